@@ -1,0 +1,28 @@
+// Helpers shared by the pieces of the system services; not exported.
+#pragma once
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+#pragma GCC visibility push(hidden)
+namespace basesvc {
+
+// printf into a std::string.
+std::string vformat(const char *format, va_list args);
+std::string format(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Writes `text` to the system log exactly as it stands, in one write that
+// reaches the file at once (a crash right after loses nothing).
+void log_write(std::string_view text);
+
+// Outside text made safe to quote in one log line: control characters become
+// '?' and the text is cut at `limit` bytes.
+std::string printable(std::string_view text, std::size_t limit = 200);
+
+// Pieces of ERROR__reset_for_tests.
+void reset_log_capture();
+void reset_checking_level();
+void reset_catalogue();
+
+} // namespace basesvc
+#pragma GCC visibility pop

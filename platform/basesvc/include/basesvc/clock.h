@@ -1,0 +1,29 @@
+// Stopwatch timers of the system services.
+#pragma once
+#include <cstdint>
+
+using CLOCK_timer_id_t = std::int16_t;
+inline constexpr CLOCK_timer_id_t CLOCK_null_timer = -1;
+
+// One reading: cpu seconds, an unused slot, elapsed (real) seconds.
+struct CLOCK_reading_s {
+  double cpu;
+  double unused;
+  double real;
+};
+
+// Creates a timer, started when `start` is true.
+CLOCK_timer_id_t CLOCK_create_timer(bool start);
+// Reads the time accumulated since the timer was last reset; stops it when asked.
+CLOCK_reading_s CLOCK_read_timer(CLOCK_timer_id_t timer, bool stop);
+// Sets the accumulated time to zero; a running timer keeps running.
+void CLOCK_reset_timer(CLOCK_timer_id_t timer);
+void CLOCK_start_timer(CLOCK_timer_id_t timer);
+bool CLOCK_is_timer_running(CLOCK_timer_id_t timer);
+void CLOCK_delete_timer(CLOCK_timer_id_t timer);
+// Processor seconds used by the process.
+double CLOCK_cpu();
+
+// Test support: replace the real and cpu clock sources (null restores them).
+using CLOCK_source_fn_t = double (*)();
+void CLOCK__set_sources_for_tests(CLOCK_source_fn_t real, CLOCK_source_fn_t cpu);

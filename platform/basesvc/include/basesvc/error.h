@@ -1,0 +1,85 @@
+// The system log, checking level, assertions, internal errors, the system's
+// error exception and the error catalogue.
+#pragma once
+#include <exception>
+#include <source_location>
+#include <string>
+
+// ---- System log ------------------------------------------------------------
+// Appends to the system log (KVUI_SYSLOG, else a file in the temporary
+// directory named once per process).
+void ERROR_lprintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// A trace line: to the system log and to standard output.
+void ERROR_trace(const char *format, ...) __attribute__((format(printf, 1, 2)));
+const char *ERROR_ask_system_log();
+// Test support: while on, log lines are also kept in memory.
+void ERROR_capture_log(bool on);
+std::string ERROR_take_captured_log();
+
+// ---- Checking level ---------------------------------------------------------
+// Read once from KVUI_CHECKING_LEVEL (0 when unset; a non-numeric value
+// falls back to 0 with a log line).
+int ERROR_ask_checking_level();
+void ERROR_set_checking_level(int level);
+
+// ---- Assertions and internal errors -----------------------------------------
+// Beginnings of the log lines for failed assertions and internal errors; each
+// line goes on with the expression or message and " (<file>:<line>)".
+inline constexpr char ERROR_assertion_failed_text[] = "*** Assertion failed: ";
+inline constexpr char ERROR_internal_error_text[] = "*** Internal error: ";
+
+// Reports "assertion failed" with file, line and expression when the checking
+// level is above 0 and `ok` is false. Never aborts. Returns `ok`.
+bool ERROR_check(bool ok, const char *expression,
+                 std::source_location where = std::source_location::current());
+// Unconditional report of a failed assertion.
+void ERROR_assertion_failed(const char *file, int line, const char *expression);
+// An internal error: written to the system log with its place.
+void ERROR_internal(const char *message,
+                    std::source_location where = std::source_location::current());
+// A note: one line in the system log.
+void ERROR_note(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- The system's error exception -------------------------------------------
+enum ERROR_exception_kind_t { ERROR_KIND_ERROR = 0, ERROR_KIND_ESCAPE = 1 };
+
+class ERROR_exception_s : public std::exception {
+public:
+  ERROR_exception_s(int code, ERROR_exception_kind_t kind, std::source_location where);
+  int code() const noexcept { return code_; }
+  ERROR_exception_kind_t kind() const noexcept { return kind_; }
+  const char *file() const noexcept { return file_; }
+  int line() const noexcept { return line_; }
+  bool handled() const noexcept { return handled_; }
+  void set_handled(bool handled) noexcept { handled_ = handled; }
+  const char *what() const noexcept override;
+
+private:
+  int code_;
+  ERROR_exception_kind_t kind_;
+  const char *file_;
+  int line_;
+  bool handled_ = false;
+  mutable std::string text_;
+};
+
+// Raises the system's error with a catalogue code.
+[[noreturn]] void ERROR_raise(int code,
+                              std::source_location where = std::source_location::current());
+// Raises an escape code (restart of the command loop, application change,
+// leave task, abort).
+[[noreturn]] void ERROR_escape(int code,
+                               std::source_location where = std::source_location::current());
+
+// ---- Error catalogue --------------------------------------------------------
+// A decoder answers the text of a code in its range, or null.
+using ERROR_decoder_fn_t = const char *(*)(int code);
+void ERROR_register_decoder_fn(int first_code, int last_code, ERROR_decoder_fn_t decoder);
+// The text of a code, or null when no decoder knows it.
+const char *ERROR_decode(int code);
+// Adds one code's text to the catalogue (replacing an earlier text).
+void ERROR_register_message(int code, const char *text);
+
+// Test support: forget captured lines, the catalogue and the checking level
+// override (the log file stays).
+void ERROR__reset_for_tests();

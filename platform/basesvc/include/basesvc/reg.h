@@ -1,0 +1,50 @@
+// The per-user registry: values under keys written like
+// "HKEY_CURRENT_USER\Software\Corvane Solutions\Velk\@@@\Layout", where
+// "@@@" stands for the release (REG_set_release). Values persist in the file
+// named by KVUI_REGISTRY (else in the user's configuration directory),
+// written atomically.
+#pragma once
+#include <string>
+#include <vector>
+
+enum REG_status_t {
+  REG_OK = 0,
+  REG_CORRUPT_KEY = 1555003,
+  REG_CORRUPT_VALUE = 1555004,
+  REG_KEY_NOT_FOUND = 1555007,
+  REG_VALUE_NOT_FOUND = 1555008,
+  // The change holds for this session but could not be written to the file
+  // (the reason is in the system log).
+  REG_WRITE_FAILED = 1555009,
+};
+
+void REG_set_release(const char *release);
+const char *REG_ask_release();
+
+// Each ask stores the default in *out when the value is missing or of
+// another kind, and returns the status.
+int REG_ask_int(const char *key, const char *value, int default_value, int *out);
+int REG_ask_double(const char *key, const char *value, double default_value, double *out);
+// *out is a persistent copy that the caller frees with SM_free.
+int REG_ask_string(const char *key, const char *value, const char *default_value, char **out);
+
+int REG_store_int(const char *key, const char *value, int number);
+int REG_store_double(const char *key, const char *value, double number);
+int REG_store_string(const char *key, const char *value, const char *text);
+
+int REG_delete_value(const char *key, const char *value);
+// Deletes the key with every subkey and value below it.
+int REG_delete_key(const char *key);
+// Names of the direct subkeys and of the values of a key.
+std::vector<std::string> REG_list_subkeys(const char *key);
+std::vector<std::string> REG_list_values(const char *key);
+
+// Writes pending changes to the registry file now (also done on each store).
+int REG_flush();
+// The file in use.
+const char *REG_ask_file();
+// Test support: forget the in-memory registry and read the file again.
+void REG__reload_for_tests();
+// The reader of the registry file's text, for the fuzz target: parses `text`
+// into a scratch registry; false (with `error` set) when it is corrupt.
+bool REG__parse_text(const std::string &text, std::string *error);

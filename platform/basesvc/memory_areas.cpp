@@ -1,0 +1,282 @@
+// System-services memory: every block carries a header naming its area, and
+// the allocator keeps the set of live blocks, so that a free of a block it
+// does not know (freed before, or never its own) is reported without the
+// foreign memory ever being touched.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+
+#include "basesvc/error.h"
+#include "basesvc/sm.h"
+#include "basesvc_internal.h"
+
+namespace {
+
+constexpr std::uint32_t kLiveMagic = 0x4b42534d;  // "MSBK"
+constexpr std::uint32_t kFreedMagic = 0x44455246; // "FRED"
+
+struct alignas(std::max_align_t) BlockHeader {
+  std::uint32_t magic;
+  SM_area_id_t area; // SM_null_area_id for persistent and transient blocks
+  std::size_t size;
+};
+
+struct Area {
+  std::string name;
+  int granule;
+  std::unordered_set<BlockHeader *> blocks;
+};
+
+struct Memory {
+  std::mutex lock;
+  SM_area_id_t next_area = 1; // ids are never reused within a process
+  std::map<SM_area_id_t, Area> areas;
+  std::unordered_set<BlockHeader *> live;
+};
+
+Memory &memory() {
+  static auto *all = new Memory;
+  return *all;
+}
+
+BlockHeader *header_of(const void *block) {
+  return static_cast<BlockHeader *>(const_cast<void *>(block)) - 1;
+}
+
+void *user_part(BlockHeader *header) { return header + 1; }
+
+void report(const char *what, const void *block) {
+  ERROR_internal(basesvc::format("%s %p", what, block).c_str());
+}
+
+// Where a new or moved block is to live; the lock is held.
+bool enter(Memory &all, BlockHeader *header, SM_area_id_t area) {
+  if (area != SM_null_area_id) {
+    auto found = all.areas.find(area);
+    if (found == all.areas.end())
+      return false;
+    found->second.blocks.insert(header);
+  }
+  header->magic = kLiveMagic;
+  header->area = area;
+  all.live.insert(header);
+  return true;
+}
+
+void leave(Memory &all, BlockHeader *header) {
+  all.live.erase(header);
+  if (auto found = all.areas.find(header->area); found != all.areas.end())
+    found->second.blocks.erase(header);
+}
+
+void release(BlockHeader *header) {
+  header->magic = kFreedMagic;
+  std::free(header);
+}
+
+bool total_size(std::size_t size, std::size_t *total) {
+  if (size > SIZE_MAX - sizeof(BlockHeader))
+    return false;
+  *total = sizeof(BlockHeader) + size;
+  return true;
+}
+
+void report_missing_area(SM_area_id_t area) {
+  ERROR_internal(basesvc::format("memory asked in area %d, which does not exist", area).c_str());
+}
+
+// The null area id names no area; the persistent blocks use it inside.
+bool is_area(SM_area_id_t area) {
+  if (area != SM_null_area_id)
+    return true;
+  report_missing_area(area);
+  return false;
+}
+
+void *allocate(SM_area_id_t area, std::size_t size, bool zeroed) {
+  std::size_t total = 0;
+  if (!total_size(size, &total))
+    return nullptr;
+  auto *header = static_cast<BlockHeader *>(zeroed ? std::calloc(1, total) : std::malloc(total));
+  if (!header)
+    return nullptr;
+  header->size = size;
+  Memory &all = memory();
+  std::unique_lock guard(all.lock);
+  if (!enter(all, header, area)) {
+    guard.unlock();
+    std::free(header);
+    report_missing_area(area);
+    return nullptr;
+  }
+  return user_part(header);
+}
+
+bool product(std::size_t count, std::size_t size, std::size_t *total) {
+  if (size != 0 && count > SIZE_MAX / size)
+    return false;
+  *total = count * size;
+  return true;
+}
+
+// Resizes a live block, keeping its contents, and places it in `area`.
+void *reallocate(SM_area_id_t area, void *block, std::size_t size) {
+  if (!block)
+    return allocate(area, size, false);
+  std::size_t total = 0;
+  if (!total_size(size, &total))
+    return nullptr;
+  Memory &all = memory();
+  std::unique_lock guard(all.lock);
+  BlockHeader *header = header_of(block);
+  if (!all.live.count(header)) {
+    guard.unlock();
+    report("memory reallocation of a block that is not live (freed, or not from this allocator):",
+           block);
+    return nullptr;
+  }
+  if (area != SM_null_area_id && !all.areas.count(area)) {
+    guard.unlock();
+    report_missing_area(area);
+    return nullptr;
+  }
+  leave(all, header);
+  auto *moved = static_cast<BlockHeader *>(std::realloc(header, total));
+  if (!moved) {
+    enter(all, header, header->area); // the old block is still whole
+    return nullptr;
+  }
+  moved->size = size;
+  enter(all, moved, area);
+  return user_part(moved);
+}
+
+} // namespace
+
+SM_area_id_t SM_create_area(const char *name, int granule) {
+  Memory &all = memory();
+  std::lock_guard guard(all.lock);
+  SM_area_id_t id = all.next_area++;
+  all.areas.emplace(id, Area{name ? name : "", granule, {}});
+  return id;
+}
+
+bool SM_is_valid_area(SM_area_id_t area) {
+  Memory &all = memory();
+  std::lock_guard guard(all.lock);
+  return all.areas.count(area) != 0;
+}
+
+const char *SM_ask_area_name(SM_area_id_t area) {
+  Memory &all = memory();
+  std::lock_guard guard(all.lock);
+  auto found = all.areas.find(area);
+  return found == all.areas.end() ? nullptr : found->second.name.c_str();
+}
+
+std::size_t SM_ask_area_block_count(SM_area_id_t area) {
+  Memory &all = memory();
+  std::lock_guard guard(all.lock);
+  auto found = all.areas.find(area);
+  return found == all.areas.end() ? 0 : found->second.blocks.size();
+}
+
+void SM_free_area(SM_area_id_t area) {
+  Memory &all = memory();
+  std::unique_lock guard(all.lock);
+  auto found = all.areas.find(area);
+  if (found == all.areas.end()) {
+    guard.unlock();
+    ERROR_internal(basesvc::format("free of memory area %d, which does not exist", area).c_str());
+    return;
+  }
+  for (BlockHeader *header : found->second.blocks) {
+    all.live.erase(header);
+    release(header);
+  }
+  all.areas.erase(found);
+}
+
+void *SM_alloc_in_area(SM_area_id_t area, std::size_t size) {
+  return is_area(area) ? allocate(area, size, false) : nullptr;
+}
+
+void *SM_calloc_in_area(SM_area_id_t area, std::size_t count, std::size_t size) {
+  std::size_t total = 0;
+  if (!is_area(area))
+    return nullptr;
+  return product(count, size, &total) ? allocate(area, total, true) : nullptr;
+}
+
+void *SM_realloc_in_area(SM_area_id_t area, void *block, std::size_t size) {
+  return is_area(area) ? reallocate(area, block, size) : nullptr;
+}
+
+void *SM_alloc_persistent(std::size_t size) { return allocate(SM_null_area_id, size, false); }
+
+void *SM_calloc_persistent(std::size_t count, std::size_t size) {
+  std::size_t total = 0;
+  return product(count, size, &total) ? allocate(SM_null_area_id, total, true) : nullptr;
+}
+
+void *SM_realloc_persistent(void *block, std::size_t size) {
+  return reallocate(SM_null_area_id, block, size);
+}
+
+void *SM_alloc(std::size_t size) { return allocate(SM_null_area_id, size, false); }
+
+void SM_free(void *block) {
+  if (!block)
+    return;
+  Memory &all = memory();
+  std::unique_lock guard(all.lock);
+  BlockHeader *header = header_of(block);
+  if (!all.live.count(header) || header->magic != kLiveMagic) {
+    guard.unlock();
+    report("memory free of a block that is not live (freed before, or not from this allocator):",
+           block);
+    return;
+  }
+  leave(all, header);
+  release(header);
+}
+
+SM_area_id_t SM_ask_block_area(const void *block) {
+  if (!block)
+    return SM_null_area_id;
+  Memory &all = memory();
+  std::lock_guard guard(all.lock);
+  BlockHeader *header = header_of(block);
+  return all.live.count(header) ? header->area : SM_null_area_id;
+}
+
+char *SM_string_copy(const char *text) {
+  if (!text)
+    return nullptr;
+  std::size_t length = std::strlen(text);
+  auto *copy = static_cast<char *>(SM_alloc_persistent(length + 1));
+  if (copy)
+    std::memcpy(copy, text, length + 1);
+  return copy;
+}
+
+char *SM_sprintf(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = basesvc::vformat(format, args);
+  va_end(args);
+  return SM_string_copy(text.c_str());
+}
+
+void SM__reset_for_tests() {
+  Memory &all = memory();
+  std::lock_guard guard(all.lock);
+  for (BlockHeader *header : all.live)
+    release(header);
+  all.live.clear();
+  all.areas.clear();
+}

@@ -1,0 +1,185 @@
+// The registry file on disk.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "basesvc/env.h"
+#include "basesvc_internal.h"
+#include "registry_file.h"
+
+namespace basesvc::reg {
+namespace {
+
+constexpr const char *kFileVariable = "KVUI_REGISTRY";
+constexpr const char *kFileInConfig = "/kvui/registry.reg";
+constexpr const char *kCorruptSuffix = ".corrupt";
+constexpr int kMaxAsideNames = 1000;
+
+std::string config_directory() {
+  const char *xdg = ENV_translate_variable("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') // a relative value is to be ignored
+    return xdg;
+  const char *home = ENV_translate_variable("HOME");
+  if (!home || !*home) {
+    const passwd *user = getpwuid(getuid());
+    home = user ? user->pw_dir : nullptr;
+  }
+  return home && *home ? std::string(home) + "/.config" : std::string();
+}
+
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+// Reads at most one byte more than the reader accepts, so a huge file is
+// recognised without being loaded whole.
+bool read_all(int fd, std::string *text) {
+  char buffer[65536];
+  while (text->size() <= kMaxFileSize) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    if (got == 0)
+      break;
+    text->append(buffer, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+// Renames without ever replacing an existing file.
+int rename_no_replace(const std::string &from, const std::string &to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS)
+    return -1;
+  if (::link(from.c_str(), to.c_str()) != 0) // file systems without that rename
+    return -1;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+bool set_aside(const std::string &path, const std::string &fault) {
+  int error = 0;
+  for (int number = 0; number < kMaxAsideNames; ++number) {
+    std::string aside = path + kCorruptSuffix + (number ? "." + std::to_string(number) : "");
+    if (rename_no_replace(path, aside) == 0) {
+      log_write(format("Registry file \"%s\" is corrupt, %s; it is kept as \"%s\" and the "
+                       "registry starts empty\n",
+                       printable(path).c_str(), fault.c_str(), printable(aside).c_str()));
+      return true;
+    }
+    error = errno;
+    if (error != EEXIST)
+      break;
+  }
+  log_write(format("Registry file \"%s\" is corrupt, %s; it cannot be kept aside (%s), so the "
+                   "registry starts empty and this session's changes are not saved\n",
+                   printable(path).c_str(), fault.c_str(), std::strerror(error)));
+  return false;
+}
+
+bool unreadable(const std::string &path, const char *reason) {
+  log_write(format("Registry file \"%s\" cannot be read (%s); the registry starts empty and this "
+                   "session's changes are not saved\n",
+                   printable(path).c_str(), reason));
+  return false;
+}
+
+void sync_directory(const std::string &directory) {
+  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+} // namespace
+
+std::string resolve_file() {
+  const char *named = ENV_translate_variable(kFileVariable);
+  if (named && *named)
+    return named;
+  std::string config = config_directory();
+  if (config.empty()) {
+    log_write(format("The registry has no file: neither %s nor a home directory is set; values "
+                     "are kept for this session only\n",
+                     kFileVariable));
+    return {};
+  }
+  return config + kFileInConfig;
+}
+
+bool read_file(const std::string &path, Key &root) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    return errno == ENOENT || errno == ENOTDIR || unreadable(path, std::strerror(errno));
+  struct stat facts {};
+  std::string text;
+  bool regular = ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode);
+  bool read = regular && read_all(fd, &text);
+  int error = errno;
+  ::close(fd);
+  if (!regular)
+    return unreadable(path, "it is not a regular file");
+  if (!read)
+    return unreadable(path, std::strerror(error));
+  std::string fault;
+  if (parse(text, root, &fault))
+    return true;
+  root = Key{};
+  return set_aside(path, fault);
+}
+
+bool replace_file(const std::string &path, const std::string &text) {
+  std::filesystem::path directory = std::filesystem::path(path).parent_path();
+  std::error_code ignored; // a failure shows when the new file is made
+  if (!directory.empty())
+    std::filesystem::create_directories(directory, ignored);
+  std::string temporary = path + ".tmp-XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  const char *failed_step = nullptr;
+  int error = 0;
+  auto check = [&](bool done, const char *step) {
+    if (!done && !failed_step) {
+      failed_step = step;
+      error = errno;
+    }
+  };
+  check(fd >= 0, "creating a new file beside it");
+  if (fd >= 0) {
+    check(write_all(fd, text), "writing the new file");
+    check(failed_step || ::fsync(fd) == 0, "syncing the new file");
+    check(::close(fd) == 0, "closing the new file");
+    check(failed_step || ::rename(temporary.c_str(), path.c_str()) == 0,
+          "renaming the new file over it");
+    if (failed_step)
+      ::unlink(temporary.c_str());
+  }
+  if (failed_step) {
+    log_write(format("Registry file \"%s\" cannot be written (%s: %s); changes are kept in this "
+                     "session until the file can be written\n",
+                     printable(path).c_str(), failed_step, std::strerror(error)));
+    return false;
+  }
+  sync_directory(directory.empty() ? "." : directory.string());
+  return true;
+}
+
+} // namespace basesvc::reg

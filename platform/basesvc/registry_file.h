@@ -1,0 +1,25 @@
+// Where the registry file is, reading it, and replacing it atomically.
+#pragma once
+#include <string>
+
+#include "registry_tree.h"
+
+#pragma GCC visibility push(hidden)
+namespace basesvc::reg {
+
+// KVUI_REGISTRY, else kvui/registry.reg in the user's configuration
+// directory; empty (with a log line) when there is neither.
+std::string resolve_file();
+
+// Reads the file into `root` (empty on entry). A missing file (or folder) is an empty
+// registry. A corrupt file is reported, kept aside under a new name and read
+// as empty. Answers whether the file may be written over later: false when it
+// could not be read or set aside, so that nothing in it is lost.
+bool read_file(const std::string &path, Key &root);
+
+// Replaces the file by `text`: a new file beside it, synced, then renamed over
+// it. False, with a log line, when that fails; the old file is then unchanged.
+bool replace_file(const std::string &path, const std::string &text);
+
+} // namespace basesvc::reg
+#pragma GCC visibility pop

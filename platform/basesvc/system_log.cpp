@@ -1,0 +1,187 @@
+// The system log: one plain text file per process, every write sent to the
+// file at once, optionally also kept in memory for tests.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <utility>
+#include <unistd.h>
+
+#include "basesvc/env.h"
+#include "basesvc/error.h"
+#include "basesvc_internal.h"
+
+namespace {
+
+constexpr const char *kStandardErrorName = "(standard error)";
+
+struct LogState {
+  std::mutex lock;
+  bool opened = false;
+  int fd = STDERR_FILENO;
+  std::string path = kStandardErrorName;
+  bool capturing = false;
+  std::string captured;
+};
+
+// Never destroyed: termination functions and static destructors of other
+// libraries may still write to the log while the process exits.
+LogState &state() {
+  static auto *log = new LogState;
+  return *log;
+}
+
+void write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      return; // nowhere left to report it
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+std::string temporary_directory() {
+  const char *dir = ENV_translate_variable("TMPDIR");
+  return dir && dir[0] == '/' ? dir : "/tmp";
+}
+
+// Decides where the log goes; runs once per process, with the lock held.
+void open_log(LogState &log) {
+  log.opened = true;
+  std::string trouble;
+  const char *named = ENV_translate_variable("KVUI_SYSLOG");
+  if (named && *named) {
+    int fd = ::open(named, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      log.fd = fd;
+      log.path = named;
+      return;
+    }
+    trouble = basesvc::format("KVUI_SYSLOG file \"%s\" cannot be opened (%s); ",
+                              basesvc::printable(named).c_str(), std::strerror(errno));
+  }
+  std::string name = temporary_directory() + "/kvui-syslog-XXXXXX";
+  int fd = ::mkostemp(name.data(), O_APPEND | O_CLOEXEC);
+  if (fd >= 0) {
+    log.fd = fd;
+    log.path = name;
+  } else if (trouble.empty()) {
+    trouble = basesvc::format("The system log cannot be created in \"%s\" (%s); ",
+                              temporary_directory().c_str(), std::strerror(errno));
+  }
+  if (!trouble.empty()) {
+    trouble += "the system log is " + (log.fd == STDERR_FILENO ? log.path : "\"" + log.path + "\"") + "\n";
+    if (log.fd != STDERR_FILENO)
+      write_all(STDERR_FILENO, trouble);
+    write_all(log.fd, trouble);
+  }
+}
+
+void write_line(std::string_view text) {
+  LogState &log = state();
+  std::lock_guard guard(log.lock);
+  if (!log.opened)
+    open_log(log);
+  write_all(log.fd, text);
+  if (log.capturing)
+    log.captured.append(text);
+}
+
+} // namespace
+
+namespace basesvc {
+
+std::string vformat(const char *format, va_list args) {
+  if (!format)
+    return {};
+  va_list count_args;
+  va_copy(count_args, args);
+  int size = std::vsnprintf(nullptr, 0, format, count_args);
+  va_end(count_args);
+  if (size <= 0)
+    return {};
+  std::string text(static_cast<std::size_t>(size), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, args);
+  return text;
+}
+
+std::string format(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = vformat(format, args);
+  va_end(args);
+  return text;
+}
+
+void log_write(std::string_view text) { write_line(text); }
+
+std::string printable(std::string_view text, std::size_t limit) {
+  std::string out;
+  for (char c : text.substr(0, limit)) {
+    auto byte = static_cast<unsigned char>(c);
+    out += byte < 0x20 || byte == 0x7f ? '?' : c;
+  }
+  if (text.size() > limit)
+    out += "...";
+  return out;
+}
+
+void reset_log_capture() {
+  LogState &log = state();
+  std::lock_guard guard(log.lock);
+  log.captured.clear();
+}
+
+} // namespace basesvc
+
+void ERROR_lprintf(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = basesvc::vformat(format, args);
+  va_end(args);
+  write_line(text);
+}
+
+void ERROR_trace(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = basesvc::vformat(format, args);
+  va_end(args);
+  write_line(text);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void ERROR_note(const char *format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string text = basesvc::vformat(format, args);
+  va_end(args);
+  if (text.empty() || text.back() != '\n')
+    text += '\n';
+  write_line(text);
+}
+
+const char *ERROR_ask_system_log() {
+  LogState &log = state();
+  std::lock_guard guard(log.lock);
+  if (!log.opened)
+    open_log(log);
+  return log.path.c_str();
+}
+
+void ERROR_capture_log(bool on) {
+  LogState &log = state();
+  std::lock_guard guard(log.lock);
+  log.capturing = on;
+}
+
+std::string ERROR_take_captured_log() {
+  LogState &log = state();
+  std::lock_guard guard(log.lock);
+  return std::exchange(log.captured, {});
+}

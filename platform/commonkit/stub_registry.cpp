@@ -1,0 +1,79 @@
+#include "commonkit/stub.h"
+
+namespace {
+
+struct registries_s {
+  STUB_mtClearStatusArea_fn_t clear_status_area = nullptr;
+  STUB_mtErrorDialog_fn_t error_dialog = nullptr;
+  STUB_mtInformationDialog_fn_t information_dialog = nullptr;
+  STUB_mtWarningDialog_fn_t warning_dialog = nullptr;
+  STUB_mtUserControlledMessageDefault_fn_t user_controlled_default = nullptr;
+  STUB_mtUserControlledMessageButtonType_fn_t user_controlled_button_type = nullptr;
+  STUB_mtUserControlledMessageButtons_fn_t user_controlled_buttons = nullptr;
+};
+
+registries_s &registries() {
+  static registries_s the_registries;
+  return the_registries;
+}
+
+STUB_registration_observer_fn_t g_observer = nullptr;
+
+template <typename Fn>
+void store(Fn registries_s::*slot, Fn fn, const char *name) {
+  registries().*slot = fn;
+  if (g_observer)
+    g_observer(name);
+}
+
+} // namespace
+
+void STUB_register_mtClearStatusArea_fp(STUB_mtClearStatusArea_fn_t fn) {
+  store(&registries_s::clear_status_area, fn, "mtClearStatusArea");
+}
+void STUB_register_mtErrorDialog_fp(STUB_mtErrorDialog_fn_t fn) {
+  store(&registries_s::error_dialog, fn, "mtErrorDialog");
+}
+void STUB_register_mtInformationDialog_fp(STUB_mtInformationDialog_fn_t fn) {
+  store(&registries_s::information_dialog, fn, "mtInformationDialog");
+}
+void STUB_register_mtWarningDialog_fp(STUB_mtWarningDialog_fn_t fn) {
+  store(&registries_s::warning_dialog, fn, "mtWarningDialog");
+}
+void STUB_register_mtUserControlledMessageDefault_fp(STUB_mtUserControlledMessageDefault_fn_t fn) {
+  store(&registries_s::user_controlled_default, fn, "mtUserControlledMessageDefault");
+}
+void STUB_register_mtUserControlledMessageButtonType_fp(
+    STUB_mtUserControlledMessageButtonType_fn_t fn) {
+  store(&registries_s::user_controlled_button_type, fn, "mtUserControlledMessageButtonType");
+}
+void STUB_register_mtUserControlledMessageButtons_fp(STUB_mtUserControlledMessageButtons_fn_t fn) {
+  store(&registries_s::user_controlled_buttons, fn, "mtUserControlledMessageButtons");
+}
+
+STUB_mtClearStatusArea_fn_t STUB_ask_mtClearStatusArea_fp() {
+  return registries().clear_status_area;
+}
+STUB_mtErrorDialog_fn_t STUB_ask_mtErrorDialog_fp() { return registries().error_dialog; }
+STUB_mtInformationDialog_fn_t STUB_ask_mtInformationDialog_fp() {
+  return registries().information_dialog;
+}
+STUB_mtWarningDialog_fn_t STUB_ask_mtWarningDialog_fp() { return registries().warning_dialog; }
+STUB_mtUserControlledMessageDefault_fn_t STUB_ask_mtUserControlledMessageDefault_fp() {
+  return registries().user_controlled_default;
+}
+STUB_mtUserControlledMessageButtonType_fn_t STUB_ask_mtUserControlledMessageButtonType_fp() {
+  return registries().user_controlled_button_type;
+}
+STUB_mtUserControlledMessageButtons_fn_t STUB_ask_mtUserControlledMessageButtons_fp() {
+  return registries().user_controlled_buttons;
+}
+
+void STUB__set_commonkit_observer_for_tests(STUB_registration_observer_fn_t observer) {
+  g_observer = observer;
+}
+
+void STUB__reset_commonkit_for_tests() {
+  registries() = registries_s{};
+  g_observer = nullptr;
+}

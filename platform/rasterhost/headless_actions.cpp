@@ -1,0 +1,72 @@
+// The user's hands: a queue of actions taken one at a time by the running
+// loop (or by HL_run_pending outside any loop).
+#include <cstdio>
+#include <deque>
+#include <utility>
+
+#include "headless_internal.h"
+
+namespace hl {
+namespace {
+
+struct Actions {
+  std::deque<HL_action_s> queue;
+  std::function<void(const std::string &)> output;
+};
+Actions actions;
+
+} // namespace
+
+bool has_action() { return !actions.queue.empty(); }
+
+void run_next_action() {
+  HL_action_s action = std::move(actions.queue.front());
+  actions.queue.pop_front();
+  if (call_dispatch_event_cbs(EVT_BEFORE_DISPATCH))
+    return;
+  if (action.run)
+    action.run();
+  call_dispatch_update_ui();
+}
+
+void reset_actions() { actions = Actions{}; }
+
+} // namespace hl
+
+void HL_queue_call(std::function<void()> action, const std::string &what) {
+  hl::actions.queue.push_back(HL_action_s{what, std::move(action)});
+}
+
+void HL_queue_wait(unsigned ms) {
+  HL_queue_call([ms] { hl::advance_clock(ms); }, "wait " + std::to_string(ms));
+}
+
+void HL_queue_quit() { HL_queue_call(hl::quit_all_loops, "quit"); }
+
+void HL_queue_echo(const std::string &text) {
+  HL_queue_call([text] { HL_print(text); }, "echo " + text);
+}
+
+std::size_t HL_pending_actions() { return hl::actions.queue.size(); }
+
+void HL_run_pending() {
+  for (;;) {
+    if (hl::fire_due_timeout())
+      continue;
+    if (!hl::has_action())
+      return;
+    hl::run_next_action();
+  }
+}
+
+void HL_set_output(std::function<void(const std::string &)> sink) { hl::actions.output = std::move(sink); }
+
+void HL_print(const std::string &line) {
+  if (hl::actions.output) {
+    hl::actions.output(line);
+    return;
+  }
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}

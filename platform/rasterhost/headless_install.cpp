@@ -1,0 +1,19 @@
+// Installing the headless windowing layer and starting it afresh.
+#include "basesvc/error.h"
+#include "headless_internal.h"
+#include "uip.h"
+
+void HL_install() {
+  UIP_register_interface(EVT_LOOP_TABLE, hl::loop_table());
+  UIP_register_interface(EVT_PROCS_TABLE, hl::procs_table());
+  ERROR_register_message(HL_ERR_SCRIPT_EXHAUSTED, hl::text::SCRIPT_EXHAUSTED);
+  ERROR_register_message(HL_ERR_IDLE_WORK_ENDLESS, hl::text::IDLE_WORK_ENDLESS);
+  ERROR_register_message(HL_ERR_BAD_SCRIPT, hl::text::BAD_SCRIPT);
+}
+
+void HL_reset() {
+  hl::reset_loops();
+  hl::reset_timers();
+  hl::reset_actions();
+  HL_install();
+}

@@ -1,0 +1,188 @@
+// The line script through which a person (or a test) drives a session: one
+// action per line. The whole script is checked before anything is queued,
+// so a bad line loses nothing and leaves no half-queued script behind.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <istream>
+#include <map>
+#include <sstream>
+#include <sys/stat.h>
+#include <vector>
+
+#include "basesvc/error.h"
+#include "headless_internal.h"
+
+namespace hl {
+namespace {
+
+std::map<std::string, HL_script_command_fn_t, std::less<>> &commands() {
+  static std::map<std::string, HL_script_command_fn_t, std::less<>> table;
+  return table;
+}
+
+constexpr const char *BLANKS = " \t\r\v\f";
+
+std::string trimmed(const std::string &text) {
+  const auto first = text.find_first_not_of(BLANKS);
+  if (first == std::string::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
+}
+
+bool wait_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (arguments.empty()) {
+    *error = "wait needs a number of milliseconds";
+    return false;
+  }
+  const bool digits = arguments.find_first_not_of("0123456789") == std::string::npos;
+  unsigned long long ms = 0;
+  if (digits && arguments.size() <= 10)
+    ms = std::stoull(arguments);
+  if (!digits || arguments.size() > 10 || ms > UINT32_MAX) {
+    *error = "bad number \"" + arguments + "\"";
+    return false;
+  }
+  *action = HL_action_s{"wait " + arguments, [ms] { advance_clock(static_cast<unsigned>(ms)); }};
+  return true;
+}
+
+bool echo_command(const std::string &arguments, HL_action_s *action, std::string *) {
+  *action = HL_action_s{"echo " + arguments, [arguments] { HL_print(arguments); }};
+  return true;
+}
+
+bool quit_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (!arguments.empty()) {
+    *error = "quit takes no arguments";
+    return false;
+  }
+  *action = HL_action_s{"quit", quit_all_loops};
+  return true;
+}
+
+void ensure_builtins() {
+  auto &table = commands();
+  table.try_emplace("wait", wait_command);
+  table.try_emplace("echo", echo_command);
+  table.try_emplace("quit", quit_command);
+}
+
+// Reads one line of at most HL_SCRIPT_MAX_LINE characters; a longer one
+// stops the reading there. False at the end of the input.
+bool read_line(std::istream &in, std::string *line, bool *too_long) {
+  line->clear();
+  *too_long = false;
+  std::streambuf *buffer = in.rdbuf();
+  for (;;) {
+    const int c = buffer->sbumpc();
+    if (c == std::char_traits<char>::eof())
+      return !line->empty();
+    if (c == '\n')
+      return true;
+    if (line->size() == HL_SCRIPT_MAX_LINE) {
+      *too_long = true;
+      return true;
+    }
+    line->push_back(static_cast<char>(c));
+  }
+}
+
+// Why one line is bad, or an empty text; `action` is filled for an action
+// line and left without a run function for a blank or comment line.
+std::string parse_line(const std::string &raw, bool too_long, HL_action_s *action) {
+  if (too_long)
+    return "line longer than " + std::to_string(HL_SCRIPT_MAX_LINE) + " characters";
+  if (raw.find('\0') != std::string::npos)
+    return "NUL byte in the line";
+  const std::string line = trimmed(raw);
+  if (line.empty() || line.front() == '#')
+    return {};
+  const auto end = line.find_first_of(BLANKS);
+  const std::string name = line.substr(0, end);
+  const std::string arguments = end == std::string::npos ? std::string() : trimmed(line.substr(end));
+  const auto command = commands().find(name);
+  if (command == commands().end())
+    return "unknown command \"" + name + "\"";
+  std::string why;
+  if (!command->second(arguments, action, &why))
+    return why.empty() ? "bad arguments for " + name : why;
+  if (!action->run)
+    return "command " + name + " gave no action";
+  return {};
+}
+
+bool parse(std::istream &in, std::vector<HL_action_s> *parsed, std::string *error) {
+  ensure_builtins();
+  std::string line;
+  bool too_long = false;
+  for (int number = 1; read_line(in, &line, &too_long); ++number) {
+    HL_action_s action;
+    const std::string why = parse_line(line, too_long, &action);
+    if (!why.empty()) {
+      *error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    }
+    if (action.run)
+      parsed->push_back(std::move(action));
+  }
+  if (in.bad()) {
+    *error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool load(std::istream &in, std::string *error) {
+  std::string ignored;
+  std::string &why = error != nullptr ? *error : ignored;
+  why.clear();
+  std::vector<HL_action_s> parsed;
+  if (!parse(in, &parsed, &why))
+    return false;
+  for (HL_action_s &action : parsed)
+    HL_queue_call(std::move(action.run), action.what);
+  return true;
+}
+
+} // namespace
+} // namespace hl
+
+void HL_register_script_command(const std::string &name, HL_script_command_fn_t command) {
+  hl::ensure_builtins();
+  if (name.empty() || name.find_first_of(hl::BLANKS) != std::string::npos || name.front() == '#' || !command)
+    return;
+  hl::commands()[name] = std::move(command);
+}
+
+bool HL_load_script_text(const std::string &text, std::string *error) {
+  std::istringstream in(text);
+  return hl::load(in, error);
+}
+
+bool HL_load_script_file(const char *path, std::string *error) {
+  std::string ignored;
+  std::string &why = error != nullptr ? *error : ignored;
+  why.clear();
+  if (path == nullptr || *path == '\0') {
+    why = "no script file named";
+    ERROR_lprintf(hl::text::SCRIPT_FILE_REJECTED, "\"\"", why.c_str());
+    return false;
+  }
+  const std::string quoted = std::string("\"") + path + "\"";
+  struct stat status {};
+  std::ifstream in;
+  if (stat(path, &status) != 0) {
+    why = "cannot read the script file " + quoted + ": " + std::strerror(errno);
+  } else if (S_ISDIR(status.st_mode)) {
+    why = "cannot read the script file " + quoted + ": " + std::strerror(EISDIR);
+  } else {
+    in.open(path, std::ios::binary);
+    if (!in)
+      why = "cannot read the script file " + quoted + ": " + std::strerror(errno);
+  }
+  if (why.empty() && hl::load(in, &why))
+    return true;
+  ERROR_lprintf(hl::text::SCRIPT_FILE_REJECTED, quoted.c_str(), why.c_str());
+  return false;
+}

@@ -1,0 +1,51 @@
+#include <map>
+
+#include "rendersvc/cgp_temp_data.h"
+#include "rendersvc/dss.h"
+
+namespace {
+
+struct display_s {
+  int refresh_count = 0;
+  std::map<std::uint32_t, int> active_vseq; // view tag -> view sequence
+};
+
+display_s &display() {
+  static display_s the_display;
+  return the_display;
+}
+
+std::vector<CGP_temp_data_call_s> &temp_data_calls() {
+  static std::vector<CGP_temp_data_call_s> calls;
+  return calls;
+}
+
+} // namespace
+
+void DSS_REFRSH_refresh_display() { ++display().refresh_count; }
+
+int DSS_VIEW_ask_active_vseq_of_tag(std::uint32_t view_tag) {
+  const auto found = display().active_vseq.find(view_tag);
+  return found == display().active_vseq.end() ? 0 : found->second;
+}
+
+int DSS_REFRSH__ask_refresh_count() { return display().refresh_count; }
+
+void DSS_VIEW__set_active_vseq(std::uint32_t view_tag, int view_sequence) {
+  if (view_sequence == 0)
+    display().active_vseq.erase(view_tag);
+  else
+    display().active_vseq[view_tag] = view_sequence;
+}
+
+void DSS__reset_for_tests() { display() = display_s{}; }
+
+void CGPAppendToTempData(int view_sequence, int mode) {
+  temp_data_calls().push_back({CGP_temp_data_call_s::APPEND, view_sequence, mode});
+}
+
+void CGPCloseTempData() { temp_data_calls().push_back({CGP_temp_data_call_s::CLOSE, 0, 0}); }
+
+const std::vector<CGP_temp_data_call_s> &CGP__ask_temp_data_calls() { return temp_data_calls(); }
+
+void CGP__reset_for_tests() { temp_data_calls().clear(); }

@@ -1,0 +1,16 @@
+// The display library's view and refresh services that the user interface
+// calls.
+#pragma once
+#include <cstdint>
+
+// Redraws the graphics windows. Headless, a refresh is counted.
+void DSS_REFRSH_refresh_display();
+// The active view sequence of a view, 0 when the view has none.
+int DSS_VIEW_ask_active_vseq_of_tag(std::uint32_t view_tag);
+
+// Test support.
+int DSS_REFRSH__ask_refresh_count();
+// Gives a view its active view sequence (0 removes it).
+void DSS_VIEW__set_active_vseq(std::uint32_t view_tag, int view_sequence);
+// Forgets the views and the refresh count.
+void DSS__reset_for_tests();

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds libkvui and its host program, then runs the host on every bundled
+# example script, as a person would drive a session.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+build="$root/build/host"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKVUI_BUILD_TESTS=OFF -DKVUI_BUILD_BENCH=OFF -DKVUI_BUILD_EARLIER=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target kvui-host
+status=0
+for script in "$root"/examples/*.kvs; do
+  echo "=== $(basename "$script")"
+  "$build/bin/kvui-host" --examples "$root/examples" "$script" || status=1
+done
+exit $status

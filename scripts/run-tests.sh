@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds libkvui with its tests, benchmarks and fuzz targets under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then runs every test
+# (the fuzz targets run briefly as tests too).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+build="$root/build/tests"
+jobs=$(nproc)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
+  -DKVUI_SANITIZE=ON -DKVUI_BUILD_FUZZ=ON -DKVUI_BUILD_TESTS=ON -DKVUI_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j "$jobs"
+cd "$build"
+ctest -j "$jobs" --output-on-failure --timeout 300 "$@"

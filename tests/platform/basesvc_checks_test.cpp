@@ -1,0 +1,112 @@
+#include "basesvc/env.h"
+#include "basesvc_fixture.h"
+
+using ChecksTest = BasesvcTest;
+
+TEST_F(ChecksTest, CheckingLevelComesFromTheEnvironment) {
+  struct Case {
+    const char *value; // null: unset
+    int level;
+    const char *logged; // null: nothing logged
+  };
+  const Case cases[] = {
+      {nullptr, 0, nullptr},
+      {"", 0, nullptr},
+      {"0", 0, nullptr},
+      {"1", 1, nullptr},
+      {"2", 2, nullptr},
+      {" 3\n", 3, nullptr},
+      {"+4", 4, nullptr},
+      {"abc", 0, "KVUI_CHECKING_LEVEL value \"abc\" is not a number; checking level 0 is used"},
+      {"2x", 0, "KVUI_CHECKING_LEVEL value \"2x\" is not a number"},
+      {"1.5", 0, "KVUI_CHECKING_LEVEL value \"1.5\" is not a number"},
+      {"-", 0, "KVUI_CHECKING_LEVEL value \"-\" is not a number"},
+      {"-1", 0, "KVUI_CHECKING_LEVEL value \"-1\" is out of range"},
+      {"99999999999", 0, "KVUI_CHECKING_LEVEL value \"99999999999\" is out of range"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(unset)");
+    ScopedEnv env("KVUI_CHECKING_LEVEL", c.value);
+    ERROR__reset_for_tests();
+    EXPECT_EQ(ERROR_ask_checking_level(), c.level);
+    EXPECT_EQ(ERROR_ask_checking_level(), c.level); // read once: reported once
+    std::string text = ERROR_take_captured_log();
+    if (c.logged) {
+      EXPECT_NE(text.find(c.logged), std::string::npos) << text;
+      EXPECT_EQ(text.find('\n'), text.size() - 1) << "one line: " << text;
+    } else {
+      EXPECT_EQ(text, "");
+    }
+  }
+}
+
+TEST_F(ChecksTest, LevelIsReadOnceAndCanBeSetAtRunTime) {
+  ScopedEnv env("KVUI_CHECKING_LEVEL", "2");
+  ERROR__reset_for_tests();
+  EXPECT_EQ(ERROR_ask_checking_level(), 2);
+  setenv("KVUI_CHECKING_LEVEL", "1", 1);
+  EXPECT_EQ(ERROR_ask_checking_level(), 2);
+  ERROR_set_checking_level(0);
+  EXPECT_EQ(ERROR_ask_checking_level(), 0);
+  ERROR__reset_for_tests();
+  EXPECT_EQ(ERROR_ask_checking_level(), 1);
+}
+
+TEST_F(ChecksTest, FailedCheckIsReportedOnlyAboveLevelZero) {
+  ERROR_set_checking_level(0);
+  EXPECT_FALSE(ERROR_check(false, "ui_area != SM_null_area_id"));
+  EXPECT_EQ(log(), "");
+
+  ERROR_set_checking_level(1);
+  EXPECT_TRUE(ERROR_check(true, "never reported"));
+  EXPECT_EQ(log(), "");
+  int line = __LINE__ + 1;
+  EXPECT_FALSE(ERROR_check(false, "ui_area != SM_null_area_id"));
+  EXPECT_EQ(log(), std::string(ERROR_assertion_failed_text) + "ui_area != SM_null_area_id (" +
+                       __FILE__ + ":" + std::to_string(line) + ")\n");
+}
+
+TEST_F(ChecksTest, ReportsNameTheirPlace) {
+  ERROR_set_checking_level(0);
+  ERROR_assertion_failed("uicom.cpp", 12, "attr_area != SM_null_area_id");
+  int line = __LINE__ + 1;
+  ERROR_internal("KVUI_REG_register() has never been called");
+  EXPECT_EQ(log(), std::string(ERROR_assertion_failed_text) +
+                       "attr_area != SM_null_area_id (uicom.cpp:12)\n" +
+                       ERROR_internal_error_text +
+                       "KVUI_REG_register() has never been called (" + __FILE__ + ":" +
+                       std::to_string(line) + ")\n");
+}
+
+TEST_F(ChecksTest, DebugTokensComeFromTheEnvironmentAndTheProgram) {
+  ScopedEnv env("KVUI_DEBUG_TOKENS", "evt_procs, tile_manager,,MT_STEPS__debug ");
+  DEBUG__reset_for_tests();
+  EXPECT_TRUE(DEBUG_is_set("evt_procs"));
+  EXPECT_TRUE(DEBUG_is_set("tile_manager"));
+  EXPECT_TRUE(DEBUG_is_set("MT_STEPS__debug"));
+  EXPECT_FALSE(DEBUG_is_set("mt_steps__debug"));
+  EXPECT_FALSE(DEBUG_is_set("tile_info"));
+  EXPECT_FALSE(DEBUG_is_set(""));
+  EXPECT_FALSE(DEBUG_is_set(nullptr));
+
+  DEBUG_set_enabled("tile_info", true);
+  DEBUG_set_enabled("evt_procs", false);
+  EXPECT_TRUE(DEBUG_is_set("tile_info"));
+  EXPECT_FALSE(DEBUG_is_set("evt_procs"));
+
+  DEBUG__reset_for_tests();
+  EXPECT_TRUE(DEBUG_is_set("evt_procs"));
+  EXPECT_FALSE(DEBUG_is_set("tile_info"));
+}
+
+TEST_F(ChecksTest, EnvironmentVariables) {
+  ScopedEnv set("KVII_DISPLAY_DEBUG", "1");
+  ScopedEnv empty("DIALOG_TIMING", "");
+  ScopedEnv unset("KVII_NO_QUICK_ACCESS_MENUS", nullptr);
+  EXPECT_STREQ(ENV_translate_variable("KVII_DISPLAY_DEBUG"), "1");
+  EXPECT_TRUE(ENV_is_set("DIALOG_TIMING"));
+  EXPECT_STREQ(ENV_translate_variable("DIALOG_TIMING"), "");
+  EXPECT_FALSE(ENV_is_set("KVII_NO_QUICK_ACCESS_MENUS"));
+  EXPECT_EQ(ENV_translate_variable("KVII_NO_QUICK_ACCESS_MENUS"), nullptr);
+  EXPECT_EQ(ENV_translate_variable(nullptr), nullptr);
+}

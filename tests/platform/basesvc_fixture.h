@@ -1,0 +1,102 @@
+// A clean system-services state for each test: a private registry file in a
+// fresh directory, the system log captured, every resettable state reset.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "basesvc/clock.h"
+#include "basesvc/debug.h"
+#include "basesvc/error.h"
+#include "basesvc/reg.h"
+#include "basesvc/sm.h"
+
+namespace fs = std::filesystem;
+
+// Sets or unsets an environment variable for one scope.
+class ScopedEnv {
+public:
+  ScopedEnv(const char *name, const char *value) : name_(name) {
+    if (const char *old = std::getenv(name))
+      old_ = old;
+    else
+      had_ = false;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      setenv(name_.c_str(), old_.c_str(), 1);
+    else
+      unsetenv(name_.c_str());
+  }
+  ScopedEnv(const ScopedEnv &) = delete;
+  ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+  std::string name_;
+  std::string old_;
+  bool had_ = true;
+};
+
+inline std::string read_file(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void write_file(const fs::path &path, const std::string &text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class BasesvcTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "kvui-basesvc-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    dir_ = name;
+    registry_file_ = dir_ / "registry.reg";
+    registry_env_.emplace("KVUI_REGISTRY", registry_file_.c_str());
+    ERROR__reset_for_tests();
+    DEBUG__reset_for_tests();
+    SM__reset_for_tests();
+    CLOCK__set_sources_for_tests(nullptr, nullptr);
+    REG_set_release("current");
+    ERROR_capture_log(true);
+    REG__reload_for_tests();
+  }
+
+  void TearDown() override {
+    ERROR_capture_log(false);
+    ERROR__reset_for_tests();
+    registry_env_.reset();
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  // Everything logged since the test began.
+  const std::string &log() {
+    log_ += ERROR_take_captured_log();
+    return log_;
+  }
+  bool logged(const std::string &text) { return log().find(text) != std::string::npos; }
+  void forget_log() {
+    log();
+    log_.clear();
+  }
+
+  fs::path dir_;
+  fs::path registry_file_;
+
+private:
+  std::optional<ScopedEnv> registry_env_;
+  std::string log_;
+};

@@ -1,0 +1,108 @@
+// Recording "EVTLoop" and "EVTProcs" tables: every slot call is logged, and
+// the answers the bridge reads (modal level, return flag, ...) are set by
+// the test. EventBridgeTest installs them in place of the headless ones.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "event_test_callbacks.h"
+#include "evt.h"
+#include "session_fixture.h"
+#include "uip.h"
+#include "winlayer/evt_tables.h"
+
+struct SlotCall {
+  std::string slot; // "EVTLoop 0", "EVTProcs 1", ...
+  const void *record = nullptr;
+  long value = 0;
+  bool operator==(const SlotCall &) const = default;
+};
+
+inline void PrintTo(const SlotCall &call, std::ostream *out) {
+  *out << call.slot << "(" << call.record << ", " << call.value << ")";
+}
+
+struct Recorder {
+  std::vector<SlotCall> calls;
+  int modal_level = 0;
+  bool return_value_set = false;
+  EVT_event_context_t context = EVT_EVENT_NONE;
+  int *response = nullptr;
+  void *handle = nullptr;
+
+  // Slot names only, in call order.
+  std::vector<std::string> slots() const {
+    std::vector<std::string> names;
+    for (const auto &call : calls)
+      names.push_back(call.slot);
+    return names;
+  }
+};
+
+inline Recorder recorder;
+
+namespace recording {
+inline void log(const char *slot, const void *record = nullptr, long value = 0) {
+  recorder.calls.push_back({slot, record, value});
+}
+
+inline EVT_loop_table_s loop_table{
+    [](int on) { log("EVTLoop 0", nullptr, on); },
+    [](int on) { log("EVTLoop 1", nullptr, on); },
+    [] { log("EVTLoop 2"); return recorder.return_value_set; },
+    [](int value) { log("EVTLoop 3", nullptr, value); },
+    [] { log("EVTLoop 4"); return recorder.context; },
+    [](int index) { log("EVTLoop 5", nullptr, index); return recorder.context; },
+    [] { log("EVTLoop 6"); return 6; },
+    [](void *unused, void **handle, int **response) {
+      log("EVTLoop 7", unused);
+      *handle = recorder.handle;
+      *response = recorder.response;
+    },
+    [] { log("EVTLoop 8"); },
+    [](EVT_event_context_t context, void *descriptors, void *, int *, EVT_loop_attributes_s *) {
+      log("EVTLoop 9", descriptors, context);
+    },
+    [](bool flag, void *data) { log("EVTLoop 10", data, flag); },
+    [](bool *out) {
+      log("EVTLoop 11", out);
+      return recorder.modal_level;
+    },
+    [] { log("EVTLoop 12"); },
+    [] { log("EVTLoop 13"); return 13; },
+    [] { log("EVTLoop 14"); },
+    [] { log("EVTLoop 15"); },
+    [] { log("EVTLoop 16"); },
+    nullptr,
+    [] { log("EVTLoop 18"); return recorder.handle; },
+};
+
+inline EVT_procs_table_s procs_table{
+    [](EVT_registered_timeout_s *record, unsigned ms) { log("EVTProcs 0", record, ms); },
+    [](EVT_registered_timeout_s *record) { log("EVTProcs 1", record); },
+    [] { log("EVTProcs 2"); },
+    [] { log("EVTProcs 3"); },
+};
+} // namespace recording
+
+class EventBridgeTest : public SessionTest {
+protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    recorder = Recorder{};
+    trace.clear();
+    UIP_register_interface(EVT_LOOP_TABLE, &recording::loop_table);
+    UIP_register_interface(EVT_PROCS_TABLE, &recording::procs_table);
+    EVT__reset_for_tests();
+  }
+  void TearDown() override {
+    EVT__reset_for_tests();
+    SessionTest::TearDown();
+  }
+  // Slot calls made by `action` alone.
+  template <typename Action> std::vector<SlotCall> calls_during(Action action) {
+    recorder.calls.clear();
+    action();
+    return recorder.calls;
+  }
+};

@@ -1,0 +1,85 @@
+#include "session_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+#include "basesvc/clock.h"
+#include "basesvc/debug.h"
+#include "basesvc/error.h"
+#include "basesvc/reg.h"
+#include "basesvc/sm.h"
+#include "winlayer/headless.h"
+#include "winlayer/headless_tiles.h"
+#include "commonkit/stub.h"
+#include "desc.h"
+#include "dlg.h"
+#include "evt.h"
+#include "kvtl.h"
+#include "kvui_reg.h"
+#include "mt.h"
+#include "rendersvc/cgp_temp_data.h"
+#include "rendersvc/dss.h"
+#include "rendersvc/stub.h"
+#include "sel.h"
+#include "tile.h"
+#include "uicom.h"
+
+namespace {
+std::string g_log;
+}
+
+void kvui_test_reset_session() {
+  ERROR__reset_for_tests();
+  DEBUG__reset_for_tests();
+  CLOCK__set_sources_for_tests(nullptr, nullptr);
+  EVT__reset_for_tests();
+  DESC__reset_for_tests();
+  DLG__reset_for_tests();
+  KVTL__reset_for_tests();
+  HL_reset();
+  HL_reset_tiles();
+  TILE__reset_for_tests();
+  UICOM__reset_for_tests();
+  KVUI_REG__reset_for_tests();
+  MT__reset_status_and_progress_for_tests();
+  SEL__reset_rectangle_method_for_tests();
+  STUB__reset_commonkit_for_tests();
+  STUB__reset_rendersvc_for_tests();
+  DSS__reset_for_tests();
+  CGP__reset_for_tests();
+}
+
+void SessionTest::SetUp() {
+  char name[] = "/tmp/kvui-test-registry-XXXXXX";
+  int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  std::filesystem::remove(name); // an absent file is an empty registry
+  registry_file_ = name;
+  setenv("KVUI_REGISTRY", name, 1);
+  REG__reload_for_tests();
+  g_log.clear();
+  ERROR_capture_log(true);
+  kvui_test_reset_session();
+  ERROR_set_checking_level(0);
+}
+
+void SessionTest::TearDown() {
+  ERROR_capture_log(false);
+  std::error_code ignored;
+  std::filesystem::remove(registry_file_, ignored);
+  for (const auto &entry : std::filesystem::directory_iterator("/tmp", ignored)) {
+    if (entry.path().string().rfind(registry_file_, 0) == 0)
+      std::filesystem::remove(entry.path(), ignored);
+  }
+}
+
+std::string SessionTest::log() const {
+  g_log += ERROR_take_captured_log();
+  return g_log;
+}
+
+bool SessionTest::logged(const std::string &text) const {
+  return log().find(text) != std::string::npos;
+}
