@@ -122,8 +122,6 @@ inline constexpr const char *MSG_TYPE_RANGE =
     "Descriptor type (%d) is out of allowed range (%d -> %d).\n";
 inline constexpr const char *MSG_INVALID_CB_DATA =
     "Invalid/inactive dialog data pointer %p sent to UI toolkit";
-inline constexpr const char *MSG_VALID_ADDR_DIFFERS =
-    "KVUI_is_valid_descriptor_addr (0x%p) != DLG_is_active_descriptor (0x%p)\n";
 inline constexpr const char *MSG_LIST_TOO_LONG =
     "callback list of more than %d entries refused: an item holds at most %d";
 inline constexpr const char *TRUE_TEXT = "TRUE";

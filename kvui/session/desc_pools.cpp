@@ -46,21 +46,15 @@ bool grow_pool_table() {
   return true;
 }
 
-// The pool table, line by line, to `write`.
-void print_pools(const std::function<void(const char *)> &write) {
-  state_s &s = state();
-  char line[160];
+void print_pools(std::FILE *out) {
+  const state_s &s = state();
   for (int i = 0; i < s.num_pools; ++i) {
     const pool_slot_s &slot = s.pools[i];
-    std::snprintf(line, sizeof line, MSG_POOL_LINE, i, slot.pool_size,
-                  static_cast<void *>(slot.first));
-    write(line);
+    std::fprintf(out, MSG_POOL_LINE, i, slot.pool_size, static_cast<void *>(slot.first));
     if (slot.first != nullptr && slot.pool_size > 0)
-      std::snprintf(line, sizeof line, MSG_POOL_LINE_END,
-                    static_cast<void *>(slot.first + slot.pool_size - 1));
+      std::fprintf(out, MSG_POOL_LINE_END, static_cast<void *>(slot.first + slot.pool_size - 1));
     else
-      std::snprintf(line, sizeof line, "\n");
-    write(line);
+      std::fputc('\n', out);
   }
 }
 
@@ -163,8 +157,7 @@ int DESC_ask_num_desc_controls() { return state().num_pools; }
 void DESC_print_desc_controls(std::FILE *stream) {
   if (ERROR_ask_checking_level() <= 0)
     return;
-  std::FILE *out = stream ? stream : stdout;
-  print_pools([out](const char *text) { std::fputs(text, out); });
+  print_pools(stream ? stream : stdout);
 }
 
 bool DESC_is_valid_descriptor_addr(const KVUI_descriptor_s *desc) {

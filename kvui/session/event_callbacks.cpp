@@ -178,6 +178,7 @@ void EVT_add_event_cb(const EVT_attribute_t *attr) {
   check_invariant();
 }
 
+#if !defined(KVUI_EARLIER_RELEASE)
 void EVT_remove_event_cb(EVT_event_proc_t proc, void *client_data) {
   if (!ERROR_check(proc != nullptr && client_data != nullptr, "proc != NULL && client_data != NULL"))
     return;
@@ -189,6 +190,8 @@ void EVT_remove_event_cb(EVT_event_proc_t proc, void *client_data) {
   }
   remove_slot(slot);
 }
+
+#endif
 
 void EVT_remove_event_cb(EVT_event_proc_t proc) {
   if (proc != nullptr)

@@ -2,6 +2,8 @@
 #include "basesvc/error.h"
 #include "headless_internal.h"
 #include "uip.h"
+#include "winlayer/headless_desc.h"
+#include "winlayer/headless_tiles.h"
 
 void HL_install() {
   UIP_register_interface(EVT_LOOP_TABLE, hl::loop_table());
@@ -9,11 +11,15 @@ void HL_install() {
   ERROR_register_message(HL_ERR_SCRIPT_EXHAUSTED, hl::text::SCRIPT_EXHAUSTED);
   ERROR_register_message(HL_ERR_IDLE_WORK_ENDLESS, hl::text::IDLE_WORK_ENDLESS);
   ERROR_register_message(HL_ERR_BAD_SCRIPT, hl::text::BAD_SCRIPT);
+  HL_install_tiles();
+  HL_install_desc();
 }
 
 void HL_reset() {
   hl::reset_loops();
   hl::reset_timers();
   hl::reset_actions();
+  HL_reset_desc();
+  HL_reset_tiles();
   HL_install();
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "winlayer/headless_desc.h"
 #include "headless_tiles_internal.h"
 
 namespace hl::tiles {
@@ -32,6 +33,8 @@ dialog_s *of(TILE__dialog_info_s *record) {
 
 void destroy(dialog_s *dialog) {
   const TILE_dialog_index_t index = dialog->state.index;
+  // The items' widgets live inside their dialog's window.
+  HL_desc_destroy_tile_widgets(index);
   if (auto found = g_store.by_index.find(index);
       found != g_store.by_index.end() && found->second == dialog)
     g_store.by_index.erase(found);

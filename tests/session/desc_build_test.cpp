@@ -176,7 +176,7 @@ TEST_F(DescBuildTest, LabelsAfterPixmapsKeepBothInStep) {
   EXPECT_EQ(menu.numOptions, 2);
   EXPECT_STREQ(menu.pixmaps[1], "b.bmp");
   EXPECT_STREQ(menu.labels[1], "B");
-  DESC_free_descriptors(header(dialog)->descriptors, 1); // no leak, no overrun
+  DESC_free_descriptors(header(dialog)->descriptors, 1); // frees both arrays in full
   EXPECT_EQ(menu.labels, nullptr);
 }
 
@@ -287,22 +287,34 @@ TEST_F(DescBuildTest, ReleaseFreesWhatItemsOwn) {
   build(dialog, KVUI_BEGIN_COMPONENT);
   build(dialog, KVUI_SELECTION_STEPS);
   build(dialog, KVUI_OPTION_TOGGLE);
-  auto *list = static_cast<DYN_POP_manager_list_s *>(SM_calloc_persistent(1, sizeof(DYN_POP_manager_list_s)));
-  auto *node = static_cast<DYN_POP_item_s *>(SM_calloc_persistent(1, sizeof(DYN_POP_item_s)));
-  auto *child = static_cast<DYN_POP_item_s *>(SM_calloc_persistent(1, sizeof(DYN_POP_item_s)));
-  node->label = SM_string_copy("Top");
-  node->children = child;
-  child->label = SM_string_copy("Below");
-  list->first = node;
-  list->count = 1;
-  static_cast<DESC_pull_down_parms_s *>(item(dialog, 0)->parms)->popup_list = list;
+  const KVUI_cb_list_s list[] = {{KVUI_VALUE_CHANGED_REASON, nullptr, nullptr, 0, 1},
+                                 {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
+  DLG_cb_data_s data{DLG_DIALOG_DATA, dialog, nullptr};
+  const std::size_t before = ui_blocks();
+  DESC_add_desc_cbs(&data, 3, list, nullptr);
+  // The pull-down's pop-up list, made in the "UI Tools Area" to count it.
+  const SM_area_id_t area = UICOM_ask_ui_area();
+  auto *popup = static_cast<DYN_POP_manager_list_s *>(
+      SM_calloc_in_area(area, 1, sizeof(DYN_POP_manager_list_s)));
+  popup->first = static_cast<DYN_POP_item_s *>(SM_calloc_in_area(area, 1, sizeof(DYN_POP_item_s)));
+  popup->first->children =
+      static_cast<DYN_POP_item_s *>(SM_calloc_in_area(area, 1, sizeof(DYN_POP_item_s)));
+  popup->count = 1;
+  static_cast<DESC_pull_down_parms_s *>(item(dialog, 0)->parms)->popup_list = popup;
+  EXPECT_EQ(ui_blocks(), before + 4);
 
   KVUI_dialog_header_s *h = header(dialog);
   DESC_free_descriptors(h->descriptors, h->nextAvailable);
+  EXPECT_EQ(ui_blocks(), before);
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(item(dialog, i)->parms, nullptr) << i;
+  EXPECT_EQ(item(dialog, 3)->callbacks, nullptr);
+  EXPECT_EQ(item(dialog, 3)->num_callbacks, 0);
   EXPECT_EQ(item(dialog, 1)->type, KVUI_NULL_DESCRIPTOR);
   EXPECT_EQ(item(dialog, 0)->type, KVUI_PULL_DOWN);
+
+  DESC_free_descriptors(h->descriptors, h->nextAvailable); // a second release finds nothing
+  EXPECT_EQ(ui_blocks(), before);
 }
 
 TEST_F(DescBuildTest, FreeingNothingIsNoAction) {

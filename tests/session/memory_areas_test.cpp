@@ -30,6 +30,7 @@ TEST_F(MemoryAreasTest, AskingBeforeCreationAnswersTheNullAreaAndAssertsInChecki
     int level;
     bool reported;
   };
+  UICOM__reset_for_tests(); // the fixture starts the session with the areas made
   for (const Case &c : {Case{0, false}, Case{1, true}}) {
     SCOPED_TRACE(c.level);
     ERROR_set_checking_level(c.level);

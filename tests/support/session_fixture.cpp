@@ -17,6 +17,7 @@
 #include "evt.h"
 #include "kvtl.h"
 #include "kvui_reg.h"
+#include "macro.h"
 #include "mt.h"
 #include "rendersvc/cgp_temp_data.h"
 #include "rendersvc/dss.h"
@@ -38,7 +39,6 @@ void kvui_test_reset_session() {
   DLG__reset_for_tests();
   KVTL__reset_for_tests();
   HL_reset();
-  HL_reset_tiles();
   TILE__reset_for_tests();
   UICOM__reset_for_tests();
   KVUI_REG__reset_for_tests();
@@ -48,6 +48,9 @@ void kvui_test_reset_session() {
   STUB__reset_rendersvc_for_tests();
   DSS__reset_for_tests();
   CGP__reset_for_tests();
+  MACRO__set_playback_for_tests(false);
+  // Dialogs live in these areas from the toolkit's start-up on.
+  UICOM_create_areas();
 }
 
 void SessionTest::SetUp() {

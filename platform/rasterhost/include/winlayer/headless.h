@@ -22,8 +22,8 @@ inline constexpr std::size_t HL_SCRIPT_MAX_LINE = 4096;
 
 // Registers the headless tables under their names (replacing any others).
 void HL_install();
-// Forgets loops, armed time-outs, queued actions and the clock, then
-// registers the headless tables again.
+// Forgets loops, armed time-outs, queued actions, the clock, the quit
+// request and the output sink, then registers the headless tables again.
 void HL_reset();
 
 // ---- Virtual clock ----
