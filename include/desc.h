@@ -576,3 +576,6 @@ KVUI_EXPORT bool DESC_is_in_dynamic_gwif(const KVUI_descriptor_s *desc);
 // Test support: forget the pool table, the translation flag and the cached
 // windowing-layer tables.
 KVUI_EXPORT void DESC__reset_for_tests();
+
+// Callback dispatch, item operations, list items and item methods.
+#include "desc_ops.h"

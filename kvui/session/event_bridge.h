@@ -1,6 +1,7 @@
 // Shared pieces of the event-loop bridge: the windowing layer's tables as
 // the bridge sees them, the trace switch and the texts of its reports.
 #pragma once
+#include "window_tables.h"
 #include <utility>
 
 #include "evt.h"
@@ -13,18 +14,8 @@ namespace kvui::evt {
 EVT_loop_table_s *loop_table();
 EVT_procs_table_s *procs_table();
 
-// Calls one slot of a table; a missing table or slot gives `neutral`.
-template <typename Table, typename Fn, typename Result, typename... Args>
-Result call_slot(Table *table, Fn Table::*slot, Result neutral, Args &&...args) {
-  if (table == nullptr || table->*slot == nullptr)
-    return neutral;
-  return (table->*slot)(std::forward<Args>(args)...);
-}
-template <typename Table, typename Fn, typename... Args>
-void call_slot_void(Table *table, Fn Table::*slot, Args &&...args) {
-  if (table != nullptr && table->*slot != nullptr)
-    (table->*slot)(std::forward<Args>(args)...);
-}
+using kvui::call_slot;
+using kvui::call_slot_void;
 
 // Trace lines need a checking run and the debug token.
 bool tracing(const char *token);
@@ -49,7 +40,6 @@ inline constexpr const char *REMOVED_BY_FUNCTION =
     "Event callback was removed by function and two instances were registered, remove by "
     "data instead.\n";
 inline constexpr const char *LIST_FULL = "too many event callbacks registered";
-inline constexpr const char *TABLE_MISSING = "windowing table \"%s\" is not registered";
 
 inline constexpr const char *ADDING_TIMEOUT = "EVT:Adding a timeout cb - no(%d)";
 inline constexpr const char *REMOVING_TIMEOUT = "EVT:Removing a timeout cb - (%d)";

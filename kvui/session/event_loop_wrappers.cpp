@@ -18,22 +18,10 @@ struct Tables {
 };
 Tables g_tables;
 
-template <typename Table> Table *look_up(Table *&cached, const char *name) {
-  if (cached == nullptr) {
-    cached = static_cast<Table *>(UIP_query_interface(name));
-    if (cached == nullptr) {
-      std::string message(text::TABLE_MISSING);
-      message.replace(message.find("%s"), 2, name);
-      ERROR_internal(message.c_str());
-    }
-  }
-  return cached;
-}
-
 } // namespace
 
-EVT_loop_table_s *loop_table() { return look_up(g_tables.loop, EVT_LOOP_TABLE); }
-EVT_procs_table_s *procs_table() { return look_up(g_tables.procs, EVT_PROCS_TABLE); }
+EVT_loop_table_s *loop_table() { return kvui::window_table(g_tables.loop, EVT_LOOP_TABLE); }
+EVT_procs_table_s *procs_table() { return kvui::window_table(g_tables.procs, EVT_PROCS_TABLE); }
 void forget_tables() { g_tables = {}; }
 
 bool tracing(const char *token) { return ERROR_ask_checking_level() > 0 && DEBUG_is_set(token); }

@@ -27,14 +27,6 @@ std::string format(const char *format, ...) {
   return buffer;
 }
 
-template <typename Table> Table *look_up(Table *&cached, const char *name) {
-  if (cached == nullptr) {
-    cached = static_cast<Table *>(UIP_query_interface(name));
-    if (cached == nullptr)
-      ERROR_internal(format(text::TABLE_MISSING, name).c_str());
-  }
-  return cached;
-}
 
 std::string dump() {
   std::string out = text::DUMP_TITLE;
@@ -94,8 +86,8 @@ TILE_dialog_index_t find_free_dialog(TILE_index_t type) {
 
 state_s &state() { return g_state; }
 
-TILE_dialog_table_s *dialog_table() { return look_up(g_state.dialog_table, TILE_DIALOG_TABLE); }
-TILE_area_table_s *area_table() { return look_up(g_state.area_table, TILE_AREA_TABLE); }
+TILE_dialog_table_s *dialog_table() { return kvui::window_table(g_state.dialog_table, TILE_DIALOG_TABLE); }
+TILE_area_table_s *area_table() { return kvui::window_table(g_state.area_table, TILE_AREA_TABLE); }
 void forget_tables() {
   g_state.dialog_table = nullptr;
   g_state.area_table = nullptr;

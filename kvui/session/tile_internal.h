@@ -1,6 +1,7 @@
 // Shared pieces of the tile code: the session's tile state, the windowing
 // layer's tables, index and tile-type validation, traces and texts.
 #pragma once
+#include "window_tables.h"
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -54,18 +55,8 @@ state_s &state();
 TILE_dialog_table_s *dialog_table();
 TILE_area_table_s *area_table();
 
-// Calls one slot; a missing table or slot gives `neutral`.
-template <typename Table, typename Fn, typename Result, typename... Args>
-Result call_slot(Table *table, Fn Table::*slot, Result neutral, Args &&...args) {
-  if (table == nullptr || table->*slot == nullptr)
-    return neutral;
-  return (table->*slot)(std::forward<Args>(args)...);
-}
-template <typename Table, typename Fn, typename... Args>
-void call_slot_void(Table *table, Fn Table::*slot, Args &&...args) {
-  if (table != nullptr && table->*slot != nullptr)
-    (table->*slot)(std::forward<Args>(args)...);
-}
+using kvui::call_slot;
+using kvui::call_slot_void;
 
 // ---- Records ----
 // The record of a valid index, whatever its state; null otherwise.
@@ -107,7 +98,6 @@ void forget_tables();
 inline constexpr const char *TOKEN_TILE_MANAGER = "tile_manager";
 
 namespace text {
-inline constexpr const char *TABLE_MISSING = "windowing table \"%s\" is not registered";
 inline constexpr const char *NULL_INDEX =
     "Assertion Failed: tile_dialog must not be TILE_NULL_DIALOG_INDEX, but it is.";
 inline constexpr const char *OUT_OF_RANGE = "Validate Failed: tile_dialog (%d) must be >= 0 and < %d.";
