@@ -1,8 +1,11 @@
 #include "host_startup.h"
 
+#include "dlg_stack.h"
+#include "evt.h"
+#include "host_commands.h"
 #include "host_services.h"
 #include "kvui_reg.h"
-#include "uicom.h"
+#include "mt.h"
 #include "winlayer/headless.h"
 
 void host_start_ui(bool interactive) {
@@ -11,8 +14,13 @@ void host_start_ui(bool interactive) {
   STUB_register_kvui();
   if (interactive)
     STUB_register_kvui_non_batch();
-  // What the toolkit's module start-up does first: the memory areas in
-  // which dialogs live, then whether dialog building is timed.
-  UICOM_create_areas();
-  UICOM_init_dialog_timing();
+  MT_init_module();
+  DLG_manager_init(HOST_DIALOG_AREA_X, HOST_DIALOG_AREA_Y, HOST_DIALOG_AREA_WIDTH,
+                   HOST_DIALOG_AREA_HEIGHT);
+  host_register_commands();
+}
+
+void host_command_level(int) {
+  int response = 0;
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
 }

@@ -1,6 +1,20 @@
 // Starts the user interface the way the host application does.
 #pragma once
+#include <cstdint>
 
-// Registers the host's services, hands the lower libraries the user
-// interface's entry points and runs the module start-up, in order.
+// The dialog area the host gives the dialog manager: the screen of the
+// headless windowing layer.
+inline constexpr std::int16_t HOST_DIALOG_AREA_X = 0;
+inline constexpr std::int16_t HOST_DIALOG_AREA_Y = 0;
+inline constexpr std::uint16_t HOST_DIALOG_AREA_WIDTH = 1280;
+inline constexpr std::uint16_t HOST_DIALOG_AREA_HEIGHT = 1024;
+
+// Installs the headless windowing layer, registers the host's services,
+// hands the lower libraries the user interface's entry points, runs the
+// toolkit's start-up and the dialog manager's, and offers the host's own
+// commands to scripts.
 void host_start_ui(bool interactive);
+
+// The host's top-level command level: waits in the top-level event loop for
+// the user's next act. The global-function loop calls it again and again.
+void host_command_level(int value);

@@ -1,12 +1,13 @@
 // kvui-host: starts the user interface as the host application does and runs
-// a user script in the top-level event loop.
+// a user script in the top-level command loop, printing what the user sees.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "basesvc/error.h"
-#include "evt.h"
+#include "basesvc/sys.h"
 #include "host_startup.h"
+#include "ui_states.h"
 #include "winlayer/headless.h"
 
 namespace {
@@ -16,16 +17,10 @@ int usage() {
   return 2;
 }
 
-// Runs the session's top-level loop until the user quits.
-int run_session() {
-  int response = 0;
-  try {
-    EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
-  } catch (const ERROR_exception_s &error) {
-    std::printf("kvui-host: the session stopped: %s\n", error.what());
-    return 1;
-  }
-  return 0;
+// The session ends through the system services when the user quits.
+void session_ended() {
+  std::printf("kvui-host: session ended\n");
+  std::fflush(stdout);
 }
 
 } // namespace
@@ -45,6 +40,7 @@ int main(int argc, char **argv) {
     return usage();
 
   std::printf("kvui-host: system log is %s\n", ERROR_ask_system_log());
+  std::fflush(stdout);
   host_start_ui(true);
 
   std::string error;
@@ -52,7 +48,11 @@ int main(int argc, char **argv) {
     std::printf("kvui-host: %s\n", error.c_str());
     return 1;
   }
-  int status = run_session();
-  std::printf("kvui-host: session ended\n");
-  return status;
+  SYS_register_termination_fn(session_ended);
+  try {
+    kvUIenterGlobalFunction(host_command_level, 0);
+  } catch (const ERROR_exception_s &error) {
+    std::printf("kvui-host: the session stopped: %s\n", error.what());
+    return 1;
+  }
 }

@@ -3,14 +3,11 @@
 
 namespace {
 
-struct PlaybackState {
-  bool playing = false;
-  bool paused = false;
-};
-PlaybackState playback;
+bool g_playing = false;
 
 } // namespace
 
-bool MACRO_isPlayback() { return playback.playing && !playback.paused; }
+// Paused playback (a box waiting for the user) reads as no playback.
+bool MACRO_isPlayback() { return g_playing && !MACRO_is_paused(); }
 
-void MACRO__set_playback_for_tests(bool playing) { playback = PlaybackState{playing, false}; }
+void MACRO__set_playback_for_tests(bool playing) { g_playing = playing; }

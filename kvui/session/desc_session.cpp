@@ -6,6 +6,7 @@
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include "kvui/session/desc_internal.h"
+#include "kvui/session/window_tables.h"
 #include "uip.h"
 
 namespace kvui::desc {
@@ -97,10 +98,7 @@ const DESC_create_table_s *create_table() {
 }
 
 const DESC_util_table_s *util_table() {
-  state_s &s = state();
-  if (s.util_table == nullptr)
-    s.util_table = static_cast<const DESC_util_table_s *>(UIP_query_interface(DESC_UTIL_TABLE));
-  return s.util_table;
+  return kvui::window_table(state().util_table, DESC_UTIL_TABLE);
 }
 
 } // namespace kvui::desc

@@ -91,8 +91,8 @@ void DLG_deactivate_dialog(int dialog, bool clear_tile_callback) {
     TILE__clear_tile_callback(h->tile_dialog);
   release_item_objects(h);
   free_accelerators(h);
-  configure_popup_buttons(h, false);
-  free_popup_list(h);
+  DLG__configure_popup_list(h, false);
+  DLG__free_popup_list(h);
   if (h->desc_control_pos != DLG_NULL_DESC_POOL)
     DESC_null_descriptor_pool(h);
   dbar_detach_dialog(dialog, bar_data);
@@ -101,8 +101,8 @@ void DLG_deactivate_dialog(int dialog, bool clear_tile_callback) {
   else
     DLG__deactivate_to_free(dialog);
 
-  set_curr_popup_list_vis(true);
-  const int current = current_dialog();
+  DLG_set_curr_popup_list_vis(true);
+  const int current = DLG_ask_current();
   if (current == DLG_NULL_DIALOG)
     return;
   dbar_display_for_dialog(current);

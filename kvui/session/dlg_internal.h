@@ -72,15 +72,6 @@ void push(DLG_list_t kind, DLG_list_elem_s *elem);
 
 // ---- Services of parts of the dialog manager not yet in this library -----
 // Each keeps the least behaviour its callers here need.
-// The first active dialog that is not persistent; DLG_NULL_DIALOG none.
-int current_dialog();
-// Configures (on) or unconfigures the application buttons the dialog's
-// pop-up keys name.
-void configure_popup_buttons(KVUI_dialog_header_s *header, bool on);
-// Frees the header's pop-up list.
-void free_popup_list(KVUI_dialog_header_s *header);
-// Configures the pop-up buttons of the current dialog.
-void set_curr_popup_list_vis(bool on);
 // Dialog bars.
 void dbar_detach_dialog(int dialog, DLG_cb_data_s *bar_data);
 void dbar_display_for_dialog(int dialog);

@@ -1,48 +1,13 @@
 // What the dialog headers and lists need from the dialog manager's other
-// services (current dialog, pop-up buttons, dialog bars, components, item
-// data, layout parents, value methods, message boxes, application change).
+// services (dialog bars, components, item data, layout parents, value
+// methods, message boxes, application change).
 // Each keeps the least behaviour these callers need until its owner exists.
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
+#include "desc.h"
 #include "dlg_internal.h"
 
 namespace kvui::dlg {
-
-namespace {
-
-bool first_not_persistent(DLG_list_elem_s *, int dialog, unsigned, void *user_data) {
-  const KVUI_dialog_header_s *h = DLG__ask_header(dialog);
-  if (!h || h->dialog_class == KVUI_DIALOG_CLASS_PERSISTENT)
-    return false;
-  *static_cast<int *>(user_data) = dialog;
-  return true;
-}
-
-} // namespace
-
-int current_dialog() {
-  int found = DLG_NULL_DIALOG;
-  DLG__walk_active_list(first_not_persistent, &found);
-  return found;
-}
-
-// No application menus exist yet, so no buttons are configured.
-void configure_popup_buttons(KVUI_dialog_header_s *, bool) {}
-
-void free_popup_list(KVUI_dialog_header_s *header) {
-  DLG_popup_node_s *node = header->popup_list;
-  while (node) {
-    DLG_popup_node_s *next = node->next;
-    SM_free(node);
-    node = next;
-  }
-  header->popup_list = nullptr;
-}
-
-void set_curr_popup_list_vis(bool on) {
-  if (KVUI_dialog_header_s *h = DLG__ask_header(current_dialog()))
-    configure_popup_buttons(h, on);
-}
 
 // No dialog bar can exist yet.
 void dbar_detach_dialog(int, DLG_cb_data_s *) {}
@@ -59,8 +24,9 @@ void release_item_data(KVUI_descriptor_s *) {}
 // Nothing creates a layout control parent yet; the header only forgets it.
 void delete_control_parent(KVUI_dialog_header_s *header) { header->control_parent = nullptr; }
 
-// No item has a value method yet.
-void update_descriptor_app_vars(KVUI_descriptor_s *, int) {}
+void update_descriptor_app_vars(KVUI_descriptor_s *descs, int count) {
+  DESC_update_application_vars(descs, count);
+}
 
 // Without the message boxes the lines go to the system log and the user's
 // answer is taken as OK (continue, the text is lost).

@@ -2,8 +2,11 @@
 #include "basesvc/error.h"
 #include "headless_internal.h"
 #include "uip.h"
+#include "winlayer/headless_boxes.h"
 #include "winlayer/headless_desc.h"
+#include "winlayer/headless_dialogs.h"
 #include "winlayer/headless_tiles.h"
+#include "winlayer/mt_init_tables.h"
 
 void HL_install() {
   UIP_register_interface(EVT_LOOP_TABLE, hl::loop_table());
@@ -13,6 +16,9 @@ void HL_install() {
   ERROR_register_message(HL_ERR_BAD_SCRIPT, hl::text::BAD_SCRIPT);
   HL_install_tiles();
   HL_install_desc();
+  HL_install_dialogs();
+  HL_install_boxes();
+  HL_install_mt_init(); // completes the boxes' "MTInit" table
 }
 
 void HL_reset() {
@@ -20,6 +26,9 @@ void HL_reset() {
   hl::reset_timers();
   hl::reset_actions();
   HL_reset_desc();
+  HL_reset_dialogs();
   HL_reset_tiles();
+  HL_reset_boxes();
+  HL_reset_mt_init();
   HL_install();
 }

@@ -117,6 +117,9 @@ void manage_widgets(TILE__dialog_info_s *record, std::uint8_t mask) {
     return;
   const bool was_shown = dialog->state.managed & TILE_WIDGETS_WHOLE;
   dialog->state.managed = static_cast<std::uint8_t>(dialog->state.managed | (mask & ALL_PARTS));
+  // The window maps when the whole dialog is managed, as a toolkit's map
+  // notification would tell the library.
+  record->mapped = (dialog->state.managed & TILE_WIDGETS_WHOLE) != 0;
   if (!was_shown && (dialog->state.managed & TILE_WIDGETS_WHOLE))
     notify_input_field(dialog);
 }
@@ -126,6 +129,7 @@ void unmanage_widgets(TILE__dialog_info_s *record, std::uint8_t mask) {
   if (dialog == nullptr)
     return;
   dialog->state.managed = static_cast<std::uint8_t>(dialog->state.managed & ~mask);
+  record->mapped = (dialog->state.managed & TILE_WIDGETS_WHOLE) != 0;
   if (!(dialog->state.managed & TILE_WIDGETS_WHOLE) && g_store.focus == dialog->state.index)
     g_store.focus = TILE_NULL_DIALOG_INDEX;
 }

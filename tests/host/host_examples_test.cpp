@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,29 @@ HostRun run_host(const std::string &arguments) {
 
 std::string example(const char *name) {
   return std::string(KVUI_EXAMPLES_DIR) + "/" + name;
+}
+
+// Runs a script written on the spot.
+HostRun run_script(const char *name, const char *text) {
+  auto path = std::filesystem::temp_directory_path() / name;
+  FILE *f = fopen(path.c_str(), "w");
+  if (!f)
+    return HostRun{-1, "cannot write " + path.string()};
+  fputs(text, f);
+  fclose(f);
+  HostRun run = run_host(path.string());
+  std::filesystem::remove(path);
+  return run;
+}
+
+// Checks that `lines` appear in the output in this order.
+void expect_in_order(const std::string &output, const std::vector<std::string> &lines) {
+  std::size_t at = 0;
+  for (const std::string &line : lines) {
+    const std::size_t found = output.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing (in order): " << line << "\n" << output;
+    at = found + line.size();
+  }
 }
 
 } // namespace
@@ -72,4 +96,62 @@ TEST(HostExamples, BadScriptIsRejectedBeforeTheSessionRuns) {
   std::filesystem::remove(path);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("line 1"), std::string::npos) << run.output;
+}
+
+TEST(HostExamples, UserFillsInTheBlockSettingsAndAnswersTheQuestion) {
+  HostRun run = run_host(example("block-settings.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output, {
+                                  "host: command settings",
+                                  "=== Block Settings ===",
+                                  "  Length = 25.400",
+                                  "  Name = bracket",
+                                  "[OK]",
+                                  "[Cancel]",
+                                  "host: the user answered OK",
+                                  "host: Length = 30.500",
+                                  "host: Count = 4",
+                                  "host: Name = flange",
+                                  "host: Fillet edges = off",
+                                  "host: Material = Aluminium",
+                                  "status: Block settings saved.",
+                                  "host: command question",
+                                  "box \"Question\": Delete the block \"flange\"? [Yes] [No]",
+                                  "host: the user answered Yes",
+                                  "status: Block deleted.",
+                                  "kvui-host: session ended",
+                              });
+}
+
+TEST(HostExamples, CancelledSettingsKeepTheBlockAsItWas) {
+  HostRun run = run_host(example("block-settings-cancel.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output, {
+                                  "host: the user answered Cancel",
+                                  "status: Block settings unchanged.",
+                                  "Delete the block \"bracket\"?",
+                                  "host: the user answered No",
+                                  "status: Block kept.",
+                                  "host: the user answered OK",
+                                  "host: Length = 25.400",
+                                  "host: Material = Steel",
+                                  "status: Block settings saved.",
+                                  "kvui-host: session ended",
+                              });
+}
+
+TEST(HostExamples, UnknownHostCommandRejectsTheScript) {
+  HostRun run = run_script("kvui-host-unknown-command.kvs", "echo first\ncommand launch rockets\nquit\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("unknown command \"launch rockets\""), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("first\n"), std::string::npos) << "the script ran: " << run.output;
+}
+
+TEST(HostExamples, DialogLeftOpenWhenTheScriptEndsStopsTheSession) {
+  HostRun run = run_script("kvui-host-open-dialog.kvs", "command settings\nset Count = 2\n");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("=== Block Settings ==="), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("the session stopped"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("session ended"), std::string::npos) << run.output;
 }

@@ -86,12 +86,17 @@ TEST_F(StubRegistrationTest, EveryBoxShowsItsLinesOnTheTerminalBeforeTheInterfac
          MT_BUTTONS_t buttons{{1, 0, 1}, {"&Load", nullptr, nullptr}, {-2, 0, -3}};
          return STUB_ask_mtUserControlledMessageButtons_fp()("Role_Warn", 1, "Load Role", kRoleWarning, true, &buttons); }, one_line, 1},
   };
+  bool hideable_seen = false;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     testing::internal::CaptureStderr();
     EXPECT_EQ(c.show(), -2);
     const std::string terminal = testing::internal::GetCapturedStderr();
-    std::string expected_log = "The Corvane User Interface has not yet initialized\n"
+    // The first hideable message finds no stored answers at all.
+    const bool first_hideable = c.lines == one_line && !hideable_seen;
+    hideable_seen = hideable_seen || c.lines == one_line;
+    std::string expected_log = std::string(first_hideable ? "MESSAGE_REG:: CANNOT_LOCATE_KEY for <Role_Warn>\n" : "") +
+                               "The Corvane User Interface has not yet initialized\n"
                                "or auto test is non-interactive.  The following message\n"
                                "will be displayed to the terminal.\n";
     std::string expected_terminal;

@@ -57,9 +57,11 @@ struct DESC_util_table_s {
   void (*set_cursor_position)(KVUI_descriptor_s *desc, int position);                  // 28
   bool (*ask_sens)(KVUI_descriptor_s *desc);                                           // 29
   void (*highlight_item)(KVUI_descriptor_s *desc, int option, bool flag);              // 30
-  void (*ask_multi_line_text)(KVUI_descriptor_s *desc, UICOM_multi_line_text_t *text); // 31
+  // `iti`: the item's dialog (or component) uses international text.
+  void (*ask_multi_line_text)(KVUI_descriptor_s *desc, UICOM_multi_line_text_t *text,
+                              bool iti);                                               // 31
   void (*set_multi_line_text)(KVUI_descriptor_s *desc, UICOM_multi_line_text_t *text,
-                              bool flag);                                              // 32
+                              bool flag, bool iti);                                    // 32
   bool (*set_current_choice)(KVUI_descriptor_s *desc, int choice);                     // 33
   bool (*validate_number)(KVUI_descriptor_s *desc, bool is_integer, bool flag);        // 34
   bool (*validate_text)(KVUI_descriptor_s *desc, bool flag);                           // 35
@@ -112,3 +114,64 @@ struct DESC_util_table_s {
 inline constexpr const char *DESC_CREATE_TABLE = "DESCCreate";
 inline constexpr const char *DESC_UTIL_TABLE = "DESCUtil";
 inline constexpr int DESC_UTIL_NUM_SLOTS = 78;
+
+// The per-type item methods.
+struct DESC_method_table_s {
+  void (*set_sens)(KVUI_descriptor_s *desc, bool sensitive);                        // 0
+  void (*set_vis)(KVUI_descriptor_s *desc, bool visible);                           // 1
+  void (*set_value)(KVUI_descriptor_s *desc, const void *value);                    // 2
+  void (*ask_value)(KVUI_descriptor_s *desc, bool update_variable,
+                    KVUI_value_cb_s *value);                                        // 3
+  void (*update)(KVUI_descriptor_s *desc);                                          // 4
+  bool (*accel)(void **handle, void *data, KVUI_descriptor_s *desc, int *value,
+                bool *handled);                                                     // 5
+  void (*set_label)(KVUI_descriptor_s *desc, const char *label);                    // 6
+  void (*set_tip)(KVUI_descriptor_s *desc, const char *tip, bool flag);             // 7
+  void (*ask_widgets)(KVUI_descriptor_s *desc, void ***widgets, int *count);        // 8
+  void (*set_mark)(KVUI_descriptor_s *desc, bool marked);                           // 9
+  bool (*ask_vis)(KVUI_descriptor_s *desc);                                         // 10
+};
+
+// The contents of list items; every operation names the list by the
+// dialog's callback data and the item.
+struct DESC_list_table_s {
+  bool (*insert_items)(DLG_cb_data_s *cb_data, int item, int position, char **labels, int count,
+                       bool flag1, bool flag2);                                     // 0
+  bool (*delete_items)(DLG_cb_data_s *cb_data, int item, int position, int count);  // 1
+  bool (*delete_all)(DLG_cb_data_s *cb_data, int item);                             // 2
+  bool (*select)(DLG_cb_data_s *cb_data, int item, int position, int notify);       // 3
+  bool (*select_all)(DLG_cb_data_s *cb_data, int item);                             // 4
+  bool (*deselect)(DLG_cb_data_s *cb_data, int item, int position, int count);      // 5
+  bool (*deselect_all)(DLG_cb_data_s *cb_data, int item);                           // 6
+  bool (*set_item)(DLG_cb_data_s *cb_data, int item, const char *text, bool flag);  // 7
+  bool (*set_position)(DLG_cb_data_s *cb_data, int item, int position);             // 8
+  bool (*replace_position)(DLG_cb_data_s *cb_data, int item, int position, const char *text,
+                           bool flag);                                              // 9
+  bool (*query)(DLG_cb_data_s *cb_data, int item, char ***items, int *count, char ***selected,
+                int **positions, int *selected_count, bool flag);                   // 10
+  bool (*free_query)(DLG_cb_data_s *cb_data, int item, char **items, int count,
+                     char **selected, int *positions, int selected_count);          // 11
+  bool (*free_iti_query)(DLG_cb_data_s *cb_data, int item, char **items, int count,
+                         char **selected, int *positions, int selected_count);      // 12
+  char *(*ask_item)(DLG_cb_data_s *cb_data, int item, int position);                // 13
+  int (*ask_items)(DLG_cb_data_s *cb_data, int item, char ***items);                // 14
+  int (*ask_item_to_top)(DLG_cb_data_s *cb_data, int item, int position, int flag); // 15
+  int (*ask_count)(DLG_cb_data_s *cb_data, int item);                               // 16
+  bool (*is_item_in_list)(DLG_cb_data_s *cb_data, int item, const char *text,
+                          int *position);                                           // 17
+  bool (*make_visible)(DLG_cb_data_s *cb_data, int item, int position, int flag,
+                       bool flag2);                                                 // 18
+  void (*free_items)(int count, char **items);                                      // 19
+#if !defined(KVUI_EARLIER_RELEASE)
+  int (*ask_position)(DLG_cb_data_s *cb_data, int item);                            // 20
+#endif
+};
+
+inline constexpr const char *DESC_METHOD_TABLE = "DESCMethod";
+inline constexpr const char *DESC_LIST_TABLE = "DESCList";
+inline constexpr int DESC_METHOD_NUM_SLOTS = 11;
+#if defined(KVUI_EARLIER_RELEASE)
+inline constexpr int DESC_LIST_NUM_SLOTS = 20;
+#else
+inline constexpr int DESC_LIST_NUM_SLOTS = 21;
+#endif

@@ -1,0 +1,169 @@
+#include "host_commands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "evt.h"
+#include "mt.h"
+#include "winlayer/headless.h"
+#include "winlayer/headless_dialogs.h"
+
+namespace {
+
+void say(const std::string &line) { HL_print("host: " + line); }
+
+std::string response_name(int response) {
+  switch (response) {
+  case MT_OK_RESPONSE:
+    return "OK";
+  case MT_CANCEL_RESPONSE:
+    return "Cancel";
+  case MT_BACK_RESPONSE:
+    return "Back";
+  default:
+    return std::to_string(response);
+  }
+}
+
+void show_status(const char *text) { KVUI_set_message(UI_STATUS_AREA, text, false, true); }
+
+// ---- "settings": the block settings, edited in a dialog built from items ----
+
+constexpr int NAME_SIZE = MT_PROMPT_MAX_STRING_LEN;
+constexpr const char *const MATERIALS[] = {"Steel", "Aluminium", "Plastic"};
+constexpr int NUM_MATERIALS = 3;
+
+struct BlockSettings {
+  double length = 25.4;
+  int count = 3;
+  char name[NAME_SIZE] = "bracket";
+  int fillet_edges = 1;
+  int material = 0;
+};
+BlockSettings g_block;
+
+void print_block(const BlockSettings &block) {
+  char length[64];
+  std::snprintf(length, sizeof length, "%.3f", block.length);
+  say(std::string("Length = ") + length);
+  say("Count = " + std::to_string(block.count));
+  say(std::string("Name = ") + block.name);
+  say(std::string("Fillet edges = ") + (block.fillet_edges != 0 ? "on" : "off"));
+  const int material = block.material >= 0 && block.material < NUM_MATERIALS ? block.material : 0;
+  say(std::string("Material = ") + MATERIALS[material]);
+}
+
+void settings_command() {
+  // The dialog edits a copy; only OK keeps it.
+  BlockSettings edit = g_block;
+  MT_options_s materials;
+  MT_init_options_def(&materials);
+  materials.num_options = NUM_MATERIALS;
+  materials.labels = MATERIALS;
+
+  MT_item_s items[5];
+  for (MT_item_s &item : items)
+    MT_initialize_item(&item);
+  UICOM_spin_options_t length_spin{0.0, 1000.0, 0.5, 3, 0, 1};
+  items[0].type = MT_REAL;
+  items[0].data = &edit.length;
+  items[0].label = "Length";
+  items[0].options = &length_spin;
+  items[1].type = MT_INTEGER;
+  items[1].data = &edit.count;
+  items[1].label = "Count";
+  items[2].type = MT_STRING;
+  items[2].data = edit.name;
+  items[2].label = "Name";
+  items[3].type = MT_TOGGLE_BUTTON;
+  items[3].data = &edit.fillet_edges;
+  items[3].label = "Fillet edges";
+  items[4].type = MT_OPTION_MENU;
+  items[4].data = &edit.material;
+  items[4].options = &materials;
+  items[4].label = "Material";
+
+  const int response = mtDialog("Enter the block's settings", "Block Settings", 5, items);
+  say("the user answered " + response_name(response));
+  if (response != MT_OK_RESPONSE) {
+    show_status("Block settings unchanged.");
+    return;
+  }
+  edit.name[NAME_SIZE - 1] = '\0';
+  g_block = edit;
+  print_block(g_block);
+  show_status("Block settings saved.");
+}
+
+// ---- "question": a question box ----
+
+void question_command() {
+  const std::string question = std::string("Delete the block \"") + g_block.name + "\"?";
+  const char *lines[] = {question.c_str()};
+  const int response = mtMessage(QUESTION_MB, lines, 1);
+  const bool yes = response == MT_RESPONSE_OK;
+  say(std::string("the user answered ") + (yes ? "Yes" : "No"));
+  show_status(yes ? "Block deleted." : "Block kept.");
+}
+
+struct HostCommand {
+  const char *name;
+  void (*run)();
+};
+constexpr HostCommand COMMANDS[] = {
+    {"settings", settings_command},
+    {"question", question_command},
+};
+
+const HostCommand *find_command(const std::string &name) {
+  for (const HostCommand &command : COMMANDS)
+    if (name == command.name)
+      return &command;
+  return nullptr;
+}
+
+std::string command_names() {
+  std::string names;
+  for (const HostCommand &command : COMMANDS)
+    names += std::string(names.empty() ? "" : ", ") + command.name;
+  return names;
+}
+
+bool command_script_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  const HostCommand *command = find_command(arguments);
+  if (command == nullptr) {
+    *error = "unknown command \"" + arguments + "\"; the host's commands are " + command_names();
+    return false;
+  }
+  *action = HL_action_s{"command " + arguments, [command] {
+                          say(std::string("command ") + command->name);
+                          command->run();
+                        }};
+  return true;
+}
+
+// ---- The screen: a dialog that comes on top is shown as the user sees it ----
+
+int g_dialog_shown = DLG_NULL_DIALOG;
+
+bool watch_screen(void *) {
+  const int top = HL_dialog_on_top();
+  if (top != g_dialog_shown && top != DLG_NULL_DIALOG) {
+    std::string text = HL_dialog_text(top);
+    if (!text.empty() && text.back() == '\n')
+      text.pop_back();
+    HL_print(text);
+  }
+  g_dialog_shown = top;
+  return false;
+}
+
+} // namespace
+
+void host_register_commands() {
+  HL_register_script_command("command", command_script_command);
+  EVT_attribute_t attr;
+  EVT_init_attributes(watch_screen, nullptr, EVT_WITHIN_WHILE_LOOP, &attr);
+  EVT_add_event_cb(&attr);
+}

@@ -1,0 +1,31 @@
+// The menubar layer, as far as the dialog manager needs it so far: the main
+// menubar and the application buttons that dialogs configure (show and
+// enable) while they are current.
+#pragma once
+#include "kvui_export.h"
+
+struct MB_menubar_data_s;
+// An application's menu-file configuration. No menu file is read yet, so
+// every configuration applies to the main menubar.
+struct MB_menubar_edit_s;
+
+// Button ids a menubar accepts.
+inline constexpr int MB_FIRST_BUTTON_ID = 1;
+inline constexpr int MB_LAST_BUTTON_ID = 56320;
+
+// The main menubar (menubar 0).
+KVUI_EXPORT MB_menubar_data_s *MB_ask_main_menubar();
+
+// Shows and enables, or hides and disables, `count` buttons of the
+// application. Ids outside the accepted range are left alone.
+KVUI_EXPORT void MB_configure_buttons(int application, const int *ids, int count,
+                                      MB_menubar_edit_s *edit);
+KVUI_EXPORT void MB_unconfigure_buttons(int application, const int *ids, int count,
+                                        MB_menubar_edit_s *edit);
+
+// A button nothing has configured is hidden and not available.
+KVUI_EXPORT bool MB_is_button_available(MB_menubar_data_s *menubar, int button_id);
+KVUI_EXPORT bool MB_is_button_hidden(MB_menubar_data_s *menubar, int button_id);
+
+// Test support: every button of the main menubar goes back to unconfigured.
+KVUI_EXPORT void MB__reset_for_tests();

@@ -1,0 +1,12 @@
+// The customization layer's start-up read, as far as the start-up needs it.
+#include "amx.h"
+
+namespace {
+int g_profile_reads = 0;
+} // namespace
+
+void AMX_read_profiles() { ++g_profile_reads; }
+
+int AMX__ask_profile_reads_for_tests() { return g_profile_reads; }
+
+void AMX__reset_profile_reads_for_tests() { g_profile_reads = 0; }

@@ -1,0 +1,66 @@
+// The main menubar's buttons as the dialog manager configures them.
+#include <map>
+
+#include "mb.h"
+
+struct MB_menubar_data_s {
+  struct button_s {
+    bool shown = false;
+    bool available = false;
+  };
+  std::map<int, button_s> buttons;
+};
+
+namespace {
+
+MB_menubar_data_s &main_menubar() {
+  static MB_menubar_data_s menubar;
+  return menubar;
+}
+
+bool accepted(int button_id) {
+  return button_id >= MB_FIRST_BUTTON_ID && button_id <= MB_LAST_BUTTON_ID;
+}
+
+void set_configured(const int *ids, int count, bool on) {
+  if (ids == nullptr)
+    return;
+  for (int i = 0; i < count; ++i) {
+    if (!accepted(ids[i]))
+      continue;
+    MB_menubar_data_s::button_s &button = main_menubar().buttons[ids[i]];
+    button.shown = on;
+    button.available = on;
+  }
+}
+
+const MB_menubar_data_s::button_s *find(MB_menubar_data_s *menubar, int button_id) {
+  if (menubar == nullptr)
+    return nullptr;
+  const auto found = menubar->buttons.find(button_id);
+  return found != menubar->buttons.end() ? &found->second : nullptr;
+}
+
+} // namespace
+
+MB_menubar_data_s *MB_ask_main_menubar() { return &main_menubar(); }
+
+void MB_configure_buttons(int, const int *ids, int count, MB_menubar_edit_s *) {
+  set_configured(ids, count, true);
+}
+
+void MB_unconfigure_buttons(int, const int *ids, int count, MB_menubar_edit_s *) {
+  set_configured(ids, count, false);
+}
+
+bool MB_is_button_available(MB_menubar_data_s *menubar, int button_id) {
+  const MB_menubar_data_s::button_s *button = find(menubar, button_id);
+  return button != nullptr && button->available;
+}
+
+bool MB_is_button_hidden(MB_menubar_data_s *menubar, int button_id) {
+  const MB_menubar_data_s::button_s *button = find(menubar, button_id);
+  return button == nullptr || !button->shown;
+}
+
+void MB__reset_for_tests() { main_menubar().buttons.clear(); }

@@ -1,0 +1,57 @@
+// Services item dispatch and the item operations need of parts of the
+// system that do not exist yet (dialog bars, graphics-window input fields,
+// selection-steps items, pop-up menus, graphics devices, the tree-list
+// engine). Each keeps the least behaviour these callers rely on.
+#include <map>
+
+#include "kvui/session/desc_ops_internal.h"
+
+namespace kvui::desc_ops {
+
+namespace {
+// Focus-out verification of dialog-bar items: the item whose focus-out is
+// expected (none until the bar reports a modified item) and the switch.
+struct dbar_verification_s {
+  const KVUI_descriptor_s *waiting = nullptr;
+  bool enabled = true;
+  std::map<int, DLG_cb_data_s> cb_data;
+};
+dbar_verification_s &verification() {
+  static dbar_verification_s session;
+  return session;
+}
+} // namespace
+
+DLG_cb_data_s *dbar_cb_data(int bar) { return &verification().cb_data[bar]; }
+
+void reset_neighbours() { verification() = dbar_verification_s{}; }
+
+bool dbar_should_dispatch_focus_cb(const KVUI_descriptor_s *desc) {
+  return verification().enabled && desc != nullptr && verification().waiting == desc;
+}
+
+void dbar_init_verify_focus_out_cb() { verification().waiting = nullptr; }
+
+void dbar_set_verify_focus_out_enabled(bool on) { verification().enabled = on; }
+
+// No input field is registered with a manager, so none accepts events yet.
+bool gwif_event_safe(int) { return false; }
+
+// Selection-steps items keep no step state of their own yet.
+void steps_set_step(KVUI_descriptor_s *, int) {}
+int steps_ask_active_step(KVUI_descriptor_s *) { return -1; }
+void steps_set_filter(KVUI_descriptor_s *, int, int) {}
+void steps_update_active_step(KVUI_descriptor_s *) {}
+void steps_update_filter(KVUI_descriptor_s *) {}
+
+// No pop-up menu can be shown yet; the list stays with its owner.
+void show_popup_menu(DYN_POP_manager_list_s *, void *, int, int) {}
+
+// No graphics device is connected to an item yet.
+void clean_selection_client(int) {}
+void disconnect_display_device(int) {}
+
+} // namespace kvui::desc_ops
+
+// The tree-list engine is not loaded yet; tree events reach no dialog.
+void DESC_register_tree_event_handler() {}

@@ -1,0 +1,85 @@
+// What dialog creation and the modal run need from parts of the system that
+// are not in this library yet: the selection model, user-function state
+// changes, graphics-window input fields, selection steps and components.
+// Each keeps the least behaviour these callers need until its owner exists.
+#include "basesvc/sm.h"
+#include "dlg_create_state.h"
+#include "dlg_internal.h"
+#include "kvtl.h"
+#include "kvui_reg.h"
+#include "mt_boxes.h"
+#include "sel.h"
+
+namespace kvui::run {
+
+// The selection stacks of the loops are not kept yet, so there is nothing
+// to tell or free.
+void sel_stack_inform_on_reentry(bool) {}
+void sel_clear_mdyn_selection() { SEL_clear_mdyn_selection(); }
+void sel_reset_loop_selection_stacks() {}
+void sel_free_loop_selection_lists(int) {}
+
+void clear_popup_in_progress() { KVUI_REG_set_popup_in_progress(0); }
+
+// No user function watches dialog state changes yet.
+void call_change_state(int, int) {}
+
+void working_indicator_on() { MT_set_working_indicator(true); }
+void working_indicator_off() { MT_set_working_indicator(false); }
+
+// No graphics-window input field exists yet to claim an accelerator.
+gwif_claim_t input_field_claims_accelerator(UICOM_accelerator_data_s *, KVUI_dialog_header_s **,
+                                            int *, DLG_cb_data_s **) {
+  return gwif_claim_t::none;
+}
+
+// Selection steps keep no native state of their own yet.
+void set_active_step_again(int) {}
+void clean_step_options(int) {}
+
+// No component is built yet, so none has a dialog-level callback.
+bool iterate_component_dialog_cb(int, int, KVUI_descriptor_s **cursor, DLG_cb_data_s **cb_data,
+                                 KVUI_cb_fn_t *callback, void **client_data) {
+  *cursor = nullptr;
+  *cb_data = nullptr;
+  *callback = nullptr;
+  *client_data = nullptr;
+  return false;
+}
+
+void free_top_dialog_items(int dialog) {
+  KVUI_dialog_header_s *h = DLG__ask_header(dialog);
+  if (h == nullptr || h->descriptors == nullptr)
+    return;
+  for (int i = 0; i < h->nextAvailable; ++i) {
+    KVUI_descriptor_s &desc = h->descriptors[i];
+    if (desc.type == KVUI_TREE_CONTROL && desc.list_handle != nullptr) {
+      auto *tree = static_cast<TL_tree_list_s *>(desc.list_handle);
+      TL_delete_tree(tree);
+      KVTL_undo_tree_removed_from_dialog(tree);
+      desc.list_handle = nullptr;
+    } else if (desc.type == KVUI_BEGIN_COMPONENT) {
+      kvui::dlg::free_component_items(&desc);
+    }
+    if (h->attributes.has_item_texts) {
+      SM_free(desc.extra_text);
+      desc.extra_text = nullptr;
+      if (!(desc.owned & DESC_OWNS_NAME)) {
+        SM_free(desc.name);
+        desc.name = nullptr;
+      }
+    }
+  }
+  h->attributes.has_item_texts = 0;
+}
+
+std::string ask_prompt_line() {
+  const char *text = KVUI_ask_message(UI_PROMPT_AREA);
+  return text != nullptr ? text : "";
+}
+
+void set_prompt_line(const std::string &text) {
+  kvUIupdateMessageVerbatim(UI_PROMPT_AREA, text.c_str());
+}
+
+} // namespace kvui::run

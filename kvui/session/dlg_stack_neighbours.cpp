@@ -1,0 +1,51 @@
+// What the dialog stack and the active-dialog services ask of neighbouring
+// services, in one place. Where a neighbour does not exist in this library
+// yet, its forwarder answers what the session shows without it: no
+// graphics-window input field, user function, selection model, application
+// registry or customer-defaults file exists yet.
+#include "desc_ops.h"
+#include "dlg_stack_internal.h"
+#include "macro.h"
+#include "mb.h"
+#include "ui_states.h"
+
+namespace kvui::dlg_stack {
+
+// No graphics-window input field can exist yet.
+void gwif_reset() {}
+
+void set_module_top_states() { kvUIsetModuleTopStates(); }
+
+bool rewind_to_top_in_progress() { return KVUI_is_rewind_in_progress(KVUI_REWIND_TO_TOP); }
+
+// No user function can run without the user-exit table.
+bool user_function_running() { return false; }
+
+void reset_da2_launching_dialog() { DESC_reset_da2_dialog_launching_cb_id(); }
+
+// The selection model has no attention procedure yet.
+DLG_attn_procedure_t ask_attn_procedure() { return nullptr; }
+
+void record_pending_response(const int pair[2], KVUI_descriptor_s *descriptor, const char *name,
+                             const char *title) {
+  MACRO_record_pending_response(pair, descriptor, name, title);
+}
+
+// Until the application registry exists the session has one application,
+// whose menus are the main menubar's.
+constexpr int kSessionApplication = 0;
+int ask_current_application() { return kSessionApplication; }
+int ask_previous_application() { return kSessionApplication; }
+
+void configure_application_button(int application, int key, bool on) {
+  const int ids[] = {key};
+  if (on)
+    MB_configure_buttons(application, ids, 1, nullptr);
+  else
+    MB_unconfigure_buttons(application, ids, 1, nullptr);
+}
+
+// No customer-defaults file is read yet, so no default is set.
+bool ask_customer_default_int(const char *, int *) { return false; }
+
+} // namespace kvui::dlg_stack

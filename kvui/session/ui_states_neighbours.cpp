@@ -1,0 +1,71 @@
+// Least forms of the services the session's modes call in libraries that
+// are not built yet. Each says what it stands for and does only what is
+// true without that library.
+#include "kvui/session/ui_states_internal.h"
+
+#include <string>
+
+namespace kvui::ui_states {
+namespace {
+
+struct neighbours_s {
+  int display_saves_open = 0;
+  std::string drawing_to_open;
+  bool undo_locked = false;
+};
+neighbours_s g_neighbours;
+
+} // namespace
+
+// Without the display-settings library there are no settings to keep; the
+// nesting of saves and restores is kept so that each bracket's pairing can
+// be seen.
+void display_settings_save(int *save_word) {
+  ++g_neighbours.display_saves_open;
+  *save_word = g_neighbours.display_saves_open;
+}
+
+void display_settings_restore(int *save_word) {
+  if (g_neighbours.display_saves_open > 0)
+    --g_neighbours.display_saves_open;
+  *save_word = g_neighbours.display_saves_open;
+}
+
+int display_settings_saves_open() { return g_neighbours.display_saves_open; }
+
+void display_settings_reset() { g_neighbours = neighbours_s{}; }
+
+void set_drawing_to_open(const char *drawing) {
+  g_neighbours.drawing_to_open = drawing != nullptr ? drawing : "";
+}
+
+// Without the data manager there is no undo journal; the button's lock is
+// kept and every change succeeds.
+void disable_ui_undo() { g_neighbours.undo_locked = true; }
+
+int lock_undo_button() {
+  g_neighbours.undo_locked = true;
+  return 0;
+}
+
+int unlock_undo_button() {
+  g_neighbours.undo_locked = false;
+  return 0;
+}
+
+// No batch interpreter exists here: every session has a user interface.
+bool in_batch() { return false; }
+
+// The system services keep no named callback lists yet, so nothing is
+// registered under any reason.
+void call_named_callbacks(const char *, void *) {}
+
+// Without the application registry no application is current and no
+// change to the base application can be pending.
+bool ask_gateway_application_change() { return false; }
+void clear_gateway_application_change() {}
+int ask_current_application_id() { return -1; }
+void change_application(int, const char *, bool) {}
+const char *ask_label(const char *name) { return name; }
+
+} // namespace kvui::ui_states

@@ -1,0 +1,109 @@
+// What the dialog builder needs from the session's other services, and the
+// least forms of those that are not in this library yet (the quick-pick
+// list, the dialog-builder tool, the selection model and the view layer, the
+// dialog-bar manager). Each least form says what it stands for.
+#include <map>
+#include <string>
+
+#include "basesvc/error.h"
+#include "commonkit/stub.h"
+#include "kvui/toolkit/mt_items_internal.h"
+#include "macro.h"
+#include "sm_ui.h"
+#include "ui_states.h"
+
+namespace kvui::mt {
+
+namespace {
+// The UI state of an open file box (not yet named by the state manager).
+constexpr int KVSTATE_IN_FILEBOX_STATE = 145;
+constexpr const char *CUSTOM_DIALOG_TITLE = "Custom Dialog";
+constexpr const char *CUSTOM_DIALOG_LINES[] = {
+    "You are about to invoke a Custom Dialog.\nThis will cause the macro to fail.\nDo you want "
+    "to continue?"};
+constexpr const char *YES_LABEL = "&Yes";
+constexpr const char *NO_LABEL = "&No";
+} // namespace
+
+void set_module_top() { kvUIsetModuleTop(); }
+
+void unset_module_top() { kvUIunsetModuleTop(); }
+
+// A DA1 dialog cannot be launched from the command loop's DA2 function, from
+// the special-function level or during an extra-special operation.
+bool top_dialogs_forbidden() {
+  return kvUIinGlobalDa2() || DLG_ask_current_tile() == TILE_special_function ||
+         KVUI_is_extra_special();
+}
+
+// No quick-pick list exists yet.
+bool quick_pick_opening() { return false; }
+
+bool in_file_box() { return smUIinState(nullptr, KVSTATE_IN_FILEBOX_STATE); }
+
+// The dialog-builder tool does not exist yet.
+bool formwright_active() { return false; }
+
+void set_working_indicator(bool on) { MT_set_working_indicator(on); }
+
+// Only playback can be asked of the macro subsystem so far.
+bool macro_recording_or_playback() { return MACRO_isPlayback(); }
+
+bool confirm_custom_dialog() {
+  const STUB_mtWarningDialog_fn_t warning = STUB_ask_mtWarningDialog_fp();
+  if (warning == nullptr)
+    return false; // nobody can be asked: the macro is not put at risk
+  MT_BUTTONS_t buttons{};
+  buttons.present[0] = 1;
+  buttons.label[0] = YES_LABEL;
+  buttons.response[0] = MT_OK_RESPONSE;
+  buttons.present[1] = 1;
+  buttons.label[1] = NO_LABEL;
+  buttons.response[1] = MT_CANCEL_RESPONSE;
+  return warning(CUSTOM_DIALOG_TITLE, CUSTOM_DIALOG_LINES, 1, false, &buttons) !=
+         MT_CANCEL_RESPONSE;
+}
+
+// Without the selection model a cursor item has no selection context of its
+// own, and no point can be picked.
+KVUI_selection_s *cursor_selection_context() { return nullptr; }
+bool write_cursor_result(KVUI_selection_s *, void *) { return false; }
+
+// The dialog manager's header has no background yet: the builder keeps the
+// bitmap of each dialog here until the header and the windowing layer take it.
+namespace {
+std::map<int, std::string> &backgrounds() {
+  static std::map<int, std::string> by_dialog;
+  return by_dialog;
+}
+} // namespace
+
+void set_dialog_background(int dialog, const char *pixmap) {
+  if (pixmap != nullptr)
+    backgrounds()[dialog] = pixmap;
+  else
+    backgrounds().erase(dialog);
+}
+
+void forget_dialog_backgrounds() { backgrounds().clear(); }
+
+// The step options of the selection steps' descriptor (the steps' own
+// operations come later): the definitions, their count and client data.
+void set_selection_steps_options(KVUI_descriptor_s *desc, UICOM_step_definition_s *steps,
+                                 int num_steps, void *steps_data) {
+  if (desc == nullptr || desc->type != KVUI_SELECTION_STEPS || desc->parms == nullptr)
+    return;
+  UICOM_sel_step_data_s *data = static_cast<DESC_steps_parms_s *>(desc->parms)->step_data;
+  if (data == nullptr)
+    return;
+  data->definitions = steps;
+  data->n_steps = num_steps;
+  data->options_client_data = steps_data;
+}
+
+void show_status(const char *text) { KVUI_set_message(UI_STATUS_AREA, text, false, true); }
+
+// No dialog bar exists yet, so no record can be new or active.
+bool dialog_bar_usable(const DLG_cb_data_s *) { return false; }
+
+} // namespace kvui::mt

@@ -1,0 +1,86 @@
+// Services of other parts of the system that the run-time operations rely
+// on and that are not part of the library yet. Each keeps the least
+// behaviour the operations need; its owner replaces it.
+#include <cstring>
+
+#include "basesvc/sm.h"
+#include "mb.h"
+#include "mt_item_access_internal.h"
+
+namespace kvui::mtrt {
+
+// ---- Components ----------------------------------------------------------------------
+// No component type can be registered yet, so no KVUI_BEGIN_COMPONENT item
+// carries a component object.
+void component_unavailable(const KVUI_descriptor_s *desc, int method) {
+  if (checking())
+    ERROR_note("Component item #%d has no component for method %d",
+               desc == nullptr ? -1 : DESC_ask_cb_item_index(desc), method);
+}
+
+int component_mt_type(const KVUI_descriptor_s *desc) { return DESC_ask_mt_type(desc->type); }
+
+int component_base_mt_type(const KVUI_descriptor_s *desc) {
+  return DESC_ask_mt_type(desc->type);
+}
+
+// ---- Dialog bars ---------------------------------------------------------------------
+// No dialog bar exists yet: there is no focus-out verification to switch.
+void dbar_set_verify_focus_out_enabled(bool) {}
+void dbar_init_verify_focus_out_cb() {}
+
+// ---- Graphics-window interaction -------------------------------------------------------
+// Pop-up menus of graphics items come with the graphics-window interaction.
+bool dyn_pop_show_menu(void *, int, int, DYN_POP_manager_list_s *, bool) { return false; }
+// No graphics window shows a cursor yet.
+void git_csr_update_cursor(bool) {}
+
+// ---- Graphics-window input fields ----------------------------------------------------
+// No input field can be created yet: no handle belongs to one.
+bool gwif_of_dialog_data(const void *, unsigned char *) { return false; }
+bool gwif_is_visible(const void *, bool *) { return false; }
+void gwif_manage(void *, bool) {}
+
+// ---- Macro playback ------------------------------------------------------------------
+void macro_sync_error(const char *what, const char *hint, const char *expected,
+                      const char *found) {
+  ERROR_lprintf("Macro playback out of step: %s%s%s%s%s%s%s\n", what, hint ? " " : "",
+                hint ? hint : "", expected ? " " : "", expected ? expected : "",
+                found ? " " : "", found ? found : "");
+}
+
+// ---- Applications and menubar --------------------------------------------------------
+// The session has one application; its buttons are the main menubar's.
+void app_configure_buttons(const int *ids, int count, bool configure) {
+  constexpr int kSessionApplication = 0;
+  if (configure)
+    MB_configure_buttons(kSessionApplication, ids, count, nullptr);
+  else
+    MB_unconfigure_buttons(kSessionApplication, ids, count, nullptr);
+}
+
+// The menubar keeps no sensitivity of its own yet.
+bool menubar_set_sensitivity(int, bool) { return false; }
+
+// ---- Descriptors ---------------------------------------------------------------------
+void update_application_vars(KVUI_descriptor_s *descs, int count) {
+  if (!ERROR_check(descs != nullptr, "descs") || !ERROR_check(count > 0, "num_descs > 0"))
+    return;
+  if (descs == nullptr)
+    return;
+  for (int i = 0; i < count; ++i)
+    DESC_do_ask_value_method(&descs[i], true, nullptr);
+}
+
+// ---- International texts -------------------------------------------------------------
+std::string text_to_locale(const TEXT_s *text) {
+  return text == nullptr ? std::string() : std::string(reinterpret_cast<const char *>(text));
+}
+
+TEXT_s *text_from_locale(const char *line) {
+  return reinterpret_cast<TEXT_s *>(SM_string_copy(line == nullptr ? "" : line));
+}
+
+void text_free(TEXT_s *text) { SM_free(text); }
+
+} // namespace kvui::mtrt

@@ -1,0 +1,24 @@
+// Pieces of the headless boxes shared between their files.
+#pragma once
+#include <string>
+
+#include "winlayer/headless.h"
+#include "winlayer/headless_boxes.h"
+#include "winlayer/mt_tables.h"
+
+namespace hl::boxes {
+
+// ---- "MTInit" and "MTStatusBar" ----
+MT_init_table_s *init_table();
+MT_status_bar_table_s *status_bar_table();
+// "MTMessage" slot 5 keeps its arguments with the other settings.
+void note_obey_manage(bool flag, int table_size);
+void reset_status();
+
+// ---- The user's hands ----
+void answer(const std::string &label);
+void enter(const std::string &text);
+void tick(const std::string &label, bool on);
+void register_script_commands();
+
+} // namespace hl::boxes

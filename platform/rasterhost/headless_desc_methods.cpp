@@ -1,0 +1,261 @@
+// The headless per-type item methods ("DESCMethod"): values, sensitivity,
+// visibility, labels and tips of the item widgets.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "basesvc/sm.h"
+#include "headless_desc_internal.h"
+
+namespace hl::desc {
+namespace {
+
+HL_desc_widget_s *W(const KVUI_descriptor_s *desc) { return widget_of(desc); }
+
+bool is_real_item(const KVUI_descriptor_s &desc) {
+  return desc.type == KVUI_REAL || (desc.type == KVUI_SCALE && desc.options.scale.is_real);
+}
+
+void copy_text(char *to, std::size_t capacity, const std::string &text) {
+  const std::size_t length = std::min(text.size(), capacity);
+  std::memcpy(to, text.data(), length);
+  to[length] = '\0';
+}
+
+int first_selected(const HL_desc_widget_s &w) { return w.selected.empty() ? -1 : w.selected[0]; }
+
+std::string option_label(const HL_desc_widget_s &w, int option) {
+  return option >= 0 && option < static_cast<int>(w.items.size())
+             ? w.items[static_cast<std::size_t>(option)]
+             : std::string{};
+}
+
+void select_row(HL_desc_widget_s &w, int row) {
+  w.selected.clear();
+  if (row >= 0 && row < static_cast<int>(w.items.size()))
+    w.selected.push_back(row);
+}
+
+void set_sens(KVUI_descriptor_s *desc, bool sensitive) {
+  if (HL_desc_widget_s *w = W(desc)) {
+    w->sensitive = sensitive;
+    desc->sens = sensitive ? 1 : 0;
+  }
+}
+
+void set_vis(KVUI_descriptor_s *desc, bool visible) {
+  if (HL_desc_widget_s *w = W(desc)) {
+    w->visible = visible;
+    desc->vis = visible ? 1 : 0;
+  }
+}
+
+void update(KVUI_descriptor_s *desc);
+
+// A null value shows the item's stored value (its application variable).
+void set_value(KVUI_descriptor_s *desc, const void *value) {
+  HL_desc_widget_s *w = W(desc);
+  if (w == nullptr)
+    return;
+  if (value == nullptr) {
+    update(desc);
+    return;
+  }
+  switch (desc->type) {
+  case KVUI_INTEGER:
+  case KVUI_TOGGLE:
+    w->value = std::to_string(*static_cast<const int *>(value));
+    break;
+  case KVUI_REAL:
+    w->value = format_real(*static_cast<const double *>(value), w->decimals);
+    break;
+  case KVUI_SCALE:
+    w->value = is_real_item(*desc) ? format_real(*static_cast<const double *>(value), w->decimals)
+                                   : std::to_string(*static_cast<const int *>(value));
+    break;
+  case KVUI_STRING:
+  case KVUI_KEY_STRING:
+  case KVUI_TEXT:
+  case KVUI_WIDE_TEXT:
+  case KVUI_COMBO_BOX:
+    w->value = static_cast<const char *>(value);
+    w->cursor = static_cast<int>(w->value.size());
+    break;
+  case KVUI_OPTION_TOGGLE: {
+    const auto *record = static_cast<const KVUI_value_cb_s *>(value);
+    if (record->extra_data != nullptr)
+      w->choice = *static_cast<const std::int32_t *>(record->extra_data);
+    break;
+  }
+  case KVUI_LIST_SELECTION_BOX:
+  case KVUI_LIST_SINGLE_SELECT:
+  case KVUI_LIST_MULTIPLE_SELECT:
+    select_row(*w, *static_cast<const int *>(value));
+    break;
+  case KVUI_BEGIN_TAB_CONTROL:
+    w->active_page = *static_cast<const int *>(value);
+    break;
+  default:
+    if (is_choice_type(desc->type))
+      w->choice = *static_cast<const int *>(value);
+    break;
+  }
+}
+
+// Reads the widget into the record and, when asked, the application's
+// variable.
+void ask_value(KVUI_descriptor_s *desc, bool update_variable, KVUI_value_cb_s *record) {
+  HL_desc_widget_s *w = W(desc);
+  if (w == nullptr)
+    return;
+  KVUI_value_cb_s ignored{};
+  KVUI_value_cb_s &out = record != nullptr ? *record : ignored;
+  void *data = update_variable ? desc->data : nullptr;
+  switch (desc->type) {
+  case KVUI_INTEGER:
+  case KVUI_TOGGLE:
+    out.integer_value = static_cast<std::int32_t>(std::strtol(w->value.c_str(), nullptr, 10));
+    if (data)
+      *static_cast<int *>(data) = out.integer_value;
+    break;
+  case KVUI_REAL:
+    out.real_value = std::strtod(w->value.c_str(), nullptr);
+    if (data)
+      *static_cast<double *>(data) = out.real_value;
+    break;
+  case KVUI_SCALE:
+    if (is_real_item(*desc)) {
+      out.real_value = std::strtod(w->value.c_str(), nullptr);
+      if (data)
+        *static_cast<double *>(data) = out.real_value;
+    } else {
+      out.integer_value = static_cast<std::int32_t>(std::strtol(w->value.c_str(), nullptr, 10));
+      if (data)
+        *static_cast<int *>(data) = out.integer_value;
+    }
+    break;
+  case KVUI_STRING:
+  case KVUI_KEY_STRING:
+    copy_text(out.string_value, KVUI_VALUE_STRING_LEN, w->value);
+    if (data)
+      copy_text(static_cast<char *>(data), static_cast<std::size_t>(text_capacity(*desc)),
+                w->value);
+    break;
+  case KVUI_TEXT:
+  case KVUI_COMBO_BOX: {
+    copy_text(out.string_value, KVUI_VALUE_STRING_LEN, w->value);
+    const auto found = std::find(w->items.begin(), w->items.end(), w->value);
+    out.integer_value =
+        found == w->items.end() ? -1 : static_cast<std::int32_t>(found - w->items.begin());
+    break;
+  }
+  case KVUI_WIDE_TEXT:
+    copy_text(out.string_value, KVUI_VALUE_STRING_LEN, w->value);
+    if (record != nullptr)
+      out.text_value = reinterpret_cast<TEXT_s *>(SM_string_copy(w->value.c_str()));
+    break;
+  case KVUI_LIST_SELECTION_BOX:
+  case KVUI_LIST_SINGLE_SELECT:
+  case KVUI_LIST_MULTIPLE_SELECT:
+    out.integer_value = first_selected(*w);
+    copy_text(out.string_value, KVUI_VALUE_STRING_LEN, option_label(*w, out.integer_value));
+    if (data && desc->type != KVUI_LIST_MULTIPLE_SELECT)
+      *static_cast<int *>(data) = out.integer_value;
+    break;
+  case KVUI_OPTION_TOGGLE:
+    w->words[0] = w->choice;
+    out.integer_value = w->choice;
+    out.extra_data = w->words;
+    copy_text(out.string_value, KVUI_VALUE_STRING_LEN, option_label(*w, w->choice));
+    if (data)
+      *static_cast<int *>(data) = w->choice;
+    break;
+  case KVUI_BEGIN_TAB_CONTROL:
+    out.integer_value = w->active_page;
+    break;
+  case KVUI_COLOR_TOOL:
+    out.integer_value = w->colours.empty() ? -1 : w->colours[0];
+    break;
+  default:
+    if (is_choice_type(desc->type)) {
+      out.integer_value = w->choice;
+      copy_text(out.string_value, KVUI_VALUE_STRING_LEN, option_label(*w, w->choice));
+      if (data && desc->type != KVUI_BUTTON_LAYOUT)
+        *static_cast<int *>(data) = w->choice;
+      if (update_variable && desc->type != KVUI_BUTTON_LAYOUT &&
+          desc->options.other.choice != nullptr)
+        *desc->options.other.choice = w->choice;
+    }
+    break;
+  }
+}
+
+void update(KVUI_descriptor_s *desc) {
+  HL_desc_widget_s *w = W(desc);
+  if (w == nullptr)
+    return;
+  if (is_choice_type(desc->type)) {
+    w->choice = choice_of(*desc);
+  } else if (is_list_type(desc->type)) {
+    if (desc->data != nullptr && desc->type != KVUI_LIST_MULTIPLE_SELECT)
+      select_row(*w, *static_cast<const int *>(desc->data));
+  } else if (desc->data != nullptr) {
+    w->value = value_of(*desc);
+    w->cursor = static_cast<int>(w->value.size());
+  }
+}
+
+// Items of the headless layer take no accelerators of their own.
+bool accel(void **, void *, KVUI_descriptor_s *, int *, bool *handled) {
+  if (handled != nullptr)
+    *handled = false;
+  return false;
+}
+
+void set_label(KVUI_descriptor_s *desc, const char *label) {
+  if (HL_desc_widget_s *w = W(desc))
+    w->label = text_of(label);
+}
+
+void set_tip(KVUI_descriptor_s *desc, const char *tip, bool) {
+  if (HL_desc_widget_s *w = W(desc))
+    w->tip = text_of(tip);
+}
+
+// The widget itself is the only native widget of a headless item; the list
+// belongs to the widget.
+void ask_widgets(KVUI_descriptor_s *desc, void ***widgets, int *count) {
+  HL_desc_widget_s *w = W(desc);
+  if (widgets != nullptr)
+    *widgets = w ? w->handles.data() : nullptr;
+  if (count != nullptr)
+    *count = w ? static_cast<int>(w->handles.size()) : 0;
+}
+
+void set_mark(KVUI_descriptor_s *desc, bool marked) {
+  if (HL_desc_widget_s *w = W(desc))
+    w->marked = marked;
+}
+
+bool ask_vis(KVUI_descriptor_s *desc) {
+  HL_desc_widget_s *w = W(desc);
+  return w != nullptr && w->visible;
+}
+
+} // namespace
+
+const DESC_method_table_s method_table{
+    set_sens,    // 0
+    set_vis,     // 1
+    set_value,   // 2
+    ask_value,   // 3
+    update,      // 4
+    accel,       // 5
+    set_label,   // 6
+    set_tip,     // 7
+    ask_widgets, // 8
+    set_mark,    // 9
+    ask_vis,     // 10
+};
+
+} // namespace hl::desc

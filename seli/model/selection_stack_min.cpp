@@ -1,0 +1,14 @@
+// The selection-context stacks, as far as the user interface's start-up
+// needs them: started once. No context is pushed before the selection model
+// exists, so every level stays empty.
+#include "sel.h"
+
+namespace {
+bool g_started = false;
+} // namespace
+
+void SEL_stack_init_module() { g_started = true; }
+
+bool SEL__is_stack_started_for_tests() { return g_started; }
+
+void SEL__reset_stack_for_tests() { g_started = false; }

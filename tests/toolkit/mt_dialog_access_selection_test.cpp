@@ -1,0 +1,186 @@
+// The selection context of a running dialog handed out to the application
+// and taken back: copies in either direction own their lists, so that each
+// side frees what it holds and nothing is freed twice (AddressSanitizer and
+// the allocator's own check of every free watch over it).
+#include "basesvc/debug.h"
+#include "mt_item_access_fixture.h"
+#include "sel.h"
+
+namespace {
+
+class SelectionDataTest : public RuntimeTest {
+protected:
+  void TearDown() override {
+    SEL_free_list(&context_.selected, false);
+    SEL_free_list(&context_.candidates.list, false);
+    RuntimeTest::TearDown();
+  }
+
+  static void add(SEL_list_s *list, std::uint32_t tag) {
+    SEL_selected_object_s object;
+    SEL_initialize_selected_object(&object, tag, 70, 0);
+    SEL_add_to_list(list, &object);
+  }
+
+  static std::vector<std::uint32_t> tags(const SEL_list_s &list) {
+    std::vector<std::uint32_t> found;
+    SEL_selected_object_s *cursor = nullptr;
+    while (SEL_find_next_in_list(&list, &cursor))
+      found.push_back(cursor->tag);
+    return found;
+  }
+
+  // A dialog whose callbacks run with the context the application gave it.
+  int run_with_context(std::vector<std::function<void(DLG_cb_data_s *)>> actions) {
+    context_ = KVUI_selection_s{};
+    context_.type = 1;
+    SEL_initialize_selection_list(&context_.selected);
+    SEL_initialize_selection_list(&context_.candidates.list);
+    add(&context_.selected, 11);
+    add(&context_.selected, 12);
+    add(&context_.candidates.list, 21);
+    context_.candidates.word = 5;
+    for (auto &action : actions)
+      HL_queue_call([this, action] { action(dialog_handle()); }, "application callback");
+    HL_queue_press(HL_NAV_OK);
+    KVUI_cb_list_s callbacks[] = {{KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
+    return MT_create_custom_dialog("Cue", "Selection", 1, callbacks, &context_, nullptr);
+  }
+
+  bool no_bad_frees() const { return !logged("not live"); }
+
+  KVUI_selection_s context_{};
+};
+
+TEST_F(SelectionDataTest, AskedCopyHasItsOwnSelectedListAndNoCandidates) {
+  run_with_context({[&](DLG_cb_data_s *h) {
+    KVUI_selection_s *own = nullptr;
+    MT_ask_selection_ptr(h, &own);
+    ASSERT_EQ(own, &context_);
+
+    KVUI_selection_s copy{};
+    mtAskSelectionData(h, &copy);
+    EXPECT_EQ(copy.type, 1);
+    EXPECT_EQ(tags(copy.selected), (std::vector<std::uint32_t>{11, 12}));
+    EXPECT_NE(copy.selected.objects, context_.selected.objects);
+    EXPECT_EQ(copy.candidates.list.objects, nullptr);
+    EXPECT_EQ(copy.candidates.list.num_objects, 0);
+    EXPECT_EQ(copy.candidates.list.size, 0);
+    EXPECT_EQ(copy.candidates.word, 0);
+    // The dialog keeps its candidates.
+    EXPECT_EQ(tags(context_.candidates.list), (std::vector<std::uint32_t>{21}));
+    EXPECT_EQ(context_.candidates.word, 5);
+
+    // Growing the copy leaves the dialog's list alone.
+    add(&copy.selected, 13);
+    EXPECT_EQ(tags(context_.selected), (std::vector<std::uint32_t>{11, 12}));
+    SEL_free_list(&copy.selected, false);
+  }});
+  EXPECT_TRUE(no_bad_frees());
+}
+
+TEST_F(SelectionDataTest, SetContextTakesItsOwnCopiesOfTheCallersLists) {
+  run_with_context({[&](DLG_cb_data_s *h) {
+    KVUI_selection_s mine{};
+    mine.type = 2;
+    SEL_initialize_selection_list(&mine.selected);
+    SEL_initialize_selection_list(&mine.candidates.list);
+    add(&mine.selected, 31);
+    add(&mine.candidates.list, 41);
+    mtSetSelectionData(h, &mine);
+    EXPECT_EQ(context_.type, 2);
+    EXPECT_EQ(tags(context_.selected), (std::vector<std::uint32_t>{31}));
+    EXPECT_NE(context_.selected.objects, mine.selected.objects);
+    EXPECT_NE(context_.candidates.list.objects, mine.candidates.list.objects);
+    // The caller frees what it holds; the dialog's context stays whole.
+    SEL_free_list(&mine.selected, false);
+    SEL_free_list(&mine.candidates.list, false);
+    EXPECT_EQ(tags(context_.selected), (std::vector<std::uint32_t>{31}));
+    EXPECT_EQ(tags(context_.candidates.list), (std::vector<std::uint32_t>{41}));
+
+    // Round trip: ask, change, set back, free the copy.
+    KVUI_selection_s copy{};
+    mtAskSelectionData(h, &copy);
+    add(&copy.selected, 32);
+    mtSetSelectionData(h, &copy);
+    SEL_free_list(&copy.selected, false);
+    EXPECT_EQ(tags(context_.selected), (std::vector<std::uint32_t>{31, 32}));
+    EXPECT_EQ(tags(context_.candidates.list), (std::vector<std::uint32_t>{}))
+        << "an asked copy carries no candidates back";
+
+    // The context itself handed back changes nothing.
+    KVUI_selection_s *own = nullptr;
+    MT_ask_selection_ptr(h, &own);
+    mtSetSelectionData(h, own);
+    EXPECT_EQ(tags(context_.selected), (std::vector<std::uint32_t>{31, 32}));
+  }});
+  EXPECT_TRUE(no_bad_frees());
+}
+
+struct broken_case_s {
+  const char *name;
+  int num_objects;
+  bool storage;
+};
+
+class BrokenListTest : public SelectionDataTest,
+                       public ::testing::WithParamInterface<broken_case_s> {};
+
+TEST_P(BrokenListTest, BrokenSelectedListLeavesAnEmptyList) {
+  const broken_case_s c = GetParam();
+  run_with_context({[&](DLG_cb_data_s *h) {
+    SEL_selected_object_s one{51, 70, 0};
+    KVUI_selection_s bad{};
+    bad.selected.objects = c.storage ? &one : nullptr;
+    bad.selected.num_objects = c.num_objects;
+    bad.selected.size = c.storage ? 1 : 0;
+    mtSetSelectionData(h, &bad);
+    EXPECT_EQ(context_.selected.num_objects, 0);
+    EXPECT_EQ(context_.selected.objects, nullptr);
+  }});
+  EXPECT_TRUE(logged("mtSetSelectionData: Bad selectionList (numObjects = " +
+                     std::to_string(c.num_objects) + "); initializing list!"));
+  EXPECT_TRUE(no_bad_frees());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, BrokenListTest,
+                         ::testing::Values(broken_case_s{"negative count", -1, true},
+                                           broken_case_s{"no storage", 3, false},
+                                           broken_case_s{"count beyond storage", 4, true}),
+                         [](const auto &info) {
+                           std::string name = info.param.name;
+                           for (char &ch : name)
+                             if (ch == ' ')
+                               ch = '_';
+                           return name;
+                         });
+
+TEST_F(SelectionDataTest, DialogWithoutContextIsLeftAlone) {
+  run(std::vector<MT_item_s>{item(MT_LABEL, nullptr, "Plain")}, {[&](DLG_cb_data_s *h) {
+        KVUI_selection_s copy{};
+        copy.type = 9;
+        mtAskSelectionData(h, &copy);
+        EXPECT_EQ(copy.type, 9) << "nothing is copied";
+        mtSetSelectionData(h, &copy);
+        KVUI_selection_s *own = &copy;
+        MT_ask_selection_ptr(h, &own);
+        EXPECT_EQ(own, nullptr);
+      }});
+  EXPECT_TRUE(logged("mtAskSelectionData cannot return valid structure, selection is null"));
+}
+
+TEST_F(SelectionDataTest, TraceLinesWithTheDebugToken) {
+  ERROR_set_checking_level(1);
+  DEBUG_set_enabled(MT_SEL_DATA_DEBUG_TOKEN, true);
+  run_with_context({[&](DLG_cb_data_s *h) {
+    KVUI_selection_s copy{};
+    mtAskSelectionData(h, &copy);
+    mtSetSelectionData(h, &copy);
+    SEL_free_list(&copy.selected, false);
+  }});
+  EXPECT_TRUE(logged("mtAskSelectionData: original sel is"));
+  EXPECT_TRUE(logged("mtSetSelectionData: app's sel is"));
+  EXPECT_TRUE(logged("Structure assigment!"));
+}
+
+} // namespace
