@@ -6,6 +6,7 @@
 #include "host_services.h"
 #include "kvui_reg.h"
 #include "mt.h"
+#include "ui_states.h"
 #include "winlayer/headless.h"
 
 void host_start_ui(bool interactive) {
@@ -20,7 +21,10 @@ void host_start_ui(bool interactive) {
   host_register_commands();
 }
 
+// The command level: the top-level loop waits for the user's next command.
+// A rewind to the top ends here, so it is finished each time the loop returns.
 void host_command_level(int) {
   int response = 0;
   EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
+  KVUI_rewind_finish(KVUI_REWIND_COMPLETE);
 }

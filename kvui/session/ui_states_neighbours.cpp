@@ -3,6 +3,8 @@
 // true without that library.
 #include "kvui/session/ui_states_internal.h"
 
+#include "basesvc/callback.h"
+
 #include <string>
 
 namespace kvui::ui_states {
@@ -56,9 +58,11 @@ int unlock_undo_button() {
 // No batch interpreter exists here: every session has a user interface.
 bool in_batch() { return false; }
 
-// The system services keep no named callback lists yet, so nothing is
-// registered under any reason.
-void call_named_callbacks(const char *, void *) {}
+// Only libraries that registered under the reason hear of the operation.
+void call_named_callbacks(const char *reason, void *data) {
+  if (const int number = CALLBACK_ask_reason_number(reason); number != 0)
+    CALLBACK_call_list(number, data);
+}
 
 // Without the application registry no application is current and no
 // change to the base application can be pending.

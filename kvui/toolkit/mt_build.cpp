@@ -18,6 +18,8 @@ constexpr const char *MSG_NOT_INITIALISED =
     "You have not used MT_init_attributes to initialize your attributes structure.";
 constexpr const char *MSG_DIALOG_BAR_ID = "Dialogs with dialog bar must have a dialog id";
 constexpr const char *MSG_DA1_NOT_LAUNCHED = "DA1 dialog is not launched correctly.";
+constexpr const char *MSG_AT_TOP_WHILE_RUNNING =
+    "An atTop dialog cannot return to module top while dialogs run; it is shown beneath them";
 constexpr const char *MSG_PERSISTENT_AT_TOP =
     "Persistent dialogs cannot have the atTop attribute TRUE.";
 constexpr const char *MSG_EXTENDED_ON_DIALOG_LEVEL =
@@ -813,14 +815,30 @@ int build_dialog(const build_request_s &request, int *dialog_out) {
     note("%s", MSG_DA1_NOT_LAUNCHED);
     a.atTop = false;
   }
+  // Returning to module top resets the dialog manager, which would free the
+  // dialogs whose runs are still on the stack (a dialog opened from a
+  // callback not declared as launching one). Such a dialog is run beneath the
+  // running top dialog instead, as a launched dialog is.
+  const bool runs_in_progress = DLG_ask_modal_nesting_count() > 0;
+  bool beneath_running_top = false;
   if (a.atTop) {
-    if (persistent)
+    if (persistent) {
       note("%s", MSG_PERSISTENT_AT_TOP);
+    } else if (runs_in_progress) {
+      report_always(std::source_location::current(), "%s", MSG_AT_TOP_WHILE_RUNNING);
+      a.atTop = false;
+      beneath_running_top = DLG_ask_current_tile() == TILE_top;
+    } else {
+      set_module_top();
+    }
+  } else if (!persistent && DLG_ask_current_tile() == TILE_top) {
+    if (runs_in_progress)
+      beneath_running_top = true;
     else
       set_module_top();
-  } else if (!persistent && DLG_ask_current_tile() == TILE_top) {
-    set_module_top();
   }
+  if (beneath_running_top)
+    unset_module_top();
 
   count_s counted = count_items(request.items, request.count);
   if (counted.refused)
@@ -876,6 +894,8 @@ int build_dialog(const build_request_s &request, int *dialog_out) {
         DLG_unmanage_dialog(ctx.dialog, false);
     }
   }
+  if (beneath_running_top)
+    return_to_running_top();
   if (dialog_out)
     *dialog_out = ctx.dialog;
   return response[0];

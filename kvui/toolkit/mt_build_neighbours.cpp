@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "dlg_stack.h"
 #include "basesvc/error.h"
 #include "commonkit/stub.h"
 #include "kvui/toolkit/mt_items_internal.h"
@@ -28,6 +29,11 @@ constexpr const char *NO_LABEL = "&No";
 void set_module_top() { kvUIsetModuleTop(); }
 
 void unset_module_top() { kvUIunsetModuleTop(); }
+
+void return_to_running_top() {
+  DLG_dismiss_if_dead_da2();
+  kvUIsetModuleTopStates();
+}
 
 // A DA1 dialog cannot be launched from the command loop's DA2 function, from
 // the special-function level or during an extra-special operation.

@@ -100,7 +100,7 @@ void MT_update_property_page_data(void *dialog_data, int item) {
   range_s range;
   if (!page_items(dialog_data, item, &range) || range.count <= 0)
     return;
-  update_application_vars(range.first, range.count);
+  DESC_update_application_vars(range.first, range.count);
 }
 
 int MT_ask_active_property_page(void *dialog_data) {

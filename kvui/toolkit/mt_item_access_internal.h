@@ -155,8 +155,6 @@ void macro_sync_error(const char *what, const char *hint, const char *expected, 
 // button sensitivity.
 void app_configure_buttons(const int *ids, int count, bool configure);
 bool menubar_set_sensitivity(int button_id, bool sensitive);
-// Reads every item's value back into its application variable.
-void update_application_vars(KVUI_descriptor_s *descs, int count);
 // International texts. Until the text service exists a TEXT_s holds its
 // characters as a zero-terminated locale string in a persistent block.
 std::string text_to_locale(const TEXT_s *text);

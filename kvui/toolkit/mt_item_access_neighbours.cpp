@@ -62,16 +62,6 @@ void app_configure_buttons(const int *ids, int count, bool configure) {
 // The menubar keeps no sensitivity of its own yet.
 bool menubar_set_sensitivity(int, bool) { return false; }
 
-// ---- Descriptors ---------------------------------------------------------------------
-void update_application_vars(KVUI_descriptor_s *descs, int count) {
-  if (!ERROR_check(descs != nullptr, "descs") || !ERROR_check(count > 0, "num_descs > 0"))
-    return;
-  if (descs == nullptr)
-    return;
-  for (int i = 0; i < count; ++i)
-    DESC_do_ask_value_method(&descs[i], true, nullptr);
-}
-
 // ---- International texts -------------------------------------------------------------
 std::string text_to_locale(const TEXT_s *text) {
   return text == nullptr ? std::string() : std::string(reinterpret_cast<const char *>(text));

@@ -148,6 +148,10 @@ void dump_element_attributes(const MT_element_attributes_s *attributes);
 // Whether the session is at module top, and moving to and from it.
 void set_module_top();
 void unset_module_top();
+// After a dialog run beneath the running top dialog: a dead DA2 dialog is
+// dismissed and the module-top states come back, as after a launching
+// callback.
+void return_to_running_top();
 // A global function of the command loop runs, the special-function tile is
 // current or an extra-special operation runs: dialogs cannot go to the top.
 bool top_dialogs_forbidden();

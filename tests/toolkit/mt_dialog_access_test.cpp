@@ -205,7 +205,17 @@ TEST_P(EndEventLoopTest, TheCallbackEndsTheRunWithItsResponse) {
 INSTANTIATE_TEST_SUITE_P(Responses, EndEventLoopTest,
                          ::testing::Values(end_case_s{DLG_RESPONSE_OK},
                                            end_case_s{DLG_RESPONSE_CANCEL},
-                                           end_case_s{DLG_RESPONSE_BACK}));
+                                           end_case_s{DLG_RESPONSE_BACK}),
+                         [](const auto &info) {
+                           switch (info.param.response) {
+                           case DLG_RESPONSE_OK:
+                             return std::string("Ok");
+                           case DLG_RESPONSE_CANCEL:
+                             return std::string("Cancel");
+                           default:
+                             return std::string("Back");
+                           }
+                         });
 
 TEST_F(DialogAccessTest, EndEventLoopReportsBadHandlesInEveryRunAndGoesOn) {
   const int response = run(basic_items(), {[&](DLG_cb_data_s *h) {

@@ -532,7 +532,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(line_case_s{UICOM_horizontal, true, 0, {0, 3, 6}},
                       line_case_s{UICOM_horizontal, false, 1, {3, 4, 5}},
                       line_case_s{UICOM_vertical, true, 2, {6}},
-                      line_case_s{UICOM_vertical, false, 1, {1, 4}}));
+                      line_case_s{UICOM_vertical, false, 1, {1, 4}}),
+    [](const auto &info) {
+      const line_case_s &c = info.param;
+      return std::string(c.orientation != 0 ? "Across" : "Down") + (c.row ? "Row" : "Column") +
+             std::to_string(c.index);
+    });
 
 TEST_F(ItemAccessTest, RowOfAnItemThatIsNoGroupChangesNothing) {
   run(basic_items(), {[&](DLG_cb_data_s *h) {
