@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kvui/session/reports.h"
 #include "macro.h"
 
 namespace {
@@ -21,28 +22,6 @@ box_hooks_s g_hooks;
 void record_line(const std::string &line) {
   if (g_hooks.capturing)
     g_hooks.lines.push_back(line);
-}
-
-std::string formatted(const char *format, std::va_list args) {
-  std::va_list copy;
-  va_copy(copy, args);
-  const int needed = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (needed <= 0)
-    return {};
-  std::string text(static_cast<std::size_t>(needed) + 1, '\0');
-  std::vsnprintf(text.data(), text.size(), format, args);
-  text.resize(static_cast<std::size_t>(needed));
-  return text;
-}
-
-std::string line_of(const char *format, ...) __attribute__((format(printf, 1, 2)));
-std::string line_of(const char *format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  std::string text = formatted(format, args);
-  va_end(args);
-  return text;
 }
 
 } // namespace
@@ -60,11 +39,12 @@ void MACRO_record_message_box(const MACRO_message_box_s *box) {
   if (box == nullptr || box->response == nullptr || MACRO_isPlayback())
     return;
   if (box->toggle != nullptr)
-    record_line(line_of("%s %d %d", "MESSAGE_BOX", *box->response, *box->toggle));
+    record_line(kvui::format("%s %d %d", "MESSAGE_BOX", *box->response, *box->toggle));
   else
-    record_line(line_of("%s %d", "MESSAGE_BOX", *box->response));
+    record_line(kvui::format("%s %d", "MESSAGE_BOX", *box->response));
   for (int i = 0; box->lines != nullptr && i < box->count; ++i)
-    record_line(line_of("%s %s", "MESSAGE_TEXT", box->lines[i] != nullptr ? box->lines[i] : ""));
+    record_line(
+        kvui::format("%s %s", "MESSAGE_TEXT", box->lines[i] != nullptr ? box->lines[i] : ""));
 }
 
 // Without a macro file there is no next line, so nothing says to skip.
@@ -74,16 +54,16 @@ void MACRO_record_prompt_dialog(int response, int count, const char *const *labe
                                 const char *const *answers) {
   if (MACRO_isPlayback())
     return;
-  record_line(line_of("%s %d %d", "PROMPT_DIALOG", response, count));
+  record_line(kvui::format("%s %d %d", "PROMPT_DIALOG", response, count));
   for (int i = 0; i < count; ++i) {
     const char *label = labels != nullptr ? labels[i] : nullptr;
-    record_line(label != nullptr ? line_of("%s %s", "PROMPT_TEXT", label) : "PROMPT_TEXT");
+    record_line(label != nullptr ? kvui::format("%s %s", "PROMPT_TEXT", label) : "PROMPT_TEXT");
   }
   if (response != -2)
     return;
   for (int i = 0; i < count; ++i) {
     const char *answer = answers != nullptr ? answers[i] : nullptr;
-    record_line(answer != nullptr ? line_of("%s %s", "PROMPT_ENTRY", answer) : "PROMPT_ENTRY");
+    record_line(answer != nullptr ? kvui::format("%s %s", "PROMPT_ENTRY", answer) : "PROMPT_ENTRY");
   }
 }
 
@@ -92,7 +72,7 @@ void MACRO_log_printf(const char *format, ...) {
     return;
   std::va_list args;
   va_start(args, format);
-  record_line(formatted(format, args));
+  record_line(kvui::vformat(format, args));
   va_end(args);
 }
 

@@ -1,4 +1,5 @@
-// The main menubar's buttons as the dialog manager configures them.
+// The main menubar's buttons as the dialog manager configures them and
+// callers make them sensitive.
 #include <map>
 
 #include "mb.h"
@@ -7,6 +8,7 @@ struct MB_menubar_data_s {
   struct button_s {
     bool shown = false;
     bool available = false;
+    bool sensitive = true;
   };
   std::map<int, button_s> buttons;
 };
@@ -61,6 +63,23 @@ bool MB_is_button_available(MB_menubar_data_s *menubar, int button_id) {
 bool MB_is_button_hidden(MB_menubar_data_s *menubar, int button_id) {
   const MB_menubar_data_s::button_s *button = find(menubar, button_id);
   return button == nullptr || !button->shown;
+}
+
+MB_result_t MB_set_sensitivity(MB_menubar_data_s *menubar, int button_id, bool sensitive) {
+  if (menubar == nullptr || !accepted(button_id))
+    return MB_ERROR_INVALID_BUTTON_ID;
+  menubar->buttons[button_id].sensitive = sensitive;
+  return MB_RESULT_OK;
+}
+
+MB_result_t MB_ask_sensitivity(MB_menubar_data_s *menubar, int button_id, bool *sensitive) {
+  if (menubar == nullptr || !accepted(button_id))
+    return MB_ERROR_INVALID_BUTTON_ID;
+  if (sensitive != nullptr) {
+    const MB_menubar_data_s::button_s *button = find(menubar, button_id);
+    *sensitive = button == nullptr || button->sensitive;
+  }
+  return MB_RESULT_OK;
 }
 
 void MB__reset_for_tests() { main_menubar().buttons.clear(); }

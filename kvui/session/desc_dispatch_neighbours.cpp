@@ -1,7 +1,12 @@
-// Services item dispatch and the item operations need of parts of the
-// system that do not exist yet (dialog bars, graphics-window input fields,
-// selection-steps items, pop-up menus, graphics devices, the tree-list
-// engine). Each keeps the least behaviour these callers rely on.
+// Services item dispatch and the item operations need of other parts of
+// the system. Still waiting for:
+//   - the dialog bars (their focus-out verification is kept here);
+//   - the graphics-window input fields (gwif_event_safe: none accepts);
+//   - the selection-steps items' own step state (nothing kept);
+//   - the pop-up menus (show_popup_menu shows nothing);
+//   - the graphics devices (nothing to clean or disconnect);
+//   - the tree-list engine (DESC_register_tree_event_handler registers
+//     nothing).
 #include <map>
 
 #include "kvui/session/desc_ops_internal.h"

@@ -91,6 +91,16 @@ void report_bool_change(const cached_item_s &item, const char *message, int dial
            item_number);
 }
 
+// A reused cached item that keeps its options in the `other` variant: a
+// changed number of options is reported. False for any other item.
+bool report_option_count(const cached_item_s &found, int dialog, int count, int item) {
+  if (found.header == nullptr || !takes_other_options(found.desc->type))
+    return false;
+  report_int_change(found, MSG_CACHED_NUM_OPTIONS, dialog, found.desc->options.other.numOptions,
+                    count, item);
+  return true;
+}
+
 // Persistent copies of `count` texts; a missing one is noted and stays null.
 char **copy_texts(const char *const *texts, int count) {
   if (texts == nullptr || count <= 0)
@@ -180,9 +190,7 @@ void DESC_add_names_to_descriptor(int dialog, int item, const char *const *label
   const cached_item_s found = item_of(dialog, item);
   if (found.desc == nullptr)
     return;
-  if (found.header != nullptr && takes_other_options(found.desc->type)) {
-    report_int_change(found, MSG_CACHED_NUM_OPTIONS, dialog, found.desc->options.other.numOptions,
-                      count, item);
+  if (report_option_count(found, dialog, count, item)) {
     if ((found.desc->hot != 0) != hot)
       report(MSG_CACHED_HOT_LABELS, dialog, found.header->dialog_id,
              bool_text(found.desc->hot != 0), bool_text(hot), item, found.desc->type);
@@ -195,9 +203,7 @@ void DESC_add_pixmaps_to_descriptor(int dialog, int item, const char *const *pix
   const cached_item_s found = item_of(dialog, item);
   if (found.desc == nullptr)
     return;
-  if (found.header != nullptr && takes_other_options(found.desc->type)) {
-    report_int_change(found, MSG_CACHED_NUM_OPTIONS, dialog, found.desc->options.other.numOptions,
-                      count, item);
+  if (report_option_count(found, dialog, count, item)) {
     report_bool_change(found, MSG_CACHED_HOT_PIXMAPS, dialog, found.desc->hot != 0, hot, item);
     if (found.desc->options.other.use_pixmaps == 0)
       report(MSG_CACHED_USE_PIXMAPS, dialog, found.header->dialog_id, item);

@@ -6,6 +6,7 @@
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include "kvui/session/desc_internal.h"
+#include "kvui/session/reports.h"
 #include "kvui/session/window_tables.h"
 #include "uip.h"
 
@@ -17,19 +18,12 @@ state_s &state() {
 }
 
 void report(const char *format, ...) {
-  if (ERROR_ask_checking_level() <= 0)
+  if (!kvui::checking())
     return;
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0)
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
+  kvui::vnote(format, args);
   va_end(args);
-  ERROR_note("%s", text.c_str());
 }
 
 KVUI_dialog_header_s *header_of(int dialog) {

@@ -26,39 +26,12 @@ bool is_active(int dialog) {
   return h != nullptr && h->status == DLG_HEADER_ACTIVE;
 }
 
-// The post-construct flag is set while the windowing layer's post-construct
-// work runs, and cleared however it ends.
-class post_construct_scope_s {
-public:
-  explicit post_construct_scope_s(bool on) : on_(on) {
-    if (on_)
-      dispatch().post_construct = true;
-  }
-  post_construct_scope_s(const post_construct_scope_s &) = delete;
-  post_construct_scope_s &operator=(const post_construct_scope_s &) = delete;
-  ~post_construct_scope_s() {
-    if (on_)
-      dispatch().post_construct = false;
-  }
-
-private:
-  bool on_;
-};
-
 class apply_dialog_guard_s {
 public:
   explicit apply_dialog_guard_s(int dialog) { dispatch().apply_dialog = dialog; }
   apply_dialog_guard_s(const apply_dialog_guard_s &) = delete;
   apply_dialog_guard_s &operator=(const apply_dialog_guard_s &) = delete;
   ~apply_dialog_guard_s() { dispatch().apply_dialog = DLG_NULL_DIALOG; }
-};
-
-class suspend_record_s {
-public:
-  explicit suspend_record_s(int type) { MACRO_suspend_record_by_type(type); }
-  suspend_record_s(const suspend_record_s &) = delete;
-  suspend_record_s &operator=(const suspend_record_s &) = delete;
-  ~suspend_record_s() { MACRO_resume_record(); }
 };
 
 // Runs `fn`; an error passing out of it is logged here and raised again.
@@ -165,7 +138,8 @@ void DLG__call_dialog_callback(int dialog, int reason) {
     return;
   const bool post_construct = reason == KVUI_POST_CONSTRUCT_REASON &&
                               DLG_ask_dialog_class(dialog) != KVUI_DIALOG_CLASS_PERSISTENT;
-  post_construct_scope_s scope(post_construct);
+  // Set while the windowing layer's post-construct work runs.
+  flag_scope_s scope(dispatch().post_construct, post_construct);
   logged("DLG__call_dialog_callback", [&] {
     kvui::call_slot_void(table(), &DLG_dialog_table_s::dialog_reason, dialog, reason);
   });

@@ -18,14 +18,6 @@ constexpr const char *CANNOT_DISPATCH =
 constexpr const char *HANDLER = "the accelerator handler of dialog %d";
 } // namespace text
 
-class suspend_record_s {
-public:
-  explicit suspend_record_s(int type) { MACRO_suspend_record_by_type(type); }
-  suspend_record_s(const suspend_record_s &) = delete;
-  suspend_record_s &operator=(const suspend_record_s &) = delete;
-  ~suspend_record_s() { MACRO_resume_record(); }
-};
-
 // An item accelerator: a toggle flips, a button is activated. The key comes
 // from the user, so the item's widget stands for the native event.
 bool item_accelerator(const UICOM_accelerator_data_s *accelerator, DLG_cb_data_s *data, int item) {

@@ -2,10 +2,8 @@
 // are not in this library yet: the selection model, user-function state
 // changes, graphics-window input fields, selection steps and components.
 // Each keeps the least behaviour these callers need until its owner exists.
-#include "basesvc/sm.h"
 #include "dlg_create_state.h"
 #include "dlg_internal.h"
-#include "kvtl.h"
 #include "kvui_reg.h"
 #include "mt_boxes.h"
 #include "sel.h"
@@ -45,32 +43,6 @@ bool iterate_component_dialog_cb(int, int, KVUI_descriptor_s **cursor, DLG_cb_da
   *callback = nullptr;
   *client_data = nullptr;
   return false;
-}
-
-void free_top_dialog_items(int dialog) {
-  KVUI_dialog_header_s *h = DLG__ask_header(dialog);
-  if (h == nullptr || h->descriptors == nullptr)
-    return;
-  for (int i = 0; i < h->nextAvailable; ++i) {
-    KVUI_descriptor_s &desc = h->descriptors[i];
-    if (desc.type == KVUI_TREE_CONTROL && desc.list_handle != nullptr) {
-      auto *tree = static_cast<TL_tree_list_s *>(desc.list_handle);
-      TL_delete_tree(tree);
-      KVTL_undo_tree_removed_from_dialog(tree);
-      desc.list_handle = nullptr;
-    } else if (desc.type == KVUI_BEGIN_COMPONENT) {
-      kvui::dlg::free_component_items(&desc);
-    }
-    if (h->attributes.has_item_texts) {
-      SM_free(desc.extra_text);
-      desc.extra_text = nullptr;
-      if (!(desc.owned & DESC_OWNS_NAME)) {
-        SM_free(desc.name);
-        desc.name = nullptr;
-      }
-    }
-  }
-  h->attributes.has_item_texts = 0;
 }
 
 std::string ask_prompt_line() {

@@ -1,8 +1,6 @@
 // The session-global state of dialog creation, dispatch and the modal run,
 // the "DLGDialog" table, and the steps they share.
-#include <cstdarg>
 #include <cstdio>
-#include <string>
 
 #include "dlg_create_state.h"
 #include "macro.h"
@@ -18,17 +16,6 @@ constexpr const char *TRAPPED = "%s: error %d trapped (raised at %s:%d)";
 } // namespace text
 
 DLG_dialog_table_s *g_table = nullptr;
-
-std::string vformat(const char *format, std::va_list args) {
-  std::va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string out(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0)
-    std::vsnprintf(out.data(), out.size() + 1, format, args);
-  return out;
-}
 
 // The dialog's own callback list up to its null reason.
 const KVUI_cb_list_s *first_entry(const KVUI_cb_list_s *list, int reason) {
@@ -73,16 +60,6 @@ dispatch_state_s &dispatch() {
 std::deque<std::pair<int, bool>> &persistent_modal() {
   static std::deque<std::pair<int, bool>> stack;
   return stack;
-}
-
-bool checking() { return ERROR_ask_checking_level() > 0; }
-
-void report(std::source_location where, const char *format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  const std::string message = vformat(format, args);
-  va_end(args);
-  ERROR_internal(message.c_str(), where);
 }
 
 void log_passing(const ERROR_exception_s &error, const char *where) {

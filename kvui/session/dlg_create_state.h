@@ -11,6 +11,8 @@
 #include "basesvc/error.h"
 #include "desc.h"
 #include "dlg.h"
+#include "macro.h"
+#include "reports.h"
 #include "winlayer/dlg_tables.h"
 
 namespace kvui::run {
@@ -47,10 +49,37 @@ dispatch_state_s &dispatch();
 // The stack of persistent modal dialogs: (dialog, flag), the back on top.
 std::deque<std::pair<int, bool>> &persistent_modal();
 
-bool checking();
-// An internal error with a formatted message.
-void report(std::source_location where, const char *format, ...)
-    __attribute__((format(printf, 2, 3)));
+// Raises a state flag for a scope when `on`, and lowers it however the
+// scope ends.
+class flag_scope_s {
+public:
+  flag_scope_s(bool &flag, bool on) : flag_(on ? &flag : nullptr) {
+    if (flag_ != nullptr)
+      *flag_ = true;
+  }
+  flag_scope_s(const flag_scope_s &) = delete;
+  flag_scope_s &operator=(const flag_scope_s &) = delete;
+  ~flag_scope_s() {
+    if (flag_ != nullptr)
+      *flag_ = false;
+  }
+
+private:
+  bool *flag_;
+};
+
+// Macro recording is suspended for a scope.
+class suspend_record_s {
+public:
+  explicit suspend_record_s(int type) { MACRO_suspend_record_by_type(type); }
+  suspend_record_s(const suspend_record_s &) = delete;
+  suspend_record_s &operator=(const suspend_record_s &) = delete;
+  ~suspend_record_s() { MACRO_resume_record(); }
+};
+
+using kvui::checking;
+using kvui::report;
+
 // Logs the error exception that passes a boundary, with where it was seen.
 void log_passing(const ERROR_exception_s &error, const char *where);
 // A trapped error: reported as an internal error and dropped.
@@ -124,9 +153,6 @@ void clean_step_options(int dialog);
 bool iterate_component_dialog_cb(int dialog, int reason, KVUI_descriptor_s **cursor,
                                  DLG_cb_data_s **cb_data, KVUI_cb_fn_t *callback,
                                  void **client_data);
-// What a top dialog frees when it ends: tree lists, component items and the
-// extra item texts.
-void free_top_dialog_items(int dialog);
 // The prompt line.
 std::string ask_prompt_line();
 void set_prompt_line(const std::string &text);

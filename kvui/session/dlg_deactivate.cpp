@@ -29,28 +29,27 @@ void free_item_texts(KVUI_dialog_header_s *h) {
   h->attributes.has_item_texts = 0;
 }
 
-void release_item_objects(KVUI_dialog_header_s *h) {
+// Tree lists and component items of the dialog's items.
+void free_item_lists(KVUI_dialog_header_s *h) {
   for (int i = 0; h->descriptors && i < h->nextAvailable; ++i) {
     KVUI_descriptor_s &desc = h->descriptors[i];
-    switch (desc.type) {
-    case KVUI_TREE_CONTROL:
+    if (desc.type == KVUI_TREE_CONTROL) {
       if (auto *tree = static_cast<TL_tree_list_s *>(desc.list_handle)) {
         TL_delete_tree(tree);
         KVTL_undo_tree_removed_from_dialog(tree);
         // A cached or rebuilt item must not find the deleted tree again.
         desc.list_handle = nullptr;
       }
-      break;
-    case KVUI_BEGIN_COMPONENT:
+    } else if (desc.type == KVUI_BEGIN_COMPONENT) {
       free_component_items(&desc);
-      break;
-    case KVUI_GRAPHICS_WINDOW:
-      release_item_data(&desc);
-      break;
-    default:
-      break;
     }
   }
+}
+
+void release_graphics_windows(KVUI_dialog_header_s *h) {
+  for (int i = 0; h->descriptors && i < h->nextAvailable; ++i)
+    if (h->descriptors[i].type == KVUI_GRAPHICS_WINDOW)
+      release_item_data(&h->descriptors[i]);
 }
 
 void free_accelerators(KVUI_dialog_header_s *h) {
@@ -63,6 +62,15 @@ void free_accelerators(KVUI_dialog_header_s *h) {
 }
 
 } // namespace
+
+void kvui::dlg::free_top_dialog_items(int dialog) {
+  KVUI_dialog_header_s *h = DLG__ask_header(dialog);
+  if (h == nullptr || h->descriptors == nullptr)
+    return;
+  free_item_lists(h);
+  if (h->attributes.has_item_texts)
+    free_item_texts(h);
+}
 
 void DLG_begin_header_destroy(int dialog) {
   KVUI_dialog_header_s *h = DLG_ask_header(dialog);
@@ -89,7 +97,8 @@ void DLG_deactivate_dialog(int dialog, bool clear_tile_callback) {
       ERROR_check(h->tile_dialog != TILE_NULL_DIALOG_INDEX,
                   "header->tile_dialog != TILE_NULL_DIALOG_INDEX"))
     TILE__clear_tile_callback(h->tile_dialog);
-  release_item_objects(h);
+  free_item_lists(h);
+  release_graphics_windows(h);
   free_accelerators(h);
   DLG__configure_popup_list(h, false);
   DLG__free_popup_list(h);

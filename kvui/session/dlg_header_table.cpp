@@ -181,10 +181,9 @@ void DLG__set_allocation_attributes(KVUI_dialog_header_s *header, const char *pr
                     : nullptr;
 }
 
-void DLG__init_header_for_reuse(KVUI_dialog_header_s *header) {
-  if (!ERROR_check(header != nullptr, "header != NULL"))
-    return;
-  KVUI_dialog_header_s &h = *header;
+namespace {
+// What a header forgets of its previous run, whether it is reused or cached.
+void forget_previous_run(KVUI_dialog_header_s &h) {
   h.selection = nullptr;
   h.panic_cb = nullptr;
   h.panic_data = nullptr;
@@ -194,6 +193,14 @@ void DLG__init_header_for_reuse(KVUI_dialog_header_s *header) {
   h.nav_sens = DLG_DEFAULT_NAV_SENS;
   h.nav_vis = DLG_DEFAULT_NAV_VIS;
   h.nav_btn_style = DLG_NAV_BTN_STYLE_NONE;
+}
+} // namespace
+
+void DLG__init_header_for_reuse(KVUI_dialog_header_s *header) {
+  if (!ERROR_check(header != nullptr, "header != NULL"))
+    return;
+  KVUI_dialog_header_s &h = *header;
+  forget_previous_run(h);
   h.nextAvailable = 0;
   h.has_nav_buttons = 1;
   h.relaxed = 0;
@@ -279,16 +286,8 @@ void DLG__prepare_cached_header(KVUI_dialog_header_s *header) {
   if (!ERROR_check(header != nullptr, "header != NULL"))
     return;
   KVUI_dialog_header_s &h = *header;
-  h.selection = nullptr;
-  h.panic_cb = nullptr;
-  h.panic_data = nullptr;
-  h.dialog_bar_data = nullptr;
-  h.popup_list = nullptr;
-  h.being_destroyed = 0;
+  forget_previous_run(h);
   DLG__init_header_attributes(header, false);
-  h.nav_sens = DLG_DEFAULT_NAV_SENS;
-  h.nav_vis = DLG_DEFAULT_NAV_VIS;
-  h.nav_btn_style = DLG_NAV_BTN_STYLE_NONE;
   if (h.descriptors && h.nextAvailable > 0)
     DESC_init_descriptors_app_ptrs(h.descriptors, h.nextAvailable);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dlg.h"
+#include "reports.h"
 
 namespace kvui::dlg {
 
@@ -48,13 +49,10 @@ state_s &state();
 // The list of a kind.
 list_s &list_of(DLG_list_t kind);
 
-bool checking();
+using kvui::checking;
 bool checking2();
-// An internal error with a formatted message.
-void report(std::source_location where, const char *format, ...)
-    __attribute__((format(printf, 2, 3)));
-// A note (one log line) with a formatted message.
-void note(const char *format, ...) __attribute__((format(printf, 1, 2)));
+using kvui::note;
+using kvui::report;
 
 // Adds DLG_HEADER_GROWTH new headers, their elements pushed on the Free
 // List in index order. False when the table cannot grow.
@@ -82,6 +80,9 @@ void dbar_set_iti_failed(bool failed);
 void release_component_data(KVUI_descriptor_s *desc);
 void free_component_items(KVUI_descriptor_s *desc);
 void release_item_data(KVUI_descriptor_s *desc);
+// What the items of a dialog that stays up after its run own: their own
+// text blocks, tree lists and component items.
+void free_top_dialog_items(int dialog);
 // The layout control parent of a header.
 void delete_control_parent(KVUI_dialog_header_s *header);
 // Reads every item's value back into its application variable.

@@ -3,6 +3,7 @@
 // run.
 #include "desc_ops.h"
 #include "dlg_create_state.h"
+#include "dlg_internal.h"
 #include "evt.h"
 #include "macro.h"
 #include "tile.h"
@@ -14,33 +15,6 @@ using namespace kvui::run;
 namespace {
 
 constexpr int kChangeStateDialogEnded = 3;
-
-// The in-navigation-callback flag describes the innermost dialog; it is
-// cleared on every way out of the navigation dispatch.
-class nav_flag_scope_s {
-public:
-  explicit nav_flag_scope_s(bool on) : on_(on) {
-    if (on_)
-      build().in_nav_cb = true;
-  }
-  nav_flag_scope_s(const nav_flag_scope_s &) = delete;
-  nav_flag_scope_s &operator=(const nav_flag_scope_s &) = delete;
-  ~nav_flag_scope_s() {
-    if (on_)
-      build().in_nav_cb = false;
-  }
-
-private:
-  bool on_;
-};
-
-class suspend_record_s {
-public:
-  explicit suspend_record_s(int type) { MACRO_suspend_record_by_type(type); }
-  suspend_record_s(const suspend_record_s &) = delete;
-  suspend_record_s &operator=(const suspend_record_s &) = delete;
-  ~suspend_record_s() { MACRO_resume_record(); }
-};
 
 int navigation_reason(int response) {
   switch (response) {
@@ -193,7 +167,7 @@ void finish_dialog(int dialog, int *response, int nesting) {
   }
   end_callbacks(dialog, response);
   if (top) {
-    free_top_dialog_items(dialog);
+    kvui::dlg::free_top_dialog_items(dialog);
   } else {
     DLG_deactivate_dialog(dialog, true);
     call_change_state(kChangeStateDialogEnded, 1);
@@ -216,7 +190,8 @@ bool DLG__dispatch_navigation_cbs(int dialog, int *response) {
   if (response == nullptr)
     return false;
   const bool persistent = DLG_ask_dialog_class(dialog) == KVUI_DIALOG_CLASS_PERSISTENT;
-  nav_flag_scope_s nav_flag(!persistent);
+  // Describes the innermost dialog; cleared on every way out of the dispatch.
+  flag_scope_s nav_flag(build().in_nav_cb, !persistent);
   if (MACRO_isPlayback())
     MACRO_pb_navigation_button(&dialog, response);
   const int reason = navigation_reason(response[0]);

@@ -1,13 +1,29 @@
 // What the dialog headers and lists need from the dialog manager's other
 // services (dialog bars, components, item data, layout parents, value
 // methods, message boxes, application change).
-// Each keeps the least behaviour these callers need until its owner exists.
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+// Still waiting for:
+//   - the dialog bars (no bar exists: nothing to detach, show or track, no
+//     international text, no failure to pass on);
+//   - components and graphics-window items that hold data of their own
+//     (nothing to release);
+//   - the layout control parents (the header only forgets its parent);
+//   - the application registry (return_to_gateway does nothing).
+#include <iterator>
+
 #include "desc.h"
 #include "dlg_internal.h"
+#include "mt_boxes.h"
 
 namespace kvui::dlg {
+
+namespace {
+constexpr const char *ITI_LOSS_LINES[] = {
+    "Some text was in another language.",
+    "Continuing will cause this text to be lost.",
+    "Do you want to continue?",
+};
+constexpr int ITI_LOSS_LINE_COUNT = static_cast<int>(std::size(ITI_LOSS_LINES));
+} // namespace
 
 // No dialog bar can exist yet.
 void dbar_detach_dialog(int, DLG_cb_data_s *) {}
@@ -28,13 +44,8 @@ void update_descriptor_app_vars(KVUI_descriptor_s *descs, int count) {
   DESC_update_application_vars(descs, count);
 }
 
-// Without the message boxes the lines go to the system log and the user's
-// answer is taken as OK (continue, the text is lost).
 int ask_iti_loss_confirmation() {
-  ERROR_lprintf("Some text was in another language.\n");
-  ERROR_lprintf("Continuing will cause this text to be lost.\n");
-  ERROR_lprintf("Do you want to continue?\n");
-  return -2;
+  return mtMessage(INFORMATION_MB, ITI_LOSS_LINES, ITI_LOSS_LINE_COUNT);
 }
 
 void return_to_gateway() {}

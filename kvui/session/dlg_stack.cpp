@@ -2,9 +2,7 @@
 // checked against, start-up, reset and the level changes of the session
 // modes.
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
-#include <string>
 
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
@@ -17,37 +15,6 @@ namespace kvui::dlg_stack {
 state_s &state() {
   static state_s s;
   return s;
-}
-
-bool checking() { return ERROR_ask_checking_level() > 0; }
-
-namespace {
-std::string vformat(const char *format, std::va_list args) {
-  std::va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string out(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0)
-    std::vsnprintf(out.data(), out.size() + 1, format, args);
-  return out;
-}
-} // namespace
-
-void report(std::source_location where, const char *format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  const std::string message = vformat(format, args);
-  va_end(args);
-  ERROR_internal(message.c_str(), where);
-}
-
-void note(const char *format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  const std::string message = vformat(format, args);
-  va_end(args);
-  ERROR_note("%s", message.c_str());
 }
 
 TILE__tile_s *entry_at(int position) {

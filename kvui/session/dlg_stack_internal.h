@@ -8,6 +8,7 @@
 
 #include "dlg.h"
 #include "dlg_stack.h"
+#include "reports.h"
 #include "tile.h"
 
 namespace kvui::dlg_stack {
@@ -47,11 +48,9 @@ struct state_s {
 };
 state_s &state();
 
-bool checking();
-// An internal error with a formatted message, in every run.
-void report(std::source_location where, const char *format, ...)
-    __attribute__((format(printf, 2, 3)));
-void note(const char *format, ...) __attribute__((format(printf, 1, 2)));
+using kvui::checking;
+using kvui::note;
+using kvui::report;
 
 // ---- Stack entries ----
 // The top entry, null for an empty stack.

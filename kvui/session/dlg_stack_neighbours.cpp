@@ -1,8 +1,11 @@
 // What the dialog stack and the active-dialog services ask of neighbouring
-// services, in one place. Where a neighbour does not exist in this library
-// yet, its forwarder answers what the session shows without it: no
-// graphics-window input field, user function, selection model, application
-// registry or customer-defaults file exists yet.
+// services, in one place. Still waiting for:
+//   - the graphics-window input fields (gwif_reset: none to reset);
+//   - the user-exit table (user_function_running: no user function runs);
+//   - the selection model's attention procedure (ask_attn_procedure: none);
+//   - the application registry (ask_current_application,
+//     ask_previous_application: the session's one application);
+//   - the customer-defaults file (ask_customer_default_int: no default set).
 #include "desc_ops.h"
 #include "dlg_stack_internal.h"
 #include "macro.h"

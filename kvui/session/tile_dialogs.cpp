@@ -9,6 +9,7 @@
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
+#include "kvui/session/reports.h"
 #include "kvui/session/tile_internal.h"
 #include "uip.h"
 
@@ -16,17 +17,6 @@ namespace kvui::tile {
 namespace {
 
 state_s g_state;
-
-std::string format(const char *format, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char *format, ...) {
-  char buffer[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
-}
-
 
 std::string dump() {
   std::string out = text::DUMP_TITLE;
@@ -138,12 +128,11 @@ bool tracing() {
 }
 
 void trace(const char *format, ...) {
-  char buffer[256];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  const std::string text = kvui::vformat(format, args);
   va_end(args);
-  ERROR_trace("%s\n", buffer);
+  ERROR_trace("%s\n", text.c_str());
 }
 
 } // namespace kvui::tile

@@ -1,19 +1,21 @@
-// What the tile code asks of neighbouring subsystems, in one place. Where a
-// neighbour does not exist in this library yet, its forwarder answers what
-// the session shows without it: no file box is up, the main window is not
-// being moved and there is no current graphics window.
+// What the tile code asks of neighbouring subsystems, in one place.
+// Still waiting for:
+//   - the file box (file_box_handle: no box, so no handle);
+//   - the main window's move tracking (main_window_is_moving: never moving);
+//   - the graphics windows (current_graphics_window: none is current).
 #include "kvui/session/tile_internal.h"
 #include "macro.h"
+#include "sm_ui.h"
 
 namespace kvui::tile {
 
-namespace {
-// The state manager's "in file box" state; the file box is not built yet,
-// so the state is never entered.
-bool in_file_box_state() { return false; }
-} // namespace
-
-bool file_box_is_up() { return in_file_box_state() && !MACRO_isPlayback(); }
+// The file box enters its UI state while it runs. Until the box itself
+// exists there is no handle to stand a dialog on, and a dialog is never left
+// without a parent: without a handle the box does not count as up.
+bool file_box_is_up() {
+  return smUIinState(nullptr, KVSTATE_IN_FILEBOX) && !MACRO_isPlayback() &&
+         file_box_handle() != nullptr;
+}
 
 void *file_box_handle() { return nullptr; }
 

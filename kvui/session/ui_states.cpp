@@ -10,6 +10,7 @@
 #include "basesvc/error.h"
 #include "desc.h"
 #include "dlg.h"
+#include "kvui/session/reports.h"
 #include "kvui/session/ui_states_internal.h"
 #include "mt_boxes.h"
 #include "sel.h"
@@ -47,7 +48,7 @@ inline constexpr int NOTIFY_END = 0;
 // The value notifications of modes carry; the dispatcher puts its own.
 inline constexpr int NOTIFY_NO_VALUE = -1;
 
-bool checking() { return ERROR_ask_checking_level() > 0; }
+using kvui::checking;
 
 bool enter_state(int state) { return smUIenterState(MB_ask_main_menubar(), state); }
 bool exit_state(int state) { return smUIexitState(MB_ask_main_menubar(), state); }

@@ -1,6 +1,11 @@
-// Least forms of the services the session's modes call in libraries that
-// are not built yet. Each says what it stands for and does only what is
-// true without that library.
+// The services the session's modes call in other libraries. Still waiting
+// for:
+//   - the display-settings library (only the nesting of saves is kept);
+//   - the drawing switch (the drawing to open is only remembered);
+//   - the data manager's undo journal (only the button's lock is kept);
+//   - the batch interpreter (every session has a user interface);
+//   - the application registry (no application is current, no change to
+//     the base application is pending, labels are their names).
 #include "kvui/session/ui_states_internal.h"
 
 #include "basesvc/callback.h"

@@ -165,7 +165,7 @@ public:
       auto *record = static_cast<MT_element_attributes_s *>(
           SM_calloc_in_area(UICOM_ask_attr_area(), 1, sizeof(MT_element_attributes_s)));
       if (record == nullptr)
-        report_always(std::source_location::current(), "%s", MSG_NO_ATTRIBUTE_AREA);
+        kvui::report(std::source_location::current(), "%s", MSG_NO_ATTRIBUTE_AREA);
       return record;
     }
     case STORE_STATIC:
@@ -195,7 +195,7 @@ public:
       list = static_cast<KVUI_cb_list_s *>(
           SM_calloc_in_area(UICOM_ask_attr_area(), n, sizeof(KVUI_cb_list_s)));
       if (list == nullptr)
-        report_always(std::source_location::current(), "%s", MSG_NO_ATTRIBUTE_AREA);
+        kvui::report(std::source_location::current(), "%s", MSG_NO_ATTRIBUTE_AREA);
       break;
     case STORE_STATIC: {
       int &position = static_arrays().callback_position;
@@ -487,8 +487,8 @@ KVUI_cb_list_s *area_copy(const KVUI_cb_list_s *list) {
     return nullptr;
   const int n = callback_count(list);
   if (n > MAX_ITEM_CALLBACKS) {
-    report_always(std::source_location::current(), MSG_TOO_MANY_STATIC_CALLBACKS,
-                  MAX_ITEM_CALLBACKS);
+    kvui::report(std::source_location::current(), MSG_TOO_MANY_STATIC_CALLBACKS,
+                 MAX_ITEM_CALLBACKS);
     return nullptr;
   }
   auto *copy = static_cast<KVUI_cb_list_s *>(
@@ -510,7 +510,7 @@ MT_element_attributes_s *allocated_attributes(MT_item_s *item) {
   auto *record = static_cast<MT_element_attributes_s *>(
       SM_calloc_in_area(UICOM_ask_attr_area(), 1, sizeof(MT_element_attributes_s)));
   if (record == nullptr) {
-    report_always(std::source_location::current(), "%s", MSG_NO_ATTRIBUTE_AREA);
+    kvui::report(std::source_location::current(), "%s", MSG_NO_ATTRIBUTE_AREA);
     return nullptr;
   }
   if (old == nullptr) {

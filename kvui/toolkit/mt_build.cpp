@@ -162,14 +162,14 @@ count_s count_items(MT_item_s *items, int count) {
     // Components bring items of their own through the component registry,
     // which this system does not have yet: such a dialog cannot be built.
     if (is_component_type(type)) {
-      report_always(std::source_location::current(), MSG_COMPONENT_NOT_REGISTERED,
-                    static_cast<unsigned>(type));
+      kvui::report(std::source_location::current(), MSG_COMPONENT_NOT_REGISTERED,
+                   static_cast<unsigned>(type));
       result.refused = true;
       return result;
     }
 #if !defined(KVUI_EARLIER_RELEASE)
     if (type == MT_COMPONENT) {
-      report_always(std::source_location::current(), MSG_COMPONENTS_NOT_AVAILABLE, i);
+      kvui::report(std::source_location::current(), MSG_COMPONENTS_NOT_AVAILABLE, i);
       result.refused = true;
       return result;
     }
@@ -280,7 +280,7 @@ void check_structure(const MT_item_s *items, int count, count_s &result) {
   if (result.pages > MT_MAX_PROPERTY_PAGES) {
     // The dialog manager's pages are counted in a fixed range: such a dialog
     // is refused whatever the checking level.
-    report_always(where, MSG_TOO_MANY_PAGES, MT_MAX_PROPERTY_PAGES);
+    kvui::report(where, MSG_TOO_MANY_PAGES, MT_MAX_PROPERTY_PAGES);
     result.refused = true;
   }
 }
@@ -333,7 +333,7 @@ void add_options(const context_s &ctx, int position, const MT_item_s &item, bool
 
 void add_callback(context_s &ctx, int reason, const MT_item_s &item) {
   if (static_cast<int>(ctx.callbacks.size()) >= MT_MAX_DIALOG_CALLBACKS) {
-    report_always(std::source_location::current(), "%s", MSG_TOO_MANY_CALLBACKS);
+    kvui::report(std::source_location::current(), "%s", MSG_TOO_MANY_CALLBACKS);
     return;
   }
   KVUI_cb_list_s entry{};
@@ -781,7 +781,7 @@ int build_dialog(const build_request_s &request, int *dialog_out) {
     *dialog_out = DLG_NULL_DIALOG;
   if (request.count < 0 || (request.count > 0 && request.items == nullptr) ||
       request.attributes == nullptr) {
-    report_always(std::source_location::current(), MSG_NO_ITEMS, request.count);
+    kvui::report(std::source_location::current(), MSG_NO_ITEMS, request.count);
     return MT_REFUSED_RESPONSE;
   }
   context_s ctx;
@@ -825,7 +825,7 @@ int build_dialog(const build_request_s &request, int *dialog_out) {
     if (persistent) {
       note("%s", MSG_PERSISTENT_AT_TOP);
     } else if (runs_in_progress) {
-      report_always(std::source_location::current(), "%s", MSG_AT_TOP_WHILE_RUNNING);
+      kvui::report(std::source_location::current(), "%s", MSG_AT_TOP_WHILE_RUNNING);
       a.atTop = false;
       beneath_running_top = DLG_ask_current_tile() == TILE_top;
     } else {
@@ -853,7 +853,7 @@ int build_dialog(const build_request_s &request, int *dialog_out) {
   ctx.header = DLG__ask_header(ctx.dialog);
   ctx.header_attributes = header_attributes;
   if (ctx.header == nullptr || header_attributes == nullptr) {
-    report_always(std::source_location::current(), "%s", MSG_NOT_ALLOCATED);
+    kvui::report(std::source_location::current(), "%s", MSG_NOT_ALLOCATED);
     return MT_REFUSED_RESPONSE;
   }
   ctx.num_prop_page = counted.pages;
@@ -861,7 +861,7 @@ int build_dialog(const build_request_s &request, int *dialog_out) {
     if (dialog_bar_usable(a.dialog_bar))
       DLG_set_dialog_bar_data(ctx.dialog, a.dialog_bar);
     else
-      report_always(std::source_location::current(), "%s", MSG_DIALOG_BAR_INACTIVE);
+      kvui::report(std::source_location::current(), "%s", MSG_DIALOG_BAR_INACTIVE);
   }
   set_header(ctx, request, parent_mode);
 

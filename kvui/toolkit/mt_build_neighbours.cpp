@@ -1,13 +1,22 @@
-// What the dialog builder needs from the session's other services, and the
-// least forms of those that are not in this library yet (the quick-pick
-// list, the dialog-builder tool, the selection model and the view layer, the
-// dialog-bar manager). Each least form says what it stands for.
+// What the dialog builder needs from the session's other services.
+// Still waiting for:
+//   - the quick-pick list (quick_pick_opening: no list is ever being opened);
+//   - the dialog-builder tool (formwright_active: never active);
+//   - macro recording (macro_recording_or_playback: only playback is known);
+//   - the selection model's cursor items (cursor_selection_context,
+//     write_cursor_result: no context, nothing picked);
+//   - a background on the dialog header (set_dialog_background keeps the
+//     bitmap names here);
+//   - the selection steps' own operations (set_selection_steps_options
+//     writes the step data directly);
+//   - the dialog-bar manager (dialog_bar_usable: no bar exists).
 #include <map>
 #include <string>
 
 #include "dlg_stack.h"
 #include "basesvc/error.h"
 #include "commonkit/stub.h"
+#include "kvui/toolkit/message_boxes_internal.h"
 #include "kvui/toolkit/mt_items_internal.h"
 #include "macro.h"
 #include "sm_ui.h"
@@ -16,14 +25,10 @@
 namespace kvui::mt {
 
 namespace {
-// The UI state of an open file box (not yet named by the state manager).
-constexpr int KVSTATE_IN_FILEBOX_STATE = 145;
 constexpr const char *CUSTOM_DIALOG_TITLE = "Custom Dialog";
 constexpr const char *CUSTOM_DIALOG_LINES[] = {
     "You are about to invoke a Custom Dialog.\nThis will cause the macro to fail.\nDo you want "
     "to continue?"};
-constexpr const char *YES_LABEL = "&Yes";
-constexpr const char *NO_LABEL = "&No";
 } // namespace
 
 void set_module_top() { kvUIsetModuleTop(); }
@@ -45,7 +50,7 @@ bool top_dialogs_forbidden() {
 // No quick-pick list exists yet.
 bool quick_pick_opening() { return false; }
 
-bool in_file_box() { return smUIinState(nullptr, KVSTATE_IN_FILEBOX_STATE); }
+bool in_file_box() { return smUIinState(nullptr, KVSTATE_IN_FILEBOX); }
 
 // The dialog-builder tool does not exist yet.
 bool formwright_active() { return false; }
@@ -61,10 +66,10 @@ bool confirm_custom_dialog() {
     return false; // nobody can be asked: the macro is not put at risk
   MT_BUTTONS_t buttons{};
   buttons.present[0] = 1;
-  buttons.label[0] = YES_LABEL;
+  buttons.label[0] = text::LABEL_YES;
   buttons.response[0] = MT_OK_RESPONSE;
   buttons.present[1] = 1;
-  buttons.label[1] = NO_LABEL;
+  buttons.label[1] = text::LABEL_NO;
   buttons.response[1] = MT_CANCEL_RESPONSE;
   return warning(CUSTOM_DIALOG_TITLE, CUSTOM_DIALOG_LINES, 1, false, &buttons) !=
          MT_CANCEL_RESPONSE;

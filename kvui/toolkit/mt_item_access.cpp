@@ -37,16 +37,21 @@ bool is_textual_type(int type) {
   }
 }
 
-KVUI_descriptor_s *textual_lookup(DLG_cb_data_s *dialog_data, int item) {
+KVUI_descriptor_s *reported_lookup(DLG_cb_data_s *dialog_data, int item) {
   if (dialog_data == nullptr) {
     ERROR_internal(text::NULL_HANDLE_DOT);
     return nullptr;
   }
   KVUI_descriptor_s *desc = plain_lookup(dialog_data, item);
-  if (desc == nullptr) {
+  if (desc == nullptr)
     ERROR_internal(text::NULL_DESCRIPTOR);
+  return desc;
+}
+
+KVUI_descriptor_s *textual_lookup(DLG_cb_data_s *dialog_data, int item) {
+  KVUI_descriptor_s *desc = reported_lookup(dialog_data, item);
+  if (desc == nullptr)
     return nullptr;
-  }
   if (desc->widget == nullptr || (!is_textual_type(desc->type) && !is_component(desc)))
     ERROR_note(text::NOT_TEXTUAL, desc->widget);
   return desc;

@@ -9,6 +9,7 @@
 #include "basesvc/error.h"
 #include "desc.h"
 #include "dlg.h"
+#include "kvui/session/reports.h"
 #include "mt.h"
 
 namespace kvui::mtrt {
@@ -31,7 +32,7 @@ inline constexpr const char *INVALID_DIALOG_DATA = "Invalid dialog data";
 } // namespace text
 
 // ---- Checking runs -------------------------------------------------------------------
-inline bool checking() { return ERROR_ask_checking_level() > 0; }
+using kvui::checking;
 
 // ---- Lookups -------------------------------------------------------------------------
 // Plain: null when the dialog is not active or the item does not exist.
@@ -39,8 +40,10 @@ KVUI_descriptor_s *plain_lookup(DLG_cb_data_s *dialog_data, int item);
 // Strict: a null handle is an internal error; a missing item fails the
 // "descriptor" assertion (checking runs). Null means go no further.
 KVUI_descriptor_s *strict_lookup(DLG_cb_data_s *dialog_data, int item);
-// Textual: a null handle and a missing item are internal errors (null); an
-// item that is no text item is noted and answered all the same.
+// Reported: a null handle and a missing item are internal errors (null).
+KVUI_descriptor_s *reported_lookup(DLG_cb_data_s *dialog_data, int item);
+// Textual: as reported; an item that is no text item is noted and answered
+// all the same.
 KVUI_descriptor_s *textual_lookup(DLG_cb_data_s *dialog_data, int item);
 
 // ---- Handle tests --------------------------------------------------------------------
@@ -126,6 +129,26 @@ R call_component(KVUI_descriptor_s *desc, int method, Args &&...) {
   component_unavailable(desc, method);
   if constexpr (!std::is_void_v<R>)
     return R{};
+}
+
+// An operation on a looked-up item: none answers `none`, a component item
+// goes to method `method` of its component, any other to `operation`.
+template <typename R, typename Op, typename... Args>
+R item_answer(KVUI_descriptor_s *desc, R none, int method, Op operation, Args... args) {
+  if (desc == nullptr)
+    return none;
+  if (is_component(desc))
+    return call_component<R>(desc, method, args...);
+  return operation(desc, args...);
+}
+
+template <typename Op, typename... Args>
+void on_item(KVUI_descriptor_s *desc, int method, Op operation, Args... args) {
+  if (desc == nullptr)
+    return;
+  if (is_component(desc))
+    return call_component(desc, method, args...);
+  operation(desc, args...);
 }
 
 // The toolkit type of a component item and the built-in type it derives

@@ -1,6 +1,12 @@
 // Services of other parts of the system that the run-time operations rely
-// on and that are not part of the library yet. Each keeps the least
-// behaviour the operations need; its owner replaces it.
+// on. Still waiting for:
+//   - components (no item carries a component object);
+//   - the dialog bars (no focus-out verification to switch);
+//   - the graphics-window interaction (no pop-up menu, no cursor);
+//   - the graphics-window input fields (no handle belongs to one);
+//   - the macro playback engine (a sync error is only logged);
+//   - the application registry (the session has one application);
+//   - the text service (a TEXT_s holds a locale string).
 #include <cstring>
 
 #include "basesvc/sm.h"
@@ -59,8 +65,9 @@ void app_configure_buttons(const int *ids, int count, bool configure) {
     MB_unconfigure_buttons(kSessionApplication, ids, count, nullptr);
 }
 
-// The menubar keeps no sensitivity of its own yet.
-bool menubar_set_sensitivity(int, bool) { return false; }
+bool menubar_set_sensitivity(int button_id, bool sensitive) {
+  return MB_set_sensitivity(MB_ask_main_menubar(), button_id, sensitive) == MB_RESULT_OK;
+}
 
 // ---- International texts -------------------------------------------------------------
 std::string text_to_locale(const TEXT_s *text) {

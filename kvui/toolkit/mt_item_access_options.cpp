@@ -28,6 +28,19 @@ void free_pulldown_list(DYN_POP_manager_list_s *list) {
   SM_free(list);
 }
 
+// An item whose entries change: a dialog's handle, an item that exists and
+// its widget (an internal error without). Null means go no further.
+KVUI_descriptor_s *item_with_widget(DLG_cb_data_s *dialog_data, int item) {
+  if (!require_dialog_handle(dialog_data, text::NULL_HANDLE))
+    return nullptr;
+  KVUI_descriptor_s *desc = plain_lookup(dialog_data, item);
+  if (desc != nullptr && desc->widget == nullptr) {
+    ERROR_internal(text::NULL_WIDGET);
+    return nullptr;
+  }
+  return desc;
+}
+
 bool can_autocomplete(int type) {
   switch (type) {
   case KVUI_REAL:
@@ -57,15 +70,9 @@ void mtChangeOptionMenuLabels(DLG_cb_data_s *dialog_data, int item, char **label
 
 void MT_change_option_menu_options(DLG_cb_data_s *dialog_data, int item, int count,
                                    char **labels, char **bitmaps) {
-  if (!require_dialog_handle(dialog_data, text::NULL_HANDLE))
-    return;
-  KVUI_descriptor_s *desc = plain_lookup(dialog_data, item);
+  KVUI_descriptor_s *desc = item_with_widget(dialog_data, item);
   if (desc == nullptr)
     return;
-  if (desc->widget == nullptr) {
-    ERROR_internal(text::NULL_WIDGET);
-    return;
-  }
   resize_guard_s guard(dialog_data, false);
   DESC_change_option_menu_options(desc, count, labels, bitmaps);
 }
@@ -113,15 +120,9 @@ void MT_set_opt_num_columns(DLG_cb_data_s *dialog_data, int item, int columns) {
 }
 
 void MT_change_combo_list(DLG_cb_data_s *dialog_data, int item, char **entries, int count) {
-  if (!require_dialog_handle(dialog_data, text::NULL_HANDLE))
-    return;
-  KVUI_descriptor_s *desc = plain_lookup(dialog_data, item);
+  KVUI_descriptor_s *desc = item_with_widget(dialog_data, item);
   if (desc == nullptr)
     return;
-  if (desc->widget == nullptr) {
-    ERROR_internal(text::NULL_WIDGET);
-    return;
-  }
   resize_guard_s guard(dialog_data, false);
   DESC_change_combo_list(desc, entries, count);
 }
@@ -224,15 +225,9 @@ void MT_set_scale_page_increment(DLG_cb_data_s *dialog_data, int item, double in
 }
 
 bool MT_ask_is_real_scale(DLG_cb_data_s *dialog_data, int item) {
-  if (dialog_data == nullptr) {
-    ERROR_internal(text::NULL_HANDLE_DOT);
+  const KVUI_descriptor_s *desc = reported_lookup(dialog_data, item);
+  if (desc == nullptr)
     return false;
-  }
-  KVUI_descriptor_s *desc = plain_lookup(dialog_data, item);
-  if (desc == nullptr) {
-    ERROR_internal(text::NULL_DESCRIPTOR);
-    return false;
-  }
   return desc->type == KVUI_SCALE && desc->options.scale.is_real != 0;
 }
 
@@ -240,70 +235,42 @@ bool MT_ask_is_real_scale(DLG_cb_data_s *dialog_data, int item) {
 
 bool MT_set_spin_vis(DLG_cb_data_s *dialog_data, int item, bool vis) {
   assert_dialog_handle(dialog_data);
-  KVUI_descriptor_s *desc = plain_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return false;
-  if (is_component(desc))
-    return call_component<bool>(desc, COMPONENT_SET_SPIN_VIS, vis);
-  return DESC_set_spin_vis(desc, vis);
+  return item_answer(plain_lookup(dialog_data, item), false, COMPONENT_SET_SPIN_VIS,
+                     DESC_set_spin_vis, vis);
 }
 
 bool MT_ask_spin_vis(DLG_cb_data_s *dialog_data, int item) {
   assert_dialog_handle(dialog_data);
-  KVUI_descriptor_s *desc = plain_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return false;
-  if (is_component(desc))
-    return call_component<bool>(desc, COMPONENT_ASK_SPIN_VIS);
-  return DESC_ask_spin_vis(desc);
+  return item_answer(plain_lookup(dialog_data, item), false, COMPONENT_ASK_SPIN_VIS,
+                     DESC_ask_spin_vis);
 }
 
 void MT_set_spin_range(DLG_cb_data_s *dialog_data, int item, double minimum, double maximum) {
   assert_dialog_handle(dialog_data);
-  KVUI_descriptor_s *desc = plain_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return;
-  if (is_component(desc))
-    return call_component(desc, COMPONENT_SET_SPIN_RANGE, minimum, maximum);
-  DESC_set_spin_range(desc, minimum, maximum);
+  on_item(plain_lookup(dialog_data, item), COMPONENT_SET_SPIN_RANGE, DESC_set_spin_range, minimum,
+          maximum);
 }
 
 void MT_set_spin_increment(DLG_cb_data_s *dialog_data, int item, double increment) {
   assert_dialog_handle(dialog_data);
-  KVUI_descriptor_s *desc = plain_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return;
-  if (is_component(desc))
-    return call_component(desc, COMPONENT_SET_SPIN_INCREMENT, increment);
-  DESC_set_spin_increment(desc, increment);
+  on_item(plain_lookup(dialog_data, item), COMPONENT_SET_SPIN_INCREMENT, DESC_set_spin_increment,
+          increment);
 }
 
 void MT_set_spin_precision(DLG_cb_data_s *dialog_data, int item, int decimals) {
   assert_dialog_handle(dialog_data);
-  KVUI_descriptor_s *desc = plain_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return;
-  if (is_component(desc))
-    return call_component(desc, COMPONENT_SET_SPIN_PRECISION, decimals);
-  DESC_set_spin_precision(desc, decimals);
+  on_item(plain_lookup(dialog_data, item), COMPONENT_SET_SPIN_PRECISION, DESC_set_spin_precision,
+          decimals);
 }
 
 bool MT_set_spin_wrap(DLG_cb_data_s *dialog_data, int item, bool wrap) {
   assert_dialog_handle(dialog_data);
-  KVUI_descriptor_s *desc = plain_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return false;
-  if (is_component(desc))
-    return call_component<bool>(desc, COMPONENT_SET_SPIN_WRAP, wrap);
-  return DESC_set_spin_wrap(desc, wrap);
+  return item_answer(plain_lookup(dialog_data, item), false, COMPONENT_SET_SPIN_WRAP,
+                     DESC_set_spin_wrap, wrap);
 }
 
 bool MT_ask_spin_wrap(DLG_cb_data_s *dialog_data, int item) {
   assert_dialog_handle(dialog_data);
-  KVUI_descriptor_s *desc = plain_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return false;
-  if (is_component(desc))
-    return call_component<bool>(desc, COMPONENT_ASK_SPIN_WRAP);
-  return DESC_ask_spin_wrap(desc);
+  return item_answer(plain_lookup(dialog_data, item), false, COMPONENT_ASK_SPIN_WRAP,
+                     DESC_ask_spin_wrap);
 }

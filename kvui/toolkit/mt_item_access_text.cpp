@@ -12,12 +12,8 @@ using namespace kvui::mtrt;
 // ---- Text items ----------------------------------------------------------------------
 
 void MT_set_cursor_position(DLG_cb_data_s *dialog_data, int item, int position) {
-  KVUI_descriptor_s *desc = textual_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return;
-  if (is_component(desc))
-    return call_component(desc, COMPONENT_SET_CURSOR_POSITION, position);
-  DESC_set_cursor_position(desc, position);
+  on_item(textual_lookup(dialog_data, item), COMPONENT_SET_CURSOR_POSITION,
+          DESC_set_cursor_position, position);
 }
 
 void MT_set_text_read_only(DLG_cb_data_s *dialog_data, int item, bool read_only) {
@@ -27,39 +23,23 @@ void MT_set_text_read_only(DLG_cb_data_s *dialog_data, int item, bool read_only)
 }
 
 int MT_ask_text_insert_position(DLG_cb_data_s *dialog_data, int item) {
-  KVUI_descriptor_s *desc = strict_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return 0;
-  if (is_component(desc))
-    return call_component<int>(desc, COMPONENT_ASK_TEXT_INSERT_POSITION);
-  return DESC_ask_cursor_position(desc);
+  return item_answer(strict_lookup(dialog_data, item), 0, COMPONENT_ASK_TEXT_INSERT_POSITION,
+                     DESC_ask_cursor_position);
 }
 
 void MT_set_text_insert_position(DLG_cb_data_s *dialog_data, int item, int position) {
-  KVUI_descriptor_s *desc = strict_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return;
-  if (is_component(desc))
-    return call_component(desc, COMPONENT_SET_TEXT_INSERT_POSITION, position);
-  DESC_set_text_insert_pos(desc, position);
+  on_item(strict_lookup(dialog_data, item), COMPONENT_SET_TEXT_INSERT_POSITION,
+          DESC_set_text_insert_pos, position);
 }
 
 void MT_insert_text(DLG_cb_data_s *dialog_data, int item, const char *text, int position) {
-  KVUI_descriptor_s *desc = strict_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return;
-  if (is_component(desc))
-    return call_component(desc, COMPONENT_INSERT_TEXT, text, position);
-  DESC_insert_text(desc, text, position);
+  on_item(strict_lookup(dialog_data, item), COMPONENT_INSERT_TEXT, DESC_insert_text, text,
+          position);
 }
 
 void MT_insert_text_iti(DLG_cb_data_s *dialog_data, int item, TEXT_s *text, int position) {
-  KVUI_descriptor_s *desc = strict_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return;
-  if (is_component(desc))
-    return call_component(desc, COMPONENT_INSERT_TEXT_ITI, text, position);
-  DESC_insert_text_iti(desc, text, position);
+  on_item(strict_lookup(dialog_data, item), COMPONENT_INSERT_TEXT_ITI, DESC_insert_text_iti, text,
+          position);
 }
 
 namespace {
@@ -67,12 +47,7 @@ namespace {
 // The text operations without arguments of their own.
 void text_operation(DLG_cb_data_s *dialog_data, int item, int method,
                     void (*operation)(KVUI_descriptor_s *)) {
-  KVUI_descriptor_s *desc = strict_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return;
-  if (is_component(desc))
-    return call_component(desc, method);
-  operation(desc);
+  on_item(strict_lookup(dialog_data, item), method, operation);
 }
 
 } // namespace
@@ -94,48 +69,28 @@ void MT_text_show_cursor(DLG_cb_data_s *dialog_data, int item) {
 }
 
 char *MT_text_ask_selection(DLG_cb_data_s *dialog_data, int item) {
-  KVUI_descriptor_s *desc = strict_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return nullptr;
-  if (is_component(desc))
-    return call_component<char *>(desc, COMPONENT_TEXT_ASK_SELECTION);
-  return DESC_text_ask_selection(desc);
+  return item_answer(strict_lookup(dialog_data, item), static_cast<char *>(nullptr),
+                     COMPONENT_TEXT_ASK_SELECTION, DESC_text_ask_selection);
 }
 
 TEXT_s *MT_text_ask_selection_iti(DLG_cb_data_s *dialog_data, int item) {
-  KVUI_descriptor_s *desc = strict_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return nullptr;
-  if (is_component(desc))
-    return call_component<TEXT_s *>(desc, COMPONENT_TEXT_ASK_SELECTION_ITI);
-  return DESC_text_ask_selection_iti(desc);
+  return item_answer(strict_lookup(dialog_data, item), static_cast<TEXT_s *>(nullptr),
+                     COMPONENT_TEXT_ASK_SELECTION_ITI, DESC_text_ask_selection_iti);
 }
 
 bool MT_text_ask_selection_pos(DLG_cb_data_s *dialog_data, int item, int *start, int *end) {
-  KVUI_descriptor_s *desc = strict_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return false;
-  if (is_component(desc))
-    return call_component<bool>(desc, COMPONENT_TEXT_ASK_SELECTION_POS, start, end);
-  return DESC_text_ask_selection_pos(desc, start, end);
+  return item_answer(strict_lookup(dialog_data, item), false, COMPONENT_TEXT_ASK_SELECTION_POS,
+                     DESC_text_ask_selection_pos, start, end);
 }
 
 void MT_text_set_selection(DLG_cb_data_s *dialog_data, int item, int start, int end) {
-  KVUI_descriptor_s *desc = strict_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return;
-  if (is_component(desc))
-    return call_component(desc, COMPONENT_TEXT_SET_SELECTION, start, end);
-  DESC_text_set_selection(desc, start, end);
+  on_item(strict_lookup(dialog_data, item), COMPONENT_TEXT_SET_SELECTION, DESC_text_set_selection,
+          start, end);
 }
 
 void MT_text_set_editable(DLG_cb_data_s *dialog_data, int item, bool editable) {
-  KVUI_descriptor_s *desc = strict_lookup(dialog_data, item);
-  if (desc == nullptr)
-    return;
-  if (is_component(desc))
-    return call_component(desc, COMPONENT_TEXT_SET_EDITABLE, editable);
-  DESC_text_set_editable(desc, editable);
+  on_item(strict_lookup(dialog_data, item), COMPONENT_TEXT_SET_EDITABLE, DESC_text_set_editable,
+          editable);
 }
 
 void MT_set_text_tooltip(DLG_cb_data_s *dialog_data, int item, const char *text) {
@@ -194,6 +149,24 @@ bool lines_are_single(int count, const std::string *texts) {
   return true;
 }
 
+// The item of a multi-line read, which needs somewhere to put the lines and
+// their count. Null means stop.
+KVUI_descriptor_s *multi_line_read_item(DLG_cb_data_s *dialog_data, int item, const void *lines,
+                                        const int *count) {
+  KVUI_descriptor_s *desc = multi_line_item(dialog_data, item);
+  if (desc == nullptr)
+    return nullptr;
+  if (lines == nullptr) {
+    ERROR_internal("text_lines is NULL.");
+    return nullptr;
+  }
+  if (count == nullptr) {
+    ERROR_internal("num_lines is NULL.");
+    return nullptr;
+  }
+  return desc;
+}
+
 void free_narrow_lines(char **lines, int count) {
   for (int i = 0; lines != nullptr && i < count; ++i)
     SM_free(lines[i]);
@@ -209,17 +182,9 @@ void free_wide_lines(TEXT_s **lines, int count) {
 } // namespace
 
 void MT_ask_multi_line_text(DLG_cb_data_s *dialog_data, int item, char ***lines, int *count) {
-  KVUI_descriptor_s *desc = multi_line_item(dialog_data, item);
+  KVUI_descriptor_s *desc = multi_line_read_item(dialog_data, item, lines, count);
   if (desc == nullptr)
     return;
-  if (lines == nullptr) {
-    ERROR_internal("text_lines is NULL.");
-    return;
-  }
-  if (count == nullptr) {
-    ERROR_internal("num_lines is NULL.");
-    return;
-  }
   if (is_component(desc))
     return call_component(desc, COMPONENT_ASK_MULTI_LINE_TEXT, lines, count);
   UICOM_multi_line_text_t text{nullptr, nullptr, 0};
@@ -231,17 +196,9 @@ void MT_ask_multi_line_text(DLG_cb_data_s *dialog_data, int item, char ***lines,
 
 void MT_ask_multi_line_text_iti(DLG_cb_data_s *dialog_data, int item, TEXT_s ***lines,
                                 int *count) {
-  KVUI_descriptor_s *desc = multi_line_item(dialog_data, item);
+  KVUI_descriptor_s *desc = multi_line_read_item(dialog_data, item, lines, count);
   if (desc == nullptr)
     return;
-  if (lines == nullptr) {
-    ERROR_internal("text_lines is NULL.");
-    return;
-  }
-  if (count == nullptr) {
-    ERROR_internal("num_lines is NULL.");
-    return;
-  }
   if (is_component(desc))
     return call_component(desc, COMPONENT_ASK_MULTI_LINE_TEXT_ITI, lines, count);
   UICOM_multi_line_text_t text{nullptr, nullptr, 0};

@@ -91,17 +91,6 @@ constexpr type_info_s TYPES[] = {
 };
 static_assert(sizeof TYPES / sizeof TYPES[0] == MT_NUM_TYPES, "one entry per item type");
 
-std::string vformat(const char *format, std::va_list args) {
-  std::va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0)
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
-  return text;
-}
-
 } // namespace
 
 const type_info_s *type_info(int type) {
@@ -133,24 +122,13 @@ bool is_builder_invalid_type(int type) {
   }
 }
 
-bool checking() { return ERROR_ask_checking_level() > 0; }
-
 void report(std::source_location where, const char *format, ...) {
   if (!checking())
     return;
   std::va_list args;
   va_start(args, format);
-  const std::string text = vformat(format, args);
+  kvui::vreport(where, format, args);
   va_end(args);
-  ERROR_internal(text.c_str(), where);
-}
-
-void report_always(std::source_location where, const char *format, ...) {
-  std::va_list args;
-  va_start(args, format);
-  const std::string text = vformat(format, args);
-  va_end(args);
-  ERROR_internal(text.c_str(), where);
 }
 
 void note(const char *format, ...) {
@@ -158,9 +136,8 @@ void note(const char *format, ...) {
     return;
   std::va_list args;
   va_start(args, format);
-  const std::string text = vformat(format, args);
+  kvui::vnote(format, args);
   va_end(args);
-  ERROR_note("%s", text.c_str());
 }
 
 } // namespace kvui::mt
@@ -305,8 +282,8 @@ void mtVaAddItems(int type, ...) {
       // and a value beyond the table names none: the rest of the list cannot
       // be read safely.
       if (is_component_type(type))
-        report_always(std::source_location::current(), MSG_COMPONENT_NOT_REGISTERED,
-                      static_cast<unsigned>(type));
+        kvui::report(std::source_location::current(), MSG_COMPONENT_NOT_REGISTERED,
+                     static_cast<unsigned>(type));
       else
         ERROR_check(false, MSG_VALID_TYPE);
       if (item != nullptr) {

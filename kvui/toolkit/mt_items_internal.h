@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <source_location>
 
+#include "kvui/session/reports.h"
 #include "mt.h"
 
 namespace kvui::mt {
@@ -84,13 +85,12 @@ inline constexpr const char *MSG_NO_ATTRIBUTE_AREA =
     "No memory in the MT item attributes area for element attributes";
 
 // ---- Reports --------------------------------------------------------------------
-bool checking();
+using kvui::checking;
 // An internal error of a checking run.
 void report(std::source_location where, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
-// An internal error in every run (refusals that protect memory).
-void report_always(std::source_location where, const char *format, ...)
-    __attribute__((format(printf, 2, 3)));
+// Internal errors of every run (refusals that protect memory) go to
+// kvui::report.
 // A note of a checking run.
 void note(const char *format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -218,7 +218,7 @@ int mtListBox(const char *cue, const char *title, int list_type, const char *lab
   static constexpr MT_TYPE LIST_TYPES[] = {MT_LIST_SINGLE_SELECT, MT_LIST_MULTIPLE_SELECT,
                                            MT_LIST_SELECTION_BOX};
   if (list_type < 0 || list_type >= static_cast<int>(std::size(LIST_TYPES))) {
-    report_always(std::source_location::current(), MSG_BAD_LIST_TYPE, list_type);
+    kvui::report(std::source_location::current(), MSG_BAD_LIST_TYPE, list_type);
     return MT_REFUSED_RESPONSE;
   }
   MT_item_s item;

@@ -74,16 +74,22 @@ int persist(Registry &reg) {
   return REG_OK;
 }
 
-int find_data(Registry &reg, const char *key, const char *value, const Data **data) {
+// The existing key that would hold `value`, after checking both names.
+int find_value_key(Registry &reg, const char *key, const char *value, Key **out) {
   std::vector<std::string> parts;
   std::string why;
   if (key_parts(reg, key, &parts, &why) != REG_OK)
     return REG_CORRUPT_KEY;
   if (!value)
     return REG_CORRUPT_VALUE;
-  Key *found = walk(reg.root, parts, false);
-  if (!found)
-    return REG_KEY_NOT_FOUND;
+  *out = walk(reg.root, parts, false);
+  return *out ? REG_OK : REG_KEY_NOT_FOUND;
+}
+
+int find_data(Registry &reg, const char *key, const char *value, const Data **data) {
+  Key *found = nullptr;
+  if (int status = find_value_key(reg, key, value, &found); status != REG_OK)
+    return status;
   auto named = found->values.find(fold(value));
   if (named == found->values.end())
     return REG_VALUE_NOT_FOUND;
@@ -154,6 +160,16 @@ std::vector<std::string> list(const char *key, bool subkeys) {
   return names;
 }
 
+// A number of the registry, or `default_value` where it has none.
+template <class T> int ask_number(const char *key, const char *value, T default_value, T *out) {
+  std::lock_guard guard(registry().lock);
+  const T *found = nullptr;
+  int status = ask(key, value, &found);
+  if (out)
+    *out = found ? *found : default_value;
+  return status;
+}
+
 } // namespace
 
 void REG_set_release(const char *release) {
@@ -178,21 +194,11 @@ const char *REG_ask_release() {
 }
 
 int REG_ask_int(const char *key, const char *value, int default_value, int *out) {
-  std::lock_guard guard(registry().lock);
-  const int *found = nullptr;
-  int status = ask(key, value, &found);
-  if (out)
-    *out = found ? *found : default_value;
-  return status;
+  return ask_number(key, value, default_value, out);
 }
 
 int REG_ask_double(const char *key, const char *value, double default_value, double *out) {
-  std::lock_guard guard(registry().lock);
-  const double *found = nullptr;
-  int status = ask(key, value, &found);
-  if (out)
-    *out = found ? *found : default_value;
-  return status;
+  return ask_number(key, value, default_value, out);
 }
 
 int REG_ask_string(const char *key, const char *value, const char *default_value, char **out) {
@@ -221,15 +227,9 @@ int REG_store_string(const char *key, const char *value, const char *text) {
 int REG_delete_value(const char *key, const char *value) {
   Registry &reg = registry();
   std::lock_guard guard(reg.lock);
-  std::vector<std::string> parts;
-  std::string why;
-  if (key_parts(ready(reg), key, &parts, &why) != REG_OK)
-    return REG_CORRUPT_KEY;
-  if (!value)
-    return REG_CORRUPT_VALUE;
-  Key *found = walk(reg.root, parts, false);
-  if (!found)
-    return REG_KEY_NOT_FOUND;
+  Key *found = nullptr;
+  if (int status = find_value_key(ready(reg), key, value, &found); status != REG_OK)
+    return status;
   if (found->values.erase(fold(value)) == 0)
     return REG_VALUE_NOT_FOUND;
   return persist(reg);

@@ -182,7 +182,8 @@ void set_scale_page_increment(KVUI_descriptor_s *desc, double increment) {
     w->page_increment = increment;
 }
 
-void set_button_layout_labels(KVUI_descriptor_s *desc, int count, char **labels, int) {
+// The item's entries become `labels`.
+void replace_items(KVUI_descriptor_s *desc, char **labels, int count) {
   HL_desc_widget_s *w = W(desc);
   if (w == nullptr)
     return;
@@ -190,6 +191,10 @@ void set_button_layout_labels(KVUI_descriptor_s *desc, int count, char **labels,
   for (int i = 0; labels != nullptr && i < count; ++i)
     w->items.push_back(text_of(labels[i]));
   resize_option_flags(*w);
+}
+
+void set_button_layout_labels(KVUI_descriptor_s *desc, int count, char **labels, int) {
+  replace_items(desc, labels, count);
 }
 
 // The pressed button of a button layout is already its choice.
@@ -421,13 +426,7 @@ void set_opt_num_columns(KVUI_descriptor_s *, int) {}
 void change_base_size(KVUI_descriptor_s *, int) {}
 
 void change_combo_list(KVUI_descriptor_s *desc, char **labels, int count) {
-  HL_desc_widget_s *w = W(desc);
-  if (w == nullptr)
-    return;
-  w->items.clear();
-  for (int i = 0; labels != nullptr && i < count; ++i)
-    w->items.push_back(text_of(labels[i]));
-  resize_option_flags(*w);
+  replace_items(desc, labels, count);
 }
 
 void set_do_validation(bool flag, bool) { store().validation = flag; }
@@ -497,12 +496,17 @@ void set_locked_style(KVUI_descriptor_s *desc, bool flag) {
     w->locked = flag;
 }
 
-bool set_spin_vis(KVUI_descriptor_s *desc, bool flag) {
+// Sets a flag of the item's widget; false when the item has none.
+bool set_widget_flag(KVUI_descriptor_s *desc, bool HL_desc_widget_s::*field, bool flag) {
   HL_desc_widget_s *w = W(desc);
   if (w == nullptr)
     return false;
-  w->spin_visible = flag;
+  w->*field = flag;
   return true;
+}
+
+bool set_spin_vis(KVUI_descriptor_s *desc, bool flag) {
+  return set_widget_flag(desc, &HL_desc_widget_s::spin_visible, flag);
 }
 
 bool ask_spin_vis(KVUI_descriptor_s *desc) {
@@ -528,11 +532,7 @@ void set_spin_precision(KVUI_descriptor_s *desc, int decimals) {
 }
 
 bool set_spin_wrap(KVUI_descriptor_s *desc, bool flag) {
-  HL_desc_widget_s *w = W(desc);
-  if (w == nullptr)
-    return false;
-  w->wrap = flag;
-  return true;
+  return set_widget_flag(desc, &HL_desc_widget_s::wrap, flag);
 }
 
 void *ask_graphics_item_handle(KVUI_descriptor_s *desc) {

@@ -31,6 +31,20 @@ dialog_s *of(TILE__dialog_info_s *record) {
   return found == g_store.by_handle.end() ? nullptr : found->second.get();
 }
 
+// The dialog's position and size, into whichever out-arguments are given.
+template <typename Coord>
+void put_geometry(const dialog_s &dialog, Coord *x, Coord *y, std::int32_t *width,
+                  std::int32_t *height) {
+  if (x != nullptr)
+    *x = static_cast<Coord>(dialog.state.x);
+  if (y != nullptr)
+    *y = static_cast<Coord>(dialog.state.y);
+  if (width != nullptr)
+    *width = dialog.state.width;
+  if (height != nullptr)
+    *height = dialog.state.height;
+}
+
 void destroy(dialog_s *dialog) {
   const TILE_dialog_index_t index = dialog->state.index;
   // The items' widgets live inside their dialog's window.
@@ -226,17 +240,8 @@ void position_persistent_dialog(TILE_dialog_index_t index, int x, int y) {
 
 void ask_dialog_coords(TILE__dialog_info_s *record, std::int16_t *x, std::int16_t *y,
                        std::int32_t *width, std::int32_t *height) {
-  const dialog_s *dialog = of(record);
-  if (dialog == nullptr)
-    return;
-  if (x != nullptr)
-    *x = static_cast<std::int16_t>(dialog->state.x);
-  if (y != nullptr)
-    *y = static_cast<std::int16_t>(dialog->state.y);
-  if (width != nullptr)
-    *width = dialog->state.width;
-  if (height != nullptr)
-    *height = dialog->state.height;
+  if (const dialog_s *dialog = of(record))
+    put_geometry(*dialog, x, y, width, height);
 }
 
 void set_active_property_page(TILE_dialog_index_t index, int page, int flag) {
@@ -307,17 +312,8 @@ void set_traversal_on_gwif(TILE_dialog_index_t index, bool on) {
 
 void gwif_ask_geometry(TILE_dialog_index_t index, int, std::int32_t *x, std::int32_t *y,
                        std::int32_t *width, std::int32_t *height) {
-  const dialog_s *dialog = find(index);
-  if (dialog == nullptr)
-    return;
-  if (x != nullptr)
-    *x = dialog->state.x;
-  if (y != nullptr)
-    *y = dialog->state.y;
-  if (width != nullptr)
-    *width = dialog->state.width;
-  if (height != nullptr)
-    *height = dialog->state.height;
+  if (const dialog_s *dialog = find(index))
+    put_geometry(*dialog, x, y, width, height);
 }
 
 int show_persistent_gwif(TILE__dialog_info_s *record, TILE_dialog_index_t, int placement_kind,

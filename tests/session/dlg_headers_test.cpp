@@ -1,12 +1,15 @@
 // Dialog headers: the table and its growth, header fields and accessors,
 // property-page arithmetic, accelerators and the release of a header.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include "dlg_support.h"
 #include "evt.h"
+#include "mt_boxes.h"
+#include "winlayer/headless_boxes.h"
 
 namespace {
 
@@ -241,19 +244,36 @@ TEST_F(HeaderTableTest, ClassAndIdentifierTests) {
   EXPECT_TRUE(DLG_should_check_for_number(DLG_DIALOG_BAR));
 }
 
-TEST_F(HeaderTableTest, ItiFailureAsksOnceThroughAnEventCallback) {
+TEST_F(HeaderTableTest, ItiFailureAsksOnceThroughAnInformationBox) {
+  MT__set_ui_up(true);
   const int dialog = open_plain();
   DLG_set_iti_failed(dialog, true);
   DLG_set_iti_failed(dialog, true); // already failed: no second callback
   EXPECT_TRUE(DLG_ask_header(dialog)->iti_failed);
-  EVT__dispatch_event_cbs(EVT_PRIOR_WHILE_LOOP, false);
+  EXPECT_TRUE(HL_ask_shown_boxes().empty()) << "the box waits for the next event";
+
+  // The user continues: the text is given up and the event goes on.
+  HL_queue_answer("OK");
+  EXPECT_FALSE(EVT__dispatch_event_cbs(EVT_PRIOR_WHILE_LOOP, false));
   EXPECT_FALSE(DLG_ask_header(dialog)->iti_failed);
-  const std::string text = log();
-  EXPECT_NE(text.find("Some text was in another language."), std::string::npos);
-  EXPECT_NE(text.find("Do you want to continue?"), std::string::npos);
-  EXPECT_EQ(text.find("Do you want to continue?"), text.rfind("Do you want to continue?"));
+  const std::vector<HL_box_state_s> shown = HL_ask_shown_boxes();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].kind, INFORMATION_MB);
+  EXPECT_EQ(shown[0].lines,
+            (std::vector<std::string>{"Some text was in another language.",
+                                      "Continuing will cause this text to be lost.",
+                                      "Do you want to continue?"}));
+  EXPECT_TRUE(shown[0].answered);
+  EXPECT_EQ(shown[0].response, MT_RESPONSE_OK);
+
   EVT__dispatch_event_cbs(EVT_PRIOR_WHILE_LOOP, false); // removed itself
-  EXPECT_EQ(log().find("Do you want to continue?"), text.find("Do you want to continue?"));
+  EXPECT_EQ(HL_ask_shown_boxes().size(), 1u);
+
+  // A new failure asks again.
+  DLG_set_iti_failed(dialog, true);
+  HL_queue_answer("OK");
+  EVT__dispatch_event_cbs(EVT_PRIOR_WHILE_LOOP, false);
+  EXPECT_EQ(HL_ask_shown_boxes().size(), 2u);
 }
 
 // ---- Property pages -------------------------------------------------------------------

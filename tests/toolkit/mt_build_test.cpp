@@ -13,6 +13,7 @@
 #include "kvui_reg.h"
 #include "macro.h"
 #include "mt.h"
+#include "sm_ui.h"
 #include "session_fixture.h"
 #include "uicom.h"
 #include "winlayer/headless.h"
@@ -549,6 +550,23 @@ TEST_F(MtBuildTest, ListBoxes) {
   EXPECT_EQ(seen.descriptors[0].type, KVUI_LIST_MULTIPLE_SELECT);
   EXPECT_EQ(seen.descriptors[0].list_load_proc, note_call);
   EXPECT_EQ(seen.view.title, "List");
+}
+
+// ---- Session state ------------------------------------------------------------------------
+TEST_F(MtBuildTest, ADialogBuiltWhileTheFileBoxIsUpIsModal) {
+  std::vector<MT_item_s> items = {item(MT_LABEL, "Hint")};
+  auto built_modal = [&] {
+    bool modal = false;
+    HL_queue_call([&modal] { modal = DLG_ask_header_modal(HL_dialog_on_top()); }, "look");
+    HL_queue_press(HL_NAV_OK);
+    EXPECT_EQ(run(items), MT_OK_RESPONSE);
+    return modal;
+  };
+  EXPECT_FALSE(built_modal());
+  smUIenterState(nullptr, KVSTATE_IN_FILEBOX);
+  EXPECT_TRUE(built_modal());
+  smUIexitState(nullptr, KVSTATE_IN_FILEBOX);
+  EXPECT_FALSE(built_modal());
 }
 
 // ---- Custom dialogs ---------------------------------------------------------------------------

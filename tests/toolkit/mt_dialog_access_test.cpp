@@ -116,6 +116,24 @@ TEST_F(DialogAccessTest, PopupButtonsOfTheCurrentDialogAreConfigured) {
   EXPECT_TRUE(logged("Function called on a non-DA1 dialog"));
 }
 
+TEST_F(DialogAccessTest, PopupButtonsAreGreyedOnTheMainMenubar) {
+  const int ids[] = {101, 0, 102}; // 0 is no button: the others still change
+  auto sensitive = [](int id) {
+    bool on = false;
+    EXPECT_EQ(MB_ask_sensitivity(MB_ask_main_menubar(), id, &on), MB_RESULT_OK);
+    return on;
+  };
+  MT_set_popup_items_sens(nullptr, ids, 3, false);
+  EXPECT_FALSE(sensitive(101));
+  EXPECT_FALSE(sensitive(102));
+  EXPECT_TRUE(sensitive(103));
+  MT_set_popup_items_sens(nullptr, ids, 1, true);
+  EXPECT_TRUE(sensitive(101));
+  EXPECT_FALSE(sensitive(102));
+  MT_set_popup_items_sens(nullptr, nullptr, 3, true); // no ids: nothing
+  EXPECT_FALSE(sensitive(102));
+}
+
 // ---- Property pages --------------------------------------------------------------------
 
 TEST_F(DialogAccessTest, DialogWithoutPropertyPagesHasNoActivePage) {
