@@ -329,6 +329,28 @@ int HL_dialog_on_top() {
   return dialogs.empty() ? DLG_NULL_DIALOG : dialogs.back();
 }
 
+namespace {
+
+// The value as the user reads it: a toggle is on or off, an option item
+// shows its chosen option's label.
+std::string shown_value(const HL_desc_widget_s &widget) {
+  switch (widget.type) {
+  case KVUI_TOGGLE:
+    return widget.value.empty() ? widget.value : (widget.value == "0" ? "off" : "on");
+  case KVUI_OPTION_MENU:
+  case KVUI_RADIO:
+  case KVUI_TOOL_PALETTE:
+  case KVUI_OPTION_TOGGLE:
+    if (widget.choice >= 0 && static_cast<std::size_t>(widget.choice) < widget.items.size())
+      return widget.items[static_cast<std::size_t>(widget.choice)];
+    return widget.value;
+  default:
+    return widget.value;
+  }
+}
+
+} // namespace
+
 bool HL_ask_dialog_view(int dialog, HL_dialog_view_s *view) {
   auto found = g_store.dialogs.find(dialog);
   if (found == g_store.dialogs.end() || !found->second.built || view == nullptr)
@@ -345,7 +367,7 @@ bool HL_ask_dialog_view(int dialog, HL_dialog_view_s *view) {
     const HL_desc_widget_s *widget = HL_desc_find_widget(handle);
     if (widget != nullptr)
       view->items.push_back(
-          {widget->type, widget->label, widget->value, widget->sensitive, widget->visible});
+          {widget->type, widget->label, shown_value(*widget), widget->sensitive, widget->visible});
   }
   for (int b = 0; b < HL_NUM_NAV_BUTTONS; ++b)
     view->buttons[b] = shown_button(found->second, b);
