@@ -1,0 +1,34 @@
+// Window placements read back from the registry at start-up: a stored value
+// is outside input (a user or another release may have written anything).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "basesvc/reg.h"
+#include "mt.h"
+
+namespace {
+
+constexpr const char *kPlacements[] = {"Main", "Graphics", "Information", "Dialog Bar",
+                                       "DA1",  "DA2",      "FLOAT",       "FSB"};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size == 0)
+    return 0;
+  const char *name = kPlacements[data[0] % (sizeof kPlacements / sizeof kPlacements[0])];
+  const std::string value(reinterpret_cast<const char *>(data + 1), size - 1);
+  REG_store_string(LAYUI_REGISTRY_KEY, name, value.c_str());
+  LAYUI_read_registry();
+  LAYUI_window_geometry_t window{};
+  LAYUI_dialog_geometry_t dialog{};
+  LAYUI_dialogbar_geometry_t bar{};
+  for (int kind = LAYUI_MAIN_WINDOW; kind <= LAYUI_FLOAT; ++kind) {
+    LAYUI_ask_reg_window_layout(kind, &window);
+    LAYUI_ask_reg_dialog_layout(kind, &dialog);
+    LAYUI_ask_reg_dialogbar_layout(kind, &bar);
+  }
+  REG_delete_value(LAYUI_REGISTRY_KEY, name);
+  return 0;
+}
