@@ -5,8 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-// Resets every subsystem's session state, as at process start.
-void kvui_test_reset_session();
+#include "session_reset.h"
 
 class SessionTest : public ::testing::Test {
 protected:

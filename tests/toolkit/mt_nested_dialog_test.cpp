@@ -58,7 +58,7 @@ TEST_P(NestedDialogTest, InnerDialogFromAButtonRunsAboveTheOuterAndBothEndWithOk
   std::vector<MT_item_s> items = {item(MT_INTEGER, "Count", &count),
                                   item(MT_ACTION_BUTTON, "More...")};
   mtVaAddExtendedAttributes(1, &items[1], MT_KEY_CALLBACKS, KVUI_ACTIVATE_REASON, open_inner,
-                            nullptr, 0, 0);
+                            nullptr, 0, 0, 0);
   // The user's hands, in order: open the inner dialog, fill it in and
   // confirm it, then finish the outer one.
   HL_queue_click_item("More...");

@@ -1,0 +1,94 @@
+// A whole dialog session driven by an arbitrary user script: the user
+// types, chooses, clicks, ticks, answers boxes and presses navigation
+// buttons in any order, against a dialog with every common item kind, one
+// of whose buttons opens a second dialog and another a question box.
+// Nothing the user does may crash the library.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "basesvc/error.h"
+#include "dlg.h"
+#include "mt.h"
+#include "session_reset.h"
+#include "winlayer/headless.h"
+
+namespace {
+
+struct Values {
+  int count = 3;
+  double length = 2.5;
+  char name[MT_PROMPT_MAX_STRING_LEN] = "part";
+  int flag = 0;
+  int material = 0;
+  int row = -1;
+  int depth = 1;
+};
+Values g_values;
+
+const char *const kMaterials[] = {"Steel", "Aluminium", "Plastic"};
+
+MT_item_s item(MT_TYPE type, const char *label, void *data = nullptr) {
+  MT_item_s it;
+  MT_initialize_item(&it);
+  it.type = type;
+  it.label = label;
+  it.data = data;
+  return it;
+}
+
+int open_inner(DLG_cb_data_s *, void *, void *) {
+  MT_item_s depth = item(MT_INTEGER, "Depth", &g_values.depth);
+  mtDialogExtended("Depth", "Depth", 1, &depth, nullptr);
+  return 1;
+}
+
+int ask_question(DLG_cb_data_s *, void *, void *) {
+  const char *lines[] = {"Delete the part?"};
+  mtMessage(3, lines, 1);
+  return 1;
+}
+
+void run_dialog() {
+  MT_options_s materials;
+  MT_init_options_def(&materials);
+  materials.num_options = 3;
+  materials.labels = kMaterials;
+  std::vector<MT_item_s> items = {
+      item(MT_INTEGER, "Count", &g_values.count),
+      item(MT_REAL, "Length", &g_values.length),
+      item(MT_STRING, "Name", g_values.name),
+      item(MT_TOGGLE_BUTTON, "Flag", &g_values.flag),
+      item(MT_OPTION_MENU, "Material", &g_values.material),
+      item(MT_LIST_SINGLE_SELECT, "Rows", &g_values.row),
+      item(MT_ACTION_BUTTON, "More"),
+      item(MT_ACTION_BUTTON, "Delete"),
+  };
+  items[4].options = &materials;
+  items[5].options = &materials;
+  mtVaAddExtendedAttributes(1, &items[6], MT_KEY_CALLBACKS, KVUI_ACTIVATE_REASON, open_inner,
+                            nullptr, 0, 0, 0);
+  mtVaAddExtendedAttributes(1, &items[7], MT_KEY_CALLBACKS, KVUI_ACTIVATE_REASON, ask_question,
+                            nullptr, 0, 0, 0);
+  mtDialogExtended("Part", "Part", static_cast<int>(items.size()), items.data(), nullptr);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  kvui_test_reset_session();
+  MT_init_module();
+  DLG_manager_init(0, 0, 1280, 1024);
+  g_values = Values{};
+  std::string error;
+  if (!HL_load_script_text(std::string(reinterpret_cast<const char *>(data), size), &error))
+    return 0;
+  try {
+    run_dialog();
+  } catch (const ERROR_exception_s &) {
+    // The script ran out, or named an item that is not there: the session
+    // stops with the system's error, which is what a host sees.
+  }
+  return 0;
+}
