@@ -398,7 +398,6 @@ void reset_boxes() { g_store = store_s{}; }
 } // namespace hl::boxes
 
 void HL_install_boxes() {
-  UIP_register_interface(MT_INIT_TABLE, hl::boxes::init_table());
   UIP_register_interface(MT_MESSAGE_TABLE, &hl::boxes::g_message_table);
   UIP_register_interface(MT_WIP_TABLE, &hl::boxes::g_wip_table);
   UIP_register_interface(MT_CONF_TABLE, &hl::boxes::g_conf_table);

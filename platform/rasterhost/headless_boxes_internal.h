@@ -9,7 +9,8 @@
 namespace hl::boxes {
 
 // ---- "MTInit" and "MTStatusBar" ----
-MT_init_table_s *init_table();
+// "MTInit" slot 4: the working indicator the user sees.
+int working_indicator(bool on);
 MT_status_bar_table_s *status_bar_table();
 // "MTMessage" slot 5 keeps its arguments with the other settings.
 void note_obey_manage(bool flag, int table_size);

@@ -72,13 +72,9 @@ MT_status_bar_table_s g_status_bar_table{
     set_progress_range, set_progress_pos, set_progress_text,
 };
 
-// The module start, the title and the windowing-system start belong to the
-// toolkit's start-up and are not offered here yet.
-MT_init_table_s g_init_table{nullptr, nullptr, nullptr, nullptr, set_working_indicator, nullptr};
-
 } // namespace
 
-MT_init_table_s *init_table() { return &g_init_table; }
+int working_indicator(bool on) { return set_working_indicator(on); }
 MT_status_bar_table_s *status_bar_table() { return &g_status_bar_table; }
 
 void note_obey_manage(bool flag, int table_size) {
