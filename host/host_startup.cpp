@@ -5,7 +5,9 @@
 #include "host_commands.h"
 #include "host_services.h"
 #include "kvui_reg.h"
+#include "mb.h"
 #include "mt.h"
+#include "sm_ui.h"
 #include "ui_states.h"
 #include "winlayer/headless.h"
 
@@ -16,6 +18,8 @@ void host_start_ui(bool interactive) {
   if (interactive)
     STUB_register_kvui_non_batch();
   MT_init_module();
+  // The main menubar's states are kept by the session's state manager.
+  smUImanage(MB_ask_main_menubar());
   DLG_manager_init(HOST_DIALOG_AREA_X, HOST_DIALOG_AREA_Y, HOST_DIALOG_AREA_WIDTH,
                    HOST_DIALOG_AREA_HEIGHT);
   host_register_commands();

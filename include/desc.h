@@ -579,3 +579,6 @@ KVUI_EXPORT void DESC__reset_for_tests();
 
 // Callback dispatch, item operations, list items and item methods.
 #include "desc_ops.h"
+
+// Components (the descriptor side and the type registry).
+#include "component.h"

@@ -494,3 +494,4 @@ KVUI_EXPORT void MT__reset_items_for_tests();
 // Run-time access to the items and dialogs built from item arrays.
 #include "mt_runtime.h"
 #include "mt_init.h"
+#include "component.h"

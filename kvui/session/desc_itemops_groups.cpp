@@ -9,6 +9,7 @@
 #include "kvui/session/desc_internal.h"
 #include "kvui/session/desc_ops_internal.h"
 #include "mt.h"
+#include "uitools.h"
 
 using namespace kvui::desc_ops;
 
@@ -372,13 +373,30 @@ void DESC_set_focus_in_tab_page(KVUI_descriptor_s *tab_control, int page) {
 // =============================================================================
 // Layout notifications
 // =============================================================================
-// Items get layout controls with the form layout; until an item has one,
-// there is nobody to tell.
-void DESC_size_changing(KVUI_descriptor_s *) {}
-void DESC_size_changed(KVUI_descriptor_s *) {}
-void DESC_attachments_changing(KVUI_descriptor_s *) {}
-void DESC_attachments_changed(KVUI_descriptor_s *) {}
-void DESC_visibility_changing(KVUI_descriptor_s *) {}
-void DESC_visibility_changed(KVUI_descriptor_s *) {}
+// An item without a layout control has nobody to tell.
+void DESC_size_changing(KVUI_descriptor_s *desc) {
+  if (desc != nullptr && desc->control != nullptr)
+    desc->control->OnSizeChanging();
+}
+void DESC_size_changed(KVUI_descriptor_s *desc) {
+  if (desc != nullptr && desc->control != nullptr)
+    desc->control->OnSizeChanged();
+}
+void DESC_attachments_changing(KVUI_descriptor_s *desc) {
+  if (desc != nullptr && desc->control != nullptr)
+    desc->control->OnAttachmentsChanging();
+}
+void DESC_attachments_changed(KVUI_descriptor_s *desc) {
+  if (desc != nullptr && desc->control != nullptr)
+    desc->control->OnAttachmentsChanged();
+}
+void DESC_visibility_changing(KVUI_descriptor_s *desc) {
+  if (desc != nullptr && desc->control != nullptr)
+    desc->control->OnVisibilityChanging();
+}
+void DESC_visibility_changed(KVUI_descriptor_s *desc) {
+  if (desc != nullptr && desc->control != nullptr)
+    desc->control->OnVisibilityChanged();
+}
 void DESC_dialog_item_size_changing(DLG_cb_data_s *, int) {}
 void DESC_dialog_item_size_changed(DLG_cb_data_s *, int) {}

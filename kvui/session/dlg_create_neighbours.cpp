@@ -1,6 +1,6 @@
 // What dialog creation and the modal run need from parts of the system that
 // are not in this library yet: the selection model, user-function state
-// changes, graphics-window input fields, selection steps and components.
+// changes, graphics-window input fields and selection steps.
 // Each keeps the least behaviour these callers need until its owner exists.
 #include "dlg_create_state.h"
 #include "dlg_internal.h"
@@ -35,14 +35,20 @@ gwif_claim_t input_field_claims_accelerator(UICOM_accelerator_data_s *, KVUI_dia
 void set_active_step_again(int) {}
 void clean_step_options(int) {}
 
-// No component is built yet, so none has a dialog-level callback.
-bool iterate_component_dialog_cb(int, int, KVUI_descriptor_s **cursor, DLG_cb_data_s **cb_data,
-                                 KVUI_cb_fn_t *callback, void **client_data) {
+bool iterate_component_dialog_cb(int dialog, int reason, KVUI_descriptor_s **cursor,
+                                 DLG_cb_data_s **cb_data, KVUI_cb_fn_t *callback,
+                                 void **client_data) {
+#if defined(KVUI_EARLIER_RELEASE)
+  (void)dialog;
+  (void)reason;
   *cursor = nullptr;
   *cb_data = nullptr;
   *callback = nullptr;
   *client_data = nullptr;
   return false;
+#else
+  return DESC_iterate_component_dialog_cb(dialog, reason, cursor, cb_data, callback, client_data);
+#endif
 }
 
 std::string ask_prompt_line() {

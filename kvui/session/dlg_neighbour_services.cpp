@@ -4,15 +4,15 @@
 // Still waiting for:
 //   - the dialog bars (no bar exists: nothing to detach, show or track, no
 //     international text, no failure to pass on);
-//   - components and graphics-window items that hold data of their own
-//     (nothing to release);
-//   - the layout control parents (the header only forgets its parent);
+//   - graphics-window items that hold data of their own (nothing to
+//     release);
 //   - the application registry (return_to_gateway does nothing).
 #include <iterator>
 
 #include "desc.h"
 #include "dlg_internal.h"
 #include "mt_boxes.h"
+#include "uitools.h"
 
 namespace kvui::dlg {
 
@@ -32,13 +32,30 @@ void dbar_notify_tracking(int) {}
 bool dbar_ask_iti() { return false; }
 void dbar_set_iti_failed(bool) {}
 
-// No component or graphics-window item holds data of its own yet.
+#if defined(KVUI_EARLIER_RELEASE)
 void release_component_data(KVUI_descriptor_s *) {}
 void free_component_items(KVUI_descriptor_s *) {}
+#else
+void release_component_data(KVUI_descriptor_s *desc) { DESC_free_component(desc); }
+void free_component_items(KVUI_descriptor_s *desc) { DESC_free_component_mt_items(desc); }
+#endif
+// No graphics-window item holds data of its own yet.
 void release_item_data(KVUI_descriptor_s *) {}
 
-// Nothing creates a layout control parent yet; the header only forgets it.
-void delete_control_parent(KVUI_dialog_header_s *header) { header->control_parent = nullptr; }
+// The parent deletes the controls it owns; the items forget them first.
+void delete_control_parent(KVUI_dialog_header_s *header) {
+  Tarvex::UITools::DESCControlParent *parent = header->control_parent;
+  header->control_parent = nullptr;
+  if (parent == nullptr)
+    return;
+  if (header->descriptors != nullptr)
+    for (int i = 0; i < header->nextAvailable; ++i) {
+      KVUI_descriptor_s &desc = header->descriptors[i];
+      if (desc.control != nullptr && desc.control->GetControlParent() == parent)
+        desc.control = nullptr;
+    }
+  delete parent;
+}
 
 void update_descriptor_app_vars(KVUI_descriptor_s *descs, int count) {
   DESC_update_application_vars(descs, count);

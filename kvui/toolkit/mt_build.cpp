@@ -7,6 +7,9 @@
 #include "basesvc/error.h"
 #include "evt.h"
 #include "kvui/toolkit/mt_items_internal.h"
+#if !defined(KVUI_EARLIER_RELEASE)
+#include "kvui/toolkit/mt_component_internal.h"
+#endif
 #include "uicom.h"
 
 namespace kvui::mt {
@@ -90,6 +93,14 @@ constexpr const char *MSG_ROW_COLUMN_OPEN = "MT_BEGIN_ROW_COLUMN found with no M
 constexpr const char *MSG_NO_ITEMS = "No items (%d) given to the dialog builder";
 constexpr const char *MSG_NOT_ALLOCATED = "The dialog manager could not allocate the dialog";
 constexpr const char *MSG_TRACE_ITEM = "MT debug: item %d %s\n";
+constexpr const char *MSG_COMPONENT_SELECTION = "MT component cannot have selection context";
+constexpr const char *MSG_COMPONENT_EXTENDED_SELECTION = "MT component cannot have extended selection";
+constexpr const char *MSG_COMPONENT_BACKGROUND = "MT component cannot have background pixmap";
+constexpr const char *MSG_COMPONENT_NAV_SENSITIVITY =
+    "MT component cannot specify sensitivity of navigation buttons";
+constexpr const char *MSG_COMPONENT_PAGES = "MT Components cannot contain property sheet dialog pages";
+constexpr const char *MSG_COMPONENT_NOT_MADE =
+    "MT component item %d cannot be built: its component could not be made";
 
 // The event-loop context in which dialogs are parented to the caller.
 constexpr int PARENT_LOOP_CONTEXT = 7;
@@ -124,6 +135,10 @@ struct context_s {
   bool persistent_note_given = false;
   bool holds_saved_attributes = false;
   const void *stack_marker = nullptr;
+#if !defined(KVUI_EARLIER_RELEASE)
+  kvui::mtc::table_s *components = nullptr; // shared by nested contexts
+  int component_pos = -1; // descriptor position of the enclosing component
+#endif
 };
 
 bool is_page_item(int type) { return type == MT_BEGIN_PROPERTY_PAGE || type == MT_END_PROPERTY_PAGE; }
@@ -152,26 +167,35 @@ struct count_s {
 };
 
 void check_structure(const MT_item_s *items, int count, count_s &result);
+#if defined(KVUI_EARLIER_RELEASE)
+struct component_table_t {};
+#else
+using component_table_t = kvui::mtc::table_s;
+#endif
 
-count_s count_items(MT_item_s *items, int count) {
-  count_s result;
+// Counts the descriptors of `items`; a component takes its begin and end
+// descriptors and its own items', which are entered in the table.
+void count_descriptors(MT_item_s *items, int count, count_s &result, component_table_t *table) {
   bool in_tab = false;
   for (int i = 0; i < count; ++i) {
     MT_item_s &item = items[i];
     const int type = item.type;
-    // Components bring items of their own through the component registry,
-    // which this system does not have yet: such a dialog cannot be built.
-    if (is_component_type(type)) {
-      kvui::report(std::source_location::current(), MSG_COMPONENT_NOT_REGISTERED,
-                   static_cast<unsigned>(type));
-      result.refused = true;
-      return result;
-    }
-#if !defined(KVUI_EARLIER_RELEASE)
-    if (type == MT_COMPONENT) {
-      kvui::report(std::source_location::current(), MSG_COMPONENTS_NOT_AVAILABLE, i);
-      result.refused = true;
-      return result;
+#if defined(KVUI_EARLIER_RELEASE)
+    (void)table;
+#else
+    if (is_component_type(type) || type == MT_COMPONENT) {
+      kvui::mtc::entry_s *entry = table ? table->enter(item) : nullptr;
+      if (entry == nullptr) {
+        // Without its component the item has nothing to build.
+        kvui::report(std::source_location::current(), MSG_COMPONENT_NOT_MADE, i);
+        result.refused = true;
+        return;
+      }
+      result.descriptors += 2;
+      count_descriptors(entry->items, entry->n_items, result, table);
+      if (result.refused)
+        return;
+      continue;
     }
 #endif
     if (!MT_is_valid_type(type))
@@ -188,7 +212,13 @@ count_s count_items(MT_item_s *items, int count) {
     }
     in_tab = open_tab_control(type, in_tab);
   }
-  check_structure(items, count, result);
+}
+
+count_s count_items(MT_item_s *items, int count, component_table_t *table) {
+  count_s result;
+  count_descriptors(items, count, result, table);
+  if (!result.refused)
+    check_structure(items, count, result);
   return result;
 }
 
@@ -368,9 +398,37 @@ void trace_item(const MT_item_s &item, int index) {
   }
 }
 
+bool inside_component(const context_s &ctx) {
+#if defined(KVUI_EARLIER_RELEASE)
+  (void)ctx;
+  return false;
+#else
+  return ctx.component_pos >= 0;
+#endif
+}
+
+// Settings of the whole dialog that a component's own items cannot make.
+bool refused_in_component(const context_s &ctx, int type) {
+  if (!inside_component(ctx))
+    return false;
+  const char *message = nullptr;
+  switch (type) {
+  case MT_CURSOR: message = MSG_COMPONENT_SELECTION; break;
+  case MT_EXTENDED_CURSOR: message = MSG_COMPONENT_EXTENDED_SELECTION; break;
+  case MT_DIALOG_PIXMAP: message = MSG_COMPONENT_BACKGROUND; break;
+  case MT_NAV_SENSITIVITY: message = MSG_COMPONENT_NAV_SENSITIVITY; break;
+  case MT_BEGIN_PROPERTY_PAGE: message = MSG_COMPONENT_PAGES; break;
+  default: return false;
+  }
+  kvui::report(std::source_location::current(), "%s", message);
+  return true;
+}
+
 // The dialog-level items: settings and callbacks of the dialog.
 void build_dialog_level(context_s &ctx, const MT_item_s &item, int index) {
   const int type = item.type;
+  if (refused_in_component(ctx, type))
+    return;
   switch (type) {
   case MT_NULL_ITEM:
     break;
@@ -396,7 +454,10 @@ void build_dialog_level(context_s &ctx, const MT_item_s &item, int index) {
   }
   case MT_PANIC:
     // Outside a component the dialog's own panic callback.
-    DLG_set_panic_cb(ctx.dialog, item.proc1, item.data1);
+    if (inside_component(ctx))
+      add_callback(ctx, KVUI_PANIC_REASON, item);
+    else
+      DLG_set_panic_cb(ctx.dialog, item.proc1, item.data1);
     break;
   case MT_BACK:
     ctx.has_back = true;
@@ -632,11 +693,57 @@ int build_item_descriptor(context_s &ctx, const MT_item_s &item, int index, bool
   case MT_THUMBNAIL_LIST:
 #endif
     return build_descriptor(ctx, info->desc_type, nullptr, nullptr, index);
+#if !defined(KVUI_EARLIER_RELEASE)
+  case MT_COMPONENT:
+#endif
   default:
+#if !defined(KVUI_EARLIER_RELEASE)
+    if (type == MT_COMPONENT || is_component_type(type)) {
+      kvui::mtc::entry_s *entry = ctx.components ? ctx.components->find(&item) : nullptr;
+      if (entry == nullptr)
+        return -1;
+      return build_descriptor(ctx, KVUI_BEGIN_COMPONENT, nullptr, entry->component, index);
+    }
+#endif
     note(MSG_INVALID_ITEM_TYPE, type);
     return -1;
   }
 }
+
+void build_item(context_s &ctx, MT_item_s &item, int index);
+
+#if !defined(KVUI_EARLIER_RELEASE)
+// The component's own items, built by a nested context inside its begin
+// descriptor, then its end descriptor.
+void build_component(context_s &ctx, const MT_item_s &item, int begin_pos) {
+  kvui::mtc::entry_s *entry = ctx.components->find(&item);
+  KVUI_descriptor_s *comp_desc = descriptor_at(ctx, begin_pos);
+  if (entry == nullptr || comp_desc == nullptr)
+    return;
+  context_s inner = ctx;
+  inner.callbacks.clear();
+  inner.component_pos = begin_pos;
+  kvui::mtc::ask_dialog_attrs(entry->component, &inner.attributes);
+  kvui::mtc::attach(*entry, comp_desc);
+  for (int i = 0; i < entry->n_items; ++i)
+    build_item(inner, entry->items[i], i);
+  if (!inner.callbacks.empty() && !formwright_active()) {
+    inner.callbacks.push_back(KVUI_cb_list_s{KVUI_NULL_REASON, nullptr, nullptr, 0, 0});
+    DESC_set_component_cb_list(comp_desc, static_cast<int>(inner.callbacks.size()),
+                               inner.callbacks.data());
+  }
+  const int end_pos = build_descriptor(ctx, KVUI_END_COMPONENT, nullptr, nullptr, -1);
+  KVUI_descriptor_s *end = descriptor_at(ctx, end_pos);
+  if (end == nullptr)
+    return;
+  DESC_set_parent_component(end, ctx.component_pos >= 0 ? descriptor_at(ctx, ctx.component_pos)
+                                                        : nullptr);
+  if (ctx.num_prop_page > 0 && ctx.page_begin_item >= 0)
+    DESC_set_page_index(end, ctx.page_begin_item);
+  if (ctx.tab_control >= 0 && ctx.forms_counter >= 0)
+    DESC_set_tab_control_index(end, ctx.tab_control, ctx.forms_counter);
+}
+#endif
 
 void build_item(context_s &ctx, MT_item_s &item, int index) {
   const int type = item.type;
@@ -668,6 +775,10 @@ void build_item(context_s &ctx, MT_item_s &item, int index) {
   KVUI_descriptor_s *desc = pos >= 0 ? descriptor_at(ctx, pos) : nullptr;
   if (desc == nullptr)
     return;
+#if !defined(KVUI_EARLIER_RELEASE)
+  if (ctx.component_pos >= 0)
+    DESC_set_parent_component(desc, descriptor_at(ctx, ctx.component_pos));
+#endif
   if (ctx.num_prop_page > 0 && ctx.page_begin_item >= 0)
     DESC_set_page_index(desc, ctx.page_begin_item);
   if (inside_tab && type != MT_BEGIN_TAB_CONTROL && type != MT_END_TAB_CONTROL) {
@@ -686,6 +797,10 @@ void build_item(context_s &ctx, MT_item_s &item, int index) {
   }
   if (type == MT_BEGIN_SCROLLED_WINDOW || type == MT_BEGIN_ROW_COLUMN)
     DESC_set_element_span(DLG_ask_cb_data(ctx.dialog), pos, item.size);
+#if !defined(KVUI_EARLIER_RELEASE)
+  if (desc->type == KVUI_BEGIN_COMPONENT)
+    build_component(ctx, item, pos);
+#endif
 }
 
 // ---- Header settings ------------------------------------------------------------
@@ -840,7 +955,11 @@ int build_dialog(const build_request_s &request, int *dialog_out) {
   if (beneath_running_top)
     unset_module_top();
 
-  count_s counted = count_items(request.items, request.count);
+  component_table_t components;
+#if !defined(KVUI_EARLIER_RELEASE)
+  ctx.components = &components;
+#endif
+  count_s counted = count_items(request.items, request.count, &components);
   if (counted.refused)
     return MT_REFUSED_RESPONSE;
   if (UICOM_is_dialog_timing_on())

@@ -1,7 +1,6 @@
 // What the dialog builder needs from the session's other services.
 // Still waiting for:
 //   - the quick-pick list (quick_pick_opening: no list is ever being opened);
-//   - the dialog-builder tool (formwright_active: never active);
 //   - macro recording (macro_recording_or_playback: only playback is known);
 //   - the selection model's cursor items (cursor_selection_context,
 //     write_cursor_result: no context, nothing picked);
@@ -53,7 +52,13 @@ bool quick_pick_opening() { return false; }
 bool in_file_box() { return smUIinState(nullptr, KVSTATE_IN_FILEBOX); }
 
 // The dialog-builder tool does not exist yet.
-bool formwright_active() { return false; }
+bool formwright_active() {
+#if defined(KVUI_EARLIER_RELEASE)
+  return false;
+#else
+  return MT_is_formwright_active();
+#endif
+}
 
 void set_working_indicator(bool on) { MT_set_working_indicator(on); }
 

@@ -1,11 +1,11 @@
 // The component types the toolkit registers at start-up, in the order that
-// fixes their type values. Only the registration and the lookups are here;
-// creating components belongs to the component registry.
-#include <cstdint>
-#include <string>
-#include <vector>
-
+// fixes their type values: MT_PREVIEW, then MT_FILENAME.
+// Still waiting for:
+//   - the preview component and the file-name component themselves: until
+//     they exist their types are registered with methods that make no
+//     object, so an item of either type is refused with a clear error.
 #include "basesvc/error.h"
+#include "component.h"
 #include "kvui/toolkit/mt_init_internal.h"
 #include "mt.h"
 
@@ -13,59 +13,36 @@
 namespace kvui::mt_init {
 namespace {
 
-struct ComponentType {
-  std::string guid;
-  std::string name;
-  std::int32_t type;
-};
-std::vector<ComponentType> g_types;
+constexpr const char *MSG_NOT_AVAILABLE = "The built-in component types cannot be created yet\n";
 
-void register_type(const char *guid, const char *name) {
-  for (const ComponentType &existing : g_types) {
-    if (existing.guid == guid && ERROR_ask_checking_level() > 0) {
-      const std::string message = "Component already registered: GUID '" + existing.guid +
-                                  "' already registered as " + existing.name;
-      ERROR_internal(message.c_str());
-      break;
-    }
-  }
-  g_types.push_back(
-      {guid, name, MT_COMPONENT_TYPE_BIT | static_cast<std::int32_t>(g_types.size())});
+MT_component_s *create_unavailable(void *) {
+  ERROR_lprintf("%s", MSG_NOT_AVAILABLE);
+  return nullptr;
+}
+void destroy_nothing(MT_component_s *) {}
+int no_items(MT_component_s *) { return 0; }
+void fill_nothing(MT_component_s *, MT_item_s *) {}
+
+void register_placeholder(const char *guid, const char *name) {
+  const MT_component_function_t methods[] = {
+      {MT_COMP_CREATE, MT_comp_fn(&create_unavailable)},
+      {MT_COMP_DESTROY, MT_comp_fn(&destroy_nothing)},
+      {MT_COMP_ASK_N_ITEMS, MT_comp_fn(&no_items)},
+      {MT_COMP_ASK_ITEMS, MT_comp_fn(&fill_nothing)},
+      {MT_COMP_END_OF_METHODS, nullptr}};
+  MT_register_component(guid, name, MT_NULL_ITEM, methods, nullptr);
 }
 
 } // namespace
 
 void register_builtin_component_types() {
-  register_type(MT_PREVIEW_GUID, MT_PREVIEW_NAME);
-  register_type(MT_FILENAME_GUID, MT_FILENAME_NAME);
+  register_placeholder(MT_PREVIEW_GUID, MT_PREVIEW_NAME);
+  register_placeholder(MT_FILENAME_GUID, MT_FILENAME_NAME);
 }
 
-void reset_component_types() { g_types.clear(); }
+void reset_component_types() { MT__reset_components_for_tests(); }
 
 } // namespace kvui::mt_init
-
-using kvui::mt_init::g_types;
-
-std::int32_t MT_ask_component_type(const char *guid) {
-  if (guid != nullptr)
-    for (const auto &type : g_types)
-      if (type.guid == guid)
-        return type.type;
-  if (ERROR_ask_checking_level() > 0) {
-    const std::string message = std::string("Component '") + (guid != nullptr ? guid : "(null)") +
-                                "' has not been registered with the MT Toolkit";
-    ERROR_internal(message.c_str());
-  }
-  return 0;
-}
-
-const char *MT_ask_component_type_name(std::int32_t type) {
-  for (const auto &registered : g_types)
-    if (registered.type == type)
-      return registered.name.c_str();
-  ERROR_check(false, "comp != NULL");
-  return nullptr;
-}
 #else
 namespace kvui::mt_init {
 void register_builtin_component_types() {}

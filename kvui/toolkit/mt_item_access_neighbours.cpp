@@ -1,6 +1,7 @@
 // Services of other parts of the system that the run-time operations rely
 // on. Still waiting for:
-//   - components (no item carries a component object);
+//   - component forwarding of the run-time operations (call_component does
+//     not pass its arguments on yet, so a component's method is not called);
 //   - the dialog bars (no focus-out verification to switch);
 //   - the graphics-window interaction (no pop-up menu, no cursor);
 //   - the graphics-window input fields (no handle belongs to one);
@@ -16,19 +17,28 @@
 namespace kvui::mtrt {
 
 // ---- Components ----------------------------------------------------------------------
-// No component type can be registered yet, so no KVUI_BEGIN_COMPONENT item
-// carries a component object.
+// The run-time operations do not pass their arguments to a component's
+// method yet: the call is reported and answers the neutral result.
 void component_unavailable(const KVUI_descriptor_s *desc, int method) {
   if (checking())
     ERROR_note("Component item #%d has no component for method %d",
                desc == nullptr ? -1 : DESC_ask_cb_item_index(desc), method);
 }
 
+#if defined(KVUI_EARLIER_RELEASE)
 int component_mt_type(const KVUI_descriptor_s *desc) { return DESC_ask_mt_type(desc->type); }
+int component_base_mt_type(const KVUI_descriptor_s *desc) { return DESC_ask_mt_type(desc->type); }
+#else
+int component_mt_type(const KVUI_descriptor_s *desc) {
+  return desc->data != nullptr
+             ? DESC_ask_component_mt_type(const_cast<KVUI_descriptor_s *>(desc))
+             : DESC_ask_mt_type(desc->type);
+}
 
 int component_base_mt_type(const KVUI_descriptor_s *desc) {
-  return DESC_ask_mt_type(desc->type);
+  return DESC_ask_component_base_mt_type(desc);
 }
+#endif
 
 // ---- Dialog bars ---------------------------------------------------------------------
 // No dialog bar exists yet: there is no focus-out verification to switch.

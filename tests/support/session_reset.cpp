@@ -42,6 +42,7 @@ void kvui_test_reset_session() {
   DLG_STACK__reset_for_tests();
   DLG_RUN__reset_for_tests();
   MB__reset_for_tests();
+  MB__reset_button_objects_for_tests();
   SM_UI__reset_for_tests();
   SEL__reset_scope_for_tests();
   UI_STATES__reset_for_tests();
@@ -54,6 +55,9 @@ void kvui_test_reset_session() {
   KVUI_REG__reset_for_tests();
   MT__reset_status_and_progress_for_tests();
   MT__reset_items_for_tests();
+#if !defined(KVUI_EARLIER_RELEASE)
+  MT__reset_components_for_tests();
+#endif
   MT__reset_boxes_for_tests();
   MACRO__reset_box_hooks_for_tests();
   MACRO__reset_dialog_hooks_for_tests();

@@ -524,8 +524,8 @@ TEST_F(MtBuildTest, BadArraysAreRefusedBeforeAnythingIsBuilt) {
       {2, nullptr, "No items (2) given to the dialog builder"},
       {-1, component.data(), "No items (-1) given to the dialog builder"},
       {32, sixteen_pages.data(), "Dialogs can not have more than 15 property pages"},
-      {2, component.data(), "MT component item 1 cannot be built: components are not available"},
-      {1, registered.data(), "MT component type 0x40000002 is not registered"},
+      {2, component.data(), "MT component item 1 cannot be built: its component could not be made"},
+      {1, registered.data(), "Invalid MT_TYPE 1073741826"},
   };
   const int headers = DLG_ask_num_headers();
   for (const case_s &c : cases) {

@@ -1,0 +1,140 @@
+// A parent of controls: owns its children and the layout that places them,
+// which it builds on first need and discards whenever the children change.
+#include <algorithm>
+#include <utility>
+
+#include "basesvc/error.h"
+#include "kvui/session/uitools/uitools_texts.h"
+#include "uitools.h"
+
+namespace Tarvex::UITools {
+
+using namespace kvui::uitools;
+
+DESCControlParent::~DESCControlParent() {
+  DiscardLayout();
+  // The children's destructors call RemoveChildControl; they find an empty
+  // list.
+  DESCControlVector children = std::exchange(m_children, DESCControlVector());
+  for (DESCControl *child : children)
+    delete child;
+}
+
+void DESCControlParent::DiscardLayout() {
+  delete m_layout;
+  m_layout = nullptr;
+}
+
+bool DESCControlParent::EstablishLayout() {
+  if (m_layout == nullptr) {
+    m_layout = CreateLayout();
+    ERROR_check(m_layout != nullptr, "m_layout");
+  }
+  return m_layout != nullptr;
+}
+
+namespace {
+// Restores the in-layout flag however the layout ends.
+class in_layout_scope {
+public:
+  explicit in_layout_scope(bool &flag) : flag_(flag), saved_(flag) { flag_ = true; }
+  ~in_layout_scope() { flag_ = saved_; }
+  in_layout_scope(const in_layout_scope &) = delete;
+  in_layout_scope &operator=(const in_layout_scope &) = delete;
+
+private:
+  bool &flag_;
+  bool saved_;
+};
+} // namespace
+
+void DESCControlParent::DoLayout(Rect *rect) {
+  if (!EstablishLayout())
+    return;
+  m_changedDuringLayout = false;
+  in_layout_scope scope(m_inLayout);
+  m_layout->LayoutControls(rect);
+}
+
+void DESCControlParent::AddChildControl(DESCControl *control) {
+  m_children.push_back(control);
+  if (m_layout == nullptr)
+    return;
+  DiscardLayout();
+  if (tracing(TOKEN_LAYOUT))
+    ERROR_lprintf(text::ADD_WITH_LAYOUT, control != nullptr ? control->GetName().c_str() : "");
+}
+
+void DESCControlParent::RemoveChildControl(DESCControl *control) {
+  const auto it = std::find(m_children.begin(), m_children.end(), control);
+  if (it != m_children.end())
+    m_children.erase(it);
+  DiscardLayout();
+}
+
+void DESCControlParent::ChildControlChanging(DESCControl *control) {
+  if (m_layout != nullptr)
+    m_layout->OnControlChanging(control);
+}
+
+void DESCControlParent::ChildControlChanged(DESCControl *control) {
+  if (m_inLayout)
+    m_changedDuringLayout = true;
+  if (m_layout != nullptr)
+    m_layout->OnControlChanged(control);
+}
+
+void DESCControlParent::ComputePreferredBounds(Rect *rect) {
+  if (EstablishLayout())
+    m_layout->ComputePreferredBounds(rect);
+  else
+    rect->SetRectEmpty();
+}
+
+void DESCControlParent::ComputeMinimumBounds(Rect *rect) {
+  if (EstablishLayout())
+    m_layout->ComputeMinimumBounds(rect);
+  else
+    rect->SetRectEmpty();
+}
+
+void DESCControlParent::ComputeMaximumBounds(Rect *rect) {
+  if (EstablishLayout())
+    m_layout->ComputeMaximumBounds(rect);
+  else
+    rect->SetRectEmpty();
+}
+
+bool DESCControlParent::ContainsStretchableControl() {
+  for (DESCControl *child : m_children) {
+    int horizontal = 0;
+    int vertical = 0;
+    if (child->GetStretchFactors(&horizontal, &vertical) && (horizontal != 0 || vertical != 0))
+      return true;
+  }
+  return false;
+}
+
+void DESCControlParent::AssignControlParent() {
+  KVUI_descriptor_s *first = GetFirstDescriptor();
+  KVUI_descriptor_s *last = GetLastDescriptor();
+  if (first == nullptr || last == nullptr)
+    return;
+  for (KVUI_descriptor_s *desc = first; desc <= last; ++desc)
+    if (desc->control != nullptr && desc->control->GetControlParent() == nullptr)
+      desc->control->SetControlParent(this);
+}
+
+void DESCControlParent::NotifyChildrenOfStretch() {
+  for (DESCControl *child : m_children) {
+    if (!child->IsVisible() || !child->CanStretch())
+      continue;
+    child->OnStretched();
+    if (m_layout != nullptr) {
+      m_layout->OnControlChanging(child);
+      m_layout->OnControlChanged(child);
+    }
+  }
+}
+
+} // namespace Tarvex::UITools

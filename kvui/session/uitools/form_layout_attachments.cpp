@@ -1,0 +1,262 @@
+// The form layout's reading of attachments: resolving attached items,
+// default stacking, stretch weights, equal-size groups and centred rows.
+#include <algorithm>
+
+#include "basesvc/error.h"
+#include "kvui/session/uitools/uitools_texts.h"
+#include "uitools.h"
+
+namespace Tarvex::UITools {
+
+using namespace kvui::uitools;
+
+namespace {
+struct snapshot_s {
+  DESCControl *top, *bottom, *left, *right;
+  std::uint8_t mask;
+  bool operator==(const snapshot_s &) const = default;
+};
+
+snapshot_s snapshot(const DESCFormConstraint *c) {
+  return {c->m_attachedTop, c->m_attachedBottom, c->m_attachedLeft, c->m_attachedRight,
+          c->m_attachments.form_mask};
+}
+} // namespace
+
+void DESCFormLayout::CheckAttachments() {
+  DESCControl *previous = nullptr;
+  DESCControl *previousVisible = nullptr;
+  for (DESCControl *c : GetControls()) {
+    DESCFormConstraint *cons = GetConstraint(c);
+    if (cons == nullptr)
+      continue;
+    const snapshot_s before = snapshot(cons);
+    c->GetAttachments(&cons->m_attachments);
+    ResolveAttachments(c, cons);
+    ApplyFlow(c, cons, previous, previousVisible);
+    if (tracing(TOKEN_ATTACHMENTS) && !(snapshot(cons) == before))
+      TraceAttachments(c);
+    previous = c;
+    if (c->IsVisible())
+      previousVisible = c;
+  }
+}
+
+// An item that names no control of this layout falls back to the form.
+void DESCFormLayout::ResolveAttachments(DESCControl *control, DESCFormConstraint *cons) {
+  KVUI_attachments_s &a = cons->m_attachments;
+  const auto resolve = [&](std::int16_t &item, DESCControl *&attached, std::uint8_t form_bit) {
+    attached = nullptr;
+    if (item == KVUI_ATTACH_NONE)
+      return;
+    attached = FindAttachedControl(control, item);
+    if (attached == nullptr) {
+      item = KVUI_ATTACH_NONE;
+      a.form_mask |= form_bit;
+    }
+  };
+  resolve(a.top_item, cons->m_attachedTop, KVUI_ATTACH_TOP);
+  resolve(a.bottom_item, cons->m_attachedBottom, KVUI_ATTACH_BOTTOM);
+  resolve(a.left_item, cons->m_attachedLeft, KVUI_ATTACH_LEFT);
+  resolve(a.right_item, cons->m_attachedRight, KVUI_ATTACH_RIGHT);
+}
+
+// A control free on both sides of the flow follows the previous one.
+void DESCFormLayout::ApplyFlow(DESCControl *control, DESCFormConstraint *cons,
+                               DESCControl *previous, DESCControl *previousVisible) {
+  KVUI_attachments_s &a = cons->m_attachments;
+  DESCControl *&near = m_verticalFlow ? cons->m_attachedTop : cons->m_attachedLeft;
+  DESCControl *far = m_verticalFlow ? cons->m_attachedBottom : cons->m_attachedRight;
+  std::int16_t &near_item = m_verticalFlow ? a.top_item : a.left_item;
+  const std::uint8_t near_bit = m_verticalFlow ? KVUI_ATTACH_TOP : KVUI_ATTACH_LEFT;
+  const std::uint8_t far_bit = m_verticalFlow ? KVUI_ATTACH_BOTTOM : KVUI_ATTACH_RIGHT;
+  const bool visible = control->IsVisible();
+  if (visible && near != nullptr && !near->IsVisible()) {
+    near = nullptr;
+    near_item = KVUI_ATTACH_NONE;
+  }
+  if (near != nullptr || (a.form_mask & near_bit) || far != nullptr || (a.form_mask & far_bit))
+    return;
+  DESCControl *follow = visible ? previousVisible : previous;
+  if (follow != nullptr)
+    near = follow;
+  else
+    a.form_mask |= near_bit;
+}
+
+void DESCFormLayout::TraceAttachments(DESCControl *control) {
+  const DESCFormConstraint *cons = GetConstraint(control);
+  struct side_s {
+    std::string name;
+    const char *mark;
+    int offset;
+  };
+  const auto side = [&](DESCControl *attached, std::uint8_t bit, Direction d) {
+    if (attached != nullptr)
+      return side_s{attached->GetName(), attached->IsVisible() ? "" : text::HIDDEN_MARK,
+                    GetOffset(control, d)};
+    return side_s{(cons->m_attachments.form_mask & bit) ? text::FORM : text::NONE, "",
+                  GetOffset(control, d)};
+  };
+  const side_s l = side(cons->m_attachedLeft, KVUI_ATTACH_LEFT, left);
+  const side_s r = side(cons->m_attachedRight, KVUI_ATTACH_RIGHT, right);
+  const side_s t = side(cons->m_attachedTop, KVUI_ATTACH_TOP, top);
+  const side_s b = side(cons->m_attachedBottom, KVUI_ATTACH_BOTTOM, bottom);
+  ERROR_lprintf(text::ATTACHMENTS_LINE, control->GetName().c_str(), l.name.c_str(), l.mark,
+                l.offset, r.name.c_str(), r.mark, r.offset, t.name.c_str(), t.mark, t.offset,
+                b.name.c_str(), b.mark, b.offset);
+}
+
+DESCControl *DESCFormLayout::FindAttachedControl(DESCControl *control, int item) {
+  if (item == KVUI_ATTACH_NONE)
+    return nullptr;
+  const int wanted = DESC_convert_mt_item_index(control->GetDescriptor(), item);
+  for (DESCControl *x : GetControls()) {
+    const KVUI_descriptor_s *desc = x->GetDescriptor();
+    if (x == control || desc == nullptr)
+      continue;
+    if (desc->mt_index == wanted)
+      return x;
+    const KVUI_descriptor_s *end = DESC_get_end_descriptor(desc);
+    if (end != nullptr && end != desc)
+      for (const KVUI_descriptor_s *inner = desc + 1; inner <= end; ++inner)
+        if (inner->mt_index == wanted)
+          return x;
+  }
+  if (tracing(TOKEN_ATTACHMENTS))
+    ERROR_lprintf(text::NOT_FOUND, item, control->GetName().c_str());
+  return nullptr;
+}
+
+// ---- Stretch weights ----------------------------------------------------------------
+void DESCFormLayout::RecordStretchability() {
+  const bool trace = tracing(TOKEN_STRETCHING);
+  for (DESCControl *c : GetControls()) {
+    DESCFormConstraint *cons = GetConstraint(c);
+    if (cons == nullptr)
+      continue;
+    int horizontal = 0;
+    int vertical = 0;
+    if (c->GetStretchFactors(&horizontal, &vertical)) {
+      if (vertical == -1)
+        vertical = cons->m_preferredHeight;
+      if (horizontal == -1)
+        horizontal = cons->m_preferredWidth;
+    }
+    cons->m_verticalWeight = std::max(vertical, 0);
+    cons->m_horizontalWeight = std::max(horizontal, 0);
+    if (trace && (cons->m_verticalWeight != 0 || cons->m_horizontalWeight != 0))
+      ERROR_lprintf(text::STRETCHABILITY, c->GetName().c_str(), cons->m_verticalWeight,
+                    cons->m_horizontalWeight);
+  }
+  ClearChainStretch(false);
+  ClearChainStretch(true);
+}
+
+// A control held between two sides, one of them another control, cannot
+// stretch, and neither can anything along its chains.
+void DESCFormLayout::ClearChainStretch(bool vertical) {
+  const bool trace = tracing(TOKEN_STRETCHING);
+  for (DESCControl *c : GetControls()) {
+    DESCFormConstraint *cons = GetConstraint(c);
+    if (cons == nullptr)
+      continue;
+    const std::uint8_t mask = cons->m_attachments.form_mask;
+    DESCControl *nearSide = vertical ? cons->m_attachedTop : cons->m_attachedLeft;
+    DESCControl *farSide = vertical ? cons->m_attachedBottom : cons->m_attachedRight;
+    const bool nearHeld = nearSide != nullptr || (mask & (vertical ? KVUI_ATTACH_TOP : KVUI_ATTACH_LEFT));
+    const bool farHeld = farSide != nullptr || (mask & (vertical ? KVUI_ATTACH_BOTTOM : KVUI_ATTACH_RIGHT));
+    if (!nearHeld || !farHeld || (nearSide == nullptr && farSide == nullptr))
+      continue;
+    std::int32_t &weight = vertical ? cons->m_verticalWeight : cons->m_horizontalWeight;
+    if (weight != 0 && trace)
+      ERROR_lprintf(vertical ? text::TOP_BOTTOM_ATTACHED : text::LEFT_RIGHT_ATTACHED,
+                    c->GetName().c_str());
+    weight = 0;
+    if (vertical) {
+      SumAttachmentChainSize(c, top, &DESCFormLayout::ClearControlVerticalStretch);
+      SumAttachmentChainSize(c, bottom, &DESCFormLayout::ClearControlVerticalStretch);
+    } else {
+      SumAttachmentChainSize(c, left, &DESCFormLayout::ClearControlHorizontalStretch);
+      SumAttachmentChainSize(c, right, &DESCFormLayout::ClearControlHorizontalStretch);
+    }
+  }
+}
+
+// ---- Equal sizes ----------------------------------------------------------------------
+void DESCFormLayout::AdjustForEqualWidth() { AdjustForEqualSize(false); }
+void DESCFormLayout::AdjustForEqualHeight() { AdjustForEqualSize(true); }
+
+// The group takes the largest preferred size, with the weight of the
+// first control found largest.
+void DESCFormLayout::AdjustForEqualSize(bool height) {
+  const auto master_of = [&](DESCControl *c) -> DESCControl * {
+    DESCControl *m = height ? c->GetEqualHeightMasterControl() : c->GetEqualWidthMasterControl();
+    if (m == nullptr || m->GetControlParent() != c->GetControlParent() ||
+        m_constraints.find(m) == m_constraints.end())
+      return nullptr;
+    return m;
+  };
+  const auto size = [height](DESCFormConstraint *c) -> std::int32_t & {
+    return height ? c->m_preferredHeight : c->m_preferredWidth;
+  };
+  const auto weight = [height](DESCFormConstraint *c) -> std::int32_t & {
+    return height ? c->m_verticalWeight : c->m_horizontalWeight;
+  };
+  const bool trace = tracing(TOKEN_SIZING);
+  for (DESCControl *c : GetControls()) {
+    DESCControl *m = master_of(c);
+    if (m == nullptr)
+      continue;
+    DESCFormConstraint *cc = GetConstraint(c);
+    DESCFormConstraint *mc = GetConstraint(m);
+    if (trace)
+      ERROR_lprintf(height ? text::EQUAL_HEIGHT : text::EQUAL_WIDTH, c->GetName().c_str(),
+                    m->GetName().c_str());
+    if (size(mc) < size(cc)) {
+      size(mc) = size(cc);
+      weight(mc) = weight(cc);
+    }
+  }
+  for (DESCControl *c : GetControls()) {
+    DESCControl *m = master_of(c);
+    if (m == nullptr)
+      continue;
+    DESCFormConstraint *cc = GetConstraint(c);
+    DESCFormConstraint *mc = GetConstraint(m);
+    size(cc) = size(mc);
+    weight(cc) = weight(mc);
+  }
+}
+
+// ---- Centred rows ---------------------------------------------------------------------
+void DESCFormLayout::AdjustForCenter() {
+  for (auto &entry : m_constraints)
+    entry.second->m_centredWidth = 0;
+  for (DESCControl *c : GetControls()) {
+    const DESCFormConstraint *cons = GetConstraint(c);
+    if (cons != nullptr && c->IsVisible() &&
+        (cons->m_attachments.form_mask & ATTACH_CENTER_HORIZONTAL))
+      SetCenterWidth(c);
+  }
+}
+
+// The leftmost control of a centred row carries the width of the row.
+void DESCFormLayout::SetCenterWidth(DESCControl *control) {
+  int sum = 0;
+  DESCControl *leftmost = control;
+  DESCFormConstraint *cons = GetConstraint(control);
+  if (cons == nullptr)
+    return;
+  for (std::size_t steps = 0; cons->m_attachedLeft != nullptr && steps < m_constraints.size();
+       ++steps) {
+    sum += GetLeftOffset(leftmost) + cons->m_preferredWidth;
+    leftmost = cons->m_attachedLeft;
+    cons = GetConstraint(leftmost);
+    cons->m_attachments.form_mask |= ATTACH_CENTER_HORIZONTAL;
+  }
+  cons->m_attachments.form_mask |= ATTACH_CENTER_HORIZONTAL;
+  cons->m_centredWidth = std::max(cons->m_centredWidth, sum + cons->m_preferredWidth);
+}
+
+} // namespace Tarvex::UITools

@@ -1,0 +1,333 @@
+// Position rules of the form layout: deriving a rule for every side from
+// the attachments, sharing extra space out by stretch weight, holding
+// stretched controls within their limits and placing the controls.
+#include <algorithm>
+#include <cstdint>
+
+#include "basesvc/error.h"
+#include "kvui/session/uitools/uitools_texts.h"
+#include "uitools.h"
+
+namespace Tarvex::UITools {
+
+using namespace kvui::uitools;
+
+std::int32_t DESCFormPositionRule::Evaluate(std::int32_t lo, std::int32_t hi) const {
+  const std::int64_t span = static_cast<std::int64_t>(hi) - lo;
+  return static_cast<std::int32_t>(lo + span * m_percent / 100 + m_offset);
+}
+
+int DESCFormLayout::RuleHeight(const DESCFormConstraint *c, int *weight) {
+  if (c->m_fixedHeight != -1) {
+    *weight = 0;
+    return c->m_fixedHeight;
+  }
+  *weight = c->m_verticalWeight;
+  return c->m_preferredHeight;
+}
+
+int DESCFormLayout::RuleWidth(const DESCFormConstraint *c, int *weight) {
+  if (c->m_fixedWidth != -1) {
+    *weight = 0;
+    return c->m_fixedWidth;
+  }
+  *weight = c->m_horizontalWeight;
+  return c->m_preferredWidth;
+}
+
+namespace {
+DESCFormPositionRule shifted(DESCFormPositionRule rule, int share, int offset) {
+  rule.m_share += share;
+  rule.m_offset += offset;
+  return rule;
+}
+} // namespace
+
+// Each rule stores its provisional value before it follows another rule, so
+// a rule reached again while it is being computed answers that value.
+DESCFormPositionRule DESCFormLayout::GetTopPositionRule(DESCControl *control) {
+  DESCFormConstraint *cons = GetConstraint(control);
+  if (cons == nullptr)
+    return {};
+  if (cons->m_topRule.IsSet())
+    return cons->m_topRule;
+  int w = 0;
+  const int height = RuleHeight(cons, &w);
+  const int offset = GetTopOffset(control);
+  const std::uint8_t mask = cons->m_attachments.form_mask;
+  cons->m_topRule = {0, 0, offset};
+  DESCFormPositionRule rule;
+  if (cons->m_attachedTop != nullptr)
+    rule = shifted(GetBottomPositionRule(cons->m_attachedTop), 0, offset);
+  else if (mask & ATTACH_CENTER_VERTICAL)
+    rule = {50, 0, -(height / 2)};
+  else if ((mask & KVUI_ATTACH_TOP) ||
+           (cons->m_attachedBottom == nullptr && !(mask & KVUI_ATTACH_BOTTOM)))
+    rule = {0, 0, offset};
+  else
+    rule = shifted(GetBottomPositionRule(control), -w, -height);
+  cons->m_topRule = rule;
+  return rule;
+}
+
+DESCFormPositionRule DESCFormLayout::GetBottomPositionRule(DESCControl *control) {
+  DESCFormConstraint *cons = GetConstraint(control);
+  if (cons == nullptr)
+    return {};
+  if (cons->m_bottomRule.IsSet())
+    return cons->m_bottomRule;
+  int w = 0;
+  const int height = RuleHeight(cons, &w);
+  const std::uint8_t mask = cons->m_attachments.form_mask;
+  cons->m_bottomRule = {0, w, height + GetTopOffset(control)};
+  DESCFormPositionRule rule;
+  if (cons->m_attachedBottom != nullptr)
+    rule = shifted(GetTopPositionRule(cons->m_attachedBottom), 0, -GetBottomOffset(control));
+  else if (mask & ATTACH_CENTER_VERTICAL)
+    rule = {50, 0, height / 2};
+  else if (mask & KVUI_ATTACH_BOTTOM)
+    rule = {100, 0, -GetBottomOffset(control)};
+  else
+    rule = shifted(GetTopPositionRule(control), w, height);
+  cons->m_bottomRule = rule;
+  return rule;
+}
+
+DESCFormPositionRule DESCFormLayout::GetLeftPositionRule(DESCControl *control) {
+  DESCFormConstraint *cons = GetConstraint(control);
+  if (cons == nullptr)
+    return {};
+  if (cons->m_leftRule.IsSet())
+    return cons->m_leftRule;
+  int w = 0;
+  const int width = RuleWidth(cons, &w);
+  const int offset = GetLeftOffset(control);
+  const std::uint8_t mask = cons->m_attachments.form_mask;
+  cons->m_leftRule = {0, 0, offset};
+  DESCFormPositionRule rule;
+  if (cons->m_attachedLeft != nullptr)
+    rule = shifted(GetRightPositionRule(cons->m_attachedLeft), 0, offset);
+  else if (mask & ATTACH_CENTER_HORIZONTAL)
+    rule = {50, 0, -(cons->m_centredWidth / 2)};
+  else if ((mask & KVUI_ATTACH_LEFT) ||
+           (cons->m_attachedRight == nullptr && !(mask & KVUI_ATTACH_RIGHT)))
+    rule = {0, 0, offset};
+  else
+    rule = shifted(GetRightPositionRule(control), -w, -width);
+  cons->m_leftRule = rule;
+  return rule;
+}
+
+DESCFormPositionRule DESCFormLayout::GetRightPositionRule(DESCControl *control) {
+  DESCFormConstraint *cons = GetConstraint(control);
+  if (cons == nullptr)
+    return {};
+  if (cons->m_rightRule.IsSet())
+    return cons->m_rightRule;
+  int w = 0;
+  const int width = RuleWidth(cons, &w);
+  const std::uint8_t mask = cons->m_attachments.form_mask;
+  cons->m_rightRule = {0, w, width + GetLeftOffset(control)};
+  DESCFormPositionRule rule;
+  if (cons->m_attachedRight != nullptr)
+    rule = shifted(GetLeftPositionRule(cons->m_attachedRight), 0, -GetRightOffset(control));
+  else if (mask & ATTACH_CENTER_HORIZONTAL)
+    rule = shifted(GetLeftPositionRule(control), 0, width);
+  else if (mask & KVUI_ATTACH_RIGHT)
+    rule = {100, 0, -GetRightOffset(control)};
+  else
+    rule = shifted(GetLeftPositionRule(control), w, width);
+  cons->m_rightRule = rule;
+  return rule;
+}
+
+void DESCFormLayout::CalculatePositionRules() {
+  const DESCControlVector &controls = GetControls();
+  for (DESCControl *c : controls) {
+    if (DESCFormConstraint *cons = GetConstraint(c)) {
+      cons->m_topRule.Unset();
+      cons->m_bottomRule.Unset();
+      cons->m_leftRule.Unset();
+      cons->m_rightRule.Unset();
+    }
+  }
+  for (DESCControl *c : controls) {
+    GetTopPositionRule(c);
+    GetBottomPositionRule(c);
+    GetLeftPositionRule(c);
+    GetRightPositionRule(c);
+  }
+  // The extent and weight of the longest column and row at preferred sizes.
+  int extentV = 0, weightV = 0, extentH = 0, weightH = 0;
+  for (DESCControl *c : controls) {
+    const DESCFormConstraint *cons = GetConstraint(c);
+    if (cons == nullptr || !c->IsVisible())
+      continue;
+    int w = 0;
+    int extent = RuleHeight(cons, &w) + GetTopOffset(c) + GetBottomOffset(c);
+    int weight = w;
+    for (Direction d : {top, bottom})
+      WalkChain(c, d, [&](DESCControl *x) {
+        int wx = 0;
+        extent += RuleHeight(GetConstraint(x), &wx) + GetOffset(x, d);
+        weight += wx;
+      });
+    extentV = std::max(extentV, extent);
+    weightV = std::max(weightV, weight);
+    extent = RuleWidth(cons, &w) + GetLeftOffset(c) + GetRightOffset(c);
+    weight = w;
+    for (Direction d : {left, right})
+      WalkChain(c, d, [&](DESCControl *x) {
+        int wx = 0;
+        extent += RuleWidth(GetConstraint(x), &wx) + GetOffset(x, d);
+        weight += wx;
+      });
+    extentH = std::max(extentH, extent);
+    weightH = std::max(weightH, weight);
+  }
+  if (weightV < 1 && weightH < 1)
+    return;
+  ScaleRules(extentV, weightV, extentH, weightH);
+}
+
+// Turns the shares into percentages of the extra space beyond the preferred
+// extent.
+void DESCFormLayout::ScaleRules(int extentV, int weightV, int extentH, int weightH) {
+  const auto scale = [](DESCFormPositionRule &rule, int extent, int weight) {
+    if (!rule.IsSet())
+      return;
+    if (weight > 0)
+      rule.m_share = rule.m_share * 100 / weight;
+    rule.m_percent += rule.m_share;
+    rule.m_offset += static_cast<std::int32_t>(static_cast<std::int64_t>(extent) * rule.m_share / -100);
+    rule.m_share = 0;
+  };
+  for (DESCControl *c : GetControls()) {
+    DESCFormConstraint *cons = GetConstraint(c);
+    if (cons == nullptr)
+      continue;
+    scale(cons->m_topRule, extentV, weightV);
+    scale(cons->m_bottomRule, extentV, weightV);
+    scale(cons->m_leftRule, extentH, weightH);
+    scale(cons->m_rightRule, extentH, weightH);
+  }
+}
+
+bool DESCFormLayout::CalculateControlBounds(DESCControl *control, Rect form, Rect *out) {
+  const DESCFormConstraint *cons = GetConstraint(control);
+  if (cons == nullptr || !cons->m_topRule.IsSet() || !cons->m_bottomRule.IsSet() ||
+      !cons->m_leftRule.IsSet() || !cons->m_rightRule.IsSet()) {
+    out->SetRectEmpty();
+    return false;
+  }
+  *out = Rect(cons->m_leftRule.Evaluate(form.Left(), form.Right()),
+              cons->m_topRule.Evaluate(form.Top(), form.Bottom()),
+              cons->m_rightRule.Evaluate(form.Left(), form.Right()),
+              cons->m_bottomRule.Evaluate(form.Top(), form.Bottom()));
+  return true;
+}
+
+// Fixes a stretched size that leaves its limits; answers whether it did.
+namespace {
+bool hold_within(int size, int minimum, int maximum, std::int32_t &fixed, const char *min_line,
+                 const char *max_line, DESCControl *control) {
+  if (fixed != -1)
+    return false;
+  const char *line = nullptr;
+  if (minimum != -1 && size < minimum) {
+    fixed = minimum;
+    line = min_line;
+  } else if (maximum != -1 && size > maximum) {
+    fixed = maximum;
+    line = max_line;
+  } else {
+    return false;
+  }
+  if (tracing(TOKEN_STRETCHING))
+    ERROR_lprintf(line, control->GetName().c_str(), fixed);
+  return true;
+}
+} // namespace
+
+// Every pass that goes on fixes one of at most two sizes per control, so
+// the loop ends.
+void DESCFormLayout::AdjustForMinMax(Rect form) {
+  bool reset = false;
+  for (auto &entry : m_constraints) {
+    DESCFormConstraint *cons = entry.second.get();
+    if (cons->m_fixedWidth != -1 || cons->m_fixedHeight != -1) {
+      cons->m_fixedWidth = cons->m_fixedHeight = -1;
+      reset = true;
+    }
+  }
+  if (reset)
+    CalculatePositionRules();
+  for (;;) {
+    bool fixed = false;
+    for (DESCControl *c : GetControls()) {
+      DESCFormConstraint *cons = GetConstraint(c);
+      Rect bounds;
+      if (cons == nullptr || !CalculateControlBounds(c, form, &bounds) ||
+          (cons->m_horizontalWeight == 0 && cons->m_verticalWeight == 0))
+        continue;
+      fixed |= hold_within(bounds.Height(), cons->m_minimumHeight, cons->m_maximumHeight,
+                           cons->m_fixedHeight, text::LIMIT_MIN_HEIGHT, text::LIMIT_MAX_HEIGHT, c);
+      fixed |= hold_within(bounds.Width(), cons->m_minimumWidth, cons->m_maximumWidth,
+                           cons->m_fixedWidth, text::LIMIT_MIN_WIDTH, text::LIMIT_MAX_WIDTH, c);
+    }
+    if (!fixed)
+      break;
+    CalculatePositionRules();
+  }
+}
+
+bool DESCFormLayout::PositionControls(Rect *rect) {
+  const bool trace = tracing(TOKEN_POSITIONING);
+  if (trace)
+    ERROR_lprintf(text::POSITION_BOUNDS, rect->Top(), rect->Bottom(), rect->Left(), rect->Right());
+  const Rect form = *rect;
+  Rect used(form.Left(), form.Top(), form.Left() + 1, form.Top() + 1);
+  bool accepted = true;
+  for (DESCControl *c : GetControls()) {
+    Rect bounds;
+    if (!CalculateControlBounds(c, form, &bounds))
+      continue;
+    if (trace) {
+      const DESCFormConstraint *k = GetConstraint(c);
+      ERROR_lprintf(text::POSITION_CONTROL, c->GetName().c_str(), k->m_topRule.m_percent,
+                    k->m_topRule.m_offset, bounds.Top(), k->m_bottomRule.m_percent,
+                    k->m_bottomRule.m_offset, bounds.Bottom(), k->m_leftRule.m_percent,
+                    k->m_leftRule.m_offset, bounds.Left(), k->m_rightRule.m_percent,
+                    k->m_rightRule.m_offset, bounds.Right());
+    }
+    if (bounds.Height() <= 0)
+      bounds.SetHeight(1);
+    if (bounds.Width() <= 0)
+      bounds.SetWidth(1);
+    Rect asked = bounds;
+    c->SetBounds(&asked);
+    Rect taken;
+    c->GetBounds(&taken);
+    if (taken.Width() != bounds.Width() || taken.Height() != bounds.Height()) {
+      if (trace) {
+        ERROR_lprintf(text::SIZE_REFUSED, c->GetName().c_str());
+        if (taken.Width() != bounds.Width())
+          ERROR_lprintf(text::REFUSED_WIDTH, bounds.Width(), taken.Width());
+        if (taken.Height() != bounds.Height())
+          ERROR_lprintf(text::REFUSED_HEIGHT, bounds.Height(), taken.Height());
+      }
+      bounds = taken;
+      accepted = false;
+    }
+    if (c->IsVisible()) {
+      bounds.InflateRect(GetLeftOffset(c), GetTopOffset(c), GetRightOffset(c), GetBottomOffset(c));
+      used.UnionRect(bounds);
+    }
+  }
+  *rect = used;
+  if (trace)
+    ERROR_lprintf(text::POSITION_USED, used.Top(), used.Bottom(), used.Left(), used.Right());
+  return accepted;
+}
+
+} // namespace Tarvex::UITools

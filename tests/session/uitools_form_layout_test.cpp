@@ -1,0 +1,145 @@
+// The form layout: stacking, attachments, stretch, limits, equal sizes,
+// centring and the preferred-bounds cache, checked on the rectangles the
+// controls are given.
+#include "uitools_support.h"
+
+using namespace uitools_test;
+
+using UitoolsFormLayout = LayoutTest;
+
+namespace {
+void expect_rows(const FakeControl *c, int top, int bottom) {
+  EXPECT_EQ(c->bounds.Top(), top);
+  EXPECT_EQ(c->bounds.Bottom(), bottom);
+}
+} // namespace
+
+// A stretches with weight 1 between limits 10 and 1000; B is stacked below.
+TEST_F(UitoolsFormLayout, StretchSharesExtraSpaceAlongTheColumn) {
+  make({{KVUI_LABEL, 10, 20}, {KVUI_LABEL, 10, 30}});
+  attach(0, KVUI_ATTACH_TOP);
+  controls[0]->stretch_v = 1;
+  controls[0]->min_height = 10;
+  controls[0]->max_height = 1000;
+  Rect preferred;
+  parent->ComputePreferredBounds(&preferred);
+  EXPECT_EQ(preferred, Rect(0, 0, 14, 56));
+  layout(Rect(0, 0, 100, 56));
+  expect_rows(controls[0], 2, 22);
+  expect_rows(controls[1], 24, 54);
+  layout(Rect(0, 0, 100, 100));
+  expect_rows(controls[0], 2, 66);
+  expect_rows(controls[1], 68, 98);
+}
+
+TEST_F(UitoolsFormLayout, BothSidesOnTheFormFollowTheForm) {
+  make({{KVUI_STRING, 50, 20}});
+  layout(Rect(0, 0, 200, 100));
+  EXPECT_EQ(controls[0]->bounds.Left(), 2);
+  EXPECT_EQ(controls[0]->bounds.Right(), 198);
+  Rect minimum;
+  parent->ComputeMinimumBounds(&minimum);
+  EXPECT_EQ(minimum.Width(), 4); // a minimum width of 0 between the margins
+}
+
+TEST_F(UitoolsFormLayout, VerticallyCentredOddHeight) {
+  make({{KVUI_LABEL, 10, 5}});
+  attach(0, Tarvex::UITools::ATTACH_CENTER_VERTICAL);
+  layout(Rect(0, 0, 100, 100));
+  expect_rows(controls[0], 48, 52);
+}
+
+TEST_F(UitoolsFormLayout, UnknownItemAttachesToTheForm) {
+  make({{KVUI_LABEL, 10, 20}, {KVUI_LABEL, 10, 20}});
+  attach(1, 0, 57);
+  layout(Rect(0, 0, 100, 100));
+  expect_rows(controls[1], 2, 22); // not stacked below item 0
+}
+
+TEST_F(UitoolsFormLayout, HiddenControlIsSkippedByStacking) {
+  make({{KVUI_LABEL, 10, 20}, {KVUI_LABEL, 10, 20}, {KVUI_LABEL, 10, 20}});
+  controls[1]->visible = false;
+  attach(2, 0, 1);
+  const Rect used = layout(Rect(0, 0, 100, 100));
+  expect_rows(controls[2], 24, 44);
+  EXPECT_EQ(used, Rect(0, 0, 14, 46));
+}
+
+TEST_F(UitoolsFormLayout, EqualWidthGroupTakesTheWidest) {
+  make({{KVUI_LABEL, 40, 20}, {KVUI_LABEL, 60, 20}});
+  item(dialog, 0)->equal_width_index = 1;
+  layout(Rect(0, 0, 200, 100));
+  EXPECT_EQ(controls[0]->bounds.Width(), 60);
+  EXPECT_EQ(controls[1]->bounds.Width(), 60);
+}
+
+TEST_F(UitoolsFormLayout, CentredRowCarriesItsWidth) {
+  make({{KVUI_TOOL_PALETTE, 30, 20}});
+  layout(Rect(0, 0, 100, 100));
+  EXPECT_EQ(controls[0]->bounds.Left(), 35);
+  EXPECT_EQ(controls[0]->bounds.Right(), 65);
+  expect_rows(controls[0], 3, 23); // the palette's own offsets
+}
+
+TEST_F(UitoolsFormLayout, MinimumHoldsInASmallForm) {
+  make({{KVUI_LABEL, 10, 30}, {KVUI_LABEL, 10, 30}});
+  attach(0, KVUI_ATTACH_TOP);
+  controls[0]->stretch_v = 1;
+  controls[0]->min_height = 25;
+  trace("MT_LAYOUT_STRETCHING");
+  layout(Rect(0, 0, 100, 50));
+  expect_rows(controls[0], 2, 27);
+  expect_rows(controls[1], 29, 59);
+  EXPECT_TRUE(logged("Limiting #0 "));
+  EXPECT_TRUE(logged("to mimimum height of 25"));
+}
+
+TEST_F(UitoolsFormLayout, DefaultMaximumKeepsThePreferredSize) {
+  make({{KVUI_LABEL, 10, 20}});
+  attach(0, KVUI_ATTACH_TOP);
+  controls[0]->stretch_v = 1;
+  layout(Rect(0, 0, 100, 200));
+  expect_rows(controls[0], 2, 22);
+}
+
+TEST_F(UitoolsFormLayout, PreferredBoundsAreCached) {
+  make({{KVUI_LABEL, 10, 20}});
+  trace("MT_LAYOUT_SIZING");
+  Rect r;
+  parent->ComputePreferredBounds(&r);
+  parent->ComputePreferredBounds(&r);
+  EXPECT_TRUE(logged("DESCFormLayout::ComputePreferredBounds: computed bounds of 14x24"));
+  EXPECT_TRUE(logged("DESCFormLayout::ComputePreferredBounds: using cached bounds of 14x24"));
+}
+
+TEST_F(UitoolsFormLayout, NoVisibleControlUsesOnePixel) {
+  make({{KVUI_LABEL, 10, 20}});
+  controls[0]->visible = false;
+  Rect r;
+  parent->ComputePreferredBounds(&r);
+  EXPECT_TRUE(r.IsRectNull());
+  EXPECT_EQ(layout(Rect(5, 7, 100, 100)), Rect(5, 7, 6, 8));
+}
+
+TEST_F(UitoolsFormLayout, RefusedSizeIsReadBack) {
+  make({{KVUI_LABEL, 10, 20}});
+  controls[0]->forced_width = 30;
+  trace("MT_LAYOUT_POSITIONING");
+  EXPECT_EQ(layout(Rect(0, 0, 100, 100)), Rect(0, 0, 34, 24));
+  EXPECT_TRUE(logged("    [Requested width = 10, new width = 30]"));
+}
+
+TEST_F(UitoolsFormLayout, DebugTokenWidensEveryDistance) {
+  trace("MT_LAYOUT");
+  make({{KVUI_LABEL, 10, 20}, {KVUI_LABEL, 10, 20}});
+  layout(Rect(0, 0, 100, 100));
+  expect_rows(controls[0], 6, 26);
+  expect_rows(controls[1], 32, 52);
+}
+
+TEST_F(UitoolsFormLayout, InputFieldHasNoVerticalSpacing) {
+  make({{KVUI_LABEL, 10, 20}, {KVUI_LABEL, 10, 20}});
+  header(dialog)->input_field = 1;
+  layout(Rect(0, 0, 100, 100));
+  expect_rows(controls[1], 22, 42);
+}
