@@ -159,11 +159,13 @@ KVUI_EXPORT bool DESC_ask_component_iti(KVUI_descriptor_s *comp_desc);
 KVUI_EXPORT int DESC_ask_component_mt_type(KVUI_descriptor_s *comp_desc);
 KVUI_EXPORT int DESC_ask_component_base_mt_type(const KVUI_descriptor_s *desc);
 KVUI_EXPORT const char *DESC_ask_component_type_name(const KVUI_descriptor_s *desc);
-KVUI_EXPORT void DESC__set_component_sens(KVUI_descriptor_s *comp_desc, bool sens);
-KVUI_EXPORT void DESC__set_component_vis(KVUI_descriptor_s *comp_desc, bool vis);
-KVUI_EXPORT void DESC__set_component_label(KVUI_descriptor_s *comp_desc, const char *text);
-KVUI_EXPORT void DESC__set_component_value(KVUI_descriptor_s *comp_desc, const void *value);
-KVUI_EXPORT void DESC__ask_component_value(KVUI_descriptor_s *comp_desc, KVUI_value_cb_s *record);
+// The windowing layer's item methods hand a component item's sensitivity,
+// visibility, label and value to its object through these.
+KVUI_ENTRY void DESC__set_component_sens(KVUI_descriptor_s *comp_desc, bool sens);
+KVUI_ENTRY void DESC__set_component_vis(KVUI_descriptor_s *comp_desc, bool vis);
+KVUI_ENTRY void DESC__set_component_label(KVUI_descriptor_s *comp_desc, const char *text);
+KVUI_ENTRY void DESC__set_component_value(KVUI_descriptor_s *comp_desc, const void *value);
+KVUI_ENTRY void DESC__ask_component_value(KVUI_descriptor_s *comp_desc, KVUI_value_cb_s *record);
 KVUI_EXPORT void DESC__update_component_value(KVUI_descriptor_s *desc);
 KVUI_EXPORT void DESC_free_component(KVUI_descriptor_s *comp_desc);
 

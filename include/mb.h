@@ -31,7 +31,8 @@ KVUI_EXPORT void MB_configure_buttons(int application, const int *ids, int count
 KVUI_EXPORT void MB_unconfigure_buttons(int application, const int *ids, int count,
                                         MB_menubar_edit_s *edit);
 
-// A button nothing has configured is hidden and not available.
+// A button nothing has configured is hidden and not available. A
+// registered button the state manager hides is hidden too.
 KVUI_EXPORT bool MB_is_button_available(MB_menubar_data_s *menubar, int button_id);
 KVUI_EXPORT bool MB_is_button_hidden(MB_menubar_data_s *menubar, int button_id);
 
@@ -165,6 +166,8 @@ KVUI_EXPORT void MB_show_and_set_available(MB_menubar_data_s *menubar, int butto
 KVUI_EXPORT void MB_hide_and_set_unavailable(MB_menubar_data_s *menubar, int button_id);
 // Whether a registered button is shown (false for an unknown id).
 KVUI_EXPORT bool MB__ask_button_shown(MB_menubar_data_s *menubar, int button_id);
+// Whether a registered button is hidden (false for an unknown id).
+KVUI_EXPORT bool MB__ask_button_hidden(MB_menubar_data_s *menubar, int button_id);
 // Marks the button's action available or not, without hiding the button.
 KVUI_EXPORT void MB_set_button_availability(MB_menubar_data_s *menubar, int button_id,
                                             bool available, bool second);

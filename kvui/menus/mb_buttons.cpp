@@ -62,7 +62,7 @@ bool MB_is_button_available(MB_menubar_data_s *menubar, int button_id) {
 
 bool MB_is_button_hidden(MB_menubar_data_s *menubar, int button_id) {
   const MB_menubar_data_s::button_s *button = find(menubar, button_id);
-  return button == nullptr || !button->shown;
+  return button == nullptr || !button->shown || MB__ask_button_hidden(menubar, button_id);
 }
 
 MB_result_t MB_set_sensitivity(MB_menubar_data_s *menubar, int button_id, bool sensitive) {

@@ -179,6 +179,11 @@ bool MB__ask_button_shown(MB_menubar_data_s *menubar, int button_id) {
   return object != nullptr && object->shown;
 }
 
+bool MB__ask_button_hidden(MB_menubar_data_s *menubar, int button_id) {
+  const button_object_s *object = find(menubar, button_id);
+  return object != nullptr && !object->shown;
+}
+
 void MB_set_button_availability(MB_menubar_data_s *menubar, int button_id, bool available,
                                 bool) {
   if (button_object_s *object = find(menubar, button_id))

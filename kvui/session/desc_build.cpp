@@ -4,6 +4,7 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
+#include "component.h"
 #include "kvui/session/desc_internal.h"
 
 using namespace kvui::desc;
@@ -56,6 +57,17 @@ void *allocate_parms(const KVUI_descriptor_s *desc) {
   default:
     return nullptr;
   }
+}
+
+// A new component's begin item gets its header and its own callback data
+// with its parameters; the earlier release has no components.
+void init_component(KVUI_descriptor_s *desc) {
+#if !defined(KVUI_EARLIER_RELEASE)
+  if (desc->type == KVUI_BEGIN_COMPONENT)
+    DESC_init_component_parms(desc);
+#else
+  (void)desc;
+#endif
 }
 
 bool needs_parms(int type) {
@@ -165,6 +177,8 @@ void DESC_build_simple_descriptor(KVUI_DESCRIPTOR_TYPE type, const char *extra_t
     desc->parms = allocate_parms(desc);
     if (desc->parms == nullptr)
       ERROR_internal("no memory for the parameters of a descriptor");
+    else
+      init_component(desc);
   }
   if (is_illegal_build_type(type))
     report(MSG_ILLEGAL_TYPE, type);

@@ -79,8 +79,8 @@ void ask_dialog_attrs(MT_component_s *component, MT_attributes_s *copy) {
     trap_named(name_of(component), "ask_dialog_attrs", [&] { fn(component, copy); });
 }
 
+// Building the begin descriptor gave it its header and callback data.
 void attach(entry_s &entry, KVUI_descriptor_s *comp_desc) {
-  DESC_init_component_parms(comp_desc);
   DESC_link_component(comp_desc);
   DESC_set_component_mt_items(comp_desc, entry.n_items, entry.items);
   entry.taken = true;

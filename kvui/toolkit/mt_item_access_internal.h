@@ -5,11 +5,13 @@
 #pragma once
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "basesvc/error.h"
 #include "desc.h"
 #include "dlg.h"
 #include "kvui/session/reports.h"
+#include "kvui/toolkit/mt_component_internal.h"
 #include "mt.h"
 
 namespace kvui::mtrt {
@@ -120,12 +122,19 @@ inline bool is_component(const KVUI_descriptor_s *desc) {
 }
 
 // Calls method `method` of the component behind a KVUI_BEGIN_COMPONENT
-// descriptor with the remaining arguments. The component type registry is
-// not part of the library yet, so no component can stand behind an item:
-// the call reports that and answers the neutral result.
+// descriptor with the remaining arguments, unchanged, and answers its
+// result. A descriptor without a component object, or a component type
+// without that method, is reported and answers the neutral result. The
+// earlier release has no components and forwards nothing.
 void component_unavailable(const KVUI_descriptor_s *desc, int method);
 template <typename R = void, typename... Args>
-R call_component(KVUI_descriptor_s *desc, int method, Args &&...) {
+R call_component(KVUI_descriptor_s *desc, int method, Args &&...args) {
+#if !defined(KVUI_EARLIER_RELEASE)
+  using method_t = R (*)(MT_component_s *, std::decay_t<Args>...);
+  auto *component = is_component(desc) ? static_cast<MT_component_s *>(desc->data) : nullptr;
+  if (auto fn = kvui::mtc::method<method_t>(component, method))
+    return fn(component, std::forward<Args>(args)...);
+#endif
   component_unavailable(desc, method);
   if constexpr (!std::is_void_v<R>)
     return R{};

@@ -1,7 +1,5 @@
 // Services of other parts of the system that the run-time operations rely
 // on. Still waiting for:
-//   - component forwarding of the run-time operations (call_component does
-//     not pass its arguments on yet, so a component's method is not called);
 //   - the dialog bars (no focus-out verification to switch);
 //   - the graphics-window interaction (no pop-up menu, no cursor);
 //   - the graphics-window input fields (no handle belongs to one);
@@ -17,11 +15,11 @@
 namespace kvui::mtrt {
 
 // ---- Components ----------------------------------------------------------------------
-// The run-time operations do not pass their arguments to a component's
-// method yet: the call is reported and answers the neutral result.
+// A component item whose object is gone, or whose type lacks the method,
+// answers the neutral result; checking runs say so.
 void component_unavailable(const KVUI_descriptor_s *desc, int method) {
   if (checking())
-    ERROR_note("Component item #%d has no component for method %d",
+    ERROR_note("Component item #%d cannot answer method %d",
                desc == nullptr ? -1 : DESC_ask_cb_item_index(desc), method);
 }
 

@@ -36,7 +36,23 @@ void select_row(HL_desc_widget_s &w, int row) {
     w.selected.push_back(row);
 }
 
+// A component item has no widget of its own: its object's methods take the
+// changes, reached through the library's component entry points (only the
+// current release has components, so only it is asked for them).
+bool is_component_item(const KVUI_descriptor_s *desc) {
+  return desc != nullptr && desc->type == KVUI_BEGIN_COMPONENT;
+}
+template <typename... Args> void to_component(const char *name, Args... args) {
+  using fn_t = void (*)(Args...);
+  if (auto fn = entry<fn_t>(name))
+    fn(args...);
+}
+
 void set_sens(KVUI_descriptor_s *desc, bool sensitive) {
+  if (is_component_item(desc)) {
+    desc->sens = sensitive ? 1 : 0;
+    return to_component("DESC__set_component_sens", desc, sensitive);
+  }
   if (HL_desc_widget_s *w = W(desc)) {
     w->sensitive = sensitive;
     desc->sens = sensitive ? 1 : 0;
@@ -44,6 +60,10 @@ void set_sens(KVUI_descriptor_s *desc, bool sensitive) {
 }
 
 void set_vis(KVUI_descriptor_s *desc, bool visible) {
+  if (is_component_item(desc)) {
+    desc->vis = visible ? 1 : 0;
+    return to_component("DESC__set_component_vis", desc, visible);
+  }
   if (HL_desc_widget_s *w = W(desc)) {
     w->visible = visible;
     desc->vis = visible ? 1 : 0;
@@ -54,6 +74,8 @@ void update(KVUI_descriptor_s *desc);
 
 // A null value shows the item's stored value (its application variable).
 void set_value(KVUI_descriptor_s *desc, const void *value) {
+  if (is_component_item(desc))
+    return to_component("DESC__set_component_value", desc, value);
   HL_desc_widget_s *w = W(desc);
   if (w == nullptr)
     return;
@@ -105,6 +127,13 @@ void set_value(KVUI_descriptor_s *desc, const void *value) {
 // Reads the widget into the record and, when asked, the application's
 // variable.
 void ask_value(KVUI_descriptor_s *desc, bool update_variable, KVUI_value_cb_s *record) {
+  if (is_component_item(desc)) {
+    if (record != nullptr)
+      to_component("DESC__ask_component_value", desc, record);
+    if (update_variable)
+      to_component("DESC__ask_component_value", desc, static_cast<KVUI_value_cb_s *>(nullptr));
+    return;
+  }
   HL_desc_widget_s *w = W(desc);
   if (w == nullptr)
     return;
@@ -213,6 +242,8 @@ bool accel(void **, void *, KVUI_descriptor_s *, int *, bool *handled) {
 }
 
 void set_label(KVUI_descriptor_s *desc, const char *label) {
+  if (is_component_item(desc))
+    return to_component("DESC__set_component_label", desc, label);
   if (HL_desc_widget_s *w = W(desc))
     w->label = text_of(label);
 }
