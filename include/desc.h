@@ -582,3 +582,4 @@ KVUI_EXPORT void DESC__reset_for_tests();
 
 // Components (the descriptor side and the type registry).
 #include "component.h"
+#include "desc_steps.h"

@@ -363,3 +363,138 @@ protected:
 
 // Deletes the item's control through its virtual destructor and forgets it.
 KVUI_EXPORT void DESC_delete_control(KVUI_descriptor_s *desc);
+
+// =============================================================================
+// Layouts beside the form layout: dialog bars, static input fields,
+// property pages, row-and-column groups and tab pages.
+// =============================================================================
+namespace Tarvex::UITools {
+
+// One row, left to right, every item filling the bar's height.
+class KVUI_EXPORT DESCDialogBarLayout : public DESCFormLayout {
+public:
+  explicit DESCDialogBarLayout(const DESCControlVector &controls);
+  // Copies would share the constraints, as with the form layout.
+  DESCDialogBarLayout(const DESCDialogBarLayout &) = delete;
+  DESCDialogBarLayout &operator=(const DESCDialogBarLayout &) = delete;
+  ~DESCDialogBarLayout() override;
+
+protected:
+  void CheckAttachments() override;
+};
+
+// Items flow left to right; those tied only to the top are centred
+// vertically.
+class KVUI_EXPORT DESCStaticGwifLayout : public DESCFormLayout {
+public:
+  DESCStaticGwifLayout(int dialog, const DESCControlVector &controls);
+  DESCStaticGwifLayout(const DESCStaticGwifLayout &) = delete;
+  DESCStaticGwifLayout &operator=(const DESCStaticGwifLayout &) = delete;
+  ~DESCStaticGwifLayout() override;
+
+protected:
+  void CheckAttachments() override;
+};
+
+// One form layout per property page, all sharing the dialog's rectangle.
+class KVUI_EXPORT DESCPropertyPageLayout : public DESCLayout {
+public:
+  DESCPropertyPageLayout(int dialog, const DESCControlVector &controls);
+  // The page layouts are owned.
+  DESCPropertyPageLayout(const DESCPropertyPageLayout &) = delete;
+  DESCPropertyPageLayout &operator=(const DESCPropertyPageLayout &) = delete;
+  ~DESCPropertyPageLayout() override;
+
+  void LayoutControls(Rect *rect) override;
+  void ComputePreferredBounds(Rect *rect) override;
+  void ComputeMinimumBounds(Rect *rect) override;
+  void ComputeMaximumBounds(Rect *rect) override;
+  void OnControlChanging(DESCControl *control) override;
+  void OnControlChanged(DESCControl *control) override;
+
+protected:
+  // The controls whose items lie in the page's item range, in order.
+  DESCControlVector GetPageControls(int dialog, int page);
+  DESCLayout *GetLayoutForControl(DESCControl *control);
+
+  std::vector<std::unique_ptr<DESCLayout>, Tarvex::Memory::SMAlloc<std::unique_ptr<DESCLayout>>>
+      m_pageLayouts;
+  std::map<DESCControl *, DESCLayout *, std::less<DESCControl *>,
+           Tarvex::Memory::SMAlloc<std::pair<DESCControl *const, DESCLayout *>>>
+      m_pageOfControl;
+
+private:
+  void UnionOfPages(void (DESCLayout::*bounds)(Rect *), Rect *rect);
+};
+
+// How a control sits in its row-column cell. Alignment 0 left, 1 centre,
+// 2 right.
+class KVUI_EXPORT DESCRowColConstraint {
+public:
+  virtual ~DESCRowColConstraint() = default;
+
+  std::int32_t m_alignment = 0;
+  bool m_fillWidth = false;
+  bool m_fillHeight = false;
+};
+
+// A grid of cells filled in item order.
+class KVUI_EXPORT DESCRowColLayout : public DESCLayout {
+public:
+  // With `across` consecutive controls fill a row and `count` is the number
+  // of columns; otherwise they fill a column and `count` is the number of
+  // rows. A count of 0 is taken as 1.
+  DESCRowColLayout(const DESCControlVector &controls, unsigned count, bool across, bool centre,
+                   int cellMargin);
+  // Copies get constraints of their own.
+  DESCRowColLayout(const DESCRowColLayout &other);
+  DESCRowColLayout &operator=(const DESCRowColLayout &other);
+  ~DESCRowColLayout() override;
+
+  void LayoutControls(Rect *rect) override;
+  void ComputePreferredBounds(Rect *rect) override;
+  void OnControlChanging(DESCControl *control) override;
+  void OnControlChanged(DESCControl *control) override;
+
+protected:
+  virtual void ComputeCellSizesAndPositions();
+  virtual void GetCellBounds(unsigned line, unsigned position, Rect *out);
+  virtual DESCRowColConstraint *GetConstraint(DESCControl *control);
+  void InitializeConstraints();
+
+  std::int32_t m_cellMargin = 0;
+  bool m_across = true;
+  bool m_centre = false;
+  std::uint32_t m_count = 1;
+  std::uint32_t m_lines = 0;
+  bool m_cellsStale = true;
+  std::vector<int, Tarvex::Memory::SMAlloc<int>> m_positionsAlong;
+  std::vector<int, Tarvex::Memory::SMAlloc<int>> m_linePositions;
+  std::map<DESCControl *, std::unique_ptr<DESCRowColConstraint>, std::less<DESCControl *>,
+           Tarvex::Memory::SMAlloc<
+               std::pair<DESCControl *const, std::unique_ptr<DESCRowColConstraint>>>>
+      m_constraints;
+};
+
+// The pages of a tab control: every page gets the whole rectangle.
+class KVUI_EXPORT DESCTabLayout : public DESCLayout {
+public:
+  explicit DESCTabLayout(const DESCControlVector &controls) : DESCLayout(controls) {}
+  DESCTabLayout(const DESCTabLayout &) = default;
+  DESCTabLayout &operator=(const DESCTabLayout &) = default;
+  ~DESCTabLayout() override = default;
+
+  void LayoutControls(Rect *rect) override;
+  void ComputePreferredBounds(Rect *rect) override;
+  void ComputeMinimumBounds(Rect *rect) override;
+  void ComputeMaximumBounds(Rect *rect) override;
+  void OnControlChanging(DESCControl *control) override {}
+  void OnControlChanged(DESCControl *control) override {}
+
+private:
+  // The largest size over the controls; a stretchable control asks `limit`
+  // for its size in the stretching directions, `refused` when it gives none.
+  void LargestSize(bool (DESCControl::*limit)(Rect *), int refused, Rect *rect);
+};
+
+} // namespace Tarvex::UITools

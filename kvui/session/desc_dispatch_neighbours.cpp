@@ -2,7 +2,6 @@
 // the system. Still waiting for:
 //   - the dialog bars (their focus-out verification is kept here);
 //   - the graphics-window input fields (gwif_event_safe: none accepts);
-//   - the selection-steps items' own step state (nothing kept);
 //   - the pop-up menus (show_popup_menu shows nothing);
 //   - the graphics devices (nothing to clean or disconnect);
 //   - the tree-list engine (DESC_register_tree_event_handler registers
@@ -42,12 +41,26 @@ void dbar_set_verify_focus_out_enabled(bool on) { verification().enabled = on; }
 // No input field is registered with a manager, so none accepts events yet.
 bool gwif_event_safe(int) { return false; }
 
-// Selection-steps items keep no step state of their own yet.
-void steps_set_step(KVUI_descriptor_s *, int) {}
-int steps_ask_active_step(KVUI_descriptor_s *) { return -1; }
-void steps_set_filter(KVUI_descriptor_s *, int, int) {}
-void steps_update_active_step(KVUI_descriptor_s *) {}
-void steps_update_filter(KVUI_descriptor_s *) {}
+// Selection-steps items: the native step and filter, and the bookkeeping
+// that makes the native active step and its filter the item's own.
+void steps_set_step(KVUI_descriptor_s *desc, int step) { DESC__steps_set_native_step(desc, step); }
+int steps_ask_active_step(KVUI_descriptor_s *desc) { return DESC__steps_ask_native_step(desc); }
+void steps_set_filter(KVUI_descriptor_s *desc, int step, int filter) {
+  DESC__steps_set_native_filter(desc, step, filter);
+}
+void steps_update_active_step(KVUI_descriptor_s *desc) {
+  const UICOM_sel_step_data_s *data = DESC_steps_get_data(desc);
+  if (data != nullptr)
+    DESC_steps_set_active_step(DLG_ask_cb_data(desc->dialog), data->active_step,
+                               DESC__steps_ask_native_step(desc));
+}
+void steps_update_filter(KVUI_descriptor_s *desc) {
+  if (DESC_steps_get_data(desc) == nullptr)
+    return;
+  const int step = DESC__steps_ask_native_step(desc);
+  DESC_steps_set_step_filter(DLG_ask_cb_data(desc->dialog), step,
+                             DESC__steps_ask_index_filter(desc, step));
+}
 
 // No pop-up menu can be shown yet; the list stays with its owner.
 void show_popup_menu(DYN_POP_manager_list_s *, void *, int, int) {}

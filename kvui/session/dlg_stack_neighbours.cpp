@@ -3,9 +3,11 @@
 //   - the graphics-window input fields (gwif_reset: none to reset);
 //   - the user-exit table (user_function_running: no user function runs);
 //   - the selection model's attention procedure (ask_attn_procedure: none);
-//   - the application registry (ask_current_application,
-//     ask_previous_application: the session's one application);
+//   - the menubar's menu files (configure_application_button: until an
+//     application has configurations read from its menu files, its
+//     buttons are the main menubar's);
 //   - the customer-defaults file (ask_customer_default_int: no default set).
+#include "app.h"
 #include "desc_ops.h"
 #include "dlg_stack_internal.h"
 #include "macro.h"
@@ -34,11 +36,8 @@ void record_pending_response(const int pair[2], KVUI_descriptor_s *descriptor, c
   MACRO_record_pending_response(pair, descriptor, name, title);
 }
 
-// Until the application registry exists the session has one application,
-// whose menus are the main menubar's.
-constexpr int kSessionApplication = 0;
-int ask_current_application() { return kSessionApplication; }
-int ask_previous_application() { return kSessionApplication; }
+int ask_current_application() { return APP_ask_current_app_id(); }
+int ask_previous_application() { return APP_ask_old_app_id(); }
 
 void configure_application_button(int application, int key, bool on) {
   const int ids[] = {key};

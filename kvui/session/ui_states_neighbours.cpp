@@ -4,10 +4,11 @@
 //   - the drawing switch (the drawing to open is only remembered);
 //   - the data manager's undo journal (only the button's lock is kept);
 //   - the batch interpreter (every session has a user interface);
-//   - the application registry (no application is current, no change to
-//     the base application is pending, labels are their names).
+//   - the application switching (change_application does nothing);
+//   - the application labels (labels are their names).
 #include "kvui/session/ui_states_internal.h"
 
+#include "app.h"
 #include "basesvc/callback.h"
 
 #include <string>
@@ -69,11 +70,9 @@ void call_named_callbacks(const char *reason, void *data) {
     CALLBACK_call_list(number, data);
 }
 
-// Without the application registry no application is current and no
-// change to the base application can be pending.
-bool ask_gateway_application_change() { return false; }
-void clear_gateway_application_change() {}
-int ask_current_application_id() { return -1; }
+bool ask_gateway_application_change() { return APP_ask_gateway_application_change(); }
+void clear_gateway_application_change() { APP_set_gateway_application_change(false); }
+int ask_current_application_id() { return APP_ask_current_app_id(); }
 void change_application(int, const char *, bool) {}
 const char *ask_label(const char *name) { return name; }
 

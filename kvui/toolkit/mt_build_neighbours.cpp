@@ -6,8 +6,6 @@
 //     write_cursor_result: no context, nothing picked);
 //   - a background on the dialog header (set_dialog_background keeps the
 //     bitmap names here);
-//   - the selection steps' own operations (set_selection_steps_options
-//     writes the step data directly);
 //   - the dialog-bar manager (dialog_bar_usable: no bar exists).
 #include <map>
 #include <string>
@@ -103,18 +101,10 @@ void set_dialog_background(int dialog, const char *pixmap) {
 
 void forget_dialog_backgrounds() { backgrounds().clear(); }
 
-// The step options of the selection steps' descriptor (the steps' own
-// operations come later): the definitions, their count and client data.
 void set_selection_steps_options(KVUI_descriptor_s *desc, UICOM_step_definition_s *steps,
                                  int num_steps, void *steps_data) {
-  if (desc == nullptr || desc->type != KVUI_SELECTION_STEPS || desc->parms == nullptr)
-    return;
-  UICOM_sel_step_data_s *data = static_cast<DESC_steps_parms_s *>(desc->parms)->step_data;
-  if (data == nullptr)
-    return;
-  data->definitions = steps;
-  data->n_steps = num_steps;
-  data->options_client_data = steps_data;
+  if (desc != nullptr)
+    DESC_set_selection_steps_options(desc->dialog, desc, steps, num_steps, steps_data);
 }
 
 void show_status(const char *text) { KVUI_set_message(UI_STATUS_AREA, text, false, true); }

@@ -4,7 +4,8 @@
 //   - the graphics-window interaction (no pop-up menu, no cursor);
 //   - the graphics-window input fields (no handle belongs to one);
 //   - the macro playback engine (a sync error is only logged);
-//   - the application registry (the session has one application);
+//   - the menubar's menu files (until applications have configurations read
+//     from them, their buttons are the main menubar's);
 //   - the text service (a TEXT_s holds a locale string).
 #include <cstring>
 

@@ -3,6 +3,7 @@
 #include "headless_internal.h"
 #include "uip.h"
 #include "winlayer/headless_boxes.h"
+#include "winlayer/desc_steps_table.h"
 #include "winlayer/headless_desc.h"
 #include "winlayer/headless_dialogs.h"
 #include "winlayer/headless_tiles.h"
@@ -16,6 +17,7 @@ void HL_install() {
   ERROR_register_message(HL_ERR_BAD_SCRIPT, hl::text::BAD_SCRIPT);
   HL_install_tiles();
   HL_install_desc();
+  HL_install_desc_steps();
   HL_install_dialogs();
   HL_install_boxes();
   HL_install_mt_init(); // completes the boxes' "MTInit" table
@@ -26,6 +28,7 @@ void HL_reset() {
   hl::reset_timers();
   hl::reset_actions();
   HL_reset_desc();
+  HL_reset_desc_steps();
   HL_reset_dialogs();
   HL_reset_tiles();
   HL_reset_boxes();

@@ -2,6 +2,7 @@
 // the rectangle they are given, and a parent that lays them out with the
 // form layout.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "basesvc/debug.h"
@@ -39,6 +40,8 @@ public:
     return true;
   }
   bool GetMinRect(Rect *rect) override {
+    if (refuse_limits)
+      return false;
     if (min_height < 0)
       return DESCControl::GetMinRect(rect);
     rect->SetWidth(width_);
@@ -46,6 +49,8 @@ public:
     return true;
   }
   bool GetMaxRect(Rect *rect) override {
+    if (refuse_limits)
+      return false;
     if (max_height < 0)
       return DESCControl::GetMaxRect(rect);
     rect->SetWidth(width_);
@@ -59,6 +64,7 @@ public:
   int stretch_h = 0, stretch_v = 0;
   int min_height = -1, max_height = -1;
   int forced_width = -1;
+  bool refuse_limits = false; // GetMinRect and GetMaxRect give nothing
 
 private:
   int width_, height_;
@@ -70,6 +76,8 @@ public:
       : dialog_(dialog), first_(first), last_(last) {}
   DESCLayout *CreateLayout() override {
     ++layouts_created;
+    if (make_layout)
+      return make_layout(dialog_, m_children);
     return new DESCFormLayout(dialog_, m_children, -1);
   }
   KVUI_descriptor_s *GetFirstDescriptor() override { return first_; }
@@ -80,6 +88,8 @@ public:
   bool in_layout() const { return m_inLayout; }
 
   int layouts_created = 0;
+  // Another layout than the form layout, when set.
+  std::function<DESCLayout *(int dialog, const DESCControlVector &children)> make_layout;
 
 private:
   int dialog_;

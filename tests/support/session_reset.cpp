@@ -10,6 +10,7 @@
 #include "basesvc/sm.h"
 #include "basesvc/sys_ui.h"
 #include "amx.h"
+#include "app.h"
 #include "winlayer/headless.h"
 #include "winlayer/headless_tiles.h"
 #include "cgpx.h"
@@ -28,6 +29,7 @@
 #include "sel.h"
 #include "sm_ui.h"
 #include "tile.h"
+#include "tnl.h"
 #include "ui_states.h"
 #include "uicom.h"
 
@@ -76,6 +78,9 @@ void kvui_test_reset_session() {
   CALLBACK__reset_for_tests();
   DEBUG__reset_registry_for_tests();
   SYS__reset_ui_for_tests();
+  APP__reset_for_tests();
+  TNL__reset_for_tests();
+  DESC_STEPS__reset_for_tests();
   // Dialogs live in these areas from the toolkit's start-up on.
   UICOM_create_areas();
 }
