@@ -3,6 +3,7 @@
 #include "basesvc/sm.h"
 #include "dyn_pop.h"
 #include "kvui/session/desc_internal.h"
+#include "kvui/session/desc_steps_internal.h"
 
 using namespace kvui::desc;
 
@@ -22,6 +23,7 @@ void release_parms(KVUI_descriptor_s *desc) {
     return;
   if (desc->type == KVUI_SELECTION_STEPS) {
     auto *steps = static_cast<DESC_steps_parms_s *>(desc->parms);
+    kvui::steps::release_private_definitions(steps->step_data);
     SM_free(steps->step_data);
     steps->step_data = nullptr;
   }

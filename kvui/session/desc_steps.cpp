@@ -55,22 +55,29 @@ DLG_cb_data_s *cb_data_of(const KVUI_descriptor_s *desc) {
   return desc == nullptr ? nullptr : DLG_ask_cb_data(desc->dialog);
 }
 
+namespace {
+// The selection lists only share their objects; the selected-objects lists
+// own theirs.
+void free_private_definitions(UICOM_sel_step_data_s *data, int count) {
+  if (data->private_definitions == nullptr)
+    return;
+  for (int i = 0; i < count; ++i)
+    SEL_free_list(&data->private_definitions[i].selected_objects, false);
+  SM_free(data->private_definitions);
+  data->private_definitions = nullptr;
+}
+} // namespace
+
+void release_private_definitions(UICOM_sel_step_data_s *data) {
+  if (data != nullptr)
+    free_private_definitions(data, data->n_steps);
+}
+
 } // namespace kvui::steps
 
 using namespace kvui::steps;
 
 namespace {
-
-void free_private_definitions(UICOM_sel_step_data_s *data, int count) {
-  if (data->private_definitions == nullptr)
-    return;
-  for (int i = 0; i < count; ++i) {
-    SEL_free_list(&data->private_definitions[i].selection_list, false);
-    SEL_free_list(&data->private_definitions[i].selected_objects, false);
-  }
-  SM_free(data->private_definitions);
-  data->private_definitions = nullptr;
-}
 
 // The private record of a step, or null for a step outside the item's.
 UICOM_private_step_definition_s *private_of(KVUI_descriptor_s *desc, int step) {

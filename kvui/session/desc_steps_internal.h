@@ -24,6 +24,9 @@ void forget_table();
 UICOM_sel_step_data_s *data_of(const KVUI_descriptor_s *desc);
 // The selection-steps item of a header; null when it has none.
 KVUI_descriptor_s *steps_item_of(KVUI_dialog_header_s *header);
+// Frees the private step records and their lists (for the release of the
+// item's parameter record).
+void release_private_definitions(UICOM_sel_step_data_s *data);
 // The callback data of a descriptor's dialog.
 DLG_cb_data_s *cb_data_of(const KVUI_descriptor_s *desc);
 

@@ -1,4 +1,7 @@
-// The tree list of a dialog's tree-control item.
+// The tree list of a dialog's tree-control item. The tree-list engine here
+// is the least one: it has no schema or engine start, and a tree takes no
+// parent widget, geometry or descriptor yet, so the tree is made, recorded
+// for undo and kept by the item.
 #include "basesvc/error.h"
 #include "desc_steps.h"
 #include "kvtl.h"

@@ -4,6 +4,7 @@
 // Each keeps the least behaviour these callers need until its owner exists.
 #include "dlg_create_state.h"
 #include "dlg_internal.h"
+#include "desc.h"
 #include "kvui_reg.h"
 #include "mt_boxes.h"
 #include "sel.h"
@@ -31,9 +32,10 @@ gwif_claim_t input_field_claims_accelerator(UICOM_accelerator_data_s *, KVUI_dia
   return gwif_claim_t::none;
 }
 
-// Selection steps keep no native state of their own yet.
+// Re-activating the step after a rewind waits for the toolkit's selection
+// steps.
 void set_active_step_again(int) {}
-void clean_step_options(int) {}
+void clean_step_options(int dialog) { DESC_clean_selection_steps_options(dialog); }
 
 bool iterate_component_dialog_cb(int dialog, int reason, KVUI_descriptor_s **cursor,
                                  DLG_cb_data_s **cb_data, KVUI_cb_fn_t *callback,
