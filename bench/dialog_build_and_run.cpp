@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "dlg.h"
-#include "kvui_reg.h"
-#include "mt.h"
-#include "winlayer/headless.h"
-#include "winlayer/headless_dialogs.h"
+#include <kvui/dlg.h>
+#include <kvui/kvui_reg.h>
+#include <kvui/mt.h>
+#include "headless/headless.h"
+#include "headless/headless_dialogs.h"
 
 namespace {
 

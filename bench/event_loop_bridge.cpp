@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "evt.h"
-#include "winlayer/headless.h"
+#include <kvui/evt.h>
+#include "headless/headless.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "basesvc/error.h"
-#include "mb.h"
-#include "sm_ui.h"
+#include <kvui/mb.h>
+#include <kvui/sm_ui.h>
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "basesvc/error.h"
-#include "dlg.h"
-#include "mt.h"
+#include <kvui/dlg.h>
+#include <kvui/mt.h>
 #include "session_reset.h"
-#include "winlayer/headless.h"
+#include "headless/headless.h"
 
 namespace {
 

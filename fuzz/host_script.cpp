@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "winlayer/headless.h"
+#include "headless/headless.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   static const bool installed = (HL_install(), true);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "basesvc/reg.h"
-#include "mt.h"
+#include <kvui/mt.h>
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string>
 
-#include "evt.h"
-#include "mt.h"
-#include "winlayer/headless.h"
-#include "winlayer/headless_dialogs.h"
+#include <kvui/evt.h>
+#include <kvui/mt.h>
+#include "headless/headless.h"
+#include "headless/headless_dialogs.h"
 
 namespace {
 

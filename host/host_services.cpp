@@ -5,7 +5,7 @@
 #include <string>
 
 #include "basesvc/sm.h"
-#include "winlayer/headless.h"
+#include "headless/headless.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The services that the host application hands to the user interface.
 #pragma once
-#include "kvui_reg.h"
+#include <kvui/kvui_reg.h>
 
 // The host's record of services; each reports what it does on the transcript.
 const KVUI_REG_data_s &host_services();

@@ -1,15 +1,15 @@
 #include "host_startup.h"
 
-#include "dlg_stack.h"
-#include "evt.h"
+#include <kvui/dlg_stack.h>
+#include <kvui/evt.h>
 #include "host_commands.h"
 #include "host_services.h"
-#include "kvui_reg.h"
-#include "mb.h"
-#include "mt.h"
-#include "sm_ui.h"
-#include "ui_states.h"
-#include "winlayer/headless.h"
+#include <kvui/kvui_reg.h>
+#include <kvui/mb.h>
+#include <kvui/mt.h>
+#include <kvui/sm_ui.h>
+#include <kvui/ui_states.h>
+#include "headless/headless.h"
 
 void host_start_ui(bool interactive) {
   HL_install();

@@ -7,8 +7,8 @@
 #include "basesvc/error.h"
 #include "basesvc/sys.h"
 #include "host_startup.h"
-#include "ui_states.h"
-#include "winlayer/headless.h"
+#include <kvui/ui_states.h>
+#include "headless/headless.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The customization layer's start-up read, as far as the start-up needs it.
-#include "amx.h"
+#include <kvui/amx.h>
 
 namespace {
 int g_profile_reads = 0;

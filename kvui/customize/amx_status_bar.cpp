@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "amx.h"
-#include "desc.h"
+#include <kvui/amx.h>
+#include <kvui/desc.h>
 
 namespace {
 

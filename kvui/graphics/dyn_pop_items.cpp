@@ -3,7 +3,7 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
-#include "dyn_pop.h"
+#include <kvui/dyn_pop.h>
 
 void DYN_POP_free_nodes(DYN_POP_item_s *node) {
   if (!ERROR_check(node != nullptr, "node != NULL"))

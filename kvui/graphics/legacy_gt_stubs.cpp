@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "basesvc/error.h"
-#include "gt.h"
+#include <kvui/gt.h>
 #include "kvui/graphics/gt_stubs.h"
-#include "kvui/toolkit/mt_stubs.h"
+#include "kvui/toolkit/startup/mt_stubs.h"
 #include "rendersvc/stub.h"
 
 namespace {

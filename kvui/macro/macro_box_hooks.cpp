@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "kvui/session/reports.h"
-#include "macro.h"
+#include "kvui/base/reports.h"
+#include <kvui/macro.h>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "basesvc/error.h"
-#include "macro.h"
+#include <kvui/macro.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // What item dispatch and the item operations ask of macro recording and
 // playback. Recording and playback arrive with the macro subsystem; until
 // then nothing is recorded or replaced.
-#include "macro.h"
+#include <kvui/macro.h>
 
 namespace {
 // Raised while the macro engine sets an item value itself.

@@ -1,5 +1,5 @@
 // The playback state that other subsystems ask about.
-#include "macro.h"
+#include <kvui/macro.h>
 
 namespace {
 

@@ -2,7 +2,7 @@
 // callers make them sensitive.
 #include <map>
 
-#include "mb.h"
+#include <kvui/mb.h>
 
 struct MB_menubar_data_s {
   struct button_s {

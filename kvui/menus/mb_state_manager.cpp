@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "basesvc/error.h"
-#include "kvui/session/reports.h"
-#include "mb.h"
+#include "kvui/base/reports.h"
+#include <kvui/mb.h>
 
 namespace {
 

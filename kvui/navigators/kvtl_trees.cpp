@@ -1,4 +1,4 @@
-#include "kvtl.h"
+#include <kvui/kvtl.h>
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "sel.h"
+#include <kvui/sel.h>
 #include "seli/model/sel_rectangle_method.h"
 
 namespace {

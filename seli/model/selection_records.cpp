@@ -3,7 +3,7 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
-#include "sel.h"
+#include <kvui/sel.h>
 
 namespace {
 

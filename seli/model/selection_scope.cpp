@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "basesvc/error.h"
-#include "sel.h"
+#include <kvui/sel.h>
 
 namespace {
 

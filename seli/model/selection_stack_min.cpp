@@ -1,7 +1,7 @@
 // The selection-context stacks, as far as the user interface's start-up
 // needs them: started once. No context is pushed before the selection model
 // exists, so every level stays empty.
-#include "sel.h"
+#include <kvui/sel.h>
 
 namespace {
 bool g_started = false;

@@ -11,12 +11,12 @@
 #include "basesvc/callback.h"
 #include "basesvc/debug_registry.h"
 #include "basesvc/sys_ui.h"
-#include "dlg_stack.h"
-#include "evt.h"
-#include "mt.h"
+#include <kvui/dlg_stack.h>
+#include <kvui/evt.h>
+#include <kvui/mt.h>
 #include "session_fixture.h"
-#include "uicom.h"
-#include "winlayer/headless.h"
+#include <kvui/uicom.h>
+#include "headless/headless.h"
 
 namespace {
 

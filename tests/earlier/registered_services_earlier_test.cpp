@@ -2,7 +2,7 @@
 #include <string>
 
 #include "../session/registered_services_support.h"
-#include "kvui_reg.h"
+#include <kvui/kvui_reg.h>
 #include "session_fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Whether a main-menubar button is hidden: one answer for what configuring
 // the application's buttons did and what the state manager's hiding did.
-#include "mb.h"
+#include <kvui/mb.h>
 #include "session_fixture.h"
 
 namespace {

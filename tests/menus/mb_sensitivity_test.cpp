@@ -1,7 +1,7 @@
 // Sensitivity of the main menubar's buttons: callers grey buttons out and
 // ask them; ids the menubar does not accept are reported with the
 // menubar's error code and change nothing.
-#include "mb.h"
+#include <kvui/mb.h>
 #include "session_fixture.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "../session/event_test_callbacks.h"
 #include "basesvc/error.h"
-#include "evt.h"
+#include <kvui/evt.h>
 #include "session_fixture.h"
-#include "winlayer/headless.h"
+#include "headless/headless.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -22,6 +22,8 @@ class HeadlessLoop : public SessionTest {
 protected:
   void SetUp() override {
     SessionTest::SetUp();
+    // These tests look at the loops after a quit, so the process stays.
+    HL_set_quit_ends_session(false);
     trace.clear();
     HL_set_output([](const std::string &line) { trace.push_back("echo " + line); });
   }
@@ -312,6 +314,7 @@ TEST_F(HeadlessLoop, RunPendingOutsideLoopsAndReset) {
   HL_queue_echo("dropped");
   HL_queue_quit();
   HL_reset();
+  HL_set_quit_ends_session(false);
   EXPECT_EQ(HL_now_ms(), 0u);
   EXPECT_EQ(HL_pending_actions(), 0u);
   EXPECT_EQ(HL_armed_timeouts(), 0u);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "session_fixture.h"
-#include "winlayer/headless.h"
+#include "headless/headless.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -21,6 +21,8 @@ class HeadlessScript : public SessionTest {
 protected:
   void SetUp() override {
     SessionTest::SetUp();
+    // These tests look at the loops after a quit, so the process stays.
+    HL_set_quit_ends_session(false);
     HL_set_output([this](const std::string &line) { printed_.push_back(line); });
   }
   void TearDown() override {
@@ -104,6 +106,7 @@ TEST_F(HeadlessScript, LaterSubsystemsAddCommands) {
   EXPECT_THAT(pressed, ElementsAre("OK", "Cancel"));
   // Later sessions still know the command; its action here is harmless.
   HL_reset();
+  HL_set_quit_ends_session(false);
   EXPECT_TRUE(HL_load_script_text("press Apply", &error));
   HL_run_pending();
   HL_register_script_command("press", [](const std::string &, HL_action_s *action, std::string *) {

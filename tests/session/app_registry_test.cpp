@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app.h"
+#include <kvui/app.h>
 #include "basesvc/sm.h"
-#include "evt.h"
-#include "mt_boxes.h"
+#include <kvui/evt.h>
+#include <kvui/mt_boxes.h>
 #include "session_fixture.h"
-#include "winlayer/headless.h"
+#include "headless/headless.h"
 
 namespace {
 

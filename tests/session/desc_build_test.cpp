@@ -5,7 +5,7 @@
 #include <string>
 
 #include "desc_support.h"
-#include "dyn_pop.h"
+#include <kvui/dyn_pop.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Building a component's begin item gives it its header and its own
 // callback data, naming the item that follows it.
-#include "component.h"
+#include <kvui/component.h>
 #include "desc_support.h"
-#include "dlg_run.h"
+#include <kvui/dlg_run.h>
 
 namespace {
 

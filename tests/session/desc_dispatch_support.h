@@ -10,14 +10,14 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
-#include "desc.h"
-#include "dlg.h"
-#include "macro.h"
+#include <kvui/desc.h>
+#include <kvui/dlg.h>
+#include <kvui/macro.h>
 #include "session_fixture.h"
-#include "tile.h"
-#include "uip.h"
-#include "winlayer/headless.h"
-#include "winlayer/headless_desc.h"
+#include <kvui/tile.h>
+#include "winlayer/uip.h"
+#include "headless/headless.h"
+#include "headless/headless_desc.h"
 
 class ItemTest : public SessionTest {
 protected:

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "desc_dispatch_support.h"
-#include "evt.h"
-#include "winlayer/headless_dialogs.h"
-#include "ui_states.h"
+#include <kvui/evt.h>
+#include "headless/headless_dialogs.h"
+#include <kvui/ui_states.h>
 #include "winlayer/desc_tables.h"
 
 namespace {

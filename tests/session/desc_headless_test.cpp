@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "desc_support.h"
-#include "dyn_pop.h"
-#include "uip.h"
+#include <kvui/dyn_pop.h>
+#include "winlayer/uip.h"
 #include "winlayer/desc_tables.h"
 
 namespace {

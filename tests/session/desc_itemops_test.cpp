@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "desc_dispatch_support.h"
-#include "mt.h"
+#include <kvui/mt.h>
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "basesvc/debug.h"
 #include "desc_support.h"
-#include "desc_steps.h"
-#include "kvtl.h"
-#include "tnl.h"
-#include "uip.h"
+#include <kvui/desc_steps.h>
+#include <kvui/kvtl.h>
+#include <kvui/tnl.h>
+#include "winlayer/uip.h"
 #include "winlayer/desc_steps_table.h"
 
 namespace {

@@ -7,11 +7,11 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
-#include "desc.h"
-#include "dlg.h"
+#include <kvui/desc.h>
+#include <kvui/dlg.h>
 #include "session_fixture.h"
-#include "uicom.h"
-#include "winlayer/headless_desc.h"
+#include <kvui/uicom.h>
+#include "headless/headless_desc.h"
 
 class DescTest : public SessionTest {
 protected:

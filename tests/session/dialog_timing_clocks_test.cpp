@@ -3,7 +3,7 @@
 
 #include "dialog_timing_support.h"
 #include "session_fixture.h"
-#include "uicom.h"
+#include <kvui/uicom.h>
 
 namespace {
 

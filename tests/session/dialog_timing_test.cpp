@@ -5,7 +5,7 @@
 #include "basesvc/error.h"
 #include "dialog_timing_support.h"
 #include "session_fixture.h"
-#include "uicom.h"
+#include <kvui/uicom.h>
 
 namespace {
 

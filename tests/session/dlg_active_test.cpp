@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "basesvc/sm.h"
-#include "desc.h"
-#include "dlg_run.h"
+#include <kvui/desc.h>
+#include <kvui/dlg_run.h>
 #include "dlg_stack_support.h"
-#include "evt.h"
-#include "mb.h"
-#include "uicom.h"
-#include "winlayer/headless.h"
+#include <kvui/evt.h>
+#include <kvui/mb.h>
+#include <kvui/uicom.h>
+#include "headless/headless.h"
 
 namespace {
 

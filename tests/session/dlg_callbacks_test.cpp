@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "basesvc/sm.h"
-#include "desc_ops.h"
+#include <kvui/desc_ops.h>
 #include "dlg_run_support.h"
 
 namespace {

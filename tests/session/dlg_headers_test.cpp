@@ -7,9 +7,9 @@
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include "dlg_support.h"
-#include "evt.h"
-#include "mt_boxes.h"
-#include "winlayer/headless_boxes.h"
+#include <kvui/evt.h>
+#include <kvui/mt_boxes.h>
+#include "headless/headless_boxes.h"
 
 namespace {
 

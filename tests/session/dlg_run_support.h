@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "basesvc/error.h"
-#include "desc.h"
-#include "dlg.h"
-#include "evt.h"
-#include "macro.h"
+#include <kvui/desc.h>
+#include <kvui/dlg.h>
+#include <kvui/evt.h>
+#include <kvui/macro.h>
 #include "session_fixture.h"
-#include "tile.h"
-#include "winlayer/headless.h"
-#include "winlayer/headless_desc.h"
-#include "winlayer/headless_dialogs.h"
+#include <kvui/tile.h>
+#include "headless/headless.h"
+#include "headless/headless_desc.h"
+#include "headless/headless_dialogs.h"
 
 // A callback as a test writes it: (callback data, call data) -> result.
 using test_cb_t = std::function<int(DLG_cb_data_s *, void *)>;

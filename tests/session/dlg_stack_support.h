@@ -8,10 +8,10 @@
 
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
-#include "dlg.h"
+#include <kvui/dlg.h>
 #include "session_fixture.h"
-#include "tile.h"
-#include "winlayer/headless_tiles.h"
+#include <kvui/tile.h>
+#include "headless/headless_tiles.h"
 
 class StackTest : public SessionTest {
 protected:

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "dlg_stack_support.h"
-#include "evt.h"
-#include "winlayer/headless.h"
+#include <kvui/evt.h>
+#include "headless/headless.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #pragma once
 #include <string>
 
-#include "desc.h"
-#include "dlg.h"
-#include "kvtl.h"
+#include <kvui/desc.h>
+#include <kvui/dlg.h>
+#include <kvui/kvtl.h>
 #include "session_fixture.h"
-#include "tile.h"
-#include "uicom.h"
+#include <kvui/tile.h>
+#include <kvui/uicom.h>
 
 class DialogTest : public SessionTest {
 protected:

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "event_test_callbacks.h"
-#include "evt.h"
+#include <kvui/evt.h>
 #include "session_fixture.h"
-#include "winlayer/headless.h"
+#include "headless/headless.h"
 
 using ::testing::ElementsAre;
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "event_test_callbacks.h"
-#include "evt.h"
+#include <kvui/evt.h>
 #include "session_fixture.h"
-#include "uip.h"
+#include "winlayer/uip.h"
 #include "winlayer/evt_tables.h"
 
 struct SlotCall {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "evt.h"
+#include <kvui/evt.h>
 
 inline std::vector<std::string> trace;
 

@@ -5,7 +5,7 @@
 
 #include "basesvc/error.h"
 #include "event_recording_tables.h"
-#include "macro.h"
+#include <kvui/macro.h>
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "basesvc/sys.h"
-#include "dlg.h"
+#include <kvui/dlg.h>
 #include "dlg_stack_support.h"
-#include "evt.h"
-#include "mb.h"
+#include <kvui/evt.h>
+#include <kvui/mb.h>
 #include "session_fixture.h"
-#include "sm_ui.h"
-#include "ui_states.h"
-#include "winlayer/headless.h"
+#include <kvui/sm_ui.h>
+#include <kvui/ui_states.h>
+#include "headless/headless.h"
 
 namespace {
 
@@ -192,7 +192,7 @@ TEST_F(GlobalLoopTest, TheUsersQuitEndsTheSessionThroughTheHostsExitPath) {
         SYS_register_termination_fn(host_exit);
         kvUIenterGlobalFunction(quitting_function, 0);
       },
-      testing::ExitedWithCode(KVUI_SESSION_QUIT_STATUS), "host exit");
+      testing::ExitedWithCode(HL_QUIT_EXIT_STATUS), "host exit");
 }
 
 TEST_F(GlobalLoopTest, AFunctionSwitchAfterTheQuitEndsTheSessionInsteadOfRunningIt) {
@@ -210,7 +210,7 @@ TEST_F(GlobalLoopTest, AFunctionSwitchAfterTheQuitEndsTheSessionInsteadOfRunning
             },
             0);
       },
-      testing::ExitedWithCode(KVUI_SESSION_QUIT_STATUS), "host exit");
+      testing::ExitedWithCode(HL_QUIT_EXIT_STATUS), "host exit");
 }
 
 // ---- DA2 functions ----

@@ -4,7 +4,7 @@
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include "session_fixture.h"
-#include "uicom.h"
+#include <kvui/uicom.h>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kvui_reg.h"
+#include <kvui/kvui_reg.h>
 
 namespace recording_host {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "basesvc/error.h"
-#include "kvui_reg.h"
+#include <kvui/kvui_reg.h>
 #include "registered_services_support.h"
 #include "session_fixture.h"
 

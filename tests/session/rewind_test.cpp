@@ -8,15 +8,15 @@
 
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
-#include "desc.h"
-#include "dlg.h"
-#include "evt.h"
-#include "mt_boxes.h"
+#include <kvui/desc.h>
+#include <kvui/dlg.h>
+#include <kvui/evt.h>
+#include <kvui/mt_boxes.h>
 #include "session_fixture.h"
-#include "ui_states.h"
-#include "winlayer/headless.h"
-#include "winlayer/headless_boxes.h"
-#include "winlayer/headless_dialogs.h"
+#include <kvui/ui_states.h>
+#include "headless/headless.h"
+#include "headless/headless_boxes.h"
+#include "headless/headless_dialogs.h"
 
 namespace {
 

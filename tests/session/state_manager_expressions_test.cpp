@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "mb.h"
+#include <kvui/mb.h>
 #include "session_fixture.h"
-#include "sm_ui.h"
+#include <kvui/sm_ui.h>
 
 namespace {
 

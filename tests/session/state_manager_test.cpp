@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "basesvc/error.h"
-#include "mb.h"
+#include <kvui/mb.h>
 #include "session_fixture.h"
-#include "sm_ui.h"
+#include <kvui/sm_ui.h>
 
 namespace {
 

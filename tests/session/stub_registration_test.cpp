@@ -7,13 +7,13 @@
 
 #include "basesvc/error.h"
 #include "commonkit/stub.h"
-#include "gt.h"
-#include "kvui_reg.h"
-#include "mt.h"
+#include <kvui/gt.h>
+#include <kvui/kvui_reg.h>
+#include <kvui/mt.h>
 #include "rendersvc/cgp_temp_data.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/stub.h"
-#include "sel.h"
+#include <kvui/sel.h>
 #include "session_fixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "session_fixture.h"
-#include "tile.h"
-#include "uicom.h"
-#include "uip.h"
-#include "winlayer/headless_tiles.h"
+#include <kvui/tile.h>
+#include <kvui/uicom.h>
+#include "winlayer/uip.h"
+#include "headless/headless_tiles.h"
 #include "winlayer/tile_tables.h"
 
 class TileTest : public SessionTest {

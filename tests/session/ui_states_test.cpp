@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "desc.h"
-#include "dlg.h"
+#include <kvui/desc.h>
+#include <kvui/dlg.h>
 #include "dlg_stack_support.h"
-#include "mb.h"
-#include "mt_boxes.h"
-#include "sel.h"
+#include <kvui/mb.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/sel.h>
 #include "session_fixture.h"
-#include "sm_ui.h"
-#include "tile.h"
-#include "ui_states.h"
+#include <kvui/sm_ui.h>
+#include <kvui/tile.h>
+#include <kvui/ui_states.h>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Rectangles: stored top, bottom, left, right; built left, top, right, bottom.
 #include <gtest/gtest.h>
 
-#include "uitools.h"
+#include <kvui/uitools.h>
 
 using Tarvex::UITools::Rect;
 

@@ -7,7 +7,7 @@
 
 #include "basesvc/debug.h"
 #include "desc_support.h"
-#include "uitools.h"
+#include <kvui/uitools.h>
 
 namespace uitools_test {
 

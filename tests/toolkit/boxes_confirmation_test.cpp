@@ -7,7 +7,7 @@
 
 #include "basesvc/error.h"
 #include "boxes_support.h"
-#include "uip.h"
+#include "winlayer/uip.h"
 #include "winlayer/mt_tables.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "basesvc/sm.h"
 #include "boxes_support.h"
 #include "commonkit/stub.h"
-#include "kvui_reg.h"
+#include <kvui/kvui_reg.h>
 #include "rendersvc/stub.h"
 
 namespace {

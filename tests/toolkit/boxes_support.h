@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "macro.h"
-#include "mt.h"
+#include <kvui/macro.h>
+#include <kvui/mt.h>
 #include "session_fixture.h"
-#include "winlayer/headless.h"
-#include "winlayer/headless_boxes.h"
+#include "headless/headless.h"
+#include "headless/headless_boxes.h"
 
 class BoxesTest : public SessionTest {
 protected:

@@ -9,11 +9,11 @@
 #include "basesvc/sm.h"
 #include "boxes_support.h"
 #include "commonkit/stub.h"
-#include "kvui_reg.h"
+#include <kvui/kvui_reg.h>
 #include "rendersvc/stub.h"
-#include "evt.h"
-#include "tile.h"
-#include "uip.h"
+#include <kvui/evt.h>
+#include <kvui/tile.h>
+#include "winlayer/uip.h"
 #include "winlayer/mt_tables.h"
 
 namespace {

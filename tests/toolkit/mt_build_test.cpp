@@ -9,17 +9,17 @@
 #include <vector>
 
 #include "basesvc/error.h"
-#include "evt.h"
-#include "kvui_reg.h"
-#include "macro.h"
-#include "mt.h"
-#include "sm_ui.h"
+#include <kvui/evt.h>
+#include <kvui/kvui_reg.h>
+#include <kvui/macro.h>
+#include <kvui/mt.h>
+#include <kvui/sm_ui.h>
 #include "session_fixture.h"
-#include "uicom.h"
-#include "winlayer/headless.h"
-#include "winlayer/headless_boxes.h"
-#include "winlayer/headless_desc.h"
-#include "winlayer/headless_dialogs.h"
+#include <kvui/uicom.h>
+#include "headless/headless.h"
+#include "headless/headless_boxes.h"
+#include "headless/headless_desc.h"
+#include "headless/headless_dialogs.h"
 
 namespace {
 

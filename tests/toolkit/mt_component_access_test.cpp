@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "basesvc/sm.h"
-#include "component.h"
+#include <kvui/component.h>
 #include "mt_item_access_fixture.h"
-#include "mt_runtime.h"
-#include "uitools.h"
+#include <kvui/mt_runtime.h>
+#include <kvui/uitools.h>
 
 namespace {
 

@@ -8,13 +8,13 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
-#include "component.h"
-#include "desc_ops.h"
-#include "mt.h"
+#include <kvui/component.h>
+#include <kvui/desc_ops.h>
+#include <kvui/mt.h>
 #include "session_fixture.h"
-#include "winlayer/headless.h"
-#include "winlayer/headless_desc.h"
-#include "winlayer/headless_dialogs.h"
+#include "headless/headless.h"
+#include "headless/headless_desc.h"
+#include "headless/headless_dialogs.h"
 
 namespace {
 

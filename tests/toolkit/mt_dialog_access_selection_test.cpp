@@ -4,7 +4,7 @@
 // the allocator's own check of every free watch over it).
 #include "basesvc/debug.h"
 #include "mt_item_access_fixture.h"
-#include "sel.h"
+#include <kvui/sel.h>
 
 namespace {
 

@@ -4,10 +4,10 @@
 // the end of the dialog's modal loop.
 #include <string>
 
-#include "macro.h"
-#include "mb.h"
+#include <kvui/macro.h>
+#include <kvui/mb.h>
 #include "mt_item_access_fixture.h"
-#include "winlayer/headless_boxes.h"
+#include "headless/headless_boxes.h"
 
 namespace {
 

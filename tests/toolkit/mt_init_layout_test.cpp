@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "amx.h"
+#include <kvui/amx.h>
 #include "basesvc/error.h"
 #include "basesvc/reg.h"
-#include "mt.h"
+#include <kvui/mt.h>
 #include "session_fixture.h"
 
 namespace {

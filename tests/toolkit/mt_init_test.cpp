@@ -8,25 +8,25 @@
 #include <string>
 #include <vector>
 
-#include "amx.h"
+#include <kvui/amx.h>
 #include "basesvc/callback.h"
 #include "basesvc/clock.h"
 #include "basesvc/debug_registry.h"
 #include "basesvc/error.h"
 #include "basesvc/reg.h"
 #include "basesvc/sys_ui.h"
-#include "cgpx.h"
-#include "dlg_run.h"
-#include "dlg_stack.h"
-#include "evt.h"
-#include "mt.h"
-#include "sel.h"
+#include "winlayer/cgpx.h"
+#include <kvui/dlg_run.h>
+#include <kvui/dlg_stack.h>
+#include <kvui/evt.h>
+#include <kvui/mt.h>
+#include <kvui/sel.h>
 #include "session_fixture.h"
-#include "ui_states.h"
-#include "uicom.h"
-#include "uip.h"
+#include <kvui/ui_states.h>
+#include <kvui/uicom.h>
+#include "winlayer/uip.h"
 #include "winlayer/evt_tables.h"
-#include "winlayer/headless.h"
+#include "headless/headless.h"
 #include "winlayer/mt_init_tables.h"
 
 namespace {

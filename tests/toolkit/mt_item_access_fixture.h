@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "basesvc/error.h"
-#include "mt.h"
+#include <kvui/mt.h>
 #include "session_fixture.h"
-#include "winlayer/headless.h"
-#include "winlayer/headless_desc.h"
-#include "winlayer/headless_dialogs.h"
-#include "winlayer/headless_tiles.h"
+#include "headless/headless.h"
+#include "headless/headless_desc.h"
+#include "headless/headless_dialogs.h"
+#include "headless/headless_tiles.h"
 
 class RuntimeTest : public SessionTest {
 protected:

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "basesvc/sm.h"
-#include "dyn_pop.h"
+#include <kvui/dyn_pop.h>
 #include "mt_item_access_fixture.h"
-#include "uip.h"
+#include "winlayer/uip.h"
 #include "winlayer/tile_tables.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
-#include "mt.h"
+#include <kvui/mt.h>
 #include "session_fixture.h"
-#include "uicom.h"
+#include <kvui/uicom.h>
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "dlg.h"
-#include "mt.h"
+#include <kvui/dlg.h>
+#include <kvui/mt.h>
 #include "session_fixture.h"
-#include "winlayer/headless.h"
-#include "winlayer/headless_desc.h"
-#include "winlayer/headless_dialogs.h"
+#include "headless/headless.h"
+#include "headless/headless_desc.h"
+#include "headless/headless_dialogs.h"
 
 namespace {
 

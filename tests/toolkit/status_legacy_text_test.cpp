@@ -4,8 +4,8 @@
 #include <string>
 
 #include "basesvc/error.h"
-#include "gt.h"
-#include "mt.h"
+#include <kvui/gt.h>
+#include <kvui/mt.h>
 #include "session_fixture.h"
 
 namespace {

@@ -3,15 +3,15 @@
 // command model's mirror.
 #include <string>
 
-#include "amx.h"
+#include <kvui/amx.h>
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include "boxes_support.h"
 #include "commonkit/stub.h"
-#include "kvui_reg.h"
+#include <kvui/kvui_reg.h>
 #include "rendersvc/stub.h"
-#include "dlg_stack.h"
+#include <kvui/dlg_stack.h>
 #include "rendersvc/stub.h"
 
 namespace {

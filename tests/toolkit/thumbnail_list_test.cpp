@@ -6,8 +6,8 @@
 
 #include "basesvc/sm.h"
 #include "mt_item_access_fixture.h"
-#include "tnl.h"
-#include "uip.h"
+#include <kvui/tnl.h>
+#include "winlayer/uip.h"
 
 namespace {
 

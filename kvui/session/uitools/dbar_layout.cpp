@@ -2,7 +2,7 @@
 // filling the bar's height.
 #include "basesvc/error.h"
 #include "kvui/session/uitools/uitools_texts.h"
-#include "uitools.h"
+#include <kvui/uitools.h>
 
 namespace Tarvex::UITools {
 

@@ -6,9 +6,9 @@
 
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
-#include "kvui/session/reports.h"
+#include "kvui/base/reports.h"
 #include "kvui/session/uitools/uitools_texts.h"
-#include "uitools.h"
+#include <kvui/uitools.h>
 
 namespace kvui::uitools {
 bool tracing(const char *token) { return ERROR_ask_checking_level() > 0 && DEBUG_is_set(token); }

@@ -4,7 +4,7 @@
 
 #include "basesvc/error.h"
 #include "kvui/session/uitools/uitools_texts.h"
-#include "uitools.h"
+#include <kvui/uitools.h>
 
 namespace Tarvex::UITools {
 

@@ -6,7 +6,7 @@
 
 #include "basesvc/error.h"
 #include "kvui/session/uitools/uitools_texts.h"
-#include "uitools.h"
+#include <kvui/uitools.h>
 
 namespace Tarvex::UITools {
 

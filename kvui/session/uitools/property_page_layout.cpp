@@ -1,8 +1,8 @@
 // The property-page layout: one form layout per page over the controls of
 // the page's items, all pages sharing the dialog's rectangle.
 #include "basesvc/error.h"
-#include "dlg.h"
-#include "uitools.h"
+#include <kvui/dlg.h>
+#include <kvui/uitools.h>
 
 namespace Tarvex::UITools {
 

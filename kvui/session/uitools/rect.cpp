@@ -1,7 +1,7 @@
 // Rectangle arithmetic of the layout classes.
 #include <algorithm>
 
-#include "uitools.h"
+#include <kvui/uitools.h>
 
 namespace Tarvex::UITools {
 

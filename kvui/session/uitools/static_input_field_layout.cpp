@@ -1,6 +1,6 @@
 // The layout of a static graphics-window input field: the form layout's
 // left-to-right flow, with items tied only to the top centred vertically.
-#include "uitools.h"
+#include <kvui/uitools.h>
 
 namespace Tarvex::UITools {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "kvui/session/uitools/uitools_texts.h"
-#include "uitools.h"
+#include <kvui/uitools.h>
 
 namespace Tarvex::UITools {
 

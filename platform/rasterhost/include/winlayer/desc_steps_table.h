@@ -7,7 +7,7 @@
 #pragma once
 #include <map>
 
-#include "desc.h"
+#include <kvui/desc.h>
 
 inline constexpr const char *DESC_STEPS_TABLE = "DESCSteps";
 

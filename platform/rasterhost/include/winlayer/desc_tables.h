@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "desc.h"
+#include <kvui/desc.h>
 
 struct UICOM_multi_line_text_t;
 

@@ -1,8 +1,8 @@
 // The windowing layer's dialog table. Member N is slot N; unused slots stay
 // as reserved members so that numbers never shift.
 #pragma once
-#include "dlg.h"
-#include "tile.h"
+#include <kvui/dlg.h>
+#include <kvui/tile.h>
 
 struct DLG_dialog_table_s {
   // Dialog-level work for a reason: KVUI_CONSTRUCT_REASON after placing,

@@ -1,6 +1,6 @@
 // The windowing layer's event-loop tables. Member N is slot N.
 #pragma once
-#include "evt.h"
+#include <kvui/evt.h>
 
 struct EVT_loop_table_s {
   void (*enable_prior_cbs)(int on);                                   // 0

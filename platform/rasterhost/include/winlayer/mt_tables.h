@@ -2,7 +2,7 @@
 // progress meter. Member N is slot N; unused slots stay as reserved members
 // so that numbers never shift.
 #pragma once
-#include "mt_boxes.h"
+#include <kvui/mt_boxes.h>
 
 struct MT_init_table_s {
   void (*init_module)();                        // 0

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "tile.h"
+#include <kvui/tile.h>
 
 using TILE_dialog_record_t = TILE__dialog_info_s;
 

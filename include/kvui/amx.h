@@ -1,0 +1,43 @@
+// The command model's status bar, as far as the prompt and status lines and
+// the progress meter mirror their texts and meter into it. Every operation
+// does nothing while the status bar has not been created.
+#pragma once
+#include <string>
+
+#include <kvui/kvui_export.h>
+
+// Area 0 is the prompt line, 1 the status line; the text is translated
+// first when asked.
+KVUI_EXPORT void AMX_status_bar_set_message(int area, const char *text, bool translate);
+KVUI_EXPORT void AMX_status_bar_show_progress(bool show);
+KVUI_EXPORT void AMX_status_bar_hide_progress();
+// Answers the text the meter shows (null without a status bar).
+KVUI_EXPORT const char *AMX_status_bar_set_progress_text(const char *text, bool translate);
+KVUI_EXPORT void AMX_status_bar_set_progress_range(int minimum, int maximum);
+KVUI_EXPORT void AMX_status_bar_set_progress_pos(int position);
+
+// The customization manager creates the status bar with its main window.
+KVUI_EXPORT void AMX__create_status_bar();
+KVUI_EXPORT bool AMX__status_bar_exists();
+
+// What the status bar shows (test support).
+struct AMX_status_bar_state_s {
+  std::string lines[2];
+  bool progress_shown = false;
+  std::string progress_text;
+  int progress_min = 0;
+  int progress_max = 0;
+  int progress_pos = 0;
+};
+KVUI_EXPORT AMX_status_bar_state_s AMX__ask_status_bar_state();
+// Test support: the status bar no longer exists.
+KVUI_EXPORT void AMX__reset_status_bar_for_tests();
+
+// ---- Start-up read of customization (least form) --------------------------------
+// Called last by the layout registry's start-up reader. No master profile,
+// registry workspace, role file or user profile exists yet, so the read
+// finds nothing to load; it is counted so the start-up order can be seen.
+KVUI_EXPORT void AMX_read_profiles();
+// Test support: how often the profiles were read, and back to 0.
+KVUI_EXPORT int AMX__ask_profile_reads_for_tests();
+KVUI_EXPORT void AMX__reset_profile_reads_for_tests();

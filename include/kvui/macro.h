@@ -1,0 +1,126 @@
+// Macro recording and playback: what the rest of the library asks of it.
+#pragma once
+#include <kvui/kvui_export.h>
+
+struct KVUI_descriptor_s;
+struct KVUI_property_page_switch_cb_t;
+
+// True while a macro is being played back and not paused.
+KVUI_EXPORT bool MACRO_isPlayback();
+
+// Test support: puts the session in playback (not paused) or out of it.
+KVUI_EXPORT void MACRO__set_playback_for_tests(bool playing);
+
+// ---- Hooks of the dialog manager ----------------------------------------------
+// Recording and playback come with the macro subsystem; until then nothing is
+// recorded or played back and these hooks keep only the nesting the dialog
+// manager relies on (the callback-flag stack and recording suspensions).
+
+// The recording kind suspended while pending responses and dialog ends run.
+inline constexpr int MACRO_SUSPEND_PENDING = 5;
+// Deepest nesting of the callback-flag stack and of suspensions.
+inline constexpr int MACRO_MAX_RECURSED_EVENTS = 5;
+
+KVUI_EXPORT void MACRO_dialog_begin(int dialog);
+KVUI_EXPORT void MACRO_dialog_end(int flag, int *response);
+KVUI_EXPORT void MACRO_end_user_entry(int dialog, int flag);
+KVUI_EXPORT void MACRO_reset_user_entry_state();
+KVUI_EXPORT void MACRO_reset_dialog_stack(bool all);
+KVUI_EXPORT void MACRO_reset_dialogs();
+
+// The stack of dialogs whose callbacks run under macro control.
+KVUI_EXPORT void MACRO_increment_cb_flag(int dialog);
+KVUI_EXPORT void MACRO_decrement_cb_flag();
+// Empties that stack.
+KVUI_EXPORT void MACRO_reset_cb_flag();
+KVUI_EXPORT int MACRO_ask_cb_flag_count();
+
+// Suspensions of recording and playback (nested).
+KVUI_EXPORT void MACRO_suspend_record();
+KVUI_EXPORT void MACRO_suspend_record_by_type(int type);
+KVUI_EXPORT void MACRO_resume_record();
+KVUI_EXPORT int MACRO_ask_suspend_count();
+
+// Navigation, Apply, accelerators and page switches.
+KVUI_EXPORT void MACRO_record_navigation_button(int dialog, int response);
+KVUI_EXPORT void MACRO_pb_navigation_button(int *dialog, int *response);
+KVUI_EXPORT void MACRO_set_nav_response_allowed(bool allowed);
+KVUI_EXPORT void MACRO_pb_apply_items(int dialog);
+KVUI_EXPORT void MACRO_record_key_event(int dialog, int key, const char *text,
+                                        unsigned modifiers);
+KVUI_EXPORT void MACRO_record_switch_event(int dialog, KVUI_property_page_switch_cb_t *record,
+                                           int flag);
+
+// Pending responses.
+KVUI_EXPORT void MACRO_record_pending_response(const int *pair, KVUI_descriptor_s *descriptor,
+                                               const char *name, const char *title);
+KVUI_EXPORT void MACRO_end_pending_response(bool resume);
+
+// Test support: forgets the callback-flag stack and the suspensions.
+KVUI_EXPORT void MACRO__reset_dialog_hooks_for_tests();
+
+// ---- Hooks of item dispatch and item operations -------------------------------
+// Without the macro subsystem nothing is recorded or replaced: the record
+// hooks answer that nothing was recorded and leave their data as given.
+struct KVUI_value_cb_s;
+struct KVUI_spin_cb_t;
+struct KVUI_drawing_area_cb_t;
+struct UICOM_multi_line_text_t;
+
+// True while the macro engine itself sets an item value (its counter is
+// above 0; a negative counter is reset to 0 and reads false).
+KVUI_EXPORT bool MACRO_is_value_record_suppressed();
+KVUI_EXPORT bool MACRO_record_item_event(int dialog, KVUI_descriptor_s *descriptor,
+                                         KVUI_value_cb_s *value);
+KVUI_EXPORT void MACRO_record_spin_event(int dialog, KVUI_spin_cb_t *record);
+KVUI_EXPORT void MACRO_record_drawing_event(void *native_context, KVUI_descriptor_s *descriptor,
+                                            KVUI_drawing_area_cb_t *event);
+KVUI_EXPORT void MACRO_pb_dyn_pop_lines(KVUI_descriptor_s *descriptor);
+KVUI_EXPORT void MACRO_record_ask_value_multi_line_text(int dialog, KVUI_descriptor_s *descriptor,
+                                                        UICOM_multi_line_text_t *text);
+KVUI_EXPORT void MACRO_record_ask_value_colors(int dialog, KVUI_descriptor_s *descriptor,
+                                               int *count, int **colours);
+// Test support: the macro engine's value-setting counter.
+KVUI_EXPORT void MACRO__set_value_record_suppressed_for_tests(int counter);
+
+// ---- Hooks of message boxes, prompts and confirmations ------------------------
+// Without the macro subsystem nothing is recorded and playback has no lines
+// to give: the hooks leave the user's answers as they are. A test can
+// capture the lines that would be recorded.
+#include <string>
+
+struct MACRO_message_box_s {
+  int *response;
+  int *toggle;               // null for a box without the hide toggle
+  const char *const *lines;
+  int count;
+};
+
+// Playback pauses while a box that asks for it is up (nested).
+KVUI_EXPORT void MACRO_pause_playback();
+KVUI_EXPORT void MACRO_resume_playback();
+KVUI_EXPORT bool MACRO_is_paused();
+// Records a box's answer (MESSAGE_BOX with the response and, for a box with
+// the toggle, its state, then one MESSAGE_TEXT line per line), or in
+// playback replaces the answer by the recorded one.
+KVUI_EXPORT void MACRO_record_message_box(const MACRO_message_box_s *box);
+// In playback: true when the macro's next line is not a message line (the
+// information box is then not shown).
+KVUI_EXPORT bool MACRO_skip_information_box();
+// PROMPT_DIALOG, one PROMPT_TEXT per label and, after OK, one PROMPT_ENTRY
+// per answer.
+KVUI_EXPORT void MACRO_record_prompt_dialog(int response, int count, const char *const *labels,
+                                            const char *const *answers);
+// One line in the macro being recorded.
+KVUI_EXPORT void MACRO_log_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// Test support: while on, the lines that would be recorded are kept;
+// taking them answers them one per line and empties the list. Reset ends
+// the capture and the pauses.
+KVUI_EXPORT void MACRO__capture_record_for_tests(bool on);
+KVUI_EXPORT std::string MACRO__take_recorded_lines_for_tests();
+KVUI_EXPORT void MACRO__reset_box_hooks_for_tests();
+
+// ---- Hooks of the rewinding of open dialogs -------------------------------------
+// Writes a CONTEXT_END line to the macro being recorded.
+KVUI_EXPORT void MACRO_record_context_end();

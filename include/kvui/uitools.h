@@ -1,0 +1,500 @@
+// The layout classes: rectangles, the controls that pair an item descriptor
+// with a widget, the parents that own controls and a layout, and the form
+// layout that places the controls of ordinary dialogs from their
+// attachments. The windowing layer derives the concrete controls and
+// parents from these classes.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basesvc/cpp_memory.h"
+#include <kvui/desc.h>
+#include <kvui/kvui_export.h>
+
+namespace Tarvex::UITools {
+
+class DESCControl;
+class DESCControlParent;
+class DESCLayout;
+
+using DESCControlVector = std::vector<DESCControl *, Tarvex::Memory::SMAlloc<DESCControl *>>;
+
+// Flag bits of KVUI_attachments_s beyond the side bits of desc.h.
+inline constexpr std::uint8_t ATTACH_CENTER_HORIZONTAL = KVUI_ATTACH_CENTER;
+inline constexpr std::uint8_t ATTACH_CENTER_VERTICAL = 0x40;
+
+// =============================================================================
+// Rect: stored top, bottom, left, right; built from left, top, right, bottom.
+// =============================================================================
+class KVUI_EXPORT Rect {
+public:
+  constexpr Rect() = default;
+  constexpr Rect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom)
+      : m_top(top), m_bottom(bottom), m_left(left), m_right(right) {}
+  Rect(const Rect &) = default;
+  Rect &operator=(const Rect &) = default;
+  bool operator==(const Rect &other) const = default;
+
+  std::int32_t Left() const { return m_left; }
+  std::int32_t Right() const { return m_right; }
+  std::int32_t Top() const { return m_top; }
+  std::int32_t Bottom() const { return m_bottom; }
+  std::int32_t Width() const { return m_right - m_left; }
+  std::int32_t Height() const { return m_bottom - m_top; }
+
+  void SetRect(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+  void SetRectEmpty() { *this = Rect(); }
+  // Inverted rectangles are not empty.
+  bool IsRectEmpty() const { return m_right == m_left || m_bottom == m_top; }
+  bool IsRectNull() const { return m_top == 0 && m_bottom == 0 && m_left == 0 && m_right == 0; }
+
+  void InflateRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b);
+  void InflateRect(std::int32_t dx, std::int32_t dy) { InflateRect(dx, dy, dx, dy); }
+  void DeflateRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+    InflateRect(-l, -t, -r, -b);
+  }
+  void DeflateRect(std::int32_t dx, std::int32_t dy) { InflateRect(-dx, -dy, -dx, -dy); }
+  void OffsetRect(std::int32_t dx, std::int32_t dy);
+  void MoveToXY(std::int32_t x, std::int32_t y) { MoveToX(x), MoveToY(y); }
+  void MoveToX(std::int32_t x) { OffsetRect(x - m_left, 0); }
+  void MoveToY(std::int32_t y) { OffsetRect(0, y - m_top); }
+  void SetWidth(std::int32_t w) { m_right = m_left + w; }
+  void SetHeight(std::int32_t h) { m_bottom = m_top + h; }
+
+  // Both answer whether the result is empty.
+  bool UnionRect(const Rect &a, const Rect &b);
+  bool UnionRect(const Rect &b) { return UnionRect(Rect(*this), b); }
+  bool IntersectRect(const Rect &a, const Rect &b);
+
+private:
+  std::int32_t m_top = 0;
+  std::int32_t m_bottom = 0;
+  std::int32_t m_left = 0;
+  std::int32_t m_right = 0;
+};
+
+// =============================================================================
+// DESCControl: the layout side of one item.
+// =============================================================================
+class KVUI_EXPORT DESCControl : public Tarvex::Memory::CppObject {
+public:
+  DESCControl(const DESCControl &) = default;
+  DESCControl &operator=(const DESCControl &) = default;
+  virtual ~DESCControl();
+
+  // "#<item> (<name> - <type name>)" and its shorter forms.
+  virtual std::string GetName() const;
+  virtual void SetControlParent(DESCControlParent *parent);
+  virtual DESCControlParent *GetControlParent() const { return m_parent; }
+  virtual KVUI_descriptor_s *GetDescriptor() const { return m_descriptor; }
+  virtual void GetBounds(Rect *rect) = 0;
+  virtual void SetBounds(Rect *rect) = 0;
+  virtual int GetPreferredWidth() = 0;
+  virtual int GetPreferredHeight() = 0;
+  virtual bool IsVisible() = 0;
+  virtual DESCControl *GetEqualWidthMasterControl();
+  virtual DESCControl *GetEqualHeightMasterControl();
+  virtual int GetWidth();
+  virtual int GetHeight();
+  virtual bool CanStretch() { return false; }
+  virtual bool GetStretchFactors(int *horizontal, int *vertical) { return false; }
+  virtual bool GetMinRect(Rect *rect);
+  virtual bool GetMaxRect(Rect *rect);
+  virtual void OnStretched() {}
+  virtual void OnSizeChanging();
+  virtual void OnSizeChanged();
+  virtual void OnAttachmentsChanging();
+  virtual void OnAttachmentsChanged();
+  virtual void OnVisibilityChanging();
+  virtual void OnVisibilityChanged();
+
+  void GetAttachments(KVUI_attachments_s *attachments);
+
+protected:
+  explicit DESCControl(KVUI_descriptor_s *descriptor) : m_descriptor(descriptor) {}
+  virtual void GetDefaultAttachments(KVUI_attachments_s *attachments);
+  virtual void GetSpecifiedAttachments(KVUI_attachments_s *attachments);
+
+private:
+  DESCControl *MasterControl(bool height);
+
+  DESCControlParent *m_parent = nullptr;
+  KVUI_descriptor_s *m_descriptor = nullptr;
+};
+
+// =============================================================================
+// DESCControlParent: owns its children and its layout.
+// =============================================================================
+class KVUI_EXPORT DESCControlParent {
+public:
+  DESCControlParent() = default;
+  DESCControlParent(const DESCControlParent &) = delete;
+  DESCControlParent &operator=(const DESCControlParent &) = delete;
+  virtual ~DESCControlParent();
+
+  virtual void DoLayout(Rect *rect);
+  virtual void AddChildControl(DESCControl *control);
+  virtual void RemoveChildControl(DESCControl *control);
+  virtual void ChildControlChanging(DESCControl *control);
+  virtual void ChildControlChanged(DESCControl *control);
+  virtual void AdjustRect(bool inflate, Rect *rect) {}
+  virtual void ComputePreferredBounds(Rect *rect);
+  virtual void ComputeMinimumBounds(Rect *rect);
+  virtual void ComputeMaximumBounds(Rect *rect);
+  virtual bool ContainsStretchableControl();
+  virtual void SetChildSensitivity(DESCControl *control, bool sensitive) {}
+  virtual bool IsChildSensitive(DESCControl *control) { return true; }
+  virtual DESCLayout *CreateLayout() = 0;
+
+protected:
+  virtual void AssignControlParent();
+
+public:
+  virtual KVUI_descriptor_s *GetFirstDescriptor() = 0;
+  // Inclusive.
+  virtual KVUI_descriptor_s *GetLastDescriptor() = 0;
+
+protected:
+  virtual void NotifyChildrenOfStretch();
+  bool EstablishLayout();
+
+  DESCControlVector m_children;
+  DESCLayout *m_layout = nullptr;
+  bool m_inLayout = false;
+  // Set when a child finishes a change while a layout runs; for derived
+  // classes to read.
+  bool m_changedDuringLayout = false;
+
+private:
+  void DiscardLayout();
+};
+
+// =============================================================================
+// DESCLayout: computes the rectangles of a parent's children.
+// =============================================================================
+class KVUI_EXPORT DESCLayout : public Tarvex::Memory::CppObject {
+public:
+  virtual ~DESCLayout() = default;
+  // A layout may write back the rectangle it used.
+  virtual void LayoutControls(Rect *rect) = 0;
+  virtual const DESCControlVector &GetControls() const { return m_controls; }
+  virtual void ComputePreferredBounds(Rect *rect) = 0;
+  virtual void ComputeMinimumBounds(Rect *rect) { ComputePreferredBounds(rect); }
+  virtual void ComputeMaximumBounds(Rect *rect) { ComputePreferredBounds(rect); }
+  virtual void OnControlChanging(DESCControl *control) = 0;
+  virtual void OnControlChanged(DESCControl *control) = 0;
+
+protected:
+  // The layout does not own the controls.
+  explicit DESCLayout(const DESCControlVector &controls) : m_controls(controls) {}
+  DESCLayout(const DESCLayout &) = default;
+  DESCLayout &operator=(const DESCLayout &) = default;
+
+private:
+  DESCControlVector m_controls;
+};
+
+// =============================================================================
+// The form layout
+// =============================================================================
+// {percent, share, offset}: lo + (hi - lo) * percent / 100 + offset.
+class KVUI_EXPORT DESCFormPositionRule {
+public:
+  DESCFormPositionRule() = default;
+  DESCFormPositionRule(std::int32_t percent, std::int32_t share, std::int32_t offset)
+      : m_percent(percent), m_share(share), m_offset(offset) {}
+  virtual ~DESCFormPositionRule() = default;
+  DESCFormPositionRule(const DESCFormPositionRule &) = default;
+  DESCFormPositionRule &operator=(const DESCFormPositionRule &) = default;
+
+  bool IsSet() const { return !(m_percent == -1 && m_share == -1 && m_offset == -1); }
+  void Unset() { m_percent = m_share = m_offset = -1; }
+  std::int32_t Evaluate(std::int32_t lo, std::int32_t hi) const;
+
+  std::int32_t m_percent = -1;
+  std::int32_t m_share = -1; // an intermediate of the rule calculation only
+  std::int32_t m_offset = -1;
+};
+
+class KVUI_EXPORT DESCFormConstraint {
+public:
+  DESCFormConstraint(std::int32_t preferredWidth, std::int32_t preferredHeight)
+      : m_preferredWidth(preferredWidth), m_preferredHeight(preferredHeight) {}
+  virtual ~DESCFormConstraint() = default;
+
+  std::int32_t m_preferredWidth;
+  std::int32_t m_preferredHeight;
+  std::int32_t m_minimumWidth = -1;
+  std::int32_t m_minimumHeight = -1;
+  std::int32_t m_maximumWidth = -1;
+  std::int32_t m_maximumHeight = -1;
+  std::int32_t m_horizontalWeight = 0;
+  std::int32_t m_verticalWeight = 0;
+  std::int32_t m_fixedWidth = -1;
+  std::int32_t m_fixedHeight = -1;
+  std::int32_t m_centredWidth = -1;
+  KVUI_attachments_s m_attachments{};
+  DESCControl *m_attachedTop = nullptr;
+  DESCControl *m_attachedBottom = nullptr;
+  DESCControl *m_attachedLeft = nullptr;
+  DESCControl *m_attachedRight = nullptr;
+  DESCFormPositionRule m_topRule;
+  DESCFormPositionRule m_bottomRule;
+  DESCFormPositionRule m_leftRule;
+  DESCFormPositionRule m_rightRule;
+};
+
+class KVUI_EXPORT DESCFormLayout : public DESCLayout {
+public:
+  enum Direction { top = 0, bottom = 1, left = 2, right = 3 };
+
+  // `margin` -1 keeps the dialog's own margins.
+  DESCFormLayout(int dialog, const DESCControlVector &controls, int margin);
+  // Copies would share, and each delete, the same constraints.
+  DESCFormLayout(const DESCFormLayout &) = delete;
+  DESCFormLayout &operator=(const DESCFormLayout &) = delete;
+  ~DESCFormLayout() override;
+
+  void LayoutControls(Rect *rect) override;
+  void ComputePreferredBounds(Rect *rect) override;
+  void ComputeMinimumBounds(Rect *rect) override;
+  void ComputeMaximumBounds(Rect *rect) override;
+  void OnControlChanging(DESCControl *control) override;
+  void OnControlChanged(DESCControl *control) override;
+
+protected:
+  using SizeFunction = int (*)(DESCFormLayout *layout, DESCControl *control);
+
+  virtual int SumAttachmentChainSize(DESCControl *control, Direction direction,
+                                     SizeFunction size);
+  virtual void CalculateLayoutBounds(SizeFunction width, SizeFunction height, Rect *rect);
+  virtual int GetOffset(DESCControl *control, Direction direction);
+  virtual DESCControl *GetAttachedControl(DESCControl *control, Direction direction);
+  virtual void UpdatePreferredBoundsCache();
+  virtual void AdjustRect(bool inflate, Rect *rect);
+  virtual void CheckControlSizes();
+  virtual void CheckAttachments();
+  virtual DESCControl *FindAttachedControl(DESCControl *control, int item);
+  virtual void CalculatePositionRules();
+  virtual bool PositionControls(Rect *rect);
+  virtual bool CalculateControlBounds(DESCControl *control, Rect form, Rect *out);
+  virtual void AdjustForEqualWidth();
+  virtual void AdjustForEqualHeight();
+  virtual void AdjustForCenter();
+  virtual void SetCenterWidth(DESCControl *control);
+  virtual void AdjustForMinMax(Rect form);
+  virtual DESCFormPositionRule GetTopPositionRule(DESCControl *control);
+  virtual DESCFormPositionRule GetBottomPositionRule(DESCControl *control);
+  virtual DESCFormPositionRule GetLeftPositionRule(DESCControl *control);
+  virtual DESCFormPositionRule GetRightPositionRule(DESCControl *control);
+  virtual DESCFormConstraint *GetConstraint(DESCControl *control);
+  virtual int GetControlPreferredWidth(DESCControl *control);
+  virtual int GetControlPreferredHeight(DESCControl *control);
+  virtual int GetControlMinimumWidth(DESCControl *control);
+  virtual int GetControlMinimumHeight(DESCControl *control);
+  virtual int GetControlMaximumWidth(DESCControl *control);
+  virtual int GetControlMaximumHeight(DESCControl *control);
+  virtual int ClearControlVerticalStretch(DESCControl *control);
+  virtual int ClearControlHorizontalStretch(DESCControl *control);
+
+  // The size functions handed to SumAttachmentChainSize and
+  // CalculateLayoutBounds.
+  static int GetControlPreferredWidth(DESCFormLayout *layout, DESCControl *control);
+  static int GetControlPreferredHeight(DESCFormLayout *layout, DESCControl *control);
+  static int GetControlMinimumWidth(DESCFormLayout *layout, DESCControl *control);
+  static int GetControlMinimumHeight(DESCFormLayout *layout, DESCControl *control);
+  static int GetControlMaximumWidth(DESCFormLayout *layout, DESCControl *control);
+  static int GetControlMaximumHeight(DESCFormLayout *layout, DESCControl *control);
+  static int ClearControlVerticalStretch(DESCFormLayout *layout, DESCControl *control);
+  static int ClearControlHorizontalStretch(DESCFormLayout *layout, DESCControl *control);
+
+  int GetTopOffset(DESCControl *control) { return GetOffset(control, top); }
+  int GetBottomOffset(DESCControl *control) { return GetOffset(control, bottom); }
+  int GetLeftOffset(DESCControl *control) { return GetOffset(control, left); }
+  int GetRightOffset(DESCControl *control) { return GetOffset(control, right); }
+  void AllocateConstraints();
+  void RecordStretchability();
+
+  static const Rect INVALID_BOUNDS;
+
+  bool m_verticalFlow = true;
+  bool m_stretch = true;
+  std::int32_t m_leftMargin = 2;
+  std::int32_t m_rightMargin = 2;
+  std::int32_t m_topMargin = 2;
+  std::int32_t m_bottomMargin = 2;
+  std::int32_t m_verticalSpacing = 2;
+  std::int32_t m_horizontalSpacing = 2;
+  Rect m_preferredBounds = INVALID_BOUNDS;
+  std::map<DESCControl *, std::unique_ptr<DESCFormConstraint>, std::less<DESCControl *>,
+           Tarvex::Memory::SMAlloc<
+               std::pair<DESCControl *const, std::unique_ptr<DESCFormConstraint>>>>
+      m_constraints;
+
+private:
+  // Height or width with its weight, as the rules count them.
+  static int RuleHeight(const DESCFormConstraint *c, int *weight);
+  static int RuleWidth(const DESCFormConstraint *c, int *weight);
+  void TraceAttachments(DESCControl *control);
+  void ResolveAttachments(DESCControl *control, DESCFormConstraint *cons);
+  void ApplyFlow(DESCControl *control, DESCFormConstraint *cons, DESCControl *previous,
+                 DESCControl *previousVisible);
+  void AdjustForEqualSize(bool height);
+  void ClearChainStretch(bool vertical);
+  void ScaleRules(int extentV, int weightV, int extentH, int weightH);
+
+protected:
+  // Visits the controls along the chain from `control` in `direction`. A
+  // chain is never longer than the layout, whatever the attachments say.
+  template <class Visit> void WalkChain(DESCControl *control, Direction direction, Visit visit) {
+    DESCControl *x = GetAttachedControl(control, direction);
+    for (std::size_t steps = 0; x != nullptr && steps < m_constraints.size(); ++steps) {
+      visit(x);
+      x = GetAttachedControl(x, direction);
+    }
+  }
+};
+
+} // namespace Tarvex::UITools
+
+// Deletes the item's control through its virtual destructor and forgets it.
+KVUI_EXPORT void DESC_delete_control(KVUI_descriptor_s *desc);
+
+// =============================================================================
+// Layouts beside the form layout: dialog bars, static input fields,
+// property pages, row-and-column groups and tab pages.
+// =============================================================================
+namespace Tarvex::UITools {
+
+// One row, left to right, every item filling the bar's height.
+class KVUI_EXPORT DESCDialogBarLayout : public DESCFormLayout {
+public:
+  explicit DESCDialogBarLayout(const DESCControlVector &controls);
+  // Copies would share the constraints, as with the form layout.
+  DESCDialogBarLayout(const DESCDialogBarLayout &) = delete;
+  DESCDialogBarLayout &operator=(const DESCDialogBarLayout &) = delete;
+  ~DESCDialogBarLayout() override;
+
+protected:
+  void CheckAttachments() override;
+};
+
+// Items flow left to right; those tied only to the top are centred
+// vertically.
+class KVUI_EXPORT DESCStaticGwifLayout : public DESCFormLayout {
+public:
+  DESCStaticGwifLayout(int dialog, const DESCControlVector &controls);
+  DESCStaticGwifLayout(const DESCStaticGwifLayout &) = delete;
+  DESCStaticGwifLayout &operator=(const DESCStaticGwifLayout &) = delete;
+  ~DESCStaticGwifLayout() override;
+
+protected:
+  void CheckAttachments() override;
+};
+
+// One form layout per property page, all sharing the dialog's rectangle.
+class KVUI_EXPORT DESCPropertyPageLayout : public DESCLayout {
+public:
+  DESCPropertyPageLayout(int dialog, const DESCControlVector &controls);
+  // The page layouts are owned.
+  DESCPropertyPageLayout(const DESCPropertyPageLayout &) = delete;
+  DESCPropertyPageLayout &operator=(const DESCPropertyPageLayout &) = delete;
+  ~DESCPropertyPageLayout() override;
+
+  void LayoutControls(Rect *rect) override;
+  void ComputePreferredBounds(Rect *rect) override;
+  void ComputeMinimumBounds(Rect *rect) override;
+  void ComputeMaximumBounds(Rect *rect) override;
+  void OnControlChanging(DESCControl *control) override;
+  void OnControlChanged(DESCControl *control) override;
+
+protected:
+  // The controls whose items lie in the page's item range, in order.
+  DESCControlVector GetPageControls(int dialog, int page);
+  DESCLayout *GetLayoutForControl(DESCControl *control);
+
+  std::vector<std::unique_ptr<DESCLayout>, Tarvex::Memory::SMAlloc<std::unique_ptr<DESCLayout>>>
+      m_pageLayouts;
+  std::map<DESCControl *, DESCLayout *, std::less<DESCControl *>,
+           Tarvex::Memory::SMAlloc<std::pair<DESCControl *const, DESCLayout *>>>
+      m_pageOfControl;
+
+private:
+  void UnionOfPages(void (DESCLayout::*bounds)(Rect *), Rect *rect);
+};
+
+// How a control sits in its row-column cell. Alignment 0 left, 1 centre,
+// 2 right.
+class KVUI_EXPORT DESCRowColConstraint {
+public:
+  virtual ~DESCRowColConstraint() = default;
+
+  std::int32_t m_alignment = 0;
+  bool m_fillWidth = false;
+  bool m_fillHeight = false;
+};
+
+// A grid of cells filled in item order.
+class KVUI_EXPORT DESCRowColLayout : public DESCLayout {
+public:
+  // With `across` consecutive controls fill a row and `count` is the number
+  // of columns; otherwise they fill a column and `count` is the number of
+  // rows. A count of 0 is taken as 1.
+  DESCRowColLayout(const DESCControlVector &controls, unsigned count, bool across, bool centre,
+                   int cellMargin);
+  // Copies get constraints of their own.
+  DESCRowColLayout(const DESCRowColLayout &other);
+  DESCRowColLayout &operator=(const DESCRowColLayout &other);
+  ~DESCRowColLayout() override;
+
+  void LayoutControls(Rect *rect) override;
+  void ComputePreferredBounds(Rect *rect) override;
+  void OnControlChanging(DESCControl *control) override;
+  void OnControlChanged(DESCControl *control) override;
+
+protected:
+  virtual void ComputeCellSizesAndPositions();
+  virtual void GetCellBounds(unsigned line, unsigned position, Rect *out);
+  virtual DESCRowColConstraint *GetConstraint(DESCControl *control);
+  void InitializeConstraints();
+
+  std::int32_t m_cellMargin = 0;
+  bool m_across = true;
+  bool m_centre = false;
+  std::uint32_t m_count = 1;
+  std::uint32_t m_lines = 0;
+  bool m_cellsStale = true;
+  std::vector<int, Tarvex::Memory::SMAlloc<int>> m_positionsAlong;
+  std::vector<int, Tarvex::Memory::SMAlloc<int>> m_linePositions;
+  std::map<DESCControl *, std::unique_ptr<DESCRowColConstraint>, std::less<DESCControl *>,
+           Tarvex::Memory::SMAlloc<
+               std::pair<DESCControl *const, std::unique_ptr<DESCRowColConstraint>>>>
+      m_constraints;
+};
+
+// The pages of a tab control: every page gets the whole rectangle.
+class KVUI_EXPORT DESCTabLayout : public DESCLayout {
+public:
+  explicit DESCTabLayout(const DESCControlVector &controls) : DESCLayout(controls) {}
+  DESCTabLayout(const DESCTabLayout &) = default;
+  DESCTabLayout &operator=(const DESCTabLayout &) = default;
+  ~DESCTabLayout() override = default;
+
+  void LayoutControls(Rect *rect) override;
+  void ComputePreferredBounds(Rect *rect) override;
+  void ComputeMinimumBounds(Rect *rect) override;
+  void ComputeMaximumBounds(Rect *rect) override;
+  void OnControlChanging(DESCControl *control) override {}
+  void OnControlChanged(DESCControl *control) override {}
+
+private:
+  // The largest size over the controls; a stretchable control asks `limit`
+  // for its size in the stretching directions, `refused` when it gives none.
+  void LargestSize(bool (DESCControl::*limit)(Rect *), int refused, Rect *rect);
+};
+
+} // namespace Tarvex::UITools

@@ -1,0 +1,175 @@
+// What the descriptor files share inside the library: the session state, the
+// type table, the texts of their reports and small helpers.
+#pragma once
+#include <cstdarg>
+#include <cstdint>
+
+#include <kvui/desc.h>
+#include "winlayer/desc_tables.h"
+
+namespace kvui::desc {
+
+// One slot of the pool table.
+struct pool_slot_s {
+  std::int32_t pool_size; // -1: free slot
+  KVUI_descriptor_s *first;
+};
+inline constexpr std::int32_t FREE_POOL_SLOT = -1;
+// The pool table grows by this many slots when it is full.
+inline constexpr int POOL_TABLE_GROWTH = 4;
+
+struct state_s {
+  pool_slot_s *pools = nullptr; // "UI Tools Area"
+  int num_pools = 0;
+  bool translate_text = true;
+  const DESC_create_table_s *create_table = nullptr;
+  const DESC_util_table_s *util_table = nullptr;
+};
+state_s &state();
+
+// ---- The type table -----------------------------------------------------------
+// The default reason column: a reason number, or one of these.
+inline constexpr int DEFAULT_REASON_NONE = -1;  // no entry in the reason table
+inline constexpr int DEFAULT_REASON_STEPS = -2; // the steps item's own dispatch
+
+struct type_info_s {
+  int mt_type;
+  const char *mt_type_name; // null: the component's own name
+  int default_reason;
+  bool input_field; // allowed in a graphics-window input field
+};
+// Null outside KVUI_NULL_DESCRIPTOR .. KVUI_END_BLOCK.
+const type_info_s *type_info(int type);
+
+// ---- Report texts ---------------------------------------------------------------
+inline constexpr const char *MSG_ILLEGAL_TYPE = "Illegal descriptor type (%d)\n";
+inline constexpr const char *MSG_ILLEGAL_INPUT_FIELD_TYPE =
+    "Illegal descriptor type (%d) for input field.\n";
+inline constexpr const char *MSG_POOL_POS_OUT_OF_TABLE =
+    "dialog (%d) desc pool pos (%d) not in array size (%d)";
+inline constexpr const char *MSG_POOL_FULL =
+    "Attempt to add %d descriptors to dialog (max pool size = %d)";
+inline constexpr const char *MSG_NOT_FREED = "descriptors attached to dialog not 'freed'";
+inline constexpr const char *MSG_POOL_BEYOND_BOUNDS =
+    "desc_control_pos (%d) is beyond array bounds (%d).";
+inline constexpr const char *MSG_POOL_LINE = "desc_controls[%2d].pool_size: %3d, desc_range: 0x%p";
+inline constexpr const char *MSG_POOL_LINE_END = " - 0x%p\n";
+inline constexpr const char *MSG_CACHED_TYPES =
+    "Cached dialogs (%d, dialog_id %u) cannot change the items types (old %d, new %d) between "
+    "instantiations.";
+inline constexpr const char *MSG_CACHED_NUM_OPTIONS =
+    "Cached dialogs (%d, dialog_id %u) cannot change the number of options (old %d, new %d) "
+    "between instantiations. Descriptor num %d.";
+inline constexpr const char *MSG_CACHED_HOT_LABELS =
+    "Cached dialogs (%d, dialog_id %u) cannot change the item's isHot setting (old %s, new %s) "
+    "between instantiations. Descriptor num %d (type %d).";
+inline constexpr const char *MSG_CACHED_HOT_PIXMAPS =
+    "Cached dialogs (%d, dialog_id %u) cannot change the item's isHot setting (old %s, new %s) "
+    "between instantiations. Descriptor num %d.";
+inline constexpr const char *MSG_CACHED_USE_PIXMAPS =
+    "Cached dialogs (%d, dialog_id %u) cannot change the between using pixmaps and not using "
+    "pixmaps (old not use_pixmaps, new use_pixmaps). Descriptor num %d.";
+inline constexpr const char *MSG_CACHED_SCALE_HORIZONTAL =
+    "Cached dialogs (%d, dialog_id %u) cannot change the scale's isHorizontal (old %s, new %s) "
+    "setting between instantiations. Descriptor num %d.";
+inline constexpr const char *MSG_CACHED_SCALE_REAL =
+    "Cached dialogs (%d, dialog_id %u) cannot change the scale's isReal (old %s, new %s) setting "
+    "between instantiations. Descriptor num %d.";
+inline constexpr const char *MSG_CACHED_SCALE_DECIMALS =
+    "Cached dialogs (%d, dialog_id %u) cannot change the scale's decimals setting (old %d, new "
+    "%d) between instantiations. Descriptor num %d.";
+inline constexpr const char *MSG_CACHED_SCALE_HEIGHT =
+    "Cached dialogs (%d, dialog_id %u) cannot change the scale's height setting (old %d, new %d) "
+    "between instantiations. Descriptor num %d.";
+inline constexpr const char *MSG_CACHED_SCALE_SHOW_LIMITS =
+    "Cached dialogs (%d, dialog_id %u) cannot change the scale's show_limits setting (old %d, "
+    "new %d) between instantiations. Descriptor num %d.";
+inline constexpr const char *MSG_CACHED_SCALE_SHOW_VALUE =
+    "Cached dialogs (%d, dialog_id %u) cannot change the scale's show_value setting (old %d, new "
+    "%d) between instantiations. Descriptor num %d.";
+inline constexpr const char *MSG_CACHED_BL_NUM_OPTIONS =
+    "Cached dialogs (%d, dialog_id %u) cannot change the Button Layout's num_options setting "
+    "(old %d, new %d) between instantiations. Descriptor num %d.";
+inline constexpr const char *MSG_CACHED_BL_LAYOUT_TYPE =
+    "Cached dialogs (%d, dialog_id %u) cannot change the Button Layout's layout_type setting "
+    "(old %d, new %d) between instantiations. Descriptor num %d.";
+inline constexpr const char *MSG_CACHED_BL_NUM_COLUMNS =
+    "Cached dialogs (%d, dialog_id %u) cannot change the Button Layout's num_columns setting "
+    "(old %d, new %d) between instantiations. Descriptor num %d.";
+inline constexpr const char *MSG_CACHED_SPAN =
+    "Cached dialogs (%d, dialog_id %u) cannot change the item's span setting between "
+    "instantiations.";
+inline constexpr const char *MSG_CACHED_MAX_LEN =
+    "Cached dialogs (%d, dialog_id %u) cannot change the item's max_string_len setting between "
+    "instantiations.";
+inline constexpr const char *MSG_CACHED_PIXMAP =
+    "Cached dialogs (%d, dialog_id %u) cannot change from no pixmap to pixmap. ";
+inline constexpr const char *MSG_CACHED_NUM_CALLBACKS =
+    "You cannot change the number of callbacks (old %d, new %d) for cached dialog (%d, "
+    "dialog_id %u).";
+inline constexpr const char *MSG_OPTION_MENU_CHOICE =
+    "Option Menu (item #%d) choice (%d) does not have a corresponding option item. So set its "
+    "choice = 0!";
+inline constexpr const char *MSG_OPTION_TOGGLE_CHOICE =
+    "Option Toggle (item #%d) choice (%d) does not have a corresponding option toggle item. So "
+    "set its choice = 0!";
+inline constexpr const char *MSG_LABEL_NOT_SPECIFIED = "option label[%d] is not specified";
+inline constexpr const char *MSG_DBAR_LAUNCH = "Can not create dialogs from dialog bar items. ";
+inline constexpr const char *MSG_CANNOT_LAUNCH =
+    "You must set the can_launch_dialog field in the dialog's attribute field.";
+inline constexpr const char *MSG_NULL_TYPE = "NULL descriptor type passed in.";
+inline constexpr const char *MSG_TYPE_RANGE =
+    "Descriptor type (%d) is out of allowed range (%d -> %d).\n";
+inline constexpr const char *MSG_INVALID_CB_DATA =
+    "Invalid/inactive dialog data pointer %p sent to UI toolkit";
+inline constexpr const char *MSG_LIST_TOO_LONG =
+    "callback list of more than %d entries refused: an item holds at most %d";
+inline constexpr const char *TRUE_TEXT = "TRUE";
+inline constexpr const char *FALSE_TEXT = "FALSE";
+
+inline const char *bool_text(bool value) { return value ? TRUE_TEXT : FALSE_TEXT; }
+
+// A report of the checking runs: one line in the system log when the
+// checking level is above 0.
+void report(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- Helpers ----------------------------------------------------------------------
+// The header of a dialog index (no status test), null for an unknown index.
+KVUI_dialog_header_s *header_of(int dialog);
+// Whether the header is a cached dialog being reused.
+bool is_cached_reuse(const KVUI_dialog_header_s *header);
+// The descriptor at `item` of the dialog, null (and reported) outside the
+// built items.
+KVUI_descriptor_s *dialog_item(int dialog, int item);
+// The position of `desc` in its dialog's array, -1 when unknown.
+int position_in_dialog(const KVUI_descriptor_s *desc);
+
+// Ownership of the blocks a descriptor made itself.
+bool owns(const KVUI_descriptor_s *desc, std::uint8_t bit);
+void set_owned(KVUI_descriptor_s *desc, std::uint8_t bit, bool on);
+// Frees the name when the descriptor made it, then stores `name` (a copy
+// when `copy` is set).
+void store_name(KVUI_descriptor_s *desc, const char *name, bool copy);
+void store_pixmap(KVUI_descriptor_s *desc, const char *pixmap, bool copy);
+
+// The windowing layer's tables, looked up on first use and kept; null while
+// none is registered.
+const DESC_create_table_s *create_table();
+const DESC_util_table_s *util_table();
+
+} // namespace kvui::desc
+
+namespace kvui::desc {
+// Frees what an initialised descriptor owns apart from its parameter record:
+// its callback copy, auxiliary block, own name and pixmap copies, option
+// copies and tab page arrays, clearing the pointers.
+void release_owned_blocks(KVUI_descriptor_s *desc);
+// Only the option copies and tab page arrays of the above.
+void release_option_blocks(KVUI_descriptor_s *desc);
+// Frees the parameter record and what it holds (native data, pop-up list,
+// step data, component), clearing `parms`.
+void release_parms(KVUI_descriptor_s *desc);
+// Makes an owned pixmap copy hold `count` entries (extra ones freed, new
+// ones null), so that owned option arrays always match `numOptions`.
+void resize_owned_pixmaps(KVUI_descriptor_s *desc, int count);
+} // namespace kvui::desc

@@ -1,0 +1,76 @@
+// What the dispatch, item-operation, method and list files share inside the
+// library: their session state, the windowing layer's tables, the report
+// texts and the few services of neighbours that do not exist yet.
+#pragma once
+#include <kvui/desc.h>
+#include "winlayer/desc_tables.h"
+
+namespace kvui::desc_ops {
+
+struct state_s {
+  // The dialog whose dialog-launching callback runs while it is not the top
+  // dialog; DLG_NULL_DIALOG when none.
+  int da2_launching_dialog = DLG_NULL_DIALOG;
+  bool in_value_changed_cb = false;
+  const DESC_method_table_s *method_table = nullptr;
+  const DESC_list_table_s *list_table = nullptr;
+};
+state_s &state();
+
+// The windowing layer's tables, looked up on first use and kept. A missing
+// table is the layer's failure: it is reported and the wrappers do nothing.
+const DESC_util_table_s &util();
+const DESC_method_table_s &methods();
+const DESC_list_table_s &lists();
+
+// ---- Report texts ---------------------------------------------------------------
+inline constexpr const char *MSG_WIDGET_NULL = "desc->widget is NULL";
+inline constexpr const char *MSG_CONTACT_UI_TEAM = "Please contact the UI team.";
+inline constexpr const char *MSG_UNABLE_TO_CANCEL = "Unable to cancel the beneath top dialog(s)";
+inline constexpr const char *MSG_CANNOT_TERMINATE = "Cannot terminate beneath top dialogs";
+inline constexpr const char *MSG_ILLEGAL_REASON = "Illegal callback reason (%d)\n";
+inline constexpr const char *MSG_INVALID_TEMPLATE = "Invalid template type: %d";
+inline constexpr const char *MSG_REAL_SCALES_ONLY =
+    "You can only set decimal precision on real scales.";
+inline constexpr const char *MSG_NO_CHOICE_ITEM =
+    "Option menu choice (%d) does not have a corresponding menu item.";
+inline constexpr const char *MSG_TAB_INVISIBLE =
+    "Impossible to set tab MT item %d active while it is invisible\n";
+inline constexpr const char *MSG_TAB_ERROR =
+    "Error setting active tab to %d. The active tab is not changed\n";
+inline constexpr const char *MSG_NULL_DESCRIPTOR = "Must pass in non-NULL descriptor.";
+inline constexpr const char *MSG_TRAPPED = "%s: error %d raised by an application callback; "
+                                           "it is logged and not raised further";
+
+// Reports an error an application callback raised at a site that traps it.
+void log_trapped(const char *where, int code);
+
+// The widget check of the item operations: an item without a native widget
+// reports an internal error (the call is made all the same).
+void check_widget(const KVUI_descriptor_s *desc);
+
+// ---- Services of neighbours that do not exist yet ---------------------------------
+// Each keeps the least behaviour the dispatch needs until its owner exists.
+// Dialog bars: focus-out verification of bar items.
+bool dbar_should_dispatch_focus_cb(const KVUI_descriptor_s *desc);
+void dbar_init_verify_focus_out_cb();
+void dbar_set_verify_focus_out_enabled(bool on);
+// The callback data of a dialog bar's items.
+DLG_cb_data_s *dbar_cb_data(int bar);
+// Forgets the verification state and the bars' callback data.
+void reset_neighbours();
+// Graphics-window input fields: whether their events may reach items.
+bool gwif_event_safe(int dialog);
+// Selection-steps items.
+void steps_set_step(KVUI_descriptor_s *desc, int step);
+int steps_ask_active_step(KVUI_descriptor_s *desc);
+void steps_set_filter(KVUI_descriptor_s *desc, int step, int filter);
+void steps_update_active_step(KVUI_descriptor_s *desc);
+void steps_update_filter(KVUI_descriptor_s *desc);
+// Pop-up menus of drawing areas.
+void show_popup_menu(DYN_POP_manager_list_s *list, void *native_handle, int x, int y);
+// Graphics devices of graphics-window items.
+void clean_selection_client(int device);
+void disconnect_display_device(int device);
+
+} // namespace kvui::desc_ops

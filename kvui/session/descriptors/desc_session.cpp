@@ -1,0 +1,103 @@
+// The descriptor pieces' session state, their reports and the small helpers
+// they share.
+#include <cstdarg>
+#include <string>
+
+#include "basesvc/error.h"
+#include "basesvc/sm.h"
+#include "kvui/session/descriptors/desc_internal.h"
+#include "kvui/base/reports.h"
+#include "kvui/base/window_tables.h"
+#include "winlayer/uip.h"
+
+namespace kvui::desc {
+
+state_s &state() {
+  static state_s session;
+  return session;
+}
+
+void report(const char *format, ...) {
+  if (!kvui::checking())
+    return;
+  va_list args;
+  va_start(args, format);
+  kvui::vnote(format, args);
+  va_end(args);
+}
+
+KVUI_dialog_header_s *header_of(int dialog) {
+  if (dialog < 0 || dialog >= DLG_ask_num_headers())
+    return nullptr;
+  return DLG__ask_header(dialog);
+}
+
+bool is_cached_reuse(const KVUI_dialog_header_s *header) {
+  return header != nullptr && header->was_cached != 0;
+}
+
+KVUI_descriptor_s *dialog_item(int dialog, int item) {
+  KVUI_dialog_header_s *header = header_of(dialog);
+  if (!ERROR_check(header != nullptr, "header != NULL"))
+    return nullptr;
+  if (!ERROR_check(header->descriptors != nullptr && item >= 0 && item < header->nextAvailable,
+                   "num < count"))
+    return nullptr;
+  return &header->descriptors[item];
+}
+
+int position_in_dialog(const KVUI_descriptor_s *desc) {
+  if (desc == nullptr)
+    return -1;
+  const KVUI_dialog_header_s *header = header_of(desc->dialog);
+  if (header == nullptr || header->descriptors == nullptr)
+    return -1;
+  for (int i = 0; i < header->nextAvailable; ++i)
+    if (&header->descriptors[i] == desc)
+      return i;
+  return -1;
+}
+
+bool owns(const KVUI_descriptor_s *desc, std::uint8_t bit) { return (desc->owned & bit) != 0; }
+
+void set_owned(KVUI_descriptor_s *desc, std::uint8_t bit, bool on) {
+  desc->owned = static_cast<std::uint8_t>(on ? desc->owned | bit : desc->owned & ~bit);
+}
+
+namespace {
+// Replaces a text the descriptor may own by `text` (a persistent copy when
+// `copy` is set).
+void store_text(KVUI_descriptor_s *desc, char **field, std::uint8_t bit, const char *text,
+                bool copy) {
+  if (owns(desc, bit))
+    SM_free(*field);
+  *field = copy ? SM_string_copy(text) : const_cast<char *>(text);
+  set_owned(desc, bit, copy && *field != nullptr);
+}
+} // namespace
+
+void store_name(KVUI_descriptor_s *desc, const char *name, bool copy) {
+  store_text(desc, &desc->name, DESC_OWNS_NAME, name, copy);
+}
+
+void store_pixmap(KVUI_descriptor_s *desc, const char *pixmap, bool copy) {
+  store_text(desc, &desc->pixmap, DESC_OWNS_PIXMAP, pixmap, copy);
+}
+
+const DESC_create_table_s *create_table() {
+  state_s &s = state();
+  if (s.create_table == nullptr)
+    s.create_table = static_cast<const DESC_create_table_s *>(UIP_query_interface(DESC_CREATE_TABLE));
+  return s.create_table;
+}
+
+const DESC_util_table_s *util_table() {
+  return kvui::window_table(state().util_table, DESC_UTIL_TABLE);
+}
+
+} // namespace kvui::desc
+
+void DESC__reset_for_tests() {
+  // The pool table lives in the "UI Tools Area", whose owner releases it.
+  kvui::desc::state() = kvui::desc::state_s{};
+}

@@ -1,0 +1,217 @@
+// Panic clean-up of the dialogs when they are torn down after an error, the
+// menubar's panic callback, and opening a dialog from another dialog's
+// callback once the dialog stack has been rewound to that dialog's level.
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "kvui/session/dialogs/dlg_create_state.h"
+#include <kvui/macro.h>
+#include <kvui/tile.h>
+#include <kvui/ui_states.h>
+
+using namespace kvui::run;
+
+namespace {
+
+namespace text {
+constexpr const char *PANIC_FAILED =
+    "WARNING: Some sort of error occurred in the Panic Callback (0x%p)\n    for dialog %d. Error "
+    "Code %d. As a result some UI cleanup\n    will not occur.";
+#if defined(KVUI_EARLIER_RELEASE)
+constexpr const char *NO_REWIND = "This function does not support rewind. ";
+#else
+constexpr const char *ACTIVATION_FUNCTION = "DLG_activate_dialog";
+constexpr const char *PERSISTENT_ACTIVATES =
+    "A persistent dialog can not activate a dialog in this manner";
+constexpr const char *BAD_TILE = "DLG_activate_dialog: dialog %d stands in tile %d";
+#endif
+} // namespace text
+
+// ---- Panic ---------------------------------------------------------------------------
+
+void call_panic(DLG_panic_cb_t callback, DLG_cb_data_s *data, void *client_data,
+                KVUI_dialog_notify_cb_t *record, int dialog) {
+  try {
+    callback(data, client_data, record);
+  } catch (const ERROR_exception_s &error) {
+    DLG_print_lists(false, false);
+    ERROR_note(text::PANIC_FAILED, reinterpret_cast<void *>(callback), dialog, error.code());
+    throw;
+  }
+}
+
+void panic_one(int dialog, int value, int flag) {
+  dispatch_state_s &d = dispatch();
+  d.post_construct = false;
+  d.apply_dialog = DLG_NULL_DIALOG;
+  KVUI_dialog_header_s *h = DLG__ask_header(dialog);
+  if (h == nullptr)
+    return;
+  KVUI_dialog_notify_cb_t record{KVUI_PANIC_REASON, value, flag};
+  if (h->panic_cb != nullptr) {
+    const DLG_panic_cb_t callback = h->panic_cb;
+    void *panic_data = h->panic_data;
+    DLG_set_cb_data(h->cb_data, DLG_DIALOG_DATA, dialog, nullptr);
+    // Forgotten first, so that the callback runs once whatever it does.
+    DLG_remove_panic_cb(dialog);
+    call_panic(callback, h->cb_data, panic_data, &record, dialog);
+  }
+  if (d.menubar_panic != nullptr) {
+    const DLG_panic_cb_t callback = d.menubar_panic;
+    void *client_data = d.menubar_panic_data;
+    d.menubar_panic = nullptr;
+    d.menubar_panic_data = nullptr;
+    call_panic(callback, h->cb_data, client_data, &record, dialog);
+  }
+}
+
+bool collect_until_launching(DLG_list_elem_s *, int dialog, unsigned, void *out) {
+  if (is_launching_or_formwright(dialog))
+    return true;
+  static_cast<std::vector<int> *>(out)->push_back(dialog);
+  return false;
+}
+
+// ---- Activation from a dialog callback -------------------------------------------------
+
+struct activation_s {
+  DLG_activate_fn_t function;
+  DLG_cb_data_s *data;
+  void *client_data;
+  int dialog;
+};
+
+void run_function(int dialog, DLG_activate_fn_t function, DLG_cb_data_s *data, void *client_data) {
+  if (DLG_is_top(dialog)) {
+    kvUIunsetModuleTop();
+    function(data, client_data);
+    DLG_dismiss_if_dead_da2();
+    kvUIsetModuleTopStates();
+    return;
+  }
+  ERROR_check(DLG_is_dialog_launching(dialog), "DLG_is_dialog_launching(this_dialog)");
+  function(data, client_data);
+  DLG_dismiss_if_dead_da2();
+  DLG_manage_current_tile();
+}
+
+#if !defined(KVUI_EARLIER_RELEASE)
+// Records handed to a rewind and not yet given back.
+std::set<activation_s *> &outstanding() {
+  static std::set<activation_s *> records;
+  return records;
+}
+
+void rewind_completion(void *client_data, int end_state) {
+  auto *record = static_cast<activation_s *>(client_data);
+  if (outstanding().erase(record) == 0)
+    return;
+  const std::unique_ptr<activation_s> owned(record);
+  if (end_state == KVUI_REWIND_COMPLETE)
+    run_function(owned->dialog, owned->function, owned->data, owned->client_data);
+}
+
+int rewind_level(int dialog) {
+  const TILE_index_t tile = TILE_ask_tile_location(DLG__ask_tile_dialog(dialog));
+  switch (tile) {
+  case TILE_top:
+    return KVUI_REWIND_TO_TOP;
+  case TILE_beneath_top:
+    return KVUI_REWIND_OUT_OF_SPECIAL;
+  case TILE_special_function:
+    return KVUI_REWIND_OUT_OF_EXTRA_SPECIAL;
+  case TILE_persistent:
+  case TILE_extra_special:
+    if (checking())
+      ERROR_internal(text::PERSISTENT_ACTIVATES);
+    return 0;
+  default:
+    if (checking())
+      report(std::source_location::current(), text::BAD_TILE, dialog, static_cast<int>(tile));
+    return 0;
+  }
+}
+
+#endif
+
+} // namespace
+
+namespace kvui::run {
+
+void forget_activations() {
+#if !defined(KVUI_EARLIER_RELEASE)
+  for (activation_s *record : outstanding())
+    delete record;
+  outstanding().clear();
+#endif
+}
+
+} // namespace kvui::run
+
+void DLG_dispatch_panic_cbs(int value, int flag) {
+  working_indicator_on();
+  const int current = DLG_ask_current();
+  if (current != DLG_NULL_DIALOG && is_launching_or_formwright(current)) {
+    panic_one(current, value, flag);
+    return;
+  }
+  // Collected first: the callbacks may change the list.
+  std::vector<int> dialogs;
+  DLG__walk_active_list(collect_until_launching, &dialogs);
+  for (int dialog : dialogs)
+    panic_one(dialog, value, flag);
+  MACRO_reset_cb_flag();
+}
+
+void DLG_set_menubar_panic(DLG_panic_cb_t callback, void *data) {
+  dispatch_state_s &d = dispatch();
+  if (d.menubar_panic != nullptr && callback != nullptr &&
+      (callback != d.menubar_panic || data != d.menubar_panic_data))
+    d.menubar_panic(nullptr, d.menubar_panic_data, nullptr);
+  d.menubar_panic = callback;
+  d.menubar_panic_data = callback != nullptr ? data : nullptr;
+}
+
+bool DLG_ask_menubar_panic(DLG_panic_cb_t *callback, void **data) {
+  const dispatch_state_s &d = dispatch();
+  if (callback != nullptr)
+    *callback = d.menubar_panic;
+  if (data != nullptr)
+    *data = d.menubar_panic_data;
+  return d.menubar_panic != nullptr;
+}
+
+void DLG_activate_dialog(DLG_cb_data_s *data, DLG_activate_fn_t function, void *client_data) {
+  const int current = DLG_ask_current();
+  if (!ERROR_check(current != DLG_NULL_DIALOG, "current_dialog != DLG_NULL_DIALOG") ||
+      data == nullptr || function == nullptr)
+    return;
+  const int dialog = data->index;
+#if defined(KVUI_EARLIER_RELEASE)
+  if (dialog == current)
+    run_function(dialog, function, data, client_data);
+  else if (checking())
+    ERROR_internal(text::NO_REWIND);
+#else
+  if (dialog == current) {
+    try {
+      run_function(dialog, function, data, client_data);
+    } catch (const ERROR_exception_s &error) {
+      trap(error, text::ACTIVATION_FUNCTION);
+    }
+    return;
+  }
+  const int level = rewind_level(dialog);
+  if (level == 0)
+    return;
+  auto record = std::make_unique<activation_s>(activation_s{function, data, client_data, dialog});
+  activation_s *handed = record.release();
+  outstanding().insert(handed);
+  const int status = KVUI_rewind(level, rewind_completion, handed, nullptr);
+  // Unless the rewind keeps it for later, the record is done with; a
+  // completion that already ran has freed it.
+  if (status != KVUI_REWIND_IN_PROGRESS && outstanding().erase(handed) != 0)
+    delete handed;
+#endif
+}

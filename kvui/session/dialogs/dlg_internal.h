@@ -1,0 +1,96 @@
+// The dialog manager's own state behind dlg.h: the header table, the five
+// dialog lists and their flags, kept in one place so a test can start afresh.
+#pragma once
+#include <cstdarg>
+#include <cstdint>
+#include <source_location>
+#include <vector>
+
+#include <kvui/dlg.h>
+#include "kvui/base/reports.h"
+
+namespace kvui::dlg {
+
+// Headers and their list elements come in chunks that never move, so that a
+// header pointer held across the table's growth stays valid.
+struct header_chunk_s {
+  KVUI_dialog_header_s headers[DLG_HEADER_GROWTH];
+  DLG_list_elem_s elems[DLG_HEADER_GROWTH];
+};
+
+struct list_s {
+  const char *name;
+  DLG_list_elem_s *first;
+  DLG_list_elem_s *last;
+  std::int16_t num_elems;
+};
+
+inline constexpr int kNumLists = 5;
+inline constexpr int kNumShowFlags = 3;
+
+struct state_s {
+  std::vector<header_chunk_s *> chunks; // chunk k holds headers 4k .. 4k+3
+  std::int16_t num_headers = 0;
+  list_s lists[kNumLists] = {
+      {"Free List", nullptr, nullptr, 0},
+      {"Active List", nullptr, nullptr, 0},
+      {"Permanent Cache List", nullptr, nullptr, 0},
+      {"Temporary Cache List", nullptr, nullptr, 0},
+      {"Rebuild List", nullptr, nullptr, 0},
+  };
+  std::uint16_t max_num_temp_cache_elems = DLG_DEFAULT_MAX_TEMP_CACHE_ELEMS;
+  bool show_lists[kNumShowFlags] = {false, false, false};
+  // Set when the dialog manager has shut down; deactivation then does nothing.
+  bool shut_down = false;
+};
+
+state_s &state();
+
+// The list of a kind.
+list_s &list_of(DLG_list_t kind);
+
+using kvui::checking;
+bool checking2();
+using kvui::note;
+using kvui::report;
+
+// Adds DLG_HEADER_GROWTH new headers, their elements pushed on the Free
+// List in index order. False when the table cannot grow.
+bool grow_header_table();
+// The element of a header; null for an index outside the table.
+DLG_list_elem_s *elem_of(int dialog);
+
+// Header status as list membership demands it.
+DLG_header_status_t status_of_list(DLG_list_t kind);
+
+// Unlinks `elem` from `kind`; validates the list afterwards at level 2.
+void unlink(DLG_list_t kind, DLG_list_elem_s *elem);
+// Pushes `elem` at the front of `kind`.
+void push(DLG_list_t kind, DLG_list_elem_s *elem);
+
+// ---- Services of parts of the dialog manager not yet in this library -----
+// Each keeps the least behaviour its callers here need.
+// Dialog bars.
+void dbar_detach_dialog(int dialog, DLG_cb_data_s *bar_data);
+void dbar_display_for_dialog(int dialog);
+void dbar_notify_tracking(int reason);
+bool dbar_ask_iti();
+void dbar_set_iti_failed(bool failed);
+// Components and item-specific data.
+void release_component_data(KVUI_descriptor_s *desc);
+void free_component_items(KVUI_descriptor_s *desc);
+void release_item_data(KVUI_descriptor_s *desc);
+// What the items of a dialog that stays up after its run own: their own
+// text blocks, tree lists and component items.
+void free_top_dialog_items(int dialog);
+// The layout control parent of a header.
+void delete_control_parent(KVUI_dialog_header_s *header);
+// Reads every item's value back into its application variable.
+void update_descriptor_app_vars(KVUI_descriptor_s *descs, int count);
+// Asks whether typed text in another language may be lost; answers the
+// box's response (-2 OK).
+int ask_iti_loss_confirmation();
+// Returns the session to the base application.
+void return_to_gateway();
+
+} // namespace kvui::dlg

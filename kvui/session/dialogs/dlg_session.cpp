@@ -1,0 +1,21 @@
+#include "basesvc/error.h"
+#include "kvui/session/dialogs/dlg_internal.h"
+
+namespace kvui::dlg {
+
+state_s &state() {
+  static state_s s;
+  return s;
+}
+
+list_s &list_of(DLG_list_t kind) { return state().lists[kind]; }
+
+bool checking2() { return ERROR_ask_checking_level() >= 2; }
+
+} // namespace kvui::dlg
+
+void DLG__reset_for_tests() {
+  // The blocks stay with the memory allocator, which tracks them; the dialog
+  // manager only forgets them, as other state may still point into them.
+  kvui::dlg::state() = kvui::dlg::state_s{};
+}

@@ -1,0 +1,224 @@
+// Event-loop callbacks: procedures the windowing layer calls before its loop
+// starts, on each turn of it, and before it dispatches an event. They live
+// in four parallel arrays indexed by slot; a slot is free when its proc is
+// null and slots are never compacted, so a dispatch walking the arrays sees
+// removals (null) and growth (re-read bounds) made by the callbacks it runs.
+#include "kvui/session/events/event_bridge.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "basesvc/error.h"
+#include "basesvc/sm.h"
+
+namespace kvui::evt {
+namespace {
+
+inline constexpr std::uint16_t GROWTH = 2;
+
+struct EVT_event_list_s {
+  EVT_event_proc_t *procs = nullptr;
+  void **client_data = nullptr;
+  EVT_callback_type_t *call_types = nullptr;
+  std::uint8_t *macro_flags = nullptr;
+  std::uint16_t space = 0;
+  std::uint16_t used = 0;
+  std::uint16_t prior_event_cbs = 0;
+  std::uint16_t deferred_event_cbs = 0;
+  std::uint16_t dispatch_event_cbs = 0;
+};
+EVT_event_list_s event_list;
+
+bool valid_call_type(EVT_callback_type_t type) {
+  return type == EVT_PRIOR_WHILE_LOOP || type == EVT_WITHIN_WHILE_LOOP || type == EVT_BEFORE_DISPATCH;
+}
+
+std::uint16_t &count_of(EVT_callback_type_t type) {
+  switch (type) {
+  case EVT_PRIOR_WHILE_LOOP:
+    return event_list.prior_event_cbs;
+  case EVT_WITHIN_WHILE_LOOP:
+    return event_list.deferred_event_cbs;
+  default:
+    return event_list.dispatch_event_cbs;
+  }
+}
+
+void check_invariant() {
+  ERROR_check(event_list.used == event_list.prior_event_cbs + event_list.deferred_event_cbs +
+                                     event_list.dispatch_event_cbs,
+              "event_list.used == prior_event_cbs + deferred_event_cbs + dispatch_event_cbs");
+}
+
+template <typename T> void grow_array(T *&array, std::uint16_t old_space, std::uint16_t new_space) {
+  array = static_cast<T *>(SM_realloc_persistent(array, sizeof(T) * new_space));
+  for (std::uint16_t i = old_space; i < new_space; ++i)
+    array[i] = T{};
+}
+
+// Two more slots, zeroed. False when the 16-bit slot numbers are used up.
+bool grow() {
+  const std::uint16_t old_space = event_list.space;
+  if (old_space > std::numeric_limits<std::uint16_t>::max() - GROWTH) {
+    ERROR_internal(text::LIST_FULL);
+    return false;
+  }
+  const auto new_space = static_cast<std::uint16_t>(old_space + GROWTH);
+  grow_array(event_list.procs, old_space, new_space);
+  grow_array(event_list.client_data, old_space, new_space);
+  grow_array(event_list.call_types, old_space, new_space);
+  grow_array(event_list.macro_flags, old_space, new_space);
+  event_list.space = new_space;
+  return true;
+}
+
+int find_slot(EVT_event_proc_t proc, const void *client_data) {
+  for (int i = 0; i < event_list.space; ++i)
+    if (event_list.procs[i] == proc && event_list.client_data[i] == client_data)
+      return i;
+  return -1;
+}
+
+int find_proc(EVT_event_proc_t proc, int from = 0) {
+  for (int i = from; i < event_list.space; ++i)
+    if (event_list.procs[i] == proc)
+      return i;
+  return -1;
+}
+
+void report_duplicate(const EVT_attribute_t &attr) {
+#if defined(KVUI_EARLIER_RELEASE)
+  if (ERROR_ask_checking_level() > 0 && find_proc(attr.proc) >= 0)
+    ERROR_lprintf("%s", text::ALREADY_REGISTERED);
+#else
+  if (find_slot(attr.proc, attr.client_data) >= 0)
+    ERROR_internal(text::DUPLICATE_REGISTRATION);
+#endif
+}
+
+void notify(EVT_callback_type_t type, int on) {
+  if (type == EVT_PRIOR_WHILE_LOOP)
+    call_slot_void(loop_table(), &EVT_loop_table_s::enable_prior_cbs, on);
+  else if (type == EVT_WITHIN_WHILE_LOOP)
+    call_slot_void(loop_table(), &EVT_loop_table_s::enable_within_cbs, on);
+}
+
+void remove_slot(int slot) {
+  const EVT_callback_type_t type = event_list.call_types[slot];
+  event_list.procs[slot] = nullptr;
+  event_list.client_data[slot] = nullptr;
+  event_list.call_types[slot] = EVT_PRIOR_WHILE_LOOP;
+  event_list.macro_flags[slot] = 0;
+  --event_list.used;
+  if (--count_of(type) == 0)
+    notify(type, 0);
+  check_invariant();
+}
+
+void remove_by_proc(EVT_event_proc_t proc, bool report_missing) {
+  const int slot = find_proc(proc);
+  if (slot < 0) {
+    if (report_missing && ERROR_ask_checking_level() > 0)
+      ERROR_lprintf("%s", text::NOT_REGISTERED);
+    return;
+  }
+  remove_slot(slot);
+  if (report_missing && ERROR_ask_checking_level() > 0 && find_proc(proc, slot + 1) >= 0)
+    ERROR_lprintf("%s", text::REMOVED_BY_FUNCTION);
+}
+
+} // namespace
+
+void reset_event_callbacks() {
+  SM_free(event_list.procs);
+  SM_free(event_list.client_data);
+  SM_free(event_list.call_types);
+  SM_free(event_list.macro_flags);
+  event_list = {};
+}
+
+} // namespace kvui::evt
+
+using namespace kvui::evt;
+
+void EVT_init_attributes(EVT_event_proc_t proc, void *client_data, EVT_callback_type_t call_type,
+                         EVT_attribute_t *attr) {
+  ERROR_check(proc != nullptr, "proc != NULL");
+  ERROR_check(valid_call_type(call_type), "call_type is a valid EVT_callback_type_t");
+  if (!ERROR_check(attr != nullptr, "attr != NULL"))
+    return;
+  *attr = EVT_attribute_t{proc, client_data, ATTRIBUTES_INIT, call_type, 0};
+}
+
+void EVT_add_event_cb(const EVT_attribute_t *attr) {
+  if (!ERROR_check(attr != nullptr, "attr != NULL"))
+    return;
+  ERROR_check(attr->init_check == ATTRIBUTES_INIT, "attr->init_check == ATTRIBUTES_INIT");
+  const bool proc_ok = ERROR_check(attr->proc != nullptr, "attr->proc != NULL");
+  const bool type_ok = ERROR_check(valid_call_type(attr->call_type), "attr->call_type is valid");
+  // A null proc would look like a free slot while being counted; an unknown
+  // type has no count. Either would corrupt the list, so neither is kept.
+  if (!proc_ok || !type_ok)
+    return;
+
+  report_duplicate(*attr);
+  int slot = find_proc(nullptr);
+  if (slot < 0) {
+    slot = event_list.space;
+    if (!grow())
+      return;
+  }
+  event_list.procs[slot] = attr->proc;
+  event_list.client_data[slot] = attr->client_data;
+  event_list.call_types[slot] = attr->call_type;
+  event_list.macro_flags[slot] = attr->dispatch_in_macro_event;
+  ++event_list.used;
+  if (++count_of(attr->call_type) == 1)
+    notify(attr->call_type, 1);
+  check_invariant();
+}
+
+#if !defined(KVUI_EARLIER_RELEASE)
+void EVT_remove_event_cb(EVT_event_proc_t proc, void *client_data) {
+  if (!ERROR_check(proc != nullptr && client_data != nullptr, "proc != NULL && client_data != NULL"))
+    return;
+  const int slot = find_slot(proc, client_data);
+  if (slot < 0) {
+    if (ERROR_ask_checking_level() > 0)
+      ERROR_lprintf("%s", text::NOT_REGISTERED);
+    return;
+  }
+  remove_slot(slot);
+}
+
+#endif
+
+void EVT_remove_event_cb(EVT_event_proc_t proc) {
+  if (proc != nullptr)
+    remove_by_proc(proc, true);
+}
+
+void EVT_remove_if_event_cb(EVT_event_proc_t proc) {
+  if (proc != nullptr)
+    remove_by_proc(proc, false);
+}
+
+bool EVT__dispatch_event_cbs(EVT_callback_type_t call_type, bool macro_only) {
+  ERROR_check(event_list.used > 0, "event_list.used > 0");
+  // Bounds and arrays are re-read at every step: a callback may add (and so
+  // reallocate) or remove entries.
+  for (int i = 0; i < event_list.space; ++i) {
+    const EVT_event_proc_t proc = event_list.procs[i];
+    if (proc == nullptr || event_list.call_types[i] != call_type)
+      continue;
+    if (macro_only && event_list.macro_flags[i] == 0)
+      continue;
+    if (proc(event_list.client_data[i]))
+      return true;
+  }
+  return false;
+}
+
+bool EVT_dispatch_event_within_macro_event() {
+  return EVT__dispatch_event_cbs(EVT_WITHIN_WHILE_LOOP, true);
+}

@@ -1,0 +1,187 @@
+// The host's services: one record registered at start-up, reached through
+// one forwarder per slot.
+#include <source_location>
+
+#include "basesvc/error.h"
+#include "basesvc/sys.h"
+#include <kvui/kvui_reg.h>
+
+namespace {
+
+struct registry_s {
+  KVUI_REG_data_s data{};
+  bool registered = false;
+};
+
+registry_s &registry() {
+  static registry_s the_registry;
+  return the_registry;
+}
+
+// The assertion texts that checking runs report for a service used before
+// registration: the view, help and pick services report the first, the
+// spreadsheet and action services the second.
+constexpr const char *ASSERT_IS_INITIALIZED = "is_initialized ( )";
+constexpr const char *ASSERT_INITIALIZED = "initialized";
+
+bool is_initialized(std::source_location where) {
+  if (!registry().registered)
+    ERROR_internal(KVUI_REG_NEVER_REGISTERED, where);
+  return registry().registered;
+}
+
+// The registered function of a slot, or null after the reports when there is
+// none to call.
+template <typename Fn>
+Fn service(Fn KVUI_REG_data_s::*slot, const char *assertion,
+           std::source_location where = std::source_location::current()) {
+  if (!is_initialized(where)) {
+    ERROR_check(false, assertion, where);
+    return nullptr;
+  }
+  Fn fn = registry().data.*slot;
+  if (!fn)
+    ERROR_internal("KVUI_REG_register() was given no function for this service", where);
+  return fn;
+}
+
+} // namespace
+
+void KVUI_REG_register(const KVUI_REG_data_s *data) {
+  if (!data) {
+    ERROR_internal("KVUI_REG_register() was given no record");
+    return;
+  }
+  if (registry().registered)
+    return;
+  registry().data = *data;
+  registry().registered = true;
+}
+
+void KVUI_REG__reset_for_tests() { registry() = registry_s{}; }
+
+void KVUI_REG_rotate_view(const KVUI_REG_rotate_spec_s *spec, int begin) {
+  if (auto fn = service(&KVUI_REG_data_s::rotate_view, ASSERT_IS_INITIALIZED))
+    fn(spec, begin);
+}
+
+void KVUI_REG_pan_view(int zero, int begin) {
+  if (auto fn = service(&KVUI_REG_data_s::pan_view, ASSERT_IS_INITIALIZED))
+    fn(zero, begin);
+}
+
+void KVUI_REG_zoom_view(int zero, int begin) {
+  if (auto fn = service(&KVUI_REG_data_s::zoom_view, ASSERT_IS_INITIALIZED))
+    fn(zero, begin);
+}
+
+int KVUI_REG_select_layers(const char *title, const char *cue, int flags, std::uint8_t *layers) {
+  auto fn = service(&KVUI_REG_data_s::select_layers, ASSERT_IS_INITIALIZED);
+  return fn ? fn(title, cue, flags, layers) : 0;
+}
+
+int KVUI_REG_end_macro_run(int status) {
+  auto fn = service(&KVUI_REG_data_s::end_macro_run, ASSERT_IS_INITIALIZED);
+  return fn ? fn(status) : 0;
+}
+
+void KVUI_REG_task_environment_changed() {
+  if (auto fn = service(&KVUI_REG_data_s::task_environment_changed, ASSERT_IS_INITIALIZED))
+    fn();
+}
+
+void KVUI_REG_regenerate_objects(KVUI_REG_regen_context_s *context, int count,
+                                 const unsigned *tags) {
+  if (auto fn = service(&KVUI_REG_data_s::regenerate_objects, ASSERT_IS_INITIALIZED))
+    fn(context, count, tags);
+}
+
+void KVUI_REG_set_help_context(const char *topic) {
+  if (auto fn = service(&KVUI_REG_data_s::set_help_context, ASSERT_IS_INITIALIZED))
+    fn(topic);
+}
+
+void KVUI_REG_set_application_help(const char *topic) {
+  if (!registry().registered) {
+    // The application's help topic is set on every application entry; a
+    // checking run that gets here has no host and ends the session.
+    ERROR_internal(KVUI_REG_NEVER_REGISTERED);
+    if (ERROR_ask_checking_level() > 0)
+      SYS_quit(KVUI_REG_UNREGISTERED_QUIT_STATUS);
+    return;
+  }
+  if (auto fn = service(&KVUI_REG_data_s::set_application_help, ASSERT_IS_INITIALIZED))
+    fn(topic);
+}
+
+int KVUI_REG_reset_help_context() {
+  auto fn = service(&KVUI_REG_data_s::reset_help_context, ASSERT_IS_INITIALIZED);
+  return fn ? fn() : 0;
+}
+
+void KVUI_REG_change_window_focus(int device, int in) {
+  if (auto fn = service(&KVUI_REG_data_s::change_window_focus, ASSERT_IS_INITIALIZED))
+    fn(device, in);
+}
+
+KVUI_REG_pick_settings_s *KVUI_REG_ask_pick_settings(int part) {
+  auto fn = service(&KVUI_REG_data_s::ask_pick_settings, ASSERT_IS_INITIALIZED);
+  return fn ? fn(part) : nullptr;
+}
+
+int KVUI_REG_ask_object_pick_distance() {
+  auto fn = service(&KVUI_REG_data_s::ask_object_pick_distance, ASSERT_IS_INITIALIZED);
+  return fn ? fn() : 0;
+}
+
+int KVUI_REG_set_popup_in_progress(int flag) {
+  auto fn = service(&KVUI_REG_data_s::set_popup_in_progress, ASSERT_IS_INITIALIZED);
+  return fn ? fn(flag) : 0;
+}
+
+int KVUI_REG_ask_default_rotate_type(void *view) {
+  auto fn = service(&KVUI_REG_data_s::ask_default_rotate_type, ASSERT_IS_INITIALIZED);
+  return fn ? fn(view) : 0;
+}
+
+void KVUI_REG_write_number_cell(KVUI_REG_sheet_t sheet, int row, int column, double value) {
+  if (auto fn = service(&KVUI_REG_data_s::write_number_cell, ASSERT_INITIALIZED))
+    fn(sheet, row, column, value);
+}
+
+#ifndef KVUI_EARLIER_RELEASE
+void KVUI_REG_write_text_cell(KVUI_REG_sheet_t sheet, int row, int column, const char *text) {
+  if (auto fn = service(&KVUI_REG_data_s::write_text_cell, ASSERT_INITIALIZED))
+    fn(sheet, row, column, text);
+}
+
+void KVUI_REG_set_sheet_title(KVUI_REG_sheet_t sheet, const char *title) {
+  if (auto fn = service(&KVUI_REG_data_s::set_sheet_title, ASSERT_INITIALIZED))
+    fn(sheet, title);
+}
+
+KVUI_REG_sheet_t KVUI_REG_open_spreadsheet(const char *name, int zero) {
+  auto fn = service(&KVUI_REG_data_s::open_spreadsheet, ASSERT_INITIALIZED);
+  return fn ? fn(name, zero) : nullptr;
+}
+
+void KVUI_REG_format_spreadsheet(KVUI_REG_sheet_t sheet, int a, int b, int c, std::int16_t d) {
+  if (auto fn = service(&KVUI_REG_data_s::format_spreadsheet, ASSERT_INITIALIZED))
+    fn(sheet, a, b, c, d);
+}
+
+void KVUI_REG_show_spreadsheet(KVUI_REG_sheet_t sheet) {
+  if (auto fn = service(&KVUI_REG_data_s::show_spreadsheet, ASSERT_INITIALIZED))
+    fn(sheet);
+}
+
+void KVUI_REG_close_spreadsheet(KVUI_REG_sheet_t sheet) {
+  if (auto fn = service(&KVUI_REG_data_s::close_spreadsheet, ASSERT_INITIALIZED))
+    fn(sheet);
+}
+
+int KVUI_REG_play_action_event(int recorded_id, int four) {
+  auto fn = service(&KVUI_REG_data_s::play_action_event, ASSERT_INITIALIZED);
+  return fn ? fn(recorded_id, four) : 0;
+}
+#endif

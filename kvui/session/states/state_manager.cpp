@@ -1,0 +1,315 @@
+// The session's state manager: the value of every named state, and per
+// state the buttons whose expressions name it, so that a change
+// re-evaluates exactly those buttons. Only the quick-access-off state, a
+// reset and an update walk every registered button.
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "basesvc/error.h"
+#include "kvui/base/reports.h"
+#include "kvui/session/states/state_manager_internal.h"
+
+using kvui::sm::passes;
+using kvui::sm::state_row;
+using kvui::sm::valid_state;
+
+SM_state_manager_s::SM_state_manager_s(MB_menubar_data_s *for_menubar, int count)
+    : menubar(for_menubar), num_states(count), states(static_cast<std::size_t>(count)) {
+  for (int number = 1; number <= count; ++number)
+    state(number).on = (state_row(number).flags & KVSTATE_FLAG_INITIALLY_ON) != 0;
+}
+
+namespace {
+
+constexpr char LISTING_RULE[] = "--------------------------\n";
+
+struct session_s {
+  std::unique_ptr<SM_state_manager_s> manager;
+  // Requests to switch quick access off that are not matched yet.
+  int quick_access_off_requests = 0;
+  long button_updates = 0;
+};
+session_s g_session;
+
+SM_state_manager_s *hooked() { return MB_ask_state_manager(); }
+
+void update_sensitivity(SM_state_manager_s &manager, int button_id) {
+  const MB_button_attributes_s *attributes = MB_ask_button_attributes(manager.menubar, button_id);
+  int *word = MB_ask_button_state_data(manager.menubar, button_id);
+  if (attributes == nullptr || word == nullptr)
+    return; // the menubar no longer knows it
+  ++g_session.button_updates;
+  if (!MB_is_button_available(manager.menubar, button_id)) {
+    *word = SM_BUTTON_NOT_AVAILABLE;
+    return;
+  }
+  const bool sensitive = passes(manager, attributes->sensitivity_states);
+  MB_set_sensitivity(manager.menubar, button_id, sensitive);
+  *word = sensitive ? SM_BUTTON_SENSITIVE : SM_BUTTON_INSENSITIVE;
+}
+
+bool action_available(const MB_button_attributes_s &attributes) {
+  const MB_action_s *action = MB_ask_action_by_name(attributes.action_name, attributes.action_kind);
+  return action != nullptr && action->has_widget && action->available;
+}
+
+void update_visibility(SM_state_manager_s &manager, const MB_button_attributes_s &attributes) {
+  if (attributes.visibility_states == nullptr)
+    return;
+  MB_menubar_data_s *menubar = manager.menubar;
+  const int id = attributes.button_id;
+  const bool hidden = !MB__ask_button_shown(menubar, id);
+  if (passes(manager, attributes.visibility_states)) {
+    if (!attributes.hide_by_availability) {
+      if (hidden) {
+        if (attributes.show_with_availability)
+          MB_show_and_set_available(menubar, id);
+        else
+          MB_show_button(menubar, id);
+      }
+    } else if (hidden || !action_available(attributes)) {
+      MB_set_button_availability(menubar, id, true, false);
+    }
+  } else {
+    if (!attributes.hide_by_availability) {
+      if (!hidden) {
+        if (attributes.show_with_availability)
+          MB_hide_and_set_unavailable(menubar, id);
+        else
+          MB_hide_button(menubar, id);
+      }
+    } else if (!hidden || action_available(attributes)) {
+      MB_set_button_availability(menubar, id, false, false);
+    }
+  }
+}
+
+void update_visibility(SM_state_manager_s &manager, int button_id) {
+  if (const MB_button_attributes_s *attributes =
+          MB_ask_button_attributes(manager.menubar, button_id))
+    update_visibility(manager, *attributes);
+}
+
+// Every registered button is in the sensitivity list of the
+// no-user-interface state.
+void update_all(SM_state_manager_s &manager) {
+  const std::vector<int> &all = manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    update_sensitivity(manager, all[i]);
+    update_visibility(manager, all[i]);
+  }
+}
+
+void update_listed(SM_state_manager_s &manager, int state) {
+  const SM_state_manager_s::state_s &record = manager.state(state);
+  for (std::size_t i = 0; i < record.sensitivity_buttons.size(); ++i)
+    update_sensitivity(manager, record.sensitivity_buttons[i]);
+  for (std::size_t i = 0; i < record.visibility_buttons.size(); ++i)
+    update_visibility(manager, record.visibility_buttons[i]);
+}
+
+// The states an expression names, each once, without the no-user-interface
+// state (every registered button is listed under it anyway).
+std::vector<int> named_states(const int *expression) {
+  std::vector<int> states;
+  if (expression == nullptr)
+    return states;
+  for (const int *token = expression; *token != KVSTATE_NULL_STATE; ++token)
+    if (valid_state(*token) && *token != KVSTATE_NO_USER_INTERFACE &&
+        std::find(states.begin(), states.end(), *token) == states.end())
+      states.push_back(*token);
+  return states;
+}
+
+void register_button(SM_state_manager_s &manager, const MB_button_attributes_s &attributes) {
+  const int id = attributes.button_id;
+  for (int state : named_states(attributes.sensitivity_states))
+    manager.state(state).sensitivity_buttons.push_back(id);
+  for (int state : named_states(attributes.visibility_states))
+    manager.state(state).visibility_buttons.push_back(id);
+  manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons.push_back(id);
+  update_sensitivity(manager, id);
+  update_visibility(manager, attributes);
+}
+
+bool register_if_new(const MB_button_attributes_s *attributes, void *data, int *) {
+  auto &manager = *static_cast<SM_state_manager_s *>(data);
+  int *word = MB_ask_button_state_data(manager.menubar, attributes->button_id);
+  if (word != nullptr && *word == UNINITIALIZED)
+    register_button(manager, *attributes);
+  return false;
+}
+
+void forget(std::vector<int> &buttons, int button_id) { std::erase(buttons, button_id); }
+
+} // namespace
+
+void smUImanage(MB_menubar_data_s *menubar) {
+  if (menubar == nullptr)
+    return;
+  if (hooked() == nullptr) {
+    g_session.manager = std::make_unique<SM_state_manager_s>(menubar, KVSTATE_NUM_STATES);
+    MB_set_state_manager(menubar, g_session.manager.get());
+    if (kvui::checking())
+      ERROR_check(kvui::sm::state_name_order_check(), "state_name_order_check()");
+  }
+  MB_do_cycle_buttons(menubar, register_if_new, hooked());
+}
+
+void smUIunmanage() {
+  SM_state_manager_s *manager = hooked();
+  if (manager == nullptr)
+    return;
+  // A later manager registers these buttons again.
+  for (int id : manager->state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons)
+    if (int *word = MB_ask_button_state_data(manager->menubar, id))
+      *word = UNINITIALIZED;
+  MB_set_state_manager(manager->menubar, nullptr);
+  g_session.manager.reset();
+}
+
+bool smUIinState(MB_menubar_data_s *, int state) {
+  const SM_state_manager_s *manager = hooked();
+  return manager != nullptr &&
+         ERROR_check(valid_state(state), "state >= 1 && state <= KVSTATE_NUM_STATES") &&
+         manager->state(state).on;
+}
+
+bool smUIsetState(MB_menubar_data_s *, int state, bool on) {
+  kvui::sm::notify_user_tools_state_changed();
+  SM_state_manager_s *manager = hooked();
+  if (manager == nullptr ||
+      !ERROR_check(valid_state(state), "state >= 1 && state <= KVSTATE_NUM_STATES"))
+    return false;
+  bool &flag = manager->state(state).on;
+  const bool previous = flag;
+  if (state == KVSTATE_QUICK_ACCESS_OFF) {
+    // Quick access comes back only when every request to switch it off has
+    // been matched.
+    if (on) {
+      ++g_session.quick_access_off_requests;
+    } else {
+      g_session.quick_access_off_requests = std::max(0, g_session.quick_access_off_requests - 1);
+      if (g_session.quick_access_off_requests > 0)
+        return previous;
+    }
+  }
+  if (previous == on)
+    return previous;
+  flag = on;
+  if (state == KVSTATE_RECORDING)
+    kvui::sm::tell_command_model_recording(on);
+  if (state == KVSTATE_QUICK_ACCESS_OFF) {
+    update_all(*manager);
+    return previous;
+  }
+  update_listed(*manager, state);
+  // The special states count as on while the extra-special one is, so the
+  // buttons naming them follow it too.
+  if (state == KVSTATE_IN_EXTRA_SPECIAL) {
+    update_listed(*manager, KVSTATE_IN_SPECIAL);
+    update_listed(*manager, KVSTATE_SPECIAL_OFF);
+  }
+  return previous;
+}
+
+bool smUIenterState(MB_menubar_data_s *menubar, int state) {
+  kvui::sm::rearm_state_monitor();
+  return smUIsetState(menubar, state, true);
+}
+
+bool smUIexitState(MB_menubar_data_s *menubar, int state) {
+  kvui::sm::rearm_state_monitor();
+  return smUIsetState(menubar, state, false);
+}
+
+void STATE_register_invisible_button(const MB_button_attributes_s *attributes) {
+  SM_state_manager_s *manager = hooked();
+  if (manager == nullptr || attributes == nullptr)
+    return;
+  int *word = MB_ask_button_state_data(manager->menubar, attributes->button_id);
+  if (word == nullptr)
+    return;
+  // Registered twice, a button would be listed twice under its states.
+  if (!ERROR_check(*word == UNINITIALIZED, "buttonState == UNINITIALIZED"))
+    return;
+  register_button(*manager, *attributes);
+}
+
+void STATE_unregister_button(MB_menubar_data_s *, int button_id, const int *expression) {
+  SM_state_manager_s *manager = hooked();
+  if (manager == nullptr)
+    return;
+  for (int state : named_states(expression))
+    forget(manager->state(state).sensitivity_buttons, button_id);
+  forget(manager->state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons, button_id);
+  // Its visibility lists go too, or a later registration would list it twice.
+  if (const MB_button_attributes_s *attributes =
+          MB_ask_button_attributes(manager->menubar, button_id))
+    for (int state : named_states(attributes->visibility_states))
+      forget(manager->state(state).visibility_buttons, button_id);
+  if (int *word = MB_ask_button_state_data(manager->menubar, button_id))
+    *word = UNINITIALIZED;
+}
+
+void smUInotifyAvailable(MB_menubar_data_s *, int button_id, bool available) {
+  SM_state_manager_s *manager = hooked();
+  if (manager == nullptr)
+    return;
+  const int *word = MB_ask_button_state_data(manager->menubar, button_id);
+  if (word == nullptr || *word == UNINITIALIZED)
+    return;
+  if (available)
+    update_sensitivity(*manager, button_id);
+  else
+    MB_set_sensitivity(manager->menubar, button_id, false);
+}
+
+void STATE_update_button_vis_state(const MB_button_attributes_s *attributes) {
+  SM_state_manager_s *manager = hooked();
+  if (manager != nullptr && attributes != nullptr)
+    update_visibility(*manager, *attributes);
+}
+
+void smUIreset(MB_menubar_data_s *) {
+  SM_state_manager_s *manager = hooked();
+  if (manager == nullptr)
+    return;
+  for (int number = 1; number <= manager->num_states; ++number) {
+    const unsigned flags = state_row(number).flags;
+    if ((flags & KVSTATE_FLAG_KEPT_ON_RESET) == 0)
+      manager->state(number).on = (flags & KVSTATE_FLAG_INITIALLY_ON) != 0;
+  }
+  update_all(*manager);
+}
+
+void smUIupdate(MB_menubar_data_s *) {
+  if (SM_state_manager_s *manager = hooked())
+    update_all(*manager);
+}
+
+MB_cb_status_t smUIlistStates(int, void *, MB_callback_info_t *) {
+  const auto both = [](const std::string &line) {
+    std::fputs(line.c_str(), stdout);
+    ERROR_lprintf("%s", line.c_str());
+  };
+  both(LISTING_RULE);
+  for (int number = 1; number <= KVSTATE_NUM_STATES; ++number)
+    both(kvui::format("  State <%s> is %s\n", smUIstateName(number),
+                      smUIinState(nullptr, number) ? "on" : "off"));
+  both(LISTING_RULE);
+  std::fflush(stdout);
+  kvui::sm::open_state_monitor();
+  return MB_CB_CONTINUE;
+}
+
+void SM_UI__reset_for_tests() {
+  smUIunmanage();
+  g_session = session_s{};
+  kvui::sm::forget_quick_access_setting();
+  smUImanage(MB_ask_main_menubar());
+}
+
+long SM_UI__button_updates_for_tests() { return g_session.button_updates; }

@@ -1,0 +1,51 @@
+// The component types the toolkit registers at start-up, in the order that
+// fixes their type values: MT_PREVIEW, then MT_FILENAME.
+// Still waiting for:
+//   - the preview component and the file-name component themselves: until
+//     they exist their types are registered with methods that make no
+//     object, so an item of either type is refused with a clear error.
+#include "basesvc/error.h"
+#include <kvui/component.h>
+#include "kvui/toolkit/startup/mt_init_internal.h"
+#include <kvui/mt.h>
+
+#if !defined(KVUI_EARLIER_RELEASE)
+namespace kvui::mt_init {
+namespace {
+
+constexpr const char *MSG_NOT_AVAILABLE = "The built-in component types cannot be created yet\n";
+
+MT_component_s *create_unavailable(void *) {
+  ERROR_lprintf("%s", MSG_NOT_AVAILABLE);
+  return nullptr;
+}
+void destroy_nothing(MT_component_s *) {}
+int no_items(MT_component_s *) { return 0; }
+void fill_nothing(MT_component_s *, MT_item_s *) {}
+
+void register_placeholder(const char *guid, const char *name) {
+  const MT_component_function_t methods[] = {
+      {MT_COMP_CREATE, MT_comp_fn(&create_unavailable)},
+      {MT_COMP_DESTROY, MT_comp_fn(&destroy_nothing)},
+      {MT_COMP_ASK_N_ITEMS, MT_comp_fn(&no_items)},
+      {MT_COMP_ASK_ITEMS, MT_comp_fn(&fill_nothing)},
+      {MT_COMP_END_OF_METHODS, nullptr}};
+  MT_register_component(guid, name, MT_NULL_ITEM, methods, nullptr);
+}
+
+} // namespace
+
+void register_builtin_component_types() {
+  register_placeholder(MT_PREVIEW_GUID, MT_PREVIEW_NAME);
+  register_placeholder(MT_FILENAME_GUID, MT_FILENAME_NAME);
+}
+
+void reset_component_types() { MT__reset_components_for_tests(); }
+
+} // namespace kvui::mt_init
+#else
+namespace kvui::mt_init {
+void register_builtin_component_types() {}
+void reset_component_types() {}
+} // namespace kvui::mt_init
+#endif

@@ -1,0 +1,373 @@
+// The headless item widgets: "DESCCreate" builds one widget object per
+// descriptor of a dialog; the other item tables work on these objects.
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+#include "headless_desc_internal.h"
+#include "winlayer/uip.h"
+
+namespace hl::desc {
+
+widget_store_s &store() {
+  static auto *widgets = new widget_store_s;
+  return *widgets;
+}
+
+bool is_text_type(int type) {
+  return type == KVUI_STRING || type == KVUI_KEY_STRING || type == KVUI_TEXT ||
+         type == KVUI_WIDE_TEXT || type == KVUI_MULTI_LINE_TEXT;
+}
+
+bool is_list_type(int type) {
+  return type == KVUI_LIST_SELECTION_BOX || type == KVUI_LIST_SINGLE_SELECT ||
+         type == KVUI_LIST_MULTIPLE_SELECT;
+}
+
+bool is_choice_type(int type) {
+  return type == KVUI_OPTION_MENU || type == KVUI_OPTION_TOGGLE || type == KVUI_RADIO ||
+         type == KVUI_TOOL_PALETTE || type == KVUI_BUTTON_LAYOUT || type == KVUI_PULL_DOWN;
+}
+
+bool shows_options(int type) {
+  return type != KVUI_REAL && type != KVUI_INTEGER && type != KVUI_SCALE &&
+         type != KVUI_BUTTON_LAYOUT && type != KVUI_BEGIN_TAB_CONTROL;
+}
+
+std::string text_of(const char *text) { return text ? text : ""; }
+
+namespace {
+
+std::vector<std::string> texts_of(char *const *texts, int count) {
+  std::vector<std::string> out;
+  for (int i = 0; texts != nullptr && i < count; ++i)
+    out.push_back(text_of(texts[i]));
+  return out;
+}
+
+constexpr int MAX_DECIMALS = 15;
+
+} // namespace
+
+std::vector<std::string> option_items(const KVUI_descriptor_s &desc) {
+  if (desc.type == KVUI_BUTTON_LAYOUT)
+    return texts_of(desc.options.button_layout.labels, desc.options.button_layout.num_options);
+  if (!shows_options(desc.type))
+    return {};
+  const KVUI_other_options_s &other = desc.options.other;
+  if (other.labels == nullptr && other.use_pixmaps)
+    return texts_of(other.pixmaps, other.numOptions);
+  return texts_of(other.labels, other.numOptions);
+}
+
+// Without decimals of its own an item shows the value as it is, so that
+// reading the shown text back never changes the value.
+std::string format_real(double value, int decimals) {
+  char number[64];
+  if (decimals > 0)
+    std::snprintf(number, sizeof number, "%.*f", std::min(decimals, MAX_DECIMALS), value);
+  else
+    std::snprintf(number, sizeof number, "%.15g", value);
+  return number;
+}
+
+std::string value_of(const KVUI_descriptor_s &desc) {
+  if (desc.data == nullptr)
+    return {};
+  switch (desc.type) {
+  case KVUI_INTEGER:
+  case KVUI_TOGGLE:
+    return std::to_string(*static_cast<const int *>(desc.data));
+  case KVUI_REAL:
+    return format_real(*static_cast<const double *>(desc.data), desc.options.spin.decimals);
+  case KVUI_SCALE:
+    return desc.options.scale.is_real
+               ? format_real(*static_cast<const double *>(desc.data), desc.options.scale.decimals)
+               : std::to_string(*static_cast<const int *>(desc.data));
+  case KVUI_STRING:
+  case KVUI_KEY_STRING:
+    return text_of(static_cast<const char *>(desc.data));
+  default:
+    return {};
+  }
+}
+
+int choice_of(const KVUI_descriptor_s &desc) {
+  if (!is_choice_type(desc.type))
+    return -1;
+  if (desc.type != KVUI_BUTTON_LAYOUT && desc.options.other.choice != nullptr)
+    return *desc.options.other.choice;
+  return desc.data ? *static_cast<const int *>(desc.data) : -1;
+}
+
+int text_capacity(const KVUI_descriptor_s &desc) {
+  constexpr int DEFAULT_LENGTH = 132;
+  constexpr int LONGEST = 1024;
+  if (desc.type == KVUI_TEXT)
+    return desc.span >= 1 && desc.span < DEFAULT_LENGTH ? desc.span : DEFAULT_LENGTH;
+  int length = desc.span > 0 ? desc.span : DEFAULT_LENGTH;
+  length = std::max(length, desc.max_string_len);
+  return std::min(length, LONGEST);
+}
+
+HL_desc_widget_s *widget_of(const KVUI_descriptor_s *desc) {
+  if (desc == nullptr)
+    return nullptr;
+  HL_desc_widget_s *widget = HL_desc_find_widget(desc->widget);
+  return widget != nullptr && widget->descriptor == desc ? widget : nullptr;
+}
+
+void *find_entry(const char *name) {
+  static std::map<std::string, void *> found;
+  static std::set<std::string> reported;
+  auto known = found.find(name);
+  if (known != found.end() && known->second != nullptr)
+    return known->second;
+  void *address = dlsym(RTLD_DEFAULT, name);
+  found[name] = address;
+  if (address == nullptr && reported.insert(name).second)
+    ERROR_lprintf(ENTRY_MISSING, name);
+  return address;
+}
+
+KVUI_descriptor_s *resolve_item(DLG_cb_data_s *cb_data, int item) {
+  if (cb_data == nullptr || cb_data->type != DLG_DIALOG_DATA)
+    return nullptr;
+  if (item < 0)
+    return cb_data->descriptor;
+  using ask_header_fn_t = KVUI_dialog_header_s *(*)(const DLG_cb_data_s *);
+  auto ask_header = entry<ask_header_fn_t>("DLG_ask_cb_data_header");
+  KVUI_dialog_header_s *header = ask_header ? ask_header(cb_data) : nullptr;
+  if (header == nullptr || header->descriptors == nullptr)
+    return nullptr;
+  // Inside a component the numbers count within the component.
+  const std::uint32_t component =
+      cb_data->descriptor ? static_cast<std::uint32_t>(cb_data->descriptor->mt_index) & 0xFFFF0000u
+                          : 0u;
+  const auto wanted = static_cast<std::int32_t>(component | (static_cast<std::uint32_t>(item) & 0xFFFFu));
+  for (int i = 0; i < header->nextAvailable; ++i)
+    if (header->descriptors[i].mt_index == wanted)
+      return &header->descriptors[i];
+  return nullptr;
+}
+
+namespace {
+
+constexpr const char *ASK_DESCRIPTORS = "DESC__ask_dialog_descriptors";
+using ask_descriptors_fn_t = decltype(&DESC__ask_dialog_descriptors);
+
+// Where the layer keeps the native data of an item, null for other items.
+void **native_slot(KVUI_descriptor_s &desc) {
+  if (desc.parms == nullptr)
+    return nullptr;
+  switch (desc.type) {
+  case KVUI_OPTION_MENU:
+  case KVUI_COMBO_BOX:
+  case KVUI_OPTION_TOGGLE:
+    return &static_cast<DESC_list_parms_s *>(desc.parms)->native_list_data;
+  case KVUI_BEGIN_GROUP:
+    return &static_cast<DESC_group_parms_s *>(desc.parms)->native_data;
+  default:
+    return nullptr;
+  }
+}
+
+void fill_widget(HL_desc_widget_s &widget, const KVUI_descriptor_s &desc,
+                 TILE_dialog_index_t tile_dialog) {
+  widget.descriptor = &desc;
+  widget.type = desc.type;
+  widget.dialog = desc.dialog;
+  widget.tile_dialog = tile_dialog;
+  widget.mt_index = desc.mt_index;
+  widget.sequence = store().next_sequence++;
+  widget.label = text_of(desc.name);
+  widget.pixmap = text_of(desc.pixmap);
+  widget.value = value_of(desc);
+  widget.choice = choice_of(desc);
+  widget.sensitive = desc.sens != 0;
+  widget.visible = desc.vis != 0;
+  widget.items = option_items(desc);
+  widget.option_insensitive.assign(widget.items.size(), false);
+  widget.option_hidden.assign(widget.items.size(), false);
+  widget.selected.clear();
+  if (is_list_type(desc.type) && desc.data != nullptr) {
+    const int row = *static_cast<const int *>(desc.data);
+    if (row >= 0 && row < static_cast<int>(widget.items.size()))
+      widget.selected.push_back(row);
+  }
+  widget.top_row = widget.items.empty() ? 0 : 1;
+  widget.cursor = static_cast<int>(widget.value.size());
+  if (desc.type == KVUI_REAL || desc.type == KVUI_INTEGER) {
+    const UICOM_spin_options_t &spin = desc.options.spin;
+    widget.spin_visible = spin.spin_shown != 0;
+    widget.minimum = spin.minimum;
+    widget.maximum = spin.maximum;
+    widget.increment = spin.increment;
+    widget.decimals = spin.decimals;
+    widget.wrap = spin.wrap != 0;
+  } else if (desc.type == KVUI_SCALE) {
+    const UICOM_scale_options_t &scale = desc.options.scale;
+    widget.minimum = scale.minimum;
+    widget.maximum = scale.maximum;
+    widget.decimals = scale.decimals;
+    widget.min_label = text_of(scale.min_label);
+    widget.max_label = text_of(scale.max_label);
+  } else if (desc.type == KVUI_BEGIN_TAB_CONTROL) {
+    widget.active_page = desc.options.tab_control.num_pages > 0 ? 0 : -1;
+  } else if (desc.type == KVUI_OPTION_TOGGLE && desc.parms != nullptr) {
+    const auto *parms = static_cast<const DESC_list_parms_s *>(desc.parms);
+    widget.words[0] = parms->words[0];
+    widget.words[1] = parms->words[1];
+  }
+  widget.handles.assign(1, &widget);
+}
+
+void create_native_data(KVUI_descriptor_s &desc, const HL_desc_widget_s &widget) {
+  void **slot = native_slot(desc);
+  if (slot == nullptr)
+    return;
+  widget_store_s &all = store();
+  auto found = all.native_data.find(*slot);
+  if (*slot == nullptr || found == all.native_data.end()) {
+    auto data = std::make_unique<native_list_s>();
+    *slot = data.get();
+    found = all.native_data.emplace(data.get(), std::move(data)).first;
+  }
+  found->second->items = widget.items;
+}
+
+void create_dialog_descriptors(int dialog, TILE_dialog_index_t tile_dialog, bool, bool) {
+  auto ask = entry<ask_descriptors_fn_t>(ASK_DESCRIPTORS);
+  KVUI_descriptor_s *descs = nullptr;
+  int count = 0;
+  if (ask == nullptr || !ask(dialog, &descs, &count))
+    return;
+  widget_store_s &all = store();
+  for (int i = 0; i < count; ++i) {
+    KVUI_descriptor_s &desc = descs[i];
+    if (desc.type == KVUI_NULL_DESCRIPTOR)
+      continue;
+    // A rebuilt dialog keeps its widgets; they are brought up to date.
+    auto found = all.widgets.find(desc.widget);
+    if (desc.widget == nullptr || found == all.widgets.end() ||
+        found->second->descriptor != &desc) {
+      auto widget = std::make_unique<HL_desc_widget_s>();
+      desc.widget = widget.get();
+      found = all.widgets.emplace(widget.get(), std::move(widget)).first;
+    }
+    fill_widget(*found->second, desc, tile_dialog);
+    create_native_data(desc, *found->second);
+  }
+}
+
+// The headless layer lays out no dialog class by itself.
+bool is_configure_self(KVUI_DIALOG_CLASS) { return false; }
+
+// Nothing is kept for a later reconfiguration.
+void set_reconfigure_data() {}
+
+DESC_create_table_s create_table{
+    create_dialog_descriptors, // 0
+    is_configure_self,         // 1
+    set_reconfigure_data,      // 2
+};
+
+DESC_util_table_s util_table = make_util_table();
+
+static_assert(sizeof(DESC_util_table_s) == DESC_UTIL_NUM_SLOTS * sizeof(void (*)()),
+              "one member per slot");
+static_assert(sizeof(DESC_method_table_s) == DESC_METHOD_NUM_SLOTS * sizeof(void (*)()),
+              "one member per slot");
+static_assert(sizeof(DESC_list_table_s) == DESC_LIST_NUM_SLOTS * sizeof(void (*)()),
+              "one member per slot");
+
+} // namespace
+
+void free_native_parms(KVUI_descriptor_s *desc) {
+  if (desc == nullptr)
+    return;
+  void **slot = native_slot(*desc);
+  if (slot == nullptr || *slot == nullptr)
+    return;
+  store().native_data.erase(*slot);
+  *slot = nullptr;
+}
+
+} // namespace hl::desc
+
+using namespace hl::desc;
+
+void HL_install_desc() {
+  UIP_register_interface(DESC_CREATE_TABLE, &create_table);
+  UIP_register_interface(DESC_UTIL_TABLE, &util_table);
+  UIP_register_interface(DESC_METHOD_TABLE, const_cast<DESC_method_table_s *>(&method_table));
+  UIP_register_interface(DESC_LIST_TABLE, const_cast<DESC_list_table_s *>(&list_table));
+  ERROR_register_message(HL_ERR_NO_SUCH_ITEM, "The user's item is not in the dialog on top");
+  ERROR_register_message(HL_ERR_ITEM_REFUSES, "The item does not take what the user gives it");
+  register_user_commands();
+}
+
+void HL_reset_desc() {
+  widget_store_s &all = store();
+  all.widgets.clear();
+  all.native_data.clear();
+  all.bells = 0;
+  all.clipboard.clear();
+  all.validation = true;
+  HL_install_desc();
+}
+
+HL_desc_widget_s *HL_desc_find_widget(const void *widget) {
+  auto found = store().widgets.find(widget);
+  return found == store().widgets.end() ? nullptr : found->second.get();
+}
+
+std::size_t HL_desc_widget_count() { return store().widgets.size(); }
+
+std::vector<void *> HL_desc_dialog_widgets(int dialog) {
+  auto ask = entry<ask_descriptors_fn_t>(ASK_DESCRIPTORS);
+  KVUI_descriptor_s *descs = nullptr;
+  int count = 0;
+  std::vector<void *> handles;
+  if (ask == nullptr || !ask(dialog, &descs, &count))
+    return handles;
+  for (int i = 0; i < count; ++i)
+    if (HL_desc_find_widget(descs[i].widget) != nullptr)
+      handles.push_back(descs[i].widget);
+  return handles;
+}
+
+std::string HL_desc_ask_label(const void *widget) {
+  const HL_desc_widget_s *found = HL_desc_find_widget(widget);
+  return found ? found->label : std::string{};
+}
+
+std::string HL_desc_ask_value(const void *widget) {
+  const HL_desc_widget_s *found = HL_desc_find_widget(widget);
+  return found ? found->value : std::string{};
+}
+
+bool HL_desc_ask_sens(const void *widget) {
+  const HL_desc_widget_s *found = HL_desc_find_widget(widget);
+  return found != nullptr && found->sensitive;
+}
+
+bool HL_desc_ask_vis(const void *widget) {
+  const HL_desc_widget_s *found = HL_desc_find_widget(widget);
+  return found != nullptr && found->visible;
+}
+
+std::vector<std::string> HL_desc_ask_items(const void *widget) {
+  const HL_desc_widget_s *found = HL_desc_find_widget(widget);
+  return found ? found->items : std::vector<std::string>{};
+}
+
+void HL_desc_destroy_tile_widgets(TILE_dialog_index_t tile_dialog) {
+  auto &widgets = store().widgets;
+  for (auto it = widgets.begin(); it != widgets.end();)
+    it = it->second->tile_dialog == tile_dialog ? widgets.erase(it) : std::next(it);
+}
+
+std::size_t HL_desc_native_data_count() { return store().native_data.size(); }
+
+int HL_desc_bell_count() { return store().bells; }

@@ -1,0 +1,77 @@
+// Pieces of the headless item widgets shared between their files.
+#pragma once
+#include <dlfcn.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basesvc/error.h"
+#include "winlayer/desc_tables.h"
+#include "headless/headless_desc.h"
+
+namespace hl::desc {
+
+// The native list data of an option menu, combo box, option toggle or group.
+struct native_list_s {
+  std::vector<std::string> items;
+};
+
+struct widget_store_s {
+  std::map<const void *, std::unique_ptr<HL_desc_widget_s>> widgets;
+  std::map<const void *, std::unique_ptr<native_list_s>> native_data;
+  unsigned long next_sequence = 1;
+  int bells = 0;
+  std::string clipboard;
+  bool validation = true; // typed input is checked before activation
+};
+widget_store_s &store();
+
+// ---- Item types ------------------------------------------------------------------
+bool is_text_type(int type);
+bool is_list_type(int type);
+// Items whose value is the choice of one of their options.
+bool is_choice_type(int type);
+bool shows_options(int type);
+
+// ---- What an item shows ---------------------------------------------------------
+std::string text_of(const char *text);
+std::vector<std::string> option_items(const KVUI_descriptor_s &desc);
+// The value the item shows from its application variable.
+std::string value_of(const KVUI_descriptor_s &desc);
+int choice_of(const KVUI_descriptor_s &desc);
+// A real value as an item shows it: with `decimals` digits after the point,
+// or exactly when the item has none.
+std::string format_real(double value, int decimals);
+// The longest text the application's variable of a text item takes.
+int text_capacity(const KVUI_descriptor_s &desc);
+
+// The live widget made for this descriptor, null when it has none.
+HL_desc_widget_s *widget_of(const KVUI_descriptor_s *desc);
+
+// ---- The library's entry points, found by name at first use -----------------------
+// A missing entry point is reported once in the system log; null is answered.
+void *find_entry(const char *name);
+template <typename Fn> Fn entry(const char *name) {
+  return reinterpret_cast<Fn>(find_entry(name));
+}
+// The item `item` of callback data (a toolkit item number; negative: the
+// data's own item), null when the data names no active dialog's item.
+KVUI_descriptor_s *resolve_item(DLG_cb_data_s *cb_data, int item);
+
+// Frees the native list data of an item ("DESCUtil" slot 74).
+void free_native_parms(KVUI_descriptor_s *desc);
+
+// ---- Tables ----------------------------------------------------------------------
+DESC_util_table_s make_util_table();
+extern const DESC_method_table_s method_table;
+extern const DESC_list_table_s list_table;
+void register_user_commands();
+
+// Texts.
+inline constexpr const char *ENTRY_MISSING =
+    "headless windowing layer: entry point %s of the user-interface library is not loaded; "
+    "it is not called";
+
+} // namespace hl::desc

@@ -1,0 +1,350 @@
+// The user's hands on dialog items: setting a value, choosing an option,
+// clicking. Each changes the widget as a user would and calls the library's
+// item callbacks as a toolkit does. Items are named by their label in the
+// dialog the user sees on top, or "#N" for toolkit item number N.
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "headless_desc_internal.h"
+#include "headless/headless.h"
+#include "headless/headless_dialogs.h"
+#include "headless/headless_tiles.h"
+
+namespace hl::desc {
+namespace {
+
+constexpr const char *NO_ITEM = "headless windowing layer: no item \"%s\" in the dialog on top";
+constexpr const char *REFUSED = "headless windowing layer: item \"%s\" %s";
+
+using item_cb_fn_t = void (*)(void *, KVUI_descriptor_s *, void *);
+
+[[noreturn]] void refuse(const std::string &item, const char *why) {
+  ERROR_lprintf(REFUSED, item.c_str(), why);
+  ERROR_raise(HL_ERR_ITEM_REFUSES);
+}
+
+void call(const char *name, KVUI_descriptor_s *desc) {
+  if (auto callback = entry<item_cb_fn_t>(name))
+    callback(desc->widget, desc, nullptr);
+}
+
+void value_changed(KVUI_descriptor_s *desc) { call("DESC_value_changed_cb", desc); }
+void activate(KVUI_descriptor_s *desc) { call("DESC_activate_cb", desc); }
+
+struct found_item_s {
+  KVUI_descriptor_s *desc;
+  HL_desc_widget_s *widget;
+};
+
+// The item the user names; the system's error when the dialog on top has
+// none of that name. A hidden or insensitive item takes nothing from the
+// user (a line in the system log, as a click on a greyed item does nothing):
+// the answer is then null.
+found_item_s reach(const std::string &item) {
+  HL_desc_widget_s *widget = HL_desc_find_widget(HL_desc_find_item(item));
+  if (widget == nullptr) {
+    ERROR_lprintf(NO_ITEM, item.c_str());
+    ERROR_raise(HL_ERR_NO_SUCH_ITEM);
+  }
+  if (!widget->visible || !widget->sensitive) {
+    ERROR_lprintf(REFUSED, item.c_str(), widget->visible ? "is insensitive" : "is not shown");
+    return {nullptr, nullptr};
+  }
+  return {const_cast<KVUI_descriptor_s *>(widget->descriptor), widget};
+}
+
+bool parse_number(const std::string &text, double *value) {
+  char *end = nullptr;
+  errno = 0;
+  *value = std::strtod(text.c_str(), &end);
+  return end != text.c_str() && *end == '\0' && errno == 0;
+}
+
+bool parse_switch(const std::string &text, bool *on) {
+  if (text == "1" || text == "on" || text == "true" || text == "yes")
+    *on = true;
+  else if (text == "0" || text == "off" || text == "false" || text == "no")
+    *on = false;
+  else
+    return false;
+  return true;
+}
+
+int option_index(const HL_desc_widget_s &w, const std::string &option) {
+  const auto found = std::find(w.items.begin(), w.items.end(), option);
+  return found == w.items.end() ? -1 : static_cast<int>(found - w.items.begin());
+}
+
+std::vector<std::string> split_lines(const std::string &text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (;;) {
+    const auto end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos)
+      return lines;
+    start = end + 1;
+  }
+}
+
+void set_item(const std::string &item, const std::string &value) {
+  const found_item_s found = reach(item);
+  if (found.widget == nullptr)
+    return;
+  HL_desc_widget_s &w = *found.widget;
+  KVUI_descriptor_s *desc = found.desc;
+  switch (w.type) {
+  case KVUI_TOGGLE: {
+    bool on = false;
+    if (!parse_switch(value, &on))
+      refuse(item, "takes on or off");
+    const std::string shown = on ? "1" : "0";
+    if (w.value == shown)
+      return;
+    w.value = shown;
+    value_changed(desc);
+    return;
+  }
+  case KVUI_SCALE: {
+    double number = 0.0;
+    if (!parse_number(value, &number))
+      refuse(item, "takes a number");
+    if (w.maximum > w.minimum)
+      number = std::clamp(number, w.minimum, w.maximum);
+    w.value = desc->options.scale.is_real ? format_real(number, w.decimals)
+                                          : std::to_string(static_cast<long long>(number));
+    if (auto changed = entry<item_cb_fn_t>("DESC_scale_value_changed_cb"))
+      changed(desc->widget, desc, nullptr);
+    return;
+  }
+  case KVUI_MULTI_LINE_TEXT:
+    if (!w.editable || w.read_only)
+      refuse(item, "is read-only");
+    w.value = value;
+    w.lines = split_lines(value);
+    value_changed(desc);
+    return;
+  default:
+    break;
+  }
+  if (!is_text_type(w.type) && w.type != KVUI_INTEGER && w.type != KVUI_REAL &&
+      w.type != KVUI_COMBO_BOX)
+    refuse(item, "takes no typed value");
+  if (!w.editable || w.read_only)
+    refuse(item, "is read-only");
+  // The user replaces the text and presses Enter; a text field takes no
+  // more characters than the item holds.
+  w.value = value;
+  if (is_text_type(w.type))
+    w.value.resize(std::min(w.value.size(), static_cast<std::size_t>(text_capacity(*desc))));
+  w.cursor = static_cast<int>(w.value.size());
+  w.selection_start = w.selection_end = w.cursor;
+  value_changed(desc);
+  activate(desc);
+}
+
+void choose_item(const std::string &item, const std::string &option) {
+  const found_item_s found = reach(item);
+  if (found.widget == nullptr)
+    return;
+  HL_desc_widget_s &w = *found.widget;
+  KVUI_descriptor_s *desc = found.desc;
+  const int index = option_index(w, option);
+  if (index < 0)
+    refuse(item, ("has no option \"" + option + "\"").c_str());
+  if ((index < static_cast<int>(w.option_insensitive.size()) &&
+       w.option_insensitive[static_cast<std::size_t>(index)]) ||
+      (index < static_cast<int>(w.option_hidden.size()) &&
+       w.option_hidden[static_cast<std::size_t>(index)]))
+    refuse(item, ("cannot choose \"" + option + "\" now").c_str());
+  switch (w.type) {
+  case KVUI_OPTION_MENU:
+  case KVUI_OPTION_TOGGLE:
+  case KVUI_BUTTON_LAYOUT:
+  case KVUI_PULL_DOWN:
+    w.choice = index;
+    activate(desc);
+    return;
+  case KVUI_RADIO:
+  case KVUI_TOOL_PALETTE:
+    w.choice = index;
+    value_changed(desc);
+    return;
+  case KVUI_LIST_SELECTION_BOX:
+  case KVUI_LIST_SINGLE_SELECT:
+    w.selected.assign(1, index);
+    if (w.type == KVUI_LIST_SELECTION_BOX)
+      w.value = option;
+    value_changed(desc);
+    return;
+  case KVUI_LIST_MULTIPLE_SELECT: {
+    auto at = std::find(w.selected.begin(), w.selected.end(), index);
+    if (at == w.selected.end()) {
+      w.selected.push_back(index);
+      std::sort(w.selected.begin(), w.selected.end());
+    } else {
+      w.selected.erase(at);
+    }
+    value_changed(desc);
+    return;
+  }
+  case KVUI_COMBO_BOX:
+    w.value = option;
+    value_changed(desc);
+    activate(desc);
+    return;
+  default:
+    refuse(item, "has no options to choose from");
+  }
+}
+
+void click_item(const std::string &item) {
+  const found_item_s found = reach(item);
+  if (found.widget == nullptr)
+    return;
+  HL_desc_widget_s &w = *found.widget;
+  switch (w.type) {
+  case KVUI_ACTION_BUTTON:
+  case KVUI_PULL_DOWN:
+  case KVUI_MENU:
+    activate(found.desc);
+    return;
+  case KVUI_TOGGLE:
+    w.value = w.value == "1" ? "0" : "1";
+    value_changed(found.desc);
+    return;
+  default:
+    refuse(item, "cannot be clicked");
+  }
+}
+
+// "<item> = <value>" split at the first " = ".
+bool split_assignment(const std::string &arguments, std::string *item, std::string *value,
+                      std::string *error, const char *command) {
+  const auto equals = arguments.find('=');
+  if (equals == std::string::npos) {
+    *error = std::string(command) + " needs <item> = <value>";
+    return false;
+  }
+  auto trim = [](std::string text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+      return std::string{};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  };
+  *item = trim(arguments.substr(0, equals));
+  *value = trim(arguments.substr(equals + 1));
+  if (item->empty()) {
+    *error = std::string(command) + " needs an item before \"=\"";
+    return false;
+  }
+  return true;
+}
+
+bool set_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  std::string item, value;
+  if (!split_assignment(arguments, &item, &value, error, "set"))
+    return false;
+  *action = HL_action_s{"set " + arguments, [item, value] { set_item(item, value); }};
+  return true;
+}
+
+bool choose_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  std::string item, option;
+  if (!split_assignment(arguments, &item, &option, error, "choose"))
+    return false;
+  if (option.empty()) {
+    *error = "choose needs an option after \"=\"";
+    return false;
+  }
+  *action = HL_action_s{"choose " + arguments, [item, option] { choose_item(item, option); }};
+  return true;
+}
+
+bool click_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (arguments.empty()) {
+    *error = "click needs an item";
+    return false;
+  }
+  *action = HL_action_s{"click " + arguments, [arguments] { click_item(arguments); }};
+  return true;
+}
+
+bool tile_shown(TILE_dialog_index_t tile_dialog) {
+  HL_tile_dialog_state_s state;
+  return HL_ask_tile_dialog(tile_dialog, &state) && state.shown;
+}
+
+} // namespace
+
+void register_user_commands() {
+  HL_register_script_command("set", set_command);
+  HL_register_script_command("choose", choose_command);
+  HL_register_script_command("click", click_command);
+}
+
+} // namespace hl::desc
+
+using namespace hl::desc;
+
+void HL_queue_set_item(const std::string &item, const std::string &value) {
+  HL_queue_call([item, value] { set_item(item, value); }, "set " + item + " = " + value);
+}
+
+void HL_queue_choose_item(const std::string &item, const std::string &option) {
+  HL_queue_call([item, option] { choose_item(item, option); }, "choose " + item + " = " + option);
+}
+
+void HL_queue_click_item(const std::string &item) {
+  HL_queue_call([item] { click_item(item); }, "click " + item);
+}
+
+// The dialog the layer shows on top; for items whose widgets were made
+// without a shown dialog, the newest dialog whose widgets stand in a shown
+// tile dialog, else the newest dialog that has live widgets.
+int HL_desc_top_dialog() {
+  if (const int on_top = HL_dialog_on_top(); on_top != DLG_NULL_DIALOG)
+    return on_top;
+  int shown_dialog = DLG_NULL_DIALOG;
+  int newest_dialog = DLG_NULL_DIALOG;
+  unsigned long shown_sequence = 0;
+  unsigned long newest_sequence = 0;
+  // Widgets of the dialog's current items only (a dialog index may have
+  // been reused since older widgets were made).
+  std::map<int, std::vector<void *>> live;
+  for (const auto &[handle, widget] : store().widgets) {
+    if (widget->dialog < 0)
+      continue;
+    auto found = live.find(widget->dialog);
+    if (found == live.end())
+      found = live.emplace(widget->dialog, HL_desc_dialog_widgets(widget->dialog)).first;
+    if (std::find(found->second.begin(), found->second.end(), handle) == found->second.end())
+      continue;
+    if (widget->sequence > newest_sequence) {
+      newest_sequence = widget->sequence;
+      newest_dialog = widget->dialog;
+    }
+    if (widget->sequence > shown_sequence && tile_shown(widget->tile_dialog)) {
+      shown_sequence = widget->sequence;
+      shown_dialog = widget->dialog;
+    }
+  }
+  return shown_dialog != DLG_NULL_DIALOG ? shown_dialog : newest_dialog;
+}
+
+void *HL_desc_find_item(const std::string &item) {
+  const int dialog = HL_desc_top_dialog();
+  if (dialog == DLG_NULL_DIALOG || item.empty())
+    return nullptr;
+  const bool by_number = item.size() > 1 && item[0] == '#' &&
+                         item.find_first_not_of("0123456789", 1) == std::string::npos &&
+                         item.size() <= 6;
+  const int number = by_number ? std::atoi(item.c_str() + 1) : -1;
+  for (void *handle : HL_desc_dialog_widgets(dialog)) {
+    const HL_desc_widget_s *widget = HL_desc_find_widget(handle);
+    if (by_number ? (widget->mt_index & 0xFFFF) == number : widget->label == item)
+      return handle;
+  }
+  return nullptr;
+}

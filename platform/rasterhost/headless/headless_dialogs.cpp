@@ -1,0 +1,425 @@
+// The headless "DLGDialog" table: a dialog's native side (its item widgets
+// and navigation buttons) without pixels, and the user's presses of the
+// navigation buttons.
+#include <dlfcn.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+
+#include "basesvc/error.h"
+#include "headless_internal.h"
+#include "headless_tiles_internal.h"
+#include "winlayer/uip.h"
+#include "winlayer/desc_tables.h"
+#include "winlayer/dlg_tables.h"
+#include "headless/headless_desc.h"
+#include "headless/headless_dialogs.h"
+
+namespace {
+
+namespace text {
+constexpr const char *ENTRY_MISSING =
+    "headless windowing layer: entry point %s of the user-interface library is not loaded";
+constexpr const char *NOTHING_ON_SCREEN =
+    "headless windowing layer: press %s: no dialog is on the screen";
+constexpr const char *NOT_PRESSABLE =
+    "headless windowing layer: press %s: the button of dialog %d is hidden or insensitive";
+constexpr const char *NOT_WAITING =
+    "headless windowing layer: press %s: dialog %d does not wait for the user";
+constexpr const char *PRESS_USAGE = "press needs one of OK, Apply, Back, Cancel";
+} // namespace text
+
+constexpr const char *BUTTON_NAMES[HL_NUM_NAV_BUTTONS] = {"OK", "Apply", "Back", "Cancel"};
+// Navigation responses a pressed button gives the dialog's loop.
+constexpr int BUTTON_RESPONSES[HL_NUM_NAV_BUTTONS] = {-2, 0, -4, -3};
+
+// The native side of one dialog.
+struct dialog_s {
+  HL_nav_button_s buttons[HL_NUM_NAV_BUTTONS];
+  bool has_nav_buttons = false;
+  // Shown by slot 8 (else only asked about before it was built).
+  bool built = false;
+  std::uint64_t shown_order = 0;
+  int runs_ended = 0;
+  int default_action_item = -1;
+  int default_action_type = -1;
+};
+
+struct store_s {
+  std::map<int, dialog_s> dialogs;
+  std::uint64_t shows = 0;
+  int nav_update_dialog = DLG_NULL_DIALOG;
+};
+store_s g_store;
+
+// ---- The library's entry points ----
+
+template <typename Fn> Fn entry(const char *name) {
+  static std::map<std::string, void *> found;
+  void *&address = found[name];
+  if (address == nullptr) {
+    address = dlsym(RTLD_DEFAULT, name);
+    if (address == nullptr)
+      ERROR_lprintf(text::ENTRY_MISSING, name);
+  }
+  return reinterpret_cast<Fn>(address);
+}
+
+// The active header of a dialog, null otherwise.
+KVUI_dialog_header_s *header_of(int dialog) {
+  auto ask = entry<decltype(&DLG_ask_cb_data_header)>("DLG_ask_cb_data_header");
+  if (ask == nullptr)
+    return nullptr;
+  const DLG_cb_data_s data{DLG_DIALOG_DATA, dialog, nullptr};
+  return ask(&data);
+}
+
+bool valid_button(int button) { return button >= 0 && button < HL_NUM_NAV_BUTTONS; }
+
+std::uint8_t mask_of(int button) { return static_cast<std::uint8_t>(1u << button); }
+
+void init_from_header(dialog_s &d, const KVUI_dialog_header_s &h) {
+  d.has_nav_buttons = h.has_nav_buttons != 0;
+  for (int b = 0; b < HL_NUM_NAV_BUTTONS; ++b) {
+    d.buttons[b].visible = (h.nav_vis & mask_of(b)) != 0;
+    d.buttons[b].sensitive = (h.nav_sens & mask_of(b)) != 0;
+  }
+}
+
+// The record the buttons are asked or set on. A dialog being built again
+// under the same index starts from its header.
+dialog_s *record_of(int dialog) {
+  KVUI_dialog_header_s *h = header_of(dialog);
+  auto found = g_store.dialogs.find(dialog);
+  if (found != g_store.dialogs.end() && !(found->second.built && h != nullptr && h->constructing))
+    return &found->second;
+  if (h == nullptr)
+    return nullptr;
+  dialog_s &d = g_store.dialogs[dialog];
+  d = dialog_s{};
+  init_from_header(d, *h);
+  return &d;
+}
+
+hl::tiles::dialog_s *tile_of(const KVUI_dialog_header_s *h) {
+  return h != nullptr ? hl::tiles::find(h->tile_dialog) : nullptr;
+}
+
+// ---- Slots ----
+
+void dialog_reason(int, int) {}
+
+int tile_callback(TILE_dialog_index_t, void *) { return 0; }
+
+bool is_nav_sens(int dialog, int button) {
+  const dialog_s *d = valid_button(button) ? record_of(dialog) : nullptr;
+  return d != nullptr && d->buttons[button].sensitive;
+}
+
+void set_nav_sens(int dialog, int button, bool on) {
+  if (dialog_s *d = valid_button(button) ? record_of(dialog) : nullptr)
+    d->buttons[button].sensitive = on;
+}
+
+bool is_nav_vis(int dialog, int button) {
+  const dialog_s *d = valid_button(button) ? record_of(dialog) : nullptr;
+  return d != nullptr && d->buttons[button].visible;
+}
+
+void set_nav_vis(int dialog, int button, bool on) {
+  if (dialog_s *d = valid_button(button) ? record_of(dialog) : nullptr)
+    d->buttons[button].visible = on;
+}
+
+// The buttons follow every change at once; the layer only notes whose
+// buttons are current.
+void do_nav_update(int dialog) { g_store.nav_update_dialog = dialog; }
+
+bool is_number(const std::string &value, bool integer) {
+  if (value.empty())
+    return true;
+  const char *begin = value.c_str();
+  char *end = nullptr;
+  errno = 0;
+  if (integer)
+    (void)std::strtol(begin, &end, 10);
+  else
+    (void)std::strtod(begin, &end);
+  return errno == 0 && end != begin && *end == '\0';
+}
+
+// Typed input is valid when every number field holds a number.
+bool validate_all_input_data(int dialog) {
+  for (void *handle : HL_desc_dialog_widgets(dialog)) {
+    const HL_desc_widget_s *widget = HL_desc_find_widget(handle);
+    if (widget == nullptr)
+      continue;
+    const bool integer = widget->type == KVUI_INTEGER;
+    const bool real = widget->type == KVUI_REAL || widget->type == KVUI_DBAR_REAL;
+    if ((integer || real) && !is_number(widget->value, integer))
+      return false;
+  }
+  return true;
+}
+
+void show_dialog(int dialog, bool) {
+  KVUI_dialog_header_s *h = header_of(dialog);
+  if (h == nullptr)
+    return;
+  // Buttons changed before the dialog was built keep their state; a
+  // dialog built before starts again from its header.
+  auto found = g_store.dialogs.find(dialog);
+  if (found == g_store.dialogs.end() || found->second.built) {
+    found = g_store.dialogs.insert_or_assign(dialog, dialog_s{}).first;
+    init_from_header(found->second, *h);
+  }
+  dialog_s &d = found->second;
+  d.built = true;
+  d.shown_order = ++g_store.shows;
+  if (auto *table = static_cast<DESC_create_table_s *>(UIP_query_interface(DESC_CREATE_TABLE));
+      table != nullptr && table->create_dialog_descriptors != nullptr)
+    table->create_dialog_descriptors(dialog, h->tile_dialog, false, false);
+  // The window shows the dialog's title unless the library gave it another.
+  hl::tiles::dialog_s *tile = tile_of(h);
+  if (tile != nullptr && tile->state.title.empty() && h->attributes.title != nullptr &&
+      !h->input_field && h->parent_kind != TILE_PARENT_KIND_PARENTED)
+    tile->state.title = h->attributes.title;
+}
+
+void set_default_action(DLG_cb_data_s *cb_data, int item, int type) {
+  if (cb_data == nullptr)
+    return;
+  if (dialog_s *d = record_of(cb_data->index)) {
+    d->default_action_item = item;
+    d->default_action_type = type;
+  }
+}
+
+void end_of_run(int dialog) {
+  auto found = g_store.dialogs.find(dialog);
+  if (found != g_store.dialogs.end())
+    ++found->second.runs_ended;
+}
+
+int ask_covered_gfx_areas(int) { return -1; }
+
+// Items keep no keyboard focus of their own here.
+DLG_cb_data_s *ask_text_with_focus(int *item) {
+  if (item != nullptr)
+    *item = -1;
+  return nullptr;
+}
+
+DLG_dialog_table_s g_table{
+    dialog_reason,           // 0
+    tile_callback,           // 1
+    is_nav_sens,             // 2
+    set_nav_sens,            // 3
+    is_nav_vis,              // 4
+    set_nav_vis,             // 5
+    do_nav_update,           // 6
+    validate_all_input_data, // 7
+    show_dialog,             // 8
+    set_default_action,      // 9
+    end_of_run,              // 10
+    ask_covered_gfx_areas,   // 11
+    ask_text_with_focus,     // 12
+};
+static_assert(sizeof(DLG_dialog_table_s) == DLG_DIALOG_NUM_SLOTS * sizeof(void (*)()),
+              "one member per slot");
+
+// ---- What the user sees ----
+
+bool on_screen(int dialog, const dialog_s &d) {
+  if (!d.built)
+    return false;
+  const KVUI_dialog_header_s *h = header_of(dialog);
+  const hl::tiles::dialog_s *tile = tile_of(h);
+  return tile != nullptr && (tile->state.managed & TILE_WIDGETS_WHOLE) != 0;
+}
+
+HL_nav_button_s shown_button(const dialog_s &d, int button) {
+  HL_nav_button_s shown = d.buttons[button];
+  shown.visible = shown.visible && d.has_nav_buttons;
+  return shown;
+}
+
+// ---- The user's press ----
+
+void press(int button) {
+  const char *name = BUTTON_NAMES[button];
+  const int dialog = HL_dialog_on_top();
+  if (dialog == DLG_NULL_DIALOG) {
+    ERROR_lprintf(text::NOTHING_ON_SCREEN, name);
+    return;
+  }
+  const HL_nav_button_s shown = HL_dialog_nav_button(dialog, button);
+  const hl::tiles::dialog_s *tile = tile_of(header_of(dialog));
+  const bool usable = tile != nullptr && (tile->state.sensitive & TILE_WIDGETS_WHOLE) &&
+                      (tile->state.sensitive & TILE_WIDGETS_UNDER_CHILD);
+  if (!shown.visible || !shown.sensitive || !usable) {
+    ERROR_lprintf(text::NOT_PRESSABLE, name, dialog);
+    return;
+  }
+  if (button == HL_NAV_APPLY) {
+    KVUI_dialog_header_s *h = header_of(dialog);
+    if (auto apply = entry<decltype(&DLG__dispatch_apply_cb)>("DLG__dispatch_apply_cb"))
+      apply(h->cb_data);
+    return;
+  }
+  EVT_loop_table_s *loop = hl::loop_table();
+  int *response = nullptr;
+  loop->ask_thread_info(nullptr, nullptr, &response);
+  if (response == nullptr || loop->ask_current_context_handle() != tile->state.handle) {
+    ERROR_lprintf(text::NOT_WAITING, name, dialog);
+    return;
+  }
+  response[0] = BUTTON_RESPONSES[button];
+  loop->set_return_value(1);
+}
+
+bool press_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  const int button = HL_nav_button_of(arguments);
+  if (button < 0) {
+    *error = text::PRESS_USAGE;
+    return false;
+  }
+  *action = HL_action_s{"press " + arguments, [button] { press(button); }};
+  return true;
+}
+
+} // namespace
+
+void HL_install_dialogs() {
+  UIP_register_interface(DLG_DIALOG_TABLE, &g_table);
+  HL_register_script_command("press", press_command);
+}
+
+void HL_reset_dialogs() {
+  g_store = store_s{};
+  HL_install_dialogs();
+}
+
+const char *HL_nav_button_name(int button) {
+  return valid_button(button) ? BUTTON_NAMES[button] : nullptr;
+}
+
+int HL_nav_button_of(const std::string &name) {
+  for (int b = 0; b < HL_NUM_NAV_BUTTONS; ++b)
+    if (name == BUTTON_NAMES[b])
+      return b;
+  return -1;
+}
+
+std::vector<int> HL_dialogs_on_screen() {
+  std::multimap<std::uint64_t, int> by_order;
+  for (const auto &[dialog, d] : g_store.dialogs)
+    if (on_screen(dialog, d))
+      by_order.emplace(d.shown_order, dialog);
+  std::vector<int> dialogs;
+  for (const auto &[order, dialog] : by_order)
+    dialogs.push_back(dialog);
+  return dialogs;
+}
+
+int HL_dialog_on_top() {
+  const std::vector<int> dialogs = HL_dialogs_on_screen();
+  return dialogs.empty() ? DLG_NULL_DIALOG : dialogs.back();
+}
+
+namespace {
+
+// The value as the user reads it: a toggle is on or off, an option item
+// shows its chosen option's label.
+std::string shown_value(const HL_desc_widget_s &widget) {
+  switch (widget.type) {
+  case KVUI_TOGGLE:
+    return widget.value.empty() ? widget.value : (widget.value == "0" ? "off" : "on");
+  case KVUI_OPTION_MENU:
+  case KVUI_RADIO:
+  case KVUI_TOOL_PALETTE:
+  case KVUI_OPTION_TOGGLE:
+    if (widget.choice >= 0 && static_cast<std::size_t>(widget.choice) < widget.items.size())
+      return widget.items[static_cast<std::size_t>(widget.choice)];
+    return widget.value;
+  default:
+    return widget.value;
+  }
+}
+
+} // namespace
+
+bool HL_ask_dialog_view(int dialog, HL_dialog_view_s *view) {
+  auto found = g_store.dialogs.find(dialog);
+  if (found == g_store.dialogs.end() || !found->second.built || view == nullptr)
+    return false;
+  const KVUI_dialog_header_s *h = header_of(dialog);
+  *view = HL_dialog_view_s{};
+  view->dialog = dialog;
+  if (const hl::tiles::dialog_s *tile = tile_of(h)) {
+    view->tile_dialog = tile->state.index;
+    view->title = tile->state.title;
+    view->sensitive = (tile->state.sensitive & TILE_WIDGETS_UNDER_CHILD) != 0;
+  }
+  for (void *handle : HL_desc_dialog_widgets(dialog)) {
+    const HL_desc_widget_s *widget = HL_desc_find_widget(handle);
+    if (widget != nullptr)
+      view->items.push_back(
+          {widget->type, widget->label, shown_value(*widget), widget->sensitive, widget->visible});
+  }
+  for (int b = 0; b < HL_NUM_NAV_BUTTONS; ++b)
+    view->buttons[b] = shown_button(found->second, b);
+  return true;
+}
+
+std::string HL_dialog_title(int dialog) {
+  HL_dialog_view_s view;
+  return HL_ask_dialog_view(dialog, &view) ? view.title : std::string{};
+}
+
+HL_nav_button_s HL_dialog_nav_button(int dialog, int button) {
+  auto found = g_store.dialogs.find(dialog);
+  if (found == g_store.dialogs.end() || !valid_button(button))
+    return {};
+  return shown_button(found->second, button);
+}
+
+std::string HL_dialog_text(int dialog) {
+  HL_dialog_view_s view;
+  if (!HL_ask_dialog_view(dialog, &view))
+    return {};
+  std::string out = "=== " + view.title + " ===\n";
+  for (const HL_dialog_item_s &item : view.items) {
+    if (!item.visible || item.type == KVUI_NULL_DESCRIPTOR)
+      continue;
+    std::string line = "  " + item.label;
+    if (!item.value.empty())
+      line += " = " + item.value;
+    if (!item.sensitive)
+      line += " (insensitive)";
+    out += line + "\n";
+  }
+  std::string buttons;
+  for (int b = 0; b < HL_NUM_NAV_BUTTONS; ++b) {
+    if (!view.buttons[b].visible)
+      continue;
+    const std::string name = BUTTON_NAMES[b];
+    buttons += view.buttons[b].sensitive ? "  [" + name + "]" : "  (" + name + ")";
+  }
+  if (!buttons.empty())
+    out += buttons + "\n";
+  return out;
+}
+
+int HL_dialog_runs_ended(int dialog) {
+  auto found = g_store.dialogs.find(dialog);
+  return found == g_store.dialogs.end() ? 0 : found->second.runs_ended;
+}
+
+void HL_queue_press(int button) {
+  if (!valid_button(button))
+    return;
+  HL_queue_call([button] { press(button); }, std::string("press ") + BUTTON_NAMES[button]);
+}

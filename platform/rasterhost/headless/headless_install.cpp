@@ -1,0 +1,37 @@
+// Installing the headless windowing layer and starting it afresh.
+#include "basesvc/error.h"
+#include "headless_internal.h"
+#include "winlayer/uip.h"
+#include "headless/headless_boxes.h"
+#include "winlayer/desc_steps_table.h"
+#include "headless/headless_desc.h"
+#include "headless/headless_dialogs.h"
+#include "headless/headless_tiles.h"
+#include "winlayer/mt_init_tables.h"
+
+void HL_install() {
+  UIP_register_interface(EVT_LOOP_TABLE, hl::loop_table());
+  UIP_register_interface(EVT_PROCS_TABLE, hl::procs_table());
+  ERROR_register_message(HL_ERR_SCRIPT_EXHAUSTED, hl::text::SCRIPT_EXHAUSTED);
+  ERROR_register_message(HL_ERR_IDLE_WORK_ENDLESS, hl::text::IDLE_WORK_ENDLESS);
+  ERROR_register_message(HL_ERR_BAD_SCRIPT, hl::text::BAD_SCRIPT);
+  HL_install_tiles();
+  HL_install_desc();
+  HL_install_desc_steps();
+  HL_install_dialogs();
+  HL_install_boxes();
+  HL_install_mt_init(); // completes the boxes' "MTInit" table
+}
+
+void HL_reset() {
+  hl::reset_loops();
+  hl::reset_timers();
+  hl::reset_actions();
+  HL_reset_desc();
+  HL_reset_desc_steps();
+  HL_reset_dialogs();
+  HL_reset_tiles();
+  HL_reset_boxes();
+  HL_reset_mt_init();
+  HL_install();
+}

@@ -1,0 +1,63 @@
+// Pieces of the headless windowing layer shared between its files.
+#pragma once
+#include <cstdint>
+
+#include "winlayer/evt_tables.h"
+#include "headless/headless.h"
+
+namespace hl {
+
+// ---- The library's entry points, found by name at first use ----
+// A missing entry point is reported once in the system log and not called;
+// the neutral result stands in for its answer.
+bool call_dispatch_event_cbs(EVT_callback_type_t type);
+// Next interval of the time-out, 0 when it has ended.
+unsigned call_dispatch_timeout(EVT_registered_timeout_s *timeout);
+// True when no work procedure is left.
+bool call_dispatch_workprocs();
+void call_dispatch_update_ui();
+
+// ---- Virtual clock and armed time-outs ("EVTProcs") ----
+EVT_procs_table_s *procs_table();
+// Fires the earliest time-out due by now (ties in arming order); false
+// when none is due.
+bool fire_due_timeout();
+// Moves the clock to now + ms, firing what falls due on the way, each at
+// its due time.
+void advance_clock(unsigned ms);
+// The library answered that no work procedure is left.
+void stop_workprocs();
+void reset_timers();
+
+// ---- Nested loops ("EVTLoop") ----
+EVT_loop_table_s *loop_table();
+void quit_all_loops();
+void reset_loops();
+
+// ---- The user's actions ----
+bool has_action();
+// Takes the next action and runs it as the user's event: before-dispatch
+// callbacks first (one answering true consumes it), then the action, then
+// one update-UI pass.
+void run_next_action();
+void reset_actions();
+
+// ---- Texts ----
+namespace text {
+inline constexpr const char *ENTRY_MISSING =
+    "headless windowing layer: entry point %s of the user-interface library is not loaded; "
+    "it is not called";
+inline constexpr const char *SCRIPT_EXHAUSTED =
+    "The user script has run out: an event loop waits for the user and no action is queued";
+inline constexpr const char *IDLE_WORK_ENDLESS =
+    "Idle work does not end: work procedures keep running and nothing else happens";
+inline constexpr const char *BAD_SCRIPT = "The user script has a bad line";
+inline constexpr const char *LOOP_FAILED = "headless windowing layer: %s (loop depth %d, context %d, clock %llu ms)";
+inline constexpr const char *NOT_IN_LOOP = "headless windowing layer: %s called outside any event loop";
+inline constexpr const char *MODAL_UNDERFLOW = "headless windowing layer: modal level decremented below 0";
+inline constexpr const char *TASK_UNDERFLOW =
+    "headless windowing layer: task environment left more often than entered";
+inline constexpr const char *SCRIPT_FILE_REJECTED = "headless windowing layer: script file %s rejected: %s";
+} // namespace text
+
+} // namespace hl

@@ -1,0 +1,25 @@
+// The headless "MTInit" table: the windowing layer's module start, its
+// windowing-system start and the working indicator the boxes keep.
+#include "headless_boxes_internal.h"
+#include "winlayer/uip.h"
+#include "winlayer/mt_init_tables.h"
+
+namespace {
+
+HL_mt_init_module_state_s g_state;
+
+void init_module() { ++g_state.module_starts; }
+void init_windowing_system() { ++g_state.windowing_system_starts; }
+
+// The window title belongs to the main window, which this layer does not
+// keep yet.
+MT_init_table_s g_table{init_module, nullptr, nullptr, nullptr, hl::boxes::working_indicator,
+                        init_windowing_system};
+
+} // namespace
+
+void HL_install_mt_init() { UIP_register_interface(MT_INIT_TABLE, &g_table); }
+
+void HL_reset_mt_init() { g_state = HL_mt_init_module_state_s{}; }
+
+HL_mt_init_module_state_s HL_ask_mt_init_module() { return g_state; }
