@@ -7,6 +7,7 @@
 
 #include <kvui/evt.h>
 #include "headless/headless.h"
+#include "session_reset.h"
 
 namespace {
 
@@ -15,8 +16,7 @@ unsigned repeat(void *) { return 1000; }
 bool quiet(void *) { return false; }
 
 void fresh_session() {
-  EVT__reset_for_tests();
-  HL_reset();
+  kvui_test_reset_session();
 }
 
 // Add one time-out, let it fall due and fire (it ends itself), with

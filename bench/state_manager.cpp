@@ -10,6 +10,7 @@
 #include "basesvc/error.h"
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>
+#include "session_reset.h"
 
 namespace {
 
@@ -31,10 +32,8 @@ struct menubar_s {
 // Every button names two states; about BUTTONS * 2 / STATE_SPAN (100)
 // buttons are listed under each state.
 void build_menubar(menubar_s &menubar) {
+  kvui_test_reset_session();
   ERROR_capture_log(true);
-  MB__reset_for_tests();
-  MB__reset_button_objects_for_tests();
-  SM_UI__reset_for_tests();
   menubar.expressions.resize(BUTTONS);
   menubar.names.resize(BUTTONS);
   for (int i = 0; i < BUTTONS; ++i) {

@@ -20,24 +20,9 @@ KVUI_EXPORT void AMX_status_bar_set_progress_pos(int position);
 KVUI_EXPORT void AMX__create_status_bar();
 KVUI_EXPORT bool AMX__status_bar_exists();
 
-// What the status bar shows (test support).
-struct AMX_status_bar_state_s {
-  std::string lines[2];
-  bool progress_shown = false;
-  std::string progress_text;
-  int progress_min = 0;
-  int progress_max = 0;
-  int progress_pos = 0;
-};
-KVUI_EXPORT AMX_status_bar_state_s AMX__ask_status_bar_state();
-// Test support: the status bar no longer exists.
-KVUI_EXPORT void AMX__reset_status_bar_for_tests();
 
 // ---- Start-up read of customization (least form) --------------------------------
 // Called last by the layout registry's start-up reader. No master profile,
 // registry workspace, role file or user profile exists yet, so the read
 // finds nothing to load; it is counted so the start-up order can be seen.
 KVUI_EXPORT void AMX_read_profiles();
-// Test support: how often the profiles were read, and back to 0.
-KVUI_EXPORT int AMX__ask_profile_reads_for_tests();
-KVUI_EXPORT void AMX__reset_profile_reads_for_tests();

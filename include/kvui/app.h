@@ -72,5 +72,3 @@ KVUI_EXPORT const char *APP_ask_current_application_men_file();
 // ---- Cue line ----
 KVUI_EXPORT void APP_set_current_application_cue();
 
-// Test support: no table, nothing registered, no application current.
-KVUI_EXPORT void APP__reset_for_tests();

@@ -219,7 +219,5 @@ KVUI_EXPORT const char *MT_comp_formwright_add_item(MT_component_s *c, MT_formwr
 KVUI_EXPORT void MT_set_formwright_state(bool active);
 KVUI_EXPORT bool MT_is_formwright_active();
 
-// Test support: forgets every registered type and the Formwright state.
-KVUI_EXPORT void MT__reset_components_for_tests();
 
 #endif

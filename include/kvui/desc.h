@@ -573,9 +573,6 @@ KVUI_EXPORT KVUI_descriptor_s *DESC_get_peer_descriptor(const KVUI_descriptor_s 
 KVUI_EXPORT bool DESC_is_in_static_gwif(const KVUI_descriptor_s *desc);
 KVUI_EXPORT bool DESC_is_in_dynamic_gwif(const KVUI_descriptor_s *desc);
 
-// Test support: forget the pool table, the translation flag and the cached
-// windowing-layer tables.
-KVUI_EXPORT void DESC__reset_for_tests();
 
 // Callback dispatch, item operations, list items and item methods.
 #include <kvui/desc_ops.h>

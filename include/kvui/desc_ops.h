@@ -397,7 +397,3 @@ KVUI_EXPORT void DESC_free_list_items(int count, char **items);
 KVUI_EXPORT int DESC_ask_list_position(DLG_cb_data_s *cb_data, int item);
 #endif
 
-// Test support: the DA2 launching dialog, the value-changed flag, every
-// Dispatcher switch on, a waiting rewind forgotten and the cached
-// "DESCMethod" and "DESCList" tables.
-KVUI_EXPORT void DESC_OPS__reset_for_tests();

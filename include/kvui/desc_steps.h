@@ -104,5 +104,3 @@ KVUI_EXPORT int DESC_steps_dispatch_sel(DLG_cb_data_s *cb_data, void *unused,
 KVUI_EXPORT void DESC_create_thumbnail_list(KVUI_descriptor_s *desc, void *parent, int a, int b);
 KVUI_EXPORT void DESC_create_tree(KVUI_descriptor_s *desc, void *parent, int width, int height);
 
-// Test support: the registered functions and the cached table are forgotten.
-KVUI_EXPORT void DESC_STEPS__reset_for_tests();

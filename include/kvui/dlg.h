@@ -380,8 +380,6 @@ KVUI_EXPORT int DLG__ask_list_num_elems(DLG_list_t list);
 // The dialog at `position` from the front, DLG_NULL_DIALOG past the end.
 KVUI_EXPORT int DLG__ask_list_dialog_at(DLG_list_t list, int position);
 
-// Test support: forget the header table, the lists and the flags.
-KVUI_EXPORT void DLG__reset_for_tests();
 
 // The dialog stack, active dialogs and navigation; creation, dialog-level
 // callbacks and the modal run.

@@ -186,6 +186,3 @@ KVUI_EXPORT int DLG_ask_persistent_modal_dialog();
 KVUI_EXPORT void DLG_process_cancel_callback(int context);
 KVUI_EXPORT bool DLG_is_cancel_user_action();
 
-// Test support: forgets the build state, the dispatch state, the persistent
-// modal stack and the cached "DLGDialog" table.
-KVUI_EXPORT void DLG_RUN__reset_for_tests();

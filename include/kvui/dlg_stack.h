@@ -248,6 +248,3 @@ KVUI_EXPORT void DLG__clear_cache_message();
 KVUI_EXPORT void DLG_reset();
 KVUI_EXPORT void DLG_shutdown();
 
-// Test support: forgets the stack, its flags, the pending response, the
-// status-message cache and the cached "DLGDialog" table.
-KVUI_EXPORT void DLG_STACK__reset_for_tests();

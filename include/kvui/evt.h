@@ -134,5 +134,3 @@ KVUI_EXPORT void EVT_loop_enter_task_environment();
 KVUI_EXPORT void EVT_loop_exit_task_environment();
 KVUI_EXPORT void *EVT_ask_current_context_handle();
 
-// Test support: forget the bridge's lists and the cached tables.
-KVUI_EXPORT void EVT__reset_for_tests();

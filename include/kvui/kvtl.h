@@ -20,5 +20,3 @@ KVUI_EXPORT void KVTL_undo_tree_removed_from_dialog(TL_tree_list_s *tree);
 // Inspection for tests: live trees, and trees still recorded as in a dialog.
 KVUI_EXPORT int TL__ask_num_trees();
 KVUI_EXPORT int KVTL__ask_num_dialog_trees();
-// Test support: deletes every tree and forgets the dialog trees.
-KVUI_EXPORT void KVTL__reset_for_tests();

@@ -123,5 +123,3 @@ KVUI_EXPORT void STUB_register_kvui();
 // user interface only).
 KVUI_EXPORT void STUB_register_kvui_non_batch();
 
-// Test support: forgets the registered record.
-KVUI_EXPORT void KVUI_REG__reset_for_tests();

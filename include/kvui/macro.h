@@ -8,8 +8,6 @@ struct KVUI_property_page_switch_cb_t;
 // True while a macro is being played back and not paused.
 KVUI_EXPORT bool MACRO_isPlayback();
 
-// Test support: puts the session in playback (not paused) or out of it.
-KVUI_EXPORT void MACRO__set_playback_for_tests(bool playing);
 
 // ---- Hooks of the dialog manager ----------------------------------------------
 // Recording and playback come with the macro subsystem; until then nothing is
@@ -56,8 +54,6 @@ KVUI_EXPORT void MACRO_record_pending_response(const int *pair, KVUI_descriptor_
                                                const char *name, const char *title);
 KVUI_EXPORT void MACRO_end_pending_response(bool resume);
 
-// Test support: forgets the callback-flag stack and the suspensions.
-KVUI_EXPORT void MACRO__reset_dialog_hooks_for_tests();
 
 // ---- Hooks of item dispatch and item operations -------------------------------
 // Without the macro subsystem nothing is recorded or replaced: the record
@@ -80,8 +76,6 @@ KVUI_EXPORT void MACRO_record_ask_value_multi_line_text(int dialog, KVUI_descrip
                                                         UICOM_multi_line_text_t *text);
 KVUI_EXPORT void MACRO_record_ask_value_colors(int dialog, KVUI_descriptor_s *descriptor,
                                                int *count, int **colours);
-// Test support: the macro engine's value-setting counter.
-KVUI_EXPORT void MACRO__set_value_record_suppressed_for_tests(int counter);
 
 // ---- Hooks of message boxes, prompts and confirmations ------------------------
 // Without the macro subsystem nothing is recorded and playback has no lines
@@ -114,12 +108,6 @@ KVUI_EXPORT void MACRO_record_prompt_dialog(int response, int count, const char 
 // One line in the macro being recorded.
 KVUI_EXPORT void MACRO_log_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
-// Test support: while on, the lines that would be recorded are kept;
-// taking them answers them one per line and empties the list. Reset ends
-// the capture and the pauses.
-KVUI_EXPORT void MACRO__capture_record_for_tests(bool on);
-KVUI_EXPORT std::string MACRO__take_recorded_lines_for_tests();
-KVUI_EXPORT void MACRO__reset_box_hooks_for_tests();
 
 // ---- Hooks of the rewinding of open dialogs -------------------------------------
 // Writes a CONTEXT_END line to the macro being recorded.

@@ -45,9 +45,6 @@ KVUI_EXPORT MB_result_t MB_set_sensitivity(MB_menubar_data_s *menubar, int butto
 KVUI_EXPORT MB_result_t MB_ask_sensitivity(MB_menubar_data_s *menubar, int button_id,
                                            bool *sensitive);
 
-// Test support: every button of the main menubar goes back to unconfigured
-// and sensitive.
-KVUI_EXPORT void MB__reset_for_tests();
 
 // ---- Buttons that follow the session's states -------------------------------
 // The layer's shared button objects as the state manager sees them: each
@@ -175,5 +172,3 @@ KVUI_EXPORT void MB_set_button_availability(MB_menubar_data_s *menubar, int butt
 // or null.
 KVUI_EXPORT const MB_action_s *MB_ask_action_by_name(const char *name, int kind);
 
-// Test support: no registered buttons, no state manager hooked.
-KVUI_EXPORT void MB__reset_button_objects_for_tests();

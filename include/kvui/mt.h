@@ -487,9 +487,6 @@ KVUI_EXPORT bool MT_ask_menubar_panic(DLG_panic_cb_t *callback, void **data);
 KVUI_EXPORT void MT_set_item_debug(bool trace, bool dump_items, bool dump_attributes);
 KVUI_EXPORT void MT_set_loop_debug(bool on, int start);
 
-// Test support: forgets the static attribute arrays, the debugging switches
-// and the menubar panic callback.
-KVUI_EXPORT void MT__reset_items_for_tests();
 
 // Run-time access to the items and dialogs built from item arrays.
 #include <kvui/mt_runtime.h>

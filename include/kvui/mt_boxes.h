@@ -289,15 +289,3 @@ KVUI_EXPORT void kvUIconvertMessages(const C_MSG_PTR *message, bool native, bool
 KVUI_EXPORT int kvUIconvertMenu(const C_MSG_PTR *message, bool native, int count,
                                 KVUI_legacy_line_t *entries);
 
-// =============================================================================
-// Test support
-// =============================================================================
-// Clears both lines, the status state and ends the meter.
-KVUI_EXPORT void MT__reset_status_and_progress_for_tests();
-// Forgets the boxes' session state (modeless table, working dialog, working
-// indicator, confirmation, the interface-up flag) and cached tables.
-KVUI_EXPORT void MT__reset_boxes_for_tests();
-// The run environment the boxes act on (2 internal program, 4 batch
-// program, 5 interactive) until the common utilities answer it; the reset
-// sets 5.
-KVUI_EXPORT void MT__set_run_environment_for_tests(int environment);

@@ -61,16 +61,6 @@ KVUI_EXPORT bool MT_is_in_task_environment();
 KVUI_EXPORT bool MT_is_in_peek_and_pump();
 #endif
 
-// =============================================================================
-// Test support
-// =============================================================================
-// The dialog manager's start-up reset (normally DLG_main_init, which answers
-// 1 on success); null restores it. Lets a test see the failure exit.
-using MT_dialog_manager_reset_fn_t = int (*)();
-KVUI_EXPORT void MT__set_dialog_manager_reset_for_tests(MT_dialog_manager_reset_fn_t fn);
-// Forgets the module's flags, event timing and cached tables, and the least
-// forms below (layout values, toolbar store, component types, profiles).
-KVUI_EXPORT void MT_INIT__reset_for_tests();
 
 // =============================================================================
 // Layout registry (least form: the start-up read of the Layout values)

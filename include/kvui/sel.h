@@ -12,8 +12,6 @@ inline constexpr int SEL_DEFAULT_RECTANGLE_METHOD = 3;
 // Keeps the rectangle method for the session.
 KVUI_EXPORT void SEL_set_rectangle_method(int method);
 
-// Test support: the method goes back to its default.
-KVUI_EXPORT void SEL__reset_rectangle_method_for_tests();
 
 // ---- Default selection scope ---------------------------------------------------
 // The least of the selection model's scope services: the default scope and a
@@ -37,8 +35,6 @@ KVUI_EXPORT int SEL_ask_scope_stack_depth();
 // Clears the dynamic (mdyn) selection; answers whether there was one.
 KVUI_EXPORT bool SEL_clear_mdyn_selection();
 
-// Test support: the initial scope and an empty stack.
-KVUI_EXPORT void SEL__reset_scope_for_tests();
 
 // ---- Selection records ----------------------------------------------------------
 // The least of the selection model's records that dialogs carry: a selection
@@ -96,6 +92,3 @@ KVUI_EXPORT void SEL_free_list(SEL_list_s *list, bool unhighlight);
 // by the toolkit's start-up; every level starts empty. (Pushing and popping
 // contexts come with the selection model.)
 KVUI_EXPORT void SEL_stack_init_module();
-// Test support: whether the stacks have been started, and back to not started.
-KVUI_EXPORT bool SEL__is_stack_started_for_tests();
-KVUI_EXPORT void SEL__reset_stack_for_tests();

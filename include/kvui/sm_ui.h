@@ -250,9 +250,3 @@ KVUI_EXPORT void smUIupdate(MB_menubar_data_s *menubar);
 KVUI_EXPORT MB_cb_status_t smUIlistStates(int button_id, void *client_data,
                                           MB_callback_info_t *info);
 
-// Test support: a fresh state manager for the main menubar (as the session
-// starts), the quick-access environment read again, no nested quick-access
-// requests; the count of button re-evaluations back to 0.
-KVUI_EXPORT void SM_UI__reset_for_tests();
-// How many times a button's sensitivity was re-evaluated since the reset.
-KVUI_EXPORT long SM_UI__button_updates_for_tests();

@@ -282,9 +282,3 @@ KVUI_EXPORT void TILE__ask_clip_width_heigth(TILE__tile_s *tile, bool *clip_widt
 KVUI_EXPORT std::uint16_t TILE__ask_gt_menu_width();
 KVUI_EXPORT void TILE__set_gt_menu_width(std::uint16_t width);
 
-// ---- Test support --------------------------------------------------------------
-// Forgets the cached "TILEDialog" and "TILEArea" tables.
-KVUI_EXPORT void TILE__forget_tables_for_tests();
-// Forgets the tile-dialog table, the tiles, the area table and the tile
-// manager's globals, as at process start.
-KVUI_EXPORT void TILE__reset_for_tests();

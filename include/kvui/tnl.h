@@ -234,6 +234,3 @@ KVUI_EXPORT int MT_thumbnail_set_view_type(TNL_thumbnail_list_s *list, int type)
 KVUI_EXPORT bool MT_thumbnail_show_description_in_tooltip(TNL_thumbnail_list_s *list, bool flag);
 KVUI_EXPORT void *MT_thumbnail_ask_toolbar_parent(TNL_thumbnail_list_s *list);
 
-// Test support: the registry is emptied (lists and the area freed) and the
-// table is looked up afresh.
-KVUI_EXPORT void TNL__reset_for_tests();

@@ -89,8 +89,6 @@ KVUI_EXPORT void KVUI_set_da2_vis(bool on);
 KVUI_EXPORT bool KVUI_is_display_debug();
 KVUI_EXPORT void kvUI_set_switch_drawing(const char *drawing);
 
-// Test support: the session's mode flags as at start.
-KVUI_EXPORT void UI_STATES__reset_for_tests();
 // Test support: display-settings saves not yet restored.
 KVUI_EXPORT int UI_STATES__ask_display_saves_open();
 
@@ -135,8 +133,6 @@ KVUI_EXPORT bool kvUIinGlobalDa2();
 KVUI_EXPORT void kvUIsaveDa2State();
 KVUI_EXPORT void kvUIrestoreDa2State();
 
-// Test support: forget the loop's state.
-KVUI_EXPORT void GLOBAL_LOOP__reset_for_tests();
 
 // =============================================================================
 // Rewinding open dialogs
@@ -187,5 +183,3 @@ KVUI_EXPORT void KVUI_rewind_suspend(bool suspend);
 KVUI_EXPORT void KVUI_rewind_set_ignore(bool ignore);
 KVUI_EXPORT int KVUI_display_rewind_failure_msg(int end_state, const char *text);
 
-// Test support: back to idle, without calling anything.
-KVUI_EXPORT void REWIND__reset_for_tests();

@@ -66,6 +66,3 @@ KVUI_EXPORT void UICOM_reset_timer_totals();
 KVUI_EXPORT void UICOM_ask_timer_totals(double *real, double *cpu);
 KVUI_EXPORT void UICOM_ask_playback_totals(double *real, double *cpu);
 
-// Test support: forgets the areas, both clocks and all dialog-timing state,
-// as at process start.
-KVUI_EXPORT void UICOM__reset_for_tests();

@@ -1,5 +1,7 @@
 // The customization layer's start-up read, as far as the start-up needs it.
 #include <kvui/amx.h>
+#include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 int g_profile_reads = 0;
@@ -10,3 +12,7 @@ void AMX_read_profiles() { ++g_profile_reads; }
 int AMX__ask_profile_reads_for_tests() { return g_profile_reads; }
 
 void AMX__reset_profile_reads_for_tests() { g_profile_reads = 0; }
+
+namespace {
+const kvui::session_registration session_registration{"profile reads", AMX__reset_profile_reads_for_tests};
+} // namespace

@@ -6,6 +6,8 @@
 
 #include <kvui/amx.h>
 #include <kvui/desc.h>
+#include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 
@@ -64,3 +66,7 @@ bool AMX__status_bar_exists() { return g_bar.has_value(); }
 AMX_status_bar_state_s AMX__ask_status_bar_state() { return g_bar.value_or(AMX_status_bar_state_s{}); }
 
 void AMX__reset_status_bar_for_tests() { g_bar.reset(); }
+
+namespace {
+const kvui::session_registration session_registration{"status bar", AMX__reset_status_bar_for_tests};
+} // namespace

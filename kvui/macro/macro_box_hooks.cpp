@@ -9,6 +9,8 @@
 
 #include "kvui/base/reports.h"
 #include <kvui/macro.h>
+#include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 
@@ -87,3 +89,7 @@ std::string MACRO__take_recorded_lines_for_tests() {
 }
 
 void MACRO__reset_box_hooks_for_tests() { g_hooks = box_hooks_s{}; }
+
+namespace {
+const kvui::session_registration session_registration{"macro box hooks", MACRO__reset_box_hooks_for_tests};
+} // namespace

@@ -6,6 +6,7 @@
 
 #include "basesvc/error.h"
 #include <kvui/macro.h>
+#include "kvui/base/session_state.h"
 
 namespace {
 
@@ -97,3 +98,7 @@ void MACRO_end_pending_response(bool) {
 }
 
 void MACRO__reset_dialog_hooks_for_tests() { hooks = hooks_s{}; }
+
+namespace {
+const kvui::session_registration session_registration{"macro dialog hooks", MACRO__reset_dialog_hooks_for_tests};
+} // namespace

@@ -2,6 +2,8 @@
 // playback. Recording and playback arrive with the macro subsystem; until
 // then nothing is recorded or replaced.
 #include <kvui/macro.h>
+#include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 // Raised while the macro engine sets an item value itself.
@@ -29,3 +31,7 @@ void MACRO_record_ask_value_colors(int, KVUI_descriptor_s *, int *, int **) {}
 void MACRO__set_value_record_suppressed_for_tests(int counter) {
   value_record_suppressed = counter;
 }
+
+namespace {
+const kvui::session_registration session_registration{"macro item hooks", [] { MACRO__set_value_record_suppressed_for_tests(0); }};
+} // namespace

@@ -3,6 +3,7 @@
 #include <map>
 
 #include <kvui/mb.h>
+#include "kvui/base/session_state.h"
 
 struct MB_menubar_data_s {
   struct button_s {
@@ -83,3 +84,8 @@ MB_result_t MB_ask_sensitivity(MB_menubar_data_s *menubar, int button_id, bool *
 }
 
 void MB__reset_for_tests() { main_menubar().buttons.clear(); }
+
+namespace {
+const kvui::session_registration session_registration{"main menubar buttons", MB__reset_for_tests,
+                                                      kvui::reset_phase::early};
+} // namespace

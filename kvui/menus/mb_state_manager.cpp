@@ -11,6 +11,7 @@
 #include "basesvc/error.h"
 #include "kvui/base/reports.h"
 #include <kvui/mb.h>
+#include "kvui/base/session_state.h"
 
 namespace {
 
@@ -203,3 +204,8 @@ void MB__reset_button_objects_for_tests() {
   g_shared.objects.clear();
   g_shared.state_manager = nullptr;
 }
+
+namespace {
+const kvui::session_registration session_registration{"menubar button objects", MB__reset_button_objects_for_tests,
+                                                      kvui::reset_phase::early};
+} // namespace

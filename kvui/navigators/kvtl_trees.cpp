@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+#include "kvui/base/session_state.h"
 
 struct TL_tree_list_s {
   int serial;
@@ -53,3 +54,7 @@ int TL__ask_num_trees() { return static_cast<int>(session().trees.size()); }
 int KVTL__ask_num_dialog_trees() { return static_cast<int>(session().dialog_trees.size()); }
 
 void KVTL__reset_for_tests() { session() = TreeSession{}; }
+
+namespace {
+const kvui::session_registration session_registration{"tree lists", KVTL__reset_for_tests};
+} // namespace

@@ -1,5 +1,6 @@
 #include <kvui/sel.h>
 #include "seli/model/sel_rectangle_method.h"
+#include "kvui/base/session_state.h"
 
 namespace {
 int g_rectangle_method = SEL_DEFAULT_RECTANGLE_METHOD;
@@ -12,3 +13,7 @@ int SEL__ask_rectangle_method() { return g_rectangle_method; }
 void SEL__reset_rectangle_method_for_tests() {
   g_rectangle_method = SEL_DEFAULT_RECTANGLE_METHOD;
 }
+
+namespace {
+const kvui::session_registration session_registration{"rectangle selection method", SEL__reset_rectangle_method_for_tests};
+} // namespace

@@ -3,6 +3,7 @@
 
 #include "basesvc/error.h"
 #include <kvui/sel.h>
+#include "kvui/base/session_state.h"
 
 namespace {
 
@@ -37,3 +38,7 @@ void SEL_pop_default_scope() {
 int SEL_ask_scope_stack_depth() { return static_cast<int>(g_scope.saved.size()); }
 
 void SEL__reset_scope_for_tests() { g_scope = scope_state_s{}; }
+
+namespace {
+const kvui::session_registration session_registration{"selection scope", SEL__reset_scope_for_tests};
+} // namespace

@@ -17,6 +17,7 @@
 #include "session_fixture.h"
 #include <kvui/uicom.h>
 #include "headless/headless.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

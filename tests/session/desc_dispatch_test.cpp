@@ -8,6 +8,7 @@
 #include "headless/headless_dialogs.h"
 #include <kvui/ui_states.h>
 #include "winlayer/desc_tables.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

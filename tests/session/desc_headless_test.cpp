@@ -8,6 +8,7 @@
 #include <kvui/dyn_pop.h>
 #include "winlayer/uip.h"
 #include "winlayer/desc_tables.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

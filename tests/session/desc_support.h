@@ -12,6 +12,7 @@
 #include "session_fixture.h"
 #include <kvui/uicom.h>
 #include "headless/headless_desc.h"
+#include "kvui/base/test_hooks.h"
 
 class DescTest : public SessionTest {
 protected:

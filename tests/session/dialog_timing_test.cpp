@@ -6,6 +6,7 @@
 #include "dialog_timing_support.h"
 #include "session_fixture.h"
 #include <kvui/uicom.h>
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

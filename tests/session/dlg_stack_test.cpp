@@ -7,6 +7,7 @@
 #include "dlg_stack_support.h"
 #include <kvui/evt.h>
 #include "headless/headless.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "session_fixture.h"
 #include <kvui/tile.h>
 #include <kvui/uicom.h>
+#include "kvui/base/test_hooks.h"
 
 class DialogTest : public SessionTest {
 protected:

@@ -5,6 +5,7 @@
 
 #include "basesvc/error.h"
 #include "event_recording_tables.h"
+#include "kvui/base/test_hooks.h"
 
 using ::testing::ElementsAre;
 

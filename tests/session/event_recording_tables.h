@@ -10,6 +10,7 @@
 #include "session_fixture.h"
 #include "winlayer/uip.h"
 #include "winlayer/evt_tables.h"
+#include "kvui/base/test_hooks.h"
 
 struct SlotCall {
   std::string slot; // "EVTLoop 0", "EVTProcs 1", ...

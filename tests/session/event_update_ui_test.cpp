@@ -6,6 +6,7 @@
 #include "basesvc/error.h"
 #include "event_recording_tables.h"
 #include <kvui/macro.h>
+#include "kvui/base/test_hooks.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

@@ -5,6 +5,7 @@
 #include "basesvc/sm.h"
 #include "session_fixture.h"
 #include <kvui/uicom.h>
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

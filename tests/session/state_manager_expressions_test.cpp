@@ -6,6 +6,7 @@
 #include <kvui/mb.h>
 #include "session_fixture.h"
 #include <kvui/sm_ui.h>
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

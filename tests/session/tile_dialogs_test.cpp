@@ -8,6 +8,7 @@
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
 #include "tile_support.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

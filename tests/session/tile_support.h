@@ -9,6 +9,7 @@
 #include "winlayer/uip.h"
 #include "headless/headless_tiles.h"
 #include "winlayer/tile_tables.h"
+#include "kvui/base/test_hooks.h"
 
 class TileTest : public SessionTest {
 protected:

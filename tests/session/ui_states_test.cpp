@@ -15,6 +15,7 @@
 #include <kvui/sm_ui.h>
 #include <kvui/tile.h>
 #include <kvui/ui_states.h>
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "boxes_support.h"
 #include "winlayer/uip.h"
 #include "winlayer/mt_tables.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

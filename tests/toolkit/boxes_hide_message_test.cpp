@@ -8,6 +8,7 @@
 #include "commonkit/stub.h"
 #include <kvui/kvui_reg.h>
 #include "rendersvc/stub.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

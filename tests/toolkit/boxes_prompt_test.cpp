@@ -5,6 +5,7 @@
 
 #include "basesvc/error.h"
 #include "boxes_support.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <kvui/tile.h>
 #include "winlayer/uip.h"
 #include "winlayer/mt_tables.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

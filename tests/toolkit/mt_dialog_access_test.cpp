@@ -8,6 +8,7 @@
 #include <kvui/mb.h>
 #include "mt_item_access_fixture.h"
 #include "headless/headless_boxes.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "basesvc/reg.h"
 #include <kvui/mt.h>
 #include "session_fixture.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "winlayer/evt_tables.h"
 #include "headless/headless.h"
 #include "winlayer/mt_init_tables.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "mt_item_access_fixture.h"
 #include "winlayer/uip.h"
 #include "winlayer/tile_tables.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <kvui/mt.h>
 #include "session_fixture.h"
 #include <kvui/uicom.h>
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "rendersvc/stub.h"
 #include <kvui/dlg_stack.h>
 #include "rendersvc/stub.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

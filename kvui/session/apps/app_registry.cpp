@@ -7,6 +7,7 @@
 #include "basesvc/sm.h"
 #include <kvui/evt.h>
 #include "kvui/session/apps/app_registry_internal.h"
+#include "kvui/base/session_state.h"
 
 namespace kvui::app {
 namespace {
@@ -235,5 +236,8 @@ int APP_ask_current_libraries(APP_library_s **libraries) {
 
 void APP__reset_for_tests() {
   kvui::app::reset();
-  APP__reset_identity_for_tests();
 }
+
+namespace {
+const kvui::session_registration session_registration{"application registry", APP__reset_for_tests};
+} // namespace

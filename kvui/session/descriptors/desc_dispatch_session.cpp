@@ -4,6 +4,7 @@
 #include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 #include "kvui/base/window_tables.h"
+#include "kvui/base/session_state.h"
 
 namespace kvui::desc_ops {
 
@@ -50,3 +51,7 @@ void DESC_OPS__reset_for_tests() {
       Tarvex::UI::Tools::Dispatcher::switches_t{}.set());
 #endif
 }
+
+namespace {
+const kvui::session_registration session_registration{"item dispatch", DESC_OPS__reset_for_tests};
+} // namespace

@@ -9,6 +9,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/window_tables.h"
 #include "winlayer/uip.h"
+#include "kvui/base/session_state.h"
 
 namespace kvui::desc {
 
@@ -101,3 +102,7 @@ void DESC__reset_for_tests() {
   // The pool table lives in the "UI Tools Area", whose owner releases it.
   kvui::desc::state() = kvui::desc::state_s{};
 }
+
+namespace {
+const kvui::session_registration session_registration{"item descriptors", DESC__reset_for_tests};
+} // namespace

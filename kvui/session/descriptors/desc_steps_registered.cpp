@@ -1,6 +1,7 @@
 // The four step functions the toolkit's selection-step logic registers, and
 // the dispatch of a steps item's object-filter and selection callbacks.
 #include "basesvc/error.h"
+#include "kvui/base/session_state.h"
 #include "kvui/session/descriptors/desc_steps_internal.h"
 #if !defined(KVUI_EARLIER_RELEASE)
 #include <kvui/component.h>
@@ -117,3 +118,7 @@ void DESC_STEPS__reset_for_tests() {
   registered() = registered_s{};
   forget_table();
 }
+
+namespace {
+const kvui::session_registration session_registration{"selection-step functions", DESC_STEPS__reset_for_tests};
+} // namespace

@@ -5,6 +5,7 @@
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include <kvui/macro.h>
 #include "kvui/base/window_tables.h"
+#include "kvui/base/session_state.h"
 
 namespace kvui::run {
 
@@ -158,3 +159,7 @@ void DLG_RUN__reset_for_tests() {
   kvui::run::forget_table();
   kvui::run::forget_activations();
 }
+
+namespace {
+const kvui::session_registration session_registration{"dialog creation and run", DLG_RUN__reset_for_tests};
+} // namespace

@@ -1,5 +1,6 @@
 #include "basesvc/error.h"
 #include "kvui/session/dialogs/dlg_internal.h"
+#include "kvui/base/session_state.h"
 
 namespace kvui::dlg {
 
@@ -19,3 +20,7 @@ void DLG__reset_for_tests() {
   // manager only forgets them, as other state may still point into them.
   kvui::dlg::state() = kvui::dlg::state_s{};
 }
+
+namespace {
+const kvui::session_registration session_registration{"dialog headers and lists", DLG__reset_for_tests};
+} // namespace

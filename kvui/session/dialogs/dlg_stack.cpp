@@ -9,6 +9,7 @@
 #include "basesvc/sm.h"
 #include "kvui/session/dialogs/dlg_stack_internal.h"
 #include <kvui/evt.h>
+#include "kvui/base/session_state.h"
 
 namespace kvui::dlg_stack {
 
@@ -458,3 +459,7 @@ void DLG_STACK__reset_for_tests() {
   SM_free(s.message);
   s = state_s{};
 }
+
+namespace {
+const kvui::session_registration session_registration{"dialog stack", DLG_STACK__reset_for_tests};
+} // namespace

@@ -8,6 +8,7 @@
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
 #include "winlayer/uip.h"
+#include "kvui/base/session_state.h"
 
 namespace kvui::evt {
 namespace {
@@ -85,3 +86,7 @@ void EVT__reset_for_tests() {
   kvui::evt::reset_update_ui();
   kvui::evt::forget_tables();
 }
+
+namespace {
+const kvui::session_registration session_registration{"event loop bridge", EVT__reset_for_tests};
+} // namespace

@@ -2,6 +2,7 @@
 #include "basesvc/error.h"
 #include "kvui/session/startup/uicom_state.h"
 #include <kvui/uicom.h>
+#include "kvui/base/session_state.h"
 
 using kvui::uicom::state;
 
@@ -21,3 +22,9 @@ SM_area_id_t UICOM_ask_attr_area() {
   ERROR_check(attr_area != SM_null_area_id, "attr_area != SM_null_area_id");
   return attr_area;
 }
+
+namespace {
+// A started session always has its memory areas.
+const kvui::session_registration session_registration{"memory areas", UICOM_create_areas,
+                                                      kvui::reset_phase::restart};
+} // namespace

@@ -5,6 +5,7 @@
 #include "basesvc/error.h"
 #include "basesvc/sys.h"
 #include <kvui/kvui_reg.h>
+#include "kvui/base/session_state.h"
 
 namespace {
 
@@ -59,6 +60,10 @@ void KVUI_REG_register(const KVUI_REG_data_s *data) {
 }
 
 void KVUI_REG__reset_for_tests() { registry() = registry_s{}; }
+
+namespace {
+const kvui::session_registration session_registration{"host services", KVUI_REG__reset_for_tests};
+} // namespace
 
 void KVUI_REG_rotate_view(const KVUI_REG_rotate_spec_s *spec, int begin) {
   if (auto fn = service(&KVUI_REG_data_s::rotate_view, ASSERT_IS_INITIALIZED))

@@ -1,6 +1,7 @@
 #include "kvui/session/startup/uicom_state.h"
 
 #include <kvui/uicom.h>
+#include "kvui/base/session_state.h"
 
 namespace kvui::uicom {
 
@@ -48,3 +49,7 @@ void UICOM__reset_for_tests() {
   s.timing.timer.forget();
   s = state_s{};
 }
+
+namespace {
+const kvui::session_registration session_registration{"UI common state", UICOM__reset_for_tests};
+} // namespace

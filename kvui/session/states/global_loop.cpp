@@ -14,6 +14,7 @@
 #include <kvui/mt.h>
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
+#include "kvui/base/session_state.h"
 
 namespace {
 
@@ -253,3 +254,7 @@ void GLOBAL_LOOP__reset_for_tests() {
     EVT_remove_if_event_cb(da2_event_cb);
   g_loop = global_loop_s{};
 }
+
+namespace {
+const kvui::session_registration session_registration{"global function loop", GLOBAL_LOOP__reset_for_tests};
+} // namespace

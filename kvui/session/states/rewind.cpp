@@ -15,6 +15,7 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
 #include <kvui/ui_states.h>
+#include "kvui/base/session_state.h"
 
 namespace {
 
@@ -332,3 +333,7 @@ void REWIND__reset_for_tests() {
     EVT_remove_if_event_cb(g_rewind.driver);
   g_rewind = rewind_record_s{};
 }
+
+namespace {
+const kvui::session_registration session_registration{"rewind", REWIND__reset_for_tests};
+} // namespace

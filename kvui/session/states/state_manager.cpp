@@ -10,6 +10,8 @@
 #include "basesvc/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/session/states/state_manager_internal.h"
+#include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 
 using kvui::sm::passes;
 using kvui::sm::state_row;
@@ -311,5 +313,9 @@ void SM_UI__reset_for_tests() {
   kvui::sm::forget_quick_access_setting();
   smUImanage(MB_ask_main_menubar());
 }
+
+namespace {
+const kvui::session_registration session_registration{"state manager", SM_UI__reset_for_tests};
+} // namespace
 
 long SM_UI__button_updates_for_tests() { return g_session.button_updates; }

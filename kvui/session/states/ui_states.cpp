@@ -17,6 +17,7 @@
 #include <kvui/sm_ui.h>
 #include <kvui/tile.h>
 #include <kvui/ui_states.h>
+#include "kvui/base/session_state.h"
 
 namespace kvui::ui_states {
 namespace {
@@ -345,5 +346,9 @@ void UI_STATES__reset_for_tests() {
   g_modes = modes_s{};
   display_settings_reset();
 }
+
+namespace {
+const kvui::session_registration session_registration{"UI states", UI_STATES__reset_for_tests};
+} // namespace
 
 int UI_STATES__ask_display_saves_open() { return display_settings_saves_open(); }

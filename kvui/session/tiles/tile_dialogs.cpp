@@ -12,6 +12,8 @@
 #include "kvui/base/reports.h"
 #include "kvui/session/tiles/tile_internal.h"
 #include "winlayer/uip.h"
+#include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 
 namespace kvui::tile {
 namespace {
@@ -278,3 +280,7 @@ void TILE__reset_for_tests() {
   }
   s = state_s{};
 }
+
+namespace {
+const kvui::session_registration session_registration{"tile dialogs and areas", TILE__reset_for_tests};
+} // namespace

@@ -15,6 +15,8 @@
 #include <kvui/tile.h>
 #include <kvui/ui_states.h>
 #include <kvui/dlg_run.h>
+#include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 
 namespace kvui::mt {
 
@@ -458,3 +460,7 @@ void MT__reset_boxes_for_tests() {
   kvui::mt::reset_working();
   kvui::mt::reset_confirmation();
 }
+
+namespace {
+const kvui::session_registration session_registration{"message boxes", MT__reset_boxes_for_tests};
+} // namespace

@@ -11,6 +11,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/toolkit/components/mt_component_internal.h"
 #include <kvui/mt.h>
+#include "kvui/base/session_state.h"
 
 #if !defined(KVUI_EARLIER_RELEASE)
 namespace kvui::mtc {
@@ -327,4 +328,8 @@ void MT_set_formwright_state(bool active) { state().formwright_active = active; 
 bool MT_is_formwright_active() { return state().formwright_active; }
 
 void MT__reset_components_for_tests() { kvui::mtc::reset(); }
+
+namespace {
+const kvui::session_registration session_registration{"component types", MT__reset_components_for_tests};
+} // namespace
 #endif

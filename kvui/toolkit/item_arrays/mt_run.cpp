@@ -10,6 +10,7 @@
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
 #include <kvui/macro.h>
 #include <kvui/uicom.h>
+#include "kvui/base/session_state.h"
 
 namespace kvui::mt {
 
@@ -356,3 +357,7 @@ void MT__reset_items_for_tests() {
   reset_static_callback_position();
   forget_dialog_backgrounds();
 }
+
+namespace {
+const kvui::session_registration session_registration{"item-array dialogs", MT__reset_items_for_tests};
+} // namespace

@@ -40,12 +40,10 @@ void register_builtin_component_types() {
   register_placeholder(MT_FILENAME_GUID, MT_FILENAME_NAME);
 }
 
-void reset_component_types() { MT__reset_components_for_tests(); }
 
 } // namespace kvui::mt_init
 #else
 namespace kvui::mt_init {
 void register_builtin_component_types() {}
-void reset_component_types() {}
 } // namespace kvui::mt_init
 #endif

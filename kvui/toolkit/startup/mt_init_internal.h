@@ -13,7 +13,6 @@ void clear_task_environment_flag();
 // ---- Session state of the least forms, forgotten by MT_INIT__reset_for_tests ----
 void reset_layout_registry();
 void reset_toolbar_store();
-void reset_component_types();
 void reset_module();
 void reset_services(); // the cached table and the task-environment flag
 

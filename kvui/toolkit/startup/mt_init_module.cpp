@@ -19,6 +19,8 @@
 #include <kvui/ui_states.h>
 #include <kvui/uicom.h>
 #include "winlayer/mt_init_tables.h"
+#include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 
 namespace kvui::mt_init {
 namespace {
@@ -211,7 +213,10 @@ void MT_INIT__reset_for_tests() {
   reset_services();
   reset_layout_registry();
   reset_toolbar_store();
-  reset_component_types();
   forget_neighbour_tables();
   reset_folded_menus_answer();
 }
+
+namespace {
+const kvui::session_registration session_registration{"toolkit start-up", MT_INIT__reset_for_tests};
+} // namespace

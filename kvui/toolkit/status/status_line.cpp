@@ -16,6 +16,7 @@
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "kvui/toolkit/startup/mt_stubs.h"
 #include <kvui/mt_init.h>
+#include "kvui/base/session_state.h"
 
 namespace {
 
@@ -241,3 +242,7 @@ void MT__reset_status_and_progress_for_tests() {
   kvui::mt::reset_status();
   kvui::mt::reset_progress();
 }
+
+namespace {
+const kvui::session_registration session_registration{"status line and progress meter", MT__reset_status_and_progress_for_tests};
+} // namespace

@@ -5,6 +5,7 @@
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include "kvui/toolkit/thumbnails/thumbnail_list_internal.h"
+#include "kvui/base/session_state.h"
 
 namespace kvui::tnl {
 
@@ -352,3 +353,7 @@ void TNL__reset_for_tests() {
   reset_model();
   forget_table();
 }
+
+namespace {
+const kvui::session_registration session_registration{"thumbnail lists", TNL__reset_for_tests};
+} // namespace

@@ -2,6 +2,7 @@
 #include "basesvc/error.h"
 #include "headless_internal.h"
 #include "winlayer/uip.h"
+#include "winlayer/cgpx.h"
 #include "headless/headless_boxes.h"
 #include "winlayer/desc_steps_table.h"
 #include "headless/headless_desc.h"
@@ -33,5 +34,6 @@ void HL_reset() {
   HL_reset_tiles();
   HL_reset_boxes();
   HL_reset_mt_init();
+  CGPX__reset_for_tests();
   HL_install();
 }

@@ -49,3 +49,7 @@ STUB_mtUserControlledMessageButtons_fn_t STUB_ask_mtUserControlledMessageButtons
 using STUB_registration_observer_fn_t = void (*)(const char *registry);
 void STUB__set_commonkit_observer_for_tests(STUB_registration_observer_fn_t observer);
 void STUB__reset_commonkit_for_tests();
+
+// Forgets every registration and the current application's identity, as in
+// a new process (tests and fuzz targets, between sessions).
+void COMMONKIT_reset_session();

@@ -102,3 +102,7 @@ STUB_MT_set_progress_text_fn_t STUB_ask_MT_set_progress_text_fp();
 using STUB_registration_observer_fn_t = void (*)(const char *registry);
 void STUB__set_rendersvc_observer_for_tests(STUB_registration_observer_fn_t observer);
 void STUB__reset_rendersvc_for_tests();
+
+// Forgets every registration, the display state and the temporary data, as
+// in a new process (tests and fuzz targets, between sessions).
+void RENDERSVC_reset_session();

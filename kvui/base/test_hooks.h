@@ -1,0 +1,71 @@
+// What tests reach inside the library beyond its exported families: switches
+// that put a module in a state a session reaches only through subsystems not
+// built here, and counters that make internal work visible. Tests link the
+// library's objects; this header is never installed.
+#pragma once
+#include <string>
+
+// ---- Toolkit start-up ----
+// The dialog manager's start-up reset (normally DLG_main_init, which answers
+// 1 on success); null restores it. Lets a test see the failure exit.
+using MT_dialog_manager_reset_fn_t = int (*)();
+void MT__set_dialog_manager_reset_for_tests(MT_dialog_manager_reset_fn_t fn);
+
+// ---- Message boxes ----
+// The run environment the boxes act on (2 internal program, 4 batch
+// program, 5 interactive) until the common utilities answer it; the reset
+// sets 5.
+void MT__set_run_environment_for_tests(int environment);
+
+// ---- Tile dialogs ----
+// Forgets the cached "TILEDialog" and "TILEArea" tables.
+void TILE__forget_tables_for_tests();
+
+// ---- State manager ----
+// How many times a button's sensitivity was re-evaluated since the reset.
+long SM_UI__button_updates_for_tests();
+
+// ---- Macro hooks ----
+// Puts the session in playback (not paused) or out of it.
+void MACRO__set_playback_for_tests(bool playing);
+// The macro engine's value-setting counter.
+void MACRO__set_value_record_suppressed_for_tests(int counter);
+// While on, the lines that would be recorded are kept; taking them answers
+// them one per line and empties the list. Reset ends the capture and the
+// pauses.
+void MACRO__capture_record_for_tests(bool on);
+std::string MACRO__take_recorded_lines_for_tests();
+
+// ---- Selection context stacks ----
+// Whether the stacks have been started.
+bool SEL__is_stack_started_for_tests();
+
+// ---- Customization ----
+// How often the profiles were read since the reset.
+int AMX__ask_profile_reads_for_tests();
+// What the status bar shows.
+struct AMX_status_bar_state_s {
+  std::string lines[2];
+  bool progress_shown = false;
+  std::string progress_text;
+  int progress_min = 0;
+  int progress_max = 0;
+  int progress_pos = 0;
+};
+AMX_status_bar_state_s AMX__ask_status_bar_state();
+
+// ---- One module back to its start ----
+// Each module registers its reset with the session-state registry, which
+// tests run between sessions. A test that swaps a windowing table in the
+// middle of a session resets the module that cached the old one.
+void EVT__reset_for_tests();
+void UICOM__reset_for_tests();
+void UI_STATES__reset_for_tests();
+void SEL__reset_scope_for_tests();
+void DESC__reset_for_tests();
+void DESC_OPS__reset_for_tests();
+void DLG__reset_for_tests();
+void DLG_STACK__reset_for_tests();
+void SM_UI__reset_for_tests();
+void MT__reset_items_for_tests();
+void MT__reset_boxes_for_tests();

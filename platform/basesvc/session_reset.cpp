@@ -1,0 +1,17 @@
+#include "basesvc/session_reset.h"
+
+#include "basesvc/callback.h"
+#include "basesvc/clock.h"
+#include "basesvc/debug.h"
+#include "basesvc/debug_registry.h"
+#include "basesvc/error.h"
+#include "basesvc/sys_ui.h"
+
+void BASESVC_reset_session() {
+  ERROR__reset_for_tests();
+  DEBUG__reset_for_tests();
+  CLOCK__set_sources_for_tests(nullptr, nullptr);
+  CALLBACK__reset_for_tests();
+  DEBUG__reset_registry_for_tests();
+  SYS__reset_ui_for_tests();
+}

@@ -1,0 +1,7 @@
+#include "commonkit/app.h"
+#include "commonkit/stub.h"
+
+void COMMONKIT_reset_session() {
+  STUB__reset_commonkit_for_tests();
+  APP__reset_identity_for_tests();
+}
