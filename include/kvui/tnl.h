@@ -190,6 +190,9 @@ KVUI_EXPORT TNL_thumbnail_list_s *MT_create_thumbnail_list(const UICOM_thumbnail
 KVUI_EXPORT void MT_set_thumbnail_list_attributes(TNL_thumbnail_list_s *list,
                                                   const UICOM_thumbnail_list_attributes_t *attr);
 KVUI_EXPORT void MT_delete_thumbnail_list(TNL_thumbnail_list_s *list);
+// The list of a dialog's thumbnail-list item, made by the windowing layer in
+// `parent`; null when it cannot be made (for the item descriptors).
+TNL_thumbnail_list_s *MT__create_item_thumbnail_list(void *parent, int a, int b);
 KVUI_EXPORT int MT_insert_group(TNL_thumbnail_list_s *list, const UICOM_thumbnail_group_s *group,
                                 int index);
 KVUI_EXPORT int MT_insert_item(TNL_thumbnail_list_s *list, const UICOM_thumbnail_item_s *item,

@@ -66,6 +66,10 @@ void drop_filtered_set(TNL_thumbnail_list_s *list) {
   list->filtered_set = nullptr;
 }
 
+// What a dialog's thumbnail-list item calls its list.
+constexpr const char *ITEM_LIST_ID = "THUMBNAIL_LIST";
+constexpr const char *ITEM_LIST_TITLE = "THUMBNAIL_LIST_ITEM";
+
 } // namespace
 
 void MT_init_thumbnail_list_attributes(UICOM_thumbnail_list_attributes_t *attr, const char *id,
@@ -85,6 +89,22 @@ TNL_thumbnail_list_s *MT_create_thumbnail_list(const UICOM_thumbnail_list_attrib
   if (list == nullptr)
     return nullptr;
   if (!call_slot(table(), &T::create, false, list)) {
+    TNL_delete_thumbnail_list(list);
+    return nullptr;
+  }
+  return list;
+}
+
+TNL_thumbnail_list_s *MT__create_item_thumbnail_list(void *parent, int a, int b) {
+  UICOM_thumbnail_list_attributes_t attr;
+  MT_init_thumbnail_list_attributes(&attr, ITEM_LIST_ID, ITEM_LIST_TITLE);
+  TNL_thumbnail_list_s *list = TNL_init_thumbnail_list(&attr);
+  // The attribute record's copies have served their purpose.
+  kvui::tnl::free_block(attr.id);
+  kvui::tnl::free_block(attr.title);
+  if (list == nullptr)
+    return nullptr;
+  if (!call_slot(table(), &T::create_in_parent, false, parent, list, a, b)) {
     TNL_delete_thumbnail_list(list);
     return nullptr;
   }
