@@ -33,11 +33,15 @@ KVUI_EXPORT AMX_status_bar_state_s AMX__ask_status_bar_state();
 // Test support: the status bar no longer exists.
 KVUI_EXPORT void AMX__reset_status_bar_for_tests();
 
-// ---- Start-up read of customization (least form) --------------------------------
-// Called last by the layout registry's start-up reader. No master profile,
-// registry workspace, role file or user profile exists yet, so the read
-// finds nothing to load; it is counted so the start-up order can be seen.
+// ---- Start-up read of customization ------------------------------------------------
+// Called last by the layout registry's start-up reader: reads the UI
+// preferences, the master profile, the registry workspace, the system role
+// files and the user's profile file.
 KVUI_EXPORT void AMX_read_profiles();
 // Test support: how often the profiles were read, and back to 0.
 KVUI_EXPORT int AMX__ask_profile_reads_for_tests();
 KVUI_EXPORT void AMX__reset_profile_reads_for_tests();
+
+// ---- The customization manager -------------------------------------------------------
+// Tells the manager whether macro recording is on.
+KVUI_EXPORT void AMX__set_formwright_state(bool on);

@@ -74,3 +74,15 @@ KVUI_EXPORT void APP_set_current_application_cue();
 
 // Test support: no table, nothing registered, no application current.
 KVUI_EXPORT void APP__reset_for_tests();
+
+// ---- Application switching ---------------------------------------------------
+// Changes to a registered application (escaping to the command loop when
+// asked), or enters it when it is a task environment.
+KVUI_EXPORT void UI_APP__change_application(int id, const char *title, bool escape);
+// Returns the session to the base application.
+KVUI_EXPORT void UI_APP_return_to_gateway();
+
+// ---- Custom applications -----------------------------------------------------
+// Tells the functions registered for state changes of custom dialogs about a
+// state change (2 lock, 3 unlock) made by `owner` (1 a descriptor).
+KVUI_EXPORT void KVUI_call_change_state(int state, int owner);

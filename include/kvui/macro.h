@@ -7,6 +7,10 @@ struct KVUI_property_page_switch_cb_t;
 
 // True while a macro is being played back and not paused.
 KVUI_EXPORT bool MACRO_isPlayback();
+// Reports a playback synchronisation error with the texts given and ends
+// the playback.
+KVUI_EXPORT int MACRO_sync_error(const char *what, const char *hint, const char *expected,
+                                 const char *found);
 
 // Test support: puts the session in playback (not paused) or out of it.
 KVUI_EXPORT void MACRO__set_playback_for_tests(bool playing);

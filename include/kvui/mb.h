@@ -23,6 +23,9 @@ inline constexpr MB_result_t MB_ERROR_INVALID_BUTTON_ID = 1485018;
 
 // The main menubar (menubar 0).
 KVUI_EXPORT MB_menubar_data_s *MB_ask_main_menubar();
+// Whether folded (most-recently-used) menus are available: true unless
+// KVII_NO_FOLDED_MENUS is set (read once per session).
+KVUI_EXPORT bool MB_ask_mru_avail();
 
 // Shows and enables, or hides and disables, `count` buttons of the
 // application. Ids outside the accepted range are left alone.

@@ -128,6 +128,8 @@ enum LAYUI_kind_t : int {
 // Reads the preference flags and the placements once; later calls return at
 // once. Ends with the command model's profile reader.
 KVUI_EXPORT void LAYUI_read_registry();
+// Whether the user is moving the main window.
+KVUI_EXPORT bool LAYUI_is_moving_main_window();
 
 KVUI_EXPORT int LAYUI_ask_save_layout();
 KVUI_EXPORT bool LAYUI_ask_use_menu_folding();

@@ -2,6 +2,7 @@
 // callers make them sensitive.
 #include <map>
 
+#include "kvui/menus/menus_internal.h"
 #include <kvui/mb.h>
 
 struct MB_menubar_data_s {
@@ -82,4 +83,8 @@ MB_result_t MB_ask_sensitivity(MB_menubar_data_s *menubar, int button_id, bool *
   return MB_RESULT_OK;
 }
 
-void MB__reset_for_tests() { main_menubar().buttons.clear(); }
+void MB__reset_for_tests() {
+  main_menubar().buttons.clear();
+  kvui::menus::reset_mru_answer();
+  kvui::menus::reset_toolbar_store();
+}

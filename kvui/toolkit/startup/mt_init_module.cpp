@@ -12,6 +12,7 @@
 #include <kvui/dlg_run.h>
 #include <kvui/evt.h>
 #include "kvui/base/window_tables.h"
+#include "kvui/toolkit/components/mt_component_internal.h"
 #include "kvui/toolkit/startup/mt_init_internal.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_init.h>
@@ -183,7 +184,7 @@ void MT_init_module() {
   register_shared_reasons_and_tokens();
   TBR_init_module();
 #if !defined(KVUI_EARLIER_RELEASE)
-  register_builtin_component_types();
+  kvui::mtc::register_builtin_component_types();
 #endif
   if (KVUI_is_display_debug())
     set_part_utilities_debug(true);
@@ -210,8 +211,8 @@ void MT_INIT__reset_for_tests() {
   reset_module();
   reset_services();
   reset_layout_registry();
-  reset_toolbar_store();
-  reset_component_types();
-  forget_neighbour_tables();
-  reset_folded_menus_answer();
+#if !defined(KVUI_EARLIER_RELEASE)
+  MT__reset_components_for_tests();
+#endif
+  forget_window_tables();
 }
