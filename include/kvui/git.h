@@ -6,3 +6,5 @@
 // Chooses and sets the cursor of the current graphics window from the
 // selection state; deferred by a short timer unless immediate.
 KVUI_EXPORT void GIT_CSR_update_cursor(bool immediate);
+// Whether the view is being dragged.
+KVUI_EXPORT bool GIT_MDYN_ask_dragging();

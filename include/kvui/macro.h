@@ -16,9 +16,6 @@ KVUI_EXPORT int MACRO_sync_error(const char *what, const char *hint, const char 
 KVUI_EXPORT void MACRO__set_playback_for_tests(bool playing);
 
 // ---- Hooks of the dialog manager ----------------------------------------------
-// Recording and playback come with the macro subsystem; until then nothing is
-// recorded or played back and these hooks keep only the nesting the dialog
-// manager relies on (the callback-flag stack and recording suspensions).
 
 // The recording kind suspended while pending responses and dialog ends run.
 inline constexpr int MACRO_SUSPEND_PENDING = 5;

@@ -68,12 +68,12 @@ KVUI_EXPORT bool MT_is_in_peek_and_pump();
 // 1 on success); null restores it. Lets a test see the failure exit.
 using MT_dialog_manager_reset_fn_t = int (*)();
 KVUI_EXPORT void MT__set_dialog_manager_reset_for_tests(MT_dialog_manager_reset_fn_t fn);
-// Forgets the module's flags, event timing and cached tables, and the least
-// forms below (layout values, toolbar store, component types, profiles).
+// Forgets the module's flags, event timing and cached tables, the layout
+// values and the component types.
 KVUI_EXPORT void MT_INIT__reset_for_tests();
 
 // =============================================================================
-// Layout registry (least form: the start-up read of the Layout values)
+// Layout registry: the start-up read of the Layout values
 // =============================================================================
 // Where the per-user layout lives.
 inline constexpr const char *LAYUI_REGISTRY_KEY =
@@ -150,7 +150,7 @@ KVUI_EXPORT int LAYUI_ask_reg_dialog_layout(int kind, LAYUI_dialog_geometry_t *o
 KVUI_EXPORT int LAYUI_ask_reg_dialogbar_layout(int kind, LAYUI_dialogbar_geometry_t *out);
 
 // =============================================================================
-// Toolbar store (least form: the start the toolkit's start-up makes)
+// Toolbar store: the start the toolkit's start-up makes
 // =============================================================================
 inline constexpr const char *TBR_AREA_NAME = "Toolbar Area";
 inline constexpr int TBR_AREA_GRANULE = 4096;
@@ -161,7 +161,7 @@ KVUI_EXPORT void TBR_init_module();
 KVUI_EXPORT bool TBR_is_initialized();
 
 // =============================================================================
-// Built-in component types (least form: their registration in order)
+// Built-in component types
 // =============================================================================
 #if !defined(KVUI_EARLIER_RELEASE)
 inline constexpr const char *MT_PREVIEW_GUID = "{FE69CCEB-F35C-4360-84B0-8598AC34A439}";

@@ -1,6 +1,6 @@
 // The build state of the dialog manager (one copy for the session), shared
 // by dialog creation, the dialog-level dispatch and the modal run, and the
-// small services of neighbouring parts they call.
+// small services of other parts they call.
 #pragma once
 #include <deque>
 #include <optional>

@@ -1,5 +1,5 @@
 // What the state manager's files share: the state-name table, the
-// evaluation of expressions and the neighbours it tells about changes.
+// evaluation of expressions and the State Monitor it refreshes.
 #pragma once
 #include <vector>
 
