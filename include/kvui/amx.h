@@ -21,8 +21,11 @@ KVUI_EXPORT void AMX__create_status_bar();
 KVUI_EXPORT bool AMX__status_bar_exists();
 
 
-// ---- Start-up read of customization (least form) --------------------------------
-// Called last by the layout registry's start-up reader. No master profile,
-// registry workspace, role file or user profile exists yet, so the read
-// finds nothing to load; it is counted so the start-up order can be seen.
+// ---- Start-up read of customization ------------------------------------------------
+// Called last by the layout registry's start-up reader: reads the UI
+// preferences, the master profile, the registry workspace, the system role
+// files and the user's profile file.
 KVUI_EXPORT void AMX_read_profiles();
+// ---- The customization manager -------------------------------------------------------
+// Tells the manager whether macro recording is on.
+KVUI_EXPORT void AMX__set_formwright_state(bool on);

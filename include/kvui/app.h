@@ -72,3 +72,14 @@ KVUI_EXPORT const char *APP_ask_current_application_men_file();
 // ---- Cue line ----
 KVUI_EXPORT void APP_set_current_application_cue();
 
+// ---- Application switching ---------------------------------------------------
+// Changes to a registered application (escaping to the command loop when
+// asked), or enters it when it is a task environment.
+KVUI_EXPORT void UI_APP__change_application(int id, const char *title, bool escape);
+// Returns the session to the base application.
+KVUI_EXPORT void UI_APP_return_to_gateway();
+
+// ---- Custom applications -----------------------------------------------------
+// Tells the functions registered for state changes of custom dialogs about a
+// state change (2 lock, 3 unlock) made by `owner` (1 a descriptor).
+KVUI_EXPORT void KVUI_call_change_state(int state, int owner);

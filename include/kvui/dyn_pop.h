@@ -25,3 +25,8 @@ struct DYN_POP_manager_list_s {
 // Frees the node, its children first, then each following sibling. A null
 // node does nothing.
 KVUI_EXPORT void DYN_POP_free_nodes(DYN_POP_item_s *node);
+
+// Builds and shows a pop-up menu of the list's items at (x, y) of the native
+// parent; false when no menu was shown.
+KVUI_EXPORT bool DYN_POP_show_menu(void *parent, int x, int y, DYN_POP_manager_list_s *list,
+                                   bool flag);

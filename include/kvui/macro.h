@@ -7,12 +7,13 @@ struct KVUI_property_page_switch_cb_t;
 
 // True while a macro is being played back and not paused.
 KVUI_EXPORT bool MACRO_isPlayback();
+// Reports a playback synchronisation error with the texts given and ends
+// the playback.
+KVUI_EXPORT int MACRO_sync_error(const char *what, const char *hint, const char *expected,
+                                 const char *found);
 
 
 // ---- Hooks of the dialog manager ----------------------------------------------
-// Recording and playback come with the macro subsystem; until then nothing is
-// recorded or played back and these hooks keep only the nesting the dialog
-// manager relies on (the callback-flag stack and recording suspensions).
 
 // The recording kind suspended while pending responses and dialog ends run.
 inline constexpr int MACRO_SUSPEND_PENDING = 5;

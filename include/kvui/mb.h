@@ -1,16 +1,13 @@
-// The menubar layer, as far as the dialog manager needs it so far: the main
-// menubar and the application buttons that dialogs configure (show and
-// enable) while they are current.
+// The menubar layer: the main menubar and the application buttons that
+// dialogs configure (show and enable) while they are current.
 #pragma once
 #include <kvui/kvui_export.h>
 
 struct MB_menubar_data_s;
-// An application's menu-file configuration. No menu file is read yet, so
-// every configuration applies to the main menubar.
+// An application's menu-file configuration.
 struct MB_menubar_edit_s;
 
-// Button ids a menubar accepts. No menu file is read yet, so every accepted
-// id stands for a button of the main menubar.
+// Button ids a menubar accepts.
 inline constexpr int MB_FIRST_BUTTON_ID = 1;
 inline constexpr int MB_LAST_BUTTON_ID = 56320;
 
@@ -23,6 +20,9 @@ inline constexpr MB_result_t MB_ERROR_INVALID_BUTTON_ID = 1485018;
 
 // The main menubar (menubar 0).
 KVUI_EXPORT MB_menubar_data_s *MB_ask_main_menubar();
+// Whether folded (most-recently-used) menus are available: true unless
+// KVII_NO_FOLDED_MENUS is set (read once per session).
+KVUI_EXPORT bool MB_ask_mru_avail();
 
 // Shows and enables, or hides and disables, `count` buttons of the
 // application. Ids outside the accepted range are left alone.

@@ -202,8 +202,8 @@ KVUI_EXPORT void MT_add_cancel_proc(MT_item_s *item, KVUI_cb_fn_t proc, void *da
 //   steps_data
 //   MT_PULL_DOWN: pixmap, label, data
 //   every other type: nothing
-// A component type registered at run time cannot be read yet: the call stops
-// there with an internal error (the rest of the list is not read).
+// A component type registered at run time is not read: the call stops there
+// with an internal error (the rest of the list is not read).
 KVUI_EXPORT void mtVaAddItems(int type, ...);
 
 // =============================================================================

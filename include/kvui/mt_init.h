@@ -63,7 +63,7 @@ KVUI_EXPORT bool MT_is_in_peek_and_pump();
 
 
 // =============================================================================
-// Layout registry (least form: the start-up read of the Layout values)
+// Layout registry: the start-up read of the Layout values
 // =============================================================================
 // Where the per-user layout lives.
 inline constexpr const char *LAYUI_REGISTRY_KEY =
@@ -118,6 +118,8 @@ enum LAYUI_kind_t : int {
 // Reads the preference flags and the placements once; later calls return at
 // once. Ends with the command model's profile reader.
 KVUI_EXPORT void LAYUI_read_registry();
+// Whether the user is moving the main window.
+KVUI_EXPORT bool LAYUI_is_moving_main_window();
 
 KVUI_EXPORT int LAYUI_ask_save_layout();
 KVUI_EXPORT bool LAYUI_ask_use_menu_folding();
@@ -138,7 +140,7 @@ KVUI_EXPORT int LAYUI_ask_reg_dialog_layout(int kind, LAYUI_dialog_geometry_t *o
 KVUI_EXPORT int LAYUI_ask_reg_dialogbar_layout(int kind, LAYUI_dialogbar_geometry_t *out);
 
 // =============================================================================
-// Toolbar store (least form: the start the toolkit's start-up makes)
+// Toolbar store: the start the toolkit's start-up makes
 // =============================================================================
 inline constexpr const char *TBR_AREA_NAME = "Toolbar Area";
 inline constexpr int TBR_AREA_GRANULE = 4096;
@@ -149,7 +151,7 @@ KVUI_EXPORT void TBR_init_module();
 KVUI_EXPORT bool TBR_is_initialized();
 
 // =============================================================================
-// Built-in component types (least form: their registration in order)
+// Built-in component types
 // =============================================================================
 #if !defined(KVUI_EARLIER_RELEASE)
 inline constexpr const char *MT_PREVIEW_GUID = "{FE69CCEB-F35C-4360-84B0-8598AC34A439}";

@@ -2,6 +2,7 @@
 // callers make them sensitive.
 #include <map>
 
+#include "kvui/menus/menus_internal.h"
 #include <kvui/mb.h>
 #include "kvui/base/session_state.h"
 

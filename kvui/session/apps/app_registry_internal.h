@@ -35,7 +35,7 @@ entry_s *find_current_entry();
 // The prior-while-loop callback that keeps the cue line current.
 bool cue_prior_while_loop_cb(void *client_data);
 
-// Neighbouring services.
+// The part context, the undo journal and the task environments.
 void add_root_part_change_callback(void (*callback)(bool root_part_exists));
 void save_change_flag_for_undo(void *flag, int size);
 // The cue of the running task environment (caller frees with SM_free), or

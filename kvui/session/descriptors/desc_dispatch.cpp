@@ -10,7 +10,9 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
+#include <kvui/dbar.h>
 #include <kvui/dlg.h>
+#include <kvui/dlg_gwif.h>
 #include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 #include <kvui/macro.h>
@@ -61,7 +63,7 @@ public:
 #endif
     MACRO_increment_cb_flag(dialog);
     if (bar_event_)
-      dbar_set_verify_focus_out_enabled(false);
+      DBAR_set_verify_focus_out_enabled(false);
   }
   ~callback_scope() {
     [[maybe_unused]] const bool failed = std::uncaught_exceptions() > exceptions_;
@@ -70,8 +72,8 @@ public:
       Dispatcher::Instance().SetSwitches(switches_);
 #endif
     if (bar_event_) {
-      dbar_init_verify_focus_out_cb();
-      dbar_set_verify_focus_out_enabled(true);
+      DBAR_init_verify_focus_out_cb();
+      DBAR_set_verify_focus_out_enabled(true);
     }
     free_text_value(record_);
     MACRO_decrement_cb_flag();
@@ -132,8 +134,8 @@ bool core_dispatch(int reason, void *call_data, void *native_context, KVUI_descr
     const bool bar_event = dialog == DLG_DIALOG_BAR;
     if (bar_event) {
       const bool dropped = reason == KVUI_FOCUS_OUT_REASON && !MACRO_isPlayback() &&
-                           !dbar_should_dispatch_focus_cb(desc);
-      dbar_init_verify_focus_out_cb();
+                           !DBAR_should_dispatch_focus_cb(desc);
+      DBAR_init_verify_focus_out_cb();
       if (dropped)
         return false;
     }
@@ -271,13 +273,13 @@ bool validates(KVUI_descriptor_s *desc) {
   const DESC_util_table_s &table = util();
   if (desc->type == KVUI_REAL || desc->type == KVUI_INTEGER) {
     if (desc->dialog == DLG_DIALOG_BAR)
-      dbar_init_verify_focus_out_cb();
+      DBAR_init_verify_focus_out_cb();
     return table.validate_number == nullptr ||
            table.validate_number(desc, desc->type == KVUI_INTEGER, false);
   }
   if (is_text_item(desc->type) && !DESC_ask_iti(desc)) {
     if (desc->dialog == DLG_DIALOG_BAR)
-      dbar_init_verify_focus_out_cb();
+      DBAR_init_verify_focus_out_cb();
     return table.validate_text == nullptr || table.validate_text(desc, true);
   }
   return true;
@@ -337,7 +339,7 @@ bool DESC_safe_to_dispatch(void *native_context, KVUI_descriptor_s *desc) {
   if (table.is_event_for_item == nullptr || !table.is_event_for_item(native_context, desc))
     return false;
   if (DLG_ask_input_field(desc->dialog))
-    return gwif_event_safe(desc->dialog);
+    return DLG_is_gwif_event_safe(desc->dialog);
   return true;
 }
 

@@ -219,7 +219,8 @@ void DESC_dispatch_drawing_area_cb(int, KVUI_descriptor_s *desc, KVUI_drawing_ar
   const int answer = call_entry(desc, entry, event);
   if (event->reason == KVUI_POPUP_REASON && answer != 0 && event->popup_list != nullptr &&
       event->popup_list->first != nullptr)
-    show_popup_menu(event->popup_list, DESC_ask_graphics_item_handle(desc), event->x, event->y);
+    DYN_POP_show_menu(DESC_ask_graphics_item_handle(desc), event->x, event->y, event->popup_list,
+                      false);
 }
 
 void DESC__constructor_cb(KVUI_descriptor_s *desc) {

@@ -1,6 +1,7 @@
 // Session state of item dispatch and the item operations, and the
 // windowing layer's item tables.
 #include "basesvc/error.h"
+#include <kvui/dbar.h>
 #include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 #include "kvui/base/window_tables.h"
@@ -45,7 +46,8 @@ void check_widget(const KVUI_descriptor_s *desc) {
 
 void DESC_OPS__reset_for_tests() {
   kvui::desc_ops::state() = kvui::desc_ops::state_s{};
-  kvui::desc_ops::reset_neighbours();
+  DBAR_init_verify_focus_out_cb();
+  DBAR_set_verify_focus_out_enabled(true);
 #if !defined(KVUI_EARLIER_RELEASE)
   Tarvex::UI::Tools::Dispatcher::Instance().SetSwitches(
       Tarvex::UI::Tools::Dispatcher::switches_t{}.set());

@@ -6,6 +6,7 @@
 
 #include "basesvc/error.h"
 #include <kvui/component.h>
+#include <kvui/dbar.h>
 #include <kvui/dlg_run.h>
 #include <kvui/dlg.h>
 #include "kvui/session/descriptors/desc_internal.h"
@@ -280,7 +281,7 @@ DLG_cb_data_s *DESC_ask_cb_data(KVUI_descriptor_s *desc) {
     return data;
   }
   if (desc->dialog == DLG_DIALOG_BAR) {
-    DLG_cb_data_s *data = dbar_cb_data(desc->dbar_index);
+    DLG_cb_data_s *data = DBAR__ask_bar_data(desc->dbar_index);
     DLG_set_cb_data(data, DLG_DIALOG_BAR_DATA, desc->dbar_index, desc);
     return data;
   }

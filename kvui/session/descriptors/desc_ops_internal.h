@@ -1,6 +1,6 @@
 // What the dispatch, item-operation, method and list files share inside the
 // library: their session state, the windowing layer's tables, the report
-// texts and the few services of neighbours that do not exist yet.
+// texts and the glue to selection steps and graphics devices.
 #pragma once
 #include <kvui/desc.h>
 #include "winlayer/desc_tables.h"
@@ -49,27 +49,15 @@ void log_trapped(const char *where, int code);
 // reports an internal error (the call is made all the same).
 void check_widget(const KVUI_descriptor_s *desc);
 
-// ---- Services of neighbours that do not exist yet ---------------------------------
-// Each keeps the least behaviour the dispatch needs until its owner exists.
-// Dialog bars: focus-out verification of bar items.
-bool dbar_should_dispatch_focus_cb(const KVUI_descriptor_s *desc);
-void dbar_init_verify_focus_out_cb();
-void dbar_set_verify_focus_out_enabled(bool on);
-// The callback data of a dialog bar's items.
-DLG_cb_data_s *dbar_cb_data(int bar);
-// Forgets the verification state and the bars' callback data.
-void reset_neighbours();
-// Graphics-window input fields: whether their events may reach items.
-bool gwif_event_safe(int dialog);
-// Selection-steps items.
+// ---- Selection-steps items (desc_dispatch_steps.cpp) --------------------------------
 void steps_set_step(KVUI_descriptor_s *desc, int step);
 int steps_ask_active_step(KVUI_descriptor_s *desc);
 void steps_set_filter(KVUI_descriptor_s *desc, int step, int filter);
 void steps_update_active_step(KVUI_descriptor_s *desc);
 void steps_update_filter(KVUI_descriptor_s *desc);
-// Pop-up menus of drawing areas.
-void show_popup_menu(DYN_POP_manager_list_s *list, void *native_handle, int x, int y);
-// Graphics devices of graphics-window items.
+
+// ---- Graphics devices of graphics-window items (desc_dispatch_steps.cpp) ------------
+// The selection client kept for the device, and the display's device.
 void clean_selection_client(int device);
 void disconnect_display_device(int device);
 

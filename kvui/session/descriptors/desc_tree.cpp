@@ -1,6 +1,4 @@
-// The tree list of a dialog's tree-control item. The tree-list engine here
-// is the least one: it has no schema or engine start, and a tree takes no
-// parent widget, geometry or descriptor yet, so the tree is made, recorded
+// The tree list of a dialog's tree-control item: the tree is made, recorded
 // for undo and kept by the item.
 #include "basesvc/error.h"
 #include <kvui/desc_steps.h>
@@ -26,3 +24,7 @@ void DESC_create_tree(KVUI_descriptor_s *desc, void *parent, int, int) {
   KVTL_undo_tree_created_in_dialog(tree, handle);
   *handle = tree;
 }
+
+// The tree-list engine here takes no event handler: tree events reach no
+// dialog.
+void DESC_register_tree_event_handler() {}

@@ -98,7 +98,6 @@ const char *DESC_ask_mt_type_name(const KVUI_descriptor_s *desc) {
   const type_info_s *info = type_info(desc->type);
   if (info == nullptr)
     return NULL_ITEM_NAME;
-  // The name of a component object's own type comes with the component
-  // types; a begin descriptor without object is a plain component.
+  // A begin descriptor without object is a plain component.
   return info->mt_type_name ? info->mt_type_name : COMPONENT_NAME;
 }

@@ -3,7 +3,9 @@
 // current.
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
+#include <kvui/app.h>
 #include "kvui/session/dialogs/dlg_stack_internal.h"
+#include <kvui/mb.h>
 #include <kvui/uicom.h>
 
 using namespace kvui::dlg_stack;
@@ -40,13 +42,18 @@ void DLG__configure_popup_list(KVUI_dialog_header_s *header, bool on) {
   if (header == nullptr)
     return;
   state_s &s = state();
-  int application = ask_current_application();
+  int application = APP_ask_current_app_id();
   if (s.use_previous_application) {
     s.use_previous_application = false;
-    application = ask_previous_application();
+    application = APP_ask_old_app_id();
   }
-  for (const DLG_popup_node_s *node = header->popup_list; node != nullptr; node = node->next)
-    configure_application_button(application, node->key, on);
+  for (const DLG_popup_node_s *node = header->popup_list; node != nullptr; node = node->next) {
+    const int ids[] = {node->key};
+    if (on)
+      MB_configure_buttons(application, ids, 1, nullptr);
+    else
+      MB_unconfigure_buttons(application, ids, 1, nullptr);
+  }
 }
 
 void DLG__free_popup_list(KVUI_dialog_header_s *header) {

@@ -1,5 +1,6 @@
 // The reset of the dialog manager at a module change or the toolkit's
 // start, and its shutdown at the end of a checking session.
+#include <kvui/dbar.h>
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include <kvui/desc.h>
@@ -41,7 +42,7 @@ bool release_dialog(DLG_list_elem_s *, int dialog, unsigned, void *) {
   if (h == nullptr)
     return false;
   if (h->status == DLG_HEADER_ACTIVE)
-    kvui::dlg::dbar_detach_dialog(dialog, h->dialog_bar_data);
+    DBAR_detach_dialog(dialog, h->dialog_bar_data);
   DLG__release_descriptors_and_tile(h);
   return false;
 }

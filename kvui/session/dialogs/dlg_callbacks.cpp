@@ -120,7 +120,7 @@ KVUI_descriptor_s *kvUI__resolveDescriptor(DLG_cb_data_s *data, int item) {
   if (item < 0)
     return data->descriptor;
   if (data->type != DLG_DIALOG_DATA)
-    return nullptr; // dialog-bar items come with the dialog bars
+    return nullptr; // a dialog bar's items are not looked up here
   KVUI_dialog_header_s *h = DLG_ask_cb_data_header(data);
   if (h == nullptr)
     return nullptr;

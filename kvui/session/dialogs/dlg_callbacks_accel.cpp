@@ -1,5 +1,6 @@
 // Accelerators of a running dialog, and the callbacks macro playback
 // generates without the windowing layer.
+#include <kvui/dlg_gwif.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -70,20 +71,19 @@ bool dialog_accelerator(const UICOM_accelerator_data_s *accelerator, int dialog,
 }
 
 bool handle(UICOM_accelerator_data_s *accelerator, int dialog) {
-  KVUI_dialog_header_s *field = nullptr;
+  bool field_dialog_accelerator = false;
+  bool field_item_accelerator = false;
   int item_or_id = -1;
   DLG_cb_data_s *field_data = nullptr;
-  switch (input_field_claims_accelerator(accelerator, &field, &item_or_id, &field_data)) {
-  case gwif_claim_t::item:
-    if (field == nullptr || (field->accel_flags & DLG_NO_ITEM_ACCELERATORS))
-      return false;
-    return item_accelerator(accelerator, field_data, item_or_id);
-  case gwif_claim_t::dialog:
-    if (field == nullptr || (field->accel_flags & DLG_NO_DIALOG_ACCELERATORS))
-      return false;
-    return dialog_accelerator(accelerator, DLG_ask_header_dialog(field), item_or_id);
-  case gwif_claim_t::none:
-    break;
+  if (KVUI_dialog_header_s *field = DLG_input_field_is_item_accelerator(
+          accelerator, &field_dialog_accelerator, &field_item_accelerator, &item_or_id,
+          &field_data)) {
+    if (field_item_accelerator)
+      return (field->accel_flags & DLG_NO_ITEM_ACCELERATORS) == 0 &&
+             item_accelerator(accelerator, field_data, item_or_id);
+    if (field_dialog_accelerator)
+      return (field->accel_flags & DLG_NO_DIALOG_ACCELERATORS) == 0 &&
+             dialog_accelerator(accelerator, DLG_ask_header_dialog(field), item_or_id);
   }
   KVUI_dialog_header_s *h = DLG__ask_header(dialog);
   if (h == nullptr)

@@ -2,6 +2,7 @@
 // its dialog-level callback list, and the creation that places, shows and
 // runs the dialog and hands its response back. Top-level dialogs stay
 // active ("stranded") after their run so that they can be rebuilt.
+#include <kvui/dbar.h>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -78,7 +79,7 @@ void give_up_rebuild() {
   DLG_list_elem_s *elem = DLG__take_from_rebuild();
   if (elem == nullptr)
     return;
-  kvui::dlg::dbar_detach_dialog(elem->dialog, DLG_ask_dialog_bar_data(elem->dialog));
+  DBAR_detach_dialog(elem->dialog, DLG_ask_dialog_bar_data(elem->dialog));
   DLG__release_elem(elem);
 }
 

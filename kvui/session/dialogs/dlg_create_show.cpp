@@ -1,6 +1,8 @@
 // Placing and showing a dialog, then running it: the dialog stack gives it
 // a tile and a tile dialog, the windowing layer builds and shows it, and
 // the modal run follows.
+#include <kvui/dbar.h>
+#include <kvui/app.h>
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include "kvui/session/dialogs/dlg_internal.h"
 #include <kvui/macro.h>
@@ -168,8 +170,8 @@ bool show(int dialog) {
     keep_prompt_beneath(h);
   }
   kvui::call_slot_void(table(), &DLG_dialog_table_s::show_dialog, dialog, is_gt_class(cls));
-  kvui::dlg::dbar_display_for_dialog(dialog);
-  kvui::dlg::dbar_notify_tracking(0);
+  DBAR_display_for_dialog(dialog);
+  DBAR_notify_tracking(DBAR_TRACKING_DIALOG_SHOWN);
   activate_default_page(dialog, h);
   if (h->steps_mt_index > 0)
     set_active_step_again(dialog);
@@ -192,7 +194,7 @@ bool show(int dialog) {
     const TILE_dialog_index_t top_tile = DLG__ask_tile_dialog(DLG_find_top());
     if (top_tile != TILE_NULL_DIALOG_INDEX && !TILE_is_dialog_free(top_tile))
       TILE_set_widgets_sensitivity(top_tile, TILE_WIDGETS_UNDER_CHILD, false);
-    call_change_state(kChangeStateDialogShown, 1);
+    KVUI_call_change_state(kChangeStateDialogShown, 1);
     ++b.nesting;
   }
   MACRO_dialog_begin(dialog);

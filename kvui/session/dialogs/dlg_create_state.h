@@ -1,6 +1,6 @@
 // The build state of the dialog manager (one copy for the session), shared
 // by dialog creation, the dialog-level dispatch and the modal run, and the
-// small services of neighbouring parts they call.
+// small services of other parts they call.
 #pragma once
 #include <deque>
 #include <optional>
@@ -127,25 +127,17 @@ void activation_notices(int dialog, bool shown);
 void end_activation_notices(int dialog);
 void end_callbacks(int dialog, int *response);
 
-// ---- Services of parts not yet in this library ---------------------------------
-// Each keeps the least behaviour its callers here need.
-// Selection model: nothing is selected through dialogs yet.
+// ---- What the runs ask outside the dialog manager (dlg_run_services.cpp) ---------
+// The selection stacks of the event-loop levels.
 void sel_stack_inform_on_reentry(bool reentry);
 void sel_clear_mdyn_selection();
 void sel_reset_loop_selection_stacks();
 void sel_free_loop_selection_lists(int code);
 // The pop-up-in-progress flag of the registered services.
 void clear_popup_in_progress();
-// UI state changes of user functions.
-void call_change_state(int change, int flag);
 // Working indicator of the toolkit's boxes.
 void working_indicator_on();
 void working_indicator_off();
-// Graphics-window input fields may claim an accelerator; none exists yet.
-enum class gwif_claim_t { none, item, dialog };
-gwif_claim_t input_field_claims_accelerator(UICOM_accelerator_data_s *accelerator,
-                                            KVUI_dialog_header_s **header, int *item_or_id,
-                                            DLG_cb_data_s **data);
 // Selection steps: active step set again, step options cleaned.
 void set_active_step_again(int dialog);
 void clean_step_options(int dialog);

@@ -2,6 +2,7 @@
 // destruction, deactivation (what the dialog owns while it runs is released
 // and the header goes to a cache list or the Free List), and reading the
 // item values back into the application's variables.
+#include <kvui/dbar.h>
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include <kvui/desc.h>
@@ -12,8 +13,6 @@
 using namespace kvui::dlg;
 
 namespace {
-
-constexpr int kTrackingDialogDeactivated = 1;
 
 // Items of a dialog whose builder gave them their own text blocks.
 void free_item_texts(KVUI_dialog_header_s *h) {
@@ -104,7 +103,7 @@ void DLG_deactivate_dialog(int dialog, bool clear_tile_callback) {
   DLG__free_popup_list(h);
   if (h->desc_control_pos != DLG_NULL_DESC_POOL)
     DESC_null_descriptor_pool(h);
-  dbar_detach_dialog(dialog, bar_data);
+  DBAR_detach_dialog(dialog, bar_data);
   if (h->dialog_id != DLG_NULL_DIALOG_ID && h->can_cache)
     DLG__deactivate_to_cache(dialog);
   else
@@ -114,10 +113,10 @@ void DLG_deactivate_dialog(int dialog, bool clear_tile_callback) {
   const int current = DLG_ask_current();
   if (current == DLG_NULL_DIALOG)
     return;
-  dbar_display_for_dialog(current);
+  DBAR_display_for_dialog(current);
   const KVUI_dialog_header_s *ch = DLG__ask_header(current);
   if (!(ch && ch->top && ch->stranded))
-    dbar_notify_tracking(kTrackingDialogDeactivated);
+    DBAR_notify_tracking(DBAR_TRACKING_DIALOG_DEACTIVATED);
 }
 
 void DLG_update_application_vars(int dialog) {

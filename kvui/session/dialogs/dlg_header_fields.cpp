@@ -1,6 +1,8 @@
 // Accessors of single header fields and the class and identifier tests.
 // Readers that the dialog manager uses on headers in any state find the
 // header without a status test; the rest serve active dialogs only.
+#include <kvui/app.h>
+#include <kvui/dbar.h>
 #include <cstdint>
 
 #include "basesvc/error.h"
@@ -50,7 +52,7 @@ bool iti_failed_cb(void *client_data) {
   if (ask_iti_loss_confirmation() == -2)
     return false;
   if (header && header->status == DLG_HEADER_ACTIVE && header->top)
-    return_to_gateway();
+    UI_APP_return_to_gateway();
   return true;
 }
 
@@ -235,14 +237,14 @@ void DLG_set_iti(KVUI_dialog_header_s *header, bool on) {
 
 bool DLG_ask_iti(int dialog) {
   if (dialog == DLG_DIALOG_BAR)
-    return dbar_ask_iti();
+    return DBAR_ask_iti();
   auto *h = any(dialog);
   return h && h->iti;
 }
 
 void DLG_set_iti_failed(int dialog, bool failed) {
   if (dialog == DLG_DIALOG_BAR) {
-    dbar_set_iti_failed(failed);
+    DBAR_set_iti_failed(failed);
     return;
   }
   auto *h = any(dialog);

@@ -68,14 +68,7 @@ void unlink(DLG_list_t kind, DLG_list_elem_s *elem);
 // Pushes `elem` at the front of `kind`.
 void push(DLG_list_t kind, DLG_list_elem_s *elem);
 
-// ---- Services of parts of the dialog manager not yet in this library -----
-// Each keeps the least behaviour its callers here need.
-// Dialog bars.
-void dbar_detach_dialog(int dialog, DLG_cb_data_s *bar_data);
-void dbar_display_for_dialog(int dialog);
-void dbar_notify_tracking(int reason);
-bool dbar_ask_iti();
-void dbar_set_iti_failed(bool failed);
+// ---- What headers and lists ask outside the family (dlg_header_services.cpp) ----
 // Components and item-specific data.
 void release_component_data(KVUI_descriptor_s *desc);
 void free_component_items(KVUI_descriptor_s *desc);
@@ -90,7 +83,5 @@ void update_descriptor_app_vars(KVUI_descriptor_s *descs, int count);
 // Asks whether typed text in another language may be lost; answers the
 // box's response (-2 OK).
 int ask_iti_loss_confirmation();
-// Returns the session to the base application.
-void return_to_gateway();
 
 } // namespace kvui::dlg

@@ -1,6 +1,7 @@
 // The modal run of a dialog: its nested event loop, the navigation decision
 // after each return of the loop, and the finishing of the dialog after its
 // run.
+#include <kvui/app.h>
 #include <kvui/desc_ops.h>
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include "kvui/session/dialogs/dlg_internal.h"
@@ -170,7 +171,7 @@ void finish_dialog(int dialog, int *response, int nesting) {
     kvui::dlg::free_top_dialog_items(dialog);
   } else {
     DLG_deactivate_dialog(dialog, true);
-    call_change_state(kChangeStateDialogEnded, 1);
+    KVUI_call_change_state(kChangeStateDialogEnded, 1);
   }
   MACRO_end_user_entry(dialog, 0);
   record_last_response(dialog, response);

@@ -1,6 +1,7 @@
 // The dialog stack: its state, the transition table every level change is
 // checked against, start-up, reset and the level changes of the session
 // modes.
+#include <kvui/dlg_gwif.h>
 #include <algorithm>
 #include <cstdio>
 
@@ -284,7 +285,7 @@ void DLG_manager_reset() {
 
 void DLG_reset_thread() {
   state_s &s = state();
-  gwif_reset();
+  DLG_gwif_reset();
   s.current_tile = TILE_null_tile;
   s.current_owner = TILE_kv_owned;
   s.saved_persistent_tile = TILE_null_tile;

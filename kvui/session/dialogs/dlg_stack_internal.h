@@ -78,11 +78,7 @@ void refresh_current_tile();
 // The stack trace of an operation (debug token, checking runs).
 void trace(const char *operation);
 
-// ---- Neighbouring services ----
-// Those not in this library yet keep the least behaviour their callers here
-// rely on until their owner exists.
-// Graphics-window input fields: hidden and their markings cleared.
-void gwif_reset();
+// ---- What the stack asks outside the family (dlg_stack_services.cpp) ----
 // The main menubar's module-top states.
 void set_module_top_states();
 bool rewind_to_top_in_progress();
@@ -93,11 +89,6 @@ DLG_attn_procedure_t ask_attn_procedure();
 // Records the pending response in the macro being recorded.
 void record_pending_response(const int pair[2], KVUI_descriptor_s *descriptor, const char *name,
                              const char *title);
-// The application whose menus a dialog's pop-up buttons belong to.
-int ask_current_application();
-int ask_previous_application();
-// Shows and enables (on) or hides one application menu button.
-void configure_application_button(int application, int key, bool on);
 // The customer default of a name; false when it is not set.
 bool ask_customer_default_int(const char *name, int *value);
 

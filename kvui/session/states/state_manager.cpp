@@ -2,6 +2,8 @@
 // state the buttons whose expressions name it, so that a change
 // re-evaluates exactly those buttons. Only the quick-access-off state, a
 // reset and an update walk every registered button.
+#include <kvui/amx.h>
+#include <kvui/usrt.h>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -180,7 +182,7 @@ bool smUIinState(MB_menubar_data_s *, int state) {
 }
 
 bool smUIsetState(MB_menubar_data_s *, int state, bool on) {
-  kvui::sm::notify_user_tools_state_changed();
+  USRT_notify_change_state();
   SM_state_manager_s *manager = hooked();
   if (manager == nullptr ||
       !ERROR_check(valid_state(state), "state >= 1 && state <= KVSTATE_NUM_STATES"))
@@ -202,7 +204,7 @@ bool smUIsetState(MB_menubar_data_s *, int state, bool on) {
     return previous;
   flag = on;
   if (state == KVSTATE_RECORDING)
-    kvui::sm::tell_command_model_recording(on);
+    AMX__set_formwright_state(on);
   if (state == KVSTATE_QUICK_ACCESS_OFF) {
     update_all(*manager);
     return previous;

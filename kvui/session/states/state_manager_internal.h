@@ -1,5 +1,5 @@
 // What the state manager's files share: the state-name table, the
-// evaluation of expressions and the neighbours it tells about changes.
+// evaluation of expressions and the State Monitor it refreshes.
 #pragma once
 #include <vector>
 
@@ -43,9 +43,8 @@ bool passes(const SM_state_manager_s &manager, const int *expression);
 bool quick_access_menus_off();
 void forget_quick_access_setting();
 
-// Neighbours told about state changes.
-void notify_user_tools_state_changed();
-void tell_command_model_recording(bool on);
+// The State Monitor dialog: opened by smUIlistStates; entering and leaving
+// states re-arms its refresh.
 void rearm_state_monitor();
 void open_state_monitor();
 

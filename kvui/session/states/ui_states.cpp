@@ -8,6 +8,7 @@
 
 #include "basesvc/env.h"
 #include "basesvc/error.h"
+#include <kvui/app.h>
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
 #include "kvui/base/reports.h"
@@ -106,7 +107,7 @@ void change_to_base_application_if_pending() {
       ask_current_application_id() != BASE_APP_WITHOUT_PART)
     return;
   clear_gateway_application_change();
-  change_application(BASE_APP_WITH_PART, ask_label(BASE_APP_LABEL_NAME), true);
+  UI_APP__change_application(BASE_APP_WITH_PART, ask_label(BASE_APP_LABEL_NAME), true);
 }
 
 } // namespace

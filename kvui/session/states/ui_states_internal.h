@@ -1,8 +1,6 @@
-// What the session's modes need from libraries that are not here yet (the
-// display-settings library, the data manager's undo button, the batch
-// interpreter, the application registry and the system services' named
-// callback lists). Each keeps the least behaviour its callers rely on until
-// its owner exists.
+// What the session's modes ask of other libraries: the display settings, the
+// data manager's undo button, the batch interpreter, the application
+// registry and the system services' named callback lists.
 #pragma once
 
 namespace kvui::ui_states {
@@ -29,12 +27,12 @@ bool in_batch();
 // services' callback lists with the given data.
 void call_named_callbacks(const char *reason, void *data);
 
-// The application registry: a pending change to the base application, the
-// current application's id (-1 none) and the change itself.
+// The application registry: a pending change to the base application and the
+// current application's id (-1 none).
 bool ask_gateway_application_change();
 void clear_gateway_application_change();
 int ask_current_application_id();
-void change_application(int id, const char *title, bool escape);
+// The label of a name in the user's language.
 const char *ask_label(const char *name);
 
 } // namespace kvui::ui_states

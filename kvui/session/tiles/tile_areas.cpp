@@ -2,6 +2,7 @@
 // layer's defaults, the user's position, the current position and the size.
 // Tile types are checked in every run; a type outside 0 to 6 reads as 0 and
 // changes nothing.
+#include <kvui/mt_init.h>
 #include "basesvc/error.h"
 #include "kvui/session/tiles/tile_internal.h"
 
@@ -103,7 +104,7 @@ void TILE__store_area_geometry(TILE_dialog_index_t tile_dialog, TILE_index_t typ
     return;
   // While the main window moves, its dialogs follow it; the user's
   // positions stay as they were.
-  if (!main_window_is_moving() && geometry != nullptr) {
+  if (!LAYUI_is_moving_main_window() && geometry != nullptr) {
     area_s &area = state().areas[type];
     area.op_width = width;
     area.op_height = height;

@@ -84,12 +84,12 @@ TILE__tile_s *tile_of(TILE_dialog_index_t tile_dialog);
 bool tracing();
 void trace(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
-// ---- What the tile manager asks of neighbouring subsystems ----
+// ---- What the tile manager asks outside the session (tile_services.cpp) ----
 // The file-selection box is up (its state is set in the main menubar's state
 // manager) and no macro is being played back.
 bool file_box_is_up();
 void *file_box_handle();
-bool main_window_is_moving();
+// The display library's current graphics window.
 void *current_graphics_window();
 
 // ---- Test support ----

@@ -1,8 +1,11 @@
 // Run-time dialog access: title, size, sensitivity, prompt, visibility and
 // focus of a live dialog, its item values as a whole, and the dialog-level
 // odds and ends (cache, panic callback, pop-up buttons).
+#include <kvui/app.h>
+#include <kvui/dlg_gwif.h>
 #include <kvui/macro.h>
 #include <kvui/mb.h>
+#include <kvui/mt_gwif.h>
 #include "kvui/toolkit/access/mt_item_access_internal.h"
 
 using namespace kvui::mtrt;
@@ -57,10 +60,9 @@ int MT_set_dialog_vis(void *dialog_data, int value) {
   assert_dialog_handle(dialog_data);
   ERROR_check(value == MT_DIALOG_VISIBLE || value == MT_DIALOG_INVISIBLE,
               "new_value == MT_DIALOG_VISIBLE || new_value == MT_DIALOG_INVISIBLE");
-  unsigned char field_visibility = 0;
-  if (gwif_of_dialog_data(dialog_data, &field_visibility)) {
-    gwif_manage(dialog_data, value == MT_DIALOG_VISIBLE);
-    return field_visibility;
+  if (bool shown = false; DLG_is_gwif_visible(as_cb_data(dialog_data), &shown)) {
+    MT_gwif_manage(dialog_data, value == MT_DIALOG_VISIBLE);
+    return shown ? MT_DIALOG_VISIBLE : MT_DIALOG_INVISIBLE;
   }
   const int dialog = dialog_of(dialog_data);
   const int previous = DLG_set_header_dialog_vis(dialog, value);
@@ -81,7 +83,7 @@ int MT_set_dialog_vis(void *dialog_data, int value) {
 int MT_ask_dialog_vis(void *dialog_data) {
   assert_dialog_handle(dialog_data);
   bool shown = false;
-  if (gwif_is_visible(dialog_data, &shown))
+  if (DLG_is_gwif_visible(as_cb_data(dialog_data), &shown))
     return shown ? MT_DIALOG_VISIBLE : MT_DIALOG_INVISIBLE;
   return DLG_ask_header_dialog_vis(dialog_of(dialog_data));
 }
@@ -155,8 +157,14 @@ void MT_set_popup_items_vis(void *dialog_data, const int *ids, int count, bool v
   if (ids == nullptr || count <= 0)
     return;
   const int dialog = dialog_of(dialog_data);
-  if (dialog != DLG_NULL_DIALOG && dialog == DLG_ask_current())
-    app_configure_buttons(ids, count, vis);
+  if (dialog != DLG_NULL_DIALOG && dialog == DLG_ask_current()) {
+    // They are buttons of the current application.
+    const int application = APP_ask_current_app_id();
+    if (vis)
+      MB_configure_buttons(application, ids, count, nullptr);
+    else
+      MB_unconfigure_buttons(application, ids, count, nullptr);
+  }
   KVUI_dialog_header_s *h = DLG_ask_cb_data_header(as_cb_data(dialog_data));
   if (h == nullptr)
     return;

@@ -66,7 +66,7 @@ KVUI_dialog_header_s *tab_page_header(void *dialog_data, const KVUI_descriptor_s
       char found[kSyncTextSize];
       std::snprintf(found, sizeof found, "%c the type of KVUI_BEGIN_TAB, but current type is %d%c\n",
                     '"', static_cast<int>(page->type), '"');
-      macro_sync_error("Switching Tab Page in Macro playback", nullptr, found, nullptr);
+      MACRO_sync_error("Switching Tab Page in Macro playback", nullptr, found, nullptr);
     } else {
       ERROR_check(false, "tab_desc->type == KVUI_BEGIN_TAB");
     }

@@ -3,6 +3,7 @@
 // labels, sensitivity, visibility and focus.
 #include <cstdint>
 
+#include <kvui/dbar.h>
 #include "kvui/toolkit/access/mt_item_access_internal.h"
 
 namespace kvui::mtrt {
@@ -138,8 +139,8 @@ private:
 // set by the application is not the user's and is not checked.
 class focus_out_verification_off_s {
 public:
-  focus_out_verification_off_s() { dbar_set_verify_focus_out_enabled(false); }
-  ~focus_out_verification_off_s() { dbar_set_verify_focus_out_enabled(true); }
+  focus_out_verification_off_s() { DBAR_set_verify_focus_out_enabled(false); }
+  ~focus_out_verification_off_s() { DBAR_set_verify_focus_out_enabled(true); }
   focus_out_verification_off_s(const focus_out_verification_off_s &) = delete;
   focus_out_verification_off_s &operator=(const focus_out_verification_off_s &) = delete;
 };
@@ -199,7 +200,7 @@ void mtSetItemValue(DLG_cb_data_s *dialog_data, int item, const void *value) {
     DESC_do_set_value_method(desc, value);
   }
   if (dialog_data->type == DLG_DIALOG_BAR_DATA)
-    dbar_init_verify_focus_out_cb();
+    DBAR_init_verify_focus_out_cb();
 }
 
 void MT_set_item_value(DLG_cb_data_s *dialog_data, int item, const void *value,

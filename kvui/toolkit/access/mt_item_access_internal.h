@@ -161,34 +161,16 @@ void on_item(KVUI_descriptor_s *desc, int method, Op operation, Args... args) {
 }
 
 // The toolkit type of a component item and the built-in type it derives
-// from; without the component registry both are the descriptor's own.
+// from; in the earlier release both are the descriptor's own.
 int component_mt_type(const KVUI_descriptor_s *desc);
 int component_base_mt_type(const KVUI_descriptor_s *desc);
 
-// ---- Services of other parts of the system not yet in this library ----------------
-// Each keeps the least behaviour these operations need until its owner
-// exists.
-// Dialog bars' focus-out verification (no dialog bar exists yet).
-void dbar_set_verify_focus_out_enabled(bool on);
-void dbar_init_verify_focus_out_cb();
-// Shows a pop-up list at a point of the native parent; false when nothing
-// was shown.
-bool dyn_pop_show_menu(void *parent, int x, int y, DYN_POP_manager_list_s *list, bool flag);
-// Brings the graphics cursor up to date.
-void git_csr_update_cursor(bool immediate);
-// Graphics-window input fields: whether the handle belongs to one, its
-// remembered visibility byte, showing it, and whether it is static.
-bool gwif_of_dialog_data(const void *dialog_data, unsigned char *visibility);
-bool gwif_is_visible(const void *dialog_data, bool *shown);
-void gwif_manage(void *dialog_data, bool manage);
-// A playback synchronisation error; playback ends.
-void macro_sync_error(const char *what, const char *hint, const char *expected, const char *found);
-// Buttons of the current application that dialogs configure, and menubar
-// button sensitivity.
-void app_configure_buttons(const int *ids, int count, bool configure);
+// ---- Menubar (mt_item_access_services.cpp) ---------------------------------------------
 bool menubar_set_sensitivity(int button_id, bool sensitive);
-// International texts. Until the text service exists a TEXT_s holds its
-// characters as a zero-terminated locale string in a persistent block.
+
+// ---- International texts (mt_item_access_services.cpp) --------------------------------
+// A TEXT_s holds its characters as a zero-terminated locale string in a
+// persistent block.
 std::string text_to_locale(const TEXT_s *text);
 TEXT_s *text_from_locale(const char *line);
 void text_free(TEXT_s *text);

@@ -1,5 +1,6 @@
 // Run-time item access: option menus, combo boxes, autocomplete lists,
 // pull-down lists, scales and spin buttons.
+#include <kvui/dyn_pop.h>
 #include "basesvc/sm.h"
 #include <kvui/dyn_pop.h>
 #include "kvui/toolkit/access/mt_item_access_internal.h"
@@ -166,7 +167,7 @@ void MT_show_pulldown_list(DLG_cb_data_s *dialog_data, int item) {
   int x = 0;
   int y = 0;
   DESC_ask_primary_position(desc, &x, &y, false, false);
-  dyn_pop_show_menu(DESC_ask_graphics_item_handle(desc), x, y, parms->popup_list, false);
+  DYN_POP_show_menu(DESC_ask_graphics_item_handle(desc), x, y, parms->popup_list, false);
 }
 
 void MT_set_pulldown_list(DLG_cb_data_s *dialog_data, int item, DYN_POP_manager_list_s *list) {

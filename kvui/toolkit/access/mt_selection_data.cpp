@@ -2,6 +2,7 @@
 // application. Copies in either direction own their lists: the dialog's
 // context never shares list storage with a record of the application, so
 // each side frees only what it holds.
+#include <kvui/git.h>
 #include "basesvc/debug.h"
 #include "basesvc/sm.h"
 #include "kvui/toolkit/access/mt_item_access_internal.h"
@@ -118,5 +119,5 @@ void mtSetSelectionData(void *dialog_data, const KVUI_selection_s *sel) {
   SEL_free_list(&original->candidates.list, false);
   *original = copy;
   trace_first_object(original->selected);
-  git_csr_update_cursor(true);
+  GIT_CSR_update_cursor(true);
 }

@@ -5,6 +5,7 @@
 
 #include "basesvc/env.h"
 #include "basesvc/error.h"
+#include <kvui/ui_qp.h>
 #include <kvui/evt.h>
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
@@ -70,8 +71,6 @@ int run_dialog(int count, const void *candidates, int value1, int value2, int va
 
 namespace kvui::mt {
 void reset_confirmation() { g_conf = confirmation_s{}; }
-// Quick pick does not exist in this system yet.
-bool is_quick_pick_active() { return false; }
 } // namespace kvui::mt
 
 int MT_CONF_confirm(int count, const void *candidates, int value1, int value2, int value3,
@@ -95,7 +94,7 @@ int MT_CONF_confirm(int count, const void *candidates, int value1, int value2, i
 
 bool MT_CONF_is_dialog_up() {
   if (quick_pick_in_use())
-    return is_quick_pick_active();
+    return UI_QP_is_active();
   return g_conf.up;
 }
 
@@ -106,7 +105,7 @@ void MT_CONF_handle_event(const void *event) {
 int MT_CONF_playback_choice(int index, int *last_index) {
   if (last_index != nullptr)
     *last_index = g_conf.count - 1;
-  if (!g_conf.up && !is_quick_pick_active())
+  if (!g_conf.up && !UI_QP_is_active())
     return 2;
   if (!is_valid_answer(index, g_conf.count))
     return 1;

@@ -166,8 +166,8 @@ int present_waiting_box(const MT__message_s &record, const std::function<int()> 
   MT_set_working_indicator(true);
   if (!MACRO_isPlayback() && error_report_takes_over())
     return unseen_response(record);
-  // Inside the file box a box is a sub-dialog of it; the file box does not
-  // exist in this system yet, so there is nothing to bracket.
+  // Inside the file box a box is a sub-dialog of it; no file box runs here,
+  // so there is nothing to bracket.
   *shown = true;
   return show();
 }
@@ -187,7 +187,8 @@ int show_waiting_box(MT__message_s *record, MT__message_toggle_s *toggle) {
   return response;
 }
 
-// ---- Neighbours' services ----
+// ---- What the boxes ask outside the toolkit ----
+// No test harness or error report runs in this session.
 
 int run_environment() { return g_boxes.run_environment; }
 bool is_noninteractive_auto_test() { return false; }

@@ -1,6 +1,6 @@
 // What the toolkit's box, confirmation, status and progress files share:
 // the windowing layer's tables, the native record, the way a waiting box is
-// shown, and the neighbours' services these files ask for.
+// shown, and what these files ask outside the toolkit.
 #pragma once
 #include <functional>
 #include <string>
@@ -85,22 +85,20 @@ int common_warning_dialog(const char *title, const char *const *lines, int count
 int common_information_dialog(const char *title, const char *const *lines, int count, bool flag,
                               const MT_BUTTONS_t *buttons);
 
-// ---- Neighbours' services not yet in this system ----
+// ---- What the boxes ask outside the toolkit ----
 // The run environment of the common utilities (RTENV_ask_env): 2 internal
 // program of the public programming interface, 4 batch program, 5
-// interactive. No batch or internal program runs in this system yet.
+// interactive.
 inline constexpr int RTENV_INTERNAL_PROGRAM = 2;
 inline constexpr int RTENV_BATCH_PROGRAM = 4;
 inline constexpr int RTENV_INTERACTIVE = 5;
 int run_environment();
-// The automatic test harness and the automatic error report do not exist
-// yet; neither ever keeps a box from being shown.
+// Whether the automatic test harness or the automatic error report keeps a
+// box from being shown.
 bool is_noninteractive_auto_test();
 bool error_report_takes_over();
-// Immediate selections, view drags and quick pick do not exist yet.
+// Whether an immediate selection runs.
 bool is_immediate_selection();
-bool is_view_dragging();
-bool is_quick_pick_active();
 
 // ---- Texts ----
 // The translation of a text (no message catalogue is loaded, so a text is

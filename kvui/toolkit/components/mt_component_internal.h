@@ -15,6 +15,9 @@ struct MT_attributes_s;
 
 namespace kvui::mtc {
 
+// Registers the toolkit's built-in component types, MT_PREVIEW first.
+void register_builtin_component_types();
+
 // The method `id` of the object's table, null when it has none.
 template <typename F> F method(const MT_component_s *component, int id) {
   if (component == nullptr || component->methods == nullptr || id < 1 ||

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "basesvc/error.h"
+#include <kvui/dbar.h>
 #include <kvui/evt.h>
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
 #if !defined(KVUI_EARLIER_RELEASE)
@@ -977,7 +978,7 @@ int build_dialog(const build_request_s &request, int *dialog_out) {
   }
   ctx.num_prop_page = counted.pages;
   if (a.dialog_bar != nullptr) {
-    if (dialog_bar_usable(a.dialog_bar))
+    if (DBAR_is_valid_dialog_bar_data(ctx.dialog, a.dialog_bar))
       DLG_set_dialog_bar_data(ctx.dialog, a.dialog_bar);
     else
       kvui::report(std::source_location::current(), "%s", MSG_DIALOG_BAR_INACTIVE);

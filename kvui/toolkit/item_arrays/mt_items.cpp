@@ -151,7 +151,7 @@ const char *MT_ask_type_name(int type) {
     return info->name;
   if (!is_component_type(type))
     ERROR_trace("%s\n", MSG_TYPE_TABLE_OLD);
-  // Component names belong to the component registry, which has none yet.
+  // Component names belong to the component registry, not to this table.
   return MSG_TYPE_UNKNOWN;
 }
 

@@ -143,8 +143,7 @@ debug_s &debug();
 void dump_item(const MT_item_s *item);
 void dump_element_attributes(const MT_element_attributes_s *attributes);
 
-// ---- Services of other parts of the system not yet in this library ----------------
-// Each keeps the least behaviour the builder needs until its owner exists.
+// ---- What the builder asks outside the toolkit (mt_build_services.cpp) ------------
 // Whether the session is at module top, and moving to and from it.
 void set_module_top();
 void unset_module_top();
@@ -167,8 +166,8 @@ void set_working_indicator(bool on);
 bool macro_recording_or_playback();
 // The user is asked whether to continue into a custom dialog; true to go on.
 bool confirm_custom_dialog();
-// The selection context of a cursor item, set to its defaults; null while the
-// selection model is not available.
+// The selection context of a cursor item, set to its defaults; null when the
+// session has none.
 KVUI_selection_s *cursor_selection_context();
 // The picked point of a cursor item's run, written to its data; false when
 // no point was picked.
@@ -181,8 +180,4 @@ void set_selection_steps_options(KVUI_descriptor_s *desc, UICOM_step_definition_
                                  int num_steps, void *steps_data);
 // The status line shows `text`.
 void show_status(const char *text);
-// Whether a dialog-bar record is new or its dialog is active, and attaching
-// it to a dialog.
-bool dialog_bar_usable(const DLG_cb_data_s *bar);
-
 } // namespace kvui::mt

@@ -1,5 +1,5 @@
-// What the toolkit's start-up shares between its files, and the least forms
-// of neighbours it calls that are not here yet.
+// What the toolkit's start-up shares between its files and what it calls
+// outside the toolkit.
 #pragma once
 
 struct MT_init_table_s;
@@ -10,20 +10,12 @@ namespace kvui::mt_init {
 MT_init_table_s *init_table();
 void clear_task_environment_flag();
 
-// ---- Session state of the least forms, forgotten by MT_INIT__reset_for_tests ----
+// ---- Session state, forgotten by MT_INIT__reset_for_tests ----
 void reset_layout_registry();
-void reset_toolbar_store();
 void reset_module();
 void reset_services(); // the cached table and the task-environment flag
 
-// Registers the built-in component types, MT_PREVIEW first.
-void register_builtin_component_types();
-
-// ---- Neighbours not built yet (mt_init_neighbours.cpp) ----
-// Whether folded (most-recently-used) menus are available: the menubar
-// layer's answer, from KVII_NO_FOLDED_MENUS, read once.
-bool folded_menus_available();
-void reset_folded_menus_answer();
+// ---- Calls outside the toolkit (mt_init_calls.cpp) ----
 // The part-utilities library's debug output.
 void set_part_utilities_debug(bool on);
 // The dialog-visibility toggle button, set up at the first event.
@@ -35,6 +27,6 @@ void hand_over_deferred_message_dialogs();
 void reset_dialog_bar_manager();
 // "MTBitmap" slot 2: whether bitmap load errors are reported.
 void show_bitmap_errors(bool on);
-void forget_neighbour_tables();
+void forget_window_tables();
 
 } // namespace kvui::mt_init

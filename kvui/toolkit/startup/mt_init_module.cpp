@@ -12,6 +12,7 @@
 #include <kvui/dlg_run.h>
 #include <kvui/evt.h>
 #include "kvui/base/window_tables.h"
+#include "kvui/toolkit/components/mt_component_internal.h"
 #include "kvui/toolkit/startup/mt_init_internal.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_init.h>
@@ -185,7 +186,7 @@ void MT_init_module() {
   register_shared_reasons_and_tokens();
   TBR_init_module();
 #if !defined(KVUI_EARLIER_RELEASE)
-  register_builtin_component_types();
+  kvui::mtc::register_builtin_component_types();
 #endif
   if (KVUI_is_display_debug())
     set_part_utilities_debug(true);
@@ -212,9 +213,7 @@ void MT_INIT__reset_for_tests() {
   reset_module();
   reset_services();
   reset_layout_registry();
-  reset_toolbar_store();
-  forget_neighbour_tables();
-  reset_folded_menus_answer();
+  forget_window_tables();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include <kvui/git.h>
 #include <kvui/amx.h>
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
@@ -68,7 +69,7 @@ bool filter_status(const char *text) {
   }
   g_status.last_status = text;
   if (!g_status.transient && !g_status.transient_once && !is_immediate_selection() &&
-      !is_view_dragging()) {
+      !GIT_MDYN_ask_dragging()) {
     DLG_set_cache_message(UI_STATUS_AREA, text);
     trace("  Caching >%s<", text);
   } else {
@@ -110,8 +111,8 @@ unsigned status_timer_fired(void *) {
 namespace kvui::mt {
 
 bool status_trace_on() { return DEBUG_is_set(MT_STATUS_DEBUG_TOKEN); }
+// No immediate selection runs in this session.
 bool is_immediate_selection() { return false; }
-bool is_view_dragging() { return false; }
 
 void reset_status() {
   // The event loop's time-outs are forgotten with the loop's own reset.
@@ -184,7 +185,7 @@ void KVUI_set_transient_status_once() {
 void KVUI_replace_cached_status_message() {
   if (g_status.restore != nullptr)
     return;
-  if (is_immediate_selection() || is_view_dragging()) {
+  if (is_immediate_selection() || GIT_MDYN_ask_dragging()) {
     trace("  Rejected, no replace.");
     return;
   }

@@ -1,7 +1,6 @@
-// What dialog creation and the modal run need from parts of the system that
-// are not in this library yet: the selection model, user-function state
-// changes, graphics-window input fields and selection steps.
-// Each keeps the least behaviour these callers need until its owner exists.
+// What dialog creation and the modal run ask outside the dialog manager: the
+// selection stacks, registered services, the working indicator, selection
+// steps, components and the prompt line.
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include "kvui/session/dialogs/dlg_internal.h"
 #include <kvui/desc.h>
@@ -11,8 +10,7 @@
 
 namespace kvui::run {
 
-// The selection stacks of the loops are not kept yet, so there is nothing
-// to tell or free.
+// No selection stack is kept per loop, so there is nothing to tell or free.
 void sel_stack_inform_on_reentry(bool) {}
 void sel_clear_mdyn_selection() { SEL_clear_mdyn_selection(); }
 void sel_reset_loop_selection_stacks() {}
@@ -20,20 +18,10 @@ void sel_free_loop_selection_lists(int) {}
 
 void clear_popup_in_progress() { KVUI_REG_set_popup_in_progress(0); }
 
-// No user function watches dialog state changes yet.
-void call_change_state(int, int) {}
-
 void working_indicator_on() { MT_set_working_indicator(true); }
 void working_indicator_off() { MT_set_working_indicator(false); }
 
-// No graphics-window input field exists yet to claim an accelerator.
-gwif_claim_t input_field_claims_accelerator(UICOM_accelerator_data_s *, KVUI_dialog_header_s **,
-                                            int *, DLG_cb_data_s **) {
-  return gwif_claim_t::none;
-}
-
-// Re-activating the step after a rewind waits for the toolkit's selection
-// steps.
+// The toolkit keeps no active step to set again after a rewind.
 void set_active_step_again(int) {}
 void clean_step_options(int dialog) { DESC_clean_selection_steps_options(dialog); }
 

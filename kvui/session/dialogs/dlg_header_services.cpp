@@ -1,12 +1,5 @@
-// What the dialog headers and lists need from the dialog manager's other
-// services (dialog bars, components, item data, layout parents, value
-// methods, message boxes, application change).
-// Still waiting for:
-//   - the dialog bars (no bar exists: nothing to detach, show or track, no
-//     international text, no failure to pass on);
-//   - graphics-window items that hold data of their own (nothing to
-//     release);
-//   - the application registry (return_to_gateway does nothing).
+// What the dialog headers and lists ask of components, item data, layout
+// parents, item values and message boxes.
 #include <iterator>
 
 #include <kvui/desc.h>
@@ -25,13 +18,6 @@ constexpr const char *ITI_LOSS_LINES[] = {
 constexpr int ITI_LOSS_LINE_COUNT = static_cast<int>(std::size(ITI_LOSS_LINES));
 } // namespace
 
-// No dialog bar can exist yet.
-void dbar_detach_dialog(int, DLG_cb_data_s *) {}
-void dbar_display_for_dialog(int) {}
-void dbar_notify_tracking(int) {}
-bool dbar_ask_iti() { return false; }
-void dbar_set_iti_failed(bool) {}
-
 #if defined(KVUI_EARLIER_RELEASE)
 void release_component_data(KVUI_descriptor_s *) {}
 void free_component_items(KVUI_descriptor_s *) {}
@@ -39,7 +25,7 @@ void free_component_items(KVUI_descriptor_s *) {}
 void release_component_data(KVUI_descriptor_s *desc) { DESC_free_component(desc); }
 void free_component_items(KVUI_descriptor_s *desc) { DESC_free_component_mt_items(desc); }
 #endif
-// No graphics-window item holds data of its own yet.
+// No graphics-window item holds data of its own.
 void release_item_data(KVUI_descriptor_s *) {}
 
 // The parent deletes the controls it owns; the items forget them first.
@@ -64,7 +50,5 @@ void update_descriptor_app_vars(KVUI_descriptor_s *descs, int count) {
 int ask_iti_loss_confirmation() {
   return mtMessage(INFORMATION_MB, ITI_LOSS_LINES, ITI_LOSS_LINE_COUNT);
 }
-
-void return_to_gateway() {}
 
 } // namespace kvui::dlg

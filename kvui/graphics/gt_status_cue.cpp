@@ -1,11 +1,8 @@
-// The legacy routines that the display library reaches through its stub
-// registry. The menu and text-input routines need the dialog manager to ask
-// the user; until a session has one they answer Cancel and leave the
-// caller's values as they were.
+// The legacy routine that shows a message's cue in the status line, handed
+// to the display library through its stub registry.
 #include <string>
 #include <string_view>
 
-#include "basesvc/error.h"
 #include <kvui/gt.h>
 #include "kvui/graphics/gt_stubs.h"
 #include "kvui/toolkit/startup/mt_stubs.h"
@@ -13,16 +10,9 @@
 
 namespace {
 
-constexpr const char *NO_DIALOG_NOTE = "%s: no dialog can be shown in this session; answered Cancel";
 constexpr char MESSAGE_SEPARATOR = '*';
 constexpr std::string_view CUE_JOINER = " - ";
 constexpr std::size_t CUE_MAX_LENGTH = 132;
-
-void answer_cancel(const char *routine, int *response) {
-  ERROR_note(NO_DIALOG_NOTE, routine);
-  if (response)
-    *response = GT_RESPONSE_CANCEL;
-}
 
 std::string_view message_text(const C_MSG_PTR *message) {
   if (!message || !message->text || message->length <= 0)
@@ -53,24 +43,6 @@ std::string cue_of(const C_MSG_PTR *message) {
   return cue;
 }
 
-void gt101(const C_MSG_PTR *, const C_MSG_PTR *, int *, int *, int *response) {
-  answer_cancel("gt101", response);
-}
-
-void gt103(const C_MSG_PTR *, int *, int *, int *, int *response, int *, char *, int *) {
-  answer_cancel("gt103", response);
-}
-
-void gt104(const C_MSG_PTR *, int *, int *, int *, int *response, int *, char *, int *last) {
-  answer_cancel("gt104", response);
-  if (last)
-    *last = 0;
-}
-
-// Refreshes the graphics window title for some codes; there is no graphics
-// window title to refresh yet.
-void gt200(int *) {}
-
 // Shows the message's cue in the status line at once; no message clears it.
 void gt201(const C_MSG_PTR *message) {
   if (!message) {
@@ -82,8 +54,4 @@ void gt201(const C_MSG_PTR *message) {
 
 } // namespace
 
-void GT_register_gt101_stub() { STUB_register_gt101_fp(gt101); }
-void GT_register_gt103_stub() { STUB_register_gt103_fp(gt103); }
-void GT_register_gt104_stub() { STUB_register_gt104_fp(gt104); }
-void GT_register_gt200_stub() { STUB_register_gt200_fp(gt200); }
 void GT_register_gt201_stub() { STUB_register_gt201_fp(gt201); }

@@ -1,7 +1,5 @@
 // The layout registry's start-up read: the per-user preference flags and
 // window placements stored under the Layout key, read once per session.
-// (The site's default registry workspace, the toolbar-layout and user-tool
-// readers and the exit writer come with the layout registry itself.)
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "basesvc/error.h"
 #include "basesvc/reg.h"
 #include "basesvc/sm.h"
+#include <kvui/mb.h>
 #include "kvui/toolkit/startup/mt_init_internal.h"
 #include <kvui/mt_init.h>
 
@@ -216,7 +215,7 @@ void read_flags() {
   Layout &l = g_layout;
   read_flag("Save Layout", 1, 1, &l.save_layout);
 #if !defined(KVUI_EARLIER_RELEASE)
-  if (folded_menus_available()) {
+  if (MB_ask_mru_avail()) {
     read_flag("UseMenuFolding", 1, 1, &l.use_menu_folding);
     read_flag("UseMenuFoldingDelay", 1, 1, &l.use_menu_folding_delay);
   } else {

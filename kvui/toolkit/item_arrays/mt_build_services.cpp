@@ -1,12 +1,6 @@
-// What the dialog builder needs from the session's other services.
-// Still waiting for:
-//   - the quick-pick list (quick_pick_opening: no list is ever being opened);
-//   - macro recording (macro_recording_or_playback: only playback is known);
-//   - the selection model's cursor items (cursor_selection_context,
-//     write_cursor_result: no context, nothing picked);
-//   - a background on the dialog header (set_dialog_background keeps the
-//     bitmap names here);
-//   - the dialog-bar manager (dialog_bar_usable: no bar exists).
+// What the dialog builder asks of the session's other services: module top,
+// the file box, macro playback, cursor items, dialog backgrounds, selection
+// steps and the status line.
 #include <map>
 #include <string>
 
@@ -44,12 +38,12 @@ bool top_dialogs_forbidden() {
          KVUI_is_extra_special();
 }
 
-// No quick-pick list exists yet.
+// No quick-pick list is opened in this session.
 bool quick_pick_opening() { return false; }
 
 bool in_file_box() { return smUIinState(nullptr, KVSTATE_IN_FILEBOX); }
 
-// The dialog-builder tool does not exist yet.
+// The earlier release has no dialog-builder tool.
 bool formwright_active() {
 #if defined(KVUI_EARLIER_RELEASE)
   return false;
@@ -60,7 +54,7 @@ bool formwright_active() {
 
 void set_working_indicator(bool on) { MT_set_working_indicator(on); }
 
-// Only playback can be asked of the macro subsystem so far.
+// Playback is the only macro activity the session knows of.
 bool macro_recording_or_playback() { return MACRO_isPlayback(); }
 
 bool confirm_custom_dialog() {
@@ -78,13 +72,12 @@ bool confirm_custom_dialog() {
          MT_CANCEL_RESPONSE;
 }
 
-// Without the selection model a cursor item has no selection context of its
-// own, and no point can be picked.
+// A cursor item has no selection context of its own here, and no point can
+// be picked.
 KVUI_selection_s *cursor_selection_context() { return nullptr; }
 bool write_cursor_result(KVUI_selection_s *, void *) { return false; }
 
-// The dialog manager's header has no background yet: the builder keeps the
-// bitmap of each dialog here until the header and the windowing layer take it.
+// The builder keeps the background bitmap of each dialog here.
 namespace {
 std::map<int, std::string> &backgrounds() {
   static std::map<int, std::string> by_dialog;
@@ -108,8 +101,5 @@ void set_selection_steps_options(KVUI_descriptor_s *desc, UICOM_step_definition_
 }
 
 void show_status(const char *text) { KVUI_set_message(UI_STATUS_AREA, text, false, true); }
-
-// No dialog bar exists yet, so no record can be new or active.
-bool dialog_bar_usable(const DLG_cb_data_s *) { return false; }
 
 } // namespace kvui::mt

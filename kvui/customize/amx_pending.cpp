@@ -1,4 +1,4 @@
-// The customization layer's start-up read, as far as the start-up needs it.
+// Stands in for the customization layer's profiles and manager until they are built: the start-up read loads nothing and is counted.
 #include <kvui/amx.h>
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
@@ -12,6 +12,8 @@ void AMX_read_profiles() { ++g_profile_reads; }
 int AMX__ask_profile_reads_for_tests() { return g_profile_reads; }
 
 void AMX__reset_profile_reads_for_tests() { g_profile_reads = 0; }
+
+void AMX__set_formwright_state(bool) {}
 
 namespace {
 const kvui::session_registration session_registration{"profile reads", AMX__reset_profile_reads_for_tests};

@@ -1,16 +1,11 @@
-// The component types the toolkit registers at start-up, in the order that
-// fixes their type values: MT_PREVIEW, then MT_FILENAME.
-// Still waiting for:
-//   - the preview component and the file-name component themselves: until
-//     they exist their types are registered with methods that make no
-//     object, so an item of either type is refused with a clear error.
+// Stands in for the preview and file-name components until they are built: their types are registered, but an item of either is refused.
 #include "basesvc/error.h"
 #include <kvui/component.h>
-#include "kvui/toolkit/startup/mt_init_internal.h"
+#include "kvui/toolkit/components/mt_component_internal.h"
 #include <kvui/mt.h>
 
 #if !defined(KVUI_EARLIER_RELEASE)
-namespace kvui::mt_init {
+namespace kvui::mtc {
 namespace {
 
 constexpr const char *MSG_NOT_AVAILABLE = "The built-in component types cannot be created yet\n";
@@ -23,7 +18,7 @@ void destroy_nothing(MT_component_s *) {}
 int no_items(MT_component_s *) { return 0; }
 void fill_nothing(MT_component_s *, MT_item_s *) {}
 
-void register_placeholder(const char *guid, const char *name) {
+void register_unavailable(const char *guid, const char *name) {
   const MT_component_function_t methods[] = {
       {MT_COMP_CREATE, MT_comp_fn(&create_unavailable)},
       {MT_COMP_DESTROY, MT_comp_fn(&destroy_nothing)},
@@ -35,15 +30,11 @@ void register_placeholder(const char *guid, const char *name) {
 
 } // namespace
 
+// The order fixes their type values: MT_PREVIEW, then MT_FILENAME.
 void register_builtin_component_types() {
-  register_placeholder(MT_PREVIEW_GUID, MT_PREVIEW_NAME);
-  register_placeholder(MT_FILENAME_GUID, MT_FILENAME_NAME);
+  register_unavailable(MT_PREVIEW_GUID, MT_PREVIEW_NAME);
+  register_unavailable(MT_FILENAME_GUID, MT_FILENAME_NAME);
 }
 
-
-} // namespace kvui::mt_init
-#else
-namespace kvui::mt_init {
-void register_builtin_component_types() {}
-} // namespace kvui::mt_init
+} // namespace kvui::mtc
 #endif

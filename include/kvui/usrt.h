@@ -1,0 +1,7 @@
+// User tools: tool dialogs read from user-tool files.
+#pragma once
+#include <kvui/kvui_export.h>
+
+// Marks that a state changed, so that user-tool dialogs re-evaluate their
+// sensitivity.
+KVUI_EXPORT void USRT_notify_change_state();

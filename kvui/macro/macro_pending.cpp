@@ -1,0 +1,242 @@
+// Stands in for macro recording and playback until they are built: nothing is recorded to or played from a file; the nesting the dialog manager relies on is kept.
+#include <cstdio>
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "basesvc/error.h"
+#include <kvui/macro.h>
+#include "kvui/base/reports.h"
+#include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
+
+// ---- Playback state ----
+namespace {
+
+bool g_playing = false;
+
+} // namespace
+
+// Paused playback (a box waiting for the user) reads as no playback.
+bool MACRO_isPlayback() { return g_playing && !MACRO_is_paused(); }
+
+void MACRO__set_playback_for_tests(bool playing) { g_playing = playing; }
+
+int MACRO_sync_error(const char *what, const char *hint, const char *expected,
+                     const char *found) {
+  ERROR_lprintf("Macro playback out of step: %s%s%s%s%s%s%s\n", what, hint ? " " : "",
+                hint ? hint : "", expected ? " " : "", expected ? expected : "",
+                found ? " " : "", found ? found : "");
+  return 0;
+}
+
+// ---- Hooks of the dialog manager: the stack of dialogs whose callbacks run
+// under macro control, and nested suspensions of recording ----
+namespace {
+
+namespace text {
+constexpr const char *INCREMENT_PAST =
+    "Attempt to increment macro_recursed_events.count past %d, resetting to 0.";
+constexpr const char *DECREMENT_PAST =
+    "Attempt to decrement macro_recursed_events.count past 0, resetting to 0.";
+constexpr const char *SUSPEND_PAST = "Attempt to suspend macro recording more than %d times.";
+} // namespace text
+
+struct hooks_s {
+  int recursed_dialogs[MACRO_MAX_RECURSED_EVENTS] = {};
+  int recursed_count = 0;
+  int suspend_count = 0;
+  bool pending_recorded = false;
+};
+hooks_s hooks;
+
+} // namespace
+
+void MACRO_dialog_begin(int) {}
+void MACRO_dialog_end(int, int *) {}
+void MACRO_end_user_entry(int, int) {}
+void MACRO_reset_user_entry_state() {}
+void MACRO_reset_dialog_stack(bool) {}
+void MACRO_reset_dialogs() {}
+
+void MACRO_increment_cb_flag(int dialog) {
+  if (hooks.recursed_count >= MACRO_MAX_RECURSED_EVENTS) {
+    char message[128];
+    std::snprintf(message, sizeof message, text::INCREMENT_PAST, MACRO_MAX_RECURSED_EVENTS);
+    ERROR_internal(message);
+    hooks.recursed_count = 0;
+    return;
+  }
+  hooks.recursed_dialogs[hooks.recursed_count++] = dialog;
+}
+
+void MACRO_decrement_cb_flag() {
+  if (hooks.recursed_count <= 0) {
+    ERROR_note("%s", text::DECREMENT_PAST);
+    hooks.recursed_count = 0;
+    return;
+  }
+  --hooks.recursed_count;
+}
+
+void MACRO_reset_cb_flag() { hooks.recursed_count = 0; }
+int MACRO_ask_cb_flag_count() { return hooks.recursed_count; }
+
+void MACRO_suspend_record() { MACRO_suspend_record_by_type(0); }
+
+void MACRO_suspend_record_by_type(int) {
+  if (hooks.suspend_count >= MACRO_MAX_RECURSED_EVENTS && ERROR_ask_checking_level() > 0) {
+    char message[128];
+    std::snprintf(message, sizeof message, text::SUSPEND_PAST, MACRO_MAX_RECURSED_EVENTS);
+    ERROR_internal(message);
+  }
+  ++hooks.suspend_count;
+}
+
+void MACRO_resume_record() {
+  if (hooks.suspend_count > 0)
+    --hooks.suspend_count;
+}
+
+int MACRO_ask_suspend_count() { return hooks.suspend_count; }
+
+void MACRO_record_navigation_button(int, int) {}
+void MACRO_pb_navigation_button(int *, int *) {}
+void MACRO_set_nav_response_allowed(bool) {}
+void MACRO_pb_apply_items(int) {}
+void MACRO_record_key_event(int, int, const char *, unsigned) {}
+void MACRO_record_switch_event(int, KVUI_property_page_switch_cb_t *, int) {}
+
+void MACRO_record_pending_response(const int *, KVUI_descriptor_s *, const char *, const char *) {
+  if (hooks.pending_recorded)
+    return;
+  hooks.pending_recorded = true;
+  MACRO_suspend_record_by_type(MACRO_SUSPEND_PENDING);
+}
+
+void MACRO_end_pending_response(bool) {
+  if (!hooks.pending_recorded)
+    return;
+  hooks.pending_recorded = false;
+  MACRO_resume_record();
+}
+
+void MACRO__reset_dialog_hooks_for_tests() { hooks = hooks_s{}; }
+
+// ---- Hooks of item dispatch and the item operations ----
+namespace {
+// Raised while the macro engine sets an item value itself.
+int value_record_suppressed = 0;
+} // namespace
+
+bool MACRO_is_value_record_suppressed() {
+  if (value_record_suppressed < 0)
+    value_record_suppressed = 0;
+  return value_record_suppressed > 0;
+}
+
+bool MACRO_record_item_event(int, KVUI_descriptor_s *, KVUI_value_cb_s *) { return false; }
+
+void MACRO_record_spin_event(int, KVUI_spin_cb_t *) {}
+
+void MACRO_record_drawing_event(void *, KVUI_descriptor_s *, KVUI_drawing_area_cb_t *) {}
+
+void MACRO_pb_dyn_pop_lines(KVUI_descriptor_s *) {}
+
+void MACRO_record_ask_value_multi_line_text(int, KVUI_descriptor_s *, UICOM_multi_line_text_t *) {}
+
+void MACRO_record_ask_value_colors(int, KVUI_descriptor_s *, int *, int **) {}
+
+void MACRO__set_value_record_suppressed_for_tests(int counter) {
+  value_record_suppressed = counter;
+}
+
+// ---- Hooks of message boxes, prompts and confirmations: the record hooks
+// write only into the test capture, and playback has no recorded answer to
+// give, so the user's answers stand ----
+namespace {
+
+struct box_hooks_s {
+  int pause_depth = 0;
+  bool capturing = false;
+  std::vector<std::string> lines;
+};
+box_hooks_s g_hooks;
+
+void record_line(const std::string &line) {
+  if (g_hooks.capturing)
+    g_hooks.lines.push_back(line);
+}
+
+} // namespace
+
+void MACRO_pause_playback() { ++g_hooks.pause_depth; }
+
+void MACRO_resume_playback() {
+  if (g_hooks.pause_depth > 0)
+    --g_hooks.pause_depth;
+}
+
+bool MACRO_is_paused() { return g_hooks.pause_depth > 0; }
+
+void MACRO_record_message_box(const MACRO_message_box_s *box) {
+  if (box == nullptr || box->response == nullptr || MACRO_isPlayback())
+    return;
+  if (box->toggle != nullptr)
+    record_line(kvui::format("%s %d %d", "MESSAGE_BOX", *box->response, *box->toggle));
+  else
+    record_line(kvui::format("%s %d", "MESSAGE_BOX", *box->response));
+  for (int i = 0; box->lines != nullptr && i < box->count; ++i)
+    record_line(
+        kvui::format("%s %s", "MESSAGE_TEXT", box->lines[i] != nullptr ? box->lines[i] : ""));
+}
+
+// Without a macro file there is no next line, so nothing says to skip.
+bool MACRO_skip_information_box() { return false; }
+
+void MACRO_record_prompt_dialog(int response, int count, const char *const *labels,
+                                const char *const *answers) {
+  if (MACRO_isPlayback())
+    return;
+  record_line(kvui::format("%s %d %d", "PROMPT_DIALOG", response, count));
+  for (int i = 0; i < count; ++i) {
+    const char *label = labels != nullptr ? labels[i] : nullptr;
+    record_line(label != nullptr ? kvui::format("%s %s", "PROMPT_TEXT", label) : "PROMPT_TEXT");
+  }
+  if (response != -2)
+    return;
+  for (int i = 0; i < count; ++i) {
+    const char *answer = answers != nullptr ? answers[i] : nullptr;
+    record_line(answer != nullptr ? kvui::format("%s %s", "PROMPT_ENTRY", answer) : "PROMPT_ENTRY");
+  }
+}
+
+void MACRO_log_printf(const char *format, ...) {
+  if (!g_hooks.capturing || format == nullptr)
+    return;
+  std::va_list args;
+  va_start(args, format);
+  record_line(kvui::vformat(format, args));
+  va_end(args);
+}
+
+void MACRO__capture_record_for_tests(bool on) { g_hooks.capturing = on; }
+
+std::string MACRO__take_recorded_lines_for_tests() {
+  std::string all;
+  for (const std::string &line : g_hooks.lines)
+    all += line + "\n";
+  g_hooks.lines.clear();
+  return all;
+}
+
+void MACRO__reset_box_hooks_for_tests() { g_hooks = box_hooks_s{}; }
+
+namespace {
+const kvui::session_registration session_registration{"macro hooks", [] {
+  MACRO__set_playback_for_tests(false);
+  MACRO__set_value_record_suppressed_for_tests(0);
+  MACRO__reset_dialog_hooks_for_tests();
+  MACRO__reset_box_hooks_for_tests();
+}};
+} // namespace
