@@ -3,6 +3,7 @@
 #include "headless_internal.h"
 #include "winlayer/uip.h"
 #include "headless/headless_boxes.h"
+#include "headless/headless_commands.h"
 #include "winlayer/desc_steps_table.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
@@ -21,6 +22,7 @@ void HL_install() {
   HL_install_dialogs();
   HL_install_boxes();
   HL_install_mt_init(); // completes the boxes' "MTInit" table
+  HL_install_commands();
 }
 
 void HL_reset() {
@@ -33,5 +35,6 @@ void HL_reset() {
   HL_reset_tiles();
   HL_reset_boxes();
   HL_reset_mt_init();
+  HL_reset_commands();
   HL_install();
 }
