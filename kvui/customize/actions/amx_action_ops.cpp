@@ -18,6 +18,14 @@ bool of_type(const AMX__action_s *action, int type, const char *expression) {
   return ERROR_check(action->type == type, expression) && action->type == type;
 }
 
+// Drop-down parameters are kept also while the action has no widget.
+bool is_dropdown(const AMX__action_s *action) {
+  if (action == nullptr)
+    return false;
+  return ERROR_check(action->type == AMX_ACTION_SUBSTDROPDOWN, "action->type == AMX_ACTION_SUBSTDROPDOWN") &&
+         action->type == AMX_ACTION_SUBSTDROPDOWN && action->params != nullptr;
+}
+
 template <typename Slot, typename... Args> void pass(AMX__action_s *action, Slot slot, Args... args) {
   if (live(action))
     native_void(slot, action->widget, args...);
@@ -168,9 +176,7 @@ void AMX__set_usrcmd_command(AMX__action_s *action, const char *command) {
 }
 
 void AMX__set_dropdown_show_as_menu(AMX__action_s *action, bool on) {
-  if (action == nullptr || action->params == nullptr ||
-      !ERROR_check(action->type == AMX_ACTION_SUBSTDROPDOWN, "action->type == AMX_ACTION_SUBSTDROPDOWN") ||
-      action->type != AMX_ACTION_SUBSTDROPDOWN)
+  if (!is_dropdown(action))
     return;
   auto *params = static_cast<AMX__dropdown_params_s *>(action->params);
   if (params->show_as_menu == on)
@@ -180,9 +186,7 @@ void AMX__set_dropdown_show_as_menu(AMX__action_s *action, bool on) {
 }
 
 void AMX__set_dropdown_columns(AMX__action_s *action, int columns) {
-  if (action == nullptr || action->params == nullptr ||
-      !ERROR_check(action->type == AMX_ACTION_SUBSTDROPDOWN, "action->type == AMX_ACTION_SUBSTDROPDOWN") ||
-      action->type != AMX_ACTION_SUBSTDROPDOWN)
+  if (!is_dropdown(action))
     return;
   static_cast<AMX__dropdown_params_s *>(action->params)->columns = columns;
   pass(action, &AMX_manager_table_s::set_dropdown_columns, columns);
