@@ -46,7 +46,25 @@ void forget(widget_s *widget) { g_store.widgets.erase(widget); }
 void destroy_item(item_s *item) {
   if (item->list != nullptr)
     std::erase(item->list->items, item);
+  if (item->action != nullptr)
+    std::erase(item->action->shown_by, item);
   forget(item);
+}
+
+void open_from(action_s *action, list_s *list) {
+  if (action->cascade != nullptr)
+    std::erase(action->cascade->openers, action);
+  action->cascade = list;
+  if (list != nullptr)
+    list->openers.push_back(action);
+}
+
+void show_current(action_s *dropdown, action_s *shown) {
+  if (dropdown->current != nullptr)
+    std::erase(dropdown->current->shown_in, dropdown);
+  dropdown->current = shown;
+  if (shown != nullptr)
+    shown->shown_in.push_back(dropdown);
 }
 
 // ---- Lists ----
@@ -104,10 +122,10 @@ void destroy_list(void *widget) {
     arrange();
   for (item_s *item : std::vector<item_s *>(list->items))
     destroy_item(item);
-  for (action_s *action : g_store.actions)
-    if (action->cascade == list)
-      action->cascade = nullptr;
-  std::erase(g_store.lists, list);
+  for (action_s *opener : std::vector<action_s *>(list->openers))
+    open_from(opener, nullptr);
+  if (auto found = std::find(g_store.lists.rbegin(), g_store.lists.rend(), list); found != g_store.lists.rend())
+    g_store.lists.erase(std::next(found).base());
   forget(list);
 }
 
@@ -186,14 +204,18 @@ void destroy_action(void *widget) {
   action_s *action = action_of(widget);
   if (action == nullptr)
     return;
-  for (auto &[handle, other] : g_store.widgets) {
-    if (other->kind == kind_t::item && static_cast<item_s *>(other.get())->action == action)
-      static_cast<item_s *>(other.get())->action = nullptr;
-    if (other->kind == kind_t::action && static_cast<action_s *>(other.get())->current == action)
-      static_cast<action_s *>(other.get())->current = nullptr;
-  }
+  for (item_s *item : action->shown_by)
+    item->action = nullptr;
+  for (action_s *dropdown : std::vector<action_s *>(action->shown_in))
+    show_current(dropdown, nullptr);
+  if (action->current != nullptr)
+    show_current(action, nullptr);
+  open_from(action, nullptr);
   delete_callback_record(action->callbacks);
-  std::erase(g_store.actions, action);
+  // Mostly the newest goes first.
+  if (auto found = std::find(g_store.actions.rbegin(), g_store.actions.rend(), action);
+      found != g_store.actions.rend())
+    g_store.actions.erase(std::next(found).base());
   forget(action);
 }
 
@@ -211,7 +233,7 @@ void set_accelerator_text(void *w, const char *t) { set_text_on(&action_s::accel
 void set_action_image(void *w, const char *t) { set_text_on(&action_s::image, w, t); }
 void set_cascade_list(void *widget, void *list) {
   if (action_s *action = action_of(widget))
-    action->cascade = list != nullptr ? list_of(list) : nullptr;
+    open_from(action, list != nullptr ? list_of(list) : nullptr);
 }
 void set_action_sensitivity(void *w, bool on) { set_on_action<&action_s::sensitive>(w, on); }
 bool ask_action_sensitivity(void *widget) {
@@ -331,7 +353,7 @@ void *set_dropdown_current_action(void *widget, void *shown, void *) {
   if (dropdown == nullptr)
     return nullptr;
   action_s *before = dropdown->current;
-  dropdown->current = shown != nullptr ? action_of(shown) : nullptr;
+  show_current(dropdown, shown != nullptr ? action_of(shown) : nullptr);
   return before;
 }
 void set_optionmenu_dimension(void *widget, int) { action_of(widget); }
@@ -373,6 +395,7 @@ void *add_action_item(const char *name, void *list_widget, void *action_widget, 
   item_s *item = new_item(list, index);
   item->name = name != nullptr ? name : "";
   item->action = action;
+  action->shown_by.push_back(item);
   return item;
 }
 void *add_separator_item(void *list_widget, int index) {

@@ -32,6 +32,7 @@ struct list_s : widget_s {
   bool text_below_icons = false;
   AMX__bar_info_s placement;
   std::vector<item_s *> items;
+  std::vector<action_s *> openers; // cascades and drop-downs that open it
   void *parent = nullptr;
   int position = 0;
 };
@@ -44,6 +45,8 @@ struct action_s : widget_s {
   std::string image;
   std::string accelerator;
   list_s *cascade = nullptr;
+  std::vector<item_s *> shown_by;       // entries showing it
+  std::vector<action_s *> shown_in;     // drop-downs showing it as current
   bool sensitive = true;
   int toggle_state = 0;
   bool available = true;
