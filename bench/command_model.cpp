@@ -5,7 +5,7 @@
 // stays near 1.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -57,13 +57,20 @@ std::vector<std::string> names_for(int count) {
   return names;
 }
 
-// Seconds per action for one build-and-find of `count` actions.
+double cpu_seconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// CPU seconds per action for one build-and-find of `count` actions (CPU
+// time, so that other work on the machine does not tilt the ratio).
 double per_action(int count, const std::vector<std::string> &names) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = cpu_seconds();
   made_s made = build_and_find(count, names);
-  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  const double spent = cpu_seconds() - start;
   tear_down(made);
-  return spent.count() / count;
+  return spent / count;
 }
 
 void BM_CommandModelScale(benchmark::State &state) {

@@ -22,14 +22,13 @@ inline constexpr std::uint32_t MANAGER_TAG = 0x4d475231; // "MGR1"
 inline constexpr const char *VIEW_POPUP_MENU = "KV_VIEW_POPUP_MENU";
 inline constexpr const char *HELP_ON_CONTEXT = "KV_HELP_ON_CONTEXT";
 
-struct name_hash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const noexcept {
-    return std::hash<std::string_view>{}(text);
-  }
+// Records of one name in creation order. The key views the first record's
+// own copy of the name.
+template <class T> struct named_s {
+  T *first = nullptr;
+  std::vector<T *> more;
 };
-template <class T>
-using name_index_t = std::unordered_map<std::string, std::vector<T *>, name_hash, std::equal_to<>>;
+template <class T> using name_index_t = std::unordered_map<std::string_view, named_s<T>>;
 
 // A bar change that waits for the end of a layout hold.
 struct pending_bar_s {

@@ -32,24 +32,39 @@ void free_parameters(AMX__action_s *action) {
 
 // The record leaves an index vector; searched from the back, since records
 // mostly go in the reverse order of their making.
-template <class T> void erase_from(std::vector<T *> &entries, T *record) {
-  auto found = std::find(entries.rbegin(), entries.rend(), record);
-  if (found != entries.rend())
-    entries.erase(std::next(found).base());
-}
 template <class T, class A> void erase_from(std::vector<T *, A> &entries, T *record) {
   auto found = std::find(entries.rbegin(), entries.rend(), record);
   if (found != entries.rend())
     entries.erase(std::next(found).base());
 }
 
+template <class T> void index_name(name_index_t<T> &index, T *record) {
+  auto [entry, added] = index.try_emplace(std::string_view(record->name));
+  if (added)
+    entry->second.first = record;
+  else
+    entry->second.more.push_back(record);
+}
+
 template <class T> void unindex_name(name_index_t<T> &index, T *record) {
   auto found = index.find(std::string_view(record->name));
   if (found == index.end())
     return;
-  erase_from(found->second, record);
-  if (found->second.empty())
+  named_s<T> &named = found->second;
+  if (named.first != record) {
+    erase_from(named.more, record);
+    return;
+  }
+  if (named.more.empty()) {
     index.erase(found);
+    return;
+  }
+  // The next of the name becomes first, and the key views its name.
+  auto node = index.extract(found);
+  node.mapped().first = node.mapped().more.front();
+  node.mapped().more.erase(node.mapped().more.begin());
+  node.key() = std::string_view(node.mapped().first->name);
+  index.insert(std::move(node));
 }
 
 template <class T> T *first_of_type(const name_index_t<T> &index, const char *name, int type) {
@@ -58,8 +73,11 @@ template <class T> T *first_of_type(const name_index_t<T> &index, const char *na
   auto found = index.find(std::string_view(name));
   if (found == index.end())
     return nullptr;
-  for (T *record : found->second)
-    if (type == -1 || record->type == type)
+  const named_s<T> &named = found->second;
+  if (type == -1 || named.first->type == type)
+    return named.first;
+  for (T *record : named.more)
+    if (record->type == type)
       return record;
   return nullptr;
 }
@@ -213,7 +231,7 @@ void AMX__register_action(AMX__action_s *action) {
   if (!ERROR_check(!s.actions_by_widget.contains(action->widget), "action registered once"))
     return;
   s.manager.actions.push_back(action);
-  s.actions_by_name[action->name].push_back(action);
+  index_name(s.actions_by_name, action);
   s.actions_by_widget.emplace(action->widget, action);
 }
 
@@ -223,7 +241,7 @@ void AMX__register_action_list(AMX__action_list_s *list) {
   if (!ERROR_check(!s.lists_by_widget.contains(list->widget), "action list registered once"))
     return;
   s.manager.lists.push_back(list);
-  s.lists_by_name[list->name].push_back(list);
+  index_name(s.lists_by_name, list);
   s.lists_by_widget.emplace(list->widget, list);
 }
 

@@ -155,9 +155,11 @@ bool HL_ask_command(const std::string &name, HL_command_s *command) {
   out.current = action->current != nullptr ? action->current->name : "";
   out.show_as_menu = action->show_as_menu;
   out.columns = action->columns;
-  out.edit_text = action->edit_text;
-  out.combobox_text = action->combobox_text;
-  out.combobox_entries = action->combobox_entries;
+  if (action->control) {
+    out.edit_text = action->control->edit_text;
+    out.combobox_text = action->control->combobox_text;
+    out.combobox_entries = action->control->combobox_entries;
+  }
   out.has_callbacks = action->callbacks != nullptr;
   *command = std::move(out);
   return true;

@@ -227,6 +227,14 @@ void set_text_on(std::string action_s::*member, void *widget, const char *text) 
   if (action_s *action = action_of(widget))
     action->*member = text != nullptr ? text : "";
 }
+template <auto Member, class V> void set_on_control(void *widget, V value) {
+  if (action_s *action = action_of(widget))
+    action->controls().*Member = value;
+}
+void set_control_text(std::string action_s::control_s::*member, void *widget, const char *text) {
+  if (action_s *action = action_of(widget))
+    action->controls().*member = text != nullptr ? text : "";
+}
 
 void set_action_title(void *w, const char *t) { set_text_on(&action_s::title, w, t); }
 void set_accelerator_text(void *w, const char *t) { set_text_on(&action_s::accelerator, w, t); }
@@ -276,37 +284,37 @@ AMX_callbacks_record_s *add_action_callback(void *widget, int reason, AMX_action
   return action->callbacks;
 }
 
-void set_edit_field_text(void *w, const char *t) { set_text_on(&action_s::edit_text, w, t); }
+void set_edit_field_text(void *w, const char *t) { set_control_text(&action_s::control_s::edit_text, w, t); }
 int set_combobox_width(void *widget, int width) {
   action_s *action = action_of(widget);
   if (action == nullptr)
     return 8;
-  return std::exchange(action->combobox_width, width);
+  return std::exchange(action->controls().combobox_width, width);
 }
 int set_combobox_list_size(void *widget, int size) {
   action_s *action = action_of(widget);
   if (action == nullptr)
     return 8;
-  return std::exchange(action->combobox_list_size, size);
+  return std::exchange(action->controls().combobox_list_size, size);
 }
 int set_combobox_limit(void *widget, int limit) {
   action_s *action = action_of(widget);
   if (action == nullptr)
     return 8;
-  return std::exchange(action->combobox_limit, limit);
+  return std::exchange(action->controls().combobox_limit, limit);
 }
-void set_combobox_editable(void *w, bool on) { set_on_action<&action_s::combobox_editable>(w, on); }
-void set_combobox_text(void *w, const char *t) { set_text_on(&action_s::combobox_text, w, t); }
+void set_combobox_editable(void *w, bool on) { set_on_control<&action_s::control_s::combobox_editable>(w, on); }
+void set_combobox_text(void *w, const char *t) { set_control_text(&action_s::control_s::combobox_text, w, t); }
 char *copy_for_caller(const std::string &text) { return SM_string_copy(text.c_str()); }
 char *ask_combobox_text(void *widget) {
   action_s *action = action_of(widget);
-  return action != nullptr ? copy_for_caller(action->combobox_text) : nullptr;
+  return action != nullptr ? copy_for_caller(action->controls().combobox_text) : nullptr;
 }
 char *ask_combobox_item(void *widget, int index) {
   action_s *action = action_of(widget);
-  if (action == nullptr || index < 0 || static_cast<std::size_t>(index) >= action->combobox_entries.size())
+  if (action == nullptr || index < 0 || static_cast<std::size_t>(index) >= action->controls().combobox_entries.size())
     return nullptr;
-  return copy_for_caller(action->combobox_entries[static_cast<std::size_t>(index)]);
+  return copy_for_caller(action->controls().combobox_entries[static_cast<std::size_t>(index)]);
 }
 void ask_combobox_text_value(void *widget, TEXT_s *) { action_of(widget); }
 std::vector<std::string> texts(int count, const char *const *strings) {
@@ -317,13 +325,13 @@ std::vector<std::string> texts(int count, const char *const *strings) {
 }
 void set_combobox_items(void *widget, int count, const char *const *strings) {
   if (action_s *action = action_of(widget))
-    action->combobox_entries = texts(count, strings);
+    action->controls().combobox_entries = texts(count, strings);
 }
 void insert_combobox_items(void *widget, int index, int count, const char *const *strings) {
   action_s *action = action_of(widget);
   if (action == nullptr)
     return;
-  auto &entries = action->combobox_entries;
+  auto &entries = action->controls().combobox_entries;
   const auto at = index < 0 || static_cast<std::size_t>(index) > entries.size() ? entries.size()
                                                                                   : static_cast<std::size_t>(index);
   auto added = texts(count, strings);
@@ -333,7 +341,7 @@ void remove_combobox_items(void *widget, int first, int last) {
   action_s *action = action_of(widget);
   if (action == nullptr)
     return;
-  auto &entries = action->combobox_entries;
+  auto &entries = action->controls().combobox_entries;
   const auto size = static_cast<int>(entries.size());
   first = std::max(first, 0);
   last = std::min(last, size - 1);
@@ -343,8 +351,8 @@ void remove_combobox_items(void *widget, int first, int last) {
 bool find_combobox_item(void *widget, const char *text, int, int) {
   action_s *action = action_of(widget);
   return action != nullptr && text != nullptr &&
-         std::find(action->combobox_entries.begin(), action->combobox_entries.end(), text) !=
-             action->combobox_entries.end();
+         std::find(action->controls().combobox_entries.begin(), action->controls().combobox_entries.end(), text) !=
+             action->controls().combobox_entries.end();
 }
 void set_show_as_menu(void *w, bool on) { set_on_action<&action_s::show_as_menu>(w, on); }
 void set_columns(void *w, int columns) { set_on_action<&action_s::columns>(w, columns); }
@@ -357,23 +365,23 @@ void *set_dropdown_current_action(void *widget, void *shown, void *) {
   return before;
 }
 void set_optionmenu_dimension(void *widget, int) { action_of(widget); }
-void select_optionmenu_value(void *w, int index) { set_on_action<&action_s::option_selected>(w, index); }
+void select_optionmenu_value(void *w, int index) { set_on_control<&action_s::control_s::option_selected>(w, index); }
 void set_optionmenu_items(void *widget, int count, const char *const *labels, const char *const *) {
   if (action_s *action = action_of(widget))
-    action->option_labels = texts(count, labels);
+    action->controls().option_labels = texts(count, labels);
 }
 void set_optionmenu_style(void *widget, bool) { action_of(widget); }
 void set_optionmenu_item_flag(void *widget, int, bool) { action_of(widget); }
-void set_progress_shown(void *w, bool on) { set_on_action<&action_s::progress_shown>(w, on); }
+void set_progress_shown(void *w, bool on) { set_on_control<&action_s::control_s::progress_shown>(w, on); }
 void set_progress_option(void *widget, int) { action_of(widget); }
-void set_progress_text(void *w, const char *t) { set_text_on(&action_s::progress_text, w, t); }
+void set_progress_text(void *w, const char *t) { set_control_text(&action_s::control_s::progress_text, w, t); }
 void set_progress_range(void *widget, int low, int high) {
   if (action_s *action = action_of(widget)) {
-    action->progress_low = low;
-    action->progress_high = high;
+    action->controls().progress_low = low;
+    action->controls().progress_high = high;
   }
 }
-void set_progress_value(void *w, int value) { set_on_action<&action_s::progress_value>(w, value); }
+void set_progress_value(void *w, int value) { set_on_control<&action_s::control_s::progress_value>(w, value); }
 
 // ---- Items ----
 item_s *new_item(list_s *list, int index) {

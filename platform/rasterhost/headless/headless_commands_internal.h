@@ -53,23 +53,33 @@ struct action_s : widget_s {
   bool customizable = true;
   int journal = 0;
   AMX_callbacks_record_s *callbacks = nullptr;
-  std::string edit_text;
-  std::string combobox_text;
-  std::vector<std::string> combobox_entries;
-  int combobox_width = 8;
-  int combobox_list_size = 8;
-  int combobox_limit = 0;
-  bool combobox_editable = false;
   bool show_as_menu = false;
   int columns = 1;
   action_s *current = nullptr;
-  std::vector<std::string> option_labels;
-  int option_selected = -1;
-  bool progress_shown = false;
-  int progress_low = 0;
-  int progress_high = 0;
-  int progress_value = 0;
-  std::string progress_text;
+  // What only edit fields, combo boxes, option menus and progress meters
+  // have, made at their first use.
+  struct control_s {
+    std::string edit_text;
+    std::string combobox_text;
+    std::vector<std::string> combobox_entries;
+    int combobox_width = 8;
+    int combobox_list_size = 8;
+    int combobox_limit = 0;
+    bool combobox_editable = false;
+    std::vector<std::string> option_labels;
+    int option_selected = -1;
+    bool progress_shown = false;
+    int progress_low = 0;
+    int progress_high = 0;
+    int progress_value = 0;
+    std::string progress_text;
+  };
+  std::unique_ptr<control_s> control;
+  control_s &controls() {
+    if (!control)
+      control = std::make_unique<control_s>();
+    return *control;
+  }
 };
 
 struct item_s : widget_s {
