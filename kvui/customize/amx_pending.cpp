@@ -13,7 +13,6 @@ int AMX__ask_profile_reads_for_tests() { return g_profile_reads; }
 
 void AMX__reset_profile_reads_for_tests() { g_profile_reads = 0; }
 
-void AMX__set_formwright_state(bool) {}
 
 namespace {
 const kvui::session_registration session_registration{"profile reads", AMX__reset_profile_reads_for_tests};

@@ -1,0 +1,107 @@
+// What the command model's files share: the session state with its
+// indexes, the cached "AMX_MANAGER" table and the services of the profile,
+// layout and dialog code that the command model calls.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <kvui/amx.h>
+#include <kvui/evt.h>
+#include "winlayer/amx_tables.h"
+
+namespace kvui::amx {
+
+inline constexpr std::uint32_t ACTION_TAG = 0x41435431;  // "ACT1"
+inline constexpr std::uint32_t LIST_TAG = 0x4c535431;    // "LST1"
+inline constexpr std::uint32_t ITEM_TAG = 0x49544d31;    // "ITM1"
+inline constexpr std::uint32_t MANAGER_TAG = 0x4d475231; // "MGR1"
+
+inline constexpr const char *VIEW_POPUP_MENU = "KV_VIEW_POPUP_MENU";
+inline constexpr const char *HELP_ON_CONTEXT = "KV_HELP_ON_CONTEXT";
+
+// Records of one name in creation order. The key views the first record's
+// own copy of the name.
+template <class T> struct named_s {
+  T *first = nullptr;
+  std::vector<T *> more;
+};
+template <class T> using name_index_t = std::unordered_map<std::string_view, named_s<T>>;
+
+// A bar change that waits for the end of a layout hold.
+struct pending_bar_s {
+  AMX__action_list_s *list = nullptr;
+  AMX__bar_info_s info;
+};
+
+struct state_s {
+  AMX__action_manager_s manager{MANAGER_TAG, {}, {}};
+  // Records of each name in creation order, and each record by its widget.
+  name_index_t<AMX__action_s> actions_by_name;
+  name_index_t<AMX__action_list_s> lists_by_name;
+  std::unordered_map<void *, AMX__action_s *> actions_by_widget;
+  std::unordered_map<void *, AMX__action_list_s *> lists_by_widget;
+  AMX__action_list_s *menubar = nullptr;
+  std::vector<pending_bar_s> pending;
+  EVT_registered_workproc_s *hold_workproc = nullptr;
+};
+state_s &state();
+
+// The windowing layer's table, looked up on first use.
+AMX_manager_table_s *table();
+
+template <typename Fn, typename Result, typename... Args>
+Result native(Fn AMX_manager_table_s::*slot, Result neutral, Args &&...args) {
+  AMX_manager_table_s *t = table();
+  if (t == nullptr || t->*slot == nullptr)
+    return neutral;
+  return (t->*slot)(std::forward<Args>(args)...);
+}
+template <typename Fn, typename... Args> void native_void(Fn AMX_manager_table_s::*slot, Args &&...args) {
+  AMX_manager_table_s *t = table();
+  if (t != nullptr && t->*slot != nullptr)
+    (t->*slot)(std::forward<Args>(args)...);
+}
+
+// Replaces a record's own copy of a string (null clears it).
+void replace_string(char *&field, const char *value);
+bool same_text(const char *a, const char *b);
+
+template <class R> bool has_widget(const R *record) { return record != nullptr && record->widget != nullptr; }
+inline bool is_toolbar(const AMX__action_list_s *list) { return list->type == AMX_LIST_TOOLBAR; }
+inline bool names(const AMX__action_list_s *list, const char *name) {
+  return list->name != nullptr && std::string_view(list->name) == name;
+}
+
+// ---- Layout hold (amx_layout_hold.cpp) ----
+void record_pending_bar_info(AMX__action_list_s *list, const AMX__bar_info_s &info);
+void record_pending_visibility(AMX__action_list_s *list, bool visible);
+void drop_pending(AMX__action_list_s *list);
+bool has_pending(AMX__action_list_s *list);
+void free_all_pending();
+
+// ---- Services of the application stack, profiles, layouts, repository and
+// dialogs (amx_profiles_pending.cpp, amx_dialogs_pending.cpp) ----
+const char *top_application();
+bool application_ui_in_progress();
+// The visibility the current application's layout stores for the list.
+bool stored_visibility(const AMX__action_list_s *list, bool *visible);
+void store_visibility(const AMX__action_list_s *list, bool visible);
+void record_code_toolbar(AMX__action_list_s *list);
+// Reset sources, asked in order; each clears the marks it restored.
+void apply_contents_for_reset(AMX__action_list_s *list);
+void reset_action_from_contents(AMX__action_s *action, std::uint32_t *marks,
+                                std::uint32_t *param_marks);
+void reset_item_from_contents(AMX__action_item_s *item, std::uint32_t *marks);
+void clear_custom_action_edits(AMX__action_s *action, std::uint32_t marks, std::uint32_t param_marks);
+AMX__action_s *create_my_menu(const char *id, int origin);
+AMX__action_s *create_my_dropdown(const char *id, int origin);
+AMX__action_s *create_user_command(const char *id, int origin);
+std::string unique_name(const char *prefix);
+// The Customize dialog is told that something of kind `kind` changed.
+void tell_customize(int kind);
+void run_user_command(int kind, const char *command);
+
+} // namespace kvui::amx

@@ -1,0 +1,360 @@
+// The command model's records and the session tables that own them. The
+// tables keep creation order (the order every walk over them sees); beside
+// them, indexes by name and by widget answer lookups without a walk.
+#include "kvui/customize/actions/amx_actions_internal.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "basesvc/error.h"
+#include "basesvc/sm.h"
+#include "kvui/base/session_state.h"
+#include "kvui/base/window_tables.h"
+
+namespace kvui::amx {
+namespace {
+
+state_s s;
+AMX_manager_table_s *g_table = nullptr;
+
+void free_parameters(AMX__action_s *action) {
+  if (action->params == nullptr)
+    return;
+  if (action->type == AMX_ACTION_USRCMD) {
+    auto *params = static_cast<AMX__usrcmd_params_s *>(action->params);
+    SM_free(params->command);
+    delete params;
+  } else if (action->type == AMX_ACTION_SUBSTDROPDOWN) {
+    delete static_cast<AMX__dropdown_params_s *>(action->params);
+  }
+  action->params = nullptr;
+}
+
+// The record leaves an index vector; searched from the back, since records
+// mostly go in the reverse order of their making.
+template <class T, class A> void erase_from(std::vector<T *, A> &entries, T *record) {
+  auto found = std::find(entries.rbegin(), entries.rend(), record);
+  if (found != entries.rend())
+    entries.erase(std::next(found).base());
+}
+
+template <class T> void index_name(name_index_t<T> &index, T *record) {
+  auto [entry, added] = index.try_emplace(std::string_view(record->name));
+  if (added)
+    entry->second.first = record;
+  else
+    entry->second.more.push_back(record);
+}
+
+template <class T> void unindex_name(name_index_t<T> &index, T *record) {
+  auto found = index.find(std::string_view(record->name));
+  if (found == index.end())
+    return;
+  named_s<T> &named = found->second;
+  if (named.first != record) {
+    erase_from(named.more, record);
+    return;
+  }
+  if (named.more.empty()) {
+    index.erase(found);
+    return;
+  }
+  // The next of the name becomes first, and the key views its name.
+  auto node = index.extract(found);
+  node.mapped().first = node.mapped().more.front();
+  node.mapped().more.erase(node.mapped().more.begin());
+  node.key() = std::string_view(node.mapped().first->name);
+  index.insert(std::move(node));
+}
+
+template <class T> T *first_of_type(const name_index_t<T> &index, const char *name, int type) {
+  if (name == nullptr)
+    return nullptr;
+  auto found = index.find(std::string_view(name));
+  if (found == index.end())
+    return nullptr;
+  const named_s<T> &named = found->second;
+  if (type == -1 || named.first->type == type)
+    return named.first;
+  for (T *record : named.more)
+    if (record->type == type)
+      return record;
+  return nullptr;
+}
+
+// The session ends: every record is freed without asking the windowing
+// layer, which starts afresh itself.
+void reset() {
+  free_all_pending();
+  for (AMX__action_list_s *list : s.manager.lists) {
+    for (AMX__action_item_s *item : list->items)
+      item->widget = nullptr;
+    list->widget = nullptr;
+    AMX__free_action_list(list);
+  }
+  for (AMX__action_s *action : s.manager.actions) {
+    action->widget = nullptr;
+    if (action->callbacks != nullptr)
+      action->callbacks->action = nullptr;
+    AMX__free_action(action);
+  }
+  s = state_s{};
+  g_table = nullptr;
+}
+const kvui::session_registration reg{"command model", reset, kvui::reset_phase::early};
+
+} // namespace
+
+state_s &state() { return s; }
+
+AMX_manager_table_s *table() { return kvui::window_table(g_table, AMX_MANAGER_TABLE); }
+
+void replace_string(char *&field, const char *value) {
+  if (field == value)
+    return;
+  char *copy = SM_string_copy(value);
+  SM_free(field);
+  field = copy;
+}
+
+bool same_text(const char *a, const char *b) {
+  if (a == nullptr || b == nullptr)
+    return a == b;
+  return std::strcmp(a, b) == 0;
+}
+
+} // namespace kvui::amx
+
+using namespace kvui::amx;
+
+const AMX__action_manager_s *AMX__get_action_manager() { return &s.manager; }
+
+bool AMX__is_action(const void *record) {
+  return record != nullptr && static_cast<const AMX__action_s *>(record)->tag == ACTION_TAG;
+}
+bool AMX__is_action_list(const void *record) {
+  return record != nullptr && static_cast<const AMX__action_list_s *>(record)->tag == LIST_TAG;
+}
+bool AMX__is_action_item(const void *record) {
+  return record != nullptr && static_cast<const AMX__action_item_s *>(record)->tag == ITEM_TAG;
+}
+
+AMX__action_s *AMX__new_action(const char *name) {
+  if (!ERROR_check(name != nullptr, "name != NULL") || name == nullptr)
+    return nullptr;
+  auto *action = new AMX__action_s();
+  action->tag = ACTION_TAG;
+  action->name = SM_string_copy(name);
+  return action;
+}
+
+AMX__action_list_s *AMX__new_action_list(const char *name) {
+  if (!ERROR_check(name != nullptr, "name != NULL") || name == nullptr)
+    return nullptr;
+  auto *list = new AMX__action_list_s();
+  list->tag = LIST_TAG;
+  list->name = SM_string_copy(name);
+  list->application = SM_string_copy(top_application());
+  return list;
+}
+
+AMX__action_item_s *AMX__new_separator_item() {
+  auto *item = new AMX__action_item_s();
+  item->tag = ITEM_TAG;
+  item->separator = true;
+  return item;
+}
+
+AMX__action_item_s *AMX__new_action_item(AMX__action_s *action) {
+  if (action == nullptr || !s.actions_by_widget.contains(action->widget) ||
+      s.actions_by_widget.at(action->widget) != action)
+    return nullptr;
+  auto *item = new AMX__action_item_s();
+  item->tag = ITEM_TAG;
+  item->action = action;
+  item->listed = true;
+  action->items.push_back(item);
+  return item;
+}
+
+void AMX__free_action(AMX__action_s *action) {
+  if (action == nullptr)
+    return;
+  ERROR_check(action->widget == nullptr, "action->widget == NULL");
+  for (AMX__action_item_s *item : action->items)
+    item->action = nullptr;
+  action->items.clear();
+  // The callbacks record belongs to the windowing layer and may outlive us.
+  if (action->callbacks != nullptr && action->callbacks->action == action)
+    action->callbacks->action = nullptr;
+  free_parameters(action);
+  SM_free(action->name);
+  SM_free(action->title);
+  SM_free(action->image);
+  action->tag = 0;
+  delete action;
+}
+
+void AMX__free_action_list(AMX__action_list_s *list) {
+  if (list == nullptr)
+    return;
+  ERROR_check(list->widget == nullptr, "action_list->widget == NULL");
+  SM_free(list->name);
+  SM_free(list->title);
+  SM_free(list->application);
+  // Items are owned by their list.
+  auto items = std::move(list->items);
+  for (AMX__action_item_s *item : items) {
+    item->widget = nullptr;
+    item->parent = nullptr;
+    AMX__free_action_item(item);
+  }
+  list->tag = 0;
+  delete list;
+}
+
+void AMX__free_action_item(AMX__action_item_s *item) {
+  if (item == nullptr)
+    return;
+  ERROR_check(item->widget == nullptr, "item->widget == NULL");
+  if (item->action != nullptr)
+    erase_from(item->action->items, item);
+  SM_free(item->title);
+  SM_free(item->image);
+  item->tag = 0;
+  delete item;
+}
+
+void AMX__register_action(AMX__action_s *action) {
+  if (action == nullptr || action->type == AMX_ACTION_NONE || action->widget == nullptr)
+    return;
+  if (!ERROR_check(!s.actions_by_widget.contains(action->widget), "action registered once"))
+    return;
+  s.manager.actions.push_back(action);
+  index_name(s.actions_by_name, action);
+  s.actions_by_widget.emplace(action->widget, action);
+}
+
+void AMX__register_action_list(AMX__action_list_s *list) {
+  if (list == nullptr || list->type == AMX_LIST_NONE || list->widget == nullptr)
+    return;
+  if (!ERROR_check(!s.lists_by_widget.contains(list->widget), "action list registered once"))
+    return;
+  s.manager.lists.push_back(list);
+  index_name(s.lists_by_name, list);
+  s.lists_by_widget.emplace(list->widget, list);
+}
+
+void AMX__unregister_action(AMX__action_s *action) {
+  if (action == nullptr)
+    return;
+  auto found = s.actions_by_widget.find(action->widget);
+  if (found == s.actions_by_widget.end() || found->second != action)
+    return;
+  s.actions_by_widget.erase(found);
+  unindex_name(s.actions_by_name, action);
+  erase_from(s.manager.actions, action);
+}
+
+void AMX__unregister_action_list(AMX__action_list_s *list) {
+  if (list == nullptr)
+    return;
+  auto found = s.lists_by_widget.find(list->widget);
+  if (found == s.lists_by_widget.end() || found->second != list)
+    return;
+  s.lists_by_widget.erase(found);
+  unindex_name(s.lists_by_name, list);
+  erase_from(s.manager.lists, list);
+}
+
+int AMX__insert_item(AMX__action_list_s *list, AMX__action_item_s *item, int index) {
+  if (list == nullptr || item == nullptr)
+    return -1;
+  if (!ERROR_check(item->parent == nullptr, "item->parent == NULL"))
+    return -1;
+  if (item->parent != nullptr)
+    return -1;
+  auto &items = list->items;
+  if (index < 0 || static_cast<std::size_t>(index) > items.size())
+    index = static_cast<int>(items.size());
+  items.insert(items.begin() + index, item);
+  item->parent = list;
+  for (std::size_t i = static_cast<std::size_t>(index); i < items.size(); ++i)
+    items[i]->index = static_cast<int>(i);
+  return index;
+}
+
+void AMX__unlink_item(AMX__action_item_s *item) {
+  if (item == nullptr || item->parent == nullptr)
+    return;
+  auto &items = item->parent->items;
+  auto found = std::find(items.begin(), items.end(), item);
+  if (found != items.end()) {
+    const auto first = found - items.begin();
+    items.erase(found);
+    for (auto i = static_cast<std::size_t>(first); i < items.size(); ++i)
+      items[i]->index = static_cast<int>(i);
+  }
+  item->parent = nullptr;
+}
+
+AMX__action_s *AMX__find_action(const char *name, int type) {
+  return first_of_type(s.actions_by_name, name, type);
+}
+AMX__action_s *AMX__find_action_by_name(const char *name) { return AMX__find_action(name, -1); }
+AMX__action_list_s *AMX__find_action_list(const char *name, int type) {
+  return first_of_type(s.lists_by_name, name, type);
+}
+AMX__action_list_s *AMX__find_action_list_by_name(const char *name) {
+  return AMX__find_action_list(name, -1);
+}
+
+AMX__action_list_s *AMX__find_action_list_by_widget(void *widget) {
+  if (widget == nullptr)
+    return nullptr;
+  auto found = s.lists_by_widget.find(widget);
+  return found == s.lists_by_widget.end() ? nullptr : found->second;
+}
+
+AMX__action_s *AMX__find_action_by_widget(void *widget) {
+  if (widget == nullptr)
+    return nullptr;
+  auto found = s.actions_by_widget.find(widget);
+  return found == s.actions_by_widget.end() ? nullptr : found->second;
+}
+
+AMX__action_item_s *AMX__find_item_by_widget(AMX__action_list_s *list, void *widget) {
+  if (list == nullptr || widget == nullptr)
+    return nullptr;
+  for (AMX__action_item_s *item : list->items)
+    if (item->widget == widget)
+      return item;
+  return nullptr;
+}
+
+AMX__action_item_s *AMX__find_item_of_action(AMX__action_list_s *list, AMX__action_s *action,
+                                             bool hidden_only) {
+  if (list == nullptr || action == nullptr)
+    return nullptr;
+  for (AMX__action_item_s *item : list->items)
+    if (item->action == action && !(hidden_only && item->visible))
+      return item;
+  return nullptr;
+}
+
+AMX_callbacks_record_s *AMX__create_callback_record(void *widget) {
+  auto *record = static_cast<AMX_callbacks_record_s *>(SM_alloc_persistent(sizeof(AMX_callbacks_record_s)));
+  new (record) AMX_callbacks_record_s{};
+  record->widget = widget;
+  return record;
+}
+
+void AMX__delete_callback_record(AMX_callbacks_record_s *record) {
+  if (record == nullptr)
+    return;
+  // The action no longer has callbacks once the windowing layer frees them.
+  if (record->action != nullptr && AMX__is_action(record->action) &&
+      record->action->callbacks == record)
+    record->action->callbacks = nullptr;
+  SM_free(record);
+}

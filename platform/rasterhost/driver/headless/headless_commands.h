@@ -1,0 +1,98 @@
+// The headless windowing layer's command widgets ("AMX_MANAGER"): menubars,
+// pop-up menus, toolbars, dialog bars and the status bar with their items,
+// and the commands they show. Everything the library makes exists here
+// until the library destroys it, kept as a user would see it; the user's
+// hands can click a command, drag an item and choose from a pop-up.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <kvui/amx.h>
+
+// Registers the headless "AMX_MANAGER" table (replacing any other).
+void HL_install_commands();
+// Destroys every native command widget (freeing the callback records
+// through the library), then registers the table again.
+void HL_reset_commands();
+
+// One entry of a bar as shown: its own title and image, else its action's.
+struct HL_command_item_s {
+  std::string name;
+  std::string action; // empty for a separator
+  bool separator = false;
+  bool visible = true;
+  bool folded = false;
+  bool is_default = false;
+  std::string title;
+  std::string image;
+  int style = 0;
+};
+
+// A bar (kinds as AMX_LIST_*). `shown` is whether it is on the screen.
+struct HL_command_bar_s {
+  std::string name;
+  int kind = -1;
+  std::string title;
+  bool shown = false;
+  bool customizable = true;
+  bool text_below_icons = false;
+  AMX__bar_info_s placement;
+  std::vector<HL_command_item_s> items;
+};
+
+// A command (kinds as AMX_ACTION_*).
+struct HL_command_s {
+  std::string name;
+  int kind = -1;
+  std::string title;
+  std::string image;
+  std::string accelerator;
+  bool sensitive = true;
+  int toggle_state = 0;
+  bool available = true;
+  std::string cascade;        // name of the list it opens
+  std::string current;        // a drop-down's current command
+  bool show_as_menu = false;
+  int columns = 1;
+  std::string edit_text;
+  std::string combobox_text;
+  std::vector<std::string> combobox_entries;
+  bool has_callbacks = false;
+};
+
+// Bars in the order they were made; false/empty when there is none.
+std::vector<std::string> HL_command_bar_names();
+bool HL_ask_command_bar(const std::string &name, HL_command_bar_s *bar);
+bool HL_ask_command(const std::string &name, HL_command_s *command);
+// Native widgets alive (bars, commands and items together).
+std::size_t HL_command_widget_count();
+// Calls the library made into the table since the last reset.
+std::size_t HL_command_native_calls();
+// Times the docking area was arranged: every bar change outside a layout
+// hold, and once for all changes made during a hold when it ends.
+int HL_command_layout_passes();
+bool HL_command_layout_held();
+bool HL_command_customize_mode();
+
+// Widgets, for hands that point at something: a bar, the index-th entry of
+// a bar (null when there is none).
+void *HL_command_bar_widget(const std::string &name);
+void *HL_command_item_widget(const std::string &bar, int index);
+
+// ---- The user's hands ----
+// Clicks the command of that name (the first made of that name), as a
+// person clicks its button or menu entry; false when no such command
+// exists.
+bool HL_activate_command(const std::string &name);
+// The same, queued as the user's next action; a script line "activate
+// <name>" does this.
+void HL_queue_activate_command(const std::string &name);
+// The next pop-up the library opens is answered with this command (an
+// empty name dismisses it, as the default does).
+void HL_choose_in_next_popup(const std::string &name);
+// Drags the index-th entry of one bar onto another (target index -1: onto
+// the bar, no entry); `after` drops after the target entry. A move takes
+// the entry from its bar; false when the entry does not exist.
+bool HL_drag_command_item(const std::string &from_bar, int from_index, const std::string &to_bar,
+                          int to_index, bool after, bool move);

@@ -1,0 +1,214 @@
+// What a user sees of the command widgets and what the user's hands do with
+// them: click a command, choose from a pop-up, drag an entry while
+// customizing. The library is called back through its entry points, found
+// by name as a toolkit would.
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <map>
+
+#include "basesvc/error.h"
+#include "headless_commands_internal.h"
+#include "headless_internal.h"
+#include "winlayer/uip.h"
+
+namespace hl::commands {
+namespace {
+
+constexpr const char *NO_COMMAND = "headless windowing layer: no command \"%s\" to activate";
+
+// The entry's address, or null (reported once) when the library is not
+// loaded.
+void *entry(const char *name) {
+  static std::map<std::string, void *, std::less<>> found;
+  auto known = found.find(name);
+  if (known != found.end())
+    return known->second;
+  void *address = dlsym(RTLD_DEFAULT, name);
+  if (address == nullptr)
+    ERROR_lprintf(text::ENTRY_MISSING, name);
+  found.emplace(name, address);
+  return address;
+}
+
+template <typename Fn> Fn library(const char *name) { return reinterpret_cast<Fn>(entry(name)); }
+
+action_s *first_named(const std::string &name) {
+  for (action_s *action : store().actions)
+    if (action->name == name)
+      return action;
+  return nullptr;
+}
+
+list_s *bar_named(const std::string &name) {
+  for (list_s *list : store().lists)
+    if (list->name == name)
+      return list;
+  return nullptr;
+}
+
+HL_command_item_s shown(const item_s &item) {
+  HL_command_item_s out;
+  out.name = item.name;
+  out.separator = item.separator;
+  out.visible = item.visible;
+  out.folded = item.folded;
+  out.is_default = item.is_default;
+  out.style = item.style;
+  if (item.action != nullptr) {
+    out.action = item.action->name;
+    out.title = item.title.value_or(item.action->title);
+    out.image = item.image.value_or(item.action->image);
+  } else {
+    out.title = item.title.value_or("");
+    out.image = item.image.value_or("");
+  }
+  return out;
+}
+
+bool activate_script_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (arguments.empty()) {
+    *error = "activate needs the name of a command";
+    return false;
+  }
+  *action = HL_action_s{"activate " + arguments, [arguments] {
+                          if (!HL_activate_command(arguments))
+                            ERROR_lprintf(NO_COMMAND, arguments.c_str());
+                        }};
+  return true;
+}
+
+} // namespace
+
+void launch_activate(AMX__action_s *action) {
+  if (auto fn = library<decltype(&AMX__launch_action_activate_callback)>("AMX__launch_action_activate_callback"))
+    fn(action);
+}
+
+AMX_callbacks_record_s *create_callback_record(void *widget) {
+  auto fn = library<decltype(&AMX__create_callback_record)>("AMX__create_callback_record");
+  return fn != nullptr ? fn(widget) : nullptr;
+}
+
+void delete_callback_record(AMX_callbacks_record_s *record) {
+  if (record == nullptr)
+    return;
+  if (auto fn = library<decltype(&AMX__delete_callback_record)>("AMX__delete_callback_record"))
+    fn(record);
+}
+
+void on_drop_item(void *source_list, void *source_item, void *target_list, void *target_item, int location,
+                  int drag, int drop) {
+  if (auto fn = library<decltype(&AMX__on_drop_item)>("AMX__on_drop_item"))
+    fn(source_list, source_item, target_list, target_item, location, drag, drop);
+}
+
+} // namespace hl::commands
+
+using namespace hl::commands;
+
+void HL_install_commands() {
+  UIP_register_interface(AMX_MANAGER_TABLE, table());
+  HL_register_script_command("activate", activate_script_command);
+}
+
+void HL_reset_commands() {
+  store_s &s = store();
+  for (action_s *action : s.actions)
+    delete_callback_record(action->callbacks);
+  s = store_s{};
+  HL_install_commands();
+}
+
+std::vector<std::string> HL_command_bar_names() {
+  std::vector<std::string> names;
+  for (const list_s *list : store().lists)
+    names.push_back(list->name);
+  return names;
+}
+
+bool HL_ask_command_bar(const std::string &name, HL_command_bar_s *bar) {
+  const list_s *list = bar_named(name);
+  if (list == nullptr || bar == nullptr)
+    return false;
+  *bar = HL_command_bar_s{list->name, list->type, list->title, list->shown, list->customizable,
+                          list->text_below_icons, list->placement, {}};
+  for (const item_s *item : list->items)
+    bar->items.push_back(shown(*item));
+  return true;
+}
+
+bool HL_ask_command(const std::string &name, HL_command_s *command) {
+  const action_s *action = first_named(name);
+  if (action == nullptr || command == nullptr)
+    return false;
+  HL_command_s out;
+  out.name = action->name;
+  out.kind = action->type;
+  out.title = action->title;
+  out.image = action->image;
+  out.accelerator = action->accelerator;
+  out.sensitive = action->sensitive;
+  out.toggle_state = action->toggle_state;
+  out.available = action->available;
+  out.cascade = action->cascade != nullptr ? action->cascade->name : "";
+  out.current = action->current != nullptr ? action->current->name : "";
+  out.show_as_menu = action->show_as_menu;
+  out.columns = action->columns;
+  if (action->control) {
+    out.edit_text = action->control->edit_text;
+    out.combobox_text = action->control->combobox_text;
+    out.combobox_entries = action->control->combobox_entries;
+  }
+  out.has_callbacks = action->callbacks != nullptr;
+  *command = std::move(out);
+  return true;
+}
+
+std::size_t HL_command_widget_count() { return store().widgets.size(); }
+std::size_t HL_command_native_calls() { return store().calls; }
+int HL_command_layout_passes() { return store().layout_passes; }
+bool HL_command_layout_held() { return store().held; }
+bool HL_command_customize_mode() { return store().customize_mode; }
+
+void *HL_command_bar_widget(const std::string &name) { return bar_named(name); }
+
+void *HL_command_item_widget(const std::string &bar, int index) {
+  const list_s *list = bar_named(bar);
+  if (list == nullptr || index < 0 || static_cast<std::size_t>(index) >= list->items.size())
+    return nullptr;
+  return list->items[static_cast<std::size_t>(index)];
+}
+
+bool HL_activate_command(const std::string &name) {
+  action_s *action = first_named(name);
+  if (action == nullptr)
+    return false;
+  // The click reaches the command through the callbacks the library gave
+  // it; a command without callbacks does nothing.
+  if (action->callbacks != nullptr && action->callbacks->action != nullptr)
+    launch_activate(action->callbacks->action);
+  return true;
+}
+
+void HL_queue_activate_command(const std::string &name) {
+  HL_queue_call(
+      [name] {
+        if (!HL_activate_command(name))
+          ERROR_lprintf(NO_COMMAND, name.c_str());
+      },
+      "activate " + name);
+}
+
+void HL_choose_in_next_popup(const std::string &name) { store().next_popup_choice = name; }
+
+bool HL_drag_command_item(const std::string &from_bar, int from_index, const std::string &to_bar, int to_index,
+                          bool after, bool move) {
+  void *source = HL_command_item_widget(from_bar, from_index);
+  list_s *target = bar_named(to_bar);
+  if (source == nullptr || target == nullptr)
+    return false;
+  void *target_item = to_index >= 0 ? HL_command_item_widget(to_bar, to_index) : nullptr;
+  on_drop_item(bar_named(from_bar), source, target, target_item, after ? AMX_DROP_AFTER : 0, move ? 1 : 0, 1);
+  return true;
+}

@@ -1,0 +1,612 @@
+// The headless "AMX_MANAGER" table: native bars, commands and entries
+// without pixels. Calls for a widget the layer does not hold (destroyed, or
+// of another kind) change nothing and answer the neutral value.
+#include <algorithm>
+
+#include <utility>
+
+#include "basesvc/sm.h"
+#include "headless_commands_internal.h"
+
+namespace hl::commands {
+namespace {
+
+store_s g_store;
+
+template <class T> T *make() {
+  auto widget = std::make_unique<T>();
+  T *raw = widget.get();
+  g_store.widgets.emplace(raw, std::move(widget));
+  return raw;
+}
+
+template <class T> T *of_kind(void *widget, kind_t kind) {
+  ++g_store.calls;
+  auto found = g_store.widgets.find(widget);
+  if (found == g_store.widgets.end() || found->second->kind != kind)
+    return nullptr;
+  return static_cast<T *>(found->second.get());
+}
+
+// A change of the docking area: arranged at once, or once when a hold ends.
+void arrange() {
+  if (g_store.held)
+    g_store.arranged_during_hold = true;
+  else
+    ++g_store.layout_passes;
+}
+
+bool is_bar(const list_s *list) {
+  return list->type == AMX_LIST_MENUBAR || list->type == AMX_LIST_TOOLBAR || list->type == AMX_LIST_DIALOGBAR ||
+         list->type == AMX_LIST_STATUSBAR || list->type == AMX_LIST_PANELTOOLBAR;
+}
+
+void forget(widget_s *widget) { g_store.widgets.erase(widget); }
+
+void destroy_item(item_s *item) {
+  if (item->list != nullptr)
+    std::erase(item->list->items, item);
+  if (item->action != nullptr)
+    std::erase(item->action->shown_by, item);
+  forget(item);
+}
+
+void open_from(action_s *action, list_s *list) {
+  if (action->cascade != nullptr)
+    std::erase(action->cascade->openers, action);
+  action->cascade = list;
+  if (list != nullptr)
+    list->openers.push_back(action);
+}
+
+void show_current(action_s *dropdown, action_s *shown) {
+  if (dropdown->current != nullptr)
+    std::erase(dropdown->current->shown_in, dropdown);
+  dropdown->current = shown;
+  if (shown != nullptr)
+    shown->shown_in.push_back(dropdown);
+}
+
+// ---- Lists ----
+list_s *new_list(int type, const char *name) {
+  ++g_store.calls;
+  list_s *list = make<list_s>();
+  list->type = type;
+  list->name = name != nullptr ? name : "";
+  g_store.lists.push_back(list);
+  return list;
+}
+
+void *create_menubar() {
+  // Made once; asked again it refreshes the bar it already has.
+  for (list_s *list : g_store.lists)
+    if (list->type == AMX_LIST_MENUBAR) {
+      ++g_store.calls;
+      return list;
+    }
+  return new_list(AMX_LIST_MENUBAR, "MenuBar");
+}
+void *create_status_bar() {
+  for (list_s *list : g_store.lists)
+    if (list->type == AMX_LIST_STATUSBAR) {
+      ++g_store.calls;
+      return list;
+    }
+  return new_list(AMX_LIST_STATUSBAR, "StatusBar");
+}
+void *create_popup_menu(const char *name) { return new_list(AMX_LIST_POPUPMENU, name); }
+void *create_popup_bar(const char *name) { return new_list(AMX_LIST_POPUPBAR, name); }
+void *create_toolbar(const char *name) { return new_list(AMX_LIST_TOOLBAR, name); }
+void *create_view_popup_menu(const char *name) { return new_list(AMX_LIST_POPUPMENU, name); }
+void *create_panel_toolbar(const char *name, void *parent, int position) {
+  list_s *list = new_list(AMX_LIST_PANELTOOLBAR, name);
+  list->parent = parent;
+  list->position = position;
+  return list;
+}
+void *create_dialog_bar(const char *name) { return new_list(AMX_LIST_DIALOGBAR, name); }
+
+void set_list_title(void *widget, const char *title) {
+  if (list_s *list = list_of(widget))
+    list->title = title != nullptr ? title : "";
+}
+void set_list_customizable(void *widget, bool on) {
+  if (list_s *list = list_of(widget))
+    list->customizable = on;
+}
+void destroy_list(void *widget) {
+  list_s *list = list_of(widget);
+  if (list == nullptr)
+    return;
+  if (list->shown && is_bar(list))
+    arrange();
+  for (item_s *item : std::vector<item_s *>(list->items))
+    destroy_item(item);
+  for (action_s *opener : std::vector<action_s *>(list->openers))
+    open_from(opener, nullptr);
+  if (auto found = std::find(g_store.lists.rbegin(), g_store.lists.rend(), list); found != g_store.lists.rend())
+    g_store.lists.erase(std::next(found).base());
+  forget(list);
+}
+
+void *popup_list(void *widget, void *, int, int, int, int, int, int) {
+  list_s *list = list_of(widget);
+  std::string choice = std::move(g_store.next_popup_choice);
+  g_store.next_popup_choice.clear();
+  if (list == nullptr || choice.empty())
+    return nullptr;
+  for (item_s *item : list->items)
+    if (item->visible && item->action != nullptr && item->action->name == choice)
+      return item->action;
+  return nullptr;
+}
+
+void set_bar_info(void *widget, const AMX__bar_info_s *info) {
+  list_s *list = list_of(widget);
+  if (list == nullptr || info == nullptr)
+    return;
+  list->placement = *info;
+  list->shown = info->visible;
+  list->text_below_icons = info->text_below_icons;
+  arrange();
+}
+void ask_bar_info(void *widget, AMX__bar_info_s *info) {
+  list_s *list = list_of(widget);
+  if (list == nullptr || info == nullptr)
+    return;
+  *info = list->placement;
+  info->visible = list->shown;
+}
+void show_list(void *widget, bool shown) {
+  list_s *list = list_of(widget);
+  if (list == nullptr || list->shown == shown)
+    return;
+  list->shown = shown;
+  list->placement.visible = shown;
+  arrange();
+}
+bool ask_list_shown(void *widget) {
+  list_s *list = list_of(widget);
+  return list != nullptr && list->shown;
+}
+bool hold_layout(bool on) {
+  ++g_store.calls;
+  const bool was = g_store.held;
+  g_store.held = on;
+  if (was && !on && g_store.arranged_during_hold) {
+    g_store.arranged_during_hold = false;
+    ++g_store.layout_passes;
+  }
+  return was;
+}
+
+// ---- Actions ----
+void *new_action(int type, const char *name) {
+  ++g_store.calls;
+  action_s *action = make<action_s>();
+  action->type = type;
+  action->name = name != nullptr ? name : "";
+  g_store.actions.push_back(action);
+  return action;
+}
+void *create_button(const char *name) { return new_action(AMX_ACTION_BUTTON, name); }
+void *create_toggle(const char *name) { return new_action(AMX_ACTION_TOGGLE, name); }
+void *create_cascade(const char *name) { return new_action(AMX_ACTION_CASCADE, name); }
+void *create_edit(const char *name) { return new_action(AMX_ACTION_EDIT, name); }
+void *create_combobox(const char *name) { return new_action(AMX_ACTION_COMBOBOX, name); }
+void *create_substdropdown(const char *name) { return new_action(AMX_ACTION_SUBSTDROPDOWN, name); }
+void *create_optiondropdown(const char *name) { return new_action(AMX_ACTION_OPTIONDROPDOWN, name); }
+void *create_oddbutton(const char *name) { return new_action(AMX_ACTION_ODDBUTTON, name); }
+void *create_label(const char *name) { return new_action(AMX_ACTION_LABEL, name); }
+void *create_progress(const char *name) { return new_action(AMX_ACTION_PROGRESS, name); }
+
+void destroy_action(void *widget) {
+  action_s *action = action_of(widget);
+  if (action == nullptr)
+    return;
+  for (item_s *item : action->shown_by)
+    item->action = nullptr;
+  for (action_s *dropdown : std::vector<action_s *>(action->shown_in))
+    show_current(dropdown, nullptr);
+  if (action->current != nullptr)
+    show_current(action, nullptr);
+  open_from(action, nullptr);
+  delete_callback_record(action->callbacks);
+  // Mostly the newest goes first.
+  if (auto found = std::find(g_store.actions.rbegin(), g_store.actions.rend(), action);
+      found != g_store.actions.rend())
+    g_store.actions.erase(std::next(found).base());
+  forget(action);
+}
+
+template <auto Member, class V> void set_on_action(void *widget, V value) {
+  if (action_s *action = action_of(widget))
+    action->*Member = value;
+}
+void set_text_on(std::string action_s::*member, void *widget, const char *text) {
+  if (action_s *action = action_of(widget))
+    action->*member = text != nullptr ? text : "";
+}
+template <auto Member, class V> void set_on_control(void *widget, V value) {
+  if (action_s *action = action_of(widget))
+    action->controls().*Member = value;
+}
+void set_control_text(std::string action_s::control_s::*member, void *widget, const char *text) {
+  if (action_s *action = action_of(widget))
+    action->controls().*member = text != nullptr ? text : "";
+}
+
+void set_action_title(void *w, const char *t) { set_text_on(&action_s::title, w, t); }
+void set_accelerator_text(void *w, const char *t) { set_text_on(&action_s::accelerator, w, t); }
+void set_action_image(void *w, const char *t) { set_text_on(&action_s::image, w, t); }
+void set_cascade_list(void *widget, void *list) {
+  if (action_s *action = action_of(widget))
+    open_from(action, list != nullptr ? list_of(list) : nullptr);
+}
+void set_action_sensitivity(void *w, bool on) { set_on_action<&action_s::sensitive>(w, on); }
+bool ask_action_sensitivity(void *widget) {
+  action_s *action = action_of(widget);
+  return action != nullptr && action->sensitive;
+}
+void set_toggle_state(void *w, int state) { set_on_action<&action_s::toggle_state>(w, state); }
+int ask_toggle_state(void *widget) {
+  action_s *action = action_of(widget);
+  return action != nullptr ? action->toggle_state : 0;
+}
+bool set_action_available(void *widget, bool available) {
+  action_s *action = action_of(widget);
+  if (action == nullptr)
+    return false;
+  action->available = available;
+  return true;
+}
+bool set_action_customizable(void *widget, bool on) {
+  action_s *action = action_of(widget);
+  if (action == nullptr)
+    return true;
+  const bool previous = action->customizable;
+  action->customizable = on;
+  return previous;
+}
+void set_journal_indicator(void *w, int bits) { set_on_action<&action_s::journal>(w, bits); }
+void mark_quick_customization(void *widget, int) { action_of(widget); }
+
+AMX_callbacks_record_s *add_action_callback(void *widget, int reason, AMX_action_cb_t callback, void *data) {
+  action_s *action = action_of(widget);
+  if (action == nullptr || reason < 0 || reason >= AMX_CALLBACK_REASONS)
+    return nullptr;
+  if (action->callbacks == nullptr)
+    action->callbacks = create_callback_record(widget);
+  if (action->callbacks == nullptr)
+    return nullptr;
+  action->callbacks->callbacks[reason] = callback;
+  action->callbacks->client_data[reason] = data;
+  return action->callbacks;
+}
+
+void set_edit_field_text(void *w, const char *t) { set_control_text(&action_s::control_s::edit_text, w, t); }
+int set_combobox_width(void *widget, int width) {
+  action_s *action = action_of(widget);
+  if (action == nullptr)
+    return 8;
+  return std::exchange(action->controls().combobox_width, width);
+}
+int set_combobox_list_size(void *widget, int size) {
+  action_s *action = action_of(widget);
+  if (action == nullptr)
+    return 8;
+  return std::exchange(action->controls().combobox_list_size, size);
+}
+int set_combobox_limit(void *widget, int limit) {
+  action_s *action = action_of(widget);
+  if (action == nullptr)
+    return 8;
+  return std::exchange(action->controls().combobox_limit, limit);
+}
+void set_combobox_editable(void *w, bool on) { set_on_control<&action_s::control_s::combobox_editable>(w, on); }
+void set_combobox_text(void *w, const char *t) { set_control_text(&action_s::control_s::combobox_text, w, t); }
+char *copy_for_caller(const std::string &text) { return SM_string_copy(text.c_str()); }
+char *ask_combobox_text(void *widget) {
+  action_s *action = action_of(widget);
+  return action != nullptr ? copy_for_caller(action->controls().combobox_text) : nullptr;
+}
+char *ask_combobox_item(void *widget, int index) {
+  action_s *action = action_of(widget);
+  if (action == nullptr || index < 0 || static_cast<std::size_t>(index) >= action->controls().combobox_entries.size())
+    return nullptr;
+  return copy_for_caller(action->controls().combobox_entries[static_cast<std::size_t>(index)]);
+}
+void ask_combobox_text_value(void *widget, TEXT_s *) { action_of(widget); }
+std::vector<std::string> texts(int count, const char *const *strings) {
+  std::vector<std::string> out;
+  for (int i = 0; strings != nullptr && i < count; ++i)
+    out.emplace_back(strings[i] != nullptr ? strings[i] : "");
+  return out;
+}
+void set_combobox_items(void *widget, int count, const char *const *strings) {
+  if (action_s *action = action_of(widget))
+    action->controls().combobox_entries = texts(count, strings);
+}
+void insert_combobox_items(void *widget, int index, int count, const char *const *strings) {
+  action_s *action = action_of(widget);
+  if (action == nullptr)
+    return;
+  auto &entries = action->controls().combobox_entries;
+  const auto at = index < 0 || static_cast<std::size_t>(index) > entries.size() ? entries.size()
+                                                                                  : static_cast<std::size_t>(index);
+  auto added = texts(count, strings);
+  entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+}
+void remove_combobox_items(void *widget, int first, int last) {
+  action_s *action = action_of(widget);
+  if (action == nullptr)
+    return;
+  auto &entries = action->controls().combobox_entries;
+  const auto size = static_cast<int>(entries.size());
+  first = std::max(first, 0);
+  last = std::min(last, size - 1);
+  if (first <= last)
+    entries.erase(entries.begin() + first, entries.begin() + last + 1);
+}
+bool find_combobox_item(void *widget, const char *text, int, int) {
+  action_s *action = action_of(widget);
+  return action != nullptr && text != nullptr &&
+         std::find(action->controls().combobox_entries.begin(), action->controls().combobox_entries.end(), text) !=
+             action->controls().combobox_entries.end();
+}
+void set_show_as_menu(void *w, bool on) { set_on_action<&action_s::show_as_menu>(w, on); }
+void set_columns(void *w, int columns) { set_on_action<&action_s::columns>(w, columns); }
+void *set_dropdown_current_action(void *widget, void *shown, void *) {
+  action_s *dropdown = action_of(widget);
+  if (dropdown == nullptr)
+    return nullptr;
+  action_s *before = dropdown->current;
+  show_current(dropdown, shown != nullptr ? action_of(shown) : nullptr);
+  return before;
+}
+void set_optionmenu_dimension(void *widget, int) { action_of(widget); }
+void select_optionmenu_value(void *w, int index) { set_on_control<&action_s::control_s::option_selected>(w, index); }
+void set_optionmenu_items(void *widget, int count, const char *const *labels, const char *const *) {
+  if (action_s *action = action_of(widget))
+    action->controls().option_labels = texts(count, labels);
+}
+void set_optionmenu_style(void *widget, bool) { action_of(widget); }
+void set_optionmenu_item_flag(void *widget, int, bool) { action_of(widget); }
+void set_progress_shown(void *w, bool on) { set_on_control<&action_s::control_s::progress_shown>(w, on); }
+void set_progress_option(void *widget, int) { action_of(widget); }
+void set_progress_text(void *w, const char *t) { set_control_text(&action_s::control_s::progress_text, w, t); }
+void set_progress_range(void *widget, int low, int high) {
+  if (action_s *action = action_of(widget)) {
+    action->controls().progress_low = low;
+    action->controls().progress_high = high;
+  }
+}
+void set_progress_value(void *w, int value) { set_on_control<&action_s::control_s::progress_value>(w, value); }
+
+// ---- Items ----
+item_s *new_item(list_s *list, int index) {
+  item_s *item = make<item_s>();
+  item->list = list;
+  auto &items = list->items;
+  const auto at = index < 0 || static_cast<std::size_t>(index) > items.size() ? items.size()
+                                                                                : static_cast<std::size_t>(index);
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), item);
+  if (list->shown && is_bar(list))
+    arrange();
+  return item;
+}
+void *add_action_item(const char *name, void *list_widget, void *action_widget, int index) {
+  list_s *list = list_of(list_widget);
+  action_s *action = action_of(action_widget);
+  if (list == nullptr || action == nullptr)
+    return nullptr;
+  item_s *item = new_item(list, index);
+  item->name = name != nullptr ? name : "";
+  item->action = action;
+  action->shown_by.push_back(item);
+  return item;
+}
+void *add_separator_item(void *list_widget, int index) {
+  list_s *list = list_of(list_widget);
+  if (list == nullptr)
+    return nullptr;
+  item_s *item = new_item(list, index);
+  item->separator = true;
+  return item;
+}
+void remove_item(void *widget) {
+  if (item_s *item = item_of(widget))
+    destroy_item(item);
+}
+void set_item_visibility(void *widget, bool visible) {
+  if (item_s *item = item_of(widget))
+    item->visible = visible;
+}
+void set_item_text(std::optional<std::string> item_s::*member, void *widget, const char *text) {
+  if (item_s *item = item_of(widget)) {
+    if (text != nullptr)
+      item->*member = std::string(text);
+    else
+      (item->*member).reset();
+  }
+}
+void set_item_title(void *w, const char *t) { set_item_text(&item_s::title, w, t); }
+void set_item_image(void *w, const char *t) { set_item_text(&item_s::image, w, t); }
+template <auto Member, class V> void set_on_item(void *widget, V value) {
+  if (item_s *item = item_of(widget))
+    item->*Member = value;
+}
+void set_item_default(void *w, bool on) { set_on_item<&item_s::is_default>(w, on); }
+int move_item(void *widget, int index) {
+  item_s *item = item_of(widget);
+  if (item == nullptr || item->list == nullptr)
+    return index;
+  auto &items = item->list->items;
+  std::erase(items, item);
+  const auto at = index < 0 || static_cast<std::size_t>(index) > items.size() ? items.size()
+                                                                                : static_cast<std::size_t>(index);
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), item);
+  return static_cast<int>(at);
+}
+void set_item_folded(void *w, bool on) { set_on_item<&item_s::folded>(w, on); }
+void attach_item_record(void *w, AMX__action_item_s *record) { set_on_item<&item_s::record>(w, record); }
+AMX__action_item_s *ask_item_record(void *widget) {
+  item_s *item = item_of(widget);
+  return item != nullptr ? item->record : nullptr;
+}
+void set_item_fixed_width(void *w, bool on) { set_on_item<&item_s::fixed_width>(w, on); }
+void set_item_style(void *w, int style) { set_on_item<&item_s::style>(w, style); }
+void set_item_stretch(void *w, bool on) { set_on_item<&item_s::stretch>(w, on); }
+int set_item_width(void *widget, int width) {
+  item_s *item = item_of(widget);
+  if (item == nullptr)
+    return 16;
+  item->width = width;
+  return width;
+}
+
+// ---- Modes and global options ----
+void set_customize_mode(bool on) {
+  ++g_store.calls;
+  g_store.customize_mode = on;
+}
+bool ask_customize_mode() {
+  ++g_store.calls;
+  return g_store.customize_mode;
+}
+void set_formwright_state(bool on) {
+  ++g_store.calls;
+  g_store.formwright = on;
+}
+void counted_call() { ++g_store.calls; }
+void set_all_icons(int, int, bool, bool) { counted_call(); }
+void drop_produced_item(void *list, void *item) {
+  list_of(list);
+  item_of(item);
+}
+void set_two_flags(bool, bool) { counted_call(); }
+void set_one_flag(bool) { counted_call(); }
+void set_text_below_icons(void *widget, bool on) {
+  if (list_s *list = list_of(widget))
+    list->text_below_icons = on;
+}
+
+AMX_manager_table_s g_table{
+    .reserved0 = nullptr,
+    .reserved1 = nullptr,
+    .set_customize_mode = set_customize_mode,
+    .ask_customize_mode = ask_customize_mode,
+    .set_formwright_state = set_formwright_state,
+    .create_menubar = create_menubar,
+    .create_status_bar = create_status_bar,
+    .create_popup_menu = create_popup_menu,
+    .create_popup_bar = create_popup_bar,
+    .create_toolbar = create_toolbar,
+    .create_view_popup_menu = create_view_popup_menu,
+    .create_panel_toolbar = create_panel_toolbar,
+    .create_dialog_bar = create_dialog_bar,
+    .set_list_title = set_list_title,
+    .set_list_customizable = set_list_customizable,
+    .destroy_list = destroy_list,
+    .popup_list = popup_list,
+    .reserved17 = nullptr,
+    .set_bar_info = set_bar_info,
+    .ask_bar_info = ask_bar_info,
+    .show_list = show_list,
+    .ask_list_shown = ask_list_shown,
+    .hold_layout = hold_layout,
+    .create_button = create_button,
+    .create_toggle = create_toggle,
+    .create_cascade = create_cascade,
+    .create_edit = create_edit,
+    .create_combobox = create_combobox,
+    .create_substdropdown = create_substdropdown,
+    .create_optiondropdown = create_optiondropdown,
+    .create_oddbutton = create_oddbutton,
+    .create_label = create_label,
+    .create_progress = create_progress,
+    .destroy_action = destroy_action,
+    .set_action_title = set_action_title,
+    .set_accelerator_text = set_accelerator_text,
+    .set_action_image = set_action_image,
+    .set_cascade_list = set_cascade_list,
+    .set_action_sensitivity = set_action_sensitivity,
+    .ask_action_sensitivity = ask_action_sensitivity,
+    .set_toggle_state = set_toggle_state,
+    .ask_toggle_state = ask_toggle_state,
+    .set_action_available = set_action_available,
+    .set_action_customizable = set_action_customizable,
+    .set_journal_indicator = set_journal_indicator,
+    .reserved45 = nullptr,
+    .mark_quick_customization = mark_quick_customization,
+    .add_action_callback = add_action_callback,
+    .reserved48 = nullptr,
+    .reserved49 = nullptr,
+    .set_edit_field_text = set_edit_field_text,
+    .reserved51 = nullptr,
+    .reserved52 = nullptr,
+    .reserved53 = nullptr,
+    .set_combobox_width = set_combobox_width,
+    .set_combobox_list_size = set_combobox_list_size,
+    .set_combobox_limit = set_combobox_limit,
+    .set_combobox_editable = set_combobox_editable,
+    .set_combobox_text = set_combobox_text,
+    .ask_combobox_text = ask_combobox_text,
+    .ask_combobox_item = ask_combobox_item,
+    .ask_combobox_text_value = ask_combobox_text_value,
+    .set_combobox_items = set_combobox_items,
+    .insert_combobox_items = insert_combobox_items,
+    .remove_combobox_items = remove_combobox_items,
+    .find_combobox_item = find_combobox_item,
+    .set_cascade_show_as_menu = set_show_as_menu,
+    .set_cascade_columns = set_columns,
+    .set_dropdown_show_as_menu = set_show_as_menu,
+    .set_dropdown_columns = set_columns,
+    .set_dropdown_current_action = set_dropdown_current_action,
+    .set_optionmenu_dimension = set_optionmenu_dimension,
+    .select_optionmenu_value = select_optionmenu_value,
+    .reserved73 = nullptr,
+    .set_optionmenu_items = set_optionmenu_items,
+    .set_optionmenu_style = set_optionmenu_style,
+    .set_optionmenu_item_sensitivity = set_optionmenu_item_flag,
+    .set_optionmenu_item_visibility = set_optionmenu_item_flag,
+    .set_progress_shown = set_progress_shown,
+    .set_progress_option = set_progress_option,
+    .set_progress_text = set_progress_text,
+    .set_progress_range = set_progress_range,
+    .set_progress_value = set_progress_value,
+    .add_action_item = add_action_item,
+    .add_separator_item = add_separator_item,
+    .remove_item = remove_item,
+    .set_item_visibility = set_item_visibility,
+    .reserved87 = nullptr,
+    .set_item_title = set_item_title,
+    .reserved89 = nullptr,
+    .set_item_image = set_item_image,
+    .set_item_default = set_item_default,
+    .move_item = move_item,
+    .set_item_folded = set_item_folded,
+    .attach_item_record = attach_item_record,
+    .ask_item_record = ask_item_record,
+    .set_item_fixed_width = set_item_fixed_width,
+    .set_item_style = set_item_style,
+    .set_item_stretch = set_item_stretch,
+    .set_item_width = set_item_width,
+    .set_all_icons = set_all_icons,
+    .drop_produced_item = drop_produced_item,
+    .set_menu_folding = set_two_flags,
+    .set_screen_tips = set_two_flags,
+    .set_chevron_option = set_one_flag,
+    .set_customize_subdialog_open = set_one_flag,
+    .set_text_below_icons = set_text_below_icons,
+};
+
+} // namespace
+
+store_s &store() { return g_store; }
+list_s *list_of(void *widget) { return of_kind<list_s>(widget, kind_t::list); }
+action_s *action_of(void *widget) { return of_kind<action_s>(widget, kind_t::action); }
+item_s *item_of(void *widget) { return of_kind<item_s>(widget, kind_t::item); }
+AMX_manager_table_s *table() { return &g_table; }
+
+} // namespace hl::commands

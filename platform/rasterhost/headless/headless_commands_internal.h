@@ -1,0 +1,129 @@
+// The native command widgets of the headless layer, shared by its files.
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "headless/headless_commands.h"
+#include "winlayer/amx_tables.h"
+
+namespace hl::commands {
+
+struct item_s;
+struct action_s;
+
+enum class kind_t { list, action, item };
+
+struct widget_s {
+  explicit widget_s(kind_t k) : kind(k) {}
+  virtual ~widget_s() = default;
+  kind_t kind;
+};
+
+struct list_s : widget_s {
+  list_s() : widget_s(kind_t::list) {}
+  int type = -1;
+  std::string name;
+  std::string title;
+  bool customizable = true;
+  bool shown = false;
+  bool text_below_icons = false;
+  AMX__bar_info_s placement;
+  std::vector<item_s *> items;
+  std::vector<action_s *> openers; // cascades and drop-downs that open it
+  void *parent = nullptr;
+  int position = 0;
+};
+
+struct action_s : widget_s {
+  action_s() : widget_s(kind_t::action) {}
+  int type = -1;
+  std::string name;
+  std::string title;
+  std::string image;
+  std::string accelerator;
+  list_s *cascade = nullptr;
+  std::vector<item_s *> shown_by;       // entries showing it
+  std::vector<action_s *> shown_in;     // drop-downs showing it as current
+  bool sensitive = true;
+  int toggle_state = 0;
+  bool available = true;
+  bool customizable = true;
+  int journal = 0;
+  AMX_callbacks_record_s *callbacks = nullptr;
+  bool show_as_menu = false;
+  int columns = 1;
+  action_s *current = nullptr;
+  // What only edit fields, combo boxes, option menus and progress meters
+  // have, made at their first use.
+  struct control_s {
+    std::string edit_text;
+    std::string combobox_text;
+    std::vector<std::string> combobox_entries;
+    int combobox_width = 8;
+    int combobox_list_size = 8;
+    int combobox_limit = 0;
+    bool combobox_editable = false;
+    std::vector<std::string> option_labels;
+    int option_selected = -1;
+    bool progress_shown = false;
+    int progress_low = 0;
+    int progress_high = 0;
+    int progress_value = 0;
+    std::string progress_text;
+  };
+  std::unique_ptr<control_s> control;
+  control_s &controls() {
+    if (!control)
+      control = std::make_unique<control_s>();
+    return *control;
+  }
+};
+
+struct item_s : widget_s {
+  item_s() : widget_s(kind_t::item) {}
+  std::string name;
+  list_s *list = nullptr;
+  action_s *action = nullptr;
+  bool separator = false;
+  bool visible = true;
+  std::optional<std::string> title;
+  std::optional<std::string> image;
+  bool is_default = false;
+  bool folded = false;
+  bool fixed_width = false;
+  bool stretch = false;
+  int style = 0;
+  int width = 16;
+  AMX__action_item_s *record = nullptr;
+};
+
+struct store_s {
+  std::unordered_map<void *, std::unique_ptr<widget_s>> widgets;
+  std::vector<list_s *> lists;     // creation order
+  std::vector<action_s *> actions; // creation order
+  bool customize_mode = false;
+  bool formwright = false;
+  bool held = false;
+  bool arranged_during_hold = false;
+  int layout_passes = 0;
+  std::size_t calls = 0;
+  std::string next_popup_choice;
+};
+store_s &store();
+
+list_s *list_of(void *widget);
+action_s *action_of(void *widget);
+item_s *item_of(void *widget);
+AMX_manager_table_s *table();
+
+// The library's entry points the layer calls back (null when not loaded).
+void launch_activate(AMX__action_s *action);
+AMX_callbacks_record_s *create_callback_record(void *widget);
+void delete_callback_record(AMX_callbacks_record_s *record);
+void on_drop_item(void *source_list, void *source_item, void *target_list, void *target_item, int location,
+                  int drag, int drop);
+
+} // namespace hl::commands

@@ -1,0 +1,185 @@
+// Making, finding and freeing actions, lists and items.
+#include "command_fixture.h"
+
+namespace {
+
+using Test = CommandTest;
+
+TEST_F(Test, EveryActionKindGetsItsNativeWidgetAndEntersTheTable) {
+  struct case_s {
+    AMX__action_s *(*create)(const char *);
+    int type;
+    int native_kind;
+  };
+  const case_s cases[] = {
+      {AMX__create_button_action, AMX_ACTION_BUTTON, AMX_ACTION_BUTTON},
+      {AMX__create_toggle_action, AMX_ACTION_TOGGLE, AMX_ACTION_TOGGLE},
+      {AMX__create_cascade_action, AMX_ACTION_CASCADE, AMX_ACTION_CASCADE},
+      {AMX__create_edit_action, AMX_ACTION_EDIT, AMX_ACTION_EDIT},
+      {AMX__create_combobox_action, AMX_ACTION_COMBOBOX, AMX_ACTION_COMBOBOX},
+      {AMX__create_substdropdown_action, AMX_ACTION_SUBSTDROPDOWN, AMX_ACTION_SUBSTDROPDOWN},
+      {AMX__create_optiondropdown_action, AMX_ACTION_OPTIONDROPDOWN, AMX_ACTION_OPTIONDROPDOWN},
+      {AMX__create_oddbutton_action, AMX_ACTION_ODDBUTTON, AMX_ACTION_ODDBUTTON},
+      // A user command is a button natively, with its own activate callback.
+      {AMX__create_usrcmd_action, AMX_ACTION_USRCMD, AMX_ACTION_BUTTON},
+      {AMX__create_label_action, AMX_ACTION_LABEL, AMX_ACTION_LABEL},
+      {AMX__create_progress_action, AMX_ACTION_PROGRESS, AMX_ACTION_PROGRESS},
+  };
+  int n = 0;
+  for (const case_s &c : cases) {
+    const std::string name = "cmd" + std::to_string(n++);
+    AMX__action_s *action = c.create(name.c_str());
+    ASSERT_NE(action, nullptr) << name;
+    EXPECT_EQ(action->type, c.type);
+    EXPECT_TRUE(AMX__is_action(action));
+    EXPECT_FALSE(AMX__is_action_list(action));
+    EXPECT_EQ(AMX__find_action_by_widget(action->widget), action);
+    HL_command_s shown;
+    ASSERT_TRUE(HL_ask_command(name, &shown));
+    EXPECT_EQ(shown.kind, c.native_kind) << name;
+  }
+  EXPECT_EQ(AMX__get_action_manager()->actions.size(), std::size(cases));
+  auto *dropdown = static_cast<AMX__dropdown_params_s *>(AMX__find_action_by_name("cmd5")->params);
+  EXPECT_EQ(dropdown->columns, 1);
+  EXPECT_FALSE(dropdown->show_as_menu);
+  auto *usrcmd = static_cast<AMX__usrcmd_params_s *>(AMX__find_action_by_name("cmd8")->params);
+  EXPECT_EQ(usrcmd->kind, -1);
+  EXPECT_EQ(usrcmd->command, nullptr);
+  EXPECT_NE(AMX__find_action_by_name("cmd8")->callbacks, nullptr);
+}
+
+TEST_F(Test, NoNameOrNoNativeWidgetMakesNothing) {
+  EXPECT_EQ(AMX__create_button_action(nullptr), nullptr);
+  EXPECT_EQ(AMX__create_toolbar(nullptr), nullptr);
+  AMX_manager_table_s *t = table();
+  auto create_button = t->create_button;
+  auto create_toolbar = t->create_toolbar;
+  t->create_button = [](const char *) -> void * { return nullptr; };
+  t->create_toolbar = [](const char *) -> void * { return nullptr; };
+  EXPECT_EQ(AMX__create_button_action("Lost"), nullptr);
+  EXPECT_EQ(AMX__create_toolbar("Lost"), nullptr);
+  t->create_button = create_button;
+  t->create_toolbar = create_toolbar;
+  EXPECT_TRUE(AMX__get_action_manager()->actions.empty());
+  EXPECT_TRUE(AMX__get_action_manager()->lists.empty());
+  EXPECT_EQ(AMX__find_action_by_name("Lost"), nullptr);
+}
+
+TEST_F(Test, NamesAreExactAndTheFirstMadeOfANameIsFound) {
+  AMX__action_s *toggle = AMX__create_toggle_action("Grid");
+  AMX__action_s *button = AMX__create_button_action("Grid");
+  EXPECT_EQ(AMX__find_action("Grid", -1), toggle);
+  EXPECT_EQ(AMX__find_action("Grid", AMX_ACTION_BUTTON), button);
+  EXPECT_EQ(AMX__find_action("grid", -1), nullptr);
+  EXPECT_EQ(AMX__find_action("Grid", AMX_ACTION_CASCADE), nullptr);
+  AMX__destroy_action(toggle);
+  EXPECT_EQ(AMX__find_action_by_name("Grid"), button);
+  AMX__action_list_s *popup = AMX__create_popup_menu("Tools");
+  AMX__action_list_s *bar = AMX__create_toolbar("Tools");
+  EXPECT_EQ(AMX__find_action_list_by_name("Tools"), popup);
+  EXPECT_EQ(AMX__find_action_list("Tools", AMX_LIST_TOOLBAR), bar);
+  EXPECT_EQ(AMX__find_action_list_by_widget(bar->widget), bar);
+  EXPECT_EQ(AMX__find_action_list_by_widget(nullptr), nullptr);
+}
+
+TEST_F(Test, TheTablesKeepCreationOrderThroughRemovals) {
+  std::vector<AMX__action_s *> made;
+  for (const char *name : {"a", "b", "c", "d"})
+    made.push_back(AMX__create_button_action(name));
+  AMX__destroy_action(made[1]);
+  AMX__action_s *e = AMX__create_button_action("e");
+  const auto &actions = AMX__get_action_manager()->actions;
+  EXPECT_EQ(std::vector<AMX__action_s *>(actions.begin(), actions.end()),
+            (std::vector<AMX__action_s *>{made[0], made[2], made[3], e}));
+}
+
+TEST_F(Test, InsertedItemsAlwaysSitAtTheirIndex) {
+  AMX__action_list_s *list = AMX__create_toolbar("Bar");
+  AMX__action_s *action = button("A");
+  struct case_s {
+    int index;
+    int placed;
+  };
+  for (case_s c : {case_s{-1, 0}, {5, 1}, {0, 0}, {1, 1}, {99, 4}}) {
+    AMX__action_item_s *item = AMX__new_action_item(action);
+    EXPECT_EQ(AMX__insert_item(list, item, c.index), c.placed);
+    EXPECT_EQ(list->items[static_cast<std::size_t>(c.placed)], item);
+  }
+  EXPECT_EQ(indexes(list), (std::vector<int>{0, 1, 2, 3, 4}));
+  AMX__action_item_s *second = list->items[1];
+  EXPECT_EQ(AMX__insert_item(list, second, 0), -1) << "an item is in one list at most";
+  AMX__unlink_item(second);
+  EXPECT_EQ(indexes(list), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(second->parent, nullptr);
+  AMX__free_action_item(second);
+  EXPECT_EQ(action->items.size(), 4U);
+}
+
+TEST_F(Test, AnItemIsOnlyMadeForAnActionOfTheSession) {
+  AMX__action_s *loose = AMX__new_action("Loose");
+  EXPECT_EQ(AMX__new_action_item(loose), nullptr);
+  AMX__free_action(loose);
+}
+
+TEST_F(Test, DestroyingAnActionTakesItsEntriesOffEveryBar) {
+  AMX__action_list_s *bar1 = AMX__create_toolbar("One");
+  AMX__action_list_s *bar2 = AMX__create_popup_menu("Two");
+  AMX__action_s *open = button("Open", bar1);
+  AMX__add_action_item("Open", bar2, open, -1);
+  button("Save", bar1);
+  const std::size_t widgets = HL_command_widget_count();
+  AMX__destroy_action(open);
+  EXPECT_EQ(entries("One"), (std::vector<std::string>{"Save"}));
+  EXPECT_TRUE(entries("Two").empty());
+  EXPECT_EQ(HL_command_widget_count(), widgets - 3);
+  EXPECT_EQ(indexes(bar1), (std::vector<int>{0}));
+  EXPECT_TRUE(bar2->items.empty());
+  EXPECT_EQ(AMX__find_action_by_name("Open"), nullptr);
+}
+
+TEST_F(Test, DestroyingAListFreesItsEntriesAndUnlinksItsCascade) {
+  AMX__action_list_s *menu = AMX__create_popup_menu("File");
+  AMX__action_s *cascade = AMX__create_cascade_action("File");
+  AMX__set_cascade_list(cascade, menu);
+  AMX__action_s *open = button("Open", menu);
+  EXPECT_EQ(AMX__destroy_action_list(menu), nullptr);
+  EXPECT_EQ(cascade->cascade_list, nullptr);
+  HL_command_s shown;
+  ASSERT_TRUE(HL_ask_command("File", &shown));
+  EXPECT_EQ(shown.cascade, "");
+  EXPECT_TRUE(open->items.empty());
+  EXPECT_EQ(AMX__find_action_list_by_name("File"), nullptr);
+}
+
+TEST_F(Test, TheMenubarIsMadeOnceAndNeverDestroyed) {
+  AMX__action_list_s *menubar = AMX__create_menubar();
+  ASSERT_NE(menubar, nullptr);
+  EXPECT_EQ(AMX__create_menubar(), menubar);
+  EXPECT_EQ(AMX__destroy_action_list(menubar), menubar);
+  const HL_command_bar_s shown = bar("MenuBar");
+  EXPECT_EQ(shown.kind, AMX_LIST_MENUBAR);
+  EXPECT_EQ(shown.title, "Menu Bar");
+  EXPECT_TRUE(shown.shown);
+  EXPECT_EQ(shown.placement.position, AMX_DOCK_TOP);
+  EXPECT_EQ(shown.placement.float_x, 200);
+  EXPECT_EQ(HL_command_bar_names(), (std::vector<std::string>{"MenuBar"}));
+}
+
+TEST_F(Test, APanelToolbarIsNotCustomizable) {
+  AMX__action_list_s *panel = AMX__create_panel_toolbar("Panel", nullptr, 2);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->customizable);
+  EXPECT_EQ(AMX__create_popup_bar("Pop")->type, AMX_LIST_POPUPBAR);
+  EXPECT_EQ(AMX__create_dialog_bar("Dlg")->type, AMX_LIST_DIALOGBAR);
+  EXPECT_EQ(AMX__create_view_popup_menu("KV_VIEW_POPUP_MENU")->type, AMX_LIST_POPUPMENU);
+}
+
+TEST_F(Test, FreeingARecordThatStillHasAWidgetIsReportedWhenChecking) {
+  ERROR_set_checking_level(1);
+  AMX__action_s *action = AMX__new_action("Loose");
+  action->widget = action;
+  AMX__free_action(action);
+  EXPECT_TRUE(logged("action->widget == NULL"));
+}
+
+} // namespace
