@@ -52,10 +52,12 @@ LoopRecord *find(std::uint64_t id) {
 }
 
 // A loop whose record was forgotten (slot 8) has nobody left to tell it
-// anything, so it returns.
+// anything, so it returns. After the user's quit every loop returns, even
+// one told afterwards to go on running (a dialog's end tells the loop
+// around it so).
 bool must_return(std::uint64_t id) {
   const LoopRecord *record = find(id);
-  return record == nullptr || record->return_set;
+  return record == nullptr || record->return_set || loops.quit_requested;
 }
 
 [[noreturn]] void fail(int code, const char *why) {

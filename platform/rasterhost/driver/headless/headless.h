@@ -10,6 +10,9 @@
 #include <functional>
 #include <string>
 
+// The layer's own errors (the user's script and hands) take codes in this range.
+inline constexpr int HL_FIRST_ERROR = 9900000;
+inline constexpr int HL_LAST_ERROR = 9900099;
 inline constexpr int HL_ERR_SCRIPT_EXHAUSTED = 9900001;
 inline constexpr int HL_ERR_IDLE_WORK_ENDLESS = 9900002;
 inline constexpr int HL_ERR_BAD_SCRIPT = 9900003;
