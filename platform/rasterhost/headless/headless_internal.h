@@ -41,6 +41,10 @@ bool has_action();
 // one update-UI pass.
 void run_next_action();
 void reset_actions();
+// A user action that finds nothing to act on (no such item, no dialog or
+// box on the screen) does nothing, as on a real screen; whatever the verb,
+// the transcript and the system log say so and the session goes on.
+void nothing_to_act_on(const std::string &action, const std::string &why);
 
 // ---- Texts ----
 namespace text {
