@@ -182,8 +182,11 @@ bool watch_screen(void *) {
 
 } // namespace
 
-void host_register_commands() {
+void host_register_script_commands() {
   HL_register_script_command("command", command_script_command);
+}
+
+void host_show_screen() {
   EVT_attribute_t attr;
   EVT_init_attributes(watch_screen, nullptr, EVT_WITHIN_WHILE_LOOP, &attr);
   EVT_add_event_cb(&attr);
