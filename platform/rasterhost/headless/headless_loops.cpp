@@ -186,6 +186,12 @@ void run_loop(EVT_event_context_t context, int *response, EVT_loop_attributes_s 
 
 void slot_enter(EVT_event_context_t context, void *, void *, int *response, EVT_loop_attributes_s *attributes) {
   end_session_if_quit();
+  // When the quit does not end the process (tests of the loops), a loop
+  // entered after it ends the session the only other way: with an error,
+  // so that nothing waits for a user who has gone (a refused OK would
+  // otherwise enter its dialog's loop again and again).
+  if (loops.quit_requested)
+    fail(HL_ERR_SESSION_QUIT, text::SESSION_QUIT);
   run_loop(context, response, attributes);
   if (loops.stack.empty())
     end_session_if_quit();
