@@ -78,6 +78,8 @@ void run_dialog() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   kvui_test_reset_session();
+  // The quit ends the session with an error here, not the process.
+  HL_set_quit_ends_session(false);
   MT_init_module();
   DLG_manager_init(0, 0, 1280, 1024);
   g_values = Values{};

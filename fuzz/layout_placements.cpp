@@ -1,5 +1,7 @@
 // Window placements read back from the registry at start-up: a stored value
 // is outside input (a user or another release may have written anything).
+// The registry lives in memory here: a file replaced and synced per input
+// would cost more than the reading under test.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +17,8 @@ constexpr const char *kPlacements[] = {"Main", "Graphics", "Information", "Dialo
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  static const bool in_memory = (REG__keep_in_memory_for_tests(), true);
+  (void)in_memory;
   if (size == 0)
     return 0;
   const char *name = kPlacements[data[0] % (sizeof kPlacements / sizeof kPlacements[0])];

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "basesvc/error.h"
 #include <kvui/evt.h>
 #include <kvui/mt.h>
 #include "headless/headless.h"
@@ -116,6 +117,26 @@ constexpr HostCommand COMMANDS[] = {
     {"question", question_command},
 };
 
+// The headless layer's own errors (the script ran out, an item is not
+// there) end the user's script, and escapes restart the command loop: both
+// pass. Any other error ends the command only: the user is told, as the
+// application's command level does, and the session goes on.
+bool ends_only_the_command(const ERROR_exception_s &error) {
+  return error.kind() == ERROR_KIND_ERROR &&
+         (error.code() < HL_FIRST_ERROR || error.code() > HL_LAST_ERROR);
+}
+
+void run_command(const HostCommand &command) {
+  try {
+    command.run();
+  } catch (const ERROR_exception_s &error) {
+    if (!ends_only_the_command(error))
+      throw;
+    say(std::string("command ") + command.name + " failed: " + error.what());
+    show_status("The command failed.");
+  }
+}
+
 const HostCommand *find_command(const std::string &name) {
   for (const HostCommand &command : COMMANDS)
     if (name == command.name)
@@ -138,7 +159,7 @@ bool command_script_command(const std::string &arguments, HL_action_s *action, s
   }
   *action = HL_action_s{"command " + arguments, [command] {
                           say(std::string("command ") + command->name);
-                          command->run();
+                          run_command(*command);
                         }};
   return true;
 }
@@ -161,8 +182,11 @@ bool watch_screen(void *) {
 
 } // namespace
 
-void host_register_commands() {
+void host_register_script_commands() {
   HL_register_script_command("command", command_script_command);
+}
+
+void host_show_screen() {
   EVT_attribute_t attr;
   EVT_init_attributes(watch_screen, nullptr, EVT_WITHIN_WHILE_LOOP, &attr);
   EVT_add_event_cb(&attr);

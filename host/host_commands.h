@@ -4,6 +4,8 @@
 // printed on the transcript.
 #pragma once
 
-// Registers the script command "command" and starts showing every dialog
-// that comes on top of the screen.
-void host_register_commands();
+// Registers the script command "command" (before the script is read).
+void host_register_script_commands();
+// Starts showing every dialog that comes on top of the screen (once the
+// user interface has started).
+void host_show_screen();

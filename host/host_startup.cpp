@@ -22,7 +22,7 @@ void host_start_ui(bool interactive) {
   smUImanage(MB_ask_main_menubar());
   DLG_manager_init(HOST_DIALOG_AREA_X, HOST_DIALOG_AREA_Y, HOST_DIALOG_AREA_WIDTH,
                    HOST_DIALOG_AREA_HEIGHT);
-  host_register_commands();
+  host_show_screen();
 }
 
 // The command level: the top-level loop waits for the user's next command.

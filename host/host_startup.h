@@ -11,8 +11,8 @@ inline constexpr std::uint16_t HOST_DIALOG_AREA_HEIGHT = 1024;
 
 // Installs the headless windowing layer, registers the host's services,
 // hands the lower libraries the user interface's entry points, runs the
-// toolkit's start-up and the dialog manager's, and offers the host's own
-// commands to scripts.
+// toolkit's start-up and the dialog manager's, and shows the dialogs that
+// come on top.
 void host_start_ui(bool interactive);
 
 // The host's top-level command level: waits in the top-level event loop for

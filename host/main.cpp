@@ -6,6 +6,7 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sys.h"
+#include "host_commands.h"
 #include "host_startup.h"
 #include <kvui/ui_states.h>
 #include "headless/headless.h"
@@ -39,20 +40,23 @@ int main(int argc, char **argv) {
   if (!script)
     return usage();
 
-  std::printf("kvui-host: system log is %s\n", ERROR_ask_system_log());
-  std::fflush(stdout);
-  host_start_ui(true);
+  HL_print(std::string("kvui-host: system log is ") + ERROR_ask_system_log());
 
+  // The whole script is checked before the user interface starts (and
+  // before the registry is read): a bad script changes nothing.
+  HL_install();
+  host_register_script_commands();
   std::string error;
   if (!HL_load_script_file(script, &error)) {
-    std::printf("kvui-host: %s\n", error.c_str());
+    HL_print("kvui-host: " + error);
     return 1;
   }
+  host_start_ui(true);
   SYS_register_termination_fn(session_ended);
   try {
     kvUIenterGlobalFunction(host_command_level, 0);
   } catch (const ERROR_exception_s &error) {
-    std::printf("kvui-host: the session stopped: %s\n", error.what());
+    HL_print(std::string("kvui-host: the session stopped: ") + error.what());
     return 1;
   }
 }

@@ -41,6 +41,19 @@ inline constexpr int DLG_REBUILD_NONE = -800;
 // Dialogs a replayed pending response may rebuild in a row.
 inline constexpr int DLG_REPLAY_RETRIES = 16;
 
+// Event loops that may stand one inside another when a modal dialog starts
+// its run (the top-level loop and message boxes count). Each loop holds a
+// stack of frames; without a bound a dialog opened from every dialog's
+// callback would overflow the stack. Well below the depth the stack holds in
+// a sanitised build (about 950).
+inline constexpr int DLG_MAX_LOOP_DEPTH = 200;
+// The system's error raised when a modal dialog would start its run past
+// that depth; the dialog is not run and the stack is unwound as after any
+// error in a run.
+inline constexpr int DLG_ERR_TOO_DEEP = 1480001;
+inline constexpr const char *DLG_ERR_TOO_DEEP_TEXT =
+    "Too many dialogs are open one inside another; close some before opening another";
+
 // =============================================================================
 // Records the dialog-level callbacks receive
 // =============================================================================

@@ -273,6 +273,16 @@ void REG__reload_for_tests() {
   load(reg);
 }
 
+void REG__keep_in_memory_for_tests() {
+  Registry &reg = registry();
+  std::lock_guard guard(reg.lock);
+  reg.loaded = true;
+  reg.dirty = false;
+  reg.root = Key{};
+  reg.file.clear();
+  reg.writable = false;
+}
+
 bool REG__parse_text(const std::string &text, std::string *error) {
   Key scratch;
   std::string fault;

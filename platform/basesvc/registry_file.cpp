@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "basesvc/env.h"
+#include "basesvc/error.h"
 #include "basesvc_internal.h"
 #include "registry_file.h"
 
@@ -75,13 +76,20 @@ int rename_no_replace(const std::string &from, const std::string &to) {
   return 0;
 }
 
+// Trouble with the registry file at start is told where the user sees it,
+// as well as in the system log.
+void tell(const std::string &line) {
+  log_write(line);
+  [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
 bool set_aside(const std::string &path, const std::string &fault) {
   int error = 0;
   for (int number = 0; number < kMaxAsideNames; ++number) {
     std::string aside = path + kCorruptSuffix + (number ? "." + std::to_string(number) : "");
     if (rename_no_replace(path, aside) == 0) {
-      log_write(format("Registry file \"%s\" is corrupt, %s; it is kept as \"%s\" and the "
-                       "registry starts empty\n",
+      tell(format("Registry file \"%s\" is corrupt, %s; it is kept as \"%s\" and the "
+                  "registry starts empty\n",
                        printable(path).c_str(), fault.c_str(), printable(aside).c_str()));
       return true;
     }
@@ -89,15 +97,15 @@ bool set_aside(const std::string &path, const std::string &fault) {
     if (error != EEXIST)
       break;
   }
-  log_write(format("Registry file \"%s\" is corrupt, %s; it cannot be kept aside (%s), so the "
-                   "registry starts empty and this session's changes are not saved\n",
+  tell(format("Registry file \"%s\" is corrupt, %s; it cannot be kept aside (%s), so the "
+              "registry starts empty and this session's changes are not saved\n",
                    printable(path).c_str(), fault.c_str(), std::strerror(error)));
   return false;
 }
 
 bool unreadable(const std::string &path, const char *reason) {
-  log_write(format("Registry file \"%s\" cannot be read (%s); the registry starts empty and this "
-                   "session's changes are not saved\n",
+  tell(format("Registry file \"%s\" cannot be read (%s); the registry starts empty and this "
+              "session's changes are not saved\n",
                    printable(path).c_str(), reason));
   return false;
 }
@@ -111,6 +119,14 @@ void sync_directory(const std::string &directory) {
 }
 
 } // namespace
+
+std::string resolve_file_quietly() {
+  const char *named = ENV_translate_variable(kFileVariable);
+  if (named && *named)
+    return named;
+  std::string config = config_directory();
+  return config.empty() ? std::string() : config + kFileInConfig;
+}
 
 std::string resolve_file() {
   const char *named = ENV_translate_variable(kFileVariable);
@@ -126,18 +142,28 @@ std::string resolve_file() {
   return config + kFileInConfig;
 }
 
+bool is_system_log(int fd) {
+  struct stat log_facts {}, facts {};
+  return ::stat(ERROR_ask_system_log(), &log_facts) == 0 && ::fstat(fd, &facts) == 0 &&
+         log_facts.st_dev == facts.st_dev && log_facts.st_ino == facts.st_ino;
+}
+
 bool read_file(const std::string &path, Key &root) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a pipe or a device would keep the open waiting for ever.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0)
     return errno == ENOENT || errno == ENOTDIR || unreadable(path, std::strerror(errno));
   struct stat facts {};
   std::string text;
-  bool regular = ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode);
-  bool read = regular && read_all(fd, &text);
+  const bool regular = ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode);
+  const bool log = regular && is_system_log(fd);
+  const bool read = regular && !log && read_all(fd, &text);
   int error = errno;
   ::close(fd);
   if (!regular)
     return unreadable(path, "it is not a regular file");
+  if (log)
+    return unreadable(path, "it is the system log");
   if (!read)
     return unreadable(path, std::strerror(error));
   std::string fault;

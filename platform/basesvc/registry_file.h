@@ -10,10 +10,15 @@ namespace basesvc::reg {
 // KVUI_REGISTRY, else kvui/registry.reg in the user's configuration
 // directory; empty (with a log line) when there is neither.
 std::string resolve_file();
+// The same path, or empty, without a word in the system log (the log asks
+// it while it opens, to keep from writing into the registry).
+std::string resolve_file_quietly();
 
 // Reads the file into `root` (empty on entry). A missing file (or folder) is an empty
-// registry. A corrupt file is reported, kept aside under a new name and read
-// as empty. Answers whether the file may be written over later: false when it
+// registry. Only a regular file is read (never waiting on a pipe or device),
+// and never the system log. A corrupt file is reported, kept aside under a
+// new name and read as empty. Every such trouble is told on standard error
+// as well as in the system log. Answers whether the file may be written over later: false when it
 // could not be read or set aside, so that nothing in it is lost.
 bool read_file(const std::string &path, Key &root);
 

@@ -304,6 +304,7 @@ bool parse(std::string_view text, Key &root, std::string *error) {
   }
   Key *current = nullptr;
   std::size_t number = 0;
+  bool ended = false;
   while (!text.empty()) {
     ++number;
     std::size_t end = text.find('\n');
@@ -313,7 +314,10 @@ bool parse(std::string_view text, Key &root, std::string *error) {
       line.remove_suffix(1);
     LineReader reader{line, 0, {}};
     bool ok = true;
-    if (line.size() > kMaxLineLength)
+    if (ended)
+      ok = line.empty() || reader.fail(format("text follows the end line \"%.*s\"",
+                                              static_cast<int>(kEndLine.size()), kEndLine.data()));
+    else if (line.size() > kMaxLineLength)
       ok = reader.fail(format("the line is longer than %zu characters", kMaxLineLength));
     else if (number == 1)
       ok = line == kFirstLine || reader.fail(format("the first line is not \"%.*s\"",
@@ -321,6 +325,8 @@ bool parse(std::string_view text, Key &root, std::string *error) {
                                                    kFirstLine.data()));
     else if (line.empty())
       continue;
+    else if (line == kEndLine)
+      ended = true;
     else if (line.front() == '[')
       ok = read_key_line(reader, root, &current);
     else if (line.front() == '"')
@@ -332,6 +338,11 @@ bool parse(std::string_view text, Key &root, std::string *error) {
       return false;
     }
   }
+  if (!ended) {
+    *error = format("line %zu: the file ends before its end line \"%.*s\" (it was cut short)",
+                    number + 1, static_cast<int>(kEndLine.size()), kEndLine.data());
+    return false;
+  }
   return true;
 }
 
@@ -340,6 +351,8 @@ std::string write_text(const Key &root) {
   out += '\n';
   std::vector<std::string> path;
   write_key(out, root, path);
+  out += kEndLine;
+  out += '\n';
   return out;
 }
 

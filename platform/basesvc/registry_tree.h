@@ -6,6 +6,7 @@
 //   "Save Layout"=int:1                    values of the key above
 //   "Ratio"=double:1.5
 //   "Main"=string:"0,800x600+0+0"
+//   KVUI registry end                      last line, always
 // Quoted texts escape \\ \" \n \r \t and \xHH for every other control
 // character, so any text round-trips; empty lines are allowed. A key line is
 // written for every key that has values or no subkeys.
@@ -21,6 +22,9 @@
 namespace basesvc::reg {
 
 inline constexpr std::string_view kFirstLine = "KVUI registry 1";
+// The last line, written after every key: a file cut short at a line
+// boundary lacks it and is known to be cut.
+inline constexpr std::string_view kEndLine = "KVUI registry end";
 // Limits that keep a file readable and its reading bounded.
 inline constexpr std::size_t kMaxLineLength = std::size_t{1} << 20;
 inline constexpr std::size_t kMaxFileSize = std::size_t{64} << 20;

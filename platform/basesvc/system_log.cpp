@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
 #include <mutex>
 #include <utility>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include "basesvc/env.h"
 #include "basesvc/error.h"
 #include "basesvc_internal.h"
+#include "registry_file.h"
 
 namespace {
 
@@ -23,6 +26,7 @@ struct LogState {
   std::string path = kStandardErrorName;
   bool capturing = false;
   std::string captured;
+  bool write_failed = false; // reported once on standard error
 };
 
 // Never destroyed: termination functions and static destructors of other
@@ -32,16 +36,78 @@ LogState &state() {
   return *log;
 }
 
-void write_all(int fd, std::string_view text) {
+// False, with errno set, when the text could not be written whole.
+bool write_all(int fd, std::string_view text) {
   while (!text.empty()) {
     ssize_t written = ::write(fd, text.data(), text.size());
     if (written < 0) {
       if (errno == EINTR)
         continue;
-      return; // nowhere left to report it
+      return false;
     }
     text.remove_prefix(static_cast<std::size_t>(written));
   }
+  return true;
+}
+
+// The system log is line oriented: every line ends with its newline.
+std::string as_line(std::string text) {
+  if (text.empty() || text.back() != '\n')
+    text += '\n';
+  return text;
+}
+
+// Control characters other than the line and tab breaks are shown escaped,
+// so that outside text (a script line, a typed value) cannot drive the
+// terminal that shows the log.
+std::string escaped_controls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7f) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      out += escaped;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// The registry and the system log are never one file: the log appended to
+// the registry would corrupt it.
+bool is_registry_file(const std::string &path, int fd) {
+  const std::string registry = basesvc::reg::resolve_file_quietly();
+  if (registry.empty())
+    return false;
+  std::error_code ignored;
+  if (std::filesystem::weakly_canonical(path, ignored) ==
+      std::filesystem::weakly_canonical(registry, ignored))
+    return true;
+  struct stat log_facts {}, registry_facts {};
+  return ::fstat(fd, &log_facts) == 0 && ::stat(registry.c_str(), &registry_facts) == 0 &&
+         log_facts.st_dev == registry_facts.st_dev && log_facts.st_ino == registry_facts.st_ino;
+}
+
+// Opens the named log for appending: only a regular file (made when
+// missing), never waiting on a pipe or a device. -1 with `why` otherwise.
+int open_named_log(const char *named, std::string *why) {
+  int fd = ::open(named, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return -1;
+  }
+  struct stat facts {};
+  if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode))
+    *why = "it is not a regular file";
+  else if (is_registry_file(named, fd))
+    *why = "it is the registry file";
+  else
+    return fd;
+  ::close(fd);
+  return -1;
 }
 
 std::string temporary_directory() {
@@ -55,14 +121,15 @@ void open_log(LogState &log) {
   std::string trouble;
   const char *named = ENV_translate_variable("KVUI_SYSLOG");
   if (named && *named) {
-    int fd = ::open(named, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    std::string why;
+    int fd = open_named_log(named, &why);
     if (fd >= 0) {
       log.fd = fd;
       log.path = named;
       return;
     }
     trouble = basesvc::format("KVUI_SYSLOG file \"%s\" cannot be opened (%s); ",
-                              basesvc::printable(named).c_str(), std::strerror(errno));
+                              basesvc::printable(named).c_str(), why.c_str());
   }
   std::string name = temporary_directory() + "/kvui-syslog-XXXXXX";
   int fd = ::mkostemp(name.data(), O_APPEND | O_CLOEXEC);
@@ -81,12 +148,20 @@ void open_log(LogState &log) {
   }
 }
 
-void write_line(std::string_view text) {
+void write_line(std::string_view raw) {
+  const std::string text = escaped_controls(raw);
   LogState &log = state();
   std::lock_guard guard(log.lock);
   if (!log.opened)
     open_log(log);
-  write_all(log.fd, text);
+  if (!write_all(log.fd, text) && !log.write_failed && log.fd != STDERR_FILENO) {
+    // Said once: every later line would fail the same way.
+    log.write_failed = true;
+    write_all(STDERR_FILENO, basesvc::format("The system log \"%s\" cannot be written (%s); its "
+                                             "lines are lost\n",
+                                             basesvc::printable(log.path).c_str(),
+                                             std::strerror(errno)));
+  }
   if (log.capturing)
     log.captured.append(text);
 }
@@ -143,15 +218,16 @@ void ERROR_lprintf(const char *format, ...) {
   va_start(args, format);
   std::string text = basesvc::vformat(format, args);
   va_end(args);
-  write_line(text);
+  write_line(as_line(std::move(text)));
 }
 
 void ERROR_trace(const char *format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = basesvc::vformat(format, args);
+  std::string text = as_line(basesvc::vformat(format, args));
   va_end(args);
   write_line(text);
+  text = escaped_controls(text);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct HostRun {
@@ -14,8 +16,11 @@ struct HostRun {
   std::string output;
 };
 
-HostRun run_host(const std::string &arguments) {
-  std::string command = std::string(KVUI_HOST_PROGRAM) + " " + arguments + " 2>&1";
+// `environment` holds assignments put before the program; a run that would
+// hang is ended after 60 s.
+HostRun run_host(const std::string &arguments, const std::string &environment = "") {
+  std::string command =
+      environment + " timeout 60 " + std::string(KVUI_HOST_PROGRAM) + " " + arguments + " 2>&1";
   FILE *pipe = popen(command.c_str(), "r");
   HostRun run{-1, {}};
   if (!pipe)
@@ -33,14 +38,14 @@ std::string example(const char *name) {
 }
 
 // Runs a script written on the spot.
-HostRun run_script(const char *name, const char *text) {
+HostRun run_script(const char *name, const std::string &text, const std::string &environment = "") {
   auto path = std::filesystem::temp_directory_path() / name;
   FILE *f = fopen(path.c_str(), "w");
   if (!f)
     return HostRun{-1, "cannot write " + path.string()};
-  fputs(text, f);
+  fputs(text.c_str(), f);
   fclose(f);
-  HostRun run = run_host(path.string());
+  HostRun run = run_host(path.string(), environment);
   std::filesystem::remove(path);
   return run;
 }
@@ -154,4 +159,73 @@ TEST(HostExamples, DialogLeftOpenWhenTheScriptEndsStopsTheSession) {
   EXPECT_NE(run.output.find("=== Block Settings ==="), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("the session stopped"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("session ended"), std::string::npos) << run.output;
+}
+
+TEST(HostExamples, DialogsOpenedPastTheBoundFailTheCommandAndTheSessionGoesOn) {
+  std::string script;
+  for (int i = 0; i < 230; ++i)
+    script += "command settings\n";
+  script += "quit\n";
+  HostRun run = run_script("kvui-host-nesting.kvs", script);
+  EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() - 2000);
+  expect_in_order(run.output, {"host: command settings failed: error 1480001: Too many dialogs are open "
+                               "one inside another",
+                               "host: the user answered Cancel", "kvui-host: session ended"});
+}
+
+TEST(HostExamples, RefusedValueIsShownAndQuitEndsTheSession) {
+  HostRun run = run_script("kvui-host-refused.kvs",
+                           "command settings\nset Count = abc\nset Length = 2000\npress OK\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output, {"refused: Count = abc: a whole number", "it keeps 3",
+                               "refused: Length = 2000: The entered value is outside the allowed range.",
+                               "host: the user answered OK", "host: Length = 25.400", "host: Count = 3",
+                               "kvui-host: session ended"});
+}
+
+TEST(HostExamples, PipesNamedForTheRegistryAndTheLogAreRefusedWithoutWaiting) {
+  const auto dir = std::filesystem::temp_directory_path() / "kvui-host-pipes";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ASSERT_EQ(mkfifo((dir / "registry").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir / "syslog").c_str(), 0600), 0);
+  HostRun run = run_script("kvui-host-pipes.kvs", "command settings\npress OK\nquit\n",
+                           "KVUI_REGISTRY=" + (dir / "registry").string() + " KVUI_SYSLOG=" +
+                               (dir / "syslog").string() + " TMPDIR=" + dir.string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output, {"KVUI_SYSLOG file \"" + (dir / "syslog").string() + "\" cannot be opened",
+                               "Registry file \"" + (dir / "registry").string() +
+                                   "\" cannot be read (it is not a regular file)",
+                               "host: the user answered OK", "kvui-host: session ended"});
+  std::filesystem::remove_all(dir);
+}
+
+TEST(HostExamples, ABadScriptLeavesTheRegistryUntouchedAndCorruptOneIsTold) {
+  const auto registry = std::filesystem::temp_directory_path() / "kvui-host-corrupt.reg";
+  const std::string environment = "KVUI_REGISTRY=" + registry.string();
+  {
+    FILE *f = fopen(registry.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    fputs("not a registry\n", f);
+    fclose(f);
+  }
+  HostRun bad = run_script("kvui-host-bad-first.kvs", "command settings\nwait soon\n", environment);
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find("line 2"), std::string::npos) << bad.output;
+  EXPECT_TRUE(std::filesystem::exists(registry)) << "the registry was read before the script was checked";
+
+  HostRun good = run_script("kvui-host-corrupt.kvs", "quit\n", environment);
+  EXPECT_EQ(good.status, 0) << good.output;
+  EXPECT_NE(good.output.find("Registry file \"" + registry.string() + "\" is corrupt, line 1"),
+            std::string::npos)
+      << good.output;
+  std::filesystem::remove(registry);
+  std::filesystem::remove(registry.string() + ".corrupt");
+}
+
+TEST(HostExamples, ControlBytesInScriptLinesAreShownEscaped) {
+  HostRun run = run_script("kvui-host-escapes.kvs", "echo \x1b[2J\x1b]0;owned\x07\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(run.output.find("\\x1b[2J\\x1b]0;owned\\x07\n"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
 }

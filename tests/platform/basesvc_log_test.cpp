@@ -1,3 +1,6 @@
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "basesvc_fixture.h"
@@ -74,4 +77,75 @@ TEST_F(LogTest, AnUnusableKvuiSyslogIsReportedAndTheLogGoesElsewhere) {
       testing::ExitedWithCode(0),
       "KVUI_SYSLOG file \"/dev/null/not-a-directory/syslog\" cannot be opened .* the system "
       "log is \".*kvui-syslog-");
+}
+
+// Only a regular file (or a new one) becomes the log; a pipe or a directory
+// is refused at once (a pipe would block the start for ever), and so is the
+// registry file, which the log would corrupt.
+TEST_F(LogTest, KvuiSyslogNamingAnythingButALogFileIsRefusedWithoutWaiting) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A death test runs the test again in a new process, with a directory of
+  // its own: the patterns name the files by what follows it.
+  const std::string tmp = dir_.string();
+  struct Case {
+    const char *what;
+    std::string path;
+    const char *shown;
+    const char *why;
+  } cases[] = {
+      // No reader on the pipe: the open fails at once instead of waiting.
+      {"pipe", tmp + "/pipe", ".*/pipe", "(No such device or address|it is not a regular file)"},
+      {"directory", tmp, "[^\"]*", "Is a directory"},
+      {"device", "/dev/full", "/dev/full", "it is not a regular file"},
+      {"registry", registry_file_.string(), ".*/registry.reg", "it is the registry file"},
+  };
+  ASSERT_EQ(mkfifo(cases[0].path.c_str(), 0600), 0);
+  write_file(registry_file_, "KVUI registry 1\nKVUI registry end\n");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT(
+        {
+          alarm(10); // a blocked open fails the test instead of hanging it
+          setenv("KVUI_SYSLOG", c.path.c_str(), 1);
+          setenv("TMPDIR", tmp.c_str(), 1);
+          ERROR_lprintf("kept anyway\n");
+          const bool kept = read_file(ERROR_ask_system_log()).find("kept anyway\n") != std::string::npos;
+          std::exit(kept && ERROR_ask_system_log() != c.path ? 0 : 1);
+        },
+        testing::ExitedWithCode(0),
+        std::string("KVUI_SYSLOG file \"") + c.shown + "\" cannot be opened \\(" + c.why +
+            "\\); the system log is \".*kvui-syslog-");
+  }
+  EXPECT_EQ(read_file(registry_file_), "KVUI registry 1\nKVUI registry end\n");
+}
+
+TEST_F(LogTest, EveryLineEndsWithItsNewlineAndControlBytesAreEscaped) {
+  ERROR_lprintf("no newline given");
+  ERROR_lprintf("%s", "");
+  ERROR_lprintf("two\nlines");
+  ERROR_lprintf("user typed \"%s\"\n", "\x1b[2J\r\a\x7f\tend");
+  EXPECT_EQ(log(), "no newline given\n\ntwo\nlines\nuser typed \"\\x1b[2J\\x0d\\x07\\x7f\tend\"\n");
+  testing::internal::CaptureStdout();
+  ERROR_trace("trace \x1b]0;title\x07");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "trace \\x1b]0;title\\x07\n");
+}
+
+TEST_F(LogTest, ALogThatCannotBeWrittenIsReportedOnceOnStandardError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string path = (dir_ / "small.log").string();
+  // Files may not grow past 4 KiB: writes to the log fail as on a full disk.
+  const rlimit limit{4096, 4096};
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        setenv("KVUI_SYSLOG", path.c_str(), 1);
+        ERROR_lprintf("%s\n", std::string(5000, 'x').c_str());
+        ERROR_lprintf("lost too\n");
+        std::fprintf(stderr, "end of run\n");
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0),
+      "^The system log \".*/small.log\" cannot be written \\(File too large\\); its lines are "
+      "lost\nend of run");
 }

@@ -2,6 +2,9 @@
 #include <cmath>
 #include <limits>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "basesvc_fixture.h"
 
 namespace {
@@ -262,6 +265,52 @@ TEST_F(RegistryTest, AFileThatCannotBeReadIsNeverReplaced) {
   EXPECT_EQ(REG_flush(), REG_WRITE_FAILED);
 }
 
+// A pipe, a device or the system log in the registry file's place is
+// refused at once, told on standard error as well, and never replaced.
+TEST_F(RegistryTest, OnlyARegularFileIsReadAndNeverWithoutAWord) {
+  ASSERT_EQ(mkfifo(registry_file_.c_str(), 0600), 0);
+  alarm(10); // a blocked open fails the test instead of hanging it
+  testing::internal::CaptureStderr();
+  REG__reload_for_tests();
+  const std::string told = testing::internal::GetCapturedStderr();
+  alarm(0);
+  const std::string line = "Registry file \"" + registry_file_.string() +
+                           "\" cannot be read (it is not a regular file); the registry starts empty";
+  EXPECT_TRUE(logged(line)) << log();
+  EXPECT_NE(told.find(line), std::string::npos) << told;
+  EXPECT_EQ(REG_store_int(kLayout, "Save Layout", 1), REG_WRITE_FAILED);
+  EXPECT_TRUE(fs::is_fifo(registry_file_));
+
+  ScopedEnv log_file("KVUI_REGISTRY", ERROR_ask_system_log());
+  REG__reload_for_tests();
+  EXPECT_TRUE(logged("cannot be read (it is the system log)")) << log();
+  EXPECT_EQ(REG_store_int(kLayout, "Save Layout", 1), REG_WRITE_FAILED);
+}
+
+// Our writer ends the file with an end line: a file cut at a line boundary
+// lacks it and is set aside like any corrupt file, and the user is told.
+TEST_F(RegistryTest, AFileCutShortIsNoticed) {
+  REG_store_int(kLayout, "Save Layout", 1);
+  REG_store_string(kLayout, "Main", "0,800x600+0+0");
+  const std::string whole = read_file(registry_file_);
+  ASSERT_EQ(whole.substr(whole.size() - 18), "KVUI registry end\n");
+  const std::string cut = whole.substr(0, whole.rfind('\n', whole.size() - 19) + 1);
+  write_file(registry_file_, cut);
+  testing::internal::CaptureStderr();
+  REG__reload_for_tests();
+  const std::string told = testing::internal::GetCapturedStderr();
+  const std::string line = "Registry file \"" + registry_file_.string() +
+                           "\" is corrupt, line 5: the file ends before its end line \"KVUI "
+                           "registry end\" (it was cut short)";
+  EXPECT_TRUE(logged(line)) << log();
+  EXPECT_NE(told.find(line), std::string::npos) << told;
+  EXPECT_EQ(read_file(registry_file_.string() + ".corrupt"), cut);
+
+  std::string error;
+  EXPECT_FALSE(REG__parse_text(whole + "\"late\"=int:1\n", &error));
+  EXPECT_EQ(error, "line 6: text follows the end line \"KVUI registry end\"");
+}
+
 TEST_F(RegistryTest, AFailedWriteIsReportedAndRetried) {
   fs::path blocked = dir_ / "sub" / "registry.reg";
   ScopedEnv env("KVUI_REGISTRY", blocked.c_str());
@@ -314,7 +363,7 @@ TEST_F(RegistryTest, ParseTextTouchesNothingLive) {
   REG_store_int(kLayout, "Save Layout", 1);
   std::string before = read_file(registry_file_);
   std::string error;
-  EXPECT_TRUE(REG__parse_text("KVUI registry 1\n\n[\"A\\\\B\"]\r\n\"x\"=double:2\n", &error));
+  EXPECT_TRUE(REG__parse_text("KVUI registry 1\n\n[\"A\\\\B\"]\r\n\"x\"=double:2\nKVUI registry end\n", &error));
   EXPECT_TRUE(REG__parse_text("", &error));
   EXPECT_FALSE(REG__parse_text("KVUI registry 1\n[\"A\"]\n\"x\"=int:\n", &error));
   EXPECT_EQ(error, "line 3: \"\" is not an int");

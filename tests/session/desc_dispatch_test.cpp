@@ -133,9 +133,10 @@ TEST_F(DispatchTest, BadItemScriptsAreRefusedOrRaiseAClearError) {
   EXPECT_FALSE(HL_load_script_text("click\n", &error));
   EXPECT_EQ(HL_pending_actions(), 0u);
 
+  // Nothing takes a click on an item that is not there; the session goes on.
   HL_queue_click_item("Missing");
-  EXPECT_EQ(run_user(), HL_ERR_NO_SUCH_ITEM);
-  EXPECT_TRUE(logged("no item \"Missing\" in the dialog on top"));
+  EXPECT_EQ(run_user(), 0);
+  EXPECT_TRUE(logged("click Missing: no item \"Missing\" in the dialog on top"));
   HL_queue_click_item("Count");
   EXPECT_EQ(run_user(), HL_ERR_ITEM_REFUSES);
 
@@ -147,15 +148,16 @@ TEST_F(DispatchTest, BadItemScriptsAreRefusedOrRaiseAClearError) {
   EXPECT_TRUE(logged("item \"Apply\" is insensitive"));
 }
 
-TEST_F(DispatchTest, RefusedNumberIsNotActivated) {
+TEST_F(DispatchTest, RefusedNumberIsNotTakenNorActivated) {
   int count = 5;
   const int dialog = build({{KVUI_INTEGER, "Count", &count}});
   on(dialog, 0, {KVUI_VALUE_CHANGED_REASON, KVUI_ACTIVATE_REASON});
   show(dialog);
   HL_queue_set_item("Count", "12abc");
   ASSERT_EQ(run_user(), 0);
-  EXPECT_EQ(reasons(), (std::vector<int>{KVUI_VALUE_CHANGED_REASON}));
+  EXPECT_TRUE(reasons().empty());
   EXPECT_EQ(HL_desc_bell_count(), 1);
+  EXPECT_EQ(HL_desc_ask_value(item(dialog, 0)->widget), "5");
 }
 
 // ---- The Dispatcher's switches ----------------------------------------------------

@@ -371,3 +371,29 @@ TEST_F(ModalTest, NestedRunsAtTheHighestCheckingLevelReportNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// An OK that the application refuses starts the dialog's loop afresh; after
+// the user's quit that loop does not wait for a user who has gone.
+TEST_F(ModalTest, QuitAfterARefusedOkEndsTheSessionInsteadOfWaiting) {
+  int width = 40;
+  const int dialog = build({.items = {{KVUI_INTEGER, "Width", &width}},
+                            .callbacks = {{KVUI_OK_REASON, noting("ok", 0)}}});
+  HL_set_quit_ends_session(false);
+  HL_queue_press(HL_NAV_OK);
+  HL_queue_quit();
+  try {
+    create(dialog);
+    FAIL() << "the refused OK's loop must not run after the quit";
+  } catch (const ERROR_exception_s &error) {
+    EXPECT_EQ(error.code(), HL_ERR_SESSION_QUIT);
+  }
+  // The loop the quit made return still holds the user's OK: the refusal
+  // is asked once more, then the loop would start afresh.
+  EXPECT_EQ(events, (strings{"ok d" + std::to_string(dialog), "ok d" + std::to_string(dialog)}));
+  EXPECT_EQ(HL_loop_depth(), 0);
+  EXPECT_TRUE(HL_dialogs_on_screen().empty());
+}
+
+} // namespace

@@ -66,6 +66,17 @@ void panic_one(int dialog, int value, int flag) {
   }
 }
 
+// Forgets the dialogs that no longer hold a panic callback; true when one
+// still may be called.
+bool panic_cb_may_be_due() {
+  std::set<int> &with = dispatch().with_panic_cb;
+  std::erase_if(with, [](int dialog) {
+    const KVUI_dialog_header_s *h = DLG__ask_header(dialog);
+    return h == nullptr || h->status != DLG_HEADER_ACTIVE || h->panic_cb == nullptr;
+  });
+  return !with.empty() || dispatch().menubar_panic != nullptr;
+}
+
 bool collect_until_launching(DLG_list_elem_s *, int dialog, unsigned, void *out) {
   if (is_launching_or_formwright(dialog))
     return true;
@@ -154,6 +165,12 @@ void DLG_dispatch_panic_cbs(int value, int flag) {
   const int current = DLG_ask_current();
   if (current != DLG_NULL_DIALOG && is_launching_or_formwright(current)) {
     panic_one(current, value, flag);
+    return;
+  }
+  // Unwinding many nested dialogs calls this once per dialog: without a
+  // callback to call, the walk over the dialogs is skipped.
+  if (!panic_cb_may_be_due()) {
+    MACRO_reset_cb_flag();
     return;
   }
   // Collected first: the callbacks may change the list.

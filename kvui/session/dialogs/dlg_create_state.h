@@ -4,6 +4,7 @@
 #pragma once
 #include <deque>
 #include <optional>
+#include <set>
 #include <source_location>
 #include <string>
 #include <utility>
@@ -42,6 +43,9 @@ struct dispatch_state_s {
   bool post_construct = false;
   DLG_panic_cb_t menubar_panic = nullptr;
   void *menubar_panic_data = nullptr;
+  // Dialogs given a panic callback (some may have lost it since), so that
+  // the clean-up after an error walks the dialogs only when one may be due.
+  std::set<int> with_panic_cb;
 };
 
 build_state_s &build();

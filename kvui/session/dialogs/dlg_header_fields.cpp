@@ -8,6 +8,7 @@
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include <kvui/desc.h>
+#include "kvui/session/dialogs/dlg_create_state.h"
 #include "kvui/session/dialogs/dlg_internal.h"
 #include <kvui/evt.h>
 #include <kvui/tile.h>
@@ -478,6 +479,8 @@ void DLG_set_panic_cb(int dialog, DLG_panic_cb_t callback, void *data) {
   if (auto *h = active(dialog)) {
     h->panic_cb = callback;
     h->panic_data = data;
+    if (callback != nullptr)
+      kvui::run::dispatch().with_panic_cb.insert(dialog);
   }
 }
 

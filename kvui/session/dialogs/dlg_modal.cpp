@@ -16,6 +16,8 @@ using namespace kvui::run;
 namespace {
 
 constexpr int kChangeStateDialogEnded = 3;
+constexpr const char *kTooDeepLine =
+    "Dialog %d is not run: %d event loops already stand one inside another and at most %d may\n";
 
 int navigation_reason(int response) {
   switch (response) {
@@ -30,8 +32,21 @@ int navigation_reason(int response) {
   }
 }
 
+// A dialog opened from each dialog's callback nests one more event loop
+// each time; past the bound its run is refused with the system's error, so
+// that the stack cannot overflow and the session goes on.
+void check_loop_depth(int dialog) {
+  const int running = EVT_loop_ask_current_index() + 1;
+  if (running < DLG_MAX_LOOP_DEPTH)
+    return;
+  ERROR_lprintf(kTooDeepLine, dialog, running, DLG_MAX_LOOP_DEPTH);
+  ERROR_register_message(DLG_ERR_TOO_DEEP, DLG_ERR_TOO_DEEP_TEXT);
+  ERROR_raise(DLG_ERR_TOO_DEEP);
+}
+
 void enter_loop(int dialog, KVUI_descriptor_s *descriptors, KVUI_selection_s *selection,
                 int *response) {
+  check_loop_depth(dialog);
   const KVUI_dialog_header_s *h = DLG__ask_header(dialog);
   EVT_loop_attributes_s attributes;
   EVT_loop_init_attributes(&attributes);

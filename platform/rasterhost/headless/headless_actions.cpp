@@ -4,6 +4,7 @@
 #include <deque>
 #include <utility>
 
+#include "basesvc/error.h"
 #include "headless_internal.h"
 
 namespace hl {
@@ -30,6 +31,11 @@ void run_next_action() {
 }
 
 void reset_actions() { actions = Actions{}; }
+
+void nothing_to_act_on(const std::string &action, const std::string &why) {
+  ERROR_lprintf("headless windowing layer: %s: %s\n", action.c_str(), why.c_str());
+  HL_print("nothing to act on: " + action + ": " + why);
+}
 
 } // namespace hl
 
@@ -61,7 +67,22 @@ void HL_run_pending() {
 
 void HL_set_output(std::function<void(const std::string &)> sink) { hl::actions.output = std::move(sink); }
 
-void HL_print(const std::string &line) {
+void HL_print(const std::string &raw) {
+  // Script lines and typed text reach the transcript: control characters
+  // other than line breaks and tabs are shown escaped, so that they cannot
+  // drive the terminal.
+  std::string line;
+  line.reserve(raw.size());
+  for (char c : raw) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7f) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      line += escaped;
+    } else {
+      line += c;
+    }
+  }
   if (hl::actions.output) {
     hl::actions.output(line);
     return;

@@ -359,8 +359,7 @@ void answer(const std::string &label) {
         return;
       }
   }
-  ERROR_lprintf("headless windowing layer: answer %s: no box on screen has that button\n",
-                label.c_str());
+  hl::nothing_to_act_on("answer " + label, "no box on screen has that button");
 }
 
 void enter(const std::string &text) {
@@ -369,15 +368,14 @@ void enter(const std::string &text) {
     if (box.state.role != HL_BOX_PROMPT)
       continue;
     if (box.next_field >= box.state.fields.size()) {
-      ERROR_lprintf("headless windowing layer: enter %s: the prompt has no more fields\n",
-                    text.c_str());
+      hl::nothing_to_act_on("enter " + text, "the prompt has no more fields");
       return;
     }
     box.state.fields[box.next_field++] = text;
     sync_history(box);
     return;
   }
-  ERROR_lprintf("headless windowing layer: enter %s: no prompt on screen\n", text.c_str());
+  hl::nothing_to_act_on("enter " + text, "no prompt on screen");
 }
 
 void tick(const std::string &label, bool on) {
@@ -389,8 +387,7 @@ void tick(const std::string &label, bool on) {
       return;
     }
   }
-  ERROR_lprintf("headless windowing layer: tick %s: no box on screen has that toggle\n",
-                label.c_str());
+  hl::nothing_to_act_on((on ? "tick " : "untick ") + label, "no box on screen has that toggle");
 }
 
 void reset_boxes() { g_store = store_s{}; }

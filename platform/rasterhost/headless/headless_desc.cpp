@@ -255,6 +255,10 @@ void create_dialog_descriptors(int dialog, TILE_dialog_index_t tile_dialog, bool
       desc.widget = widget.get();
       found = all.widgets.emplace(widget.get(), std::move(widget)).first;
     }
+    if (found->second->tile_dialog != tile_dialog || !all.by_tile[tile_dialog].contains(found->first)) {
+      all.by_tile[found->second->tile_dialog].erase(found->first);
+      all.by_tile[tile_dialog].insert(found->first);
+    }
     fill_widget(*found->second, desc, tile_dialog);
     create_native_data(desc, *found->second);
   }
@@ -310,6 +314,7 @@ void HL_install_desc() {
 void HL_reset_desc() {
   widget_store_s &all = store();
   all.widgets.clear();
+  all.by_tile.clear();
   all.native_data.clear();
   all.bells = 0;
   all.clipboard.clear();
@@ -363,9 +368,13 @@ std::vector<std::string> HL_desc_ask_items(const void *widget) {
 }
 
 void HL_desc_destroy_tile_widgets(TILE_dialog_index_t tile_dialog) {
-  auto &widgets = store().widgets;
-  for (auto it = widgets.begin(); it != widgets.end();)
-    it = it->second->tile_dialog == tile_dialog ? widgets.erase(it) : std::next(it);
+  widget_store_s &all = store();
+  const auto standing = all.by_tile.find(tile_dialog);
+  if (standing == all.by_tile.end())
+    return;
+  for (const void *handle : standing->second)
+    all.widgets.erase(handle);
+  all.by_tile.erase(standing);
 }
 
 std::size_t HL_desc_native_data_count() { return store().native_data.size(); }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ struct native_list_s {
 struct widget_store_s {
   std::map<const void *, std::unique_ptr<HL_desc_widget_s>> widgets;
   std::map<const void *, std::unique_ptr<native_list_s>> native_data;
+  // The widgets standing in each tile dialog, so that freeing one touches
+  // only its own widgets.
+  std::map<TILE_dialog_index_t, std::set<const void *>> by_tile;
   unsigned long next_sequence = 1;
   int bells = 0;
   std::string clipboard;

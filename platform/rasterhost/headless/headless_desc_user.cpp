@@ -4,9 +4,13 @@
 // dialog the user sees on top, or "#N" for toolkit item number N.
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "headless_desc_internal.h"
+#include "headless_internal.h"
 #include "headless/headless.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_tiles.h"
@@ -14,8 +18,9 @@
 namespace hl::desc {
 namespace {
 
-constexpr const char *NO_ITEM = "headless windowing layer: no item \"%s\" in the dialog on top";
-constexpr const char *REFUSED = "headless windowing layer: item \"%s\" %s";
+constexpr const char *REFUSED = "headless windowing layer: item \"%s\" %s\n";
+// What the user is told when a number lies outside an item's limits.
+constexpr const char *OUTSIDE_RANGE = "The entered value is outside the allowed range.";
 
 using item_cb_fn_t = void (*)(void *, KVUI_descriptor_s *, void *);
 
@@ -37,15 +42,15 @@ struct found_item_s {
   HL_desc_widget_s *widget;
 };
 
-// The item the user names; the system's error when the dialog on top has
-// none of that name. A hidden or insensitive item takes nothing from the
+// The item the user names; null (the transcript says so) when the dialog
+// on top has none of that name. A hidden or insensitive item takes nothing from the
 // user (a line in the system log, as a click on a greyed item does nothing):
 // the answer is then null.
-found_item_s reach(const std::string &item) {
+found_item_s reach(const std::string &action, const std::string &item) {
   HL_desc_widget_s *widget = HL_desc_find_widget(HL_desc_find_item(item));
   if (widget == nullptr) {
-    ERROR_lprintf(NO_ITEM, item.c_str());
-    ERROR_raise(HL_ERR_NO_SUCH_ITEM);
+    nothing_to_act_on(action, "no item \"" + item + "\" in the dialog on top");
+    return {nullptr, nullptr};
   }
   if (!widget->visible || !widget->sensitive) {
     ERROR_lprintf(REFUSED, item.c_str(), widget->visible ? "is insensitive" : "is not shown");
@@ -54,11 +59,48 @@ found_item_s reach(const std::string &item) {
   return {const_cast<KVUI_descriptor_s *>(widget->descriptor), widget};
 }
 
+// A finite number written whole (an empty text is none).
 bool parse_number(const std::string &text, double *value) {
   char *end = nullptr;
   errno = 0;
   *value = std::strtod(text.c_str(), &end);
-  return end != text.c_str() && *end == '\0' && errno == 0;
+  return end != text.c_str() && *end == '\0' && std::isfinite(*value);
+}
+
+// Why a number field cannot hold the typed text, or empty when it can: an
+// integer item holds a 32-bit whole number, a real item a finite number,
+// and an item with a spin box a number between its limits.
+std::string number_refusal(const HL_desc_widget_s &w, const std::string &value) {
+  double number = 0.0;
+  if (w.type == KVUI_INTEGER) {
+    char *end = nullptr;
+    errno = 0;
+    const long long whole = std::strtoll(value.c_str(), &end, 10);
+    if (end == value.c_str() || *end != '\0' || errno != 0 ||
+        whole < std::numeric_limits<std::int32_t>::min() ||
+        whole > std::numeric_limits<std::int32_t>::max())
+      return "a whole number from " + std::to_string(std::numeric_limits<std::int32_t>::min()) +
+             " to " + std::to_string(std::numeric_limits<std::int32_t>::max()) + " is needed";
+    number = static_cast<double>(whole);
+  } else if (!parse_number(value, &number)) {
+    return "a number is needed";
+  }
+  // Only a spin box shows limits: a plain number field keeps the default
+  // ones unseen and unenforced.
+  if (w.spin_visible && w.maximum > w.minimum && (number < w.minimum || number > w.maximum))
+    return std::string(OUTSIDE_RANGE) + " (" + format_real(w.minimum, w.decimals) + " to " +
+           format_real(w.maximum, w.decimals) + ")";
+  return {};
+}
+
+// The item does not take the text, as a toolkit's number field refuses it:
+// a bell, the old value stays, and the user is told why.
+void refuse_value(const std::string &item, const HL_desc_widget_s &w, const std::string &value,
+                  const std::string &why) {
+  ++store().bells;
+  ERROR_lprintf(REFUSED, item.c_str(), ("does not take \"" + value + "\": " + why).c_str());
+  HL_print("refused: " + item + " = " + value + ": " + why + "; it keeps " +
+           (w.value.empty() ? std::string("no value") : w.value));
 }
 
 bool parse_switch(const std::string &text, bool *on) {
@@ -89,7 +131,7 @@ std::vector<std::string> split_lines(const std::string &text) {
 }
 
 void set_item(const std::string &item, const std::string &value) {
-  const found_item_s found = reach(item);
+  const found_item_s found = reach("set " + item + " = " + value, item);
   if (found.widget == nullptr)
     return;
   HL_desc_widget_s &w = *found.widget;
@@ -108,8 +150,10 @@ void set_item(const std::string &item, const std::string &value) {
   }
   case KVUI_SCALE: {
     double number = 0.0;
-    if (!parse_number(value, &number))
-      refuse(item, "takes a number");
+    if (!parse_number(value, &number)) {
+      refuse_value(item, w, value, "a number is needed");
+      return;
+    }
     if (w.maximum > w.minimum)
       number = std::clamp(number, w.minimum, w.maximum);
     w.value = desc->options.scale.is_real ? format_real(number, w.decimals)
@@ -133,6 +177,12 @@ void set_item(const std::string &item, const std::string &value) {
     refuse(item, "takes no typed value");
   if (!w.editable || w.read_only)
     refuse(item, "is read-only");
+  if (w.type == KVUI_INTEGER || w.type == KVUI_REAL) {
+    if (const std::string why = number_refusal(w, value); !why.empty()) {
+      refuse_value(item, w, value, why);
+      return;
+    }
+  }
   // The user replaces the text and presses Enter; a text field takes no
   // more characters than the item holds.
   w.value = value;
@@ -145,7 +195,7 @@ void set_item(const std::string &item, const std::string &value) {
 }
 
 void choose_item(const std::string &item, const std::string &option) {
-  const found_item_s found = reach(item);
+  const found_item_s found = reach("choose " + item + " = " + option, item);
   if (found.widget == nullptr)
     return;
   HL_desc_widget_s &w = *found.widget;
@@ -200,7 +250,7 @@ void choose_item(const std::string &item, const std::string &option) {
 }
 
 void click_item(const std::string &item) {
-  const found_item_s found = reach(item);
+  const found_item_s found = reach("click " + item, item);
   if (found.widget == nullptr)
     return;
   HL_desc_widget_s &w = *found.widget;

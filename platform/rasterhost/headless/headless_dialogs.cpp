@@ -22,8 +22,6 @@ namespace {
 namespace text {
 constexpr const char *ENTRY_MISSING =
     "headless windowing layer: entry point %s of the user-interface library is not loaded";
-constexpr const char *NOTHING_ON_SCREEN =
-    "headless windowing layer: press %s: no dialog is on the screen";
 constexpr const char *NOT_PRESSABLE =
     "headless windowing layer: press %s: the button of dialog %d is hidden or insensitive";
 constexpr const char *NOT_WAITING =
@@ -158,8 +156,15 @@ bool validate_all_input_data(int dialog) {
       continue;
     const bool integer = widget->type == KVUI_INTEGER;
     const bool real = widget->type == KVUI_REAL || widget->type == KVUI_DBAR_REAL;
-    if ((integer || real) && !is_number(widget->value, integer))
+    if ((integer || real) && !is_number(widget->value, integer)) {
+      // The press that asked for it is refused; the user is told why.
+      const std::string why = "\"" + widget->label + "\" does not hold " +
+                              (integer ? "a whole number" : "a number") + " (" + widget->value + ")";
+      ERROR_lprintf("headless windowing layer: dialog %d: input is not valid: %s\n", dialog,
+                    why.c_str());
+      HL_print("refused: the dialog's input is not valid: " + why);
       return false;
+    }
   }
   return true;
 }
@@ -252,7 +257,7 @@ void press(int button) {
   const char *name = BUTTON_NAMES[button];
   const int dialog = HL_dialog_on_top();
   if (dialog == DLG_NULL_DIALOG) {
-    ERROR_lprintf(text::NOTHING_ON_SCREEN, name);
+    hl::nothing_to_act_on(std::string("press ") + name, "no dialog is on the screen");
     return;
   }
   const HL_nav_button_s shown = HL_dialog_nav_button(dialog, button);

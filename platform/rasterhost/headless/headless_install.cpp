@@ -17,6 +17,7 @@ void HL_install() {
   ERROR_register_message(HL_ERR_SCRIPT_EXHAUSTED, hl::text::SCRIPT_EXHAUSTED);
   ERROR_register_message(HL_ERR_IDLE_WORK_ENDLESS, hl::text::IDLE_WORK_ENDLESS);
   ERROR_register_message(HL_ERR_BAD_SCRIPT, hl::text::BAD_SCRIPT);
+  ERROR_register_message(HL_ERR_SESSION_QUIT, hl::text::SESSION_QUIT);
   HL_install_tiles();
   HL_install_desc();
   HL_install_desc_steps();

@@ -41,6 +41,10 @@ bool has_action();
 // one update-UI pass.
 void run_next_action();
 void reset_actions();
+// A user action that finds nothing to act on (no such item, no dialog or
+// box on the screen) does nothing, as on a real screen; whatever the verb,
+// the transcript and the system log say so and the session goes on.
+void nothing_to_act_on(const std::string &action, const std::string &why);
 
 // ---- Texts ----
 namespace text {
@@ -52,6 +56,8 @@ inline constexpr const char *SCRIPT_EXHAUSTED =
 inline constexpr const char *IDLE_WORK_ENDLESS =
     "Idle work does not end: work procedures keep running and nothing else happens";
 inline constexpr const char *BAD_SCRIPT = "The user script has a bad line";
+inline constexpr const char *SESSION_QUIT =
+    "The user has quit: no event loop runs after the quit";
 inline constexpr const char *LOOP_FAILED = "headless windowing layer: %s (loop depth %d, context %d, clock %llu ms)";
 inline constexpr const char *NOT_IN_LOOP = "headless windowing layer: %s called outside any event loop";
 inline constexpr const char *MODAL_UNDERFLOW = "headless windowing layer: modal level decremented below 0";

@@ -52,10 +52,12 @@ LoopRecord *find(std::uint64_t id) {
 }
 
 // A loop whose record was forgotten (slot 8) has nobody left to tell it
-// anything, so it returns.
+// anything, so it returns. After the user's quit every loop returns, even
+// one told afterwards to go on running (a dialog's end tells the loop
+// around it so).
 bool must_return(std::uint64_t id) {
   const LoopRecord *record = find(id);
-  return record == nullptr || record->return_set;
+  return record == nullptr || record->return_set || loops.quit_requested;
 }
 
 [[noreturn]] void fail(int code, const char *why) {
@@ -184,6 +186,12 @@ void run_loop(EVT_event_context_t context, int *response, EVT_loop_attributes_s 
 
 void slot_enter(EVT_event_context_t context, void *, void *, int *response, EVT_loop_attributes_s *attributes) {
   end_session_if_quit();
+  // When the quit does not end the process (tests of the loops), a loop
+  // entered after it ends the session the only other way: with an error,
+  // so that nothing waits for a user who has gone (a refused OK would
+  // otherwise enter its dialog's loop again and again).
+  if (loops.quit_requested)
+    fail(HL_ERR_SESSION_QUIT, text::SESSION_QUIT);
   run_loop(context, response, attributes);
   if (loops.stack.empty())
     end_session_if_quit();

@@ -45,6 +45,9 @@ int REG_flush();
 const char *REG_ask_file();
 // Test support: forget the in-memory registry and read the file again.
 void REG__reload_for_tests();
+// Starts an empty registry that lives in memory only (no file is read or
+// written): for fuzzing, where a file synced per input would dominate.
+void REG__keep_in_memory_for_tests();
 // The reader of the registry file's text, for the fuzz target: parses `text`
 // into a scratch registry; false (with `error` set) when it is corrupt.
 bool REG__parse_text(const std::string &text, std::string *error);

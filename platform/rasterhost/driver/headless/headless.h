@@ -10,9 +10,15 @@
 #include <functional>
 #include <string>
 
+// The layer's own errors (the user's script and hands) take codes in this range.
+inline constexpr int HL_FIRST_ERROR = 9900000;
+inline constexpr int HL_LAST_ERROR = 9900099;
 inline constexpr int HL_ERR_SCRIPT_EXHAUSTED = 9900001;
 inline constexpr int HL_ERR_IDLE_WORK_ENDLESS = 9900002;
 inline constexpr int HL_ERR_BAD_SCRIPT = 9900003;
+// A loop entered after the user's quit when the quit does not end the
+// process (HL_set_quit_ends_session(false)).
+inline constexpr int HL_ERR_SESSION_QUIT = 9900004;
 
 // Idle passes in a row without a time-out, an action or a return before a
 // loop gives up with HL_ERR_IDLE_WORK_ENDLESS.
