@@ -2,9 +2,10 @@
 // three depths of header initialisation and the release of what a header
 // owns.
 #include <climits>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <functional>
+#include <cstdint>
 #include <string>
 
 #include "basesvc/error.h"
@@ -70,6 +71,8 @@ bool grow_header_table() {
   if (!chunk)
     return false;
   s.chunks.push_back(chunk);
+  s.index.chunk_number.emplace(reinterpret_cast<std::uintptr_t>(chunk),
+                               static_cast<int>(s.chunks.size()) - 1);
   const int first = s.num_headers;
   s.num_headers = static_cast<std::int16_t>(first + DLG_HEADER_GROWTH);
   for (int i = 0; i < DLG_HEADER_GROWTH; ++i) {
@@ -114,13 +117,19 @@ KVUI_dialog_header_s *DLG_ask_header(int dialog) {
   return nullptr;
 }
 
+static_assert(offsetof(header_chunk_s, headers) == 0, "a chunk starts with its headers");
+
 int DLG_ask_header_dialog(const KVUI_dialog_header_s *header) {
+  // A header is the i-th of its chunk, and the headers open the chunk: the
+  // chunk starts at one of DLG_HEADER_GROWTH addresses before it. Addresses
+  // are compared as numbers, so any pointer may be asked about.
   const state_s &s = state();
-  std::less<const KVUI_dialog_header_s *> before;
-  for (std::size_t k = 0; header && k < s.chunks.size(); ++k) {
-    const KVUI_dialog_header_s *first = s.chunks[k]->headers;
-    if (!before(header, first) && before(header, first + DLG_HEADER_GROWTH))
-      return static_cast<int>(k) * DLG_HEADER_GROWTH + static_cast<int>(header - first);
+  const auto address = reinterpret_cast<std::uintptr_t>(header);
+  for (int i = 0; header && i < DLG_HEADER_GROWTH; ++i) {
+    const std::uintptr_t start = address - static_cast<std::uintptr_t>(i) * sizeof(KVUI_dialog_header_s);
+    const auto found = s.index.chunk_number.find(start);
+    if (found != s.index.chunk_number.end())
+      return found->second * DLG_HEADER_GROWTH + i;
   }
   ERROR_check(false, "0 <= dialog && dialog < num_headers");
   return DLG_NULL_DIALOG;
