@@ -2,7 +2,6 @@
 // three depths of header initialisation and the release of what a header
 // owns.
 #include <climits>
-#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <cstdint>
@@ -71,12 +70,11 @@ bool grow_header_table() {
   if (!chunk)
     return false;
   s.chunks.push_back(chunk);
-  s.index.chunk_number.emplace(reinterpret_cast<std::uintptr_t>(chunk),
-                               static_cast<int>(s.chunks.size()) - 1);
   const int first = s.num_headers;
   s.num_headers = static_cast<std::int16_t>(first + DLG_HEADER_GROWTH);
   for (int i = 0; i < DLG_HEADER_GROWTH; ++i) {
     init_new_header(&chunk->headers[i]);
+    s.index.header_number.emplace(reinterpret_cast<std::uintptr_t>(&chunk->headers[i]), first + i);
     DLG_list_elem_s *elem = &chunk->elems[i];
     *elem = {DLG_NULL_DIALOG, DLG_NULL_DIALOG_ID, nullptr, nullptr};
     elem->dialog = first + i;
@@ -117,20 +115,12 @@ KVUI_dialog_header_s *DLG_ask_header(int dialog) {
   return nullptr;
 }
 
-static_assert(offsetof(header_chunk_s, headers) == 0, "a chunk starts with its headers");
-
 int DLG_ask_header_dialog(const KVUI_dialog_header_s *header) {
-  // A header is the i-th of its chunk, and the headers open the chunk: the
-  // chunk starts at one of DLG_HEADER_GROWTH addresses before it. Addresses
-  // are compared as numbers, so any pointer may be asked about.
-  const state_s &s = state();
-  const auto address = reinterpret_cast<std::uintptr_t>(header);
-  for (int i = 0; header && i < DLG_HEADER_GROWTH; ++i) {
-    const std::uintptr_t start = address - static_cast<std::uintptr_t>(i) * sizeof(KVUI_dialog_header_s);
-    const auto found = s.index.chunk_number.find(start);
-    if (found != s.index.chunk_number.end())
-      return found->second * DLG_HEADER_GROWTH + i;
-  }
+  // Addresses are compared as numbers, so any pointer may be asked about.
+  const auto &numbers = state().index.header_number;
+  const auto found = numbers.find(reinterpret_cast<std::uintptr_t>(header));
+  if (header && found != numbers.end())
+    return found->second;
   ERROR_check(false, "0 <= dialog && dialog < num_headers");
   return DLG_NULL_DIALOG;
 }

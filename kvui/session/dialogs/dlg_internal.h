@@ -38,9 +38,10 @@ struct list_index_s {
   };
   std::vector<place_s> places; // by dialog index
   // Elements by dialog id, per list, in the order they were pushed (the
-  // last is the first on the list). The Free List is not indexed by id.
+  // last is the first on the list). Only the cache lists and the rebuild
+  // list are indexed by id.
   std::unordered_map<unsigned, std::vector<DLG_list_elem_s *>> by_id[kNumLists];
-  std::unordered_map<std::uintptr_t, int> chunk_number; // chunk address -> k
+  std::unordered_map<std::uintptr_t, int> header_number; // header address -> dialog
 };
 
 struct state_s {

@@ -61,13 +61,16 @@ int list_holding(const DLG_list_elem_s *elem) {
   return place ? place->list : -1;
 }
 
+// Only the cache lists and the rebuild list are searched by id.
+bool indexed_by_id(DLG_list_t kind) { return kind != DLG_FREE_LIST && kind != DLG_ACTIVE_LIST; }
+
 void index_elem(DLG_list_t kind, DLG_list_elem_s *elem) {
   list_index_s::place_s *place = place_of(elem);
   if (!place)
     return;
   place->list = static_cast<std::int8_t>(kind);
   place->dialog_id = elem->dialog_id;
-  if (kind != DLG_FREE_LIST)
+  if (indexed_by_id(kind))
     index().by_id[kind][elem->dialog_id].push_back(elem);
 }
 
@@ -76,7 +79,7 @@ void unindex_elem(DLG_list_t kind, DLG_list_elem_s *elem) {
   if (!place)
     return;
   place->list = -1;
-  if (kind == DLG_FREE_LIST)
+  if (!indexed_by_id(kind))
     return;
   auto &by_id = index().by_id[kind];
   const auto found = by_id.find(place->dialog_id);

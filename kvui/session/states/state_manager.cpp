@@ -92,22 +92,44 @@ void update_visibility(SM_state_manager_s &manager, int button_id) {
     update_visibility(manager, *attributes);
 }
 
+// Marks a walk over button lists, so that a button taken out meanwhile
+// leaves its gap in place.
+class WalkGuard {
+public:
+  explicit WalkGuard(SM_state_manager_s &manager) : manager_(manager) { ++manager_.walks; }
+  WalkGuard(const WalkGuard &) = delete;
+  WalkGuard &operator=(const WalkGuard &) = delete;
+  ~WalkGuard() { --manager_.walks; }
+
+private:
+  SM_state_manager_s &manager_;
+};
+
+template <typename Update>
+void walk(SM_state_manager_s &manager, const SM_button_list_s &list, Update update) {
+  for (std::size_t i = 0; i < list.slots(); ++i)
+    if (const int id = list.at(i); id != 0)
+      update(manager, id);
+}
+
 // Every registered button is in the sensitivity list of the
 // no-user-interface state.
 void update_all(SM_state_manager_s &manager) {
-  const std::vector<int> &all = manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    update_sensitivity(manager, all[i]);
-    update_visibility(manager, all[i]);
-  }
+  WalkGuard guard(manager);
+  walk(manager, manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons,
+       [](SM_state_manager_s &m, int id) {
+         update_sensitivity(m, id);
+         update_visibility(m, id);
+       });
 }
 
 void update_listed(SM_state_manager_s &manager, int state) {
+  WalkGuard guard(manager);
   const SM_state_manager_s::state_s &record = manager.state(state);
-  for (std::size_t i = 0; i < record.sensitivity_buttons.size(); ++i)
-    update_sensitivity(manager, record.sensitivity_buttons[i]);
-  for (std::size_t i = 0; i < record.visibility_buttons.size(); ++i)
-    update_visibility(manager, record.visibility_buttons[i]);
+  walk(manager, record.sensitivity_buttons,
+       [](SM_state_manager_s &m, int id) { update_sensitivity(m, id); });
+  walk(manager, record.visibility_buttons,
+       [](SM_state_manager_s &m, int id) { update_visibility(m, id); });
 }
 
 // The states an expression names, each once, without the no-user-interface
@@ -126,10 +148,10 @@ std::vector<int> named_states(const int *expression) {
 void register_button(SM_state_manager_s &manager, const MB_button_attributes_s &attributes) {
   const int id = attributes.button_id;
   for (int state : named_states(attributes.sensitivity_states))
-    manager.state(state).sensitivity_buttons.push_back(id);
+    manager.state(state).sensitivity_buttons.add(id);
   for (int state : named_states(attributes.visibility_states))
-    manager.state(state).visibility_buttons.push_back(id);
-  manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons.push_back(id);
+    manager.state(state).visibility_buttons.add(id);
+  manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons.add(id);
   update_sensitivity(manager, id);
   update_visibility(manager, attributes);
 }
@@ -142,7 +164,9 @@ bool register_if_new(const MB_button_attributes_s *attributes, void *data, int *
   return false;
 }
 
-void forget(std::vector<int> &buttons, int button_id) { std::erase(buttons, button_id); }
+void forget(const SM_state_manager_s &manager, SM_button_list_s &buttons, int button_id) {
+  buttons.remove(button_id, manager.walks > 0);
+}
 
 } // namespace
 
@@ -163,8 +187,9 @@ void smUIunmanage() {
   if (manager == nullptr)
     return;
   // A later manager registers these buttons again.
-  for (int id : manager->state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons)
-    if (int *word = MB_ask_button_state_data(manager->menubar, id))
+  const SM_button_list_s &all = manager->state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons;
+  for (std::size_t i = 0; i < all.slots(); ++i)
+    if (int *word = all.at(i) != 0 ? MB_ask_button_state_data(manager->menubar, all.at(i)) : nullptr)
       *word = UNINITIALIZED;
   MB_set_state_manager(manager->menubar, nullptr);
   g_session.manager.reset();
@@ -243,13 +268,13 @@ void STATE_unregister_button(MB_menubar_data_s *, int button_id, const int *expr
   if (manager == nullptr)
     return;
   for (int state : named_states(expression))
-    forget(manager->state(state).sensitivity_buttons, button_id);
-  forget(manager->state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons, button_id);
+    forget(*manager, manager->state(state).sensitivity_buttons, button_id);
+  forget(*manager, manager->state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons, button_id);
   // Its visibility lists go too, or a later registration would list it twice.
   if (const MB_button_attributes_s *attributes =
           MB_ask_button_attributes(manager->menubar, button_id))
     for (int state : named_states(attributes->visibility_states))
-      forget(manager->state(state).visibility_buttons, button_id);
+      forget(*manager, manager->state(state).visibility_buttons, button_id);
   if (int *word = MB_ask_button_state_data(manager->menubar, button_id))
     *word = UNINITIALIZED;
 }

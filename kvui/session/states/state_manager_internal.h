@@ -1,16 +1,60 @@
 // What the state manager's files share: the state-name table, the
 // evaluation of expressions and the neighbours it tells about changes.
 #pragma once
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include <kvui/sm_ui.h>
 
+// The buttons listed under a state, in the order they were registered. A
+// button is listed once; taking one out leaves a gap (0, no button has that
+// id) that walks skip, closed up once the gaps outnumber the buttons and no
+// walk runs.
+class SM_button_list_s {
+public:
+  void add(int id) {
+    if (place_.try_emplace(id, ids_.size()).second)
+      ids_.push_back(id);
+  }
+  void remove(int id, bool walking) {
+    const auto found = place_.find(id);
+    if (found == place_.end())
+      return;
+    ids_[found->second] = 0;
+    place_.erase(found);
+    if (++gaps_ > place_.size() && !walking)
+      close_gaps();
+  }
+  // Walks by index over the ids as they stand, gaps included (0).
+  std::size_t slots() const { return ids_.size(); }
+  int at(std::size_t i) const { return ids_[i]; }
+  std::size_t size() const { return place_.size(); }
+
+private:
+  void close_gaps() {
+    std::size_t kept = 0;
+    for (int id : ids_)
+      if (id != 0) {
+        place_[id] = kept;
+        ids_[kept++] = id;
+      }
+    ids_.resize(kept);
+    gaps_ = 0;
+  }
+
+  std::vector<int> ids_;
+  std::unordered_map<int, std::size_t> place_;
+  std::size_t gaps_ = 0;
+};
+
 struct SM_state_manager_s {
   struct state_s {
-    std::vector<int> sensitivity_buttons; // buttons whose sensitivity names the state
-    std::vector<int> visibility_buttons;  // buttons whose visibility names it
+    SM_button_list_s sensitivity_buttons; // buttons whose sensitivity names the state
+    SM_button_list_s visibility_buttons;  // buttons whose visibility names it
     bool on = false;
   };
+  int walks = 0; // walks over button lists running (a button update may reach back)
   MB_menubar_data_s *menubar = nullptr;
   int num_states = KVSTATE_NUM_STATES;
   std::vector<state_s> states; // state n at index n - 1
