@@ -34,12 +34,14 @@ void BM_DialogsOpenAndEnd(benchmark::State &state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   const bool newest_first = state.range(1) != 0;
   std::vector<int> dialogs(n);
-  bench::timed(state, static_cast<double>(n), [&] {
+  const auto open_and_end = [&] {
     for (auto &d : dialogs)
       d = DLG__take_header_for_id(DLG_NULL_DIALOG_ID, false, 0, 0);
     for (std::size_t i = 0; i < n; ++i)
       DLG__deactivate_to_free(dialogs[newest_first ? n - 1 - i : i]);
-  });
+  };
+  open_and_end(); // the header table grows to N once, outside the timing
+  bench::timed(state, static_cast<double>(n), open_and_end);
 }
 BENCHMARK(BM_DialogsOpenAndEnd)->ArgsProduct({{100, 1000, 10000, 30000}, {0, 1}});
 

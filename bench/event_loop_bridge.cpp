@@ -26,7 +26,8 @@ void fresh_session() {
 }
 
 // What the windowing layer and the bridge do for a time-out, in plain
-// containers: armed by due time and arming order, known by address.
+// containers: a record allocated for the handle, armed by due time and
+// arming order, known by address, freed when it has fired.
 struct plain_timeouts_s {
   struct record_s {
     unsigned interval;
@@ -34,8 +35,8 @@ struct plain_timeouts_s {
   std::multimap<std::pair<unsigned long, unsigned long>, record_s *> by_due;
   std::unordered_set<record_s *> known;
   unsigned long armings = 0;
-  std::vector<record_s> records;
 
+  record_s *make(unsigned interval) { return new record_s{interval}; }
   void add(record_s *r, unsigned long now) {
     known.insert(r);
     by_due.emplace(std::pair{now + r->interval, armings++}, r);
@@ -46,6 +47,7 @@ struct plain_timeouts_s {
     record_s *r = first->second;
     by_due.erase(first);
     known.erase(r);
+    delete r;
   }
 };
 
@@ -56,10 +58,9 @@ void BM_TimeoutAddDispatchRemove(benchmark::State &state) {
   constexpr int BATCH = 100;
   fresh_session();
   plain_timeouts_s plain;
-  plain.records.resize(static_cast<std::size_t>(state.range(0)) + BATCH, {1000000});
   for (int i = 0; i < state.range(0); ++i) {
     EVT_add_timeout(repeat, nullptr, 1000000);
-    plain.add(&plain.records[static_cast<std::size_t>(i)], 0);
+    plain.add(plain.make(1000000), 0);
   }
   bench::paired(
       state, BATCH,
@@ -71,9 +72,7 @@ void BM_TimeoutAddDispatchRemove(benchmark::State &state) {
       },
       [&] {
         for (int i = 0; i < BATCH; ++i) {
-          plain_timeouts_s::record_s &r = plain.records[plain.records.size() - 1 - static_cast<std::size_t>(i)];
-          r.interval = 0;
-          plain.add(&r, 0);
+          plain.add(plain.make(0), 0);
           plain.fire();
         }
       });
@@ -87,7 +86,6 @@ void BM_TimeoutsFireOldestFirst(benchmark::State &state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   fresh_session();
   plain_timeouts_s plain;
-  plain.records.resize(n, {5});
   bench::paired(
       state, static_cast<double>(n),
       [n] {
@@ -97,8 +95,8 @@ void BM_TimeoutsFireOldestFirst(benchmark::State &state) {
         HL_run_pending();
       },
       [&] {
-        for (auto &r : plain.records)
-          plain.add(&r, 0);
+        for (std::size_t i = 0; i < n; ++i)
+          plain.add(plain.make(5), 0);
         while (!plain.by_due.empty())
           plain.fire();
       });
