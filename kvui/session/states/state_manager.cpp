@@ -35,11 +35,17 @@ session_s g_session;
 
 SM_state_manager_s *hooked() { return MB_ask_state_manager(); }
 
-void update_sensitivity(SM_state_manager_s &manager, int button_id) {
-  const MB_button_attributes_s *attributes = MB_ask_button_attributes(manager.menubar, button_id);
-  int *word = MB_ask_button_state_data(manager.menubar, button_id);
+SM_button_ref_s button_ref(SM_state_manager_s &manager, int button_id) {
+  return SM_button_ref_s{button_id, MB_ask_button_attributes(manager.menubar, button_id),
+                         MB_ask_button_state_data(manager.menubar, button_id)};
+}
+
+void update_sensitivity(SM_state_manager_s &manager, const SM_button_ref_s &button) {
+  const MB_button_attributes_s *attributes = button.attributes;
+  int *word = button.word;
+  const int button_id = button.id;
   if (attributes == nullptr || word == nullptr)
-    return; // the menubar no longer knows it
+    return; // the menubar does not know it
   ++g_session.button_updates;
   if (!MB_is_button_available(manager.menubar, button_id)) {
     *word = SM_BUTTON_NOT_AVAILABLE;
@@ -86,10 +92,9 @@ void update_visibility(SM_state_manager_s &manager, const MB_button_attributes_s
   }
 }
 
-void update_visibility(SM_state_manager_s &manager, int button_id) {
-  if (const MB_button_attributes_s *attributes =
-          MB_ask_button_attributes(manager.menubar, button_id))
-    update_visibility(manager, *attributes);
+void update_visibility(SM_state_manager_s &manager, const SM_button_ref_s &button) {
+  if (button.attributes != nullptr)
+    update_visibility(manager, *button.attributes);
 }
 
 // Marks a walk over button lists, so that a button taken out meanwhile
@@ -108,8 +113,8 @@ private:
 template <typename Update>
 void walk(SM_state_manager_s &manager, const SM_button_list_s &list, Update update) {
   for (std::size_t i = 0; i < list.slots(); ++i)
-    if (const int id = list.at(i); id != 0)
-      update(manager, id);
+    if (const SM_button_ref_s button = list.at(i); button.id != 0)
+      update(manager, button);
 }
 
 // Every registered button is in the sensitivity list of the
@@ -117,9 +122,9 @@ void walk(SM_state_manager_s &manager, const SM_button_list_s &list, Update upda
 void update_all(SM_state_manager_s &manager) {
   WalkGuard guard(manager);
   walk(manager, manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons,
-       [](SM_state_manager_s &m, int id) {
-         update_sensitivity(m, id);
-         update_visibility(m, id);
+       [](SM_state_manager_s &m, const SM_button_ref_s &button) {
+         update_sensitivity(m, button);
+         update_visibility(m, button);
        });
 }
 
@@ -127,9 +132,9 @@ void update_listed(SM_state_manager_s &manager, int state) {
   WalkGuard guard(manager);
   const SM_state_manager_s::state_s &record = manager.state(state);
   walk(manager, record.sensitivity_buttons,
-       [](SM_state_manager_s &m, int id) { update_sensitivity(m, id); });
+       [](SM_state_manager_s &m, const SM_button_ref_s &button) { update_sensitivity(m, button); });
   walk(manager, record.visibility_buttons,
-       [](SM_state_manager_s &m, int id) { update_visibility(m, id); });
+       [](SM_state_manager_s &m, const SM_button_ref_s &button) { update_visibility(m, button); });
 }
 
 // The states an expression names, each once, without the no-user-interface
@@ -146,13 +151,13 @@ std::vector<int> named_states(const int *expression) {
 }
 
 void register_button(SM_state_manager_s &manager, const MB_button_attributes_s &attributes) {
-  const int id = attributes.button_id;
+  const SM_button_ref_s button = button_ref(manager, attributes.button_id);
   for (int state : named_states(attributes.sensitivity_states))
-    manager.state(state).sensitivity_buttons.add(id);
+    manager.state(state).sensitivity_buttons.add(button);
   for (int state : named_states(attributes.visibility_states))
-    manager.state(state).visibility_buttons.add(id);
-  manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons.add(id);
-  update_sensitivity(manager, id);
+    manager.state(state).visibility_buttons.add(button);
+  manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons.add(button);
+  update_sensitivity(manager, button);
   update_visibility(manager, attributes);
 }
 
@@ -189,7 +194,7 @@ void smUIunmanage() {
   // A later manager registers these buttons again.
   const SM_button_list_s &all = manager->state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons;
   for (std::size_t i = 0; i < all.slots(); ++i)
-    if (int *word = all.at(i) != 0 ? MB_ask_button_state_data(manager->menubar, all.at(i)) : nullptr)
+    if (int *word = all.at(i).word)
       *word = UNINITIALIZED;
   MB_set_state_manager(manager->menubar, nullptr);
   g_session.manager.reset();
@@ -287,7 +292,7 @@ void smUInotifyAvailable(MB_menubar_data_s *, int button_id, bool available) {
   if (word == nullptr || *word == UNINITIALIZED)
     return;
   if (available)
-    update_sensitivity(*manager, button_id);
+    update_sensitivity(*manager, button_ref(*manager, button_id));
   else
     MB_set_sensitivity(manager->menubar, button_id, false);
 }
