@@ -11,6 +11,8 @@
 #include "dlg_support.h"
 #include "headless/headless.h"
 #include <kvui/evt.h>
+#include <kvui/mb.h>
+#include <kvui/sm_ui.h>
 #include <kvui/tile.h>
 
 namespace {
@@ -142,6 +144,49 @@ TEST_F(HotPathContracts, FreeTileRecordsAreReusedLowestFirst) {
   EXPECT_EQ(TILE_create_dialog(nullptr, &request), 30) << "the rest of the last chunk";
   EXPECT_EQ(TILE_create_dialog(nullptr, &request), 31);
   EXPECT_EQ(TILE_create_dialog(nullptr, &request), 32) << "then a new chunk";
+}
+
+class ManyButtons : public SessionTest {};
+
+long updates_during(void (*change)()) {
+  const long before = SM_UI__button_updates_for_tests();
+  change();
+  return SM_UI__button_updates_for_tests() - before;
+}
+
+TEST_F(ManyButtons, AToggleUpdatesEachListedButtonOnceWhateverWasUnregistered) {
+  constexpr int N = 300;
+  static const int no_part[] = {KVSTATE_NO_PART, 0};
+  MB_menubar_data_s *bar = MB_ask_main_menubar();
+  for (int id = 1; id <= N; ++id) {
+    MB_standard_buttons_t record{};
+    record.button_id = id;
+    record.type = 'b';
+    record.name = "MANY";
+    record.required_states = no_part;
+    MB_register_standard_buttons(&record, 1);
+    MB_configure_buttons(0, &id, 1, nullptr);
+  }
+  smUImanage(bar);
+  for (int id = 2; id <= N; id += 2)
+    STATE_unregister_button(bar, id, no_part);
+  EXPECT_EQ(updates_during([] { smUIenterState(MB_ask_main_menubar(), KVSTATE_NO_PART); }), N / 2);
+  bool value = false;
+  MB_ask_sensitivity(bar, 2, &value);
+  EXPECT_TRUE(value) << "an unregistered button no longer follows the state";
+  MB_ask_sensitivity(bar, 1, &value);
+  EXPECT_FALSE(value);
+
+  // Registered again, then all taken out and registered once more: each is
+  // listed once.
+  smUImanage(bar);
+  for (int id = 1; id <= N; ++id)
+    STATE_unregister_button(bar, id, no_part);
+  smUImanage(bar);
+  smUImanage(bar);
+  EXPECT_EQ(updates_during([] { smUIexitState(MB_ask_main_menubar(), KVSTATE_NO_PART); }), N);
+  MB_ask_sensitivity(bar, 2, &value);
+  EXPECT_TRUE(value);
 }
 
 } // namespace
