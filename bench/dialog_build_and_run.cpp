@@ -3,8 +3,12 @@
 // most, a few hundred for the largest settings dialogs).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "bench_pair.h"
+#include <kvui/desc.h>
 #include <kvui/dlg.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/mt.h>
@@ -38,18 +42,31 @@ std::vector<MT_item_s> items_of(int count, std::vector<int> &ints, std::vector<d
   return items;
 }
 
+// Beside it, the plain floor of the same work: one descriptor allocated,
+// cleared and freed per item.
 void BM_BuildRunAndConfirm(benchmark::State &state) {
   start_session();
   std::vector<int> ints;
   std::vector<double> reals;
   std::vector<MT_item_s> items = items_of(static_cast<int>(state.range(0)), ints, reals);
-  for (auto _ : state) {
-    HL_queue_press(HL_NAV_OK);
-    const int response = mtDialogExtended("Settings", "Settings",
-                                          static_cast<int>(items.size()), items.data(), nullptr);
-    benchmark::DoNotOptimize(response);
-  }
-  state.SetItemsProcessed(state.iterations());
+  std::vector<void *> blocks(items.size());
+  bench::paired(
+      state, 1,
+      [&] {
+        HL_queue_press(HL_NAV_OK);
+        const int response = mtDialogExtended("Settings", "Settings",
+                                              static_cast<int>(items.size()), items.data(), nullptr);
+        benchmark::DoNotOptimize(response);
+      },
+      [&] {
+        for (auto &block : blocks) {
+          block = std::malloc(sizeof(KVUI_descriptor_s));
+          std::memset(block, 0, sizeof(KVUI_descriptor_s));
+          benchmark::DoNotOptimize(block);
+        }
+        for (void *block : blocks)
+          std::free(block);
+      });
   state.counters["items"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_BuildRunAndConfirm)->Arg(20)->Arg(100)->Arg(400);

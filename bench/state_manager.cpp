@@ -4,10 +4,12 @@
 // the quick-access-off state and a reset walk them all.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "basesvc/error.h"
+#include "bench_pair.h"
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>
 #include "session_reset.h"
@@ -31,12 +33,12 @@ struct menubar_s {
 
 // Every button names two states; about BUTTONS * 2 / STATE_SPAN (100)
 // buttons are listed under each state.
-void build_menubar(menubar_s &menubar) {
+void build_menubar(menubar_s &menubar, int buttons = BUTTONS) {
   kvui_test_reset_session();
   ERROR_capture_log(true);
-  menubar.expressions.resize(BUTTONS);
-  menubar.names.resize(BUTTONS);
-  for (int i = 0; i < BUTTONS; ++i) {
+  menubar.expressions.resize(static_cast<std::size_t>(buttons));
+  menubar.names.resize(static_cast<std::size_t>(buttons));
+  for (int i = 0; i < buttons; ++i) {
     const int first = bench_state(i);
     const int second = bench_state(i / STATE_SPAN + 1);
     menubar.expressions[i] = {first, KVSTATE_AND, KVSTATE_NOT, second, KVSTATE_IN_SPECIAL, 0};
@@ -53,22 +55,91 @@ void build_menubar(menubar_s &menubar) {
   smUImanage(MB_ask_main_menubar());
 }
 
+// The same toggles done the plain way: per state a vector of the buttons
+// that name it, each re-evaluated over an array of state values and its
+// sensitivity written to a vector.
+struct plain_states_s {
+  std::array<bool, KVSTATE_NUM_STATES + 1> on{};
+  std::vector<std::vector<int>> listed = std::vector<std::vector<int>>(KVSTATE_NUM_STATES + 1);
+  std::vector<const int *> expressions;
+  std::vector<char> sensitive;
+
+  explicit plain_states_s(const menubar_s &menubar) {
+    for (std::size_t b = 0; b < menubar.expressions.size(); ++b) {
+      const int *expression = menubar.expressions[b].data();
+      expressions.push_back(expression);
+      for (const int *t = expression; *t != 0; ++t)
+        if (*t > 0)
+          listed[static_cast<std::size_t>(*t)].push_back(static_cast<int>(b));
+    }
+    sensitive.resize(expressions.size());
+  }
+
+  bool blocked(const int *expression) const {
+    bool result = false;
+    bool carry = true;
+    bool negated = false;
+    for (const int *t = expression; *t != 0; ++t) {
+      if (*t == KVSTATE_AND) {
+        carry = result;
+        result = false;
+      } else if (*t == KVSTATE_NOT) {
+        negated = true;
+      } else if (*t > 0) {
+        const bool value = on[static_cast<std::size_t>(*t)];
+        result = (negated ? !value : value) && carry;
+        carry = true;
+        negated = false;
+      }
+      if (t[1] != KVSTATE_AND && result)
+        break;
+    }
+    return result;
+  }
+
+  void set(int state, bool value) {
+    if (on[static_cast<std::size_t>(state)] == value)
+      return;
+    on[static_cast<std::size_t>(state)] = value;
+    for (int b : listed[static_cast<std::size_t>(state)])
+      sensitive[static_cast<std::size_t>(b)] = !blocked(expressions[static_cast<std::size_t>(b)]);
+  }
+};
+
 void BM_StateToggles(benchmark::State &state) {
   menubar_s menubar;
   build_menubar(menubar);
   MB_menubar_data_s *bar = MB_ask_main_menubar();
-  for (auto _ : state) {
-    for (int i = 0; i < TOGGLES; ++i) {
-      const int which = bench_state(i);
-      smUIsetState(bar, which, (i / STATE_SPAN) % 2 == 0);
-    }
-  }
-  state.counters["toggles_per_second"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * TOGGLES,
-                         benchmark::Counter::kIsRate);
+  plain_states_s plain(menubar);
+  bench::paired(
+      state, TOGGLES,
+      [bar] {
+        for (int i = 0; i < TOGGLES; ++i)
+          smUIsetState(bar, bench_state(i), (i / STATE_SPAN) % 2 == 0);
+      },
+      [&plain] {
+        for (int i = 0; i < TOGGLES; ++i)
+          plain.set(bench_state(i), (i / STATE_SPAN) % 2 == 0);
+      });
   ERROR_take_captured_log();
 }
 BENCHMARK(BM_StateToggles)->Unit(benchmark::kMillisecond);
+
+// Unregister each of N buttons and register it again, oldest first.
+void BM_UnregisterButtons(benchmark::State &state) {
+  menubar_s menubar;
+  const int n = static_cast<int>(state.range(0));
+  build_menubar(menubar, n);
+  MB_menubar_data_s *bar = MB_ask_main_menubar();
+  bench::timed(state, n, [&] {
+    for (int id = 1; id <= n; ++id) {
+      STATE_unregister_button(bar, id, menubar.expressions[static_cast<std::size_t>(id - 1)].data());
+      STATE_register_invisible_button(MB_ask_button_attributes(bar, id));
+    }
+  });
+  ERROR_take_captured_log();
+}
+BENCHMARK(BM_UnregisterButtons)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 // Entering and leaving quick-access-off and a reset: every button.
 void BM_WalkEveryButton(benchmark::State &state) {

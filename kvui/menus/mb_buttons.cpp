@@ -1,6 +1,6 @@
 // The main menubar's buttons as the dialog manager configures them and
 // callers make them sensitive.
-#include <map>
+#include <unordered_map>
 
 #include "kvui/menus/menus_internal.h"
 #include <kvui/mb.h>
@@ -12,7 +12,7 @@ struct MB_menubar_data_s {
     bool available = false;
     bool sensitive = true;
   };
-  std::map<int, button_s> buttons;
+  std::unordered_map<int, button_s> buttons; // looked up per button on every state change
 };
 
 namespace {

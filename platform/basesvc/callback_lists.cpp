@@ -1,8 +1,15 @@
-// Named callback lists.
-#include <algorithm>
+// Named callback lists. Each reason keeps its functions in registration
+// order, with a hash of each (function, data) pair to its place, so that
+// registering and unregistering cost the same however long the list is.
+// An unregistered entry leaves a gap that is skipped when the list is
+// called and closed up once gaps outnumber the entries.
+#include <cstddef>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "basesvc/callback.h"
@@ -15,14 +22,54 @@ struct Entry {
   bool operator==(const Entry &) const = default;
 };
 
+struct EntryHash {
+  std::size_t operator()(const Entry &e) const {
+    const std::size_t a = std::hash<const void *>{}(reinterpret_cast<const void *>(e.fn));
+    const std::size_t b = std::hash<const void *>{}(e.client_data);
+    return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+  }
+};
+
 struct Reason {
   std::string name;
-  std::vector<Entry> entries;
+  std::vector<Entry> entries; // in order; a gap has a null function
+  std::unordered_map<Entry, std::size_t, EntryHash> place;
+  std::size_t gaps = 0;
+
+  bool add(const Entry &entry) {
+    if (!place.try_emplace(entry, entries.size()).second)
+      return false;
+    entries.push_back(entry);
+    return true;
+  }
+
+  bool remove(const Entry &entry) {
+    const auto found = place.find(entry);
+    if (found == place.end())
+      return false;
+    entries[found->second] = Entry{nullptr, nullptr};
+    place.erase(found);
+    if (++gaps > place.size())
+      close_gaps();
+    return true;
+  }
+
+  void close_gaps() {
+    std::erase_if(entries, [](const Entry &e) { return e.fn == nullptr; });
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      place[entries[i]] = i;
+    gaps = 0;
+  }
+
+  std::size_t length() const { return place.size(); }
 };
 
 struct Lists {
   std::mutex lock;
-  std::vector<Reason> reasons; // reason N is reasons[N - 1]
+  // Reason N is reasons[N - 1]; a deque, so that the names handed out stay
+  // where they are when reasons are added.
+  std::deque<Reason> reasons;
+  std::unordered_map<std::string, int> numbers;
 };
 
 Lists &lists() {
@@ -37,13 +84,12 @@ Reason *find(Lists &all, int reason) {
 }
 
 int number_of(const Lists &all, std::string_view name) {
-  for (std::size_t i = 0; i < all.reasons.size(); ++i)
-    if (all.reasons[i].name == name)
-      return static_cast<int>(i) + 1;
-  return 0;
+  const auto found = all.numbers.find(std::string(name));
+  return found != all.numbers.end() ? found->second : 0;
 }
 
 } // namespace
+
 
 int CALLBACK_add_reason(const char *name) {
   if (name == nullptr || *name == '\0')
@@ -52,8 +98,10 @@ int CALLBACK_add_reason(const char *name) {
   std::lock_guard guard(all.lock);
   if (int existing = number_of(all, name))
     return existing;
-  all.reasons.push_back(Reason{name, {}});
-  return static_cast<int>(all.reasons.size());
+  all.reasons.push_back(Reason{name, {}, {}, 0});
+  const int number = static_cast<int>(all.reasons.size());
+  all.numbers.emplace(name, number);
+  return number;
 }
 
 int CALLBACK_ask_reason_number(const char *name) {
@@ -79,9 +127,7 @@ bool CALLBACK_register(int reason, CALLBACK_fn_t fn, void *client_data) {
   Reason *found = find(all, reason);
   if (found == nullptr)
     return false;
-  const Entry entry{fn, client_data};
-  if (std::find(found->entries.begin(), found->entries.end(), entry) == found->entries.end())
-    found->entries.push_back(entry);
+  found->add(Entry{fn, client_data});
   return true;
 }
 
@@ -91,7 +137,7 @@ bool CALLBACK_unregister(int reason, CALLBACK_fn_t fn, void *client_data) {
   Reason *found = find(all, reason);
   if (found == nullptr)
     return false;
-  return std::erase(found->entries, Entry{fn, client_data}) > 0;
+  return fn != nullptr && found->remove(Entry{fn, client_data});
 }
 
 void CALLBACK_call_list(int reason, void *call_data) {
@@ -105,18 +151,20 @@ void CALLBACK_call_list(int reason, void *call_data) {
     entries = found->entries; // a function may change the list while it runs
   }
   for (const Entry &entry : entries)
-    entry.fn(reason, call_data, entry.client_data);
+    if (entry.fn != nullptr)
+      entry.fn(reason, call_data, entry.client_data);
 }
 
 int CALLBACK_ask_list_length(int reason) {
   Lists &all = lists();
   std::lock_guard guard(all.lock);
   const Reason *found = find(all, reason);
-  return found != nullptr ? static_cast<int>(found->entries.size()) : 0;
+  return found != nullptr ? static_cast<int>(found->length()) : 0;
 }
 
 void CALLBACK__reset_for_tests() {
   Lists &all = lists();
   std::lock_guard guard(all.lock);
   all.reasons.clear();
+  all.numbers.clear();
 }

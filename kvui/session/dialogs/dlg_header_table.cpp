@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <functional>
+#include <cstdint>
 #include <string>
 
 #include "basesvc/error.h"
@@ -74,6 +74,7 @@ bool grow_header_table() {
   s.num_headers = static_cast<std::int16_t>(first + DLG_HEADER_GROWTH);
   for (int i = 0; i < DLG_HEADER_GROWTH; ++i) {
     init_new_header(&chunk->headers[i]);
+    s.index.header_number.emplace(reinterpret_cast<std::uintptr_t>(&chunk->headers[i]), first + i);
     DLG_list_elem_s *elem = &chunk->elems[i];
     *elem = {DLG_NULL_DIALOG, DLG_NULL_DIALOG_ID, nullptr, nullptr};
     elem->dialog = first + i;
@@ -115,13 +116,11 @@ KVUI_dialog_header_s *DLG_ask_header(int dialog) {
 }
 
 int DLG_ask_header_dialog(const KVUI_dialog_header_s *header) {
-  const state_s &s = state();
-  std::less<const KVUI_dialog_header_s *> before;
-  for (std::size_t k = 0; header && k < s.chunks.size(); ++k) {
-    const KVUI_dialog_header_s *first = s.chunks[k]->headers;
-    if (!before(header, first) && before(header, first + DLG_HEADER_GROWTH))
-      return static_cast<int>(k) * DLG_HEADER_GROWTH + static_cast<int>(header - first);
-  }
+  // Addresses are compared as numbers, so any pointer may be asked about.
+  const auto &numbers = state().index.header_number;
+  const auto found = numbers.find(reinterpret_cast<std::uintptr_t>(header));
+  if (header && found != numbers.end())
+    return found->second;
   ERROR_check(false, "0 <= dialog && dialog < num_headers");
   return DLG_NULL_DIALOG;
 }

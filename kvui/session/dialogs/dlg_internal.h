@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <source_location>
+#include <unordered_map>
 #include <vector>
 
 #include <kvui/dlg.h>
@@ -28,8 +29,24 @@ struct list_s {
 inline constexpr int kNumLists = 5;
 inline constexpr int kNumShowFlags = 3;
 
+// Where each element and header stands, so that list membership, a lookup
+// by dialog id and a header's index need no walk.
+struct list_index_s {
+  struct place_s {
+    std::int8_t list = -1; // -1 while on no list
+    unsigned dialog_id = 0; // the id it was indexed under
+  };
+  std::vector<place_s> places; // by dialog index
+  // Elements by dialog id, per list, in the order they were pushed (the
+  // last is the first on the list). Only the cache lists and the rebuild
+  // list are indexed by id.
+  std::unordered_map<unsigned, std::vector<DLG_list_elem_s *>> by_id[kNumLists];
+  std::unordered_map<std::uintptr_t, int> header_number; // header address -> dialog
+};
+
 struct state_s {
   std::vector<header_chunk_s *> chunks; // chunk k holds headers 4k .. 4k+3
+  list_index_s index;
   std::int16_t num_headers = 0;
   list_s lists[kNumLists] = {
       {"Free List", nullptr, nullptr, 0},

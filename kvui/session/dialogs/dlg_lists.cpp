@@ -40,14 +40,63 @@ DLG_list_t cache_list_for(unsigned dialog_id) {
   return is_permanent_id(dialog_id) ? DLG_PERMANENT_CACHE_LIST : DLG_TEMPORARY_CACHE_LIST;
 }
 
-// Whether `elem` is on the list: its prev links lead to the list's first.
-bool is_in_list(DLG_list_t kind, const DLG_list_elem_s *elem) {
-  const list_s &list = list_of(kind);
-  int steps = 0;
-  while (elem && elem->prev && ++steps <= walk_limit())
-    elem = elem->prev;
-  return elem && elem == list.first;
+// ---- The index beside the lists ------------------------------------------------------
+
+list_index_s &index() { return state().index; }
+
+// Where an element of the table stands; null for an element that is not
+// one of the table's.
+list_index_s::place_s *place_of(const DLG_list_elem_s *elem) {
+  if (!elem || elem_of(elem->dialog) != elem)
+    return nullptr;
+  auto &places = index().places;
+  const auto at = static_cast<std::size_t>(elem->dialog);
+  if (at >= places.size())
+    places.resize(static_cast<std::size_t>(state().num_headers));
+  return &places[at];
 }
+
+int list_holding(const DLG_list_elem_s *elem) {
+  const list_index_s::place_s *place = place_of(elem);
+  return place ? place->list : -1;
+}
+
+// Only the cache lists and the rebuild list are searched by id.
+bool indexed_by_id(DLG_list_t kind) { return kind != DLG_FREE_LIST && kind != DLG_ACTIVE_LIST; }
+
+void index_elem(DLG_list_t kind, DLG_list_elem_s *elem) {
+  list_index_s::place_s *place = place_of(elem);
+  if (!place)
+    return;
+  place->list = static_cast<std::int8_t>(kind);
+  place->dialog_id = elem->dialog_id;
+  if (indexed_by_id(kind))
+    index().by_id[kind][elem->dialog_id].push_back(elem);
+}
+
+void unindex_elem(DLG_list_t kind, DLG_list_elem_s *elem) {
+  list_index_s::place_s *place = place_of(elem);
+  if (!place)
+    return;
+  place->list = -1;
+  if (!indexed_by_id(kind))
+    return;
+  auto &by_id = index().by_id[kind];
+  const auto found = by_id.find(place->dialog_id);
+  if (found == by_id.end())
+    return;
+  std::vector<DLG_list_elem_s *> &elems = found->second;
+  for (auto it = elems.end(); it != elems.begin();) {
+    if (*--it == elem) {
+      elems.erase(it);
+      break;
+    }
+  }
+  if (elems.empty())
+    by_id.erase(found);
+}
+
+bool is_in_list(DLG_list_t kind, const DLG_list_elem_s *elem) { return list_holding(elem) == kind; }
 
 bool is_linked(const DLG_list_elem_s *elem) {
   if (elem->prev || elem->next)
@@ -59,22 +108,16 @@ bool is_linked(const DLG_list_elem_s *elem) {
   return false;
 }
 
+// The first element on the list with the id.
 DLG_list_elem_s *find_id(DLG_list_t kind, unsigned dialog_id) {
-  int steps = 0;
-  for (DLG_list_elem_s *e = list_of(kind).first; e && ++steps <= walk_limit(); e = e->next) {
-    if (e->dialog_id == dialog_id)
-      return e;
-  }
-  return nullptr;
+  const auto &by_id = index().by_id[kind];
+  const auto found = by_id.find(dialog_id);
+  return found != by_id.end() && !found->second.empty() ? found->second.back() : nullptr;
 }
 
 DLG_list_elem_s *find_dialog(DLG_list_t kind, int dialog) {
-  int steps = 0;
-  for (DLG_list_elem_s *e = list_of(kind).first; e && ++steps <= walk_limit(); e = e->next) {
-    if (e->dialog == dialog)
-      return e;
-  }
-  return nullptr;
+  DLG_list_elem_s *elem = elem_of(dialog);
+  return is_in_list(kind, elem) ? elem : nullptr;
 }
 
 KVUI_dialog_header_s *header_of(const DLG_list_elem_s *elem) {
@@ -230,6 +273,7 @@ void unlink(DLG_list_t kind, DLG_list_elem_s *elem) {
     list.last = elem->prev;
   elem->prev = nullptr;
   elem->next = nullptr;
+  unindex_elem(kind, elem);
   --list.num_elems;
   ERROR_check(list.num_elems >= 0, "list->num_elems >= 0");
   if (checking2())
@@ -255,6 +299,7 @@ void push(DLG_list_t kind, DLG_list_elem_s *elem) {
     list.last = elem;
   list.first = elem;
   ++list.num_elems;
+  index_elem(kind, elem);
 }
 
 } // namespace kvui::dlg

@@ -3,10 +3,19 @@
 // in four parallel arrays indexed by slot; a slot is free when its proc is
 // null and slots are never compacted, so a dispatch walking the arrays sees
 // removals (null) and growth (re-read bounds) made by the callbacks it runs.
+// A new callback takes the lowest free slot. Beside the arrays, an index of
+// free slots and of the slots of each proc (and proc and data) answers the
+// searches of registration and removal without walking the slots.
 #include "kvui/session/events/event_bridge.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <unordered_map>
+#include <utility>
+
+#include "kvui/base/slot_bitmap.h"
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
@@ -14,7 +23,11 @@
 namespace kvui::evt {
 namespace {
 
+// Slots come two at a time, so the last slot number a 16-bit count allows
+// is the largest even one. The arrays themselves grow by doubling.
 inline constexpr std::uint16_t GROWTH = 2;
+inline constexpr std::uint16_t MAX_SLOTS =
+    std::numeric_limits<std::uint16_t>::max() / GROWTH * GROWTH;
 
 struct EVT_event_list_s {
   EVT_event_proc_t *procs = nullptr;
@@ -28,6 +41,44 @@ struct EVT_event_list_s {
   std::uint16_t dispatch_event_cbs = 0;
 };
 EVT_event_list_s event_list;
+
+struct pair_hash {
+  std::size_t operator()(const std::pair<EVT_event_proc_t, const void *> &key) const {
+    const std::size_t a = std::hash<const void *>{}(reinterpret_cast<const void *>(key.first));
+    const std::size_t b = std::hash<const void *>{}(key.second);
+    return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+  }
+};
+
+struct slot_index_s {
+  std::uint16_t slots = 0; // slots in use or free, below the arrays' space
+  kvui::slot_bitmap free;
+  std::unordered_map<EVT_event_proc_t, kvui::slot_bitmap> by_proc;
+  std::unordered_multimap<std::pair<EVT_event_proc_t, const void *>, std::uint16_t, pair_hash> by_pair;
+};
+slot_index_s slot_index;
+
+void index_add(int slot, EVT_event_proc_t proc, const void *client_data) {
+  slot_index.free.reset(static_cast<std::size_t>(slot));
+  slot_index.by_proc[proc].set(static_cast<std::size_t>(slot));
+  slot_index.by_pair.emplace(std::pair{proc, client_data}, static_cast<std::uint16_t>(slot));
+}
+
+void index_remove(int slot, EVT_event_proc_t proc, const void *client_data) {
+  slot_index.free.set(static_cast<std::size_t>(slot));
+  if (const auto found = slot_index.by_proc.find(proc); found != slot_index.by_proc.end()) {
+    found->second.reset(static_cast<std::size_t>(slot));
+    if (found->second.empty())
+      slot_index.by_proc.erase(found);
+  }
+  auto [from, to] = slot_index.by_pair.equal_range(std::pair{proc, client_data});
+  for (; from != to; ++from) {
+    if (from->second == slot) {
+      slot_index.by_pair.erase(from);
+      break;
+    }
+  }
+}
 
 bool valid_call_type(EVT_callback_type_t type) {
   return type == EVT_PRIOR_WHILE_LOOP || type == EVT_WITHIN_WHILE_LOOP || type == EVT_BEFORE_DISPATCH;
@@ -56,34 +107,51 @@ template <typename T> void grow_array(T *&array, std::uint16_t old_space, std::u
     array[i] = T{};
 }
 
-// Two more slots, zeroed. False when the 16-bit slot numbers are used up.
+// Two more slots, zeroed; the arrays double when they are full. False when
+// the 16-bit slot numbers are used up.
 bool grow() {
-  const std::uint16_t old_space = event_list.space;
-  if (old_space > std::numeric_limits<std::uint16_t>::max() - GROWTH) {
+  const std::uint16_t old_slots = slot_index.slots;
+  if (old_slots > MAX_SLOTS - GROWTH) {
     ERROR_internal(text::LIST_FULL);
     return false;
   }
-  const auto new_space = static_cast<std::uint16_t>(old_space + GROWTH);
-  grow_array(event_list.procs, old_space, new_space);
-  grow_array(event_list.client_data, old_space, new_space);
-  grow_array(event_list.call_types, old_space, new_space);
-  grow_array(event_list.macro_flags, old_space, new_space);
-  event_list.space = new_space;
+  if (old_slots + GROWTH > event_list.space) {
+    const std::uint16_t old_space = event_list.space;
+    const auto new_space = static_cast<std::uint16_t>(
+        std::min<int>(MAX_SLOTS, std::max<int>(old_space * 2, old_space + GROWTH)));
+    grow_array(event_list.procs, old_space, new_space);
+    grow_array(event_list.client_data, old_space, new_space);
+    grow_array(event_list.call_types, old_space, new_space);
+    grow_array(event_list.macro_flags, old_space, new_space);
+    event_list.space = new_space;
+  }
+  slot_index.slots = static_cast<std::uint16_t>(old_slots + GROWTH);
+  for (std::uint16_t i = old_slots; i < slot_index.slots; ++i)
+    slot_index.free.set(i);
   return true;
 }
 
-int find_slot(EVT_event_proc_t proc, const void *client_data) {
-  for (int i = 0; i < event_list.space; ++i)
-    if (event_list.procs[i] == proc && event_list.client_data[i] == client_data)
-      return i;
-  return -1;
+// The lowest slot holding `proc` and `client_data`, or -1.
+[[maybe_unused]] int find_slot(EVT_event_proc_t proc, const void *client_data) {
+  auto [from, to] = slot_index.by_pair.equal_range(std::pair{proc, client_data});
+  int lowest = -1;
+  for (; from != to; ++from)
+    if (lowest < 0 || from->second < lowest)
+      lowest = from->second;
+  return lowest;
 }
 
-int find_proc(EVT_event_proc_t proc, int from = 0) {
-  for (int i = from; i < event_list.space; ++i)
-    if (event_list.procs[i] == proc)
-      return i;
-  return -1;
+// The lowest slot holding `proc`, or -1.
+int find_proc(EVT_event_proc_t proc) {
+  const auto found = slot_index.by_proc.find(proc);
+  if (found == slot_index.by_proc.end())
+    return -1;
+  return static_cast<int>(found->second.first());
+}
+
+int find_free() {
+  const std::size_t slot = slot_index.free.first();
+  return slot == kvui::slot_bitmap::none ? -1 : static_cast<int>(slot);
 }
 
 void report_duplicate(const EVT_attribute_t &attr) {
@@ -105,6 +173,7 @@ void notify(EVT_callback_type_t type, int on) {
 
 void remove_slot(int slot) {
   const EVT_callback_type_t type = event_list.call_types[slot];
+  index_remove(slot, event_list.procs[slot], event_list.client_data[slot]);
   event_list.procs[slot] = nullptr;
   event_list.client_data[slot] = nullptr;
   event_list.call_types[slot] = EVT_PRIOR_WHILE_LOOP;
@@ -123,7 +192,8 @@ void remove_by_proc(EVT_event_proc_t proc, bool report_missing) {
     return;
   }
   remove_slot(slot);
-  if (report_missing && ERROR_ask_checking_level() > 0 && find_proc(proc, slot + 1) >= 0)
+  // Any slot left with the proc stands after the removed one.
+  if (report_missing && ERROR_ask_checking_level() > 0 && find_proc(proc) >= 0)
     ERROR_lprintf("%s", text::REMOVED_BY_FUNCTION);
 }
 
@@ -135,6 +205,7 @@ void reset_event_callbacks() {
   SM_free(event_list.call_types);
   SM_free(event_list.macro_flags);
   event_list = {};
+  slot_index = {};
 }
 
 } // namespace kvui::evt
@@ -162,9 +233,9 @@ void EVT_add_event_cb(const EVT_attribute_t *attr) {
     return;
 
   report_duplicate(*attr);
-  int slot = find_proc(nullptr);
+  int slot = find_free();
   if (slot < 0) {
-    slot = event_list.space;
+    slot = slot_index.slots;
     if (!grow())
       return;
   }
@@ -172,6 +243,7 @@ void EVT_add_event_cb(const EVT_attribute_t *attr) {
   event_list.client_data[slot] = attr->client_data;
   event_list.call_types[slot] = attr->call_type;
   event_list.macro_flags[slot] = attr->dispatch_in_macro_event;
+  index_add(slot, attr->proc, attr->client_data);
   ++event_list.used;
   if (++count_of(attr->call_type) == 1)
     notify(attr->call_type, 1);

@@ -2,6 +2,7 @@
 // and calls the dispatcher when it is due. A record removed while its
 // callback runs only loses its proc; the dispatcher finishes the removal.
 #include "kvui/session/events/event_bridge.h"
+#include "kvui/session/events/event_list_index.h"
 
 #include <exception>
 
@@ -12,26 +13,16 @@ namespace kvui::evt {
 namespace {
 
 struct Timeouts {
-  EVT_registered_timeout_s *head = nullptr;
+  record_list<EVT_registered_timeout_s> list;
   int count = 0; // for traces only
 };
 Timeouts timeouts;
 
-bool in_list(const EVT_registered_timeout_s *record) {
-  for (auto *r = timeouts.head; r != nullptr; r = r->next)
-    if (r == record)
-      return true;
-  return false;
-}
+bool in_list(const EVT_registered_timeout_s *record) { return timeouts.list.contains(record); }
 
 void unlink(EVT_registered_timeout_s *record) {
-  for (auto **link = &timeouts.head; *link != nullptr; link = &(*link)->next) {
-    if (*link == record) {
-      *link = record->next;
-      --timeouts.count;
-      return;
-    }
-  }
+  if (timeouts.list.unlink(record))
+    --timeouts.count;
 }
 
 // Disarms, unlinks and frees a record of the list.
@@ -64,10 +55,10 @@ private:
 } // namespace
 
 void reset_timeouts() {
-  while (timeouts.head != nullptr) {
-    auto *next = timeouts.head->next;
-    SM_free(timeouts.head);
-    timeouts.head = next;
+  for (auto *record = timeouts.list.head(); record != nullptr;) {
+    auto *next = record->next;
+    SM_free(record);
+    record = next;
   }
   timeouts = {};
 }
@@ -81,8 +72,8 @@ EVT_registered_timeout_s *EVT_add_timeout(EVT_timeout_proc_t proc, void *client_
   if (!ERROR_check(proc != nullptr, "proc != NULL"))
     return nullptr;
   auto *record = static_cast<EVT_registered_timeout_s *>(SM_alloc_persistent(sizeof(EVT_registered_timeout_s)));
-  *record = EVT_registered_timeout_s{proc, client_data, timeouts.head, interval_ms, 0};
-  timeouts.head = record;
+  *record = EVT_registered_timeout_s{proc, client_data, nullptr, interval_ms, 0};
+  timeouts.list.push_front(record);
   ++timeouts.count;
   if (tracing(TOKEN_PROCS))
     ERROR_trace(text::ADDING_TIMEOUT, timeouts.count);

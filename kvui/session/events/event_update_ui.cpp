@@ -3,6 +3,7 @@
 // removed record only loses its proc; records are freed when the outermost
 // pass ends, so passes nested through a callback never lose their place.
 #include "kvui/session/events/event_bridge.h"
+#include "kvui/session/events/event_list_index.h"
 
 #include <exception>
 
@@ -14,30 +15,23 @@ namespace kvui::evt {
 namespace {
 
 struct UpdateUi {
-  EVT_registered_update_ui_s *head = nullptr;
+  record_list<EVT_registered_update_ui_s> list;
   int count = 0;
   int depth = 0;
   bool enabled = true;
 };
 UpdateUi update_ui;
 
-bool in_list(const EVT_registered_update_ui_s *record) {
-  for (auto *r = update_ui.head; r != nullptr; r = r->next)
-    if (r == record)
-      return true;
-  return false;
-}
+bool in_list(const EVT_registered_update_ui_s *record) { return update_ui.list.contains(record); }
 
 void free_removed() {
-  auto **link = &update_ui.head;
-  while (*link != nullptr) {
-    EVT_registered_update_ui_s *record = *link;
-    if (record->attr.proc != nullptr) {
-      link = &record->next;
-      continue;
+  for (auto *record = update_ui.list.head(); record != nullptr;) {
+    EVT_registered_update_ui_s *const next = record->next;
+    if (record->attr.proc == nullptr) {
+      update_ui.list.unlink(record);
+      SM_free(record);
     }
-    *link = record->next;
-    SM_free(record);
+    record = next;
   }
 }
 
@@ -61,10 +55,10 @@ bool skipped(const EVT_update_ui_attribute_t &attr, bool playback) {
 } // namespace
 
 void reset_update_ui() {
-  while (update_ui.head != nullptr) {
-    auto *next = update_ui.head->next;
-    SM_free(update_ui.head);
-    update_ui.head = next;
+  for (auto *record = update_ui.list.head(); record != nullptr;) {
+    auto *next = record->next;
+    SM_free(record);
+    record = next;
   }
   update_ui = {};
 }
@@ -90,8 +84,8 @@ EVT_registered_update_ui_s *EVT_add_update_ui_cb(const EVT_update_ui_attribute_t
     return nullptr;
   auto *record =
       static_cast<EVT_registered_update_ui_s *>(SM_alloc_persistent(sizeof(EVT_registered_update_ui_s)));
-  *record = EVT_registered_update_ui_s{*attr, update_ui.head};
-  update_ui.head = record;
+  *record = EVT_registered_update_ui_s{*attr, nullptr};
+  update_ui.list.push_front(record);
   ++update_ui.count;
   if (tracing(TOKEN_UPDATE_UI))
     ERROR_trace(text::ADDING_UPDATE_UI, update_ui.count);
@@ -113,7 +107,7 @@ void EVT_dispatch_update_ui_callback() {
   if (tracing(TOKEN_UPDATE_UI))
     ERROR_trace("%s", text::DISPATCHING_UPDATE_UI);
   // Records added by a callback go in front of this head: not visited now.
-  EVT_registered_update_ui_s *const head = update_ui.head;
+  EVT_registered_update_ui_s *const head = update_ui.list.head();
   const bool playback = MACRO_isPlayback();
   DepthGuard guard;
   for (auto *record = head; record != nullptr; record = record->next) {

@@ -3,6 +3,7 @@
 // a pass is marked and freed at the start of the next pass, so the pass can
 // keep walking the list whatever its callbacks do.
 #include "kvui/session/events/event_bridge.h"
+#include "kvui/session/events/event_list_index.h"
 
 #include <exception>
 
@@ -16,7 +17,7 @@ inline constexpr std::int32_t STATE_IDLE = 0;
 inline constexpr std::int32_t STATE_DONE = 1; // running, finished, or removed during a pass
 
 struct Workprocs {
-  EVT_registered_workproc_s *head = nullptr;
+  record_list<EVT_registered_workproc_s> list;
   int count = 0;
   bool dispatching = false;
   // The record whose proc runs, and whether it was removed meanwhile (its
@@ -29,12 +30,7 @@ Workprocs workprocs;
 void stop_idle_calls() { call_slot_void(procs_table(), &EVT_procs_table_s::stop_workprocs); }
 void start_idle_calls() { call_slot_void(procs_table(), &EVT_procs_table_s::start_workprocs); }
 
-bool in_list(const EVT_registered_workproc_s *record) {
-  for (auto *r = workprocs.head; r != nullptr; r = r->next)
-    if (r == record)
-      return true;
-  return false;
-}
+bool in_list(const EVT_registered_workproc_s *record) { return workprocs.list.contains(record); }
 
 void uncount() {
   if (--workprocs.count == 0)
@@ -42,29 +38,20 @@ void uncount() {
 }
 
 void unlink_and_free(EVT_registered_workproc_s *record) {
-  for (auto **link = &workprocs.head; *link != nullptr; link = &(*link)->next) {
-    if (*link == record) {
-      *link = record->next;
-      break;
-    }
-  }
+  workprocs.list.unlink(record);
   SM_free(record);
   uncount();
 }
 
 void free_done() {
-  auto **link = &workprocs.head;
-  while (*link != nullptr) {
-    EVT_registered_workproc_s *record = *link;
-    if (record->state != STATE_DONE) {
-      link = &record->next;
-      continue;
+  for (auto *record = workprocs.list.head(); record != nullptr;) {
+    EVT_registered_workproc_s *const next = record->next;
+    if (record->state == STATE_DONE) {
+      if (tracing(TOKEN_PROCS))
+        ERROR_trace(text::FREEING_WORKPROC, workprocs.count);
+      unlink_and_free(record);
     }
-    if (tracing(TOKEN_PROCS))
-      ERROR_trace(text::FREEING_WORKPROC, workprocs.count);
-    *link = record->next;
-    SM_free(record);
-    uncount();
+    record = next;
   }
 }
 
@@ -102,10 +89,10 @@ void run_one(EVT_registered_workproc_s *record) {
 } // namespace
 
 void reset_workprocs() {
-  while (workprocs.head != nullptr) {
-    auto *next = workprocs.head->next;
-    SM_free(workprocs.head);
-    workprocs.head = next;
+  for (auto *record = workprocs.list.head(); record != nullptr;) {
+    auto *next = record->next;
+    SM_free(record);
+    record = next;
   }
   workprocs = {};
 }
@@ -120,8 +107,8 @@ EVT_registered_workproc_s *EVT_add_workproc(EVT_workproc_t proc, void *client_da
     return nullptr;
   auto *record =
       static_cast<EVT_registered_workproc_s *>(SM_alloc_persistent(sizeof(EVT_registered_workproc_s)));
-  *record = EVT_registered_workproc_s{proc, client_data, workprocs.head, STATE_IDLE};
-  workprocs.head = record;
+  *record = EVT_registered_workproc_s{proc, client_data, nullptr, STATE_IDLE};
+  workprocs.list.push_front(record);
   if (tracing(TOKEN_PROCS))
     ERROR_trace(text::ADDING_WORKPROC, workprocs.count);
   if (++workprocs.count == 1)
@@ -151,7 +138,7 @@ bool EVT__dispatch_workproc_cbs() {
     PassGuard guard;
     // Records added during the pass go in front of the head and wait for
     // the next pass; marked records stay linked, so `next` stays valid.
-    for (auto *record = workprocs.head; record != nullptr; record = record->next)
+    for (auto *record = workprocs.list.head(); record != nullptr; record = record->next)
       if (record->state != STATE_DONE)
         run_one(record);
   }

@@ -39,11 +39,17 @@ session_s g_session;
 
 SM_state_manager_s *hooked() { return MB_ask_state_manager(); }
 
-void update_sensitivity(SM_state_manager_s &manager, int button_id) {
-  const MB_button_attributes_s *attributes = MB_ask_button_attributes(manager.menubar, button_id);
-  int *word = MB_ask_button_state_data(manager.menubar, button_id);
+SM_button_ref_s button_ref(SM_state_manager_s &manager, int button_id) {
+  return SM_button_ref_s{button_id, MB_ask_button_attributes(manager.menubar, button_id),
+                         MB_ask_button_state_data(manager.menubar, button_id)};
+}
+
+void update_sensitivity(SM_state_manager_s &manager, const SM_button_ref_s &button) {
+  const MB_button_attributes_s *attributes = button.attributes;
+  int *word = button.word;
+  const int button_id = button.id;
   if (attributes == nullptr || word == nullptr)
-    return; // the menubar no longer knows it
+    return; // the menubar does not know it
   ++g_session.button_updates;
   if (!MB_is_button_available(manager.menubar, button_id)) {
     *word = SM_BUTTON_NOT_AVAILABLE;
@@ -90,28 +96,49 @@ void update_visibility(SM_state_manager_s &manager, const MB_button_attributes_s
   }
 }
 
-void update_visibility(SM_state_manager_s &manager, int button_id) {
-  if (const MB_button_attributes_s *attributes =
-          MB_ask_button_attributes(manager.menubar, button_id))
-    update_visibility(manager, *attributes);
+void update_visibility(SM_state_manager_s &manager, const SM_button_ref_s &button) {
+  if (button.attributes != nullptr)
+    update_visibility(manager, *button.attributes);
+}
+
+// Marks a walk over button lists, so that a button taken out meanwhile
+// leaves its gap in place.
+class WalkGuard {
+public:
+  explicit WalkGuard(SM_state_manager_s &manager) : manager_(manager) { ++manager_.walks; }
+  WalkGuard(const WalkGuard &) = delete;
+  WalkGuard &operator=(const WalkGuard &) = delete;
+  ~WalkGuard() { --manager_.walks; }
+
+private:
+  SM_state_manager_s &manager_;
+};
+
+template <typename Update>
+void walk(SM_state_manager_s &manager, const SM_button_list_s &list, Update update) {
+  for (std::size_t i = 0; i < list.slots(); ++i)
+    if (const SM_button_ref_s button = list.at(i); button.id != 0)
+      update(manager, button);
 }
 
 // Every registered button is in the sensitivity list of the
 // no-user-interface state.
 void update_all(SM_state_manager_s &manager) {
-  const std::vector<int> &all = manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    update_sensitivity(manager, all[i]);
-    update_visibility(manager, all[i]);
-  }
+  WalkGuard guard(manager);
+  walk(manager, manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons,
+       [](SM_state_manager_s &m, const SM_button_ref_s &button) {
+         update_sensitivity(m, button);
+         update_visibility(m, button);
+       });
 }
 
 void update_listed(SM_state_manager_s &manager, int state) {
+  WalkGuard guard(manager);
   const SM_state_manager_s::state_s &record = manager.state(state);
-  for (std::size_t i = 0; i < record.sensitivity_buttons.size(); ++i)
-    update_sensitivity(manager, record.sensitivity_buttons[i]);
-  for (std::size_t i = 0; i < record.visibility_buttons.size(); ++i)
-    update_visibility(manager, record.visibility_buttons[i]);
+  walk(manager, record.sensitivity_buttons,
+       [](SM_state_manager_s &m, const SM_button_ref_s &button) { update_sensitivity(m, button); });
+  walk(manager, record.visibility_buttons,
+       [](SM_state_manager_s &m, const SM_button_ref_s &button) { update_visibility(m, button); });
 }
 
 // The states an expression names, each once, without the no-user-interface
@@ -128,13 +155,13 @@ std::vector<int> named_states(const int *expression) {
 }
 
 void register_button(SM_state_manager_s &manager, const MB_button_attributes_s &attributes) {
-  const int id = attributes.button_id;
+  const SM_button_ref_s button = button_ref(manager, attributes.button_id);
   for (int state : named_states(attributes.sensitivity_states))
-    manager.state(state).sensitivity_buttons.push_back(id);
+    manager.state(state).sensitivity_buttons.add(button);
   for (int state : named_states(attributes.visibility_states))
-    manager.state(state).visibility_buttons.push_back(id);
-  manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons.push_back(id);
-  update_sensitivity(manager, id);
+    manager.state(state).visibility_buttons.add(button);
+  manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons.add(button);
+  update_sensitivity(manager, button);
   update_visibility(manager, attributes);
 }
 
@@ -146,7 +173,9 @@ bool register_if_new(const MB_button_attributes_s *attributes, void *data, int *
   return false;
 }
 
-void forget(std::vector<int> &buttons, int button_id) { std::erase(buttons, button_id); }
+void forget(const SM_state_manager_s &manager, SM_button_list_s &buttons, int button_id) {
+  buttons.remove(button_id, manager.walks > 0);
+}
 
 } // namespace
 
@@ -167,8 +196,9 @@ void smUIunmanage() {
   if (manager == nullptr)
     return;
   // A later manager registers these buttons again.
-  for (int id : manager->state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons)
-    if (int *word = MB_ask_button_state_data(manager->menubar, id))
+  const SM_button_list_s &all = manager->state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons;
+  for (std::size_t i = 0; i < all.slots(); ++i)
+    if (int *word = all.at(i).word)
       *word = UNINITIALIZED;
   MB_set_state_manager(manager->menubar, nullptr);
   g_session.manager.reset();
@@ -247,13 +277,13 @@ void STATE_unregister_button(MB_menubar_data_s *, int button_id, const int *expr
   if (manager == nullptr)
     return;
   for (int state : named_states(expression))
-    forget(manager->state(state).sensitivity_buttons, button_id);
-  forget(manager->state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons, button_id);
+    forget(*manager, manager->state(state).sensitivity_buttons, button_id);
+  forget(*manager, manager->state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons, button_id);
   // Its visibility lists go too, or a later registration would list it twice.
   if (const MB_button_attributes_s *attributes =
           MB_ask_button_attributes(manager->menubar, button_id))
     for (int state : named_states(attributes->visibility_states))
-      forget(manager->state(state).visibility_buttons, button_id);
+      forget(*manager, manager->state(state).visibility_buttons, button_id);
   if (int *word = MB_ask_button_state_data(manager->menubar, button_id))
     *word = UNINITIALIZED;
 }
@@ -266,7 +296,7 @@ void smUInotifyAvailable(MB_menubar_data_s *, int button_id, bool available) {
   if (word == nullptr || *word == UNINITIALIZED)
     return;
   if (available)
-    update_sensitivity(*manager, button_id);
+    update_sensitivity(*manager, button_ref(*manager, button_id));
   else
     MB_set_sensitivity(manager->menubar, button_id, false);
 }

@@ -1,16 +1,69 @@
 // What the state manager's files share: the state-name table, the
 // evaluation of expressions and the State Monitor it refreshes.
 #pragma once
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include <kvui/sm_ui.h>
 
+// A button as the state manager follows it: its id, and the attributes
+// and state word the menubar keeps for it. The menubar's button objects
+// never move, and when they are dropped the manager is unhooked with them,
+// so the pointers are taken once, at registration.
+struct SM_button_ref_s {
+  int id = 0; // 0: a gap
+  const MB_button_attributes_s *attributes = nullptr;
+  int *word = nullptr;
+};
+
+// The buttons listed under a state, in the order they were registered. A
+// button is listed once; taking one out leaves a gap that walks skip,
+// closed up once the gaps outnumber the buttons and no walk runs.
+class SM_button_list_s {
+public:
+  void add(const SM_button_ref_s &button) {
+    if (place_.try_emplace(button.id, buttons_.size()).second)
+      buttons_.push_back(button);
+  }
+  void remove(int id, bool walking) {
+    const auto found = place_.find(id);
+    if (found == place_.end())
+      return;
+    buttons_[found->second] = SM_button_ref_s{};
+    place_.erase(found);
+    if (++gaps_ > place_.size() && !walking)
+      close_gaps();
+  }
+  // Walks go by index over the buttons as they stand, gaps included.
+  std::size_t slots() const { return buttons_.size(); }
+  const SM_button_ref_s &at(std::size_t i) const { return buttons_[i]; }
+  std::size_t size() const { return place_.size(); }
+
+private:
+  void close_gaps() {
+    std::size_t kept = 0;
+    for (const SM_button_ref_s &button : buttons_)
+      if (button.id != 0) {
+        place_[button.id] = kept;
+        buttons_[kept++] = button;
+      }
+    buttons_.resize(kept);
+    gaps_ = 0;
+  }
+
+  std::vector<SM_button_ref_s> buttons_;
+  std::unordered_map<int, std::size_t> place_;
+  std::size_t gaps_ = 0;
+};
+
 struct SM_state_manager_s {
   struct state_s {
-    std::vector<int> sensitivity_buttons; // buttons whose sensitivity names the state
-    std::vector<int> visibility_buttons;  // buttons whose visibility names it
+    SM_button_list_s sensitivity_buttons; // buttons whose sensitivity names the state
+    SM_button_list_s visibility_buttons;  // buttons whose visibility names it
     bool on = false;
   };
+  int walks = 0; // walks over button lists running (a button update may reach back)
   MB_menubar_data_s *menubar = nullptr;
   int num_states = KVSTATE_NUM_STATES;
   std::vector<state_s> states; // state n at index n - 1

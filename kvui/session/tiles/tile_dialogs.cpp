@@ -2,6 +2,7 @@
 // stand. Records are freed and reused, never removed, and live in chunks that
 // never move: the windowing layer keeps their addresses, and a caller may hold
 // one across the creation of another dialog.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -43,19 +44,59 @@ void report(const std::string &message) {
   ERROR_internal(message.c_str());
 }
 
-// The first free record that may stand in `type`; the table grows by one
-// chunk when none qualifies. The null index when it cannot grow.
+bool persistent_may_stand_in(const TILE__dialog_info_s *record) {
+  return record->tile == nullptr || record->tile->type == TILE_persistent;
+}
+
+void mark_free(int index) {
+  state_s &s = state();
+  const auto slot = static_cast<std::size_t>(index);
+  if (persistent_may_stand_in(record_at(static_cast<TILE_dialog_index_t>(index))))
+    s.free_for_any.set(slot);
+  else
+    s.free_for_others.set(slot);
+}
+
+void mark_used(int index) {
+  state_s &s = state();
+  s.free_for_any.reset(static_cast<std::size_t>(index));
+  s.free_for_others.reset(static_cast<std::size_t>(index));
+}
+
+// The lowest free record that may stand in `type`, from the free sets. An
+// entry found out of date (the record was taken or its tile changed) is
+// put right and the search goes on.
+int lowest_free(TILE_index_t type) {
+  state_s &s = state();
+  for (;;) {
+    std::size_t slot = s.free_for_any.first();
+    if (type != TILE_persistent)
+      slot = std::min(slot, s.free_for_others.first());
+    if (slot == kvui::slot_bitmap::none)
+      return -1;
+    const int index = static_cast<int>(slot);
+    const TILE__dialog_info_s *record = record_at(static_cast<TILE_dialog_index_t>(index));
+    const bool listed_for_any = s.free_for_any.test(slot);
+    if (record == nullptr || !record->free) {
+      mark_used(index);
+      continue;
+    }
+    if (listed_for_any != persistent_may_stand_in(record)) {
+      mark_used(index);
+      mark_free(index);
+      continue;
+    }
+    return index;
+  }
+}
+
+// The first free record that may stand in `type` (persistent dialogs reuse
+// only persistent tiles); the table grows by one chunk when none qualifies.
+// The null index when it cannot grow.
 TILE_dialog_index_t find_free_dialog(TILE_index_t type) {
   state_s &s = state();
-  for (int index = 0; index < s.count; ++index) {
-    const TILE__dialog_info_s *record = record_at(static_cast<TILE_dialog_index_t>(index));
-    if (!record->free)
-      continue;
-    // Persistent dialogs reuse only persistent tiles.
-    if (type == TILE_persistent && record->tile != nullptr && record->tile->type != TILE_persistent)
-      continue;
+  if (const int index = lowest_free(type); index >= 0)
     return static_cast<TILE_dialog_index_t>(index);
-  }
   if (s.count + RECORDS_PER_CHUNK > MAX_RECORDS) {
     ERROR_internal(format(text::TABLE_FULL, static_cast<int>(s.count)).c_str());
     return TILE_NULL_DIALOG_INDEX;
@@ -71,6 +112,8 @@ TILE_dialog_index_t find_free_dialog(TILE_index_t type) {
   s.chunks.push_back(chunk);
   const auto first = static_cast<TILE_dialog_index_t>(s.count);
   s.count = static_cast<std::uint16_t>(s.count + RECORDS_PER_CHUNK);
+  for (int i = 0; i < RECORDS_PER_CHUNK; ++i)
+    mark_free(first + i);
   return first;
 }
 
@@ -149,6 +192,7 @@ TILE_dialog_index_t TILE_create_dialog(void *parent, TILE_flags_t *request) {
   if (record == nullptr)
     return TILE_NULL_DIALOG_INDEX;
   record->free = false;
+  mark_used(index);
   record->input_field = request->input_field;
   record->is_gt = request->is_gt;
   record->num_property_pages = request->num_property_pages;
@@ -171,6 +215,7 @@ int TILE_free_dialog(TILE_dialog_index_t tile_dialog, bool flag) {
   const int result = call_slot(table, &TILE_dialog_table_s::free_dialog, 0, record->handle,
                                flag || record->input_field, record);
   init_record(record, false);
+  mark_free(tile_dialog);
   return result;
 }
 

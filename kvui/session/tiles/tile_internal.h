@@ -1,6 +1,7 @@
 // Shared pieces of the tile code: the session's tile state, the windowing
 // layer's tables, index and tile-type validation, traces and texts.
 #pragma once
+#include "kvui/base/slot_bitmap.h"
 #include "kvui/base/window_tables.h"
 #include <array>
 #include <cstdint>
@@ -34,6 +35,10 @@ struct state_s {
   // Tile-dialog table.
   std::vector<TILE__dialog_info_s *> chunks;
   std::uint16_t count = 0;
+  // Free records, by whether a persistent dialog may stand in them (no
+  // tile, or a persistent one) or only another kind may.
+  kvui::slot_bitmap free_for_any;
+  kvui::slot_bitmap free_for_others;
   TILE_dialog_table_s *dialog_table = nullptr;
   TILE_area_table_s *area_table = nullptr;
   // Tiles handed out (they live in the "UI Tools Area").
