@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "basesvc/error.h"
+#include "kvui/base/guards.h"
 #include "kvui/session/uitools/uitools_texts.h"
 #include <kvui/uitools.h>
 
@@ -33,26 +34,11 @@ bool DESCControlParent::EstablishLayout() {
   return m_layout != nullptr;
 }
 
-namespace {
-// Restores the in-layout flag however the layout ends.
-class in_layout_scope {
-public:
-  explicit in_layout_scope(bool &flag) : flag_(flag), saved_(flag) { flag_ = true; }
-  ~in_layout_scope() { flag_ = saved_; }
-  in_layout_scope(const in_layout_scope &) = delete;
-  in_layout_scope &operator=(const in_layout_scope &) = delete;
-
-private:
-  bool &flag_;
-  bool saved_;
-};
-} // namespace
-
 void DESCControlParent::DoLayout(Rect *rect) {
   if (!EstablishLayout())
     return;
   m_changedDuringLayout = false;
-  in_layout_scope scope(m_inLayout);
+  const kvui::restore_on_exit in_layout(m_inLayout, true);
   m_layout->LayoutControls(rect);
 }
 
