@@ -213,19 +213,19 @@ DLG_cb_data_s *ask_text_with_focus(int *item) {
 }
 
 DLG_dialog_table_s g_table{
-    dialog_reason,           // 0
-    tile_callback,           // 1
-    is_nav_sens,             // 2
-    set_nav_sens,            // 3
-    is_nav_vis,              // 4
-    set_nav_vis,             // 5
-    do_nav_update,           // 6
-    validate_all_input_data, // 7
-    show_dialog,             // 8
-    set_default_action,      // 9
-    end_of_run,              // 10
-    ask_covered_gfx_areas,   // 11
-    ask_text_with_focus,     // 12
+    .dialog_reason = dialog_reason,
+    .tile_callback = tile_callback,
+    .is_nav_sens = is_nav_sens,
+    .set_nav_sens = set_nav_sens,
+    .is_nav_vis = is_nav_vis,
+    .set_nav_vis = set_nav_vis,
+    .do_nav_update = do_nav_update,
+    .validate_all_input_data = validate_all_input_data,
+    .show_dialog = show_dialog,
+    .set_default_action = set_default_action,
+    .end_of_run = end_of_run,
+    .ask_covered_gfx_areas = ask_covered_gfx_areas,
+    .ask_text_with_focus = ask_text_with_focus,
 };
 static_assert(sizeof(DLG_dialog_table_s) == DLG_DIALOG_NUM_SLOTS * sizeof(void (*)()),
               "one member per slot");

@@ -159,14 +159,14 @@ void ask_area_coords(int area, std::int16_t *x, std::int16_t *y) {
 }
 
 TILE_area_table_s g_table = {
-    init_area_defaults,   // 0
-    place_dialog_in_area, // 1
-    apply_area_geometry,  // 2
-    ask_frame_sizes,      // 3
-    set_dialog_area,      // 4
-    placement_count,      // 5
-    ask_parent_handle,    // 6
-    ask_area_coords,      // 7
+    .init_area_defaults = init_area_defaults,
+    .place_dialog_in_area = place_dialog_in_area,
+    .apply_area_geometry = apply_area_geometry,
+    .ask_frame_sizes = ask_frame_sizes,
+    .set_dialog_area = set_dialog_area,
+    .placement_count = placement_count,
+    .ask_parent_handle = ask_parent_handle,
+    .ask_area_coords = ask_area_coords,
 };
 
 char g_main_window; // its address names the main window
