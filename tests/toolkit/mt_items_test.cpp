@@ -111,9 +111,11 @@ TEST_F(MtItemsTest, ButtonLayoutOptions) {
 }
 
 // ---- mtVaAddItems ------------------------------------------------------------------------
-TEST_F(MtItemsTest, VaAddItemsEmptyListTouchesNothing) {
+TEST_F(MtItemsTest, VaAddItemsEmptyListReadsNothingAndReportsNothing) {
+  checking(1);
+  const std::string before = log();
   mtVaAddItems(MT_NULL_ITEM);
-  SUCCEED();
+  EXPECT_EQ(log(), before);
 }
 
 TEST_F(MtItemsTest, VaAddItemsReadsEachTypesArgumentsInOrder) {
