@@ -20,6 +20,7 @@
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
+#include "headless/headless_tiles.h"
 #include "mt_items.h"
 
 namespace {
@@ -146,6 +147,37 @@ TEST_F(MtBuildTest, ItemsOfSeveralTypesRunToOkAndReachTheVariables) {
   EXPECT_EQ(seen.descriptors[3].type, KVUI_OPTION_MENU);
   EXPECT_EQ(seen.descriptors[3].mt_index, 3);
   EXPECT_EQ(seen.descriptors[7].type, KVUI_END_GROUP);
+}
+
+// What a dialog built from freshly initialised attributes is to the user:
+// shown and usable, with OK and Cancel, of a size the user cannot change, and
+// without the note about uninitialised attributes.
+TEST_F(MtBuildTest, DefaultAttributesShowAFixedSizeDialogWithOkAndCancel) {
+  ERROR_set_checking_level(1);
+  int count = 0;
+  std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "Count", &count)};
+  MT_attributes_s attributes;
+  std::memset(&attributes, 0x5A, sizeof attributes);
+  MT_init_attributes(&attributes, 0);
+  looked_s seen;
+  look(&seen);
+  HL_tile_dialog_state_s tile;
+  int resize_policy = -1;
+  HL_queue_call(
+      [&] {
+        HL_ask_tile_dialog(DLG_ask_tile_dialog(HL_dialog_on_top()), &tile);
+        resize_policy = DLG_ask_resize_policy(HL_dialog_on_top());
+      },
+      "look at the window");
+  HL_queue_press(HL_NAV_OK);
+
+  EXPECT_EQ(run(items, &attributes), MT_OK_RESPONSE);
+  EXPECT_TRUE(tile.shown);
+  EXPECT_TRUE(seen.view.sensitive);
+  EXPECT_TRUE(seen.view.buttons[HL_NAV_OK].visible);
+  EXPECT_TRUE(seen.view.buttons[HL_NAV_CANCEL].visible);
+  EXPECT_EQ(resize_policy, UICOM_ALLOW_RESIZE_NONE_MASK);
+  EXPECT_FALSE(logged("You have not used MT_init_attributes"));
 }
 
 // Items without callbacks get the user's entries when the dialog ends with
