@@ -20,14 +20,13 @@
 namespace {
 
 namespace text {
-constexpr const char *ENTRY_MISSING =
-    "headless windowing layer: entry point %s of the user-interface library is not loaded";
+using hl::text::ENTRY_MISSING;
 constexpr const char *NOTHING_ON_SCREEN =
-    "headless windowing layer: press %s: no dialog is on the screen";
+    "headless windowing layer: press %s: no dialog is on the screen\n";
 constexpr const char *NOT_PRESSABLE =
-    "headless windowing layer: press %s: the button of dialog %d is hidden or insensitive";
+    "headless windowing layer: press %s: the button of dialog %d is hidden or insensitive\n";
 constexpr const char *NOT_WAITING =
-    "headless windowing layer: press %s: dialog %d does not wait for the user";
+    "headless windowing layer: press %s: dialog %d does not wait for the user\n";
 constexpr const char *PRESS_USAGE = "press needs one of OK, Apply, Back, Cancel";
 } // namespace text
 

@@ -43,21 +43,27 @@ void run_next_action();
 void reset_actions();
 
 // ---- Texts ----
+// Log lines of the headless layer start with its name and end with a newline;
+// the error messages registered for its error codes are sentences.
 namespace text {
 inline constexpr const char *ENTRY_MISSING =
     "headless windowing layer: entry point %s of the user-interface library is not loaded; "
-    "it is not called";
+    "it is not called\n";
 inline constexpr const char *SCRIPT_EXHAUSTED =
     "The user script has run out: an event loop waits for the user and no action is queued";
 inline constexpr const char *IDLE_WORK_ENDLESS =
     "Idle work does not end: work procedures keep running and nothing else happens";
 inline constexpr const char *BAD_SCRIPT = "The user script has a bad line";
-inline constexpr const char *LOOP_FAILED = "headless windowing layer: %s (loop depth %d, context %d, clock %llu ms)";
-inline constexpr const char *NOT_IN_LOOP = "headless windowing layer: %s called outside any event loop";
-inline constexpr const char *MODAL_UNDERFLOW = "headless windowing layer: modal level decremented below 0";
+inline constexpr const char *LOOP_FAILED =
+    "headless windowing layer: %s (loop depth %d, context %d, clock %llu ms)\n";
+inline constexpr const char *NOT_IN_LOOP =
+    "headless windowing layer: %s called outside any event loop\n";
+inline constexpr const char *MODAL_UNDERFLOW =
+    "headless windowing layer: modal level decremented below 0\n";
 inline constexpr const char *TASK_UNDERFLOW =
-    "headless windowing layer: task environment left more often than entered";
-inline constexpr const char *SCRIPT_FILE_REJECTED = "headless windowing layer: script file %s rejected: %s";
+    "headless windowing layer: task environment left more often than entered\n";
+inline constexpr const char *SCRIPT_FILE_REJECTED =
+    "headless windowing layer: script file %s rejected: %s\n";
 } // namespace text
 
 } // namespace hl
