@@ -1,8 +1,6 @@
 // The headless "DLGDialog" table: a dialog's native side (its item widgets
 // and navigation buttons) without pixels, and the user's presses of the
 // navigation buttons.
-#include <dlfcn.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +18,6 @@
 namespace {
 
 namespace text {
-using hl::text::ENTRY_MISSING;
 constexpr const char *NOTHING_ON_SCREEN =
     "headless windowing layer: press %s: no dialog is on the screen\n";
 constexpr const char *NOT_PRESSABLE =
@@ -55,16 +52,7 @@ store_s g_store;
 
 // ---- The library's entry points ----
 
-template <typename Fn> Fn entry(const char *name) {
-  static std::map<std::string, void *> found;
-  void *&address = found[name];
-  if (address == nullptr) {
-    address = dlsym(RTLD_DEFAULT, name);
-    if (address == nullptr)
-      ERROR_lprintf(text::ENTRY_MISSING, name);
-  }
-  return reinterpret_cast<Fn>(address);
-}
+using hl::entry;
 
 // The active header of a dialog, null otherwise.
 KVUI_dialog_header_s *header_of(int dialog) {

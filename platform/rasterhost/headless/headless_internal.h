@@ -8,8 +8,15 @@
 namespace hl {
 
 // ---- The library's entry points, found by name at first use ----
-// A missing entry point is reported once in the system log and not called;
-// the neutral result stands in for its answer.
+// The layer does not link against the library (the library links against
+// the layer), so it finds the library's functions by name among the loaded
+// libraries. A missing entry point is reported once in the system log and
+// not called; the neutral result stands in for its answer.
+void *find_entry(const char *name);
+// The entry point `name` as a function of type `Fn`, null when not loaded.
+template <typename Fn> Fn entry(const char *name) {
+  return reinterpret_cast<Fn>(find_entry(name));
+}
 bool call_dispatch_event_cbs(EVT_callback_type_t type);
 // Next interval of the time-out, 0 when it has ended.
 unsigned call_dispatch_timeout(EVT_registered_timeout_s *timeout);
