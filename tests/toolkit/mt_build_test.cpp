@@ -107,11 +107,16 @@ TEST_F(MtBuildTest, ItemsOfSeveralTypesRunToOkAndReachTheVariables) {
   const char *modes[] = {"Fast", "Exact"};
   MT_options_s options{2, modes, nullptr};
   std::vector<MT_item_s> items = {
-      mt_item(MT_INTEGER, "Count", &count),     mt_item(MT_STRING, "Name", name),
-      mt_item(MT_TOGGLE_BUTTON, "Flag", &flag), mt_item(MT_OPTION_MENU, "Mode", &mode),
-      mt_item(MT_BEGIN_GROUP, "Size"),          mt_item(MT_LABEL, "Hint"),
-      mt_item(MT_SEPARATOR),                    mt_item(MT_END_GROUP),
-      callback_item(MT_APPLY, "apply"),      callback_item(MT_OK, "ok"),
+      mt_item(MT_INTEGER, "Count", &count),
+      mt_item(MT_STRING, "Name", name),
+      mt_item(MT_TOGGLE_BUTTON, "Flag", &flag),
+      mt_item(MT_OPTION_MENU, "Mode", &mode),
+      mt_item(MT_BEGIN_GROUP, "Size"),
+      mt_item(MT_LABEL, "Hint"),
+      mt_item(MT_SEPARATOR),
+      mt_item(MT_END_GROUP),
+      callback_item(MT_APPLY, "apply"),
+      callback_item(MT_OK, "ok"),
   };
   items[3].options = &options;
   // The dialog manager reads an item into its variable when the item calls
@@ -367,8 +372,8 @@ TEST_F(MtBuildTest, NavigationSensitivityAndStyles) {
 
 TEST_F(MtBuildTest, ElementAttributesReachTheItems) {
   int a = 0, b = 0;
-  std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "Hidden", &a), mt_item(MT_INTEGER, "Grey", &b),
-                                  mt_item(MT_LABEL, "Centred")};
+  std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "Hidden", &a),
+                                  mt_item(MT_INTEGER, "Grey", &b), mt_item(MT_LABEL, "Centred")};
   mtVaAddExtendedAttributes(1, &items[0], MT_KEY_VISIBILITY, 0, 0, 1, &items[1],
                             MT_KEY_SENSITIVITY, 0, MT_KEY_MAX_STRING_LENGTH, 12, 0, 1, &items[2],
                             MT_KEY_CENTERED, MT_KEY_ATTACH_FORM, MT_SIDE_LEFT, MT_KEY_ATTACH_FORM,
@@ -429,13 +434,11 @@ TEST_F(MtBuildTest, PlainDialogsRefuseElementAttributes) {
 TEST_F(MtBuildTest, PropertyPagesRangeTheirItems) {
   int a = 0;
   char b[32] = "";
-  std::vector<MT_item_s> items = {mt_item(MT_BEGIN_PROPERTY_PAGE, "One"),
-                                  callback_item(MT_ITEM_VISIBILITY_CB, "vis"),
-                                  mt_item(MT_INTEGER, "A", &a),
-                                  mt_item(MT_END_PROPERTY_PAGE),
-                                  mt_item(MT_BEGIN_PROPERTY_PAGE, "Two"),
-                                  mt_item(MT_STRING, "B", b),
-                                  mt_item(MT_END_PROPERTY_PAGE)};
+  std::vector<MT_item_s> items = {
+      mt_item(MT_BEGIN_PROPERTY_PAGE, "One"), callback_item(MT_ITEM_VISIBILITY_CB, "vis"),
+      mt_item(MT_INTEGER, "A", &a),           mt_item(MT_END_PROPERTY_PAGE),
+      mt_item(MT_BEGIN_PROPERTY_PAGE, "Two"), mt_item(MT_STRING, "B", b),
+      mt_item(MT_END_PROPERTY_PAGE)};
   looked_s seen;
   look(&seen);
   int pages = -1, range0[2] = {-1, -1}, range1[2] = {-1, -1};
@@ -468,10 +471,11 @@ TEST_F(MtBuildTest, PropertyPagesRangeTheirItems) {
 
 TEST_F(MtBuildTest, PagesInsideATabControlAreTabs) {
   int a = 0, b = 0;
-  std::vector<MT_item_s> items = {mt_item(MT_BEGIN_TAB_CONTROL),     mt_item(MT_BEGIN_PROPERTY_PAGE, "P"),
-                                  mt_item(MT_INTEGER, "A", &a),       mt_item(MT_END_PROPERTY_PAGE),
-                                  mt_item(MT_BEGIN_PROPERTY_PAGE, "Q"), mt_item(MT_INTEGER, "B", &b),
-                                  mt_item(MT_END_PROPERTY_PAGE),      mt_item(MT_END_TAB_CONTROL)};
+  std::vector<MT_item_s> items = {
+      mt_item(MT_BEGIN_TAB_CONTROL),        mt_item(MT_BEGIN_PROPERTY_PAGE, "P"),
+      mt_item(MT_INTEGER, "A", &a),         mt_item(MT_END_PROPERTY_PAGE),
+      mt_item(MT_BEGIN_PROPERTY_PAGE, "Q"), mt_item(MT_INTEGER, "B", &b),
+      mt_item(MT_END_PROPERTY_PAGE),        mt_item(MT_END_TAB_CONTROL)};
   looked_s seen;
   look(&seen);
   HL_queue_press(HL_NAV_CANCEL);

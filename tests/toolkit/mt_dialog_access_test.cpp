@@ -145,12 +145,12 @@ TEST_F(DialogAccessTest, DialogWithoutPropertyPagesHasNoActivePage) {
 
 TEST_F(DialogAccessTest, PropertyPagesOfTheDialogSwitchInItsWindow) {
   int first = 1, second = 2;
-  std::vector<MT_item_s> items{mt_item(MT_BEGIN_PROPERTY_PAGE, "One"),  // 0
-                               mt_item(MT_INTEGER, "First", &first),             // 1
-                               mt_item(MT_END_PROPERTY_PAGE),                    // 2
-                               mt_item(MT_BEGIN_PROPERTY_PAGE, "Two"),  // 3
-                               mt_item(MT_INTEGER, "Second", &second),           // 4
-                               mt_item(MT_END_PROPERTY_PAGE)};                   // 5
+  std::vector<MT_item_s> items{mt_item(MT_BEGIN_PROPERTY_PAGE, "One"), // 0
+                               mt_item(MT_INTEGER, "First", &first),   // 1
+                               mt_item(MT_END_PROPERTY_PAGE),          // 2
+                               mt_item(MT_BEGIN_PROPERTY_PAGE, "Two"), // 3
+                               mt_item(MT_INTEGER, "Second", &second), // 4
+                               mt_item(MT_END_PROPERTY_PAGE)};         // 5
   run(items, {[&](DLG_cb_data_s *h) {
         EXPECT_EQ(MT_ask_active_property_page(h), 0);
         MT_set_active_property_page(h, 3);
@@ -176,14 +176,14 @@ TEST_F(DialogAccessTest, PropertyPagesOfTheDialogSwitchInItsWindow) {
 
 TEST_F(DialogAccessTest, TabPagesSwitchInTheirTabControl) {
   int first = 1, second = 2;
-  std::vector<MT_item_s> items{mt_item(MT_BEGIN_TAB_CONTROL),                    // 0
-                               mt_item(MT_BEGIN_PROPERTY_PAGE, "One"),  // 1
-                               mt_item(MT_INTEGER, "First", &first),             // 2
-                               mt_item(MT_END_PROPERTY_PAGE),                    // 3
-                               mt_item(MT_BEGIN_PROPERTY_PAGE, "Two"),  // 4
-                               mt_item(MT_INTEGER, "Second", &second),           // 5
-                               mt_item(MT_END_PROPERTY_PAGE),                    // 6
-                               mt_item(MT_END_TAB_CONTROL)};                     // 7
+  std::vector<MT_item_s> items{mt_item(MT_BEGIN_TAB_CONTROL),          // 0
+                               mt_item(MT_BEGIN_PROPERTY_PAGE, "One"), // 1
+                               mt_item(MT_INTEGER, "First", &first),   // 2
+                               mt_item(MT_END_PROPERTY_PAGE),          // 3
+                               mt_item(MT_BEGIN_PROPERTY_PAGE, "Two"), // 4
+                               mt_item(MT_INTEGER, "Second", &second), // 5
+                               mt_item(MT_END_PROPERTY_PAGE),          // 6
+                               mt_item(MT_END_TAB_CONTROL)};           // 7
   run(items, {[&](DLG_cb_data_s *h) {
         MT_set_active_property_page(h, 4);
         EXPECT_EQ(widget(0).active_page, 1);

@@ -428,11 +428,11 @@ TEST_F(ItemAccessTest, ItemTypesAndDrawingAreaSizes) {
 
 TEST_F(ItemAccessTest, AttachmentsGoOnlyBackwardsAndWithinTheirGroup) {
   std::vector<MT_item_s> items{mt_item(MT_INTEGER, "Count", &count),   // 0
-                               mt_item(MT_BEGIN_GROUP, "G"),  // 1
+                               mt_item(MT_BEGIN_GROUP, "G"),           // 1
                                mt_item(MT_TOGGLE_BUTTON, "In", &flag), // 2
-                               mt_item(MT_LABEL, "Also in"),  // 3
+                               mt_item(MT_LABEL, "Also in"),           // 3
                                mt_item(MT_END_GROUP),                  // 4
-                               mt_item(MT_LABEL, "After")};   // 5
+                               mt_item(MT_LABEL, "After")};            // 5
   run(items, {[&](DLG_cb_data_s *h) {
         UICOM_attachment_s before{};
         MT_ask_attachments(h, 3, &before);

@@ -172,7 +172,7 @@ void DESC_add_desc_cbs(DLG_cb_data_s *cb_data, int item, const KVUI_cb_list_s *l
   if (is_cached_reuse(header)) {
     if (count != desc->num_callbacks)
       note_checking(MSG_CACHED_NUM_CALLBACKS, desc->num_callbacks, count, cb_data->index,
-             header->dialog_id);
+                    header->dialog_id);
     if (desc->callbacks != nullptr && count == desc->num_callbacks) {
       std::memcpy(static_cast<void *>(desc->callbacks), entries.data(),
                   entries.size() * sizeof(KVUI_cb_list_s));

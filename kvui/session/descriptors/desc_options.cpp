@@ -87,8 +87,8 @@ void report_int_change(const cached_item_s &item, const char *message, int dialo
 void report_bool_change(const cached_item_s &item, const char *message, int dialog, bool old_value,
                         bool new_value, int item_number) {
   if (item.header != nullptr && old_value != new_value)
-    note_checking(message, dialog, item.header->dialog_id, bool_text(old_value), bool_text(new_value),
-           item_number);
+    note_checking(message, dialog, item.header->dialog_id, bool_text(old_value),
+                  bool_text(new_value), item_number);
 }
 
 // A reused cached item that keeps its options in the `other` variant: a
@@ -193,7 +193,7 @@ void DESC_add_names_to_descriptor(int dialog, int item, const char *const *label
   if (report_option_count(found, dialog, count, item)) {
     if ((found.desc->hot != 0) != hot)
       note_checking(MSG_CACHED_HOT_LABELS, dialog, found.header->dialog_id,
-             bool_text(found.desc->hot != 0), bool_text(hot), item, found.desc->type);
+                    bool_text(found.desc->hot != 0), bool_text(hot), item, found.desc->type);
   }
   DESC__add_names_to_descriptor(found.desc, labels, choice, count, hot);
 }

@@ -133,7 +133,8 @@ void MT_set_active_property_page(void *dialog_data, int item) {
   ERROR_check(tile_dialog != TILE_NULL_DIALOG_INDEX, "tile_dialog != TILE_NULL_DIALOG_INDEX");
   const int page = DLG_ask_page_index_for_item_number(dialog, item);
   if (page < 0) {
-    kvui::report_checking(std::source_location::current(), "Item index is not MT_BEGIN_PROPERTY_PAGE");
+    kvui::report_checking(std::source_location::current(),
+                          "Item index is not MT_BEGIN_PROPERTY_PAGE");
     return;
   }
   TILE_set_active_property_page(tile_dialog, page, true);

@@ -317,8 +317,8 @@ bool MT_change_vis_of_components(DLG_cb_data_s *dialog_data, int item, int first
   assert_dialog_handle(dialog_data);
   if (item < 0 || first < 0 || count < 0) {
     kvui::note_checking("Invalid negative value supplied item %d, first component %d, number of "
-                 "components %d",
-                 item, first, count);
+                        "components %d",
+                        item, first, count);
     return false;
   }
   return DESC_change_vis_of_components(dialog_data, item, first, count, vis);

@@ -20,7 +20,7 @@ namespace kvui::mtrt {
 // answers the neutral result; checking runs say so.
 void component_unavailable(const KVUI_descriptor_s *desc, int method) {
   kvui::note_checking("Component item #%d cannot answer method %d",
-               desc == nullptr ? -1 : DESC_ask_cb_item_index(desc), method);
+                      desc == nullptr ? -1 : DESC_ask_cb_item_index(desc), method);
 }
 
 #if defined(KVUI_EARLIER_RELEASE)

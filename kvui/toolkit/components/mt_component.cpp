@@ -87,7 +87,7 @@ void offer_to_formwright(const type_record_s *record) {
   for (int id : FORMWRIGHT_METHODS) {
     if (record->methods.fn[id - 1] == nullptr) {
       kvui::report_checking(std::source_location::current(), MSG_NOT_FOR_FORMWRIGHT,
-                     record->name.c_str());
+                            record->name.c_str());
       return;
     }
   }
@@ -187,7 +187,8 @@ std::int32_t MT_register_component(const char *guid, const char *name, std::int3
 std::int32_t MT_ask_component_type(const char *guid) {
   if (const type_record_s *record = by_guid(guid))
     return record->type;
-  kvui::report_checking(std::source_location::current(), MSG_NOT_REGISTERED, guid ? guid : "(null)");
+  kvui::report_checking(std::source_location::current(), MSG_NOT_REGISTERED,
+                        guid ? guid : "(null)");
   return MT_NULL_ITEM;
 }
 

@@ -121,7 +121,8 @@ bool MT_remove_item_accelerator(void *dialog_data, int item, int id) {
   KVUI_dialog_header_s *h = DLG_ask_cb_data_header(as_cb_data(dialog_data));
   if (h != nullptr && remove(item_table(h), id))
     return true;
-  kvui::report_checking(std::source_location::current(), "Invalid id for item accelerator.  Cannot locate accelerator.");
+  kvui::report_checking(std::source_location::current(),
+                        "Invalid id for item accelerator.  Cannot locate accelerator.");
   return false;
 }
 

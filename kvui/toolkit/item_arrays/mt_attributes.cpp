@@ -170,14 +170,15 @@ public:
     }
     case STORE_STATIC:
       if (used_records_ >= MT_MAX_ATTRIBUTE_RECORDS) {
-        report_checking(std::source_location::current(), MSG_TOO_MANY_RECORDS, MT_MAX_ATTRIBUTE_RECORDS);
+        report_checking(std::source_location::current(), MSG_TOO_MANY_RECORDS,
+                        MT_MAX_ATTRIBUTE_RECORDS);
         return nullptr;
       }
       return &static_arrays().records[used_records_++];
     case STORE_CALLER:
       if (records_ == nullptr || used_records_ >= num_records_) {
         report_checking(std::source_location::current(), MSG_CALLER_ARRAYS_FULL, num_records_,
-               num_callbacks_);
+                        num_callbacks_);
         return nullptr;
       }
       return &records_[used_records_++];
@@ -201,7 +202,7 @@ public:
       int &position = static_arrays().callback_position;
       if (position + n > MT_MAX_STATIC_CALLBACKS) {
         report_checking(std::source_location::current(), MSG_TOO_MANY_STATIC_CALLBACKS,
-               MT_MAX_STATIC_CALLBACKS);
+                        MT_MAX_STATIC_CALLBACKS);
         return nullptr;
       }
       list = &static_arrays().callbacks[position];
@@ -211,7 +212,7 @@ public:
     case STORE_CALLER:
       if (callbacks_ == nullptr || used_callbacks_ + n > num_callbacks_) {
         report_checking(std::source_location::current(), MSG_CALLER_ARRAYS_FULL, num_records_,
-               num_callbacks_);
+                        num_callbacks_);
         return nullptr;
       }
       list = &callbacks_[used_callbacks_];
@@ -318,7 +319,7 @@ void read_keys(MT_element_attributes_s &a, MT_item_s *first, attribute_store &st
       entries.push_back(KVUI_cb_list_s{KVUI_NULL_REASON, nullptr, nullptr, 0, 0});
       if (static_cast<int>(entries.size()) > MAX_ITEM_CALLBACKS + 1) {
         report_checking(std::source_location::current(), MSG_TOO_MANY_STATIC_CALLBACKS,
-               MAX_ITEM_CALLBACKS);
+                        MAX_ITEM_CALLBACKS);
         break;
       }
       if (KVUI_cb_list_s *list = store.place_callbacks(entries))
@@ -417,7 +418,7 @@ void read_keys(MT_element_attributes_s &a, MT_item_s *first, attribute_store &st
 void add_group(int count, attribute_store &store, std::va_list &args) {
   if (count > MT_MAX_ATTRIBUTE_ITEMS)
     report_checking(std::source_location::current(), MSG_TOO_MANY_GROUP_ITEMS, count,
-           MT_MAX_ATTRIBUTE_ITEMS);
+                    MT_MAX_ATTRIBUTE_ITEMS);
   // Every item pointer is read, so that the keys that follow stay in step;
   // only the first ones get attributes.
   std::vector<MT_item_s *> items;

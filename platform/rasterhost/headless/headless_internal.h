@@ -14,9 +14,7 @@ namespace hl {
 // not called; the neutral result stands in for its answer.
 void *find_entry(const char *name);
 // The entry point `name` as a function of type `Fn`, null when not loaded.
-template <typename Fn> Fn entry(const char *name) {
-  return reinterpret_cast<Fn>(find_entry(name));
-}
+template <typename Fn> Fn entry(const char *name) { return reinterpret_cast<Fn>(find_entry(name)); }
 bool call_dispatch_event_cbs(EVT_callback_type_t type);
 // Next interval of the time-out, 0 when it has ended.
 unsigned call_dispatch_timeout(EVT_registered_timeout_s *timeout);
