@@ -13,6 +13,7 @@
 #include <kvui/mt.h>
 #include "session_reset.h"
 #include "headless/headless.h"
+#include "mt_items.h"
 
 namespace {
 
@@ -29,17 +30,8 @@ Values g_values;
 
 const char *const kMaterials[] = {"Steel", "Aluminium", "Plastic"};
 
-MT_item_s item(MT_TYPE type, const char *label, void *data = nullptr) {
-  MT_item_s it;
-  MT_initialize_item(&it);
-  it.type = type;
-  it.label = label;
-  it.data = data;
-  return it;
-}
-
 int open_inner(DLG_cb_data_s *, void *, void *) {
-  MT_item_s depth = item(MT_INTEGER, "Depth", &g_values.depth);
+  MT_item_s depth = mt_item(MT_INTEGER, "Depth", &g_values.depth);
   mtDialogExtended("Depth", "Depth", 1, &depth, nullptr);
   return 1;
 }
@@ -56,14 +48,14 @@ void run_dialog() {
   materials.num_options = 3;
   materials.labels = kMaterials;
   std::vector<MT_item_s> items = {
-      item(MT_INTEGER, "Count", &g_values.count),
-      item(MT_REAL, "Length", &g_values.length),
-      item(MT_STRING, "Name", g_values.name),
-      item(MT_TOGGLE_BUTTON, "Flag", &g_values.flag),
-      item(MT_OPTION_MENU, "Material", &g_values.material),
-      item(MT_LIST_SINGLE_SELECT, "Rows", &g_values.row),
-      item(MT_ACTION_BUTTON, "More"),
-      item(MT_ACTION_BUTTON, "Delete"),
+      mt_item(MT_INTEGER, "Count", &g_values.count),
+      mt_item(MT_REAL, "Length", &g_values.length),
+      mt_item(MT_STRING, "Name", g_values.name),
+      mt_item(MT_TOGGLE_BUTTON, "Flag", &g_values.flag),
+      mt_item(MT_OPTION_MENU, "Material", &g_values.material),
+      mt_item(MT_LIST_SINGLE_SELECT, "Rows", &g_values.row),
+      mt_item(MT_ACTION_BUTTON, "More"),
+      mt_item(MT_ACTION_BUTTON, "Delete"),
   };
   items[4].options = &materials;
   items[5].options = &materials;

@@ -22,6 +22,9 @@ class DESCControlParent;
 class DESCLayout;
 
 using DESCControlVector = std::vector<DESCControl *, Tarvex::Memory::SMAlloc<DESCControl *>>;
+// A parent's children, owned.
+using DESCControlOwners = std::vector<std::unique_ptr<DESCControl>,
+                                      Tarvex::Memory::SMAlloc<std::unique_ptr<DESCControl>>>;
 
 // Flag bits of KVUI_attachments_s beyond the side bits of desc.h.
 inline constexpr std::uint8_t ATTACH_CENTER_HORIZONTAL = KVUI_ATTACH_CENTER;
@@ -161,9 +164,11 @@ public:
 protected:
   virtual void NotifyChildrenOfStretch();
   bool EstablishLayout();
+  // The children in the order they were added, for a layout to place.
+  DESCControlVector GetChildControls() const;
 
-  DESCControlVector m_children;
-  DESCLayout *m_layout = nullptr;
+  // Built by CreateLayout on first need, discarded when the children change.
+  std::unique_ptr<DESCLayout> m_layout;
   bool m_inLayout = false;
   // Set when a child finishes a change while a layout runs; for derived
   // classes to read.
@@ -171,6 +176,10 @@ protected:
 
 private:
   void DiscardLayout();
+
+  // A child leaves the list when it is deleted (its destructor calls
+  // RemoveChildControl) or removed; the parent deletes those left at its end.
+  DESCControlOwners m_children;
 };
 
 // =============================================================================

@@ -38,11 +38,29 @@ void report(std::source_location where, const char *format, ...) {
   va_end(args);
 }
 
+void report_checking(std::source_location where, const char *format, ...) {
+  if (!checking())
+    return;
+  std::va_list args;
+  va_start(args, format);
+  vreport(where, format, args);
+  va_end(args);
+}
+
 void vnote(const char *format, std::va_list args) {
   ERROR_note("%s", vformat(format, args).c_str());
 }
 
 void note(const char *format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  vnote(format, args);
+  va_end(args);
+}
+
+void note_checking(const char *format, ...) {
+  if (!checking())
+    return;
   std::va_list args;
   va_start(args, format);
   vnote(format, args);

@@ -14,13 +14,21 @@ std::string format(const char *format, ...) __attribute__((format(printf, 1, 2))
 // A checking run: the checking level is above 0.
 bool checking();
 
-// An internal error with a formatted message, in every run.
+// The four ways the library speaks to the system log, one name each:
+//   report           an internal error, in every run
+//   report_checking  an internal error, only in checking runs
+//   note             a note (one log line), in every run
+//   note_checking    a note, only in checking runs
+// Refusals that protect memory or data are reported in every run; advice
+// to the application's developer only in checking runs.
 void vreport(std::source_location where, const char *format, std::va_list args);
 void report(std::source_location where, const char *format, ...)
     __attribute__((format(printf, 2, 3)));
+void report_checking(std::source_location where, const char *format, ...)
+    __attribute__((format(printf, 2, 3)));
 
-// A note (one log line) with a formatted message, in every run.
 void vnote(const char *format, std::va_list args);
 void note(const char *format, ...) __attribute__((format(printf, 1, 2)));
+void note_checking(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 } // namespace kvui

@@ -3,17 +3,11 @@
 #include <cstring>
 
 #include "basesvc_fixture.h"
+#include "text_checks.h"
 
 class MemoryTest : public BasesvcTest {
 protected:
-  int internal_errors() {
-    const std::string &text = log();
-    int count = 0;
-    for (std::size_t at = 0; (at = text.find(ERROR_internal_error_text, at)) != std::string::npos;
-         ++at)
-      ++count;
-    return count;
-  }
+  int internal_errors() { return occurrences(log(), ERROR_internal_error_text); }
 };
 
 TEST_F(MemoryTest, AreaCountsItsBlocksAndFreesThemAsAWhole) {

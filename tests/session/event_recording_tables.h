@@ -48,41 +48,47 @@ inline void log(const char *slot, const void *record = nullptr, long value = 0) 
 }
 
 inline EVT_loop_table_s loop_table{
-    [](int on) { log("EVTLoop 0", nullptr, on); },
-    [](int on) { log("EVTLoop 1", nullptr, on); },
-    [] { log("EVTLoop 2"); return recorder.return_value_set; },
-    [](int value) { log("EVTLoop 3", nullptr, value); },
-    [] { log("EVTLoop 4"); return recorder.context; },
-    [](int index) { log("EVTLoop 5", nullptr, index); return recorder.context; },
-    [] { log("EVTLoop 6"); return 6; },
-    [](void *unused, void **handle, int **response) {
+    .enable_prior_cbs = [](int on) { log("EVTLoop 0", nullptr, on); },
+    .enable_within_cbs = [](int on) { log("EVTLoop 1", nullptr, on); },
+    .is_return_value_set = [] { log("EVTLoop 2"); return recorder.return_value_set; },
+    .set_return_value = [](int value) { log("EVTLoop 3", nullptr, value); },
+    .ask_current_context = [] { log("EVTLoop 4"); return recorder.context; },
+    .ask_context_at_index =
+        [](int index) {
+          log("EVTLoop 5", nullptr, index);
+          return recorder.context;
+        },
+    .ask_thread_index = [] { log("EVTLoop 6"); return 6; },
+    .ask_thread_info = [](void *unused, void **handle, int **response) {
       log("EVTLoop 7", unused);
       *handle = recorder.handle;
       *response = recorder.response;
     },
-    [] { log("EVTLoop 8"); },
-    [](EVT_event_context_t context, void *descriptors, void *, int *, EVT_loop_attributes_s *) {
+    .reset = [] { log("EVTLoop 8"); },
+    .enter = [](EVT_event_context_t context, void *descriptors, void *, int *,
+                EVT_loop_attributes_s *) {
       log("EVTLoop 9", descriptors, context);
     },
-    [](bool flag, void *data) { log("EVTLoop 10", data, flag); },
-    [](bool *out) {
+    .increment_modal = [](bool flag, void *data) { log("EVTLoop 10", data, flag); },
+    .ask_modal_level = [](bool *out) {
       log("EVTLoop 11", out);
       return recorder.modal_level;
     },
-    [] { log("EVTLoop 12"); },
-    [] { log("EVTLoop 13"); return 13; },
-    [] { log("EVTLoop 14"); },
-    [] { log("EVTLoop 15"); },
-    [] { log("EVTLoop 16"); },
-    nullptr,
-    [] { log("EVTLoop 18"); return recorder.handle; },
+    .decrement_modal = [] { log("EVTLoop 12"); },
+    .ask_current_index = [] { log("EVTLoop 13"); return 13; },
+    .wake = [] { log("EVTLoop 14"); },
+    .enter_task_environment = [] { log("EVTLoop 15"); },
+    .exit_task_environment = [] { log("EVTLoop 16"); },
+    .reserved17 = nullptr,
+    .ask_current_context_handle = [] { log("EVTLoop 18"); return recorder.handle; },
 };
 
 inline EVT_procs_table_s procs_table{
-    [](EVT_registered_timeout_s *record, unsigned ms) { log("EVTProcs 0", record, ms); },
-    [](EVT_registered_timeout_s *record) { log("EVTProcs 1", record); },
-    [] { log("EVTProcs 2"); },
-    [] { log("EVTProcs 3"); },
+    .add_timeout = [](EVT_registered_timeout_s *record,
+                      unsigned ms) { log("EVTProcs 0", record, ms); },
+    .remove_timeout = [](EVT_registered_timeout_s *record) { log("EVTProcs 1", record); },
+    .start_workprocs = [] { log("EVTProcs 2"); },
+    .stop_workprocs = [] { log("EVTProcs 3"); },
 };
 } // namespace recording
 

@@ -269,13 +269,8 @@ TEST_F(RewindTest, CheckingRunTracesTheDriverWithTheDebugToken) {
                                          [] { start_rewind(KVUI_REWIND_OUT_OF_SPECIAL, nullptr); },
                                          [] { HL_queue_press(HL_NAV_OK); },
                                      });
-  const std::string text = log();
-  std::size_t cancels = 0;
-  for (std::size_t at = text.find("process_special_rewind - Cancel out of special");
-       at != std::string::npos;
-       at = text.find("process_special_rewind - Cancel out of special", at + 1))
-    ++cancels;
-  EXPECT_EQ(cancels, static_cast<std::size_t>(KVUI_REWIND_SPECIAL_RETRIES));
+  EXPECT_EQ(logged_times("process_special_rewind - Cancel out of special"),
+            KVUI_REWIND_SPECIAL_RETRIES);
   EXPECT_TRUE(logged("process_special_rewind - abort - too many tries"));
   EXPECT_TRUE(logged("process_rewind_complete - to_level=KVUI_REWIND_OUT_OF_SPECIAL"));
   EXPECT_TRUE(logged("process_rewind_complete - after dispatching rewind cb"));

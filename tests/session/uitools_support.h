@@ -77,13 +77,13 @@ public:
   DESCLayout *CreateLayout() override {
     ++layouts_created;
     if (make_layout)
-      return make_layout(dialog_, m_children);
-    return new DESCFormLayout(dialog_, m_children, -1);
+      return make_layout(dialog_, GetChildControls());
+    return new DESCFormLayout(dialog_, GetChildControls(), -1);
   }
   KVUI_descriptor_s *GetFirstDescriptor() override { return first_; }
   KVUI_descriptor_s *GetLastDescriptor() override { return last_; }
   void assign() { AssignControlParent(); }
-  const DESCControlVector &children() const { return m_children; }
+  DESCControlVector children() const { return GetChildControls(); }
   bool has_layout() const { return m_layout != nullptr; }
   bool in_layout() const { return m_inLayout; }
 

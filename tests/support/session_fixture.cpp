@@ -7,6 +7,7 @@
 #include "basesvc/error.h"
 #include "basesvc/reg.h"
 #include "session_reset.h"
+#include "text_checks.h"
 
 namespace {
 std::string g_log;
@@ -45,3 +46,5 @@ std::string SessionTest::log() const {
 bool SessionTest::logged(const std::string &text) const {
   return log().find(text) != std::string::npos;
 }
+
+int SessionTest::logged_times(const std::string &text) const { return occurrences(log(), text); }

@@ -15,6 +15,8 @@ protected:
   std::string log() const;
   // Whether the captured log contains `text`.
   bool logged(const std::string &text) const;
+  // How often the captured log contains `text`.
+  int logged_times(const std::string &text) const;
 
 private:
   std::string registry_file_;

@@ -84,7 +84,10 @@ int g_bad_answer = 5;
 int answer_bad(int, const void *, int, int, int, MT_CONF_highlight_fn_t, void *) { return g_bad_answer; }
 
 TEST_F(ConfirmationTest, AnAnswerOutOfRangeBecomesCancel) {
-  MT_conf_table_s recording{answer_bad, nullptr};
+  MT_conf_table_s recording{
+      .confirm = answer_bad,
+      .handle_event = nullptr,
+  };
   UIP_register_interface(MT_CONF_TABLE, &recording);
   MT__reset_boxes_for_tests(); // forget the cached table
   MT__set_ui_up(true);

@@ -21,6 +21,8 @@
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "kvui/base/test_hooks.h"
+#include "headless/headless_tiles.h"
+#include "mt_items.h"
 
 namespace {
 
@@ -74,16 +76,8 @@ protected:
         "look");
   }
 
-  static MT_item_s item(MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
-    MT_item_s it;
-    MT_initialize_item(&it);
-    it.type = type;
-    it.label = label;
-    it.data = data;
-    return it;
-  }
   static MT_item_s callback_item(MT_TYPE type, const char *name) {
-    MT_item_s it = item(type);
+    MT_item_s it = mt_item(type);
     it.proc1 = note_call;
     it.data1 = const_cast<char *>(name);
     return it;
@@ -114,11 +108,16 @@ TEST_F(MtBuildTest, ItemsOfSeveralTypesRunToOkAndReachTheVariables) {
   const char *modes[] = {"Fast", "Exact"};
   MT_options_s options{2, modes, nullptr};
   std::vector<MT_item_s> items = {
-      item(MT_INTEGER, "Count", &count),     item(MT_STRING, "Name", name),
-      item(MT_TOGGLE_BUTTON, "Flag", &flag), item(MT_OPTION_MENU, "Mode", &mode),
-      item(MT_BEGIN_GROUP, "Size"),          item(MT_LABEL, "Hint"),
-      item(MT_SEPARATOR),                    item(MT_END_GROUP),
-      callback_item(MT_APPLY, "apply"),      callback_item(MT_OK, "ok"),
+      mt_item(MT_INTEGER, "Count", &count),
+      mt_item(MT_STRING, "Name", name),
+      mt_item(MT_TOGGLE_BUTTON, "Flag", &flag),
+      mt_item(MT_OPTION_MENU, "Mode", &mode),
+      mt_item(MT_BEGIN_GROUP, "Size"),
+      mt_item(MT_LABEL, "Hint"),
+      mt_item(MT_SEPARATOR),
+      mt_item(MT_END_GROUP),
+      callback_item(MT_APPLY, "apply"),
+      callback_item(MT_OK, "ok"),
   };
   items[3].options = &options;
   // The dialog manager reads an item into its variable when the item calls
@@ -154,6 +153,37 @@ TEST_F(MtBuildTest, ItemsOfSeveralTypesRunToOkAndReachTheVariables) {
   EXPECT_EQ(seen.descriptors[3].type, KVUI_OPTION_MENU);
   EXPECT_EQ(seen.descriptors[3].mt_index, 3);
   EXPECT_EQ(seen.descriptors[7].type, KVUI_END_GROUP);
+}
+
+// What a dialog built from freshly initialised attributes is to the user:
+// shown and usable, with OK and Cancel, of a size the user cannot change, and
+// without the note about uninitialised attributes.
+TEST_F(MtBuildTest, DefaultAttributesShowAFixedSizeDialogWithOkAndCancel) {
+  ERROR_set_checking_level(1);
+  int count = 0;
+  std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "Count", &count)};
+  MT_attributes_s attributes;
+  std::memset(&attributes, 0x5A, sizeof attributes);
+  MT_init_attributes(&attributes, 0);
+  looked_s seen;
+  look(&seen);
+  HL_tile_dialog_state_s tile;
+  int resize_policy = -1;
+  HL_queue_call(
+      [&] {
+        HL_ask_tile_dialog(DLG_ask_tile_dialog(HL_dialog_on_top()), &tile);
+        resize_policy = DLG_ask_resize_policy(HL_dialog_on_top());
+      },
+      "look at the window");
+  HL_queue_press(HL_NAV_OK);
+
+  EXPECT_EQ(run(items, &attributes), MT_OK_RESPONSE);
+  EXPECT_TRUE(tile.shown);
+  EXPECT_TRUE(seen.view.sensitive);
+  EXPECT_TRUE(seen.view.buttons[HL_NAV_OK].visible);
+  EXPECT_TRUE(seen.view.buttons[HL_NAV_CANCEL].visible);
+  EXPECT_EQ(resize_policy, UICOM_ALLOW_RESIZE_NONE_MASK);
+  EXPECT_FALSE(logged("You have not used MT_init_attributes"));
 }
 
 // Items without callbacks get the user's entries when the dialog ends with
@@ -199,7 +229,7 @@ TEST_F(MtBuildTest, NavigationButtonsAnswerAndRunTheirCallbacks) {
                           case_s{HL_NAV_BACK, MT_BACK_RESPONSE, "back 9"}}) {
     g_calls.clear();
     int value = 1;
-    std::vector<MT_item_s> items = {item(MT_INTEGER, "Value", &value),
+    std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "Value", &value),
                                     callback_item(MT_OK, "ok"), callback_item(MT_CANCEL, "cancel"),
                                     callback_item(MT_BACK, "back")};
     HL_queue_press(c.button);
@@ -209,7 +239,7 @@ TEST_F(MtBuildTest, NavigationButtonsAnswerAndRunTheirCallbacks) {
 }
 
 TEST_F(MtBuildTest, BackWithoutProcedureShowsBackButRegistersNoCallback) {
-  std::vector<MT_item_s> items = {callback_item(MT_APPLY, "apply"), item(MT_BACK)};
+  std::vector<MT_item_s> items = {callback_item(MT_APPLY, "apply"), mt_item(MT_BACK)};
   looked_s seen;
   look(&seen);
   HL_queue_press(HL_NAV_BACK);
@@ -248,7 +278,7 @@ TEST_F(MtBuildTest, AFifteenthDialogCallbackIsRefused) {
 }
 
 TEST_F(MtBuildTest, EndDialogCallbackEndsTheRunWithOk) {
-  std::vector<MT_item_s> items = {item(MT_ACTION_BUTTON, "Done")};
+  std::vector<MT_item_s> items = {mt_item(MT_ACTION_BUTTON, "Done")};
   mtVaAddExtendedAttributes(1, &items[0], MT_KEY_CALLBACKS, KVUI_ACTIVATE_REASON, mtEndDialogCB,
                             nullptr, 0, 0, 0);
   HL_queue_click_item("Done");
@@ -317,7 +347,7 @@ TEST_F(MtBuildTest, NavigationSensitivityAndStyles) {
     MT_attributes_s attributes;
     MT_init_attributes(&attributes, 0);
     attributes.nav_button_style = c.style;
-    std::vector<MT_item_s> items = {callback_item(MT_APPLY, "apply"), item(MT_BACK)};
+    std::vector<MT_item_s> items = {callback_item(MT_APPLY, "apply"), mt_item(MT_BACK)};
     looked_s seen;
     look(&seen);
     HL_queue_press(c.style == MT_NAV_STYLE_BACK_ONLY ? HL_NAV_BACK : HL_NAV_CANCEL);
@@ -330,7 +360,7 @@ TEST_F(MtBuildTest, NavigationSensitivityAndStyles) {
   }
 
   MT_nav_sensitivity_s sens{1, 1, 1, 0};
-  std::vector<MT_item_s> items = {item(MT_NAV_SENSITIVITY)};
+  std::vector<MT_item_s> items = {mt_item(MT_NAV_SENSITIVITY)};
   items[0].options = &sens;
   looked_s seen;
   look(&seen);
@@ -343,8 +373,8 @@ TEST_F(MtBuildTest, NavigationSensitivityAndStyles) {
 
 TEST_F(MtBuildTest, ElementAttributesReachTheItems) {
   int a = 0, b = 0;
-  std::vector<MT_item_s> items = {item(MT_INTEGER, "Hidden", &a), item(MT_INTEGER, "Grey", &b),
-                                  item(MT_LABEL, "Centred")};
+  std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "Hidden", &a),
+                                  mt_item(MT_INTEGER, "Grey", &b), mt_item(MT_LABEL, "Centred")};
   mtVaAddExtendedAttributes(1, &items[0], MT_KEY_VISIBILITY, 0, 0, 1, &items[1],
                             MT_KEY_SENSITIVITY, 0, MT_KEY_MAX_STRING_LENGTH, 12, 0, 1, &items[2],
                             MT_KEY_CENTERED, MT_KEY_ATTACH_FORM, MT_SIDE_LEFT, MT_KEY_ATTACH_FORM,
@@ -368,8 +398,8 @@ TEST_F(MtBuildTest, ElementAttributesReachTheItems) {
 TEST_F(MtBuildTest, HotItemsWithCallbacksAreMadeCold) {
   checking(1);
   int flag = 0, other = 0;
-  std::vector<MT_item_s> items = {item(MT_TOGGLE_BUTTON, "Flag", &flag),
-                                  item(MT_TOGGLE_BUTTON, "Other", &other)};
+  std::vector<MT_item_s> items = {mt_item(MT_TOGGLE_BUTTON, "Flag", &flag),
+                                  mt_item(MT_TOGGLE_BUTTON, "Other", &other)};
   items[0].is_hot = 1;
   items[1].is_hot = 1;
   mtVaAddExtendedAttributes(1, &items[0], MT_KEY_CALLBACKS, KVUI_VALUE_CHANGED_REASON, note_call,
@@ -388,7 +418,7 @@ TEST_F(MtBuildTest, HotItemsWithCallbacksAreMadeCold) {
 TEST_F(MtBuildTest, PlainDialogsRefuseElementAttributes) {
   checking(1);
   int value = 0;
-  MT_item_s items[] = {item(MT_INTEGER, "Value", &value)};
+  MT_item_s items[] = {mt_item(MT_INTEGER, "Value", &value)};
   mtVaAddExtendedAttributes(1, &items[0], MT_KEY_VISIBILITY, 0, 0, 0);
   looked_s seen;
   look(&seen);
@@ -405,13 +435,11 @@ TEST_F(MtBuildTest, PlainDialogsRefuseElementAttributes) {
 TEST_F(MtBuildTest, PropertyPagesRangeTheirItems) {
   int a = 0;
   char b[32] = "";
-  std::vector<MT_item_s> items = {item(MT_BEGIN_PROPERTY_PAGE, "One"),
-                                  callback_item(MT_ITEM_VISIBILITY_CB, "vis"),
-                                  item(MT_INTEGER, "A", &a),
-                                  item(MT_END_PROPERTY_PAGE),
-                                  item(MT_BEGIN_PROPERTY_PAGE, "Two"),
-                                  item(MT_STRING, "B", b),
-                                  item(MT_END_PROPERTY_PAGE)};
+  std::vector<MT_item_s> items = {
+      mt_item(MT_BEGIN_PROPERTY_PAGE, "One"), callback_item(MT_ITEM_VISIBILITY_CB, "vis"),
+      mt_item(MT_INTEGER, "A", &a),           mt_item(MT_END_PROPERTY_PAGE),
+      mt_item(MT_BEGIN_PROPERTY_PAGE, "Two"), mt_item(MT_STRING, "B", b),
+      mt_item(MT_END_PROPERTY_PAGE)};
   looked_s seen;
   look(&seen);
   int pages = -1, range0[2] = {-1, -1}, range1[2] = {-1, -1};
@@ -444,10 +472,11 @@ TEST_F(MtBuildTest, PropertyPagesRangeTheirItems) {
 
 TEST_F(MtBuildTest, PagesInsideATabControlAreTabs) {
   int a = 0, b = 0;
-  std::vector<MT_item_s> items = {item(MT_BEGIN_TAB_CONTROL),     item(MT_BEGIN_PROPERTY_PAGE, "P"),
-                                  item(MT_INTEGER, "A", &a),       item(MT_END_PROPERTY_PAGE),
-                                  item(MT_BEGIN_PROPERTY_PAGE, "Q"), item(MT_INTEGER, "B", &b),
-                                  item(MT_END_PROPERTY_PAGE),      item(MT_END_TAB_CONTROL)};
+  std::vector<MT_item_s> items = {
+      mt_item(MT_BEGIN_TAB_CONTROL),        mt_item(MT_BEGIN_PROPERTY_PAGE, "P"),
+      mt_item(MT_INTEGER, "A", &a),         mt_item(MT_END_PROPERTY_PAGE),
+      mt_item(MT_BEGIN_PROPERTY_PAGE, "Q"), mt_item(MT_INTEGER, "B", &b),
+      mt_item(MT_END_PROPERTY_PAGE),        mt_item(MT_END_TAB_CONTROL)};
   looked_s seen;
   look(&seen);
   HL_queue_press(HL_NAV_CANCEL);
@@ -482,7 +511,7 @@ TEST_F(MtBuildTest, StructureFaultsAreReportedAndTheDialogStillRuns) {
   for (const case_s &c : cases) {
     std::vector<MT_item_s> items;
     for (MT_TYPE t : c.types)
-      items.push_back(item(t));
+      items.push_back(mt_item(t));
     HL_queue_press(HL_NAV_CANCEL);
     EXPECT_EQ(run(items), MT_CANCEL_RESPONSE) << c.report;
     EXPECT_TRUE(logged(c.report)) << c.report;
@@ -493,8 +522,8 @@ TEST_F(MtBuildTest, BlockItemsAreInvalidAndTakeNoPosition) {
   checking(1);
   int a = 0;
   char b[16] = "";
-  std::vector<MT_item_s> items = {item(MT_INTEGER, "A", &a), item(MT_BEGIN_BLOCK),
-                                  item(MT_STRING, "B", b), item(MT_END_BLOCK)};
+  std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "A", &a), mt_item(MT_BEGIN_BLOCK),
+                                  mt_item(MT_STRING, "B", b), mt_item(MT_END_BLOCK)};
   looked_s seen;
   look(&seen);
   HL_queue_press(HL_NAV_CANCEL);
@@ -511,11 +540,11 @@ TEST_F(MtBuildTest, BlockItemsAreInvalidAndTakeNoPosition) {
 TEST_F(MtBuildTest, BadArraysAreRefusedBeforeAnythingIsBuilt) {
   std::vector<MT_item_s> sixteen_pages;
   for (int i = 0; i < 16; ++i) {
-    sixteen_pages.push_back(item(MT_BEGIN_PROPERTY_PAGE, "Page"));
-    sixteen_pages.push_back(item(MT_END_PROPERTY_PAGE));
+    sixteen_pages.push_back(mt_item(MT_BEGIN_PROPERTY_PAGE, "Page"));
+    sixteen_pages.push_back(mt_item(MT_END_PROPERTY_PAGE));
   }
-  std::vector<MT_item_s> component = {item(MT_LABEL, "Before"), item(MT_COMPONENT)};
-  std::vector<MT_item_s> registered = {item(static_cast<MT_TYPE>(MT_COMPONENT_TYPE_BIT | 2))};
+  std::vector<MT_item_s> component = {mt_item(MT_LABEL, "Before"), mt_item(MT_COMPONENT)};
+  std::vector<MT_item_s> registered = {mt_item(static_cast<MT_TYPE>(MT_COMPONENT_TYPE_BIT | 2))};
   struct case_s {
     int count;
     MT_item_s *items;
@@ -555,7 +584,7 @@ TEST_F(MtBuildTest, ListBoxes) {
 
 // ---- Session state ------------------------------------------------------------------------
 TEST_F(MtBuildTest, ADialogBuiltWhileTheFileBoxIsUpIsModal) {
-  std::vector<MT_item_s> items = {item(MT_LABEL, "Hint")};
+  std::vector<MT_item_s> items = {mt_item(MT_LABEL, "Hint")};
   auto built_modal = [&] {
     bool modal = false;
     HL_queue_call([&modal] { modal = DLG_ask_header_modal(HL_dialog_on_top()); }, "look");
@@ -606,9 +635,9 @@ TEST_F(MtBuildTest, CustomDialogDuringPlaybackAnsweredNoBuildsNothing) {
 TEST_F(MtBuildTest, IncrementalBuildGrowsTheDialogToWholeBlocks) {
   int a = 0;
   char b[16] = "";
-  std::vector<MT_item_s> items = {item(MT_INTEGER, "A", &a), item(MT_STRING, "B", b),
-                                  item(MT_BEGIN_GROUP, "G"), item(MT_LABEL, "L"),
-                                  item(MT_END_GROUP)};
+  std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "A", &a), mt_item(MT_STRING, "B", b),
+                                  mt_item(MT_BEGIN_GROUP, "G"), mt_item(MT_LABEL, "L"),
+                                  mt_item(MT_END_GROUP)};
   MT_attributes_s attributes;
   MT_init_attributes(&attributes, 12);
   MT_set_loop_debug(true, 1);
@@ -639,7 +668,7 @@ TEST_F(MtBuildTest, IncrementalBuildGrowsTheDialogToWholeBlocks) {
 TEST_F(MtBuildTest, ItemTraceNamesEachBuiltItem) {
   MT_set_item_debug(true, true, false);
   int a = 0;
-  std::vector<MT_item_s> items = {item(MT_INTEGER, "A", &a), callback_item(MT_OK, "ok")};
+  std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "A", &a), callback_item(MT_OK, "ok")};
   HL_queue_press(HL_NAV_OK);
   run(items);
   EXPECT_TRUE(logged("MT debug: item 0 MT_INTEGER"));
@@ -652,7 +681,7 @@ TEST_F(MtBuildTest, DialogTimingReportsTheBuiltDialog) {
   UICOM_init_dialog_timing();
   unsetenv(UICOM_DIALOG_TIMING_VARIABLE);
   int a = 0;
-  std::vector<MT_item_s> items = {item(MT_INTEGER, "A", &a), item(MT_LABEL, "B"),
+  std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "A", &a), mt_item(MT_LABEL, "B"),
                                   callback_item(MT_OK, "ok")};
   // The user presses OK once the dialog has been idle.
   HL_queue_call(

@@ -84,7 +84,7 @@ protected:
   // 0 Before, 1 the component item.
   std::vector<MT_item_s> items_of(const char *guid, const MT_component_function_t *methods) {
     const std::int32_t type = MT_register_component(guid, "DIAL", MT_NULL_ITEM, methods, nullptr);
-    return {item(MT_INTEGER, &before, "Before"), item(static_cast<MT_TYPE>(type), nullptr, "Dial")};
+    return {mt_item(MT_INTEGER, "Before", &before), mt_item(static_cast<MT_TYPE>(type), "Dial")};
   }
   int before = 0;
 };

@@ -15,6 +15,7 @@
 #include "headless/headless.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
+#include "mt_items.h"
 
 namespace {
 
@@ -120,12 +121,8 @@ protected:
     DLG_set_current_to_top();
   }
 
-  static MT_item_s item(int type, const char *label = nullptr, void *data = nullptr) {
-    MT_item_s it;
-    MT_initialize_item(&it);
-    it.type = static_cast<MT_TYPE>(type);
-    it.label = label;
-    it.data = data;
+  static MT_item_s cold_item(int type, const char *label = nullptr, void *data = nullptr) {
+    MT_item_s it = mt_item(static_cast<MT_TYPE>(type), label, data);
     it.is_hot = MT_COLD;
     return it;
   }
@@ -217,7 +214,7 @@ TEST_F(MtComponentTest, AFailingCreateIsTrappedAndTheDialogRefused) {
       MT_register_component(GAUGE_GUID, "GAUGE", MT_INTEGER, GAUGE_METHODS, nullptr);
   gauge_data_s data;
   data.fail_create = true;
-  std::vector<MT_item_s> items = {item(gauge, "Gauge", &data)};
+  std::vector<MT_item_s> items = {cold_item(gauge, "Gauge", &data)};
   EXPECT_EQ(mtDialogExtended("Cue", "Broken", 1, items.data(), nullptr), MT_REFUSED_RESPONSE);
   EXPECT_TRUE(logged("MT Component GAUGE failed in 'create' function"));
   EXPECT_TRUE(logged("MT component item 0 cannot be built"));
@@ -230,9 +227,9 @@ TEST_F(MtComponentTest, UserChangesAnItemInsideTheComponentAndPressesOk) {
   int before = 0;
   gauge_data_s first_data, second_data;
   second_data.with_sensitivity_cb = true;
-  std::vector<MT_item_s> items = {item(MT_INTEGER, "Before", &before),
-                                  item(gauge, "Gauge", &first_data),
-                                  item(gauge, "Second", &second_data)};
+  std::vector<MT_item_s> items = {cold_item(MT_INTEGER, "Before", &before),
+                                  cold_item(gauge, "Gauge", &first_data),
+                                  cold_item(gauge, "Second", &second_data)};
   const KVUI_cb_list_s component_list[] = {
       {KVUI_VALUE_CHANGED_REASON, component_item_cb, nullptr, 0, 1},
       {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};

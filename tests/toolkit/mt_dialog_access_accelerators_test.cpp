@@ -12,9 +12,8 @@ protected:
 
   // 0 Flag, 1 Go, 2 Note
   std::vector<MT_item_s> items() {
-    std::vector<MT_item_s> list{item(MT_TOGGLE_BUTTON, &flag, "Flag"),
-                                item(MT_ACTION_BUTTON, nullptr, "Go"),
-                                item(MT_LABEL, nullptr, "Note")};
+    std::vector<MT_item_s> list{mt_item(MT_TOGGLE_BUTTON, "Flag", &flag),
+                                mt_item(MT_ACTION_BUTTON, "Go"), mt_item(MT_LABEL, "Note")};
     return list;
   }
 

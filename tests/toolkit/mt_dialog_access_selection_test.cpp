@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Lists, BrokenListTest,
                          });
 
 TEST_F(SelectionDataTest, DialogWithoutContextIsLeftAlone) {
-  run(std::vector<MT_item_s>{item(MT_LABEL, nullptr, "Plain")}, {[&](DLG_cb_data_s *h) {
+  run(std::vector<MT_item_s>{mt_item(MT_LABEL, "Plain")}, {[&](DLG_cb_data_s *h) {
         KVUI_selection_s copy{};
         copy.type = 9;
         mtAskSelectionData(h, &copy);

@@ -20,8 +20,8 @@ protected:
 
   // 0 Count, 1 Name, 2 Flag
   std::vector<MT_item_s> basic_items() {
-    return {item(MT_INTEGER, &count, "Count"), item(MT_STRING, name, "Name"),
-            item(MT_TOGGLE_BUTTON, &flag, "Flag")};
+    return {mt_item(MT_INTEGER, "Count", &count), mt_item(MT_STRING, "Name", name),
+            mt_item(MT_TOGGLE_BUTTON, "Flag", &flag)};
   }
 };
 
@@ -146,12 +146,12 @@ TEST_F(DialogAccessTest, DialogWithoutPropertyPagesHasNoActivePage) {
 
 TEST_F(DialogAccessTest, PropertyPagesOfTheDialogSwitchInItsWindow) {
   int first = 1, second = 2;
-  std::vector<MT_item_s> items{item(MT_BEGIN_PROPERTY_PAGE, nullptr, "One"),  // 0
-                               item(MT_INTEGER, &first, "First"),             // 1
-                               item(MT_END_PROPERTY_PAGE),                    // 2
-                               item(MT_BEGIN_PROPERTY_PAGE, nullptr, "Two"),  // 3
-                               item(MT_INTEGER, &second, "Second"),           // 4
-                               item(MT_END_PROPERTY_PAGE)};                   // 5
+  std::vector<MT_item_s> items{mt_item(MT_BEGIN_PROPERTY_PAGE, "One"), // 0
+                               mt_item(MT_INTEGER, "First", &first),   // 1
+                               mt_item(MT_END_PROPERTY_PAGE),          // 2
+                               mt_item(MT_BEGIN_PROPERTY_PAGE, "Two"), // 3
+                               mt_item(MT_INTEGER, "Second", &second), // 4
+                               mt_item(MT_END_PROPERTY_PAGE)};         // 5
   run(items, {[&](DLG_cb_data_s *h) {
         EXPECT_EQ(MT_ask_active_property_page(h), 0);
         MT_set_active_property_page(h, 3);
@@ -177,14 +177,14 @@ TEST_F(DialogAccessTest, PropertyPagesOfTheDialogSwitchInItsWindow) {
 
 TEST_F(DialogAccessTest, TabPagesSwitchInTheirTabControl) {
   int first = 1, second = 2;
-  std::vector<MT_item_s> items{item(MT_BEGIN_TAB_CONTROL),                    // 0
-                               item(MT_BEGIN_PROPERTY_PAGE, nullptr, "One"),  // 1
-                               item(MT_INTEGER, &first, "First"),             // 2
-                               item(MT_END_PROPERTY_PAGE),                    // 3
-                               item(MT_BEGIN_PROPERTY_PAGE, nullptr, "Two"),  // 4
-                               item(MT_INTEGER, &second, "Second"),           // 5
-                               item(MT_END_PROPERTY_PAGE),                    // 6
-                               item(MT_END_TAB_CONTROL)};                     // 7
+  std::vector<MT_item_s> items{mt_item(MT_BEGIN_TAB_CONTROL),          // 0
+                               mt_item(MT_BEGIN_PROPERTY_PAGE, "One"), // 1
+                               mt_item(MT_INTEGER, "First", &first),   // 2
+                               mt_item(MT_END_PROPERTY_PAGE),          // 3
+                               mt_item(MT_BEGIN_PROPERTY_PAGE, "Two"), // 4
+                               mt_item(MT_INTEGER, "Second", &second), // 5
+                               mt_item(MT_END_PROPERTY_PAGE),          // 6
+                               mt_item(MT_END_TAB_CONTROL)};           // 7
   run(items, {[&](DLG_cb_data_s *h) {
         MT_set_active_property_page(h, 4);
         EXPECT_EQ(widget(0).active_page, 1);

@@ -26,13 +26,6 @@ protected:
   static void store(const char *name, int number) {
     ASSERT_EQ(REG_store_int(LAYUI_REGISTRY_KEY, name, number), REG_OK);
   }
-  int count(const std::string &text) const {
-    const std::string all = log();
-    int n = 0;
-    for (std::size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1))
-      ++n;
-    return n;
-  }
 };
 
 TEST_F(LayoutReadTest, FirstSessionReadsDefaultsAndLogsEachMissingPlacement) {
@@ -48,7 +41,7 @@ TEST_F(LayoutReadTest, FirstSessionReadsDefaultsAndLogsEachMissingPlacement) {
   EXPECT_FALSE(LAYUI_ask_chevron_option());
   EXPECT_EQ(LAYUI_ask_stretch_graphics(), 0);
 
-  EXPECT_EQ(count("LAY_REG::"), 8) << log();
+  EXPECT_EQ(logged_times("LAY_REG::"), 8) << log();
   for (const char *label : {"<Main window>", "<Graphics window>", "<Info window>", "<Dialog Bar>",
                             "<DA1>", "<DA2>", "<FLOAT>", "<FSB>"})
     EXPECT_TRUE(logged(label)) << label;
@@ -178,7 +171,7 @@ TEST_F(LayoutReadTest, KindsAFunctionDoesNotServeAreInternalErrors) {
   EXPECT_EQ(LAYUI_ask_reg_window_layout(LAYUI_DA1, &window), 0);
   EXPECT_EQ(LAYUI_ask_reg_dialog_layout(LAYUI_MAIN_WINDOW, &dialog), 0);
   EXPECT_EQ(LAYUI_ask_reg_dialogbar_layout(LAYUI_FSB, &bar), 0);
-  EXPECT_EQ(count("Incorrect index passed"), 3);
+  EXPECT_EQ(logged_times("Incorrect index passed"), 3);
   // A missing record is refused, not written through.
   store("Main", "0,1x1+1+1,1x1+1+1");
   EXPECT_EQ(LAYUI_ask_reg_window_layout(LAYUI_MAIN_WINDOW, nullptr), 0);

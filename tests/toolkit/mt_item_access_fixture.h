@@ -13,6 +13,7 @@
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_tiles.h"
+#include "mt_items.h"
 
 class RuntimeTest : public SessionTest {
 protected:
@@ -55,15 +56,6 @@ protected:
     HL_tile_dialog_state_s state;
     EXPECT_TRUE(HL_ask_tile_dialog(DLG_ask_tile_dialog(handle->index), &state));
     return state;
-  }
-
-  static MT_item_s item(MT_TYPE type, void *data = nullptr, const char *label = nullptr) {
-    MT_item_s it;
-    MT_initialize_item(&it);
-    it.type = type;
-    it.data = data;
-    it.label = label;
-    return it;
   }
 
   // The handle the running dialog's callbacks receive: the one its

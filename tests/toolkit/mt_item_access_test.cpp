@@ -27,13 +27,13 @@ protected:
 
   // 0 Count, 1 Length, 2 Name, 3 Flag, 4 Mode, 5 Go, 6 Note
   std::vector<MT_item_s> basic_items() {
-    std::vector<MT_item_s> items{item(MT_INTEGER, &count, "Count"),
-                                 item(MT_REAL, &length, "Length"),
-                                 item(MT_STRING, name, "Name"),
-                                 item(MT_TOGGLE_BUTTON, &flag, "Flag"),
-                                 item(MT_OPTION_MENU, &choice, "Mode"),
-                                 item(MT_ACTION_BUTTON, nullptr, "Go"),
-                                 item(MT_LABEL, nullptr, "Note")};
+    std::vector<MT_item_s> items{mt_item(MT_INTEGER, "Count", &count),
+                                 mt_item(MT_REAL, "Length", &length),
+                                 mt_item(MT_STRING, "Name", name),
+                                 mt_item(MT_TOGGLE_BUTTON, "Flag", &flag),
+                                 mt_item(MT_OPTION_MENU, "Mode", &choice),
+                                 mt_item(MT_ACTION_BUTTON, "Go"),
+                                 mt_item(MT_LABEL, "Note")};
     items[4].options = &modes;
     return items;
   }
@@ -191,7 +191,7 @@ TEST_F(ItemAccessTest, OptionMenusAndComboBoxesChangeTheirEntries) {
   const char *fruit[] = {"apple", "pear"};
   MT_options_s fruits{2, fruit, nullptr};
   std::vector<MT_item_s> items = basic_items();
-  items.push_back(item(MT_COMBO_BOX, combo_text, "Fruit")); // 7
+  items.push_back(mt_item(MT_COMBO_BOX, "Fruit", combo_text)); // 7
   items.back().options = &fruits;
   run(items, {[&](DLG_cb_data_s *h) {
         char x[] = "X", y[] = "Y", z[] = "Z", w[] = "W";
@@ -243,7 +243,7 @@ TEST_F(ItemAccessTest, ScalesAndSpinsTakeTheirSettings) {
   UICOM_scale_options_t scale{};
   MT_init_scale_options_extended(&scale, 0, 10, 0, true, false, 0, true, true, "low", "high");
   std::vector<MT_item_s> items = basic_items();
-  items.push_back(item(MT_SCALE, &level, nullptr)); // 7
+  items.push_back(mt_item(MT_SCALE, nullptr, &level)); // 7
   items.back().options = &scale;
   run(items, {[&](DLG_cb_data_s *h) {
         mtChangeScaleLimits(h, 7, 2, 8);
@@ -346,7 +346,7 @@ TEST_F(ItemAccessTest, TextTooltipTakesAtMost1024Characters) {
 
 TEST_F(ItemAccessTest, MultiLineTextKeepsOneLinePerEntry) {
   std::vector<MT_item_s> items = basic_items();
-  items.push_back(item(MT_MULTI_LINE_TEXT, nullptr, "Notes")); // 7
+  items.push_back(mt_item(MT_MULTI_LINE_TEXT, "Notes")); // 7
   run(items, {[&](DLG_cb_data_s *h) {
         char one[] = "first", two[] = "second";
         char *lines[] = {one, two, nullptr};
@@ -391,7 +391,7 @@ TEST_F(ItemAccessTest, PullDownTakesOverItsListAndKeepsTheOneItHas) {
     return list;
   };
   std::vector<MT_item_s> items = basic_items();
-  items.push_back(item(MT_PULL_DOWN, nullptr, "More")); // 7
+  items.push_back(mt_item(MT_PULL_DOWN, "More")); // 7
   run(items, {[&](DLG_cb_data_s *h) {
         DYN_POP_manager_list_s *first = make_list("one");
         MT_set_pulldown_list(h, 7, first);
@@ -409,7 +409,7 @@ TEST_F(ItemAccessTest, PullDownTakesOverItsListAndKeepsTheOneItHas) {
 
 TEST_F(ItemAccessTest, ItemTypesAndDrawingAreaSizes) {
   std::vector<MT_item_s> items = basic_items();
-  items.push_back(item(MT_DRAWING_AREA, nullptr, nullptr)); // 7
+  items.push_back(mt_item(MT_DRAWING_AREA)); // 7
   run(items, {[&](DLG_cb_data_s *h) {
         EXPECT_EQ(MT_ask_item_type(h, 0), MT_INTEGER);
         EXPECT_EQ(MT_ask_item_type(h, 4), MT_OPTION_MENU);
@@ -428,12 +428,12 @@ TEST_F(ItemAccessTest, ItemTypesAndDrawingAreaSizes) {
 // ---- Attachments ---------------------------------------------------------------------
 
 TEST_F(ItemAccessTest, AttachmentsGoOnlyBackwardsAndWithinTheirGroup) {
-  std::vector<MT_item_s> items{item(MT_INTEGER, &count, "Count"),   // 0
-                               item(MT_BEGIN_GROUP, nullptr, "G"),  // 1
-                               item(MT_TOGGLE_BUTTON, &flag, "In"), // 2
-                               item(MT_LABEL, nullptr, "Also in"),  // 3
-                               item(MT_END_GROUP),                  // 4
-                               item(MT_LABEL, nullptr, "After")};   // 5
+  std::vector<MT_item_s> items{mt_item(MT_INTEGER, "Count", &count),   // 0
+                               mt_item(MT_BEGIN_GROUP, "G"),           // 1
+                               mt_item(MT_TOGGLE_BUTTON, "In", &flag), // 2
+                               mt_item(MT_LABEL, "Also in"),           // 3
+                               mt_item(MT_END_GROUP),                  // 4
+                               mt_item(MT_LABEL, "After")};            // 5
   run(items, {[&](DLG_cb_data_s *h) {
         UICOM_attachment_s before{};
         MT_ask_attachments(h, 3, &before);
@@ -500,11 +500,11 @@ class RowColumnTest : public ItemAccessTest,
 TEST_P(RowColumnTest, ChoosesTheMembersOfOneRowOrColumn) {
   const line_case_s c = GetParam();
   int toggles[7] = {};
-  std::vector<MT_item_s> items{item(MT_BEGIN_ROW_COLUMN)};
+  std::vector<MT_item_s> items{mt_item(MT_BEGIN_ROW_COLUMN)};
   items[0].size = 3;
   for (int &t : toggles)
-    items.push_back(item(MT_TOGGLE_BUTTON, &t, "T"));
-  items.push_back(item(MT_END_ROW_COLUMN));
+    items.push_back(mt_item(MT_TOGGLE_BUTTON, "T", &t));
+  items.push_back(mt_item(MT_END_ROW_COLUMN));
   MT_element_attributes_s attributes;
   MT_init_element_attributes(&attributes, &items[0]);
   attributes.orientation = c.orientation;

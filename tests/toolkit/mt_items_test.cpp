@@ -112,9 +112,11 @@ TEST_F(MtItemsTest, ButtonLayoutOptions) {
 }
 
 // ---- mtVaAddItems ------------------------------------------------------------------------
-TEST_F(MtItemsTest, VaAddItemsEmptyListTouchesNothing) {
+TEST_F(MtItemsTest, VaAddItemsEmptyListReadsNothingAndReportsNothing) {
+  checking(1);
+  const std::string before = log();
   mtVaAddItems(MT_NULL_ITEM);
-  SUCCEED();
+  EXPECT_EQ(log(), before);
 }
 
 TEST_F(MtItemsTest, VaAddItemsReadsEachTypesArgumentsInOrder) {
@@ -200,28 +202,15 @@ TEST_F(MtItemsTest, VaAddItemsStopsAtAComponentType) {
 }
 
 // ---- Dialog attributes ------------------------------------------------------------------
-TEST_F(MtItemsTest, DialogAttributeDefaults) {
+// What the defaults cause in a running dialog is shown by the builder's
+// tests; here, what the initialiser's arguments change.
+TEST_F(MtItemsTest, DialogAttributesStampTheirCheckAndCacheANamedDialog) {
   MT_attributes_s a;
   std::memset(&a, 0x5A, sizeof a);
   MT_init_attributes(&a, 0);
   EXPECT_EQ(a.init_check, MT_ATTRIBUTES_INIT_CHECK);
-  EXPECT_EQ(a.init_check, 42);
+  EXPECT_EQ(a.dialog_id, 0u);
   EXPECT_FALSE(a.cached);
-  EXPECT_FALSE(a.atTop);
-  EXPECT_TRUE(a.has_nav_buttons);
-  EXPECT_EQ(a.nav_button_style, -1);
-  EXPECT_TRUE(a.visible);
-  EXPECT_FALSE(a.can_launch_dialog);
-  EXPECT_EQ(a.dialog_bar, nullptr);
-  EXPECT_EQ(a.parent, 0);
-  EXPECT_TRUE(a.header_flag);
-  EXPECT_EQ(a.default_page, -1);
-  EXPECT_EQ(a.tabs_per_row, 0);
-  EXPECT_TRUE(a.ok_sens_in_default_action);
-  EXPECT_EQ(a.resize_policy, 1);
-  EXPECT_EQ(a.dialog_vis, 0);
-  EXPECT_EQ(a.tile_request, -1);
-  EXPECT_FALSE(a.is_uicomponent);
 
   MT_init_attributes(&a, 7);
   EXPECT_EQ(a.dialog_id, 7u);

@@ -9,6 +9,7 @@
 #include "headless/headless.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
+#include "mt_items.h"
 
 namespace {
 
@@ -20,18 +21,9 @@ struct Seen {
 };
 Seen g_seen;
 
-MT_item_s item(MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
-  MT_item_s it;
-  MT_initialize_item(&it);
-  it.type = type;
-  it.label = label;
-  it.data = data;
-  return it;
-}
-
 // The outer dialog's "More..." button opens the inner dialog.
 int open_inner(DLG_cb_data_s *, void *, void *) {
-  std::vector<MT_item_s> items = {item(MT_INTEGER, "Depth", &g_seen.depth)};
+  std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "Depth", &g_seen.depth)};
   MT_attributes_s attributes;
   MT_init_attributes(&attributes, 0);
   attributes.atTop = g_seen.inner_at_top;
@@ -55,8 +47,8 @@ protected:
 
 TEST_P(NestedDialogTest, InnerDialogFromAButtonRunsAboveTheOuterAndBothEndWithOk) {
   int count = 3;
-  std::vector<MT_item_s> items = {item(MT_INTEGER, "Count", &count),
-                                  item(MT_ACTION_BUTTON, "More...")};
+  std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "Count", &count),
+                                  mt_item(MT_ACTION_BUTTON, "More...")};
   mtVaAddExtendedAttributes(1, &items[1], MT_KEY_CALLBACKS, KVUI_ACTIVATE_REASON, open_inner,
                             nullptr, 0, 0, 0);
   // The user's hands, in order: open the inner dialog, fill it in and

@@ -308,8 +308,7 @@ TEST_F(ThumbnailListTest, AskingADialogItemForItsList) {
   EXPECT_EQ(MT_ask_thumbnail_list(nullptr, 0), nullptr);
   EXPECT_TRUE(logged("dialog_data is NULL."));
   TNL_thumbnail_list_s *found = reinterpret_cast<TNL_thumbnail_list_s *>(1);
-  run({item(MT_LABEL, nullptr, "Label"), item(MT_THUMBNAIL_LIST)},
-      {[&](DLG_cb_data_s *handle) {
+  run({mt_item(MT_LABEL, "Label"), mt_item(MT_THUMBNAIL_LIST)}, {[&](DLG_cb_data_s *handle) {
         EXPECT_EQ(MT_ask_thumbnail_list(handle, 0), nullptr);
         EXPECT_TRUE(logged("This function is only used for thumbnail_list items"));
         EXPECT_EQ(MT_ask_thumbnail_list(handle, 7), nullptr);

@@ -282,10 +282,10 @@ void DESC_set_pixmap(int dialog, KVUI_descriptor_s *desc, const char *name) {
     return;
   if (!is_one_of(desc->type, {KVUI_REAL, KVUI_INTEGER, KVUI_STRING, KVUI_LABEL,
                               KVUI_SELECTION_STEPS, KVUI_KEY_STRING}))
-    report(MSG_ILLEGAL_TYPE, desc->type);
+    note_checking(MSG_ILLEGAL_TYPE, desc->type);
   const KVUI_dialog_header_s *header = header_of(dialog);
   if (is_cached_reuse(header) && desc->pixmap == nullptr && name != nullptr)
-    report(MSG_CACHED_PIXMAP, dialog, header->dialog_id);
+    note_checking(MSG_CACHED_PIXMAP, dialog, header->dialog_id);
   store_pixmap(desc, name, header != nullptr && DLG_is_persistent(dialog));
 }
 

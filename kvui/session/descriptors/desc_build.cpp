@@ -92,11 +92,11 @@ KVUI_descriptor_s *next_descriptor(int dialog, KVUI_dialog_header_s *header) {
   const int pos = header->desc_control_pos;
   const int pool_size = DESC_ask_pool_size(pos);
   if (pos < 0 || pos >= DESC_ask_num_desc_controls()) {
-    report(MSG_POOL_POS_OUT_OF_TABLE, dialog, pos, DESC_ask_num_desc_controls());
+    note_checking(MSG_POOL_POS_OUT_OF_TABLE, dialog, pos, DESC_ask_num_desc_controls());
     return nullptr;
   }
   if (header->nextAvailable >= pool_size || header->descriptors == nullptr) {
-    report(MSG_POOL_FULL, header->nextAvailable + 1, pool_size);
+    note_checking(MSG_POOL_FULL, header->nextAvailable + 1, pool_size);
     return nullptr;
   }
   return &header->descriptors[header->nextAvailable];
@@ -160,7 +160,7 @@ void DESC_build_simple_descriptor(KVUI_DESCRIPTOR_TYPE type, const char *extra_t
   } else {
     ERROR_check(desc->dialog == dialog, "desc->dialog == dialog");
     if (desc->type != type)
-      report(MSG_CACHED_TYPES, dialog, header->dialog_id, desc->type, type);
+      note_checking(MSG_CACHED_TYPES, dialog, header->dialog_id, desc->type, type);
   }
   desc->mt_index = mt_index;
   desc->extra_text = const_cast<char *>(extra_text);
@@ -170,7 +170,7 @@ void DESC_build_simple_descriptor(KVUI_DESCRIPTOR_TYPE type, const char *extra_t
   if (header->input_field && dialog != DLG_DIALOG_BAR) {
     const type_info_s *info = type_info(type);
     if (info == nullptr || !info->input_field)
-      report(MSG_ILLEGAL_INPUT_FIELD_TYPE, type);
+      note_checking(MSG_ILLEGAL_INPUT_FIELD_TYPE, type);
     desc->in_input_field = 1;
   }
   if (!cached && desc->parms == nullptr && needs_parms(desc->type)) {
@@ -181,7 +181,7 @@ void DESC_build_simple_descriptor(KVUI_DESCRIPTOR_TYPE type, const char *extra_t
       init_component(desc);
   }
   if (is_illegal_build_type(type))
-    report(MSG_ILLEGAL_TYPE, type);
+    note_checking(MSG_ILLEGAL_TYPE, type);
   else
     store_name(desc, name, DLG_is_persistent(dialog));
   ++header->nextAvailable;
@@ -260,7 +260,7 @@ void DESC_set_element_span(DLG_cb_data_s *cb_data, int item, int span) {
     return;
   const KVUI_dialog_header_s *header = header_of(cb_data->index);
   if (is_cached_reuse(header) && desc->span != span && !is_scroll_or_row_column(desc->type))
-    report(MSG_CACHED_SPAN, cb_data->index, header->dialog_id);
+    note_checking(MSG_CACHED_SPAN, cb_data->index, header->dialog_id);
   desc->span = span;
 }
 
@@ -270,7 +270,7 @@ void DESC_set_max_string_len(DLG_cb_data_s *cb_data, int item, int length) {
     return;
   const KVUI_dialog_header_s *header = header_of(cb_data->index);
   if (is_cached_reuse(header) && desc->max_string_len != length)
-    report(MSG_CACHED_MAX_LEN, cb_data->index, header->dialog_id);
+    note_checking(MSG_CACHED_MAX_LEN, cb_data->index, header->dialog_id);
   desc->max_string_len = length;
 }
 

@@ -129,7 +129,7 @@ void DESC_add_desc_cbs(DLG_cb_data_s *cb_data, int item, const KVUI_cb_list_s *l
   if (cb_data != nullptr && cb_data->type == DLG_DIALOG_BAR_DATA && launching != nullptr)
     for (int i = 0; i < 2; ++i)
       if (launching[i] != KVUI_NULL_REASON && launching[i] != KVUI_NO_LAUNCH_REASON)
-        report("%s", MSG_DBAR_LAUNCH);
+        note_checking("%s", MSG_DBAR_LAUNCH);
   KVUI_dialog_header_s *header = nullptr;
   KVUI_descriptor_s *desc = build_item(cb_data, item, &header);
   if (!ERROR_check(list != nullptr, "callbacks") || desc == nullptr)
@@ -155,7 +155,7 @@ void DESC_add_desc_cbs(DLG_cb_data_s *cb_data, int item, const KVUI_cb_list_s *l
     if (reason == KVUI_NULL_REASON || reason == KVUI_NO_LAUNCH_REASON)
       continue;
     if (!DLG_is_dialog_launching(cb_data->index))
-      report("%s", MSG_CANNOT_LAUNCH);
+      note_checking("%s", MSG_CANNOT_LAUNCH);
     for (std::size_t e = 0; e + 1 < entries.size(); ++e)
       if (entries[e].reason == reason) {
         entries[e].launches_dialog = 1;
@@ -171,8 +171,8 @@ void DESC_add_desc_cbs(DLG_cb_data_s *cb_data, int item, const KVUI_cb_list_s *l
   const int count = static_cast<int>(entries.size());
   if (is_cached_reuse(header)) {
     if (count != desc->num_callbacks)
-      report(MSG_CACHED_NUM_CALLBACKS, desc->num_callbacks, count, cb_data->index,
-             header->dialog_id);
+      note_checking(MSG_CACHED_NUM_CALLBACKS, desc->num_callbacks, count, cb_data->index,
+                    header->dialog_id);
     if (desc->callbacks != nullptr && count == desc->num_callbacks) {
       std::memcpy(static_cast<void *>(desc->callbacks), entries.data(),
                   entries.size() * sizeof(KVUI_cb_list_s));

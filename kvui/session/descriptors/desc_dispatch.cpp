@@ -13,6 +13,7 @@
 #include <kvui/dbar.h>
 #include <kvui/dlg.h>
 #include <kvui/dlg_gwif.h>
+#include "kvui/base/guards.h"
 #include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 #include <kvui/macro.h>
@@ -167,33 +168,11 @@ bool core_dispatch(int reason, void *call_data, void *native_context, KVUI_descr
   return result;
 }
 
-// Restores the DA2 launching dialog however the dispatch ends.
-class da2_scope {
-public:
-  explicit da2_scope(int value) : saved_(state().da2_launching_dialog) {
-    state().da2_launching_dialog = value;
-  }
-  ~da2_scope() { state().da2_launching_dialog = saved_; }
-  void restore_to(int value) { saved_ = value; }
-  da2_scope(const da2_scope &) = delete;
-  da2_scope &operator=(const da2_scope &) = delete;
-
-private:
-  int saved_;
-};
-
 // Leaves module top for a callback of the top dialog and sets the module-top
 // states again afterwards (also after an error).
-class module_top_scope {
-public:
-  module_top_scope() { kvUIunsetModuleTop(); }
-  ~module_top_scope() { kvUIsetModuleTopStates(); }
-  module_top_scope(const module_top_scope &) = delete;
-  module_top_scope &operator=(const module_top_scope &) = delete;
-};
-
 bool run_at_top(int reason, void *call_data, void *native_context, KVUI_descriptor_s *desc) {
-  module_top_scope top;
+  kvUIunsetModuleTop();
+  const kvui::on_exit back_to_top([] { kvUIsetModuleTopStates(); });
   const bool result = core_dispatch(reason, call_data, native_context, desc);
   DLG_dismiss_if_dead_da2();
   return result;
@@ -210,16 +189,11 @@ struct rewind_record_s {
   int reason;
 };
 
-struct record_owner {
-  rewind_record_s *record;
-  ~record_owner() { SM_free(record); }
-};
-
 void rewind_completion(void *client_data, int end_state) {
   if (!ERROR_check(client_data != nullptr, "client_data != NULL"))
     return;
-  record_owner owner{static_cast<rewind_record_s *>(client_data)};
-  rewind_record_s saved = *owner.record;
+  const kvui::on_exit free_record([client_data] { SM_free(client_data); });
+  rewind_record_s saved = *static_cast<rewind_record_s *>(client_data);
   if (end_state == KVUI_REWIND_COMPLETE) {
     // The item may have gone with its dialog while the rewind ran.
     if (DESC_is_valid_descriptor_addr(saved.desc))
@@ -256,7 +230,8 @@ bool dispatch_launching(void *native_context, KVUI_descriptor_s *desc, void *cal
   }
   bool result = false;
   try {
-    da2_scope launching(dialog);
+    // The DA2 launching dialog is put back however the dispatch ends.
+    const kvui::restore_on_exit launching(state().da2_launching_dialog, dialog);
     result = core_dispatch(reason, call_data, native_context, desc);
   } catch (...) {
     state().da2_launching_dialog = DLG_NULL_DIALOG;
@@ -284,18 +259,6 @@ bool validates(KVUI_descriptor_s *desc) {
   }
   return true;
 }
-
-// Marks the value-changed callback as running for its duration.
-class value_changed_scope {
-public:
-  value_changed_scope() : saved_(state().in_value_changed_cb) { state().in_value_changed_cb = true; }
-  ~value_changed_scope() { state().in_value_changed_cb = saved_; }
-  value_changed_scope(const value_changed_scope &) = delete;
-  value_changed_scope &operator=(const value_changed_scope &) = delete;
-
-private:
-  bool saved_;
-};
 
 // The default step callbacks: selection steps without an application
 // callback for the reason.
@@ -355,7 +318,7 @@ bool DESC_dispatch_extended_cb(void *native_context, KVUI_descriptor_s *desc, vo
   // remembered value afterwards (-1 when the item's dialog is the top one).
   const int remembered =
       DLG_is_top(desc->dialog) ? DLG_NULL_DIALOG : state().da2_launching_dialog;
-  da2_scope cleared(DLG_NULL_DIALOG);
+  kvui::restore_on_exit cleared(state().da2_launching_dialog, int{DLG_NULL_DIALOG});
   const bool result = core_dispatch(reason, call_data, native_context, desc);
   cleared.restore_to(remembered);
   return result;
@@ -371,7 +334,7 @@ bool DESC_dispatch_default_callback(KVUI_descriptor_s *desc) {
   }
   const kvui::desc::type_info_s *info = kvui::desc::type_info(desc->type);
   if (info == nullptr || info->default_reason == kvui::desc::DEFAULT_REASON_NONE) {
-    kvui::desc::report(MSG_INVALID_TEMPLATE, desc->type);
+    kvui::note_checking(MSG_INVALID_TEMPLATE, desc->type);
     return false;
   }
   const int reason = info->default_reason;
@@ -420,7 +383,8 @@ void DESC_activate_cb(void *native_context, KVUI_descriptor_s *desc, void *call_
 void DESC_value_changed_cb(void *native_context, KVUI_descriptor_s *desc, void *call_data) {
   if (!DESC_safe_to_dispatch(native_context, desc))
     return;
-  value_changed_scope running;
+  // Marked as running for its duration.
+  const kvui::restore_on_exit running(state().in_value_changed_cb, true);
   if (desc->type == KVUI_SELECTION_STEPS) {
     if (DESC_is_callback_enabled(desc, KVUI_STEP_UPDATE_REASON))
       DESC_dispatch_extended_cb(native_context, desc, call_data, KVUI_STEP_UPDATE_REASON);

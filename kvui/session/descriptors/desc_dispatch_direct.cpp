@@ -11,21 +11,13 @@
 #include <kvui/dlg.h>
 #include <kvui/dyn_pop.h>
 #include <kvui/evt.h>
+#include "kvui/base/guards.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 #include <kvui/macro.h>
 
 using namespace kvui::desc_ops;
 
 namespace {
-
-// The macro's callback flag around a direct call, popped however it ends.
-class macro_cb_scope {
-public:
-  explicit macro_cb_scope(int dialog) { MACRO_increment_cb_flag(dialog); }
-  ~macro_cb_scope() { MACRO_decrement_cb_flag(); }
-  macro_cb_scope(const macro_cb_scope &) = delete;
-  macro_cb_scope &operator=(const macro_cb_scope &) = delete;
-};
 
 struct entry_s {
   KVUI_cb_fn_t callback = nullptr;
@@ -40,7 +32,9 @@ bool find_entry(const KVUI_descriptor_s *desc, int reason, entry_s *entry) {
 }
 
 int call_entry(KVUI_descriptor_s *desc, const entry_s &entry, void *call_data) {
-  macro_cb_scope flag(desc->dialog);
+  // The macro's callback flag around a direct call, popped however it ends.
+  MACRO_increment_cb_flag(desc->dialog);
+  const kvui::on_exit pop_flag([] { MACRO_decrement_cb_flag(); });
   return entry.callback(DESC_ask_cb_data(desc), entry.client_data, call_data);
 }
 
@@ -190,10 +184,7 @@ void DESC_scale_value_changed_cb(void *, KVUI_descriptor_s *desc, void *) {
   record.reason = KVUI_VALUE_CHANGED_REASON;
   MACRO_record_item_event(desc->dialog, desc, &record);
   DESC_do_ask_value_method(desc, true, &record);
-  struct text_owner {
-    KVUI_value_cb_s &record;
-    ~text_owner() { SM_free(record.text_value); }
-  } owner{record};
+  const kvui::on_exit free_text([&record] { SM_free(record.text_value); });
   call_entry(desc, entry, &record);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <kvui/desc.h>
+#include "kvui/base/reports.h"
 #include "winlayer/desc_tables.h"
 
 namespace kvui::desc {
@@ -129,9 +130,7 @@ inline constexpr const char *FALSE_TEXT = "FALSE";
 
 inline const char *bool_text(bool value) { return value ? TRUE_TEXT : FALSE_TEXT; }
 
-// A report of the checking runs: one line in the system log when the
-// checking level is above 0.
-void report(const char *format, ...) __attribute__((format(printf, 1, 2)));
+using kvui::note_checking;
 
 // ---- Helpers ----------------------------------------------------------------------
 // The header of a dialog index (no status test), null for an unknown index.

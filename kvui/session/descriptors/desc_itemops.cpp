@@ -6,6 +6,7 @@
 
 #include "basesvc/error.h"
 #include <kvui/dlg.h>
+#include "kvui/base/guards.h"
 #include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 #include <kvui/macro.h>
@@ -16,30 +17,15 @@ using namespace kvui::desc_ops;
 namespace {
 
 // The layout control is told before and after a change of the item's size.
-class size_scope {
-public:
-  explicit size_scope(KVUI_descriptor_s *desc) : desc_(desc) { DESC_size_changing(desc_); }
-  ~size_scope() { DESC_size_changed(desc_); }
-  size_scope(const size_scope &) = delete;
-  size_scope &operator=(const size_scope &) = delete;
+auto size_scope(KVUI_descriptor_s *desc) {
+  DESC_size_changing(desc);
+  return kvui::on_exit([desc] { DESC_size_changed(desc); });
+}
 
-private:
-  KVUI_descriptor_s *desc_;
-};
-
-class item_size_scope {
-public:
-  item_size_scope(DLG_cb_data_s *cb_data, int item) : cb_data_(cb_data), item_(item) {
-    DESC_dialog_item_size_changing(cb_data_, item_);
-  }
-  ~item_size_scope() { DESC_dialog_item_size_changed(cb_data_, item_); }
-  item_size_scope(const item_size_scope &) = delete;
-  item_size_scope &operator=(const item_size_scope &) = delete;
-
-private:
-  DLG_cb_data_s *cb_data_;
-  int item_;
-};
+auto item_size_scope(DLG_cb_data_s *cb_data, int item) {
+  DESC_dialog_item_size_changing(cb_data, item);
+  return kvui::on_exit([cb_data, item] { DESC_dialog_item_size_changed(cb_data, item); });
+}
 
 bool is_spin_item(const KVUI_descriptor_s *desc) {
   return desc != nullptr && (desc->type == KVUI_INTEGER || desc->type == KVUI_REAL);
@@ -93,13 +79,13 @@ bool DESC_change_pixmap_within_item(KVUI_descriptor_s *desc, const char *pixmap,
   auto fn = util().change_pixmap_within_item;
   if (fn == nullptr)
     return false;
-  size_scope size(desc);
+  const auto size = size_scope(desc);
   return fn(desc, pixmap, option);
 }
 
 void DESC_change_label_within_item(KVUI_descriptor_s *desc, const char *label, int option) {
   check_widget(desc);
-  size_scope size(desc);
+  const auto size = size_scope(desc);
   if (auto fn = util().change_label_within_item)
     fn(desc, label, option);
 }
@@ -107,14 +93,14 @@ void DESC_change_label_within_item(KVUI_descriptor_s *desc, const char *label, i
 void DESC_change_option_menu_options(KVUI_descriptor_s *desc, int count, char **labels,
                                      char **pixmaps) {
   check_option_item(desc);
-  size_scope size(desc);
+  const auto size = size_scope(desc);
   if (auto fn = util().change_option_menu_options)
     fn(desc, count, labels, pixmaps);
 }
 
 void DESC_change_option_menu_labels(KVUI_descriptor_s *desc, char **labels) {
   check_option_item(desc);
-  size_scope size(desc);
+  const auto size = size_scope(desc);
   if (auto fn = util().change_option_menu_labels)
     fn(desc, labels);
 }
@@ -123,7 +109,7 @@ void DESC_set_scale_precision(KVUI_descriptor_s *desc, int decimals) {
   if (!ERROR_check(desc != nullptr && desc->type == KVUI_SCALE,
                    "descriptor->type == KVUI_SCALE") ||
       desc->type != KVUI_SCALE || !desc->options.scale.is_real) {
-    kvui::desc::report("%s", MSG_REAL_SCALES_ONLY);
+    kvui::note_checking("%s", MSG_REAL_SCALES_ONLY);
     return;
   }
   if (auto fn = util().set_scale_precision)
@@ -143,7 +129,7 @@ void DESC_set_scale_limits(KVUI_descriptor_s *desc, double minimum, double maxim
 
 void DESC_set_scale_labels(KVUI_descriptor_s *desc, const char *min_label,
                            const char *max_label) {
-  size_scope size(desc);
+  const auto size = size_scope(desc);
   if (auto fn = util().set_scale_labels)
     fn(desc, min_label, max_label);
 }
@@ -162,12 +148,9 @@ void DESC_set_button_layout_labels(KVUI_descriptor_s *desc, int count, char **la
       desc->dialog >= 0 ? DLG__ask_tile_dialog(desc->dialog) : TILE_NULL_DIALOG_INDEX;
   const bool resizes = TILE_ask_dialog_resize_policy(tile_dialog);
   TILE_set_dialog_resize_policy(tile_dialog, false);
-  struct restore_policy {
-    TILE_dialog_index_t tile_dialog;
-    bool resizes;
-    ~restore_policy() { TILE_set_dialog_resize_policy(tile_dialog, resizes); }
-  } restore{tile_dialog, resizes};
-  size_scope size(desc);
+  const kvui::on_exit restore_policy(
+      [tile_dialog, resizes] { TILE_set_dialog_resize_policy(tile_dialog, resizes); });
+  const auto size = size_scope(desc);
   if (auto fn = util().set_button_layout_labels)
     fn(desc, count, labels, value);
 }
@@ -195,7 +178,7 @@ void DESC_reset_last_choice() {
 }
 
 void DESC_change_pixmap(KVUI_descriptor_s *desc, const char *pixmap) {
-  size_scope size(desc);
+  const auto size = size_scope(desc);
   if (auto fn = util().change_pixmap)
     fn(desc, pixmap);
 }
@@ -225,7 +208,7 @@ bool DESC_change_vis_within_item(DLG_cb_data_s *cb_data, int item, int part, boo
   auto fn = util().change_vis_within_item;
   if (fn == nullptr)
     return false;
-  item_size_scope size(cb_data, item);
+  const auto size = item_size_scope(cb_data, item);
   return fn(cb_data, item, part, visible);
 }
 
@@ -234,7 +217,7 @@ bool DESC_change_vis_of_components(DLG_cb_data_s *cb_data, int item, int first, 
   auto fn = util().change_vis_of_components;
   if (fn == nullptr)
     return false;
-  item_size_scope size(cb_data, item);
+  const auto size = item_size_scope(cb_data, item);
   return fn(cb_data, item, first, second, visible);
 }
 
@@ -334,7 +317,7 @@ void DESC_ring_bell() {
 
 void DESC_set_opt_num_columns(KVUI_descriptor_s *desc, int columns) {
   check_widget(desc);
-  size_scope size(desc);
+  const auto size = size_scope(desc);
   if (auto fn = util().set_opt_num_columns)
     fn(desc, columns);
 }
@@ -342,7 +325,7 @@ void DESC_set_opt_num_columns(KVUI_descriptor_s *desc, int columns) {
 void DESC_change_combo_list(KVUI_descriptor_s *desc, char **labels, int count) {
   ERROR_check(desc != nullptr && desc->type == KVUI_COMBO_BOX,
               "descriptor->type == KVUI_COMBO_BOX");
-  size_scope size(desc);
+  const auto size = size_scope(desc);
   if (auto fn = util().change_combo_list)
     fn(desc, labels, count);
 }
@@ -431,7 +414,7 @@ bool DESC_set_spin_vis(KVUI_descriptor_s *desc, bool flag) {
   auto fn = util().set_spin_vis;
   if (fn == nullptr)
     return false;
-  size_scope size(desc);
+  const auto size = size_scope(desc);
   return fn(desc, flag);
 }
 

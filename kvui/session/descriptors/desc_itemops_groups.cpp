@@ -9,6 +9,7 @@
 #include <kvui/dbar.h>
 #include <kvui/dlg_run.h>
 #include <kvui/dlg.h>
+#include "kvui/base/guards.h"
 #include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 #include <kvui/mt.h>
@@ -46,7 +47,7 @@ int component_of(const KVUI_descriptor_s *desc) {
 // group that is open, whichever it was.
 KVUI_descriptor_s *open_group(const KVUI_descriptor_s *desc, int begin_type, int end_type) {
   if (desc == nullptr) {
-    kvui::desc::report("%s", MSG_NULL_DESCRIPTOR);
+    kvui::note_checking("%s", MSG_NULL_DESCRIPTOR);
     return nullptr;
   }
   const items_s items = dialog_items(desc);
@@ -124,21 +125,15 @@ std::int16_t side_of(const KVUI_attachments_s &a, std::uint8_t form_bit, std::in
   return item == KVUI_ATTACH_NONE ? nothing : item;
 }
 
-class attachments_scope {
-public:
-  explicit attachments_scope(KVUI_descriptor_s *desc) : desc_(desc) {
-    DESC_attachments_changing(desc_);
-  }
-  ~attachments_scope() {
-    desc_->use_default_attachments = 0;
-    DESC_attachments_changed(desc_);
-  }
-  attachments_scope(const attachments_scope &) = delete;
-  attachments_scope &operator=(const attachments_scope &) = delete;
-
-private:
-  KVUI_descriptor_s *desc_;
-};
+// The layout control is told before and after a change of attachments; the
+// item's own attachments replace the defaults.
+auto attachments_scope(KVUI_descriptor_s *desc) {
+  DESC_attachments_changing(desc);
+  return kvui::on_exit([desc] {
+    desc->use_default_attachments = 0;
+    DESC_attachments_changed(desc);
+  });
+}
 
 // The begin item of the component the item lies in; none for items outside
 // components, of dialog bars, and in the earlier release (which has no
@@ -310,7 +305,7 @@ bool DESC_ask_vis(KVUI_descriptor_s *desc) { return DESC_do_ask_vis_method(desc)
 void DESC_update_desc_attachlist(KVUI_descriptor_s *desc, const UICOM_attachment_s *attachments) {
   if (!ERROR_check(desc != nullptr && attachments != nullptr, "desc && attachments"))
     return;
-  attachments_scope notify(desc);
+  const auto notify = attachments_scope(desc);
   KVUI_attachments_s &a = desc->attachments;
   attach_side(a, KVUI_ATTACH_TOP, a.top_item, attachments->top, false, true);
   attach_side(a, KVUI_ATTACH_LEFT, a.left_item, attachments->left, true, false);
@@ -324,7 +319,7 @@ void DESC_update_desc_attachlist(KVUI_descriptor_s *desc, const UICOM_attachment
 void DESC_set_bottom_attachment(KVUI_descriptor_s *desc, int item, int offset) {
   if (!ERROR_check(desc != nullptr, "desc"))
     return;
-  attachments_scope notify(desc);
+  const auto notify = attachments_scope(desc);
   KVUI_attachments_s &a = desc->attachments;
   // -2 changes nothing here.
   if (item != UICOM_ATTACH_UNSET)

@@ -1,6 +1,7 @@
 // The per-type item methods, implemented by the windowing layer for each
 // item type ("DESCMethod").
 #include "basesvc/error.h"
+#include "kvui/base/guards.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 
 using namespace kvui::desc_ops;
@@ -18,18 +19,11 @@ bool valid(const KVUI_descriptor_s *descriptor) {
   return true;
 }
 
-class visibility_scope {
-public:
-  explicit visibility_scope(KVUI_descriptor_s *desc) : desc_(desc) {
-    DESC_visibility_changing(desc_);
-  }
-  ~visibility_scope() { DESC_visibility_changed(desc_); }
-  visibility_scope(const visibility_scope &) = delete;
-  visibility_scope &operator=(const visibility_scope &) = delete;
-
-private:
-  KVUI_descriptor_s *desc_;
-};
+// The layout control is told before and after a change of visibility.
+auto visibility_scope(KVUI_descriptor_s *desc) {
+  DESC_visibility_changing(desc);
+  return kvui::on_exit([desc] { DESC_visibility_changed(desc); });
+}
 
 } // namespace
 
@@ -43,7 +37,7 @@ void DESC_do_set_sens_method(KVUI_descriptor_s *descriptor, bool sensitive) {
 void DESC_do_set_vis_method(KVUI_descriptor_s *descriptor, bool visible) {
   if (!valid(descriptor))
     return;
-  visibility_scope notify(descriptor);
+  const auto notify = visibility_scope(descriptor);
   if (auto fn = methods().set_vis)
     fn(descriptor, visible);
 }

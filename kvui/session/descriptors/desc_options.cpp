@@ -60,7 +60,7 @@ void correct_choice(KVUI_descriptor_s *desc, int count) {
   int *choice = static_cast<int *>(desc->data);
   if (*choice >= 0 && *choice < count)
     return;
-  report(message, DESC_ask_cb_item_index(desc), *choice);
+  note_checking(message, DESC_ask_cb_item_index(desc), *choice);
   *choice = 0;
 }
 
@@ -81,14 +81,14 @@ cached_item_s item_of(int dialog, int item) {
 void report_int_change(const cached_item_s &item, const char *message, int dialog, int old_value,
                        int new_value, int item_number) {
   if (item.header != nullptr && old_value != new_value)
-    report(message, dialog, item.header->dialog_id, old_value, new_value, item_number);
+    note_checking(message, dialog, item.header->dialog_id, old_value, new_value, item_number);
 }
 
 void report_bool_change(const cached_item_s &item, const char *message, int dialog, bool old_value,
                         bool new_value, int item_number) {
   if (item.header != nullptr && old_value != new_value)
-    report(message, dialog, item.header->dialog_id, bool_text(old_value), bool_text(new_value),
-           item_number);
+    note_checking(message, dialog, item.header->dialog_id, bool_text(old_value),
+                  bool_text(new_value), item_number);
 }
 
 // A reused cached item that keeps its options in the `other` variant: a
@@ -192,8 +192,8 @@ void DESC_add_names_to_descriptor(int dialog, int item, const char *const *label
     return;
   if (report_option_count(found, dialog, count, item)) {
     if ((found.desc->hot != 0) != hot)
-      report(MSG_CACHED_HOT_LABELS, dialog, found.header->dialog_id,
-             bool_text(found.desc->hot != 0), bool_text(hot), item, found.desc->type);
+      note_checking(MSG_CACHED_HOT_LABELS, dialog, found.header->dialog_id,
+                    bool_text(found.desc->hot != 0), bool_text(hot), item, found.desc->type);
   }
   DESC__add_names_to_descriptor(found.desc, labels, choice, count, hot);
 }
@@ -206,7 +206,7 @@ void DESC_add_pixmaps_to_descriptor(int dialog, int item, const char *const *pix
   if (report_option_count(found, dialog, count, item)) {
     report_bool_change(found, MSG_CACHED_HOT_PIXMAPS, dialog, found.desc->hot != 0, hot, item);
     if (found.desc->options.other.use_pixmaps == 0)
-      report(MSG_CACHED_USE_PIXMAPS, dialog, found.header->dialog_id, item);
+      note_checking(MSG_CACHED_USE_PIXMAPS, dialog, found.header->dialog_id, item);
   }
   DESC__add_pixmaps_to_descriptor(found.desc, pixmaps, choice, count, hot);
 }

@@ -99,7 +99,7 @@ void DESC_alloc_descriptors(KVUI_dialog_header_s *header, int count) {
     int old_count = header->nextAvailable;
     const int slot = slot_holding(header->descriptors);
     if (slot >= 0) {
-      report("%s", MSG_NOT_FREED);
+      note_checking("%s", MSG_NOT_FREED);
       if (state().pools[slot].pool_size > old_count)
         old_count = state().pools[slot].pool_size;
       state().pools[slot] = {FREE_POOL_SLOT, nullptr};
@@ -139,7 +139,7 @@ void DESC_null_descriptor_pool(KVUI_dialog_header_s *header) {
     return;
   pool_slot_s *slot = slot_at(pos);
   if (slot == nullptr) {
-    report(MSG_POOL_BEYOND_BOUNDS, pos, state().num_pools);
+    note_checking(MSG_POOL_BEYOND_BOUNDS, pos, state().num_pools);
     return;
   }
   if (slot->pool_size != FREE_POOL_SLOT && slot->first == header->descriptors)

@@ -88,7 +88,7 @@ KVUI_descriptor_s *DESC_ask_dialog_descriptor(DLG_cb_data_s *cb_data, int item) 
       cb_data->type == DLG_DIALOG_DATA ? DLG_ask_header(cb_data->index) : nullptr;
   if (header == nullptr) {
     if (cb_data->type == DLG_DIALOG_DATA)
-      report(MSG_INVALID_CB_DATA, static_cast<void *>(cb_data));
+      note_checking(MSG_INVALID_CB_DATA, static_cast<void *>(cb_data));
     return nullptr;
   }
   if (item < 0)

@@ -18,15 +18,6 @@ state_s &state() {
   return session;
 }
 
-void report(const char *format, ...) {
-  if (!kvui::checking())
-    return;
-  va_list args;
-  va_start(args, format);
-  kvui::vnote(format, args);
-  va_end(args);
-}
-
 KVUI_dialog_header_s *header_of(int dialog) {
   if (dialog < 0 || dialog >= DLG_ask_num_headers())
     return nullptr;

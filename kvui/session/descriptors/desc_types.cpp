@@ -81,9 +81,9 @@ using namespace kvui::desc;
 
 bool DESC_valid_type_chk1(int type, bool allow_null) {
   if (type == KVUI_NULL_DESCRIPTOR && !allow_null)
-    report("%s", MSG_NULL_TYPE);
+    note_checking("%s", MSG_NULL_TYPE);
   else if (type < KVUI_NULL_DESCRIPTOR || type > KVUI_LAST_DESCRIPTOR_TYPE)
-    report(MSG_TYPE_RANGE, type, KVUI_FIRST_DESCRIPTOR_TYPE, KVUI_LAST_DESCRIPTOR_TYPE);
+    note_checking(MSG_TYPE_RANGE, type, KVUI_FIRST_DESCRIPTOR_TYPE, KVUI_LAST_DESCRIPTOR_TYPE);
   return true;
 }
 

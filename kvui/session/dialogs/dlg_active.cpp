@@ -213,8 +213,7 @@ void DLG_set_active_property_page(int dialog, int mt_item, int flag) {
     return;
   const int page = DLG_ask_page_index_for_item_number(dialog, mt_item);
   if (page < 0) {
-    if (checking())
-      ERROR_internal(text::NOT_A_PAGE);
+    kvui::report_checking(std::source_location::current(), "%s", text::NOT_A_PAGE);
     return;
   }
   TILE_set_active_property_page(header->tile_dialog, page, flag);

@@ -4,6 +4,7 @@
 // number, the Cancel of a user function's dialog and dialog notifications.
 #include "basesvc/sm.h"
 #include <kvui/desc_ops.h>
+#include "kvui/base/guards.h"
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include <kvui/evt.h>
 #include <kvui/macro.h>
@@ -25,14 +26,6 @@ bool is_active(int dialog) {
   const KVUI_dialog_header_s *h = DLG__ask_header(dialog);
   return h != nullptr && h->status == DLG_HEADER_ACTIVE;
 }
-
-class apply_dialog_guard_s {
-public:
-  explicit apply_dialog_guard_s(int dialog) { dispatch().apply_dialog = dialog; }
-  apply_dialog_guard_s(const apply_dialog_guard_s &) = delete;
-  apply_dialog_guard_s &operator=(const apply_dialog_guard_s &) = delete;
-  ~apply_dialog_guard_s() { dispatch().apply_dialog = DLG_NULL_DIALOG; }
-};
 
 // Runs `fn`; an error passing out of it is logged here and raised again.
 template <typename Fn> void logged(const char *where, Fn &&fn) {
@@ -139,7 +132,7 @@ void DLG__call_dialog_callback(int dialog, int reason) {
   const bool post_construct = reason == KVUI_POST_CONSTRUCT_REASON &&
                               DLG_ask_dialog_class(dialog) != KVUI_DIALOG_CLASS_PERSISTENT;
   // Set while the windowing layer's post-construct work runs.
-  flag_scope_s scope(dispatch().post_construct, post_construct);
+  const auto scope = raise_flag(dispatch().post_construct, post_construct);
   logged("DLG__call_dialog_callback", [&] {
     kvui::call_slot_void(table(), &DLG_dialog_table_s::dialog_reason, dialog, reason);
   });
@@ -166,7 +159,8 @@ void DLG__dispatch_apply_cb(DLG_cb_data_s *data) {
   MACRO_record_navigation_button(dialog, DLG_RESPONSE_APPLY);
   KVUI_value_cb_s record = reason_record(KVUI_APPLY_REASON);
   logged("DLG__dispatch_apply_cb", [&] {
-    apply_dialog_guard_s apply(dialog);
+    dispatch().apply_dialog = dialog;
+    const kvui::on_exit clear_apply([] { dispatch().apply_dialog = DLG_NULL_DIALOG; });
     run_dialog_callbacks(dialog, KVUI_APPLY_REASON, &record, true);
   });
 }
@@ -234,13 +228,11 @@ void DLG_dispatch_item_cb(DLG_cb_data_s *data, int item, int) {
     return;
   KVUI_descriptor_s *desc = kvUI__resolveDescriptor(data, item);
   if (desc == nullptr || (desc->type != KVUI_ACTION_BUTTON && desc->type != KVUI_TOGGLE)) {
-    if (checking())
-      ERROR_internal(text::WRONG_ITEM);
+    kvui::report_checking(std::source_location::current(), "%s", text::WRONG_ITEM);
     return;
   }
   if (!is_active(data->index)) {
-    if (checking())
-      ERROR_internal(text::DIALOG_NOT_ACTIVE);
+    kvui::report_checking(std::source_location::current(), "%s", text::DIALOG_NOT_ACTIVE);
     return;
   }
   // The item's own widget stands for the native event, so that the
@@ -250,7 +242,7 @@ void DLG_dispatch_item_cb(DLG_cb_data_s *data, int item, int) {
     return;
   }
   {
-    suspend_record_s suspended(0);
+    const auto suspended = suspend_record(0);
     const int inverted = toggle_value(desc) ? 0 : 1;
     DESC_do_set_value_method(desc, &inverted);
   }

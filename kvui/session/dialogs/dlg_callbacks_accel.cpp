@@ -30,7 +30,7 @@ bool item_accelerator(const UICOM_accelerator_data_s *accelerator, DLG_cb_data_s
   if (desc->type == KVUI_TOGGLE) {
     int inverted = 0;
     {
-      suspend_record_s suspended(MACRO_SUSPEND_PENDING);
+      const auto suspended = suspend_record(MACRO_SUSPEND_PENDING);
       KVUI_value_cb_s value = reason_record(KVUI_NULL_REASON);
       DESC_do_ask_value_method(desc, false, &value);
       inverted = value.integer_value ? 0 : 1;
@@ -43,8 +43,7 @@ bool item_accelerator(const UICOM_accelerator_data_s *accelerator, DLG_cb_data_s
     DESC_simulate_callback(desc->widget, 0, desc, 0, 0, 0, KVUI_ACTIVATE_REASON);
     return true;
   }
-  if (checking())
-    ERROR_internal(text::CANNOT_DISPATCH);
+  kvui::report_checking(std::source_location::current(), "%s", text::CANNOT_DISPATCH);
   return false;
 }
 

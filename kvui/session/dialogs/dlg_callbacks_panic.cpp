@@ -134,8 +134,7 @@ int rewind_level(int dialog) {
     return KVUI_REWIND_OUT_OF_EXTRA_SPECIAL;
   case TILE_persistent:
   case TILE_extra_special:
-    if (checking())
-      ERROR_internal(text::PERSISTENT_ACTIVATES);
+    kvui::report_checking(std::source_location::current(), "%s", text::PERSISTENT_ACTIVATES);
     return 0;
   default:
     if (checking())

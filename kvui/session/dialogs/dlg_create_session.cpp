@@ -2,6 +2,7 @@
 // the "DLGDialog" table, and the steps they share.
 #include <cstdio>
 
+#include "kvui/base/guards.h"
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include <kvui/macro.h>
 #include "kvui/base/window_tables.h"
@@ -26,24 +27,6 @@ const KVUI_cb_list_s *first_entry(const KVUI_cb_list_s *list, int reason) {
       return entry;
   return nullptr;
 }
-
-// Lowers the macro callback flag however the callback ends.
-class cb_flag_guard_s {
-public:
-  cb_flag_guard_s(int dialog, bool raise) : raised_(raise) {
-    if (raised_)
-      MACRO_increment_cb_flag(dialog);
-  }
-  cb_flag_guard_s(const cb_flag_guard_s &) = delete;
-  cb_flag_guard_s &operator=(const cb_flag_guard_s &) = delete;
-  ~cb_flag_guard_s() {
-    if (raised_)
-      MACRO_decrement_cb_flag();
-  }
-
-private:
-  bool raised_;
-};
 
 } // namespace
 
@@ -118,7 +101,13 @@ bool run_dialog_callbacks(int dialog, int reason, void *call_data, bool own_firs
     if (h == nullptr || !own_callback(dialog, reason, &callback, &client_data))
       return;
     DLG_set_cb_data(h->cb_data, DLG_DIALOG_DATA, dialog, nullptr);
-    cb_flag_guard_s flag(dialog, with_flag);
+    // The macro callback flag is lowered however the callback ends.
+    if (with_flag)
+      MACRO_increment_cb_flag(dialog);
+    const kvui::on_exit lower_flag([with_flag] {
+      if (with_flag)
+        MACRO_decrement_cb_flag();
+    });
     const int result = callback(h->cb_data, client_data, call_data);
     if (own_result != nullptr)
       *own_result = result;

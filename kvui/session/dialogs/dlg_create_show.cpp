@@ -93,8 +93,7 @@ void activate_default_page(int dialog, const KVUI_dialog_header_s *h) {
     return;
   const int page = DLG_ask_page_index_for_item_number(dialog, h->default_page);
   if (page < 0) {
-    if (checking())
-      ERROR_internal(text::BAD_DEFAULT_PAGE);
+    kvui::report_checking(std::source_location::current(), "%s", text::BAD_DEFAULT_PAGE);
     return;
   }
   TILE_set_active_property_page(h->tile_dialog, page, 0);

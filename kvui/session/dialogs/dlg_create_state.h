@@ -13,6 +13,7 @@
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
 #include <kvui/macro.h>
+#include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "winlayer/dlg_tables.h"
 
@@ -55,31 +56,20 @@ std::deque<std::pair<int, bool>> &persistent_modal();
 
 // Raises a state flag for a scope when `on`, and lowers it however the
 // scope ends.
-class flag_scope_s {
-public:
-  flag_scope_s(bool &flag, bool on) : flag_(on ? &flag : nullptr) {
-    if (flag_ != nullptr)
-      *flag_ = true;
-  }
-  flag_scope_s(const flag_scope_s &) = delete;
-  flag_scope_s &operator=(const flag_scope_s &) = delete;
-  ~flag_scope_s() {
-    if (flag_ != nullptr)
-      *flag_ = false;
-  }
+inline auto raise_flag(bool &flag, bool on) {
+  if (on)
+    flag = true;
+  return kvui::on_exit([&flag, on] {
+    if (on)
+      flag = false;
+  });
+}
 
-private:
-  bool *flag_;
-};
-
-// Macro recording is suspended for a scope.
-class suspend_record_s {
-public:
-  explicit suspend_record_s(int type) { MACRO_suspend_record_by_type(type); }
-  suspend_record_s(const suspend_record_s &) = delete;
-  suspend_record_s &operator=(const suspend_record_s &) = delete;
-  ~suspend_record_s() { MACRO_resume_record(); }
-};
+// Macro recording is suspended until the scope ends.
+inline auto suspend_record(int type) {
+  MACRO_suspend_record_by_type(type);
+  return kvui::on_exit([] { MACRO_resume_record(); });
+}
 
 using kvui::checking;
 using kvui::report;

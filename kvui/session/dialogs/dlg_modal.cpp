@@ -130,11 +130,11 @@ void end_callbacks(int dialog, int *response) {
   // went back or cancelled.
   if (response[0] != DLG_RESPONSE_CANCEL && response[0] != DLG_RESPONSE_BACK &&
       h->descriptors != nullptr && h->nextAvailable > 0) {
-    suspend_record_s suspended(0);
+    const auto suspended = suspend_record(0);
     DESC_update_application_vars(h->descriptors, h->nextAvailable);
   }
   MACRO_dialog_end(1, response);
-  suspend_record_s suspended(0);
+  const auto suspended = suspend_record(0);
   KVUI_value_cb_s record = reason_record(KVUI_DIALOG_END_REASON);
   record.integer_value = response[0];
   record.extra_data = response;
@@ -207,7 +207,7 @@ bool DLG__dispatch_navigation_cbs(int dialog, int *response) {
     return false;
   const bool persistent = DLG_ask_dialog_class(dialog) == KVUI_DIALOG_CLASS_PERSISTENT;
   // Describes the innermost dialog; cleared on every way out of the dispatch.
-  flag_scope_s nav_flag(build().in_nav_cb, !persistent);
+  const auto nav_flag = raise_flag(build().in_nav_cb, !persistent);
   if (MACRO_isPlayback())
     MACRO_pb_navigation_button(&dialog, response);
   const int reason = navigation_reason(response[0]);

@@ -189,8 +189,7 @@ void DLG_set_default_action(DLG_cb_data_s *data, int item, int type) {
 void DLG_change_item_sensitivity(DLG_cb_data_s *data, int item, int on) {
   const bool sensitive = as_bool(on, text::SENSITIVITY_NOT_BOOL);
   if (data == nullptr) {
-    if (checking())
-      ERROR_internal("cb_data is NULL");
+    kvui::report_checking(std::source_location::current(), "cb_data is NULL");
     return;
   }
   if (KVUI_descriptor_s *descriptor = kvUI__resolveDescriptor(data, item)) {

@@ -5,6 +5,8 @@
 #include "kvui/session/events/event_bridge.h"
 #include "kvui/session/events/event_list_index.h"
 
+#include "kvui/base/guards.h"
+
 #include <exception>
 
 #include "basesvc/error.h"
@@ -34,17 +36,6 @@ void free_removed() {
     record = next;
   }
 }
-
-class DepthGuard {
-public:
-  DepthGuard() { ++update_ui.depth; }
-  DepthGuard(const DepthGuard &) = delete;
-  DepthGuard &operator=(const DepthGuard &) = delete;
-  ~DepthGuard() {
-    if (--update_ui.depth == 0)
-      free_removed();
-  }
-};
 
 bool skipped(const EVT_update_ui_attribute_t &attr, bool playback) {
   if ((attr.flags & EVT_SKIP_IN_MODAL_LOOP) != 0 && EVT_loop_ask_modal_level(nullptr) != 0)
@@ -109,7 +100,12 @@ void EVT_dispatch_update_ui_callback() {
   // Records added by a callback go in front of this head: not visited now.
   EVT_registered_update_ui_s *const head = update_ui.list.head();
   const bool playback = MACRO_isPlayback();
-  DepthGuard guard;
+  // Records removed during the pass are freed when the outermost pass ends.
+  ++update_ui.depth;
+  const kvui::on_exit leave([] {
+    if (--update_ui.depth == 0)
+      free_removed();
+  });
   for (auto *record = head; record != nullptr; record = record->next) {
     if (record->attr.proc == nullptr || skipped(record->attr, playback))
       continue;

@@ -320,8 +320,7 @@ bool kvUIsetUndo(bool unlock) { return (unlock ? unlock_undo_button() : lock_und
 
 bool KVUI_is_dialog_special(int dialog) {
   if (dialog == DLG_NULL_DIALOG) {
-    if (checking())
-      ERROR_note("NULL Dialog supplied to KVUI_is_dialog_special ");
+    kvui::note_checking("NULL Dialog supplied to KVUI_is_dialog_special ");
     return false;
   }
   return dialog_in_tile(dialog, TILE_special_function);

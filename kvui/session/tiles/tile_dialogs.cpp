@@ -39,7 +39,7 @@ std::string dump() {
 }
 
 // A validation failure: the table dump, then the internal error.
-void report(const std::string &message) {
+void fail_with_dump(const std::string &message) {
   ERROR_lprintf("%s", dump().c_str());
   ERROR_internal(message.c_str());
 }
@@ -138,17 +138,17 @@ TILE__dialog_info_s *validate(TILE_dialog_index_t index, Free free) {
   const bool checking = ERROR_ask_checking_level() > 0;
   if (index == TILE_NULL_DIALOG_INDEX) {
     if (checking)
-      report(text::NULL_INDEX);
+      fail_with_dump(text::NULL_INDEX);
     return nullptr;
   }
   TILE__dialog_info_s *record = record_at(index);
   if (record == nullptr) {
     if (checking)
-      report(format(text::OUT_OF_RANGE, index, static_cast<int>(g_state.count)));
+      fail_with_dump(format(text::OUT_OF_RANGE, index, static_cast<int>(g_state.count)));
     return nullptr;
   }
   if (free == Free::refused && record->free && checking)
-    report(format(text::ILLEGALLY_FREE, index));
+    fail_with_dump(format(text::ILLEGALLY_FREE, index));
   return record;
 }
 

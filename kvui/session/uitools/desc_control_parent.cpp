@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "basesvc/error.h"
+#include "kvui/base/guards.h"
 #include "kvui/session/uitools/uitools_texts.h"
 #include <kvui/uitools.h>
 
@@ -15,49 +16,38 @@ DESCControlParent::~DESCControlParent() {
   DiscardLayout();
   // The children's destructors call RemoveChildControl; they find an empty
   // list.
-  DESCControlVector children = std::exchange(m_children, DESCControlVector());
-  for (DESCControl *child : children)
-    delete child;
+  DESCControlOwners children = std::exchange(m_children, DESCControlOwners());
+  children.clear();
 }
 
-void DESCControlParent::DiscardLayout() {
-  delete m_layout;
-  m_layout = nullptr;
-}
+void DESCControlParent::DiscardLayout() { m_layout.reset(); }
 
 bool DESCControlParent::EstablishLayout() {
   if (m_layout == nullptr) {
-    m_layout = CreateLayout();
+    m_layout.reset(CreateLayout());
     ERROR_check(m_layout != nullptr, "m_layout");
   }
   return m_layout != nullptr;
 }
 
-namespace {
-// Restores the in-layout flag however the layout ends.
-class in_layout_scope {
-public:
-  explicit in_layout_scope(bool &flag) : flag_(flag), saved_(flag) { flag_ = true; }
-  ~in_layout_scope() { flag_ = saved_; }
-  in_layout_scope(const in_layout_scope &) = delete;
-  in_layout_scope &operator=(const in_layout_scope &) = delete;
-
-private:
-  bool &flag_;
-  bool saved_;
-};
-} // namespace
+DESCControlVector DESCControlParent::GetChildControls() const {
+  DESCControlVector controls;
+  controls.reserve(m_children.size());
+  for (const auto &child : m_children)
+    controls.push_back(child.get());
+  return controls;
+}
 
 void DESCControlParent::DoLayout(Rect *rect) {
   if (!EstablishLayout())
     return;
   m_changedDuringLayout = false;
-  in_layout_scope scope(m_inLayout);
+  const kvui::restore_on_exit in_layout(m_inLayout, true);
   m_layout->LayoutControls(rect);
 }
 
 void DESCControlParent::AddChildControl(DESCControl *control) {
-  m_children.push_back(control);
+  m_children.emplace_back(control);
   if (m_layout == nullptr)
     return;
   DiscardLayout();
@@ -66,9 +56,13 @@ void DESCControlParent::AddChildControl(DESCControl *control) {
 }
 
 void DESCControlParent::RemoveChildControl(DESCControl *control) {
-  const auto it = std::find(m_children.begin(), m_children.end(), control);
-  if (it != m_children.end())
+  // The child goes on without its parent: it is no longer owned here.
+  const auto it = std::find_if(m_children.begin(), m_children.end(),
+                               [control](const auto &child) { return child.get() == control; });
+  if (it != m_children.end()) {
+    static_cast<void>(it->release());
     m_children.erase(it);
+  }
   DiscardLayout();
 }
 
@@ -106,7 +100,7 @@ void DESCControlParent::ComputeMaximumBounds(Rect *rect) {
 }
 
 bool DESCControlParent::ContainsStretchableControl() {
-  for (DESCControl *child : m_children) {
+  for (const auto &child : m_children) {
     int horizontal = 0;
     int vertical = 0;
     if (child->GetStretchFactors(&horizontal, &vertical) && (horizontal != 0 || vertical != 0))
@@ -126,13 +120,13 @@ void DESCControlParent::AssignControlParent() {
 }
 
 void DESCControlParent::NotifyChildrenOfStretch() {
-  for (DESCControl *child : m_children) {
+  for (const auto &child : m_children) {
     if (!child->IsVisible() || !child->CanStretch())
       continue;
     child->OnStretched();
     if (m_layout != nullptr) {
-      m_layout->OnControlChanging(child);
-      m_layout->OnControlChanged(child);
+      m_layout->OnControlChanging(child.get());
+      m_layout->OnControlChanged(child.get());
     }
   }
 }

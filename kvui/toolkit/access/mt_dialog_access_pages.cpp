@@ -33,8 +33,7 @@ range_s tab_page_items(KVUI_descriptor_s *page) {
 bool property_page_items(int dialog, int item, range_s *range) {
   const int page = DLG_ask_page_index_for_item_number(dialog, item);
   if (page < 0) {
-    if (checking())
-      ERROR_internal(kNotAPage);
+    kvui::report_checking(std::source_location::current(), "%s", kNotAPage);
     return false;
   }
   int start = 0;
@@ -134,8 +133,8 @@ void MT_set_active_property_page(void *dialog_data, int item) {
   ERROR_check(tile_dialog != TILE_NULL_DIALOG_INDEX, "tile_dialog != TILE_NULL_DIALOG_INDEX");
   const int page = DLG_ask_page_index_for_item_number(dialog, item);
   if (page < 0) {
-    if (checking())
-      ERROR_internal("Item index is not MT_BEGIN_PROPERTY_PAGE");
+    kvui::report_checking(std::source_location::current(),
+                          "Item index is not MT_BEGIN_PROPERTY_PAGE");
     return;
   }
   TILE_set_active_property_page(tile_dialog, page, true);

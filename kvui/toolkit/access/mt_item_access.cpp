@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <kvui/dbar.h>
+#include "kvui/base/guards.h"
 #include "kvui/toolkit/access/mt_item_access_internal.h"
 
 namespace kvui::mtrt {
@@ -116,34 +117,15 @@ bool is_value_reason(int reason) {
            reason >= 22);
 }
 
-// Quiets one callback reason of an item while it lives, unless it was
+// Quiets one callback reason of an item until the scope ends, unless it was
 // quiet already.
-class quiet_reason_s {
-public:
-  quiet_reason_s(KVUI_descriptor_s *desc, int reason)
-      : desc_(desc), reason_(reason), was_enabled_(DESC_disable_callback(desc, reason)) {}
-  ~quiet_reason_s() {
-    if (was_enabled_)
-      DESC_enable_callback(desc_, reason_);
-  }
-  quiet_reason_s(const quiet_reason_s &) = delete;
-  quiet_reason_s &operator=(const quiet_reason_s &) = delete;
-
-private:
-  KVUI_descriptor_s *desc_;
-  int reason_;
-  bool was_enabled_;
-};
-
-// Dialog bars check a text item's value when it loses the focus; a value
-// set by the application is not the user's and is not checked.
-class focus_out_verification_off_s {
-public:
-  focus_out_verification_off_s() { DBAR_set_verify_focus_out_enabled(false); }
-  ~focus_out_verification_off_s() { DBAR_set_verify_focus_out_enabled(true); }
-  focus_out_verification_off_s(const focus_out_verification_off_s &) = delete;
-  focus_out_verification_off_s &operator=(const focus_out_verification_off_s &) = delete;
-};
+auto quiet_reason(KVUI_descriptor_s *desc, int reason) {
+  const bool was_enabled = DESC_disable_callback(desc, reason);
+  return kvui::on_exit([desc, reason, was_enabled] {
+    if (was_enabled)
+      DESC_enable_callback(desc, reason);
+  });
+}
 
 // The page-level question of MT_ask_sens and MT_ask_vis about an item
 // number that names no descriptor.
@@ -196,7 +178,10 @@ void mtSetItemValue(DLG_cb_data_s *dialog_data, int item, const void *value) {
   ERROR_check(desc->type != KVUI_MULTI_LINE_TEXT, "descriptor->type != KVUI_MULTI_LINE_TEXT");
   ERROR_check(desc->type != KVUI_SELECTION_STEPS, "descriptor->type != KVUI_SELECTION_STEPS");
   {
-    focus_out_verification_off_s verification_off;
+    // Dialog bars check a text item's value when it loses the focus; a value
+    // set by the application is not the user's and is not checked.
+    DBAR_set_verify_focus_out_enabled(false);
+    const kvui::on_exit verification_on([] { DBAR_set_verify_focus_out_enabled(true); });
     DESC_do_set_value_method(desc, value);
   }
   if (dialog_data->type == DLG_DIALOG_BAR_DATA)
@@ -212,8 +197,8 @@ void MT_set_item_value(DLG_cb_data_s *dialog_data, int item, const void *value,
     mtSetItemValue(dialog_data, item, value);
     return;
   }
-  quiet_reason_s value_changed(desc, KVUI_VALUE_CHANGED_REASON);
-  quiet_reason_s modify_verify(desc, KVUI_MODIFY_VERIFY_REASON);
+  const auto value_changed = quiet_reason(desc, KVUI_VALUE_CHANGED_REASON);
+  const auto modify_verify = quiet_reason(desc, KVUI_MODIFY_VERIFY_REASON);
   mtSetItemValue(dialog_data, item, value);
 }
 
@@ -322,8 +307,7 @@ bool MT_ask_sens_within_item(DLG_cb_data_s *dialog_data, int item, int entry) {
 bool MT_change_vis_within_item(DLG_cb_data_s *dialog_data, int item, int entry, bool vis) {
   assert_dialog_handle(dialog_data);
   if (item < 0 || entry < 0) {
-    if (checking())
-      ERROR_note("Invalid negative index supplied item %d, component %d", item, entry);
+    kvui::note_checking("Invalid negative index supplied item %d, component %d", item, entry);
     return false;
   }
   return DESC_change_vis_within_item(dialog_data, item, entry, vis);
@@ -333,10 +317,9 @@ bool MT_change_vis_of_components(DLG_cb_data_s *dialog_data, int item, int first
                                  bool vis) {
   assert_dialog_handle(dialog_data);
   if (item < 0 || first < 0 || count < 0) {
-    if (checking())
-      ERROR_note("Invalid negative value supplied item %d, first component %d, number of "
-                 "components %d",
-                 item, first, count);
+    kvui::note_checking("Invalid negative value supplied item %d, first component %d, number of "
+                        "components %d",
+                        item, first, count);
     return false;
   }
   return DESC_change_vis_of_components(dialog_data, item, first, count, vis);
@@ -371,8 +354,7 @@ bool can_highlight(int type) {
 void MT_highlight_item(DLG_cb_data_s *dialog_data, int item, int entry, bool on) {
   KVUI_descriptor_s *desc = plain_lookup(dialog_data, item);
   if (desc == nullptr) {
-    if (checking())
-      ERROR_internal("Invalid descriptor for Highlight.");
+    kvui::report_checking(std::source_location::current(), "Invalid descriptor for Highlight.");
     return;
   }
   if (checking() && !can_highlight(desc->type))

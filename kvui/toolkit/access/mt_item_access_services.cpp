@@ -13,9 +13,8 @@ namespace kvui::mtrt {
 // A component item whose object is gone, or whose type lacks the method,
 // answers the neutral result; checking runs say so.
 void component_unavailable(const KVUI_descriptor_s *desc, int method) {
-  if (checking())
-    ERROR_note("Component item #%d cannot answer method %d",
-               desc == nullptr ? -1 : DESC_ask_cb_item_index(desc), method);
+  kvui::note_checking("Component item #%d cannot answer method %d",
+                      desc == nullptr ? -1 : DESC_ask_cb_item_index(desc), method);
 }
 
 #if defined(KVUI_EARLIER_RELEASE)

@@ -7,6 +7,7 @@
 #include "basesvc/error.h"
 #include <kvui/ui_qp.h>
 #include <kvui/evt.h>
+#include "kvui/base/guards.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include <kvui/macro.h>
@@ -34,24 +35,13 @@ bool is_valid_answer(int answer, int count) {
   return answer == MT_RESPONSE_CANCEL || (answer >= 0 && answer < count);
 }
 
-// The prompt line as it was, put back on every way out of the dialog.
-class prompt_keeper_s {
-public:
-  prompt_keeper_s() {
-    const char *current = KVUI_ask_message(UI_PROMPT_AREA);
-    saved_ = current != nullptr ? current : "";
-  }
-  prompt_keeper_s(const prompt_keeper_s &) = delete;
-  prompt_keeper_s &operator=(const prompt_keeper_s &) = delete;
-  ~prompt_keeper_s() { KVUI_set_message(UI_PROMPT_AREA, saved_.c_str(), false, false); }
-
-private:
-  std::string saved_;
-};
-
 int run_dialog(int count, const void *candidates, int value1, int value2, int value3,
                MT_CONF_highlight_fn_t highlight, void *data) {
-  prompt_keeper_s prompt;
+  // The prompt line as it was, put back on every way out of the dialog.
+  const char *current = KVUI_ask_message(UI_PROMPT_AREA);
+  const kvui::on_exit restore_prompt([saved = std::string(current != nullptr ? current : "")] {
+    KVUI_set_message(UI_PROMPT_AREA, saved.c_str(), false, false);
+  });
   mtPromptArea(MT_CONF_PROMPT);
   g_conf.up = true;
   try {

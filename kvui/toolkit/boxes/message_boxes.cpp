@@ -8,6 +8,7 @@
 #include "basesvc/error.h"
 #include "commonkit/stub.h"
 #include <kvui/evt.h>
+#include "kvui/base/guards.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "kvui/toolkit/startup/mt_stubs.h"
@@ -302,9 +303,7 @@ int option_box(const char *title, const char *const *lines, int count,
   if (!playing)
     return show_waiting_box(&record, nullptr);
   MACRO_pause_playback();
-  struct resume_s {
-    ~resume_s() { MACRO_resume_playback(); }
-  } resume;
+  const kvui::on_exit resume([] { MACRO_resume_playback(); });
   return show_waiting_box(&record, nullptr);
 }
 
@@ -387,9 +386,7 @@ int MT__error_dialog(const char *title, const char *const *lines, int count, boo
   // their run stands on.
   int response = MT_RESPONSE_OK;
   MACRO_suspend_record();
-  struct resume_s {
-    ~resume_s() { MACRO_resume_record(); }
-  } resume;
+  const kvui::on_exit resume([] { MACRO_resume_record(); });
   const MACRO_message_box_s box{&response, nullptr, lines, line_count(lines, count)};
   MACRO_record_message_box(&box);
   if (ERROR_ask_checking_level() > 0) {

@@ -10,6 +10,7 @@
 #include "basesvc/error.h"
 #include "basesvc/reg.h"
 #include "basesvc/sm.h"
+#include "kvui/base/guards.h"
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "kvui/toolkit/startup/mt_stubs.h"
 
@@ -80,10 +81,7 @@ bool is_response_of(const MT__message_s &record, int response) {
 bool hidden_answer(const char *name, const MT__message_s &record, int *response) {
   char *stored = nullptr;
   const int status = REG_ask_string(MT_HIDE_MESSAGE_KEY, name, MT_HIDE_MESSAGE_DEFAULT, &stored);
-  struct free_s {
-    char *text;
-    ~free_s() { SM_free(text); }
-  } owner{stored};
+  const kvui::on_exit free_stored([stored] { SM_free(stored); });
   if (status != REG_OK) {
     log_registry_status(status, name);
     return false;

@@ -7,6 +7,7 @@
 
 #include "basesvc/error.h"
 #include <kvui/dlg_stack.h>
+#include "kvui/base/reports.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 
@@ -75,8 +76,7 @@ int MT_create_nonmodal_message(const char *title, const char *const *lines, int 
 
 void MT_delete_nonmodal_message(int id) {
   if (id < 0 || static_cast<std::size_t>(id) >= g_table.size()) {
-    if (ERROR_ask_checking_level() > 0)
-      ERROR_internal(INVALID_HANDLE);
+    kvui::report_checking(std::source_location::current(), "%s", INVALID_HANDLE);
     return;
   }
   void *handle = g_table[static_cast<std::size_t>(id)];

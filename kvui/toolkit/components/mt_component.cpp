@@ -87,9 +87,8 @@ void offer_to_formwright(const type_record_s *record) {
     return;
   for (int id : FORMWRIGHT_METHODS) {
     if (record->methods.fn[id - 1] == nullptr) {
-      if (checking())
-        kvui::report(std::source_location::current(), MSG_NOT_FOR_FORMWRIGHT,
-                     record->name.c_str());
+      kvui::report_checking(std::source_location::current(), MSG_NOT_FOR_FORMWRIGHT,
+                            record->name.c_str());
       return;
     }
   }
@@ -189,8 +188,8 @@ std::int32_t MT_register_component(const char *guid, const char *name, std::int3
 std::int32_t MT_ask_component_type(const char *guid) {
   if (const type_record_s *record = by_guid(guid))
     return record->type;
-  if (checking())
-    kvui::report(std::source_location::current(), MSG_NOT_REGISTERED, guid ? guid : "(null)");
+  kvui::report_checking(std::source_location::current(), MSG_NOT_REGISTERED,
+                        guid ? guid : "(null)");
   return MT_NULL_ITEM;
 }
 

@@ -7,6 +7,7 @@
 #include <kvui/component.h>
 #include <kvui/desc_ops.h>
 #include <kvui/dlg_run.h>
+#include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "kvui/toolkit/components/mt_component_internal.h"
 #include <kvui/mt.h>
@@ -198,13 +199,7 @@ void MT_dispatch_component_callback(MT_component_s *component, int reason, void 
       record == nullptr)
     return;
   auto *words = static_cast<std::int32_t *>(record);
-  const std::int32_t old_reason = words[0];
-  words[0] = reason;
-  struct restore_s {
-    std::int32_t *slot;
-    std::int32_t value;
-    ~restore_s() { *slot = value; }
-  } restore_reason{&words[0], old_reason};
+  const kvui::restore_on_exit restore_reason(words[0], reason);
 
   KVUI_cb_fn_t callback = nullptr;
   void *client_data = nullptr;
@@ -216,12 +211,10 @@ void MT_dispatch_component_callback(MT_component_s *component, int reason, void 
     return;
   }
   if (word < 0) {
-    if (checking())
-      ERROR_note(MSG_CANNOT_PROPAGATE, reason);
+    kvui::note_checking(MSG_CANNOT_PROPAGATE, reason);
     return;
   }
-  restore_s restore_item{&words[word], words[word]};
-  words[word] = DESC_ask_cb_item_index(comp_desc);
+  const kvui::restore_on_exit restore_item(words[word], DESC_ask_cb_item_index(comp_desc));
   callback(DESC_ask_cb_data(comp_desc), client_data, record);
 }
 
@@ -234,8 +227,7 @@ int MT_pass_on_component_callback(DLG_cb_data_s *dialog_data, void *, void *call
     return 0;
   }
   if (DESC_ask_component_base_mt_type(comp_desc) != DESC_ask_component_base_mt_type(desc)) {
-    if (checking())
-      ERROR_note("%s", MSG_OTHER_BASE_TYPE);
+    kvui::note_checking("%s", MSG_OTHER_BASE_TYPE);
     return 0;
   }
   if (call_data == nullptr)

@@ -99,13 +99,11 @@ int MT_add_item_accelerator(void *dialog_data, int item, const char *text, int k
     return -1;
   KVUI_descriptor_s *desc = plain_lookup(as_cb_data(dialog_data), item);
   if (desc == nullptr) {
-    if (checking())
-      ERROR_note("Invalid descriptor.  Cannot locate item from mt index %d", item);
+    kvui::note_checking("Invalid descriptor.  Cannot locate item from mt index %d", item);
     return -1;
   }
   if (desc->type != KVUI_TOGGLE && desc->type != KVUI_ACTION_BUTTON) {
-    if (checking())
-      ERROR_note("Invalid descriptor type.  Valid types are Toggle and Push buttton");
+    kvui::note_checking("Invalid descriptor type.  Valid types are Toggle and Push buttton");
     return -1;
   }
   return add(item_table(h), DESC_ask_mt_item_index(desc), text, key, modifiers);
@@ -115,8 +113,7 @@ bool MT_remove_dialog_accelerator(void *dialog_data, int id) {
   KVUI_dialog_header_s *h = DLG_ask_cb_data_header(as_cb_data(dialog_data));
   if (h != nullptr && remove(dialog_table(h), id))
     return true;
-  if (checking())
-    ERROR_internal("Invalid id for dialog accelerator");
+  kvui::report_checking(std::source_location::current(), "Invalid id for dialog accelerator");
   return false;
 }
 
@@ -124,8 +121,8 @@ bool MT_remove_item_accelerator(void *dialog_data, int item, int id) {
   KVUI_dialog_header_s *h = DLG_ask_cb_data_header(as_cb_data(dialog_data));
   if (h != nullptr && remove(item_table(h), id))
     return true;
-  if (checking())
-    ERROR_internal("Invalid id for item accelerator.  Cannot locate accelerator.");
+  kvui::report_checking(std::source_location::current(),
+                        "Invalid id for item accelerator.  Cannot locate accelerator.");
   return false;
 }
 

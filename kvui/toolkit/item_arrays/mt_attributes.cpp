@@ -133,7 +133,7 @@ void MT_init_element_attributes(MT_element_attributes_s *attributes, const MT_it
   if (attributes == nullptr)
     return;
   if (item == nullptr) {
-    note("%s", MSG_NULL_ITEM_FOR_DEFAULTS);
+    note_checking("%s", MSG_NULL_ITEM_FOR_DEFAULTS);
     return;
   }
   if (item->type == MT_SEPARATOR)
@@ -170,14 +170,15 @@ public:
     }
     case STORE_STATIC:
       if (used_records_ >= MT_MAX_ATTRIBUTE_RECORDS) {
-        report(std::source_location::current(), MSG_TOO_MANY_RECORDS, MT_MAX_ATTRIBUTE_RECORDS);
+        report_checking(std::source_location::current(), MSG_TOO_MANY_RECORDS,
+                        MT_MAX_ATTRIBUTE_RECORDS);
         return nullptr;
       }
       return &static_arrays().records[used_records_++];
     case STORE_CALLER:
       if (records_ == nullptr || used_records_ >= num_records_) {
-        report(std::source_location::current(), MSG_CALLER_ARRAYS_FULL, num_records_,
-               num_callbacks_);
+        report_checking(std::source_location::current(), MSG_CALLER_ARRAYS_FULL, num_records_,
+                        num_callbacks_);
         return nullptr;
       }
       return &records_[used_records_++];
@@ -200,8 +201,8 @@ public:
     case STORE_STATIC: {
       int &position = static_arrays().callback_position;
       if (position + n > MT_MAX_STATIC_CALLBACKS) {
-        report(std::source_location::current(), MSG_TOO_MANY_STATIC_CALLBACKS,
-               MT_MAX_STATIC_CALLBACKS);
+        report_checking(std::source_location::current(), MSG_TOO_MANY_STATIC_CALLBACKS,
+                        MT_MAX_STATIC_CALLBACKS);
         return nullptr;
       }
       list = &static_arrays().callbacks[position];
@@ -210,8 +211,8 @@ public:
     }
     case STORE_CALLER:
       if (callbacks_ == nullptr || used_callbacks_ + n > num_callbacks_) {
-        report(std::source_location::current(), MSG_CALLER_ARRAYS_FULL, num_records_,
-               num_callbacks_);
+        report_checking(std::source_location::current(), MSG_CALLER_ARRAYS_FULL, num_records_,
+                        num_callbacks_);
         return nullptr;
       }
       list = &callbacks_[used_callbacks_];
@@ -247,7 +248,7 @@ bool flag(std::va_list &args) { return va_arg(args, int) == 1; }
 
 void store_launch_reason(MT_element_attributes_s &a, int reason) {
   if (reason != KVUI_ACTIVATE_REASON && reason != KVUI_DEFAULT_ACTION_REASON) {
-    report(std::source_location::current(), "%s", MSG_BAD_LAUNCH_REASON);
+    report_checking(std::source_location::current(), "%s", MSG_BAD_LAUNCH_REASON);
     return;
   }
   for (std::int32_t &slot : a.launch_reasons) {
@@ -256,7 +257,7 @@ void store_launch_reason(MT_element_attributes_s &a, int reason) {
       return;
     }
   }
-  report(std::source_location::current(), "%s", MSG_TOO_MANY_LAUNCH_REASONS);
+  report_checking(std::source_location::current(), "%s", MSG_TOO_MANY_LAUNCH_REASONS);
 }
 
 // Sets the item number of a side; false for a side that is none.
@@ -317,8 +318,8 @@ void read_keys(MT_element_attributes_s &a, MT_item_s *first, attribute_store &st
       }
       entries.push_back(KVUI_cb_list_s{KVUI_NULL_REASON, nullptr, nullptr, 0, 0});
       if (static_cast<int>(entries.size()) > MAX_ITEM_CALLBACKS + 1) {
-        report(std::source_location::current(), MSG_TOO_MANY_STATIC_CALLBACKS,
-               MAX_ITEM_CALLBACKS);
+        report_checking(std::source_location::current(), MSG_TOO_MANY_STATIC_CALLBACKS,
+                        MAX_ITEM_CALLBACKS);
         break;
       }
       if (KVUI_cb_list_s *list = store.place_callbacks(entries))
@@ -416,8 +417,8 @@ void read_keys(MT_element_attributes_s &a, MT_item_s *first, attribute_store &st
 // One group: `count` items, then its keys.
 void add_group(int count, attribute_store &store, std::va_list &args) {
   if (count > MT_MAX_ATTRIBUTE_ITEMS)
-    report(std::source_location::current(), MSG_TOO_MANY_GROUP_ITEMS, count,
-           MT_MAX_ATTRIBUTE_ITEMS);
+    report_checking(std::source_location::current(), MSG_TOO_MANY_GROUP_ITEMS, count,
+                    MT_MAX_ATTRIBUTE_ITEMS);
   // Every item pointer is read, so that the keys that follow stay in step;
   // only the first ones get attributes.
   std::vector<MT_item_s *> items;
@@ -465,7 +466,7 @@ int mtVaAddExtendedAttributes(int count, ...) {
     store = attribute_store(records, num_records, callbacks, num_callbacks);
     count = va_arg(args, int);
   } else if (static_arrays().callback_position > 0) {
-    note("%s", MSG_CALLED_TWICE);
+    note_checking("%s", MSG_CALLED_TWICE);
   }
   while (count > 0) {
     add_group(count, store, args);

@@ -97,7 +97,7 @@ void apply_element_attributes(int dialog, int position, const MT_element_attribu
 
   bool dynamic_layout = a.dynamic_layout;
   if (a.init_check != MT_ELEMENT_ATTRIBUTES_INIT_CHECK) {
-    note("%s", MSG_ELEMENT_NOT_INITIALISED);
+    note_checking("%s", MSG_ELEMENT_NOT_INITIALISED);
     dynamic_layout = false;
   }
   DESC_set_dynamic_layout(dialog, position, dynamic_layout);

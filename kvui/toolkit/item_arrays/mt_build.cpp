@@ -7,6 +7,7 @@
 #include "basesvc/error.h"
 #include <kvui/dbar.h>
 #include <kvui/evt.h>
+#include "kvui/base/guards.h"
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
 #if !defined(KVUI_EARLIER_RELEASE)
 #include "kvui/toolkit/components/mt_component_internal.h"
@@ -203,7 +204,7 @@ void count_descriptors(MT_item_s *items, int count, count_s &result, component_t
       ERROR_check(false, MSG_VALID_TYPE);
     if (is_dialog_level(type, in_tab)) {
       if (item.attribs != nullptr) {
-        note(MSG_EXTENDED_ON_DIALOG_LEVEL, i);
+        note_checking(MSG_EXTENDED_ON_DIALOG_LEVEL, i);
         item.attribs = nullptr;
       }
     } else if (!is_builder_invalid_type(type)) {
@@ -233,71 +234,71 @@ void check_structure(const MT_item_s *items, int count, count_s &result) {
 #if defined(KVUI_EARLIER_RELEASE)
   bool in_group = false;
   if (count > MAX_EARLIER_ITEMS)
-    note(MSG_TOO_MANY_ITEMS, count, MAX_EARLIER_ITEMS);
+    note_checking(MSG_TOO_MANY_ITEMS, count, MAX_EARLIER_ITEMS);
 #endif
   for (int i = 0; i < count; ++i) {
     const int type = items[i].type;
     if (type == MT_BEGIN_PROPERTY_PAGE && !in_tab) {
       ++result.pages;
       if (in_page)
-        report(where, "%s", MSG_PAGES_UNBALANCED);
+        report_checking(where, "%s", MSG_PAGES_UNBALANCED);
       if (in_scrolled)
-        report(where, "%s", MSG_SCROLLED_CROSSES_PAGE);
+        report_checking(where, "%s", MSG_SCROLLED_CROSSES_PAGE);
       if (in_row_column)
-        report(where, "%s", MSG_ROW_COLUMN_CROSSES_PAGE);
+        report_checking(where, "%s", MSG_ROW_COLUMN_CROSSES_PAGE);
       in_page = seen_begin = true;
     } else if (type == MT_END_PROPERTY_PAGE && !in_tab) {
       if (!seen_begin)
-        report(where, "%s", MSG_END_PAGE_FIRST);
+        report_checking(where, "%s", MSG_END_PAGE_FIRST);
       else if (!in_page)
-        report(where, "%s", MSG_PAGES_UNBALANCED);
+        report_checking(where, "%s", MSG_PAGES_UNBALANCED);
       if (in_scrolled)
-        report(where, "%s", MSG_SCROLLED_CROSSES_PAGE);
+        report_checking(where, "%s", MSG_SCROLLED_CROSSES_PAGE);
       if (in_row_column)
-        report(where, "%s", MSG_ROW_COLUMN_CROSSES_PAGE);
+        report_checking(where, "%s", MSG_ROW_COLUMN_CROSSES_PAGE);
       in_page = false;
     } else if (is_dialog_level(type, in_tab)) {
       if (in_page)
-        report(where, "%s", MSG_DIALOG_LEVEL_IN_PAGE);
+        report_checking(where, "%s", MSG_DIALOG_LEVEL_IN_PAGE);
       if (type == MT_PROPERTY_PAGE_SWITCH_CB && ++switch_cbs > 1)
-        report(where, "%s", MSG_ONE_SWITCH_CB);
+        report_checking(where, "%s", MSG_ONE_SWITCH_CB);
     }
     switch (type) {
     case MT_BEGIN_SCROLLED_WINDOW:
       if (in_scrolled)
-        report(where, "%s", MSG_SCROLLED_UNBALANCED);
+        report_checking(where, "%s", MSG_SCROLLED_UNBALANCED);
       if (in_row_column)
-        report(where, "%s", MSG_SCROLLED_IN_ROW_COLUMN);
+        report_checking(where, "%s", MSG_SCROLLED_IN_ROW_COLUMN);
       in_scrolled = true;
       break;
     case MT_END_SCROLLED_WINDOW:
       if (!in_scrolled)
-        report(where, "%s", MSG_SCROLLED_UNBALANCED);
+        report_checking(where, "%s", MSG_SCROLLED_UNBALANCED);
       in_scrolled = false;
       break;
     case MT_BEGIN_ROW_COLUMN:
       if (in_row_column)
-        report(where, "%s", MSG_ROW_COLUMN_UNBALANCED);
+        report_checking(where, "%s", MSG_ROW_COLUMN_UNBALANCED);
       in_row_column = true;
       break;
     case MT_END_ROW_COLUMN:
       if (!in_row_column)
-        report(where, "%s", MSG_ROW_COLUMN_UNBALANCED);
+        report_checking(where, "%s", MSG_ROW_COLUMN_UNBALANCED);
       in_row_column = false;
       break;
     case MT_BEGIN_GROUP:
       if (in_row_column)
-        report(where, "%s", MSG_GROUP_IN_ROW_COLUMN);
+        report_checking(where, "%s", MSG_GROUP_IN_ROW_COLUMN);
 #if defined(KVUI_EARLIER_RELEASE)
       if (in_group)
-        report(where, "%s", MSG_GROUPS_UNBALANCED);
+        report_checking(where, "%s", MSG_GROUPS_UNBALANCED);
       in_group = true;
 #endif
       break;
 #if defined(KVUI_EARLIER_RELEASE)
     case MT_END_GROUP:
       if (!in_group)
-        report(where, "%s", MSG_GROUPS_UNBALANCED);
+        report_checking(where, "%s", MSG_GROUPS_UNBALANCED);
       in_group = false;
       break;
 #endif
@@ -307,7 +308,7 @@ void check_structure(const MT_item_s *items, int count, count_s &result) {
     in_tab = open_tab_control(type, in_tab);
   }
   if (switch_cbs > 0 && result.pages == 0)
-    report(where, "%s", MSG_SWITCH_WITHOUT_PAGES);
+    report_checking(where, "%s", MSG_SWITCH_WITHOUT_PAGES);
   if (result.pages > MT_MAX_PROPERTY_PAGES) {
     // The dialog manager's pages are counted in a fixed range: such a dialog
     // is refused whatever the checking level.
@@ -385,7 +386,7 @@ void check_data_scope(const context_s &ctx, const MT_item_s &item, int index) {
   const auto *here = static_cast<const char *>(__builtin_frame_address(0));
   const auto *marker = static_cast<const char *>(ctx.stack_marker);
   if (data >= here && data < marker)
-    report(std::source_location::current(), MSG_DATA_ON_STACK, index);
+    report_checking(std::source_location::current(), MSG_DATA_ON_STACK, index);
 }
 
 void trace_item(const MT_item_s &item, int index) {
@@ -497,25 +498,25 @@ void watch_nesting(context_s &ctx, int type, int index) {
   switch (type) {
   case MT_BEGIN_SCROLLED_WINDOW:
     if (ctx.in_scrolled_window)
-      report(where, "%s", MSG_NESTED_SCROLLED);
+      report_checking(where, "%s", MSG_NESTED_SCROLLED);
     ctx.in_scrolled_window = true;
     break;
   case MT_END_SCROLLED_WINDOW:
     if (!ctx.in_scrolled_window)
-      report(where, "%s", MSG_END_SCROLLED_ALONE);
+      report_checking(where, "%s", MSG_END_SCROLLED_ALONE);
     if (ctx.in_row_column)
-      report(where, "%s", MSG_ROW_COLUMN_ACROSS_SCROLLED);
+      report_checking(where, "%s", MSG_ROW_COLUMN_ACROSS_SCROLLED);
     ctx.in_scrolled_window = false;
     break;
   case MT_BEGIN_ROW_COLUMN:
     if (ctx.in_row_column)
-      report(where, "%s", MSG_NESTED_ROW_COLUMN);
+      report_checking(where, "%s", MSG_NESTED_ROW_COLUMN);
     ctx.in_row_column = true;
     ctx.begin_row_column_item = index;
     break;
   case MT_END_ROW_COLUMN:
     if (!ctx.in_row_column)
-      report(where, "%s", MSG_END_ROW_COLUMN_ALONE);
+      report_checking(where, "%s", MSG_END_ROW_COLUMN_ALONE);
     ctx.in_row_column = false;
     ctx.begin_row_column_item = -1;
     break;
@@ -524,11 +525,11 @@ void watch_nesting(context_s &ctx, int type, int index) {
     break;
   case MT_END_GROUP:
     if (ctx.group_depth <= 0)
-      report(where, "%s", MSG_END_GROUP_ALONE);
+      report_checking(where, "%s", MSG_END_GROUP_ALONE);
     else
       --ctx.group_depth;
     if (ctx.in_row_column)
-      report(where, "%s", MSG_ROW_COLUMN_ACROSS_GROUP);
+      report_checking(where, "%s", MSG_ROW_COLUMN_ACROSS_GROUP);
     break;
   default:
     break;
@@ -664,7 +665,7 @@ int build_item_descriptor(context_s &ctx, const MT_item_s &item, int index, bool
     const auto where = std::source_location::current();
     const bool builder_tool = formwright_active();
     if (!ctx.cached && !builder_tool)
-      report(where, "%s", MSG_STEPS_NOT_CACHED);
+      report_checking(where, "%s", MSG_STEPS_NOT_CACHED);
     const char *steps_label = label ? label : DEFAULT_STEPS_LABEL;
     const int pos = build_descriptor(ctx, KVUI_SELECTION_STEPS, steps_label, data, index);
     if (pos < 0)
@@ -678,13 +679,13 @@ int build_item_descriptor(context_s &ctx, const MT_item_s &item, int index, bool
     if (non_empty(item.pixmap))
       DESC_set_pixmap(ctx.dialog, descriptor_at(ctx, pos), item.pixmap);
     if (!builder_tool && ctx.selection == nullptr)
-      report(where, "%s", MSG_STEPS_NO_SELECTION);
+      report_checking(where, "%s", MSG_STEPS_NO_SELECTION);
     DLG_set_steps_mt_index(ctx.dialog, index);
     return pos;
   }
   case MT_GRAPHICS_WINDOW:
     if (ctx.cached)
-      report(std::source_location::current(), "%s", MSG_GRAPHICS_CACHED);
+      report_checking(std::source_location::current(), "%s", MSG_GRAPHICS_CACHED);
     return build_descriptor(ctx, KVUI_GRAPHICS_WINDOW, nullptr, nullptr, index);
   case MT_SEPARATOR:
   case MT_DRAWING_AREA:
@@ -706,7 +707,7 @@ int build_item_descriptor(context_s &ctx, const MT_item_s &item, int index, bool
       return build_descriptor(ctx, KVUI_BEGIN_COMPONENT, nullptr, entry->component, index);
     }
 #endif
-    note(MSG_INVALID_ITEM_TYPE, type);
+    note_checking(MSG_INVALID_ITEM_TYPE, type);
     return -1;
   }
 }
@@ -766,11 +767,11 @@ void build_item(context_s &ctx, MT_item_s &item, int index) {
   bool hot = item.is_hot == 1;
   if (has_attribute_callbacks(item.attribs)) {
     if (item.is_hot != MT_COLD)
-      note(MSG_MADE_COLD, index);
+      note_checking(MSG_MADE_COLD, index);
     hot = false;
   }
   if (hot && ctx.dialog_class == KVUI_DIALOG_CLASS_LAUNCHING)
-    report(std::source_location::current(), "%s", MSG_NO_HOT_ITEMS);
+    report_checking(std::source_location::current(), "%s", MSG_NO_HOT_ITEMS);
 
   const int pos = build_item_descriptor(ctx, item, index, hot);
   KVUI_descriptor_s *desc = pos >= 0 ? descriptor_at(ctx, pos) : nullptr;
@@ -874,21 +875,12 @@ void set_nav_visibility(const context_s &ctx) {
 void report_open_blocks(const context_s &ctx) {
   const auto where = std::source_location::current();
   if (ctx.in_scrolled_window)
-    report(where, "%s", MSG_SCROLLED_OPEN);
+    report_checking(where, "%s", MSG_SCROLLED_OPEN);
   if (ctx.group_depth > 0)
-    report(where, "%s", MSG_GROUP_OPEN);
+    report_checking(where, "%s", MSG_GROUP_OPEN);
   if (ctx.in_row_column)
-    report(where, "%s", MSG_ROW_COLUMN_OPEN);
+    report_checking(where, "%s", MSG_ROW_COLUMN_OPEN);
 }
-
-// Clears the menubar's panic callback when creation fails.
-struct panic_clear_guard {
-  bool armed = true;
-  ~panic_clear_guard() {
-    if (armed)
-      DLG_set_menubar_panic(nullptr, nullptr);
-  }
-};
 
 } // namespace
 
@@ -909,9 +901,9 @@ int build_dialog(const build_request_s &request, int *dialog_out) {
   set_working_indicator(true);
 
   if (a.init_check != MT_ATTRIBUTES_INIT_CHECK)
-    note("%s", MSG_NOT_INITIALISED);
+    note_checking("%s", MSG_NOT_INITIALISED);
   if (a.dialog_bar != nullptr && a.dialog_id == DLG_NULL_DIALOG_ID)
-    report(std::source_location::current(), "%s", MSG_DIALOG_BAR_ID);
+    report_checking(std::source_location::current(), "%s", MSG_DIALOG_BAR_ID);
 
   if (request.strip_element_attributes)
     strip_element_attributes(request.items, request.count);
@@ -928,7 +920,7 @@ int build_dialog(const build_request_s &request, int *dialog_out) {
   }
 
   if (top_dialogs_forbidden() && a.atTop) {
-    note("%s", MSG_DA1_NOT_LAUNCHED);
+    note_checking("%s", MSG_DA1_NOT_LAUNCHED);
     a.atTop = false;
   }
   // Returning to module top resets the dialog manager, which would free the
@@ -939,7 +931,7 @@ int build_dialog(const build_request_s &request, int *dialog_out) {
   bool beneath_running_top = false;
   if (a.atTop) {
     if (persistent) {
-      note("%s", MSG_PERSISTENT_AT_TOP);
+      note_checking("%s", MSG_PERSISTENT_AT_TOP);
     } else if (runs_in_progress) {
       kvui::report(std::source_location::current(), "%s", MSG_AT_TOP_WHILE_RUNNING);
       a.atTop = false;
@@ -1001,9 +993,10 @@ int build_dialog(const build_request_s &request, int *dialog_out) {
 
   int response[DLG_RESPONSE_SIZE] = {MT_CANCEL_RESPONSE, 0};
   {
-    panic_clear_guard guard;
+    // The menubar's panic callback is cleared when creation fails.
+    kvui::on_exit clear_panic([] { DLG_set_menubar_panic(nullptr, nullptr); });
     DLG_create_dialog(ctx.dialog, ctx.selection, response);
-    guard.armed = false;
+    clear_panic.release();
   }
   if (!persistent) {
     if (response[0] == -1 && ctx.has_cursor && ctx.cursor_data != nullptr)

@@ -122,24 +122,6 @@ bool is_builder_invalid_type(int type) {
   }
 }
 
-void report(std::source_location where, const char *format, ...) {
-  if (!checking())
-    return;
-  std::va_list args;
-  va_start(args, format);
-  kvui::vreport(where, format, args);
-  va_end(args);
-}
-
-void note(const char *format, ...) {
-  if (!checking())
-    return;
-  std::va_list args;
-  va_start(args, format);
-  kvui::vnote(format, args);
-  va_end(args);
-}
-
 } // namespace kvui::mt
 
 using namespace kvui::mt;
@@ -187,15 +169,15 @@ void MT_init_button_layout_options(UICOM_button_layout_options_t *options, int n
   if (!ERROR_check(options != nullptr, "options"))
     return;
   if (num_options <= 0)
-    report(std::source_location::current(), MSG_BL_NUM_OPTIONS, num_options);
+    report_checking(std::source_location::current(), MSG_BL_NUM_OPTIONS, num_options);
   if (labels == nullptr || labels[0] == nullptr)
-    report(std::source_location::current(), "%s", MSG_BL_NO_LABELS);
+    report_checking(std::source_location::current(), "%s", MSG_BL_NO_LABELS);
   if (num_columns <= 0) {
-    note(MSG_BL_NUM_COLUMNS, num_columns);
+    note_checking(MSG_BL_NUM_COLUMNS, num_columns);
     num_columns = 2;
   }
   if (border)
-    note("%s", MSG_BL_BORDER);
+    note_checking("%s", MSG_BL_BORDER);
   options->num_options = num_options;
   options->labels = labels;
   options->text = text;
@@ -210,11 +192,11 @@ void MT_add_list_procs(MT_item_s *item, KVUI_cb_fn_t load_proc, void *load_data,
   const int type = item->type;
   if (type != MT_LIST_SINGLE_SELECT && type != MT_LIST_MULTIPLE_SELECT &&
       type != MT_LIST_SELECTION_BOX)
-    report(std::source_location::current(), MSG_LIST_PROCS_TYPE, type);
+    report_checking(std::source_location::current(), MSG_LIST_PROCS_TYPE, type);
   if (post_ok_proc != nullptr) {
     if (type == MT_LIST_SINGLE_SELECT || type == MT_LIST_SELECTION_BOX)
-      report(std::source_location::current(), "%s", MSG_LIST_POST_OK_SINGLE);
-    note("%s", MSG_LIST_POST_OK_MACROS);
+      report_checking(std::source_location::current(), "%s", MSG_LIST_POST_OK_SINGLE);
+    note_checking("%s", MSG_LIST_POST_OK_MACROS);
   }
   item->proc1 = load_proc;
   item->data1 = load_data;
@@ -304,7 +286,7 @@ void mtVaAddItems(int type, ...) {
       read_item_arguments(item, info->va_arguments, args);
       if (type == MT_APPLY && item->label != nullptr &&
           std::strcmp(item->label, APPLY_LABEL) != 0)
-        note("%s", MSG_APPLY_RENAMED);
+        note_checking("%s", MSG_APPLY_RENAMED);
       if (type == MT_SELECTION_STEPS && item->label == nullptr)
         item->label = DEFAULT_STEPS_LABEL;
     }

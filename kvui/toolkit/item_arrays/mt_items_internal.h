@@ -86,13 +86,8 @@ inline constexpr const char *MSG_NO_ATTRIBUTE_AREA =
 
 // ---- Reports --------------------------------------------------------------------
 using kvui::checking;
-// An internal error of a checking run.
-void report(std::source_location where, const char *format, ...)
-    __attribute__((format(printf, 2, 3)));
-// Internal errors of every run (refusals that protect memory) go to
-// kvui::report.
-// A note of a checking run.
-void note(const char *format, ...) __attribute__((format(printf, 1, 2)));
+using kvui::note_checking;
+using kvui::report_checking;
 
 // ---- Element attributes -----------------------------------------------------------
 // Applies an item's attributes to the descriptor at `position` of the dialog

@@ -141,7 +141,7 @@ void strip_element_attributes(MT_item_s *items, int count) {
   for (int i = 0; items != nullptr && i < count; ++i) {
     if (items[i].attribs == nullptr)
       continue;
-    note(MSG_NO_EXTENDED_ATTRIBUTES, i, MT_ask_type_name(items[i].type));
+    note_checking(MSG_NO_EXTENDED_ATTRIBUTES, i, MT_ask_type_name(items[i].type));
     items[i].attribs = nullptr;
   }
 }

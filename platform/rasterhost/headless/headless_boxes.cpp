@@ -231,8 +231,14 @@ void set_obey_manage(bool flag, int table_size, void *const *) {
   note_obey_manage(flag, table_size);
 }
 
-MT_message_table_s g_message_table{prompt_dialog, message_list, message_box,
-                                   create_nonmodal, delete_nonmodal, set_obey_manage};
+MT_message_table_s g_message_table{
+    .prompt_dialog = prompt_dialog,
+    .message_list = message_list,
+    .message_box = message_box,
+    .create_nonmodal = create_nonmodal,
+    .delete_nonmodal = delete_nonmodal,
+    .set_obey_manage = set_obey_manage,
+};
 
 // ---- "MTwip" ----
 
@@ -256,7 +262,11 @@ void wip_create(MT__message_s *record, int) {
 
 MT_wip_resp_e_t wip_ask_response() { return g_store.wip_response; }
 
-MT_wip_table_s g_wip_table{wip_create, wip_close, wip_ask_response};
+MT_wip_table_s g_wip_table{
+    .create = wip_create,
+    .close = wip_close,
+    .ask_response = wip_ask_response,
+};
 
 // ---- "MTConf" ----
 
@@ -298,7 +308,10 @@ void confirm_handle_event(const void *) {
     }
 }
 
-MT_conf_table_s g_conf_table{confirm, confirm_handle_event};
+MT_conf_table_s g_conf_table{
+    .confirm = confirm,
+    .handle_event = confirm_handle_event,
+};
 
 // ---- The user's hands ----
 

@@ -68,8 +68,13 @@ int set_working_indicator(bool on) {
 }
 
 MT_status_bar_table_s g_status_bar_table{
-    set_message,        ask_message,      show_progress,     delete_progress,
-    set_progress_range, set_progress_pos, set_progress_text,
+    .set_message = set_message,
+    .ask_message = ask_message,
+    .show_progress = show_progress,
+    .delete_progress = delete_progress,
+    .set_progress_range = set_progress_range,
+    .set_progress_pos = set_progress_pos,
+    .set_progress_text = set_progress_text,
 };
 
 } // namespace

@@ -271,9 +271,9 @@ bool is_configure_self(KVUI_DIALOG_CLASS) { return false; }
 void set_reconfigure_data() {}
 
 DESC_create_table_s create_table{
-    create_dialog_descriptors, // 0
-    is_configure_self,         // 1
-    set_reconfigure_data,      // 2
+    .create_dialog_descriptors = create_dialog_descriptors,
+    .is_configure_self = is_configure_self,
+    .set_reconfigure_data = set_reconfigure_data,
 };
 
 DESC_util_table_s util_table = make_util_table();

@@ -76,6 +76,6 @@ void register_user_commands();
 // Texts.
 inline constexpr const char *ENTRY_MISSING =
     "headless windowing layer: entry point %s of the user-interface library is not loaded; "
-    "it is not called";
+    "it is not called\n";
 
 } // namespace hl::desc

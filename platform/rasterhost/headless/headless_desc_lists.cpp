@@ -270,28 +270,28 @@ int ask_position(DLG_cb_data_s *cb_data, int item) {
 } // namespace
 
 const DESC_list_table_s list_table{
-    insert_items,     // 0
-    delete_items,     // 1
-    delete_all,       // 2
-    select,           // 3
-    select_all,       // 4
-    deselect,         // 5
-    deselect_all,     // 6
-    set_item,         // 7
-    set_position,     // 8
-    replace_position, // 9
-    query,            // 10
-    free_query,       // 11
-    free_query,       // 12
-    ask_item,         // 13
-    ask_items,        // 14
-    ask_item_to_top,  // 15
-    ask_count,        // 16
-    is_item_in_list,  // 17
-    make_visible,     // 18
-    free_items,       // 19
+    .insert_items = insert_items,
+    .delete_items = delete_items,
+    .delete_all = delete_all,
+    .select = select,
+    .select_all = select_all,
+    .deselect = deselect,
+    .deselect_all = deselect_all,
+    .set_item = set_item,
+    .set_position = set_position,
+    .replace_position = replace_position,
+    .query = query,
+    .free_query = free_query,
+    .free_iti_query = free_query,
+    .ask_item = ask_item,
+    .ask_items = ask_items,
+    .ask_item_to_top = ask_item_to_top,
+    .ask_count = ask_count,
+    .is_item_in_list = is_item_in_list,
+    .make_visible = make_visible,
+    .free_items = free_items,
 #if !defined(KVUI_EARLIER_RELEASE)
-    ask_position, // 20
+    .ask_position = ask_position,
 #endif
 };
 

@@ -276,17 +276,17 @@ bool ask_vis(KVUI_descriptor_s *desc) {
 } // namespace
 
 const DESC_method_table_s method_table{
-    set_sens,    // 0
-    set_vis,     // 1
-    set_value,   // 2
-    ask_value,   // 3
-    update,      // 4
-    accel,       // 5
-    set_label,   // 6
-    set_tip,     // 7
-    ask_widgets, // 8
-    set_mark,    // 9
-    ask_vis,     // 10
+    .set_sens = set_sens,
+    .set_vis = set_vis,
+    .set_value = set_value,
+    .ask_value = ask_value,
+    .update = update,
+    .accel = accel,
+    .set_label = set_label,
+    .set_tip = set_tip,
+    .ask_widgets = ask_widgets,
+    .set_mark = set_mark,
+    .ask_vis = ask_vis,
 };
 
 } // namespace hl::desc

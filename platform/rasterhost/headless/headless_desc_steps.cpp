@@ -53,10 +53,18 @@ void change_within_filter_vis(KVUI_descriptor_s *desc, int index, bool vis) {
 }
 
 DESC_steps_table_s &table() {
-  static DESC_steps_table_s t{set_active_step,      ask_active_step,      set_step_filter,
-                              ask_index_filter,     set_step_visibility,  ask_step_visibility,
-                              set_step_sensitivity, ask_step_sensitivity, change_filter_sens,
-                              change_within_filter_vis};
+  static DESC_steps_table_s t{
+      .set_active_step = set_active_step,
+      .ask_active_step = ask_active_step,
+      .set_step_filter = set_step_filter,
+      .ask_index_filter = ask_index_filter,
+      .set_step_visibility = set_step_visibility,
+      .ask_step_visibility = ask_step_visibility,
+      .set_step_sensitivity = set_step_sensitivity,
+      .ask_step_sensitivity = ask_step_sensitivity,
+      .change_filter_sens = change_filter_sens,
+      .change_within_filter_vis = change_within_filter_vis,
+  };
   return t;
 }
 

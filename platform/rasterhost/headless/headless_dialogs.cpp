@@ -1,8 +1,6 @@
 // The headless "DLGDialog" table: a dialog's native side (its item widgets
 // and navigation buttons) without pixels, and the user's presses of the
 // navigation buttons.
-#include <dlfcn.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -20,12 +18,10 @@
 namespace {
 
 namespace text {
-constexpr const char *ENTRY_MISSING =
-    "headless windowing layer: entry point %s of the user-interface library is not loaded";
 constexpr const char *NOT_PRESSABLE =
-    "headless windowing layer: press %s: the button of dialog %d is hidden or insensitive";
+    "headless windowing layer: press %s: the button of dialog %d is hidden or insensitive\n";
 constexpr const char *NOT_WAITING =
-    "headless windowing layer: press %s: dialog %d does not wait for the user";
+    "headless windowing layer: press %s: dialog %d does not wait for the user\n";
 constexpr const char *PRESS_USAGE = "press needs one of OK, Apply, Back, Cancel";
 } // namespace text
 
@@ -54,16 +50,7 @@ store_s g_store;
 
 // ---- The library's entry points ----
 
-template <typename Fn> Fn entry(const char *name) {
-  static std::map<std::string, void *> found;
-  void *&address = found[name];
-  if (address == nullptr) {
-    address = dlsym(RTLD_DEFAULT, name);
-    if (address == nullptr)
-      ERROR_lprintf(text::ENTRY_MISSING, name);
-  }
-  return reinterpret_cast<Fn>(address);
-}
+using hl::entry;
 
 // The active header of a dialog, null otherwise.
 KVUI_dialog_header_s *header_of(int dialog) {
@@ -218,19 +205,19 @@ DLG_cb_data_s *ask_text_with_focus(int *item) {
 }
 
 DLG_dialog_table_s g_table{
-    dialog_reason,           // 0
-    tile_callback,           // 1
-    is_nav_sens,             // 2
-    set_nav_sens,            // 3
-    is_nav_vis,              // 4
-    set_nav_vis,             // 5
-    do_nav_update,           // 6
-    validate_all_input_data, // 7
-    show_dialog,             // 8
-    set_default_action,      // 9
-    end_of_run,              // 10
-    ask_covered_gfx_areas,   // 11
-    ask_text_with_focus,     // 12
+    .dialog_reason = dialog_reason,
+    .tile_callback = tile_callback,
+    .is_nav_sens = is_nav_sens,
+    .set_nav_sens = set_nav_sens,
+    .is_nav_vis = is_nav_vis,
+    .set_nav_vis = set_nav_vis,
+    .do_nav_update = do_nav_update,
+    .validate_all_input_data = validate_all_input_data,
+    .show_dialog = show_dialog,
+    .set_default_action = set_default_action,
+    .end_of_run = end_of_run,
+    .ask_covered_gfx_areas = ask_covered_gfx_areas,
+    .ask_text_with_focus = ask_text_with_focus,
 };
 static_assert(sizeof(DLG_dialog_table_s) == DLG_DIALOG_NUM_SLOTS * sizeof(void (*)()),
               "one member per slot");

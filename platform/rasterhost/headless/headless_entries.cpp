@@ -1,56 +1,46 @@
-// The library's entry points that the layer calls back. The layer does not
-// link against the library (the library links against the layer), so it
-// finds them by name among the loaded libraries at first use.
+// The library's entry points that the layer calls back, found by name at
+// first use.
 #include <dlfcn.h>
+
+#include <map>
+#include <set>
+#include <string>
 
 #include "basesvc/error.h"
 #include "headless_internal.h"
 
 namespace hl {
-namespace {
 
-struct Entry {
-  const char *name;
-  void *address = nullptr;
-  bool reported = false;
-};
-
-Entry dispatch_event_cbs{"EVT__dispatch_event_cbs"};
-Entry dispatch_timeout{"EVT__dispatch_timeout_cb"};
-Entry dispatch_workprocs{"EVT__dispatch_workproc_cbs"};
-Entry dispatch_update_ui{"EVT_dispatch_update_ui_callback"};
-
-// The entry's address as `Fn`, or null (reported once) when not loaded.
-template <typename Fn> Fn resolve(Entry &entry) {
-  if (entry.address == nullptr) {
-    entry.address = dlsym(RTLD_DEFAULT, entry.name);
-    if (entry.address == nullptr && !entry.reported) {
-      ERROR_lprintf(text::ENTRY_MISSING, entry.name);
-      entry.reported = true;
-    }
+void *find_entry(const char *name) {
+  static std::map<std::string, void *> found;
+  static std::set<std::string> reported;
+  void *&address = found[name];
+  if (address == nullptr) {
+    address = dlsym(RTLD_DEFAULT, name);
+    if (address == nullptr && reported.insert(name).second)
+      ERROR_lprintf(text::ENTRY_MISSING, name);
   }
-  return reinterpret_cast<Fn>(entry.address);
+  return address;
 }
 
-} // namespace
-
 bool call_dispatch_event_cbs(EVT_callback_type_t type) {
-  auto fn = resolve<decltype(&EVT__dispatch_event_cbs)>(dispatch_event_cbs);
+  auto fn = entry<decltype(&EVT__dispatch_event_cbs)>("EVT__dispatch_event_cbs");
   return fn != nullptr && fn(type, false);
 }
 
 unsigned call_dispatch_timeout(EVT_registered_timeout_s *timeout) {
-  auto fn = resolve<decltype(&EVT__dispatch_timeout_cb)>(dispatch_timeout);
+  auto fn = entry<decltype(&EVT__dispatch_timeout_cb)>("EVT__dispatch_timeout_cb");
   return fn != nullptr ? fn(timeout) : 0;
 }
 
 bool call_dispatch_workprocs() {
-  auto fn = resolve<decltype(&EVT__dispatch_workproc_cbs)>(dispatch_workprocs);
+  auto fn = entry<decltype(&EVT__dispatch_workproc_cbs)>("EVT__dispatch_workproc_cbs");
   return fn == nullptr || fn();
 }
 
 void call_dispatch_update_ui() {
-  if (auto fn = resolve<decltype(&EVT_dispatch_update_ui_callback)>(dispatch_update_ui))
+  using update_ui_fn = decltype(&EVT_dispatch_update_ui_callback);
+  if (auto fn = entry<update_ui_fn>("EVT_dispatch_update_ui_callback"))
     fn();
 }
 

@@ -8,8 +8,13 @@
 namespace hl {
 
 // ---- The library's entry points, found by name at first use ----
-// A missing entry point is reported once in the system log and not called;
-// the neutral result stands in for its answer.
+// The layer does not link against the library (the library links against
+// the layer), so it finds the library's functions by name among the loaded
+// libraries. A missing entry point is reported once in the system log and
+// not called; the neutral result stands in for its answer.
+void *find_entry(const char *name);
+// The entry point `name` as a function of type `Fn`, null when not loaded.
+template <typename Fn> Fn entry(const char *name) { return reinterpret_cast<Fn>(find_entry(name)); }
 bool call_dispatch_event_cbs(EVT_callback_type_t type);
 // Next interval of the time-out, 0 when it has ended.
 unsigned call_dispatch_timeout(EVT_registered_timeout_s *timeout);
@@ -47,10 +52,12 @@ void reset_actions();
 void nothing_to_act_on(const std::string &action, const std::string &why);
 
 // ---- Texts ----
+// Log lines of the headless layer start with its name and end with a newline;
+// the error messages registered for its error codes are sentences.
 namespace text {
 inline constexpr const char *ENTRY_MISSING =
     "headless windowing layer: entry point %s of the user-interface library is not loaded; "
-    "it is not called";
+    "it is not called\n";
 inline constexpr const char *SCRIPT_EXHAUSTED =
     "The user script has run out: an event loop waits for the user and no action is queued";
 inline constexpr const char *IDLE_WORK_ENDLESS =
@@ -58,12 +65,16 @@ inline constexpr const char *IDLE_WORK_ENDLESS =
 inline constexpr const char *BAD_SCRIPT = "The user script has a bad line";
 inline constexpr const char *SESSION_QUIT =
     "The user has quit: no event loop runs after the quit";
-inline constexpr const char *LOOP_FAILED = "headless windowing layer: %s (loop depth %d, context %d, clock %llu ms)";
-inline constexpr const char *NOT_IN_LOOP = "headless windowing layer: %s called outside any event loop";
-inline constexpr const char *MODAL_UNDERFLOW = "headless windowing layer: modal level decremented below 0";
+inline constexpr const char *LOOP_FAILED =
+    "headless windowing layer: %s (loop depth %d, context %d, clock %llu ms)\n";
+inline constexpr const char *NOT_IN_LOOP =
+    "headless windowing layer: %s called outside any event loop\n";
+inline constexpr const char *MODAL_UNDERFLOW =
+    "headless windowing layer: modal level decremented below 0\n";
 inline constexpr const char *TASK_UNDERFLOW =
-    "headless windowing layer: task environment left more often than entered";
-inline constexpr const char *SCRIPT_FILE_REJECTED = "headless windowing layer: script file %s rejected: %s";
+    "headless windowing layer: task environment left more often than entered\n";
+inline constexpr const char *SCRIPT_FILE_REJECTED =
+    "headless windowing layer: script file %s rejected: %s\n";
 } // namespace text
 
 } // namespace hl

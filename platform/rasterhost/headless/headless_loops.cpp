@@ -228,16 +228,25 @@ void *slot_ask_current_context_handle() {
 }
 
 EVT_loop_table_s table{
-    slot_enable_prior_cbs,        slot_enable_within_cbs,
-    slot_is_return_value_set,     slot_set_return_value,
-    slot_ask_current_context,     slot_ask_context_at_index,
-    slot_ask_current_index,       slot_ask_thread_info,
-    slot_reset,                   slot_enter,
-    slot_increment_modal,         slot_ask_modal_level,
-    slot_decrement_modal,         slot_ask_current_index,
-    slot_wake,                    slot_enter_task_environment,
-    slot_exit_task_environment,   nullptr,
-    slot_ask_current_context_handle,
+    .enable_prior_cbs = slot_enable_prior_cbs,
+    .enable_within_cbs = slot_enable_within_cbs,
+    .is_return_value_set = slot_is_return_value_set,
+    .set_return_value = slot_set_return_value,
+    .ask_current_context = slot_ask_current_context,
+    .ask_context_at_index = slot_ask_context_at_index,
+    .ask_thread_index = slot_ask_current_index,
+    .ask_thread_info = slot_ask_thread_info,
+    .reset = slot_reset,
+    .enter = slot_enter,
+    .increment_modal = slot_increment_modal,
+    .ask_modal_level = slot_ask_modal_level,
+    .decrement_modal = slot_decrement_modal,
+    .ask_current_index = slot_ask_current_index,
+    .wake = slot_wake,
+    .enter_task_environment = slot_enter_task_environment,
+    .exit_task_environment = slot_exit_task_environment,
+    .reserved17 = nullptr,
+    .ask_current_context_handle = slot_ask_current_context_handle,
 };
 
 } // namespace

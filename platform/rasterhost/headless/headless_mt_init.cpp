@@ -13,8 +13,14 @@ void init_windowing_system() { ++g_state.windowing_system_starts; }
 
 // The window title belongs to the main window, which this layer does not
 // keep yet.
-MT_init_table_s g_table{init_module, nullptr, nullptr, nullptr, hl::boxes::working_indicator,
-                        init_windowing_system};
+MT_init_table_s g_table{
+    .init_module = init_module,
+    .set_title = nullptr,
+    .ask_title = nullptr,
+    .reserved3 = nullptr,
+    .set_working_indicator = hl::boxes::working_indicator,
+    .init_windowing_system = init_windowing_system,
+};
 
 } // namespace
 

@@ -2,8 +2,6 @@
 // takes the upper half of the dialog area, DA2 the lower half, and persistent
 // dialogs stand beside it. The layer gives the library its default positions
 // and reads back the user's, through the library's area accessors.
-#include <dlfcn.h>
-
 #include "basesvc/error.h"
 #include "headless_internal.h"
 #include "headless_tiles_internal.h"
@@ -19,47 +17,31 @@ areas_s g_areas;
 
 // The library's area accessors, found by name (the layer does not link
 // against the library). A missing one is reported once and not called.
-struct entry_s {
-  const char *name;
-  void *address = nullptr;
-  bool reported = false;
-};
-entry_s set_default_x{"TILE__set_area_default_x"};
-entry_s set_default_y{"TILE__set_area_default_y"};
-entry_s set_op_width{"TILE__set_area_opWidth"};
-entry_s set_op_height{"TILE__set_area_opHeight"};
-entry_s ask_user_x{"TILE__ask_area_user_x"};
-entry_s ask_user_y{"TILE__ask_area_user_y"};
-entry_s ask_default_x{"TILE__ask_area_default_x"};
-entry_s ask_default_y{"TILE__ask_area_default_y"};
-entry_s set_current_x{"TILE__set_area_current_x"};
-entry_s set_current_y{"TILE__set_area_current_y"};
-
-template <typename Fn> Fn resolve(entry_s &entry) {
-  if (entry.address == nullptr) {
-    entry.address = dlsym(RTLD_DEFAULT, entry.name);
-    if (entry.address == nullptr && !entry.reported) {
-      ERROR_lprintf(hl::text::ENTRY_MISSING, entry.name);
-      entry.reported = true;
-    }
-  }
-  return reinterpret_cast<Fn>(entry.address);
-}
+constexpr const char *set_default_x = "TILE__set_area_default_x";
+constexpr const char *set_default_y = "TILE__set_area_default_y";
+constexpr const char *set_op_width = "TILE__set_area_opWidth";
+constexpr const char *set_op_height = "TILE__set_area_opHeight";
+constexpr const char *ask_user_x = "TILE__ask_area_user_x";
+constexpr const char *ask_user_y = "TILE__ask_area_user_y";
+constexpr const char *ask_default_x = "TILE__ask_area_default_x";
+constexpr const char *ask_default_y = "TILE__ask_area_default_y";
+constexpr const char *set_current_x = "TILE__set_area_current_x";
+constexpr const char *set_current_y = "TILE__set_area_current_y";
 
 using set16_t = void (*)(TILE_index_t, std::int16_t);
 using set32_t = void (*)(TILE_index_t, std::int32_t);
 using ask16_t = std::int16_t (*)(TILE_index_t);
 
-void set16(entry_s &entry, TILE_index_t tile, int value) {
-  if (auto fn = resolve<set16_t>(entry))
+void set16(const char *entry, TILE_index_t tile, int value) {
+  if (auto fn = hl::entry<set16_t>(entry))
     fn(tile, static_cast<std::int16_t>(value));
 }
-void set32(entry_s &entry, TILE_index_t tile, int value) {
-  if (auto fn = resolve<set32_t>(entry))
+void set32(const char *entry, TILE_index_t tile, int value) {
+  if (auto fn = hl::entry<set32_t>(entry))
     fn(tile, value);
 }
-int ask16(entry_s &entry, TILE_index_t tile) {
-  auto fn = resolve<ask16_t>(entry);
+int ask16(const char *entry, TILE_index_t tile) {
+  auto fn = hl::entry<ask16_t>(entry);
   return fn != nullptr ? fn(tile) : 0;
 }
 
@@ -159,14 +141,14 @@ void ask_area_coords(int area, std::int16_t *x, std::int16_t *y) {
 }
 
 TILE_area_table_s g_table = {
-    init_area_defaults,   // 0
-    place_dialog_in_area, // 1
-    apply_area_geometry,  // 2
-    ask_frame_sizes,      // 3
-    set_dialog_area,      // 4
-    placement_count,      // 5
-    ask_parent_handle,    // 6
-    ask_area_coords,      // 7
+    .init_area_defaults = init_area_defaults,
+    .place_dialog_in_area = place_dialog_in_area,
+    .apply_area_geometry = apply_area_geometry,
+    .ask_frame_sizes = ask_frame_sizes,
+    .set_dialog_area = set_dialog_area,
+    .placement_count = placement_count,
+    .ask_parent_handle = ask_parent_handle,
+    .ask_area_coords = ask_area_coords,
 };
 
 char g_main_window; // its address names the main window

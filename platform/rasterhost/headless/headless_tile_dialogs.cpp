@@ -330,40 +330,40 @@ bool is_gwif_in_view(TILE_dialog_index_t index, void *view) {
 }
 
 TILE_dialog_table_s g_table = {
-    create_dialog,            // 0
-    free_dialog,              // 1
-    are_widgets_managed,      // 2
-    manage_widgets,           // 3
-    unmanage_widgets,         // 4
-    ask_widgets_sensitivity,  // 5
-    set_widgets_sensitivity,  // 6
-    set_dialog_resize_policy, // 7
-    ask_dialog_resize_policy, // 8
-    set_dialog_title,         // 9
-    set_input_focus,          // 10
-    set_dialog_modal,         // 11
-    restore_dialog_extent,    // 12
-    ask_dialog_extent,        // 13
-    ask_dialog_width,         // 14
-    set_dialog_width,         // 15
-    position_persistent_dialog, // 16
-    ask_dialog_coords,        // 17
-    set_active_property_page, // 18
-    ask_active_property_page, // 19
-    set_item_sensitivity,     // 20
-    ask_item_sensitivity,     // 21
-    set_item_visibility,      // 22
-    ask_item_visibility,      // 23
-    set_dialog_height,        // 24
-    ask_dialog_inner_height,  // 25
-    nullptr,                  // 26 (not used)
-    show_persistent_dialog,   // 27
-    set_item_label,           // 28
-    set_gwif_callbacks,       // 29
-    set_traversal_on_gwif,    // 30
-    gwif_ask_geometry,        // 31
-    show_persistent_gwif,     // 32
-    is_gwif_in_view,          // 33
+    .create_dialog = create_dialog,
+    .free_dialog = free_dialog,
+    .are_widgets_managed = are_widgets_managed,
+    .manage_widgets = manage_widgets,
+    .unmanage_widgets = unmanage_widgets,
+    .ask_widgets_sensitivity = ask_widgets_sensitivity,
+    .set_widgets_sensitivity = set_widgets_sensitivity,
+    .set_dialog_resize_policy = set_dialog_resize_policy,
+    .ask_dialog_resize_policy = ask_dialog_resize_policy,
+    .set_dialog_title = set_dialog_title,
+    .set_input_focus = set_input_focus,
+    .set_dialog_modal = set_dialog_modal,
+    .restore_dialog_extent = restore_dialog_extent,
+    .ask_dialog_extent = ask_dialog_extent,
+    .ask_dialog_width = ask_dialog_width,
+    .set_dialog_width = set_dialog_width,
+    .position_persistent_dialog = position_persistent_dialog,
+    .ask_dialog_coords = ask_dialog_coords,
+    .set_active_property_page = set_active_property_page,
+    .ask_active_property_page = ask_active_property_page,
+    .set_item_sensitivity = set_item_sensitivity,
+    .ask_item_sensitivity = ask_item_sensitivity,
+    .set_item_visibility = set_item_visibility,
+    .ask_item_visibility = ask_item_visibility,
+    .set_dialog_height = set_dialog_height,
+    .ask_dialog_inner_height = ask_dialog_inner_height,
+    .reserved26 = nullptr,
+    .show_persistent_dialog = show_persistent_dialog,
+    .set_item_label = set_item_label,
+    .set_gwif_callbacks = set_gwif_callbacks,
+    .set_traversal_on_gwif = set_traversal_on_gwif,
+    .gwif_ask_geometry = gwif_ask_geometry,
+    .show_persistent_gwif = show_persistent_gwif,
+    .is_gwif_in_view = is_gwif_in_view,
 };
 
 } // namespace

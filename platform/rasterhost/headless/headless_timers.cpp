@@ -64,7 +64,12 @@ void slot_remove_timeout(EVT_registered_timeout_s *timeout) {
 void slot_start_workprocs() { timers.workprocs_on = true; }
 void slot_stop_workprocs() { timers.workprocs_on = false; }
 
-EVT_procs_table_s procs{slot_add_timeout, slot_remove_timeout, slot_start_workprocs, slot_stop_workprocs};
+EVT_procs_table_s procs{
+    .add_timeout = slot_add_timeout,
+    .remove_timeout = slot_remove_timeout,
+    .start_workprocs = slot_start_workprocs,
+    .stop_workprocs = slot_stop_workprocs,
+};
 
 // A reset while a dispatch runs empties the stack; the guard copes.
 class FiringGuard {
