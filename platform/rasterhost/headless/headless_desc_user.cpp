@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "headless_desc_internal.h"
+#include "headless_internal.h"
 #include "headless/headless.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_tiles.h"
@@ -263,6 +264,8 @@ bool choose_command(const std::string &arguments, HL_action_s *action, std::stri
 }
 
 bool click_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (hl::is_graphics_action(arguments))
+    return hl::graphics_click_command(arguments, action, error);
   if (arguments.empty()) {
     *error = "click needs an item";
     return false;

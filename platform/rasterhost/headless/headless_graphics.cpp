@@ -62,16 +62,23 @@ bool read_points(const std::string &arguments, int count, double *out, std::stri
 
 } // namespace
 
+bool is_graphics_action(const std::string &arguments) {
+  return arguments.rfind("graphics", 0) == 0 &&
+         (arguments.size() == 8 || arguments[8] == ' ' || arguments[8] == '\t');
+}
+
+bool graphics_click_command(const std::string &arguments, HL_action_s *action,
+                            std::string *error) {
+  double p[2];
+  if (!read_points(arguments, 2, p, error))
+    return false;
+  *action = HL_action_s{"click " + arguments,
+                        [=] { mouse({0, GIT_MGW_CLICK, p[0], p[1], p[0], p[1]}); }};
+  return true;
+}
+
 void register_graphics_commands(
     const std::function<void(const char *, HL_script_command_fn_t)> &add) {
-  add("click", [](const std::string &arguments, HL_action_s *action, std::string *error) {
-    double p[2];
-    if (!read_points(arguments, 2, p, error))
-      return false;
-    *action = HL_action_s{"click " + arguments,
-                          [=] { mouse({0, GIT_MGW_CLICK, p[0], p[1], p[0], p[1]}); }};
-    return true;
-  });
   add("shift-click", [](const std::string &arguments, HL_action_s *action, std::string *error) {
     double p[2];
     if (!read_points(arguments, 2, p, error))

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "winlayer/evt_tables.h"
 #include <kvui/git.h>
@@ -56,6 +57,10 @@ void reset_actions();
 void register_graphics_commands(
     const std::function<void(const char *, HL_script_command_fn_t)> &add);
 void reset_graphics();
+// "click graphics <x> <y>" shares its command word with clicking an item.
+bool is_graphics_action(const std::string &arguments);
+bool graphics_click_command(const std::string &arguments, struct HL_action_s *action,
+                            std::string *error);
 
 // ---- Texts ----
 namespace text {
