@@ -250,8 +250,8 @@ KVUI_selection_s *SEL_ask_git_context(int device) {
 
 KVUI_selection_s *SEL_ask_persistent_context() {
   KVUI_selection_s *context = persistent_context();
-  if (s.persistent_exists)
-    ERROR_check(context != nullptr, "persistent context");
+  if (context == nullptr && s.persistent_exists)
+    ERROR_check(false, "persistent context");
   return context;
 }
 

@@ -3,7 +3,9 @@
 // list that grows long gets a tag index so that finding a tag and keeping
 // the persistent list free of duplicates stay constant time.
 #include <cstring>
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
@@ -11,10 +13,89 @@
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 
+// Open addressing with linear probing: a list's index is looked up on every
+// find, removal by tag and persistent append, so it must cost about what
+// one hash-set probe does. Tags held more than once are marked and found by
+// a scan of the list.
 struct SEL__list_index_s {
+  static constexpr tag_t EMPTY = NULL_TAG;
+  static constexpr tag_t GONE = ~tag_t{0};
+  static constexpr int REPEATED = -2;
+  struct entry_s {
+    tag_t tag;
+    int slot;
+  };
   const SEL_selected_object_s *objs = nullptr; // the array indexed
-  std::unordered_map<tag_t, int> slot;          // tags held once: their slot
-  std::unordered_map<tag_t, int> repeated;      // tags held more than once: how often
+  std::vector<entry_s> table;
+  std::size_t live = 0;
+  std::size_t gone = 0;
+  std::unordered_map<tag_t, int> repeated; // tags held more than once: how often
+
+  std::size_t mask() const { return table.size() - 1; }
+  static std::size_t hash(tag_t tag) { return (tag * 0x9E3779B97F4A7C15ull) >> 20; }
+
+  // The entry of a tag, or null.
+  entry_s *find(tag_t tag) {
+    if (table.empty())
+      return nullptr;
+    for (std::size_t i = hash(tag) & mask();; i = (i + 1) & mask()) {
+      entry_s &e = table[i];
+      if (e.tag == tag)
+        return &e;
+      if (e.tag == EMPTY)
+        return nullptr;
+    }
+  }
+
+  void rehash(std::size_t capacity) {
+    std::vector<entry_s> old = std::move(table);
+    table.assign(capacity, entry_s{EMPTY, 0});
+    gone = 0;
+    for (const entry_s &e : old)
+      if (e.tag != EMPTY && e.tag != GONE)
+        place(e);
+  }
+
+  void place(entry_s entry) {
+    std::size_t i = hash(entry.tag) & mask();
+    while (table[i].tag != EMPTY && table[i].tag != GONE)
+      i = (i + 1) & mask();
+    if (table[i].tag == GONE)
+      --gone;
+    table[i] = entry;
+  }
+
+  // The tag's entry; a new one holding `slot` when the tag was not there.
+  entry_s *find_or_insert(tag_t tag, int slot, bool *inserted) {
+    if ((live + gone + 1) * 4 >= table.size() * 3)
+      rehash(std::max<std::size_t>(64, (live + 1) * 4 > table.size() ? table.size() * 2 : table.size()));
+    entry_s *free_entry = nullptr;
+    for (std::size_t i = hash(tag) & mask();; i = (i + 1) & mask()) {
+      entry_s &e = table[i];
+      if (e.tag == tag) {
+        *inserted = false;
+        return &e;
+      }
+      if (e.tag == GONE && free_entry == nullptr)
+        free_entry = &e;
+      if (e.tag == EMPTY) {
+        if (free_entry == nullptr)
+          free_entry = &e;
+        else
+          --gone;
+        *free_entry = {tag, slot};
+        ++live;
+        *inserted = true;
+        return free_entry;
+      }
+    }
+  }
+
+  void erase(entry_s *e) {
+    e->tag = GONE;
+    --live;
+    ++gone;
+  }
 };
 
 namespace sel {
@@ -29,16 +110,20 @@ void delete_index(SEL_list_s *list) {
 }
 
 void index_add(SEL__list_index_s &index, tag_t tag, int slot) {
-  auto repeated = index.repeated.find(tag);
-  if (repeated != index.repeated.end()) {
-    ++repeated->second;
+  if (tag == SEL__list_index_s::GONE) {
+    ++index.repeated[tag]; // never placed: always found by a scan
     return;
   }
-  auto [it, inserted] = index.slot.emplace(tag, slot);
-  if (!inserted) {
-    index.slot.erase(it);
-    index.repeated.emplace(tag, 2);
+  bool inserted = false;
+  SEL__list_index_s::entry_s *e = index.find_or_insert(tag, slot, &inserted);
+  if (inserted)
+    return;
+  if (e->slot == SEL__list_index_s::REPEATED) {
+    ++index.repeated[tag];
+    return;
   }
+  e->slot = SEL__list_index_s::REPEATED;
+  index.repeated[tag] = 2;
 }
 
 // The index of a list that is long enough to want one, built on first use;
@@ -50,7 +135,7 @@ SEL__list_index_s *index_of(SEL_list_s *list) {
     return list->index;
   auto *index = new SEL__list_index_s;
   index->objs = list->objs;
-  index->slot.reserve(static_cast<std::size_t>(list->numalloc));
+  index->rehash(64);
   for (int i = 0; i < list->next_slot; ++i)
     if (list->objs[i].eid != NULL_TAG)
       index_add(*index, list->objs[i].eid, i);
@@ -76,11 +161,12 @@ int scan_last(const SEL_list_s *list, tag_t tag) {
 int find_slot(SEL_list_s *list, tag_t tag, bool last) {
   if (list->objs == nullptr || tag == NULL_TAG)
     return -1;
-  if (SEL__list_index_s *index = index_of(list)) {
-    if (index->repeated.count(tag) == 0) {
-      auto it = index->slot.find(tag);
-      return it == index->slot.end() ? -1 : it->second;
-    }
+  if (SEL__list_index_s *index = index_of(list); index != nullptr && tag != SEL__list_index_s::GONE) {
+    SEL__list_index_s::entry_s *e = index->find(tag);
+    if (e == nullptr)
+      return -1;
+    if (e->slot != SEL__list_index_s::REPEATED)
+      return e->slot;
   }
   return last ? scan_last(list, tag) : scan_first(list, tag);
 }
@@ -89,18 +175,21 @@ void index_remove(SEL_list_s *list, tag_t tag, int slot) {
   SEL__list_index_s *index = list->index;
   if (index == nullptr)
     return;
-  auto repeated = index->repeated.find(tag);
-  if (repeated == index->repeated.end()) {
-    index->slot.erase(tag);
+  SEL__list_index_s::entry_s *e = tag == SEL__list_index_s::GONE ? nullptr : index->find(tag);
+  if (e != nullptr && e->slot != SEL__list_index_s::REPEATED) {
+    index->erase(e);
     return;
   }
-  if (--repeated->second > 1)
+  auto repeated = index->repeated.find(tag);
+  if (repeated == index->repeated.end() || --repeated->second > 1)
     return;
   index->repeated.erase(repeated);
+  if (e == nullptr)
+    return;
   // One record with the tag is left: find it once and index it again.
   for (int i = 0; i < list->next_slot; ++i)
     if (i != slot && list->objs[i].eid == tag) {
-      index->slot.emplace(tag, i);
+      e->slot = i;
       return;
     }
 }
@@ -116,8 +205,7 @@ void compact(SEL_list_s *list) {
         list->objs[to] = list->objs[from];
       ++to;
     }
-  std::memset(static_cast<void *>(list->objs + to), 0,
-              sizeof(SEL_selected_object_s) * static_cast<std::size_t>(list->next_slot - to));
+  // Slots at and above next_slot are free and never read.
   list->next_slot = to;
   delete_index(list);
 }
@@ -129,6 +217,7 @@ void make_room(SEL_list_s *list) {
     list->objs = static_cast<SEL_selected_object_s *>(
         SM_calloc_persistent(SEL_LIST_FIRST_SIZE, sizeof(SEL_selected_object_s)));
     list->numalloc = SEL_LIST_FIRST_SIZE;
+    list->reserved[0] = SEL_LIST_FIRST_SIZE;
     list->next_slot = 0;
     list->num_objs = 0;
     return;
@@ -141,20 +230,34 @@ void make_room(SEL_list_s *list) {
     compact(list);
     return;
   }
+  // The list counts its records in steps of 256; the array beneath grows
+  // geometrically (its size kept in the first reserved word) so that long
+  // lists are not copied again and again.
   const int grown = list->numalloc + SEL_LIST_GROWTH;
-  auto *objs = static_cast<SEL_selected_object_s *>(SM_realloc_persistent(
-      list->objs, sizeof(SEL_selected_object_s) * static_cast<std::size_t>(grown)));
-  std::memset(static_cast<void *>(objs + list->numalloc), 0,
-              sizeof(SEL_selected_object_s) * SEL_LIST_GROWTH);
-  list->objs = objs;
+  const int capacity = std::max(list->reserved[0], list->numalloc);
+  if (grown > capacity) {
+    const int bigger = std::max(grown, capacity * 2);
+    auto *objs = static_cast<SEL_selected_object_s *>(SM_realloc_persistent(
+        list->objs, sizeof(SEL_selected_object_s) * static_cast<std::size_t>(bigger)));
+    list->objs = objs;
+    list->reserved[0] = bigger;
+    if (list->index != nullptr)
+      list->index->objs = objs;
+  }
   list->numalloc = grown;
-  if (list->index != nullptr)
-    list->index->objs = objs;
 }
 
-KVUI_selection_s *reporting_context() {
+// The context whose selected list is reported on (the current one, else the
+// persistent one) and whether `list` is the persistent context's.
+struct reporting_s {
+  KVUI_selection_s *context;
+  bool persistent;
+};
+reporting_s reporting(const SEL_list_s *list) {
+  KVUI_selection_s *persistent = SEL_ask_persistent_context();
   KVUI_selection_s *current = SEL_ask_current_selection_context();
-  return current != nullptr ? current : SEL_ask_persistent_context();
+  return {current != nullptr ? current : persistent,
+          persistent != nullptr && list == &persistent->selected_list};
 }
 
 } // namespace
@@ -181,14 +284,18 @@ int slot_of_object(const SEL_list_s *clist, const SEL_selected_object_s *object)
 }
 
 void remove_quietly(SEL_list_s *list, SEL_selected_object_s *object) {
-  if (kvui::checking()) {
-    if (list == nullptr || list->objs == nullptr || list->next_slot == 0 || list->num_objs == 0)
+  // The condition first: asking the checking level is not free.
+  const bool empty =
+      list == nullptr || list->objs == nullptr || list->next_slot == 0 || list->num_objs == 0;
+  if ((empty || object->eid == NULL_TAG) && kvui::checking()) {
+    if (empty)
       raise(SEL_ERR_REMOVE_EMPTY,
             "Unexpected empty selection object list in remove_object_from_list");
-    if (object->eid == NULL_TAG)
-      raise(SEL_ERR_REMOVE_NULL,
-            "Invalid selection structure sent for deletion in remove_object_from_list");
+    raise(SEL_ERR_REMOVE_NULL,
+          "Invalid selection structure sent for deletion in remove_object_from_list");
   }
+  if (list == nullptr)
+    return;
   const tag_t tag = object->eid;
   int slot = -1;
   if (list->objs != nullptr && object >= list->objs && object < list->objs + list->next_slot &&
@@ -231,8 +338,9 @@ namespace {
 void append(SEL_list_s *list, const SEL_selected_object_s *object, bool keep_unique) {
   if (list == nullptr || object == nullptr)
     return;
-  KVUI_selection_s *reporter = reporting_context();
-  const bool persistent = is_persistent_list(list);
+  const reporting_s r = reporting(list);
+  KVUI_selection_s *reporter = r.context;
+  const bool persistent = r.persistent;
   if (keep_unique && persistent && object->eid != NULL_TAG &&
       find_slot(list, object->eid, false) >= 0)
     return;
@@ -294,9 +402,9 @@ void SEL_remove_object_from_list(SEL_list_s *list, SEL_selected_object_s *object
   SEL_selected_object_s copy = *object;
   copy.tool_data = nullptr; // freed with the record
   remove_quietly(list, object);
-  KVUI_selection_s *reporter = reporting_context();
-  if (reporter != nullptr && list == &reporter->selected_list)
-    GIT_report_object_removed(&copy, is_persistent_list(list));
+  const reporting_s r = reporting(list);
+  if (r.context != nullptr && list == &r.context->selected_list)
+    GIT_report_object_removed(&copy, r.persistent);
 }
 
 bool SEL_find_and_remove_from_list(SEL_list_s *list, tag_t tag) {

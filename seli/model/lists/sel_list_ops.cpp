@@ -28,6 +28,7 @@ void install(SEL_list_s *list, const std::vector<SEL_selected_object_s> &records
   SM_free(list->objs);
   drop_index(list);
   list->objs = objs;
+  list->reserved[0] = list->numalloc;
   list->next_slot = static_cast<int>(records.size());
   list->num_objs = list->next_slot;
 }
@@ -211,6 +212,7 @@ void SEL__free_list_items(SEL_list_s *list) {
   SM_free(list->objs);
   list->objs = nullptr;
   list->numalloc = list->num_objs = list->next_slot = 0;
+  list->reserved[0] = 0;
 }
 
 void SEL__free_list(SEL_list_s *list, bool unhighlight, bool report) {
@@ -262,6 +264,8 @@ void SEL_move_selection_list(SEL_list_s *from, SEL_list_s *to) {
   to->num_objs = from->num_objs;
   to->next_slot = from->next_slot;
   to->index = from->index;
+  to->reserved[0] = from->reserved[0];
+  from->reserved[0] = 0;
   from->objs = nullptr;
   from->numalloc = from->num_objs = from->next_slot = 0;
   from->index = nullptr;
