@@ -7,3 +7,8 @@
 // Registers the script command "command" and starts showing every dialog
 // that comes on top of the screen.
 void host_register_commands();
+
+// Starts the selection model with graphics window 0 and registers the
+// script commands "model <file>" (looked up beside `script` when relative)
+// and "selected".
+void host_start_selection(const char *script);

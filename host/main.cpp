@@ -6,6 +6,7 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sys.h"
+#include "host_commands.h"
 #include "host_startup.h"
 #include <kvui/ui_states.h>
 #include "headless/headless.h"
@@ -42,6 +43,7 @@ int main(int argc, char **argv) {
   std::printf("kvui-host: system log is %s\n", ERROR_ask_system_log());
   std::fflush(stdout);
   host_start_ui(true);
+  host_start_selection(script);
 
   std::string error;
   if (!HL_load_script_file(script, &error)) {

@@ -97,21 +97,36 @@ void SEL_remove_from_options_mask(KVUI_selection_s *c, std::uint32_t bits) {
 }
 std::uint32_t SEL_ask_options_mask(const KVUI_selection_s *c) { return c != nullptr ? c->options_mask : 0; }
 
-#define FLAG_ACCESSORS(ask, set_fn, bit)                                                          \
-  bool ask(const KVUI_selection_s *c) { return c != nullptr && flag(c, bit); }                    \
-  void set_fn(KVUI_selection_s *c, bool on) {                                                     \
-    if (c != nullptr)                                                                             \
-      set_flag(c, bit, on);                                                                       \
-  }
-FLAG_ACCESSORS(SEL_ask_select_arcs_at_center, SEL_set_select_arcs_at_center, SEL_FLAG_ARC_CENTRES)
-FLAG_ACCESSORS(SEL_ask_only_on_list, SEL_set_only_on_list, SEL_FLAG_ONLY_ON_LIST)
-FLAG_ACCESSORS(SEL_ask_bypass_appl_wide_filter, SEL_set_bypass_appl_wide_filter,
-               SEL_FLAG_BYPASS_APPL_FILTER)
-FLAG_ACCESSORS(SEL_ask_csys_axes_selection, SEL_set_csys_axes_selection, SEL_FLAG_CSYS_AXES)
-FLAG_ACCESSORS(SEL_ask_match_listed_parent, SEL_set_match_listed_parent,
-               SEL_FLAG_MATCH_LISTED_PARENT)
-FLAG_ACCESSORS(SEL_ask_find_exact_faces, SEL_set_find_exact_faces, SEL_FLAG_EXACT_FACES)
-#undef FLAG_ACCESSORS
+bool SEL_ask_select_arcs_at_center(const KVUI_selection_s *c) { return c != nullptr && flag(c, SEL_FLAG_ARC_CENTRES); }
+void SEL_set_select_arcs_at_center(KVUI_selection_s *c, bool on) {
+  if (c != nullptr)
+    set_flag(c, SEL_FLAG_ARC_CENTRES, on);
+}
+bool SEL_ask_only_on_list(const KVUI_selection_s *c) { return c != nullptr && flag(c, SEL_FLAG_ONLY_ON_LIST); }
+void SEL_set_only_on_list(KVUI_selection_s *c, bool on) {
+  if (c != nullptr)
+    set_flag(c, SEL_FLAG_ONLY_ON_LIST, on);
+}
+bool SEL_ask_bypass_appl_wide_filter(const KVUI_selection_s *c) { return c != nullptr && flag(c, SEL_FLAG_BYPASS_APPL_FILTER); }
+void SEL_set_bypass_appl_wide_filter(KVUI_selection_s *c, bool on) {
+  if (c != nullptr)
+    set_flag(c, SEL_FLAG_BYPASS_APPL_FILTER, on);
+}
+bool SEL_ask_csys_axes_selection(const KVUI_selection_s *c) { return c != nullptr && flag(c, SEL_FLAG_CSYS_AXES); }
+void SEL_set_csys_axes_selection(KVUI_selection_s *c, bool on) {
+  if (c != nullptr)
+    set_flag(c, SEL_FLAG_CSYS_AXES, on);
+}
+bool SEL_ask_match_listed_parent(const KVUI_selection_s *c) { return c != nullptr && flag(c, SEL_FLAG_MATCH_LISTED_PARENT); }
+void SEL_set_match_listed_parent(KVUI_selection_s *c, bool on) {
+  if (c != nullptr)
+    set_flag(c, SEL_FLAG_MATCH_LISTED_PARENT, on);
+}
+bool SEL_ask_find_exact_faces(const KVUI_selection_s *c) { return c != nullptr && flag(c, SEL_FLAG_EXACT_FACES); }
+void SEL_set_find_exact_faces(KVUI_selection_s *c, bool on) {
+  if (c != nullptr)
+    set_flag(c, SEL_FLAG_EXACT_FACES, on);
+}
 
 void SEL_suppress_status_info(KVUI_selection_s *c, int on) {
   if (c != nullptr)
