@@ -664,6 +664,11 @@ KVUI_EXPORT void SEL_process_add_to_list(KVUI_selection_s *context,
 KVUI_EXPORT int SEL_process_polygon_selection(KVUI_selection_s *context,
                                               const double points[][3], int count, int view);
 KVUI_EXPORT int SEL_process_rectangle_deselection(KVUI_selection_s *context);
+// Selection by name into the selected list (or any list); the number of
+// objects selected. Names of 31 characters or more select nothing.
+KVUI_EXPORT int SEL_process_name_selection(KVUI_selection_s *context, const char *name, int all);
+KVUI_EXPORT int SEL_process_name_selection_to_list(KVUI_selection_s *context, const char *name,
+                                                   int all, SEL_list_s *list);
 KVUI_EXPORT int SEL_process_all_selection(KVUI_selection_s *context, int view);
 KVUI_EXPORT int SEL_process_deselect_all(KVUI_selection_s *context);
 KVUI_EXPORT void SEL_set_last_object(KVUI_selection_s *context);

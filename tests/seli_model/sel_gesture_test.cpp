@@ -215,3 +215,58 @@ TEST_F(SelGestureTest, ViewsAreRefusedWhileSelectingByLayer) {
 }
 
 } // namespace
+
+namespace {
+
+class SelNameTest : public SelectionTest {
+protected:
+  void SetUp() override {
+    SelectionTest::SetUp();
+    load(R"(part 1
+view 1 0 0 100 100 work
+object 10 type=3 name=rib box=1:1,1,2,2
+object 11 type=3 name=rib box=1:3,3,4,4
+object 12 type=3 name=rib
+object 13 type=5 name=rib box=1:5,5,6,6
+)");
+    GIT_init_context(&c_, nullptr);
+    const int lines[] = {3};
+    SEL_enable_rm_types(&c_.filter, 1, lines);
+  }
+  void TearDown() override {
+    SEL__free_context_lists(&c_);
+    SelectionTest::TearDown();
+  }
+  KVUI_selection_s c_{};
+};
+
+TEST_F(SelNameTest, FirstMatchOrAllMatchesOfTheWantedKinds) {
+  EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 0), 1);
+  EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10}));
+  EXPECT_EQ(c_.g, SELECT_SINGLE);
+  EXPECT_EQ(c_.git_a.signed_obj_view, -1);
+  EXPECT_EQ(c_.selected_list.objs[0].int_flag & SEL_OBJ_BY_NAME, SEL_OBJ_BY_NAME);
+  EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 1), 1) << "10 is listed; 12 is in no view";
+  EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10, 11}));
+  EXPECT_FALSE(SEL_is_selected_by_name(&c_)) << "the flag is cleared afterwards";
+  SEL_add_to_options_mask(&c_, SEL_OPT_NAME_ANY_VIEW);
+  EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 1), 1);
+  EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10, 11, 12}));
+}
+
+TEST_F(SelNameTest, LongNamesAreRefused) {
+  const std::string thirty(30, 'a'), thirty_one(31, 'a');
+  EXPECT_EQ(SEL_process_name_selection(&c_, thirty_one.c_str(), 1), 0);
+  EXPECT_EQ(SEL_process_name_selection(&c_, thirty.c_str(), 1), 0);
+  EXPECT_EQ(SEL_process_name_selection(&c_, nullptr, 1), 0);
+}
+
+int raising(tag_t *, int *, void *, KVUI_selection_s *) { ERROR_raise(4712); }
+
+TEST_F(SelNameTest, AnErrorWhileSelectingByNameClearsTheFlag) {
+  SEL_set_filter_proc(&c_, raising);
+  EXPECT_EQ(raised([&] { SEL_process_name_selection(&c_, "rib", 1); }), 4712);
+  EXPECT_FALSE(SEL_is_selected_by_name(&c_));
+}
+
+} // namespace
