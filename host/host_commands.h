@@ -9,3 +9,10 @@ void host_register_script_commands();
 // Starts showing every dialog that comes on top of the screen (once the
 // user interface has started).
 void host_show_screen();
+
+// Registers the script commands "model <file>" (looked up beside `script`
+// when relative) and "selected" (before the script is read).
+void host_register_selection_commands(const char *script);
+// Starts the selection model with graphics window 0 (once the user
+// interface has started).
+void host_start_selection();

@@ -46,12 +46,14 @@ int main(int argc, char **argv) {
   // before the registry is read): a bad script changes nothing.
   HL_install();
   host_register_script_commands();
+  host_register_selection_commands(script);
   std::string error;
   if (!HL_load_script_file(script, &error)) {
     HL_print("kvui-host: " + error);
     return 1;
   }
   host_start_ui(true);
+  host_start_selection();
   SYS_register_termination_fn(session_ended);
   try {
     kvUIenterGlobalFunction(host_command_level, 0);

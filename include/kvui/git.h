@@ -1,10 +1,75 @@
-// Graphics-window interaction: the events, gestures and cursors of the
-// graphics windows.
+// Graphics-window interaction: the selection context's graphics state, the
+// reports the selection model sends it and the graphics-window events the
+// windowing layer hands in.
 #pragma once
-#include <kvui/kvui_export.h>
+#include <cstdint>
 
+#include <kvui/kvui_export.h>
+#include <kvui/sel.h>
+
+// ---- Contexts ------------------------------------------------------------------
+// Initialises every field of a context (magic, filters cleared, lists empty,
+// gesture -1, number to select 1, second option word 64, cursor -2, top
+// flexible-priority category -1, callbacks null).
+KVUI_EXPORT void GIT_init_context(KVUI_selection_s *context, void *appl_data);
+KVUI_EXPORT void GIT_debug_string(KVUI_selection_s *context, const char *name);
+KVUI_EXPORT void GIT_register_gesture_cb(KVUI_selection_s *context, SEL_gesture_cb_t cb);
+KVUI_EXPORT void GIT_set_gesture_mask(KVUI_selection_s *context, std::uint32_t mask);
+KVUI_EXPORT void GIT_set_gs_gesture_mask(KVUI_selection_s *context, std::uint32_t mask);
+KVUI_EXPORT std::uint32_t GIT_ask_gesture_mask(const KVUI_selection_s *context);
+// The gestures a global-selection context may accept.
+inline constexpr std::uint32_t GIT_GS_GESTURE_MASK = 0x60A4EC;
+
+// ---- Reports from the selection model ----------------------------------------
+KVUI_EXPORT void GIT_report_object_added(const SEL_selected_object_s *object, bool persistent);
+KVUI_EXPORT void GIT_report_object_removed(const SEL_selected_object_s *object, bool persistent);
+KVUI_EXPORT void GIT_report_freed_list();
+KVUI_EXPORT void GIT_report_filter(const void *filter);
+KVUI_EXPORT void GIT_sel_stack_was_pushed(KVUI_selection_s *context);
+KVUI_EXPORT void GIT_sel_stack_was_popped();
+KVUI_EXPORT void GIT_sel_stack_was_unset();
+KVUI_EXPORT void GIT_reset_psc_action_processing();
+
+// ---- Questions of the selection model -----------------------------------------
+KVUI_EXPORT bool GIT_is_chain_gesture(const KVUI_selection_s *context);
+KVUI_EXPORT bool GIT_is_qp_active();
+KVUI_EXPORT bool GIT_MDYN_ask_dragging();
 // Chooses and sets the cursor of the current graphics window from the
 // selection state; deferred by a short timer unless immediate.
 KVUI_EXPORT void GIT_CSR_update_cursor(bool immediate);
-// Whether the view is being dragged.
-KVUI_EXPORT bool GIT_MDYN_ask_dragging();
+KVUI_EXPORT bool GIT_is_dbclick_candidate(const KVUI_selection_s *context, tag_t object);
+KVUI_EXPORT bool GIT_is_object_dragable(const KVUI_selection_s *context, tag_t object);
+KVUI_EXPORT int GIT_is_hdl_selble(const KVUI_selection_s *context, tag_t handle);
+KVUI_EXPORT void GIT_process_selected_object(KVUI_selection_s *context,
+                                             const SEL_selected_object_s *object);
+
+// ---- Graphics-window events -----------------------------------------------------
+// What the windowing layer hands in for a mouse action in a graphics window:
+// the device, the kind, and the points in device coordinates.
+enum GIT_mgw_event_kind_t : int {
+  GIT_MGW_CLICK = 1,     // press and release at one point
+  GIT_MGW_DRAG = 2,      // press at the first point, release at the second
+  GIT_MGW_SHIFT_CLICK = 3, // a click with the deselect modifier
+};
+struct GIT_mgw_event_s {
+  int device;
+  GIT_mgw_event_kind_t kind;
+  double x0, y0;
+  double x1, y1;
+};
+// Entry point the windowing layer calls for each event; answers whether the
+// event was processed as a gesture.
+KVUI_ENTRY bool GIT_mgw_event_cb(const GIT_mgw_event_s *event);
+// Test support: the counts of reports made.
+struct GIT_report_counts_s {
+  int added;
+  int removed;
+  int added_persistent;
+  int removed_persistent;
+  int freed_lists;
+  int filters;
+  int pushed;
+  int popped;
+  int unset;
+};
+KVUI_EXPORT GIT_report_counts_s GIT__ask_report_counts();

@@ -1,94 +1,668 @@
-// The selection model's session settings that the user interface hands on.
+// The selection model: selection contexts, selected objects and selection
+// lists, type filters, context options and gesture predicates, the context
+// stacks, the selection scope, the selectability test chain and the
+// processing of gestures into lists.
 #pragma once
 #include <cstdint>
 
 #include <kvui/kvui_export.h>
 
+using tag_t = std::uint32_t;
+inline constexpr tag_t NULL_TAG = 0;
+
+struct DLG_cb_data_s;
+struct KVUI_DIALOG_PICK_CB_s;
+struct KVUI_selection_s;
+
+// ---- Gestures ---------------------------------------------------------------------
+enum KVUI_SELECTION_GESTURE : int {
+  KVUI_GESTURE_NONE = -1,
+  POSITION_SINGLE = 0,
+  SELECT_SINGLE = 1,
+  RESELECT_SINGLE = 2,
+  DESELECT_SINGLE = 3,
+  POSITION_RECT = 4,
+  SELECT_RECT = 5,
+  DESELECT_RECT = 6,
+  SELECT_CHAIN = 7,
+  COMPLETE_CHAIN = 8,
+  ANT_SELECT_MSG = 9,
+  ANT_DESEL_MSG = 10,
+  PRE_POSITION = 12,
+  PRE_SELECT = 13,
+  PRE_RESEL = 14,
+  PRE_UNSEL = 15,
+};
+
+// ---- Selected objects and lists -----------------------------------------------------
+struct SEL_selected_object_s {
+  void *appl_data;
+  tag_t eid;             // the object; the null tag marks an empty slot
+  std::int32_t flags;
+  std::int16_t type;
+  std::int16_t subtype;
+  std::int16_t omtype;   // solid form, or the selection type of a non-modelling object
+  double distanceSquared;
+  double abspoint[3];
+  std::int16_t view;
+  std::uint16_t int_flag;
+  void *tool_data;       // owned by the list that holds the record
+  double point[3];
+  std::uint32_t fp_word; // bit 0 classified, bits 1-4 priority, bits 5-9 category
+};
+
+// Bits of int_flag.
+inline constexpr std::uint16_t SEL_OBJ_AT_CENTRE = 1u << 1;
+inline constexpr std::uint16_t SEL_OBJ_SINGLE_PICK = 1u << 2;
+inline constexpr std::uint16_t SEL_OBJ_FROM_LIST = 1u << 3;
+inline constexpr std::uint16_t SEL_OBJ_DRAG_ONLY = 1u << 4;
+inline constexpr std::uint16_t SEL_OBJ_DBCLICK_ONLY = 1u << 5;
+inline constexpr std::uint16_t SEL_OBJ_BY_NAME = 1u << 6;
+inline constexpr std::uint16_t SEL_OBJ_POLYGON = 1u << 7;
+inline constexpr std::uint16_t SEL_OBJ_PREVIEW_ONLY = 1u << 8;
+inline constexpr std::uint16_t SEL_OBJ_TOOLKIT = 1u << 11;
+inline constexpr std::uint16_t SEL_OBJ_KERNEL_PICK = 1u << 12;
+inline constexpr std::uint16_t SEL_OBJ_OCCLUDED = 1u << 13;
+
+struct SEL__list_index_s;
+
+// A growable list of records in which removal leaves a hole. The word after
+// next_slot is the list's tag index, built when the list grows long; it
+// moves with the array.
+struct SEL_list_s {
+  std::int32_t reserved[4];
+  SEL_selected_object_s *objs;
+  std::int32_t numalloc;
+  std::int32_t num_objs;
+  std::int32_t next_slot;
+  SEL__list_index_s *index;
+};
+
+inline constexpr int SEL_LIST_FIRST_SIZE = 16;
+inline constexpr int SEL_LIST_GROWTH = 256;
+
+// A priority table made for SEL_order_list_by_priority (caller frees it with
+// SEL__free_priority_data).
+struct SEL__priority_entry_s {
+  int link;
+  int priority;
+};
+struct SEL__priority_data_s {
+  int count;
+  SEL__priority_entry_s *entries;
+};
+
+// ---- Filters ----------------------------------------------------------------------
+using SEL_filter_fn_t = int (*)(tag_t *object, int *type_subtype, void *data,
+                                KVUI_selection_s *context);
+using SEL_toolkit_filter_fn_t = int (*)(tag_t *object, int *type_subtype,
+                                        KVUI_selection_s *context);
+using SEL_pre_test_type_fn_t = int (*)(tag_t object, KVUI_selection_s *context,
+                                       const int *type_subtype);
+using SEL_attr_filter_fn_t = int (*)(tag_t object, void *data);
+
+struct SEL_filter_s {
+  std::uint32_t types[11];
+  std::uint32_t classes[4];
+  std::uint32_t subtypes[5];
+  SEL_attr_filter_fn_t attr_filter_proc;
+  SEL_filter_fn_t filterProc;
+  std::uint32_t toolkit_enabled_mask;
+  std::uint32_t toolkit_only_mask;
+  SEL_toolkit_filter_fn_t toolkit_filter_proc;
+  std::uint32_t filter_flags; // 1 exclusion filter in use, 2 toolkit masks frozen, 4 masks left alone
+  std::int32_t extra;
+  std::uint32_t reserved[3];
+  SEL_pre_test_type_fn_t pre_test_type_proc;
+};
+
+inline constexpr int SEL_FILTER_BIT_WORDS = 20;
+
+struct SEL_filter_triple_s {
+  std::int32_t type;
+  std::int32_t subtype;
+  std::int32_t feature_type;
+};
+inline constexpr int SEL_NOT_A_FEATURE = -1;
+
+struct SEL_attribute_s; // attribute-search lists, owned by a full filter
+
+struct SEL_full_filter_s {
+  std::uint32_t bits[SEL_FILTER_BIT_WORDS]; // types, classes and subtypes as in SEL_filter_s
+  std::uint32_t layers[17];
+  std::uint32_t colours[7];
+  std::uint32_t reserved[3];
+  std::uint32_t fonts;
+  std::uint32_t widths;
+  std::uint32_t reserved2;
+  std::uint32_t flags;
+  SEL_attribute_s *attributes;
+};
+
+// ---- The selection context ----------------------------------------------------------
+using SEL_gesture_cb_t = int (*)(DLG_cb_data_s *dialog, void *appl_data,
+                                 KVUI_DIALOG_PICK_CB_s *pick);
+using SEL_class_select_cb_t = int (*)(KVUI_selection_s *context, SEL_selected_object_s *object);
+using SEL_cand_list_cb_t = void (*)(KVUI_selection_s *context, SEL_list_s *candidates,
+                                    void *appl_data);
+using SEL_cand_free_cb_t = void (*)(KVUI_selection_s *context, SEL_selected_object_s *candidate,
+                                    void *appl_data);
+using SEL_feature_proc_t = void (*)();
+
+struct SEL_type_tests_s {
+  int (*test_type)(KVUI_selection_s *context, const int triple[3], const bool tests[3]);
+  bool (*test_nonrm_type)(KVUI_selection_s *context, int type);
+};
+
+inline constexpr std::uint32_t SEL_CONTEXT_MAGIC = 31691;
+
+struct KVUI_selection_s {
+  double point[3];                    // 1 first point of the gesture
+  double point2[3];                   // 2 second point
+  struct {                            // 3 graphics-interaction block A
+    std::int32_t signed_obj_view;     //   + view of the last selection, - by name, 0 none
+    std::int32_t prev_gesture;
+    std::int32_t words[6];
+  } git_a;
+  SEL_gesture_cb_t gesture_cb;        // 4
+  void *appl_data;                    // 5
+  SEL_list_s selected_list;           // 6
+  SEL_list_s deselected_list;         // 7
+  std::uint32_t options_mask;         // 8
+  SEL_filter_s filter;                // 9
+  SEL_full_filter_s full_filter;      // 10
+  std::uint32_t max_filter_used;      // 11
+  struct {                            // 12 detailed-filter state
+    std::int32_t word_before_count;
+    std::int32_t count;
+    void *tables[2];
+    std::uint8_t flag;
+  } dfil;
+  SEL_filter_s exclusion_filter;      // 13
+  std::uint32_t type;                 // 14 gesture mask
+  std::int32_t g;                     // 15 gesture being processed
+  std::int32_t last_g;                // 16
+  std::int32_t view;                  // 17
+  std::int32_t objView;               // 18
+  SEL_selected_object_s candidate;    // 19
+  SEL_class_select_cb_t class_select_cb; // 20
+  std::int32_t num_to_select;         // 21
+  std::uint32_t sel_options;          // 22 selection flags
+  SEL_selected_object_s presel;       // 23
+  SEL_selected_object_s drag_object;  // 24
+  struct {                            // 25 graphics-interaction block B
+    void *snap_data;
+    void *drag_path_data_ptr;
+    std::int32_t drag_path_state;
+  } git_b;
+  SEL_feature_proc_t feature_procs[3]; // 26
+  void *git_callbacks[14];            // 27 graphics-interaction callbacks and data
+  SEL_cand_list_cb_t cand_list_cb;    // 28
+  SEL_cand_free_cb_t cand_free_cb;    // 29
+  std::uint32_t name_state;           // 30 bit 0: selection by name running
+  std::int32_t gesture_data;          // 31
+  std::uint32_t user_bits;            // 32
+  void *test_data;                    // 33 the chain's per-pick cache
+  tag_t last_object;                  // 34
+  std::uint32_t member_options;       // 35
+  std::uint32_t member_values;        // 36
+  std::int32_t polygon_view;          // 37
+  SEL_list_s q_cand_list;             // 38
+  std::int32_t object_selection;      // 39
+  std::uint32_t disabled_tb_items;    // 40
+  struct {                            // 41 graphics-interaction block C
+    std::int32_t confirm_counters[2];
+    double position[3];
+    std::uint32_t pos_gmods, sel_gmods, drag_gmods;
+    std::int32_t minus_one;
+    std::uint8_t snap_tb;
+  } git_c;
+  std::uint32_t magic;                // 42
+  struct {                            // 43 graphics-interaction block D
+    std::int32_t cursor;
+    std::int32_t cursor_tip;
+    std::int32_t trap_zone;
+    std::int32_t rect_permission;
+    std::int32_t unbounded_drag;
+    std::int32_t device;
+    std::int32_t default_vseq;
+    std::uint32_t snap_tb_masks[2];
+    const char *debug_name;
+  } git_d;
+  std::int32_t application_option;    // 44
+  std::int32_t top_fp_cat;            // 45
+  void *sc_data;                      // 46 selection-intent collector state
+  const SEL_type_tests_s *type_tests; // 47
+};
+
+// ---- Context options (bits of options_mask) and selection flags (sel_options) -------
+inline constexpr std::uint32_t SEL_OPT_HILITED_OK = 1u << 8;
+inline constexpr std::uint32_t SEL_OPT_PROMOTE_TO_GROUP = 1u << 9;
+inline constexpr std::uint32_t SEL_OPT_DESELECT = 1u << 10;
+inline constexpr std::uint32_t SEL_OPT_MEMBERS_ONLY = 1u << 11;
+inline constexpr std::uint32_t SEL_OPT_NO_EXPLODE = 1u << 12;
+inline constexpr std::uint32_t SEL_OPT_KINEMATICS = 1u << 13;
+inline constexpr std::uint32_t SEL_OPT_NO_HILITE = 1u << 14;
+inline constexpr std::uint32_t SEL_OPT_SHEETS_ONLY = 1u << 18;
+inline constexpr std::uint32_t SEL_OPT_SOLIDS_ONLY = 1u << 19;
+inline constexpr std::uint32_t SEL_OPT_VIEW_LAYERS = 1u << 30;
+inline constexpr std::uint32_t SEL_OPT_NAME_ANY_VIEW = 1u << 31;
+
+inline constexpr int SEL_FLAG_NO_STATUS = 0;
+inline constexpr int SEL_FLAG_ARC_CENTRES = 1;
+inline constexpr int SEL_FLAG_NO_PRESEL = 2;
+inline constexpr int SEL_FLAG_NO_VISIB_CHECK = 4;
+inline constexpr int SEL_FLAG_NO_CONFIRM = 5;
+inline constexpr int SEL_FLAG_REGULAR = 6;
+inline constexpr int SEL_FLAG_DISPLAY_OBJECTS = 7;
+inline constexpr int SEL_FLAG_HANDLES = 8;
+inline constexpr int SEL_FLAG_ONLY_ON_LIST = 9;
+inline constexpr int SEL_FLAG_ALL_FACES = 10;
+inline constexpr int SEL_FLAG_BYPASS_HILITE = 11;
+inline constexpr int SEL_FLAG_RESTORE_GLOBAL = 12;
+inline constexpr int SEL_FLAG_FAVOR_DISPLAY = 13;
+inline constexpr int SEL_FLAG_CHAIN_EDGE_LIKE_CURVE = 15;
+inline constexpr int SEL_FLAG_BYPASS_APPL_FILTER = 19;
+inline constexpr int SEL_FLAG_SOLID_PROMOTED = 20;
+inline constexpr int SEL_FLAG_NO_PRE_DESEL = 25;
+inline constexpr int SEL_FLAG_CSYS_AXES = 26;
+inline constexpr int SEL_FLAG_MATCH_LISTED_PARENT = 27;
+inline constexpr int SEL_FLAG_EXACT_FACES = 28;
+
+// ---- Error codes --------------------------------------------------------------------
+inline constexpr int SEL_ERR_LIST_FULL = 930001;
+inline constexpr int SEL_ERR_REMOVE_EMPTY = 930002;
+inline constexpr int SEL_ERR_REMOVE_NULL = 930003;
+inline constexpr int SEL_ERR_NOT_IN_LIST = 930004;
+inline constexpr int SEL_ERR_HEAD_NULL = 930005;
+inline constexpr int SEL_ERR_HEAD_CORRUPT = 930006;
+inline constexpr int SEL_ERR_NEXT_NULL = 930007;
+inline constexpr int SEL_ERR_NEXT_EMPTY = 930008;
+inline constexpr int SEL_ERR_TAIL_NULL = 930010;
+inline constexpr int SEL_ERR_TAIL_CORRUPT = 930011;
+inline constexpr int SEL_ERR_FIND_NULL = 930012;
+inline constexpr int SEL_ERR_FACE_TYPE = 930013;
+inline constexpr int SEL_ERR_SCOPE_NOT_VALID = 930017;
+inline constexpr int SEL_ERR_SCOPE_STACK_FULL = 930018;
+inline constexpr int SEL_ERR_BAD_SELECTION_LIST = 930019;
+inline constexpr int SEL_ERR_SET_DEFAULTS_NULL = 930022;
+// Two meanings share this code: an object the persistent list cannot hold,
+// and an unknown subtype code given to a filter. Peers may rely on both.
+inline constexpr int SEL_ERR_UNSUPPORTED = 930023;
+
+// ---- Start-up and contexts -------------------------------------------------------------
+KVUI_EXPORT void SEL_init_module();
+KVUI_EXPORT void SEL_init_gs_context(KVUI_selection_s *context, SEL_gesture_cb_t gesture_cb,
+                                     void *drag_filter_cb, void *snap_candidate_cb);
+KVUI_EXPORT bool SEL__ask_csd_on_toolbar();
+// Whether a pointer is a live context (its magic is stamped).
+KVUI_EXPORT bool SEL_is_live_context(const KVUI_selection_s *context);
+
+// ---- Selected objects ------------------------------------------------------------------
+KVUI_EXPORT void SEL_initialize_selected_object(SEL_selected_object_s *object, tag_t tag, int type,
+                                                int subtype);
+KVUI_EXPORT void SEL_initialize_selected_object_full(SEL_selected_object_s *object, tag_t tag);
+KVUI_EXPORT bool SEL_set_selected_object_as_single(SEL_selected_object_s *object, int view,
+                                                   bool point);
+KVUI_EXPORT void SEL_set_obj_selected_from_list(SEL_selected_object_s *object);
+KVUI_EXPORT bool SEL_is_drag_only_object(const SEL_selected_object_s *object);
+KVUI_EXPORT bool SEL_is_dbclick_only_object(const SEL_selected_object_s *object);
+KVUI_EXPORT void SEL_set_object_preview_only(SEL_selected_object_s *object, bool on);
+KVUI_EXPORT bool SEL_is_object_preview_only(const SEL_selected_object_s *object);
+KVUI_EXPORT void SEL_set_object_toolkit_bit(SEL_selected_object_s *object, int on);
+KVUI_EXPORT bool SEL_ask_object_toolkit_bit(const SEL_selected_object_s *object);
+KVUI_EXPORT bool SEL_is_selected_by_mantix(const SEL_selected_object_s *object);
+KVUI_EXPORT bool SEL_is_object_occluded(const SEL_selected_object_s *object);
+KVUI_EXPORT SEL_selected_object_s *SEL_ask_pre_selected_object(KVUI_selection_s *context);
+
+// ---- Lists -------------------------------------------------------------------------------
+KVUI_EXPORT void SEL_initialize_selection_list(SEL_list_s *list);
+KVUI_EXPORT int SEL_ask_num_objects_in_list(const SEL_list_s *list);
+KVUI_EXPORT void SEL_add_to_list(SEL_list_s *list, const SEL_selected_object_s *object);
+KVUI_EXPORT void SEL_dup_to_list(SEL_list_s *list, const SEL_selected_object_s *object);
+KVUI_EXPORT void SEL_add_tag_to_list(SEL_list_s *list, tag_t tag);
+KVUI_EXPORT bool add_object_member(tag_t *tag, int type, int subtype, SEL_list_s *list);
+KVUI_EXPORT void SEL_remove_object_from_list(SEL_list_s *list, SEL_selected_object_s *object);
+KVUI_EXPORT bool SEL_find_and_remove_from_list(SEL_list_s *list, tag_t tag);
+KVUI_EXPORT bool SEL_find_and_remove_objects_from_list(SEL_list_s *list, int count,
+                                                       const tag_t *tags);
+KVUI_EXPORT bool SEL_find_head_of_list(SEL_list_s *list, SEL_selected_object_s **cursor);
+KVUI_EXPORT bool SEL_find_next_in_list(SEL_list_s *list, SEL_selected_object_s **cursor);
+KVUI_EXPORT bool SEL_find_tail_of_list(SEL_list_s *list, SEL_selected_object_s **cursor);
+KVUI_EXPORT bool SEL__find_next_after(SEL_list_s *list, SEL_selected_object_s **cursor);
+KVUI_EXPORT bool SEL_find_in_list(SEL_list_s *list, tag_t tag, SEL_selected_object_s **cursor);
+KVUI_EXPORT int SEL_ask_tags_in_list(SEL_list_s *list, tag_t **tags);
+using SEL_apply_fn_t = void (*)(SEL_selected_object_s *object, void *data);
+KVUI_EXPORT void SEL_apply_to_list(SEL_list_s *list, SEL_apply_fn_t fn, void *data,
+                                   bool unhighlight);
+using SEL_compare_fn_t = int (*)(const SEL_selected_object_s *a, const SEL_selected_object_s *b,
+                                 void *data);
+KVUI_EXPORT void SEL_sort_list(SEL_list_s *list, SEL_compare_fn_t compare, void *data);
+KVUI_EXPORT bool SEL_move_up_in_list(SEL_list_s *list, SEL_selected_object_s *object);
+KVUI_EXPORT bool SEL_is_object_invalid(tag_t tag, int *counter);
+KVUI_EXPORT SEL__priority_data_s *SEL__create_priority_data(SEL_list_s *list, int priority);
+KVUI_EXPORT void SEL__set_object_priority(SEL_list_s *list, SEL__priority_data_s *table,
+                                         SEL_selected_object_s *object, int priority);
+KVUI_EXPORT void SEL__free_priority_data(SEL__priority_data_s *table);
+KVUI_EXPORT void SEL_order_list_by_priority(SEL_list_s *list, SEL__priority_data_s *table);
+
+KVUI_EXPORT void SEL__free_list(SEL_list_s *list, bool unhighlight, bool report);
+KVUI_EXPORT void SEL_free_list(SEL_list_s *list, bool unhighlight);
+KVUI_EXPORT void SEL_free_persistent_list(bool unhighlight, bool report);
+KVUI_EXPORT void SEL_free_list_with_git_notify(SEL_list_s *list, bool unhighlight);
+KVUI_EXPORT void SEL__free_list_items(SEL_list_s *list);
+
+KVUI_EXPORT void SEL_move_selection_list(SEL_list_s *from, SEL_list_s *to);
+KVUI_EXPORT void SEL_copy_selection_list(SEL_list_s *from, SEL_list_s *to);
+KVUI_EXPORT void SEL_append_selection_list(SEL_list_s *from, SEL_list_s *to);
+KVUI_EXPORT void SEL_move_append_selection_list(SEL_list_s *from, SEL_list_s *to);
+KVUI_EXPORT void SEL_comp_changes(SEL_list_s *old_list, SEL_list_s *new_list, SEL_list_s *added,
+                                  SEL_list_s *removed);
+KVUI_EXPORT int SEL_find_next_gesture_in_list(SEL_list_s *source, SEL_selected_object_s **cursor,
+                                              SEL_list_s *target);
+
+KVUI_EXPORT int SEL_ask_selected_objects(KVUI_selection_s *context, SEL_list_s *out);
+KVUI_EXPORT int SEL_ask_deselected_objects(KVUI_selection_s *context, SEL_list_s *out);
+KVUI_EXPORT void SEL_add_to_deselected_list(KVUI_selection_s *context,
+                                            const SEL_selected_object_s *object);
+KVUI_EXPORT void SEL_remove_sel_candidate(KVUI_selection_s *context,
+                                          SEL_selected_object_s *candidate);
+KVUI_EXPORT void SEL_free_candidate_list(KVUI_selection_s *context);
+KVUI_EXPORT void SEL__free_context_lists(KVUI_selection_s *context);
+KVUI_EXPORT bool SEL__find_current_or_parent_in_list(KVUI_selection_s *context, bool remove);
+
+// ---- Type filters ------------------------------------------------------------------------
+KVUI_EXPORT int SEL__subtype_code(int subtype, int type);
+KVUI_EXPORT void SEL_clear_filter(SEL_filter_s *filter);
+KVUI_EXPORT void SEL_disable_all_types(SEL_filter_s *filter);
+KVUI_EXPORT void SEL_ask_type_filter(SEL_filter_s *filter);
+KVUI_EXPORT void SEL_enable_rm_types(SEL_filter_s *filter, int n, const int *types);
+KVUI_EXPORT void SEL_disable_rm_types(SEL_filter_s *filter, int n, const int *types);
+KVUI_EXPORT void SEL__disable_rm_types_subtypes(SEL_filter_s *filter, int n, const int *types);
+KVUI_EXPORT void SEL_enable_rm_subtypes(SEL_filter_s *filter, int n, const int *codes);
+KVUI_EXPORT void SEL_disable_rm_subtypes(SEL_filter_s *filter, int n, const int *codes);
+KVUI_EXPORT void SEL_enable_om_classes(SEL_filter_s *filter, int n, const int *classes);
+KVUI_EXPORT void SEL_disable_om_classes(SEL_filter_s *filter, int n, const int *classes);
+KVUI_EXPORT void SEL_enable_nonrm_types(SEL_filter_s *filter, int n, const int *types,
+                                        bool exclusive);
+KVUI_EXPORT void SEL_disable_nonrm_types(SEL_filter_s *filter, int n, const int *types);
+KVUI_EXPORT bool SEL_test_nonrm_type(const SEL_filter_s *filter, int type);
+KVUI_EXPORT int SEL_test_type(const SEL_filter_s *filter, const int triple[3],
+                              const bool tests[3]);
+KVUI_EXPORT int SEL_test_type_full(tag_t tag, const SEL_filter_s *filter, const int triple[3]);
+KVUI_EXPORT int SEL_check_face_type(tag_t face, const SEL_filter_s *filter, bool always_read,
+                                    int *form);
+KVUI_EXPORT void SEL_enable_all_wires(SEL_filter_s *filter, bool clear_first);
+KVUI_EXPORT void SEL_disable_all_wires(SEL_filter_s *filter);
+KVUI_EXPORT void SEL_enable_all_faces(SEL_filter_s *filter, bool clear_first);
+KVUI_EXPORT void SEL_disable_all_faces(SEL_filter_s *filter);
+KVUI_EXPORT void SEL_enable_all_edges(SEL_filter_s *filter, bool clear_first);
+KVUI_EXPORT void SEL_disable_all_edges(SEL_filter_s *filter);
+KVUI_EXPORT void SEL_enable_all_wires_and_edges(SEL_filter_s *filter, bool clear_first);
+KVUI_EXPORT void SEL_enable_all_bodies(SEL_filter_s *filter, bool clear_first);
+KVUI_EXPORT void SEL_enable_all_dual_types(SEL_filter_s *filter);
+KVUI_EXPORT void SEL_enable_all_dual_features(SEL_filter_s *filter);
+KVUI_EXPORT void SEL_enable_solid_features(SEL_filter_s *filter, int n, const int *classes);
+KVUI_EXPORT void SEL_enable_all_solid_features(SEL_filter_s *filter, bool clear_first);
+KVUI_EXPORT void SEL_enable_all_curve_features(SEL_filter_s *filter, bool clear_first);
+KVUI_EXPORT void SEL_enable_all_solid_curve_features(SEL_filter_s *filter, bool clear_first);
+KVUI_EXPORT void SEL_enable_all_std_types(SEL_filter_s *filter);
+KVUI_EXPORT void SEL_enable_info_types(SEL_filter_s *filter);
+KVUI_EXPORT void SEL_enable_motion_types(SEL_filter_s *filter);
+KVUI_EXPORT void SEL_enable_cae_types(SEL_filter_s *filter);
+KVUI_EXPORT void SEL_enable_rm_types_for_toolkit(SEL_filter_s *filter, int n, const int *types,
+                                                 const int *subtypes);
+KVUI_EXPORT void SEL_disable_rm_types_for_toolkit(SEL_filter_s *filter, int n, const int *types,
+                                                  const int *subtypes);
+KVUI_EXPORT void SEL_disable_all_types_for_toolkit(SEL_filter_s *filter);
+KVUI_EXPORT bool SEL_is_type_enabled_for_toolkit(const SEL_filter_s *filter, int type,
+                                                 int subtype);
+KVUI_EXPORT void SEL_enable_filter_triples(SEL_filter_s *filter, int n,
+                                           const SEL_filter_triple_s *triples, bool clear_first);
+KVUI_EXPORT void SEL_disable_filter_triples(SEL_filter_s *filter, int n,
+                                            const SEL_filter_triple_s *triples);
+KVUI_EXPORT void SEL_exclude_filter_triples(KVUI_selection_s *context, int n,
+                                            const SEL_filter_triple_s *triples);
+KVUI_EXPORT void SEL_load_maxFilter(KVUI_selection_s *context, const SEL_filter_s *filter);
+KVUI_EXPORT bool SEL_is_maxFilter_used(const KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_is_filter_same_as_maximal(const KVUI_selection_s *context,
+                                               const SEL_filter_s *filter);
+KVUI_EXPORT void SEL_enable_attributes(SEL_full_filter_s *full_filter);
+KVUI_EXPORT int SEL__smdm_test_type(KVUI_selection_s *context, const int triple[3],
+                                    const bool tests[3]);
+KVUI_EXPORT bool SEL__smdm_test_nonrm_type(KVUI_selection_s *context, int type);
+// Bit access used by the filter tables and tests.
+KVUI_EXPORT bool SEL__filter_type_bit(const SEL_filter_s *filter, int type);
+KVUI_EXPORT bool SEL__filter_class_bit(const SEL_filter_s *filter, int class_bit);
+KVUI_EXPORT bool SEL__filter_subtype_bit(const SEL_filter_s *filter, int code);
+
+// ---- Context options, gesture predicates and setters ------------------------------------
+KVUI_EXPORT void SEL_set_options_mask(KVUI_selection_s *context, std::uint32_t mask);
+KVUI_EXPORT void SEL_add_to_options_mask(KVUI_selection_s *context, std::uint32_t bits);
+KVUI_EXPORT void SEL_remove_from_options_mask(KVUI_selection_s *context, std::uint32_t bits);
+KVUI_EXPORT std::uint32_t SEL_ask_options_mask(const KVUI_selection_s *context);
+KVUI_EXPORT void SEL_suppress_status_info(KVUI_selection_s *context, int on);
+KVUI_EXPORT bool SEL_ask_select_arcs_at_center(const KVUI_selection_s *context);
+KVUI_EXPORT void SEL_set_select_arcs_at_center(KVUI_selection_s *context, bool on);
+KVUI_EXPORT bool SEL_ask_presel_hiliting(const KVUI_selection_s *context);
+KVUI_EXPORT void SEL_set_presel_hiliting(KVUI_selection_s *context, bool on);
+KVUI_EXPORT void SEL_suppress_visib_check(KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_ask_suppress_visib_check(const KVUI_selection_s *context);
+KVUI_EXPORT void SEL_enable_confirmation(KVUI_selection_s *context);
+KVUI_EXPORT void SEL_disable_confirmation(KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_ask_confirmation(const KVUI_selection_s *context);
+KVUI_EXPORT void SEL_set_object_selection_option(KVUI_selection_s *context, int kind);
+KVUI_EXPORT void SEL_set_object_selection(KVUI_selection_s *context, int kind);
+KVUI_EXPORT void SEL_set_only_on_list(KVUI_selection_s *context, bool on);
+KVUI_EXPORT bool SEL_ask_only_on_list(const KVUI_selection_s *context);
+KVUI_EXPORT void SEL_set_find_all_faces(KVUI_selection_s *context, bool on);
+KVUI_EXPORT void SEL_set_restore_global(KVUI_selection_s *context, bool on);
+KVUI_EXPORT void SEL_favor_display_objects(KVUI_selection_s *context, bool on);
+KVUI_EXPORT void SEL_set_chain_edge_like_curve(KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_ask_chain_edge_like_curve(const KVUI_selection_s *context);
+KVUI_EXPORT void SEL_set_bypass_appl_wide_filter(KVUI_selection_s *context, bool on);
+KVUI_EXPORT bool SEL_ask_bypass_appl_wide_filter(const KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_ask_pre_desel_hiliting(const KVUI_selection_s *context);
+KVUI_EXPORT void SEL_set_pre_desel_hiliting(KVUI_selection_s *context, bool on);
+KVUI_EXPORT void SEL_set_csys_axes_selection(KVUI_selection_s *context, bool on);
+KVUI_EXPORT bool SEL_ask_csys_axes_selection(const KVUI_selection_s *context);
+KVUI_EXPORT void SEL_set_match_listed_parent(KVUI_selection_s *context, bool on);
+KVUI_EXPORT bool SEL_ask_match_listed_parent(const KVUI_selection_s *context);
+KVUI_EXPORT void SEL_set_find_exact_faces(KVUI_selection_s *context, bool on);
+KVUI_EXPORT bool SEL_ask_find_exact_faces(const KVUI_selection_s *context);
+
+KVUI_EXPORT void SEL_set_filter_proc(KVUI_selection_s *context, SEL_filter_fn_t proc);
+KVUI_EXPORT void SEL_set_procs(KVUI_selection_s *context, SEL_filter_fn_t filter_proc,
+                               SEL_gesture_cb_t gesture_cb, void *user_data);
+KVUI_EXPORT void SEL_free_user_data(KVUI_selection_s *context);
+KVUI_EXPORT void SEL_set_toolkit_filter(KVUI_selection_s *context, SEL_toolkit_filter_fn_t proc);
+KVUI_EXPORT void SEL_reset_toolkit_filter(KVUI_selection_s *context);
+KVUI_EXPORT void SEL_ask_toolkit_filter(const KVUI_selection_s *context,
+                                        SEL_toolkit_filter_fn_t *proc);
+KVUI_EXPORT void SEL_set_pre_test_type_proc(KVUI_selection_s *context,
+                                            SEL_pre_test_type_fn_t proc);
+KVUI_EXPORT void SEL_set_session_filter(SEL_filter_fn_t proc, void *data);
+KVUI_EXPORT void SEL_reset_session_filter();
+KVUI_EXPORT void SEL_ask_session_filter(SEL_filter_fn_t *proc, void **data);
+KVUI_EXPORT void SEL_set_post_filter(SEL_filter_fn_t proc, void *data);
+KVUI_EXPORT void SEL_reset_post_filter();
+KVUI_EXPORT void SEL_ask_post_filter(SEL_filter_fn_t *proc, void **data);
+KVUI_EXPORT void SEL_register_cand_list_cb(KVUI_selection_s *context, SEL_cand_list_cb_t cb);
+KVUI_EXPORT void SEL_register_cand_free_cb(KVUI_selection_s *context, SEL_cand_free_cb_t cb);
+KVUI_EXPORT void SEL_set_num_to_select(KVUI_selection_s *context, int n);
+KVUI_EXPORT void SEL_set_type(KVUI_selection_s *context, std::uint32_t mask);
+KVUI_EXPORT std::uint32_t SEL_ask_type(const KVUI_selection_s *context);
+using SEL_attn_fn_t = void (*)();
+KVUI_EXPORT SEL_attn_fn_t SEL_ask_attn_procedure();
+
+KVUI_EXPORT int SEL_ask_gesture(const KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_is_single_position(const KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_is_select_gesture(const KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_is_reselect_gesture(const KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_is_deselect_gesture(const KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_is_single_gesture(const KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_is_multiple_gesture(const KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_is_rectangle_position(const KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_is_rectangle_gesture(const KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_is_ant_gesture(const KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_is_preselection_gesture(const KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_is_selected_by_name(const KVUI_selection_s *context);
+KVUI_EXPORT int SEL_ask_selected_obj_gesture(const SEL_selected_object_s *object);
+
+KVUI_EXPORT bool SEL_ask_object_member_option(int n, const KVUI_selection_s *context);
+KVUI_EXPORT void SEL_set_object_member_option(int n, bool on, KVUI_selection_s *context);
+KVUI_EXPORT bool SEL_ask_object_member_value(int n, const KVUI_selection_s *context);
+KVUI_EXPORT void SEL_set_object_member_value(int n, bool on, KVUI_selection_s *context);
+KVUI_EXPORT void SEL_init_object_member_value(int n, bool on, KVUI_selection_s *context);
+
+KVUI_EXPORT std::uint32_t SEL_ask_user_bit_value(const KVUI_selection_s *context, unsigned shift,
+                                                 unsigned width);
+KVUI_EXPORT void SEL_set_user_bit_value(KVUI_selection_s *context, unsigned shift, unsigned width,
+                                        std::uint32_t value);
+KVUI_EXPORT bool SEL_ask_application_option(const KVUI_selection_s *context, unsigned n);
+KVUI_EXPORT void SEL_set_application_option(KVUI_selection_s *context, unsigned n, bool on);
+KVUI_EXPORT void SEL_set_polygon_view(int view, KVUI_selection_s *context);
+KVUI_EXPORT int SEL_ask_polygon_view(const KVUI_selection_s *context);
+
+KVUI_EXPORT bool SEL_is_rm_object(tag_t tag);
+KVUI_EXPORT bool SEL_is_nonrm_object(tag_t tag);
+KVUI_EXPORT bool SEL_is_nonrm_object_struct(const SEL_selected_object_s *object);
+KVUI_EXPORT int SEL_ask_nonrm_type(tag_t tag);
+KVUI_EXPORT int SEL_ask_entity_type(tag_t tag);
+KVUI_EXPORT void SEL_ask_entity_type_and_subtype(tag_t tag, int *type, int *subtype);
+
+KVUI_EXPORT void SEL_set_defaults(KVUI_selection_s *context, std::uint32_t gesture_mask,
+                                  std::uint32_t options_mask, SEL_filter_fn_t filter_proc,
+                                  SEL_gesture_cb_t gesture_cb, void *user_data);
+
+// ---- Rectangle method ------------------------------------------------------------------
 // Rectangle-selection methods: 0 inside, 1 outside, 2 crossing,
 // 3 inside/crossing, 4 outside/crossing. The session starts with
 // inside/crossing.
 inline constexpr int SEL_DEFAULT_RECTANGLE_METHOD = 3;
-
-// Keeps the rectangle method for the session.
 KVUI_EXPORT void SEL_set_rectangle_method(int method);
 
+// ---- Selection-context stacks -------------------------------------------------------------
+using SEL_stack_cb_t = void (*)(int done, int reason, void *data);
+KVUI_EXPORT KVUI_selection_s *SEL_ask_current_selection_context();
+KVUI_EXPORT KVUI_selection_s *SEL_ask_general_selection_context(int *kind);
+KVUI_EXPORT int SEL_ask_immediate_selection();
+KVUI_EXPORT KVUI_selection_s *SEL_ask_git_context(int device);
+KVUI_EXPORT KVUI_selection_s *SEL_ask_persistent_context();
+KVUI_EXPORT KVUI_selection_s *SEL_ask_context_at_current_trunk(bool pushed_first);
+KVUI_EXPORT int SEL_ask_gs_reason();
+KVUI_EXPORT KVUI_selection_s *SEL_push_current_selection(int kind, bool clearable,
+                                                         bool clear_immediate_first,
+                                                         SEL_stack_cb_t callback, void *data,
+                                                         const char *prompt);
+KVUI_EXPORT int SEL_pop_current_selection(KVUI_selection_s *context);
+KVUI_EXPORT void SEL_safe_pop_if_needed();
+KVUI_EXPORT bool SEL_clear_detailed_mdyn_selection(int clear_kind);
+// Clears the dynamic (mdyn) selections; answers whether there was one.
+KVUI_EXPORT bool SEL_clear_mdyn_selection();
+KVUI_EXPORT bool SEL_stack_set_clear_flags(KVUI_selection_s *context, std::uint32_t flags);
+KVUI_EXPORT void SEL_set_override_selection(KVUI_selection_s *context);
+KVUI_ENTRY void SEL_set_active_selection(KVUI_selection_s *context, int loop_kind, void *data);
+KVUI_ENTRY void SEL_unset_active_selection(KVUI_selection_s *context, int loop_kind, int reason);
+KVUI_EXPORT void SEL_STACK_inform_on_reentry(bool gather);
+KVUI_EXPORT int SEL_push_persistent_sel_context(KVUI_selection_s *context);
+KVUI_EXPORT void SEL_pop_persistent_sel_context(int index);
+inline constexpr int UI_MAX_SELECTION_STACKS = 100;
+KVUI_EXPORT void SEL_stack_set_default_client_settings(int device);
+KVUI_EXPORT void SEL_stack_clean_client_settings(int device);
+KVUI_EXPORT bool SEL_stack_set_selection_on_device(int device, int type,
+                                                   KVUI_selection_s *context);
+KVUI_EXPORT int SEL_stack_ask_selection_type_on_device(int device);
+KVUI_EXPORT KVUI_selection_s *SEL_stack_ask_selection_on_device(int device);
+KVUI_ENTRY void SEL_stack_pre_mgw_cb(int reason, int device);
+KVUI_ENTRY void SEL_stack_post_mgw_cb(int reason, int device);
+// Started once by the toolkit's start-up.
+KVUI_EXPORT void SEL_stack_init_module();
+KVUI_EXPORT void SEL_stack_debug(bool on);
+KVUI_EXPORT void SEL_set_skip_clearing_psls(bool on);
+KVUI_EXPORT void SEL_set_skip_mode_setup(bool on);
+KVUI_EXPORT void SEL_reset_threads(int level);
+KVUI_EXPORT void SEL_free_sel_lists_on_exception(int ignored);
 
-// ---- Default selection scope ---------------------------------------------------
-// The least of the selection model's scope services: the default scope and a
-// stack of saved scopes, so that modes can set a scope and give the old one
-// back. (Shadow scope, post filter and the rest of the scope state come with
-// the selection model.)
+// ---- Selection scope -----------------------------------------------------------------------
+inline constexpr int SEL_SCOPE_NO_CHANGE = -99;
+inline constexpr int SEL_SCOPE_USE_DEFAULT = 0;
+inline constexpr int SEL_SCOPE_WORK_PART = 1;
+inline constexpr int SEL_SCOPE_ANY_IN_ASSEMBLY = 3;
+inline constexpr int SEL_SCOPE_WORK_PART_AND_OCC = 4;
+inline constexpr int SEL_SCOPE_WORK_PART_AND_WP_OCC = 5;
+inline constexpr int SEL_SCOPE_ANY_IN_WORK_PART = 8;
 inline constexpr int SEL_INITIAL_DEFAULT_SCOPE = 3;
 inline constexpr int SEL_SCOPE_STACK_SIZE = 127;
-inline constexpr int SEL_ERR_SCOPE_STACK_FULL = 930018;
 inline constexpr const char *SEL_ERR_SCOPE_STACK_FULL_TEXT = "Selection scope stack not large enough";
+using SEL_appl_wide_filter_fn_t = int (*)(tag_t object, int *type_subtype, void *data,
+                                          KVUI_selection_s *context, tag_t *replacement);
+using SEL_scope_bypass_fn_t = bool (*)(tag_t object);
 
+KVUI_EXPORT void SEL_set_default_scope(int scope);
 KVUI_EXPORT int SEL_ask_default_scope();
-// Saves the current scope on the stack and sets `scope`; a full stack raises
-// SEL_ERR_SCOPE_STACK_FULL and changes nothing.
+KVUI_EXPORT void SEL_set_persistent_scope(int scope);
+KVUI_EXPORT int SEL_ask_context_scope(const KVUI_selection_s *context);
+KVUI_EXPORT void SEL_set_default_shadow_scope(int value);
+KVUI_EXPORT int SEL_ask_default_shadow_scope();
 KVUI_EXPORT void SEL_push_default_scope(int scope);
-// Restores the scope saved by the last push; with nothing saved it reports
-// an internal error and changes nothing.
+KVUI_EXPORT void SEL_push_default_sel_scope(int scope, SEL_filter_fn_t post_filter, void *data);
 KVUI_EXPORT void SEL_pop_default_scope();
+KVUI_EXPORT void SEL_wipe_scope_stack();
 // Scopes saved and not yet restored.
 KVUI_EXPORT int SEL_ask_scope_stack_depth();
-// Clears the dynamic (mdyn) selection; answers whether there was one.
-KVUI_EXPORT bool SEL_clear_mdyn_selection();
+KVUI_EXPORT void SEL_set_appl_wide_filter(SEL_appl_wide_filter_fn_t proc, void *data);
+KVUI_EXPORT void SEL_reset_appl_wide_filter();
+KVUI_EXPORT SEL_appl_wide_filter_fn_t SEL_ask_appl_wide_filter_fn(void **data);
+KVUI_EXPORT void SEL_set_scope_bypass_fn(SEL_scope_bypass_fn_t proc);
+KVUI_EXPORT bool SEL_ask_occ_and_scope_ok(const KVUI_selection_s *context, tag_t object);
+KVUI_EXPORT void SEL_adjust_for_scope(tag_t object, tag_t *out);
+KVUI_EXPORT void SEL_adjust_for_set_scope(tag_t object, tag_t *out);
+KVUI_EXPORT void SEL_adjust_for_context_scope(const KVUI_selection_s *context, tag_t object,
+                                              tag_t *out);
+KVUI_EXPORT tag_t SEL_ask_picked_occ();
 
+// ---- Selectability test chain ---------------------------------------------------------------
+inline constexpr int SEL__OPT_NO_BASIC = 0x1;
+inline constexpr int SEL__OPT_NO_PROMOTE = 0x2;
+inline constexpr int SEL__OPT_PROMOTE_ONLY = 0x4;
+inline constexpr int SEL__OPT_TRAVERSE_BYPASS = 0x8;
+inline constexpr int SEL__OPT_FULL_TYPE_TEST = 0x10;
+inline constexpr int SEL__OPT_PERSISTENT_COMPONENTS = 0x20;
+inline constexpr int SEL__OPT_NO_TYPE_TEST = 0x40;
+inline constexpr int SEL__OPT_NO_SEL_LIST_TEST = 0x80;
+inline constexpr int SEL__OPT_NO_HILITE_TEST = 0x100;
+inline constexpr int SEL__OPT_FILTER_SOLIDS = 0x400;
 
-// ---- Selection records ----------------------------------------------------------
-// The least of the selection model's records that dialogs carry: a selection
-// context with its list of selected objects and its quick-pick candidates,
-// and the list operations the toolkit uses on them.
-struct SEL_selected_object_s {
-  std::uint32_t tag; // the model object
-  std::int32_t type;
-  std::int32_t subtype;
-};
+KVUI_EXPORT void SEL__create_sel_test_data(KVUI_selection_s *context);
+KVUI_EXPORT void SEL__delete_sel_test_data(KVUI_selection_s *context);
+// 1 selectable, 0 not; never undecided.
+KVUI_EXPORT int SEL__test_candidate(tag_t object, KVUI_selection_s *context, int option,
+                                    tag_t *result, bool *promoted);
+KVUI_EXPORT bool SEL_call_sel_filter_procs(tag_t *object, int *type_subtype,
+                                           KVUI_selection_s *context);
+KVUI_EXPORT int SEL_is_selected_obj_selectable(SEL_selected_object_s *record,
+                                               KVUI_selection_s *context);
 
-// A growable list. `objects` is persistent storage the list owns;
-// `num_objects` of its `size` records are in use.
-struct SEL_list_s {
-  SEL_selected_object_s *objects;
-  std::int32_t num_objects;
-  std::int32_t size;
-};
-
-// The quick-pick candidates of a context: a list and one word of state.
-struct SEL_candidate_list_s {
-  SEL_list_s list;
-  std::int32_t word;
-};
-
-// A selection context. Its two lists belong to whoever made the context.
-struct KVUI_selection_s {
-  std::int32_t type;
-  std::uint32_t options;
-  SEL_list_s selected;
-  SEL_candidate_list_s candidates;
-};
-
-// Raised by a walk over a list whose storage does not hold its objects.
-inline constexpr int SEL_ERR_BAD_SELECTION_LIST = 930019;
-inline constexpr const char *SEL_ERR_BAD_SELECTION_LIST_TEXT = "Selection list is not valid";
-
-KVUI_EXPORT void SEL_initialize_selected_object(SEL_selected_object_s *object, std::uint32_t tag,
-                                                int type, int subtype);
-// Empties the record without freeing storage (for a record not yet in use).
-KVUI_EXPORT void SEL_initialize_selection_list(SEL_list_s *list);
-// Appends a copy of the object, growing the storage.
-KVUI_EXPORT void SEL_add_to_list(SEL_list_s *list, const SEL_selected_object_s *object);
-KVUI_EXPORT int SEL_ask_num_objects_in_list(const SEL_list_s *list);
-// Steps through the list: a null *cursor gives the first object. False after
-// the last. A list whose count does not fit its storage, or a cursor outside
-// it, raises SEL_ERR_BAD_SELECTION_LIST.
-KVUI_EXPORT bool SEL_find_next_in_list(const SEL_list_s *list, SEL_selected_object_s **cursor);
-// Frees the list's storage and empties it. Nothing is highlighted yet, so
-// `unhighlight` has no effect.
-KVUI_EXPORT void SEL_free_list(SEL_list_s *list, bool unhighlight);
-
-// ---- Selection-context stacks (least form) -------------------------------------
-// The stacks of selection contexts, one per event-loop level. Started once
-// by the toolkit's start-up; every level starts empty. (Pushing and popping
-// contexts come with the selection model.)
-KVUI_EXPORT void SEL_stack_init_module();
+// ---- Processing gestures into lists -------------------------------------------------------------
+inline constexpr int SEL_FIND_CANDS_SINGLE_SELECTION = 1;
+inline constexpr int SEL_FIND_CANDS_SINGLE_DESELECTION = 2;
+inline constexpr int SEL_FIND_CANDS_RECTANGLE_SELECTION = 3;
+inline constexpr int SEL_FIND_CANDS_RECTANGLE_DESELECTION = 4;
+KVUI_EXPORT bool SEL_process_find_candidates(int method, KVUI_selection_s *context,
+                                             SEL_list_s **candidates);
+KVUI_EXPORT int SEL_process_add_to_any_list(KVUI_selection_s *context, SEL_list_s *list,
+                                            SEL_selected_object_s *object, bool highlight);
+KVUI_EXPORT void SEL_process_add_to_list(KVUI_selection_s *context,
+                                         SEL_selected_object_s *object, bool highlight);
+KVUI_EXPORT int SEL_process_polygon_selection(KVUI_selection_s *context,
+                                              const double points[][3], int count, int view);
+KVUI_EXPORT int SEL_process_rectangle_deselection(KVUI_selection_s *context);
+// Selection by name into the selected list (or any list); the number of
+// objects selected. Names of 31 characters or more select nothing.
+KVUI_EXPORT int SEL_process_name_selection(KVUI_selection_s *context, const char *name, int all);
+KVUI_EXPORT int SEL_process_name_selection_to_list(KVUI_selection_s *context, const char *name,
+                                                   int all, SEL_list_s *list);
+KVUI_EXPORT int SEL_process_all_selection(KVUI_selection_s *context, int view);
+KVUI_EXPORT int SEL_process_deselect_all(KVUI_selection_s *context);
+KVUI_EXPORT void SEL_set_last_object(KVUI_selection_s *context);

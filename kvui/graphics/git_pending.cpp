@@ -1,6 +1,209 @@
-// Stands in for the graphics-window cursors and view dragging until they are built: no graphics window shows a cursor or is dragged.
+// Stands for graphics-window interaction until it is built: the context
+// initialiser, the reports the selection model sends (counted), the
+// questions it asks, and the least of the gesture engine, which turns a
+// click or a drag in a graphics window into a single or rectangle selection
+// on the window's context and reports it to the context's gesture callback.
+#include <cstring>
+
+#include "kvui/base/session_state.h"
+#include "modeldoc/model.h"
+#include <kvui/desc_steps.h>
 #include <kvui/git.h>
 
-void GIT_CSR_update_cursor(bool) {}
+namespace {
 
+struct state_s {
+  GIT_report_counts_s counts{};
+};
+state_s s;
+const kvui::session_registration reg{"graphics interaction pending", [] { s = state_s{}; }};
+
+const SEL_type_tests_s TYPE_TESTS{SEL__smdm_test_type, SEL__smdm_test_nonrm_type};
+
+void init_object(SEL_selected_object_s *object) {
+  std::memset(static_cast<void *>(object), 0, sizeof *object);
+  SEL_initialize_selected_object(object, NULL_TAG, 0, 0);
+}
+
+} // namespace
+
+void GIT_init_context(KVUI_selection_s *c, void *appl_data) {
+  if (c == nullptr)
+    return;
+  std::memset(static_cast<void *>(c), 0, sizeof *c);
+  c->magic = SEL_CONTEXT_MAGIC;
+  c->appl_data = appl_data;
+  SEL_clear_filter(&c->filter);
+  c->filter.filter_flags = 0;
+  SEL_clear_filter(&c->exclusion_filter);
+  c->exclusion_filter.filter_flags = 0;
+  SEL_enable_attributes(&c->full_filter);
+  SEL_initialize_selection_list(&c->selected_list);
+  SEL_initialize_selection_list(&c->deselected_list);
+  SEL_initialize_selection_list(&c->q_cand_list);
+  init_object(&c->candidate);
+  init_object(&c->presel);
+  init_object(&c->drag_object);
+  c->g = KVUI_GESTURE_NONE;
+  c->last_g = KVUI_GESTURE_NONE;
+  c->num_to_select = 1;
+  c->sel_options = 64;
+  c->dfil.count = 1000;
+  c->git_c.minus_one = -1;
+  c->git_d.cursor = -2;
+  c->git_d.trap_zone = 1;
+  c->git_d.rect_permission = 2;
+  c->git_d.unbounded_drag = 2;
+  c->git_d.snap_tb_masks[0] = c->git_d.snap_tb_masks[1] = 8188;
+  c->top_fp_cat = -1;
+  c->type_tests = &TYPE_TESTS;
+}
+
+void GIT_debug_string(KVUI_selection_s *c, const char *name) {
+  if (c != nullptr)
+    c->git_d.debug_name = name;
+}
+
+void GIT_register_gesture_cb(KVUI_selection_s *c, SEL_gesture_cb_t cb) {
+  if (c != nullptr)
+    c->gesture_cb = cb;
+}
+
+void GIT_set_gesture_mask(KVUI_selection_s *c, std::uint32_t mask) {
+  if (c != nullptr)
+    c->type = mask;
+}
+void GIT_set_gs_gesture_mask(KVUI_selection_s *c, std::uint32_t mask) {
+  if (c != nullptr)
+    c->type = mask & GIT_GS_GESTURE_MASK;
+}
+std::uint32_t GIT_ask_gesture_mask(const KVUI_selection_s *c) { return c != nullptr ? c->type : 0; }
+
+void GIT_report_object_added(const SEL_selected_object_s *, bool persistent) {
+  ++s.counts.added;
+  if (persistent)
+    ++s.counts.added_persistent;
+}
+void GIT_report_object_removed(const SEL_selected_object_s *, bool persistent) {
+  ++s.counts.removed;
+  if (persistent)
+    ++s.counts.removed_persistent;
+}
+void GIT_report_freed_list() { ++s.counts.freed_lists; }
+void GIT_report_filter(const void *) { ++s.counts.filters; }
+void GIT_sel_stack_was_pushed(KVUI_selection_s *) { ++s.counts.pushed; }
+void GIT_sel_stack_was_popped() { ++s.counts.popped; }
+void GIT_sel_stack_was_unset() { ++s.counts.unset; }
+void GIT_reset_psc_action_processing() {}
+GIT_report_counts_s GIT__ask_report_counts() { return s.counts; }
+
+bool GIT_is_chain_gesture(const KVUI_selection_s *c) {
+  return c != nullptr && (c->g == SELECT_CHAIN || c->g == COMPLETE_CHAIN);
+}
+bool GIT_is_qp_active() { return false; }
 bool GIT_MDYN_ask_dragging() { return false; }
+
+// No graphics window shows a cursor yet.
+void GIT_CSR_update_cursor(bool) {}
+// No double-click filter or drag filter can be registered yet.
+bool GIT_is_dbclick_candidate(const KVUI_selection_s *, tag_t) { return false; }
+bool GIT_is_object_dragable(const KVUI_selection_s *, tag_t) { return false; }
+int GIT_is_hdl_selble(const KVUI_selection_s *, tag_t) { return 0; }
+
+void GIT_process_selected_object(KVUI_selection_s *c, const SEL_selected_object_s *object) {
+  if (c == nullptr || object == nullptr)
+    return;
+  c->candidate = *object;
+  c->candidate.tool_data = nullptr;
+  c->objView = object->view;
+  if (object->type != 205) {
+    tag_t adjusted = object->eid;
+    SEL_adjust_for_scope(object->eid, &adjusted);
+    c->candidate.eid = adjusted;
+  }
+}
+
+// ---- The least gesture engine ----
+
+namespace {
+
+bool accepts(const KVUI_selection_s *c, int gesture) { return (c->type >> gesture) & 1u; }
+
+bool run_gesture(KVUI_selection_s *c, int gesture) {
+  c->g = gesture;
+  c->last_g = gesture;
+  SEL__free_list_items(&c->deselected_list);
+  SEL_set_last_object(c);
+  SEL_list_s *candidates = nullptr;
+  switch (gesture) {
+  case SELECT_SINGLE: {
+    if (!SEL_process_find_candidates(SEL_FIND_CANDS_SINGLE_SELECTION, c, &candidates))
+      return false;
+    SEL_selected_object_s *first = nullptr;
+    if (!SEL_find_head_of_list(candidates, &first))
+      return false;
+    GIT_process_selected_object(c, first);
+    SEL_selected_object_s *listed = nullptr;
+    if (SEL_find_in_list(&c->selected_list, c->candidate.eid, &listed))
+      return false;
+    SEL_set_selected_object_as_single(&c->candidate, c->view, false);
+    SEL_process_add_to_list(c, &c->candidate, true);
+    c->git_a.signed_obj_view = c->view;
+    return true;
+  }
+  case DESELECT_SINGLE: {
+    if (!SEL_process_find_candidates(SEL_FIND_CANDS_SINGLE_DESELECTION, c, &candidates))
+      return false;
+    SEL_selected_object_s *first = nullptr;
+    SEL_selected_object_s *listed = nullptr;
+    if (!SEL_find_head_of_list(candidates, &first) ||
+        !SEL_find_in_list(&c->selected_list, first->eid, &listed))
+      return false;
+    SEL_selected_object_s copy = *listed;
+    copy.tool_data = nullptr;
+    SEL_remove_object_from_list(&c->selected_list, listed);
+    SEL_add_to_deselected_list(c, &copy);
+    DSS_HILT_highlight(copy.eid, false);
+    return true;
+  }
+  case SELECT_RECT:
+    return SEL_process_find_candidates(SEL_FIND_CANDS_RECTANGLE_SELECTION, c, &candidates);
+  case DESELECT_RECT:
+    return SEL_process_find_candidates(SEL_FIND_CANDS_RECTANGLE_DESELECTION, c, &candidates);
+  default:
+    return false;
+  }
+}
+
+} // namespace
+
+bool GIT_mgw_event_cb(const GIT_mgw_event_s *event) {
+  if (event == nullptr)
+    return false;
+  KVUI_selection_s *c = SEL_ask_git_context(event->device);
+  if (!SEL_is_live_context(c) || c->type == 0)
+    return false;
+  int gesture = KVUI_GESTURE_NONE;
+  switch (event->kind) {
+  case GIT_MGW_CLICK: gesture = SELECT_SINGLE; break;
+  case GIT_MGW_SHIFT_CLICK: gesture = DESELECT_SINGLE; break;
+  case GIT_MGW_DRAG: gesture = SELECT_RECT; break;
+  default: return false;
+  }
+  if (!accepts(c, gesture))
+    return false;
+  // The graphics window shows the work view.
+  c->view = DSS_VIEW_ask_work_view();
+  c->point[0] = event->x0;
+  c->point[1] = event->y0;
+  c->point[2] = 0;
+  c->point2[0] = event->kind == GIT_MGW_DRAG ? event->x1 : event->x0;
+  c->point2[1] = event->kind == GIT_MGW_DRAG ? event->y1 : event->y0;
+  c->point2[2] = 0;
+  const bool changed = run_gesture(c, gesture);
+  if (c->gesture_cb != nullptr) {
+    KVUI_DIALOG_PICK_CB_s pick{c};
+    c->gesture_cb(nullptr, c->appl_data, &pick);
+  }
+  return changed;
+}

@@ -229,3 +229,26 @@ TEST(HostExamples, ControlBytesInScriptLinesAreShownEscaped) {
   EXPECT_NE(run.output.find("\\x1b[2J\\x1b]0;owned\\x07\n"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
 }
+
+TEST(HostExamples, RectangleOverTheModelSelectsAndAShiftClickDeselects) {
+  HostRun run = run_host(example("select-rectangle.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output,
+                  {"host: model selection-model.kvm loaded with 7 objects",
+                   "host: selected (3): 10 base_edge_line, 11 side_line, 12 hole_arc",
+                   "host: selected (2): 10 base_edge_line, 12 hole_arc", "session ended"});
+}
+
+TEST(HostExamples, ABadModelFileIsRefusedAndTheSessionGoesOn) {
+  const auto model = std::filesystem::temp_directory_path() / "kvui-bad-model.kvm";
+  FILE *f = fopen(model.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("part 1\nobject 5 type=3 box=1:0,0,1,1\n", f);
+  fclose(f);
+  const std::string script = "model " + model.string() + "\nselected\nquit\n";
+  HostRun run = run_script("kvui-bad-model.kvs", script.c_str());
+  std::filesystem::remove(model);
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output, {"host: the model was not loaded: object 5: no view 1",
+                               "host: no selection context", "session ended"});
+}

@@ -127,7 +127,8 @@ TEST_F(UiStatesTest, EachBracketSavesAndRestoresScopeDisplayStateAndTileOnce) {
     listening_dialog();
     g_notices.clear();
     c.begin();
-    EXPECT_EQ(SEL_ask_default_scope(), KVUI_BRACKET_SELECTION_SCOPE);
+    // The bracket's scope asks for no change: the scope stays, saved once.
+    EXPECT_EQ(SEL_ask_default_scope(), SEL_INITIAL_DEFAULT_SCOPE);
     EXPECT_EQ(SEL_ask_scope_stack_depth(), 1);
     EXPECT_EQ(UI_STATES__ask_display_saves_open(), 1);
     EXPECT_EQ(DLG_ask_current_tile(), c.tile);
@@ -159,7 +160,7 @@ TEST_F(UiStatesTest, ExtraSpecialInsideSpecialNestsWithoutSecondNotice) {
 
   KVUI_end_extra_special();
   EXPECT_EQ(SEL_ask_scope_stack_depth(), 1);
-  EXPECT_EQ(SEL_ask_default_scope(), KVUI_BRACKET_SELECTION_SCOPE);
+  EXPECT_EQ(SEL_ask_default_scope(), SEL_INITIAL_DEFAULT_SCOPE);
   EXPECT_FALSE(in_state(KVSTATE_IN_EXTRA_SPECIAL));
   EXPECT_TRUE(in_state(KVSTATE_IN_SPECIAL));
   kvUIendSpecial();
@@ -324,7 +325,7 @@ TEST_F(UiStatesTest, DisplayDebugOnlyForExactlyOneAndReadOnce) {
 
 TEST_F(UiStatesTest, SelectionScopeStackRefusesTheOneTooManyAndKeepsTheScope) {
   for (int i = 0; i < SEL_SCOPE_STACK_SIZE; ++i)
-    SEL_push_default_scope(i);
+    SEL_push_default_scope(i % 2 == 0 ? SEL_SCOPE_ANY_IN_WORK_PART : SEL_SCOPE_WORK_PART);
   try {
     SEL_push_default_scope(-99);
     FAIL() << "a full scope stack took another scope";
@@ -332,13 +333,13 @@ TEST_F(UiStatesTest, SelectionScopeStackRefusesTheOneTooManyAndKeepsTheScope) {
     EXPECT_EQ(error.code(), SEL_ERR_SCOPE_STACK_FULL);
     EXPECT_STREQ(ERROR_decode(error.code()), SEL_ERR_SCOPE_STACK_FULL_TEXT);
   }
-  EXPECT_EQ(SEL_ask_default_scope(), SEL_SCOPE_STACK_SIZE - 1);
+  EXPECT_EQ(SEL_ask_default_scope(), SEL_SCOPE_ANY_IN_WORK_PART);
   EXPECT_EQ(SEL_ask_scope_stack_depth(), SEL_SCOPE_STACK_SIZE);
 
   SEL__reset_scope_for_tests();
   SEL_pop_default_scope(); // nothing saved: reported, nothing changes
   EXPECT_EQ(SEL_ask_default_scope(), SEL_INITIAL_DEFAULT_SCOPE);
-  EXPECT_TRUE(logged("Selection scope stack popped while empty"));
+  EXPECT_TRUE(logged("Empty stack in SEL_pop_default_scope"));
 }
 
 } // namespace

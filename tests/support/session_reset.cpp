@@ -7,6 +7,7 @@
 #include "commonkit/stub.h"
 #include "headless/headless.h"
 #include "kvui/base/session_state.h"
+#include "modeldoc/model.h"
 #include "rendersvc/stub.h"
 
 void kvui_test_reset_session() {
@@ -14,5 +15,6 @@ void kvui_test_reset_session() {
   COMMONKIT_reset_session();
   RENDERSVC_reset_session();
   HL_reset();
+  MODEL__reset_for_tests();
   kvui::reset_session();
 }

@@ -11,8 +11,8 @@ namespace {
 class SelectionDataTest : public RuntimeTest {
 protected:
   void TearDown() override {
-    SEL_free_list(&context_.selected, false);
-    SEL_free_list(&context_.candidates.list, false);
+    SEL_free_list(&context_.selected_list, false);
+    SEL_free_list(&context_.q_cand_list, false);
     RuntimeTest::TearDown();
   }
 
@@ -22,11 +22,11 @@ protected:
     SEL_add_to_list(list, &object);
   }
 
-  static std::vector<std::uint32_t> tags(const SEL_list_s &list) {
+  static std::vector<std::uint32_t> tags(SEL_list_s &list) {
     std::vector<std::uint32_t> found;
     SEL_selected_object_s *cursor = nullptr;
     while (SEL_find_next_in_list(&list, &cursor))
-      found.push_back(cursor->tag);
+      found.push_back(cursor->eid);
     return found;
   }
 
@@ -34,12 +34,11 @@ protected:
   int run_with_context(std::vector<std::function<void(DLG_cb_data_s *)>> actions) {
     context_ = KVUI_selection_s{};
     context_.type = 1;
-    SEL_initialize_selection_list(&context_.selected);
-    SEL_initialize_selection_list(&context_.candidates.list);
-    add(&context_.selected, 11);
-    add(&context_.selected, 12);
-    add(&context_.candidates.list, 21);
-    context_.candidates.word = 5;
+    SEL_initialize_selection_list(&context_.selected_list);
+    SEL_initialize_selection_list(&context_.q_cand_list);
+    add(&context_.selected_list, 11);
+    add(&context_.selected_list, 12);
+    add(&context_.q_cand_list, 21);
     for (auto &action : actions)
       HL_queue_call([this, action] { action(dialog_handle()); }, "application callback");
     HL_queue_press(HL_NAV_OK);
@@ -61,20 +60,19 @@ TEST_F(SelectionDataTest, AskedCopyHasItsOwnSelectedListAndNoCandidates) {
     KVUI_selection_s copy{};
     mtAskSelectionData(h, &copy);
     EXPECT_EQ(copy.type, 1);
-    EXPECT_EQ(tags(copy.selected), (std::vector<std::uint32_t>{11, 12}));
-    EXPECT_NE(copy.selected.objects, context_.selected.objects);
-    EXPECT_EQ(copy.candidates.list.objects, nullptr);
-    EXPECT_EQ(copy.candidates.list.num_objects, 0);
-    EXPECT_EQ(copy.candidates.list.size, 0);
-    EXPECT_EQ(copy.candidates.word, 0);
+    EXPECT_EQ(tags(copy.selected_list), (std::vector<std::uint32_t>{11, 12}));
+    EXPECT_NE(copy.selected_list.objs, context_.selected_list.objs);
+    EXPECT_EQ(copy.q_cand_list.objs, nullptr);
+    EXPECT_EQ(copy.q_cand_list.num_objs, 0);
+    EXPECT_EQ(copy.q_cand_list.numalloc, 0);
     // The dialog keeps its candidates.
-    EXPECT_EQ(tags(context_.candidates.list), (std::vector<std::uint32_t>{21}));
-    EXPECT_EQ(context_.candidates.word, 5);
+    EXPECT_EQ(tags(context_.q_cand_list), (std::vector<std::uint32_t>{21}));
+    EXPECT_EQ(context_.q_cand_list.num_objs, 1);
 
     // Growing the copy leaves the dialog's list alone.
-    add(&copy.selected, 13);
-    EXPECT_EQ(tags(context_.selected), (std::vector<std::uint32_t>{11, 12}));
-    SEL_free_list(&copy.selected, false);
+    add(&copy.selected_list, 13);
+    EXPECT_EQ(tags(context_.selected_list), (std::vector<std::uint32_t>{11, 12}));
+    SEL_free_list(&copy.selected_list, false);
   }});
   EXPECT_TRUE(no_bad_frees());
 }
@@ -83,36 +81,36 @@ TEST_F(SelectionDataTest, SetContextTakesItsOwnCopiesOfTheCallersLists) {
   run_with_context({[&](DLG_cb_data_s *h) {
     KVUI_selection_s mine{};
     mine.type = 2;
-    SEL_initialize_selection_list(&mine.selected);
-    SEL_initialize_selection_list(&mine.candidates.list);
-    add(&mine.selected, 31);
-    add(&mine.candidates.list, 41);
+    SEL_initialize_selection_list(&mine.selected_list);
+    SEL_initialize_selection_list(&mine.q_cand_list);
+    add(&mine.selected_list, 31);
+    add(&mine.q_cand_list, 41);
     mtSetSelectionData(h, &mine);
     EXPECT_EQ(context_.type, 2);
-    EXPECT_EQ(tags(context_.selected), (std::vector<std::uint32_t>{31}));
-    EXPECT_NE(context_.selected.objects, mine.selected.objects);
-    EXPECT_NE(context_.candidates.list.objects, mine.candidates.list.objects);
+    EXPECT_EQ(tags(context_.selected_list), (std::vector<std::uint32_t>{31}));
+    EXPECT_NE(context_.selected_list.objs, mine.selected_list.objs);
+    EXPECT_NE(context_.q_cand_list.objs, mine.q_cand_list.objs);
     // The caller frees what it holds; the dialog's context stays whole.
-    SEL_free_list(&mine.selected, false);
-    SEL_free_list(&mine.candidates.list, false);
-    EXPECT_EQ(tags(context_.selected), (std::vector<std::uint32_t>{31}));
-    EXPECT_EQ(tags(context_.candidates.list), (std::vector<std::uint32_t>{41}));
+    SEL_free_list(&mine.selected_list, false);
+    SEL_free_list(&mine.q_cand_list, false);
+    EXPECT_EQ(tags(context_.selected_list), (std::vector<std::uint32_t>{31}));
+    EXPECT_EQ(tags(context_.q_cand_list), (std::vector<std::uint32_t>{41}));
 
     // Round trip: ask, change, set back, free the copy.
     KVUI_selection_s copy{};
     mtAskSelectionData(h, &copy);
-    add(&copy.selected, 32);
+    add(&copy.selected_list, 32);
     mtSetSelectionData(h, &copy);
-    SEL_free_list(&copy.selected, false);
-    EXPECT_EQ(tags(context_.selected), (std::vector<std::uint32_t>{31, 32}));
-    EXPECT_EQ(tags(context_.candidates.list), (std::vector<std::uint32_t>{}))
+    SEL_free_list(&copy.selected_list, false);
+    EXPECT_EQ(tags(context_.selected_list), (std::vector<std::uint32_t>{31, 32}));
+    EXPECT_EQ(tags(context_.q_cand_list), (std::vector<std::uint32_t>{}))
         << "an asked copy carries no candidates back";
 
     // The context itself handed back changes nothing.
     KVUI_selection_s *own = nullptr;
     MT_ask_selection_ptr(h, &own);
     mtSetSelectionData(h, own);
-    EXPECT_EQ(tags(context_.selected), (std::vector<std::uint32_t>{31, 32}));
+    EXPECT_EQ(tags(context_.selected_list), (std::vector<std::uint32_t>{31, 32}));
   }});
   EXPECT_TRUE(no_bad_frees());
 }
@@ -129,14 +127,16 @@ class BrokenListTest : public SelectionDataTest,
 TEST_P(BrokenListTest, BrokenSelectedListLeavesAnEmptyList) {
   const broken_case_s c = GetParam();
   run_with_context({[&](DLG_cb_data_s *h) {
-    SEL_selected_object_s one{51, 70, 0};
+    SEL_selected_object_s one{};
+    SEL_initialize_selected_object(&one, 51, 70, 0);
     KVUI_selection_s bad{};
-    bad.selected.objects = c.storage ? &one : nullptr;
-    bad.selected.num_objects = c.num_objects;
-    bad.selected.size = c.storage ? 1 : 0;
+    bad.selected_list.objs = c.storage ? &one : nullptr;
+    bad.selected_list.num_objs = c.num_objects;
+    bad.selected_list.next_slot = c.num_objects > 0 ? c.num_objects : 0;
+    bad.selected_list.numalloc = c.storage ? 1 : 0;
     mtSetSelectionData(h, &bad);
-    EXPECT_EQ(context_.selected.num_objects, 0);
-    EXPECT_EQ(context_.selected.objects, nullptr);
+    EXPECT_EQ(context_.selected_list.num_objs, 0);
+    EXPECT_EQ(context_.selected_list.objs, nullptr);
   }});
   EXPECT_TRUE(logged("mtSetSelectionData: Bad selectionList (numObjects = " +
                      std::to_string(c.num_objects) + "); initializing list!"));
@@ -176,7 +176,7 @@ TEST_F(SelectionDataTest, TraceLinesWithTheDebugToken) {
     KVUI_selection_s copy{};
     mtAskSelectionData(h, &copy);
     mtSetSelectionData(h, &copy);
-    SEL_free_list(&copy.selected, false);
+    SEL_free_list(&copy.selected_list, false);
   }});
   EXPECT_TRUE(logged("mtAskSelectionData: original sel is"));
   EXPECT_TRUE(logged("mtSetSelectionData: app's sel is"));

@@ -22,44 +22,60 @@ KVUI_selection_s *dialog_selection(void *dialog_data) {
   return dialog == DLG_NULL_DIALOG ? nullptr : DLG_ask_selection_data(dialog);
 }
 
-void trace_first_object(const SEL_list_s &list) {
-  if (!tracing() || list.num_objects <= 0 || list.objects == nullptr)
+void trace_first_object(SEL_list_s &list) {
+  SEL_selected_object_s *first = nullptr;
+  if (!tracing() || list.num_objs <= 0 || !SEL_find_head_of_list(&list, &first))
     return;
-  const SEL_selected_object_s &first = list.objects[0];
-  ERROR_trace("   first object of %d: tag %u type %d subtype %d\n", list.num_objects, first.tag,
-              first.type, first.subtype);
+  ERROR_trace("   first object of %d: tag %u type %d subtype %d\n", list.num_objs, first->eid,
+              first->type, first->subtype);
 }
 
 // A list with its own storage holding the objects of `source`; a list that
 // cannot be walked is noted and yields an empty list.
+// The list's own counts must fit its storage before anything is read.
+bool fits(const SEL_list_s &list) {
+  return list.num_objs >= 0 && list.next_slot >= 0 && list.numalloc >= 0 &&
+         list.num_objs <= list.next_slot && list.next_slot <= list.numalloc &&
+         (list.numalloc == 0 || list.objs != nullptr);
+}
+
 SEL_list_s copy_selected_list(const SEL_list_s &source) {
   SEL_list_s copy;
   SEL_initialize_selection_list(&copy);
-  if (source.num_objects < 0) {
-    ERROR_note(kBadList, source.num_objects);
+  if (source.num_objs < 0 || !fits(source)) {
+    ERROR_note(kBadList, source.num_objs);
     return copy;
   }
   try {
+    SEL_list_s walk = source;
+    walk.index = nullptr; // the walk must not touch the source's index
     SEL_selected_object_s *cursor = nullptr;
-    while (SEL_find_next_in_list(&source, &cursor))
-      SEL_add_to_list(&copy, cursor);
+    while (SEL_find_next_in_list(&walk, &cursor)) {
+      SEL_selected_object_s record = *cursor;
+      record.tool_data = nullptr; // the source keeps what it owns
+      SEL_dup_to_list(&copy, &record);
+    }
   } catch (const ERROR_exception_s &error) {
     ERROR_lprintf("%s\n", error.what());
-    ERROR_note(kBadList, source.num_objects);
-    SEL_free_list(&copy, false);
+    ERROR_note(kBadList, source.num_objs);
+    SEL__free_list_items(&copy);
   }
   return copy;
 }
 
 // The candidates are copied as they stand; a list that does not hold what
 // it counts is not copied.
-SEL_candidate_list_s copy_candidates(const SEL_candidate_list_s &source) {
-  SEL_candidate_list_s copy{{nullptr, 0, 0}, source.word};
-  const SEL_list_s &list = source.list;
-  if (list.num_objects <= 0 || list.objects == nullptr || list.num_objects > list.size)
+SEL_list_s copy_candidates(const SEL_list_s &source) {
+  SEL_list_s copy;
+  SEL_initialize_selection_list(&copy);
+  if (source.num_objs <= 0 || !fits(source))
     return copy;
-  for (int i = 0; i < list.num_objects; ++i)
-    SEL_add_to_list(&copy.list, &list.objects[i]);
+  for (int i = 0; i < source.next_slot; ++i)
+    if (source.objs[i].eid != NULL_TAG) {
+      SEL_selected_object_s record = source.objs[i];
+      record.tool_data = nullptr;
+      SEL_dup_to_list(&copy, &record);
+    }
   return copy;
 }
 
@@ -88,11 +104,13 @@ void mtAskSelectionData(void *dialog_data, KVUI_selection_s *sel) {
     return;
   }
   KVUI_selection_s copy = *original;
-  copy.selected = copy_selected_list(original->selected);
-  // The copy shares no candidate storage with the dialog's context.
-  copy.candidates = SEL_candidate_list_s{{nullptr, 0, 0}, 0};
+  copy.selected_list = copy_selected_list(original->selected_list);
+  // The copy shares no list storage with the dialog's context.
+  SEL_initialize_selection_list(&copy.deselected_list);
+  SEL_initialize_selection_list(&copy.q_cand_list);
+  copy.test_data = nullptr;
   *sel = copy;
-  trace_first_object(sel->selected);
+  trace_first_object(sel->selected_list);
 }
 
 void mtSetSelectionData(void *dialog_data, const KVUI_selection_s *sel) {
@@ -113,11 +131,14 @@ void mtSetSelectionData(void *dialog_data, const KVUI_selection_s *sel) {
   // The copies are made before the old lists go, so that a record that is
   // the context itself (or shares its storage) is read whole.
   KVUI_selection_s copy = *sel;
-  copy.selected = copy_selected_list(sel->selected);
-  copy.candidates = copy_candidates(sel->candidates);
-  SEL_free_list(&original->selected, false);
-  SEL_free_list(&original->candidates.list, false);
+  copy.selected_list = copy_selected_list(sel->selected_list);
+  copy.q_cand_list = copy_candidates(sel->q_cand_list);
+  SEL_initialize_selection_list(&copy.deselected_list);
+  copy.test_data = original != sel ? original->test_data : sel->test_data;
+  SEL__free_list_items(&original->selected_list);
+  SEL__free_list_items(&original->q_cand_list);
+  SEL__free_list_items(&original->deselected_list);
   *original = copy;
-  trace_first_object(original->selected);
+  trace_first_object(original->selected_list);
   GIT_CSR_update_cursor(true);
 }

@@ -313,6 +313,8 @@ bool choose_command(const std::string &arguments, HL_action_s *action, std::stri
 }
 
 bool click_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (hl::is_graphics_action(arguments))
+    return hl::graphics_click_command(arguments, action, error);
   if (arguments.empty()) {
     *error = "click needs an item";
     return false;

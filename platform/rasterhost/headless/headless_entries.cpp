@@ -8,6 +8,7 @@
 
 #include "basesvc/error.h"
 #include "headless_internal.h"
+#include <kvui/git.h>
 
 namespace hl {
 
@@ -21,6 +22,28 @@ void *find_entry(const char *name) {
       ERROR_lprintf(text::ENTRY_MISSING, name);
   }
   return address;
+}
+
+void call_set_active_selection(void *selection, EVT_event_context_t kind, void *data) {
+  if (auto fn = entry<decltype(&SEL_set_active_selection)>("SEL_set_active_selection"))
+    fn(static_cast<KVUI_selection_s *>(selection), static_cast<int>(kind), data);
+}
+
+void call_unset_active_selection(void *selection, EVT_event_context_t kind, int reason) {
+  if (auto fn = entry<decltype(&SEL_unset_active_selection)>("SEL_unset_active_selection"))
+    fn(static_cast<KVUI_selection_s *>(selection), static_cast<int>(kind), reason);
+}
+
+void call_mgw_window_cb(int reason, int device) {
+  if (auto fn = entry<decltype(&SEL_stack_pre_mgw_cb)>("SEL_stack_pre_mgw_cb"))
+    fn(reason, device);
+  if (auto fn = entry<decltype(&SEL_stack_post_mgw_cb)>("SEL_stack_post_mgw_cb"))
+    fn(reason, device);
+}
+
+bool call_mgw_event(const GIT_mgw_event_s *event) {
+  auto fn = entry<decltype(&GIT_mgw_event_cb)>("GIT_mgw_event_cb");
+  return fn != nullptr && fn(event);
 }
 
 bool call_dispatch_event_cbs(EVT_callback_type_t type) {

@@ -31,6 +31,7 @@ void HL_reset() {
   hl::reset_loops();
   hl::reset_timers();
   hl::reset_actions();
+  hl::reset_graphics();
   HL_reset_desc();
   HL_reset_desc_steps();
   HL_reset_dialogs();

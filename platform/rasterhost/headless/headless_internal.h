@@ -1,8 +1,11 @@
 // Pieces of the headless windowing layer shared between its files.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "winlayer/evt_tables.h"
+#include <kvui/git.h>
 #include "headless/headless.h"
 
 namespace hl {
@@ -21,6 +24,14 @@ unsigned call_dispatch_timeout(EVT_registered_timeout_s *timeout);
 // True when no work procedure is left.
 bool call_dispatch_workprocs();
 void call_dispatch_update_ui();
+// The selection stacks hear of every loop entered and left, and of graphics
+// windows made and destroyed (reasons 1 post-create, 6 post-destroy).
+void call_set_active_selection(void *selection, EVT_event_context_t kind, void *data);
+void call_unset_active_selection(void *selection, EVT_event_context_t kind, int reason);
+void call_mgw_window_cb(int reason, int device);
+// A mouse action in a graphics window, as the library's gesture engine
+// takes it; whether it was processed.
+bool call_mgw_event(const GIT_mgw_event_s *event);
 
 // ---- Virtual clock and armed time-outs ("EVTProcs") ----
 EVT_procs_table_s *procs_table();
@@ -50,6 +61,15 @@ void reset_actions();
 // box on the screen) does nothing, as on a real screen; whatever the verb,
 // the transcript and the system log say so and the session goes on.
 void nothing_to_act_on(const std::string &action, const std::string &why);
+
+// ---- Graphics windows ----
+void register_graphics_commands(
+    const std::function<void(const char *, HL_script_command_fn_t)> &add);
+void reset_graphics();
+// "click graphics <x> <y>" shares its command word with clicking an item.
+bool is_graphics_action(const std::string &arguments);
+bool graphics_click_command(const std::string &arguments, struct HL_action_s *action,
+                            std::string *error);
 
 // ---- Texts ----
 // Log lines of the headless layer start with its name and end with a newline;

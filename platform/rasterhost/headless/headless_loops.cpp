@@ -174,17 +174,28 @@ void end_session_if_quit() {
     SYS_quit(HL_QUIT_EXIT_STATUS);
 }
 
-void run_loop(EVT_event_context_t context, int *response, EVT_loop_attributes_s *attributes) {
+void run_loop(EVT_event_context_t context, void *descriptors, void *selection, int *response,
+              EVT_loop_attributes_s *attributes) {
   const std::uint64_t id = loops.next_id++;
   loops.stack.push_back(LoopRecord{id, context, response, attributes != nullptr ? attributes->tile_widget : nullptr,
                                    attributes != nullptr ? attributes->dialog : -1});
   LoopGuard guard(id);
-  if (loops.prior_on)
-    call_dispatch_event_cbs(EVT_PRIOR_WHILE_LOOP);
-  run_passes(id);
+  // The library's selection stacks follow the loops, as a toolkit's loop
+  // tells its client on entry and exit.
+  call_set_active_selection(selection, context, descriptors);
+  try {
+    if (loops.prior_on)
+      call_dispatch_event_cbs(EVT_PRIOR_WHILE_LOOP);
+    run_passes(id);
+  } catch (...) {
+    call_unset_active_selection(selection, context, 2);
+    throw;
+  }
+  call_unset_active_selection(selection, context, 0);
 }
 
-void slot_enter(EVT_event_context_t context, void *, void *, int *response, EVT_loop_attributes_s *attributes) {
+void slot_enter(EVT_event_context_t context, void *descriptors, void *selection, int *response,
+                EVT_loop_attributes_s *attributes) {
   end_session_if_quit();
   // When the quit does not end the process (tests of the loops), a loop
   // entered after it ends the session the only other way: with an error,
@@ -192,7 +203,7 @@ void slot_enter(EVT_event_context_t context, void *, void *, int *response, EVT_
   // otherwise enter its dialog's loop again and again).
   if (loops.quit_requested)
     fail(HL_ERR_SESSION_QUIT, text::SESSION_QUIT);
-  run_loop(context, response, attributes);
+  run_loop(context, descriptors, selection, response, attributes);
   if (loops.stack.empty())
     end_session_if_quit();
 }

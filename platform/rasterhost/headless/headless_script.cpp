@@ -66,6 +66,8 @@ void ensure_builtins() {
   table.try_emplace("wait", wait_command);
   table.try_emplace("echo", echo_command);
   table.try_emplace("quit", quit_command);
+  register_graphics_commands(
+      [&](const char *name, HL_script_command_fn_t command) { table.try_emplace(name, command); });
 }
 
 // Reads one line of at most HL_SCRIPT_MAX_LINE characters; a longer one

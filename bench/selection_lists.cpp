@@ -1,0 +1,161 @@
+// Selection lists and the selectability chain at the scale of large picks:
+// add, find and remove of 100,000 objects against a hash set doing the
+// same, FIFO churn at 1,000 live objects, and candidates tested per second
+// on a model of 100,000 objects. Each benchmark times its baseline in the
+// same run and reports the ratio as a counter.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <deque>
+#include <string>
+#include <unordered_set>
+
+#include "headless/headless.h"
+#include "modeldoc/model.h"
+#include <kvui/git.h>
+#include <kvui/sel.h>
+
+namespace {
+
+using clock_type = std::chrono::steady_clock;
+
+double seconds_since(clock_type::time_point start) {
+  return std::chrono::duration<double>(clock_type::now() - start).count();
+}
+
+SEL_selected_object_s record(tag_t tag) {
+  SEL_selected_object_s o{};
+  SEL_initialize_selected_object(&o, tag, 3, 0);
+  return o;
+}
+
+void BM_ListAddFindRemove(benchmark::State &state) {
+  HL_install();
+  const auto n = static_cast<tag_t>(state.range(0));
+  double list_time = 0, set_time = 0;
+  for (auto _ : state) {
+    auto start = clock_type::now();
+    SEL_list_s list{};
+    for (tag_t t = 1; t <= n; ++t) {
+      SEL_selected_object_s o = record(t);
+      SEL_add_to_list(&list, &o);
+    }
+    for (tag_t t = 1; t <= n; ++t) {
+      SEL_selected_object_s *found = nullptr;
+      benchmark::DoNotOptimize(SEL_find_in_list(&list, t, &found));
+    }
+    for (tag_t t = 1; t <= n; ++t)
+      SEL_find_and_remove_from_list(&list, t);
+    SEL__free_list_items(&list);
+    list_time += seconds_since(start);
+
+    start = clock_type::now();
+    std::unordered_set<tag_t> set;
+    for (tag_t t = 1; t <= n; ++t)
+      set.insert(t);
+    for (tag_t t = 1; t <= n; ++t)
+      benchmark::DoNotOptimize(set.find(t));
+    for (tag_t t = 1; t <= n; ++t)
+      set.erase(t);
+    set_time += seconds_since(start);
+  }
+  state.counters["list_ms"] = benchmark::Counter(list_time * 1e3 / state.iterations());
+  state.counters["set_ms"] = benchmark::Counter(set_time * 1e3 / state.iterations());
+  state.counters["ratio"] = list_time / set_time;
+}
+BENCHMARK(BM_ListAddFindRemove)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_FifoChurn(benchmark::State &state) {
+  HL_install();
+  constexpr int live = 1000;
+  const int steps = static_cast<int>(state.range(0));
+  double list_time = 0, base_time = 0;
+  int most_allocated = 0;
+  for (auto _ : state) {
+    auto start = clock_type::now();
+    SEL_list_s list{};
+    tag_t next = 1, head = 1;
+    for (; next <= live; ++next) {
+      SEL_selected_object_s o = record(next);
+      SEL_add_to_list(&list, &o);
+    }
+    for (int i = 0; i < steps; ++i) {
+      SEL_selected_object_s o = record(next++);
+      SEL_add_to_list(&list, &o);
+      SEL_find_and_remove_from_list(&list, head++);
+      most_allocated = std::max(most_allocated, list.numalloc);
+    }
+    SEL__free_list_items(&list);
+    list_time += seconds_since(start);
+
+    start = clock_type::now();
+    std::deque<SEL_selected_object_s> queue;
+    std::unordered_set<tag_t> index;
+    next = 1;
+    for (; next <= live; ++next) {
+      queue.push_back(record(next));
+      index.insert(next);
+    }
+    for (int i = 0; i < steps; ++i) {
+      queue.push_back(record(next));
+      index.insert(next++);
+      index.erase(queue.front().eid);
+      queue.pop_front();
+    }
+    base_time += seconds_since(start);
+  }
+  state.counters["records_allocated_at_most"] = most_allocated;
+  state.counters["ratio"] = list_time / base_time;
+}
+BENCHMARK(BM_FifoChurn)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void build_model(int objects) {
+  MODEL_clear();
+  std::string text = "part 1\nview 1 0 0 100000 100000 work\n";
+  for (int i = 1; i <= objects; ++i) {
+    const int x = (i % 1000) * 100, y = (i / 1000) * 100;
+    text += "object " + std::to_string(i) + " type=" + (i % 3 == 0 ? "5" : "3") + " layer=" +
+            std::to_string(i % 7 + 1) + " box=1:" + std::to_string(x) + "," + std::to_string(y) +
+            "," + std::to_string(x + 50) + "," + std::to_string(y + 50) + "\n";
+  }
+  MODEL_load_text(text.c_str(), nullptr);
+}
+
+void BM_ChainCandidatesPerSecond(benchmark::State &state) {
+  HL_install();
+  const int objects = static_cast<int>(state.range(0));
+  build_model(objects);
+  KVUI_selection_s context{};
+  GIT_init_context(&context, nullptr);
+  const int curves[] = {3};
+  SEL_enable_rm_types(&context.filter, 1, curves);
+  context.view = 1;
+  double chain_time = 0, lookup_time = 0;
+  long passed = 0;
+  for (auto _ : state) {
+    auto start = clock_type::now();
+    for (int i = 1; i <= objects; ++i)
+      passed += SEL__test_candidate(static_cast<tag_t>(i), &context, 0, nullptr, nullptr);
+    chain_time += seconds_since(start);
+
+    // Baseline: only the model's answers the chain needs for each object.
+    start = clock_type::now();
+    for (int i = 1; i <= objects; ++i) {
+      int type = 0, subtype = 0;
+      MODEL_display_attributes_s attributes{};
+      double box[4];
+      RM_ask_entity_type_and_subtype(static_cast<tag_t>(i), &type, &subtype);
+      benchmark::DoNotOptimize(ES_ask_display_attributes(static_cast<tag_t>(i), &attributes));
+      benchmark::DoNotOptimize(DSS_IIF_lookup_box(1, static_cast<tag_t>(i), box));
+    }
+    lookup_time += seconds_since(start);
+  }
+  benchmark::DoNotOptimize(passed);
+  state.counters["candidates_per_second"] =
+      static_cast<double>(objects) * static_cast<double>(state.iterations()) / chain_time;
+  state.counters["ratio_to_model_lookups"] = chain_time / lookup_time;
+  MODEL_clear();
+}
+BENCHMARK(BM_ChainCandidatesPerSecond)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,31 @@
+// Pick geometry: distances from the pick point to objects, the nearest
+// object, and rectangle and polygon selection.
+#pragma once
+#include <kvui/kvui_export.h>
+#include <kvui/sel.h>
+
+// A polygon or rectangle handed to the pick geometry: points of three
+// doubles, their count, and the method (rectangle method + 5 for a
+// rectangle, + 10 for a polygon, 8 for select-all).
+struct SEL__polygon_s {
+  const double (*points)[3];
+  int count;
+  int method;
+};
+
+// The nearest-object search of a single pick: tests the objects near the
+// position in the context's current view through the selectability chain
+// and leaves them, nearest first, in the context's candidate list; calls the
+// context's candidate-list callback with that list.
+KVUI_EXPORT void SEL__nearest(const double position[3], KVUI_selection_s *context);
+// Selects the objects found in the rectangle or polygon (adding them to the
+// context's selected list with highlighting); true when something was.
+KVUI_EXPORT bool SEL__polygon_select(KVUI_selection_s *context, const SEL__polygon_s *polygon);
+// Removes the objects found in it from the selected list; true when any was.
+KVUI_EXPORT bool SEL__polygon_deselect(KVUI_selection_s *context, const SEL__polygon_s *polygon);
+// Squared distance (device units) from a point to an object's box in a
+// view; false when the view does not show it.
+KVUI_EXPORT bool SEL__compute_candidate_distance(int view, tag_t object, const double point[2],
+                                                 double *distance_squared);
+// Pick radius in device units.
+inline constexpr double SEL_PICK_RADIUS = 5.0;

@@ -1,0 +1,19 @@
+// The selection user interface: the selection toolbar, selection intent and
+// tabular-note selection, as far as the selection model calls on them.
+#pragma once
+#include <kvui/kvui_export.h>
+#include <kvui/sel.h>
+
+// Brings the selection toolbar in line with a context (null: no context).
+KVUI_EXPORT void SEL_update_toolbar(KVUI_selection_s *context, int a, int b, int c, int d);
+// Frees the smart collectors of selection intent; only code 3 does anything.
+KVUI_EXPORT void UI_SC_free_all(int code);
+// Registers the selection error messages (codes 930000 to 934999).
+KVUI_EXPORT void SEL_register_error_table();
+// Tabular-note selection: the gesture callback the global context hands its
+// gestures to, and the drag filter that accepts only tabular notes.
+KVUI_EXPORT int SEL_tabnot_gesture_cb(DLG_cb_data_s *dialog, void *appl_data,
+                                      KVUI_DIALOG_PICK_CB_s *pick);
+KVUI_EXPORT bool SEL_tabnot_drag_filter_cb(KVUI_selection_s *context, tag_t object);
+// Test support: how often the toolbar was brought up to date.
+KVUI_EXPORT int SEL__ask_toolbar_update_count();

@@ -1,0 +1,109 @@
+// The in-memory model that stands in for the part, occurrence, group and
+// display libraries of the application: one part tree of objects with their
+// type and subtype, solid form, owner, layer, colour, font, width, name,
+// blank and highlight state, occurrences and one display box per object in
+// the views that show it. Hosts, tests and benchmarks fill it from a small
+// text file (MODEL_load_file); every answer below comes from that data.
+#pragma once
+#include <cstdint>
+#include <string>
+
+using MODEL_tag_t = std::uint32_t;
+
+// ---- Loading -------------------------------------------------------------------
+// Reads a model file and, when the whole file is sound, replaces the model
+// by it. Returns 0, or 1 with `error` (when given) saying which line is
+// wrong and why; the model in place stays as it was on any error.
+int MODEL_load_file(const char *path, std::string *error);
+int MODEL_load_text(const char *text, std::string *error);
+// Forgets every part, object and view.
+void MODEL_clear();
+// Number of objects held (occurrences included).
+int MODEL_ask_object_count();
+// Test and benchmark support: adds one object as a file line would
+// ("object ..." without the keyword); false with `error` on a bad line.
+bool MODEL_add_object_line(const char *line, std::string *error);
+
+// ---- Parts ---------------------------------------------------------------------
+int PART_ask_num_parts();
+MODEL_tag_t PART_ask_work_part();
+MODEL_tag_t PART_ask_root_part();
+// The part an object belongs to (its prototype's part for an occurrence).
+MODEL_tag_t PART_ask_part_of_object(MODEL_tag_t object);
+bool PART_is_fem_part(MODEL_tag_t part);
+
+// ---- Entities ------------------------------------------------------------------
+bool OM_is_object_alive(MODEL_tag_t tag);
+// A modelling ("rm") object: one that has an entity type.
+bool RM_is_rm_object(MODEL_tag_t tag);
+// Type and subtype, 0 and 0 for anything that is no modelling object.
+void RM_ask_entity_type_and_subtype(MODEL_tag_t tag, int *type, int *subtype);
+// The selection type of a non-modelling object (110 to 127), -1 for none.
+int RM_ask_nonrm_type(MODEL_tag_t tag);
+// The solid form of a face or edge (0 for anything else).
+int ES_solid_read_entity_form(MODEL_tag_t tag);
+// The entity's name, null when it has none.
+const char *ES_read_entity_name(MODEL_tag_t tag);
+struct MODEL_display_attributes_s {
+  int layer;
+  bool blanked;
+  int colour;
+  int font;
+  int width;
+};
+bool ES_ask_display_attributes(MODEL_tag_t tag, MODEL_display_attributes_s *out);
+// Calls `fn` for every object of the type in the part, in tag order; a
+// true answer stops the walk.
+using MODEL_object_fn_t = bool (*)(MODEL_tag_t object, void *data);
+void ES_cycle_entities_by_type(MODEL_tag_t part, int type, MODEL_object_fn_t fn, void *data);
+
+// ---- Groups and owners ---------------------------------------------------------
+// The first group that holds the object, 0 for none.
+MODEL_tag_t GROUP_ask_first_owning_group(MODEL_tag_t object);
+bool GROUP_is_member_of_some_group(MODEL_tag_t object);
+// Calls `fn` for each member of a group, in member order.
+void ES_loop_over_group(MODEL_tag_t group, MODEL_object_fn_t fn, void *data);
+// The sketch an object is a member of, 0 for none.
+MODEL_tag_t ES_find_sketch_of_member(MODEL_tag_t object);
+
+// ---- Occurrences ---------------------------------------------------------------
+bool OCC_is_occurrence(MODEL_tag_t tag);
+bool OCC_is_part_occurrence(MODEL_tag_t tag);
+MODEL_tag_t OCC_ask_prototype(MODEL_tag_t occurrence);
+// The part occurrence that holds an occurrence (itself for a part
+// occurrence), 0 when none.
+MODEL_tag_t OCC_ask_part_occurrence(MODEL_tag_t occurrence);
+// The part a part occurrence shows.
+MODEL_tag_t OCC_ask_occurrence_part(MODEL_tag_t part_occurrence);
+// The parent part occurrence of a part occurrence, 0 at the top.
+MODEL_tag_t OCC_ask_parent_part_occurrence(MODEL_tag_t part_occurrence);
+// Whether `occurrence` lies below the part occurrence `above` (at any depth).
+bool OCC_is_below(MODEL_tag_t occurrence, MODEL_tag_t above);
+// The work occurrence (0 when the work part is the root part).
+MODEL_tag_t ASSY_ask_work_occurrence();
+void ASSY_set_work_occurrence(MODEL_tag_t part_occurrence);
+// The root occurrence of the root part (0 in a part without components).
+MODEL_tag_t ASSY_ask_root_occurrence();
+// The component (part occurrence) of which an object is a member, 0 for none.
+MODEL_tag_t OCC_ask_component_of_member(MODEL_tag_t object);
+
+// ---- Display -------------------------------------------------------------------
+// Highlighting of one object; whether it is highlighted.
+void DSS_HILT_highlight(MODEL_tag_t tag, bool on);
+bool ES_is_highlit(MODEL_tag_t tag);
+int DSS_HILT_ask_highlight_count();
+// Whether a view sequence number names an active view, and its bounds in
+// device coordinates (xmin, ymin, xmax, ymax).
+bool DSS_VIEW_is_active(int view);
+bool DSS_VIEW_ask_bounds(int view, double bounds[4]);
+int DSS_VIEW_ask_work_view();
+// The object's box in a view's device coordinates (xmin, ymin, xmax, ymax);
+// false when the view does not show the object.
+bool DSS_IIF_lookup_box(int view, MODEL_tag_t tag, double box[4]);
+// Calls `fn` for every object shown in a view, in tag order.
+void DSS_IIF_cycle_view(int view, MODEL_object_fn_t fn, void *data);
+// The number of colours of the session.
+int COLOR_ask_color_count();
+
+// Test support: back to an empty model.
+void MODEL__reset_for_tests();

@@ -1,0 +1,556 @@
+// The in-memory model: parts, views and objects read from a model file.
+#include "modeldoc/model.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+struct box_s {
+  double v[4];
+};
+
+struct object_s {
+  MODEL_tag_t tag = 0;
+  int type = 0;
+  int subtype = 0;
+  int form = 0;
+  int nonrm = -1;
+  MODEL_display_attributes_s attrs{1, false, 1, 1, 0};
+  std::string name;
+  MODEL_tag_t part = 0;
+  MODEL_tag_t group = 0;
+  MODEL_tag_t sketch = 0;
+  MODEL_tag_t component = 0;
+  MODEL_tag_t proto = 0;     // entity occurrence: the object it shows
+  MODEL_tag_t part_occ = 0;  // entity occurrence: the part occurrence holding it
+  MODEL_tag_t shows = 0;     // part occurrence: the part it shows
+  MODEL_tag_t parent = 0;    // part occurrence: its parent part occurrence
+  bool highlighted = false;
+  std::map<int, box_s> boxes;
+};
+
+struct view_s {
+  box_s bounds;
+};
+
+struct model_s {
+  std::vector<MODEL_tag_t> parts;
+  MODEL_tag_t work_part = 0;
+  MODEL_tag_t root_part = 0;
+  MODEL_tag_t work_occ = 0;
+  MODEL_tag_t root_occ = 0;
+  int work_view = 0;
+  std::map<int, view_s> views;
+  std::map<MODEL_tag_t, object_s> objects;
+  std::unordered_set<MODEL_tag_t> part_tags;
+  int highlighted = 0;
+};
+
+model_s g_model;
+
+const object_s *find(MODEL_tag_t tag) {
+  auto it = g_model.objects.find(tag);
+  return it == g_model.objects.end() ? nullptr : &it->second;
+}
+object_s *find_mut(MODEL_tag_t tag) {
+  auto it = g_model.objects.find(tag);
+  return it == g_model.objects.end() ? nullptr : &it->second;
+}
+
+// ---- Reading -----------------------------------------------------------------
+
+template <typename T> bool number(std::string_view text, T *out) {
+  if (text.empty())
+    return false;
+  const char *end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+  return ec == std::errc{} && ptr == end;
+}
+
+bool box_value(std::string_view text, int *view, box_s *box) {
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos || !number(text.substr(0, colon), view) || *view <= 0)
+    return false;
+  text.remove_prefix(colon + 1);
+  for (int i = 0; i < 4; ++i) {
+    const auto comma = text.find(',');
+    if ((i < 3) != (comma != std::string_view::npos))
+      return false;
+    if (!number(text.substr(0, comma), &box->v[i]))
+      return false;
+    text.remove_prefix(i < 3 ? comma + 1 : text.size());
+  }
+  return box->v[0] <= box->v[2] && box->v[1] <= box->v[3];
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+      ++i;
+    std::size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r')
+      ++j;
+    if (j > i)
+      out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+// One "object" line's words after the keyword into `o`; an empty answer is
+// success, anything else says what is wrong.
+std::string read_object(const std::vector<std::string_view> &w, std::size_t first, object_s *o) {
+  if (first >= w.size() || !number(w[first], &o->tag) || o->tag == 0)
+    return "an object needs a tag above 0";
+  bool typed = false;
+  for (std::size_t i = first + 1; i < w.size(); ++i) {
+    const std::string_view word = w[i];
+    if (word == "blank") {
+      o->attrs.blanked = true;
+      continue;
+    }
+    const auto eq = word.find('=');
+    if (eq == std::string_view::npos)
+      return "unknown word \"" + std::string(word) + "\"";
+    const std::string_view key = word.substr(0, eq);
+    const std::string_view value = word.substr(eq + 1);
+    bool ok = true;
+    if (key == "type") {
+      ok = number(value, &o->type) && o->type >= 0 && o->type <= 351;
+      typed = true;
+    } else if (key == "subtype")
+      ok = number(value, &o->subtype) && o->subtype >= 0 && o->subtype < 32768;
+    else if (key == "form")
+      ok = number(value, &o->form) && o->form >= 0 && o->form < 32768;
+    else if (key == "layer")
+      ok = number(value, &o->attrs.layer) && o->attrs.layer >= 0 && o->attrs.layer <= 260;
+    else if (key == "colour")
+      ok = number(value, &o->attrs.colour) && o->attrs.colour >= 0 && o->attrs.colour <= 216;
+    else if (key == "font")
+      ok = number(value, &o->attrs.font) && o->attrs.font >= 0 && o->attrs.font <= 7;
+    else if (key == "width")
+      ok = number(value, &o->attrs.width) && o->attrs.width >= 0 && o->attrs.width <= 2;
+    else if (key == "nonrm")
+      ok = number(value, &o->nonrm) && o->nonrm >= 110 && o->nonrm <= 127;
+    else if (key == "name")
+      ok = !value.empty() && value.size() < 128 && (o->name = value, true);
+    else if (key == "part")
+      ok = number(value, &o->part) && o->part != 0;
+    else if (key == "group")
+      ok = number(value, &o->group) && o->group != 0;
+    else if (key == "sketch")
+      ok = number(value, &o->sketch) && o->sketch != 0;
+    else if (key == "component")
+      ok = number(value, &o->component) && o->component != 0;
+    else if (key == "proto")
+      ok = number(value, &o->proto) && o->proto != 0;
+    else if (key == "partocc")
+      ok = number(value, &o->part_occ) && o->part_occ != 0;
+    else if (key == "shows")
+      ok = number(value, &o->shows) && o->shows != 0;
+    else if (key == "parent")
+      ok = number(value, &o->parent) && o->parent != 0;
+    else if (key == "box") {
+      int view = 0;
+      box_s box{};
+      ok = box_value(value, &view, &box) && o->boxes.emplace(view, box).second;
+    } else
+      return "unknown key \"" + std::string(key) + "\"";
+    if (!ok)
+      return "bad value in \"" + std::string(word) + "\"";
+  }
+  if (!typed && o->nonrm < 0)
+    return "an object needs a type or a non-modelling type";
+  return {};
+}
+
+std::string read_line(model_s &m, std::string_view line) {
+  const auto w = words(line);
+  if (w.empty() || w[0].front() == '#')
+    return {};
+  if (w[0] == "part") {
+    MODEL_tag_t tag = 0;
+    if (w.size() < 2 || !number(w[1], &tag) || tag == 0)
+      return "a part needs a tag above 0";
+    if (!m.part_tags.insert(tag).second)
+      return "part " + std::to_string(tag) + " is given twice";
+    m.parts.push_back(tag);
+    for (std::size_t i = 2; i < w.size(); ++i) {
+      if (w[i] == "work")
+        m.work_part = tag;
+      else if (w[i] == "root")
+        m.root_part = tag;
+      else
+        return "unknown word \"" + std::string(w[i]) + "\"";
+    }
+    return {};
+  }
+  if (w[0] == "view") {
+    int seq = 0;
+    view_s view{};
+    if (w.size() < 6 || !number(w[1], &seq) || seq <= 0)
+      return "a view needs a number above 0 and four bounds";
+    for (int i = 0; i < 4; ++i)
+      if (!number(w[2 + i], &view.bounds.v[i]))
+        return "bad bound \"" + std::string(w[2 + i]) + "\"";
+    if (view.bounds.v[0] >= view.bounds.v[2] || view.bounds.v[1] >= view.bounds.v[3])
+      return "a view's bounds must be xmin ymin xmax ymax";
+    if (!m.views.emplace(seq, view).second)
+      return "view " + std::to_string(seq) + " is given twice";
+    for (std::size_t i = 6; i < w.size(); ++i) {
+      if (w[i] != "work")
+        return "unknown word \"" + std::string(w[i]) + "\"";
+      m.work_view = seq;
+    }
+    return {};
+  }
+  if (w[0] == "workocc" || w[0] == "rootocc") {
+    MODEL_tag_t tag = 0;
+    if (w.size() != 2 || !number(w[1], &tag))
+      return "\"" + std::string(w[0]) + "\" needs one tag";
+    (w[0] == "workocc" ? m.work_occ : m.root_occ) = tag;
+    return {};
+  }
+  if (w[0] == "object") {
+    object_s o;
+    std::string why = read_object(w, 1, &o);
+    if (!why.empty())
+      return why;
+    if (m.part_tags.count(o.tag) != 0 || !m.objects.emplace(o.tag, std::move(o)).second)
+      return "tag " + std::to_string(o.tag) + " is given twice";
+    return {};
+  }
+  return "unknown statement \"" + std::string(w[0]) + "\"";
+}
+
+// References must name what they say they name.
+std::string check_references(model_s &m) {
+  if (m.parts.empty() && !m.objects.empty())
+    return "objects are given but no part";
+  if (!m.parts.empty()) {
+    if (m.root_part == 0)
+      m.root_part = m.parts.front();
+    if (m.work_part == 0)
+      m.work_part = m.root_part;
+  }
+  if (m.work_view == 0 && !m.views.empty())
+    m.work_view = m.views.begin()->first;
+  auto is_object = [&](MODEL_tag_t t) { return m.objects.count(t) != 0; };
+  auto is_part = [&](MODEL_tag_t t) { return m.part_tags.count(t) != 0; };
+  for (auto &[tag, o] : m.objects) {
+    const std::string who = "object " + std::to_string(tag);
+    if (o.part == 0)
+      o.part = m.root_part;
+    if (!is_part(o.part))
+      return who + ": no part " + std::to_string(o.part);
+    for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.proto, o.part_occ, o.parent})
+      if (ref != 0 && !is_object(ref))
+        return who + ": no object " + std::to_string(ref);
+    if (o.shows != 0 && !is_part(o.shows))
+      return who + ": no part " + std::to_string(o.shows);
+    if (o.proto == tag || o.group == tag || o.parent == tag)
+      return who + " refers to itself";
+    for (const auto &[view, box] : o.boxes)
+      if (m.views.count(view) == 0)
+        return who + ": no view " + std::to_string(view);
+  }
+  if ((m.work_occ != 0 && !is_object(m.work_occ)) || (m.root_occ != 0 && !is_object(m.root_occ)))
+    return "the work or root occurrence names no object";
+  // A chain of parent part occurrences must end.
+  for (const auto &[tag, o] : m.objects) {
+    MODEL_tag_t at = o.parent;
+    for (std::size_t steps = 0; at != 0; ++steps) {
+      if (steps > m.objects.size())
+        return "object " + std::to_string(tag) + ": its parents form a loop";
+      at = m.objects.at(at).parent;
+    }
+  }
+  return {};
+}
+
+int load(std::istream &in, std::string *error) {
+  model_s m;
+  std::string line;
+  int number_of_line = 0;
+  auto fail = [&](const std::string &why) {
+    if (error != nullptr)
+      *error = "line " + std::to_string(number_of_line) + ": " + why;
+    return 1;
+  };
+  while (std::getline(in, line)) {
+    ++number_of_line;
+    if (line.size() > 4096)
+      return fail("the line is too long");
+    std::string why = read_line(m, line);
+    if (!why.empty())
+      return fail(why);
+  }
+  std::string why = check_references(m);
+  if (!why.empty()) {
+    if (error != nullptr)
+      *error = why;
+    return 1;
+  }
+  g_model = std::move(m);
+  return 0;
+}
+
+} // namespace
+
+int MODEL_load_file(const char *path, std::string *error) {
+  std::ifstream in(path != nullptr ? path : "");
+  if (!in) {
+    if (error != nullptr)
+      *error = std::string("cannot read the model file ") + (path != nullptr ? path : "(none)");
+    return 1;
+  }
+  return load(in, error);
+}
+
+int MODEL_load_text(const char *text, std::string *error) {
+  std::istringstream in(text != nullptr ? text : "");
+  return load(in, error);
+}
+
+void MODEL_clear() { g_model = model_s{}; }
+void MODEL__reset_for_tests() { MODEL_clear(); }
+int MODEL_ask_object_count() { return static_cast<int>(g_model.objects.size()); }
+
+bool MODEL_add_object_line(const char *line, std::string *error) {
+  object_s o;
+  auto w = words(line != nullptr ? line : "");
+  std::string why = read_object(w, 0, &o);
+  if (why.empty() && (g_model.objects.count(o.tag) != 0 || g_model.part_tags.count(o.tag) != 0))
+    why = "tag " + std::to_string(o.tag) + " is given twice";
+  if (why.empty() && g_model.parts.empty())
+    why = "the model has no part";
+  if (why.empty() && o.part == 0)
+    o.part = g_model.root_part;
+  if (why.empty())
+    for (const auto &[view, box] : o.boxes)
+      if (g_model.views.count(view) == 0)
+        why = "no view " + std::to_string(view);
+  if (!why.empty()) {
+    if (error != nullptr)
+      *error = why;
+    return false;
+  }
+  g_model.objects.emplace(o.tag, std::move(o));
+  return true;
+}
+
+// ---- Parts and entities -----------------------------------------------------------
+
+int PART_ask_num_parts() { return static_cast<int>(g_model.parts.size()); }
+MODEL_tag_t PART_ask_work_part() { return g_model.work_part; }
+MODEL_tag_t PART_ask_root_part() { return g_model.root_part; }
+bool PART_is_fem_part(MODEL_tag_t) { return false; }
+
+MODEL_tag_t PART_ask_part_of_object(MODEL_tag_t object) {
+  const object_s *o = find(object);
+  if (o == nullptr)
+    return 0;
+  if (o->proto != 0) {
+    const object_s *p = find(o->proto);
+    return p != nullptr ? p->part : 0;
+  }
+  return o->part;
+}
+
+bool OM_is_object_alive(MODEL_tag_t tag) { return find(tag) != nullptr; }
+
+bool RM_is_rm_object(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->type > 0;
+}
+
+void RM_ask_entity_type_and_subtype(MODEL_tag_t tag, int *type, int *subtype) {
+  const object_s *o = find(tag);
+  const bool rm = o != nullptr && o->type > 0;
+  if (type != nullptr)
+    *type = rm ? o->type : 0;
+  if (subtype != nullptr)
+    *subtype = rm ? o->subtype : 0;
+}
+
+int RM_ask_nonrm_type(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->type == 0 ? o->nonrm : -1;
+}
+
+int ES_solid_read_entity_form(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr ? o->form : 0;
+}
+
+const char *ES_read_entity_name(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && !o->name.empty() ? o->name.c_str() : nullptr;
+}
+
+bool ES_ask_display_attributes(MODEL_tag_t tag, MODEL_display_attributes_s *out) {
+  const object_s *o = find(tag);
+  if (o == nullptr || out == nullptr)
+    return false;
+  *out = o->attrs;
+  return true;
+}
+
+void ES_cycle_entities_by_type(MODEL_tag_t part, int type, MODEL_object_fn_t fn, void *data) {
+  if (fn == nullptr)
+    return;
+  std::vector<MODEL_tag_t> found;
+  for (const auto &[tag, o] : g_model.objects)
+    if (o.type == type && o.part == part)
+      found.push_back(tag);
+  for (MODEL_tag_t tag : found)
+    if (fn(tag, data))
+      return;
+}
+
+// ---- Groups and owners -------------------------------------------------------------
+
+MODEL_tag_t GROUP_ask_first_owning_group(MODEL_tag_t object) {
+  const object_s *o = find(object);
+  return o != nullptr ? o->group : 0;
+}
+
+bool GROUP_is_member_of_some_group(MODEL_tag_t object) {
+  return GROUP_ask_first_owning_group(object) != 0;
+}
+
+void ES_loop_over_group(MODEL_tag_t group, MODEL_object_fn_t fn, void *data) {
+  if (fn == nullptr || group == 0)
+    return;
+  std::vector<MODEL_tag_t> members;
+  for (const auto &[tag, o] : g_model.objects)
+    if (o.group == group)
+      members.push_back(tag);
+  for (MODEL_tag_t tag : members)
+    if (fn(tag, data))
+      return;
+}
+
+MODEL_tag_t ES_find_sketch_of_member(MODEL_tag_t object) {
+  const object_s *o = find(object);
+  return o != nullptr ? o->sketch : 0;
+}
+
+// ---- Occurrences --------------------------------------------------------------------
+
+bool OCC_is_occurrence(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && (o->proto != 0 || o->shows != 0);
+}
+
+bool OCC_is_part_occurrence(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->shows != 0;
+}
+
+MODEL_tag_t OCC_ask_prototype(MODEL_tag_t occurrence) {
+  const object_s *o = find(occurrence);
+  return o != nullptr && o->proto != 0 ? o->proto : occurrence;
+}
+
+MODEL_tag_t OCC_ask_part_occurrence(MODEL_tag_t occurrence) {
+  const object_s *o = find(occurrence);
+  if (o == nullptr)
+    return 0;
+  return o->shows != 0 ? occurrence : o->part_occ;
+}
+
+MODEL_tag_t OCC_ask_occurrence_part(MODEL_tag_t part_occurrence) {
+  const object_s *o = find(part_occurrence);
+  return o != nullptr ? o->shows : 0;
+}
+
+MODEL_tag_t OCC_ask_parent_part_occurrence(MODEL_tag_t part_occurrence) {
+  const object_s *o = find(part_occurrence);
+  return o != nullptr ? o->parent : 0;
+}
+
+bool OCC_is_below(MODEL_tag_t occurrence, MODEL_tag_t above) {
+  MODEL_tag_t at = OCC_ask_part_occurrence(occurrence);
+  if (at == occurrence)
+    at = OCC_ask_parent_part_occurrence(at);
+  for (std::size_t steps = 0; at != 0 && steps <= g_model.objects.size(); ++steps) {
+    if (at == above)
+      return true;
+    at = OCC_ask_parent_part_occurrence(at);
+  }
+  return false;
+}
+
+MODEL_tag_t ASSY_ask_work_occurrence() { return g_model.work_occ; }
+void ASSY_set_work_occurrence(MODEL_tag_t part_occurrence) {
+  g_model.work_occ = part_occurrence;
+  g_model.work_part =
+      part_occurrence != 0 ? OCC_ask_occurrence_part(part_occurrence) : g_model.root_part;
+}
+MODEL_tag_t ASSY_ask_root_occurrence() { return g_model.root_occ; }
+
+MODEL_tag_t OCC_ask_component_of_member(MODEL_tag_t object) {
+  const object_s *o = find(object);
+  return o != nullptr ? o->component : 0;
+}
+
+// ---- Display ------------------------------------------------------------------------
+
+void DSS_HILT_highlight(MODEL_tag_t tag, bool on) {
+  object_s *o = find_mut(tag);
+  if (o == nullptr || o->highlighted == on)
+    return;
+  o->highlighted = on;
+  g_model.highlighted += on ? 1 : -1;
+}
+
+bool ES_is_highlit(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->highlighted;
+}
+
+int DSS_HILT_ask_highlight_count() { return g_model.highlighted; }
+
+bool DSS_VIEW_is_active(int view) { return g_model.views.count(view) != 0; }
+
+bool DSS_VIEW_ask_bounds(int view, double bounds[4]) {
+  auto it = g_model.views.find(view);
+  if (it == g_model.views.end() || bounds == nullptr)
+    return false;
+  std::copy(it->second.bounds.v, it->second.bounds.v + 4, bounds);
+  return true;
+}
+
+int DSS_VIEW_ask_work_view() { return g_model.work_view; }
+
+bool DSS_IIF_lookup_box(int view, MODEL_tag_t tag, double box[4]) {
+  const object_s *o = find(tag);
+  if (o == nullptr || box == nullptr)
+    return false;
+  auto it = o->boxes.find(view);
+  if (it == o->boxes.end())
+    return false;
+  std::copy(it->second.v, it->second.v + 4, box);
+  return true;
+}
+
+void DSS_IIF_cycle_view(int view, MODEL_object_fn_t fn, void *data) {
+  if (fn == nullptr)
+    return;
+  for (const auto &[tag, o] : g_model.objects)
+    if (o.boxes.count(view) != 0 && fn(tag, data))
+      return;
+}
+
+int COLOR_ask_color_count() { return 216; }

@@ -1,0 +1,482 @@
+// The selectability test chain: every candidate of a pick runs through a
+// fixed order of tests (kind, display, layer, colour, font, width,
+// highlighting, scope, the filter procedures) and, when that fails, may be
+// promoted to an owner that is selectable (its sketch, component or group).
+#include <unordered_set>
+
+#include "basesvc/error.h"
+#include "modeldoc/model.h"
+#include "seli/model/sel_internal.h"
+#include <kvui/git.h>
+
+using namespace sel;
+
+namespace {
+
+struct test_data_s {
+  std::unordered_set<tag_t> valid;
+  std::unordered_set<tag_t> invalid;
+  int view = 0;
+};
+
+test_data_s *cache_of(KVUI_selection_s *ctx) { return static_cast<test_data_s *>(ctx->test_data); }
+
+void ask_triple(tag_t object, int triple[3]) {
+  SEL_ask_entity_type_and_subtype(object, &triple[0], &triple[1]);
+  triple[2] = triple[0] == 70 && (triple[1] == 2 || triple[1] == 3)
+                  ? ES_solid_read_entity_form(object)
+                  : 0;
+}
+
+bool highlight_rule(const KVUI_selection_s *ctx, tag_t object) {
+  if (ES_is_highlit(object))
+    return option(ctx, SEL_OPT_HILITED_OK | SEL_OPT_DESELECT);
+  return !option(ctx, SEL_OPT_DESELECT);
+}
+
+bool on_selected_list(KVUI_selection_s *ctx, tag_t object) {
+  SEL_selected_object_s *found = nullptr;
+  tag_t adjusted = object;
+  SEL_adjust_for_context_scope(ctx, object, &adjusted);
+  return SEL_find_in_list(&ctx->selected_list, adjusted, &found) ||
+         SEL_find_in_list(&ctx->selected_list, object, &found);
+}
+
+// F. Whether the object's highlighting suits the gesture.
+bool check_highlighting(KVUI_selection_s *ctx, tag_t object, bool bypass) {
+  if (bypass && (GIT_is_object_dragable(ctx, object) || GIT_is_dbclick_candidate(ctx, object)))
+    return true;
+  if (ES_is_highlit(object))
+    return option(ctx, SEL_OPT_HILITED_OK | SEL_OPT_DESELECT);
+  if (!option(ctx, SEL_OPT_DESELECT))
+    return true;
+  if (ctx->g == 3 || ctx->g == 6 || ctx->g == 24) {
+    if (on_selected_list(ctx, object))
+      return true;
+    const tag_t component = OCC_ask_component_of_member(object);
+    if (type_bit(ctx->filter, 63) && component != NULL_TAG)
+      return ES_is_highlit(component) || on_selected_list(ctx, component);
+  }
+  return false;
+}
+
+bool bit_in(const std::uint32_t *words, int words_n, int n) {
+  return n >= 0 && n < words_n * 32 && ((words[n / 32] >> (n % 32)) & 1u);
+}
+
+// E. The basic entity test in a view.
+bool basic_entity_test(KVUI_selection_s *ctx, tag_t object, int view, const bool checks[3],
+                       const int triple[3]) {
+  const SEL_full_filter_s &full = ctx->full_filter;
+  const int type = triple[0];
+  if (type == 60) {
+    if (checks[2] && !flag(ctx, SEL_FLAG_BYPASS_HILITE) && !check_highlighting(ctx, object, true))
+      return false;
+    for (int layer = 1; layer <= 256; ++layer)
+      if (!bit_in(full.layers, 17, layer))
+        return false; // a view is not selectable while selecting by layer
+    return true;
+  }
+  if (type == 111 || type == 205)
+    return true;
+  if (SEL_is_rm_object(object)) {
+    MODEL_display_attributes_s attrs{};
+    if (!ES_ask_display_attributes(object, &attrs) || attrs.blanked)
+      return false;
+    const bool display_object_layer = type == 149 && attrs.layer == 260;
+    if (!display_object_layer && !bit_in(full.layers, 17, attrs.layer))
+      return false;
+    if (checks[2]) {
+      if (attrs.colour >= 1 && attrs.colour <= 216 && !bit_in(full.colours, 7, attrs.colour))
+        return false;
+      if (attrs.font > 0 && !bit_in(&full.fonts, 1, attrs.font))
+        return false;
+      if (attrs.width >= 0 && attrs.width <= 2 && !bit_in(&full.widths, 1, attrs.width))
+        return false;
+    }
+    // Displayed: the view's index shows it, unless the session says all are.
+    double box[4];
+    if (!flag(ctx, SEL_FLAG_NO_VISIB_CHECK) && !DSS_IIF_lookup_box(view, object, box))
+      return false;
+  }
+  if (checks[2] && !flag(ctx, SEL_FLAG_BYPASS_HILITE)) {
+    if (type != 165 && !check_highlighting(ctx, object, true))
+      return false;
+  }
+  return true;
+}
+
+bool run_basic(KVUI_selection_s *ctx, tag_t object, const bool checks[3], const int triple[3],
+               bool bypass_highlight) {
+  restore<std::uint32_t> flags(ctx->sel_options);
+  if (bypass_highlight)
+    set_flag(ctx, SEL_FLAG_BYPASS_HILITE, true);
+  return basic_entity_test(ctx, object, ctx->view, checks, triple);
+}
+
+// H and G.
+bool filter_procs_or_gesture(KVUI_selection_s *ctx, tag_t *object, int triple[3]) {
+  const tag_t original = *object;
+  if (SEL_call_sel_filter_procs(object, triple, ctx))
+    return true;
+  return GIT_is_object_dragable(ctx, original) || GIT_is_dbclick_candidate(ctx, original);
+}
+
+int filter_plus(tag_t *object, int triple[3], bool solids, KVUI_selection_s *ctx) {
+  if (!OM_is_object_alive(*object)) {
+    if (kvui::checking())
+      kvui::report(std::source_location::current(), "Invalid displayable object: %u", *object);
+    return 0;
+  }
+  if (triple[0] != 205 && !SEL_ask_occ_and_scope_ok(ctx, *object))
+    return 0;
+  SEL_initialize_selected_object(&ctx->candidate, *object, triple[0], triple[1]);
+  bool solid_from_filter = false;
+  void *data = nullptr;
+  if (SEL_appl_wide_filter_fn_t appl = SEL_ask_appl_wide_filter_fn(&data);
+      appl != nullptr && !flag(ctx, SEL_FLAG_BYPASS_APPL_FILTER)) {
+    ctx->candidate.appl_data = nullptr;
+    tag_t replacement = *object;
+    if (appl(*object, triple, data, ctx, &replacement) == 0)
+      return 0;
+    if (replacement != *object && replacement != NULL_TAG) {
+      *object = replacement;
+      ask_triple(replacement, triple);
+      SEL_initialize_selected_object(&ctx->candidate, replacement, triple[0], triple[1]);
+      solid_from_filter = triple[0] == 70;
+    }
+  }
+  const bool solid_skipped = triple[0] == 70 && triple[1] != 2 && triple[1] != 3;
+  if (solid_skipped && !solids && !solid_from_filter)
+    return 1;
+  if (!filter_procs_or_gesture(ctx, object, triple))
+    return 0;
+  ask_triple(*object, triple);
+  SEL_initialize_selected_object(&ctx->candidate, *object, triple[0], triple[1]);
+  return 1;
+}
+
+// J. Whether the object is on the selected list as only-on-list asks.
+bool test_on_list(KVUI_selection_s *ctx, tag_t object) {
+  if (!flag(ctx, SEL_FLAG_ONLY_ON_LIST))
+    return true;
+  if (on_selected_list(ctx, object))
+    return true;
+  if (flag(ctx, SEL_FLAG_MATCH_LISTED_PARENT) && SEL_ask_entity_type(object) == 63 &&
+      OCC_is_part_occurrence(object))
+    for (tag_t parent = OCC_ask_parent_part_occurrence(object);
+         parent != NULL_TAG && parent != ASSY_ask_root_occurrence();
+         parent = OCC_ask_parent_part_occurrence(parent))
+      if (on_selected_list(ctx, parent))
+        return true;
+  return false;
+}
+
+bool class_select_single(const KVUI_selection_s *ctx) {
+  return ctx->class_select_cb != nullptr &&
+         (ctx->g == 1 || ctx->g == 2 || ctx->g == 3 || ctx->g == 13 || ctx->g == 24);
+}
+
+// D. The basic test and the member test.
+int test_selectable(KVUI_selection_s *ctx, tag_t object, const int triple[3], const bool checks[3],
+                    int opts) {
+  if (!(opts & SEL__OPT_NO_BASIC) &&
+      !run_basic(ctx, object, checks, triple, (opts & SEL__OPT_NO_HILITE_TEST) != 0))
+    return 0;
+  const bool component_member = OCC_ask_component_of_member(object) != NULL_TAG;
+  const bool group_member = GROUP_is_member_of_some_group(object);
+  if (class_select_single(ctx)) {
+    if (!option(ctx, SEL_OPT_MEMBERS_ONLY) || component_member || group_member)
+      return 1;
+    return ES_find_sketch_of_member(object) != NULL_TAG ? -1 : 0;
+  }
+  const bool promote = option(ctx, SEL_OPT_PROMOTE_TO_GROUP);
+  const bool members_only = option(ctx, SEL_OPT_MEMBERS_ONLY);
+  if (!promote && !members_only)
+    return 1;
+  if (component_member)
+    return 1;
+  if (group_member)
+    return promote ? (type_bit(ctx->filter, 15) ? -1 : 0) : 1;
+  return members_only ? 0 : 1;
+}
+
+// K. Promotion to an owner.
+int test_non_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int opts) {
+  const SEL_filter_s &f = ctx->filter;
+  if (!type_bit(f, 15) && !type_bit(f, 63) && !type_bit(f, 87) && !type_bit(f, 202) &&
+      !type_bit(f, 200) && !type_bit(f, 205) && !type_bit(f, 134))
+    return 0;
+  const bool checks[3] = {false, false, true};
+  if (!(opts & SEL__OPT_NO_BASIC) && !run_basic(ctx, *object, checks, triple, true))
+    return 0;
+  auto take = [&](tag_t owner) {
+    *object = owner;
+    ask_triple(owner, triple);
+    return test_on_list(ctx, owner);
+  };
+  double box[4];
+  const bool displayed = DSS_IIF_lookup_box(ctx->view, *object, box);
+  if (type_bit(f, 134)) {
+    const tag_t sketch = ES_find_sketch_of_member(*object);
+    if (sketch != NULL_TAG && displayed && highlight_rule(ctx, sketch) && take(sketch))
+      return 1;
+  }
+  if (type_bit(f, 63)) {
+    const tag_t component = OCC_ask_component_of_member(*object);
+    if (component != NULL_TAG && displayed) {
+      const bool listed = on_selected_list(ctx, component);
+      const bool ok = listed ? option(ctx, SEL_OPT_HILITED_OK | SEL_OPT_DESELECT)
+                             : !option(ctx, SEL_OPT_DESELECT);
+      const bool solid = triple[0] == 70;
+      if (ok && take(component)) {
+        if (solid)
+          set_flag(ctx, SEL_FLAG_SOLID_PROMOTED, true);
+        return 1;
+      }
+    }
+  }
+  if (type_bit(f, 15)) {
+    tag_t member = *object;
+    if (!GROUP_is_member_of_some_group(member))
+      member = ES_find_sketch_of_member(member);
+    const tag_t group = GROUP_ask_first_owning_group(member);
+    const bool solid = triple[0] == 70;
+    if (group != NULL_TAG && displayed && highlight_rule(ctx, group) && take(group)) {
+      if (solid)
+        set_flag(ctx, SEL_FLAG_SOLID_PROMOTED, true);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// N. The persistent context's component rule: -1 when it does not apply.
+int persistent_component_rule(KVUI_selection_s *ctx, const int triple[3], const bool tests[3]) {
+  if (ctx != SEL_ask_persistent_context() || !SEL_is_filter_same_as_maximal(ctx, &ctx->filter))
+    return -1;
+  restore<SEL_filter_s> saved(ctx->filter);
+  const int components[] = {63};
+  SEL_disable_rm_types(&ctx->filter, 1, components);
+  return SEL_test_type(&ctx->filter, triple, tests);
+}
+
+bool type_test(tag_t object, KVUI_selection_s *ctx, const int triple[3], int opts,
+               const bool tests[3]) {
+  if (opts & SEL__OPT_NO_TYPE_TEST)
+    return true;
+  if (SEL_pre_test_type_fn_t pre = ctx->filter.pre_test_type_proc) {
+    int answer = pre(object, ctx, triple);
+    if (answer < -1 || answer > 1) {
+      if (kvui::checking())
+        kvui::report(std::source_location::current(),
+                     "Invalid return value for pre_test_type_proc = %d\n", answer);
+      answer = -1;
+    }
+    if (answer != -1)
+      return answer == 1;
+  }
+  if (opts & SEL__OPT_PERSISTENT_COMPONENTS) {
+    const int rule = persistent_component_rule(ctx, triple, tests);
+    if (rule != -1)
+      return rule == 1;
+  }
+  if (opts & SEL__OPT_FULL_TYPE_TEST)
+    return SEL_test_type_full(object, &ctx->filter, triple) != 0;
+  if (!SEL_is_rm_object(object))
+    return SEL_test_nonrm_type(&ctx->filter, SEL_ask_nonrm_type(object));
+  return SEL_test_type(&ctx->filter, triple, tests) != 0;
+}
+
+// C.
+int ask_is_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int opts,
+                      bool *promoted) {
+  bool tests[3] = {true, false, (opts & SEL__OPT_TRAVERSE_BYPASS) != 0};
+  bool checks[3] = {true, true, true};
+  const bool solid = triple[0] == 70;
+  if (solid) {
+    tests[0] = false;
+    checks[0] = false;
+    checks[2] = triple[1] == 2;
+  }
+  *promoted = false;
+  const bool solids_switch = (opts & SEL__OPT_FILTER_SOLIDS) != 0;
+  const bool rm = SEL_is_rm_object(*object);
+  if (!flag(ctx, SEL_FLAG_REGULAR))
+    return 0;
+  int status = -1;
+  const bool feature = triple[0] == 205;
+  if (opts & SEL__OPT_PROMOTE_ONLY) {
+    if (feature)
+      return 0;
+  } else if (type_test(*object, ctx, triple, opts, tests)) {
+    status = test_selectable(ctx, *object, triple, checks, opts);
+    if (status == 1) {
+      const bool passes_filters = !rm || filter_plus(object, triple, solids_switch, ctx) == 1;
+      if (feature && !passes_filters)
+        return 0;
+      if (!feature && (!passes_filters || (!solid && !test_on_list(ctx, *object))))
+        status = -1;
+    }
+    if (status != -1)
+      return status;
+  } else if (feature) {
+    return 0;
+  }
+  if (!rm)
+    return 0; // nothing to promote to: refused, the same on every test
+  if (opts & SEL__OPT_NO_PROMOTE)
+    return 0;
+  *promoted = true;
+  status = test_non_selectable(object, ctx, triple, opts);
+  if (status == 1)
+    status = filter_plus(object, triple, solids_switch, ctx);
+  return status;
+}
+
+// B.
+int full_test_candidate(tag_t object, KVUI_selection_s *ctx, int opts, tag_t *result,
+                        bool *promoted) {
+  *result = object;
+  int triple[3];
+  ask_triple(object, triple);
+  // Faces go on like every other object: the surface-pole checks belong to
+  // pole editing, which no pick asks for here.
+  tag_t current = object;
+  const int status = ask_is_selectable(&current, ctx, triple, opts, promoted);
+  *result = current;
+  return status;
+}
+
+} // namespace
+
+void SEL__create_sel_test_data(KVUI_selection_s *ctx) {
+  if (ctx == nullptr)
+    return;
+  if (auto *cache = cache_of(ctx)) {
+    cache->valid.clear();
+    cache->invalid.clear();
+    cache->view = 0;
+    ERROR_note("Selection processing should have cleared these!!");
+    return;
+  }
+  ctx->test_data = new test_data_s;
+}
+
+void SEL__delete_sel_test_data(KVUI_selection_s *ctx) {
+  if (ctx == nullptr)
+    return;
+  delete cache_of(ctx);
+  ctx->test_data = nullptr;
+}
+
+int SEL__test_candidate(tag_t object, KVUI_selection_s *ctx, int opts, tag_t *result,
+                        bool *promoted) {
+  tag_t ignored_result = object;
+  bool ignored_promoted = false;
+  if (result == nullptr)
+    result = &ignored_result;
+  if (promoted == nullptr)
+    promoted = &ignored_promoted;
+  *result = object;
+  *promoted = false;
+  if (ctx == nullptr || object == NULL_TAG)
+    return 0;
+  int status = 0;
+  if (test_data_s *cache = cache_of(ctx)) {
+    int quick = -1;
+    if (cache->view != ctx->view) {
+      cache->valid.clear();
+      cache->invalid.clear();
+      cache->view = ctx->view;
+    } else if (cache->valid.count(object) != 0) {
+      quick = 1;
+    } else if (cache->invalid.count(object) != 0) {
+      quick = 0;
+    }
+    if (quick == 0)
+      return 0;
+    if (quick == 1) {
+      if (check_highlighting(ctx, object, true))
+        return 1;
+      cache->valid.erase(object);
+      cache->invalid.insert(object);
+      return 0;
+    }
+    status = full_test_candidate(object, ctx, opts, result, promoted);
+    if (*result == object)
+      (status == 1 ? cache->valid : cache->invalid).insert(object);
+  } else {
+    status = full_test_candidate(object, ctx, opts, result, promoted);
+  }
+  if (status != 1)
+    return 0;
+  if (GIT_is_chain_gesture(ctx)) {
+    // Chaining needs a curve or an edge.
+    int triple[3];
+    ask_triple(*result, triple);
+    const bool curve = triple[0] == 3 || triple[0] == 5 || triple[0] == 6 || triple[0] == 9;
+    const bool edge = triple[0] == 70 && triple[1] == 3;
+    if (!curve && !edge)
+      return 0;
+  }
+  return 1;
+}
+
+bool SEL_call_sel_filter_procs(tag_t *object, int *type_subtype, KVUI_selection_s *ctx) {
+  if (ctx == nullptr || object == nullptr)
+    return false;
+  restore<std::int32_t> gesture(ctx->g);
+  try {
+    bool result = true;
+    void *data = nullptr;
+    if (SEL_filter_fn_t session = session_filter(&data)) {
+      result = session(object, type_subtype, data, ctx) != 0;
+      if (!result)
+        return false;
+    }
+    if (SEL_toolkit_filter_fn_t toolkit = ctx->filter.toolkit_filter_proc;
+        toolkit != nullptr && type_subtype != nullptr &&
+        SEL_is_type_enabled_for_toolkit(&ctx->filter, type_subtype[0], type_subtype[1]))
+      result = toolkit(object, type_subtype, ctx) != 0;
+    if (ctx->type & 0xacu) {
+      if (ctx->g == 13 || ctx->g == 14)
+        ctx->g = 1;
+      else if (ctx->g == 24)
+        ctx->g = 3;
+    }
+    if (result && ctx->filter.filterProc != nullptr) {
+      const int answer = ctx->filter.filterProc(object, type_subtype, ctx->appl_data, ctx);
+      if ((answer < 0 || answer > 1) && kvui::checking())
+        kvui::report(std::source_location::current(),
+                     "Filter function return value should be 0 or 1. \n");
+      result = answer != 0;
+    }
+    if (SEL_filter_fn_t post = post_filter(&data); result && post != nullptr)
+      result = post(object, type_subtype, data, ctx) != 0;
+    return result;
+  } catch (...) {
+    // A procedure that fails refuses the object; the pick goes on.
+    if (kvui::checking())
+      ERROR_trace("\nSEL_call_sel_filter_procs: Rejecting tag=%u[%d,%d] in ERROR_RECOVER block\n",
+                  *object, type_subtype != nullptr ? type_subtype[0] : 0,
+                  type_subtype != nullptr ? type_subtype[1] : 0);
+    return false;
+  }
+}
+
+int SEL_is_selected_obj_selectable(SEL_selected_object_s *record, KVUI_selection_s *ctx) {
+  if (record == nullptr || ctx == nullptr || SEL_is_nonrm_object_struct(record))
+    return 0;
+  int triple[3] = {record->type, record->subtype, record->omtype};
+  if (!SEL_test_type_full(record->eid, &ctx->filter, triple))
+    return 0;
+  tag_t object = record->eid;
+  if (!filter_plus(&object, triple, true, ctx))
+    return 0;
+  record->eid = object;
+  if (triple[0] == 205)
+    return PART_ask_part_of_object(object) == PART_ask_work_part();
+  SEL_adjust_for_context_scope(ctx, object, &record->eid);
+  return 1;
+}

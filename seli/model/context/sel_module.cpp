@@ -1,0 +1,63 @@
+// Start of the selection model and the global (persistent) context.
+#include "basesvc/debug_registry.h"
+#include "basesvc/env.h"
+#include "kvui/base/session_state.h"
+#include "seli/model/sel_internal.h"
+#include "seli/model/sel_stack_internal.h"
+#include <kvui/git.h>
+#include <kvui/sel_ui.h>
+
+namespace {
+
+struct state_s {
+  bool csd_on_toolbar = false;
+  bool first_call = true;
+};
+state_s s;
+const kvui::session_registration reg{"selection module", [] { s = state_s{}; }};
+
+constexpr const char *DEBUG_TOKENS[] = {
+    "SEL_arc_center", "SEL_idmap",     "SEL_idmap_trace", "SEL_inherit",   "SEL_nearest",
+    "SEL_pickmap",    "SEL_polygon",   "SEL_process",     "SEL_process_trace",
+    "SEL_selectable", "SEL_solidp",    "SEL_solidp_verbose", "SEL_solids",  "SEL_ui",
+    "SEL_list",       "SEL_list_detail", "SEL_distance",  "SEL_flex_pri",  "SEL_alt_obj",
+    "SEL_alt_list",   "SEL_alt_sel"};
+
+// The global context hands its gestures to tabular-note selection.
+int global_gesture_cb(DLG_cb_data_s *dialog, void *appl_data, KVUI_DIALOG_PICK_CB_s *pick) {
+  SEL_tabnot_gesture_cb(dialog, appl_data, pick);
+  return 0;
+}
+
+} // namespace
+
+void SEL_init_gs_context(KVUI_selection_s *context, SEL_gesture_cb_t gesture_cb, void *, void *) {
+  if (context == nullptr)
+    return;
+  GIT_init_context(context, nullptr);
+  GIT_set_gs_gesture_mask(context, GIT_GS_GESTURE_MASK);
+  SEL_suppress_visib_check(context);
+  GIT_register_gesture_cb(context, gesture_cb != nullptr ? gesture_cb : global_gesture_cb);
+  context->filter.filter_flags = 2;
+  context->dfil.tables[0] = context->dfil.tables[1] = nullptr;
+  context->dfil.word_before_count = 0;
+  context->dfil.flag = 0;
+}
+
+void SEL_init_module() {
+  if (s.first_call) {
+    s.csd_on_toolbar = ENV_is_set("KVII_CSD_ON_TOOLBAR");
+    s.first_call = false;
+  }
+  if (kvui::checking())
+    for (const char *token : DEBUG_TOKENS)
+      DEBUG_register_token(token);
+  SEL_register_error_table();
+  SEL_stack_create_persistent();
+}
+
+bool SEL__ask_csd_on_toolbar() { return s.csd_on_toolbar; }
+
+bool SEL_is_live_context(const KVUI_selection_s *context) {
+  return context != nullptr && context->magic == SEL_CONTEXT_MAGIC;
+}

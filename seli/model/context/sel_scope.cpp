@@ -1,0 +1,232 @@
+// The selection scope: which of the objects of an assembly a pick may take
+// and what a picked object is turned into before it is kept.
+#include <vector>
+
+#include "basesvc/debug.h"
+#include "basesvc/error.h"
+#include "kvui/base/session_state.h"
+#include "modeldoc/model.h"
+#include "seli/model/sel_internal.h"
+
+using namespace sel;
+
+namespace {
+
+struct saved_s {
+  int scope;
+  int shadow;
+  SEL_filter_fn_t post_filter;
+  void *post_data;
+};
+
+struct state_s {
+  int default_scope = SEL_INITIAL_DEFAULT_SCOPE;
+  int persistent_scope = SEL_INITIAL_DEFAULT_SCOPE;
+  int shadow = 1;
+  std::vector<saved_s> stack;
+  SEL_appl_wide_filter_fn_t appl_filter = nullptr;
+  void *appl_data = nullptr;
+  SEL_scope_bypass_fn_t bypass = nullptr;
+  tag_t picked_occ = NULL_TAG;
+};
+state_s s;
+
+bool valid_scope(int scope) {
+  return scope == 1 || scope == 3 || scope == 4 || scope == 8
+#if !defined(KVUI_EARLIER_RELEASE)
+         || scope == 5
+#endif
+      ;
+}
+
+const char *scope_name(int scope) {
+  switch (scope) {
+  case -99: return "NO_CHANGE";
+  case 0: return "USE_DEFAULT";
+  case 1: return "WORK_PART";
+  case 3: return "ANY_IN_ASSEMBLY";
+  case 4: return "WORK_PART_AND_OCC";
+  case 5: return "WORK_PART_AND_WP_OCC";
+  case 8: return "ANY_IN_WORK_PART";
+  default: return "unknown!";
+  }
+}
+
+bool tracing() { return DEBUG_is_set("SEL scope"); }
+
+bool persistent_active() {
+  // The persistent selection is active while the persistent context is
+  // the current one.
+  const KVUI_selection_s *persistent = SEL_ask_persistent_context();
+  return persistent != nullptr && SEL_ask_current_selection_context() == persistent;
+}
+
+bool display_object(tag_t object) { return SEL_ask_entity_type(object) == 149; }
+
+bool belongs_to_work_part(tag_t object) {
+  return PART_ask_part_of_object(object) == PART_ask_work_part();
+}
+
+} // namespace
+
+void SEL__reset_scope_for_tests() { s = state_s{}; }
+const kvui::session_registration reg{"selection scope", [] { SEL__reset_scope_for_tests(); }};
+
+void SEL_set_default_scope(int scope) {
+  if (!valid_scope(scope))
+    return;
+  s.default_scope = scope;
+  s.shadow = 1;
+  if (tracing())
+    ERROR_trace("\nSEL_set_default_scope( %s )\n", scope_name(scope));
+}
+
+int SEL_ask_default_scope() {
+  if (persistent_active()) {
+    if (tracing())
+      ERROR_trace("\nSEL_ask_default_scope( **PERS** == %s )\n", scope_name(s.persistent_scope));
+    return s.persistent_scope;
+  }
+  if (tracing())
+    ERROR_trace("\nSEL_ask_default_scope( Default == %s )\n", scope_name(s.default_scope));
+  return s.default_scope;
+}
+
+void SEL_set_persistent_scope(int scope) { s.persistent_scope = scope; }
+
+int SEL_ask_context_scope(const KVUI_selection_s *context) {
+  if (context == nullptr)
+    return SEL_ask_default_scope();
+  return context == SEL_ask_persistent_context() ? s.persistent_scope : s.default_scope;
+}
+
+void SEL_set_default_shadow_scope(int value) { s.shadow = value; }
+int SEL_ask_default_shadow_scope() { return s.shadow; }
+
+void SEL_push_default_sel_scope(int scope, SEL_filter_fn_t post_filter, void *data) {
+  if (s.stack.size() >= static_cast<std::size_t>(SEL_SCOPE_STACK_SIZE))
+    raise(SEL_ERR_SCOPE_STACK_FULL, "%s", SEL_ERR_SCOPE_STACK_FULL_TEXT);
+  if (kvui::checking() && s.stack.size() > 125)
+    ERROR_note("Near maximum scope stack, consider re-architecting");
+  void *saved_data = nullptr;
+  SEL_filter_fn_t saved_filter = sel::post_filter(&saved_data);
+  s.stack.push_back({s.default_scope, s.shadow, saved_filter, saved_data});
+  SEL_set_default_scope(scope);
+  s.shadow = 1;
+  SEL_set_post_filter(post_filter, data);
+}
+
+void SEL_push_default_scope(int scope) { SEL_push_default_sel_scope(scope, nullptr, nullptr); }
+
+namespace {
+void restore_entry(const saved_s &entry) {
+  SEL_set_default_scope(entry.scope);
+  s.shadow = entry.shadow;
+  SEL_set_post_filter(entry.post_filter, entry.post_data);
+}
+} // namespace
+
+void SEL_pop_default_scope() {
+  if (s.stack.empty()) {
+    ERROR_note("Empty stack in SEL_pop_default_scope");
+    return;
+  }
+  const saved_s top = s.stack.back();
+  s.stack.pop_back();
+  restore_entry(top);
+}
+
+void SEL_wipe_scope_stack() {
+  if (s.stack.empty())
+    return;
+  const saved_s bottom = s.stack.front();
+  s.stack.clear();
+  restore_entry(bottom);
+}
+
+int SEL_ask_scope_stack_depth() { return static_cast<int>(s.stack.size()); }
+
+void SEL_set_appl_wide_filter(SEL_appl_wide_filter_fn_t proc, void *data) {
+  s.appl_filter = proc;
+  s.appl_data = data;
+}
+void SEL_reset_appl_wide_filter() { SEL_set_appl_wide_filter(nullptr, nullptr); }
+SEL_appl_wide_filter_fn_t SEL_ask_appl_wide_filter_fn(void **data) {
+  if (data != nullptr)
+    *data = s.appl_data;
+  return s.appl_filter;
+}
+void SEL_set_scope_bypass_fn(SEL_scope_bypass_fn_t proc) { s.bypass = proc; }
+
+bool SEL_ask_occ_and_scope_ok(const KVUI_selection_s *context, tag_t object) {
+  const int scope = SEL_ask_context_scope(context);
+  if (display_object(object) || (s.bypass != nullptr && s.bypass(object)))
+    return true;
+  if (scope == 3)
+    return true;
+  const tag_t work_occ = ASSY_ask_work_occurrence();
+  if (scope == 8) {
+    if (work_occ == NULL_TAG)
+      return true;
+    return OCC_is_occurrence(object) && belongs_to_work_part(OCC_ask_prototype(object));
+  }
+  if (scope == 1 || scope == 4 || scope == 5) {
+    const bool occurrence = OCC_is_occurrence(object);
+    if (work_occ != NULL_TAG) {
+      if (!occurrence)
+        return belongs_to_work_part(object);
+      if (scope == 5)
+        return OCC_is_below(object, work_occ);
+      const tag_t holder = OCC_ask_part_occurrence(object);
+      const tag_t part = OCC_ask_occurrence_part(holder);
+      const tag_t work_occ_part = OCC_ask_occurrence_part(work_occ);
+      if (part == work_occ_part)
+        return true;
+      return scope == 4 && holder != NULL_TAG && OCC_is_below(holder, work_occ);
+    }
+    if (scope == 4 || !occurrence)
+      return true;
+    if (OCC_is_part_occurrence(object)) {
+      const tag_t holder = OCC_ask_parent_part_occurrence(object);
+      const tag_t root = ASSY_ask_root_occurrence();
+      // A first-level component lies directly below the root occurrence.
+      return holder == root || (holder == NULL_TAG && root == NULL_TAG);
+    }
+    return PART_ask_part_of_object(object) == PART_ask_root_part();
+  }
+  raise(SEL_ERR_SCOPE_NOT_VALID, "Selection scope not valid");
+}
+
+namespace {
+void adjust(int scope, tag_t object, tag_t *out) {
+  if (out == nullptr)
+    return;
+  *out = object;
+  if (display_object(object) || (s.bypass != nullptr && s.bypass(object)))
+    return;
+  const bool occurrence = OCC_is_occurrence(object);
+  const bool part_occ = OCC_is_part_occurrence(object);
+  if ((scope == 1 || scope == 4) && occurrence && !part_occ) {
+    *out = OCC_ask_prototype(object);
+    s.picked_occ = object;
+    return;
+  }
+  if (scope == 8 && ASSY_ask_work_occurrence() != NULL_TAG && occurrence && !part_occ) {
+    *out = OCC_ask_prototype(object);
+    s.picked_occ = object;
+    return;
+  }
+  s.picked_occ = NULL_TAG;
+}
+} // namespace
+
+void SEL_adjust_for_scope(tag_t object, tag_t *out) { adjust(SEL_ask_default_scope(), object, out); }
+void SEL_adjust_for_set_scope(tag_t object, tag_t *out) { adjust(s.default_scope, object, out); }
+void SEL_adjust_for_context_scope(const KVUI_selection_s *context, tag_t object, tag_t *out) {
+  if (context == nullptr) {
+    SEL_adjust_for_scope(object, out);
+    return;
+  }
+  adjust(context == SEL_ask_persistent_context() ? s.persistent_scope : s.default_scope, object, out);
+}
+tag_t SEL_ask_picked_occ() { return s.picked_occ; }

@@ -1,0 +1,555 @@
+// Appending to, removing from and walking a selection list. Removal leaves a
+// hole so that pointers to records stay valid while a list is walked; a
+// list that grows long gets a tag index so that finding a tag and keeping
+// the persistent list free of duplicates stay constant time.
+#include <cstring>
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "basesvc/error.h"
+#include "basesvc/sm.h"
+#include "modeldoc/model.h"
+#include "seli/model/sel_internal.h"
+#include <kvui/git.h>
+
+// Open addressing with linear probing: a list's index is looked up on every
+// find, removal by tag and persistent append, so it must cost about what
+// one hash-set probe does. Tags held more than once are marked and found by
+// a scan of the list.
+struct SEL__list_index_s {
+  static constexpr tag_t EMPTY = NULL_TAG;
+  static constexpr tag_t GONE = ~tag_t{0};
+  static constexpr int REPEATED = -2;
+  struct entry_s {
+    tag_t tag;
+    int slot;
+  };
+  const SEL_selected_object_s *objs = nullptr; // the array indexed
+  std::vector<entry_s> table;
+  std::size_t live = 0;
+  std::size_t gone = 0;
+  std::unordered_map<tag_t, int> repeated; // tags held more than once: how often
+
+  std::size_t mask() const { return table.size() - 1; }
+  static std::size_t hash(tag_t tag) { return (tag * 0x9E3779B97F4A7C15ull) >> 20; }
+
+  // The entry of a tag, or null.
+  entry_s *find(tag_t tag) {
+    if (table.empty())
+      return nullptr;
+    for (std::size_t i = hash(tag) & mask();; i = (i + 1) & mask()) {
+      entry_s &e = table[i];
+      if (e.tag == tag)
+        return &e;
+      if (e.tag == EMPTY)
+        return nullptr;
+    }
+  }
+
+  void rehash(std::size_t capacity) {
+    std::vector<entry_s> old = std::move(table);
+    table.assign(capacity, entry_s{EMPTY, 0});
+    gone = 0;
+    for (const entry_s &e : old)
+      if (e.tag != EMPTY && e.tag != GONE)
+        place(e);
+  }
+
+  void place(entry_s entry) {
+    std::size_t i = hash(entry.tag) & mask();
+    while (table[i].tag != EMPTY && table[i].tag != GONE)
+      i = (i + 1) & mask();
+    if (table[i].tag == GONE)
+      --gone;
+    table[i] = entry;
+  }
+
+  // The tag's entry; a new one holding `slot` when the tag was not there.
+  entry_s *find_or_insert(tag_t tag, int slot, bool *inserted) {
+    if ((live + gone + 1) * 4 >= table.size() * 3)
+      rehash(std::max<std::size_t>(64, (live + 1) * 4 > table.size() ? table.size() * 2 : table.size()));
+    entry_s *free_entry = nullptr;
+    for (std::size_t i = hash(tag) & mask();; i = (i + 1) & mask()) {
+      entry_s &e = table[i];
+      if (e.tag == tag) {
+        *inserted = false;
+        return &e;
+      }
+      if (e.tag == GONE && free_entry == nullptr)
+        free_entry = &e;
+      if (e.tag == EMPTY) {
+        if (free_entry == nullptr)
+          free_entry = &e;
+        else
+          --gone;
+        *free_entry = {tag, slot};
+        ++live;
+        *inserted = true;
+        return free_entry;
+      }
+    }
+  }
+
+  void erase(entry_s *e) {
+    e->tag = GONE;
+    --live;
+    ++gone;
+  }
+};
+
+namespace sel {
+namespace {
+
+// Lists shorter than this are searched; longer ones get an index.
+constexpr int INDEX_FROM = 48;
+
+void delete_index(SEL_list_s *list) {
+  delete list->index;
+  list->index = nullptr;
+}
+
+void index_add(SEL__list_index_s &index, tag_t tag, int slot) {
+  if (tag == SEL__list_index_s::GONE) {
+    ++index.repeated[tag]; // never placed: always found by a scan
+    return;
+  }
+  bool inserted = false;
+  SEL__list_index_s::entry_s *e = index.find_or_insert(tag, slot, &inserted);
+  if (inserted)
+    return;
+  if (e->slot == SEL__list_index_s::REPEATED) {
+    ++index.repeated[tag];
+    return;
+  }
+  e->slot = SEL__list_index_s::REPEATED;
+  index.repeated[tag] = 2;
+}
+
+// The index of a list that is long enough to want one, built on first use;
+// null for a short list.
+SEL__list_index_s *index_of(SEL_list_s *list) {
+  if (list->index != nullptr && list->index->objs != list->objs)
+    delete_index(list); // the array was replaced behind the list's back
+  if (list->index != nullptr || list->next_slot < INDEX_FROM || list->objs == nullptr)
+    return list->index;
+  auto *index = new SEL__list_index_s;
+  index->objs = list->objs;
+  index->rehash(64);
+  for (int i = 0; i < list->next_slot; ++i)
+    if (list->objs[i].eid != NULL_TAG)
+      index_add(*index, list->objs[i].eid, i);
+  list->index = index;
+  return index;
+}
+
+int scan_first(const SEL_list_s *list, tag_t tag) {
+  for (int i = 0; i < list->next_slot; ++i)
+    if (list->objs[i].eid == tag)
+      return i;
+  return -1;
+}
+
+int scan_last(const SEL_list_s *list, tag_t tag) {
+  for (int i = list->next_slot - 1; i >= 0; --i)
+    if (list->objs[i].eid == tag)
+      return i;
+  return -1;
+}
+
+// The first (or last) slot holding the tag, -1 for none.
+int find_slot(SEL_list_s *list, tag_t tag, bool last) {
+  if (list->objs == nullptr || tag == NULL_TAG)
+    return -1;
+  if (SEL__list_index_s *index = index_of(list); index != nullptr && tag != SEL__list_index_s::GONE) {
+    SEL__list_index_s::entry_s *e = index->find(tag);
+    if (e == nullptr)
+      return -1;
+    if (e->slot != SEL__list_index_s::REPEATED)
+      return e->slot;
+  }
+  return last ? scan_last(list, tag) : scan_first(list, tag);
+}
+
+void index_remove(SEL_list_s *list, tag_t tag, int slot) {
+  SEL__list_index_s *index = list->index;
+  if (index == nullptr)
+    return;
+  SEL__list_index_s::entry_s *e = tag == SEL__list_index_s::GONE ? nullptr : index->find(tag);
+  if (e != nullptr && e->slot != SEL__list_index_s::REPEATED) {
+    index->erase(e);
+    return;
+  }
+  auto repeated = index->repeated.find(tag);
+  if (repeated == index->repeated.end() || --repeated->second > 1)
+    return;
+  index->repeated.erase(repeated);
+  if (e == nullptr)
+    return;
+  // One record with the tag is left: find it once and index it again.
+  for (int i = 0; i < list->next_slot; ++i)
+    if (i != slot && list->objs[i].eid == tag) {
+      e->slot = i;
+      return;
+    }
+}
+
+// Moves the live records down over the holes, in order, so that a list that
+// keeps adding at the tail and removing at the head reuses its array
+// instead of growing without end.
+void compact(SEL_list_s *list) {
+  int to = 0;
+  for (int from = 0; from < list->next_slot; ++from)
+    if (list->objs[from].eid != NULL_TAG) {
+      if (to != from)
+        list->objs[to] = list->objs[from];
+      ++to;
+    }
+  // Slots at and above next_slot are free and never read.
+  list->next_slot = to;
+  delete_index(list);
+}
+
+// Makes room for one more record at next_slot.
+void make_room(SEL_list_s *list) {
+  if (list->objs == nullptr || list->numalloc == 0) {
+    delete_index(list);
+    list->objs = static_cast<SEL_selected_object_s *>(
+        SM_calloc_persistent(SEL_LIST_FIRST_SIZE, sizeof(SEL_selected_object_s)));
+    list->numalloc = SEL_LIST_FIRST_SIZE;
+    list->reserved[0] = SEL_LIST_FIRST_SIZE;
+    list->next_slot = 0;
+    list->num_objs = 0;
+    return;
+  }
+  if (list->next_slot > list->numalloc)
+    raise(SEL_ERR_LIST_FULL, "Not enough memory allocated for selected objects!");
+  if (list->next_slot < list->numalloc)
+    return;
+  if (list->num_objs <= list->numalloc / 2) {
+    compact(list);
+    return;
+  }
+  // The list counts its records in steps of 256; the array beneath grows
+  // geometrically (its size kept in the first reserved word) so that long
+  // lists are not copied again and again.
+  const int grown = list->numalloc + SEL_LIST_GROWTH;
+  const int capacity = std::max(list->reserved[0], list->numalloc);
+  if (grown > capacity) {
+    const int bigger = std::max(grown, capacity * 2);
+    auto *objs = static_cast<SEL_selected_object_s *>(SM_realloc_persistent(
+        list->objs, sizeof(SEL_selected_object_s) * static_cast<std::size_t>(bigger)));
+    list->objs = objs;
+    list->reserved[0] = bigger;
+    if (list->index != nullptr)
+      list->index->objs = objs;
+  }
+  list->numalloc = grown;
+}
+
+// The context whose selected list is reported on (the current one, else the
+// persistent one) and whether `list` is the persistent context's.
+struct reporting_s {
+  KVUI_selection_s *context;
+  bool persistent;
+};
+reporting_s reporting(const SEL_list_s *list) {
+  KVUI_selection_s *persistent = SEL_ask_persistent_context();
+  KVUI_selection_s *current = SEL_ask_current_selection_context();
+  return {current != nullptr ? current : persistent,
+          persistent != nullptr && list == &persistent->selected_list};
+}
+
+} // namespace
+
+bool is_persistent_list(const SEL_list_s *list) {
+  const KVUI_selection_s *persistent = SEL_ask_persistent_context();
+  return persistent != nullptr && list == &persistent->selected_list;
+}
+
+void drop_index(SEL_list_s *list) { delete_index(list); }
+
+int slot_of_object(const SEL_list_s *clist, const SEL_selected_object_s *object) {
+  auto *list = const_cast<SEL_list_s *>(clist);
+  if (list->objs == nullptr || object == nullptr)
+    return -1;
+  if (object >= list->objs && object < list->objs + list->next_slot) {
+    // A pointer into the array names its own slot only while the slot still
+    // holds the same tag (the array may have been compacted under it).
+    const auto slot = static_cast<int>(object - list->objs);
+    if (list->objs[slot].eid == object->eid)
+      return slot;
+  }
+  return find_slot(list, object->eid, false);
+}
+
+void remove_quietly(SEL_list_s *list, SEL_selected_object_s *object) {
+  // The condition first: asking the checking level is not free.
+  const bool empty =
+      list == nullptr || list->objs == nullptr || list->next_slot == 0 || list->num_objs == 0;
+  if ((empty || object->eid == NULL_TAG) && kvui::checking()) {
+    if (empty)
+      raise(SEL_ERR_REMOVE_EMPTY,
+            "Unexpected empty selection object list in remove_object_from_list");
+    raise(SEL_ERR_REMOVE_NULL,
+          "Invalid selection structure sent for deletion in remove_object_from_list");
+  }
+  if (list == nullptr)
+    return;
+  const tag_t tag = object->eid;
+  int slot = -1;
+  if (list->objs != nullptr && object >= list->objs && object < list->objs + list->next_slot &&
+      object->eid != NULL_TAG)
+    slot = static_cast<int>(object - list->objs);
+  else
+    slot = find_slot(list, tag, false);
+  if (slot < 0 || tag == NULL_TAG)
+    raise(SEL_ERR_NOT_IN_LIST, "Object %u supplied to list funct not in list", tag);
+  index_remove(list, tag, slot);
+  SM_free(list->objs[slot].tool_data);
+  list->objs[slot].tool_data = nullptr;
+  list->objs[slot].eid = NULL_TAG;
+  --list->num_objs;
+  if (list->num_objs < 1) {
+    list->next_slot = 0;
+    list->num_objs = 0;
+  } else if (slot == list->next_slot - 1) {
+    list->next_slot = slot;
+    while (list->next_slot > list->num_objs && list->objs[list->next_slot - 1].eid == NULL_TAG)
+      --list->next_slot;
+  }
+}
+
+} // namespace sel
+
+using namespace sel;
+
+void SEL_initialize_selection_list(SEL_list_s *list) {
+  if (list != nullptr)
+    *list = SEL_list_s{};
+}
+
+int SEL_ask_num_objects_in_list(const SEL_list_s *list) {
+  return list == nullptr ? 0 : list->num_objs;
+}
+
+namespace {
+
+void append(SEL_list_s *list, const SEL_selected_object_s *object, bool keep_unique) {
+  if (list == nullptr || object == nullptr)
+    return;
+  const reporting_s r = reporting(list);
+  KVUI_selection_s *reporter = r.context;
+  const bool persistent = r.persistent;
+  if (keep_unique && persistent && object->eid != NULL_TAG &&
+      find_slot(list, object->eid, false) >= 0)
+    return;
+  if (kvui::checking() && persistent && OM_is_object_alive(object->eid) &&
+      SEL_is_nonrm_object(object->eid))
+    raise(SEL_ERR_UNSUPPORTED, "Object type unsupported for persistent selection\n");
+  make_room(list);
+  const int slot = list->next_slot;
+  list->objs[slot] = *object;
+  ++list->next_slot;
+  ++list->num_objs;
+  if (list->index != nullptr && object->eid != NULL_TAG)
+    index_add(*list->index, object->eid, slot);
+  if (reporter == nullptr || list != &reporter->selected_list)
+    return;
+  try {
+    GIT_report_object_added(object, persistent);
+  } catch (...) {
+    // The list goes back to how it was before the append.
+    if (object->eid != NULL_TAG)
+      remove_quietly(list, &list->objs[slot]);
+    throw;
+  }
+}
+
+} // namespace
+
+void SEL_add_to_list(SEL_list_s *list, const SEL_selected_object_s *object) {
+  append(list, object, true);
+}
+
+void SEL_dup_to_list(SEL_list_s *list, const SEL_selected_object_s *object) {
+  append(list, object, false);
+}
+
+void SEL_add_tag_to_list(SEL_list_s *list, tag_t tag) {
+  int type = 0, subtype = 0;
+  SEL_ask_entity_type_and_subtype(tag, &type, &subtype);
+  SEL_selected_object_s object;
+  SEL_initialize_selected_object(&object, tag, type, subtype);
+  SEL_add_to_list(list, &object);
+}
+
+bool add_object_member(tag_t *tag, int type, int subtype, SEL_list_s *list) {
+  if (tag == nullptr || list == nullptr)
+    return false;
+  SEL_selected_object_s *found = nullptr;
+  if (!SEL_find_in_list(list, *tag, &found)) {
+    SEL_selected_object_s object;
+    SEL_initialize_selected_object(&object, *tag, type, subtype);
+    SEL_add_to_list(list, &object);
+  }
+  return false;
+}
+
+void SEL_remove_object_from_list(SEL_list_s *list, SEL_selected_object_s *object) {
+  if (object == nullptr || list == nullptr)
+    return;
+  SEL_selected_object_s copy = *object;
+  copy.tool_data = nullptr; // freed with the record
+  remove_quietly(list, object);
+  const reporting_s r = reporting(list);
+  if (r.context != nullptr && list == &r.context->selected_list)
+    GIT_report_object_removed(&copy, r.persistent);
+}
+
+bool SEL_find_and_remove_from_list(SEL_list_s *list, tag_t tag) {
+  if (list == nullptr || list->objs == nullptr)
+    return false;
+  const int slot = find_slot(list, tag, false);
+  if (slot < 0)
+    return false;
+  SEL_remove_object_from_list(list, &list->objs[slot]);
+  return true;
+}
+
+bool SEL_find_and_remove_objects_from_list(SEL_list_s *list, int count, const tag_t *tags) {
+  if (list == nullptr || tags == nullptr)
+    return false;
+  bool any = false;
+  for (int i = 0; i < count; ++i)
+    while (tags[i] != NULL_TAG && SEL_find_and_remove_from_list(list, tags[i]))
+      any = true;
+  return any;
+}
+
+bool SEL_find_head_of_list(SEL_list_s *list, SEL_selected_object_s **cursor) {
+  if (list == nullptr) {
+    if (kvui::checking())
+      raise(SEL_ERR_HEAD_NULL, "NULL selection data sent to SEL_find_head_of_list");
+    return false;
+  }
+  if (list->num_objs == 0) {
+    list->next_slot = 0;
+    return false;
+  }
+  if (list->objs == nullptr)
+    raise(SEL_ERR_HEAD_CORRUPT, "Corrupt selection list found in SEL_find_head_of_list");
+  for (int i = 0; i < list->next_slot && i < list->numalloc; ++i)
+    if (list->objs[i].eid != NULL_TAG) {
+      if (cursor != nullptr)
+        *cursor = &list->objs[i];
+      return true;
+    }
+  if (list->next_slot == 0)
+    list->num_objs = 0;
+  return false;
+}
+
+bool SEL_find_next_in_list(SEL_list_s *list, SEL_selected_object_s **cursor) {
+  if (list == nullptr) {
+    if (kvui::checking())
+      raise(SEL_ERR_NEXT_NULL, "NULL selection list sent to SEL_find_next_in_list");
+    return false;
+  }
+  if (cursor == nullptr)
+    return false;
+  if (*cursor == nullptr) {
+    const bool found = SEL_find_head_of_list(list, cursor);
+    if (!found)
+      *cursor = nullptr;
+    return found;
+  }
+  if (kvui::checking() && (list->objs == nullptr || list->next_slot == 0 || list->num_objs == 0))
+    raise(SEL_ERR_NEXT_EMPTY, "Unexpected empty selection object list in SEL_find_next_in_list");
+  const int slot = slot_of_object(list, *cursor);
+  if (slot < 0)
+    raise(SEL_ERR_NOT_IN_LIST, "Object %u supplied to list funct not in list", (*cursor)->eid);
+  for (int i = slot + 1; i < list->next_slot; ++i)
+    if (list->objs[i].eid != NULL_TAG) {
+      *cursor = &list->objs[i];
+      return true;
+    }
+  *cursor = nullptr;
+  return false;
+}
+
+bool SEL__find_next_after(SEL_list_s *list, SEL_selected_object_s **cursor) {
+  if (list == nullptr || cursor == nullptr || list->objs == nullptr)
+    return false;
+  int from = 0;
+  if (*cursor != nullptr) {
+    const bool inside = *cursor >= list->objs && *cursor < list->objs + list->next_slot;
+    int slot = inside && (*cursor)->eid != NULL_TAG ? static_cast<int>(*cursor - list->objs)
+                                                    : find_slot(list, (*cursor)->eid, false);
+    if (slot < 0) {
+      *cursor = nullptr;
+      return false;
+    }
+    from = slot + 1;
+  }
+  for (int i = from; i < list->next_slot; ++i)
+    if (list->objs[i].eid != NULL_TAG) {
+      *cursor = &list->objs[i];
+      return true;
+    }
+  *cursor = nullptr;
+  return false;
+}
+
+bool SEL_find_tail_of_list(SEL_list_s *list, SEL_selected_object_s **cursor) {
+  if (list == nullptr) {
+    if (kvui::checking())
+      raise(SEL_ERR_TAIL_NULL, "NULL selection list sent to SEL_find_tail_of_list");
+    return false;
+  }
+  if (list->num_objs == 0)
+    return false;
+  if (list->objs == nullptr || list->next_slot == 0)
+    raise(SEL_ERR_TAIL_CORRUPT, "Corrupt selection list %p found in SEL_find_tail_of_list",
+          static_cast<void *>(list));
+  while (list->next_slot > 0 && list->objs[list->next_slot - 1].eid == NULL_TAG)
+    --list->next_slot;
+  if (list->next_slot == 0) {
+    list->num_objs = 0;
+    return false;
+  }
+  if (cursor != nullptr)
+    *cursor = &list->objs[list->next_slot - 1];
+  return true;
+}
+
+bool SEL_find_in_list(SEL_list_s *list, tag_t tag, SEL_selected_object_s **cursor) {
+  if (list == nullptr) {
+    if (kvui::checking())
+      raise(SEL_ERR_FIND_NULL, "NULL selection list sent to SEL_find_in_list");
+    return false;
+  }
+  const int slot = find_slot(list, tag, true);
+  if (slot < 0)
+    return false;
+  if (cursor != nullptr)
+    *cursor = &list->objs[slot];
+  return true;
+}
+
+int SEL_ask_tags_in_list(SEL_list_s *list, tag_t **tags) {
+  if (tags != nullptr)
+    *tags = nullptr;
+  if (list == nullptr || list->num_objs <= 0 || list->objs == nullptr)
+    return 0;
+  auto *out = static_cast<tag_t *>(SM_alloc(sizeof(tag_t) * static_cast<std::size_t>(list->num_objs)));
+  int n = 0;
+  for (int i = 0; i < list->next_slot && n < list->num_objs; ++i)
+    if (list->objs[i].eid != NULL_TAG)
+      out[n++] = list->objs[i].eid;
+  if (tags != nullptr)
+    *tags = out;
+  else
+    SM_free(out);
+  return n;
+}

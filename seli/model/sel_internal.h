@@ -1,0 +1,63 @@
+// What the selection model's files share and nobody else uses.
+#pragma once
+#include <cstdarg>
+#include <utility>
+
+#include "kvui/base/reports.h"
+#include <kvui/sel.h>
+
+namespace sel {
+
+// Raises a selection error whose catalogue text is the formatted message.
+[[noreturn]] void raise(int code, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+inline bool flag(const KVUI_selection_s *c, int bit) { return (c->sel_options >> bit) & 1u; }
+inline void set_flag(KVUI_selection_s *c, int bit, bool on) {
+  if (on)
+    c->sel_options |= 1u << bit;
+  else
+    c->sel_options &= ~(1u << bit);
+}
+inline bool option(const KVUI_selection_s *c, std::uint32_t bits) {
+  return (c->options_mask & bits) != 0;
+}
+
+// Restores a value when the scope ends, on every path.
+template <typename T> class restore {
+public:
+  explicit restore(T &where) : where_(where), saved_(where) {}
+  restore(T &where, T value) : where_(where), saved_(where) { where_ = value; }
+  restore(const restore &) = delete;
+  restore &operator=(const restore &) = delete;
+  ~restore() { where_ = saved_; }
+
+private:
+  T &where_;
+  T saved_;
+};
+
+// ---- Lists ----
+// The slot of a record (a pointer into the list, else the first record with
+// its tag), -1 when the list does not hold it.
+int slot_of_object(const SEL_list_s *list, const SEL_selected_object_s *object);
+// Drops the list's tag index (after records moved).
+void drop_index(SEL_list_s *list);
+// Removes a record without reporting; raises 930004 when it is not there.
+void remove_quietly(SEL_list_s *list, SEL_selected_object_s *object);
+bool is_persistent_list(const SEL_list_s *list);
+
+// ---- Highlighting (until the highlighting module stands) ----
+void highlight_object(const SEL_selected_object_s *object);
+void unhighlight_object(const SEL_selected_object_s *object);
+
+// ---- Filters ----
+bool type_bit(const SEL_filter_s &f, int type);
+bool class_bit(const SEL_filter_s &f, int bit);
+bool code_bit(const SEL_filter_s &f, int code);
+void report_filter(const SEL_filter_s *filter);
+
+// ---- Options ----
+SEL_filter_fn_t session_filter(void **data);
+SEL_filter_fn_t post_filter(void **data);
+
+} // namespace sel

@@ -1,0 +1,43 @@
+// Stands for the selection user interface (toolbar, selection intent,
+// tabular notes) until it is built: it keeps nothing on screen.
+#include "basesvc/error.h"
+#include "kvui/base/session_state.h"
+#include <kvui/sel_ui.h>
+
+namespace {
+struct state_s {
+  int toolbar_updates = 0;
+};
+state_s s;
+const kvui::session_registration reg{"selection ui pending", [] { s = state_s{}; }};
+} // namespace
+
+void SEL_update_toolbar(KVUI_selection_s *, int, int, int, int) { ++s.toolbar_updates; }
+int SEL__ask_toolbar_update_count() { return s.toolbar_updates; }
+
+// No collector exists before selection intent does.
+void UI_SC_free_all(int) {}
+
+void SEL_register_error_table() {
+  // Texts whose arguments are known only when raised are registered then.
+  static const struct {
+    int code;
+    const char *text;
+  } table[] = {
+      {SEL_ERR_LIST_FULL, "Not enough memory allocated for selected objects!"},
+      {SEL_ERR_HEAD_NULL, "NULL selection data sent to SEL_find_head_of_list"},
+      {SEL_ERR_HEAD_CORRUPT, "Corrupt selection list found in SEL_find_head_of_list"},
+      {SEL_ERR_NEXT_NULL, "NULL selection list sent to SEL_find_next_in_list"},
+      {SEL_ERR_TAIL_NULL, "NULL selection list sent to SEL_find_tail_of_list"},
+      {SEL_ERR_FIND_NULL, "NULL selection list sent to SEL_find_in_list"},
+      {SEL_ERR_SCOPE_NOT_VALID, "Selection scope not valid"},
+      {SEL_ERR_SCOPE_STACK_FULL, "Selection scope stack not large enough"},
+      {SEL_ERR_SET_DEFAULTS_NULL, "NULL selection structure sent to SEL_set_defaults"},
+  };
+  for (const auto &entry : table)
+    ERROR_register_message(entry.code, entry.text);
+}
+
+// No tabular note can be picked before tabular-note selection exists.
+int SEL_tabnot_gesture_cb(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *) { return 0; }
+bool SEL_tabnot_drag_filter_cb(KVUI_selection_s *, tag_t) { return false; }

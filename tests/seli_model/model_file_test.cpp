@@ -1,0 +1,77 @@
+// The model file: what a sound file gives, and that a bad one is refused
+// whole with the line and the reason, leaving the model as it was.
+#include "sel_fixture.h"
+
+namespace {
+
+class ModelFileTest : public SelectionTest {};
+
+TEST_F(ModelFileTest, ASoundFileAnswersFromItsData) {
+  load(R"(# comment
+part 1
+part 2
+view 1 0 0 100 100 work
+rootocc 9
+object 9 type=63 shows=1
+object 8 type=63 shows=2 parent=9
+object 3 type=3 layer=7 colour=4 font=2 width=1 name=edge box=1:1,2,3,4
+object 4 type=3 part=2 group=6
+object 5 type=3 proto=4 partocc=8
+object 6 type=15
+)");
+  EXPECT_EQ(PART_ask_num_parts(), 2);
+  EXPECT_EQ(PART_ask_root_part(), 1u);
+  EXPECT_EQ(PART_ask_work_part(), 1u);
+  MODEL_display_attributes_s a{};
+  ASSERT_TRUE(ES_ask_display_attributes(3, &a));
+  EXPECT_EQ(a.layer, 7);
+  EXPECT_EQ(a.colour, 4);
+  EXPECT_STREQ(ES_read_entity_name(3), "edge");
+  double box[4];
+  ASSERT_TRUE(DSS_IIF_lookup_box(1, 3, box));
+  EXPECT_EQ(box[2], 3.0);
+  EXPECT_FALSE(DSS_IIF_lookup_box(1, 4, box));
+  EXPECT_TRUE(OCC_is_occurrence(5));
+  EXPECT_EQ(OCC_ask_prototype(5), 4u);
+  EXPECT_EQ(PART_ask_part_of_object(5), 2u);
+  EXPECT_TRUE(OCC_is_below(5, 9));
+  EXPECT_EQ(GROUP_ask_first_owning_group(4), 6u);
+}
+
+TEST_F(ModelFileTest, BadFilesAreRefusedWholeWithTheirReason) {
+  load("part 1\nobject 7 type=3\n");
+  struct case_s {
+    const char *text;
+    const char *reason;
+  } cases[] = {
+      {"part 1\nobject 0 type=3\n", "line 2: an object needs a tag above 0"},
+      {"part 1\nobject 2 type=3\nobject 2 type=5\n", "line 3: tag 2 is given twice"},
+      {"part 1\nobject 2 type=400\n", "line 2: bad value in \"type=400\""},
+      {"part 1\nobject 2 type=3 colour=x\n", "line 2: bad value in \"colour=x\""},
+      {"part 1\nobject 2 type=3 shape=round\n", "line 2: unknown key \"shape\""},
+      {"part 1\nobject 2 type=3 box=1:5,5,1,1\n", "line 2: bad value in \"box=1:5,5,1,1\""},
+      {"part 1\nobject 2 type=3 group=77\n", "object 2: no object 77"},
+      {"object 2 type=3\n", "objects are given but no part"},
+      {"part 1\nview 1 0 0 0 10\n", "line 2: a view's bounds must be xmin ymin xmax ymax"},
+      {"part 1\nobject 2 type=63 shows=1 parent=3\nobject 3 type=63 shows=1 parent=2\n",
+       "object 2: its parents form a loop"},
+      {"part 1\nshape 2\n", "line 2: unknown statement \"shape\""},
+  };
+  for (const case_s &c : cases) {
+    std::string error;
+    EXPECT_EQ(MODEL_load_text(c.text, &error), 1) << c.text;
+    EXPECT_EQ(error, c.reason) << c.text;
+    EXPECT_EQ(MODEL_ask_object_count(), 1) << "the model in place stays";
+  }
+  std::string error;
+  EXPECT_EQ(MODEL_load_file("/nonexistent/model.kvm", &error), 1);
+  EXPECT_EQ(error, "cannot read the model file /nonexistent/model.kvm");
+}
+
+TEST_F(ModelFileTest, TheExampleModelLoads) {
+  std::string error;
+  EXPECT_EQ(MODEL_load_file(KVUI_EXAMPLES_DIR "/selection-model.kvm", &error), 0) << error;
+  EXPECT_EQ(MODEL_ask_object_count(), 7);
+}
+
+} // namespace

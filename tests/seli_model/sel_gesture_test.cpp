@@ -1,0 +1,272 @@
+// Clicks and drags in a graphics window, through the headless windowing
+// layer, over a small model: what is selected, what is refused, and what
+// the application's gesture callback hears.
+#include "basesvc/sm.h"
+#include "headless/headless_graphics.h"
+#include "sel_fixture.h"
+#include <kvui/sel_pick.h>
+
+namespace {
+
+constexpr const char *MODEL = R"(part 1
+view 1 0 0 1000 800 work
+object 10 type=3 box=1:100,100,200,120 name=line_a
+object 11 type=3 box=1:300,300,320,400 layer=5
+object 12 type=3 box=1:500,100,520,120 blank
+object 13 type=5 box=1:400,500,420,520 colour=7
+object 20 type=70 subtype=2 form=22 box=1:600,600,700,700
+object 30 type=15 box=1:50,50,60,60
+object 31 type=3 group=30 box=1:800,100,850,120
+object 40 type=60 box=1:900,700,950,750
+object 50 type=0 nonrm=112 box=1:20,700,30,710
+)";
+
+int g_reports = 0;
+int count_gesture(DLG_cb_data_s *, void *data, KVUI_DIALOG_PICK_CB_s *) {
+  ++*static_cast<int *>(data);
+  return 0;
+}
+
+class SelGestureTest : public SelectionTest {
+protected:
+  void SetUp() override {
+    SelectionTest::SetUp();
+    load(MODEL);
+    start();
+    ASSERT_TRUE(HL_open_graphics_window(0));
+    g_reports = 0;
+    context_ = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
+    const std::uint32_t gestures = (1u << SELECT_SINGLE) | (1u << DESELECT_SINGLE) | (1u << SELECT_RECT);
+    SEL_set_defaults(context_, gestures, 0, nullptr, count_gesture, &g_reports);
+    const int curves[] = {3, 5, 60};
+    SEL_enable_rm_types(&context_->filter, 3, curves);
+  }
+  void TearDown() override {
+    SEL__free_context_lists(context_);
+    SM_free(context_);
+    SelectionTest::TearDown();
+  }
+
+  // The user's actions, queued before the dialog's loop takes them.
+  void run_dialog(const std::function<void()> &user) {
+    user();
+    HL_queue_call([] { EVT_loop_set_return_value(1); }, "close the dialog");
+    int response = 0;
+    EVT_loop_attributes_s attributes;
+    EVT_loop_init_attributes(&attributes);
+    EVT_loop_enter(EVT_EVENT_MODAL_DIALOG, nullptr, context_, &response, &attributes);
+  }
+
+  std::vector<tag_t> selected() { return tags(&context_->selected_list); }
+
+  KVUI_selection_s *context_ = nullptr;
+};
+
+TEST_F(SelGestureTest, ClickSelectsTheNearestObjectAndTellsTheApplication) {
+  run_dialog([] {
+    HL_queue_click_graphics(0, 150, 123); // 3 units below line_a's box
+    HL_queue_click_graphics(0, 150, 300); // nothing within the pick radius
+  });
+  EXPECT_EQ(selected(), (std::vector<tag_t>{10}));
+  EXPECT_TRUE(ES_is_highlit(10));
+  EXPECT_EQ(g_reports, 2) << "each gesture is reported";
+  EXPECT_EQ(context_->selected_list.objs[0].int_flag & SEL_OBJ_SINGLE_PICK, SEL_OBJ_SINGLE_PICK);
+}
+
+TEST_F(SelGestureTest, ShiftClickDeselectsAndFillsTheDeselectedList) {
+  run_dialog([] {
+    HL_queue_click_graphics(0, 150, 110);
+    HL_queue_click_graphics(0, 150, 110, true);
+  });
+  EXPECT_TRUE(selected().empty());
+  EXPECT_FALSE(ES_is_highlit(10));
+  EXPECT_EQ(tags(&context_->deselected_list), (std::vector<tag_t>{10}));
+}
+
+TEST_F(SelGestureTest, DragSelectsWhatTheRectangleCatchesButNotTheRefused) {
+  run_dialog([] { HL_queue_drag_graphics(0, 0, 0, 1000, 800); });
+  // Line 11 is on layer 5 and line 12 blanked: both would pass the type.
+  // The view went because the rectangle caught other objects.
+  EXPECT_EQ(selected(), (std::vector<tag_t>{10, 11, 13, 31}));
+  EXPECT_TRUE(HL_last_graphics_action_processed());
+}
+
+TEST_F(SelGestureTest, LayersColoursAndTheRectangleMethodDecide) {
+  context_->full_filter.layers[0] &= ~(1u << 5);    // layer 5 not selectable
+  context_->full_filter.colours[0] &= ~(1u << 7);   // colour 7 not selectable
+  SEL_set_rectangle_method(0);                       // inside only
+  run_dialog([] { HL_queue_drag_graphics(0, 90, 90, 190, 900); });
+  EXPECT_TRUE(selected().empty()) << "line_a only crosses the rectangle";
+  SEL_set_rectangle_method(3);
+  run_dialog([] { HL_queue_drag_graphics(0, 0, 0, 1000, 800); });
+  EXPECT_EQ(selected(), (std::vector<tag_t>{10, 31}));
+}
+
+TEST_F(SelGestureTest, ARectangleOfOnlyAViewKeepsIt) {
+  run_dialog([] { HL_queue_drag_graphics(0, 890, 690, 960, 760); });
+  EXPECT_EQ(selected(), (std::vector<tag_t>{40}));
+}
+
+TEST_F(SelGestureTest, APlanarFacePassesTheFullTest) {
+  SEL_enable_all_faces(&context_->filter, true);
+  run_dialog([] { HL_queue_click_graphics(0, 650, 650); });
+  EXPECT_EQ(selected(), (std::vector<tag_t>{20}));
+}
+
+TEST_F(SelGestureTest, AGroupMemberIsPromotedToItsGroupOnlyWhenGroupsAreWanted) {
+  SEL_set_options_mask(context_, SEL_OPT_PROMOTE_TO_GROUP);
+  run_dialog([] { HL_queue_click_graphics(0, 820, 110); });
+  EXPECT_TRUE(selected().empty()) << "groups are not in the filter";
+  const int groups[] = {15};
+  SEL_enable_rm_types(&context_->filter, 1, groups);
+  run_dialog([] { HL_queue_click_graphics(0, 820, 110); });
+  EXPECT_EQ(selected(), (std::vector<tag_t>{31, 30})) << "the group brings its members";
+  EXPECT_TRUE(ES_is_highlit(30));
+}
+
+TEST_F(SelGestureTest, AWindowWithoutGesturesOrWithoutAContextTakesNothing) {
+  context_->type = 0;
+  run_dialog([] { HL_queue_click_graphics(0, 150, 110); });
+  EXPECT_FALSE(HL_last_graphics_action_processed());
+  EXPECT_TRUE(selected().empty());
+  run_dialog([] { HL_queue_click_graphics(7, 150, 110); });
+  EXPECT_TRUE(logged("no graphics window 7 is open"));
+}
+
+TEST_F(SelGestureTest, ScriptCommandsDriveTheSameGestures) {
+  std::string error;
+  ASSERT_TRUE(HL_load_script_text("click graphics 150 110\ndrag graphics 290 290 330 410\n", &error))
+      << error;
+  EXPECT_FALSE(HL_load_script_text("drag graphics 1 2 3\n", &error));
+  EXPECT_FALSE(HL_load_script_text("click graphics 1 x\n", &error));
+  run_dialog([] {});
+  EXPECT_EQ(selected(), (std::vector<tag_t>{10, 11}));
+}
+
+// ---- The chain, asked directly ----
+
+int refusing_filter(tag_t *, int *, void *, KVUI_selection_s *) { return 0; }
+int raising_filter(tag_t *, int *, void *, KVUI_selection_s *context) {
+  context->g = 99; // changed, then the error
+  ERROR_raise(4711);
+}
+
+TEST_F(SelGestureTest, FilterProceduresDecideAndAnErrorRefusesWithTheGestureRestored) {
+  const int curve[] = {3};
+  (void)curve;
+  context_->view = 1;
+  context_->g = PRE_SELECT;
+  SEL_set_filter_proc(context_, refusing_filter);
+  EXPECT_EQ(SEL__test_candidate(10, context_, 0, nullptr, nullptr), 0);
+  SEL_set_filter_proc(context_, raising_filter);
+  EXPECT_EQ(SEL__test_candidate(10, context_, 0, nullptr, nullptr), 0);
+  EXPECT_EQ(context_->g, PRE_SELECT);
+  SEL_set_filter_proc(context_, nullptr);
+  EXPECT_EQ(SEL__test_candidate(10, context_, 0, nullptr, nullptr), 1);
+}
+
+TEST_F(SelGestureTest, SolidBodiesSkipTheProceduresUnlessAsked) {
+  std::string error;
+  ASSERT_TRUE(MODEL_add_object_line("60 type=70 subtype=0 form=36 box=1:10,10,20,20", &error)) << error;
+  const SEL_filter_triple_s bodies{70, 0, 36};
+  SEL_enable_filter_triples(&context_->filter, 1, &bodies, false);
+  context_->view = 1;
+  SEL_set_filter_proc(context_, refusing_filter);
+  EXPECT_EQ(SEL__test_candidate(60, context_, 0, nullptr, nullptr), 1);
+  EXPECT_EQ(SEL__test_candidate(60, context_, SEL__OPT_FILTER_SOLIDS, nullptr, nullptr), 0);
+}
+
+TEST_F(SelGestureTest, ANonModellingObjectGetsOneAnswerPerPick) {
+  context_->view = 1;
+  SEL__create_sel_test_data(context_);
+  const int first = SEL__test_candidate(50, context_, 0, nullptr, nullptr);
+  const int second = SEL__test_candidate(50, context_, 0, nullptr, nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first, 0) << "its type is not in the filter";
+  const int display[] = {112};
+  SEL_enable_nonrm_types(&context_->filter, 1, display, false);
+  context_->view = 2; // another view empties the cache
+  context_->view = 1;
+  SEL__delete_sel_test_data(context_);
+  EXPECT_EQ(SEL__test_candidate(50, context_, 0, nullptr, nullptr), 1);
+}
+
+TEST_F(SelGestureTest, TheCacheForgetsAViewChangeAndNoticesNewHighlighting) {
+  context_->view = 1;
+  SEL__create_sel_test_data(context_);
+  EXPECT_EQ(SEL__test_candidate(10, context_, 0, nullptr, nullptr), 1);
+  DSS_HILT_highlight(10, true);
+  EXPECT_EQ(SEL__test_candidate(10, context_, 0, nullptr, nullptr), 0)
+      << "a highlighted object is refused for selection without option 8";
+  DSS_HILT_highlight(10, false);
+  EXPECT_EQ(SEL__test_candidate(10, context_, 0, nullptr, nullptr), 0) << "now cached invalid";
+  context_->view = 2;
+  EXPECT_EQ(SEL__test_candidate(10, context_, 0, nullptr, nullptr), 0) << "view 2 does not show it";
+  context_->view = 1;
+  EXPECT_EQ(SEL__test_candidate(10, context_, 0, nullptr, nullptr), 1) << "tested afresh";
+  SEL__delete_sel_test_data(context_);
+}
+
+TEST_F(SelGestureTest, ViewsAreRefusedWhileSelectingByLayer) {
+  context_->view = 1;
+  EXPECT_EQ(SEL__test_candidate(40, context_, 0, nullptr, nullptr), 1);
+  context_->full_filter.layers[8] &= ~1u; // layer 256
+  EXPECT_EQ(SEL__test_candidate(40, context_, 0, nullptr, nullptr), 0);
+}
+
+} // namespace
+
+namespace {
+
+class SelNameTest : public SelectionTest {
+protected:
+  void SetUp() override {
+    SelectionTest::SetUp();
+    load(R"(part 1
+view 1 0 0 100 100 work
+object 10 type=3 name=rib box=1:1,1,2,2
+object 11 type=3 name=rib box=1:3,3,4,4
+object 12 type=3 name=rib
+object 13 type=5 name=rib box=1:5,5,6,6
+)");
+    GIT_init_context(&c_, nullptr);
+    const int lines[] = {3};
+    SEL_enable_rm_types(&c_.filter, 1, lines);
+  }
+  void TearDown() override {
+    SEL__free_context_lists(&c_);
+    SelectionTest::TearDown();
+  }
+  KVUI_selection_s c_{};
+};
+
+TEST_F(SelNameTest, FirstMatchOrAllMatchesOfTheWantedKinds) {
+  EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 0), 1);
+  EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10}));
+  EXPECT_EQ(c_.g, SELECT_SINGLE);
+  EXPECT_EQ(c_.git_a.signed_obj_view, -1);
+  EXPECT_EQ(c_.selected_list.objs[0].int_flag & SEL_OBJ_BY_NAME, SEL_OBJ_BY_NAME);
+  EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 1), 1) << "10 is listed; 12 is in no view";
+  EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10, 11}));
+  EXPECT_FALSE(SEL_is_selected_by_name(&c_)) << "the flag is cleared afterwards";
+  SEL_add_to_options_mask(&c_, SEL_OPT_NAME_ANY_VIEW);
+  EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 1), 1);
+  EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10, 11, 12}));
+}
+
+TEST_F(SelNameTest, LongNamesAreRefused) {
+  const std::string thirty(30, 'a'), thirty_one(31, 'a');
+  EXPECT_EQ(SEL_process_name_selection(&c_, thirty_one.c_str(), 1), 0);
+  EXPECT_EQ(SEL_process_name_selection(&c_, thirty.c_str(), 1), 0);
+  EXPECT_EQ(SEL_process_name_selection(&c_, nullptr, 1), 0);
+}
+
+int raising(tag_t *, int *, void *, KVUI_selection_s *) { ERROR_raise(4712); }
+
+TEST_F(SelNameTest, AnErrorWhileSelectingByNameClearsTheFlag) {
+  SEL_set_filter_proc(&c_, raising);
+  EXPECT_EQ(raised([&] { SEL_process_name_selection(&c_, "rib", 1); }), 4712);
+  EXPECT_FALSE(SEL_is_selected_by_name(&c_));
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+// Selection lists: growth, holes, iteration, duplicates, ordering, the
+// change reports and the errors, as callers of the list see them.
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "basesvc/sm.h"
+#include "sel_fixture.h"
+
+namespace {
+
+class SelListTest : public SelectionTest {
+protected:
+  void TearDown() override {
+    SEL__free_list_items(&list_);
+    SelectionTest::TearDown();
+  }
+  SEL_list_s list_{};
+};
+
+TEST_F(SelListTest, GrowsBy256AfterTheFirstSixteen) {
+  struct step_s {
+    int appends;
+    int numalloc;
+  } steps[] = {{1, 16}, {16, 16}, {17, 272}, {272, 272}, {273, 528}};
+  int done = 0;
+  for (const step_s &step : steps) {
+    for (; done < step.appends; ++done)
+      add(&list_, static_cast<tag_t>(done + 1));
+    EXPECT_EQ(list_.numalloc, step.numalloc) << step.appends << " appends";
+    EXPECT_EQ(list_.num_objs, step.appends);
+    EXPECT_EQ(list_.next_slot, step.appends);
+  }
+}
+
+TEST_F(SelListTest, RemovalLeavesHolesThatWalksSkipAndTheTopShrinks) {
+  for (tag_t t : {1u, 2u, 3u})
+    add(&list_, t);
+  ASSERT_TRUE(SEL_find_and_remove_from_list(&list_, 2));
+  EXPECT_EQ(list_.next_slot, 3) << "a hole in the middle stays";
+  EXPECT_EQ(SEL_ask_num_objects_in_list(&list_), 2);
+  EXPECT_EQ(tags(&list_), (std::vector<tag_t>{1, 3}));
+
+  ASSERT_TRUE(SEL_find_and_remove_from_list(&list_, 3));
+  EXPECT_EQ(list_.next_slot, 1) << "the top steps down over the hole";
+  EXPECT_EQ(list_.num_objs, 1);
+  ASSERT_TRUE(SEL_find_and_remove_from_list(&list_, 1));
+  EXPECT_EQ(list_.next_slot, 0);
+  EXPECT_FALSE(SEL_find_and_remove_from_list(&list_, 1));
+}
+
+TEST_F(SelListTest, RemovingTheRecordUnderTheCursorKeepsTheWalkGoing) {
+  for (tag_t t = 1; t <= 5; ++t)
+    add(&list_, t);
+  std::vector<tag_t> seen;
+  SEL_selected_object_s *cursor = nullptr;
+  while (SEL_find_next_in_list(&list_, &cursor)) {
+    seen.push_back(cursor->eid);
+    if (cursor->eid % 2 == 0)
+      SEL_remove_object_from_list(&list_, cursor);
+  }
+  EXPECT_EQ(seen, (std::vector<tag_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(tags(&list_), (std::vector<tag_t>{1, 3, 5}));
+}
+
+TEST_F(SelListTest, DuplicatesOnOrdinaryListsAndTheLastIsFound) {
+  SEL_selected_object_s first = object(7);
+  first.flags = 1;
+  SEL_selected_object_s second = object(7);
+  second.flags = 2;
+  SEL_add_to_list(&list_, &first);
+  SEL_add_to_list(&list_, &second);
+  EXPECT_EQ(list_.num_objs, 2) << "only the persistent list keeps tags unique";
+  SEL_selected_object_s *found = nullptr;
+  ASSERT_TRUE(SEL_find_in_list(&list_, 7, &found));
+  EXPECT_EQ(found->flags, 2);
+  SEL_selected_object_s *untouched = found;
+  EXPECT_FALSE(SEL_find_in_list(&list_, 8, &untouched));
+  EXPECT_EQ(untouched, found) << "the cursor is left alone when nothing is found";
+}
+
+TEST_F(SelListTest, IndexedListAgreesWithASetThroughChurn) {
+  // Long enough to be indexed; duplicates and removals in random order.
+  std::mt19937 random(7);
+  std::multiset<tag_t> expected;
+  for (int step = 0; step < 5000; ++step) {
+    const tag_t tag = static_cast<tag_t>(random() % 400 + 1);
+    if (random() % 3 == 0) {
+      const bool removed = SEL_find_and_remove_from_list(&list_, tag);
+      auto it = expected.find(tag);
+      ASSERT_EQ(removed, it != expected.end()) << "step " << step;
+      if (it != expected.end())
+        expected.erase(it);
+    } else {
+      SEL_selected_object_s o = object(tag);
+      SEL_dup_to_list(&list_, &o);
+      expected.insert(tag);
+    }
+    ASSERT_EQ(list_.num_objs, static_cast<int>(expected.size()));
+  }
+  for (tag_t tag = 1; tag <= 400; ++tag) {
+    SEL_selected_object_s *found = nullptr;
+    EXPECT_EQ(SEL_find_in_list(&list_, tag, &found), expected.count(tag) != 0) << tag;
+  }
+  std::vector<tag_t> walked = tags(&list_);
+  std::sort(walked.begin(), walked.end());
+  EXPECT_TRUE(std::equal(walked.begin(), walked.end(), expected.begin(), expected.end()));
+}
+
+TEST_F(SelListTest, FifoChurnReusesItsArray) {
+  tag_t next = 1, head = 1;
+  for (; next <= 1000; ++next)
+    add(&list_, next);
+  for (int step = 0; step < 100000; ++step) {
+    add(&list_, next++);
+    ASSERT_TRUE(SEL_find_and_remove_from_list(&list_, head++));
+  }
+  EXPECT_EQ(list_.num_objs, 1000);
+  EXPECT_LE(list_.numalloc, 2 * 1000 + SEL_LIST_GROWTH) << "memory stays bounded";
+  std::vector<tag_t> live = tags(&list_);
+  ASSERT_EQ(live.size(), 1000u);
+  EXPECT_EQ(live.front(), head) << "order is kept";
+  EXPECT_EQ(live.back(), next - 1);
+}
+
+TEST_F(SelListTest, StaleRecordRaisesAndLeavesTheListWhole) {
+  for (tag_t t : {1u, 2u, 3u})
+    add(&list_, t);
+  SEL_selected_object_s stranger = object(99);
+  EXPECT_EQ(raised([&] { SEL_remove_object_from_list(&list_, &stranger); }), SEL_ERR_NOT_IN_LIST);
+  EXPECT_STREQ(ERROR_decode(SEL_ERR_NOT_IN_LIST), "Object 99 supplied to list funct not in list");
+  EXPECT_EQ(tags(&list_), (std::vector<tag_t>{1, 2, 3})) << "the user's objects stay";
+  SEL_selected_object_s *cursor = &stranger;
+  EXPECT_EQ(raised([&] { SEL_find_next_in_list(&list_, &cursor); }), SEL_ERR_NOT_IN_LIST);
+  EXPECT_EQ(list_.num_objs, 3);
+}
+
+TEST_F(SelListTest, ChecksOfACheckingRun) {
+  ERROR_set_checking_level(1);
+  struct case_s {
+    const char *what;
+    std::function<void()> call;
+    int code;
+  } cases[] = {
+      {"head of null", [] { SEL_find_head_of_list(nullptr, nullptr); }, SEL_ERR_HEAD_NULL},
+      {"next of null", [] {
+         SEL_selected_object_s *c = nullptr;
+         SEL_find_next_in_list(nullptr, &c);
+       }, SEL_ERR_NEXT_NULL},
+      {"tail of null", [] { SEL_find_tail_of_list(nullptr, nullptr); }, SEL_ERR_TAIL_NULL},
+      {"find in null", [] { SEL_find_in_list(nullptr, 1, nullptr); }, SEL_ERR_FIND_NULL},
+      {"remove from empty", [this] {
+         SEL_selected_object_s o = object(1);
+         SEL_remove_object_from_list(&list_, &o);
+       }, SEL_ERR_REMOVE_EMPTY},
+  };
+  for (const case_s &c : cases)
+    EXPECT_EQ(raised(c.call), c.code) << c.what;
+  ERROR_set_checking_level(0);
+  EXPECT_EQ(raised([] { SEL_find_head_of_list(nullptr, nullptr); }), 0) << "quiet below checking";
+}
+
+TEST_F(SelListTest, CorruptListsRaiseInEveryRun) {
+  SEL_list_s corrupt{};
+  corrupt.num_objs = 3;
+  EXPECT_EQ(raised([&] { SEL_find_head_of_list(&corrupt, nullptr); }), SEL_ERR_HEAD_CORRUPT);
+  EXPECT_EQ(raised([&] { SEL_find_tail_of_list(&corrupt, nullptr); }), SEL_ERR_TAIL_CORRUPT);
+}
+
+int by_tag_descending(const SEL_selected_object_s *a, const SEL_selected_object_s *b, void *) {
+  return a->eid > b->eid ? -1 : a->eid < b->eid ? 1 : 0;
+}
+
+TEST_F(SelListTest, SortIsStableFillsHolesAndLeavesASortedListInPlace) {
+  for (tag_t t : {3u, 9u, 5u, 1u})
+    add(&list_, t);
+  SEL_find_and_remove_from_list(&list_, 5);
+  SEL_sort_list(&list_, by_tag_descending, nullptr);
+  EXPECT_EQ(tags(&list_), (std::vector<tag_t>{9, 3, 1}));
+  EXPECT_EQ(list_.next_slot, list_.num_objs) << "no holes after a sort";
+  const SEL_selected_object_s *array = list_.objs;
+  SEL_sort_list(&list_, by_tag_descending, nullptr);
+  EXPECT_EQ(list_.objs, array) << "an already sorted list keeps its array";
+}
+
+TEST_F(SelListTest, PriorityOrderIsLowestFirstAndStable) {
+  for (tag_t t = 1; t <= 6; ++t)
+    add(&list_, t);
+  SEL__priority_data_s *table = SEL__create_priority_data(&list_, 0);
+  const int priority[] = {2, 0, 1, 0, 2, 1};
+  for (int i = 0; i < 6; ++i)
+    SEL__set_object_priority(&list_, table, &list_.objs[i], priority[i]);
+  SEL_order_list_by_priority(&list_, table);
+  SEL__free_priority_data(table);
+  EXPECT_EQ(tags(&list_), (std::vector<tag_t>{2, 4, 3, 6, 1, 5}));
+}
+
+TEST_F(SelListTest, MoveUpPutsTheTailAtTheObjectsPlace) {
+  for (tag_t t = 1; t <= 4; ++t)
+    add(&list_, t);
+  EXPECT_TRUE(SEL_move_up_in_list(&list_, &list_.objs[1]));
+  EXPECT_EQ(tags(&list_), (std::vector<tag_t>{1, 4, 2, 3}));
+  SEL_selected_object_s *tail = nullptr;
+  SEL_find_tail_of_list(&list_, &tail);
+  EXPECT_FALSE(SEL_move_up_in_list(&list_, tail));
+  EXPECT_TRUE(SEL_move_up_in_list(&list_, nullptr));
+  EXPECT_EQ(tags(&list_), (std::vector<tag_t>{3, 1, 4, 2}));
+}
+
+TEST_F(SelListTest, GestureGroups) {
+  struct case_s {
+    std::vector<int> gestures;
+    int copied;
+  } cases[] = {{{5, 5, 1, 5}, 3}, {{1, 5}, 1}};
+  for (const case_s &c : cases) {
+    SEL__free_list_items(&list_);
+    tag_t tag = 1;
+    for (int g : c.gestures) {
+      SEL_selected_object_s o = object(tag++);
+      o.int_flag = g == 1 ? SEL_OBJ_SINGLE_PICK : SEL_OBJ_POLYGON;
+      SEL_add_to_list(&list_, &o);
+    }
+    SEL_list_s target{};
+    SEL_selected_object_s *cursor = nullptr;
+    EXPECT_EQ(SEL_find_next_gesture_in_list(&list_, &cursor, &target), c.copied);
+    SEL__free_list_items(&target);
+  }
+}
+
+TEST_F(SelListTest, ToolDataHasOneOwner) {
+  SEL_selected_object_s o = object(1);
+  o.tool_data = SM_alloc_persistent(8);
+  SEL_add_to_list(&list_, &o); // the list takes it
+  SEL_list_s copy{};
+  SEL_copy_selection_list(&list_, &copy);
+  EXPECT_EQ(copy.objs[0].tool_data, nullptr) << "a copy does not share it";
+  SEL_list_s other{};
+  add(&other, 5);
+  // What `to` held is freed by the move, so nothing is lost.
+  SEL_move_selection_list(&list_, &copy);
+  EXPECT_EQ(tags(&copy), (std::vector<tag_t>{1}));
+  EXPECT_EQ(list_.objs, nullptr);
+  SEL_move_selection_list(&other, &copy);
+  EXPECT_EQ(tags(&copy), (std::vector<tag_t>{5}));
+  SEL__free_list_items(&copy);
+  EXPECT_FALSE(logged("not live")) << "nothing freed twice";
+}
+
+TEST_F(SelListTest, ComparingListsFindsAddedAndRemoved) {
+  SEL_list_s before{}, after{}, added{}, removed{};
+  for (tag_t t : {1u, 2u, 3u})
+    add(&before, t);
+  for (tag_t t : {2u, 3u, 4u})
+    add(&after, t);
+  SEL_comp_changes(&before, &after, &added, &removed);
+  EXPECT_EQ(tags(&added), (std::vector<tag_t>{4}));
+  EXPECT_EQ(tags(&removed), (std::vector<tag_t>{1}));
+  for (SEL_list_s *l : {&before, &after, &added, &removed})
+    SEL__free_list_items(l);
+}
+
+} // namespace
