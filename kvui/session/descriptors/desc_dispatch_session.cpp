@@ -46,10 +46,8 @@ void check_widget(const KVUI_descriptor_s *desc) {
 void DESC_OPS__reset_for_tests() {
   kvui::desc_ops::state() = kvui::desc_ops::state_s{};
   kvui::desc_ops::reset_neighbours();
-#if !defined(KVUI_EARLIER_RELEASE)
-  Tarvex::UI::Tools::Dispatcher::Instance().SetSwitches(
-      Tarvex::UI::Tools::Dispatcher::switches_t{}.set());
-#endif
+  if constexpr (!kvui::earlier_release)
+    kvui::desc_ops::set_dispatch_switches(kvui::desc_ops::dispatch_switches_t{}.set());
 }
 
 namespace {

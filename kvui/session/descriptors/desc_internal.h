@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <kvui/desc.h>
+#include "kvui/base/release.h"
 #include "winlayer/desc_tables.h"
 
 namespace kvui::desc {
@@ -132,6 +133,19 @@ inline const char *bool_text(bool value) { return value ? TRUE_TEXT : FALSE_TEXT
 // A report of the checking runs: one line in the system log when the
 // checking level is above 0.
 void report(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- Components -------------------------------------------------------------------
+// The current release's (desc_component_current.cpp); the other files call
+// them only under `if constexpr (!kvui::earlier_release)`.
+// Gives a new begin item its header and its own callback data.
+void init_component_parms(KVUI_descriptor_s *desc);
+// The begin item of the component the item lies in; none for items outside
+// components and of dialog bars.
+KVUI_descriptor_s *enclosing_component(const KVUI_descriptor_s *desc);
+DLG_cb_data_s *component_cb_data(KVUI_descriptor_s *comp_desc);
+bool component_iti(KVUI_descriptor_s *comp_desc);
+// Whether the dialog-builder tool is running.
+bool builder_tool_active();
 
 // ---- Helpers ----------------------------------------------------------------------
 // The header of a dialog index (no status test), null for an unknown index.

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include <kvui/dlg.h>
+#include <kvui/evt.h>
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 
 namespace kvui::dlg {
@@ -92,5 +94,10 @@ void update_descriptor_app_vars(KVUI_descriptor_s *descs, int count);
 int ask_iti_loss_confirmation();
 // Returns the session to the base application.
 void return_to_gateway();
+
+// Removes the event callback `proc` registered with `client_data` (the
+// current release's: dlg_current.cpp; the earlier release removes by proc
+// only).
+void remove_event_cb(EVT_event_proc_t proc, void *client_data);
 
 } // namespace kvui::dlg

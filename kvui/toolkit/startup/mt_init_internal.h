@@ -18,6 +18,11 @@ void reset_services(); // the cached table and the task-environment flag
 
 // Registers the built-in component types, MT_PREVIEW first.
 void register_builtin_component_types();
+// The current release's callback reasons: the graphics-window input field's
+// visibility and the peek-and-pump pair (mt_init_module_current.cpp).
+void add_added_reasons();
+// Whether another library is pumping the event queue itself.
+bool &in_peek_and_pump();
 
 // ---- Neighbours not built yet (mt_init_neighbours.cpp) ----
 // Whether folded (most-recently-used) menus are available: the menubar
