@@ -55,7 +55,8 @@ void drop_waiting_notice(int dialog) {
   EVT_remove_event_cb(announce_activation);
 }
 
-void report_modeless_not_top() {
+// The current release's check only.
+[[maybe_unused]] void report_modeless_not_top() {
   ERROR_assertion_failed(__FILE__, __LINE__, text::MODELESS_NOT_TOP);
 }
 
