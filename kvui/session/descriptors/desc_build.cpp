@@ -62,12 +62,9 @@ void *allocate_parms(const KVUI_descriptor_s *desc) {
 // A new component's begin item gets its header and its own callback data
 // with its parameters; the earlier release has no components.
 void init_component(KVUI_descriptor_s *desc) {
-#if !defined(KVUI_EARLIER_RELEASE)
-  if (desc->type == KVUI_BEGIN_COMPONENT)
-    DESC_init_component_parms(desc);
-#else
-  (void)desc;
-#endif
+  if constexpr (!kvui::earlier_release)
+    if (desc->type == KVUI_BEGIN_COMPONENT)
+      kvui::desc::init_component_parms(desc);
 }
 
 bool needs_parms(int type) {

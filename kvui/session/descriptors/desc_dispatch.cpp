@@ -24,10 +24,6 @@ using namespace kvui::desc_ops;
 
 namespace {
 
-#if !defined(KVUI_EARLIER_RELEASE)
-using Tarvex::UI::Tools::Dispatcher;
-#endif
-
 void internal_error(const char *format, int value) {
   char text[128];
   std::snprintf(text, sizeof text, format, value);
@@ -59,19 +55,17 @@ class callback_scope {
 public:
   callback_scope(int dialog, bool bar_event, KVUI_value_cb_s &record)
       : bar_event_(bar_event), record_(record), exceptions_(std::uncaught_exceptions()) {
-#if !defined(KVUI_EARLIER_RELEASE)
-    switches_ = Dispatcher::Instance().Switches();
-#endif
+    if constexpr (!kvui::earlier_release)
+      switches_ = dispatch_switches();
     MACRO_increment_cb_flag(dialog);
     if (bar_event_)
       DBAR_set_verify_focus_out_enabled(false);
   }
   ~callback_scope() {
-    [[maybe_unused]] const bool failed = std::uncaught_exceptions() > exceptions_;
-#if !defined(KVUI_EARLIER_RELEASE)
-    if (failed)
-      Dispatcher::Instance().SetSwitches(switches_);
-#endif
+    const bool failed = std::uncaught_exceptions() > exceptions_;
+    if constexpr (!kvui::earlier_release)
+      if (failed)
+        set_dispatch_switches(switches_);
     if (bar_event_) {
       DBAR_init_verify_focus_out_cb();
       DBAR_set_verify_focus_out_enabled(true);
@@ -86,19 +80,17 @@ private:
   bool bar_event_;
   KVUI_value_cb_s &record_;
   int exceptions_;
-#if !defined(KVUI_EARLIER_RELEASE)
-  Dispatcher::switches_t switches_;
-#endif
+  dispatch_switches_t switches_; // the current release's Dispatcher only
 };
 
 void call_application(int reason, KVUI_cb_fn_t callback, DLG_cb_data_s *cb_data,
                       void *client_data, KVUI_value_cb_s *record) {
-#if defined(KVUI_EARLIER_RELEASE)
-  if (callback != nullptr)
-    callback(cb_data, client_data, record);
-#else
-  Dispatcher::Instance().Dispatch(reason, callback, cb_data, client_data, record);
-#endif
+  if constexpr (kvui::earlier_release) {
+    if (callback != nullptr)
+      callback(cb_data, client_data, record);
+  } else {
+    dispatch(reason, callback, cb_data, client_data, record);
+  }
 }
 
 // Fills the record for `reason`: defaults, then the event values a key or a
@@ -115,9 +107,8 @@ void fill_record(KVUI_value_cb_s &record, int reason, const KVUI_descriptor_s *d
   const auto *words = static_cast<const std::int32_t *>(call_data);
   if (words[0] != 0) {
     record.event_value1 = words[0];
-#if !defined(KVUI_EARLIER_RELEASE)
-    record.event_value2 = words[1];
-#endif
+    if constexpr (!kvui::earlier_release)
+      record.event_value2 = words[1];
   }
 }
 

@@ -48,10 +48,8 @@ void DESC_OPS__reset_for_tests() {
   kvui::desc_ops::state() = kvui::desc_ops::state_s{};
   DBAR_init_verify_focus_out_cb();
   DBAR_set_verify_focus_out_enabled(true);
-#if !defined(KVUI_EARLIER_RELEASE)
-  Tarvex::UI::Tools::Dispatcher::Instance().SetSwitches(
-      Tarvex::UI::Tools::Dispatcher::switches_t{}.set());
-#endif
+  if constexpr (!kvui::earlier_release)
+    kvui::desc_ops::set_dispatch_switches(kvui::desc_ops::dispatch_switches_t{}.set());
 }
 
 namespace {

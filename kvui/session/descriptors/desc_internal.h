@@ -6,6 +6,7 @@
 
 #include <kvui/desc.h>
 #include "kvui/base/reports.h"
+#include "kvui/base/release.h"
 #include "winlayer/desc_tables.h"
 
 namespace kvui::desc {
@@ -131,6 +132,19 @@ inline constexpr const char *FALSE_TEXT = "FALSE";
 inline const char *bool_text(bool value) { return value ? TRUE_TEXT : FALSE_TEXT; }
 
 using kvui::note_checking;
+
+// ---- Components -------------------------------------------------------------------
+// The current release's (desc_component_current.cpp); the other files call
+// them only under `if constexpr (!kvui::earlier_release)`.
+// Gives a new begin item its header and its own callback data.
+void init_component_parms(KVUI_descriptor_s *desc);
+// The begin item of the component the item lies in; none for items outside
+// components and of dialog bars.
+KVUI_descriptor_s *enclosing_component(const KVUI_descriptor_s *desc);
+DLG_cb_data_s *component_cb_data(KVUI_descriptor_s *comp_desc);
+bool component_iti(KVUI_descriptor_s *comp_desc);
+// Whether the dialog-builder tool is running.
+bool builder_tool_active();
 
 // ---- Helpers ----------------------------------------------------------------------
 // The header of a dialog index (no status test), null for an unknown index.

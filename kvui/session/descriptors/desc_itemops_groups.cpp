@@ -135,23 +135,6 @@ auto attachments_scope(KVUI_descriptor_s *desc) {
   });
 }
 
-// The begin item of the component the item lies in; none for items outside
-// components, of dialog bars, and in the earlier release (which has no
-// components: there the component's handle and text flag are never asked).
-#if !defined(KVUI_EARLIER_RELEASE)
-KVUI_descriptor_s *enclosing_component(const KVUI_descriptor_s *desc) {
-  return desc->dialog >= 0 ? DESC_ask_component_descriptor(desc) : nullptr;
-}
-DLG_cb_data_s *component_cb_data(KVUI_descriptor_s *comp_desc) {
-  return DESC_ask_component_cb_data(comp_desc);
-}
-bool component_iti(KVUI_descriptor_s *comp_desc) { return DESC_ask_component_iti(comp_desc); }
-#else
-KVUI_descriptor_s *enclosing_component(const KVUI_descriptor_s *) { return nullptr; }
-DLG_cb_data_s *component_cb_data(KVUI_descriptor_s *) { return nullptr; }
-bool component_iti(KVUI_descriptor_s *) { return false; }
-#endif
-
 } // namespace
 
 // =============================================================================
@@ -268,12 +251,15 @@ DLG_cb_data_s *DESC_ask_cb_data(KVUI_descriptor_s *desc) {
   if (desc == nullptr)
     return nullptr;
   // An item inside a component answers with the component's own handle, so
-  // that the item numbers its callbacks use count within the component.
-  if (KVUI_descriptor_s *comp_desc = enclosing_component(desc)) {
-    DLG_cb_data_s *data = component_cb_data(comp_desc);
-    if (data != nullptr)
-      DLG_set_cb_data(data, DLG_DIALOG_DATA, desc->dialog, desc);
-    return data;
+  // that the item numbers its callbacks use count within the component (the
+  // earlier release has no components).
+  if constexpr (!kvui::earlier_release) {
+    if (KVUI_descriptor_s *comp_desc = kvui::desc::enclosing_component(desc)) {
+      DLG_cb_data_s *data = kvui::desc::component_cb_data(comp_desc);
+      if (data != nullptr)
+        DLG_set_cb_data(data, DLG_DIALOG_DATA, desc->dialog, desc);
+      return data;
+    }
   }
   if (desc->dialog == DLG_DIALOG_BAR) {
     DLG_cb_data_s *data = DBAR__ask_bar_data(desc->dbar_index);
@@ -290,8 +276,9 @@ DLG_cb_data_s *DESC_ask_cb_data(KVUI_descriptor_s *desc) {
 bool DESC_ask_iti(const KVUI_descriptor_s *desc) {
   if (desc == nullptr)
     return false;
-  if (KVUI_descriptor_s *comp_desc = enclosing_component(desc))
-    return component_iti(comp_desc);
+  if constexpr (!kvui::earlier_release)
+    if (KVUI_descriptor_s *comp_desc = kvui::desc::enclosing_component(desc))
+      return kvui::desc::component_iti(comp_desc);
   if (desc->dialog < 0)
     return false;
   return DLG_ask_iti(desc->dialog);

@@ -109,10 +109,3 @@ void DESC_free_list_items(int count, char **items) {
   if (auto fn = lists().free_items)
     fn(count, items);
 }
-
-#if !defined(KVUI_EARLIER_RELEASE)
-int DESC_ask_list_position(DLG_cb_data_s *cb_data, int item) {
-  auto fn = lists().ask_position;
-  return fn ? fn(cb_data, item) : 0;
-}
-#endif

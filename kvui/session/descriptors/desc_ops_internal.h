@@ -2,10 +2,22 @@
 // library: their session state, the windowing layer's tables, the report
 // texts and the glue to selection steps and graphics devices.
 #pragma once
+#include <bitset>
+
 #include <kvui/desc.h>
+#include "kvui/base/release.h"
 #include "winlayer/desc_tables.h"
 
 namespace kvui::desc_ops {
+
+// ---- The Dispatcher's switches and calls --------------------------------------
+// The current release's (dispatcher_current.cpp); the earlier release calls
+// the application's callbacks directly.
+using dispatch_switches_t = std::bitset<KVUI_NUM_CB_REASONS>;
+dispatch_switches_t dispatch_switches();
+void set_dispatch_switches(dispatch_switches_t switches);
+void dispatch(int reason, KVUI_cb_fn_t callback, DLG_cb_data_s *cb_data, void *client_data,
+              void *call_data);
 
 struct state_s {
   // The dialog whose dialog-launching callback runs while it is not the top

@@ -2,10 +2,8 @@
 // the dispatch of a steps item's object-filter and selection callbacks.
 #include "basesvc/error.h"
 #include "kvui/base/session_state.h"
+#include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/descriptors/desc_steps_internal.h"
-#if !defined(KVUI_EARLIER_RELEASE)
-#include <kvui/component.h>
-#endif
 
 using namespace kvui::steps;
 
@@ -28,12 +26,12 @@ registered_s &registered() {
   return session;
 }
 
+// The earlier release has no dialog-builder tool.
 bool builder_tool_active() {
-#if defined(KVUI_EARLIER_RELEASE)
-  return false;
-#else
-  return MT_is_formwright_active();
-#endif
+  if constexpr (kvui::earlier_release)
+    return false;
+  else
+    return kvui::desc::builder_tool_active();
 }
 
 } // namespace

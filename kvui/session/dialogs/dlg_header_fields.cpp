@@ -42,11 +42,10 @@ void *iti_client_data(int dialog) {
 
 bool iti_failed_cb(void *client_data) {
   const int dialog = static_cast<int>(reinterpret_cast<std::intptr_t>(client_data)) - 1;
-#if defined(KVUI_EARLIER_RELEASE)
-  EVT_remove_event_cb(iti_failed_cb);
-#else
-  EVT_remove_event_cb(iti_failed_cb, client_data);
-#endif
+  if constexpr (kvui::earlier_release)
+    EVT_remove_event_cb(iti_failed_cb);
+  else
+    remove_event_cb(iti_failed_cb, client_data);
   KVUI_dialog_header_s *header = any(dialog);
   if (header)
     header->iti_failed = 0;

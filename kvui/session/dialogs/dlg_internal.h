@@ -8,6 +8,8 @@
 #include <vector>
 
 #include <kvui/dlg.h>
+#include <kvui/evt.h>
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 
 namespace kvui::dlg {
@@ -100,5 +102,10 @@ void update_descriptor_app_vars(KVUI_descriptor_s *descs, int count);
 // Asks whether typed text in another language may be lost; answers the
 // box's response (-2 OK).
 int ask_iti_loss_confirmation();
+
+// Removes the event callback `proc` registered with `client_data` (the
+// current release's: dlg_current.cpp; the earlier release removes by proc
+// only).
+void remove_event_cb(EVT_event_proc_t proc, void *client_data);
 
 } // namespace kvui::dlg

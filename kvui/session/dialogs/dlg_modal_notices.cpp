@@ -1,6 +1,7 @@
 // Activation notices between a dialog and the dialog beneath it, the modal
 // state of dialogs with the stack of persistent modal dialogs, and the
 // questions asked while a Cancel callback runs.
+#include "kvui/base/release.h"
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include <kvui/evt.h>
 #include <kvui/tile.h>
@@ -12,10 +13,8 @@ namespace {
 
 namespace text {
 constexpr const char *MODELESS_NOT_TOP = "Setting Modeless to non top Persistent dialog";
-#if defined(KVUI_EARLIER_RELEASE)
 constexpr const char *TOO_MANY = "Too many Persistent modal dialogs.";
 constexpr const char *OUT_OF_SYNC = "Persistent dialog modality is out of sync.";
-#endif
 } // namespace text
 
 void notify(int dialog, unsigned dialog_id, bool flag) {
@@ -56,6 +55,7 @@ void drop_waiting_notice(int dialog) {
   EVT_remove_event_cb(announce_activation);
 }
 
+// The current release's check only.
 [[maybe_unused]] void report_modeless_not_top() {
   ERROR_assertion_failed(__FILE__, __LINE__, text::MODELESS_NOT_TOP);
 }
@@ -105,32 +105,32 @@ void DLG_set_dialog_modal(int dialog, bool modal, bool flag) {
     return;
   auto &stack = persistent_modal();
   const bool persistent = h->dialog_class == KVUI_DIALOG_CLASS_PERSISTENT;
-#if defined(KVUI_EARLIER_RELEASE)
-  // The earlier release keeps one persistent modal dialog.
-  if (persistent && modal) {
-    if (checking() && !stack.empty() && stack.back().first != dialog)
-      ERROR_internal(text::TOO_MANY);
-    stack.clear();
-    stack.emplace_back(dialog, flag);
-  } else if (persistent) {
-    if (checking() && stack.empty())
-      ERROR_internal(text::OUT_OF_SYNC);
-    stack.clear();
+  if constexpr (kvui::earlier_release) {
+    // The earlier release keeps one persistent modal dialog.
+    if (persistent && modal) {
+      if (checking() && !stack.empty() && stack.back().first != dialog)
+        ERROR_internal(text::TOO_MANY);
+      stack.clear();
+      stack.emplace_back(dialog, flag);
+    } else if (persistent) {
+      if (checking() && stack.empty())
+        ERROR_internal(text::OUT_OF_SYNC);
+      stack.clear();
+    } else {
+      stack.clear();
+    }
   } else {
-    stack.clear();
-  }
-#else
-  if (persistent && modal) {
-    stack.emplace_back(dialog, flag);
-  } else if (persistent) {
-    if (stack.empty())
+    if (persistent && modal) {
+      stack.emplace_back(dialog, flag);
+    } else if (persistent) {
+      if (stack.empty())
+        report_modeless_not_top();
+      else
+        stack.pop_back();
+    } else if (!stack.empty()) {
       report_modeless_not_top();
-    else
-      stack.pop_back();
-  } else if (!stack.empty()) {
-    report_modeless_not_top();
+    }
   }
-#endif
   if (h->tile_dialog != TILE_NULL_DIALOG_INDEX)
     TILE_set_dialog_modal(h->tile_dialog, modal, flag);
 }

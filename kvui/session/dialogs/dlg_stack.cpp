@@ -180,15 +180,6 @@ TILE_index_t proceed(TILE_index_t to) {
   return before;
 }
 
-void begin_level(TILE_index_t tile, const char *operation) {
-  state_s &s = state();
-  if (s.current_tile == TILE_beneath_top && s.current_owner == TILE_qjun_ready)
-    s.special_from_user_function = true;
-  proceed(tile);
-  DLG__clear_pending();
-  trace(operation);
-}
-
 void call_attn_procedure() {
   if (DLG_attn_procedure_t attn = state().attn_procedure)
     attn();
@@ -232,6 +223,15 @@ void hand_back_to_user_function(bool check_not_special) {
 }
 
 } // namespace
+
+void kvui::dlg_stack::begin_level(TILE_index_t tile, const char *operation) {
+  state_s &s = state();
+  if (s.current_tile == TILE_beneath_top && s.current_owner == TILE_qjun_ready)
+    s.special_from_user_function = true;
+  proceed(tile);
+  DLG__clear_pending();
+  trace(operation);
+}
 
 int kvui::dlg_stack::end_level(TILE_index_t type, bool manage_prior) {
   state_s &s = state();
@@ -354,9 +354,6 @@ void DLG_continue_from_top() {
 
 void DLG_begin_special() { begin_level(TILE_special_function, "DLG_begin_special"); }
 void DLG_begin_extra_special() { begin_level(TILE_extra_special, "DLG_begin_extra_special"); }
-#if !defined(KVUI_EARLIER_RELEASE)
-void DLG_begin_debug() { begin_level(TILE_debug, "DLG_begin_debug"); }
-#endif
 
 void DLG_begin_confirm_selection(DLG_set_special_fn_t set_special) {
   state_s &s = state();
@@ -397,13 +394,6 @@ void DLG_end_extra_special() {
   hand_back_to_user_function(true);
   trace("DLG_end_extra_special");
 }
-
-#if !defined(KVUI_EARLIER_RELEASE)
-void DLG_end_debug() {
-  end_level(TILE_debug, true);
-  trace("DLG_end_debug");
-}
-#endif
 
 void DLG_end_exception() {
   end_level(TILE_beneath_top, true);

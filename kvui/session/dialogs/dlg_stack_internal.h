@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <kvui/dlg.h>
+#include "kvui/base/release.h"
 #include <kvui/dlg_stack.h>
 #include "kvui/base/reports.h"
 #include <kvui/tile.h>
@@ -64,6 +65,9 @@ bool is_new_style(const TILE__tile_s *tile);
 bool is_live(TILE_dialog_index_t tile_dialog);
 void hide(TILE_dialog_index_t tile_dialog);
 void empty_stack();
+// Begins a level of type `tile` on top of the stack; `operation` names the
+// caller in the trace.
+void begin_level(TILE_index_t tile, const char *operation);
 // Ends the level of type `type`: pops it when it is on top and shows the
 // level beneath again when asked. Answers the type of the new top entry, or
 // TILE_null_tile when nothing was popped.
@@ -94,17 +98,10 @@ bool ask_customer_default_int(const char *name, int *value);
 
 namespace text {
 inline constexpr const char *TRACE_TOKEN =
-#if defined(KVUI_EARLIER_RELEASE)
-    "thread_manager";
-#else
-    "dlg_thread_manager";
-#endif
+    kvui::earlier_release ? "thread_manager" : "dlg_thread_manager";
 inline constexpr const char *NO_ROW = "Proceeding Dialog Manager to a UNKNOWN state";
-#if defined(KVUI_EARLIER_RELEASE)
-inline constexpr const char *FORBIDDEN = NO_ROW;
-#else
-inline constexpr const char *FORBIDDEN = "Proceeding Dialog Manager to an UNKNOWN state";
-#endif
+inline constexpr const char *FORBIDDEN =
+    kvui::earlier_release ? NO_ROW : "Proceeding Dialog Manager to an UNKNOWN state";
 inline constexpr const char *QJUN_NOT_STANDARD = "QJUN/QUILN dialog does not meet standards";
 inline constexpr const char *ILLEGAL_PLACEMENT =
     "It is illegal to bring up a dialog in this manner. Please check your dialog building "

@@ -81,10 +81,9 @@ TILE_dialog_index_t choose_level(TILE_dialog_index_t placed, bool new_style) {
     return TILE_NULL_DIALOG_INDEX;
   }
   if (entry_type == TILE_top || is_new_style(entry)) {
-#if defined(KVUI_EARLIER_RELEASE)
-    if (!is_new_style(entry) && shows_active_dialog(entry_dialog))
-      ERROR_internal(text::OLD_STYLE_ACTIVE);
-#endif
+    if constexpr (kvui::earlier_release)
+      if (!is_new_style(entry) && shows_active_dialog(entry_dialog))
+        ERROR_internal(text::OLD_STYLE_ACTIVE);
     detach(entry);
     if (s.current_tile != TILE_top)
       push();
@@ -96,9 +95,8 @@ TILE_dialog_index_t choose_level(TILE_dialog_index_t placed, bool new_style) {
     hide(entry_dialog);
     return TILE_NULL_DIALOG_INDEX;
   }
-#if defined(KVUI_EARLIER_RELEASE)
-  ERROR_internal(text::OLD_STYLE_ACTIVE);
-#endif
+  if constexpr (kvui::earlier_release)
+    ERROR_internal(text::OLD_STYLE_ACTIVE);
   detach(entry);
   push();
   return TILE_NULL_DIALOG_INDEX;

@@ -5,25 +5,15 @@
 #include "basesvc/error.h"
 #include "basesvc/sys.h"
 #include <kvui/kvui_reg.h>
+#include "kvui/session/startup/registered_services_internal.h"
 #include "kvui/base/session_state.h"
 
-namespace {
-
-struct registry_s {
-  KVUI_REG_data_s data{};
-  bool registered = false;
-};
+namespace kvui::reg {
 
 registry_s &registry() {
   static registry_s the_registry;
   return the_registry;
 }
-
-// The assertion texts that checking runs report for a service used before
-// registration: the view, help and pick services report the first, the
-// spreadsheet and action services the second.
-constexpr const char *ASSERT_IS_INITIALIZED = "is_initialized ( )";
-constexpr const char *ASSERT_INITIALIZED = "initialized";
 
 bool is_initialized(std::source_location where) {
   if (!registry().registered)
@@ -31,22 +21,9 @@ bool is_initialized(std::source_location where) {
   return registry().registered;
 }
 
-// The registered function of a slot, or null after the reports when there is
-// none to call.
-template <typename Fn>
-Fn service(Fn KVUI_REG_data_s::*slot, const char *assertion,
-           std::source_location where = std::source_location::current()) {
-  if (!is_initialized(where)) {
-    ERROR_check(false, assertion, where);
-    return nullptr;
-  }
-  Fn fn = registry().data.*slot;
-  if (!fn)
-    ERROR_internal("KVUI_REG_register() was given no function for this service", where);
-  return fn;
-}
+} // namespace kvui::reg
 
-} // namespace
+using namespace kvui::reg;
 
 void KVUI_REG_register(const KVUI_REG_data_s *data) {
   if (!data) {
@@ -154,39 +131,3 @@ void KVUI_REG_write_number_cell(KVUI_REG_sheet_t sheet, int row, int column, dou
     fn(sheet, row, column, value);
 }
 
-#ifndef KVUI_EARLIER_RELEASE
-void KVUI_REG_write_text_cell(KVUI_REG_sheet_t sheet, int row, int column, const char *text) {
-  if (auto fn = service(&KVUI_REG_data_s::write_text_cell, ASSERT_INITIALIZED))
-    fn(sheet, row, column, text);
-}
-
-void KVUI_REG_set_sheet_title(KVUI_REG_sheet_t sheet, const char *title) {
-  if (auto fn = service(&KVUI_REG_data_s::set_sheet_title, ASSERT_INITIALIZED))
-    fn(sheet, title);
-}
-
-KVUI_REG_sheet_t KVUI_REG_open_spreadsheet(const char *name, int zero) {
-  auto fn = service(&KVUI_REG_data_s::open_spreadsheet, ASSERT_INITIALIZED);
-  return fn ? fn(name, zero) : nullptr;
-}
-
-void KVUI_REG_format_spreadsheet(KVUI_REG_sheet_t sheet, int a, int b, int c, std::int16_t d) {
-  if (auto fn = service(&KVUI_REG_data_s::format_spreadsheet, ASSERT_INITIALIZED))
-    fn(sheet, a, b, c, d);
-}
-
-void KVUI_REG_show_spreadsheet(KVUI_REG_sheet_t sheet) {
-  if (auto fn = service(&KVUI_REG_data_s::show_spreadsheet, ASSERT_INITIALIZED))
-    fn(sheet);
-}
-
-void KVUI_REG_close_spreadsheet(KVUI_REG_sheet_t sheet) {
-  if (auto fn = service(&KVUI_REG_data_s::close_spreadsheet, ASSERT_INITIALIZED))
-    fn(sheet);
-}
-
-int KVUI_REG_play_action_event(int recorded_id, int four) {
-  auto fn = service(&KVUI_REG_data_s::play_action_event, ASSERT_INITIALIZED);
-  return fn ? fn(recorded_id, four) : 0;
-}
-#endif

@@ -75,18 +75,6 @@ void notify(int reason, int flag, int value = NOTIFY_NO_VALUE) {
   DLG_dispatch_dialog_notify_cbs(reason, flag, value);
 }
 
-// The part every special, extra-special, exception and debug bracket shares
-// on the way in (after its own state) and on the way out.
-void save_display_and_scope() {
-  display_settings_save(&g_modes.display_save_word);
-  SEL_push_default_scope(KVUI_BRACKET_SELECTION_SCOPE);
-}
-
-void restore_display_and_scope() {
-  display_settings_restore(&g_modes.display_save_word);
-  SEL_pop_default_scope();
-}
-
 bool current_tile_is(TILE_index_t tile) { return DLG_ask_current_tile() == tile; }
 
 bool dialog_in_tile(int dialog, TILE_index_t tile) {
@@ -111,6 +99,17 @@ void change_to_base_application_if_pending() {
 }
 
 } // namespace
+
+void save_display_and_scope() {
+  display_settings_save(&g_modes.display_save_word);
+  SEL_push_default_scope(KVUI_BRACKET_SELECTION_SCOPE);
+}
+
+void restore_display_and_scope() {
+  display_settings_restore(&g_modes.display_save_word);
+  SEL_pop_default_scope();
+}
+
 } // namespace kvui::ui_states
 
 using namespace kvui::ui_states;
@@ -199,19 +198,6 @@ void KVUI_end_extra_special() {
 }
 
 bool KVUI_is_extra_special() { return current_tile_is(TILE_extra_special); }
-
-#if !defined(KVUI_EARLIER_RELEASE)
-void KVUI_begin_debug() {
-  MT_set_working_indicator(true);
-  save_display_and_scope();
-  DLG_begin_debug();
-}
-
-void KVUI_end_debug() {
-  restore_display_and_scope();
-  DLG_end_debug();
-}
-#endif
 
 // ---- Exceptions ----
 

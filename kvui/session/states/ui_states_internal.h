@@ -5,6 +5,11 @@
 
 namespace kvui::ui_states {
 
+// The part every special, extra-special, exception and debug bracket shares
+// on the way in (after its own state) and on the way out (ui_states.cpp).
+void save_display_and_scope();
+void restore_display_and_scope();
+
 // The display settings: one save before and one restore after each special,
 // extra-special, exception and debug bracket, with the same save word.
 void display_settings_save(int *save_word);

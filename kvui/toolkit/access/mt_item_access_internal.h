@@ -10,6 +10,7 @@
 #include "basesvc/error.h"
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/toolkit/components/mt_component_internal.h"
 #include <kvui/mt.h>
@@ -129,12 +130,12 @@ inline bool is_component(const KVUI_descriptor_s *desc) {
 void component_unavailable(const KVUI_descriptor_s *desc, int method);
 template <typename R = void, typename... Args>
 R call_component(KVUI_descriptor_s *desc, int method, Args &&...args) {
-#if !defined(KVUI_EARLIER_RELEASE)
-  using method_t = R (*)(MT_component_s *, std::decay_t<Args>...);
-  auto *component = is_component(desc) ? static_cast<MT_component_s *>(desc->data) : nullptr;
-  if (auto fn = kvui::mtc::method<method_t>(component, method))
-    return fn(component, std::forward<Args>(args)...);
-#endif
+  if constexpr (!kvui::earlier_release) {
+    using method_t = R (*)(MT_component_s *, std::decay_t<Args>...);
+    auto *component = is_component(desc) ? static_cast<MT_component_s *>(desc->data) : nullptr;
+    if (auto fn = kvui::mtc::method<method_t>(component, method))
+      return fn(component, std::forward<Args>(args)...);
+  }
   component_unavailable(desc, method);
   if constexpr (!std::is_void_v<R>)
     return R{};

@@ -74,6 +74,9 @@ int present_waiting_box(const MT__message_s &record, const std::function<int()> 
 // A waiting box through "MTMessage" slot 2, its answer recorded in (or
 // played back from) the macro unless the box pauses playback.
 int show_waiting_box(MT__message_s *record, MT__message_toggle_s *toggle);
+// Shows a message the user can hide for good, unless the answer kept under
+// `name` says it is hidden (the current release's).
+int remembered_box(const char *name, MT__message_s &record);
 
 // ---- The functions handed to the common utilities (mt_stubs.h) ----
 // The common utilities' own box functions: what was registered with them,

@@ -1,5 +1,7 @@
-// What the component registry's files share: method access, the trap
-// around a type's methods, the default methods and the builder's helpers.
+// What the component registry's files share, and what the dialog builder and
+// the item operations reach of it. Components are the current release's:
+// their definitions are in the *_current.cpp files, and the rest of the
+// library calls them only under `if constexpr (!kvui::earlier_release)`.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -7,23 +9,25 @@
 
 #include "basesvc/error.h"
 #include <kvui/component.h>
-
-#if !defined(KVUI_EARLIER_RELEASE)
+#include <kvui/desc.h>
+#include "kvui/base/release.h"
 
 struct MT_item_s;
 struct MT_attributes_s;
+struct MT_component_s;
+struct MT_component_methods_s;
 
 namespace kvui::mtc {
 
 // Registers the toolkit's built-in component types, MT_PREVIEW first.
 void register_builtin_component_types();
 
-// The method `id` of the object's table, null when it has none.
+// The method `id` of the object's table, null when it has none; `method`
+// answers it in the signature of its id.
+using raw_method_t = void (*)();
+raw_method_t raw_method(const MT_component_s *component, int id);
 template <typename F> F method(const MT_component_s *component, int id) {
-  if (component == nullptr || component->methods == nullptr || id < 1 ||
-      id > MT_COMP_NUM_METHODS)
-    return nullptr;
-  return reinterpret_cast<F>(component->methods->fn[id - 1]);
+  return reinterpret_cast<F>(raw_method(component, id));
 }
 
 // Logs an error raised by a type's method and reports "MT Component %s
@@ -77,13 +81,17 @@ public:
   table_s() = default;
   table_s(const table_s &) = delete;
   table_s &operator=(const table_s &) = delete;
-  ~table_s(); // frees what no descriptor took over
+  ~table_s() {
+    if constexpr (!kvui::earlier_release)
+      release_untaken();
+  }
   // Enters the component of `item` (an MT_COMPONENT item or one of a
   // registered type) with its own items; null when none could be made.
   entry_s *enter(MT_item_s &item);
   entry_s *find(const MT_item_s *item);
 
 private:
+  void release_untaken(); // frees what no descriptor took over
   std::deque<entry_s> entries_;
 };
 
@@ -91,6 +99,10 @@ private:
 void ask_dialog_attrs(MT_component_s *component, MT_attributes_s *copy);
 // Hands the entry's items to its begin descriptor and links the object.
 void attach(entry_s &entry, KVUI_descriptor_s *comp_desc);
+// The callbacks of the component's own items, ended by a null entry, on its
+// begin descriptor.
+void set_callbacks(KVUI_descriptor_s *comp_desc, const std::vector<KVUI_cb_list_s> &callbacks);
+// Marks `desc` as an item of the component of `comp_desc` (null: of none).
+void set_parent(KVUI_descriptor_s *desc, KVUI_descriptor_s *comp_desc);
 
 } // namespace kvui::mtc
-#endif

@@ -9,9 +9,7 @@
 #include <kvui/evt.h>
 #include "kvui/base/guards.h"
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
-#if !defined(KVUI_EARLIER_RELEASE)
 #include "kvui/toolkit/components/mt_component_internal.h"
-#endif
 #include <kvui/uicom.h>
 
 namespace kvui::mt {
@@ -48,16 +46,16 @@ constexpr const char *MSG_SCROLLED_IN_ROW_COLUMN =
     "A scrolled window can not be inserted into row column";
 constexpr const char *MSG_ROW_COLUMN_UNBALANCED =
     "MT_BEGIN_ROW_COLUMN and MT_END_ROW_COLUMN are unbalanced or nested";
-#if defined(KVUI_EARLIER_RELEASE)
-constexpr const char *MSG_GROUP_IN_ROW_COLUMN = "A group items can not be inserted into row column";
+constexpr const char *MSG_GROUP_IN_ROW_COLUMN =
+    kvui::earlier_release ? "A group items can not be inserted into row column"
+                          : "A group item can not be inserted into row column";
+// The earlier release also checks the nesting of groups and the number of
+// items before it builds.
 constexpr const char *MSG_GROUPS_UNBALANCED =
     "MT_BEGIN_GROUP and MT_END_GROUP are unbalanced or nested";
 constexpr const char *MSG_TOO_MANY_ITEMS =
     "You have defined too many items %d for an MT dialog (max is %d)";
 constexpr int MAX_EARLIER_ITEMS = 400;
-#else
-constexpr const char *MSG_GROUP_IN_ROW_COLUMN = "A group item can not be inserted into row column";
-#endif
 constexpr const char *MSG_TOO_MANY_PAGES = "Dialogs can not have more than %d property pages";
 constexpr const char *MSG_DIALOG_BAR_INACTIVE =
     "Dialog bar data does not existor its dialog is not active";
@@ -137,10 +135,8 @@ struct context_s {
   bool persistent_note_given = false;
   bool holds_saved_attributes = false;
   const void *stack_marker = nullptr;
-#if !defined(KVUI_EARLIER_RELEASE)
   kvui::mtc::table_s *components = nullptr; // shared by nested contexts
   int component_pos = -1; // descriptor position of the enclosing component
-#endif
 };
 
 bool is_page_item(int type) { return type == MT_BEGIN_PROPERTY_PAGE || type == MT_END_PROPERTY_PAGE; }
@@ -169,11 +165,7 @@ struct count_s {
 };
 
 void check_structure(const MT_item_s *items, int count, count_s &result);
-#if defined(KVUI_EARLIER_RELEASE)
-struct component_table_t {};
-#else
 using component_table_t = kvui::mtc::table_s;
-#endif
 
 // Counts the descriptors of `items`; a component takes its begin and end
 // descriptors and its own items', which are entered in the table.
@@ -182,24 +174,22 @@ void count_descriptors(MT_item_s *items, int count, count_s &result, component_t
   for (int i = 0; i < count; ++i) {
     MT_item_s &item = items[i];
     const int type = item.type;
-#if defined(KVUI_EARLIER_RELEASE)
-    (void)table;
-#else
-    if (is_component_type(type) || type == MT_COMPONENT) {
-      kvui::mtc::entry_s *entry = table ? table->enter(item) : nullptr;
-      if (entry == nullptr) {
-        // Without its component the item has nothing to build.
-        kvui::report(std::source_location::current(), MSG_COMPONENT_NOT_MADE, i);
-        result.refused = true;
-        return;
+    if constexpr (!kvui::earlier_release) {
+      if (is_component_type(type) || type == added_type::COMPONENT) {
+        kvui::mtc::entry_s *entry = table ? table->enter(item) : nullptr;
+        if (entry == nullptr) {
+          // Without its component the item has nothing to build.
+          kvui::report(std::source_location::current(), MSG_COMPONENT_NOT_MADE, i);
+          result.refused = true;
+          return;
+        }
+        result.descriptors += 2;
+        count_descriptors(entry->items, entry->n_items, result, table);
+        if (result.refused)
+          return;
+        continue;
       }
-      result.descriptors += 2;
-      count_descriptors(entry->items, entry->n_items, result, table);
-      if (result.refused)
-        return;
-      continue;
     }
-#endif
     if (!MT_is_valid_type(type))
       ERROR_check(false, MSG_VALID_TYPE);
     if (is_dialog_level(type, in_tab)) {
@@ -231,11 +221,10 @@ void check_structure(const MT_item_s *items, int count, count_s &result) {
   bool in_tab = false, in_page = false, seen_begin = false;
   bool in_scrolled = false, in_row_column = false;
   int switch_cbs = 0;
-#if defined(KVUI_EARLIER_RELEASE)
-  bool in_group = false;
-  if (count > MAX_EARLIER_ITEMS)
-    note_checking(MSG_TOO_MANY_ITEMS, count, MAX_EARLIER_ITEMS);
-#endif
+  bool in_group = false; // the earlier release's check only
+  if constexpr (kvui::earlier_release)
+    if (count > MAX_EARLIER_ITEMS)
+      note_checking(MSG_TOO_MANY_ITEMS, count, MAX_EARLIER_ITEMS);
   for (int i = 0; i < count; ++i) {
     const int type = items[i].type;
     if (type == MT_BEGIN_PROPERTY_PAGE && !in_tab) {
@@ -289,19 +278,19 @@ void check_structure(const MT_item_s *items, int count, count_s &result) {
     case MT_BEGIN_GROUP:
       if (in_row_column)
         report_checking(where, "%s", MSG_GROUP_IN_ROW_COLUMN);
-#if defined(KVUI_EARLIER_RELEASE)
-      if (in_group)
-        report_checking(where, "%s", MSG_GROUPS_UNBALANCED);
-      in_group = true;
-#endif
+      if constexpr (kvui::earlier_release) {
+        if (in_group)
+          report_checking(where, "%s", MSG_GROUPS_UNBALANCED);
+        in_group = true;
+      }
       break;
-#if defined(KVUI_EARLIER_RELEASE)
     case MT_END_GROUP:
-      if (!in_group)
-        report_checking(where, "%s", MSG_GROUPS_UNBALANCED);
-      in_group = false;
+      if constexpr (kvui::earlier_release) {
+        if (!in_group)
+          report_checking(where, "%s", MSG_GROUPS_UNBALANCED);
+        in_group = false;
+      }
       break;
-#endif
     default:
       break;
     }
@@ -401,12 +390,7 @@ void trace_item(const MT_item_s &item, int index) {
 }
 
 bool inside_component(const context_s &ctx) {
-#if defined(KVUI_EARLIER_RELEASE)
-  (void)ctx;
-  return false;
-#else
-  return ctx.component_pos >= 0;
-#endif
+  return !kvui::earlier_release && ctx.component_pos >= 0;
 }
 
 // Settings of the whole dialog that a component's own items cannot make.
@@ -543,14 +527,17 @@ int build_item_descriptor(context_s &ctx, const MT_item_s &item, int index, bool
   const type_info_s *info = type_info(type);
   void *data = item.data;
   const char *label = item.label;
+  if (info == nullptr && !is_component_type(type)) {
+    // Not a type of this release (the earlier one ends before the added
+    // types named below).
+    note(MSG_INVALID_ITEM_TYPE, type);
+    return -1;
+  }
   switch (type) {
   case MT_INTEGER:
   case MT_REAL:
   case MT_STRING:
-#if !defined(KVUI_EARLIER_RELEASE)
-  case MT_KEY_STRING:
-#endif
-  {
+  case added_type::KEY_STRING: {
     const int pos = build_descriptor(ctx, info->desc_type, label, data, index);
     if (pos < 0)
       return pos;
@@ -586,9 +573,7 @@ int build_item_descriptor(context_s &ctx, const MT_item_s &item, int index, bool
   case MT_RADIO_BOX:
   case MT_TOOL_PALETTE:
   case MT_MENU:
-#if !defined(KVUI_EARLIER_RELEASE)
-  case MT_OPTION_TOGGLE:
-#endif
+  case added_type::OPTION_TOGGLE:
   case MT_COMBO_BOX: {
     const int pos = build_descriptor(ctx, info->desc_type, label, data, index);
     if (pos >= 0)
@@ -623,14 +608,12 @@ int build_item_descriptor(context_s &ctx, const MT_item_s &item, int index, bool
       add_own_pixmap(ctx, pos, item.pixmap, false);
     return pos;
   }
-#if !defined(KVUI_EARLIER_RELEASE)
-  case MT_PULL_DOWN: {
+  case added_type::PULL_DOWN: {
     const int pos = build_descriptor(ctx, KVUI_PULL_DOWN, label, data, index);
     if (pos >= 0)
       add_own_pixmap(ctx, pos, item.pixmap, false);
     return pos;
   }
-#endif
   case MT_BEGIN_SCROLLED_WINDOW:
   case MT_END_SCROLLED_WINDOW:
   case MT_BEGIN_ROW_COLUMN:
@@ -690,23 +673,19 @@ int build_item_descriptor(context_s &ctx, const MT_item_s &item, int index, bool
   case MT_SEPARATOR:
   case MT_DRAWING_AREA:
   case MT_TREE_CONTROL:
-#if !defined(KVUI_EARLIER_RELEASE)
-  case MT_ACTIONLISTVIEW:
-  case MT_THUMBNAIL_LIST:
-#endif
+  case added_type::ACTIONLISTVIEW:
+  case added_type::THUMBNAIL_LIST:
     return build_descriptor(ctx, info->desc_type, nullptr, nullptr, index);
-#if !defined(KVUI_EARLIER_RELEASE)
-  case MT_COMPONENT:
-#endif
+  case added_type::COMPONENT:
   default:
-#if !defined(KVUI_EARLIER_RELEASE)
-    if (type == MT_COMPONENT || is_component_type(type)) {
-      kvui::mtc::entry_s *entry = ctx.components ? ctx.components->find(&item) : nullptr;
-      if (entry == nullptr)
-        return -1;
-      return build_descriptor(ctx, KVUI_BEGIN_COMPONENT, nullptr, entry->component, index);
+    if constexpr (!kvui::earlier_release) {
+      if (type == added_type::COMPONENT || is_component_type(type)) {
+        kvui::mtc::entry_s *entry = ctx.components ? ctx.components->find(&item) : nullptr;
+        if (entry == nullptr)
+          return -1;
+        return build_descriptor(ctx, KVUI_BEGIN_COMPONENT, nullptr, entry->component, index);
+      }
     }
-#endif
     note_checking(MSG_INVALID_ITEM_TYPE, type);
     return -1;
   }
@@ -714,48 +693,46 @@ int build_item_descriptor(context_s &ctx, const MT_item_s &item, int index, bool
 
 void build_item(context_s &ctx, MT_item_s &item, int index);
 
-#if !defined(KVUI_EARLIER_RELEASE)
 // The component's own items, built by a nested context inside its begin
-// descriptor, then its end descriptor.
+// descriptor, then its end descriptor. The current release's only.
 void build_component(context_s &ctx, const MT_item_s &item, int begin_pos) {
-  kvui::mtc::entry_s *entry = ctx.components->find(&item);
-  KVUI_descriptor_s *comp_desc = descriptor_at(ctx, begin_pos);
-  if (entry == nullptr || comp_desc == nullptr)
-    return;
-  context_s inner = ctx;
-  inner.callbacks.clear();
-  inner.component_pos = begin_pos;
-  kvui::mtc::ask_dialog_attrs(entry->component, &inner.attributes);
-  kvui::mtc::attach(*entry, comp_desc);
-  for (int i = 0; i < entry->n_items; ++i)
-    build_item(inner, entry->items[i], i);
-  if (!inner.callbacks.empty() && !formwright_active()) {
-    inner.callbacks.push_back(KVUI_cb_list_s{KVUI_NULL_REASON, nullptr, nullptr, 0, 0});
-    DESC_set_component_cb_list(comp_desc, static_cast<int>(inner.callbacks.size()),
-                               inner.callbacks.data());
+  if constexpr (!kvui::earlier_release) {
+    kvui::mtc::entry_s *entry = ctx.components->find(&item);
+    KVUI_descriptor_s *comp_desc = descriptor_at(ctx, begin_pos);
+    if (entry == nullptr || comp_desc == nullptr)
+      return;
+    context_s inner = ctx;
+    inner.callbacks.clear();
+    inner.component_pos = begin_pos;
+    kvui::mtc::ask_dialog_attrs(entry->component, &inner.attributes);
+    kvui::mtc::attach(*entry, comp_desc);
+    for (int i = 0; i < entry->n_items; ++i)
+      build_item(inner, entry->items[i], i);
+    if (!inner.callbacks.empty() && !formwright_active()) {
+      inner.callbacks.push_back(KVUI_cb_list_s{KVUI_NULL_REASON, nullptr, nullptr, 0, 0});
+      kvui::mtc::set_callbacks(comp_desc, inner.callbacks);
+    }
+    const int end_pos = build_descriptor(ctx, KVUI_END_COMPONENT, nullptr, nullptr, -1);
+    KVUI_descriptor_s *end = descriptor_at(ctx, end_pos);
+    if (end == nullptr)
+      return;
+    kvui::mtc::set_parent(end, ctx.component_pos >= 0 ? descriptor_at(ctx, ctx.component_pos)
+                                                      : nullptr);
+    if (ctx.num_prop_page > 0 && ctx.page_begin_item >= 0)
+      DESC_set_page_index(end, ctx.page_begin_item);
+    if (ctx.tab_control >= 0 && ctx.forms_counter >= 0)
+      DESC_set_tab_control_index(end, ctx.tab_control, ctx.forms_counter);
   }
-  const int end_pos = build_descriptor(ctx, KVUI_END_COMPONENT, nullptr, nullptr, -1);
-  KVUI_descriptor_s *end = descriptor_at(ctx, end_pos);
-  if (end == nullptr)
-    return;
-  DESC_set_parent_component(end, ctx.component_pos >= 0 ? descriptor_at(ctx, ctx.component_pos)
-                                                        : nullptr);
-  if (ctx.num_prop_page > 0 && ctx.page_begin_item >= 0)
-    DESC_set_page_index(end, ctx.page_begin_item);
-  if (ctx.tab_control >= 0 && ctx.forms_counter >= 0)
-    DESC_set_tab_control_index(end, ctx.tab_control, ctx.forms_counter);
 }
-#endif
 
 void build_item(context_s &ctx, MT_item_s &item, int index) {
   const int type = item.type;
-#if defined(KVUI_EARLIER_RELEASE)
-  ERROR_check(type >= MT_NULL_ITEM, "item->type >= MT_NULL_ITEM");
-  ERROR_check(type < MT_NUM_TYPES, "item->type < MT_NUM_TYPES");
-#else
-  if (!MT_is_valid_type(type))
+  if constexpr (kvui::earlier_release) {
+    ERROR_check(type >= MT_NULL_ITEM, "item->type >= MT_NULL_ITEM");
+    ERROR_check(type < MT_NUM_TYPES, "item->type < MT_NUM_TYPES");
+  } else if (!MT_is_valid_type(type)) {
     ERROR_check(false, MSG_VALID_TYPE_ITEM);
-#endif
+  }
   trace_item(item, index);
   check_data_scope(ctx, item, index);
 
@@ -777,10 +754,9 @@ void build_item(context_s &ctx, MT_item_s &item, int index) {
   KVUI_descriptor_s *desc = pos >= 0 ? descriptor_at(ctx, pos) : nullptr;
   if (desc == nullptr)
     return;
-#if !defined(KVUI_EARLIER_RELEASE)
-  if (ctx.component_pos >= 0)
-    DESC_set_parent_component(desc, descriptor_at(ctx, ctx.component_pos));
-#endif
+  if constexpr (!kvui::earlier_release)
+    if (ctx.component_pos >= 0)
+      kvui::mtc::set_parent(desc, descriptor_at(ctx, ctx.component_pos));
   if (ctx.num_prop_page > 0 && ctx.page_begin_item >= 0)
     DESC_set_page_index(desc, ctx.page_begin_item);
   if (inside_tab && type != MT_BEGIN_TAB_CONTROL && type != MT_END_TAB_CONTROL) {
@@ -799,10 +775,8 @@ void build_item(context_s &ctx, MT_item_s &item, int index) {
   }
   if (type == MT_BEGIN_SCROLLED_WINDOW || type == MT_BEGIN_ROW_COLUMN)
     DESC_set_element_span(DLG_ask_cb_data(ctx.dialog), pos, item.size);
-#if !defined(KVUI_EARLIER_RELEASE)
   if (desc->type == KVUI_BEGIN_COMPONENT)
     build_component(ctx, item, pos);
-#endif
 }
 
 // ---- Header settings ------------------------------------------------------------
@@ -949,9 +923,7 @@ int build_dialog(const build_request_s &request, int *dialog_out) {
     unset_module_top();
 
   component_table_t components;
-#if !defined(KVUI_EARLIER_RELEASE)
   ctx.components = &components;
-#endif
   count_s counted = count_items(request.items, request.count, &components);
   if (counted.refused)
     return MT_REFUSED_RESPONSE;

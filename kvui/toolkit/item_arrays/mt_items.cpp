@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "basesvc/error.h"
@@ -77,7 +78,8 @@ constexpr type_info_s TYPES[] = {
     {"MT_GRAPHICS_WINDOW", KVUI_GRAPHICS_WINDOW, false, KVUI_NULL_REASON, ""},
     {"MT_BEGIN_GROUP", KVUI_BEGIN_GROUP, false, KVUI_NULL_REASON, "l"},
     {"MT_END_GROUP", KVUI_END_GROUP, false, KVUI_NULL_REASON, ""},
-#if !defined(KVUI_EARLIER_RELEASE)
+    // The types the current release added; the earlier release's
+    // MT_NUM_TYPES ends before them.
     {"MT_PULL_DOWN", KVUI_PULL_DOWN, false, KVUI_NULL_REASON, "pld"},
     {"MT_COMPONENT", KVUI_BEGIN_COMPONENT, false, KVUI_NULL_REASON, "d"},
     {"MT_OPTION_TOGGLE", KVUI_OPTION_TOGGLE, false, KVUI_NULL_REASON, "dolh"},
@@ -87,9 +89,9 @@ constexpr type_info_s TYPES[] = {
     {"MT_THUMBNAIL_LIST", KVUI_THUMBNAIL_LIST, false, KVUI_NULL_REASON, ""},
     {"MT_BEGIN_BLOCK", NONE, false, KVUI_NULL_REASON, ""},
     {"MT_END_BLOCK", NONE, false, KVUI_NULL_REASON, ""},
-#endif
 };
-static_assert(sizeof TYPES / sizeof TYPES[0] == MT_NUM_TYPES, "one entry per item type");
+static_assert(std::size(TYPES) == added_type::END_BLOCK + 1, "one entry per item type");
+static_assert(MT_NUM_TYPES <= std::size(TYPES), "every type of the release in the table");
 
 } // namespace
 
@@ -98,24 +100,17 @@ const type_info_s *type_info(int type) {
 }
 
 bool is_component_type(int type) {
-#if defined(KVUI_EARLIER_RELEASE)
-  (void)type;
-  return false;
-#else
   // Bit 31 clear: a negative value is no type at all.
-  return type > 0 && (type & MT_COMPONENT_TYPE_BIT) != 0;
-#endif
+  return !kvui::earlier_release && type > 0 && (type & MT_COMPONENT_TYPE_BIT) != 0;
 }
 
 bool is_builder_invalid_type(int type) {
   switch (type) {
   case MT_DIALOG_BAR_TRACKING:
   case MT_DIALOG_BAR_VALUE_CHANGED:
-#if !defined(KVUI_EARLIER_RELEASE)
-  case MT_FILE_FILTER_CHANGED_CB:
-  case MT_BEGIN_BLOCK:
-  case MT_END_BLOCK:
-#endif
+  case added_type::FILE_FILTER_CHANGED_CB:
+  case added_type::BEGIN_BLOCK:
+  case added_type::END_BLOCK:
     return true;
   default:
     return type_info(type) == nullptr;
@@ -300,14 +295,5 @@ unsigned MT_ask_dialog_id(DLG_cb_data_s *dialog_data) {
     return DLG_NULL_DIALOG_ID;
   return DLG_ask_dialog_id(dialog_data->index);
 }
-
-#if !defined(KVUI_EARLIER_RELEASE)
-bool MT_ask_dialog_active(DLG_cb_data_s *dialog_data) {
-  if (dialog_data == nullptr || dialog_data->type != DLG_DIALOG_DATA ||
-      dialog_data->index == DLG_NULL_DIALOG)
-    return false;
-  return DLG_is_dialog_active(dialog_data->index);
-}
-#endif
 
 void MT_delete_cached_dialog(unsigned dialog_id) { DLG_remove_all_cached_list_elem(dialog_id); }

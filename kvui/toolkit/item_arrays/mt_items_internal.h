@@ -5,10 +5,29 @@
 #include <cstdarg>
 #include <source_location>
 
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include <kvui/mt.h>
 
 namespace kvui::mt {
+
+// ---- The item types the current release added ----------------------------------
+// The exported header names them for the current release's callers only; the
+// library's own table and builder name them through these in both releases.
+// The earlier release's MT_NUM_TYPES ends before them, so there they are
+// refused as invalid types before any use. mt_items_current.cpp checks that
+// these agree with the exported names.
+namespace added_type {
+inline constexpr int PULL_DOWN = 60;
+inline constexpr int COMPONENT = 61;
+inline constexpr int OPTION_TOGGLE = 62;
+inline constexpr int ACTIONLISTVIEW = 63;
+inline constexpr int KEY_STRING = 64;
+inline constexpr int FILE_FILTER_CHANGED_CB = 65;
+inline constexpr int THUMBNAIL_LIST = 66;
+inline constexpr int BEGIN_BLOCK = 67;
+inline constexpr int END_BLOCK = 68;
+} // namespace added_type
 
 // ---- The item-type table --------------------------------------------------------
 // Arguments of mtVaAddItems, one letter each, in order:

@@ -15,6 +15,12 @@ void reset_layout_registry();
 void reset_module();
 void reset_services(); // the cached table and the task-environment flag
 
+// The current release's callback reasons: the graphics-window input field's
+// visibility and the peek-and-pump pair (mt_init_module_current.cpp).
+void add_added_reasons();
+// Whether another library is pumping the event queue itself.
+bool &in_peek_and_pump();
+
 // ---- Calls outside the toolkit (mt_init_calls.cpp) ----
 // The part-utilities library's debug output.
 void set_part_utilities_debug(bool on);

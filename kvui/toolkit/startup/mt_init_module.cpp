@@ -11,6 +11,7 @@
 #include "winlayer/cgpx.h"
 #include <kvui/dlg_run.h>
 #include <kvui/evt.h>
+#include "kvui/base/release.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/components/mt_component_internal.h"
 #include "kvui/toolkit/startup/mt_init_internal.h"
@@ -34,7 +35,9 @@ constexpr std::array SHARED_DEBUG_TOKENS{
     "evt_update_ui_cb",
     "MT_STEPS__debug",
     "DESC_STEPS__debug",
-#if !defined(KVUI_EARLIER_RELEASE)
+};
+// The current release's own, after the shared ones.
+constexpr std::array ADDED_DEBUG_TOKENS{
     "DESC_MODIFY_VERIFY__debug",
     "MT_COMPONENT",
     "MT_LAYOUT",
@@ -42,7 +45,6 @@ constexpr std::array SHARED_DEBUG_TOKENS{
     "MT_LAYOUT_SIZING",
     "MT_LAYOUT_POSITIONING",
     "MT_LAYOUT_STRETCHING",
-#endif
 };
 
 struct EventTiming {
@@ -64,19 +66,19 @@ bool first_event_cb(void *) {
   EVT_remove_event_cb(first_event_cb);
   MT__set_ui_up(true);
   set_up_dialog_visibility_toggle();
-#if !defined(KVUI_EARLIER_RELEASE)
-  SYS_set_wake_evt_loop_fn(EVT_wake_event_loop);
-  // Other libraries asked for event callbacks before the interface was up.
-  int count = 0;
-  SYS_ui_event_fn_t *fns = nullptr;
-  void **client_data = nullptr;
-  SYS_ask_ui_event_callbacks(&count, &fns, &client_data);
-  for (int i = 0; i < count; ++i) {
-    EVT_attribute_t attr;
-    EVT_init_attributes(fns[i], client_data[i], EVT_WITHIN_WHILE_LOOP, &attr);
-    EVT_add_event_cb(&attr);
+  if constexpr (!kvui::earlier_release) {
+    SYS_set_wake_evt_loop_fn(EVT_wake_event_loop);
+    // Other libraries asked for event callbacks before the interface was up.
+    int count = 0;
+    SYS_ui_event_fn_t *fns = nullptr;
+    void **client_data = nullptr;
+    SYS_ask_ui_event_callbacks(&count, &fns, &client_data);
+    for (int i = 0; i < count; ++i) {
+      EVT_attribute_t attr;
+      EVT_init_attributes(fns[i], client_data[i], EVT_WITHIN_WHILE_LOOP, &attr);
+      EVT_add_event_cb(&attr);
+    }
   }
-#endif
   return false;
 }
 
@@ -91,24 +93,6 @@ void add_event_cb(EVT_event_proc_t proc, EVT_callback_type_t type) {
   EVT_init_attributes(proc, nullptr, type, &attr);
   EVT_add_event_cb(&attr);
 }
-
-// ---- Peek and pump ----
-
-#if !defined(KVUI_EARLIER_RELEASE)
-void peek_and_pump_start(int, void *, void *) {
-  ERROR_check(!g_module.in_peek_and_pump, "!is_in_peek_and_pump");
-  g_module.in_peek_and_pump = true;
-}
-
-void peek_and_pump_end(int, void *, void *) {
-  ERROR_check(g_module.in_peek_and_pump, "is_in_peek_and_pump");
-  g_module.in_peek_and_pump = false;
-}
-
-void add_reason_with_function(const char *name, CALLBACK_fn_t fn) {
-  CALLBACK_register(CALLBACK_add_reason(name), fn, nullptr);
-}
-#endif
 
 // ---- Event timing ----
 
@@ -156,9 +140,14 @@ void register_shared_reasons_and_tokens() {
   CALLBACK_add_reason(MT_SAVE_WINDOW_LAYOUT_REASON);
   for (const char *token : SHARED_DEBUG_TOKENS)
     DEBUG_register_token(token);
+  if constexpr (!kvui::earlier_release)
+    for (const char *token : ADDED_DEBUG_TOKENS)
+      DEBUG_register_token(token);
 }
 
 } // namespace
+
+bool &in_peek_and_pump() { return g_module.in_peek_and_pump; }
 
 void reset_module() {
   if (g_module.timing.timer != CLOCK_null_timer)
@@ -172,9 +161,8 @@ using namespace kvui::mt_init;
 
 void MT_init_module() {
   UICOM_create_areas();
-#if !defined(KVUI_EARLIER_RELEASE)
-  UICOM_init_dialog_timing();
-#endif
+  if constexpr (!kvui::earlier_release)
+    UICOM_init_dialog_timing();
   clear_task_environment_flag();
   CGPX_EVT_register_cb(EVT_add_timeout, EVT_add_workproc);
   LAYUI_read_registry();
@@ -185,25 +173,17 @@ void MT_init_module() {
   add_event_cb(first_event_cb, EVT_PRIOR_WHILE_LOOP);
   register_shared_reasons_and_tokens();
   TBR_init_module();
-#if !defined(KVUI_EARLIER_RELEASE)
-  kvui::mtc::register_builtin_component_types();
-#endif
+  if constexpr (!kvui::earlier_release)
+    kvui::mtc::register_builtin_component_types();
   if (KVUI_is_display_debug())
     set_part_utilities_debug(true);
   DEBUG_register_token(MT_STATUS_DEBUG_TOKEN);
-#if !defined(KVUI_EARLIER_RELEASE)
-  CALLBACK_add_reason(MT_GWIF_VIS_REASON);
-  add_reason_with_function(MT_PEEK_AND_PUMP_START_REASON, peek_and_pump_start);
-  add_reason_with_function(MT_PEEK_AND_PUMP_END_REASON, peek_and_pump_end);
-#endif
+  if constexpr (!kvui::earlier_release)
+    add_added_reasons();
   if (ENV_is_set(MT_TIME_USER_EVENTS_VARIABLE))
     start_event_timing();
   add_event_cb(deferred_messages_cb, EVT_WITHIN_WHILE_LOOP);
 }
-
-#if !defined(KVUI_EARLIER_RELEASE)
-bool MT_is_in_peek_and_pump() { return g_module.in_peek_and_pump; }
-#endif
 
 void MT__set_dialog_manager_reset_for_tests(MT_dialog_manager_reset_fn_t fn) {
   g_module.dialog_manager_reset = fn;

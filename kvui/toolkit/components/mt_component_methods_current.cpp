@@ -12,7 +12,6 @@
 #include "kvui/toolkit/components/mt_component_internal.h"
 #include <kvui/mt.h>
 
-#if !defined(KVUI_EARLIER_RELEASE)
 namespace kvui::mtc {
 
 namespace {
@@ -236,4 +235,3 @@ int MT_pass_on_component_callback(DLG_cb_data_s *dialog_data, void *, void *call
   MT_dispatch_component_callback(component, *static_cast<std::int32_t *>(call_data), call_data);
   return 0;
 }
-#endif

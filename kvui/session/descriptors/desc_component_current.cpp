@@ -10,10 +10,10 @@
 #include <kvui/desc_ops.h>
 #include <kvui/dlg_run.h>
 #include "kvui/base/reports.h"
+#include "kvui/session/descriptors/desc_internal.h"
 #include <kvui/mt.h>
 #include <kvui/uicom.h>
 
-#if !defined(KVUI_EARLIER_RELEASE)
 namespace {
 
 constexpr const char *MSG_MISMATCH_1 =
@@ -390,4 +390,22 @@ void DESC_free_component(KVUI_descriptor_s *comp_desc) {
   SM_free(header);
   parms->header = nullptr;
 }
-#endif
+
+// ---- What the other descriptor files reach of components ----------------------
+namespace kvui::desc {
+
+void init_component_parms(KVUI_descriptor_s *desc) { DESC_init_component_parms(desc); }
+
+KVUI_descriptor_s *enclosing_component(const KVUI_descriptor_s *desc) {
+  return desc->dialog >= 0 ? DESC_ask_component_descriptor(desc) : nullptr;
+}
+
+DLG_cb_data_s *component_cb_data(KVUI_descriptor_s *comp_desc) {
+  return DESC_ask_component_cb_data(comp_desc);
+}
+
+bool component_iti(KVUI_descriptor_s *comp_desc) { return DESC_ask_component_iti(comp_desc); }
+
+bool builder_tool_active() { return MT_is_formwright_active(); }
+
+} // namespace kvui::desc

@@ -4,8 +4,7 @@
 #include <string>
 
 #include <kvui/desc.h>
-
-#if !defined(KVUI_EARLIER_RELEASE)
+#include "kvui/session/descriptors/desc_ops_internal.h"
 
 namespace Tarvex::UI::Tools {
 
@@ -56,4 +55,19 @@ bool KVUI_set_dispatch_flag(int reason, bool on) {
 bool KVUI_ask_dispatch_flag(int reason) {
   return Tarvex::UI::Tools::Dispatcher::Instance().AskFlag(reason);
 }
-#endif
+
+namespace kvui::desc_ops {
+
+dispatch_switches_t dispatch_switches() { return Tarvex::UI::Tools::Dispatcher::Instance().Switches(); }
+
+void set_dispatch_switches(dispatch_switches_t switches) {
+  Tarvex::UI::Tools::Dispatcher::Instance().SetSwitches(switches);
+}
+
+void dispatch(int reason, KVUI_cb_fn_t callback, DLG_cb_data_s *cb_data, void *client_data,
+              void *call_data) {
+  Tarvex::UI::Tools::Dispatcher::Instance().Dispatch(reason, callback, cb_data, client_data,
+                                                     call_data);
+}
+
+} // namespace kvui::desc_ops

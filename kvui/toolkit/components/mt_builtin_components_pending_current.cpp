@@ -4,7 +4,6 @@
 #include "kvui/toolkit/components/mt_component_internal.h"
 #include <kvui/mt.h>
 
-#if !defined(KVUI_EARLIER_RELEASE)
 namespace kvui::mtc {
 namespace {
 
@@ -37,4 +36,3 @@ void register_builtin_component_types() {
 }
 
 } // namespace kvui::mtc
-#endif

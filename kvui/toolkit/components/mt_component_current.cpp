@@ -13,7 +13,6 @@
 #include <kvui/mt.h>
 #include "kvui/base/session_state.h"
 
-#if !defined(KVUI_EARLIER_RELEASE)
 namespace kvui::mtc {
 
 namespace {
@@ -115,6 +114,13 @@ bool method_present(const type_record_s &record, int id, const char *expression)
 }
 
 } // namespace
+
+raw_method_t raw_method(const MT_component_s *component, int id) {
+  if (component == nullptr || component->methods == nullptr || id < 1 ||
+      id > MT_COMP_NUM_METHODS)
+    return nullptr;
+  return component->methods->fn[id - 1];
+}
 
 const MT_component_methods_s *methods_of_type(std::int32_t type) {
   const type_record_s *record = by_type(type);
@@ -331,4 +337,3 @@ void MT__reset_components_for_tests() { kvui::mtc::reset(); }
 namespace {
 const kvui::session_registration session_registration{"component types", MT__reset_components_for_tests};
 } // namespace
-#endif

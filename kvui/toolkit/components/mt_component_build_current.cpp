@@ -6,14 +6,13 @@
 #include "kvui/toolkit/components/mt_component_internal.h"
 #include <kvui/mt.h>
 
-#if !defined(KVUI_EARLIER_RELEASE)
 namespace kvui::mtc {
 
 namespace {
 constexpr const char *MSG_NO_COMPONENT = "MT component item has no component";
 } // namespace
 
-table_s::~table_s() {
+void table_s::release_untaken() {
   for (entry_s &entry : entries_) {
     if (entry.taken)
       continue;
@@ -86,5 +85,12 @@ void attach(entry_s &entry, KVUI_descriptor_s *comp_desc) {
   entry.taken = true;
 }
 
+void set_callbacks(KVUI_descriptor_s *comp_desc, const std::vector<KVUI_cb_list_s> &callbacks) {
+  DESC_set_component_cb_list(comp_desc, static_cast<int>(callbacks.size()), callbacks.data());
+}
+
+void set_parent(KVUI_descriptor_s *desc, KVUI_descriptor_s *comp_desc) {
+  DESC_set_parent_component(desc, comp_desc);
+}
+
 } // namespace kvui::mtc
-#endif
