@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "../session/event_recording_tables.h"
+#include "../session/events/event_recording_tables.h"
 #include "basesvc/error.h"
 
 using ::testing::ElementsAre;

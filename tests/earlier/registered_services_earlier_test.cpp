@@ -1,7 +1,7 @@
 // The earlier release's record of host services holds 16 services.
 #include <string>
 
-#include "../session/registered_services_support.h"
+#include "../session/startup/registered_services_support.h"
 #include <kvui/kvui_reg.h>
 #include "session_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "../session/event_test_callbacks.h"
+#include "../session/events/event_test_callbacks.h"
 #include "basesvc/error.h"
 #include <kvui/evt.h>
 #include "session_fixture.h"

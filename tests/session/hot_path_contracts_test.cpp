@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dlg_support.h"
+#include "dialogs/dlg_support.h"
 #include "headless/headless.h"
 #include <kvui/evt.h>
 #include <kvui/mb.h>

@@ -508,6 +508,14 @@ void disable_a_type_for_toolkit(SEL_filter_s *f, int j) {
     SEL_disable_rm_types(f, 1, &row.type);
 }
 
+// The seed row of a type and subtype, or -1 (said in checking runs).
+int known_seed_row(int type, int subtype) {
+  const int j = seed_row(type, subtype);
+  if (j < 0 && kvui::checking())
+    kvui::report(std::source_location::current(), "Undefined collector seed type %d\n", type);
+  return j;
+}
+
 } // namespace
 
 void SEL_enable_rm_types_for_toolkit(SEL_filter_s *f, int n, const int *types,
@@ -515,13 +523,9 @@ void SEL_enable_rm_types_for_toolkit(SEL_filter_s *f, int n, const int *types,
   if (f == nullptr || (f->filter_flags & 2u) || types == nullptr || subtypes == nullptr)
     return;
   for (int i = 0; i < n; ++i) {
-    const int j = seed_row(types[i], subtypes[i]);
-    if (j < 0) {
-      if (kvui::checking())
-        kvui::report(std::source_location::current(), "Undefined collector seed type %d\n",
-                     types[i]);
+    const int j = known_seed_row(types[i], subtypes[i]);
+    if (j < 0)
       continue;
-    }
     const std::uint32_t bit = 1u << j;
     if (f->toolkit_enabled_mask & bit)
       continue;
@@ -549,13 +553,9 @@ void SEL_disable_rm_types_for_toolkit(SEL_filter_s *f, int n, const int *types,
   if (f == nullptr || (f->filter_flags & 2u) || types == nullptr || subtypes == nullptr)
     return;
   for (int i = 0; i < n; ++i) {
-    const int j = seed_row(types[i], subtypes[i]);
-    if (j < 0) {
-      if (kvui::checking())
-        kvui::report(std::source_location::current(), "Undefined collector seed type %d\n",
-                     types[i]);
+    const int j = known_seed_row(types[i], subtypes[i]);
+    if (j < 0)
       continue;
-    }
     disable_a_type_for_toolkit(f, j);
   }
 }

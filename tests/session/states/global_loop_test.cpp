@@ -8,7 +8,7 @@
 
 #include "basesvc/sys.h"
 #include <kvui/dlg.h>
-#include "dlg_stack_support.h"
+#include "../dialogs/dlg_stack_support.h"
 #include <kvui/evt.h>
 #include <kvui/mb.h>
 #include "session_fixture.h"

@@ -7,7 +7,7 @@
 
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
-#include "dlg_stack_support.h"
+#include "../dialogs/dlg_stack_support.h"
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "basesvc/debug.h"
-#include "desc_support.h"
+#include "../descriptors/desc_support.h"
 #include <kvui/uitools.h>
 
 namespace uitools_test {
