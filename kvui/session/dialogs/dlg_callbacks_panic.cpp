@@ -106,14 +106,14 @@ void run_function(int dialog, DLG_activate_fn_t function, DLG_cb_data_s *data, v
   DLG_manage_current_tile();
 }
 
-// Records handed to a rewind and not yet given back (the current release's
-// only: the earlier one does not rewind).
+// Records handed to a rewind and not yet given back. Only the current
+// release rewinds: the earlier one compiles the rewind's helpers unused.
 std::set<activation_s *> &outstanding() {
   static std::set<activation_s *> records;
   return records;
 }
 
-void rewind_completion(void *client_data, int end_state) {
+[[maybe_unused]] void rewind_completion(void *client_data, int end_state) {
   auto *record = static_cast<activation_s *>(client_data);
   if (outstanding().erase(record) == 0)
     return;
@@ -122,7 +122,7 @@ void rewind_completion(void *client_data, int end_state) {
     run_function(owned->dialog, owned->function, owned->data, owned->client_data);
 }
 
-int rewind_level(int dialog) {
+[[maybe_unused]] int rewind_level(int dialog) {
   const TILE_index_t tile = TILE_ask_tile_location(DLG__ask_tile_dialog(dialog));
   switch (tile) {
   case TILE_top:
@@ -140,31 +140,6 @@ int rewind_level(int dialog) {
       report(std::source_location::current(), text::BAD_TILE, dialog, static_cast<int>(tile));
     return 0;
   }
-}
-
-// Runs `function` for `dialog` now when it is the current one, or once the
-// stack has been rewound to the dialog's level.
-void activate_by_rewind(int current, int dialog, DLG_activate_fn_t function, DLG_cb_data_s *data,
-                        void *client_data) {
-  if (dialog == current) {
-    try {
-      run_function(dialog, function, data, client_data);
-    } catch (const ERROR_exception_s &error) {
-      trap(error, text::ACTIVATION_FUNCTION);
-    }
-    return;
-  }
-  const int level = rewind_level(dialog);
-  if (level == 0)
-    return;
-  auto record = std::make_unique<activation_s>(activation_s{function, data, client_data, dialog});
-  activation_s *handed = record.release();
-  outstanding().insert(handed);
-  const int status = KVUI_rewind(level, rewind_completion, handed, nullptr);
-  // Unless the rewind keeps it for later, the record is done with; a
-  // completion that already ran has freed it.
-  if (status != KVUI_REWIND_IN_PROGRESS && outstanding().erase(handed) != 0)
-    delete handed;
 }
 
 } // namespace
@@ -232,6 +207,25 @@ void DLG_activate_dialog(DLG_cb_data_s *data, DLG_activate_fn_t function, void *
     else if (checking())
       ERROR_internal(text::NO_REWIND);
   } else {
-    activate_by_rewind(current, dialog, function, data, client_data);
+    if (dialog == current) {
+      try {
+        run_function(dialog, function, data, client_data);
+      } catch (const ERROR_exception_s &error) {
+        trap(error, text::ACTIVATION_FUNCTION);
+      }
+      return;
+    }
+    const int level = rewind_level(dialog);
+    if (level == 0)
+      return;
+    auto record =
+        std::make_unique<activation_s>(activation_s{function, data, client_data, dialog});
+    activation_s *handed = record.release();
+    outstanding().insert(handed);
+    const int status = KVUI_rewind(level, rewind_completion, handed, nullptr);
+    // Unless the rewind keeps it for later, the record is done with; a
+    // completion that already ran has freed it.
+    if (status != KVUI_REWIND_IN_PROGRESS && outstanding().erase(handed) != 0)
+      delete handed;
   }
 }
