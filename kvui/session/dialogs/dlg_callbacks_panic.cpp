@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "kvui/base/release.h"
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include <kvui/macro.h>
 #include <kvui/tile.h>
@@ -18,14 +19,12 @@ namespace text {
 constexpr const char *PANIC_FAILED =
     "WARNING: Some sort of error occurred in the Panic Callback (0x%p)\n    for dialog %d. Error "
     "Code %d. As a result some UI cleanup\n    will not occur.";
-#if defined(KVUI_EARLIER_RELEASE)
+// The earlier release cannot rewind to another dialog's level.
 constexpr const char *NO_REWIND = "This function does not support rewind. ";
-#else
 constexpr const char *ACTIVATION_FUNCTION = "DLG_activate_dialog";
 constexpr const char *PERSISTENT_ACTIVATES =
     "A persistent dialog can not activate a dialog in this manner";
 constexpr const char *BAD_TILE = "DLG_activate_dialog: dialog %d stands in tile %d";
-#endif
 } // namespace text
 
 // ---- Panic ---------------------------------------------------------------------------
@@ -107,14 +106,14 @@ void run_function(int dialog, DLG_activate_fn_t function, DLG_cb_data_s *data, v
   DLG_manage_current_tile();
 }
 
-#if !defined(KVUI_EARLIER_RELEASE)
-// Records handed to a rewind and not yet given back.
+// Records handed to a rewind and not yet given back. Only the current
+// release rewinds: the earlier one compiles the rewind's helpers unused.
 std::set<activation_s *> &outstanding() {
   static std::set<activation_s *> records;
   return records;
 }
 
-void rewind_completion(void *client_data, int end_state) {
+[[maybe_unused]] void rewind_completion(void *client_data, int end_state) {
   auto *record = static_cast<activation_s *>(client_data);
   if (outstanding().erase(record) == 0)
     return;
@@ -123,7 +122,7 @@ void rewind_completion(void *client_data, int end_state) {
     run_function(owned->dialog, owned->function, owned->data, owned->client_data);
 }
 
-int rewind_level(int dialog) {
+[[maybe_unused]] int rewind_level(int dialog) {
   const TILE_index_t tile = TILE_ask_tile_location(DLG__ask_tile_dialog(dialog));
   switch (tile) {
   case TILE_top:
@@ -143,18 +142,16 @@ int rewind_level(int dialog) {
   }
 }
 
-#endif
-
 } // namespace
 
 namespace kvui::run {
 
 void forget_activations() {
-#if !defined(KVUI_EARLIER_RELEASE)
-  for (activation_s *record : outstanding())
-    delete record;
-  outstanding().clear();
-#endif
+  if constexpr (!kvui::earlier_release) {
+    for (activation_s *record : outstanding())
+      delete record;
+    outstanding().clear();
+  }
 }
 
 } // namespace kvui::run
@@ -204,30 +201,31 @@ void DLG_activate_dialog(DLG_cb_data_s *data, DLG_activate_fn_t function, void *
       data == nullptr || function == nullptr)
     return;
   const int dialog = data->index;
-#if defined(KVUI_EARLIER_RELEASE)
-  if (dialog == current)
-    run_function(dialog, function, data, client_data);
-  else if (checking())
-    ERROR_internal(text::NO_REWIND);
-#else
-  if (dialog == current) {
-    try {
+  if constexpr (kvui::earlier_release) {
+    if (dialog == current)
       run_function(dialog, function, data, client_data);
-    } catch (const ERROR_exception_s &error) {
-      trap(error, text::ACTIVATION_FUNCTION);
+    else if (checking())
+      ERROR_internal(text::NO_REWIND);
+  } else {
+    if (dialog == current) {
+      try {
+        run_function(dialog, function, data, client_data);
+      } catch (const ERROR_exception_s &error) {
+        trap(error, text::ACTIVATION_FUNCTION);
+      }
+      return;
     }
-    return;
+    const int level = rewind_level(dialog);
+    if (level == 0)
+      return;
+    auto record =
+        std::make_unique<activation_s>(activation_s{function, data, client_data, dialog});
+    activation_s *handed = record.release();
+    outstanding().insert(handed);
+    const int status = KVUI_rewind(level, rewind_completion, handed, nullptr);
+    // Unless the rewind keeps it for later, the record is done with; a
+    // completion that already ran has freed it.
+    if (status != KVUI_REWIND_IN_PROGRESS && outstanding().erase(handed) != 0)
+      delete handed;
   }
-  const int level = rewind_level(dialog);
-  if (level == 0)
-    return;
-  auto record = std::make_unique<activation_s>(activation_s{function, data, client_data, dialog});
-  activation_s *handed = record.release();
-  outstanding().insert(handed);
-  const int status = KVUI_rewind(level, rewind_completion, handed, nullptr);
-  // Unless the rewind keeps it for later, the record is done with; a
-  // completion that already ran has freed it.
-  if (status != KVUI_REWIND_IN_PROGRESS && outstanding().erase(handed) != 0)
-    delete handed;
-#endif
 }

@@ -139,6 +139,16 @@ void clean_step_options(int dialog);
 bool iterate_component_dialog_cb(int dialog, int reason, KVUI_descriptor_s **cursor,
                                  DLG_cb_data_s **cb_data, KVUI_cb_fn_t *callback,
                                  void **client_data);
+// The components' own walk (the current release's: dlg_current.cpp; the
+// earlier release has no components).
+bool iterate_component_callbacks(int dialog, int reason, KVUI_descriptor_s **cursor,
+                                 DLG_cb_data_s **cb_data, KVUI_cb_fn_t *callback,
+                                 void **client_data);
+// Calls an item's callback through the session's callback dispatcher, which
+// skips a reason switched off (the current release's: dlg_current.cpp; the
+// earlier release calls the callback directly).
+void dispatch_item_callback(int reason, KVUI_cb_fn_t callback, DLG_cb_data_s *cb_data,
+                            void *client_data, void *call_data);
 // The prompt line.
 std::string ask_prompt_line();
 void set_prompt_line(const std::string &text);

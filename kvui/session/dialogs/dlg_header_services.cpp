@@ -18,13 +18,15 @@ constexpr const char *ITI_LOSS_LINES[] = {
 constexpr int ITI_LOSS_LINE_COUNT = static_cast<int>(std::size(ITI_LOSS_LINES));
 } // namespace
 
-#if defined(KVUI_EARLIER_RELEASE)
-void release_component_data(KVUI_descriptor_s *) {}
-void free_component_items(KVUI_descriptor_s *) {}
-#else
-void release_component_data(KVUI_descriptor_s *desc) { DESC_free_component(desc); }
-void free_component_items(KVUI_descriptor_s *desc) { DESC_free_component_mt_items(desc); }
-#endif
+// The earlier release has no components: nothing to release.
+void release_component_data(KVUI_descriptor_s *desc) {
+  if constexpr (!kvui::earlier_release)
+    free_component(desc);
+}
+void free_component_items(KVUI_descriptor_s *desc) {
+  if constexpr (!kvui::earlier_release)
+    free_component_mt_items(desc);
+}
 // No graphics-window item holds data of its own.
 void release_item_data(KVUI_descriptor_s *) {}
 

@@ -91,6 +91,9 @@ void push(DLG_list_t kind, DLG_list_elem_s *elem);
 // Components and item-specific data.
 void release_component_data(KVUI_descriptor_s *desc);
 void free_component_items(KVUI_descriptor_s *desc);
+// What a component frees of its own (the current release's: dlg_current.cpp).
+void free_component(KVUI_descriptor_s *desc);
+void free_component_mt_items(KVUI_descriptor_s *desc);
 void release_item_data(KVUI_descriptor_s *desc);
 // What the items of a dialog that stays up after its run own: their own
 // text blocks, tree lists and component items.

@@ -525,10 +525,9 @@ KVUI_dialog_header_s *DLG_ask_cached_dialog(unsigned dialog_id) {
     if (DLG_list_elem_s *elem = find_id(kind, dialog_id))
       return header_of(elem);
   }
-#ifdef KVUI_EARLIER_RELEASE
-  report(std::source_location::current(), "Could not find dialog in any cache list: %d",
-         static_cast<int>(dialog_id));
-#endif
+  if constexpr (kvui::earlier_release)
+    report(std::source_location::current(), "Could not find dialog in any cache list: %d",
+           static_cast<int>(dialog_id));
   return nullptr;
 }
 

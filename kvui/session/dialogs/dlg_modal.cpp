@@ -150,12 +150,10 @@ void end_callbacks(int dialog, int *response) {
     value.mt_type = DESC_ask_mt_type(desc.type);
     value.item_index = DESC_ask_cb_item_index(&desc);
     DLG_set_cb_data(h->cb_data, DLG_DIALOG_DATA, dialog, &desc);
-#if defined(KVUI_EARLIER_RELEASE)
-    callback(h->cb_data, client_data, &value);
-#else
-    Tarvex::UI::Tools::Dispatcher::Instance().Dispatch(KVUI_DIALOG_END_REASON, callback, h->cb_data,
-                                                       client_data, &value);
-#endif
+    if constexpr (kvui::earlier_release)
+      callback(h->cb_data, client_data, &value);
+    else
+      dispatch_item_callback(KVUI_DIALOG_END_REASON, callback, h->cb_data, client_data, &value);
   }
   if (response[0] >= DLG_RESPONSE_BACK && response[0] <= DLG_RESPONSE_OK)
     clean_step_options(dialog);

@@ -28,17 +28,15 @@ void clean_step_options(int dialog) { DESC_clean_selection_steps_options(dialog)
 bool iterate_component_dialog_cb(int dialog, int reason, KVUI_descriptor_s **cursor,
                                  DLG_cb_data_s **cb_data, KVUI_cb_fn_t *callback,
                                  void **client_data) {
-#if defined(KVUI_EARLIER_RELEASE)
-  (void)dialog;
-  (void)reason;
-  *cursor = nullptr;
-  *cb_data = nullptr;
-  *callback = nullptr;
-  *client_data = nullptr;
-  return false;
-#else
-  return DESC_iterate_component_dialog_cb(dialog, reason, cursor, cb_data, callback, client_data);
-#endif
+  if constexpr (kvui::earlier_release) {
+    *cursor = nullptr;
+    *cb_data = nullptr;
+    *callback = nullptr;
+    *client_data = nullptr;
+    return false;
+  } else {
+    return iterate_component_callbacks(dialog, reason, cursor, cb_data, callback, client_data);
+  }
 }
 
 std::string ask_prompt_line() {

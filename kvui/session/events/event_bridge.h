@@ -20,6 +20,11 @@ using kvui::call_slot_void;
 // Trace lines need a checking run and the debug token.
 bool tracing(const char *token);
 
+// Event callbacks: the lowest slot holding `proc` and `client_data` (-1 when
+// none), and the freeing of a slot in use.
+int find_slot(EVT_event_proc_t proc, const void *client_data);
+void remove_slot(int slot);
+
 // Test support, one per kind of scheduled work.
 void forget_tables();
 void reset_event_callbacks();

@@ -19,6 +19,7 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
+#include "kvui/base/release.h"
 
 namespace kvui::evt {
 namespace {
@@ -131,8 +132,10 @@ bool grow() {
   return true;
 }
 
+} // namespace
+
 // The lowest slot holding `proc` and `client_data`, or -1.
-[[maybe_unused]] int find_slot(EVT_event_proc_t proc, const void *client_data) {
+int find_slot(EVT_event_proc_t proc, const void *client_data) {
   auto [from, to] = slot_index.by_pair.equal_range(std::pair{proc, client_data});
   int lowest = -1;
   for (; from != to; ++from)
@@ -140,6 +143,8 @@ bool grow() {
       lowest = from->second;
   return lowest;
 }
+
+namespace {
 
 // The lowest slot holding `proc`, or -1.
 int find_proc(EVT_event_proc_t proc) {
@@ -155,13 +160,13 @@ int find_free() {
 }
 
 void report_duplicate(const EVT_attribute_t &attr) {
-#if defined(KVUI_EARLIER_RELEASE)
-  if (ERROR_ask_checking_level() > 0 && find_proc(attr.proc) >= 0)
-    ERROR_lprintf("%s", text::ALREADY_REGISTERED);
-#else
-  if (find_slot(attr.proc, attr.client_data) >= 0)
-    ERROR_internal(text::DUPLICATE_REGISTRATION);
-#endif
+  if constexpr (kvui::earlier_release) {
+    if (ERROR_ask_checking_level() > 0 && find_proc(attr.proc) >= 0)
+      ERROR_lprintf("%s", text::ALREADY_REGISTERED);
+  } else {
+    if (find_slot(attr.proc, attr.client_data) >= 0)
+      ERROR_internal(text::DUPLICATE_REGISTRATION);
+  }
 }
 
 void notify(EVT_callback_type_t type, int on) {
@@ -170,6 +175,8 @@ void notify(EVT_callback_type_t type, int on) {
   else if (type == EVT_WITHIN_WHILE_LOOP)
     call_slot_void(loop_table(), &EVT_loop_table_s::enable_within_cbs, on);
 }
+
+} // namespace
 
 void remove_slot(int slot) {
   const EVT_callback_type_t type = event_list.call_types[slot];
@@ -183,6 +190,8 @@ void remove_slot(int slot) {
     notify(type, 0);
   check_invariant();
 }
+
+namespace {
 
 void remove_by_proc(EVT_event_proc_t proc, bool report_missing) {
   const int slot = find_proc(proc);
@@ -249,21 +258,6 @@ void EVT_add_event_cb(const EVT_attribute_t *attr) {
     notify(attr->call_type, 1);
   check_invariant();
 }
-
-#if !defined(KVUI_EARLIER_RELEASE)
-void EVT_remove_event_cb(EVT_event_proc_t proc, void *client_data) {
-  if (!ERROR_check(proc != nullptr && client_data != nullptr, "proc != NULL && client_data != NULL"))
-    return;
-  const int slot = find_slot(proc, client_data);
-  if (slot < 0) {
-    if (ERROR_ask_checking_level() > 0)
-      ERROR_lprintf("%s", text::NOT_REGISTERED);
-    return;
-  }
-  remove_slot(slot);
-}
-
-#endif
 
 void EVT_remove_event_cb(EVT_event_proc_t proc) {
   if (proc != nullptr)

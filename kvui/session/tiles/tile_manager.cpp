@@ -5,6 +5,7 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
+#include "kvui/base/release.h"
 #include "kvui/session/tiles/tile_internal.h"
 #include <kvui/uicom.h>
 
@@ -61,11 +62,11 @@ void init_tile(TILE__tile_s *tile, TILE_index_t type) {
 }
 
 void *parent_for_new_dialog(TILE_flags_t *request) {
-#if !defined(KVUI_EARLIER_RELEASE)
   // A dialog opened from the file box stands on the box, except in playback.
-  if (file_box_is_up())
-    return file_box_handle();
-#endif
+  if constexpr (!kvui::earlier_release) {
+    if (file_box_is_up())
+      return file_box_handle();
+  }
   return call_slot(area_table(), &Areas::ask_parent_handle, static_cast<void *>(nullptr), request);
 }
 

@@ -165,6 +165,10 @@ void on_item(KVUI_descriptor_s *desc, int method, Op operation, Args... args) {
 // from; in the earlier release both are the descriptor's own.
 int component_mt_type(const KVUI_descriptor_s *desc);
 int component_base_mt_type(const KVUI_descriptor_s *desc);
+// The component's own answers (the current release's:
+// mt_item_access_current.cpp).
+int component_own_mt_type(const KVUI_descriptor_s *desc);
+int component_own_base_mt_type(const KVUI_descriptor_s *desc);
 
 // ---- Menubar (mt_item_access_services.cpp) ---------------------------------------------
 bool menubar_set_sensitivity(int button_id, bool sensitive);

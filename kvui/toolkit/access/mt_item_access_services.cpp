@@ -17,20 +17,19 @@ void component_unavailable(const KVUI_descriptor_s *desc, int method) {
                       desc == nullptr ? -1 : DESC_ask_cb_item_index(desc), method);
 }
 
-#if defined(KVUI_EARLIER_RELEASE)
-int component_mt_type(const KVUI_descriptor_s *desc) { return DESC_ask_mt_type(desc->type); }
-int component_base_mt_type(const KVUI_descriptor_s *desc) { return DESC_ask_mt_type(desc->type); }
-#else
 int component_mt_type(const KVUI_descriptor_s *desc) {
-  return desc->data != nullptr
-             ? DESC_ask_component_mt_type(const_cast<KVUI_descriptor_s *>(desc))
-             : DESC_ask_mt_type(desc->type);
+  if constexpr (kvui::earlier_release)
+    return DESC_ask_mt_type(desc->type);
+  else
+    return desc->data != nullptr ? component_own_mt_type(desc) : DESC_ask_mt_type(desc->type);
 }
 
 int component_base_mt_type(const KVUI_descriptor_s *desc) {
-  return DESC_ask_component_base_mt_type(desc);
+  if constexpr (kvui::earlier_release)
+    return DESC_ask_mt_type(desc->type);
+  else
+    return component_own_base_mt_type(desc);
 }
-#endif
 
 // ---- Menubar ----------------------------------------------------------------------
 bool menubar_set_sensitivity(int button_id, bool sensitive) {

@@ -45,11 +45,10 @@ bool in_file_box() { return smUIinState(nullptr, KVSTATE_IN_FILEBOX); }
 
 // The earlier release has no dialog-builder tool.
 bool formwright_active() {
-#if defined(KVUI_EARLIER_RELEASE)
-  return false;
-#else
-  return MT_is_formwright_active();
-#endif
+  if constexpr (kvui::earlier_release)
+    return false;
+  else
+    return component_formwright_active();
 }
 
 void set_working_indicator(bool on) { MT_set_working_indicator(on); }

@@ -1,7 +1,8 @@
 // What only the current release's toolkit items have: the check that the
-// library's names of the added item types agree with the exported ones, and
-// the test of a dialog's activity behind a handle.
+// library's names of the added item types agree with the exported ones, the
+// test of a dialog's activity behind a handle, and the dialog-builder tool.
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
+#include <kvui/component.h>
 
 namespace added = kvui::mt::added_type;
 static_assert(added::PULL_DOWN == MT_PULL_DOWN && added::COMPONENT == MT_COMPONENT &&
@@ -18,3 +19,5 @@ bool MT_ask_dialog_active(DLG_cb_data_s *dialog_data) {
     return false;
   return DLG_is_dialog_active(dialog_data->index);
 }
+
+bool kvui::mt::component_formwright_active() { return MT_is_formwright_active(); }

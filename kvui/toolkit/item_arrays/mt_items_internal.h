@@ -174,6 +174,9 @@ bool quick_pick_opening();
 bool in_file_box();
 // The dialog-builder tool is active.
 bool formwright_active();
+// The builder tool's own answer (the current release's: mt_items_current.cpp;
+// the earlier release has no such tool).
+bool component_formwright_active();
 // The working indicator.
 void set_working_indicator(bool on);
 // Macro recording or playback is running.

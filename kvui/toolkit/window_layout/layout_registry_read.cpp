@@ -10,6 +10,7 @@
 #include "basesvc/error.h"
 #include "basesvc/reg.h"
 #include "basesvc/sm.h"
+#include "kvui/base/release.h"
 #include <kvui/mb.h>
 #include "kvui/toolkit/startup/mt_init_internal.h"
 #include <kvui/mt_init.h>
@@ -214,20 +215,20 @@ void read_placement(const char *name, const char *label, Record *record, Parse p
 void read_flags() {
   Layout &l = g_layout;
   read_flag("Save Layout", 1, 1, &l.save_layout);
-#if !defined(KVUI_EARLIER_RELEASE)
-  if (MB_ask_mru_avail()) {
-    read_flag("UseMenuFolding", 1, 1, &l.use_menu_folding);
-    read_flag("UseMenuFoldingDelay", 1, 1, &l.use_menu_folding_delay);
-  } else {
-    l.use_menu_folding = 0;
-    l.use_menu_folding_delay = 0;
+  if constexpr (!kvui::earlier_release) {
+    if (MB_ask_mru_avail()) {
+      read_flag("UseMenuFolding", 1, 1, &l.use_menu_folding);
+      read_flag("UseMenuFoldingDelay", 1, 1, &l.use_menu_folding_delay);
+    } else {
+      l.use_menu_folding = 0;
+      l.use_menu_folding_delay = 0;
+    }
+    read_flag("InitialDialogDisplay", 1, 0, &l.initial_dialog_display);
+    read_flag("ShowScreenTips", 1, 1, &l.show_screentips);
+    read_flag("ShowShortcutKeysInScreenTips", 1, 1, &l.show_shortcut_screentips);
+    read_flag("WarnUserMenubarLocked", 1, 1, &l.warn_user_menubar_locked);
+    read_flag("ChevronOption", 0, 0, &l.chevron_option);
   }
-  read_flag("InitialDialogDisplay", 1, 0, &l.initial_dialog_display);
-  read_flag("ShowScreenTips", 1, 1, &l.show_screentips);
-  read_flag("ShowShortcutKeysInScreenTips", 1, 1, &l.show_shortcut_screentips);
-  read_flag("WarnUserMenubarLocked", 1, 1, &l.warn_user_menubar_locked);
-  read_flag("ChevronOption", 0, 0, &l.chevron_option);
-#endif
   read_flag("Stretch Graphics", 0, 0, &l.stretch_graphics);
 }
 
@@ -266,9 +267,8 @@ void LAYUI_read_registry() {
   try {
     kvui::mt_init::read_flags();
     kvui::mt_init::read_placements();
-#if !defined(KVUI_EARLIER_RELEASE)
-    AMX_read_profiles();
-#endif
+    if constexpr (!kvui::earlier_release)
+      AMX_read_profiles();
   } catch (ERROR_exception_s &error) {
     error.set_handled(true);
     ERROR_lprintf(kvui::mt_init::text::READ_ENDED, error.code());

@@ -4,6 +4,7 @@
 
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
+#include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/model.h"
 #include "seli/model/sel_internal.h"
@@ -32,11 +33,8 @@ struct state_s {
 state_s s;
 
 bool valid_scope(int scope) {
-  return scope == 1 || scope == 3 || scope == 4 || scope == 8
-#if !defined(KVUI_EARLIER_RELEASE)
-         || scope == 5
-#endif
-      ;
+  return scope == 1 || scope == 3 || scope == 4 || scope == 8 ||
+         (!kvui::earlier_release && scope == 5);
 }
 
 const char *scope_name(int scope) {
