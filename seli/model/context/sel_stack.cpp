@@ -123,11 +123,6 @@ bool in_callback_ahead(int at) {
   return next != nullptr && next->nav_level;
 }
 
-int working_level() {
-  const int at = level();
-  return in_callback_ahead(at) ? at + 1 : at;
-}
-
 void call_gs_reason() {
   if (!s.persistent_exists || s.gs_reason == 0)
     return;
