@@ -1,4 +1,5 @@
 // The checking level, assertion reports and internal-error reports.
+#include <atomic>
 #include <charconv>
 #include <climits>
 #include <mutex>
@@ -11,10 +12,12 @@ namespace {
 
 constexpr const char *kLevelVariable = "KVUI_CHECKING_LEVEL";
 
+// Read on every check and report, so a known level is read without the
+// lock; the lock only orders the first read of the environment and changes.
 struct LevelState {
   std::mutex lock;
-  bool known = false;
-  int level = 0;
+  std::atomic<bool> known{false};
+  std::atomic<int> level{0};
 };
 
 LevelState &state() {
@@ -67,26 +70,28 @@ namespace basesvc {
 void reset_checking_level() {
   LevelState &level = state();
   std::lock_guard guard(level.lock);
-  level.known = false;
-  level.level = 0;
+  level.known.store(false, std::memory_order_release);
+  level.level.store(0, std::memory_order_relaxed);
 }
 } // namespace basesvc
 
 int ERROR_ask_checking_level() {
   LevelState &level = state();
+  if (level.known.load(std::memory_order_acquire))
+    return level.level.load(std::memory_order_relaxed);
   std::lock_guard guard(level.lock);
-  if (!level.known) {
-    level.level = level_from_environment();
-    level.known = true;
+  if (!level.known.load(std::memory_order_relaxed)) {
+    level.level.store(level_from_environment(), std::memory_order_relaxed);
+    level.known.store(true, std::memory_order_release);
   }
-  return level.level;
+  return level.level.load(std::memory_order_relaxed);
 }
 
 void ERROR_set_checking_level(int level) {
   LevelState &current = state();
   std::lock_guard guard(current.lock);
-  current.level = level;
-  current.known = true;
+  current.level.store(level, std::memory_order_relaxed);
+  current.known.store(true, std::memory_order_release);
 }
 
 bool ERROR_check(bool ok, const char *expression, std::source_location where) {
