@@ -60,16 +60,3 @@ struct GIT_mgw_event_s {
 // Entry point the windowing layer calls for each event; answers whether the
 // event was processed as a gesture.
 KVUI_ENTRY bool GIT_mgw_event_cb(const GIT_mgw_event_s *event);
-// Test support: the counts of reports made.
-struct GIT_report_counts_s {
-  int added;
-  int removed;
-  int added_persistent;
-  int removed_persistent;
-  int freed_lists;
-  int filters;
-  int pushed;
-  int popped;
-  int unset;
-};
-KVUI_EXPORT GIT_report_counts_s GIT__ask_report_counts();

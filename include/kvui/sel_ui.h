@@ -15,5 +15,3 @@ KVUI_EXPORT void SEL_register_error_table();
 KVUI_EXPORT int SEL_tabnot_gesture_cb(DLG_cb_data_s *dialog, void *appl_data,
                                       KVUI_DIALOG_PICK_CB_s *pick);
 KVUI_EXPORT bool SEL_tabnot_drag_filter_cb(KVUI_selection_s *context, tag_t object);
-// Test support: how often the toolbar was brought up to date.
-KVUI_EXPORT int SEL__ask_toolbar_update_count();

@@ -89,8 +89,6 @@ KVUI_EXPORT void KVUI_set_da2_vis(bool on);
 KVUI_EXPORT bool KVUI_is_display_debug();
 KVUI_EXPORT void kvUI_set_switch_drawing(const char *drawing);
 
-// Test support: display-settings saves not yet restored.
-KVUI_EXPORT int UI_STATES__ask_display_saves_open();
 
 // =============================================================================
 // Global-function command loop

@@ -4,6 +4,7 @@
 // library's objects; this header is never installed.
 #pragma once
 #include <string>
+#include "kvui/base/test_hooks.h"
 
 // ---- Toolkit start-up ----
 // The dialog manager's start-up reset (normally DLG_main_init, which answers
@@ -35,6 +36,29 @@ void MACRO__set_value_record_suppressed_for_tests(int counter);
 // pauses.
 void MACRO__capture_record_for_tests(bool on);
 std::string MACRO__take_recorded_lines_for_tests();
+
+// ---- UI states ----
+// Display-settings saves not yet restored.
+int UI_STATES__ask_display_saves_open();
+
+// ---- Graphics interaction (least form) ----
+// The counts of reports the selection model made.
+struct GIT_report_counts_s {
+  int added;
+  int removed;
+  int added_persistent;
+  int removed_persistent;
+  int freed_lists;
+  int filters;
+  int pushed;
+  int popped;
+  int unset;
+};
+GIT_report_counts_s GIT__ask_report_counts();
+
+// ---- Selection user interface (least form) ----
+// How often the toolbar was brought up to date.
+int SEL__ask_toolbar_update_count();
 
 // ---- Selection context stacks ----
 // Whether the stacks have been started.

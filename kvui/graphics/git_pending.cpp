@@ -9,6 +9,7 @@
 #include "modeldoc/model.h"
 #include <kvui/desc_steps.h>
 #include <kvui/git.h>
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

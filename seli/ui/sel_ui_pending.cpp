@@ -3,6 +3,7 @@
 #include "basesvc/error.h"
 #include "kvui/base/session_state.h"
 #include <kvui/sel_ui.h>
+#include "kvui/base/test_hooks.h"
 
 namespace {
 struct state_s {

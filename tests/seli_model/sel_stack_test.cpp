@@ -3,6 +3,7 @@
 #include <kvui/sel_ui.h>
 
 #include "sel_fixture.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

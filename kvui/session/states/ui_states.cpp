@@ -19,6 +19,7 @@
 #include <kvui/tile.h>
 #include <kvui/ui_states.h>
 #include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 
 namespace kvui::ui_states {
 namespace {
