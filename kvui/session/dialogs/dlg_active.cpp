@@ -6,7 +6,7 @@
 #include "basesvc/error.h"
 #include <kvui/desc_ops.h>
 #include <kvui/dlg_run.h>
-#include "kvui/session/dialogs/dlg_stack_internal.h"
+#include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include "winlayer/dlg_tables.h"
 
 using namespace kvui::dlg_stack;

@@ -4,7 +4,7 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
-#include "kvui/session/dialogs/dlg_stack_internal.h"
+#include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include <kvui/mt_boxes.h>
 
 using namespace kvui::dlg_stack;

@@ -4,7 +4,7 @@
 // session's callback dispatcher.
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include "kvui/session/dialogs/dlg_internal.h"
-#include "kvui/session/dialogs/dlg_stack_internal.h"
+#include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include <kvui/component.h>
 #include <kvui/desc_ops.h>
 

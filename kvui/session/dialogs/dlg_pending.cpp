@@ -5,7 +5,7 @@
 
 #include "basesvc/error.h"
 #include <kvui/desc.h>
-#include "kvui/session/dialogs/dlg_stack_internal.h"
+#include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include <kvui/evt.h>
 
 using namespace kvui::dlg_stack;

@@ -8,7 +8,7 @@
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
-#include "kvui/session/dialogs/dlg_stack_internal.h"
+#include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include <kvui/evt.h>
 #include "kvui/base/session_state.h"
 

@@ -1,7 +1,7 @@
 // Questions about the dialog stack, the ownership of the DA2 level, and the
 // dialog areas of the levels.
 #include "basesvc/error.h"
-#include "kvui/session/dialogs/dlg_stack_internal.h"
+#include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 
 using namespace kvui::dlg_stack;
 

@@ -2,7 +2,7 @@
 // the session: module-top states, rewinds, user functions, the selection
 // model's attention procedure, macro recording and customer defaults.
 #include <kvui/desc_ops.h>
-#include "kvui/session/dialogs/dlg_stack_internal.h"
+#include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include <kvui/macro.h>
 #include <kvui/ui_states.h>
 
