@@ -9,11 +9,13 @@
 #include "kvui/base/session_state.h"
 #include "modeldoc/model.h"
 #include "rendersvc/stub.h"
+#include "sitedefaults/cd.h"
 
 void kvui_test_reset_session() {
   BASESVC_reset_session();
   COMMONKIT_reset_session();
   RENDERSVC_reset_session();
+  SITEDEFAULTS_reset_session();
   HL_reset();
   MODEL__reset_for_tests();
   kvui::reset_session();

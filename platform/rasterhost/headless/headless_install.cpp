@@ -2,6 +2,7 @@
 #include "basesvc/error.h"
 #include "headless_internal.h"
 #include "winlayer/uip.h"
+#include "winlayer/aw2d.h"
 #include "winlayer/cgpx.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_commands.h"
@@ -40,5 +41,6 @@ void HL_reset() {
   HL_reset_mt_init();
   HL_reset_commands();
   CGPX__reset_for_tests();
+  AW2D__reset_for_tests();
   HL_install();
 }
