@@ -6,7 +6,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 build="$root/build/tests"
-jobs=$(nproc)
+jobs=${KVUI_JOBS:-$(nproc)}
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
   -DKVUI_SANITIZE=ON -DKVUI_BUILD_FUZZ=ON -DKVUI_BUILD_TESTS=ON -DKVUI_BUILD_BENCH=ON >/dev/null
