@@ -6,6 +6,7 @@
 #include "basesvc/debug_registry.h"
 #include "basesvc/error.h"
 #include "basesvc/sys_ui.h"
+#include "basesvc/session_extras.h"
 
 void BASESVC_reset_session() {
   ERROR__reset_for_tests();
@@ -14,4 +15,5 @@ void BASESVC_reset_session() {
   CALLBACK__reset_for_tests();
   DEBUG__reset_registry_for_tests();
   SYS__reset_ui_for_tests();
+  BASESVC_reset_extras();
 }

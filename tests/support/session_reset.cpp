@@ -8,6 +8,7 @@
 #include "headless/headless.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/model.h"
+#include "modeldoc/part_display.h"
 #include "rendersvc/stub.h"
 #include "sitedefaults/cd.h"
 
@@ -18,5 +19,6 @@ void kvui_test_reset_session() {
   SITEDEFAULTS_reset_session();
   HL_reset();
   MODEL__reset_for_tests();
+  PART_DISPLAY__reset_for_tests();
   kvui::reset_session();
 }

@@ -6,6 +6,7 @@
 #include "winlayer/cgpx.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_commands.h"
+#include "headless/headless_ddm.h"
 #include "winlayer/desc_steps_table.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
@@ -26,6 +27,7 @@ void HL_install() {
   HL_install_boxes();
   HL_install_mt_init(); // completes the boxes' "MTInit" table
   HL_install_commands();
+  HL_install_ddm();
 }
 
 void HL_reset() {
@@ -40,6 +42,7 @@ void HL_reset() {
   HL_reset_boxes();
   HL_reset_mt_init();
   HL_reset_commands();
+  HL_reset_ddm();
   CGPX__reset_for_tests();
   AW2D__reset_for_tests();
   HL_install();

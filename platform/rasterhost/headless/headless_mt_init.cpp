@@ -1,12 +1,17 @@
 // The headless "MTInit" table: the windowing layer's module start, its
 // windowing-system start and the working indicator the boxes keep.
 #include "headless_boxes_internal.h"
+#include <string>
+
 #include "winlayer/uip.h"
 #include "winlayer/mt_init_tables.h"
 
 namespace {
 
 HL_mt_init_module_state_s g_state;
+std::string g_graphics_title;
+
+void set_graphics_title(const char *title) { g_graphics_title = title != nullptr ? title : ""; }
 
 void init_module() { ++g_state.module_starts; }
 void init_windowing_system() { ++g_state.windowing_system_starts; }
@@ -17,7 +22,7 @@ MT_init_table_s g_table{
     .init_module = init_module,
     .set_title = nullptr,
     .ask_title = nullptr,
-    .reserved3 = nullptr,
+    .set_graphics_title = set_graphics_title,
     .set_working_indicator = hl::boxes::working_indicator,
     .init_windowing_system = init_windowing_system,
 };
@@ -26,6 +31,11 @@ MT_init_table_s g_table{
 
 void HL_install_mt_init() { UIP_register_interface(MT_INIT_TABLE, &g_table); }
 
-void HL_reset_mt_init() { g_state = HL_mt_init_module_state_s{}; }
+void HL_reset_mt_init() {
+  g_state = HL_mt_init_module_state_s{};
+  g_graphics_title.clear();
+}
+
+std::string HL_graphics_title() { return g_graphics_title; }
 
 HL_mt_init_module_state_s HL_ask_mt_init_module() { return g_state; }

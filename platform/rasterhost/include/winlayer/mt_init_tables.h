@@ -6,6 +6,8 @@
 // The headless layer's module: the module start and the windowing-system
 // start are noted so tests and the host can see them.
 #pragma once
+#include <string>
+
 #include "winlayer/mt_tables.h"
 
 // Completes the "MTInit" table registered so far (the working indicator of
@@ -20,3 +22,5 @@ struct HL_mt_init_module_state_s {
   int windowing_system_starts = 0;  // "MTInit" slot 5 calls
 };
 HL_mt_init_module_state_s HL_ask_mt_init_module();
+// The graphics window's title as "MTInit" slot 3 last set it.
+std::string HL_graphics_title();

@@ -8,7 +8,7 @@ struct MT_init_table_s {
   void (*init_module)();                        // 0
   void (*set_title)(const char *title);         // 1
   char *(*ask_title)();                         // 2: a copy the caller frees
-  void (*reserved3)();                          // 3
+  void (*set_graphics_title)(const char *title); // 3
   int (*set_working_indicator)(bool on);        // 4
   void (*init_windowing_system)();              // 5
 };

@@ -1,0 +1,18 @@
+// The file-specification service: a file's type from its name, and the
+// system's temporary directory.
+#pragma once
+
+// File types by name.
+inline constexpr int CFI_UNKNOWN_FILE_TYPE = 0;
+inline constexpr int CFI_PART_FILE_TYPE = 2;
+inline constexpr int CFI_MENU_FILE_TYPE = 63;
+inline constexpr int CFI_TOOLBAR_FILE_TYPE = 64;
+inline constexpr int CFI_MACRO_FILE_TYPE = 70;
+inline constexpr int CFI_TEXT_FILE_TYPE = 80;
+
+// The type of a file by its extension (compared ignoring case);
+// CFI_UNKNOWN_FILE_TYPE for a name without a known one or a null name.
+int CFI_get_file_type(const char *path);
+// The temporary directory (TMPDIR, else /tmp) when it is an existing
+// directory, else null. The text stays the service's.
+const char *CFI_ask_temporary_directory();

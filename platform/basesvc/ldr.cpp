@@ -1,0 +1,71 @@
+// The module loader: companion libraries by absolute path from the
+// configured directory.
+#include "basesvc/ldr.h"
+
+#include <cctype>
+#include <dlfcn.h>
+#include <string>
+
+#include "basesvc/env.h"
+#include "basesvc/error.h"
+
+namespace {
+
+struct state_s {
+  int loads = 0;
+  int unloads = 0;
+};
+state_s s;
+
+bool plain_name(const std::string &name) {
+  if (name.empty() || name.size() > 128 || name[0] == '.')
+    return false;
+  for (char c : name)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.'))
+      return false;
+  return true;
+}
+
+} // namespace
+
+void *LDR_load_image(const char *name) {
+  const std::string wanted = name != nullptr ? name : "";
+  if (!plain_name(wanted)) {
+    ERROR_lprintf("Companion library \"%.128s\" not loaded: not a plain library name\n",
+                  wanted.c_str());
+    return nullptr;
+  }
+  const char *dir = ENV_translate_variable(LDR_COMPANION_DIR_VARIABLE);
+  if (dir == nullptr || dir[0] != '/') {
+    ERROR_lprintf("Companion library %s not loaded: %s is not set to an absolute directory\n",
+                  wanted.c_str(), LDR_COMPANION_DIR_VARIABLE);
+    return nullptr;
+  }
+  const std::string path = std::string(dir) + "/" + wanted + ".so";
+  ERROR_lprintf("Loading companion library %s\n", path.c_str());
+  void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char *why = dlerror();
+    ERROR_lprintf("Companion library %s not loaded: %s\n", path.c_str(), why ? why : "unknown");
+    return nullptr;
+  }
+  ++s.loads;
+  return handle;
+}
+
+void *LDR_find_entry(void *handle, const char *entry) {
+  if (handle == nullptr || entry == nullptr)
+    return nullptr;
+  return dlsym(handle, entry);
+}
+
+int ldr_unload_module(void *handle) {
+  if (handle == nullptr)
+    return -1;
+  ++s.unloads;
+  return dlclose(handle) == 0 ? 0 : -1;
+}
+
+int LDR__loads_for_tests() { return s.loads; }
+int LDR__unloads_for_tests() { return s.unloads; }
+void LDR__reset_for_tests() { s = state_s{}; }

@@ -1,0 +1,13 @@
+// Graphics devices: each device's two corners in device units, as the
+// window that shows it is sized. Hosts and tests define them as they open
+// and size graphics windows.
+#pragma once
+
+inline constexpr int DSS_DVC_DEVICE_UNITS = 1;
+
+// Corners (x1, y1) and (x2, y2); y grows downward, so corner 1 is the
+// bottom left and corner 2 the top right.
+void DSS_DVC_define_device(int device, double x1, double y1, double x2, double y2);
+// False for an unknown device (the corners are then left alone).
+bool DSS_DVC_ask_device_coordinates(int device, int unit, double corners[4]);
+void DSS_DVC__reset_for_tests();
