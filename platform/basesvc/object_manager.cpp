@@ -2,6 +2,7 @@
 // methods for the classes the user interface defines.
 #include "basesvc/om.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 #include <map>
@@ -104,7 +105,7 @@ void OM_init_cascading_method(OM_class_s *cls, int group, int method, OM_class_s
   if (!reached)
     chain.clear();
   if (base_first)
-    chain.assign(chain.rbegin(), chain.rend());
+    std::reverse(chain.begin(), chain.end());
   auto &kept = s().cascades.emplace_back(std::move(chain));
   if (count != nullptr)
     *count = static_cast<int>(kept.size());

@@ -108,11 +108,6 @@ MT_item_s item(MT_TYPE type, const char *label, void *data = nullptr) {
   return it;
 }
 
-void on_activate(MT_item_s *it, KVUI_cb_fn_t fn, const void *data) {
-  mtVaAddExtendedAttributes(1, it, MT_KEY_CALLBACKS, KVUI_ACTIVATE_REASON, fn,
-                            const_cast<void *>(data), 0, 0, 0);
-}
-
 void run_error_dialog(AUTOLOG_dialog_mode_t mode) {
   const mode_text_s *texts = mode >= AUTOLOG_MODE_CONTINUE && mode <= AUTOLOG_MODE_ERRORS
                                  ? &mode_texts[mode - AUTOLOG_MODE_CONTINUE]
@@ -134,17 +129,25 @@ void run_error_dialog(AUTOLOG_dialog_mode_t mode) {
   items.push_back(item(MT_LABEL, text::SORRY_1));
   items.push_back(item(MT_LABEL, text::SORRY_2));
   items.push_back(item(MT_LABEL, text::SEE_DATA));
+  const std::size_t see_data_item = items.size();
   items.push_back(item(MT_ACTION_BUTTON, text::CLICK_HERE));
-  on_activate(&items.back(), see_data, nullptr);
   items.push_back(item(MT_LABEL, text::SEE_POLICY));
+  const std::size_t see_policy_item = items.size();
   items.push_back(item(MT_ACTION_BUTTON, text::CLICK_HERE));
-  on_activate(&items.back(), see_policy, nullptr);
   items.push_back(item(MT_SEPARATOR, nullptr));
+  const std::size_t dont_send_item = items.size();
   items.push_back(item(MT_ACTION_BUTTON, text::DONT_SEND));
-  on_activate(&items.back(), end_with, &dont_send);
   items.push_back(item(MT_ACTION_BUTTON, text::SEND));
-  on_activate(&items.back(), end_with, &send);
   items.push_back(item(MT_TOGGLE_BUTTON, text::DONT_BOTHER, &dont_bother));
+  // One call: the toolkit's own attribute arrays hold one call's groups.
+  auto *choices = const_cast<choice_t *>(&dont_send);
+  auto *sending = const_cast<choice_t *>(&send);
+  mtVaAddExtendedAttributes(
+      1, &items[see_data_item], MT_KEY_CALLBACKS, KVUI_ACTIVATE_REASON, see_data, nullptr, 0, 0,
+      1, &items[see_policy_item], MT_KEY_CALLBACKS, KVUI_ACTIVATE_REASON, see_policy, nullptr, 0, 0,
+      1, &items[dont_send_item], MT_KEY_CALLBACKS, KVUI_ACTIVATE_REASON, end_with, choices, 0, 0,
+      1, &items[dont_send_item + 1], MT_KEY_CALLBACKS, KVUI_ACTIVATE_REASON, end_with, sending, 0,
+      0, 0);
 
   MT_attributes_s attributes;
   MT_init_attributes(&attributes, AUTOLOG_ERROR_DIALOG_ID);
