@@ -1,0 +1,182 @@
+// The graphics window's title as parts open and change, the display name
+// read from DISPLAY, and the companion libraries loaded on demand from the
+// configured directory.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "basesvc/ldr.h"
+#include "kvui/base/session_state.h"
+#include "modeldoc/part_display.h"
+#include "session_fixture.h"
+#include "winlayer/mt_init_tables.h"
+#include <kvui/uifw.h>
+
+namespace {
+
+class TitleTest : public SessionTest {};
+
+TEST_F(TitleTest, TitleFollowsThePartsAndTheirState) {
+  const std::string long_name = "assembly_with_a_very_long_name_of_45_chars.prt"; // 46 with ".prt"
+  struct {
+    const char *what;
+    PART_tag_t root, work;
+    PART_display_info_s root_info, work_info;
+    bool out_of_date;
+    const char *clsf;
+    std::string title;
+  } cases[] = {
+      {"no part", 0, 0, {}, {}, false, nullptr, "No Part"},
+      {"no part, out of date", 0, 0, {}, {}, true, nullptr, "No Part   (!)"},
+      {"one part of one type", 1, 1, {"/d/bracket.prt", false, false, {1}}, {}, false, nullptr,
+       "(Modeling) bracket.prt"},
+      {"several types", 1, 1, {"/d/bracket.prt", false, false, {1, 2}}, {}, false, nullptr,
+       "bracket.prt"},
+      {"modified", 1, 1, {"b.prt", true, false, {}}, {}, false, nullptr, "b.prt (Modified)"},
+      {"modified read-only", 1, 1, {"b.prt", true, true, {}}, {}, false, nullptr,
+       "b.prt (Modified, Read Only)"},
+      {"read-only", 1, 1, {"b.prt", false, true, {}}, {}, false, nullptr, "b.prt (Read Only) "},
+      {"work part in an assembly", 1, 2, {"/a/" + long_name, false, false, {4}},
+       {"/a/pin.prt", false, false, {1}}, false, "tool.cls",
+       "pin.prt in Assembly ..." + long_name.substr(long_name.size() - 40) +
+           "   Active CLSF: tool.cls"},
+      {"work part in a part of several types", 1, 2, {"/a/top.prt", false, false, {1, 2}},
+       {"/a/pin.prt", false, false, {}}, false, nullptr, "pin.prt in Assembly top.prt"},
+  };
+  for (const auto &c : cases) {
+    PART_DISPLAY__reset_for_tests();
+    PART_set_display_parts(c.root, c.work);
+    PART_set_display_info(1, c.root_info);
+    PART_set_display_info(2, c.work_info);
+    DUC_set_parts_out_of_date(c.out_of_date);
+    CLSF_set_active(c.clsf);
+    kvUIupdateGraphicsTitle();
+    EXPECT_EQ(HL_graphics_title(), c.title) << c.what;
+  }
+}
+
+TEST_F(TitleTest, RenameOfAShownPartUpdatesTheTitle) {
+  PART_set_display_parts(1, 1);
+  PART_set_display_info(1, {"old.prt", false, false, {}});
+  kvUIupdateGraphicsTitle();
+  PART_set_display_info(1, {"new.prt", false, false, {}});
+  PART_save_as_CB_data_s other{9}, shown{1};
+  UITITLE_part_rename_cb(0, &other, nullptr);
+  EXPECT_EQ(HL_graphics_title(), "old.prt");
+  UITITLE_part_save_as_cb(0, &shown, nullptr);
+  EXPECT_EQ(HL_graphics_title(), "new.prt");
+}
+
+class DisplayTest : public SessionTest {
+protected:
+  void TearDown() override {
+    unsetenv("DISPLAY");
+    SessionTest::TearDown();
+  }
+  static std::string host() {
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    return name;
+  }
+};
+
+TEST_F(DisplayTest, DisplayNamesAreComposedFromDisplay) {
+  struct {
+    const char *display; // null: unset
+    int result;
+    std::string composed, whole;
+  } cases[] = {
+      {"unix:0.0", 1, host() + "0.0", "unix:0.0"},
+      {nullptr, 1, host() + "0", "LOCALPC:0"},
+      {":1", 1, host() + "1", ":1"},
+      {"far.example:2.0", 1, "far.example2.0", "far.example:2.0"},
+      {"node::0", 1, "node0", "node::0"},
+      {"nocolon", 0, "", ""},
+      {"trailing:", 0, "", ""},
+  };
+  for (const auto &c : cases) {
+    kvui::reset_session();
+    if (c.display != nullptr)
+      setenv("DISPLAY", c.display, 1);
+    else
+      unsetenv("DISPLAY");
+    char out[256] = "untouched";
+    const int zero = 0, one = 1;
+    EXPECT_EQ(uixdsp(&zero, out, sizeof out), c.result) << c.display;
+    if (c.result == 1) {
+      EXPECT_EQ(out, c.composed) << c.display;
+      EXPECT_EQ(uixdsp(&one, out, sizeof out), 1);
+      EXPECT_EQ(out, c.whole) << c.display;
+    }
+  }
+}
+
+TEST_F(DisplayTest, DisplayIsReadOnceAndNeverOverflowsTheBuffer) {
+  setenv("DISPLAY", "far.example:0", 1);
+  char small[8] = "xxxxxxx";
+  const int zero = 0, other = 5;
+  EXPECT_EQ(uixdsp(&zero, small, sizeof small), 0);
+  EXPECT_STREQ(small, "");
+  setenv("DISPLAY", "nocolon", 1); // read once: later changes are not seen
+  char out[64] = "keep";
+  EXPECT_EQ(uixdsp(&other, out, sizeof out), 1);
+  EXPECT_STREQ(out, "keep");
+  EXPECT_EQ(uixdsp(&zero, out, sizeof out), 1);
+  EXPECT_STREQ(out, "far.example0");
+}
+
+class CompanionTest : public SessionTest {
+protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    setenv(LDR_COMPANION_DIR_VARIABLE, KVUI_TEST_COMPANION_DIR, 1);
+  }
+  void TearDown() override {
+    unsetenv(LDR_COMPANION_DIR_VARIABLE);
+    SessionTest::TearDown();
+  }
+};
+
+TEST_F(CompanionTest, FrameworkIsLoadedFromTheConfiguredDirectoryAndLaunches) {
+  UIFW_init();
+  ASSERT_NE(UIFW_ask_uifw(), nullptr);
+  EXPECT_TRUE(logged(std::string("Loading companion library ") + KVUI_TEST_COMPANION_DIR +
+                     "/libshellframe.so"));
+  EXPECT_EQ(UIFW_create_command("Hole", nullptr), 7);
+  UIFW_edit_with_undo_command("Block", nullptr);
+  UIFW_set_current_class("Pad");
+  UIFW_launch_edit_command();
+  UIFW_launch_command(); // the class was cleared by the launch before
+  EXPECT_TRUE(logged("shellframe: launch edit=0 undo=1 class=Hole"));
+  EXPECT_TRUE(logged("shellframe: launch edit=1 undo=1 class=Block"));
+  EXPECT_TRUE(logged("shellframe: launch edit=1 undo=1 class=Pad"));
+  EXPECT_EQ(logged_times("shellframe: launch"), 3);
+}
+
+TEST_F(CompanionTest, WizardIsLoadedAndUnloadedForEveryRun) {
+  OPTWIZ_go();
+  OPTWIZ_go();
+  EXPECT_EQ(logged_times("optassist: wizard ran (1 since load)"), 2);
+  EXPECT_EQ(LDR__loads_for_tests(), 2);
+  EXPECT_EQ(LDR__unloads_for_tests(), 2);
+}
+
+TEST_F(CompanionTest, NothingIsLoadedWithoutAnAbsoluteConfiguredDirectory) {
+  for (const char *dir : {"", "relative/dir"}) {
+    setenv(LDR_COMPANION_DIR_VARIABLE, dir, 1);
+    UIFW_init();
+    OPTWIZ_go();
+  }
+  unsetenv(LDR_COMPANION_DIR_VARIABLE);
+  UIFW_init();
+  EXPECT_EQ(UIFW_ask_uifw(), nullptr);
+  EXPECT_EQ(UIFW_create_command("Hole", nullptr), 0);
+  EXPECT_EQ(LDR__loads_for_tests(), 0);
+  EXPECT_EQ(logged_times("is not set to an absolute directory"), 5);
+  EXPECT_EQ(LDR_load_image("../evil"), nullptr);
+  EXPECT_TRUE(logged("not a plain library name"));
+}
+
+} // namespace
