@@ -1,0 +1,132 @@
+// Which parts of a graphics window the floating windows cover, as an
+// application asks while dialogs and the listing window are up.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "basesvc/sm.h"
+#include "mt_items.h"
+#include "rendersvc/dvc.h"
+#include "session_fixture.h"
+#include "winlayer/dlg_tables.h"
+#include "winlayer/uip.h"
+#include <kvui/dlg_covered.h>
+#include <kvui/dlg_stack.h>
+#include <kvui/mt.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/tile.h>
+#include "headless/headless_desc.h"
+
+void LAYUI__set_graphics_origin_for_tests(int x, int y);
+void LISTUI__show_for_tests(bool shown, UICOM_geometry_t geometry);
+
+static bool operator==(const UICOM_geometry_t &a, const UICOM_geometry_t &b) {
+  return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+namespace {
+
+struct answer_s {
+  std::vector<UICOM_geometry_t> areas;
+  UICOM_geometry_t window{-1, -1, -1, -1};
+  bool null_when_empty = false;
+};
+
+answer_s ask(int device) {
+  UICOM_geometry_t *areas = reinterpret_cast<UICOM_geometry_t *>(1);
+  int count = -1;
+  answer_s a;
+  MT_ask_covered_gfx_areas(device, &areas, &count, &a.window);
+  a.null_when_empty = count == 0 && areas == nullptr;
+  for (int i = 0; i < count; ++i)
+    a.areas.push_back(areas[i]);
+  SM_free(areas);
+  return a;
+}
+
+class CoveredAreasTest : public SessionTest {
+protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    // Graphics window 0 is 1000 by 800 device units, at (100, 50) on the screen.
+    DSS_DVC_define_device(0, 0.0, 800.9, 1000.7, 0.0);
+    LAYUI__set_graphics_origin_for_tests(100, 50);
+  }
+};
+
+TEST_F(CoveredAreasTest, NothingShownCoversNothingAndStillGivesTheWindow) {
+  const answer_s a = ask(0);
+  EXPECT_TRUE(a.null_when_empty);
+  EXPECT_EQ(a.window, (UICOM_geometry_t{0, 0, 1000, 800}));
+}
+
+TEST_F(CoveredAreasTest, ListingWindowIsClippedToTheGraphicsWindow) {
+  struct {
+    const char *what;
+    UICOM_geometry_t listing; // screen
+    std::vector<UICOM_geometry_t> covered;
+  } cases[] = {
+      {"inside", {200, 150, 300, 100}, {{100, 100, 300, 100}}},
+      {"across the top-left corner", {0, 0, 200, 100}, {{0, 0, 100, 50}}},
+      {"wholly outside", {1200, 0, 100, 100}, {}},
+      {"sharing the right edge", {1100, 100, 200, 100}, {{1000, 50, 0, 100}}},
+      {"sharing the bottom edge", {300, 850, 50, 50}, {{200, 800, 50, 0}}},
+  };
+  for (const auto &c : cases) {
+    LISTUI__show_for_tests(true, c.listing);
+    const answer_s a = ask(0);
+    ASSERT_EQ(a.areas.size(), c.covered.size()) << c.what;
+    for (std::size_t i = 0; i < c.covered.size(); ++i)
+      EXPECT_EQ(a.areas[i], c.covered[i]) << c.what;
+  }
+  LISTUI__show_for_tests(false, {200, 150, 300, 100});
+  EXPECT_TRUE(ask(0).areas.empty()) << "a hidden listing window covers nothing";
+}
+
+// A dialog asks while it is up; the windowing layer may name one to leave out.
+int g_left_out = -1;
+int leave_out(int) { return g_left_out; }
+
+struct seen_s {
+  answer_s answer;
+  UICOM_geometry_t dialog{};
+};
+
+int measure(DLG_cb_data_s *data, void *client, void *call_data) {
+  auto *seen = static_cast<seen_s *>(client);
+  std::int16_t x = 0, y = 0;
+  std::int32_t w = 0, h = 0;
+  TILE_ask_dialog_coords(DLG_ask_tile_dialog(data->index), &x, &y, &w, &h);
+  seen->dialog = {x, y, w, h};
+  g_left_out = -1;
+  seen->answer = ask(0);
+  g_left_out = data->index;
+  answer_s without = ask(0);
+  EXPECT_TRUE(without.areas.empty()) << "the dialog the layer names is never reported";
+  return mtEndDialogCB(data, nullptr, call_data);
+}
+
+TEST_F(CoveredAreasTest, ShownDialogIsReportedUnlessTheLayerNamesIt) {
+  DLG_manager_init(10, 20, 400, 600);
+  DLG_set_current_to_top();
+  DSS_DVC_define_device(0, 0.0, 5000.0, 5000.0, 0.0);
+  LAYUI__set_graphics_origin_for_tests(0, 0);
+  auto *headless = static_cast<DLG_dialog_table_s *>(UIP_query_interface(DLG_DIALOG_TABLE));
+  static DLG_dialog_table_s table;
+  table = *headless;
+  table.ask_covered_gfx_areas = leave_out;
+  UIP_register_interface(DLG_DIALOG_TABLE, &table);
+
+  seen_s seen;
+  std::vector<MT_item_s> items = {mt_item(MT_ACTION_BUTTON, "Measure")};
+  mtVaAddExtendedAttributes(1, &items[0], MT_KEY_CALLBACKS, KVUI_ACTIVATE_REASON, measure, &seen,
+                            0, 0, 0);
+  HL_queue_click_item("Measure");
+  mtDialogExtended("Measure the covered areas", "Covering", static_cast<int>(items.size()),
+                   items.data(), nullptr);
+  UIP_register_interface(DLG_DIALOG_TABLE, headless);
+  ASSERT_EQ(seen.answer.areas.size(), 1u);
+  EXPECT_EQ(seen.answer.areas[0], seen.dialog);
+}
+
+} // namespace
