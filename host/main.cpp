@@ -54,6 +54,7 @@ int main(int argc, char **argv) {
   }
   host_start_ui(true);
   host_start_selection();
+  host_start_drops();
   SYS_register_termination_fn(session_ended);
   try {
     kvUIenterGlobalFunction(host_command_level, 0);
