@@ -16,3 +16,7 @@ void host_register_selection_commands(const char *script);
 // Starts the selection model with graphics window 0 (once the user
 // interface has started).
 void host_start_selection();
+
+// Registers the script command "pattern": a dialog with a dialog bar and an
+// input field (before the script is read).
+void host_register_bars_commands();

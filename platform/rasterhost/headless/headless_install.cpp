@@ -4,6 +4,7 @@
 #include "winlayer/uip.h"
 #include "winlayer/aw2d.h"
 #include "winlayer/cgpx.h"
+#include "headless/headless_bars.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_commands.h"
 #include "winlayer/desc_steps_table.h"
@@ -25,6 +26,7 @@ void HL_install() {
   HL_install_dialogs();
   HL_install_boxes();
   HL_install_mt_init(); // completes the boxes' "MTInit" table
+  HL_install_bars();
   HL_install_commands();
 }
 
@@ -39,6 +41,7 @@ void HL_reset() {
   HL_reset_tiles();
   HL_reset_boxes();
   HL_reset_mt_init();
+  HL_reset_bars();
   HL_reset_commands();
   CGPX__reset_for_tests();
   AW2D__reset_for_tests();
