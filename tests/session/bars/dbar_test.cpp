@@ -104,9 +104,8 @@ TEST_F(DialogBarTest, TheUserTypesIntoTheBarBesideTheRunningDialog) {
   EXPECT_EQ(shown[0].rect.Left(), 10);
   EXPECT_EQ(shown[0].rect.Top(), 5);
   EXPECT_EQ(shown[1].rect.Left(), shown[0].rect.Right() + 2);
-  // The dialog that bound the bar has gone: so has the bar.
-  EXPECT_EQ(HL_active_bar(), -1);
-  EXPECT_FALSE(DBAR_is_valid_dialog_bar_data(DLG_NULL_DIALOG, bar == nullptr ? nullptr : bar));
+  // The top dialog stays (stranded) when it ends, and its bar with it.
+  EXPECT_TRUE(DBAR_is_valid_dialog_bar_data(DLG_NULL_DIALOG, bar));
 }
 
 TEST_F(DialogBarTest, ABarNamedByTwoDialogsLivesUntilTheLastHasGone) {

@@ -19,7 +19,7 @@
 namespace {
 
 class GwifTest : public SessionTest {
-protected:
+public:
   void SetUp() override {
     SessionTest::SetUp();
     DLG_manager_init(10, 20, 400, 600);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "headless/headless.h"
+#include "headless/headless_dialogs.h"
 #include "headless/headless_tiles.h"
 #include "mt_items.h"
 #include "session_fixture.h"
@@ -107,11 +108,11 @@ TEST_F(PersistentTest, WithoutInputFieldsTheToggleHidesAndShowsTheCurrentDialog)
     HL_ask_tile_dialog(DLG__ask_tile_dialog(DLG_ask_current()), &state);
     shown.push_back(state.shown);
   };
-  for (int step = 0; step < 3; ++step)
+  for (int step = 0; step < 4; ++step)
     HL_queue_call([look] { MT_handle_F3_dialog_visibility(); look(); }, "F3");
   HL_queue_press(HL_NAV_OK);
   mtDialog("Count", "Pattern", 1, items.data());
-  EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
 }
 
 TEST_F(PersistentTest, LaunchesWaitForTheLoopAndASecondIsRefusedWhileOneWaits) {
