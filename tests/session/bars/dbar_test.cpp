@@ -83,7 +83,7 @@ protected:
 TEST_F(DialogBarTest, TheUserTypesIntoTheBarBesideTheRunningDialog) {
   DLG_cb_data_s *bar = make_bar();
   ASSERT_NE(bar, nullptr);
-  std::vector<HL_bar_item_s> shown;
+  std::vector<HL_bar_item_s> shown, hidden;
   run_dialog_with(bar, 4101, [&] {
     EXPECT_EQ(HL_active_bar(), bar->index);
     // Leaving a field the user did not change tells the application nothing.
@@ -93,6 +93,11 @@ TEST_F(DialogBarTest, TheUserTypesIntoTheBarBesideTheRunningDialog) {
     HL_bar_leave("Length");
     HL_bar_enter("Length");
     shown = HL_bar_items();
+    // The application hides the label: the row closes up.
+    const std::uint8_t visible[2] = {1, 0};
+    MT_show_dialog_bar_items(bar, 2, visible);
+    hidden = HL_bar_items();
+    EXPECT_FALSE(HL_bar_leave("mm")); // a hidden item takes nothing from the user
   });
   const std::vector<std::string> expected{"modified", "focus out", "activate 12.500000"};
   EXPECT_EQ(g_seen.events, expected);
@@ -104,6 +109,9 @@ TEST_F(DialogBarTest, TheUserTypesIntoTheBarBesideTheRunningDialog) {
   EXPECT_EQ(shown[0].rect.Left(), 10);
   EXPECT_EQ(shown[0].rect.Top(), 5);
   EXPECT_EQ(shown[1].rect.Left(), shown[0].rect.Right() + 2);
+  ASSERT_EQ(hidden.size(), 2u);
+  EXPECT_FALSE(hidden[1].visible);
+  EXPECT_EQ(hidden[0].rect, shown[0].rect);
   // The top dialog stays (stranded) when it ends, and its bar with it.
   EXPECT_TRUE(DBAR_is_valid_dialog_bar_data(DLG_NULL_DIALOG, bar));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "headless/headless.h"
+#include "headless/headless_bars.h"
 #include "headless/headless_tiles.h"
 #include "mt_items.h"
 #include "basesvc/callback.h"
@@ -129,6 +130,24 @@ TEST_F(GwifTest, PlacesBesideTheCursorAtAModelPointAndStaticFieldsStay) {
   EXPECT_EQ(tile(fixed).x, before.x);
   EXPECT_EQ(tile(fixed).y, before.y);
   EXPECT_EQ(entry(fixed)->position.device, 7);
+}
+
+// The windowing layer lays a static field out in a row (its own layout);
+// a dynamic one stacks its items like a dialog.
+TEST_F(GwifTest, StaticFieldsAreLaidOutInARow) {
+  void *fixed = make(5151, true);
+  void *moving = make(5152);
+  Tarvex::UITools::Rect a, b;
+  const int fixed_dialog = static_cast<DLG_cb_data_s *>(fixed)->index;
+  ASSERT_TRUE(HL_item_rect(fixed_dialog, "A", &a));
+  ASSERT_TRUE(HL_item_rect(fixed_dialog, "B", &b));
+  EXPECT_EQ(b.Left(), a.Right() + 2);
+  EXPECT_EQ(b.Top(), a.Top());
+  const int moving_dialog = static_cast<DLG_cb_data_s *>(moving)->index;
+  ASSERT_TRUE(HL_item_rect(moving_dialog, "A", &a));
+  ASSERT_TRUE(HL_item_rect(moving_dialog, "B", &b));
+  EXPECT_EQ(b.Left(), a.Left());
+  EXPECT_GT(b.Top(), a.Top());
 }
 
 TEST_F(GwifTest, TabMovesThroughTheFieldsAndWrapsInALoneOne) {
