@@ -68,3 +68,51 @@ KVUI_EXPORT bool MT_ask_iti_do_validation();
 KVUI_EXPORT void *MT_ask_widget_id(void *dialog_data, int item);
 KVUI_EXPORT bool MT_is_cancel_user_action();
 KVUI_EXPORT void MT_activate_dialog(void *dialog_data, DLG_activate_fn_t func, void *data);
+
+// ---- List operations (forwarded to the descriptor layer) --------------------------------
+// Positions count from 1; 0 stands for the end of the list. The `iti`
+// forms take international text; the set-item forms answer true.
+KVUI_EXPORT bool mtDeleteAllListItems(DLG_cb_data_s *dialog_data, int item);
+KVUI_EXPORT bool mtDeleteFromListItem(DLG_cb_data_s *dialog_data, int item, int position, int count);
+KVUI_EXPORT bool mtDeselectAllListItems(DLG_cb_data_s *dialog_data, int item);
+KVUI_EXPORT bool mtDeselectFromListItem(DLG_cb_data_s *dialog_data, int item, int position,
+                                        int count);
+KVUI_EXPORT bool mtInsertListItems(DLG_cb_data_s *dialog_data, int item, int position,
+                                   char **labels, int count, bool selected);
+KVUI_EXPORT bool MT_insert_iti_list_items(DLG_cb_data_s *dialog_data, int item, int position,
+                                          char **labels, int count, bool selected);
+KVUI_EXPORT bool MT_insert_list_item(DLG_cb_data_s *dialog_data, int item, int position,
+                                     const char *label, bool selected);
+KVUI_EXPORT bool mtQueryList(DLG_cb_data_s *dialog_data, int item, char ***items, int *count,
+                             char ***selected, int **positions, int *selected_count);
+KVUI_EXPORT bool MT_query_iti_list(DLG_cb_data_s *dialog_data, int item, char ***items, int *count,
+                                   char ***selected, int **positions, int *selected_count);
+KVUI_EXPORT bool mtFreeListQuery(DLG_cb_data_s *dialog_data, int item, char **items, int count,
+                                 char **selected, int *positions, int selected_count);
+KVUI_EXPORT bool MT_free_list_iti_query(DLG_cb_data_s *dialog_data, int item, char **items,
+                                        int count, char **selected, int *positions,
+                                        int selected_count);
+KVUI_EXPORT bool mtReplaceListPosition(DLG_cb_data_s *dialog_data, int item, int position,
+                                       const char *text);
+KVUI_EXPORT bool MT_replace_iti_list_position(DLG_cb_data_s *dialog_data, int item, int position,
+                                              const char *text);
+KVUI_EXPORT bool mtSelectAllListItems(DLG_cb_data_s *dialog_data, int item);
+KVUI_EXPORT bool mtSelectFromListItem(DLG_cb_data_s *dialog_data, int item, int position,
+                                      int notify);
+KVUI_EXPORT bool mtSetListItem(DLG_cb_data_s *dialog_data, int item, const char *text);
+KVUI_EXPORT bool MT_set_iti_list_item(DLG_cb_data_s *dialog_data, int item, const char *text);
+KVUI_EXPORT bool mtSetListPosition(DLG_cb_data_s *dialog_data, int item, int position);
+KVUI_EXPORT int MT_ask_list_item_to_top(DLG_cb_data_s *dialog_data, int item, int position,
+                                        int flag);
+KVUI_EXPORT bool MT_make_visible_in_list(DLG_cb_data_s *dialog_data, int item, int position,
+                                         int flag, bool flag2);
+KVUI_EXPORT bool MT_is_item_in_list(DLG_cb_data_s *dialog_data, int item, const char *text,
+                                    int *position);
+// A persistent copy the caller frees (SM_free); null outside the list.
+KVUI_EXPORT char *MT_ask_list_item(DLG_cb_data_s *dialog_data, int item, int position);
+KVUI_EXPORT int MT_ask_list_items(DLG_cb_data_s *dialog_data, int item, char ***items);
+KVUI_EXPORT void MT_free_list_items(int count, char **items);
+KVUI_EXPORT int MT_ask_list_count(DLG_cb_data_s *dialog_data, int item);
+#if !defined(KVUI_EARLIER_RELEASE)
+KVUI_EXPORT int MT_ask_list_position(DLG_cb_data_s *dialog_data, int item);
+#endif
