@@ -14,6 +14,7 @@
 #include "session_fixture.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_gwif.h>
+#include <kvui/evt.h>
 #include <kvui/mt_gwif.h>
 #include <kvui/mt_persistent.h>
 
@@ -172,6 +173,20 @@ TEST_F(GwifTest, TabMovesThroughTheFieldsAndWrapsInALoneOne) {
   MT_gwif_delete(second);
   EXPECT_EQ(DLG_ask_current_marked_gwif(), nullptr);
   EXPECT_EQ(DLG_ask_current_marked_desc(), nullptr);
+}
+
+// A shown field takes the keyboard focus a moment after it appears, on its
+// first item that takes typing.
+TEST_F(GwifTest, TheFocusComesToAShownFieldAfterAMoment) {
+  int value = 0;
+  make(5701, false, nullptr, true, {mt_item(MT_LABEL, "Depth"), mt_item(MT_INTEGER, "D", &value)});
+  EXPECT_EQ(DLG_ask_current_marked_gwif(), nullptr);
+  HL_queue_wait(250);
+  HL_queue_call([] { EVT_loop_set_return_value(1); }, "return");
+  int response = 0;
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
+  EXPECT_EQ(marked_id(), 5701u);
+  EXPECT_EQ(marked_item(), 1);
 }
 
 TEST_F(GwifTest, FocusOnALabelIsRefusedAndMovesToTheNextField) {
