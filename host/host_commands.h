@@ -19,3 +19,6 @@ void host_start_selection();
 
 // Registers the host's drop handlers (once the user interface has started).
 void host_start_drops();
+// Registers the script command "pattern": a dialog with a dialog bar and an
+// input field (before the script is read).
+void host_register_bars_commands();

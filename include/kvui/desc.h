@@ -444,6 +444,10 @@ KVUI_EXPORT void DESC_set_max_string_len(DLG_cb_data_s *cb_data, int item, int l
 // Dialog-bar items.
 KVUI_EXPORT void DESC_create_dialog_bar_descs(const char *extra_text, const char *name, void *data,
                                               int dialog, int mt_index, KVUI_descriptor_s *desc);
+KVUI_EXPORT void DESC_build_dialog_bar_desc(KVUI_DESCRIPTOR_TYPE type, const char *extra_text,
+                                            const char *name, void *data,
+                                            const UICOM_spin_options_t *spin_options,
+                                            const char *pixmap, int bar, int mt_index, int item);
 KVUI_EXPORT int DESC_ask_dialog_bar_index(const KVUI_descriptor_s *desc);
 KVUI_EXPORT bool DESC_is_desc_exist(const KVUI_descriptor_s *desc, int n,
                                     const KVUI_descriptor_s *descs);
@@ -572,6 +576,7 @@ KVUI_EXPORT KVUI_descriptor_s *DESC_ask_dialog_descriptor(DLG_cb_data_s *cb_data
 KVUI_EXPORT KVUI_descriptor_s *DESC_get_peer_descriptor(const KVUI_descriptor_s *desc);
 KVUI_EXPORT bool DESC_is_in_static_gwif(const KVUI_descriptor_s *desc);
 KVUI_EXPORT bool DESC_is_in_dynamic_gwif(const KVUI_descriptor_s *desc);
+KVUI_EXPORT bool DESC_is_in_relocatable_gwif(const KVUI_descriptor_s *desc);
 
 
 // Callback dispatch, item operations, list items and item methods.

@@ -22,7 +22,13 @@ std::vector<CGP_temp_data_call_s> &temp_data_calls() {
 
 } // namespace
 
-void DSS_REFRSH_refresh_display() { ++display().refresh_count; }
+void DSS__run_redraw_callbacks(bool immediate); // dss_xcb.cpp
+
+void DSS_REFRSH_refresh_display() {
+  DSS__run_redraw_callbacks(true);
+  ++display().refresh_count;
+  DSS__run_redraw_callbacks(false);
+}
 
 int DSS_VIEW_ask_active_vseq_of_tag(std::uint32_t view_tag) {
   const auto found = display().active_vseq.find(view_tag);

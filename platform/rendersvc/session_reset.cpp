@@ -1,11 +1,13 @@
 #include "rendersvc/cgp_temp_data.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/dvc.h"
+#include "rendersvc/dss_xcb.h"
 #include "rendersvc/stub.h"
 
 void RENDERSVC_reset_session() {
   STUB__reset_rendersvc_for_tests();
   DSS__reset_for_tests();
+  DSS_XCB__reset_for_tests();
   CGP__reset_for_tests();
   DSS_DVC__reset_for_tests();
 }

@@ -1,5 +1,6 @@
 // Building a dialog's descriptors one by one while the dialog is
 // constructed, and the build-time settings of single items.
+#include <kvui/dbar.h>
 #include <cstring>
 
 #include "basesvc/error.h"
@@ -122,11 +123,13 @@ void reinitialise(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type, bool rebui
   desc->widget = widget;
 }
 
-// The item of callback data at descriptor position `item`; dialog bars are
-// resolved by the dialog-bar manager, which is not available here.
+// The item of callback data at descriptor position `item`, in a dialog or
+// a dialog bar.
 KVUI_descriptor_s *cb_data_item(DLG_cb_data_s *cb_data, int item, bool dialogs_only) {
   if (!ERROR_check(cb_data != nullptr, "cb_data"))
     return nullptr;
+  if (cb_data->type == DLG_DIALOG_BAR_DATA && !dialogs_only)
+    return DBAR_ask_item_descriptor(cb_data->index, item);
   if (cb_data->type != DLG_DIALOG_DATA) {
     ERROR_check(!dialogs_only, "cb_data->type == DLG_DIALOG_DATA");
     return nullptr;

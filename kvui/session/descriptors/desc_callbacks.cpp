@@ -1,6 +1,7 @@
 // Callback lists of items: the library's own copy of the list an application
 // gives, and the lookups, switches and launch marks on it. Every lookup takes
 // the first entry of a reason; later entries of that reason are never seen.
+#include <kvui/dbar.h>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -48,8 +49,10 @@ KVUI_descriptor_s *build_item(DLG_cb_data_s *cb_data, int item, KVUI_dialog_head
   *header = nullptr;
   if (!ERROR_check(cb_data != nullptr, "cb_data"))
     return nullptr;
+  if (cb_data->type == DLG_DIALOG_BAR_DATA)
+    return DBAR_ask_item_descriptor(cb_data->index, item);
   if (cb_data->type != DLG_DIALOG_DATA)
-    return nullptr; // dialog-bar items are resolved by the dialog-bar manager
+    return nullptr;
   *header = header_of(cb_data->index);
   if (!ERROR_check(*header != nullptr, "header"))
     return nullptr;

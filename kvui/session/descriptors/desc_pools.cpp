@@ -1,5 +1,6 @@
 // The descriptor pools: every descriptor array of a dialog is registered in
 // one session table, through which any descriptor address can be validated.
+#include <kvui/dbar.h>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -167,7 +168,8 @@ bool DESC_is_valid_descriptor_addr(const KVUI_descriptor_s *desc) {
   for (int i = 0; i < s.num_pools; ++i)
     if (lies_in(desc, s.pools[i]))
       return true;
-  return false;
+  // Dialog-bar items live in no pool: the active bar's are valid.
+  return DBAR_is_active_bar_descriptor(desc);
 }
 
 KVUI_descriptor_s *DESC_allocate_descriptors(int n) {

@@ -1,5 +1,7 @@
 // Questions about one descriptor: its options, its peer, its place in a
 // graphics-window input field, and finding items by toolkit index.
+#include <kvui/dbar.h>
+#include <kvui/dlg_gwif.h>
 #include "basesvc/error.h"
 #include "kvui/session/descriptors/desc_internal.h"
 
@@ -83,7 +85,8 @@ KVUI_descriptor_s *DESC_ask_single_descriptor(KVUI_descriptor_s *descs, int coun
 KVUI_descriptor_s *DESC_ask_dialog_descriptor(DLG_cb_data_s *cb_data, int item) {
   if (!ERROR_check(cb_data != nullptr, "cb_data"))
     return nullptr;
-  // Dialog-bar items are found through the dialog-bar manager.
+  if (cb_data->type == DLG_DIALOG_BAR_DATA)
+    return item < 0 ? cb_data->descriptor : DBAR_ask_item_descriptor(cb_data->index, item);
   KVUI_dialog_header_s *header =
       cb_data->type == DLG_DIALOG_DATA ? DLG_ask_header(cb_data->index) : nullptr;
   if (header == nullptr) {
@@ -121,4 +124,11 @@ bool DESC_is_in_static_gwif(const KVUI_descriptor_s *desc) { return is_input_fie
 
 bool DESC_is_in_dynamic_gwif(const KVUI_descriptor_s *desc) {
   return is_input_field_item(desc, false);
+}
+
+bool DESC_is_in_relocatable_gwif(const KVUI_descriptor_s *desc) {
+  if (!is_input_field_item(desc, false) && !is_input_field_item(desc, true))
+    return false;
+  const DLG_gwif_list_s *entry = DLG_list_ask_gwif_data_by_dialog_data(DLG_ask_cb_data(desc->dialog));
+  return entry != nullptr && entry->relocatable;
 }

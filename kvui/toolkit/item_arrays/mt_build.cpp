@@ -942,8 +942,10 @@ int build_dialog(const build_request_s &request, int *dialog_out) {
   }
   ctx.num_prop_page = counted.pages;
   if (a.dialog_bar != nullptr) {
-    if (DBAR_is_valid_dialog_bar_data(ctx.dialog, a.dialog_bar))
+    if (DBAR_is_valid_dialog_bar_data(ctx.dialog, a.dialog_bar)) {
+      DBAR_attach_dialog(ctx.dialog, a.dialog_bar);
       DLG_set_dialog_bar_data(ctx.dialog, a.dialog_bar);
+    }
     else
       kvui::report(std::source_location::current(), "%s", MSG_DIALOG_BAR_INACTIVE);
   }

@@ -2,6 +2,7 @@
 // dialog-bar manager's and the bitmap service's tables, the part utilities,
 // the dialog-visibility toggle and the common utilities' deferred messages.
 #include "kvui/base/window_tables.h"
+#include <kvui/mt_persistent.h>
 #include "kvui/toolkit/startup/mt_init_internal.h"
 
 namespace kvui::mt_init {
@@ -31,9 +32,7 @@ Tables g_tables;
 // The part-utilities library has no debug output here to switch on.
 void set_part_utilities_debug(bool) {}
 
-// The dialog-visibility toggle belongs to the persistent dialogs; no
-// persistent dialog has a toggle button here.
-void set_up_dialog_visibility_toggle() {}
+void set_up_dialog_visibility_toggle() { MT__set_up_dialog_visibility_toggle(); }
 
 // The common utilities here keep no deferred message dialogs, so there is
 // nothing to hand over.

@@ -242,6 +242,12 @@ void create_dialog_descriptors(int dialog, TILE_dialog_index_t tile_dialog, bool
   int count = 0;
   if (ask == nullptr || !ask(dialog, &descs, &count))
     return;
+  create_widgets(descs, count, tile_dialog);
+}
+
+} // namespace
+
+void create_widgets(KVUI_descriptor_s *descs, int count, TILE_dialog_index_t tile_dialog) {
   widget_store_s &all = store();
   for (int i = 0; i < count; ++i) {
     KVUI_descriptor_s &desc = descs[i];
@@ -263,6 +269,20 @@ void create_dialog_descriptors(int dialog, TILE_dialog_index_t tile_dialog, bool
     create_native_data(desc, *found->second);
   }
 }
+
+void destroy_widgets(KVUI_descriptor_s *descs, int count) {
+  widget_store_s &all = store();
+  for (int i = 0; i < count; ++i) {
+    auto found = all.widgets.find(descs[i].widget);
+    if (found == all.widgets.end() || found->second->descriptor != &descs[i])
+      continue;
+    all.by_tile[found->second->tile_dialog].erase(found->first);
+    all.widgets.erase(found);
+    descs[i].widget = nullptr;
+  }
+}
+
+namespace {
 
 // The headless layer lays out no dialog class by itself.
 bool is_configure_self(KVUI_DIALOG_CLASS) { return false; }

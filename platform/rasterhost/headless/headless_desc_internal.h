@@ -67,6 +67,11 @@ KVUI_descriptor_s *resolve_item(DLG_cb_data_s *cb_data, int item);
 // Frees the native list data of an item ("DESCUtil" slot 74).
 void free_native_parms(KVUI_descriptor_s *desc);
 
+// Makes (or brings up to date) the widgets of descriptors standing in a tile
+// dialog; a dialog bar's stand in TILE_NULL_DIALOG_INDEX.
+void create_widgets(KVUI_descriptor_s *descs, int count, TILE_dialog_index_t tile_dialog);
+// Destroys the widgets made for these descriptors.
+void destroy_widgets(KVUI_descriptor_s *descs, int count);
 // ---- Tables ----------------------------------------------------------------------
 DESC_util_table_s make_util_table();
 extern const DESC_method_table_s method_table;

@@ -8,6 +8,7 @@
 
 #include "basesvc/error.h"
 #include "headless_internal.h"
+#include "headless_layout_internal.h"
 #include "headless_tiles_internal.h"
 #include "winlayer/uip.h"
 #include "winlayer/desc_tables.h"
@@ -173,6 +174,7 @@ void show_dialog(int dialog, bool) {
   if (auto *table = static_cast<DESC_create_table_s *>(UIP_query_interface(DESC_CREATE_TABLE));
       table != nullptr && table->create_dialog_descriptors != nullptr)
     table->create_dialog_descriptors(dialog, h->tile_dialog, false, false);
+  hl::layout::lay_out_dialog(dialog);
   // The window shows the dialog's title unless the library gave it another.
   hl::tiles::dialog_s *tile = tile_of(h);
   if (tile != nullptr && tile->state.title.empty() && h->attributes.title != nullptr &&

@@ -4,6 +4,7 @@
 #include "winlayer/uip.h"
 #include "winlayer/aw2d.h"
 #include "winlayer/cgpx.h"
+#include "headless/headless_bars.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_commands.h"
 #include "headless/headless_ddm.h"
@@ -26,6 +27,7 @@ void HL_install() {
   HL_install_dialogs();
   HL_install_boxes();
   HL_install_mt_init(); // completes the boxes' "MTInit" table
+  HL_install_bars();
   HL_install_commands();
   HL_install_ddm();
 }
@@ -41,6 +43,7 @@ void HL_reset() {
   HL_reset_tiles();
   HL_reset_boxes();
   HL_reset_mt_init();
+  HL_reset_bars();
   HL_reset_commands();
   HL_reset_ddm();
   CGPX__reset_for_tests();

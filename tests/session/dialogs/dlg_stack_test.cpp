@@ -361,6 +361,21 @@ TEST_F(Levels, ADeadDA2DialogIsDismissedButARunningOneStays) {
   EXPECT_TRUE(shown(top.tile_dialog));
 }
 
+// A dialog that was not cached frees its tile dialog when it ends; its DA2
+// level must go all the same, or the stack answers that DA2 is in use.
+TEST_F(Levels, ADeadDA2DialogThatFreedItsTileDialogIsDismissedToo) {
+  DLG_set_current_to_top();
+  place();
+  DLG_continue_from_top();
+  const placed_s da2 = place();
+  EXPECT_TRUE(DLG_ask_thread_if_da2());
+  finish(da2, false);
+  DLG_dismiss_if_dead_da2();
+  EXPECT_EQ(DLG__ask_stack_position(), 0);
+  EXPECT_FALSE(DLG_is_da2_active());
+  EXPECT_FALSE(DLG_ask_thread_if_da2());
+}
+
 TEST_F(Levels, UnmanagingANewStyleLevelEndsItButKeepsItsTile) {
   DLG_set_current_to_top();
   const placed_s top = place();

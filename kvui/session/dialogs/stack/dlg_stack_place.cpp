@@ -206,10 +206,11 @@ bool DLG_dismiss_da2_dialog() {
 void DLG_dismiss_if_dead_da2() {
   // Only a level whose dialog has ended is dismissed: the top dialog stays
   // on the stack while it is stranded, and a dialog still running keeps its
-  // level.
+  // level. A dialog that was not cached has freed its tile dialog when it
+  // ended; its level goes all the same, only the hiding needs a live one.
   const TILE__tile_s *entry = top_entry();
-  if (entry == nullptr || entry->style != TILE_OLD_STYLE || !is_live(entry->tile_dialog) ||
-      shows_active_dialog(entry->tile_dialog))
+  if (entry == nullptr || entry->style != TILE_OLD_STYLE ||
+      entry->tile_dialog == TILE_NULL_DIALOG_INDEX || shows_active_dialog(entry->tile_dialog))
     return;
   hide(entry->tile_dialog);
   pop();

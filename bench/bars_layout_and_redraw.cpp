@@ -1,0 +1,172 @@
+// Two costs that grow with the size of what the user sees: laying out a
+// form of N stacked controls (with stretch, limits and equal-width groups of
+// 20), per control, at N = 50, 200 and 400 beside a plain stacking of N
+// rectangles; and one redraw of the display with N graphics-window input
+// fields, per field, beside a plain walk over N records.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench_pair.h"
+#include "headless/headless.h"
+#include "rendersvc/dss.h"
+#include <kvui/desc.h>
+#include <kvui/dlg.h>
+#include <kvui/dlg_stack.h>
+#include <kvui/mt.h>
+#include <kvui/mt_gwif.h>
+#include <kvui/uitools.h>
+
+namespace {
+
+using namespace Tarvex::UITools;
+
+void start_session() {
+  static bool started = false;
+  if (started)
+    return;
+  started = true;
+  HL_install();
+  MT_init_module();
+  DLG_manager_init(0, 0, 1280, 1024);
+  DLG_set_current_to_top();
+}
+
+class BenchControl : public DESCControl {
+public:
+  BenchControl(KVUI_descriptor_s *desc, int index) : DESCControl(desc), index_(index) {
+    desc->control = this;
+  }
+  void GetBounds(Rect *rect) override { *rect = bounds_; }
+  void SetBounds(Rect *rect) override { bounds_ = *rect; }
+  int GetPreferredWidth() override { return 60 + index_ % 7 * 5; }
+  int GetPreferredHeight() override { return 21; }
+  bool IsVisible() override { return true; }
+  bool CanStretch() override { return index_ % 5 == 0; }
+  bool GetStretchFactors(int *horizontal, int *vertical) override {
+    if (index_ % 5 != 0)
+      return false;
+    *horizontal = 1;
+    *vertical = index_ % 10 == 0 ? 1 : 0;
+    return true;
+  }
+  bool GetMinRect(Rect *rect) override {
+    rect->SetRect(0, 0, 40, 18);
+    return true;
+  }
+  bool GetMaxRect(Rect *rect) override {
+    rect->SetRect(0, 0, 400, 60);
+    return true;
+  }
+
+private:
+  int index_;
+  Rect bounds_;
+};
+
+class BenchParent : public DESCControlParent {
+public:
+  BenchParent(int dialog, KVUI_descriptor_s *first, KVUI_descriptor_s *last)
+      : dialog_(dialog), first_(first), last_(last) {}
+  DESCLayout *CreateLayout() override { return new DESCFormLayout(dialog_, GetChildControls(), -1); }
+  KVUI_descriptor_s *GetFirstDescriptor() override { return first_; }
+  KVUI_descriptor_s *GetLastDescriptor() override { return last_; }
+  void adopt() { AssignControlParent(); }
+
+private:
+  int dialog_;
+  KVUI_descriptor_s *first_;
+  KVUI_descriptor_s *last_;
+};
+
+// A dialog of N integer items whose widths are equal in groups of 20.
+int make_form(int n) {
+  const int dialog = DLG__take_header_for_id(DLG_NULL_DIALOG_ID, false, n, 0);
+  KVUI_dialog_header_s *h = DLG__ask_header(dialog);
+  DESC_alloc_descriptors(h, n);
+  DLG__init_header_for_reuse(h);
+  h->constructing = 1;
+  for (int i = 0; i < n; ++i)
+    DESC_build_simple_descriptor(KVUI_INTEGER, nullptr, "item", nullptr, dialog, i);
+  for (int i = 0; i < n; ++i)
+    h->descriptors[i].equal_width_index = (i % 20 == 19 || i + 1 == n) ? -1 : i + 1;
+  return dialog;
+}
+
+void BM_FormLayoutPerControl(benchmark::State &state) {
+  start_session();
+  const int n = static_cast<int>(state.range(0));
+  const int dialog = make_form(n);
+  KVUI_descriptor_s *descs = DLG__ask_header(dialog)->descriptors;
+  Rect laid_out;
+  const auto library = [&] {
+    for (int i = 0; i < n; ++i)
+      new BenchControl(&descs[i], i);
+    BenchParent parent(dialog, &descs[0], &descs[n - 1]);
+    parent.adopt();
+    Rect form;
+    parent.ComputePreferredBounds(&form);
+    form.SetWidth(form.Width() + 100);
+    form.SetHeight(form.Height() + 200);
+    parent.DoLayout(&form);
+    laid_out = form;
+    for (int i = 0; i < n; ++i)
+      descs[i].control = nullptr;
+  };
+  std::vector<Rect> plain(static_cast<std::size_t>(n));
+  const auto baseline = [&] {
+    int y = 2;
+    for (int i = 0; i < n; ++i) {
+      plain[static_cast<std::size_t>(i)] = Rect(2, y, 2 + 60 + i % 7 * 5, y + 21);
+      y += 23;
+    }
+    benchmark::DoNotOptimize(plain.data());
+  };
+  bench::paired(state, static_cast<double>(n), library, baseline);
+  benchmark::DoNotOptimize(laid_out);
+}
+BENCHMARK(BM_FormLayoutPerControl)->Arg(50)->Arg(200)->Arg(400);
+
+void BM_RedrawPerInputField(benchmark::State &state) {
+  start_session();
+  const int n = static_cast<int>(state.range(0));
+  static int values[1024];
+  std::vector<void *> fields;
+  for (int i = 0; i < n; ++i) {
+    MT_item_s item;
+    MT_initialize_item(&item);
+    item.type = MT_INTEGER;
+    item.label = "Value";
+    item.data = &values[i];
+    GWIF_attributes_s attributes;
+    MT_gwif_init_attributes(&attributes, 9000u + static_cast<unsigned>(i) + 100u * static_cast<unsigned>(n));
+    MT_gwif_position_s position;
+    const double point[3] = {1.0 * i, 2.0 * i, 0.0};
+    const int offset[2] = {0, 0};
+    MT_gwif_init_pos_for_absolute(&position, point, 0, offset);
+    fields.push_back(MT_gwif_create(1, &item, &attributes, &position, true, nullptr));
+  }
+  struct plain_s {
+    int bits = 31;
+    int x = 0;
+    bool shown = true;
+  };
+  std::vector<plain_s> plain(static_cast<std::size_t>(n));
+  const auto baseline = [&] {
+    for (plain_s &p : plain)
+      p.bits &= ~2;
+    for (plain_s &p : plain) {
+      p.x += 1;
+      p.bits |= 2;
+      p.shown = p.bits == 31;
+    }
+    benchmark::DoNotOptimize(plain.data());
+  };
+  bench::paired(state, static_cast<double>(n), [] { DSS_REFRSH_refresh_display(); }, baseline);
+  for (void *field : fields)
+    MT_gwif_delete(field);
+}
+BENCHMARK(BM_RedrawPerInputField)->Arg(10)->Arg(50);
+
+} // namespace

@@ -1,0 +1,53 @@
+// Persistent dialogs: built once, then shown, hidden, moved, run modally
+// and deleted by their owner. Also the toggle that hides and shows the
+// current dialog and the input fields, and the main-window title.
+#pragma once
+#include <cstdint>
+
+#include <kvui/kvui_export.h>
+#include <kvui/mt.h>
+
+inline constexpr std::int32_t MT_PERSISTENT_INIT_CHECK = -576;
+inline constexpr std::int32_t MT_PERSISTENT_PARTIAL_MODAL = 2;
+
+struct MT_persistent_attributes_s {
+  std::int32_t position_kind; // 0 and 2 to 6 place the dialog through its tile
+  std::int16_t x;
+  std::int16_t y;
+  std::int32_t modality;
+  std::int32_t init_check;
+  std::int32_t placement_value;
+  bool do_not_manage;
+  bool placement_flag;
+};
+
+KVUI_EXPORT void MT_init_persistent_attr(MT_persistent_attributes_s *attr);
+// Builds the dialog (class -4); answers its handle, null when nothing was
+// built.
+KVUI_EXPORT void *MT_create_persistent_dialog(const char *cue, const char *title, int count,
+                                              MT_item_s *items, MT_attributes_s *attributes,
+                                              bool manage);
+// Answers the tile's placement for kinds 0 and 2 to 6, else the kind.
+KVUI_EXPORT int MT_show_persistent_dialog(void *dialog_data, const MT_persistent_attributes_s *attr);
+KVUI_EXPORT void MT_manage_persistent_dialog(void *dialog_data);
+KVUI_EXPORT void MT_unmanage_persistent_dialog(void *dialog_data);
+KVUI_EXPORT void MT_manage_partial_modal_pers_dlg(void *dialog_data);
+KVUI_EXPORT void MT_unmanage_partial_modal_pers_dlg(void *dialog_data);
+KVUI_EXPORT bool MT_is_managed_persistent_dialog(void *dialog_data);
+KVUI_EXPORT void MT_position_persistent_dialog(void *dialog_data, int x, int y);
+// Deactivated at the next pass of the event loop.
+KVUI_EXPORT void MT_delete_persistent_dialog(void *dialog_data);
+// Runs the dialog modally (event-loop context 10) until
+// MT_end_doModal_persistent.
+KVUI_EXPORT void MT_doModal_persistent(void *dialog_data);
+KVUI_EXPORT void MT_end_doModal_persistent(void *dialog_data);
+
+// ---- The dialog-visibility toggle -------------------------------------------------
+// One step: 0 input fields hidden, 1 the current dialog hidden too, 2 all
+// shown.
+KVUI_ENTRY void MT_handle_F3_dialog_visibility();
+KVUI_EXPORT int MT__ask_dialog_visibility_state();
+// The dialog manager's menu reset (whether it concerns the dialogs).
+KVUI_EXPORT void MT__dialog_visibility_menu_reset(bool dialogs);
+// At the first event.
+KVUI_EXPORT void MT__set_up_dialog_visibility_toggle();

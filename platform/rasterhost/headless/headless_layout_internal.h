@@ -1,0 +1,34 @@
+// The headless layer's use of the layout classes: controls over its item
+// widgets and a parent that chooses the layout a toolkit would.
+#pragma once
+#include <vector>
+
+#include <kvui/desc.h>
+#include <kvui/uitools.h>
+
+namespace hl::layout {
+
+enum class kind_e { form, dialog_bar, static_input_field };
+
+// Lays out the items (their widgets must exist) in `area`, or at their
+// preferred size when `area` is null; stores each item's rectangle with its
+// widget and answers the rectangle used.
+Tarvex::UITools::Rect lay_out(int dialog, KVUI_descriptor_s *descs, int count, kind_e kind,
+                              const Tarvex::UITools::Rect *area);
+// A widget's rectangle; false when it was never laid out.
+bool rect_of(const void *widget, Tarvex::UITools::Rect *rect);
+void forget(const void *widget);
+void reset();
+
+// Preferred size of an item as the headless layer draws it.
+int preferred_width(const KVUI_descriptor_s &desc);
+int preferred_height(const KVUI_descriptor_s &desc);
+
+} // namespace hl::layout
+
+namespace hl::layout {
+// Lays out a shown dialog at its preferred size, or at the size the user
+// gave it.
+void lay_out_dialog(int dialog);
+void reset_dialogs();
+} // namespace hl::layout

@@ -1,0 +1,95 @@
+// Graphics devices, work views and the redraw callbacks (see dss_xcb.h).
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "rendersvc/dss.h"
+#include "rendersvc/dss_xcb.h"
+
+namespace {
+
+struct mapping_s {
+  int origin_x = 0;
+  int origin_y = 0;
+  double scale = 1.0;
+};
+
+using callback_t = std::pair<DSS_XCB_fn_t, void *>;
+
+struct devices_s {
+  int current = 1;
+  std::map<int, std::uint32_t> work_view{{1, 1}};
+  std::map<std::uint32_t, mapping_s> mappings;
+  std::vector<callback_t> deferred;
+  std::vector<callback_t> immediate;
+};
+
+devices_s &devices() {
+  static devices_s the_devices;
+  return the_devices;
+}
+
+void add(std::vector<callback_t> &list, DSS_XCB_fn_t fn, void *data) {
+  if (fn != nullptr && std::find(list.begin(), list.end(), callback_t{fn, data}) == list.end())
+    list.emplace_back(fn, data);
+}
+
+bool view_has_device(std::uint32_t view) {
+  for (const auto &[device, tag] : devices().work_view)
+    if (tag == view)
+      return true;
+  return false;
+}
+
+void call_all(const std::vector<callback_t> &list) {
+  // A callback may register others: they run from the next redraw on.
+  const std::vector<callback_t> now = list;
+  for (const auto &[fn, data] : now)
+    fn(data);
+}
+
+} // namespace
+
+void DSS_XCB_register_callback(DSS_XCB_fn_t deferred, void *client_data) {
+  add(devices().deferred, deferred, client_data);
+}
+
+void DSS_XCB_register_immediate_cb(DSS_XCB_fn_t immediate, void *client_data) {
+  add(devices().immediate, immediate, client_data);
+}
+
+int DSS_DVC_ask_current_device() { return devices().current; }
+
+std::uint32_t DSS_DVC_ask_work_view(int device) {
+  const auto found = devices().work_view.find(device);
+  return found == devices().work_view.end() ? 0 : found->second;
+}
+
+bool DSS_VIEW_map_model_to_device(std::uint32_t view, const double point[3], int *x, int *y) {
+  if (point == nullptr || x == nullptr || y == nullptr || !view_has_device(view))
+    return false;
+  const mapping_s m = devices().mappings[view];
+  const double dx = m.origin_x + m.scale * point[0];
+  const double dy = m.origin_y - m.scale * point[1];
+  if (!std::isfinite(dx) || !std::isfinite(dy) || std::fabs(dx) > 1e9 || std::fabs(dy) > 1e9)
+    return false;
+  *x = static_cast<int>(std::trunc(dx));
+  *y = static_cast<int>(std::trunc(dy));
+  return true;
+}
+
+void DSS_DVC__set_current_device(int device) { devices().current = device; }
+void DSS_DVC__set_work_view(int device, std::uint32_t view) { devices().work_view[device] = view; }
+
+void DSS_VIEW__set_mapping(std::uint32_t view, int origin_x, int origin_y, double scale) {
+  devices().mappings[view] = mapping_s{origin_x, origin_y, scale};
+}
+
+void DSS_XCB__reset_for_tests() { devices() = devices_s{}; }
+
+// A redraw: the immediate callbacks at its start, the deferred ones after.
+void DSS__run_redraw_callbacks(bool immediate) {
+  call_all(immediate ? devices().immediate : devices().deferred);
+}

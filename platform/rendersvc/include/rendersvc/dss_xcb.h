@@ -1,0 +1,30 @@
+// The display's graphics devices and redraw callbacks as the graphics-window
+// input fields use them: the current device and its work view, the mapping
+// of a model point to device coordinates, and the callbacks run around a
+// redraw (immediate ones at its start, deferred ones after it).
+#pragma once
+#include <cstdint>
+
+using DSS_XCB_fn_t = void (*)(void *client_data);
+
+// Registered once each (a second registration of the same function is
+// kept once); called in registration order.
+void DSS_XCB_register_callback(DSS_XCB_fn_t deferred, void *client_data);
+void DSS_XCB_register_immediate_cb(DSS_XCB_fn_t immediate, void *client_data);
+
+// The current graphics device (1 at start) and the work view of a device
+// (0 when the device has none; device 1 starts with view 1).
+int DSS_DVC_ask_current_device();
+std::uint32_t DSS_DVC_ask_work_view(int device);
+// The view's scale (device units per model unit, 1 at start) maps a model
+// point to device coordinates: x = origin x + scale * model x, y = origin y
+// - scale * model y, truncated toward zero. False for a view without a
+// device.
+bool DSS_VIEW_map_model_to_device(std::uint32_t view, const double point[3], int *x, int *y);
+
+// Host and test support: set the current device, give a device a work
+// view, change a view's origin and scale (a pan or zoom).
+void DSS_DVC__set_current_device(int device);
+void DSS_DVC__set_work_view(int device, std::uint32_t view);
+void DSS_VIEW__set_mapping(std::uint32_t view, int origin_x, int origin_y, double scale);
+void DSS_XCB__reset_for_tests();

@@ -1,0 +1,255 @@
+// Graphics-window input fields as an application creates them and a user
+// meets them: when a field is really shown, where it stands, how Tab moves
+// between fields, and how fields live through redraws and re-creation.
+#include <string>
+#include <vector>
+
+#include "headless/headless.h"
+#include "headless/headless_bars.h"
+#include "headless/headless_tiles.h"
+#include "mt_items.h"
+#include "basesvc/callback.h"
+#include "rendersvc/dss.h"
+#include "rendersvc/dss_xcb.h"
+#include "session_fixture.h"
+#include <kvui/dlg.h>
+#include <kvui/dlg_gwif.h>
+#include <kvui/evt.h>
+#include <kvui/mt_gwif.h>
+#include <kvui/mt_persistent.h>
+
+namespace {
+
+class GwifTest : public SessionTest {
+public:
+  void SetUp() override {
+    SessionTest::SetUp();
+    DLG_manager_init(10, 20, 400, 600);
+    DLG_set_current_to_top();
+  }
+
+  // A field of two integer items (or the items given).
+  void *make(unsigned id, bool is_static = false, const MT_gwif_position_s *position = nullptr,
+             bool manage = true, std::vector<MT_item_s> items = {}) {
+    if (items.empty())
+      items = {mt_item(MT_INTEGER, "A", &values_[0]), mt_item(MT_INTEGER, "B", &values_[1])};
+    GWIF_attributes_s attributes;
+    MT_gwif_init_attributes(&attributes, id);
+    attributes.is_static = is_static;
+    return MT_gwif_create(static_cast<int>(items.size()), items.data(), &attributes, position,
+                          manage, nullptr);
+  }
+
+  static DLG_gwif_list_s *entry(void *field) {
+    return DLG_list_ask_gwif_data_by_dialog_data(static_cast<DLG_cb_data_s *>(field));
+  }
+  static bool shown(void *field) { return entry(field) != nullptr && entry(field)->shown; }
+  static HL_tile_dialog_state_s tile(void *field) {
+    HL_tile_dialog_state_s state;
+    const KVUI_dialog_header_s *h = DLG__ask_header(static_cast<DLG_cb_data_s *>(field)->index);
+    EXPECT_NE(h, nullptr);
+    if (h != nullptr)
+      HL_ask_tile_dialog(h->tile_dialog, &state);
+    return state;
+  }
+  static int marked_item() {
+    const KVUI_descriptor_s *d = DLG_ask_current_marked_desc();
+    return d != nullptr ? DESC_ask_cb_item_index(d) : -1;
+  }
+  static unsigned marked_id() {
+    const DLG_gwif_list_s *e = DLG_ask_current_marked_gwif();
+    return e != nullptr ? e->dialog_id : 0;
+  }
+
+  int values_[2] = {1, 2};
+};
+
+TEST_F(GwifTest, AFieldIsShownOnlyWhileEveryReasonWantsIt) {
+  void *dynamic = make(5001);
+  void *fixed = make(5002, true);
+  ASSERT_NE(dynamic, nullptr);
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_TRUE(shown(dynamic));
+  EXPECT_TRUE(shown(fixed));
+  EXPECT_TRUE(tile(dynamic).shown);
+
+  // The toggle hides the dynamic field; the application's show does not
+  // bring it back, the toggle does. A static field ignores the toggle.
+  DLG_unmanage_list_of_gwifs(GWIF_BIT_TOGGLE);
+  EXPECT_FALSE(shown(dynamic));
+  EXPECT_TRUE(shown(fixed));
+  MT_gwif_manage(dynamic, false);
+  MT_gwif_manage(dynamic, true);
+  EXPECT_FALSE(shown(dynamic));
+  EXPECT_FALSE(tile(dynamic).shown);
+  DLG_manage_list_of_gwifs(GWIF_BIT_TOGGLE);
+  EXPECT_TRUE(shown(dynamic));
+  EXPECT_TRUE(tile(dynamic).shown);
+
+  // Hiding all and showing all again shows exactly the fields the
+  // application wants shown.
+  MT_gwif_manage(fixed, false);
+  MT_gwif_unmanage_all_gwifs();
+  EXPECT_FALSE(shown(dynamic));
+  MT_gwif_manage_all_gwifs();
+  EXPECT_TRUE(shown(dynamic));
+  EXPECT_FALSE(shown(fixed));
+  EXPECT_EQ(DLG_ask_gwif_visible_count(true), 1);
+}
+
+TEST_F(GwifTest, PlacesBesideTheCursorAtAModelPointAndStaticFieldsStay) {
+  MT_gwif_position_s at_cursor;
+  const int offset[2] = {10, 40};
+  MT_gwif_init_pos_for_cursor(&at_cursor, offset);
+  void *cursor = make(5101, false, &at_cursor);
+  // Offsets that would put the field under the pointer are moved clear.
+  EXPECT_EQ(tile(cursor).x, 33);
+  EXPECT_EQ(tile(cursor).y, 40);
+
+  // A model point is projected through the work view and followed when the
+  // view changes and the display is redrawn.
+  DSS_VIEW__set_mapping(1, 0, 300, 2.0);
+  MT_gwif_position_s at_point;
+  const double point[3] = {50.0, 25.0, 0.0};
+  const int none[2] = {4, -4};
+  MT_gwif_init_pos_for_absolute(&at_point, point, 0, none);
+  void *model = make(5102, false, &at_point);
+  EXPECT_EQ(tile(model).x, 104);
+  EXPECT_EQ(tile(model).y, 246);
+  DSS_VIEW__set_mapping(1, 10, 300, 1.0);
+  DSS_REFRSH_refresh_display();
+  EXPECT_EQ(tile(model).x, 64);
+  EXPECT_EQ(tile(model).y, 271);
+  EXPECT_TRUE(shown(model));
+
+  // A static field keeps the layout's place and takes only the device.
+  void *fixed = make(5103, true);
+  const HL_tile_dialog_state_s before = tile(fixed);
+  MT_gwif_position_s elsewhere = at_cursor;
+  elsewhere.device = 7;
+  MT_gwif_set_position(fixed, &elsewhere);
+  EXPECT_EQ(tile(fixed).x, before.x);
+  EXPECT_EQ(tile(fixed).y, before.y);
+  EXPECT_EQ(entry(fixed)->position.device, 7);
+}
+
+// The windowing layer lays a static field out in a row (its own layout);
+// a dynamic one stacks its items like a dialog.
+TEST_F(GwifTest, StaticFieldsAreLaidOutInARow) {
+  void *fixed = make(5151, true);
+  void *moving = make(5152);
+  Tarvex::UITools::Rect a, b;
+  const int fixed_dialog = static_cast<DLG_cb_data_s *>(fixed)->index;
+  ASSERT_TRUE(HL_item_rect(fixed_dialog, "A", &a));
+  ASSERT_TRUE(HL_item_rect(fixed_dialog, "B", &b));
+  EXPECT_EQ(b.Left(), a.Right() + 2);
+  EXPECT_EQ(b.Top(), a.Top());
+  const int moving_dialog = static_cast<DLG_cb_data_s *>(moving)->index;
+  ASSERT_TRUE(HL_item_rect(moving_dialog, "A", &a));
+  ASSERT_TRUE(HL_item_rect(moving_dialog, "B", &b));
+  EXPECT_EQ(b.Left(), a.Left());
+  EXPECT_GT(b.Top(), a.Top());
+}
+
+TEST_F(GwifTest, TabMovesThroughTheFieldsAndWrapsInALoneOne) {
+  void *first = make(5201);
+  void *second = make(5202);
+  ASSERT_TRUE(DLG_shift_marked_gwif(false, false, 0));
+  EXPECT_EQ(marked_id(), 5201u);
+  EXPECT_EQ(marked_item(), 0);
+  ASSERT_TRUE(DLG_shift_marked_gwif(false, false, 0));
+  EXPECT_EQ(marked_item(), 1);
+  // The end of the first field leads to the start of the second.
+  ASSERT_TRUE(DLG_shift_marked_gwif(false, false, 0));
+  EXPECT_EQ(marked_id(), 5202u);
+  EXPECT_EQ(marked_item(), 0);
+  // With one field shown, Tab wraps inside it.
+  MT_gwif_manage(first, false);
+  ASSERT_TRUE(DLG_shift_marked_gwif(false, false, 0));
+  ASSERT_TRUE(DLG_shift_marked_gwif(false, false, 0));
+  EXPECT_EQ(marked_id(), 5202u);
+  EXPECT_EQ(marked_item(), 0);
+  // Deleting the marked field leaves nothing marked.
+  MT_gwif_delete(second);
+  EXPECT_EQ(DLG_ask_current_marked_gwif(), nullptr);
+  EXPECT_EQ(DLG_ask_current_marked_desc(), nullptr);
+}
+
+// A shown field takes the keyboard focus a moment after it appears, on its
+// first item that takes typing.
+TEST_F(GwifTest, TheFocusComesToAShownFieldAfterAMoment) {
+  int value = 0;
+  make(5701, false, nullptr, true, {mt_item(MT_LABEL, "Depth"), mt_item(MT_INTEGER, "D", &value)});
+  EXPECT_EQ(DLG_ask_current_marked_gwif(), nullptr);
+  HL_queue_wait(250);
+  HL_queue_call([] { EVT_loop_set_return_value(1); }, "return");
+  int response = 0;
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
+  EXPECT_EQ(marked_id(), 5701u);
+  EXPECT_EQ(marked_item(), 1);
+}
+
+TEST_F(GwifTest, FocusOnALabelIsRefusedAndMovesToTheNextField) {
+  int value = 0;
+  void *labelled = make(5301, false, nullptr, true,
+                        {mt_item(MT_LABEL, "Depth"), mt_item(MT_INTEGER, "D", &value)});
+  MT_gwif_set_focus_to_item(labelled, 0);
+  EXPECT_TRUE(logged("Cannot set focus on descriptor 0. Possibly not visible."));
+  EXPECT_EQ(marked_id(), 5301u);
+  EXPECT_EQ(marked_item(), 1);
+  MT_gwif_set_focus_to_item(nullptr, 0);
+  EXPECT_TRUE(logged("dialog_data is NULL"));
+}
+
+TEST_F(GwifTest, AFieldCreatedDuringARedrawWaitsForItsEnd) {
+  make(5401);
+  static void *late = nullptr;
+  static GwifTest *self = nullptr;
+  self = this;
+  late = nullptr;
+  DSS_XCB_register_immediate_cb(
+      [](void *) {
+        if (late == nullptr)
+          late = self->make(5402);
+        EXPECT_FALSE(shown(late));
+      },
+      nullptr);
+  DSS_REFRSH_refresh_display();
+  ASSERT_NE(late, nullptr);
+  EXPECT_TRUE(shown(late));
+}
+
+TEST_F(GwifTest, ReusingAnIdentifierRetiresTheOldFieldWhole) {
+  void *old_field = make(5501);
+  const int old_dialog = static_cast<DLG_cb_data_s *>(old_field)->index;
+  void *new_field = make(5501);
+  ASSERT_NE(new_field, nullptr);
+  EXPECT_EQ(DLG_ask_gwif_count(), 1);
+  EXPECT_EQ(MT_gwif_ask_dialog_data(5501), new_field);
+  const KVUI_dialog_header_s *h = DLG__ask_header(old_dialog);
+  EXPECT_TRUE(h == nullptr || h->status != DLG_HEADER_ACTIVE ||
+              static_cast<DLG_cb_data_s *>(new_field)->index == old_dialog);
+  EXPECT_TRUE(shown(new_field));
+}
+
+TEST_F(GwifTest, NotificationsTellWhatChanged) {
+  static std::vector<DLG_gwif_notify_s> seen;
+  seen.clear();
+  void *field = make(5601);
+  const int reason = CALLBACK_add_reason(DLG_GWIF_VIS_REASON);
+  CALLBACK_register(
+      reason, [](int, void *record, void *) { seen.push_back(*static_cast<DLG_gwif_notify_s *>(record)); },
+      nullptr);
+  DLG_unmanage_list_of_gwifs(GWIF_BIT_TOGGLE);
+  DLG_send_callback_data_on_activate(5601);
+  DLG_send_callback_data_on_drag(999, 1, 2); // no such field: nothing
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].kind, GWIF_NOTE_VISIBILITY);
+  EXPECT_EQ(seen[0].bits, GWIF_BIT_TOGGLE);
+  EXPECT_FALSE(seen[0].shown);
+  EXPECT_EQ(seen[1].kind, GWIF_NOTE_ACTIVATED);
+  EXPECT_EQ(seen[1].dialog_id, 5601);
+  (void)field;
+}
+
+} // namespace
