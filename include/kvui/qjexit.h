@@ -89,7 +89,7 @@ struct QJ_UI_button_s {
 };
 struct QJ_UI_menubar_item_s {
   int type;
-  char *name;
+  const char *name; // null for an item without a name
   const char *label;
   QJ_UI_button_s button;
 };

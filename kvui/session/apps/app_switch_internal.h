@@ -97,6 +97,7 @@ void run_startup_debug_hook();
 void switch_error_reports_on();
 // The display's attention state cleared and its abort clean-up run.
 void clean_up_display_after_abort();
+void regenerate_display();
 // The legacy application common: the current id and whether a part is
 // present.
 void record_legacy_application(int id);

@@ -90,6 +90,7 @@ void tell_input_devices(int) {}
 void run_startup_debug_hook() {}
 void switch_error_reports_on() { s.error_reports_on = true; }
 void clean_up_display_after_abort() {}
+void regenerate_display() {}
 void record_legacy_application(int id) { s.legacy_application = id; }
 void record_legacy_part_present(bool present) { s.legacy_part_present = present; }
 std::string view_label(const char *name) { return name != nullptr ? name : ""; }
