@@ -40,6 +40,7 @@ bool silent_code(int code) {
          code == UIERROR_SILENT_CODE_580012;
 }
 
+// "Error number: <code>" in at most `room` characters, the words cut first.
 std::string number_text(int code, int room) {
   const std::string digits = std::to_string(code);
   const int cut = std::max(0, room - 1 - static_cast<int>(digits.size()));
@@ -97,7 +98,7 @@ const char *UIERROR_decode_error(char *buffer, int length, int code) {
     return text;
   if (buffer == nullptr || length <= kShortestNumberBuffer)
     return nullptr;
-  const std::string text = number_text(code, length);
+  const std::string text = number_text(code, length - 1);
   std::snprintf(buffer, static_cast<std::size_t>(length), "%s", text.c_str());
   return buffer;
 }
@@ -118,7 +119,7 @@ void UIERROR_display_last_error(const char *title) {
     lines.emplace_back("");
   }
   const char *decoded = ERROR_decode(failure.code);
-  lines.push_back(decoded != nullptr ? decoded : number_text(failure.code, UIERROR_LINE_MAX + 1));
+  lines.push_back(decoded != nullptr ? decoded : number_text(failure.code, UIERROR_LINE_MAX));
   if (kvui::checking()) {
     lines.push_back(kvui::format("File: %s, Line: %d", failure.file.c_str(), failure.line));
     lines.push_back(failure.text);
