@@ -116,8 +116,9 @@ TEST_F(FeatureEditTest, AnUpdateErrorIsShownAndMarkedUnlessTheUserStoppedIt) {
     EXPECT_EQ(HL_ask_shown_boxes().size() - boxes_before, c.shown ? 1u : 0u);
     const UNDO_mark_t newest = JAX_SESSION_get_newest_visible_undo_mark();
     EXPECT_EQ(newest != newest_before, c.shown);
-    if (c.shown)
+    if (c.shown) {
       EXPECT_STREQ(UNDO_KV_ask_mark_name(newest), UI_EDITF_POST_UPDATE_MARK);
+    }
     EXPECT_EQ(CMERR_ask_error_state(), 0);
     FEAT_set_update_failure(9, 0);
     UI_EDITF_do_updates();

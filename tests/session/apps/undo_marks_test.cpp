@@ -81,8 +81,9 @@ TEST_F(UndoMarksTest, TheNextMarkIsTheLowerOfTheCandidatesInBothLists) {
     SCOPED_TRACE(c.mark);
     int next = 0;
     EXPECT_EQ(UI_TE_ask_next_undo_mark(c.mark, &next), c.found);
-    if (c.found)
+    if (c.found) {
       EXPECT_EQ(next, c.next);
+    }
   }
 }
 

@@ -35,7 +35,7 @@ std::string check_items(const QJ_UI_menubar_item_s *items, int *count) {
     return "First item in the menu button description array must be of type QJ_UI_MENU.";
   int depth = 0;
   for (int i = 1;; ++i) {
-    if (i > QJ_UI_MAX_ITEMS)
+    if (i >= QJ_UI_MAX_ITEMS)
       return "The total number of items defined exceed the limit of 128.";
     const QJ_UI_menubar_item_s &item = items[i];
     if (item.type == QJ_UI_END_MENU) {
