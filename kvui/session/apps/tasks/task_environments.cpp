@@ -5,6 +5,7 @@
 // everything is put back as it was.
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
@@ -17,6 +18,7 @@
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
 #include <kvui/ui_te.h>
+#include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/apps/app_switch_internal.h"
 
@@ -96,6 +98,18 @@ void run_task_word(const APP_application_data_s &task, void *client_data) {
   reinterpret_cast<APP_task_fn_t>(task.task_word)(client_data);
 }
 
+// Every mark of one list moved to the other.
+void set_all_marks_visible(bool visible) {
+  const UNDO_mark_t *marks = nullptr;
+  int count = 0;
+  if (UNDO_KV_ask_mark_list(visible ? UNDO_KV_INVISIBLE_LIST : UNDO_KV_VISIBLE_LIST, &marks,
+                            &count) != 0)
+    return;
+  const std::vector<UNDO_mark_t> moving(marks, marks + count);
+  for (UNDO_mark_t mark : moving)
+    UNDO_KV_set_mark_visibility(mark, visible ? UNDO_KV_VISIBLE : UNDO_KV_INVISIBLE);
+}
+
 // Waits in application 80 until the requested application is current, then
 // enters the task from the top-level loop.
 void enter_requested_task_cb(void *) {
@@ -109,13 +123,7 @@ void enter_requested_task_cb(void *) {
                                  true);
     return;
   }
-  const UNDO_mark_t *marks = nullptr;
-  int count = 0;
-  if (UNDO_KV_ask_mark_list(UNDO_KV_INVISIBLE_LIST, &marks, &count) == 0) {
-    const std::vector<UNDO_mark_t> hidden(marks, marks + count);
-    for (UNDO_mark_t mark : hidden)
-      UNDO_KV_set_mark_visibility(mark, UNDO_KV_VISIBLE);
-  }
+  set_all_marks_visible(true);
   const request_s request = s.request;
   EVT_remove_update_ui(request.handle);
   s.request = request_s{};
@@ -181,6 +189,22 @@ void enter_task(const APP_application_data_s &task_record, const char *title, vo
 }
 
 void set_undo_state(bool undo_bit, bool task_environment) {
+  if constexpr (kvui::earlier_release) {
+    // The earlier release has no task journal session: the application's
+    // marks are hidden while the task runs.
+    if (task_environment) {
+      set_all_marks_visible(false);
+      s.journal_open = true;
+    } else if (s.journal_open) {
+      set_all_marks_visible(true);
+      s.journal_open = false;
+    } else if (const int code = UNDO_KV_delete_all_marks(); code != 0) {
+      ERROR_lprintf("UNDO_KV_delete_all_marks error: %d\n", code);
+      ERROR_raise(code);
+    }
+    UNDO_KV_set_application_undo_state(undo_bit);
+    return;
+  }
   if (task_environment) {
     if (!s.journal_open) {
       JA_SESSION_begin_task_environment();
