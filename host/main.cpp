@@ -6,6 +6,7 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sys.h"
+#include "host_apps.h"
 #include "host_commands.h"
 #include "host_startup.h"
 #include <kvui/ui_states.h>
@@ -47,6 +48,7 @@ int main(int argc, char **argv) {
   HL_install();
   host_register_script_commands();
   host_register_selection_commands(script);
+  host_register_application_commands();
   std::string error;
   if (!HL_load_script_file(script, &error)) {
     HL_print("kvui-host: " + error);
@@ -56,7 +58,7 @@ int main(int argc, char **argv) {
   host_start_selection();
   SYS_register_termination_fn(session_ended);
   try {
-    kvUIenterGlobalFunction(host_command_level, 0);
+    host_enter_applications();
   } catch (const ERROR_exception_s &error) {
     HL_print(std::string("kvui-host: the session stopped: ") + error.what());
     return 1;
