@@ -12,6 +12,7 @@
 #include <kvui/ui_states.h>
 #include <kvui/ui_te.h>
 #include <kvui/uierror.h>
+#include "kvui/session/apps/commands/commands_internal.h"
 
 using namespace apps_test;
 
@@ -176,6 +177,33 @@ TEST_F(CommandWrappersTest, TheNonModalErrorAppearsOnlyWhenAPersonRunsTheSession
     EXPECT_FALSE(UIERROR_display_non_modal_error(1, &line));
   }
   EXPECT_EQ(HL_ask_open_boxes().size(), 1u);
+}
+
+TEST_F(CommandWrappersTest, TheLastFailureIsShownUnderHitOkOrLoggedBeforeTheToolkitIsUp) {
+  UIERROR_display_last_error("Move"); // nothing failed yet
+  EXPECT_TRUE(HL_ask_shown_boxes().empty());
+  kvui::app::record_failure(ERROR_exception_s(650014, ERROR_KIND_ERROR, std::source_location::current()));
+  HL_queue_answer("OK");
+  UIERROR_display_last_error("Move");
+  ASSERT_EQ(HL_ask_shown_boxes().size(), 1u);
+  EXPECT_EQ(HL_ask_shown_boxes()[0].title, "Hit OK to continue");
+  EXPECT_EQ(HL_ask_shown_boxes()[0].lines,
+            (std::vector<std::string>{"Move", "", "Error number: 650014"}));
+  EXPECT_EQ(status_line(), "");
+
+  MT__set_ui_up(false);
+  UIERROR_display_last_error(nullptr);
+  EXPECT_TRUE(logged("uierror.c: Unable to display error message:\nError number: 650014\n"));
+}
+
+TEST_F(CommandWrappersTest, TheProcessingBoxOffersTheDebuggerWhichIsOnlyNoted) {
+  UIERROR_display_message(68); // not a processing code: nothing
+  HL_queue_answer("Enter debugger");
+  UIERROR_display_message(12);
+  ASSERT_EQ(HL_ask_shown_boxes().size(), 1u);
+  EXPECT_EQ(HL_ask_shown_boxes()[0].title, "Error Processing");
+  EXPECT_EQ(HL_ask_shown_boxes()[0].lines.front(), "Error occurred");
+  EXPECT_TRUE(logged("Enter debugger requested: no debugger in this session"));
 }
 
 // ---- The legacy numbered menu ----

@@ -1,6 +1,7 @@
 // Error codes as the user sees them: decoded texts, the boxes that show
 // them, which codes are never shown, and the assertion dialog. Nothing here
 // blocks a session without a person: "Enter debugger" is noted in the log.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <exception>
@@ -25,6 +26,8 @@ constexpr int kShortestNumberBuffer = 14;
 constexpr const char *kHitOkText = "Hit OK to continue";
 constexpr const char *kUnknownErrorFormat = "Unknown Error (%d)";
 constexpr const char *kDebuggerNote = "Enter debugger requested: no debugger in this session\n";
+// The codes the processing box is for.
+constexpr int kLastProcessingCode = 66;
 // Box responses: the first button answers OK, the second Back.
 constexpr int kSecondButton = MT_RESPONSE_BACK;
 
@@ -171,7 +174,7 @@ bool UIERROR_process_error(int code, int kind, const char *title) {
 }
 
 void UIERROR_display_message(int code) {
-  if (code > UIERROR_LAST_SILENT_CODE - 1)
+  if (code > kLastProcessingCode)
     return;
   const char *decoded = ERROR_decode(code);
   show_with_debugger_button(INFORMATION_MB, "Error Processing", "OK",

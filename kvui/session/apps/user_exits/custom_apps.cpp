@@ -1,6 +1,7 @@
 // Custom applications: user programs that lock the user interface while
 // they work, show their own dialogs under a protocol, and are told when the
 // lock state changes.
+#include <algorithm>
 #include <string>
 #include <vector>
 
