@@ -6,6 +6,7 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sys.h"
+#include "host_apps.h"
 #include "host_commands.h"
 #include "host_startup.h"
 #include <kvui/ui_states.h>
@@ -48,6 +49,7 @@ int main(int argc, char **argv) {
   host_register_script_commands();
   host_register_selection_commands(script);
   host_register_bars_commands();
+  host_register_application_commands();
   std::string error;
   if (!HL_load_script_file(script, &error)) {
     HL_print("kvui-host: " + error);
@@ -58,7 +60,7 @@ int main(int argc, char **argv) {
   host_start_drops();
   SYS_register_termination_fn(session_ended);
   try {
-    kvUIenterGlobalFunction(host_command_level, 0);
+    host_enter_applications();
   } catch (const ERROR_exception_s &error) {
     HL_print(std::string("kvui-host: the session stopped: ") + error.what());
     return 1;

@@ -8,6 +8,7 @@ namespace {
 struct identity_s {
   int current = APP_NO_APPLICATION;
   int old = APP_NO_APPLICATION;
+  int base = APP_NO_APPLICATION;
   std::string name;
   APP_current_query_fn_t current_query = nullptr;
   APP_id_query_fn_t id_query = nullptr;
@@ -34,7 +35,9 @@ void APP_set_current_app_id(int id) { identity().current = id; }
 
 void APP_set_current_app_name(const char *name) { identity().name = name != nullptr ? name : ""; }
 
-void APP_set_base_application() { identity().current = APP_BASE_APPLICATION_ID; }
+void APP_set_base_application() { identity().base = identity().current; }
+
+int APP_ask_base_application() { return identity().base; }
 
 void APP_set_app_mods(int new_id, int old_id) {
   identity().current = new_id;

@@ -1,7 +1,9 @@
 #include "commonkit/app.h"
 #include "commonkit/stub.h"
+#include "commonkit/rtenv.h"
 
 void COMMONKIT_reset_session() {
   STUB__reset_commonkit_for_tests();
   APP__reset_identity_for_tests();
+  RTENV__reset_for_tests();
 }

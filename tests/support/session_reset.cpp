@@ -5,6 +5,10 @@
 
 #include "basesvc/session_reset.h"
 #include "commonkit/stub.h"
+#include "datakeep/undo.h"
+#include "featmodel/feat.h"
+#include "obscura/hidden_line.h"
+#include "quiln/quiln.h"
 #include "headless/headless.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/model.h"
@@ -17,6 +21,10 @@ void kvui_test_reset_session() {
   COMMONKIT_reset_session();
   RENDERSVC_reset_session();
   SITEDEFAULTS_reset_session();
+  DATAKEEP_reset_session();
+  FEATMODEL_reset_session();
+  QUILN_reset_session();
+  OBSCURA_reset_session();
   HL_reset();
   MODEL__reset_for_tests();
   PART_DISPLAY__reset_for_tests();

@@ -68,9 +68,12 @@ int register_entry(const APP_application_data_s *data, bool task_environment) {
   entry_s entry;
   copy_record(entry.data, *data);
   entry.data.task_environment = 0;
-  entry.data.task_word = nullptr;
-  entry.data.task_data = 0;
-  if (task_environment) {
+  // A task environment runs through its task word, so only an ordinary
+  // application loses the words that tasks use.
+  if (!task_environment) {
+    entry.data.task_word = nullptr;
+    entry.data.task_data = 0;
+  } else {
     entry.data.built_in = 1;
     entry.data.task_environment = 1;
     entry.data.task_marker = 1;

@@ -42,4 +42,10 @@ void save_change_flag_for_undo(void *flag, int size);
 // null.
 char *ask_task_environment_cue();
 
+// The menubar's reader of menu files and its configuration: 0 and the
+// file's edits (null when it gives none), or an error code.
+int read_menu_file_edits(int id, const char *path, MB_menubar_edit_s **edits);
+bool configure_menubar(int id, MB_menubar_edit_s *edits);
+void unconfigure_menubar(MB_menubar_edit_s *edits);
+
 } // namespace kvui::app

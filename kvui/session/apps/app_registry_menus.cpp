@@ -9,6 +9,7 @@
 #include "kvui/session/apps/app_registry_internal.h"
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/ui_te.h>
 
 namespace kvui::app {
 namespace {
@@ -52,7 +53,7 @@ void write_cue() {
   const entry_s *entry = find_current_entry();
   if (entry == nullptr)
     return;
-  if (entry->data.task_environment) {
+  if (UI_APP_is_task_environment()) {
     if (char *cue = ask_task_environment_cue(); cue != nullptr) {
       kvUIupdateMessage(UI_PROMPT_AREA, cue);
       SM_free(cue);
@@ -130,6 +131,40 @@ const char *APP_ask_current_application_men_file() {
   if (entry == nullptr || entry->menu_files.empty())
     return nullptr;
   return entry->menu_files.front().path.c_str();
+}
+
+int APP_load_all_menu_files(int id, bool keep_configuration) {
+  entry_s *entry = find_entry(id);
+  if (entry == nullptr)
+    return APP_ERROR_BAD_ID;
+  for (menu_file_s &file : entry->menu_files) {
+    if (file.loaded)
+      continue;
+    MB_menubar_edit_s *edits = nullptr;
+    if (read_menu_file_edits(id, file.path.c_str(), &edits) != 0)
+      continue;
+    file.loaded = true;
+    if (edits != nullptr)
+      entry->configurations.push_back(configuration_s{true, false, edits});
+  }
+  if (!keep_configuration)
+    for (configuration_s &configuration : entry->configurations)
+      if (configuration.auto_configure && !configuration.configured)
+        configuration.configured = configure_menubar(id, configuration.edits);
+  return 0;
+}
+
+int APP_unload_all_menu_files(int id, bool keep_configuration, bool) {
+  entry_s *entry = find_entry(id);
+  if (entry == nullptr)
+    return APP_ERROR_BAD_ID;
+  if (!keep_configuration)
+    for (configuration_s &configuration : entry->configurations)
+      if (configuration.auto_configure && configuration.configured) {
+        unconfigure_menubar(configuration.edits);
+        configuration.configured = false;
+      }
+  return 0;
 }
 
 void APP_set_current_application_cue() {

@@ -53,8 +53,10 @@ void APP_set_app_query_functions(APP_current_query_fn_t current, APP_id_query_fn
 
 void APP_set_current_app_id(int id);
 void APP_set_current_app_name(const char *name);
-// Makes the base application (with a part) current.
+// Records the current application as the base application, the one a task
+// environment runs inside.
 void APP_set_base_application();
+int APP_ask_base_application();
 // Told after every application change: the application now current and the
 // one left.
 void APP_set_app_mods(int new_id, int old_id);

@@ -1,0 +1,105 @@
+// What the application switch asks of the menubar, the role, the main
+// window, selection, the display and the drafting layer. Those layers do
+// not stand in this session yet: the menubar has no buttons to activate or
+// label and no application libraries to load (every library counts as
+// loaded), the role keeps the stack of applications and tasks pushed on
+// it, the main window keeps its title and icon, and the selection, drafting
+// and display calls change nothing the session can see.
+#include <string>
+#include <vector>
+
+#include "basesvc/error.h"
+#include "modeldoc/model.h"
+#include "kvui/base/session_state.h"
+#include "kvui/session/apps/app_switch_internal.h"
+
+namespace kvui::app {
+namespace {
+
+struct role_entry_s {
+  std::string name;
+  bool task;
+};
+
+struct state_s {
+  std::vector<role_entry_s> role;
+  int role_exit_suspended = 0;
+  int role_init_suspended = 0;
+  std::string title;
+  int icon_button = 0;
+  bool graphics_window_shown = false;
+  int legacy_application = APP_NO_APPLICATION;
+  bool legacy_part_present = false;
+  bool toolbars_available = true;
+  bool error_reports_on = false;
+};
+state_s s;
+const kvui::session_registration reg{"application switch services", [] { s = state_s{}; }};
+
+} // namespace
+
+bool root_part_exists() { return PART_ask_root_part() != 0; }
+bool work_part_exists() { return PART_ask_work_part() != 0; }
+bool work_part_is_root_part() { return PART_ask_work_part() == PART_ask_root_part(); }
+// The model's work part is always its root part.
+void make_root_part_work_part() {}
+int loaded_part_count() { return PART_ask_num_parts(); }
+bool work_part_is_drawing_or_simulation() { return PART_is_fem_part(PART_ask_work_part()); }
+// Parts carry no last application.
+int root_part_last_application() { return APP_NO_APPLICATION; }
+bool product_allows_reentry() { return true; }
+
+bool activate_menubar_button(int) { return false; }
+std::string menubar_button_label(int) { return ""; }
+int menubar_button_id(const char *) { return 0; }
+void set_menubar_toggle(int, bool) {}
+void flush_menubar_hides_and_shows() {}
+void update_menubar() {}
+int load_application_library(const char *, const char *) { return 0; }
+void set_application_toolbars_available(bool available) { s.toolbars_available = available; }
+
+void role_push(const char *name, bool task) {
+  if (!task)
+    s.role.clear();
+  s.role.push_back(role_entry_s{name != nullptr ? name : "", task});
+}
+
+void role_pop_task() {
+  if (!s.role.empty() && s.role.back().task)
+    s.role.pop_back();
+}
+
+void role_suspend_exit() { ++s.role_exit_suspended; }
+void role_resume_exit() { --s.role_exit_suspended; }
+void role_suspend_init() { ++s.role_init_suspended; }
+void role_resume_init() { --s.role_init_suspended; }
+
+void set_title(const char *title) { s.title = title != nullptr ? title : ""; }
+const std::string &title() { return s.title; }
+void set_icon(int button_id) { s.icon_button = button_id; }
+void display_graphics_window(bool shown) { s.graphics_window_shown = shown; }
+void tell_layout_part_state() { ERROR_lprintf("Layout told of the part state\n"); }
+
+void clear_persistent_selection_lists() {}
+void highlight_selection_list(SEL_list_s *, bool) {}
+void update_selection_filter_ui() {}
+void exit_drafting_environment() {}
+void exit_drafting_display() {}
+void allow_assembly_dictionary() {}
+void tell_input_devices(int) {}
+void run_startup_debug_hook() {}
+void switch_error_reports_on() { s.error_reports_on = true; }
+void clean_up_display_after_abort() {}
+void regenerate_display() {}
+void record_legacy_application(int id) { s.legacy_application = id; }
+void record_legacy_part_present(bool present) { s.legacy_part_present = present; }
+std::string view_label(const char *name) { return name != nullptr ? name : ""; }
+void sensitise_work_layer_controls(bool) {}
+bool export_3d_available() { return false; }
+
+// What tests see of the role and the main window.
+const char *role_top() { return s.role.empty() ? "" : s.role.back().name.c_str(); }
+int role_depth() { return static_cast<int>(s.role.size()); }
+bool toolbars_available() { return s.toolbars_available; }
+
+} // namespace kvui::app

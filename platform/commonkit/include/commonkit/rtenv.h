@@ -1,0 +1,35 @@
+// The run environment of the session, and the common utilities' abort
+// request that an interrupted operation leaves behind.
+#pragma once
+
+// What runs the session: a program of the public programming interface run
+// inside it, a batch program, or a person.
+inline constexpr int RTENV_INTERNAL_PROGRAM = 2;
+inline constexpr int RTENV_BATCH_PROGRAM = 4;
+inline constexpr int RTENV_INTERACTIVE = 5;
+
+// RTENV_INTERACTIVE until the host says otherwise.
+int RTENV_ask_env();
+// Another value than the three above is refused (false).
+bool RTENV_set_env(int environment);
+// Whether a person answers the session's questions.
+bool ATEST_is_interactive();
+
+// ---- Abort ----------------------------------------------------------------------
+using ABORT_routine_t = void (*)();
+// The user's abort request, the lock level that holds it back, and the mark
+// of the first abort since the routine was registered.
+void ABORT_request_abort();
+bool ABORT_is_abort_requested();
+void ABORT_clear_abort();
+void ABORT_raise_lock_level();
+int ABORT_ask_lock_level();
+void ABORT_reset_lock_level();
+bool ABORT_is_first_abort_since_registered();
+void ABORT_clear_first_abort();
+void ABORT_set_abort_routine(ABORT_routine_t routine);
+ABORT_routine_t ABORT_ask_abort_routine();
+// The routine the user interface installs for every application.
+void ABORT_standard_kv_abort();
+
+void RTENV__reset_for_tests();

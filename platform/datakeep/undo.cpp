@@ -1,0 +1,263 @@
+#include "datakeep/undo.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "basesvc/callback.h"
+
+namespace {
+
+constexpr const char *kPreUserUndoReason = "KVUI: pre user undo";
+
+struct mark_s {
+  std::string name;
+  bool visible = false;
+  bool important = false;
+};
+
+// Bytes as they were before a change, and the last mark handed out then:
+// rolling back to a mark writes back every record made since it was set.
+struct record_s {
+  unsigned char *address;
+  std::vector<unsigned char> before;
+  UNDO_mark_t after_mark;
+};
+
+struct misc_cb_s {
+  int handle;
+  int event;
+  UNDO_mark_t mark;
+  int phase;
+  UNDO_KV_misc_cb_t fn;
+  void *data;
+};
+
+struct journal_s {
+  std::map<UNDO_mark_t, mark_s> marks;
+  std::vector<UNDO_mark_t> lists[2]; // visible, invisible; ascending
+  std::vector<record_s> records;
+  UNDO_mark_t last_mark = UNDO_NO_MARK;
+  int task_sessions = 0;
+  bool application_undo = false;
+  std::vector<misc_cb_s> misc_cbs;
+  int next_handle = 1;
+  int open_lists = 0;
+};
+journal_s g_journal;
+
+std::vector<UNDO_mark_t> &list_of(bool visible) {
+  return g_journal.lists[visible ? UNDO_KV_VISIBLE_LIST : UNDO_KV_INVISIBLE_LIST];
+}
+
+void list_insert(std::vector<UNDO_mark_t> &list, UNDO_mark_t mark) {
+  list.insert(std::lower_bound(list.begin(), list.end(), mark), mark);
+}
+
+void list_erase(std::vector<UNDO_mark_t> &list, UNDO_mark_t mark) {
+  const auto found = std::lower_bound(list.begin(), list.end(), mark);
+  if (found != list.end() && *found == mark)
+    list.erase(found);
+}
+
+// Callbacks may unregister themselves, so the list is copied first.
+void tell(int event, UNDO_mark_t mark, int phase) {
+  const std::vector<misc_cb_s> listeners = g_journal.misc_cbs;
+  for (const misc_cb_s &cb : listeners)
+    if (cb.event == event && cb.phase == phase && (cb.mark == UNDO_KV_ANY_MARK || cb.mark == mark))
+      cb.fn(event, mark, phase, cb.data);
+}
+
+void forget_mark(UNDO_mark_t mark) {
+  const auto found = g_journal.marks.find(mark);
+  if (found == g_journal.marks.end())
+    return;
+  list_erase(list_of(found->second.visible), mark);
+  g_journal.marks.erase(found);
+}
+
+void forget_marks_after(UNDO_mark_t mark) {
+  while (!g_journal.marks.empty() && g_journal.marks.rbegin()->first > mark)
+    forget_mark(g_journal.marks.rbegin()->first);
+}
+
+int roll_back(UNDO_mark_t mark) {
+  if (!UNDO_KV_mark_exists(mark))
+    return UNDO_ERROR_NO_SUCH_MARK;
+  tell(UNDO_KV_EVENT_UNDO, mark, 0);
+  std::vector<record_s> &records = g_journal.records;
+  while (!records.empty() && records.back().after_mark >= mark) {
+    const record_s &record = records.back();
+    std::memcpy(record.address, record.before.data(), record.before.size());
+    records.pop_back();
+  }
+  forget_marks_after(mark);
+  tell(UNDO_KV_EVENT_UNDO, mark, 1);
+  return 0;
+}
+
+} // namespace
+
+void UNDO_save_bytes(void *address, std::size_t size) {
+  if (address == nullptr || size == 0)
+    return;
+  auto *bytes = static_cast<unsigned char *>(address);
+  g_journal.records.push_back(
+      record_s{bytes, std::vector<unsigned char>(bytes, bytes + size), g_journal.last_mark});
+}
+
+int JA_SESSION_set_undo_mark(UNDO_KV_user_visibility_t visibility, const char *name,
+                             UNDO_mark_t *mark) {
+  const UNDO_mark_t id = ++g_journal.last_mark;
+  const bool visible = visibility != UNDO_KV_INVISIBLE;
+  g_journal.marks[id] = mark_s{name != nullptr ? name : "", visible, false};
+  list_of(visible).push_back(id);
+  if (mark != nullptr)
+    *mark = id;
+  return 0;
+}
+
+int JA_SESSION_delete_undo_marks_up_to_mark(UNDO_mark_t mark, int) {
+  if (!UNDO_KV_mark_exists(mark))
+    return UNDO_ERROR_NO_SUCH_MARK;
+  forget_marks_after(mark);
+  return 0;
+}
+
+int JA_SESSION_undo_to_mark(UNDO_mark_t mark) { return roll_back(mark); }
+int UNDO_KV_undo_to_mark(UNDO_mark_t mark) { return roll_back(mark); }
+
+int UNDO_KV_delete_mark(UNDO_mark_t mark) {
+  if (!UNDO_KV_mark_exists(mark))
+    return UNDO_ERROR_NO_SUCH_MARK;
+  tell(UNDO_KV_EVENT_DELETE, mark, 0);
+  forget_mark(mark);
+  return 0;
+}
+
+int UNDO_KV_delete_all_marks() {
+  g_journal.marks.clear();
+  g_journal.lists[0].clear();
+  g_journal.lists[1].clear();
+  g_journal.records.clear();
+  return 0;
+}
+
+bool UNDO_KV_mark_exists(UNDO_mark_t mark) { return g_journal.marks.count(mark) != 0; }
+
+int UNDO_KV_set_mark_visibility(UNDO_mark_t mark, UNDO_KV_user_visibility_t visibility) {
+  const auto found = g_journal.marks.find(mark);
+  if (found == g_journal.marks.end())
+    return UNDO_ERROR_NO_SUCH_MARK;
+  const bool visible = visibility != UNDO_KV_INVISIBLE;
+  if (found->second.visible != visible) {
+    list_erase(list_of(found->second.visible), mark);
+    list_insert(list_of(visible), mark);
+    found->second.visible = visible;
+  }
+  return 0;
+}
+
+int UNDO_KV_rename_mark(UNDO_mark_t mark, const char *name) {
+  const auto found = g_journal.marks.find(mark);
+  if (found == g_journal.marks.end())
+    return UNDO_ERROR_NO_SUCH_MARK;
+  found->second.name = name != nullptr ? name : "";
+  return 0;
+}
+
+const char *UNDO_KV_ask_mark_name(UNDO_mark_t mark) {
+  const auto found = g_journal.marks.find(mark);
+  return found == g_journal.marks.end() ? nullptr : found->second.name.c_str();
+}
+
+int UNDO_KV_set_mark_importance(UNDO_mark_t mark, const char *name, bool important) {
+  const auto found = g_journal.marks.find(mark);
+  if (found == g_journal.marks.end())
+    return UNDO_ERROR_NO_SUCH_MARK;
+  found->second.important = important;
+  if (name != nullptr)
+    found->second.name = name;
+  return 0;
+}
+
+bool UNDO_KV_is_mark_important(UNDO_mark_t mark) {
+  const auto found = g_journal.marks.find(mark);
+  return found != g_journal.marks.end() && found->second.important;
+}
+
+int UNDO_KV_ask_mark_list(int list, const UNDO_mark_t **marks, int *count) {
+  if (list != UNDO_KV_VISIBLE_LIST && list != UNDO_KV_INVISIBLE_LIST)
+    return UNDO_ERROR_BAD_LIST;
+  *marks = g_journal.lists[list].data();
+  *count = static_cast<int>(g_journal.lists[list].size());
+  return 0;
+}
+
+int UNDO_KV_ask_next_vis_mark(UNDO_mark_t mark, UNDO_mark_t *next) {
+  *next = UNDO_NO_MARK;
+  if (mark != UNDO_NO_MARK && !UNDO_KV_mark_exists(mark))
+    return UNDO_ERROR_NO_SUCH_MARK;
+  const std::vector<UNDO_mark_t> &visible = g_journal.lists[UNDO_KV_VISIBLE_LIST];
+  if (!visible.empty() && visible.back() > mark)
+    *next = visible.back();
+  return 0;
+}
+
+UNDO_mark_t JAX_SESSION_get_newest_visible_undo_mark() {
+  const std::vector<UNDO_mark_t> &visible = g_journal.lists[UNDO_KV_VISIBLE_LIST];
+  return visible.empty() ? UNDO_NO_MARK : visible.back();
+}
+
+void UNDO_KV_set_application_undo_state(bool on) { g_journal.application_undo = on; }
+bool UNDO_KV_ask_application_undo_state() { return g_journal.application_undo; }
+
+void JA_SESSION_begin_task_environment() { ++g_journal.task_sessions; }
+
+int JA_SESSION_end_task_environment() {
+  if (g_journal.task_sessions == 0)
+    return UNDO_ERROR_NO_TASK_SESSION;
+  --g_journal.task_sessions;
+  return 0;
+}
+
+bool JA_SESSION_in_task_environment() { return g_journal.task_sessions > 0; }
+
+int KVUI_UNDO_ask_pre_user_undo_reason() { return CALLBACK_add_reason(kPreUserUndoReason); }
+
+bool UNDO_KV_user_undo() {
+  CALLBACK_call_list(KVUI_UNDO_ask_pre_user_undo_reason(), nullptr);
+  const UNDO_mark_t newest = JAX_SESSION_get_newest_visible_undo_mark();
+  if (newest == UNDO_NO_MARK)
+    return false;
+  roll_back(newest);
+  forget_mark(newest);
+  return true;
+}
+
+int UNDO_KV_register_misc_cb(int event, UNDO_mark_t mark, int phase, UNDO_KV_misc_cb_t fn,
+                             void *data) {
+  const int handle = g_journal.next_handle++;
+  g_journal.misc_cbs.push_back(misc_cb_s{handle, event, mark, phase, fn, data});
+  return handle;
+}
+
+void UNDO_KV_unregister_misc_cb(int handle) {
+  std::erase_if(g_journal.misc_cbs, [handle](const misc_cb_s &cb) { return cb.handle == handle; });
+}
+
+int UNDO_KV__misc_cb_count() { return static_cast<int>(g_journal.misc_cbs.size()); }
+
+int LM_abort_list() {
+  const int closed = g_journal.open_lists;
+  g_journal.open_lists = 0;
+  return closed;
+}
+
+int lm_abort() { return LM_abort_list(); }
+void LM__open_list() { ++g_journal.open_lists; }
+int LM__open_list_count() { return g_journal.open_lists; }
+
+void DATAKEEP_reset_session() { g_journal = journal_s{}; }

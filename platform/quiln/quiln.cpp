@@ -1,0 +1,63 @@
+#include "quiln/quiln.h"
+
+#include <map>
+#include <string>
+
+#include "basesvc/error.h"
+
+namespace {
+
+struct interpreter_s {
+  std::map<std::string, QUILN_program_fn_t> programs;
+  int running = 0;
+  bool batch = false;
+};
+interpreter_s g_interpreter;
+
+std::string program_name(const QUILN_program_text_s &program) {
+  int length = program.length;
+  if (length < 0)
+    length = 0;
+  if (length > QUILN_PROGRAM_TEXT_LENGTH)
+    length = QUILN_PROGRAM_TEXT_LENGTH;
+  std::string name(program.text, static_cast<std::size_t>(length));
+  const std::size_t end = name.find_last_not_of(' ');
+  return end == std::string::npos ? std::string() : name.substr(0, end + 1);
+}
+
+struct running_s {
+  running_s() { ++g_interpreter.running; }
+  ~running_s() { --g_interpreter.running; }
+  running_s(const running_s &) = delete;
+  running_s &operator=(const running_s &) = delete;
+};
+
+} // namespace
+
+void QUILN_register_program(const char *name, QUILN_program_fn_t program) {
+  if (name == nullptr)
+    return;
+  if (program == nullptr)
+    g_interpreter.programs.erase(name);
+  else
+    g_interpreter.programs[name] = program;
+}
+
+void a550(int exit_number, const QUILN_program_text_s *program, const char *file_spec,
+          int *response, int *status) {
+  const std::string name = program != nullptr ? program_name(*program) : std::string();
+  const auto found = g_interpreter.programs.find(name);
+  if (found == g_interpreter.programs.end()) {
+    ERROR_lprintf("Quiln: no program %s for user exit %d\n", name.c_str(), exit_number);
+    *status = QUILN_STATUS_NO_PROGRAM;
+    return;
+  }
+  const running_s running;
+  *status = found->second(exit_number, file_spec, response);
+}
+
+bool inquiln() { return g_interpreter.running > 0; }
+bool QUILN_in_batch() { return g_interpreter.batch; }
+void QUILN_set_batch(bool batch) { g_interpreter.batch = batch; }
+
+void QUILN_reset_session() { g_interpreter = interpreter_s{}; }

@@ -1,0 +1,143 @@
+// Custom applications: the lock they take on the user interface, the
+// functions told of lock changes, and the pull-down menus they add.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "apps_support.h"
+#include <kvui/qjexit.h>
+#include "kvui/session/apps/user_exits/custom_menus_internal.h"
+
+using namespace apps_test;
+
+namespace {
+
+std::vector<int> g_told;
+void told(int state) { g_told.push_back(state); }
+void told_too(int state) { g_told.push_back(100 + state); }
+
+class CustomAppsTest : public AppsTest {
+protected:
+  void SetUp() override {
+    AppsTest::SetUp();
+    g_told.clear();
+  }
+};
+
+TEST_F(CustomAppsTest, ALockTakenTwiceAnswersAlreadyLockedAndOneUnlockReleasesIt) {
+  KVUI_register_change_state(told, "stamp");
+  EXPECT_EQ(KVUI_lock_kv_access(TILE_custom_owned), KVUI_LOCK_GRANTED);
+  EXPECT_TRUE(in_state(KVSTATE_IN_USER_FUNCTION));
+  EXPECT_EQ(KVUI_ask_lock_status(), KVUI_LOCK_STATE_LOCKED);
+  EXPECT_TRUE(KVUI_is_locked_by_custom_application());
+  EXPECT_EQ(KVUI_lock_kv_access(TILE_custom_owned), KVUI_LOCK_ALREADY);
+  EXPECT_EQ(KVUI_unlock_kv_access(TILE_custom_owned), KVUI_UNLOCKED);
+  EXPECT_EQ(KVUI_ask_lock_status(), KVUI_LOCK_STATE_UNLOCKED);
+  EXPECT_FALSE(KVUI_is_locked_by_custom_application());
+  EXPECT_EQ(KVUI_unlock_kv_access(TILE_custom_owned), KVUI_NOT_LOCKED);
+  EXPECT_EQ(g_told, (std::vector<int>{KVUI_LOCK_STATE_LOCKED, KVUI_LOCK_STATE_UNLOCKED}));
+}
+
+TEST_F(CustomAppsTest, ANestedLockFromADescriptorNotifiesNobody) {
+  KVUI_register_change_state(told, "stamp");
+  KVUI_call_change_state(KVUI_LOCK_STATE_LOCKED, 0);
+  KVUI_call_change_state(KVUI_LOCK_STATE_LOCKED, 1);   // nested: counted only
+  KVUI_call_change_state(KVUI_LOCK_STATE_UNLOCKED, 0); // ends the nesting only
+  KVUI_call_change_state(KVUI_LOCK_STATE_UNLOCKED, 0);
+  EXPECT_EQ(g_told, (std::vector<int>{KVUI_LOCK_STATE_LOCKED, KVUI_LOCK_STATE_UNLOCKED}));
+}
+
+TEST_F(CustomAppsTest, RegistrationsAreKeptByNameInOrder) {
+  EXPECT_EQ(KVUI_register_change_state(told, "first"), 0);
+  EXPECT_EQ(KVUI_register_change_state(told, "second"), 0);
+  EXPECT_EQ(KVUI_register_change_state(told_too, "first"), 0); // replaces, keeps its place
+  KVUI_call_change_state(KVUI_LOCK_STATE_LOCKED, 0);
+  EXPECT_EQ(g_told, (std::vector<int>{102, 2}));
+  EXPECT_EQ(KVUI_register_change_state(nullptr, "second"), 0);
+  ERROR_set_checking_level(1);
+  EXPECT_EQ(KVUI_register_change_state(nullptr, "second"), 1);
+  EXPECT_TRUE(logged("Custom dialog registered functions list in a mess"));
+  g_told.clear();
+  KVUI_call_change_state(KVUI_LOCK_STATE_UNLOCKED, 0);
+  EXPECT_EQ(g_told, std::vector<int>{103});
+}
+
+// ---- Custom pull-down menus ----
+
+QJ_UI_menubar_item_s item(int type, const char *name = nullptr) {
+  return QJ_UI_menubar_item_s{type, name, name, QJ_UI_button_s{false, nullptr, nullptr}};
+}
+
+TEST_F(CustomAppsTest, FaultyMenuArraysAreRefusedWithTheReason) {
+  using items_t = std::vector<QJ_UI_menubar_item_s>;
+  struct menu_case_s {
+    items_t items;
+    const char *reason;
+  };
+  const menu_case_s cases[] = {
+      {{item(QJ_UI_PUSH_BUTTON, "a"), item(QJ_UI_END_MENU)},
+       "First item in the menu button description array must be of type QJ_UI_MENU."},
+      {{item(QJ_UI_MENU, "m"), item(QJ_UI_MENU, "n"), item(QJ_UI_END_MENU)},
+       "More than one QJ_UI_MENU item is defined."},
+      {{item(QJ_UI_MENU, "m"), item(9), item(QJ_UI_END_MENU)},
+       "QJ_UI_END_MENU is missing.  Unsupported QJ_UI_Menu item 1 "},
+      {{item(QJ_UI_MENU, "m"), item(QJ_UI_CASCADE_MENU, "c1"), item(QJ_UI_CASCADE_MENU, "c2"),
+        item(QJ_UI_CASCADE_MENU, "c3"), item(QJ_UI_END_MENU)},
+       "More than 3 levels deep of pulldown hierarchy are defined."},
+      {{item(QJ_UI_MENU, "m"), item(QJ_UI_END_CASCADE_MENU), item(QJ_UI_END_MENU)},
+       "No QJ_UI_CASCADE_MENU to go with QJ_UI_END_CASCADE_MENU item 1 "},
+      {{item(QJ_UI_MENU, "m"), item(QJ_UI_CASCADE_MENU, "c1"), item(QJ_UI_END_MENU)},
+       "Second level hierarchy does not have a QJ_UI_END_CASCADE_MENU."},
+      {{item(QJ_UI_MENU, "m"), item(QJ_UI_CASCADE_MENU, "c1"), item(QJ_UI_CASCADE_MENU, "c2"),
+        item(QJ_UI_END_MENU)},
+       "Second and third level hierarchy do not have QJ_UI_END_CASCADE_MENU."},
+  };
+  for (const menu_case_s &c : cases) {
+    SCOPED_TRACE(c.reason);
+    items_t items = c.items;
+    HL_queue_answer("OK");
+    EXPECT_EQ(KVUI_append_to_kv_menu(items.data(), nullptr, "app"), 1);
+    const HL_box_state_s box = HL_ask_shown_boxes().back();
+    EXPECT_EQ(box.title, QJ_UI_BOX_TITLE);
+    EXPECT_EQ(box.lines.front(), c.reason);
+  }
+  EXPECT_TRUE(kvui::app::custom_menus().empty());
+}
+
+TEST_F(CustomAppsTest, AMenuOf127ItemsIsAddedAnd128AreRefused) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 130; ++i)
+    names.push_back("b" + std::to_string(i));
+  for (int total : {127, 128}) {
+    SCOPED_TRACE(total);
+    std::vector<QJ_UI_menubar_item_s> items{item(QJ_UI_MENU, "menu")};
+    for (int i = 0; i < total - 2; ++i)
+      items.push_back(item(QJ_UI_PUSH_BUTTON, names[static_cast<std::size_t>(i)].c_str()));
+    items.push_back(item(QJ_UI_END_MENU));
+    if (total > 127)
+      HL_queue_answer("OK");
+    EXPECT_EQ(KVUI_append_to_kv_menu(items.data(), nullptr, "app"), total > 127 ? 1 : 0);
+  }
+  ASSERT_EQ(kvui::app::custom_menus().size(), 1u);
+  EXPECT_EQ(kvui::app::custom_menus()[0].size(), 127u);
+  EXPECT_EQ(HL_ask_shown_boxes().back().lines.front(),
+            "The total number of items defined exceed the limit of 128.");
+}
+
+TEST_F(CustomAppsTest, TwoButtonsOfOneNameAreAddedWithTheFirstUnnamed) {
+  std::vector<QJ_UI_menubar_item_s> items{item(QJ_UI_MENU, "menu"), item(QJ_UI_PUSH_BUTTON, "same"),
+                                          item(QJ_UI_TOGGLE_BUTTON, "same"), item(QJ_UI_SEPARATOR),
+                                          item(QJ_UI_END_MENU)};
+  HL_queue_answer("OK");
+  EXPECT_EQ(KVUI_append_to_kv_menu(items.data(), told, "stamp"), 0);
+  EXPECT_EQ(HL_ask_shown_boxes().back().lines,
+            (std::vector<std::string>{"Found 2 buttons named same.  Button names must be unique.",
+                                      "Button will be renamed."}));
+  EXPECT_EQ(kvui::app::custom_menus().back(),
+            (std::vector<std::string>{"1:menu", "3:", "4:same", "5:", "7:"}));
+  KVUI_call_change_state(KVUI_LOCK_STATE_LOCKED, 0); // the function was registered
+  EXPECT_EQ(g_told, std::vector<int>{KVUI_LOCK_STATE_LOCKED});
+}
+
+} // namespace
