@@ -371,6 +371,18 @@ KVUI_EXPORT void SEL_free_candidate_list(KVUI_selection_s *context);
 KVUI_EXPORT void SEL__free_context_lists(KVUI_selection_s *context);
 KVUI_EXPORT bool SEL__find_current_or_parent_in_list(KVUI_selection_s *context, bool remove);
 
+// ---- Members and preprocessing -------------------------------------------------------------
+// Each adds the members of the records of one kind present when the call
+// starts (component groups, sketches, motion links), each member once.
+KVUI_EXPORT void SEL_add_v9comp_members_to_list(SEL_list_s *list, int mode);
+KVUI_EXPORT void SEL_add_sketch_members_to_list(SEL_list_s *list, int mode);
+KVUI_EXPORT void SEL_add_motion_link_geom_to_list(SEL_list_s *list);
+// With member selection of assemblies on, drops the entity occurrences
+// whose part occurrence the list also holds.
+KVUI_EXPORT void SEL_remove_component_members(SEL_list_s *list);
+// Replaces groups by their members (each tag once, in list order).
+KVUI_EXPORT void SEL_preprocess_for_group(SEL_list_s *list);
+
 // ---- Type filters ------------------------------------------------------------------------
 KVUI_EXPORT int SEL__subtype_code(int subtype, int type);
 KVUI_EXPORT void SEL_clear_filter(SEL_filter_s *filter);

@@ -1,5 +1,6 @@
 // The in-memory model: parts, views and objects read from a model file.
 #include "modeldoc/model.h"
+#include "modeldoc/om.h"
 
 #include <algorithm>
 #include <charconv>
@@ -29,6 +30,7 @@ struct object_s {
   MODEL_tag_t group = 0;
   MODEL_tag_t sketch = 0;
   MODEL_tag_t component = 0;
+  MODEL_tag_t link = 0;      // motion link whose geometry the object is
   MODEL_tag_t proto = 0;     // entity occurrence: the object it shows
   MODEL_tag_t part_occ = 0;  // entity occurrence: the part occurrence holding it
   MODEL_tag_t shows = 0;     // part occurrence: the part it shows
@@ -48,6 +50,7 @@ struct model_s {
   MODEL_tag_t work_occ = 0;
   MODEL_tag_t root_occ = 0;
   int work_view = 0;
+  int member_select = 0;
   std::map<int, view_s> views;
   std::map<MODEL_tag_t, object_s> objects;
   std::unordered_set<MODEL_tag_t> part_tags;
@@ -152,6 +155,8 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       ok = number(value, &o->sketch) && o->sketch != 0;
     else if (key == "component")
       ok = number(value, &o->component) && o->component != 0;
+    else if (key == "link")
+      ok = number(value, &o->link) && o->link != 0;
     else if (key == "proto")
       ok = number(value, &o->proto) && o->proto != 0;
     else if (key == "partocc")
@@ -253,12 +258,13 @@ std::string check_references(model_s &m) {
       o.part = m.root_part;
     if (!is_part(o.part))
       return who + ": no part " + std::to_string(o.part);
-    for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.proto, o.part_occ, o.parent})
+    for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.link, o.proto, o.part_occ, o.parent})
       if (ref != 0 && !is_object(ref))
         return who + ": no object " + std::to_string(ref);
     if (o.shows != 0 && !is_part(o.shows))
       return who + ": no part " + std::to_string(o.shows);
-    if (o.proto == tag || o.group == tag || o.parent == tag)
+    if (o.proto == tag || o.group == tag || o.parent == tag || o.sketch == tag ||
+        o.component == tag || o.link == tag)
       return who + " refers to itself";
     for (const auto &[view, box] : o.boxes)
       if (m.views.count(view) == 0)
@@ -323,7 +329,10 @@ int MODEL_load_text(const char *text, std::string *error) {
 }
 
 void MODEL_clear() { g_model = model_s{}; }
-void MODEL__reset_for_tests() { MODEL_clear(); }
+void MODEL__reset_for_tests() {
+  MODEL_clear();
+  OM__reset_for_tests();
+}
 int MODEL_ask_object_count() { return static_cast<int>(g_model.objects.size()); }
 
 bool MODEL_add_object_line(const char *line, std::string *error) {
@@ -418,6 +427,25 @@ void ES_cycle_entities_by_type(MODEL_tag_t part, int type, MODEL_object_fn_t fn,
       return;
 }
 
+namespace {
+
+// Calls `fn` for every object whose `owner_of` answer is `owner`; the
+// members are taken first so that the callback may change the model.
+template <typename Owner>
+void loop_over_members(MODEL_tag_t owner, Owner owner_of, MODEL_object_fn_t fn, void *data) {
+  if (fn == nullptr || owner == 0)
+    return;
+  std::vector<MODEL_tag_t> members;
+  for (const auto &[tag, o] : g_model.objects)
+    if (owner_of(o) == owner)
+      members.push_back(tag);
+  for (MODEL_tag_t tag : members)
+    if (fn(tag, data))
+      return;
+}
+
+} // namespace
+
 // ---- Groups and owners -------------------------------------------------------------
 
 MODEL_tag_t GROUP_ask_first_owning_group(MODEL_tag_t object) {
@@ -430,20 +458,25 @@ bool GROUP_is_member_of_some_group(MODEL_tag_t object) {
 }
 
 void ES_loop_over_group(MODEL_tag_t group, MODEL_object_fn_t fn, void *data) {
-  if (fn == nullptr || group == 0)
-    return;
-  std::vector<MODEL_tag_t> members;
-  for (const auto &[tag, o] : g_model.objects)
-    if (o.group == group)
-      members.push_back(tag);
-  for (MODEL_tag_t tag : members)
-    if (fn(tag, data))
-      return;
+  loop_over_members(group, [](const object_s &o) { return o.group; }, fn, data);
 }
 
 MODEL_tag_t ES_find_sketch_of_member(MODEL_tag_t object) {
   const object_s *o = find(object);
   return o != nullptr ? o->sketch : 0;
+}
+
+
+void ES_loop_over_sketch(MODEL_tag_t sketch, int, MODEL_object_fn_t fn, void *data) {
+  loop_over_members(sketch, [](const object_s &o) { return o.sketch; }, fn, data);
+}
+
+void ES_loop_over_v9_component(MODEL_tag_t component, int, MODEL_object_fn_t fn, void *data) {
+  loop_over_members(component, [](const object_s &o) { return o.component; }, fn, data);
+}
+
+void KMC_loop_over_link_geometry(MODEL_tag_t link, MODEL_object_fn_t fn, void *data) {
+  loop_over_members(link, [](const object_s &o) { return o.link; }, fn, data);
 }
 
 // ---- Occurrences --------------------------------------------------------------------
@@ -504,6 +537,9 @@ MODEL_tag_t OCC_ask_component_of_member(MODEL_tag_t object) {
   const object_s *o = find(object);
   return o != nullptr ? o->component : 0;
 }
+
+int ASSY_ask_member_select() { return g_model.member_select; }
+void ASSY_set_member_select(int on) { g_model.member_select = on != 0 ? 1 : 0; }
 
 // ---- Display ------------------------------------------------------------------------
 

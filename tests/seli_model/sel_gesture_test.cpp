@@ -133,6 +133,25 @@ TEST_F(SelGestureTest, AWindowWithoutGesturesOrWithoutAContextTakesNothing) {
   EXPECT_TRUE(logged("no graphics window 7 is open"));
 }
 
+TEST_F(SelGestureTest, AClickInTheMainWindowSelectsIntoTheGlobalContext) {
+  KVUI_selection_s *global = SEL_ask_persistent_context();
+  SEL_enable_all_std_types(&global->filter);
+  HL_queue_click_graphics(0, 150, 110);
+  in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [] {});
+  EXPECT_EQ(tags(&global->selected_list), (std::vector<tag_t>{10}));
+  EXPECT_TRUE(ES_is_highlit(10));
+  SEL__free_context_lists(global);
+}
+
+TEST_F(SelGestureTest, SettingDefaultsAgainGivesUpTheListsItHeld) {
+  run_dialog([] { HL_queue_drag_graphics(0, 90, 90, 330, 410); });
+  ASSERT_EQ(selected().size(), 2u);
+  SEL_set_defaults(context_, 1u << SELECT_SINGLE, 0, nullptr, nullptr, nullptr);
+  EXPECT_EQ(context_->selected_list.objs, nullptr);
+  EXPECT_FALSE(ES_is_highlit(10)) << "what was selected is no longer shown selected";
+  EXPECT_EQ(DSS_HILT_ask_highlight_count(), 0);
+}
+
 TEST_F(SelGestureTest, ScriptCommandsDriveTheSameGestures) {
   std::string error;
   ASSERT_TRUE(HL_load_script_text("click graphics 150 110\ndrag graphics 290 290 330 410\n", &error))

@@ -399,6 +399,13 @@ void SEL_set_defaults(KVUI_selection_s *c, std::uint32_t gesture_mask, std::uint
       raise(SEL_ERR_SET_DEFAULTS_NULL, "NULL selection structure sent to SEL_set_defaults");
     return;
   }
+  // A context that already holds lists gives them up before it is
+  // re-initialised: the initialiser zeroes the record and would lose them.
+  if (SEL_is_live_context(c)) {
+    SEL__free_context_lists(c);
+    if (c->test_data != nullptr)
+      SEL__delete_sel_test_data(c);
+  }
   GIT_init_context(c, user_data);
   GIT_set_gesture_mask(c, gesture_mask);
   GIT_register_gesture_cb(c, gesture_cb);

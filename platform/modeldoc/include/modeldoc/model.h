@@ -65,6 +65,17 @@ bool GROUP_is_member_of_some_group(MODEL_tag_t object);
 void ES_loop_over_group(MODEL_tag_t group, MODEL_object_fn_t fn, void *data);
 // The sketch an object is a member of, 0 for none.
 MODEL_tag_t ES_find_sketch_of_member(MODEL_tag_t object);
+// Calls `fn` for each member of a sketch (objects given "sketch=<tag>"), in
+// tag order; the mode (which members: all, or those displayed) is taken
+// as given, every member of this model being displayed.
+void ES_loop_over_sketch(MODEL_tag_t sketch, int mode, MODEL_object_fn_t fn, void *data);
+// Calls `fn` for each member of a component group (objects given
+// "component=<tag>"), in tag order; the mode as for sketches.
+void ES_loop_over_v9_component(MODEL_tag_t component, int mode, MODEL_object_fn_t fn,
+                               void *data);
+// Calls `fn` for each geometry object of a motion link (objects given
+// "link=<tag>"), in tag order.
+void KMC_loop_over_link_geometry(MODEL_tag_t link, MODEL_object_fn_t fn, void *data);
 
 // ---- Occurrences ---------------------------------------------------------------
 bool OCC_is_occurrence(MODEL_tag_t tag);
@@ -86,6 +97,9 @@ void ASSY_set_work_occurrence(MODEL_tag_t part_occurrence);
 MODEL_tag_t ASSY_ask_root_occurrence();
 // The component (part occurrence) of which an object is a member, 0 for none.
 MODEL_tag_t OCC_ask_component_of_member(MODEL_tag_t object);
+// Whether members of components are selected on their own (1) or not (0).
+int ASSY_ask_member_select();
+void ASSY_set_member_select(int on);
 
 // ---- Display -------------------------------------------------------------------
 // Highlighting of one object; whether it is highlighted.
