@@ -1,6 +1,7 @@
 // The in-memory model: parts, views and objects read from a model file.
 #include "modeldoc/model.h"
 #include "modeldoc/om.h"
+#include "modeldoc/pick_records.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,12 +32,14 @@ struct object_s {
   MODEL_tag_t sketch = 0;
   MODEL_tag_t component = 0;
   MODEL_tag_t link = 0;      // motion link whose geometry the object is
+  MODEL_tag_t shadow_of = 0; // shadow occurrence: the real occurrence
   MODEL_tag_t proto = 0;     // entity occurrence: the object it shows
   MODEL_tag_t part_occ = 0;  // entity occurrence: the part occurrence holding it
   MODEL_tag_t shows = 0;     // part occurrence: the part it shows
   MODEL_tag_t parent = 0;    // part occurrence: its parent part occurrence
   bool highlighted = false;
   std::map<int, box_s> boxes;
+  std::vector<MODEL_attribute_s> attributes;
 };
 
 struct view_s {
@@ -92,6 +95,49 @@ bool box_value(std::string_view text, int *view, box_s *box) {
     text.remove_prefix(i < 3 ? comma + 1 : text.size());
   }
   return box->v[0] <= box->v[2] && box->v[1] <= box->v[3];
+}
+
+// "<kind>:<title>[:<value>]" with kinds int, real, date (value "d,t"),
+// string and user (no value).
+bool attribute_value(std::string_view text, MODEL_attribute_s *a) {
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos)
+    return false;
+  const std::string_view kind = text.substr(0, colon);
+  text.remove_prefix(colon + 1);
+  const auto second = text.find(':');
+  const std::string_view title = text.substr(0, second);
+  const std::string_view value =
+      second == std::string_view::npos ? std::string_view{} : text.substr(second + 1);
+  if (title.empty() || title.size() > 64)
+    return false;
+  a->title = title;
+  if (kind == "user") {
+    a->kind = MODEL_ATTR_USER;
+    return second == std::string_view::npos;
+  }
+  if (second == std::string_view::npos)
+    return false;
+  if (kind == "int") {
+    a->kind = MODEL_ATTR_INT;
+    return number(value, &a->integer);
+  }
+  if (kind == "real") {
+    a->kind = MODEL_ATTR_REAL;
+    return number(value, &a->real);
+  }
+  if (kind == "date") {
+    a->kind = MODEL_ATTR_DATE;
+    const auto comma = value.find(',');
+    return comma != std::string_view::npos && number(value.substr(0, comma), &a->date[0]) &&
+           number(value.substr(comma + 1), &a->date[1]);
+  }
+  if (kind == "string") {
+    a->kind = MODEL_ATTR_STRING;
+    a->text = value;
+    return value.size() <= 128;
+  }
+  return false;
 }
 
 std::vector<std::string_view> words(std::string_view line) {
@@ -155,6 +201,8 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       ok = number(value, &o->sketch) && o->sketch != 0;
     else if (key == "component")
       ok = number(value, &o->component) && o->component != 0;
+    else if (key == "shadow")
+      ok = number(value, &o->shadow_of) && o->shadow_of != 0;
     else if (key == "link")
       ok = number(value, &o->link) && o->link != 0;
     else if (key == "proto")
@@ -165,7 +213,10 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       ok = number(value, &o->shows) && o->shows != 0;
     else if (key == "parent")
       ok = number(value, &o->parent) && o->parent != 0;
-    else if (key == "box") {
+    else if (key == "attr") {
+      MODEL_attribute_s a;
+      ok = attribute_value(value, &a) && (o->attributes.push_back(std::move(a)), true);
+    } else if (key == "box") {
       int view = 0;
       box_s box{};
       ok = box_value(value, &view, &box) && o->boxes.emplace(view, box).second;
@@ -258,13 +309,14 @@ std::string check_references(model_s &m) {
       o.part = m.root_part;
     if (!is_part(o.part))
       return who + ": no part " + std::to_string(o.part);
-    for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.link, o.proto, o.part_occ, o.parent})
+    for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.link, o.shadow_of, o.proto, o.part_occ,
+                            o.parent})
       if (ref != 0 && !is_object(ref))
         return who + ": no object " + std::to_string(ref);
     if (o.shows != 0 && !is_part(o.shows))
       return who + ": no part " + std::to_string(o.shows);
     if (o.proto == tag || o.group == tag || o.parent == tag || o.sketch == tag ||
-        o.component == tag || o.link == tag)
+        o.component == tag || o.link == tag || o.shadow_of == tag)
       return who + " refers to itself";
     for (const auto &[view, box] : o.boxes)
       if (m.views.count(view) == 0)
@@ -332,6 +384,7 @@ void MODEL_clear() { g_model = model_s{}; }
 void MODEL__reset_for_tests() {
   MODEL_clear();
   OM__reset_for_tests();
+  PICK_RECORDS__reset();
 }
 int MODEL_ask_object_count() { return static_cast<int>(g_model.objects.size()); }
 
@@ -446,6 +499,28 @@ void loop_over_members(MODEL_tag_t owner, Owner owner_of, MODEL_object_fn_t fn, 
 
 } // namespace
 
+// ---- Attributes ------------------------------------------------------------------
+
+int ATTR_ask_count(MODEL_tag_t tag, int kind) {
+  const object_s *o = find(tag);
+  if (o == nullptr)
+    return 0;
+  int n = 0;
+  for (const MODEL_attribute_s &a : o->attributes)
+    n += kind < 0 ? (a.kind != MODEL_ATTR_USER ? 1 : 0) : (a.kind == kind ? 1 : 0);
+  return n;
+}
+
+const MODEL_attribute_s *ATTR_find(MODEL_tag_t tag, int kind, const char *title) {
+  const object_s *o = find(tag);
+  if (o == nullptr || title == nullptr)
+    return nullptr;
+  for (const MODEL_attribute_s &a : o->attributes)
+    if ((kind < 0 ? a.kind != MODEL_ATTR_USER : a.kind == kind) && a.title == title)
+      return &a;
+  return nullptr;
+}
+
 // ---- Groups and owners -------------------------------------------------------------
 
 MODEL_tag_t GROUP_ask_first_owning_group(MODEL_tag_t object) {
@@ -483,7 +558,7 @@ void KMC_loop_over_link_geometry(MODEL_tag_t link, MODEL_object_fn_t fn, void *d
 
 bool OCC_is_occurrence(MODEL_tag_t tag) {
   const object_s *o = find(tag);
-  return o != nullptr && (o->proto != 0 || o->shows != 0);
+  return o != nullptr && (o->proto != 0 || o->shows != 0 || o->shadow_of != 0);
 }
 
 bool OCC_is_part_occurrence(MODEL_tag_t tag) {
@@ -523,6 +598,29 @@ bool OCC_is_below(MODEL_tag_t occurrence, MODEL_tag_t above) {
     at = OCC_ask_parent_part_occurrence(at);
   }
   return false;
+}
+
+bool OCC_is_shadow_occurrence(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->shadow_of != 0;
+}
+
+MODEL_tag_t OCC_ask_real_occurrence(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->shadow_of != 0 ? o->shadow_of : tag;
+}
+
+MODEL_tag_t OCC_find_occurrence(MODEL_tag_t part_occurrence, MODEL_tag_t prototype) {
+  if (part_occurrence == 0 || prototype == 0)
+    return 0;
+  for (const auto &[tag, o] : g_model.objects)
+    if (o.proto == prototype && o.part_occ == part_occurrence && o.shadow_of == 0)
+      return tag;
+  return 0;
+}
+
+void OCC_loop_over_part_occurrences(MODEL_tag_t part, MODEL_object_fn_t fn, void *data) {
+  loop_over_members(part, [](const object_s &o) { return o.shows; }, fn, data);
 }
 
 MODEL_tag_t ASSY_ask_work_occurrence() { return g_model.work_occ; }

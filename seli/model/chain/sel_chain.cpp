@@ -6,6 +6,7 @@
 
 #include "basesvc/error.h"
 #include "modeldoc/model.h"
+#include "modeldoc/pick_records.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 
@@ -84,7 +85,8 @@ bool basic_entity_test(KVUI_selection_s *ctx, tag_t object, int view, const bool
     if (!ES_ask_display_attributes(object, &attrs) || attrs.blanked)
       return false;
     const bool display_object_layer = type == 149 && attrs.layer == 260;
-    if (!display_object_layer && !bit_in(full.layers, 17, attrs.layer))
+    if (!display_object_layer &&
+        (!bit_in(full.layers, 17, attrs.layer) || !bit_in(csblay.layers, 17, attrs.layer)))
       return false;
     if (checks[2]) {
       if (attrs.colour >= 1 && attrs.colour <= 216 && !bit_in(full.colours, 7, attrs.colour))
@@ -101,6 +103,12 @@ bool basic_entity_test(KVUI_selection_s *ctx, tag_t object, int view, const bool
   }
   if (checks[2] && !flag(ctx, SEL_FLAG_BYPASS_HILITE)) {
     if (type != 165 && !check_highlighting(ctx, object, true))
+      return false;
+  }
+  if (checks[2]) {
+    bool carries = true;
+    SEL__attr_search_link_list(object, &carries, full.attributes);
+    if (!carries)
       return false;
   }
   return true;

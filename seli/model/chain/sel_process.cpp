@@ -6,6 +6,7 @@
 
 #include "basesvc/error.h"
 #include "modeldoc/model.h"
+#include "modeldoc/pick_records.h"
 #include "seli/model/sel_internal.h"
 #include "seli/model/sel_rectangle_method.h"
 #include <kvui/git.h>
@@ -60,12 +61,25 @@ void drop_views_among_others(KVUI_selection_s *ctx) {
   }
 }
 
+// The pick's filters go where the outside pick code reads them.
+void share_filters(const KVUI_selection_s *ctx) {
+  SEL__load_filters_in_common(&ctx->filter, &ctx->full_filter);
+}
+
 SEL__polygon_s rectangle_of(KVUI_selection_s *ctx, double corners[2][3], int method) {
   corners[0][0] = std::min(ctx->point[0], ctx->point2[0]);
   corners[0][1] = std::min(ctx->point[1], ctx->point2[1]);
   corners[1][0] = std::max(ctx->point[0], ctx->point2[0]);
   corners[1][1] = std::max(ctx->point[1], ctx->point2[1]);
   corners[0][2] = corners[1][2] = 0;
+  idcom.kind = 1;
+  idcom.rect[0] = corners[0][0];
+  idcom.rect[1] = corners[1][0];
+  idcom.rect[2] = corners[0][1];
+  idcom.rect[3] = corners[1][1];
+  if (method != 8)
+    idcom.count = 2; // select-all leaves the count as it is
+  idcom.method = method == 8 ? 4 : SEL__ask_rectangle_method() + 1;
   return SEL__polygon_s{corners, 2, method};
 }
 
@@ -117,6 +131,7 @@ bool SEL_process_find_candidates(int method, KVUI_selection_s *ctx, SEL_list_s *
     *out = nullptr;
   if (ctx == nullptr)
     return false;
+  share_filters(ctx);
   bool found = false;
   switch (method) {
   case SEL_FIND_CANDS_SINGLE_SELECTION:
@@ -182,6 +197,16 @@ int SEL_process_polygon_selection(KVUI_selection_s *ctx, const double points[][3
   // A polygon needs two points at least; fewer are refused in every run.
   if (ctx == nullptr || points == nullptr || count < 2)
     return 0;
+  if (count > IDCOM_MAX_POINTS)
+    return 0; // more points than the shared pick record holds
+  share_filters(ctx);
+  idcom.kind = 2;
+  idcom.method = SEL__ask_rectangle_method() + 1;
+  idcom.count = count;
+  for (int i = 0; i < count; ++i) {
+    idcom.points[i][0] = points[i][0];
+    idcom.points[i][1] = points[i][1];
+  }
   ctx->view = view;
   restore<std::int32_t> gesture(ctx->g, SELECT_RECT);
   for (int i = 0; i < 3; ++i) {
@@ -210,6 +235,7 @@ int SEL_process_all_selection(KVUI_selection_s *ctx, int view) {
   ctx->point2[0] = bounds[2];
   ctx->point2[1] = bounds[3];
   ctx->point[2] = ctx->point2[2] = 0;
+  share_filters(ctx);
   double corners[2][3];
   const SEL__polygon_s polygon = rectangle_of(ctx, corners, 8);
   return SEL__polygon_select(ctx, &polygon) ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "basesvc/sm.h"
 #include "modeldoc/model.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
@@ -67,11 +68,18 @@ int SEL_process_name_selection_to_list(KVUI_selection_s *ctx, const char *name, 
     if (SEL__filter_type_bit(&ctx->filter, type))
       ES_cycle_entities_by_type(root, type, consider, &walk);
 
+  tag_t *scoped = nullptr;
+  int scoped_count = 0;
+  SEL_process_set_for_scope(ctx, walk.found.data(), static_cast<int>(walk.found.size()), &scoped,
+                            &scoped_count);
+  const std::vector<tag_t> candidates(scoped, scoped + scoped_count);
+  SM_free(scoped);
+
   const int work_view = DSS_VIEW_ask_work_view();
   int added = 0;
   {
     by_name flag(ctx);
-    for (tag_t object : walk.found) {
+    for (tag_t object : candidates) {
       if (!SEL_ask_occ_and_scope_ok(ctx, object))
         continue;
       double box[4];

@@ -405,6 +405,7 @@ void SEL_set_defaults(KVUI_selection_s *c, std::uint32_t gesture_mask, std::uint
     SEL__free_context_lists(c);
     if (c->test_data != nullptr)
       SEL__delete_sel_test_data(c);
+    SEL_terminate_selection(&c->full_filter);
   }
   GIT_init_context(c, user_data);
   GIT_set_gesture_mask(c, gesture_mask);

@@ -81,6 +81,7 @@ void free_context(KVUI_selection_s *context) {
     return;
   SEL__free_context_lists(context);
   SEL__delete_sel_test_data(context);
+  SEL_terminate_selection(&context->full_filter);
   context->magic = 0;
   SM_free(context);
 }

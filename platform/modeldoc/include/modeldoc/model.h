@@ -57,6 +57,30 @@ bool ES_ask_display_attributes(MODEL_tag_t tag, MODEL_display_attributes_s *out)
 using MODEL_object_fn_t = bool (*)(MODEL_tag_t object, void *data);
 void ES_cycle_entities_by_type(MODEL_tag_t part, int type, MODEL_object_fn_t fn, void *data);
 
+// ---- Attributes ----------------------------------------------------------------
+// Attributes an object carries ("attr=<kind>:<title>[:<value>]" in a file).
+enum MODEL_attribute_kind_t : int {
+  MODEL_ATTR_INT = 0,
+  MODEL_ATTR_REAL = 1,
+  MODEL_ATTR_DATE = 2,
+  MODEL_ATTR_STRING = 3,
+  MODEL_ATTR_USER = 4,
+};
+struct MODEL_attribute_s {
+  int kind = MODEL_ATTR_INT;
+  std::string title;
+  long integer = 0;
+  double real = 0;
+  int date[2] = {0, 0}; // date, time
+  std::string text;
+};
+// How many attributes of a kind the object has (-1: of every kind but the
+// user kind).
+int ATTR_ask_count(MODEL_tag_t tag, int kind);
+// The attribute of a kind (-1: any kind but the user kind) with a title,
+// null when there is none.
+const MODEL_attribute_s *ATTR_find(MODEL_tag_t tag, int kind, const char *title);
+
 // ---- Groups and owners ---------------------------------------------------------
 // The first group that holds the object, 0 for none.
 MODEL_tag_t GROUP_ask_first_owning_group(MODEL_tag_t object);
@@ -90,6 +114,14 @@ MODEL_tag_t OCC_ask_occurrence_part(MODEL_tag_t part_occurrence);
 MODEL_tag_t OCC_ask_parent_part_occurrence(MODEL_tag_t part_occurrence);
 // Whether `occurrence` lies below the part occurrence `above` (at any depth).
 bool OCC_is_below(MODEL_tag_t occurrence, MODEL_tag_t above);
+// A shadow occurrence ("shadow=<real occurrence>") stands for another
+// occurrence; the real occurrence of anything else is itself.
+bool OCC_is_shadow_occurrence(MODEL_tag_t tag);
+MODEL_tag_t OCC_ask_real_occurrence(MODEL_tag_t tag);
+// The occurrence of a prototype held by a part occurrence, 0 for none.
+MODEL_tag_t OCC_find_occurrence(MODEL_tag_t part_occurrence, MODEL_tag_t prototype);
+// Every part occurrence that shows a part, in tag order.
+void OCC_loop_over_part_occurrences(MODEL_tag_t part, MODEL_object_fn_t fn, void *data);
 // The work occurrence (0 when the work part is the root part).
 MODEL_tag_t ASSY_ask_work_occurrence();
 void ASSY_set_work_occurrence(MODEL_tag_t part_occurrence);
