@@ -742,6 +742,20 @@ KVUI_EXPORT bool SEL_call_sel_filter_procs(tag_t *object, int *type_subtype,
                                            KVUI_selection_s *context);
 KVUI_EXPORT int SEL_is_selected_obj_selectable(SEL_selected_object_s *record,
                                                KVUI_selection_s *context);
+// Candidates of selection through persistent-selection clients.
+KVUI_EXPORT bool SEL_test_psc_candidate(tag_t object, KVUI_selection_s *context, tag_t *result);
+// The pick-test library's candidate test: flag bit 0 skips the type test,
+// bit 1 the list test, bit 2 the highlight test; with a parent and
+// `map_parent`, an object is taken as its occurrence under the parent's
+// part occurrence. The context's current candidate is kept.
+KVUI_EXPORT bool SEL__smdm_test_candidate(KVUI_selection_s *context, tag_t object, int flags,
+                                          tag_t parent, bool map_parent, tag_t *result);
+// Visibility for name selection: true when some view shows the object
+// selectably; that view becomes the context's current view.
+KVUI_EXPORT bool SEL_ask_name_selectable(tag_t *object, const int type_subtype[3],
+                                         KVUI_selection_s *context);
+// The legacy test of one object against the filter of the shared records.
+KVUI_EXPORT void sel_ftn_test_selectability(const tag_t *object, const int *options, int *status);
 
 // ---- Processing gestures into lists -------------------------------------------------------------
 inline constexpr int SEL_FIND_CANDS_SINGLE_SELECTION = 1;

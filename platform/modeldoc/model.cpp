@@ -38,6 +38,7 @@ struct object_s {
   MODEL_tag_t shows = 0;     // part occurrence: the part it shows
   MODEL_tag_t parent = 0;    // part occurrence: its parent part occurrence
   bool highlighted = false;
+  bool unselectable = false;
   std::map<int, box_s> boxes;
   std::vector<MODEL_attribute_s> attributes;
 };
@@ -166,6 +167,10 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
     const std::string_view word = w[i];
     if (word == "blank") {
       o->attrs.blanked = true;
+      continue;
+    }
+    if (word == "unselectable") {
+      o->unselectable = true;
       continue;
     }
     const auto eq = word.find('=');
@@ -550,6 +555,11 @@ void ES_loop_over_v9_component(MODEL_tag_t component, int, MODEL_object_fn_t fn,
   loop_over_members(component, [](const object_s &o) { return o.component; }, fn, data);
 }
 
+MODEL_tag_t KMC_ask_link_of_geometry(MODEL_tag_t object) {
+  const object_s *o = find(object);
+  return o != nullptr ? o->link : 0;
+}
+
 void KMC_loop_over_link_geometry(MODEL_tag_t link, MODEL_object_fn_t fn, void *data) {
   loop_over_members(link, [](const object_s &o) { return o.link; }, fn, data);
 }
@@ -655,6 +665,22 @@ bool ES_is_highlit(MODEL_tag_t tag) {
 }
 
 int DSS_HILT_ask_highlight_count() { return g_model.highlighted; }
+
+bool DISP_OBJ_is_selectable(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->type == 149 && !o->attrs.blanked && !o->unselectable;
+}
+
+void DSS_VIEW_loop_over_views(MODEL_view_fn_t fn, void *data) {
+  if (fn == nullptr)
+    return;
+  std::vector<int> views;
+  for (const auto &[view, v] : g_model.views)
+    views.push_back(view);
+  for (int view : views)
+    if (fn(view, data))
+      return;
+}
 
 bool DSS_VIEW_is_active(int view) { return g_model.views.count(view) != 0; }
 

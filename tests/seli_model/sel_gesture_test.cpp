@@ -19,6 +19,10 @@ object 30 type=15 box=1:50,50,60,60
 object 31 type=3 group=30 box=1:800,100,850,120
 object 40 type=60 box=1:900,700,950,750
 object 50 type=0 nonrm=112 box=1:20,700,30,710
+object 80 type=149 box=1:40,300,50,310
+object 81 type=149 unselectable box=1:40,320,50,330
+object 90 type=87 name=link
+object 91 type=70 subtype=3 form=3 link=90 box=1:40,400,80,410
 )";
 
 int g_reports = 0;
@@ -226,6 +230,55 @@ TEST_F(SelGestureTest, TheCacheForgetsAViewChangeAndNoticesNewHighlighting) {
   SEL__delete_sel_test_data(context_);
 }
 
+TEST_F(SelGestureTest, DisplayObjectsOnlyWhenTheContextTakesThem) {
+  context_->view = 1;
+  const int display_objects[] = {149};
+  SEL_enable_rm_types(&context_->filter, 1, display_objects);
+  EXPECT_EQ(SEL__test_candidate(80, context_, 0, nullptr, nullptr), 0) << "regular objects only";
+  SEL_set_object_selection(context_, 1);
+  struct case_s {
+    tag_t object;
+    int status;
+  } cases[] = {{80, 1}, {81, 0}, {10, 0}};
+  for (const case_s &c : cases)
+    EXPECT_EQ(SEL__test_candidate(c.object, context_, 0, nullptr, nullptr), c.status) << c.object;
+}
+
+TEST_F(SelGestureTest, LinkGeometryIsPromotedToItsLinkWhenLinksAreWanted) {
+  context_->view = 1;
+  tag_t result = 0;
+  bool promoted = false;
+  EXPECT_EQ(SEL__test_candidate(91, context_, 0, &result, &promoted), 0);
+  const int links[] = {87};
+  SEL_enable_rm_types(&context_->filter, 1, links);
+  EXPECT_EQ(SEL__test_candidate(91, context_, 0, &result, &promoted), 1);
+  EXPECT_EQ(result, 90u);
+  EXPECT_TRUE(promoted);
+}
+
+TEST_F(SelGestureTest, TheOtherLibrariesQuestionsGoThroughTheSameChain) {
+  context_->view = 1;
+  tag_t result = 0;
+  EXPECT_TRUE(SEL_test_psc_candidate(999, context_, &result)) << "nothing to test";
+  EXPECT_EQ(result, 999u);
+  EXPECT_TRUE(SEL_test_psc_candidate(10, context_, &result));
+  EXPECT_FALSE(SEL_test_psc_candidate(20, context_, &result)) << "faces are not wanted";
+
+  context_->candidate.eid = 4242;
+  EXPECT_FALSE(SEL__smdm_test_candidate(context_, 20, 0, NULL_TAG, false, &result));
+  EXPECT_TRUE(SEL__smdm_test_candidate(context_, 20, 1, NULL_TAG, false, &result))
+      << "flag bit 0 skips the type test";
+  EXPECT_EQ(context_->candidate.eid, 4242u) << "the current candidate is kept";
+
+  SEL__load_filters_in_common(&context_->filter, &context_->full_filter);
+  int status = -1;
+  const tag_t line = 10, face = 20;
+  sel_ftn_test_selectability(&line, nullptr, &status);
+  EXPECT_EQ(status, 1);
+  sel_ftn_test_selectability(&face, nullptr, &status);
+  EXPECT_EQ(status, 0);
+}
+
 TEST_F(SelGestureTest, ViewsAreRefusedWhileSelectingByLayer) {
   context_->view = 1;
   EXPECT_EQ(SEL__test_candidate(40, context_, 0, nullptr, nullptr), 1);
@@ -247,6 +300,7 @@ object 10 type=3 name=rib box=1:1,1,2,2
 object 11 type=3 name=rib box=1:3,3,4,4
 object 12 type=3 name=rib
 object 13 type=5 name=rib box=1:5,5,6,6
+object 14 type=70 subtype=3 form=3 name=edge box=1:7,7,8,8
 )");
     GIT_init_context(&c_, nullptr);
     const int lines[] = {3};
@@ -263,7 +317,7 @@ TEST_F(SelNameTest, FirstMatchOrAllMatchesOfTheWantedKinds) {
   EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 0), 1);
   EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10}));
   EXPECT_EQ(c_.g, SELECT_SINGLE);
-  EXPECT_EQ(c_.git_a.signed_obj_view, -1);
+  EXPECT_EQ(c_.git_a.signed_obj_view, 0) << "only a single solid edge keeps its view";
   EXPECT_EQ(c_.selected_list.objs[0].int_flag & SEL_OBJ_BY_NAME, SEL_OBJ_BY_NAME);
   EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 1), 1) << "10 is listed; 12 is in no view";
   EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10, 11}));
@@ -271,6 +325,10 @@ TEST_F(SelNameTest, FirstMatchOrAllMatchesOfTheWantedKinds) {
   SEL_add_to_options_mask(&c_, SEL_OPT_NAME_ANY_VIEW);
   EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 1), 1);
   EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10, 11, 12}));
+
+  SEL_enable_all_edges(&c_.filter, false);
+  EXPECT_EQ(SEL_process_name_selection(&c_, "edge", 0), 1);
+  EXPECT_EQ(c_.git_a.signed_obj_view, -1) << "a single solid edge by name, found in view 1";
 }
 
 TEST_F(SelNameTest, LongNamesAreRefused) {

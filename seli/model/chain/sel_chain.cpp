@@ -170,6 +170,8 @@ bool test_on_list(KVUI_selection_s *ctx, tag_t object) {
     return true;
   if (on_selected_list(ctx, object))
     return true;
+  if (const tag_t real = OCC_ask_real_occurrence(object); real != object && on_selected_list(ctx, real))
+    return true;
   if (flag(ctx, SEL_FLAG_MATCH_LISTED_PARENT) && SEL_ask_entity_type(object) == 63 &&
       OCC_is_part_occurrence(object))
     for (tag_t parent = OCC_ask_parent_part_occurrence(object);
@@ -228,6 +230,11 @@ int test_non_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int
   if (type_bit(f, 134)) {
     const tag_t sketch = ES_find_sketch_of_member(*object);
     if (sketch != NULL_TAG && displayed && highlight_rule(ctx, sketch) && take(sketch))
+      return 1;
+  }
+  if (type_bit(f, 87)) {
+    const tag_t link = KMC_ask_link_of_geometry(*object);
+    if (link != NULL_TAG && displayed && highlight_rule(ctx, link) && take(link))
       return 1;
   }
   if (type_bit(f, 63)) {
@@ -310,6 +317,19 @@ int ask_is_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int o
   *promoted = false;
   const bool solids_switch = (opts & SEL__OPT_FILTER_SOLIDS) != 0;
   const bool rm = SEL_is_rm_object(*object);
+  if (triple[0] == 149) {
+    // A display object: a handle the gesture engine accepts, or one the
+    // display lets be selected, when the context takes display objects.
+    const bool handle = flag(ctx, SEL_FLAG_HANDLES) && GIT_is_hdl_selble(ctx, *object) > 0;
+    if (handle)
+      checks[2] = false;
+    else if (!flag(ctx, SEL_FLAG_DISPLAY_OBJECTS) || !SEL_test_type(&ctx->filter, triple, tests) ||
+             !DISP_OBJ_is_selectable(*object))
+      return 0;
+    if (!run_basic(ctx, *object, checks, triple, false))
+      return 0;
+    return filter_plus(object, triple, solids_switch, ctx);
+  }
   if (!flag(ctx, SEL_FLAG_REGULAR))
     return 0;
   int status = -1;
@@ -487,4 +507,140 @@ int SEL_is_selected_obj_selectable(SEL_selected_object_s *record, KVUI_selection
     return PART_ask_part_of_object(object) == PART_ask_work_part();
   SEL_adjust_for_context_scope(ctx, object, &record->eid);
   return 1;
+}
+
+namespace {
+
+struct name_view_s {
+  KVUI_selection_s *ctx;
+  tag_t object;
+  const int *triple;
+  bool full;
+  int found = 0;
+};
+
+bool name_visible_in(KVUI_selection_s *ctx, tag_t object, const int triple[3], bool full, int view);
+
+// Members of a group, sketch or link, tested in one view with full off.
+struct members_s {
+  KVUI_selection_s *ctx;
+  int view;
+  bool any = false;
+};
+
+bool member_visible(MODEL_tag_t member, void *data) {
+  auto *m = static_cast<members_s *>(data);
+  int triple[3];
+  ask_triple(member, triple);
+  m->any = name_visible_in(m->ctx, member, triple, false, m->view);
+  return m->any;
+}
+
+bool overlaps(const double box[4], const double bounds[4]) {
+  return !(box[2] < bounds[0] || box[0] > bounds[2] || box[3] < bounds[1] || box[1] > bounds[3]);
+}
+
+// Whether the object is visible, as name selection needs, in one view.
+bool name_visible_in(KVUI_selection_s *ctx, tag_t object, const int triple[3], bool full,
+                     int view) {
+  members_s members{ctx, view};
+  if (triple[0] == 15) {
+    ES_loop_over_group(object, member_visible, &members);
+    return members.any;
+  }
+  if (triple[0] == 134) {
+    ES_loop_over_sketch(object, 0, member_visible, &members);
+    return members.any;
+  }
+  double bounds[4], box[4];
+  if (!DSS_VIEW_ask_bounds(view, bounds))
+    return false;
+  if (DSS_IIF_lookup_box(view, object, box) && overlaps(box, bounds)) {
+    const bool checks[3] = {true, true, full};
+    restore<std::int32_t> current_view(ctx->view, view);
+    if (run_basic(ctx, object, checks, triple, false))
+      return true;
+  }
+  if (triple[0] == 87) { // a link is visible through its geometry
+    KMC_loop_over_link_geometry(object, member_visible, &members);
+    return members.any;
+  }
+  return false;
+}
+
+bool try_view(int view, void *data) {
+  auto *w = static_cast<name_view_s *>(data);
+  if (!name_visible_in(w->ctx, w->object, w->triple, w->full, view))
+    return false;
+  w->found = view;
+  return true;
+}
+
+} // namespace
+
+bool SEL_ask_name_selectable(tag_t *object, const int type_subtype[3], KVUI_selection_s *ctx) {
+  if (object == nullptr || ctx == nullptr || type_subtype == nullptr)
+    return false;
+  const int type = type_subtype[0];
+  if (type == 31 && type_subtype[1] != 12)
+    return true;
+  if (flag(ctx, SEL_FLAG_NO_VISIB_CHECK) && (type == 60 || type == 63 || type == 205))
+    return true;
+  name_view_s walk{ctx, *object, type_subtype, true};
+  DSS_VIEW_loop_over_views(try_view, &walk);
+  if (walk.found == 0)
+    return false;
+  ctx->view = walk.found;
+  return true;
+}
+
+bool SEL_test_psc_candidate(tag_t object, KVUI_selection_s *ctx, tag_t *result) {
+  if (result != nullptr)
+    *result = object;
+  if (ctx == nullptr)
+    return false;
+  if (!OM_is_object_alive(object) || flag(ctx, SEL_FLAG_NO_VISIB_CHECK))
+    return true;
+  return SEL__test_candidate(object, ctx, 0x413, result, nullptr) != 0;
+}
+
+bool SEL__smdm_test_candidate(KVUI_selection_s *ctx, tag_t object, int flags, tag_t parent,
+                              bool map_parent, tag_t *result) {
+  int opts = SEL__OPT_NO_PROMOTE | SEL__OPT_FULL_TYPE_TEST;
+  if (flags & 1)
+    opts |= SEL__OPT_NO_TYPE_TEST;
+  if (flags & 2)
+    opts |= SEL__OPT_NO_SEL_LIST_TEST;
+  if (flags & 4)
+    opts |= SEL__OPT_NO_HILITE_TEST;
+  if (parent != NULL_TAG && map_parent) {
+    if (SEL_is_rm_object(object) && !OCC_is_occurrence(object)) {
+      if (const tag_t occ = OCC_find_occurrence(OCC_ask_part_occurrence(parent), object))
+        object = occ;
+    } else if (!SEL_is_rm_object(object) && kvui::checking()) {
+      ERROR_note("Got a Non-RM specific candidate (%u) whose parent (%u) is an occurrence.",
+                 object, parent);
+    }
+  }
+  if (ctx == nullptr)
+    return false;
+  // The pick-test library's question must not change the current candidate.
+  restore<SEL_selected_object_s> candidate(ctx->candidate);
+  return SEL__test_candidate(object, ctx, opts, result, nullptr) != 0;
+}
+
+void sel_ftn_test_selectability(const tag_t *object, const int *options, int *status) {
+  if (status == nullptr)
+    return;
+  *status = 0;
+  if (object == nullptr)
+    return;
+  KVUI_selection_s ctx{};
+  SEL_set_defaults(&ctx, 0, options != nullptr ? static_cast<std::uint32_t>(*options) : 0, nullptr,
+                   nullptr, nullptr);
+  SEL_load_filter_from_common(&ctx.filter);
+  ctx.view = DSS_VIEW_ask_work_view();
+  *status = SEL__test_candidate(*object, &ctx, 0, nullptr, nullptr);
+  SEL__free_context_lists(&ctx);
+  SEL__delete_sel_test_data(&ctx);
 }

@@ -97,6 +97,8 @@ void ES_loop_over_sketch(MODEL_tag_t sketch, int mode, MODEL_object_fn_t fn, voi
 // "component=<tag>"), in tag order; the mode as for sketches.
 void ES_loop_over_v9_component(MODEL_tag_t component, int mode, MODEL_object_fn_t fn,
                                void *data);
+// The motion link whose geometry an object is, 0 for none.
+MODEL_tag_t KMC_ask_link_of_geometry(MODEL_tag_t object);
 // Calls `fn` for each geometry object of a motion link (objects given
 // "link=<tag>"), in tag order.
 void KMC_loop_over_link_geometry(MODEL_tag_t link, MODEL_object_fn_t fn, void *data);
@@ -138,6 +140,12 @@ void ASSY_set_member_select(int on);
 void DSS_HILT_highlight(MODEL_tag_t tag, bool on);
 bool ES_is_highlit(MODEL_tag_t tag);
 int DSS_HILT_ask_highlight_count();
+// Display objects (type 149): whether the display lets one be selected
+// (not when blanked or given "unselectable").
+bool DISP_OBJ_is_selectable(MODEL_tag_t tag);
+// Calls `fn` for every view, in view order.
+using MODEL_view_fn_t = bool (*)(int view, void *data);
+void DSS_VIEW_loop_over_views(MODEL_view_fn_t fn, void *data);
 // Whether a view sequence number names an active view, and its bounds in
 // device coordinates (xmin, ymin, xmax, ymax).
 bool DSS_VIEW_is_active(int view);
