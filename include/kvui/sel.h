@@ -779,3 +779,13 @@ KVUI_EXPORT int SEL_process_name_selection_to_list(KVUI_selection_s *context, co
 KVUI_EXPORT int SEL_process_all_selection(KVUI_selection_s *context, int view);
 KVUI_EXPORT int SEL_process_deselect_all(KVUI_selection_s *context);
 KVUI_EXPORT void SEL_set_last_object(KVUI_selection_s *context);
+// Chain selection from the last selected object: 1 when the chain selected
+// something, 0 when no end was found, 4 or 5 when the start or the end is
+// not on the work coordinate system, 7 when chaining is not available.
+KVUI_EXPORT int SEL_process_chain_selection(KVUI_selection_s *context, bool find_end);
+// Selects the next object under the cursor after the last one selected.
+KVUI_EXPORT bool SEL_process_next_object(KVUI_selection_s *context);
+// The best candidate at a point for a filter, 0 when none; with `out`, the
+// candidates in a list the caller frees (SEL_free_list, then SM_free).
+KVUI_EXPORT tag_t SEL_find_cand_object(const double point[3], const SEL_filter_s *filter,
+                                       SEL_list_s **out);

@@ -39,6 +39,8 @@ struct object_s {
   MODEL_tag_t parent = 0;    // part occurrence: its parent part occurrence
   bool highlighted = false;
   bool unselectable = false;
+  bool has_ends = false;
+  box_s ends{};
   std::map<int, box_s> boxes;
   std::vector<MODEL_attribute_s> attributes;
 };
@@ -82,20 +84,25 @@ template <typename T> bool number(std::string_view text, T *out) {
   return ec == std::errc{} && ptr == end;
 }
 
+// Four numbers separated by commas.
+bool four_numbers(std::string_view text, box_s *out) {
+  for (int i = 0; i < 4; ++i) {
+    const auto comma = text.find(',');
+    if ((i < 3) != (comma != std::string_view::npos))
+      return false;
+    if (!number(text.substr(0, comma), &out->v[i]))
+      return false;
+    text.remove_prefix(i < 3 ? comma + 1 : text.size());
+  }
+  return true;
+}
+
 bool box_value(std::string_view text, int *view, box_s *box) {
   const auto colon = text.find(':');
   if (colon == std::string_view::npos || !number(text.substr(0, colon), view) || *view <= 0)
     return false;
   text.remove_prefix(colon + 1);
-  for (int i = 0; i < 4; ++i) {
-    const auto comma = text.find(',');
-    if ((i < 3) != (comma != std::string_view::npos))
-      return false;
-    if (!number(text.substr(0, comma), &box->v[i]))
-      return false;
-    text.remove_prefix(i < 3 ? comma + 1 : text.size());
-  }
-  return box->v[0] <= box->v[2] && box->v[1] <= box->v[3];
+  return four_numbers(text, box) && box->v[0] <= box->v[2] && box->v[1] <= box->v[3];
 }
 
 // "<kind>:<title>[:<value>]" with kinds int, real, date (value "d,t"),
@@ -221,6 +228,8 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
     else if (key == "attr") {
       MODEL_attribute_s a;
       ok = attribute_value(value, &a) && (o->attributes.push_back(std::move(a)), true);
+    } else if (key == "ends") {
+      ok = four_numbers(value, &o->ends) && !o->has_ends && (o->has_ends = true);
     } else if (key == "box") {
       int view = 0;
       box_s box{};
@@ -458,6 +467,14 @@ int RM_ask_nonrm_type(MODEL_tag_t tag) {
 int ES_solid_read_entity_form(MODEL_tag_t tag) {
   const object_s *o = find(tag);
   return o != nullptr ? o->form : 0;
+}
+
+bool MODEL_ask_curve_ends(MODEL_tag_t tag, double ends[4]) {
+  const object_s *o = find(tag);
+  if (o == nullptr || !o->has_ends || ends == nullptr)
+    return false;
+  std::copy(o->ends.v, o->ends.v + 4, ends);
+  return true;
 }
 
 const char *ES_read_entity_name(MODEL_tag_t tag) {

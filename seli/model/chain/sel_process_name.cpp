@@ -135,7 +135,7 @@ int SEL_process_name_selection_to_list(KVUI_selection_s *ctx, const char *name, 
     ctx->objView = ctx->view;
     ctx->git_a.signed_obj_view = -recorded_view;
     ctx->g = selected == 1 ? SELECT_SINGLE : SELECT_RECT;
-    ctx->git_a.prev_gesture = ctx->g;
+    ctx->last_g = ctx->g;
   }
   return selected;
 }

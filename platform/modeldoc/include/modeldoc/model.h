@@ -42,6 +42,9 @@ void RM_ask_entity_type_and_subtype(MODEL_tag_t tag, int *type, int *subtype);
 int RM_ask_nonrm_type(MODEL_tag_t tag);
 // The solid form of a face or edge (0 for anything else).
 int ES_solid_read_entity_form(MODEL_tag_t tag);
+// The two end points (x0, y0, x1, y1) of a curve or edge on the work
+// coordinate system ("ends=" in a file); false when it has none.
+bool MODEL_ask_curve_ends(MODEL_tag_t tag, double ends[4]);
 // The entity's name, null when it has none.
 const char *ES_read_entity_name(MODEL_tag_t tag);
 struct MODEL_display_attributes_s {
