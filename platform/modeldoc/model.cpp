@@ -33,6 +33,9 @@ struct object_s {
   MODEL_tag_t component = 0;
   MODEL_tag_t link = 0;      // motion link whose geometry the object is
   MODEL_tag_t shadow_of = 0; // shadow occurrence: the real occurrence
+  MODEL_tag_t udo = 0;       // the user-defined object that owns it
+  int udo_flag = 0;          // user-defined object: its class flag
+  int owned_selection = 0;   // user-defined object: 1 selects owned objects as itself
   MODEL_tag_t proto = 0;     // entity occurrence: the object it shows
   MODEL_tag_t part_occ = 0;  // entity occurrence: the part occurrence holding it
   MODEL_tag_t shows = 0;     // part occurrence: the part it shows
@@ -213,6 +216,12 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       ok = number(value, &o->sketch) && o->sketch != 0;
     else if (key == "component")
       ok = number(value, &o->component) && o->component != 0;
+    else if (key == "udo")
+      ok = number(value, &o->udo) && o->udo != 0;
+    else if (key == "udoflag")
+      ok = number(value, &o->udo_flag) && (o->udo_flag == 0 || o->udo_flag == 1);
+    else if (key == "ownedsel")
+      ok = number(value, &o->owned_selection) && (o->owned_selection == 0 || o->owned_selection == 1);
     else if (key == "shadow")
       ok = number(value, &o->shadow_of) && o->shadow_of != 0;
     else if (key == "link")
@@ -323,14 +332,14 @@ std::string check_references(model_s &m) {
       o.part = m.root_part;
     if (!is_part(o.part))
       return who + ": no part " + std::to_string(o.part);
-    for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.link, o.shadow_of, o.proto, o.part_occ,
-                            o.parent})
+    for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.link, o.shadow_of, o.udo, o.proto,
+                            o.part_occ, o.parent})
       if (ref != 0 && !is_object(ref))
         return who + ": no object " + std::to_string(ref);
     if (o.shows != 0 && !is_part(o.shows))
       return who + ": no part " + std::to_string(o.shows);
     if (o.proto == tag || o.group == tag || o.parent == tag || o.sketch == tag ||
-        o.component == tag || o.link == tag || o.shadow_of == tag)
+        o.component == tag || o.link == tag || o.shadow_of == tag || o.udo == tag)
       return who + " refers to itself";
     for (const auto &[view, box] : o.boxes)
       if (m.views.count(view) == 0)
@@ -338,6 +347,15 @@ std::string check_references(model_s &m) {
   }
   if ((m.work_occ != 0 && !is_object(m.work_occ)) || (m.root_occ != 0 && !is_object(m.root_occ)))
     return "the work or root occurrence names no object";
+  // A chain of owning user-defined objects must end too.
+  for (const auto &[tag, o] : m.objects) {
+    MODEL_tag_t at = o.udo;
+    for (std::size_t steps = 0; at != 0; ++steps) {
+      if (steps > m.objects.size())
+        return "object " + std::to_string(tag) + ": its owners form a loop";
+      at = m.objects.at(at).udo;
+    }
+  }
   // A chain of parent part occurrences must end.
   for (const auto &[tag, o] : m.objects) {
     MODEL_tag_t at = o.parent;
@@ -579,6 +597,31 @@ MODEL_tag_t KMC_ask_link_of_geometry(MODEL_tag_t object) {
 
 void KMC_loop_over_link_geometry(MODEL_tag_t link, MODEL_object_fn_t fn, void *data) {
   loop_over_members(link, [](const object_s &o) { return o.link; }, fn, data);
+}
+
+// ---- User-defined objects --------------------------------------------------------
+
+bool UDOBJ_is_owned(MODEL_tag_t object) { return UDOBJ_ask_owning_udo(object) != 0; }
+
+MODEL_tag_t UDOBJ_ask_owning_udo(MODEL_tag_t object) {
+  const object_s *o = find(object);
+  return o != nullptr ? o->udo : 0;
+}
+
+int UDOBJ_ask_class_id_of_tag(MODEL_tag_t udo, int *flag) {
+  const object_s *o = find(udo);
+  if (flag != nullptr)
+    *flag = o != nullptr ? o->udo_flag : 0;
+  return o != nullptr && o->type == 191 ? o->subtype : -1;
+}
+
+int UDOBJ_ask_owned_object_selection(MODEL_tag_t udo) {
+  const object_s *o = find(udo);
+  return o != nullptr ? o->owned_selection : 0;
+}
+
+void UDOBJ_loop_over_owned_objects(MODEL_tag_t udo, MODEL_object_fn_t fn, void *data) {
+  loop_over_members(udo, [](const object_s &o) { return o.udo; }, fn, data);
 }
 
 // ---- Occurrences --------------------------------------------------------------------

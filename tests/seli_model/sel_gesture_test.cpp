@@ -23,6 +23,10 @@ object 80 type=149 box=1:40,300,50,310
 object 81 type=149 unselectable box=1:40,320,50,330
 object 90 type=87 name=link
 object 91 type=70 subtype=3 form=3 link=90 box=1:40,400,80,410
+object 130 type=191 subtype=7 box=1:900,100,950,150
+object 131 type=3 udo=130 box=1:900,200,950,210
+object 132 type=191 subtype=8 ownedsel=1 box=1:900,300,950,350
+object 133 type=3 udo=132 box=1:900,400,950,410
 )";
 
 int g_reports = 0;
@@ -90,8 +94,9 @@ TEST_F(SelGestureTest, ShiftClickDeselectsAndFillsTheDeselectedList) {
 TEST_F(SelGestureTest, DragSelectsWhatTheRectangleCatchesButNotTheRefused) {
   run_dialog([] { HL_queue_drag_graphics(0, 0, 0, 1000, 800); });
   // Line 11 is on layer 5 and line 12 blanked: both would pass the type.
-  // The view went because the rectangle caught other objects.
-  EXPECT_EQ(selected(), (std::vector<tag_t>{10, 11, 13, 31}));
+  // The view went because the rectangle caught other objects. Line 131
+  // stands on its own; line 133 would select its owner, which is not wanted.
+  EXPECT_EQ(selected(), (std::vector<tag_t>{10, 11, 13, 31, 131}));
   EXPECT_TRUE(HL_last_graphics_action_processed());
 }
 
@@ -103,7 +108,7 @@ TEST_F(SelGestureTest, LayersColoursAndTheRectangleMethodDecide) {
   EXPECT_TRUE(selected().empty()) << "line_a only crosses the rectangle";
   SEL_set_rectangle_method(3);
   run_dialog([] { HL_queue_drag_graphics(0, 0, 0, 1000, 800); });
-  EXPECT_EQ(selected(), (std::vector<tag_t>{10, 31}));
+  EXPECT_EQ(selected(), (std::vector<tag_t>{10, 31, 131}));
 }
 
 TEST_F(SelGestureTest, ARectangleOfOnlyAViewKeepsIt) {
@@ -254,6 +259,30 @@ TEST_F(SelGestureTest, LinkGeometryIsPromotedToItsLinkWhenLinksAreWanted) {
   EXPECT_EQ(SEL__test_candidate(91, context_, 0, &result, &promoted), 1);
   EXPECT_EQ(result, 90u);
   EXPECT_TRUE(promoted);
+}
+
+TEST_F(SelGestureTest, OwnedObjectsStandAloneOrSelectTheirOwner) {
+  context_->view = 1;
+  tag_t result = 0;
+  EXPECT_EQ(SEL__test_candidate(131, context_, 0, &result, nullptr), 1);
+  EXPECT_EQ(result, 131u) << "its owner's class lets it stand alone";
+  EXPECT_EQ(SEL__test_candidate(133, context_, 0, &result, nullptr), 0)
+      << "its owner selects it, and owners are not wanted";
+  const int owners[] = {191};
+  SEL_enable_rm_types(&context_->filter, 1, owners);
+  EXPECT_EQ(SEL__test_candidate(133, context_, 0, &result, nullptr), 1);
+  EXPECT_EQ(result, 132u);
+}
+
+TEST_F(SelGestureTest, AddingAnOwnerAddsWhatItOwnsUnlessItIsRefused) {
+  SEL_selected_object_s owner = object(132, 191, 8);
+  EXPECT_EQ(SEL_process_add_to_any_list(context_, &context_->selected_list, &owner, true), 0)
+      << "owners are not wanted: neither it nor what it owns";
+  const int owners[] = {191};
+  SEL_enable_rm_types(&context_->filter, 1, owners);
+  EXPECT_EQ(SEL_process_add_to_any_list(context_, &context_->selected_list, &owner, true), 2);
+  EXPECT_EQ(selected(), (std::vector<tag_t>{133, 132}));
+  EXPECT_TRUE(ES_is_highlit(132));
 }
 
 TEST_F(SelGestureTest, TheOtherLibrariesQuestionsGoThroughTheSameChain) {

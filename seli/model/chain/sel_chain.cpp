@@ -362,10 +362,66 @@ int ask_is_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int o
   return status;
 }
 
+// Whether an owned object stands on its own: selectable, of a wanted
+// subtype code, accepted by the filter procedures and shown in the view.
+bool owned_object_selectable(tag_t object, KVUI_selection_s *ctx, int opts) {
+  int triple[3];
+  ask_triple(object, triple);
+  tag_t tested = object;
+  bool promoted = false;
+  if (ask_is_selectable(&tested, ctx, triple, opts, &promoted) != 1)
+    return false;
+  const bool codes_only[3] = {true, false, false};
+  if (!SEL_test_type(&ctx->filter, triple, codes_only))
+    return false;
+  tag_t filtered = object;
+  ask_triple(object, triple);
+  if (!filter_procs_or_gesture(ctx, &filtered, triple))
+    return false;
+  double box[4];
+  return DSS_IIF_lookup_box(ctx->view, object, box);
+}
+
+// B5. The owner a pick of an owned object selects: the object itself when
+// its owner's class lets it stand alone and it passes, else the topmost
+// owner; `keep` says whether the object may still go on when the owner
+// is refused.
+tag_t promote_to_owning_udo(tag_t object, KVUI_selection_s *ctx, int opts, bool *keep) {
+  *keep = true;
+  tag_t current = object;
+  int owned_selection = 0;
+  // The model refuses owner loops; the bound keeps a bad answer finite.
+  for (int steps = 0; UDOBJ_is_owned(current) && steps < 1000; ++steps) {
+    const tag_t owner = UDOBJ_ask_owning_udo(current);
+    int flag = 0;
+    UDOBJ_ask_class_id_of_tag(owner, &flag);
+    owned_selection = UDOBJ_ask_owned_object_selection(owner);
+    if (flag == 0 && owned_selection != 1 && owned_object_selectable(current, ctx, opts))
+      return current;
+    current = owner;
+  }
+  if (owned_selection == 1)
+    *keep = false;
+  return current;
+}
+
 // B.
 int full_test_candidate(tag_t object, KVUI_selection_s *ctx, int opts, tag_t *result,
                         bool *promoted) {
   *result = object;
+  if (SEL_is_rm_object(object) && UDOBJ_is_owned(object)) {
+    bool keep = true;
+    const tag_t owner = promote_to_owning_udo(object, ctx, opts, &keep);
+    int owner_triple[3];
+    ask_triple(owner, owner_triple);
+    tag_t tested = owner;
+    bool owner_promoted = false;
+    if (ask_is_selectable(&tested, ctx, owner_triple, opts, &owner_promoted) == 1)
+      object = tested;
+    else if (!keep)
+      return 0;
+    *result = object;
+  }
   int triple[3];
   ask_triple(object, triple);
   // Faces go on like every other object: the surface-pole checks belong to
@@ -377,6 +433,12 @@ int full_test_candidate(tag_t object, KVUI_selection_s *ctx, int opts, tag_t *re
 }
 
 } // namespace
+
+namespace sel {
+int filter_plus_object(tag_t *object, int triple[3], bool solids, KVUI_selection_s *ctx) {
+  return filter_plus(object, triple, solids, ctx);
+}
+} // namespace sel
 
 void SEL__create_sel_test_data(KVUI_selection_s *ctx) {
   if (ctx == nullptr)

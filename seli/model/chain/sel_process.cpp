@@ -116,6 +116,46 @@ bool add_member(MODEL_tag_t member, void *data) {
   return false;
 }
 
+bool collect_owned(MODEL_tag_t object, void *data) {
+  static_cast<std::vector<tag_t> *>(data)->push_back(object);
+  return false;
+}
+
+// Whether a user-defined object or one it owns may be added: its kind is
+// wanted (subtype codes and solid forms) and the filters accept it.
+bool udo_part_passes(KVUI_selection_s *ctx, tag_t object) {
+  int triple[3] = {0, 0, 0};
+  SEL_ask_entity_type_and_subtype(object, &triple[0], &triple[1]);
+  if (triple[0] == 70 && (triple[1] == 2 || triple[1] == 3))
+    triple[2] = ES_solid_read_entity_form(object);
+  const bool tests[3] = {true, true, false};
+  tag_t tested = object;
+  return SEL_test_type(&ctx->filter, triple, tests) &&
+         filter_plus_object(&tested, triple, true, ctx) == 1;
+}
+
+// Adds what a user-defined object owns (owned user-defined objects
+// exploded the same way, each with its own record after its members);
+// false when the object itself is refused and nothing was added.
+bool explode_udo(KVUI_selection_s *ctx, SEL_list_s *list, tag_t udo, int depth) {
+  if (depth > 1000 || !udo_part_passes(ctx, udo))
+    return false;
+  std::vector<tag_t> owned;
+  UDOBJ_loop_over_owned_objects(udo, collect_owned, &owned);
+  for (tag_t object : owned) {
+    SEL_selected_object_s *listed = nullptr;
+    if (SEL_find_in_list(list, object, &listed))
+      continue;
+    if (SEL_ask_entity_type(object) == 191) {
+      if (explode_udo(ctx, list, object, depth + 1))
+        add_member(object, list);
+    } else if (udo_part_passes(ctx, object)) {
+      add_member(object, list);
+    }
+  }
+  return true;
+}
+
 } // namespace
 
 void SEL_set_last_object(KVUI_selection_s *ctx) {
@@ -171,9 +211,13 @@ int SEL_process_add_to_any_list(KVUI_selection_s *ctx, SEL_list_s *list,
   const int before = list->num_objs;
   if (option(ctx, SEL_OPT_NO_HILITE))
     highlight = false;
-  const bool group = object->type == 15 && !option(ctx, SEL_OPT_NO_EXPLODE);
-  if (group)
+  const bool explode = !option(ctx, SEL_OPT_NO_EXPLODE);
+  if (explode && object->type == 15)
     ES_loop_over_group(object->eid, add_member, list);
+  if (explode && object->type == 191) {
+    if (!explode_udo(ctx, list, object->eid, 0))
+      return 0; // refused: neither it nor what it owns is added
+  }
   SEL_selected_object_s copy = *object;
   SEL_add_to_list(list, &copy);
   if (highlight)

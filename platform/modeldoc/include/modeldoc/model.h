@@ -106,6 +106,16 @@ MODEL_tag_t KMC_ask_link_of_geometry(MODEL_tag_t object);
 // "link=<tag>"), in tag order.
 void KMC_loop_over_link_geometry(MODEL_tag_t link, MODEL_object_fn_t fn, void *data);
 
+// ---- User-defined objects -----------------------------------------------------
+// A user-defined object (type 191) owns the objects given "udo=<tag>"; its
+// class flag ("udoflag=") and whether its class selects owned objects as
+// the owner itself ("ownedsel=1") come from the file.
+bool UDOBJ_is_owned(MODEL_tag_t object);
+MODEL_tag_t UDOBJ_ask_owning_udo(MODEL_tag_t object);
+int UDOBJ_ask_class_id_of_tag(MODEL_tag_t udo, int *flag);
+int UDOBJ_ask_owned_object_selection(MODEL_tag_t udo);
+void UDOBJ_loop_over_owned_objects(MODEL_tag_t udo, MODEL_object_fn_t fn, void *data);
+
 // ---- Occurrences ---------------------------------------------------------------
 bool OCC_is_occurrence(MODEL_tag_t tag);
 bool OCC_is_part_occurrence(MODEL_tag_t tag);
