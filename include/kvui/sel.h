@@ -588,6 +588,10 @@ KVUI_EXPORT void SEL_set_object_member_option(int n, bool on, KVUI_selection_s *
 KVUI_EXPORT bool SEL_ask_object_member_value(int n, const KVUI_selection_s *context);
 KVUI_EXPORT void SEL_set_object_member_value(int n, bool on, KVUI_selection_s *context);
 KVUI_EXPORT void SEL_init_object_member_value(int n, bool on, KVUI_selection_s *context);
+// With member value 0 on, adds the members of an object of entity type 14
+// to the list, each as a record of its own type and subtype.
+KVUI_EXPORT void SEL_add_object_members_to_list(KVUI_selection_s *context, SEL_list_s *list,
+                                                tag_t object);
 
 KVUI_EXPORT std::uint32_t SEL_ask_user_bit_value(const KVUI_selection_s *context, unsigned shift,
                                                  unsigned width);
@@ -633,6 +637,9 @@ KVUI_EXPORT void SEL_init_select_class(KVUI_selection_s *context, std::uint32_t 
 // inside/crossing.
 inline constexpr int SEL_DEFAULT_RECTANGLE_METHOD = 3;
 KVUI_EXPORT void SEL_set_rectangle_method(int method);
+// The class selection dialog's callback, told of every new method.
+using SEL_class_select_method_cb_t = void (*)(int method);
+KVUI_EXPORT void SEL__set_class_select_method(SEL_class_select_method_cb_t callback);
 
 // ---- Selection-context stacks -------------------------------------------------------------
 using SEL_stack_cb_t = void (*)(int done, int reason, void *data);
@@ -750,6 +757,8 @@ KVUI_EXPORT bool SEL_test_psc_candidate(tag_t object, KVUI_selection_s *context,
 // part occurrence. The context's current candidate is kept.
 KVUI_EXPORT bool SEL__smdm_test_candidate(KVUI_selection_s *context, tag_t object, int flags,
                                           tag_t parent, bool map_parent, tag_t *result);
+// Whether some view shows the edge.
+KVUI_EXPORT bool SEL__edge_visible_in_any_view(tag_t edge);
 // Visibility for name selection: true when some view shows the object
 // selectably; that view becomes the context's current view.
 KVUI_EXPORT bool SEL_ask_name_selectable(tag_t *object, const int type_subtype[3],

@@ -34,6 +34,7 @@ struct object_s {
   MODEL_tag_t link = 0;      // motion link whose geometry the object is
   MODEL_tag_t shadow_of = 0; // shadow occurrence: the real occurrence
   MODEL_tag_t udo = 0;       // the user-defined object that owns it
+  MODEL_tag_t member_of = 0; // the drafting object it is a member of
   int udo_flag = 0;          // user-defined object: its class flag
   int owned_selection = 0;   // user-defined object: 1 selects owned objects as itself
   MODEL_tag_t proto = 0;     // entity occurrence: the object it shows
@@ -216,6 +217,8 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       ok = number(value, &o->sketch) && o->sketch != 0;
     else if (key == "component")
       ok = number(value, &o->component) && o->component != 0;
+    else if (key == "memberof")
+      ok = number(value, &o->member_of) && o->member_of != 0;
     else if (key == "udo")
       ok = number(value, &o->udo) && o->udo != 0;
     else if (key == "udoflag")
@@ -332,14 +335,15 @@ std::string check_references(model_s &m) {
       o.part = m.root_part;
     if (!is_part(o.part))
       return who + ": no part " + std::to_string(o.part);
-    for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.link, o.shadow_of, o.udo, o.proto,
-                            o.part_occ, o.parent})
+    for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.link, o.shadow_of, o.udo, o.member_of,
+                            o.proto, o.part_occ, o.parent})
       if (ref != 0 && !is_object(ref))
         return who + ": no object " + std::to_string(ref);
     if (o.shows != 0 && !is_part(o.shows))
       return who + ": no part " + std::to_string(o.shows);
     if (o.proto == tag || o.group == tag || o.parent == tag || o.sketch == tag ||
-        o.component == tag || o.link == tag || o.shadow_of == tag || o.udo == tag)
+        o.component == tag || o.link == tag || o.shadow_of == tag || o.udo == tag ||
+        o.member_of == tag)
       return who + " refers to itself";
     for (const auto &[view, box] : o.boxes)
       if (m.views.count(view) == 0)
@@ -537,6 +541,11 @@ void loop_over_members(MODEL_tag_t owner, Owner owner_of, MODEL_object_fn_t fn, 
       return;
 }
 
+bool collect_tag(MODEL_tag_t tag, void *data) {
+  static_cast<std::vector<MODEL_tag_t> *>(data)->push_back(tag);
+  return false;
+}
+
 } // namespace
 
 // ---- Attributes ------------------------------------------------------------------
@@ -588,6 +597,23 @@ void ES_loop_over_sketch(MODEL_tag_t sketch, int, MODEL_object_fn_t fn, void *da
 
 void ES_loop_over_v9_component(MODEL_tag_t component, int, MODEL_object_fn_t fn, void *data) {
   loop_over_members(component, [](const object_s &o) { return o.component; }, fn, data);
+}
+
+namespace {
+std::vector<MODEL_tag_t> drafting_members(MODEL_tag_t object) {
+  std::vector<MODEL_tag_t> members;
+  loop_over_members(object, [](const object_s &o) { return o.member_of; }, collect_tag, &members);
+  return members;
+}
+} // namespace
+
+int DRAFT_ask_num_members(MODEL_tag_t object) {
+  return static_cast<int>(drafting_members(object).size());
+}
+
+MODEL_tag_t DRAFT_ask_member(MODEL_tag_t object, int n) {
+  const std::vector<MODEL_tag_t> members = drafting_members(object);
+  return n >= 1 && n <= static_cast<int>(members.size()) ? members[static_cast<std::size_t>(n - 1)] : 0;
 }
 
 MODEL_tag_t KMC_ask_link_of_geometry(MODEL_tag_t object) {

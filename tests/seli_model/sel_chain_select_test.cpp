@@ -82,6 +82,8 @@ TEST_F(SelChainSelectTest, ACompleteChainGoesAsFarAsItConnects) {
   ctx_->g = COMPLETE_CHAIN;
   EXPECT_EQ(SEL_process_chain_selection(ctx_, true), 1);
   EXPECT_EQ(selected(), (std::vector<tag_t>{110, 111})) << "edges chain with edges only";
+  EXPECT_TRUE(SEL__edge_visible_in_any_view(111));
+  EXPECT_FALSE(SEL__edge_visible_in_any_view(999));
 }
 
 TEST_F(SelChainSelectTest, ChainingNeedsItsPreconditions) {

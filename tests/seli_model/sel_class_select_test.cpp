@@ -1,6 +1,7 @@
 // Class selection: the user picks in the graphics window while the dialog
 // is up; the entry points differ in the context and in inheriting.
 #include "headless/headless_graphics.h"
+#include "modeldoc/pick_records.h"
 #include "sel_fixture.h"
 #include <kvui/mt_boxes.h>
 
@@ -95,6 +96,17 @@ TEST_F(SelClassSelectTest, InitialisingSetsRectanglesTheFilterAndTheMaximalFilte
   EXPECT_TRUE(SEL_is_maxFilter_used(&context)) << "restriction 1 loads the filter as maximal";
   EXPECT_TRUE(SEL_is_filter_same_as_maximal(&context, &faces));
   SEL__free_context_lists(&context);
+}
+
+int g_method_told = -1;
+
+TEST_F(SelClassSelectTest, TheClassDialogHearsOfEveryNewRectangleMethod) {
+  SEL_set_rectangle_method(2);
+  EXPECT_EQ(g_method_told, -1) << "no callback yet";
+  SEL__set_class_select_method([](int method) { g_method_told = method; });
+  SEL_set_rectangle_method(4);
+  EXPECT_EQ(g_method_told, 4);
+  EXPECT_EQ(idcom.method, 5) << "the shared record holds the method plus 1";
 }
 
 } // namespace

@@ -20,6 +20,9 @@ object 42 type=5 group=40
 object 50 type=63 shows=2 name=part_occurrence
 object 51 type=3 proto=11 partocc=50
 object 52 type=3 proto=12
+object 60 type=14 name=note
+object 61 type=3 memberof=60
+object 62 type=5 memberof=60
 )";
 
 class SelMembersTest : public SelectionTest {
@@ -87,6 +90,23 @@ TEST_F(SelMembersTest, ComponentMembersLeaveOnlyWithMemberSelectionOn) {
   ASSY_set_member_select(1);
   SEL_remove_component_members(&list_);
   EXPECT_EQ(tags(&list_), (std::vector<tag_t>{50, 52})) << "52's part occurrence is not listed";
+}
+
+TEST_F(SelMembersTest, ADraftingObjectBringsItsMembersWhenTheContextAsks) {
+  KVUI_selection_s context{};
+  GIT_init_context(&context, nullptr);
+  SEL_selected_object_s note = object(60, 14, 0);
+  SEL_process_add_to_any_list(&context, &list_, &note, false);
+  EXPECT_EQ(tags(&list_), (std::vector<tag_t>{60}));
+
+  SEL__free_list_items(&list_);
+  SEL_set_object_member_option(0, true, &context);
+  SEL_set_object_member_value(0, true, &context);
+  EXPECT_EQ(SEL_process_add_to_any_list(&context, &list_, &note, false), 3);
+  EXPECT_EQ(tags(&list_), (std::vector<tag_t>{60, 61, 62}));
+  SEL_selected_object_s *arc = nullptr;
+  ASSERT_TRUE(SEL_find_in_list(&list_, 62, &arc));
+  EXPECT_EQ(arc->type, 5);
 }
 
 } // namespace

@@ -706,3 +706,19 @@ void sel_ftn_test_selectability(const tag_t *object, const int *options, int *st
   SEL__free_context_lists(&ctx);
   SEL__delete_sel_test_data(&ctx);
 }
+
+bool SEL__edge_visible_in_any_view(tag_t edge) {
+  struct look_s {
+    tag_t edge;
+    bool seen = false;
+  } look{edge};
+  DSS_VIEW_loop_over_views(
+      [](int view, void *data) {
+        auto *l = static_cast<look_s *>(data);
+        double box[4];
+        l->seen = DSS_IIF_lookup_box(view, l->edge, box);
+        return l->seen;
+      },
+      &look);
+  return look.seen;
+}

@@ -222,6 +222,7 @@ int SEL_process_add_to_any_list(KVUI_selection_s *ctx, SEL_list_s *list,
   SEL_add_to_list(list, &copy);
   if (highlight)
     highlight_object(object);
+  SEL_add_object_members_to_list(ctx, list, object->eid);
   if (ctx->cand_free_cb != nullptr && list != &ctx->q_cand_list) {
     SEL_selected_object_s *candidate = nullptr;
     if (SEL_find_in_list(&ctx->q_cand_list, object->eid, &candidate))

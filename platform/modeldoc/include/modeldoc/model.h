@@ -100,6 +100,10 @@ void ES_loop_over_sketch(MODEL_tag_t sketch, int mode, MODEL_object_fn_t fn, voi
 // "component=<tag>"), in tag order; the mode as for sketches.
 void ES_loop_over_v9_component(MODEL_tag_t component, int mode, MODEL_object_fn_t fn,
                                void *data);
+// The members of a drafting object (objects given "memberof=<tag>"), in
+// tag order: how many, and member n counted from 1 (0 when out of range).
+int DRAFT_ask_num_members(MODEL_tag_t object);
+MODEL_tag_t DRAFT_ask_member(MODEL_tag_t object, int n);
 // The motion link whose geometry an object is, 0 for none.
 MODEL_tag_t KMC_ask_link_of_geometry(MODEL_tag_t object);
 // Calls `fn` for each geometry object of a motion link (objects given
