@@ -360,6 +360,13 @@ TEST_F(SelNameTest, FirstMatchOrAllMatchesOfTheWantedKinds) {
   EXPECT_EQ(c_.git_a.signed_obj_view, -1) << "a single solid edge by name, found in view 1";
 }
 
+TEST_F(SelNameTest, GroupsHoldingEachOtherEndTheVisibilityWalk) {
+  load("part 1\nview 1 0 0 100 100 work\nobject 20 type=15 group=21\nobject 21 type=15 group=20\n");
+  tag_t group = 20;
+  const int triple[3] = {15, 0, 0};
+  EXPECT_FALSE(SEL_ask_name_selectable(&group, triple, &c_));
+}
+
 TEST_F(SelNameTest, LongNamesAreRefused) {
   const std::string thirty(30, 'a'), thirty_one(31, 'a');
   EXPECT_EQ(SEL_process_name_selection(&c_, thirty_one.c_str(), 1), 0);

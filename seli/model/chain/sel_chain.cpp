@@ -581,20 +581,26 @@ struct name_view_s {
   int found = 0;
 };
 
-bool name_visible_in(KVUI_selection_s *ctx, tag_t object, const int triple[3], bool full, int view);
+bool name_visible_in(KVUI_selection_s *ctx, tag_t object, const int triple[3], bool full, int view,
+                     int depth = 0);
 
 // Members of a group, sketch or link, tested in one view with full off.
 struct members_s {
   KVUI_selection_s *ctx;
   int view;
+  int depth;
   bool any = false;
 };
+
+// Groups and sketches may hold each other; a walk deeper than this is a
+// loop in the model, not an owner worth visiting.
+constexpr int MAX_OWNER_DEPTH = 64;
 
 bool member_visible(MODEL_tag_t member, void *data) {
   auto *m = static_cast<members_s *>(data);
   int triple[3];
   ask_triple(member, triple);
-  m->any = name_visible_in(m->ctx, member, triple, false, m->view);
+  m->any = name_visible_in(m->ctx, member, triple, false, m->view, m->depth + 1);
   return m->any;
 }
 
@@ -604,8 +610,10 @@ bool overlaps(const double box[4], const double bounds[4]) {
 
 // Whether the object is visible, as name selection needs, in one view.
 bool name_visible_in(KVUI_selection_s *ctx, tag_t object, const int triple[3], bool full,
-                     int view) {
-  members_s members{ctx, view};
+                     int view, int depth) {
+  if (depth > MAX_OWNER_DEPTH)
+    return false;
+  members_s members{ctx, view, depth};
   if (triple[0] == 15) {
     ES_loop_over_group(object, member_visible, &members);
     return members.any;
