@@ -113,3 +113,12 @@ KVUI_EXPORT void MACRO_log_printf(const char *format, ...) __attribute__((format
 // ---- Hooks of the rewinding of open dialogs -------------------------------------
 // Writes a CONTEXT_END line to the macro being recorded.
 KVUI_EXPORT void MACRO_record_context_end();
+
+// ---- Hooks of the selection model ------------------------------------------------
+// A playback handler of a keyword line; it gets the whole line.
+using MACRO_keyword_handler_t = void (*)(const char *line);
+// Replaces the playback handler of the keyword CONTEXT_END; returns the
+// previous one.
+KVUI_EXPORT MACRO_keyword_handler_t MACRO_set_context_end_handler(MACRO_keyword_handler_t handler);
+// Writes a SUB_SELECT line (the id, and the text when given).
+KVUI_EXPORT void MACRO_record_sub_select(int id, const char *text);

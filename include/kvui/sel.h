@@ -125,7 +125,45 @@ struct SEL_filter_triple_s {
 };
 inline constexpr int SEL_NOT_A_FEATURE = -1;
 
-struct SEL_attribute_s; // attribute-search lists, owned by a full filter
+// The attribute search of a full filter: six singly linked lists, one per
+// attribute kind, each node with the attribute's title and its bounds.
+struct SEL_int_attr_s {
+  SEL_int_attr_s *next;
+  char *title;
+  int low, high;
+};
+struct SEL_real_attr_s {
+  SEL_real_attr_s *next;
+  char *title;
+  double low, high;
+};
+struct SEL_date_attr_s {
+  SEL_date_attr_s *next;
+  char *title;
+  int low_date, low_time, high_date, high_time;
+};
+struct SEL_exists_attr_s {
+  SEL_exists_attr_s *next;
+  char *title;
+};
+struct SEL_string_attr_s {
+  SEL_string_attr_s *next;
+  char *title;
+  char *low, *high; // both null: any value
+};
+struct SEL_user_attr_s {
+  SEL_user_attr_s *next;
+  char *title;
+};
+struct SEL_attribute_s {
+  SEL_int_attr_s *ints;
+  SEL_real_attr_s *reals;
+  SEL_date_attr_s *dates;
+  SEL_exists_attr_s *exists;
+  SEL_string_attr_s *strings;
+  SEL_user_attr_s *users;
+};
+inline constexpr int SEL_ERR_ATTRIBUTE_KIND = 1510012;
 
 struct SEL_full_filter_s {
   std::uint32_t bits[SEL_FILTER_BIT_WORDS]; // types, classes and subtypes as in SEL_filter_s
@@ -371,6 +409,18 @@ KVUI_EXPORT void SEL_free_candidate_list(KVUI_selection_s *context);
 KVUI_EXPORT void SEL__free_context_lists(KVUI_selection_s *context);
 KVUI_EXPORT bool SEL__find_current_or_parent_in_list(KVUI_selection_s *context, bool remove);
 
+// ---- Members and preprocessing -------------------------------------------------------------
+// Each adds the members of the records of one kind present when the call
+// starts (component groups, sketches, motion links), each member once.
+KVUI_EXPORT void SEL_add_v9comp_members_to_list(SEL_list_s *list, int mode);
+KVUI_EXPORT void SEL_add_sketch_members_to_list(SEL_list_s *list, int mode);
+KVUI_EXPORT void SEL_add_motion_link_geom_to_list(SEL_list_s *list);
+// With member selection of assemblies on, drops the entity occurrences
+// whose part occurrence the list also holds.
+KVUI_EXPORT void SEL_remove_component_members(SEL_list_s *list);
+// Replaces groups by their members (each tag once, in list order).
+KVUI_EXPORT void SEL_preprocess_for_group(SEL_list_s *list);
+
 // ---- Type filters ------------------------------------------------------------------------
 KVUI_EXPORT int SEL__subtype_code(int subtype, int type);
 KVUI_EXPORT void SEL_clear_filter(SEL_filter_s *filter);
@@ -428,6 +478,30 @@ KVUI_EXPORT bool SEL_is_maxFilter_used(const KVUI_selection_s *context);
 KVUI_EXPORT bool SEL_is_filter_same_as_maximal(const KVUI_selection_s *context,
                                                const SEL_filter_s *filter);
 KVUI_EXPORT void SEL_enable_attributes(SEL_full_filter_s *full_filter);
+KVUI_EXPORT void SEL_free_attr_search_lists(SEL_attribute_s *record);
+KVUI_EXPORT void SEL_terminate_selection(SEL_full_filter_s *full_filter);
+// Whether an object carries the attributes the record asks for (every
+// object passes without a record).
+KVUI_EXPORT void SEL__attr_search_link_list(tag_t object, bool *pass, const SEL_attribute_s *record);
+// What the selection-filter dialog uses to build a record: a new empty
+// record, and one node appended to a list (texts are copied; the node's
+// strings may be null for "any value").
+KVUI_EXPORT SEL_attribute_s *SEL__create_attr_search();
+KVUI_EXPORT void SEL__add_int_attr(SEL_attribute_s *record, const char *title, int low, int high);
+KVUI_EXPORT void SEL__add_real_attr(SEL_attribute_s *record, const char *title, double low,
+                                    double high);
+KVUI_EXPORT void SEL__add_date_attr(SEL_attribute_s *record, const char *title, const int low[2],
+                                    const int high[2]);
+KVUI_EXPORT void SEL__add_exists_attr(SEL_attribute_s *record, const char *title);
+KVUI_EXPORT void SEL__add_string_attr(SEL_attribute_s *record, const char *title, const char *low,
+                                      const char *high);
+KVUI_EXPORT void SEL__add_user_attr(SEL_attribute_s *record, const char *title);
+// The shared pick records: the type filter's bit sets and the full
+// filter's layers, colours, fonts and widths (either may be null), and a
+// filter read back from them.
+KVUI_EXPORT void SEL__load_filters_in_common(const SEL_filter_s *filter,
+                                            const SEL_full_filter_s *full_filter);
+KVUI_EXPORT void SEL_load_filter_from_common(SEL_filter_s *filter);
 KVUI_EXPORT int SEL__smdm_test_type(KVUI_selection_s *context, const int triple[3],
                                     const bool tests[3]);
 KVUI_EXPORT bool SEL__smdm_test_nonrm_type(KVUI_selection_s *context, int type);
@@ -514,6 +588,10 @@ KVUI_EXPORT void SEL_set_object_member_option(int n, bool on, KVUI_selection_s *
 KVUI_EXPORT bool SEL_ask_object_member_value(int n, const KVUI_selection_s *context);
 KVUI_EXPORT void SEL_set_object_member_value(int n, bool on, KVUI_selection_s *context);
 KVUI_EXPORT void SEL_init_object_member_value(int n, bool on, KVUI_selection_s *context);
+// With member value 0 on, adds the members of an object of entity type 14
+// to the list, each as a record of its own type and subtype.
+KVUI_EXPORT void SEL_add_object_members_to_list(KVUI_selection_s *context, SEL_list_s *list,
+                                                tag_t object);
 
 KVUI_EXPORT std::uint32_t SEL_ask_user_bit_value(const KVUI_selection_s *context, unsigned shift,
                                                  unsigned width);
@@ -535,12 +613,33 @@ KVUI_EXPORT void SEL_set_defaults(KVUI_selection_s *context, std::uint32_t gestu
                                   std::uint32_t options_mask, SEL_filter_fn_t filter_proc,
                                   SEL_gesture_cb_t gesture_cb, void *user_data);
 
+// ---- Class selection ------------------------------------------------------------------------
+// Run the class selection dialog on the caller's context; 3 when objects
+// were selected (they are on the context's selected list).
+KVUI_EXPORT int SEL_select_class(const char *prompt, const char *title, KVUI_selection_s *context,
+                                 int flags);
+KVUI_EXPORT int select_class_no_inherit(const char *prompt, const char *title,
+                                        KVUI_selection_s *context, int flags);
+KVUI_EXPORT int SEL_select_class_or_inherit(const char *prompt, const char *title,
+                                            KVUI_selection_s *context, int flags);
+// Class selection on a fresh context set up from filters[0] (the type
+// filter, null for every standard type) and filters[1] (the maximal filter);
+// on 3 the selected list goes to `list`, which the caller then owns.
+KVUI_EXPORT int SEL_select_by_class(const char *prompt, const char *title, std::uint32_t options,
+                                    SEL_filter_s *filters[2], SEL_list_s *list);
+KVUI_EXPORT void SEL_init_select_class(KVUI_selection_s *context, std::uint32_t options,
+                                       const SEL_filter_s *filter,
+                                       const SEL_filter_s *maximal_filter);
+
 // ---- Rectangle method ------------------------------------------------------------------
 // Rectangle-selection methods: 0 inside, 1 outside, 2 crossing,
 // 3 inside/crossing, 4 outside/crossing. The session starts with
 // inside/crossing.
 inline constexpr int SEL_DEFAULT_RECTANGLE_METHOD = 3;
 KVUI_EXPORT void SEL_set_rectangle_method(int method);
+// The class selection dialog's callback, told of every new method.
+using SEL_class_select_method_cb_t = void (*)(int method);
+KVUI_EXPORT void SEL__set_class_select_method(SEL_class_select_method_cb_t callback);
 
 // ---- Selection-context stacks -------------------------------------------------------------
 using SEL_stack_cb_t = void (*)(int done, int reason, void *data);
@@ -621,6 +720,13 @@ KVUI_EXPORT void SEL_adjust_for_set_scope(tag_t object, tag_t *out);
 KVUI_EXPORT void SEL_adjust_for_context_scope(const KVUI_selection_s *context, tag_t object,
                                               tag_t *out);
 KVUI_EXPORT tag_t SEL_ask_picked_occ();
+// The occurrence picked for a selected object when working in the context
+// of an assembly, else the object itself.
+KVUI_EXPORT void SEL_ask_selected_occ(const SEL_selected_object_s *object, tag_t *out);
+// The scope rule for objects found by name: the objects to go on with, in
+// order, in an array the caller frees with SM_free (null when none).
+KVUI_EXPORT void SEL_process_set_for_scope(const KVUI_selection_s *context, const tag_t *set,
+                                           int count, tag_t **objects, int *out_count);
 
 // ---- Selectability test chain ---------------------------------------------------------------
 inline constexpr int SEL__OPT_NO_BASIC = 0x1;
@@ -643,6 +749,22 @@ KVUI_EXPORT bool SEL_call_sel_filter_procs(tag_t *object, int *type_subtype,
                                            KVUI_selection_s *context);
 KVUI_EXPORT int SEL_is_selected_obj_selectable(SEL_selected_object_s *record,
                                                KVUI_selection_s *context);
+// Candidates of selection through persistent-selection clients.
+KVUI_EXPORT bool SEL_test_psc_candidate(tag_t object, KVUI_selection_s *context, tag_t *result);
+// The pick-test library's candidate test: flag bit 0 skips the type test,
+// bit 1 the list test, bit 2 the highlight test; with a parent and
+// `map_parent`, an object is taken as its occurrence under the parent's
+// part occurrence. The context's current candidate is kept.
+KVUI_EXPORT bool SEL__smdm_test_candidate(KVUI_selection_s *context, tag_t object, int flags,
+                                          tag_t parent, bool map_parent, tag_t *result);
+// Whether some view shows the edge.
+KVUI_EXPORT bool SEL__edge_visible_in_any_view(tag_t edge);
+// Visibility for name selection: true when some view shows the object
+// selectably; that view becomes the context's current view.
+KVUI_EXPORT bool SEL_ask_name_selectable(tag_t *object, const int type_subtype[3],
+                                         KVUI_selection_s *context);
+// The legacy test of one object against the filter of the shared records.
+KVUI_EXPORT void sel_ftn_test_selectability(const tag_t *object, const int *options, int *status);
 
 // ---- Processing gestures into lists -------------------------------------------------------------
 inline constexpr int SEL_FIND_CANDS_SINGLE_SELECTION = 1;
@@ -666,3 +788,13 @@ KVUI_EXPORT int SEL_process_name_selection_to_list(KVUI_selection_s *context, co
 KVUI_EXPORT int SEL_process_all_selection(KVUI_selection_s *context, int view);
 KVUI_EXPORT int SEL_process_deselect_all(KVUI_selection_s *context);
 KVUI_EXPORT void SEL_set_last_object(KVUI_selection_s *context);
+// Chain selection from the last selected object: 1 when the chain selected
+// something, 0 when no end was found, 4 or 5 when the start or the end is
+// not on the work coordinate system, 7 when chaining is not available.
+KVUI_EXPORT int SEL_process_chain_selection(KVUI_selection_s *context, bool find_end);
+// Selects the next object under the cursor after the last one selected.
+KVUI_EXPORT bool SEL_process_next_object(KVUI_selection_s *context);
+// The best candidate at a point for a filter, 0 when none; with `out`, the
+// candidates in a list the caller frees (SEL_free_list, then SM_free).
+KVUI_EXPORT tag_t SEL_find_cand_object(const double point[3], const SEL_filter_s *filter,
+                                       SEL_list_s **out);

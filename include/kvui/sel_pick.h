@@ -29,3 +29,18 @@ KVUI_EXPORT bool SEL__compute_candidate_distance(int view, tag_t object, const d
                                                  double *distance_squared);
 // Pick radius in device units.
 inline constexpr double SEL_PICK_RADIUS = 5.0;
+
+// ---- Chaining ----
+// Whether an object can start a chain: 1 curves, 2 solid edges (1 when edges
+// chain like curves), -1 neither.
+KVUI_EXPORT int SEL_ask_chain_kind(const SEL_selected_object_s *object, int unused,
+                                   bool edge_like_curve);
+// Whether a curve lies on the work coordinate system.
+KVUI_EXPORT bool SEL__chain_start_on_wcs(tag_t curve);
+// Chains from `start` (already selected) through connected curves or
+// edges that pass the selectability chain, adding each to the selected
+// list with highlighting, until `end` (null: as far as the chain goes) is
+// added; 1 when anything was added, else 0.
+KVUI_EXPORT int SEL__chain_curves(KVUI_selection_s *context, tag_t start, tag_t end);
+KVUI_EXPORT int SEL__chain_edges(KVUI_selection_s *context, tag_t start, tag_t end,
+                                 bool graphic_pick, int view);

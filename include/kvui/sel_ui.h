@@ -15,3 +15,11 @@ KVUI_EXPORT void SEL_register_error_table();
 KVUI_EXPORT int SEL_tabnot_gesture_cb(DLG_cb_data_s *dialog, void *appl_data,
                                       KVUI_DIALOG_PICK_CB_s *pick);
 KVUI_EXPORT bool SEL_tabnot_drag_filter_cb(KVUI_selection_s *context, tag_t object);
+
+// The class selection dialog on a context: the user picks in the graphics
+// window while it is up. Returns 3 when it closes with OK and objects on
+// the context's selected list (with `allow_inherit`, 3 at once when the
+// persistent selection holds objects, which the context then inherits),
+// otherwise the dialog's response. The sixth switch is taken as given.
+KVUI_EXPORT int select_class(const char *prompt, const char *title, KVUI_selection_s *context,
+                             int flags, bool allow_inherit, bool sixth);

@@ -212,7 +212,7 @@ void MACRO_record_prompt_dialog(int response, int count, const char *const *labe
 }
 
 void MACRO_log_printf(const char *format, ...) {
-  if (!g_hooks.capturing || format == nullptr)
+  if (!g_hooks.capturing || format == nullptr || MACRO_ask_suspend_count() > 0)
     return;
   std::va_list args;
   va_start(args, format);
@@ -232,11 +232,38 @@ std::string MACRO__take_recorded_lines_for_tests() {
 
 void MACRO__reset_box_hooks_for_tests() { g_hooks = box_hooks_s{}; }
 
+// ---- Hooks of the selection model: the CONTEXT_END handler is kept and is
+// what a playback of that line would call ----
+namespace {
+MACRO_keyword_handler_t g_context_end_handler = nullptr;
+} // namespace
+
+MACRO_keyword_handler_t MACRO_set_context_end_handler(MACRO_keyword_handler_t handler) {
+  const MACRO_keyword_handler_t previous = g_context_end_handler;
+  g_context_end_handler = handler;
+  return previous;
+}
+
+void MACRO_record_sub_select(int id, const char *text) {
+  if (text != nullptr)
+    MACRO_log_printf("SUB_SELECT %d %s", id, text);
+  else
+    MACRO_log_printf("SUB_SELECT %d", id);
+}
+
+bool MACRO__play_context_end_for_tests() {
+  if (g_context_end_handler == nullptr)
+    return false;
+  g_context_end_handler("CONTEXT_END");
+  return true;
+}
+
 namespace {
 const kvui::session_registration session_registration{"macro hooks", [] {
   MACRO__set_playback_for_tests(false);
   MACRO__set_value_record_suppressed_for_tests(0);
   MACRO__reset_dialog_hooks_for_tests();
   MACRO__reset_box_hooks_for_tests();
+  g_context_end_handler = nullptr;
 }};
 } // namespace

@@ -1,5 +1,7 @@
 // The in-memory model: parts, views and objects read from a model file.
 #include "modeldoc/model.h"
+#include "modeldoc/om.h"
+#include "modeldoc/pick_records.h"
 
 #include <algorithm>
 #include <charconv>
@@ -29,12 +31,22 @@ struct object_s {
   MODEL_tag_t group = 0;
   MODEL_tag_t sketch = 0;
   MODEL_tag_t component = 0;
+  MODEL_tag_t link = 0;      // motion link whose geometry the object is
+  MODEL_tag_t shadow_of = 0; // shadow occurrence: the real occurrence
+  MODEL_tag_t udo = 0;       // the user-defined object that owns it
+  MODEL_tag_t member_of = 0; // the drafting object it is a member of
+  int udo_flag = 0;          // user-defined object: its class flag
+  int owned_selection = 0;   // user-defined object: 1 selects owned objects as itself
   MODEL_tag_t proto = 0;     // entity occurrence: the object it shows
   MODEL_tag_t part_occ = 0;  // entity occurrence: the part occurrence holding it
   MODEL_tag_t shows = 0;     // part occurrence: the part it shows
   MODEL_tag_t parent = 0;    // part occurrence: its parent part occurrence
   bool highlighted = false;
+  bool unselectable = false;
+  bool has_ends = false;
+  box_s ends{};
   std::map<int, box_s> boxes;
+  std::vector<MODEL_attribute_s> attributes;
 };
 
 struct view_s {
@@ -48,6 +60,7 @@ struct model_s {
   MODEL_tag_t work_occ = 0;
   MODEL_tag_t root_occ = 0;
   int work_view = 0;
+  int member_select = 0;
   std::map<int, view_s> views;
   std::map<MODEL_tag_t, object_s> objects;
   std::unordered_set<MODEL_tag_t> part_tags;
@@ -75,20 +88,68 @@ template <typename T> bool number(std::string_view text, T *out) {
   return ec == std::errc{} && ptr == end;
 }
 
+// Four numbers separated by commas.
+bool four_numbers(std::string_view text, box_s *out) {
+  for (int i = 0; i < 4; ++i) {
+    const auto comma = text.find(',');
+    if ((i < 3) != (comma != std::string_view::npos))
+      return false;
+    if (!number(text.substr(0, comma), &out->v[i]))
+      return false;
+    text.remove_prefix(i < 3 ? comma + 1 : text.size());
+  }
+  return true;
+}
+
 bool box_value(std::string_view text, int *view, box_s *box) {
   const auto colon = text.find(':');
   if (colon == std::string_view::npos || !number(text.substr(0, colon), view) || *view <= 0)
     return false;
   text.remove_prefix(colon + 1);
-  for (int i = 0; i < 4; ++i) {
-    const auto comma = text.find(',');
-    if ((i < 3) != (comma != std::string_view::npos))
-      return false;
-    if (!number(text.substr(0, comma), &box->v[i]))
-      return false;
-    text.remove_prefix(i < 3 ? comma + 1 : text.size());
+  return four_numbers(text, box) && box->v[0] <= box->v[2] && box->v[1] <= box->v[3];
+}
+
+// "<kind>:<title>[:<value>]" with kinds int, real, date (value "d,t"),
+// string and user (no value).
+bool attribute_value(std::string_view text, MODEL_attribute_s *a) {
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos)
+    return false;
+  const std::string_view kind = text.substr(0, colon);
+  text.remove_prefix(colon + 1);
+  const auto second = text.find(':');
+  const std::string_view title = text.substr(0, second);
+  const std::string_view value =
+      second == std::string_view::npos ? std::string_view{} : text.substr(second + 1);
+  if (title.empty() || title.size() > 64)
+    return false;
+  a->title = title;
+  if (kind == "user") {
+    a->kind = MODEL_ATTR_USER;
+    return second == std::string_view::npos;
   }
-  return box->v[0] <= box->v[2] && box->v[1] <= box->v[3];
+  if (second == std::string_view::npos)
+    return false;
+  if (kind == "int") {
+    a->kind = MODEL_ATTR_INT;
+    return number(value, &a->integer);
+  }
+  if (kind == "real") {
+    a->kind = MODEL_ATTR_REAL;
+    return number(value, &a->real);
+  }
+  if (kind == "date") {
+    a->kind = MODEL_ATTR_DATE;
+    const auto comma = value.find(',');
+    return comma != std::string_view::npos && number(value.substr(0, comma), &a->date[0]) &&
+           number(value.substr(comma + 1), &a->date[1]);
+  }
+  if (kind == "string") {
+    a->kind = MODEL_ATTR_STRING;
+    a->text = value;
+    return value.size() <= 128;
+  }
+  return false;
 }
 
 std::vector<std::string_view> words(std::string_view line) {
@@ -117,6 +178,10 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
     const std::string_view word = w[i];
     if (word == "blank") {
       o->attrs.blanked = true;
+      continue;
+    }
+    if (word == "unselectable") {
+      o->unselectable = true;
       continue;
     }
     const auto eq = word.find('=');
@@ -152,6 +217,18 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       ok = number(value, &o->sketch) && o->sketch != 0;
     else if (key == "component")
       ok = number(value, &o->component) && o->component != 0;
+    else if (key == "memberof")
+      ok = number(value, &o->member_of) && o->member_of != 0;
+    else if (key == "udo")
+      ok = number(value, &o->udo) && o->udo != 0;
+    else if (key == "udoflag")
+      ok = number(value, &o->udo_flag) && (o->udo_flag == 0 || o->udo_flag == 1);
+    else if (key == "ownedsel")
+      ok = number(value, &o->owned_selection) && (o->owned_selection == 0 || o->owned_selection == 1);
+    else if (key == "shadow")
+      ok = number(value, &o->shadow_of) && o->shadow_of != 0;
+    else if (key == "link")
+      ok = number(value, &o->link) && o->link != 0;
     else if (key == "proto")
       ok = number(value, &o->proto) && o->proto != 0;
     else if (key == "partocc")
@@ -160,7 +237,12 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       ok = number(value, &o->shows) && o->shows != 0;
     else if (key == "parent")
       ok = number(value, &o->parent) && o->parent != 0;
-    else if (key == "box") {
+    else if (key == "attr") {
+      MODEL_attribute_s a;
+      ok = attribute_value(value, &a) && (o->attributes.push_back(std::move(a)), true);
+    } else if (key == "ends") {
+      ok = four_numbers(value, &o->ends) && !o->has_ends && (o->has_ends = true);
+    } else if (key == "box") {
       int view = 0;
       box_s box{};
       ok = box_value(value, &view, &box) && o->boxes.emplace(view, box).second;
@@ -253,12 +335,15 @@ std::string check_references(model_s &m) {
       o.part = m.root_part;
     if (!is_part(o.part))
       return who + ": no part " + std::to_string(o.part);
-    for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.proto, o.part_occ, o.parent})
+    for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.link, o.shadow_of, o.udo, o.member_of,
+                            o.proto, o.part_occ, o.parent})
       if (ref != 0 && !is_object(ref))
         return who + ": no object " + std::to_string(ref);
     if (o.shows != 0 && !is_part(o.shows))
       return who + ": no part " + std::to_string(o.shows);
-    if (o.proto == tag || o.group == tag || o.parent == tag)
+    if (o.proto == tag || o.group == tag || o.parent == tag || o.sketch == tag ||
+        o.component == tag || o.link == tag || o.shadow_of == tag || o.udo == tag ||
+        o.member_of == tag)
       return who + " refers to itself";
     for (const auto &[view, box] : o.boxes)
       if (m.views.count(view) == 0)
@@ -266,6 +351,15 @@ std::string check_references(model_s &m) {
   }
   if ((m.work_occ != 0 && !is_object(m.work_occ)) || (m.root_occ != 0 && !is_object(m.root_occ)))
     return "the work or root occurrence names no object";
+  // A chain of owning user-defined objects must end too.
+  for (const auto &[tag, o] : m.objects) {
+    MODEL_tag_t at = o.udo;
+    for (std::size_t steps = 0; at != 0; ++steps) {
+      if (steps > m.objects.size())
+        return "object " + std::to_string(tag) + ": its owners form a loop";
+      at = m.objects.at(at).udo;
+    }
+  }
   // A chain of parent part occurrences must end.
   for (const auto &[tag, o] : m.objects) {
     MODEL_tag_t at = o.parent;
@@ -323,7 +417,11 @@ int MODEL_load_text(const char *text, std::string *error) {
 }
 
 void MODEL_clear() { g_model = model_s{}; }
-void MODEL__reset_for_tests() { MODEL_clear(); }
+void MODEL__reset_for_tests() {
+  MODEL_clear();
+  OM__reset_for_tests();
+  PICK_RECORDS__reset();
+}
 int MODEL_ask_object_count() { return static_cast<int>(g_model.objects.size()); }
 
 bool MODEL_add_object_line(const char *line, std::string *error) {
@@ -393,6 +491,14 @@ int ES_solid_read_entity_form(MODEL_tag_t tag) {
   return o != nullptr ? o->form : 0;
 }
 
+bool MODEL_ask_curve_ends(MODEL_tag_t tag, double ends[4]) {
+  const object_s *o = find(tag);
+  if (o == nullptr || !o->has_ends || ends == nullptr)
+    return false;
+  std::copy(o->ends.v, o->ends.v + 4, ends);
+  return true;
+}
+
 const char *ES_read_entity_name(MODEL_tag_t tag) {
   const object_s *o = find(tag);
   return o != nullptr && !o->name.empty() ? o->name.c_str() : nullptr;
@@ -418,6 +524,52 @@ void ES_cycle_entities_by_type(MODEL_tag_t part, int type, MODEL_object_fn_t fn,
       return;
 }
 
+namespace {
+
+// Calls `fn` for every object whose `owner_of` answer is `owner`; the
+// members are taken first so that the callback may change the model.
+template <typename Owner>
+void loop_over_members(MODEL_tag_t owner, Owner owner_of, MODEL_object_fn_t fn, void *data) {
+  if (fn == nullptr || owner == 0)
+    return;
+  std::vector<MODEL_tag_t> members;
+  for (const auto &[tag, o] : g_model.objects)
+    if (owner_of(o) == owner)
+      members.push_back(tag);
+  for (MODEL_tag_t tag : members)
+    if (fn(tag, data))
+      return;
+}
+
+bool collect_tag(MODEL_tag_t tag, void *data) {
+  static_cast<std::vector<MODEL_tag_t> *>(data)->push_back(tag);
+  return false;
+}
+
+} // namespace
+
+// ---- Attributes ------------------------------------------------------------------
+
+int ATTR_ask_count(MODEL_tag_t tag, int kind) {
+  const object_s *o = find(tag);
+  if (o == nullptr)
+    return 0;
+  int n = 0;
+  for (const MODEL_attribute_s &a : o->attributes)
+    n += kind < 0 ? (a.kind != MODEL_ATTR_USER ? 1 : 0) : (a.kind == kind ? 1 : 0);
+  return n;
+}
+
+const MODEL_attribute_s *ATTR_find(MODEL_tag_t tag, int kind, const char *title) {
+  const object_s *o = find(tag);
+  if (o == nullptr || title == nullptr)
+    return nullptr;
+  for (const MODEL_attribute_s &a : o->attributes)
+    if ((kind < 0 ? a.kind != MODEL_ATTR_USER : a.kind == kind) && a.title == title)
+      return &a;
+  return nullptr;
+}
+
 // ---- Groups and owners -------------------------------------------------------------
 
 MODEL_tag_t GROUP_ask_first_owning_group(MODEL_tag_t object) {
@@ -430,15 +582,7 @@ bool GROUP_is_member_of_some_group(MODEL_tag_t object) {
 }
 
 void ES_loop_over_group(MODEL_tag_t group, MODEL_object_fn_t fn, void *data) {
-  if (fn == nullptr || group == 0)
-    return;
-  std::vector<MODEL_tag_t> members;
-  for (const auto &[tag, o] : g_model.objects)
-    if (o.group == group)
-      members.push_back(tag);
-  for (MODEL_tag_t tag : members)
-    if (fn(tag, data))
-      return;
+  loop_over_members(group, [](const object_s &o) { return o.group; }, fn, data);
 }
 
 MODEL_tag_t ES_find_sketch_of_member(MODEL_tag_t object) {
@@ -446,11 +590,71 @@ MODEL_tag_t ES_find_sketch_of_member(MODEL_tag_t object) {
   return o != nullptr ? o->sketch : 0;
 }
 
+
+void ES_loop_over_sketch(MODEL_tag_t sketch, int, MODEL_object_fn_t fn, void *data) {
+  loop_over_members(sketch, [](const object_s &o) { return o.sketch; }, fn, data);
+}
+
+void ES_loop_over_v9_component(MODEL_tag_t component, int, MODEL_object_fn_t fn, void *data) {
+  loop_over_members(component, [](const object_s &o) { return o.component; }, fn, data);
+}
+
+namespace {
+std::vector<MODEL_tag_t> drafting_members(MODEL_tag_t object) {
+  std::vector<MODEL_tag_t> members;
+  loop_over_members(object, [](const object_s &o) { return o.member_of; }, collect_tag, &members);
+  return members;
+}
+} // namespace
+
+int DRAFT_ask_num_members(MODEL_tag_t object) {
+  return static_cast<int>(drafting_members(object).size());
+}
+
+MODEL_tag_t DRAFT_ask_member(MODEL_tag_t object, int n) {
+  const std::vector<MODEL_tag_t> members = drafting_members(object);
+  return n >= 1 && n <= static_cast<int>(members.size()) ? members[static_cast<std::size_t>(n - 1)] : 0;
+}
+
+MODEL_tag_t KMC_ask_link_of_geometry(MODEL_tag_t object) {
+  const object_s *o = find(object);
+  return o != nullptr ? o->link : 0;
+}
+
+void KMC_loop_over_link_geometry(MODEL_tag_t link, MODEL_object_fn_t fn, void *data) {
+  loop_over_members(link, [](const object_s &o) { return o.link; }, fn, data);
+}
+
+// ---- User-defined objects --------------------------------------------------------
+
+bool UDOBJ_is_owned(MODEL_tag_t object) { return UDOBJ_ask_owning_udo(object) != 0; }
+
+MODEL_tag_t UDOBJ_ask_owning_udo(MODEL_tag_t object) {
+  const object_s *o = find(object);
+  return o != nullptr ? o->udo : 0;
+}
+
+int UDOBJ_ask_class_id_of_tag(MODEL_tag_t udo, int *flag) {
+  const object_s *o = find(udo);
+  if (flag != nullptr)
+    *flag = o != nullptr ? o->udo_flag : 0;
+  return o != nullptr && o->type == 191 ? o->subtype : -1;
+}
+
+int UDOBJ_ask_owned_object_selection(MODEL_tag_t udo) {
+  const object_s *o = find(udo);
+  return o != nullptr ? o->owned_selection : 0;
+}
+
+void UDOBJ_loop_over_owned_objects(MODEL_tag_t udo, MODEL_object_fn_t fn, void *data) {
+  loop_over_members(udo, [](const object_s &o) { return o.udo; }, fn, data);
+}
+
 // ---- Occurrences --------------------------------------------------------------------
 
 bool OCC_is_occurrence(MODEL_tag_t tag) {
   const object_s *o = find(tag);
-  return o != nullptr && (o->proto != 0 || o->shows != 0);
+  return o != nullptr && (o->proto != 0 || o->shows != 0 || o->shadow_of != 0);
 }
 
 bool OCC_is_part_occurrence(MODEL_tag_t tag) {
@@ -492,6 +696,29 @@ bool OCC_is_below(MODEL_tag_t occurrence, MODEL_tag_t above) {
   return false;
 }
 
+bool OCC_is_shadow_occurrence(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->shadow_of != 0;
+}
+
+MODEL_tag_t OCC_ask_real_occurrence(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->shadow_of != 0 ? o->shadow_of : tag;
+}
+
+MODEL_tag_t OCC_find_occurrence(MODEL_tag_t part_occurrence, MODEL_tag_t prototype) {
+  if (part_occurrence == 0 || prototype == 0)
+    return 0;
+  for (const auto &[tag, o] : g_model.objects)
+    if (o.proto == prototype && o.part_occ == part_occurrence && o.shadow_of == 0)
+      return tag;
+  return 0;
+}
+
+void OCC_loop_over_part_occurrences(MODEL_tag_t part, MODEL_object_fn_t fn, void *data) {
+  loop_over_members(part, [](const object_s &o) { return o.shows; }, fn, data);
+}
+
 MODEL_tag_t ASSY_ask_work_occurrence() { return g_model.work_occ; }
 void ASSY_set_work_occurrence(MODEL_tag_t part_occurrence) {
   g_model.work_occ = part_occurrence;
@@ -504,6 +731,9 @@ MODEL_tag_t OCC_ask_component_of_member(MODEL_tag_t object) {
   const object_s *o = find(object);
   return o != nullptr ? o->component : 0;
 }
+
+int ASSY_ask_member_select() { return g_model.member_select; }
+void ASSY_set_member_select(int on) { g_model.member_select = on != 0 ? 1 : 0; }
 
 // ---- Display ------------------------------------------------------------------------
 
@@ -521,6 +751,22 @@ bool ES_is_highlit(MODEL_tag_t tag) {
 }
 
 int DSS_HILT_ask_highlight_count() { return g_model.highlighted; }
+
+bool DISP_OBJ_is_selectable(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->type == 149 && !o->attrs.blanked && !o->unselectable;
+}
+
+void DSS_VIEW_loop_over_views(MODEL_view_fn_t fn, void *data) {
+  if (fn == nullptr)
+    return;
+  std::vector<int> views;
+  for (const auto &[view, v] : g_model.views)
+    views.push_back(view);
+  for (int view : views)
+    if (fn(view, data))
+      return;
+}
 
 bool DSS_VIEW_is_active(int view) { return g_model.views.count(view) != 0; }
 

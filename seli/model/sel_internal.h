@@ -56,6 +56,11 @@ bool class_bit(const SEL_filter_s &f, int bit);
 bool code_bit(const SEL_filter_s &f, int code);
 void report_filter(const SEL_filter_s *filter);
 
+// ---- The selectability chain ----
+// The scope, application-wide filter and filter procedures of one object
+// (which they may replace); 1 when it passes.
+int filter_plus_object(tag_t *object, int triple[3], bool solids, KVUI_selection_s *ctx);
+
 // ---- Options ----
 SEL_filter_fn_t session_filter(void **data);
 SEL_filter_fn_t post_filter(void **data);

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include <cmath>
+
 #include "modeldoc/model.h"
+#include "modeldoc/pick_records.h"
 #include <kvui/sel_pick.h>
 
 namespace {
@@ -119,6 +122,15 @@ void SEL__nearest(const double position[3], KVUI_selection_s *context) {
   DSS_IIF_cycle_view(n.view, near_collect, &n);
   std::stable_sort(n.found.begin(), n.found.end(),
                    [](const auto &a, const auto &b) { return a.first < b.first; });
+  // A "next object" search continues after the object it steps past.
+  if (acom.next_object != 0) {
+    auto at = std::find_if(n.found.begin(), n.found.end(),
+                           [](const auto &f) { return f.second == acom.next_object; });
+    if (at != n.found.end()) {
+      std::rotate(n.found.begin(), at + 1, n.found.end());
+      n.found.pop_back();
+    }
+  }
   SEL__create_sel_test_data(context);
   for (const auto &[d2, object] : n.found) {
     tag_t result = object;
@@ -179,4 +191,104 @@ bool SEL__polygon_deselect(KVUI_selection_s *context, const SEL__polygon_s *poly
     removed = true;
   }
   return removed;
+}
+
+// ---- Chaining ----
+
+namespace {
+
+int chain_kind_of(tag_t object, bool edge_like_curve) {
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(object, &type, &subtype);
+  if (type == 3 || type == 5 || type == 6 || type == 9)
+    return 1;
+  if (type == 70 && subtype == 3)
+    return edge_like_curve ? 1 : 2;
+  return -1;
+}
+
+bool same_point(double ax, double ay, double bx, double by) {
+  constexpr double tolerance = 1e-6;
+  return std::fabs(ax - bx) <= tolerance && std::fabs(ay - by) <= tolerance;
+}
+
+struct chain_walk_s {
+  KVUI_selection_s *context;
+  int kind;
+  std::vector<tag_t> members; // candidates of the chain's kind in the view
+};
+
+bool chain_collect(MODEL_tag_t object, void *data) {
+  auto *w = static_cast<chain_walk_s *>(data);
+  double ends[4];
+  const bool edge_like_curve = (w->context->sel_options >> SEL_FLAG_CHAIN_EDGE_LIKE_CURVE) & 1u;
+  if (MODEL_ask_curve_ends(object, ends) && chain_kind_of(object, edge_like_curve) == w->kind)
+    w->members.push_back(object);
+  return false;
+}
+
+// Grows the chain at both free ends, one connected member at a time (the
+// lowest tag first), until `end` is taken or nothing more connects.
+int chain(KVUI_selection_s *context, tag_t start, tag_t end, int kind) {
+  double free_ends[4];
+  if (context == nullptr || !MODEL_ask_curve_ends(start, free_ends))
+    return 0;
+  chain_walk_s walk{context, kind, {}};
+  DSS_IIF_cycle_view(context->view, chain_collect, &walk);
+  std::vector<bool> used(walk.members.size(), false);
+  int added = 0;
+  bool reached_end = false;
+  for (bool grew = true; grew && !reached_end;) {
+    grew = false;
+    for (std::size_t i = 0; i < walk.members.size() && !grew; ++i) {
+      const tag_t member = walk.members[i];
+      double e[4];
+      if (used[i] || member == start || !MODEL_ask_curve_ends(member, e))
+        continue;
+      // Which free end it touches, and which of its own ends is then free.
+      int side = -1, far = -1;
+      for (int k = 0; k < 2 && side < 0; ++k) {
+        if (same_point(free_ends[2 * k], free_ends[2 * k + 1], e[0], e[1]))
+          side = k, far = 1;
+        else if (same_point(free_ends[2 * k], free_ends[2 * k + 1], e[2], e[3]))
+          side = k, far = 0;
+      }
+      if (side < 0)
+        continue;
+      used[i] = true;
+      tag_t result = member;
+      if (SEL__test_candidate(member, context, 0, &result, nullptr) != 1)
+        continue;
+      free_ends[2 * side] = e[2 * far];
+      free_ends[2 * side + 1] = e[2 * far + 1];
+      SEL_selected_object_s record;
+      SEL_initialize_selected_object_full(&record, result);
+      record.int_flag &= static_cast<std::uint16_t>(~SEL_OBJ_FROM_LIST);
+      record.view = static_cast<std::int16_t>(context->view);
+      added += SEL_process_add_to_any_list(context, &context->selected_list, &record, true);
+      grew = true;
+      reached_end = member == end;
+    }
+  }
+  return added > 0 ? 1 : 0;
+}
+
+} // namespace
+
+int SEL_ask_chain_kind(const SEL_selected_object_s *object, int, bool edge_like_curve) {
+  return object != nullptr ? chain_kind_of(object->eid, edge_like_curve) : -1;
+}
+
+// Every curve of this model lies on the work coordinate system.
+bool SEL__chain_start_on_wcs(tag_t curve) {
+  double ends[4];
+  return MODEL_ask_curve_ends(curve, ends);
+}
+
+int SEL__chain_curves(KVUI_selection_s *context, tag_t start, tag_t end) {
+  return chain(context, start, end, 1);
+}
+
+int SEL__chain_edges(KVUI_selection_s *context, tag_t start, tag_t end, bool, int) {
+  return chain(context, start, end, 2);
 }

@@ -2,6 +2,8 @@
 // tabular notes) until it is built: it keeps nothing on screen.
 #include "basesvc/error.h"
 #include "kvui/base/session_state.h"
+#include <kvui/evt.h>
+#include <kvui/mt_boxes.h>
 #include <kvui/sel_ui.h>
 #include "kvui/base/test_hooks.h"
 
@@ -42,3 +44,22 @@ void SEL_register_error_table() {
 // No tabular note can be picked before tabular-note selection exists.
 int SEL_tabnot_gesture_cb(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *) { return 0; }
 bool SEL_tabnot_drag_filter_cb(KVUI_selection_s *, tag_t) { return false; }
+
+int select_class(const char *, const char *, KVUI_selection_s *context, int, bool allow_inherit,
+                 bool) {
+  if (!SEL_is_live_context(context))
+    return MT_RESPONSE_CANCEL;
+  KVUI_selection_s *persistent = SEL_ask_persistent_context();
+  if (allow_inherit && persistent != nullptr && persistent != context &&
+      SEL_ask_num_objects_in_list(&persistent->selected_list) > 0) {
+    SEL_append_selection_list(&persistent->selected_list, &context->selected_list);
+    return 3;
+  }
+  int response = 0;
+  EVT_loop_attributes_s attributes;
+  EVT_loop_init_attributes(&attributes);
+  EVT_loop_enter(EVT_EVENT_MODAL_DIALOG, nullptr, context, &response, &attributes);
+  if (response == MT_RESPONSE_OK && SEL_ask_num_objects_in_list(&context->selected_list) > 0)
+    return 3;
+  return response;
+}

@@ -1,5 +1,9 @@
 // Type filters: what enabling a code, type, class or triple sets, and what
 // the type test then answers.
+#include <algorithm>
+#include <iterator>
+
+#include "modeldoc/pick_records.h"
 #include "sel_fixture.h"
 
 namespace {
@@ -170,6 +174,42 @@ TEST_F(SelFilterTest, MaximalAndExclusionFilters) {
   EXPECT_FALSE(SEL__filter_type_bit(&context.exclusion_filter, 5));
   EXPECT_TRUE(SEL__filter_type_bit(&context.filter, 5)) << "the type filter is not changed";
   EXPECT_EQ(context.exclusion_filter.filter_flags & 1u, 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SelFilterTest, TheSharedRecordsCarryThePicksFilterAndGiveItBack) {
+  const int types[] = {3, 70};
+  SEL_enable_rm_types(&f_, 2, types);
+  const int one_form[] = {2};
+  SEL_disable_all_edges(&f_);
+  SEL_enable_om_classes(&f_, 1, one_form);
+  SEL_full_filter_s full{};
+  SEL_enable_attributes(&full);
+  full.layers[0] &= ~(1u << 5);
+  SEL__load_filters_in_common(&f_, &full);
+  EXPECT_EQ(csblay.layers[0] & (1u << 5), 0u);
+  EXPECT_EQ(cfdsel.fonts, full.fonts);
+
+  SEL_filter_s back{};
+  SEL_clear_filter(&back);
+  SEL_load_filter_from_common(&back);
+  EXPECT_TRUE(std::equal(std::begin(back.types), std::end(back.types), std::begin(f_.types)));
+  EXPECT_TRUE(
+      std::equal(std::begin(back.classes), std::end(back.classes), std::begin(f_.classes)));
+  EXPECT_TRUE(SEL__filter_type_bit(&back, 3));
+  EXPECT_TRUE(SEL__filter_class_bit(&back, 2));
+  for (int code = 1; code <= 120; ++code)
+    EXPECT_EQ(SEL__filter_subtype_bit(&back, code), SEL__filter_subtype_bit(&f_, code)) << code;
+
+  // An "all forms" bit read back beside single forms gives way to them.
+  acom.classes_and_subtypes[0] |= (1u << 1) | (1u << 20) | (1u << 22);
+  SEL_load_filter_from_common(&back);
+  EXPECT_FALSE(SEL__filter_class_bit(&back, 1));
+  EXPECT_FALSE(SEL__filter_class_bit(&back, 20));
+  EXPECT_TRUE(SEL__filter_class_bit(&back, 22));
 }
 
 } // namespace

@@ -19,6 +19,14 @@ object 30 type=15 box=1:50,50,60,60
 object 31 type=3 group=30 box=1:800,100,850,120
 object 40 type=60 box=1:900,700,950,750
 object 50 type=0 nonrm=112 box=1:20,700,30,710
+object 80 type=149 box=1:40,300,50,310
+object 81 type=149 unselectable box=1:40,320,50,330
+object 90 type=87 name=link
+object 91 type=70 subtype=3 form=3 link=90 box=1:40,400,80,410
+object 130 type=191 subtype=7 box=1:900,100,950,150
+object 131 type=3 udo=130 box=1:900,200,950,210
+object 132 type=191 subtype=8 ownedsel=1 box=1:900,300,950,350
+object 133 type=3 udo=132 box=1:900,400,950,410
 )";
 
 int g_reports = 0;
@@ -86,8 +94,9 @@ TEST_F(SelGestureTest, ShiftClickDeselectsAndFillsTheDeselectedList) {
 TEST_F(SelGestureTest, DragSelectsWhatTheRectangleCatchesButNotTheRefused) {
   run_dialog([] { HL_queue_drag_graphics(0, 0, 0, 1000, 800); });
   // Line 11 is on layer 5 and line 12 blanked: both would pass the type.
-  // The view went because the rectangle caught other objects.
-  EXPECT_EQ(selected(), (std::vector<tag_t>{10, 11, 13, 31}));
+  // The view went because the rectangle caught other objects. Line 131
+  // stands on its own; line 133 would select its owner, which is not wanted.
+  EXPECT_EQ(selected(), (std::vector<tag_t>{10, 11, 13, 31, 131}));
   EXPECT_TRUE(HL_last_graphics_action_processed());
 }
 
@@ -99,7 +108,7 @@ TEST_F(SelGestureTest, LayersColoursAndTheRectangleMethodDecide) {
   EXPECT_TRUE(selected().empty()) << "line_a only crosses the rectangle";
   SEL_set_rectangle_method(3);
   run_dialog([] { HL_queue_drag_graphics(0, 0, 0, 1000, 800); });
-  EXPECT_EQ(selected(), (std::vector<tag_t>{10, 31}));
+  EXPECT_EQ(selected(), (std::vector<tag_t>{10, 31, 131}));
 }
 
 TEST_F(SelGestureTest, ARectangleOfOnlyAViewKeepsIt) {
@@ -131,6 +140,25 @@ TEST_F(SelGestureTest, AWindowWithoutGesturesOrWithoutAContextTakesNothing) {
   EXPECT_TRUE(selected().empty());
   run_dialog([] { HL_queue_click_graphics(7, 150, 110); });
   EXPECT_TRUE(logged("no graphics window 7 is open"));
+}
+
+TEST_F(SelGestureTest, AClickInTheMainWindowSelectsIntoTheGlobalContext) {
+  KVUI_selection_s *global = SEL_ask_persistent_context();
+  SEL_enable_all_std_types(&global->filter);
+  HL_queue_click_graphics(0, 150, 110);
+  in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [] {});
+  EXPECT_EQ(tags(&global->selected_list), (std::vector<tag_t>{10}));
+  EXPECT_TRUE(ES_is_highlit(10));
+  SEL__free_context_lists(global);
+}
+
+TEST_F(SelGestureTest, SettingDefaultsAgainGivesUpTheListsItHeld) {
+  run_dialog([] { HL_queue_drag_graphics(0, 90, 90, 330, 410); });
+  ASSERT_EQ(selected().size(), 2u);
+  SEL_set_defaults(context_, 1u << SELECT_SINGLE, 0, nullptr, nullptr, nullptr);
+  EXPECT_EQ(context_->selected_list.objs, nullptr);
+  EXPECT_FALSE(ES_is_highlit(10)) << "what was selected is no longer shown selected";
+  EXPECT_EQ(DSS_HILT_ask_highlight_count(), 0);
 }
 
 TEST_F(SelGestureTest, ScriptCommandsDriveTheSameGestures) {
@@ -207,6 +235,79 @@ TEST_F(SelGestureTest, TheCacheForgetsAViewChangeAndNoticesNewHighlighting) {
   SEL__delete_sel_test_data(context_);
 }
 
+TEST_F(SelGestureTest, DisplayObjectsOnlyWhenTheContextTakesThem) {
+  context_->view = 1;
+  const int display_objects[] = {149};
+  SEL_enable_rm_types(&context_->filter, 1, display_objects);
+  EXPECT_EQ(SEL__test_candidate(80, context_, 0, nullptr, nullptr), 0) << "regular objects only";
+  SEL_set_object_selection(context_, 1);
+  struct case_s {
+    tag_t object;
+    int status;
+  } cases[] = {{80, 1}, {81, 0}, {10, 0}};
+  for (const case_s &c : cases)
+    EXPECT_EQ(SEL__test_candidate(c.object, context_, 0, nullptr, nullptr), c.status) << c.object;
+}
+
+TEST_F(SelGestureTest, LinkGeometryIsPromotedToItsLinkWhenLinksAreWanted) {
+  context_->view = 1;
+  tag_t result = 0;
+  bool promoted = false;
+  EXPECT_EQ(SEL__test_candidate(91, context_, 0, &result, &promoted), 0);
+  const int links[] = {87};
+  SEL_enable_rm_types(&context_->filter, 1, links);
+  EXPECT_EQ(SEL__test_candidate(91, context_, 0, &result, &promoted), 1);
+  EXPECT_EQ(result, 90u);
+  EXPECT_TRUE(promoted);
+}
+
+TEST_F(SelGestureTest, OwnedObjectsStandAloneOrSelectTheirOwner) {
+  context_->view = 1;
+  tag_t result = 0;
+  EXPECT_EQ(SEL__test_candidate(131, context_, 0, &result, nullptr), 1);
+  EXPECT_EQ(result, 131u) << "its owner's class lets it stand alone";
+  EXPECT_EQ(SEL__test_candidate(133, context_, 0, &result, nullptr), 0)
+      << "its owner selects it, and owners are not wanted";
+  const int owners[] = {191};
+  SEL_enable_rm_types(&context_->filter, 1, owners);
+  EXPECT_EQ(SEL__test_candidate(133, context_, 0, &result, nullptr), 1);
+  EXPECT_EQ(result, 132u);
+}
+
+TEST_F(SelGestureTest, AddingAnOwnerAddsWhatItOwnsUnlessItIsRefused) {
+  SEL_selected_object_s owner = object(132, 191, 8);
+  EXPECT_EQ(SEL_process_add_to_any_list(context_, &context_->selected_list, &owner, true), 0)
+      << "owners are not wanted: neither it nor what it owns";
+  const int owners[] = {191};
+  SEL_enable_rm_types(&context_->filter, 1, owners);
+  EXPECT_EQ(SEL_process_add_to_any_list(context_, &context_->selected_list, &owner, true), 2);
+  EXPECT_EQ(selected(), (std::vector<tag_t>{133, 132}));
+  EXPECT_TRUE(ES_is_highlit(132));
+}
+
+TEST_F(SelGestureTest, TheOtherLibrariesQuestionsGoThroughTheSameChain) {
+  context_->view = 1;
+  tag_t result = 0;
+  EXPECT_TRUE(SEL_test_psc_candidate(999, context_, &result)) << "nothing to test";
+  EXPECT_EQ(result, 999u);
+  EXPECT_TRUE(SEL_test_psc_candidate(10, context_, &result));
+  EXPECT_FALSE(SEL_test_psc_candidate(20, context_, &result)) << "faces are not wanted";
+
+  context_->candidate.eid = 4242;
+  EXPECT_FALSE(SEL__smdm_test_candidate(context_, 20, 0, NULL_TAG, false, &result));
+  EXPECT_TRUE(SEL__smdm_test_candidate(context_, 20, 1, NULL_TAG, false, &result))
+      << "flag bit 0 skips the type test";
+  EXPECT_EQ(context_->candidate.eid, 4242u) << "the current candidate is kept";
+
+  SEL__load_filters_in_common(&context_->filter, &context_->full_filter);
+  int status = -1;
+  const tag_t line = 10, face = 20;
+  sel_ftn_test_selectability(&line, nullptr, &status);
+  EXPECT_EQ(status, 1);
+  sel_ftn_test_selectability(&face, nullptr, &status);
+  EXPECT_EQ(status, 0);
+}
+
 TEST_F(SelGestureTest, ViewsAreRefusedWhileSelectingByLayer) {
   context_->view = 1;
   EXPECT_EQ(SEL__test_candidate(40, context_, 0, nullptr, nullptr), 1);
@@ -228,6 +329,7 @@ object 10 type=3 name=rib box=1:1,1,2,2
 object 11 type=3 name=rib box=1:3,3,4,4
 object 12 type=3 name=rib
 object 13 type=5 name=rib box=1:5,5,6,6
+object 14 type=70 subtype=3 form=3 name=edge box=1:7,7,8,8
 )");
     GIT_init_context(&c_, nullptr);
     const int lines[] = {3};
@@ -244,7 +346,7 @@ TEST_F(SelNameTest, FirstMatchOrAllMatchesOfTheWantedKinds) {
   EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 0), 1);
   EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10}));
   EXPECT_EQ(c_.g, SELECT_SINGLE);
-  EXPECT_EQ(c_.git_a.signed_obj_view, -1);
+  EXPECT_EQ(c_.git_a.signed_obj_view, 0) << "only a single solid edge keeps its view";
   EXPECT_EQ(c_.selected_list.objs[0].int_flag & SEL_OBJ_BY_NAME, SEL_OBJ_BY_NAME);
   EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 1), 1) << "10 is listed; 12 is in no view";
   EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10, 11}));
@@ -252,6 +354,17 @@ TEST_F(SelNameTest, FirstMatchOrAllMatchesOfTheWantedKinds) {
   SEL_add_to_options_mask(&c_, SEL_OPT_NAME_ANY_VIEW);
   EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 1), 1);
   EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10, 11, 12}));
+
+  SEL_enable_all_edges(&c_.filter, false);
+  EXPECT_EQ(SEL_process_name_selection(&c_, "edge", 0), 1);
+  EXPECT_EQ(c_.git_a.signed_obj_view, -1) << "a single solid edge by name, found in view 1";
+}
+
+TEST_F(SelNameTest, GroupsHoldingEachOtherEndTheVisibilityWalk) {
+  load("part 1\nview 1 0 0 100 100 work\nobject 20 type=15 group=21\nobject 21 type=15 group=20\n");
+  tag_t group = 20;
+  const int triple[3] = {15, 0, 0};
+  EXPECT_FALSE(SEL_ask_name_selectable(&group, triple, &c_));
 }
 
 TEST_F(SelNameTest, LongNamesAreRefused) {

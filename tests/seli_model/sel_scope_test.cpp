@@ -1,5 +1,6 @@
 // The selection scope: its values, its stack and which objects of an
 // assembly it lets through.
+#include "basesvc/sm.h"
 #include "sel_fixture.h"
 
 namespace {
@@ -106,6 +107,56 @@ TEST_F(SelScopeTest, AdjustingKeepsThePrototypeAndRemembersTheOccurrence) {
   SEL_set_default_scope(SEL_SCOPE_ANY_IN_ASSEMBLY);
   SEL_adjust_for_scope(120, &kept);
   EXPECT_EQ(kept, 120u);
+}
+
+// The assembly with a second occurrence (101) of part 2 holding 121, and a
+// shadow occurrence 122 standing for 120.
+std::string with_second_occurrence() {
+  return std::string(ASSEMBLY) + "object 101 type=63 shows=2 parent=90\n"
+                                 "object 121 type=3 proto=20 partocc=101\n"
+                                 "object 122 type=3 shadow=120\n";
+}
+
+TEST_F(SelScopeTest, AShadowOccurrenceIsJudgedAndKeptAsItsRealOccurrence) {
+  load(with_second_occurrence().c_str());
+  ASSY_set_work_occurrence(100);
+  SEL_set_default_scope(SEL_SCOPE_WORK_PART);
+  EXPECT_TRUE(SEL_ask_occ_and_scope_ok(nullptr, 122));
+  SEL_set_default_scope(SEL_SCOPE_ANY_IN_ASSEMBLY);
+  tag_t kept = 0;
+  SEL_adjust_for_scope(122, &kept);
+  EXPECT_EQ(kept, 122u) << "shadow scope 1 keeps shadows";
+  SEL_set_default_shadow_scope(2);
+  SEL_adjust_for_scope(122, &kept);
+  EXPECT_EQ(kept, 120u);
+  SEL_set_default_scope(SEL_SCOPE_WORK_PART_AND_WP_OCC);
+  SEL_adjust_for_scope(122, &kept);
+  EXPECT_EQ(kept, 120u) << "scope 5 always takes the real occurrence";
+}
+
+TEST_F(SelScopeTest, NamedObjectsAreNarrowedAndOrderedByTheScope) {
+  load(with_second_occurrence().c_str());
+  ASSY_set_work_occurrence(100);
+  struct case_s {
+    int scope;
+    std::vector<tag_t> in, out;
+  } cases[] = {
+      {SEL_SCOPE_WORK_PART, {10, 121, 120}, {10, 120}},
+      {SEL_SCOPE_WORK_PART, {121}, {120}},
+      {SEL_SCOPE_ANY_IN_ASSEMBLY, {10, 121, 120, 130}, {120, 130, 10, 121}},
+      {SEL_SCOPE_ANY_IN_WORK_PART, {121, 120}, {120, 121}},
+      {SEL_SCOPE_WORK_PART_AND_OCC, {10, 121, 130}, {130, 120}},
+      {SEL_SCOPE_WORK_PART_AND_WP_OCC, {10, 20, 120, 121}, {20, 120}},
+  };
+  for (const case_s &c : cases) {
+    SEL_set_default_scope(c.scope);
+    tag_t *objects = nullptr;
+    int count = -1;
+    SEL_process_set_for_scope(nullptr, c.in.data(), static_cast<int>(c.in.size()), &objects,
+                              &count);
+    EXPECT_EQ(std::vector<tag_t>(objects, objects + count), c.out) << "scope " << c.scope;
+    SM_free(objects);
+  }
 }
 
 TEST_F(SelScopeTest, ThePersistentScopeBelongsToThePersistentContext) {

@@ -1,5 +1,6 @@
 // Which context is current as event loops are entered and left and as
 // commands push and pop contexts; the persistent and device stacks.
+#include <kvui/macro.h>
 #include <kvui/sel_ui.h>
 
 #include "sel_fixture.h"
@@ -23,7 +24,8 @@ protected:
 TEST_F(SelStackTest, TheMainLoopFallsBackOnTheGlobalContext) {
   KVUI_selection_s *global = SEL_ask_persistent_context();
   ASSERT_NE(global, nullptr);
-  EXPECT_EQ(global->type, GIT_GS_GESTURE_MASK);
+  EXPECT_EQ(global->type, GIT_GS_GESTURE_MASK | (1u << SELECT_SINGLE))
+      << "the global gestures and a plain single pick";
   EXPECT_EQ(global->filter.filter_flags, 2u);
   EXPECT_STREQ(global->git_d.debug_name, "GLOBAL_SEL_CTX");
   EXPECT_EQ(SEL_ask_current_selection_context(), nullptr) << "outside every loop";
@@ -90,6 +92,24 @@ TEST_F(SelStackTest, ClearsRemoveImmediateAndClearableContexts) {
     EXPECT_EQ(SEL_ask_current_selection_context(), SEL_ask_persistent_context());
   });
   EXPECT_EQ(g_calls, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}, {1, 1}}));
+}
+
+TEST_F(SelStackTest, APlayedContextEndClearsImmediateSelectionsAndIsRecordedAgain) {
+  EXPECT_FALSE(MACRO__play_context_end_for_tests()) << "no handler before the first push";
+  MACRO__capture_record_for_tests(true);
+  in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [&] {
+    KVUI_selection_s *ordinary = SEL_push_current_selection(0, false, false, remember, nullptr, nullptr);
+    SEL_push_current_selection(3, false, false, remember, nullptr, nullptr);
+    ASSERT_TRUE(MACRO__play_context_end_for_tests());
+    EXPECT_EQ(SEL_ask_current_selection_context(), ordinary);
+    EXPECT_EQ(MACRO__take_recorded_lines_for_tests(), "SUB_SELECT 2\nCONTEXT_END\n");
+    // A push that clears immediate selections first records nothing of it.
+    SEL_push_current_selection(3, false, false, remember, nullptr, nullptr);
+    SEL_push_current_selection(0, false, true, remember, nullptr, nullptr);
+    EXPECT_EQ(MACRO__take_recorded_lines_for_tests(), "");
+    EXPECT_EQ(MACRO_ask_suspend_count(), 0);
+  });
+  EXPECT_EQ(g_calls, (std::vector<std::pair<int, int>>{{1, 0}, {1, 0}}));
 }
 
 TEST_F(SelStackTest, LeavingANonMainLoopReleasesItsPushesAndTellsThePushers) {

@@ -10,11 +10,10 @@
 
 namespace kvui::run {
 
-// No selection stack is kept per loop, so there is nothing to tell or free.
-void sel_stack_inform_on_reentry(bool) {}
+void sel_stack_inform_on_reentry(bool reentry) { SEL_STACK_inform_on_reentry(reentry); }
 void sel_clear_mdyn_selection() { SEL_clear_mdyn_selection(); }
-void sel_reset_loop_selection_stacks() {}
-void sel_free_loop_selection_lists(int) {}
+void sel_reset_loop_selection_stacks() { SEL_reset_threads(0); }
+void sel_free_loop_selection_lists(int code) { SEL_free_sel_lists_on_exception(code); }
 
 void clear_popup_in_progress() { KVUI_REG_set_popup_in_progress(0); }
 

@@ -6,6 +6,7 @@
 
 #include "basesvc/error.h"
 #include "modeldoc/model.h"
+#include "modeldoc/pick_records.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 
@@ -84,7 +85,8 @@ bool basic_entity_test(KVUI_selection_s *ctx, tag_t object, int view, const bool
     if (!ES_ask_display_attributes(object, &attrs) || attrs.blanked)
       return false;
     const bool display_object_layer = type == 149 && attrs.layer == 260;
-    if (!display_object_layer && !bit_in(full.layers, 17, attrs.layer))
+    if (!display_object_layer &&
+        (!bit_in(full.layers, 17, attrs.layer) || !bit_in(csblay.layers, 17, attrs.layer)))
       return false;
     if (checks[2]) {
       if (attrs.colour >= 1 && attrs.colour <= 216 && !bit_in(full.colours, 7, attrs.colour))
@@ -101,6 +103,12 @@ bool basic_entity_test(KVUI_selection_s *ctx, tag_t object, int view, const bool
   }
   if (checks[2] && !flag(ctx, SEL_FLAG_BYPASS_HILITE)) {
     if (type != 165 && !check_highlighting(ctx, object, true))
+      return false;
+  }
+  if (checks[2]) {
+    bool carries = true;
+    SEL__attr_search_link_list(object, &carries, full.attributes);
+    if (!carries)
       return false;
   }
   return true;
@@ -162,6 +170,8 @@ bool test_on_list(KVUI_selection_s *ctx, tag_t object) {
     return true;
   if (on_selected_list(ctx, object))
     return true;
+  if (const tag_t real = OCC_ask_real_occurrence(object); real != object && on_selected_list(ctx, real))
+    return true;
   if (flag(ctx, SEL_FLAG_MATCH_LISTED_PARENT) && SEL_ask_entity_type(object) == 63 &&
       OCC_is_part_occurrence(object))
     for (tag_t parent = OCC_ask_parent_part_occurrence(object);
@@ -220,6 +230,11 @@ int test_non_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int
   if (type_bit(f, 134)) {
     const tag_t sketch = ES_find_sketch_of_member(*object);
     if (sketch != NULL_TAG && displayed && highlight_rule(ctx, sketch) && take(sketch))
+      return 1;
+  }
+  if (type_bit(f, 87)) {
+    const tag_t link = KMC_ask_link_of_geometry(*object);
+    if (link != NULL_TAG && displayed && highlight_rule(ctx, link) && take(link))
       return 1;
   }
   if (type_bit(f, 63)) {
@@ -302,6 +317,19 @@ int ask_is_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int o
   *promoted = false;
   const bool solids_switch = (opts & SEL__OPT_FILTER_SOLIDS) != 0;
   const bool rm = SEL_is_rm_object(*object);
+  if (triple[0] == 149) {
+    // A display object: a handle the gesture engine accepts, or one the
+    // display lets be selected, when the context takes display objects.
+    const bool handle = flag(ctx, SEL_FLAG_HANDLES) && GIT_is_hdl_selble(ctx, *object) > 0;
+    if (handle)
+      checks[2] = false;
+    else if (!flag(ctx, SEL_FLAG_DISPLAY_OBJECTS) || !SEL_test_type(&ctx->filter, triple, tests) ||
+             !DISP_OBJ_is_selectable(*object))
+      return 0;
+    if (!run_basic(ctx, *object, checks, triple, false))
+      return 0;
+    return filter_plus(object, triple, solids_switch, ctx);
+  }
   if (!flag(ctx, SEL_FLAG_REGULAR))
     return 0;
   int status = -1;
@@ -334,10 +362,66 @@ int ask_is_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int o
   return status;
 }
 
+// Whether an owned object stands on its own: selectable, of a wanted
+// subtype code, accepted by the filter procedures and shown in the view.
+bool owned_object_selectable(tag_t object, KVUI_selection_s *ctx, int opts) {
+  int triple[3];
+  ask_triple(object, triple);
+  tag_t tested = object;
+  bool promoted = false;
+  if (ask_is_selectable(&tested, ctx, triple, opts, &promoted) != 1)
+    return false;
+  const bool codes_only[3] = {true, false, false};
+  if (!SEL_test_type(&ctx->filter, triple, codes_only))
+    return false;
+  tag_t filtered = object;
+  ask_triple(object, triple);
+  if (!filter_procs_or_gesture(ctx, &filtered, triple))
+    return false;
+  double box[4];
+  return DSS_IIF_lookup_box(ctx->view, object, box);
+}
+
+// B5. The owner a pick of an owned object selects: the object itself when
+// its owner's class lets it stand alone and it passes, else the topmost
+// owner; `keep` says whether the object may still go on when the owner
+// is refused.
+tag_t promote_to_owning_udo(tag_t object, KVUI_selection_s *ctx, int opts, bool *keep) {
+  *keep = true;
+  tag_t current = object;
+  int owned_selection = 0;
+  // The model refuses owner loops; the bound keeps a bad answer finite.
+  for (int steps = 0; UDOBJ_is_owned(current) && steps < 1000; ++steps) {
+    const tag_t owner = UDOBJ_ask_owning_udo(current);
+    int flag = 0;
+    UDOBJ_ask_class_id_of_tag(owner, &flag);
+    owned_selection = UDOBJ_ask_owned_object_selection(owner);
+    if (flag == 0 && owned_selection != 1 && owned_object_selectable(current, ctx, opts))
+      return current;
+    current = owner;
+  }
+  if (owned_selection == 1)
+    *keep = false;
+  return current;
+}
+
 // B.
 int full_test_candidate(tag_t object, KVUI_selection_s *ctx, int opts, tag_t *result,
                         bool *promoted) {
   *result = object;
+  if (SEL_is_rm_object(object) && UDOBJ_is_owned(object)) {
+    bool keep = true;
+    const tag_t owner = promote_to_owning_udo(object, ctx, opts, &keep);
+    int owner_triple[3];
+    ask_triple(owner, owner_triple);
+    tag_t tested = owner;
+    bool owner_promoted = false;
+    if (ask_is_selectable(&tested, ctx, owner_triple, opts, &owner_promoted) == 1)
+      object = tested;
+    else if (!keep)
+      return 0;
+    *result = object;
+  }
   int triple[3];
   ask_triple(object, triple);
   // Faces go on like every other object: the surface-pole checks belong to
@@ -349,6 +433,12 @@ int full_test_candidate(tag_t object, KVUI_selection_s *ctx, int opts, tag_t *re
 }
 
 } // namespace
+
+namespace sel {
+int filter_plus_object(tag_t *object, int triple[3], bool solids, KVUI_selection_s *ctx) {
+  return filter_plus(object, triple, solids, ctx);
+}
+} // namespace sel
 
 void SEL__create_sel_test_data(KVUI_selection_s *ctx) {
   if (ctx == nullptr)
@@ -479,4 +569,164 @@ int SEL_is_selected_obj_selectable(SEL_selected_object_s *record, KVUI_selection
     return PART_ask_part_of_object(object) == PART_ask_work_part();
   SEL_adjust_for_context_scope(ctx, object, &record->eid);
   return 1;
+}
+
+namespace {
+
+struct name_view_s {
+  KVUI_selection_s *ctx;
+  tag_t object;
+  const int *triple;
+  bool full;
+  int found = 0;
+};
+
+bool name_visible_in(KVUI_selection_s *ctx, tag_t object, const int triple[3], bool full, int view,
+                     int depth = 0);
+
+// Members of a group, sketch or link, tested in one view with full off.
+struct members_s {
+  KVUI_selection_s *ctx;
+  int view;
+  int depth;
+  bool any = false;
+};
+
+// Groups and sketches may hold each other; a walk deeper than this is a
+// loop in the model, not an owner worth visiting.
+constexpr int MAX_OWNER_DEPTH = 64;
+
+bool member_visible(MODEL_tag_t member, void *data) {
+  auto *m = static_cast<members_s *>(data);
+  int triple[3];
+  ask_triple(member, triple);
+  m->any = name_visible_in(m->ctx, member, triple, false, m->view, m->depth + 1);
+  return m->any;
+}
+
+bool overlaps(const double box[4], const double bounds[4]) {
+  return !(box[2] < bounds[0] || box[0] > bounds[2] || box[3] < bounds[1] || box[1] > bounds[3]);
+}
+
+// Whether the object is visible, as name selection needs, in one view.
+bool name_visible_in(KVUI_selection_s *ctx, tag_t object, const int triple[3], bool full,
+                     int view, int depth) {
+  if (depth > MAX_OWNER_DEPTH)
+    return false;
+  members_s members{ctx, view, depth};
+  if (triple[0] == 15) {
+    ES_loop_over_group(object, member_visible, &members);
+    return members.any;
+  }
+  if (triple[0] == 134) {
+    ES_loop_over_sketch(object, 0, member_visible, &members);
+    return members.any;
+  }
+  double bounds[4], box[4];
+  if (!DSS_VIEW_ask_bounds(view, bounds))
+    return false;
+  if (DSS_IIF_lookup_box(view, object, box) && overlaps(box, bounds)) {
+    const bool checks[3] = {true, true, full};
+    restore<std::int32_t> current_view(ctx->view, view);
+    if (run_basic(ctx, object, checks, triple, false))
+      return true;
+  }
+  if (triple[0] == 87) { // a link is visible through its geometry
+    KMC_loop_over_link_geometry(object, member_visible, &members);
+    return members.any;
+  }
+  return false;
+}
+
+bool try_view(int view, void *data) {
+  auto *w = static_cast<name_view_s *>(data);
+  if (!name_visible_in(w->ctx, w->object, w->triple, w->full, view))
+    return false;
+  w->found = view;
+  return true;
+}
+
+} // namespace
+
+bool SEL_ask_name_selectable(tag_t *object, const int type_subtype[3], KVUI_selection_s *ctx) {
+  if (object == nullptr || ctx == nullptr || type_subtype == nullptr)
+    return false;
+  const int type = type_subtype[0];
+  if (type == 31 && type_subtype[1] != 12)
+    return true;
+  if (flag(ctx, SEL_FLAG_NO_VISIB_CHECK) && (type == 60 || type == 63 || type == 205))
+    return true;
+  name_view_s walk{ctx, *object, type_subtype, true};
+  DSS_VIEW_loop_over_views(try_view, &walk);
+  if (walk.found == 0)
+    return false;
+  ctx->view = walk.found;
+  return true;
+}
+
+bool SEL_test_psc_candidate(tag_t object, KVUI_selection_s *ctx, tag_t *result) {
+  if (result != nullptr)
+    *result = object;
+  if (ctx == nullptr)
+    return false;
+  if (!OM_is_object_alive(object) || flag(ctx, SEL_FLAG_NO_VISIB_CHECK))
+    return true;
+  return SEL__test_candidate(object, ctx, 0x413, result, nullptr) != 0;
+}
+
+bool SEL__smdm_test_candidate(KVUI_selection_s *ctx, tag_t object, int flags, tag_t parent,
+                              bool map_parent, tag_t *result) {
+  int opts = SEL__OPT_NO_PROMOTE | SEL__OPT_FULL_TYPE_TEST;
+  if (flags & 1)
+    opts |= SEL__OPT_NO_TYPE_TEST;
+  if (flags & 2)
+    opts |= SEL__OPT_NO_SEL_LIST_TEST;
+  if (flags & 4)
+    opts |= SEL__OPT_NO_HILITE_TEST;
+  if (parent != NULL_TAG && map_parent) {
+    if (SEL_is_rm_object(object) && !OCC_is_occurrence(object)) {
+      if (const tag_t occ = OCC_find_occurrence(OCC_ask_part_occurrence(parent), object))
+        object = occ;
+    } else if (!SEL_is_rm_object(object) && kvui::checking()) {
+      ERROR_note("Got a Non-RM specific candidate (%u) whose parent (%u) is an occurrence.",
+                 object, parent);
+    }
+  }
+  if (ctx == nullptr)
+    return false;
+  // The pick-test library's question must not change the current candidate.
+  restore<SEL_selected_object_s> candidate(ctx->candidate);
+  return SEL__test_candidate(object, ctx, opts, result, nullptr) != 0;
+}
+
+void sel_ftn_test_selectability(const tag_t *object, const int *options, int *status) {
+  if (status == nullptr)
+    return;
+  *status = 0;
+  if (object == nullptr)
+    return;
+  KVUI_selection_s ctx{};
+  SEL_set_defaults(&ctx, 0, options != nullptr ? static_cast<std::uint32_t>(*options) : 0, nullptr,
+                   nullptr, nullptr);
+  SEL_load_filter_from_common(&ctx.filter);
+  ctx.view = DSS_VIEW_ask_work_view();
+  *status = SEL__test_candidate(*object, &ctx, 0, nullptr, nullptr);
+  SEL__free_context_lists(&ctx);
+  SEL__delete_sel_test_data(&ctx);
+}
+
+bool SEL__edge_visible_in_any_view(tag_t edge) {
+  struct look_s {
+    tag_t edge;
+    bool seen = false;
+  } look{edge};
+  DSS_VIEW_loop_over_views(
+      [](int view, void *data) {
+        auto *l = static_cast<look_s *>(data);
+        double box[4];
+        l->seen = DSS_IIF_lookup_box(view, l->edge, box);
+        return l->seen;
+      },
+      &look);
+  return look.seen;
 }

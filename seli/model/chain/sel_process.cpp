@@ -6,6 +6,7 @@
 
 #include "basesvc/error.h"
 #include "modeldoc/model.h"
+#include "modeldoc/pick_records.h"
 #include "seli/model/sel_internal.h"
 #include "seli/model/sel_rectangle_method.h"
 #include <kvui/git.h>
@@ -60,12 +61,25 @@ void drop_views_among_others(KVUI_selection_s *ctx) {
   }
 }
 
+// The pick's filters go where the outside pick code reads them.
+void share_filters(const KVUI_selection_s *ctx) {
+  SEL__load_filters_in_common(&ctx->filter, &ctx->full_filter);
+}
+
 SEL__polygon_s rectangle_of(KVUI_selection_s *ctx, double corners[2][3], int method) {
   corners[0][0] = std::min(ctx->point[0], ctx->point2[0]);
   corners[0][1] = std::min(ctx->point[1], ctx->point2[1]);
   corners[1][0] = std::max(ctx->point[0], ctx->point2[0]);
   corners[1][1] = std::max(ctx->point[1], ctx->point2[1]);
   corners[0][2] = corners[1][2] = 0;
+  idcom.kind = 1;
+  idcom.rect[0] = corners[0][0];
+  idcom.rect[1] = corners[1][0];
+  idcom.rect[2] = corners[0][1];
+  idcom.rect[3] = corners[1][1];
+  if (method != 8)
+    idcom.count = 2; // select-all leaves the count as it is
+  idcom.method = method == 8 ? 4 : SEL__ask_rectangle_method() + 1;
   return SEL__polygon_s{corners, 2, method};
 }
 
@@ -102,6 +116,46 @@ bool add_member(MODEL_tag_t member, void *data) {
   return false;
 }
 
+bool collect_owned(MODEL_tag_t object, void *data) {
+  static_cast<std::vector<tag_t> *>(data)->push_back(object);
+  return false;
+}
+
+// Whether a user-defined object or one it owns may be added: its kind is
+// wanted (subtype codes and solid forms) and the filters accept it.
+bool udo_part_passes(KVUI_selection_s *ctx, tag_t object) {
+  int triple[3] = {0, 0, 0};
+  SEL_ask_entity_type_and_subtype(object, &triple[0], &triple[1]);
+  if (triple[0] == 70 && (triple[1] == 2 || triple[1] == 3))
+    triple[2] = ES_solid_read_entity_form(object);
+  const bool tests[3] = {true, true, false};
+  tag_t tested = object;
+  return SEL_test_type(&ctx->filter, triple, tests) &&
+         filter_plus_object(&tested, triple, true, ctx) == 1;
+}
+
+// Adds what a user-defined object owns (owned user-defined objects
+// exploded the same way, each with its own record after its members);
+// false when the object itself is refused and nothing was added.
+bool explode_udo(KVUI_selection_s *ctx, SEL_list_s *list, tag_t udo, int depth) {
+  if (depth > 1000 || !udo_part_passes(ctx, udo))
+    return false;
+  std::vector<tag_t> owned;
+  UDOBJ_loop_over_owned_objects(udo, collect_owned, &owned);
+  for (tag_t object : owned) {
+    SEL_selected_object_s *listed = nullptr;
+    if (SEL_find_in_list(list, object, &listed))
+      continue;
+    if (SEL_ask_entity_type(object) == 191) {
+      if (explode_udo(ctx, list, object, depth + 1))
+        add_member(object, list);
+    } else if (udo_part_passes(ctx, object)) {
+      add_member(object, list);
+    }
+  }
+  return true;
+}
+
 } // namespace
 
 void SEL_set_last_object(KVUI_selection_s *ctx) {
@@ -117,6 +171,7 @@ bool SEL_process_find_candidates(int method, KVUI_selection_s *ctx, SEL_list_s *
     *out = nullptr;
   if (ctx == nullptr)
     return false;
+  share_filters(ctx);
   bool found = false;
   switch (method) {
   case SEL_FIND_CANDS_SINGLE_SELECTION:
@@ -156,13 +211,18 @@ int SEL_process_add_to_any_list(KVUI_selection_s *ctx, SEL_list_s *list,
   const int before = list->num_objs;
   if (option(ctx, SEL_OPT_NO_HILITE))
     highlight = false;
-  const bool group = object->type == 15 && !option(ctx, SEL_OPT_NO_EXPLODE);
-  if (group)
+  const bool explode = !option(ctx, SEL_OPT_NO_EXPLODE);
+  if (explode && object->type == 15)
     ES_loop_over_group(object->eid, add_member, list);
+  if (explode && object->type == 191) {
+    if (!explode_udo(ctx, list, object->eid, 0))
+      return 0; // refused: neither it nor what it owns is added
+  }
   SEL_selected_object_s copy = *object;
   SEL_add_to_list(list, &copy);
   if (highlight)
     highlight_object(object);
+  SEL_add_object_members_to_list(ctx, list, object->eid);
   if (ctx->cand_free_cb != nullptr && list != &ctx->q_cand_list) {
     SEL_selected_object_s *candidate = nullptr;
     if (SEL_find_in_list(&ctx->q_cand_list, object->eid, &candidate))
@@ -182,6 +242,16 @@ int SEL_process_polygon_selection(KVUI_selection_s *ctx, const double points[][3
   // A polygon needs two points at least; fewer are refused in every run.
   if (ctx == nullptr || points == nullptr || count < 2)
     return 0;
+  if (count > IDCOM_MAX_POINTS)
+    return 0; // more points than the shared pick record holds
+  share_filters(ctx);
+  idcom.kind = 2;
+  idcom.method = SEL__ask_rectangle_method() + 1;
+  idcom.count = count;
+  for (int i = 0; i < count; ++i) {
+    idcom.points[i][0] = points[i][0];
+    idcom.points[i][1] = points[i][1];
+  }
   ctx->view = view;
   restore<std::int32_t> gesture(ctx->g, SELECT_RECT);
   for (int i = 0; i < 3; ++i) {
@@ -210,6 +280,7 @@ int SEL_process_all_selection(KVUI_selection_s *ctx, int view) {
   ctx->point2[0] = bounds[2];
   ctx->point2[1] = bounds[3];
   ctx->point[2] = ctx->point2[2] = 0;
+  share_filters(ctx);
   double corners[2][3];
   const SEL__polygon_s polygon = rectangle_of(ctx, corners, 8);
   return SEL__polygon_select(ctx, &polygon) ? 1 : 0;

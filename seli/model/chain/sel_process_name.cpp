@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "basesvc/sm.h"
 #include "modeldoc/model.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
@@ -39,6 +40,14 @@ bool consider(MODEL_tag_t object, void *data) {
   return false;
 }
 
+bool sketch_without_members(tag_t object, int type) {
+  if (type != 134)
+    return false;
+  bool has = false;
+  ES_loop_over_sketch(object, 0, [](MODEL_tag_t, void *data) { return *static_cast<bool *>(data) = true; }, &has);
+  return !has;
+}
+
 // Clears the selected-by-name flag on every path.
 class by_name {
 public:
@@ -67,16 +76,36 @@ int SEL_process_name_selection_to_list(KVUI_selection_s *ctx, const char *name, 
     if (SEL__filter_type_bit(&ctx->filter, type))
       ES_cycle_entities_by_type(root, type, consider, &walk);
 
+  tag_t *scoped = nullptr;
+  int scoped_count = 0;
+  SEL_process_set_for_scope(ctx, walk.found.data(), static_cast<int>(walk.found.size()), &scoped,
+                            &scoped_count);
+  const std::vector<tag_t> candidates(scoped, scoped + scoped_count);
+  SM_free(scoped);
+
   const int work_view = DSS_VIEW_ask_work_view();
   int added = 0;
+  int recorded_view = 0; // the view a single solid edge was found in
   {
     by_name flag(ctx);
-    for (tag_t object : walk.found) {
+    for (tag_t object : candidates) {
       if (!SEL_ask_occ_and_scope_ok(ctx, object))
         continue;
-      double box[4];
-      const bool visible = DSS_IIF_lookup_box(work_view, object, box) ||
-                           option(ctx, SEL_OPT_NAME_ANY_VIEW);
+      int triple[3] = {0, 0, 0};
+      SEL_ask_entity_type_and_subtype(object, &triple[0], &triple[1]);
+      const bool solid_edge = triple[0] == 70 && triple[1] == 3;
+      if (triple[0] == 70 && (triple[1] == 2 || triple[1] == 3))
+        triple[2] = ES_solid_read_entity_form(object);
+      tag_t shown = object;
+      bool visible = SEL_ask_name_selectable(&shown, triple, ctx);
+      if (visible && solid_edge && candidates.size() == 1)
+        recorded_view = ctx->view;
+      if (!visible && (option(ctx, SEL_OPT_NAME_ANY_VIEW) ||
+                       (!(solid_edge && candidates.size() == 1) &&
+                        (triple[0] == 45 || sketch_without_members(object, triple[0]))))) {
+        visible = true;
+        ctx->view = work_view;
+      }
       if (!visible)
         continue;
       SEL_selected_object_s record;
@@ -90,7 +119,7 @@ int SEL_process_name_selection_to_list(KVUI_selection_s *ctx, const char *name, 
         SEL_initialize_selected_object_full(&record, chosen);
       record.int_flag = static_cast<std::uint16_t>((record.int_flag & ~SEL_OBJ_FROM_LIST) |
                                                    SEL_OBJ_BY_NAME);
-      record.view = static_cast<std::int16_t>(work_view);
+      record.view = static_cast<std::int16_t>(ctx->view);
       GIT_process_selected_object(ctx, &record);
       SEL_set_selected_object_as_single(&ctx->candidate, work_view, false);
       const int grew = SEL_process_add_to_any_list(ctx, list, &ctx->candidate, true);
@@ -103,10 +132,10 @@ int SEL_process_name_selection_to_list(KVUI_selection_s *ctx, const char *name, 
     ctx->class_select_cb(ctx, added == 1 ? &ctx->candidate : nullptr);
   const int selected = list->num_objs - before;
   if (list == &ctx->selected_list && selected > 0) {
-    ctx->objView = ctx->view = work_view;
-    ctx->git_a.signed_obj_view = -work_view;
+    ctx->objView = ctx->view;
+    ctx->git_a.signed_obj_view = -recorded_view;
     ctx->g = selected == 1 ? SELECT_SINGLE : SELECT_RECT;
-    ctx->git_a.prev_gesture = ctx->g;
+    ctx->last_g = ctx->g;
   }
   return selected;
 }

@@ -5,6 +5,7 @@
 #include "seli/model/sel_internal.h"
 #include "seli/model/sel_stack_internal.h"
 #include <kvui/git.h>
+#include <kvui/sel_schema.h>
 #include <kvui/sel_ui.h>
 
 namespace {
@@ -36,6 +37,9 @@ void SEL_init_gs_context(KVUI_selection_s *context, SEL_gesture_cb_t gesture_cb,
     return;
   GIT_init_context(context, nullptr);
   GIT_set_gs_gesture_mask(context, GIT_GS_GESTURE_MASK);
+  // The global-selection gestures leave out a plain single pick, so a click
+  // in the main window would select nothing; the global context takes it too.
+  GIT_set_gesture_mask(context, GIT_ask_gesture_mask(context) | (1u << SELECT_SINGLE));
   SEL_suppress_visib_check(context);
   GIT_register_gesture_cb(context, gesture_cb != nullptr ? gesture_cb : global_gesture_cb);
   context->filter.filter_flags = 2;
@@ -53,6 +57,7 @@ void SEL_init_module() {
     for (const char *token : DEBUG_TOKENS)
       DEBUG_register_token(token);
   SEL_register_error_table();
+  SEL_init_schema();
   SEL_stack_create_persistent();
 }
 

@@ -324,6 +324,20 @@ void SEL_init_object_member_value(int n, bool on, KVUI_selection_s *c) {
   SEL_set_object_member_value(n, on, c);
 }
 
+void SEL_add_object_members_to_list(KVUI_selection_s *c, SEL_list_s *list, tag_t object) {
+  if (list == nullptr || !SEL_ask_object_member_value(0, c) || SEL_ask_entity_type(object) != 14)
+    return;
+  const int count = DRAFT_ask_num_members(object);
+  for (int n = 1; n <= count; ++n) {
+    const tag_t member = DRAFT_ask_member(object, n);
+    int type = 0, subtype = 0;
+    SEL_ask_entity_type_and_subtype(member, &type, &subtype);
+    SEL_selected_object_s record;
+    SEL_initialize_selected_object(&record, member, type, subtype);
+    SEL_add_to_list(list, &record);
+  }
+}
+
 // ---- User bits and application options ----
 // Fields beyond the 32 user bits are refused in every run: the report is a
 // checking run's, the refusal everybody's.
@@ -398,6 +412,14 @@ void SEL_set_defaults(KVUI_selection_s *c, std::uint32_t gesture_mask, std::uint
     if (kvui::checking())
       raise(SEL_ERR_SET_DEFAULTS_NULL, "NULL selection structure sent to SEL_set_defaults");
     return;
+  }
+  // A context that already holds lists gives them up before it is
+  // re-initialised: the initialiser zeroes the record and would lose them.
+  if (SEL_is_live_context(c)) {
+    SEL__free_context_lists(c);
+    if (c->test_data != nullptr)
+      SEL__delete_sel_test_data(c);
+    SEL_terminate_selection(&c->full_filter);
   }
   GIT_init_context(c, user_data);
   GIT_set_gesture_mask(c, gesture_mask);

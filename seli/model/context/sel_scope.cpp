@@ -1,10 +1,12 @@
 // The selection scope: which of the objects of an assembly a pick may take
 // and what a picked object is turned into before it is kept.
+#include <algorithm>
 #include <vector>
 
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
 #include "kvui/base/release.h"
+#include "basesvc/sm.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/model.h"
 #include "seli/model/sel_internal.h"
@@ -169,6 +171,7 @@ bool SEL_ask_occ_and_scope_ok(const KVUI_selection_s *context, tag_t object) {
     return OCC_is_occurrence(object) && belongs_to_work_part(OCC_ask_prototype(object));
   }
   if (scope == 1 || scope == 4 || scope == 5) {
+    object = OCC_ask_real_occurrence(object);
     const bool occurrence = OCC_is_occurrence(object);
     if (work_occ != NULL_TAG) {
       if (!occurrence)
@@ -209,11 +212,18 @@ void adjust(int scope, tag_t object, tag_t *out) {
     s.picked_occ = object;
     return;
   }
+  if (scope == 5 && occurrence) {
+    *out = OCC_ask_real_occurrence(object);
+    s.picked_occ = NULL_TAG;
+    return;
+  }
   if (scope == 8 && ASSY_ask_work_occurrence() != NULL_TAG && occurrence && !part_occ) {
     *out = OCC_ask_prototype(object);
     s.picked_occ = object;
     return;
   }
+  if (s.shadow == 2)
+    *out = OCC_ask_real_occurrence(object);
   s.picked_occ = NULL_TAG;
 }
 } // namespace
@@ -228,3 +238,144 @@ void SEL_adjust_for_context_scope(const KVUI_selection_s *context, tag_t object,
   adjust(context == SEL_ask_persistent_context() ? s.persistent_scope : s.default_scope, object, out);
 }
 tag_t SEL_ask_picked_occ() { return s.picked_occ; }
+
+void SEL_ask_selected_occ(const SEL_selected_object_s *object, tag_t *out) {
+  if (out == nullptr)
+    return;
+  const tag_t own = object != nullptr ? object->eid : NULL_TAG;
+  // Working in the context of an assembly, the object was picked through
+  // an occurrence.
+  const bool in_context = ASSY_ask_work_occurrence() != NULL_TAG;
+  *out = in_context && s.picked_occ != NULL_TAG ? s.picked_occ : own;
+}
+
+namespace {
+
+std::vector<tag_t> without(const std::vector<tag_t> &in, const std::vector<tag_t> &gone) {
+  std::vector<tag_t> out;
+  for (tag_t t : in)
+    if (std::find(gone.begin(), gone.end(), t) == gone.end())
+      out.push_back(t);
+  return out;
+}
+
+void add_once(std::vector<tag_t> &set, tag_t t) {
+  if (t != NULL_TAG && std::find(set.begin(), set.end(), t) == set.end())
+    set.push_back(t);
+}
+
+tag_t holder_of(tag_t occurrence) { return OCC_ask_part_occurrence(occurrence); }
+
+// Scope 1: only the work occurrence's own occurrences; one under another
+// occurrence of the work part is exchanged for the work occurrence's.
+std::vector<tag_t> work_part_rule(std::vector<tag_t> set) {
+  if (PART_ask_root_part() == PART_ask_work_part()) {
+    std::vector<tag_t> out;
+    for (tag_t t : set)
+      if (!OCC_is_occurrence(t))
+        out.push_back(t);
+    return out;
+  }
+  const tag_t work_occ = ASSY_ask_work_occurrence();
+  const tag_t work_part = OCC_ask_occurrence_part(work_occ);
+  std::vector<tag_t> gone, extra;
+  for (tag_t t : set) {
+    if (!OCC_is_occurrence(t))
+      continue;
+    const tag_t holder = holder_of(t);
+    if (holder == work_occ)
+      continue;
+    gone.push_back(t);
+    if (OCC_ask_occurrence_part(holder) == work_part)
+      extra.push_back(OCC_find_occurrence(work_occ, OCC_ask_prototype(t)));
+  }
+  std::vector<tag_t> out = without(set, gone);
+  for (tag_t t : extra)
+    add_once(out, t);
+  return out;
+}
+
+// Scopes 3 and 8: what lies below the work occurrence comes first.
+std::vector<tag_t> work_occurrence_first(const std::vector<tag_t> &set) {
+  if (PART_ask_root_part() == PART_ask_work_part())
+    return set;
+  const tag_t work_occ = ASSY_ask_work_occurrence();
+  std::vector<tag_t> first, rest;
+  for (tag_t t : set)
+    (OCC_is_occurrence(t) && OCC_is_below(t, work_occ) ? first : rest).push_back(t);
+  first.insert(first.end(), rest.begin(), rest.end());
+  return first;
+}
+
+bool collect_target(MODEL_tag_t occurrence, void *data) {
+  auto *targets = static_cast<std::vector<tag_t> *>(data);
+  const tag_t root = ASSY_ask_root_occurrence();
+  if (root == NULL_TAG || OCC_is_below(occurrence, root))
+    targets->push_back(occurrence);
+  return false;
+}
+
+// Scope 4: occurrences under other occurrences of the work part are
+// mapped onto the work occurrence; nothing outside occurrences stays.
+std::vector<tag_t> work_part_and_occ_rule(const std::vector<tag_t> &set) {
+  if (PART_ask_root_part() == PART_ask_work_part())
+    return set;
+  const tag_t work_occ = ASSY_ask_work_occurrence();
+  std::vector<tag_t> targets;
+  OCC_loop_over_part_occurrences(OCC_ask_occurrence_part(work_occ), collect_target, &targets);
+  std::vector<tag_t> gone, extra;
+  for (tag_t t : set) {
+    if (!OCC_is_occurrence(t)) {
+      gone.push_back(t);
+      continue;
+    }
+    if (OCC_is_below(t, work_occ))
+      continue;
+    gone.push_back(t);
+    for (tag_t target : targets)
+      if (target != work_occ && OCC_is_below(t, target))
+        extra.push_back(OCC_find_occurrence(work_occ, OCC_ask_prototype(t)));
+  }
+  std::vector<tag_t> out = without(set, gone);
+  for (tag_t t : extra)
+    add_once(out, t);
+  return out;
+}
+
+} // namespace
+
+void SEL_process_set_for_scope(const KVUI_selection_s *context, const tag_t *set, int count,
+                               tag_t **objects, int *out_count) {
+  if (objects == nullptr || out_count == nullptr)
+    return;
+  std::vector<tag_t> found;
+  for (int i = 0; set != nullptr && i < count; ++i)
+    add_once(found, set[i]);
+  switch (SEL_ask_context_scope(context)) {
+  case 1: found = work_part_rule(found); break;
+  case 3:
+  case 8: found = work_occurrence_first(found); break;
+  case 4: found = work_part_and_occ_rule(found); break;
+  case 5: {
+    // Names under the work part and its work occurrence: what the scope
+    // test accepts, in the order found.
+    std::vector<tag_t> kept;
+    for (tag_t t : found)
+      if (SEL_ask_occ_and_scope_ok(context, t))
+        kept.push_back(t);
+    found = kept;
+    break;
+  }
+  default:
+    kvui::report(std::source_location::current(), "Unknown selection scope in name processing");
+    break;
+  }
+  if (kvui::checking() && static_cast<int>(found.size()) > count)
+    kvui::report(std::source_location::current(), "Algorithmic error in name selection processing");
+  *out_count = static_cast<int>(found.size());
+  *objects = nullptr;
+  if (found.empty())
+    return;
+  *objects = static_cast<tag_t *>(SM_calloc_persistent(found.size(), sizeof(tag_t)));
+  std::copy(found.begin(), found.end(), *objects);
+}

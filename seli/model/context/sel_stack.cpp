@@ -9,6 +9,7 @@
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
+#include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/model.h"
 #include "seli/model/sel_internal.h"
@@ -16,6 +17,7 @@
 #include <kvui/dlg.h>
 #include <kvui/evt.h>
 #include <kvui/git.h>
+#include <kvui/macro.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_ui.h>
 
@@ -62,6 +64,7 @@ struct state_s {
   bool skip_clearing_psls = false;
   bool skip_mode_setup = false;
   bool gathering = false;
+  bool first_push = true;
   int gs_reason = 0;
 };
 state_s s;
@@ -78,6 +81,7 @@ void free_context(KVUI_selection_s *context) {
     return;
   SEL__free_context_lists(context);
   SEL__delete_sel_test_data(context);
+  SEL_terminate_selection(&context->full_filter);
   context->magic = 0;
   SM_free(context);
 }
@@ -268,6 +272,17 @@ int SEL_ask_gs_reason() { return s.gs_reason; }
 
 // ---- Pushing, popping, clearing ----
 
+namespace {
+
+// A played-back CONTEXT_END ends the immediate selections and is recorded
+// again, so a macro recorded during playback keeps the line.
+void context_end_handler(const char *) {
+  SEL_clear_mdyn_selection();
+  MACRO_record_context_end();
+}
+
+} // namespace
+
 KVUI_selection_s *SEL_push_current_selection(int kind, bool clearable, bool clear_immediate_first,
                                              SEL_stack_cb_t callback, void *data,
                                              const char *prompt) {
@@ -276,9 +291,16 @@ KVUI_selection_s *SEL_push_current_selection(int kind, bool clearable, bool clea
   if (at < 0 && !ahead)
     kvui::report(std::source_location::current(),
                  "SEL_push_current_selection is called in a bad location, please fix!! %d", at);
+  if (s.first_push) {
+    MACRO_set_context_end_handler(context_end_handler);
+    s.first_push = false;
+  }
   SEL_free_candidate_list(persistent_context());
-  if (clear_immediate_first)
+  if (clear_immediate_first) {
+    MACRO_suspend_record();
+    const kvui::on_exit resume{[] { MACRO_resume_record(); }};
     SEL_clear_detailed_mdyn_selection(0);
+  }
   KVUI_selection_s *context = new_context();
   node_s *level_ref = nullptr;
   if (ahead || at < 0) {
@@ -388,6 +410,7 @@ bool SEL_clear_detailed_mdyn_selection(int clear_kind) {
         continue;
       if (node->kind == 0)
         continue;
+      MACRO_record_sub_select(2, nullptr);
       show_saved_prompt(*node);
       remove(node);
     }

@@ -42,6 +42,9 @@ void RM_ask_entity_type_and_subtype(MODEL_tag_t tag, int *type, int *subtype);
 int RM_ask_nonrm_type(MODEL_tag_t tag);
 // The solid form of a face or edge (0 for anything else).
 int ES_solid_read_entity_form(MODEL_tag_t tag);
+// The two end points (x0, y0, x1, y1) of a curve or edge on the work
+// coordinate system ("ends=" in a file); false when it has none.
+bool MODEL_ask_curve_ends(MODEL_tag_t tag, double ends[4]);
 // The entity's name, null when it has none.
 const char *ES_read_entity_name(MODEL_tag_t tag);
 struct MODEL_display_attributes_s {
@@ -57,6 +60,30 @@ bool ES_ask_display_attributes(MODEL_tag_t tag, MODEL_display_attributes_s *out)
 using MODEL_object_fn_t = bool (*)(MODEL_tag_t object, void *data);
 void ES_cycle_entities_by_type(MODEL_tag_t part, int type, MODEL_object_fn_t fn, void *data);
 
+// ---- Attributes ----------------------------------------------------------------
+// Attributes an object carries ("attr=<kind>:<title>[:<value>]" in a file).
+enum MODEL_attribute_kind_t : int {
+  MODEL_ATTR_INT = 0,
+  MODEL_ATTR_REAL = 1,
+  MODEL_ATTR_DATE = 2,
+  MODEL_ATTR_STRING = 3,
+  MODEL_ATTR_USER = 4,
+};
+struct MODEL_attribute_s {
+  int kind = MODEL_ATTR_INT;
+  std::string title;
+  long integer = 0;
+  double real = 0;
+  int date[2] = {0, 0}; // date, time
+  std::string text;
+};
+// How many attributes of a kind the object has (-1: of every kind but the
+// user kind).
+int ATTR_ask_count(MODEL_tag_t tag, int kind);
+// The attribute of a kind (-1: any kind but the user kind) with a title,
+// null when there is none.
+const MODEL_attribute_s *ATTR_find(MODEL_tag_t tag, int kind, const char *title);
+
 // ---- Groups and owners ---------------------------------------------------------
 // The first group that holds the object, 0 for none.
 MODEL_tag_t GROUP_ask_first_owning_group(MODEL_tag_t object);
@@ -65,6 +92,33 @@ bool GROUP_is_member_of_some_group(MODEL_tag_t object);
 void ES_loop_over_group(MODEL_tag_t group, MODEL_object_fn_t fn, void *data);
 // The sketch an object is a member of, 0 for none.
 MODEL_tag_t ES_find_sketch_of_member(MODEL_tag_t object);
+// Calls `fn` for each member of a sketch (objects given "sketch=<tag>"), in
+// tag order; the mode (which members: all, or those displayed) is taken
+// as given, every member of this model being displayed.
+void ES_loop_over_sketch(MODEL_tag_t sketch, int mode, MODEL_object_fn_t fn, void *data);
+// Calls `fn` for each member of a component group (objects given
+// "component=<tag>"), in tag order; the mode as for sketches.
+void ES_loop_over_v9_component(MODEL_tag_t component, int mode, MODEL_object_fn_t fn,
+                               void *data);
+// The members of a drafting object (objects given "memberof=<tag>"), in
+// tag order: how many, and member n counted from 1 (0 when out of range).
+int DRAFT_ask_num_members(MODEL_tag_t object);
+MODEL_tag_t DRAFT_ask_member(MODEL_tag_t object, int n);
+// The motion link whose geometry an object is, 0 for none.
+MODEL_tag_t KMC_ask_link_of_geometry(MODEL_tag_t object);
+// Calls `fn` for each geometry object of a motion link (objects given
+// "link=<tag>"), in tag order.
+void KMC_loop_over_link_geometry(MODEL_tag_t link, MODEL_object_fn_t fn, void *data);
+
+// ---- User-defined objects -----------------------------------------------------
+// A user-defined object (type 191) owns the objects given "udo=<tag>"; its
+// class flag ("udoflag=") and whether its class selects owned objects as
+// the owner itself ("ownedsel=1") come from the file.
+bool UDOBJ_is_owned(MODEL_tag_t object);
+MODEL_tag_t UDOBJ_ask_owning_udo(MODEL_tag_t object);
+int UDOBJ_ask_class_id_of_tag(MODEL_tag_t udo, int *flag);
+int UDOBJ_ask_owned_object_selection(MODEL_tag_t udo);
+void UDOBJ_loop_over_owned_objects(MODEL_tag_t udo, MODEL_object_fn_t fn, void *data);
 
 // ---- Occurrences ---------------------------------------------------------------
 bool OCC_is_occurrence(MODEL_tag_t tag);
@@ -79,6 +133,14 @@ MODEL_tag_t OCC_ask_occurrence_part(MODEL_tag_t part_occurrence);
 MODEL_tag_t OCC_ask_parent_part_occurrence(MODEL_tag_t part_occurrence);
 // Whether `occurrence` lies below the part occurrence `above` (at any depth).
 bool OCC_is_below(MODEL_tag_t occurrence, MODEL_tag_t above);
+// A shadow occurrence ("shadow=<real occurrence>") stands for another
+// occurrence; the real occurrence of anything else is itself.
+bool OCC_is_shadow_occurrence(MODEL_tag_t tag);
+MODEL_tag_t OCC_ask_real_occurrence(MODEL_tag_t tag);
+// The occurrence of a prototype held by a part occurrence, 0 for none.
+MODEL_tag_t OCC_find_occurrence(MODEL_tag_t part_occurrence, MODEL_tag_t prototype);
+// Every part occurrence that shows a part, in tag order.
+void OCC_loop_over_part_occurrences(MODEL_tag_t part, MODEL_object_fn_t fn, void *data);
 // The work occurrence (0 when the work part is the root part).
 MODEL_tag_t ASSY_ask_work_occurrence();
 void ASSY_set_work_occurrence(MODEL_tag_t part_occurrence);
@@ -86,12 +148,21 @@ void ASSY_set_work_occurrence(MODEL_tag_t part_occurrence);
 MODEL_tag_t ASSY_ask_root_occurrence();
 // The component (part occurrence) of which an object is a member, 0 for none.
 MODEL_tag_t OCC_ask_component_of_member(MODEL_tag_t object);
+// Whether members of components are selected on their own (1) or not (0).
+int ASSY_ask_member_select();
+void ASSY_set_member_select(int on);
 
 // ---- Display -------------------------------------------------------------------
 // Highlighting of one object; whether it is highlighted.
 void DSS_HILT_highlight(MODEL_tag_t tag, bool on);
 bool ES_is_highlit(MODEL_tag_t tag);
 int DSS_HILT_ask_highlight_count();
+// Display objects (type 149): whether the display lets one be selected
+// (not when blanked or given "unselectable").
+bool DISP_OBJ_is_selectable(MODEL_tag_t tag);
+// Calls `fn` for every view, in view order.
+using MODEL_view_fn_t = bool (*)(int view, void *data);
+void DSS_VIEW_loop_over_views(MODEL_view_fn_t fn, void *data);
 // Whether a view sequence number names an active view, and its bounds in
 // device coordinates (xmin, ymin, xmax, ymax).
 bool DSS_VIEW_is_active(int view);

@@ -1,0 +1,40 @@
+// The global records through which the outside pick code learns what a pick
+// is made with: the filter words (acom, with the next-object slot and the
+// last pick point), the layer words (csblay), the colour, font and width
+// words (cfdsel), and the geometry of a rectangle or polygon pick (idcom).
+#pragma once
+#include <cstdint>
+
+struct acom_s {
+  std::uint32_t types[11];
+  std::uint32_t classes_and_subtypes[9];
+  std::uint32_t next_object;  // the object a "next object" pick steps past
+  double last_pick_point[3];
+};
+
+struct csblay_s {
+  std::uint32_t layers[17];
+};
+
+struct cfdsel_s {
+  std::uint32_t colours[7];
+  std::uint32_t fonts;
+  std::uint32_t widths;
+};
+
+inline constexpr int IDCOM_MAX_POINTS = 256;
+struct idcom_s {
+  int kind;             // 1 rectangle, 2 polygon
+  double rect[4];       // smaller x, larger x, smaller y, larger y
+  int count;
+  int method;           // rectangle method + 1 (or the polygon method)
+  double points[IDCOM_MAX_POINTS][2];
+};
+
+extern acom_s acom;
+extern csblay_s csblay;
+extern cfdsel_s cfdsel;
+extern idcom_s idcom;
+
+// Back to a session's start: no filter, every layer, colour, font and width.
+void PICK_RECORDS__reset();

@@ -1,0 +1,22 @@
+// The global pick records of the pick and display libraries.
+#include "modeldoc/pick_records.h"
+
+acom_s acom{};
+csblay_s csblay{};
+cfdsel_s cfdsel{};
+idcom_s idcom{};
+
+void PICK_RECORDS__reset() {
+  acom = acom_s{};
+  idcom = idcom_s{};
+  for (auto &word : csblay.layers)
+    word = ~0u;
+  for (auto &word : cfdsel.colours)
+    word = ~0u;
+  cfdsel.fonts = cfdsel.widths = ~0u;
+}
+
+namespace {
+// The records start as a new session finds them.
+const bool started = (PICK_RECORDS__reset(), true);
+} // namespace
