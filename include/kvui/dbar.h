@@ -22,6 +22,10 @@ KVUI_EXPORT DLG_cb_data_s *DBAR__ask_bar_data(int index);
 // ---- The active bar -------------------------------------------------------------
 // Tells the bars that the dialog was shown or deactivated.
 KVUI_EXPORT void DBAR_display_for_dialog(int dialog);
+struct LAYUI_dialogbar_geometry_t;
+// The dialog bar's placement as the layout registry stores it (valid flag
+// clear while there is no bar).
+KVUI_EXPORT void DBAR_ask_window_geometry(LAYUI_dialogbar_geometry_t *out);
 // Runs the active bar's tracking callback with the tracking state and reason.
 KVUI_EXPORT void DBAR_notify_tracking(int reason);
 // The international-text flags of the dialog the active bar is bound to.

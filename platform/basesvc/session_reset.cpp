@@ -5,6 +5,9 @@
 #include "basesvc/debug.h"
 #include "basesvc/debug_registry.h"
 #include "basesvc/error.h"
+#include "basesvc/fm.h"
+#include "basesvc/reg_workspace.h"
+#include "basesvc/sys_ui.h"
 #include "basesvc/sys_ui.h"
 
 void BASESVC_reset_session() {
@@ -14,4 +17,6 @@ void BASESVC_reset_session() {
   CALLBACK__reset_for_tests();
   DEBUG__reset_registry_for_tests();
   SYS__reset_ui_for_tests();
+  REG__reset_workspaces();
+  FM__reset_for_tests();
 }

@@ -6,16 +6,27 @@
 #include "basesvc/session_reset.h"
 #include "commonkit/stub.h"
 #include "headless/headless.h"
+#include "headless/headless_layui.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/model.h"
 #include "rendersvc/stub.h"
 #include "sitedefaults/cd.h"
+
+namespace {
+// The library these tests link reads "LAYUI" in its release's slot order.
+#if defined(KVUI_EARLIER_RELEASE)
+constexpr bool kvui_earlier_library = true;
+#else
+constexpr bool kvui_earlier_library = false;
+#endif
+} // namespace
 
 void kvui_test_reset_session() {
   BASESVC_reset_session();
   COMMONKIT_reset_session();
   RENDERSVC_reset_session();
   SITEDEFAULTS_reset_session();
+  HL_set_layui_earlier_order(kvui_earlier_library);
   HL_reset();
   MODEL__reset_for_tests();
   kvui::reset_session();

@@ -11,6 +11,8 @@
 #include "headless/headless_dialogs.h"
 #include "headless/headless_tiles.h"
 #include "winlayer/mt_init_tables.h"
+#include "headless/headless_layui.h"
+#include "headless/headless_files.h"
 
 void HL_install() {
   UIP_register_interface(EVT_LOOP_TABLE, hl::loop_table());
@@ -26,6 +28,8 @@ void HL_install() {
   HL_install_boxes();
   HL_install_mt_init(); // completes the boxes' "MTInit" table
   HL_install_commands();
+  HL_install_layui();
+  HL_install_files();
 }
 
 void HL_reset() {
@@ -40,6 +44,8 @@ void HL_reset() {
   HL_reset_boxes();
   HL_reset_mt_init();
   HL_reset_commands();
+  HL_reset_layui();
+  HL_reset_files();
   CGPX__reset_for_tests();
   AW2D__reset_for_tests();
   HL_install();
