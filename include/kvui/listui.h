@@ -62,8 +62,8 @@ inline constexpr int LISTUI_EDIT_FIND_NEXT = 59405;
 KVUI_EXPORT int LISTUI_menu_action(int button);
 KVUI_EXPORT void LISTUI_dialog_saveas();
 KVUI_EXPORT void LISTUI_find_string();
-KVUI_EXPORT void LISTUI_show_not_found_message(const char *text);
-KVUI_EXPORT int LISTUI_show_wrap_message();
+KVUI_ENTRY void LISTUI_show_not_found_message(const char *text);
+KVUI_ENTRY int LISTUI_show_wrap_message();
 inline constexpr int LISTUI_FIND_MAX = 133;
 
 // ---- Output devices ----

@@ -79,8 +79,8 @@ KVUI_EXPORT int mtFilename(const char *cue, const char *title, const char *filte
                            const char *default_name, char *file_name);
 
 // One label per file type of the dialog, in order; free with MT__free_filter_array.
-KVUI_EXPORT char **MT__build_filter_array(const MT_file_dialog_s *dialog);
-KVUI_EXPORT void MT__free_filter_array(char **labels, int count);
+KVUI_ENTRY char **MT__build_filter_array(const MT_file_dialog_s *dialog);
+KVUI_ENTRY void MT__free_filter_array(char **labels, int count);
 // The first filter whose type equals `type`; 0 when none does.
 KVUI_EXPORT int MT_fsb_get_selected_index(const std::int32_t *types,
                                           const char (*patterns)[MT_FILE_PATTERN_SIZE], int count,
@@ -102,7 +102,7 @@ KVUI_EXPORT void *MT_fsb_get_handle();
 // ---- While a box is up: its extra items ----
 KVUI_EXPORT MT_item_s *MT_fsb_get_mt_item(int index);
 KVUI_EXPORT void MT_set_fsb_item_sensitivity(int index, bool sensitive);
-KVUI_EXPORT void MT_fsb_dispatch_mt_item_callback(int index, int key);
+KVUI_ENTRY void MT_fsb_dispatch_mt_item_callback(int index, int key);
 KVUI_EXPORT int MT_fsb_get_current_data();
 KVUI_EXPORT void MT_fsb_set_current_data(int data);
 // Keys the windowing layer passes on from an extended box.
