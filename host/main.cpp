@@ -7,6 +7,7 @@
 #include "basesvc/error.h"
 #include "basesvc/sys.h"
 #include "host_commands.h"
+#include "host_files.h"
 #include "host_startup.h"
 #include <kvui/ui_states.h>
 #include "headless/headless.h"
@@ -47,6 +48,7 @@ int main(int argc, char **argv) {
   HL_install();
   host_register_script_commands();
   host_register_selection_commands(script);
+  host_register_file_commands(examples);
   std::string error;
   if (!HL_load_script_file(script, &error)) {
     HL_print("kvui-host: " + error);
