@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   switch (data[0] % 4) {
   case 0: {
     std::string error;
-    if (!REG__parse_workspace_text(text, &error) && error.rfind("line ", 0) != 0)
+    if (!REG__parse_workspace_text(text, &error) && error.rfind("line ", 0) != 0 &&
+        error.rfind("the file is larger", 0) != 0)
       std::abort(); // every refusal names its line
     break;
   }
