@@ -108,3 +108,13 @@ KVUI_EXPORT void MT_fsb_set_current_data(int data);
 // Keys the windowing layer passes on from an extended box.
 inline constexpr int MT_FSB_KEY_RETURN = 13;
 inline constexpr int MT_FSB_KEY_FILTER = 47;
+
+#if !defined(KVUI_EARLIER_RELEASE)
+// ---- The "MT_FILENAME" component ----
+// A file name in a text field with a "Browse..." button that opens a bitmap
+// file box. The toolkit's start-up registers the type.
+struct MT_component_s;
+void MT__register_filename_component();
+// The text a file-name component holds.
+KVUI_EXPORT const char *MT__ask_filename_component_text(MT_component_s *component);
+#endif
