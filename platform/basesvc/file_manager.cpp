@@ -60,8 +60,10 @@ std::string print_file(files_s &f) {
   }
 }
 
-int open_unit(files_s &f, unit_s unit, const char *path, const char *mode) {
-  unit.file = std::fopen(path, mode);
+// Opens `unit`'s file: its temporary when it has one, else its name.
+int open_unit(files_s &f, unit_s unit, const char *mode) {
+  const std::string &path = unit.temporary.empty() ? unit.name : unit.temporary;
+  unit.file = std::fopen(path.c_str(), mode);
   if (unit.file == nullptr) {
     ERROR_lprintf("File manager: \"%s\" cannot be opened: %s\n",
                   basesvc::printable(unit.name).c_str(), std::strerror(errno));
@@ -136,19 +138,19 @@ int fm1010(const char *spec, int access, int) {
   if (access == FM_ACCESS_PRINTER) {
     unit.name = print_file(f);
     unit.temporary = unit.name + ".part";
-    return open_unit(f, std::move(unit), unit.temporary.c_str(), "w");
+    return open_unit(f, std::move(unit), "w");
   }
   if (!valid_spec(spec))
     return FM_ERR_NAME;
   unit.name = spec;
   switch (access) {
   case FM_ACCESS_READ:
-    return open_unit(f, std::move(unit), spec, "r");
+    return open_unit(f, std::move(unit), "r");
   case FM_ACCESS_APPEND:
-    return open_unit(f, std::move(unit), spec, "a");
+    return open_unit(f, std::move(unit), "a");
   case FM_ACCESS_WRITE:
     unit.temporary = unit.name + ".kvui-new";
-    return open_unit(f, std::move(unit), unit.temporary.c_str(), "w");
+    return open_unit(f, std::move(unit), "w");
   default:
     return FM_ERR_ACCESS;
   }
