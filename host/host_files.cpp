@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path g_examples = ".";
+fs::path g_script_dir = ".";
 
 void say(const std::string &line) { HL_print("host: " + line); }
 
@@ -38,7 +38,7 @@ void show_file(const std::string &name) {
 }
 
 void open_file_box(const std::string &pattern) {
-  std::string filter = fs::path(pattern).is_absolute() ? pattern : (g_examples / pattern).string();
+  std::string filter = fs::path(pattern).is_absolute() ? pattern : (g_script_dir / pattern).string();
   char filter_text[MT_FILTER_SIZE] = "";
   char chosen[MT_FILE_NAME_SIZE] = "";
   if (filter.size() >= sizeof filter_text) {
@@ -104,8 +104,10 @@ bool save_command(const std::string &arguments, HL_action_s *action, std::string
 
 } // namespace
 
-void host_register_file_commands(const std::string &examples) {
-  g_examples = examples;
+void host_register_file_commands(const char *script) {
+  g_script_dir = fs::path(script).parent_path();
+  if (g_script_dir.empty())
+    g_script_dir = ".";
   HL_register_script_command("open-file-box", open_file_box_command);
   HL_register_script_command("listing-save-as", save_command);
   listUIinit();

@@ -28,7 +28,8 @@ struct box_s {
 };
 
 struct store_s {
-  std::unique_ptr<box_s> open; // boxes do not nest
+  // Boxes on screen, newest last; the user works the newest.
+  std::vector<std::unique_ptr<box_s>> open;
   std::vector<HL_file_box_state_s> shown;
   std::int16_t x = 200;
   std::int16_t y = 150;
@@ -116,6 +117,7 @@ bool copy_text(char *to, std::size_t size, const std::string &text) {
   return true;
 }
 
+// The box lives until its guard closes it, after its loop.
 int run_loop(box_s &box) {
   EVT_loop_attributes_s attributes{};
   attributes.tile_widget = &g_handle_mark;
@@ -124,23 +126,34 @@ int run_loop(box_s &box) {
   return box.loop_response;
 }
 
-// Closes the box on every way out of its loop, errors included.
+box_s *find_open(const box_s *box) {
+  for (auto &each : g_store.open)
+    if (each.get() == box)
+      return each.get();
+  return nullptr;
+}
+
+// Closes its box on every way out of the box's loop, errors included.
 struct box_guard_s {
+  const box_s *box = nullptr;
   ~box_guard_s() {
-    if (g_store.open) {
-      g_store.open->state.open = false;
-      sync(*g_store.open);
-      g_store.open.reset();
+    auto found = std::find_if(g_store.open.begin(), g_store.open.end(),
+                              [this](const auto &each) { return each.get() == box; });
+    if (found != g_store.open.end()) {
+      (*found)->state.open = false;
+      sync(**found);
+      g_store.open.erase(found);
     }
   }
 };
 
 box_s &open_box(HL_file_box_state_s state) {
-  g_store.open = std::make_unique<box_s>();
-  g_store.open->state = std::move(state);
-  g_store.open->history = g_store.shown.size();
-  g_store.shown.push_back(g_store.open->state);
-  return *g_store.open;
+  auto box = std::make_unique<box_s>();
+  box->state = std::move(state);
+  box->history = g_store.shown.size();
+  g_store.shown.push_back(box->state);
+  g_store.open.push_back(std::move(box));
+  return *g_store.open.back();
 }
 
 // The chosen file: the typed name, in the shown directory unless it has one.
@@ -160,16 +173,16 @@ int run_file_box(MT_file_dialog_s *record, MT_fsb_tools_registration_data_s *) {
   state.current_filter = std::clamp(record->current_type, 0, std::max(record->num_types - 1, 0));
   if (record->default_name != nullptr)
     state.name = fs::path(record->default_name).filename().string();
-  box_guard_s guard;
   box_s &box = open_box(std::move(state));
+  box_guard_s guard{&box};
   box.record = record;
   list_entries(box);
   sync(box);
   print_box(box);
   const int response = run_loop(box);
-  if (!g_store.open)
+  if (find_open(&box) == nullptr)
     return response;
-  box_s &done = *g_store.open;
+  box_s &done = box;
   done.state.response = response;
   sync(done);
   if (response == -2) {
@@ -191,18 +204,18 @@ int run_directory_box(MT_directory_dialog_s *record) {
   state.title = text_of(record->title);
   state.cue = text_of(record->cue);
   state.directory = start_directory(record->directory);
-  box_guard_s guard;
   box_s &box = open_box(std::move(state));
+  box_guard_s guard{&box};
   box.directory_record = record;
   list_entries(box);
   sync(box);
   print_box(box);
   const int response = run_loop(box);
-  if (!g_store.open)
+  if (find_open(&box) == nullptr)
     return response;
-  g_store.open->state.response = response;
-  sync(*g_store.open);
-  if (response == -2 && !copy_text(record->result, sizeof record->result, g_store.open->state.directory))
+  box.state.response = response;
+  sync(box);
+  if (response == -2 && !copy_text(record->result, sizeof record->result, box.state.directory))
     record->result[0] = '\0';
   return response;
 }
@@ -221,7 +234,7 @@ void set_geometry(std::int16_t x, std::int16_t y) {
 
 void begin_sub_dialog() { ++g_store.sub_dialogs; }
 void end_sub_dialog() { --g_store.sub_dialogs; }
-void *handle() { return g_store.open ? &g_handle_mark : nullptr; }
+void *handle() { return g_store.open.empty() ? nullptr : &g_handle_mark; }
 void set_item_sensitivity(int, bool) {}
 void set_item_value(int, const void *) {}
 void ask_item_value(int, KVUI_value_cb_s *) {}
@@ -241,9 +254,11 @@ MT_file_box_table_s g_file_table{
 MT_directory_box_table_s g_directory_table{.run = run_directory_box};
 
 box_s *box_on_screen(const std::string &action) {
-  if (!g_store.open)
+  if (g_store.open.empty()) {
     hl::nothing_to_act_on(action, "no file box on screen");
-  return g_store.open.get();
+    return nullptr;
+  }
+  return g_store.open.back().get();
 }
 
 } // namespace
