@@ -8,6 +8,7 @@
 #include "basesvc/sys.h"
 #include "host_apps.h"
 #include "host_commands.h"
+#include "host_files.h"
 #include "host_startup.h"
 #include <kvui/ui_states.h>
 #include "headless/headless.h"
@@ -50,6 +51,7 @@ int main(int argc, char **argv) {
   host_register_selection_commands(script);
   host_register_bars_commands();
   host_register_application_commands();
+  host_register_file_commands(script);
   std::string error;
   if (!HL_load_script_file(script, &error)) {
     HL_print("kvui-host: " + error);

@@ -405,6 +405,9 @@ KVUI_EXPORT void AMX_status_bar_set_progress_range(int minimum, int maximum);
 KVUI_EXPORT void AMX_status_bar_set_progress_pos(int position);
 
 // The customization manager creates the status bar with its main window.
+// The record image in the status bar's bitmap area, with the macro file's name.
+KVUI_EXPORT void AMX__show_record_indicator(const char *file);
+KVUI_EXPORT void AMX__hide_record_indicator();
 KVUI_EXPORT void AMX__create_status_bar();
 KVUI_EXPORT bool AMX__status_bar_exists();
 
@@ -414,3 +417,5 @@ KVUI_EXPORT bool AMX__status_bar_exists();
 // preferences, the master profile, the registry workspace, the system role
 // files and the user's profile file.
 KVUI_EXPORT void AMX_read_profiles();
+// Writes the profiles back at the end of the session.
+KVUI_EXPORT void AMX_write_profiles();

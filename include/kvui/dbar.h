@@ -104,6 +104,10 @@ KVUI_EXPORT bool DBAR_ask_style_monitor_flag();
 // ---- The active bar -------------------------------------------------------------
 // Tells the bars that the dialog was shown or deactivated.
 KVUI_EXPORT void DBAR_display_for_dialog(int dialog);
+struct LAYUI_dialogbar_geometry_t;
+// The dialog bar's placement as the layout registry stores it (valid flag
+// clear while there is no bar).
+KVUI_EXPORT void DBAR_ask_window_geometry(LAYUI_dialogbar_geometry_t *out);
 // Runs the active bar's tracking callback with the tracking state and reason.
 KVUI_EXPORT void DBAR_notify_tracking(int reason);
 KVUI_EXPORT bool DBAR_ask_active_dialog_bar(int *index);

@@ -7,6 +7,8 @@
 struct TL_tree_list_s;
 
 KVUI_EXPORT TL_tree_list_s *TL_create_tree();
+// The tree lists' settings of the per-user registry, written at exit.
+KVUI_EXPORT void KVTL_write_registry();
 // Deletes a tree list of a dialog item; null is ignored.
 KVUI_EXPORT void TL_delete_tree(TL_tree_list_s *tree);
 

@@ -23,6 +23,11 @@ KVUI_EXPORT MB_menubar_data_s *MB_ask_main_menubar();
 // Whether folded (most-recently-used) menus are available: true unless
 // KVII_NO_FOLDED_MENUS is set (read once per session).
 KVUI_EXPORT bool MB_ask_mru_avail();
+// Toggle buttons of the main menubar by id (6200 the listing window's):
+// setting answers whether the button exists; asking whether it was found.
+inline constexpr int MB_LISTING_WINDOW_TOGGLE = 6200;
+KVUI_EXPORT bool MB_main_set_toggle_state(int button, bool on);
+KVUI_EXPORT bool MB_main_ask_toggle_state(int button, bool *on);
 
 // Shows and enables, or hides and disables, `count` buttons of the
 // application. Ids outside the accepted range are left alone.

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include <kvui/kvui_export.h>
+#include <kvui/layui.h>
 
 // =============================================================================
 // Start-up
@@ -62,82 +63,7 @@ KVUI_EXPORT bool MT_is_in_peek_and_pump();
 #endif
 
 
-// =============================================================================
-// Layout registry: the start-up read of the Layout values
-// =============================================================================
-// Where the per-user layout lives.
-inline constexpr const char *LAYUI_REGISTRY_KEY =
-#if defined(KVUI_EARLIER_RELEASE)
-    "HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Corvane Velk\\@@@\\Layout\\";
-#else
-    "HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Velk\\@@@\\Layout\\";
-#endif
-
-struct LAYUI_window_geometry_t {
-  std::int16_t x1;
-  std::int16_t y1;
-  std::int16_t x2;
-  std::int16_t y2;
-  std::int16_t width1;
-  std::int16_t height1;
-  std::int16_t width2;
-  std::int16_t height2;
-  std::int32_t leading;
-  std::int16_t valid;
-};
-
-struct LAYUI_dialog_geometry_t {
-  std::int16_t x;
-  std::int16_t y;
-  std::int16_t width;
-  std::int16_t height;
-  std::int16_t valid;
-};
-
-struct LAYUI_dialogbar_geometry_t {
-  std::int32_t x1;
-  std::int32_t y1;
-  std::int32_t x2;
-  std::int32_t y2;
-  std::int32_t leading;
-  std::int16_t valid;
-};
-
-// Placement kinds.
-enum LAYUI_kind_t : int {
-  LAYUI_MAIN_WINDOW = 1,
-  LAYUI_GRAPHICS_WINDOW = 2,
-  LAYUI_DA1 = 3,
-  LAYUI_DA2 = 4,
-  LAYUI_FLOAT = 5,
-  LAYUI_FSB = 6,
-  LAYUI_INFORMATION_WINDOW = 7,
-  LAYUI_DIALOG_BAR = 8,
-};
-
-// Reads the preference flags and the placements once; later calls return at
-// once. Ends with the command model's profile reader.
-KVUI_EXPORT void LAYUI_read_registry();
-// Whether the user is moving the main window.
-KVUI_EXPORT bool LAYUI_is_moving_main_window();
-
-KVUI_EXPORT int LAYUI_ask_save_layout();
-KVUI_EXPORT bool LAYUI_ask_use_menu_folding();
-KVUI_EXPORT bool LAYUI_ask_use_menu_folding_delay();
-KVUI_EXPORT bool LAYUI_ask_initial_dialog_display();
-KVUI_EXPORT bool LAYUI_ask_show_screentips();
-KVUI_EXPORT bool LAYUI_ask_show_shortcut_screentips();
-KVUI_EXPORT bool LAYUI_ask_warn_user_menubar_locked();
-KVUI_EXPORT bool LAYUI_ask_chevron_option();
-// The "Stretch Graphics" flag (0 or 1).
-KVUI_EXPORT int LAYUI_ask_stretch_graphics();
-
-// Copy the placement read at start-up into *out and answer 1 when it is
-// valid; else answer 0 and leave *out alone. A kind the function does not
-// serve is the internal error "Incorrect index passed" (answer 0).
-KVUI_EXPORT int LAYUI_ask_reg_window_layout(int kind, LAYUI_window_geometry_t *out);
-KVUI_EXPORT int LAYUI_ask_reg_dialog_layout(int kind, LAYUI_dialog_geometry_t *out);
-KVUI_EXPORT int LAYUI_ask_reg_dialogbar_layout(int kind, LAYUI_dialogbar_geometry_t *out);
+// The layout registry and the main window's layout: <kvui/layui.h>.
 
 // =============================================================================
 // Toolbar store: the start the toolkit's start-up makes
@@ -149,6 +75,12 @@ inline constexpr int TBR_AREA_GRANULE = 4096;
 // termination function and marks the store started.
 KVUI_EXPORT void TBR_init_module();
 KVUI_EXPORT bool TBR_is_initialized();
+// The toolbar layouts of the per-user registry: read at start-up, stored at exit.
+KVUI_EXPORT void TBR_read_registry();
+KVUI_EXPORT void TBR__store_registry_layouts();
+// The resource bar's and the browser's settings, stored at exit.
+KVUI_EXPORT void MT_write_resource_bar_registry();
+KVUI_EXPORT void MT_write_browser_registry();
 
 // =============================================================================
 // Built-in component types

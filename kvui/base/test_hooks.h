@@ -69,6 +69,12 @@ bool SEL__is_stack_started_for_tests();
 // ---- Customization ----
 // How often the profiles were read since the reset.
 int AMX__ask_profile_reads_for_tests();
+int AMX__ask_profile_writes_for_tests();
+
+// ---- Layout registry ----
+// A reader run as the last step of the start-up read (null: none), so a
+// test can see how an error in a reader is handled.
+void LAYUI__set_extra_reader_for_tests(void (*reader)());
 // What the status bar shows.
 struct AMX_status_bar_state_s {
   std::string lines[2];
@@ -77,6 +83,7 @@ struct AMX_status_bar_state_s {
   int progress_min = 0;
   int progress_max = 0;
   int progress_pos = 0;
+  std::string record_indicator; // the bitmap area's record image text; empty when clear
 };
 AMX_status_bar_state_s AMX__ask_status_bar_state();
 

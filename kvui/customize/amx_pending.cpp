@@ -5,13 +5,21 @@
 
 namespace {
 int g_profile_reads = 0;
+int g_profile_writes = 0;
 } // namespace
 
 void AMX_read_profiles() { ++g_profile_reads; }
 
+void AMX_write_profiles() { ++g_profile_writes; }
+
+int AMX__ask_profile_writes_for_tests() { return g_profile_writes; }
+
 int AMX__ask_profile_reads_for_tests() { return g_profile_reads; }
 
-void AMX__reset_profile_reads_for_tests() { g_profile_reads = 0; }
+void AMX__reset_profile_reads_for_tests() {
+  g_profile_reads = 0;
+  g_profile_writes = 0;
+}
 
 
 namespace {

@@ -56,6 +56,16 @@ void AMX_status_bar_set_progress_pos(int position) {
     g_bar->progress_pos = position;
 }
 
+void AMX__show_record_indicator(const char *file) {
+  if (g_bar)
+    g_bar->record_indicator = file != nullptr ? file : "";
+}
+
+void AMX__hide_record_indicator() {
+  if (g_bar)
+    g_bar->record_indicator.clear();
+}
+
 void AMX__create_status_bar() {
   if (!g_bar)
     g_bar.emplace();

@@ -8,6 +8,7 @@
 #include "basesvc_internal.h"
 #include "registry_file.h"
 #include "registry_tree.h"
+#include "registry_workspace.h"
 
 using namespace basesvc::reg;
 
@@ -98,10 +99,22 @@ int find_data(Registry &reg, const char *key, const char *value, const Data **da
 }
 
 // Looks a value of type T up; a value of another type is a corrupt value.
+// Where the user's registry has nothing, the current workspace answers.
+thread_local Data g_workspace_answer;
+
 template <class T> int ask(const char *key, const char *value, const T **out) {
   Registry &reg = registry();
   const Data *data = nullptr;
   int status = find_data(ready(reg), key, value, &data);
+  if (status == REG_KEY_NOT_FOUND || status == REG_VALUE_NOT_FOUND) {
+    std::vector<std::string> parts;
+    std::string why;
+    if (key_parts(reg, key, &parts, &why) == REG_OK &&
+        current_workspace_value(parts, value, &g_workspace_answer)) {
+      data = &g_workspace_answer;
+      status = REG_OK;
+    }
+  }
   *out = data ? std::get_if<T>(data) : nullptr;
   return status == REG_OK && !*out ? REG_CORRUPT_VALUE : status;
 }
@@ -290,4 +303,10 @@ bool REG__parse_text(const std::string &text, std::string *error) {
   if (!ok && error)
     *error = fault;
   return ok;
+}
+
+std::string REG__ask_text() {
+  Registry &reg = registry();
+  std::lock_guard guard(reg.lock);
+  return write_text(ready(reg).root);
 }

@@ -5,6 +5,8 @@
 #include "basesvc/debug.h"
 #include "basesvc/debug_registry.h"
 #include "basesvc/error.h"
+#include "basesvc/fm.h"
+#include "basesvc/reg_workspace.h"
 #include "basesvc/sys_ui.h"
 #include "basesvc/session_extras.h"
 
@@ -16,4 +18,6 @@ void BASESVC_reset_session() {
   DEBUG__reset_registry_for_tests();
   SYS__reset_ui_for_tests();
   BASESVC_reset_extras();
+  REG__reset_workspaces();
+  FM__reset_for_tests();
 }

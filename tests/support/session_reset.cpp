@@ -10,11 +10,21 @@
 #include "obscura/hidden_line.h"
 #include "quiln/quiln.h"
 #include "headless/headless.h"
+#include "headless/headless_layui.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/model.h"
 #include "modeldoc/part_display.h"
 #include "rendersvc/stub.h"
 #include "sitedefaults/cd.h"
+
+namespace {
+// The library these tests link reads "LAYUI" in its release's slot order.
+#if defined(KVUI_EARLIER_RELEASE)
+constexpr bool kvui_earlier_library = true;
+#else
+constexpr bool kvui_earlier_library = false;
+#endif
+} // namespace
 
 void kvui_test_reset_session() {
   BASESVC_reset_session();
@@ -25,6 +35,7 @@ void kvui_test_reset_session() {
   FEATMODEL_reset_session();
   QUILN_reset_session();
   OBSCURA_reset_session();
+  HL_set_layui_earlier_order(kvui_earlier_library);
   HL_reset();
   MODEL__reset_for_tests();
   PART_DISPLAY__reset_for_tests();

@@ -100,9 +100,9 @@ void DLG_ask_covered_gfx_areas(int device, UICOM_geometry_t **areas, int *count,
   DLG__walk_active_list(add_dialog, &w);
   DLG_walk_gwif_list(add_input_field, &w);
   if (LISTUI_is_managed()) {
-    UICOM_geometry_t g{};
+    LAYUI_window_geometry_t g{};
     LISTUI_ask_list_win_geometry(&g);
-    add(w, {g.x, g.y, g.x + g.width, g.y + g.height});
+    add(w, {g.x1, g.y1, g.x1 + g.width1, g.y1 + g.height1});
   }
 
   if (w.areas.empty() || areas == nullptr || count == nullptr)

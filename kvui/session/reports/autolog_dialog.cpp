@@ -80,8 +80,9 @@ void list_report() {
     return;
   std::ifstream in(path);
   std::string line;
+  LISTUI_manage(true);
   while (std::getline(in, line))
-    LISTUI_write_line(line.c_str());
+    listUIaddLine(line.c_str());
 }
 
 int see_data(DLG_cb_data_s *, void *, void *) {

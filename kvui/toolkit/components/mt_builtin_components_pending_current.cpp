@@ -1,8 +1,9 @@
-// Stands in for the preview and file-name components until they are built: their types are registered, but an item of either is refused.
+// Stands in for the preview component until it is built: its type is registered, but an item of it is refused.
 #include "basesvc/error.h"
 #include <kvui/component.h>
 #include "kvui/toolkit/components/mt_component_internal.h"
 #include <kvui/mt.h>
+#include <kvui/mt_file.h>
 
 namespace kvui::mtc {
 namespace {
@@ -32,7 +33,7 @@ void register_unavailable(const char *guid, const char *name) {
 // The order fixes their type values: MT_PREVIEW, then MT_FILENAME.
 void register_builtin_component_types() {
   register_unavailable(MT_PREVIEW_GUID, MT_PREVIEW_NAME);
-  register_unavailable(MT_FILENAME_GUID, MT_FILENAME_NAME);
+  MT__register_filename_component();
 }
 
 } // namespace kvui::mtc

@@ -1,5 +1,6 @@
-// The layout registry's start-up read: the per-user preference flags and
-// window placements stored under the Layout key, read once per session.
+// The layout registry's start-up read: the site's default workspace, then
+// the per-user preference flags and window placements stored under the
+// Layout key and the other subsystems' readers, once per session.
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -12,10 +13,15 @@
 #include "basesvc/sm.h"
 #include "kvui/base/release.h"
 #include <kvui/mb.h>
+#include "basesvc/reg_workspace.h"
+#include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 #include "kvui/toolkit/startup/mt_init_internal.h"
+#include "kvui/toolkit/window_layout/layui_internal.h"
 #include <kvui/mt_init.h>
+#include <kvui/usrt.h>
 
-namespace kvui::mt_init {
+namespace kvui::layui {
 namespace {
 
 // Formats of the placement texts, and how many numbers each must hold.
@@ -39,31 +45,12 @@ constexpr const char *REG_CORRUPT = "LAY_REG:: CORRUPT(KEY or VALUE) for <%s>\n"
 constexpr const char *REG_NO_KEY = "LAY_REG:: CANNOT_LOCATE_KEY for <%s>\n";
 constexpr const char *REG_NO_VALUE = "LAY_REG:: CANNOT_LOCATE_VALUE for <%s>\n";
 constexpr const char *REG_OTHER = "LAY_REG:: Error reading reg for <%s>\n";
-constexpr const char *READ_ENDED = "LAYUI_read_registry: the start-up read ended with error %d\n";
+constexpr const char *READ_ENDED =
+    "LAYUI_read_registry: %s ended with error %d; the rest of the start-up read is skipped\n";
 constexpr const char *BAD_INDEX = "Incorrect index passed";
 } // namespace text
 
-struct Layout {
-  bool unread = true; // the start-up read runs while this is set
-  int save_layout = 1;
-  int use_menu_folding = 1;
-  int use_menu_folding_delay = 1;
-  int initial_dialog_display = 0;
-  int show_screentips = 1;
-  int show_shortcut_screentips = 1;
-  int warn_user_menubar_locked = 1;
-  int chevron_option = 0;
-  int stretch_graphics = 0;
-  LAYUI_window_geometry_t main{};
-  LAYUI_window_geometry_t graphics{};
-  LAYUI_window_geometry_t information{};
-  LAYUI_dialogbar_geometry_t dialog_bar{};
-  LAYUI_dialog_geometry_t da1{};
-  LAYUI_dialog_geometry_t da2{};
-  LAYUI_dialog_geometry_t floating{};
-  LAYUI_dialog_geometry_t fsb{};
-};
-Layout g_layout;
+layout_s g_layout;
 
 // ---- Reading the placement texts ----
 
@@ -110,6 +97,8 @@ std::string quoted(std::string_view value) {
       c = '?';
   return safe;
 }
+
+} // namespace
 
 void parse_window(const char *value, LAYUI_window_geometry_t *record) {
   if (value == nullptr)
@@ -191,6 +180,8 @@ void log_registry_error(int status, const char *label) {
   }
 }
 
+namespace {
+
 // A stored number greater than 0 reads as on; a failed ask gives the
 // flag's failure value.
 void read_flag(const char *name, int asked_default, int failure_value, int *flag) {
@@ -213,7 +204,7 @@ void read_placement(const char *name, const char *label, Record *record, Parse p
 }
 
 void read_flags() {
-  Layout &l = g_layout;
+  layout_s &l = g_layout;
   read_flag("Save Layout", 1, 1, &l.save_layout);
   if constexpr (!kvui::earlier_release) {
     if (MB_ask_mru_avail()) {
@@ -233,7 +224,7 @@ void read_flags() {
 }
 
 void read_placements() {
-  Layout &l = g_layout;
+  layout_s &l = g_layout;
   read_placement("Main", "Main window", &l.main, parse_window);
   read_placement("Graphics", "Graphics window", &l.graphics, parse_window);
   read_placement("Information", "Info window", &l.information, parse_window);
@@ -253,26 +244,60 @@ template <typename Record> int copy_if_valid(const Record &stored, Record *out) 
 
 } // namespace
 
-void reset_layout_registry() { g_layout = Layout{}; }
+layout_s &layout() { return g_layout; }
 
-} // namespace kvui::mt_init
+} // namespace kvui::layui
 
-using kvui::mt_init::g_layout;
+void kvui::mt_init::reset_layout_registry() { kvui::layui::g_layout = kvui::layui::layout_s{}; }
+
+using kvui::layui::g_layout;
+
+namespace {
+
+void (*g_extra_reader)() = nullptr;
+const kvui::session_registration reg{"layout registry test reader", [] { g_extra_reader = nullptr; }};
+
+// One step of the reading, named in the log when it ends with an error.
+struct read_step_s {
+  const char *name;
+  void (*run)();
+};
+
+constexpr read_step_s READ_STEPS[] = {
+    {"the flags", kvui::layui::read_flags},
+    {"the placements", kvui::layui::read_placements},
+    {"TBR_read_registry", TBR_read_registry},
+    {"USRT_read_registry", USRT_read_registry},
+#if !defined(KVUI_EARLIER_RELEASE)
+    {"AMX_read_profiles", AMX_read_profiles},
+#endif
+};
+
+} // namespace
 
 void LAYUI_read_registry() {
   if (!g_layout.unread)
     return;
   g_layout.unread = false;
-  // An error raised while reading ends the read; the start-up goes on.
+  kvui::layui::create_default_workspace();
+  REG_suspend_reload_on_ask();
+  // An error raised while reading ends the read; start-up goes on. The
+  // error is logged with the step it ended, so skipped readers leave a trace.
+  const char *step_name = "";
   try {
-    kvui::mt_init::read_flags();
-    kvui::mt_init::read_placements();
-    if constexpr (!kvui::earlier_release)
-      AMX_read_profiles();
+    for (const read_step_s &step : READ_STEPS) {
+      step_name = step.name;
+      step.run();
+    }
+    if (g_extra_reader != nullptr) {
+      step_name = "the test reader";
+      g_extra_reader();
+    }
   } catch (ERROR_exception_s &error) {
     error.set_handled(true);
-    ERROR_lprintf(kvui::mt_init::text::READ_ENDED, error.code());
+    ERROR_lprintf(kvui::layui::text::READ_ENDED, step_name, error.code());
   }
+  REG_resume_reload_on_ask();
 }
 
 int LAYUI_ask_save_layout() { return g_layout.save_layout; }
@@ -289,13 +314,13 @@ int LAYUI_ask_reg_window_layout(int kind, LAYUI_window_geometry_t *out) {
   ERROR_check(out != nullptr, "win_pos != NULL");
   switch (kind) {
   case LAYUI_MAIN_WINDOW:
-    return kvui::mt_init::copy_if_valid(g_layout.main, out);
+    return kvui::layui::copy_if_valid(g_layout.main, out);
   case LAYUI_GRAPHICS_WINDOW:
-    return kvui::mt_init::copy_if_valid(g_layout.graphics, out);
+    return kvui::layui::copy_if_valid(g_layout.graphics, out);
   case LAYUI_INFORMATION_WINDOW:
-    return kvui::mt_init::copy_if_valid(g_layout.information, out);
+    return kvui::layui::copy_if_valid(g_layout.information, out);
   default:
-    ERROR_internal(kvui::mt_init::text::BAD_INDEX);
+    ERROR_internal(kvui::layui::text::BAD_INDEX);
     return 0;
   }
 }
@@ -304,15 +329,15 @@ int LAYUI_ask_reg_dialog_layout(int kind, LAYUI_dialog_geometry_t *out) {
   ERROR_check(out != nullptr, "dlg_pos != NULL");
   switch (kind) {
   case LAYUI_DA1:
-    return kvui::mt_init::copy_if_valid(g_layout.da1, out);
+    return kvui::layui::copy_if_valid(g_layout.da1, out);
   case LAYUI_DA2:
-    return kvui::mt_init::copy_if_valid(g_layout.da2, out);
+    return kvui::layui::copy_if_valid(g_layout.da2, out);
   case LAYUI_FLOAT:
-    return kvui::mt_init::copy_if_valid(g_layout.floating, out);
+    return kvui::layui::copy_if_valid(g_layout.floating, out);
   case LAYUI_FSB:
-    return kvui::mt_init::copy_if_valid(g_layout.fsb, out);
+    return kvui::layui::copy_if_valid(g_layout.fsb, out);
   default:
-    ERROR_internal(kvui::mt_init::text::BAD_INDEX);
+    ERROR_internal(kvui::layui::text::BAD_INDEX);
     return 0;
   }
 }
@@ -320,8 +345,10 @@ int LAYUI_ask_reg_dialog_layout(int kind, LAYUI_dialog_geometry_t *out) {
 int LAYUI_ask_reg_dialogbar_layout(int kind, LAYUI_dialogbar_geometry_t *out) {
   ERROR_check(out != nullptr, "pos != NULL");
   if (kind != LAYUI_DIALOG_BAR) {
-    ERROR_internal(kvui::mt_init::text::BAD_INDEX);
+    ERROR_internal(kvui::layui::text::BAD_INDEX);
     return 0;
   }
-  return kvui::mt_init::copy_if_valid(g_layout.dialog_bar, out);
+  return kvui::layui::copy_if_valid(g_layout.dialog_bar, out);
 }
+
+void LAYUI__set_extra_reader_for_tests(void (*reader)()) { g_extra_reader = reader; }

@@ -13,6 +13,8 @@
 #include "headless/headless_dialogs.h"
 #include "headless/headless_tiles.h"
 #include "winlayer/mt_init_tables.h"
+#include "headless/headless_layui.h"
+#include "headless/headless_files.h"
 
 void HL_install() {
   UIP_register_interface(EVT_LOOP_TABLE, hl::loop_table());
@@ -30,6 +32,8 @@ void HL_install() {
   HL_install_bars();
   HL_install_commands();
   HL_install_ddm();
+  HL_install_layui();
+  HL_install_files();
 }
 
 void HL_reset() {
@@ -46,6 +50,8 @@ void HL_reset() {
   HL_reset_bars();
   HL_reset_commands();
   HL_reset_ddm();
+  HL_reset_layui();
+  HL_reset_files();
   CGPX__reset_for_tests();
   AW2D__reset_for_tests();
   HL_install();

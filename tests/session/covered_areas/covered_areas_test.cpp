@@ -12,19 +12,34 @@
 #include "winlayer/uip.h"
 #include <kvui/dlg_covered.h>
 #include <kvui/dlg_stack.h>
+#include <kvui/layui.h>
+#include <kvui/listui.h>
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/tile.h>
 #include "headless/headless_desc.h"
 
 void LAYUI__set_graphics_origin_for_tests(int x, int y);
-void LISTUI__show_for_tests(bool shown, UICOM_geometry_t geometry);
 
 static bool operator==(const UICOM_geometry_t &a, const UICOM_geometry_t &b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
 namespace {
+
+// Shows or hides the listing window at a screen rectangle, as the user
+// would by moving it.
+void show_listing(bool shown, UICOM_geometry_t at) {
+  LISTUI_createListingWindow();
+  LAYUI_window_geometry_t g{};
+  g.x1 = static_cast<std::int16_t>(at.x);
+  g.y1 = static_cast<std::int16_t>(at.y);
+  g.width1 = static_cast<std::int16_t>(at.width);
+  g.height1 = static_cast<std::int16_t>(at.height);
+  g.valid = 1;
+  LISTUI_set_list_win_geometry(&g);
+  LISTUI_manage(shown);
+}
 
 struct answer_s {
   std::vector<UICOM_geometry_t> areas;
@@ -73,13 +88,13 @@ TEST_F(CoveredAreasTest, ListingWindowIsClippedToTheGraphicsWindow) {
       {"sharing the bottom edge", {300, 850, 50, 50}, {{200, 800, 50, 0}}},
   };
   for (const auto &c : cases) {
-    LISTUI__show_for_tests(true, c.listing);
+    show_listing(true, c.listing);
     const answer_s a = ask(0);
     ASSERT_EQ(a.areas.size(), c.covered.size()) << c.what;
     for (std::size_t i = 0; i < c.covered.size(); ++i)
       EXPECT_EQ(a.areas[i], c.covered[i]) << c.what;
   }
-  LISTUI__show_for_tests(false, {200, 150, 300, 100});
+  show_listing(false, {200, 150, 300, 100});
   EXPECT_TRUE(ask(0).areas.empty()) << "a hidden listing window covers nothing";
 }
 

@@ -16,12 +16,19 @@
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
+#include "headless/headless_files.h"
 #include "session_fixture.h"
 #include <kvui/autolog.h>
 #include <kvui/evt.h>
 #include <kvui/mt_boxes.h>
 
-std::string LISTUI__text_for_tests();
+// What the listing window shows, a line each.
+static std::string listing_text() {
+  std::string text;
+  for (const std::string &line : HL_ask_listing().lines)
+    text += line + "\n";
+  return text;
+}
 
 namespace {
 
@@ -163,7 +170,7 @@ TEST_F(ErrorDialogTest, UserReadsTheReportTicksDontBotherAndDoesNotSend) {
   HL_queue_set_item("Don't bother me about this error again", "1");
   HL_queue_click_item("Don't Send");
   EXPECT_TRUE(UI_AUTOLOG_handle_unhandled_error());
-  EXPECT_NE(LISTUI__text_for_tests().find(" Error code         : 123"), std::string::npos);
+  EXPECT_NE(listing_text().find(" Error code         : 123"), std::string::npos);
   EXPECT_TRUE(logged(" +++ A report was not sent for this error. +++ "));
   EXPECT_TRUE(AUTOLOG_ask_dont_ask());
   // The same error again is not asked about.

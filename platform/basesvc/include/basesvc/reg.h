@@ -51,3 +51,5 @@ void REG__keep_in_memory_for_tests();
 // The reader of the registry file's text, for the fuzz target: parses `text`
 // into a scratch registry; false (with `error` set) when it is corrupt.
 bool REG__parse_text(const std::string &text, std::string *error);
+// The whole registry in the registry file's text form.
+std::string REG__ask_text();

@@ -1,0 +1,67 @@
+// File-dialog defaults: for every file kind (0 to 131) the session
+// remembers the directory last used, the file name last chosen, the filter
+// directory, the file-type filters and which of them was chosen last.
+// BUI_create_file_dialog runs a file box for a kind, pre-filled from those
+// memories, and writes the user's choices back. Kinds share directories
+// where the table says so (kinds 0 to 5, 23 and 108 share one, ...).
+#pragma once
+#include <cstdint>
+
+#include <kvui/kvui_export.h>
+
+struct MT_item_s;
+struct MT_fsb_tools_registration_data_s;
+
+inline constexpr int DFR_MAX_TABLE_SIZE = 132;
+inline constexpr int DFR_MAX_PATH_TABLE_SIZE = 92;
+inline constexpr int DFR_MAX_FILTER_TABLE_SIZE = 92;
+inline constexpr int DFR_PATH_SIZE = 257;
+inline constexpr int DFR_FILE_NAME_SIZE = 258;
+inline constexpr int DFR_MAX_PUBLIC_DIR = 74;
+// The longest pattern a filter keeps.
+inline constexpr int CFI_MAX_FILE_NAME_LEN = 128;
+inline constexpr int CFI_MAX_PATH_NAME_LEN = 256;
+
+struct BUI_file_dialog_attr_s {
+  int index; // the file kind
+  const char *cue;
+  const char *title;
+  char *file_name; // in: a starting name or directory; out: the chosen file (MT_FILE_NAME_SIZE)
+  int num_items;
+  MT_item_s *items;
+  std::uint8_t flag;
+};
+KVUI_EXPORT void BUI_init_file_dialog_attributes(BUI_file_dialog_attr_s *attr);
+KVUI_EXPORT int BUI_create_file_dialog(BUI_file_dialog_attr_s *attr);
+KVUI_EXPORT int BUI_create_file_dialog(BUI_file_dialog_attr_s *attr,
+                                       MT_fsb_tools_registration_data_s *registration);
+KVUI_EXPORT int BUI_create_filebox(int index, const char *cue, const char *title, char *file_name,
+                                   int count, MT_item_s *items);
+
+// Each index outside 0 to DFR_MAX_TABLE_SIZE - 1 is refused in every run
+// (an empty answer, nothing stored), and asserted in checking runs. The
+// texts answered hold at most DFR_PATH_SIZE - 1 characters.
+KVUI_EXPORT void bui_Util_GetDFRPath(int index, char *path);
+KVUI_EXPORT void bui_Util_SetDFRPath(int index, const char *path);
+KVUI_EXPORT void bui_Util_GetDFRFilterPath(int index, char *path);
+KVUI_EXPORT void bui_Util_SetDFRFilterPath(int index, const char *path);
+KVUI_EXPORT void bui_Util_GetDFRFileName(int index, char *name);
+KVUI_EXPORT void bui_Util_SetDFRFileName(int index, const char *name);
+KVUI_EXPORT void bui_Util_GetDFRFullPath(int index, char *path);
+KVUI_EXPORT void bui_Util_SetDFRFullPath(int index, const char *path);
+KVUI_EXPORT void bui_Util_GetDFRFilter(int index, char *filter);
+KVUI_EXPORT void bui_Util_SetDFRFilter(int index, const char *filter);
+KVUI_EXPORT int BUI_get_filter_type(int index);
+// "*." and the type's extension, or "*"; a persistent text.
+KVUI_EXPORT const char *BUI_get_filter_name(int index);
+KVUI_EXPORT bool BUI_set_filter_by_name(int index, const char *name, bool make_current);
+// Splits a specification into an existing directory and the rest; status 0
+// on success, non-zero when the directory part does not exist.
+KVUI_EXPORT void bui_Util_DFRSplit(const char *spec, char *directory, char *name, int *status);
+KVUI_EXPORT void bui_Util_MakeFilter(const char *directory, const char *name, char *out);
+KVUI_EXPORT bool BUI_ask_dfr_from_public_dir(int n, int *index);
+
+// The function that closes newly opened windows; a second registration is refused.
+using BUI_close_windows_fn_t = void (*)();
+KVUI_EXPORT bool BUI_register_close_windows_fn(BUI_close_windows_fn_t fn);
+KVUI_EXPORT void BUI_temp_close_new_windows();

@@ -1,0 +1,243 @@
+// The legacy file manager's units and the file-type registry.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <strings.h>
+#include <unistd.h>
+
+#include "basesvc/env.h"
+#include "basesvc/error.h"
+#include "basesvc/fm.h"
+#include "basesvc_internal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct unit_s {
+  std::FILE *file = nullptr;
+  std::string name;      // the file the caller named (or the print file)
+  std::string temporary; // a new file is written here and renamed at close
+};
+
+struct files_s {
+  std::map<int, unit_s> units;
+  int next_unit = 1;
+  int next_print = 1;
+};
+
+files_s &files() {
+  static auto *all = new files_s;
+  return *all;
+}
+
+bool valid_spec(const char *spec) {
+  return spec != nullptr && *spec != '\0' && std::strlen(spec) <= static_cast<std::size_t>(FM_MAX_SPEC);
+}
+
+std::string spool_directory() {
+  const char *named = ENV_translate_variable(FM_PRINT_SPOOL_VARIABLE);
+  if (named != nullptr && *named != '\0')
+    return named;
+  std::error_code error;
+  return (fs::temp_directory_path(error) / "kvui-spool").string();
+}
+
+std::string print_file(files_s &f) {
+  const std::string directory = spool_directory();
+  std::error_code error;
+  fs::create_directories(directory, error);
+  for (;; ++f.next_print) {
+    std::string name = directory + "/print-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(f.next_print) + ".txt";
+    if (!fs::exists(name, error))
+      return name;
+  }
+}
+
+// Opens `unit`'s file: its temporary when it has one, else its name.
+int open_unit(files_s &f, unit_s unit, const char *mode) {
+  const std::string &path = unit.temporary.empty() ? unit.name : unit.temporary;
+  unit.file = std::fopen(path.c_str(), mode);
+  if (unit.file == nullptr) {
+    ERROR_lprintf("File manager: \"%s\" cannot be opened: %s\n",
+                  basesvc::printable(unit.name).c_str(), std::strerror(errno));
+    return FM_ERR_OPEN;
+  }
+  const int number = f.next_unit++;
+  f.units.emplace(number, std::move(unit));
+  return number;
+}
+
+unit_s *find(int unit) {
+  auto found = files().units.find(unit);
+  return found != files().units.end() ? &found->second : nullptr;
+}
+
+struct file_type_s {
+  int type;
+  const char *name;
+  const char *extension;
+};
+
+constexpr file_type_s FILE_TYPES[] = {
+    {1, "Part File", "prt"},
+    {2, "Text File", "txt"},
+    {3, "IGES File", "igs"},
+    {4, "STEP File", "stp"},
+    {5, "STL File", "stl"},
+    {6, "DXF File", "dxf"},
+    {7, "DWG File", "dwg"},
+    {8, "VRML File", "wrl"},
+    {9, "CGM File", "cgm"},
+    {10, "JT File", "jt"},
+    {11, "XML File", "xml"},
+    {12, "CSV File", "csv"},
+    {13, "HTML File", "html"},
+    {14, "PDF File", "pdf"},
+    {15, "PNG File", "png"},
+    {16, "GIF File", "gif"},
+    {17, "TIFF File", "tif"},
+    {18, "XWD File", "xwd"},
+    {19, "Parasolid File", "x_t"},
+    {20, "Macro File", "macro"},
+    {21, "Journal File", "jou"},
+    {22, "Template File", "tpl"},
+    {23, "Compressed Part File", "prt.gz"},
+    {24, "Icon File", "ico"},
+    {25, "Toolbar File", "tbr"},
+    {26, "Menu File", "men"},
+    {27, "Role File", "mtx"},
+    {28, "User Tool File", "utd"},
+    {66, "Color Definition File", "cdf"},
+    {79, "Listing File", "txt"},
+    {80, "All Files", ""},
+    {100, "Registry Workspace File", "rws"},
+    {101, "Host Script File", "kvs"},
+    {147, "Bitmap File", "bmp"},
+    {162, "JPEG File", "jpg"},
+};
+
+const file_type_s *file_type(int type) {
+  for (const file_type_s &t : FILE_TYPES)
+    if (t.type == type)
+      return &t;
+  return nullptr;
+}
+
+} // namespace
+
+int fm1010(const char *spec, int access, int) {
+  files_s &f = files();
+  unit_s unit;
+  if (access == FM_ACCESS_PRINTER) {
+    unit.name = print_file(f);
+    unit.temporary = unit.name + ".part";
+    return open_unit(f, std::move(unit), "w");
+  }
+  if (!valid_spec(spec))
+    return FM_ERR_NAME;
+  unit.name = spec;
+  switch (access) {
+  case FM_ACCESS_READ:
+    return open_unit(f, std::move(unit), "r");
+  case FM_ACCESS_APPEND:
+    return open_unit(f, std::move(unit), "a");
+  case FM_ACCESS_WRITE:
+    unit.temporary = unit.name + ".kvui-new";
+    return open_unit(f, std::move(unit), "w");
+  default:
+    return FM_ERR_ACCESS;
+  }
+}
+
+int fm1110(int unit, char *buffer, int size) {
+  unit_s *u = find(unit);
+  if (u == nullptr)
+    return FM_ERR_UNIT;
+  if (buffer == nullptr || size < 2)
+    return FM_ERR_NAME;
+  if (std::fgets(buffer, size, u->file) == nullptr)
+    return FM_ERR_END;
+  const std::size_t length = std::strlen(buffer);
+  if (length > 0 && buffer[length - 1] == '\n')
+    buffer[length - 1] = '\0';
+  return FM_OK;
+}
+
+int fm1210(int unit, const char *line) {
+  unit_s *u = find(unit);
+  if (u == nullptr)
+    return FM_ERR_UNIT;
+  if (std::fputs(line != nullptr ? line : "", u->file) < 0 || std::fputc('\n', u->file) == EOF)
+    return FM_ERR_WRITE;
+  return FM_OK;
+}
+
+int fm1400(int unit, int disposition) {
+  files_s &f = files();
+  auto found = f.units.find(unit);
+  if (found == f.units.end())
+    return FM_ERR_UNIT;
+  unit_s u = std::move(found->second);
+  f.units.erase(found);
+  bool ok = std::fflush(u.file) == 0 && ::fsync(::fileno(u.file)) == 0;
+  ok = std::fclose(u.file) == 0 && ok;
+  const std::string &written = u.temporary.empty() ? u.name : u.temporary;
+  if (disposition == 1 || !ok) {
+    if (!u.temporary.empty() || disposition == 1)
+      std::remove(written.c_str());
+    return ok ? FM_OK : FM_ERR_CLOSE;
+  }
+  if (!u.temporary.empty() && std::rename(u.temporary.c_str(), u.name.c_str()) != 0) {
+    ERROR_lprintf("File manager: \"%s\" cannot be replaced: %s\n",
+                  basesvc::printable(u.name).c_str(), std::strerror(errno));
+    std::remove(u.temporary.c_str());
+    return FM_ERR_CLOSE;
+  }
+  return FM_OK;
+}
+
+bool fm1500(const char *spec) {
+  std::error_code error;
+  return valid_spec(spec) && fs::exists(spec, error);
+}
+
+const char *FM_ask_unit_file(int unit) {
+  const unit_s *u = find(unit);
+  return u != nullptr ? u->name.c_str() : "";
+}
+
+void FM__reset_for_tests() {
+  files_s &f = files();
+  for (auto &[number, unit] : f.units) {
+    std::fclose(unit.file);
+    if (!unit.temporary.empty())
+      std::remove(unit.temporary.c_str());
+  }
+  f.units.clear();
+}
+
+const char *FTR_ask_type_name(int type) {
+  const file_type_s *t = file_type(type);
+  return t != nullptr ? t->name : nullptr;
+}
+
+const char *FTR_ask_type_extension(int type) {
+  const file_type_s *t = file_type(type);
+  return t != nullptr ? t->extension : nullptr;
+}
+
+int FTR_ask_type_of_extension(const char *extension) {
+  if (extension == nullptr || *extension == '\0')
+    return 0;
+  for (const file_type_s &t : FILE_TYPES)
+    if (*t.extension != '\0' && strcasecmp(t.extension, extension) == 0)
+      return t.type;
+  return 0;
+}

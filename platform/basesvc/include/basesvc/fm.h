@@ -1,0 +1,55 @@
+// The legacy file manager: files opened by name into numbered units and
+// written line by line, and the file-type registry the file boxes label
+// their filters from.
+#pragma once
+
+// A file specification: a length and at most FM_MAX_SPEC characters.
+inline constexpr int FM_MAX_SPEC = 260;
+
+// Access codes of fm1010.
+enum FM_access_t : int {
+  FM_ACCESS_READ = 1,
+  FM_ACCESS_WRITE = 3,  // a new file; it replaces an existing one when closed
+  FM_ACCESS_APPEND = 4,
+  FM_ACCESS_PRINTER = 6, // a new print file in the spool directory (name ignored)
+};
+// Statuses (units are 1 or more).
+enum FM_status_t : int {
+  FM_OK = 0,
+  FM_ERR_NAME = -1,      // no name, or too long a name
+  FM_ERR_OPEN = -2,      // the file could not be opened
+  FM_ERR_ACCESS = -3,    // an access code the file manager does not know
+  FM_ERR_UNIT = -4,      // no open unit of that number
+  FM_ERR_WRITE = -5,
+  FM_ERR_CLOSE = -6,
+  FM_ERR_END = -7,       // no more lines
+};
+// The printer's spool directory is named by KVUI_PRINT_SPOOL (else
+// "kvui-spool" in the temporary directory).
+inline constexpr const char *FM_PRINT_SPOOL_VARIABLE = "KVUI_PRINT_SPOOL";
+
+// Opens a file; answers its unit (1 or more) or a negative status.
+// `record_length` is kept for callers that pass it.
+int fm1010(const char *spec, int access, int record_length);
+// Reads the next line (without its line end) into `buffer` of `size`
+// characters; a longer line comes in pieces.
+int fm1110(int unit, char *buffer, int size);
+// Writes one line.
+int fm1210(int unit, const char *line);
+// Closes a unit. Disposition 0 keeps the file; 1 deletes it. A new file
+// written with FM_ACCESS_WRITE replaces the old one only here, whole.
+int fm1400(int unit, int disposition);
+// Whether a file of that name exists.
+bool fm1500(const char *spec);
+// The name of the file open in a unit ("" for none): the print file of a printer unit.
+const char *FM_ask_unit_file(int unit);
+// Closes every unit, dropping unfinished new files (session reset).
+void FM__reset_for_tests();
+
+// ---- File types ----
+// The registry's descriptive name and extension (lower case, "" for none)
+// of a type; null for an unknown type.
+const char *FTR_ask_type_name(int type);
+const char *FTR_ask_type_extension(int type);
+// The type registered for an extension (compared without case); 0 when none.
+int FTR_ask_type_of_extension(const char *extension);

@@ -1,0 +1,240 @@
+// Registry workspaces: value sets read from workspace files, one of which
+// may back the user's registry as its defaults.
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "basesvc/error.h"
+#include "basesvc/reg.h"
+#include "basesvc/reg_workspace.h"
+#include "basesvc_internal.h"
+#include "registry_workspace.h"
+
+struct REG_workspace_s {
+  std::string name;
+  int kind = 0;
+  basesvc::reg::Key root;
+  int size = 0;
+};
+
+using namespace basesvc::reg;
+
+namespace {
+
+struct workspaces_s {
+  std::mutex lock;
+  std::vector<std::unique_ptr<REG_workspace_s>> all;
+  REG_workspace_s *current = nullptr;
+  int reload_suspended = 0;
+};
+
+workspaces_s &workspaces() {
+  static auto *all = new workspaces_s;
+  return *all;
+}
+
+bool known(const workspaces_s &w, const REG_workspace_s *workspace) {
+  for (const auto &each : w.all)
+    if (each.get() == workspace)
+      return true;
+  return false;
+}
+
+// Reads a regular file of at most kMaxFileSize bytes whole; never waits on
+// a pipe or a device.
+bool read_whole(const char *path, std::string *text, std::string *why) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *why = std::strerror(errno);
+    return false;
+  }
+  struct stat facts {};
+  bool ok = ::fstat(fd, &facts) == 0 && S_ISREG(facts.st_mode);
+  if (!ok)
+    *why = "not a regular file";
+  char buffer[65536];
+  while (ok) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0) {
+      *why = std::strerror(errno);
+      ok = false;
+    } else if (got == 0) {
+      break;
+    } else if (text->size() + static_cast<std::size_t>(got) > kMaxFileSize) {
+      *why = "the file is too large";
+      ok = false;
+    } else {
+      text->append(buffer, static_cast<std::size_t>(got));
+    }
+  }
+  ::close(fd);
+  return ok;
+}
+
+// Adds every value of `from` to `into`; answers how many were new.
+int merge(Key &into, Key &from) {
+  int added = 0;
+  for (auto &[folded, value] : from.values) {
+    auto [place, is_new] = into.values.try_emplace(folded, value);
+    if (!is_new)
+      place->second.data = value.data;
+    added += is_new ? 1 : 0;
+  }
+  for (auto &[folded, subkey] : from.subkeys) {
+    auto &place = into.subkeys[folded];
+    if (!place) {
+      place = std::make_unique<Key>();
+      place->name = subkey->name;
+    }
+    added += merge(*place, *subkey);
+  }
+  return added;
+}
+
+void log_line(const char *line, void *) { ERROR_lprintf("%s\n", line); }
+
+} // namespace
+
+namespace basesvc::reg {
+
+bool current_workspace_value(const std::vector<std::string> &parts, const char *value, Data *out) {
+  workspaces_s &w = workspaces();
+  std::lock_guard guard(w.lock);
+  if (w.current == nullptr || value == nullptr)
+    return false;
+  Key *key = walk(w.current->root, parts, false);
+  if (key == nullptr)
+    return false;
+  auto found = key->values.find(fold(value));
+  if (found == key->values.end())
+    return false;
+  *out = found->second.data;
+  return true;
+}
+
+} // namespace basesvc::reg
+
+REG_workspace_s *REG_create_workspace(const char *name, int kind) {
+  workspaces_s &w = workspaces();
+  std::lock_guard guard(w.lock);
+  auto workspace = std::make_unique<REG_workspace_s>();
+  workspace->name = name != nullptr ? name : "";
+  workspace->kind = kind;
+  w.all.push_back(std::move(workspace));
+  return w.all.back().get();
+}
+
+int REG_load_workspace(REG_workspace_s *workspace, const char *file) {
+  const std::string shown = basesvc::printable(file != nullptr ? file : "");
+  {
+    workspaces_s &w = workspaces();
+    std::lock_guard guard(w.lock);
+    if (!known(w, workspace))
+      return REG_WORKSPACE_NONE;
+  }
+  std::string text;
+  std::string why;
+  if (file == nullptr || !read_whole(file, &text, &why)) {
+    ERROR_lprintf("Registry workspace file \"%s\" cannot be read: %s\n", shown.c_str(),
+                  file == nullptr ? "no file name" : why.c_str());
+    return REG_WORKSPACE_UNREADABLE;
+  }
+  Key scratch;
+  if (!parse(text, scratch, &why)) {
+    ERROR_lprintf("Registry workspace file \"%s\", %s; the file is not loaded\n", shown.c_str(),
+                  why.c_str());
+    return REG_WORKSPACE_CORRUPT;
+  }
+  workspaces_s &w = workspaces();
+  std::lock_guard guard(w.lock);
+  workspace->size += merge(workspace->root, scratch);
+  return REG_OK;
+}
+
+REG_workspace_s *REG_set_current_workspace(REG_workspace_s *workspace) {
+  workspaces_s &w = workspaces();
+  std::lock_guard guard(w.lock);
+  REG_workspace_s *before = w.current;
+  if (workspace == nullptr || known(w, workspace))
+    w.current = workspace;
+  return before;
+}
+
+REG_workspace_s *REG_ask_current_workspace() {
+  workspaces_s &w = workspaces();
+  std::lock_guard guard(w.lock);
+  return w.current;
+}
+
+const char *REG_ask_workspace_name(const REG_workspace_s *workspace) {
+  return workspace != nullptr ? workspace->name.c_str() : nullptr;
+}
+
+int REG_ask_workspace_kind(const REG_workspace_s *workspace) {
+  return workspace != nullptr ? workspace->kind : 0;
+}
+
+int REG_ask_workspace_size(const REG_workspace_s *workspace) {
+  return workspace != nullptr ? workspace->size : 0;
+}
+
+int REG_output_registry(bool, REG_output_fn_t output, void *data) {
+  std::string text;
+  {
+    workspaces_s &w = workspaces();
+    std::lock_guard guard(w.lock);
+    if (w.current != nullptr)
+      text = write_text(w.current->root);
+  }
+  if (text.empty())
+    text = REG__ask_text();
+  if (output == nullptr)
+    output = log_line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    output(text.substr(start, end - start).c_str(), data);
+    start = end + 1;
+  }
+  return REG_OK;
+}
+
+void REG_suspend_reload_on_ask() {
+  workspaces_s &w = workspaces();
+  std::lock_guard guard(w.lock);
+  ++w.reload_suspended;
+}
+
+void REG_resume_reload_on_ask() {
+  workspaces_s &w = workspaces();
+  std::lock_guard guard(w.lock);
+  if (w.reload_suspended > 0)
+    --w.reload_suspended;
+}
+
+bool REG_is_reload_on_ask_suspended() {
+  workspaces_s &w = workspaces();
+  std::lock_guard guard(w.lock);
+  return w.reload_suspended > 0;
+}
+
+void REG__reset_workspaces() {
+  workspaces_s &w = workspaces();
+  std::lock_guard guard(w.lock);
+  w.all.clear();
+  w.current = nullptr;
+  w.reload_suspended = 0;
+}
+
+bool REG__parse_workspace_text(const std::string &text, std::string *error) {
+  Key scratch;
+  return parse(text, scratch, error);
+}

@@ -1,0 +1,58 @@
+// The file-box example run by the host: a person picks an example script
+// in a file box, reads it in the listing window and saves the listing.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include <sys/wait.h>
+
+namespace {
+
+std::string run(const std::string &command, int *status) {
+  FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+  std::string output;
+  std::array<char, 512> buffer{};
+  while (pipe != nullptr && fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+    output += buffer.data();
+  const int raw = pipe != nullptr ? pclose(pipe) : -1;
+  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return output;
+}
+
+TEST(HostFilesTest, FileBoxExampleListsTheChosenFileAndSavesTheListing) {
+  const auto registry = std::filesystem::temp_directory_path() /
+                        ("kvui-host-files-" + std::to_string(::getpid()) + ".reg");
+  int status = -1;
+  const std::string output =
+      run("KVUI_REGISTRY=" + registry.string() + " timeout 60 " + KVUI_HOST_PROGRAM +
+              " --examples " + KVUI_EXAMPLES_DIR + " " + KVUI_EXAMPLES_DIR + "/file-box.kvs",
+          &status);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("host: file chosen: first-session.kvs"), std::string::npos) << output;
+  EXPECT_NE(output.find("listing: echo The session has started."), std::string::npos) << output;
+  EXPECT_NE(output.find("listing: found \"closes\" in line 2"), std::string::npos) << output;
+  const std::size_t saved = output.find("host: saved listing.txt (");
+  ASSERT_NE(saved, std::string::npos) << output;
+  const std::string folder = output.substr(output.find(" in ", saved) + 4,
+                                           output.find('\n', saved) - output.find(" in ", saved) - 4);
+  std::ifstream listing(std::filesystem::path(folder) / "listing.txt");
+  std::stringstream text;
+  text << listing.rdbuf();
+  EXPECT_EQ(text.str().rfind("# A first session", 0), 0u) << text.str();
+  std::filesystem::remove_all(folder);
+
+  // The layout went back to the registry when the session ended.
+  std::ifstream stored(registry);
+  std::stringstream values;
+  values << stored.rdbuf();
+  EXPECT_NE(values.str().find("\"Save Layout\"=int:1"), std::string::npos) << values.str();
+  std::filesystem::remove(registry);
+}
+
+} // namespace

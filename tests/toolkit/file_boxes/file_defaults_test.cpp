@@ -1,0 +1,176 @@
+// The file-dialog defaults: what each file kind remembers between boxes,
+// which kinds share a directory, and the box run for a kind.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include <kvui/bui.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/mt_file.h>
+#include "basesvc/error.h"
+#include "headless/headless.h"
+#include "headless/headless_files.h"
+#include "kvui/base/test_hooks.h"
+#include "session_fixture.h"
+#include "sitedefaults/cd.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileDefaultsTest : public SessionTest {
+protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    HL_set_output([](const std::string &) {});
+    MT__set_ui_up(true);
+    dir_ = fs::temp_directory_path() /
+           ("kvui-dfr-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "sub");
+    for (const char *name : {"a.prt", "b.txt"})
+      std::ofstream(dir_ / name) << name;
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    SessionTest::TearDown();
+  }
+  static std::string path_of(int index) {
+    char path[DFR_PATH_SIZE];
+    bui_Util_GetDFRPath(index, path);
+    return path;
+  }
+  fs::path dir_;
+};
+
+TEST_F(FileDefaultsTest, KindsSharingADirectorySlotStartInTheSameDirectory) {
+  bui_Util_SetDFRPath(0, dir_.c_str());
+  for (int kind : {1, 2, 3, 4, 5, 23, 108})
+    EXPECT_EQ(path_of(kind), dir_.string()) << kind;
+  EXPECT_EQ(path_of(6), "") << "kind 6 keeps a directory of its own group";
+  // A path that is not in expanded form is not stored.
+  bui_Util_SetDFRPath(7, "$HOME/parts");
+  EXPECT_EQ(path_of(7), "");
+}
+
+TEST_F(FileDefaultsTest, EmptyDirectoryComesFromTheCustomerDefault) {
+  int kind = 0;
+  ASSERT_TRUE(BUI_ask_dfr_from_public_dir(5, &kind));
+  EXPECT_EQ(kind, 16);
+  EXPECT_FALSE(BUI_ask_dfr_from_public_dir(74, &kind));
+  CD_set_default("KV_defaultDir5", dir_.c_str());
+  EXPECT_EQ(path_of(16), dir_.string());
+}
+
+TEST_F(FileDefaultsTest, EveryIndexIsCheckedInEveryRun) {
+  for (int level : {0, 1}) {
+    ERROR_set_checking_level(level);
+    char path[DFR_PATH_SIZE] = "old";
+    bui_Util_GetDFRPath(DFR_MAX_TABLE_SIZE, path);
+    EXPECT_STREQ(path, "");
+    bui_Util_SetDFRPath(-1, "/tmp");
+    EXPECT_EQ(BUI_get_filter_type(500), 0);
+    BUI_file_dialog_attr_s attr{};
+    char name[MT_FILE_NAME_SIZE] = "";
+    attr.index = DFR_MAX_TABLE_SIZE;
+    attr.file_name = name;
+    EXPECT_EQ(BUI_create_file_dialog(&attr), MT_RESPONSE_CANCEL);
+  }
+  EXPECT_TRUE(logged("index >= 0 && index < DFR_MAX_TABLE_SIZE")) << log();
+  EXPECT_TRUE(logged("file_attr->index >= 0 && file_attr->index < DFR_MAX_TABLE_SIZE")) << log();
+  EXPECT_TRUE(HL_ask_shown_file_boxes().empty());
+}
+
+TEST_F(FileDefaultsTest, FilterNamesAndFiltersSetByName) {
+  EXPECT_STREQ(BUI_get_filter_name(0), "*.prt");
+  BUI_set_filter_by_name(26, "*", true);
+  EXPECT_STREQ(BUI_get_filter_name(26), "*");
+  EXPECT_EQ(BUI_get_filter_type(26), MT_FILE_TYPE_ALL);
+
+  struct Case {
+    const char *name;
+    bool recognised;
+    int type;
+  };
+  const Case cases[] = {
+      {"*", true, MT_FILE_TYPE_ALL},
+      {"*.txt", true, 2},
+      {"part.prt.gz", true, 23}, // the double extension before the last one
+      {"*.*", true, 0},
+      {"drawing.zzz", false, 0},
+      {"README", false, 0},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(BUI_set_filter_by_name(3, c.name, true), c.recognised) << c.name;
+    EXPECT_EQ(BUI_get_filter_type(3), c.type) << c.name;
+  }
+  // An unregistered extension keeps the name as the pattern of a type-0 filter.
+  char filter[DFR_PATH_SIZE];
+  BUI_set_filter_by_name(3, "drawing.zzz", true);
+  bui_Util_SetDFRPath(3, dir_.c_str());
+  bui_Util_GetDFRFilter(3, filter);
+  EXPECT_EQ(std::string(filter), (dir_ / "*").string());
+}
+
+TEST_F(FileDefaultsTest, FullFiltersReplaceTheirLastFilterWithAnInternalError) {
+  for (int i = 0; i < 40; ++i)
+    BUI_set_filter_by_name(13, ("x" + std::to_string(i) + ".prt.gz").c_str(), false);
+  EXPECT_FALSE(logged("MAX_FILTERS needs increasing")) << "one type-23 filter was added, then reused";
+  const char *names[] = {"*.stl", "*.jt", "*.igs", "*.mtx", "*.tbr", "*.men", "*.utd",
+                         "*.ico", "*.macro", "*.jou", "*.tpl", "*.xwd", "*.cdf", "*.rws", "*.kvs"};
+  for (const char *name : names)
+    BUI_set_filter_by_name(13, name, false);
+  BUI_set_filter_by_name(13, "*.bmp", true);
+  BUI_set_filter_by_name(13, "*.jpg", true);
+  EXPECT_TRUE(logged("MAX_FILTERS needs increasing")) << log();
+  EXPECT_EQ(BUI_get_filter_type(13), 162);
+}
+
+TEST_F(FileDefaultsTest, BoxForAKindStartsFromItsMemoryAndLearnsTheChoice) {
+  bui_Util_SetDFRPath(1, dir_.c_str());
+  char name[MT_FILE_NAME_SIZE] = "";
+  HL_queue_pick("a.prt");
+  HL_queue_accept();
+  EXPECT_EQ(BUI_create_filebox(1, "Open a part", "Open Part", name, 0, nullptr), MT_RESPONSE_OK);
+  EXPECT_EQ(std::string(name), (dir_ / "a.prt").string());
+  const HL_file_box_state_s box = HL_ask_shown_file_boxes().back();
+  EXPECT_EQ(box.directory, dir_.string());
+  EXPECT_EQ(box.filters.at(0), "Part File (*.prt)");
+
+  char remembered[DFR_FILE_NAME_SIZE];
+  bui_Util_GetDFRFileName(1, remembered);
+  EXPECT_STREQ(remembered, "a.prt");
+  // Kind 0 shares the directory, and the next box of kind 1 starts there too.
+  char full[DFR_PATH_SIZE];
+  bui_Util_GetDFRFullPath(1, full);
+  EXPECT_EQ(std::string(full), (dir_ / "a.prt").string());
+}
+
+TEST_F(FileDefaultsTest, ExtensionOfTheCurrentFilterIsAddedForListedKindsOnly) {
+  for (int kind : {11, 10}) {
+    bui_Util_SetDFRPath(kind, dir_.c_str());
+    char name[MT_FILE_NAME_SIZE] = "";
+    HL_queue_type_name("report");
+    HL_queue_accept();
+    ASSERT_EQ(BUI_create_filebox(kind, "", "Save", name, 0, nullptr), MT_RESPONSE_OK);
+    const std::string expected = (dir_ / (kind == 11 ? "report.txt" : "report")).string();
+    EXPECT_EQ(std::string(name), expected) << kind;
+  }
+}
+
+TEST_F(FileDefaultsTest, ASecondCloseWindowsFunctionIsRefused) {
+  static int first_calls = 0;
+  first_calls = 0;
+  EXPECT_TRUE(BUI_register_close_windows_fn([] { ++first_calls; }));
+  EXPECT_FALSE(BUI_register_close_windows_fn([] {}));
+  EXPECT_TRUE(logged("Attempt to re-register BUI_close_new_windows_fn"));
+  BUI_temp_close_new_windows();
+  EXPECT_EQ(first_calls, 1);
+}
+
+} // namespace
