@@ -113,7 +113,6 @@ KVUI_EXPORT void DBAR_notify_tracking(int reason);
 KVUI_EXPORT bool DBAR_ask_active_dialog_bar(int *index);
 // Whether the descriptor lies among the active bar's items (by address).
 KVUI_EXPORT bool DBAR_is_active_bar_descriptor(const KVUI_descriptor_s *desc);
-KVUI_EXPORT void DBAR_ask_window_geometry(LAYUI_dialogbar_geometry_t *geometry);
 // The international-text flags of the dialog the active bar is bound to.
 KVUI_EXPORT bool DBAR_ask_iti();
 KVUI_EXPORT void DBAR_set_iti_failed(bool failed);

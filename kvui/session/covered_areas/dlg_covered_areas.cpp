@@ -14,6 +14,7 @@
 #include <kvui/dlg.h>
 #include <kvui/dlg_covered.h>
 #include <kvui/dlg_run.h>
+#include <kvui/layui.h>
 #include <kvui/listui.h>
 #include <kvui/tile.h>
 
