@@ -4,6 +4,7 @@
 #include "session_reset.h"
 
 #include "basesvc/session_reset.h"
+#include "bootstate/state_mgr.h"
 #include "commonkit/stub.h"
 #include "headless/headless.h"
 #include "kvui/base/session_state.h"
@@ -16,6 +17,7 @@ void kvui_test_reset_session() {
   COMMONKIT_reset_session();
   RENDERSVC_reset_session();
   SITEDEFAULTS_reset_session();
+  BOOTSTATE_reset_session();
   HL_reset();
   MODEL__reset_for_tests();
   kvui::reset_session();

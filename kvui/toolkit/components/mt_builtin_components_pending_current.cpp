@@ -1,4 +1,4 @@
-// Stands in for the preview and file-name components until they are built: their types are registered, but an item of either is refused.
+// Stands in for the file-name component until it is built: its type is registered, but an item of it is refused.
 #include "basesvc/error.h"
 #include <kvui/component.h>
 #include "kvui/toolkit/components/mt_component_internal.h"
@@ -29,9 +29,11 @@ void register_unavailable(const char *guid, const char *name) {
 
 } // namespace
 
+void register_preview_component();
+
 // The order fixes their type values: MT_PREVIEW, then MT_FILENAME.
 void register_builtin_component_types() {
-  register_unavailable(MT_PREVIEW_GUID, MT_PREVIEW_NAME);
+  register_preview_component();
   register_unavailable(MT_FILENAME_GUID, MT_FILENAME_NAME);
 }
 

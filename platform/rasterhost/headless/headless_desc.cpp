@@ -5,6 +5,7 @@
 #include <set>
 
 #include "headless_desc_internal.h"
+#include "headless_thumbnails_internal.h"
 #include "winlayer/uip.h"
 
 namespace hl::desc {
@@ -261,6 +262,7 @@ void create_dialog_descriptors(int dialog, TILE_dialog_index_t tile_dialog, bool
     }
     fill_widget(*found->second, desc, tile_dialog);
     create_native_data(desc, *found->second);
+    hl::thumbs::create_item_model(desc);
   }
 }
 
