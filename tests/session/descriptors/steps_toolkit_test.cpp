@@ -189,7 +189,16 @@ TEST_F(StepsToolkitTest, RefusedNumbersAndSingleSelectSteps) {
         SEL_list_s *none = nullptr;
         MT_steps_ask_selection_list(h, step, &none);
         EXPECT_EQ(none, nullptr);
+        EXPECT_FALSE(MT_set_step_visibility(h, STEPS_ITEM, step, false));
+        EXPECT_FALSE(MT_set_step_sensitivity(h, STEPS_ITEM, step, false));
+        EXPECT_EQ(MT_steps_set_step_filter(h, step, 0), 0);
       }
+      EXPECT_EQ(MT_set_active_step(h, STEPS_ITEM, 3), -1) << "no step became active";
+      MT_steps_change_within_filter_vis(h, 5, false);
+      const HL_steps_item_s &native = HL_ask_steps_item(DESC_steps_get_desc_from_data(h));
+      EXPECT_TRUE(native.hidden.empty() && native.insensitive.empty() && native.filters.empty() &&
+                  native.filter_hidden.empty())
+          << "nothing reached the windowing layer";
       MT_steps_add_to_selected_array(h, STEPS_ITEM, 1, nullptr, 0);
       EXPECT_TRUE(step_objects(h, 1).empty());
     });
