@@ -101,6 +101,7 @@ KVUI_EXPORT int DESC_steps_dispatch_sel(DLG_cb_data_s *cb_data, void *unused,
                                         KVUI_DIALOG_PICK_CB_s *pick);
 
 // ---- Thumbnail lists and trees ------------------------------------------------------------
-KVUI_EXPORT void DESC_create_thumbnail_list(KVUI_descriptor_s *desc, void *parent, int a, int b);
-KVUI_EXPORT void DESC_create_tree(KVUI_descriptor_s *desc, void *parent, int width, int height);
+// The windowing layer calls these when it makes the item's widgets.
+KVUI_ENTRY void DESC_create_thumbnail_list(KVUI_descriptor_s *desc, void *parent, int a, int b);
+KVUI_ENTRY void DESC_create_tree(KVUI_descriptor_s *desc, void *parent, int width, int height);
 

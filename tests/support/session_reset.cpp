@@ -4,6 +4,7 @@
 #include "session_reset.h"
 
 #include "basesvc/session_reset.h"
+#include "bootstate/state_mgr.h"
 #include "commonkit/stub.h"
 #include "datakeep/undo.h"
 #include "featmodel/feat.h"
@@ -36,6 +37,7 @@ void kvui_test_reset_session() {
   QUILN_reset_session();
   OBSCURA_reset_session();
   HL_set_layui_earlier_order(kvui_earlier_library);
+  BOOTSTATE_reset_session();
   HL_reset();
   MODEL__reset_for_tests();
   PART_DISPLAY__reset_for_tests();

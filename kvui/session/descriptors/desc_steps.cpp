@@ -56,13 +56,14 @@ DLG_cb_data_s *cb_data_of(const KVUI_descriptor_s *desc) {
 }
 
 namespace {
-// The selection lists only share their objects; the selected-objects lists
-// own theirs.
+// Each step owns both of its lists.
 void free_private_definitions(UICOM_sel_step_data_s *data, int count) {
   if (data->private_definitions == nullptr)
     return;
-  for (int i = 0; i < count; ++i)
+  for (int i = 0; i < count; ++i) {
     SEL_free_list(&data->private_definitions[i].selected_objects, false);
+    SEL__free_list_items(&data->private_definitions[i].selection_list);
+  }
   SM_free(data->private_definitions);
   data->private_definitions = nullptr;
 }
@@ -159,6 +160,7 @@ void DESC__steps_clean_lists(KVUI_descriptor_s *desc) {
   for (int i = 0; data->private_definitions != nullptr && i < data->n_steps; ++i) {
     UICOM_private_step_definition_s &step = data->private_definitions[i];
     SEL_free_list(&step.selected_objects, true);
+    SEL__free_list_items(&step.selection_list);
     SEL_initialize_selection_list(&step.selection_list);
     SEL_initialize_selection_list(&step.selected_objects);
     step.sel_object = 0;

@@ -1,6 +1,8 @@
-// The tree list of a dialog's tree-control item: the tree is made, recorded
-// for undo and kept by the item.
+// The tree list of a dialog's tree-control item: the tree is made, placed in
+// its parent at the item's size, shown, recorded for undo, kept by the item
+// and told which descriptor owns it.
 #include "basesvc/error.h"
+#include <kvui/desc_ops.h>
 #include <kvui/desc_steps.h>
 #include <kvui/kvtl.h>
 
@@ -8,9 +10,11 @@ namespace {
 constexpr const char *NO_TREE_PARENT = "Parent for TL_arborlist is NULL";
 } // namespace
 
-void DESC_create_tree(KVUI_descriptor_s *desc, void *parent, int, int) {
+void DESC_create_tree(KVUI_descriptor_s *desc, void *parent, int width, int height) {
   if (desc == nullptr)
     return;
+  Arborschema_initialize();
+  TL_initialize();
   TL_tree_list_s *tree = TL_create_tree();
   if (tree == nullptr)
     return;
@@ -20,9 +24,13 @@ void DESC_create_tree(KVUI_descriptor_s *desc, void *parent, int, int) {
     desc->tree_parent = parent;
   else if (desc->tree_parent == nullptr)
     ERROR_internal(NO_TREE_PARENT);
+  TL_tree_set_parent(tree, desc->tree_parent);
+  TL_tree_set_geometry(tree, 0, 0, width, height);
+  TL_tree_show(tree);
   auto **handle = reinterpret_cast<TL_tree_list_s **>(&desc->list_handle);
   KVTL_undo_tree_created_in_dialog(tree, handle);
   *handle = tree;
+  TL_tree_request(tree, TL_REQUEST_OWNER, desc);
 }
 
 // The tree-list engine here takes no event handler: tree events reach no

@@ -6,6 +6,7 @@
 #include <kvui/desc.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/mt_steps.h>
 #include <kvui/sel.h>
 
 namespace kvui::run {
@@ -20,8 +21,7 @@ void clear_popup_in_progress() { KVUI_REG_set_popup_in_progress(0); }
 void working_indicator_on() { MT_set_working_indicator(true); }
 void working_indicator_off() { MT_set_working_indicator(false); }
 
-// The toolkit keeps no active step to set again after a rewind.
-void set_active_step_again(int) {}
+void set_active_step_again(int dialog) { MT__steps_set_active_step_again(dialog); }
 void clean_step_options(int dialog) { DESC_clean_selection_steps_options(dialog); }
 
 bool iterate_component_dialog_cb(int dialog, int reason, KVUI_descriptor_s **cursor,

@@ -7,6 +7,7 @@
 #include "basesvc/error.h"
 #include <kvui/dbar.h>
 #include <kvui/evt.h>
+#include <kvui/mt_steps.h>
 #include "kvui/base/guards.h"
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
 #include "kvui/toolkit/components/mt_component_internal.h"
@@ -663,6 +664,8 @@ int build_item_descriptor(context_s &ctx, const MT_item_s &item, int index, bool
       DESC_set_pixmap(ctx.dialog, descriptor_at(ctx, pos), item.pixmap);
     if (!builder_tool && ctx.selection == nullptr)
       report_checking(where, "%s", MSG_STEPS_NO_SELECTION);
+    if (!builder_tool)
+      MT__steps_install_selection_callbacks(ctx.dialog, ctx.selection);
     DLG_set_steps_mt_index(ctx.dialog, index);
     return pos;
   }

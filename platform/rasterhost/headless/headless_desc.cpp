@@ -5,6 +5,7 @@
 #include <set>
 
 #include "headless_desc_internal.h"
+#include "headless_thumbnails_internal.h"
 #include "winlayer/uip.h"
 
 namespace hl::desc {
@@ -267,6 +268,7 @@ void create_widgets(KVUI_descriptor_s *descs, int count, TILE_dialog_index_t til
     }
     fill_widget(*found->second, desc, tile_dialog);
     create_native_data(desc, *found->second);
+    hl::thumbs::create_item_model(desc);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "winlayer/desc_steps_table.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
+#include "headless/headless_thumbnails.h"
 #include "headless/headless_tiles.h"
 #include "winlayer/mt_init_tables.h"
 #include "headless/headless_layui.h"
@@ -26,6 +27,7 @@ void HL_install() {
   HL_install_tiles();
   HL_install_desc();
   HL_install_desc_steps();
+  HL_install_thumbnails();
   HL_install_dialogs();
   HL_install_boxes();
   HL_install_mt_init(); // completes the boxes' "MTInit" table
@@ -43,6 +45,7 @@ void HL_reset() {
   hl::reset_graphics();
   HL_reset_desc();
   HL_reset_desc_steps();
+  HL_reset_thumbnails();
   HL_reset_dialogs();
   HL_reset_tiles();
   HL_reset_boxes();

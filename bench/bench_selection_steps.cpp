@@ -1,0 +1,210 @@
+// Selection steps and thumbnail lists at scale. Each case runs its work at
+// 1,000 and at 10,000 objects in the same iteration and reports the cost per
+// object at both sizes and their growth (per object at 10,000 over per
+// object at 1,000: near 1 when the work is linear, about 10 when quadratic),
+// with a plain baseline (hash set and vector doing the same bookkeeping) and
+// the ratio to it.
+//   - a rectangle selection of N objects taken into the active step;
+//   - preselection of N tags into a step;
+//   - a thumbnail list of N items in 50 groups: inserts, then a filter rebuild.
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <malloc.h>
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+#include "basesvc/sm.h"
+#include "headless/headless.h"
+#include "headless/headless_dialogs.h"
+#include "session_reset.h"
+#include <kvui/dlg_stack.h>
+#include <kvui/mt.h>
+#include <kvui/mt_steps.h>
+#include <kvui/tnl.h>
+
+namespace {
+
+constexpr int SMALL = 1000;
+constexpr int LARGE = 10000;
+
+// The thread's own processor time: the machine's other work does not count.
+struct clock_type {
+  using time_point = double;
+  static double now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+  }
+};
+
+double ns_since(double start) { return clock_type::now() - start; }
+
+// ---- A steps dialog to work in ----
+
+void draw_nothing(tag_t, bool) {}
+void set_active(DLG_cb_data_s *h, int, int step) { MT_steps_set_active_step(h, step); }
+
+// Runs `body` with the handle of a running steps dialog (two steps).
+void in_steps_dialog(const std::function<void(DLG_cb_data_s *, KVUI_selection_s *)> &body) {
+  kvui_test_reset_session();
+  HL_set_quit_ends_session(false);
+  DLG_manager_init(10, 20, 400, 600);
+  SEL_stack_init_module();
+  SEL_init_module();
+  MT_steps_register_functions(nullptr, nullptr, draw_nothing, nullptr, nullptr, nullptr, nullptr,
+                              nullptr, set_active, nullptr);
+  static KVUI_selection_s context;
+  context = KVUI_selection_s{};
+  SEL_set_defaults(&context, 1u << SELECT_RECT, SEL_OPT_HILITED_OK, nullptr, nullptr, nullptr);
+  static UICOM_step_definition_s steps[2] = {};
+  static const char *names[] = {"First", "Second"};
+  for (int i = 0; i < 2; ++i) {
+    steps[i].name = const_cast<char *>(names[i]);
+    steps[i].num_filters = 1;
+  }
+  MT_item_s items[2];
+  for (MT_item_s &item : items)
+    MT_initialize_item(&item);
+  items[0].type = MT_EXTENDED_CURSOR;
+  items[0].data = &context;
+  items[1].type = MT_SELECTION_STEPS;
+  items[1].label = "Steps";
+  items[1].steps = steps;
+  items[1].num_steps = 2;
+  HL_queue_call([&body] {
+    DLG_cb_data_s *h = DLG_ask_cb_data(HL_dialog_on_top());
+    MT_set_active_step(h, 1, 0);
+    body(h, &context);
+  }, "benchmark");
+  HL_queue_press(HL_NAV_OK);
+  MT_attributes_s attributes;
+  MT_init_attributes(&attributes, 4711);
+  mtDialogExtended("Cue", "Steps", 2, items, &attributes);
+  SEL__free_context_lists(&context);
+}
+
+void fill(SEL_list_s *list, int n) {
+  SEL_initialize_selection_list(list);
+  for (int t = 1; t <= n; ++t) {
+    SEL_selected_object_s o{};
+    SEL_initialize_selected_object(&o, static_cast<tag_t>(t), 3, 0);
+    SEL_add_to_list(list, &o);
+  }
+}
+
+// The plain bookkeeping: which tags are new, then keep them in order.
+void baseline_batch(int n) {
+  std::unordered_set<tag_t> seen;
+  std::vector<tag_t> kept;
+  for (int t = 1; t <= n; ++t)
+    if (seen.insert(static_cast<tag_t>(t)).second)
+      kept.push_back(static_cast<tag_t>(t));
+  benchmark::DoNotOptimize(kept.data());
+}
+
+// Times `batch(n)` at both sizes and `baseline_batch`, and reports. The
+// allocator keeps the memory it was given between batches: otherwise every
+// large batch pays for fresh pages from the system, a cost of the machine
+// (large on virtual machines), not of the algorithm.
+void report_growth(benchmark::State &state, const std::function<void(int)> &batch) {
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  double small_ns = 0, large_ns = 0, base_ns = 0;
+  for (auto _ : state) {
+    auto t0 = clock_type::now();
+    batch(SMALL);
+    small_ns += ns_since(t0);
+    t0 = clock_type::now();
+    batch(LARGE);
+    large_ns += ns_since(t0);
+    t0 = clock_type::now();
+    baseline_batch(LARGE);
+    base_ns += ns_since(t0);
+  }
+  const double runs = static_cast<double>(state.iterations());
+  const double per_small = small_ns / (runs * SMALL);
+  const double per_large = large_ns / (runs * LARGE);
+  state.counters["ns_per_object_1k"] = per_small;
+  state.counters["ns_per_object_10k"] = per_large;
+  state.counters["growth"] = per_small > 0 ? per_large / per_small : 0;
+  state.counters["baseline_ns_per_object"] = base_ns / (runs * LARGE);
+  state.counters["ratio"] = base_ns > 0 ? large_ns / base_ns : 0;
+}
+
+void BM_RectangleSelectIntoStep(benchmark::State &state) {
+  in_steps_dialog([&](DLG_cb_data_s *h, KVUI_selection_s *context) {
+    report_growth(state, [&](int n) {
+      // What a rectangle over n objects leaves in the dialog's selected list.
+      SEL_list_s picked;
+      fill(&picked, n);
+      SEL_copy_selection_list(&picked, &context->selected_list);
+      context->g = SELECT_RECT;
+      KVUI_DIALOG_PICK_CB_s pick{context};
+      MT__steps_selected_CB(nullptr, h, &pick);
+      DESC_clean_selection_steps_options(h->index);
+      SEL__free_list_items(&context->selected_list);
+      SEL__free_list_items(&picked);
+    });
+  });
+}
+BENCHMARK(BM_RectangleSelectIntoStep)->Unit(benchmark::kMillisecond);
+
+void BM_PreselectTags(benchmark::State &state) {
+  in_steps_dialog([&](DLG_cb_data_s *h, KVUI_selection_s *) {
+    report_growth(state, [&](int n) {
+      SEL_list_s tags;
+      fill(&tags, n);
+      MT_steps_set_step_data(h, 1, &tags);
+      DESC_clean_selection_steps_options(h->index);
+      SEL__free_list_items(&tags);
+    });
+  });
+}
+BENCHMARK(BM_PreselectTags)->Unit(benchmark::kMillisecond);
+
+// ---- Thumbnail lists ----
+
+constexpr int GROUPS = 50;
+
+bool keep_even(UICOM_thumbnail_filter_action_t action, TNL_thumbnail_list_s *,
+               UICOM_thumbnail_group_s ***groups, int *count, void **, UICOM_thumbnail_item_s *item,
+               int *group_index) {
+  if (action == UICOM_THUMBNAIL_FILTER_GROUPS) {
+    auto **array = static_cast<UICOM_thumbnail_group_s **>(SM_alloc(sizeof(void *)));
+    array[0] = MT_allocate_group("Even");
+    *groups = array;
+    *count = 1;
+    return true;
+  }
+  *group_index = 0;
+  return item->title[std::char_traits<char>::length(item->title) - 1] % 2 == 0;
+}
+
+void BM_ThumbnailInsertAndFilter(benchmark::State &state) {
+  kvui_test_reset_session();
+  UICOM_thumbnail_list_attributes_t attr;
+  MT_init_thumbnail_list_attributes(&attr, "BENCH", "Bench");
+  UICOM_thumbnail_item_s *item = MT_allocate_item("item 0", "thumbnail");
+  report_growth(state, [&](int n) {
+    TNL_thumbnail_list_s *list = TNL_init_thumbnail_list(&attr);
+    for (int g = 0; g < GROUPS; ++g) {
+      UICOM_thumbnail_group_s *group = MT_allocate_group("group");
+      TNL_insert_group(list, group, -1);
+      MT_free_group(group);
+    }
+    for (int i = 0; i < n; ++i) {
+      item->title[5] = static_cast<char>('0' + i % 10);
+      TNL_insert_item(list, item, i % GROUPS, -1);
+    }
+    TNL_free_data_set(TNL_create_filtered_data_set(list, list->data_set, keep_even));
+    TNL_delete_thumbnail_list(list);
+  });
+  MT_free_item(item);
+  SM_free(attr.id);
+  SM_free(attr.title);
+}
+BENCHMARK(BM_ThumbnailInsertAndFilter)->Unit(benchmark::kMillisecond);
+
+} // namespace
