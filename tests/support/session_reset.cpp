@@ -10,12 +10,14 @@
 #include "modeldoc/model.h"
 #include "rendersvc/stub.h"
 #include "sitedefaults/cd.h"
+#include "modeltools/color.h"
 
 void kvui_test_reset_session() {
   BASESVC_reset_session();
   COMMONKIT_reset_session();
   RENDERSVC_reset_session();
   SITEDEFAULTS_reset_session();
+  MODELTOOLS_reset_session();
   HL_reset();
   MODEL__reset_for_tests();
   kvui::reset_session();

@@ -5,6 +5,7 @@
 #include "winlayer/aw2d.h"
 #include "winlayer/cgpx.h"
 #include "headless/headless_boxes.h"
+#include "headless/headless_colour.h"
 #include "headless/headless_commands.h"
 #include "winlayer/desc_steps_table.h"
 #include "headless/headless_desc.h"
@@ -26,6 +27,7 @@ void HL_install() {
   HL_install_boxes();
   HL_install_mt_init(); // completes the boxes' "MTInit" table
   HL_install_commands();
+  HL_install_colour();
 }
 
 void HL_reset() {
