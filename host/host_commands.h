@@ -16,3 +16,6 @@ void host_register_selection_commands(const char *script);
 // Starts the selection model with graphics window 0 (once the user
 // interface has started).
 void host_start_selection();
+
+// Registers "bitmap-path <dir>" and "bitmap <name>" (before the script is read).
+void host_register_bitmap_commands(const char *script);

@@ -10,6 +10,9 @@
 #include "basesvc/callback.h"
 #include "basesvc/sm.h"
 #include "bitmap_archive_writer.h"
+#include "example_icons.h"
+#include <fstream>
+#include <iterator>
 #include <kvui/evt.h>
 #include "session_fixture.h"
 #include "temp_dir.h"
@@ -159,6 +162,20 @@ TEST_F(BitmapTest, UserUndoReasonsAreRegisteredOnce) {
   EXPECT_EQ(KVUI_UNDO_ask_post_user_undo_reason(), CALLBACK_ask_reason_number("KVII: post user undo"));
   KVUI_UNDO_add_callback_reasons();
   EXPECT_EQ(KVUI_UNDO_ask_pre_user_undo_reason(), pre);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BitmapTest, TheExamplesArchiveIsTheWritersAndLoadsWhole) {
+  const std::string bundled = std::string(KVUI_EXAMPLES_DIR) + "/bitmaps/toolbar.bma";
+  std::ifstream in(bundled, std::ios::binary);
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, make_bitmap_archive(example_icons()));
+  setenv(KVUI_BITMAP_PATH_VARIABLE, (std::string(KVUI_EXAMPLES_DIR) + "/bitmaps").c_str(), 1);
+  for (const auto &icon : example_icons())
+    EXPECT_EQ(load(icon.name.c_str()), std::string(icon.bytes.begin(), icon.bytes.end()));
 }
 
 } // namespace
