@@ -37,6 +37,8 @@ struct state_s {
   bool expand = false;
   bool from_ok = false;
   int last_quick_square = -1;
+  // The dialog of the face whose OK reports (none until the faces are dialogs).
+  int face_dialog = -1;
 };
 state_s s;
 const session_registration reg{"colour picker", [] { s = state_s{}; }};
@@ -162,14 +164,16 @@ void report() {
     colours.push_back(0);
   auto *array = static_cast<int *>(SM_alloc_persistent(colours.size() * sizeof(int)));
   std::copy(colours.begin(), colours.end(), array);
-  if (s.from_ok) {
-    // The owner's callback is the application's, not the dialog's.
+  // The owner's callback is the application's, not the OK button's: the
+  // button's nesting mark is lowered around it.
+  const bool lowered = s.from_ok && MACRO_ask_cb_flag_count() > 0;
+  if (lowered)
     MACRO_decrement_cb_flag();
-    on_exit raise([] { MACRO_increment_cb_flag(EVT_loop_ask_current_index()); });
-    s.callback(array, static_cast<int>(colours.size()), UICO_CHOSEN_REASON, false, s.data, true);
-  } else {
-    s.callback(array, static_cast<int>(colours.size()), UICO_CHOSEN_REASON, false, s.data, true);
-  }
+  on_exit raise([lowered] {
+    if (lowered)
+      MACRO_increment_cb_flag(s.face_dialog);
+  });
+  s.callback(array, static_cast<int>(colours.size()), UICO_CHOSEN_REASON, false, s.data, true);
   end_loop();
 }
 
