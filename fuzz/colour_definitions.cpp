@@ -32,10 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::fclose(file);
   COLOR_clr_data_t palette;
   COLOR_copy_palette(&palette);
-  COLOR_clr_data_t before = palette;
+  const COLOR_clr_data_t before = palette;
   const int status = COLOR_read_file(input_file().c_str(), &palette);
-  if (status != 0 && std::memcmp(&palette, &before, sizeof palette) != 0)
-    std::abort(); // a refused file changed the palette
+  for (int i = 0; status != 0 && i < COLOR_PALETTE_SIZE; ++i) {
+    const COLOR_entry_t &a = palette.entries[i], &b = before.entries[i];
+    // A refused file must leave the palette as it was.
+    if (a.favourite != b.favourite || a.red != b.red || a.green != b.green || a.blue != b.blue ||
+        std::strcmp(a.name, b.name) != 0)
+      std::abort();
+  }
   for (const COLOR_entry_t &entry : palette.entries)
     if (std::strlen(entry.name) > static_cast<std::size_t>(COLOR_NAME_LENGTH))
       std::abort();
