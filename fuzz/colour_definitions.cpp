@@ -6,34 +6,32 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "modeltools/color.h"
 
 namespace {
-// One file per process, rewritten for each input.
-const std::string &input_file() {
-  static const std::string path = [] {
-    char name[] = "/tmp/kvui-fuzz-cdf-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd >= 0)
-      close(fd);
-    return std::string(name);
-  }();
+// One in-memory file per process, rewritten for each input: a file on disk
+// would cost more than the reading under test.
+int input_fd() {
+  static const int fd = memfd_create("kvui-fuzz-cdf", 0);
+  return fd;
+}
+const std::string &input_path() {
+  static const std::string path = "/proc/self/fd/" + std::to_string(input_fd());
   return path;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  std::FILE *file = std::fopen(input_file().c_str(), "wb");
-  if (file == nullptr)
+  if (input_fd() < 0 || ftruncate(input_fd(), 0) != 0 ||
+      pwrite(input_fd(), data, size, 0) != static_cast<ssize_t>(size))
     return 0;
-  std::fwrite(data, 1, size, file);
-  std::fclose(file);
   COLOR_clr_data_t palette;
   COLOR_copy_palette(&palette);
   const COLOR_clr_data_t before = palette;
-  const int status = COLOR_read_file(input_file().c_str(), &palette);
+  const int status = COLOR_read_file(input_path().c_str(), &palette);
   for (int i = 0; status != 0 && i < COLOR_PALETTE_SIZE; ++i) {
     const COLOR_entry_t &a = palette.entries[i], &b = before.entries[i];
     // A refused file must leave the palette as it was.
