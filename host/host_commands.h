@@ -22,3 +22,5 @@ void host_start_drops();
 // Registers the script command "pattern": a dialog with a dialog bar and an
 // input field (before the script is read).
 void host_register_bars_commands();
+// Registers "bitmap-path <dir>" and "bitmap <name>" (before the script is read).
+void host_register_bitmap_commands(const char *script);

@@ -419,3 +419,10 @@ KVUI_EXPORT bool AMX__status_bar_exists();
 KVUI_EXPORT void AMX_read_profiles();
 // Writes the profiles back at the end of the session.
 KVUI_EXPORT void AMX_write_profiles();
+// The application stack as the toolbar front-end asks it: the name on top
+// (null when empty), the bracket of an application's user-interface start,
+// and the reset of the top application's toolbar layout.
+KVUI_EXPORT const char *AMX_ask_top_application();
+KVUI_EXPORT void AMX_suspend_application_ui_init();
+KVUI_EXPORT void AMX_resume_application_ui_init();
+KVUI_EXPORT void AMX_reset_current_application_profile();

@@ -17,6 +17,7 @@
 #include "modeldoc/part_display.h"
 #include "rendersvc/stub.h"
 #include "sitedefaults/cd.h"
+#include "modeltools/color.h"
 
 namespace {
 // The library these tests link reads "LAYUI" in its release's slot order.
@@ -38,6 +39,7 @@ void kvui_test_reset_session() {
   OBSCURA_reset_session();
   HL_set_layui_earlier_order(kvui_earlier_library);
   BOOTSTATE_reset_session();
+  MODELTOOLS_reset_session();
   HL_reset();
   MODEL__reset_for_tests();
   PART_DISPLAY__reset_for_tests();

@@ -6,6 +6,7 @@
 #include "winlayer/cgpx.h"
 #include "headless/headless_bars.h"
 #include "headless/headless_boxes.h"
+#include "headless/headless_colour.h"
 #include "headless/headless_commands.h"
 #include "headless/headless_ddm.h"
 #include "winlayer/desc_steps_table.h"
@@ -36,6 +37,7 @@ void HL_install() {
   HL_install_ddm();
   HL_install_layui();
   HL_install_files();
+  HL_install_colour();
 }
 
 void HL_reset() {

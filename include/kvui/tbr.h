@@ -1,0 +1,226 @@
+// The toolbar store of the menubar layer, as far as the toolkit's toolbar
+// front-end uses it: loaded toolbars and their list, application toolbar
+// files, combo boxes, option menus, edit-control fields and panel toolbars
+// on toolbars.
+#pragma once
+#include <cstdint>
+
+#include <kvui/kvui_export.h>
+
+struct AMX__action_list_s;
+struct TL_menu_entry_s;
+
+// ---- Toolbars ----
+// Kind bit: the toolbar takes no part in hiding all toolbars.
+inline constexpr std::int32_t TBR_KIND_KEEP_ON_HIDE_ALL = 0x10;
+// Flags bit: hidden by hiding all toolbars.
+inline constexpr std::uint32_t TBR_FLAG_HIDDEN_BY_HIDE_ALL = 0x20;
+
+// A loaded toolbar (its definition record in the toolbar list).
+struct TBR_toolbar_id {
+  char *file_name = nullptr; // the file it was loaded from (own copy)
+  char *name = nullptr;      // the file name without directory (own copy)
+  std::int32_t kind = 0;     // 0 application toolbar; see TBR_KIND_*
+  std::uint32_t flags = 0;   // see TBR_FLAG_*
+  AMX__action_list_s *action_list = nullptr;
+  bool application = false; // loaded as an application's toolbar
+  bool available = true;
+  bool visible = false;
+  bool vis_hint = false;
+};
+
+// The loaded toolbars, and the removals queued while hiding is suspended
+// (a removed entry leaves null in its place).
+struct TBR_toolbar_list_s {
+  TBR_toolbar_id **toolbars = nullptr;
+  std::int16_t count = 0;
+  TBR_toolbar_id **removals = nullptr;
+  int removal_count = 0;
+};
+KVUI_EXPORT TBR_toolbar_list_s *TBR__ask_toolbar_list();
+
+KVUI_EXPORT bool TBR_is_initialized();
+// Finds `file_name` among the application toolbar directories and loads it
+// (null and a "$$TBR::APP:1:" log line when it is not found).
+KVUI_EXPORT TBR_toolbar_id *TBR_load_application_toolbar(const char *file_name, bool flag);
+KVUI_EXPORT bool TBR_set_toolbar_available_by_name(const char *file_name, bool available);
+KVUI_EXPORT bool TBR_set_toolbar_available(TBR_toolbar_id *toolbar, bool available);
+KVUI_EXPORT bool TBR__is_toolbar_available(TBR_toolbar_id *toolbar);
+KVUI_EXPORT bool TBR_set_toolbar_vis(TBR_toolbar_id *toolbar, bool vis);
+KVUI_EXPORT bool TBR_ask_toolbar_vis(TBR_toolbar_id *toolbar);
+KVUI_EXPORT bool TBR_set_toolbar_vis_hint(TBR_toolbar_id *toolbar, bool vis);
+// Unloaded at once, or queued while the front-end suspends hiding.
+KVUI_EXPORT void TBR_remove_toolbar(TBR_toolbar_id *toolbar);
+KVUI_EXPORT void TBR__unload_toolbar(TBR_toolbar_id *toolbar);
+KVUI_EXPORT void TBR__set_application_toolbars_available(const char *application, bool available);
+KVUI_EXPORT void TBR_save_application_layout(const char *name);
+KVUI_EXPORT TL_menu_entry_s *TBR__build_toolbar_menu(const char *file_name);
+KVUI_EXPORT void TBR__free_toolbar_menu(TL_menu_entry_s *menu);
+KVUI_EXPORT void TBR__add_toggle_nav_menu_name(const char *name);
+KVUI_EXPORT const char *TBR__set_button_tooltip(const char *button, const char *tooltip);
+KVUI_EXPORT void TBR__set_control_availability(const char *id, bool available, bool flag);
+
+// ---- Combo boxes ----
+// Check values stamped by the records' initialisers (both named
+// MT__UI_INIT in the assertions).
+inline constexpr std::int32_t TBR_COMBOBOX_UI_INIT = -666;
+inline constexpr std::int32_t TBR_OPTIONMENU_UI_INIT = -777;
+inline constexpr std::int16_t MT_TOOLBAR_COMBOBOX_NO_TEXT_LIMIT = -1;
+
+struct TBR_combobox_s;
+struct UICOM_toolbar_combobox_cb_data_t;
+using TBR_combobox_cb_t = void (*)(TBR_combobox_s *combobox, void *client_data,
+                                   UICOM_toolbar_combobox_cb_data_t *call_data);
+
+struct UICOM_toolbar_combobox_attributes_t {
+  const char *id;
+  const char *label;
+  const char *tooltip;
+  std::int16_t width;
+  std::int16_t text_limit;
+  std::int16_t height;
+  bool translate_items;
+  bool editable;
+  bool international;
+  std::int32_t ui_init;
+};
+
+struct UICOM_toolbar_combobox_data_t {
+  TBR_combobox_cb_t update_cb;
+  TBR_combobox_cb_t value_cb; // required
+  TBR_combobox_cb_t init_cb;  // required
+  TBR_combobox_cb_t list_cb;
+  TBR_combobox_cb_t edit_cb;
+  void *client_data;
+  std::int32_t ui_init;
+};
+
+struct TBR_combobox_s {
+  TBR_combobox_cb_t update_cb = nullptr;
+  TBR_combobox_cb_t value_cb = nullptr;
+  TBR_combobox_cb_t init_cb = nullptr;
+  TBR_combobox_cb_t list_cb = nullptr;
+  TBR_combobox_cb_t edit_cb = nullptr;
+  void *client_data = nullptr;
+  char *id = nullptr;
+  char *label = nullptr;
+  char *tooltip = nullptr;
+  std::int16_t width = 8;
+  std::int16_t text_limit = -1;
+  std::int16_t height = 8;
+  bool translate_items = true;
+  bool editable = false;
+  bool international = false;
+  bool registered = false;
+  bool enabled = true; // the update flag
+  bool value_cleared = false;
+  std::int32_t sensitive = 1;
+  char *value = nullptr;
+  int item_count = 0;
+};
+
+KVUI_EXPORT void TBR__init_combobox(const UICOM_toolbar_combobox_attributes_t *attributes);
+KVUI_EXPORT TBR_combobox_s *TBR__register_combobox(const char *id, const UICOM_toolbar_combobox_data_t *data);
+KVUI_EXPORT void TBR__unregister_combobox(TBR_combobox_s *combobox);
+KVUI_EXPORT void TBR__set_combobox_sens(TBR_combobox_s *combobox, bool sensitive);
+KVUI_EXPORT void TBR__set_combobox_items(TBR_combobox_s *combobox, int count, const char *const *items);
+KVUI_EXPORT void TBR__set_combobox_items_iti(TBR_combobox_s *combobox, int count, const void *const *items);
+KVUI_EXPORT void TBR__insert_combobox_items(TBR_combobox_s *combobox, int position, int count,
+                                            const char *const *items);
+KVUI_EXPORT void TBR__insert_combobox_items_iti(TBR_combobox_s *combobox, int position, int count,
+                                                const void *const *items);
+KVUI_EXPORT void TBR__select_combobox_value(TBR_combobox_s *combobox, int index);
+KVUI_EXPORT void TBR__remove_combobox_items(TBR_combobox_s *combobox, int first, int count);
+KVUI_EXPORT void TBR__set_combobox_value(TBR_combobox_s *combobox, const void *value, bool international);
+KVUI_EXPORT void TBR__set_combobox_tooltip(TBR_combobox_s *combobox, const char *tooltip);
+// Index that clears the value.
+inline constexpr int TBR_COMBOBOX_CLEAR_INDEX = -66;
+
+// ---- Option menus ----
+inline constexpr std::int32_t TBR_OPTIONMENU_LIST_STYLE = 1;
+inline constexpr std::int32_t TBR_OPTIONMENU_PALETTE_STYLE = 2;
+
+struct TBR_optionmenu_s;
+struct UICOM_toolbar_optionmenu_cb_data_t;
+using TBR_optionmenu_cb_t = void (*)(TBR_optionmenu_s *optionmenu, void *client_data,
+                                     UICOM_toolbar_optionmenu_cb_data_t *call_data);
+
+struct UICOM_toolbar_optionmenu_attributes_t {
+  const char *id;
+  const char *label;
+  const char *tooltip;
+  const char *bitmap;
+  std::int32_t style;
+  bool style_flag;
+  std::int16_t dimension;
+  std::int16_t width;
+  std::int16_t translate_items; // not set by the initialiser
+  std::int32_t ui_init;
+};
+
+struct UICOM_toolbar_optionmenu_data_t {
+  TBR_optionmenu_cb_t update_cb;
+  TBR_optionmenu_cb_t value_cb; // required
+  TBR_optionmenu_cb_t init_cb;  // required
+  void *word;
+  void *client_data;
+  std::int32_t ui_init;
+};
+
+struct TBR_optionmenu_s {
+  TBR_optionmenu_cb_t update_cb = nullptr;
+  TBR_optionmenu_cb_t value_cb = nullptr;
+  TBR_optionmenu_cb_t init_cb = nullptr;
+  void *word = nullptr;
+  void *client_data = nullptr;
+  char *id = nullptr;
+  char *label = nullptr;
+  char *tooltip = nullptr;
+  char *bitmap = nullptr;
+  std::int16_t width = 70;
+  std::int16_t dimension = 8;
+  std::int32_t style = TBR_OPTIONMENU_LIST_STYLE;
+  bool style_flag = false;
+  bool registered = false;
+  bool enabled = true; // the update flag
+  bool items_set = false;
+  bool sensitive = true;
+  int selected = -1;
+  int item_count = 0;
+};
+
+KVUI_EXPORT void TBR__init_optionmenu(const UICOM_toolbar_optionmenu_attributes_t *attributes);
+KVUI_EXPORT TBR_optionmenu_s *TBR__register_optionmenu(const char *id,
+                                                       const UICOM_toolbar_optionmenu_data_t *data);
+KVUI_EXPORT void TBR__unregister_optionmenu(TBR_optionmenu_s *optionmenu);
+KVUI_EXPORT void TBR__set_optionmenu_sens(TBR_optionmenu_s *optionmenu, bool sensitive);
+KVUI_EXPORT void TBR__set_optionmenu_items(TBR_optionmenu_s *optionmenu, int count, const char *const *labels,
+                                           const char *const *bitmaps);
+KVUI_EXPORT void TBR__insert_optionmenu_items(TBR_optionmenu_s *optionmenu, int position, int count,
+                                              const char *const *labels, const char *const *bitmaps);
+KVUI_EXPORT void TBR_select_optionmenu_value(TBR_optionmenu_s *optionmenu, int index);
+KVUI_EXPORT void TBR__remove_optionmenu_items(TBR_optionmenu_s *optionmenu, int first, int count);
+KVUI_EXPORT void TBR__set_optionmenu_item_sens(TBR_optionmenu_s *optionmenu, int index, bool sensitive);
+KVUI_EXPORT void TBR__set_optionmenu_item_visibility(TBR_optionmenu_s *optionmenu, int index, bool visible);
+KVUI_EXPORT void TBR__set_optionmenu_dimension(TBR_optionmenu_s *optionmenu, int dimension);
+
+// ---- Edit-control fields ----
+KVUI_EXPORT void TBR__set_edit_sens(int edit_id, bool sensitive);
+union MT_ec_value_t;
+KVUI_EXPORT void TBR__set_edit_value(int edit_id, int data_type, const MT_ec_value_t *value);
+// What the fields of an edit id show (the store keeps it for its toolbars).
+KVUI_EXPORT const char *TBR__ask_edit_text(int edit_id);
+KVUI_EXPORT bool TBR__ask_edit_sens(int edit_id);
+
+// ---- Panel toolbars ----
+using TBR_panel_action_cb_t = void (*)(const char *button_name, void *client_data);
+using TBR_panel_sensitivity_cb_t = bool (*)(const char *button_name, void *client_data);
+// Puts a panel toolbar's bar in the toolbar list (the panel service's own).
+KVUI_EXPORT TBR_toolbar_id *TBR__add_panel_toolbar(const char *id, AMX__action_list_s *list, int kind);
+KVUI_EXPORT TBR_toolbar_id *TBR__create_panel_toolbar(const char *id, void *parent_window, int kind);
+KVUI_EXPORT void TBR__insert_panel_button(TBR_toolbar_id *toolbar, int position, const char *name,
+                                          const char *label, const char *bitmap, bool flag,
+                                          TBR_panel_action_cb_t action_cb,
+                                          TBR_panel_sensitivity_cb_t sensitivity_cb, void *client_data);
+KVUI_EXPORT void TBR__insert_panel_combobox(TBR_toolbar_id *toolbar, int position, const char *name);
+KVUI_EXPORT void TBR__insert_panel_optionmenu(TBR_toolbar_id *toolbar, int position, const char *name);

@@ -1,0 +1,96 @@
+// What the colour picker's files share: the geometry of the cube and the
+// favourite squares, the picker's state and its operations.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "modeltools/color.h"
+#include <kvui/uico.h>
+#include "winlayer/aw2d.h"
+
+namespace kvui::colour {
+
+// ---- Geometry (drawing coordinates: pixels, y up from the bottom) ----
+struct box_s {
+  double left, bottom, right, top;
+  bool contains(double x, double y) const { return x >= left && x <= right && y >= bottom && y <= top; }
+};
+struct cell_s {
+  int colour = 0;                  // 1 to 216 (cube) or the square's number
+  std::array<double, 16> vertices; // eight x, y pairs
+  box_s bounds;
+};
+
+enum area_t { CUBE_AREA = 0, FAVOURITES_AREA = 1, QUICK_AREA = 2, AREA_COUNT = 3 };
+struct area_size_s {
+  int width, height;
+};
+inline constexpr area_size_s AREA_SIZES[AREA_COUNT] = {{222, 360}, {54, 360}, {115, 113}};
+
+// The 216 cube cells (index = colour - 1), the 30 favourite squares of the
+// strip and of the quick palette (index = square).
+const std::vector<cell_s> &cube_cells();
+const std::vector<cell_s> &strip_squares();
+const std::vector<cell_s> &quick_squares();
+// The two dashed lines between panels: x1, y1, x2, y2 each.
+const std::vector<std::array<double, 4>> &cube_dashes();
+// The index of the cell containing the point, -1 off the cells.
+int hit(const std::vector<cell_s> &cells, double x, double y);
+
+// ---- The picker ----
+enum kind_t { NO_KIND = 0, FAVOURITE_KIND = 1, CUBE_KIND = 3 };
+enum pick_t { ADD_OR_REMOVE = 1, RANGE = 2, SINGLE = 3 };
+
+struct picked_s {
+  int colour;
+  int square; // its favourite square, -1 none
+};
+
+// What the picker shows, for the drawing and for tests.
+struct view_s {
+  std::vector<picked_s> picked;
+  struct {
+    int kind = NO_KIND;
+    int colour = -1;
+    int square = -1;
+  } anchor;
+  int limit = COLOR_MAX_COLOR;
+  int maximum = 1;
+  bool single = true;
+  bool background_selectable = false;
+  bool background_toggle = false;
+  bool full_up = false;
+  bool quick_up = false;
+  std::string message;     // the full face's message label
+  std::string rgb_text;    // "RGB Value: Red .. Green .. Blue .."
+  std::string number_text; // the "Number" field
+  std::string name_text;   // the "Color Name" field
+  std::array<std::string, 3> quick_labels; // colour number, RGB, name
+  COLOR_clr_data_t palette;
+  std::array<int, COLOR_QUICK_COUNT> quick{};
+  std::vector<int> start;
+};
+const view_s &view();
+
+// The face's controls, as its items call them.
+void pick(kind_t kind, int colour, int square, pick_t type);
+void quick_click(int square, pick_t type);
+void number_activated(int number);
+void name_activated(const char *name);
+void select_all();
+void deselect_all();
+void background_toggled(bool on);
+void more_colours();
+void ok();
+void cancel();
+
+// The widget a drawing area's context stands on.
+void *area_widget(area_t area);
+// Redraws the faces that are up.
+void draw_faces();
+void free_contexts();
+// The closest palette colour (1 to 216) to an RGB value.
+int closest_colour(const COLOR_clr_data_t &palette, double red, double green, double blue);
+
+} // namespace kvui::colour

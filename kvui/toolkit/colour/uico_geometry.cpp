@@ -1,0 +1,103 @@
+// The colour cube's cells and the favourite squares, placed once per
+// session from base coordinates in units and scaled to the drawing areas.
+#include "kvui/toolkit/colour/colour_internal.h"
+
+namespace kvui::colour {
+namespace {
+
+// Units of each area and the pixels they fill.
+constexpr double CUBE_UNITS_X = 75, CUBE_UNITS_Y = 120;
+constexpr double STRIP_UNITS_X = 18, STRIP_UNITS_Y = 120;
+constexpr double QUICK_UNITS_X = 34, QUICK_UNITS_Y = 32;
+
+// Six panels of 6 by 6 cells: two columns of three panels.
+constexpr double CELL_STEP = 6, CELL_SIZE = 5;
+constexpr double PANEL_GAP_X = 3, PANEL_GAP_Y = 6;
+// Favourite strip: two columns of 15 squares.
+constexpr double STRIP_X[2] = {1, 10}, STRIP_STEP = 8, STRIP_SIZE = 7;
+// Quick palette: 5 rows of 6 squares.
+constexpr double QUICK_COL_STEP = 5.5, QUICK_ROW_STEP = 6.2, QUICK_SIZE = 5, QUICK_LEFT = 0.5;
+// Corners cut off each cell, in units.
+constexpr double CHAMFER = 0.8;
+
+cell_s make_cell(int colour, double left, double bottom, double size, double sx, double sy) {
+  const double l = left, b = bottom, r = left + size, t = bottom + size, c = CHAMFER * size / CELL_SIZE;
+  const double units[16] = {l + c, b, r - c, b, r, b + c, r, t - c, r - c, t, l + c, t, l, t - c, l, b + c};
+  cell_s cell;
+  cell.colour = colour;
+  for (int i = 0; i < 16; i += 2) {
+    cell.vertices[i] = units[i] * sx;
+    cell.vertices[i + 1] = units[i + 1] * sy;
+  }
+  cell.bounds = {l * sx, b * sy, r * sx, t * sy};
+  return cell;
+}
+
+std::vector<cell_s> build_cube() {
+  const double sx = AREA_SIZES[CUBE_AREA].width / CUBE_UNITS_X, sy = AREA_SIZES[CUBE_AREA].height / CUBE_UNITS_Y;
+  std::vector<cell_s> cells;
+  cells.reserve(COLOR_MAX_COLOR);
+  for (int panel = 0; panel < 6; ++panel) {
+    const double panel_left = (panel % 2) * (6 * CELL_STEP + PANEL_GAP_X);
+    const double panel_top = CUBE_UNITS_Y - (panel / 2) * (6 * CELL_STEP + PANEL_GAP_Y);
+    for (int row = 0; row < 6; ++row)
+      for (int column = 0; column < 6; ++column)
+        cells.push_back(make_cell(1 + panel * 36 + row * 6 + column, panel_left + column * CELL_STEP,
+                                  panel_top - (row + 1) * CELL_STEP, CELL_SIZE, sx, sy));
+  }
+  return cells;
+}
+
+std::vector<cell_s> build_strip() {
+  const double sx = AREA_SIZES[FAVOURITES_AREA].width / STRIP_UNITS_X;
+  const double sy = AREA_SIZES[FAVOURITES_AREA].height / STRIP_UNITS_Y;
+  std::vector<cell_s> squares;
+  for (int i = 0; i < COLOR_QUICK_COUNT; ++i)
+    squares.push_back(make_cell(i, STRIP_X[i / 15], STRIP_UNITS_Y - (i % 15 + 1) * STRIP_STEP, STRIP_SIZE, sx, sy));
+  return squares;
+}
+
+std::vector<cell_s> build_quick() {
+  const double sx = AREA_SIZES[QUICK_AREA].width / QUICK_UNITS_X, sy = AREA_SIZES[QUICK_AREA].height / QUICK_UNITS_Y;
+  std::vector<cell_s> squares;
+  for (int i = 0; i < COLOR_QUICK_COUNT; ++i)
+    squares.push_back(make_cell(i, QUICK_LEFT + (i % 6) * QUICK_COL_STEP,
+                                QUICK_UNITS_Y - (i / 6 + 1) * QUICK_ROW_STEP, QUICK_SIZE, sx, sy));
+  return squares;
+}
+
+} // namespace
+
+const std::vector<cell_s> &cube_cells() {
+  static const std::vector<cell_s> cells = build_cube();
+  return cells;
+}
+const std::vector<cell_s> &strip_squares() {
+  static const std::vector<cell_s> squares = build_strip();
+  return squares;
+}
+const std::vector<cell_s> &quick_squares() {
+  static const std::vector<cell_s> squares = build_quick();
+  return squares;
+}
+
+const std::vector<std::array<double, 4>> &cube_dashes() {
+  // Between the panel columns and between the first two panel rows.
+  static const std::vector<std::array<double, 4>> dashes = [] {
+    const double sx = AREA_SIZES[CUBE_AREA].width / CUBE_UNITS_X, sy = AREA_SIZES[CUBE_AREA].height / CUBE_UNITS_Y;
+    const double mid_x = (6 * CELL_STEP + PANEL_GAP_X / 2) * sx;
+    const double mid_y = (CUBE_UNITS_Y - 6 * CELL_STEP - PANEL_GAP_Y / 2) * sy;
+    return std::vector<std::array<double, 4>>{{mid_x, 0, mid_x, CUBE_UNITS_Y * sy},
+                                              {0, mid_y, CUBE_UNITS_X * sx, mid_y}};
+  }();
+  return dashes;
+}
+
+int hit(const std::vector<cell_s> &cells, double x, double y) {
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    if (cells[i].bounds.contains(x, y))
+      return static_cast<int>(i);
+  return -1;
+}
+
+} // namespace kvui::colour

@@ -1,0 +1,250 @@
+// The colour picker as a user drives it: clicks in the cube, the favourite
+// strip and the quick palette, its fields and buttons, and what the owner's
+// callback receives.
+#include <kvui/uico.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "basesvc/error.h"
+#include "basesvc/sm.h"
+#include "headless/headless.h"
+#include "headless/headless_colour.h"
+#include "kvui/toolkit/colour/colour_internal.h"
+#include "modeltools/color.h"
+#include "session_fixture.h"
+
+namespace {
+
+namespace colour = kvui::colour;
+
+struct report_s {
+  int reason = 0;
+  std::vector<int> colours;
+  int calls = 0;
+};
+report_s g_report;
+
+void owner_cb(int *colours, int count, int reason, bool, void *, bool) {
+  ++g_report.calls;
+  g_report.reason = reason;
+  g_report.colours.assign(colours, colours + count);
+  SM_free(colours);
+}
+
+// Device point of a cell's middle.
+std::pair<int, int> middle(const colour::cell_s &cell, colour::area_t area) {
+  const double x = (cell.bounds.left + cell.bounds.right) / 2, y = (cell.bounds.bottom + cell.bounds.top) / 2;
+  return {static_cast<int>(x), colour::AREA_SIZES[area].height - 1 - static_cast<int>(y)};
+}
+
+void click_cube(int id, unsigned modifiers = 0) {
+  const auto [x, y] = middle(colour::cube_cells()[id - 1], colour::CUBE_AREA);
+  HL_queue_colour_click(HL_COLOUR_CUBE_AREA, x, y, modifiers);
+}
+
+void click_quick(int square, unsigned modifiers = 0) {
+  const auto [x, y] = middle(colour::quick_squares()[square], colour::QUICK_AREA);
+  HL_queue_colour_click(HL_COLOUR_QUICK_AREA, x, y, modifiers);
+}
+
+void then(void (*control)(), const char *what = "picker control") { HL_queue_call(control, what); }
+
+class ColourPickerTest : public SessionTest {
+protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    HL_set_quit_ends_session(false);
+    g_report = {};
+  }
+  void TearDown() override {
+    unsetenv(UICO_ALLOW_N_COLORS_VARIABLE);
+    SessionTest::TearDown();
+  }
+  // Runs the picker over what was queued.
+  void run(int maximum, bool full, std::vector<int> start = {}, bool background = false) {
+    UICO_create_color_cube_dialog(maximum, start.data(), static_cast<int>(start.size()), background, full, owner_cb,
+                                  nullptr);
+    EXPECT_FALSE(UICO_is_color_picker_up());
+  }
+};
+
+TEST_F(ColourPickerTest, ShiftRangesRunFromTheAnchorWhichStaysWhereItWas) {
+  click_cube(10);
+  click_cube(5, HL_MOD_SHIFT);
+  HL_queue_call([] {
+    std::vector<int> seen;
+    for (const auto &p : colour::view().picked)
+      seen.push_back(p.colour);
+    EXPECT_EQ(seen, (std::vector<int>{5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(colour::view().anchor.colour, 10);
+  }, "check");
+  click_cube(12, HL_MOD_SHIFT);
+  then(colour::ok);
+  run(216, true);
+  EXPECT_EQ(g_report.reason, UICO_CHOSEN_REASON);
+  EXPECT_EQ(g_report.colours, (std::vector<int>{10, 11, 12}));
+}
+
+TEST_F(ColourPickerTest, CtrlAddsAndRemovesAndAFullListReplacesItsLast) {
+  click_cube(1);
+  click_cube(2, HL_MOD_CTRL);
+  click_cube(3, HL_MOD_CTRL);
+  click_cube(4, HL_MOD_CTRL); // the list holds 3: 4 replaces 3
+  click_cube(1, HL_MOD_CTRL); // picked: removed
+  then(colour::ok);
+  run(3, true);
+  EXPECT_EQ(g_report.colours, (std::vector<int>{2, 4}));
+}
+
+TEST_F(ColourPickerTest, OkWithNothingPickedReportsNoneOrTheBackground) {
+  then(colour::ok);
+  run(5, true);
+  EXPECT_EQ(g_report.colours, (std::vector<int>{-1}));
+  HL_queue_call([] { colour::background_toggled(true); }, "background");
+  then(colour::ok);
+  run(5, true, {}, true);
+  EXPECT_EQ(g_report.colours, (std::vector<int>{0}));
+  click_cube(7);
+  then(colour::cancel);
+  run(5, true);
+  EXPECT_EQ(g_report.reason, UICO_CANCEL_REASON);
+  EXPECT_TRUE(g_report.colours.empty());
+}
+
+TEST_F(ColourPickerTest, AllowNColorsLimitsThePickableColours) {
+  const struct {
+    const char *value;
+    int limit;
+  } cases[] = {{"0", 216}, {"217", 216}, {"many", 216}, {"50", 50}};
+  for (const auto &c : cases) {
+    setenv(UICO_ALLOW_N_COLORS_VARIABLE, c.value, 1);
+    HL_queue_call([] {}, "nothing");
+    click_cube(60);
+    then(colour::ok);
+    run(1, true);
+    EXPECT_EQ(g_report.colours, (std::vector<int>{c.limit < 60 ? -1 : 60})) << c.value;
+    EXPECT_EQ(colour::view().limit, c.limit) << c.value;
+  }
+  EXPECT_EQ(colour::view().message, "Colors with an index > 50 are set as non selectable.");
+}
+
+TEST_F(ColourPickerTest, RefusedStartColoursAreLeftOut) {
+  then(colour::ok);
+  run(5, true, {0, 300, 7});
+  EXPECT_TRUE(logged("MT color item data has a 0 but the selection of the background color is not turned on."));
+  EXPECT_EQ(g_report.colours, (std::vector<int>{7}));
+  then(colour::ok);
+  run(5, true, {-1});
+  EXPECT_EQ(g_report.colours, (std::vector<int>{-1})) << "a single -1 picks nothing";
+  ERROR_set_checking_level(1);
+  then(colour::ok);
+  run(5, true, {3, -5});
+  EXPECT_TRUE(logged("MT color item data has a negative value! -5"));
+  EXPECT_EQ(g_report.colours, (std::vector<int>{3}));
+}
+
+TEST_F(ColourPickerTest, TheNumberFieldPicksOrRefusesAndTheNameFieldIgnoresCase) {
+  HL_queue_call([] { colour::number_activated(217); }, "number");
+  HL_queue_call([] {
+    EXPECT_EQ(colour::view().message, "Invalid color id.");
+    EXPECT_EQ(colour::view().picked.size(), 1u);
+    colour::number_activated(0);
+    EXPECT_TRUE(colour::view().picked.empty());
+    EXPECT_EQ(colour::view().name_text, "Background");
+    colour::name_activated("COLOR 33");
+  }, "check");
+  then(colour::ok);
+  run(1, true, {}, true);
+  EXPECT_EQ(g_report.colours, (std::vector<int>{33}));
+}
+
+TEST_F(ColourPickerTest, TheQuickPaletteReportsAtOnceInSingleSelection) {
+  click_quick(4); // the built-in palette's square 4 holds colour 5
+  run(1, false);
+  EXPECT_EQ(g_report.calls, 1);
+  EXPECT_EQ(g_report.colours, (std::vector<int>{5}));
+}
+
+TEST_F(ColourPickerTest, ShiftInTheQuickPaletteTogglesTheSquaresUpToTheClick) {
+  click_quick(2);
+  click_quick(5, HL_MOD_SHIFT); // toggles 3, 4, 5 on
+  click_quick(3, HL_MOD_SHIFT); // from 3 up to the square before 5: toggles 3, 4 off
+  then(colour::ok);
+  run(30, false);
+  EXPECT_EQ(g_report.colours, (std::vector<int>{3, 6}));
+}
+
+TEST_F(ColourPickerTest, MoreColoursOpensTheFullFace) {
+  click_quick(0);
+  then(colour::more_colours);
+  HL_queue_call([] { EXPECT_TRUE(colour::view().full_up && !colour::view().quick_up); }, "check");
+  click_cube(200, HL_MOD_CTRL);
+  then(colour::ok);
+  run(30, false);
+  EXPECT_EQ(g_report.colours, (std::vector<int>{1, 200}));
+}
+
+TEST_F(ColourPickerTest, PickedCellsAreOutlinedAgainstTheBackgroundsLuminance) {
+  COLOR_clr_data_t palette;
+  COLOR_copy_palette(&palette);
+  for (const double background : {0.0, 0.9}) {
+    palette.entries[0].red = palette.entries[0].green = palette.entries[0].blue = background;
+    COLOR_set_color_data(&palette);
+    click_cube(100);
+    HL_queue_call([] {
+      const AW2D_picture_s *picture = AW2D__ask_shown_picture(colour::area_widget(colour::CUBE_AREA));
+      ASSERT_NE(picture, nullptr);
+      // 216 cells, one outline, two dashes.
+      ASSERT_EQ(picture->lines.size(), 219u);
+      const AW2D_polyline_s &outline = picture->lines[216];
+      const double expected = colour::view().palette.entries[0].red > 0.8 ? 0.0 : 1.0;
+      EXPECT_EQ(outline.colour, (AW2D_rgb_t{expected, expected, expected}));
+      EXPECT_EQ(picture->lines[217].line_type, AW2D_LINE_DASHED);
+    }, "check");
+    then(colour::ok);
+    run(1, true);
+  }
+  EXPECT_EQ(AW2D__ask_context_count(), 0) << "the contexts are freed when the picker closes";
+}
+
+TEST_F(ColourPickerTest, AnErrorInsideThePickerClosesItsFacesAndPasses) {
+  click_cube(3); // then the script runs out while the picker waits
+  EXPECT_THROW(UICO_create_color_cube_dialog(1, nullptr, 0, false, true, owner_cb, nullptr), ERROR_exception_s);
+  EXPECT_FALSE(UICO_is_color_picker_up());
+  EXPECT_EQ(AW2D__ask_context_count(), 0);
+}
+
+TEST_F(ColourPickerTest, ColourItemFacesShowOneColourNoneOrStripes) {
+  int widget = 0;
+  AW2D__context_s *context = AW2D_create_context(&widget);
+  std::vector<int> many(30);
+  for (int i = 0; i < 30; ++i)
+    many[i] = i + 1;
+  UICO_draw_mt_color_item(context, 40, 20, 30, many.data(), false);
+  const AW2D_picture_s *picture = AW2D__ask_shown_picture(&widget);
+  ASSERT_EQ(picture->lines.size(), 15u) << "every second colour in 15 stripes";
+  COLOR_clr_data_t palette;
+  COLOR_copy_palette(&palette);
+  EXPECT_EQ(picture->lines[1].colour, (AW2D_rgb_t{palette.entries[3].red, palette.entries[3].green, palette.entries[3].blue}));
+
+  const int none = -1;
+  UICO_draw_mt_color_item(context, 40, 20, 1, &none, false);
+  ASSERT_EQ(picture->lines.size(), 1u);
+  EXPECT_EQ(picture->lines[0].line_type, AW2D_LINE_DASHED);
+
+  const int packed = 0xFF8000;
+  UICO_draw_mt_color_item(context, 40, 20, 1, &packed, true);
+  EXPECT_EQ(picture->background, (AW2D_rgb_t{1.0, 128 / 255.0, 0.0}));
+}
+
+TEST_F(ColourPickerTest, TheWindowingLayersChooserAnswersThroughItsTable) {
+  HL_set_colour_chooser_answer(-2, 0.25, 0.5, 0.75);
+  double in[3] = {0, 0, 0}, out[3] = {};
+  EXPECT_EQ(UICO_select_color_dialog("Edit color", "", in, out, nullptr, nullptr), -2);
+  EXPECT_EQ(out[2], 0.75);
+  EXPECT_EQ(HL_ask_colour_chooser_titles(), (std::vector<std::string>{"Edit color"}));
+}
+
+} // namespace
