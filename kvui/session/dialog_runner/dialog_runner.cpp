@@ -13,7 +13,7 @@
 #include <kvui/mb.h>
 #include <kvui/mb_named.h>
 #include <kvui/mt_boxes.h>
-#include <kvui/mt_toolbar_show.h>
+#include <kvui/mt_toolbar.h>
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
 
@@ -57,7 +57,7 @@ struct DIALOG_RUNNER_series_s {
   int direction = DIALOG_RUNNER_NEXT;
   bool running = false;
   bool free_when_done = false;
-  const char *toolbar = DIALOG_RUNNER_TOOLBAR;
+  TBR_toolbar_id *toolbar = nullptr; // while running: "dialog_runner.tbr" as shown
 };
 
 namespace {
@@ -234,7 +234,9 @@ void run_command(DIALOG_RUNNER_series_s *series, DIALOG_RUNNER_command_s *comman
 
 void finish(DIALOG_RUNNER_series_s *series) {
   smUIexitState(nullptr, DIALOG_RUNNER_STATE);
-  MT_show_toolbar(series->toolbar, false);
+  if (series->toolbar != nullptr)
+    MT_hide_toolbar(series->toolbar);
+  series->toolbar = nullptr;
   runner_button(false);
   series->running = false;
   // The end callback gets a live series: it runs before the series is freed.
@@ -259,7 +261,7 @@ void runner(int) {
   }
   if (!series->running) {
     runner_button(true);
-    MT_show_toolbar(series->toolbar, true);
+    series->toolbar = MT_show_toolbar(DIALOG_RUNNER_TOOLBAR, true);
     smUIenterState(nullptr, DIALOG_RUNNER_STATE);
     series->running = true;
   }

@@ -3,6 +3,9 @@
 // step buttons and the error box for a menu that is missing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -14,15 +17,24 @@
 #include <kvui/dialog_runner.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/mb_named.h>
+#include <kvui/tbr.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
 
 void MB__add_named_button(const char *menubar_name, const char *button_name, int id,
                           MB_button_cb_t callback, void *client_data);
-bool MT__toolbar_shown_for_tests(const char *file);
 
 namespace {
+
+// Whether the toolbar of that file is loaded and shown, as the user sees it.
+bool toolbar_shown(const char *file) {
+  const TBR_toolbar_list_s *list = TBR__ask_toolbar_list();
+  for (int i = 0; list != nullptr && i < list->count; ++i)
+    if (std::strcmp(list->toolbars[i]->name, file) == 0)
+      return list->toolbars[i]->visible;
+  return false;
+}
 
 constexpr int TEST_LEAVE_LOOP = 4242;
 
@@ -34,7 +46,7 @@ void (*g_on_press)(int id) = nullptr;
 MB_cb_status_t press(int id, void *name, MB_callback_info_t *) {
   note(std::string("press ") + static_cast<const char *>(name) +
        (smUIinState(nullptr, DIALOG_RUNNER_STATE) ? " in runner" : "") +
-       (MT__toolbar_shown_for_tests(DIALOG_RUNNER_TOOLBAR) ? " with toolbar" : ""));
+       (toolbar_shown(DIALOG_RUNNER_TOOLBAR) ? " with toolbar" : ""));
   if (g_on_press != nullptr)
     g_on_press(id);
   return MB_CB_CONTINUE;
@@ -53,7 +65,7 @@ bool pre(DIALOG_RUNNER_series_s *, DIALOG_RUNNER_command_s *, void *name) {
 // The end of the series leaves the command loop so the test goes on.
 void end_series(DIALOG_RUNNER_series_s *series, void *) {
   note("end at " + std::to_string(DIALOG_RUNNER_ask_current_index(series)) +
-       (MT__toolbar_shown_for_tests(DIALOG_RUNNER_TOOLBAR) ? " with toolbar" : "") +
+       (toolbar_shown(DIALOG_RUNNER_TOOLBAR) ? " with toolbar" : "") +
        (smUIinState(nullptr, DIALOG_RUNNER_STATE) ? " in runner" : ""));
   ERROR_raise(TEST_LEAVE_LOOP);
 }
@@ -66,6 +78,10 @@ protected:
     SessionTest::SetUp();
     MT__set_ui_up(true);
     DLG_manager_init(10, 20, 400, 600);
+    // The runner's toolbar file ships with the examples.
+    setenv("KVII_DEFAULT_MENU_DIR", KVUI_EXAMPLES_DIR, 1);
+    if (!TBR_is_initialized())
+      TBR_init_module();
     g_calls.clear();
     g_on_press = nullptr;
     g_post_refusals = 0;
@@ -124,7 +140,7 @@ TEST_F(DialogRunnerTest, StopEndsTheSeriesOnceAndHidesTheToolbar) {
   g_on_press = [](int) { DIALOG_RUNNER_step(DIALOG_RUNNER_STOP); };
   run(series);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"press extrude in runner with toolbar", "end at 2"}));
-  EXPECT_FALSE(MT__toolbar_shown_for_tests(DIALOG_RUNNER_TOOLBAR));
+  EXPECT_FALSE(toolbar_shown(DIALOG_RUNNER_TOOLBAR));
   DIALOG_RUNNER_free_series(series);
 }
 
