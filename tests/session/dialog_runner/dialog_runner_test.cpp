@@ -17,6 +17,7 @@
 #include <kvui/dialog_runner.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/mb_named.h>
+#include <kvui/mt_init.h>
 #include <kvui/tbr.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sm_ui.h>
