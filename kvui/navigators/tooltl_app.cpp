@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "basesvc/om.h"
-#include "basesvc/undo.h"
+#include "datakeep/undo.h"
 #include "kvui/base/session_state.h"
 #include <kvui/tooltl.h>
 

@@ -419,7 +419,7 @@ int MODEL_load_text(const char *text, std::string *error) {
 void MODEL_clear() { g_model = model_s{}; }
 void MODEL__reset_for_tests() {
   MODEL_clear();
-  OM__reset_for_tests();
+  OM__reset_schemas_for_tests();
   PICK_RECORDS__reset();
 }
 int MODEL_ask_object_count() { return static_cast<int>(g_model.objects.size()); }

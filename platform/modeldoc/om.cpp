@@ -231,4 +231,4 @@ int OM_ask_attribute_count(OM_id_t owner_class) {
   return it != g_om.classes.end() ? static_cast<int>(it->second.attributes.size()) : 0;
 }
 
-void OM__reset_for_tests() { g_om = om_s{}; }
+void OM__reset_schemas_for_tests() { g_om = om_s{}; }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "basesvc/om.h"
-#include "basesvc/undo.h"
+#include "datakeep/undo.h"
 #include "session_fixture.h"
 #include <kvui/tooltl.h>
 
@@ -59,13 +59,14 @@ TEST_F(TooltlAppTest, EachCascadeIsBuiltOnceAndCallsItsFunctionsInOrder) {
 }
 
 TEST_F(TooltlAppTest, ClassSetIsMadeOnceWithARootAndSavedForUndoFirst) {
+  UNDO_mark_t before = UNDO_NO_MARK;
+  ASSERT_EQ(JA_SESSION_set_undo_mark(UNDO_KV_VISIBLE, "before", &before), 0);
   OM_set_s *set = TOOLTL__ask_app_set();
   ASSERT_NE(set, nullptr);
   EXPECT_NE(OM_ask_root_object(set), nullptr);
   EXPECT_EQ(TOOLTL__ask_app_set(), set);
-  EXPECT_EQ(UNDO__saved_blocks_for_tests(), 1);
   // Undo puts the variable back as it was before the set existed.
-  UNDO_restore_saved_bytes();
+  EXPECT_EQ(UNDO_KV_undo_to_mark(before), 0);
   OM_set_s *again = TOOLTL__ask_app_set();
   EXPECT_NE(again, set);
 }

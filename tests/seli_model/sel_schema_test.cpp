@@ -65,7 +65,7 @@ TEST_F(SelSchemaTest, AFinishedSchemaIsLeftAloneAndAHalfMadeOneIsCompleted) {
   EXPECT_EQ(OM_ask_class_count(first), 3);
   EXPECT_EQ(OM_ask_attribute_count(SEL_om_selected_object_c), 15);
 
-  OM__reset_for_tests();
+  OM__reset_schemas_for_tests();
   const SEL_om_id_t booted = SEL_boot_schema();
   EXPECT_EQ(OM_ask_attribute_count(SEL_MODULE_ROOT_ID), 0) << "booting makes only the classes";
   EXPECT_EQ(SEL_init_schema(), booted);

@@ -5,6 +5,7 @@
 
 #include "headless_files_internal.h"
 #include "headless_internal.h"
+#include "headless_thumbnails_internal.h"
 
 namespace hl::files {
 namespace {
@@ -46,10 +47,17 @@ HL_script_command_fn_t ending(bool accept) {
 
 void find_text(const std::string &text) { find_now(text); }
 
+// "pick thumbnail ..." picks in a thumbnail list; any other text is a file.
+bool pick_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (arguments == "thumbnail" || arguments.starts_with("thumbnail "))
+    return hl::thumbs::pick_command(arguments, action, error);
+  return with_text("pick", pick)(arguments, action, error);
+}
+
 } // namespace
 
 void register_script_commands() {
-  HL_register_script_command("pick", with_text("pick", pick));
+  HL_register_script_command("pick", pick_command);
   HL_register_script_command("type", with_text("type", type_name));
   HL_register_script_command("filter", filter_command);
   HL_register_script_command("accept", ending(true));

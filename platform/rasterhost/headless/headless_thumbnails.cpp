@@ -246,7 +246,7 @@ void pick_in_item(const std::string &item, int group, int index) {
   pick(list, group, index);
 }
 
-bool pick_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+bool parse_pick(const std::string &arguments, HL_action_s *action, std::string *error) {
   std::istringstream in(arguments);
   std::string word, item;
   int group = -1, index = -1;
@@ -262,6 +262,10 @@ bool pick_command(const std::string &arguments, HL_action_s *action, std::string
 } // namespace
 
 namespace hl::thumbs {
+
+bool pick_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  return parse_pick(arguments, action, error);
+}
 
 void create_item_model(KVUI_descriptor_s &desc) {
   if (desc.list_handle != nullptr)
@@ -280,7 +284,6 @@ void create_item_model(KVUI_descriptor_s &desc) {
 
 void HL_install_thumbnails() {
   UIP_register_interface(TNL_WINDOW_TABLE, &table);
-  HL_register_script_command("pick", pick_command);
 }
 
 void HL_reset_thumbnails() {

@@ -57,4 +57,4 @@ int OM_ask_class_count(OM_id_t schema);
 int OM_ask_attribute_count(OM_id_t owner_class);
 
 // Test support: back to the built-in class alone.
-void OM__reset_for_tests();
+void OM__reset_schemas_for_tests();
