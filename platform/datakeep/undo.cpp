@@ -10,7 +10,9 @@
 
 namespace {
 
-constexpr const char *kPreUserUndoReason = "KVUI: pre user undo";
+// The user interface's reasons, found by name: before and after the user's undo.
+constexpr const char *kPreUserUndoReason = "KVII: user undo";
+constexpr const char *kPostUserUndoReason = "KVII: post user undo";
 
 struct mark_s {
   std::string name;
@@ -225,15 +227,14 @@ int JA_SESSION_end_task_environment() {
 
 bool JA_SESSION_in_task_environment() { return g_journal.task_sessions > 0; }
 
-int KVUI_UNDO_ask_pre_user_undo_reason() { return CALLBACK_add_reason(kPreUserUndoReason); }
-
 bool UNDO_KV_user_undo() {
-  CALLBACK_call_list(KVUI_UNDO_ask_pre_user_undo_reason(), nullptr);
+  CALLBACK_call_list(CALLBACK_add_reason(kPreUserUndoReason), nullptr);
   const UNDO_mark_t newest = JAX_SESSION_get_newest_visible_undo_mark();
   if (newest == UNDO_NO_MARK)
     return false;
   roll_back(newest);
   forget_mark(newest);
+  CALLBACK_call_list(CALLBACK_add_reason(kPostUserUndoReason), nullptr);
   return true;
 }
 

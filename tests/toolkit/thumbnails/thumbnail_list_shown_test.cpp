@@ -127,7 +127,7 @@ TEST_F(ThumbnailShownTest, PicksOutsideTheViewAndBadScriptsAreRefused) {
   EXPECT_TRUE(logged("no thumbnail list \"No such list\""));
   std::string error;
   EXPECT_FALSE(HL_load_script_text("pick thumbnail #0 zero 1\n", &error));
-  EXPECT_FALSE(HL_load_script_text("pick list #0 0 1\n", &error));
+  EXPECT_FALSE(HL_load_script_text("pick thumbnail #0 0\n", &error));
 }
 
 TEST_F(ThumbnailShownTest, ListsWhoseWidgetsCannotBeMadeLeaveNoModel) {

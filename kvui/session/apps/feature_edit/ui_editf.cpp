@@ -2,6 +2,7 @@
 // edit or the updates wait, the pending state shown on the menubar, and the
 // places that must settle a pending update first (the user's undo, the
 // next global command, leaving the modelling applications).
+#include <kvui/kvui_bitmap.h>
 #include "basesvc/callback.h"
 #include "basesvc/error.h"
 #include "datakeep/undo.h"
@@ -83,6 +84,7 @@ bool UI_EDITF_is_update_pending() { return EDITF_is_update_pending(); }
 void UI_EDITF_set_update_pending(bool pending) {
   EDITF_set_update_pending(pending);
   s.edit_mark_set = pending;
+  KVUI_UNDO_add_callback_reasons(); // once; the undo journal calls them by name
   const int reason = KVUI_UNDO_ask_pre_user_undo_reason();
   if (pending) {
     if (!s.pre_undo_registered)

@@ -69,10 +69,9 @@ int JA_SESSION_end_task_environment();
 bool JA_SESSION_in_task_environment();
 
 // ---- The user's undo ------------------------------------------------------------
-// The callback reason called before the user's undo ("KVUI: pre user undo").
-int KVUI_UNDO_ask_pre_user_undo_reason();
-// The user's undo: calls the pre-undo callbacks, then rolls back to the
-// newest visible mark and forgets it. False when there is nothing to undo.
+// The user's undo: calls the callbacks of the reason "KVII: user undo", then
+// rolls back to the newest visible mark, forgets it and calls those of
+// "KVII: post user undo". False when there is nothing to undo.
 bool UNDO_KV_user_undo();
 
 // ---- Journal callbacks -----------------------------------------------------------
