@@ -16,3 +16,7 @@ void host_register_selection_commands(const char *script);
 // Starts the selection model with graphics window 0 (once the user
 // interface has started).
 void host_start_selection();
+
+// Registers the menu commands "menubar", "popup", "menuedit", "showmenu",
+// "menu" and "state" (before the script is read).
+void host_register_menu_commands(const char *script);

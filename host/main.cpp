@@ -47,6 +47,7 @@ int main(int argc, char **argv) {
   HL_install();
   host_register_script_commands();
   host_register_selection_commands(script);
+  host_register_menu_commands(script);
   std::string error;
   if (!HL_load_script_file(script, &error)) {
     HL_print("kvui-host: " + error);

@@ -113,3 +113,16 @@ KVUI_EXPORT void MACRO_log_printf(const char *format, ...) __attribute__((format
 // ---- Hooks of the rewinding of open dialogs -------------------------------------
 // Writes a CONTEXT_END line to the macro being recorded.
 KVUI_EXPORT void MACRO_record_context_end();
+
+
+// ---- Hooks of the menubar -------------------------------------------------------
+// True while a macro is being recorded.
+KVUI_EXPORT bool MACRO_isRecord();
+// Records a menu choice: "MENU, <state>, <button> ! <menubar> <text>".
+KVUI_EXPORT void MACRO_record_menu_event(const char *menubar, const char *button,
+                                         const char *text, int toggle_state);
+// Journaling: whether the journal takes user-interface comments, writing
+// one, and replaying a journal file (true when it ran).
+KVUI_EXPORT bool UI_JAM_insert_ui_comments();
+KVUI_EXPORT void UI_JAM_comment_menu(const char *text);
+KVUI_EXPORT bool UI_JAM_run_journal(const char *path);
