@@ -126,7 +126,7 @@ bool HL_choose_menu_entry(const std::string &path, std::string *error) {
   int depth = 0;
   for (std::size_t start = 0; start <= rest.size(); ++depth) {
     const std::size_t end = std::min(rest.find('>', start), rest.size());
-    const std::string title = trimmed(rest.substr(start, end - start));
+    const std::string title = without_mnemonic(trimmed(rest.substr(start, end - start)));
     start = end + 1;
     if (list == nullptr || depth > MAX_DEPTH)
       return fail("\"" + title + "\" is not in a menu");
