@@ -593,22 +593,40 @@ void kvui::menus::file::save_menubar(build_s &build) {
 
 // ---- Exported read operations ----
 
-int MB_create_menubar_from_file(const char *path, int id, int based_on, int, void *,
-                                MB_menubar_data_s **menubar) {
+namespace {
+
+int create(const char *name, const char *text, int id, int based_on, MB_menubar_data_s **menubar) {
   if (menubar != nullptr)
     *menubar = nullptr;
-  if (path == nullptr)
-    return MB_ERROR_MENU_FILE_UNREADABLE;
   build_s build;
   build.menubar_id = id;
   build.based_on = based_on;
-  const int result = read(path, nullptr, build, CREATE_START);
+  const int result = read(name, text, build, CREATE_START);
   if (result == 0) {
     smUImanage(build.menubar);
     if (menubar != nullptr)
       *menubar = build.menubar;
   }
   return result;
+}
+
+} // namespace
+
+int kvui::menus::file::create_menubar_from_text(const char *name, const char *text, int id,
+                                                MB_menubar_data_s **menubar) {
+  if (text == nullptr)
+    return MB_ERROR_MENU_FILE_UNREADABLE;
+  return create(name != nullptr ? name : "(text)", text, id, MB_OTHER_MENUBAR, menubar);
+}
+
+int MB_create_menubar_from_file(const char *path, int id, int based_on, int, void *,
+                                MB_menubar_data_s **menubar) {
+  if (path == nullptr) {
+    if (menubar != nullptr)
+      *menubar = nullptr;
+    return MB_ERROR_MENU_FILE_UNREADABLE;
+  }
+  return create(path, nullptr, id, based_on, menubar);
 }
 
 int MB_edit_menubar_from_file(const char *path, int application, MB_menubar_edit_s *,

@@ -124,4 +124,7 @@ int new_file_button(build_s &build, char type, const char *name, MB_button_insta
 MB_button_instance_s *find_in_menubar(build_s &build, const char *name);
 void save_menubar(build_s &build);
 
+// A create read over text held in memory (the fuzzing of the reader).
+int create_menubar_from_text(const char *name, const char *text, int id, MB_menubar_data_s **menubar);
+
 } // namespace kvui::menus::file

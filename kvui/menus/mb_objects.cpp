@@ -17,16 +17,29 @@
 namespace kvui::menus {
 namespace {
 
+// A standard registration not yet turned into its shared object.
+struct pending_s {
+  int application;
+  MB_standard_buttons_t record;
+  std::string name;
+  std::vector<int> required;
+};
+
 struct state_s {
   std::deque<button_obj_s> objects;      // positions never change
   std::vector<int> by_id;                // id -> position, -1 for none
   std::unordered_map<std::string, int> by_name;
-  // Registrations come in bursts: their names are indexed on the first
-  // name lookup after them.
+  // Standard buttons come in bursts at start-up: a registration is only
+  // checked and noted, and the burst becomes shared objects, in
+  // registration order, at the first question after it.
+  std::vector<bool> standard_ids;        // by id
+  std::vector<pending_s> pending;
   std::size_t names_indexed = 0;
   SM_state_manager_s *state_manager = nullptr;
 };
 state_s s;
+
+void materialize();
 
 const kvui::session_registration reg{"menubar button objects", [] { s = state_s{}; },
                                      kvui::reset_phase::early};
@@ -70,9 +83,13 @@ MB_button_attributes_s initial_attributes() {
   return attributes;
 }
 
-std::deque<button_obj_s> &objects() { return s.objects; }
+std::deque<button_obj_s> &objects() {
+  materialize();
+  return s.objects;
+}
 
 button_obj_s *object_by_id(int id) {
+  materialize();
   if (id < 0 || static_cast<std::size_t>(id) >= s.by_id.size() || s.by_id[id] < 0)
     return nullptr;
   return &s.objects[s.by_id[id]];
@@ -103,6 +120,7 @@ button_obj_s *object_of(const MB_button_attributes_s *attributes) {
 }
 
 button_obj_s *object_by_name(const std::string &name) {
+  materialize();
   index_pending_names();
   const auto found = s.by_name.find(name);
   if (found == s.by_name.end())
@@ -162,20 +180,37 @@ void register_one(int application, const MB_standard_buttons_t &record) {
     kvui::note("Invalid button id (%d) during registration.", record.button_id);
     ERROR_raise(MB_ERROR_INVALID_BUTTON_ID);
   }
-  if (const button_obj_s *found = object_by_id(record.button_id); found && found->is_standard) {
+  if (s.standard_ids.empty())
+    s.standard_ids.resize(MB_LAST_BUTTON_ID + 1, false);
+  if (s.standard_ids[record.button_id]) {
     kvui::note("Button %d has already been registered.", record.button_id);
     ERROR_raise(MB_ERROR_BUTTON_ALREADY_REGISTERED);
   }
+  s.standard_ids[record.button_id] = true;
+  pending_s &entry = s.pending.emplace_back();
+  entry.application = application;
+  entry.record = record;
+  entry.name = record.name != nullptr ? record.name : "";
+  entry.required = copy_states(record.required_states);
+}
+
+} // namespace
+
+namespace kvui::menus {
+namespace {
+
+void make_standard(pending_s &entry) {
+  const MB_standard_buttons_t &record = entry.record;
   button_obj_s &object = object_for(record.button_id);
   object.is_standard = true;
   registration_s &r = object.registration;
-  r.application = application;
+  r.application = entry.application;
   if (record.further_application_ids != nullptr && record.further_application_count > 0)
     r.further_applications.assign(record.further_application_ids,
                                   record.further_application_ids + record.further_application_count);
   r.type = record.type;
   r.source = record.source != nullptr ? record.source : "";
-  r.required = copy_states(record.required_states);
+  r.required = std::move(entry.required);
   r.owning_menubars = record.owning_menubars;
   r.flags = record.initial_flags;
   r.callback = record.callback;
@@ -183,7 +218,7 @@ void register_one(int application, const MB_standard_buttons_t &record) {
   r.multiple_binding = record.multiple_instance_binding != 0;
   if (!object.has_attributes) {
     object.has_attributes = true;
-    object.data.name = record.name != nullptr ? record.name : "";
+    object.data.name = std::move(entry.name);
     object.data.required = r.required;
     object.attributes.type = record.type;
     object.attributes.standard = true;
@@ -196,7 +231,17 @@ void register_one(int application, const MB_standard_buttons_t &record) {
   object.link();
 }
 
+void materialize() {
+  if (s.pending.empty())
+    return;
+  std::vector<pending_s> burst;
+  burst.swap(s.pending);
+  for (pending_s &entry : burst)
+    make_standard(entry);
+}
+
 } // namespace
+} // namespace kvui::menus
 
 void MB_register_standard_buttons(const MB_standard_buttons_t *records, int count) {
   MB_register_app_std_buttons(0, records, count);
@@ -327,6 +372,7 @@ int MB_do_cycle_buttons(MB_menubar_data_s *menubar, MB_cycle_visitor_t visitor, 
   int result = 0;
   if (visitor == nullptr)
     return result;
+  materialize();
   // By position: a visitor may make further objects.
   for (std::size_t i = 0; i < s.objects.size(); ++i)
     if (s.objects[i].has_attributes && visitor(&s.objects[i].attributes, data, &result))
