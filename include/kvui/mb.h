@@ -407,3 +407,8 @@ KVUI_EXPORT int MB_edit_menubar_from_file(const char *path, int application,
 KVUI_EXPORT int MB_edit_menubar_from_text(const char *name, const char *text, int application);
 // Builds (again) the native menus of a menubar as the user sees them.
 KVUI_EXPORT void MB_build_native_menus(MB_menubar_data_s *menubar);
+// Finds an application's (or a start-up) menu file by name in the menu
+// directories and reads it as an edit file: 0, MB_ERROR_MENU_FILE_NOT_FOUND
+// or the read's error.
+KVUI_EXPORT int MB_ask_menu_file_edits(int application, bool startup, const char *name,
+                                       MB_menubar_edit_s *edit, bool edit_only);

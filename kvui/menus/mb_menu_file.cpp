@@ -295,6 +295,10 @@ int edit_line(STATE_MACH_reader_s *reader, build_s &build) {
   build.menubar = menubar;
   build.menubar_id = menubar->id;
   build.root.menubar = menubar;
+  // The read works on the instances alone; the native menus are made again
+  // from them afterwards.
+  build.rebuild_native = menubar->native_list != nullptr;
+  release_native_menus(menubar);
   save_menubar(build);
   if (!build.edit_only) {
     build.root.first_child = menubar->first;
@@ -511,11 +515,10 @@ int edit(const char *name, const char *text, int application, bool edit_only) {
   build.application = application;
   build.edit_only = edit_only;
   const int result = read(name, text, build, EDIT_START);
-  if (result == 0) {
+  if (result == 0)
     smUImanage(build.menubar);
-    if (build.menubar->native_list != nullptr)
-      build_native_menus(build.menubar);
-  }
+  if (build.rebuild_native && build.menubar != nullptr)
+    build_native_menus(build.menubar);
   return result;
 }
 
@@ -640,4 +643,23 @@ int MB_edit_menubar_from_text(const char *name, const char *text, int applicatio
   if (text == nullptr)
     return MB_ERROR_MENU_FILE_UNREADABLE;
   return edit(name != nullptr ? name : "(text)", text, application, false);
+}
+
+int MB_ask_menu_file_edits(int application, bool, const char *name, MB_menubar_edit_s *edit,
+                           bool edit_only) {
+  std::string path;
+  if (name != nullptr) {
+    std::error_code error;
+    path = std::filesystem::path(name).is_absolute() && std::filesystem::is_regular_file(name, error)
+               ? std::string(name)
+               : find_file_in_search_dirs(std::filesystem::path(name).filename().string());
+  }
+  if (path.empty()) {
+    const char *reason = ERROR_decode(MB_ERROR_MENU_FILE_NOT_FOUND);
+    ERROR_lprintf("MB_MENU_FILE_LOAD_FAILED Error loading menu file: %s\n    %s\n",
+                  name != nullptr ? name : "",
+                  reason != nullptr ? reason : "The menu file was not found");
+    return MB_ERROR_MENU_FILE_NOT_FOUND;
+  }
+  return MB_edit_menubar_from_file(path.c_str(), application, edit, edit_only);
 }

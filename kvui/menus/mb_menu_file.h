@@ -103,6 +103,7 @@ struct build_s {
   int application = 0;
   bool record_edits = false;
   bool edit_only = false;
+  bool rebuild_native = false; // the edited menubar's native menus come back after the read
   std::vector<std::string> skipped_cascades;
   undo_s undo;
 };

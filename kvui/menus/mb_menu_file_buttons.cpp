@@ -75,8 +75,8 @@ MB_button_instance_s *statement_button(STATE_MACH_reader_s *reader, build_s &bui
       return nullptr;
     }
     found = find_in_menubar(build, name);
-    if (found != nullptr && found->native_item != nullptr && found->parent != build.menu)
-      return nullptr; // its native item stands: it stays where it is
+    if (found != nullptr && found->native_item != nullptr)
+      return nullptr; // its native item stands: it stays as it is
     if (found != nullptr) {
       if (build.modify) {
         build.menu = found->parent;
