@@ -2,6 +2,7 @@
 // head, blocks and HIDE/SHOW lines, the placing of the Orphans menu, and the
 // undoing of a read that fails, which leaves every menubar as it was.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <string>
@@ -37,59 +38,58 @@ int impossible(STATE_MACH_reader_s *, const char *, int state, void *) {
   return MB_ERROR_IMPOSSIBLE_TOKEN;
 }
 
-const STATE_MACH_state_s STATES[STATE_COUNT] = {
-    [CREATE_START] = {"MB__create_start", impossible},
-    [CREATE_VERSION] = {"MB__create_version", head_handler},
-    [CREATE] = {"MB__create", head_handler},
-    [CREATE_TITLE] = {"MB__create_title", head_handler},
-    [EDIT_START] = {"MB__edit_start", impossible},
-    [EDIT_VERSION] = {"MB__edit_version", head_handler},
-    [EDIT] = {"MB__edit", head_handler},
-    [EDIT_TITLE] = {"MB__edit_title", head_handler},
-    [MENU] = {"MB__menu", block_handler},
-    [TOP_MENU] = {"MB__top_menu", block_handler},
-    [AFTER] = {"MB__after", block_handler},
-    [BEFORE] = {"MB__before", block_handler},
-    [MODIFY] = {"MB__modify", block_handler},
-    [HIDE] = {"MB__hide", block_handler},
-    [SHOW] = {"MB__show", block_handler},
-    [MENU_BODY] = {"MB__menu_body", nullptr},
-    [END_MENU] = {"MB__end_menu", block_handler},
-    [BUTTON] = {"MB__button", button_statement},
-    [LABEL] = {"MB__label", keyword_line},
-    [BITMAP] = {"MB__bitmap", keyword_line},
-    [POPUP_LABEL] = {"MB__popup_label", keyword_line},
-    [ACCELERATOR] = {"MB__accelerator", keyword_line},
-    [TOGGLE_BUTTON] = {"MB__toggle_button", button_statement},
-    [TOGGLE_LABEL] = {"MB__toggle_label", keyword_line},
-    [TOGGLE_BITMAP] = {"MB__toggle_bitmap", keyword_line},
-    [TOGGLE_POPUP_LABEL] = {"MB__toggle_popup_label", keyword_line},
-    [TOGGLE_ACCELERATOR] = {"MB__toggle_accelerator", keyword_line},
-    [POPUP_LOCATION] = {"MB__popup_location", keyword_line},
-    [VALUE] = {"MB__value", keyword_line},
-    [SENSITIVITY] = {"MB__sensitivity", keyword_line},
-    [ACTIONS] = {"MB__actions", keyword_line},
-    [NO_ACTIONS] = {"MB__no_actions", no_actions},
-    [APP_BUTTON] = {"MB__app_button", button_statement},
-    [APP_LABEL] = {"MB__app_label", keyword_line},
-    [APP_BITMAP] = {"MB__app_bitmap", keyword_line},
-    [APP_POPUP_LABEL] = {"MB__app_popup_label", keyword_line},
-    [APP_ACCELERATOR] = {"MB__app_accelerator", keyword_line},
-    [APP_SENSITIVITY] = {"MB__app_sensitivity", keyword_line},
-    [NO_LIBRARIES] = {"MB__no_libraries", no_libraries},
-    [LIBRARIES] = {"MB__libraries", keyword_line},
-    [TOP_DIALOG] = {"MB__top_dialog", keyword_line},
-    [MENU_FILES] = {"MB__menu_files", keyword_line},
-    [CASCADE_BUTTON] = {"MB__cascade_button", button_statement},
-    [CASCADE_LABEL] = {"MB__cascade_label", keyword_line},
-    [CASCADE_POPUP_LOCATION] = {"MB__cascade_popup_location", keyword_line},
-    [SEPARATOR] = {"MB__separator", button_statement},
-};
-
-#define BUTTON_RULES(from)                                                                         \
-  {from, "BUTTON", BUTTON}, {from, "APPLICATION_BUTTON", APP_BUTTON},                               \
-      {from, "CASCADE_BUTTON", CASCADE_BUTTON}, {from, "TOGGLE_BUTTON", TOGGLE_BUTTON},             \
-      {from, "SEPARATOR", SEPARATOR}
+// The states by their numbers; every state has its entry.
+constexpr std::array<STATE_MACH_state_s, STATE_COUNT> make_states() {
+  std::array<STATE_MACH_state_s, STATE_COUNT> t{};
+  t[CREATE_START] = {"MB__create_start", impossible};
+  t[CREATE_VERSION] = {"MB__create_version", head_handler};
+  t[CREATE] = {"MB__create", head_handler};
+  t[CREATE_TITLE] = {"MB__create_title", head_handler};
+  t[EDIT_START] = {"MB__edit_start", impossible};
+  t[EDIT_VERSION] = {"MB__edit_version", head_handler};
+  t[EDIT] = {"MB__edit", head_handler};
+  t[EDIT_TITLE] = {"MB__edit_title", head_handler};
+  t[MENU] = {"MB__menu", block_handler};
+  t[TOP_MENU] = {"MB__top_menu", block_handler};
+  t[AFTER] = {"MB__after", block_handler};
+  t[BEFORE] = {"MB__before", block_handler};
+  t[MODIFY] = {"MB__modify", block_handler};
+  t[HIDE] = {"MB__hide", block_handler};
+  t[SHOW] = {"MB__show", block_handler};
+  t[MENU_BODY] = {"MB__menu_body", nullptr};
+  t[END_MENU] = {"MB__end_menu", block_handler};
+  t[BUTTON] = {"MB__button", button_statement};
+  t[LABEL] = {"MB__label", keyword_line};
+  t[BITMAP] = {"MB__bitmap", keyword_line};
+  t[POPUP_LABEL] = {"MB__popup_label", keyword_line};
+  t[ACCELERATOR] = {"MB__accelerator", keyword_line};
+  t[TOGGLE_BUTTON] = {"MB__toggle_button", button_statement};
+  t[TOGGLE_LABEL] = {"MB__toggle_label", keyword_line};
+  t[TOGGLE_BITMAP] = {"MB__toggle_bitmap", keyword_line};
+  t[TOGGLE_POPUP_LABEL] = {"MB__toggle_popup_label", keyword_line};
+  t[TOGGLE_ACCELERATOR] = {"MB__toggle_accelerator", keyword_line};
+  t[POPUP_LOCATION] = {"MB__popup_location", keyword_line};
+  t[VALUE] = {"MB__value", keyword_line};
+  t[SENSITIVITY] = {"MB__sensitivity", keyword_line};
+  t[ACTIONS] = {"MB__actions", keyword_line};
+  t[NO_ACTIONS] = {"MB__no_actions", no_actions};
+  t[APP_BUTTON] = {"MB__app_button", button_statement};
+  t[APP_LABEL] = {"MB__app_label", keyword_line};
+  t[APP_BITMAP] = {"MB__app_bitmap", keyword_line};
+  t[APP_POPUP_LABEL] = {"MB__app_popup_label", keyword_line};
+  t[APP_ACCELERATOR] = {"MB__app_accelerator", keyword_line};
+  t[APP_SENSITIVITY] = {"MB__app_sensitivity", keyword_line};
+  t[NO_LIBRARIES] = {"MB__no_libraries", no_libraries};
+  t[LIBRARIES] = {"MB__libraries", keyword_line};
+  t[TOP_DIALOG] = {"MB__top_dialog", keyword_line};
+  t[MENU_FILES] = {"MB__menu_files", keyword_line};
+  t[CASCADE_BUTTON] = {"MB__cascade_button", button_statement};
+  t[CASCADE_LABEL] = {"MB__cascade_label", keyword_line};
+  t[CASCADE_POPUP_LOCATION] = {"MB__cascade_popup_location", keyword_line};
+  t[SEPARATOR] = {"MB__separator", button_statement};
+  return t;
+}
+const std::array<STATE_MACH_state_s, STATE_COUNT> STATES = make_states();
 
 const STATE_MACH_rule_s RULES[] = {
     {CREATE_START, "VERSION", CREATE_VERSION},
@@ -108,7 +108,11 @@ const STATE_MACH_rule_s RULES[] = {
     {EDIT_TITLE, "HIDE", HIDE},
     {EDIT_TITLE, "SHOW", SHOW},
     {MENU, nullptr, MENU_BODY},
-    BUTTON_RULES(TOP_MENU),
+    {TOP_MENU, "BUTTON", BUTTON},
+    {TOP_MENU, "APPLICATION_BUTTON", APP_BUTTON},
+    {TOP_MENU, "CASCADE_BUTTON", CASCADE_BUTTON},
+    {TOP_MENU, "TOGGLE_BUTTON", TOGGLE_BUTTON},
+    {TOP_MENU, "SEPARATOR", SEPARATOR},
     {AFTER, nullptr, MENU_BODY},
     {BEFORE, nullptr, MENU_BODY},
     {MODIFY, nullptr, MENU_BODY},
@@ -119,7 +123,11 @@ const STATE_MACH_rule_s RULES[] = {
     {MENU_BODY, "END_OF_AFTER", END_MENU},
     {MENU_BODY, "END_OF_BEFORE", END_MENU},
     {MENU_BODY, "END_OF_MODIFY", END_MENU},
-    BUTTON_RULES(MENU_BODY),
+    {MENU_BODY, "BUTTON", BUTTON},
+    {MENU_BODY, "APPLICATION_BUTTON", APP_BUTTON},
+    {MENU_BODY, "CASCADE_BUTTON", CASCADE_BUTTON},
+    {MENU_BODY, "TOGGLE_BUTTON", TOGGLE_BUTTON},
+    {MENU_BODY, "SEPARATOR", SEPARATOR},
     {END_MENU, nullptr, EDIT_TITLE},
     {BUTTON, "LABEL", LABEL},
     {BUTTON, nullptr, LABEL},
@@ -179,17 +187,10 @@ const STATE_MACH_rule_s RULES[] = {
     {CASCADE_POPUP_LOCATION, nullptr, MENU_BODY},
     {SEPARATOR, nullptr, MENU_BODY},
 };
-#undef BUTTON_RULES
 
 const int FINALS[] = {EDIT_START, EDIT, EDIT_TITLE, EDIT_VERSION, END_MENU, HIDE, SHOW};
 
 build_s &build_of(void *data) { return *static_cast<build_s *>(data); }
-
-std::string upper(std::string text) {
-  for (char &c : text)
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // ---- Undo of a failed read ----
 
@@ -532,7 +533,7 @@ const STATE_MACH_machine_s &kvui::menus::file::machine(int start) {
                                          CREATE_START,
                                          FINALS,
                                          static_cast<int>(std::size(FINALS)),
-                                         STATES,
+                                         STATES.data(),
                                          STATE_COUNT,
                                          RULES,
                                          static_cast<int>(std::size(RULES))};
