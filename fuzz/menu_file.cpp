@@ -60,9 +60,10 @@ std::string snapshot() {
   return out;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+// A session with the base menubar. Inputs that the reader refuses change
+// nothing, so the session carries on to the next input; one that changed the
+// session is followed by a fresh one.
+void start_session() {
   kvui_test_reset_session();
   MB_init_module();
   static const MB_action_t actions[] = {{"f_action", nothing, nullptr, {}}, {nullptr, nullptr, nullptr, {}}};
@@ -70,17 +71,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   MB_menubar_data_s *main = nullptr;
   if (kvui::menus::file::create_menubar_from_text("base.men", BASE, MB_MAIN_MENUBAR, &main) != 0)
     __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  static bool fresh = false;
+  static int inputs = 0;
+  if (!fresh || ++inputs % 1000 == 0)
+    start_session();
+  fresh = true;
   // The reader refuses a zero byte; text stops at the first one.
   const std::string text(reinterpret_cast<const char *>(data), size);
 
   const std::string before = snapshot();
-  if (MB_edit_menubar_from_text("fuzz.men", text.c_str(), 0) != 0 && snapshot() != before)
+  if (MB_edit_menubar_from_text("fuzz.men", text.c_str(), 0) == 0)
+    fresh = false;
+  else if (snapshot() != before)
     __builtin_trap(); // a refused edit changed something
 
   const std::string after_edit = snapshot();
   MB_menubar_data_s *popup = nullptr;
-  if (kvui::menus::file::create_menubar_from_text("fuzz.men", text.c_str(), MB_VIEW_POPUP, &popup) != 0 &&
-      (popup != nullptr || snapshot() != after_edit))
+  if (kvui::menus::file::create_menubar_from_text("fuzz.men", text.c_str(), MB_VIEW_POPUP, &popup) == 0)
+    fresh = false;
+  else if (popup != nullptr || snapshot() != after_edit)
     __builtin_trap(); // a refused create left a menubar or changed another
   return 0;
 }
