@@ -26,6 +26,16 @@ struct state_s {
   std::unordered_map<std::string, int> user_by_name; // name -> id
   int highest_user = MB_LAST_BUTTON_ID;
   bool started = false;
+
+  state_s() = default;
+  state_s(const state_s &) = default;
+  state_s &operator=(const state_s &) = default;
+  // The list owns its menubars: those still registered when the process
+  // ends go with it.
+  ~state_s() {
+    for (MB_menubar_data_s *menubar : menubars)
+      delete menubar;
+  }
 };
 state_s s;
 
@@ -38,6 +48,7 @@ void free_all() {
 
 const kvui::session_registration reg{"menubar list", [] {
                                        free_all();
+                                       s.menubars.clear();
                                        s = state_s{};
                                      }};
 
