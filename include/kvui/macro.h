@@ -122,3 +122,15 @@ using MACRO_keyword_handler_t = void (*)(const char *line);
 KVUI_EXPORT MACRO_keyword_handler_t MACRO_set_context_end_handler(MACRO_keyword_handler_t handler);
 // Writes a SUB_SELECT line (the id, and the text when given).
 KVUI_EXPORT void MACRO_record_sub_select(int id, const char *text);
+
+// ---- Hooks of the menubar -------------------------------------------------------
+// True while a macro is being recorded.
+KVUI_EXPORT bool MACRO_isRecord();
+// Records a menu choice: "MENU, <state>, <button> ! <menubar> <text>".
+KVUI_EXPORT void MACRO_record_menu_event(const char *menubar, const char *button,
+                                         const char *text, int toggle_state);
+// Journaling: whether the journal takes user-interface comments, writing
+// one, and replaying a journal file (true when it ran).
+KVUI_EXPORT bool UI_JAM_insert_ui_comments();
+KVUI_EXPORT void UI_JAM_comment_menu(const char *text);
+KVUI_EXPORT bool UI_JAM_run_journal(const char *path);

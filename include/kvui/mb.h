@@ -80,14 +80,39 @@ using MB_button_cb_t = MB_cb_status_t (*)(int button_id, void *client_data,
 
 // The attributes the state manager reads. The expressions are lists of
 // state tokens ended by 0 (see sm_ui.h), either may be null.
+// One accelerator of a button: modifier bits MB_MOD_*.
+struct MB_accelerator_s {
+  bool in_use;
+  const char *key;
+  unsigned modifiers;
+  bool scope;
+};
+inline constexpr unsigned MB_MOD_CTRL = 1;
+inline constexpr unsigned MB_MOD_ALT = 2;
+inline constexpr unsigned MB_MOD_SHIFT = 4;
+inline constexpr int MB_ACCELERATOR_SLOTS = 5;
+
 struct MB_button_attributes_s {
   int button_id;
-  const char *action_name;
-  int action_kind;
-  const int *sensitivity_states;
+  const char *action_name;       // the button's name
+  int action_kind;               // the button's type character
+  const int *sensitivity_states; // the required states
   const int *visibility_states;
   bool show_with_availability;   // show and hide together with availability
   bool hide_by_availability;     // mark the action unavailable instead of hiding
+  // What all instances of the id share beyond what the state manager reads.
+  char type;                     // MB_TYPE_*
+  unsigned flags;                // MB_FLAG_*
+  MB_button_cb_t callback;       // the standard callback
+  void *client_data;
+  bool standard;                 // a standard (registered) button, not a user button
+  int shared_index;              // -1 until registered
+  bool hidden;                   // hidden by definition (toolbar only)
+  bool invisible;
+  bool folded;
+  int radial_position;           // -1 for none
+  MB_menubar_data_s *menubar;    // the base menubar that owns the record
+  MB_accelerator_s accelerators[MB_ACCELERATOR_SLOTS]; // slot 0: the menu file's
 };
 
 // One standard-button registration as callers hand it in.
@@ -177,3 +202,218 @@ KVUI_EXPORT void MB_set_button_availability(MB_menubar_data_s *menubar, int butt
 // or null.
 KVUI_EXPORT const MB_action_s *MB_ask_action_by_name(const char *name, int kind);
 
+
+
+// ==== Menubars, buttons and menu files ======================================
+struct MB_button_instance_s;
+
+// Menubar ids and the registration names of the three base menubars.
+inline constexpr int MB_MAIN_MENUBAR = 0;
+inline constexpr int MB_VIEW_POPUP = 1;
+inline constexpr int MB_APPLICATION_POPUP = 2;
+inline constexpr int MB_OTHER_MENUBAR = 3;
+inline constexpr const char *MB_MAIN_MENUBAR_NAME = "KV_GATEWAY_MAIN_MENUBAR";
+inline constexpr const char *MB_VIEW_POPUP_NAME = "KV_GATEWAY_VIEW_POPUP";
+inline constexpr const char *MB_APPLICATION_POPUP_NAME = "KV_APPLICATION_POPUP";
+
+// Buttons that menu files create get ids from here on.
+inline constexpr int MB_FIRST_USER_BUTTON = MB_LAST_BUTTON_ID + 1;
+
+// Button types.
+inline constexpr char MB_TYPE_CASCADE = 'a';
+inline constexpr char MB_TYPE_BUTTON = 'b';
+inline constexpr char MB_TYPE_TOGGLE = 'c';
+inline constexpr char MB_TYPE_SEPARATOR = 'd';
+inline constexpr char MB_TYPE_APPLICATION = 'e';
+
+// Attribute flags.
+inline constexpr unsigned MB_FLAG_TOGGLE_ON = 0x1;
+inline constexpr unsigned MB_FLAG_SYSTEM_SENSITIVE = 0x10;
+inline constexpr unsigned MB_FLAG_USER_SENSITIVE = 0x20;
+inline constexpr unsigned MB_FLAG_SENSITIVE = 0x30;
+inline constexpr unsigned MB_FLAG_QJ_STATES = 0x40;
+inline constexpr unsigned MB_FLAG_STANDARD_APPLIED = 0x80;
+inline constexpr unsigned MB_FLAG_UNREGISTERED_ACTION = 0x100;
+inline constexpr unsigned MB_FLAG_LIBRARIES_NOT_FOUND = 0x200;
+inline constexpr unsigned MB_FLAG_NO_ACTIONS = 0x400;
+inline constexpr unsigned MB_FLAG_STANDARD_ASKED = 0x800;
+inline constexpr unsigned MB_FLAG_WRONG_TYPE = 0x1000;
+inline constexpr unsigned MB_FLAG_NOT_FOUND = 0x2000;
+inline constexpr unsigned MB_FLAG_OWN_STATES = 0x8000;
+inline constexpr unsigned MB_FLAG_STD_STATES = 0x10000;
+inline constexpr unsigned MB_FLAG_USER_TOOL_STATES = 0x20000;
+inline constexpr unsigned MB_FLAG_FORMWRIGHT = 0x40000;
+inline constexpr unsigned MB_FLAG_FORMWRIGHT_TOP = 0x80000;
+inline constexpr unsigned MB_FLAG_JOURNAL_STATES = 0x200000;
+
+// Error codes of the menubar range (texts registered by MB_init_module).
+inline constexpr int MB_ERROR_IMPOSSIBLE_TOKEN = 1485001;
+inline constexpr int MB_ERROR_WRONG_BUTTON_TYPE = 1485013;
+inline constexpr int MB_ERROR_MENUBAR_EXISTS = 1485014;
+inline constexpr int MB_ERROR_MISSING_MENUBAR_NAME = 1485016;
+inline constexpr int MB_ERROR_WRONG_MENUBAR = 1485017;
+inline constexpr int MB_ERROR_BUTTON_CREATED = 1485020;
+inline constexpr int MB_ERROR_MENUBAR_NOT_CREATED = 1485021;
+inline constexpr int MB_ERROR_BUTTON_DOES_NOT_EXIST = 1485022;
+inline constexpr int MB_ERROR_WRONG_APPLICATION = 1485023;
+inline constexpr int MB_ERROR_VERSION_MISSING = 1485025;
+inline constexpr int MB_ERROR_INVALID_FORMWRIGHT_NAME = 1485027;
+// A menu file that cannot be read or whose lines the reader cannot pass.
+inline constexpr int MB_ERROR_MENU_FILE_SYNTAX = 1485030;
+inline constexpr int MB_ERROR_MENU_FILE_UNREADABLE = 1485031;
+// A menu file that is not found (the application module's range).
+inline constexpr int MB_ERROR_MENU_FILE_NOT_FOUND = 1495002;
+
+// Once per session: registers the texts of the menubar error range.
+KVUI_EXPORT void MB_init_module();
+
+// ---- Menubar list ----
+KVUI_EXPORT const char *MB_ask_menubar_name(int id);
+KVUI_EXPORT void MB_register_menubar(MB_menubar_data_s *menubar);
+// Frees the menubar (its instances leave every shared button object).
+KVUI_EXPORT void MB_unregister_menubar(MB_menubar_data_s *menubar);
+KVUI_EXPORT int MB_ask_num_menubars();
+// Option 0 customizable, 1 not customizable, 2 any; the cursor starts at 0.
+KVUI_EXPORT bool MB_ask_next_menubar(int option, int *cursor, MB_menubar_data_s **menubar);
+KVUI_EXPORT MB_menubar_data_s *MB_ask_menubar_by_id(int id);
+KVUI_EXPORT MB_menubar_data_s *MB_ask_menubar_by_name(const char *name);
+KVUI_EXPORT const char *MB_ask_menubar_name_by_mbar(const MB_menubar_data_s *menubar);
+KVUI_EXPORT int MB_ask_menubar_id(const MB_menubar_data_s *menubar);
+KVUI_EXPORT const char *MB_ask_menubar_title(const MB_menubar_data_s *menubar);
+
+// ---- Standard and user buttons ----
+KVUI_EXPORT void MB_register_standard_button(const MB_standard_buttons_t *record);
+KVUI_EXPORT void MB_register_app_std_buttons(int application, const MB_standard_buttons_t *records,
+                                             int count);
+// Takes the callback and client data of the registration; registers it
+// with application 0 when the id is not registered yet.
+KVUI_EXPORT void MB_override_standard_buttons(const MB_standard_buttons_t *records, int count);
+KVUI_EXPORT bool MB_is_standard_button(const char *name, int *id);
+KVUI_EXPORT bool MB_is_standard_button_id(int id);
+KVUI_EXPORT bool MB_ask_std_button_id_data(int id, int *application, char *type,
+                                           const char **name);
+KVUI_EXPORT void MB_set_app_id(int id, int application);
+KVUI_EXPORT void MB_set_multiple_instance_binding(int id);
+// Whether the button belongs to the application (0 every application, 87
+// every application above 1024).
+KVUI_EXPORT bool MB_is_button_in_app(int id, int application);
+KVUI_EXPORT int MB_register_user_button(const char *name, int application, char type);
+KVUI_EXPORT void MB_unregister_user_button(const char *name);
+KVUI_EXPORT bool MB_is_user_button(const char *name, int *id);
+KVUI_EXPORT bool MB_ask_user_button_id_data(int id, int *application, char *type,
+                                            const char **name);
+// Drops the user buttons above `highest` and restarts the counter there.
+KVUI_EXPORT void MB__reset_user_buttons(int highest);
+KVUI_EXPORT int MB__ask_highest_user_button();
+// A standard or user button of that name.
+KVUI_EXPORT bool MB_is_defined_button(const char *name, int *id);
+
+// ---- Instances and trees ----
+KVUI_EXPORT MB_button_instance_s *MB_ask_first_instance(const MB_menubar_data_s *menubar);
+KVUI_EXPORT MB_button_instance_s *MB_ask_instance_next(const MB_button_instance_s *instance);
+KVUI_EXPORT MB_button_instance_s *MB_ask_instance_child(const MB_button_instance_s *instance);
+KVUI_EXPORT MB_button_instance_s *MB_ask_instance_parent(const MB_button_instance_s *instance);
+KVUI_EXPORT const MB_button_attributes_s *MB_ask_instance_attributes(
+    const MB_button_instance_s *instance);
+KVUI_EXPORT const char *MB_ask_instance_label(const MB_button_instance_s *instance);
+KVUI_EXPORT bool MB_ask_instance_shown(const MB_button_instance_s *instance);
+// Depth-first; a false answer stops the walk.
+using MB_walk_visitor_t = bool (*)(MB_button_instance_s *instance, int depth, void *data);
+KVUI_EXPORT void MB_walk_button_tree(MB_button_instance_s *first, MB_walk_visitor_t visitor,
+                                     void *data);
+using MB_instance_visitor_t = bool (*)(MB_button_instance_s *instance, void *data, int *result);
+KVUI_EXPORT int MB_do_cycle_button_instances(MB_menubar_data_s *menubar, int id,
+                                             MB_instance_visitor_t visitor, void *data);
+// With a menu, the instance goes last in it; without, last on the top
+// level but before a last menu whose name ends in "_HELP".
+KVUI_EXPORT void MB_append_button_instance(MB_button_instance_s *menu,
+                                           MB_button_instance_s *instance);
+KVUI_EXPORT int MB_ask_button_by_name(MB_menubar_data_s *menubar, const char *name);
+// The instance of the id for the application (null menubar: any menubar).
+KVUI_EXPORT MB_button_instance_s *MB__find_button_instance(MB_menubar_data_s *menubar, int id,
+                                                           int application, bool task_like);
+
+// ---- Attributes ----
+KVUI_EXPORT char MB_ask_button_type(MB_menubar_data_s *menubar, int id);
+KVUI_EXPORT const char *MB_ask_button_type_name(char type);
+KVUI_EXPORT const char *MB_ask_button_name(int id);
+KVUI_EXPORT int MB_ask_num_states(const MB_button_attributes_s *attributes);
+KVUI_EXPORT bool MB_ask_button_has_state(int id, int state);
+KVUI_EXPORT bool MB_ask_button_has_actions(const MB_button_attributes_s *attributes);
+KVUI_EXPORT bool MB_ask_pre_action_name(const MB_button_attributes_s *attributes, int *index,
+                                        const char **name);
+KVUI_EXPORT bool MB_ask_post_action_name(const MB_button_attributes_s *attributes, int *index,
+                                         const char **name);
+// State lists of the action families, taken by reference.
+KVUI_EXPORT void MB_register_qj_states(const int *states);
+KVUI_EXPORT void MB_register_user_tool_states(const int *states);
+
+// ---- Actions ----
+using MB_action_cb_t = MB_cb_status_t (*)(int id, void *client_data, void *info);
+struct MB_action_t {
+  const char *name;
+  MB_action_cb_t callback;
+  void *client_data;
+  int reserved[5];
+};
+inline constexpr int MB_ACTION_NAME_SIZE = 136;
+inline constexpr int MB_KIND_QJ_ROUTINE = 0;
+inline constexpr int MB_KIND_QJ_PROGRAM = 1;
+inline constexpr int MB_KIND_PROGRAM_FILE = 2;
+inline constexpr int MB_KIND_SYSTEM_COMMAND = 3;
+inline constexpr int MB_KIND_USER_TOOL = 4;
+inline constexpr int MB_KIND_FORMWRIGHT = 5;
+inline constexpr int MB_KIND_FORMWRIGHT_TOP = 6;
+inline constexpr int MB_KIND_LEGACY = 7;
+// Calling style 1: callback(0, client data, description); any other:
+// callback(id, client data, MB_callback_info_t).
+KVUI_EXPORT void MB_register_user_actions(const MB_action_t *actions, int style);
+KVUI_EXPORT void MB_register_special_actions();
+KVUI_EXPORT void MB_register_error_actions();
+KVUI_EXPORT const char *MB_ask_action_type_name(int kind);
+// The registered action's kind, -1 when no action has the name.
+KVUI_EXPORT int MB_ask_action_kind(const char *name);
+KVUI_EXPORT int MB_ask_num_actions();
+
+// ---- Sensitivity, toggle, availability, visibility ----
+KVUI_EXPORT MB_result_t MB_set_user_sensitivity(MB_menubar_data_s *menubar, int id, bool on);
+KVUI_EXPORT MB_result_t MB_ask_toggle_state(MB_menubar_data_s *menubar, int id, bool *state);
+KVUI_EXPORT MB_result_t MB_set_toggle_state(MB_menubar_data_s *menubar, int id, bool state);
+KVUI_EXPORT void MB_set_availability(MB_menubar_data_s *menubar, int id, bool available);
+KVUI_EXPORT void MB_flush_hides_and_shows();
+KVUI_EXPORT void MB_set_main_menubar(MB_menubar_data_s *menubar);
+KVUI_EXPORT const char *MB_ask_main_menubar_title();
+KVUI_EXPORT bool MB_main_set_sensitivity(int id, bool on);
+
+// ---- Activation ----
+KVUI_EXPORT const char *MB_ask_callback_status_name(MB_cb_status_t status);
+// Runs the button as if the user chose it; false when nothing ran.
+KVUI_EXPORT bool MB_launch_callback_by_id(int id);
+KVUI_EXPORT bool MB_activate_button(MB_menubar_data_s *menubar, int id);
+KVUI_EXPORT void MB_launch_callback(MB_button_instance_s *instance, bool keep_toggle, bool record);
+KVUI_EXPORT bool MB_is_menu_item_sensitive(const char *name);
+KVUI_EXPORT bool MB_do_usrt_callback(const char *name);
+using MB_activation_watch_fn_t = void (*)(int reason, void *attributes, void *data);
+KVUI_EXPORT bool MB_add_pre_action_callback(MB_activation_watch_fn_t function, void *data);
+KVUI_EXPORT bool MB_add_pre_rewind_callback(MB_activation_watch_fn_t function, void *data);
+
+// ---- Menu files ----
+struct MB_menubar_edit_s;
+// Reads a create file for menubar `id` (0 to 2); 0 and the menubar, or an
+// error code and a null menubar (nothing of the read is left).
+KVUI_EXPORT int MB_create_menubar_from_file(const char *path, int id, int based_on, int creator,
+                                            void *creator_data, MB_menubar_data_s **menubar);
+// Reads an edit file for the application; on an error the menubar is as it
+// was before the read.
+KVUI_EXPORT int MB_edit_menubar_from_file(const char *path, int application,
+                                          MB_menubar_edit_s *edit, bool edit_only);
+// Reads a menu file from text (the name is used in messages); for the
+// fuzzing of the reader and for hosts that hold menus in memory.
+KVUI_EXPORT int MB_edit_menubar_from_text(const char *name, const char *text, int application);
+// Builds (again) the native menus of a menubar as the user sees them.
+KVUI_EXPORT void MB_build_native_menus(MB_menubar_data_s *menubar);
+// Finds an application's (or a start-up) menu file by name in the menu
+// directories and reads it as an edit file: 0, MB_ERROR_MENU_FILE_NOT_FOUND
+// or the read's error.
+KVUI_EXPORT int MB_ask_menu_file_edits(int application, bool startup, const char *name,
+                                       MB_menubar_edit_s *edit, bool edit_only);

@@ -1,30 +1,53 @@
-// The main menubar's buttons as the dialog manager configures them and
-// callers make them sensitive.
+// Sensitivity, toggle state, availability and visibility of buttons. A
+// button with attributes keeps its sensitivity in two bits (the system's
+// and the user's); an id that no menu defines keeps what dialogs configure
+// in a per-id record until a menu defines it.
 #include <unordered_map>
+#include <vector>
 
-#include "kvui/menus/menus_internal.h"
-#include <kvui/mb.h>
 #include "kvui/base/session_state.h"
+#include "kvui/menus/menus_internal.h"
+#include <kvui/evt.h>
+#include <kvui/sm_ui.h>
 
-struct MB_menubar_data_s {
-  struct button_s {
-    bool shown = false;
-    bool available = false;
-    bool sensitive = true;
-  };
-  std::unordered_map<int, button_s> buttons; // looked up per button on every state change
-};
+using namespace kvui::menus;
 
 namespace {
 
-MB_menubar_data_s &main_menubar() {
-  static MB_menubar_data_s menubar;
-  return menubar;
+struct configured_s {
+  bool shown = false;
+  bool available = false;
+  bool sensitive = true;
+};
+
+enum request_t { REQUEST_SHOW = 1, REQUEST_HIDE = 2 };
+
+struct request_s {
+  MB_button_instance_s *instance;
+  request_t request;
+};
+
+struct state_s {
+  std::unordered_map<int, configured_s> configured; // ids dialogs configure
+  MB_menubar_data_s *main = nullptr;
+  MB_menubar_data_s legacy;                          // before a main menubar is read
+  std::vector<request_s> queue;
+  EVT_registered_update_ui_s *flush_registration = nullptr;
+};
+state_s s;
+
+void reset() {
+  if (s.flush_registration != nullptr)
+    EVT_remove_update_ui(s.flush_registration);
+  s.configured.clear();
+  s.main = nullptr;
+  s.queue.clear();
+  s.flush_registration = nullptr;
 }
 
-bool accepted(int button_id) {
-  return button_id >= MB_FIRST_BUTTON_ID && button_id <= MB_LAST_BUTTON_ID;
-}
+const kvui::session_registration reg{"main menubar buttons", reset, kvui::reset_phase::early};
+
+bool accepted(int id) { return id >= MB_FIRST_BUTTON_ID && id <= MB_LAST_BUTTON_ID; }
 
 void set_configured(const int *ids, int count, bool on) {
   if (ids == nullptr)
@@ -32,22 +55,83 @@ void set_configured(const int *ids, int count, bool on) {
   for (int i = 0; i < count; ++i) {
     if (!accepted(ids[i]))
       continue;
-    MB_menubar_data_s::button_s &button = main_menubar().buttons[ids[i]];
+    configured_s &button = s.configured[ids[i]];
     button.shown = on;
     button.available = on;
+    if (button_obj_s *object = object_by_id(ids[i]); object && !object->instances.empty())
+      object->availability = on ? 1 : 2;
   }
 }
 
-const MB_menubar_data_s::button_s *find(MB_menubar_data_s *menubar, int button_id) {
-  if (menubar == nullptr)
-    return nullptr;
-  const auto found = menubar->buttons.find(button_id);
-  return found != menubar->buttons.end() ? &found->second : nullptr;
+// A button defined by a menu (it has instances); null for other ids.
+button_obj_s *defined(int id) {
+  button_obj_s *object = object_by_id(id);
+  return object != nullptr && object->has_attributes && !object->instances.empty() ? object : nullptr;
+}
+
+void apply_request(const request_s &entry) {
+  MB_button_instance_s *instance = entry.instance;
+  const int application = current_application();
+  if (is_task_like(application) && instance->application != application) {
+    instance->suppressed = entry.request == REQUEST_HIDE;
+  } else {
+    instance->suppressed = entry.request == REQUEST_HIDE;
+    instance->shown = entry.request == REQUEST_SHOW || instance->shown;
+  }
+  update_native_visibility(instance);
+}
+
+void flush_cb(void *) { MB_flush_hides_and_shows(); }
+
+void queue_visibility(button_obj_s &object, request_t request) {
+  const int application = current_application();
+  bool queued = false;
+  for (MB_button_instance_s *instance : object.instances) {
+    if (is_task_like(application) && instance->application != application) {
+      instance->suppressed = request == REQUEST_HIDE;
+      continue;
+    }
+    if (instance->application != APPLICATION_ALL && instance->application != application)
+      continue;
+    // A repeat of the last request for the same instance adds nothing; a
+    // different request (a show after a hide) must not be lost.
+    if (!s.queue.empty() && s.queue.back().instance == instance && s.queue.back().request == request)
+      continue;
+    s.queue.push_back({instance, request});
+    queued = true;
+  }
+  if (!queued)
+    return;
+  if (EVT_is_update_ui_enabled() && EVT_loop_ask_current_context() != EVT_EVENT_MESSAGE_BOX) {
+    MB_flush_hides_and_shows();
+    return;
+  }
+  if (s.flush_registration == nullptr) {
+    EVT_update_ui_attribute_t attr;
+    EVT_init_update_ui_attributes(flush_cb, nullptr, true, &attr);
+    s.flush_registration = EVT_add_update_ui_cb(&attr);
+  }
+}
+
+MB_result_t set_sensitivity_bit(int id, bool on, unsigned bit) {
+  button_obj_s *object = defined(id);
+  if (object == nullptr)
+    return MB_ERROR_INVALID_BUTTON_ID;
+  if (on)
+    object->attributes.flags |= bit;
+  else
+    object->attributes.flags &= ~bit;
+  update_native_sensitivity(*object);
+  return MB_RESULT_OK;
 }
 
 } // namespace
 
-MB_menubar_data_s *MB_ask_main_menubar() { return &main_menubar(); }
+MB_menubar_data_s *MB_ask_main_menubar() { return s.main != nullptr ? s.main : &s.legacy; }
+
+void MB_set_main_menubar(MB_menubar_data_s *menubar) { s.main = menubar; }
+
+const char *MB_ask_main_menubar_title() { return MB_ask_main_menubar()->title.c_str(); }
 
 void MB_configure_buttons(int, const int *ids, int count, MB_menubar_edit_s *) {
   set_configured(ids, count, true);
@@ -57,36 +141,149 @@ void MB_unconfigure_buttons(int, const int *ids, int count, MB_menubar_edit_s *)
   set_configured(ids, count, false);
 }
 
-bool MB_is_button_available(MB_menubar_data_s *menubar, int button_id) {
-  const MB_menubar_data_s::button_s *button = find(menubar, button_id);
-  return button != nullptr && button->available;
+bool MB_is_button_available(MB_menubar_data_s *menubar, int id) {
+  if (menubar == nullptr)
+    return false;
+  if (const button_obj_s *object = object_by_id(id); object && object->availability != 0)
+    return object->availability == 1;
+  const auto found = s.configured.find(id);
+  return found != s.configured.end() && found->second.available;
 }
 
-bool MB_is_button_hidden(MB_menubar_data_s *menubar, int button_id) {
-  const MB_menubar_data_s::button_s *button = find(menubar, button_id);
-  return button == nullptr || !button->shown || MB__ask_button_hidden(menubar, button_id);
-}
-
-MB_result_t MB_set_sensitivity(MB_menubar_data_s *menubar, int button_id, bool sensitive) {
-  if (menubar == nullptr || !accepted(button_id))
-    return MB_ERROR_INVALID_BUTTON_ID;
-  menubar->buttons[button_id].sensitive = sensitive;
-  return MB_RESULT_OK;
-}
-
-MB_result_t MB_ask_sensitivity(MB_menubar_data_s *menubar, int button_id, bool *sensitive) {
-  if (menubar == nullptr || !accepted(button_id))
-    return MB_ERROR_INVALID_BUTTON_ID;
-  if (sensitive != nullptr) {
-    const MB_menubar_data_s::button_s *button = find(menubar, button_id);
-    *sensitive = button == nullptr || button->sensitive;
+bool MB_is_button_hidden(MB_menubar_data_s *menubar, int id) {
+  if (menubar == nullptr)
+    return true;
+  if (const button_obj_s *object = defined(id)) {
+    for (const MB_button_instance_s *instance : object->instances)
+      if (MB_ask_instance_shown(instance))
+        return !object->shown;
+    return true;
   }
+  const auto found = s.configured.find(id);
+  return found == s.configured.end() || !found->second.shown || MB__ask_button_hidden(menubar, id);
+}
+
+MB_result_t MB_set_sensitivity(MB_menubar_data_s *menubar, int id, bool on) {
+  if (menubar == nullptr || (!accepted(id) && defined(id) == nullptr))
+    return MB_ERROR_INVALID_BUTTON_ID;
+  if (defined(id) != nullptr)
+    return set_sensitivity_bit(id, on, MB_FLAG_SYSTEM_SENSITIVE);
+  s.configured[id].sensitive = on;
   return MB_RESULT_OK;
 }
 
-void MB__reset_for_tests() { main_menubar().buttons.clear(); }
+MB_result_t MB_set_user_sensitivity(MB_menubar_data_s *menubar, int id, bool on) {
+  if (menubar == nullptr)
+    return MB_ERROR_INVALID_BUTTON_ID;
+  return set_sensitivity_bit(id, on, MB_FLAG_USER_SENSITIVE);
+}
 
-namespace {
-const kvui::session_registration session_registration{"main menubar buttons", MB__reset_for_tests,
-                                                      kvui::reset_phase::early};
-} // namespace
+MB_result_t MB_ask_sensitivity(MB_menubar_data_s *menubar, int id, bool *sensitive) {
+  if (menubar == nullptr || (!accepted(id) && defined(id) == nullptr))
+    return MB_ERROR_INVALID_BUTTON_ID;
+  if (sensitive == nullptr)
+    return MB_RESULT_OK;
+  if (const button_obj_s *object = defined(id)) {
+    *sensitive = (object->attributes.flags & MB_FLAG_SENSITIVE) == MB_FLAG_SENSITIVE;
+    return MB_RESULT_OK;
+  }
+  const auto found = s.configured.find(id);
+  *sensitive = found == s.configured.end() || found->second.sensitive;
+  return MB_RESULT_OK;
+}
+
+bool MB_main_set_sensitivity(int id, bool on) {
+  MB_set_sensitivity(MB_ask_main_menubar(), id, on);
+  return true;
+}
+
+MB_result_t MB_ask_toggle_state(MB_menubar_data_s *menubar, int id, bool *state) {
+  const button_obj_s *object = menubar != nullptr ? defined(id) : nullptr;
+  if (object == nullptr)
+    return MB_ERROR_INVALID_BUTTON_ID;
+  if (object->attributes.type == MB_TYPE_TOGGLE && state != nullptr)
+    *state = (object->attributes.flags & MB_FLAG_TOGGLE_ON) != 0;
+  return MB_RESULT_OK;
+}
+
+MB_result_t MB_set_toggle_state(MB_menubar_data_s *menubar, int id, bool state) {
+  button_obj_s *object = menubar != nullptr ? defined(id) : nullptr;
+  if (object == nullptr)
+    return MB_ERROR_INVALID_BUTTON_ID;
+  if (object->attributes.type != MB_TYPE_TOGGLE)
+    return MB_RESULT_OK;
+  if (state)
+    object->attributes.flags |= MB_FLAG_TOGGLE_ON;
+  else
+    object->attributes.flags &= ~MB_FLAG_TOGGLE_ON;
+  update_native_toggle(*object);
+  return MB_RESULT_OK;
+}
+
+void MB_set_availability(MB_menubar_data_s *menubar, int id, bool available) {
+  button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
+  if (object == nullptr || !object->has_attributes)
+    return;
+  object->availability = available ? 1 : 2;
+  object->legacy_action.available = available;
+  if (MB_ask_state_manager() != nullptr) {
+    smUInotifyAvailable(menubar, id, available);
+    return;
+  }
+  if (!object->instances.empty())
+    set_sensitivity_bit(id, available, MB_FLAG_SYSTEM_SENSITIVE);
+}
+
+void MB_show_button(MB_menubar_data_s *menubar, int id) {
+  button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
+  if (object == nullptr || !object->has_attributes)
+    return;
+  object->shown = true;
+  queue_visibility(*object, REQUEST_SHOW);
+}
+
+void MB_hide_button(MB_menubar_data_s *menubar, int id) {
+  button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
+  if (object == nullptr || !object->has_attributes)
+    return;
+  object->shown = false;
+  queue_visibility(*object, REQUEST_HIDE);
+}
+
+void MB_show_and_set_available(MB_menubar_data_s *menubar, int id) {
+  if (MB_ask_button_attributes(menubar, id) == nullptr)
+    return;
+  MB_show_button(menubar, id);
+  MB_configure_buttons(0, &id, 1, nullptr);
+  // The state manager asks for this itself: it is not told again.
+  MB_set_button_availability(menubar, id, true, false);
+}
+
+void MB_hide_and_set_unavailable(MB_menubar_data_s *menubar, int id) {
+  if (MB_ask_button_attributes(menubar, id) == nullptr)
+    return;
+  MB_hide_button(menubar, id);
+  MB_unconfigure_buttons(0, &id, 1, nullptr);
+  // The state manager asks for this itself: it is not told again.
+  MB_set_button_availability(menubar, id, false, false);
+}
+
+void MB_set_button_availability(MB_menubar_data_s *menubar, int id, bool available, bool) {
+  button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
+  if (object == nullptr || !object->has_attributes)
+    return;
+  object->legacy_action.available = available;
+  if (!object->instances.empty())
+    object->availability = available ? 1 : 2;
+}
+
+void MB_flush_hides_and_shows() {
+  if (s.flush_registration != nullptr) {
+    EVT_remove_update_ui(s.flush_registration);
+    s.flush_registration = nullptr;
+  }
+  std::vector<request_s> queue;
+  queue.swap(s.queue);
+  for (const request_s &entry : queue)
+    apply_request(entry);
+}

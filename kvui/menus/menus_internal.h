@@ -1,10 +1,208 @@
-// What the menubar layer's files share.
+// What the menubar layer's files share: the menubar records with their
+// trees of button instances, the shared button object of every button id
+// (its instances and the attributes they share) and the action registry.
 #pragma once
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <kvui/mb.h>
+
+struct AMX__action_s;
+struct AMX__action_item_s;
+struct AMX__action_list_s;
+
+struct MB_button_instance_s {
+  AMX__action_item_s *native_item = nullptr;
+  AMX__action_list_s *native_list = nullptr; // a cascade's sub-menu
+  MB_menubar_data_s *menubar = nullptr;
+  MB_button_instance_s *parent = nullptr;
+  MB_button_instance_s *first_child = nullptr;
+  MB_button_instance_s *previous = nullptr;
+  MB_button_instance_s *next = nullptr;
+  MB_button_attributes_s *attributes = nullptr;
+  bool suppressed = false; // hidden by the menubar's configuration
+  bool shown = true;       // managed
+  int application = 0;     // 0 every application, 87 every one above 1024
+  std::string label;
+  std::string popup_label;
+  std::string bitmap;
+  std::string mnemonic_label;
+  bool folded = false;
+  bool removed = false;    // deleted from its menubar; the block keeps it
+};
+
+struct MB_menubar_data_s {
+  int id = MB_OTHER_MENUBAR;
+  MB_menubar_data_s *parent = nullptr;
+  bool customizable = false;
+  std::string name;
+  std::string title;
+  MB_button_instance_s *orphans = nullptr;
+  MB_button_instance_s *first = nullptr;
+  // Instances never move (a deque), so pointers to them stay valid until
+  // the menubar is freed.
+  std::deque<MB_button_instance_s> instances;
+  AMX__action_list_s *native_list = nullptr;
+};
+
+// What actions of calling style 1 receive: the activated button.
+struct MB__activated_button_s {
+  int id = 0;
+  char type = 0;
+  std::string name;
+  std::string menubar;
+  std::vector<std::string> menus; // the innermost menu first
+  int application = 0;
+};
 
 namespace kvui::menus {
 
 // Back to the start of a session (called with the main menubar's reset).
 void reset_mru_answer();
 void reset_toolbar_store();
+
+// ---- Shared button objects (one per button id) ----
+inline constexpr int APPLICATION_ALL = 0;
+inline constexpr int APPLICATION_ANY_RUNTIME = 87;
+inline constexpr int RUNTIME_APPLICATIONS_ABOVE = 1024;
+
+// What the attributes of a button own: they point into it.
+struct button_data_s {
+  std::string name;
+  std::vector<int> required;    // ended by 0; empty for none
+  std::vector<int> visibility;  // ended by 0; empty for none
+  std::vector<int> pre_actions; // action registry positions
+  std::vector<int> post_actions;
+  std::string accelerator_key;
+};
+
+// A standard button's registration.
+struct registration_s {
+  int application = 0;
+  std::vector<int> further_applications;
+  char type = 0;
+  std::string source;
+  std::vector<int> required;
+  unsigned owning_menubars = 0;
+  unsigned flags = 0;
+  MB_button_cb_t callback = nullptr;
+  void *client_data = nullptr;
+  bool multiple_binding = false;
+};
+
+struct button_obj_s {
+  int id = 0;
+  std::vector<MB_button_instance_s *> instances;
+  bool has_attributes = false;
+  MB_button_attributes_s attributes{};
+  button_data_s data;
+  int state_data = 0;
+  int availability = 0; // 0 not set, 1 available, 2 unavailable
+  AMX__action_s *action = nullptr;
+  MB_action_s legacy_action{};
+  bool shown = true;    // as the state manager shows and hides it
+  bool is_standard = false;
+  registration_s registration;
+
+  // Points the attributes at the data (after any copy or change).
+  void link();
+};
+
+// An attributes record as a fresh button has it.
+MB_button_attributes_s initial_attributes();
+
+button_obj_s *object_by_id(int id);        // null when the id has no object
+button_obj_s *object_of(const MB_button_attributes_s *attributes);
+button_obj_s &object_for(int id);          // made on first use
+// Only objects that have attributes are found by name.
+button_obj_s *object_by_name(const std::string &name);
+void index_object_name(button_obj_s &object);
+std::deque<button_obj_s> &objects();
+
+// Attaches an instance to its button's object (the object takes the
+// instance's attributes when it has none).
+void register_instance(MB_button_instance_s *instance);
+// Drops the menubar's instances from the object; a user button without
+// instances is unregistered and the object loses its attributes.
+void remove_menubar_instances(button_obj_s &object, const MB_menubar_data_s *menubar);
+
+// ---- Instances ----
+MB_button_instance_s *new_instance(MB_menubar_data_s *menubar, int application);
+void insert_child(MB_button_instance_s *menu, MB_button_instance_s *after,
+                  MB_button_instance_s *instance);
+void append_child(MB_button_instance_s *menu, MB_button_instance_s *instance);
+// Refuses (MB_ERROR_BUTTON_CREATED) while the instance has a native item.
+int unlink_instance(MB_button_instance_s *instance);
+MB_button_instance_s *last_child(MB_button_instance_s *menu);
+bool is_help_menu(const MB_button_instance_s *instance);
+bool is_menu_ancestor(const MB_button_instance_s *button, const MB_button_instance_s *menu);
+// Empty or only hidden entries.
+bool is_empty_menu(const MB_button_instance_s *menu);
+bool instance_belongs(const MB_button_instance_s *instance, int application);
+
+// ---- Attributes and definitions ----
+// Makes an instance and defines its button (0 or MB_ERROR_*).
+int new_instance_and_button(MB_menubar_data_s *menubar, int application, char type,
+                            const char *name, const char *label,
+                            MB_button_instance_s **instance);
+bool apply_std_registration(MB_button_attributes_s *attributes);
+bool add_button_action(MB_button_attributes_s *attributes, const char *word, bool post);
+void add_action_index(MB_button_attributes_s *attributes, int action, bool post);
+void clear_button_actions(MB_button_attributes_s *attributes);
+void clear_post_actions(MB_button_attributes_s *attributes);
+const char *type_keyword(char type);
+const char *base_name(const MB_menubar_data_s *menubar);
+bool is_standard_id(int id);
+const registration_s *registration_of(int id);
+bool is_user_button(const std::string &name, int *id, int *application, char *type);
+
+// ---- Actions ----
+struct action_s {
+  char name[MB_ACTION_NAME_SIZE] = {};
+  MB_action_cb_t callback = nullptr;
+  void *client_data = nullptr;
+  int kind = 0;
+  int style = 2;
+  std::string text; // a system command's line, a file's path, an error message
+};
+// The position of the first action of that name, -1 when none.
+int find_action(const char *name);
+const action_s *action_at(int position);
+// -1 when the name does not fit its field.
+int add_action(const char *name, int kind, MB_action_cb_t callback, void *client_data, int style);
+// Resolves an action word to a registered action (registering what it
+// finds); -1 when it cannot be resolved.
+int resolve_action(const char *word);
+std::string display_name(int position);
+inline constexpr const char *ERROR_NO_ACTIONS = "<no actions specified>";
+inline constexpr const char *ERROR_NOT_REGISTERED = "<actions not registered>";
+inline constexpr const char *ERROR_NO_LIBRARIES = "<libraries not found>";
+inline constexpr const char *ERROR_WRONG_APPLICATION = "<wrong button application>";
+inline constexpr const char *ERROR_WRONG_TYPE = "<wrong button type>";
+inline constexpr const char *ERROR_NOT_FOUND = "<button not found>";
+// Gives the button the error action of that name (registering the error
+// actions when needed).
+void set_error_action(MB_button_attributes_s *attributes, const char *error_action);
+// The directories searched for files that menu files name; set by the host
+// (KVII_DEFAULT_MENU_DIR and the directory of the file being read).
+std::string find_file_in_search_dirs(const std::string &name);
+void push_search_dir(const std::string &dir);
+void pop_search_dir();
+
+// ---- Activation and native menus ----
+void show_error_box(const char *title, const std::vector<std::string> &lines);
+int current_application();
+bool is_task_like(int application);
+// Builds (or brings up to date) the native menus of a menubar.
+void build_native_menus(MB_menubar_data_s *menubar);
+void update_native_visibility(MB_button_instance_s *instance);
+void update_native_sensitivity(const button_obj_s &object);
+void update_native_toggle(const button_obj_s &object);
+void release_native_menus(MB_menubar_data_s *menubar);
+
+// ---- Menubar list ----
+void free_menubar(MB_menubar_data_s *menubar);
 
 } // namespace kvui::menus

@@ -278,15 +278,20 @@ TEST_F(StateManagerTest, StandardButtonRegistrationRefusesBadIds) {
   }
   EXPECT_TRUE(logged("Button 900 has already been registered."));
 
-  const int states[] = {KVSTATE_IN_CAM}; // not ended by 0
+  const int unterminated[] = {KVSTATE_IN_CAM}; // not ended by 0
   const int ids[] = {900, 901};
+  MB_add_visibility_states(unterminated, 1, ids, 2, {});
+  EXPECT_TRUE(logged("Visibility state list is not properly terminated with KVSTATE_NULL_STATE"));
+  EXPECT_EQ(MB_ask_button_attributes(main_bar(), 900)->visibility_states, nullptr)
+      << "a list without its end is refused, not stored";
+
+  const int states[] = {KVSTATE_IN_CAM, KVSTATE_NULL_STATE};
   try {
-    MB_add_visibility_states(states, 1, ids, 2, {});
+    MB_add_visibility_states(states, 2, ids, 2, {});
     ADD_FAILURE();
   } catch (const ERROR_exception_s &error) {
     EXPECT_EQ(error.code(), MB_ERROR_BUTTON_NOT_REGISTERED);
   }
-  EXPECT_TRUE(logged("Visibility state list is not properly terminated with KVSTATE_NULL_STATE"));
   EXPECT_TRUE(logged("This button has not been registered: id is 901, index in the list is 1"));
   EXPECT_NE(MB_ask_button_attributes(main_bar(), 900)->visibility_states, nullptr)
       << "the ids before the unknown one got the list";

@@ -1,0 +1,100 @@
+// The menu-file reader over arbitrary text, read both as an edit of an
+// existing main menubar and as the create file of the view pop-up: it must
+// answer, never crash or hang, and a read it refuses must leave the
+// menubars exactly as they were.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "kvui/menus/mb_menu_file.h"
+#include "session_reset.h"
+#include <kvui/mb.h>
+
+namespace {
+
+constexpr const char *BASE = R"(VERSION 139
+CREATE KV_GATEWAY_MAIN_MENUBAR
+TITLE Base
+TOP_MENU
+  CASCADE_BUTTON F_FILE
+  LABEL &File
+  CASCADE_BUTTON F_HELP
+  LABEL &Help
+END_OF_TOP_MENU
+MENU F_FILE
+  BUTTON F_NEW
+  LABEL &New
+  ACTIONS f_action
+  BUTTON F_OPEN
+  LABEL &Open
+  ACTIONS f_action
+  SEPARATOR
+  BUTTON F_SAVE
+  ACTIONS f_action
+END_OF_MENU
+)";
+
+MB_cb_status_t nothing(int, void *, void *) { return MB_CB_CONTINUE; }
+
+// Everything a read may change, as text.
+void describe(const MB_button_instance_s *first, std::string *out) {
+  for (const MB_button_instance_s *i = first; i != nullptr; i = i->next) {
+    const MB_button_attributes_s *a = i->attributes;
+    int index = 0;
+    const char *name = nullptr;
+    *out += std::string(a->action_name) + "/" + a->type + "/" + i->label + "/" +
+            std::to_string(a->flags) + "/" + std::to_string(i->suppressed) + ":";
+    while (MB_ask_pre_action_name(a, &index, &name))
+      *out += std::string(name) + ",";
+    *out += "[";
+    describe(i->first_child, out);
+    *out += "]";
+  }
+}
+
+std::string snapshot() {
+  std::string out = std::to_string(MB_ask_num_menubars()) + " " +
+                    std::to_string(MB__ask_highest_user_button()) + " ";
+  if (MB_menubar_data_s *main = MB_ask_menubar_by_name(MB_MAIN_MENUBAR_NAME))
+    describe(main->first, &out);
+  return out;
+}
+
+// A session with the base menubar. Inputs that the reader refuses change
+// nothing, so the session carries on to the next input; one that changed the
+// session is followed by a fresh one.
+void start_session() {
+  kvui_test_reset_session();
+  MB_init_module();
+  static const MB_action_t actions[] = {{"f_action", nothing, nullptr, {}}, {nullptr, nullptr, nullptr, {}}};
+  MB_register_user_actions(actions, 2);
+  MB_menubar_data_s *main = nullptr;
+  if (kvui::menus::file::create_menubar_from_text("base.men", BASE, MB_MAIN_MENUBAR, &main) != 0)
+    __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  static bool fresh = false;
+  static int inputs = 0;
+  if (!fresh || ++inputs % 1000 == 0)
+    start_session();
+  fresh = true;
+  // The reader refuses a zero byte; text stops at the first one.
+  const std::string text(reinterpret_cast<const char *>(data), size);
+
+  const std::string before = snapshot();
+  if (MB_edit_menubar_from_text("fuzz.men", text.c_str(), 0) == 0)
+    fresh = false;
+  else if (snapshot() != before)
+    __builtin_trap(); // a refused edit changed something
+
+  const std::string after_edit = snapshot();
+  MB_menubar_data_s *popup = nullptr;
+  if (kvui::menus::file::create_menubar_from_text("fuzz.men", text.c_str(), MB_VIEW_POPUP, &popup) == 0)
+    fresh = false;
+  else if (popup != nullptr || snapshot() != after_edit)
+    __builtin_trap(); // a refused create left a menubar or changed another
+  return 0;
+}

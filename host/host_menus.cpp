@@ -1,0 +1,156 @@
+// The host's menus: "menubar <file>" reads the main menubar's menu file,
+// "popup <file>" the view pop-up's, "menuedit <file>" an application's edit
+// file (each looked up beside the script when relative); "showmenu [menu]"
+// prints a menu as the user sees it; "menu File > Open" chooses an entry as
+// a person would; "state enter|exit <number>" changes a session state. The
+// host registers the actions and standard buttons its example menus name.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "headless/headless.h"
+#include "headless/headless_menubars.h"
+#include "host_commands.h"
+#include <kvui/mb.h>
+#include <kvui/sm_ui.h>
+
+namespace {
+
+std::filesystem::path g_script_dir = ".";
+
+// The host's drawing-sheet command: blocked until the drawing application
+// state is entered.
+constexpr int ADD_SHEET_BUTTON = 1200;
+const int ADD_SHEET_STATES[] = {KVSTATE_NOT, KVSTATE_IN_DRAWING_APP, KVSTATE_NULL_STATE};
+
+void say(const std::string &line) { HL_print("host: " + line); }
+
+MB_cb_status_t say_action(int, void *client_data, void *) {
+  say(static_cast<const char *>(client_data));
+  return MB_CB_CONTINUE;
+}
+
+MB_cb_status_t add_sheet(int, void *, MB_callback_info_t *) {
+  say("a drawing sheet is added");
+  return MB_CB_CONTINUE;
+}
+
+void start_menus() {
+  static bool started = false;
+  if (started)
+    return;
+  started = true;
+  MB_init_module();
+  static const MB_action_t actions[] = {
+      {"host_new", say_action, const_cast<char *>("a new part is made"), {}},
+      {"host_open", say_action, const_cast<char *>("the Open dialog would come up"), {}},
+      {"host_save", say_action, const_cast<char *>("the part is saved"), {}},
+      {"host_fit", say_action, const_cast<char *>("the view is fitted"), {}},
+      {"host_refresh", say_action, const_cast<char *>("the view is refreshed"), {}},
+      {"host_measure", say_action, const_cast<char *>("the Measure tool starts"), {}},
+      {"host_about", say_action, const_cast<char *>("the About box would come up"), {}},
+      {nullptr, nullptr, nullptr, {}},
+  };
+  MB_register_user_actions(actions, 2);
+  MB_standard_buttons_t sheet{};
+  sheet.button_id = ADD_SHEET_BUTTON;
+  sheet.type = MB_TYPE_BUTTON;
+  sheet.name = "KV_DRAWING_ADD_SHEET";
+  sheet.source = "host_menus.cpp";
+  sheet.required_states = ADD_SHEET_STATES;
+  sheet.owning_menubars = 1;
+  sheet.callback = add_sheet;
+  MB_register_standard_button(&sheet);
+}
+
+std::filesystem::path beside_script(const std::string &name) {
+  std::filesystem::path path = name;
+  return path.is_relative() ? g_script_dir / path : path;
+}
+
+void load(const std::string &kind, const std::filesystem::path &path) {
+  start_menus();
+  int result = 0;
+  if (kind == "menuedit") {
+    result = MB_edit_menubar_from_file(path.c_str(), 0, nullptr, false);
+  } else {
+    const int id = kind == "menubar" ? MB_MAIN_MENUBAR : MB_VIEW_POPUP;
+    MB_menubar_data_s *menubar = nullptr;
+    result = MB_create_menubar_from_file(path.c_str(), id, MB_OTHER_MENUBAR, 0, nullptr, &menubar);
+    if (result == 0) {
+      if (id == MB_MAIN_MENUBAR)
+        MB_set_main_menubar(menubar);
+      MB_build_native_menus(menubar);
+    }
+  }
+  say(path.filename().string() + (result == 0 ? " read" : " not read (error " + std::to_string(result) + ")"));
+}
+
+bool file_command(const std::string &kind, const std::string &arguments, HL_action_s *action,
+                  std::string *error) {
+  if (arguments.empty()) {
+    *error = kind + " needs a menu file";
+    return false;
+  }
+  const std::filesystem::path path = beside_script(arguments);
+  *action = HL_action_s{kind + " " + arguments, [kind, path] { load(kind, path); }};
+  return true;
+}
+
+bool show_command(const std::string &arguments, HL_action_s *action, std::string *) {
+  *action = HL_action_s{"showmenu " + arguments, [arguments] {
+                          say(arguments.empty() ? "the menubar:" : "the menu " + arguments + ":");
+                          for (const std::string &line : HL_menu_lines(arguments))
+                            say("  " + line);
+                        }};
+  return true;
+}
+
+bool menu_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (arguments.empty()) {
+    *error = "menu needs the path of an entry, as in menu File > Open";
+    return false;
+  }
+  *action = HL_action_s{"menu " + arguments, [arguments] {
+                          say("chooses " + arguments);
+                          std::string why;
+                          if (!HL_choose_menu_entry(arguments, &why))
+                            say("cannot choose " + arguments + ": " + why);
+                        }};
+  return true;
+}
+
+bool state_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  const std::size_t blank = arguments.find(' ');
+  const std::string verb = arguments.substr(0, blank);
+  const int state = blank == std::string::npos ? 0 : std::atoi(arguments.c_str() + blank + 1);
+  if ((verb != "enter" && verb != "exit") || state <= 0) {
+    *error = "state needs enter or exit and a state number";
+    return false;
+  }
+  *action = HL_action_s{"state " + arguments, [verb, state] {
+                          MB_menubar_data_s *main = MB_ask_main_menubar();
+                          if (verb == "enter")
+                            smUIenterState(main, state);
+                          else
+                            smUIexitState(main, state);
+                          say("state " + std::to_string(state) + (verb == "enter" ? " entered" : " left"));
+                        }};
+  return true;
+}
+
+} // namespace
+
+void host_register_menu_commands(const char *script) {
+  g_script_dir = std::filesystem::path(script).parent_path();
+  if (g_script_dir.empty())
+    g_script_dir = ".";
+  for (const char *kind : {"menubar", "popup", "menuedit"})
+    HL_register_script_command(kind, [kind](const std::string &arguments, HL_action_s *action,
+                                            std::string *error) {
+      return file_command(kind, arguments, action, error);
+    });
+  HL_register_script_command("showmenu", show_command);
+  HL_register_script_command("menu", menu_command);
+  HL_register_script_command("state", state_command);
+}

@@ -1,0 +1,309 @@
+// The registry of named actions and the resolution of the action words of
+// menu files: a registered name, a system command in double quotes, or the
+// name of a file whose kind says how it runs.
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "basesvc/env.h"
+#include "basesvc/error.h"
+#include "kvui/base/reports.h"
+#include "kvui/base/session_state.h"
+#include "kvui/menus/menus_internal.h"
+#include "kvui/menus/mb_runners.h"
+
+using namespace kvui::menus;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct state_s {
+  std::deque<action_s> actions;                  // never removed or moved
+  std::unordered_map<std::string, int> by_name;  // the first of a name
+  int immediate = 0;                             // Immediate_%d
+  bool error_actions = false;
+  std::vector<std::string> search_dirs;          // innermost last
+};
+state_s s;
+
+const kvui::session_registration reg{"menubar actions", [] { s = state_s{}; }};
+
+struct error_action_s {
+  const char *name;
+  const char *message;
+};
+constexpr error_action_s ERROR_ACTIONS[] = {
+    {ERROR_NO_ACTIONS, "No actions were specified for this button"},
+    {ERROR_NOT_REGISTERED, "None of the actions specified for this button were registered"},
+    {ERROR_NO_LIBRARIES, "No libraries were specified for this application button"},
+    {ERROR_WRONG_APPLICATION, "This button is already registered for another application"},
+    {ERROR_WRONG_TYPE, "This button is already defined with a different button type"},
+    {ERROR_NOT_FOUND, "A BEFORE or AFTER command was specified for button before the button was "
+                      "defined"},
+};
+
+// $NAME and ${NAME} take the variable's value; an unset variable fails.
+bool expand_environment(const std::string &word, std::string *out) {
+  out->clear();
+  for (std::size_t i = 0; i < word.size();) {
+    if (word[i] != '$') {
+      out->push_back(word[i++]);
+      continue;
+    }
+    std::size_t start = i + 1;
+    std::size_t end = start;
+    bool braced = start < word.size() && word[start] == '{';
+    if (braced) {
+      end = word.find('}', start);
+      if (end == std::string::npos)
+        return false;
+      ++start;
+    } else {
+      while (end < word.size() && (std::isalnum(static_cast<unsigned char>(word[end])) || word[end] == '_'))
+        ++end;
+    }
+    const std::string name = word.substr(start, end - start);
+    const char *value = name.empty() ? nullptr : ENV_translate_variable(name.c_str());
+    if (value == nullptr)
+      return false;
+    out->append(value);
+    i = braced ? end + 1 : end;
+  }
+  return true;
+}
+
+std::string lower(std::string text) {
+  for (char &c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// An existing regular file as an absolute path, or "".
+std::string existing(const fs::path &path) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error))
+    return {};
+  const fs::path absolute = fs::weakly_canonical(fs::absolute(path, error), error);
+  return error ? std::string{} : absolute.string();
+}
+
+// A file of the word's directory, or searched for by its simple name.
+std::string find_file(const fs::path &directory, const std::string &simple) {
+  if (!directory.empty())
+    return existing(directory / simple);
+  return find_file_in_search_dirs(simple);
+}
+
+int register_file_action(const std::string &name, int kind, MB_action_cb_t callback,
+                         const std::string &path) {
+  const int position = add_action(name.c_str(), kind, callback, nullptr, 2);
+  if (position >= 0) {
+    s.actions[position].text = path;
+    s.actions[position].client_data = &s.actions[position];
+  }
+  return position;
+}
+
+int resolve_user_tool(const fs::path &directory, const std::string &simple, const std::string &name) {
+  const std::string path = find_file(directory, simple);
+  if (path.empty())
+    return -1;
+  const int found = find_action(name.c_str());
+  if (found >= 0 && s.actions[found].kind == MB_KIND_USER_TOOL)
+    return found;
+  return register_file_action(name, MB_KIND_USER_TOOL, run_user_tool, path);
+}
+
+int resolve_program(const fs::path &directory, const std::string &simple, const std::string &name,
+                    const std::string &extension) {
+  auto try_kind = [&](const std::string &file, int kind) -> int {
+    const std::string path = find_file(directory, file);
+    if (path.empty())
+      return -1;
+    return register_file_action(name, kind, kind == MB_KIND_QJ_PROGRAM ? run_qj_library : run_program_file,
+                                path);
+  };
+  if (extension == "so")
+    return try_kind(simple, MB_KIND_QJ_PROGRAM);
+  if (extension == "qlx" || extension == "vb")
+    return try_kind(simple, MB_KIND_PROGRAM_FILE);
+  if (!extension.empty())
+    return -1;
+  for (const auto &[suffix, kind] : {std::pair{".so", MB_KIND_QJ_PROGRAM},
+                                     std::pair{".qlx", MB_KIND_PROGRAM_FILE},
+                                     std::pair{".vb", MB_KIND_PROGRAM_FILE}})
+    if (const int found = try_kind(simple + suffix, kind); found >= 0)
+      return found;
+  return -1;
+}
+
+int resolve_dialog(const fs::path &directory, const std::string &simple, const std::string &name) {
+  const int found = find_action(name.c_str());
+  if (found >= 0 && (s.actions[found].kind == MB_KIND_FORMWRIGHT ||
+                     s.actions[found].kind == MB_KIND_FORMWRIGHT_TOP))
+    return found;
+  const std::string path = find_file(directory, simple);
+  if (path.empty())
+    return -1;
+  return register_file_action(name, MB_KIND_FORMWRIGHT, run_formwright, path);
+}
+
+int resolve_system_command(const std::string &word) {
+  const std::size_t first = word.find('"');
+  const std::size_t last = word.rfind('"');
+  if (first == std::string::npos || last == first)
+    return -1; // an unclosed quote is refused
+  const std::string command = word.substr(first + 1, last - first - 1);
+  const std::string name = "Immediate_" + std::to_string(++s.immediate);
+  const int position = register_file_action(name, MB_KIND_SYSTEM_COMMAND, run_system_command, command);
+  return position;
+}
+
+int resolve(const std::string &word) {
+  if (word.empty())
+    return -1;
+  if (word.front() == '"')
+    return resolve_system_command(word);
+  std::string expanded;
+  if (!expand_environment(word, &expanded))
+    return -1;
+  const fs::path path(expanded);
+  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path{};
+  const std::string simple = path.filename().string();
+  std::string extension = lower(path.extension().string());
+  if (!extension.empty())
+    extension.erase(0, 1);
+  const std::string stem = path.stem().string();
+  if (const int found = find_action(simple.c_str()); found >= 0)
+    return found;
+  if (extension == "so" || extension == "qlx" || extension == "vb")
+    return resolve_program(directory, simple, simple, extension);
+  if (extension == "utd")
+    return resolve_user_tool(directory, simple, simple);
+  if (extension == "dlg")
+    return resolve_dialog(directory, simple, stem);
+  if (extension == "dfa")
+    return register_file_action(expanded, MB_KIND_QJ_ROUTINE, run_knowledge_file,
+                                expanded.substr(0, expanded.find(".dfa")));
+  if (!extension.empty())
+    return -1;
+  if (const int found = resolve_user_tool(directory, simple + ".utd", simple); found >= 0)
+    return found;
+  if (const int found = resolve_dialog(directory, simple + ".dlg", simple); found >= 0)
+    return found;
+  return resolve_program(directory, simple, simple, "");
+}
+
+} // namespace
+
+int kvui::menus::find_action(const char *name) {
+  if (name == nullptr)
+    return -1;
+  const auto found = s.by_name.find(name);
+  return found != s.by_name.end() ? found->second : -1;
+}
+
+const action_s *kvui::menus::action_at(int position) {
+  if (position < 0 || static_cast<std::size_t>(position) >= s.actions.size())
+    return nullptr;
+  return &s.actions[position];
+}
+
+int kvui::menus::add_action(const char *name, int kind, MB_action_cb_t callback, void *client_data,
+                            int style) {
+  if (name == nullptr || std::strlen(name) >= static_cast<std::size_t>(MB_ACTION_NAME_SIZE)) {
+    kvui::note("An action name longer than %d characters is refused: %.40s...",
+               MB_ACTION_NAME_SIZE - 1, name != nullptr ? name : "");
+    return -1;
+  }
+  const int position = static_cast<int>(s.actions.size());
+  action_s &action = s.actions.emplace_back();
+  std::strcpy(action.name, name);
+  action.callback = callback;
+  action.client_data = client_data;
+  action.kind = kind;
+  action.style = style;
+  s.by_name.try_emplace(action.name, position);
+  return position;
+}
+
+int kvui::menus::resolve_action(const char *word) {
+  if (word == nullptr)
+    return -1;
+  try {
+    return resolve(word);
+  } catch (const ERROR_exception_s &) {
+    return -1;
+  }
+}
+
+std::string kvui::menus::display_name(int position) {
+  const action_s *action = action_at(position);
+  if (action == nullptr)
+    return {};
+  if (action->kind == MB_KIND_SYSTEM_COMMAND)
+    return "\"" + action->text + "\"";
+  return action->name;
+}
+
+void kvui::menus::set_error_action(MB_button_attributes_s *attributes, const char *error_action) {
+  MB_register_error_actions();
+  add_action_index(attributes, find_action(error_action), false);
+}
+
+std::string kvui::menus::find_file_in_search_dirs(const std::string &name) {
+  for (auto dir = s.search_dirs.rbegin(); dir != s.search_dirs.rend(); ++dir)
+    if (std::string found = existing(fs::path(*dir) / name); !found.empty())
+      return found;
+  if (const char *defaults = ENV_translate_variable("KVII_DEFAULT_MENU_DIR"))
+    if (std::string found = existing(fs::path(defaults) / name); !found.empty())
+      return found;
+  return {};
+}
+
+void kvui::menus::push_search_dir(const std::string &dir) { s.search_dirs.push_back(dir); }
+
+void kvui::menus::pop_search_dir() {
+  if (!s.search_dirs.empty())
+    s.search_dirs.pop_back();
+}
+
+// ---- Exported registration ----
+
+void MB_register_user_actions(const MB_action_t *actions, int style) {
+  if (actions == nullptr)
+    return;
+  for (const MB_action_t *action = actions; action->name != nullptr; ++action)
+    add_action(action->name, MB_KIND_QJ_ROUTINE, action->callback, action->client_data, style);
+}
+
+void MB_register_special_actions() {
+  if (find_action("HIDE_USER_TOOL") < 0)
+    add_action("HIDE_USER_TOOL", MB_KIND_USER_TOOL, run_special_action, nullptr, 2);
+}
+
+void MB_register_error_actions() {
+  if (s.error_actions)
+    return;
+  s.error_actions = true;
+  for (const error_action_s &entry : ERROR_ACTIONS)
+    register_file_action(entry.name, MB_KIND_QJ_ROUTINE, show_definition_error, entry.message);
+}
+
+const char *MB_ask_action_type_name(int kind) {
+  static constexpr const char *NAMES[] = {"QJ routine",        "QJ program",
+                                          "Quiln or journal",  "System Command",
+                                          "User Tool",         "Formwright Dialog",
+                                          "Formwright Top Dialog", "Legacy"};
+  return kind >= 0 && kind < 8 ? NAMES[kind] : "Unknown";
+}
+
+int MB_ask_action_kind(const char *name) {
+  const action_s *action = action_at(find_action(name));
+  return action != nullptr ? action->kind : -1;
+}
+
+int MB_ask_num_actions() { return static_cast<int>(s.actions.size()); }

@@ -1,0 +1,363 @@
+// The road of a menu command: the instance of the current application, the
+// sensitivity test, the macro record, the rewind of open dialogs that stand
+// in the way of the button's required states, the pre-actions, the standard
+// callback and the post-actions, each with its status.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basesvc/callback.h"
+#include "basesvc/error.h"
+#include "commonkit/app.h"
+#include "kvui/menus/menus_internal.h"
+#include <kvui/evt.h>
+#include <kvui/macro.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/sm_ui.h>
+#include <kvui/ui_states.h>
+
+using namespace kvui::menus;
+
+namespace {
+
+constexpr int EXIT_BUTTON = 1106;
+constexpr int HELD_FIRST = 896084;
+constexpr int HELD_LAST = 896184;
+constexpr const char *PRE_ACTION_REASON = "KVII: MB pre action";
+constexpr const char *PRE_REWIND_REASON = "KVII: MB pre rewind";
+constexpr const char *QUICK_ACCESS_TITLE = "Quick Access Menus Error";
+constexpr const char *QUICK_ACCESS_1 = "Quick Access Menus was unable to make the selected item available.";
+constexpr const char *QUICK_ACCESS_2 = "Please cancel your dialogs and try again.";
+
+// One record per activation: a nested activation has its own, and a rewind
+// in progress keeps its record until its completion comes.
+struct activation_s {
+  MB_button_instance_s *instance = nullptr;
+  int level = KVUI_REWIND_OUT_OF_EXTRA_SPECIAL;
+};
+
+bool is_unrecorded(int id) { return (id >= 1098 && id <= 1105) || (id >= 29699 && id <= 29708); }
+
+bool is_formwright(const MB_button_attributes_s &a) {
+  return (a.flags & (MB_FLAG_FORMWRIGHT | MB_FLAG_FORMWRIGHT_TOP)) != 0;
+}
+
+bool states_hold(const MB_button_instance_s *instance) {
+  return STATE_evaluate_states(instance->menubar, instance->attributes->sensitivity_states);
+}
+
+bool toggle_on(const MB_button_attributes_s &a) {
+  return a.type == MB_TYPE_TOGGLE && (a.flags & MB_FLAG_TOGGLE_ON) != 0;
+}
+
+void call_reason(const char *name, MB_button_attributes_s *attributes) {
+  if (const int reason = CALLBACK_ask_reason_number(name))
+    CALLBACK_call_list(reason, attributes);
+}
+
+MB__activated_button_s describe(const MB_button_instance_s *instance) {
+  MB__activated_button_s description;
+  description.id = instance->attributes->button_id;
+  description.type = instance->attributes->type;
+  description.name = instance->attributes->action_name;
+  description.menubar = instance->menubar->name;
+  for (const MB_button_instance_s *menu = instance->parent; menu != nullptr; menu = menu->parent)
+    if (menu->attributes != nullptr)
+      description.menus.push_back(menu->attributes->action_name);
+  description.application = instance->application;
+  return description;
+}
+
+// Runs a list of actions until one does not continue.
+MB_cb_status_t run_actions(const MB_button_instance_s *instance, const std::vector<int> &list) {
+  if (list.empty())
+    return MB_CB_CONTINUE;
+  const MB_button_attributes_s &attributes = *instance->attributes;
+  const MB__activated_button_s description = describe(instance);
+  MB_cb_status_t status = MB_CB_CONTINUE;
+  int stopped_by = -1;
+  for (const int position : std::vector<int>(list)) {
+    const action_s *action = action_at(position);
+    if (action == nullptr || action->callback == nullptr)
+      continue;
+    MB__activated_button_s copy = description;
+    try {
+      if (action->style == 1) {
+        status = action->callback(0, action->client_data, &copy);
+      } else {
+        MB_callback_info_t info{toggle_on(attributes) ? 1 : 0, &copy};
+        status = action->callback(attributes.button_id, action->client_data, &info);
+      }
+    } catch (const ERROR_exception_s &error) {
+      if (error.kind() != ERROR_KIND_ERROR)
+        throw;
+      ERROR_note("%s (caught running the action %s)", error.what(), action->name);
+      status = MB_CB_ERROR;
+    }
+    if (status != MB_CB_CONTINUE) {
+      stopped_by = position;
+      break;
+    }
+  }
+  if (stopped_by >= 0)
+    ERROR_lprintf("MB_CBS_TERMINATED - pre/post callback execution terminated when action, %s, "
+                  "returned status %s\n",
+                  display_name(stopped_by).c_str(), MB_ask_callback_status_name(status));
+  return status;
+}
+
+void do_button_callbacks(MB_button_instance_s *instance) {
+  MB_button_attributes_s &attributes = *instance->attributes;
+  const button_obj_s *object = object_of(&attributes);
+  if (object == nullptr)
+    return;
+  call_reason(PRE_ACTION_REASON, &attributes);
+  const bool continued = run_actions(instance, object->data.pre_actions) == MB_CB_CONTINUE;
+  int held = 0;
+  if (continued && attributes.callback != nullptr) {
+    MB_callback_info_t info{toggle_on(attributes) ? 1 : 0, nullptr};
+    try {
+      attributes.callback(attributes.button_id, attributes.client_data, &info);
+    } catch (const ERROR_exception_s &error) {
+      const bool hold = error.kind() == ERROR_KIND_ERROR &&
+                        (attributes.type == MB_TYPE_APPLICATION ||
+                         (error.code() >= HELD_FIRST && error.code() <= HELD_LAST));
+      if (!hold)
+        throw;
+      ERROR_note("%s (held back after the button %s)", error.what(), attributes.action_name);
+      held = error.code();
+    }
+  }
+  if (continued && attributes.type != MB_TYPE_APPLICATION)
+    run_actions(instance, object->data.post_actions);
+  if (held != 0)
+    ERROR_escape(held);
+}
+
+void show_quick_access_error() { show_error_box(QUICK_ACCESS_TITLE, {QUICK_ACCESS_1, QUICK_ACCESS_2}); }
+
+enum class step_t { run, stop, wait, next };
+
+// One level of rewind and what the main menubar's states then say.
+step_t rewind_level(activation_s *record, int level);
+
+void rewind_done(void *data, int end_state) {
+  std::unique_ptr<activation_s> record(static_cast<activation_s *>(data));
+  MB_button_instance_s *instance = record->instance;
+  if (end_state == KVUI_REWIND_COMPLETE) {
+    if (!is_formwright(*instance->attributes) && states_hold(instance)) {
+      do_button_callbacks(instance);
+      return;
+    }
+    for (int level = record->level - 1; level >= KVUI_REWIND_TO_TOP; --level) {
+      const step_t step = rewind_level(record.get(), level);
+      if (step == step_t::wait) {
+        record.release();
+        return;
+      }
+      if (step == step_t::stop)
+        return;
+      if (step == step_t::run)
+        break;
+    }
+    if (states_hold(instance))
+      do_button_callbacks(instance);
+    else
+      show_quick_access_error();
+    return;
+  }
+  if (end_state == KVUI_REWIND_USER_CANCELLED)
+    return;
+  KVUI_display_rewind_failure_msg(end_state, "Quick Access Menus was unable to make the selected "
+                                             "item available.  Please cancel your dialogs and try again.");
+  ERROR_lprintf("Rewind Failure\n");
+}
+
+// step_t::run: nothing more to rewind, the callbacks may run.
+step_t rewind_level(activation_s *record, int level) {
+  record->level = level;
+  const int result = KVUI_rewind(level, rewind_done, record, nullptr);
+  if (result == KVUI_REWIND_IN_PROGRESS)
+    return step_t::wait;
+  if (result != KVUI_REWIND_UNNECESSARY)
+    return step_t::stop;
+  MB_menubar_data_s *main = MB_ask_main_menubar();
+  MB_button_instance_s *instance = record->instance;
+  const bool formwright = is_formwright(*instance->attributes);
+  if (level == KVUI_REWIND_OUT_OF_EXTRA_SPECIAL && smUIinState(main, KVSTATE_IN_EXTRA_SPECIAL)) {
+    ERROR_lprintf("sync mbar & dlg extra-special case\n");
+    smUIexitState(main, KVSTATE_IN_EXTRA_SPECIAL);
+    return !formwright && states_hold(instance) ? step_t::run : step_t::next;
+  }
+  if (level == KVUI_REWIND_OUT_OF_SPECIAL &&
+      (smUIinState(main, KVSTATE_IN_SPECIAL) || smUIinState(main, KVSTATE_SPECIAL_OFF))) {
+    ERROR_lprintf("sync mbar & dlg special case\n");
+    smUIexitState(main, KVSTATE_IN_SPECIAL);
+    smUIexitState(main, KVSTATE_SPECIAL_OFF);
+    return !formwright && states_hold(instance) ? step_t::run : step_t::next;
+  }
+  if (level == KVUI_REWIND_TO_TOP && !states_hold(instance)) {
+    if (smUIinState(main, KVSTATE_GLOBAL_OFF)) {
+      ERROR_lprintf("sync mbar & dlg top case\n");
+      kvUIsetModuleTopStates();
+    }
+    if (!STATE_evaluate_states_for_mb(main, instance->attributes->sensitivity_states)) {
+      show_quick_access_error();
+      return step_t::stop;
+    }
+  }
+  return step_t::next; // go on to the next level
+}
+
+void activate_instance(MB_button_instance_s *instance, bool record) {
+  MB_button_attributes_s &attributes = *instance->attributes;
+  const button_obj_s *object = object_of(&attributes);
+  if (record && !is_unrecorded(attributes.button_id) &&
+      !(attributes.type == MB_TYPE_CASCADE && instance->first_child != nullptr)) {
+    const bool pre = object != nullptr && !object->data.pre_actions.empty();
+    const bool post = object != nullptr && !object->data.post_actions.empty();
+    const char *text = pre && post ? "Pre & post actions" : pre ? "Pre actions" : post ? "Post actions" : nullptr;
+    MACRO_record_menu_event(instance->menubar->name.c_str(), attributes.action_name, text,
+                            toggle_on(attributes) ? 1 : 0);
+  }
+  call_reason(PRE_REWIND_REASON, &attributes);
+  if ((is_formwright(attributes) || !states_hold(instance)) && attributes.button_id != EXIT_BUTTON) {
+    auto activation = std::make_unique<activation_s>();
+    activation->instance = instance;
+    for (int level = KVUI_REWIND_OUT_OF_EXTRA_SPECIAL; level >= KVUI_REWIND_TO_TOP; --level) {
+      const step_t step = rewind_level(activation.get(), level);
+      if (step == step_t::wait) {
+        activation.release(); // the completion owns it now
+        return;
+      }
+      if (step == step_t::stop)
+        return;
+      if (step == step_t::run)
+        break;
+    }
+  }
+  do_button_callbacks(instance);
+}
+
+// True when the activation ran (it may still wait for a rewind).
+bool launch(MB_button_instance_s *instance, bool keep_toggle, bool record) {
+  if (instance == nullptr || instance->attributes == nullptr || !EVT_is_update_ui_enabled())
+    return false;
+  MB_button_attributes_s &attributes = *instance->attributes;
+  bool sensitive = false;
+  if (MB_ask_sensitivity(instance->menubar, attributes.button_id, &sensitive) != MB_RESULT_OK ||
+      !sensitive)
+    return false;
+  if (attributes.type == MB_TYPE_TOGGLE && !keep_toggle)
+    MB_set_toggle_state(instance->menubar, attributes.button_id, !toggle_on(attributes));
+  activate_instance(instance, record);
+  return true;
+}
+
+MB_button_instance_s *find_base_button(const char *name) {
+  if (name == nullptr)
+    return nullptr;
+  const button_obj_s *object = object_by_name(name);
+  if (object == nullptr)
+    return nullptr;
+  for (int id : {MB_MAIN_MENUBAR, MB_VIEW_POPUP, MB_APPLICATION_POPUP})
+    if (MB_menubar_data_s *menubar = MB_ask_menubar_by_name(MB_ask_menubar_name(id)))
+      if (MB_button_instance_s *instance =
+              MB__find_button_instance(menubar, object->id, current_application(), true))
+        return instance;
+  return nullptr;
+}
+
+bool shown_and_sensitive(const MB_button_instance_s *instance) {
+  bool sensitive = false;
+  MB_ask_sensitivity(instance->menubar, instance->attributes->button_id, &sensitive);
+  return sensitive && MB_ask_instance_shown(instance);
+}
+
+bool add_watch(const char *reason, MB_activation_watch_fn_t function, void *data) {
+  return CALLBACK_register(CALLBACK_add_reason(reason), function, data);
+}
+
+} // namespace
+
+int kvui::menus::current_application() { return APP_ask_current_app_id(); }
+
+void kvui::menus::show_error_box(const char *title, const std::vector<std::string> &lines) {
+  std::vector<const char *> texts;
+  for (const std::string &line : lines)
+    texts.push_back(line.c_str());
+  MT_message_attr_s attr;
+  MT_init_message_attr(&attr);
+  MT_create_message_dialog(title, texts.data(), static_cast<int>(texts.size()), false, ERROR_MB,
+                           nullptr, &attr);
+}
+
+const char *MB_ask_callback_status_name(MB_cb_status_t status) {
+  switch (status) {
+  case MB_CB_CONTINUE:
+    return "Continue";
+  case MB_CB_CANCEL:
+    return "Cancel";
+  case MB_CB_OVERRIDE_STANDARD:
+    return "Override standard callback";
+  case MB_CB_WARNING:
+    return "Warning";
+  case MB_CB_ERROR:
+    return "Error";
+  default:
+    return "Unknown status code";
+  }
+}
+
+void MB_launch_callback(MB_button_instance_s *instance, bool keep_toggle, bool record) {
+  launch(instance, keep_toggle, record);
+}
+
+bool MB_launch_callback_by_id(int id) {
+  int cursor = 0;
+  MB_menubar_data_s *menubar = nullptr;
+  while (MB_ask_next_menubar(2, &cursor, &menubar))
+    if (MB_button_instance_s *instance =
+            MB__find_button_instance(menubar, id, current_application(), true))
+      return launch(instance, false, true);
+  return false;
+}
+
+bool MB_activate_button(MB_menubar_data_s *menubar, int id) {
+  bool sensitive = false;
+  if (!MB_is_button_available(menubar, id) ||
+      MB_ask_sensitivity(menubar, id, &sensitive) != MB_RESULT_OK || !sensitive)
+    return false;
+  const button_obj_s *object = object_by_id(id);
+  if (object == nullptr || object->instances.empty())
+    return false;
+  return launch(object->instances.front(), false, false);
+}
+
+bool MB_is_menu_item_sensitive(const char *name) {
+  const MB_button_instance_s *instance = find_base_button(name);
+  return instance != nullptr && shown_and_sensitive(instance);
+}
+
+bool MB_do_usrt_callback(const char *name) {
+  MB_button_instance_s *instance = find_base_button(name);
+  const std::string shown_name = name != nullptr ? name : "";
+  if (instance == nullptr) {
+    show_error_box("Error", {shown_name, "The menu item does not exist."});
+    return false;
+  }
+  if (!shown_and_sensitive(instance)) {
+    show_error_box("Error", {shown_name, "The menu item is not available."});
+    return false;
+  }
+  MB_launch_callback_by_id(instance->attributes->button_id);
+  return true;
+}
+
+bool MB_add_pre_action_callback(MB_activation_watch_fn_t function, void *data) {
+  return add_watch(PRE_ACTION_REASON, function, data);
+}
+
+bool MB_add_pre_rewind_callback(MB_activation_watch_fn_t function, void *data) {
+  return add_watch(PRE_REWIND_REASON, function, data);
+}

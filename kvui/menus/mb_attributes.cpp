@@ -1,0 +1,271 @@
+// Button attributes: defining a button by name against the standard and
+// user buttons, its actions and the required states they bring.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "kvui/base/session_state.h"
+#include "kvui/menus/menus_internal.h"
+
+using namespace kvui::menus;
+
+namespace {
+
+struct state_s {
+  int generated_names = 0;       // KV_USER_BUTTON_%d
+  const int *qj_states = nullptr; // the families' lists, by reference
+  const int *user_tool_states = nullptr;
+};
+state_s s;
+
+const kvui::session_registration reg{"menubar button attributes", [] { s = state_s{}; }};
+
+struct type_name_s {
+  char type;
+  const char *keyword;
+  const char *display;
+};
+constexpr type_name_s TYPES[] = {
+    {MB_TYPE_CASCADE, "CASCADE_BUTTON", "Menu"},
+    {MB_TYPE_BUTTON, "BUTTON", "Item"},
+    {MB_TYPE_TOGGLE, "TOGGLE_BUTTON", "Toggle"},
+    {MB_TYPE_SEPARATOR, "SEPARATOR", "Separator"},
+    {MB_TYPE_APPLICATION, "APPLICATION_BUTTON", "Application Item"},
+};
+
+constexpr unsigned STATE_BITS = MB_FLAG_QJ_STATES | MB_FLAG_OWN_STATES | MB_FLAG_STD_STATES |
+                                MB_FLAG_USER_TOOL_STATES | MB_FLAG_FORMWRIGHT |
+                                MB_FLAG_FORMWRIGHT_TOP | MB_FLAG_JOURNAL_STATES;
+constexpr unsigned READER_BITS = 0x3f80; // 0x80 to 0x2000
+
+// Merges a family's list into the button's required states, once per
+// family: entries already there are not repeated, but after an operator
+// entry every incoming entry counts.
+void merge_states(button_obj_s &object, const int *states, unsigned bit) {
+  MB_button_attributes_s &attributes = object.attributes;
+  if ((attributes.flags & bit) != 0 || states == nullptr)
+    return;
+  attributes.flags |= bit;
+  std::vector<int> &list = object.data.required;
+  if (!list.empty())
+    list.pop_back(); // the ending 0
+  const bool has_operator = std::any_of(list.begin(), list.end(), [](int e) { return e < 0; });
+  for (const int *state = states; *state != 0; ++state)
+    if (has_operator || std::find(list.begin(), list.end(), *state) == list.end())
+      list.push_back(*state);
+  list.push_back(0);
+  attributes.flags |= MB_FLAG_OWN_STATES;
+  object.link();
+}
+
+int define_button(button_obj_s &object, int application, MB_menubar_data_s *menubar, char type,
+                  bool had_attributes) {
+  MB_button_attributes_s &attributes = object.attributes;
+  int result = MB_RESULT_OK;
+  if (!had_attributes) {
+    attributes.type = type;
+    attributes.flags |= MB_FLAG_SENSITIVE;
+  }
+  if (const registration_s *r = registration_of(object.id)) {
+    attributes.standard = true;
+    if (r->type != type)
+      result = MB_ERROR_WRONG_BUTTON_TYPE;
+    else if (r->application != 0 && r->application != application &&
+             !MB_is_button_in_app(object.id, application))
+      result = MB_ERROR_WRONG_APPLICATION;
+    if (!had_attributes)
+      attributes.type = r->type;
+  } else {
+    int registered_application = 0;
+    char registered_type = type;
+    is_user_button(object.data.name, nullptr, &registered_application, &registered_type);
+    if (registered_type != type)
+      result = MB_ERROR_WRONG_BUTTON_TYPE;
+    else if (type != MB_TYPE_CASCADE && type != MB_TYPE_SEPARATOR &&
+             registered_application != 0 && registered_application != application)
+      result = MB_ERROR_WRONG_APPLICATION;
+  }
+  if (attributes.menubar == nullptr)
+    attributes.menubar = menubar->parent != nullptr ? menubar->parent : menubar;
+  return result;
+}
+
+} // namespace
+
+const char *kvui::menus::type_keyword(char type) {
+  for (const type_name_s &t : TYPES)
+    if (t.type == type)
+      return t.keyword;
+  return "UNKNOWN TYPE";
+}
+
+const char *kvui::menus::base_name(const MB_menubar_data_s *menubar) {
+  const char *name = MB_ask_menubar_name(menubar->id);
+  return name != nullptr ? name : menubar->name.c_str();
+}
+
+int kvui::menus::new_instance_and_button(MB_menubar_data_s *menubar, int application, char type,
+                                         const char *name, const char *label,
+                                         MB_button_instance_s **out) {
+  std::string button_name;
+  if (name != nullptr && *name != '\0')
+    button_name = name;
+  else
+    button_name = "KV_USER_BUTTON_" + std::to_string(s.generated_names++);
+  int id = 0;
+  if (!MB_is_defined_button(button_name.c_str(), &id))
+    id = MB_register_user_button(button_name.c_str(), application, type);
+  button_obj_s &object = object_for(id);
+  const bool had_attributes = object.has_attributes;
+  if (!had_attributes) {
+    const int position = object.attributes.shared_index;
+    object.attributes = initial_attributes();
+    object.attributes.shared_index = position;
+    object.data = button_data_s{};
+    object.data.name = button_name;
+    object.link();
+  }
+  const int result = define_button(object, application, menubar, type, had_attributes);
+  if (!had_attributes && object.is_standard)
+    apply_std_registration(&object.attributes);
+  MB_button_instance_s *instance = new_instance(menubar, application);
+  instance->attributes = &object.attributes;
+  if (label != nullptr) {
+    instance->label = label;
+    instance->mnemonic_label = label;
+  }
+  register_instance(instance);
+  *out = instance;
+  return result;
+}
+
+bool kvui::menus::apply_std_registration(MB_button_attributes_s *attributes) {
+  button_obj_s *object = object_of(attributes);
+  if (object == nullptr || !object->is_standard)
+    return false;
+  const registration_s &r = object->registration;
+  attributes->callback = r.callback;
+  attributes->client_data = r.client_data;
+  attributes->flags |= MB_FLAG_STANDARD_APPLIED;
+  if (!r.required.empty())
+    merge_states(*object, r.required.data(), MB_FLAG_STD_STATES);
+  object->link();
+  return true;
+}
+
+void kvui::menus::add_action_index(MB_button_attributes_s *attributes, int action, bool post) {
+  button_obj_s *object = object_of(attributes);
+  if (object == nullptr || action < 0)
+    return;
+  (post ? object->data.post_actions : object->data.pre_actions).push_back(action);
+  switch (action_at(action)->kind) {
+  case MB_KIND_QJ_ROUTINE:
+  case MB_KIND_QJ_PROGRAM:
+  case MB_KIND_PROGRAM_FILE:
+    merge_states(*object, s.qj_states, MB_FLAG_QJ_STATES);
+    break;
+  case MB_KIND_USER_TOOL:
+    merge_states(*object, s.user_tool_states, MB_FLAG_USER_TOOL_STATES);
+    break;
+  default:
+    break;
+  }
+}
+
+bool kvui::menus::add_button_action(MB_button_attributes_s *attributes, const char *word,
+                                    bool post) {
+  const int action = resolve_action(word);
+  if (action < 0)
+    return false;
+  const int kind = action_at(action)->kind;
+  if (post && kind == MB_KIND_USER_TOOL)
+    return false;
+  add_action_index(attributes, action, post || kind == MB_KIND_FORMWRIGHT_TOP);
+  return true;
+}
+
+void kvui::menus::clear_button_actions(MB_button_attributes_s *attributes) {
+  button_obj_s *object = object_of(attributes);
+  if (object == nullptr)
+    return;
+  object->data.required.clear();
+  attributes->flags &= ~(STATE_BITS | READER_BITS);
+  object->data.pre_actions.clear();
+  attributes->callback = nullptr;
+  attributes->client_data = nullptr;
+  object->link();
+}
+
+void kvui::menus::clear_post_actions(MB_button_attributes_s *attributes) {
+  if (button_obj_s *object = object_of(attributes))
+    object->data.post_actions.clear();
+}
+
+// ---- Queries ----
+
+char MB_ask_button_type(MB_menubar_data_s *menubar, int id) {
+  const MB_button_attributes_s *attributes = MB_ask_button_attributes(menubar, id);
+  return attributes != nullptr ? attributes->type : 0;
+}
+
+const char *MB_ask_button_type_name(char type) {
+  for (const type_name_s &t : TYPES)
+    if (t.type == type)
+      return t.display;
+  return "Unknown";
+}
+
+const char *MB_ask_button_name(int id) {
+  const button_obj_s *object = object_by_id(id);
+  return object != nullptr && object->has_attributes ? object->data.name.c_str() : nullptr;
+}
+
+int MB_ask_num_states(const MB_button_attributes_s *attributes) {
+  int count = 0;
+  if (attributes != nullptr && attributes->sensitivity_states != nullptr)
+    while (attributes->sensitivity_states[count] != 0)
+      ++count;
+  return count;
+}
+
+bool MB_ask_button_has_state(int id, int state) {
+  const button_obj_s *object = object_by_id(id);
+  if (object == nullptr || !object->has_attributes)
+    return false;
+  const std::vector<int> &list = object->data.required;
+  return state != 0 && std::find(list.begin(), list.end(), state) != list.end();
+}
+
+bool MB_ask_button_has_actions(const MB_button_attributes_s *attributes) {
+  const button_obj_s *object = object_of(attributes);
+  return object != nullptr && (!object->data.pre_actions.empty() || attributes->callback != nullptr ||
+                               !object->data.post_actions.empty());
+}
+
+namespace {
+
+bool action_name(const std::vector<int> &list, int *index, const char **name) {
+  if (index == nullptr || *index < 0 || static_cast<std::size_t>(*index) >= list.size())
+    return false;
+  if (name != nullptr)
+    *name = action_at(list[*index])->name;
+  ++*index;
+  return true;
+}
+
+} // namespace
+
+bool MB_ask_pre_action_name(const MB_button_attributes_s *attributes, int *index,
+                            const char **name) {
+  const button_obj_s *object = object_of(attributes);
+  return object != nullptr && action_name(object->data.pre_actions, index, name);
+}
+
+bool MB_ask_post_action_name(const MB_button_attributes_s *attributes, int *index,
+                             const char **name) {
+  const button_obj_s *object = object_of(attributes);
+  return object != nullptr && action_name(object->data.post_actions, index, name);
+}
+
+void MB_register_qj_states(const int *states) { s.qj_states = states; }
+void MB_register_user_tool_states(const int *states) { s.user_tool_states = states; }

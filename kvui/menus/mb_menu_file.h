@@ -1,0 +1,131 @@
+// The menu-file reader's machine and the state of one read, shared by the
+// handlers of the file's head and blocks and those of button statements.
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "commonkit/state_mach.h"
+#include "kvui/menus/menus_internal.h"
+
+namespace kvui::menus::file {
+
+enum state_t : int {
+  CREATE_START,
+  CREATE_VERSION,
+  CREATE,
+  CREATE_TITLE,
+  EDIT_START,
+  EDIT_VERSION,
+  EDIT,
+  EDIT_TITLE,
+  MENU,
+  TOP_MENU,
+  AFTER,
+  BEFORE,
+  MODIFY,
+  HIDE,
+  SHOW,
+  MENU_BODY,
+  END_MENU,
+  BUTTON,
+  LABEL,
+  BITMAP,
+  POPUP_LABEL,
+  ACCELERATOR,
+  TOGGLE_BUTTON,
+  TOGGLE_LABEL,
+  TOGGLE_BITMAP,
+  TOGGLE_POPUP_LABEL,
+  TOGGLE_ACCELERATOR,
+  POPUP_LOCATION,
+  VALUE,
+  SENSITIVITY,
+  ACTIONS,
+  NO_ACTIONS,
+  APP_BUTTON,
+  APP_LABEL,
+  APP_BITMAP,
+  APP_POPUP_LABEL,
+  APP_ACCELERATOR,
+  APP_SENSITIVITY,
+  NO_LIBRARIES,
+  LIBRARIES,
+  TOP_DIALOG,
+  MENU_FILES,
+  CASCADE_BUTTON,
+  CASCADE_LABEL,
+  CASCADE_POPUP_LOCATION,
+  SEPARATOR,
+  STATE_COUNT
+};
+
+// Options and values of the file's lines.
+inline constexpr int OPTION_APPEND = 1;
+inline constexpr int OPTION_REPLACE = 2;
+inline constexpr int OPTION_PRE = 3;
+inline constexpr int OPTION_POST = 4;
+inline constexpr int VALUE_ON = 1;
+inline constexpr int VALUE_OFF = 2;
+
+// What a failed read puts back: the shared objects as they were, and for
+// an edit the edited menubar's instances.
+struct object_copy_s {
+  std::size_t position;
+  button_obj_s copy;
+};
+struct undo_s {
+  std::vector<object_copy_s> objects;
+  std::size_t object_count = 0;
+  int highest_user = 0;
+  bool has_menubar = false;
+  std::vector<MB_button_instance_s> instances;
+  MB_button_instance_s *first = nullptr;
+  MB_button_instance_s *orphans = nullptr;
+  std::string title;
+};
+
+struct build_s {
+  int menubar_id = MB_OTHER_MENUBAR;
+  int based_on = MB_OTHER_MENUBAR;
+  MB_button_instance_s root;             // its children are the top level
+  MB_button_instance_s *menu = nullptr;  // the current menu
+  MB_button_instance_s *point = nullptr; // the insertion point
+  MB_button_instance_s *current = nullptr; // the current button statement's button
+  bool modify = false;
+  bool skip_statement = false;
+  bool skip_block = false;
+  int actions_mode = 0;
+  int libraries_mode = 0;
+  int files_mode = 0;
+  MB_menubar_data_s *menubar = nullptr;
+  bool created = false;                  // this read made the menubar
+  int application = 0;
+  bool record_edits = false;
+  bool edit_only = false;
+  bool rebuild_native = false; // the edited menubar's native menus come back after the read
+  std::vector<std::string> skipped_cascades;
+  undo_s undo;
+};
+
+const STATE_MACH_machine_s &machine(int start);
+
+// Handlers of button statements and their keyword lines.
+int button_statement(STATE_MACH_reader_s *reader, const char *keyword, int state, void *data);
+int keyword_line(STATE_MACH_reader_s *reader, const char *keyword, int state, void *data);
+int no_actions(STATE_MACH_reader_s *reader, const char *keyword, int state, void *data);
+int no_libraries(STATE_MACH_reader_s *reader, const char *keyword, int state, void *data);
+
+// Shared helpers.
+void show(STATE_MACH_reader_s *reader, const std::string &message);
+bool platform_applies(STATE_MACH_reader_s *reader);
+MB_button_instance_s *orphans(build_s &build);
+// A new instance of the statement's type in the menubar (0 or MB_ERROR_*).
+int new_file_button(build_s &build, char type, const char *name, MB_button_instance_s **instance);
+MB_button_instance_s *find_in_menubar(build_s &build, const char *name);
+void save_menubar(build_s &build);
+
+// A create read over text held in memory (the fuzzing of the reader).
+int create_menubar_from_text(const char *name, const char *text, int id, MB_menubar_data_s **menubar);
+
+} // namespace kvui::menus::file

@@ -1,0 +1,428 @@
+// The shared button objects: one per button id, holding every instance of
+// the id in every menubar and the attributes they share, found by id
+// through a table indexed by the id and by name through a hash. Standard
+// buttons that code registers get their object (and attributes) at once,
+// so the state manager follows them before any menu file is read.
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "basesvc/error.h"
+#include "kvui/base/reports.h"
+#include "kvui/base/session_state.h"
+#include "kvui/menus/menus_internal.h"
+
+namespace kvui::menus {
+namespace {
+
+// A standard registration not yet turned into its shared object.
+struct pending_s {
+  int application;
+  MB_standard_buttons_t record;
+  std::string name;
+  std::vector<int> required;
+};
+
+struct state_s {
+  std::deque<button_obj_s> objects;      // positions never change
+  std::vector<int> by_id;                // id -> position, -1 for none
+  std::unordered_map<std::string, int> by_name;
+  // Standard buttons come in bursts at start-up: a registration is only
+  // checked and noted, and the burst becomes shared objects, in
+  // registration order, at the first question after it.
+  std::vector<bool> standard_ids;        // by id
+  std::vector<pending_s> pending;
+  std::size_t names_indexed = 0;
+  SM_state_manager_s *state_manager = nullptr;
+};
+state_s s;
+
+void materialize();
+
+const kvui::session_registration reg{"menubar button objects", [] { s = state_s{}; },
+                                     kvui::reset_phase::early};
+
+std::vector<int> copy_states(const int *states) {
+  std::vector<int> copy;
+  if (states == nullptr)
+    return copy;
+  for (const int *token = states; *token != 0; ++token)
+    copy.push_back(*token);
+  copy.push_back(0);
+  return copy;
+}
+
+void index_pending_names() {
+  for (; s.names_indexed < s.objects.size(); ++s.names_indexed) {
+    button_obj_s &object = s.objects[s.names_indexed];
+    if (object.has_attributes && !object.data.name.empty())
+      s.by_name.try_emplace(object.data.name, static_cast<int>(s.names_indexed));
+  }
+}
+
+} // namespace
+
+void button_obj_s::link() {
+  attributes.button_id = id;
+  attributes.action_name = data.name.c_str();
+  attributes.action_kind = attributes.type;
+  attributes.sensitivity_states = data.required.empty() ? nullptr : data.required.data();
+  attributes.visibility_states = data.visibility.empty() ? nullptr : data.visibility.data();
+  attributes.accelerators[0].key = data.accelerator_key.c_str();
+  legacy_action.name = data.name.c_str();
+  legacy_action.kind = attributes.type;
+}
+
+MB_button_attributes_s initial_attributes() {
+  MB_button_attributes_s attributes{};
+  attributes.flags = MB_FLAG_SENSITIVE;
+  attributes.shared_index = -1;
+  attributes.radial_position = -1;
+  return attributes;
+}
+
+std::deque<button_obj_s> &objects() {
+  materialize();
+  return s.objects;
+}
+
+button_obj_s *object_by_id(int id) {
+  materialize();
+  if (id < 0 || static_cast<std::size_t>(id) >= s.by_id.size() || s.by_id[id] < 0)
+    return nullptr;
+  return &s.objects[s.by_id[id]];
+}
+
+button_obj_s &object_for(int id) {
+  if (button_obj_s *found = object_by_id(id))
+    return *found;
+  if (static_cast<std::size_t>(id) >= s.by_id.size())
+    s.by_id.resize(std::max<std::size_t>(id + 1, s.by_id.size() * 2), -1);
+  const int position = static_cast<int>(s.objects.size());
+  button_obj_s &object = s.objects.emplace_back();
+  object.id = id;
+  object.attributes = initial_attributes();
+  object.attributes.shared_index = position;
+  object.legacy_action.available = true;
+  object.legacy_action.has_widget = true;
+  object.link();
+  s.by_id[id] = position;
+  return object;
+}
+
+button_obj_s *object_of(const MB_button_attributes_s *attributes) {
+  if (attributes == nullptr || attributes->shared_index < 0 ||
+      static_cast<std::size_t>(attributes->shared_index) >= s.objects.size())
+    return nullptr;
+  return &s.objects[attributes->shared_index];
+}
+
+button_obj_s *object_by_name(const std::string &name) {
+  materialize();
+  index_pending_names();
+  const auto found = s.by_name.find(name);
+  if (found == s.by_name.end())
+    return nullptr;
+  button_obj_s &object = s.objects[found->second];
+  return object.has_attributes ? &object : nullptr;
+}
+
+void index_object_name(button_obj_s &object) {
+  index_pending_names();
+  const int position = object.attributes.shared_index;
+  auto [it, added] = s.by_name.try_emplace(object.data.name, position);
+  // A name given up by a user button that lost its instances is taken again.
+  if (!added && !s.objects[it->second].has_attributes)
+    it->second = position;
+}
+
+bool is_standard_id(int id) { return id >= MB_FIRST_BUTTON_ID && id <= MB_LAST_BUTTON_ID; }
+
+const registration_s *registration_of(int id) {
+  const button_obj_s *object = object_by_id(id);
+  return object != nullptr && object->is_standard ? &object->registration : nullptr;
+}
+
+void register_instance(MB_button_instance_s *instance) {
+  button_obj_s *object = object_of(instance->attributes);
+  if (object == nullptr)
+    return;
+  if (!object->has_attributes)
+    object->has_attributes = true;
+  object->instances.push_back(instance);
+  if (object->availability == 0)
+    object->availability = 1;
+  index_object_name(*object);
+}
+
+void remove_menubar_instances(button_obj_s &object, const MB_menubar_data_s *menubar) {
+  std::erase_if(object.instances, [menubar](const MB_button_instance_s *instance) {
+    return instance->menubar == menubar;
+  });
+  if (!object.instances.empty() || object.is_standard || !object.has_attributes)
+    return;
+  // The last instance of a user button is gone: so is the button.
+  MB_unregister_user_button(object.data.name.c_str());
+  object.has_attributes = false;
+  object.availability = 0;
+}
+
+} // namespace kvui::menus
+
+using namespace kvui::menus;
+
+namespace {
+
+void register_one(int application, const MB_standard_buttons_t &record) {
+  if (!is_standard_id(record.button_id)) {
+    kvui::note("Invalid button id (%d) during registration.", record.button_id);
+    ERROR_raise(MB_ERROR_INVALID_BUTTON_ID);
+  }
+  if (s.standard_ids.empty())
+    s.standard_ids.resize(MB_LAST_BUTTON_ID + 1, false);
+  if (s.standard_ids[record.button_id]) {
+    kvui::note("Button %d has already been registered.", record.button_id);
+    ERROR_raise(MB_ERROR_BUTTON_ALREADY_REGISTERED);
+  }
+  s.standard_ids[record.button_id] = true;
+  pending_s &entry = s.pending.emplace_back();
+  entry.application = application;
+  entry.record = record;
+  entry.name = record.name != nullptr ? record.name : "";
+  entry.required = copy_states(record.required_states);
+}
+
+} // namespace
+
+namespace kvui::menus {
+namespace {
+
+void make_standard(pending_s &entry) {
+  const MB_standard_buttons_t &record = entry.record;
+  button_obj_s &object = object_for(record.button_id);
+  object.is_standard = true;
+  registration_s &r = object.registration;
+  r.application = entry.application;
+  if (record.further_application_ids != nullptr && record.further_application_count > 0)
+    r.further_applications.assign(record.further_application_ids,
+                                  record.further_application_ids + record.further_application_count);
+  r.type = record.type;
+  r.source = record.source != nullptr ? record.source : "";
+  r.required = std::move(entry.required);
+  r.owning_menubars = record.owning_menubars;
+  r.flags = record.initial_flags;
+  r.callback = record.callback;
+  r.client_data = record.client_data;
+  r.multiple_binding = record.multiple_instance_binding != 0;
+  if (!object.has_attributes) {
+    object.has_attributes = true;
+    object.data.name = std::move(entry.name);
+    object.data.required = r.required;
+    object.attributes.type = record.type;
+    object.attributes.standard = true;
+    object.attributes.callback = record.callback;
+    object.attributes.client_data = record.client_data;
+    object.attributes.flags |= MB_FLAG_STANDARD_APPLIED | MB_FLAG_STD_STATES;
+  }
+  object.attributes.show_with_availability = record.hide_and_make_unavailable;
+  object.attributes.hide_by_availability = record.through_customization_action;
+  object.link();
+}
+
+void materialize() {
+  if (s.pending.empty())
+    return;
+  std::vector<pending_s> burst;
+  burst.swap(s.pending);
+  for (pending_s &entry : burst)
+    make_standard(entry);
+}
+
+} // namespace
+} // namespace kvui::menus
+
+void MB_register_standard_buttons(const MB_standard_buttons_t *records, int count) {
+  MB_register_app_std_buttons(0, records, count);
+}
+
+void MB_register_standard_button(const MB_standard_buttons_t *record) {
+  MB_register_app_std_buttons(0, record, 1);
+}
+
+void MB_register_app_std_buttons(int application, const MB_standard_buttons_t *records,
+                                 int count) {
+  if (records == nullptr)
+    return;
+  for (int i = 0; i < count; ++i)
+    register_one(application, records[i]);
+}
+
+void MB_override_standard_buttons(const MB_standard_buttons_t *records, int count) {
+  if (records == nullptr)
+    return;
+  for (int i = 0; i < count; ++i) {
+    button_obj_s *object = object_by_id(records[i].button_id);
+    if (object == nullptr || !object->is_standard) {
+      register_one(0, records[i]);
+      continue;
+    }
+    object->registration.callback = records[i].callback;
+    object->registration.client_data = records[i].client_data;
+    object->attributes.callback = records[i].callback;
+    object->attributes.client_data = records[i].client_data;
+  }
+}
+
+bool MB_is_standard_button(const char *name, int *id) {
+  if (name == nullptr)
+    return false;
+  const button_obj_s *object = object_by_name(name);
+  if (object == nullptr || !object->is_standard)
+    return false;
+  if (id != nullptr)
+    *id = object->id;
+  return true;
+}
+
+bool MB_is_standard_button_id(int id) { return id < MB_FIRST_USER_BUTTON; }
+
+bool MB_ask_std_button_id_data(int id, int *application, char *type, const char **name) {
+  const button_obj_s *object = object_by_id(id);
+  if (object == nullptr || !object->is_standard)
+    return false;
+  if (application != nullptr)
+    *application = object->registration.application;
+  if (type != nullptr)
+    *type = object->registration.type;
+  if (name != nullptr)
+    *name = object->data.name.c_str();
+  return true;
+}
+
+void MB_set_app_id(int id, int application) {
+  button_obj_s *object = object_by_id(id);
+  if (object == nullptr || !object->is_standard) {
+    ERROR_internal("MB_set_app_id: the button is not registered");
+    return;
+  }
+  object->registration.application = application;
+}
+
+void MB_set_multiple_instance_binding(int id) {
+  if (button_obj_s *object = object_by_id(id); object && object->is_standard)
+    object->registration.multiple_binding = true;
+}
+
+bool MB_is_button_in_app(int id, int application) {
+  const registration_s *r = registration_of(id);
+  if (r == nullptr)
+    return false;
+  auto matches = [application](int owner) {
+    return owner == application || owner == APPLICATION_ALL ||
+           (owner == APPLICATION_ANY_RUNTIME && application > RUNTIME_APPLICATIONS_ABOVE);
+  };
+  return matches(r->application) ||
+         std::any_of(r->further_applications.begin(), r->further_applications.end(),
+                     [&](int owner) { return owner != APPLICATION_ALL && matches(owner); });
+}
+
+void MB_add_visibility_states(const int *states, int state_count, const int *ids, int id_count,
+                              MB_visibility_style_t style) {
+  if (states == nullptr || ids == nullptr || state_count <= 0)
+    return;
+  if (states[state_count - 1] != 0) {
+    // Stored, a list without its end would be read past it.
+    ERROR_internal("Visibility state list is not properly terminated with KVSTATE_NULL_STATE");
+    return;
+  }
+  const std::vector<int> list(states, states + state_count);
+  for (int i = 0; i < id_count; ++i) {
+    button_obj_s *object = object_by_id(ids[i]);
+    if (object == nullptr || !object->is_standard) {
+      kvui::note("This button has not been registered: id is %d, index in the list is %d",
+                 ids[i], i);
+      ERROR_raise(MB_ERROR_BUTTON_NOT_REGISTERED);
+    }
+    object->data.visibility = list;
+    object->attributes.show_with_availability = style.hide_and_make_unavailable;
+    object->attributes.hide_by_availability = style.through_customization_action;
+    object->link();
+  }
+}
+
+const MB_button_attributes_s *MB_ask_button_attributes(MB_menubar_data_s *menubar, int id) {
+  if (menubar == nullptr)
+    return nullptr;
+  const button_obj_s *object = object_by_id(id);
+  return object != nullptr && object->has_attributes ? &object->attributes : nullptr;
+}
+
+int *MB_ask_button_state_data(MB_menubar_data_s *menubar, int id) {
+  if (menubar == nullptr)
+    return nullptr;
+  button_obj_s *object = object_by_id(id);
+  return object != nullptr && object->has_attributes ? &object->state_data : nullptr;
+}
+
+int MB_do_cycle_buttons(MB_menubar_data_s *menubar, MB_cycle_visitor_t visitor, void *data) {
+  if (menubar == nullptr)
+    return MB_ERROR_NO_MENUBAR;
+  int result = 0;
+  if (visitor == nullptr)
+    return result;
+  materialize();
+  // By position: a visitor may make further objects.
+  for (std::size_t i = 0; i < s.objects.size(); ++i)
+    if (s.objects[i].has_attributes && visitor(&s.objects[i].attributes, data, &result))
+      break;
+  return result;
+}
+
+int MB_do_cycle_button_instances(MB_menubar_data_s *, int id, MB_instance_visitor_t visitor,
+                                 void *data) {
+  button_obj_s *object = object_by_id(id);
+  if (object == nullptr)
+    return MB_ERROR_INVALID_BUTTON_ID;
+  if (!object->has_attributes || object->instances.empty())
+    return MB_ERROR_BUTTON_DOES_NOT_EXIST;
+  int result = 0;
+  // A copy: a visitor may add or remove instances.
+  const std::vector<MB_button_instance_s *> instances = object->instances;
+  for (MB_button_instance_s *instance : instances)
+    if (visitor != nullptr && visitor(instance, data, &result))
+      break;
+  return result;
+}
+
+void MB_set_state_manager(MB_menubar_data_s *menubar, SM_state_manager_s *manager) {
+  if (menubar != nullptr)
+    s.state_manager = manager;
+}
+
+SM_state_manager_s *MB_ask_state_manager() { return s.state_manager; }
+
+bool MB__ask_button_shown(MB_menubar_data_s *menubar, int id) {
+  const button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
+  return object != nullptr && object->has_attributes && object->shown;
+}
+
+bool MB__ask_button_hidden(MB_menubar_data_s *menubar, int id) {
+  const button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
+  return object != nullptr && object->has_attributes && !object->shown;
+}
+
+const MB_action_s *MB_ask_action_by_name(const char *name, int kind) {
+  if (name == nullptr)
+    return nullptr;
+  const button_obj_s *object = object_by_name(name);
+  if (object == nullptr || object->attributes.type != kind)
+    return nullptr;
+  return &object->legacy_action;
+}
+
+int MB_ask_button_by_name(MB_menubar_data_s *, const char *name) {
+  const button_obj_s *object = name != nullptr ? object_by_name(name) : nullptr;
+  return object != nullptr && !object->instances.empty() ? object->id : 0;
+}

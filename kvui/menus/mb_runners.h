@@ -1,0 +1,17 @@
+// The callbacks that run each kind of action. The client data of a file,
+// command or error action is its own registry record.
+#pragma once
+#include <kvui/mb.h>
+
+namespace kvui::menus {
+
+MB_cb_status_t run_system_command(int id, void *client_data, void *info);
+MB_cb_status_t run_qj_library(int id, void *client_data, void *info);
+MB_cb_status_t run_program_file(int id, void *client_data, void *info);
+MB_cb_status_t run_user_tool(int id, void *client_data, void *info);
+MB_cb_status_t run_formwright(int id, void *client_data, void *info);
+MB_cb_status_t run_knowledge_file(int id, void *client_data, void *info);
+MB_cb_status_t run_special_action(int id, void *client_data, void *info);
+MB_cb_status_t show_definition_error(int id, void *client_data, void *info);
+
+} // namespace kvui::menus

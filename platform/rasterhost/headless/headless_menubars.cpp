@@ -1,0 +1,158 @@
+// The menubar and pop-up menus of the command widgets as a user sees them,
+// and choosing an entry by its path of titles.
+#include <string>
+#include <vector>
+
+#include "basesvc/error.h"
+#include "headless/headless.h"
+#include "headless/headless_menubars.h"
+#include "headless_commands_internal.h"
+
+namespace hl::commands {
+namespace {
+
+// Deeper menus than this are a loop of cascades.
+constexpr int MAX_DEPTH = 32;
+
+std::string without_mnemonic(const std::string &title) {
+  std::string out = title;
+  if (const std::size_t mark = out.find('&'); mark != std::string::npos)
+    out.erase(mark, 1);
+  return out;
+}
+
+std::string trimmed(const std::string &text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos)
+    return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string title_of(const item_s &item) {
+  if (item.action == nullptr)
+    return {};
+  return without_mnemonic(item.title.value_or(item.action->title));
+}
+
+list_s *menu_list(const std::string &name) {
+  for (list_s *list : store().lists)
+    if (name.empty() ? list->type == AMX_LIST_MENUBAR : list->name == name)
+      return list;
+  return nullptr;
+}
+
+void collect(const list_s &list, int depth, std::vector<HL_menu_entry_s> *out) {
+  for (const item_s *item : list.items) {
+    HL_menu_entry_s entry;
+    entry.separator = item->separator;
+    entry.visible = item->visible;
+    entry.title = title_of(*item);
+    if (item->action != nullptr) {
+      entry.sensitive = item->action->sensitive && item->action->available;
+      entry.toggle = item->action->type == AMX_ACTION_TOGGLE;
+      entry.toggle_state = item->action->toggle_state;
+      if (item->action->cascade != nullptr && depth < MAX_DEPTH)
+        collect(*item->action->cascade, depth + 1, &entry.entries);
+    }
+    out->push_back(std::move(entry));
+  }
+}
+
+void lines(const std::vector<HL_menu_entry_s> &entries, int depth, std::vector<std::string> *out) {
+  for (const HL_menu_entry_s &entry : entries) {
+    if (!entry.visible)
+      continue;
+    std::string line(static_cast<std::size_t>(depth) * 2, ' ');
+    if (entry.separator)
+      line += "----";
+    else if (!entry.sensitive)
+      line += "(" + entry.title + ")";
+    else if (entry.toggle)
+      line += (entry.toggle_state != 0 ? "[x] " : "[ ] ") + entry.title;
+    else
+      line += entry.title;
+    out->push_back(line);
+    lines(entry.entries, depth + 1, out);
+  }
+}
+
+item_s *find_entry(const list_s &list, const std::string &title) {
+  for (item_s *item : list.items)
+    if (!item->separator && title_of(*item) == title)
+      return item;
+  return nullptr;
+}
+
+} // namespace
+} // namespace hl::commands
+
+using namespace hl::commands;
+
+bool HL_ask_menu(const std::string &menu, std::vector<HL_menu_entry_s> *entries) {
+  const list_s *list = menu_list(menu);
+  if (list == nullptr)
+    return false;
+  if (entries != nullptr) {
+    entries->clear();
+    collect(*list, 0, entries);
+  }
+  return true;
+}
+
+std::vector<std::string> HL_menu_lines(const std::string &menu) {
+  std::vector<HL_menu_entry_s> entries;
+  std::vector<std::string> out;
+  if (HL_ask_menu(menu, &entries))
+    lines(entries, 0, &out);
+  return out;
+}
+
+bool HL_choose_menu_entry(const std::string &path, std::string *error) {
+  std::string rest = path;
+  std::string menu;
+  if (const std::size_t colon = rest.find(':'); colon != std::string::npos) {
+    menu = trimmed(rest.substr(0, colon));
+    rest = rest.substr(colon + 1);
+  }
+  const list_s *list = menu_list(menu);
+  auto fail = [error](const std::string &why) {
+    if (error != nullptr)
+      *error = why;
+    return false;
+  };
+  if (list == nullptr)
+    return fail(menu.empty() ? "there is no menubar" : "there is no menu " + menu);
+  item_s *item = nullptr;
+  int depth = 0;
+  for (std::size_t start = 0; start <= rest.size(); ++depth) {
+    const std::size_t end = std::min(rest.find('>', start), rest.size());
+    const std::string title = without_mnemonic(trimmed(rest.substr(start, end - start)));
+    start = end + 1;
+    if (list == nullptr || depth > MAX_DEPTH)
+      return fail("\"" + title + "\" is not in a menu");
+    item = find_entry(*list, title);
+    if (item == nullptr)
+      return fail("there is no entry \"" + title + "\"");
+    if (!item->visible)
+      return fail("the entry \"" + title + "\" is hidden");
+    if (item->action == nullptr || !item->action->sensitive || !item->action->available)
+      return fail("the entry \"" + title + "\" is insensitive");
+    list = item->action->cascade;
+  }
+  if (item->action->cascade != nullptr)
+    return fail("\"" + title_of(*item) + "\" opens a menu");
+  if (item->action->callbacks != nullptr && item->action->callbacks->action != nullptr)
+    launch_activate(item->action->callbacks->action);
+  return true;
+}
+
+void HL_queue_choose_menu_entry(const std::string &path) {
+  HL_queue_call(
+      [path] {
+        std::string error;
+        if (!HL_choose_menu_entry(path, &error))
+          ERROR_lprintf("headless windowing layer: the menu entry \"%s\" cannot be chosen: %s\n",
+                        path.c_str(), error.c_str());
+      },
+      "menu " + path);
+}

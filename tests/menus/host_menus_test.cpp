@@ -1,0 +1,51 @@
+// The host reads the example menu files and a person chooses entries from
+// the menubar, one of them greyed out until the drawing state is entered.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string run_host(const std::string &script) {
+  const std::string command = "timeout 60 " + std::string(KVUI_HOST_PROGRAM) + " --examples " +
+                              KVUI_EXAMPLES_DIR + " " + KVUI_EXAMPLES_DIR + "/" + script + " 2>&1";
+  std::string output;
+  FILE *pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr)
+    return output;
+  std::array<char, 512> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe))
+    output += buffer.data();
+  pclose(pipe);
+  return output;
+}
+
+TEST(HostMenus, APersonChoosesEntriesOfTheMenusReadFromTheExampleFiles) {
+  const std::string output = run_host("menus.kvs");
+  const char *in_order[] = {
+      "host: main.men read",
+      "host: view_popup.men read",
+      "host:     (Add Sheet)",
+      "host: the Open dialog would come up",
+      "host: cannot choose Drawing > Add Sheet: the entry \"Add Sheet\" is insensitive",
+      "host: state 11 entered",
+      "host: a drawing sheet is added",
+      "host: hello from the shell",
+      "host: measure_app.men read",
+      "host:     Measure",
+      "host: the Measure tool starts",
+      "host: the view is fitted",
+      "kvui-host: session ended",
+  };
+  std::size_t at = 0;
+  for (const char *line : in_order) {
+    const std::size_t found = output.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << line << "\n"
+                                        << output;
+    at = found;
+  }
+}
+
+} // namespace

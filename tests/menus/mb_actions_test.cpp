@@ -1,0 +1,90 @@
+// Action words of menu files: registered names, system commands and files
+// of each kind, and how their runners treat what comes from outside.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "menu_fixture.h"
+
+namespace {
+
+class ActionsTest : public MenuTest {
+protected:
+  std::string read_file(const std::filesystem::path &path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Reads one menu whose buttons carry the given ACTIONS lines.
+  MB_menubar_data_s *menu_with(const std::string &buttons) {
+    return create("VERSION 139\nCREATE KV_GATEWAY_MAIN_MENUBAR\nTITLE T\nTOP_MENU\n"
+                  "  CASCADE_BUTTON T_MENU\nEND_OF_TOP_MENU\nMENU T_MENU\n" +
+                  buttons + "END_OF_MENU\n");
+  }
+};
+
+TEST_F(ActionsTest, ASystemCommandRunsAsWrittenWithEnvironmentValuesAsData) {
+  const std::filesystem::path out = dir_ / "out.txt";
+  const std::filesystem::path planted = dir_ / "planted";
+  // A value that would run a second command if it were read as shell text.
+  const std::string value = "a b; touch " + planted.string() + " $(touch " + planted.string() + ")";
+  ::setenv("KVUI_TEST_VALUE", value.c_str(), 1);
+  ASSERT_NE(menu_with("  BUTTON T_SHELL\n  ACTIONS \"printf '%s|' $KVUI_TEST_VALUE > " +
+                      out.string() + "\"\n"),
+            nullptr);
+  EXPECT_EQ(pre_actions(id_of("T_SHELL")), "Immediate_1");
+  EXPECT_EQ(MB_ask_action_kind("Immediate_1"), MB_KIND_SYSTEM_COMMAND);
+  EXPECT_TRUE(MB_launch_callback_by_id(id_of("T_SHELL")));
+  ::unsetenv("KVUI_TEST_VALUE");
+  // Split into words, but never run: the words are printed as they are.
+  EXPECT_EQ(read_file(out), "a|b;|touch|" + planted.string() + "|$(touch|" + planted.string() + ")|");
+  EXPECT_FALSE(std::filesystem::exists(planted));
+  EXPECT_TRUE(logged("MB_SYSTEM_COMMAND Running system command: printf '%s|' $KVUI_TEST_VALUE > "));
+}
+
+TEST_F(ActionsTest, FileWordsResolveByTheirKindOnceAndByAbsolutePath) {
+  for (const char *name : {"tool.utd", "tool.dlg", "prog.qlx", "note.vb", "libtools.so"})
+    write(name, "not what its name says\n");
+  ::setenv("KVUI_TEST_DIR", dir_.c_str(), 1);
+  const std::string file = (dir_ / "create.men").string();
+  ASSERT_NE(menu_with("  BUTTON T_TOOL\n  ACTIONS tool\n"
+                      "  BUTTON T_PROG\n  ACTIONS prog.qlx\n"
+                      "  BUTTON T_LIB\n  ACTIONS $KVUI_TEST_DIR/libtools.so\n"
+                      "  BUTTON T_LIB_AGAIN\n  ACTIONS libtools.so\n"
+                      "  BUTTON T_RULES\n  ACTIONS rules.dfa\n"
+                      "  BUTTON T_NOWHERE\n  ACTIONS missing.qlx\n"),
+            nullptr);
+  ::unsetenv("KVUI_TEST_DIR");
+  EXPECT_EQ(MB_ask_action_kind("tool"), MB_KIND_USER_TOOL) << "a user tool before a dialog";
+  EXPECT_EQ(MB_ask_action_kind("prog.qlx"), MB_KIND_PROGRAM_FILE);
+  EXPECT_EQ(MB_ask_action_kind("libtools.so"), MB_KIND_QJ_PROGRAM);
+  EXPECT_EQ(MB_ask_action_kind("rules.dfa"), MB_KIND_QJ_ROUTINE);
+  EXPECT_EQ(pre_actions(id_of("T_LIB_AGAIN")), "libtools.so") << "found by its name the second time";
+  EXPECT_EQ(pre_actions(id_of("T_NOWHERE")), "<actions not registered>");
+
+  // The library is loaded from the absolute path it was found at, and a
+  // file that is no library is refused with the log line.
+  EXPECT_TRUE(MB_launch_callback_by_id(id_of("T_LIB")));
+  EXPECT_TRUE(logged("MB_LIBRARY_LOAD_FAILED Error loading library: " + (dir_ / "libtools.so").string()));
+  (void)file;
+}
+
+TEST_F(ActionsTest, NamesThatDoNotFitTheirFieldAreRefused) {
+  const std::string long_name(MB_ACTION_NAME_SIZE, 'n');
+  const std::string fitting(MB_ACTION_NAME_SIZE - 1, 'f');
+  counted_action_s action;
+  const MB_action_t actions[] = {{long_name.c_str(), counted, &action, {}},
+                                 {fitting.c_str(), counted, &action, {}},
+                                 {nullptr, nullptr, nullptr, {}}};
+  const int before = MB_ask_num_actions();
+  MB_register_user_actions(actions, 2);
+  EXPECT_EQ(MB_ask_num_actions(), before + 1);
+  EXPECT_EQ(MB_ask_action_kind(long_name.c_str()), -1);
+  EXPECT_EQ(MB_ask_action_kind(fitting.c_str()), MB_KIND_QJ_ROUTINE);
+  EXPECT_TRUE(logged("An action name longer than 135 characters is refused"));
+}
+
+} // namespace

@@ -1,0 +1,294 @@
+// Menu files as their authors write them: create files build a menubar
+// with its cascades, edit files add, move, hide and change buttons, and a
+// file the reader refuses leaves every menubar as it was.
+#include <string>
+
+#include "menu_fixture.h"
+
+namespace {
+
+class MenuFileTest : public MenuTest {
+protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    static const MB_action_t actions[] = {{"t_action", counted, &action_, {}},
+                                          {"t_other", counted, &other_, {}},
+                                          {nullptr, nullptr, nullptr, {}}};
+    MB_register_user_actions(actions, 2);
+  }
+  MB_menubar_data_s *main() {
+    MB_menubar_data_s *menubar = create(MAIN_FILE);
+    EXPECT_NE(menubar, nullptr);
+    return menubar;
+  }
+  // An edit of the main menubar with the given body.
+  int edit_main(const std::string &body) {
+    return edit("VERSION 139\nEDIT KV_GATEWAY_MAIN_MENUBAR\n" + body);
+  }
+
+  static inline counted_action_s action_;
+  static inline counted_action_s other_;
+};
+
+TEST_F(MenuFileTest, ACreateFileBuildsTheMenubarWithItsCascades) {
+  MB_standard_buttons_t about{};
+  about.button_id = 40;
+  about.type = MB_TYPE_BUTTON;
+  about.name = "T_ABOUT";
+  about.owning_menubars = 1;
+  MB_register_standard_button(&about);
+
+  MB_menubar_data_s *menubar = main();
+  ASSERT_NE(menubar, nullptr);
+  EXPECT_EQ(tree(menubar), "File[New Open | Save] Help[About]");
+  EXPECT_EQ(MB_ask_menubar_by_name(MB_MAIN_MENUBAR_NAME), menubar);
+  EXPECT_STREQ(MB_ask_menubar_title(menubar), "Test");
+  EXPECT_EQ(id_of("KV_GATEWAY_MAIN_MENUBAR_ORPHANS"), MB_FIRST_USER_BUTTON);
+  EXPECT_EQ(id_of("T_FILE"), MB_FIRST_USER_BUTTON + 1) << "new names become user buttons in order";
+  EXPECT_EQ(id_of("T_ABOUT"), 40) << "a standard name keeps its registered id";
+  EXPECT_EQ(menubar->first->first_child->next->mnemonic_label, "&Open");
+
+  const MB_button_attributes_s *open = MB_ask_button_attributes(menubar, id_of("T_OPEN"));
+  ASSERT_NE(open, nullptr);
+  EXPECT_STREQ(open->accelerators[0].key, "O");
+  EXPECT_EQ(open->accelerators[0].modifiers, MB_MOD_CTRL);
+  EXPECT_EQ(pre_actions(id_of("T_OPEN")), "t_action");
+  EXPECT_TRUE(logged("MB_LOADED_MENU_FILE Successfully loaded menu file: "));
+}
+
+TEST_F(MenuFileTest, AFileThatFailsAsAWholeLeavesNoMenubar) {
+  struct {
+    const char *name;
+    std::string text;
+    int code;
+  } cases[] = {
+      {"another menubar", "VERSION 139\nCREATE KV_GATEWAY_VIEW_POPUP\nTITLE x\nTOP_MENU\n", MB_ERROR_WRONG_MENUBAR},
+      {"no name", "VERSION 139\nCREATE\n", MB_ERROR_MISSING_MENUBAR_NAME},
+      {"no VERSION", "CREATE KV_GATEWAY_MAIN_MENUBAR\n", MB_ERROR_MENU_FILE_SYNTAX},
+      {"ends inside a menu",
+       "VERSION 139\nCREATE KV_GATEWAY_MAIN_MENUBAR\nTITLE x\nTOP_MENU\nCASCADE_BUTTON A\n",
+       MB_ERROR_MENU_FILE_SYNTAX},
+      {"empty", "", MB_ERROR_MENU_FILE_SYNTAX},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    int result = 0;
+    EXPECT_EQ(create(c.text, MB_MAIN_MENUBAR, &result), nullptr);
+    EXPECT_EQ(result, c.code);
+    EXPECT_EQ(MB_ask_num_menubars(), 0);
+    EXPECT_FALSE(MB_is_user_button("A", nullptr)) << "its user buttons went with it";
+  }
+  EXPECT_TRUE(logged("MB_MENU_FILE_LOAD_FAILED Error loading menu file: "));
+  MB_menubar_data_s *menubar = nullptr;
+  EXPECT_EQ(MB_create_menubar_from_file((dir_ / "missing.men").c_str(), MB_MAIN_MENUBAR,
+                                        MB_OTHER_MENUBAR, 0, nullptr, &menubar),
+            MB_ERROR_MENU_FILE_UNREADABLE);
+  main();
+  int result = 0;
+  EXPECT_EQ(create(MAIN_FILE, MB_MAIN_MENUBAR, &result), nullptr);
+  EXPECT_EQ(result, MB_ERROR_MENUBAR_EXISTS);
+  EXPECT_EQ(edit("VERSION 139\nEDIT NO_SUCH_MENUBAR\n"), MB_ERROR_NO_MENUBAR);
+}
+
+TEST_F(MenuFileTest, VersionsOutsideTheKnownRangeAreReadAsTheCurrentOne) {
+  main();
+  const struct {
+    const char *line;
+    const char *message; // empty: accepted silently
+  } cases[] = {
+      {"VERSION 120", ""},
+      {"VERSION 139", ""},
+      {"VERSION 119", "Unexpected value \"119\" for keyword VERSION.  Assuming Version 139"},
+      {"VERSION 140", "Unexpected value \"140\" for keyword VERSION.  Assuming Version 139"},
+      {"VERSION", "No text supplied after keyword VERSION.  Assuming Version 139"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    const std::string before = log();
+    EXPECT_EQ(edit(std::string(c.line) + "\nEDIT KV_GATEWAY_MAIN_MENUBAR\n"), 0);
+    const std::string written = log().substr(before.size());
+    if (*c.message == '\0')
+      EXPECT_EQ(written.find("VERSION"), std::string::npos) << written;
+    else
+      EXPECT_NE(written.find(std::string("line 1: ") + c.message), std::string::npos) << written;
+  }
+}
+
+// An edit that changes much before its last line is refused: everything
+// it did is undone.
+TEST_F(MenuFileTest, ARefusedEditLeavesEveryButtonAsItWas) {
+  MB_menubar_data_s *menubar = main();
+  const std::string before = tree(menubar);
+  const int highest = MB__ask_highest_user_button();
+  const std::string changes = R"(AFTER T_ABOUT
+  BUTTON T_OPEN
+  LABEL Moved Open
+  ACTIONS t_other
+  BUTTON T_BRAND_NEW
+  LABEL Brand new
+  ACTIONS t_action
+  TOGGLE_BUTTON T_SAVE
+END_OF_AFTER
+HIDE T_NEW
+MENU T_NOWHERE
+  BUTTON T_LOST
+  ACTIONS t_action
+END_OF_MENU
+)";
+  const struct {
+    const char *name;
+    std::string last_line;
+  } cases[] = {
+      {"unknown keyword", "FROBNICATE\n"},
+      {"line too long", "HIDE " + std::string(140, 'X') + "\n"},
+      {"unclosed quote", "MENU T_FILE\n  BUTTON Q\n  ACTIONS \"echo hi\n"},
+      {"zero byte", std::string("HIDE T_OPEN\0\n", 13)},
+      {"ends inside a block", "MENU T_FILE\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(edit_main(changes + c.last_line), 0);
+    EXPECT_EQ(tree(menubar), before);
+    EXPECT_EQ(pre_actions(id_of("T_OPEN")), "t_action");
+    EXPECT_EQ(MB_ask_button_type(menubar, id_of("T_SAVE")), MB_TYPE_BUTTON);
+    EXPECT_FALSE(MB_is_user_button("T_BRAND_NEW", nullptr));
+    EXPECT_EQ(MB__ask_highest_user_button(), highest);
+  }
+  EXPECT_TRUE(logged("edit.men, line 17: Unexpected keyword FROBNICATE.")) << "the message names the file and the line";
+  EXPECT_TRUE(logged("Line is longer than 135 characters."));
+  EXPECT_TRUE(logged("Unclosed quote."));
+
+  // The same changes without the faulty line stand.
+  ASSERT_EQ(edit_main(changes), 0);
+  EXPECT_EQ(tree(menubar), "File[(New) |] Orphans[T_NOWHERE[T_LOST]] "
+                           "Help[About Moved Open Brand new Save]")
+      << "a button of the wrong type keeps its type but is still placed";
+  EXPECT_EQ(pre_actions(id_of("T_SAVE")), "<wrong button type>");
+}
+
+TEST_F(MenuFileTest, AfterAMissingButtonPutsAPlaceholderAndTheNewButtonsInTheOrphansMenu) {
+  MB_menubar_data_s *menubar = main();
+  ASSERT_EQ(edit_main("AFTER T_NOPE\n  BUTTON T_ONE\n  ACTIONS t_action\n  BUTTON T_TWO\n"
+                      "  ACTIONS t_action\nEND_OF_AFTER\n"),
+            0);
+  EXPECT_EQ(tree(menubar), "File[New Open | Save] Orphans[| AFTER T_NOPE T_ONE T_TWO |] Help[About]")
+      << "the Orphans menu goes before the help menu";
+  const MB_button_instance_s *placeholder = menubar->orphans->first_child->next;
+  EXPECT_EQ(pre_actions(placeholder->attributes->button_id), "<button not found>");
+
+  // A MENU block for a cascade nothing defined makes it in the Orphans
+  // menu; one for a cascade a PLATFORM option skipped fills the Orphans
+  // menu itself.
+  ASSERT_EQ(edit_main("MENU T_NEWMENU\n  BUTTON T_THREE\n  ACTIONS t_action\nEND_OF_MENU\n"
+                      "TOP_MENU\n  CASCADE_BUTTON T_ELSEWHERE PLATFORM=OTHER_OS\nEND_OF_TOP_MENU\n"
+                      "MENU T_ELSEWHERE\n  BUTTON T_FOUR\n  ACTIONS t_action\nEND_OF_MENU\n"),
+            0);
+  EXPECT_EQ(tree(menubar), "File[New Open | Save] Orphans[| AFTER T_NOPE T_ONE T_TWO | "
+                           "T_NEWMENU[T_THREE] T_FOUR] Help[About]");
+}
+
+TEST_F(MenuFileTest, HideAndShowChangeTheButtonOfThisMenubar) {
+  MB_menubar_data_s *menubar = main();
+  ASSERT_EQ(edit_main("HIDE T_SAVE\nHIDE T_UNDEFINED\n"), 0);
+  EXPECT_EQ(tree(menubar), "File[New Open | (Save)] Help[About]");
+  EXPECT_TRUE(logged("Cannot HIDE button T_UNDEFINED. The button does not exist."));
+  ASSERT_EQ(edit_main("SHOW T_SAVE\n"), 0);
+  EXPECT_EQ(tree(menubar), "File[New Open | Save] Help[About]");
+}
+
+TEST_F(MenuFileTest, FaultyButtonStatementsAreReportedAndTheReadGoesOn) {
+  MB_menubar_data_s *menubar = main();
+  const struct {
+    const char *body;
+    const char *message;
+  } cases[] = {
+      {"TOP_MENU\n  BUTTON T_TOP\n  ACTIONS t_action\nEND_OF_TOP_MENU\n",
+       "Only CASCADE_BUTTON type buttons are allowed on KV_GATEWAY_MAIN_MENUBAR top menu"},
+      {"MODIFY\n  TOGGLE_BUTTON T_HELP\nEND_OF_MODIFY\n",
+       "Attempt to redefine T_HELP from CASCADE_BUTTON to TOGGLE_BUTTON failed.  Cannot redefine "
+       "the type of a button."},
+      {"MENU T_FILE\n  CASCADE_BUTTON T_FILE\nEND_OF_MENU\n",
+       "Cannot move cascade button T_FILE to menu T_FILE; the cascade button is a parent menu of "
+       "menu T_FILE."},
+      {"MODIFY\n  BUTTON T_GHOST\nEND_OF_MODIFY\n", "Cannot MODIFY button T_GHOST. The button does not exist."},
+      {"MODIFY\n  BUTTON\nEND_OF_MODIFY\n",
+       "No button name specified for BUTTON keyword.  Button name required for MODIFY."},
+      {"MODIFY\n  BUTTON T_OPEN\n  POPUP_LOCATION 3\n  ACTIONS t_action\nEND_OF_MODIFY\n",
+       "POPUP_LOCATION keyword is not valid for a non View Popup Menu"},
+      {"MODIFY\n  BUTTON T_OPEN\n  VALUE ON\n  ACTIONS t_action\nEND_OF_MODIFY\n",
+       "VALUE keyword is only valid for TOGGLE_BUTTON"},
+      {"MODIFY\n  BUTTON T_OPEN\n  ACTIONS PRE STANDARD t_action\nEND_OF_MODIFY\n",
+       "STANDARD keyword is not valid for ACTIONS"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.message);
+    const std::string before = log();
+    EXPECT_EQ(edit_main(c.body), 0);
+    EXPECT_NE(log().find(c.message, before.size()), std::string::npos);
+  }
+  EXPECT_EQ(MB_ask_button_type(menubar, id_of("T_HELP")), MB_TYPE_CASCADE) << "the type is kept";
+  EXPECT_EQ(tree(menubar), "File[New Open | Save] Help[About]") << "nothing moved or was added";
+}
+
+TEST_F(MenuFileTest, AcceleratorLinesNameTheKeyAndItsModifiers) {
+  main();
+  const struct {
+    const char *line;
+    const char *key;
+    unsigned modifiers;
+    bool in_use;
+  } cases[] = {
+      {"Ctrl+Shift+F12", "F12", MB_MOD_CTRL | MB_MOD_SHIFT, true},
+      {"alt+x", "x", MB_MOD_ALT, true},
+      {"Ctrl+Home", "Home", MB_MOD_CTRL, true},
+      {"Ctrl+#", "Home", MB_MOD_CTRL, true}, // left as it was
+      {"None", "", 0, false},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_EQ(edit_main(std::string("MODIFY\n  BUTTON T_NEW\n  ACCELERATOR ") + c.line +
+                        "\n  ACTIONS t_action\nEND_OF_MODIFY\n"),
+              0);
+    const MB_accelerator_s &slot =
+        MB_ask_button_attributes(MB_ask_main_menubar(), id_of("T_NEW"))->accelerators[0];
+    EXPECT_STREQ(slot.key, c.key);
+    EXPECT_EQ(slot.modifiers, c.modifiers);
+    EXPECT_EQ(slot.in_use, c.in_use);
+  }
+}
+
+TEST_F(MenuFileTest, ActionLinesReplaceAddOrMarkTheButton) {
+  main();
+  const struct {
+    const char *lines;
+    const char *actions;
+  } cases[] = {
+      {"ACTIONS\n", "<no actions specified>"},
+      {"ACTIONS not_registered\n", "<actions not registered>"},
+      {"ACTIONS REPLACE t_action\n  ACTIONS REPLACE t_other\n", "t_action t_other"},
+      {"ACTIONS PRE t_other\n  ACTIONS REPLACE t_action\n", "t_action"},
+      {"ACTIONS t_action\n  ACTIONS PRE t_other\n", "t_action t_other"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.lines);
+    ASSERT_EQ(edit_main(std::string("MODIFY\n  BUTTON T_NEW\n  ") + c.lines + "END_OF_MODIFY\n"), 0);
+    EXPECT_EQ(pre_actions(id_of("T_NEW")), c.actions);
+  }
+}
+
+TEST_F(MenuFileTest, OnlyTheLastButtonOfAPopUpLocationKeepsIt) {
+  int result = 0;
+  MB_menubar_data_s *popup = create("VERSION 139\nCREATE KV_GATEWAY_VIEW_POPUP\nTITLE View\nTOP_MENU\n"
+                                    "  BUTTON T_FIT\n  POPUP_LOCATION 3\n  ACTIONS t_action\n"
+                                    "  BUTTON T_ZOOM\n  POPUP_LOCATION 3\n  ACTIONS t_action\n"
+                                    "  BUTTON T_PAN\n  POPUP_LOCATION 9\n  ACTIONS t_action\n"
+                                    "END_OF_TOP_MENU\n",
+                                    MB_VIEW_POPUP, &result);
+  ASSERT_NE(popup, nullptr) << result;
+  EXPECT_EQ(tree(popup), "T_FIT T_ZOOM T_PAN") << "push buttons are allowed on a pop-up's top level";
+  EXPECT_EQ(MB_ask_button_attributes(popup, id_of("T_FIT"))->radial_position, -1);
+  EXPECT_EQ(MB_ask_button_attributes(popup, id_of("T_ZOOM"))->radial_position, 2);
+  EXPECT_TRUE(logged("Unexpected value \"\" for keyword POPUP_LOCATION."));
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+// Sensitivity bits, toggle state and the queue through which hides and
+// shows reach the menus.
+#include <kvui/evt.h>
+
+#include "menu_fixture.h"
+
+namespace {
+
+class VisibilityTest : public MenuTest {
+protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    static const MB_action_t actions[] = {{"t_action", counted, &action_, {}},
+                                          {nullptr, nullptr, nullptr, {}}};
+    MB_register_user_actions(actions, 2);
+    menubar_ = create(MAIN_FILE);
+    ASSERT_NE(menubar_, nullptr);
+  }
+  bool sensitive(int id) {
+    bool on = false;
+    EXPECT_EQ(MB_ask_sensitivity(menubar_, id, &on), MB_RESULT_OK);
+    return on;
+  }
+  MB_menubar_data_s *menubar_ = nullptr;
+  static inline counted_action_s action_;
+};
+
+TEST_F(VisibilityTest, TheUsersBitKeepsAButtonInsensitiveWhateverTheSystemSays) {
+  const int id = id_of("T_SAVE");
+  EXPECT_TRUE(sensitive(id));
+  ASSERT_EQ(MB_set_user_sensitivity(menubar_, id, false), MB_RESULT_OK);
+  EXPECT_FALSE(sensitive(id));
+  MB_set_sensitivity(menubar_, id, true);
+  EXPECT_FALSE(sensitive(id));
+  MB_set_user_sensitivity(menubar_, id, true);
+  EXPECT_TRUE(sensitive(id));
+  MB_set_sensitivity(menubar_, id, false);
+  EXPECT_FALSE(sensitive(id));
+  EXPECT_EQ(MB_set_user_sensitivity(menubar_, MB_FIRST_USER_BUTTON + 999, false),
+            MB_ERROR_INVALID_BUTTON_ID);
+}
+
+TEST_F(VisibilityTest, AToggleStateIsOnlyKeptByToggleButtons) {
+  const int push = id_of("T_SAVE");
+  bool state = true;
+  EXPECT_EQ(MB_ask_toggle_state(menubar_, push, &state), MB_RESULT_OK);
+  EXPECT_TRUE(state) << "left as it was";
+  EXPECT_EQ(MB_set_toggle_state(menubar_, push, true), MB_RESULT_OK);
+  EXPECT_EQ(MB_ask_button_attributes(menubar_, push)->flags & MB_FLAG_TOGGLE_ON, 0u);
+  EXPECT_EQ(MB_set_toggle_state(nullptr, push, true), MB_ERROR_INVALID_BUTTON_ID);
+}
+
+TEST_F(VisibilityTest, HidesAndShowsWaitForTheNextUpdatePassWhileDispatchIsOff) {
+  const int id = id_of("T_SAVE");
+  MB_hide_button(menubar_, id);
+  EXPECT_EQ(tree(menubar_), "File[New Open | (Save)] Help[About]") << "applied at once";
+  MB_show_button(menubar_, id);
+  EXPECT_EQ(tree(menubar_), "File[New Open | Save] Help[About]");
+
+  EVT_disable_update_ui();
+  MB_hide_button(menubar_, id);
+  MB_hide_button(menubar_, id);
+  EXPECT_EQ(tree(menubar_), "File[New Open | Save] Help[About]") << "queued";
+  EVT_enable_update_ui();
+  EVT_dispatch_update_ui_callback();
+  EXPECT_EQ(tree(menubar_), "File[New Open | (Save)] Help[About]");
+
+  // A show right after a hide of the same button is not lost.
+  EVT_disable_update_ui();
+  MB_show_button(menubar_, id);
+  MB_hide_button(menubar_, id);
+  MB_show_button(menubar_, id);
+  EVT_enable_update_ui();
+  EVT_dispatch_update_ui_callback();
+  EXPECT_EQ(tree(menubar_), "File[New Open | Save] Help[About]");
+}
+
+TEST_F(VisibilityTest, AvailabilityDecidesSensitivityUnlessAStateManagerDoes) {
+  const int id = id_of("T_NEW");
+  EXPECT_TRUE(MB_is_button_available(menubar_, id)) << "an instance makes it available";
+  SM_state_manager_s *manager = MB_ask_state_manager();
+  MB_set_state_manager(menubar_, nullptr);
+  MB_set_availability(menubar_, id, false);
+  EXPECT_FALSE(MB_is_button_available(menubar_, id));
+  EXPECT_FALSE(sensitive(id)) << "without a state manager the system bit follows";
+  MB_set_availability(menubar_, id, true);
+  EXPECT_TRUE(sensitive(id));
+  MB_set_state_manager(menubar_, manager);
+}
+
+} // namespace
