@@ -102,3 +102,6 @@ void DLG_STACK__reset_for_tests();
 void SM_UI__reset_for_tests();
 void MT__reset_items_for_tests();
 void MT__reset_boxes_for_tests();
+
+// Whether the standard button binds several instances to one action.
+bool MB__ask_multiple_instance_binding(int id);

@@ -315,6 +315,11 @@ void MB_set_multiple_instance_binding(int id) {
     object->registration.multiple_binding = true;
 }
 
+bool MB__ask_multiple_instance_binding(int id) {
+  const registration_s *r = registration_of(id);
+  return r != nullptr && r->multiple_binding;
+}
+
 bool MB_is_button_in_app(int id, int application) {
   const registration_s *r = registration_of(id);
   if (r == nullptr)

@@ -10,8 +10,8 @@
 #include "kvui/base/session_state.h"
 #include <kvui/dialog_runner.h>
 #include <kvui/evt.h>
+#include <kvui/app.h>
 #include <kvui/mb.h>
-#include <kvui/mb_named.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_toolbar.h>
 #include <kvui/sm_ui.h>
@@ -81,8 +81,7 @@ std::string stripped(const std::string &text) {
 }
 
 void runner_button(bool show) {
-  MB_named_menubar_s *main = MB_ask_menubar_by_name(MB_MAIN_MENUBAR_NAME);
-  const int id = MB_ask_button_id_by_name(main, DIALOG_RUNNER_BUTTON);
+  const int id = MB_ask_button_by_name(MB_ask_main_menubar(), DIALOG_RUNNER_BUTTON);
   if (id == 0)
     return;
   if (show)
@@ -209,23 +208,26 @@ void run_command(DIALOG_RUNNER_series_s *series, DIALOG_RUNNER_command_s *comman
   command->button = stripped(command->button);
   if (command->has_menubar)
     command->menubar = stripped(command->menubar);
-  MB_named_menubar_s *menubar =
+  MB_menubar_data_s *menubar =
       command->has_menubar ? MB_ask_menubar_by_name(command->menubar.c_str()) : nullptr;
-  int id = MB_ask_button_id_by_name(menubar, command->button.c_str());
-  if (id == 0) {
-    for (menubar = MB_ask_next_menubar(nullptr); menubar != nullptr;
-         menubar = MB_ask_next_menubar(menubar)) {
-      id = MB_ask_button_id_by_name(menubar, command->button.c_str());
-      if (id != 0) {
-        command->menubar = MB_ask_menubar_name(menubar);
+  const int id = MB_ask_button_by_name(menubar, command->button.c_str());
+  const int application = APP_ask_current_app_id();
+  if (menubar != nullptr && !MB__find_button_instance(menubar, id, application, true))
+    menubar = nullptr;
+  if (id != 0 && menubar == nullptr) {
+    // No menubar named, or not the one that holds the button: the first that does.
+    int cursor = 0;
+    for (MB_menubar_data_s *each = nullptr; MB_ask_next_menubar(2, &cursor, &each);)
+      if (each != nullptr && MB__find_button_instance(each, id, application, true)) {
+        menubar = each;
+        command->menubar = MB_ask_menubar_name_by_mbar(each);
         command->has_menubar = true;
         break;
       }
-    }
   }
   bool ran = false;
   if (id != 0 && start_command(command))
-    ran = MB_activate_button(menubar, id) == MB_RESULT_OK;
+    ran = MB_activate_button(menubar, id);
   if (s.command_active && active_command() == command)
     end_command();
   if ((id == 0 || !ran) && !series_goes_on(series, *command, id != 0))

@@ -6,7 +6,6 @@
 #include "winlayer/ui_pal_tables.h"
 #include <kvui/dialog_runner.h>
 #include <kvui/mb.h>
-#include <kvui/mb_named.h>
 #include <kvui/sm_ui.h>
 
 namespace {
@@ -74,8 +73,7 @@ void UI_DIALOG_RUNNER_register_buttons() {
 }
 
 void UI_DIALOG_RUNNER_set_button_states() {
-  const int id = MB_ask_button_id_by_name(MB_ask_menubar_by_name(MB_MAIN_MENUBAR_NAME),
-                                          DIALOG_RUNNER_BUTTON);
+  const int id = MB_ask_button_by_name(MB_ask_main_menubar(), DIALOG_RUNNER_BUTTON);
   if (id != 0)
     MB_hide_button(MB_ask_main_menubar(), id);
 }

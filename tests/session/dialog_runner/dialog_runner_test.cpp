@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -16,15 +17,14 @@
 #include "session_fixture.h"
 #include <kvui/dialog_runner.h>
 #include <kvui/dlg_stack.h>
-#include <kvui/mb_named.h>
+#include <kvui/mb.h>
+#include "kvui/base/test_hooks.h"
 #include <kvui/mt_init.h>
 #include <kvui/tbr.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
 
-void MB__add_named_button(const char *menubar_name, const char *button_name, int id,
-                          MB_button_cb_t callback, void *client_data);
 
 namespace {
 
@@ -86,9 +86,33 @@ protected:
     g_calls.clear();
     g_on_press = nullptr;
     g_post_refusals = 0;
-    MB__add_named_button(MB_MAIN_MENUBAR_NAME, "KV_EXTRUDE", 101, press, extrude);
-    MB__add_named_button("KV_FEATURE_MENUBAR", "KV_HOLE", 102, press, hole);
-    MB__add_named_button(MB_MAIN_MENUBAR_NAME, "KV_BLEND", 103, press, blend);
+    MB_init_module();
+    standard_button(101, "KV_EXTRUDE", extrude);
+    standard_button(102, "KV_HOLE", hole);
+    standard_button(103, "KV_BLEND", blend);
+    // Extrude and blend on the main menubar, the hole on a menubar of its own.
+    menubar(MB_MAIN_MENUBAR, "KV_GATEWAY_MAIN_MENUBAR", "BUTTON KV_EXTRUDE\n  BUTTON KV_BLEND");
+    menubar(MB_VIEW_POPUP, MB_VIEW_POPUP_NAME, "BUTTON KV_HOLE");
+  }
+  static void standard_button(int id, const char *name, char *client_data) {
+    MB_standard_buttons_t record{};
+    record.button_id = id;
+    record.type = MB_TYPE_BUTTON;
+    record.name = name;
+    record.owning_menubars = 3; // the main menubar and the view pop-up
+    record.callback = press;
+    record.client_data = client_data;
+    MB_register_standard_button(&record);
+  }
+  static void menubar(int id, const std::string &name, const std::string &buttons) {
+    const std::string path = ::testing::TempDir() + name + ".men";
+    std::ofstream(path) << "VERSION 139\nCREATE " << name
+                        << "\nTITLE Test\nTOP_MENU\n  CASCADE_BUTTON " << name
+                        << "_MENU\n  LABEL Menu\nEND_OF_TOP_MENU\nMENU " << name << "_MENU\n  "
+                        << buttons << "\nEND_OF_MENU\n";
+    MB_menubar_data_s *made = nullptr;
+    ASSERT_EQ(MB_create_menubar_from_file(path.c_str(), id, MB_OTHER_MENUBAR, 0, nullptr, &made), 0);
+    ASSERT_NE(made, nullptr);
   }
   static int run(DIALOG_RUNNER_series_s *series, bool free_when_done = false) {
     DIALOG_RUNNER_add_series_cb(series, end_series, nullptr);
@@ -116,7 +140,7 @@ TEST_F(DialogRunnerTest, CommandsRunInOrderWithTheirCallbacksAndTheRunnerShown) 
   EXPECT_EQ(g_calls, (std::vector<std::string>{"pre extrude", "press extrude in runner with toolbar",
                                                "post extrude", "press hole in runner with toolbar",
                                                "end at 2"}));
-  EXPECT_STREQ(DIALOG_RUNNER_ask_menubar_name(second), "KV_FEATURE_MENUBAR");
+  EXPECT_STREQ(DIALOG_RUNNER_ask_menubar_name(second), MB_VIEW_POPUP_NAME);
   EXPECT_FALSE(DIALOG_RUNNER_is_running(series));
   EXPECT_FALSE(smUIinState(nullptr, KVSTATE_QUICK_ACCESS_OFF));
   DIALOG_RUNNER_free_series(series);
@@ -192,8 +216,8 @@ TEST_F(DialogRunnerTest, MacroButtonsAreBoundAsMultipleInstances) {
   UI_MACRO_register_buttons();
   UI_DIALOG_RUNNER_register_buttons();
   for (int id = UI_MACRO_FIRST_BUTTON_ID; id <= UI_MACRO_LAST_BUTTON_ID; ++id)
-    EXPECT_TRUE(MB_ask_multiple_instance_binding(id)) << id;
-  EXPECT_FALSE(MB_ask_multiple_instance_binding(DIALOG_RUNNER_STOP_ID));
+    EXPECT_TRUE(MB__ask_multiple_instance_binding(id)) << id;
+  EXPECT_FALSE(MB__ask_multiple_instance_binding(DIALOG_RUNNER_STOP_ID));
 }
 
 } // namespace
