@@ -1,6 +1,7 @@
 // The headless "DLGDialog" table: a dialog's native side (its item widgets
 // and navigation buttons) without pixels, and the user's presses of the
 // navigation buttons.
+#include <cmath>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -123,17 +124,23 @@ void set_nav_vis(int dialog, int button, bool on) {
 // buttons are current.
 void do_nav_update(int dialog) { g_store.nav_update_dialog = dialog; }
 
+// An integer in 32 bits, or a finite real: what a number field can hold.
+// A field left empty by the application is its own affair (typing empty
+// text is refused where the user types it).
 bool is_number(const std::string &value, bool integer) {
   if (value.empty())
     return true;
   const char *begin = value.c_str();
   char *end = nullptr;
   errno = 0;
-  if (integer)
-    (void)std::strtol(begin, &end, 10);
-  else
-    (void)std::strtod(begin, &end);
-  return errno == 0 && end != begin && *end == '\0';
+  bool in_range = true;
+  if (integer) {
+    const long n = std::strtol(begin, &end, 10);
+    in_range = n >= INT32_MIN && n <= INT32_MAX;
+  } else {
+    in_range = std::isfinite(std::strtod(begin, &end));
+  }
+  return errno == 0 && end != begin && *end == '\0' && in_range;
 }
 
 // Typed input is valid when every number field holds a number.
