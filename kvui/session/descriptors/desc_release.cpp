@@ -3,7 +3,7 @@
 #include "basesvc/sm.h"
 #include <kvui/dyn_pop.h>
 #include "kvui/session/descriptors/desc_internal.h"
-#include "kvui/session/descriptors/desc_steps_internal.h"
+#include "kvui/session/descriptors/steps/desc_steps_internal.h"
 
 using namespace kvui::desc;
 

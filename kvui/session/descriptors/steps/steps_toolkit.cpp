@@ -3,8 +3,8 @@
 // and to the windowing layer's step table, and the step data itself.
 #include "basesvc/error.h"
 #include "kvui/base/session_state.h"
-#include "kvui/session/descriptors/desc_steps_internal.h"
-#include "kvui/session/descriptors/steps_toolkit_internal.h"
+#include "kvui/session/descriptors/steps/desc_steps_internal.h"
+#include "kvui/session/descriptors/steps/steps_toolkit_internal.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_steps.h>
 

@@ -3,7 +3,7 @@
 #include "basesvc/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/descriptors/desc_internal.h"
-#include "kvui/session/descriptors/desc_steps_internal.h"
+#include "kvui/session/descriptors/steps/desc_steps_internal.h"
 
 using namespace kvui::steps;
 

@@ -6,8 +6,8 @@
 #include <source_location>
 
 #include "kvui/base/reports.h"
-#include "kvui/session/descriptors/desc_steps_internal.h"
-#include "kvui/session/descriptors/steps_toolkit_internal.h"
+#include "kvui/session/descriptors/steps/desc_steps_internal.h"
+#include "kvui/session/descriptors/steps/steps_toolkit_internal.h"
 #include <kvui/dlg.h>
 
 using namespace kvui::steps;

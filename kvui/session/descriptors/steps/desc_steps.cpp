@@ -6,7 +6,7 @@
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
-#include "kvui/session/descriptors/desc_steps_internal.h"
+#include "kvui/session/descriptors/steps/desc_steps_internal.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/window_tables.h"
 

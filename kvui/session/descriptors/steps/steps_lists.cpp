@@ -3,8 +3,8 @@
 // is its own copy: a step never shares storage with the caller's list.
 #include "basesvc/error.h"
 #include "kvui/base/reports.h"
-#include "kvui/session/descriptors/desc_steps_internal.h"
-#include "kvui/session/descriptors/steps_toolkit_internal.h"
+#include "kvui/session/descriptors/steps/desc_steps_internal.h"
+#include "kvui/session/descriptors/steps/steps_toolkit_internal.h"
 #include <kvui/dlg.h>
 
 using namespace kvui::steps;
