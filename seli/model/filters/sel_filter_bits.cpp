@@ -345,16 +345,28 @@ void SEL_disable_rm_subtypes(SEL_filter_s *f, int n, const int *codes) {
   report_filter(f);
 }
 
-void SEL_enable_rm_types(SEL_filter_s *f, int n, const int *types) {
+namespace {
+
+// Sets the types and the subtypes they expand into, on or off.
+void set_rm_types_with_subtypes(SEL_filter_s *f, int n, const int *types, bool on) {
   if (f == nullptr || types == nullptr)
     return;
   std::vector<int> codes;
   for (int i = 0; i < n; ++i) {
-    T(f, types[i]);
-    toolkit_bookkeeping(f, seed_row_of_type(types[i]), false);
-    expand_type(types[i], true, codes, f);
+    T(f, types[i], on);
+    toolkit_bookkeeping(f, seed_row_of_type(types[i]), !on);
+    expand_type(types[i], on, codes, f);
   }
-  SEL_enable_rm_subtypes(f, static_cast<int>(codes.size()), codes.data());
+  if (on)
+    SEL_enable_rm_subtypes(f, static_cast<int>(codes.size()), codes.data());
+  else
+    SEL_disable_rm_subtypes(f, static_cast<int>(codes.size()), codes.data());
+}
+
+} // namespace
+
+void SEL_enable_rm_types(SEL_filter_s *f, int n, const int *types) {
+  set_rm_types_with_subtypes(f, n, types, true);
 }
 
 void SEL_disable_rm_types(SEL_filter_s *f, int n, const int *types) {
@@ -366,15 +378,7 @@ void SEL_disable_rm_types(SEL_filter_s *f, int n, const int *types) {
 }
 
 void SEL__disable_rm_types_subtypes(SEL_filter_s *f, int n, const int *types) {
-  if (f == nullptr || types == nullptr)
-    return;
-  std::vector<int> codes;
-  for (int i = 0; i < n; ++i) {
-    T(f, types[i], false);
-    toolkit_bookkeeping(f, seed_row_of_type(types[i]), true);
-    expand_type(types[i], false, codes, f);
-  }
-  SEL_disable_rm_subtypes(f, static_cast<int>(codes.size()), codes.data());
+  set_rm_types_with_subtypes(f, n, types, false);
 }
 
 void SEL_enable_om_classes(SEL_filter_s *f, int n, const int *classes) {
