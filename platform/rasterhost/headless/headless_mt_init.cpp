@@ -1,6 +1,6 @@
 // The headless "MTInit" table: the windowing layer's module start, its
 // windowing-system start and the working indicator the boxes keep.
-#include "headless_boxes_internal.h"
+#include "boxes/headless_boxes_internal.h"
 #include <string>
 
 #include "winlayer/uip.h"

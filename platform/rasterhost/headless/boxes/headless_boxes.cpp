@@ -11,7 +11,7 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
-#include "headless_boxes_internal.h"
+#include "boxes/headless_boxes_internal.h"
 #include "headless_internal.h"
 #include "winlayer/uip.h"
 

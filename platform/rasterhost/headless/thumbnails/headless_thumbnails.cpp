@@ -6,9 +6,9 @@
 #include <memory>
 #include <sstream>
 
-#include "headless_desc_internal.h"
+#include "dialogs/headless_desc_internal.h"
 #include "headless_internal.h"
-#include "headless_thumbnails_internal.h"
+#include "thumbnails/headless_thumbnails_internal.h"
 #include "headless/headless.h"
 #include "headless/headless_thumbnails.h"
 #include "winlayer/uip.h"

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <string>
 
-#include "headless_files_internal.h"
+#include "files/headless_files_internal.h"
 #include "headless_internal.h"
-#include "headless_thumbnails_internal.h"
+#include "thumbnails/headless_thumbnails_internal.h"
 
 namespace hl::files {
 namespace {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "basesvc/sm.h"
-#include "headless_desc_internal.h"
+#include "dialogs/headless_desc_internal.h"
 
 namespace hl::desc {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "headless/headless_desc.h"
-#include "headless_layout_internal.h"
+#include "bars/headless_layout_internal.h"
 
 namespace hl::layout {
 namespace {

@@ -3,7 +3,7 @@
 // line is printed as the user would notice it.
 #include <string>
 
-#include "headless_boxes_internal.h"
+#include "boxes/headless_boxes_internal.h"
 
 namespace hl::boxes {
 namespace {

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "basesvc/fm.h"
-#include "headless_files_internal.h"
+#include "files/headless_files_internal.h"
 #include "headless_internal.h"
 #include "winlayer/mt_file_tables.h"
 #include "winlayer/uip.h"

@@ -6,7 +6,7 @@
 #include "basesvc/error.h"
 #include "basesvc/fm.h"
 #include "headless/headless_files.h"
-#include "headless_files_internal.h"
+#include "files/headless_files_internal.h"
 #include "headless_internal.h"
 #include "winlayer/listui_tables.h"
 #include "winlayer/uip.h"

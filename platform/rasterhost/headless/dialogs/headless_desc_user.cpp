@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "headless_desc_internal.h"
+#include "dialogs/headless_desc_internal.h"
 #include "headless_internal.h"
 #include "headless/headless.h"
 #include "headless/headless_dialogs.h"

@@ -4,7 +4,7 @@
 // and reads back the user's, through the library's area accessors.
 #include "basesvc/error.h"
 #include "headless_internal.h"
-#include "headless_tiles_internal.h"
+#include "tiles/headless_tiles_internal.h"
 #include "winlayer/uip.h"
 
 namespace hl::tiles {

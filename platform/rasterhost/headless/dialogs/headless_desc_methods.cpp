@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "basesvc/sm.h"
-#include "headless_desc_internal.h"
+#include "dialogs/headless_desc_internal.h"
 
 namespace hl::desc {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "basesvc/error.h"
 #include "headless_internal.h"
-#include "headless_layout_internal.h"
-#include "headless_tiles_internal.h"
+#include "bars/headless_layout_internal.h"
+#include "tiles/headless_tiles_internal.h"
 #include "winlayer/uip.h"
 #include "winlayer/desc_tables.h"
 #include "winlayer/dlg_tables.h"

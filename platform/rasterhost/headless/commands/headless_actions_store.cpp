@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "basesvc/sm.h"
-#include "headless_commands_internal.h"
+#include "commands/headless_commands_internal.h"
 
 namespace hl::commands {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "headless/headless_desc.h"
-#include "headless_tiles_internal.h"
+#include "tiles/headless_tiles_internal.h"
 
 namespace hl::tiles {
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "basesvc/error.h"
-#include "headless_commands_internal.h"
+#include "commands/headless_commands_internal.h"
 #include "headless_internal.h"
 #include "winlayer/uip.h"
 

@@ -3,7 +3,7 @@
 //   untick <toggle label>.
 #include <string>
 
-#include "headless_boxes_internal.h"
+#include "boxes/headless_boxes_internal.h"
 
 namespace hl::boxes {
 namespace {

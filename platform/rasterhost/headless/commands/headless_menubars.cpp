@@ -6,7 +6,7 @@
 #include "basesvc/error.h"
 #include "headless/headless.h"
 #include "headless/headless_menubars.h"
-#include "headless_commands_internal.h"
+#include "commands/headless_commands_internal.h"
 
 namespace hl::commands {
 namespace {

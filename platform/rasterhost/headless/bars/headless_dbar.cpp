@@ -9,9 +9,9 @@
 #include "headless/headless_bars.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
-#include "headless_desc_internal.h"
+#include "dialogs/headless_desc_internal.h"
 #include "headless_internal.h"
-#include "headless_layout_internal.h"
+#include "bars/headless_layout_internal.h"
 #include "winlayer/dbar_tables.h"
 #include "winlayer/uip.h"
 #include <kvui/desc_ops.h>

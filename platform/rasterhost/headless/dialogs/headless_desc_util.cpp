@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "basesvc/sm.h"
-#include "headless_desc_internal.h"
+#include "dialogs/headless_desc_internal.h"
 
 namespace hl::desc {
 namespace {

@@ -6,7 +6,7 @@
 #include "headless/headless_bars.h"
 #include "headless/headless_desc.h"
 #include "headless_internal.h"
-#include "headless_layout_internal.h"
+#include "bars/headless_layout_internal.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_run.h>
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <set>
 
-#include "headless_desc_internal.h"
-#include "headless_thumbnails_internal.h"
+#include "dialogs/headless_desc_internal.h"
+#include "thumbnails/headless_thumbnails_internal.h"
 #include "winlayer/uip.h"
 
 namespace hl::desc {
