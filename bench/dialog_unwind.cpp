@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 #include "basesvc/error.h"
 #include <kvui/dlg.h>
@@ -84,5 +85,58 @@ void BM_UnwindNestedDialogs(benchmark::State &state) {
   state.counters["per_dialog_ratio"] = per_quarter > 0.0 ? per_bound / per_quarter : 0.0;
 }
 BENCHMARK(BM_UnwindNestedDialogs)->Unit(benchmark::kMillisecond);
+
+int quiet_panic(DLG_cb_data_s *, void *, void *) { return 0; }
+
+int allocate(KVUI_DIALOG_CLASS dialog_class) {
+  KVUI_dialog_attributes_s *attributes = nullptr;
+  const int dialog = DLG_allocate_dialog(DLG_NULL_DIALOG_ID, false, dialog_class, "Nested", "bench",
+                                         0, 0, false, &attributes);
+  if (attributes != nullptr)
+    attributes->title = "Nested";
+  return dialog;
+}
+
+// Seconds spent on the error clean-up of `depth` dialogs standing above a
+// dialog-launching dialog, beneath which a dialog keeps a panic callback
+// that must not run: per level, the panic dispatch, then the dialog goes.
+double panic_unwind_seconds(int depth) {
+  HL_reset();
+  MT_init_module();
+  DLG_manager_init(0, 0, 1280, 1024);
+  DLG_set_current_to_top();
+  const int keeper = allocate(KVUI_DIALOG_CLASS_TOOLKIT);
+  DLG_set_panic_cb(keeper, quiet_panic, nullptr);
+  allocate(KVUI_DIALOG_CLASS_LAUNCHING);
+  std::vector<int> nested;
+  for (int i = 0; i < depth; ++i)
+    nested.push_back(allocate(KVUI_DIALOG_CLASS_TOOLKIT));
+  const auto start = clock_type::now();
+  for (auto it = nested.rbegin(); it != nested.rend(); ++it) {
+    DLG_dispatch_panic_cbs(0, 2);
+    DLG_deactivate_dialog(*it, true);
+  }
+  return std::chrono::duration<double>(clock_type::now() - start).count();
+}
+
+// Per level at 1,000 nested beside per level at 100: about 1 when the
+// clean-up is linear in the depth, about 10 when quadratic.
+void BM_PanicWalkBeneathLaunchingDialog(benchmark::State &state) {
+  HL_install();
+  constexpr int small = 100;
+  constexpr int large = 1000;
+  double at_small = 0.0;
+  double at_large = 0.0;
+  for (auto _ : state) {
+    at_large += panic_unwind_seconds(large);
+    at_small += panic_unwind_seconds(small);
+  }
+  const double per_small = at_small / small;
+  const double per_large = at_large / large;
+  state.counters["per_level_us_100"] = 1e6 * per_small / static_cast<double>(state.iterations());
+  state.counters["per_level_us_1000"] = 1e6 * per_large / static_cast<double>(state.iterations());
+  state.counters["per_level_ratio"] = per_small > 0.0 ? per_large / per_small : 0.0;
+}
+BENCHMARK(BM_PanicWalkBeneathLaunchingDialog)->Unit(benchmark::kMillisecond);
 
 } // namespace

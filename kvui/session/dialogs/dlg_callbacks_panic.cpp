@@ -1,12 +1,16 @@
 // Panic clean-up of the dialogs when they are torn down after an error, the
 // menubar's panic callback, and opening a dialog from another dialog's
 // callback once the dialog stack has been rewound to that dialog's level.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "kvui/base/release.h"
 #include "kvui/session/dialogs/dlg_create_state.h"
+#include "kvui/session/dialogs/dlg_internal.h"
 #include <kvui/macro.h>
 #include <kvui/tile.h>
 #include <kvui/ui_states.h>
@@ -68,19 +72,51 @@ void panic_one(int dialog, int value, int flag) {
 // Forgets the dialogs that no longer hold a panic callback; true when one
 // still may be called.
 bool panic_cb_may_be_due() {
-  std::set<int> &with = dispatch().with_panic_cb;
-  std::erase_if(with, [](int dialog) {
-    const KVUI_dialog_header_s *h = DLG__ask_header(dialog);
+  std::erase_if(dispatch().with_panic_cb, [](const auto &entry) {
+    const KVUI_dialog_header_s *h = DLG__ask_header(entry.first);
     return h == nullptr || h->status != DLG_HEADER_ACTIVE || h->panic_cb == nullptr;
   });
-  return !with.empty() || dispatch().menubar_panic != nullptr;
+  return !dispatch().with_panic_cb.empty() || dispatch().menubar_panic != nullptr;
 }
 
-bool collect_until_launching(DLG_list_elem_s *, int dialog, unsigned, void *out) {
-  if (is_launching_or_formwright(dialog))
+// Whether a dialog-launching dialog stands above `dialog` on the Active
+// List. The one found is kept: dialogs are only ever pushed on top, so it
+// stays above while it is on the list and newer than `dialog`. Unwinding
+// nested dialogs thus asks this at every level without walking them again.
+bool launching_above(int dialog, int &found) {
+  const std::uint64_t order = kvui::dlg::active_order(dialog);
+  if (found != DLG_NULL_DIALOG && kvui::dlg::active_order(found) > order &&
+      is_launching_or_formwright(found))
     return true;
-  static_cast<std::vector<int> *>(out)->push_back(dialog);
+  found = DLG_NULL_DIALOG;
+  const DLG_list_elem_s *elem = DLG__ask_header_elem(dialog);
+  for (const DLG_list_elem_s *e = elem != nullptr ? elem->prev : nullptr; e != nullptr; e = e->prev)
+    if (is_launching_or_formwright(e->dialog)) {
+      found = e->dialog;
+      return true;
+    }
   return false;
+}
+
+// The dialogs the panic clean-up reaches, newest first: those above the
+// newest dialog-launching dialog. Only the newest of them and those still
+// holding a panic callback have anything to do.
+std::vector<int> panic_targets() {
+  std::vector<int> targets;
+  const DLG_list_elem_s *newest = kvui::dlg::list_of(DLG_ACTIVE_LIST).first;
+  if (newest == nullptr || is_launching_or_formwright(newest->dialog))
+    return targets;
+  std::vector<std::pair<std::uint64_t, int>> below;
+  for (auto &[dialog, launching] : dispatch().with_panic_cb) {
+    const std::uint64_t order = kvui::dlg::active_order(dialog);
+    if (order != 0 && dialog != newest->dialog && !launching_above(dialog, launching))
+      below.emplace_back(order, dialog);
+  }
+  std::sort(below.begin(), below.end(), std::greater<>());
+  targets.push_back(newest->dialog);
+  for (const auto &entry : below)
+    targets.push_back(entry.second);
+  return targets;
 }
 
 // ---- Activation from a dialog callback -------------------------------------------------
@@ -164,15 +200,13 @@ void DLG_dispatch_panic_cbs(int value, int flag) {
     return;
   }
   // Unwinding many nested dialogs calls this once per dialog: without a
-  // callback to call, the walk over the dialogs is skipped.
+  // callback to call, nothing is looked at.
   if (!panic_cb_may_be_due()) {
     MACRO_reset_cb_flag();
     return;
   }
   // Collected first: the callbacks may change the list.
-  std::vector<int> dialogs;
-  DLG__walk_active_list(collect_until_launching, &dialogs);
-  for (int dialog : dialogs)
+  for (int dialog : panic_targets())
     panic_one(dialog, value, flag);
   MACRO_reset_cb_flag();
 }

@@ -3,6 +3,7 @@
 // small services of other parts they call.
 #pragma once
 #include <deque>
+#include <map>
 #include <optional>
 #include <set>
 #include <source_location>
@@ -45,8 +46,10 @@ struct dispatch_state_s {
   DLG_panic_cb_t menubar_panic = nullptr;
   void *menubar_panic_data = nullptr;
   // Dialogs given a panic callback (some may have lost it since), so that
-  // the clean-up after an error walks the dialogs only when one may be due.
-  std::set<int> with_panic_cb;
+  // the clean-up after an error looks only at them; each with the
+  // dialog-launching dialog last found above it, which keeps it from being
+  // called while that dialog stays above it (DLG_NULL_DIALOG: none known).
+  std::map<int, int> with_panic_cb;
 };
 
 build_state_s &build();

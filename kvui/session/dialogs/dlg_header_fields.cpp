@@ -479,7 +479,7 @@ void DLG_set_panic_cb(int dialog, DLG_panic_cb_t callback, void *data) {
     h->panic_cb = callback;
     h->panic_data = data;
     if (callback != nullptr)
-      kvui::run::dispatch().with_panic_cb.insert(dialog);
+      kvui::run::dispatch().with_panic_cb.try_emplace(dialog, DLG_NULL_DIALOG);
   }
 }
 

@@ -37,6 +37,7 @@ struct list_index_s {
   struct place_s {
     std::int8_t list = -1; // -1 while on no list
     unsigned dialog_id = 0; // the id it was indexed under
+    std::uint64_t active_order = 0; // when it was last pushed on the Active List
   };
   std::vector<place_s> places; // by dialog index
   // Elements by dialog id, per list, in the order they were pushed (the
@@ -44,6 +45,7 @@ struct list_index_s {
   // list are indexed by id.
   std::unordered_map<unsigned, std::vector<DLG_list_elem_s *>> by_id[kNumLists];
   std::unordered_map<std::uintptr_t, int> header_number; // header address -> dialog
+  std::uint64_t active_pushes = 0;
 };
 
 struct state_s {
@@ -86,6 +88,9 @@ DLG_header_status_t status_of_list(DLG_list_t kind);
 void unlink(DLG_list_t kind, DLG_list_elem_s *elem);
 // Pushes `elem` at the front of `kind`.
 void push(DLG_list_t kind, DLG_list_elem_s *elem);
+// Order of the dialog on the Active List: a newer dialog has a larger
+// number; 0 when the dialog is not on the list.
+std::uint64_t active_order(int dialog);
 
 // ---- What headers and lists ask outside the family (dlg_header_services.cpp) ----
 // Components and item-specific data.

@@ -70,6 +70,8 @@ void index_elem(DLG_list_t kind, DLG_list_elem_s *elem) {
     return;
   place->list = static_cast<std::int8_t>(kind);
   place->dialog_id = elem->dialog_id;
+  if (kind == DLG_ACTIVE_LIST)
+    place->active_order = ++index().active_pushes;
   if (indexed_by_id(kind))
     index().by_id[kind][elem->dialog_id].push_back(elem);
 }
@@ -278,6 +280,11 @@ void unlink(DLG_list_t kind, DLG_list_elem_s *elem) {
   ERROR_check(list.num_elems >= 0, "list->num_elems >= 0");
   if (checking2())
     valid_list_chk2(kind);
+}
+
+std::uint64_t active_order(int dialog) {
+  const list_index_s::place_s *place = place_of(elem_of(dialog));
+  return place && place->list == DLG_ACTIVE_LIST ? place->active_order : 0;
 }
 
 void push(DLG_list_t kind, DLG_list_elem_s *elem) {

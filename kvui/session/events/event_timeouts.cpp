@@ -7,7 +7,6 @@
 #include <exception>
 
 #include "basesvc/error.h"
-#include "basesvc/sm.h"
 
 namespace kvui::evt {
 namespace {
@@ -20,18 +19,15 @@ Timeouts timeouts;
 
 bool in_list(const EVT_registered_timeout_s *record) { return timeouts.list.contains(record); }
 
-void unlink(EVT_registered_timeout_s *record) {
-  if (timeouts.list.unlink(record))
-    --timeouts.count;
-}
-
 // Disarms, unlinks and frees a record of the list.
 void remove_now(EVT_registered_timeout_s *record) {
   if (tracing(TOKEN_PROCS))
     ERROR_trace(text::REMOVING_TIMEOUT, timeouts.count);
   call_slot_void(procs_table(), &EVT_procs_table_s::remove_timeout, record);
-  unlink(record);
-  SM_free(record);
+  if (timeouts.list.unlink(record)) {
+    --timeouts.count;
+    timeouts.list.free(record);
+  }
 }
 
 // Clears the in-dispatch mark when the callback returns; when it raises,
@@ -55,11 +51,7 @@ private:
 } // namespace
 
 void reset_timeouts() {
-  for (auto *record = timeouts.list.head(); record != nullptr;) {
-    auto *next = record->next;
-    SM_free(record);
-    record = next;
-  }
+  timeouts.list.free_all();
   timeouts = {};
 }
 
@@ -71,9 +63,9 @@ EVT_registered_timeout_s *EVT_add_timeout(EVT_timeout_proc_t proc, void *client_
   // A record without a proc could never be dispatched; none is made.
   if (!ERROR_check(proc != nullptr, "proc != NULL"))
     return nullptr;
-  auto *record = static_cast<EVT_registered_timeout_s *>(SM_alloc_persistent(sizeof(EVT_registered_timeout_s)));
-  *record = EVT_registered_timeout_s{proc, client_data, nullptr, interval_ms, 0};
-  timeouts.list.push_front(record);
+  auto *record = timeouts.list.make_front(EVT_registered_timeout_s{proc, client_data, nullptr, interval_ms, 0});
+  if (record == nullptr)
+    return nullptr;
   ++timeouts.count;
   if (tracing(TOKEN_PROCS))
     ERROR_trace(text::ADDING_TIMEOUT, timeouts.count);

@@ -10,7 +10,6 @@
 #include <exception>
 
 #include "basesvc/error.h"
-#include "basesvc/sm.h"
 #include <kvui/macro.h>
 
 namespace kvui::evt {
@@ -31,7 +30,7 @@ void free_removed() {
     EVT_registered_update_ui_s *const next = record->next;
     if (record->attr.proc == nullptr) {
       update_ui.list.unlink(record);
-      SM_free(record);
+      update_ui.list.free(record);
     }
     record = next;
   }
@@ -46,11 +45,7 @@ bool skipped(const EVT_update_ui_attribute_t &attr, bool playback) {
 } // namespace
 
 void reset_update_ui() {
-  for (auto *record = update_ui.list.head(); record != nullptr;) {
-    auto *next = record->next;
-    SM_free(record);
-    record = next;
-  }
+  update_ui.list.free_all();
   update_ui = {};
 }
 
@@ -73,10 +68,9 @@ EVT_registered_update_ui_s *EVT_add_update_ui_cb(const EVT_update_ui_attribute_t
   // A record without a proc reads as removed; none is made.
   if (!ERROR_check(attr->proc != nullptr, "attr->proc != NULL"))
     return nullptr;
-  auto *record =
-      static_cast<EVT_registered_update_ui_s *>(SM_alloc_persistent(sizeof(EVT_registered_update_ui_s)));
-  *record = EVT_registered_update_ui_s{*attr, nullptr};
-  update_ui.list.push_front(record);
+  auto *record = update_ui.list.make_front(EVT_registered_update_ui_s{*attr, nullptr});
+  if (record == nullptr)
+    return nullptr;
   ++update_ui.count;
   if (tracing(TOKEN_UPDATE_UI))
     ERROR_trace(text::ADDING_UPDATE_UI, update_ui.count);

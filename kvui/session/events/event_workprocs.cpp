@@ -8,7 +8,6 @@
 #include <exception>
 
 #include "basesvc/error.h"
-#include "basesvc/sm.h"
 
 namespace kvui::evt {
 namespace {
@@ -39,7 +38,7 @@ void uncount() {
 
 void unlink_and_free(EVT_registered_workproc_s *record) {
   workprocs.list.unlink(record);
-  SM_free(record);
+  workprocs.list.free(record);
   uncount();
 }
 
@@ -89,11 +88,7 @@ void run_one(EVT_registered_workproc_s *record) {
 } // namespace
 
 void reset_workprocs() {
-  for (auto *record = workprocs.list.head(); record != nullptr;) {
-    auto *next = record->next;
-    SM_free(record);
-    record = next;
-  }
+  workprocs.list.free_all();
   workprocs = {};
 }
 
@@ -105,10 +100,9 @@ EVT_registered_workproc_s *EVT_add_workproc(EVT_workproc_t proc, void *client_da
   // A record without a proc could never be called; none is made.
   if (!ERROR_check(proc != nullptr, "proc != NULL"))
     return nullptr;
-  auto *record =
-      static_cast<EVT_registered_workproc_s *>(SM_alloc_persistent(sizeof(EVT_registered_workproc_s)));
-  *record = EVT_registered_workproc_s{proc, client_data, nullptr, STATE_IDLE};
-  workprocs.list.push_front(record);
+  auto *record = workprocs.list.make_front(EVT_registered_workproc_s{proc, client_data, nullptr, STATE_IDLE});
+  if (record == nullptr)
+    return nullptr;
   if (tracing(TOKEN_PROCS))
     ERROR_trace(text::ADDING_WORKPROC, workprocs.count);
   if (++workprocs.count == 1)

@@ -2,9 +2,11 @@
 // first use.
 #include <dlfcn.h>
 
-#include <map>
-#include <set>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "basesvc/error.h"
 #include "headless_internal.h"
@@ -12,15 +14,24 @@
 
 namespace hl {
 
+namespace {
+// Looked up by the caller's text without making a string of it.
+struct name_hash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+} // namespace
+
 void *find_entry(const char *name) {
-  static std::map<std::string, void *> found;
-  static std::set<std::string> reported;
-  void *&address = found[name];
-  if (address == nullptr) {
-    address = dlsym(RTLD_DEFAULT, name);
-    if (address == nullptr && reported.insert(name).second)
-      ERROR_lprintf(text::ENTRY_MISSING, name);
-  }
+  static std::unordered_map<std::string, void *, name_hash, std::equal_to<>> found;
+  static std::unordered_set<std::string, name_hash, std::equal_to<>> reported;
+  const std::string_view key(name);
+  if (const auto known = found.find(key); known != found.end() && known->second != nullptr)
+    return known->second;
+  void *address = dlsym(RTLD_DEFAULT, name);
+  found.insert_or_assign(std::string(key), address);
+  if (address == nullptr && reported.emplace(key).second)
+    ERROR_lprintf(text::ENTRY_MISSING, name);
   return address;
 }
 
@@ -52,7 +63,10 @@ bool call_dispatch_event_cbs(EVT_callback_type_t type) {
 }
 
 unsigned call_dispatch_timeout(EVT_registered_timeout_s *timeout) {
-  auto fn = entry<decltype(&EVT__dispatch_timeout_cb)>("EVT__dispatch_timeout_cb");
+  // Called for every time-out that fires: kept once found.
+  static decltype(&EVT__dispatch_timeout_cb) fn = nullptr;
+  if (fn == nullptr)
+    fn = entry<decltype(&EVT__dispatch_timeout_cb)>("EVT__dispatch_timeout_cb");
   return fn != nullptr ? fn(timeout) : 0;
 }
 

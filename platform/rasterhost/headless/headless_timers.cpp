@@ -2,8 +2,9 @@
 // only when the user's script says so ("wait"); nothing sleeps.
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <limits>
-#include <map>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -16,6 +17,12 @@ namespace {
 // Due time, then arming order: ties fire in the order they were armed.
 using DueKey = std::pair<std::uint64_t, std::uint64_t>;
 
+struct Armed {
+  DueKey key;
+  EVT_registered_timeout_s *timeout;
+  bool operator>(const Armed &other) const { return key > other.key; }
+};
+
 struct Firing {
   EVT_registered_timeout_s *timeout;
   bool disarmed;
@@ -24,27 +31,93 @@ struct Firing {
 struct Timers {
   std::uint64_t now = 0;
   std::uint64_t armings = 0;
-  std::map<DueKey, EVT_registered_timeout_s *> by_due;
-  std::unordered_map<const void *, DueKey> armed;
+  // The armed entries in two parts: `in_order` holds entries armed later
+  // than every entry before them (most time-outs, since the clock only
+  // moves on and intervals repeat), oldest first; `by_due` is a heap,
+  // soonest first, of the others. Disarming only forgets the time-out in
+  // `armed`: its entry is dropped when it comes to the front, or when stale
+  // entries outnumber the armed ones.
+  std::deque<Armed> in_order;
+  std::vector<Armed> by_due;
+  using armed_t = std::unordered_map<const void *, DueKey>;
+  armed_t armed;
+  // Nodes of `armed` kept for the next arming: a time-out that fires and
+  // is armed again allocates nothing.
+  std::vector<armed_t::node_type> spare;
   // Time-outs whose dispatch runs (nested loops stack them).
   std::vector<Firing> firing;
   bool workprocs_on = false;
 };
 Timers timers;
 
+bool is_live(const Armed &entry) {
+  const auto found = timers.armed.find(entry.timeout);
+  return found != timers.armed.end() && found->second == entry.key;
+}
+
+void drop_stale_entries() {
+  std::erase_if(timers.in_order, [](const Armed &entry) { return !is_live(entry); });
+  std::erase_if(timers.by_due, [](const Armed &entry) { return !is_live(entry); });
+  std::make_heap(timers.by_due.begin(), timers.by_due.end(), std::greater<>());
+}
+
+void pop_heap_front() {
+  std::pop_heap(timers.by_due.begin(), timers.by_due.end(), std::greater<>());
+  timers.by_due.pop_back();
+}
+
+// The soonest armed entry, null when none is armed.
+const Armed *soonest() {
+  while (!timers.in_order.empty() && !is_live(timers.in_order.front()))
+    timers.in_order.pop_front();
+  while (!timers.by_due.empty() && !is_live(timers.by_due.front()))
+    pop_heap_front();
+  if (timers.by_due.empty())
+    return timers.in_order.empty() ? nullptr : &timers.in_order.front();
+  if (timers.in_order.empty() || timers.by_due.front().key < timers.in_order.front().key)
+    return &timers.by_due.front();
+  return &timers.in_order.front();
+}
+
+// Takes the entry soonest() answered off its part.
+void take(const Armed *entry) {
+  if (!timers.in_order.empty() && entry == &timers.in_order.front())
+    timers.in_order.pop_front();
+  else
+    pop_heap_front();
+}
+
+constexpr std::size_t SPARE_NODES = 64;
+
 void disarm(const void *timeout) {
-  const auto found = timers.armed.find(timeout);
-  if (found == timers.armed.end())
+  auto node = timers.armed.extract(timeout);
+  if (node.empty())
     return;
-  timers.by_due.erase(found->second);
-  timers.armed.erase(found);
+  if (timers.spare.size() < SPARE_NODES)
+    timers.spare.push_back(std::move(node));
+  if (timers.in_order.size() + timers.by_due.size() > 2 * timers.armed.size() + 64)
+    drop_stale_entries();
 }
 
 void arm(EVT_registered_timeout_s *timeout, unsigned interval_ms) {
-  disarm(timeout);
   const DueKey key{timers.now + interval_ms, timers.armings++};
-  timers.by_due.emplace(key, timeout);
-  timers.armed.emplace(timeout, key);
+  if (const auto found = timers.armed.find(timeout); found != timers.armed.end()) {
+    found->second = key;
+  } else if (timers.spare.empty()) {
+    timers.armed.emplace(timeout, key);
+  } else {
+    auto node = std::move(timers.spare.back());
+    timers.spare.pop_back();
+    node.key() = timeout;
+    node.mapped() = key;
+    timers.armed.insert(std::move(node));
+  }
+  if (timers.in_order.empty() || timers.in_order.back().key < key) {
+    timers.in_order.push_back({key, timeout});
+  } else {
+    timers.by_due.push_back({key, timeout});
+    std::push_heap(timers.by_due.begin(), timers.by_due.end(), std::greater<>());
+  }
 }
 
 void slot_add_timeout(EVT_registered_timeout_s *timeout, unsigned interval_ms) {
@@ -94,9 +167,11 @@ private:
 EVT_procs_table_s *procs_table() { return &procs; }
 
 bool fire_due_timeout() {
-  if (timers.by_due.empty() || timers.by_due.begin()->first.first > timers.now)
+  const Armed *first = soonest();
+  if (first == nullptr || first->key.first > timers.now)
     return false;
-  EVT_registered_timeout_s *const timeout = timers.by_due.begin()->second;
+  EVT_registered_timeout_s *const timeout = first->timeout;
+  take(first);
   disarm(timeout);
   FiringGuard guard(timeout);
   const unsigned next = call_dispatch_timeout(timeout);
@@ -107,8 +182,8 @@ bool fire_due_timeout() {
 
 void advance_clock(unsigned ms) {
   const std::uint64_t target = timers.now + ms;
-  while (!timers.by_due.empty() && timers.by_due.begin()->first.first <= target) {
-    timers.now = std::max(timers.now, timers.by_due.begin()->first.first);
+  for (const Armed *first = soonest(); first != nullptr && first->key.first <= target; first = soonest()) {
+    timers.now = std::max(timers.now, first->key.first);
     fire_due_timeout();
   }
   timers.now = std::max(timers.now, target);

@@ -79,6 +79,19 @@ TEST_F(CallbacksTest, APanicWalkStopsAtADialogLaunchingDialog) {
   DLG_set_panic_cb(front, count_panic, this);
   DLG_dispatch_panic_cbs(3, 1);
   EXPECT_EQ(events, strings{"panic d" + std::to_string(front) + " 19,3,1"});
+
+  // Unwound level by level: the dialog beneath is reached only once the
+  // launching dialog above it has gone.
+  const int plain = build({});
+  DLG_dispatch_panic_cbs(3, 1);
+  DLG_deactivate_dialog(plain, true);
+  DLG_deactivate_dialog(front, true);
+  DLG_dispatch_panic_cbs(3, 1);
+  EXPECT_EQ(events.size(), 1U);
+  DLG_deactivate_dialog(launching, true);
+  DLG_dispatch_panic_cbs(3, 1);
+  EXPECT_EQ(events, (strings{"panic d" + std::to_string(front) + " 19,3,1",
+                             "panic d" + std::to_string(top) + " 19,3,1"}));
 }
 
 TEST_F(CallbacksTest, AnErrorInAPanicCallbackIsNotedAndPassesOn) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "dialogs/headless_desc_internal.h"
+#include "headless_internal.h"
 #include "thumbnails/headless_thumbnails_internal.h"
 #include "winlayer/uip.h"
 
@@ -118,18 +119,7 @@ HL_desc_widget_s *widget_of(const KVUI_descriptor_s *desc) {
   return widget != nullptr && widget->descriptor == desc ? widget : nullptr;
 }
 
-void *find_entry(const char *name) {
-  static std::map<std::string, void *> found;
-  static std::set<std::string> reported;
-  auto known = found.find(name);
-  if (known != found.end() && known->second != nullptr)
-    return known->second;
-  void *address = dlsym(RTLD_DEFAULT, name);
-  found[name] = address;
-  if (address == nullptr && reported.insert(name).second)
-    ERROR_lprintf(ENTRY_MISSING, name);
-  return address;
-}
+void *find_entry(const char *name) { return hl::find_entry(name); }
 
 KVUI_descriptor_s *resolve_item(DLG_cb_data_s *cb_data, int item) {
   if (cb_data == nullptr || cb_data->type != DLG_DIALOG_DATA)

@@ -79,8 +79,5 @@ extern const DESC_list_table_s list_table;
 void register_user_commands();
 
 // Texts.
-inline constexpr const char *ENTRY_MISSING =
-    "headless windowing layer: entry point %s of the user-interface library is not loaded; "
-    "it is not called\n";
 
 } // namespace hl::desc
