@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -56,13 +57,12 @@ void build_menubar(menubar_s &menubar, int buttons = BUTTONS) {
 }
 
 // The same toggles done the plain way: per state a vector of the buttons
-// that name it, each re-evaluated over an array of state values and its
-// sensitivity written to a vector.
+// that name it, each re-evaluated over an array of state values. `apply`
+// takes each button's new sensitivity.
 struct plain_states_s {
   std::array<bool, KVSTATE_NUM_STATES + 1> on{};
   std::vector<std::vector<int>> listed = std::vector<std::vector<int>>(KVSTATE_NUM_STATES + 1);
   std::vector<const int *> expressions;
-  std::vector<char> sensitive;
 
   explicit plain_states_s(const menubar_s &menubar) {
     for (std::size_t b = 0; b < menubar.expressions.size(); ++b) {
@@ -72,7 +72,6 @@ struct plain_states_s {
         if (*t > 0)
           listed[static_cast<std::size_t>(*t)].push_back(static_cast<int>(b));
     }
-    sensitive.resize(expressions.size());
   }
 
   bool blocked(const int *expression) const {
@@ -97,30 +96,57 @@ struct plain_states_s {
     return result;
   }
 
-  void set(int state, bool value) {
+  template <typename Apply> void set(int state, bool value, Apply apply) {
     if (on[static_cast<std::size_t>(state)] == value)
       return;
     on[static_cast<std::size_t>(state)] = value;
     for (int b : listed[static_cast<std::size_t>(state)])
-      sensitive[static_cast<std::size_t>(b)] = !blocked(expressions[static_cast<std::size_t>(b)]);
+      apply(b, !blocked(expressions[static_cast<std::size_t>(b)]));
   }
 };
 
+// The state manager's toggles beside the least a toggle must do: for each
+// button naming the state, evaluate it and, when the menubar has it
+// available, set its sensitivity on the menubar ("ratio", the figure that
+// counts). "ratio_to_vector" compares with the same loop writing to a
+// vector instead of the menubar, the floor of the evaluation alone.
 void BM_StateToggles(benchmark::State &state) {
+  using clock = std::chrono::steady_clock;
   menubar_s menubar;
   build_menubar(menubar);
   MB_menubar_data_s *bar = MB_ask_main_menubar();
-  plain_states_s plain(menubar);
-  bench::paired(
-      state, TOGGLES,
-      [bar] {
-        for (int i = 0; i < TOGGLES; ++i)
-          smUIsetState(bar, bench_state(i), (i / STATE_SPAN) % 2 == 0);
-      },
-      [&plain] {
-        for (int i = 0; i < TOGGLES; ++i)
-          plain.set(bench_state(i), (i / STATE_SPAN) % 2 == 0);
-      });
+  plain_states_s on_menubar(menubar);
+  plain_states_s on_vector(menubar);
+  std::vector<char> sensitive(menubar.expressions.size());
+  const auto to_menubar = [bar](int b, bool on) {
+    if (MB_is_button_available(bar, b + 1))
+      MB_set_sensitivity(bar, b + 1, on);
+  };
+  const auto to_vector = [&sensitive](int b, bool on) { sensitive[static_cast<std::size_t>(b)] = on; };
+  double library_ns = 0;
+  double menubar_ns = 0;
+  double vector_ns = 0;
+  for (auto _ : state) {
+    const auto t0 = clock::now();
+    for (int i = 0; i < TOGGLES; ++i)
+      smUIsetState(bar, bench_state(i), (i / STATE_SPAN) % 2 == 0);
+    const auto t1 = clock::now();
+    for (int i = 0; i < TOGGLES; ++i)
+      on_menubar.set(bench_state(i), (i / STATE_SPAN) % 2 == 0, to_menubar);
+    const auto t2 = clock::now();
+    for (int i = 0; i < TOGGLES; ++i)
+      on_vector.set(bench_state(i), (i / STATE_SPAN) % 2 == 0, to_vector);
+    const auto t3 = clock::now();
+    benchmark::DoNotOptimize(sensitive.data());
+    library_ns += std::chrono::duration<double, std::nano>(t1 - t0).count();
+    menubar_ns += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    vector_ns += std::chrono::duration<double, std::nano>(t3 - t2).count();
+  }
+  const double total = static_cast<double>(state.iterations()) * TOGGLES;
+  state.counters["ns_per_op"] = library_ns / total;
+  state.counters["baseline_ns_per_op"] = menubar_ns / total;
+  state.counters["ratio"] = menubar_ns > 0 ? library_ns / menubar_ns : 0;
+  state.counters["ratio_to_vector"] = vector_ns > 0 ? library_ns / vector_ns : 0;
   ERROR_take_captured_log();
 }
 BENCHMARK(BM_StateToggles)->Unit(benchmark::kMillisecond);

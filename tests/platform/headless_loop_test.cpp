@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,34 @@ TEST_F(HeadlessLoop, WaitFiresTimeoutsAtTheirDueTimesInOrder) {
   EXPECT_EQ(run_loop(), 0);
   EXPECT_THAT(trace, ElementsAre("b@10", "c@20", "d@20", "a@30", "b@35"));
   EXPECT_EQ(HL_now_ms(), 100u);
+  EXPECT_EQ(HL_armed_timeouts(), 0u);
+}
+
+TEST_F(HeadlessLoop, ManyTimeoutsArmedAndRemovedFireByDueTimeThenArmingOrder) {
+  // Intervals that fall and rise again, half of them removed before they
+  // are due (more than enough to make the layer drop forgotten entries).
+  constexpr int count = 400;
+  std::vector<Client> clients(count);
+  std::vector<EVT_registered_timeout_s *> ids(count);
+  std::vector<std::pair<unsigned, int>> expected; // (due, arming order)
+  for (int i = 0; i < count; ++i) {
+    const unsigned interval = 10 + static_cast<unsigned>((i * 37) % 50);
+    clients[i].body = [i] { trace.push_back(std::to_string(i)); };
+    ids[i] = EVT_add_timeout(timeout_cb, &clients[i], interval);
+    if (i % 2 == 0)
+      expected.emplace_back(interval, i);
+  }
+  for (int i = 1; i < count; i += 2)
+    EVT_remove_timeout(ids[i]);
+  std::sort(expected.begin(), expected.end());
+  std::vector<std::string> order;
+  for (const auto &entry : expected)
+    order.push_back(std::to_string(entry.second));
+  HL_queue_wait(100);
+  HL_queue_quit();
+
+  EXPECT_EQ(run_loop(), 0);
+  EXPECT_EQ(trace, order);
   EXPECT_EQ(HL_armed_timeouts(), 0u);
 }
 
