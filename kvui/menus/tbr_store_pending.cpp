@@ -51,7 +51,8 @@ struct state_s {
 };
 state_s s;
 
-const kvui::session_registration reg{"toolbar store", [] { s = state_s{}; }};
+// The area stays for the next session: made once per process.
+const kvui::session_registration reg{"toolbar store", [] { s = state_s{.area = s.area}; }};
 
 void publish_list() {
   s.list.toolbars = s.toolbars.data();
@@ -106,7 +107,7 @@ TBR_toolbar_id *add_toolbar(const char *file_name, const char *name, std::int32_
 
 } // namespace
 
-void kvui::menus::reset_toolbar_store() { s = state_s{}; }
+void kvui::menus::reset_toolbar_store() { s = state_s{.area = s.area}; }
 
 void TBR_init_module() {
   if (s.started)

@@ -36,6 +36,12 @@ SYS_termination_fn_t take_newest() {
 
 } // namespace
 
+void SYS__reset_termination_for_tests() {
+  Termination &all = termination();
+  std::lock_guard guard(all.lock);
+  all.functions.clear();
+}
+
 void SYS_register_termination_fn(SYS_termination_fn_t fn) {
   if (!fn)
     return;

@@ -7,6 +7,7 @@
 #include "basesvc/error.h"
 #include "basesvc/fm.h"
 #include "basesvc/reg_workspace.h"
+#include "basesvc/sys.h"
 #include "basesvc/sys_ui.h"
 #include "basesvc/session_extras.h"
 
@@ -17,6 +18,7 @@ void BASESVC_reset_session() {
   CALLBACK__reset_for_tests();
   DEBUG__reset_registry_for_tests();
   SYS__reset_ui_for_tests();
+  SYS__reset_termination_for_tests();
   BASESVC_reset_extras();
   REG__reset_workspaces();
   FM__reset_for_tests();

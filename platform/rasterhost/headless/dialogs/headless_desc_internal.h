@@ -6,6 +6,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "basesvc/error.h"
@@ -20,11 +22,11 @@ struct native_list_s {
 };
 
 struct widget_store_s {
-  std::map<const void *, std::unique_ptr<HL_desc_widget_s>> widgets;
-  std::map<const void *, std::unique_ptr<native_list_s>> native_data;
+  std::unordered_map<const void *, std::unique_ptr<HL_desc_widget_s>> widgets;
+  std::unordered_map<const void *, std::unique_ptr<native_list_s>> native_data;
   // The widgets standing in each tile dialog, so that freeing one touches
   // only its own widgets.
-  std::map<TILE_dialog_index_t, std::set<const void *>> by_tile;
+  std::unordered_map<TILE_dialog_index_t, std::unordered_set<const void *>> by_tile;
   unsigned long next_sequence = 1;
   int bells = 0;
   std::string clipboard;

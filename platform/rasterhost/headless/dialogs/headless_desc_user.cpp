@@ -364,14 +364,16 @@ int HL_desc_top_dialog() {
   unsigned long newest_sequence = 0;
   // Widgets of the dialog's current items only (a dialog index may have
   // been reused since older widgets were made).
-  std::map<int, std::vector<void *>> live;
+  std::unordered_map<int, std::unordered_set<const void *>> live;
   for (const auto &[handle, widget] : store().widgets) {
     if (widget->dialog < 0)
       continue;
     auto found = live.find(widget->dialog);
-    if (found == live.end())
-      found = live.emplace(widget->dialog, HL_desc_dialog_widgets(widget->dialog)).first;
-    if (std::find(found->second.begin(), found->second.end(), handle) == found->second.end())
+    if (found == live.end()) {
+      const std::vector<void *> current = HL_desc_dialog_widgets(widget->dialog);
+      found = live.emplace(widget->dialog, std::unordered_set<const void *>(current.begin(), current.end())).first;
+    }
+    if (!found->second.contains(handle))
       continue;
     if (widget->sequence > newest_sequence) {
       newest_sequence = widget->sequence;
