@@ -99,8 +99,9 @@ bool launching_above(int dialog, int &found) {
 }
 
 // The dialogs the panic clean-up reaches, newest first: those above the
-// newest dialog-launching dialog. Only the newest of them and those still
-// holding a panic callback have anything to do.
+// newest dialog-launching dialog, which is not reached itself. Only the
+// newest of them and those still holding a panic callback have anything
+// to do.
 std::vector<int> panic_targets() {
   std::vector<int> targets;
   const DLG_list_elem_s *newest = kvui::dlg::list_of(DLG_ACTIVE_LIST).first;
@@ -109,7 +110,8 @@ std::vector<int> panic_targets() {
   std::vector<std::pair<std::uint64_t, int>> below;
   for (auto &[dialog, launching] : dispatch().with_panic_cb) {
     const std::uint64_t order = kvui::dlg::active_order(dialog);
-    if (order != 0 && dialog != newest->dialog && !launching_above(dialog, launching))
+    if (order != 0 && dialog != newest->dialog && !is_launching_or_formwright(dialog) &&
+        !launching_above(dialog, launching))
       below.emplace_back(order, dialog);
   }
   std::sort(below.begin(), below.end(), std::greater<>());

@@ -80,10 +80,11 @@ TEST_F(CallbacksTest, APanicWalkStopsAtADialogLaunchingDialog) {
   DLG_dispatch_panic_cbs(3, 1);
   EXPECT_EQ(events, strings{"panic d" + std::to_string(front) + " 19,3,1"});
 
-  // Unwound level by level: the dialog beneath is reached only once the
-  // launching dialog above it has gone.
+  // Unwound level by level: the launching dialog is never reached, the
+  // dialog beneath it only once the launching dialog has gone.
   const int plain = build({});
   DLG_dispatch_panic_cbs(3, 1);
+  EXPECT_EQ(events.size(), 1U);
   DLG_deactivate_dialog(plain, true);
   DLG_deactivate_dialog(front, true);
   DLG_dispatch_panic_cbs(3, 1);
