@@ -80,18 +80,19 @@ TEST_F(CallbacksTest, APanicWalkStopsAtADialogLaunchingDialog) {
   DLG_dispatch_panic_cbs(3, 1);
   EXPECT_EQ(events, strings{"panic d" + std::to_string(front) + " 19,3,1"});
 
-  // Unwound level by level: the launching dialog is never reached, the
-  // dialog beneath it only once the launching dialog has gone.
+  // Unwound level by level: the walk from a dialog above never reaches the
+  // launching dialog, which is cleaned up once it is current itself; the
+  // dialog beneath it only after it has gone.
   const int plain = build({});
   DLG_dispatch_panic_cbs(3, 1);
   EXPECT_EQ(events.size(), 1U);
   DLG_deactivate_dialog(plain, true);
   DLG_deactivate_dialog(front, true);
   DLG_dispatch_panic_cbs(3, 1);
-  EXPECT_EQ(events.size(), 1U);
   DLG_deactivate_dialog(launching, true);
   DLG_dispatch_panic_cbs(3, 1);
   EXPECT_EQ(events, (strings{"panic d" + std::to_string(front) + " 19,3,1",
+                             "panic d" + std::to_string(launching) + " 19,3,1",
                              "panic d" + std::to_string(top) + " 19,3,1"}));
 }
 
