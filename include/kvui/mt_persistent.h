@@ -51,3 +51,21 @@ KVUI_EXPORT int MT__ask_dialog_visibility_state();
 KVUI_EXPORT void MT__dialog_visibility_menu_reset(bool dialogs);
 // At the first event.
 KVUI_EXPORT void MT__set_up_dialog_visibility_toggle();
+
+// ---- The main window's title --------------------------------------------------------
+// The product part (the main menubar's title, else the version text; the
+// long version text with display debugging on), " - " and `text` (null: the
+// base application's label), cut at a first "..."; appended parts are
+// cleared. After two failures in a row every title function does nothing.
+KVUI_EXPORT void MT_set_kv_title(const char *text);
+// The window's title as given, and a copy of it (freed with SM_free).
+KVUI_EXPORT void MT_set_full_kv_title(const char *text);
+KVUI_EXPORT char *MT_ask_full_kv_title();
+// Appends "->" and `text` to the title (translated when asked).
+KVUI_EXPORT void MT_append_kv_title(const char *text, bool translate);
+// Takes the last appended part off; false when nothing is appended.
+KVUI_EXPORT bool MT_unappend_kv_title();
+// Takes every appended part off.
+KVUI_EXPORT void MT_clear_kv_title();
+// A copy of the appended parts (freed with SM_free), null when there are none.
+KVUI_EXPORT char *MT_ask_appended_kv_title();

@@ -116,3 +116,49 @@ KVUI_EXPORT int MT_ask_list_count(DLG_cb_data_s *dialog_data, int item);
 #if !defined(KVUI_EARLIER_RELEASE)
 KVUI_EXPORT int MT_ask_list_position(DLG_cb_data_s *dialog_data, int item);
 #endif
+
+// ---- The windowing layer's bitmap, browser and resource-bar services --------------------
+// Forwarded unchanged; without the service each answers false, 0 or null.
+KVUI_EXPORT bool MT_ask_if_bitmap_exist(const char *name);
+// Whether missing bitmaps are reported; answers the previous setting.
+KVUI_EXPORT bool MT_show_bitmap_errors(bool on);
+// 0 small, 1 normal.
+KVUI_EXPORT void MT_set_bitmap_size(int size);
+KVUI_EXPORT int MT_ask_bitmap_size();
+// Directories joined by ':' searched before the layer's own places.
+KVUI_EXPORT void MT_set_bitmap_search_path(const char *path);
+KVUI_EXPORT void MT_unset_bitmap_search_path();
+
+// The browser's settings are written to the registry at the end of the session.
+KVUI_EXPORT void MT_reset_browser_registry();
+KVUI_EXPORT const char *MT_ask_browser_home_page();
+KVUI_EXPORT void MT_set_browser_home_page(const char *url);
+KVUI_EXPORT bool MT_is_browser_available();
+KVUI_EXPORT bool MT_display_url(const char *url);
+// Web browsers by name.
+KVUI_EXPORT bool MT_register_web_browser(const char *name);
+KVUI_EXPORT void MT_unregister_web_browser(const char *name);
+KVUI_EXPORT bool MT_set_web_browser_url(const char *name, const char *url);
+KVUI_EXPORT bool MT_activate_web_browser(const char *name);
+KVUI_EXPORT const char *MT_ask_web_browser_home_page(const char *name);
+KVUI_EXPORT bool MT_set_web_browser_home_page(const char *name, const char *url);
+
+// The resource bar's settings are written to the registry at the end of the session.
+KVUI_EXPORT void MT_reset_resource_bar_registry();
+KVUI_EXPORT int MT_ask_resource_bar_dock_side();
+KVUI_EXPORT void MT_set_resource_bar_dock_side(int side);
+KVUI_EXPORT int MT_ask_resource_bar_icon_size();
+KVUI_EXPORT void MT_set_resource_bar_icon_size(int size);
+KVUI_EXPORT bool MT_ask_resource_bar_auto_flyout();
+KVUI_EXPORT void MT_set_resource_bar_auto_flyout(bool on);
+#if !defined(KVUI_EARLIER_RELEASE)
+KVUI_EXPORT bool MT_ask_resource_bar_visibility();
+KVUI_EXPORT void MT_set_resource_bar_visibility(bool shown);
+#endif
+// Navigators and palette windows by name with their native handle, and the
+// resource bar's tabs by name.
+KVUI_EXPORT bool MT_register_navigator(const char *name, void *handle);
+KVUI_EXPORT bool MT_register_palette_window(const char *name, void *handle);
+KVUI_EXPORT void MT_unregister_palette_window(const char *name);
+KVUI_EXPORT void MT_show_arrow_menu(const char *name);
+KVUI_EXPORT bool MT_activate_resource_bar_tab(const char *name);

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "basesvc/cpp_memory.h"
@@ -355,6 +356,12 @@ private:
   void AdjustForEqualSize(bool height);
   void ClearChainStretch(bool vertical);
   void ScaleRules(int extentV, int weightV, int extentH, int weightH);
+  void IndexItems();
+
+  // The controls holding each item number, in order, so an attachment is
+  // found without a search of the layout; rebuilt by CheckAttachments.
+  std::unordered_map<int, std::vector<DESCControl *>> m_itemControls;
+  bool m_itemsIndexed = false;
 
 protected:
   // Visits the controls along the chain from `control` in `direction`. A

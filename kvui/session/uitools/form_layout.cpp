@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "basesvc/error.h"
+#include "kvui/session/uitools/form_chains.h"
 #include "kvui/session/uitools/uitools_texts.h"
 #include <kvui/uitools.h>
 
@@ -347,6 +348,21 @@ int DESCFormLayout::SumAttachmentChainSize(DESCControl *control, Direction direc
 
 void DESCFormLayout::CalculateLayoutBounds(SizeFunction width, SizeFunction height, Rect *rect) {
   const bool trace = tracing(TOKEN_SIZING);
+  // SumAttachmentChainSize for every control and side, each chain summed
+  // once; a ring of attachments is summed the bounded way.
+  const auto sums = [this](Direction d, SizeFunction size) {
+    return chain_totals<int>([this, d](DESCControl *x) { return GetAttachedControl(x, d); },
+                             [this, d, size](DESCControl *x) { return GetOffset(x, d) + size(this, x); });
+  };
+  auto toRight = sums(right, width);
+  auto toLeft = sums(left, width);
+  auto toBottom = sums(bottom, height);
+  auto toTop = sums(top, height);
+  const auto sum = [this](auto &totals, DESCControl *c, Direction d, SizeFunction size) {
+    int beyond = 0;
+    return totals.beyond(c, &beyond) ? GetOffset(c, d) + beyond
+                                     : SumAttachmentChainSize(c, d, size);
+  };
   int widest = 0;
   int tallest = 0;
   for (DESCControl *c : GetControls()) {
@@ -355,10 +371,9 @@ void DESCFormLayout::CalculateLayoutBounds(SizeFunction width, SizeFunction heig
         ERROR_lprintf(text::BOUNDS_HIDDEN, c->GetName().c_str());
       continue;
     }
-    const int w = SumAttachmentChainSize(c, right, width) + SumAttachmentChainSize(c, left, width) +
-                  width(this, c);
-    const int h = SumAttachmentChainSize(c, bottom, height) +
-                  SumAttachmentChainSize(c, top, height) + height(this, c);
+    const int w = sum(toRight, c, right, width) + sum(toLeft, c, left, width) + width(this, c);
+    const int h =
+        sum(toBottom, c, bottom, height) + sum(toTop, c, top, height) + height(this, c);
     if (trace)
       ERROR_lprintf(text::BOUNDS_CONTROL, c->GetName().c_str(), w, h);
     widest = std::max(widest, w);

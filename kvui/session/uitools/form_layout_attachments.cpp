@@ -1,6 +1,7 @@
 // The form layout's reading of attachments: resolving attached items,
 // default stacking, stretch weights, equal-size groups and centred rows.
 #include <algorithm>
+#include <unordered_set>
 
 #include "basesvc/error.h"
 #include "kvui/session/uitools/uitools_texts.h"
@@ -24,6 +25,7 @@ snapshot_s snapshot(const DESCFormConstraint *c) {
 } // namespace
 
 void DESCFormLayout::CheckAttachments() {
+  IndexItems();
   DESCControl *previous = nullptr;
   DESCControl *previousVisible = nullptr;
   for (DESCControl *c : GetControls()) {
@@ -107,22 +109,40 @@ void DESCFormLayout::TraceAttachments(DESCControl *control) {
                 b.name.c_str(), b.mark, b.offset);
 }
 
-DESCControl *DESCFormLayout::FindAttachedControl(DESCControl *control, int item) {
-  if (item == KVUI_ATTACH_NONE)
-    return nullptr;
-  const int wanted = DESC_convert_mt_item_index(control->GetDescriptor(), item);
+// Every item number a control holds: its own and, for a control spanning a
+// range of descriptors, those of the descriptors after it up to the end.
+void DESCFormLayout::IndexItems() {
+  m_itemControls.clear();
   for (DESCControl *x : GetControls()) {
     const KVUI_descriptor_s *desc = x->GetDescriptor();
-    if (x == control || desc == nullptr)
+    if (desc == nullptr)
       continue;
-    if (desc->mt_index == wanted)
-      return x;
+    const auto hold = [&](int item) {
+      std::vector<DESCControl *> &holders = m_itemControls[item];
+      if (holders.empty() || holders.back() != x)
+        holders.push_back(x);
+    };
+    hold(desc->mt_index);
     const KVUI_descriptor_s *end = DESC_get_end_descriptor(desc);
     if (end != nullptr && end != desc)
       for (const KVUI_descriptor_s *inner = desc + 1; inner <= end; ++inner)
-        if (inner->mt_index == wanted)
-          return x;
+        hold(inner->mt_index);
   }
+  m_itemsIndexed = true;
+}
+
+// The first control of the layout other than `control` that holds the item.
+DESCControl *DESCFormLayout::FindAttachedControl(DESCControl *control, int item) {
+  if (item == KVUI_ATTACH_NONE)
+    return nullptr;
+  if (!m_itemsIndexed)
+    IndexItems();
+  const int wanted = DESC_convert_mt_item_index(control->GetDescriptor(), item);
+  const auto it = m_itemControls.find(wanted);
+  if (it != m_itemControls.end())
+    for (DESCControl *x : it->second)
+      if (x != control)
+        return x;
   if (tracing(TOKEN_ATTACHMENTS))
     ERROR_lprintf(text::NOT_FOUND, item, control->GetName().c_str());
   return nullptr;
@@ -154,9 +174,26 @@ void DESCFormLayout::RecordStretchability() {
 }
 
 // A control held between two sides, one of them another control, cannot
-// stretch, and neither can anything along its chains.
+// stretch, and neither can anything along its chains. A chain met again
+// was cleared to its end already, so each walk stops there.
 void DESCFormLayout::ClearChainStretch(bool vertical) {
   const bool trace = tracing(TOKEN_STRETCHING);
+  const Direction nearDirection = vertical ? top : left;
+  const Direction farDirection = vertical ? bottom : right;
+  std::unordered_set<DESCControl *> clearedNear;
+  std::unordered_set<DESCControl *> clearedFar;
+  const auto clear_along = [&](DESCControl *from, Direction d, std::unordered_set<DESCControl *> &cleared) {
+    DESCControl *x = GetAttachedControl(from, d);
+    for (std::size_t steps = 0; x != nullptr && steps < m_constraints.size() && cleared.insert(x).second;
+         ++steps) {
+      if (vertical)
+        ClearControlVerticalStretch(this, x);
+      else
+        ClearControlHorizontalStretch(this, x);
+      x = GetAttachedControl(x, d);
+    }
+    cleared.insert(from);
+  };
   for (DESCControl *c : GetControls()) {
     DESCFormConstraint *cons = GetConstraint(c);
     if (cons == nullptr)
@@ -173,13 +210,8 @@ void DESCFormLayout::ClearChainStretch(bool vertical) {
       ERROR_lprintf(vertical ? text::TOP_BOTTOM_ATTACHED : text::LEFT_RIGHT_ATTACHED,
                     c->GetName().c_str());
     weight = 0;
-    if (vertical) {
-      SumAttachmentChainSize(c, top, &DESCFormLayout::ClearControlVerticalStretch);
-      SumAttachmentChainSize(c, bottom, &DESCFormLayout::ClearControlVerticalStretch);
-    } else {
-      SumAttachmentChainSize(c, left, &DESCFormLayout::ClearControlHorizontalStretch);
-      SumAttachmentChainSize(c, right, &DESCFormLayout::ClearControlHorizontalStretch);
-    }
+    clear_along(c, nearDirection, clearedNear);
+    clear_along(c, farDirection, clearedFar);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "basesvc/error.h"
+#include "kvui/session/uitools/form_chains.h"
 #include "kvui/session/uitools/uitools_texts.h"
 #include <kvui/uitools.h>
 
@@ -36,6 +37,17 @@ int DESCFormLayout::RuleWidth(const DESCFormConstraint *c, int *weight) {
 }
 
 namespace {
+// Extent and stretch weight along part of a column or row.
+struct reach_s {
+  int extent = 0;
+  int weight = 0;
+  reach_s &operator+=(const reach_s &other) {
+    extent += other.extent;
+    weight += other.weight;
+    return *this;
+  }
+};
+
 DESCFormPositionRule shifted(DESCFormPositionRule rule, int share, int offset) {
   rule.m_share += share;
   rule.m_offset += offset;
@@ -157,34 +169,51 @@ void DESCFormLayout::CalculatePositionRules() {
     GetLeftPositionRule(c);
     GetRightPositionRule(c);
   }
-  // The extent and weight of the longest column and row at preferred sizes.
-  int extentV = 0, weightV = 0, extentH = 0, weightH = 0;
+  // The extent and weight of the longest column and row at preferred sizes,
+  // each chain summed once.
+  const auto step = [this](DESCControl *x, Direction d) {
+    reach_s r;
+    if (const DESCFormConstraint *k = GetConstraint(x))
+      r.extent = d == top || d == bottom ? RuleHeight(k, &r.weight) : RuleWidth(k, &r.weight);
+    r.extent += GetOffset(x, d);
+    return r;
+  };
+  const auto along = [this, &step](Direction d) {
+    return chain_totals<reach_s>([this, d](DESCControl *x) { return GetAttachedControl(x, d); },
+                                 [&step, d](DESCControl *x) { return step(x, d); });
+  };
+  auto up = along(top);
+  auto down = along(bottom);
+  auto leftwards = along(left);
+  auto rightwards = along(right);
+  // A ring of attachments is walked the bounded way.
+  const auto beyond = [this, &step](auto &totals, DESCControl *c, Direction d) {
+    reach_s r;
+    if (!totals.beyond(c, &r)) {
+      r = reach_s{};
+      WalkChain(c, d, [&](DESCControl *x) { r += step(x, d); });
+    }
+    return r;
+  };
+  // A control's own extent with both its offsets, and its chains both ways.
+  const auto widen = [&](reach_s &longest, DESCControl *c, auto &nearTotals, Direction nearSide,
+                         auto &farTotals, Direction farSide) {
+    reach_s r = step(c, nearSide);
+    r.extent += GetOffset(c, farSide);
+    r += beyond(nearTotals, c, nearSide);
+    r += beyond(farTotals, c, farSide);
+    longest.extent = std::max(longest.extent, r.extent);
+    longest.weight = std::max(longest.weight, r.weight);
+  };
+  reach_s column, row;
   for (DESCControl *c : controls) {
-    const DESCFormConstraint *cons = GetConstraint(c);
-    if (cons == nullptr || !c->IsVisible())
+    if (GetConstraint(c) == nullptr || !c->IsVisible())
       continue;
-    int w = 0;
-    int extent = RuleHeight(cons, &w) + GetTopOffset(c) + GetBottomOffset(c);
-    int weight = w;
-    for (Direction d : {top, bottom})
-      WalkChain(c, d, [&](DESCControl *x) {
-        int wx = 0;
-        extent += RuleHeight(GetConstraint(x), &wx) + GetOffset(x, d);
-        weight += wx;
-      });
-    extentV = std::max(extentV, extent);
-    weightV = std::max(weightV, weight);
-    extent = RuleWidth(cons, &w) + GetLeftOffset(c) + GetRightOffset(c);
-    weight = w;
-    for (Direction d : {left, right})
-      WalkChain(c, d, [&](DESCControl *x) {
-        int wx = 0;
-        extent += RuleWidth(GetConstraint(x), &wx) + GetOffset(x, d);
-        weight += wx;
-      });
-    extentH = std::max(extentH, extent);
-    weightH = std::max(weightH, weight);
+    widen(column, c, up, top, down, bottom);
+    widen(row, c, leftwards, left, rightwards, right);
   }
+  const int extentV = column.extent, weightV = column.weight;
+  const int extentH = row.extent, weightH = row.weight;
   if (weightV < 1 && weightH < 1)
     return;
   ScaleRules(extentV, weightV, extentH, weightH);

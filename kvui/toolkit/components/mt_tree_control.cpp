@@ -7,6 +7,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/access/mt_item_access_internal.h"
+#include "winlayer/mt_service_tables.h"
 #include <kvui/desc_ops.h>
 #include <kvui/desc_steps.h>
 #include <kvui/kvtl.h>
@@ -17,19 +18,12 @@ namespace {
 
 constexpr const char *NOT_TREE_ITEM = "This function is only used for tree control items";
 constexpr const char *WIDGETS_NOT_BUILT = "The widgets for this item are not build";
-constexpr const char *MT_BITMAP_TABLE = "MTBitmap";
 // Room left beside a tree as wide as the dialog area.
 constexpr int AREA_MARGIN = 5;
 constexpr int DEFAULT_HEIGHT = 100;
 
-// The slot of the bitmap service's table that trees use.
-struct MT_bitmap_tree_slots_s {
-  void (*reserved0)();                                          // 0
-  void *(*ask_tree_icon)(DLG_cb_data_s *handle, const char *name); // 1
-};
-
 struct state_s {
-  MT_bitmap_tree_slots_s *bitmaps = nullptr;
+  MT_bitmap_table_s *bitmaps = nullptr;
 };
 state_s s;
 const kvui::session_registration reg{"tree controls", [] { s = state_s{}; }};
@@ -94,7 +88,7 @@ void MT_delete_tree_control(DLG_cb_data_s *handle, int item) {
 
 void *MT_ask_tree_icon(DLG_cb_data_s *handle, const char *bitmap_name) {
   return kvui::call_slot(kvui::window_table(s.bitmaps, MT_BITMAP_TABLE),
-                         &MT_bitmap_tree_slots_s::ask_tree_icon, static_cast<void *>(nullptr),
+                         &MT_bitmap_table_s::ask_tree_icon, static_cast<void *>(nullptr),
                          handle, bitmap_name);
 }
 

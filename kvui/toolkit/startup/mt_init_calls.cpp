@@ -3,27 +3,21 @@
 // the dialog-visibility toggle and the common utilities' deferred messages.
 #include "kvui/base/window_tables.h"
 #include <kvui/mt_persistent.h>
+#include <kvui/mt_support.h>
 #include "kvui/toolkit/startup/mt_init_internal.h"
 
 namespace kvui::mt_init {
 namespace {
 
-// The slots of the dialog-bar manager's and the bitmap service's tables that
-// the reset reaches; the other slots belong to their owners' headers.
+// The slot of the dialog-bar manager's table that the reset reaches; the
+// other slots belong to their owner's header.
 struct DBAR_manager_slots_s {
   void (*show_items)();   // 0
   void (*reset)();        // 1
 };
-struct MT_bitmap_slots_s {
-  void (*reserved0)();            // 0
-  void (*reserved1)();            // 1
-  void (*show_errors)(bool on);   // 2
-};
 constexpr const char *DBAR_MANAGER_TABLE = "DBARManager";
-constexpr const char *MT_BITMAP_TABLE = "MTBitmap";
 struct Tables {
   DBAR_manager_slots_s *dbar = nullptr;
-  MT_bitmap_slots_s *bitmap = nullptr;
 };
 Tables g_tables;
 
@@ -42,13 +36,10 @@ void reset_dialog_bar_manager() {
   call_slot_void(window_table(g_tables.dbar, DBAR_MANAGER_TABLE), &DBAR_manager_slots_s::reset);
 }
 
-void show_bitmap_errors(bool on) {
-  call_slot_void(window_table(g_tables.bitmap, MT_BITMAP_TABLE), &MT_bitmap_slots_s::show_errors, on);
-}
+void show_bitmap_errors(bool on) { MT_show_bitmap_errors(on); }
 
 void forget_window_tables() {
   g_tables.dbar = nullptr;
-  g_tables.bitmap = nullptr;
 }
 
 } // namespace kvui::mt_init

@@ -143,3 +143,51 @@ TEST_F(UitoolsFormLayout, InputFieldHasNoVerticalSpacing) {
   layout(Rect(0, 0, 100, 100));
   expect_rows(controls[1], 22, 42);
 }
+
+// Every control's chain runs through all those above it; a long column
+// must come out exactly as a short one would.
+TEST_F(UitoolsFormLayout, ALongColumnStacksAndStretchesLikeAShortOne) {
+  constexpr int count = 200;
+  make(std::vector<item_s>(count, item_s{KVUI_LABEL, 10, 20}));
+  attach(0, KVUI_ATTACH_TOP);
+  controls[0]->stretch_v = 1;
+  controls[0]->min_height = 10;
+  controls[0]->max_height = 1000;
+  Rect preferred;
+  parent->ComputePreferredBounds(&preferred);
+  EXPECT_EQ(preferred, Rect(0, 0, 14, 2 + count * 20 + (count - 1) * 2 + 2));
+  layout(Rect(0, 0, 100, preferred.Height() + 100));
+  expect_rows(controls[0], 2, 122);
+  expect_rows(controls[1], 124, 144);
+  expect_rows(controls[count - 1], 124 + (count - 2) * 22, 144 + (count - 2) * 22);
+}
+
+// A control held between a control above and the form below keeps the
+// controls above it from stretching: the extra space is its own.
+TEST_F(UitoolsFormLayout, AHeldControlStopsStretchAlongItsChain) {
+  make({{KVUI_LABEL, 10, 20}, {KVUI_LABEL, 10, 20}, {KVUI_LABEL, 10, 20}});
+  for (FakeControl *c : {controls[0], controls[1]}) {
+    c->stretch_v = 1;
+    c->max_height = 1000;
+  }
+  attach(2, KVUI_ATTACH_BOTTOM, 1);
+  layout(Rect(0, 0, 100, 200));
+  expect_rows(controls[0], 2, 22);
+  expect_rows(controls[1], 24, 44);
+  expect_rows(controls[2], 46, 198);
+}
+
+// Attachments are the application's: two controls attached to each other
+// make no sense of the form, but laying it out ends and every control is
+// given a rectangle.
+TEST_F(UitoolsFormLayout, ARingOfAttachmentsStillLaysOut) {
+  make({{KVUI_LABEL, 10, 20}, {KVUI_LABEL, 10, 20}});
+  attach(0, 0, 1);
+  attach(1, 0, 0);
+  Rect preferred;
+  parent->ComputePreferredBounds(&preferred);
+  EXPECT_GT(preferred.Height(), 0);
+  layout(Rect(0, 0, 100, 100));
+  for (const FakeControl *c : controls)
+    EXPECT_FALSE(c->bounds.IsRectEmpty());
+}

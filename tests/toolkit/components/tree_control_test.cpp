@@ -73,6 +73,7 @@ TEST_F(TreeControlTest, MisuseIsReportedAndAnswersNothing) {
 }
 
 TEST_F(TreeControlTest, IconsComeFromTheBitmapService) {
+  UIP_register_interface("MTBitmap", nullptr);
   EXPECT_EQ(MT_ask_tree_icon(nullptr, "folder"), nullptr) << "no bitmap service";
   struct bitmap_table_s {
     void (*slot0)();

@@ -12,6 +12,7 @@
 #include <kvui/dlg.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/evt.h>
+#include <kvui/mb.h>
 #include <kvui/mt_persistent.h>
 #include <kvui/mt_support.h>
 
@@ -113,6 +114,49 @@ TEST_F(PersistentTest, WithoutInputFieldsTheToggleHidesAndShowsTheCurrentDialog)
   HL_queue_press(HL_NAV_OK);
   mtDialog("Count", "Pattern", 1, items.data());
   EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true}));
+}
+
+// The toggle's button is offered only while there is a dialog to hide: the
+// loop brings it up to date when it is next idle.
+TEST_F(PersistentTest, TheToggleButtonIsAvailableOnlyWithACurrentDialog) {
+  MB_menubar_data_s *menubar = MB_ask_main_menubar();
+  MB_standard_buttons_t button{};
+  button.button_id = 6201;
+  button.type = 'a';
+  button.name = "T_DIALOG_VISIBILITY";
+  button.owning_menubars = 1;
+  MB_register_standard_button(&button);
+  MT__set_up_dialog_visibility_toggle();
+  EXPECT_FALSE(MB_is_button_available(menubar, 6201)) << "unavailable from the first event";
+
+  // With no dialog current, the loop's idle work takes the button away.
+  MB_set_availability(menubar, 6201, true);
+  EVT_add_workproc(
+      [](void *) {
+        HL_queue_call([] { EVT_loop_set_return_value(1); }, "return");
+        return true;
+      },
+      nullptr);
+  int response = 0;
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
+  EXPECT_FALSE(MB_is_button_available(menubar, 6201));
+
+  // With a dialog up it comes back; the user acts once the loop has been
+  // idle.
+  static std::vector<bool> available;
+  available.clear();
+  EVT_add_workproc(
+      [](void *) {
+        HL_queue_call([] { available.push_back(MB_is_button_available(MB_ask_main_menubar(), 6201)); },
+                      "look");
+        HL_queue_press(HL_NAV_OK);
+        return true;
+      },
+      nullptr);
+  int count = 1;
+  std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "Count", &count)};
+  mtDialog("Count", "Pattern", 1, items.data());
+  EXPECT_EQ(available, std::vector<bool>{true});
 }
 
 TEST_F(PersistentTest, LaunchesWaitForTheLoopAndASecondIsRefusedWhileOneWaits) {

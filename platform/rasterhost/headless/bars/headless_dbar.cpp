@@ -7,6 +7,8 @@
 #include "basesvc/error.h"
 #include "headless/headless.h"
 #include "headless/headless_bars.h"
+#include "headless/headless_bitmap.h"
+#include "headless/headless_resource_bar.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "dialogs/headless_desc_internal.h"
@@ -252,6 +254,8 @@ void register_commands(); // headless_gwif.cpp
 
 void HL_install_bars() {
   UIP_register_interface(DBAR_MANAGER_TABLE, &g_table);
+  HL_install_bitmap();
+  HL_install_resource_bar();
   register_commands();
   hl::gwif::register_commands();
 }
@@ -259,6 +263,8 @@ void HL_install_bars() {
 void HL_reset_bars() {
   // The item widgets went with the layer's own reset.
   g_store = store_s{};
+  HL_reset_bitmap();
+  HL_reset_resource_bar();
   hl::layout::reset();
   hl::layout::reset_dialogs();
 }

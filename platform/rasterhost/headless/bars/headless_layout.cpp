@@ -2,6 +2,11 @@
 // library's layout classes. Controls live only for one pass: the layer
 // keeps the rectangles, not the controls, so nothing of it outlives the
 // descriptors it was made from.
+//
+// The layout classes are the one part of the library a windowing layer
+// derives from, so they are exported with all their members; this layer
+// links to nothing else of the library (its call-backs go by name) and
+// leaves the classes' symbols to the library loaded beside it.
 #include <map>
 #include <memory>
 #include <string>
