@@ -142,8 +142,6 @@ void monitor_s::add_callback(int index, int reason, int role, int finder) {
 }
 
 void monitor_s::build_items() {
-  items_.clear();
-  roles_.clear();
   finders_.assign(static_cast<std::size_t>(source_->finder_count()), finder_items_s{});
   add(item_of(MT_BEGIN_PROPERTY_PAGE, "Display States"));
   label_item_ = add(item_of(MT_LABEL, ""));
@@ -191,6 +189,8 @@ bool monitor_s::open(bool managed_at_creation, int placement_kind) {
     rearm();
     return true;
   }
+  if (!items_.empty())
+    return false; // had its dialog: its owner makes a new monitor
   build_items();
   MT_attributes_s attributes;
   MT_init_attributes(&attributes, 0);

@@ -47,8 +47,8 @@ public:
   virtual std::vector<std::string> names_on_state(int finder, int state) const = 0;
 };
 
-// One monitor dialog. It lives from open() until the user closes it; the
-// records its items point to live as long as the object.
+// One monitor dialog, built once by open() and shown until the user closes
+// it; the records its items point to live as long as the object.
 class monitor_s {
 public:
   struct role_s {
@@ -118,6 +118,20 @@ private:
   EVT_registered_timeout_s *refresh_timeout_ = nullptr;
   int page_ = 0;
   int refreshes_ = 0;
+};
+
+// Closed monitors: a deleted dialog goes only at the next pass of the event
+// loop and its items point into its monitor until then, so a monitor is
+// never reused or freed once it has had a dialog; they go with the session.
+class retired_monitors_s {
+public:
+  void keep(std::unique_ptr<monitor_s> monitor) {
+    if (monitor != nullptr)
+      monitors_.push_back(std::move(monitor));
+  }
+
+private:
+  std::vector<std::unique_ptr<monitor_s>> monitors_;
 };
 
 // The menubar states' monitor, null before it was first opened.

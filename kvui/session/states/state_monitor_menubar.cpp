@@ -79,6 +79,7 @@ public:
 
 struct state_s {
   std::unique_ptr<monitor_s> monitor;
+  retired_monitors_s retired;
 };
 state_s s;
 const kvui::session_registration reg{"menubar state monitor", [] { s = state_s{}; }};
@@ -91,8 +92,10 @@ void rearm_state_monitor() {
 }
 
 void open_state_monitor() {
-  if (s.monitor == nullptr)
+  if (s.monitor == nullptr || !s.monitor->is_open()) {
+    s.retired.keep(std::move(s.monitor));
     s.monitor = std::make_unique<monitor_s>(std::make_unique<menubar_source_s>());
+  }
   s.monitor->open(false, PLACEMENT_KIND);
 }
 

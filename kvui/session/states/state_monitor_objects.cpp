@@ -72,6 +72,7 @@ private:
 struct state_s {
   std::unique_ptr<monitor_s> monitor;
   object_source_s *source = nullptr; // the monitor's
+  retired_monitors_s retired;
 };
 state_s s;
 const kvui::session_registration reg{"state object monitor", [] { s = state_s{}; }};
@@ -98,6 +99,7 @@ void STATE_build_state_dialog(STATE_MGR_obj_s *state_object, int state_count,
   // One monitor at a time: a new one replaces the open one.
   if (s.monitor != nullptr)
     s.monitor->close();
+  s.retired.keep(std::move(s.monitor));
   auto source = std::make_unique<object_source_s>(state_object, state_count, state_names, objects,
                                                   object_count, fn);
   s.source = source.get();
