@@ -27,3 +27,5 @@ void host_register_bitmap_commands(const char *script);
 // Registers the menu commands "menubar", "popup", "menuedit", "showmenu",
 // "menu" and "state" (before the script is read).
 void host_register_menu_commands(const char *script);
+// Registers "state-monitor" and "show-monitor" (before the script is read).
+void host_register_state_monitor_commands();

@@ -54,6 +54,7 @@ int main(int argc, char **argv) {
   host_register_file_commands(script);
   host_register_bitmap_commands(script);
   host_register_menu_commands(script);
+  host_register_state_monitor_commands();
   std::string error;
   if (!HL_load_script_file(script, &error)) {
     HL_print("kvui-host: " + error);

@@ -2,6 +2,8 @@
 // dialog's tree item calls on them, and the record of the trees that
 // dialogs hold.
 #pragma once
+#include <cstdint>
+
 #include <kvui/kvui_export.h>
 
 // A tree list of the tree-list engine.
@@ -27,6 +29,33 @@ KVUI_EXPORT void TL_tree_show(TL_tree_list_s *tree);
 // an unknown request or tree).
 KVUI_EXPORT void *TL_tree_request(TL_tree_list_s *tree, int request, void *value);
 KVUI_EXPORT void *TL_tree_ask_request(TL_tree_list_s *tree, int request);
+
+// ---- Tree events -------------------------------------------------------------
+// An entry of a tree; bit 7 of its flags marks an entry whose events belong
+// to the dialog that shows the tree.
+inline constexpr std::uint8_t TL_ENTRY_DIALOG_EVENTS = 0x80;
+struct TL_tree_entry_s {
+  std::uint8_t flags;
+};
+// Event kinds that reach a dialog: 0 an entry chosen, 5 an entry's command.
+inline constexpr int TL_EVENT_CHOSEN = 0;
+inline constexpr int TL_EVENT_COMMAND = 5;
+struct TL_tree_event_s {
+  std::int32_t kind;
+  TL_tree_entry_s *entry;
+  TL_tree_list_s *tree;
+};
+// The engine's own handling of an event, and its completion.
+using TL_event_fn_t = void (*)(TL_tree_event_s *event);
+// Receives every tree event with the engine's two functions, which it calls
+// when the event may go on.
+using TL_event_handler_t = void (*)(TL_tree_event_s *event, TL_event_fn_t engine,
+                                    TL_event_fn_t completion);
+KVUI_EXPORT void TL_set_event_handler(TL_event_handler_t handler);
+// An event as the engine raises it on a user's action: through the handler
+// when one is set, else straight to the two functions.
+KVUI_EXPORT void TL_raise_event(TL_tree_event_s *event, TL_event_fn_t engine,
+                                TL_event_fn_t completion);
 
 // Adds a tree created in a dialog to the dialog trees; `handle` is where the
 // item keeps it.

@@ -9,6 +9,7 @@
 
 struct DLG_cb_data_s;
 struct STATE_MGR_obj_s;
+struct TEXT_s;
 
 enum STATE_MGR_item_type_t : std::int32_t {
   STATE_MGR_IS_AN_ITEM = 0,
@@ -32,7 +33,9 @@ enum STATE_MGR_refresh_kind_t : std::int32_t {
   STATE_MGR_REFRESH_INTEGER = 1,
   STATE_MGR_REFRESH_REAL = 2,
   STATE_MGR_REFRESH_STRING = 3,
+  STATE_MGR_REFRESH_ITI_STRING = 4,
   STATE_MGR_REFRESH_MULTI_STRING = 5,
+  STATE_MGR_REFRESH_ITI_MULTI_STRING = 6,
 };
 
 struct STATE_MGR_item_s;
@@ -54,6 +57,8 @@ struct STATE_MGR_item_s {
     double real;
     char *string;   // copied in the list's area
     char **strings; // null-ended, copied in the list's area
+    TEXT_s *text;   // copied in the list's area
+    TEXT_s **texts; // null-ended, copied in the list's area
   } refresh_value;
   int area; // where the copied value lives
 };
@@ -74,9 +79,14 @@ KVUI_EXPORT void STATE_MGR_set_refresh_real(STATE_MGR_item_s *item, STATE_MGR_re
                                             double value);
 KVUI_EXPORT void STATE_MGR_set_refresh_string(int area, STATE_MGR_item_s *item,
                                               STATE_MGR_refresh_fn_t fun, const char *text);
+KVUI_EXPORT void STATE_MGR_set_refresh_iti_string(STATE_MGR_item_s *item,
+                                                  STATE_MGR_refresh_fn_t fun, const TEXT_s *text);
 KVUI_EXPORT void STATE_MGR_set_refresh_multi_string(int area, STATE_MGR_item_s *item,
                                                     STATE_MGR_refresh_fn_t fun, int count,
                                                     const char *const *strings);
+KVUI_EXPORT void STATE_MGR_set_refresh_iti_multi_string(int area, STATE_MGR_item_s *item,
+                                                        STATE_MGR_refresh_fn_t fun, int count,
+                                                        const TEXT_s *const *texts);
 
 KVUI_EXPORT void STATE_MGR_init_item_list(int area, STATE_MGR_item_list_s *list);
 KVUI_EXPORT void STATE_MGR_add_to_item_list(STATE_MGR_item_list_s *list, STATE_MGR_item_s *item);

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <vector>
+#include "basesvc/error.h"
 #include "kvui/base/session_state.h"
 
 struct TL_tree_list_s {
@@ -28,6 +29,7 @@ struct state_s {
   int next_serial = 1;
   bool engine_started = false;
   bool schema_started = false;
+  TL_event_handler_t handler = nullptr;
 };
 state_s s;
 
@@ -37,6 +39,24 @@ TL_tree_list_s *live(const TL_tree_list_s *tree) {
 }
 
 } // namespace
+
+void TL_set_event_handler(TL_event_handler_t handler) {
+  if (ERROR_check(s.engine_started, "arborlist != NULL"))
+    s.handler = handler;
+}
+
+void TL_raise_event(TL_tree_event_s *event, TL_event_fn_t engine, TL_event_fn_t completion) {
+  if (event == nullptr)
+    return;
+  if (s.handler != nullptr) {
+    s.handler(event, engine, completion);
+    return;
+  }
+  if (engine != nullptr)
+    engine(event);
+  if (completion != nullptr)
+    completion(event);
+}
 
 void Arborschema_initialize() { s.schema_started = true; }
 void TL_initialize() { s.engine_started = true; }

@@ -32,7 +32,3 @@ void DESC_create_tree(KVUI_descriptor_s *desc, void *parent, int width, int heig
   *handle = tree;
   TL_tree_request(tree, TL_REQUEST_OWNER, desc);
 }
-
-// The tree-list engine here takes no event handler: tree events reach no
-// dialog.
-void DESC_register_tree_event_handler() {}

@@ -22,13 +22,30 @@ char *copy_in(int area, const char *text) {
   return copy;
 }
 
+// An international text is held as a zero-terminated locale string, so it
+// is copied and freed as one.
+const char *text_chars(const TEXT_s *text) { return reinterpret_cast<const char *>(text); }
+
+// A null-ended array of copies of `count` lines (a missing line is empty).
+char **copy_lines_in(int area, int count, const char *const *lines) {
+  if (count < 0 || (count > 0 && lines == nullptr))
+    count = 0;
+  auto **copies = static_cast<char **>(
+      SM_calloc_in_area(area, static_cast<std::size_t>(count) + 1, sizeof(char *)));
+  for (int i = 0; copies != nullptr && i < count; ++i)
+    copies[i] = copy_in(area, lines[i] != nullptr ? lines[i] : "");
+  return copies;
+}
+
 // Frees the item's copied value by its kind; the item then has none.
 void free_value(STATE_MGR_item_s *item) {
   switch (item->refresh_kind) {
   case STATE_MGR_REFRESH_STRING:
+  case STATE_MGR_REFRESH_ITI_STRING:
     SM_free(item->refresh_value.string);
     break;
   case STATE_MGR_REFRESH_MULTI_STRING:
+  case STATE_MGR_REFRESH_ITI_MULTI_STRING:
     for (char **s = item->refresh_value.strings; s != nullptr && *s != nullptr; ++s)
       SM_free(*s);
     SM_free(item->refresh_value.strings);
@@ -67,8 +84,14 @@ void refresh(STATE_MGR_item_s *item, STATE_MGR_object_state_t previous, DLG_cb_d
   case STATE_MGR_REFRESH_STRING:
     mtSetItemValue(handle, item->item_index, item->refresh_value.string);
     break;
+  case STATE_MGR_REFRESH_ITI_STRING:
+    mtSetItemValue(handle, item->item_index, item->refresh_value.text);
+    break;
   case STATE_MGR_REFRESH_MULTI_STRING:
     MT_set_multi_line_text(handle, item->item_index, item->refresh_value.strings);
+    break;
+  case STATE_MGR_REFRESH_ITI_MULTI_STRING:
+    MT_set_multi_line_text_iti(handle, item->item_index, item->refresh_value.texts);
     break;
   default:
     break;
@@ -123,20 +146,37 @@ void STATE_MGR_set_refresh_string(int area, STATE_MGR_item_s *item, STATE_MGR_re
   item->refresh_value.string = copy_in(area, text);
 }
 
-void STATE_MGR_set_refresh_multi_string(int area, STATE_MGR_item_s *item, STATE_MGR_refresh_fn_t fun,
-                                        int count, const char *const *strings) {
+void STATE_MGR_set_refresh_iti_string(STATE_MGR_item_s *item, STATE_MGR_refresh_fn_t fun,
+                                      const TEXT_s *text) {
+  if (!typed(item, item != nullptr && item->type == STATE_MGR_IS_AN_ITEM,
+             "data->type == STATE_MGR_IS_AN_ITEM", fun))
+    return;
+  set_refresh(item, fun, STATE_MGR_REFRESH_ITI_STRING);
+  item->refresh_value.string = SM_string_copy(text_chars(text));
+}
+
+namespace {
+void set_refresh_lines(int area, STATE_MGR_item_s *item, STATE_MGR_refresh_fn_t fun,
+                       STATE_MGR_refresh_kind_t kind, int count, const char *const *lines) {
   if (!typed(item, item != nullptr && item->type == STATE_MGR_IS_MULTI_LINE_TEXT,
              "data->type == STATE_MGR_IS_MULTI_LINE_TEXT", fun))
     return;
-  set_refresh(item, fun, STATE_MGR_REFRESH_MULTI_STRING);
+  set_refresh(item, fun, kind);
   item->area = area;
-  if (count < 0 || (count > 0 && strings == nullptr))
-    count = 0;
-  auto **copies = static_cast<char **>(
-      SM_calloc_in_area(area, static_cast<std::size_t>(count) + 1, sizeof(char *)));
-  for (int i = 0; copies != nullptr && i < count; ++i)
-    copies[i] = copy_in(area, strings[i] != nullptr ? strings[i] : "");
-  item->refresh_value.strings = copies;
+  item->refresh_value.strings = copy_lines_in(area, count, lines);
+}
+} // namespace
+
+void STATE_MGR_set_refresh_multi_string(int area, STATE_MGR_item_s *item, STATE_MGR_refresh_fn_t fun,
+                                        int count, const char *const *strings) {
+  set_refresh_lines(area, item, fun, STATE_MGR_REFRESH_MULTI_STRING, count, strings);
+}
+
+void STATE_MGR_set_refresh_iti_multi_string(int area, STATE_MGR_item_s *item,
+                                            STATE_MGR_refresh_fn_t fun, int count,
+                                            const TEXT_s *const *texts) {
+  set_refresh_lines(area, item, fun, STATE_MGR_REFRESH_ITI_MULTI_STRING, count,
+                    reinterpret_cast<const char *const *>(texts));
 }
 
 void STATE_MGR_init_item_list(int area, STATE_MGR_item_list_s *list) {

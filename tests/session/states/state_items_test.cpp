@@ -185,4 +185,35 @@ TEST_F(StateItemsTest, TheStateObjectAnswersTheMonitorsQuestions) {
   STATE_MGR_delete(mgr);
 }
 
+// International texts are held as locale strings.
+const TEXT_s *text(const char *chars) { return reinterpret_cast<const TEXT_s *>(chars); }
+
+TEST_F(StateItemsTest, InternationalTextsAreCopiedShownAndFreedWithTheList) {
+  std::string title = "Ready";
+  char wide[133] = {};
+  run({mt_item(MT_WIDE_STRING, "Title", wide), mt_item(MT_MULTI_LINE_TEXT, "Notes")},
+      {[&](DLG_cb_data_s *h) {
+        static const int states[] = {SELECTED, 0};
+        STATE_MGR_item_s title_item, notes_item;
+        STATE_MGR_init_item(&title_item, STATE_MGR_IS_AN_ITEM, 0, 0, states, nullptr, nullptr);
+        STATE_MGR_set_refresh_iti_string(&title_item, count_refresh, text(title.c_str()));
+        title = "changed by the owner"; // the record keeps its own copy
+        STATE_MGR_init_item(&notes_item, STATE_MGR_IS_MULTI_LINE_TEXT, 1, 0, states, nullptr, nullptr);
+        const TEXT_s *lines[] = {text("one"), nullptr};
+        STATE_MGR_set_refresh_iti_multi_string(area_, &notes_item, count_refresh, 2, lines);
+        STATE_MGR_item_list_s list;
+        STATE_MGR_init_item_list(area_, &list);
+        for (STATE_MGR_item_s *item : {&title_item, &notes_item}) {
+          STATE_MGR_add_to_item_list(&list, item);
+          STATE_MGR_add_object(mgr_, item, h);
+        }
+        EXPECT_EQ(widget(0).value, "Ready");
+        EXPECT_EQ(widget(1).lines, (std::vector<std::string>{"one", ""}));
+        STATE_MGR_remove_object(mgr_, &title_item);
+        STATE_MGR_remove_object(mgr_, &notes_item);
+        STATE_MGR_free_item_list(&list);
+        EXPECT_EQ(SM_ask_area_block_count(area_), 0u);
+      }});
+}
+
 } // namespace

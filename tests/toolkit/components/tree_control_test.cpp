@@ -1,10 +1,16 @@
 // Tree controls of dialogs: the tree the windowing layer has made for the
 // item when its widgets were built, asked, made again at the dialog area's
-// width and deleted while the dialog is up; misuse and tree icons.
+// width and deleted while the dialog is up; misuse and tree icons; tree
+// events reaching the dialog that shows the tree.
+#include <string>
+#include <vector>
+
 #include "tests/toolkit/mt_item_access_fixture.h"
 #include "winlayer/uip.h"
 #include <kvui/kvtl.h>
+#include <kvui/dlg_stack.h>
 #include <kvui/mt_tree.h>
+#include <kvui/ui_states.h>
 
 namespace {
 
@@ -86,6 +92,63 @@ TEST_F(TreeControlTest, IconsComeFromTheBitmapService) {
   UIP_register_interface("MTBitmap", &table);
   EXPECT_EQ(MT_ask_tree_icon(nullptr, "folder"), &icon);
   EXPECT_EQ(MT_ask_tree_icon(nullptr, "file"), nullptr);
+}
+
+// ---- Tree events ----
+
+std::vector<std::string> g_calls;
+void engine(TL_tree_event_s *) { g_calls.push_back(kvUIatModuleTop() ? "engine at top" : "engine"); }
+void completion(TL_tree_event_s *) { g_calls.push_back("completion"); }
+void raising_engine(TL_tree_event_s *) { ERROR_raise(4711); }
+
+TEST_F(TreeControlTest, DialogEventsRunOutOfModuleTopAndOthersStraightThrough) {
+  MT_attributes_s attributes;
+  MT_init_attributes(&attributes, 0);
+  attributes.can_launch_dialog = true;
+  DLG_set_current_to_top();
+  run({mt_item(MT_TREE_CONTROL)}, {[&](DLG_cb_data_s *h) {
+        TL_tree_list_s *tree = MT_ask_tree_control(h, 0);
+        TL_tree_entry_s dialog_entry{TL_ENTRY_DIALOG_EVENTS}, own_entry{0};
+        struct case_s {
+          int kind;
+          TL_tree_entry_s *entry;
+          bool through_dialog;
+        };
+        const case_s cases[] = {{TL_EVENT_CHOSEN, &dialog_entry, true},
+                                {TL_EVENT_COMMAND, &dialog_entry, true},
+                                {2, &dialog_entry, false},
+                                {TL_EVENT_CHOSEN, &own_entry, false}};
+        kvUIsetModuleTopStates();
+        for (const case_s &c : cases) {
+          g_calls.clear();
+          TL_tree_event_s event{c.kind, c.entry, tree};
+          TL_raise_event(&event, engine, completion);
+          EXPECT_EQ(g_calls, (std::vector<std::string>{c.through_dialog ? "engine" : "engine at top",
+                                                        "completion"}))
+              << "kind " << c.kind;
+          EXPECT_TRUE(kvUIatModuleTop()) << "module top again after the event";
+        }
+
+        // An error of the engine is logged and goes no further.
+        g_calls.clear();
+        TL_tree_event_s event{TL_EVENT_CHOSEN, &dialog_entry, tree};
+        TL_raise_event(&event, raising_engine, completion);
+        EXPECT_TRUE(kvUIatModuleTop());
+      }},
+      HL_NAV_OK, &attributes);
+  EXPECT_TRUE(logged("4711"));
+}
+
+TEST_F(TreeControlTest, ATreeInADialogThatMayNotLaunchDialogsIsReported) {
+  ERROR_set_checking_level(1);
+  run({mt_item(MT_TREE_CONTROL)}, {[&](DLG_cb_data_s *h) {
+        TL_tree_entry_s entry{TL_ENTRY_DIALOG_EVENTS};
+        TL_tree_event_s event{TL_EVENT_CHOSEN, &entry, MT_ask_tree_control(h, 0)};
+        g_calls.clear();
+        TL_raise_event(&event, engine, completion);
+        EXPECT_EQ(g_calls.size(), 2u) << "the event still runs";
+      }});
+  EXPECT_TRUE(logged("The dialog must be dialog launching."));
 }
 
 } // namespace
