@@ -11,6 +11,8 @@
 
 struct MT_item_s;
 struct MT_fsb_tools_registration_data_s;
+struct MB_callback_info_t;
+struct TBR_combobox_s;
 
 inline constexpr int DFR_MAX_TABLE_SIZE = 132;
 inline constexpr int DFR_MAX_PATH_TABLE_SIZE = 92;
@@ -65,3 +67,46 @@ KVUI_EXPORT bool BUI_ask_dfr_from_public_dir(int n, int *index);
 using BUI_close_windows_fn_t = void (*)();
 KVUI_EXPORT bool BUI_register_close_windows_fn(BUI_close_windows_fn_t fn);
 KVUI_EXPORT void BUI_temp_close_new_windows();
+
+// =============================================================================
+// Standard button callbacks (menubar button callbacks; the arguments are not used)
+// =============================================================================
+// Edit commands: announce the dialog-menu operation, switch the working
+// indicator on, clear the status line, tell the persistent selection's
+// clients (cut 7, copy 8, delete 9, paste 10, paste special 11) and announce
+// the operation's end.
+KVUI_EXPORT int BCB_edit_cut(int button_id, void *client_data, MB_callback_info_t *info);
+KVUI_EXPORT int BCB_edit_copy(int button_id, void *client_data, MB_callback_info_t *info);
+KVUI_EXPORT int BCB_edit_delete_selected(int button_id, void *client_data, MB_callback_info_t *info);
+KVUI_EXPORT int BCB_edit_paste(int button_id, void *client_data, MB_callback_info_t *info);
+KVUI_EXPORT int BCB_edit_paste_special(int button_id, void *client_data, MB_callback_info_t *info);
+// The selection and gateway preferences, each as a special function.
+KVUI_EXPORT int bcb_Prefs_Selection(int button_id, void *client_data, MB_callback_info_t *info);
+KVUI_EXPORT int bcb_Prefs_velk_gateway(int button_id, void *client_data, MB_callback_info_t *info);
+// Image export in GIF, JPEG and TIFF, as an exception function.
+KVUI_EXPORT int bcb_Web_GIF(int button_id, void *client_data, MB_callback_info_t *info);
+KVUI_EXPORT int bcb_Web_JPG(int button_id, void *client_data, MB_callback_info_t *info);
+KVUI_EXPORT int bcb_Web_TIF(int button_id, void *client_data, MB_callback_info_t *info);
+// Asks an image file name (with the "Use White Background" toggle, kept
+// for the session) and writes an XWD image of the graphics window to it.
+KVUI_EXPORT void bui_Export_XWD();
+
+// =============================================================================
+// Shared accessors
+// =============================================================================
+KVUI_EXPORT bool BUI_ask_export_inventor_3d();
+// The toolbar combo box of the work layer, null until set.
+KVUI_EXPORT TBR_combobox_s *BUI_ask_work_layer_combobox_id();
+KVUI_EXPORT void BUI_set_work_layer_combobox_id(TBR_combobox_s *combobox);
+// Sets the sensitivity of toolbar edit control 0 and of the work-layer combo box.
+KVUI_EXPORT void BUI_set_work_layer_controls_sens(bool sensitive);
+// The view-rotate dialog's record: its mode word's low three bits hold the rotate type.
+struct MOUSE_ROTATE_t {
+  std::int32_t mode;
+};
+KVUI_EXPORT MOUSE_ROTATE_t *BUI_DISPROT__ask_rotate_data();
+// The open rotate dialog (null when none).
+KVUI_EXPORT void *BUI_DISPROT__ask_rotateDlgID();
+KVUI_EXPORT void BUI_DISPROT__set_rotateDlgID(void *dialog);
+// The record while a rotate dialog is open, else null.
+KVUI_EXPORT MOUSE_ROTATE_t *BUI_DISPROT__ask_active_rotate_data();

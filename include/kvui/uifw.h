@@ -52,6 +52,22 @@ KVUI_EXPORT int UIFW_edit_with_undo_command(const char *class_name, OM_methodic_
 KVUI_EXPORT void UIFW_set_current_class(const char *class_name);
 KVUI_EXPORT void UIFW_launch_command();
 KVUI_EXPORT void UIFW_launch_edit_command();
+// A menubar button callback: asks a component class name in a DA2 dialog
+// ("UIFW test") and launches the framework's create command for it.
+struct MB_callback_info_t;
+KVUI_EXPORT int UIFW_test(int button_id, void *client_data, MB_callback_info_t *info);
+
+// ---- Hidden-line computation ----
+// Frees the running computation's lists and ends it; nothing when none runs.
+KVUI_EXPORT void UI_HLR_cleanup();
+
+// ---- Tool-path source file (the manufacturing application's legacy editor) ----
+// Saves the editor's file after user exit 26; answers the write's status,
+// the exit's response, or 0 after returning to the base application.
+KVUI_EXPORT int CLSF_save();
+KVUI_EXPORT void CLSF_close();
+// Whether the editor's buffer is empty.
+KVUI_EXPORT bool CLSF_is_empty();
 
 // ---- Options wizard ----
 inline constexpr const char *OPTWIZ_LIBRARY = "optassist";

@@ -208,6 +208,71 @@ bool fm1500(const char *spec) {
   return valid_spec(spec) && fs::exists(spec, error);
 }
 
+int fm1320(int unit) {
+  unit_s *u = find(unit);
+  if (u == nullptr)
+    return FM_ERR_UNIT;
+  return std::fseek(u->file, 0, SEEK_SET) == 0 ? FM_OK : FM_ERR_OPEN;
+}
+
+int fm1420(int unit) { return find(unit) != nullptr ? FM_OK : FM_ERR_UNIT; }
+
+int fm1860(const char *directory, const char *name, char *out, int size) {
+  if (out == nullptr || size <= 0)
+    return FM_ERR_NAME;
+  out[0] = '\0';
+  if (directory == nullptr || name == nullptr || *name == '\0')
+    return FM_ERR_NAME;
+  std::string joined = directory;
+  if (!joined.empty() && joined.back() != '/')
+    joined += '/';
+  joined += name;
+  if (joined.size() >= static_cast<std::size_t>(size) ||
+      joined.size() > static_cast<std::size_t>(FM_MAX_SPEC))
+    return FM_ERR_NAME;
+  std::memcpy(out, joined.c_str(), joined.size() + 1);
+  return FM_OK;
+}
+
+const char *fm1930(int status) {
+  switch (status) {
+  case FM_OK:
+    return "No error";
+  case FM_ERR_NAME:
+    return "Invalid file name";
+  case FM_ERR_OPEN:
+    return "File could not be opened";
+  case FM_ERR_ACCESS:
+    return "Invalid access code";
+  case FM_ERR_UNIT:
+    return "File is not open";
+  case FM_ERR_WRITE:
+    return "Write error";
+  case FM_ERR_CLOSE:
+    return "File could not be closed";
+  case FM_ERR_END:
+    return "End of file";
+  default:
+    return "Unknown file manager status";
+  }
+}
+
+char *CFI_read_line(int unit) {
+  unit_s *u = find(unit);
+  if (u == nullptr)
+    return nullptr;
+  char *line = nullptr;
+  std::size_t capacity = 0;
+  const ssize_t length = ::getline(&line, &capacity, u->file);
+  if (length < 0) {
+    std::free(line);
+    return nullptr;
+  }
+  if (length > 0 && line[length - 1] == '\n')
+    line[length - 1] = '\0';
+  return line;
+}
+
 const char *FM_ask_unit_file(int unit) {
   const unit_s *u = find(unit);
   return u != nullptr ? u->name.c_str() : "";

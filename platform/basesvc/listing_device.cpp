@@ -51,6 +51,14 @@ int listUIprintf(const char *format, ...) {
   return procs.write(text, static_cast<int>(length));
 }
 
+int listUIclear() {
+  UISTUBS_list_device_procs_s procs{};
+  if (!UISTUBS_ask_list_device_procs(&procs) || procs.close == nullptr)
+    return UISTUBS_NO_LIST_DEVICE;
+  procs.close();
+  return 0;
+}
+
 int listUIsaveListing(const char *file) {
   UISTUBS_list_device_procs_s procs{};
   if (!UISTUBS_ask_list_device_procs(&procs) || procs.save == nullptr)

@@ -4,6 +4,7 @@ namespace {
 
 struct run_s {
   int environment = RTENV_INTERACTIVE;
+  bool data_manager = false;
   bool abort_requested = false;
   int lock_level = 0;
   bool first_abort = false;
@@ -24,6 +25,9 @@ bool RTENV_set_env(int environment) {
 }
 
 bool ATEST_is_interactive() { return g_run.environment == RTENV_INTERACTIVE; }
+
+bool RTENV_is_data_manager_active() { return g_run.data_manager; }
+void RTENV_set_data_manager_active(bool active) { g_run.data_manager = active; }
 
 void ABORT_request_abort() {
   g_run.abort_requested = true;

@@ -8,6 +8,7 @@
 #include "basesvc_fixture.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -114,6 +115,40 @@ TEST_F(WorkspaceTest, UnitsAppendReadAndRefuseBadCalls) {
   EXPECT_EQ(fm1010(file.c_str(), 99, 0), FM_ERR_ACCESS);
   EXPECT_EQ(fm1210(12345, "x"), FM_ERR_UNIT);
   EXPECT_EQ(fm1400(12345, 0), FM_ERR_UNIT);
+}
+
+TEST_F(WorkspaceTest, LinesAreReadWholeAfterARewindAndNamesJoinWithinTheirBuffer) {
+  const fs::path file = dir_ / "long.txt";
+  const std::string long_line(5000, 'x');
+  write_file(file, "first\n" + long_line + "\n");
+  const int unit = fm1010(file.c_str(), FM_ACCESS_READ, 0);
+  EXPECT_EQ(fm1420(unit), FM_OK);
+  for (int pass = 0; pass < 2; ++pass) {
+    char *first = CFI_read_line(unit);
+    char *second = CFI_read_line(unit);
+    ASSERT_NE(second, nullptr);
+    EXPECT_STREQ(first, "first");
+    EXPECT_EQ(second, long_line) << "a long line comes whole";
+    EXPECT_EQ(CFI_read_line(unit), nullptr);
+    std::free(first);
+    std::free(second);
+    EXPECT_EQ(fm1320(unit), FM_OK);
+  }
+  fm1400(unit, 0);
+  EXPECT_EQ(CFI_read_line(unit), nullptr);
+  EXPECT_EQ(fm1320(unit), FM_ERR_UNIT);
+  EXPECT_EQ(fm1420(unit), FM_ERR_UNIT);
+
+  char out[16];
+  EXPECT_EQ(fm1860("/d", "a.men", out, sizeof out), FM_OK);
+  EXPECT_STREQ(out, "/d/a.men");
+  EXPECT_EQ(fm1860("/d/", "a.men", out, sizeof out), FM_OK);
+  EXPECT_STREQ(out, "/d/a.men");
+  EXPECT_EQ(fm1860("/dir", "a_long_name.men", out, sizeof out), FM_ERR_NAME);
+  EXPECT_STREQ(out, "") << "a join that does not fit leaves nothing";
+  EXPECT_EQ(fm1860(nullptr, "a", out, sizeof out), FM_ERR_NAME);
+  EXPECT_STREQ(fm1930(FM_ERR_UNIT), "File is not open");
+  EXPECT_STREQ(fm1930(12345), "Unknown file manager status");
 }
 
 } // namespace

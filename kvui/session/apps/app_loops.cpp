@@ -6,8 +6,8 @@
 #include "basesvc/error.h"
 #include "commonkit/rtenv.h"
 #include "datakeep/undo.h"
-#include "obscura/hidden_line.h"
 #include <kvui/app.h>
+#include <kvui/uifw.h>
 #include <kvui/dlg.h>
 #include <kvui/evt.h>
 #include <kvui/mb.h>
@@ -152,11 +152,7 @@ void UI_ABORT_operation_aborted() {
   clean_up_display_after_abort();
   const char *line = UI_ABORT_MESSAGE;
   mtMessage(INFORMATION_MB, &line, 1);
-  if (OBSCURA_is_computation_running()) {
-    hl0095(OBSCURA_ask_list(0));
-    hl0095(OBSCURA_ask_list(1));
-    hl0099();
-  }
+  UI_HLR_cleanup();
   legacy_abort_cleanups();
   update_menubar();
 }

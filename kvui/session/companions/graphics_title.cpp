@@ -5,6 +5,8 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/base/session_state.h"
+#include "commonkit/app.h"
+#include "commonkit/rtenv.h"
 #include "modeldoc/part_display.h"
 #include "winlayer/mt_init_tables.h"
 #include <kvui/uifw.h>
@@ -36,6 +38,30 @@ std::string display_name(PART_tag_t part) {
   return PART_name_for_display(1, PART_ask_file_name(part));
 }
 
+// Under the data manager a part's name carries the manager's prefix
+// ("(quandor:"); parts of the analysis and design-check types show their
+// own application's name there instead, except inside application 14.
+constexpr int DATA_MANAGER_OWN_APPLICATION = 14;
+constexpr const char *DATA_MANAGER_PREFIX = "quandor";
+
+std::string work_part_name(PART_tag_t part) {
+  std::string name = display_name(part);
+  if (!RTENV_is_data_manager_active() || APP_ask_current_app_id() == DATA_MANAGER_OWN_APPLICATION)
+    return name;
+  const std::vector<int> types = AP_ask_types(part);
+  const char *replacement = types.empty() ? nullptr
+                            : types[0] == 3 ? "fem"
+                            : types[0] == 5 ? "ideal"
+                                            : nullptr;
+  if (replacement == nullptr)
+    return name;
+  const std::string prefix = std::string(DATA_MANAGER_PREFIX);
+  for (std::size_t at = name.find(prefix); at != std::string::npos; at = name.find(prefix, at + 1))
+    if (at > 0 && name[at - 1] == '(' && name.compare(at + prefix.size(), 1, ":") == 0)
+      return name.replace(at, prefix.size(), replacement);
+  return name;
+}
+
 std::string build_title() {
   const PART_tag_t root = PART_ask_display_root_part();
   PART_tag_t work = PART_ask_display_work_part();
@@ -51,7 +77,7 @@ std::string build_title() {
     else if (types.size() > 1)
       kvui::note_checking("%s", text::MANY_TYPES);
   }
-  title += display_name(work);
+  title += work_part_name(work);
   if (PART_is_modified(work))
     title += std::string(" ") + (PART_is_read_only(work) ? text::MODIFIED_READ_ONLY : text::MODIFIED);
   else if (PART_is_read_only(work))

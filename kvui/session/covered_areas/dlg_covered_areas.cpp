@@ -2,6 +2,7 @@
 // listing window cover.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -11,8 +12,10 @@
 #include "kvui/base/window_tables.h"
 #include "rendersvc/dvc.h"
 #include "winlayer/dlg_tables.h"
+#include "winlayer/layui_tables.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_covered.h>
+#include <kvui/dlg_gwif.h>
 #include <kvui/dlg_run.h>
 #include <kvui/layui.h>
 #include <kvui/listui.h>
@@ -33,6 +36,11 @@ struct rect_s {
   int left, top, right, bottom;
 };
 
+// The windowing layer names a graphics window by its device number.
+void *graphics_window(int device) {
+  return reinterpret_cast<void *>(static_cast<std::intptr_t>(device));
+}
+
 struct work_s {
   int device;
   rect_s screen;
@@ -46,30 +54,34 @@ void add(work_s &w, const rect_s &r) {
   // Rectangles that only touch still intersect.
   if (cut.left > cut.right || cut.top > cut.bottom)
     return;
-  int corner[2] = {cut.left, cut.top}, unused[2] = {0, 0};
-  LAYUI_screen_to_gfx_coords(w.device, corner, unused);
+  LAYUI_point_s corner{cut.left, cut.top}, unused{0, 0};
+  LAYUI_screen_to_gfx_coords(graphics_window(w.device), &corner, &unused);
   if (w.areas.size() == w.areas.capacity())
     w.areas.reserve(w.areas.capacity() + GROWTH);
-  w.areas.push_back({corner[0], corner[1], cut.right - cut.left, cut.bottom - cut.top});
+  w.areas.push_back({corner.x, corner.y, cut.right - cut.left, cut.bottom - cut.top});
 }
 
-bool add_dialog(DLG_list_elem_s *, int dialog, unsigned, void *data) {
-  auto &w = *static_cast<work_s *>(data);
-  if (dialog == w.left_out || DLG_ask_input_field(dialog) || !DLG_is_managed_dialog(dialog))
-    return false;
+void add_tile_dialog(work_s &w, int dialog) {
   std::int16_t x = 0, y = 0;
   std::int32_t width = 0, height = 0;
   TILE_ask_dialog_coords(DLG_ask_tile_dialog(dialog), &x, &y, &width, &height);
   add(w, {x, y, x + width, y + height});
+}
+
+bool add_dialog(DLG_list_elem_s *, int dialog, unsigned, void *data) {
+  auto &w = *static_cast<work_s *>(data);
+  if (dialog != w.left_out && !DLG_ask_input_field(dialog) && DLG_is_managed_dialog(dialog))
+    add_tile_dialog(w, dialog);
   return false;
 }
 
-bool add_input_field(int dialog, void *data) {
+// An input field covers the window while some reason wants it shown and it is.
+bool add_input_field(DLG_gwif_list_s *entry, void *data) {
   auto &w = *static_cast<work_s *>(data);
-  UICOM_geometry_t g{};
-  if (DLG_gwif_ask_geometry(dialog, &g))
-    add(w, {g.x, g.y, g.x + g.width, g.y + g.height});
-  return false;
+  if (entry->shown && entry->managed_bits != 0 && entry->dialog_data != nullptr &&
+      DLG_is_managed_dialog(entry->dialog_data->index))
+    add_tile_dialog(w, entry->dialog_data->index);
+  return true;
 }
 
 } // namespace
@@ -90,12 +102,12 @@ void DLG_ask_covered_gfx_areas(int device, UICOM_geometry_t **areas, int *count,
     *areas = nullptr;
   double corners[4] = {0, 0, 0, 0};
   DSS_DVC_ask_device_coordinates(device, DSS_DVC_DEVICE_UNITS, corners);
-  int p1[2] = {static_cast<int>(std::trunc(corners[0])), static_cast<int>(std::trunc(corners[1]))};
-  int p2[2] = {static_cast<int>(std::trunc(corners[2])), static_cast<int>(std::trunc(corners[3]))};
+  LAYUI_point_s p1{static_cast<int>(std::trunc(corners[0])), static_cast<int>(std::trunc(corners[1]))};
+  LAYUI_point_s p2{static_cast<int>(std::trunc(corners[2])), static_cast<int>(std::trunc(corners[3]))};
   if (window != nullptr)
-    *window = {p1[0], p2[1], p2[0] - p1[0], p1[1] - p2[1]};
-  LAYUI_gfx_to_screen_coords(device, p1, p2);
-  w.screen = {p1[0], p2[1], p2[0], p1[1]};
+    *window = {p1.x, p2.y, p2.x - p1.x, p1.y - p2.y};
+  LAYUI_gfx_to_screen_coords(graphics_window(device), &p1, &p2);
+  w.screen = {p1.x, p2.y, p2.x, p1.y};
   w.areas.reserve(GROWTH);
 
   DLG__walk_active_list(add_dialog, &w);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <kvui/mt_boxes.h>
+#include <kvui/macro_boxes.h>
 #include <kvui/mt_file.h>
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
@@ -52,6 +53,9 @@ int MT_create_directory_dialog(MT_directory_dialog_s *attr) {
     mtPromptArea(attr->cue);
   MT_set_working_indicator(false);
   kvui::on_exit prompt([] { mtClearPromptArea(); });
-  return kvui::call_slot(kvui::file_boxes::directory_table(), &MT_directory_box_table_s::run,
-                         int{MT_RESPONSE_CANCEL}, attr);
+  const int response = kvui::call_slot(kvui::file_boxes::directory_table(),
+                                       &MT_directory_box_table_s::run, int{MT_RESPONSE_CANCEL}, attr);
+  MACRO_record_directory_box(response, response == MT_RESPONSE_OK ? attr->result : nullptr,
+                             attr->title);
+  return response;
 }

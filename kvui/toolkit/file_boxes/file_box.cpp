@@ -8,6 +8,7 @@
 #include <kvui/desc.h>
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/macro_boxes.h>
 #include <kvui/mt_file.h>
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
@@ -163,8 +164,12 @@ int MT_create_file_dialog(MT_file_dialog_s *dialog, MT_fsb_tools_registration_da
     mtPromptArea(dialog->cue);
   KVUI_set_message(UI_STATUS_AREA, BUILDING_TEXT, true, true);
   DESC_set_translate_text(true);
-  return kvui::call_slot(kvui::file_boxes::file_table(), &T::run, int{MT_RESPONSE_CANCEL}, dialog,
-                         static_cast<MT_fsb_tools_registration_data_s *>(nullptr));
+  const int response =
+      kvui::call_slot(kvui::file_boxes::file_table(), &T::run, int{MT_RESPONSE_CANCEL}, dialog,
+                      static_cast<MT_fsb_tools_registration_data_s *>(nullptr));
+  MACRO_record_file_box(response, response == MT_RESPONSE_OK ? dialog->file_name : nullptr,
+                        dialog->filter, false, dialog->title, dialog->num_items, dialog->items);
+  return response;
 }
 
 namespace {

@@ -4,13 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <unistd.h>
 
+#include "basesvc/error.h"
 #include "basesvc/ldr.h"
+#include "commonkit/app.h"
+#include "commonkit/rtenv.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/part_display.h"
+#include "headless/headless.h"
+#include "headless/headless_desc.h"
+#include "headless/headless_dialogs.h"
+#include "obscura/hidden_line.h"
+#include "quiln/quiln.h"
 #include "session_fixture.h"
+#include <kvui/app.h>
+#include <kvui/mt_boxes.h>
 #include "winlayer/mt_init_tables.h"
 #include <kvui/uifw.h>
 
@@ -67,6 +78,32 @@ TEST_F(TitleTest, RenameOfAShownPartUpdatesTheTitle) {
   EXPECT_EQ(HL_graphics_title(), "old.prt");
   UITITLE_part_save_as_cb(0, &shown, nullptr);
   EXPECT_EQ(HL_graphics_title(), "new.prt");
+}
+
+TEST_F(TitleTest, UnderTheDataManagerAnalysisPartsShowTheirApplicationInTheName) {
+  const std::string name = "bracket (quandor:000123-A) quandor:";
+  struct {
+    const char *what;
+    bool data_manager;
+    int application;
+    int type;
+    std::string shown;
+  } cases[] = {
+      {"analysis part", true, 40, 3, "bracket (fem:000123-A) quandor:"},
+      {"design-check part", true, 40, 5, "bracket (ideal:000123-A) quandor:"},
+      {"other type", true, 40, 1, name},
+      {"inside the manager's own application", true, 14, 3, name},
+      {"without the data manager", false, 40, 3, name},
+  };
+  for (const auto &c : cases) {
+    RTENV_set_data_manager_active(c.data_manager);
+    APP_set_current_app_id(c.application);
+    PART_set_display_parts(1, 2);
+    PART_set_display_info(1, {"/a/top.prt", false, false, {1, 2}});
+    PART_set_display_info(2, {"/a/" + name, false, false, {c.type}});
+    kvUIupdateGraphicsTitle();
+    EXPECT_EQ(HL_graphics_title(), c.shown + " in Assembly top.prt") << c.what;
+  }
 }
 
 class DisplayTest : public SessionTest {
@@ -177,6 +214,56 @@ TEST_F(CompanionTest, NothingIsLoadedWithoutAnAbsoluteConfiguredDirectory) {
   EXPECT_EQ(logged_times("is not set to an absolute directory"), 5);
   EXPECT_EQ(LDR_load_image("../evil"), nullptr);
   EXPECT_TRUE(logged("not a plain library name"));
+}
+
+// Runs the framework's test command as the user picks it from the menubar
+// while the top-level loop runs, then leaves the loop.
+void run_test_command(const std::function<void()> &answer) {
+  HL_queue_call([] { UIFW_test(0, nullptr, nullptr); }, "button UIFW test");
+  answer();
+  HL_queue_call([] { ERROR_raise(4242); }, "leave");
+  try {
+    UI_APP_event_loop();
+  } catch (const ERROR_exception_s &) {
+  }
+}
+
+TEST_F(CompanionTest, TestCommandLaunchesTheTypedClassUnlessCancelledOrEmpty) {
+  UIFW_init();
+  run_test_command([] {
+    HL_queue_set_item("UI Class Name", "Pad");
+    HL_queue_press(HL_NAV_OK);
+  });
+  EXPECT_TRUE(logged("shellframe: launch edit=0 undo=1 class=Pad"));
+  run_test_command([] {
+    HL_queue_set_item("UI Class Name", "Hole");
+    HL_queue_press(HL_NAV_CANCEL);
+  });
+  run_test_command([] {
+    HL_queue_set_item("UI Class Name", "");
+    HL_queue_press(HL_NAV_OK);
+  });
+  EXPECT_EQ(logged_times("shellframe: launch"), 1);
+}
+
+class LegacyEditorTest : public SessionTest {};
+
+TEST_F(LegacyEditorTest, HiddenLineCleanUpFreesBothListsAndEndsTheComputation) {
+  UI_HLR_cleanup(); // nothing runs: nothing happens
+  OBSCURA_start_computation();
+  ASSERT_EQ(OBSCURA_live_list_count(), 2);
+  UI_HLR_cleanup();
+  EXPECT_FALSE(OBSCURA_is_computation_running());
+  EXPECT_EQ(OBSCURA_live_list_count(), 0);
+}
+
+TEST_F(LegacyEditorTest, WithoutTheEditorTheBufferIsEmptyASaveFailsAndCloseRefreshesTheTitle) {
+  EXPECT_TRUE(CLSF_is_empty());
+  EXPECT_NE(CLSF_save(), 0);
+  PART_set_display_parts(1, 1);
+  PART_set_display_info(1, {"/d/mill.prt", false, false, {}});
+  CLSF_close();
+  EXPECT_EQ(HL_graphics_title(), "mill.prt");
 }
 
 } // namespace

@@ -18,14 +18,24 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/tile.h>
 #include "headless/headless_desc.h"
-
-void LAYUI__set_graphics_origin_for_tests(int x, int y);
+#include "headless/headless_layui.h"
+#include "winlayer/layui_tables.h"
+#include <kvui/mt_persistent.h>
 
 static bool operator==(const UICOM_geometry_t &a, const UICOM_geometry_t &b) {
   return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
 }
 
 namespace {
+
+// Puts the graphics window's corner at (x, y) on the screen, as the user
+// would by moving the main window.
+void place_graphics_window(int x, int y) {
+  LAYUI_window_geometry_t g = HL_ask_layui().graphics;
+  g.x1 = g.x2 = static_cast<std::int16_t>(x);
+  g.y1 = g.y2 = static_cast<std::int16_t>(y);
+  HL_set_window_geometry(LAYUI_PART_GRAPHICS, g);
+}
 
 // Shows or hides the listing window at a screen rectangle, as the user
 // would by moving it.
@@ -65,7 +75,7 @@ protected:
     SessionTest::SetUp();
     // Graphics window 0 is 1000 by 800 device units, at (100, 50) on the screen.
     DSS_DVC_define_device(0, 0.0, 800.9, 1000.7, 0.0);
-    LAYUI__set_graphics_origin_for_tests(100, 50);
+    place_graphics_window(100, 50);
   }
 };
 
@@ -125,7 +135,7 @@ TEST_F(CoveredAreasTest, ShownDialogIsReportedUnlessTheLayerNamesIt) {
   DLG_manager_init(10, 20, 400, 600);
   DLG_set_current_to_top();
   DSS_DVC_define_device(0, 0.0, 5000.0, 5000.0, 0.0);
-  LAYUI__set_graphics_origin_for_tests(0, 0);
+  place_graphics_window(0, 0);
   auto *headless = static_cast<DLG_dialog_table_s *>(UIP_query_interface(DLG_DIALOG_TABLE));
   static DLG_dialog_table_s table;
   table = *headless;
@@ -142,6 +152,35 @@ TEST_F(CoveredAreasTest, ShownDialogIsReportedUnlessTheLayerNamesIt) {
   UIP_register_interface(DLG_DIALOG_TABLE, headless);
   ASSERT_EQ(seen.answer.areas.size(), 1u);
   EXPECT_EQ(seen.answer.areas[0], seen.dialog);
+}
+
+TEST_F(CoveredAreasTest, ElevenShownDialogsAreAllReported) {
+  DLG_manager_init(10, 20, 400, 600);
+  DLG_set_current_to_top();
+  DSS_DVC_define_device(0, 0.0, 5000.0, 5000.0, 0.0);
+  place_graphics_window(0, 0);
+  int value = 1;
+  std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "Value", &value)};
+  std::vector<void *> dialogs;
+  for (unsigned i = 0; i < 11; ++i) {
+    MT_attributes_s attributes;
+    MT_init_attributes(&attributes, 7100 + i);
+    void *d = MT_create_persistent_dialog(nullptr, "Value", 1, items.data(), &attributes, false);
+    ASSERT_NE(d, nullptr);
+    MT_persistent_attributes_s attr;
+    MT_init_persistent_attr(&attr);
+    attr.position_kind = 1;
+    MT_show_persistent_dialog(d, &attr);
+    MT_position_persistent_dialog(d, 100 * static_cast<int>(i), 50);
+    dialogs.push_back(d);
+  }
+  const answer_s a = ask(0);
+  ASSERT_EQ(a.areas.size(), 11u) << "the working array grows past its first ten entries";
+  // The active list holds the newest dialog first.
+  for (std::size_t i = 0; i < 11; ++i)
+    EXPECT_EQ(a.areas[i].x, 100 * (10 - static_cast<int>(i))) << i;
+  for (void *d : dialogs)
+    MT_delete_persistent_dialog(d);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include <kvui/macro_boxes.h>
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
@@ -206,6 +207,65 @@ TEST_F(FileBoxTest, DirectoryBoxStartsInAValidDirectoryAndAnswersThePick) {
   EXPECT_EQ(std::string(attr.result), (dir_ / "parts").string());
   EXPECT_TRUE(last_box().directory_box);
   MT_free_directory_attributes(&attr);
+}
+
+TEST_F(FileBoxTest, BoxesAreRecordedInTheMacroAndEveryNameReadsBackWhole) {
+  // A name holding what would split or end a macro line.
+  const fs::path odd = dir_ / "odd ! name \"1\".prt";
+  std::ofstream(odd) << "odd";
+  MACRO__capture_record_for_tests(true);
+  char filter[MT_FILTER_SIZE];
+  std::strcpy(filter, (dir_ / "*.prt").c_str());
+  char chosen[MT_FILE_NAME_SIZE] = "";
+  int flag = 1;
+  MT_item_s toggle;
+  MT_initialize_item(&toggle);
+  toggle.type = MT_TOGGLE_BUTTON;
+  toggle.label = "Keep";
+  toggle.data = &flag;
+  HL_queue_pick(odd.filename().string());
+  HL_queue_accept();
+  ASSERT_EQ(MT_create_filebox("", "Open Part", filter, "", chosen, 1, &toggle), MT_RESPONSE_OK);
+  HL_queue_dismiss();
+  MT_create_filebox("", "Open Part", filter, "", chosen, 0, nullptr);
+
+  MT_directory_dialog_s attr;
+  MT_init_directory_attributes(&attr, "Folder", "", dir_.c_str(), nullptr);
+  HL_queue_dismiss();
+  MT_create_directory_dialog(&attr);
+  MT_free_directory_attributes(&attr);
+
+  const std::string recorded = MACRO__take_recorded_lines_for_tests();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = recorded.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(recorded.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 4u) << recorded;
+  EXPECT_EQ(lines[1], "   SET_VALUE: 1 ! FSB item");
+
+  MACRO_file_box_answer_s answer{};
+  ASSERT_TRUE(MACRO_pb_file_box_line(lines[0].c_str(), &answer)) << lines[0];
+  EXPECT_EQ(answer.response, MT_RESPONSE_OK);
+  EXPECT_EQ(std::string(answer.file_name), odd.string());
+  EXPECT_EQ(std::string(answer.filter), (dir_ / "*.prt").string());
+  EXPECT_FALSE(answer.user_entry);
+  EXPECT_EQ(lines[0].find('"'), std::string::npos) << "the name is escaped";
+
+  ASSERT_TRUE(MACRO_pb_file_box_line(lines[2].c_str(), &answer)) << lines[2];
+  EXPECT_EQ(answer.response, MT_RESPONSE_CANCEL);
+  EXPECT_STREQ(answer.file_name, "") << "a cancelled box records no name";
+
+  int response = 0;
+  char directory[MT_FILE_NAME_SIZE] = "x";
+  ASSERT_TRUE(MACRO_pb_directory_box_line(lines[3].c_str(), &response, directory, sizeof directory))
+      << lines[3];
+  EXPECT_EQ(response, MT_RESPONSE_CANCEL);
+  EXPECT_STREQ(directory, "");
+
+  // Lines of another kind, or with a bad escape, are out of step.
+  for (const char *bad : {"MESSAGE_BOX -2", "FILE_BOX -2, %zz  *  0 ! t", "FILE_BOX -2, a  b  7 ! t"})
+    EXPECT_FALSE(MACRO_pb_file_box_line(bad, &answer)) << bad;
+  EXPECT_FALSE(MACRO_pb_directory_box_line("FILE_BOX -2, a  b  0 ! t", &response, directory, 8));
+  EXPECT_TRUE(logged("Missing file box information"));
 }
 
 } // namespace

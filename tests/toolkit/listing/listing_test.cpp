@@ -69,6 +69,12 @@ TEST_F(ListingTest, SystemServicesTextProcedureAddsLinesOf132Characters) {
 
   EXPECT_EQ(lines(), (std::vector<std::string>{"", std::string(132, 'x'), std::string(132, 'x'),
                                                std::string(36, 'x'), "count=3"}));
+
+  LISTUI_manage(true);
+  EXPECT_EQ(listUIclear(), 0);
+  EXPECT_FALSE(LISTUI_is_managed()) << "the services' clear closes the window";
+  UISTUBS_set_list_device_procs(nullptr);
+  EXPECT_EQ(listUIclear(), UISTUBS_NO_LIST_DEVICE);
 }
 
 TEST_F(ListingTest, FormattedTextWaitsForItsLineEndAndIsCutAt4999Characters) {

@@ -41,6 +41,19 @@ int fm1210(int unit, const char *line);
 int fm1400(int unit, int disposition);
 // Whether a file of that name exists.
 bool fm1500(const char *spec);
+// Rewinds a unit to its first line.
+int fm1320(int unit);
+// Prepares an opened unit for line reads and writes (checks that it is open).
+int fm1420(int unit);
+// Joins a directory and a name with one "/" into `out` of `size`
+// characters; FM_ERR_NAME when either is missing or the result does not fit.
+int fm1860(const char *directory, const char *name, char *out, int size);
+// The text of a status of the file manager ("Unknown file manager status"
+// for any other); the text stays the file manager's.
+const char *fm1930(int status);
+// The next line of a unit (without its line end), as a new text the caller
+// frees with free(); null at the end of the file or for a unit not open.
+char *CFI_read_line(int unit);
 // The name of the file open in a unit ("" for none): the print file of a printer unit.
 const char *FM_ask_unit_file(int unit);
 // Closes every unit, dropping unfinished new files (session reset).

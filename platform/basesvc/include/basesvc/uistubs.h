@@ -7,7 +7,7 @@
 struct UISTUBS_list_device_procs_s {
   int (*write)(const char *text, int length);   // adds the text as lines
   int (*write_text)(const void *text);          // an international text
-  void (*close)();
+  void (*close)();                              // what listUIclear reaches
   void (*hide)();
   void (*open)(void *a, void *b, void *c);
   int (*save)(const char *file);                // writes the window's text to a file
@@ -22,5 +22,8 @@ inline constexpr int UISTUBS_NO_LIST_DEVICE = 1555020;
 // Longest formatted text; longer ones are cut.
 inline constexpr int UISTUBS_PRINTF_SIZE = 5000;
 int listUIprintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// Ends the listing through the interface's third procedure; answers 0, or
+// UISTUBS_NO_LIST_DEVICE without one.
+int listUIclear();
 // Saves the listing to a file; answers 0 or the failure's status.
 int listUIsaveListing(const char *file);

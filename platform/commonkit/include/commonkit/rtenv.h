@@ -14,6 +14,9 @@ int RTENV_ask_env();
 bool RTENV_set_env(int environment);
 // Whether a person answers the session's questions.
 bool ATEST_is_interactive();
+// Whether the session works with the product-data manager (off until the host sets it).
+bool RTENV_is_data_manager_active();
+void RTENV_set_data_manager_active(bool active);
 
 // ---- Abort ----------------------------------------------------------------------
 using ABORT_routine_t = void (*)();

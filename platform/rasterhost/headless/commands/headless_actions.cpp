@@ -1,5 +1,6 @@
 // The user's hands: a queue of actions taken one at a time by the running
 // loop (or by HL_run_pending outside any loop).
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <utility>
@@ -71,11 +72,19 @@ void HL_print(const std::string &raw) {
   // Script lines and typed text reach the transcript: control characters
   // other than line breaks and tabs are shown escaped, so that they cannot
   // drive the terminal.
+  const auto needs_escape = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7f;
+  };
+  if (hl::actions.output && std::none_of(raw.begin(), raw.end(), needs_escape)) {
+    hl::actions.output(raw);
+    return;
+  }
   std::string line;
   line.reserve(raw.size());
   for (char c : raw) {
     const auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && c != '\n' && c != '\t') || byte == 0x7f) {
+    if (needs_escape(c)) {
       char escaped[5];
       std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
       line += escaped;

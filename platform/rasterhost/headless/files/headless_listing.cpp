@@ -1,6 +1,7 @@
 // The headless listing window: a list of lines the user reads, with
 // printing to the spool, saving, clearing and searching.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "basesvc/error.h"
@@ -40,7 +41,10 @@ listing_s fresh() {
 listing_s g = fresh();
 
 void add_line(std::string line) {
-  HL_print("listing: " + line);
+  std::string shown;
+  shown.reserve(line.size() + 9);
+  shown.append("listing: ").append(line);
+  HL_print(shown);
   g.state.lines.push_back(std::move(line));
 }
 
@@ -63,6 +67,11 @@ void set_geometry(const LAYUI_window_geometry_t *geometry) {
 // Text with line ends makes one line per piece; text added without the
 // line flag waits for its line end.
 void add_text(const char *text, bool as_line) {
+  // The common case, one whole line, goes straight in.
+  if (as_line && g.partial.empty() && (text == nullptr || std::strchr(text, '\n') == nullptr)) {
+    add_line(text != nullptr ? text : "");
+    return;
+  }
   std::string rest = g.partial + (text != nullptr ? text : "");
   g.partial.clear();
   std::size_t start = 0;

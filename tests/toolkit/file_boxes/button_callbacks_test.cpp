@@ -1,0 +1,82 @@
+// The standard callbacks of menu buttons as the user presses them: the Edit
+// commands, the preference dialogs, image export, and the accessors other
+// parts of the system share.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <kvui/bui.h>
+#include <kvui/mt_boxes.h>
+#include "headless/headless.h"
+#include "headless/headless_files.h"
+#include "kvui/base/test_hooks.h"
+#include "session_fixture.h"
+
+namespace {
+
+class ButtonCallbacksTest : public SessionTest {
+protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    HL_set_output([](const std::string &) {});
+    MT__set_ui_up(true);
+  }
+};
+
+TEST_F(ButtonCallbacksTest, EditCommandsClearTheStatusLineAndTellThePersistentSelection) {
+  using callback_t = int (*)(int, void *, MB_callback_info_t *);
+  const struct {
+    callback_t callback;
+    int event;
+  } cases[] = {
+      {BCB_edit_cut, 7},   {BCB_edit_copy, 8},           {BCB_edit_delete_selected, 9},
+      {BCB_edit_paste, 10}, {BCB_edit_paste_special, 11},
+  };
+  for (const auto &c : cases) {
+    KVUI_set_message(UI_STATUS_AREA, "Busy", false, true);
+    EXPECT_EQ(c.callback(0, nullptr, nullptr), 0);
+    EXPECT_STREQ(KVUI_ask_message(UI_STATUS_AREA), "") << c.event;
+    EXPECT_TRUE(logged("user event " + std::to_string(c.event) + " (asked by -1)")) << c.event;
+  }
+}
+
+TEST_F(ButtonCallbacksTest, PreferenceAndExportButtonsReachTheirServices) {
+  bcb_Prefs_Selection(0, nullptr, nullptr);
+  EXPECT_TRUE(logged("Selection preferences: the dialog is not available"));
+  bcb_Prefs_velk_gateway(0, nullptr, nullptr);
+  EXPECT_TRUE(logged("Gateway preferences: dialog run"));
+  bcb_Web_GIF(0, nullptr, nullptr);
+  bcb_Web_JPG(0, nullptr, nullptr);
+  bcb_Web_TIF(0, nullptr, nullptr);
+  for (int format : {6, 3, 4})
+    EXPECT_TRUE(logged("Image export (format " + std::to_string(format) + ")")) << format;
+}
+
+TEST_F(ButtonCallbacksTest, ExportXwdWritesOnlyAfterOkWithFormatSeven) {
+  HL_queue_dismiss();
+  bui_Export_XWD();
+  EXPECT_EQ(logged_times("Image of the graphics window"), 0) << "cancel writes nothing";
+
+  HL_queue_type_name("/tmp/view.xwd");
+  HL_queue_accept();
+  bui_Export_XWD();
+  const HL_file_box_state_s box = HL_ask_shown_file_boxes().back();
+  EXPECT_EQ(box.title, "Export XWD File");
+  EXPECT_EQ(box.cue, "Enter image filename ");
+  EXPECT_TRUE(logged("not written to \"/tmp/view.xwd\" (format 7)"));
+}
+
+TEST_F(ButtonCallbacksTest, SharedAccessorsStartEmptyAndTheRotateRecordIsActiveOnlyWithADialog) {
+  EXPECT_FALSE(BUI_ask_export_inventor_3d());
+  EXPECT_EQ(BUI_ask_work_layer_combobox_id(), nullptr);
+  BUI_set_work_layer_controls_sens(false); // without a combo box only the edit control changes
+  EXPECT_EQ(BUI_DISPROT__ask_active_rotate_data(), nullptr);
+  int dialog = 0;
+  BUI_DISPROT__set_rotateDlgID(&dialog);
+  EXPECT_EQ(BUI_DISPROT__ask_rotateDlgID(), &dialog);
+  EXPECT_EQ(BUI_DISPROT__ask_active_rotate_data(), BUI_DISPROT__ask_rotate_data());
+  BUI_DISPROT__set_rotateDlgID(nullptr);
+  EXPECT_EQ(BUI_DISPROT__ask_active_rotate_data(), nullptr);
+}
+
+} // namespace
