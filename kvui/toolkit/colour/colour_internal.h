@@ -2,6 +2,7 @@
 // favourite squares, the picker's state and its operations.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ enum area_t { CUBE_AREA = 0, FAVOURITES_AREA = 1, QUICK_AREA = 2, AREA_COUNT = 3
 struct area_size_s {
   int width, height;
 };
+// The areas' sizes on the screen the layout was made for.
 inline constexpr area_size_s AREA_SIZES[AREA_COUNT] = {{222, 360}, {54, 360}, {115, 113}};
+// The areas' sizes on this session's screen (the cells fill them).
+area_size_s area_size(area_t area);
 
 // The 216 cube cells (index = colour - 1), the 30 favourite squares of the
 // strip and of the quick palette (index = square).
@@ -85,6 +89,15 @@ void more_colours();
 void ok();
 void cancel();
 
+// Fills every cell (squares: each square's colour in `quick`) with its
+// palette colour over the palette's background, and outlines the colours
+// `outlined` names, in black or white by the background's luminance.
+void draw_cells(AW2D__context_s *c, const COLOR_clr_data_t &palette, const int *quick,
+                const std::vector<cell_s> &cells, bool squares, const std::function<bool(int)> &outlined);
+// The cube's two dashed lines between panels.
+void draw_dashes(AW2D__context_s *c);
+// A drawing context of the area's size on `widget`.
+AW2D__context_s *area_context(void *widget, area_t area);
 // The widget a drawing area's context stands on.
 void *area_widget(area_t area);
 // Redraws the faces that are up.

@@ -15,6 +15,7 @@
 #include "kvui/base/session_state.h"
 #include <kvui/evt.h>
 #include <kvui/macro.h>
+#include <kvui/sel.h>
 
 namespace kvui::colour {
 namespace {
@@ -338,6 +339,7 @@ int UICO_create_color_cube_dialog(int maximum, const int *start_colours, int sta
   ERROR_check(callback != nullptr, "func!= NULL");
   if (callback == nullptr || s.up)
     return 0;
+  SEL_clear_mdyn_selection();
   view_s &v = s.view;
   v = view_s{};
   s.callback = callback;
@@ -384,7 +386,7 @@ void UICO__area_click_cb(int area, int x, int y, unsigned modifiers) {
     return;
   const pick_t type = (modifiers & 2u) != 0 ? ADD_OR_REMOVE : (modifiers & 1u) != 0 ? RANGE : SINGLE;
   // Device points are pixels from the top-left; the cells are y up.
-  const double px = x, py = AREA_SIZES[area].height - 1 - y;
+  const double px = x, py = area_size(static_cast<area_t>(area)).height - 1 - y;
   if (area == CUBE_AREA) {
     const int cell = hit(cube_cells(), px, py);
     if (cell >= 0)

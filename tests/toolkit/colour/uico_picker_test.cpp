@@ -36,7 +36,7 @@ void owner_cb(int *colours, int count, int reason, bool, void *, bool) {
 // Device point of a cell's middle.
 std::pair<int, int> middle(const colour::cell_s &cell, colour::area_t area) {
   const double x = (cell.bounds.left + cell.bounds.right) / 2, y = (cell.bounds.bottom + cell.bounds.top) / 2;
-  return {static_cast<int>(x), colour::AREA_SIZES[area].height - 1 - static_cast<int>(y)};
+  return {static_cast<int>(x), colour::area_size(area).height - 1 - static_cast<int>(y)};
 }
 
 void click_cube(int id, unsigned modifiers = 0) {
@@ -96,6 +96,20 @@ TEST_F(ColourPickerTest, CtrlAddsAndRemovesAndAFullListReplacesItsLast) {
   then(colour::ok);
   run(3, true);
   EXPECT_EQ(g_report.colours, (std::vector<int>{2, 4}));
+}
+
+TEST_F(ColourPickerTest, TheCubeFollowsTheScreenSizeAndClicksFindTheirCells) {
+  HL_set_screen_dimensions(2560, 2048);
+  EXPECT_EQ(colour::area_size(colour::CUBE_AREA).width, 444);
+  EXPECT_EQ(colour::area_size(colour::CUBE_AREA).height, 720);
+  const colour::box_s last = colour::cube_cells().back().bounds;
+  EXPECT_GT(last.right, 222) << "cells fill the larger area";
+  EXPECT_LE(last.right, 444);
+  click_cube(216);
+  click_cube(100, HL_MOD_CTRL);
+  then(colour::ok);
+  run(5, true);
+  EXPECT_EQ(g_report.colours, (std::vector<int>{216, 100}));
 }
 
 TEST_F(ColourPickerTest, OkWithNothingPickedReportsNoneOrTheBackground) {

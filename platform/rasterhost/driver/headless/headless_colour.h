@@ -10,6 +10,13 @@
 // forgets every skin, answer and shown control.
 void HL_install_colour();
 
+// ---- The screen ----
+inline constexpr int HL_DEFAULT_SCREEN_WIDTH = 1280;
+inline constexpr int HL_DEFAULT_SCREEN_HEIGHT = 1024;
+// The size WINDOW_SYS_ask_screen_dimensions answers (the install resets it).
+void HL_set_screen_dimensions(int width, int height);
+void HL_reset_screen();
+
 // ---- Skins ----
 struct HL_skin_s {
   std::string id, title, author, version;

@@ -91,6 +91,7 @@ TBR_manager_table_s g_tbr_table{nullptr, nullptr, nullptr, nullptr, set_control_
 
 void HL_install_colour() {
   s = state_s{};
+  HL_reset_screen();
   UIP_register_interface(KVSKIN_TABLE_NAME, &g_skin_table);
   UIP_register_interface(COLOR_TABLE_NAME, &g_colour_table);
   UIP_register_interface(TBR_MANAGER_TABLE_NAME, &g_tbr_table);
