@@ -64,6 +64,7 @@ struct view_s {
   bool single = true;
   bool background_selectable = false;
   bool background_toggle = false;
+  bool inherit = false;
   bool full_up = false;
   bool quick_up = false;
   std::string message;     // the full face's message label
@@ -98,8 +99,21 @@ void draw_cells(AW2D__context_s *c, const COLOR_clr_data_t &palette, const int *
 void draw_dashes(AW2D__context_s *c);
 // A drawing context of the area's size on `widget`.
 AW2D__context_s *area_context(void *widget, area_t area);
-// The widget a drawing area's context stands on.
-void *area_widget(area_t area);
+// "Inherit From Object" switched on or off.
+void inherit_toggled(bool on);
+
+// ---- The faces (persistent dialogs, built once per session) ----
+// False when a face could not be built.
+bool build_faces();
+// The face's dialog handle (null before it is built).
+void *face_dialog(bool full);
+// The widget a drawing area's context stands on (null before the faces
+// are built).
+void *face_area_widget(area_t area);
+// What the faces offer for this run: selection buttons, background toggle.
+void show_face_controls();
+// The picker's texts into the fields and labels of the faces that are up.
+void show_face_texts();
 // Redraws the faces that are up.
 void draw_faces();
 void free_contexts();

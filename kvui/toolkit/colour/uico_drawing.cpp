@@ -10,14 +10,7 @@
 namespace kvui::colour {
 namespace {
 
-// Stand for the drawing areas' widgets until the faces are dialogs: one
-// distinct object per area.
-struct area_s {
-  char tag = 0;
-};
-
 struct state_s {
-  area_s areas[AREA_COUNT];
   AW2D__context_s *contexts[AREA_COUNT] = {};
 };
 state_s s;
@@ -51,7 +44,7 @@ void rectangle(AW2D__context_s *c, const box_s &b) {
 // The context of an area, made when it is first drawn.
 AW2D__context_s *context(area_t area) {
   if (s.contexts[area] == nullptr)
-    s.contexts[area] = area_context(&s.areas[area], area);
+    s.contexts[area] = area_context(face_area_widget(area), area);
   return s.contexts[area];
 }
 
@@ -126,8 +119,6 @@ AW2D__context_s *area_context(void *widget, area_t area) {
   return AW2D_create_context(widget, &attributes);
 }
 
-void *area_widget(area_t area) { return &s.areas[area]; }
-
 void draw_faces() {
   const view_s &v = view();
   if (v.full_up) {
@@ -136,6 +127,7 @@ void draw_faces() {
   }
   if (v.quick_up)
     draw_quick(v);
+  show_face_texts();
 }
 
 void free_contexts() {

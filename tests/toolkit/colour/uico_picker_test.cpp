@@ -13,7 +13,9 @@
 #include "headless/headless_colour.h"
 #include "kvui/toolkit/colour/colour_internal.h"
 #include "modeltools/color.h"
+#include "headless/headless_desc.h"
 #include "session_fixture.h"
+#include <kvui/dlg.h>
 
 namespace {
 
@@ -56,6 +58,7 @@ protected:
   void SetUp() override {
     SessionTest::SetUp();
     HL_set_quit_ends_session(false);
+    DLG_manager_init(10, 20, 400, 600);
     g_report = {};
   }
   void TearDown() override {
@@ -190,6 +193,27 @@ TEST_F(ColourPickerTest, ShiftInTheQuickPaletteTogglesTheSquaresUpToTheClick) {
   EXPECT_EQ(g_report.colours, (std::vector<int>{3, 6}));
 }
 
+TEST_F(ColourPickerTest, TheFacesAreDialogsWhoseControlsDriveThePicker) {
+  HL_queue_click_item("More Colors");
+  HL_queue_set_item("Number", "42");
+  HL_queue_call([] {
+    EXPECT_EQ(HL_desc_ask_value(HL_desc_find_item("Color Name")), "Color 42");
+    EXPECT_EQ(HL_desc_ask_label(HL_desc_find_item("#3")), "RGB Value: Red 51 Green 0 Blue 255");
+  }, "check");
+  HL_queue_click_item("Select All Colors");
+  HL_queue_set_item("Number", "217");
+  HL_queue_call([] { EXPECT_EQ(HL_desc_ask_label(HL_desc_find_item("#2")), "Invalid color id."); }, "check");
+  HL_queue_set_item("Color Name", "color 7");
+  HL_queue_click_item("OK");
+  run(5, false);
+  EXPECT_EQ(g_report.colours, (std::vector<int>{7}));
+  // A single selection hides the selection buttons; Cancel reports a cancel.
+  HL_queue_call([] { EXPECT_FALSE(HL_desc_ask_vis(HL_desc_find_item("Select All"))); }, "check");
+  HL_queue_click_item("Cancel");
+  run(1, false);
+  EXPECT_EQ(g_report.reason, UICO_CANCEL_REASON);
+}
+
 TEST_F(ColourPickerTest, MoreColoursOpensTheFullFace) {
   click_quick(0);
   then(colour::more_colours);
@@ -208,7 +232,7 @@ TEST_F(ColourPickerTest, PickedCellsAreOutlinedAgainstTheBackgroundsLuminance) {
     COLOR_set_color_data(&palette);
     click_cube(100);
     HL_queue_call([] {
-      const AW2D_picture_s *picture = AW2D__ask_shown_picture(colour::area_widget(colour::CUBE_AREA));
+      const AW2D_picture_s *picture = AW2D__ask_shown_picture(colour::face_area_widget(colour::CUBE_AREA));
       ASSERT_NE(picture, nullptr);
       // 216 cells, one outline, two dashes.
       ASSERT_EQ(picture->lines.size(), 219u);
