@@ -99,8 +99,16 @@ void draw_cells(AW2D__context_s *c, const COLOR_clr_data_t &palette, const int *
 void draw_dashes(AW2D__context_s *c);
 // A drawing context of the area's size on `widget`.
 AW2D__context_s *area_context(void *widget, area_t area);
-// "Inherit From Object" switched on or off.
+// "Inherit From Object" switched on or off, and the colour of the object
+// the user then picked in the graphics window.
 void inherit_toggled(bool on);
+void inherit_colour(int colour);
+// The picker's selection context for it: made at the first event of the
+// picker's loop, its type following the toggle, ended when the picker
+// closes (the default scopes come back).
+void start_inherit_context();
+void set_inherit_type(bool on);
+void end_inherit_context();
 
 // ---- The faces (persistent dialogs, built once per session) ----
 // False when a face could not be built.

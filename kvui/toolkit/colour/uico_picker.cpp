@@ -183,12 +183,14 @@ void report() {
 // The face's widgets stand once its loop runs: the first event draws.
 bool first_event(void *) {
   EVT_remove_event_cb(first_event);
+  start_inherit_context();
   draw_faces();
   return false;
 }
 
 void close_faces() {
   EVT_remove_event_cb(first_event);
+  end_inherit_context();
   free_contexts();
   for (const bool full : {true, false})
     if (void *face = face_dialog(full))
@@ -215,6 +217,8 @@ void run_face(bool full) {
   s.running = true;
   MT_doModal_persistent(face);
   s.running = false;
+  // The context belongs to the loop's level: a further face gets its own.
+  end_inherit_context();
   (full ? s.view.full_up : s.view.quick_up) = false;
 }
 
@@ -346,7 +350,20 @@ void background_toggled(bool on) {
   draw_faces();
 }
 
-void inherit_toggled(bool on) { s.view.inherit = on; }
+void inherit_toggled(bool on) {
+  s.view.inherit = on;
+  set_inherit_type(on);
+}
+
+void inherit_colour(int colour) {
+  if (!s.view.inherit || colour < 1 || colour > COLOR_MAX_COLOR || colour > s.view.limit)
+    return;
+  add(colour);
+  show_info(colour);
+  draw_faces();
+  if (s.view.single)
+    report();
+}
 
 void more_colours() {
   s.expand = true;
