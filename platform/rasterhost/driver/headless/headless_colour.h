@@ -1,6 +1,8 @@
 // The headless layer's skins ("KVSkin"), colour chooser ("Color") and
-// toolbar-control operations ("TBR_MANAGER"), and the user's hands on the
-// colour picker: a click in one of its drawing areas at a point.
+// toolbar-control operations ("TBR_MANAGER"), the screen's size, and the
+// user's hands on the colour picker: a click in one of its drawing areas
+// at a point, also as the script command
+//   colour-click cube|strip|quick <x> <y> [shift|ctrl]
 #pragma once
 #include <map>
 #include <string>
