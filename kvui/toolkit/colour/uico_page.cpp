@@ -169,7 +169,8 @@ void UICO_post_constructor_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *) {
     s.cdf_name = name;
   }
   show_override(dialog, in_override);
-  set_button(dialog, UICO_PAGE_SAVE_CDF, !s.cdf_name.empty() && s.modified);
+  if (s.cdf_name.empty())
+    set_button(dialog, UICO_PAGE_SAVE_CDF, false);
   show_info(dialog, s.last_shown);
 }
 
@@ -255,7 +256,8 @@ void UICO_color_label_activate_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *) {
   if (colour < 0 || colour > COLOR_MAX_COLOR)
     return;
   if (value.string_value[0] != '\0')
-    std::snprintf(s.working.entries[colour].name, sizeof s.working.entries[colour].name, "%s", value.string_value);
+    std::snprintf(s.working.entries[colour].name, sizeof s.working.entries[colour].name, "%.*s", COLOR_NAME_LENGTH,
+                  value.string_value);
   mark_modified(dialog);
 }
 

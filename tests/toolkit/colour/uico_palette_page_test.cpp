@@ -29,6 +29,11 @@ namespace colour = kvui::colour;
 
 class PalettePageTest : public RuntimeTest {
 protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    MT__set_ui_up(true); // boxes show as boxes, not on the terminal
+  }
+
   // What the user does while the page is up, queued in order: a step with
   // the page's handle, an answer to a box, a file chosen in a file box.
   using op_t = std::function<void()>;

@@ -59,6 +59,7 @@ TEST_F(ToolbarFrontEndTest, ApplicationToolbarNamesAreCheckedBeforeTheStoreIsAsk
 
 TEST_F(ToolbarFrontEndTest, ANameTheFileSpecificationCannotParseIsShownToTheUserInAnErrorBox) {
   HL_set_quit_ends_session(false);
+  MT__set_ui_up(true);
   HL_queue_answer("OK");
   EXPECT_EQ(MT_show_toolbar("app\ttab.tbr", true), nullptr);
   HL_queue_answer("OK");
