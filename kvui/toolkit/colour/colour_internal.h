@@ -109,6 +109,8 @@ void inherit_colour(int colour);
 void start_inherit_context();
 void set_inherit_type(bool on);
 void end_inherit_context();
+// After the loop: its level released the context.
+void forget_inherit_context();
 
 // ---- The faces (persistent dialogs, built once per session) ----
 // False when a face could not be built.

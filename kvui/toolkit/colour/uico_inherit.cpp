@@ -86,6 +86,8 @@ void set_inherit_type(bool on) {
     SEL_set_type(s.context, on ? INHERIT_TYPE : 0);
 }
 
+void forget_inherit_context() { s.context = nullptr; }
+
 void end_inherit_context() {
   KVUI_selection_s *context = std::exchange(s.context, nullptr);
   if (context == nullptr)

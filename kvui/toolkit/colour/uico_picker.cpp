@@ -153,6 +153,8 @@ void pick_start_colours() {
 }
 
 void end_loop() {
+  // The context stands on the loop's level: it ends before the loop does.
+  end_inherit_context();
   if (s.running && EVT_loop_ask_current_context() == EVT_EVENT_PERSISTENT_MODAL)
     EVT_loop_set_return_value(1);
 }
@@ -190,7 +192,7 @@ bool first_event(void *) {
 
 void close_faces() {
   EVT_remove_event_cb(first_event);
-  end_inherit_context();
+  forget_inherit_context();
   free_contexts();
   for (const bool full : {true, false})
     if (void *face = face_dialog(full))
@@ -217,8 +219,8 @@ void run_face(bool full) {
   s.running = true;
   MT_doModal_persistent(face);
   s.running = false;
-  // The context belongs to the loop's level: a further face gets its own.
-  end_inherit_context();
+  // A loop left otherwise released the context with its level.
+  forget_inherit_context();
   (full ? s.view.full_up : s.view.quick_up) = false;
 }
 
