@@ -24,6 +24,8 @@ void host_start_drops();
 void host_register_bars_commands();
 // Registers "bitmap-path <dir>" and "bitmap <name>" (before the script is read).
 void host_register_bitmap_commands(const char *script);
+// Registers "colour-picker" (before the script is read).
+void host_register_colour_commands();
 // Registers the menu commands "menubar", "popup", "menuedit", "showmenu",
 // "menu" and "state" (before the script is read).
 void host_register_menu_commands(const char *script);

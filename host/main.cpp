@@ -53,6 +53,7 @@ int main(int argc, char **argv) {
   host_register_application_commands();
   host_register_file_commands(script);
   host_register_bitmap_commands(script);
+  host_register_colour_commands();
   host_register_menu_commands(script);
   host_register_state_monitor_commands();
   std::string error;

@@ -39,3 +39,75 @@ KVUI_EXPORT int UICO_select_color_dialog(const char *title, const char *text, do
 // A click at device point (x, y) of one of the picker's drawing areas
 // (0 cube, 1 favourites strip, 2 quick palette); modifiers 1 Shift, 2 Ctrl.
 KVUI_ENTRY void UICO__area_click_cb(int area, int x, int y, unsigned modifiers);
+
+// =============================================================================
+// The colour palette page of the visual-preferences dialog
+// =============================================================================
+// The dialog is defined by the display library; it calls these callbacks
+// with the dialog's handle and the page's record. The page edits a working
+// copy of the part's palette (or of an alternate palette handed in through
+// the record) and writes it back on apply.
+struct COLOR_clr_data_t;
+struct DLG_cb_data_s;
+
+// A palette other than the part's that the page edits (a customer default
+// palette); while it is set, apply writes to it and marks it changed.
+struct UICO_alternate_palette_s {
+  COLOR_clr_data_t *customer_default_palette;
+  const char *name;
+  bool changed;
+};
+struct VISPREF__data_ui_t {
+  UICO_alternate_palette_s *alternate_palette; // null: the part's palette
+};
+
+// Items of the page, by toolkit item number.
+inline constexpr int UICO_PAGE_CUBE_AREA = 101;
+inline constexpr int UICO_PAGE_QUICK_AREA = 102;
+inline constexpr int UICO_PAGE_CDF_LABEL = 103;
+inline constexpr int UICO_PAGE_BUTTONS = 104; // nine buttons, UICO_PAGE_NEW_CDF ..
+inline constexpr int UICO_PAGE_QUICK_EDIT = 105;
+inline constexpr int UICO_PAGE_OVERRIDE = 107;
+inline constexpr int UICO_PAGE_OVERRIDE_LABEL = 108;
+inline constexpr int UICO_PAGE_RGB_LABEL = 113;
+inline constexpr int UICO_PAGE_NUMBER = 114;
+inline constexpr int UICO_PAGE_NAME = 115;
+// The buttons of UICO_PAGE_BUTTONS.
+enum UICO_page_button_t : int {
+  UICO_PAGE_NEW_CDF = 0,
+  UICO_PAGE_OPEN_CDF = 1,
+  UICO_PAGE_SAVE_CDF = 2,
+  UICO_PAGE_SAVE_CDF_AS = 3,
+  UICO_PAGE_SYSTEM_PALETTE = 4,
+  UICO_PAGE_CUSTOMER_PALETTE = 5,
+  UICO_PAGE_UNDO = 6,
+  UICO_PAGE_MAKE_SESSION = 7,
+  UICO_PAGE_LIST = 8,
+};
+// The entries of the page's edit group.
+enum UICO_page_edit_t : int { UICO_PAGE_EDIT_SELECTED = 0, UICO_PAGE_EDIT_BACKGROUND = 1 };
+// The visualisation option that keeps "OK Always" of the palette warning.
+inline constexpr int UICO_PALETTE_WARNING_OPTION = 22;
+
+KVUI_EXPORT void UICO_post_constructor_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page);
+KVUI_EXPORT void UICO_destructor_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page);
+KVUI_EXPORT void UICO_create_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page);
+KVUI_EXPORT void UICO_apply_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page);
+KVUI_EXPORT void UICO_exit_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page);
+KVUI_EXPORT void UICO_palette_expose_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page);
+// A click at device point (x, y) of the cube's drawing area.
+KVUI_EXPORT void UICO_palette_act_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page, int x, int y);
+KVUI_EXPORT void UICO_quick_palette_expose(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page);
+// A click at device point (x, y) of the quick palette's drawing area.
+KVUI_EXPORT void UICO_quick_palette_act_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page, int x, int y);
+// The override toggle changed (its value is read from the dialog).
+KVUI_EXPORT void UICO_vispref_color_override_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page);
+// The number and name fields were activated (their values are read from the dialog).
+KVUI_EXPORT void UICO_color_id_activate_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page);
+KVUI_EXPORT void UICO_color_label_activate_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page);
+KVUI_EXPORT void UICO_blo_4grp_act_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page, int button);
+// Answers whether the display library ends the page's loop to run
+// UICO_show_edit_color: for the background, or with a colour selected.
+KVUI_EXPORT bool UICO_edit_color_blo_activate(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page, int button);
+// -2 when the colour was changed, else the chooser's answer.
+KVUI_EXPORT int UICO_show_edit_color(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page);

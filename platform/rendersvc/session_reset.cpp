@@ -3,6 +3,7 @@
 #include "rendersvc/dvc.h"
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/stub.h"
+#include "rendersvc/visopt.h"
 
 void RENDERSVC_reset_session() {
   STUB__reset_rendersvc_for_tests();
@@ -10,4 +11,5 @@ void RENDERSVC_reset_session() {
   DSS_XCB__reset_for_tests();
   CGP__reset_for_tests();
   DSS_DVC__reset_for_tests();
+  VISOPT__reset_for_tests();
 }

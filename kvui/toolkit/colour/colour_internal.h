@@ -2,6 +2,7 @@
 // favourite squares, the picker's state and its operations.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,10 @@ enum area_t { CUBE_AREA = 0, FAVOURITES_AREA = 1, QUICK_AREA = 2, AREA_COUNT = 3
 struct area_size_s {
   int width, height;
 };
+// The areas' sizes on the screen the layout was made for.
 inline constexpr area_size_s AREA_SIZES[AREA_COUNT] = {{222, 360}, {54, 360}, {115, 113}};
+// The areas' sizes on this session's screen (the cells fill them).
+area_size_s area_size(area_t area);
 
 // The 216 cube cells (index = colour - 1), the 30 favourite squares of the
 // strip and of the quick palette (index = square).
@@ -60,6 +64,7 @@ struct view_s {
   bool single = true;
   bool background_selectable = false;
   bool background_toggle = false;
+  bool inherit = false;
   bool full_up = false;
   bool quick_up = false;
   std::string message;     // the full face's message label
@@ -85,8 +90,40 @@ void more_colours();
 void ok();
 void cancel();
 
-// The widget a drawing area's context stands on.
-void *area_widget(area_t area);
+// Fills every cell (squares: each square's colour in `quick`) with its
+// palette colour over the palette's background, and outlines the colours
+// `outlined` names, in black or white by the background's luminance.
+void draw_cells(AW2D__context_s *c, const COLOR_clr_data_t &palette, const int *quick,
+                const std::vector<cell_s> &cells, bool squares, const std::function<bool(int)> &outlined);
+// The cube's two dashed lines between panels.
+void draw_dashes(AW2D__context_s *c);
+// A drawing context of the area's size on `widget`.
+AW2D__context_s *area_context(void *widget, area_t area);
+// "Inherit From Object" switched on or off, and the colour of the object
+// the user then picked in the graphics window.
+void inherit_toggled(bool on);
+void inherit_colour(int colour);
+// The picker's selection context for it: made at the first event of the
+// picker's loop, its type following the toggle, ended when the picker
+// closes (the default scopes come back).
+void start_inherit_context();
+void set_inherit_type(bool on);
+void end_inherit_context();
+// After the loop: its level released the context.
+void forget_inherit_context();
+
+// ---- The faces (persistent dialogs, built once per session) ----
+// False when a face could not be built.
+bool build_faces();
+// The face's dialog handle (null before it is built).
+void *face_dialog(bool full);
+// The widget a drawing area's context stands on (null before the faces
+// are built).
+void *face_area_widget(area_t area);
+// What the faces offer for this run: selection buttons, background toggle.
+void show_face_controls();
+// The picker's texts into the fields and labels of the faces that are up.
+void show_face_texts();
 // Redraws the faces that are up.
 void draw_faces();
 void free_contexts();

@@ -10,14 +10,7 @@
 namespace kvui::colour {
 namespace {
 
-// Stand for the drawing areas' widgets until the faces are dialogs: one
-// distinct object per area.
-struct area_s {
-  char tag = 0;
-};
-
 struct state_s {
-  area_s areas[AREA_COUNT];
   AW2D__context_s *contexts[AREA_COUNT] = {};
 };
 state_s s;
@@ -50,12 +43,8 @@ void rectangle(AW2D__context_s *c, const box_s &b) {
 
 // The context of an area, made when it is first drawn.
 AW2D__context_s *context(area_t area) {
-  if (s.contexts[area] == nullptr) {
-    AW2D_context_attributes_s attributes;
-    attributes.width = AREA_SIZES[area].width;
-    attributes.height = AREA_SIZES[area].height;
-    s.contexts[area] = AW2D_create_context(&s.areas[area], &attributes);
-  }
+  if (s.contexts[area] == nullptr)
+    s.contexts[area] = area_context(face_area_widget(area), area);
   return s.contexts[area];
 }
 
@@ -69,51 +58,66 @@ bool picked(const view_s &v, int colour) {
   return std::any_of(v.picked.begin(), v.picked.end(), [colour](const picked_s &p) { return p.colour == colour; });
 }
 
-void draw_cells(AW2D__context_s *c, const view_s &v, const std::vector<cell_s> &cells, bool squares) {
-  const COLOR_entry_t &background = v.palette.entries[0];
-  AW2D_start(c);
-  AW2D_set_background_color(c, background.red, background.green, background.blue);
-  AW2D_open(c);
-  for (const cell_s &cell : cells) {
-    const int colour = squares ? v.quick[cell.colour] : cell.colour;
-    if (colour < 1)
-      continue;
-    set_colour(c, v.palette.entries[colour]);
-    polyline(c, cell.vertices.data(), 8, true);
-  }
-  outline_colour(c, background);
-  for (const cell_s &cell : cells) {
-    const int colour = squares ? v.quick[cell.colour] : cell.colour;
-    if (colour >= 1 && picked(v, colour))
-      rectangle(c, cell.bounds);
-  }
+void draw_view_cells(AW2D__context_s *c, const view_s &v, const std::vector<cell_s> &cells, bool squares) {
+  draw_cells(c, v.palette, v.quick.data(), cells, squares, [&v](int colour) { return picked(v, colour); });
 }
 
 void draw_cube(const view_s &v) {
   AW2D__context_s *c = context(CUBE_AREA);
-  draw_cells(c, v, cube_cells(), false);
-  AW2D_set_line_type(c, AW2D_LINE_DASHED);
-  for (const auto &d : cube_dashes())
-    polyline(c, d.data(), 2, false);
-  AW2D_set_line_type(c, AW2D_LINE_SOLID);
+  draw_view_cells(c, v, cube_cells(), false);
+  draw_dashes(c);
   AW2D_stop(c);
 }
 
 void draw_strip(const view_s &v) {
   AW2D__context_s *c = context(FAVOURITES_AREA);
-  draw_cells(c, v, strip_squares(), true);
+  draw_view_cells(c, v, strip_squares(), true);
   AW2D_stop(c);
 }
 
 void draw_quick(const view_s &v) {
   AW2D__context_s *c = context(QUICK_AREA);
-  draw_cells(c, v, quick_squares(), true);
+  draw_view_cells(c, v, quick_squares(), true);
   AW2D_stop(c);
 }
 
 } // namespace
 
-void *area_widget(area_t area) { return &s.areas[area]; }
+void draw_cells(AW2D__context_s *c, const COLOR_clr_data_t &palette, const int *quick,
+                const std::vector<cell_s> &cells, bool squares, const std::function<bool(int)> &outlined) {
+  const COLOR_entry_t &background = palette.entries[0];
+  AW2D_start(c);
+  AW2D_set_background_color(c, background.red, background.green, background.blue);
+  AW2D_open(c);
+  const auto colour_of = [&](const cell_s &cell) { return squares ? quick[cell.colour] : cell.colour; };
+  for (const cell_s &cell : cells) {
+    const int colour = colour_of(cell);
+    if (colour >= 1 && colour <= COLOR_MAX_COLOR) {
+      set_colour(c, palette.entries[colour]);
+      polyline(c, cell.vertices.data(), 8, true);
+    }
+  }
+  outline_colour(c, background);
+  for (const cell_s &cell : cells) {
+    const int colour = colour_of(cell);
+    if (colour >= 1 && colour <= COLOR_MAX_COLOR && outlined(colour))
+      rectangle(c, cell.bounds);
+  }
+}
+
+void draw_dashes(AW2D__context_s *c) {
+  AW2D_set_line_type(c, AW2D_LINE_DASHED);
+  for (const auto &d : cube_dashes())
+    polyline(c, d.data(), 2, false);
+  AW2D_set_line_type(c, AW2D_LINE_SOLID);
+}
+
+AW2D__context_s *area_context(void *widget, area_t area) {
+  AW2D_context_attributes_s attributes;
+  attributes.width = area_size(area).width;
+  attributes.height = area_size(area).height;
+  return AW2D_create_context(widget, &attributes);
+}
 
 void draw_faces() {
   const view_s &v = view();
@@ -123,6 +127,7 @@ void draw_faces() {
   }
   if (v.quick_up)
     draw_quick(v);
+  show_face_texts();
 }
 
 void free_contexts() {

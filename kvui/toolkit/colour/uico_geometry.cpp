@@ -1,6 +1,14 @@
 // The colour cube's cells and the favourite squares, placed once per
-// session from base coordinates in units and scaled to the drawing areas.
+// session from base coordinates in units and scaled to the drawing areas,
+// whose size follows the screen's.
 #include "kvui/toolkit/colour/colour_internal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "kvui/base/session_state.h"
+#include "winlayer/window_sys.h"
 
 namespace kvui::colour {
 namespace {
@@ -20,6 +28,27 @@ constexpr double QUICK_COL_STEP = 5.5, QUICK_ROW_STEP = 6.2, QUICK_SIZE = 5, QUI
 // Corners cut off each cell, in units.
 constexpr double CHAMFER = 0.8;
 
+// The screen the nominal area sizes are for, and the bounds of the factor
+// (a screen reported as absurdly small or large keeps the areas usable).
+constexpr double REFERENCE_WIDTH = 1280, REFERENCE_HEIGHT = 1024;
+constexpr double MIN_FACTOR = 0.5, MAX_FACTOR = 4;
+
+struct geometry_s {
+  area_size_s sizes[AREA_COUNT];
+  std::vector<cell_s> cube, strip, quick;
+  std::vector<std::array<double, 4>> dashes;
+};
+struct state_s {
+  std::optional<geometry_s> geometry;
+};
+state_s s;
+const session_registration reg{"colour cube geometry", [] { s = state_s{}; }};
+
+double factor(int pixels, double reference) {
+  const double f = pixels > 0 ? pixels / reference : 1.0;
+  return std::clamp(f, MIN_FACTOR, MAX_FACTOR);
+}
+
 cell_s make_cell(int colour, double left, double bottom, double size, double sx, double sy) {
   const double l = left, b = bottom, r = left + size, t = bottom + size, c = CHAMFER * size / CELL_SIZE;
   const double units[16] = {l + c, b, r - c, b, r, b + c, r, t - c, r - c, t, l + c, t, l, t - c, l, b + c};
@@ -33,8 +62,8 @@ cell_s make_cell(int colour, double left, double bottom, double size, double sx,
   return cell;
 }
 
-std::vector<cell_s> build_cube() {
-  const double sx = AREA_SIZES[CUBE_AREA].width / CUBE_UNITS_X, sy = AREA_SIZES[CUBE_AREA].height / CUBE_UNITS_Y;
+std::vector<cell_s> build_cube(const area_size_s &size) {
+  const double sx = size.width / CUBE_UNITS_X, sy = size.height / CUBE_UNITS_Y;
   std::vector<cell_s> cells;
   cells.reserve(COLOR_MAX_COLOR);
   for (int panel = 0; panel < 6; ++panel) {
@@ -48,17 +77,16 @@ std::vector<cell_s> build_cube() {
   return cells;
 }
 
-std::vector<cell_s> build_strip() {
-  const double sx = AREA_SIZES[FAVOURITES_AREA].width / STRIP_UNITS_X;
-  const double sy = AREA_SIZES[FAVOURITES_AREA].height / STRIP_UNITS_Y;
+std::vector<cell_s> build_strip(const area_size_s &size) {
+  const double sx = size.width / STRIP_UNITS_X, sy = size.height / STRIP_UNITS_Y;
   std::vector<cell_s> squares;
   for (int i = 0; i < COLOR_QUICK_COUNT; ++i)
     squares.push_back(make_cell(i, STRIP_X[i / 15], STRIP_UNITS_Y - (i % 15 + 1) * STRIP_STEP, STRIP_SIZE, sx, sy));
   return squares;
 }
 
-std::vector<cell_s> build_quick() {
-  const double sx = AREA_SIZES[QUICK_AREA].width / QUICK_UNITS_X, sy = AREA_SIZES[QUICK_AREA].height / QUICK_UNITS_Y;
+std::vector<cell_s> build_quick(const area_size_s &size) {
+  const double sx = size.width / QUICK_UNITS_X, sy = size.height / QUICK_UNITS_Y;
   std::vector<cell_s> squares;
   for (int i = 0; i < COLOR_QUICK_COUNT; ++i)
     squares.push_back(make_cell(i, QUICK_LEFT + (i % 6) * QUICK_COL_STEP,
@@ -66,32 +94,39 @@ std::vector<cell_s> build_quick() {
   return squares;
 }
 
+// Between the panel columns and between the first two panel rows.
+std::vector<std::array<double, 4>> build_dashes(const area_size_s &size) {
+  const double sx = size.width / CUBE_UNITS_X, sy = size.height / CUBE_UNITS_Y;
+  const double mid_x = (6 * CELL_STEP + PANEL_GAP_X / 2) * sx;
+  const double mid_y = (CUBE_UNITS_Y - 6 * CELL_STEP - PANEL_GAP_Y / 2) * sy;
+  return {{mid_x, 0, mid_x, CUBE_UNITS_Y * sy}, {0, mid_y, CUBE_UNITS_X * sx, mid_y}};
+}
+
+const geometry_s &geometry() {
+  if (!s.geometry) {
+    int width = 0, height = 0;
+    WINDOW_SYS_ask_screen_dimensions(&width, &height);
+    const double fx = factor(width, REFERENCE_WIDTH), fy = factor(height, REFERENCE_HEIGHT);
+    geometry_s g;
+    for (int a = 0; a < AREA_COUNT; ++a)
+      g.sizes[a] = {static_cast<int>(std::lround(AREA_SIZES[a].width * fx)),
+                    static_cast<int>(std::lround(AREA_SIZES[a].height * fy))};
+    g.cube = build_cube(g.sizes[CUBE_AREA]);
+    g.strip = build_strip(g.sizes[FAVOURITES_AREA]);
+    g.quick = build_quick(g.sizes[QUICK_AREA]);
+    g.dashes = build_dashes(g.sizes[CUBE_AREA]);
+    s.geometry = std::move(g);
+  }
+  return *s.geometry;
+}
+
 } // namespace
 
-const std::vector<cell_s> &cube_cells() {
-  static const std::vector<cell_s> cells = build_cube();
-  return cells;
-}
-const std::vector<cell_s> &strip_squares() {
-  static const std::vector<cell_s> squares = build_strip();
-  return squares;
-}
-const std::vector<cell_s> &quick_squares() {
-  static const std::vector<cell_s> squares = build_quick();
-  return squares;
-}
-
-const std::vector<std::array<double, 4>> &cube_dashes() {
-  // Between the panel columns and between the first two panel rows.
-  static const std::vector<std::array<double, 4>> dashes = [] {
-    const double sx = AREA_SIZES[CUBE_AREA].width / CUBE_UNITS_X, sy = AREA_SIZES[CUBE_AREA].height / CUBE_UNITS_Y;
-    const double mid_x = (6 * CELL_STEP + PANEL_GAP_X / 2) * sx;
-    const double mid_y = (CUBE_UNITS_Y - 6 * CELL_STEP - PANEL_GAP_Y / 2) * sy;
-    return std::vector<std::array<double, 4>>{{mid_x, 0, mid_x, CUBE_UNITS_Y * sy},
-                                              {0, mid_y, CUBE_UNITS_X * sx, mid_y}};
-  }();
-  return dashes;
-}
+area_size_s area_size(area_t area) { return geometry().sizes[area]; }
+const std::vector<cell_s> &cube_cells() { return geometry().cube; }
+const std::vector<cell_s> &strip_squares() { return geometry().strip; }
+const std::vector<cell_s> &quick_squares() { return geometry().quick; }
+const std::vector<std::array<double, 4>> &cube_dashes() { return geometry().dashes; }
 
 int hit(const std::vector<cell_s> &cells, double x, double y) {
   for (std::size_t i = 0; i < cells.size(); ++i)

@@ -15,6 +15,8 @@
 #include "kvui/base/session_state.h"
 #include <kvui/evt.h>
 #include <kvui/macro.h>
+#include <kvui/mt_persistent.h>
+#include <kvui/sel.h>
 
 namespace kvui::colour {
 namespace {
@@ -27,6 +29,7 @@ constexpr const char *ZERO_START =
 constexpr const char *NEGATIVE_START = "MT color item data has a negative value! %d";
 constexpr const char *TOO_HIGH_START = "MT color item data has a value above %d: %d";
 constexpr int MAX_PICKED = COLOR_PALETTE_SIZE;
+constexpr const char *NO_FACES = "The color dialogs could not be built";
 
 struct state_s {
   view_s view;
@@ -37,7 +40,7 @@ struct state_s {
   bool expand = false;
   bool from_ok = false;
   int last_quick_square = -1;
-  // The dialog of the face whose OK reports (none until the faces are dialogs).
+  // The dialog of the face that is up (its OK reports).
   int face_dialog = -1;
 };
 state_s s;
@@ -150,6 +153,8 @@ void pick_start_colours() {
 }
 
 void end_loop() {
+  // The context stands on the loop's level: it ends before the loop does.
+  end_inherit_context();
   if (s.running && EVT_loop_ask_current_context() == EVT_EVENT_PERSISTENT_MODAL)
     EVT_loop_set_return_value(1);
 }
@@ -177,11 +182,46 @@ void report() {
   end_loop();
 }
 
+// The face's widgets stand once its loop runs: the first event draws.
+bool first_event(void *) {
+  EVT_remove_event_cb(first_event);
+  start_inherit_context();
+  draw_faces();
+  return false;
+}
+
 void close_faces() {
+  EVT_remove_event_cb(first_event);
+  forget_inherit_context();
   free_contexts();
+  for (const bool full : {true, false})
+    if (void *face = face_dialog(full))
+      MT_unmanage_persistent_dialog(face);
   s.view.full_up = s.view.quick_up = false;
   s.up = false;
   s.running = false;
+}
+
+// Shows the face and runs its loop (context 10) until the picker reports,
+// cancels or expands.
+void run_face(bool full) {
+  s.expand = false;
+  void *face = face_dialog(full);
+  (full ? s.view.full_up : s.view.quick_up) = true;
+  s.face_dialog = static_cast<DLG_cb_data_s *>(face)->index;
+  MT_persistent_attributes_s attributes;
+  MT_init_persistent_attr(&attributes);
+  attributes.position_kind = 1;
+  MT_show_persistent_dialog(face, &attributes);
+  EVT_attribute_t event;
+  EVT_init_attributes(first_event, nullptr, EVT_WITHIN_WHILE_LOOP, &event);
+  EVT_add_event_cb(&event);
+  s.running = true;
+  MT_doModal_persistent(face);
+  s.running = false;
+  // A loop left otherwise released the context with its level.
+  forget_inherit_context();
+  (full ? s.view.full_up : s.view.quick_up) = false;
 }
 
 } // namespace
@@ -312,6 +352,21 @@ void background_toggled(bool on) {
   draw_faces();
 }
 
+void inherit_toggled(bool on) {
+  s.view.inherit = on;
+  set_inherit_type(on);
+}
+
+void inherit_colour(int colour) {
+  if (!s.view.inherit || colour < 1 || colour > COLOR_MAX_COLOR || colour > s.view.limit)
+    return;
+  add(colour);
+  show_info(colour);
+  draw_faces();
+  if (s.view.single)
+    report();
+}
+
 void more_colours() {
   s.expand = true;
   end_loop();
@@ -338,6 +393,7 @@ int UICO_create_color_cube_dialog(int maximum, const int *start_colours, int sta
   ERROR_check(callback != nullptr, "func!= NULL");
   if (callback == nullptr || s.up)
     return 0;
+  SEL_clear_mdyn_selection();
   view_s &v = s.view;
   v = view_s{};
   s.callback = callback;
@@ -352,26 +408,20 @@ int UICO_create_color_cube_dialog(int maximum, const int *start_colours, int sta
   pick_start_colours();
   if (COLOR_ask_in_override())
     v.message = OVERRIDE_TEXT;
+  if (!build_faces()) {
+    kvui::report(std::source_location::current(), "%s", NO_FACES);
+    return 0;
+  }
+  show_face_controls();
   s.up = true;
   // An error while the picker runs closes both faces and passes on.
   kvui::on_exit closed(close_faces);
-  (full ? v.full_up : v.quick_up) = true;
-  draw_faces();
-  for (;;) {
-    s.expand = false;
-    int response = -1;
-    EVT_loop_attributes_s attributes;
-    EVT_loop_init_attributes(&attributes);
-    s.running = true;
-    EVT_loop_enter(EVT_EVENT_PERSISTENT_MODAL, nullptr, nullptr, &response, &attributes);
-    s.running = false;
-    if (!s.expand)
-      break;
+  run_face(full);
+  if (s.expand) {
     v.quick_up = false;
     free_contexts();
-    v.full_up = true;
     show_info(v.anchor.colour);
-    draw_faces();
+    run_face(true);
   }
   return 0;
 }
@@ -384,7 +434,7 @@ void UICO__area_click_cb(int area, int x, int y, unsigned modifiers) {
     return;
   const pick_t type = (modifiers & 2u) != 0 ? ADD_OR_REMOVE : (modifiers & 1u) != 0 ? RANGE : SINGLE;
   // Device points are pixels from the top-left; the cells are y up.
-  const double px = x, py = AREA_SIZES[area].height - 1 - y;
+  const double px = x, py = area_size(static_cast<area_t>(area)).height - 1 - y;
   if (area == CUBE_AREA) {
     const int cell = hit(cube_cells(), px, py);
     if (cell >= 0)

@@ -8,10 +8,12 @@
 #include <source_location>
 #include <string_view>
 
+#include "basesvc/cfi.h"
 #include "basesvc/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include <kvui/amx.h>
+#include <kvui/mt_boxes.h>
 
 namespace {
 
@@ -39,12 +41,19 @@ bool application_toolbar_name(const char *file_name,
     kvui::report(where, "Filename :%s too long", file_name);
     return false;
   }
-  const std::size_t separator = name.find_last_of("/\\");
-  if (separator != std::string_view::npos) {
+  char directory[MT_TOOLBAR_NAME_LENGTH + 1];
+  char file[MT_TOOLBAR_NAME_LENGTH + 1];
+  if (const int code = CFI_parse_spec(file_name, directory, sizeof directory, file, sizeof file); code != 0) {
+    const char *text = ERROR_decode(code);
+    const char *lines[] = {text != nullptr ? text : file_name};
+    mtMessage(ERROR_MB, lines, 1);
+    return false;
+  }
+  if (directory[0] != '\0') {
     kvui::report(where, "Should not include directoy path for application toolbars");
     return false;
   }
-  if (name.empty()) {
+  if (file[0] == '\0') {
     kvui::report(where, "Incorrect filename passed : %s", file_name);
     return false;
   }

@@ -13,7 +13,9 @@
 #include "headless/headless_colour.h"
 #include "kvui/toolkit/colour/colour_internal.h"
 #include "modeltools/color.h"
+#include "headless/headless_desc.h"
 #include "session_fixture.h"
+#include <kvui/dlg.h>
 
 namespace {
 
@@ -36,7 +38,7 @@ void owner_cb(int *colours, int count, int reason, bool, void *, bool) {
 // Device point of a cell's middle.
 std::pair<int, int> middle(const colour::cell_s &cell, colour::area_t area) {
   const double x = (cell.bounds.left + cell.bounds.right) / 2, y = (cell.bounds.bottom + cell.bounds.top) / 2;
-  return {static_cast<int>(x), colour::AREA_SIZES[area].height - 1 - static_cast<int>(y)};
+  return {static_cast<int>(x), colour::area_size(area).height - 1 - static_cast<int>(y)};
 }
 
 void click_cube(int id, unsigned modifiers = 0) {
@@ -56,6 +58,7 @@ protected:
   void SetUp() override {
     SessionTest::SetUp();
     HL_set_quit_ends_session(false);
+    DLG_manager_init(10, 20, 400, 600);
     g_report = {};
   }
   void TearDown() override {
@@ -96,6 +99,20 @@ TEST_F(ColourPickerTest, CtrlAddsAndRemovesAndAFullListReplacesItsLast) {
   then(colour::ok);
   run(3, true);
   EXPECT_EQ(g_report.colours, (std::vector<int>{2, 4}));
+}
+
+TEST_F(ColourPickerTest, TheCubeFollowsTheScreenSizeAndClicksFindTheirCells) {
+  HL_set_screen_dimensions(2560, 2048);
+  EXPECT_EQ(colour::area_size(colour::CUBE_AREA).width, 444);
+  EXPECT_EQ(colour::area_size(colour::CUBE_AREA).height, 720);
+  const colour::box_s last = colour::cube_cells().back().bounds;
+  EXPECT_GT(last.right, 222) << "cells fill the larger area";
+  EXPECT_LE(last.right, 444);
+  click_cube(216);
+  click_cube(100, HL_MOD_CTRL);
+  then(colour::ok);
+  run(5, true);
+  EXPECT_EQ(g_report.colours, (std::vector<int>{216, 100}));
 }
 
 TEST_F(ColourPickerTest, OkWithNothingPickedReportsNoneOrTheBackground) {
@@ -176,6 +193,27 @@ TEST_F(ColourPickerTest, ShiftInTheQuickPaletteTogglesTheSquaresUpToTheClick) {
   EXPECT_EQ(g_report.colours, (std::vector<int>{3, 6}));
 }
 
+TEST_F(ColourPickerTest, TheFacesAreDialogsWhoseControlsDriveThePicker) {
+  HL_queue_click_item("More Colors");
+  HL_queue_set_item("Number", "42");
+  HL_queue_call([] {
+    EXPECT_EQ(HL_desc_ask_value(HL_desc_find_item("Color Name")), "Color 42");
+    EXPECT_EQ(HL_desc_ask_label(HL_desc_find_item("#3")), "RGB Value: Red 51 Green 0 Blue 255");
+  }, "check");
+  HL_queue_click_item("Select All Colors");
+  HL_queue_set_item("Number", "217");
+  HL_queue_call([] { EXPECT_EQ(HL_desc_ask_label(HL_desc_find_item("#2")), "Invalid color id."); }, "check");
+  HL_queue_set_item("Color Name", "color 7");
+  HL_queue_click_item("OK");
+  run(5, false);
+  EXPECT_EQ(g_report.colours, (std::vector<int>{7}));
+  // A single selection hides the selection buttons; Cancel reports a cancel.
+  HL_queue_call([] { EXPECT_FALSE(HL_desc_ask_vis(HL_desc_find_item("Select All"))); }, "check");
+  HL_queue_click_item("Cancel");
+  run(1, false);
+  EXPECT_EQ(g_report.reason, UICO_CANCEL_REASON);
+}
+
 TEST_F(ColourPickerTest, MoreColoursOpensTheFullFace) {
   click_quick(0);
   then(colour::more_colours);
@@ -194,7 +232,7 @@ TEST_F(ColourPickerTest, PickedCellsAreOutlinedAgainstTheBackgroundsLuminance) {
     COLOR_set_color_data(&palette);
     click_cube(100);
     HL_queue_call([] {
-      const AW2D_picture_s *picture = AW2D__ask_shown_picture(colour::area_widget(colour::CUBE_AREA));
+      const AW2D_picture_s *picture = AW2D__ask_shown_picture(colour::face_area_widget(colour::CUBE_AREA));
       ASSERT_NE(picture, nullptr);
       // 216 cells, one outline, two dashes.
       ASSERT_EQ(picture->lines.size(), 219u);

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "basesvc/error.h"
+#include "headless/headless.h"
+#include "headless/headless_boxes.h"
 #include "headless/headless_colour.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
 #include <kvui/amx.h>
+#include <kvui/mt_boxes.h>
 #include <kvui/mt_init.h>
 
 namespace {
@@ -52,6 +55,22 @@ TEST_F(ToolbarFrontEndTest, ApplicationToolbarNamesAreCheckedBeforeTheStoreIsAsk
   const std::string longest(256, 'b');
   EXPECT_EQ(MT_show_toolbar(longest.c_str(), true), nullptr);
   EXPECT_TRUE(logged("$$TBR::APP:1: Could not load application toolbar " + longest));
+}
+
+TEST_F(ToolbarFrontEndTest, ANameTheFileSpecificationCannotParseIsShownToTheUserInAnErrorBox) {
+  HL_set_quit_ends_session(false);
+  MT__set_ui_up(true);
+  HL_queue_answer("OK");
+  EXPECT_EQ(MT_show_toolbar("app\ttab.tbr", true), nullptr);
+  HL_queue_answer("OK");
+  EXPECT_FALSE(MT_set_toolbar_available_by_name("app\x7f.tbr", true));
+  const std::vector<HL_box_state_s> boxes = HL_ask_shown_boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const HL_box_state_s &box : boxes) {
+    EXPECT_EQ(box.kind, ERROR_MB);
+    EXPECT_EQ(box.lines, (std::vector<std::string>{"The file specification contains an invalid character"}));
+  }
+  EXPECT_FALSE(logged("$$TBR::APP:1:")) << "the store was not asked";
 }
 
 TEST_F(ToolbarFrontEndTest, NothingIsLoadedBeforeTheToolbarModuleStarts) {

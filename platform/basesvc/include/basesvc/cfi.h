@@ -16,3 +16,10 @@ int CFI_get_file_type(const char *path);
 // The temporary directory (TMPDIR, else /tmp) when it is an existing
 // directory, else null. The text stays the service's.
 const char *CFI_ask_temporary_directory();
+
+// Splits a file specification into its directory (up to and with the last
+// "/" or "\", "" when none) and file name; 0, or an error code that
+// ERROR_decode words. Control characters are refused.
+inline constexpr int CFI_ERR_BAD_CHARACTER = 1950001;
+inline constexpr int CFI_ERR_TOO_LONG = 1950002;
+int CFI_parse_spec(const char *spec, char *directory, int directory_size, char *file, int file_size);

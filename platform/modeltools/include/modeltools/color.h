@@ -16,6 +16,8 @@ inline constexpr int COLOR_PALETTE_SIZE = 217;
 inline constexpr int COLOR_QUICK_COUNT = 30;
 inline constexpr int COLOR_NAME_LENGTH = 32;
 inline constexpr const char *COLOR_CDF_EXTENSION = ".cdf";
+// Room for a CDF name with its terminator.
+inline constexpr int COLOR_PATH_SIZE = 260;
 inline constexpr const char *COLOR_CDF_HEADER = "KVCDF 1";
 
 struct COLOR_entry_t {
@@ -72,7 +74,7 @@ bool COLOR_ask_in_override();
 // The palette and name an override would take from the working palette.
 struct COLOR_override_data_t {
   COLOR_clr_data_t palette;
-  char name[260];
+  char name[COLOR_PATH_SIZE];
 };
 void COLOR_ask_override_data(const COLOR_clr_data_t *palette, const char *name, COLOR_override_data_t *data);
 void COLOR_set_override_mode(const COLOR_override_data_t *data);

@@ -1,6 +1,8 @@
 // The headless layer's skins ("KVSkin"), colour chooser ("Color") and
-// toolbar-control operations ("TBR_MANAGER"), and the user's hands on the
-// colour picker: a click in one of its drawing areas at a point.
+// toolbar-control operations ("TBR_MANAGER"), the screen's size, and the
+// user's hands on the colour picker: a click in one of its drawing areas
+// at a point, also as the script command
+//   colour-click cube|strip|quick <x> <y> [shift|ctrl]
 #pragma once
 #include <map>
 #include <string>
@@ -9,6 +11,13 @@
 // Registers the three tables (replacing any others under their names) and
 // forgets every skin, answer and shown control.
 void HL_install_colour();
+
+// ---- The screen ----
+inline constexpr int HL_DEFAULT_SCREEN_WIDTH = 1280;
+inline constexpr int HL_DEFAULT_SCREEN_HEIGHT = 1024;
+// The size WINDOW_SYS_ask_screen_dimensions answers (the install resets it).
+void HL_set_screen_dimensions(int width, int height);
+void HL_reset_screen();
 
 // ---- Skins ----
 struct HL_skin_s {

@@ -3,8 +3,10 @@
 #include "headless/headless_colour.h"
 
 #include <cstring>
+#include <sstream>
 
 #include "basesvc/sm.h"
+#include "headless/headless.h"
 #include "headless_internal.h"
 #include "winlayer/skin_colour_tables.h"
 #include "winlayer/uip.h"
@@ -82,6 +84,34 @@ const char *set_button_tooltip(const char *button, const char *tooltip) {
   return shown.c_str();
 }
 
+void click_colour_area(int area, int x, int y, unsigned modifiers) {
+  using click_fn = void (*)(int, int, int, unsigned);
+  if (auto click = hl::entry<click_fn>("UICO__area_click_cb"))
+    click(area, x, y, modifiers);
+}
+
+// "colour-click cube|strip|quick <x> <y> [shift|ctrl]"
+bool colour_click_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  std::istringstream in(arguments);
+  std::string area_name, modifier;
+  long x = -1, y = -1;
+  in >> area_name >> x >> y >> modifier;
+  const int area = area_name == "cube" ? HL_COLOUR_CUBE_AREA
+                   : area_name == "strip" ? HL_COLOUR_FAVOURITES_AREA
+                   : area_name == "quick" ? HL_COLOUR_QUICK_AREA
+                                          : -1;
+  const unsigned modifiers = modifier == "shift" ? HL_MOD_SHIFT : modifier == "ctrl" ? HL_MOD_CTRL : 0u;
+  std::string rest;
+  if (area < 0 || x < 0 || y < 0 || x > 10000 || y > 10000 || (!modifier.empty() && modifiers == 0) || (in >> rest)) {
+    *error = "colour-click needs cube, strip or quick, a point x y (0 to 10000) and maybe shift or ctrl";
+    return false;
+  }
+  *action = HL_action_s{"colour-click " + arguments, [area, x, y, modifiers] {
+                          click_colour_area(area, static_cast<int>(x), static_cast<int>(y), modifiers);
+                        }};
+  return true;
+}
+
 KVSKIN_table_s g_skin_table{ask_skin_list, ask_skin_info, ask_cur_skin, set_cur_skin};
 COLOR_table_s g_colour_table{select_color};
 TBR_manager_table_s g_tbr_table{nullptr, nullptr, nullptr, nullptr, set_control_availability, nullptr,
@@ -91,9 +121,11 @@ TBR_manager_table_s g_tbr_table{nullptr, nullptr, nullptr, nullptr, set_control_
 
 void HL_install_colour() {
   s = state_s{};
+  HL_reset_screen();
   UIP_register_interface(KVSKIN_TABLE_NAME, &g_skin_table);
   UIP_register_interface(COLOR_TABLE_NAME, &g_colour_table);
   UIP_register_interface(TBR_MANAGER_TABLE_NAME, &g_tbr_table);
+  HL_register_script_command("colour-click", colour_click_command);
 }
 
 void HL_add_skin(const HL_skin_s &skin) {
@@ -121,11 +153,5 @@ std::string HL_ask_button_tooltip(const std::string &button) {
 }
 
 void HL_queue_colour_click(int area, int x, int y, unsigned modifiers) {
-  HL_queue_call(
-      [area, x, y, modifiers] {
-        using click_fn = void (*)(int, int, int, unsigned);
-        if (auto click = hl::entry<click_fn>("UICO__area_click_cb"))
-          click(area, x, y, modifiers);
-      },
-      "colour click");
+  HL_queue_call([area, x, y, modifiers] { click_colour_area(area, x, y, modifiers); }, "colour click");
 }
