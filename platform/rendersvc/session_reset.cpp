@@ -1,5 +1,6 @@
 #include "rendersvc/cgp_temp_data.h"
 #include "rendersvc/dss.h"
+#include "rendersvc/dss_scratch.h"
 #include "rendersvc/dvc.h"
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/stub.h"
@@ -10,4 +11,5 @@ void RENDERSVC_reset_session() {
   DSS_XCB__reset_for_tests();
   CGP__reset_for_tests();
   DSS_DVC__reset_for_tests();
+  DSS_SCRATCH_clear_file();
 }
