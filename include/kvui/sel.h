@@ -408,6 +408,29 @@ KVUI_EXPORT void SEL_remove_sel_candidate(KVUI_selection_s *context,
 KVUI_EXPORT void SEL_free_candidate_list(KVUI_selection_s *context);
 KVUI_EXPORT void SEL__free_context_lists(KVUI_selection_s *context);
 KVUI_EXPORT bool SEL__find_current_or_parent_in_list(KVUI_selection_s *context, bool remove);
+// Adds an object as its modelling class decides (the class's own method,
+// handed the context's options); any other object is added as it is.
+// Highlights what is added when asked.
+KVUI_EXPORT void SEL__add_object_by_class(KVUI_selection_s *context, SEL_list_s *list,
+                                          tag_t object, bool highlight);
+
+// ---- Status messages ---------------------------------------------------------------------
+// Shows the status-line text of a selection step's outcome (0 to 18) as a
+// transient status; 1 clears the status line; other values show nothing.
+KVUI_EXPORT void SEL_output_status_message(int status);
+
+// ---- Mode buttons ------------------------------------------------------------------------
+// The index of the pressed mode button (-1 none, 3 when the id asked for
+// was not a mode button).
+KVUI_EXPORT int SEL_ask_current_mode_ix();
+// Presses the mode button with the id and releases the other mode buttons.
+KVUI_EXPORT void SEL_set_mode_button(int button_id);
+// Saves the current mode's button (of the previous toolbar level when
+// asked) on the default-mode stack, four levels deep, and presses the
+// given button; the restore presses the button saved last.
+KVUI_EXPORT void SEL_set_default_mode_button(int button_id, bool from_last_level);
+KVUI_EXPORT void SEL_restore_default_mode_button();
+KVUI_EXPORT int SEL__ask_default_mode_level();
 
 // ---- Members and preprocessing -------------------------------------------------------------
 // Each adds the members of the records of one kind present when the call
@@ -420,6 +443,22 @@ KVUI_EXPORT void SEL_add_motion_link_geom_to_list(SEL_list_s *list);
 KVUI_EXPORT void SEL_remove_component_members(SEL_list_s *list);
 // Replaces groups by their members (each tag once, in list order).
 KVUI_EXPORT void SEL_preprocess_for_group(SEL_list_s *list);
+// Adds the thread arcs of every solid body listed, all with the type and
+// subtype of the body's first arc.
+KVUI_EXPORT void SEL_add_thread_members_to_list(SEL_list_s *list);
+// Hand the members of a component group, or a sketch and its members, to
+// the data manager's selected entities (`_lm`) or the display's scratch
+// file (`_dssfil`), with the display-only or full mode.
+KVUI_EXPORT void SEL_add_v9comp_to_lm(tag_t component, bool display_only);
+KVUI_EXPORT void SEL_add_sketch_to_lm(tag_t sketch, bool display_only);
+KVUI_EXPORT void SEL_add_v9comp_to_dssfil(tag_t component, bool display_only);
+KVUI_EXPORT void SEL_add_sketch_to_dssfil(tag_t sketch, bool display_only);
+// Lets the product-information library add and remove objects of the list.
+KVUI_EXPORT void SEL_preprocess_pmi(SEL_list_s *list);
+// Before blanking or unblanking: drops component members, lets product
+// information rework the list and completes analysis bodies and faces with
+// the faces and edges that must go with them.
+KVUI_EXPORT void SEL_preprocess_blank_unblank(SEL_list_s *list);
 
 // ---- Type filters ------------------------------------------------------------------------
 KVUI_EXPORT int SEL__subtype_code(int subtype, int type);
@@ -625,6 +664,16 @@ KVUI_EXPORT int SEL_select_class_or_inherit(const char *prompt, const char *titl
 // Class selection on a fresh context set up from filters[0] (the type
 // filter, null for every standard type) and filters[1] (the maximal filter);
 // on 3 the selected list goes to `list`, which the caller then owns.
+// Class selection for older commands. `message` is a counted text (an int
+// length, then the characters, at most 132 taken). The filter comes from
+// the shared pick records; *status is the dialog's answer, or 5 when
+// objects were selected and written to the legacy selection file.
+KVUI_EXPORT void b108(const void *message, int *options, int *status);
+// The legacy selection file "SELECT": the list written (count, then each
+// tag), answering the count; and every object in it unhighlighted (the
+// members of groups too).
+KVUI_EXPORT int SEL_build_old_selection_file(SEL_list_s *list);
+KVUI_EXPORT void SEL_unhighlight_all_in_old_selection_file();
 KVUI_EXPORT int SEL_select_by_class(const char *prompt, const char *title, std::uint32_t options,
                                     SEL_filter_s *filters[2], SEL_list_s *list);
 KVUI_EXPORT void SEL_init_select_class(KVUI_selection_s *context, std::uint32_t options,
@@ -679,6 +728,12 @@ KVUI_ENTRY void SEL_stack_post_mgw_cb(int reason, int device);
 KVUI_EXPORT void SEL_stack_init_module();
 KVUI_EXPORT void SEL_stack_debug(bool on);
 KVUI_EXPORT void SEL_set_skip_clearing_psls(bool on);
+// At the top level with the persistent context active: `fn(value)` runs at
+// the first event back at the top level (once), and the restore flag is set
+// until the next loop is entered. Answers whether it was arranged.
+using SEL_restore_fn_t = void (*)(int value);
+KVUI_EXPORT bool SEL_set_restore_after_inherit(SEL_restore_fn_t fn, int value);
+KVUI_EXPORT bool SEL__ask_restore_after_inherit();
 KVUI_EXPORT void SEL_set_skip_mode_setup(bool on);
 KVUI_EXPORT void SEL_reset_threads(int level);
 KVUI_EXPORT void SEL_free_sel_lists_on_exception(int ignored);
@@ -759,6 +814,12 @@ KVUI_EXPORT bool SEL__smdm_test_candidate(KVUI_selection_s *context, tag_t objec
                                           tag_t parent, bool map_parent, tag_t *result);
 // Whether some view shows the edge.
 KVUI_EXPORT bool SEL__edge_visible_in_any_view(tag_t edge);
+// A feature whose one general object is a sketch or a dual curve stands as
+// that object when the filter takes features but not that dual class:
+// copies `in` to `out` and answers whether `out` became the general object.
+KVUI_EXPORT bool SEL_convert_dual_feature(const KVUI_selection_s *context,
+                                          const SEL_selected_object_s *in,
+                                          SEL_selected_object_s *out);
 // Visibility for name selection: true when some view shows the object
 // selectably; that view becomes the context's current view.
 KVUI_EXPORT bool SEL_ask_name_selectable(tag_t *object, const int type_subtype[3],

@@ -37,6 +37,29 @@ KVUI_EXPORT int SEL_ask_chain_kind(const SEL_selected_object_s *object, int unus
                                    bool edge_like_curve);
 // Whether a curve lies on the work coordinate system.
 KVUI_EXPORT bool SEL__chain_start_on_wcs(tag_t curve);
+
+// Clipping and sectioning of a pick: up to three clipping planes (flag
+// bits 1 to 3; a point passes a plane when a*x + b*y + c*z + d >= 0),
+// sectioning (bit 4), and depth clipping (bit 0) by front and back
+// distances from the view's depth reference.
+struct SEL_z_check_s {
+  std::uint32_t flags;
+  double planes[3][4];
+  bool front_clipping;
+  bool back_clipping;
+  double front_distance;
+  double back_distance;
+};
+// Whether the object lies within what the view keeps: some corner of its
+// box on the kept side of every active plane, or within the depth clipping.
+KVUI_EXPORT bool SEL__check_obj_within_z(tag_t object, int view, const SEL_z_check_s *check);
+
+// Whether an object's place on the selected list suits the context: with
+// deselection it must be listed, with highlighted-ok anything passes,
+// otherwise it must not be listed unless `bypass` and the gesture engine
+// calls it double-click sensitive.
+KVUI_EXPORT bool SEL__test_selected_list_status(KVUI_selection_s *context, tag_t object,
+                                                bool bypass);
 // Chains from `start` (already selected) through connected curves or
 // edges that pass the selectability chain, adding each to the selected
 // list with highlighting, until `end` (null: as far as the chain goes) is

@@ -3,6 +3,7 @@
 #pragma once
 #include <kvui/kvui_export.h>
 #include <kvui/sel.h>
+#include <vector>
 
 // Brings the selection toolbar in line with a context (null: no context).
 KVUI_EXPORT void SEL_update_toolbar(KVUI_selection_s *context, int a, int b, int c, int d);
@@ -23,3 +24,16 @@ KVUI_EXPORT bool SEL_tabnot_drag_filter_cb(KVUI_selection_s *context, tag_t obje
 // otherwise the dialog's response. The sixth switch is taken as given.
 KVUI_EXPORT int select_class(const char *prompt, const char *title, KVUI_selection_s *context,
                              int flags, bool allow_inherit, bool sixth);
+
+// ---- Mode buttons of the selection toolbar ----
+// The mode-button ids of the current and the previous toolbar level (the
+// position of a button is its mode); a toolbar showing its mode buttons
+// pushes a level, and pops it when it goes.
+KVUI_EXPORT std::vector<int> SEL_ask_mode_button_ids();
+KVUI_EXPORT std::vector<int> SEL_ask_last_mode_button_ids();
+KVUI_EXPORT void SEL_push_mode_button_ids(const int *ids, int count);
+KVUI_EXPORT void SEL_pop_mode_button_ids();
+// Tell the selection toolbar that global selection started or ended, and
+// copy its filter choices into the selection context.
+KVUI_EXPORT void SEL_inform_toolbar_on_gs_state(int a, int b, int c);
+KVUI_EXPORT void SEL_update_toolbar_filters(int flag);

@@ -6,6 +6,7 @@
 #include "basesvc/debug_registry.h"
 #include "basesvc/error.h"
 #include "basesvc/fm.h"
+#include "basesvc/recfile.h"
 #include "basesvc/reg_workspace.h"
 #include "basesvc/sys.h"
 #include "basesvc/sys_ui.h"
@@ -22,4 +23,5 @@ void BASESVC_reset_session() {
   BASESVC_reset_extras();
   REG__reset_workspaces();
   FM__reset_for_tests();
+  RECF__reset_for_tests();
 }

@@ -1,3 +1,4 @@
+#include "datakeep/lm.h"
 #include "datakeep/undo.h"
 
 #include <algorithm>
@@ -261,4 +262,7 @@ int lm_abort() { return LM_abort_list(); }
 void LM__open_list() { ++g_journal.open_lists; }
 int LM__open_list_count() { return g_journal.open_lists; }
 
-void DATAKEEP_reset_session() { g_journal = journal_s{}; }
+void DATAKEEP_reset_session() {
+  g_journal = journal_s{};
+  LM_clear_entities_selected();
+}

@@ -41,10 +41,22 @@ struct object_s {
   MODEL_tag_t part_occ = 0;  // entity occurrence: the part occurrence holding it
   MODEL_tag_t shows = 0;     // part occurrence: the part it shows
   MODEL_tag_t parent = 0;    // part occurrence: its parent part occurrence
+  MODEL_tag_t feature = 0;   // the feature whose displayed entity the object is
+  MODEL_tag_t feature_set = 0; // feature: the feature set holding it
+  int feature_kind = 3;      // feature: its kind (0 dual curve, 1 datum, 2 dual sketch, 3 other)
+  MODEL_tag_t general_of = 0; // a general object of this feature
+  MODEL_tag_t section = 0;   // the section line (type 200 or 202) the object promotes to
+  int routing = 0;           // 1 routing segment, 2 body stock, 3 segment stock
+  MODEL_tag_t thread_of = 0; // a thread arc of this solid body
+  MODEL_tag_t body = 0;      // analysis face: its body
+  std::vector<MODEL_tag_t> faces; // analysis edge: the faces it bounds
   bool highlighted = false;
   bool unselectable = false;
   bool has_ends = false;
   box_s ends{};
+  bool has_box3 = false;
+  double box3[6] = {0, 0, 0, 0, 0, 0}; // model space: x0, y0, z0, x1, y1, z1
+  bool unsectioned = false;             // exempt from sectioning
   std::map<int, box_s> boxes;
   std::vector<MODEL_attribute_s> attributes;
 };
@@ -67,6 +79,10 @@ struct model_s {
   int highlighted = 0;
 };
 
+// Class methods belong to the libraries that register them, not to a model
+// file: loading another model keeps them.
+std::map<int, RM_add_to_selection_fn_t> g_add_methods;
+
 model_s g_model;
 
 const object_s *find(MODEL_tag_t tag) {
@@ -88,18 +104,21 @@ template <typename T> bool number(std::string_view text, T *out) {
   return ec == std::errc{} && ptr == end;
 }
 
-// Four numbers separated by commas.
-bool four_numbers(std::string_view text, box_s *out) {
-  for (int i = 0; i < 4; ++i) {
+// `n` numbers separated by commas.
+bool numbers(std::string_view text, double *out, int n) {
+  for (int i = 0; i < n; ++i) {
     const auto comma = text.find(',');
-    if ((i < 3) != (comma != std::string_view::npos))
+    if ((i < n - 1) != (comma != std::string_view::npos))
       return false;
-    if (!number(text.substr(0, comma), &out->v[i]))
+    if (!number(text.substr(0, comma), &out[i]))
       return false;
-    text.remove_prefix(i < 3 ? comma + 1 : text.size());
+    text.remove_prefix(i < n - 1 ? comma + 1 : text.size());
   }
   return true;
 }
+
+bool four_numbers(std::string_view text, box_s *out) { return numbers(text, out->v, 4); }
+bool six_numbers(std::string_view text, double out[6]) { return numbers(text, out, 6); }
 
 bool box_value(std::string_view text, int *view, box_s *box) {
   const auto colon = text.find(':');
@@ -184,6 +203,10 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       o->unselectable = true;
       continue;
     }
+    if (word == "unsectioned") {
+      o->unsectioned = true;
+      continue;
+    }
     const auto eq = word.find('=');
     if (eq == std::string_view::npos)
       return "unknown word \"" + std::string(word) + "\"";
@@ -237,9 +260,33 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       ok = number(value, &o->shows) && o->shows != 0;
     else if (key == "parent")
       ok = number(value, &o->parent) && o->parent != 0;
+    else if (key == "feature")
+      ok = number(value, &o->feature) && o->feature != 0;
+    else if (key == "fset")
+      ok = number(value, &o->feature_set) && o->feature_set != 0;
+    else if (key == "fkind")
+      ok = number(value, &o->feature_kind) && o->feature_kind >= 0 && o->feature_kind <= 3;
+    else if (key == "general")
+      ok = number(value, &o->general_of) && o->general_of != 0;
+    else if (key == "section")
+      ok = number(value, &o->section) && o->section != 0;
+    else if (key == "routing")
+      ok = number(value, &o->routing) && o->routing >= 1 && o->routing <= 3;
+    else if (key == "thread")
+      ok = number(value, &o->thread_of) && o->thread_of != 0;
+    else if (key == "body")
+      ok = number(value, &o->body) && o->body != 0;
+    else if (key == "face") {
+      MODEL_tag_t face = 0;
+      ok = number(value, &face) && face != 0 && o->faces.size() < 64 &&
+           (o->faces.push_back(face), true);
+    }
     else if (key == "attr") {
       MODEL_attribute_s a;
       ok = attribute_value(value, &a) && (o->attributes.push_back(std::move(a)), true);
+    } else if (key == "box3") {
+      ok = !o->has_box3 && six_numbers(value, o->box3) && o->box3[0] <= o->box3[3] &&
+           o->box3[1] <= o->box3[4] && o->box3[2] <= o->box3[5] && (o->has_box3 = true);
     } else if (key == "ends") {
       ok = four_numbers(value, &o->ends) && !o->has_ends && (o->has_ends = true);
     } else if (key == "box") {
@@ -336,14 +383,25 @@ std::string check_references(model_s &m) {
     if (!is_part(o.part))
       return who + ": no part " + std::to_string(o.part);
     for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.link, o.shadow_of, o.udo, o.member_of,
-                            o.proto, o.part_occ, o.parent})
+                            o.proto, o.part_occ, o.parent, o.feature, o.feature_set, o.general_of,
+                            o.section, o.thread_of, o.body})
       if (ref != 0 && !is_object(ref))
         return who + ": no object " + std::to_string(ref);
+    for (MODEL_tag_t face : o.faces)
+      if (!is_object(face))
+        return who + ": no object " + std::to_string(face);
+    for (MODEL_tag_t f : {o.feature, o.feature_set, o.general_of})
+      if (f != 0 && m.objects.at(f).type != 205)
+        return who + ": object " + std::to_string(f) + " is no feature";
+    if (o.section != 0 && m.objects.at(o.section).type != 200 &&
+        m.objects.at(o.section).type != 202)
+      return who + ": object " + std::to_string(o.section) + " is no section line";
     if (o.shows != 0 && !is_part(o.shows))
       return who + ": no part " + std::to_string(o.shows);
     if (o.proto == tag || o.group == tag || o.parent == tag || o.sketch == tag ||
         o.component == tag || o.link == tag || o.shadow_of == tag || o.udo == tag ||
-        o.member_of == tag)
+        o.member_of == tag || o.feature == tag || o.feature_set == tag || o.general_of == tag ||
+        o.section == tag || o.thread_of == tag || o.body == tag)
       return who + " refers to itself";
     for (const auto &[view, box] : o.boxes)
       if (m.views.count(view) == 0)
@@ -419,6 +477,7 @@ int MODEL_load_text(const char *text, std::string *error) {
 void MODEL_clear() { g_model = model_s{}; }
 void MODEL__reset_for_tests() {
   MODEL_clear();
+  g_add_methods.clear();
   OM__reset_schemas_for_tests();
   PICK_RECORDS__reset();
 }
@@ -593,6 +652,119 @@ MODEL_tag_t ES_find_sketch_of_member(MODEL_tag_t object) {
 
 void ES_loop_over_sketch(MODEL_tag_t sketch, int, MODEL_object_fn_t fn, void *data) {
   loop_over_members(sketch, [](const object_s &o) { return o.sketch; }, fn, data);
+}
+
+// ---- Model-space boxes and sectioning ------------------------------------------------
+
+bool DSS_ask_object_box3(MODEL_tag_t tag, double box[6]) {
+  const object_s *o = find(tag);
+  if (o == nullptr || !o->has_box3 || box == nullptr)
+    return false;
+  std::copy(o->box3, o->box3 + 6, box);
+  return true;
+}
+
+bool DSS_is_exempt_from_sectioning(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->unsectioned;
+}
+
+// ---- Modelling classes' selection ---------------------------------------------------
+
+namespace {
+void entity_add_to_selection(const RM_selection_ops_s *ops) {
+  ops->add(ops->list, ops->object);
+  if (ops->highlight_on)
+    ops->highlight(ops->object);
+}
+} // namespace
+
+void RM_set_add_to_selection_method(int type, RM_add_to_selection_fn_t fn) {
+  if (fn != nullptr)
+    g_add_methods[type] = fn;
+  else
+    g_add_methods.erase(type);
+}
+
+RM_add_to_selection_fn_t RM_ask_add_to_selection_method(MODEL_tag_t object) {
+  const object_s *o = find(object);
+  if (o == nullptr || o->type <= 0)
+    return nullptr;
+  const auto own = g_add_methods.find(o->type);
+  return own != g_add_methods.end() ? own->second : entity_add_to_selection;
+}
+
+// ---- Features, section lines, routing, threads, analysis topology -----------------
+
+MODEL_tag_t MOD_UI_ask_frec_of_disp_entity(MODEL_tag_t object) {
+  const object_s *o = find(object);
+  return o != nullptr ? o->feature : 0;
+}
+
+int MOD_UI_ask_feature_kind(MODEL_tag_t feature) {
+  const object_s *o = find(feature);
+  return o != nullptr && o->type == 205 ? o->feature_kind : -1;
+}
+
+MODEL_tag_t MOD_UI_ask_fset_of_feature(MODEL_tag_t feature) {
+  const object_s *o = find(feature);
+  return o != nullptr ? o->feature_set : 0;
+}
+
+std::vector<MODEL_tag_t> MODL_ask_general_objects_of_feature(MODEL_tag_t feature) {
+  std::vector<MODEL_tag_t> found;
+  if (feature != 0)
+    for (const auto &[tag, o] : g_model.objects)
+      if (o.general_of == feature)
+        found.push_back(tag);
+  return found;
+}
+
+MODEL_tag_t SX_ask_promoted_object(MODEL_tag_t object, int type, int) {
+  const object_s *o = find(object);
+  const object_s *section = o != nullptr ? find(o->section) : nullptr;
+  return section != nullptr && section->type == type ? o->section : 0;
+}
+
+bool RTE_is_segment(MODEL_tag_t object) {
+  const object_s *o = find(object);
+  return o != nullptr && o->routing == 1;
+}
+
+bool RTE_is_stock(MODEL_tag_t object) {
+  const object_s *o = find(object);
+  return o != nullptr && (o->routing == 2 || o->routing == 3);
+}
+
+std::vector<MODEL_tag_t> THD_ask_thread_arcs_of_body(MODEL_tag_t body) {
+  std::vector<MODEL_tag_t> arcs;
+  loop_over_members(body, [](const object_s &o) { return o.thread_of; }, collect_tag, &arcs);
+  return arcs;
+}
+
+MODEL_tag_t SIMTOPO_ask_body_of_face(MODEL_tag_t face) {
+  const object_s *o = find(face);
+  return o != nullptr ? o->body : 0;
+}
+
+std::vector<MODEL_tag_t> SIMTOPO_ask_faces_of_body(MODEL_tag_t body) {
+  std::vector<MODEL_tag_t> faces;
+  loop_over_members(body, [](const object_s &o) { return o.body; }, collect_tag, &faces);
+  return faces;
+}
+
+std::vector<MODEL_tag_t> SIMTOPO_ask_edges_of_face(MODEL_tag_t face) {
+  std::vector<MODEL_tag_t> edges;
+  if (face != 0)
+    for (const auto &[tag, o] : g_model.objects)
+      if (std::find(o.faces.begin(), o.faces.end(), face) != o.faces.end())
+        edges.push_back(tag);
+  return edges;
+}
+
+std::vector<MODEL_tag_t> SIMTOPO_ask_faces_of_edge(MODEL_tag_t edge) {
+  const object_s *o = find(edge);
+  return o != nullptr ? o->faces : std::vector<MODEL_tag_t>{};
 }
 
 void ES_loop_over_v9_component(MODEL_tag_t component, int, MODEL_object_fn_t fn, void *data) {

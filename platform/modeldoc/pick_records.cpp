@@ -5,10 +5,12 @@ acom_s acom{};
 csblay_s csblay{};
 cfdsel_s cfdsel{};
 idcom_s idcom{};
+entsel_s entsel{};
 
 void PICK_RECORDS__reset() {
   acom = acom_s{};
   idcom = idcom_s{};
+  entsel = entsel_s{};
   for (auto &word : csblay.layers)
     word = ~0u;
   for (auto &word : cfdsel.colours)

@@ -1,5 +1,6 @@
 #include "rendersvc/cgp_temp_data.h"
 #include "rendersvc/dss.h"
+#include "rendersvc/dss_scratch.h"
 #include "rendersvc/dvc.h"
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/stub.h"
@@ -12,4 +13,5 @@ void RENDERSVC_reset_session() {
   CGP__reset_for_tests();
   DSS_DVC__reset_for_tests();
   VISOPT__reset_for_tests();
+  DSS_SCRATCH_clear_file();
 }

@@ -2,9 +2,15 @@
 #pragma once
 #include <cstdarg>
 #include <utility>
+#include <vector>
 
 #include "kvui/base/reports.h"
 #include <kvui/sel.h>
+
+// The product-information library's say on a selected object: objects to
+// add to the selection and objects to take out of it.
+void PMI_preprocess_for_selection(tag_t root_part, tag_t object, std::vector<tag_t> *to_add,
+                                  std::vector<tag_t> *to_remove);
 
 namespace sel {
 
@@ -35,6 +41,12 @@ private:
   T &where_;
   T saved_;
 };
+
+// ---- Contexts ----
+// A zeroed context in persistent memory, and its release with its lists,
+// test cache and attribute search (null is left alone).
+KVUI_selection_s *new_context_memory();
+void free_context(KVUI_selection_s *context);
 
 // ---- Lists ----
 // The slot of a record (a pointer into the list, else the first record with

@@ -8,6 +8,7 @@
 
 #include "modeldoc/model.h"
 #include "modeldoc/pick_records.h"
+#include <kvui/git.h>
 #include <kvui/sel_pick.h>
 
 namespace {
@@ -103,6 +104,20 @@ bool near_collect(MODEL_tag_t object, void *data) {
 }
 
 } // namespace
+
+bool SEL__test_selected_list_status(KVUI_selection_s *context, tag_t object, bool bypass) {
+  if (context == nullptr)
+    return false;
+  tag_t adjusted = object;
+  SEL_adjust_for_context_scope(context, object, &adjusted);
+  SEL_selected_object_s *found = nullptr;
+  const bool listed = SEL_find_in_list(&context->selected_list, adjusted, &found);
+  if (context->options_mask & SEL_OPT_DESELECT)
+    return listed;
+  if (context->options_mask & SEL_OPT_HILITED_OK)
+    return true;
+  return !listed || (bypass && GIT_is_dbclick_candidate(context, object));
+}
 
 bool SEL__compute_candidate_distance(int view, tag_t object, const double point[2],
                                      double *distance_squared) {

@@ -56,6 +56,15 @@ TEST_F(ModelFileTest, BadFilesAreRefusedWholeWithTheirReason) {
       {"part 1\nobject 2 type=63 shows=1 parent=3\nobject 3 type=63 shows=1 parent=2\n",
        "object 2: its parents form a loop"},
       {"part 1\nshape 2\n", "line 2: unknown statement \"shape\""},
+      {"part 1\nobject 2 type=3 feature=3\nobject 3 type=3\n", "object 2: object 3 is no feature"},
+      {"part 1\nobject 2 type=3 section=3\nobject 3 type=205\n",
+       "object 2: object 3 is no section line"},
+      {"part 1\nobject 2 type=205 fkind=4\n", "line 2: bad value in \"fkind=4\""},
+      {"part 1\nobject 2 type=3 routing=0\n", "line 2: bad value in \"routing=0\""},
+      {"part 1\nobject 2 type=3 box3=1,2,3\n", "line 2: bad value in \"box3=1,2,3\""},
+      {"part 1\nobject 2 type=3 box3=0,0,5,1,1,1\n", "line 2: bad value in \"box3=0,0,5,1,1,1\""},
+      {"part 1\nobject 2 type=31 subtype=10 face=9\n", "object 2: no object 9"},
+      {"part 1\nobject 2 type=70 thread=2\n", "object 2 refers to itself"},
   };
   for (const case_s &c : cases) {
     std::string error;

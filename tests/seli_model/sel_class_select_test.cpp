@@ -2,6 +2,7 @@
 // is up; the entry points differ in the context and in inheriting.
 #include "headless/headless_graphics.h"
 #include "modeldoc/pick_records.h"
+#include "basesvc/recfile.h"
 #include "sel_fixture.h"
 #include <kvui/mt_boxes.h>
 
@@ -12,7 +13,29 @@ view 1 0 0 1000 800 work
 object 10 type=3 box=1:100,100,200,120
 object 11 type=5 box=1:300,300,320,400
 object 12 type=70 subtype=2 form=22 box=1:150,150,250,250
+object 30 type=15 box=1:600,600,620,620
+object 31 type=3 group=30 box=1:700,600,720,620
 )";
+
+// An older command's counted prompt: the length, then the characters.
+struct counted_s {
+  int length;
+  char text[140];
+};
+
+// The tags in the legacy selection file, after its count.
+std::vector<tag_t> selection_file() {
+  std::vector<tag_t> out;
+  const int handle = RECF_open("SELECT", 0);
+  std::int64_t count = -1, tag = 0;
+  if (handle == 0 || !RECF_read(handle, &count))
+    return out;
+  while (RECF_read(handle, &tag))
+    out.push_back(static_cast<tag_t>(tag));
+  RECF_close(handle);
+  EXPECT_EQ(count, static_cast<std::int64_t>(out.size()));
+  return out;
+}
 
 class SelClassSelectTest : public SelectionTest {
 protected:
@@ -96,6 +119,61 @@ TEST_F(SelClassSelectTest, InitialisingSetsRectanglesTheFilterAndTheMaximalFilte
   EXPECT_TRUE(SEL_is_maxFilter_used(&context)) << "restriction 1 loads the filter as maximal";
   EXPECT_TRUE(SEL_is_filter_same_as_maximal(&context, &faces));
   SEL__free_context_lists(&context);
+}
+
+TEST_F(SelClassSelectTest, OlderCommandsGetTheSelectionInTheLegacyFile) {
+  SEL_filter_s curves{};
+  SEL_clear_filter(&curves);
+  const int types[] = {3, 5};
+  SEL_enable_rm_types(&curves, 2, types);
+  SEL__load_filters_in_common(&curves, nullptr);
+  const counted_s prompt{13, "Select curves"};
+  int options = 0, status = -1;
+
+  HL_queue_drag_graphics(0, 90, 90, 330, 410);
+  answer(MT_RESPONSE_CANCEL);
+  b108(&prompt, &options, &status);
+  EXPECT_EQ(status, MT_RESPONSE_CANCEL);
+  EXPECT_TRUE(selection_file().empty()) << "nothing written";
+
+  HL_queue_drag_graphics(0, 90, 90, 330, 410);
+  answer(MT_RESPONSE_OK);
+  b108(&prompt, &options, &status);
+  EXPECT_EQ(status, 5);
+  EXPECT_EQ(selection_file(), (std::vector<tag_t>{10, 11}));
+  EXPECT_EQ(options & (1 << 24), 1 << 24) << "a maximal filter was built";
+  SEL_filter_s shared{};
+  SEL_load_filter_from_common(&shared);
+  EXPECT_TRUE(SEL__filter_type_bit(&shared, 15)) << "the maximal filter, groups added, is shared";
+
+  SEL_unhighlight_all_in_old_selection_file();
+  EXPECT_FALSE(ES_is_highlit(10));
+  EXPECT_FALSE(ES_is_highlit(11));
+}
+
+TEST_F(SelClassSelectTest, UnhighlightingTheLegacyFileReachesGroupMembers) {
+  SEL_list_s list{};
+  SEL_add_tag_to_list(&list, 30);
+  EXPECT_EQ(SEL_build_old_selection_file(&list), 1);
+  DSS_HILT_highlight(30, true);
+  DSS_HILT_highlight(31, true);
+  DSS_HILT_highlight(10, true);
+  SEL_unhighlight_all_in_old_selection_file();
+  EXPECT_FALSE(ES_is_highlit(30));
+  EXPECT_FALSE(ES_is_highlit(31));
+  EXPECT_TRUE(ES_is_highlit(10)) << "not in the file";
+  SEL__free_list_items(&list);
+}
+
+TEST_F(SelClassSelectTest, ALegacyPromptCountIsBoundedAndABadOneIsEmpty) {
+  for (int length : {-5, 1000}) {
+    const counted_s prompt{length, "x"};
+    int options = 2 << 24, status = -1;
+    answer(MT_RESPONSE_CANCEL);
+    b108(&prompt, &options, &status);
+    EXPECT_EQ(status, MT_RESPONSE_CANCEL) << length;
+    EXPECT_EQ(options & (1 << 24), 0) << "restriction 2 builds no maximal filter";
+  }
 }
 
 int g_method_told = -1;

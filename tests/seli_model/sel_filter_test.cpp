@@ -112,7 +112,7 @@ TEST_F(SelFilterTest, ClearingKeepsFlagsAndExtra) {
   EXPECT_FALSE(T(6));
 }
 
-TEST_F(SelFilterTest, UnknownCodeRaisesWithEarlierCodesKept) {
+TEST_F(SelFilterTest, UnknownCodeRaisesTheDuplicatedCode930023WithEarlierCodesKept) {
   const int list[] = {1, 41, 2};
   // 930023 has two meanings; this is the filter's.
   EXPECT_EQ(raised([&] { SEL_enable_rm_subtypes(&f_, 3, list); }), SEL_ERR_UNSUPPORTED);

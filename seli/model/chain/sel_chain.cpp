@@ -9,6 +9,7 @@
 #include "modeldoc/pick_records.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
+#include <kvui/sel_pick.h>
 
 using namespace sel;
 
@@ -179,6 +180,15 @@ bool test_on_list(KVUI_selection_s *ctx, tag_t object) {
          parent = OCC_ask_parent_part_occurrence(parent))
       if (on_selected_list(ctx, parent))
         return true;
+  // A dual object stands for its feature: the feature may be the one listed.
+  if (type_bit(ctx->filter, 205)) {
+    const int type = SEL_ask_entity_type(object);
+    const tag_t prototype = OCC_is_occurrence(object) ? OCC_ask_prototype(object) : object;
+    if ((type == 134 || type == 196 || type == 197) &&
+        PART_ask_part_of_object(prototype) == PART_ask_work_part())
+      if (const tag_t feature = MOD_UI_ask_frec_of_disp_entity(prototype); feature != NULL_TAG)
+        return on_selected_list(ctx, feature);
+  }
   return false;
 }
 
@@ -212,8 +222,46 @@ int test_selectable(KVUI_selection_s *ctx, tag_t object, const int triple[3], co
 }
 
 // K. Promotion to an owner.
+// K1. A routing segment or stock stands for itself when its class is wanted.
+bool routing_object_stands(tag_t object, KVUI_selection_s *ctx, const int triple[3], int opts) {
+  const bool special = (class_bit(ctx->filter, 91) && RTE_is_segment(object)) ||
+                       (class_bit(ctx->filter, 92) && RTE_is_stock(object));
+  if (!special || !test_on_list(ctx, object))
+    return false;
+  const bool checks[3] = {false, false, true};
+  return (opts & SEL__OPT_NO_BASIC) ||
+         run_basic(ctx, object, checks, triple, (opts & SEL__OPT_NO_HILITE_TEST) != 0);
+}
+
+// K5. Whether the filter wants the kind of feature a displayed entity has.
+bool feature_kind_enabled(const SEL_filter_s &f, tag_t feature) {
+  switch (MOD_UI_ask_feature_kind(feature)) {
+  case 1: return code_bit(f, 115);
+  case 2: return class_bit(f, 87) && !type_bit(f, 134);
+  case 0: return class_bit(f, 88) && !type_bit(f, 197) && !type_bit(f, 196);
+  default: return code_bit(f, 70);
+  }
+}
+
+// K5. The feature (or its feature set) of a displayed entity of the work part.
+tag_t owning_feature(tag_t object, KVUI_selection_s *ctx, bool displayed) {
+  const tag_t prototype = OCC_is_occurrence(object) ? OCC_ask_prototype(object) : object;
+  if (!displayed || PART_ask_part_of_object(prototype) != PART_ask_work_part())
+    return NULL_TAG;
+  const tag_t feature = MOD_UI_ask_frec_of_disp_entity(prototype);
+  if (feature == NULL_TAG || !feature_kind_enabled(ctx->filter, feature))
+    return NULL_TAG;
+  for (const tag_t candidate : {feature, MOD_UI_ask_fset_of_feature(feature)})
+    if (candidate != NULL_TAG && SEL__test_selected_list_status(ctx, candidate, true) &&
+        test_on_list(ctx, candidate))
+      return candidate;
+  return NULL_TAG;
+}
+
 int test_non_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int opts) {
   const SEL_filter_s &f = ctx->filter;
+  if (routing_object_stands(*object, ctx, triple, opts))
+    return 1;
   if (!type_bit(f, 15) && !type_bit(f, 63) && !type_bit(f, 87) && !type_bit(f, 202) &&
       !type_bit(f, 200) && !type_bit(f, 205) && !type_bit(f, 134))
     return 0;
@@ -231,6 +279,14 @@ int test_non_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int
     const tag_t sketch = ES_find_sketch_of_member(*object);
     if (sketch != NULL_TAG && displayed && highlight_rule(ctx, sketch) && take(sketch))
       return 1;
+  }
+  if (type_bit(f, 205)) {
+    if (const tag_t feature = owning_feature(*object, ctx, displayed); feature != NULL_TAG) {
+      *object = feature;
+      ask_triple(feature, triple);
+      triple[2] = 0;
+      return 1;
+    }
   }
   if (type_bit(f, 87)) {
     const tag_t link = KMC_ask_link_of_geometry(*object);
@@ -262,6 +318,15 @@ int test_non_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int
         set_flag(ctx, SEL_FLAG_SOLID_PROMOTED, true);
       return 1;
     }
+  }
+  // Section lines: an object of a section promotes to its line.
+  const bool section_curves = code_bit(f, 83);
+  for (const auto &[type, mode] : {std::pair{202, section_curves ? 6 : 0}, std::pair{200, 0}}) {
+    if (!type_bit(f, type))
+      continue;
+    const tag_t section = SX_ask_promoted_object(*object, type, mode);
+    if (section != NULL_TAG && displayed && highlight_rule(ctx, section) && take(section))
+      return 1;
   }
   return 0;
 }
@@ -729,4 +794,66 @@ bool SEL__edge_visible_in_any_view(tag_t edge) {
       },
       &look);
   return look.seen;
+}
+
+bool SEL_convert_dual_feature(const KVUI_selection_s *ctx, const SEL_selected_object_s *in,
+                              SEL_selected_object_s *out) {
+  if (in == nullptr || out == nullptr)
+    return false;
+  *out = *in;
+  out->tool_data = nullptr; // the tool data stays with the record it came with
+  if (ctx == nullptr || !OM_is_object_alive(in->eid) || SEL_ask_entity_type(in->eid) != 205)
+    return false;
+  const bool sketch_class = class_bit(ctx->filter, 87), curve_class = class_bit(ctx->filter, 88);
+  if (sketch_class && curve_class)
+    return false;
+  const std::vector<MODEL_tag_t> general = MODL_ask_general_objects_of_feature(in->eid);
+  if (general.size() != 1)
+    return false;
+  int type = 0, subtype = 0;
+  SEL_ask_entity_type_and_subtype(general.front(), &type, &subtype);
+  const bool dual_sketch = type == 134 && !sketch_class;
+  const bool dual_curve = (type == 196 || type == 197) && !curve_class;
+  if (!dual_sketch && !dual_curve)
+    return false;
+  out->eid = general.front();
+  out->type = static_cast<decltype(out->type)>(type);
+  out->subtype = static_cast<decltype(out->subtype)>(subtype);
+  return true;
+}
+
+bool SEL__check_obj_within_z(tag_t object, int, const SEL_z_check_s *check) {
+  if (check == nullptr)
+    return true;
+  const std::uint32_t planes = (check->flags >> 1) & 7u;
+  const bool sectioning = (check->flags >> 4) & 1u;
+  double box[6];
+  if (planes != 0 && (!sectioning || !DSS_is_exempt_from_sectioning(object))) {
+    if (!DSS_ask_object_box3(object, box))
+      return false;
+    for (int corner = 0; corner < 8; ++corner) {
+      const double p[3] = {box[(corner & 1) ? 3 : 0], box[(corner & 2) ? 4 : 1],
+                           box[(corner & 4) ? 5 : 2]};
+      bool kept = true;
+      for (int k = 0; k < 3 && kept; ++k) {
+        const double *plane = check->planes[k];
+        kept = !((planes >> k) & 1u) ||
+               plane[0] * p[0] + plane[1] * p[1] + plane[2] * p[2] + plane[3] >= 0;
+      }
+      if (kept)
+        return true;
+    }
+    return false;
+  }
+  if (check->flags & 1u) {
+    // An object without a box spans every depth.
+    if (!DSS_ask_object_box3(object, box))
+      box[2] = -1e20, box[5] = 1e20;
+    const double near = box[2] - entsel.depth_reference, far = box[5] - entsel.depth_reference;
+    if (check->front_clipping && far > check->front_distance)
+      return false;
+    if (check->back_clipping && near < check->back_distance)
+      return false;
+  }
+  return true;
 }

@@ -259,7 +259,10 @@ int SEL_process_polygon_selection(KVUI_selection_s *ctx, const double points[][3
     ctx->point2[i] = points[1][i];
   }
   const SEL__polygon_s polygon{points, count, SEL__ask_rectangle_method() + 10};
-  return SEL__polygon_select(ctx, &polygon) ? 1 : 0;
+  if (SEL__polygon_select(ctx, &polygon))
+    return 1;
+  SEL_output_status_message(0);
+  return 0;
 }
 
 int SEL_process_rectangle_deselection(KVUI_selection_s *ctx) {
@@ -283,7 +286,10 @@ int SEL_process_all_selection(KVUI_selection_s *ctx, int view) {
   share_filters(ctx);
   double corners[2][3];
   const SEL__polygon_s polygon = rectangle_of(ctx, corners, 8);
-  return SEL__polygon_select(ctx, &polygon) ? 1 : 0;
+  if (SEL__polygon_select(ctx, &polygon))
+    return 1;
+  SEL_output_status_message(0);
+  return 0;
 }
 
 int SEL_process_deselect_all(KVUI_selection_s *ctx) {

@@ -68,8 +68,10 @@ int SEL_process_name_selection_to_list(KVUI_selection_s *ctx, const char *name, 
     return 0;
   const int before = list->num_objs;
   SEL_set_last_object(ctx);
-  if (name == nullptr || name[0] == '\0' || std::strlen(name) >= NAME_LIMIT)
+  if (name == nullptr || name[0] == '\0' || std::strlen(name) >= NAME_LIMIT) {
+    SEL_output_status_message(16);
     return 0;
+  }
   walk_s walk{ctx, name, {}};
   const tag_t root = PART_ask_root_part();
   for (int type = 1; type <= 255; ++type)
@@ -131,6 +133,8 @@ int SEL_process_name_selection_to_list(KVUI_selection_s *ctx, const char *name, 
   if (ctx->class_select_cb != nullptr)
     ctx->class_select_cb(ctx, added == 1 ? &ctx->candidate : nullptr);
   const int selected = list->num_objs - before;
+  if (list == &ctx->selected_list && selected == 0)
+    SEL_output_status_message(3);
   if (list == &ctx->selected_list && selected > 0) {
     ctx->objView = ctx->view;
     ctx->git_a.signed_obj_view = -recorded_view;

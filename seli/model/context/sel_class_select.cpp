@@ -13,6 +13,24 @@ std::uint32_t restriction(std::uint32_t options) { return (options >> 24) & 3u; 
 
 } // namespace
 
+namespace sel {
+
+KVUI_selection_s *new_context_memory() {
+  return static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
+}
+
+void free_context(KVUI_selection_s *context) {
+  if (context == nullptr)
+    return;
+  SEL__free_context_lists(context);
+  SEL__delete_sel_test_data(context);
+  SEL_terminate_selection(&context->full_filter);
+  context->magic = 0;
+  SM_free(context);
+}
+
+} // namespace sel
+
 int SEL_select_class(const char *prompt, const char *title, KVUI_selection_s *context, int flags) {
   return select_class(prompt, title, context, flags, false, false);
 }
@@ -43,17 +61,11 @@ void SEL_init_select_class(KVUI_selection_s *context, std::uint32_t options,
 
 int SEL_select_by_class(const char *prompt, const char *title, std::uint32_t options,
                         SEL_filter_s *filters[2], SEL_list_s *list) {
-  auto *context = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
+  KVUI_selection_s *context = sel::new_context_memory();
   SEL_init_select_class(context, options, filters != nullptr ? filters[0] : nullptr,
                         filters != nullptr ? filters[1] : nullptr);
   // The context lives only for the dialog; whatever happens, it goes.
-  const kvui::on_exit release{[context] {
-    SEL__free_context_lists(context);
-    SEL__delete_sel_test_data(context);
-    SEL_terminate_selection(&context->full_filter);
-    context->magic = 0;
-    SM_free(context);
-  }};
+  const kvui::on_exit release{[context] { sel::free_context(context); }};
   const int result = SEL_select_class(prompt, title, context, 0);
   if (result == 3 && list != nullptr) {
     *list = context->selected_list;

@@ -66,25 +66,19 @@ struct state_s {
   bool gathering = false;
   bool first_push = true;
   int gs_reason = 0;
+  bool restore_after_inherit = false;
+  SEL_restore_fn_t restore_fn = nullptr;
+  int restore_value = 0;
 };
 state_s s;
 
 // A context made by the stacks, freed with its lists.
 KVUI_selection_s *new_context() {
-  auto *context = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
+  KVUI_selection_s *context = sel::new_context_memory();
   GIT_init_context(context, nullptr);
   return context;
 }
 
-void free_context(KVUI_selection_s *context) {
-  if (context == nullptr)
-    return;
-  SEL__free_context_lists(context);
-  SEL__delete_sel_test_data(context);
-  SEL_terminate_selection(&context->full_filter);
-  context->magic = 0;
-  SM_free(context);
-}
 
 void free_chain(node_s *node) {
   while (node != nullptr) {
@@ -453,6 +447,7 @@ void SEL_set_override_selection(KVUI_selection_s *context) {
 void SEL_set_active_selection(KVUI_selection_s *context, int loop_kind, void *data) {
   if (loop_kind == 6)
     return;
+  s.restore_after_inherit = false;
   const int at = level();
   if (at < 0)
     return;
@@ -633,6 +628,36 @@ void SEL_stack_init_module() {
 void SEL_stack_debug(bool on) { s.debug = on; }
 void SEL_set_skip_clearing_psls(bool on) { s.skip_clearing_psls = on; }
 void SEL_set_skip_mode_setup(bool on) { s.skip_mode_setup = on; }
+
+namespace {
+// Runs once, at the first event back at the top level.
+bool restore_after_inherit_cb(void *) {
+  if (level() != 0)
+    return false;
+  EVT_remove_if_event_cb(restore_after_inherit_cb);
+  const SEL_restore_fn_t fn = s.restore_fn;
+  s.restore_fn = nullptr;
+  if (fn != nullptr)
+    fn(s.restore_value);
+  return false;
+}
+} // namespace
+
+bool SEL_set_restore_after_inherit(SEL_restore_fn_t fn, int value) {
+  if (level() != 0 || !s.persistent_exists ||
+      SEL_ask_current_selection_context() != persistent_context())
+    return false;
+  s.restore_fn = fn;
+  s.restore_value = value;
+  EVT_remove_if_event_cb(restore_after_inherit_cb); // one arrangement at a time
+  EVT_attribute_t attr;
+  EVT_init_attributes(restore_after_inherit_cb, nullptr, EVT_WITHIN_WHILE_LOOP, &attr);
+  EVT_add_event_cb(&attr);
+  s.restore_after_inherit = true;
+  return true;
+}
+
+bool SEL__ask_restore_after_inherit() { return s.restore_after_inherit; }
 
 void SEL_reset_threads(int to) {
   const int at = level();

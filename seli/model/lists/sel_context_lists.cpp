@@ -112,3 +112,37 @@ bool SEL__find_current_or_parent_in_list(KVUI_selection_s *context, bool remove)
   SEL_initialize_selected_object(&context->candidate, parent, type, 0);
   return look(parent);
 }
+
+namespace {
+// A class may add an object the list already holds (two occurrences of one
+// sketch bring the same members): it goes in once.
+void add_new_record(void *list, MODEL_tag_t object) {
+  int type = 0, subtype = 0;
+  SEL_ask_entity_type_and_subtype(object, &type, &subtype);
+  tag_t tag = object;
+  add_object_member(&tag, type, subtype, static_cast<SEL_list_s *>(list));
+}
+
+void highlight_tag(MODEL_tag_t object) { DSS_HILT_highlight(object, true); }
+} // namespace
+
+void SEL__add_object_by_class(KVUI_selection_s *context, SEL_list_s *list, tag_t object,
+                              bool highlight) {
+  if (list == nullptr || object == NULL_TAG || !OM_is_object_alive(object))
+    return;
+  // An occurrence's class is its prototype's.
+  const bool occurrence = OCC_is_occurrence(object) && !OCC_is_part_occurrence(object);
+  const tag_t classed = occurrence ? OCC_ask_prototype(object) : object;
+  if (const RM_add_to_selection_fn_t method = RM_ask_add_to_selection_method(classed)) {
+    const RM_selection_ops_s ops{list,         object,    add_new_record,
+                                 highlight_tag, context != nullptr ? context->options_mask : 0,
+                                 highlight,    occurrence};
+    method(&ops);
+    return;
+  }
+  SEL_selected_object_s record;
+  SEL_initialize_selected_object_full(&record, object);
+  SEL_add_to_list(list, &record);
+  if (highlight)
+    DSS_HILT_highlight(object, true);
+}

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 using MODEL_tag_t = std::uint32_t;
 
@@ -110,6 +111,54 @@ MODEL_tag_t KMC_ask_link_of_geometry(MODEL_tag_t object);
 // "link=<tag>"), in tag order.
 void KMC_loop_over_link_geometry(MODEL_tag_t link, MODEL_object_fn_t fn, void *data);
 
+// ---- Modelling classes' selection ---------------------------------------------
+// What a modelling class's add-to-selection method is handed: the list, the
+// object (a prototype when an occurrence was asked for), the operations it
+// may use and the selection's options.
+struct RM_selection_ops_s {
+  void *list;
+  MODEL_tag_t object;
+  void (*add)(void *list, MODEL_tag_t object); // a new record for the object, added
+  void (*highlight)(MODEL_tag_t object);
+  std::uint32_t options_mask;
+  bool highlight_on;
+  bool occurrence;
+};
+using RM_add_to_selection_fn_t = void (*)(const RM_selection_ops_s *ops);
+// A modelling library gives the class of an entity type its own method;
+// the entity class's method adds the object and highlights it when asked.
+void RM_set_add_to_selection_method(int type, RM_add_to_selection_fn_t fn);
+// The method of the object's class, null for an object that is no
+// modelling entity.
+RM_add_to_selection_fn_t RM_ask_add_to_selection_method(MODEL_tag_t object);
+
+// ---- Features, section lines, routing, threads ----------------------------------
+// The feature (type 205) whose displayed entity an object is ("feature="),
+// 0 for none; a feature's kind ("fkind=": 0 a dual curve feature, 1 a
+// datum, 2 a dual sketch feature, 3 any other, the default), -1 for no
+// feature; the feature set holding a feature ("fset="), 0 for none.
+MODEL_tag_t MOD_UI_ask_frec_of_disp_entity(MODEL_tag_t object);
+int MOD_UI_ask_feature_kind(MODEL_tag_t feature);
+MODEL_tag_t MOD_UI_ask_fset_of_feature(MODEL_tag_t feature);
+// The general objects of a feature (objects given "general=<feature>"), in
+// tag order.
+std::vector<MODEL_tag_t> MODL_ask_general_objects_of_feature(MODEL_tag_t feature);
+// The section line of a type (200 or 202) an object is promoted to
+// ("section="), 0 for none; the mode is taken as given.
+MODEL_tag_t SX_ask_promoted_object(MODEL_tag_t object, int type, int mode);
+// Routing objects ("routing=1" a segment, 2 body stock, 3 segment stock).
+bool RTE_is_segment(MODEL_tag_t object);
+bool RTE_is_stock(MODEL_tag_t object);
+// The thread arcs of a solid body (arcs given "thread=<body>"), in tag order.
+std::vector<MODEL_tag_t> THD_ask_thread_arcs_of_body(MODEL_tag_t body);
+// Analysis topology (type 31: subtype 9 faces, 10 edges, 12 bodies): a
+// face's body ("body="), a body's faces, the edges bounding a face and the
+// faces an edge bounds (an edge's "face=" words).
+MODEL_tag_t SIMTOPO_ask_body_of_face(MODEL_tag_t face);
+std::vector<MODEL_tag_t> SIMTOPO_ask_faces_of_body(MODEL_tag_t body);
+std::vector<MODEL_tag_t> SIMTOPO_ask_edges_of_face(MODEL_tag_t face);
+std::vector<MODEL_tag_t> SIMTOPO_ask_faces_of_edge(MODEL_tag_t edge);
+
 // ---- User-defined objects -----------------------------------------------------
 // A user-defined object (type 191) owns the objects given "udo=<tag>"; its
 // class flag ("udoflag=") and whether its class selects owned objects as
@@ -173,6 +222,12 @@ int DSS_VIEW_ask_work_view();
 bool DSS_IIF_lookup_box(int view, MODEL_tag_t tag, double box[4]);
 // Calls `fn` for every object shown in a view, in tag order.
 void DSS_IIF_cycle_view(int view, MODEL_object_fn_t fn, void *data);
+// The object's box in model space ("box3=x0,y0,z0,x1,y1,z1"); every view
+// of this model looks down its z axis, so the box is also its box in view
+// coordinates with z the depth. False when the object has none.
+bool DSS_ask_object_box3(MODEL_tag_t tag, double box[6]);
+// Whether sectioning leaves the object whole ("unsectioned").
+bool DSS_is_exempt_from_sectioning(MODEL_tag_t tag);
 // The number of colours of the session.
 int COLOR_ask_color_count();
 

@@ -1,7 +1,8 @@
 // The global records through which the outside pick code learns what a pick
 // is made with: the filter words (acom, with the next-object slot and the
 // last pick point), the layer words (csblay), the colour, font and width
-// words (cfdsel), and the geometry of a rectangle or polygon pick (idcom).
+// words (cfdsel), the geometry of a rectangle or polygon pick (idcom) and the view's depth
+// reference (entsel).
 #pragma once
 #include <cstdint>
 
@@ -31,7 +32,14 @@ struct idcom_s {
   double points[IDCOM_MAX_POINTS][2];
 };
 
+// The part-display record of the view being picked in: the depth from
+// which front and back clipping distances are measured.
+struct entsel_s {
+  double depth_reference;
+};
+
 extern acom_s acom;
+extern entsel_s entsel;
 extern csblay_s csblay;
 extern cfdsel_s cfdsel;
 extern idcom_s idcom;

@@ -1,0 +1,11 @@
+// The display's scratch file: objects gathered for a display operation
+// (blank, show only, and the like), each with the mode it was added with.
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// Adds an object (a second add of the same object keeps the first mode).
+void DSS_SCRATCH_add_object_to_file(std::uint32_t object, int mode);
+const std::vector<std::pair<std::uint32_t, int>> &DSS_SCRATCH_ask_objects();
+void DSS_SCRATCH_clear_file();

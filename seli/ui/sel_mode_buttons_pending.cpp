@@ -1,0 +1,49 @@
+// Stands for the selection toolbar's mode buttons until the toolbar is
+// built: the levels of mode-button ids that a shown toolbar pushes are
+// kept, and the toolbar's own updates only counted.
+#include <vector>
+
+#include "kvui/base/session_state.h"
+#include <kvui/sel_ui.h>
+
+namespace {
+
+// A toolbar has a handful of mode buttons and few levels stand at once.
+constexpr int MAX_MODE_BUTTONS = 16;
+constexpr std::size_t MAX_LEVELS = 32;
+
+struct state_s {
+  std::vector<std::vector<int>> levels;
+  int toolbar_informs = 0;
+  int filter_updates = 0;
+};
+state_s s;
+const kvui::session_registration reg{"selection mode buttons pending", [] { s = state_s{}; }};
+
+} // namespace
+
+std::vector<int> SEL_ask_mode_button_ids() {
+  return s.levels.empty() ? std::vector<int>{} : s.levels.back();
+}
+
+std::vector<int> SEL_ask_last_mode_button_ids() {
+  return s.levels.size() < 2 ? std::vector<int>{} : s.levels[s.levels.size() - 2];
+}
+
+void SEL_push_mode_button_ids(const int *ids, int count) {
+  if (s.levels.size() >= MAX_LEVELS)
+    return;
+  if (ids == nullptr || count < 0)
+    count = 0;
+  if (count > MAX_MODE_BUTTONS)
+    count = MAX_MODE_BUTTONS;
+  s.levels.emplace_back(ids, ids + count);
+}
+
+void SEL_pop_mode_button_ids() {
+  if (!s.levels.empty())
+    s.levels.pop_back();
+}
+
+void SEL_inform_toolbar_on_gs_state(int, int, int) { ++s.toolbar_informs; }
+void SEL_update_toolbar_filters(int) { ++s.filter_updates; }

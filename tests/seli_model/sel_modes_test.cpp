@@ -1,0 +1,118 @@
+// The mode buttons the selection model presses, the default-mode stack a
+// command saves the user's mode on, and the restore arranged after an
+// inheritance.
+#include <kvui/mb.h>
+#include <kvui/sel_ui.h>
+
+#include "sel_fixture.h"
+
+namespace {
+
+constexpr int GENERAL = 501, FEATURES = 502, COMPONENTS = 503;
+
+class SelModesTest : public SelectionTest {
+protected:
+  void SetUp() override {
+    SelectionTest::SetUp();
+    const int ids[] = {GENERAL, FEATURES, COMPONENTS};
+    SEL_push_mode_button_ids(ids, 3);
+  }
+  static bool pressed(int id) {
+    bool on = false;
+    return MB_main_ask_toggle_state(id, &on) && on;
+  }
+};
+
+TEST_F(SelModesTest, PressingAModeButtonReleasesTheOthers) {
+  SEL_set_mode_button(FEATURES);
+  EXPECT_EQ(SEL_ask_current_mode_ix(), 1);
+  EXPECT_TRUE(pressed(FEATURES));
+  EXPECT_FALSE(pressed(GENERAL));
+  EXPECT_FALSE(pressed(COMPONENTS));
+  SEL_set_mode_button(999);
+  EXPECT_EQ(SEL_ask_current_mode_ix(), 3) << "not a mode button";
+  EXPECT_FALSE(pressed(FEATURES));
+}
+
+TEST_F(SelModesTest, RestoresPressTheSavedButtonsInReverseAndAnExtraRestoreStopsAtZero) {
+  SEL_set_mode_button(GENERAL);
+  SEL_set_default_mode_button(FEATURES, false);
+  SEL_set_default_mode_button(COMPONENTS, false);
+  SEL_set_default_mode_button(GENERAL, false);
+  EXPECT_EQ(SEL__ask_default_mode_level(), 3);
+  const int expected[] = {COMPONENTS, FEATURES, GENERAL};
+  for (int id : expected) {
+    SEL_restore_default_mode_button();
+    EXPECT_TRUE(pressed(id)) << id;
+  }
+  SEL_restore_default_mode_button();
+  EXPECT_EQ(SEL__ask_default_mode_level(), 0);
+  EXPECT_TRUE(pressed(GENERAL)) << "nothing pressed by the extra restore";
+}
+
+TEST_F(SelModesTest, TheStackHoldsFourLevelsAndRefusesAFifthWithoutWritingPastIt) {
+  SEL_set_mode_button(GENERAL);
+  for (int i = 0; i < 6; ++i)
+    SEL_set_default_mode_button(i % 2 == 0 ? FEATURES : COMPONENTS, false);
+  EXPECT_EQ(SEL__ask_default_mode_level(), 4);
+  EXPECT_TRUE(pressed(COMPONENTS)) << "the button is pressed all the same";
+  for (int i = 0; i < 4; ++i)
+    SEL_restore_default_mode_button();
+  EXPECT_TRUE(pressed(GENERAL)) << "the first level saved the user's mode";
+}
+
+TEST_F(SelModesTest, TheSavedModeMayComeFromThePreviousToolbarLevel) {
+  SEL_set_mode_button(COMPONENTS);
+  const int command_ids[] = {601, 602};
+  SEL_push_mode_button_ids(command_ids, 2);
+  SEL_set_default_mode_button(601, true);
+  EXPECT_EQ(SEL_ask_current_mode_ix(), 0);
+  SEL_pop_mode_button_ids();
+  SEL_restore_default_mode_button();
+  EXPECT_EQ(SEL_ask_current_mode_ix(), 2);
+  EXPECT_TRUE(pressed(COMPONENTS));
+}
+
+std::vector<int> g_restored;
+void remember_restore(int value) { g_restored.push_back(value); }
+
+TEST_F(SelModesTest, ARestoreAfterInheritRunsOnceBackAtTheTopLevel) {
+  load("part 1\nview 1 0 0 100 100\n");
+  start();
+  g_restored.clear();
+  EXPECT_FALSE(SEL_set_restore_after_inherit(remember_restore, 1)) << "outside every loop";
+  bool arranged = false, flag_set = false;
+  std::vector<int> seen_at_next_event;
+  HL_queue_call([&] {
+    arranged = SEL_set_restore_after_inherit(remember_restore, 7);
+    flag_set = SEL__ask_restore_after_inherit();
+  }, "inherit");
+  HL_queue_call([&] {
+    seen_at_next_event = g_restored;
+    EVT_loop_set_return_value(1);
+  }, "a later event");
+  int response = 0;
+  EVT_loop_attributes_s attributes;
+  EVT_loop_init_attributes(&attributes);
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, &attributes);
+  EXPECT_TRUE(arranged);
+  EXPECT_TRUE(flag_set);
+  EXPECT_EQ(seen_at_next_event, (std::vector<int>{7}));
+  in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [&] {
+    EXPECT_FALSE(SEL__ask_restore_after_inherit()) << "entering a loop clears the flag";
+    HL_queue_call([] {}, "another event");
+  });
+  EXPECT_EQ(g_restored, (std::vector<int>{7})) << "once";
+}
+
+TEST_F(SelModesTest, NoRestoreIsArrangedWhileACommandsContextIsCurrent) {
+  load("part 1\nview 1 0 0 100 100\n");
+  start();
+  in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [&] {
+    SEL_push_current_selection(0, false, false, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(SEL_set_restore_after_inherit(remember_restore, 1));
+    SEL_safe_pop_if_needed();
+  });
+}
+
+} // namespace
