@@ -7,9 +7,14 @@ struct MB_menubar_data_s;
 // An application's menu-file configuration.
 struct MB_menubar_edit_s;
 
-// Button ids a menubar accepts.
+// Button ids a menubar accepts: standard buttons run up to the last id,
+// the buttons menu files create follow it.
 inline constexpr int MB_FIRST_BUTTON_ID = 1;
+#if defined(KVUI_EARLIER_RELEASE)
+inline constexpr int MB_LAST_BUTTON_ID = 43008;
+#else
 inline constexpr int MB_LAST_BUTTON_ID = 56320;
+#endif
 
 // Result of the menubar's queries and setters: 0 or an error code of the
 // menubar's range.
@@ -347,6 +352,27 @@ KVUI_EXPORT bool MB_ask_post_action_name(const MB_button_attributes_s *attribute
 // State lists of the action families, taken by reference.
 KVUI_EXPORT void MB_register_qj_states(const int *states);
 KVUI_EXPORT void MB_register_user_tool_states(const int *states);
+KVUI_EXPORT void MB_register_formwright_states(const int *dialog_states,
+                                               const int *top_dialog_states);
+
+// Buttons made by code. An invisible button (type 'b', labelled
+// "Invisible") has no visible item; it follows the application's button
+// 1025 in the menubar. False when the menubar already has it for the
+// current application or has no button 1025 for it.
+KVUI_EXPORT bool MB_create_invisible_button(MB_menubar_data_s *menubar, const char *name,
+                                            const char *popup_label, const char *bitmap);
+// A legacy button's function receives the id, its client data and the
+// toggle state (no description).
+using MB_legacy_fn_t = void (*)(int id, void *client_data, MB_callback_info_t *info);
+// The menubar's instance of the named button for the application (an
+// existing one is returned as it is); with a function, the button runs it.
+// `qj_states` merges the user-function states.
+KVUI_EXPORT MB_button_instance_s *MB_create_legacy_button(MB_menubar_data_s *menubar,
+                                                          int application, char type,
+                                                          const char *name, const char *label,
+                                                          bool qj_states, MB_legacy_fn_t function,
+                                                          void *client_data);
+KVUI_EXPORT bool MB__is_button_invisible(int id);
 
 // ---- Actions ----
 using MB_action_cb_t = MB_cb_status_t (*)(int id, void *client_data, void *info);
@@ -374,6 +400,39 @@ KVUI_EXPORT const char *MB_ask_action_type_name(int kind);
 // The registered action's kind, -1 when no action has the name.
 KVUI_EXPORT int MB_ask_action_kind(const char *name);
 KVUI_EXPORT int MB_ask_num_actions();
+
+// Dialog actions. A record names a dialog file and, optionally, the
+// dialog's callback table (entries of a name and three words, the last one
+// named MB_FORMWRIGHT_NULL_OBJECT). Arrays end with a record whose name is
+// null.
+inline constexpr const char *MB_FORMWRIGHT_NULL_OBJECT = "QJ_FORMWRIGHT_NULL_OBJECT";
+struct QJ_MB_formwright_callback_s {
+  const char *name;
+  void *function;
+  void *client_data;
+  long reserved;
+};
+struct QJ_MB_formwright_actions_s {
+  const char *name;                              // the dialog file
+  long data;                                     // handed through to the dialog callback
+  const QJ_MB_formwright_callback_s *callbacks;  // or null
+  int top_dialog;
+};
+// 0, or MB_ERROR_INVALID_FORMWRIGHT_NAME when a record was refused (a name
+// with another extension than ".dlg", or an action of that name that
+// already has a table or data, or a record that brings no table for it).
+KVUI_EXPORT int MB_register_formwright_actions(const QJ_MB_formwright_actions_s *records);
+// The one routine that runs dialog actions: a non-zero answer is a failure.
+using MB_formwright_fn_t = int (*)(QJ_MB_formwright_actions_s *record);
+KVUI_EXPORT void MB_register_formwright_action(MB_formwright_fn_t callback);
+// The one routine that runs knowledge files (by name, without ".dfa"): a
+// non-zero answer is success.
+using MB_knowledge_fn_t = int (*)(const char *name);
+KVUI_EXPORT void MB_register_kf(MB_knowledge_fn_t callback);
+// Runs the current application's instance of the button as a special
+// action or as the user tool at the path; the status.
+KVUI_EXPORT MB_cb_status_t MB_run_as_special_action(int id);
+KVUI_EXPORT MB_cb_status_t MB_run_user_tool(int id, const char *path);
 
 // ---- Sensitivity, toggle, availability, visibility ----
 KVUI_EXPORT MB_result_t MB_set_user_sensitivity(MB_menubar_data_s *menubar, int id, bool on);

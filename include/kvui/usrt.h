@@ -14,7 +14,3 @@ KVUI_EXPORT void USRT_write_registry();
 inline constexpr int USRT_ERROR_NULL_PATH = 1150007;
 inline constexpr int USRT_ERROR_UNREADABLE = 1150001;
 KVUI_EXPORT int USRT_replace_tool(int tool, const char *path, bool show, bool *shown);
-// Runs a program of the application's programming language: below 0 a
-// file-layer error, 1 the program could not be loaded, 2 an old
-// executable, anything else success.
-KVUI_EXPORT int QLX_run_quiln_program(const char *path);

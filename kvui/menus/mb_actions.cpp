@@ -26,6 +26,9 @@ struct state_s {
   int immediate = 0;                             // Immediate_%d
   bool error_actions = false;
   std::vector<std::string> search_dirs;          // innermost last
+  std::deque<formwright_s> dialogs;              // never moved: actions point at them
+  MB_formwright_fn_t formwright_routine = nullptr;
+  MB_knowledge_fn_t knowledge_routine = nullptr;
 };
 state_s s;
 
@@ -140,15 +143,100 @@ int resolve_program(const fs::path &directory, const std::string &simple, const 
   return -1;
 }
 
-int resolve_dialog(const fs::path &directory, const std::string &simple, const std::string &name) {
-  const int found = find_action(name.c_str());
-  if (found >= 0 && (s.actions[found].kind == MB_KIND_FORMWRIGHT ||
-                     s.actions[found].kind == MB_KIND_FORMWRIGHT_TOP))
+// A dialog action is found by the dialog file's name without ".dlg"; a
+// dialog file found for it is registered as a dialog action without a
+// callback table (its library may bring one before the first run).
+int resolve_dialog(const fs::path &directory, const std::string &name, bool top) {
+  if (const int found = find_action(name.c_str()); found >= 0)
     return found;
-  const std::string path = find_file(directory, simple);
+  const std::string path = find_file(directory, name + ".dlg");
   if (path.empty())
     return -1;
-  return register_file_action(name, MB_KIND_FORMWRIGHT, run_formwright, path);
+  const QJ_MB_formwright_actions_s records[] = {{path.c_str(), 0, nullptr, top ? 1 : 0},
+                                                {nullptr, 0, nullptr, 0}};
+  MB_register_formwright_actions(records);
+  return find_action(name.c_str());
+}
+
+int resolve_knowledge(const std::string &word) {
+  const int found = find_action(word.c_str());
+  if (found >= 0 && s.actions[found].kind == MB_KIND_QJ_ROUTINE)
+    return found;
+  return register_file_action(word, MB_KIND_QJ_ROUTINE, run_knowledge_file,
+                              word.substr(0, word.find(".dfa")));
+}
+
+// Copies a dialog's callback table up to and including its closing entry.
+// A table without one (within a bound no dialog comes near) is refused
+// rather than read past its end.
+bool copy_callback_table(const QJ_MB_formwright_callback_s *table, formwright_s &record) {
+  constexpr std::size_t MOST_CALLBACKS = 4096;
+  std::vector<std::string> names;
+  std::vector<QJ_MB_formwright_callback_s> entries;
+  for (std::size_t i = 0; i < MOST_CALLBACKS; ++i) {
+    if (table[i].name == nullptr)
+      return false;
+    names.emplace_back(table[i].name);
+    entries.push_back(table[i]);
+    if (names.back() == MB_FORMWRIGHT_NULL_OBJECT) {
+      record.callback_names = std::move(names);
+      record.callbacks = std::move(entries);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The simple name of a dialog file without ".dlg"; false for another
+// extension.
+bool dialog_action_name(const char *file, std::string *name) {
+  const fs::path path(file);
+  const std::string extension = lower(path.extension().string());
+  if (!extension.empty() && extension != ".dlg")
+    return false;
+  *name = extension.empty() ? path.filename().string() : path.stem().string();
+  return !name->empty();
+}
+
+// The dialog record of an existing action that may take a callback table
+// now: one without a table or data word, given a table.
+formwright_s *reusable_dialog(int position, const QJ_MB_formwright_actions_s &incoming) {
+  const action_s &action = s.actions[position];
+  if (action.kind != MB_KIND_FORMWRIGHT && action.kind != MB_KIND_FORMWRIGHT_TOP)
+    return nullptr;
+  auto *record = static_cast<formwright_s *>(action.client_data);
+  if (!record->callbacks.empty() || record->record.data != 0 || incoming.callbacks == nullptr)
+    return nullptr;
+  return record;
+}
+
+bool register_dialog(const QJ_MB_formwright_actions_s &incoming) {
+  std::string name;
+  if (!dialog_action_name(incoming.name, &name))
+    return false;
+  const int found = find_action(name.c_str());
+  formwright_s staged;
+  if (incoming.callbacks != nullptr && !copy_callback_table(incoming.callbacks, staged))
+    return false;
+  formwright_s *record = nullptr;
+  if (found >= 0) {
+    record = reusable_dialog(found, incoming);
+    if (record == nullptr)
+      return false;
+  } else {
+    if (name.size() >= static_cast<std::size_t>(MB_ACTION_NAME_SIZE))
+      return false;
+    record = &s.dialogs.emplace_back();
+    add_action(name.c_str(), incoming.top_dialog != 0 ? MB_KIND_FORMWRIGHT_TOP : MB_KIND_FORMWRIGHT,
+               run_formwright, record, 2);
+  }
+  record->file = incoming.name;
+  record->record.top_dialog = incoming.top_dialog;
+  record->record.data = incoming.callbacks != nullptr ? incoming.data : 0;
+  record->callback_names = std::move(staged.callback_names);
+  record->callbacks = std::move(staged.callbacks);
+  record->link();
+  return true;
 }
 
 int resolve_system_command(const std::string &word) {
@@ -184,15 +272,14 @@ int resolve(const std::string &word) {
   if (extension == "utd")
     return resolve_user_tool(directory, simple, simple);
   if (extension == "dlg")
-    return resolve_dialog(directory, simple, stem);
+    return resolve_dialog(directory, stem, false);
   if (extension == "dfa")
-    return register_file_action(expanded, MB_KIND_QJ_ROUTINE, run_knowledge_file,
-                                expanded.substr(0, expanded.find(".dfa")));
+    return resolve_knowledge(expanded);
   if (!extension.empty())
     return -1;
   if (const int found = resolve_user_tool(directory, simple + ".utd", simple); found >= 0)
     return found;
-  if (const int found = resolve_dialog(directory, simple + ".dlg", simple); found >= 0)
+  if (const int found = resolve_dialog(directory, simple, false); found >= 0)
     return found;
   return resolve_program(directory, simple, simple, "");
 }
@@ -240,6 +327,33 @@ int kvui::menus::resolve_action(const char *word) {
   }
 }
 
+int kvui::menus::resolve_formwright(const char *word, bool top) {
+  if (word == nullptr)
+    return -1;
+  try {
+    std::string expanded;
+    if (!expand_environment(word, &expanded))
+      return -1;
+    const fs::path path(expanded);
+    std::string name;
+    if (!dialog_action_name(expanded.c_str(), &name))
+      return -1;
+    return resolve_dialog(path.has_parent_path() ? path.parent_path() : fs::path{}, name, top);
+  } catch (const ERROR_exception_s &) {
+    return -1;
+  }
+}
+
+void kvui::menus::formwright_s::link() {
+  for (std::size_t i = 0; i < callbacks.size(); ++i)
+    callbacks[i].name = callback_names[i].c_str();
+  record.name = file.c_str();
+  record.callbacks = callbacks.empty() ? nullptr : callbacks.data();
+}
+
+MB_formwright_fn_t kvui::menus::formwright_routine() { return s.formwright_routine; }
+MB_knowledge_fn_t kvui::menus::knowledge_routine() { return s.knowledge_routine; }
+
 std::string kvui::menus::display_name(int position) {
   const action_s *action = action_at(position);
   if (action == nullptr)
@@ -281,8 +395,11 @@ void MB_register_user_actions(const MB_action_t *actions, int style) {
 }
 
 void MB_register_special_actions() {
-  if (find_action("HIDE_USER_TOOL") < 0)
-    add_action("HIDE_USER_TOOL", MB_KIND_USER_TOOL, run_special_action, nullptr, 2);
+  constexpr int HIDE_USER_TOOL_BUTTON = 14338;
+  if (find_action("HIDE_USER_TOOL") >= 0)
+    return;
+  const int position = register_file_action("HIDE_USER_TOOL", MB_KIND_USER_TOOL, run_special_action, "");
+  s.actions[position].special_button = HIDE_USER_TOOL_BUTTON;
 }
 
 void MB_register_error_actions() {
@@ -300,6 +417,18 @@ const char *MB_ask_action_type_name(int kind) {
                                           "Formwright Top Dialog", "Legacy"};
   return kind >= 0 && kind < 8 ? NAMES[kind] : "Unknown";
 }
+
+int MB_register_formwright_actions(const QJ_MB_formwright_actions_s *records) {
+  int result = MB_RESULT_OK;
+  for (const QJ_MB_formwright_actions_s *r = records; r != nullptr && r->name != nullptr; ++r)
+    if (!register_dialog(*r))
+      result = MB_ERROR_INVALID_FORMWRIGHT_NAME;
+  return result;
+}
+
+void MB_register_formwright_action(MB_formwright_fn_t callback) { s.formwright_routine = callback; }
+
+void MB_register_kf(MB_knowledge_fn_t callback) { s.knowledge_routine = callback; }
 
 int MB_ask_action_kind(const char *name) {
   const action_s *action = action_at(find_action(name));

@@ -2,6 +2,7 @@
 // sensitivity test, the macro record, the rewind of open dialogs that stand
 // in the way of the button's required states, the pre-actions, the standard
 // callback and the post-actions, each with its status.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "basesvc/callback.h"
 #include "basesvc/error.h"
 #include "commonkit/app.h"
+#include "commonkit/rtenv.h"
+#include "kvui/menus/mb_runners.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/evt.h>
 #include <kvui/macro.h>
@@ -68,6 +71,32 @@ MB__activated_button_s describe(const MB_button_instance_s *instance) {
   return description;
 }
 
+// A routine registered by code runs as an internal program inside a user
+// exit; both are undone after the call, also when it raises.
+class routine_bracket_s {
+public:
+  explicit routine_bracket_s(const action_s &action)
+      : active_(action.kind == MB_KIND_QJ_ROUTINE && action.callback != show_definition_error),
+        environment_(RTENV_ask_env()) {
+    if (!active_)
+      return;
+    RTENV_set_env(RTENV_INTERNAL_PROGRAM);
+    kvUIbeginUserExit(QJEXIT_std_dialogs);
+  }
+  ~routine_bracket_s() {
+    if (!active_)
+      return;
+    kvUIendUserExit(QJEXIT_std_dialogs);
+    RTENV_set_env(environment_);
+  }
+  routine_bracket_s(const routine_bracket_s &) = delete;
+  routine_bracket_s &operator=(const routine_bracket_s &) = delete;
+
+private:
+  bool active_;
+  int environment_;
+};
+
 // Runs a list of actions until one does not continue.
 MB_cb_status_t run_actions(const MB_button_instance_s *instance, const std::vector<int> &list) {
   if (list.empty())
@@ -82,6 +111,7 @@ MB_cb_status_t run_actions(const MB_button_instance_s *instance, const std::vect
       continue;
     MB__activated_button_s copy = description;
     try {
+      const routine_bracket_s bracket(*action);
       if (action->style == 1) {
         status = action->callback(0, action->client_data, &copy);
       } else {
@@ -220,6 +250,8 @@ void activate_instance(MB_button_instance_s *instance, bool record) {
     MACRO_record_menu_event(instance->menubar->name.c_str(), attributes.action_name, text,
                             toggle_on(attributes) ? 1 : 0);
   }
+  if (is_formwright(attributes))
+    load_formwright_library(attributes);
   call_reason(PRE_REWIND_REASON, &attributes);
   if ((is_formwright(attributes) || !states_hold(instance)) && attributes.button_id != EXIT_BUTTON) {
     auto activation = std::make_unique<activation_s>();
@@ -282,6 +314,36 @@ bool add_watch(const char *reason, MB_activation_watch_fn_t function, void *data
 
 int kvui::menus::current_application() { return APP_ask_current_app_id(); }
 
+void kvui::menus::load_formwright_library(const MB_button_attributes_s &attributes) {
+  const button_obj_s *object = object_of(&attributes);
+  if (object == nullptr)
+    return;
+  const bool from_post = (attributes.flags & MB_FLAG_FORMWRIGHT_TOP) != 0 ||
+                         object->data.pre_actions.empty();
+  const std::vector<int> &list = from_post ? object->data.post_actions : object->data.pre_actions;
+  const action_s *action = list.empty() ? nullptr : action_at(list.front());
+  if (action == nullptr ||
+      (action->kind != MB_KIND_FORMWRIGHT && action->kind != MB_KIND_FORMWRIGHT_TOP))
+    return;
+  const auto *dialog = static_cast<const formwright_s *>(action->client_data);
+  if (!dialog->callbacks.empty())
+    return;
+  // The dialog's library is named after its file and found where action
+  // libraries are: beside the dialog file, else in the searched directories.
+  const std::filesystem::path file(dialog->file);
+  const std::string library = file.stem().string() + ".so";
+  std::string path;
+  if (file.has_parent_path() && file.is_absolute()) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(file.parent_path() / library, error))
+      path = (file.parent_path() / library).string();
+  }
+  if (path.empty())
+    path = find_file_in_search_dirs(library);
+  if (!path.empty())
+    run_library_entry(attributes.button_id, path, "qjsta");
+}
+
 void kvui::menus::show_error_box(const char *title, const std::vector<std::string> &lines) {
   std::vector<const char *> texts;
   for (const std::string &line : lines)
@@ -332,6 +394,37 @@ bool MB_activate_button(MB_menubar_data_s *menubar, int id) {
   if (object == nullptr || object->instances.empty())
     return false;
   return launch(object->instances.front(), false, false);
+}
+
+namespace {
+
+// Runs one action's callback for the current application's instance of the
+// button, as an activation would.
+MB_cb_status_t run_for_button(int id, action_s &action) {
+  MB_button_instance_s *instance = MB__find_button_instance(nullptr, id, current_application(), true);
+  if (instance == nullptr)
+    return MB_CB_WARNING;
+  MB__activated_button_s description = describe(instance);
+  MB_callback_info_t info{toggle_on(*instance->attributes) ? 1 : 0, &description};
+  return action.callback(id, &action, &info);
+}
+
+} // namespace
+
+MB_cb_status_t MB_run_as_special_action(int id) {
+  action_s special;
+  special.kind = MB_KIND_USER_TOOL;
+  special.callback = run_special_action;
+  special.special_button = id;
+  return run_for_button(id, special);
+}
+
+MB_cb_status_t MB_run_user_tool(int id, const char *path) {
+  action_s tool;
+  tool.kind = MB_KIND_USER_TOOL;
+  tool.callback = run_user_tool;
+  tool.text = path != nullptr ? path : "";
+  return run_for_button(id, tool);
 }
 
 bool MB_is_menu_item_sensitive(const char *name) {

@@ -15,6 +15,8 @@ struct state_s {
   int generated_names = 0;       // KV_USER_BUTTON_%d
   const int *qj_states = nullptr; // the families' lists, by reference
   const int *user_tool_states = nullptr;
+  const int *formwright_states = nullptr;
+  const int *formwright_top_states = nullptr;
 };
 state_s s;
 
@@ -43,9 +45,13 @@ constexpr unsigned READER_BITS = 0x3f80; // 0x80 to 0x2000
 // entry every incoming entry counts.
 void merge_states(button_obj_s &object, const int *states, unsigned bit) {
   MB_button_attributes_s &attributes = object.attributes;
-  if ((attributes.flags & bit) != 0 || states == nullptr)
+  if ((attributes.flags & bit) != 0)
     return;
+  // The bit also says what kind of action the button has (a dialog button
+  // is rewound for even when no state list was registered).
   attributes.flags |= bit;
+  if (states == nullptr)
+    return;
   std::vector<int> &list = object.data.required;
   if (!list.empty())
     list.pop_back(); // the ending 0
@@ -167,6 +173,12 @@ void kvui::menus::add_action_index(MB_button_attributes_s *attributes, int actio
   case MB_KIND_USER_TOOL:
     merge_states(*object, s.user_tool_states, MB_FLAG_USER_TOOL_STATES);
     break;
+  case MB_KIND_FORMWRIGHT:
+    merge_states(*object, s.formwright_states, MB_FLAG_FORMWRIGHT);
+    break;
+  case MB_KIND_FORMWRIGHT_TOP:
+    merge_states(*object, s.formwright_top_states, MB_FLAG_FORMWRIGHT_TOP);
+    break;
   default:
     break;
   }
@@ -181,6 +193,21 @@ bool kvui::menus::add_button_action(MB_button_attributes_s *attributes, const ch
   if (post && kind == MB_KIND_USER_TOOL)
     return false;
   add_action_index(attributes, action, post || kind == MB_KIND_FORMWRIGHT_TOP);
+  return true;
+}
+
+void kvui::menus::merge_qj_states(MB_button_attributes_s *attributes) {
+  if (button_obj_s *object = object_of(attributes))
+    merge_states(*object, s.qj_states, MB_FLAG_QJ_STATES);
+}
+
+bool kvui::menus::add_formwright_top_action(MB_button_attributes_s *attributes, const char *word) {
+  button_obj_s *object = object_of(attributes);
+  const int action = resolve_formwright(word, true);
+  if (object == nullptr || action < 0)
+    return false;
+  object->data.post_actions.push_back(action);
+  merge_states(*object, s.formwright_top_states, MB_FLAG_FORMWRIGHT_TOP);
   return true;
 }
 
@@ -269,3 +296,7 @@ bool MB_ask_post_action_name(const MB_button_attributes_s *attributes, int *inde
 
 void MB_register_qj_states(const int *states) { s.qj_states = states; }
 void MB_register_user_tool_states(const int *states) { s.user_tool_states = states; }
+void MB_register_formwright_states(const int *dialog_states, const int *top_dialog_states) {
+  s.formwright_states = dialog_states;
+  s.formwright_top_states = top_dialog_states;
+}

@@ -446,8 +446,8 @@ void top_dialog_line(STATE_MACH_reader_s *reader, build_s &build) {
   }
   clear_post_actions(attributes);
   const char *word = nullptr;
-  if (STATE_MACH_get_token(reader, &word) && add_button_action(attributes, word, true))
-    attributes->flags |= MB_FLAG_FORMWRIGHT_TOP;
+  if (STATE_MACH_get_token(reader, &word))
+    add_formwright_top_action(attributes, word);
 }
 
 } // namespace

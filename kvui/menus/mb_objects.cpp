@@ -157,16 +157,33 @@ void register_instance(MB_button_instance_s *instance) {
   index_object_name(*object);
 }
 
+namespace {
+
+// The last instance of a user button is gone: so is the button.
+void forget_if_unused(button_obj_s &object) {
+  if (!object.instances.empty() || object.is_standard || !object.has_attributes)
+    return;
+  MB_unregister_user_button(object.data.name.c_str());
+  object.has_attributes = false;
+  object.availability = 0;
+}
+
+} // namespace
+
 void remove_menubar_instances(button_obj_s &object, const MB_menubar_data_s *menubar) {
   std::erase_if(object.instances, [menubar](const MB_button_instance_s *instance) {
     return instance->menubar == menubar;
   });
-  if (!object.instances.empty() || object.is_standard || !object.has_attributes)
+  forget_if_unused(object);
+}
+
+void remove_instance(MB_button_instance_s *instance) {
+  button_obj_s *object = object_of(instance->attributes);
+  instance->removed = true;
+  if (object == nullptr)
     return;
-  // The last instance of a user button is gone: so is the button.
-  MB_unregister_user_button(object.data.name.c_str());
-  object.has_attributes = false;
-  object.availability = 0;
+  std::erase(object->instances, instance);
+  forget_if_unused(*object);
 }
 
 } // namespace kvui::menus

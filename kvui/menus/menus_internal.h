@@ -127,6 +127,8 @@ void register_instance(MB_button_instance_s *instance);
 // Drops the menubar's instances from the object; a user button without
 // instances is unregistered and the object loses its attributes.
 void remove_menubar_instances(button_obj_s &object, const MB_menubar_data_s *menubar);
+// Takes one unlinked instance out of its object (same rule for user buttons).
+void remove_instance(MB_button_instance_s *instance);
 
 // ---- Instances ----
 MB_button_instance_s *new_instance(MB_menubar_data_s *menubar, int application);
@@ -150,6 +152,10 @@ int new_instance_and_button(MB_menubar_data_s *menubar, int application, char ty
 bool apply_std_registration(MB_button_attributes_s *attributes);
 bool add_button_action(MB_button_attributes_s *attributes, const char *word, bool post);
 void add_action_index(MB_button_attributes_s *attributes, int action, bool post);
+// Resolves the word as a top dialog and makes it the button's post-action.
+bool add_formwright_top_action(MB_button_attributes_s *attributes, const char *word);
+// Merges the user-function states into the button's required states.
+void merge_qj_states(MB_button_attributes_s *attributes);
 void clear_button_actions(MB_button_attributes_s *attributes);
 void clear_post_actions(MB_button_attributes_s *attributes);
 const char *type_keyword(char type);
@@ -166,7 +172,24 @@ struct action_s {
   int kind = 0;
   int style = 2;
   std::string text; // a system command's line, a file's path, an error message
+  int special_button = 0; // the standard button a special action runs
 };
+// A dialog action's record: the dialog file, the data word and its copy of
+// the callback table, as the dialog routine receives it.
+struct formwright_s {
+  std::string file;
+  std::vector<std::string> callback_names;
+  std::vector<QJ_MB_formwright_callback_s> callbacks;
+  QJ_MB_formwright_actions_s record{};
+  // Points the record at the copies (after any change).
+  void link();
+};
+MB_formwright_fn_t formwright_routine();
+MB_knowledge_fn_t knowledge_routine();
+// The library that registers a dialog's callbacks: its entry "qjsta" runs
+// for the button before the dialog's first use (nothing when the table is
+// there or no library is found).
+void load_formwright_library(const MB_button_attributes_s &attributes);
 // The position of the first action of that name, -1 when none.
 int find_action(const char *name);
 const action_s *action_at(int position);
@@ -175,6 +198,9 @@ int add_action(const char *name, int kind, MB_action_cb_t callback, void *client
 // Resolves an action word to a registered action (registering what it
 // finds); -1 when it cannot be resolved.
 int resolve_action(const char *word);
+// Resolves a word as a dialog action (a dialog file found is registered as
+// a top dialog when `top`); -1 when it cannot be resolved.
+int resolve_formwright(const char *word, bool top);
 std::string display_name(int position);
 inline constexpr const char *ERROR_NO_ACTIONS = "<no actions specified>";
 inline constexpr const char *ERROR_NOT_REGISTERED = "<actions not registered>";

@@ -1,4 +1,4 @@
-// Stands in for the user tools and the program runner until they are built: a user-tool file is accepted when it can be read (tool dialogs are not made), and no program can be loaded.
+// Stands in for the user tools until they are built: a user-tool file is accepted when it can be read (tool dialogs are not made).
 #include <fstream>
 
 #include <kvui/usrt.h>
@@ -13,5 +13,3 @@ int USRT_replace_tool(int, const char *path, bool show, bool *shown) {
     *shown = show;
   return 0;
 }
-
-int QLX_run_quiln_program(const char *) { return 1; }

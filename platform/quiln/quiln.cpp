@@ -1,5 +1,7 @@
 #include "quiln/quiln.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -54,6 +56,21 @@ void a550(int exit_number, const QUILN_program_text_s *program, const char *file
   }
   const running_s running;
   *status = found->second(exit_number, file_spec, response);
+}
+
+int QLX_run_quiln_program(const char *path) {
+  if (path == nullptr || !std::ifstream(path, std::ios::binary))
+    return QUILN_RUN_UNREADABLE;
+  const std::string name = std::filesystem::path(path).stem().string();
+  const auto found = g_interpreter.programs.find(name);
+  if (found == g_interpreter.programs.end()) {
+    ERROR_lprintf("Quiln: no program %s in %s\n", name.c_str(), path);
+    return QUILN_RUN_NOT_LOADED;
+  }
+  const running_s running;
+  int response = 0;
+  found->second(0, path, &response);
+  return 0;
 }
 
 bool inquiln() { return g_interpreter.running > 0; }

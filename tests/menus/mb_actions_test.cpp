@@ -68,7 +68,7 @@ TEST_F(ActionsTest, FileWordsResolveByTheirKindOnceAndByAbsolutePath) {
   // The library is loaded from the absolute path it was found at, and a
   // file that is no library is refused with the log line.
   EXPECT_TRUE(MB_launch_callback_by_id(id_of("T_LIB")));
-  EXPECT_TRUE(logged("MB_LIBRARY_LOAD_FAILED Error loading library: " + (dir_ / "libtools.so").string()));
+  EXPECT_TRUE(logged("User exit library " + (dir_ / "libtools.so").string() + " could not be loaded"));
   (void)file;
 }
 

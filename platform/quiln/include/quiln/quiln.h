@@ -27,6 +27,15 @@ void QUILN_register_program(const char *name, QUILN_program_fn_t program);
 // line. The system's error raised by the program passes to the caller.
 void a550(int exit_number, const QUILN_program_text_s *program, const char *file_spec,
           int *response, int *status);
+// Runs a program file: the program registered under the file's name
+// (without its directory and extension) runs with the path as its file
+// specification. 0 when it ran (whatever its status), QUILN_RUN_UNREADABLE
+// for a file that cannot be read, QUILN_RUN_NOT_LOADED when no program of
+// that name is known. The system's error raised by the program passes to
+// the caller.
+inline constexpr int QUILN_RUN_UNREADABLE = -2;
+inline constexpr int QUILN_RUN_NOT_LOADED = 1;
+int QLX_run_quiln_program(const char *path);
 // Whether a program is running now.
 bool inquiln();
 bool QUILN_in_batch();

@@ -1,0 +1,96 @@
+// Buttons that code makes rather than menu files: invisible buttons (a
+// command with no visible item that the state manager still follows) and
+// the buttons of code-defined menus, whose functions run as legacy actions.
+#include <deque>
+#include <string>
+
+#include "kvui/base/session_state.h"
+#include "kvui/menus/mb_runners.h"
+#include "kvui/menus/menus_internal.h"
+#include <kvui/sm_ui.h>
+
+using namespace kvui::menus;
+
+namespace {
+
+// Invisible buttons follow this button of their application.
+constexpr int INVISIBLE_ANCHOR = 1025;
+
+struct state_s {
+  std::deque<legacy_s> legacy; // never moved: actions point at them
+  int legacy_actions = 0;      // LegacyAction_%d
+};
+state_s s;
+
+const kvui::session_registration reg{"menubar code buttons", [] { s = state_s{}; }};
+
+MB_button_instance_s *existing_instance(MB_menubar_data_s *menubar, const char *name,
+                                        int application) {
+  int id = 0;
+  if (name == nullptr || !MB_is_defined_button(name, &id))
+    return nullptr;
+  return MB__find_button_instance(menubar, id, application, false);
+}
+
+} // namespace
+
+bool MB_create_invisible_button(MB_menubar_data_s *menubar, const char *name,
+                                const char *popup_label, const char *bitmap) {
+  if (menubar == nullptr)
+    return false;
+  const int application = current_application();
+  if (existing_instance(menubar, name, application) != nullptr)
+    return false;
+  // The anchor is looked for first, so a refusal leaves no half-made button.
+  MB_button_instance_s *anchor =
+      MB__find_button_instance(menubar, INVISIBLE_ANCHOR, application, false);
+  if (anchor == nullptr)
+    return false;
+  MB_button_instance_s *instance = nullptr;
+  if (new_instance_and_button(menubar, application, MB_TYPE_BUTTON, name, "Invisible", &instance) !=
+      MB_RESULT_OK) {
+    remove_instance(instance);
+    return false;
+  }
+  MB_button_attributes_s *attributes = instance->attributes;
+  instance->shown = true;
+  instance->suppressed = false;
+  attributes->hidden = true;
+  attributes->invisible = true;
+  instance->popup_label = popup_label != nullptr ? popup_label : "";
+  instance->bitmap = bitmap != nullptr ? bitmap : "";
+  apply_std_registration(attributes);
+  insert_child(anchor->parent, anchor, instance);
+  if (menubar->native_list != nullptr)
+    build_native_menus(menubar);
+  MB_set_sensitivity(menubar, attributes->button_id, true);
+  STATE_register_invisible_button(attributes);
+  return true;
+}
+
+MB_button_instance_s *MB_create_legacy_button(MB_menubar_data_s *menubar, int application,
+                                              char type, const char *name, const char *label,
+                                              bool qj_states, MB_legacy_fn_t function,
+                                              void *client_data) {
+  if (menubar == nullptr)
+    return nullptr;
+  if (MB_button_instance_s *found = existing_instance(menubar, name, application))
+    return found;
+  MB_button_instance_s *instance = nullptr;
+  new_instance_and_button(menubar, application, type, name, label, &instance);
+  if (qj_states)
+    merge_qj_states(instance->attributes);
+  if (function != nullptr) {
+    legacy_s &legacy = s.legacy.emplace_back(legacy_s{function, client_data});
+    const std::string action_name = "LegacyAction_" + std::to_string(++s.legacy_actions);
+    const int action =
+        add_action(action_name.c_str(), MB_KIND_LEGACY, run_legacy_action, &legacy, 2);
+    add_action_index(instance->attributes, action, false);
+  }
+  return instance;
+}
+
+bool MB__is_button_invisible(int id) {
+  const button_obj_s *object = object_by_id(id);
+  return object != nullptr && object->has_attributes && object->attributes.invisible;
+}

@@ -1,0 +1,299 @@
+// Actions whose engines live outside the menubar layer: dialogs and their
+// callback tables, knowledge files, user-function libraries (and the Exit
+// button inside a task environment), programs of the application's
+// language; and the buttons code makes: legacy and invisible buttons.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "headless/headless_boxes.h"
+#include "menu_fixture.h"
+#include "quiln/quiln.h"
+#include <kvui/mt.h>
+#include <kvui/mt_init.h>
+
+namespace {
+
+struct seen_s {
+  std::string dialog;              // the record the dialog routine got
+  std::vector<std::string> table;  // its callback names
+  long data = 0;
+  int dialog_answer = 0;
+  std::string knowledge;
+  int knowledge_answer = 1;
+  std::string program;
+  std::string legacy;
+};
+seen_s g_seen;
+
+int dialog_routine(QJ_MB_formwright_actions_s *record) {
+  g_seen.dialog = record->name;
+  g_seen.data = record->data;
+  g_seen.table.clear();
+  for (const QJ_MB_formwright_callback_s *c = record->callbacks; c != nullptr; ++c) {
+    g_seen.table.emplace_back(c->name);
+    if (g_seen.table.back() == MB_FORMWRIGHT_NULL_OBJECT)
+      break;
+  }
+  return g_seen.dialog_answer;
+}
+
+int knowledge_routine(const char *name) {
+  g_seen.knowledge = name;
+  return g_seen.knowledge_answer;
+}
+
+int program(int, const char *file_spec, int *) {
+  g_seen.program = file_spec;
+  return 0;
+}
+
+void legacy_function(int id, void *client_data, MB_callback_info_t *info) {
+  g_seen.legacy = std::to_string(id) + ":" + static_cast<const char *>(client_data) + ":" +
+                  std::to_string(info->toggle_state) + (info->activated == nullptr ? ":none" : "");
+}
+
+int g_hide_tool_for = 0;
+MB_cb_status_t hide_tool(int id, void *, MB_callback_info_t *) {
+  g_hide_tool_for = id;
+  return MB_CB_CONTINUE;
+}
+
+void register_button(int id, const char *name, char type, MB_button_cb_t callback = nullptr) {
+  MB_standard_buttons_t record{};
+  record.button_id = id;
+  record.type = type;
+  record.name = name;
+  record.owning_menubars = 1;
+  record.callback = callback;
+  MB_register_standard_button(&record);
+}
+
+class RoutinesTest : public MenuTest {
+protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    g_seen = seen_s{};
+    ::unsetenv("KVUI_TEST_QJUSR");
+    ::unsetenv("KVUI_TEST_QJSTA");
+  }
+  // One menu whose buttons carry the given statements; files named by the
+  // actions are looked for beside the menu file.
+  MB_menubar_data_s *menu_with(const std::string &buttons) {
+    return create("VERSION 139\nCREATE KV_GATEWAY_MAIN_MENUBAR\nTITLE T\nTOP_MENU\n"
+                  "  CASCADE_BUTTON T_MENU\nEND_OF_TOP_MENU\nMENU T_MENU\n" +
+                  buttons + "END_OF_MENU\n");
+  }
+  bool choose(const char *name) { return MB_launch_callback_by_id(id_of(name)); }
+  std::string copy_library(const std::string &name) {
+    const std::filesystem::path target = dir_ / name;
+    std::filesystem::copy_file(KVUI_TEST_MENU_LIBRARY, target);
+    return target.string();
+  }
+  static std::string env(const char *name) {
+    const char *value = std::getenv(name);
+    return value != nullptr ? value : "";
+  }
+};
+
+TEST_F(RoutinesTest, DialogActionsAreRegisteredOnceAndTakeTheirTableLater) {
+  const QJ_MB_formwright_callback_s table[] = {{"ok_cb", nullptr, nullptr, 0},
+                                               {MB_FORMWRIGHT_NULL_OBJECT, nullptr, nullptr, 0},
+                                               {"past_the_end", nullptr, nullptr, 0}};
+  const QJ_MB_formwright_callback_s unterminated[] = {{"ok_cb", nullptr, nullptr, 0},
+                                                      {nullptr, nullptr, nullptr, 0}};
+  const struct {
+    QJ_MB_formwright_actions_s record;
+    int result;
+    const char *name;
+    int kind;
+  } cases[] = {
+      {{"/dialogs/panel.dlg", 0, nullptr, 0}, 0, "panel", MB_KIND_FORMWRIGHT},
+      {{"top_panel", 0, nullptr, 1}, 0, "top_panel", MB_KIND_FORMWRIGHT_TOP},
+      {{"notes.txt", 0, table, 0}, MB_ERROR_INVALID_FORMWRIGHT_NAME, "notes", -1},
+      {{"other", 0, unterminated, 0}, MB_ERROR_INVALID_FORMWRIGHT_NAME, "other", -1},
+      // A registered dialog without a table takes one, once.
+      {{"panel.dlg", 42, table, 0}, 0, "panel", MB_KIND_FORMWRIGHT},
+      {{"panel.dlg", 43, table, 0}, MB_ERROR_INVALID_FORMWRIGHT_NAME, "panel", MB_KIND_FORMWRIGHT},
+      {{"top_panel", 0, nullptr, 0}, MB_ERROR_INVALID_FORMWRIGHT_NAME, "top_panel",
+       MB_KIND_FORMWRIGHT_TOP},
+  };
+  for (const auto &c : cases) {
+    const QJ_MB_formwright_actions_s records[] = {c.record, {nullptr, 0, nullptr, 0}};
+    EXPECT_EQ(MB_register_formwright_actions(records), c.result) << c.record.name;
+    EXPECT_EQ(MB_ask_action_kind(c.name), c.kind) << c.record.name;
+  }
+
+  // The dialog routine gets the record with the copied table and data.
+  MB_register_formwright_action(dialog_routine);
+  ASSERT_NE(menu_with("  BUTTON T_PANEL\n  ACTIONS panel\n"), nullptr);
+  EXPECT_TRUE(choose("T_PANEL"));
+  EXPECT_EQ(g_seen.dialog, "panel.dlg");
+  EXPECT_EQ(g_seen.data, 42);
+  EXPECT_EQ(g_seen.table, (std::vector<std::string>{"ok_cb", MB_FORMWRIGHT_NULL_OBJECT}));
+  g_seen.dialog_answer = 1;
+  EXPECT_TRUE(choose("T_PANEL"));
+  EXPECT_TRUE(logged("terminated when action, panel, returned status Error"));
+}
+
+TEST_F(RoutinesTest, ADialogFileBringsItsLibraryAndRunsUnderItsButton) {
+  write("panel.dlg", "a dialog\n");
+  copy_library("panel.so");
+  ASSERT_NE(menu_with("  BUTTON T_PANEL\n  ACTIONS panel.dlg\n"), nullptr);
+  EXPECT_EQ(MB_ask_action_kind("panel"), MB_KIND_FORMWRIGHT);
+  const MB_button_attributes_s *a = MB_ask_button_attributes(MB_ask_main_menubar(), id_of("T_PANEL"));
+  EXPECT_NE(a->flags & MB_FLAG_FORMWRIGHT, 0u);
+
+  // Without a dialog routine the user is told; the dialog's library has
+  // been asked for its callbacks first, with the button's name.
+  MT__set_ui_up(true);
+  HL_queue_answer("OK");
+  EXPECT_TRUE(choose("T_PANEL"));
+  EXPECT_EQ(env("KVUI_TEST_QJSTA"), "T_PANEL");
+  const auto boxes = HL_ask_shown_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Menu Button Definition Error");
+  EXPECT_EQ(boxes[0].lines.front(), "Formwright action has no dialog callbacks");
+
+  MB_register_formwright_action(dialog_routine);
+  EXPECT_TRUE(choose("T_PANEL"));
+  EXPECT_EQ(g_seen.dialog, (dir_ / "panel.dlg").string()) << "found by its absolute path";
+}
+
+TEST_F(RoutinesTest, ATopDialogRunsAfterTheApplicationButtonsCommand) {
+  write("setup.dlg", "a dialog\n");
+  MB_register_formwright_action(dialog_routine);
+  ASSERT_NE(menu_with("  APPLICATION_BUTTON T_APP\n  LABEL App\n  TOP_DIALOG setup.dlg\n"), nullptr);
+  int index = 0;
+  const char *name = nullptr;
+  const MB_button_attributes_s *a = MB_ask_button_attributes(MB_ask_main_menubar(), id_of("T_APP"));
+  ASSERT_TRUE(MB_ask_post_action_name(a, &index, &name));
+  EXPECT_STREQ(name, "setup");
+  EXPECT_EQ(MB_ask_action_kind("setup"), MB_KIND_FORMWRIGHT_TOP);
+  EXPECT_NE(a->flags & MB_FLAG_FORMWRIGHT_TOP, 0u);
+}
+
+TEST_F(RoutinesTest, KnowledgeFilesRunThroughTheRegisteredRoutine) {
+  ASSERT_NE(menu_with("  BUTTON T_RULES\n  ACTIONS rules.dfa\n"), nullptr);
+  EXPECT_TRUE(choose("T_RULES"));
+  EXPECT_TRUE(logged("terminated when action, rules.dfa, returned status Error")) << "no routine";
+  MB_register_kf(knowledge_routine);
+  EXPECT_TRUE(choose("T_RULES"));
+  EXPECT_EQ(g_seen.knowledge, "rules");
+  EXPECT_EQ(logged_times("terminated when action, rules.dfa"), 1);
+  g_seen.knowledge_answer = 0;
+  EXPECT_TRUE(choose("T_RULES"));
+  EXPECT_EQ(logged_times("terminated when action, rules.dfa"), 2);
+}
+
+TEST_F(RoutinesTest, LibrariesRunTheirEntryWithTheButtonsNameButExitNotInsideATask) {
+  register_button(1106, "T_EXIT", MB_TYPE_BUTTON);
+  copy_library("libtools.so");
+  ASSERT_NE(menu_with("  BUTTON T_LIB\n  ACTIONS libtools.so\n"
+                      "  BUTTON T_EXIT\n  ACTIONS libtools.so\n"),
+            nullptr);
+  EXPECT_TRUE(choose("T_LIB"));
+  EXPECT_EQ(env("KVUI_TEST_QJUSR"), "T_LIB");
+  EXPECT_TRUE(logged("Loading user exit library " + (dir_ / "libtools.so").string()));
+
+  MT_enter_task_environment();
+  EXPECT_TRUE(choose("T_EXIT"));
+  EXPECT_EQ(env("KVUI_TEST_QJUSR"), "T_LIB") << "the task decides on leaving";
+  MT_exit_task_environment();
+  EXPECT_TRUE(choose("T_EXIT"));
+  EXPECT_EQ(env("KVUI_TEST_QJUSR"), "T_EXIT");
+}
+
+TEST_F(RoutinesTest, ProgramsRunThroughTheInterpreterAndFailuresAreShown) {
+  write("known.qlx", "program\n");
+  write("unknown.qlx", "program\n");
+  QUILN_register_program("known", program);
+  ASSERT_NE(menu_with("  BUTTON T_KNOWN\n  ACTIONS known.qlx\n"
+                      "  BUTTON T_UNKNOWN\n  ACTIONS unknown.qlx\n"),
+            nullptr);
+  MT__set_ui_up(true);
+  EXPECT_TRUE(choose("T_KNOWN"));
+  EXPECT_EQ(g_seen.program, (dir_ / "known.qlx").string());
+  HL_queue_answer("OK");
+  EXPECT_TRUE(choose("T_UNKNOWN"));
+  const auto boxes = HL_ask_shown_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Quiln error");
+  EXPECT_EQ(boxes[0].lines, std::vector<std::string>{"Failed to load program."});
+  EXPECT_TRUE(logged("terminated when action, unknown.qlx, returned status Error"));
+}
+
+TEST_F(RoutinesTest, UserToolsNeedTheirCommandButtonAndHidingNeedsAnAvailableButton) {
+  const std::string tool = write("tool.utd", "a tool\n");
+  MB_register_special_actions();
+  ASSERT_NE(menu_with("  BUTTON T_TOOL\n  ACTIONS tool.utd\n"
+                      "  BUTTON T_HIDE\n  ACTIONS HIDE_USER_TOOL\n"),
+            nullptr);
+  MT__set_ui_up(true);
+  EXPECT_TRUE(choose("T_TOOL"));
+  EXPECT_TRUE(logged("terminated when action, tool.utd, returned status Warning"))
+      << "the user-tool button is not registered";
+  register_button(14337, "T_USER_TOOLS", MB_TYPE_BUTTON);
+  std::filesystem::remove(tool);
+  HL_queue_answer("OK");
+  EXPECT_TRUE(choose("T_TOOL"));
+  const auto boxes = HL_ask_shown_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "User Tool Error");
+  EXPECT_EQ(boxes[0].lines.back(), "User Tool file name = " + (dir_ / "tool.utd").string());
+
+  register_button(14338, "T_HIDE_TOOLS", MB_TYPE_BUTTON, hide_tool);
+  EXPECT_EQ(MB_run_as_special_action(id_of("T_HIDE")), MB_CB_WARNING) << "T_HIDE names no command";
+  EXPECT_TRUE(choose("T_HIDE"));
+  EXPECT_EQ(g_hide_tool_for, id_of("T_HIDE"));
+  g_hide_tool_for = 0;
+  MB_set_availability(MB_ask_main_menubar(), id_of("T_HIDE"), false);
+  MB_set_sensitivity(MB_ask_main_menubar(), id_of("T_HIDE"), true);
+  EXPECT_TRUE(choose("T_HIDE"));
+  EXPECT_EQ(g_hide_tool_for, 0) << "an unavailable button hides nothing";
+}
+
+TEST_F(RoutinesTest, LegacyButtonsRunTheirFunctionAndAreMadeOnce) {
+  MB_menubar_data_s *menubar = create(MAIN_FILE);
+  ASSERT_NE(menubar, nullptr);
+  static char data[] = "data";
+  MB_button_instance_s *instance = MB_create_legacy_button(menubar, 0, MB_TYPE_TOGGLE, "T_OLD", "Old",
+                                                           false, legacy_function, data);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(MB_create_legacy_button(menubar, 0, MB_TYPE_TOGGLE, "T_OLD", "Old", false,
+                                    legacy_function, data),
+            instance);
+  MB_append_button_instance(MB__find_button_instance(menubar, id_of("T_FILE"), 0, false), instance);
+  EXPECT_EQ(pre_actions(id_of("T_OLD")), "LegacyAction_1");
+  EXPECT_EQ(MB_ask_action_kind("LegacyAction_1"), MB_KIND_LEGACY);
+  EXPECT_TRUE(choose("T_OLD"));
+  EXPECT_EQ(g_seen.legacy, std::to_string(id_of("T_OLD")) + ":data:1:none") << "flipped on, no description";
+}
+
+TEST_F(RoutinesTest, InvisibleButtonsFollowButton1025AndAreMadeOncePerApplication) {
+  register_button(1025, "T_ANCHOR", MB_TYPE_BUTTON);
+  MB_menubar_data_s *menubar = menu_with("  BUTTON T_ANCHOR\n  LABEL Anchor\n  ACTIONS STANDARD\n"
+                                         "  BUTTON T_LAST\n  LABEL Last\n  ACTIONS t_action\n");
+  ASSERT_NE(menubar, nullptr);
+  EXPECT_TRUE(MB_create_invisible_button(menubar, "T_INVISIBLE", "Pop", "inv.bmp"));
+  EXPECT_EQ(tree(menubar), "T_MENU[Anchor Invisible Last]");
+  EXPECT_TRUE(MB_ask_button_attributes(menubar, id_of("T_INVISIBLE"))->hidden) << "no item shows it";
+  const int id = id_of("T_INVISIBLE");
+  EXPECT_TRUE(MB__is_button_invisible(id));
+  EXPECT_FALSE(MB__is_button_invisible(id_of("T_LAST")));
+  bool sensitive = false;
+  EXPECT_EQ(MB_ask_sensitivity(menubar, id, &sensitive), MB_RESULT_OK);
+  EXPECT_TRUE(sensitive);
+  EXPECT_FALSE(MB_create_invisible_button(menubar, "T_INVISIBLE", nullptr, nullptr)) << "once";
+
+  // A menubar without the anchor refuses and keeps no half-made button.
+  MB_menubar_data_s *popup = create("VERSION 139\nCREATE KV_GATEWAY_VIEW_POPUP\nTITLE View\nTOP_MENU\n"
+                                    "  BUTTON T_POP\n  ACTIONS t_action\nEND_OF_TOP_MENU\n",
+                                    MB_VIEW_POPUP);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_FALSE(MB_create_invisible_button(popup, "T_NOWHERE", nullptr, nullptr));
+  EXPECT_EQ(id_of("T_NOWHERE"), 0);
+}
+
+} // namespace
