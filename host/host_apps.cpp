@@ -6,6 +6,7 @@
 #include "host_apps.h"
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "basesvc/error.h"
@@ -37,6 +38,7 @@ constexpr host_application_s kApplications[] = {
 };
 
 int g_block_x = 10;
+std::filesystem::path g_script_dir = ".";
 bool g_started = false;
 
 void say(const std::string &line) { HL_print("host: " + line); }
@@ -160,13 +162,38 @@ bool where_command(const std::string &arguments, HL_action_s *action, std::strin
   return true;
 }
 
+// "app-menu <application> <file>": the application's menu file, read when
+// the application is first entered; its edits last while it is current.
+bool app_menu_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  const std::size_t blank = arguments.find(' ');
+  const host_application_s *application =
+      blank == std::string::npos ? nullptr : find_application(arguments.substr(0, blank));
+  if (application == nullptr) {
+    *error = "app-menu needs an application and a menu file";
+    return false;
+  }
+  const int id = application->id;
+  const std::string name = arguments.substr(blank + 1);
+  const std::string path = std::filesystem::absolute(g_script_dir / name).string();
+  *action = HL_action_s{"app-menu " + arguments, [id, name, path] {
+                          const int result = APP_add_file_to_application(id, path.c_str());
+                          say(name + (result == 0 ? " named for the application"
+                                                  : " refused (error " + std::to_string(result) + ")"));
+                        }};
+  return true;
+}
+
 bool is_application_change(int code) {
   return code >= APP_CHANGE_ESCAPE && code <= APP_CHANGE_ESCAPE + APP_LAST_APPLICATION_ID;
 }
 
 } // namespace
 
-void host_register_application_commands() {
+void host_register_application_commands(const char *script) {
+  g_script_dir = std::filesystem::path(script).parent_path();
+  if (g_script_dir.empty())
+    g_script_dir = ".";
+  HL_register_script_command("app-menu", app_menu_command);
   HL_register_script_command("application", application_command);
   HL_register_script_command("task", task_command);
   HL_register_script_command("leave-task", leave_task_command);

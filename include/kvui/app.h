@@ -74,6 +74,12 @@ KVUI_EXPORT const char *APP_ask_current_application_men_file();
 // main menubar with them: 0 or APP_ERROR_BAD_ID. Unloading undoes that.
 KVUI_EXPORT int APP_load_all_menu_files(int id, bool keep_configuration);
 KVUI_EXPORT int APP_unload_all_menu_files(int id, bool keep_configuration, bool unmanage);
+// Reads one menu file into the application's configurations (a file read
+// before is not read again); while the application is current its edits
+// apply at once. 0, APP_ERROR_BAD_ID, APP_ERROR_BAD_MENU_FILE or the
+// reader's error, which the managed form also shows in a box.
+KVUI_EXPORT int APP_load_menu_file(int id, const char *path);
+KVUI_EXPORT int APP_load_menu_file_unmanaged(int id, const char *path);
 
 // ---- Cue line ----
 KVUI_EXPORT void APP_set_current_application_cue();

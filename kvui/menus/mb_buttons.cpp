@@ -7,6 +7,7 @@
 
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
+#include "kvui/menus/menubar_edits_internal.h"
 #include <kvui/evt.h>
 #include <kvui/sm_ui.h>
 
@@ -61,6 +62,13 @@ void set_configured(const int *ids, int count, bool on) {
     if (button_obj_s *object = object_by_id(ids[i]); object && !object->instances.empty())
       object->availability = on ? 1 : 2;
   }
+}
+
+bool in_suppressed_menu(const MB_button_instance_s *instance) {
+  for (const MB_button_instance_s *menu = instance->parent; menu != nullptr; menu = menu->parent)
+    if (menu->suppressed)
+      return true;
+  return false;
 }
 
 // A button defined by a menu (it has instances); null for other ids.
@@ -133,12 +141,16 @@ void MB_set_main_menubar(MB_menubar_data_s *menubar) { s.main = menubar; }
 
 const char *MB_ask_main_menubar_title() { return MB_ask_main_menubar()->title.c_str(); }
 
-void MB_configure_buttons(int, const int *ids, int count, MB_menubar_edit_s *) {
-  set_configured(ids, count, true);
+void MB_configure_buttons(int, const int *ids, int count, MB_menubar_edit_s *edit) {
+  if (edit == nullptr) // a menu file's edits are configured whole, never by button
+    set_configured(ids, count, true);
 }
 
-void MB_unconfigure_buttons(int, const int *ids, int count, MB_menubar_edit_s *) {
-  set_configured(ids, count, false);
+void MB_unconfigure_buttons(int application, const int *ids, int count, MB_menubar_edit_s *edit) {
+  if (edit != nullptr)
+    unconfigure_edit_buttons(application, ids, count, edit);
+  else
+    set_configured(ids, count, false);
 }
 
 bool MB_is_button_available(MB_menubar_data_s *menubar, int id) {
@@ -154,8 +166,12 @@ bool MB_is_button_hidden(MB_menubar_data_s *menubar, int id) {
   if (menubar == nullptr)
     return true;
   if (const button_obj_s *object = defined(id)) {
+    // Only the current application's instances count, and only under menus
+    // its configuration has not suppressed.
+    const int application = current_application();
     for (const MB_button_instance_s *instance : object->instances)
-      if (MB_ask_instance_shown(instance))
+      if (instance_belongs(instance, application) && MB_ask_instance_shown(instance) &&
+          !in_suppressed_menu(instance))
         return !object->shown;
     return true;
   }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -410,6 +411,8 @@ void hide_or_show(STATE_MACH_reader_s *reader, build_s &build, const std::string
       instance->application != APP_BASE_APPLICATION_ID)
     return;
   instance->suppressed = keyword == "HIDE";
+  if (build.record_edits)
+    build.edits.record(keyword == "HIDE" ? MB_EDIT_HIDE : MB_EDIT_SHOW, instance);
 }
 
 int block_handler(STATE_MACH_reader_s *reader, const char *keyword, int state, void *data) {
@@ -511,11 +514,24 @@ int read(const char *name, const char *text, build_s &build, int start) {
   return result;
 }
 
-int edit(const char *name, const char *text, int application, bool edit_only) {
+// Hands the read's records to the caller's edit data (its earlier content
+// freed).
+void hand_on_edits(build_s &build, MB_menubar_edit_s *edit) {
+  MB_free_menubar_edit_data(edit);
+  edit->menubar_id = build.menubar_id;
+  edit->not_app_popup = build.menubar_id != MB_APPLICATION_POPUP;
+  edit->edits = build.edits.list;
+  build.edits.list = MB_button_edit_list_s{};
+}
+
+int edit(const char *name, const char *text, int application, bool edit_only,
+         MB_menubar_edit_s *edits = nullptr) {
   build_s build;
   build.application = application;
   build.edit_only = edit_only;
   const int result = read(name, text, build, EDIT_START);
+  if (result == 0 && edits != nullptr)
+    hand_on_edits(build, edits);
   if (result == 0)
     smUImanage(build.menubar);
   if (build.rebuild_native && build.menubar != nullptr)
@@ -574,7 +590,10 @@ MB_button_instance_s *kvui::menus::file::orphans(build_s &build) {
 
 int kvui::menus::file::new_file_button(build_s &build, char type, const char *name,
                                        MB_button_instance_s **instance) {
-  return new_instance_and_button(build.menubar, build.application, type, name, nullptr, instance);
+  const int result = new_instance_and_button(build.menubar, build.application, type, name, nullptr, instance);
+  if (build.record_edits && *instance != nullptr)
+    build.edits.record(MB_EDIT_SHOW, *instance);
+  return result;
 }
 
 MB_button_instance_s *kvui::menus::file::find_in_menubar(build_s &build, const char *name) {
@@ -633,11 +652,11 @@ int MB_create_menubar_from_file(const char *path, int id, int based_on, int, voi
   return create(path, nullptr, id, based_on, menubar);
 }
 
-int MB_edit_menubar_from_file(const char *path, int application, MB_menubar_edit_s *,
+int MB_edit_menubar_from_file(const char *path, int application, MB_menubar_edit_s *edits,
                               bool edit_only) {
   if (path == nullptr)
     return MB_ERROR_MENU_FILE_UNREADABLE;
-  return edit(path, nullptr, application, edit_only);
+  return edit(path, nullptr, application, edit_only, edits);
 }
 
 int MB_edit_menubar_from_text(const char *name, const char *text, int application) {
@@ -662,5 +681,8 @@ int MB_ask_menu_file_edits(int application, bool, const char *name, MB_menubar_e
                   reason != nullptr ? reason : "The menu file was not found");
     return MB_ERROR_MENU_FILE_NOT_FOUND;
   }
-  return MB_edit_menubar_from_file(path.c_str(), application, edit, edit_only);
+  const int result = MB_edit_menubar_from_file(path.c_str(), application, edit, edit_only);
+  if (result == 0 && edit != nullptr)
+    edit->file_name = strdup(name);
+  return result;
 }

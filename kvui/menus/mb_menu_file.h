@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commonkit/state_mach.h"
+#include "kvui/menus/menubar_edits_internal.h"
 #include "kvui/menus/menus_internal.h"
 
 namespace kvui::menus::file {
@@ -102,6 +103,7 @@ struct build_s {
   bool created = false;                  // this read made the menubar
   int application = 0;
   bool record_edits = false;
+  reader_edits_s edits; // what an edit file showed, hid and created
   bool edit_only = false;
   bool rebuild_native = false; // the edited menubar's native menus come back after the read
   std::vector<std::string> skipped_cascades;

@@ -1,11 +1,11 @@
 // The application table shared by the registry's pieces.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <kvui/app.h>
-
-struct MB_menubar_edit_s;
+#include <kvui/mb_edits.h>
 
 namespace kvui::app {
 
@@ -14,11 +14,20 @@ struct menu_file_s {
   bool loaded = false;
 };
 
-// The menubar edits made from an application's menu files.
+struct edit_data_deleter_s {
+  void operator()(MB_menubar_edit_s *edits) const {
+    MB_free_menubar_edit_data(edits);
+    delete edits;
+  }
+};
+using edit_data_t = std::unique_ptr<MB_menubar_edit_s, edit_data_deleter_s>;
+
+// The menubar edits made from an application's menu files, one per edited
+// menubar.
 struct configuration_s {
-  bool auto_configure = false;
+  bool auto_configure = true;
   bool configured = false;
-  MB_menubar_edit_s *edits = nullptr;
+  edit_data_t edits;
 };
 
 struct entry_s {
@@ -41,11 +50,5 @@ void save_change_flag_for_undo(void *flag, int size);
 // The cue of the running task environment (caller frees with SM_free), or
 // null.
 char *ask_task_environment_cue();
-
-// The menubar's reader of menu files and its configuration: 0 and the
-// file's edits (null when it gives none), or an error code.
-int read_menu_file_edits(int id, const char *path, MB_menubar_edit_s **edits);
-bool configure_menubar(int id, MB_menubar_edit_s *edits);
-void unconfigure_menubar(MB_menubar_edit_s *edits);
 
 } // namespace kvui::app

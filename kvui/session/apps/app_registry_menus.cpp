@@ -4,10 +4,15 @@
 #include <cstring>
 #include <string_view>
 
+#include "basesvc/error.h"
 #include "basesvc/sm.h"
+#include "commonkit/app.h"
+#include "kvui/base/reports.h"
+#include "kvui/session/apps/app_switch_internal.h"
 #include <kvui/evt.h>
 #include "kvui/session/apps/app_registry_internal.h"
 #include <kvui/mb.h>
+#include <kvui/mb_edits.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/ui_te.h>
 
@@ -34,6 +39,85 @@ bool menu_file_path(std::string_view path, std::string &file) {
   return true;
 }
 
+// An edit data record the configuration owns.
+edit_data_t new_edit_data() {
+  edit_data_t edits(new MB_menubar_edit_s);
+  MB_init_menubar_edit_data(edits.get());
+  return edits;
+}
+
+// The file's edits go into the configuration of the menubar they edit.
+configuration_s &merge_into_configuration(entry_s &entry, MB_menubar_edit_s &file) {
+  for (configuration_s &configuration : entry.configurations)
+    if (configuration.edits->menubar_id == file.menubar_id) {
+      MB_merge_edit_lists(&file.edits, &configuration.edits->edits);
+      file.merged = true;
+      return configuration;
+    }
+  configuration_s &made = entry.configurations.emplace_back();
+  made.edits = new_edit_data();
+  made.edits->menubar_id = file.menubar_id;
+  made.edits->not_app_popup = file.not_app_popup;
+  MB_merge_edit_lists(&file.edits, &made.edits->edits);
+  file.merged = true;
+  return made;
+}
+
+// Reads one menu file of the application: 0 or the reader's error.
+int read_edits(int id, entry_s &entry, menu_file_s &file, bool configure = false) {
+  MB_menubar_edit_s edits;
+  MB_init_menubar_edit_data(&edits);
+  const int result = MB_ask_menu_file_edits(id, false, file.path.c_str(), &edits, false);
+  if (result != 0)
+    return result;
+  file.loaded = true;
+  if (configure)
+    MB_configure_menubar(id, &edits); // its states travel with the merge
+  configuration_s &configuration = merge_into_configuration(entry, edits);
+  configuration.configured = configuration.configured || configure;
+  MB_free_menubar_edit_data(&edits);
+  return 0;
+}
+
+void unconfigure_all(entry_s &entry) {
+  for (configuration_s &configuration : entry.configurations)
+    if (configuration.auto_configure && configuration.configured) {
+      MB_unconfigure_menubar(configuration.edits.get());
+      configuration.configured = false;
+    }
+}
+
+void show_menu_file_error(int code, const char *path) {
+  const char *decoded = ERROR_decode(code);
+  const std::string reason = decoded != nullptr ? decoded : kvui::format("Error number: %d", code);
+  const std::string line = kvui::format("Error Loading Menu File: %s", path);
+  const char *const lines[] = {reason.c_str(), line.c_str()};
+  show_box(ERROR_MB, "Menu File Error", lines, 2);
+}
+
+int load_one_file(int id, const char *path, bool managed) {
+  entry_s *entry = find_entry(id);
+  if (entry == nullptr)
+    return APP_ERROR_BAD_ID;
+  if (const int added = APP_add_file_to_application(id, path); added != 0) {
+    if (managed)
+      show_menu_file_error(added, path);
+    return added;
+  }
+  std::string file_path;
+  menu_file_path(path, file_path);
+  const auto file = std::find_if(entry->menu_files.begin(), entry->menu_files.end(),
+                                 [&](const menu_file_s &known) { return known.path == file_path; });
+  if (file->loaded)
+    return 0;
+  // A file loaded while its application is current configures at once.
+  const bool configure = managed && APP_ask_current_app_id() == id;
+  const int result = read_edits(id, *entry, *file, configure);
+  if (result != 0 && managed)
+    show_menu_file_error(result, path);
+  return result;
+}
+
 int apply_buttons(int id, const int *ids, int count, bool configure) {
   entry_s *entry = find_entry(id);
   if (entry == nullptr)
@@ -42,9 +126,9 @@ int apply_buttons(int id, const int *ids, int count, bool configure) {
     if (configuration.auto_configure)
       continue;
     if (configure)
-      MB_configure_buttons(id, ids, count, configuration.edits);
+      MB_configure_buttons(id, ids, count, configuration.edits.get());
     else
-      MB_unconfigure_buttons(id, ids, count, configuration.edits);
+      MB_unconfigure_buttons(id, ids, count, configuration.edits.get());
   }
   return 0;
 }
@@ -113,6 +197,9 @@ int APP_delete_all_app_files(int id) {
   entry_s *entry = find_entry(id);
   if (entry == nullptr)
     return APP_ERROR_BAD_ID;
+  // What is configured now is withdrawn first, or it would outlive its
+  // records.
+  unconfigure_all(*entry);
   entry->menu_files.clear();
   entry->configurations.clear();
   return 0;
@@ -137,20 +224,18 @@ int APP_load_all_menu_files(int id, bool keep_configuration) {
   entry_s *entry = find_entry(id);
   if (entry == nullptr)
     return APP_ERROR_BAD_ID;
-  for (menu_file_s &file : entry->menu_files) {
-    if (file.loaded)
-      continue;
-    MB_menubar_edit_s *edits = nullptr;
-    if (read_menu_file_edits(id, file.path.c_str(), &edits) != 0)
-      continue;
-    file.loaded = true;
-    if (edits != nullptr)
-      entry->configurations.push_back(configuration_s{true, false, edits});
-  }
+  for (menu_file_s &file : entry->menu_files)
+    if (!file.loaded && read_edits(id, *entry, file) != 0)
+      continue; // a failing file is skipped; the others still load
   if (!keep_configuration)
-    for (configuration_s &configuration : entry->configurations)
-      if (configuration.auto_configure && !configuration.configured)
-        configuration.configured = configure_menubar(id, configuration.edits);
+    for (configuration_s &configuration : entry->configurations) {
+      if (!configuration.auto_configure) {
+        MB_set_non_auto_config_buttons(id, configuration.edits.get());
+      } else if (!configuration.configured) {
+        MB_configure_menubar(id, configuration.edits.get());
+        configuration.configured = true;
+      }
+    }
   return 0;
 }
 
@@ -159,12 +244,16 @@ int APP_unload_all_menu_files(int id, bool keep_configuration, bool) {
   if (entry == nullptr)
     return APP_ERROR_BAD_ID;
   if (!keep_configuration)
-    for (configuration_s &configuration : entry->configurations)
-      if (configuration.auto_configure && configuration.configured) {
-        unconfigure_menubar(configuration.edits);
-        configuration.configured = false;
-      }
+    unconfigure_all(*entry);
   return 0;
+}
+
+int APP_load_menu_file(int id, const char *path) {
+  return load_one_file(id, path, true);
+}
+
+int APP_load_menu_file_unmanaged(int id, const char *path) {
+  return load_one_file(id, path, false);
 }
 
 void APP_set_current_application_cue() {

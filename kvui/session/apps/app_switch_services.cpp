@@ -1,14 +1,18 @@
 // What the application switch asks of the menubar, the role, the main
-// window, selection, the display and the drafting layer. Those layers do
-// not stand in this session yet: the menubar has no buttons to activate or
-// label and no application libraries to load (every library counts as
-// loaded), the role keeps the stack of applications and tasks pushed on
-// it, the main window keeps its title and icon, and the selection, drafting
-// and display calls change nothing the session can see.
+// window, selection, the display and the drafting layer. The menubar's
+// buttons, toggles and states are the real ones. The other layers do not
+// stand in this session yet: no application libraries are loaded (every
+// library counts as loaded), the role keeps the stack of applications and
+// tasks pushed on it, the main window keeps its title and icon, and the
+// selection, drafting and display calls change nothing the session can
+// see.
 #include <string>
 #include <vector>
 
 #include "basesvc/error.h"
+#include "commonkit/app.h"
+#include <kvui/mb.h>
+#include <kvui/sm_ui.h>
 #include "modeldoc/model.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/apps/app_switch_internal.h"
@@ -49,12 +53,24 @@ bool work_part_is_drawing_or_simulation() { return PART_is_fem_part(PART_ask_wor
 int root_part_last_application() { return APP_NO_APPLICATION; }
 bool product_allows_reentry() { return true; }
 
-bool activate_menubar_button(int) { return false; }
-std::string menubar_button_label(int) { return ""; }
-int menubar_button_id(const char *) { return 0; }
-void set_menubar_toggle(int, bool) {}
-void flush_menubar_hides_and_shows() {}
-void update_menubar() {}
+bool activate_menubar_button(int id) { return MB_activate_button(MB_ask_main_menubar(), id); }
+
+std::string menubar_button_label(int id) {
+  const MB_button_instance_s *instance =
+      MB__find_button_instance(MB_ask_main_menubar(), id, APP_ask_current_app_id(), false);
+  const char *label = MB_ask_instance_label(instance);
+  return label != nullptr ? label : "";
+}
+
+// An application's name is also the name of its menubar button.
+int menubar_button_id(const char *name) {
+  int id = 0;
+  return name != nullptr && MB_is_defined_button(name, &id) ? id : 0;
+}
+
+void set_menubar_toggle(int id, bool on) { MB_set_toggle_state(MB_ask_main_menubar(), id, on); }
+void flush_menubar_hides_and_shows() { MB_flush_hides_and_shows(); }
+void update_menubar() { smUIupdate(MB_ask_main_menubar()); }
 int load_application_library(const char *, const char *) { return 0; }
 void set_application_toolbars_available(bool available) { s.toolbars_available = available; }
 

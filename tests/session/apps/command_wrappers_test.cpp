@@ -196,6 +196,29 @@ TEST_F(CommandWrappersTest, TheLastFailureIsShownUnderHitOkOrLoggedBeforeTheTool
   EXPECT_TRUE(logged("uierror.c: Unable to display error message:\nError number: 650014\n"));
 }
 
+void succeeding_command() { g_value = 3; }
+
+TEST_F(CommandWrappersTest, TheLastFailureIsTheLastCommandsAndASucceedingCommandLeavesNone) {
+  HL_queue_call([] { UI_TE_command(100, reinterpret_cast<void *>(&failing_command), nullptr); },
+                "button Move");
+  HL_queue_wait(10);
+  HL_queue_call([] { ERROR_raise(4242); }, "leave");
+  ASSERT_EQ(raised([] { UI_APP_event_loop(); }), 4242);
+  HL_queue_answer("OK");
+  UIERROR_display_last_error(nullptr);
+  ASSERT_EQ(HL_ask_shown_boxes().size(), 1u);
+  EXPECT_EQ(HL_ask_shown_boxes()[0].lines, (std::vector<std::string>{"Error number: 650003"}));
+
+  HL_queue_call([] { UI_TE_command(101, reinterpret_cast<void *>(&succeeding_command), nullptr); },
+                "button Copy");
+  HL_queue_wait(10);
+  HL_queue_call([] { ERROR_raise(4242); }, "leave");
+  ASSERT_EQ(raised([] { UI_APP_event_loop(); }), 4242);
+  EXPECT_EQ(g_value, 3);
+  UIERROR_display_last_error(nullptr);
+  EXPECT_EQ(HL_ask_shown_boxes().size(), 1u) << "no stale failure is shown";
+}
+
 TEST_F(CommandWrappersTest, TheProcessingBoxOffersTheDebuggerWhichIsOnlyNoted) {
   UIERROR_display_message(68); // not a processing code: nothing
   HL_queue_answer("Enter debugger");

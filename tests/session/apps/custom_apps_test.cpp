@@ -63,6 +63,55 @@ TEST_F(CustomAppsTest, RegistrationsAreKeptByNameInOrder) {
   EXPECT_EQ(g_told, std::vector<int>{103});
 }
 
+// ---- User functions ----
+
+std::vector<bool> g_special;
+void special_hook(bool entering) { g_special.push_back(entering); }
+
+TEST_F(CustomAppsTest, AUserFunctionUnderALockTakesTheDialogOfItsKindAndTellsTheHook) {
+  g_special.clear();
+  KVUI_register_SpecialUFun(special_hook);
+  ASSERT_EQ(KVUI_lock_kv_access(TILE_custom_owned), KVUI_LOCK_GRANTED);
+  DLG_begin_user_exit(0);
+  bool allowed = false;
+  KVUI_enter_user_function(&allowed);
+  EXPECT_TRUE(allowed);
+
+  HL_queue_answer("OK");
+  bool again = true;
+  KVUI_enter_user_function(&again);
+  EXPECT_FALSE(again) << "the dialog of the lock's kind is taken";
+  ASSERT_EQ(HL_ask_shown_boxes().size(), 1u);
+  EXPECT_EQ(HL_ask_shown_boxes()[0].lines, std::vector<std::string>{KVUI_PROTOCOL_TEXT});
+
+  KVUI_exit_user_function();
+  EXPECT_EQ(g_special, (std::vector<bool>{true, false}));
+  KVUI_enter_user_function(&again);
+  EXPECT_TRUE(again) << "given back on exit";
+  KVUI_exit_user_function();
+  KVUI_unlock_kv_access(TILE_custom_owned);
+}
+
+TEST_F(CustomAppsTest, AUserFunctionWithoutALockGetsATileOnlyInsideAUserExit) {
+  g_special.clear();
+  KVUI_register_SpecialUFun(special_hook);
+  bool allowed = true;
+  KVUI_enter_user_function(&allowed);
+  EXPECT_FALSE(allowed) << "no user exit runs";
+
+  DLG_begin_user_exit(0);
+  int answer = 0;
+  kvui_ftn_enter_user_function(&answer);
+  EXPECT_EQ(answer, 1);
+  kvui_ftn_enter_user_function(&answer);
+  EXPECT_EQ(answer, 0) << "the user function's tile is taken";
+  kvui_ftn_exit_user_function();
+  kvui_ftn_enter_user_function(&answer);
+  EXPECT_EQ(answer, 1) << "given back on exit";
+  kvui_ftn_exit_user_function();
+  EXPECT_TRUE(g_special.empty()) << "the hook is for locked user functions";
+}
+
 // ---- Custom pull-down menus ----
 
 QJ_UI_menubar_item_s item(int type, const char *name = nullptr) {

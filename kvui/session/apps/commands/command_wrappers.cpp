@@ -27,8 +27,10 @@ struct state_s {
 state_s s;
 const kvui::session_registration reg{"command wrappers", [] { s = state_s{}; }};
 
-// The failure is kept for the completion before it goes on to the loop.
+// The failure is kept for the completion before it goes on to the loop; a
+// command that succeeds leaves no earlier failure to be shown as its own.
 void run_command() {
+  forget_failure();
   try {
     if (s.command != nullptr)
       s.command();

@@ -15,6 +15,8 @@ struct failure_s {
 };
 void record_failure(const ERROR_exception_s &error);
 const failure_s &last_failure();
+// Forgets the kept failure (a new command starts).
+void forget_failure();
 
 // The catalogue's text of a code, or "Unknown Error (<code>)" with a log
 // line when it has none.

@@ -92,6 +92,8 @@ void record_failure(const ERROR_exception_s &error) {
 
 const failure_s &last_failure() { return s.last; }
 
+void forget_failure() { s.last = failure_s{}; }
+
 } // namespace kvui::app
 
 using namespace kvui::app;

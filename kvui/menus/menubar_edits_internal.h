@@ -1,0 +1,44 @@
+// The edit lists as the menu-file reader and the configuration passes
+// share them.
+#pragma once
+#include <vector>
+
+#include <kvui/mb_edits.h>
+#include "kvui/menus/menus_internal.h"
+
+namespace kvui::menus {
+
+// Lists grow in these steps: the reader's list, and the lists the
+// configuration makes.
+inline constexpr int READER_EDIT_STEP = 50;
+inline constexpr int CONFIG_EDIT_STEP = 30;
+
+// The number of parent menus of an instance.
+int depth_of(const MB_button_instance_s *instance);
+MB_button_edit_s &append_edit(MB_button_edit_list_s &list, const MB_button_edit_s &record, int step);
+// Replaces `into` (its records freed) by a copy of `from`.
+void copy_edit_list(const MB_button_edit_list_s &from, MB_button_edit_list_s &into);
+void sort_edits(MB_button_edit_list_s &list, int order);
+// The reader's recording: one record per button id (the index maps an id
+// to its record's position plus one); a later edit of the id changes the
+// operation of the first record.
+void record_edit(MB_button_edit_list_s &list, std::vector<int> &index, MB_operator_e_t operation,
+                 MB_button_instance_s *instance);
+
+// The list one read records into; freed with the read unless handed on.
+struct reader_edits_s {
+  MB_button_edit_list_s list{};
+  std::vector<int> index;
+  reader_edits_s() = default;
+  reader_edits_s(const reader_edits_s &) = delete;
+  reader_edits_s &operator=(const reader_edits_s &) = delete;
+  ~reader_edits_s() { MB_free_button_edit_list(&list); }
+  void record(MB_operator_e_t operation, MB_button_instance_s *instance) {
+    record_edit(list, index, operation, instance);
+  }
+};
+
+// Withdraws the edits of the given buttons only (their native items stay).
+void unconfigure_edit_buttons(int application, const int *ids, int count, MB_menubar_edit_s *edit);
+
+} // namespace kvui::menus
