@@ -7,6 +7,7 @@
 
 #include "sitedefaults/cd.h"
 #include "session_fixture.h"
+#include "temp_dir.h"
 #include "winlayer/aw2d.h"
 
 namespace {
@@ -14,9 +15,8 @@ namespace {
 class StandIns : public SessionTest {};
 
 std::string write_file(const std::string &name, const std::string &text) {
-  const std::string path = ::testing::TempDir() + name;
-  std::ofstream(path) << text;
-  return path;
+  static const temp_dir dir;
+  return dir.write(name, text).string();
 }
 
 TEST_F(StandIns, SiteDefaultsFileIsReadUpToItsFirstBadLine) {

@@ -15,6 +15,7 @@
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "session_fixture.h"
+#include "temp_dir.h"
 #include <kvui/dialog_runner.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/mb.h>
@@ -105,7 +106,8 @@ protected:
     MB_register_standard_button(&record);
   }
   static void menubar(int id, const std::string &name, const std::string &buttons) {
-    const std::string path = ::testing::TempDir() + name + ".men";
+    static const temp_dir dir;
+    const std::string path = (dir.path() / (name + ".men")).string();
     std::ofstream(path) << "VERSION 139\nCREATE " << name
                         << "\nTITLE Test\nTOP_MENU\n  CASCADE_BUTTON " << name
                         << "_MENU\n  LABEL Menu\nEND_OF_TOP_MENU\nMENU " << name << "_MENU\n  "

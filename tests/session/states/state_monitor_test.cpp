@@ -15,6 +15,7 @@
 #include "headless/headless_dialogs.h"
 #include "headless/headless_tiles.h"
 #include "session_fixture.h"
+#include "temp_dir.h"
 #include <kvui/dlg.h>
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
@@ -63,7 +64,8 @@ protected:
     buttons_ += std::string("  BUTTON ") + name + "\n  ACTIONS STANDARD\n";
   }
   void read_main_menubar() {
-    const std::string path = ::testing::TempDir() + "state_monitor.men";
+    const temp_dir dir;
+    const std::string path = (dir.path() / "state_monitor.men").string();
     std::ofstream(path) << "VERSION 139\nCREATE KV_GATEWAY_MAIN_MENUBAR\nTITLE Test\nTOP_MENU\n"
                            "  CASCADE_BUTTON TEST_MENU\n  LABEL Menu\nEND_OF_TOP_MENU\nMENU TEST_MENU\n"
                         << buttons_ << "END_OF_MENU\n";
