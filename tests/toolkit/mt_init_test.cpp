@@ -320,8 +320,11 @@ TEST_F(MtInitTest, ResetOfAllDialogsReachesTheDialogBarManagerAndTheBitmapErrors
   struct {
     void (*reserved0)();
     void (*reserved1)();
-    void (*show_errors)(bool);
-  } bitmap{nullptr, nullptr, [](bool on) { bitmap_error_reports += on ? 1 : 0; }};
+    bool (*show_errors)(bool);
+  } bitmap{nullptr, nullptr, [](bool on) {
+             bitmap_error_reports += on ? 1 : 0;
+             return false;
+           }};
   UIP_register_interface("DBARManager", &dbar);
   UIP_register_interface("MTBitmap", &bitmap);
   start_ui();
