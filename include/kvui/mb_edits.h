@@ -72,3 +72,10 @@ KVUI_EXPORT void MB_configure_menubar(int application, MB_menubar_edit_s *edit);
 KVUI_EXPORT void MB_unconfigure_menubar(MB_menubar_edit_s *edit);
 // Hides every instance the list names.
 KVUI_EXPORT void MB_set_non_auto_config_buttons(int application, MB_menubar_edit_s *edit);
+
+// Keeps a copy of the application's edit data (its file name and menubar,
+// with an empty list) for the menus about to be created for it; the
+// buttons created meanwhile record themselves in that list.
+KVUI_EXPORT void MB_store_app_id_for_creation(int application, const MB_menubar_edit_s *edits);
+// The kept edit data when `application` is the kept one, else null.
+KVUI_EXPORT MB_menubar_edit_s *MB_recall_app_id_for_creation(int application);

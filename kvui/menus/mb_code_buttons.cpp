@@ -1,12 +1,18 @@
 // Buttons that code makes rather than menu files: invisible buttons (a
 // command with no visible item that the state manager still follows) and
 // the buttons of code-defined menus, whose functions run as legacy actions.
+#include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "kvui/base/session_state.h"
 #include "kvui/menus/mb_runners.h"
+#include "kvui/menus/menubar_edits_internal.h"
 #include "kvui/menus/menus_internal.h"
+#include <kvui/mb_edits.h>
 #include <kvui/sm_ui.h>
 
 using namespace kvui::menus;
@@ -15,10 +21,31 @@ namespace {
 
 // Invisible buttons follow this button of their application.
 constexpr int INVISIBLE_ANCHOR = 1025;
+// The list of created buttons grows in these steps.
+constexpr int CREATION_EDIT_STEP = 25;
+
+struct edit_free {
+  void operator()(MB_menubar_edit_s *edit) const {
+    MB_free_menubar_edit_data(edit);
+    delete edit;
+  }
+};
+using edit_t = std::unique_ptr<MB_menubar_edit_s, edit_free>;
+
+edit_t fresh_edit() {
+  edit_t edit(new MB_menubar_edit_s);
+  MB_init_menubar_edit_data(edit.get());
+  return edit;
+}
 
 struct state_s {
   std::deque<legacy_s> legacy; // never moved: actions point at them
   int legacy_actions = 0;      // LegacyAction_%d
+  // What the menus being created for an application made: the
+  // application's edit data with a list of its own, where invisible
+  // buttons record themselves.
+  std::optional<int> creation_application;
+  edit_t creation = fresh_edit();
 };
 state_s s;
 
@@ -63,9 +90,28 @@ bool MB_create_invisible_button(MB_menubar_data_s *menubar, const char *name,
   insert_child(anchor->parent, anchor, instance);
   if (menubar->native_list != nullptr)
     build_native_menus(menubar);
+  MB_button_edit_s record{};
+  MB_init_button_edit(&record, MB_EDIT_SHOW, MB_EDIT_WAS_HIDDEN, instance);
+  append_edit(s.creation->edits, record, CREATION_EDIT_STEP);
   MB_set_sensitivity(menubar, attributes->button_id, true);
   STATE_register_invisible_button(attributes);
   return true;
+}
+
+void MB_store_app_id_for_creation(int application, const MB_menubar_edit_s *edits) {
+  edit_t kept = fresh_edit();
+  if (edits != nullptr) {
+    kept->file_name = edits->file_name != nullptr ? strdup(edits->file_name) : nullptr;
+    kept->merged = edits->merged;
+    kept->not_app_popup = edits->not_app_popup;
+    kept->menubar_id = edits->menubar_id;
+  }
+  s.creation = std::move(kept);
+  s.creation_application = application;
+}
+
+MB_menubar_edit_s *MB_recall_app_id_for_creation(int application) {
+  return s.creation_application == application ? s.creation.get() : nullptr;
 }
 
 MB_button_instance_s *MB_create_legacy_button(MB_menubar_data_s *menubar, int application,

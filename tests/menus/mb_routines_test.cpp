@@ -3,6 +3,7 @@
 // button inside a task environment), programs of the application's
 // language; and the buttons code makes: legacy and invisible buttons.
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "headless/headless_boxes.h"
 #include "menu_fixture.h"
 #include "quiln/quiln.h"
+#include <kvui/mb_edits.h>
 #include <kvui/mt.h>
 #include <kvui/mt_init.h>
 
@@ -294,6 +296,38 @@ TEST_F(RoutinesTest, InvisibleButtonsFollowButton1025AndAreMadeOncePerApplicatio
   ASSERT_NE(popup, nullptr);
   EXPECT_FALSE(MB_create_invisible_button(popup, "T_NOWHERE", nullptr, nullptr));
   EXPECT_EQ(id_of("T_NOWHERE"), 0);
+}
+
+// The loader of an application's menus keeps its edit data while the menus
+// are created; an invisible button made meanwhile shows up in the list it
+// recalls afterwards, so that configuring the application shows it.
+TEST_F(RoutinesTest, InvisibleButtonsAreRecordedForTheApplicationWhoseMenusAreBeingCreated) {
+  register_button(1025, "T_ANCHOR", MB_TYPE_BUTTON);
+  MB_menubar_data_s *menubar = menu_with("  BUTTON T_ANCHOR\n  LABEL Anchor\n  ACTIONS STANDARD\n");
+  ASSERT_NE(menubar, nullptr);
+  MB_menubar_edit_s file;
+  MB_init_menubar_edit_data(&file);
+  file.file_name = strdup("app.men");
+  file.menubar_id = MB_MAIN_MENUBAR;
+  MB_store_app_id_for_creation(42, &file);
+  MB_free_menubar_edit_data(&file);
+
+  ASSERT_TRUE(MB_create_invisible_button(menubar, "T_HIDDEN_ONE", nullptr, nullptr));
+  EXPECT_EQ(MB_recall_app_id_for_creation(41), nullptr);
+  MB_menubar_edit_s *kept = MB_recall_app_id_for_creation(42);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_STREQ(kept->file_name, "app.men") << "a copy that outlives the caller's record";
+  EXPECT_EQ(kept->menubar_id, MB_MAIN_MENUBAR);
+  ASSERT_EQ(kept->edits.count, 1);
+  EXPECT_EQ(kept->edits.records[0].operation, MB_EDIT_SHOW);
+  EXPECT_EQ(kept->edits.records[0].state, MB_EDIT_WAS_HIDDEN);
+  EXPECT_EQ(kept->edits.records[0].instance->attributes->button_id, id_of("T_HIDDEN_ONE"));
+
+  // The next application starts with an empty list.
+  MB_store_app_id_for_creation(43, nullptr);
+  EXPECT_EQ(MB_recall_app_id_for_creation(42), nullptr);
+  ASSERT_NE(MB_recall_app_id_for_creation(43), nullptr);
+  EXPECT_EQ(MB_recall_app_id_for_creation(43)->edits.count, 0);
 }
 
 } // namespace
