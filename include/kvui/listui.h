@@ -9,6 +9,7 @@
 #include <kvui/kvui_export.h>
 
 struct LAYUI_window_geometry_t;
+struct MB_menubar_data_s;
 
 // ---- Text ----
 KVUI_EXPORT void listUIaddLine(const char *text);
@@ -58,8 +59,14 @@ inline constexpr int LISTUI_EDIT_COPY = 59401;
 inline constexpr int LISTUI_EDIT_PASTE = 59402;
 inline constexpr int LISTUI_EDIT_FIND = 59404;
 inline constexpr int LISTUI_EDIT_FIND_NEXT = 59405;
+inline constexpr int LISTUI_FILE_MENU = 59392;
+inline constexpr int LISTUI_EDIT_MENU = 59393;
 // Runs the action of a menu button of the window; answers 0 (continue).
 KVUI_EXPORT int LISTUI_menu_action(int button);
+// The window's File and Edit menus as a menubar (registered) shown in the
+// window; null when the window cannot show it.
+KVUI_EXPORT MB_menubar_data_s *LISTUI_dialog_create_menubar(const char *name, void *parent, int count,
+                                                           void *definitions);
 KVUI_EXPORT void LISTUI_dialog_saveas();
 KVUI_EXPORT void LISTUI_find_string();
 KVUI_ENTRY void LISTUI_show_not_found_message(const char *text);

@@ -275,6 +275,32 @@ KVUI_EXPORT void MB_init_module();
 // ---- Menubar list ----
 KVUI_EXPORT const char *MB_ask_menubar_name(int id);
 KVUI_EXPORT void MB_register_menubar(MB_menubar_data_s *menubar);
+
+// A button of a menubar that code builds (a table ends with a definition of
+// type 0); a cascade's menu is a table of its own.
+struct MB_button_definition_s {
+  int button_id;
+  char type;                        // MB_TYPE_*; 0 ends the table
+  const char *name;
+  const char *label;
+  MB_button_cb_t callback;
+  void *client_data;
+  const MB_button_definition_s *menu; // a cascade's entries, or null
+  const char *accelerator_key;      // or null
+  unsigned accelerator_modifiers;   // MB_MOD_*
+};
+// A menubar record, not registered (MB_register_menubar does that); menubars
+// 0 to 2 take their registration names.
+KVUI_EXPORT MB_menubar_data_s *MB__new_menubar(int id, const char *name, MB_menubar_data_s *parent,
+                                               bool customizable);
+// Builds the instances of a menubar that is not customizable from a table,
+// at top level (null parent) or below a cascade instance.
+KVUI_EXPORT void MB__build_menubar_instances(MB_menubar_data_s *menubar, MB_button_instance_s *parent,
+                                             const MB_button_definition_s *definitions);
+// Attaches a chain of instances and their menus to their buttons' shared
+// objects; false at the first that cannot be.
+KVUI_EXPORT bool MB__register_button_instances(MB_menubar_data_s *menubar,
+                                               MB_button_instance_s *first);
 // Frees the menubar (its instances leave every shared button object).
 KVUI_EXPORT void MB_unregister_menubar(MB_menubar_data_s *menubar);
 KVUI_EXPORT int MB_ask_num_menubars();

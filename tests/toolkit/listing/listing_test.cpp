@@ -277,3 +277,44 @@ TEST_F(ListingTest, ShowingTheWindowFollowsTheMainMenubarToggle) {
 }
 
 } // namespace
+
+namespace {
+
+bool collect_entry(MB_button_instance_s *instance, int depth, void *data) {
+  auto &out = *static_cast<std::string *>(data);
+  const char *label = MB_ask_instance_label(instance);
+  out += std::string(depth * 2, ' ') + (label != nullptr && *label != '\0' ? label : "-") + "\n";
+  return true;
+}
+
+// The window's menubar exists only in the window: before the window does,
+// no menubar is made and none is left registered.
+TEST_F(ListingTest, TheWindowsMenubarIsMadeInTheWindowAndItsEntriesRunTheirActions) {
+  EXPECT_EQ(LISTUI_dialog_create_menubar("LISTING_MENUBAR", nullptr, 14, nullptr), nullptr);
+  EXPECT_EQ(MB_ask_menubar_by_name("LISTING_MENUBAR"), nullptr);
+
+  LISTUI_createListingWindow();
+  MB_menubar_data_s *menubar = LISTUI_dialog_create_menubar("LISTING_MENUBAR", nullptr, 14, nullptr);
+  ASSERT_NE(menubar, nullptr);
+  EXPECT_EQ(MB_ask_menubar_by_name("LISTING_MENUBAR"), menubar);
+  EXPECT_EQ(HL_ask_listing().menubar, "LISTING_MENUBAR");
+  EXPECT_TRUE(HL_ask_listing().menubar_buttons);
+  std::string tree;
+  MB_walk_button_tree(MB_ask_first_instance(menubar), collect_entry, &tree);
+  EXPECT_EQ(tree, "File\n  Print\n  Clear\n  Save As...\n  -\n  Close\n  Exit\n"
+                  "Edit\n  Cut\n  Copy\n  Paste\n  -\n  Find...\n  Find Next\n");
+  const MB_button_attributes_s *find_next = MB_ask_button_attributes(menubar, LISTUI_EDIT_FIND_NEXT);
+  ASSERT_NE(find_next, nullptr);
+  EXPECT_STREQ(find_next->accelerators[0].key, "K");
+  EXPECT_EQ(find_next->accelerators[0].modifiers, MB_MOD_CTRL);
+
+  listUIaddLine("first");
+  listUIaddLine("second");
+  EXPECT_TRUE(MB_activate_button(menubar, LISTUI_FILE_CLEAR));
+  EXPECT_TRUE(lines().empty());
+  LISTUI_manage(true);
+  EXPECT_TRUE(MB_activate_button(menubar, LISTUI_FILE_CLOSE));
+  EXPECT_FALSE(HL_ask_listing().shown);
+}
+
+} // namespace

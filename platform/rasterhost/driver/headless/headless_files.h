@@ -26,6 +26,8 @@ struct HL_listing_state_s {
   int clears = 0;
   int obey_manage = 0;
   bool buffering = false;
+  std::string menubar;          // the name of the menubar made in the window
+  bool menubar_buttons = false; // its buttons were made
 };
 HL_listing_state_s HL_ask_listing();
 

@@ -115,9 +115,17 @@ void clean_text() {
 }
 void add_international_text(const void *text) { add_text(static_cast<const char *>(text), true); }
 
-// The listing window has no menubar of its own in this layer.
-int create_mb_buttons(MB_menubar_data_s *) { return 0; }
-int create_menubar(MB_menubar_data_s *, void **, const char *) { return 0; }
+// The window's menubar lives in the window: none before it exists.
+int create_menubar(MB_menubar_data_s *menubar, void **, const char *name) {
+  if (!g.state.created || menubar == nullptr)
+    return 0;
+  g.state.menubar = name != nullptr ? name : "";
+  return 1;
+}
+int create_mb_buttons(MB_menubar_data_s *menubar) {
+  g.state.menubar_buttons = menubar != nullptr && !g.state.menubar.empty();
+  return g.state.menubar_buttons ? 1 : 0;
+}
 
 // The printer is a print file in the spool directory.
 void print() {
