@@ -1,8 +1,6 @@
-// Stands in for journaling until it is built: no journal takes comments, and no journal file can be replayed.
+// Stands in for journaling until it is built: no journal takes comments.
 #include <kvui/macro.h>
 
 bool UI_JAM_insert_ui_comments() { return false; }
 
 void UI_JAM_comment_menu(const char *) {}
-
-bool UI_JAM_run_journal(const char *) { return false; }

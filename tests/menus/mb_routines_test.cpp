@@ -10,6 +10,7 @@
 
 #include "headless/headless_boxes.h"
 #include "menu_fixture.h"
+#include "basesvc/journal.h"
 #include "quiln/quiln.h"
 #include <kvui/mb_edits.h>
 #include <kvui/mt.h>
@@ -224,6 +225,34 @@ TEST_F(RoutinesTest, ProgramsRunThroughTheInterpreterAndFailuresAreShown) {
   EXPECT_EQ(boxes[0].title, "Quiln error");
   EXPECT_EQ(boxes[0].lines, std::vector<std::string>{"Failed to load program."});
   EXPECT_TRUE(logged("terminated when action, unknown.qlx, returned status Error"));
+}
+
+std::string g_replayed;
+bool replay_to_end(const char *path) {
+  g_replayed = path;
+  return true;
+}
+bool replay_stopping(const char *) { return false; }
+
+// A journal replays through the journal player: one it knows continues the
+// button's actions; one it does not know, or one that stops, ends them.
+TEST_F(RoutinesTest, JournalsReplayThroughTheJournalPlayer) {
+  for (const char *name : {"known.vb", "stranger.vb", "broken.VB"})
+    write(name, "journal\n");
+  JOURNAL_register_replay("known", replay_to_end);
+  JOURNAL_register_replay("broken", replay_stopping);
+  ASSERT_NE(menu_with("  BUTTON T_KNOWN\n  ACTIONS known.vb\n"
+                      "  BUTTON T_STRANGER\n  ACTIONS stranger.vb\n"
+                      "  BUTTON T_BROKEN\n  ACTIONS broken.VB\n"),
+            nullptr);
+  EXPECT_TRUE(choose("T_KNOWN"));
+  EXPECT_EQ(g_replayed, (dir_ / "known.vb").string());
+  EXPECT_FALSE(logged("terminated when action, known.vb"));
+  EXPECT_TRUE(choose("T_STRANGER"));
+  EXPECT_TRUE(logged("Journal: no journal stranger in " + (dir_ / "stranger.vb").string()));
+  EXPECT_TRUE(logged("terminated when action, stranger.vb, returned status Error"));
+  EXPECT_TRUE(choose("T_BROKEN"));
+  EXPECT_TRUE(logged("terminated when action, broken.VB, returned status Error"));
 }
 
 TEST_F(RoutinesTest, UserToolsNeedTheirCommandButtonAndHidingNeedsAnAvailableButton) {

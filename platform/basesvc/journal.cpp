@@ -1,0 +1,43 @@
+#include "basesvc/journal.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "basesvc/error.h"
+
+namespace {
+
+std::map<std::string, JOURNAL_replay_fn_t> g_replays;
+
+} // namespace
+
+void JOURNAL_register_replay(const char *name, JOURNAL_replay_fn_t replay) {
+  if (name == nullptr)
+    return;
+  if (replay == nullptr)
+    g_replays.erase(name);
+  else
+    g_replays[name] = replay;
+}
+
+int JOURNAL_replay_file(const char *path) {
+  if (path == nullptr || !std::ifstream(path, std::ios::binary)) {
+    ERROR_lprintf("Journal: cannot read %s\n", path != nullptr ? path : "(none)");
+    return JOURNAL_UNREADABLE;
+  }
+  const std::string name = std::filesystem::path(path).stem().string();
+  const auto found = g_replays.find(name);
+  if (found == g_replays.end()) {
+    ERROR_lprintf("Journal: no journal %s in %s\n", name.c_str(), path);
+    return JOURNAL_NOT_LOADED;
+  }
+  if (!found->second(path)) {
+    ERROR_lprintf("Journal: %s stopped before its end\n", path);
+    return JOURNAL_FAILED;
+  }
+  return JOURNAL_REPLAYED;
+}
+
+void JOURNAL__reset_for_tests() { g_replays.clear(); }
