@@ -156,6 +156,9 @@ KVUI_EXPORT bool DLG_is_in_dialog_apply_cb();
 KVUI_EXPORT bool DLG_is_post_construct_cb();
 // "DLGDialog" slot 0 for an active dialog.
 KVUI_EXPORT void DLG__call_dialog_callback(int dialog, int reason);
+// The windowing layer's dialog-level work of a reason (constructing, post-
+// construct): runs the dialog's own callback and each component's.
+KVUI_ENTRY void DLG__dispatch_dialog_cb(int dialog, int reason);
 // The windowing layer's Apply button.
 KVUI_ENTRY void DLG__dispatch_apply_cb(DLG_cb_data_s *data);
 KVUI_EXPORT void DLG__dispatch_page_cb(DLG_cb_data_s *data, KVUI_property_page_switch_cb_t *record);
@@ -190,9 +193,10 @@ KVUI_EXPORT bool DLG__accelerator_handler(UICOM_accelerator_data_s *accelerator,
 // =============================================================================
 // The modal run
 // =============================================================================
-// The navigation decision after a return of the dialog's loop: answers
+// The navigation decision after a return of the dialog's loop (and the
+// windowing layer's navigation button of a modeless dialog): answers
 // whether the dialog must run again.
-KVUI_EXPORT bool DLG__dispatch_navigation_cbs(int dialog, int *response);
+KVUI_ENTRY bool DLG__dispatch_navigation_cbs(int dialog, int *response);
 KVUI_EXPORT void DLG_set_dialog_modal(int dialog, bool modal, bool flag);
 // The topmost persistent modal dialog, DLG_NULL_DIALOG none.
 KVUI_EXPORT int DLG_ask_persistent_modal_dialog();

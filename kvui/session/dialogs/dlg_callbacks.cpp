@@ -138,6 +138,13 @@ void DLG__call_dialog_callback(int dialog, int reason) {
   });
 }
 
+void DLG__dispatch_dialog_cb(int dialog, int reason) {
+  if (!is_active(dialog))
+    return;
+  KVUI_value_cb_s record = reason_record(reason);
+  run_dialog_callbacks(dialog, reason, &record, true);
+}
+
 void DLG__dispatch_apply_cb(DLG_cb_data_s *data) {
   if (!ERROR_check(data != nullptr, "cb_data != NULL") || data->type != DLG_DIALOG_DATA)
     return;

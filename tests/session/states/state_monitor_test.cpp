@@ -148,11 +148,10 @@ TEST_F(StateMonitorTest, TheMenubarMonitorShowsTheStatesAndFollowsThemOnceABurst
   wait(1000);
   EXPECT_EQ(STATE__ask_monitor_refreshes(monitor), 1) << "nothing changed since";
 
-  // Back closes it, and no refresh is left pending. The windowing layer
-  // reports Back of a modeless dialog as its navigation callback.
+  // The user's Back closes it, and no refresh is left pending.
   smUIenterState(main_bar(), KVSTATE_IN_CAM);
-  DLG_generate_callback(static_cast<DLG_cb_data_s *>(monitor)->index, nullptr, 0, 0, 0,
-                        KVUI_BACK_REASON);
+  ASSERT_EQ(HL_dialog_on_top(), static_cast<DLG_cb_data_s *>(monitor)->index);
+  user([] { HL_queue_press(HL_NAV_BACK); });
   EXPECT_EQ(STATE__ask_menubar_monitor(), nullptr);
   wait(300);
   testing::internal::CaptureStdout();

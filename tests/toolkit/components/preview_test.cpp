@@ -43,9 +43,8 @@ protected:
 TEST_F(PreviewTest, ThePictureIsDrawnAndAnEmptyOneShowsTheText) {
   const MT_preview_data_s picture_4x3{4, 3, PIXELS};
   run({preview_item(&picture_4x3)}, {[&](DLG_cb_data_s *h) {
-        // A reset shows the creation data (as the post-constructor does
-        // when the windowing layer runs it).
-        mtSetItemValue(h, 0, nullptr);
+        // Shown by the post-constructor the windowing layer runs once the
+        // dialog is built: the application did nothing.
         ASSERT_NE(picture(h), nullptr);
         EXPECT_TRUE(picture(h)->shows_image);
         EXPECT_EQ(picture(h)->image_width, 4);

@@ -9,6 +9,7 @@
 #include "bars/headless_layout_internal.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_run.h>
+#include <kvui/desc_ops.h>
 
 namespace {
 
@@ -28,12 +29,17 @@ KVUI_dialog_header_s *header_of(int dialog) {
   return ask(&data);
 }
 
+// The dialog's descriptors; false when it has none (or is gone).
+bool descriptors_of(int dialog, KVUI_descriptor_s **descs, int *count) {
+  auto ask = hl::entry<bool (*)(int, KVUI_descriptor_s **, int *)>("DESC__ask_dialog_descriptors");
+  return ask != nullptr && ask(dialog, descs, count) && *count > 0;
+}
+
 bool lay_out_shown(int dialog, const Rect *area) {
   KVUI_dialog_header_s *h = header_of(dialog);
-  auto ask = hl::entry<bool (*)(int, KVUI_descriptor_s **, int *)>("DESC__ask_dialog_descriptors");
   KVUI_descriptor_s *descs = nullptr;
   int count = 0;
-  if (h == nullptr || ask == nullptr || !ask(dialog, &descs, &count) || count <= 0)
+  if (h == nullptr || !descriptors_of(dialog, &descs, &count))
     return false;
   const auto kind = h->input_field && h->static_gwif ? hl::layout::kind_e::static_input_field
                                                      : hl::layout::kind_e::form;
@@ -82,9 +88,48 @@ bool HL_resize_dialog(int dialog, int width, int height) {
   if (g_dialogs.find(dialog) == g_dialogs.end() || width <= 0 || height <= 0)
     return false;
   const Rect area(0, 0, width, height);
-  return lay_out_shown(dialog, &area);
+  if (!lay_out_shown(dialog, &area))
+    return false;
+  // A toolkit tells a resized drawing area, then has it drawn again.
+  hl::layout::tell_drawing_areas(dialog, hl::layout::drawing_event_e::resize);
+  hl::layout::tell_drawing_areas(dialog, hl::layout::drawing_event_e::redraw);
+  return true;
 }
 
 namespace hl::layout {
 void reset_dialogs() { g_dialogs.clear(); }
+
+void tell_drawing_areas(int dialog, drawing_event_e event) {
+  using dispatch_fn_t = void (*)(int, KVUI_descriptor_s *, KVUI_drawing_area_cb_t *);
+  auto dispatch = hl::entry<dispatch_fn_t>("DESC_dispatch_drawing_area_cb");
+  KVUI_descriptor_s *descs = nullptr;
+  int count = 0;
+  if (dispatch == nullptr || !descriptors_of(dialog, &descs, &count))
+    return;
+  // The areas are gathered first: a callback may rebuild the dialog.
+  std::vector<void *> areas;
+  for (int i = 0; i < count; ++i)
+    if (descs[i].type == KVUI_DRAWING_AREA && descs[i].widget != nullptr)
+      areas.push_back(descs[i].widget);
+  for (void *widget : areas) {
+    // The area's descriptor as it stands now, if the area is still there.
+    KVUI_descriptor_s *desc = nullptr;
+    if (descriptors_of(dialog, &descs, &count))
+      for (int i = 0; i < count && desc == nullptr; ++i)
+        if (descs[i].widget == widget)
+          desc = &descs[i];
+    const HL_desc_widget_s *w = HL_desc_find_widget(widget);
+    Rect rect;
+    if (desc == nullptr || w == nullptr || !w->visible || !rect_of(widget, &rect))
+      continue;
+    KVUI_drawing_area_cb_t record{};
+    record.reason = static_cast<std::int32_t>(event);
+    record.item_index = desc->mt_index & 0xFFFF;
+    record.x = rect.Left();
+    record.y = rect.Top();
+    record.width = rect.Width();
+    record.height = rect.Height();
+    dispatch(0, desc, &record);
+  }
+}
 } // namespace hl::layout

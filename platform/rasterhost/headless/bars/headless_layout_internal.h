@@ -31,4 +31,8 @@ namespace hl::layout {
 // gave it.
 void lay_out_dialog(int dialog);
 void reset_dialogs();
+// What a toolkit tells the drawing areas of a shown dialog: redraw
+// (exposed) or resized, with each area's rectangle.
+enum class drawing_event_e { redraw = 27, resize = 28 };
+void tell_drawing_areas(int dialog, drawing_event_e event);
 } // namespace hl::layout

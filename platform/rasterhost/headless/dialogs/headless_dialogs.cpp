@@ -14,6 +14,7 @@
 #include "winlayer/uip.h"
 #include "winlayer/desc_tables.h"
 #include "winlayer/dlg_tables.h"
+#include <kvui/dlg_run.h>
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 
@@ -96,7 +97,14 @@ hl::tiles::dialog_s *tile_of(const KVUI_dialog_header_s *h) {
 
 // ---- Slots ----
 
-void dialog_reason(int, int) {}
+// The dialog-level callbacks of the reason run as a toolkit runs them; once
+// built the dialog is on the screen and its drawing areas are exposed.
+void dialog_reason(int dialog, int reason) {
+  if (auto dispatch = entry<decltype(&DLG__dispatch_dialog_cb)>("DLG__dispatch_dialog_cb"))
+    dispatch(dialog, reason);
+  if (reason == KVUI_POST_CONSTRUCT_REASON)
+    hl::layout::tell_drawing_areas(dialog, hl::layout::drawing_event_e::redraw);
+}
 
 int tile_callback(TILE_dialog_index_t, void *) { return 0; }
 
@@ -273,12 +281,21 @@ void press(int button) {
   EVT_loop_table_s *loop = hl::loop_table();
   int *response = nullptr;
   loop->ask_thread_info(nullptr, nullptr, &response);
-  if (response == nullptr || loop->ask_current_context_handle() != tile->state.handle) {
+  if (response != nullptr && loop->ask_current_context_handle() == tile->state.handle) {
+    response[0] = BUTTON_RESPONSES[button];
+    loop->set_return_value(1);
+    return;
+  }
+  // No loop waits for a modeless persistent dialog: its navigation
+  // callbacks hear the button at once.
+  const KVUI_dialog_header_s *h = header_of(dialog);
+  auto navigate = entry<decltype(&DLG__dispatch_navigation_cbs)>("DLG__dispatch_navigation_cbs");
+  if (h == nullptr || h->dialog_class != KVUI_DIALOG_CLASS_PERSISTENT || navigate == nullptr) {
     ERROR_lprintf(text::NOT_WAITING, name, dialog);
     return;
   }
-  response[0] = BUTTON_RESPONSES[button];
-  loop->set_return_value(1);
+  int modeless_response[DLG_RESPONSE_SIZE] = {BUTTON_RESPONSES[button], 0};
+  navigate(dialog, modeless_response);
 }
 
 bool press_command(const std::string &arguments, HL_action_s *action, std::string *error) {
