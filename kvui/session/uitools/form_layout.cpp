@@ -52,6 +52,7 @@ DESCFormLayout::DESCFormLayout(int dialog, const DESCControlVector &controls, in
 DESCFormLayout::~DESCFormLayout() { m_constraints.clear(); }
 
 void DESCFormLayout::AllocateConstraints() {
+  m_constraints.reserve(GetControls().size());
   for (DESCControl *c : GetControls())
     m_constraints[c] =
         std::make_unique<DESCFormConstraint>(c->GetPreferredWidth(), c->GetPreferredHeight());
