@@ -349,6 +349,9 @@ protected:
       m_constraints;
 
 private:
+  // The last look-up: the rules ask about one control several times in a row.
+  DESCControl *m_lastControl = nullptr;
+  DESCFormConstraint *m_lastConstraint = nullptr;
   // Height or width with its weight, as the rules count them.
   static int RuleHeight(const DESCFormConstraint *c, int *weight);
   static int RuleWidth(const DESCFormConstraint *c, int *weight);
