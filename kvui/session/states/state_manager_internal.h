@@ -49,7 +49,7 @@ private:
   // Menu-bar button ids are small and dense: their places sit in a vector
   // indexed by id (one cache line per look-up at any size); any other id
   // goes to the hash.
-  static constexpr int kDenseIds = 1 << 20;
+  static constexpr int kDenseIds = 1 << 16; // bounds a list's vector at 512 KB
   static bool dense(int id) { return id > 0 && id < kDenseIds; }
 
   std::size_t place_of(int id) const {
