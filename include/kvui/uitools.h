@@ -340,12 +340,18 @@ protected:
   std::int32_t m_verticalSpacing = 2;
   std::int32_t m_horizontalSpacing = 2;
   Rect m_preferredBounds = INVALID_BOUNDS;
-  std::map<DESCControl *, std::unique_ptr<DESCFormConstraint>, std::less<DESCControl *>,
-           Tarvex::Memory::SMAlloc<
-               std::pair<DESCControl *const, std::unique_ptr<DESCFormConstraint>>>>
+  // Looked up for every control many times per layout pass: hashed, so a
+  // pass stays linear in the number of controls.
+  std::unordered_map<DESCControl *, std::unique_ptr<DESCFormConstraint>, std::hash<DESCControl *>,
+                     std::equal_to<DESCControl *>,
+                     Tarvex::Memory::SMAlloc<
+                         std::pair<DESCControl *const, std::unique_ptr<DESCFormConstraint>>>>
       m_constraints;
 
 private:
+  // The last look-up: the rules ask about one control several times in a row.
+  DESCControl *m_lastControl = nullptr;
+  DESCFormConstraint *m_lastConstraint = nullptr;
   // Height or width with its weight, as the rules count them.
   static int RuleHeight(const DESCFormConstraint *c, int *weight);
   static int RuleWidth(const DESCFormConstraint *c, int *weight);

@@ -74,13 +74,48 @@ bool grow_header_table() {
   s.num_headers = static_cast<std::int16_t>(first + DLG_HEADER_GROWTH);
   for (int i = 0; i < DLG_HEADER_GROWTH; ++i) {
     init_new_header(&chunk->headers[i]);
-    s.index.header_number.emplace(reinterpret_cast<std::uintptr_t>(&chunk->headers[i]), first + i);
+    s.index.header_number.insert(reinterpret_cast<std::uintptr_t>(&chunk->headers[i]), first + i);
     DLG_list_elem_s *elem = &chunk->elems[i];
     *elem = {DLG_NULL_DIALOG, DLG_NULL_DIALOG_ID, nullptr, nullptr};
     elem->dialog = first + i;
     push(DLG_FREE_LIST, elem);
   }
   return true;
+}
+
+std::size_t header_numbers_t::home(std::uintptr_t address) const {
+  // Fibonacci hashing: the top bits of the product spread neighbouring
+  // headers over the table.
+  const std::uint64_t mixed = static_cast<std::uint64_t>(address) * 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>(mixed >> 32) & (m_slots.size() - 1);
+}
+
+void header_numbers_t::insert(std::uintptr_t address, int dialog) {
+  if (2 * (m_used + 1) > m_slots.size()) {
+    std::vector<slot_s> old = std::move(m_slots);
+    m_slots.assign(old.empty() ? 64 : 2 * old.size(), slot_s{});
+    m_used = 0;
+    for (const slot_s &slot : old)
+      if (slot.address != 0)
+        insert(slot.address, slot.dialog);
+  }
+  std::size_t i = home(address);
+  while (m_slots[i].address != 0 && m_slots[i].address != address)
+    i = (i + 1) & (m_slots.size() - 1);
+  if (m_slots[i].address == 0)
+    ++m_used;
+  m_slots[i] = {address, dialog};
+}
+
+int header_numbers_t::find(std::uintptr_t address) const {
+  if (address == 0 || m_slots.empty())
+    return -1;
+  for (std::size_t i = home(address);; i = (i + 1) & (m_slots.size() - 1)) {
+    if (m_slots[i].address == address)
+      return m_slots[i].dialog;
+    if (m_slots[i].address == 0)
+      return -1;
+  }
 }
 
 DLG_list_elem_s *elem_of(int dialog) {
@@ -117,10 +152,9 @@ KVUI_dialog_header_s *DLG_ask_header(int dialog) {
 
 int DLG_ask_header_dialog(const KVUI_dialog_header_s *header) {
   // Addresses are compared as numbers, so any pointer may be asked about.
-  const auto &numbers = state().index.header_number;
-  const auto found = numbers.find(reinterpret_cast<std::uintptr_t>(header));
-  if (header && found != numbers.end())
-    return found->second;
+  const int found = state().index.header_number.find(reinterpret_cast<std::uintptr_t>(header));
+  if (header && found >= 0)
+    return found;
   ERROR_check(false, "0 <= dialog && dialog < num_headers");
   return DLG_NULL_DIALOG;
 }

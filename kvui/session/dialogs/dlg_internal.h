@@ -33,6 +33,24 @@ inline constexpr int kNumShowFlags = 3;
 
 // Where each element and header stands, so that list membership, a lookup
 // by dialog id and a header's index need no walk.
+// Header address -> dialog index. Headers are only ever added (their chunks
+// never move or go), so an open-addressed table of address and number,
+// kept at most half full, answers in about one cache line at any size.
+class header_numbers_t {
+public:
+  void insert(std::uintptr_t address, int dialog);
+  int find(std::uintptr_t address) const; // -1 when unknown
+
+private:
+  struct slot_s {
+    std::uintptr_t address = 0; // 0 marks a free slot
+    int dialog = -1;
+  };
+  std::size_t home(std::uintptr_t address) const;
+  std::vector<slot_s> m_slots;
+  std::size_t m_used = 0;
+};
+
 struct list_index_s {
   struct place_s {
     std::int8_t list = -1; // -1 while on no list
@@ -44,7 +62,7 @@ struct list_index_s {
   // last is the first on the list). Only the cache lists and the rebuild
   // list are indexed by id.
   std::unordered_map<unsigned, std::vector<DLG_list_elem_s *>> by_id[kNumLists];
-  std::unordered_map<std::uintptr_t, int> header_number; // header address -> dialog
+  header_numbers_t header_number;
   std::uint64_t active_pushes = 0;
 };
 

@@ -1,6 +1,7 @@
 // What the state manager's files share: the state-name table, the
 // evaluation of expressions and the State Monitor it refreshes.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -23,29 +24,60 @@ struct SM_button_ref_s {
 class SM_button_list_s {
 public:
   void add(const SM_button_ref_s &button) {
-    if (place_.try_emplace(button.id, buttons_.size()).second)
-      buttons_.push_back(button);
+    if (place_of(button.id) != kNowhere)
+      return;
+    set_place(button.id, buttons_.size());
+    buttons_.push_back(button);
   }
   void remove(int id, bool walking) {
-    const auto found = place_.find(id);
-    if (found == place_.end())
+    const std::size_t place = place_of(id);
+    if (place == kNowhere)
       return;
-    buttons_[found->second] = SM_button_ref_s{};
-    place_.erase(found);
-    if (++gaps_ > place_.size() && !walking)
+    buttons_[place] = SM_button_ref_s{};
+    set_place(id, kNowhere);
+    --listed_;
+    if (++gaps_ > listed_ && !walking)
       close_gaps();
   }
   // Walks go by index over the buttons as they stand, gaps included.
   std::size_t slots() const { return buttons_.size(); }
   const SM_button_ref_s &at(std::size_t i) const { return buttons_[i]; }
-  std::size_t size() const { return place_.size(); }
+  std::size_t size() const { return listed_; }
 
 private:
+  static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+  // Menu-bar button ids are small and dense: their places sit in a vector
+  // indexed by id (one cache line per look-up at any size); any other id
+  // goes to the hash.
+  static constexpr int kDenseIds = 1 << 16; // bounds a list's vector at 512 KB
+  static bool dense(int id) { return id > 0 && id < kDenseIds; }
+
+  std::size_t place_of(int id) const {
+    if (dense(id))
+      return static_cast<std::size_t>(id) < dense_place_.size() ? dense_place_[static_cast<std::size_t>(id)]
+                                                                 : kNowhere;
+    const auto found = sparse_place_.find(id);
+    return found == sparse_place_.end() ? kNowhere : found->second;
+  }
+  void set_place(int id, std::size_t place) {
+    if (place != kNowhere && place_of(id) == kNowhere)
+      ++listed_;
+    if (dense(id)) {
+      const auto at = static_cast<std::size_t>(id);
+      if (at >= dense_place_.size())
+        dense_place_.resize(std::max(at + 1, 2 * dense_place_.size()), kNowhere);
+      dense_place_[at] = place;
+    } else if (place == kNowhere) {
+      sparse_place_.erase(id);
+    } else {
+      sparse_place_[id] = place;
+    }
+  }
   void close_gaps() {
     std::size_t kept = 0;
     for (const SM_button_ref_s &button : buttons_)
       if (button.id != 0) {
-        place_[button.id] = kept;
+        set_place(button.id, kept);
         buttons_[kept++] = button;
       }
     buttons_.resize(kept);
@@ -53,7 +85,9 @@ private:
   }
 
   std::vector<SM_button_ref_s> buttons_;
-  std::unordered_map<int, std::size_t> place_;
+  std::vector<std::size_t> dense_place_; // by id; kNowhere when not listed
+  std::unordered_map<int, std::size_t> sparse_place_;
+  std::size_t listed_ = 0;
   std::size_t gaps_ = 0;
 };
 

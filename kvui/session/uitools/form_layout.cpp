@@ -52,6 +52,7 @@ DESCFormLayout::DESCFormLayout(int dialog, const DESCControlVector &controls, in
 DESCFormLayout::~DESCFormLayout() { m_constraints.clear(); }
 
 void DESCFormLayout::AllocateConstraints() {
+  m_constraints.reserve(GetControls().size());
   for (DESCControl *c : GetControls())
     m_constraints[c] =
         std::make_unique<DESCFormConstraint>(c->GetPreferredWidth(), c->GetPreferredHeight());
@@ -122,13 +123,18 @@ void DESCFormLayout::AdjustRect(bool inflate, Rect *rect) {
 
 // ---- Constraints, attachments and offsets -------------------------------------------
 DESCFormConstraint *DESCFormLayout::GetConstraint(DESCControl *control) {
+  if (control != nullptr && control == m_lastControl)
+    return m_lastConstraint;
   if (!ERROR_check(control != nullptr, "control != NULL"))
     return nullptr;
   const auto it = m_constraints.find(control);
   if (!ERROR_check(it != m_constraints.end(), "it != m_constraints.end()"))
     return nullptr;
   DESCFormConstraint *cons = it->second.get();
-  ERROR_check(cons != nullptr, "cons != NULL");
+  if (ERROR_check(cons != nullptr, "cons != NULL")) {
+    m_lastControl = control;
+    m_lastConstraint = cons;
+  }
   return cons;
 }
 
