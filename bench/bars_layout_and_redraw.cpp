@@ -15,6 +15,7 @@
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
 #include <kvui/dlg_stack.h>
+#include <kvui/evt.h>
 #include <kvui/mt.h>
 #include <kvui/mt_gwif.h>
 #include <kvui/uitools.h>
@@ -151,9 +152,14 @@ std::vector<void *> make_fields(int n) {
   return fields;
 }
 
+// Deleted fields' dialogs go at the next pass of the event loop: one pass
+// is run so that they do not pile up between runs.
 void delete_fields(const std::vector<void *> &fields) {
   for (void *field : fields)
     MT_gwif_delete(field);
+  HL_queue_call([] { EVT_loop_set_return_value(1); }, "return");
+  int response = 0;
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
 }
 
 void BM_RedrawPerInputField(benchmark::State &state) {
