@@ -5,6 +5,7 @@
 // fields, per field, beside a plain walk over N records.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
 #include <kvui/dlg_stack.h>
+#include <kvui/evt.h>
 #include <kvui/mt.h>
 #include <kvui/mt_gwif.h>
 #include <kvui/uitools.h>
@@ -128,9 +130,9 @@ void BM_FormLayoutPerControl(benchmark::State &state) {
 }
 BENCHMARK(BM_FormLayoutPerControl)->Arg(50)->Arg(200)->Arg(400);
 
-void BM_RedrawPerInputField(benchmark::State &state) {
-  start_session();
-  const int n = static_cast<int>(state.range(0));
+// N integer input fields at model points, shown; their identifiers are
+// distinct for every N so that two sets may be made one after the other.
+std::vector<void *> make_fields(int n) {
   static int values[1024];
   std::vector<void *> fields;
   for (int i = 0; i < n; ++i) {
@@ -147,6 +149,23 @@ void BM_RedrawPerInputField(benchmark::State &state) {
     MT_gwif_init_pos_for_absolute(&position, point, 0, offset);
     fields.push_back(MT_gwif_create(1, &item, &attributes, &position, true, nullptr));
   }
+  return fields;
+}
+
+// Deleted fields' dialogs go at the next pass of the event loop: one pass
+// is run so that they do not pile up between runs.
+void delete_fields(const std::vector<void *> &fields) {
+  for (void *field : fields)
+    MT_gwif_delete(field);
+  HL_queue_call([] { EVT_loop_set_return_value(1); }, "return");
+  int response = 0;
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
+}
+
+void BM_RedrawPerInputField(benchmark::State &state) {
+  start_session();
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<void *> fields = make_fields(n);
   struct plain_s {
     int bits = 31;
     int x = 0;
@@ -164,9 +183,38 @@ void BM_RedrawPerInputField(benchmark::State &state) {
     benchmark::DoNotOptimize(plain.data());
   };
   bench::paired(state, static_cast<double>(n), [] { DSS_REFRSH_refresh_display(); }, baseline);
-  for (void *field : fields)
-    MT_gwif_delete(field);
+  delete_fields(fields);
 }
 BENCHMARK(BM_RedrawPerInputField)->Arg(10)->Arg(50);
+
+// How the cost of a redraw grows: the cost per field with 50 fields over
+// the cost per field with 10, timed in the same run (linear is about 1).
+void BM_RedrawPerFieldGrowth(benchmark::State &state) {
+  using clock = std::chrono::steady_clock;
+  start_session();
+  constexpr int SMALL = 10;
+  constexpr int LARGE = 50;
+  constexpr int REDRAWS = 20;
+  const auto time_redraws = [](int n) {
+    const std::vector<void *> fields = make_fields(n);
+    const auto t0 = clock::now();
+    for (int i = 0; i < REDRAWS; ++i)
+      DSS_REFRSH_refresh_display();
+    const double ns = std::chrono::duration<double, std::nano>(clock::now() - t0).count();
+    delete_fields(fields);
+    return ns / (REDRAWS * n);
+  };
+  double small_ns = 0;
+  double large_ns = 0;
+  for (auto _ : state) {
+    small_ns += time_redraws(SMALL);
+    large_ns += time_redraws(LARGE);
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["ns_per_field_10"] = small_ns / iterations;
+  state.counters["ns_per_field_50"] = large_ns / iterations;
+  state.counters["ratio"] = small_ns > 0 ? large_ns / small_ns : 0;
+}
+BENCHMARK(BM_RedrawPerFieldGrowth);
 
 } // namespace

@@ -2,6 +2,7 @@
 // headless widgets, and the descriptor-side questions (groups, text
 // lengths, attachments, tab pages).
 #include <cstring>
+#include <vector>
 
 #include "desc_dispatch_support.h"
 #include <kvui/mt.h>
@@ -317,6 +318,32 @@ TEST_F(ItemOpsTest, FocusInATabPageGoesToItsFirstItem) {
   DESC_set_focus_in_tab_page(item(dialog, 0), 1);
   EXPECT_TRUE(widget(dialog, 6)->focus);
   EXPECT_FALSE(widget(dialog, 2)->focus);
+}
+
+// Each dialog has one focused item of its own: moving the focus within one
+// dialog, or handing it to the graphics, leaves the other dialog's alone.
+TEST_F(ItemOpsTest, EachDialogKeepsOneFocusedItem) {
+  const int first = build({{KVUI_STRING, "a"}, {KVUI_STRING, "b"}});
+  show(first);
+  const int second = build({{KVUI_STRING, "c"}});
+  show(second);
+  const auto focused = [&] {
+    return std::vector<bool>{widget(first, 0)->focus, widget(first, 1)->focus,
+                             widget(second, 0)->focus};
+  };
+  DESC_set_focus(item(first, 0), true);
+  DESC_set_focus(item(second, 0), true);
+  EXPECT_EQ(focused(), (std::vector<bool>{true, false, true}));
+  DESC_set_focus(item(first, 1), true);
+  EXPECT_EQ(focused(), (std::vector<bool>{false, true, true}));
+  DESC_set_focus(item(second, 0), false);
+  DESC_set_focus(item(first, 0), false); // not the focused one: no change
+  EXPECT_EQ(focused(), (std::vector<bool>{false, true, false}));
+  DESC_set_focus(item(second, 0), true);
+  DESC_set_focus_to_graphics(item(first, 0));
+  EXPECT_EQ(focused(), (std::vector<bool>{false, false, true}));
+  DESC_set_focus(item(first, 0), true);
+  EXPECT_EQ(focused(), (std::vector<bool>{true, false, true}));
 }
 
 } // namespace

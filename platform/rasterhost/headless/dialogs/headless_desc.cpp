@@ -327,6 +327,7 @@ void HL_reset_desc() {
   widget_store_s &all = store();
   all.widgets.clear();
   all.by_tile.clear();
+  all.focused.clear();
   all.native_data.clear();
   all.bells = 0;
   all.clipboard.clear();

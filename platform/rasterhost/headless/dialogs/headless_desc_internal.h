@@ -27,6 +27,9 @@ struct widget_store_s {
   // The widgets standing in each tile dialog, so that freeing one touches
   // only its own widgets.
   std::unordered_map<TILE_dialog_index_t, std::unordered_set<const void *>> by_tile;
+  // The widget holding the keyboard focus in each dialog, so that moving
+  // the focus touches two widgets rather than every widget of the layer.
+  std::unordered_map<int, const void *> focused;
   unsigned long next_sequence = 1;
   int bells = 0;
   std::string clipboard;

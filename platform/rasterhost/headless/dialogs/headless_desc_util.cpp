@@ -56,12 +56,23 @@ void insert_at(HL_desc_widget_s &w, const std::string &text, int position) {
   w.cursor = at + static_cast<int>(text.size());
 }
 
+// The dialog's item that has the keyboard focus loses it.
+void drop_focus(int dialog) {
+  widget_store_s &all = store();
+  const auto held = all.focused.find(dialog);
+  if (held == all.focused.end())
+    return;
+  if (const auto found = all.widgets.find(held->second);
+      found != all.widgets.end() && found->second->dialog == dialog)
+    found->second->focus = false;
+  all.focused.erase(held);
+}
+
 // Only one item of a dialog has the keyboard focus.
 void take_focus(HL_desc_widget_s &w) {
-  for (auto &[handle, other] : store().widgets)
-    if (other->dialog == w.dialog)
-      other->focus = false;
+  drop_focus(w.dialog);
   w.focus = true;
+  store().focused[w.dialog] = &w;
 }
 
 bool takes_focus(const HL_desc_widget_s &w) {
@@ -275,10 +286,14 @@ void set_focus(KVUI_descriptor_s *desc, bool flag) {
   HL_desc_widget_s *w = W(desc);
   if (w == nullptr)
     return;
-  if (flag)
+  if (flag) {
     take_focus(*w);
-  else
-    w->focus = false;
+    return;
+  }
+  w->focus = false;
+  widget_store_s &all = store();
+  if (const auto held = all.focused.find(w->dialog); held != all.focused.end() && held->second == w)
+    all.focused.erase(held);
 }
 
 void set_cursor_position(KVUI_descriptor_s *desc, int position) {
@@ -486,9 +501,7 @@ void show_value_has_changed(KVUI_descriptor_s *desc, bool flag) {
 
 void set_focus_to_graphics(KVUI_descriptor_s *desc) {
   if (HL_desc_widget_s *w = W(desc))
-    for (auto &[handle, other] : store().widgets)
-      if (other->dialog == w->dialog)
-        other->focus = false;
+    drop_focus(w->dialog);
 }
 
 void set_locked_style(KVUI_descriptor_s *desc, bool flag) {
