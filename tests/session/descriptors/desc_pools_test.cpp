@@ -1,6 +1,7 @@
 // The descriptor pools: registering arrays, growing the table, giving slots
 // back, and validating descriptor addresses through them.
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "desc_support.h"
@@ -66,7 +67,11 @@ TEST_F(DescPoolTest, NewArrayGivesBackTheSlotOfTheOldOneInEveryRun) {
       return n;
     }();
     DESC_alloc_descriptors(h, 5);
-    EXPECT_FALSE(DESC_is_valid_descriptor_addr(old));
+    // The allocator may hand the freed block back for the new array: the old
+    // address is valid again only where it falls inside the new one.
+    const std::less_equal<const void *> not_after;
+    const bool inside_new = not_after(h->descriptors, old) && !not_after(h->descriptors + 5, old);
+    EXPECT_EQ(DESC_is_valid_descriptor_addr(old), inside_new);
     EXPECT_TRUE(DESC_is_valid_descriptor_addr(h->descriptors + 4));
     EXPECT_EQ(DESC_ask_pool_size(h->desc_control_pos), 5);
     int slots_in_use = 0;
