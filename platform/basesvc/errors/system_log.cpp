@@ -13,7 +13,7 @@
 #include "basesvc/env.h"
 #include "basesvc/error.h"
 #include "basesvc_internal.h"
-#include "registry_file.h"
+#include "registry/registry_file.h"
 
 namespace {
 
