@@ -85,6 +85,25 @@ TEST_F(HeadlessLoop, PassOrderOfLoopCallbacksActionsAndUpdates) {
                                  "within", "before", "update"));          // quit
 }
 
+TEST_F(HeadlessLoop, LoopCallbackQueuingIdleWorkRunsOncePerEvent) {
+  // A loop callback that queues idle work every time it runs (the dialog
+  // visibility toggle does) must not keep an idle loop turning: it runs once
+  // around each event, so the loop still finds it has nothing left to do.
+  int within_calls = 0;
+  int work_calls = 0;
+  Client work{"", true, 0, [&] { ++work_calls; }};
+  Client within{"", false, 0, [&] {
+                  ++within_calls;
+                  EVT_add_workproc(workproc_cb, &work);
+                }};
+  add_event_cb(within, EVT_WITHIN_WHILE_LOOP);
+  HL_queue_echo("one");
+  EXPECT_EQ(run_loop(), HL_ERR_SCRIPT_EXHAUSTED);
+  EXPECT_EQ(within_calls, 2); // the loop's first turn and the echo
+  EXPECT_GE(work_calls, 1);
+  EXPECT_LE(work_calls, 2);
+}
+
 TEST_F(HeadlessLoop, UpdatePassWhenIdleBegins) {
   Client update{"update"};
   add_update_ui(update);

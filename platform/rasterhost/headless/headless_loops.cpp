@@ -82,11 +82,15 @@ private:
   std::uint64_t id_;
 };
 
+// A toolkit runs the loop's own callbacks once around each event it takes,
+// not on every idle turn: a loop callback that queues idle work would
+// otherwise feed the idle phase forever.
 void run_passes(std::uint64_t id) {
   bool idle_begun = false;
+  bool event_begins = true;
   int idle_calls = 0;
   while (!must_return(id)) {
-    if (loops.within_on) {
+    if (loops.within_on && std::exchange(event_begins, false)) {
       call_dispatch_event_cbs(EVT_WITHIN_WHILE_LOOP);
       if (must_return(id))
         break;
@@ -98,6 +102,7 @@ void run_passes(std::uint64_t id) {
     }
     if (progressed) {
       idle_begun = false;
+      event_begins = true;
       idle_calls = 0;
       continue;
     }
@@ -107,6 +112,8 @@ void run_passes(std::uint64_t id) {
       continue;
     }
     const bool woken = std::exchange(loops.woken, false);
+    if (woken)
+      event_begins = true;
     if (HL_workprocs_enabled()) {
       if (call_dispatch_workprocs())
         stop_workprocs();
