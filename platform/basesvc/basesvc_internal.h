@@ -11,6 +11,10 @@ namespace basesvc {
 std::string vformat(const char *format, va_list args);
 std::string format(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
+// Writes the whole text to `fd`, going on after interrupted writes; false,
+// with errno set, when it could not be written whole.
+bool write_all(int fd, std::string_view text);
+
 // Writes `text` to the system log exactly as it stands, in one write that
 // reaches the file at once (a crash right after loses nothing).
 void log_write(std::string_view text);

@@ -36,20 +36,6 @@ LogState &state() {
   return *log;
 }
 
-// False, with errno set, when the text could not be written whole.
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // The system log is line oriented: every line ends with its newline.
 std::string as_line(std::string text) {
   if (text.empty() || text.back() != '\n')
@@ -143,8 +129,8 @@ void open_log(LogState &log) {
   if (!trouble.empty()) {
     trouble += "the system log is " + (log.fd == STDERR_FILENO ? log.path : "\"" + log.path + "\"") + "\n";
     if (log.fd != STDERR_FILENO)
-      write_all(STDERR_FILENO, trouble);
-    write_all(log.fd, trouble);
+      basesvc::write_all(STDERR_FILENO, trouble);
+    basesvc::write_all(log.fd, trouble);
   }
 }
 
@@ -154,10 +140,10 @@ void write_line(std::string_view raw) {
   std::lock_guard guard(log.lock);
   if (!log.opened)
     open_log(log);
-  if (!write_all(log.fd, text) && !log.write_failed && log.fd != STDERR_FILENO) {
+  if (!basesvc::write_all(log.fd, text) && !log.write_failed && log.fd != STDERR_FILENO) {
     // Said once: every later line would fail the same way.
     log.write_failed = true;
-    write_all(STDERR_FILENO, basesvc::format("The system log \"%s\" cannot be written (%s); its "
+    basesvc::write_all(STDERR_FILENO, basesvc::format("The system log \"%s\" cannot be written (%s); its "
                                              "lines are lost\n",
                                              basesvc::printable(log.path).c_str(),
                                              std::strerror(errno)));
@@ -169,6 +155,19 @@ void write_line(std::string_view raw) {
 } // namespace
 
 namespace basesvc {
+
+bool write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t written = ::write(fd, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
 
 std::string vformat(const char *format, va_list args) {
   if (!format)

@@ -33,19 +33,6 @@ std::string config_directory() {
   return home && *home ? std::string(home) + "/.config" : std::string();
 }
 
-bool write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    ssize_t written = ::write(fd, text.data(), text.size());
-    if (written < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // Reads at most one byte more than the reader accepts, so a huge file is
 // recognised without being loaded whole.
 bool read_all(int fd, std::string *text) {
