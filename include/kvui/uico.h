@@ -86,6 +86,29 @@ enum UICO_page_button_t : int {
 };
 // The entries of the page's edit group.
 enum UICO_page_edit_t : int { UICO_PAGE_EDIT_SELECTED = 0, UICO_PAGE_EDIT_BACKGROUND = 1 };
+// Items of the page's "Edit Background" dialog: for shaded and for
+// wireframe views the type ("Plain" / "Graduated") and the graduated top
+// and bottom colours, the plain colour, and the display's default
+// graduated colours. Each colour item is a button that opens the colour
+// chooser and a face showing the colour.
+enum UICO_background_item_t : int {
+  UICO_BG_SHADED_LABEL,
+  UICO_BG_SHADED_TYPE,
+  UICO_BG_SHADED_TOP,
+  UICO_BG_SHADED_TOP_FACE,
+  UICO_BG_SHADED_BOTTOM,
+  UICO_BG_SHADED_BOTTOM_FACE,
+  UICO_BG_WIRE_LABEL,
+  UICO_BG_WIRE_TYPE,
+  UICO_BG_WIRE_TOP,
+  UICO_BG_WIRE_TOP_FACE,
+  UICO_BG_WIRE_BOTTOM,
+  UICO_BG_WIRE_BOTTOM_FACE,
+  UICO_BG_PLAIN,
+  UICO_BG_PLAIN_FACE,
+  UICO_BG_DEFAULTS,
+  UICO_BG_ITEM_COUNT
+};
 // The visualisation option that keeps "OK Always" of the palette warning.
 inline constexpr int UICO_PALETTE_WARNING_OPTION = 22;
 
@@ -109,5 +132,8 @@ KVUI_EXPORT void UICO_blo_4grp_act_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t 
 // Answers whether the display library ends the page's loop to run
 // UICO_show_edit_color: for the background, or with a colour selected.
 KVUI_EXPORT bool UICO_edit_color_blo_activate(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page, int button);
-// -2 when the colour was changed, else the chooser's answer.
+// Edits the selected colour or the background: the "Edit Background"
+// dialog when a part is displayed in a model view and the page edits the
+// part's palette, else the palette's background colour. -2 when something
+// was changed and kept, else -3.
 KVUI_EXPORT int UICO_show_edit_color(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page);
