@@ -277,6 +277,7 @@ int edit_background(DLG_cb_data_s *dialog, std::uint32_t part) {
   MT_attributes_s attributes;
   MT_init_attributes(&attributes, 0);
   attributes.nav_button_style = MT_NAV_STYLE_OK_CANCEL;
+  attributes.modal = true;
   const int response = mtDialogExtended(CUE, TITLE, static_cast<int>(items.size()), items.data(), &attributes);
   free_faces();
   if (response == MT_OK_RESPONSE)
