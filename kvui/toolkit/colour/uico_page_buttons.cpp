@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "basesvc/error.h"
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "modeldoc/part_display.h"
 #include "rendersvc/visopt.h"
@@ -170,6 +171,8 @@ void undo(DLG_cb_data_s *dialog) {
   load_device_colours(p.working);
   if (p.alternate != nullptr)
     load_session_colours();
+  else if constexpr (kvui::earlier_release)
+    COLOR_set_color_data(&p.working);
   p.modified = false;
   set_button(dialog, UICO_PAGE_UNDO, false);
 }
@@ -269,7 +272,7 @@ using namespace kvui::colour::page;
 void UICO_blo_4grp_act_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *, int button) {
   const bool replaces = button == UICO_PAGE_OPEN_CDF || button == UICO_PAGE_SYSTEM_PALETTE ||
                         button == UICO_PAGE_CUSTOMER_PALETTE;
-  if (replaces && !warned(dialog))
+  if (replaces && !kvui::earlier_release && !warned(dialog))
     return;
   switch (button) {
   case UICO_PAGE_NEW_CDF:

@@ -149,6 +149,6 @@ protected:
   VISPREF__data_ui_t *record_ = &own_record_;
   int button_ = 0, quick_edit_ = 0, override_ = 0, number_ = 0;
   char name_[KVUI_VALUE_STRING_LEN + 1] = "";
-  UICOM_button_layout_options_t layout_{9, nullptr, nullptr, 0, 0};
+  UICOM_button_layout_options_t layout_{UICO_PAGE_LIST + 1, nullptr, nullptr, 0, 0};
   temp_dir dir_;
 };
