@@ -65,7 +65,11 @@ struct VISPREF__data_ui_t {
 inline constexpr int UICO_PAGE_CUBE_AREA = 101;
 inline constexpr int UICO_PAGE_QUICK_AREA = 102;
 inline constexpr int UICO_PAGE_CDF_LABEL = 103;
+#if defined(KVUI_EARLIER_RELEASE)
+inline constexpr int UICO_PAGE_BUTTONS = 95; // ten buttons 0 to 9
+#else
 inline constexpr int UICO_PAGE_BUTTONS = 104; // nine buttons, UICO_PAGE_NEW_CDF ..
+#endif
 inline constexpr int UICO_PAGE_QUICK_EDIT = 105;
 inline constexpr int UICO_PAGE_OVERRIDE = 107;
 inline constexpr int UICO_PAGE_OVERRIDE_LABEL = 108;
@@ -73,6 +77,21 @@ inline constexpr int UICO_PAGE_RGB_LABEL = 113;
 inline constexpr int UICO_PAGE_NUMBER = 114;
 inline constexpr int UICO_PAGE_NAME = 115;
 // The buttons of UICO_PAGE_BUTTONS.
+#if defined(KVUI_EARLIER_RELEASE)
+// Buttons 4 to 6 replace the palette without a warning; undo makes the
+// restored palette the session's. Button 3 has no operation.
+enum UICO_page_button_t : int {
+  UICO_PAGE_NEW_CDF = 0,
+  UICO_PAGE_SAVE_CDF = 1,
+  UICO_PAGE_SAVE_CDF_AS = 2,
+  UICO_PAGE_OPEN_CDF = 4,
+  UICO_PAGE_SYSTEM_PALETTE = 5,
+  UICO_PAGE_CUSTOMER_PALETTE = 6,
+  UICO_PAGE_UNDO = 7,
+  UICO_PAGE_MAKE_SESSION = 8,
+  UICO_PAGE_LIST = 9,
+};
+#else
 enum UICO_page_button_t : int {
   UICO_PAGE_NEW_CDF = 0,
   UICO_PAGE_OPEN_CDF = 1,
@@ -84,8 +103,32 @@ enum UICO_page_button_t : int {
   UICO_PAGE_MAKE_SESSION = 7,
   UICO_PAGE_LIST = 8,
 };
+#endif
 // The entries of the page's edit group.
 enum UICO_page_edit_t : int { UICO_PAGE_EDIT_SELECTED = 0, UICO_PAGE_EDIT_BACKGROUND = 1 };
+// Items of the page's "Edit Background" dialog: for shaded and for
+// wireframe views the type ("Plain" / "Graduated") and the graduated top
+// and bottom colours, the plain colour, and the display's default
+// graduated colours. Each colour item is a button that opens the colour
+// chooser and a face showing the colour.
+enum UICO_background_item_t : int {
+  UICO_BG_SHADED_LABEL,
+  UICO_BG_SHADED_TYPE,
+  UICO_BG_SHADED_TOP,
+  UICO_BG_SHADED_TOP_FACE,
+  UICO_BG_SHADED_BOTTOM,
+  UICO_BG_SHADED_BOTTOM_FACE,
+  UICO_BG_WIRE_LABEL,
+  UICO_BG_WIRE_TYPE,
+  UICO_BG_WIRE_TOP,
+  UICO_BG_WIRE_TOP_FACE,
+  UICO_BG_WIRE_BOTTOM,
+  UICO_BG_WIRE_BOTTOM_FACE,
+  UICO_BG_PLAIN,
+  UICO_BG_PLAIN_FACE,
+  UICO_BG_DEFAULTS,
+  UICO_BG_ITEM_COUNT
+};
 // The visualisation option that keeps "OK Always" of the palette warning.
 inline constexpr int UICO_PALETTE_WARNING_OPTION = 22;
 
@@ -109,5 +152,8 @@ KVUI_EXPORT void UICO_blo_4grp_act_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t 
 // Answers whether the display library ends the page's loop to run
 // UICO_show_edit_color: for the background, or with a colour selected.
 KVUI_EXPORT bool UICO_edit_color_blo_activate(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page, int button);
-// -2 when the colour was changed, else the chooser's answer.
+// Edits the selected colour or the background: the "Edit Background"
+// dialog when a part is displayed in a model view and the page edits the
+// part's palette, else the palette's background colour. -2 when something
+// was changed and kept, else -3.
 KVUI_EXPORT int UICO_show_edit_color(DLG_cb_data_s *dialog, VISPREF__data_ui_t *page);

@@ -970,5 +970,3 @@ void DSS_IIF_cycle_view(int view, MODEL_object_fn_t fn, void *data) {
     if (o.boxes.count(view) != 0 && fn(tag, data))
       return;
 }
-
-int COLOR_ask_color_count() { return 216; }

@@ -1,3 +1,4 @@
+#include "rendersvc/background.h"
 #include "rendersvc/cgp_temp_data.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/dss_scratch.h"
@@ -14,4 +15,5 @@ void RENDERSVC_reset_session() {
   DSS_DVC__reset_for_tests();
   VISOPT__reset_for_tests();
   DSS_SCRATCH_clear_file();
+  DISPLAY__reset_background();
 }

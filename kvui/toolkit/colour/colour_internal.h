@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modeltools/color.h"
+#include <kvui/mt.h>
 #include <kvui/uico.h>
 #include "winlayer/aw2d.h"
 
@@ -111,6 +112,11 @@ void set_inherit_type(bool on);
 void end_inherit_context();
 // After the loop: its level released the context.
 void forget_inherit_context();
+
+// ---- Dialog items ----
+MT_item_s item(MT_TYPE type, const char *label, void *data = nullptr, const char *pixmap = nullptr);
+// Gives the item one callback for `reason`.
+void on(MT_item_s &it, int reason, KVUI_cb_fn_t callback);
 
 // ---- The faces (persistent dialogs, built once per session) ----
 // False when a face could not be built.

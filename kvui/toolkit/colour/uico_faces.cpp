@@ -85,21 +85,6 @@ int on_cancel(DLG_cb_data_s *, void *, void *) {
   return 0;
 }
 
-MT_item_s item(MT_TYPE type, const char *label, void *data = nullptr, const char *pixmap = nullptr) {
-  MT_item_s it;
-  MT_initialize_item(&it);
-  it.type = type;
-  it.label = label;
-  it.data = data;
-  it.pixmap = pixmap;
-  return it;
-}
-
-void on(MT_item_s &it, int reason, KVUI_cb_fn_t callback) {
-  const KVUI_cb_list_s list[] = {{reason, callback, nullptr, 0, 1}, {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
-  MT_set_item_callbacks(&it, list);
-}
-
 void *build(const char *cue, unsigned id, std::vector<MT_item_s> &items) {
   MT_attributes_s attributes;
   MT_init_attributes(&attributes, id);
@@ -160,6 +145,21 @@ void set_text(void *face, int item, const std::string &text) {
 }
 
 } // namespace
+
+MT_item_s item(MT_TYPE type, const char *label, void *data, const char *pixmap) {
+  MT_item_s it;
+  MT_initialize_item(&it);
+  it.type = type;
+  it.label = label;
+  it.data = data;
+  it.pixmap = pixmap;
+  return it;
+}
+
+void on(MT_item_s &it, int reason, KVUI_cb_fn_t callback) {
+  const KVUI_cb_list_s list[] = {{reason, callback, nullptr, 0, 1}, {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
+  MT_set_item_callbacks(&it, list);
+}
 
 bool build_faces() {
   if (s.full == nullptr)

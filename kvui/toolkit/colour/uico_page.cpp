@@ -10,6 +10,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/part_display.h"
+#include "rendersvc/dss.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_runtime.h>
 #include <kvui/mt_support.h>
@@ -134,6 +135,36 @@ void set_override_again() {
   COLOR_override_data_t data;
   COLOR_ask_override_data(&s.working, s.cdf_name.c_str(), &data);
   COLOR_set_override_mode(&data);
+}
+
+void load_device_colours(const COLOR_clr_data_t &palette) {
+  const PART_tag_t part = PART_ask_display_root_part();
+  if (part == 0)
+    return;
+  double colours[DSS_DEVICE_COLOURS][3];
+  for (int i = 0; i < DSS_DEVICE_COLOURS; ++i) {
+    colours[i][0] = palette.entries[i].red;
+    colours[i][1] = palette.entries[i].green;
+    colours[i][2] = palette.entries[i].blue;
+  }
+  DSS_DVC_load_colours(part, colours);
+}
+
+void load_session_colours() {
+  COLOR_clr_data_t current;
+  COLOR_ask_current_cdf(&current, nullptr, 0);
+  load_device_colours(current);
+}
+
+void commit_palette(DLG_cb_data_s *dialog) {
+  if (!s.modified)
+    return;
+  s.saved = s.working;
+  s.modified = false;
+  set_button(dialog, UICO_PAGE_UNDO, false);
+  COLOR_set_color_data(&s.working);
+  if (s.override_mode)
+    set_override_again();
 }
 
 void error_box(const char *title, std::initializer_list<const char *> lines) {
@@ -304,6 +335,12 @@ void UICO_apply_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *) {
 }
 
 void UICO_exit_cb(DLG_cb_data_s *, VISPREF__data_ui_t *) {
+  if (s.alternate != nullptr) {
+    // The graphics device may show the alternate palette: the session's
+    // colours go back on it.
+    load_session_colours();
+    DSS_REFRSH_refresh_display();
+  }
   s.alternate = nullptr;
   free_page_contexts();
   s.cdf_name.clear();

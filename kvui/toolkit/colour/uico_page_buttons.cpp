@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "basesvc/error.h"
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "modeldoc/part_display.h"
 #include "rendersvc/visopt.h"
@@ -167,6 +168,11 @@ void undo(DLG_cb_data_s *dialog) {
   if (!p.modified)
     return;
   p.working = p.saved;
+  load_device_colours(p.working);
+  if (p.alternate != nullptr)
+    load_session_colours();
+  else if constexpr (kvui::earlier_release)
+    COLOR_set_color_data(&p.working);
   p.modified = false;
   set_button(dialog, UICO_PAGE_UNDO, false);
 }
@@ -174,7 +180,9 @@ void undo(DLG_cb_data_s *dialog) {
 void make_session(DLG_cb_data_s *) {
   // An alternate palette is only shown on the graphics device: the
   // session keeps its own.
-  if (state().alternate == nullptr)
+  if (state().alternate != nullptr)
+    load_device_colours(state().working);
+  else
     COLOR_set_color_data(&state().working);
 }
 
@@ -264,7 +272,7 @@ using namespace kvui::colour::page;
 void UICO_blo_4grp_act_cb(DLG_cb_data_s *dialog, VISPREF__data_ui_t *, int button) {
   const bool replaces = button == UICO_PAGE_OPEN_CDF || button == UICO_PAGE_SYSTEM_PALETTE ||
                         button == UICO_PAGE_CUSTOMER_PALETTE;
-  if (replaces && !warned(dialog))
+  if (replaces && !kvui::earlier_release && !warned(dialog))
     return;
   switch (button) {
   case UICO_PAGE_NEW_CDF:
@@ -311,6 +319,9 @@ bool UICO_edit_color_blo_activate(DLG_cb_data_s *dialog, VISPREF__data_ui_t *, i
 
 int UICO_show_edit_color(DLG_cb_data_s *dialog, VISPREF__data_ui_t *) {
   page_s &p = state();
+  const PART_tag_t part = PART_ask_display_root_part();
+  if (!p.edit_selected && part != 0 && p.alternate == nullptr && dsp800() == 0)
+    return edit_background(dialog, part);
   const int colour = p.edit_selected ? p.selected : 0;
   if (!p.edit_selected)
     std::snprintf(p.working.entries[0].name, sizeof p.working.entries[0].name, "%s", BACKGROUND_NAME);

@@ -7,9 +7,20 @@
 #include <string>
 
 #include "kvui/toolkit/colour/colour_internal.h"
+#include "rendersvc/background.h"
 #include <kvui/dlg.h>
 
 namespace kvui::colour::page {
+
+// The graphics window's background as the "Edit Background" dialog edits
+// it; the plain colour is the working palette's background entry.
+struct background_s {
+  std::uint32_t part = 0; // the displayed part
+  int shaded_type = DISPLAY_BACKGROUND_PLAIN;
+  int wire_type = DISPLAY_BACKGROUND_PLAIN;
+  DISPLAY_graduate_data_s graduate{};
+  bool modified = false;
+};
 
 struct page_s {
   COLOR_clr_data_t working;
@@ -23,6 +34,7 @@ struct page_s {
   bool edit_selected = false;
   AW2D__context_s *cube = nullptr;
   AW2D__context_s *quick = nullptr;
+  background_s background;
 };
 page_s &state();
 
@@ -56,5 +68,16 @@ struct cdf_choice_s {
 std::optional<cdf_choice_s> ask_cdf_name(name_mode_t mode, bool with_toggle);
 
 void edit_colour(DLG_cb_data_s *dialog, int colour);
+
+// Hands the palette's colours to the displayed part's graphics device
+// (nothing when no part is displayed).
+void load_device_colours(const COLOR_clr_data_t &palette);
+// The session's own colours back on the graphics device.
+void load_session_colours();
+// A modified working palette becomes the saved and the session palette.
+void commit_palette(DLG_cb_data_s *dialog);
+// The "Edit Background" dialog over the page for the displayed part; -2
+// when the user kept the changes, else -3.
+int edit_background(DLG_cb_data_s *dialog, std::uint32_t part);
 
 } // namespace kvui::colour::page

@@ -5,6 +5,7 @@
 
 #include "basesvc/error.h"
 #include "modeldoc/model.h"
+#include "modeltools/color.h"
 #include "seli/model/sel_internal.h"
 
 using namespace sel;

@@ -228,8 +228,6 @@ void DSS_IIF_cycle_view(int view, MODEL_object_fn_t fn, void *data);
 bool DSS_ask_object_box3(MODEL_tag_t tag, double box[6]);
 // Whether sectioning leaves the object whole ("unsectioned").
 bool DSS_is_exempt_from_sectioning(MODEL_tag_t tag);
-// The number of colours of the session.
-int COLOR_ask_color_count();
 
 // Test support: back to an empty model.
 void MODEL__reset_for_tests();
