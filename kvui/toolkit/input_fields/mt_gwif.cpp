@@ -124,8 +124,7 @@ void register_redraw_callbacks() {
   if (s.callbacks_registered)
     return;
   s.callbacks_registered = true;
-  DSS_XCB_register_callback(after_redraw, nullptr);
-  DSS_XCB_register_immediate_cb(before_redraw, nullptr);
+  DLG_register_gwif_display_cbs(after_redraw, before_redraw);
 }
 
 // Hides, forgets and deactivates a field at once (its identifier is
