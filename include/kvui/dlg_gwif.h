@@ -151,6 +151,24 @@ KVUI_EXPORT void DLG_init_gwif_position_absolute(MT_gwif_position_s *position, s
                                                  const double point[3], std::int32_t x_offset,
                                                  std::int32_t y_offset);
 KVUI_EXPORT bool DLG_has_gwif_on_layout_device();
+// What a model point's position is handed to: the field's identifier and
+// the device point (offsets added) on that graphics device.
+using DLG_gwif_position_fn_t = void (*)(unsigned dialog_id, int x, int y, int device);
+// Maps `point` through `view` (when it has an active view sequence, else
+// the work view of `device`) to device coordinates, adds the offsets and
+// calls `position`. A device outside the main window's layout, or without a
+// work view, is reported and nothing is called.
+KVUI_EXPORT void DLG_position_gwif_at_point(unsigned dialog_id, std::uint32_t view, int device,
+                                            const double point[3], std::int32_t x_offset,
+                                            std::int32_t y_offset, DLG_gwif_position_fn_t position);
+// The position of a model point's field: placed at that device point; a
+// hidden field that now has every bit it needs is shown.
+KVUI_EXPORT void DLG__gwif_position_cb(unsigned dialog_id, int x, int y, int device);
+// The display's redraw callbacks of the input fields: `deferred` after a
+// redraw, `immediate` at its start (no client data).
+using DLG_gwif_display_cb_t = void (*)(void *);
+KVUI_EXPORT void DLG_register_gwif_display_cbs(DLG_gwif_display_cb_t deferred,
+                                               DLG_gwif_display_cb_t immediate);
 
 // ---- Notifications and callbacks of other code ------------------------------------
 KVUI_EXPORT void DLG_send_callback_data_on_move(unsigned dialog_id, int x, int y);
@@ -159,6 +177,9 @@ KVUI_EXPORT void DLG_send_callback_data_on_activate(unsigned dialog_id);
 KVUI_EXPORT void DLG_gwif_work_view_cb(int device);
 KVUI_EXPORT void DLG_position_gwif_on_map(TILE_dialog_index_t tile_dialog, void *client_data);
 KVUI_EXPORT void DLG_input_field_on_size(TILE_dialog_index_t tile_dialog, void *client_data);
+// A graphics window made or destroyed changes nothing for the input fields.
+KVUI_EXPORT void DLG_gwif_pre_mgw_cb(int reason, int device);
+KVUI_EXPORT void DLG_gwif_post_mgw_cb(int reason, int device);
 
 // ---- Traversal ------------------------------------------------------------------------
 KVUI_EXPORT void DLG_set_current_marked_desc(KVUI_descriptor_s *item, bool notify, int key);

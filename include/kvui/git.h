@@ -34,6 +34,9 @@ KVUI_EXPORT void GIT_reset_psc_action_processing();
 KVUI_EXPORT bool GIT_is_chain_gesture(const KVUI_selection_s *context);
 KVUI_EXPORT bool GIT_is_qp_active();
 KVUI_EXPORT bool GIT_MDYN_ask_dragging();
+// Writes the context's pending graphics event (null: the context of the
+// cursor's window) to the macro being recorded, when it has one.
+KVUI_EXPORT void GIT_macro_record_event(KVUI_selection_s *context);
 // Chooses and sets the cursor of the current graphics window from the
 // selection state; deferred by a short timer unless immediate.
 KVUI_EXPORT void GIT_CSR_update_cursor(bool immediate);

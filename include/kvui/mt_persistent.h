@@ -42,7 +42,8 @@ KVUI_EXPORT void MT_delete_persistent_dialog(void *dialog_data);
 KVUI_EXPORT void MT_doModal_persistent(void *dialog_data);
 KVUI_EXPORT void MT_end_doModal_persistent(void *dialog_data);
 
-// ---- The dialog-visibility toggle -------------------------------------------------
+// ---- The dialog-visibility toggle (not in the earlier release) -------------------
+#if !defined(KVUI_EARLIER_RELEASE)
 // One step: 0 input fields hidden, 1 the current dialog hidden too, 2 all
 // shown.
 KVUI_ENTRY void MT_handle_F3_dialog_visibility();
@@ -51,6 +52,7 @@ KVUI_EXPORT int MT__ask_dialog_visibility_state();
 KVUI_EXPORT void MT__dialog_visibility_menu_reset(bool dialogs);
 // At the first event.
 KVUI_EXPORT void MT__set_up_dialog_visibility_toggle();
+#endif
 
 // ---- The main window's title --------------------------------------------------------
 // The product part (the main menubar's title, else the version text; the

@@ -104,6 +104,10 @@ bool GIT_is_chain_gesture(const KVUI_selection_s *c) {
 bool GIT_is_qp_active() { return false; }
 bool GIT_MDYN_ask_dragging() { return false; }
 
+// The gesture engine here hands each gesture on at once and keeps no
+// graphics event back for the macro.
+void GIT_macro_record_event(KVUI_selection_s *) {}
+
 // No graphics window shows a cursor yet.
 void GIT_CSR_update_cursor(bool) {}
 // No double-click filter or drag filter can be registered yet.

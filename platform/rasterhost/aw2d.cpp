@@ -21,6 +21,7 @@ namespace {
 struct state_s {
   std::unordered_map<AW2D__context_s *, std::unique_ptr<AW2D__context_s>> contexts;
   std::unordered_map<void *, AW2D__context_s *> newest_by_widget;
+  std::unordered_map<void *, int> pictures_by_widget; // finished start..stop pairs
   AW2D_pb_hides_dialogs_fn_t pb_hides_dialogs = nullptr;
 };
 state_s s;
@@ -84,6 +85,7 @@ int AW2D_stop(AW2D__context_s *context) {
   take_image(*context, context->pending);
   context->shown = std::move(context->pending);
   context->pending = AW2D_picture_s{};
+  ++s.pictures_by_widget[context->widget];
   return 0;
 }
 
@@ -158,6 +160,11 @@ const AW2D_picture_s *AW2D__ask_shown_picture(void *widget) {
 AW2D__context_s *AW2D__ask_context_of_widget(void *widget) {
   const auto it = s.newest_by_widget.find(widget);
   return it == s.newest_by_widget.end() ? nullptr : it->second;
+}
+
+int AW2D__ask_pictures_drawn(void *widget) {
+  const auto it = s.pictures_by_widget.find(widget);
+  return it == s.pictures_by_widget.end() ? 0 : it->second;
 }
 
 int AW2D__ask_context_count() { return static_cast<int>(s.contexts.size()); }

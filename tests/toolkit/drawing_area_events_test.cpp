@@ -1,11 +1,17 @@
 // Drawing areas of a shown dialog hear from the windowing layer as from a
 // toolkit: drawn when the dialog comes up, told their new size and drawn
-// again when the user resizes the dialog.
+// again when the user resizes the dialog, drawn again when a window over
+// them goes away or their own dialog is shown again.
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "headless/headless_bars.h"
 #include "tests/toolkit/mt_item_access_fixture.h"
 #include <kvui/desc_ops.h>
+#include <kvui/dlg_stack.h>
+#include <kvui/mt_persistent.h>
+#include <kvui/tile.h>
 
 namespace {
 
@@ -76,6 +82,104 @@ TEST_F(DrawingAreaEventsTest, AHiddenAreaIsNotDrawn) {
         ASSERT_TRUE(HL_resize_dialog(h->index, dialog.Width() + 50, dialog.Height()));
         EXPECT_TRUE(g_heard.empty());
       }});
+}
+
+// A persistent dialog shown over the running one.
+void *shown_over(int x = 0, int y = 0) {
+  static int value = 0;
+  static std::vector<MT_item_s> items;
+  items = {mt_item(MT_INTEGER, "Over", &value)};
+  MT_attributes_s attributes;
+  MT_init_attributes(&attributes, 7001);
+  void *over = MT_create_persistent_dialog(nullptr, "Over", 1, items.data(), &attributes, false);
+  MT_persistent_attributes_s attr;
+  MT_init_persistent_attr(&attr);
+  attr.position_kind = 1;
+  MT_show_persistent_dialog(over, &attr);
+  TILE_position_persistent_dialog(DLG__ask_tile_dialog(static_cast<DLG_cb_data_s *>(over)->index),
+                                  x, y);
+  return over;
+}
+
+void size_tile(int dialog, int width, int height) {
+  TILE_set_dialog_width(DLG__ask_tile_dialog(dialog), width);
+  TILE_set_dialog_height(DLG__ask_tile_dialog(dialog), height);
+}
+
+// The window over the area goes away while the user's event runs; the area
+// hears of it before the user's next event, once, with its rectangle.
+TEST_F(DrawingAreaEventsTest, AWindowOverTheAreaGoingAwayHasItDrawnAgain) {
+  struct case_s {
+    std::string what;
+    std::function<void(DLG_cb_data_s *)> cover_and_go;
+    bool redrawn;
+    bool user_presses_ok = false; // ends a dialog run over it
+  };
+  const std::vector<case_s> cases = {
+      {"a dialog run over it ends",
+       [](DLG_cb_data_s *) {
+         int count = 1;
+         std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "Count", &count)};
+         mtDialog("Count", "Upper", 1, items.data());
+       },
+       true, true},
+      {"a persistent dialog over it is hidden",
+       [](DLG_cb_data_s *) { MT_unmanage_persistent_dialog(shown_over()); }, true},
+      {"a persistent dialog over it is deleted",
+       [](DLG_cb_data_s *) { MT_delete_persistent_dialog(shown_over()); }, true},
+      {"a window beside it is hidden",
+       [](DLG_cb_data_s *h) {
+         size_tile(h->index, 200, 150);
+         void *over = shown_over(300, 0);
+         size_tile(static_cast<DLG_cb_data_s *>(over)->index, 100, 100);
+         MT_unmanage_persistent_dialog(over);
+       },
+       false},
+  };
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.what);
+    g_heard.clear();
+    static const case_s *current;
+    current = &c;
+    DLG_set_current_to_top(); // dialogs stack over the running one
+    run({area()},
+        {[&](DLG_cb_data_s *h) {
+          g_heard.clear();
+          if (current->user_presses_ok)
+            HL_queue_press(HL_NAV_OK);
+          HL_queue_call(
+              [h] {
+                HL_queue_press(HL_NAV_OK);
+                if (!current->redrawn) {
+                  EXPECT_TRUE(g_heard.empty());
+                } else {
+                  ASSERT_EQ(reasons(), std::vector<int>{REDRAW});
+                  Tarvex::UITools::Rect rect;
+                  ASSERT_TRUE(HL_item_rect(h->index, "#0", &rect));
+                  EXPECT_EQ(g_heard[0].x, rect.Left());
+                  EXPECT_EQ(g_heard[0].y, rect.Top());
+                  EXPECT_EQ(g_heard[0].width, rect.Width());
+                  EXPECT_EQ(g_heard[0].height, rect.Height());
+                }
+              },
+              "look at the area");
+          current->cover_and_go(h);
+          EXPECT_TRUE(g_heard.empty()) << "not while the event that closed it runs";
+        }},
+        -1);
+  }
+}
+
+TEST_F(DrawingAreaEventsTest, ItsOwnDialogShownAgainIsDrawnAgain) {
+  run({area()}, {[&](DLG_cb_data_s *h) {
+                   g_heard.clear();
+                   DLG_set_dialog_vis(h->index, false);
+                 },
+                 [&](DLG_cb_data_s *h) {
+                   EXPECT_TRUE(g_heard.empty()) << "hidden: nothing to draw";
+                   DLG_set_dialog_vis(h->index, true);
+                 },
+                 [&](DLG_cb_data_s *) { EXPECT_EQ(reasons(), std::vector<int>{REDRAW}); }});
 }
 
 } // namespace

@@ -42,49 +42,9 @@ void show_placement(DLG_gwif_list_s &e, MT_persistent_attributes_s &attr) {
   MT_show_persistent_dialog(e.dialog_data, &attr);
 }
 
-// The field at a device point (the position callback of a model point).
-void position_at(DLG_gwif_list_s &e, int x, int y, int device) {
-  MT_gwif_position_s screen{};
-  screen.kind = GWIF_POS_SCREEN;
-  screen.screen_x = x;
-  screen.screen_y = y;
-  screen.device = device;
-  MT_persistent_attributes_s attr;
-  MT_init_persistent_attr(&attr);
-  attr.do_not_manage = true;
-  attr.placement_flag = true;
-  attr.position_kind = 0;
-  attr.x = clamp16(screen.screen_x);
-  attr.y = clamp16(screen.screen_y);
-  show_placement(e, attr);
-  e.managed_bits |= GWIF_BIT_POSITION;
-  if (!e.shown && has_needed_bits(e)) {
-    e.shown = true;
-    MT_manage_persistent_dialog(e.dialog_data);
-  }
-}
-
-void position_model_point(DLG_gwif_list_s &e, const MT_gwif_position_s &p) {
-  const int device = p.device > 0 ? p.device : DSS_DVC_ask_current_device();
-  std::uint32_t view = p.view;
-  if (view == 0 || DSS_VIEW_ask_active_vseq_of_tag(view) == 0) {
-    if (!on_layout_device(device)) {
-      kvui::report(std::source_location::current(), NO_LAYOUT, device);
-      return;
-    }
-    view = DSS_DVC_ask_work_view(device);
-    if (view == 0) {
-      kvui::report(std::source_location::current(), NO_WORK_VIEW, device);
-      return;
-    }
-  }
-  int x = 0;
-  int y = 0;
-  if (!DSS_VIEW_map_model_to_device(view, p.point, &x, &y)) {
-    kvui::report(std::source_location::current(), NO_WORK_VIEW, device);
-    return;
-  }
-  position_at(e, x + p.x_offset, y + p.y_offset, device);
+void position_model_point(const DLG_gwif_list_s &e, const MT_gwif_position_s &p) {
+  DLG_position_gwif_at_point(e.dialog_id, p.view, p.device, p.point, p.x_offset, p.y_offset,
+                             DLG__gwif_position_cb);
 }
 
 } // namespace
@@ -206,6 +166,62 @@ bool DLG_position_input_field(const DLG_cb_data_s *dialog_data, const MT_gwif_po
   show_placement(*e, attr);
   return true;
 }
+
+void DLG_position_gwif_at_point(unsigned dialog_id, std::uint32_t view, int device,
+                                const double point[3], std::int32_t x_offset,
+                                std::int32_t y_offset, DLG_gwif_position_fn_t position) {
+  if (device <= 0)
+    device = DSS_DVC_ask_current_device();
+  if (view == 0 || DSS_VIEW_ask_active_vseq_of_tag(view) == 0) {
+    if (!on_layout_device(device)) {
+      kvui::report(std::source_location::current(), NO_LAYOUT, device);
+      return;
+    }
+    view = DSS_DVC_ask_work_view(device);
+    if (view == 0) {
+      kvui::report(std::source_location::current(), NO_WORK_VIEW, device);
+      return;
+    }
+  }
+  int x = 0;
+  int y = 0;
+  if (point == nullptr || !DSS_VIEW_map_model_to_device(view, point, &x, &y)) {
+    kvui::report(std::source_location::current(), NO_WORK_VIEW, device);
+    return;
+  }
+  if (position != nullptr)
+    position(dialog_id, x + x_offset, y + y_offset, device);
+}
+
+void DLG__gwif_position_cb(unsigned dialog_id, int x, int y, int) {
+  DLG_gwif_list_s *e = DLG_list_ask_gwif_data_by_dialog_id(dialog_id);
+  if (e == nullptr)
+    return;
+  MT_persistent_attributes_s attr;
+  MT_init_persistent_attr(&attr);
+  attr.do_not_manage = true;
+  attr.placement_flag = true;
+  attr.position_kind = 0;
+  attr.x = clamp16(x);
+  attr.y = clamp16(y);
+  show_placement(*e, attr);
+  e->managed_bits |= GWIF_BIT_POSITION;
+  if (!e->shown && has_needed_bits(*e)) {
+    e->shown = true;
+    MT_manage_persistent_dialog(e->dialog_data);
+  }
+}
+
+void DLG_register_gwif_display_cbs(DLG_gwif_display_cb_t deferred,
+                                   DLG_gwif_display_cb_t immediate) {
+  if (deferred != nullptr)
+    DSS_XCB_register_callback(deferred, nullptr);
+  if (immediate != nullptr)
+    DSS_XCB_register_immediate_cb(immediate, nullptr);
+}
+
+void DLG_gwif_pre_mgw_cb(int, int) {}
+void DLG_gwif_post_mgw_cb(int, int) {}
 
 void DLG_clear_gwif_position(MT_gwif_position_s *position) {
   if (position != nullptr)

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
+#include <utility>
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
@@ -159,78 +161,28 @@ bool core_dispatch(int reason, void *call_data, void *native_context, KVUI_descr
   return result;
 }
 
-// Leaves module top for a callback of the top dialog and sets the module-top
-// states again afterwards (also after an error).
-bool run_at_top(int reason, void *call_data, void *native_context, KVUI_descriptor_s *desc) {
-  kvUIunsetModuleTop();
-  const kvui::on_exit back_to_top([] { kvUIsetModuleTopStates(); });
-  const bool result = core_dispatch(reason, call_data, native_context, desc);
-  DLG_dismiss_if_dead_da2();
-  return result;
-}
-
-// A dialog-launching callback waiting for the dialogs above its dialog to go.
-// The windowing layer's call data lives only as long as its event, so the
-// two words the dispatch reads of it are kept instead of the pointer.
-struct rewind_record_s {
-  void *native_context;
-  KVUI_descriptor_s *desc;
-  bool has_call_data;
-  std::int32_t call_words[2];
-  int reason;
-};
-
-void rewind_completion(void *client_data, int end_state) {
-  if (!ERROR_check(client_data != nullptr, "client_data != NULL"))
-    return;
-  const kvui::on_exit free_record([client_data] { SM_free(client_data); });
-  rewind_record_s saved = *static_cast<rewind_record_s *>(client_data);
-  if (end_state == KVUI_REWIND_COMPLETE) {
-    // The item may have gone with its dialog while the rewind ran.
-    if (DESC_is_valid_descriptor_addr(saved.desc))
-      run_at_top(saved.reason, saved.has_call_data ? saved.call_words : nullptr,
-                 saved.native_context, saved.desc);
-  } else
-    KVUI_display_rewind_failure_msg(end_state, MSG_CANNOT_TERMINATE);
-}
-
+// An item's dialog-launching callback. The windowing layer's call data lives
+// only as long as its event, so a callback that waits for a rewind keeps the
+// two words the dispatch reads of it instead of the pointer.
 bool dispatch_launching(void *native_context, KVUI_descriptor_s *desc, void *call_data,
                         int reason) {
-  const int dialog = desc->dialog;
-  if (DLG_is_top(dialog)) {
-    state().da2_launching_dialog = DLG_NULL_DIALOG;
-    if (DLG_is_top(DLG_ask_current()))
-      return run_at_top(reason, call_data, native_context, desc);
-    auto *record = static_cast<rewind_record_s *>(SM_alloc_persistent(sizeof(rewind_record_s)));
-    if (record == nullptr) {
-      ERROR_internal("no memory for a waiting dialog-launching callback");
-      return false;
-    }
-    *record = rewind_record_s{native_context, desc, call_data != nullptr, {0, 0}, reason};
-    if (call_data != nullptr && (reason == KVUI_KEY_REASON || desc->type == KVUI_COLOR_TOOL))
-      std::memcpy(record->call_words, call_data, sizeof record->call_words);
-    const int rewind = KVUI_rewind(KVUI_REWIND_TO_TOP, rewind_completion, record, nullptr);
-    if (rewind == KVUI_REWIND_IN_PROGRESS)
-      return true;
-    SM_free(record);
-    if (rewind == KVUI_REWIND_UNNECESSARY)
-      ERROR_internal(MSG_CONTACT_UI_TEAM);
-    else
-      KVUI_display_rewind_failure_msg(rewind, MSG_UNABLE_TO_CANCEL);
-    return false;
-  }
-  bool result = false;
-  try {
-    // The DA2 launching dialog is put back however the dispatch ends.
-    const kvui::restore_on_exit launching(state().da2_launching_dialog, dialog);
-    result = core_dispatch(reason, call_data, native_context, desc);
-  } catch (...) {
-    state().da2_launching_dialog = DLG_NULL_DIALOG;
-    throw;
-  }
-  DLG_dismiss_if_dead_da2();
-  DLG_manage_current_tile();
-  return result;
+  struct event_s {
+    void *call_data;
+    std::int32_t call_words[2] = {0, 0};
+  };
+  auto event = std::make_shared<event_s>(event_s{call_data});
+  launching_call_s launching;
+  launching.desc = desc;
+  launching.marks_da2_launcher = true;
+  launching.call = [=] { return core_dispatch(reason, event->call_data, native_context, desc); };
+  launching.keep = [=] {
+    if (event->call_data == nullptr)
+      return;
+    if (reason == KVUI_KEY_REASON || desc->type == KVUI_COLOR_TOOL)
+      std::memcpy(event->call_words, event->call_data, sizeof event->call_words);
+    event->call_data = event->call_words;
+  };
+  return run_launching(std::move(launching));
 }
 
 // Numeric and text validation before activation and key dispatch; false

@@ -3,6 +3,7 @@
 // texts and the glue to selection steps and graphics devices.
 #pragma once
 #include <bitset>
+#include <functional>
 
 #include <kvui/desc.h>
 #include "kvui/base/release.h"
@@ -28,6 +29,29 @@ struct state_s {
   const DESC_list_table_s *list_table = nullptr;
 };
 state_s &state();
+
+// ---- Callbacks that may open dialogs (desc_launching.cpp) ----------------------------
+// A callback for an item of `desc`'s dialog that may open dialogs. For a
+// dialog beneath the top level it runs beside it, then a dead DA2 dialog is
+// dismissed and the current tile managed again. For a dialog at the top
+// level it runs at top (out of module top, a dead DA2 dialog dismissed
+// afterwards): at once when the current dialog is on top, otherwise once
+// the dialogs above are rewound.
+struct launching_call_s {
+  KVUI_descriptor_s *desc = nullptr;
+  std::function<bool()> call;
+  // Before the call waits for a rewind: copy what lives only as long as the
+  // windowing layer's event.
+  std::function<void()> keep;
+  // Instead of the call when it cannot run after all (the rewind did not
+  // complete, or the item went with its dialog).
+  std::function<void()> not_run;
+  // An item's own dialog-launching callback: its dialog is the DA2
+  // launching dialog while it runs beside the top level.
+  bool marks_da2_launcher = false;
+};
+// The call's answer; true while a rewind runs; false when none could start.
+bool run_launching(launching_call_s launching);
 
 // The windowing layer's tables, looked up on first use and kept. A missing
 // table is the layer's failure: it is reported and the wrappers do nothing.

@@ -1,10 +1,11 @@
 // Tree events of a dialog's tree control: an event on an entry that belongs
 // to the dialog runs as a dialog-launching callback of the tree's item, so
 // the engine's handling runs with the dialog on top (rewinding the dialogs
-// above it first) or, for a dialog below the top, beside it.
+// above it first) or, for a dialog beneath the top level, beside it.
+#include <memory>
+#include <utility>
+
 #include "basesvc/error.h"
-#include "basesvc/sm.h"
-#include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 #include <kvui/desc_ops.h>
@@ -21,61 +22,21 @@ namespace {
 constexpr const char *MSG_NOT_LAUNCHING = "The dialog must be dialog launching.";
 constexpr const char *MSG_SPECIAL = "Can not launch dialogs from Special dialogs.";
 
+// The engine's handling of one event and its completion. The engine's event
+// lives only while it is handled: an event that waits for a rewind is kept
+// by value.
+struct tree_event_s {
+  TL_tree_event_s *event;
+  TL_tree_event_s kept;
+  TL_event_fn_t engine;
+  TL_event_fn_t completion;
+};
+
 void run_both(TL_tree_event_s *event, TL_event_fn_t engine, TL_event_fn_t completion) {
   if (engine != nullptr)
     engine(event);
   if (completion != nullptr)
     completion(event);
-}
-
-// With the dialog on top: out of module top for the call, and back after.
-void run_at_top(TL_tree_event_s *event, TL_event_fn_t engine, TL_event_fn_t completion) {
-  kvUIunsetModuleTop();
-  const kvui::on_exit back_to_top([] { kvUIsetModuleTopStates(); });
-  run_both(event, engine, completion);
-  DLG_dismiss_if_dead_da2();
-}
-
-// An event waiting for the dialogs above its tree's dialog to go. The
-// engine's event lives only while it is handled, so it is kept by value.
-struct waiting_event_s {
-  KVUI_descriptor_s *desc;
-  TL_tree_event_s event;
-  TL_event_fn_t engine;
-  TL_event_fn_t completion;
-};
-
-void rewound(void *client_data, int end_state) {
-  if (!ERROR_check(client_data != nullptr, "client_data != NULL"))
-    return;
-  const kvui::on_exit free_record([client_data] { SM_free(client_data); });
-  waiting_event_s saved = *static_cast<waiting_event_s *>(client_data);
-  if (end_state == KVUI_REWIND_COMPLETE && DESC_is_valid_descriptor_addr(saved.desc)) {
-    run_at_top(&saved.event, saved.engine, saved.completion);
-    return;
-  }
-  if (end_state != KVUI_REWIND_COMPLETE)
-    KVUI_display_rewind_failure_msg(end_state, MSG_CANNOT_TERMINATE);
-  if (saved.completion != nullptr)
-    saved.completion(&saved.event);
-}
-
-void rewind_then_run(KVUI_descriptor_s *desc, TL_tree_event_s *event, TL_event_fn_t engine,
-                     TL_event_fn_t completion) {
-  auto *record = static_cast<waiting_event_s *>(SM_alloc_persistent(sizeof(waiting_event_s)));
-  if (record == nullptr) {
-    ERROR_internal("no memory for a waiting tree event");
-    return;
-  }
-  *record = waiting_event_s{desc, *event, engine, completion};
-  const int rewind = KVUI_rewind(KVUI_REWIND_TO_TOP, rewound, record, nullptr);
-  if (rewind == KVUI_REWIND_IN_PROGRESS)
-    return;
-  SM_free(record);
-  if (rewind == KVUI_REWIND_UNNECESSARY)
-    ERROR_internal(MSG_CONTACT_UI_TEAM);
-  else
-    KVUI_display_rewind_failure_msg(rewind, MSG_UNABLE_TO_CANCEL);
 }
 
 KVUI_descriptor_s *dialog_item_of(const TL_tree_event_s *event) {
@@ -93,20 +54,26 @@ void handle(TL_tree_event_s *event, TL_event_fn_t engine, TL_event_fn_t completi
     run_both(event, engine, completion);
     return;
   }
-  const int dialog = desc->dialog;
   if (kvui::checking()) {
-    ERROR_check(DLG_is_dialog_launching(dialog), MSG_NOT_LAUNCHING);
+    ERROR_check(DLG_is_dialog_launching(desc->dialog), MSG_NOT_LAUNCHING);
     ERROR_check(DLG_ask_current_tile() != TILE_special_function, MSG_SPECIAL);
   }
-  if (!DLG_is_top(dialog)) {
-    run_both(event, engine, completion);
-    DLG_dismiss_if_dead_da2();
-    DLG_manage_current_tile();
-  } else if (DLG_is_top(DLG_ask_current())) {
-    run_at_top(event, engine, completion);
-  } else {
-    rewind_then_run(desc, event, engine, completion);
-  }
+  auto handled = std::make_shared<tree_event_s>(tree_event_s{event, {}, engine, completion});
+  launching_call_s launching;
+  launching.desc = desc;
+  launching.call = [handled] {
+    run_both(handled->event, handled->engine, handled->completion);
+    return true;
+  };
+  launching.keep = [handled] {
+    handled->kept = *handled->event;
+    handled->event = &handled->kept;
+  };
+  launching.not_run = [handled] {
+    if (handled->completion != nullptr)
+      handled->completion(handled->event);
+  };
+  run_launching(std::move(launching));
 }
 
 } // namespace

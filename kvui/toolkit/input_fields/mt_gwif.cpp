@@ -14,6 +14,7 @@
 #include <kvui/dlg_run.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/evt.h>
+#include <kvui/git.h>
 #include <kvui/mt_gwif.h>
 #include <kvui/mt_persistent.h>
 #include <kvui/mt_runtime.h>
@@ -124,8 +125,7 @@ void register_redraw_callbacks() {
   if (s.callbacks_registered)
     return;
   s.callbacks_registered = true;
-  DSS_XCB_register_callback(after_redraw, nullptr);
-  DSS_XCB_register_immediate_cb(before_redraw, nullptr);
+  DLG_register_gwif_display_cbs(after_redraw, before_redraw);
 }
 
 // Hides, forgets and deactivates a field at once (its identifier is
@@ -198,6 +198,10 @@ void *MT_gwif_create(int count, MT_item_s *items, const GWIF_attributes_s *attri
     // and all, rather than staying behind unreachable.
     retire(old);
   }
+  // What the user did in the graphics window before the field came up is
+  // recorded first, so a macro plays it back in that order.
+  if (!attributes->is_static)
+    GIT_macro_record_event(nullptr);
   MT_attributes_s a;
   MT_init_attributes(&a, attributes->dialog_id);
   a.relaxed = true;
@@ -251,6 +255,8 @@ void MT_gwif_delete(void *dialog_data) {
   DLG_gwif_list_s *e = entry_of(dialog_data);
   if (!ERROR_check(dialog_data != nullptr, "dlg") || !ERROR_check(e != nullptr, "dialog_data"))
     return;
+  if (!e->is_static)
+    GIT_macro_record_event(nullptr);
   const int dialog = dialog_of(*e);
   const auto field = s.fields.find(dialog);
   if (field != s.fields.end() && field->second.hid_da1)

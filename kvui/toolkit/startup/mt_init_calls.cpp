@@ -1,8 +1,7 @@
 // What the toolkit's start-up and reset call outside the toolkit: the
-// dialog-bar manager's and the bitmap service's tables, the part utilities,
-// the dialog-visibility toggle and the common utilities' deferred messages.
+// dialog-bar manager's and the bitmap service's tables, the part utilities
+// and the common utilities' deferred messages.
 #include "kvui/base/window_tables.h"
-#include <kvui/mt_persistent.h>
 #include <kvui/mt_support.h>
 #include "kvui/toolkit/startup/mt_init_internal.h"
 
@@ -25,8 +24,6 @@ Tables g_tables;
 
 // The part-utilities library has no debug output here to switch on.
 void set_part_utilities_debug(bool) {}
-
-void set_up_dialog_visibility_toggle() { MT__set_up_dialog_visibility_toggle(); }
 
 // The common utilities here keep no deferred message dialogs, so there is
 // nothing to hand over.

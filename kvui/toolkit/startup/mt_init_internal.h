@@ -18,14 +18,15 @@ void reset_services(); // the cached table and the task-environment flag
 // The current release's callback reasons: the graphics-window input field's
 // visibility and the peek-and-pump pair (mt_init_module_current.cpp).
 void add_added_reasons();
+// The dialog-visibility toggle button, set up at the first event
+// (mt_init_module_current.cpp).
+void set_up_dialog_visibility_toggle();
 // Whether another library is pumping the event queue itself.
 bool &in_peek_and_pump();
 
 // ---- Calls outside the toolkit (mt_init_calls.cpp) ----
 // The part-utilities library's debug output.
 void set_part_utilities_debug(bool on);
-// The dialog-visibility toggle button, set up at the first event.
-void set_up_dialog_visibility_toggle();
 // Hands the common utilities the function that shows the message dialogs
 // they deferred while the interface was not up.
 void hand_over_deferred_message_dialogs();

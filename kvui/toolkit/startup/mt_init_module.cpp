@@ -65,8 +65,8 @@ Module g_module;
 bool first_event_cb(void *) {
   EVT_remove_event_cb(first_event_cb);
   MT__set_ui_up(true);
-  set_up_dialog_visibility_toggle();
   if constexpr (!kvui::earlier_release) {
+    set_up_dialog_visibility_toggle();
     SYS_set_wake_evt_loop_fn(EVT_wake_event_loop);
     // Other libraries asked for event callbacks before the interface was up.
     int count = 0;

@@ -1,10 +1,12 @@
-// The toolkit module's callback reasons that only the current release has:
-// the graphics-window input field's visibility, and the pair by which another
-// library says it pumps the event queue itself.
+// What only the current release's toolkit start-up has: the callback reasons
+// of the graphics-window input field's visibility and of the pair by which
+// another library says it pumps the event queue itself, and the
+// dialog-visibility toggle set up at the first event.
 #include "basesvc/callback.h"
 #include "basesvc/error.h"
 #include "kvui/toolkit/startup/mt_init_internal.h"
 #include <kvui/mt_init.h>
+#include <kvui/mt_persistent.h>
 
 namespace kvui::mt_init {
 namespace {
@@ -30,6 +32,8 @@ void add_added_reasons() {
   add_reason_with_function(MT_PEEK_AND_PUMP_START_REASON, peek_and_pump_start);
   add_reason_with_function(MT_PEEK_AND_PUMP_END_REASON, peek_and_pump_end);
 }
+
+void set_up_dialog_visibility_toggle() { MT__set_up_dialog_visibility_toggle(); }
 
 } // namespace kvui::mt_init
 

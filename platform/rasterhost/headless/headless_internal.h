@@ -8,6 +8,8 @@
 #include <kvui/git.h>
 #include "headless/headless.h"
 
+struct HL_tile_dialog_state_s;
+
 namespace hl {
 
 // ---- The library's entry points, found by name at first use ----
@@ -44,6 +46,17 @@ void advance_clock(unsigned ms);
 // The library answered that no work procedure is left.
 void stop_workprocs();
 void reset_timers();
+
+// ---- Windows uncovered ----
+// A tile dialog left the screen (hidden or destroyed while shown): the
+// dialogs it covered are exposed at the loop's next event.
+void note_tile_dialog_gone(const HL_tile_dialog_state_s &gone);
+// A tile dialog came back on the screen: it is exposed itself.
+void note_tile_dialog_back(const HL_tile_dialog_state_s &back);
+// Tells the drawing areas of the dialogs uncovered since the last call to
+// redraw; false when nothing was uncovered.
+bool deliver_exposes();
+void reset_exposes();
 
 // ---- Nested loops ("EVTLoop") ----
 EVT_loop_table_s *loop_table();

@@ -95,7 +95,7 @@ void run_passes(std::uint64_t id) {
       if (must_return(id))
         break;
     }
-    bool progressed = fire_due_timeout();
+    bool progressed = deliver_exposes() || fire_due_timeout();
     if (!progressed && has_action()) {
       run_next_action();
       progressed = true;

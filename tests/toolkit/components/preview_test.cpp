@@ -1,10 +1,12 @@
 // The preview component in a dialog: the picture drawn through the 2-D
 // overlay on its drawing area, the "No preview available" text when there is
-// no picture, and one overlay context kept for a run of pictures.
+// no picture, one overlay context kept for a run of pictures, and the
+// picture drawn again when a dialog over it closes.
 #include "kvui/toolkit/components/mt_component_internal.h"
 #include "tests/toolkit/mt_item_access_fixture.h"
 #include "winlayer/aw2d.h"
 #include <kvui/component.h>
+#include <kvui/dlg_stack.h>
 #include <kvui/mt_init.h>
 #include <kvui/mt_preview.h>
 
@@ -78,6 +80,32 @@ TEST_F(PreviewTest, WithoutCreationDataTheTextStaysAndResetDoesNothing) {
         EXPECT_EQ(AW2D__ask_context_count(), 0);
         EXPECT_TRUE(label_shown(h));
       }});
+}
+
+TEST_F(PreviewTest, ThePictureIsDrawnAgainWhenADialogOverItCloses) {
+  const MT_preview_data_s picture_4x3{4, 3, PIXELS};
+  static int drawn_before;
+  DLG_set_current_to_top(); // the second dialog stacks over the preview
+  run({preview_item(&picture_4x3)},
+      {[&](DLG_cb_data_s *h) {
+        void *area = inner(h, 0)->widget;
+        drawn_before = AW2D__ask_pictures_drawn(area);
+        ASSERT_GT(drawn_before, 0);
+        HL_queue_press(HL_NAV_OK); // closes the dialog over it
+        HL_queue_call(
+            [area] {
+              EXPECT_EQ(AW2D__ask_pictures_drawn(area), drawn_before + 1);
+              ASSERT_NE(AW2D__ask_shown_picture(area), nullptr);
+              EXPECT_EQ(AW2D__ask_shown_picture(area)->image_width, 4);
+              HL_queue_press(HL_NAV_OK);
+            },
+            "look at the preview");
+        int count = 1;
+        std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "Count", &count)};
+        mtDialog("Count", "Over the preview", 1, items.data());
+        EXPECT_EQ(AW2D__ask_pictures_drawn(area), drawn_before) << "not before the next event";
+      }},
+      -1);
 }
 
 } // namespace

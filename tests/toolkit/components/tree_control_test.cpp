@@ -2,6 +2,7 @@
 // item when its widgets were built, asked, made again at the dialog area's
 // width and deleted while the dialog is up; misuse and tree icons; tree
 // events reaching the dialog that shows the tree.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,84 @@ TEST_F(TreeControlTest, ATreeInADialogThatMayNotLaunchDialogsIsReported) {
         EXPECT_EQ(g_calls.size(), 2u) << "the event still runs";
       }});
   EXPECT_TRUE(logged("The dialog must be dialog launching."));
+}
+
+// The engine hears the event as it was raised, even when the event had to
+// wait for a rewind.
+std::vector<std::int32_t> g_kinds;
+void kind_engine(TL_tree_event_s *event) {
+  g_kinds.push_back(event->kind);
+  engine(event);
+}
+
+MT_attributes_s launching_attributes() {
+  MT_attributes_s attributes;
+  MT_init_attributes(&attributes, 0);
+  attributes.can_launch_dialog = true;
+  return attributes;
+}
+
+// Another dialog was opened above the tree's dialog: the event closes it
+// first (as a dialog-launching item's callback does), then runs at top.
+TEST_F(TreeControlTest, AnEventOnADialogBeneathAnOpenDialogRewindsItFirst) {
+  MT_attributes_s attributes = launching_attributes();
+  DLG_set_current_to_top();
+  static int above_response;
+  above_response = 0;
+  run({mt_item(MT_TREE_CONTROL)},
+      {[&](DLG_cb_data_s *h) {
+        TL_tree_list_s *tree = MT_ask_tree_control(h, 0);
+        g_calls.clear();
+        g_kinds.clear();
+        HL_queue_call(
+            [tree] {
+              static TL_tree_entry_s entry{TL_ENTRY_DIALOG_EVENTS};
+              TL_tree_event_s event{TL_EVENT_COMMAND, &entry, tree};
+              TL_raise_event(&event, kind_engine, completion);
+              EXPECT_TRUE(g_calls.empty()) << "it waits for the dialog above to go";
+            },
+            "tree event beneath");
+        DLG_continue_from_top();
+        int count = 1;
+        std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "Count", &count)};
+        above_response = mtDialog("Count", "Above", 1, items.data());
+        HL_queue_press(HL_NAV_OK);
+      }},
+      -1, &attributes);
+  EXPECT_EQ(above_response, MT_CANCEL_RESPONSE) << "the rewind closed it";
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"engine", "completion"}));
+  EXPECT_EQ(g_kinds, std::vector<std::int32_t>{TL_EVENT_COMMAND});
+  EXPECT_FALSE(KVUI_is_any_rewind_in_progress());
+}
+
+// The tree's dialog runs beneath the top level: the event runs beside it at
+// once, and the top dialog stays.
+TEST_F(TreeControlTest, AnEventOnADialogBeneathTheTopLevelRunsBesideIt) {
+  MT_attributes_s attributes = launching_attributes();
+  DLG_set_current_to_top();
+  static int top_dialog;
+  run({mt_item(MT_LABEL, "Top")},
+      {[&](DLG_cb_data_s *h) {
+        top_dialog = h->index;
+        DLG_continue_from_top();
+        run({mt_item(MT_TREE_CONTROL)},
+            {[&](DLG_cb_data_s *beneath) {
+              ASSERT_FALSE(DLG_is_top(beneath->index));
+              TL_tree_entry_s entry{TL_ENTRY_DIALOG_EVENTS};
+              TL_tree_event_s event{TL_EVENT_CHOSEN, &entry, MT_ask_tree_control(beneath, 0)};
+              g_calls.clear();
+              kvUIsetModuleTopStates();
+              TL_raise_event(&event, engine, completion);
+              EXPECT_EQ(g_calls, (std::vector<std::string>{"engine at top", "completion"}))
+                  << "at once, module top left as it was";
+              EXPECT_FALSE(KVUI_is_any_rewind_in_progress());
+              EXPECT_EQ(DLG_ask_current(), beneath->index);
+              HL_queue_press(HL_NAV_OK); // the top dialog's turn
+            }},
+            HL_NAV_OK, &attributes);
+        EXPECT_TRUE(DLG_is_top(top_dialog));
+      }},
+      -1);
 }
 
 } // namespace

@@ -133,6 +133,38 @@ TEST_F(GwifTest, PlacesBesideTheCursorAtAModelPointAndStaticFieldsStay) {
   EXPECT_EQ(entry(fixed)->position.device, 7);
 }
 
+// A model point through the work view of a device of the layout, handed to
+// the caller's positioning function; a device outside the layout is
+// reported and nothing is positioned.
+TEST_F(GwifTest, AModelPointIsHandedOnAsADevicePoint) {
+  DSS_VIEW__set_mapping(1, 0, 300, 2.0);
+  struct call_s {
+    unsigned id;
+    int x, y, device;
+    bool operator==(const call_s &) const = default;
+  };
+  static std::vector<call_s> calls;
+  const double point[3] = {50.0, 25.0, 0.0};
+  struct case_s {
+    int device;
+    std::vector<call_s> expected;
+    const char *report;
+  };
+  const case_s cases[] = {{1, {{77, 104, 246, 1}}, nullptr},
+                          {0, {{77, 104, 246, 1}}, nullptr}, // the current device
+                          {2, {}, "Invalid graphics device specified 2"}};
+  for (const case_s &c : cases) {
+    calls.clear();
+    DLG_position_gwif_at_point(77, 0, c.device, point, 4, -4,
+                               [](unsigned id, int x, int y, int device) {
+                                 calls.push_back({id, x, y, device});
+                               });
+    EXPECT_EQ(calls, c.expected) << "device " << c.device;
+    if (c.report != nullptr)
+      EXPECT_TRUE(logged(c.report));
+  }
+}
+
 // The windowing layer lays a static field out in a row (its own layout);
 // a dynamic one stacks its items like a dialog.
 TEST_F(GwifTest, StaticFieldsAreLaidOutInARow) {

@@ -1,6 +1,7 @@
 // The headless "DLGDialog" table: a dialog's native side (its item widgets
 // and navigation buttons) without pixels, and the user's presses of the
 // navigation buttons.
+#include <algorithm>
 #include <cmath>
 #include <cerrno>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "headless_internal.h"
 #include "bars/headless_layout_internal.h"
 #include "tiles/headless_tiles_internal.h"
+#include "dialogs/headless_dialogs_internal.h"
 #include "winlayer/uip.h"
 #include "winlayer/desc_tables.h"
 #include "winlayer/dlg_tables.h"
@@ -39,6 +41,7 @@ struct dialog_s {
   // Shown by slot 8 (else only asked about before it was built).
   bool built = false;
   std::uint64_t shown_order = 0;
+  TILE_dialog_index_t tile = TILE_NULL_DIALOG_INDEX; // its window, once shown
   int runs_ended = 0;
   int default_action_item = -1;
   int default_action_type = -1;
@@ -186,6 +189,7 @@ void show_dialog(int dialog, bool) {
   dialog_s &d = found->second;
   d.built = true;
   d.shown_order = ++g_store.shows;
+  d.tile = h->tile_dialog;
   if (auto *table = static_cast<DESC_create_table_s *>(UIP_query_interface(DESC_CREATE_TABLE));
       table != nullptr && table->create_dialog_descriptors != nullptr)
     table->create_dialog_descriptors(dialog, h->tile_dialog, false, false);
@@ -317,6 +321,7 @@ void HL_install_dialogs() {
 
 void HL_reset_dialogs() {
   g_store = store_s{};
+  hl::reset_exposes();
   HL_install_dialogs();
 }
 
@@ -331,14 +336,28 @@ int HL_nav_button_of(const std::string &name) {
   return -1;
 }
 
-std::vector<int> HL_dialogs_on_screen() {
-  std::multimap<std::uint64_t, int> by_order;
+namespace hl::dialogs {
+
+std::vector<stacked_s> stacking() {
+  std::vector<stacked_s> dialogs;
   for (const auto &[dialog, d] : g_store.dialogs)
-    if (on_screen(dialog, d))
-      by_order.emplace(d.shown_order, dialog);
+    if (d.built) {
+      const KVUI_dialog_header_s *h = header_of(dialog);
+      dialogs.push_back({dialog, d.shown_order, d.tile, on_screen(dialog, d),
+                         h != nullptr && h->input_field});
+    }
+  std::stable_sort(dialogs.begin(), dialogs.end(),
+                   [](const stacked_s &a, const stacked_s &b) { return a.order < b.order; });
+  return dialogs;
+}
+
+} // namespace hl::dialogs
+
+std::vector<int> HL_dialogs_on_screen() {
   std::vector<int> dialogs;
-  for (const auto &[order, dialog] : by_order)
-    dialogs.push_back(dialog);
+  for (const hl::dialogs::stacked_s &d : hl::dialogs::stacking())
+    if (d.on_screen)
+      dialogs.push_back(d.dialog);
   return dialogs;
 }
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "headless/headless_desc.h"
+#include "headless_internal.h"
 #include "tiles/headless_tiles_internal.h"
 
 namespace hl::tiles {
@@ -47,6 +49,8 @@ void put_geometry(const dialog_s &dialog, Coord *x, Coord *y, std::int32_t *widt
 
 void destroy(dialog_s *dialog) {
   const TILE_dialog_index_t index = dialog->state.index;
+  if (dialog->state.managed & TILE_WIDGETS_WHOLE)
+    hl::note_tile_dialog_gone(dialog->state);
   // The items' widgets live inside their dialog's window.
   HL_desc_destroy_tile_widgets(index);
   if (auto found = g_store.by_index.find(index);
@@ -134,16 +138,24 @@ void manage_widgets(TILE__dialog_info_s *record, std::uint8_t mask) {
   // The window maps when the whole dialog is managed, as a toolkit's map
   // notification would tell the library.
   record->mapped = (dialog->state.managed & TILE_WIDGETS_WHOLE) != 0;
-  if (!was_shown && (dialog->state.managed & TILE_WIDGETS_WHOLE))
+  if (!was_shown && (dialog->state.managed & TILE_WIDGETS_WHOLE)) {
+    // Shown again, its window must be drawn again; the first time, the
+    // library draws it once it is built.
+    if (std::exchange(dialog->ever_shown, true))
+      hl::note_tile_dialog_back(dialog->state);
     notify_input_field(dialog);
+  }
 }
 
 void unmanage_widgets(TILE__dialog_info_s *record, std::uint8_t mask) {
   dialog_s *dialog = of(record);
   if (dialog == nullptr)
     return;
+  const bool was_shown = dialog->state.managed & TILE_WIDGETS_WHOLE;
   dialog->state.managed = static_cast<std::uint8_t>(dialog->state.managed & ~mask);
   record->mapped = (dialog->state.managed & TILE_WIDGETS_WHOLE) != 0;
+  if (was_shown && !record->mapped)
+    hl::note_tile_dialog_gone(dialog->state);
   if (!(dialog->state.managed & TILE_WIDGETS_WHOLE) && g_store.focus == dialog->state.index)
     g_store.focus = TILE_NULL_DIALOG_INDEX;
 }

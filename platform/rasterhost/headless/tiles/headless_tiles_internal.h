@@ -11,6 +11,7 @@ struct dialog_s {
   TILE__dialog_info_s *record = nullptr;
   TILE_gwif_cb_t gwif_callback = nullptr;
   void *gwif_client_data = nullptr;
+  bool ever_shown = false;
 };
 
 // The live dialog with this index, or null.

@@ -69,6 +69,8 @@ struct AW2D_picture_s {
 // The picture shown on the widget by its newest context (null when none).
 const AW2D_picture_s *AW2D__ask_shown_picture(void *widget);
 AW2D__context_s *AW2D__ask_context_of_widget(void *widget);
+// How many pictures were finished on the widget, by any of its contexts.
+int AW2D__ask_pictures_drawn(void *widget);
 int AW2D__ask_context_count();
 AW2D_pb_hides_dialogs_fn_t AW2D__ask_pb_cb();
 void AW2D__reset_for_tests();
