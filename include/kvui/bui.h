@@ -110,3 +110,10 @@ KVUI_EXPORT void *BUI_DISPROT__ask_rotateDlgID();
 KVUI_EXPORT void BUI_DISPROT__set_rotateDlgID(void *dialog);
 // The record while a rotate dialog is open, else null.
 KVUI_EXPORT MOUSE_ROTATE_t *BUI_DISPROT__ask_active_rotate_data();
+// 0 when the part display accepts the object's type and subtype, else 1.
+KVUI_EXPORT void b236(std::uint32_t tag, int *result);
+// The knot point of a curve nearest `point`: its coordinates and its place
+// among the curve's distinct knot points (from 0), status 0; status -1 for
+// a curve without knot points (the outputs left as they were).
+KVUI_EXPORT void bc_disp_control_points(std::uint32_t curve, const double point[3],
+                                        double knot_point[3], int *index, int *status);
