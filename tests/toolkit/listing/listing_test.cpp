@@ -73,6 +73,7 @@ TEST_F(ListingTest, SystemServicesTextProcedureAddsLinesOf132Characters) {
   LISTUI_manage(true);
   EXPECT_EQ(listUIclear(), 0);
   EXPECT_FALSE(LISTUI_is_managed()) << "the services' clear closes the window";
+  EXPECT_EQ(lines().size(), 5u) << "and keeps its text";
   UISTUBS_set_list_device_procs(nullptr);
   EXPECT_EQ(listUIclear(), UISTUBS_NO_LIST_DEVICE);
 }
