@@ -179,6 +179,24 @@ protected:
   }
 };
 
+TEST_F(ListingTest, FileExtensionIsWhatFollowsTheNamesLastDot) {
+  const struct {
+    const char *file;
+    const char *extension; // null: none
+  } cases[] = {
+      {"list.txt", "txt"},  {"list.backup.TXT", "TXT"}, {"list", nullptr},
+      {"list.", nullptr},   {"/tmp/v1.2/list", nullptr}, {"/tmp/v1.2/.hidden", "hidden"},
+  };
+  for (const auto &c : cases) {
+    const char *found = LISTUI__ask_file_extension(c.file);
+    if (c.extension == nullptr)
+      EXPECT_EQ(found, nullptr) << c.file;
+    else
+      EXPECT_STREQ(found, c.extension) << c.file;
+  }
+  EXPECT_EQ(LISTUI__ask_file_extension(nullptr), nullptr);
+}
+
 TEST_F(ListingSaveAsTest, TextFilterAddsTheExtensionUnlessTheNameHasIt) {
   save_as("report");
   EXPECT_EQ(read(path("report.txt")), "alpha\nbeta\n");
