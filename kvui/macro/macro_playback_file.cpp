@@ -141,7 +141,7 @@ bool MACRO__start_playback(const char *name) {
   load_next_line();
   if (s.state == state_t::exhausted) {
     ERROR_lprintf(text::NO_LINES, name);
-    kvui::macro::end_playback(kvui::macro::end_reason::finished);
+    s = state_s{};
     return false;
   }
   kvui::macro::set_playing(true);
