@@ -1,4 +1,4 @@
-// Stands in for macro recording and playback until they are built: nothing is recorded to or played from a file; the nesting the dialog manager relies on is kept.
+// Stands in for macro recording and playback until they are built: nothing is recorded to a file, and only the players built so far (file and directory boxes) take lines from a played macro file; the nesting the dialog manager relies on is kept.
 #include <cstdio>
 #include <cstdarg>
 #include <string>
