@@ -63,6 +63,39 @@ KVUI_EXPORT void bui_Util_DFRSplit(const char *spec, char *directory, char *name
 KVUI_EXPORT void bui_Util_MakeFilter(const char *directory, const char *name, char *out);
 KVUI_EXPORT bool BUI_ask_dfr_from_public_dir(int n, int *index);
 
+// The older calling convention: counted strings (a length, then the
+// characters, with no terminator). A file specification holds at most
+// CFI_MAX_PATH_NAME_LEN characters; a message points at its characters.
+struct FSPEC {
+  std::int32_t length;
+  char text[CFI_MAX_PATH_NAME_LEN];
+};
+struct C_MSG_PTR {
+  std::int32_t length;
+  const char *text;
+};
+// A text too long for a specification is refused (false, length 0); a
+// specification whose length lies outside 0 to CFI_MAX_PATH_NAME_LEN reads
+// as empty. `text` holds DFR_PATH_SIZE characters.
+KVUI_EXPORT bool bui_Util_ConvertToCFI(const char *text, FSPEC *fspec);
+KVUI_EXPORT void bui_Util_ConvertFromCFI(const FSPEC *fspec, char *text);
+// The kind's filter and directory.
+KVUI_EXPORT void bui_Util_filenameandfilter(int index, FSPEC *filter, FSPEC *directory);
+// Remembers the directory of a chosen file for the kind and, for a kind
+// with a filter directory, the filter.
+KVUI_EXPORT void bui_Util_SaveFileAndFilter(const FSPEC *file, const FSPEC *filter, int index);
+// `dirname` (DFR_PATH_SIZE characters) becomes the directory of `spec` when
+// that exists (empty otherwise); `filter`, when given, that directory
+// merged with `pattern`.
+KVUI_EXPORT void bui_Util_ExtractDirName(const char *spec, char *dirname, char *filter,
+                                         const char *pattern);
+// A file box without items: status 3 after OK (the chosen name in `file`,
+// cut to `max_length` characters), 2 after cancel, otherwise the box's
+// response. A default of one character counts as empty.
+KVUI_EXPORT void bui_filenameandfilter(const C_MSG_PTR *cue, const C_MSG_PTR *title, FSPEC *filter,
+                                       const FSPEC *default_name, FSPEC *file, int max_length,
+                                       int *status);
+
 // The function that closes newly opened windows; a second registration is refused.
 using BUI_close_windows_fn_t = void (*)();
 KVUI_EXPORT bool BUI_register_close_windows_fn(BUI_close_windows_fn_t fn);
@@ -110,3 +143,10 @@ KVUI_EXPORT void *BUI_DISPROT__ask_rotateDlgID();
 KVUI_EXPORT void BUI_DISPROT__set_rotateDlgID(void *dialog);
 // The record while a rotate dialog is open, else null.
 KVUI_EXPORT MOUSE_ROTATE_t *BUI_DISPROT__ask_active_rotate_data();
+// 0 when the part display accepts the object's type and subtype, else 1.
+KVUI_EXPORT void b236(std::uint32_t tag, int *result);
+// The knot point of a curve nearest `point`: its coordinates and its place
+// among the curve's distinct knot points (from 0), status 0; status -1 for
+// a curve without knot points (the outputs left as they were).
+KVUI_EXPORT void bc_disp_control_points(std::uint32_t curve, const double point[3],
+                                        double knot_point[3], int *index, int *status);

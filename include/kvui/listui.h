@@ -25,6 +25,8 @@ KVUI_EXPORT void listUIupdateText();
 KVUI_EXPORT void LISTUI_flush_text();
 KVUI_EXPORT void LISTUI_buffer_text();
 KVUI_EXPORT void LISTUI_scroll_up();
+KVUI_EXPORT void listui_ftn_flush_text();
+KVUI_EXPORT void listui_ftn_buffer_text();
 inline constexpr int LISTUI_PRINTF_BUFFER_SIZE = 5000;
 // Pieces the system-services library's text procedure adds as lines.
 inline constexpr int LISTUI_LINE_PIECE = 132;
@@ -67,6 +69,10 @@ KVUI_EXPORT int LISTUI_menu_action(int button);
 // window; null when the window cannot show it.
 KVUI_EXPORT MB_menubar_data_s *LISTUI_dialog_create_menubar(const char *name, void *parent, int count,
                                                            void *definitions);
+// The window's own steps of making its menubar: the buttons, and the bar
+// in the window (its parent window out); 0 on failure.
+KVUI_EXPORT int LISTUI_create_mb_buttons(MB_menubar_data_s *menubar);
+KVUI_EXPORT int LISTUI_create_MenuBar(MB_menubar_data_s *menubar, void **parent, const char *name);
 KVUI_EXPORT void LISTUI_dialog_saveas();
 KVUI_EXPORT void LISTUI_find_string();
 KVUI_ENTRY void LISTUI_show_not_found_message(const char *text);
@@ -86,6 +92,9 @@ enum LISTUI_device_t : int {
 KVUI_EXPORT bool LISTUI_open_output_device(int device, const char *file, int mode);
 KVUI_EXPORT void LISTUI_write_to_output_device(const char *text);
 KVUI_EXPORT void LISTUI_close_output_device();
+// The text after the last "." of a file name (not of a directory above
+// it); null when there is no "." or nothing follows it.
+KVUI_EXPORT const char *LISTUI__ask_file_extension(const char *file);
 // Writes a text to a file line by line; answers the file manager's status.
 KVUI_EXPORT int LISTUI_save_text(const char *text, const char *file);
 // The longest file name a file specification holds.

@@ -11,6 +11,14 @@ KVUI_EXPORT bool MACRO_isPlayback();
 // the playback.
 KVUI_EXPORT int MACRO_sync_error(const char *what, const char *hint, const char *expected,
                                  const char *found);
+// Starts playing a macro file (named *.macro in any case) back, one
+// instruction line at a time; blank lines and lines starting with "!" are
+// skipped. False, with the reason in the system log, for another name, a
+// file that cannot be read or one without an instruction line. The
+// playback ends after its last line, on a synchronisation error or when
+// aborted.
+KVUI_EXPORT bool MACRO__start_playback(const char *name);
+KVUI_EXPORT void MACRO_abort_playback();
 
 
 // ---- Hooks of the dialog manager ----------------------------------------------

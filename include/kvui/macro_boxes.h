@@ -27,3 +27,14 @@ struct MACRO_file_box_answer_s {
 KVUI_EXPORT bool MACRO_pb_file_box_line(const char *line, MACRO_file_box_answer_s *answer);
 KVUI_EXPORT bool MACRO_pb_directory_box_line(const char *line, int *response, char *directory,
                                              int size);
+
+// During playback, the answer of the box from the macro's next lines: a
+// FILE_BOX line (the file name and filter into buffers of MT_FILE_NAME_SIZE
+// and MT_FILTER_SIZE characters) and one SET_VALUE line per extra item
+// that has a value (into the item's variable), or a DIRECTORY_DIALOG line.
+// The user answers the box when the line says so (user entry, only after
+// OK). False without a playing macro line; a line of another kind is a
+// synchronisation error, which ends the playback.
+KVUI_EXPORT bool MACRO_pb_file_box(int *response, char *file_name, char *filter, int count,
+                                   MT_item_s *items, bool *user_entry);
+KVUI_EXPORT bool MACRO_pb_directory_box(int *response, char *directory, int size);

@@ -6,10 +6,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
 #include <kvui/mt.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/mt_file.h>
+#include "kvui/macro/macro_lines.h"
 #include "kvui/macro/macro_text.h"
 
 namespace {
@@ -22,6 +27,8 @@ constexpr const char *MISSING_FILE_BOX = "Missing file box information";
 constexpr const char *FILE_BOX_FORM = "FILE BOX <resp>, <filename>";
 constexpr const char *MISSING_DIRECTORY = "Missing directory box information";
 constexpr const char *DIRECTORY_FORM = "DIRECTORY_DIALOG <resp>, <directory name>";
+constexpr const char *INVALID_FILE_BOX = "Invalid file box information";
+constexpr const char *SET_VALUE_FORM = "SET_VALUE <value>";
 } // namespace text
 
 // What stands for a name the box did not give.
@@ -48,16 +55,22 @@ bool has_value(const MT_item_s &item) {
 #endif
 }
 
-int item_value(const MT_item_s &item) {
+// The item's integer variable, null for an item whose value is not one.
+int *int_variable(const MT_item_s &item) {
   switch (item.type) {
   case MT_INTEGER:
   case MT_TOGGLE_BUTTON:
   case MT_OPTION_MENU:
   case MT_RADIO_BOX:
-    return item.data != nullptr ? *static_cast<const int *>(item.data) : 0;
+    return static_cast<int *>(item.data);
   default:
-    return 0;
+    return nullptr;
   }
+}
+
+int item_value(const MT_item_s &item) {
+  const int *variable = int_variable(item);
+  return variable != nullptr ? *variable : 0;
 }
 
 // Takes `prefix` off the front of `rest`; false when it is not there.
@@ -163,4 +176,65 @@ bool MACRO_pb_directory_box_line(const char *line, int *response, char *director
     return out_of_step(text::MISSING_DIRECTORY, text::DIRECTORY_FORM, line);
   *response = read;
   return true;
+}
+
+namespace {
+
+// The recorded values of the box's extra items, one SET_VALUE line each,
+// taken only when every line is sound.
+bool play_item_values(int count, MT_item_s *items) {
+  std::vector<std::pair<int *, int>> values;
+  for (int i = 0; items != nullptr && i < count; ++i) {
+    if (!has_value(items[i]))
+      continue;
+    std::string line;
+    int value = 0;
+    char word[32] = {};
+    if (!kvui::macro::read_line(&line) ||
+        std::sscanf(line.c_str(), "%31s %d", word, &value) != 2 ||
+        std::strcmp(word, "SET_VALUE:") != 0)
+      return out_of_step(text::INVALID_FILE_BOX, text::SET_VALUE_FORM, line.c_str());
+    values.emplace_back(int_variable(items[i]), value);
+  }
+  for (const auto &[variable, value] : values)
+    if (variable != nullptr)
+      *variable = value;
+  return true;
+}
+
+} // namespace
+
+bool MACRO_pb_file_box(int *response, char *file_name, char *filter, int count, MT_item_s *items,
+                       bool *user_entry) {
+  std::string line;
+  if (response == nullptr || file_name == nullptr || filter == nullptr || user_entry == nullptr ||
+      !MACRO_isPlayback() || !kvui::macro::peek_line(&line))
+    return false;
+  kvui::macro::read_line(nullptr);
+  MACRO_file_box_answer_s answer{};
+  if (!MACRO_pb_file_box_line(line.c_str(), &answer))
+    return false;
+  static_assert(sizeof answer.filter <= MT_FILTER_SIZE);
+  if (std::strlen(answer.file_name) >= MT_FILE_NAME_SIZE)
+    return out_of_step(text::INVALID_FILE_BOX, text::FILE_BOX_FORM, line.c_str());
+  if (!play_item_values(count, items))
+    return false;
+  *response = answer.response;
+  *user_entry = answer.user_entry && answer.response == MT_RESPONSE_OK;
+  if (*user_entry)
+    return true;
+  if (answer.response != MT_RESPONSE_CANCEL)
+    std::strcpy(file_name, answer.file_name);
+  if (answer.filter[0] != '\0')
+    std::strcpy(filter, answer.filter);
+  return true;
+}
+
+bool MACRO_pb_directory_box(int *response, char *directory, int size) {
+  std::string line;
+  if (response == nullptr || directory == nullptr || size <= 0 || !MACRO_isPlayback() ||
+      !kvui::macro::peek_line(&line))
+    return false;
+  kvui::macro::read_line(nullptr);
+  return MACRO_pb_directory_box_line(line.c_str(), response, directory, size);
 }

@@ -1,4 +1,4 @@
-// Stands in for macro recording and playback until they are built: nothing is recorded to or played from a file; the nesting the dialog manager relies on is kept.
+// Stands in for macro recording and playback until they are built: nothing is recorded to a file, and only the players built so far (file and directory boxes) take lines from a played macro file; the nesting the dialog manager relies on is kept.
 #include <cstdio>
 #include <cstdarg>
 #include <string>
@@ -9,6 +9,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
+#include "kvui/macro/macro_lines.h"
 
 // ---- Playback state ----
 namespace {
@@ -20,13 +21,22 @@ bool g_playing = false;
 // Paused playback (a box waiting for the user) reads as no playback.
 bool MACRO_isPlayback() { return g_playing && !MACRO_is_paused(); }
 
-void MACRO__set_playback_for_tests(bool playing) { g_playing = playing; }
+void kvui::macro::set_playing(bool playing) { g_playing = playing; }
 
+void MACRO__set_playback_for_tests(bool playing) { kvui::macro::set_playing(playing); }
+
+// Nothing while paused or idle; otherwise the error with the line it was
+// met at goes to the system log and the playback ends.
 int MACRO_sync_error(const char *what, const char *hint, const char *expected,
                      const char *found) {
+  if (!MACRO_isPlayback())
+    return 0;
   ERROR_lprintf("Macro playback out of step: %s%s%s%s%s%s%s\n", what, hint ? " " : "",
                 hint ? hint : "", expected ? " " : "", expected ? expected : "",
                 found ? " " : "", found ? found : "");
+  ERROR_lprintf("%s %d. %s\n", "Error at line number", kvui::macro::line_number(),
+                "Playback Terminated.");
+  kvui::macro::end_playback(kvui::macro::end_reason::out_of_step);
   return 0;
 }
 

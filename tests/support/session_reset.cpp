@@ -18,6 +18,8 @@
 #include "rendersvc/stub.h"
 #include "sitedefaults/cd.h"
 #include "modeltools/color.h"
+#include "modelview/display_kinds.h"
+#include "sampler/curves.h"
 
 namespace {
 // The library these tests link reads "LAYUI" in its release's slot order.
@@ -40,6 +42,8 @@ void kvui_test_reset_session() {
   HL_set_layui_earlier_order(kvui_earlier_library);
   BOOTSTATE_reset_session();
   MODELTOOLS_reset_session();
+  MODELVIEW_reset_session();
+  SAMPLER_reset_session();
   HL_reset();
   MODEL__reset_for_tests();
   PART_DISPLAY__reset_for_tests();

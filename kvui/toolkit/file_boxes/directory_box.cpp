@@ -49,6 +49,9 @@ int MT_create_directory_dialog(MT_directory_dialog_s *attr) {
   if (attr == nullptr)
     return MT_RESPONSE_CANCEL;
   kvui::on_exit working([] { MT_set_working_indicator(true); });
+  int played = MT_RESPONSE_CANCEL;
+  if (MACRO_pb_directory_box(&played, attr->result, sizeof attr->result))
+    return played;
   if (attr->cue != nullptr)
     mtPromptArea(attr->cue);
   MT_set_working_indicator(false);

@@ -8,6 +8,7 @@
 #include <kvui/desc.h>
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
 #include <kvui/mt_file.h>
 #include <kvui/sm_ui.h>
@@ -160,6 +161,20 @@ int MT_create_file_dialog(MT_file_dialog_s *dialog, MT_fsb_tools_registration_da
   });
   if (s.up.extended)
     s.up.current_data = dialog->current_type;
+  // A macro being played back answers the box itself unless it leaves the
+  // answer to the user, who then works the box with playback paused.
+  bool user_entry = false;
+  int played = MT_RESPONSE_CANCEL;
+  if (MACRO_pb_file_box(&played, dialog->file_name, dialog->filter, dialog->num_items,
+                        dialog->items, &user_entry) &&
+      !user_entry)
+    return played;
+  if (user_entry)
+    MACRO_pause_playback();
+  kvui::on_exit resume([user_entry] {
+    if (user_entry)
+      MACRO_resume_playback();
+  });
   if (dialog->cue != nullptr && *dialog->cue != '\0')
     mtPromptArea(dialog->cue);
   KVUI_set_message(UI_STATUS_AREA, BUILDING_TEXT, true, true);

@@ -52,12 +52,6 @@ bool is_text_extension(const char *extension) {
   return extension != nullptr && (std::strcmp(extension, "txt") == 0 || std::strcmp(extension, "TXT") == 0);
 }
 
-const char *extension_of(const char *name) {
-  const char *slash = std::strrchr(name, '/');
-  const char *dot = std::strrchr(slash != nullptr ? slash : name, '.');
-  return dot != nullptr && dot[1] != '\0' ? dot + 1 : nullptr;
-}
-
 std::string filter_extension(const MT_file_dialog_s &dialog) {
   const int type = dialog.types[dialog.current_type];
   if (type == 0) {
@@ -102,7 +96,7 @@ enum class save_step { again, done };
 save_step save_chosen(MT_file_dialog_s &dialog, char *name) {
   if (is_text_extension(filter_extension(dialog).c_str())) {
     s.last_type = 0;
-    if (!is_text_extension(extension_of(name)) && !mtFileAppendLabel(name, TEXT_EXTENSION))
+    if (!is_text_extension(LISTUI__ask_file_extension(name)) && !mtFileAppendLabel(name, TEXT_EXTENSION))
       return save_step::again;
   } else {
     s.last_type = 1;

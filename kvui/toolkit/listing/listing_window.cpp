@@ -106,6 +106,26 @@ void listUIupdateText() { kvui::call_slot_void(table(), &T::update_text); }
 void LISTUI_flush_text() { kvui::call_slot_void(table(), &T::flush_text); }
 void LISTUI_buffer_text() { kvui::call_slot_void(table(), &T::buffer_text); }
 void LISTUI_scroll_up() { kvui::call_slot_void(table(), &T::scroll_up); }
+// The same for older callers.
+void listui_ftn_flush_text() { LISTUI_flush_text(); }
+void listui_ftn_buffer_text() { LISTUI_buffer_text(); }
+
+int LISTUI_create_mb_buttons(MB_menubar_data_s *menubar) {
+  return kvui::call_slot(table(), &T::create_mb_buttons, 0, menubar);
+}
+
+int LISTUI_create_MenuBar(MB_menubar_data_s *menubar, void **parent, const char *name) {
+  return kvui::call_slot(table(), &T::create_menubar, 0, menubar, parent, name);
+}
+
+const char *LISTUI__ask_file_extension(const char *file) {
+  if (!ERROR_check(file != nullptr, "file != NULL") || file == nullptr)
+    return nullptr;
+  // The last dot of the name itself, not of a directory above it.
+  const char *slash = std::strrchr(file, '/');
+  const char *dot = std::strrchr(slash != nullptr ? slash : file, '.');
+  return dot != nullptr && dot[1] != '\0' ? dot + 1 : nullptr;
+}
 
 void listUIopen(void *a, void *b, void *c) {
   if (MT_is_initialized())

@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
@@ -261,9 +262,14 @@ TEST_F(FileBoxTest, BoxesAreRecordedInTheMacroAndEveryNameReadsBackWhole) {
   EXPECT_EQ(response, MT_RESPONSE_CANCEL);
   EXPECT_STREQ(directory, "");
 
-  // Lines of another kind, or with a bad escape, are out of step.
-  for (const char *bad : {"MESSAGE_BOX -2", "FILE_BOX -2, %zz  *  0 ! t", "FILE_BOX -2, a  b  7 ! t"})
+  // Lines of another kind, or with a bad escape, are out of step (an error
+  // of a playback, which it ends).
+  for (const char *bad : {"MESSAGE_BOX -2", "FILE_BOX -2, %zz  *  0 ! t", "FILE_BOX -2, a  b  7 ! t"}) {
+    MACRO__set_playback_for_tests(true);
     EXPECT_FALSE(MACRO_pb_file_box_line(bad, &answer)) << bad;
+    EXPECT_FALSE(MACRO_isPlayback()) << bad;
+  }
+  MACRO__set_playback_for_tests(true);
   EXPECT_FALSE(MACRO_pb_directory_box_line("FILE_BOX -2, a  b  0 ! t", &response, directory, 8));
   EXPECT_TRUE(logged("Missing file box information"));
 }

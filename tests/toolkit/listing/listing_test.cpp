@@ -73,6 +73,7 @@ TEST_F(ListingTest, SystemServicesTextProcedureAddsLinesOf132Characters) {
   LISTUI_manage(true);
   EXPECT_EQ(listUIclear(), 0);
   EXPECT_FALSE(LISTUI_is_managed()) << "the services' clear closes the window";
+  EXPECT_EQ(lines().size(), 5u) << "and keeps its text";
   UISTUBS_set_list_device_procs(nullptr);
   EXPECT_EQ(listUIclear(), UISTUBS_NO_LIST_DEVICE);
 }
@@ -177,6 +178,24 @@ protected:
     LISTUI_dialog_saveas();
   }
 };
+
+TEST_F(ListingTest, FileExtensionIsWhatFollowsTheNamesLastDot) {
+  const struct {
+    const char *file;
+    const char *extension; // null: none
+  } cases[] = {
+      {"list.txt", "txt"},  {"list.backup.TXT", "TXT"}, {"list", nullptr},
+      {"list.", nullptr},   {"/tmp/v1.2/list", nullptr}, {"/tmp/v1.2/.hidden", "hidden"},
+  };
+  for (const auto &c : cases) {
+    const char *found = LISTUI__ask_file_extension(c.file);
+    if (c.extension == nullptr)
+      EXPECT_EQ(found, nullptr) << c.file;
+    else
+      EXPECT_STREQ(found, c.extension) << c.file;
+  }
+  EXPECT_EQ(LISTUI__ask_file_extension(nullptr), nullptr);
+}
 
 TEST_F(ListingSaveAsTest, TextFilterAddsTheExtensionUnlessTheNameHasIt) {
   save_as("report");

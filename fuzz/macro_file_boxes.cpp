@@ -1,0 +1,70 @@
+// A macro file played back against file and directory boxes: the file is
+// outside input (edited by hand, cut short, from another release), so no
+// line may crash the player or leave a box half-answered.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include <kvui/macro.h>
+#include <kvui/mt.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/mt_file.h>
+#include "headless/headless.h"
+#include "headless/headless_files.h"
+#include "session_reset.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string &macro_path() {
+  static const std::string path =
+      (fs::temp_directory_path() / ("kvui-fuzz-" + std::to_string(::getpid()) + ".macro")).string();
+  return path;
+}
+
+void file_box() {
+  char filter[MT_FILTER_SIZE] = "/tmp/*.prt";
+  char chosen[MT_FILE_NAME_SIZE] = "";
+  int flag = 0;
+  MT_item_s items[2];
+  MT_initialize_item(&items[0]);
+  items[0].type = MT_TOGGLE_BUTTON;
+  items[0].label = "Read Only";
+  items[0].data = &flag;
+  MT_initialize_item(&items[1]);
+  items[1].type = MT_INTEGER;
+  items[1].label = "Copies";
+  items[1].data = &flag;
+  MT_create_filebox("", "Open Part", filter, "", chosen, 2, items);
+}
+
+void directory_box() {
+  MT_directory_dialog_s attr;
+  MT_init_directory_attributes(&attr, "Folder", "", "/tmp", nullptr);
+  MT_create_directory_dialog(&attr);
+  MT_free_directory_attributes(&attr);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  kvui_test_reset_session();
+  HL_set_output([](const std::string &) {});
+  std::FILE *out = std::fopen(macro_path().c_str(), "wb");
+  if (out == nullptr)
+    return 0;
+  std::fwrite(data, 1, size, out);
+  std::fclose(out);
+  if (MACRO__start_playback(macro_path().c_str()))
+    for (int box = 0; box < 8 && MACRO_isPlayback(); ++box) {
+      // A box the macro leaves to the user is dismissed by the user.
+      HL_queue_dismiss();
+      box % 3 == 2 ? directory_box() : file_box();
+    }
+  MACRO_abort_playback();
+  return 0;
+}

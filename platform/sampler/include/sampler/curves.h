@@ -1,0 +1,33 @@
+// The curve evaluator: spline curves the modelling libraries define by
+// tag (order, knot vector, weighted poles) and the points it evaluates on
+// them.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+using SAMPLER_point_t = std::array<double, 3>;
+
+// A pole with its weight (x, y, z, w); w > 0.
+struct SAMPLER_pole_t {
+  double x, y, z, w;
+};
+
+// Defines (or redefines) the spline of a curve. Refused (false, nothing
+// changed) unless order >= 2, there are at least `order` poles, the knot
+// vector has poles + order values, never decreasing, with a domain of
+// positive length, and every weight is above 0.
+bool SAMPLER_define_spline(std::uint32_t curve, int order, const std::vector<double> &knots,
+                           const std::vector<SAMPLER_pole_t> &poles);
+// Forgets a curve's spline.
+void SAMPLER_delete_spline(std::uint32_t curve);
+
+// The curve's points at each distinct knot value of its domain, in
+// parameter order; empty for a curve without a spline.
+std::vector<SAMPLER_point_t> EVC_ask_unique_knot_points(std::uint32_t curve);
+// The curve's point at parameter t (clamped to its domain); false for a
+// curve without a spline.
+bool EVC_evaluate(std::uint32_t curve, double t, SAMPLER_point_t *point);
+
+// Back to no curves, as a process starts.
+void SAMPLER_reset_session();
