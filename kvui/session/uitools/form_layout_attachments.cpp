@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "basesvc/error.h"
+#include "kvui/session/uitools/equal_groups.h"
 #include "kvui/session/uitools/uitools_texts.h"
 #include <kvui/uitools.h>
 
@@ -222,6 +223,8 @@ void DESCFormLayout::AdjustForEqualHeight() { AdjustForEqualSize(true); }
 // The group takes the largest preferred size, with the weight of the
 // first control found largest.
 void DESCFormLayout::AdjustForEqualSize(bool height) {
+  // Every member is asked for its master twice; each group is walked once.
+  const equal_masters_scope masters;
   const auto master_of = [&](DESCControl *c) -> DESCControl * {
     DESCControl *m = height ? c->GetEqualHeightMasterControl() : c->GetEqualWidthMasterControl();
     if (m == nullptr || m->GetControlParent() != c->GetControlParent() ||
