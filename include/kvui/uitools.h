@@ -258,6 +258,38 @@ public:
   DESCFormPositionRule m_rightRule;
 };
 
+// Where each control of a layout sits in its GetControls(): an open table
+// of pointers sized once, so a look-up is a hash and a probe or two,
+// without an allocation per control.
+class KVUI_EXPORT DESCControlPlaces {
+public:
+  void Build(const DESCControlVector &controls);
+  // -1 for a control that is not one of them.
+  int Find(const DESCControl *control) const {
+    if (control == nullptr || m_slots.empty())
+      return -1;
+    for (std::size_t i = Hash(control) & m_mask;; i = (i + 1) & m_mask) {
+      const slot_s &slot = m_slots[i];
+      if (slot.control == control)
+        return slot.place;
+      if (slot.control == nullptr)
+        return -1;
+    }
+  }
+
+private:
+  struct slot_s {
+    const DESCControl *control = nullptr;
+    int place = -1;
+  };
+  static std::size_t Hash(const DESCControl *control) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(control) >> 4) *
+                                    0x9E3779B97F4A7C15ull >> 20);
+  }
+  std::vector<slot_s, Tarvex::Memory::SMAlloc<slot_s>> m_slots;
+  std::size_t m_mask = 0;
+};
+
 class KVUI_EXPORT DESCFormLayout : public DESCLayout {
 public:
   enum Direction { top = 0, bottom = 1, left = 2, right = 3 };
@@ -340,13 +372,10 @@ protected:
   std::int32_t m_verticalSpacing = 2;
   std::int32_t m_horizontalSpacing = 2;
   Rect m_preferredBounds = INVALID_BOUNDS;
-  // Looked up for every control many times per layout pass: hashed, so a
-  // pass stays linear in the number of controls.
-  std::unordered_map<DESCControl *, std::unique_ptr<DESCFormConstraint>, std::hash<DESCControl *>,
-                     std::equal_to<DESCControl *>,
-                     Tarvex::Memory::SMAlloc<
-                         std::pair<DESCControl *const, std::unique_ptr<DESCFormConstraint>>>>
-      m_constraints;
+  // One per control, in the order of GetControls(), made once per layout;
+  // looked up for every control many times per pass through `m_places`.
+  std::vector<DESCFormConstraint, Tarvex::Memory::SMAlloc<DESCFormConstraint>> m_constraints;
+  DESCControlPlaces m_places;
 
 private:
   // The last look-up: the rules ask about one control several times in a row.

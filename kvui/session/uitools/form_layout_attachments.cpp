@@ -1,7 +1,8 @@
 // The form layout's reading of attachments: resolving attached items,
 // default stacking, stretch weights, equal-size groups and centred rows.
 #include <algorithm>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "basesvc/error.h"
 #include "kvui/session/uitools/equal_groups.h"
@@ -26,7 +27,9 @@ snapshot_s snapshot(const DESCFormConstraint *c) {
 } // namespace
 
 void DESCFormLayout::CheckAttachments() {
-  IndexItems();
+  // The items may have changed since the last pass; indexed again when an
+  // attachment names one.
+  m_itemsIndexed = false;
   DESCControl *previous = nullptr;
   DESCControl *previousVisible = nullptr;
   for (DESCControl *c : GetControls()) {
@@ -181,11 +184,18 @@ void DESCFormLayout::ClearChainStretch(bool vertical) {
   const bool trace = tracing(TOKEN_STRETCHING);
   const Direction nearDirection = vertical ? top : left;
   const Direction farDirection = vertical ? bottom : right;
-  std::unordered_set<DESCControl *> clearedNear;
-  std::unordered_set<DESCControl *> clearedFar;
-  const auto clear_along = [&](DESCControl *from, Direction d, std::unordered_set<DESCControl *> &cleared) {
+  // By place in the layout.
+  std::vector<char> clearedNear(m_constraints.size());
+  std::vector<char> clearedFar(m_constraints.size());
+  const auto first_time = [this](std::vector<char> &cleared, DESCControl *x) {
+    const int place = m_places.Find(x);
+    if (place < 0)
+      return true;
+    return std::exchange(cleared[static_cast<std::size_t>(place)], 1) == 0;
+  };
+  const auto clear_along = [&](DESCControl *from, Direction d, std::vector<char> &cleared) {
     DESCControl *x = GetAttachedControl(from, d);
-    for (std::size_t steps = 0; x != nullptr && steps < m_constraints.size() && cleared.insert(x).second;
+    for (std::size_t steps = 0; x != nullptr && steps < m_constraints.size() && first_time(cleared, x);
          ++steps) {
       if (vertical)
         ClearControlVerticalStretch(this, x);
@@ -193,7 +203,7 @@ void DESCFormLayout::ClearChainStretch(bool vertical) {
         ClearControlHorizontalStretch(this, x);
       x = GetAttachedControl(x, d);
     }
-    cleared.insert(from);
+    first_time(cleared, from);
   };
   for (DESCControl *c : GetControls()) {
     DESCFormConstraint *cons = GetConstraint(c);
@@ -228,7 +238,7 @@ void DESCFormLayout::AdjustForEqualSize(bool height) {
   const auto master_of = [&](DESCControl *c) -> DESCControl * {
     DESCControl *m = height ? c->GetEqualHeightMasterControl() : c->GetEqualWidthMasterControl();
     if (m == nullptr || m->GetControlParent() != c->GetControlParent() ||
-        m_constraints.find(m) == m_constraints.end())
+        m_places.Find(m) < 0)
       return nullptr;
     return m;
   };
@@ -266,8 +276,8 @@ void DESCFormLayout::AdjustForEqualSize(bool height) {
 
 // ---- Centred rows ---------------------------------------------------------------------
 void DESCFormLayout::AdjustForCenter() {
-  for (auto &entry : m_constraints)
-    entry.second->m_centredWidth = 0;
+  for (DESCFormConstraint &cons : m_constraints)
+    cons.m_centredWidth = 0;
   for (DESCControl *c : GetControls()) {
     const DESCFormConstraint *cons = GetConstraint(c);
     if (cons != nullptr && c->IsVisible() &&
