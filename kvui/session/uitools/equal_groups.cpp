@@ -79,15 +79,21 @@ const KVUI_descriptor_s *equal_ends_t::end_from(const KVUI_descriptor_s *start) 
   return end;
 }
 
+namespace {
+const KVUI_descriptor_s *master_along(equal_ends_t &ends, const KVUI_descriptor_s *desc) {
+  const KVUI_descriptor_s *first = ends.next(desc);
+  return first != nullptr ? ends.end_from(first) : nullptr;
+}
+} // namespace
+
 const KVUI_descriptor_s *equal_group_master(const KVUI_descriptor_s *desc, bool height) {
   if (desc == nullptr)
     return nullptr;
+  if (equal_masters_scope *scope = equal_masters_scope::active())
+    return master_along(scope->ends(height), desc);
   // Alone, a walk looks items up one by one rather than index the dialog.
   equal_ends_t alone(height, false);
-  equal_masters_scope *scope = equal_masters_scope::active();
-  equal_ends_t &ends = scope != nullptr ? scope->ends(height) : alone;
-  const KVUI_descriptor_s *first = ends.next(desc);
-  return first != nullptr ? ends.end_from(first) : nullptr;
+  return master_along(alone, desc);
 }
 
 } // namespace kvui::uitools
