@@ -387,7 +387,7 @@ private:
   void TraceAttachments(DESCControl *control);
   void ResolveAttachments(DESCControl *control, DESCFormConstraint *cons);
   void ApplyFlow(DESCControl *control, DESCFormConstraint *cons, DESCControl *previous,
-                 DESCControl *previousVisible);
+                 DESCControl *previousVisible, bool visible);
   void AdjustForEqualSize(bool height);
   void ClearChainStretch(bool vertical);
   void ScaleRules(int extentV, int weightV, int extentH, int weightH);

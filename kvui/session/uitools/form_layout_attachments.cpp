@@ -30,6 +30,7 @@ void DESCFormLayout::CheckAttachments() {
   // The items may have changed since the last pass; indexed again when an
   // attachment names one.
   m_itemsIndexed = false;
+  const bool trace = tracing(TOKEN_ATTACHMENTS);
   DESCControl *previous = nullptr;
   DESCControl *previousVisible = nullptr;
   for (DESCControl *c : GetControls()) {
@@ -39,11 +40,12 @@ void DESCFormLayout::CheckAttachments() {
     const snapshot_s before = snapshot(cons);
     c->GetAttachments(&cons->m_attachments);
     ResolveAttachments(c, cons);
-    ApplyFlow(c, cons, previous, previousVisible);
-    if (tracing(TOKEN_ATTACHMENTS) && !(snapshot(cons) == before))
+    const bool visible = c->IsVisible();
+    ApplyFlow(c, cons, previous, previousVisible, visible);
+    if (trace && !(snapshot(cons) == before))
       TraceAttachments(c);
     previous = c;
-    if (c->IsVisible())
+    if (visible)
       previousVisible = c;
   }
 }
@@ -69,14 +71,13 @@ void DESCFormLayout::ResolveAttachments(DESCControl *control, DESCFormConstraint
 
 // A control free on both sides of the flow follows the previous one.
 void DESCFormLayout::ApplyFlow(DESCControl *control, DESCFormConstraint *cons,
-                               DESCControl *previous, DESCControl *previousVisible) {
+                               DESCControl *previous, DESCControl *previousVisible, bool visible) {
   KVUI_attachments_s &a = cons->m_attachments;
   DESCControl *&near = m_verticalFlow ? cons->m_attachedTop : cons->m_attachedLeft;
   DESCControl *far = m_verticalFlow ? cons->m_attachedBottom : cons->m_attachedRight;
   std::int16_t &near_item = m_verticalFlow ? a.top_item : a.left_item;
   const std::uint8_t near_bit = m_verticalFlow ? KVUI_ATTACH_TOP : KVUI_ATTACH_LEFT;
   const std::uint8_t far_bit = m_verticalFlow ? KVUI_ATTACH_BOTTOM : KVUI_ATTACH_RIGHT;
-  const bool visible = control->IsVisible();
   if (visible && near != nullptr && !near->IsVisible()) {
     near = nullptr;
     near_item = KVUI_ATTACH_NONE;
