@@ -264,10 +264,27 @@ public:
 class KVUI_EXPORT DESCControlPlaces {
 public:
   void Build(const DESCControlVector &controls);
-  // -1 for a control that is not one of them.
+  // -1 for a control that is not one of them. The passes go along the
+  // controls and along attachment chains, so the neighbours of the place
+  // found last are tried before the table.
   int Find(const DESCControl *control) const {
     if (control == nullptr || m_slots.empty())
       return -1;
+    if (m_unique) {
+      const std::size_t after = m_last + 1;
+      if (after < m_order.size() && m_order[after] == control)
+        return static_cast<int>(m_last = after);
+      if (m_last > 0 && m_order[m_last - 1] == control)
+        return static_cast<int>(--m_last);
+    }
+    const int place = Lookup(control);
+    if (place >= 0)
+      m_last = static_cast<std::size_t>(place);
+    return place;
+  }
+
+private:
+  int Lookup(const DESCControl *control) const {
     for (std::size_t i = Hash(control) & m_mask;; i = (i + 1) & m_mask) {
       const slot_s &slot = m_slots[i];
       if (slot.control == control)
@@ -276,8 +293,6 @@ public:
         return -1;
     }
   }
-
-private:
   struct slot_s {
     const DESCControl *control = nullptr;
     int place = -1;
@@ -288,6 +303,9 @@ private:
   }
   std::vector<slot_s, Tarvex::Memory::SMAlloc<slot_s>> m_slots;
   std::size_t m_mask = 0;
+  DESCControlVector m_order;
+  bool m_unique = true; // no control listed twice
+  mutable std::size_t m_last = 0;
 };
 
 class KVUI_EXPORT DESCFormLayout : public DESCLayout {

@@ -57,6 +57,9 @@ void DESCControlPlaces::Build(const DESCControlVector &controls) {
     size *= 2;
   m_slots.assign(size, slot_s{});
   m_mask = size - 1;
+  m_order = controls;
+  m_unique = true;
+  m_last = 0;
   for (std::size_t place = 0; place < controls.size(); ++place) {
     const DESCControl *control = controls[place];
     if (control == nullptr)
@@ -64,8 +67,10 @@ void DESCControlPlaces::Build(const DESCControlVector &controls) {
     std::size_t i = Hash(control) & m_mask;
     while (m_slots[i].control != nullptr && m_slots[i].control != control)
       i = (i + 1) & m_mask;
-    if (m_slots[i].control == nullptr) // a control listed twice keeps its first place
+    if (m_slots[i].control == nullptr)
       m_slots[i] = slot_s{control, static_cast<int>(place)};
+    else
+      m_unique = false; // a control listed twice keeps its first place
   }
 }
 
