@@ -27,55 +27,51 @@ struct SM_button_ref_s {
 class SM_registrations_s {
 public:
   // 0: not registered.
-  std::uint64_t stamp_of(int id) const {
-    if (dense(id))
-      return static_cast<std::size_t>(id) < stamps_.size() ? stamps_[static_cast<std::size_t>(id)] : 0;
-    const auto found = sparse_.find(id);
-    return found == sparse_.end() ? 0 : found->second.stamp;
-  }
+  std::uint64_t stamp_of(int id) const { return record_of(id).stamp; }
   // What was taken at registration; id 0 when not registered.
   SM_button_ref_s button_of(int id) const {
-    if (stamp_of(id) == 0)
-      return {};
-    if (dense(id))
-      return buttons_[static_cast<std::size_t>(id)];
-    return sparse_.find(id)->second.button;
+    const record_s &r = record_of(id);
+    return r.stamp != 0 ? r.button : SM_button_ref_s{};
   }
   std::uint64_t begin(const SM_button_ref_s &button) {
-    const std::uint64_t stamp = ++last_;
-    if (dense(button.id)) {
-      const auto at = static_cast<std::size_t>(button.id);
-      if (at >= stamps_.size()) {
-        stamps_.resize(std::max(at + 1, 2 * stamps_.size()), 0);
-        buttons_.resize(stamps_.size());
-      }
-      stamps_[at] = stamp;
-      buttons_[at] = button;
-    } else {
-      sparse_[button.id] = {stamp, button};
-    }
-    return stamp;
+    record_s &r = slot(button.id);
+    r.stamp = ++last_;
+    r.button = button;
+    return r.stamp;
   }
   void end(int id) {
     if (!dense(id))
       sparse_.erase(id);
-    else if (static_cast<std::size_t>(id) < stamps_.size())
-      stamps_[static_cast<std::size_t>(id)] = 0;
+    else if (static_cast<std::size_t>(id) < dense_.size())
+      dense_[static_cast<std::size_t>(id)].stamp = 0;
   }
 
 private:
-  // Menu-bar button ids are small and dense: their stamps and buttons sit
-  // in vectors indexed by id (bounded at 2 MB together); any other id goes
-  // to the hash. The stamps are apart, as the lists ask for them most.
-  static constexpr int kDenseIds = 1 << 16;
-  static bool dense(int id) { return id > 0 && id < kDenseIds; }
   struct record_s {
-    std::uint64_t stamp;
+    std::uint64_t stamp = 0;
     SM_button_ref_s button;
   };
+  // Menu-bar button ids are small and dense: their records sit in a vector
+  // indexed by id (bounded at 2 MB); any other id goes to the hash.
+  static constexpr int kDenseIds = 1 << 16;
+  static bool dense(int id) { return id > 0 && id < kDenseIds; }
+  const record_s &record_of(int id) const {
+    static const record_s none;
+    if (dense(id))
+      return static_cast<std::size_t>(id) < dense_.size() ? dense_[static_cast<std::size_t>(id)] : none;
+    const auto found = sparse_.find(id);
+    return found == sparse_.end() ? none : found->second;
+  }
+  record_s &slot(int id) {
+    if (!dense(id))
+      return sparse_[id];
+    const auto at = static_cast<std::size_t>(id);
+    if (at >= dense_.size())
+      dense_.resize(std::max(at + 1, 2 * dense_.size()));
+    return dense_[at];
+  }
 
-  std::vector<std::uint64_t> stamps_;
-  std::vector<SM_button_ref_s> buttons_;
+  std::vector<record_s> dense_;
   std::unordered_map<int, record_s> sparse_;
   std::uint64_t last_ = 0;
 };
