@@ -1,7 +1,8 @@
-// Two costs that grow with the size of what the user sees: laying out a
-// form of N stacked controls (with stretch, limits and equal-width groups of
-// 20), per control, at N = 50, 200 and 400 beside a plain stacking of N
-// rectangles; and one redraw of the display with N graphics-window input
+// Costs that grow with the size of what the user sees: laying out a form of
+// N stacked controls (with stretch, limits and equal-width groups of 20), per
+// control, at N = 50, 200 and 400 beside a plain stacking of N rectangles;
+// the same form as one equal-width group of 400 beside groups of 50; and one
+// redraw of the display with N graphics-window input
 // fields, per field, beside a plain walk over N records.
 #include <benchmark/benchmark.h>
 
@@ -82,8 +83,8 @@ private:
   KVUI_descriptor_s *last_;
 };
 
-// A dialog of N integer items whose widths are equal in groups of 20.
-int make_form(int n) {
+// A dialog of N integer items whose widths are equal in groups of `group`.
+int make_form(int n, int group = 20) {
   const int dialog = DLG__take_header_for_id(DLG_NULL_DIALOG_ID, false, n, 0);
   KVUI_dialog_header_s *h = DLG__ask_header(dialog);
   DESC_alloc_descriptors(h, n);
@@ -92,30 +93,33 @@ int make_form(int n) {
   for (int i = 0; i < n; ++i)
     DESC_build_simple_descriptor(KVUI_INTEGER, nullptr, "item", nullptr, dialog, i);
   for (int i = 0; i < n; ++i)
-    h->descriptors[i].equal_width_index = (i % 20 == 19 || i + 1 == n) ? -1 : i + 1;
+    h->descriptors[i].equal_width_index = (i % group == group - 1 || i + 1 == n) ? -1 : i + 1;
   return dialog;
+}
+
+// Lays out the form of `n` controls once with fresh controls.
+Rect lay_out_form(int dialog, int n) {
+  KVUI_descriptor_s *descs = DLG__ask_header(dialog)->descriptors;
+  for (int i = 0; i < n; ++i)
+    new BenchControl(&descs[i], i);
+  BenchParent parent(dialog, &descs[0], &descs[n - 1]);
+  parent.adopt();
+  Rect form;
+  parent.ComputePreferredBounds(&form);
+  form.SetWidth(form.Width() + 100);
+  form.SetHeight(form.Height() + 200);
+  parent.DoLayout(&form);
+  for (int i = 0; i < n; ++i)
+    descs[i].control = nullptr;
+  return form;
 }
 
 void BM_FormLayoutPerControl(benchmark::State &state) {
   start_session();
   const int n = static_cast<int>(state.range(0));
   const int dialog = make_form(n);
-  KVUI_descriptor_s *descs = DLG__ask_header(dialog)->descriptors;
   Rect laid_out;
-  const auto library = [&] {
-    for (int i = 0; i < n; ++i)
-      new BenchControl(&descs[i], i);
-    BenchParent parent(dialog, &descs[0], &descs[n - 1]);
-    parent.adopt();
-    Rect form;
-    parent.ComputePreferredBounds(&form);
-    form.SetWidth(form.Width() + 100);
-    form.SetHeight(form.Height() + 200);
-    parent.DoLayout(&form);
-    laid_out = form;
-    for (int i = 0; i < n; ++i)
-      descs[i].control = nullptr;
-  };
+  const auto library = [&] { laid_out = lay_out_form(dialog, n); };
   std::vector<Rect> plain(static_cast<std::size_t>(n));
   const auto baseline = [&] {
     int y = 2;
@@ -129,6 +133,25 @@ void BM_FormLayoutPerControl(benchmark::State &state) {
   benchmark::DoNotOptimize(laid_out);
 }
 BENCHMARK(BM_FormLayoutPerControl)->Arg(50)->Arg(200)->Arg(400);
+
+// One equal-width group as long as the form: 400 controls beside eight
+// forms of 50, so the ratio is the cost per control at 400 over that at 50.
+void BM_OneEqualWidthGroupPerControl(benchmark::State &state) {
+  start_session();
+  constexpr int large = 400;
+  constexpr int small = 50;
+  const int large_form = make_form(large, large);
+  const int small_form = make_form(small, small);
+  Rect laid_out;
+  const auto library = [&] { laid_out = lay_out_form(large_form, large); };
+  const auto baseline = [&] {
+    for (int k = 0; k < large / small; ++k)
+      laid_out = lay_out_form(small_form, small);
+  };
+  bench::paired(state, large, library, baseline);
+  benchmark::DoNotOptimize(laid_out);
+}
+BENCHMARK(BM_OneEqualWidthGroupPerControl);
 
 // N integer input fields at model points, shown; their identifiers are
 // distinct for every N so that two sets may be made one after the other.

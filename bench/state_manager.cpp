@@ -167,6 +167,47 @@ void BM_UnregisterButtons(benchmark::State &state) {
 }
 BENCHMARK(BM_UnregisterButtons)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
+// The same at 50,000 buttons beside 100 buttons, 50,000 operations each:
+// "ratio" is the cost per operation at 50,000 over that at 100 (flat is 1).
+void BM_UnregisterButtonsLargeOverSmall(benchmark::State &state) {
+  using clock = std::chrono::steady_clock;
+  constexpr int small = 100;
+  constexpr int large = 50000;
+  double small_ns = 0;
+  double large_ns = 0;
+  menubar_s menubar;
+  const auto churn = [&menubar](int n) {
+    MB_menubar_data_s *bar = MB_ask_main_menubar();
+    const auto t0 = clock::now();
+    for (int round = 0; round < large / n; ++round)
+      for (int id = 1; id <= n; ++id) {
+        STATE_unregister_button(bar, id, menubar.expressions[static_cast<std::size_t>(id - 1)].data());
+        STATE_register_invisible_button(MB_ask_button_attributes(bar, id));
+      }
+    return std::chrono::duration<double, std::nano>(clock::now() - t0).count();
+  };
+  for (auto _ : state) {
+    // Each timed round follows one that let the lists reach their working
+    // size.
+    state.PauseTiming();
+    build_menubar(menubar, small);
+    churn(small);
+    state.ResumeTiming();
+    small_ns += churn(small);
+    state.PauseTiming();
+    build_menubar(menubar, large);
+    churn(large);
+    state.ResumeTiming();
+    large_ns += churn(large);
+  }
+  const double ops = static_cast<double>(state.iterations()) * large;
+  state.counters["ns_per_op"] = large_ns / ops;
+  state.counters["baseline_ns_per_op"] = small_ns / ops;
+  state.counters["ratio"] = small_ns > 0 ? large_ns / small_ns : 0;
+  ERROR_take_captured_log();
+}
+BENCHMARK(BM_UnregisterButtonsLargeOverSmall)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 // Entering and leaving quick-access-off and a reset: every button.
 void BM_WalkEveryButton(benchmark::State &state) {
   menubar_s menubar;

@@ -258,6 +258,56 @@ public:
   DESCFormPositionRule m_rightRule;
 };
 
+// Where each control of a layout sits in its GetControls(): an open table
+// of pointers sized once, so a look-up is a hash and a probe or two,
+// without an allocation per control.
+class KVUI_EXPORT DESCControlPlaces {
+public:
+  void Build(const DESCControlVector &controls);
+  // -1 for a control that is not one of them. The passes go along the
+  // controls and along attachment chains, so the neighbours of the place
+  // found last are tried before the table.
+  int Find(const DESCControl *control) const {
+    if (control == nullptr || m_slots.empty())
+      return -1;
+    if (m_unique) {
+      const std::size_t after = m_last + 1;
+      if (after < m_order.size() && m_order[after] == control)
+        return static_cast<int>(m_last = after);
+      if (m_last > 0 && m_order[m_last - 1] == control)
+        return static_cast<int>(--m_last);
+    }
+    const int place = Lookup(control);
+    if (place >= 0)
+      m_last = static_cast<std::size_t>(place);
+    return place;
+  }
+
+private:
+  int Lookup(const DESCControl *control) const {
+    for (std::size_t i = Hash(control) & m_mask;; i = (i + 1) & m_mask) {
+      const slot_s &slot = m_slots[i];
+      if (slot.control == control)
+        return slot.place;
+      if (slot.control == nullptr)
+        return -1;
+    }
+  }
+  struct slot_s {
+    const DESCControl *control = nullptr;
+    int place = -1;
+  };
+  static std::size_t Hash(const DESCControl *control) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(control) >> 4) *
+                                    0x9E3779B97F4A7C15ull >> 20);
+  }
+  std::vector<slot_s, Tarvex::Memory::SMAlloc<slot_s>> m_slots;
+  std::size_t m_mask = 0;
+  DESCControlVector m_order;
+  bool m_unique = true; // no control listed twice
+  mutable std::size_t m_last = 0;
+};
+
 class KVUI_EXPORT DESCFormLayout : public DESCLayout {
 public:
   enum Direction { top = 0, bottom = 1, left = 2, right = 3 };
@@ -340,13 +390,10 @@ protected:
   std::int32_t m_verticalSpacing = 2;
   std::int32_t m_horizontalSpacing = 2;
   Rect m_preferredBounds = INVALID_BOUNDS;
-  // Looked up for every control many times per layout pass: hashed, so a
-  // pass stays linear in the number of controls.
-  std::unordered_map<DESCControl *, std::unique_ptr<DESCFormConstraint>, std::hash<DESCControl *>,
-                     std::equal_to<DESCControl *>,
-                     Tarvex::Memory::SMAlloc<
-                         std::pair<DESCControl *const, std::unique_ptr<DESCFormConstraint>>>>
-      m_constraints;
+  // One per control, in the order of GetControls(), made once per layout;
+  // looked up for every control many times per pass through `m_places`.
+  std::vector<DESCFormConstraint, Tarvex::Memory::SMAlloc<DESCFormConstraint>> m_constraints;
+  DESCControlPlaces m_places;
 
 private:
   // The last look-up: the rules ask about one control several times in a row.
@@ -358,7 +405,7 @@ private:
   void TraceAttachments(DESCControl *control);
   void ResolveAttachments(DESCControl *control, DESCFormConstraint *cons);
   void ApplyFlow(DESCControl *control, DESCFormConstraint *cons, DESCControl *previous,
-                 DESCControl *previousVisible);
+                 DESCControl *previousVisible, bool visible);
   void AdjustForEqualSize(bool height);
   void ClearChainStretch(bool vertical);
   void ScaleRules(int extentV, int weightV, int extentH, int weightH);

@@ -189,4 +189,31 @@ TEST_F(ManyButtons, AToggleUpdatesEachListedButtonOnceWhateverWasUnregistered) {
   EXPECT_TRUE(value);
 }
 
+// The caller's expression may no longer be the one the button was
+// registered with: the button still leaves every list, so no state writes
+// its sensitivity or its state word again until it is registered afresh.
+TEST_F(ManyButtons, AnUnregisteredButtonLeavesEveryListWhateverExpressionIsGiven) {
+  static const int no_part[] = {KVSTATE_NO_PART, 0};
+  static const int other[] = {KVSTATE_RECORDING, 0};
+  MB_menubar_data_s *bar = MB_ask_main_menubar();
+  for (int id = 1; id <= 2; ++id) {
+    MB_standard_buttons_t record{};
+    record.button_id = id;
+    record.type = 'b';
+    record.name = "MANY";
+    record.required_states = no_part;
+    MB_register_standard_buttons(&record, 1);
+    MB_configure_buttons(0, &id, 1, nullptr);
+  }
+  smUImanage(bar);
+  for (const int *expression : {other, static_cast<const int *>(nullptr)}) {
+    STATE_unregister_button(bar, 2, expression);
+    EXPECT_EQ(updates_during([] { smUIenterState(MB_ask_main_menubar(), KVSTATE_NO_PART); }), 1);
+    EXPECT_EQ(updates_during([] { smUIexitState(MB_ask_main_menubar(), KVSTATE_NO_PART); }), 1);
+    smUImanage(bar); // registers button 2 again
+    EXPECT_EQ(updates_during([] { smUIenterState(MB_ask_main_menubar(), KVSTATE_NO_PART); }), 2);
+    smUIexitState(bar, KVSTATE_NO_PART);
+  }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include <kvui/amx.h>
 #include <kvui/usrt.h>
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -21,8 +22,11 @@ using kvui::sm::valid_state;
 
 SM_state_manager_s::SM_state_manager_s(MB_menubar_data_s *for_menubar, int count)
     : menubar(for_menubar), num_states(count), states(static_cast<std::size_t>(count)) {
-  for (int number = 1; number <= count; ++number)
+  for (int number = 1; number <= count; ++number) {
     state(number).on = (state_row(number).flags & KVSTATE_FLAG_INITIALLY_ON) != 0;
+    state(number).sensitivity_buttons.follow(&registrations);
+    state(number).visibility_buttons.follow(&registrations);
+  }
 }
 
 namespace {
@@ -141,26 +145,32 @@ void update_listed(SM_state_manager_s &manager, int state) {
        [](SM_state_manager_s &m, const SM_button_ref_s &button) { update_visibility(m, button); });
 }
 
-// The states an expression names, each once, without the no-user-interface
-// state (every registered button is listed under it anyway).
-std::vector<int> named_states(const int *expression) {
-  std::vector<int> states;
+// Visits the states an expression names, each once, without the
+// no-user-interface state (every registered button is listed under it
+// anyway).
+template <typename Visit> void for_each_named_state(const int *expression, Visit visit) {
   if (expression == nullptr)
-    return states;
+    return;
+  std::bitset<KVSTATE_NUM_STATES + 1> seen;
   for (const int *token = expression; *token != KVSTATE_NULL_STATE; ++token)
-    if (valid_state(*token) && *token != KVSTATE_NO_USER_INTERFACE &&
-        std::find(states.begin(), states.end(), *token) == states.end())
-      states.push_back(*token);
-  return states;
+    if (valid_state(*token) && *token != KVSTATE_NO_USER_INTERFACE && !seen.test(*token)) {
+      seen.set(*token);
+      visit(*token);
+    }
 }
 
-void register_button(SM_state_manager_s &manager, const MB_button_attributes_s &attributes) {
-  const SM_button_ref_s button = button_ref(manager, attributes.button_id);
-  for (int state : named_states(attributes.sensitivity_states))
-    manager.state(state).sensitivity_buttons.add(button);
-  for (int state : named_states(attributes.visibility_states))
-    manager.state(state).visibility_buttons.add(button);
-  manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons.add(button);
+// A registration lists the button afresh, under the states its attributes
+// name now.
+void register_button(SM_state_manager_s &manager, const MB_button_attributes_s &attributes,
+                     int *word) {
+  const SM_button_ref_s button{attributes.button_id,
+                               MB_ask_button_attributes(manager.menubar, attributes.button_id), word};
+  const std::uint64_t stamp = manager.registrations.begin(button);
+  for_each_named_state(attributes.sensitivity_states,
+                       [&](int state) { manager.state(state).sensitivity_buttons.add(button, stamp); });
+  for_each_named_state(attributes.visibility_states,
+                       [&](int state) { manager.state(state).visibility_buttons.add(button, stamp); });
+  manager.state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons.add(button, stamp);
   update_sensitivity(manager, button);
   update_visibility(manager, attributes);
 }
@@ -169,12 +179,8 @@ bool register_if_new(const MB_button_attributes_s *attributes, void *data, int *
   auto &manager = *static_cast<SM_state_manager_s *>(data);
   int *word = MB_ask_button_state_data(manager.menubar, attributes->button_id);
   if (word != nullptr && *word == UNINITIALIZED)
-    register_button(manager, *attributes);
+    register_button(manager, *attributes, word);
   return false;
-}
-
-void forget(const SM_state_manager_s &manager, SM_button_list_s &buttons, int button_id) {
-  buttons.remove(button_id, manager.walks > 0);
 }
 
 } // namespace
@@ -269,22 +275,33 @@ void STATE_register_invisible_button(const MB_button_attributes_s *attributes) {
   // Registered twice, a button would be listed twice under its states.
   if (!ERROR_check(*word == UNINITIALIZED, "buttonState == UNINITIALIZED"))
     return;
-  register_button(*manager, *attributes);
+  register_button(*manager, *attributes, word);
 }
 
+// Every entry of the button's registration becomes a gap; the lists the
+// expression and the visibility states name are told, so they close up in
+// time.
 void STATE_unregister_button(MB_menubar_data_s *, int button_id, const int *expression) {
   SM_state_manager_s *manager = hooked();
   if (manager == nullptr)
     return;
-  for (int state : named_states(expression))
-    forget(*manager, manager->state(state).sensitivity_buttons, button_id);
-  forget(*manager, manager->state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons, button_id);
-  // Its visibility lists go too, or a later registration would list it twice.
-  if (const MB_button_attributes_s *attributes =
-          MB_ask_button_attributes(manager->menubar, button_id))
-    for (int state : named_states(attributes->visibility_states))
-      forget(*manager, manager->state(state).visibility_buttons, button_id);
-  if (int *word = MB_ask_button_state_data(manager->menubar, button_id))
+  const SM_button_ref_s button = manager->registrations.button_of(button_id);
+  int *word = button.word;
+  if (button.id != 0) {
+    manager->registrations.end(button_id);
+    const bool walking = manager->walks > 0;
+    for_each_named_state(expression, [&](int state) {
+      manager->state(state).sensitivity_buttons.note_gap(walking);
+    });
+    manager->state(KVSTATE_NO_USER_INTERFACE).sensitivity_buttons.note_gap(walking);
+    if (button.attributes != nullptr)
+      for_each_named_state(button.attributes->visibility_states, [&](int state) {
+        manager->state(state).visibility_buttons.note_gap(walking);
+      });
+  } else {
+    word = MB_ask_button_state_data(manager->menubar, button_id);
+  }
+  if (word != nullptr)
     *word = UNINITIALIZED;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -18,77 +19,99 @@ struct SM_button_ref_s {
   int *word = nullptr;
 };
 
-// The buttons listed under a state, in the order they were registered. A
-// button is listed once; taking one out leaves a gap that walks skip,
-// closed up once the gaps outnumber the buttons and no walk runs.
-class SM_button_list_s {
+// Which buttons are registered now, with what the manager took for each.
+// Each registration gets a stamp of its own, and the lists keep the stamp
+// beside each button they list, so a button taken out (or registered
+// afresh) turns every entry of its earlier registration into a gap without
+// touching the lists themselves.
+class SM_registrations_s {
 public:
-  void add(const SM_button_ref_s &button) {
-    if (place_of(button.id) != kNowhere)
-      return;
-    set_place(button.id, buttons_.size());
-    buttons_.push_back(button);
+  // 0: not registered.
+  std::uint64_t stamp_of(int id) const { return record_of(id).stamp; }
+  // What was taken at registration; id 0 when not registered.
+  SM_button_ref_s button_of(int id) const {
+    const record_s &r = record_of(id);
+    return r.stamp != 0 ? r.button : SM_button_ref_s{};
   }
-  void remove(int id, bool walking) {
-    const std::size_t place = place_of(id);
-    if (place == kNowhere)
-      return;
-    buttons_[place] = SM_button_ref_s{};
-    set_place(id, kNowhere);
-    --listed_;
-    if (++gaps_ > listed_ && !walking)
-      close_gaps();
+  std::uint64_t begin(const SM_button_ref_s &button) {
+    record_s &r = slot(button.id);
+    r.stamp = ++last_;
+    r.button = button;
+    return r.stamp;
   }
-  // Walks go by index over the buttons as they stand, gaps included.
-  std::size_t slots() const { return buttons_.size(); }
-  const SM_button_ref_s &at(std::size_t i) const { return buttons_[i]; }
-  std::size_t size() const { return listed_; }
+  void end(int id) {
+    if (!dense(id))
+      sparse_.erase(id);
+    else if (static_cast<std::size_t>(id) < dense_.size())
+      dense_[static_cast<std::size_t>(id)].stamp = 0;
+  }
 
 private:
-  static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
-  // Menu-bar button ids are small and dense: their places sit in a vector
-  // indexed by id (one cache line per look-up at any size); any other id
-  // goes to the hash.
-  static constexpr int kDenseIds = 1 << 16; // bounds a list's vector at 512 KB
+  struct record_s {
+    std::uint64_t stamp = 0;
+    SM_button_ref_s button;
+  };
+  // Menu-bar button ids are small and dense: their records sit in a vector
+  // indexed by id (bounded at 2 MB); any other id goes to the hash.
+  static constexpr int kDenseIds = 1 << 16;
   static bool dense(int id) { return id > 0 && id < kDenseIds; }
-
-  std::size_t place_of(int id) const {
+  const record_s &record_of(int id) const {
+    static const record_s none;
     if (dense(id))
-      return static_cast<std::size_t>(id) < dense_place_.size() ? dense_place_[static_cast<std::size_t>(id)]
-                                                                 : kNowhere;
-    const auto found = sparse_place_.find(id);
-    return found == sparse_place_.end() ? kNowhere : found->second;
+      return static_cast<std::size_t>(id) < dense_.size() ? dense_[static_cast<std::size_t>(id)] : none;
+    const auto found = sparse_.find(id);
+    return found == sparse_.end() ? none : found->second;
   }
-  void set_place(int id, std::size_t place) {
-    if (place != kNowhere && place_of(id) == kNowhere)
-      ++listed_;
-    if (dense(id)) {
-      const auto at = static_cast<std::size_t>(id);
-      if (at >= dense_place_.size())
-        dense_place_.resize(std::max(at + 1, 2 * dense_place_.size()), kNowhere);
-      dense_place_[at] = place;
-    } else if (place == kNowhere) {
-      sparse_place_.erase(id);
-    } else {
-      sparse_place_[id] = place;
-    }
+  record_s &slot(int id) {
+    if (!dense(id))
+      return sparse_[id];
+    const auto at = static_cast<std::size_t>(id);
+    if (at >= dense_.size())
+      dense_.resize(std::max(at + 1, 2 * dense_.size()));
+    return dense_[at];
   }
+
+  std::vector<record_s> dense_;
+  std::unordered_map<int, record_s> sparse_;
+  std::uint64_t last_ = 0;
+};
+
+// The buttons listed under a state, in the order they were registered.
+// Entries of a registration that has ended are gaps that walks skip,
+// closed up once they are half the list and no walk runs.
+class SM_button_list_s {
+public:
+  void follow(const SM_registrations_s *registrations) { registrations_ = registrations; }
+  void add(const SM_button_ref_s &button, std::uint64_t stamp) {
+    entries_.push_back({button, stamp});
+  }
+  // A registration of a button listed here has ended.
+  void note_gap(bool walking) {
+    if (++gaps_ * 2 > entries_.size() && !walking)
+      close_gaps();
+  }
+  // Walks go by index over the entries as they stand; a gap reads as a
+  // button of id 0.
+  std::size_t slots() const { return entries_.size(); }
+  SM_button_ref_s at(std::size_t i) const {
+    const entry_s &e = entries_[i];
+    return live(e) ? e.button : SM_button_ref_s{};
+  }
+
+private:
+  struct entry_s {
+    SM_button_ref_s button;
+    std::uint64_t stamp;
+  };
+  bool live(const entry_s &e) const { return registrations_->stamp_of(e.button.id) == e.stamp; }
   void close_gaps() {
-    std::size_t kept = 0;
-    for (const SM_button_ref_s &button : buttons_)
-      if (button.id != 0) {
-        set_place(button.id, kept);
-        buttons_[kept++] = button;
-      }
-    buttons_.resize(kept);
+    std::erase_if(entries_, [this](const entry_s &e) { return !live(e); });
     gaps_ = 0;
   }
 
-  std::vector<SM_button_ref_s> buttons_;
-  std::vector<std::size_t> dense_place_; // by id; kNowhere when not listed
-  std::unordered_map<int, std::size_t> sparse_place_;
-  std::size_t listed_ = 0;
-  std::size_t gaps_ = 0;
+  const SM_registrations_s *registrations_ = nullptr;
+  std::vector<entry_s> entries_;
+  std::size_t gaps_ = 0; // as noted; counted afresh when closed up
 };
 
 struct SM_state_manager_s {
@@ -101,6 +124,10 @@ struct SM_state_manager_s {
   MB_menubar_data_s *menubar = nullptr;
   int num_states = KVSTATE_NUM_STATES;
   std::vector<state_s> states; // state n at index n - 1
+  SM_registrations_s registrations;
+  // The lists follow `registrations`: the manager stays where it was made.
+  SM_state_manager_s(const SM_state_manager_s &) = delete;
+  SM_state_manager_s &operator=(const SM_state_manager_s &) = delete;
 
   SM_state_manager_s(MB_menubar_data_s *for_menubar, int count);
   state_s &state(int number) { return states[static_cast<std::size_t>(number - 1)]; }

@@ -1,12 +1,10 @@
 // The control of one item: its name in trace lines, its membership in a
 // parent, the notifications it passes on and the master of its equal-size
 // group.
-#include <algorithm>
-#include <vector>
-
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
 #include "kvui/base/reports.h"
+#include "kvui/session/uitools/equal_groups.h"
 #include "kvui/session/uitools/uitools_texts.h"
 #include <kvui/uitools.h>
 
@@ -117,50 +115,9 @@ void DESCControl::OnVisibilityChanged() {
 DESCControl *DESCControl::GetEqualWidthMasterControl() { return MasterControl(false); }
 DESCControl *DESCControl::GetEqualHeightMasterControl() { return MasterControl(true); }
 
-namespace {
-int next_index(const KVUI_descriptor_s *desc, bool height) {
-  if (!height)
-    return DESC_ask_equal_width_index(desc);
-  const int index = DESC_ask_equal_height_index(desc);
-  if (index == -1 && desc->type == KVUI_BEGIN_GROUP &&
-      desc->resize_policy == DESC_EQUAL_HEIGHT_GROUP_POLICY)
-    return DESC_ask_master_group_index(desc);
-  return index;
-}
-} // namespace
-
-// Follows the group's links from this item. A chain ends at its last
-// member; a ring at its lowest member. The indices are application input,
-// so a ring that the lowest item reached does not belong to also ends, at
-// that ring's lowest member, instead of circling for ever.
 DESCControl *DESCControl::MasterControl(bool height) {
-  if (m_descriptor == nullptr)
-    return nullptr;
-  std::vector<const KVUI_descriptor_s *> reached;
-  const KVUI_descriptor_s *current = m_descriptor;
-  const KVUI_descriptor_s *lowest = nullptr;
-  const KVUI_descriptor_s *last = nullptr;
-  for (;;) {
-    const int index = next_index(current, height);
-    if (index == -1)
-      break;
-    const KVUI_descriptor_s *found = DESC_ask_descriptor_from_index(current->dialog, index);
-    if (found == nullptr)
-      break;
-    last = found;
-    if (found == lowest)
-      break;
-    const auto seen = std::find(reached.begin(), reached.end(), found);
-    if (seen != reached.end()) {
-      last = *std::min_element(seen, reached.end());
-      break;
-    }
-    reached.push_back(found);
-    if (lowest == nullptr || found < lowest)
-      lowest = found;
-    current = found;
-  }
-  return last != nullptr ? last->control : nullptr;
+  const KVUI_descriptor_s *master = equal_group_master(m_descriptor, height);
+  return master != nullptr ? master->control : nullptr;
 }
 
 // ---- Attachments ------------------------------------------------------------------

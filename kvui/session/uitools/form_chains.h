@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
 
 #include <kvui/uitools.h>
@@ -21,67 +20,83 @@ namespace kvui::uitools {
 // way.
 template <class Total, class Next, class Step> class chain_totals_t {
 public:
-  chain_totals_t(Next next, Step step) : next_(next), step_(step) {}
+  chain_totals_t(const Tarvex::UITools::DESCControlPlaces &places, std::size_t count, Next next,
+                 Step step)
+      : places_(places), known_(count), next_(next), step_(step) {}
 
-  // The total of the chain beyond `control`, itself not counted.
+  // The total of the chain beyond `control`, itself not counted. A control
+  // that is not one of the layout's has no place to keep its total in: its
+  // chains are walked the bounded way too.
   bool beyond(Tarvex::UITools::DESCControl *control, Total *out) {
     using Tarvex::UITools::DESCControl;
-    std::vector<DESCControl *> path;
+    path_.clear();
     DESCControl *x = control;
     Total total{};
     for (;;) {
-      const auto it = known_.find(x);
-      if (it != known_.end()) {
+      entry_s *e = entry(x);
+      if (e == nullptr)
+        return close_ring();
+      if (e->state != state_e::unknown) {
         // Open means met again on this very path.
-        if (it->second.state != state_e::done)
-          return close_ring(path);
-        total = it->second.total;
+        if (e->state != state_e::done)
+          return close_ring();
+        total = e->total;
         break;
       }
-      known_[x].state = state_e::open;
-      path.push_back(x);
+      e->state = state_e::open;
+      path_.push_back({x, e});
       x = next_(x);
       if (x == nullptr)
         break;
     }
     // Back along the path: each control's total is its successor's step
     // plus the successor's total.
-    for (std::size_t i = path.size(); i-- > 0;) {
-      DESCControl *after = i + 1 < path.size() ? path[i + 1] : x;
+    for (std::size_t i = path_.size(); i-- > 0;) {
+      DESCControl *after = i + 1 < path_.size() ? path_[i + 1].control : x;
       if (after != nullptr) {
         Total with = step_(after);
         with += total;
         total = with;
       }
-      entry_s &e = known_[path[i]];
-      e.total = total;
-      e.state = state_e::done;
+      path_[i].entry->total = total;
+      path_[i].entry->state = state_e::done;
     }
-    *out = known_[control].total;
+    *out = path_.empty() ? total : path_.front().entry->total;
     return true;
   }
 
 private:
-  enum class state_e { open, done, ring };
+  enum class state_e : unsigned char { unknown, open, done, ring };
   struct entry_s {
-    state_e state = state_e::open;
+    state_e state = state_e::unknown;
     Total total{};
   };
+  struct step_s {
+    Tarvex::UITools::DESCControl *control;
+    entry_s *entry;
+  };
 
-  bool close_ring(const std::vector<Tarvex::UITools::DESCControl *> &path) {
-    for (Tarvex::UITools::DESCControl *p : path)
-      known_[p].state = state_e::ring;
+  entry_s *entry(Tarvex::UITools::DESCControl *control) {
+    const int place = places_.Find(control);
+    return place < 0 ? nullptr : &known_[static_cast<std::size_t>(place)];
+  }
+  bool close_ring() {
+    for (const step_s &p : path_)
+      p.entry->state = state_e::ring;
     return false;
   }
 
+  const Tarvex::UITools::DESCControlPlaces &places_;
+  std::vector<entry_s> known_;
+  std::vector<step_s> path_;
   Next next_;
   Step step_;
-  std::unordered_map<Tarvex::UITools::DESCControl *, entry_s> known_;
 };
 
 template <class Total, class Next, class Step>
-chain_totals_t<Total, Next, Step> chain_totals(Next next, Step step) {
-  return chain_totals_t<Total, Next, Step>(next, step);
+chain_totals_t<Total, Next, Step> chain_totals(const Tarvex::UITools::DESCControlPlaces &places,
+                                               std::size_t count, Next next, Step step) {
+  return chain_totals_t<Total, Next, Step>(places, count, next, step);
 }
 
 } // namespace kvui::uitools

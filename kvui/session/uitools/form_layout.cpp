@@ -51,11 +51,37 @@ DESCFormLayout::DESCFormLayout(int dialog, const DESCControlVector &controls, in
 
 DESCFormLayout::~DESCFormLayout() { m_constraints.clear(); }
 
+void DESCControlPlaces::Build(const DESCControlVector &controls) {
+  std::size_t size = 16;
+  while (size < controls.size() * 2)
+    size *= 2;
+  m_slots.assign(size, slot_s{});
+  m_mask = size - 1;
+  m_order = controls;
+  m_unique = true;
+  m_last = 0;
+  for (std::size_t place = 0; place < controls.size(); ++place) {
+    const DESCControl *control = controls[place];
+    if (control == nullptr)
+      continue;
+    std::size_t i = Hash(control) & m_mask;
+    while (m_slots[i].control != nullptr && m_slots[i].control != control)
+      i = (i + 1) & m_mask;
+    if (m_slots[i].control == nullptr)
+      m_slots[i] = slot_s{control, static_cast<int>(place)};
+    else
+      m_unique = false; // a control listed twice keeps its first place
+  }
+}
+
 void DESCFormLayout::AllocateConstraints() {
-  m_constraints.reserve(GetControls().size());
-  for (DESCControl *c : GetControls())
-    m_constraints[c] =
-        std::make_unique<DESCFormConstraint>(c->GetPreferredWidth(), c->GetPreferredHeight());
+  const DESCControlVector &controls = GetControls();
+  m_places.Build(controls);
+  m_constraints.clear();
+  m_constraints.reserve(controls.size());
+  for (DESCControl *c : controls)
+    m_constraints.emplace_back(c != nullptr ? c->GetPreferredWidth() : 0,
+                               c != nullptr ? c->GetPreferredHeight() : 0);
 }
 
 // ---- The interface of every layout ----------------------------------------------
@@ -125,16 +151,18 @@ void DESCFormLayout::AdjustRect(bool inflate, Rect *rect) {
 DESCFormConstraint *DESCFormLayout::GetConstraint(DESCControl *control) {
   if (control != nullptr && control == m_lastControl)
     return m_lastConstraint;
-  if (!ERROR_check(control != nullptr, "control != NULL"))
+  if (control == nullptr) {
+    ERROR_check(false, "control != NULL");
     return nullptr;
-  const auto it = m_constraints.find(control);
-  if (!ERROR_check(it != m_constraints.end(), "it != m_constraints.end()"))
-    return nullptr;
-  DESCFormConstraint *cons = it->second.get();
-  if (ERROR_check(cons != nullptr, "cons != NULL")) {
-    m_lastControl = control;
-    m_lastConstraint = cons;
   }
+  const int place = m_places.Find(control);
+  if (place < 0) {
+    ERROR_check(false, "it != m_constraints.end()");
+    return nullptr;
+  }
+  DESCFormConstraint *cons = &m_constraints[static_cast<std::size_t>(place)];
+  m_lastControl = control;
+  m_lastConstraint = cons;
   return cons;
 }
 
@@ -357,7 +385,8 @@ void DESCFormLayout::CalculateLayoutBounds(SizeFunction width, SizeFunction heig
   // SumAttachmentChainSize for every control and side, each chain summed
   // once; a ring of attachments is summed the bounded way.
   const auto sums = [this](Direction d, SizeFunction size) {
-    return chain_totals<int>([this, d](DESCControl *x) { return GetAttachedControl(x, d); },
+    return chain_totals<int>(m_places, m_constraints.size(),
+                             [this, d](DESCControl *x) { return GetAttachedControl(x, d); },
                              [this, d, size](DESCControl *x) { return GetOffset(x, d) + size(this, x); });
   };
   auto toRight = sums(right, width);

@@ -1,9 +1,11 @@
 // The form layout's reading of attachments: resolving attached items,
 // default stacking, stretch weights, equal-size groups and centred rows.
 #include <algorithm>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "basesvc/error.h"
+#include "kvui/session/uitools/equal_groups.h"
 #include "kvui/session/uitools/uitools_texts.h"
 #include <kvui/uitools.h>
 
@@ -25,7 +27,10 @@ snapshot_s snapshot(const DESCFormConstraint *c) {
 } // namespace
 
 void DESCFormLayout::CheckAttachments() {
-  IndexItems();
+  // The items may have changed since the last pass; indexed again when an
+  // attachment names one.
+  m_itemsIndexed = false;
+  const bool trace = tracing(TOKEN_ATTACHMENTS);
   DESCControl *previous = nullptr;
   DESCControl *previousVisible = nullptr;
   for (DESCControl *c : GetControls()) {
@@ -35,11 +40,12 @@ void DESCFormLayout::CheckAttachments() {
     const snapshot_s before = snapshot(cons);
     c->GetAttachments(&cons->m_attachments);
     ResolveAttachments(c, cons);
-    ApplyFlow(c, cons, previous, previousVisible);
-    if (tracing(TOKEN_ATTACHMENTS) && !(snapshot(cons) == before))
+    const bool visible = c->IsVisible();
+    ApplyFlow(c, cons, previous, previousVisible, visible);
+    if (trace && !(snapshot(cons) == before))
       TraceAttachments(c);
     previous = c;
-    if (c->IsVisible())
+    if (visible)
       previousVisible = c;
   }
 }
@@ -65,14 +71,13 @@ void DESCFormLayout::ResolveAttachments(DESCControl *control, DESCFormConstraint
 
 // A control free on both sides of the flow follows the previous one.
 void DESCFormLayout::ApplyFlow(DESCControl *control, DESCFormConstraint *cons,
-                               DESCControl *previous, DESCControl *previousVisible) {
+                               DESCControl *previous, DESCControl *previousVisible, bool visible) {
   KVUI_attachments_s &a = cons->m_attachments;
   DESCControl *&near = m_verticalFlow ? cons->m_attachedTop : cons->m_attachedLeft;
   DESCControl *far = m_verticalFlow ? cons->m_attachedBottom : cons->m_attachedRight;
   std::int16_t &near_item = m_verticalFlow ? a.top_item : a.left_item;
   const std::uint8_t near_bit = m_verticalFlow ? KVUI_ATTACH_TOP : KVUI_ATTACH_LEFT;
   const std::uint8_t far_bit = m_verticalFlow ? KVUI_ATTACH_BOTTOM : KVUI_ATTACH_RIGHT;
-  const bool visible = control->IsVisible();
   if (visible && near != nullptr && !near->IsVisible()) {
     near = nullptr;
     near_item = KVUI_ATTACH_NONE;
@@ -180,11 +185,18 @@ void DESCFormLayout::ClearChainStretch(bool vertical) {
   const bool trace = tracing(TOKEN_STRETCHING);
   const Direction nearDirection = vertical ? top : left;
   const Direction farDirection = vertical ? bottom : right;
-  std::unordered_set<DESCControl *> clearedNear;
-  std::unordered_set<DESCControl *> clearedFar;
-  const auto clear_along = [&](DESCControl *from, Direction d, std::unordered_set<DESCControl *> &cleared) {
+  // By place in the layout.
+  std::vector<char> clearedNear(m_constraints.size());
+  std::vector<char> clearedFar(m_constraints.size());
+  const auto first_time = [this](std::vector<char> &cleared, DESCControl *x) {
+    const int place = m_places.Find(x);
+    if (place < 0)
+      return true;
+    return std::exchange(cleared[static_cast<std::size_t>(place)], 1) == 0;
+  };
+  const auto clear_along = [&](DESCControl *from, Direction d, std::vector<char> &cleared) {
     DESCControl *x = GetAttachedControl(from, d);
-    for (std::size_t steps = 0; x != nullptr && steps < m_constraints.size() && cleared.insert(x).second;
+    for (std::size_t steps = 0; x != nullptr && steps < m_constraints.size() && first_time(cleared, x);
          ++steps) {
       if (vertical)
         ClearControlVerticalStretch(this, x);
@@ -192,7 +204,7 @@ void DESCFormLayout::ClearChainStretch(bool vertical) {
         ClearControlHorizontalStretch(this, x);
       x = GetAttachedControl(x, d);
     }
-    cleared.insert(from);
+    first_time(cleared, from);
   };
   for (DESCControl *c : GetControls()) {
     DESCFormConstraint *cons = GetConstraint(c);
@@ -222,10 +234,12 @@ void DESCFormLayout::AdjustForEqualHeight() { AdjustForEqualSize(true); }
 // The group takes the largest preferred size, with the weight of the
 // first control found largest.
 void DESCFormLayout::AdjustForEqualSize(bool height) {
+  // Every member is asked for its master twice; each group is walked once.
+  const equal_masters_scope masters;
   const auto master_of = [&](DESCControl *c) -> DESCControl * {
     DESCControl *m = height ? c->GetEqualHeightMasterControl() : c->GetEqualWidthMasterControl();
     if (m == nullptr || m->GetControlParent() != c->GetControlParent() ||
-        m_constraints.find(m) == m_constraints.end())
+        m_places.Find(m) < 0)
       return nullptr;
     return m;
   };
@@ -263,8 +277,8 @@ void DESCFormLayout::AdjustForEqualSize(bool height) {
 
 // ---- Centred rows ---------------------------------------------------------------------
 void DESCFormLayout::AdjustForCenter() {
-  for (auto &entry : m_constraints)
-    entry.second->m_centredWidth = 0;
+  for (DESCFormConstraint &cons : m_constraints)
+    cons.m_centredWidth = 0;
   for (DESCControl *c : GetControls()) {
     const DESCFormConstraint *cons = GetConstraint(c);
     if (cons != nullptr && c->IsVisible() &&

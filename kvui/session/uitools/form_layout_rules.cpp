@@ -179,7 +179,8 @@ void DESCFormLayout::CalculatePositionRules() {
     return r;
   };
   const auto along = [this, &step](Direction d) {
-    return chain_totals<reach_s>([this, d](DESCControl *x) { return GetAttachedControl(x, d); },
+    return chain_totals<reach_s>(m_places, m_constraints.size(),
+                                 [this, d](DESCControl *x) { return GetAttachedControl(x, d); },
                                  [&step, d](DESCControl *x) { return step(x, d); });
   };
   auto up = along(top);
@@ -282,10 +283,9 @@ bool hold_within(int size, int minimum, int maximum, std::int32_t &fixed, const 
 // the loop ends.
 void DESCFormLayout::AdjustForMinMax(Rect form) {
   bool reset = false;
-  for (auto &entry : m_constraints) {
-    DESCFormConstraint *cons = entry.second.get();
-    if (cons->m_fixedWidth != -1 || cons->m_fixedHeight != -1) {
-      cons->m_fixedWidth = cons->m_fixedHeight = -1;
+  for (DESCFormConstraint &cons : m_constraints) {
+    if (cons.m_fixedWidth != -1 || cons.m_fixedHeight != -1) {
+      cons.m_fixedWidth = cons.m_fixedHeight = -1;
       reset = true;
     }
   }

@@ -1,6 +1,9 @@
 // The form layout: stacking, attachments, stretch, limits, equal sizes,
 // centring and the preferred-bounds cache, checked on the rectangles the
 // controls are given.
+#include <algorithm>
+#include <map>
+
 #include "uitools_support.h"
 
 using namespace uitools_test;
@@ -71,6 +74,48 @@ TEST_F(UitoolsFormLayout, EqualWidthGroupTakesTheWidest) {
   layout(Rect(0, 0, 200, 100));
   EXPECT_EQ(controls[0]->bounds.Width(), 60);
   EXPECT_EQ(controls[1]->bounds.Width(), 60);
+}
+
+// Long groups of every shape the links can take: each member ends as wide
+// as the widest member of its own group, wherever in the group that is.
+TEST_F(UitoolsFormLayout, EqualWidthGroupsOfEveryShapeTakeTheirWidest) {
+  constexpr int n = 400;
+  struct shape_s {
+    const char *name;
+    int (*link)(int item);  // the member an item names, or -1
+    int (*group)(int item); // which group the item ends in
+  } shapes[] = {
+      {"chain", [](int i) { return i + 1 < n ? i + 1 : -1; }, [](int) { return 0; }},
+      {"ring", [](int i) { return (i + 1) % n; }, [](int) { return 0; }},
+      {"star", [](int i) { return i == 0 ? -1 : 0; }, [](int) { return 0; }},
+      {"ring reached from below", [](int i) { return i == n - 1 ? n / 2 : i + 1; },
+       [](int) { return 0; }},
+      {"two interleaved chains", [](int i) { return i + 2 < n ? i + 2 : -1; },
+       [](int i) { return i % 2; }},
+      {"chains of 20", [](int i) { return i % 20 == 19 ? -1 : i + 1; },
+       [](int i) { return i / 20; }},
+  };
+  const auto width_of = [](int i) { return 20 + (i * 37) % 101; };
+  for (const shape_s &shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    std::vector<item_s> items;
+    for (int i = 0; i < n; ++i)
+      items.push_back({KVUI_LABEL, width_of(i), 20});
+    make(items);
+    std::map<int, int> widest;
+    for (int i = 0; i < n; ++i) {
+      item(dialog, i)->equal_width_index = shape.link(i);
+      widest[shape.group(i)] = std::max(widest[shape.group(i)], width_of(i));
+    }
+    layout(Rect(0, 0, 1000, 23 * n + 10));
+    int wrong = 0;
+    for (int i = 0; i < n; ++i)
+      wrong += controls[i]->bounds.Width() != widest[shape.group(i)];
+    EXPECT_EQ(wrong, 0);
+    delete parent;
+    parent = nullptr;
+    controls.clear();
+  }
 }
 
 TEST_F(UitoolsFormLayout, CentredRowCarriesItsWidth) {
