@@ -47,7 +47,10 @@ bool in_main_layout(void *window) {
   if (window == nullptr)
     return false;
   LAYUI_table_s *table = kvui::window_table(state().layui, LAYUI_TABLE);
-  const int answer = table != nullptr ? kvui::call_slot(&table->later, &LAYUI_later_slots_s::is_main_layout_window, 0, window) : 0;
+  if (table == nullptr)
+    return false;
+  const int answer =
+      kvui::call_slot(&table->later, &LAYUI_later_slots_s::is_main_layout_window, 0, window);
   return (answer & 0xff) != 0;
 }
 
