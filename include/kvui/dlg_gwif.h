@@ -174,7 +174,10 @@ KVUI_EXPORT void DLG_register_gwif_display_cbs(DLG_gwif_display_cb_t deferred,
 KVUI_EXPORT void DLG_send_callback_data_on_move(unsigned dialog_id, int x, int y);
 KVUI_EXPORT void DLG_send_callback_data_on_drag(unsigned dialog_id, int x, int y);
 KVUI_EXPORT void DLG_send_callback_data_on_activate(unsigned dialog_id);
-KVUI_EXPORT void DLG_gwif_work_view_cb(int device);
+// The work view of a device changed: the fields standing in its graphics
+// window (when the main window's layout holds it) follow the new view,
+// except those whose position names their device.
+KVUI_EXPORT void DLG_gwif_work_view_cb(int device, std::uint32_t view);
 KVUI_EXPORT void DLG_position_gwif_on_map(TILE_dialog_index_t tile_dialog, void *client_data);
 KVUI_EXPORT void DLG_input_field_on_size(TILE_dialog_index_t tile_dialog, void *client_data);
 // A graphics window made or destroyed changes nothing for the input fields.

@@ -205,7 +205,9 @@ KVUI_EXPORT void TILE_set_item_visibility(TILE_dialog_index_t tile_dialog, int p
 KVUI_EXPORT bool TILE_ask_item_visibility(TILE_dialog_index_t tile_dialog, int page);
 KVUI_EXPORT void TILE_set_dialog_height(TILE_dialog_index_t tile_dialog, int height);
 KVUI_EXPORT std::uint16_t TILE_ask_dialog_inner_height(TILE_dialog_index_t tile_dialog);
-// An input-field dialog is shown in the current graphics window.
+// An input-field dialog is shown in the graphics window of device `extra`
+// (the current graphics window for 0 or less); the windowing layer gets 0
+// for the extra value then.
 KVUI_EXPORT int TILE_show_persistent_dialog(TILE_dialog_index_t tile_dialog, int placement_kind,
                                             int x, int y, int extra, bool flag);
 KVUI_EXPORT void TILE_set_item_label(TILE_dialog_index_t tile_dialog, int page, const char *label);

@@ -7,6 +7,7 @@
 
 #include "rendersvc/dss.h"
 #include "rendersvc/dss_xcb.h"
+#include "winlayer/window_sys.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct devices_s {
   std::map<std::uint32_t, mapping_s> mappings;
   std::vector<callback_t> deferred;
   std::vector<callback_t> immediate;
+  std::vector<DSS_VIEW_set_work_fn_t> set_work;
 };
 
 devices_s &devices() {
@@ -67,6 +69,16 @@ std::uint32_t DSS_DVC_ask_work_view(int device) {
   return found == devices().work_view.end() ? 0 : found->second;
 }
 
+void *DSS_DVC_ask_window(int device) { return WINDOW_SYS_ask_graphics_window(device); }
+
+void *DSS_DVC_ask_current_window() { return DSS_DVC_ask_window(devices().current); }
+
+void DSS_VIEW_register_set_work_callback(DSS_VIEW_set_work_fn_t callback) {
+  std::vector<DSS_VIEW_set_work_fn_t> &list = devices().set_work;
+  if (callback != nullptr && std::find(list.begin(), list.end(), callback) == list.end())
+    list.push_back(callback);
+}
+
 bool DSS_VIEW_map_model_to_device(std::uint32_t view, const double point[3], int *x, int *y) {
   if (point == nullptr || x == nullptr || y == nullptr || !view_has_device(view))
     return false;
@@ -81,7 +93,13 @@ bool DSS_VIEW_map_model_to_device(std::uint32_t view, const double point[3], int
 }
 
 void DSS_DVC__set_current_device(int device) { devices().current = device; }
-void DSS_DVC__set_work_view(int device, std::uint32_t view) { devices().work_view[device] = view; }
+void DSS_DVC__set_work_view(int device, std::uint32_t view) {
+  devices().work_view[device] = view;
+  // A callback may register others: they hear of the next change.
+  const std::vector<DSS_VIEW_set_work_fn_t> now = devices().set_work;
+  for (DSS_VIEW_set_work_fn_t fn : now)
+    fn(device, view);
+}
 
 void DSS_VIEW__set_mapping(std::uint32_t view, int origin_x, int origin_y, double scale) {
   devices().mappings[view] = mapping_s{origin_x, origin_y, scale};

@@ -4,6 +4,8 @@
 
 #include <kvui/dlg_gwif.h>
 
+#include "winlayer/layui_tables.h"
+
 namespace kvui::gwif {
 
 struct colour_s {
@@ -23,6 +25,8 @@ struct state_s {
   colour_s colours[7] = {{{230, 230, 230}}, {{0, 0, 0}},       {{0, 0, 0}},      {{230, 230, 230}},
                          {{255, 255, 255}}, {{230, 230, 230}}, {{255, 255, 255}}};
   int vis_reason = 0;
+  // The main window's layout table, asked which graphics windows it holds.
+  LAYUI_table_s *layui = nullptr;
 };
 state_s &state();
 

@@ -3,6 +3,7 @@
 // persistent-dialog placement and follows the work view.
 #include "basesvc/error.h"
 #include "kvui/base/reports.h"
+#include "kvui/base/window_tables.h"
 #include "kvui/session/bars/gwif_internal.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/dss_xcb.h"
@@ -31,14 +32,36 @@ bool has_needed_bits(const DLG_gwif_list_s &e) {
   return (e.managed_bits & needed) == needed;
 }
 
-// A graphics window of the main window's layout: one with a work view.
-bool on_layout_device(int device) { return device > 0 && DSS_DVC_ask_work_view(device) != 0; }
+// The display keeps a layout, and so a work view, for each of its devices.
+bool has_layout(int device) { return device > 0 && DSS_DVC_ask_work_view(device) != 0; }
+
+// The device a field stands in: the one its position names, else the
+// current one.
+int device_of(const DLG_gwif_list_s &e) {
+  return e.position.device > 0 ? e.position.device : DSS_DVC_ask_current_device();
+}
+
+// Whether the windowing layer counts a native graphics window part of the
+// main window's layout (only the low byte of its answer counts).
+bool in_main_layout(void *window) {
+  if (window == nullptr)
+    return false;
+  LAYUI_table_s *table = kvui::window_table(state().layui, LAYUI_TABLE);
+  if (table == nullptr)
+    return false;
+  const int answer =
+      kvui::call_slot(&table->later, &LAYUI_later_slots_s::is_main_layout_window, 0, window);
+  return (answer & 0xff) != 0;
+}
 
 std::int16_t clamp16(long value) {
   return static_cast<std::int16_t>(value < -32768 ? -32768 : value > 32767 ? 32767 : value);
 }
 
+// The placement names the field's device, so that the field stands in that
+// device's graphics window even while another one is current.
 void show_placement(DLG_gwif_list_s &e, MT_persistent_attributes_s &attr) {
+  attr.placement_value = device_of(e);
   MT_show_persistent_dialog(e.dialog_data, &attr);
 }
 
@@ -173,7 +196,7 @@ void DLG_position_gwif_at_point(unsigned dialog_id, std::uint32_t view, int devi
   if (device <= 0)
     device = DSS_DVC_ask_current_device();
   if (view == 0 || DSS_VIEW_ask_active_vseq_of_tag(view) == 0) {
-    if (!on_layout_device(device)) {
+    if (!has_layout(device)) {
       kvui::report(std::source_location::current(), NO_LAYOUT, device);
       return;
     }
@@ -246,19 +269,20 @@ void DLG_init_gwif_position_absolute(MT_gwif_position_s *position, std::uint32_t
 }
 
 bool DLG_has_gwif_on_layout_device() {
-  for (const DLG_gwif_list_s *e = state().head; e != nullptr; e = e->next) {
-    const int device = e->position.device > 0 ? e->position.device : DSS_DVC_ask_current_device();
-    if (e->shown && !e->is_static && !e->shown_independently && on_layout_device(device))
+  for (const DLG_gwif_list_s *e = state().head; e != nullptr; e = e->next)
+    if (e->shown && !e->is_static && !e->shown_independently &&
+        in_main_layout(DSS_DVC_ask_window(device_of(*e))))
       return true;
-  }
   return false;
 }
 
-void DLG_gwif_work_view_cb(int device) {
-  if (!on_layout_device(device))
+void DLG_gwif_work_view_cb(int device, std::uint32_t view) {
+  void *window = DSS_DVC_ask_window(device);
+  if (view == 0 || !in_main_layout(window))
     return;
   for (DLG_gwif_list_s *e = state().head; e != nullptr; e = e->next) {
-    if (e->device_fixed)
+    const TILE_dialog_index_t tile = tile_of(*e);
+    if (e->device_fixed || tile == TILE_NULL_DIALOG_INDEX || !TILE_is_gwif_in_view(tile, window))
       continue;
     e->position.device = device;
     DLG_position_input_field(e->dialog_data, &e->position, true);

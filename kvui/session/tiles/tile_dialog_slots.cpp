@@ -149,7 +149,7 @@ int TILE_show_persistent_dialog(TILE_dialog_index_t tile_dialog, int placement_k
     return 0;
   if (record->input_field)
     return call_slot(dialog_table(), &Table::show_persistent_gwif, 0, record, tile_dialog,
-                     placement_kind, x, y, 0, 0, current_graphics_window(), flag);
+                     placement_kind, x, y, 0, 0, graphics_window_of(extra), flag);
   return call_slot(dialog_table(), &Table::show_persistent_dialog, 0, record, placement_kind, x, y,
                    extra, flag);
 }

@@ -94,8 +94,9 @@ void trace(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // manager) and no macro is being played back.
 bool file_box_is_up();
 void *file_box_handle();
-// The display library's current graphics window.
-void *current_graphics_window();
+// The native window of a graphics device of the display library; the
+// current device's for 0 or less.
+void *graphics_window_of(int device);
 
 // ---- Test support ----
 void forget_tables();

@@ -1,5 +1,6 @@
 // What the tile code asks of the file box and the display library.
 #include "kvui/session/tiles/tile_internal.h"
+#include "rendersvc/dss_xcb.h"
 #include <kvui/macro.h>
 #include <kvui/sm_ui.h>
 
@@ -15,7 +16,8 @@ bool file_box_is_up() {
 // No file box has a native handle in this session.
 void *file_box_handle() { return nullptr; }
 
-// No graphics window is current in this session's display library.
-void *current_graphics_window() { return nullptr; }
+void *graphics_window_of(int device) {
+  return device > 0 ? DSS_DVC_ask_window(device) : DSS_DVC_ask_current_window();
+}
 
 } // namespace kvui::tile

@@ -121,11 +121,14 @@ void after_redraw(void *) {
     DLG_activate_marked_gwif(false);
 }
 
+// The display's callbacks of the input fields: around each redraw, and
+// when a work view changes (the fields of its window follow it).
 void register_redraw_callbacks() {
   if (s.callbacks_registered)
     return;
   s.callbacks_registered = true;
   DLG_register_gwif_display_cbs(after_redraw, before_redraw);
+  DSS_VIEW_register_set_work_callback(DLG_gwif_work_view_cb);
 }
 
 // Hides, forgets and deactivates a field at once (its identifier is

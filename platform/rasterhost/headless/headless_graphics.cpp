@@ -9,6 +9,7 @@
 #include "basesvc/error.h"
 #include "headless/headless_graphics.h"
 #include "headless_internal.h"
+#include "winlayer/window_sys.h"
 #include <kvui/git.h>
 
 namespace hl {
@@ -16,16 +17,31 @@ namespace {
 
 constexpr int MAX_WINDOWS = 100;
 
+// One native graphics window; its address is the handle the layer gives
+// out, so that dialogs shown in it can name it.
+struct window_s {
+  bool open = false;
+};
+
 struct graphics_s {
-  std::array<bool, MAX_WINDOWS> open{};
+  std::array<window_s, MAX_WINDOWS> windows{};
   bool last_processed = false;
 };
 graphics_s g;
 
 bool valid(int device) { return device >= 0 && device < MAX_WINDOWS; }
 
+window_s *window_of(int device) {
+  return valid(device) ? &g.windows[static_cast<std::size_t>(device)] : nullptr;
+}
+
+bool is_open(int device) {
+  const window_s *w = window_of(device);
+  return w != nullptr && w->open;
+}
+
 void mouse(GIT_mgw_event_s event) {
-  if (!valid(event.device) || !g.open[static_cast<std::size_t>(event.device)]) {
+  if (!is_open(event.device)) {
     ERROR_lprintf("headless windowing layer: no graphics window %d is open\n", event.device);
     g.last_processed = false;
     return;
@@ -102,22 +118,32 @@ void reset_graphics() { g = graphics_s{}; }
 } // namespace hl
 
 bool HL_open_graphics_window(int device) {
-  if (!hl::valid(device))
+  hl::window_s *w = hl::window_of(device);
+  if (w == nullptr)
     return false;
-  hl::g.open[static_cast<std::size_t>(device)] = true;
+  w->open = true;
   hl::call_mgw_window_cb(1, device);
   return true;
 }
 
 void HL_close_graphics_window(int device) {
-  if (!hl::valid(device) || !hl::g.open[static_cast<std::size_t>(device)])
+  if (!hl::is_open(device))
     return;
-  hl::g.open[static_cast<std::size_t>(device)] = false;
+  hl::window_of(device)->open = false;
   hl::call_mgw_window_cb(6, device);
 }
 
-bool HL_is_graphics_window_open(int device) {
-  return hl::valid(device) && hl::g.open[static_cast<std::size_t>(device)];
+bool HL_is_graphics_window_open(int device) { return hl::is_open(device); }
+
+void *WINDOW_SYS_ask_graphics_window(int device) {
+  return hl::is_open(device) ? hl::window_of(device) : nullptr;
+}
+
+int WINDOW_SYS_ask_graphics_device(const void *window) {
+  for (int device = 0; device < hl::MAX_WINDOWS; ++device)
+    if (window == hl::window_of(device))
+      return hl::is_open(device) ? device : -1;
+  return -1;
 }
 
 void HL_queue_click_graphics(int device, double x, double y, bool shift) {

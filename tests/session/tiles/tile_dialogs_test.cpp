@@ -7,6 +7,8 @@
 
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
+#include "headless/headless_graphics.h"
+#include "rendersvc/dss_xcb.h"
 #include "tile_support.h"
 #include "kvui/base/test_hooks.h"
 
@@ -316,17 +318,27 @@ TEST_F(TileDialogTest, FreeingAnInputFieldAlwaysDestroysItsWindowAtOnce) {
   EXPECT_EQ(HL_tile_dialog_count(), 0u);
 }
 
+// An input field goes into the graphics window of the device its placement
+// names, or of the current device; a device without an open window gives
+// none.
 TEST_F(TileDialogTest, PersistentPlacementUsesTheGraphicsWindowSlotForInputFields) {
   static TILE_dialog_table_s table;
   table = recording_table(headless_dialog_table());
   use_dialog_table(&table);
   const TILE_dialog_index_t plain = new_dialog(TILE_persistent);
   const TILE_dialog_index_t field = new_dialog(TILE_persistent, input_field_request());
+  ASSERT_TRUE(HL_open_graphics_window(1));
+  ASSERT_TRUE(HL_open_graphics_window(2));
+  DSS_DVC__set_current_device(2);
 
   EXPECT_EQ(TILE_show_persistent_dialog(plain, 0, 150, 160, 1, true), 1);
-  EXPECT_EQ(TILE_show_persistent_dialog(field, 3, 5, 6, 1, false), 1);
-  EXPECT_EQ(g_calls.persistent_slots, (std::vector<std::string>{"27", "32"}));
-  EXPECT_EQ(g_calls.persistent_windows, (std::vector<void *>{nullptr}));
+  for (const int device : {1, 0, 4})
+    EXPECT_EQ(TILE_show_persistent_dialog(field, 3, 5, 6, device, false), 1);
+  EXPECT_EQ(g_calls.persistent_slots, (std::vector<std::string>{"27", "32", "32", "32"}));
+  EXPECT_EQ(g_calls.persistent_windows,
+            (std::vector<void *>{DSS_DVC_ask_window(1), DSS_DVC_ask_window(2), nullptr}));
+  EXPECT_NE(DSS_DVC_ask_window(1), nullptr);
+  EXPECT_EQ(DSS_DVC_ask_current_window(), DSS_DVC_ask_window(2));
   const HL_tile_dialog_state_s state = seen(plain);
   EXPECT_EQ(state.x, 150);
   EXPECT_EQ(state.y, 160);

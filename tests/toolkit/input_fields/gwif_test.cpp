@@ -6,6 +6,8 @@
 
 #include "headless/headless.h"
 #include "headless/headless_bars.h"
+#include "headless/headless_dialogs.h"
+#include "headless/headless_graphics.h"
 #include "headless/headless_tiles.h"
 #include "mt_items.h"
 #include "basesvc/callback.h"
@@ -17,6 +19,7 @@
 #include <kvui/evt.h>
 #include <kvui/mt_gwif.h>
 #include <kvui/mt_persistent.h>
+#include <kvui/mt.h>
 
 namespace {
 
@@ -282,6 +285,137 @@ TEST_F(GwifTest, NotificationsTellWhatChanged) {
   EXPECT_EQ(seen[1].kind, GWIF_NOTE_ACTIVATED);
   EXPECT_EQ(seen[1].dialog_id, 5601);
   (void)field;
+}
+
+// Two graphics windows, a field beside a model point in each and a third
+// whose position names window 1. A new work view in one window moves the
+// fields standing in it, except the one fixed to its device; a window that
+// is not open moves nothing. A redraw, whatever window is current, leaves
+// every field in its own window, projected through that window's view.
+TEST_F(GwifTest, FieldsFollowTheWorkViewOfTheirOwnWindow) {
+  ASSERT_TRUE(HL_open_graphics_window(1));
+  ASSERT_TRUE(HL_open_graphics_window(2));
+  DSS_VIEW__set_mapping(1, 0, 300, 1.0);
+  DSS_DVC__set_work_view(2, 2);
+  DSS_VIEW__set_mapping(2, 0, 300, 1.0);
+  const double point[3] = {50.0, 25.0, 0.0};
+  const int no_offset[2] = {0, 0};
+  MT_gwif_position_s beside;
+  MT_gwif_init_pos_for_absolute(&beside, point, 0, no_offset);
+  MT_gwif_position_s fixed = beside;
+  fixed.device = 1;
+
+  DSS_DVC__set_current_device(1);
+  void *first = make(6001, false, &beside);
+  void *pinned = make(6003, false, &fixed);
+  DSS_DVC__set_current_device(2);
+  void *second = make(6002, false, &beside);
+  void *const fields[] = {first, second, pinned};
+  void *const windows[] = {DSS_DVC_ask_window(1), DSS_DVC_ask_window(2), DSS_DVC_ask_window(1)};
+  ASSERT_NE(windows[0], nullptr);
+  ASSERT_NE(windows[1], nullptr);
+
+  static std::vector<DLG_gwif_notify_s> seen;
+  seen.clear();
+  CALLBACK_register(
+      CALLBACK_add_reason(DLG_GWIF_VIS_REASON),
+      [](int, void *record, void *) {
+        if (static_cast<DLG_gwif_notify_s *>(record)->kind == GWIF_NOTE_WORK_VIEW)
+          seen.push_back(*static_cast<DLG_gwif_notify_s *>(record));
+      },
+      nullptr);
+
+  struct place_s {
+    int x, y;
+  };
+  struct case_s {
+    int device;
+    std::uint32_t view;
+    int origin_x, origin_y;
+    double scale;
+    place_s expected[3]; // first, second, pinned
+    std::vector<int> followed;
+  };
+  const case_s cases[] = {
+      {1, 3, 100, 300, 2.0, {{200, 250}, {50, 275}, {50, 275}}, {6001}},
+      {2, 4, 10, 310, 1.0, {{200, 250}, {60, 285}, {50, 275}}, {6002}},
+      {5, 5, 0, 0, 3.0, {{200, 250}, {60, 285}, {50, 275}}, {}}, // no window open
+  };
+  for (const case_s &c : cases) {
+    seen.clear();
+    DSS_VIEW__set_mapping(c.view, c.origin_x, c.origin_y, c.scale);
+    DSS_DVC__set_work_view(c.device, c.view);
+    std::vector<int> followed;
+    for (const DLG_gwif_notify_s &note : seen) {
+      followed.push_back(note.dialog_id);
+      EXPECT_EQ(note.window, c.device);
+    }
+    EXPECT_EQ(followed, c.followed) << "work view " << c.view << " in window " << c.device;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(tile(fields[i]).x, c.expected[i].x) << "field " << i << ", view " << c.view;
+      EXPECT_EQ(tile(fields[i]).y, c.expected[i].y) << "field " << i << ", view " << c.view;
+      EXPECT_EQ(tile(fields[i]).graphics_window, windows[i]) << "field " << i;
+    }
+  }
+
+  DSS_DVC__set_current_device(2);
+  DSS_REFRSH_refresh_display();
+  const place_s redrawn[3] = {{200, 250}, {60, 285}, {200, 250}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(tile(fields[i]).x, redrawn[i].x) << "field " << i;
+    EXPECT_EQ(tile(fields[i]).y, redrawn[i].y) << "field " << i;
+    EXPECT_EQ(tile(fields[i]).graphics_window, windows[i]) << "field " << i;
+    EXPECT_TRUE(shown(fields[i]));
+  }
+}
+
+// The first press of the visibility toggle hides only the input fields when
+// one of them stands in an open graphics window of the main window; with
+// its window closed the press hides the dialog as well.
+TEST_F(GwifTest, TheToggleHidesFieldsAloneFirstWhileOneStandsInAGraphicsWindow) {
+  struct case_s {
+    bool window_open;
+    std::vector<bool> dialog_shown; // after each of four presses
+    std::vector<bool> field_shown;
+  };
+  const case_s cases[] = {{false, {false, true, false, true}, {false, true, false, true}},
+                          {true, {true, false, true, true}, {false, false, true, false}}};
+  for (const case_s &c : cases) {
+    if (c.window_open)
+      ASSERT_TRUE(HL_open_graphics_window(1));
+    else
+      HL_close_graphics_window(1);
+    MT_gwif_position_s beside;
+    const double point[3] = {0.0, 0.0, 0.0};
+    const int no_offset[2] = {0, 0};
+    MT_gwif_init_pos_for_absolute(&beside, point, 0, no_offset);
+    void *field = make(6101, false, &beside);
+    ASSERT_TRUE(shown(field));
+
+    static std::vector<bool> dialog_shown;
+    static std::vector<bool> field_shown;
+    static void *watched = nullptr;
+    dialog_shown.clear();
+    field_shown.clear();
+    watched = field;
+    for (int press = 0; press < 4; ++press)
+      HL_queue_call(
+          [] {
+            MT_handle_F3_dialog_visibility();
+            HL_tile_dialog_state_s state;
+            HL_ask_tile_dialog(DLG__ask_tile_dialog(DLG_ask_current()), &state);
+            dialog_shown.push_back(state.shown);
+            field_shown.push_back(shown(watched));
+          },
+          "F3");
+    HL_queue_press(HL_NAV_OK);
+    int count = 1;
+    std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "Count", &count)};
+    mtDialog("Count", "Pattern", 1, items.data());
+    EXPECT_EQ(dialog_shown, c.dialog_shown) << "window open " << c.window_open;
+    EXPECT_EQ(field_shown, c.field_shown) << "window open " << c.window_open;
+    MT_gwif_delete(field);
+  }
 }
 
 } // namespace

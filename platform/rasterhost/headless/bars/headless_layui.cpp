@@ -7,6 +7,7 @@
 #include "headless_internal.h"
 #include "winlayer/layui_tables.h"
 #include "winlayer/uip.h"
+#include "winlayer/window_sys.h"
 
 namespace {
 
@@ -163,10 +164,10 @@ void update_part_state() {
   ++g_state.update_part_state_calls;
 }
 
-// Every graphics window of the headless layer lies in the main layout.
+// Every open graphics window of the headless layer lies in the main layout.
 int is_main_layout_window(void *gw) {
   called(25);
-  return gw != nullptr ? 1 : 0;
+  return WINDOW_SYS_ask_graphics_device(gw) >= 0 ? 1 : 0;
 }
 
 void save_as_and_close_flag(int, int) { called(29); }

@@ -1,7 +1,8 @@
 // The display's graphics devices and redraw callbacks as the graphics-window
-// input fields use them: the current device and its work view, the mapping
-// of a model point to device coordinates, and the callbacks run around a
-// redraw (immediate ones at its start, deferred ones after it).
+// input fields use them: the current device and its work view, the native
+// window that shows a device, the mapping of a model point to device
+// coordinates, the callbacks run around a redraw (immediate ones at its
+// start, deferred ones after it) and those told when a work view changes.
 #pragma once
 #include <cstdint>
 
@@ -16,6 +17,15 @@ void DSS_XCB_register_immediate_cb(DSS_XCB_fn_t immediate, void *client_data);
 // (0 when the device has none; device 1 starts with view 1).
 int DSS_DVC_ask_current_device();
 std::uint32_t DSS_DVC_ask_work_view(int device);
+// The native window of a device, as the graphics-device library made it
+// (null while the device has no open window); the current device's window.
+void *DSS_DVC_ask_window(int device);
+void *DSS_DVC_ask_current_window();
+
+// Told the device and its new work view whenever a device's work view
+// changes; registered once each, called in registration order.
+using DSS_VIEW_set_work_fn_t = void (*)(int device, std::uint32_t view);
+void DSS_VIEW_register_set_work_callback(DSS_VIEW_set_work_fn_t callback);
 // The view's scale (device units per model unit, 1 at start) maps a model
 // point to device coordinates: x = origin x + scale * model x, y = origin y
 // - scale * model y, truncated toward zero. False for a view without a
@@ -23,7 +33,8 @@ std::uint32_t DSS_DVC_ask_work_view(int device);
 bool DSS_VIEW_map_model_to_device(std::uint32_t view, const double point[3], int *x, int *y);
 
 // Host and test support: set the current device, give a device a work
-// view, change a view's origin and scale (a pan or zoom).
+// view (the user makes another view the work one: the set-work callbacks
+// are told), change a view's origin and scale (a pan or zoom).
 void DSS_DVC__set_current_device(int device);
 void DSS_DVC__set_work_view(int device, std::uint32_t view);
 void DSS_VIEW__set_mapping(std::uint32_t view, int origin_x, int origin_y, double scale);
