@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "basesvc/error.h"
 #include <kvui/dlg.h>
 #include <kvui/mt.h>
 #include "session_fixture.h"
@@ -93,10 +94,10 @@ std::vector<std::string> titles_on_screen() {
 }
 
 // A dialog-launching dialog below the top dialog, in the level a command
-// or a special function opens, launches a dialog from its button. The
-// launched dialog takes its place on the screen; once the user has ended
-// it with OK or Cancel the launching dialog is back, and the user's OK
-// ends it.
+// or a special function opens (with no top dialog), launches a dialog
+// from its button. The launched dialog takes its place on the screen; once
+// the user has ended it with OK or Cancel the launching dialog is back,
+// and the user's OK ends it.
 struct launch_case_s {
   const char *what;
   void (*enter_level)();
@@ -121,6 +122,7 @@ protected:
     SessionTest::SetUp();
     g_seen = Seen{};
     DLG_manager_init(10, 20, 400, 600);
+    ERROR_set_checking_level(1); // a checking run, to hear every report
     DLG_set_current_to_top();
     GetParam().enter_level();
   }
@@ -154,6 +156,7 @@ TEST_P(LaunchedDialogTest, TheLaunchingDialogComesBackAndEndsWithTheUsersOk) {
   EXPECT_EQ(response, MT_OK_RESPONSE);
   EXPECT_EQ(count, 9);
   EXPECT_TRUE(titles_on_screen().empty());
+  EXPECT_FALSE(logged("Internal error")) << log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LaunchedDialogTest, testing::ValuesIn(LAUNCH_CASES));
