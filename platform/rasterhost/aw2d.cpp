@@ -1,8 +1,10 @@
-// The 2-D overlay: each context records the polylines drawn between start
-// and stop, and the last finished pair becomes the widget's picture.
+// The 2-D overlay: each context records the polylines and filled polygons
+// drawn between start and stop, and the last finished pair becomes the
+// widget's picture.
 #include "winlayer/aw2d.h"
 
 #include <memory>
+#include <vector>
 #include <unordered_map>
 
 struct AW2D__context_s {
@@ -23,11 +25,16 @@ struct state_s {
   std::unordered_map<void *, AW2D__context_s *> newest_by_widget;
   std::unordered_map<void *, int> pictures_by_widget; // finished start..stop pairs
   AW2D_pb_hides_dialogs_fn_t pb_hides_dialogs = nullptr;
+  std::vector<AW2D__context_s *> started; // newest last
 };
 state_s s;
 
 AW2D__context_s *known(AW2D__context_s *context) {
   return context != nullptr && s.contexts.count(context) != 0 ? context : nullptr;
+}
+
+void forget_started(AW2D__context_s *context) {
+  std::erase(s.started, context);
 }
 
 void take_image(AW2D__context_s &c, AW2D_picture_s &picture) {
@@ -65,6 +72,7 @@ void AW2D_delete_context(AW2D__context_s *context) {
   const auto widget = s.newest_by_widget.find(context->widget);
   if (widget != s.newest_by_widget.end() && widget->second == context)
     s.newest_by_widget.erase(widget);
+  forget_started(context);
   s.contexts.erase(context);
 }
 
@@ -74,6 +82,8 @@ int AW2D_start(AW2D__context_s *context) {
   context->drawing = true;
   context->pending = AW2D_picture_s{};
   context->pending.background = context->shown.background;
+  forget_started(context);
+  s.started.push_back(context);
   return 0;
 }
 
@@ -82,6 +92,7 @@ int AW2D_stop(AW2D__context_s *context) {
     return 1;
   context->drawing = false;
   context->in_line = false;
+  forget_started(context);
   take_image(*context, context->pending);
   context->shown = std::move(context->pending);
   context->pending = AW2D_picture_s{};
@@ -93,6 +104,7 @@ int AW2D_open(AW2D__context_s *context) {
   if (known(context) == nullptr || !context->drawing)
     return 1;
   context->pending.lines.clear();
+  context->pending.regions.clear();
   return 0;
 }
 
@@ -138,6 +150,18 @@ int AW2D_end_line(AW2D__context_s *context) {
   if (known(context) == nullptr || !context->in_line)
     return 1;
   context->in_line = false;
+  return 0;
+}
+
+AW2D__context_s *AW2D_ask_drawing_context() { return s.started.empty() ? nullptr : s.started.back(); }
+
+int AW2D_fill_polygon(AW2D__context_s *context, int count, const double (*points)[3]) {
+  if (known(context) == nullptr || !context->drawing || count < 3 || points == nullptr)
+    return 1;
+  AW2D_region_s region{context->colour, {}, context->pending.lines.size()};
+  for (int i = 0; i < count; ++i)
+    region.points.push_back({points[i][0], points[i][1], points[i][2]});
+  context->pending.regions.push_back(std::move(region));
   return 0;
 }
 

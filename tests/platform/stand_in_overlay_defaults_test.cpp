@@ -1,4 +1,5 @@
-// The customer-defaults and 2-D overlay stand-ins, as their callers use them.
+// The customer-defaults and 2-D overlay stand-ins, and the display
+// library's filled polygons drawn on the overlay, as their callers use them.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "sitedefaults/cd.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
+#include "rendersvc/dss_prim.h"
 #include "winlayer/aw2d.h"
 
 namespace {
@@ -73,6 +75,51 @@ TEST_F(StandIns, OverlayShowsWhatTheLastStartStopPairDrew) {
   AW2D_delete_context(context);
   EXPECT_EQ(AW2D__ask_shown_picture(&widget), nullptr);
   EXPECT_EQ(AW2D_start(context), 1); // a deleted context is refused
+}
+
+TEST_F(StandIns, PolygonRegionsFillTheContextBeingDrawnOverWhatWasDrawnBefore) {
+  int outer_widget = 0, inner_widget = 0;
+  AW2D__context_s *outer = AW2D_create_context(&outer_widget);
+  AW2D__context_s *inner = AW2D_create_context(&inner_widget);
+  const double square[4][3] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+  EXPECT_EQ(DSS_PRIM_draw_polygon_region(4, square, 1, 1), 1) << "no context is being drawn";
+
+  AW2D_start(outer);
+  AW2D_set_color(outer, 0, 0, 1);
+  AW2D_begin_line(outer);
+  AW2D_pos_real_3d(outer, square[0]);
+  AW2D_pos_real_3d(outer, square[2]);
+  AW2D_end_line(outer);
+  AW2D_start(inner); // drawn while the outer one is being drawn
+  AW2D_set_color(inner, 1, 0, 0);
+  EXPECT_EQ(DSS_PRIM_draw_polygon_region(4, square, 1, 1), 0);
+  AW2D_stop(inner);
+  EXPECT_EQ(DSS_PRIM_draw_polygon_region(3, square, 1, 1), 0) << "back to the outer context";
+  struct refused_s {
+    const char *what;
+    int count, fill_style, edge_style;
+  };
+  for (const refused_s &r : {refused_s{"two vertices", 2, 1, 1}, refused_s{"a hollow style", 4, 0, 1},
+                             refused_s{"another edge style", 4, 1, 2}}) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(DSS_PRIM_draw_polygon_region(r.count, square, r.fill_style, r.edge_style), 1);
+  }
+  AW2D_stop(outer);
+
+  const AW2D_picture_s *inner_shown = AW2D__ask_shown_picture(&inner_widget);
+  ASSERT_EQ(inner_shown->regions.size(), 1u);
+  EXPECT_EQ(inner_shown->regions[0].colour, (AW2D_rgb_t{1, 0, 0}));
+  EXPECT_EQ(inner_shown->regions[0].points.size(), 4u);
+  const AW2D_picture_s *outer_shown = AW2D__ask_shown_picture(&outer_widget);
+  ASSERT_EQ(outer_shown->regions.size(), 1u);
+  EXPECT_EQ(outer_shown->regions[0].colour, (AW2D_rgb_t{0, 0, 1}));
+  EXPECT_EQ(outer_shown->regions[0].points[2], (std::vector<double>{4, 4, 0}));
+  EXPECT_EQ(outer_shown->regions[0].lines_before, 1u) << "the line lies under the region";
+
+  AW2D_start(outer);
+  AW2D_delete_context(outer);
+  EXPECT_EQ(DSS_PRIM_draw_polygon_region(4, square, 1, 1), 1) << "a deleted context is not drawn";
+  AW2D_delete_context(inner);
 }
 
 } // namespace

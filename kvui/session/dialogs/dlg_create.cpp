@@ -286,13 +286,8 @@ public:
     b.nesting = nesting_;
     b.in_nav_cb = in_nav_;
     b.in_cancel_cb = in_cancel_;
-    if (!was_nested || b.nesting != 1)
-      return;
-    const int top = DLG_find_top();
-    const std::int16_t top_tile = DLG__ask_tile_dialog(top);
-    if (top != DLG_NULL_DIALOG && top_tile != TILE_NULL_DIALOG_INDEX &&
-        !TILE_is_dialog_free(top_tile))
-      TILE_set_widgets_sensitivity(top_tile, TILE_WIDGETS_UNDER_CHILD, true);
+    if (was_nested && b.nesting == 1)
+      set_top_dialog_usable(true);
   }
 
 private:
@@ -326,6 +321,17 @@ void show_if_hidden(int dialog) {
     return;
   if (!TILE_are_widgets_managed(h->tile_dialog, TILE_WIDGETS_WHOLE))
     TILE_manage_widgets(h->tile_dialog, TILE_WIDGETS_WHOLE);
+}
+
+void set_top_dialog_usable(bool usable) {
+  // Without a top dialog (a dialog shown below the top level on its own)
+  // there is nothing to change, and no header to ask.
+  const int top = DLG_find_top();
+  if (top == DLG_NULL_DIALOG)
+    return;
+  const TILE_dialog_index_t top_tile = DLG__ask_tile_dialog(top);
+  if (top_tile != TILE_NULL_DIALOG_INDEX && !TILE_is_dialog_free(top_tile))
+    TILE_set_widgets_sensitivity(top_tile, TILE_WIDGETS_UNDER_CHILD, usable);
 }
 
 void call_menu_reset(bool on) {

@@ -190,9 +190,7 @@ bool show(int dialog) {
     b.top_dialog_showing = true;
     b.nesting = 1;
   } else {
-    const TILE_dialog_index_t top_tile = DLG__ask_tile_dialog(DLG_find_top());
-    if (top_tile != TILE_NULL_DIALOG_INDEX && !TILE_is_dialog_free(top_tile))
-      TILE_set_widgets_sensitivity(top_tile, TILE_WIDGETS_UNDER_CHILD, false);
+    set_top_dialog_usable(false);
     KVUI_call_change_state(kChangeStateDialogShown, 1);
     ++b.nesting;
   }

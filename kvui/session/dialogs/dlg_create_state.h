@@ -95,6 +95,9 @@ bool is_launching_or_formwright(int dialog);
 bool keeps_hidden(const KVUI_dialog_header_s *header);
 // Shows the dialog's widgets when they are hidden and dialog_vis allows.
 void show_if_hidden(int dialog);
+// The part of the top dialog that a dialog above it covers (part 8 of its
+// tile dialog) becomes usable or not; nothing without a top dialog.
+void set_top_dialog_usable(bool usable);
 void call_menu_reset(bool on);
 // Fills the response from the item a replayed pending response named.
 void fill_response_from_item(int dialog, int *response);

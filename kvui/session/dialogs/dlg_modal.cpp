@@ -76,7 +76,8 @@ void restore_prompt(const KVUI_dialog_header_s *h) {
 // leaves it to be rebuilt.
 void record_last_response(int dialog, const int *response) {
   build_state_s &b = build();
-  const KVUI_dialog_header_s *top = DLG__ask_header(b.last_top_dialog);
+  const KVUI_dialog_header_s *top =
+      b.last_top_dialog != DLG_NULL_DIALOG ? DLG__ask_header(b.last_top_dialog) : nullptr;
   const bool stranded_top = top != nullptr && top->status == DLG_HEADER_ACTIVE &&
                             (top->stranded || (b.last_top_dialog == dialog && top->top));
   const bool from_da2 = DLG_ask_current_tile() == TILE_beneath_top && !kvUIinGlobalDa2();
@@ -171,11 +172,8 @@ void finish_dialog(int dialog, int *response, int nesting) {
   if (DLG_is_pending() && !KVUI_is_any_rewind_in_progress())
     tell_enclosing_loop(1);
   if (!top) {
-    const int top_dialog = DLG_find_top();
-    const TILE_dialog_index_t top_tile = DLG__ask_tile_dialog(top_dialog);
-    if (nesting == 1 && top_dialog != DLG_NULL_DIALOG && top_tile != TILE_NULL_DIALOG_INDEX &&
-        !TILE_is_dialog_free(top_tile))
-      TILE_set_widgets_sensitivity(top_tile, TILE_WIDGETS_UNDER_CHILD, true);
+    if (nesting == 1)
+      set_top_dialog_usable(true);
   } else if (DLG_coax_back(response) == 1) {
     fill_response_from_item(dialog, response);
   }

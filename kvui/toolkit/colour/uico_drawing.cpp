@@ -4,8 +4,10 @@
 #include "kvui/toolkit/colour/colour_internal.h"
 
 #include <algorithm>
+#include <array>
 
 #include "kvui/base/session_state.h"
+#include "rendersvc/dss_prim.h"
 
 namespace kvui::colour {
 namespace {
@@ -36,10 +38,28 @@ void polyline(AW2D__context_s *c, const double *xy, int points, bool close) {
   AW2D_end_line(c);
 }
 
-void rectangle(AW2D__context_s *c, const box_s &b) {
-  const double xy[8] = {b.left, b.bottom, b.right, b.bottom, b.right, b.top, b.left, b.top};
-  polyline(c, xy, 4, true);
+// A polygon filled with the colour set last, drawn by the display library
+// in the context being drawn.
+// Cells have eight vertices, squares and stripes four.
+constexpr int MAX_VERTICES = 8;
+constexpr int SOLID_FILL = 1;
+
+void fill(const double *xy, int points) {
+  double corners[MAX_VERTICES][3] = {};
+  points = std::min(points, MAX_VERTICES);
+  for (int i = 0; i < points; ++i) {
+    corners[i][0] = xy[2 * i];
+    corners[i][1] = xy[2 * i + 1];
+  }
+  DSS_PRIM_draw_polygon_region(points, corners, SOLID_FILL, SOLID_FILL);
 }
+
+std::array<double, 8> corners(const box_s &b) {
+  return {b.left, b.bottom, b.right, b.bottom, b.right, b.top, b.left, b.top};
+}
+
+void outline(AW2D__context_s *c, const box_s &b) { polyline(c, corners(b).data(), 4, true); }
+void fill(const box_s &b) { fill(corners(b).data(), 4); }
 
 // The context of an area, made when it is first drawn.
 AW2D__context_s *context(area_t area) {
@@ -94,14 +114,14 @@ void draw_cells(AW2D__context_s *c, const COLOR_clr_data_t &palette, const int *
     const int colour = colour_of(cell);
     if (colour >= 1 && colour <= COLOR_MAX_COLOR) {
       set_colour(c, palette.entries[colour]);
-      polyline(c, cell.vertices.data(), 8, true);
+      fill(cell.vertices.data(), 8);
     }
   }
   outline_colour(c, background);
   for (const cell_s &cell : cells) {
     const int colour = colour_of(cell);
     if (colour >= 1 && colour <= COLOR_MAX_COLOR && outlined(colour))
-      rectangle(c, cell.bounds);
+      outline(c, cell.bounds);
   }
 }
 
@@ -193,7 +213,7 @@ void UICO_draw_mt_color_item(AW2D__context_s *c, int width, int height, int coun
     const int step = count > 15 ? count / 15 : 1;
     for (int i = 0; i < stripes; ++i) {
       set_colour(c, entry(colours[i * step]));
-      rectangle(c, {w * i / stripes, 0, w * (i + 1) / stripes, h});
+      fill({w * i / stripes, 0, w * (i + 1) / stripes, h});
     }
   }
   AW2D_stop(c);

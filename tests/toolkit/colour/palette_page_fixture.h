@@ -29,6 +29,9 @@ protected:
   void SetUp() override {
     RuntimeTest::SetUp();
     MT__set_ui_up(true); // boxes show as boxes, not on the terminal
+    // The preferences run as a command does, beneath the top dialog.
+    DLG_set_current_to_top();
+    DLG_continue_from_top();
   }
 
   // What the user does while the page is up, queued in order: a step with
@@ -53,10 +56,7 @@ protected:
   // Builds the page (the display library's definition: the items the
   // callbacks address by number), creates it as the display library does,
   // queues the user's operations, then OK.
-  // With `end_from_program` the page ends through its program rather than
-  // the user's OK (a page whose loop a launched edit ended is no longer
-  // on the screen).
-  void run_page(const std::vector<op_t> &ops, VISPREF__data_ui_t *record = nullptr, bool end_from_program = false) {
+  void run_page(const std::vector<op_t> &ops, VISPREF__data_ui_t *record = nullptr) {
     record_ = record != nullptr ? record : &own_record_;
     std::vector<MT_item_s> items;
     for (int i = 0; i <= UICO_PAGE_NAME; ++i)
@@ -69,29 +69,26 @@ protected:
     items[UICO_PAGE_OVERRIDE] = mt_item(MT_TOGGLE_BUTTON, "Override", &override_);
     items[UICO_PAGE_NUMBER] = mt_item(MT_INTEGER, "Number", &number_);
     items[UICO_PAGE_NAME] = mt_item(MT_STRING, "Color Name", name_);
-    // The edit group launches the edit as the display library does: the
-    // group answers whether the page's loop ends, then the edit runs.
+    // The edit group launches the edit as the display library does, from a
+    // dialog-launching reason: the group answers whether the page's loop
+    // ends for the edit, then the edit runs above the page.
     items.push_back(mt_item(MT_BUTTON_LAYOUT, nullptr, &edit_button_));
     items[EDIT_GROUP].options = &edit_layout_;
-    const KVUI_cb_list_s launch[] = {{KVUI_ACTIVATE_REASON, edit_pressed, this, 1, 1},
-                                     {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
-    MT_set_item_callbacks(&items[EDIT_GROUP], launch);
+    mtVaAddExtendedAttributes(1, &items[EDIT_GROUP], MT_KEY_CALLBACKS, KVUI_ACTIVATE_REASON,
+                              edit_pressed, this, KVUI_NULL_REASON, MT_KEY_LAUNCH_REASONS,
+                              KVUI_ACTIVATE_REASON, KVUI_NULL_REASON, MT_KEY_END, 0);
     call([this](DLG_cb_data_s *h) {
       UICO_create_cb(h, record_);
       UICO_post_constructor_cb(h, record_);
     })();
     for (const op_t &op : ops)
       op();
-    call([this, end_from_program](DLG_cb_data_s *h) {
-      UICO_exit_cb(h, record_);
-      if (end_from_program)
-        mtEndEventLoop(h, MT_OK_RESPONSE);
-    })();
+    call([this](DLG_cb_data_s *h) { UICO_exit_cb(h, record_); })();
     // The display library's dialog launches the page's own dialogs.
     MT_attributes_s attributes;
     MT_init_attributes(&attributes, 0);
     attributes.can_launch_dialog = true;
-    run(items, {}, end_from_program ? -1 : HL_NAV_OK, &attributes);
+    run(items, {}, HL_NAV_OK, &attributes);
   }
 
   static int edit_pressed(DLG_cb_data_s *h, void *fixture, void *) {

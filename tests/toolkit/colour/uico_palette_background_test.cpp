@@ -91,8 +91,7 @@ TEST_F(PaletteBackgroundTest, OkKeepsTheGraduatedShadedBackgroundAndTheNewPlainC
             call([this](DLG_cb_data_s *h) {
               EXPECT_EQ(edit_response_, MT_RESPONSE_OK);
               EXPECT_FALSE(button_sensitive(h, UICO_PAGE_UNDO)) << "the palette was committed";
-            })},
-           nullptr, true);
+            })});
   int shaded = -1, wire = -1;
   DISPLAY_ask_background_type(&shaded, &wire);
   EXPECT_EQ(shaded, DISPLAY_BACKGROUND_GRADUATED);
@@ -136,8 +135,7 @@ TEST_F(PaletteBackgroundTest, CancelPutsBackWhatTheWindowShowedAndLeavesThePalet
               EXPECT_EQ(edit_response_, MT_RESPONSE_CANCEL);
               EXPECT_FALSE(button_sensitive(h, UICO_PAGE_UNDO)) << "nothing is left to undo";
               type_number(h, 0);
-            })},
-           nullptr, true);
+            })});
   const CGP_part_attr_s back = shown();
   EXPECT_EQ(back.wire_type, DISPLAY_BACKGROUND_GRADUATED);
   EXPECT_EQ(back.wire_bottom[2], 0.0f);

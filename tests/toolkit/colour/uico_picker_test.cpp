@@ -224,7 +224,7 @@ TEST_F(ColourPickerTest, MoreColoursOpensTheFullFace) {
   EXPECT_EQ(g_report.colours, (std::vector<int>{1, 200}));
 }
 
-TEST_F(ColourPickerTest, PickedCellsAreOutlinedAgainstTheBackgroundsLuminance) {
+TEST_F(ColourPickerTest, CellsAreFilledAndPickedCellsOutlinedAgainstTheBackgroundsLuminance) {
   COLOR_clr_data_t palette;
   COLOR_copy_palette(&palette);
   for (const double background : {0.0, 0.9}) {
@@ -234,12 +234,20 @@ TEST_F(ColourPickerTest, PickedCellsAreOutlinedAgainstTheBackgroundsLuminance) {
     HL_queue_call([] {
       const AW2D_picture_s *picture = AW2D__ask_shown_picture(colour::face_area_widget(colour::CUBE_AREA));
       ASSERT_NE(picture, nullptr);
-      // 216 cells, one outline, two dashes.
-      ASSERT_EQ(picture->lines.size(), 219u);
-      const AW2D_polyline_s &outline = picture->lines[216];
+      // 216 cells filled with their colours, then over them one outline
+      // and two dashes.
+      ASSERT_EQ(picture->regions.size(), 216u);
+      const colour::cell_s &cell = colour::cube_cells()[99];
+      const COLOR_entry_t &e = colour::view().palette.entries[cell.colour];
+      EXPECT_EQ(picture->regions[99].colour, (AW2D_rgb_t{e.red, e.green, e.blue}));
+      EXPECT_EQ(picture->regions[99].points.size(), 8u);
+      EXPECT_EQ(picture->regions.back().lines_before, 0u);
+      ASSERT_EQ(picture->lines.size(), 3u);
+      const AW2D_polyline_s &outline = picture->lines[0];
       const double expected = colour::view().palette.entries[0].red > 0.8 ? 0.0 : 1.0;
       EXPECT_EQ(outline.colour, (AW2D_rgb_t{expected, expected, expected}));
-      EXPECT_EQ(picture->lines[217].line_type, AW2D_LINE_DASHED);
+      EXPECT_EQ(outline.points.front(), (std::vector<double>{cell.bounds.left, cell.bounds.bottom, 0}));
+      EXPECT_EQ(picture->lines[1].line_type, AW2D_LINE_DASHED);
     }, "check");
     then(colour::ok);
     run(1, true);
@@ -262,13 +270,16 @@ TEST_F(ColourPickerTest, ColourItemFacesShowOneColourNoneOrStripes) {
     many[i] = i + 1;
   UICO_draw_mt_color_item(context, 40, 20, 30, many.data(), false);
   const AW2D_picture_s *picture = AW2D__ask_shown_picture(&widget);
-  ASSERT_EQ(picture->lines.size(), 15u) << "every second colour in 15 stripes";
+  ASSERT_EQ(picture->regions.size(), 15u) << "every second colour in 15 filled stripes";
+  EXPECT_TRUE(picture->lines.empty());
   COLOR_clr_data_t palette;
   COLOR_copy_palette(&palette);
-  EXPECT_EQ(picture->lines[1].colour, (AW2D_rgb_t{palette.entries[3].red, palette.entries[3].green, palette.entries[3].blue}));
+  EXPECT_EQ(picture->regions[1].colour, (AW2D_rgb_t{palette.entries[3].red, palette.entries[3].green, palette.entries[3].blue}));
+  EXPECT_EQ(picture->regions[14].points[2], (std::vector<double>{40, 20, 0})) << "the last stripe ends at the edge";
 
   const int none = -1;
   UICO_draw_mt_color_item(context, 40, 20, 1, &none, false);
+  EXPECT_TRUE(picture->regions.empty());
   ASSERT_EQ(picture->lines.size(), 1u);
   EXPECT_EQ(picture->lines[0].line_type, AW2D_LINE_DASHED);
 

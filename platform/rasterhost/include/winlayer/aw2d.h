@@ -4,6 +4,7 @@
 // a start/stop pair drew is the picture the widget shows until the next
 // pair. A context made with a given image shows that image.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 struct AW2D__context_s;
@@ -44,6 +45,13 @@ int AW2D_end_line(AW2D__context_s *context);
 // drawing coordinates (y up from the bottom-left corner).
 int AW2D_get_pos_from_dc(AW2D__context_s *context, int x, int y, double position[3]);
 
+// For the display library, whose primitives draw in the context being
+// drawn: the context most recently started and not yet stopped (null when
+// none is), and a filled polygon of `count` vertices (x, y, z each) in its
+// colour. 1 when the context is not drawing or has fewer than 3 vertices.
+AW2D__context_s *AW2D_ask_drawing_context();
+int AW2D_fill_polygon(AW2D__context_s *context, int count, const double (*points)[3]);
+
 // The user interface tells the overlay whether a macro playback hides
 // dialogs (then overlays on dialogs are not drawn).
 using AW2D_pb_hides_dialogs_fn_t = bool (*)();
@@ -59,9 +67,15 @@ struct AW2D_polyline_s {
   AW2D_line_type_t line_type = AW2D_LINE_SOLID;
   std::vector<std::vector<double>> points; // x, y, z each
 };
+struct AW2D_region_s {
+  AW2D_rgb_t colour;
+  std::vector<std::vector<double>> points; // x, y, z each
+  std::size_t lines_before = 0; // the lines drawn before it lie under it
+};
 struct AW2D_picture_s {
   AW2D_rgb_t background;
   std::vector<AW2D_polyline_s> lines;
+  std::vector<AW2D_region_s> regions;
   bool shows_image = false;
   int image_width = 0;
   int image_height = 0;
