@@ -112,6 +112,15 @@ void redraw() {
   draw_faces();
 }
 
+// The colour alone in the picked list, as the anchor.
+void pick_alone(kind_t kind, int colour, int square) {
+  s.view.picked.clear();
+  add(colour);
+  s.view.anchor = {kind, colour, square};
+  show_info(colour);
+  redraw();
+}
+
 void show_limit() { s.view.message = format("%s %d %s", LIMIT_WORDS[0], s.view.limit, LIMIT_WORDS[1]); }
 
 int selectable_limit() {
@@ -275,9 +284,8 @@ void pick(kind_t kind, int colour, int square, pick_t type) {
     add(colour);
     v.anchor = {kind, colour, square};
   } else {
-    v.picked.clear();
-    add(colour);
-    v.anchor = {kind, colour, square};
+    pick_alone(kind, colour, square);
+    return;
   }
   show_info(colour);
   redraw();
@@ -335,8 +343,8 @@ void number_activated(int number) {
     redraw();
     return;
   }
-  pick(CUBE_KIND, number, square_of(number), SINGLE);
-  v.number_text = std::to_string(number);
+  // A start colour above the limit stays pickable by its number.
+  pick_alone(CUBE_KIND, number, square_of(number));
 }
 
 void name_activated(const char *name) {
@@ -349,8 +357,10 @@ void name_activated(const char *name) {
     }
 }
 
+// Colours above the selectable limit stay unpicked.
 void select_all() {
-  for (int c = 1; c <= COLOR_ask_color_count(); ++c)
+  const int last = std::min(COLOR_ask_color_count(), s.view.limit);
+  for (int c = 1; c <= last; ++c)
     add(c);
   redraw();
 }

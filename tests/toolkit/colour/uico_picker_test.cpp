@@ -189,6 +189,25 @@ TEST_F(ColourPickerTest, AllowNColorsLimitsThePickableColours) {
   EXPECT_EQ(colour::view().message, "Colors with an index > 50 are set as non selectable.");
 }
 
+TEST_F(ColourPickerTest, TheLimitSparesTheStartColoursAndSelectAllStopsAtIt) {
+  setenv(UICO_ALLOW_N_COLORS_VARIABLE, "50", 1);
+  HL_queue_set_item("Number", "70"); // above the limit: colour 1 instead
+  HL_queue_call([] {
+    EXPECT_EQ(colour::view().message, "Colors with an index > 50 are set as non selectable.");
+    EXPECT_EQ(HL_desc_ask_value(HL_desc_find_item("Color Name")), "Color 1");
+  }, "check");
+  HL_queue_set_item("Number", "60"); // a start colour: pickable
+  then(colour::ok);
+  run(216, true, {60, 3});
+  EXPECT_EQ(g_report.colours, (std::vector<int>{60}));
+
+  HL_queue_click_item("Select All Colors");
+  then(colour::ok);
+  run(216, true);
+  ASSERT_EQ(g_report.colours.size(), 50u);
+  EXPECT_EQ(g_report.colours.back(), 50);
+}
+
 TEST_F(ColourPickerTest, RefusedStartColoursAreLeftOut) {
   then(colour::ok);
   run(5, true, {0, 300, 7});
