@@ -79,8 +79,6 @@ bool picked(const view_s &v, int colour) {
   return std::any_of(v.picked.begin(), v.picked.end(), [colour](const picked_s &p) { return p.colour == colour; });
 }
 
-bool in_palette(int colour) { return colour >= 0 && colour <= COLOR_MAX_COLOR; }
-
 void draw_view_cells(AW2D__context_s *c, const view_s &v, const std::vector<cell_s> &cells, bool squares) {
   draw_cells(c, v.palette, v.quick.data(), cells, squares, [&v](int colour) { return picked(v, colour); });
 }
@@ -96,7 +94,7 @@ void draw_cube(const view_s &v) {
 // with the one picked now (below).
 void draw_strip_swatches(AW2D__context_s *c, const view_s &v) {
   const int start = v.start.empty() ? -1 : v.start.front();
-  if (in_palette(start)) {
+  if (start >= 0 && start <= COLOR_MAX_COLOR) { // 0: the background
     set_colour(c, v.palette.entries[start]);
     fill(strip_swatch(0));
   }
