@@ -94,6 +94,7 @@ int AW2D_stop(AW2D__context_s *context) {
   context->in_line = false;
   forget_started(context);
   take_image(*context, context->pending);
+  context->pending.frame = context->shown.frame + 1;
   context->shown = std::move(context->pending);
   context->pending = AW2D_picture_s{};
   ++s.pictures_by_widget[context->widget];

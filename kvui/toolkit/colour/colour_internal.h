@@ -34,10 +34,16 @@ inline constexpr area_size_s AREA_SIZES[AREA_COUNT] = {{222, 360}, {54, 360}, {1
 area_size_s area_size(area_t area);
 
 // The 216 cube cells (index = colour - 1), the 30 favourite squares of the
-// strip and of the quick palette (index = square).
+// strip, of the quick palette and of the picker's quick face (index =
+// square).
 const std::vector<cell_s> &cube_cells();
 const std::vector<cell_s> &strip_squares();
 const std::vector<cell_s> &quick_squares();
+const std::vector<cell_s> &quick_face_squares();
+// The strip's two swatches (0 the start colour, 1 the picked one, the first
+// above the second) and the quick face's swatch, below the squares.
+const box_s &strip_swatch(int which);
+const box_s &quick_swatch();
 // The two dashed lines between panels: x1, y1, x2, y2 each.
 const std::vector<std::array<double, 4>> &cube_dashes();
 // The index of the cell containing the point, -1 off the cells.
@@ -96,6 +102,9 @@ void cancel();
 // `outlined` names, in black or white by the background's luminance.
 void draw_cells(AW2D__context_s *c, const COLOR_clr_data_t &palette, const int *quick,
                 const std::vector<cell_s> &cells, bool squares, const std::function<bool(int)> &outlined);
+// The colour of the quick face's swatch: the anchor's, else that of the
+// first square whose colour is picked; -1 none.
+int quick_swatch_colour(const view_s &v);
 // The cube's two dashed lines between panels.
 void draw_dashes(AW2D__context_s *c);
 // A drawing context of the area's size on `widget`.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "basesvc/error.h"
 #include "kvui/base/session_state.h"
 #include "rendersvc/dss_prim.h"
 
@@ -89,19 +90,56 @@ void draw_cube(const view_s &v) {
   AW2D_stop(c);
 }
 
+// A single selection compares the colour the owner started with (above)
+// with the one picked now (below).
+void draw_strip_swatches(AW2D__context_s *c, const view_s &v) {
+  const int start = v.start.empty() ? -1 : v.start.front();
+  if (start >= 0 && start <= COLOR_MAX_COLOR) { // 0: the background
+    set_colour(c, v.palette.entries[start]);
+    fill(strip_swatch(0));
+  }
+  const int chosen = v.picked.front().colour;
+  const bool valid = chosen >= 1 && chosen <= COLOR_MAX_COLOR;
+  ERROR_check(valid, "picked color > 0 && picked color <= 216");
+  if (valid) {
+    set_colour(c, v.palette.entries[chosen]);
+    fill(strip_swatch(1));
+  }
+  outline_colour(c, v.palette.entries[0]);
+  const box_s &lower = strip_swatch(1);
+  const double line[4] = {lower.left, lower.top, lower.right, lower.top};
+  polyline(c, line, 2, false);
+}
+
 void draw_strip(const view_s &v) {
   AW2D__context_s *c = context(FAVOURITES_AREA);
   draw_view_cells(c, v, strip_squares(), true);
+  if (v.single && !v.picked.empty())
+    draw_strip_swatches(c, v);
   AW2D_stop(c);
 }
 
 void draw_quick(const view_s &v) {
   AW2D__context_s *c = context(QUICK_AREA);
-  draw_view_cells(c, v, quick_squares(), true);
+  draw_view_cells(c, v, quick_face_squares(), true);
+  const int colour = quick_swatch_colour(v);
+  if (colour >= 1) {
+    set_colour(c, v.palette.entries[colour]);
+    fill(quick_swatch());
+  }
   AW2D_stop(c);
 }
 
 } // namespace
+
+int quick_swatch_colour(const view_s &v) {
+  if (v.anchor.colour >= 1 && v.anchor.colour <= COLOR_MAX_COLOR)
+    return v.anchor.colour;
+  for (const int colour : v.quick)
+    if (colour >= 1 && picked(v, colour))
+      return colour;
+  return -1;
+}
 
 void draw_cells(AW2D__context_s *c, const COLOR_clr_data_t &palette, const int *quick,
                 const std::vector<cell_s> &cells, bool squares, const std::function<bool(int)> &outlined) {

@@ -47,8 +47,10 @@ KVUI_value_cb_s value_of(DLG_cb_data_s *face, int item) {
 }
 
 // Each control's callback: the picker does the work.
+// The user goes on typing numbers: the field keeps the focus.
 int on_number(DLG_cb_data_s *face, void *, void *) {
   number_activated(value_of(face, F_NUMBER).integer_value);
+  mtSetFocusToItem(face, F_NUMBER);
   return 0;
 }
 int on_name(DLG_cb_data_s *face, void *, void *) {
@@ -189,6 +191,7 @@ void show_face_controls() {
   mtChangeItemVisibility(handle(s.quick), Q_SELECT, multiple);
   mtChangeItemVisibility(handle(s.quick), Q_DESELECT, multiple);
   mtChangeItemVisibility(handle(s.full), F_BACKGROUND, v.background_selectable ? 1 : 0);
+  MT_set_spin_range(handle(s.full), F_NUMBER, v.background_selectable ? 0 : 1, COLOR_MAX_COLOR);
   int off = 0;
   MT_set_item_value(handle(s.full), F_INHERIT, &off, false);
   MT_set_item_value(handle(s.quick), Q_INHERIT, &off, false);

@@ -39,6 +39,8 @@ struct state_s {
   bool running = false; // the picker's own loop is the innermost
   bool expand = false;
   bool from_ok = false;
+  // A Shift range in the quick face draws once, after its last colour.
+  bool drawing_held = false;
   int last_quick_square = -1;
   // The dialog of the face that is up (its OK reports).
   int face_dialog = -1;
@@ -75,7 +77,6 @@ void blank_info() {
   s.view.rgb_text.clear();
   s.view.number_text.clear();
   s.view.name_text.clear();
-  s.view.quick_labels = {};
 }
 
 int component(double value) { return static_cast<int>(value * 255); }
@@ -90,9 +91,34 @@ void show_info(int colour) {
                            component(e.green), "Blue", component(e.blue));
   s.view.number_text = std::to_string(colour);
   s.view.name_text = e.name;
+}
+
+// The quick face's labels tell what its swatch shows.
+void show_quick_info(int colour) {
+  if (colour < 0 || colour > COLOR_MAX_COLOR) {
+    s.view.quick_labels = {};
+    return;
+  }
+  const COLOR_entry_t &e = s.view.palette.entries[colour];
   s.view.quick_labels = {format("%s  %d", "Color", colour),
                          format("RGB %.3d,%.3d,%.3d", component(e.red), component(e.green), component(e.blue)),
                          e.name};
+}
+
+void redraw() {
+  if (s.drawing_held)
+    return;
+  show_quick_info(quick_swatch_colour(s.view));
+  draw_faces();
+}
+
+// The colour alone in the picked list, as the anchor.
+void pick_alone(kind_t kind, int colour, int square) {
+  s.view.picked.clear();
+  add(colour);
+  s.view.anchor = {kind, colour, square};
+  show_info(colour);
+  redraw();
 }
 
 void show_limit() { s.view.message = format("%s %d %s", LIMIT_WORDS[0], s.view.limit, LIMIT_WORDS[1]); }
@@ -186,7 +212,7 @@ void report() {
 bool first_event(void *) {
   EVT_remove_event_cb(first_event);
   start_inherit_context();
-  draw_faces();
+  redraw();
   return false;
 }
 
@@ -252,18 +278,17 @@ void pick(kind_t kind, int colour, int square, pick_t type) {
     if (is_picked(colour)) {
       remove(colour);
       show_info(v.anchor.colour);
-      draw_faces();
+      redraw();
       return;
     }
     add(colour);
     v.anchor = {kind, colour, square};
   } else {
-    v.picked.clear();
-    add(colour);
-    v.anchor = {kind, colour, square};
+    pick_alone(kind, colour, square);
+    return;
   }
   show_info(colour);
-  draw_faces();
+  redraw();
 }
 
 void quick_click(int square, pick_t type) {
@@ -288,9 +313,13 @@ void quick_click(int square, pick_t type) {
     return;
   const int first = square > last ? last + 1 : square;
   const int end = square > last ? square : last - 1;
-  for (int p = first; p <= end; ++p)
-    if (s.view.quick[p] != 0)
-      pick(FAVOURITE_KIND, s.view.quick[p], p, ADD_OR_REMOVE);
+  {
+    restore_on_exit<bool> held(s.drawing_held, true);
+    for (int p = first; p <= end; ++p)
+      if (s.view.quick[p] != 0)
+        pick(FAVOURITE_KIND, s.view.quick[p], p, ADD_OR_REMOVE);
+  }
+  redraw();
 }
 
 void number_activated(int number) {
@@ -311,11 +340,11 @@ void number_activated(int number) {
   if (number <= 0) {
     v.picked.clear();
     show_info(number == 0 ? 0 : -1);
-    draw_faces();
+    redraw();
     return;
   }
-  pick(CUBE_KIND, number, square_of(number), SINGLE);
-  v.number_text = std::to_string(number);
+  // A start colour above the limit stays pickable by its number.
+  pick_alone(CUBE_KIND, number, square_of(number));
 }
 
 void name_activated(const char *name) {
@@ -328,16 +357,18 @@ void name_activated(const char *name) {
     }
 }
 
+// Colours above the selectable limit stay unpicked.
 void select_all() {
-  for (int c = 1; c <= COLOR_ask_color_count(); ++c)
+  const int last = std::min(COLOR_ask_color_count(), s.view.limit);
+  for (int c = 1; c <= last; ++c)
     add(c);
-  draw_faces();
+  redraw();
 }
 
 void deselect_all() {
   s.view.picked.clear();
   blank_info();
-  draw_faces();
+  redraw();
 }
 
 void background_toggled(bool on) {
@@ -349,7 +380,7 @@ void background_toggled(bool on) {
   } else {
     blank_info();
   }
-  draw_faces();
+  redraw();
 }
 
 void inherit_toggled(bool on) {
@@ -362,7 +393,7 @@ void inherit_colour(int colour) {
     return;
   add(colour);
   show_info(colour);
-  draw_faces();
+  redraw();
   if (s.view.single)
     report();
 }
@@ -418,7 +449,7 @@ int UICO_create_color_cube_dialog(int maximum, const int *start_colours, int sta
   kvui::on_exit closed(close_faces);
   run_face(full);
   if (s.expand) {
-    v.quick_up = false;
+    MT_unmanage_persistent_dialog(face_dialog(false));
     free_contexts();
     show_info(v.anchor.colour);
     run_face(true);
@@ -444,7 +475,7 @@ void UICO__area_click_cb(int area, int x, int y, unsigned modifiers) {
     if (square >= 0 && s.view.quick[square] != 0)
       pick(FAVOURITE_KIND, s.view.quick[square], square, type);
   } else {
-    const int square = hit(quick_squares(), px, py);
+    const int square = hit(quick_face_squares(), px, py);
     if (square >= 0)
       quick_click(square, type);
   }

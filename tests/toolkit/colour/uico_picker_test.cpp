@@ -3,6 +3,8 @@
 // callback receives.
 #include <kvui/uico.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "headless/headless_desc.h"
 #include "session_fixture.h"
 #include <kvui/dlg.h>
+#include <kvui/mt_persistent.h>
 
 namespace {
 
@@ -47,11 +50,50 @@ void click_cube(int id, unsigned modifiers = 0) {
 }
 
 void click_quick(int square, unsigned modifiers = 0) {
-  const auto [x, y] = middle(colour::quick_squares()[square], colour::QUICK_AREA);
+  const auto [x, y] = middle(colour::quick_face_squares()[square], colour::QUICK_AREA);
   HL_queue_colour_click(HL_COLOUR_QUICK_AREA, x, y, modifiers);
 }
 
 void then(void (*control)(), const char *what = "picker control") { HL_queue_call(control, what); }
+
+const AW2D_picture_s &shown(colour::area_t area) {
+  static const AW2D_picture_s none;
+  const AW2D_picture_s *picture = AW2D__ask_shown_picture(colour::face_area_widget(area));
+  return picture != nullptr ? *picture : none;
+}
+
+// The palette colour of the newest region filling exactly `box`, -1 when
+// nothing fills it.
+int filled(const AW2D_picture_s &picture, const colour::box_s &box) {
+  COLOR_clr_data_t palette;
+  COLOR_copy_palette(&palette);
+  for (auto r = picture.regions.rbegin(); r != picture.regions.rend(); ++r) {
+    if (r->points.size() != 4 || r->points[0] != std::vector<double>{box.left, box.bottom, 0} ||
+        r->points[2] != std::vector<double>{box.right, box.top, 0})
+      continue;
+    // Colours before the background, which the built-in palette's colour 1
+    // matches.
+    for (int c = 1; c <= COLOR_PALETTE_SIZE; ++c) {
+      const COLOR_entry_t &e = palette.entries[c % COLOR_PALETTE_SIZE];
+      if (r->colour == AW2D_rgb_t{e.red, e.green, e.blue})
+        return c % COLOR_PALETTE_SIZE;
+    }
+  }
+  return -1;
+}
+
+// The start and picked swatches of the favourites strip.
+std::pair<int, int> strip_swatches() {
+  const AW2D_picture_s &picture = shown(colour::FAVOURITES_AREA);
+  return {filled(picture, colour::strip_swatch(0)), filled(picture, colour::strip_swatch(1))};
+}
+
+std::vector<std::string> quick_labels() {
+  std::vector<std::string> labels;
+  for (const char *item : {"#5", "#6", "#7"})
+    labels.push_back(HL_desc_ask_label(HL_desc_find_item(item)));
+  return labels;
+}
 
 class ColourPickerTest : public SessionTest {
 protected:
@@ -147,6 +189,25 @@ TEST_F(ColourPickerTest, AllowNColorsLimitsThePickableColours) {
   EXPECT_EQ(colour::view().message, "Colors with an index > 50 are set as non selectable.");
 }
 
+TEST_F(ColourPickerTest, TheLimitSparesTheStartColoursAndSelectAllStopsAtIt) {
+  setenv(UICO_ALLOW_N_COLORS_VARIABLE, "50", 1);
+  HL_queue_set_item("Number", "70"); // above the limit: colour 1 instead
+  HL_queue_call([] {
+    EXPECT_EQ(colour::view().message, "Colors with an index > 50 are set as non selectable.");
+    EXPECT_EQ(HL_desc_ask_value(HL_desc_find_item("Color Name")), "Color 1");
+  }, "check");
+  HL_queue_set_item("Number", "60"); // a start colour: pickable
+  then(colour::ok);
+  run(216, true, {60, 3});
+  EXPECT_EQ(g_report.colours, (std::vector<int>{60}));
+
+  HL_queue_click_item("Select All Colors");
+  then(colour::ok);
+  run(216, true);
+  ASSERT_EQ(g_report.colours.size(), 50u);
+  EXPECT_EQ(g_report.colours.back(), 50);
+}
+
 TEST_F(ColourPickerTest, RefusedStartColoursAreLeftOut) {
   then(colour::ok);
   run(5, true, {0, 300, 7});
@@ -217,7 +278,11 @@ TEST_F(ColourPickerTest, TheFacesAreDialogsWhoseControlsDriveThePicker) {
 TEST_F(ColourPickerTest, MoreColoursOpensTheFullFace) {
   click_quick(0);
   then(colour::more_colours);
-  HL_queue_call([] { EXPECT_TRUE(colour::view().full_up && !colour::view().quick_up); }, "check");
+  HL_queue_call([] {
+    EXPECT_TRUE(colour::view().full_up && !colour::view().quick_up);
+    EXPECT_FALSE(MT_is_managed_persistent_dialog(colour::face_dialog(false))) << "the quick face is hidden";
+    EXPECT_EQ(HL_desc_ask_value(HL_desc_find_item("Color Name")), "Color 1") << "the anchor's information";
+  }, "check");
   click_cube(200, HL_MOD_CTRL);
   then(colour::ok);
   run(30, false);
@@ -253,6 +318,117 @@ TEST_F(ColourPickerTest, CellsAreFilledAndPickedCellsOutlinedAgainstTheBackgroun
     run(1, true);
   }
   EXPECT_EQ(AW2D__ask_context_count(), 0) << "the contexts are freed when the picker closes";
+}
+
+TEST_F(ColourPickerTest, ASingleSelectionComparesTheStartColourWithThePickInTheStrip) {
+  const struct {
+    std::vector<int> start;
+    int maximum;
+    std::pair<int, int> at_start, after_ctrl, after_shift;
+  } cases[] = {
+      {{7}, 1, {7, 7}, {7, 20}, {7, 30}},
+      {{-1}, 1, {-1, -1}, {-1, 20}, {-1, 30}},
+      {{}, 1, {-1, -1}, {-1, 20}, {-1, 30}},
+      {{7}, 5, {-1, -1}, {-1, -1}, {-1, -1}}, // several picks: no swatches
+  };
+  for (const auto &c : cases) {
+    static std::vector<std::pair<int, int>> seen;
+    seen.clear();
+    const auto look = [] { seen.push_back(strip_swatches()); };
+    HL_queue_call(look, "look");
+    click_cube(20, HL_MOD_CTRL);
+    HL_queue_call(look, "look");
+    click_cube(30, HL_MOD_SHIFT);
+    HL_queue_call(look, "look");
+    HL_queue_call([] {
+      // One line parts the two swatches, in the outline colour.
+      const auto &lines = shown(colour::FAVOURITES_AREA).lines;
+      const bool parted = std::any_of(lines.begin(), lines.end(), [](const AW2D_polyline_s &l) {
+        return l.points.front()[1] == colour::strip_swatch(1).top;
+      });
+      EXPECT_EQ(parted, colour::view().single);
+    }, "check");
+    then(colour::ok);
+    run(c.maximum, true, c.start);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{c.at_start, c.after_ctrl, c.after_shift}))
+        << c.start.size() << " start colours, maximum " << c.maximum;
+    EXPECT_EQ(g_report.colours.back(), 30);
+  }
+}
+
+TEST_F(ColourPickerTest, TheQuickSwatchShowsTheAnchorAndRedrawsOnceForAShiftRange) {
+  // The built-in palette's square n holds colour n + 1.
+  static std::vector<int> swatches;
+  static std::vector<std::vector<std::string>> labels;
+  static unsigned long frame = 0;
+  swatches.clear();
+  labels.clear();
+  const auto look = [] {
+    swatches.push_back(filled(shown(colour::QUICK_AREA), colour::quick_swatch()));
+    labels.push_back(quick_labels());
+    frame = shown(colour::QUICK_AREA).frame;
+  };
+  HL_queue_call(look, "look"); // nothing picked
+  click_quick(2);
+  HL_queue_call(look, "look");
+  click_quick(5, HL_MOD_CTRL);
+  click_quick(5, HL_MOD_CTRL); // removed again: the anchor stays
+  HL_queue_call(look, "look");
+  click_quick(9, HL_MOD_SHIFT); // toggles 6 to 9 on
+  HL_queue_call([] {
+    EXPECT_EQ(shown(colour::QUICK_AREA).frame, frame + 1) << "drawn once after the range";
+    std::vector<int> picked;
+    for (const auto &p : colour::view().picked)
+      picked.push_back(p.colour);
+    EXPECT_EQ(picked, (std::vector<int>{3, 7, 8, 9, 10}));
+  }, "check");
+  HL_queue_call(look, "look");
+  then(colour::cancel);
+  run(30, false);
+  EXPECT_EQ(swatches, (std::vector<int>{-1, 3, 6, 10}));
+  EXPECT_EQ(labels[0], (std::vector<std::string>{"", "", ""}));
+  EXPECT_EQ(labels[1][0], "Color  3");
+  EXPECT_EQ(labels[2][0], "Color  6");
+  EXPECT_EQ(labels[3][2], "Color 10");
+  COLOR_clr_data_t palette;
+  COLOR_copy_palette(&palette);
+  const COLOR_entry_t &e = palette.entries[10];
+  char rgb[32];
+  std::snprintf(rgb, sizeof rgb, "RGB %.3d,%.3d,%.3d", int(e.red * 255), int(e.green * 255), int(e.blue * 255));
+  EXPECT_EQ(labels[3][1], rgb);
+}
+
+TEST_F(ColourPickerTest, WithoutAnAnchorTheQuickSwatchTakesAMarkedSquaresColour) {
+  // Select All picks without moving the anchor; the swatch takes the first
+  // marked square.
+  HL_queue_click_item("Select All");
+  HL_queue_call([] {
+    EXPECT_EQ(filled(shown(colour::QUICK_AREA), colour::quick_swatch()), 1);
+    EXPECT_EQ(quick_labels()[0], "Color  1");
+  }, "check");
+  then(colour::cancel);
+  run(216, false);
+  // A start colour is the anchor.
+  HL_queue_click_item("Select All");
+  HL_queue_call([] { EXPECT_EQ(filled(shown(colour::QUICK_AREA), colour::quick_swatch()), 12); }, "check");
+  then(colour::cancel);
+  run(216, false, {40, 12});
+}
+
+TEST_F(ColourPickerTest, TheNumberFieldHasTheColourBoundsAndKeepsTheFocus) {
+  for (const bool background : {false, true}) {
+    HL_queue_set_item("Number", "42");
+    HL_queue_call([] {
+      const HL_desc_widget_s *w = HL_desc_find_widget(HL_desc_find_item("Number"));
+      ASSERT_NE(w, nullptr);
+      EXPECT_EQ(w->minimum, colour::view().background_selectable ? 0 : 1);
+      EXPECT_EQ(w->maximum, 216);
+      EXPECT_TRUE(w->focus);
+    }, "check");
+    then(colour::ok);
+    run(1, true, {}, background);
+    EXPECT_EQ(g_report.colours, (std::vector<int>{42}));
+  }
 }
 
 TEST_F(ColourPickerTest, AnErrorInsideThePickerClosesItsFacesAndPasses) {

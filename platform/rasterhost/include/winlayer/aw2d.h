@@ -79,6 +79,9 @@ struct AW2D_picture_s {
   bool shows_image = false;
   int image_width = 0;
   int image_height = 0;
+  // How many pictures the context has shown, this one included: every
+  // start/stop pair is a redraw the user sees.
+  unsigned long frame = 0;
 };
 // The picture shown on the widget by its newest context (null when none).
 const AW2D_picture_s *AW2D__ask_shown_picture(void *widget);
