@@ -37,3 +37,9 @@ KVUI_EXPORT void SEL_pop_mode_button_ids();
 // copy its filter choices into the selection context.
 KVUI_EXPORT void SEL_inform_toolbar_on_gs_state(int a, int b, int c);
 KVUI_EXPORT void SEL_update_toolbar_filters(int flag);
+// Has the toolbar hand the current mode's filter procedure to the global
+// filter (SEL_set_global_filter_proc).
+KVUI_EXPORT void SEL_install_current_mode_filter();
+// Makes the type, detailed-type, layer, category and attribute items of the
+// detailed-filter dialog insensitive.
+KVUI_EXPORT void SEL_dfil_ui_desensitize_items();

@@ -77,6 +77,7 @@ struct model_s {
   std::map<MODEL_tag_t, object_s> objects;
   std::unordered_set<MODEL_tag_t> part_tags;
   int highlighted = 0;
+  bool visibility_changed = false; // since the mark was last cleared
 };
 
 // Class methods belong to the libraries that register them, not to a model
@@ -923,6 +924,20 @@ bool ES_is_highlit(MODEL_tag_t tag) {
 }
 
 int DSS_HILT_ask_highlight_count() { return g_model.highlighted; }
+
+bool DSS_set_blanked(MODEL_tag_t tag, bool blanked) {
+  object_s *o = find_mut(tag);
+  if (o == nullptr)
+    return false;
+  if (o->attrs.blanked != blanked) {
+    o->attrs.blanked = blanked;
+    g_model.visibility_changed = true;
+  }
+  return true;
+}
+
+bool DSS_ask_visibility_changed() { return g_model.visibility_changed; }
+void DSS_clear_visibility_changed() { g_model.visibility_changed = false; }
 
 bool DISP_OBJ_is_selectable(MODEL_tag_t tag) {
   const object_s *o = find(tag);

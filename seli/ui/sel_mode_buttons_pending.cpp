@@ -1,6 +1,7 @@
 // Stands for the selection toolbar's mode buttons until the toolbar is
 // built: the levels of mode-button ids that a shown toolbar pushes are
-// kept, and the toolbar's own updates only counted.
+// kept, and the toolbar's own updates only counted. The toolbar has no mode
+// tables yet, so no mode brings a filter procedure of its own.
 #include <vector>
 
 #include "kvui/base/session_state.h"
@@ -47,3 +48,4 @@ void SEL_pop_mode_button_ids() {
 
 void SEL_inform_toolbar_on_gs_state(int, int, int) { ++s.toolbar_informs; }
 void SEL_update_toolbar_filters(int) { ++s.filter_updates; }
+void SEL_install_current_mode_filter() { SEL_set_global_filter_proc(nullptr); }

@@ -5,6 +5,7 @@
 #include "seli/model/sel_internal.h"
 #include "seli/model/sel_stack_internal.h"
 #include <kvui/git.h>
+#include <kvui/sel_pscm.h>
 #include <kvui/sel_schema.h>
 #include <kvui/sel_ui.h>
 
@@ -58,6 +59,8 @@ void SEL_init_module() {
       DEBUG_register_token(token);
   SEL_register_error_table();
   SEL_init_schema();
+  if (SEL_ask_om_persistent_list() == nullptr)
+    SEL_set_om_psls(SEL_create_om_selection_list(), SEL_create_om_selection_list());
   SEL_stack_create_persistent();
 }
 

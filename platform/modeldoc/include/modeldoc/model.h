@@ -206,6 +206,11 @@ void ASSY_set_member_select(int on);
 void DSS_HILT_highlight(MODEL_tag_t tag, bool on);
 bool ES_is_highlit(MODEL_tag_t tag);
 int DSS_HILT_ask_highlight_count();
+// Blanks or unblanks an object (false for an unknown tag); a change marks
+// that the visibility of objects changed, until the mark is cleared.
+bool DSS_set_blanked(MODEL_tag_t tag, bool blanked);
+bool DSS_ask_visibility_changed();
+void DSS_clear_visibility_changed();
 // Display objects (type 149): whether the display lets one be selected
 // (not when blanked or given "unselectable").
 bool DISP_OBJ_is_selectable(MODEL_tag_t tag);
