@@ -7,11 +7,6 @@
 #include "kvui/base/reports.h"
 #include <kvui/sel.h>
 
-// The product-information library's say on a selected object: objects to
-// add to the selection and objects to take out of it.
-void PMI_preprocess_for_selection(tag_t root_part, tag_t object, std::vector<tag_t> *to_add,
-                                  std::vector<tag_t> *to_remove);
-
 namespace sel {
 
 // Raises a selection error whose catalogue text is the formatted message.

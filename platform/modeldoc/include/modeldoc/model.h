@@ -169,6 +169,19 @@ int UDOBJ_ask_class_id_of_tag(MODEL_tag_t udo, int *flag);
 int UDOBJ_ask_owned_object_selection(MODEL_tag_t udo);
 void UDOBJ_loop_over_owned_objects(MODEL_tag_t udo, MODEL_object_fn_t fn, void *data);
 
+// ---- Product information -------------------------------------------------------
+// Product-information objects (types 25, 26 and 158) may be inherited from
+// another one ("inherited=<tag>") and tied to the objects they annotate
+// ("pmiwith=<tag>", once per object).
+bool PMI_is_inherited(MODEL_tag_t tag);
+// How selecting `object` changes a selection: an inherited object whose
+// source belongs to `root_part` is taken out and its source put in; the
+// objects the product information (or its source) is tied to come with it.
+// Both sets are emptied first; anything else changes nothing.
+void PMI_preprocess_for_selection(MODEL_tag_t root_part, MODEL_tag_t object,
+                                  std::vector<MODEL_tag_t> *to_add,
+                                  std::vector<MODEL_tag_t> *to_remove);
+
 // ---- Occurrences ---------------------------------------------------------------
 bool OCC_is_occurrence(MODEL_tag_t tag);
 bool OCC_is_part_occurrence(MODEL_tag_t tag);
