@@ -1,7 +1,8 @@
 // Stands for the selection toolbar's mode buttons until the toolbar is
 // built: the levels of mode-button ids that a shown toolbar pushes are
-// kept, and the toolbar's own updates only counted. The toolbar has no mode
-// tables yet, so no mode brings a filter procedure of its own.
+// kept, the global context is set up for the mode the buttons say, and the
+// toolbar's other updates are only counted. The toolbar has no mode tables
+// yet, so no mode brings a filter procedure of its own.
 #include <vector>
 
 #include "kvui/base/session_state.h"
@@ -47,5 +48,10 @@ void SEL_pop_mode_button_ids() {
 }
 
 void SEL_inform_toolbar_on_gs_state(int, int, int) { ++s.toolbar_informs; }
-void SEL_update_toolbar_filters(int) { ++s.filter_updates; }
+// The toolbar's filter is the current mode's: the global context takes it.
+void SEL_update_toolbar_filters(int) {
+  ++s.filter_updates;
+  if (KVUI_selection_s *global = SEL_ask_persistent_context())
+    SEL_setup_mode(global, SEL_ask_current_mode_ix());
+}
 void SEL_install_current_mode_filter() { SEL_set_global_filter_proc(nullptr); }

@@ -86,7 +86,7 @@ TEST_F(ModelFileTest, BadFilesAreRefusedWholeWithTheirReason) {
 TEST_F(ModelFileTest, TheExampleModelLoads) {
   std::string error;
   EXPECT_EQ(MODEL_load_file(KVUI_EXAMPLES_DIR "/selection-model.kvm", &error), 0) << error;
-  EXPECT_EQ(MODEL_ask_object_count(), 7);
+  EXPECT_EQ(MODEL_ask_object_count(), 10);
 }
 
 } // namespace

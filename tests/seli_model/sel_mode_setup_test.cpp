@@ -164,7 +164,9 @@ TEST_F(SelModeSetupTest, BackAtTheTopLevelTheGlobalContextIsSetUpForTheModeAgain
   KVUI_selection_s *global = SEL_ask_persistent_context();
   SEL_set_sel_mode_procs_plus(nullptr, nullptr, nullptr, nullptr);
   SEL_set_mode_button(COMPONENTS);
-  ASSERT_FALSE(admits(global, 63));
+  EXPECT_TRUE(admits(global, 63)) << "the toolbar's filter is the mode's";
+  // Something took the components out meanwhile.
+  SEL_disable_all_types(&global->filter);
   ASSERT_EQ(global->filter.filterProc, nullptr);
   HL_queue_call(
       [&] {

@@ -139,7 +139,10 @@ bool SEL_setup_mode(KVUI_selection_s *c, int mode) {
     kvui::note_checking("Invalid selection mode \n");
     return false;
   }
-  c->type = GLOBAL_GESTURES;
+  // The global context takes a plain single pick beside the global gestures
+  // (as it does from its start), or a click in the main window would
+  // select nothing.
+  c->type = GLOBAL_GESTURES | (c == SEL_ask_persistent_context() ? 1u << SELECT_SINGLE : 0u);
   SEL_filter_fn_t kept = nullptr;
   if (!s.partial) {
     kept = c->filter.filterProc;
