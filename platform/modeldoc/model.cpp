@@ -88,6 +88,22 @@ std::map<int, RM_add_to_selection_fn_t> g_add_methods;
 
 model_s g_model;
 
+// Libraries hear of a change of root part before and after it; like class
+// methods, their callbacks outlive a model file.
+std::vector<CONTEXT_root_part_cb_t> g_pre_root_cbs;
+std::vector<CONTEXT_root_part_cb_t> g_root_cbs;
+
+void add_once(std::vector<CONTEXT_root_part_cb_t> &cbs, CONTEXT_root_part_cb_t cb) {
+  if (cb != nullptr && std::find(cbs.begin(), cbs.end(), cb) == cbs.end())
+    cbs.push_back(cb);
+}
+
+void call_all(const std::vector<CONTEXT_root_part_cb_t> &cbs) {
+  const std::vector<CONTEXT_root_part_cb_t> copy = cbs; // a callback may add one
+  for (CONTEXT_root_part_cb_t cb : copy)
+    cb();
+}
+
 const object_s *find(MODEL_tag_t tag) {
   auto it = g_model.objects.find(tag);
   return it == g_model.objects.end() ? nullptr : &it->second;
@@ -475,7 +491,9 @@ int load(std::istream &in, std::string *error) {
       *error = why;
     return 1;
   }
+  call_all(g_pre_root_cbs);
   g_model = std::move(m);
+  call_all(g_root_cbs);
   return 0;
 }
 
@@ -497,8 +515,13 @@ int MODEL_load_text(const char *text, std::string *error) {
 }
 
 void MODEL_clear() { g_model = model_s{}; }
+void CONTEXT_add_pre_chg_rt_pt_cb(CONTEXT_root_part_cb_t cb) { add_once(g_pre_root_cbs, cb); }
+void CONTEXT_add_chg_root_part_cb(CONTEXT_root_part_cb_t cb) { add_once(g_root_cbs, cb); }
+
 void MODEL__reset_for_tests() {
   MODEL_clear();
+  g_pre_root_cbs.clear();
+  g_root_cbs.clear();
   g_add_methods.clear();
   OM__reset_schemas_for_tests();
   PICK_RECORDS__reset();

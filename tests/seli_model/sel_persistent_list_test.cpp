@@ -5,6 +5,7 @@
 #include "headless/headless_graphics.h"
 #include "kvui/base/test_hooks.h"
 #include "sel_fixture.h"
+#include <kvui/mb.h>
 #include <kvui/sel_pscm.h>
 #include <kvui/sel_ui.h>
 
@@ -122,6 +123,23 @@ TEST_F(SelPersistentListTest, PoppingACommandsContextRestoresAtOnce) {
     EXPECT_TRUE(SEL_PSCM_pers_is_active());
     EXPECT_EQ(tags(&global_->selected_list), (std::vector<tag_t>{12}));
     EXPECT_FALSE(SEL_PSCM_restore_psl()) << "nothing left to add";
+  });
+}
+
+TEST_F(SelPersistentListTest, ANewRootPartStartsWithNothingSelected) {
+  const int ids[] = {901, 902, 903};
+  SEL_push_mode_button_ids(ids, 3);
+  SEL_set_mode_button(902);
+  in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [&] {
+    add(&global_->selected_list, 10);
+    SEL_PSCM_retain_psl();
+    load("part 7\nview 1 0 0 100 100\nobject 10 type=3 box=1:0,0,10,10\n");
+    EXPECT_EQ(SEL_PSCM_ask_persistent_count(), 0);
+    EXPECT_EQ(SEL_ask_om_list_count(SEL_ask_om_retained_list()), 0);
+    EXPECT_FALSE(SEL_PSCM_restore_psl()) << "nothing of the old part comes back";
+    EXPECT_EQ(SEL_ask_current_mode_ix(), 1) << "the mode stays";
+    bool on = false;
+    EXPECT_TRUE(MB_main_ask_toggle_state(902, &on) && on);
   });
 }
 

@@ -25,6 +25,13 @@ int MODEL_ask_object_count();
 // ("object ..." without the keyword); false with `error` on a bad line.
 bool MODEL_add_object_line(const char *line, std::string *error);
 
+// A loaded model file is a change of root part: callbacks registered here
+// run just before the old model goes and just after the new one is in place
+// (each callback once, however often it is registered).
+using CONTEXT_root_part_cb_t = void (*)();
+void CONTEXT_add_pre_chg_rt_pt_cb(CONTEXT_root_part_cb_t cb);
+void CONTEXT_add_chg_root_part_cb(CONTEXT_root_part_cb_t cb);
+
 // ---- Parts ---------------------------------------------------------------------
 int PART_ask_num_parts();
 MODEL_tag_t PART_ask_work_part();
