@@ -281,4 +281,41 @@ TEST_F(SelPersistentListTest, ToolDataStaysWithTheListThatOwnsIt) {
   });
 }
 
+TEST_F(SelPersistentListTest, KeptCopiesJoinRemoveAndRebuildInOrder) {
+  SEL_om_selection_list_s *a = SEL_create_om_selection_list();
+  SEL_om_selection_list_s *b = SEL_create_om_selection_list();
+  for (tag_t tag : {10, 11, 10}) {
+    SEL_selected_object_s o = object(tag);
+    SEL_add_to_om_list(&o, a);
+  }
+  SEL_selected_object_s twelve = object(12), ten = object(10), absent = object(99);
+  SEL_add_to_om_list(&twelve, b);
+  SEL_move_om_list(b, a);
+  EXPECT_EQ(om_tags(a), (std::vector<tag_t>{10, 11, 10, 12}));
+  EXPECT_EQ(SEL_ask_om_list_count(b), 0);
+  SEL_move_om_list(b, a);
+  EXPECT_EQ(SEL_ask_om_list_count(a), 4) << "moving an empty copy changes nothing";
+  EXPECT_TRUE(SEL_remove_from_om_list(&ten, a));
+  EXPECT_EQ(om_tags(a), (std::vector<tag_t>{11, 10, 12})) << "the first entry of the object goes";
+  EXPECT_FALSE(SEL_remove_from_om_list(&absent, a));
+
+  // A list holding some of the objects gets only the others, and every one
+  // is shown selected.
+  SEL_list_s list{};
+  add(&list, 10);
+  EXPECT_EQ(SEL_update_list_from_om(a, true, false, &list), 2);
+  EXPECT_EQ(tags(&list), (std::vector<tag_t>{10, 11, 12}));
+  EXPECT_TRUE(ES_is_highlit(10) && ES_is_highlit(11) && ES_is_highlit(12));
+  SEL__free_list(&list, true, false);
+
+  SEL_move_om_list(a, b);
+  for (tag_t tag : {11, 10, 12}) {
+    SEL_selected_object_s o = object(tag);
+    EXPECT_TRUE(SEL_remove_from_om_list(&o, b)) << tag;
+  }
+  EXPECT_EQ(SEL_ask_om_list_count(b), 0);
+  SEL_delete_om_selection_list(a);
+  SEL_delete_om_selection_list(b);
+}
+
 } // namespace

@@ -4,9 +4,10 @@
 // Entries keep what a record says about its object but no tool data: a
 // record's tool data belongs to the one list that holds it, and a copy that
 // pointed at it would hand a freed block back on restore.
-#include <algorithm>
+#include <iterator>
 #include <list>
 #include <memory>
+#include <unordered_map>
 
 #include "kvui/base/session_state.h"
 #include "modeldoc/model.h"
@@ -14,7 +15,11 @@
 #include <kvui/sel_pscm.h>
 
 struct SEL_om_selection_list_s {
+  using entry_it = std::list<SEL_selected_object_s>::iterator;
   std::list<SEL_selected_object_s> entries;
+  // Each tag's entries in list order, so that removing an object of a long
+  // persistent list does not walk it.
+  std::unordered_map<tag_t, std::vector<entry_it>> by_tag;
 };
 
 namespace {
@@ -60,8 +65,10 @@ int SEL_ask_om_list_tags(const SEL_om_selection_list_s *list, unsigned *tags, in
 }
 
 void SEL_clear_om_selection_list(SEL_om_selection_list_s *list) {
-  if (list != nullptr)
-    list->entries.clear();
+  if (list == nullptr)
+    return;
+  list->by_tag.clear();
+  list->entries.clear();
 }
 
 void SEL_add_to_om_list(const SEL_selected_object_s *object, SEL_om_selection_list_s *list) {
@@ -71,22 +78,32 @@ void SEL_add_to_om_list(const SEL_selected_object_s *object, SEL_om_selection_li
       !SEL_is_obj_non_selectable(object->eid))
     return;
   list->entries.push_back(entry_of(*object));
+  list->by_tag[object->eid].push_back(std::prev(list->entries.end()));
 }
 
 bool SEL_remove_from_om_list(const SEL_selected_object_s *object, SEL_om_selection_list_s *list) {
   if (object == nullptr || list == nullptr)
     return false;
-  auto it = std::find_if(list->entries.begin(), list->entries.end(),
-                         [&](const SEL_selected_object_s &e) { return e.eid == object->eid; });
-  if (it == list->entries.end())
+  const auto found = list->by_tag.find(object->eid);
+  if (found == list->by_tag.end())
     return false;
-  list->entries.erase(it);
+  list->entries.erase(found->second.front());
+  found->second.erase(found->second.begin());
+  if (found->second.empty())
+    list->by_tag.erase(found);
   return true;
 }
 
 void SEL_move_om_list(SEL_om_selection_list_s *from, SEL_om_selection_list_s *to) {
   if (from == nullptr || to == nullptr || from == to)
     return;
+  // Spliced entries keep their iterators: each tag's entries of `from` come
+  // after its entries of `to`, as in the joined list.
+  for (auto &[tag, its] : from->by_tag) {
+    std::vector<SEL_om_selection_list_s::entry_it> &into = to->by_tag[tag];
+    into.insert(into.end(), its.begin(), its.end());
+  }
+  from->by_tag.clear();
   to->entries.splice(to->entries.end(), from->entries);
 }
 
@@ -148,6 +165,10 @@ int SEL_update_list_from_om(SEL_om_selection_list_s *om_list, bool highlight, bo
 }
 
 void SEL_set_om_psls(SEL_om_selection_list_s *persistent, SEL_om_selection_list_s *retained) {
+  if (persistent != nullptr && persistent == retained) {
+    kvui::report(std::source_location::current(), "The kept copies must be two lists");
+    return;
+  }
   if (persistent != s.persistent.get())
     s.persistent.reset(persistent);
   if (retained != s.retained.get())
