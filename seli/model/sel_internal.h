@@ -68,6 +68,11 @@ void report_filter(const SEL_filter_s *filter);
 // (which they may replace); 1 when it passes.
 int filter_plus_object(tag_t *object, int triple[3], bool solids, KVUI_selection_s *ctx);
 
+// ---- Modes ----
+// The global context's filter procedure for general objects and the
+// combination mode: what the toolbar's scope box lets through.
+int scope_filter_proc(tag_t *object, int *type_subtype, void *data, KVUI_selection_s *context);
+
 // ---- Options ----
 SEL_filter_fn_t session_filter(void **data);
 SEL_filter_fn_t post_filter(void **data);

@@ -2,6 +2,7 @@
 // application puts in their place, the mode buttons the user presses and
 // the global context's filter procedure.
 #include "basesvc/sm.h"
+#include "headless/headless_graphics.h"
 #include "kvui/base/test_hooks.h"
 #include "sel_fixture.h"
 #include <kvui/mb.h>
@@ -181,6 +182,59 @@ TEST_F(SelModeSetupTest, BackAtTheTopLevelTheGlobalContextIsSetUpForTheModeAgain
   EXPECT_TRUE(admits(global, 63)) << "the component mode was added to the global filter";
   EXPECT_NE(global->filter.filterProc, nullptr) << "the global filter procedure is installed";
   SEL_reset_sel_mode_procs();
+}
+
+// Root part 1 (root occurrence 90) holds component 100 (part 2), which
+// holds component 110 (part 3); 120 and 130 are occurrences of lines of
+// parts 2 and 3, 10 a line of the root part.
+constexpr const char *ASSEMBLY = R"(part 1 root work
+part 2
+part 3
+rootocc 90
+view 1 0 0 1000 800 work
+object 90 type=63 shows=1
+object 100 type=63 shows=2 parent=90 box=1:300,300,400,400
+object 110 type=63 shows=3 parent=100 box=1:500,300,600,400
+object 10 type=3 box=1:100,100,200,110
+object 20 type=3 part=2
+object 30 type=3 part=3
+object 120 type=3 proto=20 partocc=100 box=1:100,500,200,510
+object 130 type=3 proto=30 partocc=110 box=1:700,500,800,510
+)";
+
+TEST_F(SelModeSetupTest, TheScopeBoxDecidesWhatTheMainWindowTakesOfAnAssembly) {
+  load(ASSEMBLY);
+  ASSERT_TRUE(HL_open_graphics_window(0));
+  KVUI_selection_s *global = SEL_ask_persistent_context();
+  SEL_set_mode_button(999); // no mode button: the combination of all modes
+  ASSERT_EQ(SEL_ask_current_mode_ix(), 3);
+  SEL_install_global_filter_proc(global);
+  const struct {
+    int scope_index;
+    bool rectangle;
+    int x0, y0, x1, y1;
+    std::vector<tag_t> selected;
+  } cases[] = {
+      {0, true, 50, 450, 250, 550, {100}},   // a member by rectangle: its component
+      {0, false, 150, 505, 0, 0, {120}},     // ... by a click: itself
+      {1, false, 150, 105, 0, 0, {10}},      // the work part's own line
+      {1, false, 750, 505, 0, 0, {}},        // a line of a component: not the work part's
+      {1, false, 550, 350, 0, 0, {100}},     // a nested component: the one below the root
+  };
+  for (const auto &c : cases) {
+    SEL_set_scope_filter_index(c.scope_index);
+    if (c.rectangle)
+      HL_queue_drag_graphics(0, c.x0, c.y0, c.x1, c.y1);
+    else
+      HL_queue_click_graphics(0, c.x0, c.y0);
+    in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [] {});
+    EXPECT_EQ(tags(&global->selected_list), c.selected) << c.scope_index << " " << c.x0;
+    SEL_PSCM_clear_psls(true, false, false, false);
+  }
+  SEL_set_scope_filter_index(7);
+  tag_t line = 10;
+  int triple[2] = {3, 0};
+  EXPECT_EQ(global->filter.filterProc(&line, triple, nullptr, global), 0);
 }
 
 } // namespace

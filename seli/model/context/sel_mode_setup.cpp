@@ -103,7 +103,79 @@ int global_filter(tag_t *object, int *type_subtype, void *data, KVUI_selection_s
   return 1;
 }
 
+void take_type(tag_t object, int *type_subtype) {
+  if (type_subtype != nullptr)
+    RM_ask_entity_type_and_subtype(object, &type_subtype[0], &type_subtype[1]);
+}
+
+bool in_work_part(tag_t object) {
+  const tag_t own = OCC_is_occurrence(object) ? OCC_ask_prototype(object) : object;
+  return PART_ask_part_of_object(own) == PART_ask_work_part();
+}
+
+// Scope "work part" for a component: the component directly below the work
+// part that holds the object.
+int work_part_component(tag_t *object, int *type_subtype) {
+  const tag_t first = OCC_ask_part_occurrence(*object);
+  if (first == NULL_TAG)
+    return 0;
+  const tag_t work = ASSY_ask_work_occurrence();
+  tag_t below = NULL_TAG;
+  tag_t at = first;
+  // A chain of parents ends (the model refuses loops); the count is a guard.
+  for (int steps = 0; steps < 10000; ++steps) {
+    if (at == work) {
+      if (below != NULL_TAG)
+        *object = below;
+      take_type(*object, type_subtype);
+      return 1;
+    }
+    const tag_t parent = OCC_ask_parent_part_occurrence(at);
+    if (parent == NULL_TAG) {
+      // The top of the assembly without meeting the work occurrence.
+      if (PART_ask_root_part() != PART_ask_work_part())
+        return 0;
+      *object = at == ASSY_ask_root_occurrence() && below != NULL_TAG ? below : at;
+      take_type(*object, type_subtype);
+      return 1;
+    }
+    below = at;
+    at = parent;
+  }
+  return 0;
+}
+
 } // namespace
+
+namespace sel {
+
+int scope_filter_proc(tag_t *object, int *type_subtype, void *, KVUI_selection_s *context) {
+  if (object == nullptr || context == nullptr)
+    return 0;
+  const int index = SEL_ask_scope_filter_index();
+  const int type = type_subtype != nullptr ? type_subtype[0] : SEL_ask_entity_type(*object);
+  const bool rectangle = context->g == 5 || context->g == 6;
+  if (index == 0 && rectangle && admits_components(context->filter) &&
+      OCC_is_occurrence(*object) && !OCC_is_part_occurrence(*object)) {
+    const tag_t component = OCC_ask_part_occurrence(*object);
+    if (component != NULL_TAG) {
+      *object = component;
+      take_type(component, type_subtype);
+      return 1;
+    }
+  }
+  if (type == 205)
+    return in_work_part(*object) ? 1 : 0;
+  if (index == 0)
+    return 1;
+  if (index == 1)
+    return type == COMPONENT ? work_part_component(object, type_subtype)
+                             : (in_work_part(*object) ? 1 : 0);
+  kvui::note_checking("Bad scope filter index \n");
+  return 0;
+}
+
+} // namespace sel
 
 void SEL_set_sel_mode_procs(SEL_mode_proc_t general, SEL_mode_proc_t feature,
                             SEL_mode_proc_t component, SEL_mode_proc_t combination) {

@@ -71,6 +71,8 @@ void SEL_init_gs_context(KVUI_selection_s *context, SEL_gesture_cb_t gesture_cb,
   context->dfil.tables[0] = context->dfil.tables[1] = nullptr;
   context->dfil.word_before_count = 0;
   context->dfil.flag = 0;
+  SEL_register_standard_mode_procs(0, nullptr, nullptr, sel::scope_filter_proc);
+  SEL_register_standard_mode_procs(3, nullptr, nullptr, sel::scope_filter_proc);
 }
 
 void SEL_init_module() {
