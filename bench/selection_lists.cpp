@@ -65,6 +65,40 @@ void BM_ListAddFindRemove(benchmark::State &state) {
 }
 BENCHMARK(BM_ListAddFindRemove)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The persistent list keeps its undo copy in step on every add and remove.
+void BM_PersistentListAddRemove(benchmark::State &state) {
+  HL_install();
+  SEL_stack_init_module();
+  SEL_init_module();
+  SEL_list_s *list = &SEL_ask_persistent_context()->selected_list;
+  const auto n = static_cast<tag_t>(state.range(0));
+  double list_time = 0, set_time = 0;
+  for (auto _ : state) {
+    // The baseline first: it should not pay for the heap the list left.
+    auto start = clock_type::now();
+    std::unordered_set<tag_t> set;
+    for (tag_t t = 1; t <= n; ++t)
+      set.insert(t);
+    for (tag_t t = 1; t <= n; ++t)
+      set.erase(t);
+    set_time += seconds_since(start);
+
+    start = clock_type::now();
+    for (tag_t t = 1; t <= n; ++t) {
+      SEL_selected_object_s o = record(t);
+      SEL_add_to_list(list, &o);
+    }
+    for (tag_t t = 1; t <= n; ++t)
+      SEL_find_and_remove_from_list(list, t);
+    list_time += seconds_since(start);
+  }
+  SEL__free_list_items(list);
+  state.counters["list_ms"] = benchmark::Counter(list_time * 1e3 / state.iterations());
+  state.counters["set_ms"] = benchmark::Counter(set_time * 1e3 / state.iterations());
+  state.counters["ratio"] = list_time / set_time;
+}
+BENCHMARK(BM_PersistentListAddRemove)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_FifoChurn(benchmark::State &state) {
   HL_install();
   constexpr int live = 1000;

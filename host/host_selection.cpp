@@ -1,6 +1,10 @@
 // The host's model and selection: "model <file>" loads a model file into the
-// session's model (a relative name is looked up beside the script), and
-// "selected" prints what the current selection context holds.
+// session's model (a relative name is looked up beside the script),
+// "selected" prints what the current selection context holds, "mode"
+// presses a mode button of the selection toolbar, "pick-dialog" runs a
+// command's class selection until "end-pick", and "blank selected" blanks
+// what is selected with what goes with it.
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -8,7 +12,11 @@
 #include "headless/headless_graphics.h"
 #include "host_commands.h"
 #include "modeldoc/model.h"
+#include <kvui/evt.h>
+#include <kvui/mb.h>
+#include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
+#include <kvui/sel_ui.h>
 
 namespace {
 
@@ -29,24 +37,84 @@ void load_model(const std::filesystem::path &path) {
     SEL_enable_all_std_types(&global->filter);
 }
 
+// The selection toolbar's mode buttons, in mode order.
+struct mode_button_s {
+  const char *name;
+  int id;
+};
+constexpr std::array<mode_button_s, 3> MODE_BUTTONS{
+    {{"general", 7101}, {"features", 7102}, {"components", 7103}}};
+
+std::string named_tags(SEL_list_s *list) {
+  std::string line;
+  SEL_selected_object_s *cursor = nullptr;
+  while (SEL_find_next_in_list(list, &cursor)) {
+    const char *name = ES_read_entity_name(cursor->eid);
+    line += (line.empty() ? " " : ", ") + std::to_string(cursor->eid);
+    if (name != nullptr)
+      line += std::string(" ") + name;
+  }
+  return line;
+}
+
 void print_selected() {
   KVUI_selection_s *context = SEL_ask_current_selection_context();
   if (context == nullptr) {
     say("no selection context");
     return;
   }
-  std::string line = "selected (" + std::to_string(context->selected_list.num_objs) + "):";
-  SEL_selected_object_s *cursor = nullptr;
-  while (SEL_find_next_in_list(&context->selected_list, &cursor)) {
-    const char *name = ES_read_entity_name(cursor->eid);
-    line += " " + std::to_string(cursor->eid);
-    if (name != nullptr)
-      line += std::string(" ") + name;
-    line += ",";
+  say("selected (" + std::to_string(context->selected_list.num_objs) +
+      "):" + named_tags(&context->selected_list));
+}
+
+void press_mode(const mode_button_s &button) {
+  MB_callback_info_t info{1, nullptr};
+  SEL_general_objects_button(button.id, nullptr, &info);
+  say(std::string("selection mode ") + button.name);
+}
+
+// A command asks for user-defined objects in a dialog of its own; the
+// user's selection is put aside meanwhile and comes back afterwards.
+void run_pick_dialog(const std::string &prompt) {
+  KVUI_selection_s context{};
+  SEL_init_select_class(&context, 0, nullptr, nullptr);
+  SEL_disable_all_types(&context.filter);
+  const int udo = 191;
+  SEL_enable_rm_types(&context.filter, 1, &udo);
+  say("pick dialog: " + prompt);
+  const int response = select_class(prompt.c_str(), nullptr, &context, 0, false, false);
+  if (response == 3)
+    say("the command took" + named_tags(&context.selected_list));
+  else
+    say("the command took nothing");
+  SEL__free_context_lists(&context);
+}
+
+void end_pick() {
+  int *response = nullptr;
+  EVT_loop_ask_thread_info(nullptr, nullptr, &response);
+  if (response == nullptr || EVT_loop_ask_current_index() < 1) {
+    say("no pick dialog is open");
+    return;
   }
-  if (line.back() == ',')
-    line.pop_back();
-  say(line);
+  *response = MT_RESPONSE_OK;
+  EVT_loop_set_return_value(1);
+}
+
+void blank_selected() {
+  KVUI_selection_s *context = SEL_ask_current_selection_context();
+  if (context == nullptr) {
+    say("no selection context");
+    return;
+  }
+  SEL_list_s *list = &context->selected_list;
+  SEL_preprocess_blank_unblank(list);
+  const std::string blanked = named_tags(list);
+  SEL_selected_object_s *cursor = nullptr;
+  while (SEL_find_next_in_list(list, &cursor))
+    DSS_set_blanked(cursor->eid, true);
+  SEL_free_list(list, true);
+  say("blanked:" + blanked);
 }
 
 bool model_command(const std::string &arguments, HL_action_s *action, std::string *error) {
@@ -70,6 +138,43 @@ bool selected_command(const std::string &arguments, HL_action_s *action, std::st
   return true;
 }
 
+bool mode_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  for (const mode_button_s &button : MODE_BUTTONS)
+    if (arguments == button.name) {
+      *action = HL_action_s{"mode " + arguments, [&button] { press_mode(button); }};
+      return true;
+    }
+  *error = "mode needs general, features or components";
+  return false;
+}
+
+bool pick_dialog_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (arguments.empty()) {
+    *error = "pick-dialog needs a prompt";
+    return false;
+  }
+  *action = HL_action_s{"pick-dialog " + arguments, [arguments] { run_pick_dialog(arguments); }};
+  return true;
+}
+
+bool end_pick_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (!arguments.empty()) {
+    *error = "end-pick takes no arguments";
+    return false;
+  }
+  *action = HL_action_s{"end-pick", end_pick};
+  return true;
+}
+
+bool blank_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (arguments != "selected") {
+    *error = "blank needs \"selected\"";
+    return false;
+  }
+  *action = HL_action_s{"blank selected", blank_selected};
+  return true;
+}
+
 } // namespace
 
 void host_register_selection_commands(const char *script) {
@@ -78,9 +183,22 @@ void host_register_selection_commands(const char *script) {
     g_script_dir = ".";
   HL_register_script_command("model", model_command);
   HL_register_script_command("selected", selected_command);
+  HL_register_script_command("mode", mode_command);
+  HL_register_script_command("pick-dialog", pick_dialog_command);
+  HL_register_script_command("end-pick", end_pick_command);
+  HL_register_script_command("blank", blank_command);
 }
 
 void host_start_selection() {
   SEL_init_module();
   HL_open_graphics_window(0);
+  // The selection toolbar shows its mode buttons, general objects pressed.
+  std::array<int, MODE_BUTTONS.size()> ids{};
+  for (std::size_t i = 0; i < MODE_BUTTONS.size(); ++i)
+    ids[i] = MODE_BUTTONS[i].id;
+  SEL_push_mode_button_ids(ids.data(), static_cast<int>(ids.size()));
+  SEL_set_mode_button(MODE_BUTTONS[0].id);
+  // The user's selection comes back after a command that took it over.
+  if (KVUI_selection_s *global = SEL_ask_persistent_context())
+    SEL_set_restore_global(global, true);
 }

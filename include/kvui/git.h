@@ -24,6 +24,8 @@ inline constexpr std::uint32_t GIT_GS_GESTURE_MASK = 0x60A4EC;
 KVUI_EXPORT void GIT_report_object_added(const SEL_selected_object_s *object, bool persistent);
 KVUI_EXPORT void GIT_report_object_removed(const SEL_selected_object_s *object, bool persistent);
 KVUI_EXPORT void GIT_report_freed_list();
+// One deselect-all gesture for the records of `list`.
+KVUI_EXPORT void GIT_report_deselect_all(SEL_list_s *list);
 KVUI_EXPORT void GIT_report_filter(const void *filter);
 KVUI_EXPORT void GIT_sel_stack_was_pushed(KVUI_selection_s *context);
 KVUI_EXPORT void GIT_sel_stack_was_popped();

@@ -431,6 +431,43 @@ KVUI_EXPORT void SEL_set_mode_button(int button_id);
 KVUI_EXPORT void SEL_set_default_mode_button(int button_id, bool from_last_level);
 KVUI_EXPORT void SEL_restore_default_mode_button();
 KVUI_EXPORT int SEL__ask_default_mode_level();
+// Makes a mode button's mode current (released: no mode), releases the
+// other mode buttons and clears the persistent selection.
+struct MB_callback_info_t;
+KVUI_EXPORT void SEL_process_mode_button(int number, MB_callback_info_t *info);
+// The mode buttons' menu callbacks: pressing selects the mode, releasing
+// presses the button again (a mode button is not switched off by itself).
+KVUI_EXPORT int SEL_general_objects_button(int number, void *data, MB_callback_info_t *info);
+KVUI_EXPORT int SEL_features_button(int number, void *data, MB_callback_info_t *info);
+KVUI_EXPORT int SEL_components_button(int number, void *data, MB_callback_info_t *info);
+
+// ---- Selection modes --------------------------------------------------------------------
+// Modes: 0 general objects, 1 features, 2 components, 3 combination, 4 to 6
+// an application's, -1 nothing.
+using SEL_mode_proc_t = void (*)(KVUI_selection_s *context);
+// A level of the mode-procedure stack (four levels) with the set-ups of
+// modes 0 to 3 (null: the standard one); the plus form allows partial
+// set-ups at that level. The reset pops a level.
+KVUI_EXPORT void SEL_set_sel_mode_procs(SEL_mode_proc_t general, SEL_mode_proc_t feature,
+                                        SEL_mode_proc_t component, SEL_mode_proc_t combination);
+KVUI_EXPORT void SEL_set_sel_mode_procs_plus(SEL_mode_proc_t general, SEL_mode_proc_t feature,
+                                             SEL_mode_proc_t component,
+                                             SEL_mode_proc_t combination);
+KVUI_EXPORT void SEL_reset_sel_mode_procs();
+// Stores up to four application procedures (modes 4, 5, 6 and a fourth).
+KVUI_EXPORT void SEL_set_app_mode_procs(const SEL_mode_proc_t *procs, int count);
+KVUI_EXPORT bool SEL_setup_mode(KVUI_selection_s *context, int mode);
+KVUI_EXPORT bool SEL_setup_mode_partial(KVUI_selection_s *context, int mode);
+KVUI_EXPORT bool SEL_is_in_mode_partial_setup();
+KVUI_EXPORT void SEL_std_general_mode_proc(KVUI_selection_s *context);
+KVUI_EXPORT void SEL_std_feature_mode_proc(KVUI_selection_s *context);
+KVUI_EXPORT void SEL_std_component_mode_proc(KVUI_selection_s *context);
+KVUI_EXPORT void SEL_std_combo_mode_proc(KVUI_selection_s *context);
+// The global context's filter procedure asks the mode's filter first, then
+// the persistent-selection client manager's.
+KVUI_EXPORT void SEL_register_pscm_filter_cb(SEL_filter_fn_t filter);
+KVUI_EXPORT void SEL_set_global_filter_proc(SEL_filter_fn_t filter);
+KVUI_EXPORT void SEL_install_global_filter_proc(KVUI_selection_s *context);
 
 // ---- Members and preprocessing -------------------------------------------------------------
 // Each adds the members of the records of one kind present when the call

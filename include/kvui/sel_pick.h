@@ -67,3 +67,10 @@ KVUI_EXPORT bool SEL__test_selected_list_status(KVUI_selection_s *context, tag_t
 KVUI_EXPORT int SEL__chain_curves(KVUI_selection_s *context, tag_t start, tag_t end);
 KVUI_EXPORT int SEL__chain_edges(KVUI_selection_s *context, tag_t start, tag_t end,
                                  bool graphic_pick, int view);
+
+// The pick-test library's user-defined-object filter list: an object of a
+// user-defined class is picked only while its class's filter is active.
+// Switching the list on makes every class active; a class may be set apart.
+KVUI_EXPORT void SEL_enable_udo_filter_list();
+KVUI_EXPORT void SEL_set_udo_filter_active(int udo_class, bool active);
+KVUI_EXPORT bool SEL_ask_udo_filter_active(tag_t udo);

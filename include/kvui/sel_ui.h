@@ -37,3 +37,25 @@ KVUI_EXPORT void SEL_pop_mode_button_ids();
 // copy its filter choices into the selection context.
 KVUI_EXPORT void SEL_inform_toolbar_on_gs_state(int a, int b, int c);
 KVUI_EXPORT void SEL_update_toolbar_filters(int flag);
+// Has the toolbar hand the current mode's filter procedure to the global
+// filter (SEL_set_global_filter_proc).
+KVUI_EXPORT void SEL_install_current_mode_filter();
+// Makes the type, detailed-type, layer, category and attribute items of the
+// detailed-filter dialog insensitive.
+KVUI_EXPORT void SEL_dfil_ui_desensitize_items();
+// The standard procedures of a selection mode (0 to 4) the toolbar keeps: a
+// type-filter list procedure, a button procedure and the selected-object
+// filter procedure. A null procedure keeps the one registered before.
+struct SEL_mode_type_toolbar_data_t;
+using SEL_mode_type_list_fn_t = bool (*)(SEL_mode_type_toolbar_data_t *data);
+using SEL_mode_button_fn_t = void (*)(int button_index, SEL_mode_type_toolbar_data_t *data);
+KVUI_EXPORT void SEL_register_standard_mode_procs(int mode, SEL_mode_type_list_fn_t type_list,
+                                                  SEL_mode_button_fn_t button,
+                                                  SEL_filter_fn_t filter);
+KVUI_EXPORT void SEL_ask_standard_mode_procs(int mode, SEL_mode_type_list_fn_t *type_list,
+                                             SEL_mode_button_fn_t *button,
+                                             SEL_filter_fn_t *filter);
+// The selected index of the toolbar's scope box (0 the whole assembly, 1 the
+// work part), and the user choosing one.
+KVUI_EXPORT int SEL_ask_scope_filter_index();
+KVUI_EXPORT void SEL_set_scope_filter_index(int index);

@@ -55,8 +55,18 @@ struct GIT_report_counts_s {
   int pushed;
   int popped;
   int unset;
+  int deselect_alls;
 };
 GIT_report_counts_s GIT__ask_report_counts();
+
+// ---- Persistent-selection clients (least form) ----
+// What the clients were told.
+struct PSCM_notice_counts_s {
+  int retained;
+  int cleared;
+  int filter_resets;
+};
+PSCM_notice_counts_s PSCM__ask_notice_counts();
 
 // ---- Selection user interface (least form) ----
 // How often the toolbar was brought up to date.

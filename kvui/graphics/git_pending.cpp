@@ -9,6 +9,7 @@
 #include "modeldoc/model.h"
 #include <kvui/desc_steps.h>
 #include <kvui/git.h>
+#include <kvui/sel_pscm.h>
 #include "kvui/base/test_hooks.h"
 
 namespace {
@@ -80,17 +81,23 @@ void GIT_set_gs_gesture_mask(KVUI_selection_s *c, std::uint32_t mask) {
 }
 std::uint32_t GIT_ask_gesture_mask(const KVUI_selection_s *c) { return c != nullptr ? c->type : 0; }
 
-void GIT_report_object_added(const SEL_selected_object_s *, bool persistent) {
+// The persistent list's undo copy follows every change of the list.
+void GIT_report_object_added(const SEL_selected_object_s *object, bool persistent) {
   ++s.counts.added;
-  if (persistent)
-    ++s.counts.added_persistent;
+  if (!persistent)
+    return;
+  ++s.counts.added_persistent;
+  SEL_PSCM_add_to_om_psl(object);
 }
-void GIT_report_object_removed(const SEL_selected_object_s *, bool persistent) {
+void GIT_report_object_removed(const SEL_selected_object_s *object, bool persistent) {
   ++s.counts.removed;
-  if (persistent)
-    ++s.counts.removed_persistent;
+  if (!persistent)
+    return;
+  ++s.counts.removed_persistent;
+  SEL_PSCM_remove_from_om_psl(object);
 }
 void GIT_report_freed_list() { ++s.counts.freed_lists; }
+void GIT_report_deselect_all(SEL_list_s *) { ++s.counts.deselect_alls; }
 void GIT_report_filter(const void *) { ++s.counts.filters; }
 void GIT_sel_stack_was_pushed(KVUI_selection_s *) { ++s.counts.pushed; }
 void GIT_sel_stack_was_popped() { ++s.counts.popped; }

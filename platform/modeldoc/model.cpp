@@ -50,6 +50,8 @@ struct object_s {
   MODEL_tag_t thread_of = 0; // a thread arc of this solid body
   MODEL_tag_t body = 0;      // analysis face: its body
   std::vector<MODEL_tag_t> faces; // analysis edge: the faces it bounds
+  MODEL_tag_t inherited_from = 0; // product information: the object it was inherited from
+  std::vector<MODEL_tag_t> pmi_with; // product information: the objects it is tied to
   bool highlighted = false;
   bool unselectable = false;
   bool has_ends = false;
@@ -77,6 +79,7 @@ struct model_s {
   std::map<MODEL_tag_t, object_s> objects;
   std::unordered_set<MODEL_tag_t> part_tags;
   int highlighted = 0;
+  bool visibility_changed = false; // since the mark was last cleared
 };
 
 // Class methods belong to the libraries that register them, not to a model
@@ -84,6 +87,22 @@ struct model_s {
 std::map<int, RM_add_to_selection_fn_t> g_add_methods;
 
 model_s g_model;
+
+// Libraries hear of a change of root part before and after it; like class
+// methods, their callbacks outlive a model file.
+std::vector<CONTEXT_root_part_cb_t> g_pre_root_cbs;
+std::vector<CONTEXT_root_part_cb_t> g_root_cbs;
+
+void add_once(std::vector<CONTEXT_root_part_cb_t> &cbs, CONTEXT_root_part_cb_t cb) {
+  if (cb != nullptr && std::find(cbs.begin(), cbs.end(), cb) == cbs.end())
+    cbs.push_back(cb);
+}
+
+void call_all(const std::vector<CONTEXT_root_part_cb_t> &cbs) {
+  const std::vector<CONTEXT_root_part_cb_t> copy = cbs; // a callback may add one
+  for (CONTEXT_root_part_cb_t cb : copy)
+    cb();
+}
 
 const object_s *find(MODEL_tag_t tag) {
   auto it = g_model.objects.find(tag);
@@ -116,6 +135,8 @@ bool numbers(std::string_view text, double *out, int n) {
   }
   return true;
 }
+
+bool is_pmi_type(int type) { return type == 25 || type == 26 || type == 158; }
 
 bool four_numbers(std::string_view text, box_s *out) { return numbers(text, out->v, 4); }
 bool six_numbers(std::string_view text, double out[6]) { return numbers(text, out, 6); }
@@ -281,6 +302,13 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       ok = number(value, &face) && face != 0 && o->faces.size() < 64 &&
            (o->faces.push_back(face), true);
     }
+    else if (key == "inherited")
+      ok = number(value, &o->inherited_from) && o->inherited_from != 0;
+    else if (key == "pmiwith") {
+      MODEL_tag_t with = 0;
+      ok = number(value, &with) && with != 0 && o->pmi_with.size() < 64 &&
+           (o->pmi_with.push_back(with), true);
+    }
     else if (key == "attr") {
       MODEL_attribute_s a;
       ok = attribute_value(value, &a) && (o->attributes.push_back(std::move(a)), true);
@@ -387,9 +415,19 @@ std::string check_references(model_s &m) {
                             o.section, o.thread_of, o.body})
       if (ref != 0 && !is_object(ref))
         return who + ": no object " + std::to_string(ref);
-    for (MODEL_tag_t face : o.faces)
-      if (!is_object(face))
-        return who + ": no object " + std::to_string(face);
+    for (const std::vector<MODEL_tag_t> *refs : {&o.faces, &o.pmi_with})
+      for (MODEL_tag_t ref : *refs)
+        if (!is_object(ref))
+          return who + ": no object " + std::to_string(ref);
+    if ((o.inherited_from != 0 || !o.pmi_with.empty()) && !is_pmi_type(o.type))
+      return who + ": only product information (type 25, 26 or 158) is inherited or tied";
+    if (o.inherited_from != 0) {
+      if (!is_object(o.inherited_from))
+        return who + ": no object " + std::to_string(o.inherited_from);
+      if (o.inherited_from == tag || !is_pmi_type(m.objects.at(o.inherited_from).type))
+        return who + ": object " + std::to_string(o.inherited_from) +
+               " is no other product information";
+    }
     for (MODEL_tag_t f : {o.feature, o.feature_set, o.general_of})
       if (f != 0 && m.objects.at(f).type != 205)
         return who + ": object " + std::to_string(f) + " is no feature";
@@ -453,7 +491,9 @@ int load(std::istream &in, std::string *error) {
       *error = why;
     return 1;
   }
+  call_all(g_pre_root_cbs);
   g_model = std::move(m);
+  call_all(g_root_cbs);
   return 0;
 }
 
@@ -475,8 +515,13 @@ int MODEL_load_text(const char *text, std::string *error) {
 }
 
 void MODEL_clear() { g_model = model_s{}; }
+void CONTEXT_add_pre_chg_rt_pt_cb(CONTEXT_root_part_cb_t cb) { add_once(g_pre_root_cbs, cb); }
+void CONTEXT_add_chg_root_part_cb(CONTEXT_root_part_cb_t cb) { add_once(g_root_cbs, cb); }
+
 void MODEL__reset_for_tests() {
   MODEL_clear();
+  g_pre_root_cbs.clear();
+  g_root_cbs.clear();
   g_add_methods.clear();
   OM__reset_schemas_for_tests();
   PICK_RECORDS__reset();
@@ -924,6 +969,20 @@ bool ES_is_highlit(MODEL_tag_t tag) {
 
 int DSS_HILT_ask_highlight_count() { return g_model.highlighted; }
 
+bool DSS_set_blanked(MODEL_tag_t tag, bool blanked) {
+  object_s *o = find_mut(tag);
+  if (o == nullptr)
+    return false;
+  if (o->attrs.blanked != blanked) {
+    o->attrs.blanked = blanked;
+    g_model.visibility_changed = true;
+  }
+  return true;
+}
+
+bool DSS_ask_visibility_changed() { return g_model.visibility_changed; }
+void DSS_clear_visibility_changed() { g_model.visibility_changed = false; }
+
 bool DISP_OBJ_is_selectable(MODEL_tag_t tag) {
   const object_s *o = find(tag);
   return o != nullptr && o->type == 149 && !o->attrs.blanked && !o->unselectable;
@@ -969,4 +1028,34 @@ void DSS_IIF_cycle_view(int view, MODEL_object_fn_t fn, void *data) {
   for (const auto &[tag, o] : g_model.objects)
     if (o.boxes.count(view) != 0 && fn(tag, data))
       return;
+}
+
+// ---- Product information ------------------------------------------------------------
+
+bool PMI_is_inherited(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->inherited_from != 0;
+}
+
+void PMI_preprocess_for_selection(MODEL_tag_t root_part, MODEL_tag_t tag,
+                                  std::vector<MODEL_tag_t> *to_add,
+                                  std::vector<MODEL_tag_t> *to_remove) {
+  if (to_add != nullptr)
+    to_add->clear();
+  if (to_remove != nullptr)
+    to_remove->clear();
+  const object_s *o = find(tag);
+  if (o == nullptr || !is_pmi_type(o->type))
+    return;
+  MODEL_tag_t stands = tag;
+  if (o->inherited_from != 0 && PART_ask_part_of_object(o->inherited_from) == root_part) {
+    stands = o->inherited_from;
+    if (to_remove != nullptr)
+      to_remove->push_back(tag);
+    if (to_add != nullptr)
+      to_add->push_back(stands);
+  }
+  if (to_add != nullptr)
+    for (MODEL_tag_t with : find(stands)->pmi_with)
+      to_add->push_back(with);
 }

@@ -7,11 +7,6 @@
 #include "kvui/base/reports.h"
 #include <kvui/sel.h>
 
-// The product-information library's say on a selected object: objects to
-// add to the selection and objects to take out of it.
-void PMI_preprocess_for_selection(tag_t root_part, tag_t object, std::vector<tag_t> *to_add,
-                                  std::vector<tag_t> *to_remove);
-
 namespace sel {
 
 // Raises a selection error whose catalogue text is the formatted message.
@@ -72,6 +67,11 @@ void report_filter(const SEL_filter_s *filter);
 // The scope, application-wide filter and filter procedures of one object
 // (which they may replace); 1 when it passes.
 int filter_plus_object(tag_t *object, int triple[3], bool solids, KVUI_selection_s *ctx);
+
+// ---- Modes ----
+// The global context's filter procedure for general objects and the
+// combination mode: what the toolbar's scope box lets through.
+int scope_filter_proc(tag_t *object, int *type_subtype, void *data, KVUI_selection_s *context);
 
 // ---- Options ----
 SEL_filter_fn_t session_filter(void **data);

@@ -1,6 +1,9 @@
 // Stands for the selection toolbar's mode buttons until the toolbar is
 // built: the levels of mode-button ids that a shown toolbar pushes are
-// kept, and the toolbar's own updates only counted.
+// kept, the global context is set up for the mode the buttons say, the
+// standard modes' procedures and the scope box's index are kept, and the
+// toolbar's other updates are only counted.
+#include <array>
 #include <vector>
 
 #include "kvui/base/session_state.h"
@@ -12,8 +15,17 @@ namespace {
 constexpr int MAX_MODE_BUTTONS = 16;
 constexpr std::size_t MAX_LEVELS = 32;
 
+struct mode_procs_s {
+  SEL_mode_type_list_fn_t type_list = nullptr;
+  SEL_mode_button_fn_t button = nullptr;
+  SEL_filter_fn_t filter = nullptr;
+};
+constexpr int STANDARD_MODES = 5;
+
 struct state_s {
   std::vector<std::vector<int>> levels;
+  std::array<mode_procs_s, STANDARD_MODES> standard{};
+  int scope_index = 0;
   int toolbar_informs = 0;
   int filter_updates = 0;
 };
@@ -46,4 +58,43 @@ void SEL_pop_mode_button_ids() {
 }
 
 void SEL_inform_toolbar_on_gs_state(int, int, int) { ++s.toolbar_informs; }
-void SEL_update_toolbar_filters(int) { ++s.filter_updates; }
+// The toolbar's filter is the current mode's: the global context takes it.
+void SEL_update_toolbar_filters(int) {
+  ++s.filter_updates;
+  if (KVUI_selection_s *global = SEL_ask_persistent_context())
+    SEL_setup_mode(global, SEL_ask_current_mode_ix());
+}
+void SEL_register_standard_mode_procs(int mode, SEL_mode_type_list_fn_t type_list,
+                                      SEL_mode_button_fn_t button, SEL_filter_fn_t filter) {
+  if (mode < 0 || mode >= STANDARD_MODES)
+    return;
+  mode_procs_s &procs = s.standard[static_cast<std::size_t>(mode)];
+  if (type_list != nullptr)
+    procs.type_list = type_list;
+  if (button != nullptr)
+    procs.button = button;
+  if (filter != nullptr)
+    procs.filter = filter;
+}
+
+void SEL_ask_standard_mode_procs(int mode, SEL_mode_type_list_fn_t *type_list,
+                                 SEL_mode_button_fn_t *button, SEL_filter_fn_t *filter) {
+  const mode_procs_s procs =
+      mode >= 0 && mode < STANDARD_MODES ? s.standard[static_cast<std::size_t>(mode)] : mode_procs_s{};
+  if (type_list != nullptr)
+    *type_list = procs.type_list;
+  if (button != nullptr)
+    *button = procs.button;
+  if (filter != nullptr)
+    *filter = procs.filter;
+}
+
+int SEL_ask_scope_filter_index() { return s.scope_index; }
+void SEL_set_scope_filter_index(int index) { s.scope_index = index; }
+
+// The current mode's filter procedure becomes the global selection filter.
+void SEL_install_current_mode_filter() {
+  SEL_filter_fn_t filter = nullptr;
+  SEL_ask_standard_mode_procs(SEL_ask_current_mode_ix(), nullptr, nullptr, &filter);
+  SEL_set_global_filter_proc(filter);
+}

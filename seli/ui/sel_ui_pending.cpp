@@ -18,6 +18,9 @@ const kvui::session_registration reg{"selection ui pending", [] { s = state_s{};
 void SEL_update_toolbar(KVUI_selection_s *, int, int, int, int) { ++s.toolbar_updates; }
 int SEL__ask_toolbar_update_count() { return s.toolbar_updates; }
 
+// The detailed-filter dialog does not exist yet: nothing to desensitize.
+void SEL_dfil_ui_desensitize_items() {}
+
 // No collector exists before selection intent does.
 void UI_SC_free_all(int) {}
 

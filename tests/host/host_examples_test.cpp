@@ -234,9 +234,22 @@ TEST(HostExamples, RectangleOverTheModelSelectsAndAShiftClickDeselects) {
   HostRun run = run_host(example("select-rectangle.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
   expect_in_order(run.output,
-                  {"host: model selection-model.kvm loaded with 7 objects",
+                  {"host: model selection-model.kvm loaded with 10 objects",
                    "host: selected (3): 10 base_edge_line, 11 side_line, 12 hole_arc",
                    "host: selected (2): 10 base_edge_line, 12 hole_arc", "session ended"});
+}
+
+TEST(HostExamples, TheSelectionComesBackAfterACommandAndFollowsTheMode) {
+  HostRun run = run_host(example("select-modes.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::string lines = "host: selected (3): 10 base_edge_line, 11 side_line, 12 hole_arc";
+  expect_in_order(run.output,
+                  {lines, "host: pick dialog: Select a weld mark", "host: selected (0):",
+                   "host: selected (1): 60 weld_mark", "host: the command took 60 weld_mark", lines,
+                   "host: selection mode components", "host: selected (0):",
+                   "host: selected (1): 40 bolt_component", "host: selection mode general",
+                   "host: selected (1): 50 hole_note", "host: blanked: 50 hole_note, 12 hole_arc",
+                   "host: selected (2): 10 base_edge_line, 11 side_line", "session ended"});
 }
 
 TEST(HostExamples, ABadModelFileIsRefusedAndTheSessionGoesOn) {

@@ -65,6 +65,12 @@ TEST_F(ModelFileTest, BadFilesAreRefusedWholeWithTheirReason) {
       {"part 1\nobject 2 type=3 box3=0,0,5,1,1,1\n", "line 2: bad value in \"box3=0,0,5,1,1,1\""},
       {"part 1\nobject 2 type=31 subtype=10 face=9\n", "object 2: no object 9"},
       {"part 1\nobject 2 type=70 thread=2\n", "object 2 refers to itself"},
+      {"part 1\nobject 2 type=3 pmiwith=3\nobject 3 type=3\n",
+       "object 2: only product information (type 25, 26 or 158) is inherited or tied"},
+      {"part 1\nobject 2 type=25 pmiwith=9\n", "object 2: no object 9"},
+      {"part 1\nobject 2 type=158 inherited=3\nobject 3 type=3\n",
+       "object 2: object 3 is no other product information"},
+      {"part 1\nobject 2 type=26 inherited=2\n", "object 2: object 2 is no other product information"},
   };
   for (const case_s &c : cases) {
     std::string error;
@@ -80,7 +86,7 @@ TEST_F(ModelFileTest, BadFilesAreRefusedWholeWithTheirReason) {
 TEST_F(ModelFileTest, TheExampleModelLoads) {
   std::string error;
   EXPECT_EQ(MODEL_load_file(KVUI_EXAMPLES_DIR "/selection-model.kvm", &error), 0) << error;
-  EXPECT_EQ(MODEL_ask_object_count(), 7);
+  EXPECT_EQ(MODEL_ask_object_count(), 10);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "basesvc/recfile.h"
 #include "sel_fixture.h"
 #include <kvui/mt_boxes.h>
+#include <kvui/sel_pick.h>
 
 namespace {
 
@@ -15,6 +16,7 @@ object 11 type=5 box=1:300,300,320,400
 object 12 type=70 subtype=2 form=22 box=1:150,150,250,250
 object 30 type=15 box=1:600,600,620,620
 object 31 type=3 group=30 box=1:700,600,720,620
+object 40 type=191 subtype=3 box=1:800,100,850,150
 )";
 
 // An older command's counted prompt: the length, then the characters.
@@ -149,6 +151,29 @@ TEST_F(SelClassSelectTest, OlderCommandsGetTheSelectionInTheLegacyFile) {
   SEL_unhighlight_all_in_old_selection_file();
   EXPECT_FALSE(ES_is_highlit(10));
   EXPECT_FALSE(ES_is_highlit(11));
+}
+
+TEST_F(SelClassSelectTest, AnOlderCommandAskingForUserDefinedObjectsCanPickThem) {
+  const counted_s prompt{6, "Select"};
+  int options = 2 << 24, status = -1; // no maximal filter
+  // The older command hands its filter over in the shared record.
+  std::fill(std::begin(acom.types), std::end(acom.types), 0u);
+  acom.types[191 / 32] |= 1u << (191 % 32);
+  EXPECT_FALSE(SEL_ask_udo_filter_active(40)) << "no class may be picked yet";
+  HL_queue_drag_graphics(0, 790, 90, 860, 160);
+  answer(MT_RESPONSE_OK);
+  b108(&prompt, &options, &status);
+  EXPECT_EQ(status, 5);
+  EXPECT_EQ(selection_file(), (std::vector<tag_t>{40}));
+  SEL_unhighlight_all_in_old_selection_file();
+
+  SEL_set_udo_filter_active(3, false);
+  KVUI_selection_s context{};
+  SEL_init_select_class(&context, 0, nullptr, nullptr);
+  context.view = 1;
+  tag_t result = 0;
+  EXPECT_EQ(SEL__test_candidate(40, &context, 0, &result, nullptr), 0) << "its class set apart";
+  SEL__free_context_lists(&context);
 }
 
 TEST_F(SelClassSelectTest, UnhighlightingTheLegacyFileReachesGroupMembers) {

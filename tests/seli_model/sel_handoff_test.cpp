@@ -83,6 +83,40 @@ TEST_F(SelHandOffTest, BlankingAnalysisGeometryTakesTheFacesAndEdgesThatGoWithIt
   EXPECT_EQ(edge->subtype, 10);
 }
 
+TEST_F(SelHandOffTest, ProductInformationBringsWhatItIsTiedToAndStandsForItsSource) {
+  load(R"(part 1 root work
+part 2
+object 10 type=3
+object 11 type=5
+object 12 type=3
+object 20 type=25 pmiwith=10 pmiwith=11
+object 21 type=158 inherited=20 part=2
+object 22 type=26 inherited=30 part=2 pmiwith=12
+object 30 type=26 part=2
+object 40 type=3
+)");
+  const struct {
+    std::vector<tag_t> selected, after;
+  } cases[] = {
+      {{20}, {20, 10, 11}},     // tied objects come along
+      {{21, 40}, {40, 20, 10, 11}}, // the inherited copy stands for its root-part source
+      {{22}, {22, 12}},         // a source outside the root part: the copy stays
+      {{30, 11, 20}, {30, 11, 20, 10}}, // what is listed already is not added twice
+  };
+  for (const auto &c : cases) {
+    for (tag_t tag : c.selected) {
+      SEL_add_tag_to_list(&list_, tag);
+      DSS_HILT_highlight(tag, true);
+    }
+    SEL_preprocess_blank_unblank(&list_);
+    EXPECT_EQ(tags(&list_), c.after) << c.selected.front();
+    SEL__free_list_items(&list_);
+  }
+  EXPECT_FALSE(ES_is_highlit(21)) << "the copy taken out is no longer shown selected";
+  EXPECT_TRUE(PMI_is_inherited(21));
+  EXPECT_FALSE(PMI_is_inherited(20));
+}
+
 TEST_F(SelHandOffTest, AFaceOfAListedBodyIsNotTakenForALooseFace) {
   SEL_add_tag_to_list(&list_, 201);
   SEL_add_tag_to_list(&list_, 200);

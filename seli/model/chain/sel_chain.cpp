@@ -137,6 +137,8 @@ int filter_plus(tag_t *object, int triple[3], bool solids, KVUI_selection_s *ctx
       kvui::report(std::source_location::current(), "Invalid displayable object: %u", *object);
     return 0;
   }
+  if (triple[0] == 191 && !SEL_ask_udo_filter_active(*object))
+    return 0;
   if (triple[0] != 205 && !SEL_ask_occ_and_scope_ok(ctx, *object))
     return 0;
   SEL_initialize_selected_object(&ctx->candidate, *object, triple[0], triple[1]);

@@ -10,6 +10,7 @@
 #include "modeldoc/model.h"
 #include "modeldoc/pick_records.h"
 #include "seli/model/sel_internal.h"
+#include <kvui/sel_pick.h>
 #include <kvui/sel_ui.h>
 
 namespace {
@@ -100,6 +101,8 @@ void b108(const void *message, int *options, int *status) {
       set_code(&maximal, 73, false);
     }
   }
+  if (sel::type_bit(filter, 191))
+    SEL_enable_udo_filter_list();
   if (sel::type_bit(filter, 70) && !has_code(filter, 71) && !has_code(filter, 72) &&
       !has_code(filter, 73)) {
     set_code(&filter, 71, true);

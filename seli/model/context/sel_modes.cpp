@@ -6,6 +6,7 @@
 #include "kvui/base/session_state.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/mb.h>
+#include <kvui/sel_pscm.h>
 #include <kvui/sel_ui.h>
 
 namespace {
@@ -28,6 +29,21 @@ int current_button(const std::vector<int> &ids) {
   return ids[static_cast<std::size_t>(s.mode_index)];
 }
 
+// The toolbar and the client manager follow a change of mode.
+void tell_toolbar() {
+  PSCM_reset_selection_filter();
+  SEL_inform_toolbar_on_gs_state(1, 0, 1);
+  SEL_update_toolbar_filters(1);
+}
+
+int mode_button(int number, MB_callback_info_t *info) {
+  if (info != nullptr && info->toggle_state == 1)
+    SEL_process_mode_button(number, info);
+  else
+    MB_main_set_toggle_state(number, true);
+  return MB_CB_CONTINUE;
+}
+
 } // namespace
 
 int SEL_ask_current_mode_ix() { return s.mode_index; }
@@ -43,8 +59,37 @@ void SEL_set_mode_button(int button_id) {
       MB_main_set_toggle_state(ids[i], false);
     }
   }
-  SEL_inform_toolbar_on_gs_state(1, 0, 1);
-  SEL_update_toolbar_filters(1);
+  tell_toolbar();
+}
+
+void SEL_process_mode_button(int number, MB_callback_info_t *info) {
+  const std::vector<int> ids = SEL_ask_mode_button_ids();
+  int position = -1;
+  for (std::size_t i = 0; i < ids.size(); ++i)
+    if (ids[i] == number)
+      position = static_cast<int>(i);
+  if (position < 0) {
+    kvui::report(std::source_location::current(), "Button number %d is not on the mode button list",
+                 number);
+  } else {
+    s.mode_index = info != nullptr && info->toggle_state == 1 ? position : -1;
+    for (int id : ids)
+      if (id != number && id != 0)
+        MB_main_set_toggle_state(id, false);
+  }
+  SEL_PSCM_clear_psls(true, true, true, true);
+  tell_toolbar();
+  SEL_dfil_ui_desensitize_items();
+}
+
+int SEL_general_objects_button(int number, void *, MB_callback_info_t *info) {
+  return mode_button(number, info);
+}
+int SEL_features_button(int number, void *, MB_callback_info_t *info) {
+  return mode_button(number, info);
+}
+int SEL_components_button(int number, void *, MB_callback_info_t *info) {
+  return mode_button(number, info);
 }
 
 void SEL_set_default_mode_button(int button_id, bool from_last_level) {

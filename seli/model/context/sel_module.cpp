@@ -1,10 +1,14 @@
 // Start of the selection model and the global (persistent) context.
 #include "basesvc/debug_registry.h"
 #include "basesvc/env.h"
+#include "basesvc/error.h"
 #include "kvui/base/session_state.h"
+#include "modeldoc/model.h"
+#include "quiln/quiln.h"
 #include "seli/model/sel_internal.h"
 #include "seli/model/sel_stack_internal.h"
 #include <kvui/git.h>
+#include <kvui/sel_pscm.h>
 #include <kvui/sel_schema.h>
 #include <kvui/sel_ui.h>
 
@@ -30,6 +34,27 @@ int global_gesture_cb(DLG_cb_data_s *dialog, void *appl_data, KVUI_DIALOG_PICK_C
   return 0;
 }
 
+// A new root part: the persistent selection names objects of the old one.
+void before_root_part_change() {
+  if (QUILN_in_batch())
+    return;
+  try {
+    SEL_PSCM_clear_psls(true, true, true, true);
+  } catch (const ERROR_exception_s &) {
+    // The old model goes whatever its selection did.
+  }
+}
+
+// The mode buttons show the current mode again.
+void after_root_part_change() {
+  const int mode = SEL_ask_current_mode_ix();
+  const std::vector<int> ids = SEL_ask_mode_button_ids();
+  if (mode == 3)
+    SEL_set_mode_button(0);
+  else if (mode >= 0 && mode < static_cast<int>(ids.size()))
+    SEL_set_mode_button(ids[static_cast<std::size_t>(mode)]);
+}
+
 } // namespace
 
 void SEL_init_gs_context(KVUI_selection_s *context, SEL_gesture_cb_t gesture_cb, void *, void *) {
@@ -46,6 +71,8 @@ void SEL_init_gs_context(KVUI_selection_s *context, SEL_gesture_cb_t gesture_cb,
   context->dfil.tables[0] = context->dfil.tables[1] = nullptr;
   context->dfil.word_before_count = 0;
   context->dfil.flag = 0;
+  SEL_register_standard_mode_procs(0, nullptr, nullptr, sel::scope_filter_proc);
+  SEL_register_standard_mode_procs(3, nullptr, nullptr, sel::scope_filter_proc);
 }
 
 void SEL_init_module() {
@@ -58,7 +85,11 @@ void SEL_init_module() {
       DEBUG_register_token(token);
   SEL_register_error_table();
   SEL_init_schema();
+  if (SEL_ask_om_persistent_list() == nullptr)
+    SEL_set_om_psls(SEL_create_om_selection_list(), SEL_create_om_selection_list());
   SEL_stack_create_persistent();
+  CONTEXT_add_chg_root_part_cb(after_root_part_change);
+  CONTEXT_add_pre_chg_rt_pt_cb(before_root_part_change);
 }
 
 bool SEL__ask_csd_on_toolbar() { return s.csd_on_toolbar; }

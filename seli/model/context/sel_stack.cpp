@@ -19,6 +19,7 @@
 #include <kvui/git.h>
 #include <kvui/macro.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/sel_pscm.h>
 #include <kvui/sel_ui.h>
 
 using namespace sel;
@@ -67,6 +68,7 @@ struct state_s {
   bool first_push = true;
   int gs_reason = 0;
   bool restore_after_inherit = false;
+  int unset_level = 0; // the level the loop-leaving callback was armed at
   SEL_restore_fn_t restore_fn = nullptr;
   int restore_value = 0;
 };
@@ -350,6 +352,11 @@ int SEL_pop_current_selection(KVUI_selection_s *context) {
   node->used = false;
   if (node->callback != nullptr)
     node->callback(1, 3, node->cb_data);
+  if (node->kind == 0 && !GIT_MDYN_ask_dragging()) {
+    KVUI_selection_s *now = SEL_ask_current_selection_context();
+    if (now != nullptr && now == persistent_context() && flag(now, SEL_FLAG_RESTORE_GLOBAL))
+      SEL_PSCM_restore_psl();
+  }
   GIT_sel_stack_was_popped();
   update_toolbars_for_current(0, 0, 1, 0);
   call_gs_reason();
@@ -453,6 +460,12 @@ void SEL_set_active_selection(KVUI_selection_s *context, int loop_kind, void *da
     return;
   node_s *node = level_node(at);
   const bool main_or_dialog = loop_kind == 1 || loop_kind == 2;
+  // A command's loop takes the persistent selection over: a copy is kept
+  // so that it can come back when the command ends.
+  if (main_or_dialog && at == 1)
+    SEL_PSCM_retain_psl();
+  if (loop_kind == 2 && !s.skip_clearing_psls && !s.gathering)
+    SEL_PSCM_clear_psls(true, true, false, true);
   if (!(main_or_dialog && node->used && DLG_is_in_nav_cb()))
     node->nav_level = true;
   const bool nav = node->nav_level;
@@ -478,10 +491,47 @@ void SEL_set_active_selection(KVUI_selection_s *context, int loop_kind, void *da
     call_gs_reason();
 }
 
+namespace {
+
+// Runs once, before the first event after a loop was left: back at the top
+// level the persistent context gets its restored list, its global filter
+// and its mode again.
+bool left_loop_cb(void *) {
+  EVT_remove_if_event_cb(left_loop_cb);
+  const int now = level();
+  KVUI_selection_s *context = SEL_ask_current_selection_context();
+  if (now < s.unset_level || now == 0)
+    SEL_update_toolbar(context, 0, 0, 1, 0);
+  if (now == 0) {
+    if (context != nullptr && (s.restore_after_inherit || flag(context, SEL_FLAG_RESTORE_GLOBAL)))
+      SEL_PSCM_restore_psl();
+    if (context != nullptr && context == persistent_context()) {
+      SEL_install_global_filter_proc(context);
+      if (!s.skip_mode_setup)
+        SEL_setup_mode_partial(context, SEL_ask_current_mode_ix());
+    }
+    s.skip_mode_setup = false;
+  }
+  s.restore_after_inherit = false;
+  call_gs_reason();
+  return false;
+}
+
+void arm_left_loop_cb(int at) {
+  s.unset_level = at;
+  EVT_remove_if_event_cb(left_loop_cb); // one arrangement at a time
+  EVT_attribute_t attr;
+  EVT_init_attributes(left_loop_cb, nullptr, EVT_WITHIN_WHILE_LOOP, &attr);
+  EVT_add_event_cb(&attr);
+}
+
+} // namespace
+
 void SEL_unset_active_selection(KVUI_selection_s *context, int loop_kind, int reason) {
   const int at = level();
   if (reason == 6 || at < 0)
     return;
+  arm_left_loop_cb(at);
   node_s *node = level_node(at);
   if (loop_kind == 1 || loop_kind == 2) {
     SEL_clear_detailed_mdyn_selection(4);
@@ -507,6 +557,7 @@ void SEL_STACK_inform_on_reentry(bool gather) {
   s.gathering = false;
   if (!s.skip_clearing_psls)
     GIT_report_freed_list();
+  arm_left_loop_cb(at + 1);
   if (next->used)
     release_chain(*next, 0);
   reset_node(*next);

@@ -6,6 +6,7 @@
 #include "basesvc/error.h"
 #include "kvui/base/session_state.h"
 #include "seli/model/sel_internal.h"
+#include <kvui/sel_pick.h>
 #include <kvui/git.h>
 
 using namespace sel;
@@ -234,6 +235,7 @@ void expand_type(int type, bool enabling, std::vector<int> &codes, SEL_filter_s 
   case 160: add({116}); return;
   case 169: add({95, 96, 98, 103, 104}); return;
   case 176: add({92}); return;
+  case 191: if (enabling) SEL_enable_udo_filter_list(); return;
   case 205: if (enabling) add({70, 115, 119}); return;
   default: return;
   }

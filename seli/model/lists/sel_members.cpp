@@ -118,6 +118,9 @@ void SEL_preprocess_pmi(SEL_list_s *list) {
     if (list->objs[i].eid != NULL_TAG)
       tags.push_back(list->objs[i].eid);
   for (tag_t tag : tags) {
+    SEL_selected_object_s *held = nullptr;
+    if (!SEL_find_in_list(list, tag, &held))
+      continue; // taken out for an earlier object
     std::vector<tag_t> to_add, to_remove;
     PMI_preprocess_for_selection(PART_ask_root_part(), tag, &to_add, &to_remove);
     for (tag_t gone : to_remove) {

@@ -25,6 +25,13 @@ int MODEL_ask_object_count();
 // ("object ..." without the keyword); false with `error` on a bad line.
 bool MODEL_add_object_line(const char *line, std::string *error);
 
+// A loaded model file is a change of root part: callbacks registered here
+// run just before the old model goes and just after the new one is in place
+// (each callback once, however often it is registered).
+using CONTEXT_root_part_cb_t = void (*)();
+void CONTEXT_add_pre_chg_rt_pt_cb(CONTEXT_root_part_cb_t cb);
+void CONTEXT_add_chg_root_part_cb(CONTEXT_root_part_cb_t cb);
+
 // ---- Parts ---------------------------------------------------------------------
 int PART_ask_num_parts();
 MODEL_tag_t PART_ask_work_part();
@@ -169,6 +176,19 @@ int UDOBJ_ask_class_id_of_tag(MODEL_tag_t udo, int *flag);
 int UDOBJ_ask_owned_object_selection(MODEL_tag_t udo);
 void UDOBJ_loop_over_owned_objects(MODEL_tag_t udo, MODEL_object_fn_t fn, void *data);
 
+// ---- Product information -------------------------------------------------------
+// Product-information objects (types 25, 26 and 158) may be inherited from
+// another one ("inherited=<tag>") and tied to the objects they annotate
+// ("pmiwith=<tag>", once per object).
+bool PMI_is_inherited(MODEL_tag_t tag);
+// How selecting `object` changes a selection: an inherited object whose
+// source belongs to `root_part` is taken out and its source put in; the
+// objects the product information (or its source) is tied to come with it.
+// Both sets are emptied first; anything else changes nothing.
+void PMI_preprocess_for_selection(MODEL_tag_t root_part, MODEL_tag_t object,
+                                  std::vector<MODEL_tag_t> *to_add,
+                                  std::vector<MODEL_tag_t> *to_remove);
+
 // ---- Occurrences ---------------------------------------------------------------
 bool OCC_is_occurrence(MODEL_tag_t tag);
 bool OCC_is_part_occurrence(MODEL_tag_t tag);
@@ -206,6 +226,11 @@ void ASSY_set_member_select(int on);
 void DSS_HILT_highlight(MODEL_tag_t tag, bool on);
 bool ES_is_highlit(MODEL_tag_t tag);
 int DSS_HILT_ask_highlight_count();
+// Blanks or unblanks an object (false for an unknown tag); a change marks
+// that the visibility of objects changed, until the mark is cleared.
+bool DSS_set_blanked(MODEL_tag_t tag, bool blanked);
+bool DSS_ask_visibility_changed();
+void DSS_clear_visibility_changed();
 // Display objects (type 149): whether the display lets one be selected
 // (not when blanked or given "unselectable").
 bool DISP_OBJ_is_selectable(MODEL_tag_t tag);
