@@ -6,6 +6,7 @@
 
 #include "kvui/base/session_state.h"
 #include "modeldoc/model.h"
+#include "modeltools/color.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/sel_ui.h>
 
