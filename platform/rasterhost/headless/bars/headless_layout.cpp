@@ -62,7 +62,9 @@ public:
       ::operator delete(block);
     }
   }
-  explicit Control(KVUI_descriptor_s *desc) : DESCControl(desc), desc_(desc) {
+  // The widget is found once: no widget comes or goes while a pass runs.
+  explicit Control(KVUI_descriptor_s *desc)
+      : DESCControl(desc), desc_(desc), widget_(HL_desc_find_widget(desc->widget)) {
     desc->control = this;
   }
   // The descriptor is live for the whole pass; it forgets its control here.
@@ -74,15 +76,13 @@ public:
   void SetBounds(Rect *rect) override { bounds_ = *rect; }
   int GetPreferredWidth() override { return preferred_width(*desc_); }
   int GetPreferredHeight() override { return preferred_height(*desc_); }
-  bool IsVisible() override {
-    const HL_desc_widget_s *w = HL_desc_find_widget(desc_->widget);
-    return w != nullptr ? w->visible : desc_->vis != 0;
-  }
+  bool IsVisible() override { return widget_ != nullptr ? widget_->visible : desc_->vis != 0; }
   const Rect &bounds() const { return bounds_; }
   KVUI_descriptor_s *desc() const { return desc_; }
 
 private:
   KVUI_descriptor_s *desc_;
+  const HL_desc_widget_s *widget_;
   Rect bounds_;
 };
 
