@@ -62,9 +62,11 @@ public:
       ::operator delete(block);
     }
   }
-  // The widget is found once: no widget comes or goes while a pass runs.
+  // The widget and the preferred size are found once: no widget comes or
+  // goes and no item changes while a pass runs.
   explicit Control(KVUI_descriptor_s *desc)
-      : DESCControl(desc), desc_(desc), widget_(HL_desc_find_widget(desc->widget)) {
+      : DESCControl(desc), desc_(desc), widget_(HL_desc_find_widget(desc->widget)),
+        width_(preferred_width(*desc)), height_(preferred_height(*desc)) {
     desc->control = this;
   }
   // The descriptor is live for the whole pass; it forgets its control here.
@@ -74,8 +76,8 @@ public:
   }
   void GetBounds(Rect *rect) override { *rect = bounds_; }
   void SetBounds(Rect *rect) override { bounds_ = *rect; }
-  int GetPreferredWidth() override { return preferred_width(*desc_); }
-  int GetPreferredHeight() override { return preferred_height(*desc_); }
+  int GetPreferredWidth() override { return width_; }
+  int GetPreferredHeight() override { return height_; }
   bool IsVisible() override { return widget_ != nullptr ? widget_->visible : desc_->vis != 0; }
   const Rect &bounds() const { return bounds_; }
   KVUI_descriptor_s *desc() const { return desc_; }
@@ -83,6 +85,8 @@ public:
 private:
   KVUI_descriptor_s *desc_;
   const HL_desc_widget_s *widget_;
+  int width_;
+  int height_;
   Rect bounds_;
 };
 
