@@ -204,8 +204,8 @@ void fill_widget(HL_desc_widget_s &widget, const KVUI_descriptor_s &desc,
   widget.tile_dialog = tile_dialog;
   widget.mt_index = desc.mt_index;
   widget.sequence = store().next_sequence++;
-  widget.label = text_of(desc.name);
-  widget.pixmap = text_of(desc.pixmap);
+  widget.label.assign(desc.name != nullptr ? desc.name : "");
+  widget.pixmap.assign(desc.pixmap != nullptr ? desc.pixmap : "");
   widget.value = value_of(desc);
   widget.choice = choice_of(desc);
   widget.sensitive = desc.sens != 0;
@@ -309,7 +309,8 @@ void create_widgets(KVUI_descriptor_s *descs, int count, TILE_dialog_index_t til
     // A rebuilt dialog keeps its widgets; they are brought up to date.
     stored_widget_s *found = all.widgets.find(desc.widget);
     if (found == nullptr || found->widget->descriptor != &desc) {
-      auto widget = std::make_unique<HL_desc_widget_s>();
+      // Every member has its initialiser: the object is not cleared first.
+      std::unique_ptr<HL_desc_widget_s> widget(new HL_desc_widget_s);
       desc.widget = widget.get();
       found = &all.widgets[desc.widget];
       found->widget = std::move(widget);
