@@ -124,10 +124,14 @@ protected:
   virtual void GetSpecifiedAttachments(KVUI_attachments_s *attachments);
 
 private:
+  friend class DESCControlPlaces;
   DESCControl *MasterControl(bool height);
 
   DESCControlParent *m_parent = nullptr;
   KVUI_descriptor_s *m_descriptor = nullptr;
+  // The control's place in the layout that indexed it last: a hint that
+  // layout checks before it trusts it.
+  mutable std::int32_t m_placeHint = -1;
 };
 
 // =============================================================================
@@ -264,13 +268,19 @@ public:
 class KVUI_EXPORT DESCControlPlaces {
 public:
   void Build(const DESCControlVector &controls);
-  // -1 for a control that is not one of them. The passes go along the
-  // controls and along attachment chains, so the neighbours of the place
-  // found last are tried before the table.
+  // -1 for a control that is not one of them. The place the control was
+  // given when the layout indexed it is tried first; the passes go along
+  // the controls and along attachment chains, so the neighbours of the
+  // place found last are tried next, and the table last.
   int Find(const DESCControl *control) const {
     if (control == nullptr || m_slots.empty())
       return -1;
     if (m_unique) {
+      // Another layout may have indexed the control since; then its hint
+      // names another place.
+      if (const auto hint = static_cast<std::size_t>(control->m_placeHint);
+          hint < m_order.size() && m_order[hint] == control)
+        return static_cast<int>(m_last = hint);
       const std::size_t after = m_last + 1;
       if (after < m_order.size() && m_order[after] == control)
         return static_cast<int>(m_last = after);

@@ -103,6 +103,9 @@ KVUI_descriptor_s *next_descriptor(int dialog, KVUI_dialog_header_s *header) {
 // A fresh descriptor of `type`; a rebuilt dialog keeps the native and layout
 // parts of what stood there.
 void reinitialise(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type, bool rebuilding) {
+  // A descriptor of a new pool owns nothing yet: it only takes its type.
+  if (!rebuilding && init_if_fresh(desc, type))
+    return;
   release_owned_blocks(desc);
   if (!rebuilding) {
     release_parms(desc);

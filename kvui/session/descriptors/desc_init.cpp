@@ -1,5 +1,6 @@
 // Initialising descriptors and their option records, and the descriptor's
 // own copies of option labels and pixmap names.
+#include <array>
 #include <cstring>
 
 #include "basesvc/error.h"
@@ -52,6 +53,43 @@ char **copy_text_array(const char *const *texts, int count, bool note_missing) {
 } // namespace
 
 namespace kvui::desc {
+
+namespace {
+// What DESC_init_descriptor makes of a zeroed descriptor, by type (the null
+// type first), made on first need: a fresh descriptor is a copy of it.
+const KVUI_descriptor_s &fresh_template(KVUI_DESCRIPTOR_TYPE type) {
+  struct template_s {
+    bool made = false;
+    KVUI_descriptor_s desc;
+  };
+  static std::array<template_s, KVUI_LAST_DESCRIPTOR_TYPE + 2> templates{};
+  template_s &t = templates[static_cast<std::size_t>(type + 1)];
+  if (!t.made) {
+    std::memset(static_cast<void *>(&t.desc), 0, sizeof t.desc);
+    DESC_init_descriptor(&t.desc, type);
+    t.made = true;
+  }
+  return t.desc;
+}
+
+bool has_template(KVUI_DESCRIPTOR_TYPE type) {
+  return type >= KVUI_NULL_DESCRIPTOR && type <= KVUI_LAST_DESCRIPTOR_TYPE;
+}
+} // namespace
+
+void init_fresh_descriptors(KVUI_descriptor_s *descs, int count) {
+  const KVUI_descriptor_s &fresh = fresh_template(KVUI_NULL_DESCRIPTOR);
+  for (int i = 0; i < count; ++i)
+    std::memcpy(static_cast<void *>(&descs[i]), &fresh, sizeof fresh);
+}
+
+bool init_if_fresh(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type) {
+  if (!has_template(type) ||
+      std::memcmp(desc, &fresh_template(KVUI_NULL_DESCRIPTOR), sizeof *desc) != 0)
+    return false;
+  std::memcpy(static_cast<void *>(desc), &fresh_template(type), sizeof *desc);
+  return true;
+}
 
 void resize_owned_pixmaps(KVUI_descriptor_s *desc, int count) {
   KVUI_other_options_s &other = desc->options.other;

@@ -177,6 +177,13 @@ namespace kvui::desc {
 // its callback copy, auxiliary block, own name and pixmap copies, option
 // copies and tab page arrays, clearing the pointers.
 void release_owned_blocks(KVUI_descriptor_s *desc);
+// Fills `count` descriptors of memory never initialised as
+// DESC_init_descriptor leaves zeroed ones of the null type.
+void init_fresh_descriptors(KVUI_descriptor_s *descs, int count);
+// Makes a descriptor that is still exactly as init_fresh_descriptors left
+// it (it owns nothing) a fresh one of `type`; false, and nothing done, for
+// any other descriptor.
+bool init_if_fresh(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type);
 // Only the option copies and tab page arrays of the above.
 void release_option_blocks(KVUI_descriptor_s *desc);
 // Frees the parameter record and what it holds (native data, pop-up list,

@@ -114,17 +114,18 @@ void DESC_alloc_descriptors(KVUI_dialog_header_s *header, int count) {
     ERROR_internal("a dialog holds at most 32767 descriptors");
     count = 0;
   }
+  // Each descriptor is written once, from the fresh null descriptor; the
+  // count is at most 32767, so the size cannot overflow.
   KVUI_descriptor_s *array = nullptr;
   if (count > 0) {
     array = static_cast<KVUI_descriptor_s *>(
-        SM_calloc_in_area(UICOM_ask_ui_area(), static_cast<std::size_t>(count), sizeof *array));
+        SM_alloc_in_area(UICOM_ask_ui_area(), static_cast<std::size_t>(count) * sizeof *array));
     if (array == nullptr) {
       ERROR_internal("no memory for the descriptors of a dialog");
       count = 0;
     }
   }
-  for (int i = 0; i < count; ++i)
-    DESC_init_descriptor(&array[i], KVUI_NULL_DESCRIPTOR);
+  init_fresh_descriptors(array, count);
   const int slot = DESC_add_desc_pool(array, count);
   header->descriptors = array;
   header->desc_control_pos = static_cast<std::int16_t>(slot <= INT16_MAX ? slot : -1);

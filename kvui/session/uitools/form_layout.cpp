@@ -67,9 +67,10 @@ void DESCControlPlaces::Build(const DESCControlVector &controls) {
     std::size_t i = Hash(control) & m_mask;
     while (m_slots[i].control != nullptr && m_slots[i].control != control)
       i = (i + 1) & m_mask;
-    if (m_slots[i].control == nullptr)
+    if (m_slots[i].control == nullptr) {
       m_slots[i] = slot_s{control, static_cast<int>(place)};
-    else
+      control->m_placeHint = static_cast<std::int32_t>(place);
+    } else
       m_unique = false; // a control listed twice keeps its first place
   }
 }

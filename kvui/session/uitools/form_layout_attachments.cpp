@@ -250,10 +250,12 @@ void DESCFormLayout::AdjustForEqualSize(bool height) {
     return height ? c->m_verticalWeight : c->m_horizontalWeight;
   };
   const bool trace = tracing(TOKEN_SIZING);
+  bool grouped = false;
   for (DESCControl *c : GetControls()) {
     DESCControl *m = master_of(c);
     if (m == nullptr)
       continue;
+    grouped = true;
     DESCFormConstraint *cc = GetConstraint(c);
     DESCFormConstraint *mc = GetConstraint(m);
     if (trace)
@@ -264,6 +266,9 @@ void DESCFormLayout::AdjustForEqualSize(bool height) {
       weight(mc) = weight(cc);
     }
   }
+  // Within the scope every control names the master it named above.
+  if (!grouped)
+    return;
   for (DESCControl *c : GetControls()) {
     DESCControl *m = master_of(c);
     if (m == nullptr)

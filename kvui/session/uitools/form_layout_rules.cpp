@@ -296,8 +296,9 @@ void DESCFormLayout::AdjustForMinMax(Rect form) {
     for (DESCControl *c : GetControls()) {
       DESCFormConstraint *cons = GetConstraint(c);
       Rect bounds;
-      if (cons == nullptr || !CalculateControlBounds(c, form, &bounds) ||
-          (cons->m_horizontalWeight == 0 && cons->m_verticalWeight == 0))
+      // Only a control that stretches can leave its limits.
+      if (cons == nullptr || (cons->m_horizontalWeight == 0 && cons->m_verticalWeight == 0) ||
+          !CalculateControlBounds(c, form, &bounds))
         continue;
       fixed |= hold_within(bounds.Height(), cons->m_minimumHeight, cons->m_maximumHeight,
                            cons->m_fixedHeight, text::LIMIT_MIN_HEIGHT, text::LIMIT_MAX_HEIGHT, c);

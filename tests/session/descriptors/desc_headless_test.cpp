@@ -1,10 +1,12 @@
 // Native item widgets of the headless windowing layer, created through
 // "DESCCreate", and the release of their native data through "DESCUtil".
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "desc_support.h"
+#include <kvui/desc_ops.h>
 #include <kvui/dyn_pop.h>
 #include "winlayer/uip.h"
 #include "winlayer/desc_tables.h"
@@ -75,6 +77,80 @@ TEST_F(DescHeadlessTest, WidgetsGoWithTheirTileDialog) {
   EXPECT_EQ(HL_desc_find_widget(item(first, 0)->widget), nullptr);
   EXPECT_EQ(HL_desc_ask_label(item(first, 0)->widget), "");
   EXPECT_EQ(HL_desc_ask_label(item(second, 0)->widget), "C");
+}
+
+// Hundreds of widgets over several tile dialogs, one dialog's widgets moved
+// into another tile dialog when it is created there again: freeing a tile
+// dialog takes exactly its own widgets and every other one is still found.
+TEST_F(DescHeadlessTest, ManyWidgetsStayFoundAsTileDialogsComeAndGo) {
+  constexpr int ITEMS = 150;
+  std::vector<std::string> names;
+  for (int i = 0; i < 3 * ITEMS; ++i)
+    names.push_back("Item " + std::to_string(i));
+  int dialogs[3];
+  for (int d = 0; d < 3; ++d) {
+    dialogs[d] = open(ITEMS);
+    for (int i = 0; i < ITEMS; ++i)
+      build(dialogs[d], KVUI_LABEL, names[static_cast<std::size_t>(d * ITEMS + i)].c_str());
+    DESC_create_dialog_descriptors(dialogs[d], static_cast<short>(d + 1), false, false);
+  }
+  ASSERT_EQ(HL_desc_widget_count(), static_cast<std::size_t>(3 * ITEMS));
+  DESC_create_dialog_descriptors(dialogs[1], 1, false, false);
+  EXPECT_EQ(HL_desc_widget_count(), static_cast<std::size_t>(3 * ITEMS));
+
+  HL_desc_destroy_tile_widgets(2); // nothing stands there any more
+  EXPECT_EQ(HL_desc_widget_count(), static_cast<std::size_t>(3 * ITEMS));
+  HL_desc_destroy_tile_widgets(1);
+  EXPECT_EQ(HL_desc_widget_count(), static_cast<std::size_t>(ITEMS));
+  for (int d = 0; d < 3; ++d)
+    for (int i = 0; i < ITEMS; ++i) {
+      void *widget = item(dialogs[d], i)->widget;
+      const std::string expected = d == 2 ? names[static_cast<std::size_t>(d * ITEMS + i)] : "";
+      ASSERT_EQ(HL_desc_ask_label(widget), expected) << d << " " << i;
+    }
+  EXPECT_EQ(HL_desc_dialog_widgets(dialogs[2]).size(), static_cast<std::size_t>(ITEMS));
+  HL_desc_destroy_tile_widgets(3);
+  EXPECT_EQ(HL_desc_widget_count(), 0u);
+}
+
+// A real item shows its value with its decimals, or with fifteen
+// significant digits without them; reading the shown text back gives the
+// application the value it shows.
+TEST_F(DescHeadlessTest, RealValuesAreShownAndReadBack) {
+  struct case_s {
+    double value;
+    int decimals;
+    const char *shown;
+  };
+  const case_s cases[] = {
+      {2.5, 0, "2.5"},
+      {0.1, 0, "0.1"},
+      {1.0 / 3.0, 0, "0.333333333333333"},
+      {1e20, 0, "1e+20"},
+      {-1.5e-7, 0, "-1.5e-07"},
+      {123456789012345678.0, 0, "1.23456789012346e+17"},
+      {0.125, 2, "0.12"},
+      {-0.0, 2, "-0.00"},
+      {2.675, 2, "2.67"},
+      {1e300, 1, nullptr}, // the whole number, every digit of it
+  };
+  for (const case_s &c : cases) {
+    const int dialog = open(1);
+    double value = c.value;
+    build(dialog, KVUI_REAL, "Length", &value);
+    UICOM_spin_options_t spin{-1e308, 1e308, 1.0, c.decimals, 0, 0};
+    DESC_set_spin_options(dialog, 0, &spin);
+    DESC_create_dialog_descriptors(dialog, 1, false, false);
+    const std::string shown = HL_desc_ask_value(item(dialog, 0)->widget);
+    if (c.shown != nullptr)
+      EXPECT_EQ(shown, c.shown) << c.value;
+    else
+      EXPECT_EQ(shown.size(), 303u) << shown;
+    value = 42.0;
+    DESC_update_application_vars(item(dialog, 0), 1);
+    EXPECT_EQ(value, std::strtod(shown.c_str(), nullptr)) << shown;
+    HL_desc_destroy_tile_widgets(1);
+  }
 }
 
 TEST_F(DescHeadlessTest, NativeListDataIsReleasedWithTheItems) {

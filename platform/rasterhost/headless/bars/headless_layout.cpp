@@ -7,12 +7,14 @@
 // derives from, so they are exported with all their members; this layer
 // links to nothing else of the library (its call-backs go by name) and
 // leaves the classes' symbols to the library loaded beside it.
-#include <map>
+#include <cstring>
 #include <memory>
-#include <string>
+#include <new>
+#include <vector>
 
 #include "headless/headless_desc.h"
 #include "bars/headless_layout_internal.h"
+#include "pointer_map.h"
 
 namespace hl::layout {
 namespace {
@@ -28,15 +30,43 @@ constexpr int GLYPH_WIDTH = 7;
 constexpr int LINE_HEIGHT = 21;
 constexpr int FIELD_WIDTH = 80;
 
-std::map<const void *, Rect> g_rects;
+hl::pointer_map<Rect> g_rects;
+
+// Every pass makes and deletes a control per item: their blocks are kept
+// for the next pass rather than taken from the system's memory each time.
+std::vector<void *> g_spare_controls;
 
 int text_width(const char *text) {
-  return text == nullptr ? 0 : static_cast<int>(std::string(text).size()) * GLYPH_WIDTH;
+  return text == nullptr ? 0 : static_cast<int>(std::strlen(text)) * GLYPH_WIDTH;
 }
 
 class Control : public DESCControl {
 public:
-  explicit Control(KVUI_descriptor_s *desc) : DESCControl(desc), desc_(desc) {
+  static void *operator new(std::size_t size) {
+    if (size != sizeof(Control) || g_spare_controls.empty())
+      return ::operator new(size);
+    void *block = g_spare_controls.back();
+    g_spare_controls.pop_back();
+    return block;
+  }
+  static void operator delete(void *block, std::size_t size) noexcept {
+    if (block == nullptr)
+      return;
+    if (size != sizeof(Control)) {
+      ::operator delete(block);
+      return;
+    }
+    try {
+      g_spare_controls.push_back(block);
+    } catch (...) {
+      ::operator delete(block);
+    }
+  }
+  // The widget and the preferred size are found once: no widget comes or
+  // goes and no item changes while a pass runs.
+  explicit Control(KVUI_descriptor_s *desc)
+      : DESCControl(desc), desc_(desc), widget_(HL_desc_find_widget(desc->widget)),
+        width_(preferred_width(*desc)), height_(preferred_height(*desc)) {
     desc->control = this;
   }
   // The descriptor is live for the whole pass; it forgets its control here.
@@ -46,17 +76,17 @@ public:
   }
   void GetBounds(Rect *rect) override { *rect = bounds_; }
   void SetBounds(Rect *rect) override { bounds_ = *rect; }
-  int GetPreferredWidth() override { return preferred_width(*desc_); }
-  int GetPreferredHeight() override { return preferred_height(*desc_); }
-  bool IsVisible() override {
-    const HL_desc_widget_s *w = HL_desc_find_widget(desc_->widget);
-    return w != nullptr ? w->visible : desc_->vis != 0;
-  }
+  int GetPreferredWidth() override { return width_; }
+  int GetPreferredHeight() override { return height_; }
+  bool IsVisible() override { return widget_ != nullptr ? widget_->visible : desc_->vis != 0; }
   const Rect &bounds() const { return bounds_; }
   KVUI_descriptor_s *desc() const { return desc_; }
 
 private:
   KVUI_descriptor_s *desc_;
+  const HL_desc_widget_s *widget_;
+  int width_;
+  int height_;
   Rect bounds_;
 };
 
@@ -157,15 +187,20 @@ Rect lay_out(int dialog, KVUI_descriptor_s *descs, int count, kind_e kind, const
 }
 
 bool rect_of(const void *widget, Rect *rect) {
-  const auto found = g_rects.find(widget);
-  if (found == g_rects.end())
+  const Rect *found = g_rects.find(widget);
+  if (found == nullptr)
     return false;
-  *rect = found->second;
+  *rect = *found;
   return true;
 }
 
 void forget(const void *widget) { g_rects.erase(widget); }
 
-void reset() { g_rects.clear(); }
+void reset() {
+  g_rects.clear();
+  for (void *block : g_spare_controls)
+    ::operator delete(block);
+  g_spare_controls.clear();
+}
 
 } // namespace hl::layout

@@ -1,7 +1,9 @@
 // The headless item widgets: "DESCCreate" builds one widget object per
 // descriptor of a dialog; the other item tables work on these objects.
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 
 #include "dialogs/headless_desc_internal.h"
@@ -62,15 +64,46 @@ std::vector<std::string> option_items(const KVUI_descriptor_s &desc) {
   return texts_of(other.labels, other.numOptions);
 }
 
-// Without decimals of its own an item shows the value as it is, so that
-// reading the shown text back never changes the value.
+// Without decimals of its own an item shows fifteen significant digits.
+// The text is printf's "%.*f" and "%.15g" to the byte, never cut short.
 std::string format_real(double value, int decimals) {
-  char number[64];
-  if (decimals > 0)
-    std::snprintf(number, sizeof number, "%.*f", std::min(decimals, MAX_DECIMALS), value);
-  else
-    std::snprintf(number, sizeof number, "%.15g", value);
-  return number;
+  // The widest fixed text: a sign, 309 digits, the point and the decimals.
+  char number[340];
+  const auto written =
+      decimals > 0
+          ? std::to_chars(number, number + sizeof number, value, std::chars_format::fixed,
+                          std::min(decimals, MAX_DECIMALS))
+          : std::to_chars(number, number + sizeof number, value, std::chars_format::general, 15);
+  return std::string(number, written.ptr);
+}
+
+// strtod reports a result below the normal range with ERANGE and reads
+// sign, blanks, hexadecimal and NaN payloads its own way: those texts go to it.
+double read_real(const std::string &text, char **end) {
+  const char *first = text.c_str();
+  const char *last = first + text.size();
+  double value = 0.0;
+  const auto [stop, error] = std::from_chars(first, last, value);
+  if (error == std::errc{} && stop == last && !text.empty() &&
+      (std::isnormal(value) || value == 0.0 || std::isinf(value))) {
+    if (end != nullptr)
+      *end = const_cast<char *>(stop);
+    return value;
+  }
+  return std::strtod(first, end);
+}
+
+long read_whole(const std::string &text, char **end) {
+  const char *first = text.c_str();
+  const char *last = first + text.size();
+  long value = 0;
+  const auto [stop, error] = std::from_chars(first, last, value);
+  if (error == std::errc{} && stop == last && !text.empty()) {
+    if (end != nullptr)
+      *end = const_cast<char *>(stop);
+    return value;
+  }
+  return std::strtol(first, end, 10);
 }
 
 std::string value_of(const KVUI_descriptor_s &desc) {
@@ -171,8 +204,8 @@ void fill_widget(HL_desc_widget_s &widget, const KVUI_descriptor_s &desc,
   widget.tile_dialog = tile_dialog;
   widget.mt_index = desc.mt_index;
   widget.sequence = store().next_sequence++;
-  widget.label = text_of(desc.name);
-  widget.pixmap = text_of(desc.pixmap);
+  widget.label.assign(desc.name != nullptr ? desc.name : "");
+  widget.pixmap.assign(desc.pixmap != nullptr ? desc.pixmap : "");
   widget.value = value_of(desc);
   widget.choice = choice_of(desc);
   widget.sensitive = desc.sens != 0;
@@ -210,7 +243,7 @@ void fill_widget(HL_desc_widget_s &widget, const KVUI_descriptor_s &desc,
     widget.words[0] = parms->words[0];
     widget.words[1] = parms->words[1];
   }
-  widget.handles.assign(1, &widget);
+  // The handle list the widgets method answers is made when it is asked.
 }
 
 void create_native_data(KVUI_descriptor_s &desc, const HL_desc_widget_s &widget) {
@@ -238,6 +271,35 @@ void create_dialog_descriptors(int dialog, TILE_dialog_index_t tile_dialog, bool
 
 } // namespace
 
+namespace {
+
+// Takes the widget out of its tile dialog's list; the last one listed
+// takes its place.
+void unlist(widget_store_s &all, stored_widget_s &entry) {
+  if (entry.tile_place == stored_widget_s::NOT_LISTED)
+    return;
+  std::vector<const void *> &listed = all.by_tile[entry.widget->tile_dialog];
+  const std::size_t place = entry.tile_place;
+  entry.tile_place = stored_widget_s::NOT_LISTED;
+  if (place >= listed.size())
+    return;
+  if (place + 1 != listed.size()) {
+    listed[place] = listed.back();
+    if (stored_widget_s *moved = all.widgets.find(listed[place]))
+      moved->tile_place = place;
+  }
+  listed.pop_back();
+}
+
+void list(widget_store_s &all, const void *handle, stored_widget_s &entry,
+          TILE_dialog_index_t tile_dialog) {
+  std::vector<const void *> &listed = all.by_tile[tile_dialog];
+  entry.tile_place = listed.size();
+  listed.push_back(handle);
+}
+
+} // namespace
+
 void create_widgets(KVUI_descriptor_s *descs, int count, TILE_dialog_index_t tile_dialog) {
   widget_store_s &all = store();
   for (int i = 0; i < count; ++i) {
@@ -245,19 +307,21 @@ void create_widgets(KVUI_descriptor_s *descs, int count, TILE_dialog_index_t til
     if (desc.type == KVUI_NULL_DESCRIPTOR)
       continue;
     // A rebuilt dialog keeps its widgets; they are brought up to date.
-    auto found = all.widgets.find(desc.widget);
-    if (desc.widget == nullptr || found == all.widgets.end() ||
-        found->second->descriptor != &desc) {
-      auto widget = std::make_unique<HL_desc_widget_s>();
+    stored_widget_s *found = all.widgets.find(desc.widget);
+    if (found == nullptr || found->widget->descriptor != &desc) {
+      // Every member has its initialiser: the object is not cleared first.
+      std::unique_ptr<HL_desc_widget_s> widget(new HL_desc_widget_s);
       desc.widget = widget.get();
-      found = all.widgets.emplace(widget.get(), std::move(widget)).first;
+      found = &all.widgets[desc.widget];
+      found->widget = std::move(widget);
     }
-    if (found->second->tile_dialog != tile_dialog || !all.by_tile[tile_dialog].contains(found->first)) {
-      all.by_tile[found->second->tile_dialog].erase(found->first);
-      all.by_tile[tile_dialog].insert(found->first);
+    if (found->tile_place == stored_widget_s::NOT_LISTED ||
+        found->widget->tile_dialog != tile_dialog) {
+      unlist(all, *found);
+      list(all, desc.widget, *found, tile_dialog);
     }
-    fill_widget(*found->second, desc, tile_dialog);
-    create_native_data(desc, *found->second);
+    fill_widget(*found->widget, desc, tile_dialog);
+    create_native_data(desc, *found->widget);
     hl::thumbs::create_item_model(desc);
   }
 }
@@ -265,11 +329,11 @@ void create_widgets(KVUI_descriptor_s *descs, int count, TILE_dialog_index_t til
 void destroy_widgets(KVUI_descriptor_s *descs, int count) {
   widget_store_s &all = store();
   for (int i = 0; i < count; ++i) {
-    auto found = all.widgets.find(descs[i].widget);
-    if (found == all.widgets.end() || found->second->descriptor != &descs[i])
+    stored_widget_s *found = all.widgets.find(descs[i].widget);
+    if (found == nullptr || found->widget->descriptor != &descs[i])
       continue;
-    all.by_tile[found->second->tile_dialog].erase(found->first);
-    all.widgets.erase(found);
+    unlist(all, *found);
+    all.widgets.erase(descs[i].widget);
     descs[i].widget = nullptr;
   }
 }
@@ -336,8 +400,8 @@ void HL_reset_desc() {
 }
 
 HL_desc_widget_s *HL_desc_find_widget(const void *widget) {
-  auto found = store().widgets.find(widget);
-  return found == store().widgets.end() ? nullptr : found->second.get();
+  const stored_widget_s *found = store().widgets.find(widget);
+  return found == nullptr ? nullptr : found->widget.get();
 }
 
 std::size_t HL_desc_widget_count() { return store().widgets.size(); }
@@ -349,6 +413,7 @@ std::vector<void *> HL_desc_dialog_widgets(int dialog) {
   std::vector<void *> handles;
   if (ask == nullptr || !ask(dialog, &descs, &count))
     return handles;
+  handles.reserve(static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i)
     if (HL_desc_find_widget(descs[i].widget) != nullptr)
       handles.push_back(descs[i].widget);
@@ -385,9 +450,10 @@ void HL_desc_destroy_tile_widgets(TILE_dialog_index_t tile_dialog) {
   const auto standing = all.by_tile.find(tile_dialog);
   if (standing == all.by_tile.end())
     return;
+  // The list keeps its room for the next dialog in the tile dialog.
   for (const void *handle : standing->second)
     all.widgets.erase(handle);
-  all.by_tile.erase(standing);
+  standing->second.clear();
 }
 
 std::size_t HL_desc_native_data_count() { return store().native_data.size(); }

@@ -13,6 +13,7 @@
 #include "basesvc/error.h"
 #include "winlayer/desc_tables.h"
 #include "headless/headless_desc.h"
+#include "pointer_map.h"
 
 namespace hl::desc {
 
@@ -21,12 +22,20 @@ struct native_list_s {
   std::vector<std::string> items;
 };
 
+// A live widget and its place in the list of its tile dialog's widgets.
+struct stored_widget_s {
+  static constexpr std::size_t NOT_LISTED = static_cast<std::size_t>(-1);
+  std::unique_ptr<HL_desc_widget_s> widget;
+  std::size_t tile_place = NOT_LISTED;
+};
+
 struct widget_store_s {
-  std::unordered_map<const void *, std::unique_ptr<HL_desc_widget_s>> widgets;
+  hl::pointer_map<stored_widget_s> widgets;
   std::unordered_map<const void *, std::unique_ptr<native_list_s>> native_data;
   // The widgets standing in each tile dialog, so that freeing one touches
-  // only its own widgets.
-  std::unordered_map<TILE_dialog_index_t, std::unordered_set<const void *>> by_tile;
+  // only its own widgets. A widget stands in the list of its own
+  // `tile_dialog` once it is listed.
+  std::unordered_map<TILE_dialog_index_t, std::vector<const void *>> by_tile;
   // The widget holding the keyboard focus in each dialog, so that moving
   // the focus touches two widgets rather than every widget of the layer.
   std::unordered_map<int, const void *> focused;
@@ -53,6 +62,11 @@ int choice_of(const KVUI_descriptor_s &desc);
 // A real value as an item shows it: with `decimals` digits after the point,
 // or exactly when the item has none.
 std::string format_real(double value, int decimals);
+// Numbers read from a shown text exactly as strtod and strtol (base 10)
+// read them: value, end and errno alike. A text that is a whole plain
+// number, the usual case, is read without the C library's locale work.
+double read_real(const std::string &text, char **end = nullptr);
+long read_whole(const std::string &text, char **end = nullptr);
 // The longest text the application's variable of a text item takes.
 int text_capacity(const KVUI_descriptor_s &desc);
 

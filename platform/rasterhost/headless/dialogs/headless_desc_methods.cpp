@@ -137,28 +137,30 @@ void ask_value(KVUI_descriptor_s *desc, bool update_variable, KVUI_value_cb_s *r
   HL_desc_widget_s *w = W(desc);
   if (w == nullptr)
     return;
-  KVUI_value_cb_s ignored{};
+  // Only written, never read unwritten: a record nobody asked for is not
+  // cleared first.
+  KVUI_value_cb_s ignored;
   KVUI_value_cb_s &out = record != nullptr ? *record : ignored;
   void *data = update_variable ? desc->data : nullptr;
   switch (desc->type) {
   case KVUI_INTEGER:
   case KVUI_TOGGLE:
-    out.integer_value = static_cast<std::int32_t>(std::strtol(w->value.c_str(), nullptr, 10));
+    out.integer_value = static_cast<std::int32_t>(read_whole(w->value));
     if (data)
       *static_cast<int *>(data) = out.integer_value;
     break;
   case KVUI_REAL:
-    out.real_value = std::strtod(w->value.c_str(), nullptr);
+    out.real_value = read_real(w->value);
     if (data)
       *static_cast<double *>(data) = out.real_value;
     break;
   case KVUI_SCALE:
     if (is_real_item(*desc)) {
-      out.real_value = std::strtod(w->value.c_str(), nullptr);
+      out.real_value = read_real(w->value);
       if (data)
         *static_cast<double *>(data) = out.real_value;
     } else {
-      out.integer_value = static_cast<std::int32_t>(std::strtol(w->value.c_str(), nullptr, 10));
+      out.integer_value = static_cast<std::int32_t>(read_whole(w->value));
       if (data)
         *static_cast<int *>(data) = out.integer_value;
     }
@@ -257,6 +259,8 @@ void set_tip(KVUI_descriptor_s *desc, const char *tip, bool) {
 // belongs to the widget.
 void ask_widgets(KVUI_descriptor_s *desc, void ***widgets, int *count) {
   HL_desc_widget_s *w = W(desc);
+  if (w != nullptr && w->handles.empty())
+    w->handles.assign(1, w);
   if (widgets != nullptr)
     *widgets = w ? w->handles.data() : nullptr;
   if (count != nullptr)

@@ -365,16 +365,17 @@ int HL_desc_top_dialog() {
   // Widgets of the dialog's current items only (a dialog index may have
   // been reused since older widgets were made).
   std::unordered_map<int, std::unordered_set<const void *>> live;
-  for (const auto &[handle, widget] : store().widgets) {
+  store().widgets.for_each([&](const void *handle, const stored_widget_s &entry) {
+    const HL_desc_widget_s *widget = entry.widget.get();
     if (widget->dialog < 0)
-      continue;
+      return;
     auto found = live.find(widget->dialog);
     if (found == live.end()) {
       const std::vector<void *> current = HL_desc_dialog_widgets(widget->dialog);
       found = live.emplace(widget->dialog, std::unordered_set<const void *>(current.begin(), current.end())).first;
     }
     if (!found->second.contains(handle))
-      continue;
+      return;
     if (widget->sequence > newest_sequence) {
       newest_sequence = widget->sequence;
       newest_dialog = widget->dialog;
@@ -383,7 +384,7 @@ int HL_desc_top_dialog() {
       shown_sequence = widget->sequence;
       shown_dialog = widget->dialog;
     }
-  }
+  });
   return shown_dialog != DLG_NULL_DIALOG ? shown_dialog : newest_dialog;
 }
 

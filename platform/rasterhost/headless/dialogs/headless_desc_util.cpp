@@ -62,9 +62,9 @@ void drop_focus(int dialog) {
   const auto held = all.focused.find(dialog);
   if (held == all.focused.end())
     return;
-  if (const auto found = all.widgets.find(held->second);
-      found != all.widgets.end() && found->second->dialog == dialog)
-    found->second->focus = false;
+  if (const stored_widget_s *found = all.widgets.find(held->second);
+      found != nullptr && found->widget->dialog == dialog)
+    found->widget->focus = false;
   all.focused.erase(held);
 }
 
@@ -358,11 +358,11 @@ bool validate_number(KVUI_descriptor_s *desc, bool is_integer, bool) {
   char *end = nullptr;
   errno = 0;
   if (is_integer) {
-    const long value = std::strtol(text, &end, 10);
+    const long value = read_whole(w->value, &end);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
       errno = ERANGE;
   } else {
-    const double value = std::strtod(text, &end);
+    const double value = read_real(w->value, &end);
     if (!std::isfinite(value))
       errno = ERANGE;
   }

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "basesvc/error.h"
+#include "dialogs/headless_desc_internal.h"
 #include "headless_internal.h"
 #include "bars/headless_layout_internal.h"
 #include "tiles/headless_tiles_internal.h"
@@ -146,10 +147,10 @@ bool is_number(const std::string &value, bool integer) {
   errno = 0;
   bool in_range = true;
   if (integer) {
-    const long n = std::strtol(begin, &end, 10);
+    const long n = hl::desc::read_whole(value, &end);
     in_range = n >= INT32_MIN && n <= INT32_MAX;
   } else {
-    in_range = std::isfinite(std::strtod(begin, &end));
+    in_range = std::isfinite(hl::desc::read_real(value, &end));
   }
   return errno == 0 && end != begin && *end == '\0' && in_range;
 }
