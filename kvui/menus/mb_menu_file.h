@@ -105,6 +105,8 @@ struct build_s {
   bool record_edits = false;
   reader_edits_s edits; // what an edit file showed, hid and created
   bool edit_only = false;
+  // Where an edit-only read leaves the top level it made, or null.
+  MB__menubar_build_data_s *kept = nullptr;
   bool rebuild_native = false; // the edited menubar's native menus come back after the read
   std::vector<std::string> skipped_cascades;
   undo_s undo;

@@ -359,4 +359,46 @@ TEST_F(RoutinesTest, InvisibleButtonsAreRecordedForTheApplicationWhoseMenusAreBe
   EXPECT_EQ(MB_recall_app_id_for_creation(43)->edits.count, 0);
 }
 
+TEST_F(RoutinesTest, FreeingAMenubarDropsTheCreationRecordsOfItsButtons) {
+  register_button(1025, "T_ANCHOR", MB_TYPE_BUTTON);
+  MB_menubar_data_s *menubar = menu_with("  BUTTON T_ANCHOR\n  LABEL Anchor\n  ACTIONS STANDARD\n");
+  ASSERT_NE(menubar, nullptr);
+  MB_store_app_id_for_creation(42, nullptr);
+  ASSERT_TRUE(MB_create_invisible_button(menubar, "T_GONE", nullptr, nullptr));
+  ASSERT_EQ(MB_recall_app_id_for_creation(42)->edits.count, 1);
+  MB_unregister_menubar(menubar);
+  EXPECT_EQ(MB_recall_app_id_for_creation(42)->edits.count, 0) << "no record points into the freed menubar";
+}
+
+std::vector<std::string> g_post_load;
+template <int Tag> void post_load(int application) {
+  g_post_load.push_back(std::to_string(Tag) + "@" + std::to_string(application));
+}
+
+// Each callback runs once, the first time menus load for its application;
+// those registered for no application run for any but the base
+// application without a part.
+TEST_F(RoutinesTest, PostLoadCallbacksRunOnceForTheirApplication) {
+  g_post_load.clear();
+  MB_register_post_load_callback(post_load<1>, 80);
+  MB_register_post_load_callback(post_load<2>, 5);
+  MB_register_post_load_callback(post_load<3>, 0);
+  MB_register_post_load_callback(nullptr, 5);
+  const struct {
+    int application;
+    std::vector<std::string> runs;
+  } cases[] = {
+      {80, {"1@80"}},
+      {80, {}},
+      {5, {"2@5", "3@5"}},
+      {5, {}},
+      {6, {}},
+  };
+  for (const auto &c : cases) {
+    g_post_load.clear();
+    MB_dispatch_post_load_cbs(c.application);
+    EXPECT_EQ(g_post_load, c.runs) << "dispatch for " << c.application;
+  }
+}
+
 } // namespace
