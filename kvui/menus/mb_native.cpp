@@ -25,7 +25,16 @@ const kvui::session_registration reg{"menubar native menus", [] { s = state_s{};
 void activate_cb(AMX__action_s *, AMX_button_action_cb_s *, void *client_data) {
   const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(client_data));
   // The windowing layer has flipped its toggle; the button flips its own.
-  MB_launch_callback_by_id(id);
+  if (MB_launch_callback_by_id(id))
+    return;
+  // A top level that a task environment brought is on the screen while the
+  // application it runs in stays current: the entry the user chose runs.
+  if (const button_obj_s *object = object_by_id(id))
+    for (MB_button_instance_s *instance : object->instances)
+      if (instance->native_item != nullptr) {
+        MB_launch_callback(instance, false, true);
+        return;
+      }
 }
 
 bool visible(const MB_button_instance_s *instance) {
