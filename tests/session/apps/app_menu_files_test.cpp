@@ -236,4 +236,34 @@ HIDE A_SAVE
   EXPECT_TRUE(shown("A_SAVE")) << "the task's hide ends with it";
 }
 
+// Applications 67, 79 and 86 bring a menubar of their own in the same way;
+// leaving one for an ordinary application puts the main top level back.
+TEST_F(AppMenuFilesTest, AnApplicationWithAMenubarOfItsOwnReplacesTheTopLevelUntilItIsLeft) {
+  const APP_application_data_s own = application<67>("OWN");
+  ASSERT_EQ(APP_register_application(&own), 67);
+  ASSERT_EQ(APP_add_file_to_application(67, write("own.men", R"(VERSION 139
+EDIT KV_GATEWAY_MAIN_MENUBAR
+TOP_MENU
+  CASCADE_BUTTON O_OWN
+  LABEL Own
+END_OF_TOP_MENU
+MENU O_OWN
+  BUTTON O_RUN
+  LABEL Run
+  ACTIONS a_action
+END_OF_MENU
+)").c_str()),
+            0);
+  const std::vector<std::string> main = HL_menu_lines("");
+  const std::vector<std::string> own_menus{"Own", "  Run"};
+  for (int run = 0; run < 2; ++run) {
+    UI_APP__change_application(67, "", false);
+    EXPECT_EQ(HL_menu_lines(""), own_menus) << "entry " << run;
+    std::string why;
+    EXPECT_TRUE(HL_choose_menu_entry("Own > Run", &why)) << why;
+    UI_APP__change_application(APP_MODELING_ID, "", false);
+    EXPECT_EQ(HL_menu_lines(""), main) << "left " << run;
+  }
+}
+
 } // namespace
