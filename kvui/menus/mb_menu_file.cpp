@@ -661,6 +661,13 @@ int kvui::menus::file::create_menubar_from_text(const char *name, const char *te
   return create(name != nullptr ? name : "(text)", text, id, MB_OTHER_MENUBAR, menubar);
 }
 
+int kvui::menus::file::edit_menubar_from_text(const char *name, const char *text, int application,
+                                              MB_menubar_edit_s *edits, bool edit_only) {
+  if (text == nullptr)
+    return MB_ERROR_MENU_FILE_UNREADABLE;
+  return edit(name != nullptr ? name : "(text)", text, application, edit_only, edits);
+}
+
 int MB_create_menubar_from_file(const char *path, int id, int based_on, int, void *,
                                 MB_menubar_data_s **menubar) {
   if (path == nullptr) {

@@ -131,5 +131,8 @@ void save_menubar(build_s &build);
 
 // A create read over text held in memory (the fuzzing of the reader).
 int create_menubar_from_text(const char *name, const char *text, int id, MB_menubar_data_s **menubar);
+// An edit read over text, as an application's reads make it.
+int edit_menubar_from_text(const char *name, const char *text, int application,
+                           MB_menubar_edit_s *edits, bool edit_only);
 
 } // namespace kvui::menus::file

@@ -161,6 +161,12 @@ bool add_formwright_top_action(MB_button_attributes_s *attributes, const char *w
 // Merges the user-function states into the button's required states.
 void merge_qj_states(MB_button_attributes_s *attributes);
 void clear_button_actions(MB_button_attributes_s *attributes);
+// An application button's command: the registered change-application
+// callback (or `fallback` when none is registered) with the application's
+// id as client data; a button without required states takes the standard
+// registration's, else the change-application states.
+void give_change_application(MB_button_attributes_s *attributes, MB_button_cb_t fallback,
+                             void *client_data);
 void clear_post_actions(MB_button_attributes_s *attributes);
 const char *type_keyword(char type);
 const char *base_name(const MB_menubar_data_s *menubar);
