@@ -327,7 +327,9 @@ int APP_unload_all_menu_files(int id, bool keep_configuration, bool unmanage) {
     return APP_ERROR_BAD_ID;
   MB_menubar_data_s *main = MB_ask_main_menubar();
   if (has_own_top_level(id, *entry)) {
-    if (entry->data.task_environment != 0 && !keep_configuration)
+    // What its files hid or showed on the menubar's own buttons ends with
+    // it, as for any application.
+    if (!keep_configuration)
       unconfigure_all(*entry);
     // A task environment gives the menubar's top level back too, or the
     // one it brought would outlive it.

@@ -252,6 +252,7 @@ MENU O_OWN
   LABEL Run
   ACTIONS a_action
 END_OF_MENU
+HIDE A_SAVE
 )").c_str()),
             0);
   const std::vector<std::string> main = HL_menu_lines("");
@@ -261,8 +262,8 @@ END_OF_MENU
     EXPECT_EQ(HL_menu_lines(""), own_menus) << "entry " << run;
     std::string why;
     EXPECT_TRUE(HL_choose_menu_entry("Own > Run", &why)) << why;
-    UI_APP__change_application(APP_MODELING_ID, "", false);
-    EXPECT_EQ(HL_menu_lines(""), main) << "left " << run;
+    UI_APP__change_application(APP_DRAFTING_ID, "", false);
+    EXPECT_EQ(HL_menu_lines(""), main) << "left " << run << ", its hide gone with it";
   }
 }
 
