@@ -1,7 +1,8 @@
-// The menu-file reader over arbitrary text, read both as an edit of an
-// existing main menubar and as the create file of the view pop-up: it must
-// answer, never crash or hang, and a read it refuses must leave the
-// menubars exactly as they were.
+// The menu-file reader over arbitrary text, read as an edit of an existing
+// main menubar, as an application's edit-only read that makes a top level
+// of its own, and as the create file of the view pop-up: it must answer,
+// never crash or hang, and a read it refuses must leave the menubars
+// exactly as they were.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 #include "kvui/menus/mb_menu_file.h"
 #include "session_reset.h"
 #include <kvui/mb.h>
+#include <kvui/mb_edits.h>
 
 namespace {
 
@@ -89,6 +91,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fresh = false;
   else if (snapshot() != before)
     __builtin_trap(); // a refused edit changed something
+
+  // An application's first read collects its edits and its own top level;
+  // the menubar's top level stays as it was and the kept one hangs under
+  // no menu.
+  const std::string before_own = snapshot();
+  MB_menubar_data_s *main = MB_ask_menubar_by_name(MB_MAIN_MENUBAR_NAME);
+  const MB_button_instance_s *top_level = MB_ask_first_instance(main);
+  MB__menubar_build_data_s build;
+  MB_init_menubar_build_data(&build);
+  MB_menubar_edit_s edits;
+  MB_init_menubar_edit_data(&edits);
+  edits.build = &build;
+  if (kvui::menus::file::edit_menubar_from_text("own.men", text.c_str(), 300, &edits, true) == 0) {
+    fresh = false;
+    if (MB_ask_first_instance(main) != top_level)
+      __builtin_trap(); // the read replaced the menubar's top level
+    for (const MB_button_instance_s *top = build.root; top != nullptr; top = top->next)
+      if (MB_ask_instance_parent(top) != nullptr)
+        __builtin_trap(); // the kept top level points into the finished read
+  } else if (build.root != nullptr || edits.edits.count != 0 || snapshot() != before_own) {
+    __builtin_trap(); // a refused read handed something on or changed something
+  }
+  MB_free_menubar_edit_data(&edits);
 
   const std::string after_edit = snapshot();
   MB_menubar_data_s *popup = nullptr;

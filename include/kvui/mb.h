@@ -380,6 +380,25 @@ KVUI_EXPORT void MB_register_qj_states(const int *states);
 KVUI_EXPORT void MB_register_user_tool_states(const int *states);
 KVUI_EXPORT void MB_register_formwright_states(const int *dialog_states,
                                                const int *top_dialog_states);
+KVUI_EXPORT const int *MB_ask_qj_states();
+// What an application button runs: the callback (its client data carries
+// the application's id as a std::intptr_t) and the states a button without
+// states of its own requires. Without a registration the button changes application itself.
+KVUI_EXPORT void MB_register_change_application(MB_button_cb_t callback, const int *states);
+KVUI_EXPORT void MB_ask_change_application(MB_button_cb_t *callback, const int **states);
+// The required state at an index from 0 to MB_ask_num_states - 1; false
+// outside.
+KVUI_EXPORT bool MB_ask_next_state(int index, const MB_button_attributes_s *attributes, int *state);
+KVUI_EXPORT bool MB_ask_button_has_std_action(const MB_button_attributes_s *attributes);
+// Whether the id may appear on menubar 0, 1 or 2: true unless it is a
+// registered standard button whose owning menubars leave that one out.
+KVUI_EXPORT bool MB_is_valid_button_owner(int id, int menubar);
+KVUI_EXPORT bool MB_ask_instance_widget_exists(const MB_button_instance_s *instance);
+// Whether the current application has an instance of the button in any
+// menubar; then whether it is sensitive and available, and whether it is
+// shown (not hidden by configuration and, unless hidden by definition,
+// managed).
+KVUI_EXPORT bool MB_is_button_currently_defined(int id, bool *sensitive, bool *shown);
 
 // Buttons made by code. An invisible button (type 'b', labelled
 // "Invisible") has no visible item; it follows the application's button

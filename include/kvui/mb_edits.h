@@ -39,6 +39,17 @@ struct MB_button_edit_list_s {
   MB_button_edit_s *records;
 };
 
+// What an application's reads keep between them: the top level that a read
+// collecting only the application's edits made (its first button, or
+// null), which the application shows instead of the menubar's own.
+struct MB__menubar_build_data_s {
+  int menubar_id;      // MB_OTHER_MENUBAR (3) for none
+  int based_on;        // MB_OTHER_MENUBAR (3) for none
+  MB_button_instance_s *root;
+};
+// Menubar ids 3, no top level.
+KVUI_EXPORT void MB_init_menubar_build_data(MB__menubar_build_data_s *build);
+
 // The edits of one menu file of an application.
 struct MB_menubar_edit_s {
   char *file_name;        // owned copy, or null
@@ -46,6 +57,8 @@ struct MB_menubar_edit_s {
   bool not_app_popup;     // the file edits a menubar other than the application pop-up
   int menubar_id;         // MB_OTHER_MENUBAR (3) for none
   MB_button_edit_list_s edits;
+  // Not owned; kept by MB_init_menubar_edit_data and MB_free_menubar_edit_data.
+  MB__menubar_build_data_s *build = nullptr;
 };
 
 KVUI_EXPORT void MB_init_button_edit(MB_button_edit_s *record, MB_operator_e_t operation,
@@ -79,3 +92,38 @@ KVUI_EXPORT void MB_set_non_auto_config_buttons(int application, MB_menubar_edit
 KVUI_EXPORT void MB_store_app_id_for_creation(int application, const MB_menubar_edit_s *edits);
 // The kept edit data when `application` is the kept one, else null.
 KVUI_EXPORT MB_menubar_edit_s *MB_recall_app_id_for_creation(int application);
+
+// Functions that run once after an application's menu files are loaded
+// (application 0: after those of any application but the base application
+// without a part). Each runs the first time its application's menus load.
+using MB_post_load_fn_t = void (*)(int application);
+KVUI_EXPORT void MB_register_post_load_callback(MB_post_load_fn_t function, int application);
+KVUI_EXPORT void MB_dispatch_post_load_cbs(int application);
+
+// ---- Top levels of their own --------------------------------------------
+// An application whose top level replaces the menubar's keeps it in a
+// record on the menubar; while it is on the menubar the record keeps the
+// top level it replaced.
+struct MB_root_button_s {
+  int application;
+  MB_button_instance_s *root; // the first button of the kept top level
+  bool on_menubar;            // the application's top level is the menubar's now
+};
+// The application's record on the menubar; null when it has none and
+// `create` is false (a made record goes first in the menubar's list).
+KVUI_EXPORT MB_root_button_s *MB__find_root_button(MB_menubar_data_s *menubar, int application,
+                                                   bool create);
+// Swaps the menubar's top level with the record's; the top level that
+// leaves loses its items on the screen.
+KVUI_EXPORT void MB__exchange_root_button(MB_menubar_data_s *menubar, MB_root_button_s *record);
+// The menubar's top level (its first button), or null.
+KVUI_EXPORT MB_button_instance_s *MB__ask_root_button(const MB_menubar_data_s *menubar);
+// Puts a chain of buttons (and their menus) on the screen for the current
+// application, or takes all of them off; nothing while the menubar is not
+// on the screen.
+KVUI_EXPORT void MB_set_manage_top_level(MB_button_instance_s *first, bool manage);
+// Shows or hides `count` instances of one menu together (shown ones are
+// made available). False, and nothing changed, when they are not all of
+// one menu.
+KVUI_EXPORT bool MB__show_button_instances(MB_button_instance_s *const *instances, int count);
+KVUI_EXPORT bool MB__hide_button_instances(MB_button_instance_s *const *instances, int count);

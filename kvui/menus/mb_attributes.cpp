@@ -17,6 +17,8 @@ struct state_s {
   const int *user_tool_states = nullptr;
   const int *formwright_states = nullptr;
   const int *formwright_top_states = nullptr;
+  MB_button_cb_t change_application = nullptr;
+  const int *change_application_states = nullptr;
 };
 state_s s;
 
@@ -299,4 +301,76 @@ void MB_register_user_tool_states(const int *states) { s.user_tool_states = stat
 void MB_register_formwright_states(const int *dialog_states, const int *top_dialog_states) {
   s.formwright_states = dialog_states;
   s.formwright_top_states = top_dialog_states;
+}
+
+const int *MB_ask_qj_states() { return s.qj_states; }
+
+void MB_register_change_application(MB_button_cb_t callback, const int *states) {
+  s.change_application = callback;
+  s.change_application_states = states;
+}
+
+void MB_ask_change_application(MB_button_cb_t *callback, const int **states) {
+  if (callback != nullptr)
+    *callback = s.change_application;
+  if (states != nullptr)
+    *states = s.change_application_states;
+}
+
+void kvui::menus::give_change_application(MB_button_attributes_s *attributes, MB_button_cb_t fallback,
+                                          void *client_data) {
+  button_obj_s *object = object_of(attributes);
+  if (object == nullptr)
+    return;
+  attributes->callback = s.change_application != nullptr ? s.change_application : fallback;
+  attributes->client_data = client_data;
+  if (object->data.required.empty()) {
+    const registration_s *registration = object->is_standard ? &object->registration : nullptr;
+    if (registration != nullptr && !registration->required.empty())
+      merge_states(*object, registration->required.data(), MB_FLAG_STD_STATES);
+    else
+      merge_states(*object, s.change_application_states, MB_FLAG_STD_STATES);
+  }
+  attributes->flags |= MB_FLAG_STD_STATES;
+  object->link();
+}
+
+bool MB_ask_next_state(int index, const MB_button_attributes_s *attributes, int *state) {
+  if (index < 0 || index >= MB_ask_num_states(attributes))
+    return false;
+  if (state != nullptr)
+    *state = attributes->sensitivity_states[index];
+  return true;
+}
+
+bool MB_ask_button_has_std_action(const MB_button_attributes_s *attributes) {
+  return attributes != nullptr && attributes->callback != nullptr;
+}
+
+bool MB_is_valid_button_owner(int id, int menubar) {
+  if (menubar < MB_MAIN_MENUBAR || menubar > MB_APPLICATION_POPUP)
+    return false;
+  const registration_s *registration = registration_of(id);
+  return registration == nullptr || (registration->owning_menubars & (1u << menubar)) != 0;
+}
+
+bool MB_ask_instance_widget_exists(const MB_button_instance_s *instance) {
+  return instance != nullptr && instance->native_item != nullptr;
+}
+
+bool MB_is_button_currently_defined(int id, bool *sensitive, bool *shown) {
+  MB_button_instance_s *instance = MB__find_button_instance(nullptr, id, current_application(), true);
+  if (instance == nullptr)
+    return false;
+  MB_menubar_data_s *menubar = instance->menubar;
+  if (sensitive != nullptr) {
+    bool on = false;
+    *sensitive = MB_ask_sensitivity(menubar, id, &on) == MB_RESULT_OK && on &&
+                 MB_is_button_available(menubar, id);
+  }
+  if (shown != nullptr) {
+    const bool by_definition = instance->attributes != nullptr && instance->attributes->hidden;
+    *shown = !MB_is_button_hidden(menubar, id) && (by_definition || instance->shown);
+  }
+  return true;
 }

@@ -7,11 +7,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "kvui/base/session_state.h"
 #include "kvui/menus/mb_runners.h"
 #include "kvui/menus/menubar_edits_internal.h"
 #include "kvui/menus/menus_internal.h"
+#include <kvui/desc.h>
 #include <kvui/mb_edits.h>
 #include <kvui/sm_ui.h>
 
@@ -23,6 +25,9 @@ namespace {
 constexpr int INVISIBLE_ANCHOR = 1025;
 // The list of created buttons grows in these steps.
 constexpr int CREATION_EDIT_STEP = 25;
+// The base application without a part: only its own post-load callbacks
+// run for it.
+constexpr int APPLICATION_NO_PART = 80;
 
 struct edit_free {
   void operator()(MB_menubar_edit_s *edit) const {
@@ -46,6 +51,12 @@ struct state_s {
   // buttons record themselves.
   std::optional<int> creation_application;
   edit_t creation = fresh_edit();
+  struct post_load_s {
+    bool done = false;
+    MB_post_load_fn_t function = nullptr;
+    int application = 0;
+  };
+  std::vector<post_load_s> post_load;
 };
 state_s s;
 
@@ -84,7 +95,7 @@ bool MB_create_invisible_button(MB_menubar_data_s *menubar, const char *name,
   instance->suppressed = false;
   attributes->hidden = true;
   attributes->invisible = true;
-  instance->popup_label = popup_label != nullptr ? popup_label : "";
+  instance->popup_label = popup_label != nullptr ? DESC_translate_string(popup_label) : "";
   instance->bitmap = bitmap != nullptr ? bitmap : "";
   apply_std_registration(attributes);
   insert_child(anchor->parent, anchor, instance);
@@ -112,6 +123,34 @@ void MB_store_app_id_for_creation(int application, const MB_menubar_edit_s *edit
 
 MB_menubar_edit_s *MB_recall_app_id_for_creation(int application) {
   return s.creation_application == application ? s.creation.get() : nullptr;
+}
+
+void kvui::menus::forget_created_buttons(const MB_menubar_data_s *menubar) {
+  MB_button_edit_list_s &list = s.creation->edits;
+  int kept = 0;
+  for (int i = 0; i < list.count; ++i)
+    if (list.records[i].instance->menubar != menubar)
+      list.records[kept++] = list.records[i];
+  list.count = kept;
+}
+
+void MB_register_post_load_callback(MB_post_load_fn_t function, int application) {
+  if (function != nullptr)
+    s.post_load.push_back({false, function, application});
+}
+
+void MB_dispatch_post_load_cbs(int application) {
+  // By position: a callback may register another while this runs.
+  for (std::size_t i = 0; i < s.post_load.size(); ++i) {
+    state_s::post_load_s &record = s.post_load[i];
+    const bool for_it = record.application == application ||
+                        (record.application == 0 && application != APPLICATION_NO_PART);
+    if (record.done || !for_it)
+      continue;
+    record.done = true;
+    const MB_post_load_fn_t function = record.function;
+    function(application);
+  }
 }
 
 MB_button_instance_s *MB_create_legacy_button(MB_menubar_data_s *menubar, int application,

@@ -437,11 +437,19 @@ int block_handler(STATE_MACH_reader_s *reader, const char *keyword, int state, v
 
 // ---- The end of a read ----
 
+bool on_top_level(const MB_menubar_data_s *menubar, const MB_button_instance_s *instance) {
+  for (const MB_button_instance_s *top = menubar->first; top != nullptr; top = top->next)
+    if (top == instance)
+      return true;
+  return false;
+}
+
 void place_orphans(build_s &build) {
   MB_button_instance_s *menu = build.menubar->orphans;
   if (menu == nullptr)
     return;
-  const bool in_tree = menu->parent != nullptr;
+  // An edit-only read leaves the menubar's top level apart from its root.
+  const bool in_tree = menu->parent != nullptr || (build.edit_only && on_top_level(build.menubar, menu));
   if (in_tree && menu->first_child == nullptr) {
     unlink_instance(menu);
   } else if (!in_tree && !is_empty_menu(menu)) {
@@ -457,6 +465,16 @@ void finish(build_s &build) {
     menubar->first = build.root.first_child;
   for (MB_button_instance_s *top = menubar->first; top != nullptr; top = top->next)
     top->parent = nullptr;
+  if (build.edit_only) {
+    // The top level the read made is no menubar's: it goes to the kept
+    // record, if any, and keeps no pointer to the read's root.
+    for (MB_button_instance_s *top = build.root.first_child; top != nullptr; top = top->next)
+      top->parent = nullptr;
+    if (build.kept != nullptr && build.root.first_child != nullptr) {
+      build.kept->root = build.root.first_child;
+      build.kept->menubar_id = build.menubar_id;
+    }
+  }
   build.root.first_child = nullptr;
 }
 
@@ -529,6 +547,7 @@ int edit(const char *name, const char *text, int application, bool edit_only,
   build_s build;
   build.application = application;
   build.edit_only = edit_only;
+  build.kept = edits != nullptr ? edits->build : nullptr;
   const int result = read(name, text, build, EDIT_START);
   if (result == 0 && edits != nullptr)
     hand_on_edits(build, edits);
@@ -640,6 +659,13 @@ int kvui::menus::file::create_menubar_from_text(const char *name, const char *te
   if (text == nullptr)
     return MB_ERROR_MENU_FILE_UNREADABLE;
   return create(name != nullptr ? name : "(text)", text, id, MB_OTHER_MENUBAR, menubar);
+}
+
+int kvui::menus::file::edit_menubar_from_text(const char *name, const char *text, int application,
+                                              MB_menubar_edit_s *edits, bool edit_only) {
+  if (text == nullptr)
+    return MB_ERROR_MENU_FILE_UNREADABLE;
+  return edit(name != nullptr ? name : "(text)", text, application, edit_only, edits);
 }
 
 int MB_create_menubar_from_file(const char *path, int id, int based_on, int, void *,

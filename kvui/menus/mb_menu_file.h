@@ -105,6 +105,8 @@ struct build_s {
   bool record_edits = false;
   reader_edits_s edits; // what an edit file showed, hid and created
   bool edit_only = false;
+  // Where an edit-only read leaves the top level it made, or null.
+  MB__menubar_build_data_s *kept = nullptr;
   bool rebuild_native = false; // the edited menubar's native menus come back after the read
   std::vector<std::string> skipped_cascades;
   undo_s undo;
@@ -129,5 +131,8 @@ void save_menubar(build_s &build);
 
 // A create read over text held in memory (the fuzzing of the reader).
 int create_menubar_from_text(const char *name, const char *text, int id, MB_menubar_data_s **menubar);
+// An edit read over text, as an application's reads make it.
+int edit_menubar_from_text(const char *name, const char *text, int application,
+                           MB_menubar_edit_s *edits, bool edit_only);
 
 } // namespace kvui::menus::file

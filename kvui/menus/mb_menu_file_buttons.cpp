@@ -388,8 +388,8 @@ void give_application_action(MB_button_attributes_s *attributes, int id) {
   attributes->flags &= ~MB_FLAG_LIBRARIES_NOT_FOUND;
   if (MB_ask_button_has_actions(attributes))
     return;
-  attributes->callback = change_application;
-  attributes->client_data = reinterpret_cast<void *>(static_cast<std::intptr_t>(id));
+  give_change_application(attributes, change_application,
+                          reinterpret_cast<void *>(static_cast<std::intptr_t>(id)));
 }
 
 void libraries_not_found(MB_button_attributes_s *attributes) {

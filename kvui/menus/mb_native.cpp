@@ -25,7 +25,16 @@ const kvui::session_registration reg{"menubar native menus", [] { s = state_s{};
 void activate_cb(AMX__action_s *, AMX_button_action_cb_s *, void *client_data) {
   const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(client_data));
   // The windowing layer has flipped its toggle; the button flips its own.
-  MB_launch_callback_by_id(id);
+  if (MB_launch_callback_by_id(id))
+    return;
+  // A top level that a task environment brought is on the screen while the
+  // application it runs in stays current: the entry the user chose runs.
+  if (const button_obj_s *object = object_by_id(id))
+    for (MB_button_instance_s *instance : object->instances)
+      if (instance->native_item != nullptr) {
+        MB_launch_callback(instance, false, true);
+        return;
+      }
 }
 
 bool visible(const MB_button_instance_s *instance) {
@@ -63,28 +72,35 @@ AMX__action_s *action_for(button_obj_s &object, const MB_button_instance_s *inst
   return object.action;
 }
 
-void build_chain(MB_menubar_data_s *menubar, AMX__action_list_s *list, MB_button_instance_s *first) {
-  for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next) {
-    button_obj_s *object = object_of(instance->attributes);
-    if (object == nullptr)
-      continue;
-    if (instance->attributes->type == MB_TYPE_SEPARATOR) {
-      instance->native_item = AMX__add_separator_item(list, -1);
-    } else {
-      AMX__action_s *action = action_for(*object, instance);
-      instance->native_item = AMX__add_action_item(object->data.name.c_str(), list, action, -1);
-      if (!instance->label.empty())
-        AMX__set_item_title(instance->native_item, instance->label.c_str());
-      if (instance->attributes->type == MB_TYPE_CASCADE) {
-        instance->native_list = AMX__create_popup_menu(object->data.name.c_str());
-        s.lists[menubar].push_back(instance->native_list);
-        AMX__set_cascade_list(action, instance->native_list);
-        build_chain(menubar, instance->native_list, instance->first_child);
-      }
+void build_chain(MB_menubar_data_s *menubar, AMX__action_list_s *list, MB_button_instance_s *first);
+
+// Gives an instance its item at the end of the list (a cascade its
+// sub-menu with all its entries).
+void add_item(MB_menubar_data_s *menubar, AMX__action_list_s *list, MB_button_instance_s *instance) {
+  button_obj_s *object = object_of(instance->attributes);
+  if (object == nullptr)
+    return;
+  if (instance->attributes->type == MB_TYPE_SEPARATOR) {
+    instance->native_item = AMX__add_separator_item(list, -1);
+  } else {
+    AMX__action_s *action = action_for(*object, instance);
+    instance->native_item = AMX__add_action_item(object->data.name.c_str(), list, action, -1);
+    if (!instance->label.empty())
+      AMX__set_item_title(instance->native_item, instance->label.c_str());
+    if (instance->attributes->type == MB_TYPE_CASCADE) {
+      instance->native_list = AMX__create_popup_menu(object->data.name.c_str());
+      s.lists[menubar].push_back(instance->native_list);
+      AMX__set_cascade_list(action, instance->native_list);
+      build_chain(menubar, instance->native_list, instance->first_child);
     }
-    if (instance->native_item != nullptr)
-      AMX__set_item_visibility(instance->native_item, visible(instance));
   }
+  if (instance->native_item != nullptr)
+    AMX__set_item_visibility(instance->native_item, visible(instance));
+}
+
+void build_chain(MB_menubar_data_s *menubar, AMX__action_list_s *list, MB_button_instance_s *first) {
+  for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next)
+    add_item(menubar, list, instance);
 }
 
 void forget_items(MB_button_instance_s *first) {
@@ -95,7 +111,50 @@ void forget_items(MB_button_instance_s *first) {
   }
 }
 
+// Takes an instance's item (a cascade's sub-menu with its entries) off
+// the screen for good.
+void drop_item(MB_menubar_data_s *menubar, MB_button_instance_s *instance) {
+  if (instance->native_list != nullptr) {
+    if (button_obj_s *object = object_of(instance->attributes); object && object->action)
+      AMX__set_cascade_list(object->action, nullptr);
+    std::vector<AMX__action_list_s *> &lists = s.lists[menubar];
+    std::erase(lists, instance->native_list);
+    AMX__destroy_action_list(instance->native_list);
+    forget_items(instance->first_child);
+  }
+  if (instance->native_item != nullptr)
+    AMX__remove_action_item(instance->native_item);
+  instance->native_item = nullptr;
+  instance->native_list = nullptr;
+}
+
 } // namespace
+
+void kvui::menus::manage_native_chain(MB_button_instance_s *first, bool manage) {
+  MB_menubar_data_s *menubar = first != nullptr ? first->menubar : nullptr;
+  if (menubar == nullptr || menubar->native_list == nullptr)
+    return; // the menubar is not on the screen: it is built whole when it comes
+  AMX__action_list_s *list = first->parent != nullptr ? first->parent->native_list : menubar->native_list;
+  const int application = current_application();
+  for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next) {
+    if (!manage) {
+      drop_item(menubar, instance);
+      continue;
+    }
+    if (!instance_belongs(instance, application))
+      continue;
+    if (instance->native_item == nullptr) {
+      if (list != nullptr)
+        add_item(menubar, list, instance);
+      continue;
+    }
+    AMX__set_item_visibility(instance->native_item, visible(instance));
+    if (const button_obj_s *object = object_of(instance->attributes))
+      update_native_sensitivity(*object);
+    if (instance->first_child != nullptr)
+      manage_native_chain(instance->first_child, true);
+  }
+}
 
 void kvui::menus::build_native_menus(MB_menubar_data_s *menubar) {
   if (menubar == nullptr)

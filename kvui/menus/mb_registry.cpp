@@ -102,6 +102,7 @@ const char *decode(int code) {
 
 void kvui::menus::free_menubar(MB_menubar_data_s *menubar) {
   release_native_menus(menubar);
+  forget_created_buttons(menubar);
   // Every menubar's instances leave the shared objects before the menubar
   // goes, so no object keeps a pointer into it.
   for (button_obj_s &object : objects())

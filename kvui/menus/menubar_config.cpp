@@ -7,9 +7,11 @@
 // "on the screen" is the instance's managed flag, and what configuration
 // withdraws it hides (the items stay, invisible) rather than destroys.
 #include <unordered_map>
+#include <vector>
 
 #include "kvui/menus/menubar_edits_internal.h"
 #include <kvui/amx.h>
+#include <kvui/mb_edits.h>
 
 using namespace kvui::menus;
 
@@ -71,6 +73,34 @@ void take_off_screen(MB_button_instance_s *instance) {
   instance->shown = false;
   update_native_visibility(instance);
 }
+
+// Entries of one menu leave the screen together.
+class hide_batch_s {
+public:
+  hide_batch_s() = default;
+  hide_batch_s(const hide_batch_s &) = delete;
+  hide_batch_s &operator=(const hide_batch_s &) = delete;
+  ~hide_batch_s() { flush(); }
+  // Call before looking at an instance: entries of another menu go first,
+  // so what the instance's menus show is up to date.
+  void before(const MB_button_instance_s *instance) {
+    if (!batch_.empty() &&
+        (batch_[0]->parent != instance->parent || batch_[0]->menubar != instance->menubar))
+      flush();
+  }
+  void add(MB_button_instance_s *instance) {
+    before(instance);
+    batch_.push_back(instance);
+  }
+  void flush() {
+    if (!batch_.empty())
+      MB__hide_button_instances(batch_.data(), static_cast<int>(batch_.size()));
+    batch_.clear();
+  }
+
+private:
+  std::vector<MB_button_instance_s *> batch_;
+};
 
 void clear_suppressed(MB_button_instance_s *instance) {
   instance->suppressed = false;
@@ -240,18 +270,21 @@ bool other_task_like(const MB_button_instance_s *instance) {
 }
 
 void apply_working_list(MB_button_edit_list_s &list) {
+  hide_batch_s hides;
   for (int i = 0; i < list.count; ++i) {
     MB_button_instance_s *instance = list.records[i].instance;
     switch (list.records[i].operation) {
     case MB_EDIT_SHOW:
+      hides.flush();
       if (is_popup(instance))
         clear_suppressed(instance);
       else if (!other_task_like(instance))
         put_on_screen(instance);
       break;
     case MB_EDIT_HIDE:
+      hides.before(instance);
       if (is_shown(instance) || menubar_id(instance) == MB_VIEW_POPUP)
-        take_off_screen(instance);
+        hides.add(instance);
       break;
     default:
       break;
@@ -277,23 +310,27 @@ void copy_states(MB_button_edit_list_s &working, MB_button_edit_list_s &file) {
 // Withdraws a working list's records; `drop` also retires what was hidden
 // (the button becomes unavailable).
 void withdraw(MB_button_edit_list_s &list, int menubar, bool drop) {
+  hide_batch_s hides;
   for (int i = 0; i < list.count; ++i) {
     MB_button_instance_s *instance = list.records[i].instance;
     if (menubar_id(instance) != menubar)
       continue;
     switch (list.records[i].state) {
     case MB_EDIT_WAS_VISIBLE:
+      hides.flush();
       if (!is_shown(instance) || menubar_id(instance) == MB_APPLICATION_POPUP)
         put_on_screen(instance);
       break;
     case MB_EDIT_WAS_HIDDEN:
+      hides.before(instance);
       if (is_shown(instance) || is_popup(instance))
-        take_off_screen(instance);
+        hides.add(instance);
       break;
     default:
       break;
     }
   }
+  hides.flush();
   if (!drop)
     return;
   for (int i = 0; i < list.count; ++i) {

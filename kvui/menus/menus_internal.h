@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <kvui/mb.h>
+#include <kvui/mb_edits.h>
 
 struct AMX__action_s;
 struct AMX__action_item_s;
@@ -45,6 +46,9 @@ struct MB_menubar_data_s {
   // the menubar is freed.
   std::deque<MB_button_instance_s> instances;
   AMX__action_list_s *native_list = nullptr;
+  // The top levels applications keep for this menubar while another one
+  // is on it (the latest first; never moved).
+  std::deque<MB_root_button_s> root_buttons;
 };
 
 // What actions of calling style 1 receive: the activated button.
@@ -157,6 +161,12 @@ bool add_formwright_top_action(MB_button_attributes_s *attributes, const char *w
 // Merges the user-function states into the button's required states.
 void merge_qj_states(MB_button_attributes_s *attributes);
 void clear_button_actions(MB_button_attributes_s *attributes);
+// An application button's command: the registered change-application
+// callback (or `fallback` when none is registered) with the application's
+// id as client data; a button without required states takes the standard
+// registration's, else the change-application states.
+void give_change_application(MB_button_attributes_s *attributes, MB_button_cb_t fallback,
+                             void *client_data);
 void clear_post_actions(MB_button_attributes_s *attributes);
 const char *type_keyword(char type);
 const char *base_name(const MB_menubar_data_s *menubar);
@@ -227,8 +237,13 @@ void update_native_visibility(MB_button_instance_s *instance);
 void update_native_sensitivity(const button_obj_s &object);
 void update_native_toggle(const button_obj_s &object);
 void release_native_menus(MB_menubar_data_s *menubar);
+// Gives the chain's instances of the current application their items on
+// the screen, or takes every instance's item away.
+void manage_native_chain(MB_button_instance_s *first, bool manage);
 
 // ---- Menubar list ----
 void free_menubar(MB_menubar_data_s *menubar);
+// Drops the kept records of buttons created in a menubar that goes.
+void forget_created_buttons(const MB_menubar_data_s *menubar);
 
 } // namespace kvui::menus

@@ -230,6 +230,18 @@ TEST(HostExamples, ControlBytesInScriptLinesAreShownEscaped) {
   EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
 }
 
+// The sketch task's menus take the menubar's place while it runs; leaving
+// it gives the modelling menus back.
+TEST(HostExamples, TheSketchTasksMenusReplaceTheMenubarUntilTheTaskEnds) {
+  HostRun run = run_host(example("applications.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output, {"host: entered SKETCH", "host: the menubar:\nhost:   Sketch\nhost:     Line\n"
+                               "host:     Finish Sketch\n",
+                               "host: chooses Sketch > Line", "host: the view is refreshed",
+                               "host: back in MODELING", "host: the menubar:\nhost:   File\n",
+                               "host:     Measure"});
+}
+
 TEST(HostExamples, RectangleOverTheModelSelectsAndAShiftClickDeselects) {
   HostRun run = run_host(example("select-rectangle.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;

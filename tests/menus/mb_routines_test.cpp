@@ -2,6 +2,7 @@
 // callback tables, knowledge files, user-function libraries (and the Exit
 // button inside a task environment), programs of the application's
 // language; and the buttons code makes: legacy and invisible buttons.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,9 +13,11 @@
 #include "menu_fixture.h"
 #include "basesvc/journal.h"
 #include "quiln/quiln.h"
+#include <kvui/app.h>
 #include <kvui/mb_edits.h>
 #include <kvui/mt.h>
 #include <kvui/mt_init.h>
+#include <kvui/sm_ui.h>
 
 namespace {
 
@@ -357,6 +360,98 @@ TEST_F(RoutinesTest, InvisibleButtonsAreRecordedForTheApplicationWhoseMenusAreBe
   EXPECT_EQ(MB_recall_app_id_for_creation(42), nullptr);
   ASSERT_NE(MB_recall_app_id_for_creation(43), nullptr);
   EXPECT_EQ(MB_recall_app_id_for_creation(43)->edits.count, 0);
+}
+
+TEST_F(RoutinesTest, FreeingAMenubarDropsTheCreationRecordsOfItsButtons) {
+  register_button(1025, "T_ANCHOR", MB_TYPE_BUTTON);
+  MB_menubar_data_s *menubar = menu_with("  BUTTON T_ANCHOR\n  LABEL Anchor\n  ACTIONS STANDARD\n");
+  ASSERT_NE(menubar, nullptr);
+  MB_store_app_id_for_creation(42, nullptr);
+  ASSERT_TRUE(MB_create_invisible_button(menubar, "T_GONE", nullptr, nullptr));
+  ASSERT_EQ(MB_recall_app_id_for_creation(42)->edits.count, 1);
+  MB_unregister_menubar(menubar);
+  EXPECT_EQ(MB_recall_app_id_for_creation(42)->edits.count, 0) << "no record points into the freed menubar";
+}
+
+std::vector<std::string> g_post_load;
+template <int Tag> void post_load(int application) {
+  g_post_load.push_back(std::to_string(Tag) + "@" + std::to_string(application));
+}
+
+// Each callback runs once, the first time menus load for its application;
+// those registered for no application run for any but the base
+// application without a part.
+TEST_F(RoutinesTest, PostLoadCallbacksRunOnceForTheirApplication) {
+  g_post_load.clear();
+  MB_register_post_load_callback(post_load<1>, 80);
+  MB_register_post_load_callback(post_load<2>, 5);
+  MB_register_post_load_callback(post_load<3>, 0);
+  MB_register_post_load_callback(nullptr, 5);
+  const struct {
+    int application;
+    std::vector<std::string> runs;
+  } cases[] = {
+      {80, {"1@80"}},
+      {80, {}},
+      {5, {"2@5", "3@5"}},
+      {5, {}},
+      {6, {}},
+  };
+  for (const auto &c : cases) {
+    g_post_load.clear();
+    MB_dispatch_post_load_cbs(c.application);
+    EXPECT_EQ(g_post_load, c.runs) << "dispatch for " << c.application;
+  }
+}
+
+MB_cb_status_t host_change(int, void *, MB_callback_info_t *) { return MB_CB_CONTINUE; }
+
+// An application button runs the host's change-application callback with
+// the application's id and, having no states of its own, requires the
+// states registered with it.
+TEST_F(RoutinesTest, ApplicationButtonsRunTheRegisteredChangeAndRequireItsStates) {
+  static const int change_states[] = {KVSTATE_IN_DRAWING_APP, 0};
+  MB_register_change_application(host_change, change_states);
+  ASSERT_NE(menu_with("  APPLICATION_BUTTON T_APP\n  LABEL App\n  LIBRARIES libtapp.so\n"), nullptr);
+  APP_application_data_s application{};
+  ASSERT_TRUE(APP_ask_application_by_name("T_APP", &application)) << "registered by its button";
+  const MB_button_attributes_s *a = MB_ask_button_attributes(MB_ask_main_menubar(), id_of("T_APP"));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->callback, host_change);
+  EXPECT_EQ(reinterpret_cast<std::intptr_t>(a->client_data), application.id);
+  EXPECT_TRUE(MB_ask_button_has_std_action(a));
+  int state = 0;
+  EXPECT_TRUE(MB_ask_next_state(0, a, &state));
+  EXPECT_EQ(state, KVSTATE_IN_DRAWING_APP);
+  EXPECT_FALSE(MB_ask_next_state(1, a, &state));
+  EXPECT_FALSE(MB_ask_next_state(-1, a, &state));
+}
+
+TEST_F(RoutinesTest, AButtonMayAppearOnTheMenubarsItsRegistrationOwns) {
+  register_button(1300, "T_MAIN_ONLY", MB_TYPE_BUTTON); // owned by the main menubar
+  const struct {
+    int id;
+    int menubar;
+    bool valid;
+  } cases[] = {
+      {1300, MB_MAIN_MENUBAR, true},  {1300, MB_VIEW_POPUP, false},
+      {1300, MB_APPLICATION_POPUP, false}, {1301, MB_VIEW_POPUP, true}, // not registered
+      {1300, MB_OTHER_MENUBAR, false},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(MB_is_valid_button_owner(c.id, c.menubar), c.valid) << c.id << " on " << c.menubar;
+}
+
+TEST_F(RoutinesTest, AButtonIsCurrentlyDefinedWhenTheCurrentApplicationHasItsInstance) {
+  ASSERT_NE(menu_with("  BUTTON T_HERE\n  ACTIONS t_action\n"), nullptr);
+  bool sensitive = false;
+  bool shown = false;
+  EXPECT_FALSE(MB_is_button_currently_defined(id_of("T_NOWHERE"), &sensitive, &shown));
+  EXPECT_TRUE(MB_is_button_currently_defined(id_of("T_HERE"), &sensitive, &shown));
+  EXPECT_FALSE(MB_is_button_currently_defined(id_of("T_HERE") + 1, nullptr, nullptr));
+  MB_button_instance_s *instance = MB__find_button_instance(nullptr, id_of("T_HERE"), 0, false);
+  EXPECT_FALSE(MB_ask_instance_widget_exists(instance)) << "the menubar is not on the screen";
+  EXPECT_FALSE(MB_ask_instance_widget_exists(nullptr));
 }
 
 } // namespace

@@ -151,4 +151,24 @@ TEST_F(MenubarConfigTest, AFailedReadHandsOnNoEditsAndAButtonOfAnotherApplicatio
       << "no instance for the current application";
 }
 
+// The entries of one menu leave and come back together; entries of two
+// menus are refused whole.
+TEST_F(MenubarConfigTest, EntriesOfOneMenuAreShownAndHiddenTogether) {
+  MB_button_instance_s *save = MB__find_button_instance(menubar_, id_of("T_SAVE"), 0, false);
+  MB_button_instance_s *open = MB__find_button_instance(menubar_, id_of("T_OPEN"), 0, false);
+  MB_button_instance_s *about = MB__find_button_instance(menubar_, id_of("T_ABOUT"), 0, false);
+  MB_button_instance_s *file_menu[] = {save, open};
+  MB_button_instance_s *two_menus[] = {save, about};
+
+  EXPECT_FALSE(MB__hide_button_instances(two_menus, 2));
+  EXPECT_FALSE(MB__hide_button_instances(file_menu, 0));
+  EXPECT_EQ(tree(menubar_), "File[New Open | Save] Help[About]") << "a refusal changes nothing";
+
+  EXPECT_TRUE(MB__hide_button_instances(file_menu, 2));
+  EXPECT_EQ(tree(menubar_), "File[New (Open) | (Save)] Help[About]");
+  EXPECT_TRUE(MB__show_button_instances(file_menu, 2));
+  EXPECT_EQ(tree(menubar_), "File[New Open | Save] Help[About]");
+  EXPECT_TRUE(available("T_SAVE") && available("T_OPEN")) << "shown entries can be chosen";
+}
+
 } // namespace

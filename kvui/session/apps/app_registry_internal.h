@@ -35,6 +35,9 @@ struct entry_s {
   std::vector<APP_library_s> libraries;
   std::vector<menu_file_s> menu_files;
   std::vector<configuration_s> configurations;
+  // While the menu files of an application with a top level of its own
+  // are first read: where the first file leaves that top level.
+  std::unique_ptr<MB__menubar_build_data_s> build;
 };
 
 // The entry of a registered id in 1..APP_LAST_APPLICATION_ID, else null.

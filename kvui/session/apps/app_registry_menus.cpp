@@ -2,6 +2,8 @@
 // made from them, and the cue line naming the current application.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <string_view>
 
 #include "basesvc/error.h"
@@ -14,6 +16,7 @@
 #include <kvui/mb.h>
 #include <kvui/mb_edits.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/ui_states.h>
 #include <kvui/ui_te.h>
 
 namespace kvui::app {
@@ -63,20 +66,93 @@ configuration_s &merge_into_configuration(entry_s &entry, MB_menubar_edit_s &fil
   return made;
 }
 
+// Applications whose top level replaces the main menubar's while they are
+// current, and task environments, which do the same.
+constexpr int OWN_TOP_LEVEL_IDS[] = {67, 79, 86};
+constexpr const char *DISPLAY_DEBUG_MENU_FILE = "kv_debug.men";
+
+bool has_own_top_level_id(int id) {
+  return std::find(std::begin(OWN_TOP_LEVEL_IDS), std::end(OWN_TOP_LEVEL_IDS), id) !=
+         std::end(OWN_TOP_LEVEL_IDS);
+}
+
+bool has_own_top_level(int id, const entry_s &entry) {
+  return entry.data.task_environment != 0 || has_own_top_level_id(id);
+}
+
+// How a menu file is read: its group of eight files in the high byte, and
+// in the low byte whether the read only collects the application's edits
+// (the reader takes the low byte as that flag, so the ninth file of an
+// ordinary application is read in full).
+int menu_file_mode(std::size_t index, bool own_top_level) {
+  return static_cast<int>(index / 8) << 8 | (own_top_level ? 1 : 0);
+}
+bool edit_only(int mode) { return (mode & 0xff) != 0; }
+
+// After a file's edits are merged the menubar's post-load callbacks run;
+// the buttons they create are the application's too.
+void merge_created_buttons(int id, entry_s &entry, const MB_menubar_edit_s &edits) {
+  MB_store_app_id_for_creation(id, &edits);
+  MB_dispatch_post_load_cbs(id);
+  if (MB_menubar_edit_s *created = MB_recall_app_id_for_creation(id);
+      created != nullptr && created->edits.count > 0)
+    merge_into_configuration(entry, *created);
+}
+
 // Reads one menu file of the application: 0 or the reader's error.
-int read_edits(int id, entry_s &entry, menu_file_s &file, bool configure = false) {
+int read_edits(int id, entry_s &entry, menu_file_s &file, bool configure = false, int mode = 0,
+               MB__menubar_build_data_s *build = nullptr) {
   MB_menubar_edit_s edits;
   MB_init_menubar_edit_data(&edits);
-  const int result = MB_ask_menu_file_edits(id, false, file.path.c_str(), &edits, false);
-  if (result != 0)
+  edits.build = build;
+  const int result = MB_ask_menu_file_edits(id, false, file.path.c_str(), &edits, edit_only(mode));
+  if (result != 0) {
+    MB_free_menubar_edit_data(&edits);
     return result;
+  }
   file.loaded = true;
   if (configure)
     MB_configure_menubar(id, &edits); // its states travel with the merge
   configuration_s &configuration = merge_into_configuration(entry, edits);
   configuration.configured = configuration.configured || configure;
+  merge_created_buttons(id, entry, edits);
   MB_free_menubar_edit_data(&edits);
   return 0;
+}
+
+// The application's top level on the main menubar: its record, made (with
+// a fresh build record for the first read) on its first load.
+MB_root_button_s *root_button_record(int id, entry_s &entry) {
+  MB_menubar_data_s *main = MB_ask_main_menubar();
+  MB_root_button_s *record = MB__find_root_button(main, id, false);
+  if (record != nullptr || main == nullptr)
+    return record;
+  record = MB__find_root_button(main, id, true);
+  entry.build = std::make_unique<MB__menubar_build_data_s>();
+  MB_init_menubar_build_data(entry.build.get());
+  if (KVUI_is_display_debug())
+    APP_add_file_to_application(id, DISPLAY_DEBUG_MENU_FILE);
+  return record;
+}
+
+void read_all_files(int id, entry_s &entry, MB_root_button_s *record) {
+  const bool own = record != nullptr;
+  // By position: a post-load callback may name more files.
+  for (std::size_t i = 0; i < entry.menu_files.size(); ++i) {
+    if (entry.menu_files[i].loaded)
+      continue; // a failing file is skipped below; the others still load
+    MB__menubar_build_data_s *build = own && i == 0 ? entry.build.get() : nullptr;
+    if (read_edits(id, entry, entry.menu_files[i], false, menu_file_mode(i, own), build) != 0)
+      continue;
+    if (build != nullptr && build->root != nullptr)
+      record->root = build->root;
+  }
+}
+
+// Puts the application's top level in place of the menubar's (or back).
+void exchange_root_button(MB_root_button_s *record, bool application_on_menubar) {
+  if (record != nullptr && record->on_menubar != application_on_menubar && record->root != nullptr)
+    MB__exchange_root_button(MB_ask_main_menubar(), record);
 }
 
 void unconfigure_all(entry_s &entry) {
@@ -224,9 +300,14 @@ int APP_load_all_menu_files(int id, bool keep_configuration) {
   entry_s *entry = find_entry(id);
   if (entry == nullptr)
     return APP_ERROR_BAD_ID;
-  for (menu_file_s &file : entry->menu_files)
-    if (!file.loaded && read_edits(id, *entry, file) != 0)
-      continue; // a failing file is skipped; the others still load
+  MB_root_button_s *record = has_own_top_level(id, *entry) ? root_button_record(id, *entry) : nullptr;
+  read_all_files(id, *entry, record);
+  if (record != nullptr) {
+    exchange_root_button(record, true);
+    entry->build.reset();
+    for (menu_file_s &file : entry->menu_files)
+      file.loaded = true;
+  }
   if (!keep_configuration)
     for (configuration_s &configuration : entry->configurations) {
       if (!configuration.auto_configure) {
@@ -236,15 +317,33 @@ int APP_load_all_menu_files(int id, bool keep_configuration) {
         configuration.configured = true;
       }
     }
+  MB_set_manage_top_level(MB__ask_root_button(MB_ask_main_menubar()), true);
   return 0;
 }
 
-int APP_unload_all_menu_files(int id, bool keep_configuration, bool) {
+int APP_unload_all_menu_files(int id, bool keep_configuration, bool unmanage) {
   entry_s *entry = find_entry(id);
   if (entry == nullptr)
     return APP_ERROR_BAD_ID;
+  MB_menubar_data_s *main = MB_ask_main_menubar();
+  if (has_own_top_level(id, *entry)) {
+    // What its files hid or showed on the menubar's own buttons ends with
+    // it, as for any application.
+    if (!keep_configuration)
+      unconfigure_all(*entry);
+    // A task environment gives the menubar's top level back too, or the
+    // one it brought would outlive it.
+    if (MB_root_button_s *record = MB__find_root_button(main, id, false);
+        record != nullptr && record->on_menubar) {
+      exchange_root_button(record, false);
+      MB_set_manage_top_level(MB__ask_root_button(main), true);
+    }
+    return 0;
+  }
   if (!keep_configuration)
     unconfigure_all(*entry);
+  if (unmanage)
+    MB_set_manage_top_level(MB__ask_root_button(main), false);
   return 0;
 }
 

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "apps_support.h"
+#include "headless/headless_menubars.h"
+#include <kvui/mb_edits.h>
+#include <kvui/ui_te.h>
 
 using namespace apps_test;
 
@@ -24,6 +27,9 @@ END_OF_TOP_MENU
 MENU A_FILE
   BUTTON A_SAVE
   LABEL &Save
+  ACTIONS a_action
+  BUTTON A_ANCHOR
+  LABEL Anchor
   ACTIONS a_action
 END_OF_MENU
 MENU A_TOOLS
@@ -55,11 +61,18 @@ protected:
     static const MB_action_t actions[] = {{"a_action", a_action, nullptr, {}},
                                           {nullptr, nullptr, nullptr, {}}};
     MB_register_user_actions(actions, 1);
+    MB_standard_buttons_t anchor{};
+    anchor.button_id = 1025; // invisible buttons follow it
+    anchor.type = MB_TYPE_BUTTON;
+    anchor.name = "A_ANCHOR";
+    anchor.owning_menubars = 1;
+    MB_register_standard_button(&anchor);
     MB_menubar_data_s *menubar = nullptr;
     ASSERT_EQ(MB_create_menubar_from_file(write("main.men", MAIN).c_str(), MB_MAIN_MENUBAR,
                                           MB_OTHER_MENUBAR, 0, nullptr, &menubar),
               0);
     MB_set_main_menubar(menubar);
+    MB_build_native_menus(menubar);
     register_standard();
   }
   void TearDown() override {
@@ -126,6 +139,132 @@ TEST_F(AppMenuFilesTest, AFileLoadedWhileItsApplicationIsCurrentAppliesAtOnceAnd
   UI_APP__change_application(APP_DRAFTING_ID, "", false);
   EXPECT_FALSE(shown("A_MEASURE"));
   EXPECT_TRUE(shown("A_SAVE"));
+}
+
+void make_invisible_button(int) {
+  MB_create_invisible_button(MB_ask_main_menubar(), "A_QUIET", nullptr, nullptr);
+}
+
+// A button made after the application's menus are loaded belongs to the
+// application as its menu files' buttons do.
+TEST_F(AppMenuFilesTest, ButtonsThePostLoadCallbacksMakeComeAndGoWithTheApplication) {
+  MB_register_post_load_callback(make_invisible_button, APP_MODELING_ID);
+  ASSERT_EQ(APP_add_file_to_application(APP_MODELING_ID, write("modeling.men", MODELING_EDITS).c_str()), 0);
+  UI_APP__change_application(APP_MODELING_ID, "", false);
+  int id = 0;
+  ASSERT_TRUE(MB_is_defined_button("A_QUIET", &id));
+  MB_menubar_data_s *main = MB_ask_main_menubar();
+  EXPECT_FALSE(MB_is_button_hidden(main, id));
+  EXPECT_TRUE(MB_is_button_available(main, id)) << "configured with the application's edits";
+
+  UI_APP__change_application(APP_DRAFTING_ID, "", false);
+  EXPECT_TRUE(MB_is_button_hidden(main, id));
+  EXPECT_FALSE(MB_is_button_available(main, id));
+  UI_APP__change_application(APP_MODELING_ID, "", false);
+  EXPECT_FALSE(MB_is_button_hidden(main, id)) << "made once, configured again";
+  EXPECT_TRUE(MB_is_button_available(main, id));
+}
+
+// Files are read in groups of eight; the group travels in the high byte of
+// the read's mode, and only the low byte asks for an edit-only read.
+TEST_F(AppMenuFilesTest, TheNinthFileOfAnOrdinaryApplicationIsReadInFull) {
+  for (int i = 0; i < 8; ++i)
+    ASSERT_EQ(APP_add_file_to_application(
+                  APP_MODELING_ID,
+                  write("plain" + std::to_string(i) + ".men", "VERSION 139\nEDIT KV_GATEWAY_MAIN_MENUBAR\n").c_str()),
+              0);
+  ASSERT_EQ(APP_add_file_to_application(APP_MODELING_ID, write("ninth.men", R"(VERSION 139
+EDIT KV_GATEWAY_MAIN_MENUBAR
+TOP_MENU
+  CASCADE_BUTTON A_EXTRA
+  LABEL Extra
+END_OF_TOP_MENU
+MENU A_EXTRA
+  BUTTON A_MORE
+  LABEL More
+  ACTIONS a_action
+END_OF_MENU
+)").c_str()),
+            0);
+  UI_APP__change_application(APP_MODELING_ID, "", false);
+  EXPECT_EQ(HL_menu_lines(""), (std::vector<std::string>{"File", "  Save", "  Anchor", "Tools",
+                                                        "  Shell", "Extra", "  More"}));
+}
+
+// A task environment's first menu file makes a top level of its own, which
+// takes the main menubar's place while the task runs and gives it back
+// when the task ends.
+constexpr int kSketch = 300;
+std::vector<std::vector<std::string>> g_menus_in_task;
+
+void sketch_word(void *) {
+  g_menus_in_task.push_back(HL_menu_lines(""));
+  UI_APP_exit_task_environment();
+}
+
+TEST_F(AppMenuFilesTest, ATaskEnvironmentsTopLevelTakesTheMenubarWhileTheTaskRuns) {
+  APP_application_data_s task = application<kSketch>("SKETCH");
+  task.task_word = reinterpret_cast<void *>(&sketch_word);
+  ASSERT_EQ(APP_register_task_environment(&task), kSketch);
+  ASSERT_EQ(APP_add_file_to_application(kSketch, write("sketch.men", R"(VERSION 139
+EDIT KV_GATEWAY_MAIN_MENUBAR
+TOP_MENU
+  CASCADE_BUTTON S_SKETCH
+  LABEL Sketch
+END_OF_TOP_MENU
+MENU S_SKETCH
+  BUTTON S_LINE
+  LABEL Line
+  ACTIONS a_action
+  BUTTON S_FINISH
+  LABEL Finish
+  ACTIONS a_action
+END_OF_MENU
+HIDE A_SAVE
+)").c_str()),
+            0);
+  UI_APP__change_application(APP_MODELING_ID, "", false);
+  const std::vector<std::string> main = HL_menu_lines("");
+  g_menus_in_task.clear();
+  for (int run = 0; run < 2; ++run)
+    raised([] { UI_APP_enter_task_environment(0, kSketch, nullptr); });
+
+  const std::vector<std::string> sketch{"Sketch", "  Line", "  Finish"};
+  EXPECT_EQ(g_menus_in_task, (std::vector<std::vector<std::string>>{sketch, sketch}))
+      << "the top level is read once and comes back on the next entry";
+  EXPECT_EQ(HL_menu_lines(""), main);
+  EXPECT_TRUE(shown("A_SAVE")) << "the task's hide ends with it";
+}
+
+// Applications 67, 79 and 86 bring a menubar of their own in the same way;
+// leaving one for an ordinary application puts the main top level back.
+TEST_F(AppMenuFilesTest, AnApplicationWithAMenubarOfItsOwnReplacesTheTopLevelUntilItIsLeft) {
+  const APP_application_data_s own = application<67>("OWN");
+  ASSERT_EQ(APP_register_application(&own), 67);
+  ASSERT_EQ(APP_add_file_to_application(67, write("own.men", R"(VERSION 139
+EDIT KV_GATEWAY_MAIN_MENUBAR
+TOP_MENU
+  CASCADE_BUTTON O_OWN
+  LABEL Own
+END_OF_TOP_MENU
+MENU O_OWN
+  BUTTON O_RUN
+  LABEL Run
+  ACTIONS a_action
+END_OF_MENU
+HIDE A_SAVE
+)").c_str()),
+            0);
+  const std::vector<std::string> main = HL_menu_lines("");
+  const std::vector<std::string> own_menus{"Own", "  Run"};
+  for (int run = 0; run < 2; ++run) {
+    UI_APP__change_application(67, "", false);
+    EXPECT_EQ(HL_menu_lines(""), own_menus) << "entry " << run;
+    std::string why;
+    EXPECT_TRUE(HL_choose_menu_entry("Own > Run", &why)) << why;
+    UI_APP__change_application(APP_DRAFTING_ID, "", false);
+    EXPECT_EQ(HL_menu_lines(""), main) << "left " << run << ", its hide gone with it";
+  }
 }
 
 } // namespace
