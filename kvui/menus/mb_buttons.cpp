@@ -9,6 +9,7 @@
 #include "kvui/menus/menus_internal.h"
 #include "kvui/menus/menubar_edits_internal.h"
 #include <kvui/evt.h>
+#include <kvui/layui.h>
 #include <kvui/sm_ui.h>
 
 using namespace kvui::menus;
@@ -34,6 +35,7 @@ struct state_s {
   MB_menubar_data_s legacy;                          // before a main menubar is read
   std::vector<request_s> queue;
   EVT_registered_update_ui_s *flush_registration = nullptr;
+  int save_as_and_close = -1; // its id once looked up, 0 when no menu defines it
 };
 state_s s;
 
@@ -44,6 +46,7 @@ void reset() {
   s.main = nullptr;
   s.queue.clear();
   s.flush_registration = nullptr;
+  s.save_as_and_close = -1;
 }
 
 const kvui::session_registration reg{"main menubar buttons", reset, kvui::reset_phase::early};
@@ -121,7 +124,26 @@ void queue_visibility(button_obj_s &object, request_t request) {
   }
 }
 
-MB_result_t set_sensitivity_bit(int id, bool on, unsigned bit) {
+int save_as_and_close_id() {
+  if (s.save_as_and_close < 0) {
+    const button_obj_s *object = object_by_name("KV_FILE_SAVEAS_AND_CLOSE");
+    s.save_as_and_close = object != nullptr ? object->id : 0;
+  }
+  return s.save_as_and_close;
+}
+
+// The main window keeps its own idea of whether save-as-and-close can be
+// offered, so it hears of every change to that button's bits.
+void tell_main_window(MB_menubar_data_s *menubar, int id, bool on) {
+  if (id != save_as_and_close_id())
+    return;
+  if (on && !MB_is_button_hidden(menubar, id))
+    LAYUI__save_as_and_close_flag(1, true);
+  else
+    LAYUI__save_as_and_close_hidden(1);
+}
+
+MB_result_t set_sensitivity_bit(MB_menubar_data_s *menubar, int id, bool on, unsigned bit) {
   button_obj_s *object = defined(id);
   if (object == nullptr)
     return MB_ERROR_INVALID_BUTTON_ID;
@@ -129,6 +151,7 @@ MB_result_t set_sensitivity_bit(int id, bool on, unsigned bit) {
     object->attributes.flags |= bit;
   else
     object->attributes.flags &= ~bit;
+  tell_main_window(menubar, id, on);
   update_native_sensitivity(*object);
   return MB_RESULT_OK;
 }
@@ -183,7 +206,7 @@ MB_result_t MB_set_sensitivity(MB_menubar_data_s *menubar, int id, bool on) {
   if (menubar == nullptr || (!accepted(id) && defined(id) == nullptr))
     return MB_ERROR_INVALID_BUTTON_ID;
   if (defined(id) != nullptr)
-    return set_sensitivity_bit(id, on, MB_FLAG_SYSTEM_SENSITIVE);
+    return set_sensitivity_bit(menubar, id, on, MB_FLAG_SYSTEM_SENSITIVE);
   s.configured[id].sensitive = on;
   return MB_RESULT_OK;
 }
@@ -191,7 +214,7 @@ MB_result_t MB_set_sensitivity(MB_menubar_data_s *menubar, int id, bool on) {
 MB_result_t MB_set_user_sensitivity(MB_menubar_data_s *menubar, int id, bool on) {
   if (menubar == nullptr)
     return MB_ERROR_INVALID_BUTTON_ID;
-  return set_sensitivity_bit(id, on, MB_FLAG_USER_SENSITIVE);
+  return set_sensitivity_bit(menubar, id, on, MB_FLAG_USER_SENSITIVE);
 }
 
 MB_result_t MB_ask_sensitivity(MB_menubar_data_s *menubar, int id, bool *sensitive) {
@@ -247,7 +270,7 @@ void MB_set_availability(MB_menubar_data_s *menubar, int id, bool available) {
     return;
   }
   if (!object->instances.empty())
-    set_sensitivity_bit(id, available, MB_FLAG_SYSTEM_SENSITIVE);
+    set_sensitivity_bit(menubar, id, available, MB_FLAG_SYSTEM_SENSITIVE);
 }
 
 void MB_show_button(MB_menubar_data_s *menubar, int id) {

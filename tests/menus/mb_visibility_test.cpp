@@ -2,6 +2,8 @@
 // shows reach the menus.
 #include <kvui/evt.h>
 
+#include "headless/headless_layui.h"
+
 #include "menu_fixture.h"
 
 namespace {
@@ -38,6 +40,46 @@ TEST_F(VisibilityTest, TheUsersBitKeepsAButtonInsensitiveWhateverTheSystemSays) 
   EXPECT_FALSE(sensitive(id));
   EXPECT_EQ(MB_set_user_sensitivity(menubar_, MB_FIRST_USER_BUTTON + 999, false),
             MB_ERROR_INVALID_BUTTON_ID);
+}
+
+// The main window hears of the save-as-and-close button's bits: a bit set
+// while the button shows offers it (slot 29), a bit cleared or the button
+// hidden withdraws it (slot 30); other buttons tell it nothing.
+TEST_F(MenuTest, TheMainWindowHearsOfTheSaveAsAndCloseButtonsSensitivity) {
+  static const MB_action_t actions[] = {{"t_action", counted, nullptr, {}},
+                                        {nullptr, nullptr, nullptr, {}}};
+  MB_register_user_actions(actions, 2);
+  MB_menubar_data_s *menubar = create(R"(VERSION 139
+CREATE KV_GATEWAY_MAIN_MENUBAR
+TITLE Test
+TOP_MENU
+  CASCADE_BUTTON T_FILE
+  LABEL &File
+END_OF_TOP_MENU
+MENU T_FILE
+  BUTTON T_SAVE
+  LABEL &Save
+  ACTIONS t_action
+  BUTTON KV_FILE_SAVEAS_AND_CLOSE
+  LABEL Save As and &Close
+  ACTIONS t_action
+END_OF_MENU
+)");
+  ASSERT_NE(menubar, nullptr);
+  const int id = id_of("KV_FILE_SAVEAS_AND_CLOSE");
+  const auto calls = [] { return HL_ask_layui().slots_called; };
+  const std::size_t before = calls().size();
+
+  MB_set_sensitivity(menubar, id_of("T_SAVE"), false);
+  EXPECT_EQ(calls().size(), before) << "another button tells the window nothing";
+
+  MB_set_user_sensitivity(menubar, id, false);
+  MB_set_user_sensitivity(menubar, id, true);
+  MB_hide_button(menubar, id);
+  MB_set_sensitivity(menubar, id, true);
+  const std::vector<int> all = calls();
+  const std::vector<int> after(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  EXPECT_EQ(after, (std::vector<int>{30, 29, 30}));
 }
 
 TEST_F(VisibilityTest, AToggleStateIsOnlyKeptByToggleButtons) {

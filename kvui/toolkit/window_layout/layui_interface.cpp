@@ -109,6 +109,14 @@ void LAYUI_update_part_state() { kvui::call_slot_void(later(), &L::update_part_s
 
 void LAYUI_set_mgw_icon(const char *icon) { kvui::call_slot_void(later(), &L::set_mgw_icon, icon); }
 
+void LAYUI__save_as_and_close_flag(int which, bool flag) {
+  kvui::call_slot_void(later(), &L::save_as_and_close_flag, which, flag ? 1 : 0);
+}
+
+void LAYUI__save_as_and_close_hidden(int which) {
+  kvui::call_slot_void(later(), &L::save_as_and_close_hidden, which);
+}
+
 int LAYUI_release_mouse_capture() {
   return kvui::call_slot(later(), &L::release_mouse_capture, 0);
 }
