@@ -406,6 +406,45 @@ protected:
   DESCControlPlaces m_places;
 
 private:
+  // What one pass asks of each control, kept by place: its constraint, its
+  // four offsets and the places its four sides are attached to (-1 none,
+  // -2 a control outside the layout). The answers are fixed from the
+  // reading of the attachments to the end of the pass, so each is asked
+  // once; the steps called on their own, outside a pass, ask every time.
+  struct pass_entry_s {
+    DESCFormConstraint *cons = nullptr;
+    std::int32_t offset[4] = {};
+    std::int32_t next[4] = {-1, -1, -1, -1};
+  };
+  class pass_scope;
+  friend class pass_scope;
+  std::vector<pass_entry_s, Tarvex::Memory::SMAlloc<pass_entry_s>> m_pass;
+  bool m_passOpen = false;
+  void FillPass();
+  // The pass's entry of a control, null outside a pass or for a control
+  // that is not one of the layout's.
+  const pass_entry_s *PassEntry(DESCControl *control) const {
+    if (!m_passOpen)
+      return nullptr;
+    const int place = m_places.Find(control);
+    return place < 0 ? nullptr : &m_pass[static_cast<std::size_t>(place)];
+  }
+  DESCFormConstraint *ConstraintOf(DESCControl *control, const pass_entry_s *entry) {
+    return entry != nullptr ? entry->cons : GetConstraint(control);
+  }
+  int OffsetOf(DESCControl *control, const pass_entry_s *entry, Direction direction) {
+    return entry != nullptr ? entry->offset[direction] : GetOffset(control, direction);
+  }
+  // The same by place in GetControls().
+  DESCFormConstraint *ConstraintAt(std::size_t place) {
+    return m_passOpen ? m_pass[place].cons : GetConstraint(GetControls()[place]);
+  }
+  int OffsetAt(std::size_t place, Direction direction) {
+    return m_passOpen ? m_pass[place].offset[direction]
+                      : GetOffset(GetControls()[place], direction);
+  }
+  std::int32_t NextPlace(std::size_t place, Direction direction);
+
   // The last look-up: the rules ask about one control several times in a row.
   DESCControl *m_lastControl = nullptr;
   DESCFormConstraint *m_lastConstraint = nullptr;

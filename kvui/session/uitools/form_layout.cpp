@@ -85,10 +85,57 @@ void DESCFormLayout::AllocateConstraints() {
                                c != nullptr ? c->GetPreferredHeight() : 0);
 }
 
+// ---- One pass's answers ----------------------------------------------------------
+// Asks every control once, after the attachments were read; the steps of
+// the pass take the answers from here. A pass within a pass asks afresh and
+// leaves its newer answers to the outer one.
+class DESCFormLayout::pass_scope {
+public:
+  explicit pass_scope(DESCFormLayout &layout) : layout_(layout), outer_(layout.m_passOpen) {
+    layout.m_passOpen = false;
+    layout.FillPass();
+    layout.m_passOpen = true;
+  }
+  ~pass_scope() { layout_.m_passOpen = outer_; }
+  pass_scope(const pass_scope &) = delete;
+  pass_scope &operator=(const pass_scope &) = delete;
+
+private:
+  DESCFormLayout &layout_;
+  bool outer_;
+};
+
+void DESCFormLayout::FillPass() {
+  const DESCControlVector &controls = GetControls();
+  m_pass.assign(controls.size(), pass_entry_s{});
+  for (std::size_t place = 0; place < controls.size(); ++place) {
+    DESCControl *c = controls[place];
+    if (c == nullptr)
+      continue;
+    pass_entry_s &entry = m_pass[place];
+    entry.cons = GetConstraint(c);
+    for (const Direction d : {top, bottom, left, right}) {
+      entry.offset[d] = GetOffset(c, d);
+      entry.next[d] = NextPlace(place, d);
+    }
+  }
+}
+
+std::int32_t DESCFormLayout::NextPlace(std::size_t place, Direction direction) {
+  if (m_passOpen)
+    return m_pass[place].next[direction];
+  DESCControl *x = GetAttachedControl(GetControls()[place], direction);
+  if (x == nullptr)
+    return -1;
+  const int found = m_places.Find(x);
+  return found < 0 ? -2 : found;
+}
+
 // ---- The interface of every layout ----------------------------------------------
 void DESCFormLayout::LayoutControls(Rect *rect) {
   if (m_preferredBounds == INVALID_BOUNDS)
     UpdatePreferredBoundsCache();
+  const pass_scope pass(*this);
   AdjustForMinMax(*rect);
   PositionControls(rect);
 }
@@ -324,6 +371,7 @@ void DESCFormLayout::UpdatePreferredBoundsCache() {
   AdjustForEqualWidth();
   AdjustForEqualHeight();
   AdjustForCenter();
+  const pass_scope pass(*this);
   CalculateLayoutBounds(&DESCFormLayout::GetControlPreferredWidth,
                         &DESCFormLayout::GetControlPreferredHeight, &m_preferredBounds);
   CalculatePositionRules();
@@ -385,31 +433,35 @@ void DESCFormLayout::CalculateLayoutBounds(SizeFunction width, SizeFunction heig
   const bool trace = tracing(TOKEN_SIZING);
   // SumAttachmentChainSize for every control and side, each chain summed
   // once; a ring of attachments is summed the bounded way.
-  const auto sums = [this](Direction d, SizeFunction size) {
-    return chain_totals<int>(m_places, m_constraints.size(),
-                             [this, d](DESCControl *x) { return GetAttachedControl(x, d); },
-                             [this, d, size](DESCControl *x) { return GetOffset(x, d) + size(this, x); });
+  const DESCControlVector &controls = GetControls();
+  const auto sums = [&](Direction d, SizeFunction size) {
+    return place_chain_totals<int>(
+        controls.size(), [this, d](std::int32_t p) { return NextPlace(p, d); },
+        [&, d, size](std::int32_t p) {
+          return OffsetAt(p, d) + size(this, controls[static_cast<std::size_t>(p)]);
+        });
   };
   auto toRight = sums(right, width);
   auto toLeft = sums(left, width);
   auto toBottom = sums(bottom, height);
   auto toTop = sums(top, height);
-  const auto sum = [this](auto &totals, DESCControl *c, Direction d, SizeFunction size) {
+  const auto sum = [&](auto &totals, std::size_t p, Direction d, SizeFunction size) {
     int beyond = 0;
-    return totals.beyond(c, &beyond) ? GetOffset(c, d) + beyond
-                                     : SumAttachmentChainSize(c, d, size);
+    return totals.beyond(static_cast<std::int32_t>(p), &beyond)
+               ? OffsetAt(p, d) + beyond
+               : SumAttachmentChainSize(controls[p], d, size);
   };
   int widest = 0;
   int tallest = 0;
-  for (DESCControl *c : GetControls()) {
+  for (std::size_t p = 0; p < controls.size(); ++p) {
+    DESCControl *c = controls[p];
     if (!c->IsVisible()) {
       if (trace)
         ERROR_lprintf(text::BOUNDS_HIDDEN, c->GetName().c_str());
       continue;
     }
-    const int w = sum(toRight, c, right, width) + sum(toLeft, c, left, width) + width(this, c);
-    const int h =
-        sum(toBottom, c, bottom, height) + sum(toTop, c, top, height) + height(this, c);
+    const int w = sum(toRight, p, right, width) + sum(toLeft, p, left, width) + width(this, c);
+    const int h = sum(toBottom, p, bottom, height) + sum(toTop, p, top, height) + height(this, c);
     if (trace)
       ERROR_lprintf(text::BOUNDS_CONTROL, c->GetName().c_str(), w, h);
     widest = std::max(widest, w);
