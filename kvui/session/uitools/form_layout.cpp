@@ -85,57 +85,31 @@ void DESCFormLayout::AllocateConstraints() {
                                c != nullptr ? c->GetPreferredHeight() : 0);
 }
 
-// ---- One pass's answers ----------------------------------------------------------
-// Asks every control once, after the attachments were read; the steps of
-// the pass take the answers from here. A pass within a pass asks afresh and
-// leaves its newer answers to the outer one.
-class DESCFormLayout::pass_scope {
-public:
-  explicit pass_scope(DESCFormLayout &layout) : layout_(layout), outer_(layout.m_passOpen) {
-    layout.m_passOpen = false;
-    layout.FillPass();
-    layout.m_passOpen = true;
-  }
-  ~pass_scope() { layout_.m_passOpen = outer_; }
-  pass_scope(const pass_scope &) = delete;
-  pass_scope &operator=(const pass_scope &) = delete;
-
-private:
-  DESCFormLayout &layout_;
-  bool outer_;
-};
-
-void DESCFormLayout::FillPass() {
+// ---- The answers kept from one rebuild to the next ----------------------------
+void DESCFormLayout::KeepAnswers() {
+  m_answersKept = false;
   const DESCControlVector &controls = GetControls();
-  m_pass.assign(controls.size(), pass_entry_s{});
+  m_answers.assign(controls.size(), answers_s{});
   for (std::size_t place = 0; place < controls.size(); ++place) {
     DESCControl *c = controls[place];
     if (c == nullptr)
       continue;
-    pass_entry_s &entry = m_pass[place];
+    answers_s &entry = m_answers[place];
     entry.cons = GetConstraint(c);
     for (const Direction d : {top, bottom, left, right}) {
       entry.offset[d] = GetOffset(c, d);
-      entry.next[d] = NextPlace(place, d);
+      entry.next[d] = PlaceOf(GetAttachedControl(c, d));
     }
   }
-}
-
-std::int32_t DESCFormLayout::NextPlace(std::size_t place, Direction direction) {
-  if (m_passOpen)
-    return m_pass[place].next[direction];
-  DESCControl *x = GetAttachedControl(GetControls()[place], direction);
-  if (x == nullptr)
-    return -1;
-  const int found = m_places.Find(x);
-  return found < 0 ? -2 : found;
+  m_answersKept = true;
 }
 
 // ---- The interface of every layout ----------------------------------------------
 void DESCFormLayout::LayoutControls(Rect *rect) {
   if (m_preferredBounds == INVALID_BOUNDS)
     UpdatePreferredBoundsCache();
-  const pass_scope pass(*this);
+  if (!m_answersKept)
+    KeepAnswers();
   AdjustForMinMax(*rect);
   PositionControls(rect);
 }
@@ -173,6 +147,7 @@ void forget_sizes(DESCFormConstraint *cons) {
 } // namespace
 
 void DESCFormLayout::OnControlChanging(DESCControl *control) {
+  m_answersKept = false;
   if (tracing(TOKEN_SIZING))
     ERROR_lprintf(text::CONTROL_CHANGING, control->GetName().c_str());
   if (DESCFormConstraint *cons = GetConstraint(control))
@@ -181,6 +156,7 @@ void DESCFormLayout::OnControlChanging(DESCControl *control) {
 }
 
 void DESCFormLayout::OnControlChanged(DESCControl *control) {
+  m_answersKept = false;
   if (tracing(TOKEN_SIZING))
     ERROR_lprintf(text::CONTROL_CHANGED, control->GetName().c_str());
   if (DESCFormConstraint *cons = GetConstraint(control))
@@ -366,12 +342,13 @@ int DESCFormLayout::ClearControlHorizontalStretch(DESCFormLayout *layout, DESCCo
 
 // ---- The cache ---------------------------------------------------------------------------
 void DESCFormLayout::UpdatePreferredBoundsCache() {
+  m_answersKept = false;
   CheckControlSizes();
   CheckAttachments();
   AdjustForEqualWidth();
   AdjustForEqualHeight();
   AdjustForCenter();
-  const pass_scope pass(*this);
+  KeepAnswers();
   CalculateLayoutBounds(&DESCFormLayout::GetControlPreferredWidth,
                         &DESCFormLayout::GetControlPreferredHeight, &m_preferredBounds);
   CalculatePositionRules();

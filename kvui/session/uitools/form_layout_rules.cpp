@@ -58,7 +58,7 @@ DESCFormPositionRule shifted(DESCFormPositionRule rule, int share, int offset) {
 // Each rule stores its provisional value before it follows another rule, so
 // a rule reached again while it is being computed answers that value.
 DESCFormPositionRule DESCFormLayout::GetTopPositionRule(DESCControl *control) {
-  const pass_entry_s *entry = PassEntry(control);
+  const answers_s *entry = AnswersOf(control);
   DESCFormConstraint *cons = ConstraintOf(control, entry);
   if (cons == nullptr)
     return {};
@@ -84,7 +84,7 @@ DESCFormPositionRule DESCFormLayout::GetTopPositionRule(DESCControl *control) {
 }
 
 DESCFormPositionRule DESCFormLayout::GetBottomPositionRule(DESCControl *control) {
-  const pass_entry_s *entry = PassEntry(control);
+  const answers_s *entry = AnswersOf(control);
   DESCFormConstraint *cons = ConstraintOf(control, entry);
   if (cons == nullptr)
     return {};
@@ -108,7 +108,7 @@ DESCFormPositionRule DESCFormLayout::GetBottomPositionRule(DESCControl *control)
 }
 
 DESCFormPositionRule DESCFormLayout::GetLeftPositionRule(DESCControl *control) {
-  const pass_entry_s *entry = PassEntry(control);
+  const answers_s *entry = AnswersOf(control);
   DESCFormConstraint *cons = ConstraintOf(control, entry);
   if (cons == nullptr)
     return {};
@@ -134,7 +134,7 @@ DESCFormPositionRule DESCFormLayout::GetLeftPositionRule(DESCControl *control) {
 }
 
 DESCFormPositionRule DESCFormLayout::GetRightPositionRule(DESCControl *control) {
-  const pass_entry_s *entry = PassEntry(control);
+  const answers_s *entry = AnswersOf(control);
   DESCFormConstraint *cons = ConstraintOf(control, entry);
   if (cons == nullptr)
     return {};
@@ -253,7 +253,7 @@ void DESCFormLayout::ScaleRules(int extentV, int weightV, int extentH, int weigh
 }
 
 bool DESCFormLayout::CalculateControlBounds(DESCControl *control, Rect form, Rect *out) {
-  const DESCFormConstraint *cons = ConstraintOf(control, PassEntry(control));
+  const DESCFormConstraint *cons = ConstraintOf(control, AnswersOf(control));
   if (cons == nullptr || !cons->m_topRule.IsSet() || !cons->m_bottomRule.IsSet() ||
       !cons->m_leftRule.IsSet() || !cons->m_rightRule.IsSet()) {
     out->SetRectEmpty();
@@ -361,7 +361,7 @@ bool DESCFormLayout::PositionControls(Rect *rect) {
       accepted = false;
     }
     if (c->IsVisible()) {
-      const pass_entry_s *entry = PassEntry(c);
+      const answers_s *entry = AnswersOf(c);
       bounds.InflateRect(OffsetOf(c, entry, left), OffsetOf(c, entry, top),
                          OffsetOf(c, entry, right), OffsetOf(c, entry, bottom));
       used.UnionRect(bounds);

@@ -1,6 +1,7 @@
-// A layout pass asks each control once and keeps the answers; a windowing
-// layer that runs the form layout's steps one by one gets every answer
-// asked afresh. Both must place every control of any form alike.
+// The form layout asks each control its constraint, offsets and attached
+// controls once per rebuild and keeps the answers; a windowing layer that
+// runs the steps one by one gets every answer asked afresh. Both must place
+// every control of any form alike, also after a control reports a change.
 #include <random>
 #include <vector>
 
@@ -111,10 +112,17 @@ TEST_F(UitoolsFormLayoutPasses, RandomFormsComeOutAsStepByStep) {
     StepwiseLayout stepwise(dialog, children, -1);
     const std::vector<Rect> expected = seen(stepwise, controls);
     EXPECT_EQ(seen(whole, controls), expected);
-    // Asked again after a control reports a change.
-    controls[0]->set_height(33);
-    whole.OnControlChanged(controls[0]);
-    stepwise.OnControlChanged(controls[0]);
+    // The last control moves to the form's top and grows; it says so.
+    KVUI_descriptor_s *last = item(dialog, count - 1);
+    last->use_default_attachments = 0;
+    last->attachments = KVUI_attachments_s{};
+    last->attachments.form_mask = KVUI_ATTACH_TOP;
+    last->attachments.top_offset = 9;
+    last->attachments.bottom_item = last->attachments.left_item = last->attachments.right_item =
+        last->attachments.top_item = -1;
+    controls[count - 1]->set_height(33);
+    whole.OnControlChanged(controls[count - 1]);
+    stepwise.OnControlChanged(controls[count - 1]);
     EXPECT_EQ(seen(whole, controls), seen(stepwise, controls));
   }
 }
