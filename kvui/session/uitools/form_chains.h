@@ -29,6 +29,29 @@ public:
   // that is not one of the layout's has no place to keep its total in: its
   // chains are walked the bounded way too.
   bool beyond(Node control, Total *out) {
+    // Most chains are met from their far end first: the control's own
+    // total, or its successor's, is known already.
+    if (entry_s *e = entry(control); e != nullptr && e->state != state_e::open) {
+      if (e->state == state_e::done) {
+        *out = e->total;
+        return true;
+      }
+      if (e->state == state_e::unknown) {
+        const Node x = next_(control);
+        entry_s *n = x == end_ ? nullptr : entry(x);
+        if (x == end_ || (n != nullptr && n->state == state_e::done)) {
+          Total total{};
+          if (n != nullptr) {
+            total = step_(x);
+            total += n->total;
+          }
+          e->total = total;
+          e->state = state_e::done;
+          *out = total;
+          return true;
+        }
+      }
+    }
     path_.clear();
     Node x = control;
     Total total{};
