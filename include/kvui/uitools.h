@@ -420,6 +420,10 @@ private:
   };
   std::vector<answers_s, Tarvex::Memory::SMAlloc<answers_s>> m_answers;
   bool m_answersKept = false;
+  // The attachments read by the constructor, as long as no control has
+  // reported a change since and no rebuild has altered them.
+  bool m_attachmentsAsBuilt = false;
+  bool m_flowAsBuilt = true;
   void KeepAnswers();
 
 protected:

@@ -1,6 +1,7 @@
 // The form layout: construction from the dialog's settings, the
 // preferred-bounds cache and the size operations.
 #include <algorithm>
+#include <typeinfo>
 
 #include "basesvc/error.h"
 #include "kvui/session/uitools/form_chains.h"
@@ -45,6 +46,8 @@ DESCFormLayout::DESCFormLayout(int dialog, const DESCControlVector &controls, in
   }
   AllocateConstraints();
   DESCFormLayout::CheckAttachments();
+  m_attachmentsAsBuilt = true;
+  m_flowAsBuilt = m_verticalFlow;
   if (m_stretch)
     RecordStretchability();
 }
@@ -148,6 +151,7 @@ void forget_sizes(DESCFormConstraint *cons) {
 
 void DESCFormLayout::OnControlChanging(DESCControl *control) {
   m_answersKept = false;
+  m_attachmentsAsBuilt = false;
   if (tracing(TOKEN_SIZING))
     ERROR_lprintf(text::CONTROL_CHANGING, control->GetName().c_str());
   if (DESCFormConstraint *cons = GetConstraint(control))
@@ -157,6 +161,7 @@ void DESCFormLayout::OnControlChanging(DESCControl *control) {
 
 void DESCFormLayout::OnControlChanged(DESCControl *control) {
   m_answersKept = false;
+  m_attachmentsAsBuilt = false;
   if (tracing(TOKEN_SIZING))
     ERROR_lprintf(text::CONTROL_CHANGED, control->GetName().c_str());
   if (DESCFormConstraint *cons = GetConstraint(control))
@@ -344,7 +349,15 @@ int DESCFormLayout::ClearControlHorizontalStretch(DESCFormLayout *layout, DESCCo
 void DESCFormLayout::UpdatePreferredBoundsCache() {
   m_answersKept = false;
   CheckControlSizes();
-  CheckAttachments();
+  // Items report every change of their attachments and visibility: when
+  // none has reported one since the constructor read the attachments, a
+  // plain form layout has them already. Layouts derived from it read their
+  // own way, and a trace of the reading reads again.
+  const bool asBuilt = m_attachmentsAsBuilt && m_flowAsBuilt == m_verticalFlow &&
+                       typeid(*this) == typeid(DESCFormLayout) && !tracing(TOKEN_ATTACHMENTS);
+  m_attachmentsAsBuilt = false;
+  if (!asBuilt)
+    CheckAttachments();
   AdjustForEqualWidth();
   AdjustForEqualHeight();
   AdjustForCenter();

@@ -110,19 +110,25 @@ TEST_F(UitoolsFormLayoutPasses, RandomFormsComeOutAsStepByStep) {
     const DESCControlVector children = parent.children();
     DESCFormLayout whole(dialog, children, -1);
     StepwiseLayout stepwise(dialog, children, -1);
-    const std::vector<Rect> expected = seen(stepwise, controls);
-    EXPECT_EQ(seen(whole, controls), expected);
-    // The last control moves to the form's top and grows; it says so.
-    KVUI_descriptor_s *last = item(dialog, count - 1);
-    last->use_default_attachments = 0;
-    last->attachments = KVUI_attachments_s{};
-    last->attachments.form_mask = KVUI_ATTACH_TOP;
-    last->attachments.top_offset = 9;
-    last->attachments.bottom_item = last->attachments.left_item = last->attachments.right_item =
-        last->attachments.top_item = -1;
-    controls[count - 1]->set_height(33);
-    whole.OnControlChanged(controls[count - 1]);
-    stepwise.OnControlChanged(controls[count - 1]);
+    // The last control moves to the form's top, grows and shows; it says so.
+    const auto change = [&] {
+      KVUI_descriptor_s *last = item(dialog, count - 1);
+      last->use_default_attachments = 0;
+      last->attachments = KVUI_attachments_s{};
+      last->attachments.form_mask = KVUI_ATTACH_TOP;
+      last->attachments.top_offset = 9;
+      last->attachments.bottom_item = last->attachments.left_item =
+          last->attachments.right_item = last->attachments.top_item = -1;
+      controls[count - 1]->set_height(33);
+      controls[count - 1]->visible = true;
+      whole.OnControlChanged(controls[count - 1]);
+      stepwise.OnControlChanged(controls[count - 1]);
+    };
+    // Before the first layout for some forms, after it for the others.
+    if (form % 3 == 0)
+      change();
+    EXPECT_EQ(seen(whole, controls), seen(stepwise, controls));
+    change();
     EXPECT_EQ(seen(whole, controls), seen(stepwise, controls));
   }
 }
