@@ -406,6 +406,65 @@ protected:
   DESCControlPlaces m_places;
 
 private:
+  // What the layout asks of each control, kept by place: its constraint,
+  // its four offsets and the places its four sides are attached to (-1
+  // none, -2 a control outside the layout). The answers follow from the
+  // attachments read at a rebuild and hold, like the rules, until the next
+  // one: each is asked once per rebuild, after the attachments were read,
+  // and forgotten when a control reports a change or the attachments are
+  // read again. Without them every step asks afresh.
+  struct answers_s {
+    DESCFormConstraint *cons = nullptr;
+    std::int32_t offset[4] = {};
+    std::int32_t next[4] = {-1, -1, -1, -1};
+  };
+  std::vector<answers_s, Tarvex::Memory::SMAlloc<answers_s>> m_answers;
+  bool m_answersKept = false;
+  // The attachments read by the constructor, as long as no control has
+  // reported a change since and no rebuild has altered them.
+  bool m_attachmentsAsBuilt = false;
+  bool m_flowAsBuilt = true;
+  void KeepAnswers();
+
+protected:
+  // For a layout that reads or changes attachments in its own way.
+  void ForgetAnswers() { m_answersKept = false; }
+
+private:
+  // The kept answers of a control, null when none are kept or for a control
+  // that is not one of the layout's.
+  const answers_s *AnswersOf(DESCControl *control) const {
+    if (!m_answersKept)
+      return nullptr;
+    const int place = m_places.Find(control);
+    return place < 0 ? nullptr : &m_answers[static_cast<std::size_t>(place)];
+  }
+  DESCFormConstraint *ConstraintOf(DESCControl *control, const answers_s *entry) {
+    return entry != nullptr ? entry->cons : GetConstraint(control);
+  }
+  int OffsetOf(DESCControl *control, const answers_s *entry, Direction direction) {
+    return entry != nullptr ? entry->offset[direction] : GetOffset(control, direction);
+  }
+  // The same by place in GetControls().
+  DESCFormConstraint *ConstraintAt(std::size_t place) {
+    return m_answersKept ? m_answers[place].cons : GetConstraint(GetControls()[place]);
+  }
+  int OffsetAt(std::size_t place, Direction direction) {
+    return m_answersKept ? m_answers[place].offset[direction]
+                         : GetOffset(GetControls()[place], direction);
+  }
+  std::int32_t NextPlace(std::size_t place, Direction direction) {
+    return m_answersKept ? m_answers[place].next[direction]
+                         : PlaceOf(GetAttachedControl(GetControls()[place], direction));
+  }
+  // -1 for none, -2 for a control outside the layout.
+  std::int32_t PlaceOf(DESCControl *attached) const {
+    if (attached == nullptr)
+      return -1;
+    const int place = m_places.Find(attached);
+    return place < 0 ? -2 : place;
+  }
+
   // The last look-up: the rules ask about one control several times in a row.
   DESCControl *m_lastControl = nullptr;
   DESCFormConstraint *m_lastConstraint = nullptr;

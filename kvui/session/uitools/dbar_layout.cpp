@@ -35,6 +35,7 @@ DESCDialogBarLayout::~DESCDialogBarLayout() = default;
 // height and follows the previous visible item; a hidden item sits where
 // the row has reached.
 void DESCDialogBarLayout::CheckAttachments() {
+  ForgetAnswers();
   DESCControl *previousVisible = nullptr;
   for (DESCControl *c : GetControls()) {
     DESCFormConstraint *cons = GetConstraint(c);

@@ -6,31 +6,54 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <kvui/uitools.h>
 
 namespace kvui::uitools {
 
-// `Total` is a value with += ; `next(x)` gives the control x is attached to
-// (or null), `step(x)` what x adds to the total of a chain running through
-// it. A chain that comes back on itself (attachments are application
+// `Total` is a value with += ; a chain is a run of nodes (controls, or
+// places in the layout) ending at `end`; `index(x)` is x's place (-1 for a
+// node outside the layout), `next(x)` the node x is attached to, `step(x)`
+// what x adds to the total of a chain running through it. A chain that comes back on itself (attachments are application
 // input) has no finite total: `beyond` answers false for every control
 // that reaches such a ring, and the caller walks those chains the bounded
 // way.
-template <class Total, class Next, class Step> class chain_totals_t {
+template <class Total, class Node, class Index, class Next, class Step> class chain_totals_t {
 public:
-  chain_totals_t(const Tarvex::UITools::DESCControlPlaces &places, std::size_t count, Next next,
-                 Step step)
-      : places_(places), known_(count), next_(next), step_(step) {}
+  chain_totals_t(std::size_t count, Node end, Index index, Next next, Step step)
+      : known_(count), end_(end), index_(index), next_(next), step_(step) {}
 
   // The total of the chain beyond `control`, itself not counted. A control
   // that is not one of the layout's has no place to keep its total in: its
   // chains are walked the bounded way too.
-  bool beyond(Tarvex::UITools::DESCControl *control, Total *out) {
-    using Tarvex::UITools::DESCControl;
+  bool beyond(Node control, Total *out) {
+    // Most chains are met from their far end first: the control's own
+    // total, or its successor's, is known already.
+    if (entry_s *e = entry(control); e != nullptr && e->state != state_e::open) {
+      if (e->state == state_e::done) {
+        *out = e->total;
+        return true;
+      }
+      if (e->state == state_e::unknown) {
+        const Node x = next_(control);
+        entry_s *n = x == end_ ? nullptr : entry(x);
+        if (x == end_ || (n != nullptr && n->state == state_e::done)) {
+          Total total{};
+          if (n != nullptr) {
+            total = step_(x);
+            total += n->total;
+          }
+          e->total = total;
+          e->state = state_e::done;
+          *out = total;
+          return true;
+        }
+      }
+    }
     path_.clear();
-    DESCControl *x = control;
+    Node x = control;
     Total total{};
     for (;;) {
       entry_s *e = entry(x);
@@ -46,14 +69,14 @@ public:
       e->state = state_e::open;
       path_.push_back({x, e});
       x = next_(x);
-      if (x == nullptr)
+      if (x == end_)
         break;
     }
     // Back along the path: each control's total is its successor's step
     // plus the successor's total.
     for (std::size_t i = path_.size(); i-- > 0;) {
-      DESCControl *after = i + 1 < path_.size() ? path_[i + 1].control : x;
-      if (after != nullptr) {
+      Node after = i + 1 < path_.size() ? path_[i + 1].control : x;
+      if (after != end_) {
         Total with = step_(after);
         with += total;
         total = with;
@@ -72,12 +95,12 @@ private:
     Total total{};
   };
   struct step_s {
-    Tarvex::UITools::DESCControl *control;
+    Node control;
     entry_s *entry;
   };
 
-  entry_s *entry(Tarvex::UITools::DESCControl *control) {
-    const int place = places_.Find(control);
+  entry_s *entry(Node control) {
+    const int place = index_(control);
     return place < 0 ? nullptr : &known_[static_cast<std::size_t>(place)];
   }
   bool close_ring() {
@@ -86,17 +109,21 @@ private:
     return false;
   }
 
-  const Tarvex::UITools::DESCControlPlaces &places_;
   std::vector<entry_s> known_;
   std::vector<step_s> path_;
+  Node end_;
+  Index index_;
   Next next_;
   Step step_;
 };
 
+// Chains of places: -1 ends a chain, any other negative place is a control
+// outside the layout.
 template <class Total, class Next, class Step>
-chain_totals_t<Total, Next, Step> chain_totals(const Tarvex::UITools::DESCControlPlaces &places,
-                                               std::size_t count, Next next, Step step) {
-  return chain_totals_t<Total, Next, Step>(places, count, next, step);
+auto place_chain_totals(std::size_t count, Next next, Step step) {
+  const auto index = [](std::int32_t place) { return place < 0 ? -1 : place; };
+  return chain_totals_t<Total, std::int32_t, decltype(index), Next, Step>(count, -1, index, next,
+                                                                          step);
 }
 
 } // namespace kvui::uitools

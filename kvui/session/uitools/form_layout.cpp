@@ -1,6 +1,7 @@
 // The form layout: construction from the dialog's settings, the
 // preferred-bounds cache and the size operations.
 #include <algorithm>
+#include <typeinfo>
 
 #include "basesvc/error.h"
 #include "kvui/session/uitools/form_chains.h"
@@ -45,6 +46,8 @@ DESCFormLayout::DESCFormLayout(int dialog, const DESCControlVector &controls, in
   }
   AllocateConstraints();
   DESCFormLayout::CheckAttachments();
+  m_attachmentsAsBuilt = true;
+  m_flowAsBuilt = m_verticalFlow;
   if (m_stretch)
     RecordStretchability();
 }
@@ -85,10 +88,31 @@ void DESCFormLayout::AllocateConstraints() {
                                c != nullptr ? c->GetPreferredHeight() : 0);
 }
 
+// ---- The answers kept from one rebuild to the next ----------------------------
+void DESCFormLayout::KeepAnswers() {
+  m_answersKept = false;
+  const DESCControlVector &controls = GetControls();
+  m_answers.assign(controls.size(), answers_s{});
+  for (std::size_t place = 0; place < controls.size(); ++place) {
+    DESCControl *c = controls[place];
+    if (c == nullptr)
+      continue;
+    answers_s &entry = m_answers[place];
+    entry.cons = GetConstraint(c);
+    for (const Direction d : {top, bottom, left, right}) {
+      entry.offset[d] = GetOffset(c, d);
+      entry.next[d] = PlaceOf(GetAttachedControl(c, d));
+    }
+  }
+  m_answersKept = true;
+}
+
 // ---- The interface of every layout ----------------------------------------------
 void DESCFormLayout::LayoutControls(Rect *rect) {
   if (m_preferredBounds == INVALID_BOUNDS)
     UpdatePreferredBoundsCache();
+  if (!m_answersKept)
+    KeepAnswers();
   AdjustForMinMax(*rect);
   PositionControls(rect);
 }
@@ -126,6 +150,8 @@ void forget_sizes(DESCFormConstraint *cons) {
 } // namespace
 
 void DESCFormLayout::OnControlChanging(DESCControl *control) {
+  m_answersKept = false;
+  m_attachmentsAsBuilt = false;
   if (tracing(TOKEN_SIZING))
     ERROR_lprintf(text::CONTROL_CHANGING, control->GetName().c_str());
   if (DESCFormConstraint *cons = GetConstraint(control))
@@ -134,6 +160,8 @@ void DESCFormLayout::OnControlChanging(DESCControl *control) {
 }
 
 void DESCFormLayout::OnControlChanged(DESCControl *control) {
+  m_answersKept = false;
+  m_attachmentsAsBuilt = false;
   if (tracing(TOKEN_SIZING))
     ERROR_lprintf(text::CONTROL_CHANGED, control->GetName().c_str());
   if (DESCFormConstraint *cons = GetConstraint(control))
@@ -319,11 +347,21 @@ int DESCFormLayout::ClearControlHorizontalStretch(DESCFormLayout *layout, DESCCo
 
 // ---- The cache ---------------------------------------------------------------------------
 void DESCFormLayout::UpdatePreferredBoundsCache() {
+  m_answersKept = false;
   CheckControlSizes();
-  CheckAttachments();
+  // Items report every change of their attachments and visibility: when
+  // none has reported one since the constructor read the attachments, a
+  // plain form layout has them already. Layouts derived from it read their
+  // own way, and a trace of the reading reads again.
+  const bool asBuilt = m_attachmentsAsBuilt && m_flowAsBuilt == m_verticalFlow &&
+                       typeid(*this) == typeid(DESCFormLayout) && !tracing(TOKEN_ATTACHMENTS);
+  m_attachmentsAsBuilt = false;
+  if (!asBuilt)
+    CheckAttachments();
   AdjustForEqualWidth();
   AdjustForEqualHeight();
   AdjustForCenter();
+  KeepAnswers();
   CalculateLayoutBounds(&DESCFormLayout::GetControlPreferredWidth,
                         &DESCFormLayout::GetControlPreferredHeight, &m_preferredBounds);
   CalculatePositionRules();
@@ -385,31 +423,35 @@ void DESCFormLayout::CalculateLayoutBounds(SizeFunction width, SizeFunction heig
   const bool trace = tracing(TOKEN_SIZING);
   // SumAttachmentChainSize for every control and side, each chain summed
   // once; a ring of attachments is summed the bounded way.
-  const auto sums = [this](Direction d, SizeFunction size) {
-    return chain_totals<int>(m_places, m_constraints.size(),
-                             [this, d](DESCControl *x) { return GetAttachedControl(x, d); },
-                             [this, d, size](DESCControl *x) { return GetOffset(x, d) + size(this, x); });
+  const DESCControlVector &controls = GetControls();
+  const auto sums = [&](Direction d, SizeFunction size) {
+    return place_chain_totals<int>(
+        controls.size(), [this, d](std::int32_t p) { return NextPlace(p, d); },
+        [&, d, size](std::int32_t p) {
+          return OffsetAt(p, d) + size(this, controls[static_cast<std::size_t>(p)]);
+        });
   };
   auto toRight = sums(right, width);
   auto toLeft = sums(left, width);
   auto toBottom = sums(bottom, height);
   auto toTop = sums(top, height);
-  const auto sum = [this](auto &totals, DESCControl *c, Direction d, SizeFunction size) {
+  const auto sum = [&](auto &totals, std::size_t p, Direction d, SizeFunction size) {
     int beyond = 0;
-    return totals.beyond(c, &beyond) ? GetOffset(c, d) + beyond
-                                     : SumAttachmentChainSize(c, d, size);
+    return totals.beyond(static_cast<std::int32_t>(p), &beyond)
+               ? OffsetAt(p, d) + beyond
+               : SumAttachmentChainSize(controls[p], d, size);
   };
   int widest = 0;
   int tallest = 0;
-  for (DESCControl *c : GetControls()) {
+  for (std::size_t p = 0; p < controls.size(); ++p) {
+    DESCControl *c = controls[p];
     if (!c->IsVisible()) {
       if (trace)
         ERROR_lprintf(text::BOUNDS_HIDDEN, c->GetName().c_str());
       continue;
     }
-    const int w = sum(toRight, c, right, width) + sum(toLeft, c, left, width) + width(this, c);
-    const int h =
-        sum(toBottom, c, bottom, height) + sum(toTop, c, top, height) + height(this, c);
+    const int w = sum(toRight, p, right, width) + sum(toLeft, p, left, width) + width(this, c);
+    const int h = sum(toBottom, p, bottom, height) + sum(toTop, p, top, height) + height(this, c);
     if (trace)
       ERROR_lprintf(text::BOUNDS_CONTROL, c->GetName().c_str(), w, h);
     widest = std::max(widest, w);

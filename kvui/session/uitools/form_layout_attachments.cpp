@@ -27,6 +27,7 @@ snapshot_s snapshot(const DESCFormConstraint *c) {
 } // namespace
 
 void DESCFormLayout::CheckAttachments() {
+  m_answersKept = false;
   // The items may have changed since the last pass; indexed again when an
   // attachment names one.
   m_itemsIndexed = false;

@@ -58,14 +58,15 @@ DESCFormPositionRule shifted(DESCFormPositionRule rule, int share, int offset) {
 // Each rule stores its provisional value before it follows another rule, so
 // a rule reached again while it is being computed answers that value.
 DESCFormPositionRule DESCFormLayout::GetTopPositionRule(DESCControl *control) {
-  DESCFormConstraint *cons = GetConstraint(control);
+  const answers_s *entry = AnswersOf(control);
+  DESCFormConstraint *cons = ConstraintOf(control, entry);
   if (cons == nullptr)
     return {};
   if (cons->m_topRule.IsSet())
     return cons->m_topRule;
   int w = 0;
   const int height = RuleHeight(cons, &w);
-  const int offset = GetTopOffset(control);
+  const int offset = OffsetOf(control, entry, top);
   const std::uint8_t mask = cons->m_attachments.form_mask;
   cons->m_topRule = {0, 0, offset};
   DESCFormPositionRule rule;
@@ -83,7 +84,8 @@ DESCFormPositionRule DESCFormLayout::GetTopPositionRule(DESCControl *control) {
 }
 
 DESCFormPositionRule DESCFormLayout::GetBottomPositionRule(DESCControl *control) {
-  DESCFormConstraint *cons = GetConstraint(control);
+  const answers_s *entry = AnswersOf(control);
+  DESCFormConstraint *cons = ConstraintOf(control, entry);
   if (cons == nullptr)
     return {};
   if (cons->m_bottomRule.IsSet())
@@ -91,14 +93,14 @@ DESCFormPositionRule DESCFormLayout::GetBottomPositionRule(DESCControl *control)
   int w = 0;
   const int height = RuleHeight(cons, &w);
   const std::uint8_t mask = cons->m_attachments.form_mask;
-  cons->m_bottomRule = {0, w, height + GetTopOffset(control)};
+  cons->m_bottomRule = {0, w, height + OffsetOf(control, entry, top)};
   DESCFormPositionRule rule;
   if (cons->m_attachedBottom != nullptr)
-    rule = shifted(GetTopPositionRule(cons->m_attachedBottom), 0, -GetBottomOffset(control));
+    rule = shifted(GetTopPositionRule(cons->m_attachedBottom), 0, -OffsetOf(control, entry, bottom));
   else if (mask & ATTACH_CENTER_VERTICAL)
     rule = {50, 0, height / 2};
   else if (mask & KVUI_ATTACH_BOTTOM)
-    rule = {100, 0, -GetBottomOffset(control)};
+    rule = {100, 0, -OffsetOf(control, entry, bottom)};
   else
     rule = shifted(GetTopPositionRule(control), w, height);
   cons->m_bottomRule = rule;
@@ -106,14 +108,15 @@ DESCFormPositionRule DESCFormLayout::GetBottomPositionRule(DESCControl *control)
 }
 
 DESCFormPositionRule DESCFormLayout::GetLeftPositionRule(DESCControl *control) {
-  DESCFormConstraint *cons = GetConstraint(control);
+  const answers_s *entry = AnswersOf(control);
+  DESCFormConstraint *cons = ConstraintOf(control, entry);
   if (cons == nullptr)
     return {};
   if (cons->m_leftRule.IsSet())
     return cons->m_leftRule;
   int w = 0;
   const int width = RuleWidth(cons, &w);
-  const int offset = GetLeftOffset(control);
+  const int offset = OffsetOf(control, entry, left);
   const std::uint8_t mask = cons->m_attachments.form_mask;
   cons->m_leftRule = {0, 0, offset};
   DESCFormPositionRule rule;
@@ -131,7 +134,8 @@ DESCFormPositionRule DESCFormLayout::GetLeftPositionRule(DESCControl *control) {
 }
 
 DESCFormPositionRule DESCFormLayout::GetRightPositionRule(DESCControl *control) {
-  DESCFormConstraint *cons = GetConstraint(control);
+  const answers_s *entry = AnswersOf(control);
+  DESCFormConstraint *cons = ConstraintOf(control, entry);
   if (cons == nullptr)
     return {};
   if (cons->m_rightRule.IsSet())
@@ -139,14 +143,14 @@ DESCFormPositionRule DESCFormLayout::GetRightPositionRule(DESCControl *control) 
   int w = 0;
   const int width = RuleWidth(cons, &w);
   const std::uint8_t mask = cons->m_attachments.form_mask;
-  cons->m_rightRule = {0, w, width + GetLeftOffset(control)};
+  cons->m_rightRule = {0, w, width + OffsetOf(control, entry, left)};
   DESCFormPositionRule rule;
   if (cons->m_attachedRight != nullptr)
-    rule = shifted(GetLeftPositionRule(cons->m_attachedRight), 0, -GetRightOffset(control));
+    rule = shifted(GetLeftPositionRule(cons->m_attachedRight), 0, -OffsetOf(control, entry, right));
   else if (mask & ATTACH_CENTER_HORIZONTAL)
     rule = shifted(GetLeftPositionRule(control), 0, width);
   else if (mask & KVUI_ATTACH_RIGHT)
-    rule = {100, 0, -GetRightOffset(control)};
+    rule = {100, 0, -OffsetOf(control, entry, right)};
   else
     rule = shifted(GetLeftPositionRule(control), w, width);
   cons->m_rightRule = rule;
@@ -155,8 +159,8 @@ DESCFormPositionRule DESCFormLayout::GetRightPositionRule(DESCControl *control) 
 
 void DESCFormLayout::CalculatePositionRules() {
   const DESCControlVector &controls = GetControls();
-  for (DESCControl *c : controls) {
-    if (DESCFormConstraint *cons = GetConstraint(c)) {
+  for (std::size_t p = 0; p < controls.size(); ++p) {
+    if (DESCFormConstraint *cons = ConstraintAt(p)) {
       cons->m_topRule.Unset();
       cons->m_bottomRule.Unset();
       cons->m_leftRule.Unset();
@@ -171,47 +175,52 @@ void DESCFormLayout::CalculatePositionRules() {
   }
   // The extent and weight of the longest column and row at preferred sizes,
   // each chain summed once.
-  const auto step = [this](DESCControl *x, Direction d) {
+  const auto step = [this](DESCFormConstraint *k, int offset, Direction d) {
     reach_s r;
-    if (const DESCFormConstraint *k = GetConstraint(x))
+    if (k != nullptr)
       r.extent = d == top || d == bottom ? RuleHeight(k, &r.weight) : RuleWidth(k, &r.weight);
-    r.extent += GetOffset(x, d);
+    r.extent += offset;
     return r;
   };
-  const auto along = [this, &step](Direction d) {
-    return chain_totals<reach_s>(m_places, m_constraints.size(),
-                                 [this, d](DESCControl *x) { return GetAttachedControl(x, d); },
-                                 [&step, d](DESCControl *x) { return step(x, d); });
+  const auto step_at = [this, &step](std::size_t p, Direction d) {
+    return step(ConstraintAt(p), OffsetAt(p, d), d);
+  };
+  const auto along = [this, &step_at, &controls](Direction d) {
+    return place_chain_totals<reach_s>(
+        controls.size(), [this, d](std::int32_t p) { return NextPlace(p, d); },
+        [&step_at, d](std::int32_t p) { return step_at(static_cast<std::size_t>(p), d); });
   };
   auto up = along(top);
   auto down = along(bottom);
   auto leftwards = along(left);
   auto rightwards = along(right);
   // A ring of attachments is walked the bounded way.
-  const auto beyond = [this, &step](auto &totals, DESCControl *c, Direction d) {
+  const auto beyond = [&](auto &totals, std::size_t p, Direction d) {
     reach_s r;
-    if (!totals.beyond(c, &r)) {
+    if (!totals.beyond(static_cast<std::int32_t>(p), &r)) {
       r = reach_s{};
-      WalkChain(c, d, [&](DESCControl *x) { r += step(x, d); });
+      WalkChain(controls[p], d, [&](DESCControl *x) {
+        r += step(GetConstraint(x), GetOffset(x, d), d);
+      });
     }
     return r;
   };
   // A control's own extent with both its offsets, and its chains both ways.
-  const auto widen = [&](reach_s &longest, DESCControl *c, auto &nearTotals, Direction nearSide,
+  const auto widen = [&](reach_s &longest, std::size_t p, auto &nearTotals, Direction nearSide,
                          auto &farTotals, Direction farSide) {
-    reach_s r = step(c, nearSide);
-    r.extent += GetOffset(c, farSide);
-    r += beyond(nearTotals, c, nearSide);
-    r += beyond(farTotals, c, farSide);
+    reach_s r = step_at(p, nearSide);
+    r.extent += OffsetAt(p, farSide);
+    r += beyond(nearTotals, p, nearSide);
+    r += beyond(farTotals, p, farSide);
     longest.extent = std::max(longest.extent, r.extent);
     longest.weight = std::max(longest.weight, r.weight);
   };
   reach_s column, row;
-  for (DESCControl *c : controls) {
-    if (GetConstraint(c) == nullptr || !c->IsVisible())
+  for (std::size_t p = 0; p < controls.size(); ++p) {
+    if (ConstraintAt(p) == nullptr || !controls[p]->IsVisible())
       continue;
-    widen(column, c, up, top, down, bottom);
-    widen(row, c, leftwards, left, rightwards, right);
+    widen(column, p, up, top, down, bottom);
+    widen(row, p, leftwards, left, rightwards, right);
   }
   const int extentV = column.extent, weightV = column.weight;
   const int extentH = row.extent, weightH = row.weight;
@@ -232,8 +241,8 @@ void DESCFormLayout::ScaleRules(int extentV, int weightV, int extentH, int weigh
     rule.m_offset += static_cast<std::int32_t>(static_cast<std::int64_t>(extent) * rule.m_share / -100);
     rule.m_share = 0;
   };
-  for (DESCControl *c : GetControls()) {
-    DESCFormConstraint *cons = GetConstraint(c);
+  for (std::size_t p = 0; p < GetControls().size(); ++p) {
+    DESCFormConstraint *cons = ConstraintAt(p);
     if (cons == nullptr)
       continue;
     scale(cons->m_topRule, extentV, weightV);
@@ -244,7 +253,7 @@ void DESCFormLayout::ScaleRules(int extentV, int weightV, int extentH, int weigh
 }
 
 bool DESCFormLayout::CalculateControlBounds(DESCControl *control, Rect form, Rect *out) {
-  const DESCFormConstraint *cons = GetConstraint(control);
+  const DESCFormConstraint *cons = ConstraintOf(control, AnswersOf(control));
   if (cons == nullptr || !cons->m_topRule.IsSet() || !cons->m_bottomRule.IsSet() ||
       !cons->m_leftRule.IsSet() || !cons->m_rightRule.IsSet()) {
     out->SetRectEmpty();
@@ -293,8 +302,10 @@ void DESCFormLayout::AdjustForMinMax(Rect form) {
     CalculatePositionRules();
   for (;;) {
     bool fixed = false;
-    for (DESCControl *c : GetControls()) {
-      DESCFormConstraint *cons = GetConstraint(c);
+    const DESCControlVector &controls = GetControls();
+    for (std::size_t p = 0; p < controls.size(); ++p) {
+      DESCControl *c = controls[p];
+      DESCFormConstraint *cons = ConstraintAt(p);
       Rect bounds;
       // Only a control that stretches can leave its limits.
       if (cons == nullptr || (cons->m_horizontalWeight == 0 && cons->m_verticalWeight == 0) ||
@@ -350,7 +361,9 @@ bool DESCFormLayout::PositionControls(Rect *rect) {
       accepted = false;
     }
     if (c->IsVisible()) {
-      bounds.InflateRect(GetLeftOffset(c), GetTopOffset(c), GetRightOffset(c), GetBottomOffset(c));
+      const answers_s *entry = AnswersOf(c);
+      bounds.InflateRect(OffsetOf(c, entry, left), OffsetOf(c, entry, top),
+                         OffsetOf(c, entry, right), OffsetOf(c, entry, bottom));
       used.UnionRect(bounds);
     }
   }
