@@ -53,7 +53,8 @@ struct SEL__list_index_s {
 
   static entry_s *allocate(std::size_t n) {
     auto *t = static_cast<entry_s *>(::operator new(n * sizeof(entry_s), std::align_val_t{LINE}));
-    std::fill_n(t, n, entry_s{EMPTY, 0});
+    static_assert(EMPTY == 0, "an empty entry is all zero bytes");
+    std::memset(static_cast<void *>(t), 0, n * sizeof(entry_s));
     return t;
   }
   static void release(entry_s *t) { ::operator delete(t, std::align_val_t{LINE}); }
