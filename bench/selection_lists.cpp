@@ -29,34 +29,43 @@ SEL_selected_object_s record(tag_t tag) {
   return o;
 }
 
+// Each side in a function of its own, so that a profiler can tell them apart.
+[[gnu::noinline]] void list_add_find_remove(tag_t n) {
+  SEL_list_s list{};
+  for (tag_t t = 1; t <= n; ++t) {
+    SEL_selected_object_s o = record(t);
+    SEL_add_to_list(&list, &o);
+  }
+  for (tag_t t = 1; t <= n; ++t) {
+    SEL_selected_object_s *found = nullptr;
+    benchmark::DoNotOptimize(SEL_find_in_list(&list, t, &found));
+  }
+  for (tag_t t = 1; t <= n; ++t)
+    SEL_find_and_remove_from_list(&list, t);
+  SEL__free_list_items(&list);
+}
+
+[[gnu::noinline]] void set_add_find_remove(tag_t n) {
+  std::unordered_set<tag_t> set;
+  for (tag_t t = 1; t <= n; ++t)
+    set.insert(t);
+  for (tag_t t = 1; t <= n; ++t)
+    benchmark::DoNotOptimize(set.find(t));
+  for (tag_t t = 1; t <= n; ++t)
+    set.erase(t);
+}
+
 void BM_ListAddFindRemove(benchmark::State &state) {
   HL_install();
   const auto n = static_cast<tag_t>(state.range(0));
   double list_time = 0, set_time = 0;
   for (auto _ : state) {
     auto start = clock_type::now();
-    SEL_list_s list{};
-    for (tag_t t = 1; t <= n; ++t) {
-      SEL_selected_object_s o = record(t);
-      SEL_add_to_list(&list, &o);
-    }
-    for (tag_t t = 1; t <= n; ++t) {
-      SEL_selected_object_s *found = nullptr;
-      benchmark::DoNotOptimize(SEL_find_in_list(&list, t, &found));
-    }
-    for (tag_t t = 1; t <= n; ++t)
-      SEL_find_and_remove_from_list(&list, t);
-    SEL__free_list_items(&list);
+    list_add_find_remove(n);
     list_time += seconds_since(start);
 
     start = clock_type::now();
-    std::unordered_set<tag_t> set;
-    for (tag_t t = 1; t <= n; ++t)
-      set.insert(t);
-    for (tag_t t = 1; t <= n; ++t)
-      benchmark::DoNotOptimize(set.find(t));
-    for (tag_t t = 1; t <= n; ++t)
-      set.erase(t);
+    set_add_find_remove(n);
     set_time += seconds_since(start);
   }
   state.counters["list_ms"] = benchmark::Counter(list_time * 1e3 / state.iterations());

@@ -815,10 +815,12 @@ KVUI_EXPORT tag_t SEL_ask_picked_occ();
 // The occurrence picked for a selected object when working in the context
 // of an assembly, else the object itself.
 KVUI_EXPORT void SEL_ask_selected_occ(const SEL_selected_object_s *object, tag_t *out);
-// The scope rule for objects found by name: the objects to go on with, in
-// order, in an array the caller frees with SM_free (null when none).
-KVUI_EXPORT void SEL_process_set_for_scope(const KVUI_selection_s *context, const tag_t *set,
-                                           int count, tag_t **objects, int *out_count);
+// The scope rule for objects found by name: `set` is an object-manager tag
+// set the caller hands over (it is deleted here); the objects to go on with,
+// in order, come back in an array the caller frees with SM_free (null when
+// none).
+KVUI_EXPORT void SEL_process_set_for_scope(const KVUI_selection_s *context, tag_t set,
+                                           tag_t **objects, int *out_count);
 
 // ---- Selectability test chain ---------------------------------------------------------------
 inline constexpr int SEL__OPT_NO_BASIC = 0x1;

@@ -524,6 +524,7 @@ void MODEL__reset_for_tests() {
   g_root_cbs.clear();
   g_add_methods.clear();
   OM__reset_schemas_for_tests();
+  OM__reset_tag_sets_for_tests();
   PICK_RECORDS__reset();
 }
 int MODEL_ask_object_count() { return static_cast<int>(g_model.objects.size()); }
@@ -569,7 +570,7 @@ MODEL_tag_t PART_ask_part_of_object(MODEL_tag_t object) {
   return o->part;
 }
 
-bool OM_is_object_alive(MODEL_tag_t tag) { return find(tag) != nullptr; }
+bool OM_is_object_alive(MODEL_tag_t tag) { return find(tag) != nullptr || OM_is_tag_set(tag); }
 
 bool RM_is_rm_object(MODEL_tag_t tag) {
   const object_s *o = find(tag);
@@ -1037,25 +1038,19 @@ bool PMI_is_inherited(MODEL_tag_t tag) {
   return o != nullptr && o->inherited_from != 0;
 }
 
-void PMI_preprocess_for_selection(MODEL_tag_t root_part, MODEL_tag_t tag,
-                                  std::vector<MODEL_tag_t> *to_add,
-                                  std::vector<MODEL_tag_t> *to_remove) {
-  if (to_add != nullptr)
-    to_add->clear();
-  if (to_remove != nullptr)
-    to_remove->clear();
+void PMI_preprocess_for_selection(MODEL_tag_t root_part, MODEL_tag_t tag, MODEL_tag_t to_add,
+                                  MODEL_tag_t to_remove) {
+  OM_empty_tag_set(to_add);
+  OM_empty_tag_set(to_remove);
   const object_s *o = find(tag);
   if (o == nullptr || !is_pmi_type(o->type))
     return;
   MODEL_tag_t stands = tag;
   if (o->inherited_from != 0 && PART_ask_part_of_object(o->inherited_from) == root_part) {
     stands = o->inherited_from;
-    if (to_remove != nullptr)
-      to_remove->push_back(tag);
-    if (to_add != nullptr)
-      to_add->push_back(stands);
+    OM_insert_into_tag_set(to_remove, tag);
+    OM_insert_into_tag_set(to_add, stands);
   }
-  if (to_add != nullptr)
-    for (MODEL_tag_t with : find(stands)->pmi_with)
-      to_add->push_back(with);
+  for (MODEL_tag_t with : find(stands)->pmi_with)
+    OM_insert_into_tag_set(to_add, with);
 }

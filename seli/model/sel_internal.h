@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kvui/base/reports.h"
+#include "modeldoc/tag_sets.h"
 #include <kvui/sel.h>
 
 namespace sel {
@@ -35,6 +36,20 @@ public:
 private:
   T &where_;
   T saved_;
+};
+
+// A tag set of the object manager for one piece of work, deleted on every
+// path out.
+class scoped_tag_set {
+public:
+  scoped_tag_set() : tag_(OM_create_tag_set()) {}
+  scoped_tag_set(const scoped_tag_set &) = delete;
+  scoped_tag_set &operator=(const scoped_tag_set &) = delete;
+  ~scoped_tag_set() { OM_delete_object(tag_); }
+  tag_t tag() const { return tag_; }
+
+private:
+  tag_t tag_;
 };
 
 // ---- Contexts ----

@@ -80,31 +80,51 @@ TEST_F(SelListTest, DuplicatesOnOrdinaryListsAndTheLastIsFound) {
 }
 
 TEST_F(SelListTest, IndexedListAgreesWithASetThroughChurn) {
-  // Long enough to be indexed; duplicates and removals in random order.
-  std::mt19937 random(7);
-  std::multiset<tag_t> expected;
-  for (int step = 0; step < 5000; ++step) {
-    const tag_t tag = static_cast<tag_t>(random() % 400 + 1);
-    if (random() % 3 == 0) {
-      const bool removed = SEL_find_and_remove_from_list(&list_, tag);
-      auto it = expected.find(tag);
-      ASSERT_EQ(removed, it != expected.end()) << "step " << step;
-      if (it != expected.end())
-        expected.erase(it);
-    } else {
-      SEL_selected_object_s o = object(tag);
-      SEL_dup_to_list(&list_, &o);
-      expected.insert(tag);
+  // Long enough to be indexed; duplicates and removals in random order, for
+  // neighbouring tags, tags with strides that line up with the index's
+  // layout, and the highest tags (the very highest among them).
+  struct pattern_s {
+    const char *name;
+    tag_t (*tag)(tag_t k);
+  } patterns[] = {
+      {"neighbours", [](tag_t k) { return k; }},
+      {"stride 16", [](tag_t k) { return k * 16; }},
+      {"stride 4096", [](tag_t k) { return k * 4096; }},
+      {"highest", [](tag_t k) { return ~tag_t{0} - (k - 1); }},
+  };
+  for (const pattern_s &pattern : patterns) {
+    SCOPED_TRACE(pattern.name);
+    SEL__free_list_items(&list_);
+    std::mt19937 random(7);
+    std::multiset<tag_t> expected;
+    for (int step = 0; step < 5000; ++step) {
+      const tag_t tag = pattern.tag(static_cast<tag_t>(random() % 400 + 1));
+      if (random() % 3 == 0) {
+        const bool removed = SEL_find_and_remove_from_list(&list_, tag);
+        auto it = expected.find(tag);
+        ASSERT_EQ(removed, it != expected.end()) << "step " << step;
+        if (it != expected.end())
+          expected.erase(it);
+      } else {
+        SEL_selected_object_s o = object(tag);
+        SEL_dup_to_list(&list_, &o);
+        expected.insert(tag);
+      }
+      ASSERT_EQ(list_.num_objs, static_cast<int>(expected.size()));
     }
-    ASSERT_EQ(list_.num_objs, static_cast<int>(expected.size()));
+    for (tag_t k = 1; k <= 400; ++k) {
+      SEL_selected_object_s *found = nullptr;
+      const tag_t tag = pattern.tag(k);
+      const bool held = SEL_find_in_list(&list_, tag, &found);
+      ASSERT_EQ(held, expected.count(tag) != 0) << tag;
+      if (held) {
+        EXPECT_EQ(found->eid, tag);
+      }
+    }
+    std::vector<tag_t> walked = tags(&list_);
+    std::sort(walked.begin(), walked.end());
+    EXPECT_TRUE(std::equal(walked.begin(), walked.end(), expected.begin(), expected.end()));
   }
-  for (tag_t tag = 1; tag <= 400; ++tag) {
-    SEL_selected_object_s *found = nullptr;
-    EXPECT_EQ(SEL_find_in_list(&list_, tag, &found), expected.count(tag) != 0) << tag;
-  }
-  std::vector<tag_t> walked = tags(&list_);
-  std::sort(walked.begin(), walked.end());
-  EXPECT_TRUE(std::equal(walked.begin(), walked.end(), expected.begin(), expected.end()));
 }
 
 TEST_F(SelListTest, FifoChurnReusesItsArray) {

@@ -143,8 +143,9 @@ TEST_F(SelPromotionTest, AFeatureWithOneDualObjectBecomesItWhenItsClassIsNotWant
     SEL_selected_object_s out{};
     EXPECT_EQ(SEL_convert_dual_feature(context_, &in, &out), c.converted) << c.what;
     EXPECT_EQ(out.eid, c.eid) << c.what;
-    if (c.converted)
+    if (c.converted) {
       EXPECT_EQ(out.type, SEL_ask_entity_type(c.eid)) << c.what;
+    }
   }
   SEL_selected_object_s in = object(150, 205), out{};
   EXPECT_FALSE(SEL_convert_dual_feature(nullptr, &in, &out));

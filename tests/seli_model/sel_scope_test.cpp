@@ -150,13 +150,22 @@ TEST_F(SelScopeTest, NamedObjectsAreNarrowedAndOrderedByTheScope) {
   };
   for (const case_s &c : cases) {
     SEL_set_default_scope(c.scope);
+    const tag_t set = OM_create_tag_set();
+    for (tag_t t : c.in)
+      OM_insert_into_tag_set(set, t);
     tag_t *objects = nullptr;
     int count = -1;
-    SEL_process_set_for_scope(nullptr, c.in.data(), static_cast<int>(c.in.size()), &objects,
-                              &count);
+    SEL_process_set_for_scope(nullptr, set, &objects, &count);
     EXPECT_EQ(std::vector<tag_t>(objects, objects + count), c.out) << "scope " << c.scope;
+    EXPECT_FALSE(OM_is_tag_set(set)) << "the set was handed over";
     SM_free(objects);
   }
+  tag_t *objects = nullptr;
+  int count = -1;
+  SEL_process_set_for_scope(nullptr, 10, &objects, &count);
+  EXPECT_EQ(count, 0) << "an object that is no tag set gives nothing";
+  EXPECT_EQ(objects, nullptr);
+  EXPECT_TRUE(OM_is_object_alive(10)) << "and is left alone";
 }
 
 TEST_F(SelScopeTest, ThePersistentScopeBelongsToThePersistentContext) {

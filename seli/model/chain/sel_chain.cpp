@@ -2,8 +2,6 @@
 // fixed order of tests (kind, display, layer, colour, font, width,
 // highlighting, scope, the filter procedures) and, when that fails, may be
 // promoted to an owner that is selectable (its sketch, component or group).
-#include <unordered_set>
-
 #include "basesvc/error.h"
 #include "modeldoc/model.h"
 #include "modeldoc/pick_records.h"
@@ -15,10 +13,24 @@ using namespace sel;
 
 namespace {
 
+// The pick's cache of answers: two tag sets of the object manager, objects
+// found valid and objects found invalid, for one view.
 struct test_data_s {
-  std::unordered_set<tag_t> valid;
-  std::unordered_set<tag_t> invalid;
+  tag_t valid = OM_create_tag_set();
+  tag_t invalid = OM_create_tag_set();
   int view = 0;
+
+  test_data_s() = default;
+  test_data_s(const test_data_s &) = delete;
+  test_data_s &operator=(const test_data_s &) = delete;
+  void empty() {
+    OM_empty_tag_set(valid);
+    OM_empty_tag_set(invalid);
+  }
+  ~test_data_s() {
+    OM_delete_object(valid);
+    OM_delete_object(invalid);
+  }
 };
 
 test_data_s *cache_of(KVUI_selection_s *ctx) { return static_cast<test_data_s *>(ctx->test_data); }
@@ -511,8 +523,7 @@ void SEL__create_sel_test_data(KVUI_selection_s *ctx) {
   if (ctx == nullptr)
     return;
   if (auto *cache = cache_of(ctx)) {
-    cache->valid.clear();
-    cache->invalid.clear();
+    cache->empty();
     cache->view = 0;
     ERROR_note("Selection processing should have cleared these!!");
     return;
@@ -543,12 +554,11 @@ int SEL__test_candidate(tag_t object, KVUI_selection_s *ctx, int opts, tag_t *re
   if (test_data_s *cache = cache_of(ctx)) {
     int quick = -1;
     if (cache->view != ctx->view) {
-      cache->valid.clear();
-      cache->invalid.clear();
+      cache->empty();
       cache->view = ctx->view;
-    } else if (cache->valid.count(object) != 0) {
+    } else if (OM_is_in_tag_set(cache->valid, object)) {
       quick = 1;
-    } else if (cache->invalid.count(object) != 0) {
+    } else if (OM_is_in_tag_set(cache->invalid, object)) {
       quick = 0;
     }
     if (quick == 0)
@@ -556,13 +566,13 @@ int SEL__test_candidate(tag_t object, KVUI_selection_s *ctx, int opts, tag_t *re
     if (quick == 1) {
       if (check_highlighting(ctx, object, true))
         return 1;
-      cache->valid.erase(object);
-      cache->invalid.insert(object);
+      OM_remove_from_tag_set(cache->valid, object);
+      OM_insert_into_tag_set(cache->invalid, object);
       return 0;
     }
     status = full_test_candidate(object, ctx, opts, result, promoted);
     if (*result == object)
-      (status == 1 ? cache->valid : cache->invalid).insert(object);
+      OM_insert_into_tag_set(status == 1 ? cache->valid : cache->invalid, object);
   } else {
     status = full_test_candidate(object, ctx, opts, result, promoted);
   }

@@ -80,8 +80,10 @@ int SEL_process_name_selection_to_list(KVUI_selection_s *ctx, const char *name, 
 
   tag_t *scoped = nullptr;
   int scoped_count = 0;
-  SEL_process_set_for_scope(ctx, walk.found.data(), static_cast<int>(walk.found.size()), &scoped,
-                            &scoped_count);
+  const tag_t found = OM_create_tag_set();
+  for (tag_t tag : walk.found)
+    OM_insert_into_tag_set(found, tag);
+  SEL_process_set_for_scope(ctx, found, &scoped, &scoped_count);
   const std::vector<tag_t> candidates(scoped, scoped + scoped_count);
   SM_free(scoped);
 

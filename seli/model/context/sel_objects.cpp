@@ -1,5 +1,8 @@
 // Selected-object records: initialisation, their flags, and the entity
 // questions asked about the objects they name.
+#include <algorithm>
+#include <iterator>
+
 #include "modeldoc/model.h"
 #include "seli/model/sel_internal.h"
 
@@ -30,13 +33,24 @@ void SEL_initialize_selected_object(SEL_selected_object_s *object, tag_t tag, in
                                     int subtype) {
   if (object == nullptr)
     return;
+  // Field by field: records are made one per object added to a list, and a
+  // whole-record clear compiles to a string store that costs more than the
+  // rest of the append. The size check stops a new field going unset.
+  static_assert(sizeof(SEL_selected_object_s) == 104, "a new field must be set here");
   const std::uint32_t fp = object->fp_word;
-  *object = SEL_selected_object_s{};
+  object->appl_data = nullptr;
   object->eid = tag;
+  object->flags = 0;
   object->type = static_cast<std::int16_t>(type);
   object->subtype = static_cast<std::int16_t>(subtype);
-  object->fp_word = (fp & ~(FP_CLEARED | FP_NO_CATEGORY)) | FP_NO_CATEGORY;
+  object->omtype = 0;
+  object->distanceSquared = 0;
+  std::fill(std::begin(object->abspoint), std::end(object->abspoint), 0.0);
   object->view = work_view();
+  object->int_flag = 0;
+  object->tool_data = nullptr;
+  std::fill(std::begin(object->point), std::end(object->point), 0.0);
+  object->fp_word = (fp & ~(FP_CLEARED | FP_NO_CATEGORY)) | FP_NO_CATEGORY;
 }
 
 void SEL_initialize_selected_object_full(SEL_selected_object_s *object, tag_t tag) {

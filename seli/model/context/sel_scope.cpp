@@ -251,58 +251,48 @@ void SEL_ask_selected_occ(const SEL_selected_object_s *object, tag_t *out) {
 
 namespace {
 
-std::vector<tag_t> without(const std::vector<tag_t> &in, const std::vector<tag_t> &gone) {
-  std::vector<tag_t> out;
-  for (tag_t t : in)
-    if (std::find(gone.begin(), gone.end(), t) == gone.end())
-      out.push_back(t);
-  return out;
-}
-
-void add_once(std::vector<tag_t> &set, tag_t t) {
-  if (t != NULL_TAG && std::find(set.begin(), set.end(), t) == set.end())
-    set.push_back(t);
+void add_found(tag_t set, tag_t t) {
+  if (t != NULL_TAG)
+    OM_insert_into_tag_set(set, t);
 }
 
 tag_t holder_of(tag_t occurrence) { return OCC_ask_part_occurrence(occurrence); }
 
 // Scope 1: only the work occurrence's own occurrences; one under another
 // occurrence of the work part is exchanged for the work occurrence's.
-std::vector<tag_t> work_part_rule(std::vector<tag_t> set) {
+void work_part_rule(tag_t set) {
+  const std::vector<tag_t> found = OM_ask_tag_set_members(set);
   if (PART_ask_root_part() == PART_ask_work_part()) {
-    std::vector<tag_t> out;
-    for (tag_t t : set)
-      if (!OCC_is_occurrence(t))
-        out.push_back(t);
-    return out;
+    for (tag_t t : found)
+      if (OCC_is_occurrence(t))
+        OM_remove_from_tag_set(set, t);
+    return;
   }
   const tag_t work_occ = ASSY_ask_work_occurrence();
   const tag_t work_part = OCC_ask_occurrence_part(work_occ);
-  std::vector<tag_t> gone, extra;
-  for (tag_t t : set) {
+  for (tag_t t : found) {
     if (!OCC_is_occurrence(t))
       continue;
     const tag_t holder = holder_of(t);
     if (holder == work_occ)
       continue;
-    gone.push_back(t);
+    OM_remove_from_tag_set(set, t);
     if (OCC_ask_occurrence_part(holder) == work_part)
-      extra.push_back(OCC_find_occurrence(work_occ, OCC_ask_prototype(t)));
+      add_found(set, OCC_find_occurrence(work_occ, OCC_ask_prototype(t)));
   }
-  std::vector<tag_t> out = without(set, gone);
-  for (tag_t t : extra)
-    add_once(out, t);
-  return out;
 }
 
 // Scopes 3 and 8: what lies below the work occurrence comes first.
-std::vector<tag_t> work_occurrence_first(const std::vector<tag_t> &set) {
+std::vector<tag_t> work_occurrence_first(const std::vector<tag_t> &found) {
   if (PART_ask_root_part() == PART_ask_work_part())
-    return set;
+    return found;
   const tag_t work_occ = ASSY_ask_work_occurrence();
   std::vector<tag_t> first, rest;
-  for (tag_t t : set)
+  for (tag_t t : found)
     (OCC_is_occurrence(t) && OCC_is_below(t, work_occ) ? first : rest).push_back(t);
+  if (kvui::checking() && first.size() + rest.size() != found.size())
+    kvui::report(std::source_location::current(),
+                 "Algorithmic error in SEL_SCOPE_ANY_IN_ASSY handling");
   first.insert(first.end(), rest.begin(), rest.end());
   return first;
 }
@@ -317,63 +307,66 @@ bool collect_target(MODEL_tag_t occurrence, void *data) {
 
 // Scope 4: occurrences under other occurrences of the work part are
 // mapped onto the work occurrence; nothing outside occurrences stays.
-std::vector<tag_t> work_part_and_occ_rule(const std::vector<tag_t> &set) {
+void work_part_and_occ_rule(tag_t set) {
   if (PART_ask_root_part() == PART_ask_work_part())
-    return set;
+    return;
   const tag_t work_occ = ASSY_ask_work_occurrence();
   std::vector<tag_t> targets;
   OCC_loop_over_part_occurrences(OCC_ask_occurrence_part(work_occ), collect_target, &targets);
-  std::vector<tag_t> gone, extra;
-  for (tag_t t : set) {
+  for (tag_t t : OM_ask_tag_set_members(set)) {
     if (!OCC_is_occurrence(t)) {
-      gone.push_back(t);
+      OM_remove_from_tag_set(set, t);
       continue;
     }
     if (OCC_is_below(t, work_occ))
       continue;
-    gone.push_back(t);
+    OM_remove_from_tag_set(set, t);
     for (tag_t target : targets)
       if (target != work_occ && OCC_is_below(t, target))
-        extra.push_back(OCC_find_occurrence(work_occ, OCC_ask_prototype(t)));
+        add_found(set, OCC_find_occurrence(work_occ, OCC_ask_prototype(t)));
   }
-  std::vector<tag_t> out = without(set, gone);
-  for (tag_t t : extra)
-    add_once(out, t);
-  return out;
 }
 
 } // namespace
 
-void SEL_process_set_for_scope(const KVUI_selection_s *context, const tag_t *set, int count,
-                               tag_t **objects, int *out_count) {
+void SEL_process_set_for_scope(const KVUI_selection_s *context, tag_t set, tag_t **objects,
+                               int *out_count) {
+  if (objects != nullptr)
+    *objects = nullptr;
+  if (out_count != nullptr)
+    *out_count = 0;
+  if (!OM_is_tag_set(set))
+    return;
+  // The set is the caller's no longer: it goes on every path.
+  struct deleted_s {
+    tag_t set;
+    ~deleted_s() { OM_delete_object(set); }
+  } deleted{set};
   if (objects == nullptr || out_count == nullptr)
     return;
+  const std::size_t given = static_cast<std::size_t>(OM_ask_tag_set_count(set));
   std::vector<tag_t> found;
-  for (int i = 0; set != nullptr && i < count; ++i)
-    add_once(found, set[i]);
   switch (SEL_ask_context_scope(context)) {
-  case 1: found = work_part_rule(found); break;
+  case 1: work_part_rule(set); break;
+  case 4: work_part_and_occ_rule(set); break;
   case 3:
-  case 8: found = work_occurrence_first(found); break;
-  case 4: found = work_part_and_occ_rule(found); break;
-  case 5: {
+  case 8: found = work_occurrence_first(OM_ask_tag_set_members(set)); break;
+  case 5:
     // Names under the work part and its work occurrence: what the scope
     // test accepts, in the order found.
-    std::vector<tag_t> kept;
-    for (tag_t t : found)
-      if (SEL_ask_occ_and_scope_ok(context, t))
-        kept.push_back(t);
-    found = kept;
+    for (tag_t t : OM_ask_tag_set_members(set))
+      if (!SEL_ask_occ_and_scope_ok(context, t))
+        OM_remove_from_tag_set(set, t);
     break;
-  }
   default:
     kvui::report(std::source_location::current(), "Unknown selection scope in name processing");
     break;
   }
-  if (kvui::checking() && static_cast<int>(found.size()) > count)
+  if (found.empty())
+    found = OM_ask_tag_set_members(set);
+  if (kvui::checking() && found.size() > given)
     kvui::report(std::source_location::current(), "Algorithmic error in name selection processing");
   *out_count = static_cast<int>(found.size());
-  *objects = nullptr;
   if (found.empty())
     return;
   *objects = static_cast<tag_t *>(SM_calloc_persistent(found.size(), sizeof(tag_t)));

@@ -2,8 +2,11 @@
 // hole so that pointers to records stay valid while a list is walked; a
 // list that grows long gets a tag index so that finding a tag and keeping
 // the persistent list free of duplicates stay constant time.
-#include <cstring>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -17,28 +20,56 @@
 // find, removal by tag and persistent append, so it must cost about what
 // one hash-set probe does. Tags held more than once are marked and found by
 // a scan of the list.
+//
+// Objects made together have neighbouring tags and are often picked
+// together, so the hash keeps runs of eight neighbouring tags in neighbouring
+// entries: eight entries fill one cache line, and walking a run of tags
+// walks the table instead of jumping across it. The runs themselves are
+// spread by a multiplicative hash, so tags with a stride still scatter.
 struct SEL__list_index_s {
   static constexpr tag_t EMPTY = NULL_TAG;
   static constexpr tag_t GONE = ~tag_t{0};
   static constexpr int REPEATED = -2;
+  static constexpr unsigned RUN_BITS = 4;
+  static constexpr std::size_t LINE = 64;
   struct entry_s {
     tag_t tag;
     int slot;
   };
+  static_assert((sizeof(entry_s) << RUN_BITS) % LINE == 0);
+
   const SEL_selected_object_s *objs = nullptr; // the array indexed
-  std::vector<entry_s> table;
+  entry_s *table = nullptr;
+  std::size_t size = 0; // a power of two, at least one run
+  unsigned shift = 64;  // turns a run's hash into its place among size >> RUN_BITS
   std::size_t live = 0;
   std::size_t gone = 0;
   std::unordered_map<tag_t, int> repeated; // tags held more than once: how often
 
-  std::size_t mask() const { return table.size() - 1; }
-  static std::size_t hash(tag_t tag) { return (tag * 0x9E3779B97F4A7C15ull) >> 20; }
+  SEL__list_index_s() = default;
+  SEL__list_index_s(const SEL__list_index_s &) = delete;
+  SEL__list_index_s &operator=(const SEL__list_index_s &) = delete;
+  ~SEL__list_index_s() { release(table); }
+
+  static entry_s *allocate(std::size_t n) {
+    auto *t = static_cast<entry_s *>(::operator new(n * sizeof(entry_s), std::align_val_t{LINE}));
+    static_assert(EMPTY == 0, "an empty entry is all zero bytes");
+    std::memset(static_cast<void *>(t), 0, n * sizeof(entry_s));
+    return t;
+  }
+  static void release(entry_s *t) { ::operator delete(t, std::align_val_t{LINE}); }
+
+  std::size_t mask() const { return size - 1; }
+  std::size_t home(tag_t tag) const {
+    const std::uint64_t run = (static_cast<std::uint64_t>(tag >> RUN_BITS) * 0x9E3779B97F4A7C15ull) >> shift;
+    return static_cast<std::size_t>(run << RUN_BITS | (tag & ((1u << RUN_BITS) - 1)));
+  }
 
   // The entry of a tag, or null.
   entry_s *find(tag_t tag) {
-    if (table.empty())
+    if (table == nullptr)
       return nullptr;
-    for (std::size_t i = hash(tag) & mask();; i = (i + 1) & mask()) {
+    for (std::size_t i = home(tag);; i = (i + 1) & mask()) {
       entry_s &e = table[i];
       if (e.tag == tag)
         return &e;
@@ -48,16 +79,20 @@ struct SEL__list_index_s {
   }
 
   void rehash(std::size_t capacity) {
-    std::vector<entry_s> old = std::move(table);
-    table.assign(capacity, entry_s{EMPTY, 0});
+    entry_s *old = table;
+    const std::size_t old_size = size;
+    table = allocate(capacity);
+    size = capacity;
+    shift = 64 - (static_cast<unsigned>(std::countr_zero(capacity)) - RUN_BITS);
     gone = 0;
-    for (const entry_s &e : old)
-      if (e.tag != EMPTY && e.tag != GONE)
-        place(e);
+    for (std::size_t i = 0; i < old_size; ++i)
+      if (old[i].tag != EMPTY && old[i].tag != GONE)
+        place(old[i]);
+    release(old);
   }
 
   void place(entry_s entry) {
-    std::size_t i = hash(entry.tag) & mask();
+    std::size_t i = home(entry.tag);
     while (table[i].tag != EMPTY && table[i].tag != GONE)
       i = (i + 1) & mask();
     if (table[i].tag == GONE)
@@ -67,10 +102,10 @@ struct SEL__list_index_s {
 
   // The tag's entry; a new one holding `slot` when the tag was not there.
   entry_s *find_or_insert(tag_t tag, int slot, bool *inserted) {
-    if ((live + gone + 1) * 4 >= table.size() * 3)
-      rehash(std::max<std::size_t>(64, (live + 1) * 4 > table.size() ? table.size() * 2 : table.size()));
+    if ((live + gone + 1) * 4 >= size * 3)
+      rehash(std::max<std::size_t>(64, (live + 1) * 4 > size ? size * 2 : size));
     entry_s *free_entry = nullptr;
-    for (std::size_t i = hash(tag) & mask();; i = (i + 1) & mask()) {
+    for (std::size_t i = home(tag);; i = (i + 1) & mask()) {
       entry_s &e = table[i];
       if (e.tag == tag) {
         *inserted = false;
@@ -352,8 +387,12 @@ void append(SEL_list_s *list, const SEL_selected_object_s *object, bool keep_uni
   list->objs[slot] = *object;
   ++list->next_slot;
   ++list->num_objs;
+  // The index is kept from the moment the list is long enough: building it
+  // later would have to read every record again.
   if (list->index != nullptr && object->eid != NULL_TAG)
     index_add(*list->index, object->eid, slot);
+  else if (list->index == nullptr && list->next_slot >= INDEX_FROM)
+    index_of(list);
   if (reporter == nullptr || list != &reporter->selected_list)
     return;
   try {

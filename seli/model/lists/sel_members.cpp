@@ -121,13 +121,13 @@ void SEL_preprocess_pmi(SEL_list_s *list) {
     SEL_selected_object_s *held = nullptr;
     if (!SEL_find_in_list(list, tag, &held))
       continue; // taken out for an earlier object
-    std::vector<tag_t> to_add, to_remove;
-    PMI_preprocess_for_selection(PART_ask_root_part(), tag, &to_add, &to_remove);
-    for (tag_t gone : to_remove) {
+    const sel::scoped_tag_set to_add, to_remove;
+    PMI_preprocess_for_selection(PART_ask_root_part(), tag, to_add.tag(), to_remove.tag());
+    for (tag_t gone : OM_ask_tag_set_members(to_remove.tag())) {
       DSS_HILT_highlight(gone, false);
       SEL_find_and_remove_from_list(list, gone);
     }
-    for (tag_t more : to_add) {
+    for (tag_t more : OM_ask_tag_set_members(to_add.tag())) {
       SEL_selected_object_s *found = nullptr;
       if (!SEL_find_in_list(list, more, &found))
         SEL_add_tag_to_list(list, more);
@@ -210,29 +210,24 @@ void SEL_remove_component_members(SEL_list_s *list) {
 void SEL_preprocess_for_group(SEL_list_s *list) {
   if (list == nullptr || list->objs == nullptr)
     return;
-  std::vector<tag_t> order;
-  std::unordered_set<tag_t> seen;
-  auto keep = [&](tag_t tag) {
-    if (seen.insert(tag).second)
-      order.push_back(tag);
-  };
+  const sel::scoped_tag_set kept;
   bool any_group = false;
   for (int i = 0; i < list->next_slot; ++i) {
     const tag_t tag = list->objs[i].eid;
     if (tag == NULL_TAG)
       continue;
-    keep(tag);
+    OM_insert_into_tag_set(kept.tag(), tag);
     if (SEL_ask_entity_type(tag) != 15)
       continue;
     any_group = true;
     std::vector<tag_t> members;
     ES_loop_over_group(tag, collect, &members);
     for (tag_t member : members)
-      keep(member);
+      OM_insert_into_tag_set(kept.tag(), member);
   }
   if (!any_group)
     return;
   SEL_free_list(list, false);
-  for (tag_t tag : order)
+  for (tag_t tag : OM_ask_tag_set_members(kept.tag()))
     SEL_add_tag_to_list(list, tag);
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "modeldoc/tag_sets.h"
+
 using MODEL_tag_t = std::uint32_t;
 
 // ---- Loading -------------------------------------------------------------------
@@ -184,10 +186,9 @@ bool PMI_is_inherited(MODEL_tag_t tag);
 // How selecting `object` changes a selection: an inherited object whose
 // source belongs to `root_part` is taken out and its source put in; the
 // objects the product information (or its source) is tied to come with it.
-// Both sets are emptied first; anything else changes nothing.
-void PMI_preprocess_for_selection(MODEL_tag_t root_part, MODEL_tag_t object,
-                                  std::vector<MODEL_tag_t> *to_add,
-                                  std::vector<MODEL_tag_t> *to_remove);
+// Both tag sets are emptied first; anything else changes nothing.
+void PMI_preprocess_for_selection(MODEL_tag_t root_part, MODEL_tag_t object, MODEL_tag_t to_add,
+                                  MODEL_tag_t to_remove);
 
 // ---- Occurrences ---------------------------------------------------------------
 bool OCC_is_occurrence(MODEL_tag_t tag);
