@@ -811,7 +811,6 @@ KVUI_EXPORT void SEL_adjust_for_scope(tag_t object, tag_t *out);
 KVUI_EXPORT void SEL_adjust_for_set_scope(tag_t object, tag_t *out);
 KVUI_EXPORT void SEL_adjust_for_context_scope(const KVUI_selection_s *context, tag_t object,
                                               tag_t *out);
-KVUI_EXPORT tag_t SEL_ask_picked_occ();
 // The occurrence picked for a selected object when working in the context
 // of an assembly, else the object itself.
 KVUI_EXPORT void SEL_ask_selected_occ(const SEL_selected_object_s *object, tag_t *out);

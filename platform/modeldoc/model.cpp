@@ -73,6 +73,7 @@ struct model_s {
   MODEL_tag_t root_part = 0;
   MODEL_tag_t work_occ = 0;
   MODEL_tag_t root_occ = 0;
+  MODEL_tag_t picked_occ = 0; // the occurrence a pick last went through
   int work_view = 0;
   int member_select = 0;
   std::map<int, view_s> views;
@@ -936,6 +937,72 @@ MODEL_tag_t OCC_find_occurrence(MODEL_tag_t part_occurrence, MODEL_tag_t prototy
 void OCC_loop_over_part_occurrences(MODEL_tag_t part, MODEL_object_fn_t fn, void *data) {
   loop_over_members(part, [](const object_s &o) { return o.shows; }, fn, data);
 }
+
+MODEL_tag_t OCC_ask_promotion_part_occ(MODEL_tag_t occurrence) {
+  const object_s *o = find(OCC_ask_real_occurrence(occurrence));
+  return o != nullptr && o->shows == 0 ? o->part_occ : 0;
+}
+
+MODEL_tag_t OCC_ask_root_part_occ(MODEL_tag_t part) {
+  if (part == 0)
+    return 0;
+  if (part == g_model.root_part && g_model.root_occ != 0)
+    return g_model.root_occ;
+  for (const auto &[tag, o] : g_model.objects)
+    if (o.shows == part && o.parent == 0)
+      return tag;
+  return 0;
+}
+
+namespace {
+
+// Where a part occurrence stands among the children of its parent that
+// show the same part, in tag order.
+std::size_t rank_among_siblings(MODEL_tag_t part_occurrence) {
+  const object_s *me = find(part_occurrence);
+  std::size_t rank = 0;
+  for (const auto &[tag, o] : g_model.objects) {
+    if (tag == part_occurrence)
+      return rank;
+    if (o.shows == me->shows && o.parent == me->parent)
+      ++rank;
+  }
+  return rank;
+}
+
+MODEL_tag_t child_showing(MODEL_tag_t parent, MODEL_tag_t part, std::size_t rank) {
+  for (const auto &[tag, o] : g_model.objects)
+    if (o.shows == part && o.parent == parent && rank-- == 0)
+      return tag;
+  return 0;
+}
+
+} // namespace
+
+MODEL_tag_t OCC_remap_occurrence(MODEL_tag_t occurrence, MODEL_tag_t from, MODEL_tag_t to) {
+  const object_s *o = find(occurrence);
+  if (o == nullptr || !OCC_is_part_occurrence(from) || !OCC_is_part_occurrence(to) ||
+      OCC_ask_occurrence_part(from) != OCC_ask_occurrence_part(to))
+    return 0;
+  // The part occurrences between `from` and the one holding the occurrence.
+  std::vector<MODEL_tag_t> path;
+  MODEL_tag_t at = OCC_ask_part_occurrence(occurrence);
+  for (std::size_t steps = 0; at != from; ++steps) {
+    if (at == 0 || steps > g_model.objects.size())
+      return 0; // not below `from`
+    path.push_back(at);
+    at = OCC_ask_parent_part_occurrence(at);
+  }
+  MODEL_tag_t mapped = to;
+  for (auto it = path.rbegin(); it != path.rend() && mapped != 0; ++it)
+    mapped = child_showing(mapped, OCC_ask_occurrence_part(*it), rank_among_siblings(*it));
+  if (mapped == 0 || o->shows != 0)
+    return mapped;
+  return OCC_find_occurrence(mapped, o->proto);
+}
+
+void OCC_set_picked_occ(MODEL_tag_t occurrence) { g_model.picked_occ = occurrence; }
+MODEL_tag_t OCC_ask_picked_occ() { return g_model.picked_occ; }
 
 MODEL_tag_t ASSY_ask_work_occurrence() { return g_model.work_occ; }
 void ASSY_set_work_occurrence(MODEL_tag_t part_occurrence) {

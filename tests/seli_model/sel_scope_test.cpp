@@ -100,10 +100,10 @@ TEST_F(SelScopeTest, AdjustingKeepsThePrototypeAndRemembersTheOccurrence) {
   tag_t kept = 0;
   SEL_adjust_for_scope(120, &kept);
   EXPECT_EQ(kept, 20u);
-  EXPECT_EQ(SEL_ask_picked_occ(), 120u);
+  EXPECT_EQ(OCC_ask_picked_occ(), 120u);
   SEL_adjust_for_scope(10, &kept);
   EXPECT_EQ(kept, 10u);
-  EXPECT_EQ(SEL_ask_picked_occ(), NULL_TAG);
+  EXPECT_EQ(OCC_ask_picked_occ(), NULL_TAG);
   SEL_set_default_scope(SEL_SCOPE_ANY_IN_ASSEMBLY);
   SEL_adjust_for_scope(120, &kept);
   EXPECT_EQ(kept, 120u);
@@ -134,8 +134,68 @@ TEST_F(SelScopeTest, AShadowOccurrenceIsJudgedAndKeptAsItsRealOccurrence) {
   EXPECT_EQ(kept, 120u) << "scope 5 always takes the real occurrence";
 }
 
+// Part 2 as a tree of its own (root 200) next to its two occurrences in
+// the assembly, 100 (the work occurrence) and 101. Part 2 holds two
+// occurrences of part 3: 110 and 112 under 100, 111 and 113 under 101,
+// 210 and 212 in its own tree; 13x and 23x are occurrences of object 30.
+std::string with_work_part_tree() {
+  return with_second_occurrence() + "object 112 type=63 shows=3 parent=100\n"
+                                    "object 111 type=63 shows=3 parent=101\n"
+                                    "object 113 type=63 shows=3 parent=101\n"
+                                    "object 200 type=63 shows=2\n"
+                                    "object 210 type=63 shows=3 parent=200\n"
+                                    "object 212 type=63 shows=3 parent=200\n"
+                                    "object 131 type=3 proto=30 partocc=111\n"
+                                    "object 132 type=3 proto=30 partocc=112\n"
+                                    "object 133 type=3 proto=30 partocc=113\n"
+                                    "object 230 type=3 proto=30 partocc=210\n"
+                                    "object 232 type=3 proto=30 partocc=212\n";
+}
+
+TEST_F(SelScopeTest, WorkPartAndWorkOccurrenceScopeKeepsTheWorkPartsOwnOccurrence) {
+  load(with_work_part_tree().c_str());
+  ASSY_set_work_occurrence(100);
+  SEL_set_default_scope(SEL_SCOPE_WORK_PART_AND_WP_OCC);
+  struct case_s {
+    tag_t picked;
+    bool ok;
+    tag_t kept;
+  } cases[] = {
+      {130, true, 230},  {132, true, 232}, // under the work occurrence: its own tree's twin
+      {120, true, 120},  // held by the work occurrence itself: nothing in part 2's tree stands for it
+      {110, true, 110},  // part occurrences are kept as picked
+      {131, false, 131}, {133, false, 133}, // under the other occurrence of the work part
+  };
+  for (const case_s &c : cases) {
+    EXPECT_EQ(SEL_ask_occ_and_scope_ok(nullptr, c.picked), c.ok) << c.picked;
+    OCC_set_picked_occ(999);
+    tag_t kept = 0;
+    SEL_adjust_for_scope(c.picked, &kept);
+    EXPECT_EQ(kept, c.kept) << c.picked;
+    EXPECT_EQ(OCC_ask_picked_occ(), NULL_TAG) << "scope 5 keeps no picked occurrence";
+  }
+}
+
+TEST_F(SelScopeTest, TheSelectedOccurrenceIsTheOnePickedOnlyInAnAssemblyContext) {
+  load(ASSEMBLY);
+  SEL_set_default_scope(SEL_SCOPE_WORK_PART);
+  SEL_selected_object_s record{};
+  record.eid = 20;
+  tag_t kept = 0, occ = 0;
+  SEL_adjust_for_scope(120, &kept);
+  SEL_ask_selected_occ(&record, &occ);
+  EXPECT_EQ(occ, 20u) << "no work occurrence: the object itself";
+  ASSY_set_work_occurrence(100);
+  SEL_adjust_for_scope(120, &kept);
+  SEL_ask_selected_occ(&record, &occ);
+  EXPECT_EQ(occ, 120u);
+  SEL_adjust_for_scope(10, &kept);
+  SEL_ask_selected_occ(&record, &occ);
+  EXPECT_EQ(occ, 20u) << "nothing picked through an occurrence";
+}
+
 TEST_F(SelScopeTest, NamedObjectsAreNarrowedAndOrderedByTheScope) {
-  load(with_second_occurrence().c_str());
+  load(with_work_part_tree().c_str());
   ASSY_set_work_occurrence(100);
   struct case_s {
     int scope;
@@ -146,6 +206,7 @@ TEST_F(SelScopeTest, NamedObjectsAreNarrowedAndOrderedByTheScope) {
       {SEL_SCOPE_ANY_IN_ASSEMBLY, {10, 121, 120, 130}, {120, 130, 10, 121}},
       {SEL_SCOPE_ANY_IN_WORK_PART, {121, 120}, {120, 121}},
       {SEL_SCOPE_WORK_PART_AND_OCC, {10, 121, 130}, {130, 120}},
+      {SEL_SCOPE_WORK_PART_AND_OCC, {131, 133}, {130, 132}}, // two levels down, each to its twin
       {SEL_SCOPE_WORK_PART_AND_WP_OCC, {10, 20, 120, 121}, {20, 120}},
   };
   for (const case_s &c : cases) {

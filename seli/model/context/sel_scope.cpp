@@ -30,7 +30,6 @@ struct state_s {
   SEL_appl_wide_filter_fn_t appl_filter = nullptr;
   void *appl_data = nullptr;
   SEL_scope_bypass_fn_t bypass = nullptr;
-  tag_t picked_occ = NULL_TAG;
 };
 state_s s;
 
@@ -178,7 +177,8 @@ bool SEL_ask_occ_and_scope_ok(const KVUI_selection_s *context, tag_t object) {
         return belongs_to_work_part(object);
       if (scope == 5)
         return OCC_is_below(object, work_occ);
-      const tag_t holder = OCC_ask_part_occurrence(object);
+      const tag_t holder = OCC_is_part_occurrence(object) ? OCC_ask_part_occurrence(object)
+                                                          : OCC_ask_promotion_part_occ(object);
       const tag_t part = OCC_ask_occurrence_part(holder);
       const tag_t work_occ_part = OCC_ask_occurrence_part(work_occ);
       if (part == work_occ_part)
@@ -199,6 +199,25 @@ bool SEL_ask_occ_and_scope_ok(const KVUI_selection_s *context, tag_t object) {
 }
 
 namespace {
+
+// An occurrence picked below the work occurrence is kept as the one in the
+// work part's own occurrence tree, so that what is kept does not depend on
+// which occurrence of the work part the user worked in. A work part that
+// has no tree of its own keeps the occurrence as picked.
+tag_t remapped_to_work_part(tag_t occurrence) {
+  const tag_t work_occ = ASSY_ask_work_occurrence();
+  if (work_occ == NULL_TAG || occurrence == NULL_TAG) {
+    if (kvui::checking())
+      kvui::report(std::source_location::current(), "work_occ != NULL_TAG && object != NULL_TAG");
+    return occurrence;
+  }
+  if (OCC_is_part_occurrence(occurrence) || !OCC_is_below(occurrence, work_occ))
+    return occurrence;
+  const tag_t root = OCC_ask_root_part_occ(OCC_ask_occurrence_part(work_occ));
+  const tag_t remapped = root != NULL_TAG ? OCC_remap_occurrence(occurrence, work_occ, root) : NULL_TAG;
+  return remapped != NULL_TAG ? remapped : occurrence;
+}
+
 void adjust(int scope, tag_t object, tag_t *out) {
   if (out == nullptr)
     return;
@@ -209,22 +228,22 @@ void adjust(int scope, tag_t object, tag_t *out) {
   const bool part_occ = OCC_is_part_occurrence(object);
   if ((scope == 1 || scope == 4) && occurrence && !part_occ) {
     *out = OCC_ask_prototype(object);
-    s.picked_occ = object;
+    OCC_set_picked_occ(object);
     return;
   }
   if (scope == 5 && occurrence) {
-    *out = OCC_ask_real_occurrence(object);
-    s.picked_occ = NULL_TAG;
+    *out = remapped_to_work_part(OCC_ask_real_occurrence(object));
+    OCC_set_picked_occ(NULL_TAG);
     return;
   }
   if (scope == 8 && ASSY_ask_work_occurrence() != NULL_TAG && occurrence && !part_occ) {
     *out = OCC_ask_prototype(object);
-    s.picked_occ = object;
+    OCC_set_picked_occ(object);
     return;
   }
   if (s.shadow == 2)
     *out = OCC_ask_real_occurrence(object);
-  s.picked_occ = NULL_TAG;
+  OCC_set_picked_occ(NULL_TAG);
 }
 } // namespace
 
@@ -237,7 +256,6 @@ void SEL_adjust_for_context_scope(const KVUI_selection_s *context, tag_t object,
   }
   adjust(context == SEL_ask_persistent_context() ? s.persistent_scope : s.default_scope, object, out);
 }
-tag_t SEL_ask_picked_occ() { return s.picked_occ; }
 
 void SEL_ask_selected_occ(const SEL_selected_object_s *object, tag_t *out) {
   if (out == nullptr)
@@ -246,7 +264,8 @@ void SEL_ask_selected_occ(const SEL_selected_object_s *object, tag_t *out) {
   // Working in the context of an assembly, the object was picked through
   // an occurrence.
   const bool in_context = ASSY_ask_work_occurrence() != NULL_TAG;
-  *out = in_context && s.picked_occ != NULL_TAG ? s.picked_occ : own;
+  const tag_t picked = in_context ? OCC_ask_picked_occ() : NULL_TAG;
+  *out = picked != NULL_TAG ? picked : own;
 }
 
 namespace {
@@ -323,7 +342,7 @@ void work_part_and_occ_rule(tag_t set) {
     OM_remove_from_tag_set(set, t);
     for (tag_t target : targets)
       if (target != work_occ && OCC_is_below(t, target))
-        add_found(set, OCC_find_occurrence(work_occ, OCC_ask_prototype(t)));
+        add_found(set, OCC_remap_occurrence(t, target, work_occ));
   }
 }
 

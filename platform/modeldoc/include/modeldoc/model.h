@@ -209,6 +209,23 @@ bool OCC_is_shadow_occurrence(MODEL_tag_t tag);
 MODEL_tag_t OCC_ask_real_occurrence(MODEL_tag_t tag);
 // The occurrence of a prototype held by a part occurrence, 0 for none.
 MODEL_tag_t OCC_find_occurrence(MODEL_tag_t part_occurrence, MODEL_tag_t prototype);
+// The part occurrence that holds an entity occurrence (of its real
+// occurrence for a shadow), 0 for a part occurrence or anything else.
+MODEL_tag_t OCC_ask_promotion_part_occ(MODEL_tag_t occurrence);
+// The root of a part's own occurrence tree: the root occurrence for the
+// root part, else the first part occurrence showing the part without a
+// parent; 0 when the part has no tree of its own.
+MODEL_tag_t OCC_ask_root_part_occ(MODEL_tag_t part);
+// The occurrence that stands under `to` where `occurrence` stands under
+// `from` (two part occurrences of one part): the same path of child part
+// occurrences, a child matched by the part it shows and its place among
+// its siblings showing that part, in tag order. 0 when the occurrence is
+// not below `from` or `to`'s tree has no such occurrence.
+MODEL_tag_t OCC_remap_occurrence(MODEL_tag_t occurrence, MODEL_tag_t from, MODEL_tag_t to);
+// The occurrence through which the object last kept by a pick was picked
+// (0 for none); forgotten when another model is loaded.
+void OCC_set_picked_occ(MODEL_tag_t occurrence);
+MODEL_tag_t OCC_ask_picked_occ();
 // Every part occurrence that shows a part, in tag order.
 void OCC_loop_over_part_occurrences(MODEL_tag_t part, MODEL_object_fn_t fn, void *data);
 // The work occurrence (0 when the work part is the root part).
