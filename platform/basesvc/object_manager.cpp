@@ -33,7 +33,7 @@ struct state_s {
   std::deque<OM_object_s> objects;
   std::deque<OM_set_s> sets;
   std::deque<std::vector<OM_method_fn_t>> cascades;
-  OM_tag_t next_tag = 1;
+  OM_tag_t next_tag = OM_FIRST_OBJECT_TAG;
 };
 state_s &s() {
   static state_s state;

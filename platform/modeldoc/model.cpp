@@ -2,6 +2,7 @@
 #include "modeldoc/model.h"
 #include "modeldoc/om.h"
 #include "modeldoc/pick_records.h"
+#include "basesvc/om.h"
 
 #include <algorithm>
 #include <charconv>
@@ -211,9 +212,18 @@ std::vector<std::string_view> words(std::string_view line) {
 
 // One "object" line's words after the keyword into `o`; an empty answer is
 // success, anything else says what is wrong.
+// The object manager's own objects are tagged from OM_FIRST_OBJECT_TAG up.
+std::string beyond_model_tags(MODEL_tag_t tag) {
+  if (tag < OM_FIRST_OBJECT_TAG)
+    return {};
+  return "tag " + std::to_string(tag) + " is not below " + std::to_string(OM_FIRST_OBJECT_TAG);
+}
+
 std::string read_object(const std::vector<std::string_view> &w, std::size_t first, object_s *o) {
   if (first >= w.size() || !number(w[first], &o->tag) || o->tag == 0)
     return "an object needs a tag above 0";
+  if (std::string why = beyond_model_tags(o->tag); !why.empty())
+    return why;
   bool typed = false;
   for (std::size_t i = first + 1; i < w.size(); ++i) {
     const std::string_view word = w[i];
@@ -340,6 +350,8 @@ std::string read_line(model_s &m, std::string_view line) {
     MODEL_tag_t tag = 0;
     if (w.size() < 2 || !number(w[1], &tag) || tag == 0)
       return "a part needs a tag above 0";
+    if (std::string why = beyond_model_tags(tag); !why.empty())
+      return why;
     if (!m.part_tags.insert(tag).second)
       return "part " + std::to_string(tag) + " is given twice";
     m.parts.push_back(tag);

@@ -1,5 +1,6 @@
 // The model file: what a sound file gives, and that a bad one is refused
 // whole with the line and the reason, leaving the model as it was.
+#include "basesvc/om.h"
 #include "sel_fixture.h"
 
 namespace {
@@ -45,6 +46,8 @@ TEST_F(ModelFileTest, BadFilesAreRefusedWholeWithTheirReason) {
     const char *reason;
   } cases[] = {
       {"part 1\nobject 0 type=3\n", "line 2: an object needs a tag above 0"},
+      {"part 1\nobject 1073741824 type=3\n", "line 2: tag 1073741824 is not below 1073741824"},
+      {"part 1073741825\n", "line 1: tag 1073741825 is not below 1073741824"},
       {"part 1\nobject 2 type=3\nobject 2 type=5\n", "line 3: tag 2 is given twice"},
       {"part 1\nobject 2 type=400\n", "line 2: bad value in \"type=400\""},
       {"part 1\nobject 2 type=3 colour=x\n", "line 2: bad value in \"colour=x\""},
@@ -81,6 +84,23 @@ TEST_F(ModelFileTest, BadFilesAreRefusedWholeWithTheirReason) {
   std::string error;
   EXPECT_EQ(MODEL_load_file("/nonexistent/model.kvm", &error), 1);
   EXPECT_EQ(error, "cannot read the model file /nonexistent/model.kvm");
+}
+
+// The user interface's own objects and the model's objects and tag sets
+// share one tag space: no tag may name two of them.
+TEST_F(ModelFileTest, TheObjectManagersObjectsNeverShareATagWithTheModel) {
+  load("part 1\nobject 2 type=3\nobject 3 type=3\n");
+  std::vector<OM_tag_t> made;
+  for (int i = 0; i < 3; ++i)
+    made.push_back(OM_ask_object_tag(OM_create_object(OM_lookup_class(OM_METHODIC_OBJECT_CLASS))));
+  const tag_t set = OM_create_tag_set();
+  for (OM_tag_t t : made) {
+    EXPECT_FALSE(OM_is_object_alive(t)) << t;
+    EXPECT_NE(t, set);
+    std::string error;
+    EXPECT_FALSE(MODEL_add_object_line((std::to_string(t) + " type=3").c_str(), &error)) << t;
+  }
+  EXPECT_TRUE(OM_delete_object(set));
 }
 
 TEST_F(ModelFileTest, TheExampleModelLoads) {

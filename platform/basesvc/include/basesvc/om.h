@@ -27,6 +27,10 @@ OM_constructor_fn_t OM_ask_constructor(const OM_class_s *cls, int index);
 void OM_set_method(OM_class_s *cls, int group, int method, OM_method_fn_t fn);
 
 // A new object of the class with a fresh tag; null for a null class.
+// Objects of the classes the user interface defines are tagged from a
+// range of their own, above every tag of the model's parts and objects, so
+// that one tag never names two things.
+inline constexpr OM_tag_t OM_FIRST_OBJECT_TAG = 0x40000000u;
 OM_object_s *OM_create_object(OM_class_s *cls);
 OM_tag_t OM_ask_object_tag(const OM_object_s *object);
 OM_class_s *OM_ask_object_class(const OM_object_s *object);
