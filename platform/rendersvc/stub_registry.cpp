@@ -133,6 +133,11 @@ STUB_MT_set_progress_range_fn_t STUB_ask_MT_set_progress_range_fp() { return reg
 STUB_MT_set_progress_pos_fn_t STUB_ask_MT_set_progress_pos_fp() { return registries().MT_set_progress_pos; }
 STUB_MT_set_progress_text_fn_t STUB_ask_MT_set_progress_text_fp() { return registries().MT_set_progress_text; }
 
+int SEL_ask_rectangle_method() {
+  const STUB_SEL_ask_rectangle_method_fn_t ask = registries().SEL_ask_rectangle_method;
+  return ask != nullptr ? ask() : -1;
+}
+
 void STUB__set_rendersvc_observer_for_tests(STUB_registration_observer_fn_t observer) {
   g_observer = observer;
 }

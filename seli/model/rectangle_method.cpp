@@ -1,5 +1,6 @@
 #include <kvui/sel.h>
 #include "modeldoc/pick_records.h"
+#include "rendersvc/stub.h"
 #include "seli/model/sel_rectangle_method.h"
 #include "kvui/base/session_state.h"
 
@@ -20,6 +21,11 @@ void SEL__set_class_select_method(SEL_class_select_method_cb_t callback) {
 }
 
 int SEL__ask_rectangle_method() { return g_rectangle_method; }
+
+int SEL__pick_rectangle_method() {
+  const int method = SEL_ask_rectangle_method();
+  return method >= 0 ? method : g_rectangle_method;
+}
 
 void SEL__reset_rectangle_method_for_tests() {
   g_rectangle_method = SEL_DEFAULT_RECTANGLE_METHOD;

@@ -3,3 +3,7 @@
 #pragma once
 
 int SEL__ask_rectangle_method();
+
+// The method as a pick uses it: read back from the display library like any
+// other library does, the stored one while start-up has handed nothing over.
+int SEL__pick_rectangle_method();

@@ -3,6 +3,7 @@
 // the application's gesture callback hears.
 #include "basesvc/sm.h"
 #include "headless/headless_graphics.h"
+#include "rendersvc/stub.h"
 #include "sel_fixture.h"
 #include <kvui/sel_pick.h>
 
@@ -109,6 +110,19 @@ TEST_F(SelGestureTest, LayersColoursAndTheRectangleMethodDecide) {
   SEL_set_rectangle_method(3);
   run_dialog([] { HL_queue_drag_graphics(0, 0, 0, 1000, 800); });
   EXPECT_EQ(selected(), (std::vector<tag_t>{10, 31, 131}));
+}
+
+// A pick reads the method back from the display library, which answers
+// with whatever function start-up handed it.
+int inside_only() { return 0; }
+
+TEST_F(SelGestureTest, TheRectangleMethodIsTheOneTheDisplayLibraryAnswers) {
+  STUB_register_SEL_ask_rectangle_method_fp(inside_only);
+  run_dialog([] { HL_queue_drag_graphics(0, 90, 90, 190, 900); });
+  EXPECT_TRUE(selected().empty()) << "line_a only crosses the rectangle";
+  STUB_register_SEL_ask_rectangle_method_fp(nullptr);
+  run_dialog([] { HL_queue_drag_graphics(0, 90, 90, 190, 900); });
+  EXPECT_FALSE(selected().empty()) << "nothing handed over: the selection model's own method";
 }
 
 TEST_F(SelGestureTest, ARectangleOfOnlyAViewKeepsIt) {

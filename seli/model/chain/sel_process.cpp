@@ -79,13 +79,13 @@ SEL__polygon_s rectangle_of(KVUI_selection_s *ctx, double corners[2][3], int met
   idcom.rect[3] = corners[1][1];
   if (method != 8)
     idcom.count = 2; // select-all leaves the count as it is
-  idcom.method = method == 8 ? 4 : SEL__ask_rectangle_method() + 1;
+  idcom.method = method == 8 ? 4 : SEL__pick_rectangle_method() + 1;
   return SEL__polygon_s{corners, 2, method};
 }
 
 int process_rectangle_selection(KVUI_selection_s *ctx) {
   double corners[2][3];
-  const SEL__polygon_s polygon = rectangle_of(ctx, corners, SEL__ask_rectangle_method() + 5);
+  const SEL__polygon_s polygon = rectangle_of(ctx, corners, SEL__pick_rectangle_method() + 5);
   const bool found = SEL__polygon_select(ctx, &polygon);
   if (ctx->class_select_cb != nullptr)
     ctx->class_select_cb(ctx, nullptr);
@@ -96,7 +96,7 @@ int process_rectangle_deselection(KVUI_selection_s *ctx) {
   if (ctx->selected_list.num_objs == 0)
     return 9;
   double corners[2][3];
-  const SEL__polygon_s polygon = rectangle_of(ctx, corners, SEL__ask_rectangle_method() + 5);
+  const SEL__polygon_s polygon = rectangle_of(ctx, corners, SEL__pick_rectangle_method() + 5);
   bool removed = false;
   {
     restore<std::uint32_t> options(ctx->options_mask, ctx->options_mask | SEL_OPT_DESELECT);
@@ -246,7 +246,7 @@ int SEL_process_polygon_selection(KVUI_selection_s *ctx, const double points[][3
     return 0; // more points than the shared pick record holds
   share_filters(ctx);
   idcom.kind = 2;
-  idcom.method = SEL__ask_rectangle_method() + 1;
+  idcom.method = SEL__pick_rectangle_method() + 1;
   idcom.count = count;
   for (int i = 0; i < count; ++i) {
     idcom.points[i][0] = points[i][0];
@@ -258,7 +258,7 @@ int SEL_process_polygon_selection(KVUI_selection_s *ctx, const double points[][3
     ctx->point[i] = points[0][i];
     ctx->point2[i] = points[1][i];
   }
-  const SEL__polygon_s polygon{points, count, SEL__ask_rectangle_method() + 10};
+  const SEL__polygon_s polygon{points, count, SEL__pick_rectangle_method() + 10};
   if (SEL__polygon_select(ctx, &polygon))
     return 1;
   SEL_output_status_message(0);

@@ -204,6 +204,7 @@ TEST_F(StubRegistrationTest, RectangleMethodIsTheSelectionModelsSessionValue) {
   EXPECT_EQ(ask(), SEL_DEFAULT_RECTANGLE_METHOD);
   SEL_set_rectangle_method(1);
   EXPECT_EQ(ask(), 1);
+  EXPECT_EQ(SEL_ask_rectangle_method(), 1) << "the display library answers through it";
 }
 
 TEST_F(StubRegistrationTest, ProgressMeterOneAtATime) {

@@ -95,6 +95,11 @@ STUB_MT_set_progress_range_fn_t STUB_ask_MT_set_progress_range_fp();
 STUB_MT_set_progress_pos_fn_t STUB_ask_MT_set_progress_pos_fp();
 STUB_MT_set_progress_text_fn_t STUB_ask_MT_set_progress_text_fp();
 
+// The selection model's rectangle-selection method, answered through the
+// function handed over by STUB_register_SEL_ask_rectangle_method_fp; -1 while
+// none has been handed over.
+int SEL_ask_rectangle_method();
+
 // Test support. The observer is told the name of each registry as it
 // receives a function ("gt101", "mtStatusArea", ...), so a test can see the
 // order of the hand-over across libraries. Reset forgets every stored
