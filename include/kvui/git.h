@@ -14,6 +14,10 @@
 KVUI_EXPORT void GIT_init_context(KVUI_selection_s *context, void *appl_data);
 KVUI_EXPORT void GIT_debug_string(KVUI_selection_s *context, const char *name);
 KVUI_EXPORT void GIT_register_gesture_cb(KVUI_selection_s *context, SEL_gesture_cb_t cb);
+KVUI_EXPORT void GIT_register_drag_filter_cb(KVUI_selection_s *context, SEL_drag_filter_cb_t cb,
+                                             void *data);
+KVUI_EXPORT void GIT_register_snap_candidate_cb(KVUI_selection_s *context,
+                                                SEL_snap_candidate_cb_t cb);
 KVUI_EXPORT void GIT_set_gesture_mask(KVUI_selection_s *context, std::uint32_t mask);
 KVUI_EXPORT void GIT_set_gs_gesture_mask(KVUI_selection_s *context, std::uint32_t mask);
 KVUI_EXPORT std::uint32_t GIT_ask_gesture_mask(const KVUI_selection_s *context);
@@ -43,6 +47,7 @@ KVUI_EXPORT void GIT_macro_record_event(KVUI_selection_s *context);
 // selection state; deferred by a short timer unless immediate.
 KVUI_EXPORT void GIT_CSR_update_cursor(bool immediate);
 KVUI_EXPORT bool GIT_is_dbclick_candidate(const KVUI_selection_s *context, tag_t object);
+// Whether the context's drag filter accepts the object (false without one).
 KVUI_EXPORT bool GIT_is_object_dragable(const KVUI_selection_s *context, tag_t object);
 KVUI_EXPORT int GIT_is_hdl_selble(const KVUI_selection_s *context, tag_t handle);
 KVUI_EXPORT void GIT_process_selected_object(KVUI_selection_s *context,

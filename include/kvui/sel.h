@@ -186,6 +186,11 @@ using SEL_cand_list_cb_t = void (*)(KVUI_selection_s *context, SEL_list_s *candi
 using SEL_cand_free_cb_t = void (*)(KVUI_selection_s *context, SEL_selected_object_s *candidate,
                                     void *appl_data);
 using SEL_feature_proc_t = void (*)();
+// A drag filter answers above 0 (the cursor hint to show) for an object
+// that may be dragged in the context, 0 for one that may not.
+using SEL_drag_filter_cb_t = int (*)(KVUI_selection_s *context, tag_t object, void *data);
+// Whether a snap candidate may be snapped to in the context.
+using SEL_snap_candidate_cb_t = bool (*)(KVUI_selection_s *context, tag_t candidate);
 
 struct SEL_type_tests_s {
   int (*test_type)(KVUI_selection_s *context, const int triple[3], const bool tests[3]);
@@ -234,7 +239,12 @@ struct KVUI_selection_s {
     std::int32_t drag_path_state;
   } git_b;
   SEL_feature_proc_t feature_procs[3]; // 26
-  void *git_callbacks[14];            // 27 graphics-interaction callbacks and data
+  struct {                            // 27 graphics-interaction callbacks and data
+    SEL_drag_filter_cb_t drag_filter;
+    void *drag_filter_data;
+    SEL_snap_candidate_cb_t snap_candidate;
+    void *others[11];                 //   snap toggle, stop motion, exit, double click, cue, ...
+  } git_cbs;
   SEL_cand_list_cb_t cand_list_cb;    // 28
   SEL_cand_free_cb_t cand_free_cb;    // 29
   std::uint32_t name_state;           // 30 bit 0: selection by name running
@@ -331,7 +341,8 @@ inline constexpr int SEL_ERR_UNSUPPORTED = 930023;
 // ---- Start-up and contexts -------------------------------------------------------------
 KVUI_EXPORT void SEL_init_module();
 KVUI_EXPORT void SEL_init_gs_context(KVUI_selection_s *context, SEL_gesture_cb_t gesture_cb,
-                                     void *drag_filter_cb, void *snap_candidate_cb);
+                                     SEL_drag_filter_cb_t drag_filter_cb,
+                                     SEL_snap_candidate_cb_t snap_candidate_cb);
 KVUI_EXPORT bool SEL__ask_csd_on_toolbar();
 // Whether a pointer is a live context (its magic is stamped).
 KVUI_EXPORT bool SEL_is_live_context(const KVUI_selection_s *context);

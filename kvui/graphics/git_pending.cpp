@@ -71,6 +71,18 @@ void GIT_register_gesture_cb(KVUI_selection_s *c, SEL_gesture_cb_t cb) {
     c->gesture_cb = cb;
 }
 
+void GIT_register_drag_filter_cb(KVUI_selection_s *c, SEL_drag_filter_cb_t cb, void *data) {
+  if (c == nullptr)
+    return;
+  c->git_cbs.drag_filter = cb;
+  c->git_cbs.drag_filter_data = data;
+}
+
+void GIT_register_snap_candidate_cb(KVUI_selection_s *c, SEL_snap_candidate_cb_t cb) {
+  if (c != nullptr)
+    c->git_cbs.snap_candidate = cb;
+}
+
 void GIT_set_gesture_mask(KVUI_selection_s *c, std::uint32_t mask) {
   if (c != nullptr)
     c->type = mask;
@@ -119,7 +131,13 @@ void GIT_macro_record_event(KVUI_selection_s *) {}
 void GIT_CSR_update_cursor(bool) {}
 // No double-click filter or drag filter can be registered yet.
 bool GIT_is_dbclick_candidate(const KVUI_selection_s *, tag_t) { return false; }
-bool GIT_is_object_dragable(const KVUI_selection_s *, tag_t) { return false; }
+bool GIT_is_object_dragable(const KVUI_selection_s *c, tag_t object) {
+  if (c == nullptr || c->git_cbs.drag_filter == nullptr)
+    return false;
+  // The filter is handed the context it belongs to, as with every callback.
+  auto *context = const_cast<KVUI_selection_s *>(c);
+  return c->git_cbs.drag_filter(context, object, c->git_cbs.drag_filter_data) > 0;
+}
 int GIT_is_hdl_selble(const KVUI_selection_s *, tag_t) { return 0; }
 
 void GIT_process_selected_object(KVUI_selection_s *c, const SEL_selected_object_s *object) {

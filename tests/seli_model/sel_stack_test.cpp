@@ -34,6 +34,25 @@ TEST_F(SelStackTest, TheMainLoopFallsBackOnTheGlobalContext) {
   });
 }
 
+int drag_lines(KVUI_selection_s *, tag_t object, void *) { return object == 10 ? 2 : 0; }
+bool snap_to_none(KVUI_selection_s *, tag_t) { return false; }
+
+TEST_F(SelStackTest, AGlobalContextDragsAndSnapsByItsOwnCallbacksOrTheDefaults) {
+  load("part 1\nview 1 0 0 100 100\nobject 10 type=3\nobject 11 type=3\n");
+  KVUI_selection_s *global = SEL_ask_persistent_context();
+  EXPECT_FALSE(GIT_is_object_dragable(global, 10)) << "only tabular notes are dragged";
+  ASSERT_NE(global->git_cbs.snap_candidate, nullptr);
+  EXPECT_TRUE(global->git_cbs.snap_candidate(global, 11)) << "every snap candidate is taken";
+
+  KVUI_selection_s own{};
+  SEL_init_gs_context(&own, nullptr, drag_lines, snap_to_none);
+  EXPECT_TRUE(GIT_is_object_dragable(&own, 10));
+  EXPECT_FALSE(GIT_is_object_dragable(&own, 11));
+  EXPECT_FALSE(own.git_cbs.snap_candidate(&own, 11));
+  EXPECT_NE(own.gesture_cb, nullptr) << "the default gesture callback";
+  SEL__free_context_lists(&own);
+}
+
 TEST_F(SelStackTest, PushedContextsAreCurrentAndPopInAnyOrder) {
   in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [&] {
     KVUI_selection_s *first = SEL_push_current_selection(0, false, false, remember, nullptr, "Pick one");

@@ -34,6 +34,13 @@ int global_gesture_cb(DLG_cb_data_s *dialog, void *appl_data, KVUI_DIALOG_PICK_C
   return 0;
 }
 
+// The global context drags what tabular-note selection lets drag.
+int global_drag_filter(KVUI_selection_s *context, tag_t object, void *) {
+  return SEL_tabnot_drag_filter_cb(context, object) ? 1 : 0;
+}
+
+bool every_snap_candidate(KVUI_selection_s *, tag_t) { return true; }
+
 // A new root part: the persistent selection names objects of the old one.
 void before_root_part_change() {
   if (QUILN_in_batch())
@@ -57,7 +64,9 @@ void after_root_part_change() {
 
 } // namespace
 
-void SEL_init_gs_context(KVUI_selection_s *context, SEL_gesture_cb_t gesture_cb, void *, void *) {
+void SEL_init_gs_context(KVUI_selection_s *context, SEL_gesture_cb_t gesture_cb,
+                         SEL_drag_filter_cb_t drag_filter_cb,
+                         SEL_snap_candidate_cb_t snap_candidate_cb) {
   if (context == nullptr)
     return;
   GIT_init_context(context, nullptr);
@@ -67,6 +76,10 @@ void SEL_init_gs_context(KVUI_selection_s *context, SEL_gesture_cb_t gesture_cb,
   GIT_set_gesture_mask(context, GIT_ask_gesture_mask(context) | (1u << SELECT_SINGLE));
   SEL_suppress_visib_check(context);
   GIT_register_gesture_cb(context, gesture_cb != nullptr ? gesture_cb : global_gesture_cb);
+  GIT_register_drag_filter_cb(context,
+                              drag_filter_cb != nullptr ? drag_filter_cb : global_drag_filter, nullptr);
+  GIT_register_snap_candidate_cb(
+      context, snap_candidate_cb != nullptr ? snap_candidate_cb : every_snap_candidate);
   context->filter.filter_flags = 2;
   context->dfil.tables[0] = context->dfil.tables[1] = nullptr;
   context->dfil.word_before_count = 0;
