@@ -134,6 +134,19 @@ TEST_F(SelScopeTest, AShadowOccurrenceIsJudgedAndKeptAsItsRealOccurrence) {
   EXPECT_EQ(kept, 120u) << "scope 5 always takes the real occurrence";
 }
 
+TEST_F(SelScopeTest, AShadowOfAComponentIsKeptAsAComponentByTheWorkPartScopes) {
+  load((with_second_occurrence() + "object 123 type=63 shadow=101\n").c_str());
+  ASSY_set_work_occurrence(100);
+  for (int scope : {SEL_SCOPE_WORK_PART, SEL_SCOPE_WORK_PART_AND_OCC}) {
+    SEL_set_default_scope(scope);
+    OCC_set_picked_occ(121);
+    tag_t kept = 0;
+    SEL_adjust_for_scope(123, &kept);
+    EXPECT_EQ(kept, 123u) << scope;
+    EXPECT_EQ(OCC_ask_picked_occ(), NULL_TAG) << scope;
+  }
+}
+
 // Part 2 as a tree of its own (root 200) next to its two occurrences in
 // the assembly, 100 (the work occurrence) and 101. Part 2 holds two
 // occurrences of part 3: 110 and 112 under 100, 111 and 113 under 101,

@@ -226,7 +226,10 @@ void adjust(int scope, tag_t object, tag_t *out) {
     return;
   const bool occurrence = OCC_is_occurrence(object);
   const bool part_occ = OCC_is_part_occurrence(object);
-  if ((scope == 1 || scope == 4) && occurrence && !part_occ) {
+  // A shadow of a part occurrence stands for a component, not for geometry.
+  const bool shadow_part_occ = OCC_is_shadow_occurrence(object) &&
+                               OCC_is_part_occurrence(OCC_ask_real_occurrence(object));
+  if ((scope == 1 || scope == 4) && occurrence && !part_occ && !shadow_part_occ) {
     *out = OCC_ask_prototype(object);
     OCC_set_picked_occ(object);
     return;
