@@ -1,6 +1,7 @@
 // The selection scope: its values, its stack and which objects of an
 // assembly it lets through.
 #include "basesvc/sm.h"
+#include "quiln/quiln.h"
 #include "sel_fixture.h"
 
 namespace {
@@ -251,6 +252,9 @@ TEST_F(SelScopeTest, ThePersistentScopeBelongsToThePersistentContext) {
     EXPECT_EQ(SEL_ask_default_scope(), SEL_SCOPE_WORK_PART) << "the persistent selection is active";
     EXPECT_EQ(SEL_ask_context_scope(&ordinary), SEL_SCOPE_ANY_IN_ASSEMBLY);
     EXPECT_EQ(SEL_ask_context_scope(SEL_ask_persistent_context()), SEL_SCOPE_WORK_PART);
+    QUILN_set_batch(true);
+    EXPECT_EQ(SEL_ask_default_scope(), SEL_SCOPE_ANY_IN_ASSEMBLY) << "a batch program's scope";
+    QUILN_set_batch(false);
   });
 }
 

@@ -4,11 +4,13 @@
 #include <vector>
 
 #include "basesvc/debug.h"
+#include "basesvc/debug_registry.h"
 #include "basesvc/error.h"
 #include "kvui/base/release.h"
 #include "basesvc/sm.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/model.h"
+#include "quiln/quiln.h"
 #include "seli/model/sel_internal.h"
 
 using namespace sel;
@@ -30,6 +32,7 @@ struct state_s {
   SEL_appl_wide_filter_fn_t appl_filter = nullptr;
   void *appl_data = nullptr;
   SEL_scope_bypass_fn_t bypass = nullptr;
+  bool token_registered = false;
 };
 state_s s;
 
@@ -53,6 +56,13 @@ const char *scope_name(int scope) {
 
 bool tracing() { return DEBUG_is_set("SEL scope"); }
 
+void register_trace_token() {
+  if (!s.token_registered) {
+    DEBUG_register_token("SEL scope");
+    s.token_registered = true;
+  }
+}
+
 bool persistent_active() {
   // The persistent selection is active while the persistent context is
   // the current one.
@@ -72,6 +82,7 @@ void SEL__reset_scope_for_tests() { s = state_s{}; }
 const kvui::session_registration reg{"selection scope", [] { SEL__reset_scope_for_tests(); }};
 
 void SEL_set_default_scope(int scope) {
+  register_trace_token();
   if (!valid_scope(scope))
     return;
   s.default_scope = scope;
@@ -81,6 +92,9 @@ void SEL_set_default_scope(int scope) {
 }
 
 int SEL_ask_default_scope() {
+  // A batch program of the interpreter has no persistent selection.
+  if (QUILN_in_batch())
+    return s.default_scope;
   if (persistent_active()) {
     if (tracing())
       ERROR_trace("\nSEL_ask_default_scope( **PERS** == %s )\n", scope_name(s.persistent_scope));
