@@ -808,6 +808,8 @@ KVUI_EXPORT int SEL_ask_context_scope(const KVUI_selection_s *context);
 KVUI_EXPORT void SEL_set_default_shadow_scope(int value);
 KVUI_EXPORT int SEL_ask_default_shadow_scope();
 KVUI_EXPORT void SEL_push_default_scope(int scope);
+// The push for the legacy interface (scope by reference; null pushes nothing).
+KVUI_EXPORT void sel_ftn_push_default_scope(const int *scope);
 KVUI_EXPORT void SEL_push_default_sel_scope(int scope, SEL_filter_fn_t post_filter, void *data);
 KVUI_EXPORT void SEL_pop_default_scope();
 KVUI_EXPORT void SEL_wipe_scope_stack();

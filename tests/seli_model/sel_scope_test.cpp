@@ -26,6 +26,11 @@ TEST_F(SelScopeTest, PushPushWipeRestoresEverything) {
   SEL_set_post_filter(post, nullptr);
   SEL_push_default_scope(SEL_SCOPE_WORK_PART);
   SEL_push_default_sel_scope(SEL_SCOPE_ANY_IN_WORK_PART, nullptr, nullptr);
+  const int legacy = SEL_SCOPE_WORK_PART_AND_OCC;
+  sel_ftn_push_default_scope(&legacy);
+  sel_ftn_push_default_scope(nullptr);
+  EXPECT_EQ(SEL_ask_scope_stack_depth(), 3);
+  EXPECT_EQ(SEL_ask_default_scope(), SEL_SCOPE_WORK_PART_AND_OCC);
   SEL_wipe_scope_stack();
   EXPECT_EQ(SEL_ask_default_scope(), SEL_SCOPE_ANY_IN_ASSEMBLY);
   EXPECT_EQ(SEL_ask_default_shadow_scope(), 2);

@@ -131,6 +131,11 @@ void SEL_push_default_sel_scope(int scope, SEL_filter_fn_t post_filter, void *da
 
 void SEL_push_default_scope(int scope) { SEL_push_default_sel_scope(scope, nullptr, nullptr); }
 
+void sel_ftn_push_default_scope(const int *scope) {
+  if (scope != nullptr)
+    SEL_push_default_scope(*scope);
+}
+
 namespace {
 void restore_entry(const saved_s &entry) {
   SEL_set_default_scope(entry.scope);
