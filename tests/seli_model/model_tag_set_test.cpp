@@ -55,15 +55,17 @@ TEST_F(TagSetTest, OrderSurvivesLongChurn) {
 }
 
 TEST_F(TagSetTest, SetsTakeNoTagOfTheModelOrOfEachOther) {
+  load("part 1\nobject 2 type=3\n");
   const tag_t first = OM_create_tag_set();
-  std::string text = "part 1\nobject " + std::to_string(first - 1) + " type=3\n";
-  load(text.c_str());
   const tag_t second = OM_create_tag_set();
   EXPECT_NE(second, first);
-  EXPECT_NE(second, first - 1) << "the model holds that tag";
-  EXPECT_FALSE(OM_is_tag_set(first - 1));
-  EXPECT_FALSE(OM_delete_object(first - 1)) << "model objects are not deleted here";
-  EXPECT_TRUE(OM_is_object_alive(first - 1));
+  for (tag_t set : {first, second})
+    EXPECT_FALSE(RM_is_rm_object(set)) << set;
+  std::string error;
+  const std::string text = "part 1\nobject " + std::to_string(first - 1) + " type=3\n";
+  EXPECT_EQ(MODEL_load_text(text.c_str(), &error), 1) << "model tags lie below the sets' range";
+  EXPECT_FALSE(OM_delete_object(2)) << "model objects are not deleted here";
+  EXPECT_TRUE(OM_is_object_alive(2));
   OM_delete_object(first);
   OM_delete_object(second);
 }
