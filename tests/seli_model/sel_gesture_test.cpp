@@ -125,6 +125,36 @@ TEST_F(SelGestureTest, TheRectangleMethodIsTheOneTheDisplayLibraryAnswers) {
   EXPECT_FALSE(selected().empty()) << "nothing handed over: the selection model's own method";
 }
 
+// Part 2 is used twice in the assembly (100, the work occurrence, and 101)
+// and has an occurrence tree of its own (200); each holds an occurrence of
+// part 3's line 30.
+TEST_F(SelGestureTest, UnderTheWorkOccurrenceScopeAClickKeepsTheWorkPartsOwnOccurrence) {
+  load(R"(part 1 root
+part 2
+part 3
+view 1 0 0 1000 800 work
+rootocc 90
+object 90 type=63 shows=1
+object 100 type=63 shows=2 parent=90
+object 101 type=63 shows=2 parent=90
+object 110 type=63 shows=3 parent=100
+object 111 type=63 shows=3 parent=101
+object 200 type=63 shows=2
+object 210 type=63 shows=3 parent=200
+object 30 type=3 part=3
+object 130 type=3 proto=30 partocc=110 box=1:100,100,200,120
+object 131 type=3 proto=30 partocc=111 box=1:100,500,200,520
+object 230 type=3 proto=30 partocc=210
+)");
+  ASSY_set_work_occurrence(100);
+  SEL_set_default_scope(SEL_SCOPE_WORK_PART_AND_WP_OCC);
+  run_dialog([] {
+    HL_queue_click_graphics(0, 150, 110); // on the occurrence below the work occurrence
+    HL_queue_click_graphics(0, 150, 510); // on the one below the other occurrence of part 2
+  });
+  EXPECT_EQ(selected(), (std::vector<tag_t>{230}));
+}
+
 TEST_F(SelGestureTest, ARectangleOfOnlyAViewKeepsIt) {
   run_dialog([] { HL_queue_drag_graphics(0, 890, 690, 960, 760); });
   EXPECT_EQ(selected(), (std::vector<tag_t>{40}));
