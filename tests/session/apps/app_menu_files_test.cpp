@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "apps_support.h"
@@ -23,6 +24,8 @@ TOP_MENU
   LABEL &File
   CASCADE_BUTTON A_TOOLS
   LABEL &Tools
+  CASCADE_BUTTON A_SPARES
+  LABEL Spares
 END_OF_TOP_MENU
 MENU A_FILE
   BUTTON A_SAVE
@@ -37,6 +40,12 @@ MENU A_TOOLS
   LABEL Shell
   ACTIONS a_action
 END_OF_MENU
+MENU A_SPARES
+  BUTTON A_SPARE
+  LABEL Spare
+  ACTIONS a_action
+END_OF_MENU
+HIDE A_SPARES
 )";
 
 constexpr const char *MODELING_EDITS = R"(VERSION 139
@@ -114,6 +123,61 @@ TEST_F(AppMenuFilesTest, AnApplicationsEditsLastWhileItIsCurrentAndComeBackOnRee
   EXPECT_FALSE(shown("A_SAVE"));
   EXPECT_EQ(std::string(APP_ask_current_application_men_file()), (dir_ / "modeling.men").string());
 }
+
+// Whatever an application's edits do to a menu and the entries it holds,
+// leaving the application gives back every entry the menubar showed, on
+// each leave, and each entry brings the application's menus back as they
+// were the first time.
+struct hidden_menu_case_s {
+  const char *what;
+  const char *edits;
+};
+
+void PrintTo(const hidden_menu_case_s &c, std::ostream *out) { *out << c.what; }
+
+const hidden_menu_case_s HIDDEN_MENU_CASES[] = {
+    {"a menu holding entries", "HIDE A_TOOLS\n"},
+    {"every entry of a menu", "HIDE A_SAVE\nHIDE A_ANCHOR\n"},
+    {"the menu's only entry, with a button of its own beside it",
+     "AFTER A_SHELL\n  BUTTON A_MEASURE\n  LABEL Measure\n  ACTIONS a_action\nEND_OF_AFTER\n"
+     "HIDE A_SHELL\n"},
+    {"the menu's only entry, with a menu of its own beside it",
+     "AFTER A_SHELL\n  CASCADE_BUTTON A_SUB\n  LABEL Sub\nEND_OF_AFTER\n"
+     "MENU A_SUB\n  BUTTON A_DEEP\n  LABEL Deep\n  ACTIONS a_action\nEND_OF_MENU\n"
+     "HIDE A_SHELL\n"},
+    {"a menu and the entries in it", "HIDE A_SAVE\nHIDE A_FILE\nHIDE A_ANCHOR\n"},
+    {"a menu, showing one of its entries", "HIDE A_FILE\nHIDE A_ANCHOR\nSHOW A_SAVE\n"},
+    {"a hidden menu shown", "SHOW A_SPARES\n"},
+    {"a hidden menu hidden again, with an entry of another menu", "HIDE A_SPARES\nHIDE A_SHELL\n"},
+    {"an entry of a hidden menu shown", "SHOW A_SPARE\n"},
+};
+
+class HiddenMenusTest : public AppMenuFilesTest,
+                        public ::testing::WithParamInterface<hidden_menu_case_s> {};
+
+TEST_P(HiddenMenusTest, LeavingTheApplicationShowsEveryEntryAgain) {
+  ASSERT_EQ(APP_add_file_to_application(
+                APP_MODELING_ID,
+                write("edits.men", std::string("VERSION 139\nEDIT KV_GATEWAY_MAIN_MENUBAR\n") +
+                                       GetParam().edits)
+                    .c_str()),
+            0);
+  const std::vector<std::string> main = HL_menu_lines("");
+  UI_APP__change_application(APP_MODELING_ID, "", false);
+  const std::vector<std::string> entered = HL_menu_lines("");
+  EXPECT_NE(entered, main);
+  for (int run = 0; run < 2; ++run) {
+    UI_APP__change_application(APP_DRAFTING_ID, "", false);
+    EXPECT_EQ(HL_menu_lines(""), main) << "left " << run;
+    UI_APP__change_application(APP_MODELING_ID, "", false);
+    EXPECT_EQ(HL_menu_lines(""), entered) << "entered again " << run;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, HiddenMenusTest, ::testing::ValuesIn(HIDDEN_MENU_CASES),
+                         [](const ::testing::TestParamInfo<hidden_menu_case_s> &info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST_F(AppMenuFilesTest, AFailingFileIsSkippedOnEntryAndShownInABoxWhenLoadedAlone) {
   const std::string broken = write("broken.men", "VERSION 139\nEDIT NO_SUCH_MENUBAR\n");
