@@ -43,6 +43,7 @@ struct entry_s {
 // The entry of a registered id in 1..APP_LAST_APPLICATION_ID, else null.
 entry_s *find_entry(int id);
 entry_s *find_current_entry();
+std::vector<entry_s> &all_entries();
 
 // The prior-while-loop callback that keeps the cue line current.
 bool cue_prior_while_loop_cb(void *client_data);

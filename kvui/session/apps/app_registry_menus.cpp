@@ -12,6 +12,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/session/apps/app_switch_internal.h"
 #include <kvui/evt.h>
+#include "kvui/menus/menubar_lifetime.h"
 #include "kvui/session/apps/app_registry_internal.h"
 #include <kvui/mb.h>
 #include <kvui/mb_edits.h>
@@ -162,6 +163,15 @@ void unconfigure_all(entry_s &entry) {
       configuration.configured = false;
     }
 }
+
+// A freed menubar takes its instances with it: the configurations drop
+// their records of it, so no later configure or withdraw reaches them.
+void forget_menubar(const MB_menubar_data_s *menubar) {
+  for (entry_s &entry : all_entries())
+    for (configuration_s &configuration : entry.configurations)
+      kvui::menus::forget_menubar_edits(configuration.edits->edits, menubar);
+}
+const kvui::menus::menubar_freed_listener freed_listener{forget_menubar};
 
 void show_menu_file_error(int code, const char *path) {
   const char *decoded = ERROR_decode(code);

@@ -124,6 +124,34 @@ TEST_F(AppMenuFilesTest, AnApplicationsEditsLastWhileItIsCurrentAndComeBackOnRee
   EXPECT_EQ(std::string(APP_ask_current_application_men_file()), (dir_ / "modeling.men").string());
 }
 
+// The host may free the main menubar while an application's edits are on
+// it; switching applications afterwards touches none of the freed
+// buttons, and a new main menubar serves as before.
+TEST_F(AppMenuFilesTest, FreeingTheMainMenubarWhileAnApplicationIsConfiguredLeavesSwitchingSound) {
+  ASSERT_EQ(APP_add_file_to_application(APP_MODELING_ID, write("modeling.men", MODELING_EDITS).c_str()), 0);
+  const std::vector<std::string> main = HL_menu_lines("");
+  UI_APP__change_application(APP_MODELING_ID, "", false);
+  ASSERT_TRUE(shown("A_MEASURE"));
+
+  MB_menubar_data_s *freed = MB_ask_main_menubar();
+  MB_unregister_menubar(freed);
+  ASSERT_NE(MB_ask_main_menubar(), freed);
+  UI_APP__change_application(APP_DRAFTING_ID, "", false);
+  UI_APP__change_application(APP_MODELING_ID, "", false);
+
+  MB_menubar_data_s *menubar = nullptr;
+  ASSERT_EQ(MB_create_menubar_from_file(write("main.men", MAIN).c_str(), MB_MAIN_MENUBAR,
+                                        MB_OTHER_MENUBAR, 0, nullptr, &menubar),
+            0);
+  MB_set_main_menubar(menubar);
+  MB_build_native_menus(menubar);
+  UI_APP__change_application(APP_DRAFTING_ID, "", false);
+  EXPECT_EQ(HL_menu_lines(""), main);
+  UI_APP__change_application(APP_MODELING_ID, "", false);
+  UI_APP__change_application(APP_DRAFTING_ID, "", false);
+  EXPECT_EQ(HL_menu_lines(""), main);
+}
+
 // Whatever an application's edits do to a menu and the entries it holds,
 // leaving the application gives back every entry the menubar showed, on
 // each leave, and each entry brings the application's menus back as they
