@@ -299,3 +299,8 @@ int MB__ask_highest_user_button() { return s.highest_user; }
 bool MB_is_defined_button(const char *name, int *id) {
   return MB_is_user_button(name, id) || MB_is_standard_button(name, id);
 }
+
+int MB_ask_button_id_by_name(const char *name, MB_menubar_data_s *, int) {
+  int id = 0;
+  return name != nullptr && MB_is_defined_button(name, &id) ? id : 0;
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "apps_support.h"
+#include "headless/headless_layui.h"
 #include "headless/headless_menubars.h"
 #include <kvui/mb_edits.h>
 #include <kvui/ui_te.h>
@@ -150,6 +151,26 @@ TEST_F(AppMenuFilesTest, FreeingTheMainMenubarWhileAnApplicationIsConfiguredLeav
   UI_APP__change_application(APP_MODELING_ID, "", false);
   UI_APP__change_application(APP_DRAFTING_ID, "", false);
   EXPECT_EQ(HL_menu_lines(""), main);
+}
+
+// The main window shows the bitmap of the current application's menubar
+// button as its icon; an application without a button leaves it without.
+TEST_F(AppMenuFilesTest, TheMainWindowsIconIsTheBitmapOfTheApplicationsButton) {
+  ASSERT_EQ(MB_edit_menubar_from_file(write("buttons.men", R"(VERSION 139
+EDIT KV_GATEWAY_MAIN_MENUBAR
+AFTER A_SHELL
+  BUTTON MODELING
+  LABEL Modeling
+  BITMAP modeling_app
+  ACTIONS a_action
+END_OF_AFTER
+)").c_str(),
+                                      0, nullptr, false),
+            0);
+  UI_APP__change_application(APP_MODELING_ID, "", false);
+  EXPECT_EQ(HL_ask_layui().icon, "modeling_app");
+  UI_APP__change_application(APP_DRAFTING_ID, "", false);
+  EXPECT_EQ(HL_ask_layui().icon, "");
 }
 
 // Whatever an application's edits do to a menu and the entries it holds,
