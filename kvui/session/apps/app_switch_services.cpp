@@ -2,16 +2,21 @@
 // window, selection, the display and the drafting layer. The menubar's
 // buttons, toggles, states and application libraries, the main window's
 // title, icon and graphics window, the persistent selection list and the
-// role's initialisation bracket are the real services. The role's stack of
+// role's initialisation bracket, the display's abort clean-up, the 3-D
+// input devices and the 3-D export setting are the services themselves
+// (some still pending in their owners' places). The role's stack of
 // applications and tasks is kept here until the role layer keeps it; the
-// drafting, display and 3-D input calls change nothing the session can
-// see.
+// drafting and assembly calls and the display's attention state change
+// nothing the session can see.
 #include <string>
 #include <vector>
 
 #include "basesvc/error.h"
 #include "commonkit/app.h"
 #include <kvui/amx.h>
+#include <kvui/bui.h>
+#include <kvui/dss.h>
+#include <kvui/input3d.h>
 #include <kvui/layui.h>
 #include <kvui/mb.h>
 #include <kvui/mt_persistent.h>
@@ -127,16 +132,16 @@ void update_selection_filter_ui() {}
 void exit_drafting_environment() {}
 void exit_drafting_display() {}
 void allow_assembly_dictionary() {}
-void tell_input_devices(int) {}
+void tell_input_devices(int) { INPUT3D_set_application(); }
 void run_startup_debug_hook() {}
 void switch_error_reports_on() { s.error_reports_on = true; }
-void clean_up_display_after_abort() {}
+void clean_up_display_after_abort() { DSS_abort_cleanup(); }
 void regenerate_display() {}
 void record_legacy_application(int id) { s.legacy_application = id; }
 void record_legacy_part_present(bool present) { s.legacy_part_present = present; }
 std::string view_label(const char *name) { return name != nullptr ? name : ""; }
 void sensitise_work_layer_controls(bool) {}
-bool export_3d_available() { return false; }
+bool export_3d_available() { return BUI_ask_export_inventor_3d(); }
 
 // What tests see of the role and the main window.
 const char *role_top() { return s.role.empty() ? "" : s.role.back().name.c_str(); }

@@ -168,7 +168,9 @@ TEST_F(AppSwitchTest, TheFirstAbortCleansUpAndEveryAbortEscapes) {
   OBSCURA_start_computation();
   ABORT_request_abort();
   HL_queue_answer("OK");
+  const int display_cleaned = logged_times("Display cleaned up after an abort");
   EXPECT_EQ(raised([] { UI_ABORT_cleanup_and_return(); }), APP_ABORT_ESCAPE);
+  EXPECT_EQ(logged_times("Display cleaned up after an abort") - display_cleaned, 1);
   EXPECT_FALSE(ABORT_is_abort_requested());
   EXPECT_EQ(LM__open_list_count(), 0);
   EXPECT_FALSE(OBSCURA_is_computation_running());
