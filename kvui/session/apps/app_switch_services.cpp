@@ -63,9 +63,7 @@ bool product_allows_reentry() { return true; }
 bool activate_menubar_button(int id) { return MB_activate_button(MB_ask_main_menubar(), id); }
 
 std::string menubar_button_label(int id) {
-  const MB_button_instance_s *instance =
-      MB__find_button_instance(MB_ask_main_menubar(), id, APP_ask_current_app_id(), false);
-  const char *label = MB_ask_instance_label(instance);
+  const char *label = MB_ask_label(MB_ask_main_menubar(), id);
   return label != nullptr ? label : "";
 }
 
