@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <kvui/app.h>
+#include <kvui/mb.h>
 #include <kvui/mb_edits.h>
 
 namespace kvui::app {
@@ -12,6 +13,7 @@ namespace kvui::app {
 struct menu_file_s {
   std::string path;
   bool loaded = false;
+  int menubar_id = MB_OTHER_MENUBAR; // the menubar its edits went to
 };
 
 struct edit_data_deleter_s {

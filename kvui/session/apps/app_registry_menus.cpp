@@ -112,6 +112,7 @@ int read_edits(int id, entry_s &entry, menu_file_s &file, bool configure = false
     return result;
   }
   file.loaded = true;
+  file.menubar_id = edits.menubar_id;
   if (configure)
     MB_configure_menubar(id, &edits); // its states travel with the merge
   configuration_s &configuration = merge_into_configuration(entry, edits);
@@ -165,11 +166,19 @@ void unconfigure_all(entry_s &entry) {
 }
 
 // A freed menubar takes its instances with it: the configurations drop
-// their records of it, so no later configure or withdraw reaches them.
+// their records of it, so no later configure or withdraw reaches them, and
+// the files that edited one of the standard menubars are read again into
+// the menubar that takes its place.
 void forget_menubar(const MB_menubar_data_s *menubar) {
-  for (entry_s &entry : all_entries())
+  const int id = MB_ask_menubar_id(menubar);
+  for (entry_s &entry : all_entries()) {
     for (configuration_s &configuration : entry.configurations)
       kvui::menus::forget_menubar_edits(configuration.edits->edits, menubar);
+    if (id != MB_OTHER_MENUBAR)
+      for (menu_file_s &file : entry.menu_files)
+        if (file.menubar_id == id)
+          file.loaded = false;
+  }
 }
 const kvui::menus::menubar_freed_listener freed_listener{forget_menubar};
 

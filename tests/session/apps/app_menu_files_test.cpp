@@ -127,8 +127,8 @@ TEST_F(AppMenuFilesTest, AnApplicationsEditsLastWhileItIsCurrentAndComeBackOnRee
 
 // The host may free the main menubar while an application's edits are on
 // it; switching applications afterwards touches none of the freed
-// buttons, and a new main menubar serves as before.
-TEST_F(AppMenuFilesTest, FreeingTheMainMenubarWhileAnApplicationIsConfiguredLeavesSwitchingSound) {
+// buttons, and the application's edits come to the new main menubar.
+TEST_F(AppMenuFilesTest, AnApplicationsEditsOutliveAFreedMainMenubarAndComeToTheNextOne) {
   ASSERT_EQ(APP_add_file_to_application(APP_MODELING_ID, write("modeling.men", MODELING_EDITS).c_str()), 0);
   const std::vector<std::string> main = HL_menu_lines("");
   UI_APP__change_application(APP_MODELING_ID, "", false);
@@ -149,6 +149,8 @@ TEST_F(AppMenuFilesTest, FreeingTheMainMenubarWhileAnApplicationIsConfiguredLeav
   UI_APP__change_application(APP_DRAFTING_ID, "", false);
   EXPECT_EQ(HL_menu_lines(""), main);
   UI_APP__change_application(APP_MODELING_ID, "", false);
+  EXPECT_TRUE(shown("A_MEASURE"));
+  EXPECT_FALSE(shown("A_SAVE"));
   UI_APP__change_application(APP_DRAFTING_ID, "", false);
   EXPECT_EQ(HL_menu_lines(""), main);
 }
