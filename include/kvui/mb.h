@@ -338,6 +338,19 @@ KVUI_EXPORT void MB__reset_user_buttons(int highest);
 KVUI_EXPORT int MB__ask_highest_user_button();
 // A standard or user button of that name.
 KVUI_EXPORT bool MB_is_defined_button(const char *name, int *id);
+// The id of a defined button, 0 for none (the menubar and the third
+// argument are not looked at: ids are the same in every menubar).
+KVUI_EXPORT int MB_ask_button_id_by_name(const char *name, MB_menubar_data_s *menubar, int unused);
+// The bitmap of the button's instance in the menubar, null when it has none.
+KVUI_EXPORT const char *MB_ask_button_bitmap(MB_menubar_data_s *menubar, int id);
+// The label of the button's instance in the menubar for the current
+// application, null when the menubar has none.
+KVUI_EXPORT const char *MB_ask_label(MB_menubar_data_s *menubar, int id);
+KVUI_EXPORT const char *MB_ask_label_by_name(MB_menubar_data_s *menubar, const char *name);
+// Loads an application's shared library, named by an absolute path: 0, or
+// MB_ERROR_APPLICATION_LIBRARY when it cannot be loaded.
+inline constexpr int MB_ERROR_APPLICATION_LIBRARY = 1485010;
+KVUI_EXPORT int MB_load_application_library(const char *application, const char *library);
 
 // ---- Instances and trees ----
 KVUI_EXPORT MB_button_instance_s *MB_ask_first_instance(const MB_menubar_data_s *menubar);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kvui/base/session_state.h"
+#include "kvui/menus/menubar_lifetime.h"
 #include "kvui/menus/menus_internal.h"
 #include "kvui/menus/menubar_edits_internal.h"
 #include <kvui/evt.h>
@@ -50,6 +51,12 @@ void reset() {
 }
 
 const kvui::session_registration reg{"main menubar buttons", reset, kvui::reset_phase::early};
+
+// Hides and shows waiting for a menubar that is freed go with it.
+void forget_requests(const MB_menubar_data_s *menubar) {
+  std::erase_if(s.queue, [menubar](const request_s &entry) { return entry.instance->menubar == menubar; });
+}
+const kvui::menus::menubar_freed_listener freed_listener{forget_requests};
 
 bool accepted(int id) { return id >= MB_FIRST_BUTTON_ID && id <= MB_LAST_BUTTON_ID; }
 

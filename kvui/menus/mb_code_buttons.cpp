@@ -12,6 +12,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/menus/mb_runners.h"
 #include "kvui/menus/menubar_edits_internal.h"
+#include "kvui/menus/menubar_lifetime.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/desc.h>
 #include <kvui/mb_edits.h>
@@ -126,12 +127,7 @@ MB_menubar_edit_s *MB_recall_app_id_for_creation(int application) {
 }
 
 void kvui::menus::forget_created_buttons(const MB_menubar_data_s *menubar) {
-  MB_button_edit_list_s &list = s.creation->edits;
-  int kept = 0;
-  for (int i = 0; i < list.count; ++i)
-    if (list.records[i].instance->menubar != menubar)
-      list.records[kept++] = list.records[i];
-  list.count = kept;
+  forget_menubar_edits(s.creation->edits, menubar);
 }
 
 void MB_register_post_load_callback(MB_post_load_fn_t function, int application) {

@@ -153,6 +153,26 @@ const MB_button_attributes_s *MB_ask_instance_attributes(const MB_button_instanc
   return instance != nullptr ? instance->attributes : nullptr;
 }
 
+const char *MB_ask_button_bitmap(MB_menubar_data_s *menubar, int id) {
+  const button_obj_s *object = object_by_id(id);
+  if (object == nullptr || menubar == nullptr)
+    return nullptr;
+  for (const MB_button_instance_s *instance : object->instances)
+    if (instance->menubar == menubar && !instance->bitmap.empty())
+      return instance->bitmap.c_str();
+  return nullptr;
+}
+
+const char *MB_ask_label(MB_menubar_data_s *menubar, int id) {
+  if (menubar == nullptr)
+    return nullptr;
+  return MB_ask_instance_label(MB__find_button_instance(menubar, id, current_application(), false));
+}
+
+const char *MB_ask_label_by_name(MB_menubar_data_s *menubar, const char *name) {
+  return MB_ask_label(menubar, MB_ask_button_id_by_name(name, menubar, 0));
+}
+
 const char *MB_ask_instance_label(const MB_button_instance_s *instance) {
   return instance != nullptr ? instance->label.c_str() : nullptr;
 }

@@ -410,6 +410,10 @@ void hide_or_show(STATE_MACH_reader_s *reader, build_s &build, const std::string
   if (instance->application != 0 && instance->application != build.application &&
       instance->application != APP_BASE_APPLICATION_ID)
     return;
+  if (build.record_edits && instance->edit_application != build.application) {
+    instance->suppressed_before_edit = instance->suppressed;
+    instance->edit_application = build.application;
+  }
   instance->suppressed = keyword == "HIDE";
   if (build.record_edits)
     build.edits.record(keyword == "HIDE" ? MB_EDIT_HIDE : MB_EDIT_SHOW, instance);

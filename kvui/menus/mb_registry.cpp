@@ -7,6 +7,7 @@
 
 #include "basesvc/error.h"
 #include "kvui/base/session_state.h"
+#include "kvui/menus/menubar_lifetime.h"
 #include "kvui/menus/menus_internal.h"
 
 using namespace kvui::menus;
@@ -100,9 +101,33 @@ const char *decode(int code) {
 
 } // namespace
 
+namespace {
+
+std::vector<kvui::menus::menubar_freed_fn_t> &freed_listeners() {
+  static std::vector<kvui::menus::menubar_freed_fn_t> listeners;
+  return listeners;
+}
+
+} // namespace
+
+kvui::menus::menubar_freed_listener::menubar_freed_listener(menubar_freed_fn_t function) {
+  freed_listeners().push_back(function);
+}
+
+void kvui::menus::forget_menubar_edits(MB_button_edit_list_s &list,
+                                       const MB_menubar_data_s *menubar) {
+  int kept = 0;
+  for (int i = 0; i < list.count; ++i)
+    if (list.records[i].instance->menubar != menubar)
+      list.records[kept++] = list.records[i];
+  list.count = kept;
+}
+
 void kvui::menus::free_menubar(MB_menubar_data_s *menubar) {
   release_native_menus(menubar);
   forget_created_buttons(menubar);
+  for (const menubar_freed_fn_t listener : freed_listeners())
+    listener(menubar);
   // Every menubar's instances leave the shared objects before the menubar
   // goes, so no object keeps a pointer into it.
   for (button_obj_s &object : objects())
@@ -273,4 +298,9 @@ int MB__ask_highest_user_button() { return s.highest_user; }
 
 bool MB_is_defined_button(const char *name, int *id) {
   return MB_is_user_button(name, id) || MB_is_standard_button(name, id);
+}
+
+int MB_ask_button_id_by_name(const char *name, MB_menubar_data_s *, int) {
+  int id = 0;
+  return name != nullptr && MB_is_defined_button(name, &id) ? id : 0;
 }

@@ -109,7 +109,7 @@ void clear_suppressed(MB_button_instance_s *instance) {
 
 // The field the extension of a list looks at: the operation when
 // configuring, the state when withdrawing.
-int &field(MB_button_edit_s &record, mode_t mode) {
+int field(const MB_button_edit_s &record, mode_t mode) {
   return mode == CONFIGURE ? record.operation : record.state;
 }
 
@@ -197,13 +197,15 @@ private:
     }
   }
 
-  // Whether the menu keeps no shown entry that stays on the screen.
+  // Whether the menu keeps no entry on the screen: none that is shown and
+  // stays, and none that the list brings back (an entry configuration
+  // took off is not shown now, but withdrawing puts it back).
   bool would_be_empty(MB_button_instance_s *menu) {
     for (MB_button_instance_s *entry = menu->first_child; entry != nullptr; entry = entry->next) {
-      if (is_separator(entry) || !entry->shown)
+      if (is_separator(entry))
         continue;
-      MB_button_edit_s *record = record_of(entry);
-      if (record == nullptr || field(*record, mode_) == 1)
+      const MB_button_edit_s *record = record_of(entry);
+      if (record != nullptr ? field(*record, mode_) == 1 : entry->shown)
         return false;
     }
     return true;
@@ -237,6 +239,22 @@ bool applies_now(const MB_button_instance_s *instance) {
   return !is_task_like(current) || instance->application == current;
 }
 
+// The suppressed flag an instance had before the application's edit
+// files, not configured yet, changed it.
+bool suppressed_before_edits(const MB_button_instance_s *instance, int application) {
+  return instance->edit_application == application ? instance->suppressed_before_edit
+                                                   : instance->suppressed;
+}
+
+// Whether the instance was on the screen before the application's files
+// were read: it and its menus managed and not suppressed.
+bool was_shown(const MB_button_instance_s *instance, int application) {
+  for (; instance != nullptr; instance = instance->parent)
+    if (!instance->shown || suppressed_before_edits(instance, application))
+      return false;
+  return true;
+}
+
 void apply_file_list(int application, MB_button_edit_list_s &list) {
   for (int i = 0; i < list.count; ++i) {
     MB_button_edit_s &record = list.records[i];
@@ -246,8 +264,11 @@ void apply_file_list(int application, MB_button_edit_list_s &list) {
     if (application != 0 && instance->application == application)
       record.state = MB_EDIT_WAS_HIDDEN;
     else
-      record.state = is_shown(instance) ? MB_EDIT_WAS_VISIBLE : MB_EDIT_WAS_HIDDEN;
+      record.state = was_shown(instance, application) ? MB_EDIT_WAS_VISIBLE : MB_EDIT_WAS_HIDDEN;
   }
+  for (int i = 0; i < list.count; ++i)
+    if (list.records[i].instance->edit_application == application)
+      list.records[i].instance->edit_application = -1;
   for (int i = 0; i < list.count; ++i) {
     MB_button_edit_s &record = list.records[i];
     MB_button_instance_s *instance = record.instance;

@@ -32,6 +32,12 @@ struct MB_button_instance_s {
   std::string mnemonic_label;
   bool folded = false;
   bool removed = false;    // deleted from its menubar; the block keeps it
+  // An edit file's HIDE or SHOW sets the suppressed flag as it is read;
+  // the flag it had before is kept, with the file's application, until
+  // that application's configuration has judged what was on the screen
+  // (-1: nothing kept).
+  int edit_application = -1;
+  bool suppressed_before_edit = false;
 };
 
 struct MB_menubar_data_s {

@@ -86,3 +86,33 @@ TEST_F(RegistryTest, UnregisteringAMenubarKeepsTheOthersInOrderAndFreesItsInstan
 }
 
 } // namespace
+
+namespace {
+
+// A button is asked by name or id for its id, label and bitmap; names and
+// ids that no menu defines, and a missing menubar, answer none.
+TEST_F(RegistryTest, AButtonsIdLabelAndBitmapAreAskedByNameOrId) {
+  static const MB_action_t actions[] = {{"t_action", counted, nullptr, {}},
+                                        {nullptr, nullptr, nullptr, {}}};
+  MB_register_user_actions(actions, 2);
+  MB_menubar_data_s *menubar = create(MAIN_FILE);
+  ASSERT_NE(menubar, nullptr);
+  ASSERT_EQ(edit("VERSION 139\nEDIT KV_GATEWAY_MAIN_MENUBAR\nAFTER T_SAVE\n  BUTTON T_PRINT\n"
+                 "  LABEL &Print\n  BITMAP printer\n  ACTIONS t_action\nEND_OF_AFTER\n"),
+            0);
+  const int print = MB_ask_button_id_by_name("T_PRINT", nullptr, 0);
+  EXPECT_EQ(print, id_of("T_PRINT"));
+  EXPECT_NE(print, 0);
+  EXPECT_STREQ(MB_ask_label(menubar, print), "Print");
+  EXPECT_STREQ(MB_ask_label_by_name(menubar, "T_SAVE"), "Save");
+  EXPECT_STREQ(MB_ask_button_bitmap(menubar, print), "printer");
+  EXPECT_EQ(MB_ask_button_bitmap(menubar, id_of("T_SAVE")), nullptr) << "no bitmap given";
+
+  EXPECT_EQ(MB_ask_button_id_by_name("T_NOWHERE", menubar, 0), 0);
+  EXPECT_EQ(MB_ask_button_id_by_name(nullptr, menubar, 0), 0);
+  EXPECT_EQ(MB_ask_label_by_name(menubar, "T_NOWHERE"), nullptr);
+  EXPECT_EQ(MB_ask_label(nullptr, print), nullptr);
+  EXPECT_EQ(MB_ask_button_bitmap(nullptr, print), nullptr);
+}
+
+} // namespace

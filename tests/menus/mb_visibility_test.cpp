@@ -117,6 +117,20 @@ TEST_F(VisibilityTest, HidesAndShowsWaitForTheNextUpdatePassWhileDispatchIsOff) 
   EXPECT_EQ(tree(menubar_), "File[New Open | Save] Help[About]");
 }
 
+// A menubar freed while its hides wait for the update pass takes them with
+// it; the pass then shows and hides what still stands.
+TEST_F(VisibilityTest, HidesWaitingForAFreedMenubarGoWithIt) {
+  const int id = id_of("T_SAVE");
+  EVT_disable_update_ui();
+  MB_hide_button(menubar_, id);
+  MB_unregister_menubar(menubar_);
+  menubar_ = create(MAIN_FILE);
+  ASSERT_NE(menubar_, nullptr);
+  EVT_enable_update_ui();
+  EVT_dispatch_update_ui_callback();
+  EXPECT_EQ(tree(menubar_), "File[New Open | Save] Help[About]");
+}
+
 TEST_F(VisibilityTest, AvailabilityDecidesSensitivityUnlessAStateManagerDoes) {
   const int id = id_of("T_NEW");
   EXPECT_TRUE(MB_is_button_available(menubar_, id)) << "an instance makes it available";

@@ -122,6 +122,8 @@ entry_s *find_entry(int id) {
 
 entry_s *find_current_entry() { return find_entry(APP_ask_current_app_id()); }
 
+std::vector<entry_s> &all_entries() { return g_registry.table; }
+
 void reset() {
   for (entry_s &entry : g_registry.table)
     free_libraries(entry);

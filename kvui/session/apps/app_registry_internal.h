@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <kvui/app.h>
+#include <kvui/mb.h>
 #include <kvui/mb_edits.h>
 
 namespace kvui::app {
@@ -12,6 +13,7 @@ namespace kvui::app {
 struct menu_file_s {
   std::string path;
   bool loaded = false;
+  int menubar_id = MB_OTHER_MENUBAR; // the menubar its edits went to
 };
 
 struct edit_data_deleter_s {
@@ -43,6 +45,7 @@ struct entry_s {
 // The entry of a registered id in 1..APP_LAST_APPLICATION_ID, else null.
 entry_s *find_entry(int id);
 entry_s *find_current_entry();
+std::vector<entry_s> &all_entries();
 
 // The prior-while-loop callback that keeps the cue line current.
 bool cue_prior_while_loop_cb(void *client_data);

@@ -12,6 +12,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/session/apps/app_switch_internal.h"
 #include <kvui/evt.h>
+#include "kvui/menus/menubar_lifetime.h"
 #include "kvui/session/apps/app_registry_internal.h"
 #include <kvui/mb.h>
 #include <kvui/mb_edits.h>
@@ -111,6 +112,7 @@ int read_edits(int id, entry_s &entry, menu_file_s &file, bool configure = false
     return result;
   }
   file.loaded = true;
+  file.menubar_id = edits.menubar_id;
   if (configure)
     MB_configure_menubar(id, &edits); // its states travel with the merge
   configuration_s &configuration = merge_into_configuration(entry, edits);
@@ -162,6 +164,23 @@ void unconfigure_all(entry_s &entry) {
       configuration.configured = false;
     }
 }
+
+// A freed menubar takes its instances with it: the configurations drop
+// their records of it, so no later configure or withdraw reaches them, and
+// the files that edited one of the standard menubars are read again into
+// the menubar that takes its place.
+void forget_menubar(const MB_menubar_data_s *menubar) {
+  const int id = MB_ask_menubar_id(menubar);
+  for (entry_s &entry : all_entries()) {
+    for (configuration_s &configuration : entry.configurations)
+      kvui::menus::forget_menubar_edits(configuration.edits->edits, menubar);
+    if (id != MB_OTHER_MENUBAR)
+      for (menu_file_s &file : entry.menu_files)
+        if (file.menubar_id == id)
+          file.loaded = false;
+  }
+}
+const kvui::menus::menubar_freed_listener freed_listener{forget_menubar};
 
 void show_menu_file_error(int code, const char *path) {
   const char *decoded = ERROR_decode(code);

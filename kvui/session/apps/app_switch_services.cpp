@@ -1,17 +1,26 @@
 // What the application switch asks of the menubar, the role, the main
 // window, selection, the display and the drafting layer. The menubar's
-// buttons, toggles and states are the real ones. The other layers do not
-// stand in this session yet: no application libraries are loaded (every
-// library counts as loaded), the role keeps the stack of applications and
-// tasks pushed on it, the main window keeps its title and icon, and the
-// selection, drafting and display calls change nothing the session can
-// see.
+// buttons, toggles, states and application libraries, the main window's
+// title, icon and graphics window, the persistent selection list and the
+// role's initialisation bracket, the display's abort clean-up, the 3-D
+// input devices and the 3-D export setting are the services themselves
+// (some still pending in their owners' places). The role's stack of
+// applications and tasks is kept here until the role layer keeps it; the
+// drafting and assembly calls and the display's attention state change
+// nothing the session can see.
 #include <string>
 #include <vector>
 
 #include "basesvc/error.h"
 #include "commonkit/app.h"
+#include <kvui/amx.h>
+#include <kvui/bui.h>
+#include <kvui/dss.h>
+#include <kvui/input3d.h>
+#include <kvui/layui.h>
 #include <kvui/mb.h>
+#include <kvui/mt_persistent.h>
+#include <kvui/sel_pscm.h>
 #include <kvui/sm_ui.h>
 #include "modeldoc/model.h"
 #include "kvui/base/session_state.h"
@@ -30,8 +39,6 @@ struct state_s {
   int role_exit_suspended = 0;
   int role_init_suspended = 0;
   std::string title;
-  int icon_button = 0;
-  bool graphics_window_shown = false;
   int legacy_application = APP_NO_APPLICATION;
   bool legacy_part_present = false;
   bool toolbars_available = true;
@@ -56,22 +63,21 @@ bool product_allows_reentry() { return true; }
 bool activate_menubar_button(int id) { return MB_activate_button(MB_ask_main_menubar(), id); }
 
 std::string menubar_button_label(int id) {
-  const MB_button_instance_s *instance =
-      MB__find_button_instance(MB_ask_main_menubar(), id, APP_ask_current_app_id(), false);
-  const char *label = MB_ask_instance_label(instance);
+  const char *label = MB_ask_label(MB_ask_main_menubar(), id);
   return label != nullptr ? label : "";
 }
 
 // An application's name is also the name of its menubar button.
 int menubar_button_id(const char *name) {
-  int id = 0;
-  return name != nullptr && MB_is_defined_button(name, &id) ? id : 0;
+  return MB_ask_button_id_by_name(name, MB_ask_main_menubar(), 0);
 }
 
 void set_menubar_toggle(int id, bool on) { MB_set_toggle_state(MB_ask_main_menubar(), id, on); }
 void flush_menubar_hides_and_shows() { MB_flush_hides_and_shows(); }
 void update_menubar() { smUIupdate(MB_ask_main_menubar()); }
-int load_application_library(const char *, const char *) { return 0; }
+int load_application_library(const char *application, const char *library) {
+  return MB_load_application_library(application, library);
+}
 void set_application_toolbars_available(bool available) { s.toolbars_available = available; }
 
 void role_push(const char *name, bool task) {
@@ -87,31 +93,53 @@ void role_pop_task() {
 
 void role_suspend_exit() { ++s.role_exit_suspended; }
 void role_resume_exit() { --s.role_exit_suspended; }
-void role_suspend_init() { ++s.role_init_suspended; }
-void role_resume_init() { --s.role_init_suspended; }
+void role_suspend_init() {
+  ++s.role_init_suspended;
+  AMX_suspend_application_ui_init();
+}
+void role_resume_init() {
+  --s.role_init_suspended;
+  AMX_resume_application_ui_init();
+}
 
-void set_title(const char *title) { s.title = title != nullptr ? title : ""; }
+void set_title(const char *title) {
+  s.title = title != nullptr ? title : "";
+  MT_set_kv_title(s.title.c_str());
+}
 const std::string &title() { return s.title; }
-void set_icon(int button_id) { s.icon_button = button_id; }
-void display_graphics_window(bool shown) { s.graphics_window_shown = shown; }
-void tell_layout_part_state() { ERROR_lprintf("Layout told of the part state\n"); }
+// The bitmap of the application's menubar button; none without a button.
+void set_icon(int button_id) {
+  LAYUI_set_mgw_icon(button_id != 0 ? MB_ask_button_bitmap(MB_ask_main_menubar(), button_id) : nullptr);
+}
 
-void clear_persistent_selection_lists() {}
+void display_graphics_window(bool shown) {
+  if (shown)
+    LAYUI_display_graphics_window();
+  else
+    LAYUI_hide_graphics_window();
+}
+
+void tell_layout_part_state() {
+  ERROR_lprintf("Layout told of the part state\n");
+  LAYUI_update_part_state();
+}
+
+void clear_persistent_selection_lists() { SEL_PSCM_clear_psls(true, true, true, true); }
 void highlight_selection_list(SEL_list_s *, bool) {}
 void update_selection_filter_ui() {}
 void exit_drafting_environment() {}
 void exit_drafting_display() {}
 void allow_assembly_dictionary() {}
-void tell_input_devices(int) {}
+void tell_input_devices(int) { INPUT3D_set_application(); }
 void run_startup_debug_hook() {}
 void switch_error_reports_on() { s.error_reports_on = true; }
-void clean_up_display_after_abort() {}
+void clean_up_display_after_abort() { DSS_abort_cleanup(); }
 void regenerate_display() {}
 void record_legacy_application(int id) { s.legacy_application = id; }
 void record_legacy_part_present(bool present) { s.legacy_part_present = present; }
 std::string view_label(const char *name) { return name != nullptr ? name : ""; }
 void sensitise_work_layer_controls(bool) {}
-bool export_3d_available() { return false; }
+bool export_3d_available() { return BUI_ask_export_inventor_3d(); }
 
 // What tests see of the role and the main window.
 const char *role_top() { return s.role.empty() ? "" : s.role.back().name.c_str(); }

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "apps_support.h"
+#include "headless/headless_layui.h"
 #include "headless/headless_menubars.h"
 #include <kvui/mb_edits.h>
 #include <kvui/ui_te.h>
@@ -23,6 +25,8 @@ TOP_MENU
   LABEL &File
   CASCADE_BUTTON A_TOOLS
   LABEL &Tools
+  CASCADE_BUTTON A_SPARES
+  LABEL Spares
 END_OF_TOP_MENU
 MENU A_FILE
   BUTTON A_SAVE
@@ -37,6 +41,12 @@ MENU A_TOOLS
   LABEL Shell
   ACTIONS a_action
 END_OF_MENU
+MENU A_SPARES
+  BUTTON A_SPARE
+  LABEL Spare
+  ACTIONS a_action
+END_OF_MENU
+HIDE A_SPARES
 )";
 
 constexpr const char *MODELING_EDITS = R"(VERSION 139
@@ -114,6 +124,111 @@ TEST_F(AppMenuFilesTest, AnApplicationsEditsLastWhileItIsCurrentAndComeBackOnRee
   EXPECT_FALSE(shown("A_SAVE"));
   EXPECT_EQ(std::string(APP_ask_current_application_men_file()), (dir_ / "modeling.men").string());
 }
+
+// The host may free the main menubar while an application's edits are on
+// it; switching applications afterwards touches none of the freed
+// buttons, and the application's edits come to the new main menubar.
+TEST_F(AppMenuFilesTest, AnApplicationsEditsOutliveAFreedMainMenubarAndComeToTheNextOne) {
+  ASSERT_EQ(APP_add_file_to_application(APP_MODELING_ID, write("modeling.men", MODELING_EDITS).c_str()), 0);
+  const std::vector<std::string> main = HL_menu_lines("");
+  UI_APP__change_application(APP_MODELING_ID, "", false);
+  ASSERT_TRUE(shown("A_MEASURE"));
+
+  MB_menubar_data_s *freed = MB_ask_main_menubar();
+  MB_unregister_menubar(freed);
+  ASSERT_NE(MB_ask_main_menubar(), freed);
+  UI_APP__change_application(APP_DRAFTING_ID, "", false);
+  UI_APP__change_application(APP_MODELING_ID, "", false);
+
+  MB_menubar_data_s *menubar = nullptr;
+  ASSERT_EQ(MB_create_menubar_from_file(write("main.men", MAIN).c_str(), MB_MAIN_MENUBAR,
+                                        MB_OTHER_MENUBAR, 0, nullptr, &menubar),
+            0);
+  MB_set_main_menubar(menubar);
+  MB_build_native_menus(menubar);
+  UI_APP__change_application(APP_DRAFTING_ID, "", false);
+  EXPECT_EQ(HL_menu_lines(""), main);
+  UI_APP__change_application(APP_MODELING_ID, "", false);
+  EXPECT_TRUE(shown("A_MEASURE"));
+  EXPECT_FALSE(shown("A_SAVE"));
+  UI_APP__change_application(APP_DRAFTING_ID, "", false);
+  EXPECT_EQ(HL_menu_lines(""), main);
+}
+
+// The main window shows the bitmap of the current application's menubar
+// button as its icon; an application without a button leaves it without.
+TEST_F(AppMenuFilesTest, TheMainWindowsIconIsTheBitmapOfTheApplicationsButton) {
+  ASSERT_EQ(MB_edit_menubar_from_file(write("buttons.men", R"(VERSION 139
+EDIT KV_GATEWAY_MAIN_MENUBAR
+AFTER A_SHELL
+  BUTTON MODELING
+  LABEL Modeling
+  BITMAP modeling_app
+  ACTIONS a_action
+END_OF_AFTER
+)").c_str(),
+                                      0, nullptr, false),
+            0);
+  UI_APP__change_application(APP_MODELING_ID, "", false);
+  EXPECT_EQ(HL_ask_layui().icon, "modeling_app");
+  UI_APP__change_application(APP_DRAFTING_ID, "", false);
+  EXPECT_EQ(HL_ask_layui().icon, "");
+}
+
+// Whatever an application's edits do to a menu and the entries it holds,
+// leaving the application gives back every entry the menubar showed, on
+// each leave, and each entry brings the application's menus back as they
+// were the first time.
+struct hidden_menu_case_s {
+  const char *what;
+  const char *edits;
+};
+
+void PrintTo(const hidden_menu_case_s &c, std::ostream *out) { *out << c.what; }
+
+const hidden_menu_case_s HIDDEN_MENU_CASES[] = {
+    {"a menu holding entries", "HIDE A_TOOLS\n"},
+    {"every entry of a menu", "HIDE A_SAVE\nHIDE A_ANCHOR\n"},
+    {"the menu's only entry, with a button of its own beside it",
+     "AFTER A_SHELL\n  BUTTON A_MEASURE\n  LABEL Measure\n  ACTIONS a_action\nEND_OF_AFTER\n"
+     "HIDE A_SHELL\n"},
+    {"the menu's only entry, with a menu of its own beside it",
+     "AFTER A_SHELL\n  CASCADE_BUTTON A_SUB\n  LABEL Sub\nEND_OF_AFTER\n"
+     "MENU A_SUB\n  BUTTON A_DEEP\n  LABEL Deep\n  ACTIONS a_action\nEND_OF_MENU\n"
+     "HIDE A_SHELL\n"},
+    {"a menu and the entries in it", "HIDE A_SAVE\nHIDE A_FILE\nHIDE A_ANCHOR\n"},
+    {"a menu, showing one of its entries", "HIDE A_FILE\nHIDE A_ANCHOR\nSHOW A_SAVE\n"},
+    {"a hidden menu shown", "SHOW A_SPARES\n"},
+    {"a hidden menu hidden again, with an entry of another menu", "HIDE A_SPARES\nHIDE A_SHELL\n"},
+    {"an entry of a hidden menu shown", "SHOW A_SPARE\n"},
+};
+
+class HiddenMenusTest : public AppMenuFilesTest,
+                        public ::testing::WithParamInterface<hidden_menu_case_s> {};
+
+TEST_P(HiddenMenusTest, LeavingTheApplicationShowsEveryEntryAgain) {
+  ASSERT_EQ(APP_add_file_to_application(
+                APP_MODELING_ID,
+                write("edits.men", std::string("VERSION 139\nEDIT KV_GATEWAY_MAIN_MENUBAR\n") +
+                                       GetParam().edits)
+                    .c_str()),
+            0);
+  const std::vector<std::string> main = HL_menu_lines("");
+  UI_APP__change_application(APP_MODELING_ID, "", false);
+  const std::vector<std::string> entered = HL_menu_lines("");
+  EXPECT_NE(entered, main);
+  for (int run = 0; run < 2; ++run) {
+    UI_APP__change_application(APP_DRAFTING_ID, "", false);
+    EXPECT_EQ(HL_menu_lines(""), main) << "left " << run;
+    UI_APP__change_application(APP_MODELING_ID, "", false);
+    EXPECT_EQ(HL_menu_lines(""), entered) << "entered again " << run;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, HiddenMenusTest, ::testing::ValuesIn(HIDDEN_MENU_CASES),
+                         [](const ::testing::TestParamInfo<hidden_menu_case_s> &info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST_F(AppMenuFilesTest, AFailingFileIsSkippedOnEntryAndShownInABoxWhenLoadedAlone) {
   const std::string broken = write("broken.men", "VERSION 139\nEDIT NO_SUCH_MENUBAR\n");

@@ -73,6 +73,36 @@ TEST_F(AppSwitchTest, AnUnregisteredApplicationIsRefusedWithABoxAndNothingChange
   EXPECT_TRUE(g_calls.empty());
 }
 
+// An application that is not built in brings its library: one named by an
+// absolute path is loaded and the change goes on; a bare name (which the
+// library search path would resolve) is refused, and the change is
+// abandoned with the load error shown.
+TEST_F(AppSwitchTest, AnApplicationsLibraryLoadsOnlyFromAnAbsolutePath) {
+  register_standard();
+  struct library_case_s {
+    const char *name;
+    const char *library;
+    bool changes;
+  };
+  const library_case_s cases[] = {{"CUSTOM", KVUI_TEST_USER_EXIT, true},
+                                  {"BARE", "libkvui_test_user_exit.so", false}};
+  for (const library_case_s &c : cases) {
+    SCOPED_TRACE(c.library);
+    const APP_application_data_s data = application<0>(c.name, false);
+    const int id = APP_register_application(&data);
+    ASSERT_TRUE(APP_add_library_to_application(id, c.library));
+    HL_queue_answer("OK");
+    const std::size_t boxes_before = HL_ask_shown_boxes().size();
+    UI_APP__change_application(id, "", false);
+    EXPECT_EQ(APP_ask_current_app_id() == id, c.changes);
+    const std::vector<HL_box_state_s> boxes = HL_ask_shown_boxes();
+    ASSERT_EQ(boxes.size() - boxes_before, c.changes ? 0u : 1u);
+    if (!c.changes)
+      EXPECT_EQ(boxes.back().title, "Application Load Error");
+    UI_APP__change_application(APP_MODELING_ID, "", false);
+  }
+}
+
 TEST_F(AppSwitchTest, AnApplicationWithoutALoopWordIsEnteredAndThenRefusedWith1495000) {
   register_standard();
   APP_application_data_s no_loop = application<90>("SHIP");
@@ -138,7 +168,9 @@ TEST_F(AppSwitchTest, TheFirstAbortCleansUpAndEveryAbortEscapes) {
   OBSCURA_start_computation();
   ABORT_request_abort();
   HL_queue_answer("OK");
+  const int display_cleaned = logged_times("Display cleaned up after an abort");
   EXPECT_EQ(raised([] { UI_ABORT_cleanup_and_return(); }), APP_ABORT_ESCAPE);
+  EXPECT_EQ(logged_times("Display cleaned up after an abort") - display_cleaned, 1);
   EXPECT_FALSE(ABORT_is_abort_requested());
   EXPECT_EQ(LM__open_list_count(), 0);
   EXPECT_FALSE(OBSCURA_is_computation_running());
