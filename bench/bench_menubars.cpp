@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "basesvc/error.h"
-#include "kvui/menus/mb_menu_file.h"
+#include "kvui/menus/menu_files/mb_menu_file.h"
 #include <kvui/mb.h>
 #include "session_reset.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kvui/menus/mb_menu_file.h"
+#include "kvui/menus/menu_files/mb_menu_file.h"
 #include "session_reset.h"
 #include <kvui/mb.h>
 #include <kvui/mb_edits.h>

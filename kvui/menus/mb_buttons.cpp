@@ -8,7 +8,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menubar_lifetime.h"
 #include "kvui/menus/menus_internal.h"
-#include "kvui/menus/menubar_edits_internal.h"
+#include "kvui/menus/configuration/menubar_edits_internal.h"
 #include <kvui/evt.h>
 #include <kvui/layui.h>
 #include <kvui/sm_ui.h>

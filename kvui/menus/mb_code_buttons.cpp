@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "kvui/base/session_state.h"
-#include "kvui/menus/mb_runners.h"
-#include "kvui/menus/menubar_edits_internal.h"
+#include "kvui/menus/actions/mb_runners.h"
+#include "kvui/menus/configuration/menubar_edits_internal.h"
 #include "kvui/menus/menubar_lifetime.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/desc.h>

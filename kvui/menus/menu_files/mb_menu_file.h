@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commonkit/state_mach.h"
-#include "kvui/menus/menubar_edits_internal.h"
+#include "kvui/menus/configuration/menubar_edits_internal.h"
 #include "kvui/menus/menus_internal.h"
 
 namespace kvui::menus::file {

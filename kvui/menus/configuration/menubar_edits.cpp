@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "kvui/menus/menubar_edits_internal.h"
+#include "kvui/menus/configuration/menubar_edits_internal.h"
 
 using namespace kvui::menus;
 

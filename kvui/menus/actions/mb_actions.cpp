@@ -13,7 +13,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
-#include "kvui/menus/mb_runners.h"
+#include "kvui/menus/actions/mb_runners.h"
 
 using namespace kvui::menus;
 namespace fs = std::filesystem;

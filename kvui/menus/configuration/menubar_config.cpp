@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "kvui/menus/menubar_edits_internal.h"
+#include "kvui/menus/configuration/menubar_edits_internal.h"
 #include <kvui/amx.h>
 #include <kvui/mb_edits.h>
 

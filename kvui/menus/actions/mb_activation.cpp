@@ -11,7 +11,7 @@
 #include "basesvc/error.h"
 #include "commonkit/app.h"
 #include "commonkit/rtenv.h"
-#include "kvui/menus/mb_runners.h"
+#include "kvui/menus/actions/mb_runners.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/evt.h>
 #include <kvui/macro.h>

@@ -11,7 +11,7 @@
 #include "basesvc/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
-#include "kvui/menus/mb_menu_file.h"
+#include "kvui/menus/menu_files/mb_menu_file.h"
 #include <kvui/sm_ui.h>
 #include "commonkit/app.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "basesvc/error.h"
-#include "kvui/menus/mb_runners.h"
+#include "kvui/menus/actions/mb_runners.h"
 #include "kvui/menus/menus_internal.h"
 #include "quiln/quiln.h"
 #include <kvui/macro.h>

@@ -10,7 +10,7 @@
 
 #include "basesvc/env.h"
 #include "kvui/base/reports.h"
-#include "kvui/menus/mb_menu_file.h"
+#include "kvui/menus/menu_files/mb_menu_file.h"
 #include <kvui/app.h>
 
 using namespace kvui::menus;
