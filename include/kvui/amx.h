@@ -419,10 +419,28 @@ KVUI_EXPORT bool AMX__status_bar_exists();
 KVUI_EXPORT void AMX_read_profiles();
 // Writes the profiles back at the end of the session.
 KVUI_EXPORT void AMX_write_profiles();
-// The application stack as the toolbar front-end asks it: the name on top
-// (null when empty), the bracket of an application's user-interface start,
-// and the reset of the top application's toolbar layout.
+// The application stack: the name on top is the current application (null
+// when the stack is empty). Entering an application replaces the top entry,
+// a task environment stacks on top until it is popped; the bottom entry
+// stays for the session.
 KVUI_EXPORT const char *AMX_ask_top_application();
+KVUI_EXPORT void AMX_push_application(const char *name);
+KVUI_EXPORT void AMX_push_task(const char *name);
+KVUI_EXPORT void AMX_pop_task(const char *name);
+// Walks from the bottom up. The next is found by a pointer these functions
+// returned; the previous by the text of the name.
+KVUI_EXPORT const char *AMX_find_first_application();
+KVUI_EXPORT const char *AMX_find_next_application(const char *name);
+KVUI_EXPORT const char *AMX_find_previous_application(const char *name);
+// Set whenever the stack changes or an application is pushed again; cleared
+// when its user-interface start ends.
+KVUI_EXPORT bool AMX__application_changed();
+// Brackets of an application's user-interface start and of leaving it.
 KVUI_EXPORT void AMX_suspend_application_ui_init();
 KVUI_EXPORT void AMX_resume_application_ui_init();
+KVUI_EXPORT void AMX_suspend_application_ui_exit();
+KVUI_EXPORT void AMX_resume_application_ui_exit();
+KVUI_EXPORT bool AMX__ask_suspend_ui_init();
+KVUI_EXPORT bool AMX__ask_suspend_ui_exit();
+// Resets the toolbar layout of the application on top.
 KVUI_EXPORT void AMX_reset_current_application_profile();
