@@ -4,6 +4,7 @@
 // stacks on top and is popped when it ends; the bottom entry, the
 // application the session started in, stays for the session.
 #include <kvui/amx.h>
+#include <kvui/tbr.h>
 
 #include <memory>
 #include <source_location>
@@ -25,6 +26,7 @@ struct state_s {
   bool application_changed = false;
   bool suspend_ui_init = false;
   bool suspend_ui_exit = false;
+  bool first_init = true;
 };
 state_s s;
 const kvui::session_registration reg{"application stack", [] { s = state_s{}; }};
@@ -60,6 +62,7 @@ void store_current_application() {
   const bool held = AMX__is_layout_held();
   if (held)
     AMX__hold_layout(false);
+  TBR_capture_application_layout(s.current.c_str());
   kvui::amx::store_application_profile(s.current.c_str());
   if (held)
     AMX__hold_layout(true);
@@ -131,14 +134,20 @@ void AMX_suspend_application_ui_init() {
     kvui::report_checking(std::source_location::current(), "!suspend_ui_init");
   s.suspend_ui_init = true;
   AMX__hold_layout(true);
+  TBR_suspend_application_toolbars();
 }
 
 void AMX_resume_application_ui_init() {
   AMX__hold_layout(true);
+  if (s.first_init) {
+    TBR_load_startup_toolbars();
+    s.first_init = false;
+  }
   if (s.has_current)
     kvui::amx::load_application_profile(s.current.c_str());
   s.application_changed = false;
   s.suspend_ui_init = false;
+  TBR_resume_application_toolbars();
 }
 
 void AMX_suspend_application_ui_exit() {

@@ -5,8 +5,8 @@
 
 namespace kvui::amx {
 
-// No application has a profile yet: entering and leaving one loads, stores
-// and unloads nothing.
+// No application has a profile yet: entering one seeds and loads nothing,
+// leaving one stores and unloads nothing.
 void load_application_profile(const char *) {}
 void store_application_profile(const char *) {}
 void unload_application_profile(const char *) {}
