@@ -442,5 +442,27 @@ KVUI_EXPORT void AMX_suspend_application_ui_exit();
 KVUI_EXPORT void AMX_resume_application_ui_exit();
 KVUI_EXPORT bool AMX__ask_suspend_ui_init();
 KVUI_EXPORT bool AMX__ask_suspend_ui_exit();
+// The user's preferences for the bars. Icon sizes are 16, 24, 32 or 48
+// (another size is logged and refused); the flags take 0 or 1 and ignore
+// other values.
+KVUI_EXPORT int AMX_ask_icon_size();
+KVUI_EXPORT void AMX_set_icon_size(int size);
+KVUI_EXPORT int AMX_ask_menu_icon_size();
+KVUI_EXPORT void AMX_set_menu_icon_size(int size);
+KVUI_EXPORT bool AMX_ask_icon_color();
+KVUI_EXPORT void AMX_set_icon_color(int value);
+KVUI_EXPORT int AMX_ask_cue_pos();
+KVUI_EXPORT void AMX_set_cue_pos(int value);
+KVUI_EXPORT int AMX_ask_docking_priority();
+KVUI_EXPORT void AMX_set_docking_priority(int value);
+KVUI_EXPORT bool AMX_ask_viewpopup_visibility();
+KVUI_EXPORT void AMX_set_viewpopup_visibility(bool visible);
+// Whether the application draws high-quality bitmaps (KVII_BITMAP_QUALITY:
+// "HIGH" or unset for all, "STANDARD" for none, "APPLICATION" for a fixed
+// list of applications).
+KVUI_EXPORT bool AMX__bitmap_quality(const char *name);
+// Every bar redraws its images with the preferences and the quality of the
+// application on top.
+KVUI_EXPORT void AMX_change_all_icons();
 // Resets the toolbar layout of the application on top.
 KVUI_EXPORT void AMX_reset_current_application_profile();

@@ -81,6 +81,8 @@ const char *AMX_ask_top_application() { return kvui::amx::top_application(); }
 void AMX_push_application(const char *name) {
   if (name == nullptr)
     return;
+  const bool was_high_quality = AMX__bitmap_quality(s.has_current ? s.current.c_str() : nullptr);
+  const bool high_quality = AMX__bitmap_quality(name);
   if (s.has_current && s.current == name) {
     s.application_changed = true;
     return;
@@ -91,6 +93,8 @@ void AMX_push_application(const char *name) {
     s.application_changed = true;
   }
   push(name);
+  if (high_quality != was_high_quality)
+    AMX_change_all_icons();
 }
 
 void AMX_push_task(const char *name) {
