@@ -419,10 +419,50 @@ KVUI_EXPORT bool AMX__status_bar_exists();
 KVUI_EXPORT void AMX_read_profiles();
 // Writes the profiles back at the end of the session.
 KVUI_EXPORT void AMX_write_profiles();
-// The application stack as the toolbar front-end asks it: the name on top
-// (null when empty), the bracket of an application's user-interface start,
-// and the reset of the top application's toolbar layout.
+// The application stack: the name on top is the current application (null
+// when the stack is empty). Entering an application replaces the top entry,
+// a task environment stacks on top until it is popped; the bottom entry
+// stays for the session.
 KVUI_EXPORT const char *AMX_ask_top_application();
+KVUI_EXPORT void AMX_push_application(const char *name);
+KVUI_EXPORT void AMX_push_task(const char *name);
+KVUI_EXPORT void AMX_pop_task(const char *name);
+// Walks from the bottom up. The next is found by a pointer these functions
+// returned; the previous by the text of the name.
+KVUI_EXPORT const char *AMX_find_first_application();
+KVUI_EXPORT const char *AMX_find_next_application(const char *name);
+KVUI_EXPORT const char *AMX_find_previous_application(const char *name);
+// Set whenever the stack changes or an application is pushed again; cleared
+// when its user-interface start ends.
+KVUI_EXPORT bool AMX__application_changed();
+// Brackets of an application's user-interface start and of leaving it.
 KVUI_EXPORT void AMX_suspend_application_ui_init();
 KVUI_EXPORT void AMX_resume_application_ui_init();
+KVUI_EXPORT void AMX_suspend_application_ui_exit();
+KVUI_EXPORT void AMX_resume_application_ui_exit();
+KVUI_EXPORT bool AMX__ask_suspend_ui_init();
+KVUI_EXPORT bool AMX__ask_suspend_ui_exit();
+// The user's preferences for the bars. Icon sizes are 16, 24, 32 or 48
+// (another size is logged and refused); the flags take 0 or 1 and ignore
+// other values.
+KVUI_EXPORT int AMX_ask_icon_size();
+KVUI_EXPORT void AMX_set_icon_size(int size);
+KVUI_EXPORT int AMX_ask_menu_icon_size();
+KVUI_EXPORT void AMX_set_menu_icon_size(int size);
+KVUI_EXPORT bool AMX_ask_icon_color();
+KVUI_EXPORT void AMX_set_icon_color(int value);
+KVUI_EXPORT int AMX_ask_cue_pos();
+KVUI_EXPORT void AMX_set_cue_pos(int value);
+KVUI_EXPORT int AMX_ask_docking_priority();
+KVUI_EXPORT void AMX_set_docking_priority(int value);
+KVUI_EXPORT bool AMX_ask_viewpopup_visibility();
+KVUI_EXPORT void AMX_set_viewpopup_visibility(bool visible);
+// Whether the application draws high-quality bitmaps (KVII_BITMAP_QUALITY:
+// "HIGH" or unset for all, "STANDARD" for none, "APPLICATION" for a fixed
+// list of applications).
+KVUI_EXPORT bool AMX__bitmap_quality(const char *name);
+// Every bar redraws its images with the preferences and the quality of the
+// application on top.
+KVUI_EXPORT void AMX_change_all_icons();
+// Resets the toolbar layout of the application on top.
 KVUI_EXPORT void AMX_reset_current_application_profile();

@@ -54,6 +54,14 @@ KVUI_EXPORT void TBR_remove_toolbar(TBR_toolbar_id *toolbar);
 KVUI_EXPORT void TBR__unload_toolbar(TBR_toolbar_id *toolbar);
 KVUI_EXPORT void TBR__set_application_toolbars_available(const char *application, bool available);
 KVUI_EXPORT void TBR_save_application_layout(const char *name);
+// Around an application's user-interface start: the showing of its toolbars
+// waits until the resume; the toolbars of the start-up directories are
+// loaded once, at the end of the first start.
+KVUI_EXPORT void TBR_suspend_application_toolbars();
+KVUI_EXPORT void TBR_resume_application_toolbars();
+KVUI_EXPORT void TBR_load_startup_toolbars();
+// Keeps the application's toolbar layout as it is left.
+KVUI_EXPORT void TBR_capture_application_layout(const char *application);
 KVUI_EXPORT TL_menu_entry_s *TBR__build_toolbar_menu(const char *file_name);
 KVUI_EXPORT void TBR__free_toolbar_menu(TL_menu_entry_s *menu);
 KVUI_EXPORT void TBR__add_toggle_nav_menu_name(const char *name);

@@ -83,9 +83,14 @@ bool has_pending(AMX__action_list_s *list);
 void free_all_pending();
 
 // ---- Services of the application stack, profiles, layouts, repository and
-// dialogs (amx_profiles_pending.cpp, amx_dialogs_pending.cpp) ----
+// dialogs (amx_app_stack.cpp, amx_profiles_pending.cpp, amx_dialogs_pending.cpp) ----
 const char *top_application();
+// An application's user interface is being built or taken down.
 bool application_ui_in_progress();
+// The profile of an application as it is entered and left.
+void load_application_profile(const char *application);
+void store_application_profile(const char *application);
+void unload_application_profile(const char *application);
 // The visibility the current application's layout stores for the list.
 bool stored_visibility(const AMX__action_list_s *list, bool *visible);
 void store_visibility(const AMX__action_list_s *list, bool visible);

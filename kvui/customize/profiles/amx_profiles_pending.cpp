@@ -1,13 +1,15 @@
-// Pending: the application stack, layouts, profile contents, the repository and roles, as far as the command model calls them.
+// Pending: application profiles, layouts, profile contents, the repository and roles, as far as the command model calls them.
 #include "kvui/customize/actions/amx_actions_internal.h"
 
 #include <kvui/desc.h>
 
 namespace kvui::amx {
 
-// No application has been pushed onto the command model's stack.
-const char *top_application() { return nullptr; }
-bool application_ui_in_progress() { return false; }
+// No application has a profile yet: entering one seeds and loads nothing,
+// leaving one stores and unloads nothing.
+void load_application_profile(const char *) {}
+void store_application_profile(const char *) {}
+void unload_application_profile(const char *) {}
 
 // No layout records a visibility yet.
 bool stored_visibility(const AMX__action_list_s *, bool *) { return false; }

@@ -228,6 +228,10 @@ void TBR__set_application_toolbars_available(const char *, bool available) {
 }
 
 void TBR_save_application_layout(const char *) {}
+// Toolbars are shown as they are made, and no start-up directory is read.
+void TBR_suspend_application_toolbars() {}
+void TBR_resume_application_toolbars() {}
+void TBR_load_startup_toolbars() {}
 
 TL_menu_entry_s *TBR__build_toolbar_menu(const char *) { return nullptr; }
 void TBR__free_toolbar_menu(TL_menu_entry_s *) {}

@@ -164,7 +164,7 @@ void leave_application(const APP_application_data_s &application, bool keep, boo
     application.leave_done();
   if (application.task_environment) {
     set_application_toolbars_available(true);
-    role_pop_task();
+    role_pop_task(application.name);
   }
   EVT_disable_update_ui();
   APP_unload_all_menu_files(application.id, keep, unmanage);

@@ -65,7 +65,7 @@ void set_application_toolbars_available(bool available);
 
 // ---- The role ------------------------------------------------------------------------
 void role_push(const char *name, bool task);
-void role_pop_task();
+void role_pop_task(const char *name);
 void role_suspend_exit();
 void role_resume_exit();
 void role_suspend_init();

@@ -4,12 +4,10 @@
 // title, icon and graphics window, the persistent selection list and the
 // role's initialisation bracket, the display's abort clean-up, the 3-D
 // input devices and the 3-D export setting are the services themselves
-// (some still pending in their owners' places). The role's stack of
-// applications and tasks is kept here until the role layer keeps it; the
-// drafting and assembly calls and the display's attention state change
+// (some still pending in their owners' places); the role's stack of
+// applications and tasks is the command model's. The drafting and assembly calls and the display's attention state change
 // nothing the session can see.
 #include <string>
-#include <vector>
 
 #include "basesvc/error.h"
 #include "commonkit/app.h"
@@ -29,15 +27,7 @@
 namespace kvui::app {
 namespace {
 
-struct role_entry_s {
-  std::string name;
-  bool task;
-};
-
 struct state_s {
-  std::vector<role_entry_s> role;
-  int role_exit_suspended = 0;
-  int role_init_suspended = 0;
   std::string title;
   int legacy_application = APP_NO_APPLICATION;
   bool legacy_part_present = false;
@@ -81,26 +71,17 @@ int load_application_library(const char *application, const char *library) {
 void set_application_toolbars_available(bool available) { s.toolbars_available = available; }
 
 void role_push(const char *name, bool task) {
-  if (!task)
-    s.role.clear();
-  s.role.push_back(role_entry_s{name != nullptr ? name : "", task});
+  if (task)
+    AMX_push_task(name);
+  else
+    AMX_push_application(name);
 }
 
-void role_pop_task() {
-  if (!s.role.empty() && s.role.back().task)
-    s.role.pop_back();
-}
-
-void role_suspend_exit() { ++s.role_exit_suspended; }
-void role_resume_exit() { --s.role_exit_suspended; }
-void role_suspend_init() {
-  ++s.role_init_suspended;
-  AMX_suspend_application_ui_init();
-}
-void role_resume_init() {
-  --s.role_init_suspended;
-  AMX_resume_application_ui_init();
-}
+void role_pop_task(const char *name) { AMX_pop_task(name); }
+void role_suspend_exit() { AMX_suspend_application_ui_exit(); }
+void role_resume_exit() { AMX_resume_application_ui_exit(); }
+void role_suspend_init() { AMX_suspend_application_ui_init(); }
+void role_resume_init() { AMX_resume_application_ui_init(); }
 
 void set_title(const char *title) {
   s.title = title != nullptr ? title : "";
@@ -142,8 +123,17 @@ void sensitise_work_layer_controls(bool) {}
 bool export_3d_available() { return BUI_ask_export_inventor_3d(); }
 
 // What tests see of the role and the main window.
-const char *role_top() { return s.role.empty() ? "" : s.role.back().name.c_str(); }
-int role_depth() { return static_cast<int>(s.role.size()); }
+const char *role_top() {
+  const char *top = AMX_ask_top_application();
+  return top != nullptr ? top : "";
+}
+int role_depth() {
+  int depth = 0;
+  for (const char *name = AMX_find_first_application(); name != nullptr;
+       name = AMX_find_next_application(name))
+    ++depth;
+  return depth;
+}
 bool toolbars_available() { return s.toolbars_available; }
 
 } // namespace kvui::app

@@ -73,7 +73,7 @@ TEST_F(TaskEnvironmentTest, TheTaskTakesOverAndTheLeaveEscapeBringsTheApplicatio
   EXPECT_EQ(APP_ask_current_app_id(), APP_MODELING_ID);
   EXPECT_EQ(g_task_changes, 1);
   EXPECT_STREQ(kvui::app::role_top(), "MODELING");
-  EXPECT_EQ(kvui::app::role_depth(), 1);
+  EXPECT_EQ(kvui::app::role_depth(), 2); // the session's first application stays below
   EXPECT_TRUE(kvui::app::toolbars_available());
   EXPECT_EQ(kvui::app::title(), "Modeling");
   EXPECT_TRUE(g_journal_open_in_task);

@@ -265,7 +265,15 @@ TEST_F(ToolbarFrontEndTest, PanelPositionsBecomePanelKinds) {
 TEST_F(ToolbarFrontEndTest, ButtonTooltipsGoToTheToolbarManager) {
   EXPECT_STREQ(MT_set_button_tooltip("OPEN", "Open a part"), "Open a part");
   EXPECT_EQ(HL_ask_button_tooltip("OPEN"), "Open a part");
-  EXPECT_EQ(MT_get_appname(), nullptr) << "no application is on the stack";
+}
+
+TEST_F(ToolbarFrontEndTest, TheApplicationNameIsTheOneOnTopOfTheCommandModelsStack) {
+  EXPECT_EQ(MT_get_appname(), nullptr) << "no application is on the stack yet";
+  AMX_push_application("MODELING");
+  AMX_push_task("SKETCH");
+  EXPECT_STREQ(MT_get_appname(), "SKETCH");
+  AMX_pop_task("SKETCH");
+  EXPECT_STREQ(MT_get_appname(), "MODELING");
 }
 
 } // namespace

@@ -72,6 +72,15 @@ std::size_t HL_command_native_calls();
 // Times the docking area was arranged: every bar change outside a layout
 // hold, and once for all changes made during a hold when it ends.
 int HL_command_layout_passes();
+// How every bar draws its images, and how often all were redrawn.
+struct HL_command_icons_s {
+  int icon_size = 0;
+  int menu_icon_size = 0;
+  bool coloured = false;
+  bool high_quality = false;
+  int redraws = 0;
+};
+HL_command_icons_s HL_command_icons();
 bool HL_command_layout_held();
 bool HL_command_customize_mode();
 

@@ -168,6 +168,7 @@ bool HL_ask_command(const std::string &name, HL_command_s *command) {
 std::size_t HL_command_widget_count() { return store().widgets.size(); }
 std::size_t HL_command_native_calls() { return store().calls; }
 int HL_command_layout_passes() { return store().layout_passes; }
+HL_command_icons_s HL_command_icons() { return store().icons; }
 bool HL_command_layout_held() { return store().held; }
 bool HL_command_customize_mode() { return store().customize_mode; }
 

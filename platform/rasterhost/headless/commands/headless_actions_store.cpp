@@ -479,7 +479,11 @@ void set_formwright_state(bool on) {
   g_store.formwright = on;
 }
 void counted_call() { ++g_store.calls; }
-void set_all_icons(int, int, bool, bool) { counted_call(); }
+void set_all_icons(int icon_size, int menu_icon_size, bool coloured, bool high_quality) {
+  counted_call();
+  HL_command_icons_s &icons = g_store.icons;
+  icons = {icon_size, menu_icon_size, coloured, high_quality, icons.redraws + 1};
+}
 void drop_produced_item(void *list, void *item) {
   list_of(list);
   item_of(item);

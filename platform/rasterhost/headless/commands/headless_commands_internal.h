@@ -110,6 +110,7 @@ struct store_s {
   bool arranged_during_hold = false;
   int layout_passes = 0;
   std::size_t calls = 0;
+  HL_command_icons_s icons;
   std::string next_popup_choice;
 };
 store_s &store();
