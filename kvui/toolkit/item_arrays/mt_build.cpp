@@ -308,15 +308,21 @@ void check_structure(const MT_item_s *items, int count, count_s &result) {
 }
 
 // ---- Building the items -------------------------------------------------------------
+// The header stays where it is for the dialog's whole life (headers are
+// never moved), so the one found at allocation serves every item.
+KVUI_dialog_header_s *header_of(const context_s &ctx) {
+  return ctx.header != nullptr ? ctx.header : DLG__ask_header(ctx.dialog);
+}
+
 KVUI_descriptor_s *descriptor_at(const context_s &ctx, int position) {
-  KVUI_dialog_header_s *h = DLG__ask_header(ctx.dialog);
+  KVUI_dialog_header_s *h = header_of(ctx);
   if (h == nullptr || h->descriptors == nullptr || position < 0 || position >= h->nextAvailable)
     return nullptr;
   return &h->descriptors[position];
 }
 
 int next_position(const context_s &ctx) {
-  const KVUI_dialog_header_s *h = DLG__ask_header(ctx.dialog);
+  const KVUI_dialog_header_s *h = header_of(ctx);
   return h ? h->nextAvailable : 0;
 }
 

@@ -129,6 +129,14 @@ TEST_F(DescHeadlessTest, RealValuesAreShownAndReadBack) {
       {1e20, 0, "1e+20"},
       {-1.5e-7, 0, "-1.5e-07"},
       {123456789012345678.0, 0, "1.23456789012346e+17"},
+      // Where printf turns from fixed to exponent notation, and a sum whose
+      // exact text is longer than what is shown.
+      {123456789012345.0, 0, "123456789012345"},
+      {1e15, 0, "1e+15"},
+      {-0.0025, 0, "-0.0025"},
+      {0.0001, 0, "0.0001"},
+      {0.00001, 0, "1e-05"},
+      {0.1 + 0.2, 0, "0.3"},
       {0.125, 2, "0.12"},
       {-0.0, 2, "-0.00"},
       {2.675, 2, "2.67"},
