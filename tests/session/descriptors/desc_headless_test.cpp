@@ -116,6 +116,45 @@ TEST_F(DescHeadlessTest, ManyWidgetsStayFoundAsTileDialogsComeAndGo) {
 // A real item shows its value with its decimals, or with fifteen
 // significant digits without them; reading the shown text back gives the
 // application the value it shows.
+// Widget objects are used again once their dialog is gone: what a user or
+// the application left on one must not show on the next dialog's widget.
+TEST_F(DescHeadlessTest, ANewWidgetShowsNothingOfAWidgetDestroyedBefore) {
+  const int first = open(1);
+  build(first, KVUI_STRING, "Name");
+  DESC_create_dialog_descriptors(first, 1, false, false);
+  HL_desc_widget_s *used = HL_desc_find_widget(item(first, 0)->widget);
+  ASSERT_NE(used, nullptr);
+  used->tip = "Old tip";
+  used->marked = used->focus = used->read_only = used->value_has_changed = true;
+  used->highlighted = 3;
+  used->part_sensitive[1] = false;
+  used->lines = {"old line"};
+  used->selection_start = 1;
+  used->selection_end = 4;
+  used->colours = {5};
+  used->handles = {used};
+  HL_desc_destroy_tile_widgets(1);
+
+  const int second = open(1);
+  build(second, KVUI_STRING, "Other");
+  DESC_create_dialog_descriptors(second, 2, false, false);
+  const HL_desc_widget_s *fresh = HL_desc_find_widget(item(second, 0)->widget);
+  ASSERT_NE(fresh, nullptr);
+  const HL_desc_widget_s standing;
+  EXPECT_EQ(fresh->label, "Other");
+  EXPECT_EQ(fresh->tip, standing.tip);
+  EXPECT_EQ(fresh->marked, standing.marked);
+  EXPECT_EQ(fresh->focus, standing.focus);
+  EXPECT_EQ(fresh->read_only, standing.read_only);
+  EXPECT_EQ(fresh->value_has_changed, standing.value_has_changed);
+  EXPECT_EQ(fresh->highlighted, standing.highlighted);
+  EXPECT_TRUE(fresh->part_sensitive.empty());
+  EXPECT_TRUE(fresh->lines.empty());
+  EXPECT_EQ(fresh->selection_start, fresh->selection_end);
+  EXPECT_TRUE(fresh->colours.empty());
+  EXPECT_TRUE(fresh->handles.empty());
+}
+
 TEST_F(DescHeadlessTest, RealValuesAreShownAndReadBack) {
   struct case_s {
     double value;

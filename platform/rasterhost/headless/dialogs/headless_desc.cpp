@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 #include "dialogs/headless_desc_internal.h"
@@ -291,6 +292,29 @@ void unlist(widget_store_s &all, stored_widget_s &entry) {
   listed.pop_back();
 }
 
+constexpr std::size_t MOST_SPARE_WIDGETS = 4096;
+
+// A widget object as a new one stands: a spare one reset, or a new one.
+std::unique_ptr<HL_desc_widget_s> fresh_widget(widget_store_s &all) {
+  if (all.spare.empty())
+    return std::make_unique<HL_desc_widget_s>();
+  std::unique_ptr<HL_desc_widget_s> widget = std::move(all.spare.back());
+  all.spare.pop_back();
+  std::destroy_at(widget.get());
+  std::construct_at(widget.get());
+  return widget;
+}
+
+// Takes the widget of `handle` out of the store; its object is kept spare.
+void forget(widget_store_s &all, const void *handle) {
+  stored_widget_s *found = all.widgets.find(handle);
+  if (found == nullptr)
+    return;
+  if (found->widget != nullptr && all.spare.size() < MOST_SPARE_WIDGETS)
+    all.spare.push_back(std::move(found->widget));
+  all.widgets.erase(handle);
+}
+
 void list(widget_store_s &all, const void *handle, stored_widget_s &entry,
           TILE_dialog_index_t tile_dialog) {
   std::vector<const void *> &listed = all.by_tile[tile_dialog];
@@ -309,8 +333,7 @@ void create_widgets(KVUI_descriptor_s *descs, int count, TILE_dialog_index_t til
     // A rebuilt dialog keeps its widgets; they are brought up to date.
     stored_widget_s *found = all.widgets.find(desc.widget);
     if (found == nullptr || found->widget->descriptor != &desc) {
-      // Every member has its initialiser: the object is not cleared first.
-      std::unique_ptr<HL_desc_widget_s> widget(new HL_desc_widget_s);
+      std::unique_ptr<HL_desc_widget_s> widget = fresh_widget(all);
       desc.widget = widget.get();
       found = &all.widgets[desc.widget];
       found->widget = std::move(widget);
@@ -333,7 +356,7 @@ void destroy_widgets(KVUI_descriptor_s *descs, int count) {
     if (found == nullptr || found->widget->descriptor != &descs[i])
       continue;
     unlist(all, *found);
-    all.widgets.erase(descs[i].widget);
+    forget(all, descs[i].widget);
     descs[i].widget = nullptr;
   }
 }
@@ -392,6 +415,7 @@ void HL_reset_desc() {
   all.widgets.clear();
   all.by_tile.clear();
   all.focused.clear();
+  all.spare.clear();
   all.native_data.clear();
   all.bells = 0;
   all.clipboard.clear();
@@ -452,7 +476,7 @@ void HL_desc_destroy_tile_widgets(TILE_dialog_index_t tile_dialog) {
     return;
   // The list keeps its room for the next dialog in the tile dialog.
   for (const void *handle : standing->second)
-    all.widgets.erase(handle);
+    forget(all, handle);
   standing->second.clear();
 }
 

@@ -39,6 +39,9 @@ struct widget_store_s {
   // The widget holding the keyboard focus in each dialog, so that moving
   // the focus touches two widgets rather than every widget of the layer.
   std::unordered_map<int, const void *> focused;
+  // Widget objects of destroyed widgets, handed out again before new ones
+  // are allocated: dialogs of many items come and go in every session.
+  std::vector<std::unique_ptr<HL_desc_widget_s>> spare;
   unsigned long next_sequence = 1;
   int bells = 0;
   std::string clipboard;
