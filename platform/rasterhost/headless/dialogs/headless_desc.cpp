@@ -65,9 +65,48 @@ std::vector<std::string> option_items(const KVUI_descriptor_s &desc) {
   return texts_of(other.labels, other.numOptions);
 }
 
+namespace {
+
+// "%.15g" of a value that is the double nearest to a decimal of at most
+// fifteen digits and six places, from 0.0001 on, false for other values.
+// Such a decimal comes back unchanged from its double when rounded to
+// fifteen digits, so it is the text, without the general conversion.
+bool few_places_text(double value, std::string &out) {
+  static constexpr double scale[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6};
+  static constexpr long long whole_scale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  const double size = std::fabs(value);
+  if (!(size >= 1e-4 && size < 1e15))
+    return false;
+  for (int places = 0; places < 7; ++places) {
+    const double scaled = std::nearbyint(value * scale[places]);
+    if (std::fabs(scaled) >= 1e15 || scaled / scale[places] != value)
+      continue;
+    const auto digits = static_cast<long long>(std::fabs(scaled));
+    char text[40];
+    char *end = text;
+    if (value < 0)
+      *end++ = '-';
+    end = std::to_chars(end, text + sizeof text, digits / whole_scale[places]).ptr;
+    if (places > 0) {
+      *end++ = '.';
+      long long fraction = digits % whole_scale[places];
+      for (int i = places - 1; i >= 0; --i, fraction /= 10)
+        end[i] = static_cast<char>('0' + fraction % 10);
+      end += places;
+    }
+    out.assign(text, end);
+    return true;
+  }
+  return false;
+}
+
+} // namespace
+
 // Without decimals of its own an item shows fifteen significant digits.
 // The text is printf's "%.*f" and "%.15g" to the byte, never cut short.
 std::string format_real(double value, int decimals) {
+  if (std::string text; decimals <= 0 && few_places_text(value, text))
+    return text;
   // The widest fixed text: a sign, 309 digits, the point and the decimals.
   char number[340];
   const auto written =
