@@ -293,6 +293,12 @@ public:
     return place;
   }
 
+  // Whether Find(control) answers `place`, asked by a pass that walks the
+  // controls in order and knows each one's place already.
+  bool Holds(std::size_t place, const DESCControl *control) const {
+    return m_unique && control != nullptr && place < m_order.size() && m_order[place] == control;
+  }
+
 private:
   int Lookup(const DESCControl *control) const {
     for (std::size_t i = Hash(control) & m_mask;; i = (i + 1) & m_mask) {
@@ -445,9 +451,14 @@ private:
   int OffsetOf(DESCControl *control, const answers_s *entry, Direction direction) {
     return entry != nullptr ? entry->offset[direction] : GetOffset(control, direction);
   }
+  // GetConstraint(control) for the control at `place` in GetControls().
+  DESCFormConstraint *PlacedConstraint(std::size_t place, DESCControl *control) {
+    return m_places.Holds(place, control) && place < m_constraints.size() ? &m_constraints[place]
+                                                                           : GetConstraint(control);
+  }
   // The same by place in GetControls().
   DESCFormConstraint *ConstraintAt(std::size_t place) {
-    return m_answersKept ? m_answers[place].cons : GetConstraint(GetControls()[place]);
+    return m_answersKept ? m_answers[place].cons : PlacedConstraint(place, GetControls()[place]);
   }
   int OffsetAt(std::size_t place, Direction direction) {
     return m_answersKept ? m_answers[place].offset[direction]

@@ -98,7 +98,7 @@ void DESCFormLayout::KeepAnswers() {
     if (c == nullptr)
       continue;
     answers_s &entry = m_answers[place];
-    entry.cons = GetConstraint(c);
+    entry.cons = PlacedConstraint(place, c);
     for (const Direction d : {top, bottom, left, right}) {
       entry.offset[d] = GetOffset(c, d);
       entry.next[d] = PlaceOf(GetAttachedControl(c, d));
@@ -369,8 +369,10 @@ void DESCFormLayout::UpdatePreferredBoundsCache() {
 
 void DESCFormLayout::CheckControlSizes() {
   const bool trace = tracing(TOKEN_STRETCHING);
-  for (DESCControl *c : GetControls()) {
-    DESCFormConstraint *cons = GetConstraint(c);
+  const DESCControlVector &controls = GetControls();
+  for (std::size_t place = 0; place < controls.size(); ++place) {
+    DESCControl *c = controls[place];
+    DESCFormConstraint *cons = PlacedConstraint(place, c);
     if (cons == nullptr)
       continue;
     if (cons->m_preferredWidth == -1)

@@ -34,8 +34,10 @@ void DESCFormLayout::CheckAttachments() {
   const bool trace = tracing(TOKEN_ATTACHMENTS);
   DESCControl *previous = nullptr;
   DESCControl *previousVisible = nullptr;
-  for (DESCControl *c : GetControls()) {
-    DESCFormConstraint *cons = GetConstraint(c);
+  const DESCControlVector &controls = GetControls();
+  for (std::size_t place = 0; place < controls.size(); ++place) {
+    DESCControl *c = controls[place];
+    DESCFormConstraint *cons = PlacedConstraint(place, c);
     if (cons == nullptr)
       continue;
     const snapshot_s before = snapshot(cons);
@@ -157,8 +159,10 @@ DESCControl *DESCFormLayout::FindAttachedControl(DESCControl *control, int item)
 // ---- Stretch weights ----------------------------------------------------------------
 void DESCFormLayout::RecordStretchability() {
   const bool trace = tracing(TOKEN_STRETCHING);
-  for (DESCControl *c : GetControls()) {
-    DESCFormConstraint *cons = GetConstraint(c);
+  const DESCControlVector &controls = GetControls();
+  for (std::size_t place = 0; place < controls.size(); ++place) {
+    DESCControl *c = controls[place];
+    DESCFormConstraint *cons = PlacedConstraint(place, c);
     if (cons == nullptr)
       continue;
     int horizontal = 0;
@@ -207,8 +211,10 @@ void DESCFormLayout::ClearChainStretch(bool vertical) {
     }
     first_time(cleared, from);
   };
-  for (DESCControl *c : GetControls()) {
-    DESCFormConstraint *cons = GetConstraint(c);
+  const DESCControlVector &controls = GetControls();
+  for (std::size_t place = 0; place < controls.size(); ++place) {
+    DESCControl *c = controls[place];
+    DESCFormConstraint *cons = PlacedConstraint(place, c);
     if (cons == nullptr)
       continue;
     const std::uint8_t mask = cons->m_attachments.form_mask;
@@ -285,8 +291,10 @@ void DESCFormLayout::AdjustForEqualSize(bool height) {
 void DESCFormLayout::AdjustForCenter() {
   for (DESCFormConstraint &cons : m_constraints)
     cons.m_centredWidth = 0;
-  for (DESCControl *c : GetControls()) {
-    const DESCFormConstraint *cons = GetConstraint(c);
+  const DESCControlVector &controls = GetControls();
+  for (std::size_t place = 0; place < controls.size(); ++place) {
+    DESCControl *c = controls[place];
+    const DESCFormConstraint *cons = PlacedConstraint(place, c);
     if (cons != nullptr && c->IsVisible() &&
         (cons->m_attachments.form_mask & ATTACH_CENTER_HORIZONTAL))
       SetCenterWidth(c);
