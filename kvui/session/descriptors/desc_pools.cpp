@@ -67,6 +67,26 @@ bool lies_in(const KVUI_descriptor_s *desc, const pool_slot_s &slot) {
   return not_after(slot.first, desc) && before(desc, slot.first + slot.pool_size);
 }
 
+// Whether the descriptor holds blocks of its own that freeing its array
+// would lose: what release_owned_blocks and release_parms give back.
+bool holds_blocks(const KVUI_descriptor_s &desc) {
+  if (desc.owned != 0 || desc.callbacks != nullptr || desc.aux_block != nullptr ||
+      desc.parms != nullptr)
+    return true;
+  const KVUI_tab_control_options_s &tabs = desc.options.tab_control;
+  return desc.type == KVUI_BEGIN_TAB_CONTROL &&
+         (tabs.page_desc_indices != nullptr || tabs.page_mt_indices != nullptr);
+}
+
+// Gives back what the descriptors of an array about to be freed still
+// hold. A finished dialog's descriptors were released already, and nothing
+// of them is read again, so those are passed over.
+void release_before_freeing(KVUI_descriptor_s *descs, int count) {
+  for (int i = 0; i < count; ++i)
+    if (holds_blocks(descs[i]))
+      DESC_free_descriptors(&descs[i], 1);
+}
+
 } // namespace
 
 int DESC_add_desc_pool(KVUI_descriptor_s *array, int size) {
@@ -105,7 +125,7 @@ void DESC_alloc_descriptors(KVUI_dialog_header_s *header, int count) {
         old_count = state().pools[slot].pool_size;
       state().pools[slot] = {FREE_POOL_SLOT, nullptr};
     }
-    DESC_free_descriptors(header->descriptors, static_cast<std::int16_t>(old_count));
+    release_before_freeing(header->descriptors, old_count);
     SM_free(header->descriptors);
     header->descriptors = nullptr;
   }

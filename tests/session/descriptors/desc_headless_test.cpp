@@ -223,6 +223,29 @@ TEST_F(DescHeadlessTest, NativeListDataIsReleasedWithTheItems) {
   EXPECT_EQ(HL_desc_native_data_count(), 0u);
 }
 
+// A header given a new array gives back what the old descriptors held,
+// whether or not they were released when their dialog ended.
+TEST_F(DescHeadlessTest, ANewArrayGivesBackWhatTheOldDescriptorsHeld) {
+  for (const bool released_first : {false, true}) {
+    SCOPED_TRACE(released_first);
+    const int dialog = open(3);
+    const char *labels[] = {"x", "y"};
+    int choice = 0;
+    build(dialog, KVUI_LABEL, "Note");
+    build(dialog, KVUI_OPTION_MENU, "Menu", &choice);
+    build(dialog, KVUI_BEGIN_GROUP, "Group");
+    DESC_add_names_to_descriptor(dialog, 1, labels, &choice, 2, false);
+    DESC_create_dialog_descriptors(dialog, 1, false, false);
+    ASSERT_EQ(HL_desc_native_data_count(), 2u);
+    KVUI_dialog_header_s *h = header(dialog);
+    if (released_first)
+      DESC_free_descriptors(h->descriptors, h->nextAvailable);
+    DESC_alloc_descriptors(h, 2);
+    EXPECT_EQ(HL_desc_native_data_count(), 0u);
+    HL_desc_destroy_tile_widgets(1);
+  }
+}
+
 TEST_F(DescHeadlessTest, MissingSlotsAndTablesAreNoAction) {
   const int dialog = open(1);
   build(dialog, KVUI_OPTION_MENU, "Menu");
