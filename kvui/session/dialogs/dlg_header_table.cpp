@@ -21,9 +21,11 @@ namespace {
 constexpr int kAttributeWordDefault = 3;
 constexpr int kReservedWord2Default = -1;
 
-KVUI_dialog_header_s *header_at(int dialog) {
-  return &state().chunks[dialog / DLG_HEADER_GROWTH]->headers[dialog % DLG_HEADER_GROWTH];
+KVUI_dialog_header_s *header_at(const state_s &s, int dialog) {
+  return &s.chunks[dialog / DLG_HEADER_GROWTH]->headers[dialog % DLG_HEADER_GROWTH];
 }
+
+KVUI_dialog_header_s *header_at(int dialog) { return header_at(state(), dialog); }
 
 bool in_table(int dialog) { return dialog >= 0 && dialog < state().num_headers; }
 
@@ -129,13 +131,15 @@ DLG_list_elem_s *elem_of(int dialog) {
 // ---- Table access ---------------------------------------------------------------
 
 KVUI_dialog_header_s *DLG__ask_header(int dialog) {
-  if (!in_table(dialog)) {
+  // Asked for nearly every item operation: the state is fetched once.
+  const state_s &s = state();
+  if (dialog < 0 || dialog >= s.num_headers) {
     if (checking())
       report(std::source_location::current(), "DLG__ask_header sent dialog (%d) out of range",
              dialog);
     return nullptr;
   }
-  return header_at(dialog);
+  return header_at(s, dialog);
 }
 
 KVUI_dialog_header_s *DLG_ask_header(int dialog) {
