@@ -173,6 +173,25 @@ void DESCFormLayout::CalculatePositionRules() {
     GetLeftPositionRule(c);
     GetRightPositionRule(c);
   }
+  // The longest column and row are measured only to scale the shares of
+  // extra space: without a control that takes a share they need not be.
+  // A chain that leaves the layout is still measured, as its walk reports
+  // the stray attachment every time it is measured.
+  const auto nothing_to_share = [this] {
+    if (!m_answersKept)
+      return false;
+    for (const answers_s &entry : m_answers) {
+      if (entry.cons != nullptr &&
+          (entry.cons->m_verticalWeight != 0 || entry.cons->m_horizontalWeight != 0))
+        return false;
+      for (const std::int32_t next : entry.next)
+        if (next < -1)
+          return false;
+    }
+    return true;
+  };
+  if (nothing_to_share())
+    return;
   // The extent and weight of the longest column and row at preferred sizes,
   // each chain summed once.
   const auto step = [this](DESCFormConstraint *k, int offset, Direction d) {
