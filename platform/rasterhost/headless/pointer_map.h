@@ -43,6 +43,11 @@ public:
   // Entries after the freed slot move back towards their home, so no
   // look-up ever stops early at the hole.
   bool erase(const void *key) {
+    return erase(key, [](Value &) {});
+  }
+
+  // The same, handing the value to `last_look` before it goes.
+  template <class LastLook> bool erase(const void *key, LastLook last_look) {
     if (key == nullptr || size_ == 0)
       return false;
     std::size_t i = home(key);
@@ -51,6 +56,7 @@ public:
         return false;
       i = (i + 1) & mask_;
     }
+    last_look(slots_[i].value);
     slots_[i] = slot_s{};
     --size_;
     for (std::size_t hole = i, j = (i + 1) & mask_; slots_[j].key != nullptr; j = (j + 1) & mask_) {

@@ -346,17 +346,13 @@ std::unique_ptr<HL_desc_widget_s> fresh_widget(widget_store_s &all) {
 
 // Takes the widget of `handle` out of the store; its object is kept spare.
 void forget(widget_store_s &all, const void *handle) {
-  stored_widget_s *found = all.widgets.find(handle);
-  if (found == nullptr)
-    return;
-  if (found->widget != nullptr && all.spare.size() < MOST_SPARE_WIDGETS)
-    all.spare.push_back(std::move(found->widget));
-  all.widgets.erase(handle);
+  all.widgets.erase(handle, [&all](stored_widget_s &gone) {
+    if (gone.widget != nullptr && all.spare.size() < MOST_SPARE_WIDGETS)
+      all.spare.push_back(std::move(gone.widget));
+  });
 }
 
-void list(widget_store_s &all, const void *handle, stored_widget_s &entry,
-          TILE_dialog_index_t tile_dialog) {
-  std::vector<const void *> &listed = all.by_tile[tile_dialog];
+void list(std::vector<const void *> &listed, const void *handle, stored_widget_s &entry) {
   entry.tile_place = listed.size();
   listed.push_back(handle);
 }
@@ -365,6 +361,9 @@ void list(widget_store_s &all, const void *handle, stored_widget_s &entry,
 
 void create_widgets(KVUI_descriptor_s *descs, int count, TILE_dialog_index_t tile_dialog) {
   widget_store_s &all = store();
+  // Looked up once: the list stays in place while other tile dialogs' lists
+  // come and go.
+  std::vector<const void *> *listed = nullptr;
   for (int i = 0; i < count; ++i) {
     KVUI_descriptor_s &desc = descs[i];
     if (desc.type == KVUI_NULL_DESCRIPTOR)
@@ -380,7 +379,9 @@ void create_widgets(KVUI_descriptor_s *descs, int count, TILE_dialog_index_t til
     if (found->tile_place == stored_widget_s::NOT_LISTED ||
         found->widget->tile_dialog != tile_dialog) {
       unlist(all, *found);
-      list(all, desc.widget, *found, tile_dialog);
+      if (listed == nullptr)
+        listed = &all.by_tile[tile_dialog];
+      list(*listed, desc.widget, *found);
     }
     fill_widget(*found->widget, desc, tile_dialog);
     create_native_data(desc, *found->widget);
