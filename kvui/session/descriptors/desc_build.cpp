@@ -140,6 +140,14 @@ KVUI_descriptor_s *cb_data_item(DLG_cb_data_s *cb_data, int item, bool dialogs_o
   return dialog_item(cb_data->index, item);
 }
 
+// An active dialog answers from the header at hand; any other is asked,
+// so that the question reports it as before.
+bool is_persistent(int dialog, const KVUI_dialog_header_s *header) {
+  if (header->status == DLG_HEADER_ACTIVE)
+    return header->dialog_class == KVUI_DIALOG_CLASS_PERSISTENT;
+  return DLG_is_persistent(dialog);
+}
+
 bool is_scroll_or_row_column(int type) {
   return type == KVUI_BEGIN_SCROLLED_WINDOW || type == KVUI_END_SCROLLED_WINDOW ||
          type == KVUI_BEGIN_ROW_COLUMN || type == KVUI_END_ROW_COLUMN;
@@ -186,7 +194,7 @@ void DESC_build_simple_descriptor(KVUI_DESCRIPTOR_TYPE type, const char *extra_t
   if (is_illegal_build_type(type))
     note_checking(MSG_ILLEGAL_TYPE, type);
   else
-    store_name(desc, name, DLG_is_persistent(dialog));
+    store_name(desc, name, is_persistent(dialog, header));
   ++header->nextAvailable;
 }
 

@@ -6,6 +6,7 @@
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include "kvui/session/descriptors/desc_internal.h"
+#include "kvui/session/dialogs/dlg_header_lookup.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/window_tables.h"
 #include "winlayer/uip.h"
@@ -18,11 +19,7 @@ state_s &state() {
   return session;
 }
 
-KVUI_dialog_header_s *header_of(int dialog) {
-  if (dialog < 0 || dialog >= DLG_ask_num_headers())
-    return nullptr;
-  return DLG__ask_header(dialog);
-}
+KVUI_dialog_header_s *header_of(int dialog) { return kvui::dlg::header_or_null(dialog); }
 
 bool is_cached_reuse(const KVUI_dialog_header_s *header) {
   return header != nullptr && header->was_cached != 0;

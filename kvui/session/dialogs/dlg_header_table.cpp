@@ -10,6 +10,7 @@
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include <kvui/desc.h>
+#include "kvui/session/dialogs/dlg_header_lookup.h"
 #include "kvui/session/dialogs/dlg_internal.h"
 #include <kvui/tile.h>
 #include <kvui/uicom.h>
@@ -129,6 +130,11 @@ DLG_list_elem_s *elem_of(int dialog) {
 } // namespace kvui::dlg
 
 // ---- Table access ---------------------------------------------------------------
+
+KVUI_dialog_header_s *kvui::dlg::header_or_null(int dialog) {
+  const state_s &s = state();
+  return dialog >= 0 && dialog < s.num_headers ? header_at(s, dialog) : nullptr;
+}
 
 KVUI_dialog_header_s *DLG__ask_header(int dialog) {
   // Asked for nearly every item operation: the state is fetched once.

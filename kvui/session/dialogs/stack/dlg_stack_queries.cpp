@@ -1,17 +1,14 @@
 // Questions about the dialog stack, the ownership of the DA2 level, and the
 // dialog areas of the levels.
 #include "basesvc/error.h"
+#include "kvui/session/dialogs/dlg_header_lookup.h"
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 
 using namespace kvui::dlg_stack;
 
 namespace kvui::dlg_stack {
 
-KVUI_dialog_header_s *header_of(int dialog) {
-  if (dialog < 0 || dialog >= DLG_ask_num_headers())
-    return nullptr;
-  return DLG__ask_header(dialog);
-}
+KVUI_dialog_header_s *header_of(int dialog) { return kvui::dlg::header_or_null(dialog); }
 
 bool kept_hidden(int dialog) {
   const KVUI_dialog_header_s *header = header_of(dialog);
