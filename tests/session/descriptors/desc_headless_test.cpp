@@ -7,7 +7,9 @@
 
 #include "desc_support.h"
 #include <kvui/desc_ops.h>
+#include <kvui/dlg_stack.h>
 #include <kvui/dyn_pop.h>
+#include "headless/headless.h"
 #include "winlayer/uip.h"
 #include "winlayer/desc_tables.h"
 #include "kvui/base/test_hooks.h"
@@ -204,6 +206,46 @@ TEST_F(DescHeadlessTest, RealValuesAreShownAndReadBack) {
     EXPECT_EQ(value, std::strtod(shown.c_str(), nullptr)) << shown;
     HL_desc_destroy_tile_widgets(1);
   }
+}
+
+TEST_F(DescHeadlessTest, TypedNumbersAreCheckedItemByItemBeforeTheDialogEnds) {
+  struct case_s {
+    int item;
+    const char *typed;
+    const char *refusal; // null: the input is valid
+  };
+  const case_s cases[] = {
+      {0, "17", nullptr},
+      {1, "-0.25", nullptr},
+      {2, "anything", nullptr}, // a label holds no number
+      {0, "12a", "\"Count\" does not hold a whole number (12a)"},
+      {0, "1.5", "\"Count\" does not hold a whole number (1.5)"},
+      {1, "", nullptr}, // left empty by the application: its own affair
+      {1, "2.5x", "\"Length\" does not hold a number (2.5x)"},
+      {1, "inf", "\"Length\" does not hold a number (inf)"},
+  };
+  std::vector<std::string> printed;
+  HL_set_output([&printed](const std::string &line) { printed.push_back(line); });
+  for (const case_s &c : cases) {
+    const int dialog = open(5);
+    int count = 3;
+    double length = 2.5;
+    build(dialog, KVUI_INTEGER, "Count", &count);
+    build(dialog, KVUI_REAL, "Length", &length);
+    build(dialog, KVUI_LABEL, "Note");
+    DESC_create_dialog_descriptors(dialog, 5, false, false);
+    HL_desc_find_widget(item(dialog, c.item)->widget)->value = c.typed;
+    printed.clear();
+    EXPECT_EQ(DLG_validate_all_input_data(dialog), c.refusal == nullptr) << c.typed;
+    if (c.refusal == nullptr) {
+      EXPECT_TRUE(printed.empty()) << c.typed;
+    } else {
+      ASSERT_EQ(printed.size(), 1u) << c.typed;
+      EXPECT_EQ(printed[0], std::string("refused: the dialog's input is not valid: ") + c.refusal);
+    }
+    HL_desc_destroy_tile_widgets(5);
+  }
+  HL_set_output(nullptr);
 }
 
 TEST_F(DescHeadlessTest, NativeListDataIsReleasedWithTheItems) {

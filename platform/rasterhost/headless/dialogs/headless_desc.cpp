@@ -301,15 +301,18 @@ void create_native_data(KVUI_descriptor_s &desc, const HL_desc_widget_s &widget)
 }
 
 void create_dialog_descriptors(int dialog, TILE_dialog_index_t tile_dialog, bool, bool) {
-  auto ask = entry<ask_descriptors_fn_t>(ASK_DESCRIPTORS);
   KVUI_descriptor_s *descs = nullptr;
   int count = 0;
-  if (ask == nullptr || !ask(dialog, &descs, &count))
-    return;
-  create_widgets(descs, count, tile_dialog);
+  if (dialog_descriptors(dialog, &descs, &count))
+    create_widgets(descs, count, tile_dialog);
 }
 
 } // namespace
+
+bool dialog_descriptors(int dialog, KVUI_descriptor_s **descs, int *count) {
+  auto ask = entry<ask_descriptors_fn_t>(ASK_DESCRIPTORS);
+  return ask != nullptr && ask(dialog, descs, count);
+}
 
 namespace {
 
@@ -471,16 +474,11 @@ HL_desc_widget_s *HL_desc_find_widget(const void *widget) {
 std::size_t HL_desc_widget_count() { return store().widgets.size(); }
 
 std::vector<void *> HL_desc_dialog_widgets(int dialog) {
-  auto ask = entry<ask_descriptors_fn_t>(ASK_DESCRIPTORS);
-  KVUI_descriptor_s *descs = nullptr;
-  int count = 0;
   std::vector<void *> handles;
-  if (ask == nullptr || !ask(dialog, &descs, &count))
-    return handles;
-  handles.reserve(static_cast<std::size_t>(std::max(count, 0)));
-  for (int i = 0; i < count; ++i)
-    if (HL_desc_find_widget(descs[i].widget) != nullptr)
-      handles.push_back(descs[i].widget);
+  visit_dialog_widgets(dialog, [&handles](void *handle, HL_desc_widget_s &) {
+    handles.push_back(handle);
+    return true;
+  });
   return handles;
 }
 

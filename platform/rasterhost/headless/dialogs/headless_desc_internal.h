@@ -76,6 +76,23 @@ int text_capacity(const KVUI_descriptor_s &desc);
 // The live widget made for this descriptor, null when it has none.
 HL_desc_widget_s *widget_of(const KVUI_descriptor_s *desc);
 
+// The descriptors of a dialog; false (and none) for a dialog the library
+// does not know.
+bool dialog_descriptors(int dialog, KVUI_descriptor_s **descs, int *count);
+// Calls visit(handle, widget) for the live widgets of a dialog in item
+// order, until a call answers false; false when one did.
+template <class Visit> bool visit_dialog_widgets(int dialog, Visit visit) {
+  KVUI_descriptor_s *descs = nullptr;
+  int count = 0;
+  if (!dialog_descriptors(dialog, &descs, &count))
+    return true;
+  for (int i = 0; i < count; ++i)
+    if (HL_desc_widget_s *widget = HL_desc_find_widget(descs[i].widget))
+      if (!visit(descs[i].widget, *widget))
+        return false;
+  return true;
+}
+
 // ---- The library's entry points, found by name at first use -----------------------
 // A missing entry point is reported once in the system log; null is answered.
 void *find_entry(const char *name);

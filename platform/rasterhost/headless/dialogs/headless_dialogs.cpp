@@ -157,23 +157,19 @@ bool is_number(const std::string &value, bool integer) {
 
 // Typed input is valid when every number field holds a number.
 bool validate_all_input_data(int dialog) {
-  for (void *handle : HL_desc_dialog_widgets(dialog)) {
-    const HL_desc_widget_s *widget = HL_desc_find_widget(handle);
-    if (widget == nullptr)
-      continue;
-    const bool integer = widget->type == KVUI_INTEGER;
-    const bool real = widget->type == KVUI_REAL || widget->type == KVUI_DBAR_REAL;
-    if ((integer || real) && !is_number(widget->value, integer)) {
-      // The press that asked for it is refused; the user is told why.
-      const std::string why = "\"" + widget->label + "\" does not hold " +
-                              (integer ? "a whole number" : "a number") + " (" + widget->value + ")";
-      ERROR_lprintf("headless windowing layer: dialog %d: input is not valid: %s\n", dialog,
-                    why.c_str());
-      HL_print("refused: the dialog's input is not valid: " + why);
-      return false;
-    }
-  }
-  return true;
+  return hl::desc::visit_dialog_widgets(dialog, [dialog](void *, const HL_desc_widget_s &widget) {
+    const bool integer = widget.type == KVUI_INTEGER;
+    const bool real = widget.type == KVUI_REAL || widget.type == KVUI_DBAR_REAL;
+    if (!(integer || real) || is_number(widget.value, integer))
+      return true;
+    // The press that asked for it is refused; the user is told why.
+    const std::string why = "\"" + widget.label + "\" does not hold " +
+                            (integer ? "a whole number" : "a number") + " (" + widget.value + ")";
+    ERROR_lprintf("headless windowing layer: dialog %d: input is not valid: %s\n", dialog,
+                  why.c_str());
+    HL_print("refused: the dialog's input is not valid: " + why);
+    return false;
+  });
 }
 
 void show_dialog(int dialog, bool) {
