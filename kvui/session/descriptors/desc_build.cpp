@@ -85,26 +85,33 @@ bool needs_parms(int type) {
 }
 
 // The next descriptor of the dialog under construction, or null when the
-// dialog's pool cannot take another (refused in every run).
-KVUI_descriptor_s *next_descriptor(int dialog, KVUI_dialog_header_s *header) {
+// dialog's pool cannot take another (refused in every run). `fresh`: it is
+// still as its pool was made, untouched since.
+KVUI_descriptor_s *next_descriptor(int dialog, KVUI_dialog_header_s *header, bool &fresh) {
   const int pos = header->desc_control_pos;
-  const int pool_size = DESC_ask_pool_size(pos);
-  if (pos < 0 || pos >= DESC_ask_num_desc_controls()) {
+  pool_slot_s *slot = pos >= 0 && pos < state().num_pools ? &state().pools[pos] : nullptr;
+  if (slot == nullptr) {
     note_checking(MSG_POOL_POS_OUT_OF_TABLE, dialog, pos, DESC_ask_num_desc_controls());
     return nullptr;
   }
-  if (header->nextAvailable >= pool_size || header->descriptors == nullptr) {
-    note_checking(MSG_POOL_FULL, header->nextAvailable + 1, pool_size);
+  const int at = header->nextAvailable;
+  if (at >= slot->pool_size || header->descriptors == nullptr) {
+    note_checking(MSG_POOL_FULL, at + 1, slot->pool_size);
     return nullptr;
   }
-  return &header->descriptors[header->nextAvailable];
+  // Whatever happens to it next, it is no longer as it was made.
+  fresh = slot->first == header->descriptors && at >= slot->fresh_from;
+  if (fresh)
+    slot->fresh_from = at + 1;
+  return &header->descriptors[at];
 }
 
 // A fresh descriptor of `type`; a rebuilt dialog keeps the native and layout
 // parts of what stood there.
-void reinitialise(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type, bool rebuilding) {
+void reinitialise(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type, bool rebuilding,
+                  bool fresh) {
   // A descriptor of a new pool owns nothing yet: it only takes its type.
-  if (!rebuilding && init_if_fresh(desc, type))
+  if (!rebuilding && init_if_fresh(desc, type, fresh))
     return;
   release_owned_blocks(desc);
   if (!rebuilding) {
@@ -160,12 +167,13 @@ void DESC_build_simple_descriptor(KVUI_DESCRIPTOR_TYPE type, const char *extra_t
   KVUI_dialog_header_s *header = header_of(dialog);
   if (!ERROR_check(header != nullptr, "header"))
     return;
-  KVUI_descriptor_s *desc = next_descriptor(dialog, header);
+  bool fresh = false;
+  KVUI_descriptor_s *desc = next_descriptor(dialog, header, fresh);
   if (desc == nullptr)
     return;
   const bool cached = is_cached_reuse(header);
   if (!cached) {
-    reinitialise(desc, type, header->rebuilding != 0);
+    reinitialise(desc, type, header->rebuilding != 0, fresh);
     desc->dialog = dialog;
     desc->hot = 0;
   } else {

@@ -83,9 +83,10 @@ void init_fresh_descriptors(KVUI_descriptor_s *descs, int count) {
     std::memcpy(static_cast<void *>(&descs[i]), &fresh, sizeof fresh);
 }
 
-bool init_if_fresh(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type) {
+bool init_if_fresh(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type, bool known_fresh) {
   if (!has_template(type) ||
-      std::memcmp(desc, &fresh_template(KVUI_NULL_DESCRIPTOR), sizeof *desc) != 0)
+      (!known_fresh &&
+       std::memcmp(desc, &fresh_template(KVUI_NULL_DESCRIPTOR), sizeof *desc) != 0))
     return false;
   std::memcpy(static_cast<void *>(desc), &fresh_template(type), sizeof *desc);
   return true;

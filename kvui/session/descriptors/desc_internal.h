@@ -15,6 +15,9 @@ namespace kvui::desc {
 struct pool_slot_s {
   std::int32_t pool_size; // -1: free slot
   KVUI_descriptor_s *first;
+  // The descriptors from this place on are still as init_fresh_descriptors
+  // left them: only a pool the descriptors allocate themselves has any.
+  std::int32_t fresh_from = INT32_MAX;
 };
 inline constexpr std::int32_t FREE_POOL_SLOT = -1;
 // The pool table grows by this many slots when it is full.
@@ -183,7 +186,8 @@ void init_fresh_descriptors(KVUI_descriptor_s *descs, int count);
 // Makes a descriptor that is still exactly as init_fresh_descriptors left
 // it (it owns nothing) a fresh one of `type`; false, and nothing done, for
 // any other descriptor.
-bool init_if_fresh(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type);
+// `known_fresh`: the caller knows it is, and it is not compared.
+bool init_if_fresh(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type, bool known_fresh);
 // Only the option copies and tab page arrays of the above.
 void release_option_blocks(KVUI_descriptor_s *desc);
 // Frees the parameter record and what it holds (native data, pop-up list,

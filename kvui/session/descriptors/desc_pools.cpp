@@ -147,6 +147,8 @@ void DESC_alloc_descriptors(KVUI_dialog_header_s *header, int count) {
   }
   init_fresh_descriptors(array, count);
   const int slot = DESC_add_desc_pool(array, count);
+  if (pool_slot_s *added = slot_at(slot))
+    added->fresh_from = 0;
   header->descriptors = array;
   header->desc_control_pos = static_cast<std::int16_t>(slot <= INT16_MAX ? slot : -1);
 }

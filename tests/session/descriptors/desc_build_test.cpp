@@ -317,6 +317,29 @@ TEST_F(DescBuildTest, ReleaseFreesWhatItemsOwn) {
   EXPECT_EQ(ui_blocks(), before);
 }
 
+TEST_F(DescBuildTest, AnItemBuiltAgainFromTheFirstGivesBackWhatItHeld) {
+  const int dialog = open(4);
+  const std::size_t empty = ui_blocks();
+  build(dialog, KVUI_INTEGER, "Count");
+  build(dialog, KVUI_TOGGLE, "Shown");
+  const KVUI_cb_list_s list[] = {{KVUI_VALUE_CHANGED_REASON, nullptr, nullptr, 0, 1},
+                                 {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
+  DLG_cb_data_s data{DLG_DIALOG_DATA, dialog, nullptr};
+  DESC_add_desc_cbs(&data, 1, list, nullptr);
+  ASSERT_EQ(ui_blocks(), empty + 1);
+  // The builder starts the same pool again from its first item, as a
+  // reused header does, and goes one item further.
+  header(dialog)->nextAvailable = 0;
+  build(dialog, KVUI_INTEGER, "Count");
+  build(dialog, KVUI_TOGGLE, "Shown");
+  EXPECT_EQ(ui_blocks(), empty);
+  EXPECT_EQ(item(dialog, 1)->callbacks, nullptr);
+  build(dialog, KVUI_REAL, "Length");
+  EXPECT_EQ(item(dialog, 2)->type, KVUI_REAL);
+  EXPECT_EQ(item(dialog, 2)->callbacks, nullptr);
+  EXPECT_STREQ(item(dialog, 2)->name, "Length");
+}
+
 TEST_F(DescBuildTest, FreeingNothingIsNoAction) {
   checking(1);
   DESC_free_descriptors(nullptr, 0);
