@@ -83,7 +83,7 @@ KVUI_EXPORT bool DLG_dismiss_da2_dialog();
 KVUI_EXPORT void DLG_dismiss_if_dead_da2();
 // `response` is the two-int response array of the top dialog's run: it
 // receives the pending pair, or -3 (Cancel) in its first int when the stack
-// is not yet back at the top. Answers 0 when no pending response is set or
+// has not come back to the top. Answers 0 when no pending response is set or
 // paused, else 1.
 KVUI_EXPORT int DLG_coax_back(int *response);
 KVUI_EXPORT bool DLG_will_manage_dialog(TILE_dialog_index_t tile_dialog,

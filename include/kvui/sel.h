@@ -813,7 +813,7 @@ KVUI_EXPORT void sel_ftn_push_default_scope(const int *scope);
 KVUI_EXPORT void SEL_push_default_sel_scope(int scope, SEL_filter_fn_t post_filter, void *data);
 KVUI_EXPORT void SEL_pop_default_scope();
 KVUI_EXPORT void SEL_wipe_scope_stack();
-// Scopes saved and not yet restored.
+// Scopes saved and still to be restored.
 KVUI_EXPORT int SEL_ask_scope_stack_depth();
 KVUI_EXPORT void SEL_set_appl_wide_filter(SEL_appl_wide_filter_fn_t proc, void *data);
 KVUI_EXPORT void SEL_reset_appl_wide_filter();

@@ -40,7 +40,7 @@ std::string MACRO__take_recorded_lines_for_tests();
 bool MACRO__play_context_end_for_tests();
 
 // ---- UI states ----
-// Display-settings saves not yet restored.
+// Display-settings saves still to be restored.
 int UI_STATES__ask_display_saves_open();
 
 // ---- Graphics interaction (least form) ----

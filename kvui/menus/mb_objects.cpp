@@ -17,7 +17,7 @@
 namespace kvui::menus {
 namespace {
 
-// A standard registration not yet turned into its shared object.
+// A standard registration before it is turned into its shared object.
 struct pending_s {
   int application;
   MB_standard_buttons_t record;

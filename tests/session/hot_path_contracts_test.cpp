@@ -146,7 +146,21 @@ TEST_F(HotPathContracts, FreeTileRecordsAreReusedLowestFirst) {
   EXPECT_EQ(TILE_create_dialog(nullptr, &request), 32) << "then a new chunk";
 }
 
-class ManyButtons : public SessionTest {};
+class ManyButtons : public SessionTest {
+protected:
+  // Standard buttons 1 to `count`, each requiring `states` and shown.
+  static void register_buttons(int count, const int *states) {
+    for (int id = 1; id <= count; ++id) {
+      MB_standard_buttons_t record{};
+      record.button_id = id;
+      record.type = 'b';
+      record.name = "MANY";
+      record.required_states = states;
+      MB_register_standard_buttons(&record, 1);
+      MB_configure_buttons(0, &id, 1, nullptr);
+    }
+  }
+};
 
 long updates_during(void (*change)()) {
   const long before = SM_UI__button_updates_for_tests();
@@ -158,15 +172,7 @@ TEST_F(ManyButtons, AToggleUpdatesEachListedButtonOnceWhateverWasUnregistered) {
   constexpr int N = 300;
   static const int no_part[] = {KVSTATE_NO_PART, 0};
   MB_menubar_data_s *bar = MB_ask_main_menubar();
-  for (int id = 1; id <= N; ++id) {
-    MB_standard_buttons_t record{};
-    record.button_id = id;
-    record.type = 'b';
-    record.name = "MANY";
-    record.required_states = no_part;
-    MB_register_standard_buttons(&record, 1);
-    MB_configure_buttons(0, &id, 1, nullptr);
-  }
+  register_buttons(N, no_part);
   smUImanage(bar);
   for (int id = 2; id <= N; id += 2)
     STATE_unregister_button(bar, id, no_part);
@@ -196,15 +202,7 @@ TEST_F(ManyButtons, AnUnregisteredButtonLeavesEveryListWhateverExpressionIsGiven
   static const int no_part[] = {KVSTATE_NO_PART, 0};
   static const int other[] = {KVSTATE_RECORDING, 0};
   MB_menubar_data_s *bar = MB_ask_main_menubar();
-  for (int id = 1; id <= 2; ++id) {
-    MB_standard_buttons_t record{};
-    record.button_id = id;
-    record.type = 'b';
-    record.name = "MANY";
-    record.required_states = no_part;
-    MB_register_standard_buttons(&record, 1);
-    MB_configure_buttons(0, &id, 1, nullptr);
-  }
+  register_buttons(2, no_part);
   smUImanage(bar);
   for (const int *expression : {other, static_cast<const int *>(nullptr)}) {
     STATE_unregister_button(bar, 2, expression);

@@ -45,7 +45,7 @@ bool AMX__set_action_list_visibility(AMX__action_list_s *list, bool visible) {
   const bool previous = list->visible;
   const bool held = AMX__is_layout_held() && is_toolbar(list);
   if (visible == previous) {
-    // A request that undoes one still waiting in the hold replaces it, so a
+    // A request that undoes one held back replaces it, so a
     // hide and a show within one hold end with the bar shown.
     if (held && has_pending(list))
       record_pending_visibility(list, visible);

@@ -144,7 +144,7 @@ void run_function(int dialog, DLG_activate_fn_t function, DLG_cb_data_s *data, v
   DLG_manage_current_tile();
 }
 
-// Records handed to a rewind and not yet given back. Only the current
+// Records handed to a rewind until it gives them back. Only the current
 // release rewinds: the earlier one compiles the rewind's helpers unused.
 std::set<activation_s *> &outstanding() {
   static std::set<activation_s *> records;

@@ -122,7 +122,7 @@ void modal_loop(int dialog, KVUI_descriptor_s *descriptors, bool top, KVUI_selec
                 int *response);
 void finish_dialog(int dialog, int *response, int nesting);
 // Activation notices: `shown` true when a dialog has been shown, false
-// when the notices still waiting are cancelled as it ends or stops.
+// when the pending notices are cancelled as it ends or stops.
 void activation_notices(int dialog, bool shown);
 void end_activation_notices(int dialog);
 void end_callbacks(int dialog, int *response);

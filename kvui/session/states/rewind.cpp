@@ -248,7 +248,7 @@ int KVUI_rewind(int level, KVUI_rewind_cb_t completion, void *client_data,
   // An unknown level has no driver to end it; nothing is started.
   if (!ERROR_check(valid_level(level), "valid rewind level"))
     return KVUI_REWIND_UNNECESSARY;
-  // A rewind that has ended but not yet called its completion still owns
+  // A rewind that has ended and must still call its completion still owns
   // the record.
   if (g_rewind.in_progress || !record_idle()) {
     if (tracing())
