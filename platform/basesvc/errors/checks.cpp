@@ -94,10 +94,10 @@ void ERROR_set_checking_level(int level) {
   current.known.store(true, std::memory_order_release);
 }
 
-bool ERROR_check(bool ok, const char *expression, std::source_location where) {
-  if (!ok && ERROR_ask_checking_level() > 0)
+bool ERROR_check_failed(const char *expression, std::source_location where) {
+  if (ERROR_ask_checking_level() > 0)
     write_report(ERROR_assertion_failed_text, expression, where.file_name(), where.line());
-  return ok;
+  return false;
 }
 
 void ERROR_assertion_failed(const char *file, int line, const char *expression) {

@@ -29,9 +29,15 @@ inline constexpr char ERROR_assertion_failed_text[] = "*** Assertion failed: ";
 inline constexpr char ERROR_internal_error_text[] = "*** Internal error: ";
 
 // Reports "assertion failed" with file, line and expression when the checking
-// level is above 0 and `ok` is false. Never aborts. Returns `ok`.
-bool ERROR_check(bool ok, const char *expression,
-                 std::source_location where = std::source_location::current());
+// level is above 0. Never aborts. Returns false.
+bool ERROR_check_failed(const char *expression, std::source_location where);
+// Reports "assertion failed" with file, line and expression when the checking
+// level is above 0 and `ok` is false. Never aborts. Returns `ok`. Inline, as
+// checks run on every hot path and nearly all of them hold.
+inline bool ERROR_check(bool ok, const char *expression,
+                        std::source_location where = std::source_location::current()) {
+  return ok || ERROR_check_failed(expression, where);
+}
 // Unconditional report of a failed assertion.
 void ERROR_assertion_failed(const char *file, int line, const char *expression);
 // An internal error: written to the system log with its place.
