@@ -227,7 +227,10 @@ public:
 
   bool IsSet() const { return !(m_percent == -1 && m_share == -1 && m_offset == -1); }
   void Unset() { m_percent = m_share = m_offset = -1; }
-  std::int32_t Evaluate(std::int32_t lo, std::int32_t hi) const;
+  std::int32_t Evaluate(std::int32_t lo, std::int32_t hi) const {
+    const std::int64_t span = static_cast<std::int64_t>(hi) - lo;
+    return static_cast<std::int32_t>(lo + span * m_percent / 100 + m_offset);
+  }
 
   std::int32_t m_percent = -1;
   std::int32_t m_share = -1; // an intermediate of the rule calculation only
@@ -298,6 +301,9 @@ public:
   bool Holds(std::size_t place, const DESCControl *control) const {
     return m_unique && control != nullptr && place < m_order.size() && m_order[place] == control;
   }
+  // Every control listed once and none of them null: each place then has
+  // its control and each control its place.
+  bool Complete() const { return m_unique && !m_holes; }
 
 private:
   int Lookup(const DESCControl *control) const {
@@ -321,6 +327,7 @@ private:
   std::size_t m_mask = 0;
   DESCControlVector m_order;
   bool m_unique = true; // no control listed twice
+  bool m_holes = false;  // a null among the controls
   mutable std::size_t m_last = 0;
 };
 
@@ -475,6 +482,40 @@ private:
     const int place = m_places.Find(attached);
     return place < 0 ? -2 : place;
   }
+
+  // Whether every virtual operation the passes call is the form layout's
+  // own (the object is a DESCFormLayout itself, or is still being built as
+  // one) and every control has its place: the passes then take the kept
+  // answers by place instead of asking through those operations.
+  bool Plain() const;
+  static DESCControl *AttachedOf(const DESCFormConstraint *cons, Direction direction) {
+    switch (direction) {
+    case top:
+      return cons->m_attachedTop;
+    case bottom:
+      return cons->m_attachedBottom;
+    case left:
+      return cons->m_attachedLeft;
+    case right:
+      return cons->m_attachedRight;
+    }
+    return nullptr;
+  }
+  int OffsetFrom(const DESCFormConstraint *cons, Direction direction) const;
+  // One side's rule from the attachments; `offset(d)` answers an offset of
+  // the control, `follow(rule, via)` the rule `rule` of the control
+  // attached at side `via`, or of the control itself for via -1.
+  // A rule's three numbers without the object around them.
+  struct rule_s {
+    std::int32_t percent, share, offset;
+  };
+  template <int side, class Offset, class Follow>
+  static rule_s SideRule(DESCFormConstraint *cons, Offset offset, Follow follow);
+  // The same through the virtual operations, and by place from the kept
+  // answers.
+  template <int side> DESCFormPositionRule RuleOf(DESCControl *control);
+  template <int side> rule_s RuleAt(std::int32_t place);
+  static bool BoundsFrom(const DESCFormConstraint *cons, const Rect &form, Rect *out);
 
   // The last look-up: the rules ask about one control several times in a row.
   DESCControl *m_lastControl = nullptr;

@@ -126,4 +126,27 @@ auto place_chain_totals(std::size_t count, Next next, Step step) {
                                                                           step);
 }
 
+// The totals beyond every place at once, for a layout whose chains all run
+// to earlier places (attachments name earlier items, stacking names the
+// previous control): one pass from the first place, each total its
+// successor's step plus the successor's own total. `next(p)` is -1 at the
+// end of a chain; answers false, leaving `beyond` unfinished, as soon as a
+// place leads to itself, to a later place or out of the layout.
+template <class Total, class Next, class Step>
+bool earlier_chain_totals(std::size_t count, Next next, Step step, Total *beyond) {
+  for (std::size_t p = 0; p < count; ++p) {
+    const std::int32_t x = next(p);
+    if (x == -1) {
+      beyond[p] = Total{};
+      continue;
+    }
+    if (x < 0 || static_cast<std::size_t>(x) >= p)
+      return false;
+    Total total = step(static_cast<std::size_t>(x));
+    total += beyond[x];
+    beyond[p] = total;
+  }
+  return true;
+}
+
 } // namespace kvui::uitools

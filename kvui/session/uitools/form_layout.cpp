@@ -62,11 +62,14 @@ void DESCControlPlaces::Build(const DESCControlVector &controls) {
   m_mask = size - 1;
   m_order = controls;
   m_unique = true;
+  m_holes = false;
   m_last = 0;
   for (std::size_t place = 0; place < controls.size(); ++place) {
     const DESCControl *control = controls[place];
-    if (control == nullptr)
+    if (control == nullptr) {
+      m_holes = true;
       continue;
+    }
     std::size_t i = Hash(control) & m_mask;
     while (m_slots[i].control != nullptr && m_slots[i].control != control)
       i = (i + 1) & m_mask;
@@ -89,10 +92,46 @@ void DESCFormLayout::AllocateConstraints() {
 }
 
 // ---- The answers kept from one rebuild to the next ----------------------------
+namespace {
+bool known_direction(int direction) { return direction >= 0 && direction <= 3; }
+
+// An offset of 0 always means the default: the spacing next to a control,
+// the margin next to the form.
+int side_offset(std::int16_t own, const DESCControl *attached, int spacing, int margin) {
+  return own != 0 ? own : attached != nullptr ? spacing : margin;
+}
+} // namespace
+
+bool DESCFormLayout::Plain() const {
+  return typeid(*this) == typeid(DESCFormLayout) && m_places.Complete() &&
+         m_constraints.size() == GetControls().size();
+}
+
 void DESCFormLayout::KeepAnswers() {
   m_answersKept = false;
   const DESCControlVector &controls = GetControls();
   m_answers.assign(controls.size(), answers_s{});
+  if (Plain()) {
+    // The offsets and attached controls as GetOffset and
+    // GetAttachedControl of this very class answer them.
+    for (std::size_t place = 0; place < controls.size(); ++place) {
+      answers_s &entry = m_answers[place];
+      DESCFormConstraint *cons = &m_constraints[place];
+      entry.cons = cons;
+      const KVUI_attachments_s &a = cons->m_attachments;
+      const auto side = [&](Direction d, std::int16_t own, DESCControl *attached, int spacing,
+                            int margin) {
+        entry.offset[d] = side_offset(own, attached, spacing, margin);
+        entry.next[d] = PlaceOf(attached);
+      };
+      side(top, a.top_offset, cons->m_attachedTop, m_verticalSpacing, m_topMargin);
+      side(bottom, a.bottom_offset, cons->m_attachedBottom, m_verticalSpacing, m_bottomMargin);
+      side(left, a.left_offset, cons->m_attachedLeft, m_horizontalSpacing, m_leftMargin);
+      side(right, a.right_offset, cons->m_attachedRight, m_horizontalSpacing, m_rightMargin);
+    }
+    m_answersKept = true;
+    return;
+  }
   for (std::size_t place = 0; place < controls.size(); ++place) {
     DESCControl *c = controls[place];
     if (c == nullptr)
@@ -199,46 +238,34 @@ DESCControl *DESCFormLayout::GetAttachedControl(DESCControl *control, Direction 
   const DESCFormConstraint *cons = GetConstraint(control);
   if (cons == nullptr)
     return nullptr;
-  switch (direction) {
-  case top:
-    return cons->m_attachedTop;
-  case bottom:
-    return cons->m_attachedBottom;
-  case left:
-    return cons->m_attachedLeft;
-  case right:
-    return cons->m_attachedRight;
-  }
+  if (known_direction(direction))
+    return AttachedOf(cons, direction);
   ERROR_check(false, "false");
   return nullptr;
 }
 
-// An offset of 0 always means the default: the spacing next to a control,
-// the margin next to the form.
 int DESCFormLayout::GetOffset(DESCControl *control, Direction direction) {
   const DESCFormConstraint *cons = GetConstraint(control);
   if (cons == nullptr)
     return 0;
+  if (known_direction(direction))
+    return OffsetFrom(cons, direction);
+  ERROR_check(false, "false");
+  return 0;
+}
+
+int DESCFormLayout::OffsetFrom(const DESCFormConstraint *cons, Direction direction) const {
   const KVUI_attachments_s &a = cons->m_attachments;
   switch (direction) {
   case top:
-    return a.top_offset != 0 ? a.top_offset
-           : cons->m_attachedTop != nullptr ? m_verticalSpacing
-                                             : m_topMargin;
+    return side_offset(a.top_offset, cons->m_attachedTop, m_verticalSpacing, m_topMargin);
   case bottom:
-    return a.bottom_offset != 0 ? a.bottom_offset
-           : cons->m_attachedBottom != nullptr ? m_verticalSpacing
-                                                : m_bottomMargin;
+    return side_offset(a.bottom_offset, cons->m_attachedBottom, m_verticalSpacing, m_bottomMargin);
   case left:
-    return a.left_offset != 0 ? a.left_offset
-           : cons->m_attachedLeft != nullptr ? m_horizontalSpacing
-                                              : m_leftMargin;
+    return side_offset(a.left_offset, cons->m_attachedLeft, m_horizontalSpacing, m_leftMargin);
   case right:
-    return a.right_offset != 0 ? a.right_offset
-           : cons->m_attachedRight != nullptr ? m_horizontalSpacing
-                                               : m_rightMargin;
+    return side_offset(a.right_offset, cons->m_attachedRight, m_horizontalSpacing, m_rightMargin);
   }
-  ERROR_check(false, "false");
   return 0;
 }
 
@@ -423,45 +450,80 @@ int DESCFormLayout::SumAttachmentChainSize(DESCControl *control, Direction direc
 
 void DESCFormLayout::CalculateLayoutBounds(SizeFunction width, SizeFunction height, Rect *rect) {
   const bool trace = tracing(TOKEN_SIZING);
+  const DESCControlVector &controls = GetControls();
+  const std::size_t count = controls.size();
+  // The preferred sizes of a plain layout are read from the constraints as
+  // its size operations would answer them.
+  const bool plain = m_answersKept && Plain();
+  const SizeFunction preferredWidth = &DESCFormLayout::GetControlPreferredWidth;
+  const SizeFunction preferredHeight = &DESCFormLayout::GetControlPreferredHeight;
+  const auto size_at = [&](SizeFunction size, std::size_t p) {
+    if (plain && size == preferredWidth)
+      return static_cast<int>(m_answers[p].cons->m_preferredWidth);
+    if (plain && size == preferredHeight)
+      return static_cast<int>(m_answers[p].cons->m_preferredHeight);
+    return size(this, controls[p]);
+  };
+  // Every visible control's extent with its chains both ways, given its
+  // SumAttachmentChainSize in each direction.
+  const auto measure = [&](auto chain) {
+    int widest = 0;
+    int tallest = 0;
+    for (std::size_t p = 0; p < count; ++p) {
+      DESCControl *c = controls[p];
+      if (!c->IsVisible()) {
+        if (trace)
+          ERROR_lprintf(text::BOUNDS_HIDDEN, c->GetName().c_str());
+        continue;
+      }
+      const int w = chain(p, right, width) + chain(p, left, width) + size_at(width, p);
+      const int h = chain(p, bottom, height) + chain(p, top, height) + size_at(height, p);
+      if (trace)
+        ERROR_lprintf(text::BOUNDS_CONTROL, c->GetName().c_str(), w, h);
+      widest = std::max(widest, w);
+      tallest = std::max(tallest, h);
+    }
+    *rect = Rect(0, 0, widest, tallest);
+    if (trace)
+      ERROR_lprintf(text::BOUNDS_OVERALL, widest, tallest);
+  };
+  const auto step_at = [&](std::size_t p, Direction d, SizeFunction size) {
+    return OffsetAt(p, d) + size_at(size, p);
+  };
+  if (plain && width == preferredWidth && height == preferredHeight) {
+    // Nothing is asked through a virtual operation: each direction's totals
+    // in one pass when every chain runs to earlier controls.
+    std::vector<int> beyond(4 * count);
+    bool earlier = true;
+    for (const Direction d : {top, bottom, left, right}) {
+      const SizeFunction size = d == top || d == bottom ? height : width;
+      earlier = earlier && earlier_chain_totals(
+                               count, [this, d](std::size_t p) { return m_answers[p].next[d]; },
+                               [&, d, size](std::size_t p) { return step_at(p, d, size); },
+                               beyond.data() + d * count);
+    }
+    if (earlier) {
+      measure([&](std::size_t p, Direction d, SizeFunction) {
+        return m_answers[p].offset[d] + beyond[d * count + p];
+      });
+      return;
+    }
+  }
   // SumAttachmentChainSize for every control and side, each chain summed
   // once; a ring of attachments is summed the bounded way.
-  const DESCControlVector &controls = GetControls();
   const auto sums = [&](Direction d, SizeFunction size) {
     return place_chain_totals<int>(
-        controls.size(), [this, d](std::int32_t p) { return NextPlace(p, d); },
-        [&, d, size](std::int32_t p) {
-          return OffsetAt(p, d) + size(this, controls[static_cast<std::size_t>(p)]);
-        });
+        count, [this, d](std::int32_t p) { return NextPlace(p, d); },
+        [&, d, size](std::int32_t p) { return step_at(static_cast<std::size_t>(p), d, size); });
   };
-  auto toRight = sums(right, width);
-  auto toLeft = sums(left, width);
-  auto toBottom = sums(bottom, height);
-  auto toTop = sums(top, height);
-  const auto sum = [&](auto &totals, std::size_t p, Direction d, SizeFunction size) {
+  decltype(sums(top, height)) totals[] = {sums(top, height), sums(bottom, height),
+                                          sums(left, width), sums(right, width)};
+  measure([&](std::size_t p, Direction d, SizeFunction size) {
     int beyond = 0;
-    return totals.beyond(static_cast<std::int32_t>(p), &beyond)
+    return totals[d].beyond(static_cast<std::int32_t>(p), &beyond)
                ? OffsetAt(p, d) + beyond
                : SumAttachmentChainSize(controls[p], d, size);
-  };
-  int widest = 0;
-  int tallest = 0;
-  for (std::size_t p = 0; p < controls.size(); ++p) {
-    DESCControl *c = controls[p];
-    if (!c->IsVisible()) {
-      if (trace)
-        ERROR_lprintf(text::BOUNDS_HIDDEN, c->GetName().c_str());
-      continue;
-    }
-    const int w = sum(toRight, p, right, width) + sum(toLeft, p, left, width) + width(this, c);
-    const int h = sum(toBottom, p, bottom, height) + sum(toTop, p, top, height) + height(this, c);
-    if (trace)
-      ERROR_lprintf(text::BOUNDS_CONTROL, c->GetName().c_str(), w, h);
-    widest = std::max(widest, w);
-    tallest = std::max(tallest, h);
-  }
-  *rect = Rect(0, 0, widest, tallest);
-  if (trace)
-    ERROR_lprintf(text::BOUNDS_OVERALL, widest, tallest);
+  });
 }
 
 } // namespace Tarvex::UITools

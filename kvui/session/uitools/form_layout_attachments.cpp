@@ -179,8 +179,19 @@ void DESCFormLayout::RecordStretchability() {
       ERROR_lprintf(text::STRETCHABILITY, c->GetName().c_str(), cons->m_verticalWeight,
                     cons->m_horizontalWeight);
   }
-  ClearChainStretch(false);
-  ClearChainStretch(true);
+  // Clearing weights that are all 0 changes nothing and traces nothing
+  // when the clearing operations are this class's own.
+  const auto any_weight = [this](bool vertical) {
+    return std::any_of(m_constraints.begin(), m_constraints.end(),
+                       [vertical](const DESCFormConstraint &cons) {
+                         return (vertical ? cons.m_verticalWeight : cons.m_horizontalWeight) != 0;
+                       });
+  };
+  const bool plain = Plain();
+  if (!plain || any_weight(false))
+    ClearChainStretch(false);
+  if (!plain || any_weight(true))
+    ClearChainStretch(true);
 }
 
 // A control held between two sides, one of them another control, cannot
@@ -295,8 +306,8 @@ void DESCFormLayout::AdjustForCenter() {
   for (std::size_t place = 0; place < controls.size(); ++place) {
     DESCControl *c = controls[place];
     const DESCFormConstraint *cons = PlacedConstraint(place, c);
-    if (cons != nullptr && c->IsVisible() &&
-        (cons->m_attachments.form_mask & ATTACH_CENTER_HORIZONTAL))
+    if (cons != nullptr && (cons->m_attachments.form_mask & ATTACH_CENTER_HORIZONTAL) &&
+        c->IsVisible())
       SetCenterWidth(c);
   }
 }

@@ -13,11 +13,6 @@ namespace Tarvex::UITools {
 
 using namespace kvui::uitools;
 
-std::int32_t DESCFormPositionRule::Evaluate(std::int32_t lo, std::int32_t hi) const {
-  const std::int64_t span = static_cast<std::int64_t>(hi) - lo;
-  return static_cast<std::int32_t>(lo + span * m_percent / 100 + m_offset);
-}
-
 int DESCFormLayout::RuleHeight(const DESCFormConstraint *c, int *weight) {
   if (c->m_fixedHeight != -1) {
     *weight = 0;
@@ -47,114 +42,114 @@ struct reach_s {
     return *this;
   }
 };
-
-DESCFormPositionRule shifted(DESCFormPositionRule rule, int share, int offset) {
-  rule.m_share += share;
-  rule.m_offset += offset;
-  return rule;
-}
 } // namespace
 
 // Each rule stores its provisional value before it follows another rule, so
 // a rule reached again while it is being computed answers that value.
+template <int side, class Offset, class Follow>
+DESCFormLayout::rule_s DESCFormLayout::SideRule(DESCFormConstraint *cons, Offset offset,
+                                                Follow follow) {
+  constexpr bool vertical = side == top || side == bottom;
+  constexpr Direction nearSide = vertical ? top : left;
+  constexpr Direction farSide = vertical ? bottom : right;
+  constexpr std::uint8_t centre = vertical ? ATTACH_CENTER_VERTICAL : ATTACH_CENTER_HORIZONTAL;
+  constexpr std::uint8_t nearBit = vertical ? KVUI_ATTACH_TOP : KVUI_ATTACH_LEFT;
+  constexpr std::uint8_t farBit = vertical ? KVUI_ATTACH_BOTTOM : KVUI_ATTACH_RIGHT;
+  DESCFormPositionRule &slot = side == top      ? cons->m_topRule
+                               : side == bottom ? cons->m_bottomRule
+                               : side == left   ? cons->m_leftRule
+                                                : cons->m_rightRule;
+  const auto keep = [&slot](rule_s r) {
+    slot.m_percent = r.percent;
+    slot.m_share = r.share;
+    slot.m_offset = r.offset;
+    return r;
+  };
+  if (slot.IsSet())
+    return {slot.m_percent, slot.m_share, slot.m_offset};
+  int w = 0;
+  const int size = vertical ? RuleHeight(cons, &w) : RuleWidth(cons, &w);
+  const std::uint8_t mask = cons->m_attachments.form_mask;
+  const bool nearAttached = AttachedOf(cons, nearSide) != nullptr;
+  const bool farAttached = AttachedOf(cons, farSide) != nullptr;
+  const auto shifted = [](rule_s r, int share, int by) {
+    return rule_s{r.percent, r.share + share, r.offset + by};
+  };
+  if constexpr (side == nearSide) {
+    const int nearOffset = offset(nearSide);
+    keep({0, 0, nearOffset});
+    if (nearAttached)
+      return keep(shifted(follow(farSide, nearSide), 0, nearOffset));
+    if (mask & centre)
+      return keep({50, 0, -((vertical ? size : cons->m_centredWidth) / 2)});
+    if ((mask & nearBit) || (!farAttached && !(mask & farBit)))
+      return keep({0, 0, nearOffset});
+    return keep(shifted(follow(farSide, -1), -w, -size));
+  } else {
+    keep({0, w, size + offset(nearSide)});
+    if (farAttached) {
+      const int farOffset = offset(farSide);
+      return keep(shifted(follow(nearSide, farSide), 0, -farOffset));
+    }
+    if (mask & centre)
+      return keep(vertical ? rule_s{50, 0, size / 2} : shifted(follow(nearSide, -1), 0, size));
+    if (mask & farBit)
+      return keep({100, 0, -offset(farSide)});
+    return keep(shifted(follow(nearSide, -1), w, size));
+  }
+}
+
+template <int side> DESCFormPositionRule DESCFormLayout::RuleOf(DESCControl *control) {
+  const answers_s *entry = AnswersOf(control);
+  DESCFormConstraint *cons = ConstraintOf(control, entry);
+  if (cons == nullptr)
+    return {};
+  const rule_s r = SideRule<side>(
+      cons, [&](Direction d) { return OffsetOf(control, entry, d); },
+      [&](Direction rule, int via) {
+        DESCControl *x = via < 0 ? control : AttachedOf(cons, static_cast<Direction>(via));
+        const DESCFormPositionRule got = rule == top      ? GetTopPositionRule(x)
+                                         : rule == bottom ? GetBottomPositionRule(x)
+                                         : rule == left   ? GetLeftPositionRule(x)
+                                                          : GetRightPositionRule(x);
+        return rule_s{got.m_percent, got.m_share, got.m_offset};
+      });
+  return {r.percent, r.share, r.offset};
+}
+
+template <int side> DESCFormLayout::rule_s DESCFormLayout::RuleAt(std::int32_t place) {
+  if (place < 0)
+    return {-1, -1, -1};
+  const answers_s &entry = m_answers[static_cast<std::size_t>(place)];
+  return SideRule<side>(
+      entry.cons, [&entry](Direction d) { return entry.offset[d]; },
+      [this, &entry, place](Direction rule, int via) {
+        const std::int32_t x = via < 0 ? place : entry.next[via];
+        switch (rule) {
+        case top:
+          return RuleAt<top>(x);
+        case bottom:
+          return RuleAt<bottom>(x);
+        case left:
+          return RuleAt<left>(x);
+        case right:
+          break;
+        }
+        return RuleAt<right>(x);
+      });
+}
+
 DESCFormPositionRule DESCFormLayout::GetTopPositionRule(DESCControl *control) {
-  const answers_s *entry = AnswersOf(control);
-  DESCFormConstraint *cons = ConstraintOf(control, entry);
-  if (cons == nullptr)
-    return {};
-  if (cons->m_topRule.IsSet())
-    return cons->m_topRule;
-  int w = 0;
-  const int height = RuleHeight(cons, &w);
-  const int offset = OffsetOf(control, entry, top);
-  const std::uint8_t mask = cons->m_attachments.form_mask;
-  cons->m_topRule = {0, 0, offset};
-  DESCFormPositionRule rule;
-  if (cons->m_attachedTop != nullptr)
-    rule = shifted(GetBottomPositionRule(cons->m_attachedTop), 0, offset);
-  else if (mask & ATTACH_CENTER_VERTICAL)
-    rule = {50, 0, -(height / 2)};
-  else if ((mask & KVUI_ATTACH_TOP) ||
-           (cons->m_attachedBottom == nullptr && !(mask & KVUI_ATTACH_BOTTOM)))
-    rule = {0, 0, offset};
-  else
-    rule = shifted(GetBottomPositionRule(control), -w, -height);
-  cons->m_topRule = rule;
-  return rule;
+  return RuleOf<top>(control);
 }
-
 DESCFormPositionRule DESCFormLayout::GetBottomPositionRule(DESCControl *control) {
-  const answers_s *entry = AnswersOf(control);
-  DESCFormConstraint *cons = ConstraintOf(control, entry);
-  if (cons == nullptr)
-    return {};
-  if (cons->m_bottomRule.IsSet())
-    return cons->m_bottomRule;
-  int w = 0;
-  const int height = RuleHeight(cons, &w);
-  const std::uint8_t mask = cons->m_attachments.form_mask;
-  cons->m_bottomRule = {0, w, height + OffsetOf(control, entry, top)};
-  DESCFormPositionRule rule;
-  if (cons->m_attachedBottom != nullptr)
-    rule = shifted(GetTopPositionRule(cons->m_attachedBottom), 0, -OffsetOf(control, entry, bottom));
-  else if (mask & ATTACH_CENTER_VERTICAL)
-    rule = {50, 0, height / 2};
-  else if (mask & KVUI_ATTACH_BOTTOM)
-    rule = {100, 0, -OffsetOf(control, entry, bottom)};
-  else
-    rule = shifted(GetTopPositionRule(control), w, height);
-  cons->m_bottomRule = rule;
-  return rule;
+  return RuleOf<bottom>(control);
 }
-
 DESCFormPositionRule DESCFormLayout::GetLeftPositionRule(DESCControl *control) {
-  const answers_s *entry = AnswersOf(control);
-  DESCFormConstraint *cons = ConstraintOf(control, entry);
-  if (cons == nullptr)
-    return {};
-  if (cons->m_leftRule.IsSet())
-    return cons->m_leftRule;
-  int w = 0;
-  const int width = RuleWidth(cons, &w);
-  const int offset = OffsetOf(control, entry, left);
-  const std::uint8_t mask = cons->m_attachments.form_mask;
-  cons->m_leftRule = {0, 0, offset};
-  DESCFormPositionRule rule;
-  if (cons->m_attachedLeft != nullptr)
-    rule = shifted(GetRightPositionRule(cons->m_attachedLeft), 0, offset);
-  else if (mask & ATTACH_CENTER_HORIZONTAL)
-    rule = {50, 0, -(cons->m_centredWidth / 2)};
-  else if ((mask & KVUI_ATTACH_LEFT) ||
-           (cons->m_attachedRight == nullptr && !(mask & KVUI_ATTACH_RIGHT)))
-    rule = {0, 0, offset};
-  else
-    rule = shifted(GetRightPositionRule(control), -w, -width);
-  cons->m_leftRule = rule;
-  return rule;
+  return RuleOf<left>(control);
 }
-
 DESCFormPositionRule DESCFormLayout::GetRightPositionRule(DESCControl *control) {
-  const answers_s *entry = AnswersOf(control);
-  DESCFormConstraint *cons = ConstraintOf(control, entry);
-  if (cons == nullptr)
-    return {};
-  if (cons->m_rightRule.IsSet())
-    return cons->m_rightRule;
-  int w = 0;
-  const int width = RuleWidth(cons, &w);
-  const std::uint8_t mask = cons->m_attachments.form_mask;
-  cons->m_rightRule = {0, w, width + OffsetOf(control, entry, left)};
-  DESCFormPositionRule rule;
-  if (cons->m_attachedRight != nullptr)
-    rule = shifted(GetLeftPositionRule(cons->m_attachedRight), 0, -OffsetOf(control, entry, right));
-  else if (mask & ATTACH_CENTER_HORIZONTAL)
-    rule = shifted(GetLeftPositionRule(control), 0, width);
-  else if (mask & KVUI_ATTACH_RIGHT)
-    rule = {100, 0, -OffsetOf(control, entry, right)};
-  else
-    rule = shifted(GetLeftPositionRule(control), w, width);
-  cons->m_rightRule = rule;
-  return rule;
+  return RuleOf<right>(control);
 }
 
 void DESCFormLayout::CalculatePositionRules() {
@@ -167,11 +162,21 @@ void DESCFormLayout::CalculatePositionRules() {
       cons->m_rightRule.Unset();
     }
   }
-  for (DESCControl *c : controls) {
-    GetTopPositionRule(c);
-    GetBottomPositionRule(c);
-    GetLeftPositionRule(c);
-    GetRightPositionRule(c);
+  if (m_answersKept && Plain()) {
+    for (std::size_t p = 0; p < controls.size(); ++p) {
+      const auto place = static_cast<std::int32_t>(p);
+      RuleAt<top>(place);
+      RuleAt<bottom>(place);
+      RuleAt<left>(place);
+      RuleAt<right>(place);
+    }
+  } else {
+    for (DESCControl *c : controls) {
+      GetTopPositionRule(c);
+      GetBottomPositionRule(c);
+      GetLeftPositionRule(c);
+      GetRightPositionRule(c);
+    }
   }
   // The longest column and row are measured only to scale the shares of
   // extra space: without a control that takes a share they need not be.
@@ -272,7 +277,10 @@ void DESCFormLayout::ScaleRules(int extentV, int weightV, int extentH, int weigh
 }
 
 bool DESCFormLayout::CalculateControlBounds(DESCControl *control, Rect form, Rect *out) {
-  const DESCFormConstraint *cons = ConstraintOf(control, AnswersOf(control));
+  return BoundsFrom(ConstraintOf(control, AnswersOf(control)), form, out);
+}
+
+bool DESCFormLayout::BoundsFrom(const DESCFormConstraint *cons, const Rect &form, Rect *out) {
   if (cons == nullptr || !cons->m_topRule.IsSet() || !cons->m_bottomRule.IsSet() ||
       !cons->m_leftRule.IsSet() || !cons->m_rightRule.IsSet()) {
     out->SetRectEmpty();
@@ -319,6 +327,7 @@ void DESCFormLayout::AdjustForMinMax(Rect form) {
   }
   if (reset)
     CalculatePositionRules();
+  const bool plain = m_answersKept && Plain();
   for (;;) {
     bool fixed = false;
     const DESCControlVector &controls = GetControls();
@@ -328,7 +337,7 @@ void DESCFormLayout::AdjustForMinMax(Rect form) {
       Rect bounds;
       // Only a control that stretches can leave its limits.
       if (cons == nullptr || (cons->m_horizontalWeight == 0 && cons->m_verticalWeight == 0) ||
-          !CalculateControlBounds(c, form, &bounds))
+          !(plain ? BoundsFrom(cons, form, &bounds) : CalculateControlBounds(c, form, &bounds)))
         continue;
       fixed |= hold_within(bounds.Height(), cons->m_minimumHeight, cons->m_maximumHeight,
                            cons->m_fixedHeight, text::LIMIT_MIN_HEIGHT, text::LIMIT_MAX_HEIGHT, c);
@@ -348,9 +357,13 @@ bool DESCFormLayout::PositionControls(Rect *rect) {
   const Rect form = *rect;
   Rect used(form.Left(), form.Top(), form.Left() + 1, form.Top() + 1);
   bool accepted = true;
-  for (DESCControl *c : GetControls()) {
+  const bool plain = m_answersKept && Plain();
+  const DESCControlVector &controls = GetControls();
+  for (std::size_t p = 0; p < controls.size(); ++p) {
+    DESCControl *c = controls[p];
     Rect bounds;
-    if (!CalculateControlBounds(c, form, &bounds))
+    if (!(plain ? BoundsFrom(m_answers[p].cons, form, &bounds)
+                : CalculateControlBounds(c, form, &bounds)))
       continue;
     if (trace) {
       const DESCFormConstraint *k = GetConstraint(c);
@@ -380,7 +393,7 @@ bool DESCFormLayout::PositionControls(Rect *rect) {
       accepted = false;
     }
     if (c->IsVisible()) {
-      const answers_s *entry = AnswersOf(c);
+      const answers_s *entry = plain ? &m_answers[p] : AnswersOf(c);
       bounds.InflateRect(OffsetOf(c, entry, left), OffsetOf(c, entry, top),
                          OffsetOf(c, entry, right), OffsetOf(c, entry, bottom));
       used.UnionRect(bounds);
