@@ -56,7 +56,12 @@ public:
   bool IsRectEmpty() const { return m_right == m_left || m_bottom == m_top; }
   bool IsRectNull() const { return m_top == 0 && m_bottom == 0 && m_left == 0 && m_right == 0; }
 
-  void InflateRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b);
+  void InflateRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
+    m_left -= l;
+    m_top -= t;
+    m_right += r;
+    m_bottom += b;
+  }
   void InflateRect(std::int32_t dx, std::int32_t dy) { InflateRect(dx, dy, dx, dy); }
   void DeflateRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
     InflateRect(-l, -t, -r, -b);
@@ -70,7 +75,19 @@ public:
   void SetHeight(std::int32_t h) { m_bottom = m_top + h; }
 
   // Both answer whether the result is empty.
-  bool UnionRect(const Rect &a, const Rect &b);
+  bool UnionRect(const Rect &a, const Rect &b) {
+    if (a.IsRectEmpty()) {
+      *this = b;
+    } else if (!b.IsRectEmpty()) {
+      *this = Rect(a.m_left < b.m_left ? a.m_left : b.m_left,
+                   a.m_top < b.m_top ? a.m_top : b.m_top,
+                   a.m_right > b.m_right ? a.m_right : b.m_right,
+                   a.m_bottom > b.m_bottom ? a.m_bottom : b.m_bottom);
+    } else {
+      *this = a;
+    }
+    return IsRectEmpty();
+  }
   bool UnionRect(const Rect &b) { return UnionRect(Rect(*this), b); }
   bool IntersectRect(const Rect &a, const Rect &b);
 

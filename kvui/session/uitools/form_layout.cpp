@@ -496,10 +496,14 @@ void DESCFormLayout::CalculateLayoutBounds(SizeFunction width, SizeFunction heig
     std::vector<int> beyond(4 * count);
     bool earlier = true;
     for (const Direction d : {top, bottom, left, right}) {
-      const SizeFunction size = d == top || d == bottom ? height : width;
+      const bool vertical = d == top || d == bottom;
       earlier = earlier && earlier_chain_totals(
                                count, [this, d](std::size_t p) { return m_answers[p].next[d]; },
-                               [&, d, size](std::size_t p) { return step_at(p, d, size); },
+                               [this, d, vertical](std::size_t p) {
+                                 const answers_s &e = m_answers[p];
+                                 return e.offset[d] + (vertical ? e.cons->m_preferredHeight
+                                                                : e.cons->m_preferredWidth);
+                               },
                                beyond.data() + d * count);
     }
     if (earlier) {

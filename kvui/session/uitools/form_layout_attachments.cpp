@@ -40,7 +40,8 @@ void DESCFormLayout::CheckAttachments() {
     DESCFormConstraint *cons = PlacedConstraint(place, c);
     if (cons == nullptr)
       continue;
-    const snapshot_s before = snapshot(cons);
+    // What the trace compares with.
+    const snapshot_s before = trace ? snapshot(cons) : snapshot_s{};
     c->GetAttachments(&cons->m_attachments);
     ResolveAttachments(c, cons);
     const bool visible = c->IsVisible();
@@ -56,6 +57,12 @@ void DESCFormLayout::CheckAttachments() {
 // An item that names no control of this layout falls back to the form.
 void DESCFormLayout::ResolveAttachments(DESCControl *control, DESCFormConstraint *cons) {
   KVUI_attachments_s &a = cons->m_attachments;
+  if (a.top_item == KVUI_ATTACH_NONE && a.bottom_item == KVUI_ATTACH_NONE &&
+      a.left_item == KVUI_ATTACH_NONE && a.right_item == KVUI_ATTACH_NONE) {
+    cons->m_attachedTop = cons->m_attachedBottom = nullptr;
+    cons->m_attachedLeft = cons->m_attachedRight = nullptr;
+    return;
+  }
   const auto resolve = [&](std::int16_t &item, DESCControl *&attached, std::uint8_t form_bit) {
     attached = nullptr;
     if (item == KVUI_ATTACH_NONE)

@@ -125,6 +125,16 @@ template <int side> DESCFormLayout::rule_s DESCFormLayout::RuleAt(std::int32_t p
       entry.cons, [&entry](Direction d) { return entry.offset[d]; },
       [this, &entry, place](Direction rule, int via) {
         const std::int32_t x = via < 0 ? place : entry.next[via];
+        // A rule computed already is answered without a call.
+        if (x >= 0) {
+          const DESCFormConstraint *k = m_answers[static_cast<std::size_t>(x)].cons;
+          const DESCFormPositionRule &known = rule == top      ? k->m_topRule
+                                              : rule == bottom ? k->m_bottomRule
+                                              : rule == left   ? k->m_leftRule
+                                                               : k->m_rightRule;
+          if (known.IsSet())
+            return rule_s{known.m_percent, known.m_share, known.m_offset};
+        }
         switch (rule) {
         case top:
           return RuleAt<top>(x);
@@ -165,10 +175,15 @@ void DESCFormLayout::CalculatePositionRules() {
   if (m_answersKept && Plain()) {
     for (std::size_t p = 0; p < controls.size(); ++p) {
       const auto place = static_cast<std::int32_t>(p);
-      RuleAt<top>(place);
-      RuleAt<bottom>(place);
-      RuleAt<left>(place);
-      RuleAt<right>(place);
+      const DESCFormConstraint *k = m_answers[p].cons;
+      if (!k->m_topRule.IsSet())
+        RuleAt<top>(place);
+      if (!k->m_bottomRule.IsSet())
+        RuleAt<bottom>(place);
+      if (!k->m_leftRule.IsSet())
+        RuleAt<left>(place);
+      if (!k->m_rightRule.IsSet())
+        RuleAt<right>(place);
     }
   } else {
     for (DESCControl *c : controls) {

@@ -9,30 +9,11 @@ void Rect::SetRect(std::int32_t left, std::int32_t top, std::int32_t right, std:
   *this = Rect(left, top, right, bottom);
 }
 
-void Rect::InflateRect(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) {
-  m_left -= l;
-  m_top -= t;
-  m_right += r;
-  m_bottom += b;
-}
-
 void Rect::OffsetRect(std::int32_t dx, std::int32_t dy) {
   m_left += dx;
   m_right += dx;
   m_top += dy;
   m_bottom += dy;
-}
-
-bool Rect::UnionRect(const Rect &a, const Rect &b) {
-  if (a.IsRectEmpty()) {
-    *this = b;
-  } else if (b.IsRectEmpty()) {
-    *this = a;
-  } else {
-    *this = Rect(std::min(a.m_left, b.m_left), std::min(a.m_top, b.m_top),
-                 std::max(a.m_right, b.m_right), std::max(a.m_bottom, b.m_bottom));
-  }
-  return IsRectEmpty();
 }
 
 bool Rect::IntersectRect(const Rect &a, const Rect &b) {
