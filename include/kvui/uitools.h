@@ -245,6 +245,8 @@ public:
   bool IsSet() const { return !(m_percent == -1 && m_share == -1 && m_offset == -1); }
   void Unset() { m_percent = m_share = m_offset = -1; }
   std::int32_t Evaluate(std::int32_t lo, std::int32_t hi) const {
+    if (m_percent == 0)
+      return static_cast<std::int32_t>(static_cast<std::int64_t>(lo) + m_offset);
     const std::int64_t span = static_cast<std::int64_t>(hi) - lo;
     return static_cast<std::int32_t>(lo + span * m_percent / 100 + m_offset);
   }
@@ -293,7 +295,7 @@ public:
   // the controls and along attachment chains, so the neighbours of the
   // place found last are tried next, and the table last.
   int Find(const DESCControl *control) const {
-    if (control == nullptr || m_slots.empty())
+    if (control == nullptr || m_order.empty())
       return -1;
     if (m_unique) {
       // Another layout may have indexed the control since; then its hint
@@ -324,6 +326,8 @@ public:
 
 private:
   int Lookup(const DESCControl *control) const {
+    if (m_slots.empty())
+      Fill();
     for (std::size_t i = Hash(control) & m_mask;; i = (i + 1) & m_mask) {
       const slot_s &slot = m_slots[i];
       if (slot.control == control)
@@ -340,8 +344,10 @@ private:
     return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(control) >> 4) *
                                     0x9E3779B97F4A7C15ull >> 20);
   }
-  std::vector<slot_s, Tarvex::Memory::SMAlloc<slot_s>> m_slots;
-  std::size_t m_mask = 0;
+  // The table is filled at the first look-up the place hints do not answer.
+  void Fill() const;
+  mutable std::vector<slot_s, Tarvex::Memory::SMAlloc<slot_s>> m_slots;
+  mutable std::size_t m_mask = 0;
   DESCControlVector m_order;
   bool m_unique = true; // no control listed twice
   bool m_holes = false;  // a null among the controls

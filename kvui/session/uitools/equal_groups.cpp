@@ -36,11 +36,11 @@ const KVUI_descriptor_s *equal_ends_t::by_index(int dialog, int index) {
 }
 
 namespace {
-// The index of the member `desc` names, -1 for none.
+// The index of the member `desc` (never null) names, -1 for none.
 int link_of(const KVUI_descriptor_s *desc, bool height) {
   if (!height)
-    return DESC_ask_equal_width_index(desc);
-  const int index = DESC_ask_equal_height_index(desc);
+    return desc->equal_width_index;
+  const int index = desc->equal_height_index;
   if (index == -1 && desc->type == KVUI_BEGIN_GROUP &&
       desc->resize_policy == DESC_EQUAL_HEIGHT_GROUP_POLICY)
     return DESC_ask_master_group_index(desc);

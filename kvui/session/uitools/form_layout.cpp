@@ -55,29 +55,43 @@ DESCFormLayout::DESCFormLayout(int dialog, const DESCControlVector &controls, in
 DESCFormLayout::~DESCFormLayout() { m_constraints.clear(); }
 
 void DESCControlPlaces::Build(const DESCControlVector &controls) {
-  std::size_t size = 16;
-  while (size < controls.size() * 2)
-    size *= 2;
-  m_slots.assign(size, slot_s{});
-  m_mask = size - 1;
+  m_slots.clear();
   m_order = controls;
   m_unique = true;
   m_holes = false;
   m_last = 0;
   for (std::size_t place = 0; place < controls.size(); ++place) {
-    const DESCControl *control = controls[place];
+    DESCControl *control = controls[place];
     if (control == nullptr) {
       m_holes = true;
       continue;
     }
+    // A hint naming an earlier place that holds this very control was
+    // given a moment ago: the control is listed twice and keeps its first
+    // place.
+    if (const auto hint = static_cast<std::size_t>(control->m_placeHint);
+        hint < place && controls[hint] == control)
+      m_unique = false;
+    else
+      control->m_placeHint = static_cast<std::int32_t>(place);
+  }
+}
+
+void DESCControlPlaces::Fill() const {
+  std::size_t size = 16;
+  while (size < m_order.size() * 2)
+    size *= 2;
+  m_slots.assign(size, slot_s{});
+  m_mask = size - 1;
+  for (std::size_t place = 0; place < m_order.size(); ++place) {
+    const DESCControl *control = m_order[place];
+    if (control == nullptr)
+      continue;
     std::size_t i = Hash(control) & m_mask;
     while (m_slots[i].control != nullptr && m_slots[i].control != control)
       i = (i + 1) & m_mask;
-    if (m_slots[i].control == nullptr) {
+    if (m_slots[i].control == nullptr)
       m_slots[i] = slot_s{control, static_cast<int>(place)};
-      control->m_placeHint = static_cast<std::int32_t>(place);
-    } else
-      m_unique = false; // a control listed twice keeps its first place
   }
 }
 

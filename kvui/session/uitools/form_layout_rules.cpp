@@ -164,15 +164,16 @@ DESCFormPositionRule DESCFormLayout::GetRightPositionRule(DESCControl *control) 
 
 void DESCFormLayout::CalculatePositionRules() {
   const DESCControlVector &controls = GetControls();
+  const bool plain = m_answersKept && Plain();
   for (std::size_t p = 0; p < controls.size(); ++p) {
-    if (DESCFormConstraint *cons = ConstraintAt(p)) {
+    if (DESCFormConstraint *cons = plain ? &m_constraints[p] : ConstraintAt(p)) {
       cons->m_topRule.Unset();
       cons->m_bottomRule.Unset();
       cons->m_leftRule.Unset();
       cons->m_rightRule.Unset();
     }
   }
-  if (m_answersKept && Plain()) {
+  if (plain) {
     for (std::size_t p = 0; p < controls.size(); ++p) {
       const auto place = static_cast<std::int32_t>(p);
       const DESCFormConstraint *k = m_answers[p].cons;
@@ -291,11 +292,7 @@ void DESCFormLayout::ScaleRules(int extentV, int weightV, int extentH, int weigh
   }
 }
 
-bool DESCFormLayout::CalculateControlBounds(DESCControl *control, Rect form, Rect *out) {
-  return BoundsFrom(ConstraintOf(control, AnswersOf(control)), form, out);
-}
-
-bool DESCFormLayout::BoundsFrom(const DESCFormConstraint *cons, const Rect &form, Rect *out) {
+inline bool DESCFormLayout::BoundsFrom(const DESCFormConstraint *cons, const Rect &form, Rect *out) {
   if (cons == nullptr || !cons->m_topRule.IsSet() || !cons->m_bottomRule.IsSet() ||
       !cons->m_leftRule.IsSet() || !cons->m_rightRule.IsSet()) {
     out->SetRectEmpty();
@@ -306,6 +303,10 @@ bool DESCFormLayout::BoundsFrom(const DESCFormConstraint *cons, const Rect &form
               cons->m_rightRule.Evaluate(form.Left(), form.Right()),
               cons->m_bottomRule.Evaluate(form.Top(), form.Bottom()));
   return true;
+}
+
+bool DESCFormLayout::CalculateControlBounds(DESCControl *control, Rect form, Rect *out) {
+  return BoundsFrom(ConstraintOf(control, AnswersOf(control)), form, out);
 }
 
 // Fixes a stretched size that leaves its limits; answers whether it did.
