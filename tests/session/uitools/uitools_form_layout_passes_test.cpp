@@ -58,9 +58,10 @@ std::vector<Rect> seen(DESCLayout &layout, const std::vector<FakeControl *> &con
 
 using UitoolsFormLayoutPasses = DescTest;
 
-// Random forms: attachments to earlier items, to unknown items and to the
-// form, centred rows, offsets, hidden controls, stretch weights, limits and
-// controls that refuse their size.
+// Random forms: attachments to earlier and later items (rings among them),
+// to unknown items and to the form, centred rows and columns, equal-size
+// groups, offsets, hidden controls, stretch weights, limits and controls
+// that refuse their size.
 TEST_F(UitoolsFormLayoutPasses, RandomFormsComeOutAsStepByStep) {
   std::mt19937 random(20261213);
   const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -91,11 +92,13 @@ TEST_F(UitoolsFormLayoutPasses, RandomFormsComeOutAsStepByStep) {
       a = KVUI_attachments_s{};
       a.form_mask = static_cast<std::uint8_t>(
           random() & (KVUI_ATTACH_TOP | KVUI_ATTACH_LEFT | KVUI_ATTACH_RIGHT | KVUI_ATTACH_BOTTOM |
-                      (pick(0, 4) == 0 ? 0x01 : 0)));
+                      (pick(0, 4) == 0 ? 0x01 : 0) | (pick(0, 9) == 0 ? 0x40 : 0)));
       const auto side = [&]() -> std::int16_t {
         const int r = pick(0, 5);
         if (r == 0 && n > 0)
           return static_cast<std::int16_t>(pick(0, n - 1));
+        if (r == 2 && form % 4 == 1 && n + 1 < count)
+          return static_cast<std::int16_t>(pick(n + 1, count - 1));
         return static_cast<std::int16_t>(r == 1 ? 900 : -1);
       };
       a.top_item = side();
@@ -104,6 +107,13 @@ TEST_F(UitoolsFormLayoutPasses, RandomFormsComeOutAsStepByStep) {
       a.right_item = side();
       for (std::int16_t *offset : {&a.top_offset, &a.bottom_offset, &a.left_offset, &a.right_offset})
         *offset = static_cast<std::int16_t>(pick(0, 2) == 0 ? pick(-3, 12) : 0);
+    }
+    // Equal-size groups: chains, rings and members naming themselves.
+    for (int n = 0; n < count; ++n) {
+      if (pick(0, 4) == 0)
+        DESC_set_equal_width_index(item(dialog, n), item(dialog, pick(0, count - 1))->mt_index);
+      if (pick(0, 5) == 0)
+        DESC_set_equal_height_index(item(dialog, n), item(dialog, pick(0, count - 1))->mt_index);
     }
     FakeParent parent(dialog, item(dialog, 0), item(dialog, count - 1));
     parent.assign();
