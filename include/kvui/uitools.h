@@ -538,6 +538,8 @@ private:
   // answers.
   template <int side> DESCFormPositionRule RuleOf(DESCControl *control);
   template <int side> rule_s RuleAt(std::int32_t place);
+  auto KeptOffsets(std::int32_t place) const;
+  auto KeptRules(std::int32_t place);
   static bool BoundsFrom(const DESCFormConstraint *cons, const Rect &form, Rect *out);
 
   // The last look-up: the rules ask about one control several times in a row.

@@ -117,36 +117,46 @@ template <int side> DESCFormPositionRule DESCFormLayout::RuleOf(DESCControl *con
   return {r.percent, r.share, r.offset};
 }
 
+// The offsets and the rules of other sides SideRule reads, for the control
+// at `place`, from the kept answers.
+auto DESCFormLayout::KeptOffsets(std::int32_t place) const {
+  return [entry = &m_answers[static_cast<std::size_t>(place)]](Direction d) {
+    return entry->offset[d];
+  };
+}
+
+auto DESCFormLayout::KeptRules(std::int32_t place) {
+  return [this, place](Direction rule, int via) {
+    const std::int32_t x = via < 0 ? place : m_answers[static_cast<std::size_t>(place)].next[via];
+    // A rule computed already is answered without a call.
+    if (x >= 0) {
+      const DESCFormConstraint *k = m_answers[static_cast<std::size_t>(x)].cons;
+      const DESCFormPositionRule &known = rule == top      ? k->m_topRule
+                                          : rule == bottom ? k->m_bottomRule
+                                          : rule == left   ? k->m_leftRule
+                                                           : k->m_rightRule;
+      if (known.IsSet())
+        return rule_s{known.m_percent, known.m_share, known.m_offset};
+    }
+    switch (rule) {
+    case top:
+      return RuleAt<top>(x);
+    case bottom:
+      return RuleAt<bottom>(x);
+    case left:
+      return RuleAt<left>(x);
+    case right:
+      break;
+    }
+    return RuleAt<right>(x);
+  };
+}
+
 template <int side> DESCFormLayout::rule_s DESCFormLayout::RuleAt(std::int32_t place) {
   if (place < 0)
     return {-1, -1, -1};
-  const answers_s &entry = m_answers[static_cast<std::size_t>(place)];
-  return SideRule<side>(
-      entry.cons, [&entry](Direction d) { return entry.offset[d]; },
-      [this, &entry, place](Direction rule, int via) {
-        const std::int32_t x = via < 0 ? place : entry.next[via];
-        // A rule computed already is answered without a call.
-        if (x >= 0) {
-          const DESCFormConstraint *k = m_answers[static_cast<std::size_t>(x)].cons;
-          const DESCFormPositionRule &known = rule == top      ? k->m_topRule
-                                              : rule == bottom ? k->m_bottomRule
-                                              : rule == left   ? k->m_leftRule
-                                                               : k->m_rightRule;
-          if (known.IsSet())
-            return rule_s{known.m_percent, known.m_share, known.m_offset};
-        }
-        switch (rule) {
-        case top:
-          return RuleAt<top>(x);
-        case bottom:
-          return RuleAt<bottom>(x);
-        case left:
-          return RuleAt<left>(x);
-        case right:
-          break;
-        }
-        return RuleAt<right>(x);
-      });
+  return SideRule<side>(m_answers[static_cast<std::size_t>(place)].cons,
+                        KeptOffsets(place), KeptRules(place));
 }
 
 DESCFormPositionRule DESCFormLayout::GetTopPositionRule(DESCControl *control) {
@@ -176,15 +186,11 @@ void DESCFormLayout::CalculatePositionRules() {
   if (plain) {
     for (std::size_t p = 0; p < controls.size(); ++p) {
       const auto place = static_cast<std::int32_t>(p);
-      const DESCFormConstraint *k = m_answers[p].cons;
-      if (!k->m_topRule.IsSet())
-        RuleAt<top>(place);
-      if (!k->m_bottomRule.IsSet())
-        RuleAt<bottom>(place);
-      if (!k->m_leftRule.IsSet())
-        RuleAt<left>(place);
-      if (!k->m_rightRule.IsSet())
-        RuleAt<right>(place);
+      DESCFormConstraint *k = m_answers[p].cons;
+      SideRule<top>(k, KeptOffsets(place), KeptRules(place));
+      SideRule<bottom>(k, KeptOffsets(place), KeptRules(place));
+      SideRule<left>(k, KeptOffsets(place), KeptRules(place));
+      SideRule<right>(k, KeptOffsets(place), KeptRules(place));
     }
   } else {
     for (DESCControl *c : controls) {
