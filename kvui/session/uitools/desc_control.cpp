@@ -116,6 +116,9 @@ DESCControl *DESCControl::GetEqualWidthMasterControl() { return MasterControl(fa
 DESCControl *DESCControl::GetEqualHeightMasterControl() { return MasterControl(true); }
 
 DESCControl *DESCControl::MasterControl(bool height) {
+  // Most items belong to no group: nothing to walk.
+  if (m_descriptor == nullptr || equal_link(m_descriptor, height) == -1)
+    return nullptr;
   const KVUI_descriptor_s *master = equal_group_master(m_descriptor, height);
   return master != nullptr ? master->control : nullptr;
 }

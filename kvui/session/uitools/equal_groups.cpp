@@ -35,21 +35,8 @@ const KVUI_descriptor_s *equal_ends_t::by_index(int dialog, int index) {
   return found != items->second.end() ? found->second : nullptr;
 }
 
-namespace {
-// The index of the member `desc` (never null) names, -1 for none.
-int link_of(const KVUI_descriptor_s *desc, bool height) {
-  if (!height)
-    return desc->equal_width_index;
-  const int index = desc->equal_height_index;
-  if (index == -1 && desc->type == KVUI_BEGIN_GROUP &&
-      desc->resize_policy == DESC_EQUAL_HEIGHT_GROUP_POLICY)
-    return DESC_ask_master_group_index(desc);
-  return index;
-}
-} // namespace
-
 const KVUI_descriptor_s *equal_ends_t::next(const KVUI_descriptor_s *desc) {
-  const int index = link_of(desc, height_);
+  const int index = equal_link(desc, height_);
   return index == -1 ? nullptr : by_index(desc->dialog, index);
 }
 
@@ -92,8 +79,7 @@ const KVUI_descriptor_s *master_along(equal_ends_t &ends, const KVUI_descriptor_
 } // namespace
 
 const KVUI_descriptor_s *equal_group_master(const KVUI_descriptor_s *desc, bool height) {
-  // Most items belong to no group: nothing to walk.
-  if (desc == nullptr || link_of(desc, height) == -1)
+  if (desc == nullptr || equal_link(desc, height) == -1)
     return nullptr;
   if (equal_masters_scope *scope = equal_masters_scope::active())
     return master_along(scope->ends(height), desc);

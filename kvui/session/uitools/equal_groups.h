@@ -59,6 +59,17 @@ private:
   equal_masters_scope *outer_;
 };
 
+// The index of the member `desc` (never null) names, -1 for none.
+inline int equal_link(const KVUI_descriptor_s *desc, bool height) {
+  if (!height)
+    return desc->equal_width_index;
+  const int index = desc->equal_height_index;
+  if (index == -1 && desc->type == KVUI_BEGIN_GROUP &&
+      desc->resize_policy == DESC_EQUAL_HEIGHT_GROUP_POLICY)
+    return DESC_ask_master_group_index(desc);
+  return index;
+}
+
 // The master of the group `desc` belongs to, or null when it names no
 // other member.
 const KVUI_descriptor_s *equal_group_master(const KVUI_descriptor_s *desc, bool height);

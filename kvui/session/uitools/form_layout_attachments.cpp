@@ -26,6 +26,53 @@ snapshot_s snapshot(const DESCFormConstraint *c) {
 }
 } // namespace
 
+// An item that names no control of this layout falls back to the form.
+inline void DESCFormLayout::ResolveAttachments(DESCControl *control, DESCFormConstraint *cons) {
+  KVUI_attachments_s &a = cons->m_attachments;
+  if (a.top_item == KVUI_ATTACH_NONE && a.bottom_item == KVUI_ATTACH_NONE &&
+      a.left_item == KVUI_ATTACH_NONE && a.right_item == KVUI_ATTACH_NONE) {
+    cons->m_attachedTop = cons->m_attachedBottom = nullptr;
+    cons->m_attachedLeft = cons->m_attachedRight = nullptr;
+    return;
+  }
+  const auto resolve = [&](std::int16_t &item, DESCControl *&attached, std::uint8_t form_bit) {
+    attached = nullptr;
+    if (item == KVUI_ATTACH_NONE)
+      return;
+    attached = FindAttachedControl(control, item);
+    if (attached == nullptr) {
+      item = KVUI_ATTACH_NONE;
+      a.form_mask |= form_bit;
+    }
+  };
+  resolve(a.top_item, cons->m_attachedTop, KVUI_ATTACH_TOP);
+  resolve(a.bottom_item, cons->m_attachedBottom, KVUI_ATTACH_BOTTOM);
+  resolve(a.left_item, cons->m_attachedLeft, KVUI_ATTACH_LEFT);
+  resolve(a.right_item, cons->m_attachedRight, KVUI_ATTACH_RIGHT);
+}
+
+// A control free on both sides of the flow follows the previous one.
+inline void DESCFormLayout::ApplyFlow(DESCControl *control, DESCFormConstraint *cons,
+                               DESCControl *previous, DESCControl *previousVisible, bool visible) {
+  KVUI_attachments_s &a = cons->m_attachments;
+  DESCControl *&near = m_verticalFlow ? cons->m_attachedTop : cons->m_attachedLeft;
+  DESCControl *far = m_verticalFlow ? cons->m_attachedBottom : cons->m_attachedRight;
+  std::int16_t &near_item = m_verticalFlow ? a.top_item : a.left_item;
+  const std::uint8_t near_bit = m_verticalFlow ? KVUI_ATTACH_TOP : KVUI_ATTACH_LEFT;
+  const std::uint8_t far_bit = m_verticalFlow ? KVUI_ATTACH_BOTTOM : KVUI_ATTACH_RIGHT;
+  if (visible && near != nullptr && !near->IsVisible()) {
+    near = nullptr;
+    near_item = KVUI_ATTACH_NONE;
+  }
+  if (near != nullptr || (a.form_mask & near_bit) || far != nullptr || (a.form_mask & far_bit))
+    return;
+  DESCControl *follow = visible ? previousVisible : previous;
+  if (follow != nullptr)
+    near = follow;
+  else
+    a.form_mask |= near_bit;
+}
+
 void DESCFormLayout::CheckAttachments() {
   m_answersKept = false;
   // The items may have changed since the last pass; indexed again when an
@@ -52,53 +99,6 @@ void DESCFormLayout::CheckAttachments() {
     if (visible)
       previousVisible = c;
   }
-}
-
-// An item that names no control of this layout falls back to the form.
-void DESCFormLayout::ResolveAttachments(DESCControl *control, DESCFormConstraint *cons) {
-  KVUI_attachments_s &a = cons->m_attachments;
-  if (a.top_item == KVUI_ATTACH_NONE && a.bottom_item == KVUI_ATTACH_NONE &&
-      a.left_item == KVUI_ATTACH_NONE && a.right_item == KVUI_ATTACH_NONE) {
-    cons->m_attachedTop = cons->m_attachedBottom = nullptr;
-    cons->m_attachedLeft = cons->m_attachedRight = nullptr;
-    return;
-  }
-  const auto resolve = [&](std::int16_t &item, DESCControl *&attached, std::uint8_t form_bit) {
-    attached = nullptr;
-    if (item == KVUI_ATTACH_NONE)
-      return;
-    attached = FindAttachedControl(control, item);
-    if (attached == nullptr) {
-      item = KVUI_ATTACH_NONE;
-      a.form_mask |= form_bit;
-    }
-  };
-  resolve(a.top_item, cons->m_attachedTop, KVUI_ATTACH_TOP);
-  resolve(a.bottom_item, cons->m_attachedBottom, KVUI_ATTACH_BOTTOM);
-  resolve(a.left_item, cons->m_attachedLeft, KVUI_ATTACH_LEFT);
-  resolve(a.right_item, cons->m_attachedRight, KVUI_ATTACH_RIGHT);
-}
-
-// A control free on both sides of the flow follows the previous one.
-void DESCFormLayout::ApplyFlow(DESCControl *control, DESCFormConstraint *cons,
-                               DESCControl *previous, DESCControl *previousVisible, bool visible) {
-  KVUI_attachments_s &a = cons->m_attachments;
-  DESCControl *&near = m_verticalFlow ? cons->m_attachedTop : cons->m_attachedLeft;
-  DESCControl *far = m_verticalFlow ? cons->m_attachedBottom : cons->m_attachedRight;
-  std::int16_t &near_item = m_verticalFlow ? a.top_item : a.left_item;
-  const std::uint8_t near_bit = m_verticalFlow ? KVUI_ATTACH_TOP : KVUI_ATTACH_LEFT;
-  const std::uint8_t far_bit = m_verticalFlow ? KVUI_ATTACH_BOTTOM : KVUI_ATTACH_RIGHT;
-  if (visible && near != nullptr && !near->IsVisible()) {
-    near = nullptr;
-    near_item = KVUI_ATTACH_NONE;
-  }
-  if (near != nullptr || (a.form_mask & near_bit) || far != nullptr || (a.form_mask & far_bit))
-    return;
-  DESCControl *follow = visible ? previousVisible : previous;
-  if (follow != nullptr)
-    near = follow;
-  else
-    a.form_mask |= near_bit;
 }
 
 void DESCFormLayout::TraceAttachments(DESCControl *control) {
@@ -167,6 +167,8 @@ DESCControl *DESCFormLayout::FindAttachedControl(DESCControl *control, int item)
 void DESCFormLayout::RecordStretchability() {
   const bool trace = tracing(TOKEN_STRETCHING);
   const DESCControlVector &controls = GetControls();
+  bool anyVertical = false;
+  bool anyHorizontal = false;
   for (std::size_t place = 0; place < controls.size(); ++place) {
     DESCControl *c = controls[place];
     DESCFormConstraint *cons = PlacedConstraint(place, c);
@@ -182,22 +184,19 @@ void DESCFormLayout::RecordStretchability() {
     }
     cons->m_verticalWeight = std::max(vertical, 0);
     cons->m_horizontalWeight = std::max(horizontal, 0);
+    anyVertical |= cons->m_verticalWeight != 0;
+    anyHorizontal |= cons->m_horizontalWeight != 0;
     if (trace && (cons->m_verticalWeight != 0 || cons->m_horizontalWeight != 0))
       ERROR_lprintf(text::STRETCHABILITY, c->GetName().c_str(), cons->m_verticalWeight,
                     cons->m_horizontalWeight);
   }
   // Clearing weights that are all 0 changes nothing and traces nothing
-  // when the clearing operations are this class's own.
-  const auto any_weight = [this](bool vertical) {
-    return std::any_of(m_constraints.begin(), m_constraints.end(),
-                       [vertical](const DESCFormConstraint &cons) {
-                         return (vertical ? cons.m_verticalWeight : cons.m_horizontalWeight) != 0;
-                       });
-  };
+  // when the clearing operations are this class's own (every constraint
+  // was visited above).
   const bool plain = Plain();
-  if (!plain || any_weight(false))
+  if (!plain || anyHorizontal)
     ClearChainStretch(false);
-  if (!plain || any_weight(true))
+  if (!plain || anyVertical)
     ClearChainStretch(true);
 }
 
