@@ -3,6 +3,7 @@
 // runs the steps one by one gets every answer asked afresh. Both must place
 // every control of any form alike, also after a control reports a change.
 #include <random>
+#include <string>
 #include <vector>
 
 #include "uitools_support.h"
@@ -61,7 +62,8 @@ using UitoolsFormLayoutPasses = DescTest;
 // Random forms: attachments to earlier and later items (rings among them),
 // to unknown items and to the form, centred rows and columns, equal-size
 // groups, offsets, hidden controls, stretch weights, limits and controls
-// that refuse their size.
+// that refuse their size. Some forms are laid out with every layout trace
+// on, and both layouts must write the same lines.
 TEST_F(UitoolsFormLayoutPasses, RandomFormsComeOutAsStepByStep) {
   std::mt19937 random(20261213);
   const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -134,11 +136,31 @@ TEST_F(UitoolsFormLayoutPasses, RandomFormsComeOutAsStepByStep) {
       whole.OnControlChanged(controls[count - 1]);
       stepwise.OnControlChanged(controls[count - 1]);
     };
+    const bool traced = form % 5 == 4;
+    const auto set_tracing = [](bool on) {
+      ERROR_set_checking_level(on ? 1 : 0);
+      for (const char *token : {"MT_LAYOUT", "MT_LAYOUT_ATTACHMENTS", "MT_LAYOUT_SIZING",
+                                "MT_LAYOUT_POSITIONING", "MT_LAYOUT_STRETCHING"})
+        DEBUG_set_enabled(token, on);
+    };
+    const auto compare = [&] {
+      const std::size_t start = log().size();
+      const std::vector<Rect> byWhole = seen(whole, controls);
+      const std::size_t middle = log().size();
+      EXPECT_EQ(byWhole, seen(stepwise, controls));
+      const std::string lines = log();
+      EXPECT_EQ(lines.substr(start, middle - start), lines.substr(middle));
+      if (traced) {
+        EXPECT_NE(middle, start);
+      }
+    };
+    set_tracing(traced);
     // Before the first layout for some forms, after it for the others.
     if (form % 3 == 0)
       change();
-    EXPECT_EQ(seen(whole, controls), seen(stepwise, controls));
+    compare();
     change();
-    EXPECT_EQ(seen(whole, controls), seen(stepwise, controls));
+    compare();
+    set_tracing(false);
   }
 }
