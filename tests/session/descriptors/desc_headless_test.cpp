@@ -137,11 +137,21 @@ TEST_F(DescHeadlessTest, ANewWidgetShowsNothingOfAWidgetDestroyedBefore) {
   used->handles = {used};
   HL_desc_destroy_tile_widgets(1);
 
-  const int second = open(1);
+  // The first item takes the used object, the second a new one.
+  const int second = open(2);
+  build(second, KVUI_STRING, "Other");
   build(second, KVUI_STRING, "Other");
   DESC_create_dialog_descriptors(second, 2, false, false);
   const HL_desc_widget_s *fresh = HL_desc_find_widget(item(second, 0)->widget);
   ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh, used);
+  const HL_desc_widget_s *made = HL_desc_find_widget(item(second, 1)->widget);
+  ASSERT_NE(made, nullptr);
+  HL_desc_widget_s same_item = *made;
+  same_item.descriptor = fresh->descriptor;
+  same_item.mt_index = fresh->mt_index;
+  same_item.sequence = fresh->sequence;
+  EXPECT_TRUE(same_item == *fresh);
   const HL_desc_widget_s standing;
   EXPECT_EQ(fresh->label, "Other");
   EXPECT_EQ(fresh->tip, standing.tip);
@@ -204,6 +214,26 @@ TEST_F(DescHeadlessTest, RealValuesAreShownAndReadBack) {
     value = 42.0;
     DESC_update_application_vars(item(dialog, 0), 1);
     EXPECT_EQ(value, std::strtod(shown.c_str(), nullptr)) << shown;
+    HL_desc_destroy_tile_widgets(1);
+  }
+}
+
+// Whatever the user typed, the application gets the number the C library
+// reads from it, to the last bit and the sign of zero.
+TEST_F(DescHeadlessTest, TypedRealsReachTheApplicationAsTheCLibraryReadsThem) {
+  const char *const typed[] = {"2.5",    "-0",       "0.1",    "-0.30",  "007.50",
+                               "123456789012345", "1234567890123456", "0.000000000000001",
+                               "9007199254740993", "2.", ".5", "1e5", " 3", "-", "",
+                               "1.7976931348623157e308", "4.9e-324", "0x1p3"};
+  for (const char *text : typed) {
+    const int dialog = open(1);
+    double value = 42.0;
+    build(dialog, KVUI_REAL, "Length", &value);
+    DESC_create_dialog_descriptors(dialog, 1, false, false);
+    HL_desc_find_widget(item(dialog, 0)->widget)->value = text;
+    DESC_update_application_vars(item(dialog, 0), 1);
+    const double expected = std::strtod(text, nullptr);
+    EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << '"' << text << '"' << value;
     HL_desc_destroy_tile_widgets(1);
   }
 }

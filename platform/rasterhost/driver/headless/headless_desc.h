@@ -95,6 +95,8 @@ struct HL_desc_widget_s {
   std::int32_t words[2] = {0, 0};
   // The handle list the widgets method answers (this widget only).
   std::vector<void *> handles;
+
+  bool operator==(const HL_desc_widget_s &) const = default;
 };
 
 // The widget behind a handle, null for a handle that is not a live widget.

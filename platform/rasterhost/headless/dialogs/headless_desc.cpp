@@ -43,26 +43,34 @@ std::string text_of(const char *text) { return text ? text : ""; }
 
 namespace {
 
-std::vector<std::string> texts_of(char *const *texts, int count) {
-  std::vector<std::string> out;
-  for (int i = 0; texts != nullptr && i < count; ++i)
-    out.push_back(text_of(texts[i]));
-  return out;
+// The texts go into `out` in place: its strings keep their room.
+void assign_texts(std::vector<std::string> &out, char *const *texts, int count) {
+  const std::size_t size = texts != nullptr && count > 0 ? static_cast<std::size_t>(count) : 0;
+  out.resize(size);
+  for (std::size_t i = 0; i < size; ++i)
+    out[i].assign(texts[i] != nullptr ? texts[i] : "");
 }
 
 constexpr int MAX_DECIMALS = 15;
 
 } // namespace
 
-std::vector<std::string> option_items(const KVUI_descriptor_s &desc) {
+void assign_option_items(std::vector<std::string> &items, const KVUI_descriptor_s &desc) {
   if (desc.type == KVUI_BUTTON_LAYOUT)
-    return texts_of(desc.options.button_layout.labels, desc.options.button_layout.num_options);
+    return assign_texts(items, desc.options.button_layout.labels,
+                        desc.options.button_layout.num_options);
   if (!shows_options(desc.type))
-    return {};
+    return items.clear();
   const KVUI_other_options_s &other = desc.options.other;
   if (other.labels == nullptr && other.use_pixmaps)
-    return texts_of(other.pixmaps, other.numOptions);
-  return texts_of(other.labels, other.numOptions);
+    return assign_texts(items, other.pixmaps, other.numOptions);
+  assign_texts(items, other.labels, other.numOptions);
+}
+
+std::vector<std::string> option_items(const KVUI_descriptor_s &desc) {
+  std::vector<std::string> items;
+  assign_option_items(items, desc);
+  return items;
 }
 
 namespace {
@@ -104,9 +112,9 @@ bool few_places_text(double value, std::string &out) {
 
 // Without decimals of its own an item shows fifteen significant digits.
 // The text is printf's "%.*f" and "%.15g" to the byte, never cut short.
-std::string format_real(double value, int decimals) {
-  if (std::string text; decimals <= 0 && few_places_text(value, text))
-    return text;
+void assign_real(std::string &text, double value, int decimals) {
+  if (decimals <= 0 && few_places_text(value, text))
+    return;
   // The widest fixed text: a sign, 309 digits, the point and the decimals.
   char number[340];
   const auto written =
@@ -114,8 +122,48 @@ std::string format_real(double value, int decimals) {
           ? std::to_chars(number, number + sizeof number, value, std::chars_format::fixed,
                           std::min(decimals, MAX_DECIMALS))
           : std::to_chars(number, number + sizeof number, value, std::chars_format::general, 15);
-  return std::string(number, written.ptr);
+  text.assign(number, written.ptr);
 }
+
+std::string format_real(double value, int decimals) {
+  std::string text;
+  assign_real(text, value, decimals);
+  return text;
+}
+
+namespace {
+
+// "[-]digits[.digits]" of at most fifteen digits in all: the digits make a
+// whole number below 2^53 and the places a power of ten below 10^22, both
+// exact doubles, so their quotient is the nearest double to the text, as
+// strtod reads it. False (value untouched) for any other text.
+bool read_short_decimal(const char *first, const char *last, double &value) {
+  static constexpr double tens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = first != last && *first == '-';
+  const char *at = negative ? first + 1 : first;
+  long long digits = 0;
+  int count = 0;
+  int places = -1; // no point yet
+  for (; at != last; ++at) {
+    if (*at == '.' && places < 0 && count > 0) {
+      places = 0;
+      continue;
+    }
+    if (*at < '0' || *at > '9' || ++count > 15)
+      return false;
+    digits = digits * 10 + (*at - '0');
+    if (places >= 0)
+      ++places;
+  }
+  if (count == 0 || places == 0)
+    return false;
+  const double magnitude = static_cast<double>(digits) / tens[places < 0 ? 0 : places];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+} // namespace
 
 // strtod reports a result below the normal range with ERANGE and reads
 // sign, blanks, hexadecimal and NaN payloads its own way: those texts go to it.
@@ -123,6 +171,11 @@ double read_real(const std::string &text, char **end) {
   const char *first = text.c_str();
   const char *last = first + text.size();
   double value = 0.0;
+  if (read_short_decimal(first, last, value)) {
+    if (end != nullptr)
+      *end = const_cast<char *>(last);
+    return value;
+  }
   const auto [stop, error] = std::from_chars(first, last, value);
   if (error == std::errc{} && stop == last && !text.empty() &&
       (std::isnormal(value) || value == 0.0 || std::isinf(value))) {
@@ -146,25 +199,41 @@ long read_whole(const std::string &text, char **end) {
   return std::strtol(first, end, 10);
 }
 
-std::string value_of(const KVUI_descriptor_s &desc) {
+namespace {
+
+void assign_whole(std::string &text, int value) {
+  char number[16];
+  text.assign(number, std::to_chars(number, number + sizeof number, value).ptr);
+}
+
+} // namespace
+
+void assign_value(std::string &text, const KVUI_descriptor_s &desc) {
   if (desc.data == nullptr)
-    return {};
+    return text.clear();
   switch (desc.type) {
   case KVUI_INTEGER:
   case KVUI_TOGGLE:
-    return std::to_string(*static_cast<const int *>(desc.data));
+    return assign_whole(text, *static_cast<const int *>(desc.data));
   case KVUI_REAL:
-    return format_real(*static_cast<const double *>(desc.data), desc.options.spin.decimals);
+    return assign_real(text, *static_cast<const double *>(desc.data), desc.options.spin.decimals);
   case KVUI_SCALE:
-    return desc.options.scale.is_real
-               ? format_real(*static_cast<const double *>(desc.data), desc.options.scale.decimals)
-               : std::to_string(*static_cast<const int *>(desc.data));
+    if (desc.options.scale.is_real)
+      return assign_real(text, *static_cast<const double *>(desc.data),
+                         desc.options.scale.decimals);
+    return assign_whole(text, *static_cast<const int *>(desc.data));
   case KVUI_STRING:
   case KVUI_KEY_STRING:
-    return text_of(static_cast<const char *>(desc.data));
+    return static_cast<void>(text.assign(static_cast<const char *>(desc.data)));
   default:
-    return {};
+    return text.clear();
   }
+}
+
+std::string value_of(const KVUI_descriptor_s &desc) {
+  std::string text;
+  assign_value(text, desc);
+  return text;
 }
 
 int choice_of(const KVUI_descriptor_s &desc) {
@@ -236,21 +305,23 @@ void **native_slot(KVUI_descriptor_s &desc) {
   }
 }
 
-void fill_widget(HL_desc_widget_s &widget, const KVUI_descriptor_s &desc,
+// The widget's texts and lists are written in place: a widget used again
+// keeps the room its strings and vectors had.
+void fill_widget(widget_store_s &all, HL_desc_widget_s &widget, const KVUI_descriptor_s &desc,
                  TILE_dialog_index_t tile_dialog) {
   widget.descriptor = &desc;
   widget.type = desc.type;
   widget.dialog = desc.dialog;
   widget.tile_dialog = tile_dialog;
   widget.mt_index = desc.mt_index;
-  widget.sequence = store().next_sequence++;
+  widget.sequence = all.next_sequence++;
   widget.label.assign(desc.name != nullptr ? desc.name : "");
   widget.pixmap.assign(desc.pixmap != nullptr ? desc.pixmap : "");
-  widget.value = value_of(desc);
+  assign_value(widget.value, desc);
   widget.choice = choice_of(desc);
   widget.sensitive = desc.sens != 0;
   widget.visible = desc.vis != 0;
-  widget.items = option_items(desc);
+  assign_option_items(widget.items, desc);
   widget.option_insensitive.assign(widget.items.size(), false);
   widget.option_hidden.assign(widget.items.size(), false);
   widget.selected.clear();
@@ -337,13 +408,15 @@ void unlist(widget_store_s &all, stored_widget_s &entry) {
 constexpr std::size_t MOST_SPARE_WIDGETS = 4096;
 
 // A widget object as a new one stands: a spare one reset, or a new one.
+// The spare one takes every field of a new widget by assignment, so its
+// strings and vectors keep their room for the texts of the next item.
 std::unique_ptr<HL_desc_widget_s> fresh_widget(widget_store_s &all) {
   if (all.spare.empty())
     return std::make_unique<HL_desc_widget_s>();
+  static const HL_desc_widget_s standing;
   std::unique_ptr<HL_desc_widget_s> widget = std::move(all.spare.back());
   all.spare.pop_back();
-  std::destroy_at(widget.get());
-  std::construct_at(widget.get());
+  *widget = standing;
   return widget;
 }
 
@@ -386,7 +459,7 @@ void create_widgets(KVUI_descriptor_s *descs, int count, TILE_dialog_index_t til
         listed = &all.by_tile[tile_dialog];
       list(*listed, desc.widget, *found);
     }
-    fill_widget(*found->widget, desc, tile_dialog);
+    fill_widget(all, *found->widget, desc, tile_dialog);
     create_native_data(desc, *found->widget);
     hl::thumbs::create_item_model(desc);
   }
