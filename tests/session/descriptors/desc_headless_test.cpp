@@ -135,6 +135,8 @@ TEST_F(DescHeadlessTest, ANewWidgetShowsNothingOfAWidgetDestroyedBefore) {
   used->selection_end = 4;
   used->colours = {5};
   used->handles = {used};
+  used->laid_out = true; // a rectangle of the dialog that is gone
+  used->right = 90;
   HL_desc_destroy_tile_widgets(1);
 
   // The first item takes the used object, the second a new one.

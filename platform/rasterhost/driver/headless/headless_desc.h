@@ -95,6 +95,13 @@ struct HL_desc_widget_s {
   std::int32_t words[2] = {0, 0};
   // The handle list the widgets method answers (this widget only).
   std::vector<void *> handles;
+  // Where the last layout of its dialog placed the item; `laid_out` is
+  // false until one has.
+  bool laid_out = false;
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
 
   bool operator==(const HL_desc_widget_s &) const = default;
 };
