@@ -407,16 +407,51 @@ void unlist(widget_store_s &all, stored_widget_s &entry) {
 
 constexpr std::size_t MOST_SPARE_WIDGETS = 4096;
 
+// Every field back to how a new widget stands, field by field: strings and
+// vectors are emptied and keep their room for the texts of the next item.
+void reset_widget(HL_desc_widget_s &w) {
+  w.descriptor = nullptr;
+  w.type = KVUI_NULL_DESCRIPTOR;
+  w.dialog = DLG_NULL_DIALOG;
+  w.tile_dialog = TILE_NULL_DIALOG_INDEX;
+  w.mt_index = -1;
+  w.sequence = 0;
+  w.label.clear();
+  w.pixmap.clear();
+  w.tip.clear();
+  w.value.clear();
+  w.choice = -1;
+  w.sensitive = w.visible = w.editable = true;
+  w.marked = w.focus = w.read_only = w.locked = w.value_has_changed = false;
+  w.highlighted = -1;
+  w.items.clear();
+  w.option_insensitive.clear();
+  w.option_hidden.clear();
+  w.part_sensitive.clear();
+  w.part_visible.clear();
+  w.selected.clear();
+  w.top_row = w.cursor = w.selection_start = w.selection_end = 0;
+  w.lines.clear();
+  w.spin_visible = w.wrap = false;
+  w.minimum = w.maximum = w.increment = w.page_increment = 0.0;
+  w.decimals = 0;
+  w.min_label.clear();
+  w.max_label.clear();
+  w.active_page = -1;
+  w.colours.clear();
+  w.words[0] = w.words[1] = 0;
+  w.handles.clear();
+  w.laid_out = false;
+  w.left = w.top = w.right = w.bottom = 0;
+}
+
 // A widget object as a new one stands: a spare one reset, or a new one.
-// The spare one takes every field of a new widget by assignment, so its
-// strings and vectors keep their room for the texts of the next item.
 std::unique_ptr<HL_desc_widget_s> fresh_widget(widget_store_s &all) {
   if (all.spare.empty())
     return std::make_unique<HL_desc_widget_s>();
-  static const HL_desc_widget_s standing;
   std::unique_ptr<HL_desc_widget_s> widget = std::move(all.spare.back());
   all.spare.pop_back();
-  *widget = standing;
+  reset_widget(*widget);
   return widget;
 }
 
