@@ -1,5 +1,6 @@
 // Native item widgets of the headless windowing layer, created through
 // "DESCCreate", and the release of their native data through "DESCUtil".
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -113,6 +114,32 @@ TEST_F(DescHeadlessTest, ManyWidgetsStayFoundAsTileDialogsComeAndGo) {
   EXPECT_EQ(HL_desc_dialog_widgets(dialogs[2]).size(), static_cast<std::size_t>(ITEMS));
   HL_desc_destroy_tile_widgets(3);
   EXPECT_EQ(HL_desc_widget_count(), 0u);
+}
+
+// Objects of destroyed widgets are kept for the next dialogs only up to a
+// point; beyond it they are freed. Either way a destroyed widget is never
+// found and every new one is.
+TEST_F(DescHeadlessTest, DialogsOfThousandsOfItemsComeAndGoAgain) {
+  constexpr int ITEMS = 5000;
+  for (int round = 0; round < 3; ++round) {
+    const int dialog = open(ITEMS);
+    for (int i = 0; i < ITEMS; ++i)
+      build(dialog, KVUI_LABEL, i % 2 == 0 ? "Even" : "Odd");
+    DESC_create_dialog_descriptors(dialog, 1, false, false);
+    ASSERT_EQ(HL_desc_widget_count(), static_cast<std::size_t>(ITEMS)) << round;
+    std::vector<void *> handles;
+    for (int i = 0; i < ITEMS; ++i) {
+      handles.push_back(item(dialog, i)->widget);
+      ASSERT_EQ(HL_desc_ask_label(handles.back()), i % 2 == 0 ? "Even" : "Odd") << round << " " << i;
+    }
+    std::sort(handles.begin(), handles.end());
+    EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end()) << round;
+    HL_desc_destroy_tile_widgets(1);
+    EXPECT_EQ(HL_desc_widget_count(), 0u) << round;
+    for (void *handle : handles)
+      ASSERT_EQ(HL_desc_find_widget(handle), nullptr) << round;
+    DLG__deactivate_to_free(dialog);
+  }
 }
 
 // A real item shows its value with its decimals, or with fifteen

@@ -322,8 +322,13 @@ void fill_widget(widget_store_s &all, HL_desc_widget_s &widget, const KVUI_descr
   widget.sensitive = desc.sens != 0;
   widget.visible = desc.vis != 0;
   assign_option_items(widget.items, desc);
-  widget.option_insensitive.assign(widget.items.size(), false);
-  widget.option_hidden.assign(widget.items.size(), false);
+  if (widget.items.empty()) {
+    widget.option_insensitive.clear();
+    widget.option_hidden.clear();
+  } else {
+    widget.option_insensitive.assign(widget.items.size(), false);
+    widget.option_hidden.assign(widget.items.size(), false);
+  }
   widget.selected.clear();
   if (is_list_type(desc.type) && desc.data != nullptr) {
     const int row = *static_cast<const int *>(desc.data);
@@ -427,8 +432,11 @@ void reset_widget(HL_desc_widget_s &w) {
   w.items.clear();
   w.option_insensitive.clear();
   w.option_hidden.clear();
-  w.part_sensitive.clear();
-  w.part_visible.clear();
+  // (An empty map's clear is a call of its own: most widgets have none.)
+  if (!w.part_sensitive.empty())
+    w.part_sensitive.clear();
+  if (!w.part_visible.empty())
+    w.part_visible.clear();
   w.selected.clear();
   w.top_row = w.cursor = w.selection_start = w.selection_end = 0;
   w.lines.clear();
@@ -445,23 +453,36 @@ void reset_widget(HL_desc_widget_s &w) {
   w.left = w.top = w.right = w.bottom = 0;
 }
 
-// A widget object as a new one stands: a spare one reset, or a new one.
-std::unique_ptr<HL_desc_widget_s> fresh_widget(widget_store_s &all) {
-  if (all.spare.empty())
-    return std::make_unique<HL_desc_widget_s>();
-  std::unique_ptr<HL_desc_widget_s> widget = std::move(all.spare.back());
-  all.spare.pop_back();
-  reset_widget(*widget);
-  return widget;
+} // namespace
+
+stored_widget_s &widget_table::make() {
+  if (spare_.empty()) {
+    auto widget = std::make_unique<HL_desc_widget_s>();
+    stored_widget_s &entry = table_[widget.get()];
+    entry.widget = std::move(widget);
+    return entry;
+  }
+  stored_widget_s *entry = table_.find(spare_.back());
+  spare_.pop_back();
+  reset_widget(*entry->widget);
+  entry->live = true;
+  return *entry;
 }
 
-// Takes the widget of `handle` out of the store; its object is kept spare.
-void forget(widget_store_s &all, const void *handle) {
-  all.widgets.erase(handle, [&all](stored_widget_s &gone) {
-    if (gone.widget != nullptr && all.spare.size() < MOST_SPARE_WIDGETS)
-      all.spare.push_back(std::move(gone.widget));
-  });
+void widget_table::retire(const void *handle) {
+  stored_widget_s *entry = find(handle);
+  if (entry == nullptr)
+    return;
+  if (spare_.size() >= MOST_SPARE_WIDGETS) {
+    table_.erase(handle);
+    return;
+  }
+  spare_.push_back(handle);
+  entry->live = false;
+  entry->tile_place = stored_widget_s::NOT_LISTED;
 }
+
+namespace {
 
 void list(std::vector<const void *> &listed, const void *handle, stored_widget_s &entry) {
   entry.tile_place = listed.size();
@@ -482,10 +503,8 @@ void create_widgets(KVUI_descriptor_s *descs, int count, TILE_dialog_index_t til
     // A rebuilt dialog keeps its widgets; they are brought up to date.
     stored_widget_s *found = all.widgets.find(desc.widget);
     if (found == nullptr || found->widget->descriptor != &desc) {
-      std::unique_ptr<HL_desc_widget_s> widget = fresh_widget(all);
-      desc.widget = widget.get();
-      found = &all.widgets[desc.widget];
-      found->widget = std::move(widget);
+      found = &all.widgets.make();
+      desc.widget = found->widget.get();
     }
     if (found->tile_place == stored_widget_s::NOT_LISTED ||
         found->widget->tile_dialog != tile_dialog) {
@@ -507,7 +526,7 @@ void destroy_widgets(KVUI_descriptor_s *descs, int count) {
     if (found == nullptr || found->widget->descriptor != &descs[i])
       continue;
     unlist(all, *found);
-    forget(all, descs[i].widget);
+    all.widgets.retire(descs[i].widget);
     descs[i].widget = nullptr;
   }
 }
@@ -566,7 +585,6 @@ void HL_reset_desc() {
   all.widgets.clear();
   all.by_tile.clear();
   all.focused.clear();
-  all.spare.clear();
   all.native_data.clear();
   all.bells = 0;
   all.clipboard.clear();
@@ -622,7 +640,7 @@ void HL_desc_destroy_tile_widgets(TILE_dialog_index_t tile_dialog) {
     return;
   // The list keeps its room for the next dialog in the tile dialog.
   for (const void *handle : standing->second)
-    forget(all, handle);
+    all.widgets.retire(handle);
   standing->second.clear();
 }
 

@@ -22,15 +22,50 @@ struct native_list_s {
   std::vector<std::string> items;
 };
 
-// A live widget and its place in the list of its tile dialog's widgets.
+// A widget object and its place in the list of its tile dialog's widgets.
 struct stored_widget_s {
   static constexpr std::size_t NOT_LISTED = static_cast<std::size_t>(-1);
   std::unique_ptr<HL_desc_widget_s> widget;
   std::size_t tile_place = NOT_LISTED;
+  bool live = true; // false: a spare object, no widget of any item
+};
+
+// The widgets by handle (the object's address). The object of a destroyed
+// widget stays in the table as a spare, and the next widget made takes it
+// (the same handle) before a new object is allocated: dialogs of many
+// items come and go in every session, and a spare costs the table neither
+// a removal nor an insertion. Only live widgets are found or counted.
+class widget_table {
+public:
+  stored_widget_s *find(const void *handle) {
+    stored_widget_s *entry = table_.find(handle);
+    return entry != nullptr && entry->live ? entry : nullptr;
+  }
+  std::size_t size() const { return table_.size() - spare_.size(); }
+  // Calls visit(handle, entry) for every live widget, in no particular order.
+  template <class Visit> void for_each(Visit visit) const {
+    table_.for_each([&visit](const void *handle, const stored_widget_s &entry) {
+      if (entry.live)
+        visit(handle, entry);
+    });
+  }
+  // A live widget as a new one stands, not listed in any tile dialog.
+  // (The entry stays where it is until the next widget is made.)
+  stored_widget_s &make();
+  // The widget of `handle` is no longer live.
+  void retire(const void *handle);
+  void clear() {
+    table_.clear();
+    spare_.clear();
+  }
+
+private:
+  hl::pointer_map<stored_widget_s> table_;
+  std::vector<const void *> spare_;
 };
 
 struct widget_store_s {
-  hl::pointer_map<stored_widget_s> widgets;
+  widget_table widgets;
   std::unordered_map<const void *, std::unique_ptr<native_list_s>> native_data;
   // The widgets standing in each tile dialog, so that freeing one touches
   // only its own widgets. A widget stands in the list of its own
@@ -39,9 +74,6 @@ struct widget_store_s {
   // The widget holding the keyboard focus in each dialog, so that moving
   // the focus touches two widgets rather than every widget of the layer.
   std::unordered_map<int, const void *> focused;
-  // Widget objects of destroyed widgets, handed out again before new ones
-  // are allocated: dialogs of many items come and go in every session.
-  std::vector<std::unique_ptr<HL_desc_widget_s>> spare;
   unsigned long next_sequence = 1;
   int bells = 0;
   std::string clipboard;
