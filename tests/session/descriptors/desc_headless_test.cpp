@@ -1,6 +1,7 @@
 // Native item widgets of the headless windowing layer, created through
 // "DESCCreate", and the release of their native data through "DESCUtil".
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -248,8 +249,9 @@ TEST_F(DescHeadlessTest, RealValuesAreShownAndReadBack) {
 }
 
 // Whatever the user typed, the application gets the number the C library
-// reads from it, to the last bit and the sign of zero.
-TEST_F(DescHeadlessTest, TypedRealsReachTheApplicationAsTheCLibraryReadsThem) {
+// reads from it: reals to the last bit and the sign of zero, whole numbers
+// as strtol reads them.
+TEST_F(DescHeadlessTest, TypedNumbersReachTheApplicationAsTheCLibraryReadsThem) {
   const char *const typed[] = {"2.5",    "-0",       "0.1",    "-0.30",  "007.50",
                                "123456789012345", "1234567890123456", "0.000000000000001",
                                "9007199254740993", "2.", ".5", "1e5", " 3", "-", "",
@@ -263,6 +265,19 @@ TEST_F(DescHeadlessTest, TypedRealsReachTheApplicationAsTheCLibraryReadsThem) {
     DESC_update_application_vars(item(dialog, 0), 1);
     const double expected = std::strtod(text, nullptr);
     EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << '"' << text << '"' << value;
+    HL_desc_destroy_tile_widgets(1);
+  }
+  const char *const whole[] = {"17", "-0", "007", "-42", "2147483647", "99999999999999999",
+                               "999999999999999999", "9999999999999999999", "-9223372036854775808",
+                               "12a", "", "-", "+5", " 8", "1.5"};
+  for (const char *text : whole) {
+    const int dialog = open(1);
+    int value = 42;
+    build(dialog, KVUI_INTEGER, "Count", &value);
+    DESC_create_dialog_descriptors(dialog, 1, false, false);
+    HL_desc_find_widget(item(dialog, 0)->widget)->value = text;
+    DESC_update_application_vars(item(dialog, 0), 1);
+    EXPECT_EQ(value, static_cast<std::int32_t>(std::strtol(text, nullptr, 10))) << '"' << text << '"';
     HL_desc_destroy_tile_widgets(1);
   }
 }

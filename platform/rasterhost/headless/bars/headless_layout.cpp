@@ -13,6 +13,7 @@
 
 #include "headless/headless_desc.h"
 #include "bars/headless_layout_internal.h"
+#include "dialogs/headless_desc_internal.h"
 
 namespace hl::layout {
 namespace {
@@ -32,13 +33,32 @@ int text_width(const char *text) {
   return text == nullptr ? 0 : static_cast<int>(std::strlen(text)) * GLYPH_WIDTH;
 }
 
+int width_of(const KVUI_descriptor_s &desc) {
+  const int label = text_width(desc.name);
+  switch (desc.type) {
+  case KVUI_LABEL: return label + 4;
+  case KVUI_SEPARATOR: return 2;
+  case KVUI_ACTION_BUTTON:
+  case KVUI_TOGGLE: return label + 16;
+  case KVUI_INTEGER:
+  case KVUI_REAL:
+  case KVUI_DBAR_REAL:
+  case KVUI_STRING: return (label > 0 ? label + 6 : 0) + FIELD_WIDTH;
+  default: return label + FIELD_WIDTH;
+  }
+}
+
+int height_of(const KVUI_descriptor_s &desc) {
+  return desc.type == KVUI_SEPARATOR ? 2 : LINE_HEIGHT;
+}
+
 class Control : public DESCControl {
 public:
   // The widget and the preferred size are found once: no widget comes or
   // goes and no item changes while a pass runs.
   explicit Control(KVUI_descriptor_s *desc)
-      : DESCControl(desc), desc_(desc), widget_(HL_desc_find_widget(desc->widget)),
-        width_(preferred_width(*desc)), height_(preferred_height(*desc)) {
+      : DESCControl(desc), desc_(desc), widget_(hl::desc::find_widget(desc->widget)),
+        width_(width_of(*desc)), height_(height_of(*desc)) {
     desc->control = this;
   }
   // The descriptor is live for the whole pass; it forgets its control here.
@@ -178,24 +198,9 @@ bool placed(const KVUI_descriptor_s &desc) {
 
 } // namespace
 
-int preferred_width(const KVUI_descriptor_s &desc) {
-  const int label = text_width(desc.name);
-  switch (desc.type) {
-  case KVUI_LABEL: return label + 4;
-  case KVUI_SEPARATOR: return 2;
-  case KVUI_ACTION_BUTTON:
-  case KVUI_TOGGLE: return label + 16;
-  case KVUI_INTEGER:
-  case KVUI_REAL:
-  case KVUI_DBAR_REAL:
-  case KVUI_STRING: return (label > 0 ? label + 6 : 0) + FIELD_WIDTH;
-  default: return label + FIELD_WIDTH;
-  }
-}
+int preferred_width(const KVUI_descriptor_s &desc) { return width_of(desc); }
 
-int preferred_height(const KVUI_descriptor_s &desc) {
-  return desc.type == KVUI_SEPARATOR ? 2 : LINE_HEIGHT;
-}
+int preferred_height(const KVUI_descriptor_s &desc) { return height_of(desc); }
 
 Rect lay_out(int dialog, KVUI_descriptor_s *descs, int count, kind_e kind, const Rect *area) {
   if (descs == nullptr || count <= 0)
@@ -224,7 +229,7 @@ Rect lay_out(int dialog, KVUI_descriptor_s *descs, int count, kind_e kind, const
 }
 
 bool rect_of(const void *widget, Rect *rect) {
-  const HL_desc_widget_s *found = HL_desc_find_widget(widget);
+  const HL_desc_widget_s *found = hl::desc::find_widget(widget);
   if (found == nullptr || !found->laid_out)
     return false;
   *rect = Rect(found->left, found->top, found->right, found->bottom);

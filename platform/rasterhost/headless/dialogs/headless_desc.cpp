@@ -14,29 +14,9 @@
 
 namespace hl::desc {
 
-widget_store_s &store() {
-  static auto *widgets = new widget_store_s;
-  return *widgets;
-}
-
 bool is_text_type(int type) {
   return type == KVUI_STRING || type == KVUI_KEY_STRING || type == KVUI_TEXT ||
          type == KVUI_WIDE_TEXT || type == KVUI_MULTI_LINE_TEXT;
-}
-
-bool is_list_type(int type) {
-  return type == KVUI_LIST_SELECTION_BOX || type == KVUI_LIST_SINGLE_SELECT ||
-         type == KVUI_LIST_MULTIPLE_SELECT;
-}
-
-bool is_choice_type(int type) {
-  return type == KVUI_OPTION_MENU || type == KVUI_OPTION_TOGGLE || type == KVUI_RADIO ||
-         type == KVUI_TOOL_PALETTE || type == KVUI_BUTTON_LAYOUT || type == KVUI_PULL_DOWN;
-}
-
-bool shows_options(int type) {
-  return type != KVUI_REAL && type != KVUI_INTEGER && type != KVUI_SCALE &&
-         type != KVUI_BUTTON_LAYOUT && type != KVUI_BEGIN_TAB_CONTROL;
 }
 
 std::string text_of(const char *text) { return text ? text : ""; }
@@ -189,6 +169,18 @@ double read_real(const std::string &text, char **end) {
 long read_whole(const std::string &text, char **end) {
   const char *first = text.c_str();
   const char *last = first + text.size();
+  // "[-]digits" of at most eighteen digits fits a long as it stands.
+  if (const char *digit = first != last && *first == '-' ? first + 1 : first;
+      digit != last && last - digit <= 18) {
+    long magnitude = 0;
+    for (; digit != last && *digit >= '0' && *digit <= '9'; ++digit)
+      magnitude = magnitude * 10 + (*digit - '0');
+    if (digit == last) {
+      if (end != nullptr)
+        *end = const_cast<char *>(last);
+      return *first == '-' ? -magnitude : magnitude;
+    }
+  }
   long value = 0;
   const auto [stop, error] = std::from_chars(first, last, value);
   if (error == std::errc{} && stop == last && !text.empty()) {
@@ -236,14 +228,6 @@ std::string value_of(const KVUI_descriptor_s &desc) {
   return text;
 }
 
-int choice_of(const KVUI_descriptor_s &desc) {
-  if (!is_choice_type(desc.type))
-    return -1;
-  if (desc.type != KVUI_BUTTON_LAYOUT && desc.options.other.choice != nullptr)
-    return *desc.options.other.choice;
-  return desc.data ? *static_cast<const int *>(desc.data) : -1;
-}
-
 int text_capacity(const KVUI_descriptor_s &desc) {
   constexpr int DEFAULT_LENGTH = 132;
   constexpr int LONGEST = 1024;
@@ -252,13 +236,6 @@ int text_capacity(const KVUI_descriptor_s &desc) {
   int length = desc.span > 0 ? desc.span : DEFAULT_LENGTH;
   length = std::max(length, desc.max_string_len);
   return std::min(length, LONGEST);
-}
-
-HL_desc_widget_s *widget_of(const KVUI_descriptor_s *desc) {
-  if (desc == nullptr)
-    return nullptr;
-  HL_desc_widget_s *widget = HL_desc_find_widget(desc->widget);
-  return widget != nullptr && widget->descriptor == desc ? widget : nullptr;
 }
 
 void *find_entry(const char *name) { return hl::find_entry(name); }
@@ -305,6 +282,13 @@ void **native_slot(KVUI_descriptor_s &desc) {
   }
 }
 
+void assign_text(std::string &to, const char *text) {
+  if (text == nullptr || *text == '\0')
+    to.clear();
+  else
+    to.assign(text);
+}
+
 // The widget's texts and lists are written in place: a widget used again
 // keeps the room its strings and vectors had.
 void fill_widget(widget_store_s &all, HL_desc_widget_s &widget, const KVUI_descriptor_s &desc,
@@ -315,8 +299,8 @@ void fill_widget(widget_store_s &all, HL_desc_widget_s &widget, const KVUI_descr
   widget.tile_dialog = tile_dialog;
   widget.mt_index = desc.mt_index;
   widget.sequence = all.next_sequence++;
-  widget.label.assign(desc.name != nullptr ? desc.name : "");
-  widget.pixmap.assign(desc.pixmap != nullptr ? desc.pixmap : "");
+  assign_text(widget.label, desc.name);
+  assign_text(widget.pixmap, desc.pixmap);
   assign_value(widget.value, desc);
   widget.choice = choice_of(desc);
   widget.sensitive = desc.sens != 0;
@@ -592,10 +576,7 @@ void HL_reset_desc() {
   HL_install_desc();
 }
 
-HL_desc_widget_s *HL_desc_find_widget(const void *widget) {
-  const stored_widget_s *found = store().widgets.find(widget);
-  return found == nullptr ? nullptr : found->widget.get();
-}
+HL_desc_widget_s *HL_desc_find_widget(const void *widget) { return find_widget(widget); }
 
 std::size_t HL_desc_widget_count() { return store().widgets.size(); }
 

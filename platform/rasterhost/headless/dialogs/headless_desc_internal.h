@@ -79,14 +79,33 @@ struct widget_store_s {
   std::string clipboard;
   bool validation = true; // typed input is checked before activation
 };
-widget_store_s &store();
+// The store lives as long as the process: nothing of it is torn down at exit.
+inline widget_store_s &store() {
+  static auto *widgets = new widget_store_s;
+  return *widgets;
+}
+// The live widget behind a handle, null for any other handle: what
+// HL_desc_find_widget answers, for the layer's own many look-ups.
+inline HL_desc_widget_s *find_widget(const void *handle) {
+  stored_widget_s *entry = store().widgets.find(handle);
+  return entry != nullptr ? entry->widget.get() : nullptr;
+}
 
 // ---- Item types ------------------------------------------------------------------
 bool is_text_type(int type);
-bool is_list_type(int type);
+inline bool is_list_type(int type) {
+  return type == KVUI_LIST_SELECTION_BOX || type == KVUI_LIST_SINGLE_SELECT ||
+         type == KVUI_LIST_MULTIPLE_SELECT;
+}
 // Items whose value is the choice of one of their options.
-bool is_choice_type(int type);
-bool shows_options(int type);
+inline bool is_choice_type(int type) {
+  return type == KVUI_OPTION_MENU || type == KVUI_OPTION_TOGGLE || type == KVUI_RADIO ||
+         type == KVUI_TOOL_PALETTE || type == KVUI_BUTTON_LAYOUT || type == KVUI_PULL_DOWN;
+}
+inline bool shows_options(int type) {
+  return type != KVUI_REAL && type != KVUI_INTEGER && type != KVUI_SCALE &&
+         type != KVUI_BUTTON_LAYOUT && type != KVUI_BEGIN_TAB_CONTROL;
+}
 
 // ---- What an item shows ---------------------------------------------------------
 std::string text_of(const char *text);
@@ -95,7 +114,13 @@ void assign_option_items(std::vector<std::string> &items, const KVUI_descriptor_
 // The value the item shows from its application variable.
 std::string value_of(const KVUI_descriptor_s &desc);
 void assign_value(std::string &text, const KVUI_descriptor_s &desc);
-int choice_of(const KVUI_descriptor_s &desc);
+inline int choice_of(const KVUI_descriptor_s &desc) {
+  if (!is_choice_type(desc.type))
+    return -1;
+  if (desc.type != KVUI_BUTTON_LAYOUT && desc.options.other.choice != nullptr)
+    return *desc.options.other.choice;
+  return desc.data ? *static_cast<const int *>(desc.data) : -1;
+}
 // A real value as an item shows it: with `decimals` digits after the point,
 // or exactly when the item has none.
 std::string format_real(double value, int decimals);
@@ -109,7 +134,12 @@ long read_whole(const std::string &text, char **end = nullptr);
 int text_capacity(const KVUI_descriptor_s &desc);
 
 // The live widget made for this descriptor, null when it has none.
-HL_desc_widget_s *widget_of(const KVUI_descriptor_s *desc);
+inline HL_desc_widget_s *widget_of(const KVUI_descriptor_s *desc) {
+  if (desc == nullptr)
+    return nullptr;
+  HL_desc_widget_s *widget = find_widget(desc->widget);
+  return widget != nullptr && widget->descriptor == desc ? widget : nullptr;
+}
 
 // The descriptors of a dialog; false (and none) for a dialog the library
 // does not know.
@@ -122,7 +152,7 @@ template <class Visit> bool visit_dialog_widgets(int dialog, Visit visit) {
   if (!dialog_descriptors(dialog, &descs, &count))
     return true;
   for (int i = 0; i < count; ++i)
-    if (HL_desc_widget_s *widget = HL_desc_find_widget(descs[i].widget))
+    if (HL_desc_widget_s *widget = find_widget(descs[i].widget))
       if (!visit(descs[i].widget, *widget))
         return false;
   return true;
