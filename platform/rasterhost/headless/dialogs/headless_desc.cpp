@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -122,23 +123,24 @@ bool read_short_decimal(const char *first, const char *last, double &value) {
                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const bool negative = first != last && *first == '-';
   const char *at = negative ? first + 1 : first;
-  long long digits = 0;
-  int count = 0;
-  int places = -1; // no point yet
-  for (; at != last; ++at) {
-    if (*at == '.' && places < 0 && count > 0) {
-      places = 0;
-      continue;
-    }
-    if (*at < '0' || *at > '9' || ++count > 15)
+  // Wraps harmlessly past nineteen digits: such a text is refused below.
+  std::uint64_t digits = 0;
+  const auto take_digits = [&at, last, &digits] {
+    const char *start = at;
+    for (; at != last && static_cast<unsigned char>(*at - '0') < 10; ++at)
+      digits = digits * 10 + static_cast<unsigned>(*at - '0');
+    return at - start;
+  };
+  const auto whole = take_digits();
+  std::ptrdiff_t places = 0;
+  if (whole > 0 && at != last && *at == '.') {
+    ++at;
+    if ((places = take_digits()) == 0)
       return false;
-    digits = digits * 10 + (*at - '0');
-    if (places >= 0)
-      ++places;
   }
-  if (count == 0 || places == 0)
+  if (whole == 0 || at != last || whole + places > 15)
     return false;
-  const double magnitude = static_cast<double>(digits) / tens[places < 0 ? 0 : places];
+  const double magnitude = static_cast<double>(digits) / tens[places];
   value = negative ? -magnitude : magnitude;
   return true;
 }
@@ -381,15 +383,14 @@ namespace {
 void unlist(widget_store_s &all, stored_widget_s &entry) {
   if (entry.tile_place == stored_widget_s::NOT_LISTED)
     return;
-  std::vector<const void *> &listed = all.by_tile[entry.widget->tile_dialog];
+  std::vector<stored_widget_s *> &listed = all.by_tile[entry.widget.tile_dialog];
   const std::size_t place = entry.tile_place;
   entry.tile_place = stored_widget_s::NOT_LISTED;
   if (place >= listed.size())
     return;
   if (place + 1 != listed.size()) {
     listed[place] = listed.back();
-    if (stored_widget_s *moved = all.widgets.find(listed[place]))
-      moved->tile_place = place;
+    listed[place]->tile_place = place;
   }
   listed.pop_back();
 }
@@ -441,36 +442,35 @@ void reset_widget(HL_desc_widget_s &w) {
 
 stored_widget_s &widget_table::make() {
   if (spare_.empty()) {
-    auto widget = std::make_unique<HL_desc_widget_s>();
-    stored_widget_s &entry = table_[widget.get()];
-    entry.widget = std::move(widget);
+    auto made = std::make_unique<stored_widget_s>();
+    stored_widget_s &entry = *made;
+    table_[entry.handle()] = std::move(made);
     return entry;
   }
-  stored_widget_s *entry = table_.find(spare_.back());
+  stored_widget_s &entry = *spare_.back();
   spare_.pop_back();
-  reset_widget(*entry->widget);
-  entry->live = true;
-  return *entry;
+  reset_widget(entry.widget);
+  entry.live = true;
+  return entry;
 }
 
-void widget_table::retire(const void *handle) {
-  stored_widget_s *entry = find(handle);
-  if (entry == nullptr)
+void widget_table::retire(stored_widget_s &entry) {
+  if (!entry.live)
     return;
   if (spare_.size() >= MOST_SPARE_WIDGETS) {
-    table_.erase(handle);
+    table_.erase(entry.handle());
     return;
   }
-  spare_.push_back(handle);
-  entry->live = false;
-  entry->tile_place = stored_widget_s::NOT_LISTED;
+  spare_.push_back(&entry);
+  entry.live = false;
+  entry.tile_place = stored_widget_s::NOT_LISTED;
 }
 
 namespace {
 
-void list(std::vector<const void *> &listed, const void *handle, stored_widget_s &entry) {
+void list(std::vector<stored_widget_s *> &listed, stored_widget_s &entry) {
   entry.tile_place = listed.size();
-  listed.push_back(handle);
+  listed.push_back(&entry);
 }
 
 } // namespace
@@ -479,26 +479,26 @@ void create_widgets(KVUI_descriptor_s *descs, int count, TILE_dialog_index_t til
   widget_store_s &all = store();
   // Looked up once: the list stays in place while other tile dialogs' lists
   // come and go.
-  std::vector<const void *> *listed = nullptr;
+  std::vector<stored_widget_s *> *listed = nullptr;
   for (int i = 0; i < count; ++i) {
     KVUI_descriptor_s &desc = descs[i];
     if (desc.type == KVUI_NULL_DESCRIPTOR)
       continue;
     // A rebuilt dialog keeps its widgets; they are brought up to date.
     stored_widget_s *found = all.widgets.find(desc.widget);
-    if (found == nullptr || found->widget->descriptor != &desc) {
+    if (found == nullptr || found->widget.descriptor != &desc) {
       found = &all.widgets.make();
-      desc.widget = found->widget.get();
+      desc.widget = &found->widget;
     }
     if (found->tile_place == stored_widget_s::NOT_LISTED ||
-        found->widget->tile_dialog != tile_dialog) {
+        found->widget.tile_dialog != tile_dialog) {
       unlist(all, *found);
       if (listed == nullptr)
         listed = &all.by_tile[tile_dialog];
-      list(*listed, desc.widget, *found);
+      list(*listed, *found);
     }
-    fill_widget(all, *found->widget, desc, tile_dialog);
-    create_native_data(desc, *found->widget);
+    fill_widget(all, found->widget, desc, tile_dialog);
+    create_native_data(desc, found->widget);
     hl::thumbs::create_item_model(desc);
   }
 }
@@ -507,10 +507,10 @@ void destroy_widgets(KVUI_descriptor_s *descs, int count) {
   widget_store_s &all = store();
   for (int i = 0; i < count; ++i) {
     stored_widget_s *found = all.widgets.find(descs[i].widget);
-    if (found == nullptr || found->widget->descriptor != &descs[i])
+    if (found == nullptr || found->widget.descriptor != &descs[i])
       continue;
     unlist(all, *found);
-    all.widgets.retire(descs[i].widget);
+    all.widgets.retire(*found);
     descs[i].widget = nullptr;
   }
 }
@@ -620,8 +620,8 @@ void HL_desc_destroy_tile_widgets(TILE_dialog_index_t tile_dialog) {
   if (standing == all.by_tile.end())
     return;
   // The list keeps its room for the next dialog in the tile dialog.
-  for (const void *handle : standing->second)
-    all.widgets.retire(handle);
+  for (stored_widget_s *entry : standing->second)
+    all.widgets.retire(*entry);
   standing->second.clear();
 }
 

@@ -22,46 +22,47 @@ struct native_list_s {
   std::vector<std::string> items;
 };
 
-// A widget object and its place in the list of its tile dialog's widgets.
+// A widget object with its place in the list of its tile dialog's widgets.
+// The widget's address is its handle; the record itself never moves.
 struct stored_widget_s {
   static constexpr std::size_t NOT_LISTED = static_cast<std::size_t>(-1);
-  std::unique_ptr<HL_desc_widget_s> widget;
+  HL_desc_widget_s widget;
   std::size_t tile_place = NOT_LISTED;
   bool live = true; // false: a spare object, no widget of any item
+  const void *handle() const { return &widget; }
 };
 
-// The widgets by handle (the object's address). The object of a destroyed
-// widget stays in the table as a spare, and the next widget made takes it
-// (the same handle) before a new object is allocated: dialogs of many
-// items come and go in every session, and a spare costs the table neither
-// a removal nor an insertion. Only live widgets are found or counted.
+// The widgets by handle. The object of a destroyed widget stays in the
+// table as a spare, and the next widget made takes it (the same handle)
+// before a new object is allocated: dialogs of many items come and go in
+// every session, and a spare costs the table neither a removal nor an
+// insertion. Only live widgets are found or counted.
 class widget_table {
 public:
   stored_widget_s *find(const void *handle) {
-    stored_widget_s *entry = table_.find(handle);
-    return entry != nullptr && entry->live ? entry : nullptr;
+    const std::unique_ptr<stored_widget_s> *slot = table_.find(handle);
+    return slot != nullptr && (*slot)->live ? slot->get() : nullptr;
   }
   std::size_t size() const { return table_.size() - spare_.size(); }
   // Calls visit(handle, entry) for every live widget, in no particular order.
   template <class Visit> void for_each(Visit visit) const {
-    table_.for_each([&visit](const void *handle, const stored_widget_s &entry) {
-      if (entry.live)
-        visit(handle, entry);
+    table_.for_each([&visit](const void *handle, const std::unique_ptr<stored_widget_s> &entry) {
+      if (entry->live)
+        visit(handle, *entry);
     });
   }
   // A live widget as a new one stands, not listed in any tile dialog.
-  // (The entry stays where it is until the next widget is made.)
   stored_widget_s &make();
-  // The widget of `handle` is no longer live.
-  void retire(const void *handle);
+  // The widget is no longer live (nor, beyond the spares kept, in being).
+  void retire(stored_widget_s &entry);
   void clear() {
-    table_.clear();
     spare_.clear();
+    table_.clear();
   }
 
 private:
-  hl::pointer_map<stored_widget_s> table_;
-  std::vector<const void *> spare_;
+  hl::pointer_map<std::unique_ptr<stored_widget_s>> table_;
+  std::vector<stored_widget_s *> spare_;
 };
 
 struct widget_store_s {
@@ -70,7 +71,7 @@ struct widget_store_s {
   // The widgets standing in each tile dialog, so that freeing one touches
   // only its own widgets. A widget stands in the list of its own
   // `tile_dialog` once it is listed.
-  std::unordered_map<TILE_dialog_index_t, std::vector<const void *>> by_tile;
+  std::unordered_map<TILE_dialog_index_t, std::vector<stored_widget_s *>> by_tile;
   // The widget holding the keyboard focus in each dialog, so that moving
   // the focus touches two widgets rather than every widget of the layer.
   std::unordered_map<int, const void *> focused;
@@ -88,7 +89,7 @@ inline widget_store_s &store() {
 // HL_desc_find_widget answers, for the layer's own many look-ups.
 inline HL_desc_widget_s *find_widget(const void *handle) {
   stored_widget_s *entry = store().widgets.find(handle);
-  return entry != nullptr ? entry->widget.get() : nullptr;
+  return entry != nullptr ? &entry->widget : nullptr;
 }
 
 // ---- Item types ------------------------------------------------------------------
