@@ -26,7 +26,9 @@ namespace {
 
 // The texts go into `out` in place: its strings keep their room.
 void assign_texts(std::vector<std::string> &out, char *const *texts, int count) {
-  const std::size_t size = texts != nullptr && count > 0 ? static_cast<std::size_t>(count) : 0;
+  if (texts == nullptr || count <= 0)
+    return out.clear();
+  const auto size = static_cast<std::size_t>(count);
   out.resize(size);
   for (std::size_t i = 0; i < size; ++i)
     out[i].assign(texts[i] != nullptr ? texts[i] : "");
@@ -395,8 +397,6 @@ void unlist(widget_store_s &all, stored_widget_s &entry) {
   listed.pop_back();
 }
 
-constexpr std::size_t MOST_SPARE_WIDGETS = 4096;
-
 // Every field back to how a new widget stands, field by field: strings and
 // vectors are emptied and keep their room for the texts of the next item.
 void reset_widget(HL_desc_widget_s &w) {
@@ -452,18 +452,6 @@ stored_widget_s &widget_table::make() {
   reset_widget(entry.widget);
   entry.live = true;
   return entry;
-}
-
-void widget_table::retire(stored_widget_s &entry) {
-  if (!entry.live)
-    return;
-  if (spare_.size() >= MOST_SPARE_WIDGETS) {
-    table_.erase(entry.handle());
-    return;
-  }
-  spare_.push_back(&entry);
-  entry.live = false;
-  entry.tile_place = stored_widget_s::NOT_LISTED;
 }
 
 namespace {

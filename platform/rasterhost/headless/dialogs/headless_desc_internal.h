@@ -54,13 +54,24 @@ public:
   // A live widget as a new one stands, not listed in any tile dialog.
   stored_widget_s &make();
   // The widget is no longer live (nor, beyond the spares kept, in being).
-  void retire(stored_widget_s &entry);
+  void retire(stored_widget_s &entry) {
+    if (!entry.live)
+      return;
+    if (spare_.size() >= MOST_SPARE) {
+      table_.erase(entry.handle());
+      return;
+    }
+    spare_.push_back(&entry);
+    entry.live = false;
+    entry.tile_place = stored_widget_s::NOT_LISTED;
+  }
   void clear() {
     spare_.clear();
     table_.clear();
   }
 
 private:
+  static constexpr std::size_t MOST_SPARE = 4096;
   hl::pointer_map<std::unique_ptr<stored_widget_s>> table_;
   std::vector<stored_widget_s *> spare_;
 };
