@@ -54,11 +54,12 @@ int height_of(const KVUI_descriptor_s &desc) {
 
 class Control : public DESCControl {
 public:
-  // The widget and the preferred size are found once: no widget comes or
-  // goes and no item changes while a pass runs.
+  // The widget, the preferred size and the visibility are found once: no
+  // widget comes or goes and no item changes while a pass runs.
   explicit Control(KVUI_descriptor_s *desc)
       : DESCControl(desc), desc_(desc), widget_(hl::desc::find_widget(desc->widget)),
-        width_(width_of(*desc)), height_(height_of(*desc)) {
+        width_(width_of(*desc)), height_(height_of(*desc)),
+        visible_(widget_ != nullptr ? widget_->visible : desc->vis != 0) {
     desc->control = this;
   }
   // The descriptor is live for the whole pass; it forgets its control here.
@@ -70,7 +71,7 @@ public:
   void SetBounds(Rect *rect) override { bounds_ = *rect; }
   int GetPreferredWidth() override { return width_; }
   int GetPreferredHeight() override { return height_; }
-  bool IsVisible() override { return widget_ != nullptr ? widget_->visible : desc_->vis != 0; }
+  bool IsVisible() override { return visible_; }
   // The widget keeps where the pass placed it.
   void keep_bounds() const {
     if (widget_ == nullptr)
@@ -87,6 +88,7 @@ private:
   HL_desc_widget_s *widget_;
   int width_;
   int height_;
+  bool visible_;
   Rect bounds_;
 };
 
