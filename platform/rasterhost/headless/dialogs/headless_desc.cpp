@@ -69,15 +69,10 @@ bool few_places_text(double value, std::string &out) {
   if (!(size >= 1e-4 && size < 1e15))
     return false;
   for (int places = 0; places < 7; ++places) {
-    // Rounded half away from zero: where the quotient test passes, the
-    // product lies next to a whole number, so any rounding finds it.
-    const double product = size * scale[places];
-    if (product >= 1e15)
-      break;
-    const auto digits = static_cast<long long>(product + 0.5);
-    if (digits >= 1'000'000'000'000'000LL ||
-        static_cast<double>(digits) / scale[places] != size)
+    const double scaled = std::nearbyint(value * scale[places]);
+    if (std::fabs(scaled) >= 1e15 || scaled / scale[places] != value)
       continue;
+    const auto digits = static_cast<long long>(std::fabs(scaled));
     char text[40];
     char *end = text;
     if (value < 0)
