@@ -52,7 +52,7 @@ int height_of(const KVUI_descriptor_s &desc) {
   return desc.type == KVUI_SEPARATOR ? 2 : LINE_HEIGHT;
 }
 
-class Control : public DESCControl {
+class Control final : public DESCControl {
 public:
   // The widget, the preferred size and the visibility are found once: no
   // widget comes or goes and no item changes while a pass runs.
@@ -124,7 +124,7 @@ private:
 // The parent of one pass. Its controls stand in the pass's block rather
 // than each on its own: the parent lists them as its children and lets
 // them go before its layout and itself.
-class Parent : public DESCControlParent {
+class Parent final : public DESCControlParent {
 public:
   Parent(int dialog, KVUI_descriptor_s *first, KVUI_descriptor_s *last, kind_e kind,
          std::vector<Control> &controls)
