@@ -36,8 +36,6 @@ void assign_texts(std::vector<std::string> &out, char *const *texts, int count) 
 
 constexpr int MAX_DECIMALS = 15;
 
-} // namespace
-
 void assign_option_items(std::vector<std::string> &items, const KVUI_descriptor_s &desc) {
   if (desc.type == KVUI_BUTTON_LAYOUT)
     return assign_texts(items, desc.options.button_layout.labels,
@@ -49,6 +47,8 @@ void assign_option_items(std::vector<std::string> &items, const KVUI_descriptor_
     return assign_texts(items, other.pixmaps, other.numOptions);
   assign_texts(items, other.labels, other.numOptions);
 }
+
+} // namespace
 
 std::vector<std::string> option_items(const KVUI_descriptor_s &desc) {
   std::vector<std::string> items;
@@ -91,8 +91,6 @@ bool few_places_text(double value, std::string &out) {
   return false;
 }
 
-} // namespace
-
 // Without decimals of its own an item shows fifteen significant digits.
 // The text is printf's "%.*f" and "%.15g" to the byte, never cut short.
 void assign_real(std::string &text, double value, int decimals) {
@@ -107,6 +105,8 @@ void assign_real(std::string &text, double value, int decimals) {
           : std::to_chars(number, number + sizeof number, value, std::chars_format::general, 15);
   text.assign(number, written.ptr);
 }
+
+} // namespace
 
 std::string format_real(double value, int decimals) {
   std::string text;
@@ -202,8 +202,6 @@ void assign_whole(std::string &text, int value) {
   text.assign(number, std::to_chars(number, number + sizeof number, value).ptr);
 }
 
-} // namespace
-
 void assign_value(std::string &text, const KVUI_descriptor_s &desc) {
   if (desc.data == nullptr)
     return text.clear();
@@ -225,6 +223,8 @@ void assign_value(std::string &text, const KVUI_descriptor_s &desc) {
     return text.clear();
   }
 }
+
+} // namespace
 
 std::string value_of(const KVUI_descriptor_s &desc) {
   std::string text;

@@ -122,10 +122,8 @@ inline bool shows_options(int type) {
 // ---- What an item shows ---------------------------------------------------------
 std::string text_of(const char *text);
 std::vector<std::string> option_items(const KVUI_descriptor_s &desc);
-void assign_option_items(std::vector<std::string> &items, const KVUI_descriptor_s &desc);
 // The value the item shows from its application variable.
 std::string value_of(const KVUI_descriptor_s &desc);
-void assign_value(std::string &text, const KVUI_descriptor_s &desc);
 inline int choice_of(const KVUI_descriptor_s &desc) {
   if (!is_choice_type(desc.type))
     return -1;
@@ -136,7 +134,6 @@ inline int choice_of(const KVUI_descriptor_s &desc) {
 // A real value as an item shows it: with `decimals` digits after the point,
 // or exactly when the item has none.
 std::string format_real(double value, int decimals);
-void assign_real(std::string &text, double value, int decimals);
 // Numbers read from a shown text exactly as strtod and strtol (base 10)
 // read them: value, end and errno alike. A text that is a whole plain
 // number, the usual case, is read without the C library's locale work.
