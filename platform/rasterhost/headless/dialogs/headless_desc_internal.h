@@ -32,6 +32,47 @@ struct stored_widget_s {
   const void *handle() const { return &widget; }
 };
 
+// Every field back to how a new widget stands, field by field: strings and
+// vectors are emptied and keep their room for the texts of the next item.
+inline void reset_widget(HL_desc_widget_s &w) {
+  w.descriptor = nullptr;
+  w.type = KVUI_NULL_DESCRIPTOR;
+  w.dialog = DLG_NULL_DIALOG;
+  w.tile_dialog = TILE_NULL_DIALOG_INDEX;
+  w.mt_index = -1;
+  w.sequence = 0;
+  w.label.clear();
+  w.pixmap.clear();
+  w.tip.clear();
+  w.value.clear();
+  w.choice = -1;
+  w.sensitive = w.visible = w.editable = true;
+  w.marked = w.focus = w.read_only = w.locked = w.value_has_changed = false;
+  w.highlighted = -1;
+  w.items.clear();
+  w.option_insensitive.clear();
+  w.option_hidden.clear();
+  // (An empty map's clear is a call of its own: most widgets have none.)
+  if (!w.part_sensitive.empty())
+    w.part_sensitive.clear();
+  if (!w.part_visible.empty())
+    w.part_visible.clear();
+  w.selected.clear();
+  w.top_row = w.cursor = w.selection_start = w.selection_end = 0;
+  w.lines.clear();
+  w.spin_visible = w.wrap = false;
+  w.minimum = w.maximum = w.increment = w.page_increment = 0.0;
+  w.decimals = 0;
+  w.min_label.clear();
+  w.max_label.clear();
+  w.active_page = -1;
+  w.colours.clear();
+  w.words[0] = w.words[1] = 0;
+  w.handles.clear();
+  w.laid_out = false;
+  w.left = w.top = w.right = w.bottom = 0;
+}
+
 // The widgets by handle. The object of a destroyed widget stays in the
 // table as a spare, and the next widget made takes it (the same handle)
 // before a new object is allocated: dialogs of many items come and go in
@@ -52,7 +93,19 @@ public:
     });
   }
   // A live widget as a new one stands, not listed in any tile dialog.
-  stored_widget_s &make();
+  stored_widget_s &make() {
+    if (spare_.empty()) {
+      auto made = std::make_unique<stored_widget_s>();
+      stored_widget_s &entry = *made;
+      table_[entry.handle()] = std::move(made);
+      return entry;
+    }
+    stored_widget_s &entry = *spare_.back();
+    spare_.pop_back();
+    reset_widget(entry.widget);
+    entry.live = true;
+    return entry;
+  }
   // The widget is no longer live (nor, beyond the spares kept, in being).
   void retire(stored_widget_s &entry) {
     if (!entry.live)
