@@ -114,52 +114,12 @@ std::string format_real(double value, int decimals) {
   return text;
 }
 
-namespace {
-
-// "[-]digits[.digits]" of at most fifteen digits in all: the digits make a
-// whole number below 2^53 and the places a power of ten below 10^22, both
-// exact doubles, so their quotient is the nearest double to the text, as
-// strtod reads it. False (value untouched) for any other text.
-bool read_short_decimal(const char *first, const char *last, double &value) {
-  static constexpr double tens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const bool negative = first != last && *first == '-';
-  const char *at = negative ? first + 1 : first;
-  // Wraps harmlessly past nineteen digits: such a text is refused below.
-  std::uint64_t digits = 0;
-  const auto take_digits = [&at, last, &digits] {
-    const char *start = at;
-    for (; at != last && static_cast<unsigned char>(*at - '0') < 10; ++at)
-      digits = digits * 10 + static_cast<unsigned>(*at - '0');
-    return at - start;
-  };
-  const auto whole = take_digits();
-  std::ptrdiff_t places = 0;
-  if (whole > 0 && at != last && *at == '.') {
-    ++at;
-    if ((places = take_digits()) == 0)
-      return false;
-  }
-  if (whole == 0 || at != last || whole + places > 15)
-    return false;
-  const double magnitude = static_cast<double>(digits) / tens[places];
-  value = negative ? -magnitude : magnitude;
-  return true;
-}
-
-} // namespace
-
 // strtod reports a result below the normal range with ERANGE and reads
 // sign, blanks, hexadecimal and NaN payloads its own way: those texts go to it.
-double read_real(const std::string &text, char **end) {
+double read_real_otherwise(const std::string &text, char **end) {
   const char *first = text.c_str();
   const char *last = first + text.size();
   double value = 0.0;
-  if (read_short_decimal(first, last, value)) {
-    if (end != nullptr)
-      *end = const_cast<char *>(last);
-    return value;
-  }
   const auto [stop, error] = std::from_chars(first, last, value);
   if (error == std::errc{} && stop == last && !text.empty() &&
       (std::isnormal(value) || value == 0.0 || std::isinf(value))) {
@@ -170,21 +130,9 @@ double read_real(const std::string &text, char **end) {
   return std::strtod(first, end);
 }
 
-long read_whole(const std::string &text, char **end) {
+long read_whole_otherwise(const std::string &text, char **end) {
   const char *first = text.c_str();
   const char *last = first + text.size();
-  // "[-]digits" of at most eighteen digits fits a long as it stands.
-  if (const char *digit = first != last && *first == '-' ? first + 1 : first;
-      digit != last && last - digit <= 18) {
-    long magnitude = 0;
-    for (; digit != last && *digit >= '0' && *digit <= '9'; ++digit)
-      magnitude = magnitude * 10 + (*digit - '0');
-    if (digit == last) {
-      if (end != nullptr)
-        *end = const_cast<char *>(last);
-      return *first == '-' ? -magnitude : magnitude;
-    }
-  }
   long value = 0;
   const auto [stop, error] = std::from_chars(first, last, value);
   if (error == std::errc{} && stop == last && !text.empty()) {

@@ -2,6 +2,8 @@
 #pragma once
 #include <dlfcn.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -190,8 +192,76 @@ std::string format_real(double value, int decimals);
 // Numbers read from a shown text exactly as strtod and strtol (base 10)
 // read them: value, end and errno alike. A text that is a whole plain
 // number, the usual case, is read without the C library's locale work.
-double read_real(const std::string &text, char **end = nullptr);
-long read_whole(const std::string &text, char **end = nullptr);
+// "[-]digits[.digits]" of at most fifteen digits in all: the digits make a
+// whole number below 2^53 and the places a power of ten below 10^22, both
+// exact doubles, so their quotient is the nearest double to the text, as
+// strtod reads it. False (value untouched) for any other text.
+inline bool read_plain_real(const char *first, const char *last, double &value) {
+  static constexpr double tens[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = first != last && *first == '-';
+  const char *at = negative ? first + 1 : first;
+  // Wraps harmlessly past nineteen digits: such a text is refused below.
+  std::uint64_t digits = 0;
+  const auto take_digits = [&at, last, &digits] {
+    const char *start = at;
+    for (; at != last && static_cast<unsigned char>(*at - '0') < 10; ++at)
+      digits = digits * 10 + static_cast<unsigned>(*at - '0');
+    return at - start;
+  };
+  const auto whole = take_digits();
+  std::ptrdiff_t places = 0;
+  if (whole > 0 && at != last && *at == '.') {
+    ++at;
+    if ((places = take_digits()) == 0)
+      return false;
+  }
+  if (whole == 0 || at != last || whole + places > 15)
+    return false;
+  const double magnitude = static_cast<double>(digits) / tens[places];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// "[-]digits" of at most eighteen digits: a long as it stands.
+inline bool read_plain_whole(const char *first, const char *last, long &value) {
+  const bool negative = first != last && *first == '-';
+  const char *digit = negative ? first + 1 : first;
+  if (digit == last || last - digit > 18)
+    return false;
+  long magnitude = 0;
+  for (; digit != last; ++digit) {
+    if (*digit < '0' || *digit > '9')
+      return false;
+    magnitude = magnitude * 10 + (*digit - '0');
+  }
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+// Any other text.
+double read_real_otherwise(const std::string &text, char **end);
+long read_whole_otherwise(const std::string &text, char **end);
+
+inline double read_real(const std::string &text, char **end = nullptr) {
+  const char *last = text.data() + text.size();
+  if (double value = 0.0; read_plain_real(text.data(), last, value)) {
+    if (end != nullptr)
+      *end = const_cast<char *>(last);
+    return value;
+  }
+  return read_real_otherwise(text, end);
+}
+
+inline long read_whole(const std::string &text, char **end = nullptr) {
+  const char *last = text.data() + text.size();
+  if (long value = 0; read_plain_whole(text.data(), last, value)) {
+    if (end != nullptr)
+      *end = const_cast<char *>(last);
+    return value;
+  }
+  return read_whole_otherwise(text, end);
+}
 // The longest text the application's variable of a text item takes.
 int text_capacity(const KVUI_descriptor_s &desc);
 
