@@ -294,6 +294,8 @@ TEST_F(DescHeadlessTest, TypedNumbersAreCheckedItemByItemBeforeTheDialogEnds) {
       {2, "anything", nullptr}, // a label holds no number
       {0, "12a", "\"Count\" does not hold a whole number (12a)"},
       {0, "1.5", "\"Count\" does not hold a whole number (1.5)"},
+      {0, "2147483648", "\"Count\" does not hold a whole number (2147483648)"},
+      {0, "-2147483648", nullptr},
       {1, "", nullptr}, // left empty by the application: its own affair
       {1, "2.5x", "\"Length\" does not hold a number (2.5x)"},
       {1, "inf", "\"Length\" does not hold a number (inf)"},
