@@ -164,7 +164,18 @@ TEST_F(DescHeadlessTest, ANewWidgetShowsNothingOfAWidgetDestroyedBefore) {
   used->colours = {5};
   used->handles = {used};
   used->laid_out = true; // a rectangle of the dialog that is gone
-  used->right = 90;
+  used->left = used->top = 3;
+  used->right = used->bottom = 90;
+  // What other item types keep on their widgets.
+  used->editable = false;
+  used->locked = true;
+  used->part_visible[2] = false;
+  used->spin_visible = used->wrap = true;
+  used->minimum = used->maximum = used->increment = used->page_increment = 1.5;
+  used->decimals = 3;
+  used->min_label = used->max_label = "Low";
+  used->active_page = 2;
+  used->words[0] = used->words[1] = 7;
   HL_desc_destroy_tile_widgets(1);
 
   // The first item takes the used object, the second a new one.

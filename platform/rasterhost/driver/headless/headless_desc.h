@@ -34,7 +34,7 @@ void HL_install_desc();
 void HL_reset_desc();
 
 // What the user would see of one item. (A widget object is used again for
-// a later item: a new field also goes into the layer's reset of it.)
+// a later item: a new field also goes into the layer's clearing of it.)
 struct HL_desc_widget_s {
   // The descriptor the widget was made for (an identity, never read
   // through: the descriptor may be gone while the widget stands).

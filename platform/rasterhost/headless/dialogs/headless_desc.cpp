@@ -242,7 +242,8 @@ void assign_text(std::string &to, const char *text) {
 }
 
 // The widget's texts and lists are written in place: a widget used again
-// keeps the room its strings and vectors had.
+// keeps the room its strings and vectors had. The fields written here for
+// every item are the ones clear_for_new_item leaves.
 void fill_widget(widget_store_s &all, HL_desc_widget_s &widget, const KVUI_descriptor_s &desc,
                  TILE_dialog_index_t tile_dialog) {
   widget.descriptor = &desc;

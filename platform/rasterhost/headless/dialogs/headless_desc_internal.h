@@ -34,33 +34,22 @@ struct stored_widget_s {
   const void *handle() const { return &widget; }
 };
 
-// Every field back to how a new widget stands, field by field: strings and
-// vectors are emptied and keep their room for the texts of the next item.
-inline void reset_widget(HL_desc_widget_s &w) {
-  w.descriptor = nullptr;
-  w.type = KVUI_NULL_DESCRIPTOR;
-  w.dialog = DLG_NULL_DIALOG;
-  w.tile_dialog = TILE_NULL_DIALOG_INDEX;
-  w.mt_index = -1;
-  w.sequence = 0;
-  w.label.clear();
-  w.pixmap.clear();
+// A spare widget object made ready for a new item: every field that the
+// filling of a widget from its descriptor (create_widgets) does not write
+// for every item goes back to how a new widget stands; strings and vectors
+// are emptied and keep their room. A new field of HL_desc_widget_s goes
+// here unless that filling writes it for every item.
+inline void clear_for_new_item(HL_desc_widget_s &w) {
   w.tip.clear();
-  w.value.clear();
-  w.choice = -1;
-  w.sensitive = w.visible = w.editable = true;
+  w.editable = true;
   w.marked = w.focus = w.read_only = w.locked = w.value_has_changed = false;
   w.highlighted = -1;
-  w.items.clear();
-  w.option_insensitive.clear();
-  w.option_hidden.clear();
   // (An empty map's clear is a call of its own: most widgets have none.)
   if (!w.part_sensitive.empty())
     w.part_sensitive.clear();
   if (!w.part_visible.empty())
     w.part_visible.clear();
-  w.selected.clear();
-  w.top_row = w.cursor = w.selection_start = w.selection_end = 0;
+  w.selection_start = w.selection_end = 0;
   w.lines.clear();
   w.spin_visible = w.wrap = false;
   w.minimum = w.maximum = w.increment = w.page_increment = 0.0;
@@ -94,7 +83,8 @@ public:
         visit(handle, *entry);
     });
   }
-  // A live widget as a new one stands, not listed in any tile dialog.
+  // A live widget object for a new item, not listed in any tile dialog,
+  // for create_widgets to fill: a new object, or a spare one made ready.
   stored_widget_s &make() {
     if (spare_.empty()) {
       auto made = std::make_unique<stored_widget_s>();
@@ -104,7 +94,7 @@ public:
     }
     stored_widget_s &entry = *spare_.back();
     spare_.pop_back();
-    reset_widget(entry.widget);
+    clear_for_new_item(entry.widget);
     entry.live = true;
     return entry;
   }
