@@ -1,5 +1,7 @@
 // Native item widgets of the headless windowing layer, created through
 // "DESCCreate", and the release of their native data through "DESCUtil".
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -115,6 +117,32 @@ TEST_F(DescHeadlessTest, ManyWidgetsStayFoundAsTileDialogsComeAndGo) {
   EXPECT_EQ(HL_desc_widget_count(), 0u);
 }
 
+// Objects of destroyed widgets are kept for the next dialogs only up to a
+// point; beyond it they are freed. Either way a destroyed widget is never
+// found and every new one is.
+TEST_F(DescHeadlessTest, DialogsOfThousandsOfItemsComeAndGoAgain) {
+  constexpr int ITEMS = 5000;
+  for (int round = 0; round < 3; ++round) {
+    const int dialog = open(ITEMS);
+    for (int i = 0; i < ITEMS; ++i)
+      build(dialog, KVUI_LABEL, i % 2 == 0 ? "Even" : "Odd");
+    DESC_create_dialog_descriptors(dialog, 1, false, false);
+    ASSERT_EQ(HL_desc_widget_count(), static_cast<std::size_t>(ITEMS)) << round;
+    std::vector<void *> handles;
+    for (int i = 0; i < ITEMS; ++i) {
+      handles.push_back(item(dialog, i)->widget);
+      ASSERT_EQ(HL_desc_ask_label(handles.back()), i % 2 == 0 ? "Even" : "Odd") << round << " " << i;
+    }
+    std::sort(handles.begin(), handles.end());
+    EXPECT_EQ(std::adjacent_find(handles.begin(), handles.end()), handles.end()) << round;
+    HL_desc_destroy_tile_widgets(1);
+    EXPECT_EQ(HL_desc_widget_count(), 0u) << round;
+    for (void *handle : handles)
+      ASSERT_EQ(HL_desc_find_widget(handle), nullptr) << round;
+    DLG__deactivate_to_free(dialog);
+  }
+}
+
 // A real item shows its value with its decimals, or with fifteen
 // significant digits without them; reading the shown text back gives the
 // application the value it shows.
@@ -135,13 +163,36 @@ TEST_F(DescHeadlessTest, ANewWidgetShowsNothingOfAWidgetDestroyedBefore) {
   used->selection_end = 4;
   used->colours = {5};
   used->handles = {used};
+  used->laid_out = true; // a rectangle of the dialog that is gone
+  used->left = used->top = 3;
+  used->right = used->bottom = 90;
+  // What other item types keep on their widgets.
+  used->editable = false;
+  used->locked = true;
+  used->part_visible[2] = false;
+  used->spin_visible = used->wrap = true;
+  used->minimum = used->maximum = used->increment = used->page_increment = 1.5;
+  used->decimals = 3;
+  used->min_label = used->max_label = "Low";
+  used->active_page = 2;
+  used->words[0] = used->words[1] = 7;
   HL_desc_destroy_tile_widgets(1);
 
-  const int second = open(1);
+  // The first item takes the used object, the second a new one.
+  const int second = open(2);
+  build(second, KVUI_STRING, "Other");
   build(second, KVUI_STRING, "Other");
   DESC_create_dialog_descriptors(second, 2, false, false);
   const HL_desc_widget_s *fresh = HL_desc_find_widget(item(second, 0)->widget);
   ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh, used);
+  const HL_desc_widget_s *made = HL_desc_find_widget(item(second, 1)->widget);
+  ASSERT_NE(made, nullptr);
+  HL_desc_widget_s same_item = *made;
+  same_item.descriptor = fresh->descriptor;
+  same_item.mt_index = fresh->mt_index;
+  same_item.sequence = fresh->sequence;
+  EXPECT_TRUE(same_item == *fresh);
   const HL_desc_widget_s standing;
   EXPECT_EQ(fresh->label, "Other");
   EXPECT_EQ(fresh->tip, standing.tip);
@@ -208,6 +259,40 @@ TEST_F(DescHeadlessTest, RealValuesAreShownAndReadBack) {
   }
 }
 
+// Whatever the user typed, the application gets the number the C library
+// reads from it: reals to the last bit and the sign of zero, whole numbers
+// as strtol reads them.
+TEST_F(DescHeadlessTest, TypedNumbersReachTheApplicationAsTheCLibraryReadsThem) {
+  const char *const typed[] = {"2.5",    "-0",       "0.1",    "-0.30",  "007.50",
+                               "123456789012345", "1234567890123456", "0.000000000000001",
+                               "9007199254740993", "2.", ".5", "1e5", " 3", "-", "",
+                               "1.7976931348623157e308", "4.9e-324", "0x1p3"};
+  for (const char *text : typed) {
+    const int dialog = open(1);
+    double value = 42.0;
+    build(dialog, KVUI_REAL, "Length", &value);
+    DESC_create_dialog_descriptors(dialog, 1, false, false);
+    HL_desc_find_widget(item(dialog, 0)->widget)->value = text;
+    DESC_update_application_vars(item(dialog, 0), 1);
+    const double expected = std::strtod(text, nullptr);
+    EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << '"' << text << '"' << value;
+    HL_desc_destroy_tile_widgets(1);
+  }
+  const char *const whole[] = {"17", "-0", "007", "-42", "2147483647", "99999999999999999",
+                               "999999999999999999", "9999999999999999999", "-9223372036854775808",
+                               "12a", "", "-", "+5", " 8", "1.5"};
+  for (const char *text : whole) {
+    const int dialog = open(1);
+    int value = 42;
+    build(dialog, KVUI_INTEGER, "Count", &value);
+    DESC_create_dialog_descriptors(dialog, 1, false, false);
+    HL_desc_find_widget(item(dialog, 0)->widget)->value = text;
+    DESC_update_application_vars(item(dialog, 0), 1);
+    EXPECT_EQ(value, static_cast<std::int32_t>(std::strtol(text, nullptr, 10))) << '"' << text << '"';
+    HL_desc_destroy_tile_widgets(1);
+  }
+}
+
 TEST_F(DescHeadlessTest, TypedNumbersAreCheckedItemByItemBeforeTheDialogEnds) {
   struct case_s {
     int item;
@@ -220,6 +305,8 @@ TEST_F(DescHeadlessTest, TypedNumbersAreCheckedItemByItemBeforeTheDialogEnds) {
       {2, "anything", nullptr}, // a label holds no number
       {0, "12a", "\"Count\" does not hold a whole number (12a)"},
       {0, "1.5", "\"Count\" does not hold a whole number (1.5)"},
+      {0, "2147483648", "\"Count\" does not hold a whole number (2147483648)"},
+      {0, "-2147483648", nullptr},
       {1, "", nullptr}, // left empty by the application: its own affair
       {1, "2.5x", "\"Length\" does not hold a number (2.5x)"},
       {1, "inf", "\"Length\" does not hold a number (inf)"},

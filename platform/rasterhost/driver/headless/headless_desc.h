@@ -33,7 +33,8 @@ void HL_install_desc();
 // registers the headless tables again.
 void HL_reset_desc();
 
-// What the user would see of one item.
+// What the user would see of one item. (A widget object is used again for
+// a later item: a new field also goes into the layer's clearing of it.)
 struct HL_desc_widget_s {
   // The descriptor the widget was made for (an identity, never read
   // through: the descriptor may be gone while the widget stands).
@@ -95,6 +96,15 @@ struct HL_desc_widget_s {
   std::int32_t words[2] = {0, 0};
   // The handle list the widgets method answers (this widget only).
   std::vector<void *> handles;
+  // Where the last layout of its dialog placed the item; `laid_out` is
+  // false until one has.
+  bool laid_out = false;
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  bool operator==(const HL_desc_widget_s &) const = default;
 };
 
 // The widget behind a handle, null for a handle that is not a live widget.

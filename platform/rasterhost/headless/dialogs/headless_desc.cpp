@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -14,55 +15,45 @@
 
 namespace hl::desc {
 
-widget_store_s &store() {
-  static auto *widgets = new widget_store_s;
-  return *widgets;
-}
-
 bool is_text_type(int type) {
   return type == KVUI_STRING || type == KVUI_KEY_STRING || type == KVUI_TEXT ||
          type == KVUI_WIDE_TEXT || type == KVUI_MULTI_LINE_TEXT;
-}
-
-bool is_list_type(int type) {
-  return type == KVUI_LIST_SELECTION_BOX || type == KVUI_LIST_SINGLE_SELECT ||
-         type == KVUI_LIST_MULTIPLE_SELECT;
-}
-
-bool is_choice_type(int type) {
-  return type == KVUI_OPTION_MENU || type == KVUI_OPTION_TOGGLE || type == KVUI_RADIO ||
-         type == KVUI_TOOL_PALETTE || type == KVUI_BUTTON_LAYOUT || type == KVUI_PULL_DOWN;
-}
-
-bool shows_options(int type) {
-  return type != KVUI_REAL && type != KVUI_INTEGER && type != KVUI_SCALE &&
-         type != KVUI_BUTTON_LAYOUT && type != KVUI_BEGIN_TAB_CONTROL;
 }
 
 std::string text_of(const char *text) { return text ? text : ""; }
 
 namespace {
 
-std::vector<std::string> texts_of(char *const *texts, int count) {
-  std::vector<std::string> out;
-  for (int i = 0; texts != nullptr && i < count; ++i)
-    out.push_back(text_of(texts[i]));
-  return out;
+// The texts go into `out` in place: its strings keep their room.
+void assign_texts(std::vector<std::string> &out, char *const *texts, int count) {
+  if (texts == nullptr || count <= 0)
+    return out.clear();
+  const auto size = static_cast<std::size_t>(count);
+  out.resize(size);
+  for (std::size_t i = 0; i < size; ++i)
+    out[i].assign(texts[i] != nullptr ? texts[i] : "");
 }
 
 constexpr int MAX_DECIMALS = 15;
 
+void assign_option_items(std::vector<std::string> &items, const KVUI_descriptor_s &desc) {
+  if (desc.type == KVUI_BUTTON_LAYOUT)
+    return assign_texts(items, desc.options.button_layout.labels,
+                        desc.options.button_layout.num_options);
+  if (!shows_options(desc.type))
+    return items.clear();
+  const KVUI_other_options_s &other = desc.options.other;
+  if (other.labels == nullptr && other.use_pixmaps)
+    return assign_texts(items, other.pixmaps, other.numOptions);
+  assign_texts(items, other.labels, other.numOptions);
+}
+
 } // namespace
 
 std::vector<std::string> option_items(const KVUI_descriptor_s &desc) {
-  if (desc.type == KVUI_BUTTON_LAYOUT)
-    return texts_of(desc.options.button_layout.labels, desc.options.button_layout.num_options);
-  if (!shows_options(desc.type))
-    return {};
-  const KVUI_other_options_s &other = desc.options.other;
-  if (other.labels == nullptr && other.use_pixmaps)
-    return texts_of(other.pixmaps, other.numOptions);
-  return texts_of(other.labels, other.numOptions);
+  std::vector<std::string> items;
+  assign_option_items(items, desc);
+  return items;
 }
 
 namespace {
@@ -100,13 +91,11 @@ bool few_places_text(double value, std::string &out) {
   return false;
 }
 
-} // namespace
-
 // Without decimals of its own an item shows fifteen significant digits.
 // The text is printf's "%.*f" and "%.15g" to the byte, never cut short.
-std::string format_real(double value, int decimals) {
-  if (std::string text; decimals <= 0 && few_places_text(value, text))
-    return text;
+void assign_real(std::string &text, double value, int decimals) {
+  if (decimals <= 0 && few_places_text(value, text))
+    return;
   // The widest fixed text: a sign, 309 digits, the point and the decimals.
   char number[340];
   const auto written =
@@ -114,12 +103,20 @@ std::string format_real(double value, int decimals) {
           ? std::to_chars(number, number + sizeof number, value, std::chars_format::fixed,
                           std::min(decimals, MAX_DECIMALS))
           : std::to_chars(number, number + sizeof number, value, std::chars_format::general, 15);
-  return std::string(number, written.ptr);
+  text.assign(number, written.ptr);
+}
+
+} // namespace
+
+std::string format_real(double value, int decimals) {
+  std::string text;
+  assign_real(text, value, decimals);
+  return text;
 }
 
 // strtod reports a result below the normal range with ERANGE and reads
 // sign, blanks, hexadecimal and NaN payloads its own way: those texts go to it.
-double read_real(const std::string &text, char **end) {
+double read_real_otherwise(const std::string &text, char **end) {
   const char *first = text.c_str();
   const char *last = first + text.size();
   double value = 0.0;
@@ -133,7 +130,7 @@ double read_real(const std::string &text, char **end) {
   return std::strtod(first, end);
 }
 
-long read_whole(const std::string &text, char **end) {
+long read_whole_otherwise(const std::string &text, char **end) {
   const char *first = text.c_str();
   const char *last = first + text.size();
   long value = 0;
@@ -146,33 +143,41 @@ long read_whole(const std::string &text, char **end) {
   return std::strtol(first, end, 10);
 }
 
-std::string value_of(const KVUI_descriptor_s &desc) {
+namespace {
+
+void assign_whole(std::string &text, int value) {
+  char number[16];
+  text.assign(number, std::to_chars(number, number + sizeof number, value).ptr);
+}
+
+void assign_value(std::string &text, const KVUI_descriptor_s &desc) {
   if (desc.data == nullptr)
-    return {};
+    return text.clear();
   switch (desc.type) {
   case KVUI_INTEGER:
   case KVUI_TOGGLE:
-    return std::to_string(*static_cast<const int *>(desc.data));
+    return assign_whole(text, *static_cast<const int *>(desc.data));
   case KVUI_REAL:
-    return format_real(*static_cast<const double *>(desc.data), desc.options.spin.decimals);
+    return assign_real(text, *static_cast<const double *>(desc.data), desc.options.spin.decimals);
   case KVUI_SCALE:
-    return desc.options.scale.is_real
-               ? format_real(*static_cast<const double *>(desc.data), desc.options.scale.decimals)
-               : std::to_string(*static_cast<const int *>(desc.data));
+    if (desc.options.scale.is_real)
+      return assign_real(text, *static_cast<const double *>(desc.data),
+                         desc.options.scale.decimals);
+    return assign_whole(text, *static_cast<const int *>(desc.data));
   case KVUI_STRING:
   case KVUI_KEY_STRING:
-    return text_of(static_cast<const char *>(desc.data));
+    return static_cast<void>(text.assign(static_cast<const char *>(desc.data)));
   default:
-    return {};
+    return text.clear();
   }
 }
 
-int choice_of(const KVUI_descriptor_s &desc) {
-  if (!is_choice_type(desc.type))
-    return -1;
-  if (desc.type != KVUI_BUTTON_LAYOUT && desc.options.other.choice != nullptr)
-    return *desc.options.other.choice;
-  return desc.data ? *static_cast<const int *>(desc.data) : -1;
+} // namespace
+
+std::string value_of(const KVUI_descriptor_s &desc) {
+  std::string text;
+  assign_value(text, desc);
+  return text;
 }
 
 int text_capacity(const KVUI_descriptor_s &desc) {
@@ -183,13 +188,6 @@ int text_capacity(const KVUI_descriptor_s &desc) {
   int length = desc.span > 0 ? desc.span : DEFAULT_LENGTH;
   length = std::max(length, desc.max_string_len);
   return std::min(length, LONGEST);
-}
-
-HL_desc_widget_s *widget_of(const KVUI_descriptor_s *desc) {
-  if (desc == nullptr)
-    return nullptr;
-  HL_desc_widget_s *widget = HL_desc_find_widget(desc->widget);
-  return widget != nullptr && widget->descriptor == desc ? widget : nullptr;
 }
 
 void *find_entry(const char *name) { return hl::find_entry(name); }
@@ -236,23 +234,38 @@ void **native_slot(KVUI_descriptor_s &desc) {
   }
 }
 
-void fill_widget(HL_desc_widget_s &widget, const KVUI_descriptor_s &desc,
+void assign_text(std::string &to, const char *text) {
+  if (text == nullptr || *text == '\0')
+    to.clear();
+  else
+    to.assign(text);
+}
+
+// The widget's texts and lists are written in place: a widget used again
+// keeps the room its strings and vectors had. The fields written here for
+// every item are the ones clear_for_new_item leaves.
+void fill_widget(widget_store_s &all, HL_desc_widget_s &widget, const KVUI_descriptor_s &desc,
                  TILE_dialog_index_t tile_dialog) {
   widget.descriptor = &desc;
   widget.type = desc.type;
   widget.dialog = desc.dialog;
   widget.tile_dialog = tile_dialog;
   widget.mt_index = desc.mt_index;
-  widget.sequence = store().next_sequence++;
-  widget.label.assign(desc.name != nullptr ? desc.name : "");
-  widget.pixmap.assign(desc.pixmap != nullptr ? desc.pixmap : "");
-  widget.value = value_of(desc);
+  widget.sequence = all.next_sequence++;
+  assign_text(widget.label, desc.name);
+  assign_text(widget.pixmap, desc.pixmap);
+  assign_value(widget.value, desc);
   widget.choice = choice_of(desc);
   widget.sensitive = desc.sens != 0;
   widget.visible = desc.vis != 0;
-  widget.items = option_items(desc);
-  widget.option_insensitive.assign(widget.items.size(), false);
-  widget.option_hidden.assign(widget.items.size(), false);
+  assign_option_items(widget.items, desc);
+  if (widget.items.empty()) {
+    widget.option_insensitive.clear();
+    widget.option_hidden.clear();
+  } else {
+    widget.option_insensitive.assign(widget.items.size(), false);
+    widget.option_hidden.assign(widget.items.size(), false);
+  }
   widget.selected.clear();
   if (is_list_type(desc.type) && desc.data != nullptr) {
     const int row = *static_cast<const int *>(desc.data);
@@ -321,43 +334,26 @@ namespace {
 void unlist(widget_store_s &all, stored_widget_s &entry) {
   if (entry.tile_place == stored_widget_s::NOT_LISTED)
     return;
-  std::vector<const void *> &listed = all.by_tile[entry.widget->tile_dialog];
+  std::vector<stored_widget_s *> &listed = all.by_tile[entry.widget.tile_dialog];
   const std::size_t place = entry.tile_place;
   entry.tile_place = stored_widget_s::NOT_LISTED;
   if (place >= listed.size())
     return;
   if (place + 1 != listed.size()) {
     listed[place] = listed.back();
-    if (stored_widget_s *moved = all.widgets.find(listed[place]))
-      moved->tile_place = place;
+    listed[place]->tile_place = place;
   }
   listed.pop_back();
 }
 
-constexpr std::size_t MOST_SPARE_WIDGETS = 4096;
+} // namespace
 
-// A widget object as a new one stands: a spare one reset, or a new one.
-std::unique_ptr<HL_desc_widget_s> fresh_widget(widget_store_s &all) {
-  if (all.spare.empty())
-    return std::make_unique<HL_desc_widget_s>();
-  std::unique_ptr<HL_desc_widget_s> widget = std::move(all.spare.back());
-  all.spare.pop_back();
-  std::destroy_at(widget.get());
-  std::construct_at(widget.get());
-  return widget;
-}
 
-// Takes the widget of `handle` out of the store; its object is kept spare.
-void forget(widget_store_s &all, const void *handle) {
-  all.widgets.erase(handle, [&all](stored_widget_s &gone) {
-    if (gone.widget != nullptr && all.spare.size() < MOST_SPARE_WIDGETS)
-      all.spare.push_back(std::move(gone.widget));
-  });
-}
+namespace {
 
-void list(std::vector<const void *> &listed, const void *handle, stored_widget_s &entry) {
+void list(std::vector<stored_widget_s *> &listed, stored_widget_s &entry) {
   entry.tile_place = listed.size();
-  listed.push_back(handle);
+  listed.push_back(&entry);
 }
 
 } // namespace
@@ -366,28 +362,26 @@ void create_widgets(KVUI_descriptor_s *descs, int count, TILE_dialog_index_t til
   widget_store_s &all = store();
   // Looked up once: the list stays in place while other tile dialogs' lists
   // come and go.
-  std::vector<const void *> *listed = nullptr;
+  std::vector<stored_widget_s *> *listed = nullptr;
   for (int i = 0; i < count; ++i) {
     KVUI_descriptor_s &desc = descs[i];
     if (desc.type == KVUI_NULL_DESCRIPTOR)
       continue;
     // A rebuilt dialog keeps its widgets; they are brought up to date.
     stored_widget_s *found = all.widgets.find(desc.widget);
-    if (found == nullptr || found->widget->descriptor != &desc) {
-      std::unique_ptr<HL_desc_widget_s> widget = fresh_widget(all);
-      desc.widget = widget.get();
-      found = &all.widgets[desc.widget];
-      found->widget = std::move(widget);
+    if (found == nullptr || found->widget.descriptor != &desc) {
+      found = &all.widgets.make();
+      desc.widget = &found->widget;
     }
     if (found->tile_place == stored_widget_s::NOT_LISTED ||
-        found->widget->tile_dialog != tile_dialog) {
+        found->widget.tile_dialog != tile_dialog) {
       unlist(all, *found);
       if (listed == nullptr)
         listed = &all.by_tile[tile_dialog];
-      list(*listed, desc.widget, *found);
+      list(*listed, *found);
     }
-    fill_widget(*found->widget, desc, tile_dialog);
-    create_native_data(desc, *found->widget);
+    fill_widget(all, found->widget, desc, tile_dialog);
+    create_native_data(desc, found->widget);
     hl::thumbs::create_item_model(desc);
   }
 }
@@ -396,10 +390,10 @@ void destroy_widgets(KVUI_descriptor_s *descs, int count) {
   widget_store_s &all = store();
   for (int i = 0; i < count; ++i) {
     stored_widget_s *found = all.widgets.find(descs[i].widget);
-    if (found == nullptr || found->widget->descriptor != &descs[i])
+    if (found == nullptr || found->widget.descriptor != &descs[i])
       continue;
     unlist(all, *found);
-    forget(all, descs[i].widget);
+    all.widgets.retire(*found);
     descs[i].widget = nullptr;
   }
 }
@@ -458,7 +452,6 @@ void HL_reset_desc() {
   all.widgets.clear();
   all.by_tile.clear();
   all.focused.clear();
-  all.spare.clear();
   all.native_data.clear();
   all.bells = 0;
   all.clipboard.clear();
@@ -466,10 +459,7 @@ void HL_reset_desc() {
   HL_install_desc();
 }
 
-HL_desc_widget_s *HL_desc_find_widget(const void *widget) {
-  const stored_widget_s *found = store().widgets.find(widget);
-  return found == nullptr ? nullptr : found->widget.get();
-}
+HL_desc_widget_s *HL_desc_find_widget(const void *widget) { return find_widget(widget); }
 
 std::size_t HL_desc_widget_count() { return store().widgets.size(); }
 
@@ -513,8 +503,8 @@ void HL_desc_destroy_tile_widgets(TILE_dialog_index_t tile_dialog) {
   if (standing == all.by_tile.end())
     return;
   // The list keeps its room for the next dialog in the tile dialog.
-  for (const void *handle : standing->second)
-    forget(all, handle);
+  for (stored_widget_s *entry : standing->second)
+    all.widgets.retire(*entry);
   standing->second.clear();
 }
 

@@ -366,7 +366,7 @@ int HL_desc_top_dialog() {
   // been reused since older widgets were made).
   std::unordered_map<int, std::unordered_set<const void *>> live;
   store().widgets.for_each([&](const void *handle, const stored_widget_s &entry) {
-    const HL_desc_widget_s *widget = entry.widget.get();
+    const HL_desc_widget_s *widget = &entry.widget;
     if (widget->dialog < 0)
       return;
     auto found = live.find(widget->dialog);

@@ -62,9 +62,9 @@ void drop_focus(int dialog) {
   const auto held = all.focused.find(dialog);
   if (held == all.focused.end())
     return;
-  if (const stored_widget_s *found = all.widgets.find(held->second);
-      found != nullptr && found->widget->dialog == dialog)
-    found->widget->focus = false;
+  if (stored_widget_s *found = all.widgets.find(held->second);
+      found != nullptr && found->widget.dialog == dialog)
+    found->widget.focus = false;
   all.focused.erase(held);
 }
 

@@ -142,6 +142,12 @@ void do_nav_update(int dialog) { g_store.nav_update_dialog = dialog; }
 bool is_number(const std::string &value, bool integer) {
   if (value.empty())
     return true;
+  // A plain number, the usual text, is one without asking errno.
+  const char *last = value.data() + value.size();
+  if (long n = 0; integer && hl::desc::read_plain_whole(value.data(), last, n))
+    return n >= INT32_MIN && n <= INT32_MAX;
+  if (double x = 0.0; !integer && hl::desc::read_plain_real(value.data(), last, x))
+    return true;
   const char *begin = value.c_str();
   char *end = nullptr;
   errno = 0;
