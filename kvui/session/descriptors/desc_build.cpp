@@ -87,7 +87,8 @@ bool needs_parms(int type) {
 // The next descriptor of the dialog under construction, or null when the
 // dialog's pool cannot take another (refused in every run). `fresh`: it is
 // still as its pool was made, untouched since.
-KVUI_descriptor_s *next_descriptor(int dialog, KVUI_dialog_header_s *header, bool &fresh) {
+KVUI_descriptor_s *next_descriptor(int dialog, KVUI_dialog_header_s *header,
+                                   KVUI_DESCRIPTOR_TYPE type, bool &fresh) {
   const int pos = header->desc_control_pos;
   pool_slot_s *slot = pos >= 0 && pos < state().num_pools ? &state().pools[pos] : nullptr;
   if (slot == nullptr) {
@@ -99,6 +100,8 @@ KVUI_descriptor_s *next_descriptor(int dialog, KVUI_dialog_header_s *header, boo
     note_checking(MSG_POOL_FULL, at + 1, slot->pool_size);
     return nullptr;
   }
+  if (type == KVUI_BEGIN_COMPONENT || type == KVUI_END_COMPONENT)
+    slot->holds_components = true;
   // Whatever happens to it next, it is no longer as it was made.
   fresh = slot->first == header->descriptors && at >= slot->fresh_from;
   if (fresh)
@@ -168,7 +171,7 @@ void DESC_build_simple_descriptor(KVUI_DESCRIPTOR_TYPE type, const char *extra_t
   if (!ERROR_check(header != nullptr, "header"))
     return;
   bool fresh = false;
-  KVUI_descriptor_s *desc = next_descriptor(dialog, header, fresh);
+  KVUI_descriptor_s *desc = next_descriptor(dialog, header, type, fresh);
   if (desc == nullptr)
     return;
   const bool cached = is_cached_reuse(header);

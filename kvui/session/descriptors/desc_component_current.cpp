@@ -241,6 +241,11 @@ bool DESC_iterate_component_dialog_cb(int dialog, int reason, KVUI_descriptor_s 
     return false;
   if (h == nullptr || h->descriptors == nullptr)
     return finish();
+  // Asked for every reason a dialog dispatches: a dialog built without
+  // components answers at once.
+  if (const kvui::desc::pool_slot_s *pool = kvui::desc::pool_of(h);
+      pool != nullptr && !pool->holds_components)
+    return finish();
   int start = 0;
   if (*comp_desc != nullptr) {
     if (!ERROR_check((*comp_desc)->type == KVUI_BEGIN_COMPONENT,

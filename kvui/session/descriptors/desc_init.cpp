@@ -122,13 +122,22 @@ void resize_owned_pixmaps(KVUI_descriptor_s *desc, int count) {
 }
 
 void release_owned_blocks(KVUI_descriptor_s *desc) {
-  SM_free(desc->callbacks);
+  // Run for every item of every dialog that ends: most own nothing, so
+  // only what is held is freed; every pointer is cleared all the same.
+  if (desc->callbacks != nullptr)
+    SM_free(desc->callbacks);
   desc->callbacks = nullptr;
   desc->num_callbacks = 0;
-  SM_free(desc->aux_block);
+  if (desc->aux_block != nullptr)
+    SM_free(desc->aux_block);
   desc->aux_block = nullptr;
-  store_name(desc, nullptr, false);
-  store_pixmap(desc, nullptr, false);
+  if (owns(desc, DESC_OWNS_NAME))
+    SM_free(desc->name);
+  desc->name = nullptr;
+  if (owns(desc, DESC_OWNS_PIXMAP))
+    SM_free(desc->pixmap);
+  desc->pixmap = nullptr;
+  set_owned(desc, DESC_OWNS_NAME | DESC_OWNS_PIXMAP, false);
   release_option_blocks(desc);
 }
 
@@ -162,7 +171,10 @@ void release_option_blocks(KVUI_descriptor_s *desc) {
     break;
   }
   default:
-    DESC__free_desc_other_options(desc, true, true);
+    if (owns(desc, DESC_OWNS_LABELS | DESC_OWNS_PIXMAPS))
+      DESC__free_desc_other_options(desc, true, true);
+    desc->options.other.labels = nullptr;
+    desc->options.other.pixmaps = nullptr;
     if (owns(desc, DESC_OWNS_CHOICE))
       SM_free(desc->options.other.choice);
     desc->options.other.choice = nullptr;

@@ -18,7 +18,13 @@ struct pool_slot_s {
   // The descriptors from this place on are still as init_fresh_descriptors
   // left them: only a pool the descriptors allocate themselves has any.
   std::int32_t fresh_from = INT32_MAX;
+  // A component's begin or end item was built into the pool: only then can
+  // a walk over its items for component callbacks find anything.
+  bool holds_components = false;
 };
+// The slot of the header's pool, null when the slot no longer holds the
+// header's array.
+pool_slot_s *pool_of(const KVUI_dialog_header_s *header);
 inline constexpr std::int32_t FREE_POOL_SLOT = -1;
 // The pool table grows by this many slots when it is full.
 inline constexpr int POOL_TABLE_GROWTH = 4;
@@ -161,8 +167,12 @@ KVUI_descriptor_s *dialog_item(int dialog, int item);
 int position_in_dialog(const KVUI_descriptor_s *desc);
 
 // Ownership of the blocks a descriptor made itself.
-bool owns(const KVUI_descriptor_s *desc, std::uint8_t bit);
-void set_owned(KVUI_descriptor_s *desc, std::uint8_t bit, bool on);
+inline bool owns(const KVUI_descriptor_s *desc, std::uint8_t bits) {
+  return (desc->owned & bits) != 0;
+}
+inline void set_owned(KVUI_descriptor_s *desc, std::uint8_t bits, bool on) {
+  desc->owned = static_cast<std::uint8_t>(on ? desc->owned | bits : desc->owned & ~bits);
+}
 // Frees the name when the descriptor made it, then stores `name` (a copy
 // when `copy` is set).
 void store_name(KVUI_descriptor_s *desc, const char *name, bool copy);

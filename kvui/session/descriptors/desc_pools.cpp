@@ -89,6 +89,15 @@ void release_before_freeing(KVUI_descriptor_s *descs, int count) {
 
 } // namespace
 
+namespace kvui::desc {
+pool_slot_s *pool_of(const KVUI_dialog_header_s *header) {
+  pool_slot_s *slot = slot_at(header->desc_control_pos);
+  return slot != nullptr && slot->pool_size != FREE_POOL_SLOT && slot->first == header->descriptors
+             ? slot
+             : nullptr;
+}
+} // namespace kvui::desc
+
 int DESC_add_desc_pool(KVUI_descriptor_s *array, int size) {
   state_s &s = state();
   int slot = -1;
@@ -102,7 +111,7 @@ int DESC_add_desc_pool(KVUI_descriptor_s *array, int size) {
   }
   if (size < 0)
     size = 0;
-  s.pools[slot] = {size, size > 0 ? array : nullptr};
+  s.pools[slot] = {size, size > 0 ? array : nullptr, INT32_MAX, false};
   return slot;
 }
 

@@ -47,12 +47,6 @@ int position_in_dialog(const KVUI_descriptor_s *desc) {
   return -1;
 }
 
-bool owns(const KVUI_descriptor_s *desc, std::uint8_t bit) { return (desc->owned & bit) != 0; }
-
-void set_owned(KVUI_descriptor_s *desc, std::uint8_t bit, bool on) {
-  desc->owned = static_cast<std::uint8_t>(on ? desc->owned | bit : desc->owned & ~bit);
-}
-
 namespace {
 // Replaces a text the descriptor may own by `text` (a persistent copy when
 // `copy` is set).
