@@ -67,17 +67,6 @@ bool lies_in(const KVUI_descriptor_s *desc, const pool_slot_s &slot) {
   return not_after(slot.first, desc) && before(desc, slot.first + slot.pool_size);
 }
 
-// Whether the descriptor holds blocks of its own that freeing its array
-// would lose: what release_owned_blocks and release_parms give back.
-bool holds_blocks(const KVUI_descriptor_s &desc) {
-  if (desc.owned != 0 || desc.callbacks != nullptr || desc.aux_block != nullptr ||
-      desc.parms != nullptr)
-    return true;
-  const KVUI_tab_control_options_s &tabs = desc.options.tab_control;
-  return desc.type == KVUI_BEGIN_TAB_CONTROL &&
-         (tabs.page_desc_indices != nullptr || tabs.page_mt_indices != nullptr);
-}
-
 // Gives back what the descriptors of an array about to be freed still
 // hold. A finished dialog's descriptors were released already, and nothing
 // of them is read again, so those are passed over.
