@@ -87,8 +87,7 @@ bool needs_parms(int type) {
 // The next descriptor of the dialog under construction, or null when the
 // dialog's pool cannot take another (refused in every run). `fresh`: it is
 // still as its pool was made, untouched since.
-KVUI_descriptor_s *next_descriptor(int dialog, KVUI_dialog_header_s *header,
-                                   KVUI_DESCRIPTOR_TYPE type, bool &fresh) {
+KVUI_descriptor_s *next_descriptor(int dialog, KVUI_dialog_header_s *header, bool &fresh) {
   const int pos = header->desc_control_pos;
   const state_s &s = state();
   pool_slot_s *slot = pos >= 0 && pos < s.num_pools ? &s.pools[pos] : nullptr;
@@ -101,8 +100,6 @@ KVUI_descriptor_s *next_descriptor(int dialog, KVUI_dialog_header_s *header,
     note_checking(MSG_POOL_FULL, at + 1, slot->pool_size);
     return nullptr;
   }
-  if (type == KVUI_BEGIN_COMPONENT || type == KVUI_END_COMPONENT)
-    slot->holds_components = true;
   // Whatever happens to it next, it is no longer as it was made.
   fresh = slot->first == header->descriptors && at >= slot->fresh_from;
   if (fresh)
@@ -197,7 +194,7 @@ KVUI_descriptor_s *kvui::desc::build_next(KVUI_dialog_header_s *header, int dial
                                           KVUI_DESCRIPTOR_TYPE type, const char *extra_text,
                                           const char *name, void *data, int mt_index) {
   bool fresh = false;
-  KVUI_descriptor_s *desc = next_descriptor(dialog, header, type, fresh);
+  KVUI_descriptor_s *desc = next_descriptor(dialog, header, fresh);
   if (desc == nullptr)
     return nullptr;
   const bool cached = is_cached_reuse(header);

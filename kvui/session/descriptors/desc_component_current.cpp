@@ -216,6 +216,7 @@ void DESC_set_component_cb_list(KVUI_descriptor_s *comp_desc, int count,
   SM_free(header->cb_list);
   header->cb_list = list;
   header->n_callbacks = count;
+  kvui::desc::note_component_callbacks(comp_desc);
 }
 
 bool DESC_get_component_dialog_cb_parms(KVUI_descriptor_s *comp_desc, int reason,
@@ -243,8 +244,7 @@ bool DESC_iterate_component_dialog_cb(int dialog, int reason, KVUI_descriptor_s 
     return finish();
   // Asked for every reason a dialog dispatches: a dialog built without
   // components answers at once.
-  if (const kvui::desc::pool_slot_s *pool = kvui::desc::pool_of(h);
-      pool != nullptr && !pool->holds_components)
+  if (!kvui::desc::may_hold_component_callbacks(h))
     return finish();
   int start = 0;
   if (*comp_desc != nullptr) {

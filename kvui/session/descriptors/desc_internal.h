@@ -22,13 +22,16 @@ struct pool_slot_s {
   // The descriptors from this place on are still as init_fresh_descriptors
   // left them: only a pool the descriptors allocate themselves has any.
   std::int32_t fresh_from = INT32_MAX;
-  // A component's begin or end item was built into the pool: only then can
-  // a walk over its items for component callbacks find anything.
-  bool holds_components = false;
+  // A component callback list was given to an item of the pool (or the
+  // array came from elsewhere): only then can a walk for component
+  // callbacks find any.
+  bool component_callbacks = false;
 };
-// The slot of the header's pool, null when the slot no longer holds the
-// header's array.
-pool_slot_s *pool_of(const KVUI_dialog_header_s *header);
+// Whether the header's items may hold component callback lists: false only
+// when its pool is known never to have been given one.
+bool may_hold_component_callbacks(const KVUI_dialog_header_s *header);
+// The pool that holds `desc` is marked as holding component callbacks.
+void note_component_callbacks(const KVUI_descriptor_s *desc);
 inline constexpr std::int32_t FREE_POOL_SLOT = -1;
 // The pool table grows by this many slots when it is full.
 inline constexpr int POOL_TABLE_GROWTH = 4;

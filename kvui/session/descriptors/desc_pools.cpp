@@ -79,11 +79,18 @@ void release_before_freeing(KVUI_descriptor_s *descs, int count) {
 } // namespace
 
 namespace kvui::desc {
-pool_slot_s *pool_of(const KVUI_dialog_header_s *header) {
-  pool_slot_s *slot = slot_at(header->desc_control_pos);
-  return slot != nullptr && slot->pool_size != FREE_POOL_SLOT && slot->first == header->descriptors
-             ? slot
-             : nullptr;
+bool may_hold_component_callbacks(const KVUI_dialog_header_s *header) {
+  // Without its pool nothing is known of what the array holds.
+  const pool_slot_s *slot = slot_at(header->desc_control_pos);
+  return slot == nullptr || slot->pool_size == FREE_POOL_SLOT ||
+         slot->first != header->descriptors || slot->component_callbacks;
+}
+
+void note_component_callbacks(const KVUI_descriptor_s *desc) {
+  state_s &s = state();
+  for (int i = 0; i < s.num_pools; ++i)
+    if (lies_in(desc, s.pools[i]))
+      s.pools[i].component_callbacks = true;
 }
 } // namespace kvui::desc
 
@@ -100,7 +107,8 @@ int DESC_add_desc_pool(KVUI_descriptor_s *array, int size) {
   }
   if (size < 0)
     size = 0;
-  s.pools[slot] = {size, size > 0 ? array : nullptr, INT32_MAX, false};
+  // An array made elsewhere may hold anything.
+  s.pools[slot] = {size, size > 0 ? array : nullptr, INT32_MAX, true};
   return slot;
 }
 
@@ -145,8 +153,10 @@ void DESC_alloc_descriptors(KVUI_dialog_header_s *header, int count) {
   }
   init_fresh_descriptors(array, count);
   const int slot = DESC_add_desc_pool(array, count);
-  if (pool_slot_s *added = slot_at(slot))
+  if (pool_slot_s *added = slot_at(slot)) {
     added->fresh_from = 0;
+    added->component_callbacks = false;
+  }
   header->descriptors = array;
   header->desc_control_pos = static_cast<std::int16_t>(slot <= INT16_MAX ? slot : -1);
 }
