@@ -361,9 +361,10 @@ int build_descriptor(const context_s &ctx, KVUI_DESCRIPTOR_TYPE type, const char
   KVUI_dialog_header_s *h = header_of(ctx);
   if (h == nullptr)
     return -1;
-  const KVUI_descriptor_s *built =
-      kvui::desc::build_next(h, ctx.dialog, type, nullptr, label, data, item_index);
-  return built != nullptr ? static_cast<int>(built - h->descriptors) : -1;
+  // A descriptor built is the last of the dialog's built items.
+  return kvui::desc::build_next(h, ctx.dialog, type, nullptr, label, data, item_index) != nullptr
+             ? h->nextAvailable - 1
+             : -1;
 }
 
 // A single bitmap of a toggle, button, pixmap or pull-down; the descriptor
