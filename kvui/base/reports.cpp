@@ -25,8 +25,6 @@ std::string format(const char *format, ...) {
   return text;
 }
 
-bool checking() { return ERROR_ask_checking_level() > 0; }
-
 void vreport(std::source_location where, const char *format, std::va_list args) {
   ERROR_internal(vformat(format, args).c_str(), where);
 }

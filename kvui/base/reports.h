@@ -5,6 +5,8 @@
 #include <source_location>
 #include <string>
 
+#include "basesvc/error.h"
+
 namespace kvui {
 
 // printf-style formatting into a string of whatever length it needs.
@@ -12,7 +14,7 @@ std::string vformat(const char *format, std::va_list args);
 std::string format(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // A checking run: the checking level is above 0.
-bool checking();
+inline bool checking() { return ERROR_ask_checking_level() > 0; }
 
 // The four ways the library speaks to the system log, one name each:
 //   report           an internal error, in every run

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
@@ -31,11 +32,96 @@ struct Area {
   std::unordered_set<BlockHeader *> blocks;
 };
 
+// The live blocks by address. Every allocation and free asks it, so it is
+// one table of addresses (open addressing, linear probing, an erased entry's
+// followers moved back into its place) rather than a node per block.
+class BlockSet {
+public:
+  bool contains(const BlockHeader *header) const {
+    if (slots_.empty())
+      return false;
+    for (std::size_t i = home(header);; i = next(i)) {
+      if (slots_[i] == header)
+        return true;
+      if (slots_[i] == nullptr)
+        return false;
+    }
+  }
+
+  void insert(BlockHeader *header) {
+    if (2 * (used_ + 1) > slots_.size())
+      grow();
+    std::size_t i = home(header);
+    while (slots_[i] != nullptr && slots_[i] != header)
+      i = next(i);
+    if (slots_[i] == nullptr)
+      ++used_;
+    slots_[i] = header;
+  }
+
+  void erase(const BlockHeader *header) {
+    if (slots_.empty())
+      return;
+    std::size_t hole = home(header);
+    while (slots_[hole] != header) {
+      if (slots_[hole] == nullptr)
+        return;
+      hole = next(hole);
+    }
+    slots_[hole] = nullptr;
+    --used_;
+    // Each follower whose home does not lie cyclically in (hole, at] moves
+    // back into the hole, so that no probe stops early.
+    for (std::size_t at = next(hole); slots_[at] != nullptr; at = next(at)) {
+      const std::size_t want = home(slots_[at]);
+      const bool stays = hole < at ? (want > hole && want <= at) : (want > hole || want <= at);
+      if (stays)
+        continue;
+      slots_[hole] = slots_[at];
+      slots_[at] = nullptr;
+      hole = at;
+    }
+  }
+
+  template <typename Fn> void for_each(Fn fn) const {
+    for (BlockHeader *header : slots_)
+      if (header != nullptr)
+        fn(header);
+  }
+
+  void clear() {
+    slots_.clear();
+    used_ = 0;
+  }
+
+private:
+  std::size_t home(const BlockHeader *header) const {
+    // Fibonacci hashing: the top bits of the product spread neighbouring
+    // blocks over the table.
+    const auto mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(header)) *
+                       0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed >> 32) & (slots_.size() - 1);
+  }
+  std::size_t next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
+
+  void grow() {
+    std::vector<BlockHeader *> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : 2 * old.size(), nullptr);
+    used_ = 0;
+    for (BlockHeader *header : old)
+      if (header != nullptr)
+        insert(header);
+  }
+
+  std::vector<BlockHeader *> slots_; // a power of two in size, or empty
+  std::size_t used_ = 0;
+};
+
 struct Memory {
   std::mutex lock;
   SM_area_id_t next_area = 1; // ids are never reused within a process
   std::map<SM_area_id_t, Area> areas;
-  std::unordered_set<BlockHeader *> live;
+  BlockSet live;
 };
 
 Memory &memory() {
@@ -69,6 +155,8 @@ bool enter(Memory &all, BlockHeader *header, SM_area_id_t area) {
 
 void leave(Memory &all, BlockHeader *header) {
   all.live.erase(header);
+  if (header->area == SM_null_area_id)
+    return;
   if (auto found = all.areas.find(header->area); found != all.areas.end())
     found->second.blocks.erase(header);
 }
@@ -133,7 +221,7 @@ void *reallocate(SM_area_id_t area, void *block, std::size_t size) {
   Memory &all = memory();
   std::unique_lock guard(all.lock);
   BlockHeader *header = header_of(block);
-  if (!all.live.count(header)) {
+  if (!all.live.contains(header)) {
     guard.unlock();
     report("memory reallocation of a block that is not live (freed, or not from this allocator):",
            block);
@@ -235,7 +323,7 @@ void SM_free(void *block) {
   Memory &all = memory();
   std::unique_lock guard(all.lock);
   BlockHeader *header = header_of(block);
-  if (!all.live.count(header) || header->magic != kLiveMagic) {
+  if (!all.live.contains(header) || header->magic != kLiveMagic) {
     guard.unlock();
     report("memory free of a block that is not live (freed before, or not from this allocator):",
            block);
@@ -251,7 +339,7 @@ SM_area_id_t SM_ask_block_area(const void *block) {
   Memory &all = memory();
   std::lock_guard guard(all.lock);
   BlockHeader *header = header_of(block);
-  return all.live.count(header) ? header->area : SM_null_area_id;
+  return all.live.contains(header) ? header->area : SM_null_area_id;
 }
 
 char *SM_string_copy(const char *text) {
@@ -275,8 +363,7 @@ char *SM_sprintf(const char *format, ...) {
 void SM__reset_for_tests() {
   Memory &all = memory();
   std::lock_guard guard(all.lock);
-  for (BlockHeader *header : all.live)
-    release(header);
+  all.live.for_each(release);
   all.live.clear();
   all.areas.clear();
 }

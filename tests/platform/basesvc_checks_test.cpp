@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "basesvc/env.h"
 #include "basesvc_fixture.h"
 
@@ -50,6 +52,21 @@ TEST_F(ChecksTest, LevelIsReadOnceAndCanBeSetAtRunTime) {
   EXPECT_EQ(ERROR_ask_checking_level(), 0);
   ERROR__reset_for_tests();
   EXPECT_EQ(ERROR_ask_checking_level(), 1);
+}
+
+// A level set before the first question is the answer: the environment is
+// not read (nor its bad value reported), and any level set reads back.
+TEST_F(ChecksTest, LevelSetFirstIsAnsweredWithoutTheEnvironment) {
+  ScopedEnv env("KVUI_CHECKING_LEVEL", "abc");
+  ERROR__reset_for_tests();
+  for (int level : {3, 0, -1, INT_MIN}) {
+    SCOPED_TRACE(level);
+    ERROR_set_checking_level(level);
+    EXPECT_EQ(ERROR_ask_checking_level() > 0, level > 0);
+    if (level != INT_MIN)
+      EXPECT_EQ(ERROR_ask_checking_level(), level);
+  }
+  EXPECT_EQ(ERROR_take_captured_log(), "");
 }
 
 TEST_F(ChecksTest, FailedCheckIsReportedOnlyAboveLevelZero) {

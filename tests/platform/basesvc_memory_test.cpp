@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "basesvc_fixture.h"
 #include "text_checks.h"
@@ -148,4 +149,32 @@ TEST_F(MemoryTest, ResetReleasesEverything) {
   EXPECT_EQ(internal_errors(), 1);
   // Ids are not handed out again.
   EXPECT_NE(SM_create_area("next", 4096), area);
+}
+
+// Blocks freed in any order leave every other block known: each is freed
+// once without a report, and a second free of any is reported.
+TEST_F(MemoryTest, ManyBlocksFreedInAnyOrderStayKnownUntilFreed) {
+  constexpr int kBlocks = 1000;
+  SM_area_id_t area = SM_create_area("area", 4096);
+  std::vector<void *> blocks;
+  for (int i = 0; i < kBlocks; ++i)
+    blocks.push_back(SM_alloc_in_area(area, static_cast<std::size_t>(8 + i % 40)));
+  std::vector<int> order;
+  for (int i = 0; i < kBlocks; i += 3)
+    order.push_back(i);
+  for (int i = kBlocks - 1; i >= 0; --i)
+    if (i % 3 != 0)
+      order.push_back(i);
+  for (std::size_t n = 0; n < order.size(); ++n) {
+    SM_free(blocks[static_cast<std::size_t>(order[n])]);
+    if (n % 97 == 0)
+      for (std::size_t later = n + 1; later < order.size(); later += 50)
+        ASSERT_EQ(SM_ask_block_area(blocks[static_cast<std::size_t>(order[later])]), area);
+  }
+  EXPECT_EQ(SM_ask_area_block_count(area), 0u);
+  EXPECT_EQ(internal_errors(), 0);
+  for (int i = 0; i < kBlocks; i += 111)
+    SM_free(blocks[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(internal_errors(), (kBlocks + 110) / 111);
+  SM_free_area(area);
 }

@@ -89,7 +89,8 @@ bool needs_parms(int type) {
 // still as its pool was made, untouched since.
 KVUI_descriptor_s *next_descriptor(int dialog, KVUI_dialog_header_s *header, bool &fresh) {
   const int pos = header->desc_control_pos;
-  pool_slot_s *slot = pos >= 0 && pos < state().num_pools ? &state().pools[pos] : nullptr;
+  const state_s &s = state();
+  pool_slot_s *slot = pos >= 0 && pos < s.num_pools ? &s.pools[pos] : nullptr;
   if (slot == nullptr) {
     note_checking(MSG_POOL_POS_OUT_OF_TABLE, dialog, pos, DESC_ask_num_desc_controls());
     return nullptr;
@@ -108,7 +109,7 @@ KVUI_descriptor_s *next_descriptor(int dialog, KVUI_dialog_header_s *header, boo
 
 // A fresh descriptor of `type`; a rebuilt dialog keeps the native and layout
 // parts of what stood there.
-void reinitialise(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type, bool rebuilding,
+[[gnu::noinline]] void reinitialise(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type, bool rebuilding,
                   bool fresh) {
   // A descriptor of a new pool owns nothing yet: it only takes its type.
   if (!rebuilding && init_if_fresh(desc, type, fresh))
@@ -131,6 +132,33 @@ void reinitialise(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type, bool rebui
   desc->parms = parms;
   desc->control = control;
   desc->widget = widget;
+}
+
+// A cached dialog built again keeps its descriptors: a changed type is
+// reported.
+[[gnu::noinline]] void check_cached_type(const KVUI_descriptor_s *desc, int dialog,
+                                         const KVUI_dialog_header_s *header,
+                                         KVUI_DESCRIPTOR_TYPE type) {
+  ERROR_check(desc->dialog == dialog, "desc->dialog == dialog");
+  if (desc->type != type)
+    note_checking(MSG_CACHED_TYPES, dialog, header->dialog_id, desc->type, type);
+}
+
+// Every item of a graphics-window input field is marked as one; a type the
+// field does not allow is reported.
+[[gnu::noinline]] void mark_input_field_item(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type) {
+  const type_info_s *info = type_info(type);
+  if (info == nullptr || !info->input_field)
+    note_checking(MSG_ILLEGAL_INPUT_FIELD_TYPE, type);
+  desc->in_input_field = 1;
+}
+
+[[gnu::noinline]] void give_parms(KVUI_descriptor_s *desc) {
+  desc->parms = allocate_parms(desc);
+  if (desc->parms == nullptr)
+    ERROR_internal("no memory for the parameters of a descriptor");
+  else
+    init_component(desc);
 }
 
 // The item of callback data at descriptor position `item`, in a dialog or
@@ -162,48 +190,46 @@ bool is_scroll_or_row_column(int type) {
 
 } // namespace
 
-void DESC_build_simple_descriptor(KVUI_DESCRIPTOR_TYPE type, const char *extra_text,
-                                  const char *name, void *data, int dialog, int mt_index) {
-  KVUI_dialog_header_s *header = header_of(dialog);
-  if (!ERROR_check(header != nullptr, "header"))
-    return;
+KVUI_descriptor_s *kvui::desc::build_next(KVUI_dialog_header_s *header, int dialog,
+                                          KVUI_DESCRIPTOR_TYPE type, const char *extra_text,
+                                          const char *name, void *data, int mt_index) {
   bool fresh = false;
   KVUI_descriptor_s *desc = next_descriptor(dialog, header, fresh);
   if (desc == nullptr)
-    return;
+    return nullptr;
   const bool cached = is_cached_reuse(header);
   if (!cached) {
-    reinitialise(desc, type, header->rebuilding != 0, fresh);
+    // A descriptor of a new pool only takes its type; any other is made
+    // fresh out of the line of the common case.
+    if (!fresh || header->rebuilding != 0 || !init_if_fresh(desc, type, true))
+      reinitialise(desc, type, header->rebuilding != 0, fresh);
     desc->dialog = dialog;
     desc->hot = 0;
   } else {
-    ERROR_check(desc->dialog == dialog, "desc->dialog == dialog");
-    if (desc->type != type)
-      note_checking(MSG_CACHED_TYPES, dialog, header->dialog_id, desc->type, type);
+    check_cached_type(desc, dialog, header, type);
   }
   desc->mt_index = mt_index;
   desc->extra_text = const_cast<char *>(extra_text);
   desc->data = data;
   desc->in_input_field = 0;
   desc->quick_pick = header->quick_pick;
-  if (header->input_field && dialog != DLG_DIALOG_BAR) {
-    const type_info_s *info = type_info(type);
-    if (info == nullptr || !info->input_field)
-      note_checking(MSG_ILLEGAL_INPUT_FIELD_TYPE, type);
-    desc->in_input_field = 1;
-  }
-  if (!cached && desc->parms == nullptr && needs_parms(desc->type)) {
-    desc->parms = allocate_parms(desc);
-    if (desc->parms == nullptr)
-      ERROR_internal("no memory for the parameters of a descriptor");
-    else
-      init_component(desc);
-  }
+  if (header->input_field && dialog != DLG_DIALOG_BAR)
+    mark_input_field_item(desc, type);
+  if (!cached && desc->parms == nullptr && needs_parms(desc->type))
+    give_parms(desc);
   if (is_illegal_build_type(type))
     note_checking(MSG_ILLEGAL_TYPE, type);
   else
     store_name(desc, name, is_persistent(dialog, header));
   ++header->nextAvailable;
+  return desc;
+}
+
+void DESC_build_simple_descriptor(KVUI_DESCRIPTOR_TYPE type, const char *extra_text,
+                                  const char *name, void *data, int dialog, int mt_index) {
+  KVUI_dialog_header_s *header = header_of(dialog);
+  if (ERROR_check(header != nullptr, "header"))
+    build_next(header, dialog, type, extra_text, name, data, mt_index);
 }
 
 void DESC_set_attachments(int dialog, int item, bool use_default,

@@ -216,6 +216,7 @@ void DESC_set_component_cb_list(KVUI_descriptor_s *comp_desc, int count,
   SM_free(header->cb_list);
   header->cb_list = list;
   header->n_callbacks = count;
+  kvui::desc::note_component_callbacks(comp_desc);
 }
 
 bool DESC_get_component_dialog_cb_parms(KVUI_descriptor_s *comp_desc, int reason,
@@ -240,6 +241,10 @@ bool DESC_iterate_component_dialog_cb(int dialog, int reason, KVUI_descriptor_s 
   if (comp_desc == nullptr || cb_data == nullptr || callback == nullptr || client_data == nullptr)
     return false;
   if (h == nullptr || h->descriptors == nullptr)
+    return finish();
+  // Asked for every reason a dialog dispatches: a dialog built without
+  // components answers at once.
+  if (!kvui::desc::may_hold_component_callbacks(h))
     return finish();
   int start = 0;
   if (*comp_desc != nullptr) {

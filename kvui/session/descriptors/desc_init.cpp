@@ -55,41 +55,45 @@ char **copy_text_array(const char *const *texts, int count, bool note_missing) {
 namespace kvui::desc {
 
 namespace {
-// What DESC_init_descriptor makes of a zeroed descriptor, by type (the null
-// type first), made on first need: a fresh descriptor is a copy of it.
-const KVUI_descriptor_s &fresh_template(KVUI_DESCRIPTOR_TYPE type) {
-  struct template_s {
-    bool made = false;
-    KVUI_descriptor_s desc;
-  };
-  static std::array<template_s, KVUI_LAST_DESCRIPTOR_TYPE + 2> templates{};
-  template_s &t = templates[static_cast<std::size_t>(type + 1)];
-  if (!t.made) {
-    std::memset(static_cast<void *>(&t.desc), 0, sizeof t.desc);
-    DESC_init_descriptor(&t.desc, type);
-    t.made = true;
+// What DESC_init_descriptor makes of a zeroed descriptor, for every type (the
+// null type first): a fresh descriptor is a copy of one of them.
+struct templates_s {
+  std::array<KVUI_descriptor_s, KVUI_LAST_DESCRIPTOR_TYPE + 2> by_type;
+  templates_s() {
+    for (int type = KVUI_NULL_DESCRIPTOR; type <= KVUI_LAST_DESCRIPTOR_TYPE; ++type) {
+      KVUI_descriptor_s &desc = by_type[static_cast<std::size_t>(type + 1)];
+      std::memset(static_cast<void *>(&desc), 0, sizeof desc);
+      DESC_init_descriptor(&desc, static_cast<KVUI_DESCRIPTOR_TYPE>(type));
+    }
   }
-  return t.desc;
-}
-
-bool has_template(KVUI_DESCRIPTOR_TYPE type) {
-  return type >= KVUI_NULL_DESCRIPTOR && type <= KVUI_LAST_DESCRIPTOR_TYPE;
-}
+};
 } // namespace
 
-void init_fresh_descriptors(KVUI_descriptor_s *descs, int count) {
-  const KVUI_descriptor_s &fresh = fresh_template(KVUI_NULL_DESCRIPTOR);
-  for (int i = 0; i < count; ++i)
-    std::memcpy(static_cast<void *>(&descs[i]), &fresh, sizeof fresh);
+const KVUI_descriptor_s *made_templates() {
+  static const templates_s templates;
+  return templates.by_type.data();
 }
 
-bool init_if_fresh(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type, bool known_fresh) {
-  if (!has_template(type) ||
-      (!known_fresh &&
-       std::memcmp(desc, &fresh_template(KVUI_NULL_DESCRIPTOR), sizeof *desc) != 0))
-    return false;
-  std::memcpy(static_cast<void *>(desc), &fresh_template(type), sizeof *desc);
-  return true;
+void init_fresh_descriptors(KVUI_descriptor_s *descs, int count) {
+  if (count <= 0)
+    return;
+  // The first from the template, then what is done is copied on after it in
+  // runs of up to kRun descriptors: a run is a few kilobytes, which the
+  // vector copy moves faster than one descriptor at a time.
+  constexpr int kRun = 8;
+  std::memcpy(static_cast<void *>(descs), &fresh_template(KVUI_NULL_DESCRIPTOR), sizeof *descs);
+  for (int done = 1; done < count;) {
+    int next = done < kRun ? done : kRun;
+    if (next > count - done)
+      next = count - done;
+    std::memcpy(static_cast<void *>(descs + done), descs,
+                static_cast<std::size_t>(next) * sizeof *descs);
+    done += next;
+  }
+}
+
+bool matches_fresh_null(const KVUI_descriptor_s *desc) {
+  return std::memcmp(desc, &fresh_template(KVUI_NULL_DESCRIPTOR), sizeof *desc) == 0;
 }
 
 void resize_owned_pixmaps(KVUI_descriptor_s *desc, int count) {
@@ -122,13 +126,22 @@ void resize_owned_pixmaps(KVUI_descriptor_s *desc, int count) {
 }
 
 void release_owned_blocks(KVUI_descriptor_s *desc) {
-  SM_free(desc->callbacks);
+  // Run for every item of every dialog that ends: most own nothing, so
+  // only what is held is freed; every pointer is cleared all the same.
+  if (desc->callbacks != nullptr)
+    SM_free(desc->callbacks);
   desc->callbacks = nullptr;
   desc->num_callbacks = 0;
-  SM_free(desc->aux_block);
+  if (desc->aux_block != nullptr)
+    SM_free(desc->aux_block);
   desc->aux_block = nullptr;
-  store_name(desc, nullptr, false);
-  store_pixmap(desc, nullptr, false);
+  if (owns(desc, DESC_OWNS_NAME))
+    SM_free(desc->name);
+  desc->name = nullptr;
+  if (owns(desc, DESC_OWNS_PIXMAP))
+    SM_free(desc->pixmap);
+  desc->pixmap = nullptr;
+  set_owned(desc, DESC_OWNS_NAME | DESC_OWNS_PIXMAP, false);
   release_option_blocks(desc);
 }
 
@@ -162,7 +175,10 @@ void release_option_blocks(KVUI_descriptor_s *desc) {
     break;
   }
   default:
-    DESC__free_desc_other_options(desc, true, true);
+    if (owns(desc, DESC_OWNS_LABELS | DESC_OWNS_PIXMAPS))
+      DESC__free_desc_other_options(desc, true, true);
+    desc->options.other.labels = nullptr;
+    desc->options.other.pixmaps = nullptr;
     if (owns(desc, DESC_OWNS_CHOICE))
       SM_free(desc->options.other.choice);
     desc->options.other.choice = nullptr;

@@ -5,6 +5,10 @@
 #include <cstdint>
 
 #include <kvui/desc.h>
+#include <kvui/dlg.h>
+#include "basesvc/sm.h"
+#include "kvui/session/descriptors/desc_for_dialogs.h"
+#include "kvui/session/dialogs/dlg_header_lookup.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/release.h"
 #include "winlayer/desc_tables.h"
@@ -18,7 +22,16 @@ struct pool_slot_s {
   // The descriptors from this place on are still as init_fresh_descriptors
   // left them: only a pool the descriptors allocate themselves has any.
   std::int32_t fresh_from = INT32_MAX;
+  // A component callback list was given to an item of the pool (or the
+  // array came from elsewhere): only then can a walk for component
+  // callbacks find any.
+  bool component_callbacks = false;
 };
+// Whether the header's items may hold component callback lists: false only
+// when its pool is known never to have been given one.
+bool may_hold_component_callbacks(const KVUI_dialog_header_s *header);
+// The pool that holds `desc` is marked as holding component callbacks.
+void note_component_callbacks(const KVUI_descriptor_s *desc);
 inline constexpr std::int32_t FREE_POOL_SLOT = -1;
 // The pool table grows by this many slots when it is full.
 inline constexpr int POOL_TABLE_GROWTH = 4;
@@ -151,9 +164,11 @@ bool builder_tool_active();
 
 // ---- Helpers ----------------------------------------------------------------------
 // The header of a dialog index (no status test), null for an unknown index.
-KVUI_dialog_header_s *header_of(int dialog);
+inline KVUI_dialog_header_s *header_of(int dialog) { return kvui::dlg::header_or_null(dialog); }
 // Whether the header is a cached dialog being reused.
-bool is_cached_reuse(const KVUI_dialog_header_s *header);
+inline bool is_cached_reuse(const KVUI_dialog_header_s *header) {
+  return header != nullptr && header->was_cached != 0;
+}
 // The descriptor at `item` of the dialog, null (and reported) outside the
 // built items.
 KVUI_descriptor_s *dialog_item(int dialog, int item);
@@ -161,12 +176,29 @@ KVUI_descriptor_s *dialog_item(int dialog, int item);
 int position_in_dialog(const KVUI_descriptor_s *desc);
 
 // Ownership of the blocks a descriptor made itself.
-bool owns(const KVUI_descriptor_s *desc, std::uint8_t bit);
-void set_owned(KVUI_descriptor_s *desc, std::uint8_t bit, bool on);
+inline bool owns(const KVUI_descriptor_s *desc, std::uint8_t bits) {
+  return (desc->owned & bits) != 0;
+}
+inline void set_owned(KVUI_descriptor_s *desc, std::uint8_t bits, bool on) {
+  desc->owned = static_cast<std::uint8_t>(on ? desc->owned | bits : desc->owned & ~bits);
+}
+// Replaces a text the descriptor may own by `text` (a persistent copy when
+// `copy` is set); every item built stores its name, hence inline.
+inline void store_text(KVUI_descriptor_s *desc, char **field, std::uint8_t bit, const char *text,
+                       bool copy) {
+  if (owns(desc, bit))
+    SM_free(*field);
+  *field = copy ? SM_string_copy(text) : const_cast<char *>(text);
+  set_owned(desc, bit, copy && *field != nullptr);
+}
 // Frees the name when the descriptor made it, then stores `name` (a copy
 // when `copy` is set).
-void store_name(KVUI_descriptor_s *desc, const char *name, bool copy);
-void store_pixmap(KVUI_descriptor_s *desc, const char *pixmap, bool copy);
+inline void store_name(KVUI_descriptor_s *desc, const char *name, bool copy) {
+  store_text(desc, &desc->name, DESC_OWNS_NAME, name, copy);
+}
+inline void store_pixmap(KVUI_descriptor_s *desc, const char *pixmap, bool copy) {
+  store_text(desc, &desc->pixmap, DESC_OWNS_PIXMAP, pixmap, copy);
+}
 
 // The windowing layer's tables, looked up on first use and kept; null while
 // none is registered.
@@ -183,11 +215,43 @@ void release_owned_blocks(KVUI_descriptor_s *desc);
 // Fills `count` descriptors of memory never initialised as
 // DESC_init_descriptor leaves zeroed ones of the null type.
 void init_fresh_descriptors(KVUI_descriptor_s *descs, int count);
+// What DESC_init_descriptor makes of a zeroed descriptor, for every type
+// from KVUI_NULL_DESCRIPTOR to KVUI_LAST_DESCRIPTOR_TYPE, in that order; made
+// on the first call.
+const KVUI_descriptor_s *made_templates();
+// The one of `type`; every item built asks, hence inline.
+inline const KVUI_descriptor_s &fresh_template(KVUI_DESCRIPTOR_TYPE type) {
+  static const KVUI_descriptor_s *const by_type = made_templates();
+  return by_type[type - KVUI_NULL_DESCRIPTOR];
+}
+// Whether the descriptor is still exactly as init_fresh_descriptors left it.
+bool matches_fresh_null(const KVUI_descriptor_s *desc);
 // Makes a descriptor that is still exactly as init_fresh_descriptors left
 // it (it owns nothing) a fresh one of `type`; false, and nothing done, for
-// any other descriptor.
+// any other descriptor. Every item built comes here, hence inline.
 // `known_fresh`: the caller knows it is, and it is not compared.
-bool init_if_fresh(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type, bool known_fresh);
+inline bool init_if_fresh(KVUI_descriptor_s *desc, KVUI_DESCRIPTOR_TYPE type, bool known_fresh) {
+  if (type < KVUI_NULL_DESCRIPTOR || type > KVUI_LAST_DESCRIPTOR_TYPE ||
+      (!known_fresh && !matches_fresh_null(desc)))
+    return false;
+  // DESC_init_descriptor sets only the type, the options and the orientation
+  // by type: the fresh null descriptor takes those three of the typed one.
+  const KVUI_descriptor_s &typed = fresh_template(type);
+  desc->type = typed.type;
+  desc->options = typed.options;
+  desc->orientation = typed.orientation;
+  return true;
+}
+// Whether the descriptor holds blocks of its own that freeing its array
+// would lose: what release_owned_blocks and release_parms give back.
+inline bool holds_blocks(const KVUI_descriptor_s &desc) {
+  if (desc.owned != 0 || desc.callbacks != nullptr || desc.aux_block != nullptr ||
+      desc.parms != nullptr)
+    return true;
+  const KVUI_tab_control_options_s &tabs = desc.options.tab_control;
+  return desc.type == KVUI_BEGIN_TAB_CONTROL &&
+         (tabs.page_desc_indices != nullptr || tabs.page_mt_indices != nullptr);
+}
 // Only the option copies and tab page arrays of the above.
 void release_option_blocks(KVUI_descriptor_s *desc);
 // Frees the parameter record and what it holds (native data, pop-up list,

@@ -113,7 +113,17 @@ bool DESC_do_ask_vis_method(KVUI_descriptor_s *desc) {
 void DESC_update_application_vars(KVUI_descriptor_s *descs, int num_descs) {
   if (!ERROR_check(descs != nullptr, "descs") || !ERROR_check(num_descs > 0, "num_descs > 0"))
     return;
-  for (int i = 0; i < num_descs; ++i)
-    if (descs[i].type != KVUI_NULL_DESCRIPTOR)
-      DESC_do_ask_value_method(&descs[i], true, nullptr);
+  // Every item of every dialog that ends: the layer's method is found once,
+  // and the type check (a report only) is made for the types outside the
+  // table alone, as DESC_do_ask_value_method would make it.
+  const auto ask_value = methods().ask_value;
+  for (int i = 0; i < num_descs; ++i) {
+    KVUI_descriptor_s *desc = &descs[i];
+    if (desc->type == KVUI_NULL_DESCRIPTOR)
+      continue;
+    if (desc->type < KVUI_NULL_DESCRIPTOR || desc->type > KVUI_LAST_DESCRIPTOR_TYPE)
+      valid(desc);
+    if (ask_value != nullptr)
+      ask_value(desc, true, nullptr);
+  }
 }

@@ -67,17 +67,6 @@ bool lies_in(const KVUI_descriptor_s *desc, const pool_slot_s &slot) {
   return not_after(slot.first, desc) && before(desc, slot.first + slot.pool_size);
 }
 
-// Whether the descriptor holds blocks of its own that freeing its array
-// would lose: what release_owned_blocks and release_parms give back.
-bool holds_blocks(const KVUI_descriptor_s &desc) {
-  if (desc.owned != 0 || desc.callbacks != nullptr || desc.aux_block != nullptr ||
-      desc.parms != nullptr)
-    return true;
-  const KVUI_tab_control_options_s &tabs = desc.options.tab_control;
-  return desc.type == KVUI_BEGIN_TAB_CONTROL &&
-         (tabs.page_desc_indices != nullptr || tabs.page_mt_indices != nullptr);
-}
-
 // Gives back what the descriptors of an array about to be freed still
 // hold. A finished dialog's descriptors were released already, and nothing
 // of them is read again, so those are passed over.
@@ -88,6 +77,22 @@ void release_before_freeing(KVUI_descriptor_s *descs, int count) {
 }
 
 } // namespace
+
+namespace kvui::desc {
+bool may_hold_component_callbacks(const KVUI_dialog_header_s *header) {
+  // Without its pool nothing is known of what the array holds.
+  const pool_slot_s *slot = slot_at(header->desc_control_pos);
+  return slot == nullptr || slot->pool_size == FREE_POOL_SLOT ||
+         slot->first != header->descriptors || slot->component_callbacks;
+}
+
+void note_component_callbacks(const KVUI_descriptor_s *desc) {
+  state_s &s = state();
+  for (int i = 0; i < s.num_pools; ++i)
+    if (lies_in(desc, s.pools[i]))
+      s.pools[i].component_callbacks = true;
+}
+} // namespace kvui::desc
 
 int DESC_add_desc_pool(KVUI_descriptor_s *array, int size) {
   state_s &s = state();
@@ -102,7 +107,8 @@ int DESC_add_desc_pool(KVUI_descriptor_s *array, int size) {
   }
   if (size < 0)
     size = 0;
-  s.pools[slot] = {size, size > 0 ? array : nullptr};
+  // An array made elsewhere may hold anything.
+  s.pools[slot] = {size, size > 0 ? array : nullptr, INT32_MAX, true};
   return slot;
 }
 
@@ -147,8 +153,10 @@ void DESC_alloc_descriptors(KVUI_dialog_header_s *header, int count) {
   }
   init_fresh_descriptors(array, count);
   const int slot = DESC_add_desc_pool(array, count);
-  if (pool_slot_s *added = slot_at(slot))
+  if (pool_slot_s *added = slot_at(slot)) {
     added->fresh_from = 0;
+    added->component_callbacks = false;
+  }
   header->descriptors = array;
   header->desc_control_pos = static_cast<std::int16_t>(slot <= INT16_MAX ? slot : -1);
 }

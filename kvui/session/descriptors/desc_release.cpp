@@ -53,6 +53,22 @@ void DESC_free_parms_data(KVUI_descriptor_s *desc) {
   }
 }
 
+namespace {
+void release_one(KVUI_descriptor_s *desc) {
+  release_owned_blocks(desc);
+  if (desc->type == KVUI_BEGIN_COMPONENT)
+    desc->type = KVUI_NULL_DESCRIPTOR;
+  if (desc->parms != nullptr)
+    release_parms(desc);
+}
+} // namespace
+
+void kvui::desc::release_for_good(KVUI_descriptor_s *descs, int count) {
+  for (int i = 0; descs != nullptr && i < count; ++i)
+    if (holds_blocks(descs[i]))
+      release_one(&descs[i]);
+}
+
 void DESC_free_descriptors(KVUI_descriptor_s *descs, std::int16_t count) {
   if (count == 0) {
     ERROR_check(descs == nullptr, "descs == NULL");
@@ -60,11 +76,6 @@ void DESC_free_descriptors(KVUI_descriptor_s *descs, std::int16_t count) {
   }
   if (!ERROR_check(descs != nullptr, "descs != NULL") || count < 0)
     return;
-  for (int i = 0; i < count; ++i) {
-    KVUI_descriptor_s *desc = &descs[i];
-    release_owned_blocks(desc);
-    if (desc->type == KVUI_BEGIN_COMPONENT)
-      desc->type = KVUI_NULL_DESCRIPTOR;
-    release_parms(desc);
-  }
+  for (int i = 0; i < count; ++i)
+    release_one(&descs[i]);
 }

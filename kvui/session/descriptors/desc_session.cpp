@@ -19,12 +19,6 @@ state_s &state() {
   return session;
 }
 
-KVUI_dialog_header_s *header_of(int dialog) { return kvui::dlg::header_or_null(dialog); }
-
-bool is_cached_reuse(const KVUI_dialog_header_s *header) {
-  return header != nullptr && header->was_cached != 0;
-}
-
 KVUI_descriptor_s *dialog_item(int dialog, int item) {
   KVUI_dialog_header_s *header = header_of(dialog);
   if (!ERROR_check(header != nullptr, "header != NULL"))
@@ -45,32 +39,6 @@ int position_in_dialog(const KVUI_descriptor_s *desc) {
     if (&header->descriptors[i] == desc)
       return i;
   return -1;
-}
-
-bool owns(const KVUI_descriptor_s *desc, std::uint8_t bit) { return (desc->owned & bit) != 0; }
-
-void set_owned(KVUI_descriptor_s *desc, std::uint8_t bit, bool on) {
-  desc->owned = static_cast<std::uint8_t>(on ? desc->owned | bit : desc->owned & ~bit);
-}
-
-namespace {
-// Replaces a text the descriptor may own by `text` (a persistent copy when
-// `copy` is set).
-void store_text(KVUI_descriptor_s *desc, char **field, std::uint8_t bit, const char *text,
-                bool copy) {
-  if (owns(desc, bit))
-    SM_free(*field);
-  *field = copy ? SM_string_copy(text) : const_cast<char *>(text);
-  set_owned(desc, bit, copy && *field != nullptr);
-}
-} // namespace
-
-void store_name(KVUI_descriptor_s *desc, const char *name, bool copy) {
-  store_text(desc, &desc->name, DESC_OWNS_NAME, name, copy);
-}
-
-void store_pixmap(KVUI_descriptor_s *desc, const char *pixmap, bool copy) {
-  store_text(desc, &desc->pixmap, DESC_OWNS_PIXMAP, pixmap, copy);
 }
 
 const DESC_create_table_s *create_table() {

@@ -28,8 +28,9 @@ void free_item_texts(KVUI_dialog_header_s *h) {
   h->attributes.has_item_texts = 0;
 }
 
-// Tree lists and component items of the dialog's items.
-void free_item_lists(KVUI_dialog_header_s *h) {
+// Tree lists and component items of the dialog's items; with
+// `graphics_windows`, the graphics windows' data too (one walk for both).
+void free_item_lists(KVUI_dialog_header_s *h, bool graphics_windows) {
   for (int i = 0; h->descriptors && i < h->nextAvailable; ++i) {
     KVUI_descriptor_s &desc = h->descriptors[i];
     if (desc.type == KVUI_TREE_CONTROL) {
@@ -41,14 +42,10 @@ void free_item_lists(KVUI_dialog_header_s *h) {
       }
     } else if (desc.type == KVUI_BEGIN_COMPONENT) {
       free_component_items(&desc);
+    } else if (graphics_windows && desc.type == KVUI_GRAPHICS_WINDOW) {
+      release_item_data(&desc);
     }
   }
-}
-
-void release_graphics_windows(KVUI_dialog_header_s *h) {
-  for (int i = 0; h->descriptors && i < h->nextAvailable; ++i)
-    if (h->descriptors[i].type == KVUI_GRAPHICS_WINDOW)
-      release_item_data(&h->descriptors[i]);
 }
 
 void free_accelerators(KVUI_dialog_header_s *h) {
@@ -66,7 +63,7 @@ void kvui::dlg::free_top_dialog_items(int dialog) {
   KVUI_dialog_header_s *h = DLG__ask_header(dialog);
   if (h == nullptr || h->descriptors == nullptr)
     return;
-  free_item_lists(h);
+  free_item_lists(h, false);
   if (h->attributes.has_item_texts)
     free_item_texts(h);
 }
@@ -96,8 +93,7 @@ void DLG_deactivate_dialog(int dialog, bool clear_tile_callback) {
       ERROR_check(h->tile_dialog != TILE_NULL_DIALOG_INDEX,
                   "header->tile_dialog != TILE_NULL_DIALOG_INDEX"))
     TILE__clear_tile_callback(h->tile_dialog);
-  free_item_lists(h);
-  release_graphics_windows(h);
+  free_item_lists(h, true);
   free_accelerators(h);
   DLG__configure_popup_list(h, false);
   DLG__free_popup_list(h);

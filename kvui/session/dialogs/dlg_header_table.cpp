@@ -10,6 +10,7 @@
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include <kvui/desc.h>
+#include "kvui/session/descriptors/desc_for_dialogs.h"
 #include "kvui/session/dialogs/dlg_header_lookup.h"
 #include "kvui/session/dialogs/dlg_internal.h"
 #include <kvui/tile.h>
@@ -75,6 +76,9 @@ bool grow_header_table() {
   s.chunks.push_back(chunk);
   const int first = s.num_headers;
   s.num_headers = static_cast<std::int16_t>(first + DLG_HEADER_GROWTH);
+  for (int i = 0; i < DLG_HEADER_GROWTH; ++i)
+    s.header_addresses.push_back(&chunk->headers[i]);
+  header_lookup = {s.header_addresses.data(), s.num_headers};
   for (int i = 0; i < DLG_HEADER_GROWTH; ++i) {
     init_new_header(&chunk->headers[i]);
     s.index.header_number.insert(reinterpret_cast<std::uintptr_t>(&chunk->headers[i]), first + i);
@@ -131,21 +135,15 @@ DLG_list_elem_s *elem_of(int dialog) {
 
 // ---- Table access ---------------------------------------------------------------
 
-KVUI_dialog_header_s *kvui::dlg::header_or_null(int dialog) {
-  const state_s &s = state();
-  return dialog >= 0 && dialog < s.num_headers ? header_at(s, dialog) : nullptr;
-}
+kvui::dlg::header_lookup_s kvui::dlg::header_lookup;
 
 KVUI_dialog_header_s *DLG__ask_header(int dialog) {
-  // Asked for nearly every item operation: the state is fetched once.
-  const state_s &s = state();
-  if (dialog < 0 || dialog >= s.num_headers) {
-    if (checking())
-      report(std::source_location::current(), "DLG__ask_header sent dialog (%d) out of range",
-             dialog);
-    return nullptr;
-  }
-  return header_at(s, dialog);
+  if (KVUI_dialog_header_s *header = header_or_null(dialog))
+    return header;
+  if (checking())
+    report(std::source_location::current(), "DLG__ask_header sent dialog (%d) out of range",
+           dialog);
+  return nullptr;
 }
 
 KVUI_dialog_header_s *DLG_ask_header(int dialog) {
@@ -318,7 +316,7 @@ void DLG__release_descriptors_and_tile(KVUI_dialog_header_s *header) {
     return;
   delete_control_parent(header);
   if (header->descriptors && header->nextAvailable > 0)
-    DESC_free_descriptors(header->descriptors, header->nextAvailable);
+    kvui::desc::release_for_good(header->descriptors, header->nextAvailable);
   if (header->tile_dialog != TILE_NULL_DIALOG_INDEX) {
     TILE_free_dialog(header->tile_dialog, header->quick_pick != 0);
     header->tile_dialog = TILE_NULL_DIALOG_INDEX;

@@ -68,6 +68,7 @@ struct list_index_s {
 
 struct state_s {
   std::vector<header_chunk_s *> chunks; // chunk k holds headers 4k .. 4k+3
+  std::vector<KVUI_dialog_header_s *> header_addresses; // by dialog index (header_lookup)
   list_index_s index;
   std::int16_t num_headers = 0;
   list_s lists[kNumLists] = {

@@ -1,4 +1,5 @@
 #include "basesvc/error.h"
+#include "kvui/session/dialogs/dlg_header_lookup.h"
 #include "kvui/session/dialogs/dlg_internal.h"
 #include "kvui/base/session_state.h"
 
@@ -19,6 +20,7 @@ void DLG__reset_for_tests() {
   // The blocks stay with the memory allocator, which tracks them; the dialog
   // manager only forgets them, as other state may still point into them.
   kvui::dlg::state() = kvui::dlg::state_s{};
+  kvui::dlg::header_lookup = {};
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <kvui/evt.h>
 #include <kvui/mt_steps.h>
 #include "kvui/base/guards.h"
+#include "kvui/session/descriptors/desc_for_dialogs.h"
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
 #include "kvui/toolkit/components/mt_component_internal.h"
 #include <kvui/uicom.h>
@@ -138,15 +139,16 @@ struct context_s {
   const void *stack_marker = nullptr;
   kvui::mtc::table_s *components = nullptr; // shared by nested contexts
   int component_pos = -1; // descriptor position of the enclosing component
+  const debug_s *debug = &kvui::mt::debug(); // the item tracing switches
 };
 
 bool is_page_item(int type) { return type == MT_BEGIN_PROPERTY_PAGE || type == MT_END_PROPERTY_PAGE; }
 
-// Dialog-level: a setting or callback of the dialog, no descriptor.
-bool is_dialog_level(int type, bool inside_tab_control) {
+// Dialog-level: a setting or callback of the dialog, no descriptor. `info`:
+// the type's entry in the type table.
+bool is_dialog_level(int type, bool inside_tab_control, const type_info_s *info) {
   if (is_page_item(type))
     return !inside_tab_control;
-  const type_info_s *info = type_info(type);
   return info != nullptr && info->dialog_level;
 }
 
@@ -163,7 +165,27 @@ struct count_s {
   int descriptors = 0;
   int pages = 0;
   bool refused = false;
+  bool structured = false; // pages, scrolled windows, row-column groups or groups seen
 };
+
+// The types the page and nesting rules are about; an array without any has
+// nothing for them to check.
+bool is_structure_item(int type) {
+  switch (type) {
+  case MT_BEGIN_PROPERTY_PAGE:
+  case MT_END_PROPERTY_PAGE:
+  case MT_PROPERTY_PAGE_SWITCH_CB:
+  case MT_BEGIN_SCROLLED_WINDOW:
+  case MT_END_SCROLLED_WINDOW:
+  case MT_BEGIN_ROW_COLUMN:
+  case MT_END_ROW_COLUMN:
+  case MT_BEGIN_GROUP:
+  case MT_END_GROUP:
+    return true;
+  default:
+    return false;
+  }
+}
 
 void check_structure(const MT_item_s *items, int count, count_s &result);
 using component_table_t = kvui::mtc::table_s;
@@ -175,8 +197,10 @@ void count_descriptors(MT_item_s *items, int count, count_s &result, component_t
   for (int i = 0; i < count; ++i) {
     MT_item_s &item = items[i];
     const int type = item.type;
+    const type_info_s *info = type_info(type);
     if constexpr (!kvui::earlier_release) {
-      if (is_component_type(type) || type == added_type::COMPONENT) {
+      // Component types lie outside the type table.
+      if (type == added_type::COMPONENT || (info == nullptr && is_component_type(type))) {
         kvui::mtc::entry_s *entry = table ? table->enter(item) : nullptr;
         if (entry == nullptr) {
           // Without its component the item has nothing to build.
@@ -191,14 +215,16 @@ void count_descriptors(MT_item_s *items, int count, count_s &result, component_t
         continue;
       }
     }
-    if (!MT_is_valid_type(type))
+    if (info == nullptr && !is_component_type(type))
       ERROR_check(false, MSG_VALID_TYPE);
-    if (is_dialog_level(type, in_tab)) {
+    if (is_structure_item(type))
+      result.structured = true;
+    if (is_dialog_level(type, in_tab, info)) {
       if (item.attribs != nullptr) {
         note_checking(MSG_EXTENDED_ON_DIALOG_LEVEL, i);
         item.attribs = nullptr;
       }
-    } else if (!is_builder_invalid_type(type)) {
+    } else if (info != nullptr && !is_builder_invalid_type(type)) {
       // Types the builder refuses take no descriptor position, so that the
       // positions of the items after them stay right.
       ++result.descriptors;
@@ -210,7 +236,8 @@ void count_descriptors(MT_item_s *items, int count, count_s &result, component_t
 count_s count_items(MT_item_s *items, int count, component_table_t *table) {
   count_s result;
   count_descriptors(items, count, result, table);
-  if (!result.refused)
+  // The earlier release's check also counts the items.
+  if (!result.refused && (result.structured || kvui::earlier_release))
     check_structure(items, count, result);
   return result;
 }
@@ -247,7 +274,7 @@ void check_structure(const MT_item_s *items, int count, count_s &result) {
       if (in_row_column)
         report_checking(where, "%s", MSG_ROW_COLUMN_CROSSES_PAGE);
       in_page = false;
-    } else if (is_dialog_level(type, in_tab)) {
+    } else if (is_dialog_level(type, in_tab, type_info(type))) {
       if (in_page)
         report_checking(where, "%s", MSG_DIALOG_LEVEL_IN_PAGE);
       if (type == MT_PROPERTY_PAGE_SWITCH_CB && ++switch_cbs > 1)
@@ -331,9 +358,13 @@ bool non_empty(const char *text) { return text != nullptr && text[0] != '\0'; }
 // Builds one descriptor; answers its position, -1 when it could not be built.
 int build_descriptor(const context_s &ctx, KVUI_DESCRIPTOR_TYPE type, const char *label,
                      void *data, int item_index) {
-  const int position = next_position(ctx);
-  DESC_build_simple_descriptor(type, nullptr, label, data, ctx.dialog, item_index);
-  return next_position(ctx) == position + 1 ? position : -1;
+  KVUI_dialog_header_s *h = header_of(ctx);
+  if (h == nullptr)
+    return -1;
+  // A descriptor built is the last of the dialog's built items.
+  return kvui::desc::build_next(h, ctx.dialog, type, nullptr, label, data, item_index) != nullptr
+             ? h->nextAvailable - 1
+             : -1;
 }
 
 // A single bitmap of a toggle, button, pixmap or pull-down; the descriptor
@@ -385,8 +416,7 @@ void check_data_scope(const context_s &ctx, const MT_item_s &item, int index) {
     report_checking(std::source_location::current(), MSG_DATA_ON_STACK, index);
 }
 
-void trace_item(const MT_item_s &item, int index) {
-  const debug_s &d = debug();
+void trace_item(const debug_s &d, const MT_item_s &item, int index) {
   if (d.trace) {
     ERROR_trace(MSG_TRACE_ITEM, index, MT_ask_type_name(item.type));
     if (d.dump_items)
@@ -529,9 +559,9 @@ void watch_nesting(context_s &ctx, int type, int index) {
 
 // Builds the descriptor of an item that has one; answers its position, -1
 // when the item builds none.
-int build_item_descriptor(context_s &ctx, const MT_item_s &item, int index, bool hot) {
+int build_item_descriptor(context_s &ctx, const MT_item_s &item, int index, bool hot,
+                          const type_info_s *info) {
   const int type = item.type;
-  const type_info_s *info = type_info(type);
   void *data = item.data;
   const char *label = item.label;
   if (info == nullptr && !is_component_type(type)) {
@@ -736,22 +766,23 @@ void build_component(context_s &ctx, const MT_item_s &item, int begin_pos) {
 
 void build_item(context_s &ctx, MT_item_s &item, int index) {
   const int type = item.type;
+  const type_info_s *info = type_info(type);
   if constexpr (kvui::earlier_release) {
     ERROR_check(type >= MT_NULL_ITEM, "item->type >= MT_NULL_ITEM");
     ERROR_check(type < MT_NUM_TYPES, "item->type < MT_NUM_TYPES");
-  } else if (!MT_is_valid_type(type)) {
+  } else if (info == nullptr && !is_component_type(type)) {
     ERROR_check(false, MSG_VALID_TYPE_ITEM);
   }
-  trace_item(item, index);
+  trace_item(*ctx.debug, item, index);
   check_data_scope(ctx, item, index);
 
   const bool inside_tab = ctx.tab_control >= 0;
-  if (is_dialog_level(type, inside_tab)) {
+  if (is_dialog_level(type, inside_tab, info)) {
     build_dialog_level(ctx, item, index);
     return;
   }
   bool hot = item.is_hot == 1;
-  if (has_attribute_callbacks(item.attribs)) {
+  if (item.attribs != nullptr && has_attribute_callbacks(item.attribs)) {
     if (item.is_hot != MT_COLD)
       note_checking(MSG_MADE_COLD, index);
     hot = false;
@@ -759,10 +790,11 @@ void build_item(context_s &ctx, MT_item_s &item, int index) {
   if (hot && ctx.dialog_class == KVUI_DIALOG_CLASS_LAUNCHING)
     report_checking(std::source_location::current(), "%s", MSG_NO_HOT_ITEMS);
 
-  const int pos = build_item_descriptor(ctx, item, index, hot);
-  KVUI_descriptor_s *desc = pos >= 0 ? descriptor_at(ctx, pos) : nullptr;
-  if (desc == nullptr)
+  const int pos = build_item_descriptor(ctx, item, index, hot, info);
+  if (pos < 0)
     return;
+  // A position answered by the build is one of the dialog's built items.
+  KVUI_descriptor_s *desc = &header_of(ctx)->descriptors[pos];
   if constexpr (!kvui::earlier_release)
     if (ctx.component_pos >= 0)
       kvui::mtc::set_parent(desc, descriptor_at(ctx, ctx.component_pos));

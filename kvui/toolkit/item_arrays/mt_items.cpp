@@ -12,11 +12,11 @@
 namespace kvui::mt {
 
 namespace {
-
 constexpr KVUI_DESCRIPTOR_TYPE NONE = KVUI_NULL_DESCRIPTOR;
+} // namespace
 
 // Indexed by MT_TYPE.
-constexpr type_info_s TYPES[] = {
+extern constexpr type_info_s type_table[] = {
     {"MT_NULL_ITEM", NONE, true, KVUI_NULL_REASON, ""},
     {"MT_INTEGER", KVUI_INTEGER, false, KVUI_NULL_REASON, "dl"},
     {"MT_REAL", KVUI_REAL, false, KVUI_NULL_REASON, "dl"},
@@ -90,32 +90,8 @@ constexpr type_info_s TYPES[] = {
     {"MT_BEGIN_BLOCK", NONE, false, KVUI_NULL_REASON, ""},
     {"MT_END_BLOCK", NONE, false, KVUI_NULL_REASON, ""},
 };
-static_assert(std::size(TYPES) == added_type::END_BLOCK + 1, "one entry per item type");
-static_assert(MT_NUM_TYPES <= std::size(TYPES), "every type of the release in the table");
-
-} // namespace
-
-const type_info_s *type_info(int type) {
-  return type >= 0 && type < MT_NUM_TYPES ? &TYPES[type] : nullptr;
-}
-
-bool is_component_type(int type) {
-  // Bit 31 clear: a negative value is no type at all.
-  return !kvui::earlier_release && type > 0 && (type & MT_COMPONENT_TYPE_BIT) != 0;
-}
-
-bool is_builder_invalid_type(int type) {
-  switch (type) {
-  case MT_DIALOG_BAR_TRACKING:
-  case MT_DIALOG_BAR_VALUE_CHANGED:
-  case added_type::FILE_FILTER_CHANGED_CB:
-  case added_type::BEGIN_BLOCK:
-  case added_type::END_BLOCK:
-    return true;
-  default:
-    return type_info(type) == nullptr;
-  }
-}
+static_assert(std::size(type_table) == added_type::END_BLOCK + 1, "one entry per item type");
+static_assert(MT_NUM_TYPES <= std::size(type_table), "every type of the release in the table");
 
 } // namespace kvui::mt
 

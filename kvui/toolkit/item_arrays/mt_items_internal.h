@@ -40,11 +40,30 @@ struct type_info_s {
   int reason;                     // of a callback item; KVUI_NULL_REASON for others
   const char *va_arguments;
 };
+// One entry per type of the current release, indexed by MT_TYPE.
+extern const type_info_s type_table[];
 // Null for a value outside 0 .. MT_NUM_TYPES - 1 (component types too).
-const type_info_s *type_info(int type);
-bool is_component_type(int type);
+// Asked for every item of every dialog built, hence inline.
+inline const type_info_s *type_info(int type) {
+  return type >= 0 && type < MT_NUM_TYPES ? &type_table[type] : nullptr;
+}
+inline bool is_component_type(int type) {
+  // Bit 31 clear: a negative value is no type at all.
+  return !kvui::earlier_release && type > 0 && (type & MT_COMPONENT_TYPE_BIT) != 0;
+}
 // Types the dialog builder refuses as items of a dialog.
-bool is_builder_invalid_type(int type);
+inline bool is_builder_invalid_type(int type) {
+  switch (type) {
+  case MT_DIALOG_BAR_TRACKING:
+  case MT_DIALOG_BAR_VALUE_CHANGED:
+  case added_type::FILE_FILTER_CHANGED_CB:
+  case added_type::BEGIN_BLOCK:
+  case added_type::END_BLOCK:
+    return true;
+  default:
+    return type_info(type) == nullptr;
+  }
+}
 
 // ---- Report texts ---------------------------------------------------------------
 inline constexpr const char *MSG_VALID_TYPE_ITEM = "MT_IS_VALID_TYPE(item->type)";

@@ -12,17 +12,11 @@ namespace {
 
 constexpr const char *kLevelVariable = "KVUI_CHECKING_LEVEL";
 
-// Read on every check and report, so a known level is read without the
-// lock; the lock only orders the first read of the environment and changes.
-struct LevelState {
-  std::mutex lock;
-  std::atomic<bool> known{false};
-  std::atomic<int> level{0};
-};
-
-LevelState &state() {
-  static auto *level = new LevelState;
-  return *level;
+// The lock orders the first read of the environment and changes; the level
+// itself is read without it (ERROR__known_checking_level).
+std::mutex &level_lock() {
+  static auto *lock = new std::mutex;
+  return *lock;
 }
 
 std::string_view trimmed(std::string_view text) {
@@ -66,32 +60,30 @@ void write_report(const char *prefix, const char *text, const char *file, unsign
 
 } // namespace
 
+std::atomic<int> ERROR__known_checking_level{ERROR__LEVEL_UNKNOWN};
+
 namespace basesvc {
 void reset_checking_level() {
-  LevelState &level = state();
-  std::lock_guard guard(level.lock);
-  level.known.store(false, std::memory_order_release);
-  level.level.store(0, std::memory_order_relaxed);
+  std::lock_guard guard(level_lock());
+  ERROR__known_checking_level.store(ERROR__LEVEL_UNKNOWN, std::memory_order_release);
 }
 } // namespace basesvc
 
-int ERROR_ask_checking_level() {
-  LevelState &level = state();
-  if (level.known.load(std::memory_order_acquire))
-    return level.level.load(std::memory_order_relaxed);
-  std::lock_guard guard(level.lock);
-  if (!level.known.load(std::memory_order_relaxed)) {
-    level.level.store(level_from_environment(), std::memory_order_relaxed);
-    level.known.store(true, std::memory_order_release);
+int ERROR__read_checking_level() {
+  std::lock_guard guard(level_lock());
+  int level = ERROR__known_checking_level.load(std::memory_order_acquire);
+  if (level == ERROR__LEVEL_UNKNOWN) {
+    level = level_from_environment();
+    ERROR__known_checking_level.store(level, std::memory_order_release);
   }
-  return level.level.load(std::memory_order_relaxed);
+  return level;
 }
 
 void ERROR_set_checking_level(int level) {
-  LevelState &current = state();
-  std::lock_guard guard(current.lock);
-  current.level.store(level, std::memory_order_relaxed);
-  current.known.store(true, std::memory_order_release);
+  std::lock_guard guard(level_lock());
+  // The one value that reads as "not yet known" is taken as the level next to it.
+  ERROR__known_checking_level.store(level == ERROR__LEVEL_UNKNOWN ? level + 1 : level,
+                                    std::memory_order_release);
 }
 
 bool ERROR_check_failed(const char *expression, std::source_location where) {

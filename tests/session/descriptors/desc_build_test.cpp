@@ -30,6 +30,34 @@ TEST_F(DescBuildTest, BuildingAppendsTheNextItem) {
   EXPECT_EQ(item(dialog, 1)->mt_index, 1);
 }
 
+// An item built into a new pool is, apart from what building stores, the
+// descriptor DESC_init_descriptor makes of its type, to the byte.
+TEST_F(DescBuildTest, ANewItemIsTheInitialisedDescriptorOfItsType) {
+  for (int t = KVUI_NULL_DESCRIPTOR; t <= KVUI_LAST_BUILDABLE_TYPE; ++t) {
+    if (t == KVUI_DBAR_REAL)
+      continue;
+    SCOPED_TRACE(t);
+    const auto type = static_cast<KVUI_DESCRIPTOR_TYPE>(t);
+    const int dialog = open(2);
+    header(dialog)->quick_pick = 1;
+    int value = 0;
+    const char *name = "Name";
+    DESC_build_simple_descriptor(type, nullptr, name, &value, dialog, 7);
+    const KVUI_descriptor_s &built_item = *item(dialog, 0);
+
+    KVUI_descriptor_s expected;
+    std::memset(static_cast<void *>(&expected), 0, sizeof expected);
+    DESC_init_descriptor(&expected, type);
+    expected.dialog = dialog;
+    expected.mt_index = 7;
+    expected.data = &value;
+    expected.name = const_cast<char *>(name);
+    expected.quick_pick = 1;
+    expected.parms = built_item.parms; // the type's parameter record, if it has one
+    EXPECT_EQ(std::memcmp(&expected, &built_item, sizeof expected), 0);
+  }
+}
+
 TEST_F(DescBuildTest, IllegalTypesReportKeepNoNameAndStillCount) {
   checking(1);
   const int dialog = open(4);

@@ -25,4 +25,39 @@ TEST_F(DescComponentBuildTest, ABeginItemIsBuiltWithItsOwnHandle) {
   EXPECT_EQ(parms->mt_items, nullptr);
 }
 
+int on_sensitivity(DLG_cb_data_s *, void *, void *) { return 0; }
+
+// A dialog's items are walked for component callbacks once a component has
+// been given a list, and whenever its array came from elsewhere.
+TEST_F(DescComponentBuildTest, ComponentCallbacksAreFoundOnceAComponentHasAList) {
+  const int dialog = open(3);
+  build(dialog, KVUI_BEGIN_COMPONENT);
+  build(dialog, KVUI_LABEL, "Inner");
+  build(dialog, KVUI_END_COMPONENT);
+  auto finds = [dialog] {
+    KVUI_descriptor_s *cursor = nullptr;
+    DLG_cb_data_s *cb_data = nullptr;
+    KVUI_cb_fn_t callback = nullptr;
+    void *client_data = nullptr;
+    return DESC_iterate_component_dialog_cb(dialog, KVUI_SENSITIVITY_REASON, &cursor, &cb_data,
+                                            &callback, &client_data) &&
+           callback == on_sensitivity && cursor == item(dialog, 0);
+  };
+  EXPECT_FALSE(finds());
+
+  const KVUI_cb_list_s list[] = {
+      {KVUI_SENSITIVITY_REASON, on_sensitivity, nullptr, 0, 1},
+      {KVUI_NULL_REASON, nullptr, nullptr, 0, 0},
+  };
+  DESC_set_component_cb_list(item(dialog, 0), 2, list);
+  EXPECT_TRUE(finds());
+
+  // Out of its pool, then in one registered from outside.
+  KVUI_dialog_header_s *h = header(dialog);
+  DESC_null_descriptor_pool(h);
+  EXPECT_TRUE(finds());
+  h->desc_control_pos = static_cast<std::int16_t>(DESC_add_desc_pool(h->descriptors, 3));
+  EXPECT_TRUE(finds());
+}
+
 } // namespace

@@ -375,6 +375,41 @@ TEST_F(DescHeadlessTest, ANewArrayGivesBackWhatTheOldDescriptorsHeld) {
   }
 }
 
+int on_end(DLG_cb_data_s *, void *, void *) { return 0; }
+
+// A header that goes to the Free List gives back what its items hold, the
+// last item's included, and passes over those that hold nothing.
+TEST_F(DescHeadlessTest, AHeaderGivenUpGivesBackWhatItsItemsHold) {
+  const int dialog = open(4);
+  const char *labels[] = {"x", "y"};
+  int choice = 0;
+  build(dialog, KVUI_LABEL, "Note");
+  build(dialog, KVUI_OPTION_MENU, "Menu", &choice);
+  build(dialog, KVUI_INTEGER, "Count");
+  build(dialog, KVUI_ACTION_BUTTON, "Go");
+  DESC_add_names_to_descriptor(dialog, 1, labels, &choice, 2, false);
+  DESC_create_dialog_descriptors(dialog, 1, false, false);
+  const std::size_t blocks = ui_blocks();
+  DLG_cb_data_s data{DLG_DIALOG_DATA, dialog, nullptr};
+  const KVUI_cb_list_s list[] = {
+      {KVUI_DIALOG_END_REASON, on_end, nullptr, 0, 1},
+      {KVUI_NULL_REASON, nullptr, nullptr, 0, 0},
+  };
+  DESC_add_desc_cbs(&data, 3, list, nullptr);
+  ASSERT_EQ(ui_blocks(), blocks + 1);
+  ASSERT_EQ(HL_desc_native_data_count(), 1u);
+
+  KVUI_dialog_header_s *h = header(dialog);
+  DLG__release_descriptors_and_tile(h);
+  EXPECT_EQ(HL_desc_native_data_count(), 0u);
+  EXPECT_EQ(ui_blocks(), blocks);
+  EXPECT_EQ(item(dialog, 1)->parms, nullptr);
+  EXPECT_EQ(item(dialog, 1)->options.other.labels, nullptr);
+  EXPECT_EQ(item(dialog, 3)->callbacks, nullptr);
+  EXPECT_EQ(item(dialog, 0)->type, KVUI_LABEL);
+  HL_desc_destroy_tile_widgets(1);
+}
+
 TEST_F(DescHeadlessTest, MissingSlotsAndTablesAreNoAction) {
   const int dialog = open(1);
   build(dialog, KVUI_OPTION_MENU, "Menu");

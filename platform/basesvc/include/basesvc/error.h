@@ -1,6 +1,7 @@
 // The system log, checking level, assertions, internal errors, the system's
 // error exception and the error catalogue.
 #pragma once
+#include <atomic>
 #include <exception>
 #include <source_location>
 #include <string>
@@ -19,7 +20,16 @@ std::string ERROR_take_captured_log();
 // ---- Checking level ---------------------------------------------------------
 // Read once from KVUI_CHECKING_LEVEL (0 when unset; a non-numeric value
 // falls back to 0 with a log line).
-int ERROR_ask_checking_level();
+// The level once known, ERROR__LEVEL_UNKNOWN before; asked on nearly every item operation, so
+// the known answer is one load where it is asked.
+inline constexpr int ERROR__LEVEL_UNKNOWN = -2147483647 - 1;
+extern std::atomic<int> ERROR__known_checking_level;
+// Reads the environment the first time (slow path of the question below).
+int ERROR__read_checking_level();
+inline int ERROR_ask_checking_level() {
+  const int level = ERROR__known_checking_level.load(std::memory_order_acquire);
+  return level != ERROR__LEVEL_UNKNOWN ? level : ERROR__read_checking_level();
+}
 void ERROR_set_checking_level(int level);
 
 // ---- Assertions and internal errors -----------------------------------------
