@@ -1,6 +1,7 @@
 // Building a dialog's descriptors: the items the builder appends, their
 // parameter records and options, and what refused or questionable builds
 // report.
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -40,9 +41,10 @@ TEST_F(DescBuildTest, ANewItemIsTheInitialisedDescriptorOfItsType) {
     const auto type = static_cast<KVUI_DESCRIPTOR_TYPE>(t);
     const int dialog = open(2);
     header(dialog)->quick_pick = 1;
-    int value = 0;
+    // Two words: an option toggle's value record is read whole.
+    std::int32_t value[2] = {0, 0};
     const char *name = "Name";
-    DESC_build_simple_descriptor(type, nullptr, name, &value, dialog, 7);
+    DESC_build_simple_descriptor(type, nullptr, name, value, dialog, 7);
     const KVUI_descriptor_s &built_item = *item(dialog, 0);
 
     KVUI_descriptor_s expected;
@@ -50,7 +52,7 @@ TEST_F(DescBuildTest, ANewItemIsTheInitialisedDescriptorOfItsType) {
     DESC_init_descriptor(&expected, type);
     expected.dialog = dialog;
     expected.mt_index = 7;
-    expected.data = &value;
+    expected.data = value;
     expected.name = const_cast<char *>(name);
     expected.quick_pick = 1;
     expected.parms = built_item.parms; // the type's parameter record, if it has one
