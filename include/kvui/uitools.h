@@ -486,6 +486,14 @@ private:
     return m_places.Holds(place, control) && place < m_constraints.size() ? &m_constraints[place]
                                                                            : GetConstraint(control);
   }
+  // Calls visit(control, constraint) for each control of GetControls() in
+  // order that has a constraint.
+  template <class Visit> void ForEachConstraint(Visit visit) {
+    const DESCControlVector &controls = GetControls();
+    for (std::size_t place = 0; place < controls.size(); ++place)
+      if (DESCFormConstraint *cons = PlacedConstraint(place, controls[place]))
+        visit(controls[place], cons);
+  }
   // The same by place in GetControls().
   DESCFormConstraint *ConstraintAt(std::size_t place) {
     return m_answersKept ? m_answers[place].cons : PlacedConstraint(place, GetControls()[place]);

@@ -410,12 +410,7 @@ void DESCFormLayout::UpdatePreferredBoundsCache() {
 
 void DESCFormLayout::CheckControlSizes() {
   const bool trace = tracing(TOKEN_STRETCHING);
-  const DESCControlVector &controls = GetControls();
-  for (std::size_t place = 0; place < controls.size(); ++place) {
-    DESCControl *c = controls[place];
-    DESCFormConstraint *cons = PlacedConstraint(place, c);
-    if (cons == nullptr)
-      continue;
+  ForEachConstraint([trace](DESCControl *c, DESCFormConstraint *cons) {
     if (cons->m_preferredWidth == -1)
       cons->m_preferredWidth = c->GetPreferredWidth();
     if (cons->m_preferredHeight == -1)
@@ -451,7 +446,7 @@ void DESCFormLayout::CheckControlSizes() {
       cons->m_maximumWidth = std::max(cons->m_maximumWidth, cons->m_preferredWidth);
       cons->m_maximumHeight = std::max(cons->m_maximumHeight, cons->m_preferredHeight);
     }
-  }
+  });
 }
 
 int DESCFormLayout::SumAttachmentChainSize(DESCControl *control, Direction direction,

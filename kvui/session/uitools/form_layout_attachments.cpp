@@ -81,12 +81,7 @@ void DESCFormLayout::CheckAttachments() {
   const bool trace = tracing(TOKEN_ATTACHMENTS);
   DESCControl *previous = nullptr;
   DESCControl *previousVisible = nullptr;
-  const DESCControlVector &controls = GetControls();
-  for (std::size_t place = 0; place < controls.size(); ++place) {
-    DESCControl *c = controls[place];
-    DESCFormConstraint *cons = PlacedConstraint(place, c);
-    if (cons == nullptr)
-      continue;
+  ForEachConstraint([&](DESCControl *c, DESCFormConstraint *cons) {
     // What the trace compares with.
     const snapshot_s before = trace ? snapshot(cons) : snapshot_s{};
     c->GetAttachments(&cons->m_attachments);
@@ -98,7 +93,7 @@ void DESCFormLayout::CheckAttachments() {
     previous = c;
     if (visible)
       previousVisible = c;
-  }
+  });
 }
 
 void DESCFormLayout::TraceAttachments(DESCControl *control) {
@@ -166,14 +161,9 @@ DESCControl *DESCFormLayout::FindAttachedControl(DESCControl *control, int item)
 // ---- Stretch weights ----------------------------------------------------------------
 void DESCFormLayout::RecordStretchability() {
   const bool trace = tracing(TOKEN_STRETCHING);
-  const DESCControlVector &controls = GetControls();
   bool anyVertical = false;
   bool anyHorizontal = false;
-  for (std::size_t place = 0; place < controls.size(); ++place) {
-    DESCControl *c = controls[place];
-    DESCFormConstraint *cons = PlacedConstraint(place, c);
-    if (cons == nullptr)
-      continue;
+  ForEachConstraint([&](DESCControl *c, DESCFormConstraint *cons) {
     int horizontal = 0;
     int vertical = 0;
     if (c->GetStretchFactors(&horizontal, &vertical)) {
@@ -189,7 +179,7 @@ void DESCFormLayout::RecordStretchability() {
     if (trace && (cons->m_verticalWeight != 0 || cons->m_horizontalWeight != 0))
       ERROR_lprintf(text::STRETCHABILITY, c->GetName().c_str(), cons->m_verticalWeight,
                     cons->m_horizontalWeight);
-  }
+  });
   // Clearing weights that are all 0 changes nothing and traces nothing
   // when the clearing operations are this class's own (every constraint
   // was visited above).
@@ -228,19 +218,14 @@ void DESCFormLayout::ClearChainStretch(bool vertical) {
     }
     first_time(cleared, from);
   };
-  const DESCControlVector &controls = GetControls();
-  for (std::size_t place = 0; place < controls.size(); ++place) {
-    DESCControl *c = controls[place];
-    DESCFormConstraint *cons = PlacedConstraint(place, c);
-    if (cons == nullptr)
-      continue;
+  ForEachConstraint([&](DESCControl *c, DESCFormConstraint *cons) {
     const std::uint8_t mask = cons->m_attachments.form_mask;
     DESCControl *nearSide = vertical ? cons->m_attachedTop : cons->m_attachedLeft;
     DESCControl *farSide = vertical ? cons->m_attachedBottom : cons->m_attachedRight;
     const bool nearHeld = nearSide != nullptr || (mask & (vertical ? KVUI_ATTACH_TOP : KVUI_ATTACH_LEFT));
     const bool farHeld = farSide != nullptr || (mask & (vertical ? KVUI_ATTACH_BOTTOM : KVUI_ATTACH_RIGHT));
     if (!nearHeld || !farHeld || (nearSide == nullptr && farSide == nullptr))
-      continue;
+      return;
     std::int32_t &weight = vertical ? cons->m_verticalWeight : cons->m_horizontalWeight;
     if (weight != 0 && trace)
       ERROR_lprintf(vertical ? text::TOP_BOTTOM_ATTACHED : text::LEFT_RIGHT_ATTACHED,
@@ -248,7 +233,7 @@ void DESCFormLayout::ClearChainStretch(bool vertical) {
     weight = 0;
     clear_along(c, nearDirection, clearedNear);
     clear_along(c, farDirection, clearedFar);
-  }
+  });
 }
 
 // ---- Equal sizes ----------------------------------------------------------------------
@@ -308,14 +293,10 @@ void DESCFormLayout::AdjustForEqualSize(bool height) {
 void DESCFormLayout::AdjustForCenter() {
   for (DESCFormConstraint &cons : m_constraints)
     cons.m_centredWidth = 0;
-  const DESCControlVector &controls = GetControls();
-  for (std::size_t place = 0; place < controls.size(); ++place) {
-    DESCControl *c = controls[place];
-    const DESCFormConstraint *cons = PlacedConstraint(place, c);
-    if (cons != nullptr && (cons->m_attachments.form_mask & ATTACH_CENTER_HORIZONTAL) &&
-        c->IsVisible())
+  ForEachConstraint([this](DESCControl *c, const DESCFormConstraint *cons) {
+    if ((cons->m_attachments.form_mask & ATTACH_CENTER_HORIZONTAL) && c->IsVisible())
       SetCenterWidth(c);
-  }
+  });
 }
 
 // The leftmost control of a centred row carries the width of the row.
