@@ -80,7 +80,8 @@ void BM_CachedDialogLookup(benchmark::State &state) {
 }
 BENCHMARK(BM_CachedDialogLookup)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000);
 
-// The index of every header of a table of N, from its pointer.
+// The index of every header of a table of N, from its pointer, beside an
+// unordered_map find of the same pointers: past the caches both grow alike.
 void BM_HeaderPointerToIndex(benchmark::State &state) {
   start_session();
   const auto n = static_cast<std::size_t>(state.range(0));
@@ -88,14 +89,23 @@ void BM_HeaderPointerToIndex(benchmark::State &state) {
   for (auto &d : dialogs)
     d = DLG__take_header_for_id(DLG_NULL_DIALOG_ID, false, 0, 0);
   std::vector<KVUI_dialog_header_s *> headers;
-  for (int d : dialogs)
+  std::unordered_map<const KVUI_dialog_header_s *, int> plain;
+  for (int d : dialogs) {
     headers.push_back(DLG__ask_header(d));
+    plain.emplace(headers.back(), d);
+  }
   std::mt19937 random(11);
   std::shuffle(headers.begin(), headers.end(), random);
-  bench::timed(state, static_cast<double>(n), [&] {
-    for (auto *h : headers)
-      benchmark::DoNotOptimize(DLG_ask_header_dialog(h));
-  });
+  bench::paired(
+      state, static_cast<double>(n),
+      [&] {
+        for (auto *h : headers)
+          benchmark::DoNotOptimize(DLG_ask_header_dialog(h));
+      },
+      [&] {
+        for (auto *h : headers)
+          benchmark::DoNotOptimize(plain.find(h));
+      });
   for (int d : dialogs)
     DLG__deactivate_to_free(d);
 }

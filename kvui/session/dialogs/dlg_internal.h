@@ -51,6 +51,15 @@ private:
   std::size_t m_used = 0;
 };
 
+// The elements of one dialog id on one list, in the order they were pushed;
+// the newest and its dialog are kept beside them, as a look-up by id wants
+// only those.
+struct id_elems_s {
+  std::vector<DLG_list_elem_s *> elems;
+  DLG_list_elem_s *newest = nullptr;
+  int newest_dialog = -1;
+};
+
 struct list_index_s {
   struct place_s {
     std::int8_t list = -1; // -1 while on no list
@@ -61,7 +70,7 @@ struct list_index_s {
   // Elements by dialog id, per list, in the order they were pushed (the
   // last is the first on the list). Only the cache lists and the rebuild
   // list are indexed by id.
-  std::unordered_map<unsigned, std::vector<DLG_list_elem_s *>> by_id[kNumLists];
+  std::unordered_map<unsigned, id_elems_s> by_id[kNumLists];
   header_numbers_t header_number;
   std::uint64_t active_pushes = 0;
 };

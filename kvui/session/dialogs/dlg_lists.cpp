@@ -72,8 +72,12 @@ void index_elem(DLG_list_t kind, DLG_list_elem_s *elem) {
   place->dialog_id = elem->dialog_id;
   if (kind == DLG_ACTIVE_LIST)
     place->active_order = ++index().active_pushes;
-  if (indexed_by_id(kind))
-    index().by_id[kind][elem->dialog_id].push_back(elem);
+  if (indexed_by_id(kind)) {
+    id_elems_s &entry = index().by_id[kind][elem->dialog_id];
+    entry.elems.push_back(elem);
+    entry.newest = elem;
+    entry.newest_dialog = elem->dialog;
+  }
 }
 
 void unindex_elem(DLG_list_t kind, DLG_list_elem_s *elem) {
@@ -87,15 +91,19 @@ void unindex_elem(DLG_list_t kind, DLG_list_elem_s *elem) {
   const auto found = by_id.find(place->dialog_id);
   if (found == by_id.end())
     return;
-  std::vector<DLG_list_elem_s *> &elems = found->second;
+  std::vector<DLG_list_elem_s *> &elems = found->second.elems;
   for (auto it = elems.end(); it != elems.begin();) {
     if (*--it == elem) {
       elems.erase(it);
       break;
     }
   }
-  if (elems.empty())
+  if (elems.empty()) {
     by_id.erase(found);
+    return;
+  }
+  found->second.newest = elems.back();
+  found->second.newest_dialog = elems.back()->dialog;
 }
 
 bool is_in_list(DLG_list_t kind, const DLG_list_elem_s *elem) { return list_holding(elem) == kind; }
@@ -111,10 +119,14 @@ bool is_linked(const DLG_list_elem_s *elem) {
 }
 
 // The first element on the list with the id.
-DLG_list_elem_s *find_id(DLG_list_t kind, unsigned dialog_id) {
+DLG_list_elem_s *find_id(DLG_list_t kind, unsigned dialog_id, int *dialog = nullptr) {
   const auto &by_id = index().by_id[kind];
   const auto found = by_id.find(dialog_id);
-  return found != by_id.end() && !found->second.empty() ? found->second.back() : nullptr;
+  if (found == by_id.end())
+    return nullptr;
+  if (dialog != nullptr)
+    *dialog = found->second.newest_dialog;
+  return found->second.newest;
 }
 
 DLG_list_elem_s *find_dialog(DLG_list_t kind, int dialog) {
@@ -529,8 +541,8 @@ bool DLG_is_dialog_cached(unsigned dialog_id) {
 
 KVUI_dialog_header_s *DLG_ask_cached_dialog(unsigned dialog_id) {
   for (DLG_list_t kind : {DLG_TEMPORARY_CACHE_LIST, DLG_REBUILD_LIST, DLG_PERMANENT_CACHE_LIST}) {
-    if (DLG_list_elem_s *elem = find_id(kind, dialog_id))
-      return header_of(elem);
+    if (int dialog = -1; find_id(kind, dialog_id, &dialog) != nullptr)
+      return DLG__ask_header(dialog);
   }
   if constexpr (kvui::earlier_release)
     report(std::source_location::current(), "Could not find dialog in any cache list: %d",

@@ -3,12 +3,13 @@
 // Calls for a record without a live dialog (a freed record, a foreign
 // handle) change nothing and answer the neutral value.
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "headless/headless_desc.h"
 #include "headless_internal.h"
+#include "pointer_map.h"
 #include "tiles/headless_tiles_internal.h"
 
 namespace hl::tiles {
@@ -19,9 +20,11 @@ namespace {
 constexpr std::uint8_t ALL_PARTS = TILE_MAX_WIDGET_MASK;
 constexpr std::uint8_t PARTS_WITHIN = ALL_PARTS & ~TILE_WIDGETS_WHOLE;
 
+// Open tables by handle and by record index: a session holds thousands of
+// tile dialogs, and every call on one finds it.
 struct store_s {
-  std::map<void *, std::unique_ptr<dialog_s>> by_handle;
-  std::map<TILE_dialog_index_t, dialog_s *> by_index;
+  hl::pointer_map<std::unique_ptr<dialog_s>> by_handle;
+  std::vector<dialog_s *> by_index; // null where no dialog stands
   TILE_dialog_index_t focus = TILE_NULL_DIALOG_INDEX;
 };
 store_s g_store;
@@ -29,8 +32,8 @@ store_s g_store;
 dialog_s *of(TILE__dialog_info_s *record) {
   if (record == nullptr)
     return nullptr;
-  auto found = g_store.by_handle.find(record->handle);
-  return found == g_store.by_handle.end() ? nullptr : found->second.get();
+  const std::unique_ptr<dialog_s> *found = g_store.by_handle.find(record->handle);
+  return found == nullptr ? nullptr : found->get();
 }
 
 // The dialog's position and size, into whichever out-arguments are given.
@@ -53,9 +56,8 @@ void destroy(dialog_s *dialog) {
     hl::note_tile_dialog_gone(dialog->state);
   // The items' widgets live inside their dialog's window.
   HL_desc_destroy_tile_widgets(index);
-  if (auto found = g_store.by_index.find(index);
-      found != g_store.by_index.end() && found->second == dialog)
-    g_store.by_index.erase(found);
+  if (find(index) == dialog)
+    g_store.by_index[static_cast<std::size_t>(index)] = nullptr;
   if (g_store.focus == index)
     g_store.focus = TILE_NULL_DIALOG_INDEX;
   g_store.by_handle.erase(dialog);
@@ -95,7 +97,8 @@ void resize(dialog_s *dialog, int width, int height) {
 
 void create_dialog(TILE_dialog_index_t index, TILE__dialog_info_s *record, void *parent,
                    TILE_flags_t *request) {
-  if (record == nullptr)
+  // Records are numbered from 0.
+  if (record == nullptr || index < 0)
     return;
   if (dialog_s *old = find(index))
     destroy(old);
@@ -111,16 +114,19 @@ void create_dialog(TILE_dialog_index_t index, TILE__dialog_info_s *record, void 
   state.sensitive = ALL_PARTS;
   if (record->num_property_pages > 0)
     state.pages.resize(static_cast<std::size_t>(record->num_property_pages));
+  if (static_cast<std::size_t>(index) >= g_store.by_index.size())
+    g_store.by_index.resize(static_cast<std::size_t>(index) + 1, nullptr);
+  g_store.by_index[static_cast<std::size_t>(index)] = dialog.get();
   record->handle = dialog.get();
-  g_store.by_index[index] = dialog.get();
-  g_store.by_handle.emplace(dialog.get(), std::move(dialog));
+  void *handle = dialog.get();
+  g_store.by_handle[handle] = std::move(dialog);
 }
 
 int free_dialog(void *handle, bool, TILE__dialog_info_s *) {
-  auto found = g_store.by_handle.find(handle);
-  if (handle == nullptr || found == g_store.by_handle.end())
+  const std::unique_ptr<dialog_s> *found = g_store.by_handle.find(handle);
+  if (found == nullptr)
     return 0;
-  destroy(found->second.get());
+  destroy(found->get());
   return 1;
 }
 
@@ -381,8 +387,8 @@ TILE_dialog_table_s g_table = {
 } // namespace
 
 dialog_s *find(TILE_dialog_index_t index) {
-  auto found = g_store.by_index.find(index);
-  return found == g_store.by_index.end() ? nullptr : found->second;
+  const auto at = static_cast<std::size_t>(index);
+  return index >= 0 && at < g_store.by_index.size() ? g_store.by_index[at] : nullptr;
 }
 
 TILE_dialog_table_s *dialog_table() { return &g_table; }
