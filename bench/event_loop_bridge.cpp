@@ -142,20 +142,34 @@ BENCHMARK(BM_WorkprocsAddRemove)->ArgsProduct({{100, 1000, 10000, 100000}, {0, 1
 
 // Add N event callbacks (one proc, each with its own data) and remove them
 // by proc and data; range(1) 0 removes the oldest first, 1 the newest first.
+// Beside it, the same entries put in and taken out of an unordered_map by
+// their data: past the caches both grow alike.
 void BM_EventCallbacksAddRemove(benchmark::State &state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   const bool newest_first = state.range(1) != 0;
   fresh_session();
   std::vector<int> data(n);
-  bench::timed(state, static_cast<double>(n), [&] {
-    for (auto &d : data) {
-      EVT_attribute_t attr;
-      EVT_init_attributes(quiet, &d, EVT_WITHIN_WHILE_LOOP, &attr);
-      EVT_add_event_cb(&attr);
-    }
-    for (std::size_t i = 0; i < n; ++i)
-      EVT_remove_event_cb(quiet, &data[newest_first ? n - 1 - i : i]);
-  });
+  std::unordered_map<const int *, EVT_attribute_t> plain;
+  bench::paired(
+      state, static_cast<double>(n),
+      [&] {
+        for (auto &d : data) {
+          EVT_attribute_t attr;
+          EVT_init_attributes(quiet, &d, EVT_WITHIN_WHILE_LOOP, &attr);
+          EVT_add_event_cb(&attr);
+        }
+        for (std::size_t i = 0; i < n; ++i)
+          EVT_remove_event_cb(quiet, &data[newest_first ? n - 1 - i : i]);
+      },
+      [&] {
+        for (auto &d : data) {
+          EVT_attribute_t attr;
+          EVT_init_attributes(quiet, &d, EVT_WITHIN_WHILE_LOOP, &attr);
+          plain.emplace(&d, attr);
+        }
+        for (std::size_t i = 0; i < n; ++i)
+          plain.erase(&data[newest_first ? n - 1 - i : i]);
+      });
   fresh_session();
 }
 BENCHMARK(BM_EventCallbacksAddRemove)->ArgsProduct({{100, 1000, 10000, 60000}, {0, 1}});
