@@ -81,7 +81,7 @@ int ERROR__read_checking_level() {
 
 void ERROR_set_checking_level(int level) {
   std::lock_guard guard(level_lock());
-  // The one value that reads as "not yet known" is taken as the level next to it.
+  // The one value that marks the level as unread is taken as the level next to it.
   ERROR__known_checking_level.store(level == ERROR__LEVEL_UNKNOWN ? level + 1 : level,
                                     std::memory_order_release);
 }
