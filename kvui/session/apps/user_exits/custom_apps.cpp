@@ -43,9 +43,16 @@ const kvui::session_registration reg{"custom applications", [] { s = state_s{}; 
 
 bool tracing() { return kvui::checking() && DEBUG_is_set(kDebugToken); }
 
-void trace(const std::string &line) {
+void trace(const char *line) {
   if (tracing())
-    ERROR_trace("%s\n", line.c_str());
+    ERROR_trace("%s\n", line);
+}
+
+// The line is made only when it is traced: the lock state changes around
+// every dialog.
+template <class... Args> void trace(const char *format, Args... args) {
+  if (tracing())
+    ERROR_trace("%s\n", kvui::format(format, args...).c_str());
 }
 
 void dump_registrations() {
@@ -87,7 +94,7 @@ int KVUI_register_change_state(KVUI_change_state_fn_t fn, const char *appl_name)
 }
 
 void KVUI_call_change_state(int state, int owner) {
-  trace(kvui::format("KVUI_call_change_state to %d, from %d, caller %d", state, s.lock_state, owner));
+  trace("KVUI_call_change_state to %d, from %d, caller %d", state, s.lock_state, owner);
   if (state == s.lock_state) {
     if (owner == kOwnerDescriptor) {
       if (state == KVUI_LOCK_STATE_LOCKED)
@@ -104,7 +111,7 @@ void KVUI_call_change_state(int state, int owner) {
       --s.nesting;
     return;
   }
-  trace(kvui::format("notify change of state %d owner %d", state, owner));
+  trace("notify change of state %d owner %d", state, owner);
   // A function may register or remove others while it is told.
   const std::vector<registered_s> told = s.registered;
   for (const registered_s &entry : told)
@@ -117,7 +124,7 @@ int KVUI_lock_kv_access(int lock_kind) {
   TILE_area_t area = TILE_NO_AREA;
   if (dialog != DLG_NULL_DIALOG && !DLG_ask_area(&area, dialog))
     kvui::report(std::source_location::current(), "Dialog manager confused. Current dialog has not area");
-  trace(kvui::format("KVUI_lock_kv_access from %d dialog %d area %d", lock_kind, dialog, area));
+  trace("KVUI_lock_kv_access from %d dialog %d area %d", lock_kind, dialog, area);
   bool repeat = false;
   if (area > TILE_AREA_DA1 || s.lock_kind != kNoLock) {
     const TILE_owner_e_t owner = DLG_is_qj_dialog();
@@ -174,7 +181,7 @@ void KVUI_enter_user_function(bool *allowed) {
     *allowed = DLG_set_qj_dialog(true, TILE_qjun_owned);
     return;
   }
-  trace(kvui::format("user function dialog of kind %d", s.lock_kind));
+  trace("user function dialog of kind %d", s.lock_kind);
   if (!DLG_set_qj_dialog(true, s.lock_kind)) {
     const char *line = KVUI_PROTOCOL_TEXT;
     mtMessage(INFORMATION_MB, &line, 1);
@@ -203,7 +210,7 @@ void kvui_ftn_exit_user_function() { KVUI_exit_user_function(); }
 
 int KVUI_cancel_qj_dialog(int kind) {
   const TILE_owner_e_t up = DLG_is_qj_dialog();
-  trace(kvui::format("KVUI_cancel_qj_dialog: from %d dialog_type %d", kind, up));
+  trace("KVUI_cancel_qj_dialog: from %d dialog_type %d", kind, up);
   if (up != kind && up != TILE_no_da2)
     return 1;
   if (kind != TILE_no_da2)
