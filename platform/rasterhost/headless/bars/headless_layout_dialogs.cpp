@@ -1,7 +1,9 @@
 // Shown dialogs laid out as a toolkit lays out its windows: at their
 // preferred size when shown, at the user's size after a resize.
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "headless/headless_bars.h"
 #include "headless/headless_desc.h"
@@ -112,13 +114,19 @@ void tell_drawing_areas(int dialog, drawing_event_e event) {
     if (descs[i].type == KVUI_DRAWING_AREA && descs[i].widget != nullptr)
       areas.push_back(descs[i].widget);
   for (void *widget : areas) {
-    // The area's descriptor as it stands now, if the area is still there.
-    KVUI_descriptor_s *desc = nullptr;
-    if (descriptors_of(dialog, &descs, &count))
-      for (int i = 0; i < count && desc == nullptr; ++i)
-        if (descs[i].widget == widget)
-          desc = &descs[i];
+    // The area's descriptor as it stands now, if the area is still there:
+    // the one its widget was made for, when that is still one of the
+    // dialog's and still holds the widget.
     const HL_desc_widget_s *w = HL_desc_find_widget(widget);
+    KVUI_descriptor_s *desc = nullptr;
+    if (w != nullptr && descriptors_of(dialog, &descs, &count)) {
+      const std::less<const KVUI_descriptor_s *> before;
+      if (!before(w->descriptor, descs) && before(w->descriptor, descs + count)) {
+        KVUI_descriptor_s *made_for = descs + (w->descriptor - descs);
+        if (made_for->widget == widget)
+          desc = made_for;
+      }
+    }
     Rect rect;
     if (desc == nullptr || w == nullptr || !w->visible || !rect_of(widget, &rect))
       continue;
