@@ -102,6 +102,12 @@ KVUI_EXPORT void DBAR_set_style_monitor_flag(bool on);
 KVUI_EXPORT bool DBAR_ask_style_monitor_flag();
 
 // ---- The active bar -------------------------------------------------------------
+// ---- The active bar -------------------------------------------------------------
+// The windowing layer's bar manager drops what it shows and keeps; the
+// toolkit calls it when it resets its dialogs.
+KVUI_EXPORT void DBAR_reset();
+// The bar leaves the screen; a header is removed before it is freed.
+KVUI_EXPORT void DBAR_remove_display(DBAR__header_s *header);
 // Tells the bars that the dialog was shown or deactivated.
 KVUI_EXPORT void DBAR_display_for_dialog(int dialog);
 struct LAYUI_dialogbar_geometry_t;

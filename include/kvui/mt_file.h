@@ -9,6 +9,9 @@
 #include <kvui/kvui_export.h>
 
 struct MT_item_s;
+struct KVUI_value_cb_s;
+struct DLG_cb_data_s;
+using KVUI_cb_fn_t = int (*)(DLG_cb_data_s *cb_data, void *client_data, void *call_data);
 
 // Sizes of the texts the boxes fill: a file name or directory holds at most
 // MT_FILE_NAME_SIZE - 1 characters, a filter MT_FILTER_SIZE - 1.
@@ -45,6 +48,13 @@ struct MT_file_dialog_s {
   char patterns[MT_MAX_FILE_TYPES][MT_FILE_PATTERN_SIZE]; // for types 0
   int flag1;
   int flag2;
+};
+
+// What a file box's tools are told of: the index of the filter the user
+// has chosen.
+struct MT_fsb_tools_call_data_s {
+  std::int32_t current_data;
+  std::int32_t reserved; // always 0
 };
 
 struct MT_fsb_tools_registration_data_s {
@@ -100,11 +110,32 @@ KVUI_EXPORT void MT_set_fsb_geometry(std::int16_t x, std::int16_t y);
 KVUI_EXPORT void *MT_fsb_get_handle();
 
 // ---- While a box is up: its extra items ----
+// A box is extended (its extra items' callbacks reach the application
+// while it is up) when one of its extra items is an action button.
+KVUI_EXPORT bool MT_fsb_check_action_button(const MT_item_s *items, int count);
 KVUI_EXPORT MT_item_s *MT_fsb_get_mt_item(int index);
+// The callback and client data of the last extra item of toolkit type
+// `type` that has a callback; false when none has.
+KVUI_EXPORT bool MT_fsb_get_dialog_level_cb_parms(int type, KVUI_cb_fn_t *callback, void **data);
+// An index outside the box's extra items is ignored.
 KVUI_EXPORT void MT_set_fsb_item_sensitivity(int index, bool sensitive);
+KVUI_EXPORT void MT_set_fsb_item_value(int index, const void *value);
+KVUI_EXPORT void MT_ask_fsb_item_value(int index, KVUI_value_cb_s *value);
 KVUI_ENTRY void MT_fsb_dispatch_mt_item_callback(int index, int key);
 KVUI_EXPORT int MT_fsb_get_current_data();
+KVUI_EXPORT void MT_fsb_get_current_data(MT_fsb_tools_call_data_s *call_data);
 KVUI_EXPORT void MT_fsb_set_current_data(int data);
+// The windowing layer's report of a new current filter: an extended box
+// records it in the macro and keeps it.
+KVUI_ENTRY void MT_file_dialog_record_update(int data);
+// A dialog opened over the box: begun and ended once (a second begin
+// before the end does nothing).
+KVUI_EXPORT void MT_fsb_begin_sub_dialog();
+KVUI_EXPORT void MT_fsb_end_sub_dialog();
+// Frees a pop-up manager list and its nodes; a list without nodes is left
+// alone.
+struct DYN_POP_manager_list_s;
+KVUI_EXPORT void MT_file_dialog_free_manager_list(DYN_POP_manager_list_s *list);
 // Keys the windowing layer passes on from an extended box.
 inline constexpr int MT_FSB_KEY_RETURN = 13;
 inline constexpr int MT_FSB_KEY_FILTER = 47;

@@ -158,7 +158,7 @@ void DBAR_detach_dialog(int dialog, DLG_cb_data_s *bar_data) {
     h->dialog = DLG_NULL_DIALOG;
   if (--h->referenced > 0)
     return;
-  manager_remove_display(h);
+  DBAR_remove_display(h);
   release(h);
 }
 

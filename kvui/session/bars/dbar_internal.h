@@ -31,7 +31,6 @@ DBAR__header_s *header_of(const DLG_cb_data_s *bar_data);
 // "DBARManager" slots.
 void manager_show_items(DLG_cb_data_s *bar_data, int count, const std::uint8_t *visible);
 bool manager_active_bar(int *index);
-void manager_remove_display(DBAR__header_s *header);
 void manager_display_for_dialog(int dialog);
 int manager_active_bar_index();
 void manager_window_geometry(LAYUI_dialogbar_geometry_t *geometry);

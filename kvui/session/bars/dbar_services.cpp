@@ -25,10 +25,6 @@ bool manager_active_bar(int *index) {
                    index != nullptr ? index : &ignored);
 }
 
-void manager_remove_display(DBAR__header_s *header) {
-  call_slot_void(table(), &DBAR_manager_table_s::remove_display, header);
-}
-
 void manager_display_for_dialog(int dialog) {
   call_slot_void(table(), &DBAR_manager_table_s::display_for_dialog, dialog);
 }
@@ -42,3 +38,11 @@ void manager_window_geometry(LAYUI_dialogbar_geometry_t *geometry) {
 }
 
 } // namespace kvui::dbar
+
+using kvui::dbar::table;
+
+void DBAR_reset() { kvui::call_slot_void(table(), &DBAR_manager_table_s::reset); }
+
+void DBAR_remove_display(DBAR__header_s *header) {
+  kvui::call_slot_void(table(), &DBAR_manager_table_s::remove_display, header);
+}

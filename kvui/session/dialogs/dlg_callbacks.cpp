@@ -3,6 +3,7 @@
 // page switches, sensitivity and visibility updates, items activated by
 // number, the Cancel of a user function's dialog and dialog notifications.
 #include "basesvc/sm.h"
+#include <kvui/dbar.h>
 #include <kvui/desc_ops.h>
 #include "kvui/base/guards.h"
 #include "kvui/session/dialogs/dlg_create_state.h"
@@ -112,8 +113,14 @@ KVUI_descriptor_s *kvUI__resolveDescriptor(DLG_cb_data_s *data, int item) {
     return nullptr;
   if (item < 0)
     return data->descriptor;
+  if (data->type == DLG_DIALOG_BAR_DATA) {
+    // A bar's items keep the numbers of the items the bar was built from,
+    // the numbers its modify callback reports.
+    return DESC_ask_single_descriptor(DBAR_ask_header_descriptors(data->index),
+                                      DBAR_ask_header_num_descs(data->index), item);
+  }
   if (data->type != DLG_DIALOG_DATA)
-    return nullptr; // a dialog bar's items are not looked up here
+    return nullptr;
   KVUI_dialog_header_s *h = DLG_ask_cb_data_header(data);
   if (h == nullptr)
     return nullptr;

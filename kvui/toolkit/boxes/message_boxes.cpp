@@ -13,6 +13,8 @@
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "kvui/toolkit/startup/mt_stubs.h"
 #include <kvui/macro.h>
+#include <kvui/mt_file.h>
+#include <kvui/sm_ui.h>
 #include <kvui/tile.h>
 #include <kvui/ui_states.h>
 #include <kvui/dlg_run.h>
@@ -167,9 +169,12 @@ int present_waiting_box(const MT__message_s &record, const std::function<int()> 
   MT_set_working_indicator(true);
   if (!MACRO_isPlayback() && error_report_takes_over())
     return unseen_response(record);
-  // Inside the file box a box is a sub-dialog of it; no file box runs here,
-  // so there is nothing to bracket.
   *shown = true;
+  // A box shown while the file box is up is a sub-dialog of the file box.
+  if (!smUIinState(nullptr, KVSTATE_IN_FILEBOX))
+    return show();
+  MT_fsb_begin_sub_dialog();
+  const on_exit end_sub_dialog([] { MT_fsb_end_sub_dialog(); });
   return show();
 }
 

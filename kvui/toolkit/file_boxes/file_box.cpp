@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <kvui/desc.h>
+#include <kvui/dlg_stack.h>
+#include <kvui/dyn_pop.h>
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/macro.h>
@@ -15,6 +17,7 @@
 #include <kvui/ui_states.h>
 #include "basesvc/error.h"
 #include "basesvc/fm.h"
+#include "basesvc/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
@@ -25,6 +28,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char *BUILDING_TEXT = "Building File Selection Dialog";
+// Macro lines of an extended box: a new current filter and an action
+// button activated with Return.
+constexpr const char *UPDATE_LINE = "FILE_DIALOG_UPDATE";
+constexpr const char *ACTIVATE_BUTTONS_LINE = "FILE_DIALOG_ACTIVATE_BUTTONS";
 // The rewind end state of a file box.
 constexpr int REWIND_END_STATE = 29;
 
@@ -56,13 +63,6 @@ bool is_filter_changed_item(const MT_item_s &item) {
 #else
   return item.type == MT_FILE_FILTER_CHANGED_CB;
 #endif
-}
-
-bool has_action_button(const MT_item_s *items, int count) {
-  for (int i = 0; items != nullptr && i < count; ++i)
-    if (items[i].type == MT_ACTION_BUTTON)
-      return true;
-  return false;
 }
 
 // The record's counts are bounded in every run: a box with more extra
@@ -146,7 +146,8 @@ int MT_create_file_dialog(MT_file_dialog_s *dialog) { return MT_create_file_dial
 int MT_create_file_dialog(MT_file_dialog_s *dialog, MT_fsb_tools_registration_data_s *) {
   if (dialog == nullptr || !acceptable(dialog))
     return MT_RESPONSE_CANCEL;
-  s.up = extended_s{dialog->items, dialog->num_items, has_action_button(dialog->items, dialog->num_items)};
+  s.up = extended_s{dialog->items, dialog->num_items,
+                    MT_fsb_check_action_button(dialog->items, dialog->num_items)};
   if (!kvui::file_boxes::is_directory(dialog->directory))
     dialog->directory = nullptr;
   if (KVUI_is_any_rewind_in_progress())
@@ -265,37 +266,126 @@ void *MT_fsb_get_handle() {
   return kvui::call_slot(kvui::file_boxes::file_table(), &T::handle, static_cast<void *>(nullptr));
 }
 
+bool MT_fsb_check_action_button(const MT_item_s *items, int count) {
+  for (int i = 0; items != nullptr && i < count; ++i)
+    if (items[i].type == MT_ACTION_BUTTON)
+      return true;
+  return false;
+}
+
 MT_item_s *MT_fsb_get_mt_item(int index) {
   if (index < 0 || index >= s.up.count)
     return nullptr;
   return &s.up.items[index];
 }
 
-void MT_set_fsb_item_sensitivity(int index, bool sensitive) {
-  const bool inside = index >= 0 && index < s.up.count;
-  if (!ERROR_check(inside, "item_index >= 0 && item_index < fsb_extended_data.fsb_number_mt_items") ||
-      !inside)
-    return;
-  kvui::call_slot_void(kvui::file_boxes::file_table(), &T::set_item_sensitivity, index, sensitive);
+bool MT_fsb_get_dialog_level_cb_parms(int type, KVUI_cb_fn_t *callback, void **data) {
+  for (int i = s.up.count - 1; i >= 0; --i) {
+    const MT_item_s &item = s.up.items[i];
+    if (static_cast<int>(item.type) != type || item.proc1 == nullptr)
+      continue;
+    if (callback != nullptr)
+      *callback = item.proc1;
+    if (data != nullptr)
+      *data = item.data1;
+    return true;
+  }
+  return false;
 }
 
-// Only an extended box passes keys on: Return activates an action button,
-// "/" tells the filter-change callback among the items.
+namespace {
+
+// Whether `index` names one of the extra items of the box that is up (the
+// assertion in checking runs).
+bool extra_item(int index) {
+  const bool inside = index >= 0 && index < s.up.count;
+  ERROR_check(inside, "item_index >= 0 && item_index < fsb_extended_data.fsb_number_mt_items");
+  return inside;
+}
+
+} // namespace
+
+void MT_set_fsb_item_sensitivity(int index, bool sensitive) {
+  if (extra_item(index))
+    kvui::call_slot_void(kvui::file_boxes::file_table(), &T::set_item_sensitivity, index, sensitive);
+}
+
+void MT_set_fsb_item_value(int index, const void *value) {
+  if (extra_item(index))
+    kvui::call_slot_void(kvui::file_boxes::file_table(), &T::set_item_value, index, value);
+}
+
+void MT_ask_fsb_item_value(int index, KVUI_value_cb_s *value) {
+  if (extra_item(index) && value != nullptr)
+    kvui::call_slot_void(kvui::file_boxes::file_table(), &T::ask_item_value, index, value);
+}
+
+// Only an extended box passes keys on: Return activates an action button
+// through the activate callback of its callback list, "/" tells the
+// filter-change callback among the items.
 void MT_fsb_dispatch_mt_item_callback(int index, int key) {
   if (!s.up.extended)
     return;
   if (key == MT_FSB_KEY_RETURN) {
-    MT_item_s *item = MT_fsb_get_mt_item(index);
-    if (item != nullptr && item->type == MT_ACTION_BUTTON && item->proc1 != nullptr)
-      item->proc1(nullptr, item->data1, nullptr);
+    const MT_item_s *item = MT_fsb_get_mt_item(index);
+    if (item == nullptr || item->type != MT_ACTION_BUTTON || item->attribs == nullptr)
+      return;
+    KVUI_cb_fn_t callback = nullptr;
+    void *client_data = nullptr;
+    if (!DESC_get_callback_parms(item->attribs->callbacks, KVUI_ACTIVATE_REASON, &callback,
+                                 &client_data) ||
+        callback == nullptr)
+      return;
+    MACRO_log_printf("%s %d", ACTIVATE_BUTTONS_LINE, index);
+    callback(nullptr, client_data, nullptr);
   } else if (key == MT_FSB_KEY_FILTER) {
-    for (int i = s.up.count - 1; i >= 0; --i)
-      if (is_filter_changed_item(s.up.items[i]) && s.up.items[i].proc1 != nullptr) {
-        s.up.items[i].proc1(nullptr, s.up.items[i].data1, nullptr);
+    for (int i = s.up.count - 1; i >= 0; --i) {
+      const MT_item_s &item = s.up.items[i];
+      if (is_filter_changed_item(item) && item.proc1 != nullptr) {
+        item.proc1(nullptr, item.data1, nullptr);
         return;
       }
+    }
   }
 }
 
 int MT_fsb_get_current_data() { return s.up.current_data; }
+
+void MT_fsb_get_current_data(MT_fsb_tools_call_data_s *call_data) {
+  if (call_data != nullptr)
+    *call_data = MT_fsb_tools_call_data_s{s.up.current_data, 0};
+}
+
 void MT_fsb_set_current_data(int data) { s.up.current_data = data; }
+
+void MT_file_dialog_record_update(int data) {
+  if (!s.up.extended)
+    return;
+  MACRO_log_printf("%s %d", UPDATE_LINE, data);
+  s.up.current_data = data;
+}
+
+void MT_fsb_begin_sub_dialog() {
+  if (s.up.sub_dialog)
+    return;
+  s.up.sub_dialog = true;
+  if (s.up.extended)
+    DLG_begin_special();
+  kvui::call_slot_void(kvui::file_boxes::file_table(), &T::begin_sub_dialog);
+}
+
+void MT_fsb_end_sub_dialog() {
+  if (!s.up.sub_dialog)
+    return;
+  kvui::call_slot_void(kvui::file_boxes::file_table(), &T::end_sub_dialog);
+  if (s.up.extended)
+    DLG_end_special();
+  s.up.sub_dialog = false;
+}
+
+void MT_file_dialog_free_manager_list(DYN_POP_manager_list_s *list) {
+  if (list == nullptr || list->first == nullptr)
+    return;
+  DYN_POP_free_nodes(list->first);
+  SM_free(list);
+}

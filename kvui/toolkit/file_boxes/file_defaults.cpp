@@ -411,10 +411,10 @@ int BUI_create_file_dialog(BUI_file_dialog_attr_s *attr, MT_fsb_tools_registrati
   dialog.flag1 = e.dialog_flag;
   dialog.flag2 = listed(std::begin(SECOND_FLAG_KINDS), std::end(SECOND_FLAG_KINDS), attr->index) ? attr->flag : 0;
 
-  // The default name is read by the box while it fills the same buffer.
+  // The default name (the entry's full path or directory, or what the
+  // caller gave) is read by the box while it fills the same buffer.
   const std::string default_name = attr->file_name;
-  const bool named = !default_name.empty() && !kvui::file_boxes::is_directory(default_name.c_str());
-  dialog.default_name = named ? default_name.c_str() : nullptr;
+  dialog.default_name = default_name.empty() ? nullptr : default_name.c_str();
   const int response = MT_create_file_dialog(&dialog, registration);
   if (response != MT_RESPONSE_OK)
     return response;

@@ -36,14 +36,14 @@ KVUI_DESCRIPTOR_TYPE descriptor_type(int type) {
   }
 }
 
-// Counts the bar's items; false when an item is illegal.
-bool count_items(MT_item_s *items, int count, int *descriptors) {
-  *descriptors = 0;
-  bool legal = true;
+// Counts the bar's items. An illegal item is reported and left out: the
+// bar is built with the others.
+int count_items(MT_item_s *items, int count) {
+  int descriptors = 0;
   for (int i = 0; i < count; ++i) {
     MT_item_s &item = items[i];
     if (is_bar_item(item.type)) {
-      ++*descriptors;
+      ++descriptors;
     } else if (is_bar_callback(item.type)) {
       continue;
     } else if (is_tolerated(item.type)) {
@@ -53,10 +53,9 @@ bool count_items(MT_item_s *items, int count, int *descriptors) {
       }
     } else {
       kvui::report(std::source_location::current(), "%s", ILLEGAL);
-      legal = false;
     }
   }
-  return legal;
+  return descriptors;
 }
 
 void apply_attributes(DLG_cb_data_s *bar_data, int position, const MT_element_attributes_s *a) {
@@ -79,8 +78,9 @@ void MT_init_dialog_bar_attributes(UICOM_attributes_s *attr) {
 DLG_cb_data_s *MT_create_dialog_bar(UICOM_attributes_s *attr, int count, MT_item_s *items) {
   if (!ERROR_check(items != nullptr && count > 0, "items != NULL && count > 0"))
     return nullptr;
-  int descriptors = 0;
-  if (!count_items(items, count, &descriptors) || descriptors == 0)
+  // A bar without a single field or label is not made.
+  const int descriptors = count_items(items, count);
+  if (descriptors == 0)
     return nullptr;
   int bar = DBAR__NULL_DBAR_INDEX;
   DLG_cb_data_s *bar_data = nullptr;

@@ -330,6 +330,25 @@ void MT_gwif_set_focus(void *dialog_data) {
   DLG_activate_marked_gwif(true);
 }
 
+namespace {
+
+// The first field after `from` (round to the head of the list) that is
+// shown and in traversal; `from` itself when no other is.
+DLG_gwif_list_s *next_traversal_field(DLG_gwif_list_s *from) {
+  DLG_gwif_list_s *head = from;
+  while (head->prev != nullptr)
+    head = head->prev;
+  auto after = [head](DLG_gwif_list_s *e) { return e->next != nullptr ? e->next : head; };
+  for (DLG_gwif_list_s *e = after(from);; e = after(e)) {
+    if (e->shown && e->in_traversal)
+      return e;
+    if (e == from)
+      return nullptr;
+  }
+}
+
+} // namespace
+
 void MT_gwif_set_focus_to_item(void *dialog_data, int item) {
   if (dialog_data == nullptr) {
     kvui::report(std::source_location::current(), "%s", NULL_DATA);
@@ -357,8 +376,15 @@ void MT_gwif_set_focus_to_item(void *dialog_data, int item) {
     return;
   }
   kvui::note(NOT_FOCUSABLE, DESC_ask_cb_item_index(desc));
-  DLG_set_current_marked_gwif(e);
-  DLG_set_current_marked_desc(desc, false, 0);
+  // The mark goes to the next field that takes part in Tab traversal, in
+  // list order and round to the first (the field itself when it is the
+  // only one); the shift then marks that field's first item that takes
+  // typing, or goes on to the fields after it.
+  DLG_gwif_list_s *next = next_traversal_field(e);
+  if (next == nullptr)
+    return;
+  DLG_set_current_marked_desc(nullptr, false, 0);
+  DLG_set_current_marked_gwif(next);
   if (DLG_shift_marked_gwif(false, false, 0))
     DLG_activate_marked_gwif(true);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "basesvc/error.h"
 #include "headless/headless.h"
 #include "headless/headless_bars.h"
 #include "headless/headless_dialogs.h"
@@ -13,6 +14,7 @@
 #include "sitedefaults/cd.h"
 #include <kvui/dbar.h>
 #include <kvui/dlg.h>
+#include <kvui/mt_runtime.h>
 #include <kvui/mt_support.h>
 
 namespace {
@@ -190,15 +192,79 @@ TEST_F(DialogBarTest, SiteDefaultsGiveDecimalPlacesAndTracking) {
   }
 }
 
-TEST_F(DialogBarTest, IllegalItemsBuildNoBar) {
-  int flag = 0;
-  std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "N", &flag),
-                                  mt_item(MT_TOGGLE_BUTTON, "On", &flag)};
+TEST_F(DialogBarTest, AnIllegalItemIsReportedAndTheBarHoldsTheOthers) {
+  ERROR_set_checking_level(1);
+  int count = 3;
+  int on = 0;
+  std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "N", &count),
+                                  mt_item(MT_TOGGLE_BUTTON, "On", &on), mt_item(MT_LABEL, "mm")};
   UICOM_attributes_s attr;
   MT_init_dialog_bar_attributes(&attr);
-  EXPECT_EQ(MT_create_dialog_bar(&attr, 2, items.data()), nullptr);
-  EXPECT_TRUE(logged("Illegal items in the dialog bar."));
-  EXPECT_EQ(DBAR__ask_num_headers(), 0);
+  DLG_cb_data_s *bar = MT_create_dialog_bar(&attr, 3, items.data());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(logged("Illegal items in the dialog bar.")) << log();
+  EXPECT_TRUE(logged("Invalid item type (7) sent to dialog bar ")) << log();
+  EXPECT_EQ(DBAR_ask_header_num_descs(bar->index), 2);
+  // The items keep the numbers they have in the application's array.
+  EXPECT_EQ(MT_ask_item_type(bar, 0), MT_INTEGER);
+  EXPECT_EQ(MT_ask_item_type(bar, 1), MT_NULL_ITEM);
+  EXPECT_EQ(MT_ask_item_type(bar, 2), MT_LABEL);
+  // Nothing a bar can show: no bar.
+  EXPECT_EQ(MT_create_dialog_bar(&attr, 1, &items[1]), nullptr);
+}
+
+// A value the program sets on a bar item is the program's: it shows in the
+// bar and the user's pending edit of that item is no longer verified, so
+// leaving the field tells the application nothing.
+TEST_F(DialogBarTest, AProgramsValueOnTheBarIsNotTakenForTheUsers) {
+  DLG_cb_data_s *bar = make_bar();
+  ASSERT_NE(bar, nullptr);
+  std::string shown;
+  KVUI_value_cb_s asked{};
+  run_dialog_with(bar, 4102, [&] {
+    HL_bar_type("Length", "12.5");
+    const double set = 40.0;
+    mtSetItemValue(bar, 0, &set);
+    HL_bar_leave("Length");
+    shown = HL_bar_items().at(0).value;
+    asked.reason = KVUI_VALUE_CHANGED_REASON;
+    mtAskItemValue(bar, 0, &asked);
+  });
+  EXPECT_EQ(g_seen.events, std::vector<std::string>{"modified"});
+  EXPECT_DOUBLE_EQ(g_seen.length, 40.0);
+  EXPECT_DOUBLE_EQ(asked.real_value, 40.0);
+  EXPECT_EQ(shown.rfind("40", 0), 0u) << shown;
+}
+
+// The windowing layer's bar manager takes the bar off the screen when asked
+// to remove it and when it is reset.
+TEST_F(DialogBarTest, TheBarManagerDropsTheBarOnRemovalAndReset) {
+  struct case_s {
+    const char *name;
+    void (*drop)(DLG_cb_data_s *bar);
+  };
+  const case_s cases[] = {
+      {"remove", [](DLG_cb_data_s *bar) { DBAR_remove_display(DBAR_ask_header(bar->index)); }},
+      {"reset", [](DLG_cb_data_s *) { DBAR_reset(); }},
+  };
+  unsigned id = 4110;
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.name);
+    DLG_cb_data_s *bar = make_bar();
+    ASSERT_NE(bar, nullptr);
+    int before = -1;
+    int after = 0;
+    std::size_t items_after = 1;
+    run_dialog_with(bar, ++id, [&] {
+      before = HL_active_bar();
+      c.drop(bar);
+      after = HL_active_bar();
+      items_after = HL_bar_items().size();
+    });
+    EXPECT_EQ(before, bar->index);
+    EXPECT_EQ(after, -1);
+    EXPECT_EQ(items_after, 0u);
+  }
 }
 
 } // namespace

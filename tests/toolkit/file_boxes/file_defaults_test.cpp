@@ -151,6 +151,32 @@ TEST_F(FileDefaultsTest, BoxForAKindStartsFromItsMemoryAndLearnsTheChoice) {
   EXPECT_EQ(std::string(full), (dir_ / "a.prt").string());
 }
 
+// A kind opens on what it remembers: its directory, or with the full-path
+// flag its directory and the name chosen last.
+TEST_F(FileDefaultsTest, BoxForAKindOffersItsDirectoryOrItsFullPathAsDefaultName) {
+  struct case_s {
+    int kind;
+    const char *remembered; // null: none
+    std::string default_name;
+    std::string name_field;
+  };
+  const case_s cases[] = {{17, nullptr, dir_.string(), ""},
+                          {15, "a.prt", (dir_ / "a.prt").string(), "a.prt"}};
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.kind);
+    bui_Util_SetDFRPath(c.kind, dir_.c_str());
+    if (c.remembered != nullptr)
+      bui_Util_SetDFRFileName(c.kind, c.remembered);
+    char name[MT_FILE_NAME_SIZE] = "";
+    HL_queue_dismiss();
+    EXPECT_EQ(BUI_create_filebox(c.kind, "", "Open", name, 0, nullptr), MT_RESPONSE_CANCEL);
+    const HL_file_box_state_s box = HL_ask_shown_file_boxes().back();
+    EXPECT_EQ(box.default_name, c.default_name);
+    EXPECT_EQ(box.name, c.name_field);
+    EXPECT_EQ(box.directory, dir_.string());
+  }
+}
+
 TEST_F(FileDefaultsTest, ExtensionOfTheCurrentFilterIsAddedForListedKindsOnly) {
   for (int kind : {11, 10}) {
     bui_Util_SetDFRPath(kind, dir_.c_str());

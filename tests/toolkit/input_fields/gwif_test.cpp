@@ -228,8 +228,15 @@ TEST_F(GwifTest, FocusOnALabelIsRefusedAndMovesToTheNextField) {
   int value = 0;
   void *labelled = make(5301, false, nullptr, true,
                         {mt_item(MT_LABEL, "Depth"), mt_item(MT_INTEGER, "D", &value)});
+  void *next = make(5302);
   MT_gwif_set_focus_to_item(labelled, 0);
   EXPECT_TRUE(logged("Cannot set focus on descriptor 0. Possibly not visible."));
+  // Not the field's own next item: the next field, on its first item.
+  EXPECT_EQ(marked_id(), 5302u);
+  EXPECT_EQ(marked_item(), 0);
+  // With the other field hidden the next field round the list is the same one.
+  MT_gwif_manage(next, false);
+  MT_gwif_set_focus_to_item(labelled, 0);
   EXPECT_EQ(marked_id(), 5301u);
   EXPECT_EQ(marked_item(), 1);
   MT_gwif_set_focus_to_item(nullptr, 0);

@@ -5,6 +5,7 @@
 //                      opens it)
 //   type <name>        types a file name into the box's name field
 //   filter <index>     chooses the box's filter (0 the first)
+//   item-enter <index> presses Return on the box's extra item (0 the first)
 //   accept | dismiss   presses OK or Cancel of the box
 //   listing-find <text>   searches the listing window for the text
 // or the queue functions below.
@@ -40,6 +41,7 @@ struct HL_file_box_state_s {
   std::vector<std::string> entries; // its entries that pass the filter (directories end in '/')
   std::vector<std::string> filters; // the filter labels
   int current_filter = 0;
+  std::string default_name;         // the default name the box was given
   std::string name;                 // the name field
   bool open = true;
   int response = 0;
@@ -49,6 +51,8 @@ std::vector<HL_file_box_state_s> HL_ask_shown_file_boxes();
 void HL_queue_pick(const std::string &entry);
 void HL_queue_type_name(const std::string &name);
 void HL_queue_filter(int index);
+// Return pressed on extra item `index` (0 the first) of the box on screen.
+void HL_queue_file_box_item_enter(int index);
 void HL_queue_accept();
 void HL_queue_dismiss();
 void HL_queue_listing_find(const std::string &text);

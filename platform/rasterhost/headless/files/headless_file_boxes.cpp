@@ -13,14 +13,26 @@
 #include "headless_internal.h"
 #include "winlayer/mt_file_tables.h"
 #include "winlayer/uip.h"
+#include <kvui/desc.h>
+#include <kvui/mt.h>
 
 namespace fs = std::filesystem;
 
 namespace hl::files {
 namespace {
 
+// An extra item of a file box as the box shows it.
+struct extra_item_s {
+  int type = 0;
+  bool sensitive = true;
+  int integer = 0;
+  double real = 0.0;
+  std::string text;
+};
+
 struct box_s {
   HL_file_box_state_s state;
+  std::vector<extra_item_s> extras;
   std::size_t history = 0;
   int loop_response = 0;
   MT_file_dialog_s *record = nullptr;
@@ -38,6 +50,10 @@ struct store_s {
 store_s g_store;
 
 char g_handle_mark;
+
+// The keys a box passes on to the library for its extra items.
+constexpr int RETURN_KEY = 13;
+constexpr int FILTER_KEY = 47;
 
 void sync(const box_s &box) { g_store.shown[box.history] = box.state; }
 
@@ -109,12 +125,42 @@ std::vector<std::string> filter_labels(MT_file_dialog_s *record) {
   return labels;
 }
 
+// A value given the way item values are given: a pointer to the variable's
+// kind of value (int, double or characters), by the item's type.
+void write_value(extra_item_s &extra, const void *value) {
+  if (value == nullptr)
+    return;
+  switch (extra.type) {
+  case MT_REAL: extra.real = *static_cast<const double *>(value); break;
+  case MT_STRING: extra.text = static_cast<const char *>(value); break;
+  case MT_INTEGER:
+  case MT_TOGGLE_BUTTON:
+  case MT_OPTION_MENU:
+  case MT_RADIO_BOX: extra.integer = *static_cast<const int *>(value); break;
+  default: break;
+  }
+}
+
 // Bounded copy into a text of `size` characters; false when it does not fit.
 bool copy_text(char *to, std::size_t size, const std::string &text) {
   if (text.size() >= size)
     return false;
   std::memcpy(to, text.c_str(), text.size() + 1);
   return true;
+}
+
+// The extra items take their first values from the application's
+// variables, as a toolkit shows them.
+std::vector<extra_item_s> extras_of(const MT_file_dialog_s &record) {
+  std::vector<extra_item_s> extras;
+  for (int i = 0; record.items != nullptr && i < record.num_items; ++i) {
+    const MT_item_s &item = record.items[i];
+    extra_item_s extra;
+    extra.type = item.type;
+    write_value(extra, item.data);
+    extras.push_back(extra);
+  }
+  return extras;
 }
 
 // The box lives until its guard closes it, after its loop.
@@ -171,11 +217,15 @@ int run_file_box(MT_file_dialog_s *record, MT_fsb_tools_registration_data_s *) {
   state.directory = start_directory(record->directory);
   state.filters = filter_labels(record);
   state.current_filter = std::clamp(record->current_type, 0, std::max(record->num_types - 1, 0));
-  if (record->default_name != nullptr)
-    state.name = fs::path(record->default_name).filename().string();
+  // A default name that names a directory leaves the name field empty.
+  std::error_code error;
+  state.default_name = text_of(record->default_name);
+  if (!state.default_name.empty() && !fs::is_directory(state.default_name, error))
+    state.name = fs::path(state.default_name).filename().string();
   box_s &box = open_box(std::move(state));
   box_guard_s guard{&box};
   box.record = record;
+  box.extras = extras_of(*record);
   list_entries(box);
   sync(box);
   print_box(box);
@@ -235,9 +285,35 @@ void set_geometry(std::int16_t x, std::int16_t y) {
 void begin_sub_dialog() { ++g_store.sub_dialogs; }
 void end_sub_dialog() { --g_store.sub_dialogs; }
 void *handle() { return g_store.open.empty() ? nullptr : &g_handle_mark; }
-void set_item_sensitivity(int, bool) {}
-void set_item_value(int, const void *) {}
-void ask_item_value(int, KVUI_value_cb_s *) {}
+// The extra item `index` of the newest file box, null when there is none.
+extra_item_s *extra_of(int index) {
+  if (g_store.open.empty())
+    return nullptr;
+  std::vector<extra_item_s> &extras = g_store.open.back()->extras;
+  return index >= 0 && index < static_cast<int>(extras.size()) ? &extras[static_cast<std::size_t>(index)]
+                                                               : nullptr;
+}
+
+void set_item_sensitivity(int index, bool sensitive) {
+  if (extra_item_s *extra = extra_of(index))
+    extra->sensitive = sensitive;
+}
+
+void set_item_value(int index, const void *value) {
+  if (extra_item_s *extra = extra_of(index))
+    write_value(*extra, value);
+}
+
+void ask_item_value(int index, KVUI_value_cb_s *value) {
+  const extra_item_s *extra = extra_of(index);
+  if (extra == nullptr || value == nullptr)
+    return;
+  value->mt_type = extra->type;
+  value->item_index = index;
+  value->integer_value = extra->integer;
+  value->real_value = extra->real;
+  copy_text(value->string_value, sizeof value->string_value, extra->text);
+}
 
 MT_file_box_table_s g_file_table{
     .run = run_file_box,
@@ -301,6 +377,27 @@ void choose_filter(int index) {
   list_entries(*box);
   print_box(*box);
   sync(*box);
+  // A toolkit reports the new filter to the box's tools.
+  if (box->record != nullptr) {
+    if (auto update = hl::entry<void (*)(int)>("MT_file_dialog_record_update"))
+      update(index);
+    if (auto dispatch = hl::entry<void (*)(int, int)>("MT_fsb_dispatch_mt_item_callback"))
+      dispatch(0, FILTER_KEY);
+  }
+}
+
+void press_extra_item(int index) {
+  const std::string action = "item-enter " + std::to_string(index);
+  box_s *box = box_on_screen(action);
+  if (box == nullptr)
+    return;
+  const extra_item_s *extra = extra_of(index);
+  if (box->record == nullptr || extra == nullptr || !extra->sensitive) {
+    hl::nothing_to_act_on(action, "the box has no such sensitive extra item");
+    return;
+  }
+  if (auto dispatch = hl::entry<void (*)(int, int)>("MT_fsb_dispatch_mt_item_callback"))
+    dispatch(index, RETURN_KEY);
 }
 
 void end_box(bool accept) {
@@ -347,6 +444,10 @@ void HL_queue_type_name(const std::string &name) {
 }
 void HL_queue_filter(int index) {
   HL_queue_call([index] { hl::files::choose_filter(index); }, "filter " + std::to_string(index));
+}
+void HL_queue_file_box_item_enter(int index) {
+  HL_queue_call([index] { hl::files::press_extra_item(index); },
+                "item-enter " + std::to_string(index));
 }
 void HL_queue_accept() {
   HL_queue_call([] { hl::files::end_box(true); }, "accept");

@@ -21,6 +21,8 @@ void register_script_commands();
 void pick(const std::string &entry);
 void type_name(const std::string &name);
 void choose_filter(int index);
+// Return on an extra item of the box (the item's own key press).
+void press_extra_item(int index);
 void end_box(bool accept);
 
 } // namespace hl::files

@@ -1,5 +1,6 @@
 // The script commands through which a person works a file box and the
-// listing window: pick, type, filter, accept, dismiss, listing-find.
+// listing window: pick, type, filter, item-enter, accept, dismiss,
+// listing-find.
 #include <charconv>
 #include <string>
 
@@ -21,16 +22,20 @@ HL_script_command_fn_t with_text(const std::string &name, void (*act)(const std:
   };
 }
 
-bool filter_command(const std::string &arguments, HL_action_s *action, std::string *error) {
-  int index = 0;
-  const auto [end, failure] =
-      std::from_chars(arguments.data(), arguments.data() + arguments.size(), index);
-  if (failure != std::errc{} || end != arguments.data() + arguments.size() || index < 0) {
-    *error = "filter needs the filter's number (0 the first)";
-    return false;
-  }
-  *action = HL_action_s{"filter " + arguments, [index] { choose_filter(index); }};
-  return true;
+// A command that takes one number (0 or more) and acts on it.
+HL_script_command_fn_t with_index(const std::string &name, const std::string &what,
+                                  void (*act)(int)) {
+  return [name, what, act](const std::string &arguments, HL_action_s *action, std::string *error) {
+    int index = 0;
+    const auto [end, failure] =
+        std::from_chars(arguments.data(), arguments.data() + arguments.size(), index);
+    if (failure != std::errc{} || end != arguments.data() + arguments.size() || index < 0) {
+      *error = name + " needs " + what + " (0 the first)";
+      return false;
+    }
+    *action = HL_action_s{name + " " + arguments, [act, index] { act(index); }};
+    return true;
+  };
 }
 
 HL_script_command_fn_t ending(bool accept) {
@@ -59,7 +64,9 @@ bool pick_command(const std::string &arguments, HL_action_s *action, std::string
 void register_script_commands() {
   HL_register_script_command("pick", pick_command);
   HL_register_script_command("type", with_text("type", type_name));
-  HL_register_script_command("filter", filter_command);
+  HL_register_script_command("filter", with_index("filter", "the filter's number", choose_filter));
+  HL_register_script_command("item-enter",
+                             with_index("item-enter", "the extra item's number", press_extra_item));
   HL_register_script_command("accept", ending(true));
   HL_register_script_command("dismiss", ending(false));
   HL_register_script_command("listing-find", with_text("listing-find", find_text));
