@@ -3,6 +3,7 @@
 // read: a pipe, a folder, a device, a line of megabytes. Each refuses it at
 // once in its own words and keeps what it had loaded.
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "basesvc/ldr.h"
@@ -49,7 +50,7 @@ protected:
 
 TEST_F(ReadersTest, AModelFileThatCannotBeReadKeepsTheLoadedModel) {
   std::string error;
-  ASSERT_EQ(MODEL_load_text("part 1\nview 1 0 0 100 100 v\nobject 10 type=3 box=1:0,0,1,1\n", &error), 0) << error;
+  ASSERT_EQ(MODEL_load_text("part 1\nobject 10 type=3\n", &error), 0) << error;
   for (const fs::path &path : not_files("model.kvm")) {
     SCOPED_TRACE(path.string());
     int result = 0;
@@ -104,7 +105,7 @@ TEST_F(ReadersTest, ASiteDefaultsFileHoldsWholeOrNotAtAll) {
   const fs::path long_line = one_huge_line("long.defaults", "a: 1", std::uintmax_t{16} << 20);
   EXPECT_EQ(CD_load_defaults_file(long_line.c_str()), 2);
   EXPECT_EQ(cdUIgetDefault("a", nullptr, 0), 0);
-  for (const fs::path &path : not_files("site.defaults")) {
+  for (const fs::path &path : not_files("other.defaults")) {
     int result = 0;
     EXPECT_TRUE(hostile::returns_without_waiting(pipe(), [&] { result = CD_load_defaults_file(path.c_str()); }));
     EXPECT_EQ(result, -1) << path;

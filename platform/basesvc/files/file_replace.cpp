@@ -19,6 +19,7 @@ namespace {
 constexpr int MAX_LINKS = 40;
 constexpr int MAX_NAME_TRIES = 100;
 constexpr mode_t NEW_FILE_MODE = 0666; // less the process's umask
+constexpr mode_t PRIVATE_MODE = 0600;
 
 void register_texts() {
   ERROR_register_message(CFI_ERR_NOT_SAVED, "The file could not be saved");
@@ -106,7 +107,8 @@ void sync_directory(const std::string &directory) {
 
 } // namespace
 
-int CFI_begin_replacement(const char *path, CFI_replacement_s *replacement, std::string *message) {
+int CFI_begin_replacement(const char *path, CFI_replacement_s *replacement, std::string *message,
+                          CFI_file_access_t access) {
   register_texts();
   *replacement = CFI_replacement_s{};
   if (path == nullptr || *path == '\0')
@@ -114,6 +116,8 @@ int CFI_begin_replacement(const char *path, CFI_replacement_s *replacement, std:
   std::string reason;
   mode_t mode = 0;
   int code = find_target(path, &replacement->target, &mode, &reason);
+  if (access == CFI_file_access_t::private_to_owner)
+    mode = PRIVATE_MODE;
   if (code == 0)
     code = create_beside(replacement, mode, &reason);
   return code == 0 ? 0 : refuse(path, code, reason, message);
@@ -153,9 +157,9 @@ void CFI_abandon_replacement(CFI_replacement_s *replacement, bool closed) {
     ::unlink(replacement->temporary.c_str());
 }
 
-int CFI_replace_file(const char *path, std::string_view text, std::string *message) {
+int CFI_replace_file(const char *path, std::string_view text, std::string *message, CFI_file_access_t access) {
   CFI_replacement_s replacement;
-  if (const int code = CFI_begin_replacement(path, &replacement, message); code != 0)
+  if (const int code = CFI_begin_replacement(path, &replacement, message, access); code != 0)
     return code;
   if (!basesvc::write_all(replacement.fd, text)) {
     const int error = errno;

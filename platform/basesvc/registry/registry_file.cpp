@@ -159,7 +159,7 @@ bool replace_file(const std::string &path, const std::string &text) {
   if (!directory.empty())
     std::filesystem::create_directories(directory, ignored);
   std::string why;
-  if (CFI_replace_file(path.c_str(), text, &why) != 0) {
+  if (CFI_replace_file(path.c_str(), text, &why, CFI_file_access_t::private_to_owner) != 0) {
     log_write(format("Registry file \"%s\" cannot be written (%s); changes are kept in this "
                      "session until the file can be written\n",
                      printable(path).c_str(), why.c_str()));

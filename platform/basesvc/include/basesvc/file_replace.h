@@ -12,6 +12,10 @@
 inline constexpr int CFI_ERR_NOT_SAVED = 1020006;     // the system's reason is in the message
 inline constexpr int CFI_ERR_NOT_A_FILE = 1020007;    // the name stands for no regular file
 
+// Permissions of the new file: those of the file it replaces (a new one
+// is readable by all, less the umask), or always the owner's alone.
+enum class CFI_file_access_t { as_before, private_to_owner };
+
 struct CFI_replacement_s {
   std::string target;    // the file replaced: the name with its links followed
   std::string temporary; // the new file, beside the target
@@ -21,7 +25,8 @@ struct CFI_replacement_s {
 // Finds the file `path` names (following links) and creates the new file
 // beside it: 0, or an error code with *message set ("<path> could not be
 // saved: <reason>").
-int CFI_begin_replacement(const char *path, CFI_replacement_s *replacement, std::string *message);
+int CFI_begin_replacement(const char *path, CFI_replacement_s *replacement, std::string *message,
+                          CFI_file_access_t access = CFI_file_access_t::as_before);
 // Syncs and closes the new file (unless `closed` says the caller closed
 // it) and renames it over the target: 0, or an error code with *message
 // set; on failure the new file is removed and the target is unchanged.
@@ -30,4 +35,5 @@ int CFI_finish_replacement(CFI_replacement_s *replacement, bool closed, std::str
 void CFI_abandon_replacement(CFI_replacement_s *replacement, bool closed);
 
 // The three steps above for a text written at once.
-int CFI_replace_file(const char *path, std::string_view text, std::string *message);
+int CFI_replace_file(const char *path, std::string_view text, std::string *message,
+                     CFI_file_access_t access = CFI_file_access_t::as_before);
