@@ -151,42 +151,17 @@ struct file_type_s {
   const char *extension;
 };
 
+// The kinds of file the system names.
 constexpr file_type_s FILE_TYPES[] = {
-    {1, "Part File", "prt"},
-    {2, "Text File", "txt"},
-    {3, "IGES File", "igs"},
-    {4, "STEP File", "stp"},
-    {5, "STL File", "stl"},
-    {6, "DXF File", "dxf"},
-    {7, "DWG File", "dwg"},
-    {8, "VRML File", "wrl"},
-    {9, "CGM File", "cgm"},
-    {10, "JT File", "jt"},
-    {11, "XML File", "xml"},
-    {12, "CSV File", "csv"},
-    {13, "HTML File", "html"},
-    {14, "PDF File", "pdf"},
-    {15, "PNG File", "png"},
-    {16, "GIF File", "gif"},
-    {17, "TIFF File", "tif"},
-    {18, "XWD File", "xwd"},
-    {19, "Parasolid File", "x_t"},
-    {20, "Macro File", "macro"},
-    {21, "Journal File", "jou"},
-    {22, "Template File", "tpl"},
-    {23, "Compressed Part File", "prt.gz"},
-    {24, "Icon File", "ico"},
-    {25, "Toolbar File", "tbr"},
-    {26, "Menu File", "men"},
-    {27, "Role File", "mtx"},
-    {28, "User Tool File", "utd"},
+    {63, "Menu File", "men"},
     {66, "Color Definition File", "cdf"},
     {79, "Listing File", "txt"},
     {80, "All Files", ""},
-    {100, "Registry Workspace File", "rws"},
-    {101, "Host Script File", "kvs"},
+    {111, "Toolbar File", "tbr"},
     {147, "Bitmap File", "bmp"},
     {162, "JPEG File", "jpg"},
+    {194, "Profile File", "mtx"},
+    {195, "Registry Workspace File", "rws"},
 };
 
 const file_type_s *file_type(int type) {

@@ -295,7 +295,7 @@ TEST_F(ListingTest, APrintThatFailsTellsTheUser) {
   LISTUI_menu_action(LISTUI_FILE_PRINT);
   HL_set_output([](const std::string &) {});
   EXPECT_EQ(HL_ask_listing().prints, 0);
-  ASSERT_FALSE(told.empty());
+  ASSERT_FALSE(told.empty()) << log();
   EXPECT_EQ(told.back(), "listing: the listing was not printed: the print spool " + path("not-a-folder") +
                              " is not a directory");
 }
