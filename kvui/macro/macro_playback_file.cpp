@@ -2,13 +2,12 @@
 // line ahead, so that a player can look at the next line before taking it.
 #include <cctype>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <strings.h>
 
 #include "basesvc/error.h"
+#include "basesvc/text_file.h"
 #include <kvui/macro.h>
 #include "kvui/base/session_state.h"
 #include "kvui/macro/macro_lines.h"
@@ -27,7 +26,7 @@ enum class state_t { idle, started, running, exhausted };
 
 struct state_s {
   state_t state = state_t::idle;
-  std::unique_ptr<std::ifstream> file;
+  CFI_text_file_t file;
   std::string next;    // the loaded next instruction line
   int next_number = 0; // its line number in the file
   int read_lines = 0;  // lines read from the file so far
@@ -59,8 +58,10 @@ void load_next_line() {
   if (s.state == state_t::idle || s.state == state_t::exhausted)
     return;
   std::string line;
-  while (std::getline(*s.file, line)) {
-    ++s.read_lines;
+  std::string why;
+  int got = 0;
+  while ((got = CFI_read_text_line(s.file.get(), &line, &why)) == 0) {
+    s.read_lines = CFI_ask_text_line_number(s.file.get());
     s.state = state_t::running;
     if (instruction(line)) {
       s.next = std::move(line);
@@ -68,6 +69,9 @@ void load_next_line() {
       return;
     }
   }
+  // A line the file layer refuses ends the playback there.
+  if (got != CFI_END_OF_FILE)
+    ERROR_lprintf("%s\n", why.c_str());
   s.state = state_t::exhausted;
   s.next.clear();
 }
@@ -128,15 +132,14 @@ bool MACRO__start_playback(const char *name) {
     ERROR_lprintf(text::NOT_A_MACRO, name);
     return false;
   }
-  std::error_code error;
-  auto file = std::make_unique<std::ifstream>();
-  if (std::filesystem::is_regular_file(name, error))
-    file->open(name, std::ios::binary);
-  if (!file->is_open()) {
+  CFI_text_file_s *opened = nullptr;
+  std::string why;
+  if (CFI_open_text_file(name, CFI_text_limits_s{}, &opened, &why) != 0) {
     ERROR_lprintf(text::CANNOT_OPEN, name);
+    ERROR_lprintf("%s\n", why.c_str());
     return false;
   }
-  s.file = std::move(file);
+  s.file.reset(opened);
   s.state = state_t::started;
   load_next_line();
   if (s.state == state_t::exhausted) {

@@ -5,9 +5,17 @@
 // library search path, where whoever can write a directory early in it
 // decides what runs. Each load is logged.
 #include <dlfcn.h>
+#include <string>
+#include <unistd.h>
 
 #include "basesvc/error.h"
+#include "basesvc/text_file.h"
 #include <kvui/mb.h>
+
+namespace {
+// A shared library larger than this is not one.
+constexpr std::size_t MB_LIBRARY_SIZE_MAX = std::size_t{1} << 30;
+} // namespace
 
 int MB_load_application_library(const char *application, const char *library) {
   const char *for_application = application != nullptr ? application : "";
@@ -17,8 +25,17 @@ int MB_load_application_library(const char *application, const char *library) {
     return MB_ERROR_APPLICATION_LIBRARY;
   }
   ERROR_lprintf("Loading application library %s for %s\n", library, for_application);
+  // Only a regular file: loading a pipe or a device would wait for ever.
+  int fd = -1;
+  std::string why;
+  if (CFI_open_regular_file(library, MB_LIBRARY_SIZE_MAX, &fd, &why) != 0) {
+    ERROR_lprintf("Application library %s could not be loaded: %s\n", library, why.c_str());
+    return MB_ERROR_APPLICATION_LIBRARY;
+  }
   // Kept for the session: an application's code stays while it may run.
-  if (dlopen(library, RTLD_NOW | RTLD_LOCAL) == nullptr) {
+  void *handle = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  ::close(fd);
+  if (handle == nullptr) {
     ERROR_lprintf("Application library %s could not be loaded: %s\n", library, dlerror());
     return MB_ERROR_APPLICATION_LIBRARY;
   }

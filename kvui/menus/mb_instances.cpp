@@ -95,6 +95,9 @@ bool kvui::menus::is_help_menu(const MB_button_instance_s *instance) {
 
 bool kvui::menus::is_menu_ancestor(const MB_button_instance_s *button,
                                    const MB_button_instance_s *menu) {
+  // A button without entries is the ancestor of no other menu.
+  if (button == nullptr || button->first_child == nullptr)
+    return button == menu;
   for (const MB_button_instance_s *at = menu; at != nullptr; at = at->parent)
     if (at == button)
       return true;

@@ -5,11 +5,16 @@
 #include <cctype>
 #include <dlfcn.h>
 #include <string>
+#include <unistd.h>
 
 #include "basesvc/env.h"
 #include "basesvc/error.h"
+#include "basesvc/text_file.h"
 
 namespace {
+
+// A companion library larger than this is not one.
+constexpr std::size_t MAX_LIBRARY_SIZE = std::size_t{1} << 30;
 
 struct state_s {
   int loads = 0;
@@ -43,7 +48,15 @@ void *LDR_load_image(const char *name) {
   }
   const std::string path = std::string(dir) + "/" + wanted + ".so";
   ERROR_lprintf("Loading companion library %s\n", path.c_str());
+  // Only a regular file: loading a pipe or a device would wait for ever.
+  int fd = -1;
+  std::string why;
+  if (CFI_open_regular_file(path.c_str(), MAX_LIBRARY_SIZE, &fd, &why) != 0) {
+    ERROR_lprintf("Companion library %s not loaded: %s\n", path.c_str(), why.c_str());
+    return nullptr;
+  }
   void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ::close(fd);
   if (handle == nullptr) {
     const char *why = dlerror();
     ERROR_lprintf("Companion library %s not loaded: %s\n", path.c_str(), why ? why : "unknown");

@@ -2,13 +2,14 @@
 #include "commonkit/state_mach.h"
 
 #include <cstring>
-#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "basesvc/error.h"
+#include "basesvc/text_file.h"
 
 struct STATE_MACH_reader_s {
   std::string file;
@@ -20,6 +21,8 @@ struct STATE_MACH_reader_s {
 };
 
 namespace {
+
+constexpr const char *LINE_TOO_LONG = "Line is longer than 135 characters.";
 
 // A default chain longer than this is a machine that loops.
 constexpr int MAX_DEFAULT_STEPS = 64;
@@ -37,7 +40,7 @@ struct line_s {
 // that is refused.
 bool split_line(std::string_view text, line_s *line, const char **reason) {
   if (text.size() > static_cast<std::size_t>(STATE_MACH_LINE_MAX)) {
-    *reason = "Line is longer than 135 characters.";
+    *reason = LINE_TOO_LONG;
     return false;
   }
   if (text.find('\0') != std::string_view::npos) {
@@ -118,15 +121,28 @@ int enter(const STATE_MACH_machine_s &machine, STATE_MACH_reader_s &reader, int 
   return 0;
 }
 
-int read_lines(const std::string &name, std::istream &in, const STATE_MACH_machine_s &machine,
-               void *data) {
+// A source of lines: 0 with the next line, a STATE_MACH_ERROR_* after a
+// refusal it has reported, or -1 at the end.
+using next_line_fn = std::function<int(STATE_MACH_reader_s &, std::string &)>;
+constexpr int NO_MORE_LINES = -1;
+
+int read_lines(const std::string &name, const next_line_fn &next_line,
+               const STATE_MACH_machine_s &machine, void *data) {
   STATE_MACH_reader_s reader;
   reader.file = name;
   reader.version = machine.version;
   int state = machine.start;
   std::string text;
-  while (std::getline(in, text)) {
-    ++reader.line_number;
+  for (;;) {
+    if (const int got = next_line(reader, text); got != 0) {
+      if (got != NO_MORE_LINES)
+        return got;
+      if (!is_final(machine, state)) {
+        fail_line(reader, "The file ends inside a statement.");
+        return STATE_MACH_ERROR_SYNTAX;
+      }
+      return 0;
+    }
     if (!text.empty() && text.back() == '\r')
       text.pop_back();
     line_s line;
@@ -158,11 +174,6 @@ int read_lines(const std::string &name, std::istream &in, const STATE_MACH_machi
         return result;
     }
   }
-  if (!is_final(machine, state)) {
-    fail_line(reader, "The file ends inside a statement.");
-    return STATE_MACH_ERROR_SYNTAX;
-  }
-  return 0;
 }
 
 bool take_word(STATE_MACH_reader_s *reader, std::size_t i) {
@@ -177,13 +188,29 @@ bool take_word(STATE_MACH_reader_s *reader, std::size_t i) {
 int STATE_MACH_read_file(const char *path, int, const STATE_MACH_machine_s *machine, void *data) {
   if (path == nullptr || machine == nullptr)
     return STATE_MACH_ERROR_UNREADABLE;
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  CFI_text_file_s *opened = nullptr;
+  std::string why;
+  if (CFI_open_text_file(path, CFI_text_limits_s{CFI_TEXT_SIZE_MAX, CFI_MENU_LINE_MAX}, &opened, &why) != 0) {
+    ERROR_lprintf("%s\n", why.c_str());
     return STATE_MACH_ERROR_UNREADABLE;
-  const int result = read_lines(path, in, *machine, data);
-  if (result == 0 && in.bad())
-    return STATE_MACH_ERROR_UNREADABLE;
-  return result;
+  }
+  const CFI_text_file_t file(opened);
+  auto next_line = [&](STATE_MACH_reader_s &reader, std::string &text) {
+    const int got = CFI_read_text_line(file.get(), &text, &why);
+    reader.line_number = CFI_ask_text_line_number(file.get());
+    if (got == CFI_END_OF_FILE)
+      return NO_MORE_LINES;
+    if (got == CFI_ERR_LINE_TOO_LONG) {
+      fail_line(reader, LINE_TOO_LONG);
+      return STATE_MACH_ERROR_SYNTAX;
+    }
+    if (got != 0) {
+      ERROR_lprintf("%s\n", why.c_str());
+      return STATE_MACH_ERROR_UNREADABLE;
+    }
+    return 0;
+  };
+  return read_lines(path, next_line, *machine, data);
 }
 
 int STATE_MACH_read_text(const char *name, const char *text, const STATE_MACH_machine_s *machine,
@@ -191,7 +218,13 @@ int STATE_MACH_read_text(const char *name, const char *text, const STATE_MACH_ma
   if (text == nullptr || machine == nullptr)
     return STATE_MACH_ERROR_UNREADABLE;
   std::istringstream in{std::string(text)};
-  return read_lines(name != nullptr ? name : "(text)", in, *machine, data);
+  auto next_line = [&in](STATE_MACH_reader_s &reader, std::string &line) {
+    if (!std::getline(in, line))
+      return NO_MORE_LINES;
+    ++reader.line_number;
+    return 0;
+  };
+  return read_lines(name != nullptr ? name : "(text)", next_line, *machine, data);
 }
 
 bool STATE_MACH_get_token(STATE_MACH_reader_s *reader, const char **token) {

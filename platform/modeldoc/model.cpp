@@ -3,10 +3,11 @@
 #include "modeldoc/om.h"
 #include "modeldoc/pick_records.h"
 #include "basesvc/om.h"
+#include "basesvc/text_file.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -481,7 +482,11 @@ std::string check_references(model_s &m) {
   return {};
 }
 
-int load(std::istream &in, std::string *error) {
+// A source of lines: true with the next line; false at the end, or with
+// *error set when a line cannot be read.
+using next_line_fn = std::function<bool(std::string *line, std::string *error)>;
+
+int load(const next_line_fn &next_line, std::string *error) {
   model_s m;
   std::string line;
   int number_of_line = 0;
@@ -490,13 +495,19 @@ int load(std::istream &in, std::string *error) {
       *error = "line " + std::to_string(number_of_line) + ": " + why;
     return 1;
   };
-  while (std::getline(in, line)) {
+  std::string unread;
+  while (next_line(&line, &unread)) {
     ++number_of_line;
-    if (line.size() > 4096)
+    if (line.size() > CFI_MODEL_LINE_MAX)
       return fail("the line is too long");
     std::string why = read_line(m, line);
     if (!why.empty())
       return fail(why);
+  }
+  if (!unread.empty()) {
+    if (error != nullptr)
+      *error = unread;
+    return 1;
   }
   std::string why = check_references(m);
   if (!why.empty()) {
@@ -513,18 +524,26 @@ int load(std::istream &in, std::string *error) {
 } // namespace
 
 int MODEL_load_file(const char *path, std::string *error) {
-  std::ifstream in(path != nullptr ? path : "");
-  if (!in) {
+  CFI_text_file_s *opened = nullptr;
+  std::string why;
+  if (CFI_open_text_file(path, CFI_text_limits_s{CFI_TEXT_SIZE_MAX, CFI_MODEL_LINE_MAX}, &opened, &why) != 0) {
     if (error != nullptr)
-      *error = std::string("cannot read the model file ") + (path != nullptr ? path : "(none)");
+      *error = why;
     return 1;
   }
-  return load(in, error);
+  const CFI_text_file_t file(opened);
+  return load(
+      [&file](std::string *line, std::string *unread) {
+        const int got = CFI_read_text_line(file.get(), line, unread);
+        return got == 0;
+      },
+      error);
 }
 
 int MODEL_load_text(const char *text, std::string *error) {
   std::istringstream in(text != nullptr ? text : "");
-  return load(in, error);
+  return load([&in](std::string *line, std::string *) { return static_cast<bool>(std::getline(in, *line)); },
+              error);
 }
 
 void MODEL_clear() { g_model = model_s{}; }

@@ -1,10 +1,12 @@
 // The colour palette of the part utilities and its definition files.
 #include "modeltools/color.h"
 
+#include "basesvc/file_replace.h"
+#include "basesvc/text_file.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -64,6 +66,12 @@ int fail(int status, const char *file, int line) {
   else
     std::snprintf(text, sizeof text, "%s: %s", file, COLOR_ask_error_text(status));
   s.last_error = text;
+  return status;
+}
+
+// A failure the file layer has worded (naming the file, and the line).
+int fail_because(int status, const std::string &why) {
+  s.last_error = why + ": " + COLOR_ask_error_text(status);
   return status;
 }
 
@@ -156,18 +164,22 @@ void COLOR_set_color_data(const COLOR_clr_data_t *palette) {
 int COLOR_read_file(const char *file_name, COLOR_clr_data_t *palette) {
   if (file_name == nullptr || palette == nullptr)
     return fail(COLOR_ERR_OPEN, file_name != nullptr ? file_name : "", 0);
-  std::ifstream in(file_name, std::ios::binary);
-  if (!in)
-    return fail(COLOR_ERR_OPEN, file_name, 0);
+  CFI_text_file_s *opened = nullptr;
+  std::string why;
+  if (CFI_open_text_file(file_name, CFI_text_limits_s{}, &opened, &why) != 0)
+    return fail_because(COLOR_ERR_OPEN, why);
+  const CFI_text_file_t in(opened);
   std::string line;
-  int number = 1;
-  if (!std::getline(in, line) || line.rfind(COLOR_CDF_HEADER, 0) != 0)
+  int got = CFI_read_text_line(in.get(), &line, &why);
+  if (got != 0 && got != CFI_END_OF_FILE)
+    return fail_because(COLOR_ERR_OPEN, why);
+  if (got != 0 || line.rfind(COLOR_CDF_HEADER, 0) != 0)
     return fail(COLOR_ERR_HEADER, file_name, 1);
   COLOR_clr_data_t read;
   bool defined[COLOR_PALETTE_SIZE] = {};
   bool square_taken[COLOR_QUICK_COUNT] = {};
-  while (std::getline(in, line)) {
-    ++number;
+  while ((got = CFI_read_text_line(in.get(), &line, &why)) == 0) {
+    const int number = CFI_ask_text_line_number(in.get());
     const std::size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#')
       continue;
@@ -182,6 +194,8 @@ int COLOR_read_file(const char *file_name, COLOR_clr_data_t *palette) {
       square_taken[entry.favourite] = true;
     read.entries[index] = entry;
   }
+  if (got != CFI_END_OF_FILE)
+    return fail_because(COLOR_ERR_OPEN, why);
   for (bool d : defined)
     if (!d)
       return fail(COLOR_ERR_MISSING, file_name, 0);
@@ -193,28 +207,17 @@ int COLOR_read_file(const char *file_name, COLOR_clr_data_t *palette) {
 int COLOR_save_file(const char *file_name, const COLOR_clr_data_t *palette) {
   if (file_name == nullptr || palette == nullptr || *file_name == '\0')
     return fail(COLOR_ERR_WRITE, file_name != nullptr ? file_name : "", 0);
-  const std::string temporary = std::string(file_name) + ".new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    if (!out)
-      return fail(COLOR_ERR_WRITE, file_name, 0);
-    out << COLOR_CDF_HEADER << "\n";
-    char line[256];
-    for (int i = 0; i < COLOR_PALETTE_SIZE; ++i) {
-      const COLOR_entry_t &e = palette->entries[i];
-      std::snprintf(line, sizeof line, "%d %d %.6f %.6f %.6f %s\n", i, e.favourite, e.red, e.green, e.blue,
-                    e.name[0] != '\0' ? e.name : "-");
-      out << line;
-    }
-    if (!out.flush()) {
-      std::remove(temporary.c_str());
-      return fail(COLOR_ERR_WRITE, file_name, 0);
-    }
+  std::string text = std::string(COLOR_CDF_HEADER) + "\n";
+  char line[256];
+  for (int i = 0; i < COLOR_PALETTE_SIZE; ++i) {
+    const COLOR_entry_t &e = palette->entries[i];
+    std::snprintf(line, sizeof line, "%d %d %.6f %.6f %.6f %s\n", i, e.favourite, e.red, e.green, e.blue,
+                  e.name[0] != '\0' ? e.name : "-");
+    text += line;
   }
-  if (std::rename(temporary.c_str(), file_name) != 0) {
-    std::remove(temporary.c_str());
-    return fail(COLOR_ERR_WRITE, file_name, 0);
-  }
+  std::string why;
+  if (CFI_replace_file(file_name, text, &why) != 0)
+    return fail_because(COLOR_ERR_WRITE, why);
   s.last_error.clear();
   return 0;
 }

@@ -1,14 +1,14 @@
 // The site's defaults, kept by name for the session.
 #include "sitedefaults/cd.h"
 
+#include "basesvc/text_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
-#include <sys/stat.h>
 #include <unordered_map>
 
 namespace {
@@ -16,6 +16,7 @@ namespace {
 struct state_s {
   std::unordered_map<std::string, std::string> values;
   bool file_read = false;
+  std::string load_error; // why the last file could not be read
 };
 state_s s;
 
@@ -34,9 +35,12 @@ void read_site_file_once() {
   const char *path = std::getenv("KVII_SITE_DEFAULTS");
   if (path != nullptr && *path != '\0') {
     const int rc = CD_load_defaults_file(path);
-    if (rc != 0)
-      std::fprintf(stderr, "Site defaults file %s could not be read (%s %d)\n", path,
-                   rc < 0 ? "error" : "line", rc < 0 ? -rc : rc);
+    if (rc > 0)
+      std::fprintf(stderr, "Site defaults file %s could not be read (line %d); none of its values are used\n",
+                   path, rc);
+    else if (rc < 0)
+      std::fprintf(stderr, "Site defaults file %s could not be read (%s); none of its values are used\n",
+                   path, s.load_error.c_str());
   }
 }
 
@@ -141,33 +145,32 @@ void CD_clear_default(const char *name) {
 }
 
 int CD_load_defaults_file(const char *path) {
-  struct stat info {};
-  // Only a regular file: a FIFO or device would block or never end.
-  if (path == nullptr || stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+  s.load_error.clear();
+  CFI_text_file_s *opened = nullptr;
+  if (CFI_open_text_file(path, CFI_text_limits_s{}, &opened, &s.load_error) != 0)
     return -1;
-  std::ifstream in(path);
-  if (!in)
-    return -1;
+  const CFI_text_file_t in(opened);
   std::unordered_map<std::string, std::string> read;
   std::string line;
-  int number = 0;
-  int bad_line = 0;
-  while (std::getline(in, line)) {
-    ++number;
+  int got = 0;
+  while ((got = CFI_read_text_line(in.get(), &line, &s.load_error)) == 0) {
     const std::string text = trimmed(line);
     if (text.empty() || text[0] == '#')
       continue;
     const auto colon = text.find(':');
     const std::string key = colon == std::string::npos ? std::string{} : trimmed(text.substr(0, colon));
-    if (key.empty()) {
-      bad_line = number;
-      break;
-    }
+    if (key.empty())
+      return CFI_ask_text_line_number(in.get());
     read[key] = trimmed(text.substr(colon + 1));
   }
+  if (got == CFI_ERR_LINE_TOO_LONG)
+    return CFI_ask_text_line_number(in.get());
+  if (got != CFI_END_OF_FILE)
+    return -1;
+  // The file holds whole or not at all.
   for (auto &[key, value] : read)
     s.values[key] = std::move(value);
-  return bad_line;
+  return 0;
 }
 
 void SITEDEFAULTS_reset_session() { s = state_s{}; }

@@ -64,11 +64,11 @@ TEST_F(MenuFileTest, AFileThatFailsAsAWholeLeavesNoMenubar) {
   } cases[] = {
       {"another menubar", "VERSION 139\nCREATE KV_GATEWAY_VIEW_POPUP\nTITLE x\nTOP_MENU\n", MB_ERROR_WRONG_MENUBAR},
       {"no name", "VERSION 139\nCREATE\n", MB_ERROR_MISSING_MENUBAR_NAME},
-      {"no VERSION", "CREATE KV_GATEWAY_MAIN_MENUBAR\n", MB_ERROR_MENU_FILE_SYNTAX},
+      {"no VERSION", "CREATE KV_GATEWAY_MAIN_MENUBAR\n", MB_ERROR_VERSION_MISSING},
       {"ends inside a menu",
        "VERSION 139\nCREATE KV_GATEWAY_MAIN_MENUBAR\nTITLE x\nTOP_MENU\nCASCADE_BUTTON A\n",
        MB_ERROR_MENU_FILE_SYNTAX},
-      {"empty", "", MB_ERROR_MENU_FILE_SYNTAX},
+      {"empty", "", MB_ERROR_VERSION_MISSING},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);

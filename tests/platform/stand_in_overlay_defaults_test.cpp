@@ -21,11 +21,15 @@ std::string write_file(const std::string &name, const std::string &text) {
   return dir.write(name, text).string();
 }
 
-TEST_F(StandIns, SiteDefaultsFileIsReadUpToItsFirstBadLine) {
-  const std::string path =
-      write_file("site.defaults", "# site\nKV_dialogBarDecimalPlaces: 4\nKV_lineFont0 :  DASHED \nno colon here\nKV_late: 1\n");
-  EXPECT_EQ(CD_load_defaults_file(path.c_str()), 4);
+TEST_F(StandIns, SiteDefaultsFileIsReadWholeOrNotAtAll) {
+  const std::string bad =
+      write_file("bad.defaults", "# site\nKV_dialogBarDecimalPlaces: 4\nKV_lineFont0 :  DASHED \nno colon here\nKV_late: 1\n");
+  EXPECT_EQ(CD_load_defaults_file(bad.c_str()), 4);
   int places = 0;
+  EXPECT_EQ(CD_ask_int_default("KV_dialogBarDecimalPlaces", &places), 0) << "the lines before the bad one do not hold";
+  const std::string path =
+      write_file("site.defaults", "# site\nKV_dialogBarDecimalPlaces: 4\nKV_lineFont0 :  DASHED \n\nKV_late: 1\n");
+  EXPECT_EQ(CD_load_defaults_file(path.c_str()), 0);
   EXPECT_EQ(CD_ask_int_default("KV_dialogBarDecimalPlaces", &places), 1);
   EXPECT_EQ(places, 4);
   char font[8];
@@ -33,7 +37,7 @@ TEST_F(StandIns, SiteDefaultsFileIsReadUpToItsFirstBadLine) {
   EXPECT_EQ(lfd030(0, font, sizeof font, &length), 0);
   EXPECT_STREQ(font, "DASHED");
   EXPECT_EQ(length, 6);
-  EXPECT_EQ(cdUIgetDefault("KV_late", nullptr, 0), 0);
+  EXPECT_EQ(cdUIgetDefault("KV_late", nullptr, 0), 1);
   EXPECT_EQ(CD_load_defaults_file("/dev/null"), -1); // not a regular file
   EXPECT_EQ(CD_load_defaults_file((path + ".missing").c_str()), -1);
 }

@@ -83,7 +83,7 @@ TEST_F(ModelFileTest, BadFilesAreRefusedWholeWithTheirReason) {
   }
   std::string error;
   EXPECT_EQ(MODEL_load_file("/nonexistent/model.kvm", &error), 1);
-  EXPECT_EQ(error, "cannot read the model file /nonexistent/model.kvm");
+  EXPECT_EQ(error, "File /nonexistent/model.kvm could not be read: No such file or directory");
 }
 
 // The user interface's own objects and the model's objects and tag sets

@@ -317,6 +317,7 @@ int head_handler(STATE_MACH_reader_s *reader, const char *keyword, int state, vo
   switch (state) {
   case CREATE_VERSION:
   case EDIT_VERSION:
+    build.version_read = true;
     return version_line(reader);
   case CREATE:
     return create_line(reader, build);
@@ -515,6 +516,10 @@ int read(const char *name, const char *text, build_s &build, int start) {
   } catch (const ERROR_exception_s &error) {
     result = error.code() != 0 ? error.code() : MB_ERROR_IMPOSSIBLE_TOKEN;
   }
+  // A file that does not begin with its VERSION statement (an empty file
+  // among them) lacks it, whatever the reader met instead.
+  if (!build.version_read && (result == 0 || result == MB_ERROR_MENU_FILE_SYNTAX))
+    result = MB_ERROR_VERSION_MISSING;
   if (result == 0 && build.menubar == nullptr)
     result = MB_ERROR_MENUBAR_NOT_CREATED;
   if (result == 0) {
@@ -700,7 +705,8 @@ int MB_ask_menu_file_edits(int application, bool, const char *name, MB_menubar_e
   std::string path;
   if (name != nullptr) {
     std::error_code error;
-    path = std::filesystem::path(name).is_absolute() && std::filesystem::is_regular_file(name, error)
+    // A name that exists is read as it stands; the read refuses what is not a file.
+    path = std::filesystem::path(name).is_absolute() && std::filesystem::exists(name, error)
                ? std::string(name)
                : find_file_in_search_dirs(std::filesystem::path(name).filename().string());
   }

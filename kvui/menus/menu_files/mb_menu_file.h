@@ -108,6 +108,7 @@ struct build_s {
   // Where an edit-only read leaves the top level it made, or null.
   MB__menubar_build_data_s *kept = nullptr;
   bool rebuild_native = false; // the edited menubar's native menus come back after the read
+  bool version_read = false;   // the file's VERSION statement was read
   std::vector<std::string> skipped_cascades;
   undo_s undo;
 };

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "basesvc/env.h"
 #include "kvui/base/reports.h"
@@ -103,6 +104,51 @@ MB_button_instance_s *statement_button(STATE_MACH_reader_s *reader, build_s &bui
   return instance;
 }
 
+// Menus nest at most this deep; a file that nests them deeper is refused
+// whole (every walk over a menu tree then stays short).
+constexpr int MENU_DEPTH_MAX = 64;
+
+// The levels from `menu` up to the top (counted no further than the limit allows).
+int levels_above(const MB_button_instance_s *menu) {
+  int levels = 0;
+  for (; menu != nullptr && levels <= MENU_DEPTH_MAX; menu = menu->parent)
+    ++levels;
+  return levels;
+}
+
+// The levels of menus below a cascade (counted no further than `limit`).
+int levels_below(const MB_button_instance_s *button, int limit) {
+  struct at_s {
+    const MB_button_instance_s *menu;
+    int level;
+  };
+  int deepest = 0;
+  std::vector<at_s> to_visit{{button, 0}};
+  while (!to_visit.empty() && deepest <= limit) {
+    const at_s at = to_visit.back();
+    to_visit.pop_back();
+    for (const MB_button_instance_s *child = at.menu->first_child; child != nullptr; child = child->next)
+      if (child->first_child != nullptr) {
+        deepest = std::max(deepest, at.level + 1);
+        to_visit.push_back({child, at.level + 1});
+      }
+  }
+  return deepest;
+}
+
+// False when placing `button` in the current menu would nest menus too deep.
+bool within_depth(STATE_MACH_reader_s *reader, build_s &build, MB_button_instance_s *button) {
+  if (button->attributes->type != MB_TYPE_CASCADE)
+    return true;
+  const int above = levels_above(build.menu);
+  const int below = button->first_child != nullptr ? levels_below(button, MENU_DEPTH_MAX - above) : 0;
+  if (above + below <= MENU_DEPTH_MAX)
+    return true;
+  show(reader, kvui::format("Cannot place cascade button %s; menus nest at most %d levels deep.",
+                            button->attributes->action_name, MENU_DEPTH_MAX));
+  return false;
+}
+
 void place(STATE_MACH_reader_s *reader, build_s &build, MB_button_instance_s *button) {
   if (build.modify || button == build.point)
     return;
@@ -181,6 +227,8 @@ int kvui::menus::file::button_statement(STATE_MACH_reader_s *reader, const char 
     clear_button_actions(attributes);
   }
   const bool skip_lines = build.skip_statement;
+  if (!build.modify && !within_depth(reader, build, button))
+    return MB_ERROR_MENU_FILE_SYNTAX;
   place(reader, build, button);
   build.skip_statement = build.skip_statement || skip_lines;
   build.current = button;

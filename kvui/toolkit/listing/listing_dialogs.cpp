@@ -84,11 +84,13 @@ bool may_replace(const char *file) {
   return yes_no(text::SAVE_AS_TITLE, lines, 2, WARNING_MB) == MT_RESPONSE_OK;
 }
 
+// The file manager's own words say what was wrong with the file.
 void show_save_error(int status) {
   char line[200];
   std::snprintf(line, sizeof line, text::SAVE_FAILED, status);
-  const char *lines[] = {line};
-  mtMessage(ERROR_MB, lines, 1);
+  const char *why = FM_ask_last_failure();
+  const char *lines[] = {line, why};
+  mtMessage(ERROR_MB, lines, *why != '\0' ? 2 : 1);
 }
 
 enum class save_step { again, done };

@@ -7,12 +7,16 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "basesvc/env.h"
 #include "basesvc/error.h"
+#include "basesvc/file_replace.h"
 #include "basesvc/fm.h"
+#include "basesvc/text_file.h"
 #include "basesvc_internal.h"
 
 namespace fs = std::filesystem;
@@ -22,13 +26,16 @@ namespace {
 struct unit_s {
   std::FILE *file = nullptr;
   std::string name;      // the file the caller named (or the print file)
-  std::string temporary; // a new file is written here and renamed at close
+  std::string temporary; // a new print file is written here and renamed at close
+  bool replaces = false; // a new file that replaces the named one at close
+  CFI_replacement_s replacement;
 };
 
 struct files_s {
   std::map<int, unit_s> units;
   int next_unit = 1;
   int next_print = 1;
+  std::string last_failure; // why the last open or close failed
 };
 
 files_s &files() {
@@ -48,10 +55,21 @@ std::string spool_directory() {
   return (fs::temp_directory_path(error) / "kvui-spool").string();
 }
 
-std::string print_file(files_s &f) {
+int fail(files_s &f, int status, std::string why) {
+  ERROR_lprintf("File manager: %s\n", basesvc::printable(why, 600).c_str());
+  f.last_failure = std::move(why);
+  return status;
+}
+
+// A new print file's name in the spool directory, or empty with the reason.
+std::string print_file(files_s &f, std::string *why) {
   const std::string directory = spool_directory();
   std::error_code error;
   fs::create_directories(directory, error);
+  if (!fs::is_directory(directory, error)) {
+    *why = "the print spool " + basesvc::printable(directory) + " is not a directory";
+    return {};
+  }
   for (;; ++f.next_print) {
     std::string name = directory + "/print-" + std::to_string(::getpid()) + "-" +
                        std::to_string(f.next_print) + ".txt";
@@ -60,18 +78,66 @@ std::string print_file(files_s &f) {
   }
 }
 
-// Opens `unit`'s file: its temporary when it has one, else its name.
-int open_unit(files_s &f, unit_s unit, const char *mode) {
-  const std::string &path = unit.temporary.empty() ? unit.name : unit.temporary;
-  unit.file = std::fopen(path.c_str(), mode);
-  if (unit.file == nullptr) {
-    ERROR_lprintf("File manager: \"%s\" cannot be opened: %s\n",
-                  basesvc::printable(unit.name).c_str(), std::strerror(errno));
-    return FM_ERR_OPEN;
-  }
+int add_unit(files_s &f, unit_s unit) {
   const int number = f.next_unit++;
   f.units.emplace(number, std::move(unit));
   return number;
+}
+
+// Opens `unit`'s file for writing a new print file.
+int open_print_unit(files_s &f, unit_s unit) {
+  unit.file = std::fopen(unit.temporary.c_str(), "w");
+  if (unit.file == nullptr)
+    return fail(f, FM_ERR_OPEN, "\"" + basesvc::printable(unit.name) + "\" cannot be opened: " + std::strerror(errno));
+  return add_unit(f, std::move(unit));
+}
+
+int open_for_reading(files_s &f, unit_s unit) {
+  int fd = -1;
+  std::string why;
+  if (CFI_open_regular_file(unit.name.c_str(), CFI_TEXT_SIZE_MAX, &fd, &why) != 0)
+    return fail(f, FM_ERR_OPEN, why);
+  unit.file = ::fdopen(fd, "r");
+  if (unit.file == nullptr) {
+    ::close(fd);
+    return fail(f, FM_ERR_OPEN, std::strerror(errno));
+  }
+  return add_unit(f, std::move(unit));
+}
+
+// Appends to a regular file (made when missing), never waiting on a pipe or device.
+int open_for_appending(files_s &f, unit_s unit) {
+  const int fd = ::open(unit.name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+  struct stat facts {};
+  const std::string shown = "\"" + basesvc::printable(unit.name) + "\"";
+  if (fd < 0)
+    return fail(f, FM_ERR_OPEN, shown + " cannot be opened: " + std::strerror(errno));
+  if (::fstat(fd, &facts) != 0 || !S_ISREG(facts.st_mode)) {
+    ::close(fd);
+    return fail(f, FM_ERR_OPEN, shown + " cannot be opened: it is not a regular file");
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  unit.file = ::fdopen(fd, "a");
+  if (unit.file == nullptr) {
+    ::close(fd);
+    return fail(f, FM_ERR_OPEN, shown + " cannot be opened: " + std::strerror(errno));
+  }
+  return add_unit(f, std::move(unit));
+}
+
+// A new file that replaces the named one (through its links) when closed.
+int open_for_replacing(files_s &f, unit_s unit) {
+  std::string why;
+  if (CFI_begin_replacement(unit.name.c_str(), &unit.replacement, &why) != 0)
+    return fail(f, FM_ERR_OPEN, why);
+  unit.file = ::fdopen(unit.replacement.fd, "w");
+  if (unit.file == nullptr) {
+    const int error = errno;
+    CFI_abandon_replacement(&unit.replacement, false);
+    return fail(f, FM_ERR_OPEN, unit.name + " could not be saved: " + std::strerror(error));
+  }
+  unit.replaces = true;
+  return add_unit(f, std::move(unit));
 }
 
 unit_s *find(int unit) {
@@ -85,42 +151,17 @@ struct file_type_s {
   const char *extension;
 };
 
+// The kinds of file the system names.
 constexpr file_type_s FILE_TYPES[] = {
-    {1, "Part File", "prt"},
-    {2, "Text File", "txt"},
-    {3, "IGES File", "igs"},
-    {4, "STEP File", "stp"},
-    {5, "STL File", "stl"},
-    {6, "DXF File", "dxf"},
-    {7, "DWG File", "dwg"},
-    {8, "VRML File", "wrl"},
-    {9, "CGM File", "cgm"},
-    {10, "JT File", "jt"},
-    {11, "XML File", "xml"},
-    {12, "CSV File", "csv"},
-    {13, "HTML File", "html"},
-    {14, "PDF File", "pdf"},
-    {15, "PNG File", "png"},
-    {16, "GIF File", "gif"},
-    {17, "TIFF File", "tif"},
-    {18, "XWD File", "xwd"},
-    {19, "Parasolid File", "x_t"},
-    {20, "Macro File", "macro"},
-    {21, "Journal File", "jou"},
-    {22, "Template File", "tpl"},
-    {23, "Compressed Part File", "prt.gz"},
-    {24, "Icon File", "ico"},
-    {25, "Toolbar File", "tbr"},
-    {26, "Menu File", "men"},
-    {27, "Role File", "mtx"},
-    {28, "User Tool File", "utd"},
+    {63, "Menu File", "men"},
     {66, "Color Definition File", "cdf"},
     {79, "Listing File", "txt"},
     {80, "All Files", ""},
-    {100, "Registry Workspace File", "rws"},
-    {101, "Host Script File", "kvs"},
+    {111, "Toolbar File", "tbr"},
     {147, "Bitmap File", "bmp"},
     {162, "JPEG File", "jpg"},
+    {194, "Profile File", "mtx"},
+    {195, "Registry Workspace File", "rws"},
 };
 
 const file_type_s *file_type(int type) {
@@ -134,23 +175,26 @@ const file_type_s *file_type(int type) {
 
 int fm1010(const char *spec, int access, int) {
   files_s &f = files();
+  f.last_failure.clear();
   unit_s unit;
   if (access == FM_ACCESS_PRINTER) {
-    unit.name = print_file(f);
+    std::string why;
+    unit.name = print_file(f, &why);
+    if (unit.name.empty())
+      return fail(f, FM_ERR_OPEN, why);
     unit.temporary = unit.name + ".part";
-    return open_unit(f, std::move(unit), "w");
+    return open_print_unit(f, std::move(unit));
   }
   if (!valid_spec(spec))
     return FM_ERR_NAME;
   unit.name = spec;
   switch (access) {
   case FM_ACCESS_READ:
-    return open_unit(f, std::move(unit), "r");
+    return open_for_reading(f, std::move(unit));
   case FM_ACCESS_APPEND:
-    return open_unit(f, std::move(unit), "a");
+    return open_for_appending(f, std::move(unit));
   case FM_ACCESS_WRITE:
-    unit.temporary = unit.name + ".kvui-new";
-    return open_unit(f, std::move(unit), "w");
+    return open_for_replacing(f, std::move(unit));
   default:
     return FM_ERR_ACCESS;
   }
@@ -187,18 +231,30 @@ int fm1400(int unit, int disposition) {
   unit_s u = std::move(found->second);
   f.units.erase(found);
   bool ok = std::fflush(u.file) == 0 && ::fsync(::fileno(u.file)) == 0;
+  const int error = errno;
   ok = std::fclose(u.file) == 0 && ok;
+  if (u.replaces) {
+    if (disposition == 1 || !ok) {
+      CFI_abandon_replacement(&u.replacement, true);
+      if (!ok)
+        return fail(f, FM_ERR_CLOSE, u.name + " could not be saved: " + std::strerror(error));
+      return FM_OK;
+    }
+    std::string why;
+    if (CFI_finish_replacement(&u.replacement, true, &why) != 0)
+      return fail(f, FM_ERR_CLOSE, why);
+    return FM_OK;
+  }
   const std::string &written = u.temporary.empty() ? u.name : u.temporary;
   if (disposition == 1 || !ok) {
     if (!u.temporary.empty() || disposition == 1)
       std::remove(written.c_str());
-    return ok ? FM_OK : FM_ERR_CLOSE;
+    return ok ? FM_OK : fail(f, FM_ERR_CLOSE, "\"" + basesvc::printable(u.name) + "\" cannot be written: " + std::strerror(error));
   }
   if (!u.temporary.empty() && std::rename(u.temporary.c_str(), u.name.c_str()) != 0) {
-    ERROR_lprintf("File manager: \"%s\" cannot be replaced: %s\n",
-                  basesvc::printable(u.name).c_str(), std::strerror(errno));
+    const int rename_error = errno;
     std::remove(u.temporary.c_str());
-    return FM_ERR_CLOSE;
+    return fail(f, FM_ERR_CLOSE, "\"" + basesvc::printable(u.name) + "\" cannot be replaced: " + std::strerror(rename_error));
   }
   return FM_OK;
 }
@@ -273,6 +329,8 @@ char *CFI_read_line(int unit) {
   return line;
 }
 
+const char *FM_ask_last_failure() { return files().last_failure.c_str(); }
+
 const char *FM_ask_unit_file(int unit) {
   const unit_s *u = find(unit);
   return u != nullptr ? u->name.c_str() : "";
@@ -282,10 +340,13 @@ void FM__reset_for_tests() {
   files_s &f = files();
   for (auto &[number, unit] : f.units) {
     std::fclose(unit.file);
-    if (!unit.temporary.empty())
+    if (unit.replaces)
+      CFI_abandon_replacement(&unit.replacement, true);
+    else if (!unit.temporary.empty())
       std::remove(unit.temporary.c_str());
   }
   f.units.clear();
+  f.last_failure.clear();
 }
 
 const char *FTR_ask_type_name(int type) {

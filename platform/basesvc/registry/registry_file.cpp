@@ -10,6 +10,7 @@
 
 #include "basesvc/env.h"
 #include "basesvc/error.h"
+#include "basesvc/file_replace.h"
 #include "basesvc_internal.h"
 #include "registry_file.h"
 
@@ -97,14 +98,6 @@ bool unreadable(const std::string &path, const char *reason) {
   return false;
 }
 
-void sync_directory(const std::string &directory) {
-  int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
-}
-
 } // namespace
 
 std::string resolve_file_quietly() {
@@ -165,33 +158,13 @@ bool replace_file(const std::string &path, const std::string &text) {
   std::error_code ignored; // a failure shows when the new file is made
   if (!directory.empty())
     std::filesystem::create_directories(directory, ignored);
-  std::string temporary = path + ".tmp-XXXXXX";
-  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  const char *failed_step = nullptr;
-  int error = 0;
-  auto check = [&](bool done, const char *step) {
-    if (!done && !failed_step) {
-      failed_step = step;
-      error = errno;
-    }
-  };
-  check(fd >= 0, "creating a new file beside it");
-  if (fd >= 0) {
-    check(write_all(fd, text), "writing the new file");
-    check(failed_step || ::fsync(fd) == 0, "syncing the new file");
-    check(::close(fd) == 0, "closing the new file");
-    check(failed_step || ::rename(temporary.c_str(), path.c_str()) == 0,
-          "renaming the new file over it");
-    if (failed_step)
-      ::unlink(temporary.c_str());
-  }
-  if (failed_step) {
-    log_write(format("Registry file \"%s\" cannot be written (%s: %s); changes are kept in this "
+  std::string why;
+  if (CFI_replace_file(path.c_str(), text, &why, CFI_file_access_t::private_to_owner) != 0) {
+    log_write(format("Registry file \"%s\" cannot be written (%s); changes are kept in this "
                      "session until the file can be written\n",
-                     printable(path).c_str(), failed_step, std::strerror(error)));
+                     printable(path).c_str(), why.c_str()));
     return false;
   }
-  sync_directory(directory.empty() ? "." : directory.string());
   return true;
 }
 

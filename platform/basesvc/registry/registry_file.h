@@ -23,7 +23,7 @@ std::string resolve_file_quietly();
 bool read_file(const std::string &path, Key &root);
 
 // Replaces the file by `text`: a new file beside it, synced, then renamed over
-// it. False, with a log line, when that fails; the old file is then unchanged.
+// it; a link is written through to the file it names. False, with a log line, when that fails; the old file is then unchanged.
 bool replace_file(const std::string &path, const std::string &text);
 
 } // namespace basesvc::reg

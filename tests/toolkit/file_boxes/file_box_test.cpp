@@ -146,13 +146,13 @@ TEST_F(FileBoxTest, FileBoxShowsTheFiltersDirectoryAndHandsBackThePick) {
   // The box opened in the filter's directory, showing what the filter passes.
   EXPECT_NE(std::find(printed_.begin(), printed_.end(),
                       "file box \"Open Part\" in " + dir_.string() +
-                          ": parts/ a.prt b.prt [filter: Part File (*.prt)]"),
+                          ": parts/ a.prt b.prt [filter: prt File (*.prt)]"),
             printed_.end());
   const HL_file_box_state_s box = HL_ask_shown_file_boxes().front();
   EXPECT_EQ(box.title, "Open Part");
   EXPECT_EQ(box.directory, (dir_ / "parts").string());
   EXPECT_EQ(box.entries, (std::vector<std::string>{"c.prt"}));
-  EXPECT_EQ(box.filters, (std::vector<std::string>{"Part File (*.prt)"}));
+  EXPECT_EQ(box.filters, (std::vector<std::string>{"prt File (*.prt)"}));
   EXPECT_EQ(std::string(chosen), (dir_ / "parts" / "c.prt").string());
   EXPECT_EQ(std::string(filter), (dir_ / "parts" / "*.prt").string());
   EXPECT_STREQ(KVUI_ask_message(UI_PROMPT_AREA), "") << "the cue is cleared after the box";
@@ -166,8 +166,8 @@ TEST_F(FileBoxTest, ChangingTheFilterChangesTheEntriesAndCancelLeavesTheNameAlon
   dialog.directory = dir_.c_str();
   dialog.file_name = chosen;
   dialog.num_types = 2;
-  dialog.types[0] = 1;
-  dialog.types[1] = 2;
+  dialog.types[0] = 63;
+  dialog.types[1] = 79;
   HL_queue_filter(1);
   HL_queue_dismiss();
   EXPECT_EQ(MT_create_file_dialog(&dialog), MT_RESPONSE_CANCEL);

@@ -64,15 +64,15 @@ TEST_F(CountedDefaultsTest, CountedStringsCarryTheirLengthAndRefuseWhatDoesNotFi
 
 TEST_F(CountedDefaultsTest, SavedFileTeachesTheDirectoryAndOnlyFilterKindsTheFilter) {
   const std::string sub = (dir_.path() / "sub").string();
-  const FSPEC file = spec(sub + "/b.prt");
-  const FSPEC filter = spec(sub + "/*.prt");
+  const FSPEC file = spec(sub + "/b.men");
+  const FSPEC filter = spec(sub + "/*.men");
   bui_Util_SaveFileAndFilter(&file, &filter, 23); // kind 23 has a filter directory
   bui_Util_SaveFileAndFilter(&file, &filter, 6);  // kind 6 has none
   EXPECT_EQ(path_of(23), sub);
   EXPECT_EQ(path_of(6), sub);
   FSPEC kind_filter{}, kind_directory{};
   bui_Util_filenameandfilter(23, &kind_filter, &kind_directory);
-  EXPECT_EQ(text(kind_filter), sub + "/*.prt");
+  EXPECT_EQ(text(kind_filter), sub + "/*.men");
   EXPECT_EQ(text(kind_directory), sub);
 
   // A file whose directory does not exist teaches nothing; a kind outside

@@ -87,7 +87,8 @@ TEST_F(FileDefaultsTest, EveryIndexIsCheckedInEveryRun) {
 }
 
 TEST_F(FileDefaultsTest, FilterNamesAndFiltersSetByName) {
-  EXPECT_STREQ(BUI_get_filter_name(0), "*.prt");
+  EXPECT_STREQ(BUI_get_filter_name(0), "*");
+  EXPECT_STREQ(BUI_get_filter_name(11), "*.txt");
   BUI_set_filter_by_name(26, "*", true);
   EXPECT_STREQ(BUI_get_filter_name(26), "*");
   EXPECT_EQ(BUI_get_filter_type(26), MT_FILE_TYPE_ALL);
@@ -99,8 +100,8 @@ TEST_F(FileDefaultsTest, FilterNamesAndFiltersSetByName) {
   };
   const Case cases[] = {
       {"*", true, MT_FILE_TYPE_ALL},
-      {"*.txt", true, 2},
-      {"part.prt.gz", true, 23}, // the double extension before the last one
+      {"*.txt", true, 79},
+      {"tools.men.tbr", true, 111}, // the last extension when the double one is unknown
       {"*.*", true, 0},
       {"drawing.zzz", false, 0},
       {"README", false, 0},
@@ -117,18 +118,18 @@ TEST_F(FileDefaultsTest, FilterNamesAndFiltersSetByName) {
   EXPECT_EQ(std::string(filter), (dir_ / "*").string());
 }
 
-TEST_F(FileDefaultsTest, FullFiltersReplaceTheirLastFilterWithAnInternalError) {
+TEST_F(FileDefaultsTest, EachFileTypeTakesOneFilterOfAKind) {
   for (int i = 0; i < 40; ++i)
-    BUI_set_filter_by_name(13, ("x" + std::to_string(i) + ".prt.gz").c_str(), false);
-  EXPECT_FALSE(logged("MAX_FILTERS needs increasing")) << "one type-23 filter was added, then reused";
-  const char *names[] = {"*.stl", "*.jt", "*.igs", "*.mtx", "*.tbr", "*.men", "*.utd",
-                         "*.ico", "*.macro", "*.jou", "*.tpl", "*.xwd", "*.cdf", "*.rws", "*.kvs"};
+    BUI_set_filter_by_name(13, ("x" + std::to_string(i) + ".men").c_str(), false);
+  for (int i = 0; i < 40; ++i)
+    BUI_set_filter_by_name(13, ("*.z" + std::to_string(i)).c_str(), false);
+  const char *names[] = {"*.men", "*.cdf", "*.txt", "*.tbr", "*.bmp", "*.mtx", "*.rws", "*.jpg"};
   for (const char *name : names)
-    BUI_set_filter_by_name(13, name, false);
-  BUI_set_filter_by_name(13, "*.bmp", true);
-  BUI_set_filter_by_name(13, "*.jpg", true);
-  EXPECT_TRUE(logged("MAX_FILTERS needs increasing")) << log();
+    BUI_set_filter_by_name(13, name, true);
+  EXPECT_FALSE(logged("MAX_FILTERS needs increasing")) << "a type's filter is reused";
   EXPECT_EQ(BUI_get_filter_type(13), 162);
+  BUI_set_filter_by_name(13, "x.men", true);
+  EXPECT_EQ(BUI_get_filter_type(13), 63);
 }
 
 TEST_F(FileDefaultsTest, BoxForAKindStartsFromItsMemoryAndLearnsTheChoice) {
@@ -140,7 +141,7 @@ TEST_F(FileDefaultsTest, BoxForAKindStartsFromItsMemoryAndLearnsTheChoice) {
   EXPECT_EQ(std::string(name), (dir_ / "a.prt").string());
   const HL_file_box_state_s box = HL_ask_shown_file_boxes().back();
   EXPECT_EQ(box.directory, dir_.string());
-  EXPECT_EQ(box.filters.at(0), "Part File (*.prt)");
+  EXPECT_EQ(box.filters.at(0), "All Files (*)");
 
   char remembered[DFR_FILE_NAME_SIZE];
   bui_Util_GetDFRFileName(1, remembered);

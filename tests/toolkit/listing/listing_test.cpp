@@ -20,6 +20,7 @@
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_files.h"
+#include "hostile_files.h"
 #include "kvui/base/test_hooks.h"
 #include "session_fixture.h"
 
@@ -246,6 +247,57 @@ TEST_F(ListingSaveAsTest, DuringPlaybackAnExistingFileIsNeverOverwritten) {
   EXPECT_EQ(read(path("kept.txt")), "mine\n");
   EXPECT_NE(MACRO__take_recorded_lines_for_tests().find("existed and it is not overwritten!"),
             std::string::npos);
+}
+
+TEST_F(ListingSaveAsTest, SavingOntoALinkReplacesTheFileItNames) {
+  std::ofstream(path("real.txt")) << "mine\n";
+  fs::create_symlink("real.txt", path("kept.txt"));
+  HL_queue_type_name(path("kept.txt"));
+  HL_queue_accept();
+  HL_queue_answer("Yes");
+  LISTUI_dialog_saveas();
+  EXPECT_TRUE(fs::is_symlink(path("kept.txt")));
+  EXPECT_EQ(read(path("real.txt")), "alpha\nbeta\n");
+}
+
+TEST_F(ListingSaveAsTest, WhatIsNotAFileIsNotReplacedAndTheUserIsToldWhy) {
+  ASSERT_TRUE(hostile::make_fifo(path("pipe.txt")));
+  fs::create_directory(path("folder.txt"));
+  struct case_s {
+    const char *name;
+    const char *reason;
+  };
+  for (const case_s &c : {case_s{"pipe.txt", "it is not a regular file"}, case_s{"folder.txt", "it is a directory"}}) {
+    SCOPED_TRACE(c.name);
+    const auto kind = fs::status(path(c.name)).type();
+    HL_queue_type_name(path(c.name));
+    HL_queue_accept();
+    HL_queue_answer("Yes"); // replace it
+    HL_queue_answer("OK");  // the error
+    HL_queue_dismiss();
+    EXPECT_TRUE(hostile::returns_without_waiting(path("pipe.txt"), [] { LISTUI_dialog_saveas(); }));
+    EXPECT_EQ(fs::status(path(c.name)).type(), kind);
+    const std::vector<HL_box_state_s> shown = HL_ask_shown_boxes();
+    ASSERT_FALSE(shown.empty());
+    ASSERT_EQ(shown.back().lines.size(), 2u);
+    EXPECT_EQ(shown.back().lines[0], "The listing could not be saved (error -2).");
+    EXPECT_EQ(shown.back().lines[1], path(c.name) + " could not be saved: " + c.reason);
+  }
+}
+
+TEST_F(ListingTest, APrintThatFailsTellsTheUser) {
+  std::ofstream(path("not-a-folder")) << "x";
+  setenv(FM_PRINT_SPOOL_VARIABLE, path("not-a-folder").c_str(), 1);
+  listUIinit();
+  listUIaddLine("to paper");
+  std::vector<std::string> told;
+  HL_set_output([&told](const std::string &line) { told.push_back(line); });
+  LISTUI_menu_action(LISTUI_FILE_PRINT);
+  HL_set_output([](const std::string &) {});
+  EXPECT_EQ(HL_ask_listing().prints, 0);
+  ASSERT_FALSE(told.empty()) << log();
+  EXPECT_EQ(told.back(), "listing: the listing was not printed: the print spool " + path("not-a-folder") +
+                             " is not a directory");
 }
 
 // ---- Find ----

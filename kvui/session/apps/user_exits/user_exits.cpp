@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 #include "basesvc/env.h"
 #include "basesvc/error.h"
+#include "basesvc/text_file.h"
 #include "modeldoc/model.h"
 #include "quiln/quiln.h"
 #include <kvui/app.h>
@@ -22,6 +24,9 @@
 #include "kvui/session/apps/app_switch_internal.h"
 
 namespace {
+
+// A shared library larger than this is not one.
+constexpr std::size_t USER_EXIT_LIBRARY_SIZE_MAX = std::size_t{1} << 30;
 
 struct binding_s {
   const char *variable;
@@ -177,7 +182,15 @@ int QJEXIT_run_user_function(const char *path, const char *file_spec, int *respo
     return QJEXIT_STATUS_FAILED;
   }
   ERROR_lprintf("Loading user exit library %s for %s\n", path, entry != nullptr ? entry : "");
+  // Only a regular file: loading a pipe or a device would wait for ever.
+  int fd = -1;
+  std::string why;
+  if (CFI_open_regular_file(path, USER_EXIT_LIBRARY_SIZE_MAX, &fd, &why) != 0) {
+    ERROR_lprintf("User exit library %s could not be loaded: %s\n", path, why.c_str());
+    return QJEXIT_STATUS_FAILED;
+  }
   void *library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  ::close(fd);
   if (library == nullptr) {
     ERROR_lprintf("User exit library %s could not be loaded: %s\n", path, dlerror());
     return QJEXIT_STATUS_FAILED;

@@ -29,7 +29,11 @@ enum FM_status_t : int {
 inline constexpr const char *FM_PRINT_SPOOL_VARIABLE = "KVUI_PRINT_SPOOL";
 
 // Opens a file; answers its unit (1 or more) or a negative status.
-// `record_length` is kept for callers that pass it.
+// `record_length` is kept for callers that pass it. Only a regular file is
+// read or appended to (a pipe or device node is refused, never waited on).
+// A new file (FM_ACCESS_WRITE) replaces the file the name stands for: a
+// name that is a link is written through, one that is not a regular file
+// (a directory, pipe or device node) is refused.
 int fm1010(const char *spec, int access, int record_length);
 // Reads the next line (without its line end) into `buffer` of `size`
 // characters; a longer line comes in pieces.
@@ -54,6 +58,9 @@ const char *fm1930(int status);
 // The next line of a unit (without its line end), as a new text the caller
 // frees with free(); null at the end of the file or for a unit not open.
 char *CFI_read_line(int unit);
+// Why the last open or close of a file failed, in the system's words
+// (naming the file), "" when it did not fail; the text stays the file manager's.
+const char *FM_ask_last_failure();
 // The name of the file open in a unit ("" for none): the print file of a printer unit.
 const char *FM_ask_unit_file(int unit);
 // Closes every unit, dropping unfinished new files (session reset).

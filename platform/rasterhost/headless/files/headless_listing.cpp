@@ -127,14 +127,29 @@ int create_mb_buttons(MB_menubar_data_s *menubar) {
   return g.state.menubar_buttons ? 1 : 0;
 }
 
+// The user is told when the listing did not reach the printer, and why.
+void not_printed() {
+  const std::string why = FM_ask_last_failure();
+  const std::string line = "listing: the listing was not printed" + (why.empty() ? std::string(".") : ": " + why);
+  ERROR_lprintf("%s\n", line.c_str());
+  HL_print(line);
+}
+
 // The printer is a print file in the spool directory.
 void print() {
   const int unit = fm1010("", FM_ACCESS_PRINTER, 0);
-  if (unit < 0)
+  if (unit < 0) {
+    not_printed();
     return;
+  }
+  int status = FM_OK;
   for (const std::string &line : g.state.lines)
-    fm1210(unit, line.c_str());
-  fm1400(unit, 0);
+    if ((status = fm1210(unit, line.c_str())) != FM_OK)
+      break;
+  if (fm1400(unit, status == FM_OK ? 0 : 1) != FM_OK || status != FM_OK) {
+    not_printed();
+    return;
+  }
   ++g.state.prints;
 }
 

@@ -27,8 +27,9 @@ int lfd030(int index, char *name, int size, int *length);
 void CD_set_default(const char *name, const char *value);
 void CD_clear_default(const char *name);
 // Reads a site-defaults file: lines "name: value"; "#" starts a comment
-// line. Returns 0, or -1 when the file cannot be read, or the 1-based
-// line number of the first malformed line (the lines before it are kept).
+// line. Returns 0, or -1 when the file cannot be read (not a regular file,
+// too large, unreadable), or the 1-based line number of the first
+// malformed or too long line. A file that cannot be read sets nothing.
 int CD_load_defaults_file(const char *path);
 
 // Forgets every default and reads "KVII_SITE_DEFAULTS" again on next use.

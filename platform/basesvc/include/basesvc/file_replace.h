@@ -1,0 +1,39 @@
+// Replacing a file whole. Every writer of the system writes a new file
+// beside the file it replaces and renames it over that file once it is
+// complete, so that a failure at any step leaves the old file as it was.
+// A name that is a symbolic link is written through: the file the link
+// names is replaced and the link stays. A name that stands for anything
+// but a regular file (a directory, a pipe, a device node) is refused.
+#pragma once
+#include <string>
+#include <string_view>
+
+// Error codes of the file library.
+inline constexpr int CFI_ERR_NOT_SAVED = 1020006;     // the system's reason is in the message
+inline constexpr int CFI_ERR_NOT_A_FILE = 1020007;    // the name stands for no regular file
+
+// Permissions of the new file: those of the file it replaces (a new one
+// is readable by all, less the umask), or always the owner's alone.
+enum class CFI_file_access_t { as_before, private_to_owner };
+
+struct CFI_replacement_s {
+  std::string target;    // the file replaced: the name with its links followed
+  std::string temporary; // the new file, beside the target
+  int fd = -1;           // open for writing the new file
+};
+
+// Finds the file `path` names (following links) and creates the new file
+// beside it: 0, or an error code with *message set ("<path> could not be
+// saved: <reason>").
+int CFI_begin_replacement(const char *path, CFI_replacement_s *replacement, std::string *message,
+                          CFI_file_access_t access = CFI_file_access_t::as_before);
+// Syncs and closes the new file (unless `closed` says the caller closed
+// it) and renames it over the target: 0, or an error code with *message
+// set; on failure the new file is removed and the target is unchanged.
+int CFI_finish_replacement(CFI_replacement_s *replacement, bool closed, std::string *message);
+// Drops the new file (closing it unless `closed`); the target is unchanged.
+void CFI_abandon_replacement(CFI_replacement_s *replacement, bool closed);
+
+// The three steps above for a text written at once.
+int CFI_replace_file(const char *path, std::string_view text, std::string *message,
+                     CFI_file_access_t access = CFI_file_access_t::as_before);
