@@ -18,11 +18,26 @@ KVUI_EXPORT void GIT_register_drag_filter_cb(KVUI_selection_s *context, SEL_drag
                                              void *data);
 KVUI_EXPORT void GIT_register_snap_candidate_cb(KVUI_selection_s *context,
                                                 SEL_snap_candidate_cb_t cb);
+// The popup the user asks for over a graphics window: built for the object
+// under the cursor (null_tag: none) by the context's callback, which
+// answers false for no popup; the clean-up frees what it built.
+using GIT_popup_cb_t = bool (*)(KVUI_selection_s *context, tag_t object, void **popup, void *data);
+using GIT_popup_cleanup_cb_t = void (*)(void *popup, void *data);
+KVUI_EXPORT void GIT_register_popup_callback(KVUI_selection_s *context, GIT_popup_cb_t build,
+                                             GIT_popup_cleanup_cb_t cleanup, void *data);
 KVUI_EXPORT void GIT_set_gesture_mask(KVUI_selection_s *context, std::uint32_t mask);
 KVUI_EXPORT void GIT_set_gs_gesture_mask(KVUI_selection_s *context, std::uint32_t mask);
 KVUI_EXPORT std::uint32_t GIT_ask_gesture_mask(const KVUI_selection_s *context);
 // The gestures a global-selection context may accept.
 inline constexpr std::uint32_t GIT_GS_GESTURE_MASK = 0x60A4EC;
+
+// ---- Object-specific popups -------------------------------------------------------
+// Builds the popup of the commands registered for the objects of the list
+// (`mode` and `flags` as the caller's); 0 and the popup, or non-zero when
+// none could be built.
+KVUI_EXPORT int GS_build_popup(SEL_list_s *list, void **popup, int mode, int flags);
+// Frees the popup registrations.
+KVUI_EXPORT void GS_cleanup();
 
 // ---- Reports from the selection model ----------------------------------------
 KVUI_EXPORT void GIT_report_object_added(const SEL_selected_object_s *object, bool persistent);

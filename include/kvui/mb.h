@@ -29,10 +29,11 @@ KVUI_EXPORT MB_menubar_data_s *MB_ask_main_menubar();
 // KVII_NO_FOLDED_MENUS is set (read once per session).
 KVUI_EXPORT bool MB_ask_mru_avail();
 // Toggle buttons of the main menubar by id (6200 the listing window's):
-// setting answers whether the button exists; asking whether it was found.
+// the main menubar's MB_set_toggle_state and MB_ask_toggle_state, with
+// their results (MB_ERROR_INVALID_BUTTON_ID for a button no menu defines).
 inline constexpr int MB_LISTING_WINDOW_TOGGLE = 6200;
-KVUI_EXPORT bool MB_main_set_toggle_state(int button, bool on);
-KVUI_EXPORT bool MB_main_ask_toggle_state(int button, bool *on);
+KVUI_EXPORT MB_result_t MB_main_set_toggle_state(int button, bool on);
+KVUI_EXPORT MB_result_t MB_main_ask_toggle_state(int button, bool *on);
 
 // Shows and enables, or hides and disables, `count` buttons of the
 // application. Ids outside the accepted range are left alone.
@@ -303,6 +304,9 @@ KVUI_EXPORT bool MB__register_button_instances(MB_menubar_data_s *menubar,
                                                MB_button_instance_s *first);
 // Frees the menubar (its instances leave every shared button object).
 KVUI_EXPORT void MB_unregister_menubar(MB_menubar_data_s *menubar);
+// Frees a menubar's instances and records; one still registered leaves
+// the list first, so nothing keeps a pointer to it.
+KVUI_EXPORT void MB_free_custom_data(MB_menubar_data_s *menubar);
 KVUI_EXPORT int MB_ask_num_menubars();
 // Option 0 customizable, 1 not customizable, 2 any; the cursor starts at 0.
 KVUI_EXPORT bool MB_ask_next_menubar(int option, int *cursor, MB_menubar_data_s **menubar);
@@ -316,6 +320,8 @@ KVUI_EXPORT const char *MB_ask_menubar_title(const MB_menubar_data_s *menubar);
 KVUI_EXPORT void MB_register_standard_button(const MB_standard_buttons_t *record);
 KVUI_EXPORT void MB_register_app_std_buttons(int application, const MB_standard_buttons_t *records,
                                              int count);
+KVUI_EXPORT void MB_register_app_std_button(int application, const MB_standard_buttons_t *record);
+KVUI_EXPORT void MB_override_standard_button(const MB_standard_buttons_t *record);
 // Takes the callback and client data of the registration; registers it
 // with application 0 when the id is not registered yet.
 KVUI_EXPORT void MB_override_standard_buttons(const MB_standard_buttons_t *records, int count);
@@ -338,6 +344,12 @@ KVUI_EXPORT void MB__reset_user_buttons(int highest);
 KVUI_EXPORT int MB__ask_highest_user_button();
 // A standard or user button of that name.
 KVUI_EXPORT bool MB_is_defined_button(const char *name, int *id);
+// Whether the name is a button of the application: a user button, or a
+// standard button that belongs to it. A standard button of other
+// applications gives its id, *error MB_ERROR_WRONG_APPLICATION and false;
+// an unknown name gives *id -1 and `accept_unknown`.
+KVUI_EXPORT bool MB_is_defined_button_in_app(bool accept_unknown, const char *name, int *id,
+                                             int application, int *error);
 // The id of a defined button, 0 for none (the menubar and the third
 // argument are not looked at: ids are the same in every menubar).
 KVUI_EXPORT int MB_ask_button_id_by_name(const char *name, MB_menubar_data_s *menubar, int unused);
@@ -365,6 +377,14 @@ KVUI_EXPORT bool MB_ask_instance_shown(const MB_button_instance_s *instance);
 using MB_walk_visitor_t = bool (*)(MB_button_instance_s *instance, int depth, void *data);
 KVUI_EXPORT void MB_walk_button_tree(MB_button_instance_s *first, MB_walk_visitor_t visitor,
                                      void *data);
+// Over the tree of the menubar with that id: the visitor gets each
+// instance, its position (how many earlier siblings it answered 1 for:
+// those that have a native item, say) and the data; an answer of 1 counts
+// the instance and goes down into a cascade's menu, any other skips the
+// menu. The siblings are visited in any case.
+using MB_current_tree_visitor_t = int (*)(MB_button_instance_s *instance, int position, void *data);
+KVUI_EXPORT void MB_walk_current_button_tree(int menubar_id, MB_current_tree_visitor_t visitor,
+                                             void *data);
 using MB_instance_visitor_t = bool (*)(MB_button_instance_s *instance, void *data, int *result);
 KVUI_EXPORT int MB_do_cycle_button_instances(MB_menubar_data_s *menubar, int id,
                                              MB_instance_visitor_t visitor, void *data);
@@ -431,6 +451,9 @@ KVUI_EXPORT MB_button_instance_s *MB_create_legacy_button(MB_menubar_data_s *men
                                                           bool qj_states, MB_legacy_fn_t function,
                                                           void *client_data);
 KVUI_EXPORT bool MB__is_button_invisible(int id);
+// An application button names an application: one not registered yet is
+// registered under the button's name.
+KVUI_EXPORT void MB_init_button_application(const MB_button_attributes_s *attributes);
 
 // ---- Actions ----
 using MB_action_cb_t = MB_cb_status_t (*)(int id, void *client_data, void *info);
@@ -501,6 +524,21 @@ KVUI_EXPORT void MB_flush_hides_and_shows();
 KVUI_EXPORT void MB_set_main_menubar(MB_menubar_data_s *menubar);
 KVUI_EXPORT const char *MB_ask_main_menubar_title();
 KVUI_EXPORT bool MB_main_set_sensitivity(int id, bool on);
+KVUI_EXPORT bool MB_main_set_user_sensitivity(int id, bool on);
+KVUI_EXPORT bool MB_main_set_availability(int id, bool available);
+// Sets the label of every instance of the button; one "&" marks the
+// mnemonic letter (the label shows the text without it).
+KVUI_EXPORT void MB_set_label(MB_menubar_data_s *menubar, int id, const char *label,
+                              bool untranslated);
+KVUI_EXPORT void MB_main_set_label(int id, const char *label);
+// The name of the Exit button (left as it was when the button is not
+// registered) and the main menubar's name for the windowing layer.
+inline constexpr int MB_EXIT_BUTTON = 1106;
+inline constexpr const char *MB_MAIN_MENUBAR_WINDOW_NAME = "KVmainMenuBar";
+KVUI_EXPORT void MB_main_ask_quit_button_info(const char **name, const char **menubar_name);
+// Keeps the main menubar's view toggles in step with the display's
+// reasons and its single-view-layout state with the views of the layout.
+KVUI_EXPORT void MB_statecb_init_reasons();
 
 // ---- Activation ----
 KVUI_EXPORT const char *MB_ask_callback_status_name(MB_cb_status_t status);
@@ -513,6 +551,12 @@ KVUI_EXPORT bool MB_do_usrt_callback(const char *name);
 using MB_activation_watch_fn_t = void (*)(int reason, void *attributes, void *data);
 KVUI_EXPORT bool MB_add_pre_action_callback(MB_activation_watch_fn_t function, void *data);
 KVUI_EXPORT bool MB_add_pre_rewind_callback(MB_activation_watch_fn_t function, void *data);
+// Activates the main menubar's button from the event loop, after the call
+// that asks for it has returned; a request still waiting is replaced.
+KVUI_EXPORT void MB_main_activate_button_from_event_loop(int id);
+// Runs the post-actions of the current application's instance of the named
+// button in the menubar; true when they all continued.
+KVUI_EXPORT bool MB_run_post_actions(MB_menubar_data_s *menubar, const char *name);
 
 // ---- Menu files ----
 struct MB_menubar_edit_s;

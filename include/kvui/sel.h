@@ -479,6 +479,9 @@ KVUI_EXPORT void SEL_std_combo_mode_proc(KVUI_selection_s *context);
 KVUI_EXPORT void SEL_register_pscm_filter_cb(SEL_filter_fn_t filter);
 KVUI_EXPORT void SEL_set_global_filter_proc(SEL_filter_fn_t filter);
 KVUI_EXPORT void SEL_install_global_filter_proc(KVUI_selection_s *context);
+// Registers the global context's popup with graphics interaction: the
+// object-specific popup of the selected objects.
+KVUI_EXPORT void SEL_register_std_gs_popup_cb(KVUI_selection_s *context);
 
 // ---- Members and preprocessing -------------------------------------------------------------
 // Each adds the members of the records of one kind present when the call

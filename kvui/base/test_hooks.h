@@ -3,6 +3,7 @@
 // built here, and counters that make internal work visible. Tests link the
 // library's objects; this header is never installed.
 #pragma once
+#include <cstdint>
 #include <string>
 #include "kvui/base/test_hooks.h"
 
@@ -58,6 +59,11 @@ struct GIT_report_counts_s {
   int deselect_alls;
 };
 GIT_report_counts_s GIT__ask_report_counts();
+// What graphics interaction does when the user asks for a popup over an
+// object of the context (null_tag: none): the context's popup callback's
+// answer and popup.
+struct KVUI_selection_s;
+bool GIT__build_popup(KVUI_selection_s *context, std::uint32_t object, void **popup);
 
 // ---- Persistent-selection clients (least form) ----
 // What the clients were told.

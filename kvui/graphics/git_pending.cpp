@@ -71,6 +71,32 @@ void GIT_register_gesture_cb(KVUI_selection_s *c, SEL_gesture_cb_t cb) {
     c->gesture_cb = cb;
 }
 
+namespace {
+
+// The context's popup callback, clean-up and data, in the last three of
+// its spare graphics-interaction slots.
+enum popup_slot_t : int { POPUP_BUILD = 8, POPUP_CLEANUP = 9, POPUP_DATA = 10 };
+
+} // namespace
+
+void GIT_register_popup_callback(KVUI_selection_s *c, GIT_popup_cb_t build,
+                                 GIT_popup_cleanup_cb_t cleanup, void *data) {
+  if (c == nullptr)
+    return;
+  c->git_cbs.others[POPUP_BUILD] = reinterpret_cast<void *>(build);
+  c->git_cbs.others[POPUP_CLEANUP] = reinterpret_cast<void *>(cleanup);
+  c->git_cbs.others[POPUP_DATA] = data;
+}
+
+bool GIT__build_popup(KVUI_selection_s *c, tag_t object, void **popup) {
+  if (popup != nullptr)
+    *popup = nullptr;
+  if (c == nullptr || c->git_cbs.others[POPUP_BUILD] == nullptr)
+    return false;
+  const auto build = reinterpret_cast<GIT_popup_cb_t>(c->git_cbs.others[POPUP_BUILD]);
+  return build(c, object, popup, c->git_cbs.others[POPUP_DATA]);
+}
+
 void GIT_register_drag_filter_cb(KVUI_selection_s *c, SEL_drag_filter_cb_t cb, void *data) {
   if (c == nullptr)
     return;

@@ -1,11 +1,13 @@
 // Button attributes: defining a button by name against the standard and
 // user buttons, its actions and the required states they bring.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
+#include <kvui/app.h>
 
 using namespace kvui::menus;
 
@@ -277,7 +279,7 @@ bool action_name(const std::vector<int> &list, int *index, const char **name) {
   if (index == nullptr || *index < 0 || static_cast<std::size_t>(*index) >= list.size())
     return false;
   if (name != nullptr)
-    *name = action_at(list[*index])->name;
+    *name = display_name(list[*index]);
   ++*index;
   return true;
 }
@@ -373,4 +375,18 @@ bool MB_is_button_currently_defined(int id, bool *sensitive, bool *shown) {
     *shown = !MB_is_button_hidden(menubar, id) && (by_definition || instance->shown);
   }
   return true;
+}
+
+void MB_init_button_application(const MB_button_attributes_s *attributes) {
+  if (attributes == nullptr || attributes->action_name == nullptr || attributes->action_name[0] == '\0')
+    return;
+  // Registered names are cut to their field.
+  const std::string name = std::string(attributes->action_name).substr(0, APP_NAME_LENGTH);
+  APP_application_data_s data{};
+  if (APP_ask_application_by_name(name.c_str(), &data))
+    return;
+  APP_init_data(&data);
+  std::strncpy(data.name, name.c_str(), APP_NAME_LENGTH);
+  data.name[APP_NAME_LENGTH] = '\0';
+  APP_register_application(&data);
 }

@@ -197,12 +197,13 @@ bool MB_is_button_hidden(MB_menubar_data_s *menubar, int id) {
     return true;
   if (const button_obj_s *object = defined(id)) {
     // Only the current application's instances count, and only under menus
-    // its configuration has not suppressed.
+    // its configuration has not suppressed. Hides and shows count once the
+    // queue has brought them to the instances.
     const int application = current_application();
     for (const MB_button_instance_s *instance : object->instances)
       if (instance_belongs(instance, application) && MB_ask_instance_shown(instance) &&
           !in_suppressed_menu(instance))
-        return !object->shown;
+        return false;
     return true;
   }
   const auto found = s.configured.find(id);
@@ -241,6 +242,36 @@ MB_result_t MB_ask_sensitivity(MB_menubar_data_s *menubar, int id, bool *sensiti
 bool MB_main_set_sensitivity(int id, bool on) {
   MB_set_sensitivity(MB_ask_main_menubar(), id, on);
   return true;
+}
+
+bool MB_main_set_user_sensitivity(int id, bool on) {
+  MB_set_user_sensitivity(MB_ask_main_menubar(), id, on);
+  return true;
+}
+
+bool MB_main_set_availability(int id, bool available) {
+  MB_set_availability(MB_ask_main_menubar(), id, available);
+  return true;
+}
+
+// The main menubar's toggles are its buttons' toggle states.
+MB_result_t MB_main_set_toggle_state(int id, bool on) {
+  return MB_set_toggle_state(MB_ask_main_menubar(), id, on);
+}
+
+MB_result_t MB_main_ask_toggle_state(int id, bool *on) {
+  return MB_ask_toggle_state(MB_ask_main_menubar(), id, on);
+}
+
+void MB_main_set_label(int id, const char *label) {
+  MB_set_label(MB_ask_main_menubar(), id, label, false);
+}
+
+void MB_main_ask_quit_button_info(const char **name, const char **menubar_name) {
+  if (const char *exit_name = MB_ask_button_name(MB_EXIT_BUTTON); name != nullptr && exit_name != nullptr)
+    *name = exit_name;
+  if (menubar_name != nullptr)
+    *menubar_name = MB_MAIN_MENUBAR_WINDOW_NAME;
 }
 
 MB_result_t MB_ask_toggle_state(MB_menubar_data_s *menubar, int id, bool *state) {

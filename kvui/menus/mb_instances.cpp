@@ -4,6 +4,7 @@
 #include <string>
 
 #include "kvui/menus/menus_internal.h"
+#include <kvui/amx.h>
 
 using namespace kvui::menus;
 
@@ -20,6 +21,30 @@ bool walk(MB_button_instance_s *first, int depth, MB_walk_visitor_t visitor, voi
       return false;
   }
   return true;
+}
+
+// The siblings are visited in any case; an instance the visitor counts
+// moves the position on and has its menu walked.
+void walk_current(MB_button_instance_s *first, MB_current_tree_visitor_t visitor, void *data) {
+  int position = 0;
+  for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next) {
+    if (visitor(instance, position, data) != 1)
+      continue;
+    ++position;
+    walk_current(instance->first_child, visitor, data);
+  }
+}
+
+// The label shows the text without the "&" that marks the mnemonic letter;
+// the mnemonic label keeps it.
+void set_instance_label(MB_button_instance_s *instance, const std::string &text) {
+  std::string label = text;
+  if (const std::size_t mark = label.find('&'); mark != std::string::npos)
+    label.erase(mark, 1);
+  instance->label = label;
+  instance->mnemonic_label = text;
+  if (instance->native_item != nullptr)
+    AMX__set_item_title(instance->native_item, instance->mnemonic_label.c_str());
 }
 
 } // namespace
@@ -187,6 +212,22 @@ bool MB_ask_instance_shown(const MB_button_instance_s *instance) {
 void MB_walk_button_tree(MB_button_instance_s *first, MB_walk_visitor_t visitor, void *data) {
   if (visitor != nullptr)
     walk(first, 0, visitor, data);
+}
+
+void MB_walk_current_button_tree(int menubar_id, MB_current_tree_visitor_t visitor, void *data) {
+  const MB_menubar_data_s *menubar = MB_ask_menubar_by_id(menubar_id);
+  if (menubar != nullptr && visitor != nullptr)
+    walk_current(menubar->first, visitor, data);
+}
+
+void MB_set_label(MB_menubar_data_s *menubar, int id, const char *label, bool) {
+  button_obj_s *object = menubar != nullptr && label != nullptr ? object_by_id(id) : nullptr;
+  if (object == nullptr)
+    return;
+  // Menubars built by code keep the labels of their tables.
+  for (MB_button_instance_s *instance : object->instances)
+    if (instance->menubar->customizable)
+      set_instance_label(instance, label);
 }
 
 void MB_append_button_instance(MB_button_instance_s *menu, MB_button_instance_s *instance) {

@@ -276,6 +276,14 @@ void MB_register_app_std_buttons(int application, const MB_standard_buttons_t *r
     register_one(application, records[i]);
 }
 
+void MB_register_app_std_button(int application, const MB_standard_buttons_t *record) {
+  MB_register_app_std_buttons(application, record, 1);
+}
+
+void MB_override_standard_button(const MB_standard_buttons_t *record) {
+  MB_override_standard_buttons(record, 1);
+}
+
 void MB_override_standard_buttons(const MB_standard_buttons_t *records, int count) {
   if (records == nullptr)
     return;

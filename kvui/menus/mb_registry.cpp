@@ -171,6 +171,20 @@ void MB_unregister_menubar(MB_menubar_data_s *menubar) {
   free_menubar(menubar);
 }
 
+void MB_free_custom_data(MB_menubar_data_s *menubar) {
+  if (menubar == nullptr)
+    return;
+  // A registered menubar freed without leaving the list would be found
+  // there afterwards.
+  if (std::find(s.menubars.begin(), s.menubars.end(), menubar) != s.menubars.end()) {
+    MB_unregister_menubar(menubar);
+    return;
+  }
+  if (MB_ask_main_menubar() == menubar)
+    MB_set_main_menubar(nullptr);
+  free_menubar(menubar);
+}
+
 int MB_ask_num_menubars() { return static_cast<int>(s.menubars.size()); }
 
 bool MB_ask_next_menubar(int option, int *cursor, MB_menubar_data_s **menubar) {
@@ -298,6 +312,28 @@ int MB__ask_highest_user_button() { return s.highest_user; }
 
 bool MB_is_defined_button(const char *name, int *id) {
   return MB_is_user_button(name, id) || MB_is_standard_button(name, id);
+}
+
+bool MB_is_defined_button_in_app(bool accept_unknown, const char *name, int *id, int application,
+                                 int *error) {
+  if (error != nullptr)
+    *error = 0;
+  int found = -1;
+  if (name != nullptr && MB_is_user_button(name, &found)) {
+    if (id != nullptr)
+      *id = found;
+    return true;
+  }
+  const bool standard = name != nullptr && MB_is_standard_button(name, &found);
+  if (id != nullptr)
+    *id = standard ? found : -1;
+  if (!standard)
+    return accept_unknown;
+  if (MB_is_button_in_app(found, application))
+    return true;
+  if (error != nullptr)
+    *error = MB_ERROR_WRONG_APPLICATION;
+  return false;
 }
 
 int MB_ask_button_id_by_name(const char *name, MB_menubar_data_s *, int) {

@@ -188,6 +188,7 @@ struct action_s {
   int kind = 0;
   int style = 2;
   std::string text; // a system command's line, a file's path, an error message
+  std::string display; // what reports and logs call it, when not its name
   int special_button = 0; // the standard button a special action runs
 };
 // A dialog action's record: the dialog file, the data word and its copy of
@@ -217,7 +218,9 @@ int resolve_action(const char *word);
 // Resolves a word as a dialog action (a dialog file found is registered as
 // a top dialog when `top`); -1 when it cannot be resolved.
 int resolve_formwright(const char *word, bool top);
-std::string display_name(int position);
+// The name reports show: a system command's text in double quotes, else
+// the registered name ("" outside the registry).
+const char *display_name(int position);
 inline constexpr const char *ERROR_NO_ACTIONS = "<no actions specified>";
 inline constexpr const char *ERROR_NOT_REGISTERED = "<actions not registered>";
 inline constexpr const char *ERROR_NO_LIBRARIES = "<libraries not found>";

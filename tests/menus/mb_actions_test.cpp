@@ -26,23 +26,52 @@ protected:
   }
 };
 
-TEST_F(ActionsTest, ASystemCommandRunsAsWrittenWithEnvironmentValuesAsData) {
-  const std::filesystem::path out = dir_ / "out.txt";
+// Environment references are expanded before the shell sees the line, each
+// value as one quoted word: a value is printed as it is, never split,
+// globbed or run.
+TEST_F(ActionsTest, ASystemCommandRunsWithEnvironmentValuesAsOneWordEach) {
   const std::filesystem::path planted = dir_ / "planted";
-  // A value that would run a second command if it were read as shell text.
-  const std::string value = "a b; touch " + planted.string() + " $(touch " + planted.string() + ")";
+  const std::string value =
+      "a  b; touch " + planted.string() + " $(touch " + planted.string() + ") it's *";
   ::setenv("KVUI_TEST_VALUE", value.c_str(), 1);
-  ASSERT_NE(menu_with("  BUTTON T_SHELL\n  ACTIONS \"printf '%s|' $KVUI_TEST_VALUE > " +
-                      out.string() + "\"\n"),
-            nullptr);
-  EXPECT_EQ(pre_actions(id_of("T_SHELL")), "Immediate_1");
+  const struct {
+    const char *command; // the output file follows it
+    std::string printed;
+  } cases[] = {
+      {"printf '%s|' $KVUI_TEST_VALUE", value + "|"},
+      {"printf '%s|' ${KVUI_TEST_VALUE}.txt", value + ".txt|"},
+      {"printf '%s|' cost$ x", "cost$|x|"}, // a "$" that starts no reference stays
+  };
+  std::string buttons;
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    buttons += "  BUTTON T_SHELL_" + std::to_string(i) + "\n  ACTIONS \"" + cases[i].command +
+               " > " + (dir_ / ("out" + std::to_string(i))).string() + "\"\n";
+  buttons += "  BUTTON T_UNSET\n  ACTIONS \"echo $KVUI_TEST_UNSET\"\n";
+  ::unsetenv("KVUI_TEST_UNSET");
+  ASSERT_NE(menu_with(buttons), nullptr);
+  ::unsetenv("KVUI_TEST_VALUE");
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].command);
+    const std::string button = "T_SHELL_" + std::to_string(i);
+    EXPECT_TRUE(MB_launch_callback_by_id(id_of(button.c_str())));
+    EXPECT_EQ(read_file(dir_ / ("out" + std::to_string(i))), cases[i].printed);
+  }
+  EXPECT_FALSE(std::filesystem::exists(planted));
+  EXPECT_EQ(pre_actions(id_of("T_UNSET")), "<actions not registered>")
+      << "a variable that is not set leaves the command unresolved";
+  EXPECT_FALSE(logged("touch " + planted.string())) << "values stay out of the log";
+}
+
+// Reports name a system command by its text in double quotes.
+TEST_F(ActionsTest, ASystemCommandIsNamedByItsTextInDoubleQuotes) {
+  ::setenv("KVUI_TEST_VALUE", "secret", 1);
+  ASSERT_NE(menu_with("  BUTTON T_SHELL\n  ACTIONS \"echo $KVUI_TEST_VALUE > /dev/null\"\n"), nullptr);
+  ::unsetenv("KVUI_TEST_VALUE");
+  EXPECT_EQ(pre_actions(id_of("T_SHELL")), "\"echo $KVUI_TEST_VALUE > /dev/null\"");
   EXPECT_EQ(MB_ask_action_kind("Immediate_1"), MB_KIND_SYSTEM_COMMAND);
   EXPECT_TRUE(MB_launch_callback_by_id(id_of("T_SHELL")));
-  ::unsetenv("KVUI_TEST_VALUE");
-  // Split into words, but never run: the words are printed as they are.
-  EXPECT_EQ(read_file(out), "a|b;|touch|" + planted.string() + "|$(touch|" + planted.string() + ")|");
-  EXPECT_FALSE(std::filesystem::exists(planted));
-  EXPECT_TRUE(logged("MB_SYSTEM_COMMAND Running system command: printf '%s|' $KVUI_TEST_VALUE > "));
+  EXPECT_TRUE(logged("MB_SYSTEM_COMMAND Running system command: \"echo $KVUI_TEST_VALUE > /dev/null\""));
+  EXPECT_FALSE(logged("secret"));
 }
 
 TEST_F(ActionsTest, FileWordsResolveByTheirKindOnceAndByAbsolutePath) {

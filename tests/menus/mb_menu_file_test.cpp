@@ -1,9 +1,12 @@
 // Menu files as their authors write them: create files build a menubar
 // with its cascades, edit files add, move, hide and change buttons, and a
 // file the reader refuses leaves every menubar as it was.
+#include <cstdlib>
 #include <string>
 
+#include "headless/headless_boxes.h"
 #include "menu_fixture.h"
+#include <kvui/mt_boxes.h>
 
 namespace {
 
@@ -194,6 +197,58 @@ TEST_F(MenuFileTest, HideAndShowChangeTheButtonOfThisMenubar) {
   EXPECT_TRUE(logged("Cannot HIDE button T_UNDEFINED. The button does not exist."));
   ASSERT_EQ(edit_main("SHOW T_SAVE\n"), 0);
   EXPECT_EQ(tree(menubar), "File[New Open | Save] Help[About]");
+}
+
+// An application's menu file is asked for by name: the log names the file
+// found when it loads, and the name asked for, with the error's text, when
+// it does not.
+TEST_F(MenuFileTest, AnAskedForMenuFileIsLoggedOnceByTheNameGivenWhenItFails) {
+  main();
+  write("good.men", "VERSION 139\nEDIT KV_GATEWAY_MAIN_MENUBAR\nHIDE T_SAVE\n");
+  write("broken.men", "VERSION 139\nEDIT NO_SUCH_MENUBAR\n");
+  ::setenv("KVII_DEFAULT_MENU_DIR", dir_.c_str(), 1);
+  const struct {
+    const char *name;
+    int code;
+    std::string line;
+  } cases[] = {
+      {"good.men", 0, "MB_LOADED_MENU_FILE Successfully loaded menu file: " + (dir_ / "good.men").string() + "\n"},
+      {"broken.men", MB_ERROR_NO_MENUBAR,
+       "MB_MENU_FILE_LOAD_FAILED Error loading menu file: broken.men\n"
+       "    Cannot edit menubar!  Menubar has not been created.\n"},
+      {"missing.men", MB_ERROR_MENU_FILE_NOT_FOUND,
+       "MB_MENU_FILE_LOAD_FAILED Error loading menu file: missing.men\n"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = log();
+    MB_menubar_edit_s edits{};
+    MB_init_menubar_edit_data(&edits);
+    EXPECT_EQ(MB_ask_menu_file_edits(0, false, c.name, &edits, false), c.code);
+    const std::string added = log().substr(before.size());
+    EXPECT_NE(added.find(c.line), std::string::npos) << added;
+    EXPECT_EQ(added.find((dir_ / c.name).string() + "\n    "), std::string::npos)
+        << "a failure is not logged by the path found";
+    EXPECT_EQ(added.find("MB_", added.find("MB_") + 1), std::string::npos) << "one line: " << added;
+    MB_free_menubar_edit_data(&edits);
+  }
+  ::unsetenv("KVII_DEFAULT_MENU_DIR");
+}
+
+// Line messages the reader shows come to the user with the file and the
+// line; a HIDE of a button that does not exist is only logged.
+TEST_F(MenuFileTest, LineMessagesAreShownToTheUserAndLogOnlyOnesStayInTheLog) {
+  main();
+  MT__set_ui_up(true);
+  HL_queue_answer("OK");
+  ASSERT_EQ(edit_main("HIDE\nHIDE T_UNDEFINED\n"), 0);
+  const auto boxes = HL_ask_shown_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(boxes[0].lines.size(), 1u);
+  EXPECT_NE(boxes[0].lines[0].find("line 3: No button name specified for HIDE keyword."),
+            std::string::npos)
+      << boxes[0].lines[0];
+  EXPECT_TRUE(logged("line 4: Cannot HIDE button T_UNDEFINED. The button does not exist."));
 }
 
 TEST_F(MenuFileTest, FaultyButtonStatementsAreReportedAndTheReadGoesOn) {

@@ -103,9 +103,11 @@ TEST_F(VisibilityTest, HidesAndShowsWaitForTheNextUpdatePassWhileDispatchIsOff) 
   MB_hide_button(menubar_, id);
   MB_hide_button(menubar_, id);
   EXPECT_EQ(tree(menubar_), "File[New Open | Save] Help[About]") << "queued";
+  EXPECT_FALSE(MB_is_button_hidden(menubar_, id)) << "no effect before the update pass";
   EVT_enable_update_ui();
   EVT_dispatch_update_ui_callback();
   EXPECT_EQ(tree(menubar_), "File[New Open | (Save)] Help[About]");
+  EXPECT_TRUE(MB_is_button_hidden(menubar_, id));
 
   // A show right after a hide of the same button is not lost.
   EVT_disable_update_ui();

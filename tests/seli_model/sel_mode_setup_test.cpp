@@ -4,6 +4,7 @@
 #include "basesvc/sm.h"
 #include "headless/headless_graphics.h"
 #include "kvui/base/test_hooks.h"
+#include "main_menubar_toggles.h"
 #include "sel_fixture.h"
 #include <kvui/mb.h>
 #include <kvui/sel_pscm.h>
@@ -42,6 +43,7 @@ protected:
     SEL_set_defaults(context_, 1u << SELECT_SINGLE, 0, nullptr, nullptr, nullptr);
     const int ids[] = {GENERAL, FEATURES, COMPONENTS};
     SEL_push_mode_button_ids(ids, 3);
+    make_main_menubar_toggles({GENERAL, FEATURES, COMPONENTS});
   }
   void TearDown() override {
     SEL__free_context_lists(context_);
@@ -53,7 +55,7 @@ protected:
   }
   static bool pressed(int id) {
     bool on = false;
-    return MB_main_ask_toggle_state(id, &on) && on;
+    return MB_main_ask_toggle_state(id, &on) == MB_RESULT_OK && on;
   }
   KVUI_selection_s *context_ = nullptr;
 };

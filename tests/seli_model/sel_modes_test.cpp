@@ -4,6 +4,7 @@
 #include <kvui/mb.h>
 #include <kvui/sel_ui.h>
 
+#include "main_menubar_toggles.h"
 #include "sel_fixture.h"
 
 namespace {
@@ -16,10 +17,11 @@ protected:
     SelectionTest::SetUp();
     const int ids[] = {GENERAL, FEATURES, COMPONENTS};
     SEL_push_mode_button_ids(ids, 3);
+    make_main_menubar_toggles({GENERAL, FEATURES, COMPONENTS});
   }
   static bool pressed(int id) {
     bool on = false;
-    return MB_main_ask_toggle_state(id, &on) && on;
+    return MB_main_ask_toggle_state(id, &on) == MB_RESULT_OK && on;
   }
 };
 

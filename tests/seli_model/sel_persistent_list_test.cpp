@@ -4,6 +4,7 @@
 #include "basesvc/sm.h"
 #include "headless/headless_graphics.h"
 #include "kvui/base/test_hooks.h"
+#include "main_menubar_toggles.h"
 #include "sel_fixture.h"
 #include <kvui/mb.h>
 #include <kvui/sel_pscm.h>
@@ -129,6 +130,7 @@ TEST_F(SelPersistentListTest, PoppingACommandsContextRestoresAtOnce) {
 TEST_F(SelPersistentListTest, ANewRootPartStartsWithNothingSelected) {
   const int ids[] = {901, 902, 903};
   SEL_push_mode_button_ids(ids, 3);
+  make_main_menubar_toggles({901, 902, 903});
   SEL_set_mode_button(902);
   in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [&] {
     add(&global_->selected_list, 10);
@@ -139,7 +141,7 @@ TEST_F(SelPersistentListTest, ANewRootPartStartsWithNothingSelected) {
     EXPECT_FALSE(SEL_PSCM_restore_psl()) << "nothing of the old part comes back";
     EXPECT_EQ(SEL_ask_current_mode_ix(), 1) << "the mode stays";
     bool on = false;
-    EXPECT_TRUE(MB_main_ask_toggle_state(902, &on) && on);
+    EXPECT_TRUE(MB_main_ask_toggle_state(902, &on) == MB_RESULT_OK && on);
   });
 }
 
@@ -218,6 +220,7 @@ TEST_F(SelPersistentListTest, ReadingTheListFollowsTheCurrentContext) {
 TEST_F(SelPersistentListTest, AddingFollowsTheSelectionMode) {
   const int ids[] = {901, 902, 903};
   SEL_push_mode_button_ids(ids, 3);
+  make_main_menubar_toggles({901, 902, 903});
   const struct {
     int mode_button;
     tag_t tag;

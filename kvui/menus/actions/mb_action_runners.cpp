@@ -39,11 +39,11 @@ std::string error_text(int code) {
   return "    Unknown error = " + std::to_string(code);
 }
 
-// The command line runs as its author wrote it. Environment references in
-// it are left to the shell, which substitutes their values as data: a value
-// is never read again as shell syntax.
-MB_cb_status_t spawn_shell(const std::string &command) {
-  ERROR_lprintf("MB_SYSTEM_COMMAND Running system command: %s\n", command.c_str());
+// The line runs as its author wrote it, environment values already in it
+// as quoted words. The log names the command as written, without the
+// values.
+MB_cb_status_t spawn_shell(const std::string &command, const std::string &written) {
+  ERROR_lprintf("MB_SYSTEM_COMMAND Running system command: %s\n", written.c_str());
   std::fflush(stdout); // what the command prints follows what was printed before
   const char *argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
   pid_t child = 0;
@@ -62,7 +62,8 @@ MB_cb_status_t spawn_shell(const std::string &command) {
 } // namespace
 
 MB_cb_status_t kvui::menus::run_system_command(int, void *client_data, void *) {
-  return spawn_shell(record(client_data).text);
+  const action_s &action = record(client_data);
+  return spawn_shell(action.text, action.display);
 }
 
 namespace {

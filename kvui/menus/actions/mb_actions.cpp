@@ -1,6 +1,7 @@
 // The registry of named actions and the resolution of the action words of
 // menu files: a registered name, a system command in double quotes, or the
 // name of a file whose kind says how it runs.
+#include <cctype>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -48,32 +49,63 @@ constexpr error_action_s ERROR_ACTIONS[] = {
                       "defined"},
 };
 
-// $NAME and ${NAME} take the variable's value; an unset variable fails.
+// Longest text an action word expands to.
+constexpr int EXPANDED_WORD_MAX = 4096;
+
+// The word with its environment references replaced; false when one
+// cannot be expanded.
 bool expand_environment(const std::string &word, std::string *out) {
-  out->clear();
-  for (std::size_t i = 0; i < word.size();) {
-    if (word[i] != '$') {
-      out->push_back(word[i++]);
+  std::vector<char> buffer(EXPANDED_WORD_MAX);
+  if (!ENV_expand_name(word.c_str(), buffer.data(), EXPANDED_WORD_MAX))
+    return false;
+  *out = buffer.data();
+  return true;
+}
+
+bool is_name_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The length of the environment reference at text[at] ("$NAME" or
+// "${NAME}"), 0 when the "$" starts none.
+std::size_t reference_length(const std::string &text, std::size_t at) {
+  const std::size_t start = at + 1;
+  if (start < text.size() && text[start] == '{') {
+    const std::size_t close = text.find('}', start + 1);
+    return close == std::string::npos ? text.size() - at : close + 1 - at;
+  }
+  std::size_t end = start;
+  if (end < text.size() && is_name_start(text[end]))
+    while (end < text.size() && is_name_char(text[end]))
+      ++end;
+  return end == start ? 0 : end - at;
+}
+
+// A value as one word of the shell: in single quotes, each quote inside
+// written as '\''.
+std::string shell_word(const std::string &value) {
+  std::string word = "'";
+  for (const char c : value)
+    word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+// A command line whose environment references are expanded here, each
+// value handed to the shell as one quoted word, so that no value is ever
+// read as shell syntax (split, globbed or run). False when a reference
+// cannot be expanded.
+bool expand_command(const std::string &command, std::string *line) {
+  line->clear();
+  for (std::size_t i = 0; i < command.size();) {
+    const std::size_t length = command[i] == '$' ? reference_length(command, i) : 0;
+    if (length == 0) {
+      line->push_back(command[i++]);
       continue;
     }
-    std::size_t start = i + 1;
-    std::size_t end = start;
-    bool braced = start < word.size() && word[start] == '{';
-    if (braced) {
-      end = word.find('}', start);
-      if (end == std::string::npos)
-        return false;
-      ++start;
-    } else {
-      while (end < word.size() && (std::isalnum(static_cast<unsigned char>(word[end])) || word[end] == '_'))
-        ++end;
-    }
-    const std::string name = word.substr(start, end - start);
-    const char *value = name.empty() ? nullptr : ENV_translate_variable(name.c_str());
-    if (value == nullptr)
+    std::string value;
+    if (!expand_environment(command.substr(i, length), &value))
       return false;
-    out->append(value);
-    i = braced ? end + 1 : end;
+    *line += shell_word(value);
+    i += length;
   }
   return true;
 }
@@ -245,8 +277,13 @@ int resolve_system_command(const std::string &word) {
   if (first == std::string::npos || last == first)
     return -1; // an unclosed quote is refused
   const std::string command = word.substr(first + 1, last - first - 1);
+  std::string line;
+  if (!expand_command(command, &line))
+    return -1;
   const std::string name = "Immediate_" + std::to_string(++s.immediate);
-  const int position = register_file_action(name, MB_KIND_SYSTEM_COMMAND, run_system_command, command);
+  const int position = register_file_action(name, MB_KIND_SYSTEM_COMMAND, run_system_command, line);
+  if (position >= 0)
+    s.actions[position].display = "\"" + command + "\"";
   return position;
 }
 
@@ -354,13 +391,11 @@ void kvui::menus::formwright_s::link() {
 MB_formwright_fn_t kvui::menus::formwright_routine() { return s.formwright_routine; }
 MB_knowledge_fn_t kvui::menus::knowledge_routine() { return s.knowledge_routine; }
 
-std::string kvui::menus::display_name(int position) {
+const char *kvui::menus::display_name(int position) {
   const action_s *action = action_at(position);
   if (action == nullptr)
-    return {};
-  if (action->kind == MB_KIND_SYSTEM_COMMAND)
-    return "\"" + action->text + "\"";
-  return action->name;
+    return "";
+  return action->display.empty() ? action->name : action->display.c_str();
 }
 
 void kvui::menus::set_error_action(MB_button_attributes_s *attributes, const char *error_action) {

@@ -11,6 +11,7 @@
 #include "basesvc/error.h"
 #include "commonkit/app.h"
 #include "commonkit/rtenv.h"
+#include "kvui/base/session_state.h"
 #include "kvui/menus/actions/mb_runners.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/evt.h>
@@ -132,7 +133,7 @@ MB_cb_status_t run_actions(const MB_button_instance_s *instance, const std::vect
   if (stopped_by >= 0)
     ERROR_lprintf("MB_CBS_TERMINATED - pre/post callback execution terminated when action, %s, "
                   "returned status %s\n",
-                  display_name(stopped_by).c_str(), MB_ask_callback_status_name(status));
+                  display_name(stopped_by), MB_ask_callback_status_name(status));
   return status;
 }
 
@@ -310,6 +311,22 @@ bool add_watch(const char *reason, MB_activation_watch_fn_t function, void *data
   return CALLBACK_register(CALLBACK_add_reason(reason), function, data);
 }
 
+// The main-menubar button whose activation waits for the event loop.
+struct deferred_s {
+  int id = 0;
+};
+deferred_s deferred;
+const kvui::session_registration deferred_reg{"deferred menubar activation",
+                                              [] { deferred = deferred_s{}; }};
+
+bool activate_deferred(void *) {
+  EVT_remove_event_cb(activate_deferred);
+  const int id = deferred.id;
+  deferred = deferred_s{};
+  MB_activate_button(MB_ask_main_menubar(), id);
+  return false;
+}
+
 } // namespace
 
 int kvui::menus::current_application() { return APP_ask_current_app_id(); }
@@ -383,6 +400,28 @@ bool MB_launch_callback_by_id(int id) {
             MB__find_button_instance(menubar, id, current_application(), true))
       return launch(instance, false, true);
   return false;
+}
+
+void MB_main_activate_button_from_event_loop(int id) {
+  EVT_remove_if_event_cb(activate_deferred);
+  deferred.id = id;
+  EVT_attribute_t attr;
+  EVT_init_attributes(activate_deferred, nullptr, EVT_WITHIN_WHILE_LOOP, &attr);
+  attr.dispatch_in_macro_event = 1;
+  EVT_add_event_cb(&attr);
+  EVT_wake_event_loop();
+}
+
+bool MB_run_post_actions(MB_menubar_data_s *menubar, const char *name) {
+  int id = 0;
+  if (menubar == nullptr || name == nullptr || !MB_is_defined_button(name, &id))
+    return false;
+  const MB_button_instance_s *instance =
+      MB__find_button_instance(menubar, id, current_application(), true);
+  const button_obj_s *object = instance != nullptr ? object_of(instance->attributes) : nullptr;
+  if (object == nullptr)
+    return false;
+  return run_actions(instance, object->data.post_actions) == MB_CB_CONTINUE;
 }
 
 bool MB_activate_button(MB_menubar_data_s *menubar, int id) {

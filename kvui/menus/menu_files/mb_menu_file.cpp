@@ -12,6 +12,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menu_files/mb_menu_file.h"
+#include <kvui/mt_boxes.h>
 #include <kvui/sm_ui.h>
 #include "commonkit/app.h"
 
@@ -492,11 +493,23 @@ struct search_dir_s {
   ~search_dir_s() { pop_search_dir(); }
 };
 
-void display(const char *text) { ERROR_lprintf("%s\n", text); }
+// A line message the reader shows (with the file and the line) comes to the
+// user in an error box; those meant for the log alone the reader writes
+// there itself.
+void display(const char *text) { mtMessage(ERROR_MB, &text, 1); }
+
+// The text of a read's error code, for the log.
+std::string error_text(int code) {
+  if (const char *text = ERROR_decode(code))
+    return text;
+  if (code == MB_ERROR_MENU_FILE_NOT_FOUND)
+    return "The menu file was not found";
+  return kvui::format("    Unknown error = %d", code);
+}
 
 // Reads with the machine from its start; on failure everything the read
 // made or changed is put back.
-int read(const char *name, const char *text, build_s &build, int start) {
+int read(const char *name, const char *text, build_s &build, int start, bool log_load) {
   if (s.reading)
     return MB_ERROR_IMPOSSIBLE_TOKEN;
   s.reading = true;
@@ -532,12 +545,13 @@ int read(const char *name, const char *text, build_s &build, int start) {
     }
   }
   s.reading = false;
-  const char *reason = ERROR_decode(result);
+  if (!log_load)
+    return result;
   if (result == 0)
     ERROR_lprintf("MB_LOADED_MENU_FILE Successfully loaded menu file: %s\n", name);
   else
     ERROR_lprintf("MB_MENU_FILE_LOAD_FAILED Error loading menu file: %s\n    %s\n", name,
-                  reason != nullptr ? reason : kvui::format("    Unknown error = %d", result).c_str());
+                  error_text(result).c_str());
   return result;
 }
 
@@ -552,12 +566,12 @@ void hand_on_edits(build_s &build, MB_menubar_edit_s *edit) {
 }
 
 int edit(const char *name, const char *text, int application, bool edit_only,
-         MB_menubar_edit_s *edits = nullptr) {
+         MB_menubar_edit_s *edits = nullptr, bool log_load = true) {
   build_s build;
   build.application = application;
   build.edit_only = edit_only;
   build.kept = edits != nullptr ? edits->build : nullptr;
-  const int result = read(name, text, build, EDIT_START);
+  const int result = read(name, text, build, EDIT_START, log_load);
   if (result == 0 && edits != nullptr)
     hand_on_edits(build, edits);
   if (result == 0)
@@ -652,7 +666,7 @@ int create(const char *name, const char *text, int id, int based_on, MB_menubar_
   build_s build;
   build.menubar_id = id;
   build.based_on = based_on;
-  const int result = read(name, text, build, CREATE_START);
+  const int result = read(name, text, build, CREATE_START, true);
   if (result == 0) {
     smUImanage(build.menubar);
     if (menubar != nullptr)
@@ -700,7 +714,7 @@ int MB_edit_menubar_from_text(const char *name, const char *text, int applicatio
   return edit(name != nullptr ? name : "(text)", text, application, false);
 }
 
-int MB_ask_menu_file_edits(int application, bool, const char *name, MB_menubar_edit_s *edit,
+int MB_ask_menu_file_edits(int application, bool, const char *name, MB_menubar_edit_s *edits,
                            bool edit_only) {
   std::string path;
   if (name != nullptr) {
@@ -710,15 +724,17 @@ int MB_ask_menu_file_edits(int application, bool, const char *name, MB_menubar_e
                ? std::string(name)
                : find_file_in_search_dirs(std::filesystem::path(name).filename().string());
   }
-  if (path.empty()) {
-    const char *reason = ERROR_decode(MB_ERROR_MENU_FILE_NOT_FOUND);
+  // One log line for the whole request: the path found when it loaded,
+  // the name asked for when it did not.
+  const int result = path.empty() ? MB_ERROR_MENU_FILE_NOT_FOUND
+                                  : edit(path.c_str(), nullptr, application, edit_only, edits, false);
+  if (result != 0) {
     ERROR_lprintf("MB_MENU_FILE_LOAD_FAILED Error loading menu file: %s\n    %s\n",
-                  name != nullptr ? name : "",
-                  reason != nullptr ? reason : "The menu file was not found");
-    return MB_ERROR_MENU_FILE_NOT_FOUND;
+                  name != nullptr ? name : "", error_text(result).c_str());
+    return result;
   }
-  const int result = MB_edit_menubar_from_file(path.c_str(), application, edit, edit_only);
-  if (result == 0 && edit != nullptr)
-    edit->file_name = strdup(name);
+  ERROR_lprintf("MB_LOADED_MENU_FILE Successfully loaded menu file: %s\n", path.c_str());
+  if (edits != nullptr)
+    edits->file_name = strdup(name);
   return result;
 }

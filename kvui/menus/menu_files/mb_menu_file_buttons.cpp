@@ -414,14 +414,10 @@ void actions_line(STATE_MACH_reader_s *reader, build_s &build) {
 // ---- Application buttons ----
 
 int application_id(const MB_button_attributes_s *attributes) {
+  MB_init_button_application(attributes);
+  const std::string name = std::string(attributes->action_name).substr(0, APP_NAME_LENGTH);
   APP_application_data_s data{};
-  if (APP_ask_application_by_name(attributes->action_name, &data))
-    return data.id;
-  APP_init_data(&data);
-  std::strncpy(data.name, attributes->action_name, APP_NAME_LENGTH);
-  data.name[APP_NAME_LENGTH] = '\0';
-  const int id = APP_register_application(&data);
-  return id;
+  return APP_ask_application_by_name(name.c_str(), &data) ? data.id : 0;
 }
 
 MB_cb_status_t change_application(int, void *client_data, MB_callback_info_t *) {

@@ -158,7 +158,7 @@ void LISTUI_set_lw_toggle_state(bool on) {
 
 void LISTUI_toggle_visibility() {
   bool on = false;
-  if (MB_main_ask_toggle_state(MB_LISTING_WINDOW_TOGGLE, &on))
+  if (MB_main_ask_toggle_state(MB_LISTING_WINDOW_TOGGLE, &on) == MB_RESULT_OK)
     LISTUI_manage(on);
 }
 

@@ -81,6 +81,7 @@ void SEL_init_gs_context(KVUI_selection_s *context, SEL_gesture_cb_t gesture_cb,
   GIT_register_snap_candidate_cb(
       context, snap_candidate_cb != nullptr ? snap_candidate_cb : every_snap_candidate);
   context->filter.filter_flags = 2;
+  SEL_register_std_gs_popup_cb(context);
   context->dfil.tables[0] = context->dfil.tables[1] = nullptr;
   context->dfil.word_before_count = 0;
   context->dfil.flag = 0;

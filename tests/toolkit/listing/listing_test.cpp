@@ -22,6 +22,7 @@
 #include "headless/headless_files.h"
 #include "hostile_files.h"
 #include "kvui/base/test_hooks.h"
+#include "main_menubar_toggles.h"
 #include "session_fixture.h"
 
 namespace fs = std::filesystem;
@@ -336,13 +337,14 @@ TEST_F(ListingTest, FindNextDoesNothingWhileTheWindowIsHidden) {
 }
 
 TEST_F(ListingTest, ShowingTheWindowFollowsTheMainMenubarToggle) {
+  make_main_menubar_toggles({MB_LISTING_WINDOW_TOGGLE});
   LISTUI_manage(true);
   bool on = false;
-  ASSERT_TRUE(MB_main_ask_toggle_state(MB_LISTING_WINDOW_TOGGLE, &on));
+  ASSERT_EQ(MB_main_ask_toggle_state(MB_LISTING_WINDOW_TOGGLE, &on), MB_RESULT_OK);
   EXPECT_TRUE(on);
   EXPECT_TRUE(LISTUI_is_managed());
   LISTUI_menu_action(LISTUI_FILE_EXIT);
-  ASSERT_TRUE(MB_main_ask_toggle_state(MB_LISTING_WINDOW_TOGGLE, &on));
+  ASSERT_EQ(MB_main_ask_toggle_state(MB_LISTING_WINDOW_TOGGLE, &on), MB_RESULT_OK);
   EXPECT_FALSE(on);
   EXPECT_FALSE(LISTUI_is_managed());
 }

@@ -1,0 +1,12 @@
+// The system services' reasons, each with its callback list.
+#include "basesvc/kv_reason.h"
+
+#include <string>
+
+#include "basesvc/callback.h"
+
+int KV_REASON_ask_reason_number(int reason) {
+  if (reason < 0)
+    return 0;
+  return CALLBACK_add_reason(("KV reason " + std::to_string(reason)).c_str());
+}
