@@ -9,9 +9,36 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <vector>
 
 namespace bench {
+
+// Keeps `bytes` of heap with the process for the rest of its run. Blocks
+// small enough to come from the heap are made, a small block is made after
+// them and kept, and the blocks are freed: the space they leave lies below
+// the kept block, so the allocator reuses it but cannot hand it back to the
+// system between repetitions. Without it a case whose peak passes the
+// allocator's trimming threshold pays fresh page faults on every repetition,
+// which is the allocator's cost, not the library's.
+inline void hold_heap(std::size_t bytes) {
+  constexpr std::size_t BLOCK = 64 * 1024;
+  // A large block freed once teaches the allocator that blocks of up to its
+  // size are wanted again, so that it serves them from the heap as well.
+  constexpr std::size_t LARGEST_FROM_HEAP = (std::size_t{32} << 20) - BLOCK;
+  void *large = std::malloc(LARGEST_FROM_HEAP);
+  benchmark::DoNotOptimize(large);
+  std::free(large);
+  std::vector<void *> blocks;
+  for (std::size_t held = 0; held < bytes; held += BLOCK)
+    blocks.push_back(std::malloc(BLOCK));
+  static void *kept = nullptr;
+  kept = std::malloc(16);
+  benchmark::DoNotOptimize(kept);
+  for (void *block : blocks)
+    std::free(block);
+}
 
 // The calling thread's CPU time in nanoseconds.
 inline double cpu_ns() {

@@ -31,6 +31,7 @@ namespace fs = std::filesystem;
 constexpr int MENUS = 50;
 constexpr int BUTTONS_PER_MENU = 20; // 1,000 buttons
 constexpr int OBJECTS = 100000;
+constexpr int FIRST_OBJECT = 1000; // above the part's and the view's tags
 constexpr int SHORT_SCRIPT = 2500;
 constexpr int LONG_SCRIPT = 10000;
 
@@ -65,7 +66,7 @@ void write_model(const fs::path &path) {
   out << "part 1\nview 1 0 0 100000 100000 work\n";
   for (int i = 1; i <= OBJECTS; ++i) {
     const int x = (i % 1000) * 100, y = (i / 1000) * 100;
-    out << "object " << i << " type=" << (i % 3 == 0 ? 5 : 3) << " layer=" << (i % 7 + 1) << " box=1:" << x
+    out << "object " << FIRST_OBJECT + i << " type=" << (i % 3 == 0 ? 5 : 3) << " layer=" << (i % 7 + 1) << " box=1:" << x
         << "," << y << "," << x + 50 << "," << y + 50 << "\n";
   }
 }
@@ -73,7 +74,7 @@ void write_model(const fs::path &path) {
 // `actions` user actions after the model and the menubar are read.
 void write_script(const fs::path &path, int actions) {
   std::ofstream out(path);
-  out << "model scale.kvm\nmenubar scale.men\n";
+  out << "model scale.kvm\nmenubar scale.men\nmode general\n";
   for (int i = 0; i < actions; ++i) {
     switch (i % 4) {
     case 0:

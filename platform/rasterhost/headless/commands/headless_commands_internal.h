@@ -42,7 +42,11 @@ struct list_s : widget_s {
 
 struct action_s : widget_s {
   action_s() : widget_s(kind_t::action) {}
+  // What a click reads sits first, beside the kind every call checks.
   int type = -1;
+  bool sensitive = true;
+  bool available = true;
+  AMX_callbacks_record_s *callbacks = nullptr;
   std::string name;
   std::string title;
   std::string image;
@@ -50,12 +54,9 @@ struct action_s : widget_s {
   list_s *cascade = nullptr;
   std::vector<item_s *> shown_by;       // entries showing it
   std::vector<action_s *> shown_in;     // drop-downs showing it as current
-  bool sensitive = true;
   int toggle_state = 0;
-  bool available = true;
   bool customizable = true;
   int journal = 0;
-  AMX_callbacks_record_s *callbacks = nullptr;
   // The other commands of the same name, in creation order.
   action_s *earlier_named = nullptr;
   action_s *later_named = nullptr;
