@@ -48,7 +48,7 @@ inline double cpu_ns() {
 }
 
 // CPU nanoseconds spent in `work`.
-template <typename Work> double cpu_ns_of(Work work) {
+template <typename Work> double cpu_ns_of(Work &&work) {
   const double start = cpu_ns();
   work();
   return cpu_ns() - start;
