@@ -2,28 +2,72 @@
 // each iteration runs the library's batch, then the baseline's, and the
 // counters give the cost of one operation of each and their ratio, so that
 // a regression shows as a number whatever machine runs it.
+//
+// Times are the thread's CPU time, so that other work on a shared machine
+// does not move the figures; the wall time of the whole case is still what
+// Google Benchmark reports beside them.
 #pragma once
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <vector>
 
 namespace bench {
 
+// Keeps `bytes` of heap with the process for the rest of its run. Blocks
+// small enough to come from the heap are made, a small block is made after
+// them and kept, and the blocks are freed: the space they leave lies below
+// the kept block, so the allocator reuses it but cannot hand it back to the
+// system between repetitions. Without it a case whose peak passes the
+// allocator's trimming threshold pays fresh page faults on every repetition,
+// which is the allocator's cost, not the library's.
+inline void hold_heap(std::size_t bytes) {
+  constexpr std::size_t BLOCK = 64 * 1024;
+  // A large block freed once teaches the allocator that blocks of up to its
+  // size are wanted again, so that it serves them from the heap as well.
+  constexpr std::size_t LARGEST_FROM_HEAP = (std::size_t{32} << 20) - BLOCK;
+  void *large = std::malloc(LARGEST_FROM_HEAP);
+  benchmark::DoNotOptimize(large);
+  std::free(large);
+  std::vector<void *> blocks;
+  for (std::size_t held = 0; held < bytes; held += BLOCK)
+    blocks.push_back(std::malloc(BLOCK));
+  static void *kept = nullptr;
+  kept = std::malloc(16);
+  benchmark::DoNotOptimize(kept);
+  for (void *block : blocks)
+    std::free(block);
+}
+
+// The calling thread's CPU time in nanoseconds.
+inline double cpu_ns() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+}
+
+// CPU nanoseconds spent in `work`.
+template <typename Work> double cpu_ns_of(Work &&work) {
+  const double start = cpu_ns();
+  work();
+  return cpu_ns() - start;
+}
+
 // `ops` operations per batch. `library` and `baseline` each run one batch
-// and leave their structures as they found them.
+// and leave their structures as they found them. Both run once before the
+// timing starts, so that neither pays for the pages and tables the first
+// batch of a process makes (the allocator hands freed pages back between
+// repetitions; that is not the library's cost).
 template <typename Library, typename Baseline>
 void paired(benchmark::State &state, double ops, Library library, Baseline baseline) {
-  using clock = std::chrono::steady_clock;
+  library();
+  baseline();
   double library_ns = 0;
   double baseline_ns = 0;
   for (auto _ : state) {
-    const auto t0 = clock::now();
-    library();
-    const auto t1 = clock::now();
-    baseline();
-    const auto t2 = clock::now();
-    library_ns += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    baseline_ns += std::chrono::duration<double, std::nano>(t2 - t1).count();
+    library_ns += cpu_ns_of(library);
+    baseline_ns += cpu_ns_of(baseline);
   }
   const double total = static_cast<double>(state.iterations()) * ops;
   state.counters["ns_per_op"] = library_ns / total;
@@ -33,14 +77,29 @@ void paired(benchmark::State &state, double ops, Library library, Baseline basel
 
 // The same without a baseline: the cost of one operation.
 template <typename Library> void timed(benchmark::State &state, double ops, Library library) {
-  using clock = std::chrono::steady_clock;
+  library();
   double library_ns = 0;
-  for (auto _ : state) {
-    const auto t0 = clock::now();
-    library();
-    library_ns += std::chrono::duration<double, std::nano>(clock::now() - t0).count();
-  }
+  for (auto _ : state)
+    library_ns += cpu_ns_of(library);
   state.counters["ns_per_op"] = library_ns / (static_cast<double>(state.iterations()) * ops);
+}
+
+// Growth with size: the cost of one operation of `run(large)` over that of
+// `run(small)`, timed in the same iteration ("growth", flat is 1). `run(n)`
+// does n operations and leaves things as it found them.
+template <typename Run> void growth(benchmark::State &state, int small, int large, Run run) {
+  run(small);
+  run(large);
+  double small_ns = 0;
+  double large_ns = 0;
+  for (auto _ : state) {
+    small_ns += cpu_ns_of([&] { run(small); });
+    large_ns += cpu_ns_of([&] { run(large); });
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["ns_per_op"] = large_ns / (iterations * large);
+  state.counters["small_ns_per_op"] = small_ns / (iterations * small);
+  state.counters["growth"] = small_ns > 0 ? (large_ns / large) / (small_ns / small) : 0;
 }
 
 } // namespace bench

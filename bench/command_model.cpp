@@ -1,54 +1,33 @@
-// The command model at the scale of a full session: 10,000 actions in 500
-// lists, each action made, shown by an entry, then found by name and by
-// widget. The time per action at 10,000 is compared with the time per
-// action at 1,000 in the same run: with indexed session tables the ratio
-// stays near 1.
+// The command model at the scale of a full session: commands made with
+// their callback and an entry in a bar, found, clicked by name, activated
+// and destroyed, at 1,000 to 100,000 commands. Each case times a plain
+// hash table doing the matching work in the same run and reports the ratio
+// ("ratio"); the growth of a case with size shows in its ns_per_op across
+// its sizes.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
+#include <algorithm>
+#include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <kvui/amx.h>
+#include "bench_pair.h"
 #include "headless/headless.h"
+#include "headless/headless_commands.h"
 
 namespace {
 
+using bench::cpu_ns_of;
+
 constexpr int ACTIONS_PER_LIST = 20;
+constexpr int SMALL = 1000;
 
-struct made_s {
-  std::vector<AMX__action_s *> actions;
-  std::vector<AMX__action_list_s *> lists;
-};
+enum order_t { OLDEST_FIRST, NEWEST_FIRST, SHUFFLED };
 
-// Makes `count` actions in count / 20 lists and finds each one back.
-made_s build_and_find(int count, const std::vector<std::string> &names) {
-  made_s made;
-  for (int l = 0; l < count / ACTIONS_PER_LIST; ++l) {
-    AMX__action_list_s *list = AMX__create_toolbar(("bar" + std::to_string(l)).c_str());
-    made.lists.push_back(list);
-    for (int i = 0; i < ACTIONS_PER_LIST; ++i) {
-      const std::string &name = names[static_cast<std::size_t>(l * ACTIONS_PER_LIST + i)];
-      AMX__action_s *action = AMX__create_button_action(name.c_str());
-      AMX__add_action_item(name.c_str(), list, action, -1);
-      made.actions.push_back(action);
-    }
-  }
-  for (std::size_t i = 0; i < made.actions.size(); ++i) {
-    AMX__action_s *action = made.actions[i];
-    benchmark::DoNotOptimize(AMX__find_action(names[i].c_str(), AMX_ACTION_BUTTON));
-    benchmark::DoNotOptimize(AMX__find_action_by_widget(action->widget));
-    benchmark::DoNotOptimize(AMX__find_action_list_by_widget(made.lists[i / ACTIONS_PER_LIST]->widget));
-  }
-  return made;
-}
-
-void tear_down(made_s &made) {
-  for (auto it = made.lists.rbegin(); it != made.lists.rend(); ++it)
-    AMX__destroy_action_list(*it);
-  for (auto it = made.actions.rbegin(); it != made.actions.rend(); ++it)
-    AMX__destroy_action(*it);
-}
+int clicks = 0;
+void count_click(AMX__action_s *, AMX_button_action_cb_s *, void *) { ++clicks; }
 
 std::vector<std::string> names_for(int count) {
   std::vector<std::string> names;
@@ -57,41 +36,185 @@ std::vector<std::string> names_for(int count) {
   return names;
 }
 
-double cpu_seconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+std::vector<std::size_t> order_of(std::size_t n, order_t order) {
+  std::vector<std::size_t> at(n);
+  for (std::size_t i = 0; i < n; ++i)
+    at[i] = order == NEWEST_FIRST ? n - 1 - i : i;
+  if (order == SHUFFLED)
+    std::shuffle(at.begin(), at.end(), std::mt19937(7));
+  return at;
 }
 
-// CPU seconds per action for one build-and-find of `count` actions (CPU
-// time, so that other work on the machine does not tilt the ratio).
-double per_action(int count, const std::vector<std::string> &names) {
-  const double start = cpu_seconds();
-  made_s made = build_and_find(count, names);
-  const double spent = cpu_seconds() - start;
-  tear_down(made);
-  return spent / count;
-}
+// Commands as an application makes them: each with its activate callback
+// and an entry in one of count / 20 bars.
+struct commands_s {
+  std::vector<AMX__action_s *> actions;
+  std::vector<AMX__action_list_s *> lists;
 
-void BM_CommandModelScale(benchmark::State &state) {
-  HL_reset();
-  const int count = static_cast<int>(state.range(0));
-  const std::vector<std::string> names = names_for(count);
-  const std::vector<std::string> small_names = names_for(1000);
-  double large = 0;
-  double small = 0;
-  for (auto _ : state) {
-    made_s made = build_and_find(count, names);
-    state.PauseTiming();
-    tear_down(made);
-    large += per_action(count, names);
-    small += per_action(1000, small_names);
-    state.ResumeTiming();
+  void make(const std::vector<std::string> &names, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (i % ACTIONS_PER_LIST == 0)
+        lists.push_back(AMX__create_toolbar(("bar" + std::to_string(i / ACTIONS_PER_LIST)).c_str()));
+      const char *name = names[i].c_str();
+      AMX__action_s *action = AMX__create_button_action(name);
+      AMX__add_action_callback(action, 0, count_click, nullptr);
+      AMX__add_action_item(name, lists.back(), action, -1);
+      actions.push_back(action);
+    }
   }
-  state.SetItemsProcessed(state.iterations() * count);
-  state.counters["per_action_ratio_to_1000"] = small > 0 ? large / small : 0;
+  void destroy(const std::vector<std::size_t> &order) {
+    for (std::size_t i : order)
+      AMX__destroy_action(actions[i]);
+    for (AMX__action_list_s *list : lists)
+      AMX__destroy_action_list(list);
+    actions.clear();
+    lists.clear();
+  }
+};
+
+// Destroy N commands in the order of range(1) (oldest first, newest first,
+// shuffled), beside the erase of N keys from an unordered_map in the same
+// order. Making them is not timed.
+void BM_CommandDestroy(benchmark::State &state) {
+  HL_reset();
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const auto order = order_of(n, static_cast<order_t>(state.range(1)));
+  const std::vector<std::string> names = names_for(static_cast<int>(n));
+  std::vector<std::size_t> keys(n);
+  double library_ns = 0;
+  double baseline_ns = 0;
+  const auto round = [&](bool timed) {
+    commands_s commands;
+    commands.make(names, n);
+    std::unordered_map<const void *, void *> plain;
+    for (std::size_t i = 0; i < n; ++i)
+      plain.emplace(commands.actions[i], commands.actions[i]->widget);
+    const double library = cpu_ns_of([&] { commands.destroy(order); });
+    const double baseline = cpu_ns_of([&] {
+      for (std::size_t i : order)
+        plain.erase(commands.actions[i]);
+    });
+    if (timed) {
+      library_ns += library;
+      baseline_ns += baseline;
+    }
+  };
+  round(false);
+  for (auto _ : state)
+    round(true);
+  const double total = static_cast<double>(state.iterations()) * static_cast<double>(n);
+  state.counters["ns_per_op"] = library_ns / total;
+  state.counters["baseline_ns_per_op"] = baseline_ns / total;
+  state.counters["ratio"] = library_ns / baseline_ns;
   HL_reset();
 }
-BENCHMARK(BM_CommandModelScale)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommandDestroy)
+    ->ArgsProduct({{SMALL, 10000, 100000}, {OLDEST_FIRST, NEWEST_FIRST, SHUFFLED}})
+    ->Unit(benchmark::kMillisecond);
+
+// A user clicks N commands by name in the headless layer, in shuffled
+// order, beside finding each name in an unordered_map of the names.
+void BM_CommandClickByName(benchmark::State &state) {
+  HL_reset();
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::vector<std::string> names = names_for(static_cast<int>(n));
+  const auto order = order_of(n, SHUFFLED);
+  commands_s commands;
+  commands.make(names, n);
+  std::unordered_map<std::string, AMX__action_s *> plain;
+  for (std::size_t i = 0; i < n; ++i)
+    plain.emplace(names[i], commands.actions[i]);
+  bench::paired(
+      state, static_cast<double>(n),
+      [&] {
+        for (std::size_t i : order)
+          HL_activate_command(names[i]);
+      },
+      [&] {
+        for (std::size_t i : order)
+          benchmark::DoNotOptimize(plain.find(names[i]));
+      });
+  commands.destroy(order_of(n, NEWEST_FIRST));
+  HL_reset();
+}
+BENCHMARK(BM_CommandClickByName)->Arg(SMALL)->Arg(10000)->Arg(100000);
+
+// The library's entry point for a chosen command (asks the windowing layer
+// whether it is sensitive, then calls its callback) for N commands in
+// shuffled order, beside finding each widget in an unordered_map.
+void BM_CommandActivate(benchmark::State &state) {
+  HL_reset();
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::vector<std::string> names = names_for(static_cast<int>(n));
+  const auto order = order_of(n, SHUFFLED);
+  commands_s commands;
+  commands.make(names, n);
+  std::unordered_map<const void *, AMX__action_s *> plain;
+  for (AMX__action_s *action : commands.actions)
+    plain.emplace(action->widget, action);
+  bench::paired(
+      state, static_cast<double>(n),
+      [&] {
+        for (std::size_t i : order)
+          AMX__launch_action_activate_callback(commands.actions[i]);
+      },
+      [&] {
+        for (std::size_t i : order)
+          benchmark::DoNotOptimize(plain.find(commands.actions[i]->widget));
+      });
+  commands.destroy(order_of(n, NEWEST_FIRST));
+  HL_reset();
+}
+BENCHMARK(BM_CommandActivate)->Arg(SMALL)->Arg(10000)->Arg(100000);
+
+// Make N commands with callback and entry, beside N records made and put
+// in an unordered_map; "growth" is the cost per command at N over that at
+// 1,000 in the same iteration (flat is 1). Destroying them is not timed.
+void BM_CommandCreate(benchmark::State &state) {
+  HL_reset();
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const std::vector<std::string> names = names_for(static_cast<int>(n));
+  double small_ns = 0;
+  double library_ns = 0;
+  double baseline_ns = 0;
+  const auto make = [&](std::size_t count) {
+    commands_s commands;
+    const double spent = cpu_ns_of([&] { commands.make(names, count); });
+    commands.destroy(order_of(count, NEWEST_FIRST));
+    return spent;
+  };
+  struct record_s {
+    std::string name;
+    void *callback;
+    void *entry;
+  };
+  const auto plain = [&] {
+    std::unordered_map<const void *, record_s *> table;
+    const double spent = cpu_ns_of([&] {
+      for (std::size_t i = 0; i < n; ++i) {
+        auto *record = new record_s{names[i], nullptr, nullptr};
+        table.emplace(record, record);
+      }
+    });
+    for (auto &[key, record] : table)
+      delete record;
+    return spent;
+  };
+  make(n);
+  make(SMALL);
+  plain();
+  for (auto _ : state) {
+    small_ns += make(SMALL);
+    library_ns += make(n);
+    baseline_ns += plain();
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["ns_per_op"] = library_ns / (iterations * static_cast<double>(n));
+  state.counters["baseline_ns_per_op"] = baseline_ns / (iterations * static_cast<double>(n));
+  state.counters["ratio"] = library_ns / baseline_ns;
+  state.counters["growth"] = (library_ns / static_cast<double>(n)) / (small_ns / SMALL);
+  HL_reset();
+}
+BENCHMARK(BM_CommandCreate)->Arg(SMALL)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -71,4 +71,25 @@ void BM_BuildRunAndConfirm(benchmark::State &state) {
 }
 BENCHMARK(BM_BuildRunAndConfirm)->Arg(20)->Arg(100)->Arg(400);
 
+// A generated dialog of 30,000 items beside one of 10,000, built, run and
+// confirmed: "growth" is the cost per item of the large one over that of
+// the small one (flat is 1). The heap both need is held from the start.
+void BM_LargeDialogPerItem(benchmark::State &state) {
+  constexpr int SMALL = 10000;
+  constexpr int LARGE = 30000;
+  start_session();
+  // The large dialog's records pass the allocator's trimming threshold.
+  bench::hold_heap(std::size_t{256} << 20);
+  std::vector<int> small_ints, large_ints;
+  std::vector<double> small_reals, large_reals;
+  std::vector<MT_item_s> small = items_of(SMALL, small_ints, small_reals);
+  std::vector<MT_item_s> large = items_of(LARGE, large_ints, large_reals);
+  bench::growth(state, SMALL, LARGE, [&](int n) {
+    std::vector<MT_item_s> &items = n == SMALL ? small : large;
+    HL_queue_press(HL_NAV_OK);
+    benchmark::DoNotOptimize(mtDialogExtended("Settings", "Settings", n, items.data(), nullptr));
+  });
+}
+BENCHMARK(BM_LargeDialogPerItem)->Iterations(3)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -5,10 +5,15 @@
 // same run and reports the ratio as a counter.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
+#include <random>
 #include <string>
 #include <unordered_set>
+#include <vector>
+
+#include "bench_pair.h"
 
 #include "headless/headless.h"
 #include "modeldoc/model.h"
@@ -73,6 +78,49 @@ void BM_ListAddFindRemove(benchmark::State &state) {
   state.counters["ratio"] = list_time / set_time;
 }
 BENCHMARK(BM_ListAddFindRemove)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Remove every object of a list of N in shuffled order, beside erasing the
+// same tags from an unordered_set in the same order; filling either is not
+// timed.
+void BM_ListRemoveShuffled(benchmark::State &state) {
+  HL_install();
+  const auto n = static_cast<tag_t>(state.range(0));
+  std::vector<tag_t> order(n);
+  for (tag_t t = 1; t <= n; ++t)
+    order[t - 1] = t;
+  std::shuffle(order.begin(), order.end(), std::mt19937(11));
+  double list_ns = 0, set_ns = 0;
+  const auto round = [&](bool timed) {
+    SEL_list_s list{};
+    std::unordered_set<tag_t> set;
+    for (tag_t t = 1; t <= n; ++t) {
+      SEL_selected_object_s o = record(t);
+      SEL_add_to_list(&list, &o);
+      set.insert(t);
+    }
+    const double library = bench::cpu_ns_of([&] {
+      for (tag_t t : order)
+        SEL_find_and_remove_from_list(&list, t);
+    });
+    const double baseline = bench::cpu_ns_of([&] {
+      for (tag_t t : order)
+        set.erase(t);
+    });
+    SEL__free_list_items(&list);
+    if (timed) {
+      list_ns += library;
+      set_ns += baseline;
+    }
+  };
+  round(false);
+  for (auto _ : state)
+    round(true);
+  const double total = static_cast<double>(state.iterations()) * n;
+  state.counters["ns_per_op"] = list_ns / total;
+  state.counters["baseline_ns_per_op"] = set_ns / total;
+  state.counters["ratio"] = list_ns / set_ns;
+}
+BENCHMARK(BM_ListRemoveShuffled)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The persistent list keeps its undo copy in step on every add and remove.
 void BM_PersistentListAddRemove(benchmark::State &state) {

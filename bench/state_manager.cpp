@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -111,7 +110,6 @@ struct plain_states_s {
 // counts). "ratio_to_vector" compares with the same loop writing to a
 // vector instead of the menubar, the floor of the evaluation alone.
 void BM_StateToggles(benchmark::State &state) {
-  using clock = std::chrono::steady_clock;
   menubar_s menubar;
   build_menubar(menubar);
   MB_menubar_data_s *bar = MB_ask_main_menubar();
@@ -127,20 +125,19 @@ void BM_StateToggles(benchmark::State &state) {
   double menubar_ns = 0;
   double vector_ns = 0;
   for (auto _ : state) {
-    const auto t0 = clock::now();
-    for (int i = 0; i < TOGGLES; ++i)
-      smUIsetState(bar, bench_state(i), (i / STATE_SPAN) % 2 == 0);
-    const auto t1 = clock::now();
-    for (int i = 0; i < TOGGLES; ++i)
-      on_menubar.set(bench_state(i), (i / STATE_SPAN) % 2 == 0, to_menubar);
-    const auto t2 = clock::now();
-    for (int i = 0; i < TOGGLES; ++i)
-      on_vector.set(bench_state(i), (i / STATE_SPAN) % 2 == 0, to_vector);
-    const auto t3 = clock::now();
+    library_ns += bench::cpu_ns_of([&] {
+      for (int i = 0; i < TOGGLES; ++i)
+        smUIsetState(bar, bench_state(i), (i / STATE_SPAN) % 2 == 0);
+    });
+    menubar_ns += bench::cpu_ns_of([&] {
+      for (int i = 0; i < TOGGLES; ++i)
+        on_menubar.set(bench_state(i), (i / STATE_SPAN) % 2 == 0, to_menubar);
+    });
+    vector_ns += bench::cpu_ns_of([&] {
+      for (int i = 0; i < TOGGLES; ++i)
+        on_vector.set(bench_state(i), (i / STATE_SPAN) % 2 == 0, to_vector);
+    });
     benchmark::DoNotOptimize(sensitive.data());
-    library_ns += std::chrono::duration<double, std::nano>(t1 - t0).count();
-    menubar_ns += std::chrono::duration<double, std::nano>(t2 - t1).count();
-    vector_ns += std::chrono::duration<double, std::nano>(t3 - t2).count();
   }
   const double total = static_cast<double>(state.iterations()) * TOGGLES;
   state.counters["ns_per_op"] = library_ns / total;
@@ -170,7 +167,6 @@ BENCHMARK(BM_UnregisterButtons)->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000)->Un
 // The same at 50,000 buttons beside 100 buttons, 50,000 operations each:
 // "ratio" is the cost per operation at 50,000 over that at 100 (flat is 1).
 void BM_UnregisterButtonsLargeOverSmall(benchmark::State &state) {
-  using clock = std::chrono::steady_clock;
   constexpr int small = 100;
   constexpr int large = 50000;
   double small_ns = 0;
@@ -178,13 +174,13 @@ void BM_UnregisterButtonsLargeOverSmall(benchmark::State &state) {
   menubar_s menubar;
   const auto churn = [&menubar](int n) {
     MB_menubar_data_s *bar = MB_ask_main_menubar();
-    const auto t0 = clock::now();
-    for (int round = 0; round < large / n; ++round)
-      for (int id = 1; id <= n; ++id) {
-        STATE_unregister_button(bar, id, menubar.expressions[static_cast<std::size_t>(id - 1)].data());
-        STATE_register_invisible_button(MB_ask_button_attributes(bar, id));
-      }
-    return std::chrono::duration<double, std::nano>(clock::now() - t0).count();
+    return bench::cpu_ns_of([&] {
+      for (int round = 0; round < large / n; ++round)
+        for (int id = 1; id <= n; ++id) {
+          STATE_unregister_button(bar, id, menubar.expressions[static_cast<std::size_t>(id - 1)].data());
+          STATE_register_invisible_button(MB_ask_button_attributes(bar, id));
+        }
+    });
   };
   for (auto _ : state) {
     // Each timed round follows one that let the lists reach their working

@@ -82,15 +82,84 @@ TEST_F(Test, NamesAreExactAndTheFirstMadeOfANameIsFound) {
   EXPECT_EQ(AMX__find_action_list_by_widget(nullptr), nullptr);
 }
 
+// Removals in any order, some between creations: the table keeps creation
+// order, and every record left is still found by its widget and its name.
 TEST_F(Test, TheTablesKeepCreationOrderThroughRemovals) {
-  std::vector<AMX__action_s *> made;
-  for (const char *name : {"a", "b", "c", "d"})
-    made.push_back(AMX__create_button_action(name));
-  AMX__destroy_action(made[1]);
-  AMX__action_s *e = AMX__create_button_action("e");
-  const auto &actions = AMX__get_action_manager()->actions;
-  EXPECT_EQ(std::vector<AMX__action_s *>(actions.begin(), actions.end()),
-            (std::vector<AMX__action_s *>{made[0], made[2], made[3], e}));
+  struct case_s {
+    const char *what;
+    std::vector<int> destroyed; // by creation number; -1 makes one more
+  };
+  const case_s cases[] = {
+      {"one in the middle, then a new one", {1, -1}},
+      {"oldest first", {0, 1, 2, 3, 4, 5}},
+      {"newest first", {7, 6, 5, 4, 3}},
+      {"shuffled, with new ones between", {5, 0, -1, 3, 7, -1, 1, 8, -1, 6}},
+      {"every one, then new ones", {2, 0, 7, 5, 1, 4, 6, 3, -1, -1}},
+  };
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<AMX__action_s *> made;
+    std::vector<AMX__action_s *> expected;
+    const auto make = [&] {
+      made.push_back(AMX__create_button_action(("cmd" + std::to_string(made.size())).c_str()));
+      expected.push_back(made.back());
+    };
+    for (int i = 0; i < 8; ++i)
+      make();
+    const auto table_is_expected = [&] {
+      const auto &actions = AMX__get_action_manager()->actions;
+      EXPECT_EQ(std::vector<AMX__action_s *>(actions.begin(), actions.end()), expected);
+    };
+    for (int step : c.destroyed) {
+      if (step < 0) {
+        make();
+        table_is_expected();
+        continue;
+      }
+      // Removals in a row, each with lookups, before the table is read.
+      AMX__destroy_action(made[static_cast<std::size_t>(step)]);
+      std::erase(expected, made[static_cast<std::size_t>(step)]);
+      for (AMX__action_s *action : expected) {
+        EXPECT_EQ(AMX__find_action_by_widget(action->widget), action);
+        EXPECT_EQ(AMX__find_action_by_name(action->name), action);
+      }
+    }
+    table_is_expected();
+    for (AMX__action_s *action : expected)
+      AMX__destroy_action(action);
+    EXPECT_TRUE(AMX__get_action_manager()->actions.empty());
+  }
+}
+
+// Commands of one name: a click by name reaches the oldest one left, the
+// library's lookup by name agrees, and a name with none left is refused.
+TEST_F(Test, AClickByNameReachesTheOldestCommandOfTheName) {
+  std::vector<std::string> clicked;
+  const auto on_click = [](AMX__action_s *action, AMX_button_action_cb_s *, void *data) {
+    static_cast<std::vector<std::string> *>(data)->push_back(action->title);
+  };
+  AMX__action_s *made[3];
+  for (int i = 0; i < 3; ++i) {
+    made[i] = AMX__create_button_action("Fit");
+    AMX__set_action_title(made[i], ("Fit " + std::to_string(i)).c_str());
+    AMX__add_action_callback(made[i], 0, on_click, &clicked);
+  }
+  struct case_s {
+    int destroyed;
+    const char *reached; // null: no command of the name is left
+  };
+  for (case_s c : {case_s{1, "Fit 0"}, {0, "Fit 2"}, {2, nullptr}}) {
+    AMX__destroy_action(made[c.destroyed]);
+    clicked.clear();
+    EXPECT_EQ(HL_activate_command("Fit"), c.reached != nullptr);
+    if (c.reached == nullptr) {
+      EXPECT_TRUE(clicked.empty());
+      EXPECT_EQ(AMX__find_action_by_name("Fit"), nullptr);
+      continue;
+    }
+    EXPECT_EQ(clicked, std::vector<std::string>{c.reached});
+    EXPECT_STREQ(AMX__find_action_by_name("Fit")->title, c.reached);
+  }
 }
 
 TEST_F(Test, InsertedItemsAlwaysSitAtTheirIndex) {

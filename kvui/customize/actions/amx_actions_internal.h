@@ -36,13 +36,25 @@ struct pending_bar_s {
   AMX__bar_info_s info;
 };
 
+// A registered record and its slot in the manager's table.
+template <class T> struct registered_s {
+  T *record = nullptr;
+  std::size_t slot = 0;
+};
+template <class T> using widget_index_t = std::unordered_map<void *, registered_s<T>>;
+
 struct state_s {
+  // The tables keep creation order. A record leaving one leaves a null
+  // slot behind, counted in the gaps; the table closes up before anyone
+  // outside this file sees it, and whenever half of it is gaps.
   AMX__action_manager_s manager{MANAGER_TAG, {}, {}};
+  std::size_t action_gaps = 0;
+  std::size_t list_gaps = 0;
   // Records of each name in creation order, and each record by its widget.
   name_index_t<AMX__action_s> actions_by_name;
   name_index_t<AMX__action_list_s> lists_by_name;
-  std::unordered_map<void *, AMX__action_s *> actions_by_widget;
-  std::unordered_map<void *, AMX__action_list_s *> lists_by_widget;
+  widget_index_t<AMX__action_s> actions_by_widget;
+  widget_index_t<AMX__action_list_s> lists_by_widget;
   AMX__action_list_s *menubar = nullptr;
   std::vector<pending_bar_s> pending;
   EVT_registered_workproc_s *hold_workproc = nullptr;

@@ -1,6 +1,8 @@
 // The command model's records and the session tables that own them. The
 // tables keep creation order (the order every walk over them sees); beside
-// them, indexes by name and by widget answer lookups without a walk.
+// them, indexes by name and by widget answer lookups without a walk, and
+// the widget index knows each record's slot, so that a record leaves its
+// table without a search whatever order records go in.
 #include "kvui/customize/actions/amx_actions_internal.h"
 
 #include <algorithm>
@@ -30,12 +32,58 @@ void free_parameters(AMX__action_s *action) {
   action->params = nullptr;
 }
 
-// The record leaves an index vector; searched from the back, since records
-// mostly go in the reverse order of their making.
+// The record leaves a short vector (the records of one name, the entries
+// of one action); searched from the back, since records mostly go in the
+// reverse order of their making.
 template <class T, class A> void erase_from(std::vector<T *, A> &entries, T *record) {
   auto found = std::find(entries.rbegin(), entries.rend(), record);
   if (found != entries.rend())
     entries.erase(std::next(found).base());
+}
+
+// The table closes up over its gaps, in order; each record that moves is
+// told its new slot.
+template <class T> void close_gaps(AMX__array_t<T *> &table, std::size_t &gaps, widget_index_t<T> &by_widget) {
+  if (gaps == 0)
+    return;
+  std::size_t to = 0;
+  for (std::size_t from = 0; from < table.size(); ++from) {
+    T *record = table[from];
+    if (record == nullptr)
+      continue;
+    if (to != from) {
+      by_widget.find(record->widget)->second.slot = to;
+      table[to] = record;
+    }
+    ++to;
+  }
+  table.resize(to);
+  gaps = 0;
+}
+
+// False when the widget already has a record.
+template <class T> bool enter_table(AMX__array_t<T *> &table, widget_index_t<T> &by_widget, T *record) {
+  if (!by_widget.try_emplace(record->widget, registered_s<T>{record, table.size()}).second)
+    return false;
+  table.push_back(record);
+  return true;
+}
+
+// The slot becomes a gap; gaps at the end go at once, and the rest once
+// they are half the table, so that each removal costs the same on average
+// in any order.
+template <class T> void leave_table(AMX__array_t<T *> &table, std::size_t &gaps, widget_index_t<T> &by_widget,
+                                    typename widget_index_t<T>::iterator registered) {
+  const std::size_t slot = registered->second.slot;
+  by_widget.erase(registered);
+  table[slot] = nullptr;
+  ++gaps;
+  while (!table.empty() && table.back() == nullptr) {
+    table.pop_back();
+    --gaps;
+  }
+  if (gaps * 2 > table.size())
+    close_gaps(table, gaps, by_widget);
 }
 
 template <class T> void index_name(name_index_t<T> &index, T *record) {
@@ -86,6 +134,8 @@ template <class T> T *first_of_type(const name_index_t<T> &index, const char *na
 // layer, which starts afresh itself.
 void reset() {
   free_all_pending();
+  close_gaps(s.manager.lists, s.list_gaps, s.lists_by_widget);
+  close_gaps(s.manager.actions, s.action_gaps, s.actions_by_widget);
   for (AMX__action_list_s *list : s.manager.lists) {
     for (AMX__action_item_s *item : list->items)
       item->widget = nullptr;
@@ -127,7 +177,11 @@ bool same_text(const char *a, const char *b) {
 
 using namespace kvui::amx;
 
-const AMX__action_manager_s *AMX__get_action_manager() { return &s.manager; }
+const AMX__action_manager_s *AMX__get_action_manager() {
+  close_gaps(s.manager.actions, s.action_gaps, s.actions_by_widget);
+  close_gaps(s.manager.lists, s.list_gaps, s.lists_by_widget);
+  return &s.manager;
+}
 
 bool AMX__is_action(const void *record) {
   return record != nullptr && static_cast<const AMX__action_s *>(record)->tag == ACTION_TAG;
@@ -166,8 +220,10 @@ AMX__action_item_s *AMX__new_separator_item() {
 }
 
 AMX__action_item_s *AMX__new_action_item(AMX__action_s *action) {
-  if (action == nullptr || !s.actions_by_widget.contains(action->widget) ||
-      s.actions_by_widget.at(action->widget) != action)
+  if (action == nullptr)
+    return nullptr;
+  const auto registered = s.actions_by_widget.find(action->widget);
+  if (registered == s.actions_by_widget.end() || registered->second.record != action)
     return nullptr;
   auto *item = new AMX__action_item_s();
   item->tag = ITEM_TAG;
@@ -228,43 +284,37 @@ void AMX__free_action_item(AMX__action_item_s *item) {
 void AMX__register_action(AMX__action_s *action) {
   if (action == nullptr || action->type == AMX_ACTION_NONE || action->widget == nullptr)
     return;
-  if (!ERROR_check(!s.actions_by_widget.contains(action->widget), "action registered once"))
+  if (!ERROR_check(enter_table(s.manager.actions, s.actions_by_widget, action), "action registered once"))
     return;
-  s.manager.actions.push_back(action);
   index_name(s.actions_by_name, action);
-  s.actions_by_widget.emplace(action->widget, action);
 }
 
 void AMX__register_action_list(AMX__action_list_s *list) {
   if (list == nullptr || list->type == AMX_LIST_NONE || list->widget == nullptr)
     return;
-  if (!ERROR_check(!s.lists_by_widget.contains(list->widget), "action list registered once"))
+  if (!ERROR_check(enter_table(s.manager.lists, s.lists_by_widget, list), "action list registered once"))
     return;
-  s.manager.lists.push_back(list);
   index_name(s.lists_by_name, list);
-  s.lists_by_widget.emplace(list->widget, list);
 }
 
 void AMX__unregister_action(AMX__action_s *action) {
   if (action == nullptr)
     return;
   auto found = s.actions_by_widget.find(action->widget);
-  if (found == s.actions_by_widget.end() || found->second != action)
+  if (found == s.actions_by_widget.end() || found->second.record != action)
     return;
-  s.actions_by_widget.erase(found);
   unindex_name(s.actions_by_name, action);
-  erase_from(s.manager.actions, action);
+  leave_table(s.manager.actions, s.action_gaps, s.actions_by_widget, found);
 }
 
 void AMX__unregister_action_list(AMX__action_list_s *list) {
   if (list == nullptr)
     return;
   auto found = s.lists_by_widget.find(list->widget);
-  if (found == s.lists_by_widget.end() || found->second != list)
+  if (found == s.lists_by_widget.end() || found->second.record != list)
     return;
-  s.lists_by_widget.erase(found);
   unindex_name(s.lists_by_name, list);
-  erase_from(s.manager.lists, list);
+  leave_table(s.manager.lists, s.list_gaps, s.lists_by_widget, found);
 }
 
 int AMX__insert_item(AMX__action_list_s *list, AMX__action_item_s *item, int index) {
@@ -313,14 +363,14 @@ AMX__action_list_s *AMX__find_action_list_by_widget(void *widget) {
   if (widget == nullptr)
     return nullptr;
   auto found = s.lists_by_widget.find(widget);
-  return found == s.lists_by_widget.end() ? nullptr : found->second;
+  return found == s.lists_by_widget.end() ? nullptr : found->second.record;
 }
 
 AMX__action_s *AMX__find_action_by_widget(void *widget) {
   if (widget == nullptr)
     return nullptr;
   auto found = s.actions_by_widget.find(widget);
-  return found == s.actions_by_widget.end() ? nullptr : found->second;
+  return found == s.actions_by_widget.end() ? nullptr : found->second.record;
 }
 
 AMX__action_item_s *AMX__find_item_by_widget(AMX__action_list_s *list, void *widget) {

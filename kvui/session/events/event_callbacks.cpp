@@ -51,18 +51,32 @@ struct pair_hash {
   }
 };
 
+using pair_t = std::pair<EVT_event_proc_t, const void *>;
+
+// A proc and data are registered once in all but faulty programs, so each
+// pair has one entry holding its lowest slot; the further slots of a pair
+// registered more than once wait aside.
 struct slot_index_s {
   std::uint16_t slots = 0; // slots in use or free, below the arrays' space
   kvui::slot_bitmap free;
   std::unordered_map<EVT_event_proc_t, kvui::slot_bitmap> by_proc;
-  std::unordered_multimap<std::pair<EVT_event_proc_t, const void *>, std::uint16_t, pair_hash> by_pair;
+  std::unordered_map<pair_t, std::uint16_t, pair_hash> by_pair;
+  std::unordered_multimap<pair_t, std::uint16_t, pair_hash> repeated;
 };
 slot_index_s slot_index;
 
-void index_add(int slot, EVT_event_proc_t proc, const void *client_data) {
-  slot_index.free.reset(static_cast<std::size_t>(slot));
-  slot_index.by_proc[proc].set(static_cast<std::size_t>(slot));
-  slot_index.by_pair.emplace(std::pair{proc, client_data}, static_cast<std::uint16_t>(slot));
+// The pair's entry, made for `slot` when the pair is new; a slot of a pair
+// already held goes in as its lowest or aside. False when it was held.
+bool index_add(int slot, EVT_event_proc_t proc, const void *client_data) {
+  const auto at = static_cast<std::uint16_t>(slot);
+  slot_index.free.reset(at);
+  slot_index.by_proc[proc].set(at);
+  auto [entry, fresh] = slot_index.by_pair.try_emplace(pair_t{proc, client_data}, at);
+  if (fresh)
+    return true;
+  slot_index.repeated.emplace(entry->first, std::max(entry->second, at));
+  entry->second = std::min(entry->second, at);
+  return false;
 }
 
 void index_remove(int slot, EVT_event_proc_t proc, const void *client_data) {
@@ -72,13 +86,31 @@ void index_remove(int slot, EVT_event_proc_t proc, const void *client_data) {
     if (found->second.empty())
       slot_index.by_proc.erase(found);
   }
-  auto [from, to] = slot_index.by_pair.equal_range(std::pair{proc, client_data});
-  for (; from != to; ++from) {
-    if (from->second == slot) {
-      slot_index.by_pair.erase(from);
-      break;
-    }
+  const pair_t key{proc, client_data};
+  const auto entry = slot_index.by_pair.find(key);
+  if (entry == slot_index.by_pair.end())
+    return;
+  if (slot_index.repeated.empty()) {
+    slot_index.by_pair.erase(entry);
+    return;
   }
+  auto [from, to] = slot_index.repeated.equal_range(key);
+  if (entry->second != slot) {
+    for (; from != to; ++from)
+      if (from->second == slot) {
+        slot_index.repeated.erase(from);
+        break;
+      }
+    return;
+  }
+  if (from == to) {
+    slot_index.by_pair.erase(entry);
+    return;
+  }
+  // The lowest of the slots aside takes the entry.
+  auto lowest = std::min_element(from, to, [](const auto &a, const auto &b) { return a.second < b.second; });
+  entry->second = lowest->second;
+  slot_index.repeated.erase(lowest);
 }
 
 bool valid_call_type(EVT_callback_type_t type) {
@@ -136,12 +168,8 @@ bool grow() {
 
 // The lowest slot holding `proc` and `client_data`, or -1.
 int find_slot(EVT_event_proc_t proc, const void *client_data) {
-  auto [from, to] = slot_index.by_pair.equal_range(std::pair{proc, client_data});
-  int lowest = -1;
-  for (; from != to; ++from)
-    if (lowest < 0 || from->second < lowest)
-      lowest = from->second;
-  return lowest;
+  const auto entry = slot_index.by_pair.find(pair_t{proc, client_data});
+  return entry == slot_index.by_pair.end() ? -1 : entry->second;
 }
 
 namespace {
@@ -159,13 +187,12 @@ int find_free() {
   return slot == kvui::slot_bitmap::none ? -1 : static_cast<int>(slot);
 }
 
-void report_duplicate(const EVT_attribute_t &attr) {
+// The earlier release warns of a proc registered again before it is added;
+// the current one reports a proc and data registered again as it adds it.
+void warn_of_repeated_proc(const EVT_attribute_t &attr) {
   if constexpr (kvui::earlier_release) {
     if (ERROR_ask_checking_level() > 0 && find_proc(attr.proc) >= 0)
       ERROR_lprintf("%s", text::ALREADY_REGISTERED);
-  } else {
-    if (find_slot(attr.proc, attr.client_data) >= 0)
-      ERROR_internal(text::DUPLICATE_REGISTRATION);
   }
 }
 
@@ -241,7 +268,7 @@ void EVT_add_event_cb(const EVT_attribute_t *attr) {
   if (!proc_ok || !type_ok)
     return;
 
-  report_duplicate(*attr);
+  warn_of_repeated_proc(*attr);
   int slot = find_free();
   if (slot < 0) {
     slot = slot_index.slots;
@@ -252,7 +279,8 @@ void EVT_add_event_cb(const EVT_attribute_t *attr) {
   event_list.client_data[slot] = attr->client_data;
   event_list.call_types[slot] = attr->call_type;
   event_list.macro_flags[slot] = attr->dispatch_in_macro_event;
-  index_add(slot, attr->proc, attr->client_data);
+  if (!index_add(slot, attr->proc, attr->client_data) && !kvui::earlier_release)
+    ERROR_internal(text::DUPLICATE_REGISTRATION);
   ++event_list.used;
   if (++count_of(attr->call_type) == 1)
     notify(attr->call_type, 1);

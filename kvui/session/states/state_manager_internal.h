@@ -2,8 +2,10 @@
 // evaluation of expressions and the State Monitor it refreshes.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -42,8 +44,8 @@ public:
   void end(int id) {
     if (!dense(id))
       sparse_.erase(id);
-    else if (static_cast<std::size_t>(id) < dense_.size())
-      dense_[static_cast<std::size_t>(id)].stamp = 0;
+    else if (stamp_of(id) != 0)
+      slot(id).stamp = 0;
   }
 
 private:
@@ -51,27 +53,38 @@ private:
     std::uint64_t stamp = 0;
     SM_button_ref_s button;
   };
-  // Menu-bar button ids are small and dense: their records sit in a vector
-  // indexed by id (bounded at 2 MB); any other id goes to the hash.
+  // Menu-bar button ids are small and come in runs: their records sit in
+  // pages of neighbouring ids, each made when an id of it is first
+  // registered (at most 64 pages of 1,024); any other id goes to the hash.
+  // A menubar whose ids start high pays only for the pages it uses, not for
+  // every id below them.
   static constexpr int kDenseIds = 1 << 16;
+  static constexpr int kPageBits = 10;
+  static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
+  using page_t = std::array<record_s, kPageSize>;
   static bool dense(int id) { return id > 0 && id < kDenseIds; }
   const record_s &record_of(int id) const {
     static const record_s none;
-    if (dense(id))
-      return static_cast<std::size_t>(id) < dense_.size() ? dense_[static_cast<std::size_t>(id)] : none;
+    if (dense(id)) {
+      const auto page = static_cast<std::size_t>(id) >> kPageBits;
+      return page < pages_.size() && pages_[page] ? (*pages_[page])[static_cast<std::size_t>(id) & (kPageSize - 1)]
+                                                  : none;
+    }
     const auto found = sparse_.find(id);
     return found == sparse_.end() ? none : found->second;
   }
   record_s &slot(int id) {
     if (!dense(id))
       return sparse_[id];
-    const auto at = static_cast<std::size_t>(id);
-    if (at >= dense_.size())
-      dense_.resize(std::max(at + 1, 2 * dense_.size()));
-    return dense_[at];
+    const auto page = static_cast<std::size_t>(id) >> kPageBits;
+    if (page >= pages_.size())
+      pages_.resize(page + 1);
+    if (!pages_[page])
+      pages_[page] = std::make_unique<page_t>();
+    return (*pages_[page])[static_cast<std::size_t>(id) & (kPageSize - 1)];
   }
 
-  std::vector<record_s> dense_;
+  std::vector<std::unique_ptr<page_t>> pages_;
   std::unordered_map<int, record_s> sparse_;
   std::uint64_t last_ = 0;
 };

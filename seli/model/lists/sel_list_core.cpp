@@ -438,12 +438,16 @@ bool add_object_member(tag_t *tag, int type, int subtype, SEL_list_s *list) {
 void SEL_remove_object_from_list(SEL_list_s *list, SEL_selected_object_s *object) {
   if (object == nullptr || list == nullptr)
     return;
-  SEL_selected_object_s copy = *object;
-  copy.tool_data = nullptr; // freed with the record
-  remove_quietly(list, object);
   const reporting_s r = reporting(list);
-  if (r.context != nullptr && list == &r.context->selected_list)
-    GIT_report_object_removed(&copy, r.persistent);
+  if (r.context == nullptr || list != &r.context->selected_list) {
+    remove_quietly(list, object);
+    return;
+  }
+  // The report sees the record as it was, without what the list frees.
+  SEL_selected_object_s copy = *object;
+  copy.tool_data = nullptr;
+  remove_quietly(list, object);
+  GIT_report_object_removed(&copy, r.persistent);
 }
 
 bool SEL_find_and_remove_from_list(SEL_list_s *list, tag_t tag) {

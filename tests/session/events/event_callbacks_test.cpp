@@ -2,6 +2,7 @@
 // and the reports of faulty registrations and removals.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <utility>
 
 #include "basesvc/error.h"
@@ -126,6 +127,34 @@ TEST_F(EventCallbacks, SameProcWithSameDataIsAnInternalErrorButStillRegistered) 
   EXPECT_TRUE(logged("duplicate registration - the same proc can only be registered with different data"));
   EVT__dispatch_event_cbs(EVT_WITHIN_WHILE_LOOP, false);
   EXPECT_THAT(trace, ElementsAre("a", "b", "a"));
+}
+
+// A proc and data registered three times (the second time into a slot
+// freed below the first repeat): each removal by proc and data takes the
+// lowest slot still holding them, seen by the loop type each was given.
+TEST_F(EventCallbacks, RepeatedRegistrationsGoLowestSlotFirst) {
+  Client a{"a"}, b{"b"};
+  add_event_cb(a, EVT_WITHIN_WHILE_LOOP);  // slot 0
+  add_event_cb(b, EVT_WITHIN_WHILE_LOOP);  // slot 1
+  add_event_cb(a, EVT_BEFORE_DISPATCH);    // slot 2
+  EVT_remove_event_cb(event_cb, &b);
+  add_event_cb(a, EVT_PRIOR_WHILE_LOOP);   // slot 1 again
+  struct step_s {
+    bool within, prior, before; // whether `a` still runs in each loop type
+  };
+  const step_s after_removal[] = {{false, true, true}, {false, false, true}, {false, false, false}};
+  for (const step_s &step : after_removal) {
+    EVT_remove_event_cb(event_cb, &a);
+    for (auto [type, expected] : {std::pair{EVT_WITHIN_WHILE_LOOP, step.within},
+                                  std::pair{EVT_PRIOR_WHILE_LOOP, step.prior},
+                                  std::pair{EVT_BEFORE_DISPATCH, step.before}}) {
+      trace.clear();
+      add_event_cb(b, type); // so that the list is never empty
+      EVT__dispatch_event_cbs(type, false);
+      EVT_remove_event_cb(event_cb, &b);
+      EXPECT_EQ(std::count(trace.begin(), trace.end(), "a"), expected ? 1 : 0) << type;
+    }
+  }
 }
 
 TEST_F(EventCallbacks, RemovalReportsInCheckingRuns) {

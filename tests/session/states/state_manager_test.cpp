@@ -187,6 +187,35 @@ TEST_F(StateManagerTest, UnavailableUnregisteredAndNotifiedButtons) {
   EXPECT_TRUE(sensitive(401));
 }
 
+// Buttons at both ends of the id range and on either side of a run of
+// neighbouring ids each keep their own registration: taking some out
+// leaves the others following the state, and managing again brings them
+// back.
+TEST_F(StateManagerTest, EachButtonIdKeepsItsOwnRegistration) {
+  struct case_s {
+    int id;
+    bool unregistered;
+  };
+  const case_s cases[] = {{1, false},    {1023, true},  {1024, false},
+                          {2047, false}, {30000, true}, {MB_LAST_BUTTON_ID, true}};
+  const int no_part[] = {KVSTATE_NO_PART, 0};
+  for (const case_s &c : cases)
+    define(c.id, {KVSTATE_NO_PART, 0});
+  smUImanage(main_bar());
+  for (const case_s &c : cases)
+    if (c.unregistered)
+      STATE_unregister_button(main_bar(), c.id, no_part);
+  smUIenterState(main_bar(), KVSTATE_NO_PART);
+  for (const case_s &c : cases)
+    EXPECT_EQ(sensitive(c.id), c.unregistered) << c.id;
+  smUImanage(main_bar());
+  for (const case_s &c : cases)
+    EXPECT_FALSE(sensitive(c.id)) << c.id << " follows the state again";
+  smUIexitState(main_bar(), KVSTATE_NO_PART);
+  for (const case_s &c : cases)
+    EXPECT_TRUE(sensitive(c.id)) << c.id;
+}
+
 TEST_F(StateManagerTest, VisibilityFollowsItsOwnExpression) {
   define(501, {0}, "PLAIN");
   define(502, {0}, "WITH_AVAILABILITY");

@@ -33,12 +33,15 @@ void *entry(const char *name) {
 
 template <typename Fn> Fn library(const char *name) { return reinterpret_cast<Fn>(entry(name)); }
 
-action_s *first_named(const std::string &name) {
-  for (action_s *action : store().actions)
-    if (action->name == name)
-      return action;
-  return nullptr;
+// The entry point `Name`, looked up on first use: a click calls it without
+// a search.
+template <typename Fn, const char *Name> Fn library() {
+  static const Fn fn = library<Fn>(Name);
+  return fn;
 }
+constexpr char LAUNCH_ACTIVATE[] = "AMX__launch_action_activate_callback";
+constexpr char CREATE_CALLBACKS[] = "AMX__create_callback_record";
+constexpr char DELETE_CALLBACKS[] = "AMX__delete_callback_record";
 
 list_s *bar_named(const std::string &name) {
   for (list_s *list : store().lists)
@@ -81,19 +84,19 @@ bool activate_script_command(const std::string &arguments, HL_action_s *action, 
 } // namespace
 
 void launch_activate(AMX__action_s *action) {
-  if (auto fn = library<decltype(&AMX__launch_action_activate_callback)>("AMX__launch_action_activate_callback"))
+  if (auto fn = library<decltype(&AMX__launch_action_activate_callback), LAUNCH_ACTIVATE>())
     fn(action);
 }
 
 AMX_callbacks_record_s *create_callback_record(void *widget) {
-  auto fn = library<decltype(&AMX__create_callback_record)>("AMX__create_callback_record");
+  auto fn = library<decltype(&AMX__create_callback_record), CREATE_CALLBACKS>();
   return fn != nullptr ? fn(widget) : nullptr;
 }
 
 void delete_callback_record(AMX_callbacks_record_s *record) {
   if (record == nullptr)
     return;
-  if (auto fn = library<decltype(&AMX__delete_callback_record)>("AMX__delete_callback_record"))
+  if (auto fn = library<decltype(&AMX__delete_callback_record), DELETE_CALLBACKS>())
     fn(record);
 }
 
@@ -114,8 +117,10 @@ void HL_install_commands() {
 
 void HL_reset_commands() {
   store_s &s = store();
-  for (action_s *action : s.actions)
-    delete_callback_record(action->callbacks);
+  s.widgets.for_each([](const void *, const std::unique_ptr<widget_s> &widget) {
+    if (widget->kind == kind_t::action)
+      delete_callback_record(static_cast<const action_s &>(*widget).callbacks);
+  });
   s = store_s{};
   HL_install_commands();
 }

@@ -16,16 +16,52 @@ store_s g_store;
 template <class T> T *make() {
   auto widget = std::make_unique<T>();
   T *raw = widget.get();
-  g_store.widgets.emplace(raw, std::move(widget));
+  g_store.widgets[raw] = std::move(widget);
   return raw;
 }
 
 template <class T> T *of_kind(void *widget, kind_t kind) {
   ++g_store.calls;
-  auto found = g_store.widgets.find(widget);
-  if (found == g_store.widgets.end() || found->second->kind != kind)
+  std::unique_ptr<widget_s> *found = g_store.widgets.find(widget);
+  if (found == nullptr || (*found)->kind != kind)
     return nullptr;
-  return static_cast<T *>(found->second.get());
+  return static_cast<T *>(found->get());
+}
+
+// A new command goes last among those of its name.
+void name_action(action_s *action) {
+  auto [entry, added] = g_store.actions_by_name.try_emplace(std::string_view(action->name));
+  named_s &named = entry->second;
+  if (!added) {
+    action->earlier_named = named.last;
+    named.last->later_named = action;
+  } else {
+    named.first = action;
+  }
+  named.last = action;
+}
+
+void unname_action(action_s *action) {
+  auto found = g_store.actions_by_name.find(std::string_view(action->name));
+  if (found == g_store.actions_by_name.end())
+    return;
+  named_s &named = found->second;
+  if (action->earlier_named != nullptr)
+    action->earlier_named->later_named = action->later_named;
+  if (action->later_named != nullptr)
+    action->later_named->earlier_named = action->earlier_named;
+  if (named.last == action)
+    named.last = action->earlier_named;
+  if (named.first == action) {
+    // The next of the name becomes first, and the key views its name.
+    auto node = g_store.actions_by_name.extract(found);
+    if (action->later_named != nullptr) {
+      node.mapped().first = action->later_named;
+      node.key() = std::string_view(action->later_named->name);
+      g_store.actions_by_name.insert(std::move(node));
+    }
+  }
+  action->earlier_named = action->later_named = nullptr;
 }
 
 // A change of the docking area: arranged at once, or once when a hold ends.
@@ -186,7 +222,7 @@ void *new_action(int type, const char *name) {
   action_s *action = make<action_s>();
   action->type = type;
   action->name = name != nullptr ? name : "";
-  g_store.actions.push_back(action);
+  name_action(action);
   return action;
 }
 void *create_button(const char *name) { return new_action(AMX_ACTION_BUTTON, name); }
@@ -212,10 +248,7 @@ void destroy_action(void *widget) {
     show_current(action, nullptr);
   open_from(action, nullptr);
   delete_callback_record(action->callbacks);
-  // Mostly the newest goes first.
-  if (auto found = std::find(g_store.actions.rbegin(), g_store.actions.rend(), action);
-      found != g_store.actions.rend())
-    g_store.actions.erase(std::next(found).base());
+  unname_action(action);
   forget(action);
 }
 
@@ -611,6 +644,10 @@ store_s &store() { return g_store; }
 list_s *list_of(void *widget) { return of_kind<list_s>(widget, kind_t::list); }
 action_s *action_of(void *widget) { return of_kind<action_s>(widget, kind_t::action); }
 item_s *item_of(void *widget) { return of_kind<item_s>(widget, kind_t::item); }
+action_s *first_named(std::string_view name) {
+  auto found = g_store.actions_by_name.find(name);
+  return found != g_store.actions_by_name.end() ? found->second.first : nullptr;
+}
 AMX_manager_table_s *table() { return &g_table; }
 
 } // namespace hl::commands

@@ -3,8 +3,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "pointer_map.h"
 
 #include "headless/headless_commands.h"
 #include "winlayer/amx_tables.h"
@@ -39,7 +42,11 @@ struct list_s : widget_s {
 
 struct action_s : widget_s {
   action_s() : widget_s(kind_t::action) {}
+  // What a click reads sits first, beside the kind every call checks.
   int type = -1;
+  bool sensitive = true;
+  bool available = true;
+  AMX_callbacks_record_s *callbacks = nullptr;
   std::string name;
   std::string title;
   std::string image;
@@ -47,12 +54,12 @@ struct action_s : widget_s {
   list_s *cascade = nullptr;
   std::vector<item_s *> shown_by;       // entries showing it
   std::vector<action_s *> shown_in;     // drop-downs showing it as current
-  bool sensitive = true;
   int toggle_state = 0;
-  bool available = true;
   bool customizable = true;
   int journal = 0;
-  AMX_callbacks_record_s *callbacks = nullptr;
+  // The other commands of the same name, in creation order.
+  action_s *earlier_named = nullptr;
+  action_s *later_named = nullptr;
   bool show_as_menu = false;
   int columns = 1;
   action_s *current = nullptr;
@@ -100,10 +107,19 @@ struct item_s : widget_s {
   AMX__action_item_s *record = nullptr;
 };
 
+// The commands of one name, oldest and newest; the key views the oldest's
+// own name.
+struct named_s {
+  action_s *first = nullptr;
+  action_s *last = nullptr;
+};
+
 struct store_s {
-  std::unordered_map<void *, std::unique_ptr<widget_s>> widgets;
-  std::vector<list_s *> lists;     // creation order
-  std::vector<action_s *> actions; // creation order
+  // Every widget by its handle: a handle the layer does not hold (one
+  // destroyed, or never made) is answered without touching it.
+  hl::pointer_map<std::unique_ptr<widget_s>> widgets;
+  std::vector<list_s *> lists; // creation order
+  std::unordered_map<std::string_view, named_s> actions_by_name;
   bool customize_mode = false;
   bool formwright = false;
   bool held = false;
@@ -117,6 +133,8 @@ store_s &store();
 
 list_s *list_of(void *widget);
 action_s *action_of(void *widget);
+// The oldest command of the name, or null.
+action_s *first_named(std::string_view name);
 item_s *item_of(void *widget);
 AMX_manager_table_s *table();
 
