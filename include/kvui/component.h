@@ -15,7 +15,7 @@ struct MT_item_s;
 struct MT_attributes_s;
 enum MT_TYPE : std::int32_t;
 
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 
 // =============================================================================
 // Method table

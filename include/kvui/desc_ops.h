@@ -96,7 +96,7 @@ struct KVUI_text_verify_cb_t {
 // =============================================================================
 // The Dispatcher (the earlier release calls callbacks directly)
 // =============================================================================
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 namespace Tarvex::UI::Tools {
 
 // Calls the application's item callbacks, one switch per reason 0 to 47,
@@ -393,7 +393,7 @@ KVUI_EXPORT bool DESC_is_item_in_list(DLG_cb_data_s *cb_data, int item, const ch
 KVUI_EXPORT bool DESC_make_visible_in_list(DLG_cb_data_s *cb_data, int item, int position,
                                            int flag, bool flag2);
 KVUI_EXPORT void DESC_free_list_items(int count, char **items);
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 KVUI_EXPORT int DESC_ask_list_position(DLG_cb_data_s *cb_data, int item);
 #endif
 

@@ -53,7 +53,7 @@ KVUI_EXPORT void DLG_set_top();
 KVUI_EXPORT void DLG_continue_from_top();
 KVUI_EXPORT void DLG_begin_special();
 KVUI_EXPORT void DLG_begin_extra_special();
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 KVUI_EXPORT void DLG_begin_debug();
 KVUI_EXPORT void DLG_end_debug();
 #endif

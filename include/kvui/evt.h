@@ -80,7 +80,7 @@ struct EVT_loop_attributes_s {
 KVUI_EXPORT void EVT_init_attributes(EVT_event_proc_t proc, void *client_data,
                                      EVT_callback_type_t call_type, EVT_attribute_t *attr);
 KVUI_EXPORT void EVT_add_event_cb(const EVT_attribute_t *attr);
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 // The earlier release removes event callbacks by proc only.
 KVUI_EXPORT void EVT_remove_event_cb(EVT_event_proc_t proc, void *client_data);
 #endif

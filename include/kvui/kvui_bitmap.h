@@ -15,7 +15,7 @@ KVUI_EXPORT void KVUI_UNDO_add_callback_reasons();
 KVUI_EXPORT int KVUI_UNDO_ask_pre_user_undo_reason();
 KVUI_EXPORT int KVUI_UNDO_ask_post_user_undo_reason();
 
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 // ---- Search places and files ----
 // Environment variables naming the search places, in search order; the
 // last is the root directory, whose "bitmaps" directory is searched.

@@ -31,6 +31,10 @@ using KVUI_REG_sheet_t = void *;
 // The display-regeneration context of a view (owned by the display library).
 struct KVUI_REG_regen_context_s;
 
+struct KVUI_REG_data_s;
+// Its shape differs between the releases: only a file compiled per release
+// sees it.
+#if KVUI_CURRENT_API() || KVUI_EARLIER_API()
 // The record of host services, in slot order. The earlier release's record
 // holds the first 16 services only.
 struct KVUI_REG_data_s {
@@ -52,7 +56,7 @@ struct KVUI_REG_data_s {
   int (*set_popup_in_progress)(int flag);                                               // 13
   int (*ask_default_rotate_type)(void *view);                                           // 14
   void (*write_number_cell)(KVUI_REG_sheet_t sheet, int row, int column, double value); // 15
-#ifndef KVUI_EARLIER_RELEASE
+#if KVUI_CURRENT_API()
   void (*write_text_cell)(KVUI_REG_sheet_t sheet, int row, int column, const char *text); // 16
   void (*set_sheet_title)(KVUI_REG_sheet_t sheet, const char *title);                     // 17
   KVUI_REG_sheet_t (*open_spreadsheet)(const char *name, int zero);                       // 18
@@ -62,10 +66,11 @@ struct KVUI_REG_data_s {
   int (*play_action_event)(int recorded_id, int four);                                    // 22
 #endif
 };
+#endif
 
-#ifndef KVUI_EARLIER_RELEASE
+#if KVUI_CURRENT_API()
 inline constexpr int KVUI_REG_SERVICE_COUNT = 23;
-#else
+#elif KVUI_EARLIER_API()
 inline constexpr int KVUI_REG_SERVICE_COUNT = 16;
 #endif
 
@@ -102,7 +107,7 @@ KVUI_EXPORT int KVUI_REG_set_popup_in_progress(int flag);
 KVUI_EXPORT int KVUI_REG_ask_default_rotate_type(void *view);
 KVUI_EXPORT void KVUI_REG_write_number_cell(KVUI_REG_sheet_t sheet, int row, int column,
                                             double value);
-#ifndef KVUI_EARLIER_RELEASE
+#if KVUI_CURRENT_API()
 KVUI_EXPORT void KVUI_REG_write_text_cell(KVUI_REG_sheet_t sheet, int row, int column,
                                           const char *text);
 KVUI_EXPORT void KVUI_REG_set_sheet_title(KVUI_REG_sheet_t sheet, const char *title);

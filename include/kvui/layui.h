@@ -52,10 +52,11 @@ void LAYUI__save_as_and_close_hidden(int which);
 // Layout registry
 // =============================================================================
 // Where the per-user layout lives.
+#if KVUI_EARLIER_API()
 inline constexpr const char *LAYUI_REGISTRY_KEY =
-#if defined(KVUI_EARLIER_RELEASE)
     "HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Corvane Velk\\@@@\\Layout\\";
-#else
+#elif KVUI_CURRENT_API()
+inline constexpr const char *LAYUI_REGISTRY_KEY =
     "HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Velk\\@@@\\Layout\\";
 #endif
 
@@ -138,7 +139,7 @@ KVUI_EXPORT void LAYUI_set_pref_navigator_state_saving(int on);
 KVUI_EXPORT int LAYUI_ask_layui_preference();
 // Sets the flag; it reaches the registry at exit (a 0 is never stored).
 KVUI_EXPORT void LAYUI_set_layui_preference();
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 // Each answers the flag's previous value.
 KVUI_EXPORT bool LAYUI_set_use_menu_folding(bool on);
 KVUI_EXPORT bool LAYUI_set_use_menu_folding_delay(bool on);

@@ -10,9 +10,9 @@ struct MB_menubar_edit_s;
 // Button ids a menubar accepts: standard buttons run up to the last id,
 // the buttons menu files create follow it.
 inline constexpr int MB_FIRST_BUTTON_ID = 1;
-#if defined(KVUI_EARLIER_RELEASE)
+#if KVUI_EARLIER_API()
 inline constexpr int MB_LAST_BUTTON_ID = 43008;
-#else
+#elif KVUI_CURRENT_API()
 inline constexpr int MB_LAST_BUTTON_ID = 56320;
 #endif
 
@@ -223,7 +223,9 @@ inline constexpr const char *MB_VIEW_POPUP_NAME = "KV_GATEWAY_VIEW_POPUP";
 inline constexpr const char *MB_APPLICATION_POPUP_NAME = "KV_APPLICATION_POPUP";
 
 // Buttons that menu files create get ids from here on.
+#if KVUI_ONE_RELEASE()
 inline constexpr int MB_FIRST_USER_BUTTON = MB_LAST_BUTTON_ID + 1;
+#endif
 
 // Button types.
 inline constexpr char MB_TYPE_CASCADE = 'a';

@@ -81,7 +81,7 @@ enum MT_TYPE : std::int32_t {
   MT_GRAPHICS_WINDOW = 57,
   MT_BEGIN_GROUP = 58,
   MT_END_GROUP = 59,
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
   MT_PULL_DOWN = 60,
   MT_COMPONENT = 61,
   MT_OPTION_TOGGLE = 62,
@@ -93,9 +93,9 @@ enum MT_TYPE : std::int32_t {
   MT_END_BLOCK = 68,
 #endif
 };
-#if defined(KVUI_EARLIER_RELEASE)
+#if KVUI_EARLIER_API()
 inline constexpr int MT_NUM_TYPES = 60;
-#else
+#elif KVUI_CURRENT_API()
 inline constexpr int MT_NUM_TYPES = 69;
 #endif
 // A type with this bit set is a component type registered at run time (the
@@ -426,9 +426,9 @@ inline constexpr int MT_BACK_RESPONSE = -4;
 // The answer of a build that was refused before anything was built.
 inline constexpr int MT_REFUSED_RESPONSE = MT_CANCEL_RESPONSE;
 // Most dialog-level callbacks and property pages of one dialog.
-#if defined(KVUI_EARLIER_RELEASE)
+#if KVUI_EARLIER_API()
 inline constexpr int MT_MAX_DIALOG_CALLBACKS = 11;
-#else
+#elif KVUI_CURRENT_API()
 inline constexpr int MT_MAX_DIALOG_CALLBACKS = 14;
 #endif
 inline constexpr int MT_MAX_PROPERTY_PAGES = 15;
@@ -467,7 +467,7 @@ KVUI_EXPORT int mtEndDialogCB(DLG_cb_data_s *dialog_data, void *client_data, voi
 
 // The identifier of the live dialog behind a handle (0 none).
 KVUI_EXPORT unsigned MT_ask_dialog_id(DLG_cb_data_s *dialog_data);
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 KVUI_EXPORT bool MT_ask_dialog_active(DLG_cb_data_s *dialog_data);
 #endif
 // Removes every cached instance of the identifier.

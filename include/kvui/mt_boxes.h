@@ -176,7 +176,7 @@ KVUI_EXPORT MT__message_s *MT__get_default_wip_data();
 KVUI_EXPORT int MT_set_working_indicator(bool on);
 KVUI_EXPORT bool MT_is_working_indicator_on();
 KVUI_EXPORT void MT_set_obey_manage(bool flag);
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 // Forgets every message the user chose to hide (the earlier release keeps
 // none).
 KVUI_EXPORT void MT_reset_states_for_all_messages_with_toggle();
@@ -237,9 +237,9 @@ KVUI_EXPORT void KVUI_begin_transient_status();
 KVUI_EXPORT void KVUI_end_transient_status();
 KVUI_EXPORT void KVUI_set_transient_status_once();
 // Restores the current dialog's cached status text shortly afterwards.
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 KVUI_EXPORT void KVUI_replace_cached_status_message();
-#else
+#elif KVUI_EARLIER_API()
 // Not offered to callers of the earlier release; the dialog manager uses it.
 void KVUI_replace_cached_status_message();
 #endif

@@ -140,7 +140,7 @@ KVUI_EXPORT void MT_file_dialog_free_manager_list(DYN_POP_manager_list_s *list);
 inline constexpr int MT_FSB_KEY_RETURN = 13;
 inline constexpr int MT_FSB_KEY_FILTER = 47;
 
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 // ---- The "MT_FILENAME" component ----
 // A file name in a text field with a "Browse..." button that opens a bitmap
 // file box. The toolkit's start-up registers the type.

@@ -36,7 +36,7 @@ inline constexpr const char *MT_INIT_DIALOG_MANAGER_FAILED_TEXT =
 // (The file-operation reasons are KVUI_BEGIN_FILE_OP_CB_REASON and
 // KVUI_END_FILE_OP_CB_REASON of ui_states.h.)
 inline constexpr const char *MT_SAVE_WINDOW_LAYOUT_REASON = "KVUI: save window layout";
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 inline constexpr const char *MT_GWIF_VIS_REASON = "KVII:gwif_vis_cb";
 inline constexpr const char *MT_PEEK_AND_PUMP_START_REASON = "KVII: PeekAndPump Start";
 inline constexpr const char *MT_PEEK_AND_PUMP_END_REASON = "KVII: PeekAndPump End";
@@ -57,7 +57,7 @@ inline constexpr const char *MT_EVENT_TIMING_LINE = "  Event processed %7.3f CPU
 KVUI_EXPORT void MT_enter_task_environment();
 KVUI_EXPORT void MT_exit_task_environment();
 KVUI_EXPORT bool MT_is_in_task_environment();
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 // True between the "KVII: PeekAndPump Start" and "... End" callbacks.
 KVUI_EXPORT bool MT_is_in_peek_and_pump();
 #endif
@@ -85,7 +85,7 @@ KVUI_EXPORT void MT_write_browser_registry();
 // =============================================================================
 // Built-in component types
 // =============================================================================
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 inline constexpr const char *MT_PREVIEW_GUID = "{FE69CCEB-F35C-4360-84B0-8598AC34A439}";
 inline constexpr const char *MT_PREVIEW_NAME = "MT_PREVIEW";
 inline constexpr const char *MT_FILENAME_GUID = "{0B01D3A8-2259-456c-97BA-AD0AD08A01F7}";

@@ -43,7 +43,7 @@ KVUI_EXPORT void MT_doModal_persistent(void *dialog_data);
 KVUI_EXPORT void MT_end_doModal_persistent(void *dialog_data);
 
 // ---- The dialog-visibility toggle (not in the earlier release) -------------------
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 // One step: 0 input fields hidden, 1 the current dialog hidden too, 2 all
 // shown.
 KVUI_ENTRY void MT_handle_F3_dialog_visibility();

@@ -11,7 +11,7 @@
 
 // ---- Component support -----------------------------------------------------------
 // The earlier release has none of these.
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 using MT_activation_fn_t = void (*)(void *data);
 // Runs func(data) once the dialog's own modal loop is the current loop.
 // False (noted in checking runs) unless the dialog is active and current.
@@ -113,7 +113,7 @@ KVUI_EXPORT char *MT_ask_list_item(DLG_cb_data_s *dialog_data, int item, int pos
 KVUI_EXPORT int MT_ask_list_items(DLG_cb_data_s *dialog_data, int item, char ***items);
 KVUI_EXPORT void MT_free_list_items(int count, char **items);
 KVUI_EXPORT int MT_ask_list_count(DLG_cb_data_s *dialog_data, int item);
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 KVUI_EXPORT int MT_ask_list_position(DLG_cb_data_s *dialog_data, int item);
 #endif
 
@@ -151,7 +151,7 @@ KVUI_EXPORT int MT_ask_resource_bar_icon_size();
 KVUI_EXPORT void MT_set_resource_bar_icon_size(int size);
 KVUI_EXPORT bool MT_ask_resource_bar_auto_flyout();
 KVUI_EXPORT void MT_set_resource_bar_auto_flyout(bool on);
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 KVUI_EXPORT bool MT_ask_resource_bar_visibility();
 KVUI_EXPORT void MT_set_resource_bar_visibility(bool shown);
 #endif

@@ -48,7 +48,7 @@ KVUI_EXPORT void kvUIendSpecial();
 KVUI_EXPORT void KVUI_begin_extra_special();
 KVUI_EXPORT void KVUI_end_extra_special();
 KVUI_EXPORT bool KVUI_is_extra_special();
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 // The earlier release has no debug level.
 KVUI_EXPORT void KVUI_begin_debug();
 KVUI_EXPORT void KVUI_end_debug();

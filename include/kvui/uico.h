@@ -65,9 +65,9 @@ struct VISPREF__data_ui_t {
 inline constexpr int UICO_PAGE_CUBE_AREA = 101;
 inline constexpr int UICO_PAGE_QUICK_AREA = 102;
 inline constexpr int UICO_PAGE_CDF_LABEL = 103;
-#if defined(KVUI_EARLIER_RELEASE)
+#if KVUI_EARLIER_API()
 inline constexpr int UICO_PAGE_BUTTONS = 95; // ten buttons 0 to 9
-#else
+#elif KVUI_CURRENT_API()
 inline constexpr int UICO_PAGE_BUTTONS = 104; // nine buttons, UICO_PAGE_NEW_CDF ..
 #endif
 inline constexpr int UICO_PAGE_QUICK_EDIT = 105;
@@ -77,7 +77,7 @@ inline constexpr int UICO_PAGE_RGB_LABEL = 113;
 inline constexpr int UICO_PAGE_NUMBER = 114;
 inline constexpr int UICO_PAGE_NAME = 115;
 // The buttons of UICO_PAGE_BUTTONS.
-#if defined(KVUI_EARLIER_RELEASE)
+#if KVUI_EARLIER_API()
 // Buttons 4 to 6 replace the palette without a warning; undo makes the
 // restored palette the session's. Button 3 has no operation.
 enum UICO_page_button_t : int {
@@ -91,7 +91,7 @@ enum UICO_page_button_t : int {
   UICO_PAGE_MAKE_SESSION = 8,
   UICO_PAGE_LIST = 9,
 };
-#else
+#elif KVUI_CURRENT_API()
 enum UICO_page_button_t : int {
   UICO_PAGE_NEW_CDF = 0,
   UICO_PAGE_OPEN_CDF = 1,

@@ -48,9 +48,9 @@ std::string comment(const char *title) {
 }
 
 bool has_value(const MT_item_s &item) {
-#if defined(KVUI_EARLIER_RELEASE)
+#if KVUI_EARLIER_API()
   return item.type != MT_ACTION_BUTTON; // the earlier release has no filter-change item
-#else
+#elif KVUI_CURRENT_API()
   return item.type != MT_ACTION_BUTTON && item.type != MT_FILE_FILTER_CHANGED_CB;
 #endif
 }

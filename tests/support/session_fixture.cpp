@@ -2,16 +2,53 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "basesvc/error.h"
 #include "basesvc/reg.h"
 #include "session_reset.h"
 #include "text_checks.h"
 
+extern char **environ;
+
 namespace {
 std::string g_log;
-}
+
+// The cases of a program share its process: what a case changes of the
+// process itself (environment variables, the working directory) goes back
+// as it was when the case ends, so that no case sees another's.
+class ProcessStateKeeper : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo &) override {
+    environment_.clear();
+    for (char **entry = environ; entry != nullptr && *entry != nullptr; ++entry)
+      environment_.emplace_back(*entry);
+    std::error_code ignored;
+    directory_ = std::filesystem::current_path(ignored);
+  }
+
+  void OnTestEnd(const ::testing::TestInfo &) override {
+    clearenv();
+    for (const std::string &entry : environment_) {
+      const std::size_t equals = entry.find('=');
+      if (equals != std::string::npos)
+        setenv(entry.substr(0, equals).c_str(), entry.c_str() + equals + 1, 1);
+    }
+    std::error_code ignored;
+    if (!directory_.empty())
+      std::filesystem::current_path(directory_, ignored);
+  }
+
+  std::vector<std::string> environment_;
+  std::filesystem::path directory_;
+};
+
+const bool g_process_state_kept = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateKeeper);
+  return true;
+}();
+} // namespace
 
 void SessionTest::SetUp() {
   char name[] = "/tmp/kvui-test-registry-XXXXXX";

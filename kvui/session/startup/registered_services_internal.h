@@ -5,6 +5,7 @@
 
 #include "basesvc/error.h"
 #include <kvui/kvui_reg.h>
+#include "kvui/base/release.h" // holds the service record, whose shape differs by release
 
 namespace kvui::reg {
 

@@ -57,10 +57,10 @@ using T = MT_file_box_table_s;
 
 // The earlier release has no filter-change item.
 bool is_filter_changed_item(const MT_item_s &item) {
-#if defined(KVUI_EARLIER_RELEASE)
+#if KVUI_EARLIER_API()
   static_cast<void>(item);
   return false;
-#else
+#elif KVUI_CURRENT_API()
   return item.type == MT_FILE_FILTER_CHANGED_CB;
 #endif
 }

@@ -268,7 +268,7 @@ constexpr read_step_s READ_STEPS[] = {
     {"the placements", kvui::layui::read_placements},
     {"TBR_read_registry", TBR_read_registry},
     {"USRT_read_registry", USRT_read_registry},
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
     {"AMX_read_profiles", AMX_read_profiles},
 #endif
 };

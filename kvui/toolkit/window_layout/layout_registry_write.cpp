@@ -156,7 +156,7 @@ int LAYUI_ask_layui_preference() {
 
 void LAYUI_set_layui_preference() { layout().preference = 1; }
 
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
 bool LAYUI_set_use_menu_folding(bool on) {
   return kvui::layui::previous(&layout().use_menu_folding, on);
 }

@@ -290,7 +290,7 @@ const DESC_list_table_s list_table{
     .is_item_in_list = is_item_in_list,
     .make_visible = make_visible,
     .free_items = free_items,
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
     .ask_position = ask_position,
 #endif
 };

@@ -132,6 +132,10 @@ struct DESC_method_table_s {
   bool (*ask_vis)(KVUI_descriptor_s *desc);                                         // 10
 };
 
+struct DESC_list_table_s;
+// Its shape differs between the releases: only a file compiled per release
+// sees it.
+#if KVUI_CURRENT_API() || KVUI_EARLIER_API()
 // The contents of list items; every operation names the list by the
 // dialog's callback data and the item.
 struct DESC_list_table_s {
@@ -162,16 +166,17 @@ struct DESC_list_table_s {
   bool (*make_visible)(DLG_cb_data_s *cb_data, int item, int position, int flag,
                        bool flag2);                                                 // 18
   void (*free_items)(int count, char **items);                                      // 19
-#if !defined(KVUI_EARLIER_RELEASE)
+#if KVUI_CURRENT_API()
   int (*ask_position)(DLG_cb_data_s *cb_data, int item);                            // 20
 #endif
 };
+#endif
 
 inline constexpr const char *DESC_METHOD_TABLE = "DESCMethod";
 inline constexpr const char *DESC_LIST_TABLE = "DESCList";
 inline constexpr int DESC_METHOD_NUM_SLOTS = 11;
-#if defined(KVUI_EARLIER_RELEASE)
+#if KVUI_EARLIER_API()
 inline constexpr int DESC_LIST_NUM_SLOTS = 20;
-#else
+#elif KVUI_CURRENT_API()
 inline constexpr int DESC_LIST_NUM_SLOTS = 21;
 #endif

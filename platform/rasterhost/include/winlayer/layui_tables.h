@@ -68,9 +68,9 @@ struct LAYUI_earlier_table_s {
   LAYUI_later_slots_s later;
 };
 
-#if defined(KVUI_EARLIER_RELEASE)
+#if KVUI_EARLIER_API()
 using LAYUI_table_s = LAYUI_earlier_table_s;
-#else
+#elif KVUI_CURRENT_API()
 using LAYUI_table_s = LAYUI_current_table_s;
 #endif
 
