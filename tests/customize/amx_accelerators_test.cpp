@@ -4,6 +4,7 @@
 #include <kvui/amx_profiles.h>
 
 #include "command_fixture.h"
+#include "headless/headless_files.h"
 
 namespace {
 
@@ -140,6 +141,32 @@ TEST_F(ApplicationKeys, AKeyProgramCodeGaveForOneApplicationLeavesWithIt) {
   EXPECT_EQ(press(0, "F9"), "A");
   enter("DRAFTING");
   EXPECT_EQ(press(0, "F9"), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Keys, TheReportListsEachKeyInForceUnderTheMenuPath) {
+  AMX_push_application("MODELING");
+  AMX__action_list_s *menubar = AMX__create_menubar();
+  AMX__action_s *file = AMX__create_cascade_action("FILE");
+  AMX__set_action_title(file, "&File");
+  AMX__action_list_s *menu = AMX__create_popup_menu("FILE");
+  AMX__set_action_list_title(menu, "&File");
+  AMX__set_cascade_list(file, menu);
+  AMX__add_action_item("FILE", menubar, file, -1);
+  AMX__add_action_item("A", menu, a, -1);
+  AMX__add_accelerator(a, "Ctrl+O", AMX_ACCEL_GLOBAL);
+  AMX__add_accelerator(a, "Ctrl+P", AMX_ACCEL_APPLICATION);
+  AMX__report_accelerators();
+  const std::vector<std::string> lines = HL_ask_listing().lines;
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0].substr(0, 6), "File-A");
+  EXPECT_NE(lines[0].find("Ctrl+O"), std::string::npos);
+  EXPECT_NE(lines[0].find("Global"), std::string::npos);
+  EXPECT_EQ(lines[1].substr(0, 2), "  ") << "the path and the name only on the command's first line";
+  EXPECT_NE(lines[1].find("Application Only"), std::string::npos);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <kvui/amx_profiles.h>
 
 #include <cstring>
+#include <vector>
 
 #include "basesvc/error.h"
 #include "kvui/base/session_state.h"
@@ -19,6 +20,19 @@ namespace {
 constexpr std::uint32_t REBUILD_MARKS = AMX_ITEM_CHANGED_STYLE | AMX_ITEM_CHANGED_TITLE | AMX_ITEM_CHANGED_IMAGE;
 
 AMX__action_manager_s &manager() { return state().manager; }
+
+void free_profile(AMX__profile_s *profile);
+
+// The profiles this module made, freed also when the process ends without
+// a session reset (the manager's table itself is gone by then).
+struct held_profiles_s {
+  std::vector<AMX__profile_s *> profiles;
+  ~held_profiles_s() {
+    for (AMX__profile_s *profile : profiles)
+      free_profile(profile);
+  }
+};
+held_profiles_s g_held;
 
 void free_profile(AMX__profile_s *profile) {
   AMX__free_content(profile->internal_content);
@@ -61,6 +75,7 @@ void free_profiles() {
   for (AMX__profile_s *profile : manager().profiles)
     free_profile(profile);
   manager().profiles.clear();
+  g_held.profiles.clear();
 }
 
 void free_customization() {
@@ -175,6 +190,7 @@ AMX__profile_s *AMX__ask_profile(const char *application) {
   auto *profile = new AMX__profile_s();
   profile->name = application;
   manager().profiles.push_back(profile);
+  g_held.profiles.push_back(profile);
   return profile;
 }
 

@@ -23,6 +23,17 @@ constexpr int COMMAND_ADDED = 4;
 
 AMX__content_s *&slot(AMX_repository_e which) { return state().manager.repository[which]; }
 
+// The contents made here, freed also when the process ends without a
+// session reset (the manager record is gone by then).
+struct held_contents_s {
+  AMX__content_s *contents[AMX_REPOSITORY_COUNT] = {};
+  ~held_contents_s() {
+    for (AMX__content_s *content : contents)
+      AMX__free_content(content);
+  }
+};
+held_contents_s g_held;
+
 bool repository_origin(int origin) { return origin == AMX_ORIGIN_INTERNAL || origin == AMX_ORIGIN_CUSTOM; }
 
 AMX__content_s *create_content(int origin) {
@@ -98,6 +109,8 @@ void free_repository() {
     AMX__free_content(content);
     content = nullptr;
   }
+  for (AMX__content_s *&content : g_held.contents)
+    content = nullptr;
 }
 
 void remove_repository_accelerator(AMX__action_s *action, const char *text) {
@@ -176,6 +189,7 @@ AMX__content_s *AMX__ask_repository_content(AMX_repository_e which) {
     const bool internal = which == AMX_REPOSITORY_INTERNAL_CREATE || which == AMX_REPOSITORY_INTERNAL_EDIT;
     content = AMX__new_content(create ? AMX_CONTENT_CREATE : AMX_CONTENT_EDIT,
                                internal ? AMX_ORIGIN_INTERNAL : AMX_ORIGIN_CUSTOM, true);
+    g_held.contents[which] = content;
   }
   return content;
 }
