@@ -4,6 +4,7 @@
 // <name>", "leave-task"), runs the block move, which fails over the fixture
 // and is rolled back ("run move"), and asks where the session is ("where").
 #include "host_apps.h"
+#include "host_command_model.h"
 
 #include <cstring>
 #include <filesystem>
@@ -56,6 +57,7 @@ std::string current_name() {
 }
 
 void entered() {
+  host_start_command_model();
   if (g_started)
     say("entered " + current_name());
 }

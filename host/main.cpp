@@ -7,6 +7,7 @@
 #include "basesvc/error.h"
 #include "basesvc/sys.h"
 #include "host_apps.h"
+#include "host_command_model.h"
 #include "host_commands.h"
 #include "host_files.h"
 #include "host_startup.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv) {
   host_register_colour_commands();
   host_register_menu_commands(script);
   host_register_state_monitor_commands();
+  host_register_command_model_commands();
   std::string error;
   if (!HL_load_script_file(script, &error)) {
     HL_print("kvui-host: " + error);

@@ -1,6 +1,5 @@
-// The command model's status bar, as far as the prompt and status lines and
-// the progress meter mirror their texts and meter into it. Every operation
-// does nothing while the status bar has not been created.
+// The command model: actions, action lists and items, the application
+// stack, the bar preferences and the status bar.
 #pragma once
 #include <string>
 
@@ -124,6 +123,19 @@ struct AMX__dropdown_params_s {
 
 template <class T> using AMX__array_t = std::vector<T, Tarvex::Memory::SMAlloc<T>>;
 
+// Accelerator scopes: a binding for every application, or only for the
+// application on top of the application stack.
+inline constexpr int AMX_ACCEL_GLOBAL = 0;
+inline constexpr int AMX_ACCEL_APPLICATION = 1;
+
+// One accelerator of an action: its text ("Ctrl+Shift+F5"), scope and
+// origin (code or custom).
+struct AMX__accel_s {
+  std::string text;
+  int scope = AMX_ACCEL_GLOBAL;
+  int origin = AMX_ORIGIN_CODE;
+};
+
 struct AMX__action_s : Tarvex::Memory::CppObject {
   std::uint32_t tag = 0;
   void *widget = nullptr;
@@ -140,6 +152,7 @@ struct AMX__action_s : Tarvex::Memory::CppObject {
   void *reset_data = nullptr;
   AMX_action_reset_cb_t reset_cb = nullptr;
   AMX__array_t<AMX__action_item_s *> items;
+  AMX__array_t<AMX__accel_s> accelerators;
 };
 
 struct AMX__action_list_s : Tarvex::Memory::CppObject {
@@ -194,10 +207,25 @@ struct AMX__bar_info_s {
 
 // The session's actions and lists, in creation order. Only the command
 // model changes these tables.
+struct AMX__profile_s;
+struct AMX__content_s;
+// The four repository contents: the system's and the user's bars and
+// commands (create), and their edits of existing actions (edit).
+enum AMX_repository_e : int {
+  AMX_REPOSITORY_INTERNAL_CREATE = 0,
+  AMX_REPOSITORY_INTERNAL_EDIT = 1,
+  AMX_REPOSITORY_CUSTOM_CREATE = 2,
+  AMX_REPOSITORY_CUSTOM_EDIT = 3,
+  AMX_REPOSITORY_COUNT = 4
+};
 struct AMX__action_manager_s {
   std::uint32_t tag = 0;
   AMX__array_t<AMX__action_s *> actions;
   AMX__array_t<AMX__action_list_s *> lists;
+  // One profile per application, in the order made; owned by the profile
+  // code, as are the repository contents (null until first used).
+  AMX__array_t<AMX__profile_s *> profiles;
+  AMX__content_s *repository[AMX_REPOSITORY_COUNT] = {};
 };
 KVUI_EXPORT const AMX__action_manager_s *AMX__get_action_manager();
 
@@ -394,23 +422,26 @@ KVUI_EXPORT void AMX__reset_item(AMX__action_item_s *item, std::uint32_t marks);
 // ==== end of the command model ==============================================
 
 
-// Area 0 is the prompt line, 1 the status line; the text is translated
-// first when asked.
-KVUI_EXPORT void AMX_status_bar_set_message(int area, const char *text, bool translate);
-KVUI_EXPORT void AMX_status_bar_show_progress(bool show);
-KVUI_EXPORT void AMX_status_bar_hide_progress();
-// Answers the text the meter shows (null without a status bar).
-KVUI_EXPORT const char *AMX_status_bar_set_progress_text(const char *text, bool translate);
-KVUI_EXPORT void AMX_status_bar_set_progress_range(int minimum, int maximum);
-KVUI_EXPORT void AMX_status_bar_set_progress_pos(int position);
-
-// The customization manager creates the status bar with its main window.
-// The record image in the status bar's bitmap area, with the macro file's name.
-KVUI_EXPORT void AMX__show_record_indicator(const char *file);
+// ---- The status bar: "StatusBar" of three actions (the prompt line with
+// its progress meter, the status line and the bitmap area) ----
+// Whether the command model builds the status bar (KVII_AMX_STATUSBAR
+// "no", "NO", "off", "OFF" or "0" switch it off).
+KVUI_EXPORT bool AMX__is_amx_statusbar();
+// The status bar's list, made once; null when the command model builds none.
+KVUI_EXPORT AMX__action_list_s *AMX__create_status_bar();
+// The host calls it once its main window exists: the bar with its three
+// areas, placed by the cue position. A second call makes nothing.
+KVUI_ENTRY void *AMX__load_status_bar();
+// Area 0 is the prompt line, 1 the status line; an empty text shows as " ".
+// Nothing happens before the status bar is loaded.
+KVUI_EXPORT void AMX__set_status_message(int area, const char *text, bool translate, const char *image);
+KVUI_EXPORT void AMX__show_record_indicator(const char *image);
 KVUI_EXPORT void AMX__hide_record_indicator();
-KVUI_EXPORT void AMX__create_status_bar();
-KVUI_EXPORT bool AMX__status_bar_exists();
-
+KVUI_EXPORT void AMX__start_progress(int option);
+KVUI_EXPORT void AMX__end_progress();
+KVUI_EXPORT void AMX__set_progress_text(const char *text, bool translate);
+KVUI_EXPORT void AMX__set_progress_range(int low, int high);
+KVUI_EXPORT void AMX__set_progress_value(int value);
 
 // ---- Start-up read of customization ------------------------------------------------
 // Called last by the layout registry's start-up reader: reads the UI
@@ -464,5 +495,8 @@ KVUI_EXPORT bool AMX__bitmap_quality(const char *name);
 // Every bar redraws its images with the preferences and the quality of the
 // application on top.
 KVUI_EXPORT void AMX_change_all_icons();
+// The pop-up menu over the bars (the windowing layer calls it on a right
+// click): the applications' toolbars, the user's and "Customize...".
+KVUI_ENTRY void AMX__show_common_popup_menu(int x, int y);
 // Resets the toolbar layout of the application on top.
 KVUI_EXPORT void AMX_reset_current_application_profile();

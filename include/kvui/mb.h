@@ -580,3 +580,10 @@ KVUI_EXPORT void MB_build_native_menus(MB_menubar_data_s *menubar);
 // or the read's error.
 KVUI_EXPORT int MB_ask_menu_file_edits(int application, bool startup, const char *name,
                                        MB_menubar_edit_s *edit, bool edit_only);
+
+// The command a profile names on a bar before the menus define it: the
+// action the native menus made for the button of that name, else a new
+// insensitive placeholder of the kind ('b' button, 'c' toggle, 'a'
+// cascade), made once per name.
+struct AMX__action_s;
+KVUI_EXPORT AMX__action_s *MB__ask_placeholder_action(const char *name, int kind);

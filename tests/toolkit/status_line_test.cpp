@@ -186,7 +186,7 @@ TEST_F(StatusLineTest, ClearingTheStatusLineIsSkippedInBatchPrograms) {
 TEST_F(StatusLineTest, TheCommandModelsStatusBarMirrorsOnceItExists) {
   kvUIupdateMessage(UI_STATUS_AREA, "Before");
   EXPECT_EQ(AMX__ask_status_bar_state().lines[1], "");
-  AMX__create_status_bar();
+  AMX__load_status_bar();
   mtPromptArea("Pick a point");
   kvUIupdateMessage(UI_STATUS_AREA, "After");
   EXPECT_EQ(AMX__ask_status_bar_state().lines[0], "Pick a point");

@@ -2,6 +2,8 @@
 // the windowing layer. Records without a widget answer neutral values.
 #include "kvui/customize/actions/amx_actions_internal.h"
 
+#include <kvui/amx_accel.h>
+
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 
@@ -298,6 +300,8 @@ void AMX__destroy_action(AMX__action_s *action) {
     item->action = nullptr;
     AMX__remove_action_item(item);
   }
+  // The key table must not keep a command that is gone.
+  AMX__unbind_all_accelerators(action);
   AMX__unregister_action(action);
   if (action->widget != nullptr) {
     native_void(&AMX_manager_table_s::destroy_action, action->widget);

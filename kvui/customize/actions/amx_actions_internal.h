@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <kvui/amx.h>
@@ -47,7 +48,7 @@ struct state_s {
   // The tables keep creation order. A record leaving one leaves a null
   // slot behind, counted in the gaps; the table closes up before anyone
   // outside this file sees it, and whenever half of it is gaps.
-  AMX__action_manager_s manager{MANAGER_TAG, {}, {}};
+  AMX__action_manager_s manager{.tag = MANAGER_TAG};
   std::size_t action_gaps = 0;
   std::size_t list_gaps = 0;
   // Records of each name in creation order, and each record by its widget.
@@ -55,6 +56,9 @@ struct state_s {
   name_index_t<AMX__action_list_s> lists_by_name;
   widget_index_t<AMX__action_s> actions_by_widget;
   widget_index_t<AMX__action_list_s> lists_by_widget;
+  // Every item record not yet freed, so that a remembered item can be
+  // checked before it is used.
+  std::unordered_set<const AMX__action_item_s *> live_items;
   AMX__action_list_s *menubar = nullptr;
   std::vector<pending_bar_s> pending;
   EVT_registered_workproc_s *hold_workproc = nullptr;
@@ -86,6 +90,14 @@ inline bool is_toolbar(const AMX__action_list_s *list) { return list->type == AM
 inline bool names(const AMX__action_list_s *list, const char *name) {
   return list->name != nullptr && std::string_view(list->name) == name;
 }
+
+// Whether a remembered record still stands (compared by address only).
+bool is_live_action(const AMX__action_s *action, std::string_view name);
+bool is_live_list(const AMX__action_list_s *list, std::string_view name);
+bool is_live_item(const AMX__action_item_s *item);
+// Frees the profiles, repository contents and accelerator table with the
+// session (the command model's reset calls it before freeing the records).
+void free_customization();
 
 // ---- Layout hold (amx_layout_hold.cpp) ----
 void record_pending_bar_info(AMX__action_list_s *list, const AMX__bar_info_s &info);
@@ -120,5 +132,7 @@ std::string unique_name(const char *prefix);
 // The Customize dialog is told that something of kind `kind` changed.
 void tell_customize(int kind);
 void run_user_command(int kind, const char *command);
+// The Customize dialog comes up (for the dialog-builder tool).
+void open_customize_dialog();
 
 } // namespace kvui::amx

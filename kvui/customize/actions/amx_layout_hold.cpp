@@ -4,6 +4,7 @@
 // waiting changes are applied together, so the docking area is arranged
 // once.
 #include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 #include <algorithm>
 
@@ -65,6 +66,14 @@ void record_pending_visibility(AMX__action_list_s *list, bool visible) {
 }
 
 bool has_pending(AMX__action_list_s *list) { return pending_of(list) != nullptr; }
+
+bool pending_visibility(AMX__action_list_s *list, bool *visible) {
+  const pending_bar_s *entry = pending_of(list);
+  if (entry == nullptr)
+    return false;
+  *visible = entry->info.visible;
+  return true;
+}
 
 void drop_pending(AMX__action_list_s *list) {
   auto &pending = state().pending;

@@ -115,6 +115,14 @@ template <class T> void unindex_name(name_index_t<T> &index, T *record) {
   index.insert(std::move(node));
 }
 
+template <class T> bool indexed(const name_index_t<T> &index, const T *record, std::string_view name) {
+  auto found = index.find(name);
+  if (found == index.end() || record == nullptr)
+    return false;
+  return found->second.first == record ||
+         std::find(found->second.more.begin(), found->second.more.end(), record) != found->second.more.end();
+}
+
 template <class T> T *first_of_type(const name_index_t<T> &index, const char *name, int type) {
   if (name == nullptr)
     return nullptr;
@@ -133,6 +141,7 @@ template <class T> T *first_of_type(const name_index_t<T> &index, const char *na
 // The session ends: every record is freed without asking the windowing
 // layer, which starts afresh itself.
 void reset() {
+  free_customization();
   free_all_pending();
   close_gaps(s.manager.lists, s.list_gaps, s.lists_by_widget);
   close_gaps(s.manager.actions, s.action_gaps, s.actions_by_widget);
@@ -166,6 +175,14 @@ void replace_string(char *&field, const char *value) {
   SM_free(field);
   field = copy;
 }
+
+bool is_live_action(const AMX__action_s *action, std::string_view name) {
+  return indexed(s.actions_by_name, action, name);
+}
+bool is_live_list(const AMX__action_list_s *list, std::string_view name) {
+  return indexed(s.lists_by_name, list, name);
+}
+bool is_live_item(const AMX__action_item_s *item) { return item != nullptr && s.live_items.contains(item); }
 
 bool same_text(const char *a, const char *b) {
   if (a == nullptr || b == nullptr)
@@ -216,6 +233,7 @@ AMX__action_item_s *AMX__new_separator_item() {
   auto *item = new AMX__action_item_s();
   item->tag = ITEM_TAG;
   item->separator = true;
+  s.live_items.insert(item);
   return item;
 }
 
@@ -230,6 +248,7 @@ AMX__action_item_s *AMX__new_action_item(AMX__action_s *action) {
   item->action = action;
   item->listed = true;
   action->items.push_back(item);
+  s.live_items.insert(item);
   return item;
 }
 
@@ -278,6 +297,7 @@ void AMX__free_action_item(AMX__action_item_s *item) {
   SM_free(item->title);
   SM_free(item->image);
   item->tag = 0;
+  s.live_items.erase(item);
   delete item;
 }
 

@@ -14,6 +14,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void store_current_application() {
 namespace kvui::amx {
 const char *top_application() { return s.stack.empty() ? nullptr : s.stack.back()->c_str(); }
 bool application_ui_in_progress() { return s.suspend_ui_init || s.suspend_ui_exit; }
+void clear_application_changed() { s.application_changed = false; }
 } // namespace kvui::amx
 
 const char *AMX_ask_top_application() { return kvui::amx::top_application(); }

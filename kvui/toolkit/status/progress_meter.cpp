@@ -30,18 +30,18 @@ bool is_active(const int *id) {
 bool check_active(const int *id) { return ERROR_check(is_active(id), "FALSE"); }
 
 void set_range(int minimum, int maximum) {
-  AMX_status_bar_set_progress_range(minimum, maximum);
+  AMX__set_progress_range(minimum, maximum);
   kvui::call_slot_void(status_bar_table(), &MT_status_bar_table_s::set_progress_range, minimum,
                        maximum);
 }
 
 void set_pos(int position) {
-  AMX_status_bar_set_progress_pos(position);
+  AMX__set_progress_value(position);
   kvui::call_slot_void(status_bar_table(), &MT_status_bar_table_s::set_progress_pos, position);
 }
 
 void set_text(const char *text, bool translate_text) {
-  AMX_status_bar_set_progress_text(text, translate_text);
+  AMX__set_progress_text(text, translate_text);
   kvui::call_slot_void(status_bar_table(), &MT_status_bar_table_s::set_progress_text, text,
                        translate_text);
 }
@@ -74,14 +74,15 @@ bool KVUI_is_progress_bar_active(int *id) { return is_active(id); }
 void KVUI_show_progress_bar(int *id) {
   if (!check_active(id))
     return;
-  AMX_status_bar_show_progress(g_meter.show);
+  if (g_meter.show)
+    AMX__start_progress(0);
   kvui::call_slot_void(status_bar_table(), &MT_status_bar_table_s::show_progress, g_meter.show);
 }
 
 void KVUI_delete_progress_bar(int *id) {
   if (!check_active(id))
     return;
-  AMX_status_bar_hide_progress();
+  AMX__end_progress();
   kvui::call_slot_void(status_bar_table(), &MT_status_bar_table_s::delete_progress);
   g_meter = meter_s{};
   *id = KVUI_NO_PROGRESS_BAR;

@@ -134,7 +134,7 @@ void KVUI_set_message(UI_MESSAGE_AREA area, const char *text, bool translate_tex
   } else if (text == nullptr) {
     text = "";
   }
-  AMX_status_bar_set_message(area, text, translate_text);
+  AMX__set_status_message(area, text, translate_text, nullptr);
   kvui::call_slot_void(status_bar_table(), &MT_status_bar_table_s::set_message, int{area}, text,
                        translate_text, immediate);
 }

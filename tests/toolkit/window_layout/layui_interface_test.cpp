@@ -34,7 +34,7 @@ TEST_F(LayuiInterfaceTest, TableIsLookedUpOnceAndForwardsToTheMainWindow) {
 }
 
 TEST_F(LayuiInterfaceTest, MacroRecordIndicatorReachesWindowThenStatusBar) {
-  AMX__create_status_bar();
+  AMX__load_status_bar();
   LAYUI_show_macro_record("demo.macro");
   EXPECT_TRUE(HL_ask_layui().record_indicator);
   EXPECT_EQ(HL_ask_layui().record_file, "demo.macro");

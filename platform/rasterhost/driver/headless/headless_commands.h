@@ -105,3 +105,14 @@ void HL_choose_in_next_popup(const std::string &name);
 // the entry from its bar; false when the entry does not exist.
 bool HL_drag_command_item(const std::string &from_bar, int from_index, const std::string &to_bar,
                           int to_index, bool after, bool move);
+
+// Presses a key with modifiers (0x1 Ctrl, 0x2 Alt, 0x4 Shift), as a native
+// side does: the library is asked which command the key runs, and that
+// command is launched. False when the key runs nothing.
+bool HL_press_key(int flags, const std::string &key);
+// A key written as text ("Ctrl+Shift+F5") into its flags and key name;
+// false for a text without a key.
+bool HL_parse_key(const std::string &text, int *flags, std::string *key);
+// The user drags a bar to a dock position (AMX_DOCK_*) at a row and column,
+// or floats it at x, y; false when there is no such bar.
+bool HL_dock_command_bar(const std::string &name, int position, int row_or_x, int column_or_y);

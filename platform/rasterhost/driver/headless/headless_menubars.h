@@ -13,6 +13,7 @@ struct HL_menu_entry_s {
   bool sensitive = true;
   bool toggle = false;
   int toggle_state = 0;
+  std::string accelerator; // the key the entry shows, if any
   std::vector<HL_menu_entry_s> entries; // a cascade's menu
 };
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <map>
 
+#include <kvui/amx_accel.h>
+
 #include "basesvc/error.h"
 #include "commands/headless_commands_internal.h"
 #include "headless_internal.h"
@@ -81,6 +83,20 @@ bool activate_script_command(const std::string &arguments, HL_action_s *action, 
   return true;
 }
 
+bool key_script_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  int flags = 0;
+  std::string key;
+  if (!HL_parse_key(arguments, &flags, &key)) {
+    *error = "key needs a key, as in key Ctrl+Shift+F5";
+    return false;
+  }
+  *action = HL_action_s{"key " + arguments, [flags, key, arguments] {
+                          if (!HL_press_key(flags, key))
+                            HL_print("the key " + arguments + " runs nothing");
+                        }};
+  return true;
+}
+
 } // namespace
 
 void launch_activate(AMX__action_s *action) {
@@ -113,6 +129,7 @@ using namespace hl::commands;
 void HL_install_commands() {
   UIP_register_interface(AMX_MANAGER_TABLE, table());
   HL_register_script_command("activate", activate_script_command);
+  HL_register_script_command("key", key_script_command);
 }
 
 void HL_reset_commands() {
@@ -216,5 +233,53 @@ bool HL_drag_command_item(const std::string &from_bar, int from_index, const std
     return false;
   void *target_item = to_index >= 0 ? HL_command_item_widget(to_bar, to_index) : nullptr;
   on_drop_item(bar_named(from_bar), source, target, target_item, after ? AMX_DROP_AFTER : 0, move ? 1 : 0, 1);
+  return true;
+}
+
+bool HL_parse_key(const std::string &text, int *flags, std::string *key) {
+  static const std::pair<const char *, int> modifiers[] = {{"Ctrl+", 0x1}, {"Alt+", 0x2}, {"Shift+", 0x4}};
+  int found = 0;
+  std::string rest = text;
+  for (bool more = true; more;) {
+    more = false;
+    for (const auto &[word, flag] : modifiers)
+      if (rest.size() > std::string(word).size() && rest.compare(0, std::string(word).size(), word) == 0) {
+        found |= flag;
+        rest.erase(0, std::string(word).size());
+        more = true;
+      }
+  }
+  if (rest.empty() || rest.find(' ') != std::string::npos)
+    return false;
+  *flags = found;
+  *key = rest;
+  return true;
+}
+
+bool HL_press_key(int flags, const std::string &key) {
+  using ask_fn = decltype(&AMX__ask_action_by_accelerator);
+  auto ask = library<ask_fn>("AMX__ask_action_by_accelerator");
+  if (ask == nullptr)
+    return false;
+  AMX__action_s *action = ask(flags, key.c_str());
+  if (action == nullptr)
+    return false;
+  launch_activate(action);
+  return true;
+}
+
+bool HL_dock_command_bar(const std::string &name, int position, int row_or_x, int column_or_y) {
+  list_s *list = bar_named(name);
+  if (list == nullptr)
+    return false;
+  list->placement.position = position;
+  if (position == AMX_DOCK_FLOAT) {
+    list->placement.float_x = row_or_x;
+    list->placement.float_y = column_or_y;
+  } else {
+    list->placement.row = row_or_x;
+    list->placement.column = column_or_y;
+  }
+  ++store().layout_passes;
   return true;
 }

@@ -171,8 +171,12 @@ void *popup_list(void *widget, void *, int, int, int, int, int, int) {
   g_store.next_popup_choice.clear();
   if (list == nullptr || choice.empty())
     return nullptr;
+  // The user points at an entry by what it shows, or by its command's name.
   for (item_s *item : list->items)
     if (item->visible && item->action != nullptr && item->action->name == choice)
+      return item->action;
+  for (item_s *item : list->items)
+    if (item->visible && item->action != nullptr && item->title.value_or(item->action->title) == choice)
       return item->action;
   return nullptr;
 }

@@ -51,6 +51,7 @@ void collect(const list_s &list, int depth, std::vector<HL_menu_entry_s> *out) {
       entry.sensitive = item->action->sensitive && item->action->available;
       entry.toggle = item->action->type == AMX_ACTION_TOGGLE;
       entry.toggle_state = item->action->toggle_state;
+      entry.accelerator = item->action->accelerator;
       if (item->action->cascade != nullptr && depth < MAX_DEPTH)
         collect(*item->action->cascade, depth + 1, &entry.entries);
     }
@@ -71,6 +72,8 @@ void lines(const std::vector<HL_menu_entry_s> &entries, int depth, std::vector<s
       line += (entry.toggle_state != 0 ? "[x] " : "[ ] ") + entry.title;
     else
       line += entry.title;
+    if (!entry.separator && !entry.accelerator.empty())
+      line += "    " + entry.accelerator;
     out->push_back(line);
     lines(entry.entries, depth + 1, out);
   }

@@ -1,0 +1,193 @@
+// Profile contents and bar layouts: descriptions of actions, bars and items
+// that live apart from the live records, named by name and type, so that
+// they can be kept per application, copied, written and applied again.
+// While applied, an entry remembers the live record it was applied to.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <kvui/amx.h>
+#include <kvui/kvui_export.h>
+
+inline constexpr int AMX_CONTENT_CREATE = 0;
+inline constexpr int AMX_CONTENT_EDIT = 1;
+
+// Parameter marks of a user command and of a substitute drop-down.
+inline constexpr std::uint32_t AMX_USRCMD_CHANGED_KIND = 0x01;
+inline constexpr std::uint32_t AMX_USRCMD_CHANGED_COMMAND = 0x02;
+inline constexpr std::uint32_t AMX_DROPDOWN_CHANGED_SHOW_AS_MENU = 0x01;
+inline constexpr std::uint32_t AMX_DROPDOWN_CHANGED_COLUMNS = 0x02;
+
+// What a content says about one item of a bar (also an item of a bar
+// layout). Values are valid where their mark is set.
+struct AMX__item_info_s {
+  std::string name; // the action's name, or "sep_<index>" for a separator
+  int type = -1;    // action type; -1 matches any
+  bool separator = false;
+  bool visible = false;
+  int index = -1;
+  int style = AMX_ITEM_STYLE_DEFAULT;
+  std::optional<std::string> title;
+  std::optional<std::string> image;
+  std::uint32_t marks = 0; // AMX_ITEM_CHANGED_*
+  AMX__action_item_s *item = nullptr; // the live item last applied to
+};
+
+struct AMX__info_usrcmd_s {
+  int kind = -1;
+  std::optional<std::string> command;
+  std::uint32_t marks = 0;
+};
+struct AMX__info_dropdown_s {
+  bool show_as_menu = false;
+  int columns = 1;
+  std::uint32_t marks = 0;
+};
+
+// What a content says about one action (also an action entry of a layout).
+struct AMX__action_info_s {
+  std::string name;
+  std::optional<std::string> title;
+  std::optional<std::string> image;
+  int type = -1;
+  std::uint32_t marks = 0; // AMX_ACTION_CHANGED_*
+  std::optional<AMX__info_usrcmd_s> usrcmd;     // user commands
+  std::optional<AMX__info_dropdown_s> dropdown; // substitute drop-downs
+  std::vector<AMX__accel_s> accelerators;
+  AMX__action_s *action = nullptr; // the live action last applied to
+};
+
+// Records of one name in array order, so that the first match of a type is
+// found without a walk over the whole array.
+template <class T> struct AMX__named_index_s {
+  std::unordered_map<std::string, std::vector<T *>> by_name;
+  T *find(const std::string &name, int type) const;
+  void add(T *record);
+  void remove(T *record);
+};
+
+template <class T> T *AMX__named_index_s<T>::find(const std::string &name, int type) const {
+  auto found = by_name.find(name);
+  if (found == by_name.end())
+    return nullptr;
+  for (T *record : found->second)
+    if (type == -1 || record->type == -1 || record->type == type)
+      return record;
+  return nullptr;
+}
+template <class T> void AMX__named_index_s<T>::add(T *record) { by_name[record->name].push_back(record); }
+template <class T> void AMX__named_index_s<T>::remove(T *record) {
+  auto found = by_name.find(record->name);
+  if (found == by_name.end())
+    return;
+  std::vector<T *> &named = found->second;
+  for (auto at = named.rbegin(); at != named.rend(); ++at)
+    if (*at == record) {
+      named.erase(std::next(at).base());
+      break;
+    }
+  if (named.empty())
+    by_name.erase(found);
+}
+
+// What a content says about one bar.
+struct AMX__bar_content_s {
+  std::string name;
+  int type = -1; // list type; -1 matches any
+  std::vector<std::unique_ptr<AMX__item_info_s>> items;
+  AMX__named_index_s<AMX__item_info_s> item_index;
+  AMX__action_list_s *list = nullptr; // the live list last applied to
+  std::optional<std::string> title;
+  std::optional<std::string> applications; // "A,B," ; empty or none: all
+};
+
+struct AMX__content_s {
+  int mode = AMX_CONTENT_EDIT;
+  int origin = AMX_ORIGIN_CUSTOM;
+  bool is_repository = false;
+  std::vector<std::unique_ptr<AMX__action_info_s>> actions;
+  std::vector<std::unique_ptr<AMX__bar_content_s>> bars;
+  AMX__named_index_s<AMX__action_info_s> action_index;
+  AMX__named_index_s<AMX__bar_content_s> bar_index;
+};
+
+// ---- Records ----
+KVUI_EXPORT AMX__content_s *AMX__new_content(int mode, int origin, bool is_repository);
+KVUI_EXPORT void AMX__free_content(AMX__content_s *content);
+KVUI_EXPORT AMX__action_info_s *AMX__new_action_info(AMX__content_s *content, const char *name, int type);
+KVUI_EXPORT AMX__bar_content_s *AMX__new_bar_content(AMX__content_s *content, const char *name, int type);
+KVUI_EXPORT AMX__item_info_s *AMX__new_item_info(AMX__bar_content_s *bar, const char *name, int type);
+// Exact names; types match when equal or either is -1; the first wins.
+KVUI_EXPORT AMX__action_info_s *AMX__find_action_info(const AMX__content_s *content, const char *name,
+                                                      int type);
+KVUI_EXPORT AMX__bar_content_s *AMX__find_bar_content(const AMX__content_s *content, const char *name,
+                                                      int type);
+KVUI_EXPORT AMX__item_info_s *AMX__find_item_info(const AMX__bar_content_s *bar, const char *name, int type);
+KVUI_EXPORT AMX__action_info_s *AMX__find_or_add_action_info(AMX__content_s *content, const char *name,
+                                                             int type);
+KVUI_EXPORT AMX__bar_content_s *AMX__find_or_add_bar_content(AMX__content_s *content, const char *name,
+                                                             int type);
+KVUI_EXPORT AMX__item_info_s *AMX__find_or_add_item_info(AMX__bar_content_s *bar, const char *name,
+                                                         int type);
+KVUI_EXPORT void AMX__remove_action_info(AMX__content_s *content, AMX__action_info_s *info);
+KVUI_EXPORT void AMX__remove_bar_content(AMX__content_s *content, AMX__bar_content_s *bar);
+KVUI_EXPORT void AMX__remove_item_info(AMX__bar_content_s *bar, AMX__item_info_s *info);
+// The live list of a bar: the recorded one while it still stands under the
+// bar's name, else the first list of that name and type.
+KVUI_EXPORT AMX__action_list_s *AMX__ask_bar_list(AMX__bar_content_s *bar);
+// The recorded live action or item, when it still stands; else null (and
+// the record is forgotten).
+KVUI_EXPORT AMX__action_s *AMX__ask_info_action(AMX__action_info_s *info);
+KVUI_EXPORT AMX__action_item_s *AMX__ask_info_item(AMX__item_info_s *info);
+// The item's name in contents and layouts (new string; empty for an item
+// that is neither a separator nor shows a named action).
+KVUI_EXPORT std::string AMX__item_name(const AMX__action_item_s *item);
+
+// Deep copies without live references; an accelerator of the same text and
+// scope is copied once.
+KVUI_EXPORT AMX__content_s *AMX__copy_content(const AMX__content_s *content);
+KVUI_EXPORT std::unique_ptr<AMX__action_info_s> AMX__copy_action_info(const AMX__action_info_s *info);
+KVUI_EXPORT std::unique_ptr<AMX__bar_content_s> AMX__copy_bar_content(const AMX__bar_content_s *bar);
+KVUI_EXPORT std::unique_ptr<AMX__item_info_s> AMX__copy_item_info(const AMX__item_info_s *info);
+// Appends a copy of the record (a bar's items indexed), answering it.
+KVUI_EXPORT AMX__action_info_s *AMX__append_action_info(AMX__content_s *content,
+                                                        std::unique_ptr<AMX__action_info_s> info);
+KVUI_EXPORT AMX__bar_content_s *AMX__append_bar_content(AMX__content_s *content,
+                                                        std::unique_ptr<AMX__bar_content_s> bar);
+
+// Records the session's changes into a content (made when null); answers
+// null, having freed it, when the content ends empty.
+KVUI_EXPORT AMX__content_s *AMX__build_content(AMX__content_s *content, int mode, int origin,
+                                               bool is_repository);
+KVUI_EXPORT bool AMX__clear_content_accelerators(AMX__content_s *content);
+KVUI_EXPORT bool AMX__copy_content_accelerators(AMX__content_s *destination, const AMX__content_s *source);
+KVUI_EXPORT bool AMX__apply_content_accelerators(AMX__content_s *content);
+
+// ---- Applying contents to the live session and taking them off ----
+KVUI_EXPORT void AMX__apply_content(AMX__content_s *content);
+KVUI_EXPORT void AMX__unload_content(AMX__content_s *content);
+KVUI_EXPORT bool AMX__apply_bar_content_to_list(AMX__content_s *content, AMX__action_list_s *list,
+                                                bool use_recorded);
+KVUI_EXPORT void AMX__content_list_reset(AMX__action_list_s *list, AMX__action_item_s *item, int restore,
+                                         void *context, std::uint32_t marks, std::uint32_t *remaining,
+                                         void *content);
+KVUI_EXPORT bool AMX__reset_item_from_content(AMX__content_s *content, AMX__action_item_s *item,
+                                              std::uint32_t marks, std::uint32_t *remaining);
+KVUI_EXPORT bool AMX__reset_action_from_content(AMX__content_s *content, AMX__action_s *action,
+                                                std::uint32_t marks, std::uint32_t param_marks,
+                                                std::uint32_t *remaining, std::uint32_t *remaining_params);
+KVUI_EXPORT void AMX__remove_items_by_origin(AMX__action_list_s *list, bool internal, bool custom);
+// Steps of merging a read repository into the manager's.
+KVUI_EXPORT void AMX__update_action_info(AMX__content_s *content, AMX__action_info_s *existing,
+                                         const AMX__action_info_s *incoming);
+KVUI_EXPORT void AMX__replace_action_info(AMX__content_s *content, AMX__action_info_s *existing,
+                                          const AMX__action_info_s *incoming);
+KVUI_EXPORT void AMX__replace_bar_content(AMX__content_s *content, AMX__bar_content_s *existing,
+                                          const AMX__bar_content_s *incoming);
+KVUI_EXPORT void AMX__replace_edit_bar_content(AMX__content_s *content, AMX__bar_content_s *existing,
+                                               const AMX__bar_content_s *incoming);
+KVUI_EXPORT void AMX__add_edit_bar_content(AMX__content_s *content, AMX__bar_content_s *bar);

@@ -1,0 +1,333 @@
+// Keyboard accelerators: the session table that answers a key press, the
+// records each action keeps, and the key each action's widget shows. An
+// application binding wins over a global one; a binding to the
+// suppressed-keys action hides the binding of its scope.
+#include <kvui/amx_accel.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+#include <kvui/desc.h>
+
+#include "basesvc/error.h"
+#include "kvui/customize/actions/amx_actions_internal.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
+
+using namespace kvui::amx;
+
+namespace {
+
+constexpr std::size_t FIRST_TABLE_SIZE = 40;
+constexpr int SCOPES = 2;
+constexpr std::size_t SHORT_TEXT = 64;
+
+struct binding_s {
+  AMX__action_s *actions[SCOPES] = {}; // by scope
+  bool locked = false;
+  AMX_accel_filter_t filter = nullptr;
+};
+
+struct text_hash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
+struct accel_state_s {
+  std::unordered_map<std::string, binding_s, text_hash, std::equal_to<>> table;
+  bool made = false;
+  AMX__action_s *suppressed = nullptr;
+};
+accel_state_s s;
+
+bool valid_scope(int scope) { return scope == AMX_ACCEL_GLOBAL || scope == AMX_ACCEL_APPLICATION; }
+
+binding_s *entry(std::string_view text) {
+  auto found = s.table.find(text);
+  return found == s.table.end() ? nullptr : &found->second;
+}
+
+bool effective(const AMX__action_s *action) { return action != nullptr && action != s.suppressed; }
+
+void make_table() {
+  if (s.suppressed == nullptr) {
+    s.suppressed = AMX__create_button_action(AMX_SUPPRESSED_KEYS_ACTION);
+    AMX__set_action_sensitivity(s.suppressed, false);
+  }
+  if (!s.made) {
+    s.table.reserve(FIRST_TABLE_SIZE);
+    s.made = true;
+  }
+}
+
+// The modifier words in their order, then the key; into `buffer` when it
+// fits, so that a key press allocates nothing.
+std::string_view compose(const char *key, int flags, std::array<char, SHORT_TEXT> &buffer, std::string &longer) {
+  std::size_t length = std::strlen(key);
+  const char *words[] = {(flags & AMX_ACCEL_CTRL) ? "Ctrl+" : "", (flags & AMX_ACCEL_ALT) ? "Alt+" : "",
+                         (flags & AMX_ACCEL_SHIFT) ? "Shift+" : ""};
+  std::size_t total = length;
+  for (const char *word : words)
+    total += std::strlen(word);
+  char *out = buffer.data();
+  if (total > buffer.size()) {
+    longer.resize(total);
+    out = longer.data();
+  }
+  char *at = out;
+  for (const char *word : words) {
+    const std::size_t n = std::strlen(word);
+    std::memcpy(at, word, n);
+    at += n;
+  }
+  std::memcpy(at, key, length);
+  return std::string_view(out, total);
+}
+
+auto find_record(AMX__action_s *action, std::string_view text, int scope) {
+  return std::find_if(action->accelerators.begin(), action->accelerators.end(),
+                      [&](const AMX__accel_s &a) { return a.scope == scope && a.text == text; });
+}
+
+bool takes_keys(const AMX__action_s *action) {
+  return action->type == AMX_ACTION_BUTTON || action->type == AMX_ACTION_TOGGLE ||
+         action->type == AMX_ACTION_USRCMD;
+}
+
+// Removes the action's records that `drop` chooses, last first.
+template <class Drop> bool remove_records(AMX__action_s *action, Drop drop) {
+  bool any = false;
+  for (std::size_t i = action->accelerators.size(); i-- > 0;) {
+    if (i >= action->accelerators.size())
+      continue;
+    const AMX__accel_s record = action->accelerators[i];
+    if (!drop(record))
+      continue;
+    AMX__remove_accelerator(action, record.text.c_str(), record.scope);
+    any = true;
+  }
+  return any;
+}
+
+} // namespace
+
+namespace kvui::amx {
+void free_accelerators() { s = accel_state_s{}; }
+} // namespace kvui::amx
+
+std::string AMX__compose_accelerator_text(const char *key, int flags) {
+  if (key == nullptr)
+    return {};
+  std::array<char, SHORT_TEXT> buffer;
+  std::string longer;
+  return std::string(compose(key, flags, buffer, longer));
+}
+
+std::string AMX__accelerator_display_text(const char *text) {
+  if (text == nullptr)
+    return {};
+  std::string shown;
+  std::string_view rest(text);
+  for (;;) {
+    const std::size_t plus = rest.find('+');
+    const std::string_view token = rest.substr(0, plus);
+    if (token == "Ctrl" || token == "Alt" || token == "Shift") {
+      shown += DESC_translate_string(std::string(token).c_str());
+      shown += '+';
+    } else {
+      shown += token;
+    }
+    if (plus == std::string_view::npos)
+      break;
+    rest.remove_prefix(plus + 1);
+  }
+  return shown;
+}
+
+AMX__action_s *AMX__ask_action_by_accelerator(int flags, const char *key) {
+  if (key == nullptr || s.table.empty())
+    return nullptr;
+  std::array<char, SHORT_TEXT> buffer;
+  std::string longer;
+  const binding_s *binding = entry(compose(key, flags, buffer, longer));
+  if (binding == nullptr)
+    return nullptr;
+  if (binding->filter != nullptr && !binding->filter(0, key, flags))
+    return nullptr;
+  if (effective(binding->actions[AMX_ACCEL_APPLICATION]))
+    return binding->actions[AMX_ACCEL_APPLICATION];
+  if (effective(binding->actions[AMX_ACCEL_GLOBAL]))
+    return binding->actions[AMX_ACCEL_GLOBAL];
+  return nullptr;
+}
+
+AMX__action_s *AMX__find_action_by_accelerator_text(const char *text, int *scope) {
+  const binding_s *binding = text != nullptr ? entry(text) : nullptr;
+  if (binding == nullptr)
+    return nullptr;
+  for (int candidate : {AMX_ACCEL_APPLICATION, AMX_ACCEL_GLOBAL})
+    if (effective(binding->actions[candidate])) {
+      if (scope != nullptr)
+        *scope = candidate;
+      return binding->actions[candidate];
+    }
+  return nullptr;
+}
+
+bool AMX__bind_accelerator(const char *text, AMX__action_s *action, int scope) {
+  if (!ERROR_check(text != nullptr && action != nullptr, "accel_name && action") || text == nullptr ||
+      action == nullptr || !valid_scope(scope))
+    return false;
+  make_table();
+  binding_s *binding = entry(text);
+  if (binding != nullptr) {
+    if (binding->locked)
+      return false;
+    AMX__action_s *holder = binding->actions[scope];
+    if (holder != nullptr && holder != action) {
+      AMX__remove_accelerator(holder, text, scope);
+      binding = entry(text);
+      // Removing unbinds and unlocks; the entry itself stays.
+      binding->actions[scope] = nullptr;
+    }
+  } else {
+    binding = &s.table.emplace(text, binding_s{}).first->second;
+  }
+  binding->actions[scope] = action;
+  binding->filter = nullptr;
+  if (scope == AMX_ACCEL_APPLICATION)
+    AMX__update_accelerator_text(binding->actions[AMX_ACCEL_GLOBAL]);
+  return true;
+}
+
+void AMX__unbind_accelerator(const char *text, AMX__action_s *action, int scope) {
+  binding_s *binding = text != nullptr && valid_scope(scope) ? entry(text) : nullptr;
+  if (binding == nullptr || action == nullptr || binding->actions[scope] != action)
+    return;
+  binding->actions[scope] = nullptr;
+  binding->locked = false;
+  if (scope == AMX_ACCEL_APPLICATION)
+    AMX__update_accelerator_text(binding->actions[AMX_ACCEL_GLOBAL]);
+}
+
+void AMX__unbind_all_accelerators(AMX__action_s *action) {
+  if (action == nullptr)
+    return;
+  for (const AMX__accel_s &record : action->accelerators)
+    AMX__unbind_accelerator(record.text.c_str(), action, record.scope);
+  if (action == s.suppressed)
+    s.suppressed = nullptr;
+}
+
+AMX__accel_s *AMX__find_accel(AMX__action_s *action, const char *text, int scope) {
+  if (action == nullptr || text == nullptr)
+    return nullptr;
+  auto found = find_record(action, text, scope);
+  return found == action->accelerators.end() ? nullptr : &*found;
+}
+
+bool AMX__add_accelerator(AMX__action_s *action, const char *text, int scope) {
+  return AMX__add_accelerator_with_origin(action, text, AMX_ORIGIN_CODE, scope);
+}
+
+bool AMX__add_accelerator_with_origin(AMX__action_s *action, const char *text, int origin, int scope) {
+  if (!ERROR_check(text != nullptr && action != nullptr, "accel && action") || text == nullptr ||
+      action == nullptr || action->widget == nullptr || !valid_scope(scope))
+    return false;
+  if (AMX__accel_s *record = AMX__find_accel(action, text, scope)) {
+    if (record->origin != origin)
+      return false;
+    const bool bound = AMX__bind_accelerator(text, action, scope);
+    AMX__update_accelerator_text(action);
+    return bound;
+  }
+  action->accelerators.push_back(AMX__accel_s{text, scope, origin});
+  if (AMX__bind_accelerator(text, action, scope)) {
+    AMX__update_accelerator_text(action);
+    return true;
+  }
+  auto found = find_record(action, text, scope);
+  if (found != action->accelerators.end())
+    action->accelerators.erase(found);
+  return false;
+}
+
+void AMX__remove_accelerator(AMX__action_s *action, const char *text, int scope) {
+  if (action == nullptr || action->widget == nullptr || text == nullptr)
+    return;
+  auto found = find_record(action, text, scope);
+  if (found == action->accelerators.end())
+    return;
+  const std::string kept = text; // the text may be the record's own
+  if (found->scope == AMX_ACCEL_GLOBAL && found->origin == AMX_ORIGIN_CUSTOM)
+    remove_repository_accelerator(action, kept.c_str());
+  found = find_record(action, kept, scope);
+  if (found != action->accelerators.end())
+    action->accelerators.erase(found);
+  AMX__unbind_accelerator(kept.c_str(), action, scope);
+  AMX__update_accelerator_text(action);
+}
+
+bool AMX__ask_accelerator_binding(const AMX__accel_s *record, const AMX__action_s *action, bool *locked,
+                                  AMX__action_s **override_action) {
+  if (override_action != nullptr)
+    *override_action = nullptr;
+  const binding_s *binding = record != nullptr ? entry(record->text) : nullptr;
+  if (binding == nullptr || !valid_scope(record->scope))
+    return false;
+  if (locked != nullptr)
+    *locked = binding->locked;
+  if (record->scope == AMX_ACCEL_GLOBAL && override_action != nullptr &&
+      effective(binding->actions[AMX_ACCEL_APPLICATION]))
+    *override_action = binding->actions[AMX_ACCEL_APPLICATION];
+  return binding->actions[record->scope] == action;
+}
+
+void AMX__update_accelerator_text(AMX__action_s *action) {
+  if (action == nullptr || action->widget == nullptr)
+    return;
+  for (const AMX__accel_s &record : action->accelerators) {
+    AMX__action_s *over = nullptr;
+    if (AMX__ask_accelerator_binding(&record, action, nullptr, &over) && over == nullptr) {
+      AMX__update_accelerator_text(action, AMX__accelerator_display_text(record.text.c_str()).c_str());
+      return;
+    }
+  }
+  AMX__update_accelerator_text(action, nullptr);
+}
+
+void AMX__set_accelerator_filter(const char *text, AMX_accel_filter_t filter) {
+  if (binding_s *binding = text != nullptr ? entry(text) : nullptr) {
+    binding->filter = filter;
+    binding->locked = true;
+  }
+}
+
+void AMX__lock_accelerator(const char *text, bool on) {
+  if (binding_s *binding = text != nullptr ? entry(text) : nullptr)
+    binding->locked = on;
+}
+
+void AMX__reset_application_accelerators() {
+  // Copied: removing may destroy nothing, but the table is walked safely.
+  std::vector<AMX__action_s *> actions(AMX__get_action_manager()->actions.begin(),
+                                       AMX__get_action_manager()->actions.end());
+  for (AMX__action_s *action : actions)
+    if (takes_keys(action))
+      remove_records(action, [](const AMX__accel_s &a) {
+        return a.origin == AMX_ORIGIN_CUSTOM && a.scope == AMX_ACCEL_APPLICATION;
+      });
+  apply_default_accelerators(false);
+}
+
+void AMX__reset_all_accelerators() {
+  std::vector<AMX__action_s *> actions(AMX__get_action_manager()->actions.begin(),
+                                       AMX__get_action_manager()->actions.end());
+  for (AMX__action_s *action : actions)
+    if (takes_keys(action))
+      remove_records(action, [](const AMX__accel_s &a) { return a.origin == AMX_ORIGIN_CUSTOM; });
+  clear_profile_accelerators();
+  apply_default_accelerators(true);
+}

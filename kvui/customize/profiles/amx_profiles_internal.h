@@ -1,0 +1,40 @@
+// What the profile, layout, repository and accelerator files of the
+// command model share.
+#pragma once
+#include <cstdint>
+
+#include <kvui/amx_profiles.h>
+
+namespace kvui::amx {
+
+// The accelerator table goes with the session.
+void free_accelerators();
+// A user's global key leaves the repository contents that keep it.
+void remove_repository_accelerator(AMX__action_s *action, const char *text);
+// The keys the system's contents give, applied again after a reset (all:
+// also the repository's).
+void apply_default_accelerators(bool all);
+// Every profile's custom content drops its keys.
+void clear_profile_accelerators();
+// The user's items on a system bar, recorded into an edit content.
+void record_list_into(AMX__content_s *content, AMX__action_list_s *list);
+// The marks an item's layout restores, taken off the request.
+void reset_item_from_layout(AMX__layout_s *layout, AMX__action_item_s *item, std::uint32_t *marks);
+// The visibility a held bar is meant to have once the hold ends.
+bool pending_visibility(AMX__action_list_s *list, bool *visible);
+// The application stack's changed state, cleared once a profile is loaded.
+void clear_application_changed();
+// The current application's profile, when there is a current application.
+AMX__profile_s *current_profile(bool make);
+// The repository's edit info of an action, taken off on an action reset.
+void clear_repository_edits(AMX__action_s *action, std::uint32_t marks, std::uint32_t param_marks);
+void free_repository();
+// One info or bar of a content made live, one bar's items applied, and a
+// pop-up list attached to the cascade or drop-down of its name.
+AMX__action_s *make_info_live(AMX__content_s *content, AMX__action_info_s *info);
+AMX__action_list_s *make_bar_live(AMX__content_s *content, AMX__bar_content_s *bar);
+void apply_bar(AMX__content_s *content, AMX__bar_content_s *bar);
+void attach_list_to_opener(AMX__action_list_s *list);
+void free_profiles();
+
+} // namespace kvui::amx
