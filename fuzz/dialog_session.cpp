@@ -14,6 +14,7 @@
 #include "session_reset.h"
 #include "headless/headless.h"
 #include "mt_items.h"
+#include "session_runs.h"
 
 namespace {
 
@@ -78,11 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::string error;
   if (!HL_load_script_text(std::string(reinterpret_cast<const char *>(data), size), &error))
     return 0;
-  try {
-    run_dialog();
-  } catch (const ERROR_exception_s &) {
-    // The script ran out, or named an item that is not there: the session
-    // stops with the system's error, which is what a host sees.
-  }
+  // An action on an item that is not there, or of another kind, fails that
+  // action only: the dialog is run again for the rest of the script.
+  fuzz::run_session(run_dialog);
   return 0;
 }

@@ -27,6 +27,11 @@ constexpr const char *READ_FAILED =
 constexpr const char *UNCOMPRESS_FAILED =
     "[read_bitmap_from_archive] failed to uncompress bitmap bytes from archive file for %s (archive = %s)\n";
 
+// Deflate makes at most about 1032 bytes of one: a row claiming more from
+// its compressed bytes is false, and is refused before anything is sized
+// by it.
+constexpr std::int64_t DEFLATE_MAX_RATIO = 1032;
+
 struct row_s {
   std::int32_t name_offset, data_offset, length;
 };
@@ -61,7 +66,7 @@ int first_bad_row(const std::vector<row_s> &rows, long size, std::int64_t names_
     }
     const std::int64_t data_length = std::int64_t{rows[i + 1].data_offset} - rows[i].data_offset;
     if (data_length < 0 || rows[i + 1].data_offset > size || rows[i].length < 0 ||
-        rows[i].length > KVUI_BITMAP_MAX_SIZE) {
+        rows[i].length > KVUI_BITMAP_MAX_SIZE || rows[i].length > data_length * DEFLATE_MAX_RATIO) {
       name_fault = false;
       return i;
     }

@@ -1,0 +1,33 @@
+// How a fuzzed session ends. The script ends it: used up while the session
+// waits for the user, or the user quit. An error that one of the user's
+// actions raised is told (as the host tells it) and the session goes on
+// with the next action. Any other error that stops the session is a
+// finding, as is one that recurs without an action taken.
+#pragma once
+#include <cstddef>
+
+#include "basesvc/error.h"
+#include "headless/headless.h"
+
+namespace fuzz {
+
+inline bool script_ended(int code) { return code == HL_ERR_SCRIPT_EXHAUSTED || code == HL_ERR_SESSION_QUIT; }
+
+// Runs `session` (a dialog, the host's command level) again after each
+// action that failed, until it returns or the script ends it.
+template <typename Session> void run_session(Session session) {
+  for (;;) {
+    const std::size_t pending = HL_pending_actions();
+    try {
+      session();
+      return;
+    } catch (const ERROR_exception_s &error) {
+      if (script_ended(error.code()))
+        return;
+      if (error.code() == HL_ERR_IDLE_WORK_ENDLESS || HL_pending_actions() >= pending)
+        __builtin_trap(); // the session stopped on its own
+    }
+  }
+}
+
+} // namespace fuzz
