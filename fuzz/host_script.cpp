@@ -50,6 +50,7 @@ void register_commands() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  fuzz::quiet_session();
   kvui_test_reset_session();
   // The quit ends the session with an error here, not the process.
   HL_set_quit_ends_session(false);

@@ -16,6 +16,7 @@
 
 #include "kvui/menus/menu_files/mb_menu_file.h"
 #include "session_reset.h"
+#include "session_runs.h"
 #include <kvui/app.h>
 #include <kvui/mb.h>
 #include <kvui/mb_edits.h>
@@ -129,6 +130,7 @@ void read_as_application_file(const std::string &text) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  fuzz::quiet_session();
   static bool fresh = false;
   static int inputs = 0;
   if (!fresh || ++inputs % 1000 == 0)

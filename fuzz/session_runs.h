@@ -7,9 +7,19 @@
 #include <cstddef>
 
 #include "basesvc/error.h"
+#include "basesvc/reg.h"
 #include "headless/headless.h"
 
 namespace fuzz {
+
+// A session per input costs what the session writes: the registry lives in
+// memory and the system log is captured, not synced to files per line.
+// Call at the start of every input.
+inline void quiet_session() {
+  static const bool quiet = (REG__keep_in_memory_for_tests(), ERROR_capture_log(true), true);
+  (void)quiet;
+  ERROR_take_captured_log();
+}
 
 inline bool script_ended(int code) { return code == HL_ERR_SCRIPT_EXHAUSTED || code == HL_ERR_SESSION_QUIT; }
 

@@ -3,7 +3,9 @@
 // with a log line naming it and contributes nothing.
 #include "kvui/toolkit/bitmaps/bitmaps_internal.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <limits>
 
 #include "basesvc/error.h"
@@ -139,14 +141,18 @@ bool read_archive_bitmap(std::FILE *file, const archive_row_s &row, const char *
     ERROR_lprintf(READ_FAILED, row.name.c_str(), archive_path);
     return false;
   }
-  bytes.assign(static_cast<std::size_t>(row.uncompressed_length), 0);
-  std::size_t made = bytes.size();
-  if (Z_uncompress(bytes.data(), &made, packed.data(), packed.size()) != Z_UNCOMPRESS_OK ||
-      made != bytes.size()) {
+  // The row's length is a claim until the data bears it out: the buffer is
+  // not cleared in advance, so memory is touched only as far as the data
+  // inflates.
+  const auto claimed = static_cast<std::size_t>(row.uncompressed_length);
+  const auto inflated = std::make_unique_for_overwrite<unsigned char[]>(std::max<std::size_t>(claimed, 1));
+  std::size_t made = claimed;
+  if (Z_uncompress(inflated.get(), &made, packed.data(), packed.size()) != Z_UNCOMPRESS_OK || made != claimed) {
     ERROR_lprintf(UNCOMPRESS_FAILED, row.name.c_str(), archive_path);
     bytes.clear();
     return false;
   }
+  bytes.assign(inflated.get(), inflated.get() + made);
   return true;
 }
 
