@@ -130,23 +130,25 @@ TEST_F(ModelFileTest, ObjectsAreWalkedInTagOrderHoweverTheyCame) {
 // of a long chain is still found.
 TEST_F(ModelFileTest, LongChainsOfParentsAndOwnersLoadAndTheirLoopsAreFound) {
   constexpr int DEPTH = 50000;
+  constexpr int FIRST = 2; // after the part
+  constexpr int LAST = FIRST + DEPTH - 1;
   std::string parents = "part 1\n";
   std::string owners = "part 1\n";
-  for (int tag = 1; tag <= DEPTH; ++tag) {
-    const std::string up = tag > 1 ? std::to_string(tag - 1) : "";
-    parents += "object " + std::to_string(tag) + " type=63 shows=1" + (tag > 1 ? " parent=" + up : "") + "\n";
-    owners += "object " + std::to_string(tag) + " type=3" + (tag > 1 ? " udo=" + up : "") + "\n";
+  for (int tag = FIRST; tag <= LAST; ++tag) {
+    const std::string up = std::to_string(tag - 1);
+    parents += "object " + std::to_string(tag) + " type=63 shows=1" + (tag > FIRST ? " parent=" + up : "") + "\n";
+    owners += "object " + std::to_string(tag) + " type=3" + (tag > FIRST ? " udo=" + up : "") + "\n";
   }
   std::string error;
   ASSERT_EQ(MODEL_load_text(parents.c_str(), &error), 0) << error;
   EXPECT_EQ(MODEL_ask_object_count(), DEPTH);
-  EXPECT_TRUE(OCC_is_below(DEPTH, 1));
+  EXPECT_TRUE(OCC_is_below(LAST, FIRST));
   ASSERT_EQ(MODEL_load_text(owners.c_str(), &error), 0) << error;
 
-  const std::string looped = "object 1 type=63 shows=1 parent=" + std::to_string(DEPTH);
-  parents.replace(parents.find("object 1 type=63 shows=1"), std::strlen("object 1 type=63 shows=1"), looped);
+  const std::string first = "object " + std::to_string(FIRST) + " type=63 shows=1";
+  parents.replace(parents.find(first), first.size(), first + " parent=" + std::to_string(LAST));
   EXPECT_EQ(MODEL_load_text(parents.c_str(), &error), 1);
-  EXPECT_EQ(error, "object 1: its parents form a loop");
+  EXPECT_EQ(error, "object 2: its parents form a loop");
   EXPECT_EQ(MODEL_ask_object_count(), DEPTH) << "the model in place stays";
 }
 

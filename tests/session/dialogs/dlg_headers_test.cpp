@@ -184,7 +184,7 @@ TEST_F(HeaderTableTest, FieldSettersAndReaders) {
 #endif
 #endif
 
-// A session reset frees what the headers own (prompts and page-title
+// A session reset frees what the headers own (prompts and property-page
 // lists), so that sessions run one after another in a process keep nothing
 // of the dialogs they opened.
 TEST_F(HeaderTableTest, ASessionResetFreesWhatTheHeadersOwn) {
