@@ -14,6 +14,7 @@
 #include "session_reset.h"
 #include "headless/headless.h"
 #include "mt_items.h"
+#include "session_runs.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ void run_dialog() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  fuzz::quiet_session();
   kvui_test_reset_session();
   // The quit ends the session with an error here, not the process.
   HL_set_quit_ends_session(false);
@@ -78,11 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::string error;
   if (!HL_load_script_text(std::string(reinterpret_cast<const char *>(data), size), &error))
     return 0;
-  try {
-    run_dialog();
-  } catch (const ERROR_exception_s &) {
-    // The script ran out, or named an item that is not there: the session
-    // stops with the system's error, which is what a host sees.
-  }
+  // An action on an item that is not there, or of another kind, fails that
+  // action only: the dialog is run again for the rest of the script.
+  fuzz::run_session(run_dialog);
   return 0;
 }

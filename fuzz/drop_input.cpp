@@ -13,6 +13,7 @@
 #include "headless/headless.h"
 #include "headless/headless_ddm.h"
 #include "session_reset.h"
+#include "session_runs.h"
 #include <kvui/ddm.h>
 #include <kvui/macro_drop.h>
 
@@ -39,13 +40,8 @@ bool none(const char *, char **) { return false; }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  static bool started = false;
-  if (!started) {
-    ERROR_capture_log(true);
-    started = true;
-  }
+  fuzz::quiet_session();
   kvui_test_reset_session();
-  ERROR_take_captured_log();
   const std::string text(reinterpret_cast<const char *>(data), size);
   const std::size_t newline = text.find('\n');
   const std::string first = text.substr(0, newline);

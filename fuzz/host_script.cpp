@@ -1,23 +1,62 @@
-// The user's line script, as the host reads it from a file, run in a session
-// of the host with its sample commands: nested dialogs up to the bound,
-// typed values the items refuse, boxes, quits. Nothing the script does may
-// crash the library; a script that is refused queues nothing.
+// The user's line script, as the host reads it from a file, run in a
+// session of the host with all its commands and applications: nested
+// dialogs up to the bound, typed values the items refuse, boxes, menus,
+// application and task changes, quits. Nothing the script does may crash
+// the library; a script that is refused queues nothing; an action the
+// system refuses is told and the session goes on, so only the script (used
+// up, or a quit) ends it.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "basesvc/error.h"
+#include "host_apps.h"
 #include "host_commands.h"
+#include "host_files.h"
 #include "host_startup.h"
 #include "session_reset.h"
+#include "session_runs.h"
 #include "headless/headless.h"
 
+namespace {
+
+// The script's folder: files a script names are looked up (and saved)
+// there, never beside the fuzzer.
+const std::string &script_path() {
+  static const std::string path = [] {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("kvui-fuzz-host-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    return (dir / "script.kvs").string();
+  }();
+  return path;
+}
+
+void register_commands() {
+  const char *script = script_path().c_str();
+  host_register_script_commands();
+  host_register_selection_commands(script);
+  host_register_bars_commands();
+  host_register_application_commands(script);
+  host_register_file_commands(script);
+  host_register_bitmap_commands(script);
+  host_register_colour_commands();
+  host_register_menu_commands(script);
+  host_register_state_monitor_commands();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  fuzz::quiet_session();
   kvui_test_reset_session();
   // The quit ends the session with an error here, not the process.
   HL_set_quit_ends_session(false);
   HL_set_output([](const std::string &) {});
-  host_register_script_commands();
+  static const bool registered = (register_commands(), true); // code, kept across sessions
+  (void)registered;
   std::string error;
   const bool accepted =
       HL_load_script_text(std::string(reinterpret_cast<const char *>(data), size), &error);
@@ -26,11 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   if (!accepted)
     return 0;
   host_start_ui(true);
+  host_start_selection();
+  host_start_drops();
   try {
-    host_command_level(0);
-  } catch (const ERROR_exception_s &) {
-    // The script ran out, or the user quit: the session ends with the
-    // system's error, which is what the host sees.
+    host_enter_applications();
+  } catch (const ERROR_exception_s &ended) {
+    // The host goes on after every action the system refuses; what comes
+    // out is the session's end, and only the script may end it.
+    if (!fuzz::script_ended(ended.code()))
+      __builtin_trap();
   }
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "headless/headless.h"
 #include "headless/headless_files.h"
 #include "session_reset.h"
+#include "session_runs.h"
 
 namespace fs = std::filesystem;
 
@@ -52,6 +53,7 @@ void directory_box() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  fuzz::quiet_session();
   kvui_test_reset_session();
   HL_set_output([](const std::string &) {});
   std::FILE *out = std::fopen(macro_path().c_str(), "wb");

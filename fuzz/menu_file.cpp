@@ -1,14 +1,23 @@
 // The menu-file reader over arbitrary text, read as an edit of an existing
 // main menubar, as an application's edit-only read that makes a top level
-// of its own, and as the create file of the view pop-up: it must answer,
-// never crash or hang, and a read it refuses must leave the menubars
-// exactly as they were.
+// of its own, as the create file of the view pop-up, and as an
+// application's menu file read when the application is entered (where an
+// application button may name more files, or applications not yet
+// registered): it must answer, never crash or hang, and a read it refuses
+// must leave the menubars exactly as they were.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include "kvui/menus/menu_files/mb_menu_file.h"
 #include "session_reset.h"
+#include "session_runs.h"
+#include <kvui/app.h>
 #include <kvui/mb.h>
 #include <kvui/mb_edits.h>
 
@@ -62,6 +71,32 @@ std::string snapshot() {
   return out;
 }
 
+// Where the application's menu files are written: a folder of this
+// process, which is also the default menu folder, so that the names a file
+// gives (the input itself as "app.men" and "more.men") are found.
+const std::filesystem::path &menu_dir() {
+  static const std::filesystem::path dir = [] {
+    std::filesystem::path made = std::filesystem::temp_directory_path() /
+                                 ("kvui-fuzz-menus-" + std::to_string(getpid()));
+    std::filesystem::create_directories(made);
+    setenv("KVII_DEFAULT_MENU_DIR", made.c_str(), 1);
+    return made;
+  }();
+  return dir;
+}
+
+constexpr const char *APP_FILE = "app.men";
+constexpr const char *MORE_FILE = "more.men";
+
+APP_application_data_s application(int id, const char *name) {
+  APP_application_data_s data;
+  APP_init_data(&data);
+  std::snprintf(data.name, sizeof data.name, "%s", name);
+  data.id = id;
+  data.built_in = 1;
+  return data;
+}
+
 // A session with the base menubar. Inputs that the reader refuses change
 // nothing, so the session carries on to the next input; one that changed the
 // session is followed by a fresh one.
@@ -73,11 +108,29 @@ void start_session() {
   MB_menubar_data_s *main = nullptr;
   if (kvui::menus::file::create_menubar_from_text("base.men", BASE, MB_MAIN_MENUBAR, &main) != 0)
     __builtin_trap();
+  for (const APP_application_data_s &data :
+       {application(APP_MODELING_ID, "MODELING"), application(APP_DRAFTING_ID, "DRAFTING")})
+    if (APP_register_application(&data) < 0)
+      __builtin_trap();
+}
+
+// The input as the application's menu file and as one more file it may
+// name: read on entry, withdrawn on leaving, forgotten afterwards.
+void read_as_application_file(const std::string &text) {
+  for (const char *name : {APP_FILE, MORE_FILE})
+    std::ofstream(menu_dir() / name, std::ios::binary | std::ios::trunc) << text;
+  if (APP_add_file_to_application(APP_MODELING_ID, (menu_dir() / APP_FILE).c_str()) != 0)
+    __builtin_trap();
+  if (APP_load_all_menu_files(APP_MODELING_ID, false) != 0 ||
+      APP_unload_all_menu_files(APP_MODELING_ID, false, false) != 0 ||
+      APP_delete_all_app_files(APP_MODELING_ID) != 0)
+    __builtin_trap();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  fuzz::quiet_session();
   static bool fresh = false;
   static int inputs = 0;
   if (!fresh || ++inputs % 1000 == 0)
@@ -121,5 +174,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fresh = false;
   else if (popup != nullptr || snapshot() != after_edit)
     __builtin_trap(); // a refused create left a menubar or changed another
+
+  const std::string before_application = snapshot();
+  read_as_application_file(text);
+  if (snapshot() != before_application)
+    fresh = false;
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "host_apps.h"
 #include "host_command_model.h"
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -23,6 +24,8 @@ namespace {
 constexpr int kSketchTask = 300;
 constexpr int kOverlapError = 650001;
 constexpr const char *kOverlapText = "The block would overlap the fixture.";
+// What the user is told when "leave-task" finds no task to leave.
+constexpr const char *kNoTaskText = "Cannot exit task environment because no task is active.";
 
 struct host_application_s {
   int id;
@@ -189,6 +192,25 @@ bool is_application_change(int code) {
   return code >= APP_CHANGE_ESCAPE && code <= APP_CHANGE_ESCAPE + APP_LAST_APPLICATION_ID;
 }
 
+// The windowing layer's own ends of a session: the script is used up, the
+// user quit, or idle work never ends. Nothing else the user does ends it.
+bool ends_the_session(int code) {
+  return code == HL_ERR_SCRIPT_EXHAUSTED || code == HL_ERR_IDLE_WORK_ENDLESS ||
+         code == HL_ERR_BAD_SCRIPT || code == HL_ERR_SESSION_QUIT;
+}
+
+// An error or escape that came out of the user's last action to the top of
+// the session (a click on an item of another kind, leaving a task when none
+// is entered): the user is told in the system's words and the session goes
+// on with the next action. Only when no action was taken since the session
+// last went on does it stop, so that it cannot fail for ever.
+bool goes_on_after(const ERROR_exception_s &error, std::size_t pending_before) {
+  if (ends_the_session(error.code()) || HL_pending_actions() >= pending_before)
+    return false;
+  HL_print(std::string("kvui-host: the action failed: ") + error.what());
+  return true;
+}
+
 } // namespace
 
 void host_register_application_commands(const char *script) {
@@ -205,12 +227,14 @@ void host_register_application_commands(const char *script) {
 
 void host_enter_applications() {
   ERROR_register_message(kOverlapError, kOverlapText);
+  ERROR_register_message(APP_LEAVE_TASK_ESCAPE, kNoTaskText);
   register_applications();
   UI_APP__change_application(APP_BASE_APPLICATION_WITHOUT_PART_ID, " ", false);
   g_started = true;
   // Each application change ends the command loop with its escape; the
   // host then enters the new application's own loop.
   for (;;) {
+    const std::size_t pending = HL_pending_actions();
     try {
       APP_application_data_s current{};
       if (APP_ask_current_application(&current) && current.loop != nullptr)
@@ -218,7 +242,7 @@ void host_enter_applications() {
       else
         UI_APP_event_loop();
     } catch (const ERROR_exception_s &error) {
-      if (!is_application_change(error.code()))
+      if (!is_application_change(error.code()) && !goes_on_after(error, pending))
         throw;
     }
   }

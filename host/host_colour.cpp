@@ -32,10 +32,14 @@ bool picker_command(const std::string &arguments, HL_action_s *action, std::stri
   std::string face;
   in >> maximum >> face;
   std::vector<int> start;
+  bool colours_in_range = true;
   long colour = 0;
-  while (in >> colour && colour >= -1 && colour <= 216)
-    start.push_back(static_cast<int>(colour));
-  if (maximum < 0 || maximum > 217 || (face != "quick" && face != "full") || !in.eof()) {
+  while (in >> colour) {
+    colours_in_range = colours_in_range && colour >= -1 && colour <= 216;
+    start.push_back(static_cast<int>(colours_in_range ? colour : 0));
+  }
+  if (maximum < 0 || maximum > 217 || (face != "quick" && face != "full") || !in.eof() ||
+      !colours_in_range) {
     *error = "colour-picker needs a maximum (0 to 217), quick or full, and start colours from -1 to 216";
     return false;
   }

@@ -69,6 +69,77 @@ struct view_s {
   box_s bounds;
 };
 
+// The model's objects in tag order, found by tag through a hash index. A
+// file's objects are read in any order and put in tag order once at the
+// end; the callers walk them in tag order.
+class object_table_s {
+public:
+  using entry_t = std::pair<MODEL_tag_t, object_s>;
+  using iterator = std::vector<entry_t>::iterator;
+  using const_iterator = std::vector<entry_t>::const_iterator;
+
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  std::size_t count(MODEL_tag_t tag) const { return index_.count(tag); }
+
+  iterator find(MODEL_tag_t tag) {
+    const auto at = index_.find(tag);
+    return at == index_.end() ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(at->second);
+  }
+  const_iterator find(MODEL_tag_t tag) const {
+    const auto at = index_.find(tag);
+    return at == index_.end() ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(at->second);
+  }
+  // The object of a tag the caller knows is there.
+  const object_s &at(MODEL_tag_t tag) const { return entries_[index_.at(tag)].second; }
+
+  // Adds an object while reading; false when the tag is already there.
+  // Call `sort` before walking the table.
+  bool add(object_s &&o) {
+    const MODEL_tag_t tag = o.tag;
+    if (!index_.emplace(tag, entries_.size()).second)
+      return false;
+    if (!entries_.empty() && tag < entries_.back().first)
+      sorted_ = false;
+    entries_.emplace_back(tag, std::move(o));
+    return true;
+  }
+  // Adds one object to a table in use: at its place in tag order.
+  bool insert(object_s &&o) {
+    if (index_.count(o.tag) != 0)
+      return false;
+    const MODEL_tag_t tag = o.tag;
+    const auto place = std::lower_bound(entries_.begin(), entries_.end(), tag,
+                                        [](const entry_t &e, MODEL_tag_t t) { return e.first < t; });
+    const std::size_t from = static_cast<std::size_t>(place - entries_.begin());
+    entries_.emplace(place, tag, std::move(o));
+    reindex(from);
+    return true;
+  }
+  void sort() {
+    if (sorted_)
+      return;
+    std::sort(entries_.begin(), entries_.end(),
+              [](const entry_t &a, const entry_t &b) { return a.first < b.first; });
+    reindex(0);
+    sorted_ = true;
+  }
+
+private:
+  void reindex(std::size_t from) {
+    for (std::size_t i = from; i < entries_.size(); ++i)
+      index_[entries_[i].first] = i;
+  }
+
+  std::vector<entry_t> entries_;
+  std::unordered_map<MODEL_tag_t, std::size_t> index_;
+  bool sorted_ = true;
+};
+
 struct model_s {
   std::vector<MODEL_tag_t> parts;
   MODEL_tag_t work_part = 0;
@@ -79,7 +150,7 @@ struct model_s {
   int work_view = 0;
   int member_select = 0;
   std::map<int, view_s> views;
-  std::map<MODEL_tag_t, object_s> objects;
+  object_table_s objects;
   std::unordered_set<MODEL_tag_t> part_tags;
   int highlighted = 0;
   bool visibility_changed = false; // since the mark was last cleared
@@ -397,15 +468,44 @@ std::string read_line(model_s &m, std::string_view line) {
     std::string why = read_object(w, 1, &o);
     if (!why.empty())
       return why;
-    if (m.part_tags.count(o.tag) != 0 || !m.objects.emplace(o.tag, std::move(o)).second)
-      return "tag " + std::to_string(o.tag) + " is given twice";
+    const MODEL_tag_t tag = o.tag;
+    if (m.part_tags.count(tag) != 0 || !m.objects.add(std::move(o)))
+      return "tag " + std::to_string(tag) + " is given twice";
     return {};
   }
   return "unknown statement \"" + std::string(w[0]) + "\"";
 }
 
+// Every chain that `link` makes from an object must end. Each object is
+// walked once: a walk stops at an object whose chain is known to end, and
+// an object met again on the walk it is on closes a loop.
+std::string check_chains(const model_s &m, MODEL_tag_t object_s::*link, const char *loop) {
+  enum class mark_e : unsigned char { unseen, on_walk, ends };
+  std::unordered_map<MODEL_tag_t, mark_e> marks;
+  marks.reserve(m.objects.size());
+  std::vector<MODEL_tag_t> walk;
+  for (const auto &[tag, o] : m.objects) {
+    walk.clear();
+    MODEL_tag_t at = tag;
+    while (at != 0) {
+      mark_e &mark = marks[at];
+      if (mark == mark_e::ends)
+        break;
+      if (mark == mark_e::on_walk)
+        return "object " + std::to_string(tag) + ": " + loop;
+      mark = mark_e::on_walk;
+      walk.push_back(at);
+      at = m.objects.at(at).*link;
+    }
+    for (MODEL_tag_t done : walk)
+      marks[done] = mark_e::ends;
+  }
+  return {};
+}
+
 // References must name what they say they name.
 std::string check_references(model_s &m) {
+  m.objects.sort();
   if (m.parts.empty() && !m.objects.empty())
     return "objects are given but no part";
   if (!m.parts.empty()) {
@@ -461,25 +561,11 @@ std::string check_references(model_s &m) {
   }
   if ((m.work_occ != 0 && !is_object(m.work_occ)) || (m.root_occ != 0 && !is_object(m.root_occ)))
     return "the work or root occurrence names no object";
-  // A chain of owning user-defined objects must end too.
-  for (const auto &[tag, o] : m.objects) {
-    MODEL_tag_t at = o.udo;
-    for (std::size_t steps = 0; at != 0; ++steps) {
-      if (steps > m.objects.size())
-        return "object " + std::to_string(tag) + ": its owners form a loop";
-      at = m.objects.at(at).udo;
-    }
-  }
-  // A chain of parent part occurrences must end.
-  for (const auto &[tag, o] : m.objects) {
-    MODEL_tag_t at = o.parent;
-    for (std::size_t steps = 0; at != 0; ++steps) {
-      if (steps > m.objects.size())
-        return "object " + std::to_string(tag) + ": its parents form a loop";
-      at = m.objects.at(at).parent;
-    }
-  }
-  return {};
+  // Chains of owning user-defined objects and of parent part occurrences
+  // must end.
+  if (std::string why = check_chains(m, &object_s::udo, "its owners form a loop"); !why.empty())
+    return why;
+  return check_chains(m, &object_s::parent, "its parents form a loop");
 }
 
 // A source of lines: true with the next line; false at the end, or with
@@ -580,7 +666,7 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
       *error = why;
     return false;
   }
-  g_model.objects.emplace(o.tag, std::move(o));
+  g_model.objects.insert(std::move(o));
   return true;
 }
 

@@ -10,11 +10,22 @@ namespace {
 struct Interfaces {
   std::map<std::string, void *, std::less<>> tables;
   std::map<std::string, int, std::less<>> queries;
+  bool closed = false; // the program is ending: no table is registered
+};
+
+// The registry outlives every static of the program: exit handlers that
+// run after the session's statics are destroyed still ask for tables. Once
+// the program ends they are answered "not registered", since the tables
+// registered belong to objects that may be gone.
+struct Closer {
+  Interfaces *registry;
+  ~Closer() { registry->closed = true; }
 };
 
 Interfaces &interfaces() {
-  static Interfaces registry;
-  return registry;
+  static Interfaces *const registry = new Interfaces;
+  static const Closer closer{registry};
+  return *registry;
 }
 
 } // namespace
@@ -22,23 +33,28 @@ Interfaces &interfaces() {
 void *UIP_query_interface(const char *name) {
   if (name == nullptr)
     return nullptr;
-  ++interfaces().queries[name];
-  const auto found = interfaces().tables.find(name);
-  return found == interfaces().tables.end() ? nullptr : found->second;
+  Interfaces &registry = interfaces();
+  if (registry.closed)
+    return nullptr;
+  ++registry.queries[name];
+  const auto found = registry.tables.find(name);
+  return found == registry.tables.end() ? nullptr : found->second;
 }
 
 void UIP_register_interface(const char *name, void *table) {
-  if (name == nullptr)
+  Interfaces &registry = interfaces();
+  if (name == nullptr || registry.closed)
     return;
   if (table == nullptr)
-    interfaces().tables.erase(name);
+    registry.tables.erase(name);
   else
-    interfaces().tables[name] = table;
+    registry.tables[name] = table;
 }
 
 int UIP__ask_query_count(const char *name) {
   if (name == nullptr)
     return 0;
-  const auto found = interfaces().queries.find(name);
-  return found == interfaces().queries.end() ? 0 : found->second;
+  const Interfaces &registry = interfaces();
+  const auto found = registry.queries.find(name);
+  return found == registry.queries.end() ? 0 : found->second;
 }

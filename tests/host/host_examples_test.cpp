@@ -277,3 +277,36 @@ TEST(HostExamples, ABadModelFileIsRefusedAndTheSessionGoesOn) {
   expect_in_order(run.output, {"host: the model was not loaded: object 5: no view 1",
                                "host: no selection context", "session ended"});
 }
+
+namespace {
+
+// Numbers a line cannot use are refused with the line before the session
+// starts, as every other bad line is.
+TEST(HostExamples, BadNumbersInALineRejectTheScriptBeforeTheSessionRuns) {
+  const char *const lines[] = {"colour-picker 5 quick 300", "colour-picker 5 quick 2147483648",
+                               "colour-picker 5 full 3 -2", "click graphics nan nan",
+                               "shift-click graphics 1 nan", "drag graphics 0 0 inf 0"};
+  for (const char *line : lines) {
+    HostRun run = run_script("kvui-host-bad-number.kvs", std::string("echo first\n") + line + "\nquit\n");
+    EXPECT_EQ(run.status, 1) << line << "\n" << run.output;
+    EXPECT_NE(run.output.find("line 2"), std::string::npos) << line << "\n" << run.output;
+    EXPECT_EQ(run.output.find("first\n"), std::string::npos) << "the script ran: " << run.output;
+  }
+}
+
+// An action with nothing to act on, or on an item of another kind, is told
+// in the system's words and the session goes on to the next line.
+TEST(HostExamples, AnActionTheSystemRefusesIsToldAndTheSessionGoesOn) {
+  HostRun run = run_script("kvui-host-refused-actions.kvs",
+                           "leave-task\necho after leaving\ncommand settings\nclick Count\n"
+                           "echo after clicking\nwhere\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output,
+                  {"kvui-host: the action failed: error 3280000: Cannot exit task environment because "
+                   "no task is active.",
+                   "after leaving", "kvui-host: the action failed: error 9900022", "after clicking",
+                   "kvui-host: session ended"});
+  EXPECT_EQ(run.output.find("the session stopped"), std::string::npos) << run.output;
+}
+
+} // namespace

@@ -1,6 +1,11 @@
 // The model file: what a sound file gives, and that a bad one is refused
 // whole with the line and the reason, leaving the model as it was.
 #include "basesvc/om.h"
+#include "modeldoc/model.h"
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 #include "sel_fixture.h"
 
 namespace {
@@ -84,6 +89,67 @@ TEST_F(ModelFileTest, BadFilesAreRefusedWholeWithTheirReason) {
   std::string error;
   EXPECT_EQ(MODEL_load_file("/nonexistent/model.kvm", &error), 1);
   EXPECT_EQ(error, "File /nonexistent/model.kvm could not be read: No such file or directory");
+  // A directory is no model file: refused, not read as an empty model.
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "model_dir.kvm";
+  std::filesystem::create_directories(dir);
+  error.clear();
+  EXPECT_EQ(MODEL_load_file(dir.c_str(), &error), 1);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(MODEL_ask_object_count(), 1) << "the model in place stays";
+  std::filesystem::remove(dir);
+}
+
+bool note_tag(MODEL_tag_t tag, void *data) {
+  static_cast<std::vector<MODEL_tag_t> *>(data)->push_back(tag);
+  return false;
+}
+
+std::vector<MODEL_tag_t> tags_of_type(int type) {
+  std::vector<MODEL_tag_t> seen;
+  ES_cycle_entities_by_type(1, type, note_tag, &seen);
+  return seen;
+}
+
+// Objects are walked in tag order whatever order the file gives them in,
+// and an object added to a model in use takes its place in that order.
+TEST_F(ModelFileTest, ObjectsAreWalkedInTagOrderHoweverTheyCame) {
+  load("part 1\nobject 30 type=3\nobject 10 type=3\nobject 20 type=3 group=40\nobject 40 type=15\n");
+  EXPECT_EQ(tags_of_type(3), (std::vector<MODEL_tag_t>{10, 20, 30}));
+  EXPECT_EQ(GROUP_ask_first_owning_group(20), 40u);
+  std::string error;
+  ASSERT_TRUE(MODEL_add_object_line("15 type=3", &error)) << error;
+  ASSERT_TRUE(MODEL_add_object_line("50 type=3", &error)) << error;
+  EXPECT_FALSE(MODEL_add_object_line("15 type=3", &error));
+  EXPECT_EQ(tags_of_type(3), (std::vector<MODEL_tag_t>{10, 15, 20, 30, 50}));
+  EXPECT_EQ(GROUP_ask_first_owning_group(20), 40u) << "found by tag after the insert";
+  EXPECT_EQ(MODEL_ask_object_count(), 6);
+}
+
+// Long chains of parents and owners are checked once each, so a deep
+// assembly loads as fast per object as a flat one; a loop at the far end
+// of a long chain is still found.
+TEST_F(ModelFileTest, LongChainsOfParentsAndOwnersLoadAndTheirLoopsAreFound) {
+  constexpr int DEPTH = 50000;
+  constexpr int FIRST = 2; // after the part
+  constexpr int LAST = FIRST + DEPTH - 1;
+  std::string parents = "part 1\n";
+  std::string owners = "part 1\n";
+  for (int tag = FIRST; tag <= LAST; ++tag) {
+    const std::string up = std::to_string(tag - 1);
+    parents += "object " + std::to_string(tag) + " type=63 shows=1" + (tag > FIRST ? " parent=" + up : "") + "\n";
+    owners += "object " + std::to_string(tag) + " type=3" + (tag > FIRST ? " udo=" + up : "") + "\n";
+  }
+  std::string error;
+  ASSERT_EQ(MODEL_load_text(parents.c_str(), &error), 0) << error;
+  EXPECT_EQ(MODEL_ask_object_count(), DEPTH);
+  EXPECT_TRUE(OCC_is_below(LAST, FIRST));
+  ASSERT_EQ(MODEL_load_text(owners.c_str(), &error), 0) << error;
+
+  const std::string first = "object " + std::to_string(FIRST) + " type=63 shows=1";
+  parents.replace(parents.find(first), first.size(), first + " parent=" + std::to_string(LAST));
+  EXPECT_EQ(MODEL_load_text(parents.c_str(), &error), 1);
+  EXPECT_EQ(error, "object 2: its parents form a loop");
+  EXPECT_EQ(MODEL_ask_object_count(), DEPTH) << "the model in place stays";
 }
 
 // The user interface's own objects and the model's objects and tag sets

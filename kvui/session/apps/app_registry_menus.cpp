@@ -92,32 +92,54 @@ bool edit_only(int mode) { return (mode & 0xff) != 0; }
 
 // After a file's edits are merged the menubar's post-load callbacks run;
 // the buttons they create are the application's too.
-void merge_created_buttons(int id, entry_s &entry, const MB_menubar_edit_s &edits) {
+void merge_created_buttons(int id, const MB_menubar_edit_s &edits) {
   MB_store_app_id_for_creation(id, &edits);
   MB_dispatch_post_load_cbs(id);
+  entry_s *entry = find_entry(id);
   if (MB_menubar_edit_s *created = MB_recall_app_id_for_creation(id);
-      created != nullptr && created->edits.count > 0)
-    merge_into_configuration(entry, *created);
+      entry != nullptr && created != nullptr && created->edits.count > 0)
+    merge_into_configuration(*entry, *created);
 }
 
-// Reads one menu file of the application: 0 or the reader's error.
-int read_edits(int id, entry_s &entry, menu_file_s &file, bool configure = false, int mode = 0,
+// The application's file of that path, looked up afresh after a read: the
+// read may add files to the application's list (MENU_FILES), replace the
+// list, or register applications (APPLICATION_BUTTON), so no reference
+// into either table is held across it. The file is normally where it was.
+menu_file_s *file_after_read(entry_s &entry, std::size_t index, const std::string &path) {
+  if (index < entry.menu_files.size() && entry.menu_files[index].path == path)
+    return &entry.menu_files[index];
+  const auto file = std::find_if(entry.menu_files.begin(), entry.menu_files.end(),
+                                 [&](const menu_file_s &known) { return known.path == path; });
+  return file != entry.menu_files.end() ? &*file : nullptr;
+}
+
+// Reads the application's menu file at `index`: 0 or the reader's error.
+// Files the read names join the list and are read in their turn.
+int read_edits(int id, std::size_t index, bool configure = false, int mode = 0,
                MB__menubar_build_data_s *build = nullptr) {
+  const entry_s *before = find_entry(id);
+  if (before == nullptr || index >= before->menu_files.size())
+    return APP_ERROR_BAD_ID;
+  const std::string path = before->menu_files[index].path;
   MB_menubar_edit_s edits;
   MB_init_menubar_edit_data(&edits);
   edits.build = build;
-  const int result = MB_ask_menu_file_edits(id, false, file.path.c_str(), &edits, edit_only(mode));
-  if (result != 0) {
+  const int result = MB_ask_menu_file_edits(id, false, path.c_str(), &edits, edit_only(mode));
+  entry_s *entry = find_entry(id);
+  if (result != 0 || entry == nullptr) {
     MB_free_menubar_edit_data(&edits);
     return result;
   }
-  file.loaded = true;
-  file.menubar_id = edits.menubar_id;
+  if (menu_file_s *file = file_after_read(*entry, index, path); file != nullptr) {
+    file->loaded = true;
+    file->menubar_id = edits.menubar_id;
+  }
   if (configure)
     MB_configure_menubar(id, &edits); // its states travel with the merge
-  configuration_s &configuration = merge_into_configuration(entry, edits);
+  configuration_s &configuration = merge_into_configuration(*entry, edits);
   configuration.configured = configuration.configured || configure;
-  merge_created_buttons(id, entry, edits);
+  // The post-load callbacks may register applications too.
+  merge_created_buttons(id, edits);
   MB_free_menubar_edit_data(&edits);
   return 0;
 }
@@ -137,14 +159,18 @@ MB_root_button_s *root_button_record(int id, entry_s &entry) {
   return record;
 }
 
-void read_all_files(int id, entry_s &entry, MB_root_button_s *record) {
+void read_all_files(int id, MB_root_button_s *record) {
   const bool own = record != nullptr;
-  // By position: a post-load callback may name more files.
-  for (std::size_t i = 0; i < entry.menu_files.size(); ++i) {
-    if (entry.menu_files[i].loaded)
+  // By position, the entry looked up at each step: a read may name more
+  // files (they are read in their turn) or register applications.
+  for (std::size_t i = 0;; ++i) {
+    entry_s *entry = find_entry(id);
+    if (entry == nullptr || i >= entry->menu_files.size())
+      return;
+    if (entry->menu_files[i].loaded)
       continue; // a failing file is skipped below; the others still load
-    MB__menubar_build_data_s *build = own && i == 0 ? entry.build.get() : nullptr;
-    if (read_edits(id, entry, entry.menu_files[i], false, menu_file_mode(i, own), build) != 0)
+    MB__menubar_build_data_s *build = own && i == 0 ? entry->build.get() : nullptr;
+    if (read_edits(id, i, false, menu_file_mode(i, own), build) != 0)
       continue;
     if (build != nullptr && build->root != nullptr)
       record->root = build->root;
@@ -207,7 +233,8 @@ int load_one_file(int id, const char *path, bool managed) {
     return 0;
   // A file loaded while its application is current configures at once.
   const bool configure = managed && APP_ask_current_app_id() == id;
-  const int result = read_edits(id, *entry, *file, configure);
+  const int result =
+      read_edits(id, static_cast<std::size_t>(file - entry->menu_files.begin()), configure);
   if (result != 0 && managed)
     show_menu_file_error(result, path);
   return result;
@@ -320,7 +347,10 @@ int APP_load_all_menu_files(int id, bool keep_configuration) {
   if (entry == nullptr)
     return APP_ERROR_BAD_ID;
   MB_root_button_s *record = has_own_top_level(id, *entry) ? root_button_record(id, *entry) : nullptr;
-  read_all_files(id, *entry, record);
+  read_all_files(id, record);
+  entry = find_entry(id);
+  if (entry == nullptr)
+    return APP_ERROR_BAD_ID;
   if (record != nullptr) {
     exchange_root_button(record, true);
     entry->build.reset();

@@ -3,7 +3,9 @@
 // with a log line naming it and contributes nothing.
 #include "kvui/toolkit/bitmaps/bitmaps_internal.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <limits>
 
 #include "basesvc/error.h"
@@ -26,6 +28,11 @@ constexpr const char *READ_FAILED =
     "[read_bitmap_from_archive] failed to read bitmap bytes from archive file for %s (archive = %s)\n";
 constexpr const char *UNCOMPRESS_FAILED =
     "[read_bitmap_from_archive] failed to uncompress bitmap bytes from archive file for %s (archive = %s)\n";
+
+// Deflate makes at most about 1032 bytes of one: a row claiming more from
+// its compressed bytes is false, and is refused before anything is sized
+// by it.
+constexpr std::int64_t DEFLATE_MAX_RATIO = 1032;
 
 struct row_s {
   std::int32_t name_offset, data_offset, length;
@@ -61,7 +68,7 @@ int first_bad_row(const std::vector<row_s> &rows, long size, std::int64_t names_
     }
     const std::int64_t data_length = std::int64_t{rows[i + 1].data_offset} - rows[i].data_offset;
     if (data_length < 0 || rows[i + 1].data_offset > size || rows[i].length < 0 ||
-        rows[i].length > KVUI_BITMAP_MAX_SIZE) {
+        rows[i].length > KVUI_BITMAP_MAX_SIZE || rows[i].length > data_length * DEFLATE_MAX_RATIO) {
       name_fault = false;
       return i;
     }
@@ -134,14 +141,18 @@ bool read_archive_bitmap(std::FILE *file, const archive_row_s &row, const char *
     ERROR_lprintf(READ_FAILED, row.name.c_str(), archive_path);
     return false;
   }
-  bytes.assign(static_cast<std::size_t>(row.uncompressed_length), 0);
-  std::size_t made = bytes.size();
-  if (Z_uncompress(bytes.data(), &made, packed.data(), packed.size()) != Z_UNCOMPRESS_OK ||
-      made != bytes.size()) {
+  // The row's length is a claim until the data bears it out: the buffer is
+  // not cleared in advance, so memory is touched only as far as the data
+  // inflates.
+  const auto claimed = static_cast<std::size_t>(row.uncompressed_length);
+  const auto inflated = std::make_unique_for_overwrite<unsigned char[]>(std::max<std::size_t>(claimed, 1));
+  std::size_t made = claimed;
+  if (Z_uncompress(inflated.get(), &made, packed.data(), packed.size()) != Z_UNCOMPRESS_OK || made != claimed) {
     ERROR_lprintf(UNCOMPRESS_FAILED, row.name.c_str(), archive_path);
     bytes.clear();
     return false;
   }
+  bytes.assign(inflated.get(), inflated.get() + made);
   return true;
 }
 

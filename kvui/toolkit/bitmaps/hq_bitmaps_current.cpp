@@ -5,6 +5,7 @@
 #include <kvui/kvui_bitmap.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cstring>
@@ -57,11 +58,18 @@ struct entry_s {
   std::int32_t source = 0;
 };
 
+// The variables that name the search places, in search order.
+constexpr const char *PLACE_VARIABLES[] = {KVUI_BITMAP_PATH_VARIABLE, KVUI_APPLICATION_DIR_VARIABLE,
+                                           KVUI_ROOT_DIR_VARIABLE};
+constexpr std::size_t PLACE_COUNT = std::size(PLACE_VARIABLES);
+using place_settings_t = std::array<std::string, PLACE_COUNT>;
+
 struct state_s {
   std::vector<source_s> sources;
   std::unordered_map<std::string, entry_s> index;
   bool locked = false;
   bool indexed = false;
+  place_settings_t indexed_settings; // the variables' values the index was built from
 };
 state_s s;
 const kvui::session_registration reg{"high-quality bitmaps", [] { s = state_s{}; }};
@@ -78,10 +86,31 @@ std::vector<fs::path> search_places() {
       place /= below;
     places.push_back(std::move(place));
   };
-  add(KVUI_BITMAP_PATH_VARIABLE, nullptr);
-  add(KVUI_APPLICATION_DIR_VARIABLE, nullptr);
-  add(KVUI_ROOT_DIR_VARIABLE, KVUI_ROOT_BITMAP_DIR);
+  add(PLACE_VARIABLES[0], nullptr);
+  add(PLACE_VARIABLES[1], nullptr);
+  add(PLACE_VARIABLES[2], KVUI_ROOT_BITMAP_DIR);
   return places;
+}
+
+// Whether the search places are still those the index was built from: the
+// index follows the search path when the session changes it.
+bool index_is_current() {
+  if (!s.indexed)
+    return false;
+  for (std::size_t i = 0; i < PLACE_COUNT; ++i) {
+    const char *value = ENV_translate_variable(PLACE_VARIABLES[i]);
+    if (s.indexed_settings[i] != (value != nullptr ? value : ""))
+      return false;
+  }
+  return true;
+}
+
+place_settings_t place_settings() {
+  place_settings_t settings;
+  for (std::size_t i = 0; i < PLACE_COUNT; ++i)
+    if (const char *value = ENV_translate_variable(PLACE_VARIABLES[i]))
+      settings[i] = value;
+  return settings;
 }
 
 bool has_extension(const fs::path &path, const char *extension) { return path.extension() == extension; }
@@ -124,6 +153,9 @@ void build_index() {
   const MACH_conversion_t saved = MACH_set_conversion(MACH_INDEPENDENT_TO_LOCAL);
   kvui::on_exit restore([saved] { MACH_set_conversion(saved); });
   const auto start = std::chrono::steady_clock::now();
+  s.sources.clear();
+  s.index.clear();
+  s.indexed_settings = place_settings();
   s.index.reserve(INITIAL_SLOTS);
   const std::vector<fs::path> places = search_places();
   // Files first: a name found as a file is taken from the file.
@@ -277,7 +309,7 @@ bool KVUI_load_high_quality_bitmap(const char *name, int *length, unsigned char 
     s.locked = true;
     EVT_add_workproc(idle_close, nullptr);
   }
-  if (!s.indexed)
+  if (!index_is_current())
     build_index();
   std::vector<unsigned char> data;
   if (std::strpbrk(name, "/\\") != nullptr)

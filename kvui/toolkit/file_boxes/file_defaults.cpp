@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -46,25 +47,44 @@ struct table_s {
   std::string filter_name;
 };
 
-// The table is large; it lives on the heap and is made afresh per session.
-std::unique_ptr<table_s> fresh_table() {
-  auto table = std::make_unique<table_s>();
+// Brings the table back to how a session starts. The table is large (a
+// megabyte of text slots): it is made once and each session start rewrites
+// what a session may change, every text emptied, rather than allocating
+// and zeroing it anew.
+void restore(table_s &table) {
   for (int i = 0; i < DFR_MAX_TABLE_SIZE; ++i) {
     const auto &row = ROWS[static_cast<std::size_t>(i)];
-    entry_s &e = table->entries[i];
+    entry_s &e = table.entries[i];
     e.default_dir_kind = row.default_dir_kind;
     e.dir_index = row.dir_index;
     e.filter_index = row.filter_index;
     e.full_path = row.full_path != 0;
     e.dialog_flag = row.dialog_flag;
+    e.file_name[0] = '\0';
     e.num_filters = row.num_types;
+    e.current_filter = 0;
+    std::fill(std::begin(e.types), std::end(e.types), 0);
     std::copy(row.types.begin(), row.types.begin() + row.num_types, e.types);
+    for (char *pattern : e.patterns)
+      pattern[0] = '\0';
   }
+  for (char *path : table.paths)
+    path[0] = '\0';
+  for (char *path : table.filter_paths)
+    path[0] = '\0';
+  table.verified = false;
+  table.close_windows = nullptr;
+  table.filter_name.clear();
+}
+
+std::unique_ptr<table_s> made_table() {
+  auto table = std::make_unique<table_s>();
+  restore(*table);
   return table;
 }
 
-std::unique_ptr<table_s> g_table = fresh_table();
-const kvui::session_registration reg{"file-dialog defaults", [] { g_table = fresh_table(); }};
+const std::unique_ptr<table_s> g_table = made_table();
+const kvui::session_registration reg{"file-dialog defaults", [] { restore(*g_table); }};
 
 // Kinds whose box takes the attributes' flag as its second flag, and kinds
 // whose chosen name gets the current filter's extension.

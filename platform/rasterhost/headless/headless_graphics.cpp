@@ -64,7 +64,8 @@ bool read_points(const std::string &arguments, int count, double *out, std::stri
     }
     const char *end = word.data() + word.size();
     auto [ptr, ec] = std::from_chars(word.data(), end, out[i]);
-    if (ec != std::errc{} || ptr != end || out[i] < -1e9 || out[i] > 1e9) {
+    // Written so that a NaN, which compares false with everything, fails.
+    if (ec != std::errc{} || ptr != end || !(out[i] >= -1e9 && out[i] <= 1e9)) {
       *error = "bad number \"" + word + "\"";
       return false;
     }

@@ -246,6 +246,56 @@ TEST_F(AppMenuFilesTest, AFailingFileIsSkippedOnEntryAndShownInABoxWhenLoadedAlo
   EXPECT_EQ(APP_load_menu_file(2048, broken.c_str()), APP_ERROR_BAD_ID);
 }
 
+// An application's file may name more files for an application button:
+// for its own application they join its list and are read in their turn;
+// a button naming an application not yet known registers it during the
+// read. Either way the tables the read is walking grow under it.
+struct naming_case_s {
+  const char *what;
+  const char *button; // the application the file's button names
+  bool other_read;    // whether the named file becomes part of MODELING
+};
+
+void PrintTo(const naming_case_s &c, std::ostream *out) { *out << c.what; }
+
+const naming_case_s NAMING_CASES[] = {
+    {"its own application", "MODELING", true},
+    {"an application the read registers", "SURFACING", false},
+};
+
+class NamingFilesTest : public AppMenuFilesTest, public ::testing::WithParamInterface<naming_case_s> {};
+
+TEST_P(NamingFilesTest, AFileNamingMoreFilesIsReadWholeAndTheNamedFilesInTheirTurn) {
+  const std::string other = write("other.men", R"(VERSION 139
+EDIT KV_GATEWAY_MAIN_MENUBAR
+AFTER A_SHELL
+  BUTTON A_OTHER
+  LABEL Other
+  ACTIONS a_action
+END_OF_AFTER
+)");
+  const std::string naming = write("modeling.men", std::string(MODELING_EDITS) +
+                                                       "AFTER A_SHELL\n  APPLICATION_BUTTON " +
+                                                       GetParam().button + "\n  LABEL App\n  MENU_FILES " +
+                                                       other + "\nEND_OF_AFTER\n");
+  ASSERT_EQ(APP_add_file_to_application(APP_MODELING_ID, naming.c_str()), 0);
+  UI_APP__change_application(APP_MODELING_ID, "", false);
+  EXPECT_TRUE(shown("A_MEASURE"));
+  EXPECT_FALSE(shown("A_SAVE"));
+  EXPECT_EQ(shown("A_OTHER"), GetParam().other_read);
+  EXPECT_TRUE(HL_ask_shown_boxes().empty());
+  APP_application_data_s data{};
+  EXPECT_TRUE(APP_ask_application_by_name(GetParam().button, &data));
+
+  UI_APP__change_application(APP_DRAFTING_ID, "", false);
+  EXPECT_FALSE(shown("A_MEASURE"));
+  EXPECT_FALSE(shown("A_OTHER"));
+  EXPECT_TRUE(shown("A_SAVE"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, NamingFilesTest, ::testing::ValuesIn(NAMING_CASES),
+                         [](const auto &info) { return std::string(info.param.button); });
+
 TEST_F(AppMenuFilesTest, AFileLoadedWhileItsApplicationIsCurrentAppliesAtOnceAndEndsWithIt) {
   UI_APP__change_application(APP_MODELING_ID, "", false);
   EXPECT_EQ(APP_load_menu_file(APP_MODELING_ID, write("modeling.men", MODELING_EDITS).c_str()), 0);

@@ -1,5 +1,6 @@
 // Dialog headers: the table and its growth, header fields and accessors,
 // property-page arithmetic, accelerators and the release of a header.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,12 @@
 #include <kvui/evt.h>
 #include <kvui/mt_boxes.h>
 #include "headless/headless_boxes.h"
+#include "session_reset.h"
+#if defined(__has_include)
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
 
 namespace {
 
@@ -169,6 +176,40 @@ TEST_F(HeaderTableTest, FieldSettersAndReaders) {
   EXPECT_STREQ(DLG_ask_prompt(dialog), "Select an edge");
   DLG_set_dialog_prompt(dialog, DLG_ask_prompt(dialog)); // replaced by its own copy
   EXPECT_STREQ(DLG_ask_prompt(dialog), "Select an edge");
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KVUI_TEST_ALLOCATOR_FIGURES 1
+#endif
+#endif
+
+// A session reset frees what the headers own (prompts and property-page
+// lists), so that sessions run one after another in a process keep nothing
+// of the dialogs they opened.
+TEST_F(HeaderTableTest, ASessionResetFreesWhatTheHeadersOwn) {
+#if KVUI_TEST_ALLOCATOR_FIGURES
+  constexpr int DIALOGS = 8;
+  constexpr int SESSIONS = 20;
+  auto session = [] {
+    TILE__forget_tables_for_tests();
+    kvui_test_reset_session();
+    UICOM_create_areas();
+    TILE_init_tile_manager(10, 20, 400, 600);
+    for (int i = 0; i < DIALOGS; ++i)
+      DLG_set_dialog_prompt(open({DLG_NULL_DIALOG_ID, false, 2, 2}), "Select an edge on the part");
+  };
+  for (int i = 0; i < 3; ++i) // warm-up: tables reach their size
+    session();
+  const std::size_t before = __sanitizer_get_current_allocated_bytes();
+  for (int i = 0; i < SESSIONS; ++i)
+    session();
+  const std::size_t after = __sanitizer_get_current_allocated_bytes();
+  // A prompt and a title list per dialog are well over 40 bytes.
+  EXPECT_LT(after - std::min(after, before), std::size_t{SESSIONS} * DIALOGS * 8);
+#else
+  GTEST_SKIP() << "needs the address sanitizer's allocator figures";
+#endif
 }
 
 TEST_F(HeaderTableTest, ResizePolicyAcceptsOnlyTheFourMasks) {

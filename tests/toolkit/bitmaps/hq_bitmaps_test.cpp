@@ -67,6 +67,19 @@ TEST_F(BitmapTest, FilesComeBeforeArchivesAndTheFirstArchiveKeepsAName) {
   EXPECT_EQ(logged_times("Found 4 bitmaps in "), 1) << "the index is built once";
 }
 
+// The session may change the search path: the index follows it, and is
+// built again only then.
+TEST_F(BitmapTest, TheIndexFollowsAChangedSearchPath) {
+  root.write("path/first.bmp", "one");
+  root.write("other/second.bmp", "two");
+  EXPECT_EQ(load("first"), "one");
+  setenv(KVUI_BITMAP_PATH_VARIABLE, (root.path() / "other").c_str(), 1);
+  EXPECT_EQ(load("second"), "two");
+  EXPECT_EQ(load("first"), "<none>");
+  EXPECT_EQ(load("second"), "two");
+  EXPECT_EQ(logged_times("Found 1 bitmaps in "), 2) << "built once per search path";
+}
+
 TEST_F(BitmapTest, AnEmptyArchiveIsValidAndContributesNothing) {
   archive("path/empty.bma", {});
   archive("app/one.bma", {{"one", bytes_of("1")}});
@@ -98,6 +111,8 @@ TEST_F(BitmapTest, DamagedArchivesAreRefusedWholeWithALineNamingThem) {
                    "failed to read the full index table"});
   cases.push_back({"huge.bma", with(bitmap_archive_row_offset(0) + 8, 0x7FFFFFFF), "bad index row 0"});
   cases.push_back({"beyond.bma", with(bitmap_archive_row_offset(2) + 4, 1 << 30), "bad index row 1"});
+  // Within the size cap, but more than deflate can make of the row's bytes.
+  cases.push_back({"claims.bma", with(bitmap_archive_row_offset(1) + 8, 64 << 20), "bad index row 1"});
   cases.push_back({"backwards.bma", with(bitmap_archive_row_offset(1) + 4, 0), "bad index row"});
   cases.push_back({"name.bma", with(bitmap_archive_row_offset(1), 1 << 20), "failed to read name for bitmap 0"});
   for (const auto &c : cases)
@@ -108,6 +123,14 @@ TEST_F(BitmapTest, DamagedArchivesAreRefusedWholeWithALineNamingThem) {
     EXPECT_TRUE(logged(std::string("'") + (root.path() / "path" / c.file).string() + "' is damaged")) << c.file;
   }
   EXPECT_TRUE(logged("Found 0 bitmaps in "));
+}
+
+// Deflate packs a run of one byte about a thousand to one: such a bitmap
+// is no claim beyond its bytes and loads whole.
+TEST_F(BitmapTest, AHighlyPackedBitmapLoadsWhole) {
+  const std::string plain(1 << 20, 'z');
+  write_raw("path/packed.bma", make_bitmap_archive({{"packed", bytes_of(plain)}}));
+  EXPECT_EQ(load("packed"), plain);
 }
 
 TEST_F(BitmapTest, ABitmapThatUnpacksShortOrCorruptFailsItsLoadOnly) {
