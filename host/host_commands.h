@@ -31,3 +31,7 @@ void host_register_colour_commands();
 void host_register_menu_commands(const char *script);
 // Registers "state-monitor" and "show-monitor" (before the script is read).
 void host_register_state_monitor_commands();
+
+// Registers the persistent selection's lines: "show graphics" (before the
+// script is read).
+void host_register_persistent_commands(const char *script);

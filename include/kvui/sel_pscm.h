@@ -15,9 +15,7 @@ enum PSCM_notify_reason_e : int {
 // that asks (-1 none), which is not told.
 KVUI_EXPORT void PSCM_notify_user_event(PSCM_notify_reason_e event, int asker);
 
-// The selection preferences dialog: shows and applies the user's selection
-// preferences.
-KVUI_EXPORT void SEL_run_selection_preferences();
+#include <kvui/sel_prefs.h>
 
 // ---- Copies of the persistent selection ----
 // A selection list kept apart from the selection contexts: the records of a

@@ -9,6 +9,11 @@
 KVUI_EXPORT void SEL_update_toolbar(KVUI_selection_s *context, int a, int b, int c, int d);
 // Frees the smart collectors of selection intent; only code 3 does anything.
 KVUI_EXPORT void UI_SC_free_all(int code);
+// Tells the macro engine that the selection preferences were set.
+KVUI_EXPORT void SEL_set_macro_sel_prefs_flag();
+KVUI_EXPORT int SEL__ask_macro_sel_prefs_count();
+// Brings the edge-highlight toggle buttons in line with the window options.
+KVUI_EXPORT void SEL_process_edge_highlight_button();
 // Registers the selection error messages (codes 930000 to 934999).
 KVUI_EXPORT void SEL_register_error_table();
 // Tabular-note selection: the gesture callback the global context hands its

@@ -3,19 +3,33 @@
 // questions it asks, and the least of the gesture engine, which turns a
 // click or a drag in a graphics window into a single or rectangle selection
 // on the window's context and reports it to the context's gesture callback.
+#include <algorithm>
 #include <cstring>
 
+#include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/model.h"
 #include <kvui/desc_steps.h>
 #include <kvui/git.h>
+#include <kvui/sel_hilite.h>
+#include <kvui/sel_msg.h>
 #include <kvui/sel_pscm.h>
 #include "kvui/base/test_hooks.h"
 
 namespace {
 
+constexpr int DEFAULT_PICK_SIZE = 2, LARGEST_PICK_SIZE = 3;
+constexpr int DEFAULT_CONFIRMATION_DELAY = 75, LONGEST_CONFIRMATION_DELAY = 100;
+constexpr int TRACE_BUDGET = 1500;
+constexpr int GIT_MAX_DEVICES = 100;
+
 struct state_s {
   GIT_report_counts_s counts{};
+  int pick_size = DEFAULT_PICK_SIZE;
+  bool crosshairs = false;
+  int confirmation_delay = DEFAULT_CONFIRMATION_DELAY;
+  int trace_budget = 0;
+  std::uint32_t window_options[GIT_MAX_DEVICES] = {};
 };
 state_s s;
 const kvui::session_registration reg{"graphics interaction pending", [] { s = state_s{}; }};
@@ -140,6 +154,38 @@ bool GIT_is_object_dragable(const KVUI_selection_s *c, tag_t object) {
 }
 int GIT_is_hdl_selble(const KVUI_selection_s *, tag_t) { return 0; }
 
+void GIT_set_pick_size(int size) {
+  if (size >= 1 && size <= LARGEST_PICK_SIZE)
+    s.pick_size = size;
+}
+int GIT_ask_pick_size() { return s.pick_size; }
+void GIT_set_crosshairs(bool on) { s.crosshairs = on; }
+bool GIT_ask_crosshairs() { return s.crosshairs; }
+void GIT_set_confirmation_delay(int delay) {
+  s.confirmation_delay = std::clamp(delay, 0, LONGEST_CONFIRMATION_DELAY);
+}
+int GIT_ask_confirmation_delay() { return s.confirmation_delay; }
+bool ds9_ask_boolean_window_option(int device, int option) {
+  if (device < 0 || device >= GIT_MAX_DEVICES)
+    return false;
+  return (s.window_options[device] & static_cast<std::uint32_t>(option)) != 0;
+}
+void ds9_set_boolean_window_option(int device, int option, bool on) {
+  if (device < 0 || device >= GIT_MAX_DEVICES)
+    return;
+  if (on)
+    s.window_options[device] |= static_cast<std::uint32_t>(option);
+  else
+    s.window_options[device] &= ~static_cast<std::uint32_t>(option);
+}
+void GIT_start_trace_budget() { s.trace_budget = TRACE_BUDGET; }
+int GIT_ask_trace_budget() { return s.trace_budget; }
+
+void GIT_set_cursor_tip(KVUI_selection_s *c, int tip) {
+  if (c != nullptr)
+    c->git_d.cursor_tip = tip;
+}
+
 void GIT_process_selected_object(KVUI_selection_s *c, const SEL_selected_object_s *object) {
   if (c == nullptr || object == nullptr)
     return;
@@ -205,6 +251,25 @@ bool run_gesture(KVUI_selection_s *c, int gesture) {
   }
 }
 
+// The cursor rests over the graphics window: the nearest object the context
+// would select is preselected and, with preselection highlighting on,
+// superhighlighted; over empty space the preselection goes.
+bool preselect(KVUI_selection_s *c) {
+  kvui::restore_on_exit<std::int32_t> gesture(c->g, SELECT_SINGLE);
+  SEL_list_s *candidates = nullptr;
+  SEL_selected_object_s *first = nullptr;
+  if (!SEL_process_find_candidates(SEL_FIND_CANDS_SINGLE_SELECTION, c, &candidates) ||
+      !SEL_find_head_of_list(candidates, &first)) {
+    SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
+    return false;
+  }
+  c->presel = *first;
+  c->presel.tool_data = nullptr;
+  if (SEL_ask_preselection_mode())
+    SEL_set_only_superhilite(1, &c->presel);
+  return true;
+}
+
 } // namespace
 
 bool GIT_mgw_event_cb(const GIT_mgw_event_s *event) {
@@ -218,6 +283,7 @@ bool GIT_mgw_event_cb(const GIT_mgw_event_s *event) {
   case GIT_MGW_CLICK: gesture = SELECT_SINGLE; break;
   case GIT_MGW_SHIFT_CLICK: gesture = DESELECT_SINGLE; break;
   case GIT_MGW_DRAG: gesture = SELECT_RECT; break;
+  case GIT_MGW_MOTION: gesture = SELECT_SINGLE; break;
   default: return false;
   }
   if (!accepts(c, gesture))
@@ -230,7 +296,11 @@ bool GIT_mgw_event_cb(const GIT_mgw_event_s *event) {
   c->point2[0] = event->kind == GIT_MGW_DRAG ? event->x1 : event->x0;
   c->point2[1] = event->kind == GIT_MGW_DRAG ? event->y1 : event->y0;
   c->point2[2] = 0;
+  if (event->kind == GIT_MGW_MOTION)
+    return preselect(c);
+  const int previous = SEL_ask_num_objects_in_list(&c->selected_list);
   const bool changed = run_gesture(c, gesture);
+  SEL_output_status_info(c, previous);
   if (c->gesture_cb != nullptr) {
     KVUI_DIALOG_PICK_CB_s pick{c};
     c->gesture_cb(nullptr, c->appl_data, &pick);

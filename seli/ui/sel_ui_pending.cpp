@@ -10,6 +10,7 @@
 namespace {
 struct state_s {
   int toolbar_updates = 0;
+  int macro_prefs_flags = 0;
 };
 state_s s;
 const kvui::session_registration reg{"selection ui pending", [] { s = state_s{}; }};
@@ -17,6 +18,12 @@ const kvui::session_registration reg{"selection ui pending", [] { s = state_s{};
 
 void SEL_update_toolbar(KVUI_selection_s *, int, int, int, int) { ++s.toolbar_updates; }
 int SEL__ask_toolbar_update_count() { return s.toolbar_updates; }
+
+// The macro engine keeps no preferences flag yet: the calls are counted.
+void SEL_set_macro_sel_prefs_flag() { ++s.macro_prefs_flags; }
+int SEL__ask_macro_sel_prefs_count() { return s.macro_prefs_flags; }
+// No edge-highlight toggle buttons exist yet.
+void SEL_process_edge_highlight_button() {}
 
 // The detailed-filter dialog does not exist yet: nothing to desensitize.
 void SEL_dfil_ui_desensitize_items() {}

@@ -8,6 +8,7 @@
 #include <kvui/bui.h>
 #include <kvui/mt_boxes.h>
 #include "headless/headless.h"
+#include "headless/headless_dialogs.h"
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"
 #include "session_fixture.h"
@@ -41,8 +42,8 @@ TEST_F(ButtonCallbacksTest, EditCommandsClearTheStatusLineAndTellThePersistentSe
 }
 
 TEST_F(ButtonCallbacksTest, PreferenceAndExportButtonsReachTheirServices) {
+  HL_queue_press(HL_NAV_CANCEL); // the Selection Preferences dialog
   bcb_Prefs_Selection(0, nullptr, nullptr);
-  EXPECT_TRUE(logged("Selection preferences: the dialog is not available"));
   bcb_Prefs_velk_gateway(0, nullptr, nullptr);
   EXPECT_TRUE(logged("Gateway preferences: dialog run"));
   bcb_Web_GIF(0, nullptr, nullptr);

@@ -1,0 +1,55 @@
+// Runs the host program on the examples of the persistent selection and its
+// clients, as a person would.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace {
+
+struct HostRun {
+  int status;
+  std::string output;
+};
+
+HostRun run_host(const std::string &script) {
+  const std::string command = "timeout 60 " + std::string(KVUI_HOST_PROGRAM) + " " +
+                              std::string(KVUI_EXAMPLES_DIR) + "/" + script + " 2>&1";
+  FILE *pipe = popen(command.c_str(), "r");
+  HostRun run{-1, {}};
+  if (!pipe)
+    return run;
+  std::array<char, 512> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe))
+    run.output += buffer.data();
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+void expect_in_order(const std::string &output, const std::vector<std::string> &lines) {
+  std::size_t at = 0;
+  for (const std::string &line : lines) {
+    const std::size_t found = output.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << line
+                                        << "\n" << output;
+    at = found + line.size();
+  }
+}
+
+TEST(HostPersistentExamples, HoverPreselectsAndADragSaysHowManyWereSelected) {
+  HostRun run = run_host("preselect.kvs");
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output,
+                  {"host: highlighted: none",
+                   "host: preselected: 10 base_edge_line \"base_edge_line\"",
+                   "host: preselected: none", "status: 3 objects selected",
+                   "host: highlighted: 10 base_edge_line, 11 side_line, 12 hole_arc",
+                   "session ended"});
+}
+
+} // namespace
