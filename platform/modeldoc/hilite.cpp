@@ -7,6 +7,7 @@
 #include <list>
 #include <unordered_map>
 
+#include "basesvc/callback.h"
 #include "basesvc/sm.h"
 #include "modeldoc/model.h"
 
@@ -17,6 +18,7 @@ struct state_s {
   std::unordered_map<MODEL_tag_t, std::list<MODEL_tag_t>::iterator> by_tag;
   DSS_HILT_counts_s counts{};
   bool open = true;
+  std::unordered_map<int, int> undo_entries;
 };
 state_s s;
 
@@ -83,6 +85,15 @@ void DSS_TEMP_delete_by_label(int, const int *) { ++s.counts.temp_deletes; }
 void OGP_erase_prims() { ++s.counts.erases; }
 void OGP_render_prims() { ++s.counts.renders; }
 void CGP_clear_highlighting_attr(int) {}
+
+// The journal's own reasons for the user's undo.
+int DSS_UNDO_ask_pre_user_undo_reason() { return CALLBACK_add_reason("KVII: user undo"); }
+int DSS_UNDO_ask_post_user_undo_reason() { return CALLBACK_add_reason("KVII: post user undo"); }
+void DSS_UNDO_add_entry(int kind) { ++s.undo_entries[kind]; }
+int DSS_UNDO_ask_entry_count(int kind) {
+  const auto found = s.undo_entries.find(kind);
+  return found != s.undo_entries.end() ? found->second : 0;
+}
 
 DSS_HILT_counts_s DSS_HILT_ask_counts() { return s.counts; }
 void DSS_HILT__reset() { s = state_s{}; }

@@ -2,6 +2,7 @@
 #include "modeldoc/hilite.h"
 #include "modeldoc/model.h"
 #include "modeldoc/om.h"
+#include "modeldoc/om_objects.h"
 #include "modeldoc/pick_records.h"
 #include "basesvc/om.h"
 
@@ -542,6 +543,7 @@ void MODEL__reset_for_tests() {
   g_add_methods.clear();
   OM__reset_schemas_for_tests();
   OM__reset_tag_sets_for_tests();
+  OM__reset_objects_for_tests();
   PICK_RECORDS__reset();
 }
 int MODEL_ask_object_count() { return static_cast<int>(g_model.objects.size()); }

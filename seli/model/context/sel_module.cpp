@@ -5,6 +5,7 @@
 #include "kvui/base/session_state.h"
 #include "modeldoc/model.h"
 #include "quiln/quiln.h"
+#include "seli/model/pscm/sel_om_internal.h"
 #include "seli/model/sel_internal.h"
 #include "seli/model/sel_stack_internal.h"
 #include <kvui/git.h>
@@ -101,6 +102,7 @@ void SEL_init_module() {
   SEL_register_error_table();
   SEL_ask_superhilite_cb_reason();
   SEL_init_schema();
+  sel::create_module_root();
   if (SEL_ask_om_persistent_list() == nullptr)
     SEL_set_om_psls(SEL_create_om_selection_list(), SEL_create_om_selection_list());
   SEL_stack_create_persistent();
