@@ -50,6 +50,17 @@ KVUI_EXPORT bool GIT_is_dbclick_candidate(const KVUI_selection_s *context, tag_t
 // Whether the context's drag filter accepts the object (false without one).
 KVUI_EXPORT bool GIT_is_object_dragable(const KVUI_selection_s *context, tag_t object);
 KVUI_EXPORT int GIT_is_hdl_selble(const KVUI_selection_s *context, tag_t handle);
+// Selection on behalf of a persistent-selection client: 0 select, 1
+// deselect, 2 inherit, processed as a gesture in the current graphics
+// window on its context (the persistent context when it has none). False
+// while client actions are not processed.
+inline constexpr int GIT_PSC_SELECT = 0, GIT_PSC_DESELECT = 1, GIT_PSC_INHERIT = 2;
+KVUI_EXPORT bool GIT_process_psc_action(int action, const SEL_selected_object_s *object);
+KVUI_EXPORT bool GIT_ask_psc_actions_enabled();
+KVUI_EXPORT bool GIT_ask_psc_selection(const KVUI_selection_s *context);
+// Sets the context's gesture and reports the inherited objects of its
+// selected list to its gesture callback (gesture 1, 5 or 11).
+KVUI_EXPORT bool GIT_process_inherit_gesture(KVUI_selection_s *context, int gesture);
 // The context's cursor tip (0 none).
 KVUI_EXPORT void GIT_set_cursor_tip(KVUI_selection_s *context, int tip);
 KVUI_EXPORT void GIT_process_selected_object(KVUI_selection_s *context,

@@ -8,6 +8,7 @@
 
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
+#include "modeldoc/hilite.h"
 #include "modeldoc/model.h"
 #include <kvui/desc_steps.h>
 #include <kvui/git.h>
@@ -30,6 +31,7 @@ struct state_s {
   int confirmation_delay = DEFAULT_CONFIRMATION_DELAY;
   int trace_budget = 0;
   std::uint32_t window_options[GIT_MAX_DEVICES] = {};
+  bool psc_actions_enabled = true;
 };
 state_s s;
 const kvui::session_registration reg{"graphics interaction pending", [] { s = state_s{}; }};
@@ -107,9 +109,12 @@ void GIT_set_gs_gesture_mask(KVUI_selection_s *c, std::uint32_t mask) {
 }
 std::uint32_t GIT_ask_gesture_mask(const KVUI_selection_s *c) { return c != nullptr ? c->type : 0; }
 
-// The persistent list's undo copy follows every change of the list.
+// The clients of the persistent selection hear of every change of the
+// current list; the persistent list's undo copy follows it.
 void GIT_report_object_added(const SEL_selected_object_s *object, bool persistent) {
   ++s.counts.added;
+  SEL_selected_object_s copy = *object;
+  PSCM_object_added(&copy);
   if (!persistent)
     return;
   ++s.counts.added_persistent;
@@ -117,18 +122,25 @@ void GIT_report_object_added(const SEL_selected_object_s *object, bool persisten
 }
 void GIT_report_object_removed(const SEL_selected_object_s *object, bool persistent) {
   ++s.counts.removed;
+  SEL_selected_object_s copy = *object;
+  PSCM_object_removed(&copy);
   if (!persistent)
     return;
   ++s.counts.removed_persistent;
   SEL_PSCM_remove_from_om_psl(object);
 }
-void GIT_report_freed_list() { ++s.counts.freed_lists; }
+void GIT_report_freed_list() {
+  ++s.counts.freed_lists;
+  PSCM_freed_list();
+}
 void GIT_report_deselect_all(SEL_list_s *) { ++s.counts.deselect_alls; }
 void GIT_report_filter(const void *) { ++s.counts.filters; }
 void GIT_sel_stack_was_pushed(KVUI_selection_s *) { ++s.counts.pushed; }
 void GIT_sel_stack_was_popped() { ++s.counts.popped; }
 void GIT_sel_stack_was_unset() { ++s.counts.unset; }
-void GIT_reset_psc_action_processing() {}
+void GIT_reset_psc_action_processing() { s.psc_actions_enabled = true; }
+bool GIT_ask_psc_actions_enabled() { return s.psc_actions_enabled; }
+bool GIT_ask_psc_selection(const KVUI_selection_s *c) { return c != nullptr; }
 GIT_report_counts_s GIT__ask_report_counts() { return s.counts; }
 
 bool GIT_is_chain_gesture(const KVUI_selection_s *c) {
@@ -271,6 +283,50 @@ bool preselect(KVUI_selection_s *c) {
 }
 
 } // namespace
+
+bool GIT_process_psc_action(int action, const SEL_selected_object_s *object) {
+  if (!s.psc_actions_enabled)
+    return false;
+  if (object == nullptr || !DSS_is_display_open())
+    return true;
+  KVUI_selection_s *c = SEL_ask_git_context(0);
+  if (!SEL_is_live_context(c))
+    c = SEL_ask_persistent_context();
+  if (!SEL_is_live_context(c))
+    return true;
+  c->candidate = *object;
+  c->candidate.tool_data = nullptr;
+  SEL_selected_object_s *listed = nullptr;
+  const bool on_list = SEL_find_in_list(&c->selected_list, object->eid, &listed);
+  if (action == GIT_PSC_DESELECT) {
+    if (!on_list)
+      return true;
+    c->g = DESELECT_SINGLE;
+    SEL_remove_object_from_list(&c->selected_list, listed);
+    SEL_unhighlight_single(&c->candidate);
+  } else {
+    if (on_list)
+      return true;
+    c->g = SELECT_SINGLE;
+    SEL_process_add_to_list(c, &c->candidate, true);
+  }
+  if (c->gesture_cb != nullptr) {
+    KVUI_DIALOG_PICK_CB_s pick{c};
+    c->gesture_cb(nullptr, c->appl_data, &pick);
+  }
+  return true;
+}
+
+bool GIT_process_inherit_gesture(KVUI_selection_s *c, int gesture) {
+  if (c == nullptr)
+    return false;
+  c->g = gesture;
+  if (c->gesture_cb != nullptr) {
+    KVUI_DIALOG_PICK_CB_s pick{c};
+    c->gesture_cb(nullptr, c->appl_data, &pick);
+  }
+  return true;
+}
 
 bool GIT_mgw_event_cb(const GIT_mgw_event_s *event) {
   if (event == nullptr)
