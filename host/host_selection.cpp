@@ -32,9 +32,13 @@ void load_model(const std::filesystem::path &path) {
   }
   say("model " + path.filename().string() + " loaded with " +
       std::to_string(MODEL_ask_object_count()) + " objects");
-  // The application's global selection takes every standard kind of object.
-  if (KVUI_selection_s *global = SEL_ask_persistent_context())
+  // The application's global selection takes every standard kind of object,
+  // through the filter that asks the mode and the persistent selection's
+  // clients.
+  if (KVUI_selection_s *global = SEL_ask_persistent_context()) {
     SEL_enable_all_std_types(&global->filter);
+    SEL_install_global_filter_proc(global);
+  }
 }
 
 // The selection toolbar's mode buttons, in mode order.

@@ -356,7 +356,8 @@ bool GIT_mgw_event_cb(const GIT_mgw_event_s *event) {
     return preselect(c);
   const int previous = SEL_ask_num_objects_in_list(&c->selected_list);
   const bool changed = run_gesture(c, gesture);
-  SEL_output_status_info(c, previous);
+  if (changed)
+    SEL_output_status_info(c, previous);
   if (c->gesture_cb != nullptr) {
     KVUI_DIALOG_PICK_CB_s pick{c};
     c->gesture_cb(nullptr, c->appl_data, &pick);

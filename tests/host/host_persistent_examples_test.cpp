@@ -52,4 +52,21 @@ TEST(HostPersistentExamples, HoverPreselectsAndADragSaysHowManyWereSelected) {
                    "session ended"});
 }
 
+TEST(HostPersistentExamples, AClientFiltersTheSelectionAndAnUndoBringsItBack) {
+  HostRun run = run_host("clients.kvs");
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output,
+                  {"host: client navigator registered as 0",
+                   "host: client navigator hears OBJECT_ADDED 10 base_edge_line",
+                   "host: selected (2): 10 base_edge_line, 11 side_line",
+                   "host: selected (3): 10 base_edge_line, 11 side_line, 12 hole_arc",
+                   "host: selected (2): 11 side_line, 12 hole_arc",
+                   "host: client navigator hears UNDONE", "host: undone",
+                   "host: selected (3): 10 base_edge_line, 11 side_line, 12 hole_arc",
+                   "host: highlighted: 10 base_edge_line, 11 side_line, 12 hole_arc",
+                   "host:   Edit\nhost:     Cut\nhost:     Copy\nhost:     (Paste)",
+                   "host:     (Delete)", "host: client navigator hears CUT",
+                   "cannot choose Edit > Delete", "session ended"});
+}
+
 } // namespace
