@@ -7,6 +7,10 @@
 
 // Brings the selection toolbar in line with a context (null: no context).
 KVUI_EXPORT void SEL_update_toolbar(KVUI_selection_s *context, int a, int b, int c, int d);
+// Whether selection intent lets an inherited object with tool data go to a
+// context (every one, until selection intent exists).
+KVUI_EXPORT bool UI_SC_qualify_inherited_object(SEL_selected_object_s *object,
+                                                KVUI_selection_s *context);
 // Frees the smart collectors of selection intent; only code 3 does anything.
 KVUI_EXPORT void UI_SC_free_all(int code);
 // Tells the macro engine that the selection preferences were set.

@@ -4,6 +4,7 @@
 #include "kvui/base/session_state.h"
 #include <kvui/evt.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/sel_inherit.h>
 #include <kvui/sel_ui.h>
 #include "kvui/base/test_hooks.h"
 
@@ -30,6 +31,7 @@ void SEL_dfil_ui_desensitize_items() {}
 
 // No collector exists before selection intent does.
 void UI_SC_free_all(int) {}
+bool UI_SC_qualify_inherited_object(SEL_selected_object_s *, KVUI_selection_s *) { return true; }
 
 void SEL_register_error_table() {
   // Texts whose arguments are known only when raised are registered then.
@@ -59,11 +61,12 @@ int select_class(const char *, const char *, KVUI_selection_s *context, int, boo
                  bool) {
   if (!SEL_is_live_context(context))
     return MT_RESPONSE_CANCEL;
+  // What the user selected first goes to the command when it can use it.
   KVUI_selection_s *persistent = SEL_ask_persistent_context();
   if (allow_inherit && persistent != nullptr && persistent != context &&
       SEL_ask_num_objects_in_list(&persistent->selected_list) > 0) {
-    SEL_append_selection_list(&persistent->selected_list, &context->selected_list);
-    return 3;
+    const int maximum = context->num_to_select > 1 ? context->num_to_select : 0;
+    return SEL_inherit_persistent_list(0, maximum, context) > 0 ? 3 : 2;
   }
   int response = 0;
   EVT_loop_attributes_s attributes;

@@ -16,8 +16,8 @@ struct HostRun {
   std::string output;
 };
 
-HostRun run_host(const std::string &script) {
-  const std::string command = "timeout 60 " + std::string(KVUI_HOST_PROGRAM) + " " +
+HostRun run_host(const std::string &script, const std::string &environment = "") {
+  const std::string command = environment + " timeout 60 " + std::string(KVUI_HOST_PROGRAM) + " " +
                               std::string(KVUI_EXAMPLES_DIR) + "/" + script + " 2>&1";
   FILE *pipe = popen(command.c_str(), "r");
   HostRun run{-1, {}};
@@ -67,6 +67,17 @@ TEST(HostPersistentExamples, AClientFiltersTheSelectionAndAnUndoBringsItBack) {
                    "host:   Edit\nhost:     Cut\nhost:     Copy\nhost:     (Paste)",
                    "host:     (Delete)", "host: client navigator hears CUT",
                    "cannot choose Edit > Delete", "session ended"});
+}
+
+TEST(HostPersistentExamples, ACommandInheritsTheWeldMarkAfterTheQuestion) {
+  HostRun run = run_host("pick-inherit.kvs", "KVII_SITE_DEFAULTS=" + std::string(KVUI_EXAMPLES_DIR) +
+                                                 "/inherit.def");
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output,
+                  {"host: selected (4): 10 base_edge_line, 11 side_line, 12 hole_arc, 60 weld_mark",
+                   "host: pick dialog: Select a weld mark",
+                   "The selected objects are not all supported by this operation.",
+                   "host: the command took 60 weld_mark", "session ended"});
 }
 
 } // namespace
