@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +79,25 @@ TEST(HostPersistentExamples, ACommandInheritsTheWeldMarkAfterTheQuestion) {
                    "host: pick dialog: Select a weld mark",
                    "The selected objects are not all supported by this operation.",
                    "host: the command took 60 weld_mark", "session ended"});
+}
+
+TEST(HostPersistentExamples, SelectionPreferencesAreAppliedAndShownAtTheNextStart) {
+  const std::string registry = "/tmp/kvui-selection-prefs-" + std::to_string(getpid()) + ".reg";
+  std::remove(registry.c_str());
+  const std::string environment = "KVUI_REGISTRY=" + registry;
+  HostRun first = run_host("select-prefs.kvs", environment);
+  EXPECT_EQ(first.status, 0) << first.output;
+  expect_in_order(first.output, {"=== Selection Preferences ===", "Chaining Tolerance = 0.5",
+                                 "session ended"});
+  // The next session reads what the first one stored.
+  HostRun second = run_host("select-prefs.kvs", environment);
+  const std::size_t shown = second.output.find("=== Selection Preferences ===");
+  ASSERT_NE(shown, std::string::npos) << second.output;
+  const std::size_t radius = second.output.find("Cursor Radius = ", shown);
+  EXPECT_EQ(second.output.substr(radius, 21), "Cursor Radius = Large") << second.output;
+  EXPECT_EQ(second.output.find("Cursor Crosshairs = ", shown),
+            second.output.find("Cursor Crosshairs = on", shown));
+  std::remove(registry.c_str());
 }
 
 } // namespace
