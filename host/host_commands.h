@@ -31,3 +31,11 @@ void host_register_colour_commands();
 void host_register_menu_commands(const char *script);
 // Registers "state-monitor" and "show-monitor" (before the script is read).
 void host_register_state_monitor_commands();
+
+// Registers the persistent selection's lines: "show graphics", "client",
+// "client-select", "clipboard", "undo-mark" and "undo" (before the script
+// is read).
+void host_register_persistent_commands(const char *script);
+// Registers the Edit menu's standard buttons and the selection preferences
+// (with the menubar module's start).
+void host_register_persistent_buttons();

@@ -61,6 +61,7 @@ void start_menus() {
   sheet.owning_menubars = 1;
   sheet.callback = add_sheet;
   MB_register_standard_button(&sheet);
+  host_register_persistent_buttons();
 }
 
 std::filesystem::path beside_script(const std::string &name) {

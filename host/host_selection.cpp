@@ -32,9 +32,15 @@ void load_model(const std::filesystem::path &path) {
   }
   say("model " + path.filename().string() + " loaded with " +
       std::to_string(MODEL_ask_object_count()) + " objects");
-  // The application's global selection takes every standard kind of object.
-  if (KVUI_selection_s *global = SEL_ask_persistent_context())
+  // The application's global selection takes every standard kind of object,
+  // through the filter that asks the mode and the persistent selection's
+  // clients.
+  if (KVUI_selection_s *global = SEL_ask_persistent_context()) {
     SEL_enable_all_std_types(&global->filter);
+    const int user_defined = 191; // the weld marks of the example model
+    SEL_enable_rm_types(&global->filter, 1, &user_defined);
+    SEL_install_global_filter_proc(global);
+  }
 }
 
 // The selection toolbar's mode buttons, in mode order.
@@ -74,15 +80,17 @@ void press_mode(const mode_button_s &button) {
 }
 
 // A command asks for user-defined objects in a dialog of its own; the
-// user's selection is put aside meanwhile and comes back afterwards.
-void run_pick_dialog(const std::string &prompt) {
+// user's selection is put aside meanwhile and comes back afterwards. With
+// `inherit` the command first takes what the user selected before, when it
+// can use it.
+void run_pick_dialog(const std::string &prompt, bool inherit) {
   KVUI_selection_s context{};
   SEL_init_select_class(&context, 0, nullptr, nullptr);
   SEL_disable_all_types(&context.filter);
   const int udo = 191;
   SEL_enable_rm_types(&context.filter, 1, &udo);
   say("pick dialog: " + prompt);
-  const int response = select_class(prompt.c_str(), nullptr, &context, 0, false, false);
+  const int response = select_class(prompt.c_str(), nullptr, &context, 0, inherit, false);
   if (response == 3)
     say("the command took" + named_tags(&context.selected_list));
   else
@@ -153,7 +161,15 @@ bool pick_dialog_command(const std::string &arguments, HL_action_s *action, std:
     *error = "pick-dialog needs a prompt";
     return false;
   }
-  *action = HL_action_s{"pick-dialog " + arguments, [arguments] { run_pick_dialog(arguments); }};
+  const std::string inherit_word = "inherit ";
+  const bool inherit = arguments.rfind(inherit_word, 0) == 0;
+  const std::string prompt = inherit ? arguments.substr(inherit_word.size()) : arguments;
+  if (prompt.empty()) {
+    *error = "pick-dialog needs a prompt";
+    return false;
+  }
+  *action = HL_action_s{"pick-dialog " + arguments,
+                        [prompt, inherit] { run_pick_dialog(prompt, inherit); }};
   return true;
 }
 

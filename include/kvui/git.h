@@ -65,8 +65,37 @@ KVUI_EXPORT bool GIT_is_dbclick_candidate(const KVUI_selection_s *context, tag_t
 // Whether the context's drag filter accepts the object (false without one).
 KVUI_EXPORT bool GIT_is_object_dragable(const KVUI_selection_s *context, tag_t object);
 KVUI_EXPORT int GIT_is_hdl_selble(const KVUI_selection_s *context, tag_t handle);
+// Selection on behalf of a persistent-selection client: 0 select, 1
+// deselect, 2 inherit, processed as a gesture in the current graphics
+// window on its context (the persistent context when it has none). False
+// while client actions are not processed.
+inline constexpr int GIT_PSC_SELECT = 0, GIT_PSC_DESELECT = 1, GIT_PSC_INHERIT = 2;
+KVUI_EXPORT bool GIT_process_psc_action(int action, const SEL_selected_object_s *object);
+KVUI_EXPORT bool GIT_ask_psc_actions_enabled();
+KVUI_EXPORT bool GIT_ask_psc_selection(const KVUI_selection_s *context);
+// Sets the context's gesture and reports the inherited objects of its
+// selected list to its gesture callback (gesture 1, 5 or 11).
+KVUI_EXPORT bool GIT_process_inherit_gesture(KVUI_selection_s *context, int gesture);
+// The context's cursor tip (0 none).
+KVUI_EXPORT void GIT_set_cursor_tip(KVUI_selection_s *context, int tip);
 KVUI_EXPORT void GIT_process_selected_object(KVUI_selection_s *context,
                                              const SEL_selected_object_s *object);
+
+// ---- Settings the selection preferences apply ----------------------------------
+// Pick radius index 1 small, 2 medium, 3 large (others are refused).
+KVUI_EXPORT void GIT_set_pick_size(int size);
+KVUI_EXPORT int GIT_ask_pick_size();
+KVUI_EXPORT void GIT_set_crosshairs(bool on);
+KVUI_EXPORT bool GIT_ask_crosshairs();
+// The QuickPick confirmation delay, clamped to 0 to 100.
+KVUI_EXPORT void GIT_set_confirmation_delay(int delay);
+KVUI_EXPORT int GIT_ask_confirmation_delay();
+// A graphics window's boolean options (bits); false for an unknown device.
+KVUI_EXPORT bool ds9_ask_boolean_window_option(int device, int option);
+KVUI_EXPORT void ds9_set_boolean_window_option(int device, int option, bool on);
+// Lets the next trace lines of graphics interaction through.
+KVUI_EXPORT void GIT_start_trace_budget();
+KVUI_EXPORT int GIT_ask_trace_budget();
 
 // ---- Graphics-window events -----------------------------------------------------
 // What the windowing layer hands in for a mouse action in a graphics window:
@@ -75,6 +104,8 @@ enum GIT_mgw_event_kind_t : int {
   GIT_MGW_CLICK = 1,     // press and release at one point
   GIT_MGW_DRAG = 2,      // press at the first point, release at the second
   GIT_MGW_SHIFT_CLICK = 3, // a click with the deselect modifier
+  GIT_MGW_MOTION = 4,    // the cursor rests at the first point
+  GIT_MGW_MENU = 5,      // a click of the menu button: the object pop-up
 };
 struct GIT_mgw_event_s {
   int device;

@@ -7,8 +7,17 @@
 
 // Brings the selection toolbar in line with a context (null: no context).
 KVUI_EXPORT void SEL_update_toolbar(KVUI_selection_s *context, int a, int b, int c, int d);
+// Whether selection intent lets an inherited object with tool data go to a
+// context (every one, until selection intent exists).
+KVUI_EXPORT bool UI_SC_qualify_inherited_object(SEL_selected_object_s *object,
+                                                KVUI_selection_s *context);
 // Frees the smart collectors of selection intent; only code 3 does anything.
 KVUI_EXPORT void UI_SC_free_all(int code);
+// Tells the macro engine that the selection preferences were set.
+KVUI_EXPORT void SEL_set_macro_sel_prefs_flag();
+KVUI_EXPORT int SEL__ask_macro_sel_prefs_count();
+// Brings the edge-highlight toggle buttons in line with the window options.
+KVUI_EXPORT void SEL_process_edge_highlight_button();
 // Registers the selection error messages (codes 930000 to 934999).
 KVUI_EXPORT void SEL_register_error_table();
 // Tabular-note selection: the gesture callback the global context hands its

@@ -3,19 +3,35 @@
 // questions it asks, and the least of the gesture engine, which turns a
 // click or a drag in a graphics window into a single or rectangle selection
 // on the window's context and reports it to the context's gesture callback.
+#include <algorithm>
 #include <cstring>
 
+#include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
+#include "modeldoc/hilite.h"
 #include "modeldoc/model.h"
 #include <kvui/desc_steps.h>
 #include <kvui/git.h>
+#include <kvui/sel_hilite.h>
+#include <kvui/sel_msg.h>
 #include <kvui/sel_pscm.h>
 #include "kvui/base/test_hooks.h"
 
 namespace {
 
+constexpr int DEFAULT_PICK_SIZE = 2, LARGEST_PICK_SIZE = 3;
+constexpr int DEFAULT_CONFIRMATION_DELAY = 75, LONGEST_CONFIRMATION_DELAY = 100;
+constexpr int TRACE_BUDGET = 1500;
+constexpr int GIT_MAX_DEVICES = 100;
+
 struct state_s {
   GIT_report_counts_s counts{};
+  int pick_size = DEFAULT_PICK_SIZE;
+  bool crosshairs = false;
+  int confirmation_delay = DEFAULT_CONFIRMATION_DELAY;
+  int trace_budget = 0;
+  std::uint32_t window_options[GIT_MAX_DEVICES] = {};
+  bool psc_actions_enabled = true;
 };
 state_s s;
 const kvui::session_registration reg{"graphics interaction pending", [] { s = state_s{}; }};
@@ -119,9 +135,12 @@ void GIT_set_gs_gesture_mask(KVUI_selection_s *c, std::uint32_t mask) {
 }
 std::uint32_t GIT_ask_gesture_mask(const KVUI_selection_s *c) { return c != nullptr ? c->type : 0; }
 
-// The persistent list's undo copy follows every change of the list.
+// The clients of the persistent selection hear of every change of the
+// current list; the persistent list's undo copy follows it.
 void GIT_report_object_added(const SEL_selected_object_s *object, bool persistent) {
   ++s.counts.added;
+  SEL_selected_object_s copy = *object;
+  PSCM_object_added(&copy);
   if (!persistent)
     return;
   ++s.counts.added_persistent;
@@ -129,18 +148,25 @@ void GIT_report_object_added(const SEL_selected_object_s *object, bool persisten
 }
 void GIT_report_object_removed(const SEL_selected_object_s *object, bool persistent) {
   ++s.counts.removed;
+  SEL_selected_object_s copy = *object;
+  PSCM_object_removed(&copy);
   if (!persistent)
     return;
   ++s.counts.removed_persistent;
   SEL_PSCM_remove_from_om_psl(object);
 }
-void GIT_report_freed_list() { ++s.counts.freed_lists; }
+void GIT_report_freed_list() {
+  ++s.counts.freed_lists;
+  PSCM_freed_list();
+}
 void GIT_report_deselect_all(SEL_list_s *) { ++s.counts.deselect_alls; }
 void GIT_report_filter(const void *) { ++s.counts.filters; }
 void GIT_sel_stack_was_pushed(KVUI_selection_s *) { ++s.counts.pushed; }
 void GIT_sel_stack_was_popped() { ++s.counts.popped; }
 void GIT_sel_stack_was_unset() { ++s.counts.unset; }
-void GIT_reset_psc_action_processing() {}
+void GIT_reset_psc_action_processing() { s.psc_actions_enabled = true; }
+bool GIT_ask_psc_actions_enabled() { return s.psc_actions_enabled; }
+bool GIT_ask_psc_selection(const KVUI_selection_s *c) { return c != nullptr; }
 GIT_report_counts_s GIT__ask_report_counts() { return s.counts; }
 
 bool GIT_is_chain_gesture(const KVUI_selection_s *c) {
@@ -165,6 +191,38 @@ bool GIT_is_object_dragable(const KVUI_selection_s *c, tag_t object) {
   return c->git_cbs.drag_filter(context, object, c->git_cbs.drag_filter_data) > 0;
 }
 int GIT_is_hdl_selble(const KVUI_selection_s *, tag_t) { return 0; }
+
+void GIT_set_pick_size(int size) {
+  if (size >= 1 && size <= LARGEST_PICK_SIZE)
+    s.pick_size = size;
+}
+int GIT_ask_pick_size() { return s.pick_size; }
+void GIT_set_crosshairs(bool on) { s.crosshairs = on; }
+bool GIT_ask_crosshairs() { return s.crosshairs; }
+void GIT_set_confirmation_delay(int delay) {
+  s.confirmation_delay = std::clamp(delay, 0, LONGEST_CONFIRMATION_DELAY);
+}
+int GIT_ask_confirmation_delay() { return s.confirmation_delay; }
+bool ds9_ask_boolean_window_option(int device, int option) {
+  if (device < 0 || device >= GIT_MAX_DEVICES)
+    return false;
+  return (s.window_options[device] & static_cast<std::uint32_t>(option)) != 0;
+}
+void ds9_set_boolean_window_option(int device, int option, bool on) {
+  if (device < 0 || device >= GIT_MAX_DEVICES)
+    return;
+  if (on)
+    s.window_options[device] |= static_cast<std::uint32_t>(option);
+  else
+    s.window_options[device] &= ~static_cast<std::uint32_t>(option);
+}
+void GIT_start_trace_budget() { s.trace_budget = TRACE_BUDGET; }
+int GIT_ask_trace_budget() { return s.trace_budget; }
+
+void GIT_set_cursor_tip(KVUI_selection_s *c, int tip) {
+  if (c != nullptr)
+    c->git_d.cursor_tip = tip;
+}
 
 void GIT_process_selected_object(KVUI_selection_s *c, const SEL_selected_object_s *object) {
   if (c == nullptr || object == nullptr)
@@ -231,7 +289,70 @@ bool run_gesture(KVUI_selection_s *c, int gesture) {
   }
 }
 
+// The cursor rests over the graphics window: the nearest object the context
+// would select is preselected and, with preselection highlighting on,
+// superhighlighted; over empty space the preselection goes.
+bool preselect(KVUI_selection_s *c) {
+  kvui::restore_on_exit<std::int32_t> gesture(c->g, SELECT_SINGLE);
+  SEL_list_s *candidates = nullptr;
+  SEL_selected_object_s *first = nullptr;
+  if (!SEL_process_find_candidates(SEL_FIND_CANDS_SINGLE_SELECTION, c, &candidates) ||
+      !SEL_find_head_of_list(candidates, &first)) {
+    SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
+    return false;
+  }
+  c->presel = *first;
+  c->presel.tool_data = nullptr;
+  if (SEL_ask_preselection_mode())
+    SEL_set_only_superhilite(1, &c->presel);
+  return true;
+}
+
 } // namespace
+
+bool GIT_process_psc_action(int action, const SEL_selected_object_s *object) {
+  if (!s.psc_actions_enabled)
+    return false;
+  if (object == nullptr || !DSS_is_display_open())
+    return true;
+  KVUI_selection_s *c = SEL_ask_git_context(0);
+  if (!SEL_is_live_context(c))
+    c = SEL_ask_persistent_context();
+  if (!SEL_is_live_context(c))
+    return true;
+  c->candidate = *object;
+  c->candidate.tool_data = nullptr;
+  SEL_selected_object_s *listed = nullptr;
+  const bool on_list = SEL_find_in_list(&c->selected_list, object->eid, &listed);
+  if (action == GIT_PSC_DESELECT) {
+    if (!on_list)
+      return true;
+    c->g = DESELECT_SINGLE;
+    SEL_remove_object_from_list(&c->selected_list, listed);
+    SEL_unhighlight_single(&c->candidate);
+  } else {
+    if (on_list)
+      return true;
+    c->g = SELECT_SINGLE;
+    SEL_process_add_to_list(c, &c->candidate, true);
+  }
+  if (c->gesture_cb != nullptr) {
+    KVUI_DIALOG_PICK_CB_s pick{c};
+    c->gesture_cb(nullptr, c->appl_data, &pick);
+  }
+  return true;
+}
+
+bool GIT_process_inherit_gesture(KVUI_selection_s *c, int gesture) {
+  if (c == nullptr)
+    return false;
+  c->g = gesture;
+  if (c->gesture_cb != nullptr) {
+    KVUI_DIALOG_PICK_CB_s pick{c};
+    c->gesture_cb(nullptr, c->appl_data, &pick);
+  }
+  return true;
+}
 
 bool GIT_mgw_event_cb(const GIT_mgw_event_s *event) {
   if (event == nullptr)
@@ -244,6 +365,7 @@ bool GIT_mgw_event_cb(const GIT_mgw_event_s *event) {
   case GIT_MGW_CLICK: gesture = SELECT_SINGLE; break;
   case GIT_MGW_SHIFT_CLICK: gesture = DESELECT_SINGLE; break;
   case GIT_MGW_DRAG: gesture = SELECT_RECT; break;
+  case GIT_MGW_MOTION: gesture = SELECT_SINGLE; break;
   default: return false;
   }
   if (!accepts(c, gesture))
@@ -256,7 +378,12 @@ bool GIT_mgw_event_cb(const GIT_mgw_event_s *event) {
   c->point2[0] = event->kind == GIT_MGW_DRAG ? event->x1 : event->x0;
   c->point2[1] = event->kind == GIT_MGW_DRAG ? event->y1 : event->y0;
   c->point2[2] = 0;
+  if (event->kind == GIT_MGW_MOTION)
+    return preselect(c);
+  const int previous = SEL_ask_num_objects_in_list(&c->selected_list);
   const bool changed = run_gesture(c, gesture);
+  if (changed)
+    SEL_output_status_info(c, previous);
   if (c->gesture_cb != nullptr) {
     KVUI_DIALOG_PICK_CB_s pick{c};
     c->gesture_cb(nullptr, c->appl_data, &pick);

@@ -48,6 +48,14 @@ struct journal_s {
   std::vector<misc_cb_s> misc_cbs;
   int next_handle = 1;
   int open_lists = 0;
+  bool backing = false;
+  int epoch = 0;
+  int rollbacks = 0;
+  struct handler_s {
+    UNDO_handler_fn_t fn;
+    UNDO_mark_t after_mark;
+  };
+  std::vector<handler_s> handlers;
 };
 journal_s g_journal;
 
@@ -90,11 +98,28 @@ int roll_back(UNDO_mark_t mark) {
   if (!UNDO_KV_mark_exists(mark))
     return UNDO_ERROR_NO_SUCH_MARK;
   tell(UNDO_KV_EVENT_UNDO, mark, 0);
-  std::vector<record_s> &records = g_journal.records;
-  while (!records.empty() && records.back().after_mark >= mark) {
-    const record_s &record = records.back();
-    std::memcpy(record.address, record.before.data(), record.before.size());
-    records.pop_back();
+  {
+    g_journal.backing = true;
+    ++g_journal.epoch;
+    ++g_journal.rollbacks;
+    std::vector<record_s> &records = g_journal.records;
+    while (!records.empty() && records.back().after_mark >= mark) {
+      const record_s &record = records.back();
+      std::memcpy(record.address, record.before.data(), record.before.size());
+      records.pop_back();
+    }
+    // The handlers of the changes taken back, newest first; each once.
+    std::vector<journal_s::handler_s> &handlers = g_journal.handlers;
+    std::vector<UNDO_handler_fn_t> due;
+    while (!handlers.empty() && handlers.back().after_mark >= mark) {
+      due.push_back(handlers.back().fn);
+      handlers.pop_back();
+    }
+    struct end_backing {
+      ~end_backing() { g_journal.backing = false; }
+    } end;
+    for (UNDO_handler_fn_t fn : due)
+      fn();
   }
   forget_marks_after(mark);
   tell(UNDO_KV_EVENT_UNDO, mark, 1);
@@ -103,8 +128,22 @@ int roll_back(UNDO_mark_t mark) {
 
 } // namespace
 
+bool UNDO_is_backing() { return g_journal.backing; }
+
+void UNDO_set_handler(UNDO_handler_fn_t handler) {
+  if (handler == nullptr || g_journal.marks.empty())
+    return;
+  for (const journal_s::handler_s &h : g_journal.handlers)
+    if (h.fn == handler && h.after_mark == g_journal.last_mark)
+      return;
+  g_journal.handlers.push_back({handler, g_journal.last_mark});
+}
+
+int UNDO_ask_epoch() { return g_journal.epoch; }
+int UNDO_ask_rollback_count() { return g_journal.rollbacks; }
+
 void UNDO_save_bytes(void *address, std::size_t size) {
-  if (address == nullptr || size == 0)
+  if (address == nullptr || size == 0 || g_journal.marks.empty())
     return;
   auto *bytes = static_cast<unsigned char *>(address);
   g_journal.records.push_back(
@@ -114,6 +153,7 @@ void UNDO_save_bytes(void *address, std::size_t size) {
 int JA_SESSION_set_undo_mark(UNDO_KV_user_visibility_t visibility, const char *name,
                              UNDO_mark_t *mark) {
   const UNDO_mark_t id = ++g_journal.last_mark;
+  ++g_journal.epoch;
   const bool visible = visibility != UNDO_KV_INVISIBLE;
   g_journal.marks[id] = mark_s{name != nullptr ? name : "", visible, false};
   list_of(visible).push_back(id);
@@ -141,6 +181,8 @@ int UNDO_KV_delete_mark(UNDO_mark_t mark) {
 }
 
 int UNDO_KV_delete_all_marks() {
+  ++g_journal.epoch;
+  g_journal.handlers.clear();
   g_journal.marks.clear();
   g_journal.lists[0].clear();
   g_journal.lists[1].clear();
@@ -229,13 +271,16 @@ int JA_SESSION_end_task_environment() {
 bool JA_SESSION_in_task_environment() { return g_journal.task_sessions > 0; }
 
 bool UNDO_KV_user_undo() {
-  CALLBACK_call_list(CALLBACK_add_reason(kPreUserUndoReason), nullptr);
+  // The listeners' data word: 0, an undo of the user's.
+  int word = 0;
+  CALLBACK_call_list(CALLBACK_add_reason(kPreUserUndoReason), &word);
   const UNDO_mark_t newest = JAX_SESSION_get_newest_visible_undo_mark();
   if (newest == UNDO_NO_MARK)
     return false;
   roll_back(newest);
   forget_mark(newest);
-  CALLBACK_call_list(CALLBACK_add_reason(kPostUserUndoReason), nullptr);
+  word = 0;
+  CALLBACK_call_list(CALLBACK_add_reason(kPostUserUndoReason), &word);
   return true;
 }
 

@@ -1,6 +1,8 @@
 // The in-memory model: parts, views and objects read from a model file.
+#include "modeldoc/hilite.h"
 #include "modeldoc/model.h"
 #include "modeldoc/om.h"
+#include "modeldoc/om_objects.h"
 #include "modeldoc/pick_records.h"
 #include "basesvc/om.h"
 #include "basesvc/text_file.h"
@@ -632,7 +634,10 @@ int MODEL_load_text(const char *text, std::string *error) {
               error);
 }
 
-void MODEL_clear() { g_model = model_s{}; }
+void MODEL_clear() {
+  g_model = model_s{};
+  DSS_HILT__reset();
+}
 void CONTEXT_add_pre_chg_rt_pt_cb(CONTEXT_root_part_cb_t cb) { add_once(g_pre_root_cbs, cb); }
 void CONTEXT_add_chg_root_part_cb(CONTEXT_root_part_cb_t cb) { add_once(g_root_cbs, cb); }
 
@@ -643,6 +648,7 @@ void MODEL__reset_for_tests() {
   g_add_methods.clear();
   OM__reset_schemas_for_tests();
   OM__reset_tag_sets_for_tests();
+  OM__reset_objects_for_tests();
   PICK_RECORDS__reset();
 }
 int MODEL_ask_object_count() { return static_cast<int>(g_model.objects.size()); }
@@ -1152,7 +1158,53 @@ bool ES_is_highlit(MODEL_tag_t tag) {
   return o != nullptr && o->highlighted;
 }
 
+namespace {
+
+struct class_name_s {
+  int type;
+  int subtype; // -1 any
+  const char *name;
+};
+// The classes of the entity types this model holds.
+constexpr class_name_s CLASS_NAMES[] = {
+    {3, -1, "Line"},         {5, -1, "Arc"},        {6, -1, "Conic"},
+    {9, -1, "Spline"},       {15, -1, "Group"},     {25, -1, "Note"},
+    {26, -1, "Label"},       {31, -1, "Analysis Object"},
+    {63, -1, "Component"},   {70, 0, "Body"},       {70, 2, "Face"},
+    {70, 3, "Edge"},         {134, -1, "Sketch"},   {149, -1, "Display Object"},
+    {158, -1, "Symbol"},     {191, -1, "User Defined Object"},
+    {205, -1, "Feature"},
+};
+
+} // namespace
+
+const char *OM_ask_user_class_name(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  if (o == nullptr)
+    return "";
+  for (const class_name_s &c : CLASS_NAMES)
+    if (c.type == o->type && (c.subtype < 0 || c.subtype == o->subtype))
+      return c.name;
+  return "Object";
+}
+
+bool TAG_ask_file_and_sub_id(MODEL_tag_t tag, MODEL_tag_t *file, unsigned *sub_id) {
+  if (find(tag) == nullptr)
+    return false;
+  *file = PART_ask_part_of_object(tag);
+  *sub_id = tag;
+  return true;
+}
+
 int DSS_HILT_ask_highlight_count() { return g_model.highlighted; }
+
+std::vector<MODEL_tag_t> DSS_HILT_ask_highlighted() {
+  std::vector<MODEL_tag_t> tags;
+  for (const auto &[tag, o] : g_model.objects)
+    if (o.highlighted)
+      tags.push_back(tag);
+  return tags;
+}
 
 bool DSS_set_blanked(MODEL_tag_t tag, bool blanked) {
   object_s *o = find_mut(tag);

@@ -226,6 +226,11 @@ int OM_ask_class_count(OM_id_t schema) {
   return n;
 }
 
+std::vector<OM_id_t> OM_ask_class_attribute_ids(OM_id_t owner_class) {
+  auto it = om().classes.find(owner_class);
+  return it != g_om.classes.end() ? it->second.attributes : std::vector<OM_id_t>{};
+}
+
 int OM_ask_attribute_count(OM_id_t owner_class) {
   auto it = om().classes.find(owner_class);
   return it != g_om.classes.end() ? static_cast<int>(it->second.attributes.size()) : 0;

@@ -9,6 +9,9 @@ entsel_s entsel{};
 
 void PICK_RECORDS__reset() {
   acom = acom_s{};
+  acom.chain_tolerance_sq = ACOM_DEFAULT_CHAIN_TOLERANCE * ACOM_DEFAULT_CHAIN_TOLERANCE;
+  acom.chain_method = 1;
+  acom.distance_tolerance = ACOM_DEFAULT_DISTANCE_TOLERANCE;
   idcom = idcom_s{};
   entsel = entsel_s{};
   for (auto &word : csblay.layers)

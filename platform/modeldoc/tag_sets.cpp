@@ -2,6 +2,7 @@
 // to place, so that taking one out or asking for one costs the same however
 // large the set grows.
 #include "modeldoc/tag_sets.h"
+#include "modeldoc/om_objects.h"
 
 #include <unordered_map>
 
@@ -99,6 +100,6 @@ void OM_empty_tag_set(MODEL_tag_t set) {
     *s = tag_set_s{};
 }
 
-bool OM_delete_object(MODEL_tag_t tag) { return g.sets.erase(tag) != 0; }
+bool OM_delete_object(MODEL_tag_t tag) { return g.sets.erase(tag) != 0 || OM_delete_instance(tag); }
 
 void OM__reset_tag_sets_for_tests() { g = state_s{}; }

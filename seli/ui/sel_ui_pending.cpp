@@ -4,12 +4,14 @@
 #include "kvui/base/session_state.h"
 #include <kvui/evt.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/sel_inherit.h>
 #include <kvui/sel_ui.h>
 #include "kvui/base/test_hooks.h"
 
 namespace {
 struct state_s {
   int toolbar_updates = 0;
+  int macro_prefs_flags = 0;
 };
 state_s s;
 const kvui::session_registration reg{"selection ui pending", [] { s = state_s{}; }};
@@ -18,11 +20,18 @@ const kvui::session_registration reg{"selection ui pending", [] { s = state_s{};
 void SEL_update_toolbar(KVUI_selection_s *, int, int, int, int) { ++s.toolbar_updates; }
 int SEL__ask_toolbar_update_count() { return s.toolbar_updates; }
 
+// The macro engine keeps no preferences flag yet: the calls are counted.
+void SEL_set_macro_sel_prefs_flag() { ++s.macro_prefs_flags; }
+int SEL__ask_macro_sel_prefs_count() { return s.macro_prefs_flags; }
+// No edge-highlight toggle buttons exist yet.
+void SEL_process_edge_highlight_button() {}
+
 // The detailed-filter dialog does not exist yet: nothing to desensitize.
 void SEL_dfil_ui_desensitize_items() {}
 
 // No collector exists before selection intent does.
 void UI_SC_free_all(int) {}
+bool UI_SC_qualify_inherited_object(SEL_selected_object_s *, KVUI_selection_s *) { return true; }
 
 void SEL_register_error_table() {
   // Texts whose arguments are known only when raised are registered then.
@@ -52,11 +61,12 @@ int select_class(const char *, const char *, KVUI_selection_s *context, int, boo
                  bool) {
   if (!SEL_is_live_context(context))
     return MT_RESPONSE_CANCEL;
+  // What the user selected first goes to the command when it can use it.
   KVUI_selection_s *persistent = SEL_ask_persistent_context();
   if (allow_inherit && persistent != nullptr && persistent != context &&
       SEL_ask_num_objects_in_list(&persistent->selected_list) > 0) {
-    SEL_append_selection_list(&persistent->selected_list, &context->selected_list);
-    return 3;
+    const int maximum = context->num_to_select > 1 ? context->num_to_select : 0;
+    return SEL_inherit_persistent_list(0, maximum, context) > 0 ? 3 : 2;
   }
   int response = 0;
   EVT_loop_attributes_s attributes;

@@ -22,7 +22,8 @@ struct Registry {
   bool loaded = false;
   std::string file;      // empty: no file, values live for the session only
   bool writable = false; // false keeps an unreadable file from being replaced
-  bool dirty = false;    // a change that has not reached the file yet
+  bool dirty = false;     // a change that has not reached the file yet
+  bool suspended = false; // stores wait for REG_flush
   Key root;
   std::string release = kDefaultRelease;
 };
@@ -35,6 +36,7 @@ Registry &registry() {
 void load(Registry &reg) {
   reg.loaded = true;
   reg.dirty = false;
+  reg.suspended = false;
   reg.root = Key{};
   reg.file = resolve_file();
   reg.writable = !reg.file.empty() && read_file(reg.file, reg.root);
@@ -69,6 +71,8 @@ int key_parts(const Registry &reg, const char *key, std::vector<std::string> *pa
 
 int persist(Registry &reg) {
   reg.dirty = true;
+  if (reg.suspended)
+    return REG_OK;
   if (!reg.writable || !replace_file(reg.file, write_text(reg.root)))
     return REG_WRITE_FAILED;
   reg.dirty = false;
@@ -267,9 +271,17 @@ std::vector<std::string> REG_list_subkeys(const char *key) { return list(key, tr
 
 std::vector<std::string> REG_list_values(const char *key) { return list(key, false); }
 
+int REG_suspend() {
+  Registry &reg = registry();
+  std::lock_guard guard(reg.lock);
+  reg.suspended = true;
+  return REG_OK;
+}
+
 int REG_flush() {
   Registry &reg = registry();
   std::lock_guard guard(reg.lock);
+  reg.suspended = false;
   return reg.loaded && reg.dirty ? persist(reg) : REG_OK;
 }
 

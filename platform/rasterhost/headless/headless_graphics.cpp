@@ -104,6 +104,22 @@ void register_graphics_commands(
                           [=] { mouse({0, GIT_MGW_SHIFT_CLICK, p[0], p[1], p[0], p[1]}); }};
     return true;
   });
+  add("hover", [](const std::string &arguments, HL_action_s *action, std::string *error) {
+    double p[2];
+    if (!read_points(arguments, 2, p, error))
+      return false;
+    *action = HL_action_s{"hover " + arguments,
+                          [=] { mouse({0, GIT_MGW_MOTION, p[0], p[1], p[0], p[1]}); }};
+    return true;
+  });
+  add("right-click", [](const std::string &arguments, HL_action_s *action, std::string *error) {
+    double p[2];
+    if (!read_points(arguments, 2, p, error))
+      return false;
+    *action = HL_action_s{"right-click " + arguments,
+                          [=] { mouse({0, GIT_MGW_MENU, p[0], p[1], p[0], p[1]}); }};
+    return true;
+  });
   add("drag", [](const std::string &arguments, HL_action_s *action, std::string *error) {
     double p[4];
     if (!read_points(arguments, 4, p, error))
@@ -151,6 +167,14 @@ void HL_queue_click_graphics(int device, double x, double y, bool shift) {
   const GIT_mgw_event_kind_t kind = shift ? GIT_MGW_SHIFT_CLICK : GIT_MGW_CLICK;
   HL_queue_call([=] { hl::mouse({device, kind, x, y, x, y}); },
                 std::string(shift ? "shift-click" : "click") + " graphics");
+}
+
+void HL_queue_hover_graphics(int device, double x, double y) {
+  HL_queue_call([=] { hl::mouse({device, GIT_MGW_MOTION, x, y, x, y}); }, "hover graphics");
+}
+
+void HL_queue_right_click_graphics(int device, double x, double y) {
+  HL_queue_call([=] { hl::mouse({device, GIT_MGW_MENU, x, y, x, y}); }, "right-click graphics");
 }
 
 void HL_queue_drag_graphics(int device, double x0, double y0, double x1, double y1) {

@@ -4,6 +4,8 @@
 
 #include "kvui/base/session_state.h"
 #include "modeldoc/om.h"
+#include "modeldoc/om_objects.h"
+#include "seli/model/pscm/sel_om_internal.h"
 
 SEL_om_id_t SEL_module_root_c = 0;
 SEL_om_id_t SEL_om_selection_list_c = 0;
@@ -184,4 +186,6 @@ void SEL_init_methods(int) {
   OM_set_class_descriptor(OM_special_lookup_class(SELECTION_LIST), tagged);
   const SEL_om_id_t selected = OM_special_lookup_class(SELECTED_OBJECT);
   OM_set_class_descriptor(selected, selected);
+  // An entry unlinks itself from its list when it is deleted.
+  OM_set_delete_method(selected, sel::om_entry_deleted);
 }

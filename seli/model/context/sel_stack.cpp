@@ -19,6 +19,7 @@
 #include <kvui/git.h>
 #include <kvui/macro.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/sel_inherit.h>
 #include <kvui/sel_pscm.h>
 #include <kvui/sel_ui.h>
 
@@ -489,6 +490,9 @@ void SEL_set_active_selection(KVUI_selection_s *context, int loop_kind, void *da
     SEL_update_toolbar(context, 1, 0, 0, 0);
   if (main_or_dialog)
     call_gs_reason();
+  // A command prepared to inherit the selection: its loop is entered now.
+  if (main_or_dialog && context != nullptr && SEL_ask_delayed_inheritance())
+    SEL_activate_inheritance(context);
 }
 
 namespace {

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <kvui/bui.h>
+#include <kvui/sel_pscm.h>
+#include "basesvc/clipboard.h"
 #include <kvui/mt_boxes.h>
 #include "headless/headless.h"
+#include "headless/headless_dialogs.h"
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"
 #include "session_fixture.h"
@@ -23,7 +27,22 @@ protected:
   }
 };
 
+std::vector<int> g_events;
+void hear(PSCM_notify_reason_e reason, void *) { g_events.push_back(reason); }
+
 TEST_F(ButtonCallbacksTest, EditCommandsClearTheStatusLineAndTellThePersistentSelection) {
+  // A client with a selection of its own that serves every Edit command,
+  // with its data on the clipboard.
+  const unsigned cells = CLIPBOARD_establish_datatype("cells");
+  CLIPBOARD_put(cells);
+  PSCM_registration_s registration{};
+  registration.flags = PSCM_REG_NOTIFY | PSCM_REG_FORMATS;
+  registration.notify = hear;
+  registration.n_formats = 1;
+  registration.formats[0] = cells;
+  const int client = PSCM_client_register(&registration);
+  PSCM_set_client_private_selection(client, true,
+                                    PSCM_SUPPORT_CUT | PSCM_SUPPORT_PASTE_OWN);
   using callback_t = int (*)(int, void *, MB_callback_info_t *);
   const struct {
     callback_t callback;
@@ -36,13 +55,16 @@ TEST_F(ButtonCallbacksTest, EditCommandsClearTheStatusLineAndTellThePersistentSe
     KVUI_set_message(UI_STATUS_AREA, "Busy", false, true);
     EXPECT_EQ(c.callback(0, nullptr, nullptr), 0);
     EXPECT_STREQ(KVUI_ask_message(UI_STATUS_AREA), "") << c.event;
-    EXPECT_TRUE(logged("user event " + std::to_string(c.event) + " (asked by -1)")) << c.event;
+    ASSERT_FALSE(g_events.empty()) << c.event;
+    EXPECT_EQ(g_events.back(), c.event);
   }
+  PSCM_client_deregister(client);
+  CLIPBOARD_clear();
 }
 
 TEST_F(ButtonCallbacksTest, PreferenceAndExportButtonsReachTheirServices) {
+  HL_queue_press(HL_NAV_CANCEL); // the Selection Preferences dialog
   bcb_Prefs_Selection(0, nullptr, nullptr);
-  EXPECT_TRUE(logged("Selection preferences: the dialog is not available"));
   bcb_Prefs_velk_gateway(0, nullptr, nullptr);
   EXPECT_TRUE(logged("Gateway preferences: dialog run"));
   bcb_Web_GIF(0, nullptr, nullptr);

@@ -39,7 +39,11 @@ int REG_delete_key(const char *key);
 std::vector<std::string> REG_list_subkeys(const char *key);
 std::vector<std::string> REG_list_values(const char *key);
 
-// Writes pending changes to the registry file now (also done on each store).
+// Holds the writes of the stores that follow until REG_flush, so that a
+// batch of changes reaches the file once.
+int REG_suspend();
+// Writes pending changes to the registry file now (also done on each store
+// while writes are not suspended) and ends a suspension.
 int REG_flush();
 // The file in use.
 const char *REG_ask_file();

@@ -23,8 +23,21 @@ inline constexpr int UNDO_ERROR_BAD_LIST = 1520003;
 
 // ---- Recording ---------------------------------------------------------------
 // Keeps the present contents of the bytes, so that rolling back to a mark
-// set before this call writes them back.
+// set before this call writes them back. With no mark set nothing can roll
+// back to before the change, and nothing is kept.
 void UNDO_save_bytes(void *address, std::size_t size);
+
+// Whether a roll-back is running now.
+bool UNDO_is_backing();
+// A handler the roll-back that takes back the present change calls after
+// it has put the bytes back (once; forgotten with the change).
+using UNDO_handler_fn_t = void (*)();
+void UNDO_set_handler(UNDO_handler_fn_t handler);
+// Changes when a mark is set and when the journal rolls back: an object
+// logged in the present epoch need not be logged again.
+int UNDO_ask_epoch();
+// How many roll-backs have run: what was read before one may be stale.
+int UNDO_ask_rollback_count();
 
 // ---- Marks ---------------------------------------------------------------------
 // Sets a mark with a copy of the name (null is no name): 0 and the mark.

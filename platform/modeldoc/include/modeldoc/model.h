@@ -70,6 +70,13 @@ bool ES_ask_display_attributes(MODEL_tag_t tag, MODEL_display_attributes_s *out)
 using MODEL_object_fn_t = bool (*)(MODEL_tag_t object, void *data);
 void ES_cycle_entities_by_type(MODEL_tag_t part, int type, MODEL_object_fn_t fn, void *data);
 
+// The user class name of an object's class, as the object manager names
+// the class of each entity type and subtype ("" for an unknown tag).
+const char *OM_ask_user_class_name(MODEL_tag_t tag);
+// The order objects of one file were made in: the tag file (the part) and
+// the sub-file id (larger for a newer object); false for an unknown tag.
+bool TAG_ask_file_and_sub_id(MODEL_tag_t tag, MODEL_tag_t *file, unsigned *sub_id);
+
 // ---- Attributes ----------------------------------------------------------------
 // Attributes an object carries ("attr=<kind>:<title>[:<value>]" in a file).
 enum MODEL_attribute_kind_t : int {

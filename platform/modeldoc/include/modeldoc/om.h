@@ -4,6 +4,7 @@
 // with its own attributes exists in every session.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 using OM_id_t = std::uint32_t;
 inline constexpr OM_id_t OM_NULL_ID = 0;
@@ -54,6 +55,8 @@ OM_id_t OM_ask_class_parent(OM_id_t owner_class);
 void OM_set_class_descriptor(OM_id_t owner_class, OM_id_t descriptor_of);
 OM_id_t OM_ask_class_descriptor(OM_id_t owner_class);
 int OM_ask_class_count(OM_id_t schema);
+// A class's own attributes, in creation order.
+std::vector<OM_id_t> OM_ask_class_attribute_ids(OM_id_t owner_class);
 int OM_ask_attribute_count(OM_id_t owner_class);
 
 // Test support: back to the built-in class alone.

@@ -11,7 +11,12 @@ struct acom_s {
   std::uint32_t classes_and_subtypes[9];
   std::uint32_t next_object;  // the object a "next object" pick steps past
   double last_pick_point[3];
+  double chain_tolerance_sq;  // the square of the chaining tolerance
+  int chain_method;           // 1 simple, 2 WCS, 3 WCS-left, 4 WCS-right
+  double distance_tolerance;  // the system's distance tolerance
 };
+inline constexpr double ACOM_DEFAULT_CHAIN_TOLERANCE = 0.0254;
+inline constexpr double ACOM_DEFAULT_DISTANCE_TOLERANCE = 0.0254;
 
 struct csblay_s {
   std::uint32_t layers[17];

@@ -25,7 +25,8 @@ std::vector<MODEL_tag_t> OM_ask_tag_set_members(MODEL_tag_t set);
 // Takes every tag out.
 void OM_empty_tag_set(MODEL_tag_t set);
 // Deletes an object of the object manager that can be deleted here: a tag
-// set. False for anything else (the model's objects go with their model).
+// set or an object of a schema class. False for anything else (the model's
+// objects go with their model).
 bool OM_delete_object(MODEL_tag_t tag);
 
 // Test support: no tag sets, tags counted from the top again.

@@ -15,6 +15,9 @@ bool HL_is_graphics_window_open(int device);
 
 // Queue the user's mouse actions in an open graphics window.
 void HL_queue_click_graphics(int device, double x, double y, bool shift = false);
+// The cursor rests at a point; the menu button is clicked at a point.
+void HL_queue_hover_graphics(int device, double x, double y);
+void HL_queue_right_click_graphics(int device, double x, double y);
 void HL_queue_drag_graphics(int device, double x0, double y0, double x1, double y1);
 // Whether the last mouse action was taken as a gesture by the library.
 bool HL_last_graphics_action_processed();

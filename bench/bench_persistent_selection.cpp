@@ -1,0 +1,191 @@
+// The persistent selection at scale, each case timed in thread processor
+// time at two sizes in the same run, with the growth of the cost per object
+// (near 1 when the work is linear) as a counter:
+//   - select then deselect N objects on the persistent list with its undo
+//     copy and three clients, beside a std::unordered_map plus std::list
+//     doing the same bookkeeping (1,000 and 100,000 objects);
+//   - clearing the list with each object reported, and rebuilding it from
+//     its undo copy after an undo (1,000 and 50,000);
+//   - superhighlighting N objects in place of N others (500 and 5,000).
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <functional>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "headless/headless.h"
+#include "modeldoc/model.h"
+#include "session_reset.h"
+#include <kvui/evt.h>
+#include <kvui/sel.h>
+#include <kvui/sel_hilite.h>
+#include <kvui/sel_pscm.h>
+
+namespace {
+
+double thread_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
+
+// Runs `body` inside the main loop with the persistent context current,
+// three clients registered.
+int g_heard = 0;
+void hear(PSCM_notify_reason_e, void *) { ++g_heard; }
+int accept(unsigned, unsigned *) { return 1; }
+
+void in_session(const std::function<void(KVUI_selection_s *)> &body) {
+  kvui_test_reset_session();
+  HL_install();
+  SEL_stack_init_module();
+  SEL_init_module();
+  PSCM_registration_s r{};
+  r.flags = PSCM_REG_ACCEPT_OBJECT | PSCM_REG_NOTIFY;
+  r.accept_object = accept;
+  r.notify = hear;
+  for (int i = 0; i < 3; ++i)
+    PSCM_client_register(&r);
+  KVUI_selection_s *global = SEL_ask_persistent_context();
+  HL_queue_call(
+      [&] {
+        body(global);
+        EVT_loop_set_return_value(1);
+      },
+      "benchmark");
+  int response = 0;
+  EVT_loop_attributes_s attributes;
+  EVT_loop_init_attributes(&attributes);
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, global, &response, &attributes);
+}
+
+SEL_selected_object_s record(tag_t tag) {
+  SEL_selected_object_s o{};
+  SEL_initialize_selected_object(&o, tag, 3, 0);
+  return o;
+}
+
+[[gnu::noinline]] double select_deselect(KVUI_selection_s *global, tag_t n) {
+  const double start = thread_ns();
+  for (tag_t t = 1; t <= n; ++t) {
+    SEL_selected_object_s o = record(t);
+    SEL_add_to_list(&global->selected_list, &o);
+  }
+  for (tag_t t = 1; t <= n; ++t)
+    SEL_find_and_remove_from_list(&global->selected_list, t);
+  return thread_ns() - start;
+}
+
+// The same bookkeeping with standard containers: a list in order, a map
+// from tag to place, and a second list for the undo copy.
+[[gnu::noinline]] double baseline_select_deselect(tag_t n) {
+  const double start = thread_ns();
+  std::list<tag_t> list, copy;
+  std::unordered_map<tag_t, std::list<tag_t>::iterator> at, copy_at;
+  for (tag_t t = 1; t <= n; ++t) {
+    at.emplace(t, list.insert(list.end(), t));
+    copy_at.emplace(t, copy.insert(copy.end(), t));
+  }
+  for (tag_t t = 1; t <= n; ++t) {
+    list.erase(at.at(t));
+    at.erase(t);
+    copy.erase(copy_at.at(t));
+    copy_at.erase(t);
+  }
+  benchmark::DoNotOptimize(list.size());
+  return thread_ns() - start;
+}
+
+void BM_SelectDeselectOnThePersistentList(benchmark::State &state) {
+  constexpr tag_t SMALL = 1000, LARGE = 100000;
+  double small = 0, large = 0, baseline = 0;
+  for (auto _ : state)
+    in_session([&](KVUI_selection_s *global) {
+      small += select_deselect(global, SMALL);
+      large += select_deselect(global, LARGE);
+      baseline += baseline_select_deselect(LARGE);
+    });
+  const double it = static_cast<double>(state.iterations());
+  state.counters["ns_per_object_1000"] = small / (it * SMALL);
+  state.counters["ns_per_object_100000"] = large / (it * LARGE);
+  state.counters["growth"] = (large / LARGE) / (small / SMALL);
+  state.counters["ratio_to_baseline"] = large / baseline;
+}
+BENCHMARK(BM_SelectDeselectOnThePersistentList)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void fill(KVUI_selection_s *global, tag_t n) {
+  for (tag_t t = 1; t <= n; ++t) {
+    SEL_selected_object_s o = record(t);
+    SEL_add_to_list(&global->selected_list, &o);
+  }
+}
+
+[[gnu::noinline]] double clear_each_reported(KVUI_selection_s *global, tag_t n) {
+  fill(global, n);
+  const double start = thread_ns();
+  SEL_PSCM_clear_psls(true, true, false, false);
+  return thread_ns() - start;
+}
+
+[[gnu::noinline]] double rebuild_from_undo_copy(KVUI_selection_s *global, tag_t n) {
+  fill(global, n);
+  const double start = thread_ns();
+  SEL_PSCM_restore_undo_copy();
+  const double spent = thread_ns() - start;
+  SEL_PSCM_clear_psls(false, false, false, false);
+  return spent;
+}
+
+void BM_ClearAndUndoRebuild(benchmark::State &state) {
+  constexpr tag_t SMALL = 1000, LARGE = 50000;
+  double clear_small = 0, clear_large = 0, rebuild_small = 0, rebuild_large = 0;
+  for (auto _ : state)
+    in_session([&](KVUI_selection_s *global) {
+      clear_small += clear_each_reported(global, SMALL);
+      clear_large += clear_each_reported(global, LARGE);
+      rebuild_small += rebuild_from_undo_copy(global, SMALL);
+      rebuild_large += rebuild_from_undo_copy(global, LARGE);
+    });
+  state.counters["clear_growth"] = (clear_large / LARGE) / (clear_small / SMALL);
+  state.counters["rebuild_growth"] = (rebuild_large / LARGE) / (rebuild_small / SMALL);
+  const double it = static_cast<double>(state.iterations());
+  state.counters["clear_ns_per_object_50000"] = clear_large / (it * LARGE);
+  state.counters["rebuild_ns_per_object_50000"] = rebuild_large / (it * LARGE);
+}
+BENCHMARK(BM_ClearAndUndoRebuild)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+[[gnu::noinline]] double swap_superhilites(int n) {
+  std::vector<SEL_selected_object_s> first, second;
+  for (int i = 0; i < n; ++i) {
+    first.push_back(record(static_cast<tag_t>(1 + i)));
+    second.push_back(record(static_cast<tag_t>(1 + n + i)));
+  }
+  SEL_set_only_superhilite(n, first.data());
+  const double start = thread_ns();
+  SEL_set_only_superhilite(n, second.data());
+  const double spent = thread_ns() - start;
+  SEL_clear_superhilite();
+  return spent;
+}
+
+void BM_OnlySuperhilite(benchmark::State &state) {
+  constexpr int SMALL = 500, LARGE = 5000;
+  double small = 0, large = 0;
+  for (auto _ : state)
+    in_session([&](KVUI_selection_s *) {
+      std::string error;
+      MODEL_load_text("part 1\nview 1 0 0 1000 800 work\n", &error);
+      for (int t = 1; t <= 2 * LARGE; ++t)
+        MODEL_add_object_line((std::to_string(t) + " type=3").c_str(), &error);
+      small += swap_superhilites(SMALL);
+      large += swap_superhilites(LARGE);
+    });
+  state.counters["growth"] = (large / LARGE) / (small / SMALL);
+  state.counters["ns_per_object_5000"] = large / (static_cast<double>(state.iterations()) * LARGE);
+}
+BENCHMARK(BM_OnlySuperhilite)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace

@@ -1,0 +1,99 @@
+// The display's superhighlights: a list in the order they were set with an
+// index by tag, so that asking about or removing one object does not walk
+// the list. Plain highlighting is a mark on the model's object.
+#include "modeldoc/hilite.h"
+
+#include <cstring>
+#include <list>
+#include <unordered_map>
+
+#include "basesvc/callback.h"
+#include "basesvc/sm.h"
+#include "modeldoc/model.h"
+
+namespace {
+
+struct state_s {
+  std::list<MODEL_tag_t> superhilites;
+  std::unordered_map<MODEL_tag_t, std::list<MODEL_tag_t>::iterator> by_tag;
+  DSS_HILT_counts_s counts{};
+  bool open = true;
+  std::unordered_map<int, int> undo_entries;
+};
+state_s s;
+
+void superhilite(MODEL_tag_t tag, bool on) {
+  const auto found = s.by_tag.find(tag);
+  if (on && found == s.by_tag.end()) {
+    s.superhilites.push_back(tag);
+    s.by_tag.emplace(tag, std::prev(s.superhilites.end()));
+  } else if (!on && found != s.by_tag.end()) {
+    s.superhilites.erase(found->second);
+    s.by_tag.erase(found);
+  }
+}
+
+} // namespace
+
+void DSS_HILT_do_highlighting(MODEL_tag_t tag, void *, int action) {
+  if (!OM_is_object_alive(tag))
+    return;
+  switch (action) {
+  case DSS_HILT_HIGHLIGHT: DSS_HILT_highlight(tag, true); break;
+  case DSS_HILT_UNHIGHLIGHT: DSS_HILT_highlight(tag, false); break;
+  case DSS_HILT_SUPERHIGHLIGHT: superhilite(tag, true); break;
+  case DSS_HILT_REMOVE_SUPERHIGHLIGHT: superhilite(tag, false); break;
+  default: break;
+  }
+}
+
+bool DISPLAY_is_superhilite(MODEL_tag_t tag) { return s.by_tag.count(tag) != 0; }
+
+int DISPLAY_ask_superhilite_list(MODEL_tag_t **tags) {
+  if (tags == nullptr)
+    return 0;
+  *tags = nullptr;
+  const std::size_t count = s.superhilites.size();
+  if (count == 0)
+    return 0;
+  auto *block = static_cast<MODEL_tag_t *>(SM_alloc_persistent(count * sizeof(MODEL_tag_t)));
+  std::size_t i = 0;
+  for (MODEL_tag_t tag : s.superhilites)
+    block[i++] = tag;
+  *tags = block;
+  return static_cast<int>(count);
+}
+
+void DISPLAY_remove_all_superhilite() {
+  s.superhilites.clear();
+  s.by_tag.clear();
+}
+
+bool DSS_is_display_open() { return s.open; }
+void DSS_set_display_open(bool open) { s.open = open; }
+
+void DSS_set_update_ws_needed() { ++s.counts.updates; }
+void DSS_ATTR_begin_series_of_changes(int) {
+  ++s.counts.series;
+  ++s.counts.open_series;
+}
+void DSS_ATTR_end_series_of_changes() {
+  if (s.counts.open_series > 0)
+    --s.counts.open_series;
+}
+void DSS_TEMP_delete_by_label(int, const int *) { ++s.counts.temp_deletes; }
+void OGP_erase_prims() { ++s.counts.erases; }
+void OGP_render_prims() { ++s.counts.renders; }
+void CGP_clear_highlighting_attr(int) {}
+
+// The journal's own reasons for the user's undo.
+int DSS_UNDO_ask_pre_user_undo_reason() { return CALLBACK_add_reason("KVII: user undo"); }
+int DSS_UNDO_ask_post_user_undo_reason() { return CALLBACK_add_reason("KVII: post user undo"); }
+void DSS_UNDO_add_entry(int kind) { ++s.undo_entries[kind]; }
+int DSS_UNDO_ask_entry_count(int kind) {
+  const auto found = s.undo_entries.find(kind);
+  return found != s.undo_entries.end() ? found->second : 0;
+}
+
+DSS_HILT_counts_s DSS_HILT_ask_counts() { return s.counts; }
+void DSS_HILT__reset() { s = state_s{}; }

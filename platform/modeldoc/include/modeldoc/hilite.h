@@ -1,0 +1,62 @@
+// The display's highlighting as the selection model drives it: each object
+// is highlighted or not, and superhighlighted (the preselection highlight)
+// or not, with the display's list of superhighlighted objects in the order
+// they were superhighlighted. Batches of changes, the workstation update
+// and the overlay primitives are counted so that callers can see them.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+using MODEL_tag_t = std::uint32_t;
+
+// Highlight actions.
+inline constexpr int DSS_HILT_HIGHLIGHT = 0;
+inline constexpr int DSS_HILT_UNHIGHLIGHT = 1;
+inline constexpr int DSS_HILT_SUPERHIGHLIGHT = 2;
+inline constexpr int DSS_HILT_REMOVE_SUPERHIGHLIGHT = 3;
+
+// Applies one action to an object of the model; other actions and unknown
+// objects change nothing. The application data is the caller's and is not
+// read.
+void DSS_HILT_do_highlighting(MODEL_tag_t tag, void *appl_data, int action);
+bool DISPLAY_is_superhilite(MODEL_tag_t tag);
+// The superhighlighted objects, in a block the caller frees with SM_free
+// (null when there are none); the count is returned.
+int DISPLAY_ask_superhilite_list(MODEL_tag_t **tags);
+void DISPLAY_remove_all_superhilite();
+// Every highlighted object of the model, in tag order.
+std::vector<MODEL_tag_t> DSS_HILT_ask_highlighted();
+
+// Whether the display is open (the graphics window shows the model).
+bool DSS_is_display_open();
+void DSS_set_display_open(bool open);
+
+void DSS_set_update_ws_needed();
+void DSS_ATTR_begin_series_of_changes(int count);
+void DSS_ATTR_end_series_of_changes();
+// Temporary display of a label in the views a specification names.
+void DSS_TEMP_delete_by_label(int label, const int view_spec[2]);
+// The overlay primitives of the graphics device.
+void OGP_erase_prims();
+void OGP_render_prims();
+void CGP_clear_highlighting_attr(int which);
+
+// The display's undo: the callback reasons told before and after the
+// user's undo (their data an int word, 0 for the user's undo), and entries
+// of a kind added to the display's part of the journal.
+int DSS_UNDO_ask_pre_user_undo_reason();
+int DSS_UNDO_ask_post_user_undo_reason();
+void DSS_UNDO_add_entry(int kind);
+int DSS_UNDO_ask_entry_count(int kind);
+
+struct DSS_HILT_counts_s {
+  int updates;     // workstation updates asked for
+  int series;      // series of changes begun
+  int open_series; // series begun and not ended
+  int erases;      // overlay erasures
+  int renders;     // overlay renders
+  int temp_deletes;
+};
+DSS_HILT_counts_s DSS_HILT_ask_counts();
+// Forgets every superhighlight and count (with the model).
+void DSS_HILT__reset();
