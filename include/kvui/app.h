@@ -131,8 +131,6 @@ KVUI_EXPORT void UI_APP_activate_da1_button(int button_id);
 
 // ---- Help, buttons and the part -----------------------------------------------
 KVUI_EXPORT void UI_APP_set_help();
-// The help topic last set for an application ("" before any).
-KVUI_EXPORT const char *UI_APP_ask_help_topic();
 KVUI_EXPORT void UI_APP_hide_and_set_unavailable();
 inline constexpr int UI_APP_FIRST_BUTTON = 12289;
 inline constexpr int UI_APP_LAST_BUTTON = 12329;

@@ -42,7 +42,6 @@ inline constexpr const char *AUTOLOG_POLICY_ADDRESS = "https://www.velk.example/
 // shown.
 KVUI_EXPORT bool UI_AUTOLOG_handle_unhandled_error();
 KVUI_EXPORT void UI_AUTOLOG_display_recovery_failure(int code, int first_code);
-KVUI_EXPORT AUTOLOG_dialog_mode_t UI_AUTOLOG_ask_dialog_mode();
 KVUI_EXPORT void UI_AUTOLOG_set_dialog_mode(AUTOLOG_dialog_mode_t mode);
 // Sends the current report (never transmitted by this build's service).
 KVUI_EXPORT void UI_AUTOLOG_send_report();

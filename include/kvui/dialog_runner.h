@@ -45,11 +45,6 @@ KVUI_EXPORT void DIALOG_RUNNER_add_series_cb(DIALOG_RUNNER_series_s *series,
 KVUI_EXPORT void DIALOG_RUNNER_run_series(DIALOG_RUNNER_series_s *series, bool free_when_done);
 KVUI_EXPORT void DIALOG_RUNNER_free_series(DIALOG_RUNNER_series_s *series);
 
-// The command's menubar name as the runner last found it.
-KVUI_EXPORT const char *DIALOG_RUNNER_ask_menubar_name(const DIALOG_RUNNER_command_s *command);
-KVUI_EXPORT int DIALOG_RUNNER_ask_current_index(const DIALOG_RUNNER_series_s *series);
-KVUI_EXPORT bool DIALOG_RUNNER_is_running(const DIALOG_RUNNER_series_s *series);
-
 // The step buttons' actions: set the direction and rewind the open dialogs.
 KVUI_EXPORT void DIALOG_RUNNER_step(DIALOG_RUNNER_direction_t direction);
 

@@ -274,7 +274,6 @@ KVUI_EXPORT void *DLG_ask_dialog_client_data(int dialog);
 KVUI_EXPORT void DLG_set_initial_focus(int dialog, bool on);
 KVUI_EXPORT bool DLG_ask_initial_focus(int dialog);
 KVUI_EXPORT void DLG_set_header_option(int dialog, std::uint8_t option);
-KVUI_EXPORT std::uint8_t DLG_ask_header_option(int dialog);
 KVUI_EXPORT void DLG_set_tabs_per_row_hint(int dialog, int hint);
 KVUI_EXPORT void DLG_set_default_property_page_index(int dialog, int mt_item);
 KVUI_EXPORT void DLG_set_steps_mt_index(int dialog, int mt_item);
@@ -374,12 +373,6 @@ KVUI_EXPORT bool DLG__walk_active_list(DLG_list_walk_fn_t fn, void *user_data);
 KVUI_EXPORT void DLG__walk_all_lists(DLG_list_walk_fn_t fn, void *user_data);
 // The list element of a header (each header has exactly one).
 KVUI_EXPORT DLG_list_elem_s *DLG__ask_header_elem(int dialog);
-
-// Inspection for tests and diagnostics.
-KVUI_EXPORT int DLG__ask_list_num_elems(DLG_list_t list);
-// The dialog at `position` from the front, DLG_NULL_DIALOG past the end.
-KVUI_EXPORT int DLG__ask_list_dialog_at(DLG_list_t list, int position);
-
 
 // The dialog stack, active dialogs and navigation; creation, dialog-level
 // callbacks and the modal run.

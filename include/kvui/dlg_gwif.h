@@ -107,7 +107,6 @@ KVUI_EXPORT DLG_gwif_list_s *DLG_list_ask_gwif_data_by_dialog_id(unsigned dialog
 KVUI_EXPORT DLG_gwif_list_s *DLG_list_ask_gwif_data_by_dialog_data(const DLG_cb_data_s *dialog_data);
 using DLG_gwif_walk_fn_t = bool (*)(DLG_gwif_list_s *entry, void *user_data);
 KVUI_EXPORT void DLG_walk_gwif_list(DLG_gwif_walk_fn_t function, void *user_data);
-KVUI_EXPORT int DLG_ask_gwif_count();
 KVUI_EXPORT void *DLG_gwif_ask_client_data(const DLG_cb_data_s *dialog_data);
 KVUI_EXPORT DLG_cb_data_s *DLG_gwif_ask_dialog_data(unsigned dialog_id);
 // -1 when none.

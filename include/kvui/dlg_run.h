@@ -116,13 +116,8 @@ KVUI_EXPORT void DLG_main_reset(bool forget);
 
 // Build state, for the rest of the dialog manager and for tests.
 KVUI_EXPORT bool DLG_is_in_nav_cb();
-KVUI_EXPORT bool DLG_is_in_cancel_cb();
 KVUI_EXPORT bool DLG_is_at_top();
-KVUI_EXPORT int DLG_ask_last_response();
-KVUI_EXPORT int DLG_ask_rebuild_state();
-KVUI_EXPORT int DLG_ask_last_top_dialog(unsigned *dialog_id);
 KVUI_EXPORT int DLG_ask_modal_nesting_count();
-KVUI_EXPORT bool DLG_is_top_dialog_showing();
 // The rebuild test for an identifier (used by the reset of the dialog
 // manager too).
 KVUI_EXPORT bool DLG__passes_rebuild_test(unsigned dialog_id);

@@ -113,15 +113,8 @@ KVUI_EXPORT void DLG_ask_area_geometry(TILE_area_t area, bool use_defaults,
 KVUI_EXPORT void DLG_set_area_geometry(TILE_area_t area, const TILE_geometry_t *geometry);
 KVUI_EXPORT void DLG_reset_layout();
 
-// ---- Inspection (diagnostics and tests) ----
-// The owner the next placed dialog's level gets.
-KVUI_EXPORT TILE_owner_e_t DLG__ask_current_owner();
 // current_pos: -1 for an empty stack (or before start-up).
 KVUI_EXPORT int DLG__ask_stack_position();
-// The number of entries the stack has room for; 0 before start-up.
-KVUI_EXPORT int DLG__ask_stack_num_entries();
-// The tile of entry `position`; null for an empty or out-of-range entry.
-KVUI_EXPORT TILE__tile_s *DLG__ask_stack_entry(int position);
 
 // =============================================================================
 // Live dialogs
@@ -135,8 +128,6 @@ KVUI_EXPORT bool DLG_is_active_descriptor(const KVUI_descriptor_s *descriptor);
 KVUI_EXPORT int DLG__find_active_tile_dialog(TILE_dialog_index_t tile_dialog);
 // That dialog's identifier, 0 none.
 KVUI_EXPORT unsigned DLG__find_active_tile_dialog_id(TILE_dialog_index_t tile_dialog);
-// The first active dialog with this selection context, DLG_NULL_DIALOG none.
-KVUI_EXPORT int DLG__find_active_selection_dialog(const KVUI_selection_s *selection);
 KVUI_EXPORT TILE__tile_s *DLG_ask_tile(int dialog);
 KVUI_EXPORT void DLG_flash_dialog(int dialog);
 KVUI_EXPORT bool DLG_ask_area(TILE_area_t *area, int dialog);

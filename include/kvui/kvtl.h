@@ -64,9 +64,6 @@ KVUI_EXPORT void KVTL_undo_tree_created_in_dialog(TL_tree_list_s *tree, TL_tree_
 // TL_delete_tree, so the tree is only compared, never read.
 KVUI_EXPORT void KVTL_undo_tree_removed_from_dialog(TL_tree_list_s *tree);
 
-// Inspection for tests: live trees, and trees still recorded as in a dialog.
-KVUI_EXPORT int TL__ask_num_trees();
-KVUI_EXPORT int KVTL__ask_num_dialog_trees();
 // What a tree was told: parent, geometry, whether it is shown. False for a
 // tree that is not live.
 struct TL__tree_state_s {
@@ -74,6 +71,3 @@ struct TL__tree_state_s {
   int x = 0, y = 0, width = 0, height = 0;
   bool shown = false;
 };
-KVUI_EXPORT bool TL__ask_tree_state(const TL_tree_list_s *tree, TL__tree_state_s *state);
-// Whether the engine and the schema modules were started.
-KVUI_EXPORT bool TL__is_initialized();

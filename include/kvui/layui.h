@@ -114,8 +114,6 @@ KVUI_EXPORT bool LAYUI_ask_show_screentips();
 KVUI_EXPORT bool LAYUI_ask_show_shortcut_screentips();
 KVUI_EXPORT bool LAYUI_ask_warn_user_menubar_locked();
 KVUI_EXPORT bool LAYUI_ask_chevron_option();
-// The "Stretch Graphics" flag (0 or 1).
-KVUI_EXPORT int LAYUI_ask_stretch_graphics();
 
 // Copy the placement read at start-up into *out and answer 1 when it is
 // valid; else answer 0 and leave *out alone. A kind the function does not

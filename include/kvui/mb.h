@@ -56,7 +56,6 @@ KVUI_EXPORT MB_result_t MB_set_sensitivity(MB_menubar_data_s *menubar, int butto
 KVUI_EXPORT MB_result_t MB_ask_sensitivity(MB_menubar_data_s *menubar, int button_id,
                                            bool *sensitive);
 
-
 // ---- Buttons that follow the session's states -------------------------------
 // The layer's shared button objects as the state manager sees them: each
 // button's attributes (its state expressions among them), the word the
@@ -207,8 +206,6 @@ KVUI_EXPORT void MB_set_button_availability(MB_menubar_data_s *menubar, int butt
 // The action of that name and kind (a registered button's name and type),
 // or null.
 KVUI_EXPORT const MB_action_s *MB_ask_action_by_name(const char *name, int kind);
-
-
 
 // ==== Menubars, buttons and menu files ======================================
 struct MB_button_instance_s;
@@ -480,9 +477,6 @@ KVUI_EXPORT void MB_register_user_actions(const MB_action_t *actions, int style)
 KVUI_EXPORT void MB_register_special_actions();
 KVUI_EXPORT void MB_register_error_actions();
 KVUI_EXPORT const char *MB_ask_action_type_name(int kind);
-// The registered action's kind, -1 when no action has the name.
-KVUI_EXPORT int MB_ask_action_kind(const char *name);
-KVUI_EXPORT int MB_ask_num_actions();
 
 // Dialog actions. A record names a dialog file and, optionally, the
 // dialog's callback table (entries of a name and three words, the last one

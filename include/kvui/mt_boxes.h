@@ -153,8 +153,6 @@ KVUI_EXPORT void MT_delete_nonmodal_message(int id);
 // Deletes the message whose native handle this is; the windowing layer
 // calls it when the user closes a modeless message.
 KVUI_ENTRY void MT__delete_nonmodal_msg(void *handle);
-// Slots in the modeless table (for tests and the windowing layer).
-KVUI_EXPORT int MT__ask_nonmodal_table_size();
 
 // ---- Working dialog ----
 // What the user did in the working dialog: nothing yet, or the response of

@@ -146,6 +146,4 @@ inline constexpr int MT_FSB_KEY_FILTER = 47;
 // file box. The toolkit's start-up registers the type.
 struct MT_component_s;
 void MT__register_filename_component();
-// The text a file-name component holds.
-KVUI_EXPORT const char *MT__ask_filename_component_text(MT_component_s *component);
 #endif

@@ -32,8 +32,6 @@ KVUI_EXPORT void qjexit(const int *exit_number, const char *file_spec, int *resp
 KVUI_EXPORT int QJEXIT_run_user_function(const char *path, const char *file_spec, int *response,
                                          const char *entry, QJEXIT_working_fn_t working);
 KVUI_EXPORT void QJEXIT_no_part_to_gwy_interact(bool on);
-// The row of an exit number: its state, variable and entry (test support).
-KVUI_EXPORT int QJEXIT__ask_row(int exit_number, const char **variable, const char **entry);
 
 // ---- Custom applications -------------------------------------------------------------
 inline constexpr int KVUI_LOCK_STATE_LOCKED = 2;

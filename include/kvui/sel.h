@@ -441,7 +441,6 @@ KVUI_EXPORT void SEL_set_mode_button(int button_id);
 // given button; the restore presses the button saved last.
 KVUI_EXPORT void SEL_set_default_mode_button(int button_id, bool from_last_level);
 KVUI_EXPORT void SEL_restore_default_mode_button();
-KVUI_EXPORT int SEL__ask_default_mode_level();
 // Makes a mode button's mode current (released: no mode), releases the
 // other mode buttons and clears the persistent selection.
 struct MB_callback_info_t;
@@ -784,7 +783,6 @@ KVUI_EXPORT void SEL_set_skip_clearing_psls(bool on);
 // until the next loop is entered. Answers whether it was arranged.
 using SEL_restore_fn_t = void (*)(int value);
 KVUI_EXPORT bool SEL_set_restore_after_inherit(SEL_restore_fn_t fn, int value);
-KVUI_EXPORT bool SEL__ask_restore_after_inherit();
 KVUI_EXPORT void SEL_set_skip_mode_setup(bool on);
 KVUI_EXPORT void SEL_reset_threads(int level);
 KVUI_EXPORT void SEL_free_sel_lists_on_exception(int ignored);
@@ -816,8 +814,6 @@ KVUI_EXPORT void sel_ftn_push_default_scope(const int *scope);
 KVUI_EXPORT void SEL_push_default_sel_scope(int scope, SEL_filter_fn_t post_filter, void *data);
 KVUI_EXPORT void SEL_pop_default_scope();
 KVUI_EXPORT void SEL_wipe_scope_stack();
-// Scopes saved and still to be restored.
-KVUI_EXPORT int SEL_ask_scope_stack_depth();
 KVUI_EXPORT void SEL_set_appl_wide_filter(SEL_appl_wide_filter_fn_t proc, void *data);
 KVUI_EXPORT void SEL_reset_appl_wide_filter();
 KVUI_EXPORT SEL_appl_wide_filter_fn_t SEL_ask_appl_wide_filter_fn(void **data);

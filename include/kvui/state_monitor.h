@@ -17,8 +17,5 @@ KVUI_EXPORT void STATE_build_state_dialog(STATE_MGR_obj_s *state_object, int sta
 // last such call.
 KVUI_EXPORT void STATE_update_state_dialog(STATE_MGR_obj_s *state_object);
 
-// Inspection for tests and hosts: the open monitors' dialog handles (null
-// when closed) and how many refreshes each has run.
+// The open menubar monitor's dialog handle (null when closed), for hosts.
 KVUI_EXPORT void *STATE__ask_menubar_monitor();
-KVUI_EXPORT void *STATE__ask_object_monitor();
-KVUI_EXPORT int STATE__ask_monitor_refreshes(void *monitor_dialog);

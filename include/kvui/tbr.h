@@ -216,9 +216,6 @@ KVUI_EXPORT void TBR__set_optionmenu_dimension(TBR_optionmenu_s *optionmenu, int
 KVUI_EXPORT void TBR__set_edit_sens(int edit_id, bool sensitive);
 union MT_ec_value_t;
 KVUI_EXPORT void TBR__set_edit_value(int edit_id, int data_type, const MT_ec_value_t *value);
-// What the fields of an edit id show (the store keeps it for its toolbars).
-KVUI_EXPORT const char *TBR__ask_edit_text(int edit_id);
-KVUI_EXPORT bool TBR__ask_edit_sens(int edit_id);
 
 // ---- Panel toolbars ----
 using TBR_panel_action_cb_t = void (*)(const char *button_name, void *client_data);

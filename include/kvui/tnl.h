@@ -147,11 +147,6 @@ KVUI_EXPORT TNL_data_set_s *TNL_create_filtered_data_set(TNL_thumbnail_list_s *l
                                                          UICOM_thumbnail_filter_fn_t filter);
 KVUI_EXPORT void TNL_free_data_set(TNL_data_set_s *set);
 
-// The registry of live lists (tests and diagnostics).
-KVUI_EXPORT int TNL_ask_manager_allocated();
-KVUI_EXPORT int TNL_ask_manager_used();
-KVUI_EXPORT TNL_thumbnail_list_s *TNL_ask_manager_entry(int index);
-
 // ---- The windowing layer's table ------------------------------------------------------
 using MT_thumbnail_predicate_fn_t = bool (*)(void *handle);
 using MT_thumbnail_tab_cb_t = void (*)(void *, void *, int, int, int, int);

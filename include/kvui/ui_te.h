@@ -44,8 +44,6 @@ KVUI_EXPORT void UI_TE_undo_to_mark(int mark, bool delete_mark);
 using UI_TE_command_fn_t = void (*)();
 KVUI_EXPORT int UI_TE_command(int button_id, void *client_data, MB_callback_info_t *info);
 KVUI_EXPORT int UI_TE_modal_command(int button_id, void *client_data, MB_callback_info_t *info);
-// The button of the running modal command, -1 for none.
-KVUI_EXPORT int UI_TE_ask_modal_command_button();
 inline constexpr const char *UI_TE_RECOVERED_TEXT = "Error recovery completed";
 inline constexpr const char *UI_TE_NOT_RECOVERED_TEXT = "Nothing was recovered";
 // Rolls back the work of a failed command and reports the code: 0 when

@@ -5,7 +5,27 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "kvui/base/test_hooks.h"
+#include <kvui/dialog_runner.h>
+#include <kvui/dlg_stack.h>
+#include <kvui/dlg.h>
+#include <kvui/dlg_gwif.h>
+#include <kvui/dlg_run.h>
+#include <kvui/kvtl.h>
+#include <kvui/layui.h>
+#include <kvui/mb.h>
+#include <kvui/mt_file.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/qjexit.h>
+#include <kvui/sel.h>
+#include <kvui/state_monitor.h>
+#include <kvui/tbr.h>
+#include <kvui/tnl.h>
+#include <kvui/app.h>
+#include <kvui/autolog.h>
+#include <kvui/ui_te.h>
+
+struct MT_component_s;
+
 
 // ---- Toolkit start-up ----
 // The dialog manager's start-up reset (normally DLG_main_init, which answers
@@ -121,3 +141,88 @@ void MT__reset_boxes_for_tests();
 
 // Whether the standard button binds several instances to one action.
 bool MB__ask_multiple_instance_binding(int id);
+
+// ---- Questions only tests ask ----
+// What a module holds, asked by tests to see inside it; no caller of the
+// library needs them, so they are not exported.
+
+// Dialog runner: the command's menubar name as the runner last found it,
+// the series' current index, whether it runs.
+const char *DIALOG_RUNNER_ask_menubar_name(const DIALOG_RUNNER_command_s *command);
+int DIALOG_RUNNER_ask_current_index(const DIALOG_RUNNER_series_s *series);
+bool DIALOG_RUNNER_is_running(const DIALOG_RUNNER_series_s *series);
+
+// Dialog stack: the owner the next placed dialog's level gets; the number
+// of entries the stack has room for (0 before start-up); the tile of entry
+// `position` (null for an empty or out-of-range entry); the first active
+// dialog with this selection context (DLG_NULL_DIALOG none).
+TILE_owner_e_t DLG__ask_current_owner();
+int DLG__ask_stack_num_entries();
+TILE__tile_s *DLG__ask_stack_entry(int position);
+int DLG__find_active_selection_dialog(const KVUI_selection_s *selection);
+
+// Dialog lists: the number of elements; the dialog at `position` from the
+// front (DLG_NULL_DIALOG past the end).
+int DLG__ask_list_num_elems(DLG_list_t list);
+int DLG__ask_list_dialog_at(DLG_list_t list, int position);
+std::uint8_t DLG_ask_header_option(int dialog);
+int DLG_ask_gwif_count();
+
+// Dialog build state.
+bool DLG_is_in_cancel_cb();
+int DLG_ask_last_response();
+int DLG_ask_rebuild_state();
+int DLG_ask_last_top_dialog(unsigned *dialog_id);
+bool DLG_is_top_dialog_showing();
+
+// Tree lists: live trees, trees still recorded as in a dialog, what a tree
+// was told (false for a tree that is not live), whether the engine and the
+// schema modules were started.
+int TL__ask_num_trees();
+int KVTL__ask_num_dialog_trees();
+bool TL__ask_tree_state(const TL_tree_list_s *tree, TL__tree_state_s *state);
+bool TL__is_initialized();
+
+// The "Stretch Graphics" flag (0 or 1).
+int LAYUI_ask_stretch_graphics();
+
+// The registered menubar action's kind (-1 when no action has the name), and
+// how many actions are registered.
+int MB_ask_action_kind(const char *name);
+int MB_ask_num_actions();
+
+// The text a file-name component holds.
+const char *MT__ask_filename_component_text(MT_component_s *component);
+// Slots in the modeless message table.
+int MT__ask_nonmodal_table_size();
+
+// The row of an exit number: its state, variable and entry.
+int QJEXIT__ask_row(int exit_number, const char **variable, const char **entry);
+
+// Selection: the level the default mode button was saved at; whether a
+// restore after inheritance is arranged; scopes saved and still to be
+// restored.
+int SEL__ask_default_mode_level();
+bool SEL__ask_restore_after_inherit();
+int SEL_ask_scope_stack_depth();
+
+// The open object monitor's dialog handle (null when closed), and how many
+// refreshes a monitor has run.
+void *STATE__ask_object_monitor();
+int STATE__ask_monitor_refreshes(void *monitor_dialog);
+
+// What the fields of an edit id show (the store keeps it for its toolbars).
+const char *TBR__ask_edit_text(int edit_id);
+bool TBR__ask_edit_sens(int edit_id);
+
+// The thumbnail-list manager's allocated and used slots, and the list in a
+// slot.
+int TNL_ask_manager_allocated();
+int TNL_ask_manager_used();
+TNL_thumbnail_list_s *TNL_ask_manager_entry(int index);
+
+// The help topic last set for an application ("" before any).
+const char *UI_APP_ask_help_topic();
+AUTOLOG_dialog_mode_t UI_AUTOLOG_ask_dialog_mode();
+// The button of the running modal command, -1 for none.
+int UI_TE_ask_modal_command_button();

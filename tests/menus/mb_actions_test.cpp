@@ -7,6 +7,7 @@
 #include <string>
 
 #include "menu_fixture.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <kvui/mt.h>
 #include <kvui/mt_init.h>
 #include <kvui/sm_ui.h>
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

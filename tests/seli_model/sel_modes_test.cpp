@@ -6,6 +6,7 @@
 
 #include "main_menubar_toggles.h"
 #include "sel_fixture.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "basesvc/sm.h"
 #include "quiln/quiln.h"
 #include "sel_fixture.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

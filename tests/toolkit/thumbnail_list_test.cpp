@@ -8,6 +8,7 @@
 #include "mt_item_access_fixture.h"
 #include <kvui/tnl.h>
 #include "winlayer/uip.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

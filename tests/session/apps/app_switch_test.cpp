@@ -15,6 +15,7 @@
 #include <kvui/evt.h>
 #include <kvui/ui_states.h>
 #include "kvui/session/apps/app_switch_internal.h"
+#include "kvui/base/test_hooks.h"
 
 using namespace apps_test;
 

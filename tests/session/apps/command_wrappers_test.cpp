@@ -13,6 +13,7 @@
 #include <kvui/ui_te.h>
 #include <kvui/uierror.h>
 #include "kvui/session/apps/commands/commands_internal.h"
+#include "kvui/base/test_hooks.h"
 
 using namespace apps_test;
 

@@ -11,6 +11,7 @@
 #include "quiln/quiln.h"
 #include <kvui/qjexit.h>
 #include <kvui/ui_states.h>
+#include "kvui/base/test_hooks.h"
 
 using namespace apps_test;
 

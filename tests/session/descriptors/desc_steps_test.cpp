@@ -12,6 +12,7 @@
 #include <kvui/tnl.h>
 #include "winlayer/uip.h"
 #include "winlayer/desc_steps_table.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <kvui/mb.h>
 #include <kvui/uicom.h>
 #include "headless/headless.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

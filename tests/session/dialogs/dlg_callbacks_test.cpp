@@ -7,6 +7,7 @@
 #include "basesvc/sm.h"
 #include <kvui/desc_ops.h>
 #include "dlg_run_support.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dlg_run_support.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

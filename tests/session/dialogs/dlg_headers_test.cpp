@@ -15,6 +15,7 @@
 #if defined(__has_include)
 #if __has_include(<sanitizer/allocator_interface.h>)
 #include <sanitizer/allocator_interface.h>
+#include "kvui/base/test_hooks.h"
 #endif
 #endif
 

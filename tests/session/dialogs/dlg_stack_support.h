@@ -12,6 +12,7 @@
 #include "session_fixture.h"
 #include <kvui/tile.h>
 #include "headless/headless_tiles.h"
+#include "kvui/base/test_hooks.h"
 
 class StackTest : public SessionTest {
 protected:

@@ -21,6 +21,7 @@
 #include <kvui/autolog.h>
 #include <kvui/evt.h>
 #include <kvui/mt_boxes.h>
+#include "kvui/base/test_hooks.h"
 
 // What the listing window shows, a line each.
 static std::string listing_text() {

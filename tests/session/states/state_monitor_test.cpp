@@ -21,6 +21,7 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/sm_ui.h>
 #include <kvui/state_monitor.h>
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

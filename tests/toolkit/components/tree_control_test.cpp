@@ -12,6 +12,7 @@
 #include <kvui/dlg_stack.h>
 #include <kvui/mt_tree.h>
 #include <kvui/ui_states.h>
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <kvui/mt_gwif.h>
 #include <kvui/mt_persistent.h>
 #include <kvui/mt.h>
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

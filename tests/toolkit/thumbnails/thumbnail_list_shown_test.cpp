@@ -9,6 +9,7 @@
 #include "headless/headless_thumbnails.h"
 #include "tests/toolkit/mt_item_access_fixture.h"
 #include <kvui/tnl.h>
+#include "kvui/base/test_hooks.h"
 
 namespace {
 

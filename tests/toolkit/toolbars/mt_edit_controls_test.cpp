@@ -8,6 +8,7 @@
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include "session_fixture.h"
+#include "kvui/base/test_hooks.h"
 
 namespace {
 
