@@ -117,12 +117,11 @@ bool record_values(AMX__action_info_s *info, const AMX__action_s *action, bool r
 }
 
 // D: one item with the values its change marks name.
-void record_item(AMX__bar_content_s *bar, AMX__action_item_s *item) {
-  const std::string name = AMX__item_name(item);
-  if (name.empty())
-    return;
-  const int type = item->action != nullptr ? item->action->type : -1;
-  AMX__item_info_s *info = AMX__find_or_add_item_info(bar, name.c_str(), type);
+} // namespace
+
+// What the user changed on a live item, kept in its info: the marks say
+// which fields hold.
+void kvui::amx::note_item_changes(AMX__item_info_s *info, AMX__action_item_s *item) {
   info->separator = item->separator;
   if (item->changed & AMX_ITEM_CHANGED_INDEX) {
     info->index = item->index;
@@ -145,6 +144,17 @@ void record_item(AMX__bar_content_s *bar, AMX__action_item_s *item) {
     info->marks |= AMX_ITEM_CHANGED_IMAGE;
   }
   info->item = item;
+}
+
+namespace {
+
+void record_item(AMX__bar_content_s *bar, AMX__action_item_s *item) {
+  const std::string name = AMX__item_name(item);
+  if (name.empty())
+    return;
+  const int type = item->action != nullptr ? item->action->type : -1;
+  AMX__item_info_s *info = AMX__find_or_add_item_info(bar, name.c_str(), type);
+  note_item_changes(info, item);
 }
 
 // C: the user's items on a bar of the system.

@@ -36,28 +36,7 @@ void store_item(AMX__bar_layout_s *bar, AMX__action_item_s *item) {
   if (name.empty())
     return;
   AMX__item_info_s *info = AMX__find_or_add_item_layout(bar, name.c_str(), action_type(item));
-  info->separator = item->separator;
-  if (item->changed & AMX_ITEM_CHANGED_INDEX) {
-    info->index = item->index;
-    info->marks |= AMX_ITEM_CHANGED_INDEX;
-  }
-  if (item->changed & AMX_ITEM_CHANGED_VISIBILITY) {
-    info->visible = item->visible;
-    info->marks |= AMX_ITEM_CHANGED_VISIBILITY;
-  }
-  if ((item->changed & AMX_ITEM_CHANGED_TITLE) && item->title != nullptr) {
-    info->title = item->title;
-    info->marks |= AMX_ITEM_CHANGED_TITLE;
-  }
-  if ((item->changed & AMX_ITEM_CHANGED_IMAGE) && item->image != nullptr) {
-    info->image = item->image;
-    info->marks |= AMX_ITEM_CHANGED_IMAGE;
-  }
-  if (item->changed & AMX_ITEM_CHANGED_STYLE) {
-    info->style = item->style;
-    info->marks |= AMX_ITEM_CHANGED_STYLE;
-  }
-  info->item = item;
+  note_item_changes(info, item);
 }
 
 // One item layout onto its item; from the user's layout each value marks

@@ -36,5 +36,8 @@ AMX__action_list_s *make_bar_live(AMX__content_s *content, AMX__bar_content_s *b
 void apply_bar(AMX__content_s *content, AMX__bar_content_s *bar);
 void attach_list_to_opener(AMX__action_list_s *list);
 void free_profiles();
+// Copies what the user changed on a live item into its info, marking each
+// field that holds, and remembers the item.
+void note_item_changes(AMX__item_info_s *info, AMX__action_item_s *item);
 
 } // namespace kvui::amx
