@@ -292,13 +292,7 @@ AMX__bar_content_s *AMX__new_bar_content(AMX__content_s *content, const char *na
 AMX__item_info_s *AMX__new_item_info(AMX__bar_content_s *bar, const char *name, int type) {
   if (!ERROR_check(bar != nullptr && name != nullptr, "bar && name") || bar == nullptr || name == nullptr)
     return nullptr;
-  auto info = std::make_unique<AMX__item_info_s>();
-  info->name = name;
-  info->type = type;
-  AMX__item_info_s *raw = info.get();
-  bar->items.push_back(std::move(info));
-  bar->item_index.add(raw);
-  return raw;
+  return append_item_info(bar, name, type);
 }
 
 AMX__action_info_s *AMX__append_action_info(AMX__content_s *content, std::unique_ptr<AMX__action_info_s> info) {

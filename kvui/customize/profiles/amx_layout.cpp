@@ -163,13 +163,7 @@ AMX__bar_layout_s *AMX__find_or_add_bar_layout(AMX__layout_s *layout, const char
 AMX__item_info_s *AMX__new_item_layout(AMX__bar_layout_s *bar, const char *name, int type) {
   if (!ERROR_check(bar != nullptr && name != nullptr, "bar != NULL") || bar == nullptr || name == nullptr)
     return nullptr;
-  auto info = std::make_unique<AMX__item_info_s>();
-  info->name = name;
-  info->type = type;
-  AMX__item_info_s *raw = info.get();
-  bar->items.push_back(std::move(info));
-  bar->item_index.add(raw);
-  return raw;
+  return append_item_info(bar, name, type);
 }
 
 AMX__item_info_s *AMX__find_item_layout(const AMX__bar_layout_s *bar, const char *name, int type) {

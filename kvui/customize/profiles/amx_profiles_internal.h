@@ -1,6 +1,7 @@
 // What the profile, layout, repository and accelerator files of the
 // command model share.
 #pragma once
+#include <memory>
 #include <cstdint>
 
 #include <kvui/amx_profiles.h>
@@ -39,5 +40,16 @@ void free_profiles();
 // Copies what the user changed on a live item into its info, marking each
 // field that holds, and remembers the item.
 void note_item_changes(AMX__item_info_s *info, AMX__action_item_s *item);
+// A new item info named `name` at the end of a bar of a content or a layout,
+// entered in the bar's index.
+template <class Bar> AMX__item_info_s *append_item_info(Bar *bar, const char *name, int type) {
+  auto info = std::make_unique<AMX__item_info_s>();
+  info->name = name;
+  info->type = type;
+  AMX__item_info_s *raw = info.get();
+  bar->items.push_back(std::move(info));
+  bar->item_index.add(raw);
+  return raw;
+}
 
 } // namespace kvui::amx
