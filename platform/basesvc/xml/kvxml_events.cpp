@@ -50,7 +50,9 @@ void on_text(void *context, const xmlChar *text, int length) {
     parser->on_text(parser->user_data, reinterpret_cast<const char *>(text), length);
 }
 
-void quiet(void *, xmlErrorPtr) {}
+constexpr unsigned SAX1_HANDLER = 1;
+
+void quiet_message(void *, const char *, ...) {}
 
 KVXML_handle_t create(void *user_data) {
   auto *parser = new event_parser_s;
@@ -77,14 +79,19 @@ int parse(KVXML_handle_t handle, const char *path, const char *, int) {
   // Only the handlers below: no document is built.
   xmlSAXHandler *handler = context->sax;
   std::memset(handler, 0, sizeof *handler);
-  handler->initialized = XML_SAX2_MAGIC;
-  handler->serror = quiet;
+  // Not marked as a SAX2 handler: element events with their attributes as
+  // name and value pairs. Messages are kept for the error text, not printed.
+  handler->initialized = SAX1_HANDLER;
+  handler->error = quiet_message;
+  handler->fatalError = quiet_message;
+  handler->warning = quiet_message;
   handler->startElement = on_start;
   handler->endElement = on_end;
   handler->characters = on_text;
   handler->ignorableWhitespace = on_text;
   handler->cdataBlock = on_text;
   install_guard(handler, parser);
+  context->sax2 = 0;
   context->_private = static_cast<guard_s *>(parser);
   parser->parsing = context;
   xmlParseDocument(context);
