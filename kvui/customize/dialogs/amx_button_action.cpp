@@ -98,7 +98,7 @@ AMX__usrcmd_params_s *params_of(AMX__action_s *action) {
   return static_cast<AMX__usrcmd_params_s *>(action->params);
 }
 
-// The fields show the command as it stands.
+// The fields show the command as it stands; the dialog is built from them.
 void fill(dialog_s &d, AMX__action_item_s *item) {
   const AMX__usrcmd_params_s *params = params_of(item->action);
   d.text.fill('\0');
@@ -111,7 +111,6 @@ void fill(dialog_s &d, AMX__action_item_s *item) {
   }
   d.shown_option = d.option;
   d.shown_text = d.text.data();
-  mtUpdateItemValues(d.handle);
 }
 
 void close(dialog_s *d) {
@@ -248,6 +247,7 @@ void AMX__edit_user_command(AMX__action_item_s *item) {
   auto *d = new dialog_s;
   d->item = handle_of(item);
   build_items(*d);
+  fill(*d, item);
   MT_attributes_s attributes;
   MT_init_attributes(&attributes, 0);
   d->handle = MT_create_persistent_dialog(nullptr, TITLE, static_cast<int>(d->items.size()),
@@ -258,7 +258,6 @@ void AMX__edit_user_command(AMX__action_item_s *item) {
     return;
   }
   s.open = d;
-  fill(*d, item);
   AMX__set_customize_subdialog_open(true);
   MT_manage_persistent_dialog(d->handle);
 }
