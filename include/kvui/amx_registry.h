@@ -28,3 +28,6 @@ KVUI_EXPORT bool AMX__export_registry_workspace(const char *application, const c
 // of file is refused with a log line and nothing is written; answers
 // whether the file was written.
 KVUI_EXPORT bool AMX_write_profile_to_file(const char *application, const char *path);
+// The profile-file writer: the named application's profile (null: every
+// profile and the user's repository) as XML.
+KVUI_EXPORT void AMX__write_profile_xml(const char *application, const char *path);
