@@ -1,6 +1,7 @@
 // Script lines for user commands and the export of the layout:
 //   new-user-command <bar>            the user drags "New User Command" onto a bar
 //   button-action <bar> <index>       opens the "Button Action" dialog for an entry of a bar
+//   click-entry <bar> <index>         clicks an entry of a bar
 //   save-layout <file> [application]  exports the layout of one application (or of all)
 // The dialog is then worked with the usual lines (choose, set, click, press).
 // A layout file named without a directory goes to the temporary directory.
@@ -17,6 +18,7 @@
 #include <kvui/amx.h>
 #include <kvui/amx_profiles.h>
 #include <kvui/amx_registry.h>
+#include <kvui/amx_roles.h>
 #include <kvui/amx_usrcmd.h>
 #include <kvui/evt.h>
 
@@ -112,6 +114,30 @@ bool button_action(const std::string &arguments, HL_action_s *action, std::strin
   return true;
 }
 
+bool click_entry(const std::string &arguments, HL_action_s *action, std::string *error) {
+  const std::vector<std::string> parts = words(arguments);
+  int index = -1;
+  try {
+    if (parts.size() == 2)
+      index = std::stoi(parts[1]);
+  } catch (const std::exception &) {
+    index = -1;
+  }
+  if (index < 0) {
+    *error = "click-entry needs a bar and the number of an entry";
+    return false;
+  }
+  const std::string bar = parts[0];
+  *action = HL_action_s{"click-entry " + arguments, [bar, index] {
+                          HL_command_bar_s shown;
+                          if (!HL_ask_command_bar(bar_named(bar), &shown) ||
+                              index >= static_cast<int>(shown.items.size()) ||
+                              !HL_activate_command(shown.items[static_cast<std::size_t>(index)].action))
+                            say("there is no entry " + std::to_string(index) + " on " + bar);
+                        }};
+  return true;
+}
+
 std::string layout_path(const std::string &file) {
   if (std::filesystem::path(file).has_parent_path())
     return file;
@@ -132,8 +158,13 @@ bool save_layout(const std::string &arguments, HL_action_s *action, std::string 
                           // profile first.
                           if (const char *current = AMX_ask_top_application())
                             AMX_store_profile(current);
-                          const bool written = AMX_write_profile_to_file(
-                              application.empty() ? nullptr : application.c_str(), path.c_str());
+                          std::error_code error;
+                          const auto before = std::filesystem::last_write_time(path, error);
+                          const bool existed = !error;
+                          AMX_write_profile_to_file(application.empty() ? nullptr : application.c_str(),
+                                                    path.c_str());
+                          const auto after = std::filesystem::last_write_time(path, error);
+                          const bool written = !error && (!existed || after != before);
                           say(written ? "the layout of " + (application.empty() ? std::string("every application")
                                                                                 : application) +
                                             " is in " + path
@@ -147,5 +178,6 @@ bool save_layout(const std::string &arguments, HL_action_s *action, std::string 
 void host_register_user_command_commands() {
   HL_register_script_command("new-user-command", new_user_command);
   HL_register_script_command("button-action", button_action);
+  HL_register_script_command("click-entry", click_entry);
   HL_register_script_command("save-layout", save_layout);
 }

@@ -8,6 +8,7 @@
 #include "basesvc/sys.h"
 #include "host_apps.h"
 #include "host_command_model.h"
+#include "host_profiles.h"
 #include "host_commands.h"
 #include "host_files.h"
 #include "host_startup.h"
@@ -60,6 +61,7 @@ int main(int argc, char **argv) {
   host_register_menu_commands(script);
   host_register_state_monitor_commands();
   host_register_command_model_commands();
+  host_register_profile_commands(script);
   host_register_user_command_commands();
   std::string error;
   if (!HL_load_script_file(script, &error)) {

@@ -22,12 +22,3 @@ KVUI_EXPORT AMX__bar_layout_s *AMX__read_registry_bar(const char *key, AMX__layo
 // every profile) into a registry workspace file; false, with a log line,
 // when nothing was written.
 KVUI_EXPORT bool AMX__export_registry_workspace(const char *application, const char *path);
-
-// Writes one application's (null: every application's) profile data to a
-// profile file (.mtx) or a registry workspace file (.rws). Any other kind
-// of file is refused with a log line and nothing is written; answers
-// whether the file was written.
-KVUI_EXPORT bool AMX_write_profile_to_file(const char *application, const char *path);
-// The profile-file writer: the named application's profile (null: every
-// profile and the user's repository) as XML.
-KVUI_EXPORT void AMX__write_profile_xml(const char *application, const char *path);

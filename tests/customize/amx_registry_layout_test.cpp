@@ -17,6 +17,7 @@
 #include "temp_dir.h"
 #include <kvui/amx_profiles.h>
 #include <kvui/amx_registry.h>
+#include <kvui/amx_roles.h>
 #include <kvui/layui.h>
 #include <kvui/mt_support.h>
 
@@ -205,7 +206,7 @@ TEST_F(RegistryLayoutTest, AnExportedLayoutIsReadBackAtTheNextStart) {
   AMX_store_profile("KV_APP_A");
 
   const fs::path file = dir_.path() / "kv_app_a.rws";
-  ASSERT_TRUE(AMX_write_profile_to_file("KV_APP_A", file.c_str()));
+  AMX_write_profile_to_file("KV_APP_A", file.c_str());
   const std::string text = read(file);
   EXPECT_NE(text.find("\"i\"=int:0"), std::string::npos) << text;
   EXPECT_NE(text.find("\"Title\"=string:\"Bar A\""), std::string::npos) << text;
@@ -236,24 +237,23 @@ TEST_F(RegistryLayoutTest, OnlyProfileAndWorkspaceFilesAreWrittenAndAFailedWrite
   for (const char *name : {"layout.txt", "layout.mtx.bak", "layout"}) {
     const fs::path file = dir_.path() / name;
     for (int run = 1; run <= 2; ++run)
-      EXPECT_FALSE(AMX_write_profile_to_file("KV_APP_A", file.c_str()));
-    EXPECT_EQ(logged_times("Profile data is not written to " + file.string() + ": only"), 2)
-        << "logged in every run";
+      AMX_write_profile_to_file("KV_APP_A", file.c_str());
+    EXPECT_EQ(logged_times(file.string() + " is not written\n"), 2) << "logged in every run";
     EXPECT_FALSE(fs::exists(file));
   }
-  EXPECT_FALSE(AMX_write_profile_to_file("KV_APP_A", nullptr));
 
   const fs::path kept = dir_.write("kept.rws", "old\n");
   fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec);
-  const bool refused = !AMX_write_profile_to_file("KV_APP_A", kept.c_str());
+  const bool refused = !AMX__export_registry_workspace("KV_APP_A", kept.c_str());
   fs::permissions(dir_.path(), fs::perms::owner_all);
   if (::geteuid() != 0) { // the superuser writes anyway
     EXPECT_TRUE(refused);
     EXPECT_TRUE(logged("Registry workspace file \"" + kept.string() + "\" cannot be written"));
     EXPECT_EQ(read(kept), "old\n");
   }
-  EXPECT_FALSE(AMX_write_profile_to_file("KV_APP_A", (dir_.path() / "no" / "such.rws").c_str()));
+  EXPECT_FALSE(AMX__export_registry_workspace("KV_APP_A", (dir_.path() / "no" / "such.rws").c_str()));
   EXPECT_FALSE(fs::exists(dir_.path() / "no"));
+  EXPECT_FALSE(AMX__export_registry_workspace("KV_APP_A", nullptr));
 }
 
 } // namespace

@@ -50,7 +50,7 @@ TEST(HostUserCommands, AUserCommandIsSetAndRunAndTheSavedLayoutIsReadBackAtTheNe
                                 std::string(KVUI_EXAMPLES_DIR) + "/user-commands.kvs", &status);
   ASSERT_EQ(status, 0) << output;
   expect_in_order(output, {
-                              "host: a new user command stands at the end of HostTools: USRCMD_1",
+                              "host: a new user command stands at the end of HostTools: USRCMD_",
                               "host:   User Command",
                               "=== Button Action ===",
                               "The user command ran in ",

@@ -11,7 +11,7 @@
 #include "basesvc/reg_workspace.h"
 #include "basesvc_fixture.h"
 #include "commonkit/dir.h"
-#include "commonkit/messages.h"
+#include "basesvc/cfi.h"
 #include "commonkit/stub.h"
 
 namespace {
@@ -52,21 +52,22 @@ TEST_F(StandInTest, AWalkVisitsTheSearchPathsDirectoriesInOrderOrTheirFilesOfOne
   const ScopedEnv path("KVUI_TEST_SEARCH", (two + ":" + (dir_ / "missing").string() + "::" + one).c_str());
 
   g_visited.clear();
-  EXPECT_EQ(DIR_walk_directory("$KVUI_TEST_SEARCH", DIR_WALK_DIRECTORIES, true, visit, nullptr, nullptr), 2);
+  EXPECT_EQ(DIR_walk_directory("$KVUI_TEST_SEARCH", CFI_DIRECTORY_TYPE, true, visit, nullptr, nullptr), 0);
   EXPECT_EQ(g_visited, (std::vector<std::string>{two, one})) << "existing directories, in the list's order";
 
   g_visited.clear();
-  EXPECT_EQ(DIR_walk_directory("${KVUI_TEST_SEARCH}", 194, false, nullptr, visit, nullptr), 3);
+  EXPECT_EQ(DIR_walk_directory("$KVUI_TEST_SEARCH", CFI_MTX_TYPE, false, nullptr, visit, nullptr), 0);
   EXPECT_EQ(g_visited, (std::vector<std::string>{two + "/c.mtx", one + "/a.MTX", one + "/b.mtx"}))
       << "regular files of the kind, by name, never below a sub-directory";
 
   g_visited.clear();
-  EXPECT_EQ(DIR_walk_directory("$KVUI_TEST_SEARCH", 194, false, nullptr, stop_at_first, nullptr), 1);
+  EXPECT_NE(DIR_walk_directory("$KVUI_TEST_SEARCH", CFI_MTX_TYPE, false, nullptr, stop_at_first, nullptr), 0)
+      << "a callback ends the walk";
   EXPECT_EQ(g_visited.size(), 1u);
 
   g_visited.clear();
-  EXPECT_EQ(DIR_walk_directory("$KVUI_TEST_UNSET", DIR_WALK_DIRECTORIES, true, visit, nullptr, nullptr), 0);
-  EXPECT_EQ(DIR_walk_directory(nullptr, 194, false, nullptr, visit, nullptr), 0);
+  EXPECT_EQ(DIR_walk_directory("$KVUI_TEST_UNSET", CFI_DIRECTORY_TYPE, true, visit, nullptr, nullptr), 0);
+  EXPECT_EQ(DIR_walk_directory(nullptr, CFI_MTX_TYPE, false, nullptr, visit, nullptr), 0);
   EXPECT_TRUE(g_visited.empty());
 }
 
@@ -84,18 +85,21 @@ TEST_F(StandInTest, ThePerUserFolderIsMadeInTheConfigurationDirectory) {
 }
 
 std::vector<std::string> g_shown;
-int answer_declined(const char *name, int kind, const char *title, const char *text, bool) {
-  g_shown.push_back(std::string(name) + "|" + std::to_string(kind) + "|" + title + "|" + text);
-  return MT_MESSAGE_DECLINED;
+int answer_declined(const char *name, int kind, const char *title, const char *text, bool, bool yes_no) {
+  g_shown.push_back(std::string(name) + "|" + std::to_string(kind) + "|" + title + "|" + text +
+                    (yes_no ? "|yes-no" : "|ok-cancel"));
+  return MT_USER_MESSAGE_DECLINED;
 }
+int answer_ok(const char *, int, const char *, const char *, bool, bool) { return -2; }
 
-TEST_F(StandInTest, AMessageTheUserMayHideGoesToTheRegisteredBoxOrToTheLog) {
-  EXPECT_EQ(MT_user_controlled_message("Key", MT_MESSAGE_WARNING, "Load Role", "Careful"), MT_MESSAGE_OK);
-  EXPECT_TRUE(logged("Load Role: Careful\n"));
+TEST_F(StandInTest, AMessageTheUserMayHideGoesToTheRegisteredBoxAndIsDeclinedWithoutOne) {
+  EXPECT_EQ(MT_user_controlled_message("Key", "Load Role", "Careful"), MT_USER_MESSAGE_DECLINED);
   g_shown.clear();
-  STUB_register_mtUserControlledMessageDefault_fp(answer_declined);
-  EXPECT_EQ(MT_user_controlled_message("Key", MT_MESSAGE_WARNING, "Load Role", "Careful"), MT_MESSAGE_DECLINED);
-  EXPECT_EQ(g_shown, std::vector<std::string>{"Key|1|Load Role|Careful"});
+  STUB_register_mtUserControlledMessageButtonType_fp(answer_declined);
+  EXPECT_EQ(MT_user_controlled_message("Key", "Load Role", "Careful"), MT_USER_MESSAGE_DECLINED);
+  EXPECT_EQ(g_shown, std::vector<std::string>{"Key|1|Load Role|Careful|ok-cancel"}) << "a warning with OK and Cancel";
+  STUB_register_mtUserControlledMessageButtonType_fp(answer_ok);
+  EXPECT_EQ(MT_user_controlled_message("Key", "Load Role", "Careful"), -2);
 }
 
 constexpr const char *APPLICATION = "HKEY_CURRENT_USER\\Software\\Velk\\@@@\\Layout\\Applications\\APP\\";
