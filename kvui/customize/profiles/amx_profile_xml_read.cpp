@@ -209,6 +209,9 @@ private:
     AMX__item_info_s *info = find_or_add(name, type);
     if (info == nullptr)
       return;
+    // A separator of the same name read earlier becomes the action's item.
+    if (!separator && info->type < 0)
+      info->type = type;
     info->separator = separator;
     if (auto visible = integer(element, "visibility")) {
       info->visible = *visible != 0;
