@@ -45,8 +45,12 @@ TEST(HostUserCommands, AUserCommandIsSetAndRunAndTheSavedLayoutIsReadBackAtTheNe
   const temp_dir dir;
   const std::string d = dir.path().string();
   int status = -1;
-  std::string output = run_host("TMPDIR=" + d + " KVUI_REGISTRY=" + d + "/first.reg KVUI_SYSLOG=" + d +
-                                    "/first.log",
+  // Each run has a user folder of its own: the second finds the layout
+  // only in the exported file.
+  std::filesystem::create_directories(dir.path() / "user1");
+  std::filesystem::create_directories(dir.path() / "user2");
+  std::string output = run_host("TMPDIR=" + d + " XDG_CONFIG_HOME=" + d + "/user1 KVII_USER_PROFILE_DIR=" + d +
+                                    "/user1 KVUI_REGISTRY=" + d + "/first.reg KVUI_SYSLOG=" + d + "/first.log",
                                 std::string(KVUI_EXAMPLES_DIR) + "/user-commands.kvs", &status);
   ASSERT_EQ(status, 0) << output;
   expect_in_order(output, {
@@ -67,11 +71,41 @@ TEST(HostUserCommands, AUserCommandIsSetAndRunAndTheSavedLayoutIsReadBackAtTheNe
   EXPECT_NE(log.find("USER_COMMAND Macros ($KVUI_NO_SUCH_DIRECTORY/demo.macro) is not run"), std::string::npos);
 
   const std::string script = dir.write("again.kvs", "application MODELING\nshowbar Host Tools\nquit\n").string();
-  output = run_host("KVII_DEFAULT_MENU_DIR=" + d + " KVUI_REGISTRY=" + d + "/second.reg KVUI_SYSLOG=" + d +
-                        "/second.log",
+  output = run_host("KVII_DEFAULT_MENU_DIR=" + d + " XDG_CONFIG_HOME=" + d + "/user2 KVII_USER_PROFILE_DIR=" + d +
+                        "/user2 KVUI_REGISTRY=" + d + "/second.reg KVUI_SYSLOG=" + d + "/second.log",
                     script, &status);
   ASSERT_EQ(status, 0) << output;
   expect_in_order(output, {"host: bar Host Tools: left row 0 column 0, shown"});
+}
+
+// A role hands its user commands to the user: loaded, its buttons run
+// them, and its toolbar goes out with the exported layout.
+TEST(HostUserCommands, ARolesUserCommandsRunFromItsToolbarAndItsLayoutIsExported) {
+  const temp_dir dir;
+  const std::string d = dir.path().string();
+  const std::string folder = std::string(KVUI_EXAMPLES_DIR) + "/profiles";
+  int status = -1;
+  const std::string output =
+      run_host("TMPDIR=" + d + " KVOPEN_APPLICATION_DIR=" + folder + " KVOPEN_STARTUP_DIR=" + folder +
+                   " KVII_USER_PROFILE_DIR=" + d + " XDG_CONFIG_HOME=" + d + " KVUI_REGISTRY=" + d +
+                   "/registry KVUI_SYSLOG=" + d + "/log",
+               folder + "/commands.kvs", &status);
+  ASSERT_EQ(status, 0) << output;
+  expect_in_order(output, {
+                              "host: bar Site Commands:",
+                              "host:   Greeting\nhost:   Where\nhost:   Demo\n",
+                              "Hello from the Site Commands role\n",
+                              "The site folder is " + folder + "\n",
+                              "=== Button Action ===\n  Type = System Commands",
+                              "= echo The site folder is $KVOPEN_APPLICATION_DIR",
+                              "host: the layout of MODELING is in " + d + "/site-commands.rws",
+                          });
+  std::ifstream in(dir.path() / "log");
+  const std::string log((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(log.find("File path ($KVUI_SITE_MACRO_DIR/demo.macro) cannot be expanded"), std::string::npos) << log;
+  std::ifstream exported(dir.path() / "site-commands.rws");
+  const std::string text((std::istreambuf_iterator<char>(exported)), {});
+  EXPECT_NE(text.find("\"Show\"=string:\"SITE_GREETING,SITE_WHERE,SITE_DEMO\""), std::string::npos) << text;
 }
 
 } // namespace
