@@ -78,6 +78,11 @@ KVUI_EXPORT void AMX_unload_profile(const char *application);
 // current application's profile.
 KVUI_EXPORT void AMX__record_code_toolbar(AMX__action_list_s *list);
 
+// ---- The site's permission ----
+// False only when the site's default KV_allowMenubarCustomization is
+// defined and false ("0", "false", "no" or "off").
+KVUI_EXPORT bool AMX__is_menubar_customization_allowed();
+
 // ---- Repository ----
 KVUI_EXPORT AMX__content_s *AMX__ask_repository_content(AMX_repository_e which);
 KVUI_EXPORT AMX__action_s *AMX__create_repository_action(const char *name, int type, int origin);

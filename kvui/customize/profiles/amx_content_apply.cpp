@@ -334,6 +334,11 @@ bool apply_bar_items(AMX__content_s *content, AMX__bar_content_s *bar, bool use_
   AMX__action_list_s *list = AMX__ask_bar_list(bar);
   if (list == nullptr || bar->items.empty())
     return false;
+  // Where the site forbids customizing the menubar, the user's files (a
+  // profile, a role) change nothing of it: it stays as the system made it.
+  if (list->type == AMX_LIST_MENUBAR && content->origin == AMX_ORIGIN_CUSTOM &&
+      !AMX__is_menubar_customization_allowed())
+    return false;
   std::vector<placed_s> placed;
   for (auto &entry : bar->items) {
     AMX__item_info_s *info = entry.get();

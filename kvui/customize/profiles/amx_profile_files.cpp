@@ -1,6 +1,7 @@
 // The profiles' files: reading every source at start-up in a fixed order,
 // writing the user's profile file at the end of the session, single files
 // on request, and resetting an application's profile.
+#include <kvui/amx_registry.h>
 #include <kvui/amx_roles.h>
 
 #include <unistd.h>
@@ -178,14 +179,14 @@ void AMX_read_profiles() {
     s.read_registry_workspace = switched_on(LOAD_RWS_VARIABLE);
     s.read_system_files = switched_on(LOAD_SYSTEM_MTX_VARIABLE);
   }
-  read_ui_preferences();
+  AMX__read_ui_preferences();
   master_search_s master;
   if (DIR_walk_directory(APPLICATION_DIRS, CFI_DIRECTORY_TYPE, true, find_master, nullptr, &master) == 0)
     DIR_walk_directory(MENU_DIRS, CFI_DIRECTORY_TYPE, true, find_master, nullptr, &master);
   if (!master.found.empty())
     AMX__read_profile_xml(nullptr, master.found.c_str(), AMX_ORIGIN_INTERNAL);
   if (s.read_registry_workspace)
-    read_registry_layouts();
+    AMX__read_registry_workspace();
   if (s.read_system_files) {
     DIR_walk_directory(MENU_DIRS, CFI_MTX_TYPE, false, nullptr, read_system_file, nullptr);
     DIR_walk_directory(APPLICATION_DIRS, CFI_MTX_TYPE, false, nullptr, read_system_file, nullptr);
@@ -200,7 +201,7 @@ void AMX_write_profiles() {
     AMX_store_profile(application);
   set_aside_unreadable(user_file);
   AMX_write_profile_to_file(nullptr, user_file.c_str());
-  write_ui_preferences();
+  AMX__write_ui_preferences();
 }
 
 void AMX_write_profile_to_file(const char *application, const char *path) {
@@ -212,7 +213,7 @@ void AMX_write_profile_to_file(const char *application, const char *path) {
     AMX__write_profile_xml(application, path);
     break;
   case CFI_RWS_TYPE:
-    export_registry_workspace(application, path);
+    AMX__export_registry_workspace(application, path);
     break;
   default:
     // Said in every run: a file the user named is not written.

@@ -15,8 +15,6 @@ inline constexpr const char *SEPARATOR_TYPE = "separator";
 inline constexpr const char *PARSE_ENCODING = "utf-8";
 inline constexpr const char *EVENT_ENCODING = "UTF-8";
 inline constexpr int LAST_ITEM_STYLE = 3;
-inline constexpr int FIRST_USRCMD_KIND = -1;
-inline constexpr int LAST_USRCMD_KIND = 5;
 
 // Names of action types, list types, dock positions and content modes by
 // number; "unknown" outside the vocabulary, -1 for a name not in it.

@@ -2,6 +2,7 @@
 // repository, or into a new role. An attribute that is absent sets
 // nothing, so later files add to what earlier ones gave.
 #include <kvui/amx_roles.h>
+#include <kvui/amx_usrcmd.h>
 #include <kvui/desc.h>
 
 #include <cstring>
@@ -96,20 +97,13 @@ private:
   }
 
   void action_data(KVXML_node_t element, AMX__action_info_s *info) const {
-    std::uint32_t marks = 0;
     if (info->type == AMX_ACTION_USRCMD) {
-      if (!info->usrcmd.has_value())
-        info->usrcmd.emplace();
-      if (const char *command = attribute(element, "command"); filled(command)) {
-        info->usrcmd->command = command;
-        marks |= AMX_USRCMD_CHANGED_COMMAND;
-      }
-      if (auto kind = integer(element, "type"); kind && *kind >= FIRST_USRCMD_KIND && *kind <= LAST_USRCMD_KIND) {
-        info->usrcmd->kind = *kind;
-        marks |= AMX_USRCMD_CHANGED_KIND;
-      }
-      info->usrcmd->marks |= marks;
-    } else if (info->type == AMX_ACTION_SUBSTDROPDOWN) {
+      const std::optional<int> kind = integer(element, "type");
+      AMX__define_user_command(info, attribute(element, "command"), kind ? &*kind : nullptr);
+      return;
+    }
+    std::uint32_t marks = 0;
+    if (info->type == AMX_ACTION_SUBSTDROPDOWN) {
       if (!info->dropdown.has_value())
         info->dropdown.emplace();
       if (auto show = integer(element, "showAsMenu")) {

@@ -68,12 +68,4 @@ void refresh_custom_create_repository();
 using workspace_cb_t = void (*)(const char *path);
 workspace_cb_t workspace_callback();
 
-// ---- The registry's part of the profiles (amx_registry_pending.cpp) ----
-void read_ui_preferences();
-void write_ui_preferences();
-// The toolbar layouts of the registry workspace into the internal layouts.
-void read_registry_layouts();
-// A registry workspace export of one application (or all) to `path`.
-void export_registry_workspace(const char *application, const char *path);
-
 } // namespace kvui::amx
