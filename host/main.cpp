@@ -8,9 +8,11 @@
 #include "basesvc/sys.h"
 #include "host_apps.h"
 #include "host_command_model.h"
+#include "host_profiles.h"
 #include "host_commands.h"
 #include "host_files.h"
 #include "host_startup.h"
+#include "host_user_commands.h"
 #include <kvui/ui_states.h>
 #include "headless/headless.h"
 
@@ -59,6 +61,8 @@ int main(int argc, char **argv) {
   host_register_menu_commands(script);
   host_register_state_monitor_commands();
   host_register_command_model_commands();
+  host_register_profile_commands(script);
+  host_register_user_command_commands();
   std::string error;
   if (!HL_load_script_file(script, &error)) {
     HL_print("kvui-host: " + error);

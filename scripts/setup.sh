@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang-16 libclang-rt-16-dev libgtest-dev libgmock-dev
           libbenchmark-dev libpng-dev libtiff-dev)
 packages+=(zlib1g-dev) # bitmap archives are zlib data
+packages+=(libxml2-dev) # profile and role files are XML
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

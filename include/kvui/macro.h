@@ -142,3 +142,10 @@ KVUI_EXPORT void MACRO_record_menu_event(const char *menubar, const char *button
 KVUI_EXPORT bool UI_JAM_insert_ui_comments();
 KVUI_EXPORT void UI_JAM_comment_menu(const char *text);
 KVUI_EXPORT bool UI_JAM_run_journal(const char *path);
+
+// ---- Hooks of user commands -----------------------------------------------------
+// The player's buffer for the path of a macro a user command names.
+inline constexpr int MACRO_USERTOOL_PATH_SIZE = 260;
+// Plays the macro file at the path back; refused (an internal error) while
+// a macro is being recorded.
+KVUI_EXPORT void MACRO_playback_from_usertool(const char *path);

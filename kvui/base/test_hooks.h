@@ -57,6 +57,8 @@ void MACRO__set_value_record_suppressed_for_tests(int counter);
 // pauses.
 void MACRO__capture_record_for_tests(bool on);
 std::string MACRO__take_recorded_lines_for_tests();
+// Puts the session in macro recording or out of it.
+void MACRO__set_record_for_tests(bool recording);
 // Plays a CONTEXT_END line through its handler; false when none is set.
 bool MACRO__play_context_end_for_tests();
 

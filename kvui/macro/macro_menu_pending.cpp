@@ -1,7 +1,34 @@
-// Stands in for the recording of menu choices until macro recording is built: the line is formatted as a recorded macro holds it and handed to the macro line writer.
+// Stands in for the recording of menu choices until macro recording is built: the line is formatted as a recorded macro holds it and handed to the macro line writer. Macros named by user commands are handed to the file player.
+#include <cstring>
+
+#include "basesvc/error.h"
+#include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 #include <kvui/macro.h>
 
-bool MACRO_isRecord() { return false; }
+namespace {
+// Recording is not built: only a test puts the session in it.
+bool g_recording = false;
+const kvui::session_registration reg{"macro recording", [] { g_recording = false; }};
+} // namespace
+
+bool MACRO_isRecord() { return g_recording; }
+
+void MACRO__set_record_for_tests(bool recording) { g_recording = recording; }
+
+void MACRO_playback_from_usertool(const char *path) {
+  if (MACRO_isRecord()) {
+    ERROR_internal(" Playback of a macro is not allowed while recording a macro.");
+    return;
+  }
+  // The path travels in a buffer of the player's size: a longer one is
+  // refused, never cut to another file's name.
+  if (path == nullptr || std::strlen(path) >= MACRO_USERTOOL_PATH_SIZE) {
+    ERROR_lprintf("Macro %s not played back: the path is too long\n", path != nullptr ? path : "");
+    return;
+  }
+  MACRO__start_playback(path);
+}
 
 void MACRO_record_menu_event(const char *menubar, const char *button, const char *text,
                              int toggle_state) {

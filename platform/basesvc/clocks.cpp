@@ -1,5 +1,6 @@
 // Stopwatch timers: each accumulates real and cpu time while it runs.
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -129,3 +130,14 @@ void CLOCK__set_sources_for_tests(CLOCK_source_fn_t real, CLOCK_source_fn_t cpu)
   clocks().real_source = real ? real : real_seconds;
   clocks().cpu_source = cpu ? cpu : cpu_seconds;
 }
+
+std::string CLOCK_ask_date_time_text(int, int) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
+  return text;
+}
+
+long RAND_lrand48() { return lrand48(); }

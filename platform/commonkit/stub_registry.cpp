@@ -77,3 +77,11 @@ void STUB__reset_commonkit_for_tests() {
   registries() = registries_s{};
   g_observer = nullptr;
 }
+
+int MT_user_controlled_message(const char *key, const char *title, const char *text) {
+  constexpr int WARNING_KIND = 1;
+  STUB_mtUserControlledMessageButtonType_fn_t box = STUB_ask_mtUserControlledMessageButtonType_fp();
+  if (box == nullptr)
+    return MT_USER_MESSAGE_DECLINED;
+  return box(key, WARNING_KIND, title, text, true, false);
+}

@@ -1,6 +1,8 @@
 // Runs the host program on the bundled examples, as a person would.
 #include <gtest/gtest.h>
 
+#include "host_isolated.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -21,7 +23,7 @@ struct HostRun {
 HostRun run_host(const std::string &arguments, const std::string &environment = "") {
   std::string command =
       environment + " timeout 60 " + std::string(KVUI_HOST_PROGRAM) + " " + arguments + " 2>&1";
-  FILE *pipe = popen(command.c_str(), "r");
+  FILE *pipe = popen(isolated(command).c_str(), "r");
   HostRun run{-1, {}};
   if (!pipe)
     return run;

@@ -2,6 +2,8 @@
 // in a file box, reads it in the listing window and saves the listing.
 #include <gtest/gtest.h>
 
+#include "host_isolated.h"
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +17,7 @@
 namespace {
 
 std::string run(const std::string &command, int *status) {
-  FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+  FILE *pipe = popen(isolated(command + " 2>&1").c_str(), "r");
   std::string output;
   std::array<char, 512> buffer{};
   while (pipe != nullptr && fgets(buffer.data(), buffer.size(), pipe) != nullptr)

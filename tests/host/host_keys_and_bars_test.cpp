@@ -3,6 +3,8 @@
 // pop-up over the bars hides it.
 #include <gtest/gtest.h>
 
+#include "host_isolated.h"
+
 #include <array>
 #include <cstdio>
 #include <string>
@@ -15,7 +17,7 @@ namespace {
 std::string run_example(const char *name, int *status) {
   const std::string command = std::string("timeout 60 ") + KVUI_HOST_PROGRAM + " " + KVUI_EXAMPLES_DIR + "/" +
                               name + " 2>&1";
-  FILE *pipe = popen(command.c_str(), "r");
+  FILE *pipe = popen(isolated(command).c_str(), "r");
   std::string output;
   if (pipe == nullptr)
     return output;

@@ -2,6 +2,8 @@
 // clients, as a person would.
 #include <gtest/gtest.h>
 
+#include "host_isolated.h"
+
 #include <array>
 #include <cstdio>
 #include <string>
@@ -20,7 +22,7 @@ struct HostRun {
 HostRun run_host(const std::string &script, const std::string &environment = "") {
   const std::string command = environment + " timeout 60 " + std::string(KVUI_HOST_PROGRAM) + " " +
                               std::string(KVUI_EXAMPLES_DIR) + "/" + script + " 2>&1";
-  FILE *pipe = popen(command.c_str(), "r");
+  FILE *pipe = popen(isolated(command).c_str(), "r");
   HostRun run{-1, {}};
   if (!pipe)
     return run;

@@ -59,6 +59,10 @@ void SessionTest::SetUp() {
   registry_file_ = name;
   setenv("KVUI_REGISTRY", name, 1);
   REG__reload_for_tests();
+  char config[] = "/tmp/kvui-test-config-XXXXXX";
+  ASSERT_NE(mkdtemp(config), nullptr);
+  config_dir_ = config;
+  setenv("XDG_CONFIG_HOME", config, 1);
   g_log.clear();
   ERROR_capture_log(true);
   kvui_test_reset_session();
@@ -69,6 +73,8 @@ void SessionTest::TearDown() {
   ERROR_capture_log(false);
   std::error_code ignored;
   std::filesystem::remove(registry_file_, ignored);
+  if (!config_dir_.empty())
+    std::filesystem::remove_all(config_dir_, ignored);
   for (const auto &entry : std::filesystem::directory_iterator("/tmp", ignored)) {
     if (entry.path().string().rfind(registry_file_, 0) == 0)
       std::filesystem::remove(entry.path(), ignored);

@@ -20,4 +20,5 @@ protected:
 
 private:
   std::string registry_file_;
+  std::string config_dir_; // the user's own folder, so no test reads another's user.mtx
 };

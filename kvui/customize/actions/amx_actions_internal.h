@@ -131,7 +131,6 @@ AMX__action_s *create_user_command(const char *id, int origin);
 std::string unique_name(const char *prefix);
 // The Customize dialog is told that something of kind `kind` changed.
 void tell_customize(int kind);
-void run_user_command(int kind, const char *command);
 // The Customize dialog comes up (for the dialog-builder tool).
 void open_customize_dialog();
 

@@ -2,6 +2,7 @@
 // widget; a record that gets no widget is freed and never enters the
 // session tables.
 #include "kvui/customize/actions/amx_actions_internal.h"
+#include <kvui/amx_usrcmd.h>
 
 #include <kvui/desc.h>
 #include <kvui/mt_init.h>
@@ -46,7 +47,7 @@ void run_usrcmd(AMX__action_s *action, AMX_button_action_cb_s *call_data, void *
     return;
   const auto *params = static_cast<const AMX__usrcmd_params_s *>(action->params);
   if (params != nullptr)
-    run_user_command(params->kind, params->command);
+    AMX__run_user_command(params->kind, params->command);
 }
 
 } // namespace

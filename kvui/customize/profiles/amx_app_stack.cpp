@@ -76,6 +76,7 @@ namespace kvui::amx {
 const char *top_application() { return s.stack.empty() ? nullptr : s.stack.back()->c_str(); }
 bool application_ui_in_progress() { return s.suspend_ui_init || s.suspend_ui_exit; }
 void clear_application_changed() { s.application_changed = false; }
+void set_application_changed() { s.application_changed = true; }
 } // namespace kvui::amx
 
 const char *AMX_ask_top_application() { return kvui::amx::top_application(); }

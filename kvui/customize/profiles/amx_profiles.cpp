@@ -199,6 +199,7 @@ void AMX_load_profile(const char *application) {
   if (profile == nullptr)
     return;
   const bool was_held = AMX__hold_layout(true);
+  first_profile_load();
   if (top_application() != nullptr)
     AMX__update_repository_bars();
   if (AMX__application_changed()) {

@@ -52,4 +52,20 @@ template <class Bar> AMX__item_info_s *append_item_info(Bar *bar, const char *na
   return raw;
 }
 
+// ---- Profile files and roles ----
+// The application stack changed (the next profile load rebuilds the bars).
+void set_application_changed();
+// The first profile load of the session applies the repository and the
+// default role's.
+void first_profile_load();
+// What the Customize dialog is told when a role or reset changed profiles.
+inline constexpr int CUSTOMIZE_PAGES_REFRESHED = 10;
+// The user's own toolbars, refreshed from the session before a role or
+// profile file is written.
+void refresh_custom_create_repository();
+
+// The function told a role file's path once Role Properties wrote it.
+using workspace_cb_t = void (*)(const char *path);
+workspace_cb_t workspace_callback();
+
 } // namespace kvui::amx

@@ -1,14 +1,12 @@
 // The callbacks that run each kind of action: system commands, user
 // function libraries, program and journal files, user tools, dialogs and
 // the error actions of faulty buttons.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "basesvc/error.h"
+#include "kvui/menus/actions/mb_command_line.h"
 #include "kvui/menus/actions/mb_runners.h"
 #include "kvui/menus/menus_internal.h"
 #include "quiln/quiln.h"
@@ -19,8 +17,6 @@
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
 #include <kvui/usrt.h>
-
-extern char **environ;
 
 using namespace kvui::menus;
 
@@ -39,31 +35,13 @@ std::string error_text(int code) {
   return "    Unknown error = " + std::to_string(code);
 }
 
-// The line runs as its author wrote it, environment values already in it
-// as quoted words. The log names the command as written, without the
-// values.
-MB_cb_status_t spawn_shell(const std::string &command, const std::string &written) {
-  ERROR_lprintf("MB_SYSTEM_COMMAND Running system command: %s\n", written.c_str());
-  std::fflush(stdout); // what the command prints follows what was printed before
-  const char *argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-  pid_t child = 0;
-  if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char *const *>(argv), environ) != 0) {
-    ERROR_lprintf("MB_SYSTEM_COMMAND The system command could not be started.\n");
-    return MB_CB_ERROR;
-  }
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR)
-      return MB_CB_ERROR;
-  }
-  return WIFEXITED(status) ? MB_CB_CONTINUE : MB_CB_ERROR;
-}
-
 } // namespace
 
 MB_cb_status_t kvui::menus::run_system_command(int, void *client_data, void *) {
   const action_s &action = record(client_data);
-  return spawn_shell(action.text, action.display);
+  // The line runs as its author wrote it, environment values already in it
+  // as quoted words; the log names the command as written.
+  return run_command_line(action.text, action.display);
 }
 
 namespace {

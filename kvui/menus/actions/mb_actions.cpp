@@ -14,6 +14,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
+#include "kvui/menus/actions/mb_command_line.h"
 #include "kvui/menus/actions/mb_runners.h"
 
 using namespace kvui::menus;
@@ -59,54 +60,6 @@ bool expand_environment(const std::string &word, std::string *out) {
   if (!ENV_expand_name(word.c_str(), buffer.data(), EXPANDED_WORD_MAX))
     return false;
   *out = buffer.data();
-  return true;
-}
-
-bool is_name_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool is_name_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-
-// The length of the environment reference at text[at] ("$NAME" or
-// "${NAME}"), 0 when the "$" starts none.
-std::size_t reference_length(const std::string &text, std::size_t at) {
-  const std::size_t start = at + 1;
-  if (start < text.size() && text[start] == '{') {
-    const std::size_t close = text.find('}', start + 1);
-    return close == std::string::npos ? text.size() - at : close + 1 - at;
-  }
-  std::size_t end = start;
-  if (end < text.size() && is_name_start(text[end]))
-    while (end < text.size() && is_name_char(text[end]))
-      ++end;
-  return end == start ? 0 : end - at;
-}
-
-// A value as one word of the shell: in single quotes, each quote inside
-// written as '\''.
-std::string shell_word(const std::string &value) {
-  std::string word = "'";
-  for (const char c : value)
-    word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return word + "'";
-}
-
-// A command line whose environment references are expanded here, each
-// value handed to the shell as one quoted word, so that no value is ever
-// read as shell syntax (split, globbed or run). False when a reference
-// cannot be expanded.
-bool expand_command(const std::string &command, std::string *line) {
-  line->clear();
-  for (std::size_t i = 0; i < command.size();) {
-    const std::size_t length = command[i] == '$' ? reference_length(command, i) : 0;
-    if (length == 0) {
-      line->push_back(command[i++]);
-      continue;
-    }
-    std::string value;
-    if (!expand_environment(command.substr(i, length), &value))
-      return false;
-    *line += shell_word(value);
-    i += length;
-  }
   return true;
 }
 

@@ -17,9 +17,9 @@ struct extension_s {
 constexpr extension_s extensions[] = {
     {".prt", CFI_PART_FILE_TYPE},    {".men", CFI_MENU_FILE_TYPE},
     {".tbr", CFI_TOOLBAR_FILE_TYPE}, {".kvm", CFI_MACRO_FILE_TYPE},
-    {".txt", CFI_TEXT_FILE_TYPE},    {".so", CFI_SHARED_LIBRARY_FILE_TYPE},
+    {".txt", CFI_TEXT_FILE_TYPE},    {".mtx", CFI_MTX_TYPE},
+    {".rws", CFI_RWS_TYPE},          {".so", CFI_SHARED_LIBRARY_FILE_TYPE},
 };
-
 
 bool ends_with_ignoring_case(std::string_view text, std::string_view end) {
   if (text.size() < end.size())

@@ -153,15 +153,22 @@ struct file_type_s {
 
 // The kinds of file the system names.
 constexpr file_type_s FILE_TYPES[] = {
+    {6, "Quiln Executable", "qlx"},
+    {18, "User Tool File", "utd"},
     {63, "Menu File", "men"},
     {66, "Color Definition File", "cdf"},
     {79, "Listing File", "txt"},
     {80, "All Files", ""},
+    {108, "Macro File", "macro"},
     {111, "Toolbar File", "tbr"},
+    {115, "User Function File", "dll"},
     {147, "Bitmap File", "bmp"},
     {162, "JPEG File", "jpg"},
+    {178, "Archive File", "jar"},
+    {179, "Class File", "class"},
     {194, "Profile File", "mtx"},
     {195, "Registry Workspace File", "rws"},
+    {200, "Journal File", "vb"},
 };
 
 const file_type_s *file_type(int type) {

@@ -169,3 +169,29 @@ int CFI_replace_file(const char *path, std::string_view text, std::string *messa
   }
   return CFI_finish_replacement(&replacement, false, message);
 }
+
+int CFI_set_aside_file(const char *path, const char *suffix, std::string *aside, std::string *message) {
+  constexpr int MAX_ASIDE_NAMES = 1000;
+  if (path == nullptr || suffix == nullptr)
+    return refuse("", CFI_ERR_NOT_SAVED, "no file is named", message);
+  int error = 0;
+  for (int number = 0; number < MAX_ASIDE_NAMES; ++number) {
+    std::string name = std::string(path) + suffix + (number != 0 ? "." + std::to_string(number) : "");
+    if (::renameat2(AT_FDCWD, path, AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+      *aside = name;
+      return 0;
+    }
+    error = errno;
+    if (error == EINVAL || error == ENOSYS) { // file systems without that rename
+      if (::link(path, name.c_str()) == 0) {
+        ::unlink(path);
+        *aside = name;
+        return 0;
+      }
+      error = errno;
+    }
+    if (error != EEXIST)
+      break;
+  }
+  return refuse(path, CFI_ERR_NOT_SAVED, std::string("it cannot be renamed: ") + std::strerror(error), message);
+}

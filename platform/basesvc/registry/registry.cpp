@@ -174,6 +174,8 @@ std::vector<std::string> list(const char *key, bool subkeys) {
       for (const auto &[folded, named] : found->values)
         names.push_back(named.name);
   }
+  // Reads see the current workspace where the user's registry has nothing.
+  add_current_workspace_names(parts, subkeys, &names);
   return names;
 }
 
@@ -188,6 +190,16 @@ template <class T> int ask_number(const char *key, const char *value, T default_
 }
 
 } // namespace
+
+namespace basesvc::reg {
+
+bool full_key_parts(const char *key, std::vector<std::string> *parts, std::string *why) {
+  Registry &reg = registry();
+  std::lock_guard guard(reg.lock);
+  return key_parts(reg, key, parts, why) == REG_OK;
+}
+
+} // namespace basesvc::reg
 
 void REG_set_release(const char *release) {
   std::string_view text = release ? release : "";
@@ -245,6 +257,19 @@ int REG_delete_value(const char *key, const char *value) {
   Registry &reg = registry();
   std::lock_guard guard(reg.lock);
   Key *found = nullptr;
+  if (value == nullptr) { // every value of the key
+    std::vector<std::string> parts;
+    std::string why;
+    if (key_parts(ready(reg), key, &parts, &why) != REG_OK)
+      return REG_CORRUPT_KEY;
+    found = walk(reg.root, parts, false);
+    if (found == nullptr)
+      return REG_KEY_NOT_FOUND;
+    if (found->values.empty())
+      return REG_OK;
+    found->values.clear();
+    return persist(reg);
+  }
   if (int status = find_value_key(ready(reg), key, value, &found); status != REG_OK)
     return status;
   if (found->values.erase(fold(value)) == 0)

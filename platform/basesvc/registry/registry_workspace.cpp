@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include "basesvc/reg.h"
 #include "basesvc/reg_workspace.h"
 #include "basesvc_internal.h"
+#include "basesvc/file_replace.h"
 #include "registry_workspace.h"
 
 struct REG_workspace_s {
@@ -19,6 +21,8 @@ struct REG_workspace_s {
   int kind = 0;
   basesvc::reg::Key root;
   int size = 0;
+  // Values to be written to workspace files, by file.
+  std::map<std::string, basesvc::reg::Key> targets;
 };
 
 using namespace basesvc::reg;
@@ -118,7 +122,129 @@ bool current_workspace_value(const std::vector<std::string> &parts, const char *
   return true;
 }
 
+void add_current_workspace_names(const std::vector<std::string> &parts, bool subkeys,
+                                 std::vector<std::string> *names) {
+  workspaces_s &w = workspaces();
+  std::lock_guard guard(w.lock);
+  if (w.current == nullptr)
+    return;
+  const Key *key = walk(w.current->root, parts, false);
+  if (key == nullptr)
+    return;
+  auto add = [names](const std::string &name) {
+    const std::string folded = fold(name);
+    for (const std::string &have : *names)
+      if (fold(have) == folded)
+        return;
+    names->push_back(name);
+  };
+  if (subkeys)
+    for (const auto &[folded, subkey] : key->subkeys)
+      add(subkey->name);
+  else
+    for (const auto &[folded, value] : key->values)
+      add(value.name);
+}
+
 } // namespace basesvc::reg
+
+namespace {
+
+// The target file's key of the workspace, made when `create`; the status
+// when the workspace or the key is not one.
+int target_key(REG_workspace_s *workspace, const char *target_file, const char *key, bool create,
+               Key **out) {
+  std::vector<std::string> parts;
+  std::string why;
+  if (target_file == nullptr || !full_key_parts(key, &parts, &why))
+    return REG_CORRUPT_KEY;
+  workspaces_s &w = workspaces();
+  std::lock_guard guard(w.lock);
+  if (!known(w, workspace))
+    return REG_WORKSPACE_NONE;
+  if (key_line_length(parts) > kMaxLineLength)
+    return REG_CORRUPT_KEY;
+  Key &root = workspace->targets[target_file];
+  *out = walk(root, parts, create);
+  return *out != nullptr ? REG_OK : REG_KEY_NOT_FOUND;
+}
+
+int store_in(REG_workspace_s *workspace, const char *target_file, const char *key, const char *value,
+             Data data) {
+  std::string why;
+  if (value == nullptr || !check_value_name(value, &why) ||
+      value_line_length(value, data) > kMaxLineLength)
+    return REG_CORRUPT_VALUE;
+  Key *place = nullptr;
+  if (int status = target_key(workspace, target_file, key, true, &place); status != REG_OK)
+    return status;
+  workspaces_s &w = workspaces();
+  std::lock_guard guard(w.lock);
+  auto [named, added] = place->values.try_emplace(fold(value), Value{value, data});
+  if (!added)
+    named->second.data = std::move(data);
+  return REG_OK;
+}
+
+} // namespace
+
+int REG_workspace_store_int(REG_workspace_s *workspace, const char *target_file, const char *key,
+                            const char *value, int number) {
+  return store_in(workspace, target_file, key, value, number);
+}
+
+int REG_workspace_store_string(REG_workspace_s *workspace, const char *target_file, const char *key,
+                               const char *value, const char *text) {
+  if (text == nullptr)
+    return REG_CORRUPT_VALUE;
+  return store_in(workspace, target_file, key, value, std::string(text));
+}
+
+int REG_workspace_delete_values(REG_workspace_s *workspace, const char *target_file, const char *key) {
+  Key *place = nullptr;
+  const int status = target_key(workspace, target_file, key, false, &place);
+  if (status == REG_KEY_NOT_FOUND)
+    return REG_OK;
+  if (status != REG_OK)
+    return status;
+  workspaces_s &w = workspaces();
+  std::lock_guard guard(w.lock);
+  place->values.clear();
+  return REG_OK;
+}
+
+int REG_write_workspace(REG_workspace_s *workspace, const char *target_file) {
+  std::string text;
+  {
+    workspaces_s &w = workspaces();
+    std::lock_guard guard(w.lock);
+    if (!known(w, workspace))
+      return REG_WORKSPACE_NONE;
+    if (target_file == nullptr)
+      return REG_WRITE_FAILED;
+    text = write_text(workspace->targets[target_file]);
+  }
+  std::string why;
+  if (CFI_replace_file(target_file, text, &why) != 0) {
+    ERROR_lprintf("Registry workspace file \"%s\" cannot be written (%s); the file is left as it was\n",
+                  basesvc::printable(target_file).c_str(), why.c_str());
+    return REG_WRITE_FAILED;
+  }
+  return REG_OK;
+}
+
+int REG_delete_workspace(REG_workspace_s *workspace) {
+  workspaces_s &w = workspaces();
+  std::lock_guard guard(w.lock);
+  for (auto it = w.all.begin(); it != w.all.end(); ++it)
+    if (it->get() == workspace) {
+      if (w.current == workspace)
+        w.current = nullptr;
+      w.all.erase(it);
+      return REG_OK;
+    }
+  return REG_WORKSPACE_NONE;
+}
 
 REG_workspace_s *REG_create_workspace(const char *name, int kind) {
   workspaces_s &w = workspaces();

@@ -1,6 +1,7 @@
 // Stopwatch timers of the system services.
 #pragma once
 #include <cstdint>
+#include <string>
 
 using CLOCK_timer_id_t = std::int16_t;
 inline constexpr CLOCK_timer_id_t CLOCK_null_timer = -1;
@@ -23,6 +24,14 @@ bool CLOCK_is_timer_running(CLOCK_timer_id_t timer);
 void CLOCK_delete_timer(CLOCK_timer_id_t timer);
 // Processor seconds used by the process.
 double CLOCK_cpu();
+
+// The date and time now as text. Form 4 with precision 7 is
+// "MM/DD/YYYY hh:mm:ss" in local time; other forms answer the same.
+inline constexpr int CLOCK_FORM_DATE_TIME = 4;
+inline constexpr int CLOCK_PRECISION_SECONDS = 7;
+std::string CLOCK_ask_date_time_text(int form, int precision);
+// A random number from 0 to 2^31 - 1.
+long RAND_lrand48();
 
 // Test support: replace the real and cpu clock sources (null restores them).
 using CLOCK_source_fn_t = double (*)();

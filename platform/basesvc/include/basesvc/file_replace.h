@@ -37,3 +37,8 @@ void CFI_abandon_replacement(CFI_replacement_s *replacement, bool closed);
 // The three steps above for a text written at once.
 int CFI_replace_file(const char *path, std::string_view text, std::string *message,
                      CFI_file_access_t access = CFI_file_access_t::as_before);
+
+// Renames the file `path` to the first free name of "<path><suffix>",
+// "<path><suffix>.1", ... without ever replacing a file: 0 with *aside
+// set, or an error code with *message set.
+int CFI_set_aside_file(const char *path, const char *suffix, std::string *aside, std::string *message);

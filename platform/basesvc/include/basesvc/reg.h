@@ -32,10 +32,12 @@ int REG_store_int(const char *key, const char *value, int number);
 int REG_store_double(const char *key, const char *value, double number);
 int REG_store_string(const char *key, const char *value, const char *text);
 
+// A null value name deletes every value of the key.
 int REG_delete_value(const char *key, const char *value);
 // Deletes the key with every subkey and value below it.
 int REG_delete_key(const char *key);
-// Names of the direct subkeys and of the values of a key.
+// Names of the direct subkeys and of the values of a key; where a
+// workspace is current, its names are added to the user's.
 std::vector<std::string> REG_list_subkeys(const char *key);
 std::vector<std::string> REG_list_values(const char *key);
 

@@ -47,6 +47,23 @@ void REG_suspend_reload_on_ask();
 void REG_resume_reload_on_ask();
 bool REG_is_reload_on_ask_suspended();
 
+// Values kept in a workspace to be written to a target file (a registry
+// workspace file): stores, deletion of every value of a key, and the
+// writing of the file (a new file beside it, synced, renamed over it).
+// Keys are written as for the registry ("@@@" for the release). Each
+// answers REG_OK or the registry's status for a bad key or value;
+// REG_WORKSPACE_NONE for a workspace that is not (or no longer) one.
+int REG_workspace_store_int(REG_workspace_s *workspace, const char *target_file, const char *key,
+                            const char *value, int number);
+int REG_workspace_store_string(REG_workspace_s *workspace, const char *target_file, const char *key,
+                               const char *value, const char *text);
+int REG_workspace_delete_values(REG_workspace_s *workspace, const char *target_file, const char *key);
+// REG_WRITE_FAILED (with a log line naming the file and the reason) when
+// the file could not be written; the old file is then whole.
+int REG_write_workspace(REG_workspace_s *workspace, const char *target_file);
+// Forgets the workspace (the current one stops being current).
+int REG_delete_workspace(REG_workspace_s *workspace);
+
 // Forgets every workspace (session reset).
 void REG__reset_workspaces();
 // The parser of workspace files, for the fuzz target: false, with

@@ -43,6 +43,12 @@ STUB_mtUserControlledMessageDefault_fn_t STUB_ask_mtUserControlledMessageDefault
 STUB_mtUserControlledMessageButtonType_fn_t STUB_ask_mtUserControlledMessageButtonType_fp();
 STUB_mtUserControlledMessageButtons_fn_t STUB_ask_mtUserControlledMessageButtons_fp();
 
+// A warning the user may hide for good under `key`, with OK and Cancel,
+// through what the user interface registered: -2 for OK, -3 when declined
+// (also when no box can be shown).
+inline constexpr int MT_USER_MESSAGE_DECLINED = -3;
+int MT_user_controlled_message(const char *key, const char *title, const char *text);
+
 // Test support. The observer is told the name of each registry as it
 // receives a function ("mtErrorDialog", ...), so a test can see the order of
 // the hand-over across libraries. Reset forgets every stored function.
