@@ -193,7 +193,10 @@ void AMX_load_workspace(const char *path) {
   AMX__apply_role(role);
   AMX__free_role(role);
   ERROR_lprintf("ROLE::LOAD - Role from %s file was loaded successfully\n", path);
+#if KVUI_CURRENT_API()
+  // Only the current release keeps the last role in the registry.
   LAYUI_set_last_role_name(path);
+#endif
 }
 
 void AMX__apply_role(AMX__role_s *role) {
