@@ -1,4 +1,7 @@
-// The host's menus: "menubar <file>" reads the main menubar's menu file,
+// The host's menus: "startup" builds the session's menus as start-up does
+// (the default menu directory and the site's custom directories are the
+// examples' "menus" and "custom" beside the script, unless the environment
+// names others); "menubar <file>" reads the main menubar's menu file,
 // "popup <file>" the view pop-up's, "menuedit <file>" an application's edit
 // file (each looked up beside the script when relative); "showmenu [menu]"
 // prints a menu as the user sees it; "menu File > Open" chooses an entry as
@@ -6,8 +9,10 @@
 // host registers the actions and standard buttons its example menus name.
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 #include <string>
 
+#include "basesvc/error.h"
 #include "headless/headless.h"
 #include "headless/headless_menubars.h"
 #include "host_commands.h"
@@ -98,6 +103,32 @@ bool file_command(const std::string &kind, const std::string &arguments, HL_acti
   return true;
 }
 
+// Sets a variable to a directory beside the script unless it is set.
+void default_directory(const char *variable, const char *beside) {
+  if (std::getenv(variable) != nullptr)
+    return;
+  std::error_code error;
+  const std::filesystem::path directory = std::filesystem::absolute(g_script_dir / beside, error);
+  ::setenv(variable, directory.c_str(), 1);
+}
+
+void start_up() {
+  default_directory("KVII_DEFAULT_MENU_DIR", "menus");
+  default_directory("KVOPEN_CUSTOM_DIRS", "custom");
+  start_menus();
+  try {
+    MB_startup();
+    say("the menus are built");
+  } catch (const ERROR_exception_s &error) {
+    say(std::string("the menus cannot be built: ") + error.what());
+  }
+}
+
+bool startup_command(const std::string &, HL_action_s *action, std::string *) {
+  *action = HL_action_s{"startup", [] { start_up(); }};
+  return true;
+}
+
 bool show_command(const std::string &arguments, HL_action_s *action, std::string *) {
   *action = HL_action_s{"showmenu " + arguments, [arguments] {
                           say(arguments.empty() ? "the menubar:" : "the menu " + arguments + ":");
@@ -151,6 +182,7 @@ void host_register_menu_commands(const char *script) {
                                             std::string *error) {
       return file_command(kind, arguments, action, error);
     });
+  HL_register_script_command("startup", startup_command);
   HL_register_script_command("showmenu", show_command);
   HL_register_script_command("menu", menu_command);
   HL_register_script_command("state", state_command);

@@ -1,6 +1,8 @@
 // The menubar layer: the main menubar and the application buttons that
 // dialogs configure (show and enable) while they are current.
 #pragma once
+#include <string>
+
 #include <kvui/kvui_export.h>
 
 struct MB_menubar_data_s;
@@ -62,7 +64,7 @@ KVUI_EXPORT MB_result_t MB_ask_sensitivity(MB_menubar_data_s *menubar, int butto
 // state manager keeps for it, whether it is shown, and the availability of
 // its action. Buttons come in through the standard-button registration.
 
-struct MB_action_s;
+struct AMX__action_s;
 struct SM_state_manager_s;
 
 // What a button callback returns: 0 continue; any other value ends a list
@@ -147,14 +149,6 @@ struct MB_visibility_style_t {
   bool through_customization_action;
 };
 
-// A customization action: the state manager reads whether it is available
-// (false when it has no native widget).
-struct MB_action_s {
-  const char *name;
-  int kind;
-  bool available;
-  bool has_widget;
-};
 
 // Error codes of the menubar's button registration and cycling.
 inline constexpr int MB_ERROR_NO_MENUBAR = 1485015;
@@ -203,9 +197,11 @@ KVUI_EXPORT bool MB__ask_button_hidden(MB_menubar_data_s *menubar, int button_id
 // Marks the button's action available or not, without hiding the button.
 KVUI_EXPORT void MB_set_button_availability(MB_menubar_data_s *menubar, int button_id,
                                             bool available, bool second);
-// The action of that name and kind (a registered button's name and type),
-// or null.
-KVUI_EXPORT const MB_action_s *MB_ask_action_by_name(const char *name, int kind);
+// The command-model action of the button of that name, for the kinds 'a'
+// (cascade), 'b' (button) and 'c' (toggle); null for other kinds. Asked
+// before any menu defines the name, it is an insensitive placeholder that
+// the button adopts when a menu file defines it.
+KVUI_EXPORT AMX__action_s *MB_ask_action_by_name(const char *name, int kind);
 
 // ==== Menubars, buttons and menu files ======================================
 struct MB_button_instance_s;
@@ -358,10 +354,33 @@ KVUI_EXPORT const char *MB_ask_button_bitmap(MB_menubar_data_s *menubar, int id)
 // application, null when the menubar has none.
 KVUI_EXPORT const char *MB_ask_label(MB_menubar_data_s *menubar, int id);
 KVUI_EXPORT const char *MB_ask_label_by_name(MB_menubar_data_s *menubar, const char *name);
-// Loads an application's shared library, named by an absolute path: 0, or
-// MB_ERROR_APPLICATION_LIBRARY when it cannot be loaded.
+// ---- Start-up and the files of applications ----
+// Loads an application's shared library, named plainly (no directory): it
+// is looked up in the site's "application" directories, then in the
+// application's directory below KVII_BASE_DIR, with or without the native
+// extension, and its entry "qjsta" runs. 0, or MB_ERROR_APPLICATION_LIBRARY
+// when it cannot be found or loaded; each is logged.
 inline constexpr int MB_ERROR_APPLICATION_LIBRARY = 1485010;
-KVUI_EXPORT int MB_load_application_library(const char *application, const char *library);
+KVUI_EXPORT int MB_load_application_library(const char *application_name, const char *library);
+// A file of the type (CFI_*_FILE_TYPE; -1 any) in the application's
+// directory below KVII_BASE_DIR (the application's name in lower case):
+// true and its path, else false and an empty path.
+KVUI_EXPORT bool MB_find_application_file(int application, const char *name, int type,
+                                          std::string *path);
+// The same, then in the default menu directory (KVII_DEFAULT_MENU_DIR, or
+// its sub-directory when one is given).
+KVUI_EXPORT bool MB_find_default_file(const char *sub_directory, const char *name, int type,
+                                      std::string *path);
+// A shared library of the application, by its name or with the native
+// extension added.
+KVUI_EXPORT bool MB_find_app_shared_library(int application, const char *name, std::string *path);
+// A base menu file that is missing or broken ends the session.
+inline constexpr int MB_ERROR_DEFAULT_MENU_FILE = 1485007;
+// Builds the session's menus: the libraries of the start-up directories,
+// the three base menu files, the start-up menu files as edits, then the
+// native menus. Returns the main menubar; raises MB_ERROR_DEFAULT_MENU_FILE
+// when a base menu file cannot be read.
+KVUI_EXPORT MB_menubar_data_s *MB_startup();
 
 // ---- Instances and trees ----
 KVUI_EXPORT MB_button_instance_s *MB_ask_first_instance(const MB_menubar_data_s *menubar);
@@ -575,9 +594,33 @@ KVUI_EXPORT void MB_build_native_menus(MB_menubar_data_s *menubar);
 KVUI_EXPORT int MB_ask_menu_file_edits(int application, bool startup, const char *name,
                                        MB_menubar_edit_s *edit, bool edit_only);
 
-// The command a profile names on a bar before the menus define it: the
-// action the native menus made for the button of that name, else a new
-// insensitive placeholder of the kind ('b' button, 'c' toggle, 'a'
-// cascade), made once per name.
-struct AMX__action_s;
-KVUI_EXPORT AMX__action_s *MB__ask_placeholder_action(const char *name, int kind);
+// ---- Native menus -----------------------------------------------------------
+// Shows the view pop-up at (x, y) in the window and runs the entry chosen:
+// 0; 1 without a menubar or its native list, 2 without a window, 3 while
+// the bars are being customized.
+inline constexpr int MB_POPUP_NO_MENU = 1;
+inline constexpr int MB_POPUP_NO_WINDOW = 2;
+inline constexpr int MB_POPUP_CUSTOMIZING = 3;
+KVUI_EXPORT int MB_show_popup(void *window, int x, int y, MB_menubar_data_s *menubar);
+// The view pop-up's buttons by radial position: a new array of `count`
+// ids (-1 where no button sits), the caller's to free (SM_free); null
+// for another menubar.
+KVUI_EXPORT void MB_ask_view_radial_buttons(MB_menubar_data_s *menubar, int **ids, int count);
+// Hides the items of invisible instances of the chain and of cascades
+// whose menus show nothing; true when some instance stays visible.
+KVUI_EXPORT bool MB_check_vis(MB_button_instance_s *first);
+// Makes the button's action the current one of the drop-down action of
+// that name: the command model's answer (the action current before),
+// null when either is missing.
+KVUI_EXPORT AMX__action_s *MB_set_dropdown_button(const char *dropdown_name, int id);
+// Shows the main menubar's Orphans menu when it holds a button, hides it
+// otherwise.
+KVUI_EXPORT void MB_regenerate_main_menus();
+// Hands a resource file to the windowing layer's menubar table; its answer.
+KVUI_EXPORT MB_result_t MB_load_resource_file(const char *file);
+// Hides the instances' items (an invisible instance only loses its shown
+// flag), or shows them unless hidden by definition or invisible.
+KVUI_EXPORT void MB__unmanage_buttons(MB_button_instance_s *const *instances, int count);
+KVUI_EXPORT void MB__set_item_visible(MB_button_instance_s *const *instances, int count);
+// The native items of a tree are forgotten (not destroyed).
+KVUI_EXPORT void MB__clear_item_pointers(MB_button_instance_s *first);

@@ -9,6 +9,7 @@
 #include "kvui/menus/menubar_lifetime.h"
 #include "kvui/menus/menus_internal.h"
 #include "kvui/menus/configuration/menubar_edits_internal.h"
+#include <kvui/amx.h>
 #include <kvui/evt.h>
 #include <kvui/layui.h>
 #include <kvui/sm_ui.h>
@@ -93,6 +94,9 @@ void apply_request(const request_s &entry) {
   if (is_task_like(application) && instance->application != application) {
     instance->suppressed = entry.request == REQUEST_HIDE;
   } else {
+    // An instance whose item a withdrawn configuration dropped gets one.
+    if (entry.request == REQUEST_SHOW)
+      create_item_if_missing(instance);
     instance->suppressed = entry.request == REQUEST_HIDE;
     instance->shown = entry.request == REQUEST_SHOW || instance->shown;
   }
@@ -302,7 +306,6 @@ void MB_set_availability(MB_menubar_data_s *menubar, int id, bool available) {
   if (object == nullptr || !object->has_attributes)
     return;
   object->availability = available ? 1 : 2;
-  object->legacy_action.available = available;
   if (MB_ask_state_manager() != nullptr) {
     smUInotifyAvailable(menubar, id, available);
     return;
@@ -349,9 +352,11 @@ void MB_set_button_availability(MB_menubar_data_s *menubar, int id, bool availab
   button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
   if (object == nullptr || !object->has_attributes)
     return;
-  object->legacy_action.available = available;
+  object->action_available = available;
   if (!object->instances.empty())
     object->availability = available ? 1 : 2;
+  if (object->action != nullptr)
+    AMX__set_action_available(object->action, available, false);
 }
 
 void MB_flush_hides_and_shows() {

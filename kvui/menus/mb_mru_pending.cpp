@@ -27,3 +27,6 @@ bool MB_ask_mru_avail() {
     s.available = !ENV_is_set(NO_FOLDED_MENUS_VARIABLE);
   return *s.available;
 }
+
+// The command-usage record is not kept yet: a use is not noted.
+void kvui::menus::record_command_use(MB_button_instance_s *) {}

@@ -1,11 +1,13 @@
-// The native menus of a menubar: one command-model action per button id,
-// one item per instance, and a pop-up list for each cascade's sub-menu.
-// Choosing an item runs the button.
+// The native menus of a menubar: one item per instance in the native list
+// of its menu, a pop-up list for each cascade's menu, and the reset
+// callback through which the command model has the menus restore their
+// order, titles, images and styles after it rebuilt a list.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "basesvc/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/amx.h>
@@ -14,93 +16,142 @@ using namespace kvui::menus;
 
 namespace {
 
+constexpr const char *VIEW_POPUP_TITLE = "View Popup";
+
 struct state_s {
-  // The lists made for each menubar, the menubar's own list first.
+  // The lists made for each menubar, to be destroyed with its menus.
   std::unordered_map<const MB_menubar_data_s *, std::vector<AMX__action_list_s *>> lists;
+  bool main_reset_installed = false;
+  bool view_reset_installed = false;
 };
 state_s s;
 
 const kvui::session_registration reg{"menubar native menus", [] { s = state_s{}; }};
 
-void activate_cb(AMX__action_s *, AMX_button_action_cb_s *, void *client_data) {
-  const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(client_data));
-  // The windowing layer has flipped its toggle; the button flips its own.
-  if (MB_launch_callback_by_id(id))
-    return;
-  // A top level that a task environment brought is on the screen while the
-  // application it runs in stays current: the entry the user chose runs.
-  if (const button_obj_s *object = object_by_id(id))
-    for (MB_button_instance_s *instance : object->instances)
-      if (instance->native_item != nullptr) {
-        MB_launch_callback(instance, false, true);
-        return;
-      }
+bool is_type(const MB_button_instance_s *instance, char type) {
+  return instance->attributes != nullptr && instance->attributes->type == type;
 }
 
-bool visible(const MB_button_instance_s *instance) {
+bool is_sensitive(const MB_button_attributes_s *attributes) {
+  return (attributes->flags & MB_FLAG_SENSITIVE) == MB_FLAG_SENSITIVE;
+}
+
+// Left out of its menu whatever the configuration says.
+bool never_shown(const MB_button_instance_s *instance) {
   const MB_button_attributes_s *a = instance->attributes;
-  if (!instance->shown || instance->suppressed || a == nullptr || a->hidden || a->invisible)
-    return false;
-  if (const button_obj_s *object = object_of(a); object != nullptr && !object->shown)
-    return false;
-  return a->type != MB_TYPE_CASCADE || !is_empty_menu(instance);
+  if (a == nullptr || a->hidden || a->invisible)
+    return true;
+  const button_obj_s *object = object_of(a);
+  return object != nullptr && !object->shown;
 }
 
-AMX__action_s *action_for(button_obj_s &object, const MB_button_instance_s *instance) {
-  if (object.action != nullptr)
-    return object.action;
-  const char *name = object.data.name.c_str();
-  switch (object.attributes.type) {
-  case MB_TYPE_CASCADE:
-    object.action = AMX__create_cascade_action(name);
-    break;
-  case MB_TYPE_TOGGLE:
-    object.action = AMX__create_toggle_action(name);
-    break;
-  default:
-    object.action = AMX__create_button_action(name);
-    break;
-  }
-  if (object.action == nullptr)
-    return nullptr;
-  AMX__set_action_title(object.action, instance->label.empty() ? name : instance->label.c_str());
-  if (object.attributes.type != MB_TYPE_CASCADE)
-    AMX__add_action_callback(object.action, 0, activate_cb,
-                             reinterpret_cast<void *>(static_cast<std::intptr_t>(object.id)));
-  update_native_sensitivity(object);
-  update_native_toggle(object);
-  return object.action;
+bool entry_shows_nothing(const MB_button_instance_s *entry, bool count_insensitive) {
+  if (entry->suppressed || !entry->shown || never_shown(entry) || is_type(entry, MB_TYPE_SEPARATOR))
+    return true;
+  if (count_insensitive && !is_sensitive(entry->attributes))
+    return true;
+  return is_type(entry, MB_TYPE_CASCADE) && shows_nothing(entry, count_insensitive);
 }
 
-void build_chain(MB_menubar_data_s *menubar, AMX__action_list_s *list, MB_button_instance_s *first);
+// What the item of an instance shows: it is shown and not suppressed,
+// its button may be shown, and a cascade's menu has something to show.
+bool visible(const MB_button_instance_s *instance) {
+  if (!instance->shown || instance->suppressed || never_shown(instance))
+    return false;
+  return !is_type(instance, MB_TYPE_CASCADE) || !shows_nothing(instance, false);
+}
 
-// Gives an instance its item at the end of the list (a cascade its
-// sub-menu with all its entries).
-void add_item(MB_menubar_data_s *menubar, AMX__action_list_s *list, MB_button_instance_s *instance) {
-  button_obj_s *object = object_of(instance->attributes);
-  if (object == nullptr)
-    return;
-  if (instance->attributes->type == MB_TYPE_SEPARATOR) {
-    instance->native_item = AMX__add_separator_item(list, -1);
-  } else {
-    AMX__action_s *action = action_for(*object, instance);
-    instance->native_item = AMX__add_action_item(object->data.name.c_str(), list, action, -1);
-    if (!instance->label.empty())
-      AMX__set_item_title(instance->native_item, instance->label.c_str());
-    if (instance->attributes->type == MB_TYPE_CASCADE) {
-      instance->native_list = AMX__create_popup_menu(object->data.name.c_str());
-      s.lists[menubar].push_back(instance->native_list);
-      AMX__set_cascade_list(action, instance->native_list);
-      build_chain(menubar, instance->native_list, instance->first_child);
-    }
-  }
+void set_visibility(MB_button_instance_s *instance) {
   if (instance->native_item != nullptr)
     AMX__set_item_visibility(instance->native_item, visible(instance));
 }
 
-void build_chain(MB_menubar_data_s *menubar, AMX__action_list_s *list, MB_button_instance_s *first) {
-  for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next)
-    add_item(menubar, list, instance);
+std::string title_of(const MB_button_instance_s *instance, const button_obj_s &object) {
+  if (!instance->mnemonic_label.empty())
+    return instance->mnemonic_label;
+  if (!instance->label.empty())
+    return instance->label;
+  return object.data.name;
+}
+
+// How many earlier siblings have an item: the instance's index in its list.
+int position_of(const MB_button_instance_s *instance) {
+  int position = 0;
+  for (const MB_button_instance_s *sibling = instance->previous; sibling != nullptr;
+       sibling = sibling->previous)
+    if (sibling->native_item != nullptr)
+      ++position;
+  return position;
+}
+
+MB_menubar_data_s *menubar_of_list(const AMX__action_list_s *list) {
+  if (list->type == AMX_LIST_MENUBAR)
+    return MB_ask_menubar_by_id(MB_MAIN_MENUBAR);
+  if (list->name != nullptr && std::string(list->name) == VIEW_POPUP_LIST_NAME)
+    return MB_ask_menubar_by_id(MB_VIEW_POPUP);
+  return nullptr;
+}
+
+void reset_list_cb(AMX__action_list_s *list, AMX__action_item_s *item, int, void *,
+                   std::uint32_t marks, std::uint32_t *remaining, void *data);
+
+void install_reset(AMX__action_list_s *list) {
+  if (list->type == AMX_LIST_MENUBAR && !s.main_reset_installed) {
+    s.main_reset_installed = AMX__set_action_list_reset_callback(list, reset_list_cb, nullptr);
+  } else if (list->type == AMX_LIST_POPUPMENU && !s.view_reset_installed && list->name != nullptr &&
+             std::string(list->name) == VIEW_POPUP_LIST_NAME) {
+    s.view_reset_installed = AMX__set_action_list_reset_callback(list, reset_list_cb, nullptr);
+  }
+}
+
+void menu_item_cb(AMX__action_s *action, AMX_button_action_cb_s *call_data, void *client_data);
+
+// Installs what all items of the button share, once per action.
+void set_up_action(AMX__action_s *action, const button_obj_s &object,
+                   const MB_button_instance_s *instance, const std::string &title, bool created,
+                   bool *set_up) {
+  const char type = object.attributes.type;
+  if (created || !*set_up) {
+    if (type == MB_TYPE_CASCADE || type == MB_TYPE_BUTTON || type == MB_TYPE_APPLICATION)
+      AMX__set_action_title(action, title.c_str());
+  }
+  if (type == MB_TYPE_CASCADE || (!created && *set_up))
+    return;
+  AMX__set_action_image(action, instance->bitmap.empty() ? nullptr : instance->bitmap.c_str());
+  // The button's id, not an instance: the action outlives the menus read
+  // again, and their instances.
+  AMX__add_action_callback(action, 0, menu_item_cb,
+                           reinterpret_cast<void *>(static_cast<std::intptr_t>(object.id)));
+  if (type == MB_TYPE_TOGGLE)
+    AMX__set_toggle_state(action, (object.attributes.flags & MB_FLAG_TOGGLE_ON) != 0 ? 1 : 0);
+  *set_up = true;
+}
+
+// The state of a new item that follows from its button.
+void settle_new_item(MB_button_instance_s *instance, button_obj_s &object, bool visible_wanted,
+                     bool filter) {
+  MB_button_attributes_s &a = object.attributes;
+  bool sensitive = is_sensitive(&a);
+  if (!a.invisible) {
+    if (object.availability == 2) {
+      a.flags &= ~MB_FLAG_SYSTEM_SENSITIVE;
+      sensitive = false;
+    } else if (object.availability == 0) {
+      object.availability = 1;
+    }
+    // The shown flag is the configuration's: a whole build (menus read
+    // again) leaves it as it was; an item made hidden clears it.
+    if (!visible_wanted)
+      instance->shown = false;
+  }
+  if (instance->native_item != nullptr) {
+    bool shown = visible(instance) && object.availability != 2;
+    if (filter && !sensitive)
+      shown = false;
+    AMX__set_item_visibility(instance->native_item, shown);
+  }
+  if (object.action != nullptr)
+    AMX__set_action_sensitivity(object.action, sensitive);
 }
 
 void forget_items(MB_button_instance_s *first) {
@@ -111,14 +162,230 @@ void forget_items(MB_button_instance_s *first) {
   }
 }
 
-// Takes an instance's item (a cascade's sub-menu with its entries) off
-// the screen for good.
-void drop_item(MB_menubar_data_s *menubar, MB_button_instance_s *instance) {
+void forget_list(MB_menubar_data_s *menubar, AMX__action_list_s *list) {
+  if (const auto found = s.lists.find(menubar); found != s.lists.end())
+    std::erase(found->second, list);
+}
+
+// ---- Refreshing after the command model rebuilt a list ----
+
+void refresh_item(MB_button_instance_s *instance, std::uint32_t marks) {
+  AMX__action_item_s *item = instance->native_item;
+  if (item == nullptr)
+    return;
+  const std::uint32_t wanted = marks & item->changed;
+  if (wanted & AMX_ITEM_CHANGED_TITLE)
+    AMX__set_item_title(item, instance->mnemonic_label.empty() ? nullptr
+                                                                : instance->mnemonic_label.c_str());
+  if (wanted & AMX_ITEM_CHANGED_IMAGE)
+    AMX__set_item_image(item, instance->bitmap.empty() ? nullptr : instance->bitmap.c_str());
+  if (wanted & AMX_ITEM_CHANGED_STYLE) {
+    const bool cascade = item->action != nullptr && item->action->type == AMX_ACTION_CASCADE;
+    AMX__set_item_style(item, cascade                    ? ITEM_STYLE_CASCADE
+                              : !instance->bitmap.empty() ? ITEM_STYLE_IMAGE_AND_TEXT
+                                                          : ITEM_STYLE_TEXT_ONLY);
+  }
+  item->changed &= ~wanted;
+}
+
+MB_button_instance_s *first_of_list(AMX__action_list_s *list, void *data, bool *known) {
+  *known = true;
+  if (data != nullptr) {
+    auto *cascade = static_cast<MB_button_instance_s *>(data);
+    if (!is_type(cascade, MB_TYPE_CASCADE) || cascade->native_list != list) {
+      *known = false;
+      return nullptr;
+    }
+    return cascade->first_child;
+  }
+  MB_menubar_data_s *menubar = menubar_of_list(list);
+  if (menubar == nullptr || menubar->native_list != list) {
+    *known = false;
+    return nullptr;
+  }
+  return menubar->first;
+}
+
+void reset_list_cb(AMX__action_list_s *list, AMX__action_item_s *item, int, void *,
+                   std::uint32_t marks, std::uint32_t *remaining, void *data) {
+  if (remaining != nullptr)
+    *remaining = 0;
+  bool known = false;
+  MB_button_instance_s *first = first_of_list(list, data, &known);
+  if (!known)
+    return;
+  if (item != nullptr) {
+    for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next)
+      if (instance->native_item == item) {
+        refresh_item(instance, marks);
+        return;
+      }
+    return;
+  }
+  int position = 0;
+  for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next) {
+    AMX__action_item_s *own = instance->native_item;
+    if (own == nullptr)
+      continue;
+    AMX__move_action_item(own, position++);
+    AMX__set_item_visibility(own, visible(instance));
+    own->changed &= ~(AMX_ITEM_CHANGED_INDEX | AMX_ITEM_CHANGED_VISIBILITY);
+    refresh_item(instance, marks);
+  }
+}
+
+// ---- Choosing an item ----
+
+// The instance whose item was chosen: the first of the activation path
+// when the windowing layer gave one, else the button's first instance on
+// the screen.
+MB_button_instance_s *chosen_instance(AMX_button_action_cb_s *call_data, void *client_data) {
+  if (call_data != nullptr && call_data->path_count > 0 && call_data->path[0] != nullptr &&
+      call_data->path[0]->client != nullptr)
+    return static_cast<MB_button_instance_s *>(call_data->path[0]->client);
+  const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(client_data));
+  const button_obj_s *object = object_by_id(id);
+  if (object == nullptr)
+    return nullptr;
+  for (MB_button_instance_s *instance : object->instances)
+    if (instance->native_item != nullptr)
+      return instance;
+  return object->instances.empty() ? nullptr : object->instances.front();
+}
+
+void menu_item_cb(AMX__action_s *, AMX_button_action_cb_s *call_data, void *client_data) {
+  MB_button_instance_s *instance = chosen_instance(call_data, client_data);
+  if (instance == nullptr || instance->attributes == nullptr)
+    return;
+  const bool in_menu = call_data != nullptr && call_data->flag != 0;
+  if (in_menu && instance->parent != nullptr)
+    unfold_chosen(instance);
+  if (popup_choice_pending(instance, in_menu))
+    return;
+  if (in_menu)
+    record_command_use(instance);
+  const int id = instance->attributes->button_id;
+  try {
+    if (MB_launch_callback_by_id(id))
+      return;
+    // A top level that a task environment brought is on the screen while
+    // the application it runs in stays current: the entry chosen runs.
+    if (instance->native_item != nullptr && !instance->removed)
+      MB_launch_callback(instance, false, true);
+  } catch (const ERROR_exception_s &error) {
+    if (error.kind() != ERROR_KIND_ERROR)
+      throw;
+    ERROR_note("%s (caught in the menu item callback)", error.what());
+  }
+}
+
+} // namespace
+
+// ---- Items ----
+
+AMX__action_item_s *kvui::menus::create_item(AMX__action_list_s *list, MB_button_instance_s *instance,
+                                             bool visible_wanted, bool filter, int index) {
+  if (list == nullptr || instance == nullptr || instance->attributes == nullptr)
+    return nullptr;
+  install_reset(list);
+  if (filter && !instance_belongs(instance, current_application()))
+    return nullptr;
+  button_obj_s *object = object_of(instance->attributes);
+  if (object == nullptr)
+    return nullptr;
+  const char type = object->attributes.type;
+  if (type == MB_TYPE_SEPARATOR) {
+    instance->native_item = AMX__add_separator_item(list, -1);
+    if (instance->native_item != nullptr) {
+      AMX__set_item_data(instance->native_item, instance);
+      AMX__set_item_visibility(instance->native_item, visible_wanted && !instance->suppressed);
+    }
+    if (!visible_wanted)
+      instance->shown = false;
+    return instance->native_item;
+  }
+  if (object->attributes.invisible) {
+    settle_new_item(instance, *object, visible_wanted, filter);
+    return nullptr;
+  }
+  bool created = false;
+  bool *set_up = nullptr;
+  AMX__action_s *action = ensure_action(instance, true, &created, &set_up);
+  if (action == nullptr)
+    return nullptr;
+  const std::string title = title_of(instance, *object);
+  set_up_action(action, *object, instance, title, created, set_up);
+  const int at = index >= 0 ? index : position_of(instance);
+  AMX__action_item_s *item = AMX__add_action_item(object->data.name.c_str(), list, action, at);
+  instance->native_item = item;
+  if (item == nullptr)
+    return nullptr;
+  AMX__set_item_data(item, instance);
+  AMX__set_item_folded(item, instance->folded);
+  AMX__set_item_title(item, title.c_str());
+  instance->item_state |= ITEM_STATE_MENU_ITEM;
+  if (type == MB_TYPE_CASCADE) {
+    AMX__set_item_style(item, ITEM_STYLE_CASCADE);
+    if (instance->first_child != nullptr) {
+      AMX__action_list_s *menu = AMX__create_popup_menu(object->data.name.c_str());
+      if (menu != nullptr) {
+        instance->native_list = menu;
+        s.lists[instance->menubar].push_back(menu);
+        AMX__set_action_list_title(menu, title.c_str());
+        AMX__set_cascade_list(action, menu);
+        AMX__set_action_list_reset_callback(menu, reset_list_cb, instance);
+      }
+    }
+  } else if (instance->bitmap.empty()) {
+    AMX__set_item_style(item, ITEM_STYLE_TEXT_ONLY);
+  } else {
+    AMX__set_item_style(item, ITEM_STYLE_IMAGE_AND_TEXT);
+    AMX__set_item_image(item, instance->bitmap.c_str());
+  }
+  settle_new_item(instance, *object, visible_wanted, filter);
+  return item;
+}
+
+void kvui::menus::create_items(MB_menubar_data_s *menubar, AMX__action_list_s *list,
+                               MB_button_instance_s *first, bool filter) {
+  for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next) {
+    if (is_type(instance, MB_TYPE_SEPARATOR)) {
+      const MB_button_instance_s *before = instance->previous;
+      if (before == nullptr || is_type(before, MB_TYPE_SEPARATOR) || instance->next == nullptr)
+        continue;
+    }
+    create_item(list, instance, true, filter, -1);
+    if (instance->native_list == nullptr)
+      continue;
+    create_items(menubar, instance->native_list, instance->first_child, filter);
+    if (shows_nothing(instance, filter) && instance->native_item != nullptr)
+      AMX__set_item_visibility(instance->native_item, false);
+  }
+}
+
+void kvui::menus::create_item_if_missing(MB_button_instance_s *instance) {
+  if (instance == nullptr || instance->native_item != nullptr || instance->menubar == nullptr)
+    return;
+  AMX__action_list_s *list =
+      instance->parent != nullptr ? instance->parent->native_list : instance->menubar->native_list;
+  if (list == nullptr)
+    return;
+  instance->suppressed = true;
+  create_item(list, instance, false, false, -1);
+  if (instance->native_list != nullptr)
+    create_items(instance->menubar, instance->native_list, instance->first_child, false);
+}
+
+void kvui::menus::drop_native_item(MB_button_instance_s *instance) {
+  if (instance == nullptr)
+    return;
   if (instance->native_list != nullptr) {
     if (button_obj_s *object = object_of(instance->attributes); object && object->action)
       AMX__set_cascade_list(object->action, nullptr);
-    std::vector<AMX__action_list_s *> &lists = s.lists[menubar];
-    std::erase(lists, instance->native_list);
+    for (MB_button_instance_s *child = instance->first_child; child != nullptr; child = child->next)
+      if (child->native_list != nullptr)
+        drop_native_item(child);
+    forget_list(instance->menubar, instance->native_list);
     AMX__destroy_action_list(instance->native_list);
     forget_items(instance->first_child);
   }
@@ -128,7 +395,31 @@ void drop_item(MB_menubar_data_s *menubar, MB_button_instance_s *instance) {
   instance->native_list = nullptr;
 }
 
-} // namespace
+bool kvui::menus::shows_nothing(const MB_button_instance_s *cascade, bool count_insensitive) {
+  if (cascade->suppressed || never_shown(cascade) ||
+      (count_insensitive && !is_sensitive(cascade->attributes)))
+    return true;
+  for (const MB_button_instance_s *entry = cascade->first_child; entry != nullptr; entry = entry->next)
+    if (!entry_shows_nothing(entry, count_insensitive))
+      return false;
+  return true;
+}
+
+bool kvui::menus::is_instance_shown(const MB_button_instance_s *instance) {
+  if (instance->attributes != nullptr && instance->attributes->invisible)
+    return instance->shown;
+  return instance->native_item != nullptr && instance->shown;
+}
+
+void kvui::menus::unfold_chosen(MB_button_instance_s *instance) {
+  for (MB_button_instance_s *entry = instance; entry != nullptr; entry = entry->parent) {
+    entry->folded = false;
+    if (entry->native_item != nullptr)
+      AMX__set_item_folded(entry->native_item, false);
+  }
+}
+
+// ---- What the rest of the menubar layer calls ----
 
 void kvui::menus::manage_native_chain(MB_button_instance_s *first, bool manage) {
   MB_menubar_data_s *menubar = first != nullptr ? first->menubar : nullptr;
@@ -138,17 +429,20 @@ void kvui::menus::manage_native_chain(MB_button_instance_s *first, bool manage) 
   const int application = current_application();
   for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next) {
     if (!manage) {
-      drop_item(menubar, instance);
+      drop_native_item(instance);
       continue;
     }
     if (!instance_belongs(instance, application))
       continue;
     if (instance->native_item == nullptr) {
-      if (list != nullptr)
-        add_item(menubar, list, instance);
+      if (list != nullptr) {
+        create_item(list, instance, !instance->suppressed, false, -1);
+        if (instance->native_list != nullptr)
+          create_items(menubar, instance->native_list, instance->first_child, false);
+      }
       continue;
     }
-    AMX__set_item_visibility(instance->native_item, visible(instance));
+    set_visibility(instance);
     if (const button_obj_s *object = object_of(instance->attributes))
       update_native_sensitivity(*object);
     if (instance->first_child != nullptr)
@@ -164,15 +458,16 @@ void kvui::menus::build_native_menus(MB_menubar_data_s *menubar) {
   if (menubar->id == MB_MAIN_MENUBAR) {
     list = AMX__create_menubar();
   } else {
-    list = menubar->id == MB_VIEW_POPUP ? AMX__create_view_popup_menu(menubar->name.c_str())
+    list = menubar->id == MB_VIEW_POPUP ? AMX__create_view_popup_menu(VIEW_POPUP_LIST_NAME)
                                         : AMX__create_popup_menu(menubar->name.c_str());
     s.lists[menubar].push_back(list);
   }
   if (list == nullptr)
     return;
   menubar->native_list = list;
-  AMX__set_action_list_title(list, menubar->title.c_str());
-  build_chain(menubar, list, menubar->first);
+  AMX__set_action_list_title(list, menubar->id == MB_VIEW_POPUP ? VIEW_POPUP_TITLE
+                                                                : menubar->title.c_str());
+  create_items(menubar, list, menubar->first, false);
 }
 
 void kvui::menus::release_native_menus(MB_menubar_data_s *menubar) {
@@ -188,23 +483,22 @@ void kvui::menus::release_native_menus(MB_menubar_data_s *menubar) {
       AMX__destroy_action_list(*list);
     s.lists.erase(found);
   }
+  if (menubar->id == MB_VIEW_POPUP)
+    s.view_reset_installed = false;
   forget_items(menubar->first);
   menubar->native_list = nullptr;
 }
 
 void kvui::menus::update_native_visibility(MB_button_instance_s *instance) {
-  if (instance->native_item != nullptr)
-    AMX__set_item_visibility(instance->native_item, visible(instance));
+  set_visibility(instance);
   // A menu that became empty, or no longer is, follows its entries.
   for (MB_button_instance_s *menu = instance->parent; menu != nullptr; menu = menu->parent)
-    if (menu->native_item != nullptr)
-      AMX__set_item_visibility(menu->native_item, visible(menu));
+    set_visibility(menu);
 }
 
 void kvui::menus::update_native_sensitivity(const button_obj_s &object) {
   if (object.action != nullptr)
-    AMX__set_action_sensitivity(object.action, (object.attributes.flags & MB_FLAG_SENSITIVE) ==
-                                                   MB_FLAG_SENSITIVE);
+    AMX__set_action_sensitivity(object.action, is_sensitive(&object.attributes));
 }
 
 void kvui::menus::update_native_toggle(const button_obj_s &object) {
@@ -213,3 +507,54 @@ void kvui::menus::update_native_toggle(const button_obj_s &object) {
 }
 
 void MB_build_native_menus(MB_menubar_data_s *menubar) { build_native_menus(menubar); }
+
+void MB__unmanage_buttons(MB_button_instance_s *const *instances, int count) {
+  for (int i = 0; instances != nullptr && i < count; ++i) {
+    MB_button_instance_s *instance = instances[i];
+    if (instance == nullptr)
+      continue;
+    instance->shown = false;
+    if (instance->native_item != nullptr)
+      AMX__set_item_visibility(instance->native_item, false);
+  }
+}
+
+void MB__set_item_visible(MB_button_instance_s *const *instances, int count) {
+  const int current = current_application();
+  for (int i = 0; instances != nullptr && i < count; ++i) {
+    MB_button_instance_s *instance = instances[i];
+    if (instance == nullptr || instance->attributes == nullptr)
+      continue;
+    if (instance->attributes->invisible) {
+      instance->shown = true;
+      continue;
+    }
+    if (instance->native_item == nullptr)
+      continue;
+    if (instance->attributes->hidden ||
+        (is_task_like(instance->application) && instance->application != current)) {
+      instance->shown = false;
+      continue;
+    }
+    instance->shown = true;
+    AMX__set_item_visibility(instance->native_item, visible(instance));
+  }
+}
+
+void MB__clear_item_pointers(MB_button_instance_s *first) { forget_items(first); }
+
+bool MB_check_vis(MB_button_instance_s *first) {
+  bool some_visible = false;
+  for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next) {
+    const bool invisible = instance->attributes != nullptr && instance->attributes->invisible;
+    const bool empty = is_type(instance, MB_TYPE_CASCADE) && shows_nothing(instance, false);
+    if (invisible || empty) {
+      if (instance->native_item != nullptr)
+        AMX__set_item_visibility(instance->native_item, false);
+      continue;
+    }
+    if (!is_type(instance, MB_TYPE_SEPARATOR) && visible(instance))
+      some_visible = true;
+  }
+  return some_visible;
+}

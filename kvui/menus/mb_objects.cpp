@@ -71,8 +71,6 @@ void button_obj_s::link() {
   attributes.sensitivity_states = data.required.empty() ? nullptr : data.required.data();
   attributes.visibility_states = data.visibility.empty() ? nullptr : data.visibility.data();
   attributes.accelerators[0].key = data.accelerator_key.c_str();
-  legacy_action.name = data.name.c_str();
-  legacy_action.kind = attributes.type;
 }
 
 MB_button_attributes_s initial_attributes() {
@@ -105,8 +103,6 @@ button_obj_s &object_for(int id) {
   object.id = id;
   object.attributes = initial_attributes();
   object.attributes.shared_index = position;
-  object.legacy_action.available = true;
-  object.legacy_action.has_widget = true;
   object.link();
   s.by_id[id] = position;
   return object;
@@ -441,15 +437,6 @@ bool MB__ask_button_shown(MB_menubar_data_s *menubar, int id) {
 bool MB__ask_button_hidden(MB_menubar_data_s *menubar, int id) {
   const button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
   return object != nullptr && object->has_attributes && !object->shown;
-}
-
-const MB_action_s *MB_ask_action_by_name(const char *name, int kind) {
-  if (name == nullptr)
-    return nullptr;
-  const button_obj_s *object = object_by_name(name);
-  if (object == nullptr || object->attributes.type != kind)
-    return nullptr;
-  return &object->legacy_action;
 }
 
 int MB_ask_button_by_name(MB_menubar_data_s *, const char *name) {

@@ -31,6 +31,7 @@ struct MB_button_instance_s {
   std::string bitmap;
   std::string mnemonic_label;
   bool folded = false;
+  unsigned item_state = 0; // marks of the instance's native item
   bool removed = false;    // deleted from its menubar; the block keeps it
   // An edit file's HIDE or SHOW sets the suppressed flag as it is read;
   // the flag it had before is kept, with the file's application, until
@@ -111,7 +112,8 @@ struct button_obj_s {
   int state_data = 0;
   int availability = 0; // 0 not set, 1 available, 2 unavailable
   AMX__action_s *action = nullptr;
-  MB_action_s legacy_action{};
+  bool action_set_up = false;   // image, callback and toggle state installed
+  bool action_available = true; // what MB_set_button_availability last said
   bool shown = true;    // as the state manager shows and hides it
   bool is_standard = false;
   registration_s registration;
@@ -249,6 +251,59 @@ void release_native_menus(MB_menubar_data_s *menubar);
 // Gives the chain's instances of the current application their items on
 // the screen, or takes every instance's item away.
 void manage_native_chain(MB_button_instance_s *first, bool manage);
+
+// ---- Native items and the actions behind them ----
+// Item styles handed to the command model.
+inline constexpr int ITEM_STYLE_IMAGE_AND_TEXT = 0;
+inline constexpr int ITEM_STYLE_CASCADE = 1;
+inline constexpr int ITEM_STYLE_TEXT_ONLY = 2;
+// The mark an instance's native item carries.
+inline constexpr unsigned ITEM_STATE_MENU_ITEM = 0x4000;
+// The pop-up list of the view pop-up's native menu.
+inline constexpr const char *VIEW_POPUP_LIST_NAME = "KV_VIEW_POPUP_MENU";
+
+// The command-model action of the instance's button: made (or adopted
+// from the placeholder made for its name) when `create` is set; *set_up
+// points at the button's flag that says its image, callback and toggle
+// state are installed.
+AMX__action_s *ensure_action(MB_button_instance_s *instance, bool create, bool *created,
+                             bool **set_up);
+// Drops the placeholders (a new session, or a menubar freed whole).
+void reset_pending_actions();
+// The instance's item in the list at the instance's place among its
+// siblings (`index` -1), or at `index`; `filter` leaves out instances of
+// other applications and hides insensitive ones.
+AMX__action_item_s *create_item(AMX__action_list_s *list, MB_button_instance_s *instance,
+                                bool visible, bool filter, int index);
+// The items of a chain and of its cascades' menus; no leading, trailing or
+// doubled separators, and cascades whose menus show nothing are hidden.
+void create_items(MB_menubar_data_s *menubar, AMX__action_list_s *list,
+                  MB_button_instance_s *first, bool filter);
+// Gives an instance without item a hidden one and marks it suppressed
+// (nothing while its menu has no list on the screen).
+void create_item_if_missing(MB_button_instance_s *instance);
+// Drops an instance's item from the screen for good (a cascade's menu
+// list with it; its entries forget theirs).
+void drop_native_item(MB_button_instance_s *instance);
+// Whether a menu shows nothing (suppressed, hidden, invisible or, with
+// `count_insensitive`, insensitive entries and separators only).
+bool shows_nothing(const MB_button_instance_s *cascade, bool count_insensitive);
+bool is_instance_shown(const MB_button_instance_s *instance);
+// A choice in a menu: the entry and its menus unfold; the use is recorded.
+void unfold_chosen(MB_button_instance_s *instance);
+// Notes one use of the button chosen in a menu (the command-usage record).
+void record_command_use(MB_button_instance_s *instance);
+// While the view pop-up is up, a choice is only remembered (its use noted
+// when made in a menu) and run once the pop-up is down: true then.
+bool popup_choice_pending(MB_button_instance_s *instance, bool in_menu);
+
+// ---- Menu files read at start-up ----
+// The reads of the base menu files and of the start-up menu files, which
+// write their own log lines.
+int read_base_menu_file(const char *path, int id, int based_on, MB_menubar_data_s **menubar);
+int read_edit_file(const char *path, int application, MB_menubar_edit_s *edits);
+// The text of a read's error code.
+std::string menu_file_error_text(int code);
 
 // ---- Menubar list ----
 void free_menubar(MB_menubar_data_s *menubar);

@@ -312,3 +312,13 @@ TEST(HostExamples, AnActionTheSystemRefusesIsToldAndTheSessionGoesOn) {
 }
 
 } // namespace
+
+// Start-up builds the menus from the example menu directory and adds what
+// the site's start-up menu file brings; the person uses both.
+TEST(HostExamples, StartupBuildsTheMenusFromTheDefaultAndStartupDirectories) {
+  HostRun run = run_host(example("startup.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output, {"host: the menus are built", "host:   Tools", "host:     Say Hello",
+                               "host:     ----", "host:     Measure", "host:   Help",
+                               "the Measure tool starts", "the view is fitted"});
+}

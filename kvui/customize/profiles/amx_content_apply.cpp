@@ -162,11 +162,11 @@ AMX__action_s *placeholder(const AMX__item_info_s *info) {
   AMX__action_s *action = nullptr;
   switch (info->type) {
   case AMX_ACTION_BUTTON:
-    return MB__ask_placeholder_action(name, PLACEHOLDER_BUTTON);
+    return MB_ask_action_by_name(name, PLACEHOLDER_BUTTON);
   case AMX_ACTION_TOGGLE:
-    return MB__ask_placeholder_action(name, PLACEHOLDER_TOGGLE);
+    return MB_ask_action_by_name(name, PLACEHOLDER_TOGGLE);
   case AMX_ACTION_CASCADE:
-    action = MB__ask_placeholder_action(name, PLACEHOLDER_CASCADE);
+    action = MB_ask_action_by_name(name, PLACEHOLDER_CASCADE);
     AMX__set_action_sensitivity(action, false);
     return action;
   case AMX_ACTION_COMBOBOX:

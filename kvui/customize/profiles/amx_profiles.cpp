@@ -47,7 +47,7 @@ void free_profile(AMX__profile_s *profile) {
 void rebuild_lists() {
   const std::vector<AMX__action_list_s *> lists(manager().lists.begin(), manager().lists.end());
   for (AMX__action_list_s *list : lists) {
-    if (list->widget == nullptr || list->origin == AMX_ORIGIN_CUSTOM)
+    if (list == nullptr || list->widget == nullptr || list->origin == AMX_ORIGIN_CUSTOM)
       continue;
     AMX__remove_items_by_origin(list, true, true);
     if (list->reset_cb != nullptr) {

@@ -194,7 +194,8 @@ void AMX_load_workspace(const char *path) {
   AMX__free_role(role);
   ERROR_lprintf("ROLE::LOAD - Role from %s file was loaded successfully\n", path);
 #if KVUI_CURRENT_API()
-  LAYUI_set_last_role_name(path); // the earlier release keeps no last role
+  // Only the current release keeps the last role in the registry.
+  LAYUI_set_last_role_name(path);
 #endif
 }
 

@@ -2,10 +2,10 @@
 // menu files' edit lists, and withdrawing that configuration when the
 // application stops, so that an application's edits end with it.
 //
-// The native menus of a menubar are built whole from its instances, so an
-// instance here always has its item once its menubar is on the screen;
-// "on the screen" is the instance's managed flag, and what configuration
-// withdraws it hides (the items stay, invisible) rather than destroys.
+// "On the screen" is the instance's managed flag. An instance that comes on
+// the screen without a native item gets one; what withdrawing a
+// configuration hid loses its item (a menu its list) until it is shown
+// again.
 #include <unordered_map>
 #include <vector>
 
@@ -62,6 +62,7 @@ void set_available(MB_button_instance_s *instance, bool available) {
 }
 
 void put_on_screen(MB_button_instance_s *instance) {
+  create_item_if_missing(instance);
   instance->shown = true;
   instance->suppressed = false;
   set_available(instance, true);
@@ -274,6 +275,7 @@ void apply_file_list(int application, MB_button_edit_list_s &list) {
     MB_button_instance_s *instance = record.instance;
     if (!applies_now(instance))
       continue;
+    create_item_if_missing(instance);
     if (record.operation == MB_EDIT_SHOW)
       put_on_screen(instance);
     else if (record.operation == MB_EDIT_HIDE)
@@ -356,9 +358,11 @@ void withdraw(MB_button_edit_list_s &list, int menubar, bool drop) {
     return;
   for (int i = 0; i < list.count; ++i) {
     MB_button_instance_s *instance = list.records[i].instance;
-    if (list.records[i].state == MB_EDIT_WAS_HIDDEN && menubar_id(instance) == menubar &&
-        !is_cascade(instance))
+    if (list.records[i].state != MB_EDIT_WAS_HIDDEN || menubar_id(instance) != menubar)
+      continue;
+    if (!is_cascade(instance))
       set_available(instance, false);
+    drop_native_item(instance);
   }
 }
 

@@ -660,13 +660,14 @@ void kvui::menus::file::save_menubar(build_s &build) {
 
 namespace {
 
-int create(const char *name, const char *text, int id, int based_on, MB_menubar_data_s **menubar) {
+int create(const char *name, const char *text, int id, int based_on, MB_menubar_data_s **menubar,
+           bool log_load = true) {
   if (menubar != nullptr)
     *menubar = nullptr;
   build_s build;
   build.menubar_id = id;
   build.based_on = based_on;
-  const int result = read(name, text, build, CREATE_START, true);
+  const int result = read(name, text, build, CREATE_START, log_load);
   if (result == 0) {
     smUImanage(build.menubar);
     if (menubar != nullptr)
@@ -690,6 +691,23 @@ int kvui::menus::file::edit_menubar_from_text(const char *name, const char *text
     return MB_ERROR_MENU_FILE_UNREADABLE;
   return edit(name != nullptr ? name : "(text)", text, application, edit_only, edits);
 }
+
+int kvui::menus::read_base_menu_file(const char *path, int id, int based_on, MB_menubar_data_s **menubar) {
+  if (path == nullptr) {
+    if (menubar != nullptr)
+      *menubar = nullptr;
+    return MB_ERROR_MENU_FILE_UNREADABLE;
+  }
+  return create(path, nullptr, id, based_on, menubar, false);
+}
+
+int kvui::menus::read_edit_file(const char *path, int application, MB_menubar_edit_s *edits) {
+  if (path == nullptr)
+    return MB_ERROR_MENU_FILE_UNREADABLE;
+  return edit(path, nullptr, application, false, edits, false);
+}
+
+std::string kvui::menus::menu_file_error_text(int code) { return error_text(code); }
 
 int MB_create_menubar_from_file(const char *path, int id, int based_on, int, void *,
                                 MB_menubar_data_s **menubar) {

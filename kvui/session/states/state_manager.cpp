@@ -65,8 +65,8 @@ void update_sensitivity(SM_state_manager_s &manager, const SM_button_ref_s &butt
 }
 
 bool action_available(const MB_button_attributes_s &attributes) {
-  const MB_action_s *action = MB_ask_action_by_name(attributes.action_name, attributes.action_kind);
-  return action != nullptr && action->has_widget && action->available;
+  AMX__action_s *action = MB_ask_action_by_name(attributes.action_name, attributes.action_kind);
+  return action != nullptr && action->widget != nullptr && AMX__ask_action_available(action);
 }
 
 void update_visibility(SM_state_manager_s &manager, const MB_button_attributes_s &attributes) {

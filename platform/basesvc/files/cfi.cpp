@@ -18,7 +18,7 @@ constexpr extension_s extensions[] = {
     {".prt", CFI_PART_FILE_TYPE},    {".men", CFI_MENU_FILE_TYPE},
     {".tbr", CFI_TOOLBAR_FILE_TYPE}, {".kvm", CFI_MACRO_FILE_TYPE},
     {".txt", CFI_TEXT_FILE_TYPE},    {".mtx", CFI_MTX_TYPE},
-    {".rws", CFI_RWS_TYPE},
+    {".rws", CFI_RWS_TYPE},          {".so", CFI_SHARED_LIBRARY_FILE_TYPE},
 };
 
 bool ends_with_ignoring_case(std::string_view text, std::string_view end) {
@@ -42,6 +42,13 @@ int CFI_get_file_type(const char *path) {
     if (ends_with_ignoring_case(path, e.extension))
       return e.type;
   return CFI_UNKNOWN_FILE_TYPE;
+}
+
+const char *CFI_ask_type_extension(int type) {
+  for (const extension_s &e : extensions)
+    if (e.type == type)
+      return e.extension.data();
+  return nullptr;
 }
 
 const char *CFI_ask_temporary_directory() {

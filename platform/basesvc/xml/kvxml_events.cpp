@@ -96,6 +96,11 @@ int parse(KVXML_handle_t handle, const char *path, const char *, int) {
   parser->parsing = context;
   xmlParseDocument(context);
   parser->parsing = nullptr;
+  // A document type met before a refusal leaves a document behind.
+  if (context->myDoc != nullptr) {
+    xmlFreeDoc(context->myDoc);
+    context->myDoc = nullptr;
+  }
   int result = 0;
   if (parser->stopped && parser->refused.empty())
     result = KVXML_STOPPED;

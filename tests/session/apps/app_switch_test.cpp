@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdlib>
 
 #include "apps_support.h"
+#include "temp_dir.h"
 #include "commonkit/rtenv.h"
 #include "datakeep/undo.h"
 #include "modeldoc/model.h"
@@ -74,19 +76,27 @@ TEST_F(AppSwitchTest, AnUnregisteredApplicationIsRefusedWithABoxAndNothingChange
   EXPECT_TRUE(g_calls.empty());
 }
 
-// An application that is not built in brings its library: one named by an
-// absolute path is loaded and the change goes on; a bare name (which the
-// library search path would resolve) is refused, and the change is
-// abandoned with the load error shown.
-TEST_F(AppSwitchTest, AnApplicationsLibraryLoadsOnlyFromAnAbsolutePath) {
+// An application that is not built in brings its library, found by its
+// plain name in the application's directory below the base directory (with
+// or without the native extension); a name with a directory part is
+// refused, and the change is abandoned with the load error shown.
+TEST_F(AppSwitchTest, AnApplicationsLibraryLoadsByItsNameFromItsDirectory) {
   register_standard();
+  temp_dir base;
+  for (const char *directory : {"custom", "custom2", "absolute", "custom3"}) {
+    std::filesystem::create_directories(base.path() / directory);
+    std::filesystem::copy_file(KVUI_TEST_USER_EXIT, base.path() / directory / "exitlib.so");
+  }
+  ::setenv("KVII_BASE_DIR", base.path().c_str(), 1);
   struct library_case_s {
     const char *name;
     const char *library;
     bool changes;
   };
-  const library_case_s cases[] = {{"CUSTOM", KVUI_TEST_USER_EXIT, true},
-                                  {"BARE", "libkvui_test_user_exit.so", false}};
+  const library_case_s cases[] = {{"CUSTOM", "exitlib", true},
+                                  {"CUSTOM2", "exitlib.so", true},
+                                  {"ABSOLUTE", KVUI_TEST_USER_EXIT, false},
+                                  {"CUSTOM3", "../custom/exitlib", false}};
   for (const library_case_s &c : cases) {
     SCOPED_TRACE(c.library);
     const APP_application_data_s data = application<0>(c.name, false);
@@ -102,6 +112,7 @@ TEST_F(AppSwitchTest, AnApplicationsLibraryLoadsOnlyFromAnAbsolutePath) {
       EXPECT_EQ(boxes.back().title, "Application Load Error");
     UI_APP__change_application(APP_MODELING_ID, "", false);
   }
+  ::unsetenv("KVII_BASE_DIR");
 }
 
 TEST_F(AppSwitchTest, AnApplicationWithoutALoopWordIsEnteredAndThenRefusedWith1495000) {

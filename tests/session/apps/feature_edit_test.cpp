@@ -7,6 +7,7 @@
 #include "basesvc/callback.h"
 #include "datakeep/undo.h"
 #include "featmodel/feat.h"
+#include <kvui/amx.h>
 #include <kvui/ui_editf.h>
 #include <kvui/ui_states.h>
 
@@ -27,7 +28,7 @@ protected:
     MB_register_standard_buttons(&update, 1);
   }
   static bool update_button_available() {
-    const MB_action_s *action = MB_ask_action_by_name("UPDATE_FEATURES", 'a');
+    AMX__action_s *action = MB_ask_action_by_name("UPDATE_FEATURES", 'a');
     return action != nullptr && action->available;
   }
   // An edit as a feature command makes it: a mark, the feature listed, the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "basesvc/error.h"
+#include <kvui/amx.h>
 #include <kvui/mb.h>
 #include "session_fixture.h"
 #include <kvui/sm_ui.h>

@@ -7,3 +7,9 @@ extern "C" __attribute__((visibility("default"))) int qjget(const char *file_spe
   *response = 7;
   return file_spec != nullptr ? static_cast<int>(std::strlen(file_spec)) : -1;
 }
+
+// The start-up entry an application's library runs when it is loaded.
+extern "C" __attribute__((visibility("default"))) int qjsta(const char *, int *response) {
+  *response = 0;
+  return 0;
+}

@@ -9,6 +9,7 @@ inline constexpr int CFI_MENU_FILE_TYPE = 63;
 inline constexpr int CFI_TOOLBAR_FILE_TYPE = 64;
 inline constexpr int CFI_MACRO_FILE_TYPE = 70;
 inline constexpr int CFI_TEXT_FILE_TYPE = 80;
+inline constexpr int CFI_SHARED_LIBRARY_FILE_TYPE = 115;
 inline constexpr int CFI_DIRECTORY_TYPE = 100; // asks a directory walk for directories
 inline constexpr int CFI_MTX_TYPE = 194;       // profile and role files
 inline constexpr int CFI_RWS_TYPE = 195;       // registry workspace files
@@ -16,6 +17,8 @@ inline constexpr int CFI_RWS_TYPE = 195;       // registry workspace files
 // The type of a file by its extension (compared ignoring case);
 // CFI_UNKNOWN_FILE_TYPE for a name without a known one or a null name.
 int CFI_get_file_type(const char *path);
+// The extension of a type, with its dot (".men"); null for a type without one.
+const char *CFI_ask_type_extension(int type);
 // The temporary directory (TMPDIR, else /tmp) when it is an existing
 // directory, else null. The text stays the service's.
 const char *CFI_ask_temporary_directory();

@@ -1,7 +1,7 @@
 // The menubar and the pop-up menus as a user sees them, and the user's hand
 // that chooses an entry by its path of titles, "File > Open" (a title is
 // matched without its mnemonic marker "&"). A path may name a pop-up menu
-// first: "KV_GATEWAY_VIEW_POPUP: Fit".
+// first: "KV_VIEW_POPUP_MENU: Fit".
 #pragma once
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 // them: click a command, choose from a pop-up, drag an entry while
 // customizing. The library is called back through its entry points, found
 // by name as a toolkit would.
+#include "headless/headless_mb_tables.h"
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -128,6 +129,7 @@ using namespace hl::commands;
 
 void HL_install_commands() {
   UIP_register_interface(AMX_MANAGER_TABLE, table());
+  HL_install_menubar_tables();
   HL_register_script_command("activate", activate_script_command);
   HL_register_script_command("key", key_script_command);
 }
@@ -139,6 +141,7 @@ void HL_reset_commands() {
       delete_callback_record(static_cast<const action_s &>(*widget).callbacks);
   });
   s = store_s{};
+  HL_reset_menubar_tables();
   HL_install_commands();
 }
 
