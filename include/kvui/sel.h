@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 
+#include <kvui/git_vocabulary.h>
 #include <kvui/kvui_export.h>
 
 using tag_t = std::uint32_t;
@@ -14,25 +15,7 @@ struct DLG_cb_data_s;
 struct KVUI_DIALOG_PICK_CB_s;
 struct KVUI_selection_s;
 
-// ---- Gestures ---------------------------------------------------------------------
-enum KVUI_SELECTION_GESTURE : int {
-  KVUI_GESTURE_NONE = -1,
-  POSITION_SINGLE = 0,
-  SELECT_SINGLE = 1,
-  RESELECT_SINGLE = 2,
-  DESELECT_SINGLE = 3,
-  POSITION_RECT = 4,
-  SELECT_RECT = 5,
-  DESELECT_RECT = 6,
-  SELECT_CHAIN = 7,
-  COMPLETE_CHAIN = 8,
-  ANT_SELECT_MSG = 9,
-  ANT_DESEL_MSG = 10,
-  PRE_POSITION = 12,
-  PRE_SELECT = 13,
-  PRE_RESEL = 14,
-  PRE_UNSEL = 15,
-};
+// ---- Gestures: KVUI_SELECTION_GESTURE, in the interaction vocabulary ----------------
 
 // ---- Selected objects and lists -----------------------------------------------------
 struct SEL_selected_object_s {
