@@ -97,22 +97,33 @@ KVUI_EXPORT void ds9_set_boolean_window_option(int device, int option, bool on);
 KVUI_EXPORT void GIT_start_trace_budget();
 KVUI_EXPORT int GIT_ask_trace_budget();
 
-// ---- Graphics-window events -----------------------------------------------------
-// What the windowing layer hands in for a mouse action in a graphics window:
-// the device, the kind, and the points in device coordinates.
-enum GIT_mgw_event_kind_t : int {
-  GIT_MGW_CLICK = 1,     // press and release at one point
-  GIT_MGW_DRAG = 2,      // press at the first point, release at the second
-  GIT_MGW_SHIFT_CLICK = 3, // a click with the deselect modifier
-  GIT_MGW_MOTION = 4,    // the cursor rests at the first point
-  GIT_MGW_MENU = 5,      // a click of the menu button: the object pop-up
-};
-struct GIT_mgw_event_s {
-  int device;
-  GIT_mgw_event_kind_t kind;
-  double x0, y0;
-  double x1, y1;
-};
-// Entry point the windowing layer calls for each event; answers whether the
-// event was processed as a gesture.
-KVUI_ENTRY bool GIT_mgw_event_cb(const GIT_mgw_event_s *event);
+// ---- Graphics-window events, user gestures and gesture reports ---------------------
+// The one entry through which the windowing layer hands in every event of a
+// graphics window; true when the event may go on to the layer's own
+// handling, false when it was consumed. The record may be changed (an event
+// can become a motion).
+KVUI_ENTRY bool GIT_event_handler(GIT_physical_gesture_s *gesture, void *client_data);
+// The one road of a user gesture to the selection engine (context null:
+// the window's; view 0: looked up; points in virtual device coordinates,
+// either may be null where the gesture has one). False when the gesture
+// was reported and the callback asked to finish (the running loop then
+// ends unless the action is GIT_A_prog), or when no usable context exists.
+KVUI_EXPORT bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view,
+                                          int action, int button_code, int user_gesture,
+                                          const double point1[3], const double point2[3]);
+KVUI_EXPORT bool GIT_inject_user_gesture(KVUI_selection_s *context, int window, int view,
+                                         int action, int button_code, int user_gesture,
+                                         const double point1[3], const double point2[3]);
+// Reports the context's gesture to its gesture callback: the callback's
+// answer (1 when it asked to finish), 0 without a callback.
+KVUI_EXPORT int GIT_report_gesture(KVUI_selection_s *context);
+// Deselect-all and several-at-once reports prepared as programmatic
+// gestures; false when the callback asked to finish.
+KVUI_EXPORT bool GIT_report_deselect_all(KVUI_selection_s *context, SEL_list_s *deselected);
+KVUI_EXPORT bool GIT_report_multi_select(KVUI_selection_s *context);
+KVUI_EXPORT void GIT_report_dbclick_canceled(KVUI_selection_s *context);
+KVUI_EXPORT void GIT_macro_record_event_forced(KVUI_selection_s *context);
+// Whether the context's gesture callback is running.
+KVUI_EXPORT bool GIT_is_gesture_in_progress(const KVUI_selection_s *context);
+// Cancels the MB3 pop-up gesture under way.
+KVUI_EXPORT void GIT_cancel_popup();

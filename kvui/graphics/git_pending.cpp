@@ -1,8 +1,6 @@
 // Stands for graphics-window interaction until it is built: the context
 // initialiser, the reports the selection model sends (counted), the
-// questions it asks, and the least of the gesture engine, which turns a
-// click or a drag in a graphics window into a single or rectangle selection
-// on the window's context and reports it to the context's gesture callback.
+// questions it asks.
 #include <algorithm>
 #include <cstring>
 
@@ -175,9 +173,6 @@ bool GIT_is_chain_gesture(const KVUI_selection_s *c) {
 bool GIT_is_qp_active() { return false; }
 bool GIT_MDYN_ask_dragging() { return false; }
 
-// The gesture engine here hands each gesture on at once and keeps no
-// graphics event back for the macro.
-void GIT_macro_record_event(KVUI_selection_s *) {}
 
 // No graphics window shows a cursor yet.
 void GIT_CSR_update_cursor(bool) {}
@@ -237,79 +232,6 @@ void GIT_process_selected_object(KVUI_selection_s *c, const SEL_selected_object_
   }
 }
 
-// ---- The least gesture engine ----
-
-namespace {
-
-bool accepts(const KVUI_selection_s *c, int gesture) { return (c->type >> gesture) & 1u; }
-
-bool run_gesture(KVUI_selection_s *c, int gesture) {
-  c->g = gesture;
-  c->last_g = gesture;
-  SEL__free_list_items(&c->deselected_list);
-  SEL_set_last_object(c);
-  SEL_list_s *candidates = nullptr;
-  switch (gesture) {
-  case SELECT_SINGLE: {
-    if (!SEL_process_find_candidates(SEL_FIND_CANDS_SINGLE_SELECTION, c, &candidates))
-      return false;
-    SEL_selected_object_s *first = nullptr;
-    if (!SEL_find_head_of_list(candidates, &first))
-      return false;
-    GIT_process_selected_object(c, first);
-    SEL_selected_object_s *listed = nullptr;
-    if (SEL_find_in_list(&c->selected_list, c->candidate.eid, &listed))
-      return false;
-    SEL_set_selected_object_as_single(&c->candidate, c->view, false);
-    SEL_process_add_to_list(c, &c->candidate, true);
-    c->git_a.signed_obj_view = c->view;
-    return true;
-  }
-  case DESELECT_SINGLE: {
-    if (!SEL_process_find_candidates(SEL_FIND_CANDS_SINGLE_DESELECTION, c, &candidates))
-      return false;
-    SEL_selected_object_s *first = nullptr;
-    SEL_selected_object_s *listed = nullptr;
-    if (!SEL_find_head_of_list(candidates, &first) ||
-        !SEL_find_in_list(&c->selected_list, first->eid, &listed))
-      return false;
-    SEL_selected_object_s copy = *listed;
-    copy.tool_data = nullptr;
-    SEL_remove_object_from_list(&c->selected_list, listed);
-    SEL_add_to_deselected_list(c, &copy);
-    DSS_HILT_highlight(copy.eid, false);
-    return true;
-  }
-  case SELECT_RECT:
-    return SEL_process_find_candidates(SEL_FIND_CANDS_RECTANGLE_SELECTION, c, &candidates);
-  case DESELECT_RECT:
-    return SEL_process_find_candidates(SEL_FIND_CANDS_RECTANGLE_DESELECTION, c, &candidates);
-  default:
-    return false;
-  }
-}
-
-// The cursor rests over the graphics window: the nearest object the context
-// would select is preselected and, with preselection highlighting on,
-// superhighlighted; over empty space the preselection goes.
-bool preselect(KVUI_selection_s *c) {
-  kvui::restore_on_exit<std::int32_t> gesture(c->g, SELECT_SINGLE);
-  SEL_list_s *candidates = nullptr;
-  SEL_selected_object_s *first = nullptr;
-  if (!SEL_process_find_candidates(SEL_FIND_CANDS_SINGLE_SELECTION, c, &candidates) ||
-      !SEL_find_head_of_list(candidates, &first)) {
-    SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
-    return false;
-  }
-  c->presel = *first;
-  c->presel.tool_data = nullptr;
-  if (SEL_ask_preselection_mode())
-    SEL_set_only_superhilite(1, &c->presel);
-  return true;
-}
-
-} // namespace
-
 bool GIT_process_psc_action(int action, const SEL_selected_object_s *object) {
   if (!s.psc_actions_enabled)
     return false;
@@ -352,41 +274,4 @@ bool GIT_process_inherit_gesture(KVUI_selection_s *c, int gesture) {
     c->gesture_cb(nullptr, c->appl_data, &pick);
   }
   return true;
-}
-
-bool GIT_mgw_event_cb(const GIT_mgw_event_s *event) {
-  if (event == nullptr)
-    return false;
-  KVUI_selection_s *c = SEL_ask_git_context(event->device);
-  if (!SEL_is_live_context(c) || c->type == 0)
-    return false;
-  int gesture = KVUI_GESTURE_NONE;
-  switch (event->kind) {
-  case GIT_MGW_CLICK: gesture = SELECT_SINGLE; break;
-  case GIT_MGW_SHIFT_CLICK: gesture = DESELECT_SINGLE; break;
-  case GIT_MGW_DRAG: gesture = SELECT_RECT; break;
-  case GIT_MGW_MOTION: gesture = SELECT_SINGLE; break;
-  default: return false;
-  }
-  if (!accepts(c, gesture))
-    return false;
-  // The graphics window shows the work view.
-  c->view = DSS_VIEW_ask_work_view();
-  c->point[0] = event->x0;
-  c->point[1] = event->y0;
-  c->point[2] = 0;
-  c->point2[0] = event->kind == GIT_MGW_DRAG ? event->x1 : event->x0;
-  c->point2[1] = event->kind == GIT_MGW_DRAG ? event->y1 : event->y0;
-  c->point2[2] = 0;
-  if (event->kind == GIT_MGW_MOTION)
-    return preselect(c);
-  const int previous = SEL_ask_num_objects_in_list(&c->selected_list);
-  const bool changed = run_gesture(c, gesture);
-  if (changed)
-    SEL_output_status_info(c, previous);
-  if (c->gesture_cb != nullptr) {
-    KVUI_DIALOG_PICK_CB_s pick{c};
-    c->gesture_cb(nullptr, c->appl_data, &pick);
-  }
-  return changed;
 }
