@@ -4,32 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include <kvui/git_context.h>
 #include <kvui/kvui_export.h>
 #include <kvui/sel.h>
-
-// ---- Contexts ------------------------------------------------------------------
-// Initialises every field of a context (magic, filters cleared, lists empty,
-// gesture -1, number to select 1, second option word 64, cursor -2, top
-// flexible-priority category -1, callbacks null).
-KVUI_EXPORT void GIT_init_context(KVUI_selection_s *context, void *appl_data);
-KVUI_EXPORT void GIT_debug_string(KVUI_selection_s *context, const char *name);
-KVUI_EXPORT void GIT_register_gesture_cb(KVUI_selection_s *context, SEL_gesture_cb_t cb);
-KVUI_EXPORT void GIT_register_drag_filter_cb(KVUI_selection_s *context, SEL_drag_filter_cb_t cb,
-                                             void *data);
-KVUI_EXPORT void GIT_register_snap_candidate_cb(KVUI_selection_s *context,
-                                                SEL_snap_candidate_cb_t cb);
-// The popup the user asks for over a graphics window: built for the object
-// under the cursor (null_tag: none) by the context's callback, which
-// answers false for no popup; the clean-up frees what it built.
-using GIT_popup_cb_t = bool (*)(KVUI_selection_s *context, tag_t object, void **popup, void *data);
-using GIT_popup_cleanup_cb_t = void (*)(void *popup, void *data);
-KVUI_EXPORT void GIT_register_popup_callback(KVUI_selection_s *context, GIT_popup_cb_t build,
-                                             GIT_popup_cleanup_cb_t cleanup, void *data);
-KVUI_EXPORT void GIT_set_gesture_mask(KVUI_selection_s *context, std::uint32_t mask);
-KVUI_EXPORT void GIT_set_gs_gesture_mask(KVUI_selection_s *context, std::uint32_t mask);
-KVUI_EXPORT std::uint32_t GIT_ask_gesture_mask(const KVUI_selection_s *context);
-// The gestures a global-selection context may accept.
-inline constexpr std::uint32_t GIT_GS_GESTURE_MASK = 0x60A4EC;
 
 // ---- Object-specific popups -------------------------------------------------------
 // Builds the popup of the commands registered for the objects of the list
@@ -52,8 +29,6 @@ KVUI_EXPORT void GIT_sel_stack_was_unset();
 KVUI_EXPORT void GIT_reset_psc_action_processing();
 
 // ---- Questions of the selection model -----------------------------------------
-KVUI_EXPORT bool GIT_is_chain_gesture(const KVUI_selection_s *context);
-KVUI_EXPORT bool GIT_is_qp_active();
 KVUI_EXPORT bool GIT_MDYN_ask_dragging();
 // Writes the context's pending graphics event (null: the context of the
 // cursor's window) to the macro being recorded, when it has one.
@@ -61,9 +36,8 @@ KVUI_EXPORT void GIT_macro_record_event(KVUI_selection_s *context);
 // Chooses and sets the cursor of the current graphics window from the
 // selection state; deferred by a short timer unless immediate.
 KVUI_EXPORT void GIT_CSR_update_cursor(bool immediate);
-KVUI_EXPORT bool GIT_is_dbclick_candidate(const KVUI_selection_s *context, tag_t object);
-// Whether the context's drag filter accepts the object (false without one).
-KVUI_EXPORT bool GIT_is_object_dragable(const KVUI_selection_s *context, tag_t object);
+// Whether the cursor is inside a graphics window.
+KVUI_EXPORT bool GIT_is_cursor_inside_gw();
 KVUI_EXPORT int GIT_is_hdl_selble(const KVUI_selection_s *context, tag_t handle);
 // Selection on behalf of a persistent-selection client: 0 select, 1
 // deselect, 2 inherit, processed as a gesture in the current graphics
@@ -72,24 +46,13 @@ KVUI_EXPORT int GIT_is_hdl_selble(const KVUI_selection_s *context, tag_t handle)
 inline constexpr int GIT_PSC_SELECT = 0, GIT_PSC_DESELECT = 1, GIT_PSC_INHERIT = 2;
 KVUI_EXPORT bool GIT_process_psc_action(int action, const SEL_selected_object_s *object);
 KVUI_EXPORT bool GIT_ask_psc_actions_enabled();
-KVUI_EXPORT bool GIT_ask_psc_selection(const KVUI_selection_s *context);
 // Sets the context's gesture and reports the inherited objects of its
 // selected list to its gesture callback (gesture 1, 5 or 11).
 KVUI_EXPORT bool GIT_process_inherit_gesture(KVUI_selection_s *context, int gesture);
-// The context's cursor tip (0 none).
-KVUI_EXPORT void GIT_set_cursor_tip(KVUI_selection_s *context, int tip);
 KVUI_EXPORT void GIT_process_selected_object(KVUI_selection_s *context,
                                              const SEL_selected_object_s *object);
 
-// ---- Settings the selection preferences apply ----------------------------------
-// Pick radius index 1 small, 2 medium, 3 large (others are refused).
-KVUI_EXPORT void GIT_set_pick_size(int size);
-KVUI_EXPORT int GIT_ask_pick_size();
-KVUI_EXPORT void GIT_set_crosshairs(bool on);
-KVUI_EXPORT bool GIT_ask_crosshairs();
-// The QuickPick confirmation delay, clamped to 0 to 100.
-KVUI_EXPORT void GIT_set_confirmation_delay(int delay);
-KVUI_EXPORT int GIT_ask_confirmation_delay();
+// ---- Settings ---------------------------------------------------------------------
 // A graphics window's boolean options (bits); false for an unknown device.
 KVUI_EXPORT bool ds9_ask_boolean_window_option(int device, int option);
 KVUI_EXPORT void ds9_set_boolean_window_option(int device, int option, bool on);

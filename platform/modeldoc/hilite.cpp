@@ -82,6 +82,7 @@ void DSS_ATTR_end_series_of_changes() {
     --s.counts.open_series;
 }
 void DSS_TEMP_delete_by_label(int, const int *) { ++s.counts.temp_deletes; }
+void OGP_init_module() { ++s.counts.overlay_starts; }
 void OGP_erase_prims() { ++s.counts.erases; }
 void OGP_render_prims() { ++s.counts.renders; }
 void CGP_clear_highlighting_attr(int) {}

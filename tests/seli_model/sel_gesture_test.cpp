@@ -390,7 +390,7 @@ TEST_F(SelNameTest, FirstMatchOrAllMatchesOfTheWantedKinds) {
   EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 0), 1);
   EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10}));
   EXPECT_EQ(c_.g, SELECT_SINGLE);
-  EXPECT_EQ(c_.git_a.signed_obj_view, 0) << "only a single solid edge keeps its view";
+  EXPECT_EQ(c_.last_sel_view, 0) << "only a single solid edge keeps its view";
   EXPECT_EQ(c_.selected_list.objs[0].int_flag & SEL_OBJ_BY_NAME, SEL_OBJ_BY_NAME);
   EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 1), 1) << "10 is listed; 12 is in no view";
   EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10, 11}));
@@ -401,7 +401,7 @@ TEST_F(SelNameTest, FirstMatchOrAllMatchesOfTheWantedKinds) {
 
   SEL_enable_all_edges(&c_.filter, false);
   EXPECT_EQ(SEL_process_name_selection(&c_, "edge", 0), 1);
-  EXPECT_EQ(c_.git_a.signed_obj_view, -1) << "a single solid edge by name, found in view 1";
+  EXPECT_EQ(c_.last_sel_view, -1) << "a single solid edge by name, found in view 1";
 }
 
 TEST_F(SelNameTest, GroupsHoldingEachOtherEndTheVisibilityWalk) {

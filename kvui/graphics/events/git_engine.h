@@ -45,12 +45,10 @@ void set_cursor_window(int window);
 // The event handler's module items read by the other steps.
 bool crosshair_timer_pending();
 void *popup_client_data();
-void set_menubar_activation(bool on);
 
 // Roads and services the event handler hands events to.
 void process_popup_event(const GIT_physical_gesture_s *gesture, void *client_data);
 void process_wheel_event(KVUI_selection_s *context, int ticks, const double point[3]);
-int mouse_wheel_mode();
 void delete_overlay();
 void kill_post_motion_timer();
 bool crosshairs_shown(const KVUI_selection_s *context);
@@ -69,8 +67,6 @@ bool process_mb2_gesture(KVUI_selection_s *context, int window, int action, int 
                          int user_gesture, const double *point);
 void draw_rubber_band(KVUI_selection_s *context);
 void kill_action_timers();
-// Whether chaining from the last selected object is possible.
-bool chain_possible(const KVUI_selection_s *context);
 
 // The candidate work of a pick: select, deselect or preselect the first
 // candidate under the cursor, or select or deselect by rectangle.

@@ -6,6 +6,7 @@
 
 #include <kvui/evt.h>
 #include <kvui/git.h>
+#include <kvui/git_context.h>
 #include <kvui/sel.h>
 #include <kvui/sel_hilite.h>
 
@@ -24,7 +25,6 @@ constexpr unsigned CROSSHAIR_DEVICE_DELAY_MS = 500;
 constexpr unsigned CROSSHAIR_CLICK_DELAY_MS = 30;
 constexpr int DEFAULT_STOP_MOTION_MS = 100;
 constexpr int INPUT3D_DEVICE_KIND = 2;
-constexpr int WHEEL_REVERSED = 2;
 constexpr const char *BAD_MAGIC = "GIT__VALIDATE_CTX( ctx=%p ) failed: Bad Magic Number!!!!!";
 
 struct state_s {
@@ -37,8 +37,6 @@ struct state_s {
   int freeze_count = 0;
   EVT_registered_timeout_s *stop_motion_timer = nullptr;
   KVUI_selection_s *stop_motion_context = nullptr;
-  bool alt_grabbed = false;
-  bool menubar_activation = true;
   GIT__ACTION mb2_action{};
   void *popup_client_data = nullptr;
 };
@@ -155,7 +153,7 @@ bool mb2(const GIT_physical_gesture_s *g) {
 }
 
 bool wheel(const GIT_physical_gesture_s *g) {
-  const int mode = git::mouse_wheel_mode();
+  const int mode = GIT_ask_mouse_wheel_mode();
   if (mode == 0)
     return false;
   SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
@@ -164,7 +162,7 @@ bool wheel(const GIT_physical_gesture_s *g) {
   if (local.dbclick_canceled)
     GIT_report_dbclick_canceled(nullptr);
   if (g->button == 0 && g->modifiers == 0 && local.action == GIT_A_wheel) {
-    const int ticks = mode == WHEEL_REVERSED ? -g->wheel_ticks : g->wheel_ticks;
+    const int ticks = mode == GIT_WHEEL_REVERSED ? -g->wheel_ticks : g->wheel_ticks;
     double vdc[3];
     git::window_test(g->window, g->x, g->y, vdc);
     GIT_process_user_gesture(nullptr, g->window, 0, GIT_A_wheel, ticks, GIT_U_NONE, vdc, nullptr);
@@ -199,17 +197,9 @@ void set_reentry() { s.reentry = true; }
 void forget_motion_position() { s.prev_x = s.prev_y = NO_POSITION; }
 bool crosshair_timer_pending() { return s.crosshair_timer != nullptr; }
 void *popup_client_data() { return s.popup_client_data; }
-void set_menubar_activation(bool on) { s.menubar_activation = on; }
 
 } // namespace git
 
-bool GIT_allow_menubar_activation() { return s.menubar_activation; }
-bool GIT_is_alt_grabbed(bool reset) {
-  const bool grabbed = s.alt_grabbed;
-  if (reset)
-    s.alt_grabbed = false;
-  return grabbed;
-}
 
 bool GIT_event_handler(GIT_physical_gesture_s *g, void *client_data) {
   bool result = true;
@@ -229,14 +219,14 @@ bool GIT_event_handler(GIT_physical_gesture_s *g, void *client_data) {
     git::set_cursor_window(g->window);
   }
   arm(s.idle_timer, idle_timeout, nullptr, IDLE_DELAY_MS);
-  s.alt_grabbed = g->evt_type == MOTION && g->modifiers == GIT_MOD_ALT;
+  GIT_set_alt_grabbed(g->evt_type == MOTION && g->modifiers == GIT_MOD_ALT);
   if (g->evt_type != MOTION) {
     git::kill_cod_timer();
-    s.menubar_activation = true;
+    GIT_set_menubar_activation(true);
   }
   if (g->evt_type == MOTION) {
     if ((g->modifiers & GIT_MOD_ALT) == 0)
-      s.menubar_activation = true;
+      GIT_set_menubar_activation(true);
     git::kill_post_motion_timer();
     if (s.freeze_timer != nullptr)
       return true;

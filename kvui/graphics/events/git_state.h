@@ -4,6 +4,7 @@
 // double-clicked, held the middle button or pressed again inside the
 // confirmation zone of an ambiguous pick.
 #pragma once
+#include <kvui/git_context.h>
 #include <kvui/git_vocabulary.h>
 
 struct KVUI_selection_s;
@@ -34,8 +35,6 @@ inline constexpr unsigned GIT_DRAG_DELAY_MS = 150;
 inline constexpr unsigned GIT_CONF_DELAY_MS = 300;
 inline constexpr unsigned GIT_QP_SHORT_DELAY_MS = 350;
 inline constexpr unsigned GIT_QP_LONG_DELAY_MS = 750;
-inline constexpr int GIT_DEFAULT_MB2_HOLD_MS = 400;
-inline constexpr int GIT_SHORTEST_MB2_HOLD_MS = 10;
 
 // The transition function: writes the action of `gesture` into `action`.
 // `settings` may be null for events that read none.
@@ -44,9 +43,9 @@ void GIT_STATE_ask_action(const GIT_physical_gesture_s *gesture,
 void GIT_STATE_init();
 int GIT_STATE_ask_state();
 const char *GIT_STATE_ask_state_str(int state);
+// The MB2-hold delay is the module's (GIT_set_mb2_hold).
 void GIT_STATE_set_mb2_hold_delay(int ms);
 int GIT_STATE_ask_mb2_hold_delay();
-void GIT_STATE__begin_dbclick(KVUI_selection_s *context);
 bool GIT_STATE__kill_dbclick();
 void GIT_STATE_begin_conf_zone();
 bool GIT_STATE_leave_conf_zone();
@@ -55,7 +54,6 @@ bool GIT_STATE_is_bogus_drag();
 bool GIT_STATE_is_bogus_pick();
 int GIT_STATE_set_bogus_drag(bool on);
 void GIT_STATE_set_bogus_pick();
-void GIT_STATE_end_drag_zone();
 int GIT_STATE_ask_drag_button(bool include_zone);
 void GIT_STATE_ask_last_pos(int pos[2]);
 void GIT_STATE_reset_last_pos();

@@ -54,7 +54,6 @@ struct state_s {
   EVT_registered_timeout_s *qp_timer = nullptr;
   EVT_registered_timeout_s *conf_delay_timer = nullptr;
   int qp_target = GIT_S_drag_zone;
-  int mb2_hold_delay = GIT_DEFAULT_MB2_HOLD_MS;
 };
 state_s gs;
 const kvui::session_registration reg{"gesture state machine", [] { gs = state_s{}; }};
@@ -185,7 +184,7 @@ void start_mb2_hold_timer() {
   remove(gs.mb2_hold_timer);
   gs.mb2_hold_fired = false;
   gs.mb2_hold_timer =
-      EVT_add_timeout(mb2_hold_timeout, nullptr, static_cast<unsigned>(gs.mb2_hold_delay));
+      EVT_add_timeout(mb2_hold_timeout, nullptr, static_cast<unsigned>(GIT_ask_mb2_hold()));
 }
 
 void start_qp_timer(int target) {
@@ -574,10 +573,8 @@ const char *GIT_STATE_ask_state_str(int state) {
   return "!!!Unknown state!!!";
 }
 
-void GIT_STATE_set_mb2_hold_delay(int ms) {
-  gs.mb2_hold_delay = ms < GIT_SHORTEST_MB2_HOLD_MS ? GIT_SHORTEST_MB2_HOLD_MS : ms;
-}
-int GIT_STATE_ask_mb2_hold_delay() { return gs.mb2_hold_delay; }
+void GIT_STATE_set_mb2_hold_delay(int ms) { GIT_set_mb2_hold(ms); }
+int GIT_STATE_ask_mb2_hold_delay() { return GIT_ask_mb2_hold(); }
 
 void GIT_STATE__begin_dbclick(KVUI_selection_s *context) {
   const int delay = git::csr_dbclick_delay();

@@ -1,14 +1,15 @@
-// Where an event lies in its window: the display's device mapping of the
-// window and its bounds. Until the display maps device positions into a
-// window's virtual device coordinates, a position is taken as it is; a
-// window whose device has no bounds of its own spans the views of the
-// layout on the screen.
+// Where an event lies in its window: the display's mapping of the window's
+// device positions into its virtual device coordinates, and the window's
+// bounds. A window whose device has no bounds of its own spans the views of
+// the layout on the screen.
 #include <algorithm>
 #include <cmath>
 
 #include "kvui/graphics/events/git_engine.h"
 #include "modeldoc/model.h"
+#include "rendersvc/dss_windows.h"
 #include "rendersvc/dvc.h"
+#include <kvui/uipos.h>
 
 namespace {
 
@@ -54,8 +55,10 @@ span_s window_span(int window) {
 namespace git {
 
 bool window_test(int window, int x, int y, double vdc[3]) {
-  vdc[0] = x;
-  vdc[1] = y;
+  const double device[3] = {static_cast<double>(x), static_cast<double>(y), 0};
+  if (!DSS_DVC_map_device_point(window, DSS_DVC_DEVICE_TO_VDC, device, vdc))
+    for (int i = 0; i < 3; ++i)
+      vdc[i] = device[i];
   vdc[2] = 0;
   const span_s span = window_span(window);
   if (!span.any)
@@ -66,6 +69,6 @@ bool window_test(int window, int x, int y, double vdc[3]) {
   return true;
 }
 
-int view_at(int, const double[3]) { return DSS_VIEW_ask_work_view(); }
+int view_at(int, const double vdc[3]) { return UIPOS_ask_view(vdc); }
 
 } // namespace git

@@ -5,6 +5,7 @@
 // drag, preselection and motion compression.
 #include <kvui/evt.h>
 #include <kvui/git.h>
+#include <kvui/git_context.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
 #include <kvui/sel_hilite.h>
@@ -16,12 +17,9 @@
 
 namespace {
 
-// The module's four class roles.
-constexpr int DESELECT_CLASS = GIT_GMOD_S, RESELECT_CLASS = GIT_GMOD_CS, CHAIN_CLASS = GIT_GMOD_SA,
-              NEUTRAL_CLASS = GIT_GMOD_A;
 constexpr unsigned COD_DELAY_MS = 400;
 constexpr unsigned MOTION_DELAY_MS = 20;
-constexpr int SHORTEST_PRESEL_MS = 30, LONGEST_PRESEL_MS = 750;
+constexpr int SHORTEST_PRESEL_MS = 30;
 constexpr double PRESEL_SCALE_STEP = 0.010101010101010102;
 constexpr std::uint32_t COD_MASK = GIT_GCB_SNAP | GIT_GCB_RESELECT_LAST |
                                    GIT_GCB_SINGLE_SELECTION | GIT_GCB_CLASS_LIKE_SELECTION;
@@ -64,7 +62,7 @@ void remove(EVT_registered_timeout_s *&handle) {
 bool has(const KVUI_selection_s *c, std::uint32_t bits) { return (c->type & bits) != 0; }
 
 bool allowed(int cls, std::uint32_t gmods) {
-  return cls == 0 || cls == NEUTRAL_CLASS || (gmods & static_cast<std::uint32_t>(cls)) != 0;
+  return cls == 0 || cls == GIT_ask_neutral_gmod() || (gmods & static_cast<std::uint32_t>(cls)) != 0;
 }
 
 bool object_drag(const KVUI_selection_s *c) {
@@ -76,7 +74,7 @@ bool reselect_possible(const KVUI_selection_s *c) {
          SEL_ask_num_objects_in_list(&c->selected_list) > 0;
 }
 
-bool chaining(int cls) { return cls == CHAIN_CLASS; }
+bool chaining(int cls) { return cls == GIT_ask_chain_gmod(); }
 
 bool confirming(const KVUI_selection_s *c) {
   return SEL_ask_confirmation(c) && SEL_ask_confirmation_pref() != 0 && !SEL_ask_preselection_mode();
@@ -144,11 +142,11 @@ void arm_presel(KVUI_selection_s *c, int code, int user_gesture, bool drag_gestu
 // The preselection gesture for the class, or GIT_U_NONE.
 int presel_gesture(const KVUI_selection_s *c, int cls) {
   if (has(c, PRESEL_MASK | GIT_GCB_SNAP)) {
-    if (cls == DESELECT_CLASS && has(c, GIT_GCB_DESELECT_BITS))
+    if (cls == GIT_ask_deselect_gmod() && has(c, GIT_GCB_DESELECT_BITS))
       return GIT_U_PRE_DESEL;
-    if (cls == RESELECT_CLASS && reselect_possible(c))
+    if (cls == GIT_ask_reselect_gmod() && reselect_possible(c))
       return GIT_U_PRE_SEL_RL;
-    if (chaining(cls) && git::chain_possible(c))
+    if (chaining(cls) && GIT_is_chain_possible(const_cast<KVUI_selection_s *>(c)))
       return GIT_U_PRE_SEL_CH;
   }
   if ((has(c, GIT_GCB_SELECT_BITS) && allowed(cls, c->sel_gmods)) ||
@@ -239,9 +237,9 @@ bool motion_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) 
 
 // The gesture of a confirm point, or GIT_U_NONE when none is processed.
 int confirm_gesture(KVUI_selection_s *c, int cls) {
-  if (cls == DESELECT_CLASS && has(c, GIT_GCB_DESELECT_BITS))
+  if (cls == GIT_ask_deselect_gmod() && has(c, GIT_GCB_DESELECT_BITS))
     return GIT_U_PRE_DESEL;
-  if (cls == RESELECT_CLASS) {
+  if (cls == GIT_ask_reselect_gmod()) {
     if (reselect_possible(c))
       return GIT_U_PRE_SEL_RL;
     if (!allowed(cls, c->sel_gmods)) {
@@ -250,7 +248,7 @@ int confirm_gesture(KVUI_selection_s *c, int cls) {
     }
     return GIT_U_PRE_SEL_ND;
   }
-  if (chaining(cls) && git::chain_possible(c))
+  if (chaining(cls) && GIT_is_chain_possible(const_cast<KVUI_selection_s *>(c)))
     return GIT_U_PRE_SEL_CH;
   return allowed(cls, c->sel_gmods) ? GIT_U_PRE_SEL_ND : GIT_U_NONE;
 }
@@ -263,7 +261,7 @@ int point_gesture(KVUI_selection_s *c, int cls, int *action) {
       return GIT_U_PRE_SEL_ED;
     return GIT_U_DRAG_RLS;
   }
-  if (cls == DESELECT_CLASS) {
+  if (cls == GIT_ask_deselect_gmod()) {
     if (single && has(c, GIT_GCB_DESELECT_BITS)) {
       if (confirming(c)) {
         *action = GIT_A_confirm_pt;
@@ -273,7 +271,7 @@ int point_gesture(KVUI_selection_s *c, int cls, int *action) {
     }
     if (!single && has(c, GIT_GCB_CLASS_LIKE_SELECTION))
       return GIT_U_DESEL_RECT;
-  } else if (cls == RESELECT_CLASS) {
+  } else if (cls == GIT_ask_reselect_gmod()) {
     if (single && reselect_possible(c)) {
       if (confirming(c)) {
         *action = GIT_A_confirm_pt;
@@ -282,7 +280,7 @@ int point_gesture(KVUI_selection_s *c, int cls, int *action) {
       return GIT_U_RESEL_LAST;
     }
   } else if (chaining(cls)) {
-    if (single && git::chain_possible(c)) {
+    if (single && GIT_is_chain_possible(const_cast<KVUI_selection_s *>(c))) {
       if (SEL_ask_confirmation(c) && !SEL_ask_preselection_mode()) {
         *action = GIT_A_confirm_pt;
         return GIT_U_PRE_SEL_CH;
@@ -301,7 +299,7 @@ int point_gesture(KVUI_selection_s *c, int cls, int *action) {
   }
   if (allowed(cls, c->pos_gmods))
     return GIT_U_SEL_SNGL;
-  if (cls == RESELECT_CLASS)
+  if (cls == GIT_ask_reselect_gmod())
     show_status(RESELECT_NOT_AVAILABLE);
   else if (chaining(cls))
     show_status(CHAINING_NOT_AVAILABLE);

@@ -13,6 +13,7 @@
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
 #include "modeldoc/hilite.h"
+#include "modeldoc/model.h"
 
 namespace {
 

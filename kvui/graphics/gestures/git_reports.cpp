@@ -16,6 +16,7 @@
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
+#include "kvui/graphics/gestures/gestures_internal.h"
 #include "modeldoc/hilite.h"
 #include "modeldoc/model.h"
 
@@ -39,7 +40,6 @@ struct cached_gesture_s {
 struct state_s {
   cached_gesture_s cached;
   int abort_lock = 0;
-  bool dm_drag = false;
 };
 state_s s;
 const kvui::session_registration reg{"graphics gesture reports", [] { s = state_s{}; }};
@@ -83,8 +83,8 @@ void prepare_programmatic(KVUI_selection_s *c) {
 
 namespace git {
 
-bool dm_drag() { return s.dm_drag; }
-void set_dm_drag(bool on) { s.dm_drag = on; }
+bool dm_drag() { return module().dm_drag; }
+void set_dm_drag(bool on) { module().dm_drag = on; }
 void abort_lock_up() { ++s.abort_lock; }
 void abort_lock_down() {
   if (s.abort_lock > 0)
@@ -118,7 +118,7 @@ int GIT_report_gesture(KVUI_selection_s *c) {
     answer = c->gesture_cb(dialog_data, c->appl_data, &pick) != 0 ? 1 : 0;
   } catch (...) {
     c->gesture_in_progress = false;
-    s.dm_drag = false;
+    git::set_dm_drag(false);
     free_drag_path(c);
     MACRO_decrement_cb_flag();
     throw;
@@ -134,8 +134,8 @@ int GIT_report_gesture(KVUI_selection_s *c) {
   }
   if (c->g == KVUI_ANT_SELECT_MSG || c->g == KVUI_ANT_DESEL_MSG)
     DSS_set_update_ws_needed();
-  if (s.dm_drag && !(now != nullptr && (now->type & KEEP_DM_DRAG) != 0))
-    s.dm_drag = false;
+  if (git::dm_drag() && !(now != nullptr && (now->type & KEEP_DM_DRAG) != 0))
+    git::set_dm_drag(false);
   if (!git::macro_playing() && now == c && !c->event_recorded) {
     s.cached = cached_gesture_s{true, c, c->action, c->modifiers, c->user_gesture, {}, {}};
     for (int i = 0; i < 2; ++i) {

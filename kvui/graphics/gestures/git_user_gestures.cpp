@@ -7,6 +7,7 @@
 
 #include <kvui/evt.h>
 #include <kvui/git.h>
+#include <kvui/git_context.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
 #include <kvui/sel_hilite.h>
@@ -20,13 +21,12 @@
 
 namespace {
 
-constexpr int DESELECT_CLASS = GIT_GMOD_S, NEUTRAL_CLASS = GIT_GMOD_A;
 constexpr std::uint32_t OPTION_POSITION_SELECT = 0x8000000;
 constexpr const char *BAD_MAGIC = "GIT__VALIDATE_CTX( ctx=%p ) failed: Bad Magic Number!!!!!";
 
 bool has(const KVUI_selection_s *c, std::uint32_t bits) { return (c->type & bits) != 0; }
 bool allowed(int cls, std::uint32_t gmods) {
-  return cls == 0 || cls == NEUTRAL_CLASS || (gmods & static_cast<std::uint32_t>(cls)) != 0;
+  return cls == 0 || cls == GIT_ask_neutral_gmod() || (gmods & static_cast<std::uint32_t>(cls)) != 0;
 }
 
 bool transient(int user_gesture, int action) {
@@ -75,7 +75,7 @@ int dispatch(KVUI_selection_s *c, int user_gesture) {
     if (git::dm_drag())
       return KVUI_END_DRAG;
     if (has(c, GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_CLASS_LIKE_SELECTION) &&
-        (allowed(cls, c->sel_gmods) || cls == DESELECT_CLASS))
+        (allowed(cls, c->sel_gmods) || cls == GIT_ask_deselect_gmod()))
       return KVUI_SELECT_RECTANGLE;
     if (has(c, GIT_GCB_RECTANGLE_POSITION) && allowed(cls, c->pos_gmods))
       return KVUI_POSITION_RECTANGLE;
@@ -140,8 +140,36 @@ int dispatch(KVUI_selection_s *c, int user_gesture) {
   }
 }
 
+// Deselects one object of the selected list.
+bool deselect(KVUI_selection_s *c, tag_t tag) {
+  SEL_selected_object_s *listed = nullptr;
+  if (tag == NULL_TAG || !SEL_find_in_list(&c->selected_list, tag, &listed))
+    return false;
+  SEL_selected_object_s copy = *listed;
+  copy.tool_data = nullptr;
+  SEL_remove_object_from_list(&c->selected_list, listed);
+  SEL_add_to_deselected_list(c, &copy);
+  SEL_unhighlight_single(&copy);
+  return true;
+}
+
+// The work of a programmatic gesture on the module's programmatic object.
+bool programmatic_work(KVUI_selection_s *c) {
+  const SEL_selected_object_s *object = GIT__ask_programmatic_object();
+  if (c->user_gesture == GIT_U_SEL_SNGL) {
+    GIT_process_selected_object(c, object);
+    SEL_process_add_to_list(c, &c->candidate, true);
+  } else {
+    deselect(c, object->eid);
+  }
+  return true;
+}
+
 // The selection work of a gesture; false when nothing is to be reported.
 bool selection_work(KVUI_selection_s *c) {
+  if (c->action == GIT_A_prog &&
+      (c->user_gesture == GIT_U_SEL_SNGL || c->user_gesture == GIT_U_DESEL_SNGL))
+    return programmatic_work(c);
   const int cls = c->gesture_modifier;
   if (c->action == GIT_A_confirm_pt || c->action == GIT_A_confirm_pt_pb) {
     const bool deselect = c->user_gesture == GIT_U_PRE_DESEL;
@@ -175,6 +203,13 @@ bool selection_work(KVUI_selection_s *c) {
       git::rectangle(c, true);
     return true;
   case GIT_U_DESEL_RECT: git::rectangle(c, false); return true;
+  case GIT_U_DESEL_ALL: SEL_process_deselect_all(c); return true;
+  case GIT_U_DESEL_LAST: {
+    SEL_selected_object_s *tail = nullptr;
+    if (SEL_find_tail_of_list(&c->selected_list, &tail))
+      deselect(c, tail->eid);
+    return true;
+  }
   case GIT_U_PRE_SEL_ND:
   case GIT_U_PRE_SEL_RL:
   case GIT_U_PRE_SEL_CH:
