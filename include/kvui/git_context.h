@@ -134,6 +134,12 @@ KVUI_EXPORT void GIT_do_rub_always(KVUI_selection_s *context, bool on);
 KVUI_EXPORT void GIT_kill_crosshairs(KVUI_selection_s *context, bool on);
 // Below 0 the module default (12); else at least 2.
 KVUI_EXPORT void GIT_set_compression_qsize(KVUI_selection_s *context, int size);
+// Removes the crayon trace of every view; with `delay` a quarter of a
+// second later (the event loop goes on meanwhile).
+KVUI_EXPORT void GIT_erase_drag_crayon(KVUI_selection_s *context, bool delay);
+// Adds one segment to the crayon trace of a drag report: from the drag's
+// start (a begin-drag report) or the last segment's end to `point2`.
+KVUI_EXPORT void GIT__process_drag_crayon(KVUI_selection_s *context);
 
 // ---- Cursor and pop-up mode ----------------------------------------------------------------
 KVUI_EXPORT void GIT_set_cursor(KVUI_selection_s *context, GIT_cursor_t cursor);
