@@ -8,6 +8,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_state.h"
 #include "modeldoc/model.h"
+#include "rendersvc/dss_windows.h"
 #include "session_fixture.h"
 #include <kvui/git.h>
 
@@ -58,6 +59,7 @@ protected:
     std::string error;
     ASSERT_EQ(MODEL_load_text(MODEL, &error), 0) << error;
     ASSERT_TRUE(HL_open_graphics_window(0));
+    DSS_DVC_set_cursor_window(0);
     GIT_STATE_init();
   }
   void TearDown() override {
@@ -174,6 +176,7 @@ TEST_F(GitStateMachineTest, EveryTransitionOfTheSummary) {
     kvui::reset_session();
     HL_reset();
     ASSERT_TRUE(HL_open_graphics_window(0));
+    DSS_DVC_set_cursor_window(0);
     GIT_STATE_init();
     for (const step_s &step : row.before)
       feed(step, row.settings);

@@ -9,7 +9,10 @@
 #include "headless/headless_colour.h"
 #include "headless/headless_graphics.h"
 #include "modeldoc/view_placement.h"
+#include "modeldoc/view_placement.h"
 #include "rendersvc/dss_windows.h"
+#include "rendersvc/dss_xcb.h"
+#include <kvui/desc_steps.h>
 #include "rendersvc/dss_xcb.h"
 #include <kvui/desc_steps.h>
 #include <kvui/git.h>
