@@ -140,8 +140,8 @@ TEST_F(SelHighlightTest, HoveringPreselectsTheNearestObjectAndEmptySpaceClears) 
   SEL_set_preselection_mode(false);
   HL_queue_hover_graphics(0, 150, 122);
   in_loop(EVT_EVENT_TOP_LEVEL, global, [] {});
-  EXPECT_TRUE(superhilited().empty()) << "preselected without the highlight";
-  EXPECT_EQ(global->presel.eid, 10u);
+  EXPECT_TRUE(superhilited().empty());
+  EXPECT_EQ(global->presel.eid, NULL_TAG) << "without preselection a resting cursor picks nothing";
 }
 
 } // namespace

@@ -165,6 +165,36 @@ bool programmatic_work(KVUI_selection_s *c) {
   return true;
 }
 
+// A drag that begins on an object: the drag filter decides whether the
+// object is dragged; refused, the drag becomes a rectangle, a rectangle
+// position or nothing.
+bool begin_object_drag(KVUI_selection_s *c) {
+  const int cls = c->gesture_modifier;
+  const bool found = git::preselect(c);
+  GIT_presel_csr_hint_t hint = 0;
+  if (found && has(c, GIT_GCB_OBJECT_DRAG) && c->drag_filter_cb != nullptr &&
+      c->drag_filter_cb(&c->presel, c, c->drag_filter_data, &hint)) {
+    c->presel_csr_hint = hint;
+    c->drag_obj = c->presel;
+    c->g = KVUI_BEGIN_DRAG;
+    return true;
+  }
+  git::set_dm_drag(false);
+  c->drag_obj.eid = NULL_TAG;
+  c->presel.eid = NULL_TAG;
+  SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
+  if (has(c, GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_CLASS_LIKE_SELECTION) &&
+      allowed(cls, c->sel_gmods))
+    return false;
+  if (has(c, GIT_GCB_RECTANGLE_POSITION) && allowed(cls, c->pos_gmods) &&
+      has(c, GIT_GCB_PRE_POSITION_NOTIFY)) {
+    c->g = KVUI_BEGIN_DRAG;
+    return true;
+  }
+  GIT_STATE_set_bogus_drag(true);
+  return false;
+}
+
 // The selection work of a gesture; false when nothing is to be reported.
 bool selection_work(KVUI_selection_s *c) {
   if (c->action == GIT_A_prog &&
@@ -203,6 +233,7 @@ bool selection_work(KVUI_selection_s *c) {
       git::rectangle(c, true);
     return true;
   case GIT_U_DESEL_RECT: git::rectangle(c, false); return true;
+  case GIT_U_PRE_SEL_BD: return begin_object_drag(c);
   case GIT_U_DESEL_ALL: SEL_process_deselect_all(c); return true;
   case GIT_U_DESEL_LAST: {
     SEL_selected_object_s *tail = nullptr;
