@@ -250,10 +250,8 @@ bool GIT_event_handler(GIT_physical_gesture_s *g, void *client_data) {
     int last[2];
     GIT_STATE_ask_last_pos(last);
     if (last[0] < 0 && s.reentry) {
-      if (g->evt_type == MB_DOWN) {
-        s.reentry = false;
+      if (g->evt_type == MB_DOWN)
         return false;
-      }
       if (GIT_STATE_ask_drag_button(true) == 0) {
         g->evt_type = MOTION;
         g->button = 0;
