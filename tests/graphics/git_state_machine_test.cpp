@@ -200,10 +200,10 @@ TEST_F(GitStateMachineTest, TimeOutsMoveTheMachineOnTheirOwn) {
   feed(up(1, 100, 100, M1), DRAGS);
   GIT_STATE__begin_dbclick(nullptr);
   EXPECT_EQ(GIT_STATE_ask_state(), GIT_S_dbclick_zone);
-  EXPECT_TRUE(GIT_STATE_ask_timers().dbclick);
+  EXPECT_NE(GIT_STATE_ask_timers().dbclick, nullptr);
   feed(wait(HL_DEFAULT_DBCLICK_MS + 1), DRAGS);
   EXPECT_EQ(GIT_STATE_ask_state(), GIT_S_motion);
-  EXPECT_FALSE(GIT_STATE_ask_timers().dbclick);
+  EXPECT_EQ(GIT_STATE_ask_timers().dbclick, nullptr);
 
   // A press held in the confirmation zone leaves it for the drag zone
   // after the quick-pick delay (350 ms for a confirmation delay up to 10,
@@ -231,7 +231,7 @@ TEST_F(GitStateMachineTest, BeforeItStartsNothingHappens) {
   const GIT__ACTION a = feed(down(1, 100, 100, M1), DRAGS);
   EXPECT_EQ(a.action, GIT_A_none);
   EXPECT_EQ(GIT_STATE_ask_state(), GIT_S_off);
-  EXPECT_FALSE(GIT_STATE_ask_timers().drag);
+  EXPECT_EQ(GIT_STATE_ask_timers().drag, nullptr);
 }
 
 TEST_F(GitStateMachineTest, StateNames) {

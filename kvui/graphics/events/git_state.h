@@ -61,9 +61,9 @@ void GIT_STATE_set_dbclick_after_conf();
 void GIT_STATE_kill_mb2_hold_timer();
 void GIT_STATE_kill_qp_timer();
 
-// Which of the machine's five time-outs are pending (for the event
-// handler's checks and for tests).
+// The machine's five time-out handles, null when not pending (for the
+// event handler's checks and for tests).
 struct GIT_STATE_timers_s {
-  bool drag, mb2_hold, dbclick, qp, conf_delay;
+  const void *drag, *mb2_hold, *dbclick, *qp, *conf_delay;
 };
 GIT_STATE_timers_s GIT_STATE_ask_timers();

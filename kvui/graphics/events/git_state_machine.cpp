@@ -669,6 +669,5 @@ void GIT_STATE_kill_mb2_hold_timer() {
 void GIT_STATE_kill_qp_timer() { remove(gs.qp_timer); }
 
 GIT_STATE_timers_s GIT_STATE_ask_timers() {
-  return {gs.drag_timer != nullptr, gs.mb2_hold_timer != nullptr, gs.dbclick_timer != nullptr,
-          gs.qp_timer != nullptr, gs.conf_delay_timer != nullptr};
+  return {gs.drag_timer, gs.mb2_hold_timer, gs.dbclick_timer, gs.qp_timer, gs.conf_delay_timer};
 }
