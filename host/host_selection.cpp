@@ -15,6 +15,7 @@
 #include <kvui/evt.h>
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/git_context.h>
 #include <kvui/sel.h>
 #include <kvui/sel_ui.h>
 
@@ -207,6 +208,7 @@ void host_register_selection_commands(const char *script) {
 
 void host_start_selection() {
   SEL_init_module();
+  GIT_init_module();
   HL_open_graphics_window(0);
   // The selection toolbar shows its mode buttons, general objects pressed.
   std::array<int, MODE_BUTTONS.size()> ids{};

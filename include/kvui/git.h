@@ -4,32 +4,9 @@
 #pragma once
 #include <cstdint>
 
+#include <kvui/git_context.h>
 #include <kvui/kvui_export.h>
 #include <kvui/sel.h>
-
-// ---- Contexts ------------------------------------------------------------------
-// Initialises every field of a context (magic, filters cleared, lists empty,
-// gesture -1, number to select 1, second option word 64, cursor -2, top
-// flexible-priority category -1, callbacks null).
-KVUI_EXPORT void GIT_init_context(KVUI_selection_s *context, void *appl_data);
-KVUI_EXPORT void GIT_debug_string(KVUI_selection_s *context, const char *name);
-KVUI_EXPORT void GIT_register_gesture_cb(KVUI_selection_s *context, SEL_gesture_cb_t cb);
-KVUI_EXPORT void GIT_register_drag_filter_cb(KVUI_selection_s *context, SEL_drag_filter_cb_t cb,
-                                             void *data);
-KVUI_EXPORT void GIT_register_snap_candidate_cb(KVUI_selection_s *context,
-                                                SEL_snap_candidate_cb_t cb);
-// The popup the user asks for over a graphics window: built for the object
-// under the cursor (null_tag: none) by the context's callback, which
-// answers false for no popup; the clean-up frees what it built.
-using GIT_popup_cb_t = bool (*)(KVUI_selection_s *context, tag_t object, void **popup, void *data);
-using GIT_popup_cleanup_cb_t = void (*)(void *popup, void *data);
-KVUI_EXPORT void GIT_register_popup_callback(KVUI_selection_s *context, GIT_popup_cb_t build,
-                                             GIT_popup_cleanup_cb_t cleanup, void *data);
-KVUI_EXPORT void GIT_set_gesture_mask(KVUI_selection_s *context, std::uint32_t mask);
-KVUI_EXPORT void GIT_set_gs_gesture_mask(KVUI_selection_s *context, std::uint32_t mask);
-KVUI_EXPORT std::uint32_t GIT_ask_gesture_mask(const KVUI_selection_s *context);
-// The gestures a global-selection context may accept.
-inline constexpr std::uint32_t GIT_GS_GESTURE_MASK = 0x60A4EC;
 
 // ---- Object-specific popups -------------------------------------------------------
 // Builds the popup of the commands registered for the objects of the list
@@ -52,8 +29,6 @@ KVUI_EXPORT void GIT_sel_stack_was_unset();
 KVUI_EXPORT void GIT_reset_psc_action_processing();
 
 // ---- Questions of the selection model -----------------------------------------
-KVUI_EXPORT bool GIT_is_chain_gesture(const KVUI_selection_s *context);
-KVUI_EXPORT bool GIT_is_qp_active();
 KVUI_EXPORT bool GIT_MDYN_ask_dragging();
 // Writes the context's pending graphics event (null: the context of the
 // cursor's window) to the macro being recorded, when it has one.
@@ -61,9 +36,8 @@ KVUI_EXPORT void GIT_macro_record_event(KVUI_selection_s *context);
 // Chooses and sets the cursor of the current graphics window from the
 // selection state; deferred by a short timer unless immediate.
 KVUI_EXPORT void GIT_CSR_update_cursor(bool immediate);
-KVUI_EXPORT bool GIT_is_dbclick_candidate(const KVUI_selection_s *context, tag_t object);
-// Whether the context's drag filter accepts the object (false without one).
-KVUI_EXPORT bool GIT_is_object_dragable(const KVUI_selection_s *context, tag_t object);
+// Whether the cursor is inside a graphics window.
+KVUI_EXPORT bool GIT_is_cursor_inside_gw();
 KVUI_EXPORT int GIT_is_hdl_selble(const KVUI_selection_s *context, tag_t handle);
 // Selection on behalf of a persistent-selection client: 0 select, 1
 // deselect, 2 inherit, processed as a gesture in the current graphics
@@ -72,24 +46,13 @@ KVUI_EXPORT int GIT_is_hdl_selble(const KVUI_selection_s *context, tag_t handle)
 inline constexpr int GIT_PSC_SELECT = 0, GIT_PSC_DESELECT = 1, GIT_PSC_INHERIT = 2;
 KVUI_EXPORT bool GIT_process_psc_action(int action, const SEL_selected_object_s *object);
 KVUI_EXPORT bool GIT_ask_psc_actions_enabled();
-KVUI_EXPORT bool GIT_ask_psc_selection(const KVUI_selection_s *context);
 // Sets the context's gesture and reports the inherited objects of its
 // selected list to its gesture callback (gesture 1, 5 or 11).
 KVUI_EXPORT bool GIT_process_inherit_gesture(KVUI_selection_s *context, int gesture);
-// The context's cursor tip (0 none).
-KVUI_EXPORT void GIT_set_cursor_tip(KVUI_selection_s *context, int tip);
 KVUI_EXPORT void GIT_process_selected_object(KVUI_selection_s *context,
                                              const SEL_selected_object_s *object);
 
-// ---- Settings the selection preferences apply ----------------------------------
-// Pick radius index 1 small, 2 medium, 3 large (others are refused).
-KVUI_EXPORT void GIT_set_pick_size(int size);
-KVUI_EXPORT int GIT_ask_pick_size();
-KVUI_EXPORT void GIT_set_crosshairs(bool on);
-KVUI_EXPORT bool GIT_ask_crosshairs();
-// The QuickPick confirmation delay, clamped to 0 to 100.
-KVUI_EXPORT void GIT_set_confirmation_delay(int delay);
-KVUI_EXPORT int GIT_ask_confirmation_delay();
+// ---- Settings ---------------------------------------------------------------------
 // A graphics window's boolean options (bits); false for an unknown device.
 KVUI_EXPORT bool ds9_ask_boolean_window_option(int device, int option);
 KVUI_EXPORT void ds9_set_boolean_window_option(int device, int option, bool on);
@@ -97,22 +60,33 @@ KVUI_EXPORT void ds9_set_boolean_window_option(int device, int option, bool on);
 KVUI_EXPORT void GIT_start_trace_budget();
 KVUI_EXPORT int GIT_ask_trace_budget();
 
-// ---- Graphics-window events -----------------------------------------------------
-// What the windowing layer hands in for a mouse action in a graphics window:
-// the device, the kind, and the points in device coordinates.
-enum GIT_mgw_event_kind_t : int {
-  GIT_MGW_CLICK = 1,     // press and release at one point
-  GIT_MGW_DRAG = 2,      // press at the first point, release at the second
-  GIT_MGW_SHIFT_CLICK = 3, // a click with the deselect modifier
-  GIT_MGW_MOTION = 4,    // the cursor rests at the first point
-  GIT_MGW_MENU = 5,      // a click of the menu button: the object pop-up
-};
-struct GIT_mgw_event_s {
-  int device;
-  GIT_mgw_event_kind_t kind;
-  double x0, y0;
-  double x1, y1;
-};
-// Entry point the windowing layer calls for each event; answers whether the
-// event was processed as a gesture.
-KVUI_ENTRY bool GIT_mgw_event_cb(const GIT_mgw_event_s *event);
+// ---- Graphics-window events, user gestures and gesture reports ---------------------
+// The one entry through which the windowing layer hands in every event of a
+// graphics window; true when the event may go on to the layer's own
+// handling, false when it was consumed. The record may be changed (an event
+// can become a motion).
+KVUI_ENTRY bool GIT_event_handler(GIT_physical_gesture_s *gesture, void *client_data);
+// The one road of a user gesture to the selection engine (context null:
+// the window's; view 0: looked up; points in virtual device coordinates,
+// either may be null where the gesture has one). False when the gesture
+// was reported and the callback asked to finish (the running loop then
+// ends unless the action is GIT_A_prog), or when no usable context exists.
+KVUI_EXPORT bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view,
+                                          int action, int button_code, int user_gesture,
+                                          const double point1[3], const double point2[3]);
+KVUI_EXPORT bool GIT_inject_user_gesture(KVUI_selection_s *context, int window, int view,
+                                         int action, int button_code, int user_gesture,
+                                         const double point1[3], const double point2[3]);
+// Reports the context's gesture to its gesture callback: the callback's
+// answer (1 when it asked to finish), 0 without a callback.
+KVUI_EXPORT int GIT_report_gesture(KVUI_selection_s *context);
+// Deselect-all and several-at-once reports prepared as programmatic
+// gestures; false when the callback asked to finish.
+KVUI_EXPORT bool GIT_report_deselect_all(KVUI_selection_s *context, SEL_list_s *deselected);
+KVUI_EXPORT bool GIT_report_multi_select(KVUI_selection_s *context);
+KVUI_EXPORT void GIT_report_dbclick_canceled(KVUI_selection_s *context);
+KVUI_EXPORT void GIT_macro_record_event_forced(KVUI_selection_s *context);
+// Whether the context's gesture callback is running.
+KVUI_EXPORT bool GIT_is_gesture_in_progress(const KVUI_selection_s *context);
+// Cancels the MB3 pop-up gesture under way.
+KVUI_EXPORT void GIT_cancel_popup();

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include <kvui/git_context_types.h>
+#include <kvui/git_vocabulary.h>
 #include <kvui/kvui_export.h>
 
 using tag_t = std::uint32_t;
@@ -14,25 +16,7 @@ struct DLG_cb_data_s;
 struct KVUI_DIALOG_PICK_CB_s;
 struct KVUI_selection_s;
 
-// ---- Gestures ---------------------------------------------------------------------
-enum KVUI_SELECTION_GESTURE : int {
-  KVUI_GESTURE_NONE = -1,
-  POSITION_SINGLE = 0,
-  SELECT_SINGLE = 1,
-  RESELECT_SINGLE = 2,
-  DESELECT_SINGLE = 3,
-  POSITION_RECT = 4,
-  SELECT_RECT = 5,
-  DESELECT_RECT = 6,
-  SELECT_CHAIN = 7,
-  COMPLETE_CHAIN = 8,
-  ANT_SELECT_MSG = 9,
-  ANT_DESEL_MSG = 10,
-  PRE_POSITION = 12,
-  PRE_SELECT = 13,
-  PRE_RESEL = 14,
-  PRE_UNSEL = 15,
-};
+// ---- Gestures: KVUI_SELECTION_GESTURE, in the interaction vocabulary ----------------
 
 // ---- Selected objects and lists -----------------------------------------------------
 struct SEL_selected_object_s {
@@ -180,17 +164,17 @@ struct SEL_full_filter_s {
 // ---- The selection context ----------------------------------------------------------
 using SEL_gesture_cb_t = int (*)(DLG_cb_data_s *dialog, void *appl_data,
                                  KVUI_DIALOG_PICK_CB_s *pick);
-using SEL_class_select_cb_t = int (*)(KVUI_selection_s *context, SEL_selected_object_s *object);
+// The procedure the selection step calls with the first candidate once a
+// selection may be reported (the class selection dialog keeps its own here).
+using SEL_appl_dialog_proc_t = int (*)(KVUI_selection_s *context, SEL_selected_object_s *object);
 using SEL_cand_list_cb_t = void (*)(KVUI_selection_s *context, SEL_list_s *candidates,
                                     void *appl_data);
 using SEL_cand_free_cb_t = void (*)(KVUI_selection_s *context, SEL_selected_object_s *candidate,
                                     void *appl_data);
 using SEL_feature_proc_t = void (*)();
-// A drag filter answers above 0 (the cursor hint to show) for an object
-// that may be dragged in the context, 0 for one that may not.
-using SEL_drag_filter_cb_t = int (*)(KVUI_selection_s *context, tag_t object, void *data);
-// Whether a snap candidate may be snapped to in the context.
-using SEL_snap_candidate_cb_t = bool (*)(KVUI_selection_s *context, tag_t candidate);
+// A drag filter and a snap-candidate test, as the interaction engine calls them.
+using SEL_drag_filter_cb_t = GIT_drag_filter_cb_t;
+using SEL_snap_candidate_cb_t = GIT_snap_candidate_cb_t;
 
 struct SEL_type_tests_s {
   int (*test_type)(KVUI_selection_s *context, const int triple[3], const bool tests[3]);
@@ -199,88 +183,134 @@ struct SEL_type_tests_s {
 
 inline constexpr std::uint32_t SEL_CONTEXT_MAGIC = 31691;
 
+// A selection context: the selection model's filters, lists and options,
+// and the interaction engine's state of the client that uses it. Every
+// member is set by GIT_init_context.
 struct KVUI_selection_s {
-  double point[3];                    // 1 first point of the gesture
-  double point2[3];                   // 2 second point
-  struct {                            // 3 graphics-interaction block A
-    std::int32_t signed_obj_view;     //   + view of the last selection, - by name, 0 none
-    std::int32_t prev_gesture;
-    std::int32_t words[6];
-  } git_a;
-  SEL_gesture_cb_t gesture_cb;        // 4
-  void *appl_data;                    // 5
-  SEL_list_s selected_list;           // 6
-  SEL_list_s deselected_list;         // 7
-  std::uint32_t options_mask;         // 8
-  SEL_filter_s filter;                // 9
-  SEL_full_filter_s full_filter;      // 10
-  std::uint32_t max_filter_used;      // 11
-  struct {                            // 12 detailed-filter state
+  double point[3];                    // screen position of the last gesture (VDC, z 0)
+  double point2[3];                   // second position of a two-point gesture
+  SEL_gesture_cb_t gesture_cb;
+  void *appl_data;
+  SEL_list_s selected_list;
+  SEL_list_s deselected_list;
+  std::uint32_t options_mask;
+  SEL_filter_s filter;
+  SEL_full_filter_s full_filter;
+  std::uint32_t max_filter_used;
+  struct {                            // detailed-filter state
     std::int32_t word_before_count;
     std::int32_t count;
     void *tables[2];
     std::uint8_t flag;
   } dfil;
-  SEL_filter_s exclusion_filter;      // 13
-  std::uint32_t type;                 // 14 gesture mask
-  std::int32_t g;                     // 15 gesture being processed
-  std::int32_t last_g;                // 16
-  std::int32_t view;                  // 17
-  std::int32_t objView;               // 18
-  SEL_selected_object_s candidate;    // 19
-  SEL_class_select_cb_t class_select_cb; // 20
-  std::int32_t num_to_select;         // 21
-  std::uint32_t sel_options;          // 22 selection flags
-  SEL_selected_object_s presel;       // 23
-  SEL_selected_object_s drag_object;  // 24
-  struct {                            // 25 graphics-interaction block B
-    void *snap_data;
-    void *drag_path_data_ptr;
-    std::int32_t drag_path_state;
-  } git_b;
-  SEL_feature_proc_t feature_procs[3]; // 26
-  struct {                            // 27 graphics-interaction callbacks and data
-    SEL_drag_filter_cb_t drag_filter;
-    void *drag_filter_data;
-    SEL_snap_candidate_cb_t snap_candidate;
-    void *others[11];                 //   snap toggle, stop motion, exit, double click, cue, ...
-  } git_cbs;
-  SEL_cand_list_cb_t cand_list_cb;    // 28
-  SEL_cand_free_cb_t cand_free_cb;    // 29
-  std::uint32_t name_state;           // 30 bit 0: selection by name running
-  std::int32_t gesture_data;          // 31
-  std::uint32_t user_bits;            // 32
-  void *test_data;                    // 33 the chain's per-pick cache
-  tag_t last_object;                  // 34
-  std::uint32_t member_options;       // 35
-  std::uint32_t member_values;        // 36
-  std::int32_t polygon_view;          // 37
-  SEL_list_s q_cand_list;             // 38
-  std::int32_t object_selection;      // 39
-  std::uint32_t disabled_tb_items;    // 40
-  struct {                            // 41 graphics-interaction block C
-    std::int32_t confirm_counters[2];
-    double position[3];
-    std::uint32_t pos_gmods, sel_gmods, drag_gmods;
-    std::int32_t minus_one;
-    std::uint8_t snap_tb;
-  } git_c;
-  std::uint32_t magic;                // 42
-  struct {                            // 43 graphics-interaction block D
-    std::int32_t cursor;
-    std::int32_t cursor_tip;
-    std::int32_t trap_zone;
-    std::int32_t rect_permission;
-    std::int32_t unbounded_drag;
-    std::int32_t device;
-    std::int32_t default_vseq;
-    std::uint32_t snap_tb_masks[2];
-    const char *debug_name;
-  } git_d;
-  std::int32_t application_option;    // 44
-  std::int32_t top_fp_cat;            // 45
-  void *sc_data;                      // 46 selection-intent collector state
-  const SEL_type_tests_s *type_tests; // 47
+  SEL_filter_s exclusion_filter;      // the maximal filter
+  std::uint32_t type;                 // gesture mask (GIT_GCB_ bits)
+  std::int32_t g;                     // selection gesture being reported
+  std::int32_t prev_g;                // last reported gesture that was no preselection or drag
+  std::int32_t view;                  // view of the reported gesture
+  std::int32_t objView;               // view of the object it picked
+  SEL_selected_object_s candidate;
+  SEL_appl_dialog_proc_t appl_dialog_proc;
+  std::int32_t num_to_select;
+  std::uint32_t sel_options;          // second option word (GIT_OPT_ bits among them)
+  SEL_selected_object_s presel;       // the object preselected under the cursor
+  SEL_selected_object_s drag_obj;     // the object or handle being dragged
+  INFER_PT_data_s *snap_data_ptr;     // snap result of the last gesture
+  GIT_drag_path_data_s *drag_path_data_ptr;
+  SEL_feature_proc_t feature_procs[3];
+  GIT_drag_path_ctx_cb_t drag_path_ctx_cb;
+  GIT_snap_toggle_cb_t snap_toggle_cb;
+  GIT_context_cb_t stop_motion_cb;
+  GIT_context_cb_t exit_gw_cb;
+  GIT_dbclick_filter_cb_t dbclick_filter_cb;
+  GIT_selection_cue_cb_t selection_cue_cb;
+  GIT_unprehighlight_cb_t unprehighlight_cb;
+  GIT_snap_params_cb_t snap_params_cb;
+  GIT_snap_filter_mask_cb_t snap_filter_mask_cb;
+  GIT_snap_rectify_cb_t snap_rectify_cb;
+  GIT_snap_candidate_cb_t snap_candidate_cb;
+  GIT_context_cb_t snap_dialog_cb;
+  void *snap_dialog_data;
+  SEL_cand_list_cb_t cand_list_cb;
+  SEL_cand_free_cb_t cand_free_cb;
+  std::uint32_t name_state;           // bit 0: selection by name running
+  std::int32_t gesture_data;
+  std::uint32_t user_bits;
+  void *test_data;                    // the chain's per-pick cache
+  tag_t last_object;
+  std::uint32_t member_options;
+  std::uint32_t member_values;
+  std::int32_t polygon_view;
+  SEL_list_s q_cand_list;
+  std::int32_t object_selection;
+  std::uint32_t disabled_tb_items;
+  // + view of the last selection's point, - when it came by name, 0 none.
+  std::int32_t last_sel_view;
+  std::int32_t snap_cand_count;       // snap candidates at the pick position
+  std::int32_t last_g;                // gesture of the last selection processed
+  std::uint32_t pos_gmods, sel_gmods, drag_gmods; // accepted GIT_GMOD_ classes
+  bool snap_toolbar;
+  bool snap_presel;                   // the last gesture was a snap preview
+  bool dbclick_pending;
+  std::uint32_t magic;
+  GIT__ACTION action_info;            // the action of the last event
+  double drag_path_point[3];
+  const char *debug_name;
+  GIT_popup_cand_list_cb_t popup_cand_list_cb;
+  GIT_rub_level_s rub[GIT_RUB_LEVELS];
+  GIT_tcb_entry_s tcb_list[GIT_TCB_MAX];
+  double tcb_wait_factor;
+  std::int32_t tcb_interval;
+  std::int32_t tcb_sticky_x, tcb_sticky_y;
+  bool tcb_state;
+  bool tcb_sticky;
+  GIT_cursor_t cursor;
+  std::int32_t modifiers;             // modifier word of the last user gesture
+  std::int32_t action;                // GIT_A_ of the last user gesture
+  std::int32_t user_gesture;          // GIT_U_ of the last user gesture
+  std::int32_t gesture_modifier;      // GIT_GMOD_ class of the last user gesture
+  std::int32_t drag_crayon_color;
+  std::int32_t drag_crayon_width;
+  std::uint32_t gs_gesture_mask;      // the global-selection client's bits
+  bool record_csr_motion;
+  bool request_canceled_dbclick;
+  bool drag_crayon;
+  bool trap_zone;
+  bool dbclick_cand_set;
+  bool event_recorded;
+  bool gesture_in_progress;
+  bool hdl_checked;
+  bool kill_crosshairs;
+  GIT_post_cb_t post_cb;
+  void *post_data;
+  std::int32_t compression_qsize;
+  std::int32_t rub_level;
+  std::int32_t tcb_count;
+  GIT_3way unbounded_drag;
+  GIT_3way rectangle_perm;
+  GIT_presel_csr_hint_t presel_csr_hint;
+  bool drag_presel_delay;
+  GIT_drag_filter_cb_t drag_filter_cb;
+  void *drag_filter_data;
+  tag_t dbclick_tag;
+  std::uint32_t snap_tb_sens_mask;
+  std::int32_t cursor_cdec;
+  std::uint32_t recording_mask;
+  std::int32_t dyn_popup_mode;
+  std::int32_t stop_motion_delay;     // milliseconds; 0 or less means 100
+  std::int32_t device;                // window the context serves
+  std::int32_t vsn;                   // view of the last event
+  std::uint32_t rub_flags;
+  std::int32_t cursor_tip;
+  std::uint32_t snap_tb_vis_mask;
+  GIT_popup_cleanup_cb_t popup_cleanup_cb;
+  GIT_popup_cb_t popup_cb;
+  void *popup_data;
+  std::uint32_t default_infer_pt_options;
+  std::int32_t application_option;
+  std::int32_t top_fp_cat;
+  void *sc_data;                      // selection-intent collector state
+  const SEL_type_tests_s *type_tests;
 };
 
 // ---- Context options (bits of options_mask) and selection flags (sel_options) -------

@@ -10,6 +10,7 @@
 #include "basesvc/callback.h"
 #include "basesvc/sm.h"
 #include "modeldoc/model.h"
+#include "modeldoc/temp_display.h"
 
 namespace {
 
@@ -81,7 +82,11 @@ void DSS_ATTR_end_series_of_changes() {
   if (s.counts.open_series > 0)
     --s.counts.open_series;
 }
-void DSS_TEMP_delete_by_label(int, const int *) { ++s.counts.temp_deletes; }
+void DSS_TEMP_delete_by_label(int label, const int *) {
+  ++s.counts.temp_deletes;
+  DSS_TEMP__forget_label(label);
+}
+void OGP_init_module() { ++s.counts.overlay_starts; }
 void OGP_erase_prims() { ++s.counts.erases; }
 void OGP_render_prims() { ++s.counts.renders; }
 void CGP_clear_highlighting_attr(int) {}
@@ -96,4 +101,7 @@ int DSS_UNDO_ask_entry_count(int kind) {
 }
 
 DSS_HILT_counts_s DSS_HILT_ask_counts() { return s.counts; }
-void DSS_HILT__reset() { s = state_s{}; }
+void DSS_HILT__reset() {
+  s = state_s{};
+  DSS_TEMP__reset();
+}

@@ -1,5 +1,6 @@
 // The in-memory model: parts, views and objects read from a model file.
 #include "modeldoc/hilite.h"
+#include "modeldoc/view_placement.h"
 #include "modeldoc/model.h"
 #include "modeldoc/om.h"
 #include "modeldoc/om_objects.h"
@@ -58,6 +59,7 @@ struct object_s {
   std::vector<MODEL_tag_t> pmi_with; // product information: the objects it is tied to
   bool highlighted = false;
   bool unselectable = false;
+  bool handle = false; // a display object that is a manipulation handle
   bool has_ends = false;
   box_s ends{};
   bool has_box3 = false;
@@ -311,6 +313,10 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
     }
     if (word == "unsectioned") {
       o->unsectioned = true;
+      continue;
+    }
+    if (word == "handle") {
+      o->handle = true;
       continue;
     }
     const auto eq = word.find('=');
@@ -637,6 +643,7 @@ int MODEL_load_text(const char *text, std::string *error) {
 void MODEL_clear() {
   g_model = model_s{};
   DSS_HILT__reset();
+  VIEW_PLACEMENT__reset();
 }
 void CONTEXT_add_pre_chg_rt_pt_cb(CONTEXT_root_part_cb_t cb) { add_once(g_pre_root_cbs, cb); }
 void CONTEXT_add_chg_root_part_cb(CONTEXT_root_part_cb_t cb) { add_once(g_root_cbs, cb); }
@@ -1223,6 +1230,11 @@ void DSS_clear_visibility_changed() { g_model.visibility_changed = false; }
 bool DISP_OBJ_is_selectable(MODEL_tag_t tag) {
   const object_s *o = find(tag);
   return o != nullptr && o->type == 149 && !o->attrs.blanked && !o->unselectable;
+}
+
+bool DISP_OBJ_is_handle(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->type == 149 && o->handle;
 }
 
 void DSS_VIEW_loop_over_views(MODEL_view_fn_t fn, void *data) {

@@ -71,8 +71,6 @@ std::uint32_t DSS_DVC_ask_work_view(int device) {
 
 void *DSS_DVC_ask_window(int device) { return WINDOW_SYS_ask_graphics_window(device); }
 
-void *DSS_DVC_ask_current_window() { return DSS_DVC_ask_window(devices().current); }
-
 void DSS_VIEW_register_set_work_callback(DSS_VIEW_set_work_fn_t callback) {
   std::vector<DSS_VIEW_set_work_fn_t> &list = devices().set_work;
   if (callback != nullptr && std::find(list.begin(), list.end(), callback) == list.end())

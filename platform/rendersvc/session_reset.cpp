@@ -2,6 +2,7 @@
 #include "rendersvc/cgp_temp_data.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/dss_scratch.h"
+#include "rendersvc/dss_windows.h"
 #include "rendersvc/dvc.h"
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/stub.h"
@@ -13,6 +14,7 @@ void RENDERSVC_reset_session() {
   DSS_XCB__reset_for_tests();
   CGP__reset_for_tests();
   DSS_DVC__reset_for_tests();
+  DSS_DVC__reset_windows_for_tests();
   VISOPT__reset_for_tests();
   DSS_SCRATCH_clear_file();
   DISPLAY__reset_background();

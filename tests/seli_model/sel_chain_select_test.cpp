@@ -46,7 +46,7 @@ protected:
     SEL_selected_object_s record;
     SEL_initialize_selected_object_full(&record, tag);
     SEL_process_add_to_list(ctx_, &record, true);
-    ctx_->git_a.signed_obj_view = 1;
+    ctx_->last_sel_view = 1;
     ctx_->last_g = SELECT_SINGLE;
   }
   void cursor_at(double x, double y) {
@@ -95,10 +95,10 @@ TEST_F(SelChainSelectTest, ChainingNeedsItsPreconditions) {
   ctx_->last_g = SELECT_RECT;
   EXPECT_EQ(SEL_process_chain_selection(ctx_, true), 7) << "a rectangle came before";
   ctx_->last_g = SELECT_SINGLE;
-  ctx_->git_a.signed_obj_view = 0;
+  ctx_->last_sel_view = 0;
   EXPECT_EQ(SEL_process_chain_selection(ctx_, true), 7) << "selected by name, not in a view";
 
-  ctx_->git_a.signed_obj_view = 1;
+  ctx_->last_sel_view = 1;
   ctx_->g = SELECT_CHAIN;
   cursor_at(900, 700); // nothing there
   EXPECT_EQ(SEL_process_chain_selection(ctx_, true), 0);

@@ -12,6 +12,7 @@
 #include "session_fixture.h"
 #include <kvui/evt.h>
 #include <kvui/git.h>
+#include <kvui/git_context.h>
 #include <kvui/sel.h>
 
 class SelectionTest : public SessionTest {
@@ -31,6 +32,7 @@ protected:
   static void start() {
     SEL_stack_init_module();
     SEL_init_module();
+    GIT_init_module();
   }
 
   // Runs `fn` inside an event loop of `kind` entered with `context`.

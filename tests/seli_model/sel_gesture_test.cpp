@@ -5,6 +5,7 @@
 #include "headless/headless_graphics.h"
 #include "rendersvc/stub.h"
 #include "sel_fixture.h"
+#include <kvui/desc_steps.h>
 #include <kvui/sel_pick.h>
 
 namespace {
@@ -31,8 +32,15 @@ object 133 type=3 udo=132 box=1:900,400,950,410
 )";
 
 int g_reports = 0;
-int count_gesture(DLG_cb_data_s *, void *data, KVUI_DIALOG_PICK_CB_s *) {
+// What the last report's context held in its deselected list (emptied
+// once the report is over).
+std::vector<tag_t> g_reported_deselected;
+int count_gesture(DLG_cb_data_s *, void *data, KVUI_DIALOG_PICK_CB_s *pick) {
   ++*static_cast<int *>(data);
+  g_reported_deselected.clear();
+  SEL_selected_object_s *cursor = nullptr;
+  while (SEL_find_next_in_list(&pick->selection->deselected_list, &cursor))
+    g_reported_deselected.push_back(cursor->eid);
   return 0;
 }
 
@@ -45,7 +53,7 @@ protected:
     ASSERT_TRUE(HL_open_graphics_window(0));
     g_reports = 0;
     context_ = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
-    const std::uint32_t gestures = (1u << SELECT_SINGLE) | (1u << DESELECT_SINGLE) | (1u << SELECT_RECT);
+    const std::uint32_t gestures = GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION | GIT_GCB_RECTANGLE_SELECTION;
     SEL_set_defaults(context_, gestures, 0, nullptr, count_gesture, &g_reports);
     const int curves[] = {3, 5, 60};
     SEL_enable_rm_types(&context_->filter, 3, curves);
@@ -89,26 +97,27 @@ TEST_F(SelGestureTest, ShiftClickDeselectsAndFillsTheDeselectedList) {
   });
   EXPECT_TRUE(selected().empty());
   EXPECT_FALSE(ES_is_highlit(10));
-  EXPECT_EQ(tags(&context_->deselected_list), (std::vector<tag_t>{10}));
+  EXPECT_EQ(g_reported_deselected, (std::vector<tag_t>{10})) << "the report hears what went";
+  EXPECT_TRUE(tags(&context_->deselected_list).empty()) << "and the list is emptied after it";
 }
 
 TEST_F(SelGestureTest, DragSelectsWhatTheRectangleCatchesButNotTheRefused) {
-  run_dialog([] { HL_queue_drag_graphics(0, 0, 0, 1000, 800); });
+  run_dialog([] { HL_queue_drag_graphics(0, 1, 1, 999, 799); });
   // Line 11 is on layer 5 and line 12 blanked: both would pass the type.
   // The view went because the rectangle caught other objects. Line 131
   // stands on its own; line 133 would select its owner, which is not wanted.
   EXPECT_EQ(selected(), (std::vector<tag_t>{10, 11, 13, 31, 131}));
-  EXPECT_TRUE(HL_last_graphics_action_processed());
+  EXPECT_EQ(g_reports, 1) << "the rectangle is reported once";
 }
 
 TEST_F(SelGestureTest, LayersColoursAndTheRectangleMethodDecide) {
   context_->full_filter.layers[0] &= ~(1u << 5);    // layer 5 not selectable
   context_->full_filter.colours[0] &= ~(1u << 7);   // colour 7 not selectable
   SEL_set_rectangle_method(0);                       // inside only
-  run_dialog([] { HL_queue_drag_graphics(0, 90, 90, 190, 900); });
+  run_dialog([] { HL_queue_drag_graphics(0, 90, 90, 190, 790); });
   EXPECT_TRUE(selected().empty()) << "line_a only crosses the rectangle";
   SEL_set_rectangle_method(3);
-  run_dialog([] { HL_queue_drag_graphics(0, 0, 0, 1000, 800); });
+  run_dialog([] { HL_queue_drag_graphics(0, 1, 1, 999, 799); });
   EXPECT_EQ(selected(), (std::vector<tag_t>{10, 31, 131}));
 }
 
@@ -118,10 +127,10 @@ int inside_only() { return 0; }
 
 TEST_F(SelGestureTest, TheRectangleMethodIsTheOneTheDisplayLibraryAnswers) {
   STUB_register_SEL_ask_rectangle_method_fp(inside_only);
-  run_dialog([] { HL_queue_drag_graphics(0, 90, 90, 190, 900); });
+  run_dialog([] { HL_queue_drag_graphics(0, 90, 90, 190, 790); });
   EXPECT_TRUE(selected().empty()) << "line_a only crosses the rectangle";
   STUB_register_SEL_ask_rectangle_method_fp(nullptr);
-  run_dialog([] { HL_queue_drag_graphics(0, 90, 90, 190, 900); });
+  run_dialog([] { HL_queue_drag_graphics(0, 90, 90, 190, 790); });
   EXPECT_FALSE(selected().empty()) << "nothing handed over: the selection model's own method";
 }
 
@@ -199,7 +208,7 @@ TEST_F(SelGestureTest, AClickInTheMainWindowSelectsIntoTheGlobalContext) {
 TEST_F(SelGestureTest, SettingDefaultsAgainGivesUpTheListsItHeld) {
   run_dialog([] { HL_queue_drag_graphics(0, 90, 90, 330, 410); });
   ASSERT_EQ(selected().size(), 2u);
-  SEL_set_defaults(context_, 1u << SELECT_SINGLE, 0, nullptr, nullptr, nullptr);
+  SEL_set_defaults(context_, GIT_GCB_SINGLE_SELECTION, 0, nullptr, nullptr, nullptr);
   EXPECT_EQ(context_->selected_list.objs, nullptr);
   EXPECT_FALSE(ES_is_highlit(10)) << "what was selected is no longer shown selected";
   EXPECT_EQ(DSS_HILT_ask_highlight_count(), 0);
@@ -390,7 +399,7 @@ TEST_F(SelNameTest, FirstMatchOrAllMatchesOfTheWantedKinds) {
   EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 0), 1);
   EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10}));
   EXPECT_EQ(c_.g, SELECT_SINGLE);
-  EXPECT_EQ(c_.git_a.signed_obj_view, 0) << "only a single solid edge keeps its view";
+  EXPECT_EQ(c_.last_sel_view, 0) << "only a single solid edge keeps its view";
   EXPECT_EQ(c_.selected_list.objs[0].int_flag & SEL_OBJ_BY_NAME, SEL_OBJ_BY_NAME);
   EXPECT_EQ(SEL_process_name_selection(&c_, "rib", 1), 1) << "10 is listed; 12 is in no view";
   EXPECT_EQ(tags(&c_.selected_list), (std::vector<tag_t>{10, 11}));
@@ -401,7 +410,7 @@ TEST_F(SelNameTest, FirstMatchOrAllMatchesOfTheWantedKinds) {
 
   SEL_enable_all_edges(&c_.filter, false);
   EXPECT_EQ(SEL_process_name_selection(&c_, "edge", 0), 1);
-  EXPECT_EQ(c_.git_a.signed_obj_view, -1) << "a single solid edge by name, found in view 1";
+  EXPECT_EQ(c_.last_sel_view, -1) << "a single solid edge by name, found in view 1";
 }
 
 TEST_F(SelNameTest, GroupsHoldingEachOtherEndTheVisibilityWalk) {

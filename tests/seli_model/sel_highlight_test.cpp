@@ -99,16 +99,16 @@ TEST_F(SelHighlightTest, LockedFeedbackStaysAndUnlockedFeedbackGoes) {
   SEL_set_superhilite(&a, true);
   KVUI_selection_s *global = SEL_ask_persistent_context();
   global->presel = a;
-  global->git_d.cursor_tip = 4;
+  global->cursor_tip = 4;
   SEL_lock_presel_feedback(true);
   SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_ALL);
   EXPECT_TRUE(DISPLAY_is_superhilite(10));
-  EXPECT_EQ(global->git_d.cursor_tip, 4);
+  EXPECT_EQ(global->cursor_tip, 4);
   SEL_lock_presel_feedback(false);
   SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
   EXPECT_FALSE(DISPLAY_is_superhilite(10));
   EXPECT_EQ(global->presel.eid, NULL_TAG);
-  EXPECT_EQ(global->git_d.cursor_tip, 0);
+  EXPECT_EQ(global->cursor_tip, 0);
 }
 
 TEST_F(SelHighlightTest, PreselectionScaleIsClampedAndResetDropsWithoutTelling) {
@@ -140,8 +140,8 @@ TEST_F(SelHighlightTest, HoveringPreselectsTheNearestObjectAndEmptySpaceClears) 
   SEL_set_preselection_mode(false);
   HL_queue_hover_graphics(0, 150, 122);
   in_loop(EVT_EVENT_TOP_LEVEL, global, [] {});
-  EXPECT_TRUE(superhilited().empty()) << "preselected without the highlight";
-  EXPECT_EQ(global->presel.eid, 10u);
+  EXPECT_TRUE(superhilited().empty());
+  EXPECT_EQ(global->presel.eid, NULL_TAG) << "without preselection a resting cursor picks nothing";
 }
 
 } // namespace

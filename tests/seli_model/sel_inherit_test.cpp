@@ -54,7 +54,7 @@ protected:
     site_defaults("KV_searchObjectHierarchy: 0\n");
     target_ = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
     // The command takes objects that are highlighted already: the user's.
-    SEL_set_defaults(target_, (1u << SELECT_SINGLE) | (1u << SELECT_RECT), SEL_OPT_HILITED_OK,
+    SEL_set_defaults(target_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_RECTANGLE_SELECTION, SEL_OPT_HILITED_OK,
                      nullptr, nullptr, nullptr);
     SEL_enable_rm_types(&target_->filter, 1, &udo);
   }
@@ -94,7 +94,7 @@ protected:
 };
 
 TEST_F(SelInheritTest, OnlyRectanglePicksForASinglePickCommandAreAllRefused) {
-  GIT_set_gesture_mask(target_, 1u << SELECT_SINGLE);
+  GIT_set_gesture_mask(target_, GIT_GCB_SINGLE_SELECTION);
   const int lines = 3;
   SEL_enable_rm_types(&target_->filter, 1, &lines);
   user([] { HL_queue_drag_graphics(0, 50, 50, 350, 450); });

@@ -40,7 +40,7 @@ protected:
     start();
     g_calls = 0;
     context_ = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
-    SEL_set_defaults(context_, 1u << SELECT_SINGLE, 0, nullptr, nullptr, nullptr);
+    SEL_set_defaults(context_, GIT_GCB_SINGLE_SELECTION, 0, nullptr, nullptr, nullptr);
     const int ids[] = {GENERAL, FEATURES, COMPONENTS};
     SEL_push_mode_button_ids(ids, 3);
     make_main_menubar_toggles({GENERAL, FEATURES, COMPONENTS});

@@ -20,7 +20,7 @@ TEST_F(SelOptionsTest, AFreshContext) {
   EXPECT_EQ(c_.num_to_select, 1);
   EXPECT_EQ(c_.sel_options, 64u);
   EXPECT_EQ(c_.top_fp_cat, -1);
-  EXPECT_EQ(c_.git_d.cursor, -2);
+  EXPECT_EQ(c_.cursor, -2);
   EXPECT_EQ(c_.selected_list.objs, nullptr);
   EXPECT_EQ(c_.candidate.eid, NULL_TAG);
   EXPECT_TRUE(SEL_ask_presel_hiliting(&c_));

@@ -39,7 +39,7 @@ protected:
     global_ = SEL_ask_persistent_context();
     SEL_enable_all_std_types(&global_->filter);
     dialog_ = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
-    SEL_set_defaults(dialog_, 1u << SELECT_SINGLE, 0, nullptr, nullptr, nullptr);
+    SEL_set_defaults(dialog_, GIT_GCB_SINGLE_SELECTION, 0, nullptr, nullptr, nullptr);
   }
   void TearDown() override {
     SEL__free_context_lists(dialog_);

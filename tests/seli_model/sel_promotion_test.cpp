@@ -39,7 +39,7 @@ protected:
     load(MODEL);
     start();
     context_ = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
-    SEL_set_defaults(context_, 1u << SELECT_SINGLE, 0, nullptr, nullptr, nullptr);
+    SEL_set_defaults(context_, GIT_GCB_SINGLE_SELECTION, 0, nullptr, nullptr, nullptr);
     context_->view = 1;
   }
   void TearDown() override {

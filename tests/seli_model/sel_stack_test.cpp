@@ -24,31 +24,40 @@ protected:
 TEST_F(SelStackTest, TheMainLoopFallsBackOnTheGlobalContext) {
   KVUI_selection_s *global = SEL_ask_persistent_context();
   ASSERT_NE(global, nullptr);
-  EXPECT_EQ(global->type, GIT_GS_GESTURE_MASK | (1u << SELECT_SINGLE))
+  EXPECT_EQ(global->type, GIT__GS_GESTURE_BITS | (1u << SELECT_SINGLE))
       << "the global gestures and a plain single pick";
   EXPECT_EQ(global->filter.filter_flags, 2u);
-  EXPECT_STREQ(global->git_d.debug_name, "GLOBAL_SEL_CTX");
+  EXPECT_STREQ(global->debug_name, "GLOBAL_SEL_CTX");
   EXPECT_EQ(SEL_ask_current_selection_context(), nullptr) << "outside every loop";
   in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [&] {
     EXPECT_EQ(SEL_ask_current_selection_context(), global);
   });
 }
 
-int drag_lines(KVUI_selection_s *, tag_t object, void *) { return object == 10 ? 2 : 0; }
-bool snap_to_none(KVUI_selection_s *, tag_t) { return false; }
+bool drag_lines(SEL_selected_object_s *object, KVUI_selection_s *, void *,
+                GIT_presel_csr_hint_t *hint) {
+  if (object->eid != 10)
+    return false;
+  *hint = 2;
+  return true;
+}
+bool snap_to_none(KVUI_selection_s *, INFER_PT_data_s *) { return false; }
 
 TEST_F(SelStackTest, AGlobalContextDragsAndSnapsByItsOwnCallbacksOrTheDefaults) {
   load("part 1\nview 1 0 0 100 100\nobject 10 type=3\nobject 11 type=3\n");
   KVUI_selection_s *global = SEL_ask_persistent_context();
+  global->user_gesture = GIT_U_SEL_SNGL; // objects are asked while a single pick runs
   EXPECT_FALSE(GIT_is_object_dragable(global, 10)) << "only tabular notes are dragged";
-  ASSERT_NE(global->git_cbs.snap_candidate, nullptr);
-  EXPECT_TRUE(global->git_cbs.snap_candidate(global, 11)) << "every snap candidate is taken";
+  ASSERT_NE(global->snap_candidate_cb, nullptr);
+  EXPECT_TRUE(global->snap_candidate_cb(global, nullptr)) << "every snap candidate is taken";
 
   KVUI_selection_s own{};
   SEL_init_gs_context(&own, nullptr, drag_lines, snap_to_none);
+  own.user_gesture = GIT_U_SEL_SNGL;
   EXPECT_TRUE(GIT_is_object_dragable(&own, 10));
+  EXPECT_EQ(own.presel_csr_hint, 2) << "the filter's cursor hint is kept";
   EXPECT_FALSE(GIT_is_object_dragable(&own, 11));
-  EXPECT_FALSE(own.git_cbs.snap_candidate(&own, 11));
+  EXPECT_FALSE(own.snap_candidate_cb(&own, nullptr));
   EXPECT_NE(own.gesture_cb, nullptr) << "the default gesture callback";
   SEL__free_context_lists(&own);
 }

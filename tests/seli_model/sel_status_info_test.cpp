@@ -69,7 +69,7 @@ TEST_F(SelStatusInfoTest, SinglePicksNameTheObjectAndTotalFromTheSecond) {
 
 TEST_F(SelStatusInfoTest, NoSummaryForAContextThatAsksForNone) {
   global_->sel_options |= 1u; // no status
-  global_->class_select_cb = nullptr;
+  global_->appl_dialog_proc = nullptr;
   SEL_output_status_message(0);
   user([] { HL_queue_click_graphics(0, 200, 105); });
   EXPECT_EQ(status(), "No object selected");

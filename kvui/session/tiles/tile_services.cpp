@@ -17,7 +17,7 @@ bool file_box_is_up() {
 void *file_box_handle() { return nullptr; }
 
 void *graphics_window_of(int device) {
-  return device > 0 ? DSS_DVC_ask_window(device) : DSS_DVC_ask_current_window();
+  return DSS_DVC_ask_window(device > 0 ? device : DSS_DVC_ask_current_device());
 }
 
 } // namespace kvui::tile

@@ -52,11 +52,6 @@ void call_mgw_window_cb(int reason, int device) {
     fn(reason, device);
 }
 
-bool call_mgw_event(const GIT_mgw_event_s *event) {
-  auto fn = entry<decltype(&GIT_mgw_event_cb)>("GIT_mgw_event_cb");
-  return fn != nullptr && fn(event);
-}
-
 bool call_dispatch_event_cbs(EVT_callback_type_t type) {
   auto fn = entry<decltype(&EVT__dispatch_event_cbs)>("EVT__dispatch_event_cbs");
   return fn != nullptr && fn(type, false);

@@ -1,14 +1,22 @@
-// Graphics windows of the headless layer and the user's mouse in them. An
-// action is handed to the library's gesture entry point, found by name like
-// every other callback of the library.
+// Graphics windows of the headless layer and the user's mouse in them. Each
+// user action becomes raw events handed one at a time to the library's
+// graphics event entry point, found by name like every other callback of
+// the library, with the buttons and keys the hand holds. The layer also
+// answers the "GIT_CSR" questions about the pointer.
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstdlib>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "basesvc/error.h"
 #include "headless/headless_graphics.h"
 #include "headless_internal.h"
+#include "winlayer/git_csr_tables.h"
+#include "winlayer/uip.h"
 #include "winlayer/window_sys.h"
 #include <kvui/git.h>
 
@@ -16,15 +24,34 @@ namespace hl {
 namespace {
 
 constexpr int MAX_WINDOWS = 100;
+constexpr int NO_WINDOW = -1;
+// Largest device position a script may name.
+constexpr int LARGEST_POSITION = 1000000;
+constexpr int LARGEST_TICKS = 1000;
 
 // One native graphics window; its address is the handle the layer gives
 // out, so that dialogs shown in it can name it.
 struct window_s {
   bool open = false;
+  int dbclick_delay = HL_DEFAULT_DBCLICK_MS;
+};
+
+struct last_press_s {
+  int window = NO_WINDOW;
+  int button = 0;
+  int x = 0, y = 0;
+  std::uint64_t at = 0;
 };
 
 struct graphics_s {
   std::array<window_s, MAX_WINDOWS> windows{};
+  int pointer_window = NO_WINDOW; // the window the pointer is over
+  int x = 0, y = 0;
+  int mask = 0;                   // buttons held
+  int last_button = 0;            // the last button pressed and still held
+  bool captured = false;
+  last_press_s last_press;
+  int undelivered = 0;            // events of a running hand action still to come
   bool last_processed = false;
 };
 graphics_s g;
@@ -40,21 +67,194 @@ bool is_open(int device) {
   return w != nullptr && w->open;
 }
 
-void mouse(GIT_mgw_event_s event) {
-  if (!is_open(event.device)) {
-    ERROR_lprintf("headless windowing layer: no graphics window %d is open\n", event.device);
+int mask_bit(int button) { return button >= HL_MB1 && button <= HL_MB3 ? 1 << (button - 1) : 0; }
+
+// Hands one event to the library; false when no window takes it.
+bool deliver(GIT_physical_gesture_s event) {
+  if (!is_open(event.window)) {
+    ERROR_lprintf("headless windowing layer: no graphics window %d is open\n", event.window);
     g.last_processed = false;
-    return;
+    return false;
   }
-  g.last_processed = call_mgw_event(&event);
+  auto handler = entry<decltype(&GIT_event_handler)>("GIT_event_handler");
+  // The handler answers true when the event may go on to the layer's own
+  // handling, false when the library consumed it.
+  g.last_processed = handler != nullptr && !handler(&event, nullptr);
+  return true;
 }
 
-// "graphics" followed by `count` numbers.
-bool read_points(const std::string &arguments, int count, double *out, std::string *error) {
+GIT_physical_gesture_s event_at(int device, int type, int x, int y, int keys) {
+  GIT_physical_gesture_s e{};
+  e.window = device;
+  e.evt_type = type;
+  e.x = x;
+  e.y = y;
+  e.modifiers = keys;
+  return e;
+}
+
+void move(int device, int x, int y) {
+  g.pointer_window = device;
+  g.x = x;
+  g.y = y;
+  GIT_physical_gesture_s e = event_at(device, MOTION, x, y, 0);
+  // A motion names the lowest button held.
+  for (int button = HL_MB1; button <= HL_MB3; ++button)
+    if ((g.mask & mask_bit(button)) != 0) {
+      e.button = button;
+      break;
+    }
+  e.button_mask = g.mask;
+  deliver(e);
+}
+
+bool double_click(int device, int button, int x, int y) {
+  const window_s *w = window_of(device);
+  const last_press_s &p = g.last_press;
+  return w != nullptr && w->dbclick_delay > 0 && p.window == device && p.button == button &&
+         HL_now_ms() - p.at <= static_cast<std::uint64_t>(w->dbclick_delay) &&
+         std::abs(p.x - x) <= HL_DBCLICK_PIXELS && std::abs(p.y - y) <= HL_DBCLICK_PIXELS;
+}
+
+void press(int device, int x, int y, int button, int keys) {
+  g.pointer_window = device;
+  g.x = x;
+  g.y = y;
+  const bool second = double_click(device, button, x, y);
+  g.mask |= mask_bit(button);
+  g.last_button = button;
+  g.captured = true;
+  // A double click ends the pair: a third press starts a new one.
+  g.last_press = second ? last_press_s{} : last_press_s{device, button, x, y, HL_now_ms()};
+  GIT_physical_gesture_s e = event_at(device, second ? DBCLICK : MB_DOWN, x, y, keys);
+  e.button = button;
+  e.button_mask = g.mask;
+  deliver(e);
+}
+
+void release(int device, int x, int y, int button, int keys) {
+  if (button == 0)
+    button = g.last_button != 0 ? g.last_button : HL_MB1;
+  g.pointer_window = device;
+  g.x = x;
+  g.y = y;
+  // The event names the buttons held as it happens, the released one too.
+  GIT_physical_gesture_s e = event_at(device, MB_UP, x, y, keys);
+  e.button = button;
+  e.button_mask = g.mask | mask_bit(button);
+  g.mask &= ~mask_bit(button);
+  if (g.last_button == button)
+    g.last_button = 0;
+  if (g.mask == 0)
+    g.captured = false;
+  deliver(e);
+}
+
+void wheel(int device, int x, int y, int ticks, int keys) {
+  g.pointer_window = device;
+  GIT_physical_gesture_s e = event_at(device, WHEEL, x, y, keys);
+  e.wheel_ticks = ticks;
+  e.button_mask = g.mask;
+  deliver(e);
+}
+
+void leave(int device) {
+  if (g.pointer_window != device)
+    return;
+  g.pointer_window = NO_WINDOW;
+  GIT_physical_gesture_s e = event_at(device, EXIT_GW, g.x, g.y, 0);
+  e.button_mask = g.mask;
+  deliver(e);
+}
+
+void key(int device, int flags, int keys) {
+  GIT_physical_gesture_s e = event_at(device, ACCEL_KEY, g.x, g.y, keys);
+  e.accel_flags = flags;
+  e.button_mask = g.mask;
+  deliver(e);
+}
+
+// A hand's action: its events in order, the clock running between them;
+// the ones not yet delivered are the window's queued events.
+void click(int device, int x, int y, int button, int keys) {
+  g.undelivered = 1;
+  press(device, x, y, button, keys);
+  advance_clock(HL_CLICK_HOLD_MS);
+  g.undelivered = 0;
+  release(device, x, y, button, keys);
+}
+
+void drag(int device, int x0, int y0, int x1, int y1, int button, int keys) {
+  g.undelivered = HL_DRAG_STEPS + 1;
+  press(device, x0, y0, button, keys);
+  for (int step = 1; step <= HL_DRAG_STEPS; ++step) {
+    advance_clock(HL_DRAG_STEP_MS);
+    --g.undelivered;
+    move(device, x0 + (x1 - x0) * step / HL_DRAG_STEPS, y0 + (y1 - y0) * step / HL_DRAG_STEPS);
+  }
+  advance_clock(HL_DRAG_STEP_MS);
+  g.undelivered = 0;
+  release(device, x1, y1, button, keys);
+}
+
+// ---- "GIT_CSR" ----
+
+bool ask_cursor_position(int window, int position[2], int) {
+  if (position == nullptr || window != g.pointer_window || !is_open(window))
+    return false;
+  position[0] = g.x;
+  position[1] = g.y;
+  return true;
+}
+// No 3-D device is attached to a headless window.
+int ask_dyn_device_kind(int) { return 0; }
+int ask_queued_events(int window) { return window == g.pointer_window ? g.undelivered : 0; }
+int ask_dbclick_delay(int window) {
+  const window_s *w = window_of(window);
+  return w != nullptr && w->open ? w->dbclick_delay : 0;
+}
+bool is_cursor_inside() { return is_open(g.pointer_window); }
+
+GIT_CSR_table_s g_csr_table{
+    .start_module = nullptr,
+    .start_window = nullptr,
+    .stop_window = nullptr,
+    .set_cursor = nullptr,
+    .ask_cursor_position = ask_cursor_position,
+    .ask_dyn_device_kind = ask_dyn_device_kind,
+    .ask_key_held = nullptr,
+    .ask_queued_events = ask_queued_events,
+    .clear_cursor_tip = nullptr,
+    .ask_dbclick_delay = ask_dbclick_delay,
+    .is_cursor_inside = is_cursor_inside,
+    .warp_cursor = nullptr,
+};
+
+// ---- Script words ----
+
+struct hand_s {
+  int button = HL_MB1;
+  int keys = 0;
+};
+
+bool read_int(const std::string &word, int limit, int *out, std::string *error) {
+  const char *end = word.data() + word.size();
+  auto [ptr, ec] = std::from_chars(word.data(), end, *out);
+  if (ec != std::errc{} || ptr != end || *out < -limit || *out > limit) {
+    *error = "bad number \"" + word + "\"";
+    return false;
+  }
+  return true;
+}
+
+// "graphics", `count` numbers, then (when `hand` is given) button and key words.
+bool read_words(const std::string &arguments, int count, int limit, int *numbers, hand_s *hand,
+                std::string *error) {
   std::istringstream in(arguments);
   std::string word;
   if (!(in >> word) || word != "graphics") {
-    *error = "the action needs \"graphics\" and " + std::to_string(count) + " numbers";
+    *error = "the action needs \"graphics\"" +
+             (count > 0 ? " and " + std::to_string(count) + " numbers" : std::string());
     return false;
   }
   for (int i = 0; i < count; ++i) {
@@ -62,19 +262,48 @@ bool read_points(const std::string &arguments, int count, double *out, std::stri
       *error = "the action needs " + std::to_string(count) + " numbers";
       return false;
     }
-    const char *end = word.data() + word.size();
-    auto [ptr, ec] = std::from_chars(word.data(), end, out[i]);
-    // Written so that a NaN, which compares false with everything, fails.
-    if (ec != std::errc{} || ptr != end || !(out[i] >= -1e9 && out[i] <= 1e9)) {
-      *error = "bad number \"" + word + "\"";
+    if (!read_int(word, limit, &numbers[i], error))
+      return false;
+  }
+  bool button_named = false;
+  while (in >> word) {
+    static constexpr struct {
+      const char *word;
+      int button, key;
+    } WORDS[] = {{"mb1", HL_MB1, 0},    {"mb2", HL_MB2, 0},      {"mb3", HL_MB3, 0},
+                 {"shift", 0, HL_SHIFT}, {"ctrl", 0, HL_CTRL}, {"alt", 0, HL_ALT}};
+    const auto *found = std::find_if(std::begin(WORDS), std::end(WORDS),
+                                     [&](const auto &w) { return word == w.word; });
+    if (hand == nullptr || found == std::end(WORDS) || (found->button != 0 && button_named)) {
+      *error = "unexpected \"" + word + "\"";
       return false;
     }
-  }
-  if (in >> word) {
-    *error = "unexpected \"" + word + "\"";
-    return false;
+    if (found->button != 0) {
+      hand->button = found->button;
+      button_named = true;
+    }
+    hand->keys |= found->key;
   }
   return true;
+}
+
+using hand_fn_t = std::function<void(const int *numbers, hand_s hand)>;
+
+HL_script_command_fn_t command(const char *name, int count, bool takes_hand, hand_fn_t run) {
+  return [=](const std::string &arguments, HL_action_s *action, std::string *error) {
+    std::array<int, 4> numbers{};
+    hand_s hand;
+    if (!read_words(arguments, count, LARGEST_POSITION, numbers.data(),
+                    takes_hand ? &hand : nullptr, error))
+      return false;
+    // Wheel ticks are few; a larger count is a slip of the hand.
+    if (std::string_view(name) == "wheel" && std::abs(numbers[2]) > LARGEST_TICKS) {
+      *error = "too many wheel ticks";
+      return false;
+    }
+    *action = HL_action_s{std::string(name) + " " + arguments, [=] { run(numbers.data(), hand); }};
+    return true;
+  };
 }
 
 } // namespace
@@ -86,51 +315,42 @@ bool is_graphics_action(const std::string &arguments) {
 
 bool graphics_click_command(const std::string &arguments, HL_action_s *action,
                             std::string *error) {
-  double p[2];
-  if (!read_points(arguments, 2, p, error))
-    return false;
-  *action = HL_action_s{"click " + arguments,
-                        [=] { mouse({0, GIT_MGW_CLICK, p[0], p[1], p[0], p[1]}); }};
-  return true;
+  return command("click", 2, true, [](const int *p, hand_s h) {
+    click(0, p[0], p[1], h.button, h.keys);
+  })(arguments, action, error);
 }
 
 void register_graphics_commands(
     const std::function<void(const char *, HL_script_command_fn_t)> &add) {
-  add("shift-click", [](const std::string &arguments, HL_action_s *action, std::string *error) {
-    double p[2];
-    if (!read_points(arguments, 2, p, error))
-      return false;
-    *action = HL_action_s{"shift-click " + arguments,
-                          [=] { mouse({0, GIT_MGW_SHIFT_CLICK, p[0], p[1], p[0], p[1]}); }};
-    return true;
-  });
-  add("hover", [](const std::string &arguments, HL_action_s *action, std::string *error) {
-    double p[2];
-    if (!read_points(arguments, 2, p, error))
-      return false;
-    *action = HL_action_s{"hover " + arguments,
-                          [=] { mouse({0, GIT_MGW_MOTION, p[0], p[1], p[0], p[1]}); }};
-    return true;
-  });
-  add("right-click", [](const std::string &arguments, HL_action_s *action, std::string *error) {
-    double p[2];
-    if (!read_points(arguments, 2, p, error))
-      return false;
-    *action = HL_action_s{"right-click " + arguments,
-                          [=] { mouse({0, GIT_MGW_MENU, p[0], p[1], p[0], p[1]}); }};
-    return true;
-  });
-  add("drag", [](const std::string &arguments, HL_action_s *action, std::string *error) {
-    double p[4];
-    if (!read_points(arguments, 4, p, error))
-      return false;
-    *action = HL_action_s{"drag " + arguments,
-                          [=] { mouse({0, GIT_MGW_DRAG, p[0], p[1], p[2], p[3]}); }};
-    return true;
-  });
+  add("press", command("press", 2, true, [](const int *p, hand_s h) {
+        press(0, p[0], p[1], h.button, h.keys);
+      }));
+  add("move", command("move", 2, false, [](const int *p, hand_s) { move(0, p[0], p[1]); }));
+  add("release", command("release", 2, true, [](const int *p, hand_s h) {
+        release(0, p[0], p[1], h.button == HL_MB1 ? 0 : h.button, h.keys);
+      }));
+  add("wheel", command("wheel", 3, false, [](const int *p, hand_s) {
+        wheel(0, p[0], p[1], p[2], 0);
+      }));
+  add("leave", command("leave", 0, false, [](const int *, hand_s) { leave(0); }));
+  add("drag", command("drag", 4, true, [](const int *p, hand_s h) {
+        drag(0, p[0], p[1], p[2], p[3], h.button, h.keys);
+      }));
+  add("shift-click", command("shift-click", 2, false, [](const int *p, hand_s) {
+        click(0, p[0], p[1], HL_MB1, HL_SHIFT);
+      }));
+  add("hover", command("hover", 2, false, [](const int *p, hand_s) { move(0, p[0], p[1]); }));
+  add("right-click", command("right-click", 2, false, [](const int *p, hand_s) {
+        click(0, p[0], p[1], HL_MB3, 0);
+      }));
 }
 
-void reset_graphics() { g = graphics_s{}; }
+void reset_graphics() {
+  g = graphics_s{};
+  UIP_register_interface(GIT_CSR_TABLE, &g_csr_table);
+}
+
+void release_graphics_capture() { g.captured = false; }
 
 } // namespace hl
 
@@ -147,6 +367,8 @@ void HL_close_graphics_window(int device) {
   if (!hl::is_open(device))
     return;
   hl::window_of(device)->open = false;
+  if (hl::g.pointer_window == device)
+    hl::g.pointer_window = hl::NO_WINDOW;
   hl::call_mgw_window_cb(6, device);
 }
 
@@ -163,22 +385,53 @@ int WINDOW_SYS_ask_graphics_device(const void *window) {
   return -1;
 }
 
+void HL_queue_press_graphics(int device, int x, int y, int button, int keys) {
+  HL_queue_call([=] { hl::press(device, x, y, button, keys); }, "press graphics");
+}
+void HL_queue_move_graphics(int device, int x, int y) {
+  HL_queue_call([=] { hl::move(device, x, y); }, "move graphics");
+}
+void HL_queue_release_graphics(int device, int x, int y, int button, int keys) {
+  HL_queue_call([=] { hl::release(device, x, y, button, keys); }, "release graphics");
+}
+void HL_queue_wheel_graphics(int device, int x, int y, int ticks, int keys) {
+  HL_queue_call([=] { hl::wheel(device, x, y, ticks, keys); }, "wheel graphics");
+}
+void HL_queue_leave_graphics(int device) {
+  HL_queue_call([=] { hl::leave(device); }, "leave graphics");
+}
+void HL_queue_key_graphics(int device, int flags, int keys) {
+  HL_queue_call([=] { hl::key(device, flags, keys); }, "key graphics");
+}
+
+void HL_queue_mouse_click_graphics(int device, int x, int y, int button, int keys) {
+  HL_queue_call([=] { hl::click(device, x, y, button, keys); }, "click graphics");
+}
+void HL_queue_mouse_drag_graphics(int device, int x0, int y0, int x1, int y1, int button,
+                                  int keys) {
+  HL_queue_call([=] { hl::drag(device, x0, y0, x1, y1, button, keys); }, "drag graphics");
+}
+
 void HL_queue_click_graphics(int device, double x, double y, bool shift) {
-  const GIT_mgw_event_kind_t kind = shift ? GIT_MGW_SHIFT_CLICK : GIT_MGW_CLICK;
-  HL_queue_call([=] { hl::mouse({device, kind, x, y, x, y}); },
-                std::string(shift ? "shift-click" : "click") + " graphics");
+  HL_queue_mouse_click_graphics(device, static_cast<int>(x), static_cast<int>(y), HL_MB1,
+                                shift ? HL_SHIFT : 0);
 }
-
 void HL_queue_hover_graphics(int device, double x, double y) {
-  HL_queue_call([=] { hl::mouse({device, GIT_MGW_MOTION, x, y, x, y}); }, "hover graphics");
+  HL_queue_move_graphics(device, static_cast<int>(x), static_cast<int>(y));
 }
-
 void HL_queue_right_click_graphics(int device, double x, double y) {
-  HL_queue_call([=] { hl::mouse({device, GIT_MGW_MENU, x, y, x, y}); }, "right-click graphics");
+  HL_queue_mouse_click_graphics(device, static_cast<int>(x), static_cast<int>(y), HL_MB3, 0);
 }
-
 void HL_queue_drag_graphics(int device, double x0, double y0, double x1, double y1) {
-  HL_queue_call([=] { hl::mouse({device, GIT_MGW_DRAG, x0, y0, x1, y1}); }, "drag graphics");
+  HL_queue_mouse_drag_graphics(device, static_cast<int>(x0), static_cast<int>(y0),
+                               static_cast<int>(x1), static_cast<int>(y1), HL_MB1, 0);
 }
 
+void HL_set_graphics_dbclick_delay(int device, int ms) {
+  if (hl::window_s *w = hl::window_of(device))
+    w->dbclick_delay = ms;
+}
+int HL_graphics_pointer_window() { return hl::g.pointer_window; }
+int HL_graphics_buttons_held() { return hl::g.mask; }
+bool HL_graphics_mouse_captured() { return hl::g.captured; }
 bool HL_last_graphics_action_processed() { return hl::g.last_processed; }

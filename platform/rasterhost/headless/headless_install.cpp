@@ -38,6 +38,7 @@ void HL_install() {
   HL_install_layui();
   HL_install_files();
   HL_install_colour();
+  hl::reset_graphics();
 }
 
 void HL_reset() {

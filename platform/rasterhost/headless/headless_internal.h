@@ -31,9 +31,6 @@ void call_dispatch_update_ui();
 void call_set_active_selection(void *selection, EVT_event_context_t kind, void *data);
 void call_unset_active_selection(void *selection, EVT_event_context_t kind, int reason);
 void call_mgw_window_cb(int reason, int device);
-// A mouse action in a graphics window, as the library's gesture engine
-// takes it; whether it was processed.
-bool call_mgw_event(const GIT_mgw_event_s *event);
 
 // ---- Virtual clock and armed time-outs ("EVTProcs") ----
 EVT_procs_table_s *procs_table();
@@ -79,6 +76,8 @@ void nothing_to_act_on(const std::string &action, const std::string &why);
 void register_graphics_commands(
     const std::function<void(const char *, HL_script_command_fn_t)> &add);
 void reset_graphics();
+// The library let go of the mouse.
+void release_graphics_capture();
 // "click graphics <x> <y>" shares its command word with clicking an item.
 bool is_graphics_action(const std::string &arguments);
 bool graphics_click_command(const std::string &arguments, struct HL_action_s *action,

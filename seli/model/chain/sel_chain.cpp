@@ -207,7 +207,7 @@ bool test_on_list(KVUI_selection_s *ctx, tag_t object) {
 }
 
 bool class_select_single(const KVUI_selection_s *ctx) {
-  return ctx->class_select_cb != nullptr &&
+  return ctx->appl_dialog_proc != nullptr &&
          (ctx->g == 1 || ctx->g == 2 || ctx->g == 3 || ctx->g == 13 || ctx->g == 24);
 }
 

@@ -87,8 +87,8 @@ int process_rectangle_selection(KVUI_selection_s *ctx) {
   double corners[2][3];
   const SEL__polygon_s polygon = rectangle_of(ctx, corners, SEL__pick_rectangle_method() + 5);
   const bool found = SEL__polygon_select(ctx, &polygon);
-  if (ctx->class_select_cb != nullptr)
-    ctx->class_select_cb(ctx, nullptr);
+  if (ctx->appl_dialog_proc != nullptr)
+    ctx->appl_dialog_proc(ctx, nullptr);
   return found ? 1 : 0;
 }
 
@@ -102,8 +102,8 @@ int process_rectangle_deselection(KVUI_selection_s *ctx) {
     restore<std::uint32_t> options(ctx->options_mask, ctx->options_mask | SEL_OPT_DESELECT);
     removed = SEL__polygon_deselect(ctx, &polygon);
   }
-  if (ctx->class_select_cb != nullptr)
-    ctx->class_select_cb(ctx, nullptr);
+  if (ctx->appl_dialog_proc != nullptr)
+    ctx->appl_dialog_proc(ctx, nullptr);
   return removed ? 1 : 9;
 }
 

@@ -54,7 +54,7 @@ int SEL_process_chain_selection(KVUI_selection_s *ctx, bool find_end) {
     trace("Chaining is not available #2");
     return CHAIN_NOT_AVAILABLE;
   }
-  const int signed_view = ctx->git_a.signed_obj_view;
+  const int signed_view = ctx->last_sel_view;
   if (signed_view == 0)
     return CHAIN_NOT_AVAILABLE;
   const bool graphic = signed_view > 0;

@@ -132,14 +132,14 @@ int SEL_process_name_selection_to_list(KVUI_selection_s *ctx, const char *name, 
         break;
     }
   }
-  if (ctx->class_select_cb != nullptr)
-    ctx->class_select_cb(ctx, added == 1 ? &ctx->candidate : nullptr);
+  if (ctx->appl_dialog_proc != nullptr)
+    ctx->appl_dialog_proc(ctx, added == 1 ? &ctx->candidate : nullptr);
   const int selected = list->num_objs - before;
   if (list == &ctx->selected_list && selected == 0)
     SEL_output_status_message(3);
   if (list == &ctx->selected_list && selected > 0) {
     ctx->objView = ctx->view;
-    ctx->git_a.signed_obj_view = -recorded_view;
+    ctx->last_sel_view = -recorded_view;
     ctx->g = selected == 1 ? SELECT_SINGLE : SELECT_RECT;
     ctx->last_g = ctx->g;
   }

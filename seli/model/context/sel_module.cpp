@@ -38,11 +38,12 @@ int global_gesture_cb(DLG_cb_data_s *dialog, void *appl_data, KVUI_DIALOG_PICK_C
 }
 
 // The global context drags what tabular-note selection lets drag.
-int global_drag_filter(KVUI_selection_s *context, tag_t object, void *) {
-  return SEL_tabnot_drag_filter_cb(context, object) ? 1 : 0;
+bool global_drag_filter(SEL_selected_object_s *object, KVUI_selection_s *context, void *,
+                        GIT_presel_csr_hint_t *) {
+  return object != nullptr && SEL_tabnot_drag_filter_cb(context, object->eid);
 }
 
-bool every_snap_candidate(KVUI_selection_s *, tag_t) { return true; }
+bool every_snap_candidate(KVUI_selection_s *, INFER_PT_data_s *) { return true; }
 
 // A new root part: the persistent selection names objects of the old one.
 void before_root_part_change() {
@@ -73,7 +74,7 @@ void SEL_init_gs_context(KVUI_selection_s *context, SEL_gesture_cb_t gesture_cb,
   if (context == nullptr)
     return;
   GIT_init_context(context, nullptr);
-  GIT_set_gs_gesture_mask(context, GIT_GS_GESTURE_MASK);
+  GIT_set_gs_gesture_mask(context, GIT__GS_GESTURE_BITS);
   // The global-selection gestures leave out a plain single pick, so a click
   // in the main window would select nothing; the global context takes it too.
   GIT_set_gesture_mask(context, GIT_ask_gesture_mask(context) | (1u << SELECT_SINGLE));

@@ -20,7 +20,7 @@ constexpr int GESTURE_SELECT_RECT_BIT = 5;
 constexpr int SEL_OPTION_NO_STATUS_BIT = 0;
 
 bool wants_status(const KVUI_selection_s *c) {
-  if (c->class_select_cb != nullptr)
+  if (c->appl_dialog_proc != nullptr)
     return true;
   return ((c->type >> GESTURE_SELECT_RECT_BIT) & 1u) != 0 &&
          !sel::flag(c, SEL_OPTION_NO_STATUS_BIT);

@@ -97,7 +97,7 @@ protected:
     }
     context_ = KVUI_selection_s{};
     const std::uint32_t gestures =
-        (1u << SELECT_SINGLE) | (1u << DESELECT_SINGLE) | (1u << SELECT_RECT);
+        GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION | GIT_GCB_RECTANGLE_SELECTION;
     // Objects of other steps stay highlighted: the steps decide what is taken.
     SEL_set_defaults(&context_, gestures, SEL_OPT_HILITED_OK, nullptr, nullptr, nullptr);
     const int curves[] = {3};

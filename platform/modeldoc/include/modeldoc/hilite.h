@@ -36,7 +36,8 @@ void DSS_ATTR_begin_series_of_changes(int count);
 void DSS_ATTR_end_series_of_changes();
 // Temporary display of a label in the views a specification names.
 void DSS_TEMP_delete_by_label(int label, const int view_spec[2]);
-// The overlay primitives of the graphics device.
+// The overlay primitives of the graphics device, started once per session.
+void OGP_init_module();
 void OGP_erase_prims();
 void OGP_render_prims();
 void CGP_clear_highlighting_attr(int which);
@@ -55,6 +56,7 @@ struct DSS_HILT_counts_s {
   int open_series; // series begun and not ended
   int erases;      // overlay erasures
   int renders;     // overlay renders
+  int overlay_starts; // starts of the overlay module
   int temp_deletes;
 };
 DSS_HILT_counts_s DSS_HILT_ask_counts();

@@ -259,6 +259,8 @@ void DSS_clear_visibility_changed();
 // Display objects (type 149): whether the display lets one be selected
 // (not when blanked or given "unselectable").
 bool DISP_OBJ_is_selectable(MODEL_tag_t tag);
+// A display object given "handle": a handle the user drags to edit.
+bool DISP_OBJ_is_handle(MODEL_tag_t tag);
 // Calls `fn` for every view, in view order.
 using MODEL_view_fn_t = bool (*)(int view, void *data);
 void DSS_VIEW_loop_over_views(MODEL_view_fn_t fn, void *data);

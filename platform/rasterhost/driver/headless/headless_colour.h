@@ -15,8 +15,13 @@ void HL_install_colour();
 // ---- The screen ----
 inline constexpr int HL_DEFAULT_SCREEN_WIDTH = 1280;
 inline constexpr int HL_DEFAULT_SCREEN_HEIGHT = 1024;
-// The size WINDOW_SYS_ask_screen_dimensions answers (the install resets it).
+// A 19-inch screen of 1280 by 1024 pixels.
+inline constexpr double HL_DEFAULT_SCREEN_WIDTH_INCHES = 14.8;
+inline constexpr double HL_DEFAULT_SCREEN_HEIGHT_INCHES = 11.85;
+// The sizes WINDOW_SYS_ask_screen_dimensions answers, as given (a test may
+// give nonsense to see it refused); the install resets them.
 void HL_set_screen_dimensions(int width, int height);
+void HL_set_screen_physical_size(double width_inches, double height_inches);
 void HL_reset_screen();
 
 // ---- Skins ----

@@ -181,6 +181,7 @@ void set_mgw_icon(const char *icon) {
 int release_mouse_capture() {
   called(32);
   ++g_state.capture_releases;
+  hl::release_graphics_capture();
   return 0;
 }
 

@@ -18,9 +18,8 @@ void DSS_XCB_register_immediate_cb(DSS_XCB_fn_t immediate, void *client_data);
 int DSS_DVC_ask_current_device();
 std::uint32_t DSS_DVC_ask_work_view(int device);
 // The native window of a device, as the graphics-device library made it
-// (null while the device has no open window); the current device's window.
+// (null while the device has no open window).
 void *DSS_DVC_ask_window(int device);
-void *DSS_DVC_ask_current_window();
 
 // Told the device and its new work view whenever a device's work view
 // changes; registered once each, called in registration order.

@@ -1,0 +1,86 @@
+// What the files of the interaction engine share and no other family sees:
+// the window test, the roads an event takes after the state machine, and
+// the event handler's module flags.
+#pragma once
+#include <kvui/git_vocabulary.h>
+
+struct KVUI_selection_s;
+
+namespace git {
+
+// Maps a device position of `window` into its virtual device coordinates
+// (z 0); true when it lies inside the window.
+bool window_test(int window, int x, int y, double vdc[3]);
+// The view under a virtual-device point of a window (0 when none).
+int view_at(int window, const double vdc[3]);
+
+// The event handler's re-entry flag (the next MB1 click back in the
+// window is no pick) and its previous motion position.
+void set_reentry();
+void forget_motion_position();
+
+// The action processing of one context (false: the gesture ended the
+// selection or failed; `redirect` tells whether the event may go on).
+bool process_action(KVUI_selection_s *context, bool drag_gestures, bool *redirect);
+// The road of middle-button actions.
+bool process_mb2_action(GIT__ACTION *action);
+// The engine's own time-outs (preselection, confirmation, motion,
+// post-motion, overlay render) and the click-or-drag time-out.
+void kill_timers();
+void kill_cod_timer();
+bool cod_timer_pending();
+
+// The windowing layer's answers about the window under the cursor
+// ("GIT_CSR" table): double-click delay, queued events, whether the cursor
+// is inside a graphics window and where, the dynamic-device kind.
+int csr_dbclick_delay();
+int csr_queued_events();
+bool csr_cursor_inside();
+bool csr_cursor_position(int window, int position[2]);
+int csr_dyn_device_kind();
+// The window the cursor was last seen in.
+int cursor_window();
+void set_cursor_window(int window);
+
+// The event handler's module items read by the other steps.
+bool crosshair_timer_pending();
+void *popup_client_data();
+
+// Roads and services the event handler hands events to.
+void process_popup_event(const GIT_physical_gesture_s *gesture, void *client_data);
+void process_wheel_event(KVUI_selection_s *context, int ticks, const double point[3]);
+void delete_overlay();
+void kill_post_motion_timer();
+bool crosshairs_shown(const KVUI_selection_s *context);
+void draw_crosshairs(KVUI_selection_s *context);
+bool macro_playing();
+// A direct-manipulation drag is under way.
+bool dm_drag();
+void set_dm_drag(bool on);
+// The abort lock around client callbacks.
+void abort_lock_up();
+void abort_lock_down();
+int abort_lock_level();
+
+// The middle-button road of user gestures (centre of rotation, view dynamics).
+bool process_mb2_gesture(KVUI_selection_s *context, int window, int action, int code,
+                         int user_gesture, const double *point);
+void draw_rubber_band(KVUI_selection_s *context);
+void kill_action_timers();
+
+// The candidate work of a pick: select, deselect or preselect the first
+// candidate under the cursor, or select or deselect by rectangle.
+bool select_candidate(KVUI_selection_s *context);
+bool deselect_candidate(KVUI_selection_s *context);
+bool rectangle(KVUI_selection_s *context, bool select);
+bool preselect(KVUI_selection_s *context);
+// Whether the pick under the cursor is ambiguous; the confirmation timer.
+bool ambiguous(KVUI_selection_s *context);
+void start_conf_timer(KVUI_selection_s *context);
+void kill_conf_timer();
+
+// The running user gesture's loop end: the event loop's status word and
+// return value.
+void end_running_loop();
+
+} // namespace git

@@ -1,0 +1,63 @@
+// What the context side of the interaction engine shares between its files:
+// the module's state record, the trace line of a debug token, and the
+// current and cursor contexts.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include <kvui/git_context.h>
+
+namespace git {
+
+inline constexpr int PICK_SIZES = 3;
+inline constexpr int DEFAULT_PICK_SIZE = 2;
+inline constexpr int DEFAULT_CONFIRMATION_DELAY = 2;
+inline constexpr int LONGEST_CONFIRMATION_DELAY = 100;
+inline constexpr int DEFAULT_MB2_HOLD = 400;
+inline constexpr int SHORTEST_MB2_HOLD = 10;
+inline constexpr std::size_t EVENT_TEXT_SIZE = 128;
+
+struct drag_path_plane_s {
+  int kind = 0;
+  int space = 0;
+  double matrix[9] = {};
+  double origin[3] = {};
+};
+
+struct module_s {
+  int pick_size = DEFAULT_PICK_SIZE;
+  std::array<double, PICK_SIZES> pick_radii{}; // inches, by size 1..3
+  bool radii_computed = false;
+  bool crosshairs = false;
+  int confirmation_delay = DEFAULT_CONFIRMATION_DELAY;
+  bool use_quick_pick = false;
+  bool fkey_dynamics = false;
+  int mouse_wheel = GIT_WHEEL_NORMAL;
+  int mb2_hold = DEFAULT_MB2_HOLD;
+  int deselect_gmod = 0, reselect_gmod = 0, chain_gmod = 0, neutral_gmod = 0;
+  int gesture_cb_reason = 0;
+  char *event_text = nullptr; // persistent, made at the module start
+  bool cached_event_saved = false;
+  bool menubar_activation = true;
+  bool alt_grabbed = false;
+  bool dm_drag = false;
+  GIT_wcs_callbacks_s wcs{};
+  drag_path_plane_s drag_path;
+  int drag_path_view = 0;
+  int crayon_segments = 0;
+  double crayon_start[3] = {};
+  void *erase_timeout = nullptr;
+  KVUI_selection_s *erase_context = nullptr;
+  SEL_selected_object_s programmatic_object{};
+};
+module_s &module();
+
+// A trace line to the system log when checking is on and the token is set.
+void trace(const char *token, const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+// The interaction context of the current window and of the window under
+// the cursor (null when the window has none).
+KVUI_selection_s *current_context();
+KVUI_selection_s *cursor_context();
+
+} // namespace git

@@ -1,0 +1,394 @@
+// What an action of the state machine means for one context: the action,
+// the context's gesture mask, the modifier class of the event and the
+// context's accepted classes become a user gesture, handed to user-gesture
+// processing. The time-outs that belong to an action start here: click or
+// drag, preselection and motion compression.
+#include <kvui/evt.h>
+#include <kvui/git.h>
+#include <kvui/git_context.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/sel.h>
+#include <kvui/sel_hilite.h>
+#include <kvui/sel_prefs.h>
+
+#include "kvui/base/session_state.h"
+#include "kvui/graphics/events/git_engine.h"
+#include "kvui/graphics/events/git_state.h"
+
+namespace {
+
+constexpr unsigned COD_DELAY_MS = 400;
+constexpr unsigned MOTION_DELAY_MS = 20;
+constexpr int SHORTEST_PRESEL_MS = 30;
+constexpr double PRESEL_SCALE_STEP = 0.010101010101010102;
+constexpr std::uint32_t COD_MASK = GIT_GCB_SNAP | GIT_GCB_RESELECT_LAST |
+                                   GIT_GCB_SINGLE_SELECTION | GIT_GCB_CLASS_LIKE_SELECTION;
+constexpr std::uint32_t CONFIRM_MASK =
+    GIT_GCB_SNAP | GIT_GCB_CLASS_LIKE_SELECTION | GIT_GCB_SINGLE_SELECTION;
+constexpr std::uint32_t PRESEL_MASK = GIT_GCB_CLASS_LIKE_SELECTION | GIT_GCB_RESELECT_LAST |
+                                      GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION;
+constexpr std::uint32_t PRESEL_SNAP_MASK = GIT_GCB_SNAP | GIT_GCB_HANDLE_DRAG;
+constexpr std::uint32_t POSITION_NOTIFY_MASK =
+    GIT_GCB_SNAP | GIT_GCB_PRE_POSITION_NOTIFY | GIT_GCB_PRESEL_NOTIFY;
+constexpr std::uint32_t OPTION_PRESELECT = 0x400000;
+constexpr const char *RESELECT_NOT_AVAILABLE = "Reselect not available";
+constexpr const char *CHAINING_NOT_AVAILABLE = "Chaining not available";
+
+struct presel_record_s {
+  KVUI_selection_s *context = nullptr;
+  int code = 0;
+  int user_gesture = GIT_U_NONE;
+  bool drag_gestures = false;
+  double point[3] = {};
+  int window = 0;
+};
+
+struct state_s {
+  EVT_registered_timeout_s *cod_timer = nullptr;
+  EVT_registered_timeout_s *presel_timer = nullptr;
+  EVT_registered_timeout_s *motion_timer = nullptr;
+  presel_record_s presel;
+  GIT_physical_gesture_s motion{};
+};
+state_s s;
+const kvui::session_registration reg{"graphics action processing", [] { s = state_s{}; }};
+
+void remove(EVT_registered_timeout_s *&handle) {
+  if (handle != nullptr)
+    EVT_remove_timeout(handle);
+  handle = nullptr;
+}
+
+bool has(const KVUI_selection_s *c, std::uint32_t bits) { return (c->type & bits) != 0; }
+
+bool allowed(int cls, std::uint32_t gmods) {
+  return cls == 0 || cls == GIT_ask_neutral_gmod() || (gmods & static_cast<std::uint32_t>(cls)) != 0;
+}
+
+bool object_drag(const KVUI_selection_s *c) {
+  return has(c, GIT_GCB_HANDLE_DRAG) || (has(c, GIT_GCB_OBJECT_DRAG) && c->drag_filter_cb != nullptr);
+}
+
+bool reselect_possible(const KVUI_selection_s *c) {
+  return has(c, GIT_GCB_RESELECT_BITS) && (c->prev_g == KVUI_SELECT_SINGLE || c->prev_g == KVUI_RESELECT_SINGLE) &&
+         SEL_ask_num_objects_in_list(&c->selected_list) > 0;
+}
+
+bool chaining(int cls) { return cls == GIT_ask_chain_gmod(); }
+
+bool confirming(const KVUI_selection_s *c) {
+  return SEL_ask_confirmation(c) && SEL_ask_confirmation_pref() != 0 && !SEL_ask_preselection_mode();
+}
+
+void show_status(const char *text) { KVUI_set_message(UI_STATUS_AREA, text, false, true); }
+
+bool process(KVUI_selection_s *c, int action, int code, int user_gesture, const double *p1,
+             const double *p2) {
+  return GIT_process_user_gesture(c, c->action_info.window, 0, action, code, user_gesture, p1, p2);
+}
+
+bool still_window_context(const KVUI_selection_s *c) {
+  return SEL_ask_git_context(c->action_info.window) == c;
+}
+
+unsigned cod_timeout(void *data) {
+  s.cod_timer = nullptr;
+  auto *c = static_cast<KVUI_selection_s *>(data);
+  if (!SEL_is_live_context(c))
+    return 0;
+  git::delete_overlay();
+  c->action_info.action = GIT_A_cod_timeout;
+  bool redirect = true;
+  if (git::process_action(c, has(c, GIT_GCB_DRAG_GESTURES), &redirect) &&
+      !GIT_STATE_is_conf_zone()) {
+    GIT_STATE_set_bogus_pick();
+    GIT_CSR_update_cursor(true);
+  }
+  return 0;
+}
+
+unsigned presel_timeout(void *) {
+  s.presel_timer = nullptr;
+  const presel_record_s r = s.presel;
+  if (SEL_is_live_context(r.context) && SEL_ask_git_context(r.window) == r.context)
+    GIT_process_user_gesture(r.context, r.window, 0, GIT_A_motion, r.code, r.user_gesture, r.point,
+                             nullptr);
+  return 0;
+}
+
+unsigned motion_timeout(void *) {
+  s.motion_timer = nullptr;
+  GIT_physical_gesture_s copy = s.motion;
+  GIT_event_handler(&copy, nullptr);
+  return 0;
+}
+
+int presel_delay_ms(int scale) {
+  const double d = (scale - 1) * PRESEL_SCALE_STEP;
+  return SHORTEST_PRESEL_MS +
+         static_cast<int>(d * (500 * d + 250 - SHORTEST_PRESEL_MS));
+}
+
+void arm_presel(KVUI_selection_s *c, int code, int user_gesture, bool drag_gestures, int delay) {
+  if (s.presel_timer != nullptr)
+    return;
+  SEL__free_list_items(&c->q_cand_list);
+  s.presel = presel_record_s{c, code, user_gesture, drag_gestures, {}, c->action_info.window};
+  for (int i = 0; i < 3; ++i)
+    s.presel.point[i] = c->action_info.pos1[i];
+  s.presel_timer = EVT_add_timeout(presel_timeout, nullptr, static_cast<unsigned>(delay));
+}
+
+// The preselection gesture for the class, or GIT_U_NONE.
+int presel_gesture(const KVUI_selection_s *c, int cls) {
+  if (has(c, PRESEL_MASK | GIT_GCB_SNAP)) {
+    if (cls == GIT_ask_deselect_gmod() && has(c, GIT_GCB_DESELECT_BITS))
+      return GIT_U_PRE_DESEL;
+    if (cls == GIT_ask_reselect_gmod() && reselect_possible(c))
+      return GIT_U_PRE_SEL_RL;
+    if (chaining(cls) && GIT_is_chain_possible(const_cast<KVUI_selection_s *>(c)))
+      return GIT_U_PRE_SEL_CH;
+  }
+  if ((has(c, GIT_GCB_SELECT_BITS) && allowed(cls, c->sel_gmods)) ||
+      (object_drag(c) && allowed(cls, c->drag_gmods)) ||
+      (has(c, GIT_GCB_SNAP) && allowed(cls, c->pos_gmods)))
+    return GIT_U_PRE_SEL_ND;
+  return GIT_U_NONE;
+}
+
+bool motion_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) {
+  GIT__ACTION &a = c->action_info;
+  if (a.action == GIT_A_motion || a.action == GIT_A_begin_drag)
+    git::set_dm_drag(false);
+  if ((a.action == GIT_A_motion || a.action == GIT_A_drag) &&
+      git::csr_queued_events() >= c->compression_qsize && c->compression_qsize > 0) {
+    s.motion = GIT_physical_gesture_s{};
+    s.motion.window = a.window;
+    s.motion.evt_type = MOTION;
+    s.motion.button = a.button;
+    s.motion.modifiers = a.modifiers;
+    s.motion.x = a.dev_pos1[0];
+    s.motion.y = a.dev_pos1[1];
+    git::forget_motion_position();
+    remove(s.motion_timer);
+    s.motion_timer = EVT_add_timeout(motion_timeout, nullptr, MOTION_DELAY_MS);
+    return true;
+  }
+  if (a.action == GIT_A_motion || a.action == GIT_A_cod_timeout) {
+    const bool wanted = (SEL_ask_preselection_mode() || (c->sel_options & OPTION_PRESELECT) != 0 ||
+                         a.action == GIT_A_cod_timeout) &&
+                        (has(c, PRESEL_MASK | PRESEL_SNAP_MASK) || object_drag(c));
+    const bool notify = a.action == GIT_A_motion && has(c, POSITION_NOTIFY_MASK);
+    const int gesture = wanted ? presel_gesture(c, cls) : GIT_U_NONE;
+    bool delayed = false;
+    if (gesture != GIT_U_NONE) {
+      const int scale = SEL_ask_preselection_scale();
+      if (!has(c, GIT_GCB_SNAP) && a.action != GIT_A_cod_timeout && scale > 0) {
+        arm_presel(c, code, gesture, drag_gestures, presel_delay_ms(scale));
+        delayed = true;
+      } else {
+        const bool result = process(c, a.action, code, gesture, a.pos1, nullptr);
+        if (still_window_context(c) && !result)
+          return false;
+        return true;
+      }
+    }
+    if (notify) {
+      if (!process(c, a.action, code, GIT_U_PRE_POS, a.pos1, nullptr))
+        return false;
+    } else if (!delayed) {
+      KVUI_replace_cached_status_message();
+    }
+    return true;
+  }
+  if (a.action == GIT_A_begin_drag) {
+    if (a.button == GIT_MB1 && drag_gestures) {
+      int gesture = GIT_U_NONE;
+      if (object_drag(c) && allowed(cls, c->drag_gmods))
+        gesture = GIT_U_PRE_SEL_BD;
+      else if ((has(c, GIT_GCB_DETACHED_DRAG | GIT_GCB_DRAG_PATH) && allowed(cls, c->drag_gmods)) ||
+               (!has(c, GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_CLASS_LIKE_SELECTION) &&
+                has(c, GIT_GCB_RECTANGLE_POSITION) && has(c, GIT_GCB_PRE_POSITION_NOTIFY) &&
+                allowed(cls, c->pos_gmods)))
+        gesture = GIT_U_PRE_POS;
+      if (gesture != GIT_U_NONE)
+        return process(c, a.action, code, gesture, a.pos2, a.pos1);
+      const bool rectangle =
+          (has(c, GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_CLASS_LIKE_SELECTION) &&
+           allowed(cls, c->sel_gmods)) ||
+          (has(c, GIT_GCB_CLASS_LIKE_SELECTION) && cls == GIT_GMOD_S) ||
+          (has(c, GIT_GCB_RECTANGLE_POSITION) && allowed(cls, c->pos_gmods));
+      if (!rectangle)
+        GIT_STATE_set_bogus_drag(true);
+    } else {
+      GIT_STATE_set_bogus_drag(true);
+    }
+    return true;
+  }
+  if (a.action == GIT_A_drag && a.button == GIT_MB1) {
+    if (git::dm_drag())
+      return process(c, a.action, code, GIT_U_PRE_POS, a.pos2, a.pos1);
+    if (!has(c, GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_CLASS_LIKE_SELECTION) &&
+        has(c, GIT_GCB_RECTANGLE_POSITION) && has(c, GIT_GCB_PRE_POSITION_NOTIFY))
+      return process(c, a.action, code, GIT_U_PRE_POS, a.pos2, a.pos1);
+  }
+  return true;
+}
+
+// The gesture of a confirm point, or GIT_U_NONE when none is processed.
+int confirm_gesture(KVUI_selection_s *c, int cls) {
+  if (cls == GIT_ask_deselect_gmod() && has(c, GIT_GCB_DESELECT_BITS))
+    return GIT_U_PRE_DESEL;
+  if (cls == GIT_ask_reselect_gmod()) {
+    if (reselect_possible(c))
+      return GIT_U_PRE_SEL_RL;
+    if (!allowed(cls, c->sel_gmods)) {
+      show_status(RESELECT_NOT_AVAILABLE);
+      return GIT_U_NONE;
+    }
+    return GIT_U_PRE_SEL_ND;
+  }
+  if (chaining(cls) && GIT_is_chain_possible(const_cast<KVUI_selection_s *>(c)))
+    return GIT_U_PRE_SEL_CH;
+  return allowed(cls, c->sel_gmods) ? GIT_U_PRE_SEL_ND : GIT_U_NONE;
+}
+
+// The gesture of a single or two-point action; may turn it into a confirm point.
+int point_gesture(KVUI_selection_s *c, int cls, int *action) {
+  const bool single = *action == GIT_A_single_pt;
+  if (!single && git::dm_drag()) {
+    if (has(c, GIT_GCB_DRAG_SNAP | GIT_GCB_DRAG_TO_OBJECT) && c->action_info.inside)
+      return GIT_U_PRE_SEL_ED;
+    return GIT_U_DRAG_RLS;
+  }
+  if (cls == GIT_ask_deselect_gmod()) {
+    if (single && has(c, GIT_GCB_DESELECT_BITS)) {
+      if (confirming(c)) {
+        *action = GIT_A_confirm_pt;
+        return GIT_U_PRE_DESEL;
+      }
+      return GIT_U_DESEL_SNGL;
+    }
+    if (!single && has(c, GIT_GCB_CLASS_LIKE_SELECTION))
+      return GIT_U_DESEL_RECT;
+  } else if (cls == GIT_ask_reselect_gmod()) {
+    if (single && reselect_possible(c)) {
+      if (confirming(c)) {
+        *action = GIT_A_confirm_pt;
+        return GIT_U_PRE_SEL_RL;
+      }
+      return GIT_U_RESEL_LAST;
+    }
+  } else if (chaining(cls)) {
+    if (single && GIT_is_chain_possible(const_cast<KVUI_selection_s *>(c))) {
+      if (SEL_ask_confirmation(c) && !SEL_ask_preselection_mode()) {
+        *action = GIT_A_confirm_pt;
+        return GIT_U_PRE_SEL_CH;
+      }
+      return GIT_U_CHAIN;
+    }
+  }
+  if (!single)
+    return allowed(cls, c->sel_gmods) || allowed(cls, c->pos_gmods) ? GIT_U_DRAG_RLS : GIT_U_NONE;
+  if (allowed(cls, c->sel_gmods)) {
+    if (!SEL_ask_preselection_mode() && has(c, CONFIRM_MASK) && confirming(c)) {
+      *action = GIT_A_confirm_pt;
+      return GIT_U_PRE_SEL_ND;
+    }
+    return GIT_U_SEL_SNGL;
+  }
+  if (allowed(cls, c->pos_gmods))
+    return GIT_U_SEL_SNGL;
+  if (cls == GIT_ask_reselect_gmod())
+    show_status(RESELECT_NOT_AVAILABLE);
+  else if (chaining(cls))
+    show_status(CHAINING_NOT_AVAILABLE);
+  return GIT_U_NONE;
+}
+
+bool point_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) {
+  GIT__ACTION &a = c->action_info;
+  if (a.action != GIT_A_mb_down_cz)
+    SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
+  c->presel_csr_hint = 0;
+  int action = a.action;
+  if (action == GIT_A_confirm_pt) {
+    if (!SEL_ask_confirmation(c)) {
+      action = GIT_A_single_pt;
+    } else {
+      const int gesture = confirm_gesture(c, cls);
+      if (gesture == GIT_U_NONE)
+        return true;
+      return process(c, action, code, gesture, a.pos1, a.pos1);
+    }
+  }
+  if (action == GIT_A_term_drag)
+    return process(c, action, code, GIT_U_NONE, a.pos2, a.pos1);
+  if (action == GIT_A_mb_down_dz) {
+    if (a.button == GIT_MB1 && SEL_ask_confirmation(c) && has(c, COD_MASK) &&
+        !git::macro_playing()) {
+      remove(s.cod_timer);
+      s.cod_timer = EVT_add_timeout(cod_timeout, c, COD_DELAY_MS);
+    }
+    return true;
+  }
+  if ((action != GIT_A_single_pt && action != GIT_A_two_pt) || a.button == GIT_MB2)
+    return true;
+  bool result = true;
+  const int gesture = point_gesture(c, cls, &action);
+  if (gesture != GIT_U_NONE) {
+    result = process(c, action, code, gesture, a.pos2, a.pos1);
+    if (!still_window_context(c))
+      return result;
+  }
+  if (a.action == GIT_A_single_pt && result &&
+      !(drag_gestures && (c->rub_flags & 1u) == 0) && !c->dbclick_cand_set)
+    git::draw_rubber_band(c);
+  return result;
+}
+
+} // namespace
+
+namespace git {
+
+bool process_action(KVUI_selection_s *c, bool drag_gestures, bool *redirect) {
+  *redirect = true;
+  const GIT__ACTION &a = c->action_info;
+  int code = a.button + 256 * a.modifiers;
+  if (a.button != 0)
+    code += 16 * a.press_modifiers;
+  c->modifiers = code;
+  c->gesture_modifier = GIT_ask_code_gmod_class(code);
+  const int cls = c->gesture_modifier;
+  switch (a.action) {
+  case GIT_A_input3d:
+    *redirect = false;
+    process(c, a.action, code, GIT_U_INPUT3D, a.pos2, a.pos1);
+    return true;
+  case GIT_A_dbclick:
+    *redirect = false;
+    process(c, a.action, code, GIT_U_DBCLICK, a.pos2, a.pos1);
+    return true;
+  case GIT_A_mb_down_dz:
+  case GIT_A_mb_down_cz:
+  case GIT_A_single_pt:
+  case GIT_A_confirm_pt:
+  case GIT_A_two_pt:
+  case GIT_A_term_drag: return point_actions(c, drag_gestures, code, cls);
+  case GIT_A_motion:
+  case GIT_A_begin_drag:
+  case GIT_A_drag:
+  case GIT_A_cod_timeout: return motion_actions(c, drag_gestures, code, cls);
+  default: return true;
+  }
+}
+
+void kill_cod_timer() { remove(s.cod_timer); }
+bool cod_timer_pending() { return s.cod_timer != nullptr; }
+
+void kill_action_timers() {
+  remove(s.presel_timer);
+  remove(s.motion_timer);
+}
+
+} // namespace git

@@ -1,0 +1,438 @@
+// The one road of a user gesture to the selection engine: the context takes
+// the gesture, it becomes the selection gesture `g` the client will see,
+// the selection work runs for it and the result is reported. Working
+// indicator, transient status and abort lock are held by scope guards so
+// that an error from a callback leaves none of them behind.
+#include <cstdio>
+
+#include <kvui/evt.h>
+#include <kvui/git.h>
+#include <kvui/git_context.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/sel.h>
+#include <kvui/sel_hilite.h>
+#include <kvui/sel_msg.h>
+
+#include "basesvc/error.h"
+#include "kvui/base/guards.h"
+#include "kvui/graphics/events/git_engine.h"
+#include "kvui/graphics/events/git_state.h"
+#include "modeldoc/model.h"
+
+namespace {
+
+constexpr std::uint32_t OPTION_POSITION_SELECT = 0x8000000;
+constexpr const char *BAD_MAGIC = "GIT__VALIDATE_CTX( ctx=%p ) failed: Bad Magic Number!!!!!";
+
+bool has(const KVUI_selection_s *c, std::uint32_t bits) { return (c->type & bits) != 0; }
+bool allowed(int cls, std::uint32_t gmods) {
+  return cls == 0 || cls == GIT_ask_neutral_gmod() || (gmods & static_cast<std::uint32_t>(cls)) != 0;
+}
+
+bool transient(int user_gesture, int action) {
+  if (user_gesture == GIT_U_PRE_POS || user_gesture == GIT_U_DRAG_PATH)
+    return true;
+  return user_gesture >= GIT_U_PRE_SEL_ND && user_gesture <= GIT_U_PRE_SEL_ED &&
+         action != GIT_A_confirm_pt && action != GIT_A_confirm_pt_pb;
+}
+
+bool locked_gesture(int user_gesture) {
+  return user_gesture == GIT_U_NONE || user_gesture == GIT_U_PSC_SEL ||
+         user_gesture == GIT_U_PSC_DESEL || user_gesture == GIT_U_POPUP ||
+         user_gesture == GIT_U_INHERIT;
+}
+
+// Selection gestures that are reported as positions or drags, without
+// selection work.
+bool position_or_drag(int g) {
+  switch (g) {
+  case KVUI_POSITION_RECTANGLE:
+  case KVUI_PRE_POSITION:
+  case KVUI_BEGIN_DRAG:
+  case KVUI_DRAG_POSITION:
+  case KVUI_END_DRAG:
+  case KVUI_POSITION_NULL:
+  case KVUI_INPUT3D: return true;
+  default: return false;
+  }
+}
+
+// The selection gesture of a user gesture (KVUI_UNSPECIFIED: nothing to do).
+int dispatch(KVUI_selection_s *c, int user_gesture) {
+  const int cls = c->gesture_modifier;
+  switch (user_gesture) {
+  case GIT_U_NONE: return c->action == GIT_A_term_drag ? KVUI_POSITION_NULL : KVUI_UNSPECIFIED;
+  case GIT_U_SEL_SNGL:
+    if ((has(c, GIT_GCB_SELECT_BITS) && allowed(cls, c->sel_gmods)) ||
+        (has(c, GIT_GCB_SNAP) && allowed(cls, c->pos_gmods)))
+      return KVUI_SELECT_SINGLE;
+    if ((has(c, GIT_GCB_SINGLE_POSITION) ||
+         (has(c, GIT_GCB_SELECT_BITS) && (c->sel_options & OPTION_POSITION_SELECT) != 0)) &&
+        allowed(cls, c->pos_gmods))
+      return KVUI_POSITION_SINGLE;
+    return KVUI_UNSPECIFIED;
+  case GIT_U_DRAG_RLS:
+    if (git::dm_drag())
+      return KVUI_END_DRAG;
+    if (has(c, GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_CLASS_LIKE_SELECTION) &&
+        (allowed(cls, c->sel_gmods) || cls == GIT_ask_deselect_gmod()))
+      return KVUI_SELECT_RECTANGLE;
+    if (has(c, GIT_GCB_RECTANGLE_POSITION) && allowed(cls, c->pos_gmods))
+      return KVUI_POSITION_RECTANGLE;
+    return KVUI_UNSPECIFIED;
+  case GIT_U_DESEL_SNGL:
+    return has(c, GIT_GCB_DESELECT_BITS) ? KVUI_DESELECT_SINGLE : KVUI_UNSPECIFIED;
+  case GIT_U_DESEL_RECT:
+    return has(c, GIT_GCB_CLASS_LIKE_SELECTION) ? KVUI_DESELECT_RECTANGLE : KVUI_UNSPECIFIED;
+  case GIT_U_RESEL_LAST:
+  case GIT_U_UP_ONE_LEVEL:
+    return has(c, GIT_GCB_RESELECT_BITS) ? KVUI_RESELECT_SINGLE : KVUI_UNSPECIFIED;
+  case GIT_U_CHAIN:
+    return has(c, GIT_GCB_CLASS_LIKE_SELECTION | GIT_GCB_CHAIN_SELECTION) ? KVUI_SELECT_CHAIN
+                                                                          : KVUI_UNSPECIFIED;
+  case GIT_U_COMPLETE_CHN:
+  case GIT_U_INHERIT: return c->g;
+  case GIT_U_DBCLICK:
+    return (has(c, GIT_GCB_DBCLICK) && c->dbclick_cand_set) || c->dbclick_pending ||
+                   c == SEL_ask_persistent_context()
+               ? KVUI_DBCLICK
+               : KVUI_UNSPECIFIED;
+  case GIT_U_DBCLICK_CANCELED:
+    return has(c, GIT_GCB_DBCLICK) ? KVUI_DBCLICK_CANCELED : KVUI_UNSPECIFIED;
+  case GIT_U_PRE_POS:
+    if (c->action == GIT_A_motion)
+      return KVUI_PRE_POSITION;
+    if (c->action == GIT_A_begin_drag) {
+      c->drag_obj.eid = NULL_TAG;
+      git::set_dm_drag(has(c, GIT_GCB_DETACHED_DRAG | GIT_GCB_DRAG_PATH));
+      return KVUI_BEGIN_DRAG;
+    }
+    return KVUI_DRAG_POSITION;
+  case GIT_U_PRE_SEL_BD:
+    c->drag_obj.eid = NULL_TAG;
+    git::set_dm_drag(true);
+    return KVUI_PRE_SELECT;
+  case GIT_U_PRE_SEL_ND:
+  case GIT_U_PRE_SEL_DD:
+  case GIT_U_PRE_SEL_ED: return KVUI_PRE_SELECT;
+  case GIT_U_PRE_DESEL:
+    KVUI_replace_cached_status_message();
+    return has(c, GIT_GCB_DESELECT_BITS) ? KVUI_PRE_DESEL : KVUI_UNSPECIFIED;
+  case GIT_U_PRE_SEL_RL:
+    KVUI_replace_cached_status_message();
+    return has(c, GIT_GCB_RESELECT_BITS) ? KVUI_PRE_SELECT : KVUI_UNSPECIFIED;
+  case GIT_U_PRE_SEL_CH:
+    KVUI_replace_cached_status_message();
+    return has(c, GIT_GCB_CLASS_LIKE_SELECTION | GIT_GCB_CHAIN_SELECTION) ? KVUI_PRE_SELECT
+                                                                          : KVUI_UNSPECIFIED;
+  case GIT_U_DRAG_PATH: return KVUI_DRAG_POSITION;
+  case GIT_U_PSC_SEL:
+    return has(c, GIT_GCB_SELECT_BITS) ? KVUI_ANT_SELECT_MSG : KVUI_UNSPECIFIED;
+  case GIT_U_PSC_DESEL:
+    return has(c, GIT_GCB_DESELECT_BITS) ? KVUI_ANT_DESEL_MSG : KVUI_UNSPECIFIED;
+  case GIT_U_INPUT3D: return KVUI_INPUT3D;
+  case GIT_U_NAME_SEL: return KVUI_NAME_SELECTION;
+  case GIT_U_SEL_ALL: return KVUI_SELECT_RECTANGLE;
+  case GIT_U_DESEL_ALL:
+    return has(c, GIT_GCB_ALL_DESELECTION) ? KVUI_DESELECT_ALL : KVUI_DESELECT_RECTANGLE;
+  case GIT_U_DESEL_LAST: return KVUI_DESELECT_SINGLE;
+  default: return KVUI_UNSPECIFIED;
+  }
+}
+
+// Deselects one object of the selected list.
+bool deselect(KVUI_selection_s *c, tag_t tag) {
+  SEL_selected_object_s *listed = nullptr;
+  if (tag == NULL_TAG || !SEL_find_in_list(&c->selected_list, tag, &listed))
+    return false;
+  SEL_selected_object_s copy = *listed;
+  copy.tool_data = nullptr;
+  SEL_remove_object_from_list(&c->selected_list, listed);
+  SEL_add_to_deselected_list(c, &copy);
+  SEL_unhighlight_single(&copy);
+  return true;
+}
+
+// The work of a programmatic gesture on the module's programmatic object.
+bool programmatic_work(KVUI_selection_s *c) {
+  const SEL_selected_object_s *object = GIT__ask_programmatic_object();
+  if (c->user_gesture == GIT_U_SEL_SNGL) {
+    GIT_process_selected_object(c, object);
+    SEL_process_add_to_list(c, &c->candidate, true);
+  } else {
+    deselect(c, object->eid);
+  }
+  return true;
+}
+
+// A drag that begins on an object: the drag filter decides whether the
+// object is dragged; refused, the drag becomes a rectangle, a rectangle
+// position or nothing.
+bool begin_object_drag(KVUI_selection_s *c) {
+  const int cls = c->gesture_modifier;
+  const bool found = git::preselect(c);
+  GIT_presel_csr_hint_t hint = 0;
+  if (found && has(c, GIT_GCB_OBJECT_DRAG) && c->drag_filter_cb != nullptr &&
+      c->drag_filter_cb(&c->presel, c, c->drag_filter_data, &hint)) {
+    c->presel_csr_hint = hint;
+    c->drag_obj = c->presel;
+    c->g = KVUI_BEGIN_DRAG;
+    return true;
+  }
+  git::set_dm_drag(false);
+  c->drag_obj.eid = NULL_TAG;
+  c->presel.eid = NULL_TAG;
+  SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
+  if (has(c, GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_CLASS_LIKE_SELECTION) &&
+      allowed(cls, c->sel_gmods))
+    return false;
+  if (has(c, GIT_GCB_RECTANGLE_POSITION) && allowed(cls, c->pos_gmods) &&
+      has(c, GIT_GCB_PRE_POSITION_NOTIFY)) {
+    c->g = KVUI_BEGIN_DRAG;
+    return true;
+  }
+  GIT_STATE_set_bogus_drag(true);
+  return false;
+}
+
+// The selection work of a gesture; false when nothing is to be reported.
+bool selection_work(KVUI_selection_s *c) {
+  if (c->action == GIT_A_prog &&
+      (c->user_gesture == GIT_U_SEL_SNGL || c->user_gesture == GIT_U_DESEL_SNGL))
+    return programmatic_work(c);
+  const int cls = c->gesture_modifier;
+  if (c->action == GIT_A_confirm_pt || c->action == GIT_A_confirm_pt_pb) {
+    const bool deselect = c->user_gesture == GIT_U_PRE_DESEL;
+    c->g = deselect ? KVUI_PRE_DESEL : KVUI_PRE_SELECT;
+    // The confirmation takes the first candidate.
+    switch (c->user_gesture) {
+    case GIT_U_PRE_SEL_RL: c->g = KVUI_RESELECT_SINGLE; break;
+    case GIT_U_PRE_SEL_CH: c->g = KVUI_SELECT_CHAIN; break;
+    case GIT_U_PRE_DESEL: c->g = KVUI_DESELECT_SINGLE; break;
+    default:
+      c->g = has(c, GIT_GCB_CHAIN_SELECTION) ? KVUI_SELECT_CHAIN : KVUI_SELECT_SINGLE;
+      break;
+    }
+    SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_ALL);
+    c->presel.eid = NULL_TAG;
+    if (deselect)
+      git::deselect_candidate(c);
+    else
+      git::select_candidate(c);
+    return true;
+  }
+  switch (c->user_gesture) {
+  case GIT_U_SEL_SNGL:
+    if (c->g == KVUI_POSITION_SINGLE)
+      return allowed(cls, c->pos_gmods);
+    git::select_candidate(c);
+    return true;
+  case GIT_U_DESEL_SNGL: git::deselect_candidate(c); return true;
+  case GIT_U_DRAG_RLS:
+    if (c->g == KVUI_SELECT_RECTANGLE)
+      git::rectangle(c, true);
+    return true;
+  case GIT_U_DESEL_RECT: git::rectangle(c, false); return true;
+  case GIT_U_PRE_SEL_BD: return begin_object_drag(c);
+  case GIT_U_DESEL_ALL: SEL_process_deselect_all(c); return true;
+  case GIT_U_DESEL_LAST: {
+    SEL_selected_object_s *tail = nullptr;
+    if (SEL_find_tail_of_list(&c->selected_list, &tail))
+      deselect(c, tail->eid);
+    return true;
+  }
+  case GIT_U_PRE_SEL_ND:
+  case GIT_U_PRE_SEL_RL:
+  case GIT_U_PRE_SEL_CH:
+  case GIT_U_PRE_DESEL: {
+    const bool found = git::preselect(c);
+    if (!found) {
+      c->g = KVUI_PRE_POSITION;
+      return true;
+    }
+    if (c->user_gesture == GIT_U_PRE_SEL_ND && !allowed(cls, c->sel_gmods)) {
+      SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
+      c->presel.eid = NULL_TAG;
+      return false;
+    }
+    if (git::ambiguous(c) && has(c, GIT_GCB_SELECT_BITS | GIT_GCB_SNAP))
+      git::start_conf_timer(c);
+    return true;
+  }
+  default: return true;
+  }
+}
+
+// The selection work of the gesture and its report; nonzero when the
+// gesture callback asked to finish.
+int process_gesture(KVUI_selection_s *c) {
+  if (c->user_gesture == GIT_U_DBCLICK_CANCELED)
+    c->g = KVUI_DBCLICK_CANCELED;
+  c->presel_csr_hint = 1;
+  const int previous = SEL_ask_num_objects_in_list(&c->selected_list);
+  if (!position_or_drag(c->g) && c->user_gesture != GIT_U_INHERIT && c->g != KVUI_DBCLICK &&
+      c->g != KVUI_DBCLICK_CANCELED) {
+    if (!selection_work(c))
+      return 0;
+    if (SEL_ask_num_objects_in_list(&c->selected_list) != previous)
+      SEL_output_status_info(c, previous);
+  }
+  if (c->g == KVUI_PRE_POSITION && c->presel.eid != NULL_TAG)
+    c->g = KVUI_PRE_RESEL;
+  switch (c->g) {
+  case KVUI_POSITION_SINGLE:
+  case KVUI_POSITION_RECTANGLE:
+  case KVUI_PRE_POSITION:
+  case KVUI_BEGIN_DRAG:
+  case KVUI_DRAG_POSITION:
+  case KVUI_END_DRAG: c->view = git::view_at(c->device, c->point); break;
+  default: c->view = DSS_VIEW_ask_work_view(); break;
+  }
+  c->objView = c->view;
+  if (c->g == KVUI_PRE_POSITION)
+    KVUI_replace_cached_status_message();
+  if (c->gesture_cb == nullptr)
+    return 0;
+  const int answer = GIT_report_gesture(c);
+  if (answer != 0)
+    GIT_STATE_end_drag_zone();
+  if (c->g != KVUI_PRE_POSITION && c->g != KVUI_PRE_SELECT && c->g != KVUI_PRE_RESEL &&
+      c->g != KVUI_PRE_DESEL && c->g != KVUI_DRAG_POSITION && c->g != KVUI_BEGIN_DRAG)
+    c->prev_g = c->g;
+  return answer;
+}
+
+void take_points(KVUI_selection_s *c, const double *p1, const double *p2) {
+  for (int i = 0; i < 2; ++i) {
+    c->point[i] = p1[i];
+    if (p2 != nullptr)
+      c->point2[i] = p2[i];
+  }
+  c->point[2] = c->point2[2] = 0;
+}
+
+KVUI_selection_s *usable_context(KVUI_selection_s *c, int window) {
+  if (c == nullptr)
+    c = SEL_ask_git_context(window);
+  if (c == nullptr)
+    return nullptr;
+  if (c->magic != SEL_CONTEXT_MAGIC) {
+    char message[128];
+    std::snprintf(message, sizeof message, BAD_MAGIC, static_cast<void *>(c));
+    ERROR_internal(message);
+    return nullptr;
+  }
+  if (c->type == 0 || (GIT_MDYN_ask_dragging() && SEL_ask_immediate_selection() == 0))
+    return nullptr;
+  return c;
+}
+
+} // namespace
+
+bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view, int action,
+                              int button_code, int user_gesture, const double point1[3],
+                              const double point2[3]) {
+  if (point1 == nullptr)
+    return true;
+  if (window == -1)
+    window = git::cursor_window();
+  if (view == 0)
+    view = action == GIT_A_term_drag || action == GIT_A_input3d || action == GIT_A_prog
+               ? DSS_VIEW_ask_work_view()
+               : git::view_at(window, point1);
+  if (action == GIT_A_wheel) {
+    git::process_wheel_event(context, button_code, point1);
+    return true;
+  }
+  if ((button_code & GIT_CODE_FIELD) == GIT_MB2)
+    return git::process_mb2_gesture(context, window, action, button_code, user_gesture, point1);
+  KVUI_selection_s *c = usable_context(context, window);
+  if (c == nullptr)
+    return false;
+  c->action = action;
+  c->user_gesture = user_gesture;
+  c->modifiers = button_code;
+  c->gesture_modifier = GIT_ask_code_gmod_class(button_code);
+  c->device = window;
+  c->vsn = view;
+  c->view = view;
+  c->event_recorded = false;
+  c->snap_data_ptr = nullptr;
+  c->snap_cand_count = 0;
+  if (user_gesture != GIT_U_INHERIT)
+    c->g = KVUI_UNSPECIFIED;
+  if (user_gesture != GIT_U_DBCLICK) {
+    c->dbclick_pending = false;
+    c->dbclick_cand_set = false;
+    c->dbclick_tag = NULL_TAG;
+  }
+  c->request_canceled_dbclick = false;
+  const bool two_points = action == GIT_A_two_pt || action == GIT_A_input3d ||
+                          action == GIT_A_begin_drag || action == GIT_A_drag ||
+                          action == GIT_A_drag_pb || action == GIT_A_prog;
+  take_points(c, point1, two_points ? point2 : nullptr);
+  if (action == GIT_A_prog)
+    ERROR_note("\n!GIT: %s\n", GIT_ask_event_str(window, action, button_code, user_gesture));
+
+  const bool is_transient = transient(user_gesture, action);
+  if (is_transient) {
+    KVUI_begin_transient_status();
+  } else {
+    git::kill_timers();
+    SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
+    c->presel_csr_hint = 0;
+  }
+  const bool lock = locked_gesture(user_gesture) || is_transient ||
+                    (action == GIT_A_two_pt && git::dm_drag());
+  const bool working = !locked_gesture(user_gesture) && !is_transient;
+  if (working)
+    MT_set_working_indicator(true);
+  if (lock)
+    git::abort_lock_up();
+  int answer = 0;
+  {
+    kvui::on_exit cleanup([&] {
+      if (is_transient)
+        KVUI_end_transient_status();
+      if (working)
+        MT_set_working_indicator(false);
+      if (lock)
+        git::abort_lock_down();
+      if (SEL_ask_git_context(window) == c && c->post_cb != nullptr)
+        c->post_cb(c, c->post_data);
+      SEL_safe_pop_if_needed();
+    });
+    const int g = dispatch(c, user_gesture);
+    if (g != KVUI_UNSPECIFIED || user_gesture == GIT_U_INHERIT) {
+      c->g = g;
+      answer = process_gesture(c);
+    }
+    if (g == KVUI_END_DRAG)
+      git::set_dm_drag(false);
+  }
+  if (answer == 0)
+    return true;
+  if (action != GIT_A_prog)
+    git::end_running_loop();
+  return false;
+}
+
+bool GIT_inject_user_gesture(KVUI_selection_s *context, int window, int view, int action,
+                             int button_code, int user_gesture, const double point1[3],
+                             const double point2[3]) {
+  return GIT_process_user_gesture(context, window, view, action, button_code, user_gesture,
+                                  point1, point2);
+}
+
+namespace git {
+
+void end_running_loop() {
+  void *handle = nullptr;
+  int *response = nullptr;
+  EVT_loop_ask_thread_info(nullptr, &handle, &response);
+  if (response != nullptr)
+    *response = -1;
+  EVT_loop_set_return_value(1);
+}
+
+} // namespace git

@@ -1,0 +1,36 @@
+// The display's temporary primitives: polylines drawn under a label, with
+// the override label, show-through and line-width display switched around
+// them, deleted by label.
+#pragma once
+#include <vector>
+
+// The label the next temporary primitives are drawn under, until ended.
+void DSS_TEMP_set_predefined_override_label(int label);
+void DSS_TEMP_end_override_label();
+void DSS_TEMP_enable_show_through(int on);
+bool DISPLAY_is_width_display();
+void DISPLAY_set_width_display(bool on);
+// A polyline of `count` points (three doubles each) in coordinate space
+// `space` with colour, font and width.
+void DSS_TEMP_display_polyline(int view, int count, const double *points, int space, int colour,
+                               int font, int width);
+
+// Model space from view space of a view (every view of this model is its
+// model space moved by the view's translation) and the conversion of a
+// plane between coordinate spaces (every space here is model space).
+void MAP_view_to_abs(unsigned view_tag, const double view[3], double abs[3]);
+void CONTEXT_adjust_matrix(int from_space, int to_space, const double in[9], double out[9]);
+void CONTEXT_adjust_point(int from_space, int to_space, const double in[3], double out[3]);
+
+// What is drawn (tests and the host).
+struct DSS_TEMP_polyline_s {
+  int label;
+  int view;
+  std::vector<double> points;
+  int colour, font, width;
+  bool show_through, width_display;
+};
+std::vector<DSS_TEMP_polyline_s> DSS_TEMP__ask_polylines();
+// Forgets the polylines of a label (the delete by label does).
+void DSS_TEMP__forget_label(int label);
+void DSS_TEMP__reset();

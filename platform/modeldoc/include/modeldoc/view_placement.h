@@ -1,0 +1,83 @@
+// Where the model's views lie on the screen and how a screen position maps
+// into a view: the display's viewport mapping of each view, its screen
+// bounds, translation, type and drawing membership; the layouts that hold
+// the views; the shared mathematics record (current view, option word, the
+// work coordinate system); the projection onto a plane and the grid snap.
+//
+// Every view of this model looks down its z axis with no rotation: a view
+// point with translation is the model point itself, and one without
+// translation is the model point less the view's translation. A view's
+// screen bounds and viewport start from its bounds in the model file
+// (scale 1, offset its lower-left corner); hosts and tests may change them.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// ---- Views -------------------------------------------------------------------
+// The viewport mapping (screen = view-plane coordinate x scale + offset);
+// false for a view that is not there.
+bool dsp425(int vseq, double *scale, double *x_offset, double *y_offset);
+// Screen bounds: X from, X to, Y from, Y to.
+bool dsp42(int vseq, double bounds[4]);
+// View-plane point to view point and back (the same point in these views).
+void map508(int vseq, const double plane[3], double view[3]);
+void map504(int vseq, const double view[3], double plane[3]);
+// The identifier (tag) of a view sequence, 0 when there is none.
+std::uint32_t DISPLAY_ask_tag_of_vseq(int vseq);
+std::uint32_t DISPLAY_ask_tag_of_active_vseq(int vseq);
+bool DSS_VIEW_ask_translation(std::uint32_t view, double translation[3]);
+int DSS_VIEW_ask_work_vseq();
+// The window that shows a view (the window of its layout).
+int DSS_VIEW_ask_window_for_view(std::uint32_t view);
+// View type (11 is never chosen for a screen position), drawing membership
+// and whether a member view's drawing is on the screen.
+inline constexpr int VIEW_TYPE_UNPICKABLE = 11;
+int VIEW_ask_type(std::uint32_t view);
+bool VIEW_is_drafting_member(std::uint32_t view);
+bool DSS_VIEW_is_on_screen(std::uint32_t view);
+// Model point to view point (translation removed).
+void MAP_model_to_view(int vseq, const double model[3], double view[3]);
+
+// ---- Layouts -------------------------------------------------------------------
+// Layout 1 holds the model's views while the model is shown; tests may
+// define more. Layouts are active while defined.
+std::vector<int> DISPLAY_ask_active_layouts();
+int DISPLAY_ask_current_layout_id();
+int DSS_LYT_ask_device(int layout);
+int LAYOUT_ask_current_work_view(int layout);
+bool DISPLAY_ask_work_view_expanded_in_layout(int layout);
+// Calls `fn` with each view of the layout in its order until it answers true.
+using DISPLAY_view_visitor_t = bool (*)(int vseq, void *data);
+void DISPLAY_for_all_views_in_layout(int layout, DISPLAY_view_visitor_t fn, void *data);
+
+// ---- The shared mathematics record -----------------------------------------------
+struct ACOM_s {
+  int current_view;            // view-sequence number, 0 none
+  std::uint32_t options;       // bit 3: every screen position maps to the work view
+  double wcs_origin[3];
+  double wcs_matrix[9];        // rows X, Y, Z (Z the plane's normal)
+};
+inline constexpr std::uint32_t ACOM_WORK_VIEW_ONLY = 1u << 3;
+ACOM_s *ACOM_ask_record();
+
+// ---- Projection and grid ---------------------------------------------------------
+// Projects a view-plane point of a view along the view direction onto the
+// plane through `origin` whose normal is the third row of `matrix`; false
+// when the plane lies along the view direction.
+bool ds4021(int vseq, const double plane_point[3], const double origin[3], const double matrix[9],
+            double model[3]);
+bool SKELETON_GRID_is_snap_on();
+// The nearest grid point of the work coordinate system's plane.
+void WCS_snap_to_grid_point(const double point[3], double snapped[3]);
+
+// ---- Host and test support -------------------------------------------------------
+bool DSS_VIEW__set_viewport(int vseq, double scale, double x_offset, double y_offset);
+bool DSS_VIEW__set_screen_bounds(int vseq, double x_from, double x_to, double y_from, double y_to);
+bool DSS_VIEW__set_translation(int vseq, const double translation[3]);
+bool DSS_VIEW__set_kind(int vseq, int type, bool drafting_member, bool on_screen);
+void DISPLAY__set_work_view_expanded(int layout, bool expanded);
+// A further layout of views on a device (the views must be the model's).
+void DISPLAY__define_layout(int layout, int device, const std::vector<int> &views, int work_view);
+void DISPLAY__set_layout_device(int layout, int device);
+void SKELETON_GRID__set(bool snap_on, double spacing);
+void VIEW_PLACEMENT__reset();

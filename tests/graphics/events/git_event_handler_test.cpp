@@ -1,0 +1,146 @@
+// The event handler fed by the headless layer's hands: what a context's
+// gesture callback hears for clicks, drags, double clicks and a click back
+// in the window after the pointer left it, and what the handler leaves to
+// the windowing layer.
+#include <string>
+#include <vector>
+
+#include "../gestures/git_context_fixture.h"
+#include "kvui/graphics/events/git_state.h"
+
+namespace {
+
+struct heard_s {
+  int g;
+  double x, y;
+  int selected;
+};
+std::vector<heard_s> g_heard;
+bool g_offer_dbclick = false;
+
+int hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
+  KVUI_selection_s *c = pick->selection;
+  g_heard.push_back({c->g, c->point[0], c->point[1], SEL_ask_num_objects_in_list(&c->selected_list)});
+  if (g_offer_dbclick && c->g == KVUI_SELECT_SINGLE)
+    GIT_set_dbclick_candidate(c, c->candidate.eid);
+  return 0;
+}
+
+std::vector<int> gestures() {
+  std::vector<int> out;
+  for (const heard_s &h : g_heard)
+    out.push_back(h.g);
+  return out;
+}
+
+class GitEventHandlerTest : public GitContextTest {
+protected:
+  void SetUp() override {
+    GitContextTest::SetUp();
+    g_heard.clear();
+    g_offer_dbclick = false;
+    SEL_enable_all_std_types(&own_.filter);
+    GIT_register_gesture_cb(&own_, hear);
+    GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION |
+                                    GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_DBCLICK);
+    DSS_DVC_set_cursor_window(WINDOW);
+  }
+  // The queued hands run while a loop waits for the user.
+  void run() { in_loop(EVT_EVENT_TOP_LEVEL, &own_, [] {}); }
+};
+
+TEST_F(GitEventHandlerTest, ClicksAndDragsReachTheCallbackAsSelectionGestures) {
+  HL_queue_mouse_click_graphics(WINDOW, 200, 105, HL_MB1, 0);
+  HL_queue_mouse_click_graphics(WINDOW, 200, 105, HL_MB1, HL_SHIFT);
+  HL_queue_mouse_drag_graphics(WINDOW, 90, 90, 320, 300, HL_MB1, 0);
+  run();
+  EXPECT_EQ(gestures(), (std::vector<int>{KVUI_SELECT_SINGLE, KVUI_DESELECT_SINGLE,
+                                           KVUI_SELECT_RECTANGLE}));
+  ASSERT_EQ(g_heard.size(), 3u);
+  EXPECT_EQ(g_heard[0].x, 200);
+  EXPECT_EQ(g_heard[0].y, 105);
+  EXPECT_EQ(g_heard[0].selected, 1);
+  EXPECT_EQ(g_heard[1].selected, 0);
+  EXPECT_GE(g_heard[2].selected, 2) << "lines 10 and 11 lie in the rectangle";
+  EXPECT_EQ(g_heard[2].x, 90) << "the rectangle's anchor is the press point";
+  EXPECT_EQ(GIT_STATE_ask_state(), GIT_S_motion);
+  EXPECT_FALSE(HL_graphics_mouse_captured());
+}
+
+TEST_F(GitEventHandlerTest, AReleaseBeforeTheDragTimerIsASinglePickAtThePress) {
+  HL_queue_press_graphics(WINDOW, 90, 90);
+  HL_queue_wait(50);
+  HL_queue_move_graphics(WINDOW, 320, 300);
+  HL_queue_wait(50);
+  HL_queue_release_graphics(WINDOW, 320, 300);
+  run();
+  // The drag never began: the release is a single pick where the button went down.
+  ASSERT_EQ(gestures(), (std::vector<int>{KVUI_SELECT_SINGLE}));
+  EXPECT_EQ(g_heard[0].x, 90);
+  EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 0);
+}
+
+TEST_F(GitEventHandlerTest, ADoubleClickOnTheCandidateIsReported) {
+  g_offer_dbclick = true;
+  HL_queue_mouse_click_graphics(WINDOW, 200, 105, HL_MB1, 0);
+  HL_queue_mouse_click_graphics(WINDOW, 201, 105, HL_MB1, 0);
+  run();
+  EXPECT_EQ(gestures(), (std::vector<int>{KVUI_SELECT_SINGLE, KVUI_DBCLICK}));
+
+  // Outside the zone of the first press the second click is a pick of its own.
+  g_heard.clear();
+  HL_queue_wait(1000);
+  HL_queue_mouse_click_graphics(WINDOW, 200, 105, HL_MB1, 0);
+  HL_queue_move_graphics(WINDOW, 250, 105);
+  HL_queue_mouse_click_graphics(WINDOW, 250, 105, HL_MB1, 0);
+  run();
+  ASSERT_FALSE(g_heard.empty());
+  EXPECT_EQ(g_heard.front().g, KVUI_SELECT_SINGLE);
+  EXPECT_NE(g_heard.back().g, KVUI_DBCLICK);
+}
+
+TEST_F(GitEventHandlerTest, TheFirstClickBackAfterThePointerLeftIsNoPick) {
+  HL_queue_move_graphics(WINDOW, 200, 105);
+  run();
+  g_heard.clear(); // the preselection under the resting cursor
+  HL_queue_leave_graphics(WINDOW);
+  HL_queue_mouse_click_graphics(WINDOW, 200, 105, HL_MB1, 0);
+  run();
+  // The press is dropped and the release is taken as a motion: a
+  // preselection at most, nothing selected.
+  for (const int g : gestures())
+    EXPECT_EQ(g, KVUI_PRE_SELECT);
+  EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 0);
+  g_heard.clear();
+  HL_queue_mouse_click_graphics(WINDOW, 200, 105, HL_MB1, 0);
+  run();
+  EXPECT_EQ(gestures(), (std::vector<int>{KVUI_SELECT_SINGLE}));
+}
+
+TEST_F(GitEventHandlerTest, WhatTheHandlerLeavesToTheWindowingLayer) {
+  GIT_physical_gesture_s e{};
+  e.window = WINDOW;
+  e.evt_type = MOTION;
+  e.x = 400;
+  e.y = 400;
+  EXPECT_TRUE(GIT_event_handler(&e, nullptr));
+  EXPECT_TRUE(GIT_event_handler(&e, nullptr)) << "a motion at the same position is dropped";
+  g_heard.clear(); // the preselection over empty space
+  // Words out of range are the windowing layer's, never an index.
+  for (const auto &bad : {GIT_physical_gesture_s{WINDOW, 99, 0, 0, 1, 1, 0, 0, 0, {}, {}},
+                          GIT_physical_gesture_s{WINDOW, MB_DOWN, 7, 0, 1, 1, 0, 1, 0, {}, {}},
+                          GIT_physical_gesture_s{WINDOW, MB_DOWN, 1, 0, 1, 1, 0, 64, 0, {}, {}},
+                          GIT_physical_gesture_s{-5, MB_DOWN, 1, 0, 1, 1, 0, 1, 0, {}, {}}}) {
+    GIT_physical_gesture_s copy = bad;
+    EXPECT_TRUE(GIT_event_handler(&copy, nullptr));
+  }
+  EXPECT_TRUE(g_heard.empty());
+
+  own_.magic = 1;
+  e.x = 401;
+  EXPECT_TRUE(GIT_event_handler(&e, nullptr));
+  EXPECT_TRUE(logged("GIT__VALIDATE_CTX"));
+  own_.magic = SEL_CONTEXT_MAGIC;
+}
+
+} // namespace
