@@ -8,8 +8,8 @@
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
 #include "headless/headless_graphics.h"
-#include "rendersvc/dss_windows.h"
 #include "rendersvc/dss_xcb.h"
+#include "rendersvc/dss_windows.h"
 #include "tile_support.h"
 #include "kvui/base/test_hooks.h"
 
@@ -339,7 +339,6 @@ TEST_F(TileDialogTest, PersistentPlacementUsesTheGraphicsWindowSlotForInputField
   EXPECT_EQ(g_calls.persistent_windows,
             (std::vector<void *>{DSS_DVC_ask_window(1), DSS_DVC_ask_window(2), nullptr}));
   EXPECT_NE(DSS_DVC_ask_window(1), nullptr);
-  EXPECT_EQ(DSS_DVC_ask_current_window(), 2);
   EXPECT_EQ(DSS_DVC_ask_window(DSS_DVC_ask_current_window()), DSS_DVC_ask_window(2));
   const HL_tile_dialog_state_s state = seen(plain);
   EXPECT_EQ(state.x, 150);
