@@ -72,10 +72,5 @@ KVUI_EXPORT void AMX__hide_custom_toolbars();
 KVUI_EXPORT std::string AMX__unique_name(const char *prefix);
 using AMX_workspace_cb_t = void (*)(const char *path);
 KVUI_EXPORT void AMX_set_workspace_callback(AMX_workspace_cb_t callback);
-// The Role Properties dialog for a new role (asking for a file when `path`
-// is null; answers a new copy of the written path, or null) and for an
-// existing role file (true when it was rewritten).
-KVUI_EXPORT char *AMX_create_new_workspace(const char *path, const char *default_name);
-KVUI_EXPORT bool AMX_edit_workspace(const char *path);
 // Lists the current application's commands in the listing window.
 KVUI_EXPORT void AMX__report_commands();

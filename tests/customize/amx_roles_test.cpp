@@ -14,6 +14,7 @@
 
 #include "command_fixture.h"
 #include "headless/headless_boxes.h"
+#include "headless/headless_files.h"
 #include "session_reset.h"
 #include "temp_dir.h"
 
@@ -208,6 +209,32 @@ TEST_F(Roles, ARoleFileThatCannotBeReadGivesNoRoleAndPropertiesSayWhatIsMissing)
   EXPECT_EQ(description, nullptr);
   std::free(name);
   EXPECT_EQ(logged_times("Failed to parse layout file :- " + broken.string() + "\n"), 2);
+}
+
+TEST_F(Roles, TheCommandReportListsEachShownCommandUnderItsMenuPath) {
+  AMX_push_application("MODELING");
+  AMX__action_list_s *menubar = AMX__create_menubar();
+  AMX__action_s *file = AMX__create_cascade_action("FILE");
+  AMX__action_list_s *menu = AMX__create_popup_menu("FILE");
+  AMX__set_action_list_title(menu, "&File");
+  AMX__set_cascade_list(file, menu);
+  AMX__add_action_item("FILE", menubar, file, -1);
+  AMX__set_action_title(button("OPEN", menu), "&Open");
+  AMX__set_item_visibility(AMX__add_action_item("HIDDEN", menu, button("HIDDEN"), -1), false);
+  AMX__action_s *recent = AMX__create_cascade_action("RECENT");
+  AMX__action_list_s *submenu = AMX__create_popup_menu("RECENT");
+  AMX__set_action_list_title(submenu, "Re&cent");
+  AMX__set_cascade_list(recent, submenu);
+  AMX__add_action_item("RECENT", menu, recent, -1);
+  button("LAST", submenu);
+  AMX__report_commands();
+  const auto line = [](const char *name, const char *path, const char *label) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%-45s %-50s %s", name, path, label);
+    return std::string(text);
+  };
+  EXPECT_EQ(HL_ask_listing().lines,
+            (std::vector<std::string>{line("OPEN", "File", "Open"), line("LAST", "File->Recent", "LAST")}));
 }
 
 } // namespace
