@@ -2,12 +2,13 @@
 // repository as elements, indented four spaces per level.
 #include <kvui/amx_roles.h>
 
+#include <charconv>
+#include <deque>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "basesvc/error.h"
-#include "kvui/base/reports.h"
 #include "kvui/customize/profiles/amx_profile_xml.h"
 
 using namespace kvui::amx::xml;
@@ -93,7 +94,10 @@ public:
   }
   void set(KVXML_node_t element, const char *name, const char *value) { t_.set_attribute(element, name, value); }
   void set(KVXML_node_t element, const char *name, int value) {
-    t_.set_attribute(element, name, kvui::format("%d", value).c_str());
+    char text[16];
+    const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
+    *end = '\0';
+    t_.set_attribute(element, name, text);
   }
   void set_flag(KVXML_node_t element, const char *name, bool value) { set(element, name, value ? "1" : "0"); }
 
@@ -117,22 +121,28 @@ public:
   // Before each child a line feed and the child's indentation; after the
   // last one a line feed and the element's own.
   void indent(KVXML_node_t element, int depth) {
-    std::vector<KVXML_node_t> children;
-    for (KVXML_node_t node = t_.first_child(element); node != nullptr; node = t_.next_sibling(node))
-      children.push_back(node);
-    if (children.empty())
+    KVXML_node_t node = t_.first_child(element);
+    if (node == nullptr)
       return;
-    const std::string inner = "\n" + std::string(static_cast<std::size_t>((depth + 1) * INDENT_WIDTH), ' ');
-    for (KVXML_node_t node : children) {
-      t_.insert_before(element, t_.create_text(document_, inner.c_str()), node);
+    const char *inner = indentation(depth + 1);
+    while (node != nullptr) {
+      KVXML_node_t next = t_.next_sibling(node);
+      t_.insert_before(element, t_.create_text(document_, inner), node);
       if (t_.node_type(node) == KVXML_ELEMENT_NODE)
         indent(node, depth + 1);
+      node = next;
     }
-    const std::string outer = "\n" + std::string(static_cast<std::size_t>(depth * INDENT_WIDTH), ' ');
-    t_.append_child(element, t_.create_text(document_, outer.c_str()));
+    t_.append_child(element, t_.create_text(document_, indentation(depth)));
   }
 
 private:
+  // A line feed and the spaces of a depth, made once per depth.
+  const char *indentation(int depth) {
+    while (indents_.size() <= static_cast<std::size_t>(depth))
+      indents_.push_back("\n" + std::string(indents_.size() * INDENT_WIDTH, ' '));
+    return indents_[static_cast<std::size_t>(depth)].c_str();
+  }
+
   void content(KVXML_node_t parent, const AMX__content_s &content) {
     KVXML_node_t element = child(parent, "Content");
     set(element, "mode", mode_name(content.mode));
@@ -245,6 +255,7 @@ private:
   const KVXML_table_s &t_;
   KVXML_document_t document_ = nullptr;
   KVXML_node_t root_ = nullptr;
+  std::deque<std::string> indents_; // stays in place as it grows
 };
 
 bool save(const KVXML_table_s &t, KVXML_document_t document, const char *path) {

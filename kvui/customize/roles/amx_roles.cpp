@@ -193,8 +193,8 @@ void AMX_load_workspace(const char *path) {
   AMX__apply_role(role);
   AMX__free_role(role);
   ERROR_lprintf("ROLE::LOAD - Role from %s file was loaded successfully\n", path);
-#if KVUI_CURRENT_API() // the earlier release keeps no last role
-  LAYUI_set_last_role_name(path);
+#if KVUI_CURRENT_API()
+  LAYUI_set_last_role_name(path); // the earlier release keeps no last role
 #endif
 }
 

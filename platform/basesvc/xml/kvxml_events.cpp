@@ -103,6 +103,10 @@ int parse(KVXML_handle_t handle, const char *path, const char *, int) {
     parser->error = parse_error(context, path, *parser);
     result = KVXML_FAILED;
   }
+  // A document type may have made a document to hold it; none is wanted.
+  if (context->myDoc != nullptr)
+    xmlFreeDoc(context->myDoc);
+  context->myDoc = nullptr;
   xmlFreeParserCtxt(context);
   return result;
 }

@@ -7,6 +7,8 @@ namespace {
 
 KVXML_table_s g_table{};
 
+void quiet(void *, const char *, ...) {}
+
 } // namespace
 
 const KVXML_table_s *pvtbl_kvxml = nullptr;
@@ -15,6 +17,9 @@ void KVXML_init() {
   if (pvtbl_kvxml != nullptr)
     return;
   xmlInitParser();
+  // Messages that reach no parser (encodings, output) are not printed:
+  // every caller reports the failure in its own words.
+  xmlSetGenericErrorFunc(nullptr, quiet);
   basesvc::xml::fill_event_slots(&g_table);
   basesvc::xml::fill_tree_slots(&g_table);
   pvtbl_kvxml = &g_table;

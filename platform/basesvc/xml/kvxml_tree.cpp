@@ -31,8 +31,12 @@ struct tag_index_s {
     xmlNodePtr element;
   };
   std::unordered_map<std::string, std::vector<entry_s>> by_tag;
-  std::unordered_map<const xmlNode *, std::pair<std::size_t, std::size_t>> span; // order, last descendant
+  // By place in document order: the place of the last descendant. An
+  // element keeps its place + 1 in its _private field.
+  std::vector<std::size_t> last;
 };
+
+std::size_t place_of(const xmlNode *element) { return reinterpret_cast<std::uintptr_t>(element->_private) - 1; }
 
 struct tree_parser_s : guard_s {
   xmlDocPtr document = nullptr;
@@ -59,7 +63,8 @@ std::unique_ptr<tag_index_s> build_index(xmlNodePtr root) {
   std::vector<xmlNodePtr> open; // elements whose descendants are being walked
   xmlNodePtr node = root;
   while (node != nullptr) {
-    index->span[node] = {order, order};
+    node->_private = reinterpret_cast<void *>(static_cast<std::uintptr_t>(order + 1));
+    index->last.push_back(order);
     index->by_tag[reinterpret_cast<const char *>(node->name)].push_back({order, node});
     ++order;
     xmlNodePtr child = xmlFirstElementChild(node);
@@ -70,7 +75,7 @@ std::unique_ptr<tag_index_s> build_index(xmlNodePtr root) {
     }
     // Leaving elements upwards until one has a next element.
     for (;;) {
-      index->span[node].second = order - 1;
+      index->last[place_of(node)] = order - 1;
       if (node == root) {
         node = nullptr;
         break;
@@ -209,11 +214,11 @@ KVXML_list_t elements_by_tag(KVXML_node_t handle, const char *name) {
   if (parser->index == nullptr)
     parser->index = build_index(xmlDocGetRootElement(parser->document));
   element_list_t &list = parser->lists.emplace_back();
-  const auto span = parser->index->span.find(element);
   const auto tagged = parser->index->by_tag.find(name);
-  if (span == parser->index->span.end() || tagged == parser->index->by_tag.end())
+  if (element->_private == nullptr || tagged == parser->index->by_tag.end())
     return &list;
-  const auto [order, last] = span->second;
+  const std::size_t order = place_of(element);
+  const std::size_t last = parser->index->last[order];
   const auto &entries = tagged->second;
   auto at = std::upper_bound(entries.begin(), entries.end(), order,
                              [](std::size_t value, const tag_index_s::entry_s &entry) { return value < entry.order; });

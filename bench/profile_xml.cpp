@@ -1,0 +1,120 @@
+// Profile files at the scale of a long-used installation: a user.mtx of 20
+// profiles whose bars hold 100 changed items each, in thread CPU time:
+//   - reading it into the profiles beside libxml2 parsing the same file
+//     into a document alone (the reader adds its walks and records);
+//   - reading per item at 100,000 items beside per item at 10,000, so that
+//     the searches below each element stay linear;
+//   - writing it beside libxml2 saving the document of the same file.
+// Files live in memory where the machine offers it, so that the disk does
+// not weigh on either side.
+#include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <filesystem>
+#include <string>
+
+#include <kvui/amx_profiles.h>
+#include <kvui/amx_roles.h>
+
+#include "bench_pair.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
+#include "session_reset.h"
+
+namespace {
+
+constexpr int PROFILES = 20;
+constexpr int ITEMS_PER_BAR = 100;
+constexpr int SMALL_ITEMS = 10'000;
+constexpr int LARGE_ITEMS = 100'000;
+
+std::string folder() {
+  std::error_code error;
+  return std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : "/tmp";
+}
+
+void forget_profiles() {
+  kvui::amx::free_profiles();
+  kvui::amx::free_repository();
+}
+
+// Profiles of `items` changed items in all, as a session would have them.
+void make_profiles(int items) {
+  forget_profiles();
+  const int bars = items / (PROFILES * ITEMS_PER_BAR);
+  for (int p = 0; p < PROFILES; ++p) {
+    AMX__profile_s *profile = AMX__ask_profile(("KV_APP_" + std::to_string(p)).c_str());
+    profile->custom_content = AMX__new_content(AMX_CONTENT_EDIT, AMX_ORIGIN_CUSTOM, false);
+    profile->custom_layout = AMX__new_layout();
+    for (int b = 0; b < bars; ++b) {
+      const std::string bar_name = "BAR_" + std::to_string(b);
+      AMX__bar_content_s *bar = AMX__new_bar_content(profile->custom_content, bar_name.c_str(), AMX_LIST_TOOLBAR);
+      AMX__new_bar_layout(profile->custom_layout, bar_name.c_str(), AMX_LIST_TOOLBAR);
+      for (int i = 0; i < ITEMS_PER_BAR; ++i) {
+        AMX__item_info_s *item = AMX__new_item_info(bar, ("ACTION_" + std::to_string(i)).c_str(), AMX_ACTION_BUTTON);
+        item->index = i;
+        item->visible = i % 2 == 0;
+        item->title = "Title " + std::to_string(i);
+        item->marks = AMX_ITEM_CHANGED_INDEX | AMX_ITEM_CHANGED_VISIBILITY | AMX_ITEM_CHANGED_TITLE;
+      }
+    }
+  }
+}
+
+// The file of `items` items, written once per process.
+const std::string &file_of(int items) {
+  static std::string files[2];
+  std::string &file = files[items == LARGE_ITEMS ? 1 : 0];
+  if (file.empty()) {
+    kvui_test_reset_session();
+    make_profiles(items);
+    file = folder() + "/kvui-bench-user-" + std::to_string(items) + ".mtx";
+    AMX__write_profile_xml(nullptr, file.c_str());
+    forget_profiles();
+  }
+  return file;
+}
+
+void read_profiles(const std::string &file) {
+  forget_profiles();
+  AMX__read_profile_xml(nullptr, file.c_str(), AMX_ORIGIN_CUSTOM);
+}
+
+void parse_alone(const std::string &file) {
+  xmlDocPtr document = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET);
+  benchmark::DoNotOptimize(document);
+  xmlFreeDoc(document);
+}
+
+void BM_read_user_file(benchmark::State &state) {
+  const std::string &file = file_of(LARGE_ITEMS);
+  bench::paired(state, LARGE_ITEMS, [&] { read_profiles(file); }, [&] { parse_alone(file); });
+  forget_profiles();
+}
+
+void BM_read_growth(benchmark::State &state) {
+  const std::string &small = file_of(SMALL_ITEMS);
+  const std::string &large = file_of(LARGE_ITEMS);
+  bench::growth(state, SMALL_ITEMS, LARGE_ITEMS, [&](int items) { read_profiles(items == SMALL_ITEMS ? small : large); });
+  forget_profiles();
+}
+
+void BM_write_user_file(benchmark::State &state) {
+  const std::string &file = file_of(LARGE_ITEMS);
+  xmlDocPtr document = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET);
+  read_profiles(file);
+  const std::string mine = folder() + "/kvui-bench-written.mtx";
+  const std::string theirs = folder() + "/kvui-bench-saved.xml";
+  bench::paired(state, LARGE_ITEMS, [&] { AMX__write_profile_xml(nullptr, mine.c_str()); },
+                [&] { xmlSaveFile(theirs.c_str(), document); });
+  xmlFreeDoc(document);
+  forget_profiles();
+  std::filesystem::remove(mine);
+  std::filesystem::remove(theirs);
+}
+
+BENCHMARK(BM_read_user_file)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_read_growth)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_write_user_file)->Unit(benchmark::kMillisecond);
+
+} // namespace
