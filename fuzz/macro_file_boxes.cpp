@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -21,14 +22,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The boxes list a small folder of the run's own (made once, removed at
+// exit), so that what an input costs does not depend on what the machine
+// keeps in its temporary folder.
+const fs::path &box_folder() {
+  static const fs::path folder = [] {
+    fs::path made = fs::temp_directory_path() / ("kvui-fuzz-" + std::to_string(::getpid()));
+    std::error_code error;
+    fs::create_directories(made / "parts", error);
+    for (const char *name : {"bracket.prt", "plate.prt", "notes.txt"})
+      if (std::FILE *file = std::fopen((made / name).c_str(), "w"))
+        std::fclose(file);
+    std::atexit([] { std::error_code ignored; fs::remove_all(box_folder(), ignored); });
+    return made;
+  }();
+  return folder;
+}
+
 const std::string &macro_path() {
-  static const std::string path =
-      (fs::temp_directory_path() / ("kvui-fuzz-" + std::to_string(::getpid()) + ".macro")).string();
+  static const std::string path = (box_folder() / "input.macro").string();
   return path;
 }
 
 void file_box() {
-  char filter[MT_FILTER_SIZE] = "/tmp/*.prt";
+  char filter[MT_FILTER_SIZE] = "";
+  std::snprintf(filter, sizeof filter, "%s/*.prt", box_folder().c_str());
   char chosen[MT_FILE_NAME_SIZE] = "";
   int flag = 0;
   MT_item_s items[2];
@@ -45,7 +63,7 @@ void file_box() {
 
 void directory_box() {
   MT_directory_dialog_s attr;
-  MT_init_directory_attributes(&attr, "Folder", "", "/tmp", nullptr);
+  MT_init_directory_attributes(&attr, "Folder", "", box_folder().c_str(), nullptr);
   MT_create_directory_dialog(&attr);
   MT_free_directory_attributes(&attr);
 }

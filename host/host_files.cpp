@@ -3,11 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "basesvc/sys.h"
+#include "basesvc/text_file.h"
 #include "headless/headless.h"
 #include "host_files.h"
 #include <kvui/layui.h>
@@ -24,15 +25,27 @@ fs::path g_script_dir = ".";
 void say(const std::string &line) { HL_print("host: " + line); }
 
 void show_file(const std::string &name) {
-  std::ifstream in(name);
-  if (!in) {
-    say("the file " + name + " cannot be read");
+  CFI_text_file_s *opened = nullptr;
+  std::string why;
+  if (CFI_open_text_file(name.c_str(), CFI_text_limits_s{}, &opened, &why) != 0) {
+    say(why);
+    return;
+  }
+  const CFI_text_file_t file(opened);
+  // Read whole before the listing changes: a file refused half-way leaves
+  // the listing as it was.
+  std::vector<std::string> lines;
+  int code = 0;
+  for (std::string line; (code = CFI_read_text_line(file.get(), &line, &why)) == 0;)
+    lines.push_back(std::move(line));
+  if (code != CFI_END_OF_FILE) {
+    say(why);
     return;
   }
   LISTUI_createListingWindow();
   LISTUI_manage(true);
   listUIcleanText();
-  for (std::string line; std::getline(in, line);)
+  for (const std::string &line : lines)
     listUIaddLine(line.c_str());
   say("the listing window shows " + fs::path(name).filename().string());
 }

@@ -4,7 +4,9 @@
 // buttons that code registers get their object (and attributes) at once,
 // so the state manager follows them before any menu file is read.
 #include <algorithm>
+#include <array>
 #include <deque>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,9 +27,37 @@ struct pending_s {
   std::vector<int> required;
 };
 
+// Positions by id. Ids are sparse (file buttons start far above the
+// built-in ones), so the index holds pages of ids, each made when the
+// first id of its page comes, rather than one table up to the highest id.
+class id_index_s {
+public:
+  int find(int id) const {
+    const auto page = static_cast<std::size_t>(id) / PAGE_SIZE;
+    if (id < 0 || page >= pages_.size() || pages_[page] == nullptr)
+      return -1;
+    return (*pages_[page])[static_cast<std::size_t>(id) % PAGE_SIZE];
+  }
+  void set(int id, int position) {
+    const auto page = static_cast<std::size_t>(id) / PAGE_SIZE;
+    if (page >= pages_.size())
+      pages_.resize(page + 1);
+    if (pages_[page] == nullptr) {
+      pages_[page] = std::make_unique<page_t>();
+      pages_[page]->fill(-1);
+    }
+    (*pages_[page])[static_cast<std::size_t>(id) % PAGE_SIZE] = position;
+  }
+
+private:
+  static constexpr std::size_t PAGE_SIZE = 1024;
+  using page_t = std::array<int, PAGE_SIZE>;
+  std::vector<std::unique_ptr<page_t>> pages_;
+};
+
 struct state_s {
   std::deque<button_obj_s> objects;      // positions never change
-  std::vector<int> by_id;                // id -> position, -1 for none
+  id_index_s by_id;                      // id -> position, -1 for none
   std::unordered_map<std::string, int> by_name;
   // Standard buttons come in bursts at start-up: a registration is only
   // checked and noted, and the burst becomes shared objects, in
@@ -88,23 +118,20 @@ std::deque<button_obj_s> &objects() {
 
 button_obj_s *object_by_id(int id) {
   materialize();
-  if (id < 0 || static_cast<std::size_t>(id) >= s.by_id.size() || s.by_id[id] < 0)
-    return nullptr;
-  return &s.objects[s.by_id[id]];
+  const int position = s.by_id.find(id);
+  return position < 0 ? nullptr : &s.objects[static_cast<std::size_t>(position)];
 }
 
 button_obj_s &object_for(int id) {
   if (button_obj_s *found = object_by_id(id))
     return *found;
-  if (static_cast<std::size_t>(id) >= s.by_id.size())
-    s.by_id.resize(std::max<std::size_t>(id + 1, s.by_id.size() * 2), -1);
   const int position = static_cast<int>(s.objects.size());
   button_obj_s &object = s.objects.emplace_back();
   object.id = id;
   object.attributes = initial_attributes();
   object.attributes.shared_index = position;
   object.link();
-  s.by_id[id] = position;
+  s.by_id.set(id, position);
   return object;
 }
 

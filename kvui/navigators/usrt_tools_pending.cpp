@@ -2,9 +2,11 @@
 // accepted when it can be read (tool dialogs are not made); Quiln programs
 // and user-function libraries that user commands name are run, and their
 // failures shown.
-#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
+
+#include "basesvc/text_file.h"
 
 #include "basesvc/error.h"
 #include "quiln/quiln.h"
@@ -50,9 +52,14 @@ struct user_exit_s {
 int USRT_replace_tool(int, const char *path, bool show, bool *shown) {
   if (path == nullptr)
     return USRT_ERROR_NULL_PATH;
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  // A tool file that is a pipe or a device would hold the session up.
+  int fd = -1;
+  std::string why;
+  if (CFI_open_regular_file(path, CFI_TEXT_SIZE_MAX, &fd, &why) != 0) {
+    ERROR_lprintf("%s\n", why.c_str());
     return USRT_ERROR_UNREADABLE;
+  }
+  ::close(fd);
   if (shown != nullptr)
     *shown = show;
   return 0;

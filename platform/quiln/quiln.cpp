@@ -1,11 +1,12 @@
 #include "quiln/quiln.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 #include "basesvc/error.h"
+#include "basesvc/text_file.h"
 
 namespace {
 
@@ -59,8 +60,14 @@ void a550(int exit_number, const QUILN_program_text_s *program, const char *file
 }
 
 int QLX_run_quiln_program(const char *path) {
-  if (path == nullptr || !std::ifstream(path, std::ios::binary))
+  // Only a regular file: a pipe or a device would hold the session up.
+  int fd = -1;
+  std::string why;
+  if (CFI_open_regular_file(path, CFI_TEXT_SIZE_MAX, &fd, &why) != 0) {
+    ERROR_lprintf("Quiln: %s\n", why.c_str());
     return QUILN_RUN_UNREADABLE;
+  }
+  ::close(fd);
   const std::string name = std::filesystem::path(path).stem().string();
   const auto found = g_interpreter.programs.find(name);
   if (found == g_interpreter.programs.end()) {

@@ -126,9 +126,9 @@ TEST_F(HeadlessScript, FilesAreReadOrRefusedClearly) {
   EXPECT_TRUE(logged("script file \"" + file_ + "\" rejected: line 2: unknown command \"bogus\""));
 
   EXPECT_FALSE(HL_load_script_file("/nonexistent/kvui/script.txt", &error));
-  EXPECT_THAT(error, HasSubstr("cannot read the script file \"/nonexistent/kvui/script.txt\": No such file"));
+  EXPECT_THAT(error, HasSubstr("File /nonexistent/kvui/script.txt could not be read: No such file"));
   EXPECT_FALSE(HL_load_script_file(std::filesystem::temp_directory_path().c_str(), &error));
-  EXPECT_THAT(error, HasSubstr("Is a directory"));
+  EXPECT_THAT(error, HasSubstr("it is a directory"));
   EXPECT_FALSE(HL_load_script_file(nullptr, &error));
   EXPECT_EQ(HL_pending_actions(), 0u);
 }

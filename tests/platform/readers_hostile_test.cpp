@@ -4,13 +4,18 @@
 // once in its own words and keeps what it had loaded.
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
+#include "basesvc/journal.h"
 #include "basesvc/ldr.h"
+#include "headless/headless.h"
 #include "hostile_files.h"
 #include "kvui/macro.h"
+#include "kvui/usrt.h"
 #include "modeldoc/model.h"
 #include "modeltools/color.h"
+#include "quiln/quiln.h"
 #include "session_fixture.h"
 #include "sitedefaults/cd.h"
 #include "temp_dir.h"
@@ -141,6 +146,42 @@ TEST_F(ReadersTest, ACompanionLibraryThatIsNotAFileIsNotLoaded) {
     setenv(LDR_COMPANION_DIR_VARIABLE, kept.c_str(), 1);
   else
     unsetenv(LDR_COMPANION_DIR_VARIABLE);
+}
+
+// Readers that hand a file on by name (user tools, journals, programs, the
+// host's script): each looks at what the name stands for first.
+TEST_F(ReadersTest, FilesReadByNameRefuseWhatIsNotAFile) {
+  struct reader_s {
+    const char *name;
+    std::function<bool(const char *)> refuses;
+  } readers[] = {
+      {"tool.usrt", [](const char *path) { return USRT_replace_tool(1, path, true, nullptr) == USRT_ERROR_UNREADABLE; }},
+      {"journal", [](const char *path) { return JOURNAL_replay_file(path) == JOURNAL_UNREADABLE; }},
+      {"program", [](const char *path) { return QLX_run_quiln_program(path) == QUILN_RUN_UNREADABLE; }},
+      {"script.kvs", [](const char *path) {
+         std::string error;
+         return !HL_load_script_file(path, &error) && error.find(" could not be read: it is") != std::string::npos;
+       }},
+  };
+  for (const reader_s &reader : readers) {
+    for (const fs::path &path : not_files(reader.name)) {
+      SCOPED_TRACE(path.string());
+      bool refused = false;
+      EXPECT_TRUE(hostile::returns_without_waiting(pipe(), [&] { refused = reader.refuses(path.c_str()); }));
+      EXPECT_TRUE(refused);
+    }
+  }
+  EXPECT_EQ(HL_pending_actions(), 0u);
+}
+
+TEST_F(ReadersTest, AScriptLargerThanItsLimitIsRefusedUnread) {
+  const fs::path script = dir_.write("huge.kvs", "echo one\n");
+  fs::resize_file(script, HL_SCRIPT_MAX_SIZE + 1);
+  std::string error;
+  EXPECT_FALSE(HL_load_script_file(script.c_str(), &error));
+  EXPECT_EQ(error, "File " + script.string() + " could not be read: it is larger than " +
+                       std::to_string(HL_SCRIPT_MAX_SIZE) + " bytes");
+  EXPECT_EQ(HL_pending_actions(), 0u);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // The internal-error dialog, the recovery-failure box, sending the report
 // and opening the data-policy page.
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "basesvc/autolog.h"
 #include "basesvc/error.h"
+#include "basesvc/text_file.h"
 #include "kvui/base/session_state.h"
 #include <kvui/autolog.h>
 #include <kvui/listui.h>
@@ -78,11 +78,20 @@ void list_report() {
   const char *path = AUTOLOG_ask_current_terse_report();
   if (path == nullptr)
     return;
-  std::ifstream in(path);
-  std::string line;
+  CFI_text_file_s *opened = nullptr;
+  std::string why;
+  if (CFI_open_text_file(path, CFI_text_limits_s{}, &opened, &why) != 0) {
+    ERROR_lprintf("%s\n", why.c_str());
+    return;
+  }
+  const CFI_text_file_t report(opened);
   LISTUI_manage(true);
-  while (std::getline(in, line))
+  std::string line;
+  int code = 0;
+  while ((code = CFI_read_text_line(report.get(), &line, &why)) == 0)
     listUIaddLine(line.c_str());
+  if (code != CFI_END_OF_FILE)
+    ERROR_lprintf("%s\n", why.c_str());
 }
 
 int see_data(DLG_cb_data_s *, void *, void *) {

@@ -8,18 +8,22 @@
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unistd.h>
 #include <vector>
 
 #include "basesvc/env.h"
 #include "basesvc/error.h"
 #include "basesvc/mach.h"
 #include "basesvc/sm.h"
+#include "basesvc/text_file.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "kvui/toolkit/bitmaps/bitmaps_internal.h"
@@ -39,6 +43,8 @@ constexpr const char *READ_FILE_FAILED = "[read_bitmap_file] failed to read bitm
 constexpr const char *OUTSIDE_LINE =
     "[read_bitmap_file] bitmap path %s lies outside the bitmap search places and is not read\n";
 constexpr std::size_t INITIAL_SLOTS = 512;
+// An archive's offsets are 32-bit: no archive is larger.
+constexpr std::size_t ARCHIVE_MAX_SIZE = std::numeric_limits<std::int32_t>::max();
 
 struct file_closer {
   void operator()(std::FILE *file) const { std::fclose(file); }
@@ -127,6 +133,19 @@ std::vector<fs::path> files_with(const fs::path &directory, const char *extensio
   return found;
 }
 
+// An archive opened through the file layer: a regular file only, never
+// waiting on a pipe or a device; null when it cannot be opened.
+std::FILE *open_archive(const std::string &path) {
+  int fd = -1;
+  std::string why;
+  if (CFI_open_regular_file(path.c_str(), ARCHIVE_MAX_SIZE, &fd, &why) != 0)
+    return nullptr;
+  std::FILE *file = ::fdopen(fd, "rb");
+  if (file == nullptr)
+    ::close(fd);
+  return file;
+}
+
 int add_source(std::string path, bool archive) {
   s.sources.push_back({std::move(path), nullptr, archive});
   return static_cast<int>(s.sources.size()) - 1;
@@ -137,7 +156,7 @@ void register_name(const std::string &name, const entry_s &entry) { s.index.try_
 
 void index_archive(const fs::path &path) {
   const int source = add_source(path.string(), true);
-  std::unique_ptr<std::FILE, file_closer> file(std::fopen(path.c_str(), "rb"));
+  std::unique_ptr<std::FILE, file_closer> file(open_archive(path.string()));
   if (file == nullptr) {
     ERROR_lprintf(OPEN_ARCHIVE_FAILED, path.c_str());
     return;
@@ -197,23 +216,21 @@ bool hand_over(const std::vector<unsigned char> &data, int *length, unsigned cha
 }
 
 bool read_whole_file(const fs::path &path, std::vector<unsigned char> &data) {
-  std::error_code error;
-  const auto size = fs::file_size(path, error);
-  if (error || size > static_cast<std::uintmax_t>(KVUI_BITMAP_MAX_SIZE)) {
+  std::string bytes, why;
+  switch (CFI_read_whole_file(path.c_str(), KVUI_BITMAP_MAX_SIZE, &bytes, &why)) {
+  case 0:
+    data.assign(bytes.begin(), bytes.end());
+    return true;
+  case CFI_ERR_CANNOT_OPEN:
+    ERROR_lprintf(OPEN_FILE_FAILED, path.c_str());
+    return false;
+  case CFI_ERR_CANNOT_READ:
+    ERROR_lprintf(READ_FILE_FAILED, path.c_str());
+    return false;
+  default: // not a regular file, or too large
     ERROR_lprintf(STAT_FAILED, path.c_str());
     return false;
   }
-  std::unique_ptr<std::FILE, file_closer> file(std::fopen(path.c_str(), "rb"));
-  if (file == nullptr) {
-    ERROR_lprintf(OPEN_FILE_FAILED, path.c_str());
-    return false;
-  }
-  data.resize(static_cast<std::size_t>(size));
-  if (std::fread(data.data(), 1, data.size(), file.get()) != data.size()) {
-    ERROR_lprintf(READ_FILE_FAILED, path.c_str());
-    return false;
-  }
-  return true;
 }
 
 // "$NAME" and "${NAME}" replaced by the variable's value (empty when unset).
@@ -276,7 +293,7 @@ bool read_path_name(const char *name, std::vector<unsigned char> &data) {
 bool read_from_archive(const std::string &name, const entry_s &entry, std::vector<unsigned char> &data) {
   source_s &source = s.sources[static_cast<std::size_t>(entry.source)];
   if (source.handle == nullptr) {
-    source.handle.reset(std::fopen(source.path.c_str(), "rb"));
+    source.handle.reset(open_archive(source.path));
     if (source.handle == nullptr) {
       ERROR_lprintf(REOPEN_ARCHIVE_FAILED, name.c_str(), source.path.c_str());
       return false;

@@ -1,6 +1,7 @@
 // The file-dialog defaults: the session's memory of directories, file
 // names and filters per file kind, and the file box run for a kind.
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cstring>
 #include <filesystem>
@@ -45,33 +46,40 @@ struct table_s {
   bool verified = false;
   BUI_close_windows_fn_t close_windows = nullptr;
   std::string filter_name;
+  std::bitset<DFR_MAX_TABLE_SIZE> touched; // rows handed out since the session started
 };
 
+// Brings one row back to how a session starts, with the path slots it
+// names (rows never change which slots they name).
+void restore_row(table_s &table, int i) {
+  const auto &row = ROWS[static_cast<std::size_t>(i)];
+  entry_s &e = table.entries[i];
+  e.default_dir_kind = row.default_dir_kind;
+  e.dir_index = row.dir_index;
+  e.filter_index = row.filter_index;
+  e.full_path = row.full_path != 0;
+  e.dialog_flag = row.dialog_flag;
+  e.file_name[0] = '\0';
+  e.num_filters = row.num_types;
+  e.current_filter = 0;
+  std::fill(std::begin(e.types), std::end(e.types), 0);
+  std::copy(row.types.begin(), row.types.begin() + row.num_types, e.types);
+  for (char *pattern : e.patterns)
+    pattern[0] = '\0';
+  table.paths[e.dir_index][0] = '\0';
+  if (e.filter_index >= 0)
+    table.filter_paths[e.filter_index][0] = '\0';
+}
+
 // Brings the table back to how a session starts. The table is large (a
-// megabyte of text slots): it is made once and each session start rewrites
-// what a session may change, every text emptied, rather than allocating
-// and zeroing it anew.
+// megabyte of text slots): it is made once, and each session start puts
+// back only the rows the session reached (every change goes through a
+// row), rather than allocating and zeroing it anew.
 void restore(table_s &table) {
-  for (int i = 0; i < DFR_MAX_TABLE_SIZE; ++i) {
-    const auto &row = ROWS[static_cast<std::size_t>(i)];
-    entry_s &e = table.entries[i];
-    e.default_dir_kind = row.default_dir_kind;
-    e.dir_index = row.dir_index;
-    e.filter_index = row.filter_index;
-    e.full_path = row.full_path != 0;
-    e.dialog_flag = row.dialog_flag;
-    e.file_name[0] = '\0';
-    e.num_filters = row.num_types;
-    e.current_filter = 0;
-    std::fill(std::begin(e.types), std::end(e.types), 0);
-    std::copy(row.types.begin(), row.types.begin() + row.num_types, e.types);
-    for (char *pattern : e.patterns)
-      pattern[0] = '\0';
-  }
-  for (char *path : table.paths)
-    path[0] = '\0';
-  for (char *path : table.filter_paths)
-    path[0] = '\0';
+  for (int i = 0; i < DFR_MAX_TABLE_SIZE; ++i)
+    if (table.touched[static_cast<std::size_t>(i)])
+      restore_row(table, i);
+  table.touched.reset();
   table.verified = false;
   table.close_windows = nullptr;
   table.filter_name.clear();
@@ -79,6 +87,7 @@ void restore(table_s &table) {
 
 std::unique_ptr<table_s> made_table() {
   auto table = std::make_unique<table_s>();
+  table->touched.set();
   restore(*table);
   return table;
 }
@@ -97,7 +106,10 @@ bool listed(const int *begin, const int *end, int kind) { return std::find(begin
 entry_s *entry(int index, const char *expression = "index >= 0 && index < DFR_MAX_TABLE_SIZE") {
   const bool inside = index >= 0 && index < DFR_MAX_TABLE_SIZE;
   ERROR_check(inside, expression);
-  return inside ? &g_table->entries[index] : nullptr;
+  if (!inside)
+    return nullptr;
+  g_table->touched.set(static_cast<std::size_t>(index));
+  return &g_table->entries[index];
 }
 
 void put(char *out, const std::string &text) {

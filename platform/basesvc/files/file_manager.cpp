@@ -26,7 +26,6 @@ namespace {
 struct unit_s {
   std::FILE *file = nullptr;
   std::string name;      // the file the caller named (or the print file)
-  std::string temporary; // a new print file is written here and renamed at close
   bool replaces = false; // a new file that replaces the named one at close
   CFI_replacement_s replacement;
 };
@@ -82,14 +81,6 @@ int add_unit(files_s &f, unit_s unit) {
   const int number = f.next_unit++;
   f.units.emplace(number, std::move(unit));
   return number;
-}
-
-// Opens `unit`'s file for writing a new print file.
-int open_print_unit(files_s &f, unit_s unit) {
-  unit.file = std::fopen(unit.temporary.c_str(), "w");
-  if (unit.file == nullptr)
-    return fail(f, FM_ERR_OPEN, "\"" + basesvc::printable(unit.name) + "\" cannot be opened: " + std::strerror(errno));
-  return add_unit(f, std::move(unit));
 }
 
 int open_for_reading(files_s &f, unit_s unit) {
@@ -189,8 +180,8 @@ int fm1010(const char *spec, int access, int) {
     unit.name = print_file(f, &why);
     if (unit.name.empty())
       return fail(f, FM_ERR_OPEN, why);
-    unit.temporary = unit.name + ".part";
-    return open_print_unit(f, std::move(unit));
+    // Written beside its name and renamed at close, as every file is.
+    return open_for_replacing(f, std::move(unit));
   }
   if (!valid_spec(spec))
     return FM_ERR_NAME;
@@ -252,18 +243,9 @@ int fm1400(int unit, int disposition) {
       return fail(f, FM_ERR_CLOSE, why);
     return FM_OK;
   }
-  const std::string &written = u.temporary.empty() ? u.name : u.temporary;
-  if (disposition == 1 || !ok) {
-    if (!u.temporary.empty() || disposition == 1)
-      std::remove(written.c_str());
-    return ok ? FM_OK : fail(f, FM_ERR_CLOSE, "\"" + basesvc::printable(u.name) + "\" cannot be written: " + std::strerror(error));
-  }
-  if (!u.temporary.empty() && std::rename(u.temporary.c_str(), u.name.c_str()) != 0) {
-    const int rename_error = errno;
-    std::remove(u.temporary.c_str());
-    return fail(f, FM_ERR_CLOSE, "\"" + basesvc::printable(u.name) + "\" cannot be replaced: " + std::strerror(rename_error));
-  }
-  return FM_OK;
+  if (disposition == 1)
+    std::remove(u.name.c_str());
+  return ok ? FM_OK : fail(f, FM_ERR_CLOSE, "\"" + basesvc::printable(u.name) + "\" cannot be written: " + std::strerror(error));
 }
 
 bool fm1500(const char *spec) {
@@ -349,8 +331,6 @@ void FM__reset_for_tests() {
     std::fclose(unit.file);
     if (unit.replaces)
       CFI_abandon_replacement(&unit.replacement, true);
-    else if (!unit.temporary.empty())
-      std::remove(unit.temporary.c_str());
   }
   f.units.clear();
   f.last_failure.clear();

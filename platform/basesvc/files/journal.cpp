@@ -1,11 +1,12 @@
 #include "basesvc/journal.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
+#include <unistd.h>
 
 #include "basesvc/error.h"
+#include "basesvc/text_file.h"
 
 namespace {
 
@@ -23,10 +24,14 @@ void JOURNAL_register_replay(const char *name, JOURNAL_replay_fn_t replay) {
 }
 
 int JOURNAL_replay_file(const char *path) {
-  if (path == nullptr || !std::ifstream(path, std::ios::binary)) {
-    ERROR_lprintf("Journal: cannot read %s\n", path != nullptr ? path : "(none)");
+  // Only a regular file: a pipe or a device would hold the replay up.
+  int fd = -1;
+  std::string why;
+  if (CFI_open_regular_file(path, CFI_TEXT_SIZE_MAX, &fd, &why) != 0) {
+    ERROR_lprintf("Journal: %s\n", why.c_str());
     return JOURNAL_UNREADABLE;
   }
+  ::close(fd);
   const std::string name = std::filesystem::path(path).stem().string();
   const auto found = g_replays.find(name);
   if (found == g_replays.end()) {

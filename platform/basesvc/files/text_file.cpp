@@ -124,6 +124,41 @@ int CFI_open_regular_file(const char *path, std::size_t max_size, int *fd, std::
   return 0;
 }
 
+int CFI_read_whole_file(const char *path, std::size_t max_size, std::string *data, std::string *message) {
+  data->clear();
+  int fd = -1;
+  if (const int code = CFI_open_regular_file(path, max_size, &fd, message); code != 0)
+    return code;
+  // One byte past the size limit tells a file that grew after it was opened.
+  std::size_t total = 0;
+  int code = 0;
+  std::string reason;
+  for (;;) {
+    const std::size_t wanted = std::min(READ_CHUNK, max_size + 1 - total);
+    data->resize(total + wanted);
+    ssize_t got = 0;
+    do
+      got = ::read(fd, data->data() + total, wanted);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      code = CFI_ERR_CANNOT_READ;
+      reason = std::strerror(errno);
+      break;
+    }
+    total += static_cast<std::size_t>(got);
+    if (total > max_size) {
+      code = CFI_ERR_TOO_LARGE;
+      reason = too_large(max_size);
+      break;
+    }
+    if (got == 0)
+      break;
+  }
+  ::close(fd);
+  data->resize(code == 0 ? total : 0);
+  return code == 0 ? 0 : refuse_file(path, code, reason, message);
+}
+
 int CFI_open_text_file(const char *path, const CFI_text_limits_s &limits, CFI_text_file_s **file,
                        std::string *message) {
   *file = nullptr;

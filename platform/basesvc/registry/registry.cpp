@@ -91,30 +91,30 @@ int find_value_key(Registry &reg, const char *key, const char *value, Key **out)
   return *out ? REG_OK : REG_KEY_NOT_FOUND;
 }
 
-int find_data(Registry &reg, const char *key, const char *value, const Data **data) {
-  Key *found = nullptr;
-  if (int status = find_value_key(reg, key, value, &found); status != REG_OK)
-    return status;
-  auto named = found->values.find(fold(value));
-  if (named == found->values.end())
-    return REG_VALUE_NOT_FOUND;
-  *data = &named->second.data;
-  return REG_OK;
-}
-
 // Looks a value of type T up; a value of another type is a corrupt value.
 // Where the user's registry has nothing, the current workspace answers.
 thread_local Data g_workspace_answer;
 
+// The key's parts are made once for both places asked.
 template <class T> int ask(const char *key, const char *value, const T **out) {
-  Registry &reg = registry();
+  Registry &reg = ready(registry());
   const Data *data = nullptr;
-  int status = find_data(ready(reg), key, value, &data);
+  std::vector<std::string> parts;
+  std::string why;
+  int status = key_parts(reg, key, &parts, &why);
+  if (status == REG_OK && !value)
+    status = REG_CORRUPT_VALUE;
+  if (status == REG_OK) {
+    Key *found = walk(reg.root, parts, false);
+    if (found == nullptr)
+      status = REG_KEY_NOT_FOUND;
+    else if (auto named = found->values.find(fold(value)); named != found->values.end())
+      data = &named->second.data;
+    else
+      status = REG_VALUE_NOT_FOUND;
+  }
   if (status == REG_KEY_NOT_FOUND || status == REG_VALUE_NOT_FOUND) {
-    std::vector<std::string> parts;
-    std::string why;
-    if (key_parts(reg, key, &parts, &why) == REG_OK &&
-        current_workspace_value(parts, value, &g_workspace_answer)) {
+    if (current_workspace_value(parts, value, &g_workspace_answer)) {
       data = &g_workspace_answer;
       status = REG_OK;
     }

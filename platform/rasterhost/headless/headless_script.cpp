@@ -3,14 +3,13 @@
 // so a bad line loses nothing and leaves no half-queued script behind.
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <istream>
 #include <map>
 #include <sstream>
-#include <sys/stat.h>
 #include <vector>
 
 #include "basesvc/error.h"
+#include "basesvc/text_file.h"
 #include "headless_internal.h"
 
 namespace hl {
@@ -61,13 +60,20 @@ bool quit_command(const std::string &arguments, HL_action_s *action, std::string
   return true;
 }
 
+// The built-in commands join the table once in the process: the table
+// lives as long as the process, and a command registered under a built-in's
+// name keeps its place.
 void ensure_builtins() {
-  auto &table = commands();
-  table.try_emplace("wait", wait_command);
-  table.try_emplace("echo", echo_command);
-  table.try_emplace("quit", quit_command);
-  register_graphics_commands(
-      [&](const char *name, HL_script_command_fn_t command) { table.try_emplace(name, command); });
+  static const bool registered = [] {
+    auto &table = commands();
+    table.try_emplace("wait", wait_command);
+    table.try_emplace("echo", echo_command);
+    table.try_emplace("quit", quit_command);
+    register_graphics_commands(
+        [&](const char *name, HL_script_command_fn_t command) { table.try_emplace(name, command); });
+    return true;
+  }();
+  (void)registered;
 }
 
 // Reads one line of at most HL_SCRIPT_MAX_LINE characters; a longer one
@@ -172,19 +178,14 @@ bool HL_load_script_file(const char *path, std::string *error) {
     return false;
   }
   const std::string quoted = std::string("\"") + path + "\"";
-  struct stat status {};
-  std::ifstream in;
-  if (stat(path, &status) != 0) {
-    why = "cannot read the script file " + quoted + ": " + std::strerror(errno);
-  } else if (S_ISDIR(status.st_mode)) {
-    why = "cannot read the script file " + quoted + ": " + std::strerror(EISDIR);
-  } else {
-    in.open(path, std::ios::binary);
-    if (!in)
-      why = "cannot read the script file " + quoted + ": " + std::strerror(errno);
+  // The script is checked whole before it runs, so it is read whole, within
+  // a size limit, and only from a regular file (a pipe would never end).
+  std::string text;
+  if (CFI_read_whole_file(path, HL_SCRIPT_MAX_SIZE, &text, &why) == 0) {
+    std::istringstream in(std::move(text));
+    if (hl::load(in, &why))
+      return true;
   }
-  if (why.empty() && hl::load(in, &why))
-    return true;
   ERROR_lprintf(hl::text::SCRIPT_FILE_REJECTED, quoted.c_str(), why.c_str());
   return false;
 }

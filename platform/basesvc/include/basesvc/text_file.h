@@ -39,6 +39,10 @@ struct CFI_text_limits_s {
 // code with *message set (*fd -1).
 int CFI_open_regular_file(const char *path, std::size_t max_size, int *fd, std::string *message);
 
+// Reads a whole regular file of at most `max_size` bytes into *data: 0, or
+// an error code with *message set (*data empty).
+int CFI_read_whole_file(const char *path, std::size_t max_size, std::string *data, std::string *message);
+
 struct CFI_text_file_s;
 
 // Opens a text file for reading line by line: 0 and *file, or an error code

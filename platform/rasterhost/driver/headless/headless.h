@@ -25,6 +25,8 @@ inline constexpr int HL_ERR_SESSION_QUIT = 9900004;
 inline constexpr int HL_IDLE_CALL_LIMIT = 100000;
 // Longest script line, in characters.
 inline constexpr std::size_t HL_SCRIPT_MAX_LINE = 4096;
+// Largest script file, in bytes.
+inline constexpr std::size_t HL_SCRIPT_MAX_SIZE = std::size_t{64} << 20;
 
 // Registers the headless tables under their names (replacing any others).
 void HL_install();
