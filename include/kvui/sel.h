@@ -185,7 +185,17 @@ using SEL_cand_list_cb_t = void (*)(KVUI_selection_s *context, SEL_list_s *candi
                                     void *appl_data);
 using SEL_cand_free_cb_t = void (*)(KVUI_selection_s *context, SEL_selected_object_s *candidate,
                                     void *appl_data);
-using SEL_feature_proc_t = void (*)();
+// The three procedures of an operation that works on features: the valid
+// features (into a node list, for its dialog), whether it accepts a
+// feature, and a feature with the features that depend on it.
+using SEL_feature_list_proc_t = void (*)(void *node_list);
+using SEL_feature_accept_proc_t = bool (*)(tag_t feature);
+using SEL_feature_dependents_proc_t = int (*)(int, tag_t feature, void *node_list, void *extra);
+struct SEL_feature_procs_s {
+  SEL_feature_list_proc_t list;
+  SEL_feature_accept_proc_t accept;
+  SEL_feature_dependents_proc_t dependents;
+};
 // A drag filter answers above 0 (the cursor hint to show) for an object
 // that may be dragged in the context, 0 for one that may not.
 using SEL_drag_filter_cb_t = int (*)(KVUI_selection_s *context, tag_t object, void *data);
@@ -238,7 +248,7 @@ struct KVUI_selection_s {
     void *drag_path_data_ptr;
     std::int32_t drag_path_state;
   } git_b;
-  SEL_feature_proc_t feature_procs[3]; // 26
+  SEL_feature_procs_s feature_procs;  // 26
   struct {                            // 27 graphics-interaction callbacks and data
     SEL_drag_filter_cb_t drag_filter;
     void *drag_filter_data;
@@ -309,6 +319,7 @@ inline constexpr int SEL_FLAG_ALL_FACES = 10;
 inline constexpr int SEL_FLAG_BYPASS_HILITE = 11;
 inline constexpr int SEL_FLAG_RESTORE_GLOBAL = 12;
 inline constexpr int SEL_FLAG_FAVOR_DISPLAY = 13;
+inline constexpr int SEL_FLAG_FEATURE_SELECTION = 14;
 inline constexpr int SEL_FLAG_CHAIN_EDGE_LIKE_CURVE = 15;
 inline constexpr int SEL_FLAG_BYPASS_APPL_FILTER = 19;
 inline constexpr int SEL_FLAG_SOLID_PROMOTED = 20;
