@@ -116,3 +116,10 @@ struct GIT_mgw_event_s {
 // Entry point the windowing layer calls for each event; answers whether the
 // event was processed as a gesture.
 KVUI_ENTRY bool GIT_mgw_event_cb(const GIT_mgw_event_s *event);
+
+// ---- The unprehighlight callback of a context ----
+// Called with the context and the object whose preselection ends, or the
+// null tag when all preselection feedback is cleared.
+using GIT_unprehighlight_cb_t = void (*)(KVUI_selection_s *context, tag_t object);
+KVUI_EXPORT void GIT_register_unprehighlight_cb(KVUI_selection_s *context, GIT_unprehighlight_cb_t cb);
+KVUI_EXPORT GIT_unprehighlight_cb_t GIT_ask_unprehighlight_cb(const KVUI_selection_s *context);
