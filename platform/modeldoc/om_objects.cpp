@@ -3,6 +3,7 @@
 // journal can keep and put back the whole object in one record.
 #include "modeldoc/om_objects.h"
 
+#include <array>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -45,10 +46,23 @@ struct file_s {
   MODEL_tag_t root = 0;
 };
 
+constexpr int METHOD_SLOTS = OM_METHOD_CLEAN_UP_FILE + 1;
+
+// Who holds an object in a tag attribute: (holder, attribute) pairs, made
+// as values are written and checked against the value when used; made
+// again from the objects after a roll-back has changed values behind it.
+struct referrer_s {
+  MODEL_tag_t holder;
+  OM_id_t attribute;
+};
+
 struct state_s {
   std::deque<object_s> objects;
   std::unordered_map<OM_id_t, layout_s> layouts;
   std::map<MODEL_tag_t, file_s> files;
+  std::unordered_map<OM_id_t, std::array<OM_object_method_t, METHOD_SLOTS>> methods;
+  std::unordered_map<MODEL_tag_t, std::vector<referrer_s>> referrers;
+  int referrers_at = -1; // the roll-back count they were made at
 };
 state_s s;
 
@@ -180,10 +194,43 @@ std::int64_t OM_ask_int(MODEL_tag_t object, OM_id_t attribute) {
   return word != nullptr ? static_cast<std::int64_t>(*word) : 0;
 }
 
+namespace {
+
+bool is_tag_attribute(const object_s &o, OM_id_t attribute) {
+  const layout_s *layout = layout_of(o.owner_class);
+  if (layout == nullptr)
+    return false;
+  const auto slot = layout->slots.find(attribute);
+  return slot != layout->slots.end() && slot->second.kind == OM_ATTR_TAG;
+}
+
+void index_referrers() {
+  if (s.referrers_at == UNDO_ask_rollback_count())
+    return;
+  s.referrers.clear();
+  for (std::size_t i = 0; i < s.objects.size(); ++i) {
+    const object_s &o = s.objects[i];
+    const layout_s *layout = o.words[LIVE_WORD] != 0 ? layout_of(o.owner_class) : nullptr;
+    if (layout == nullptr)
+      continue;
+    for (const auto &[attribute, slot] : layout->slots)
+      if (slot.kind == OM_ATTR_TAG && o.words[slot.word] != 0)
+        s.referrers[static_cast<MODEL_tag_t>(o.words[slot.word])].push_back(
+            referrer_s{FIRST_OBJECT_TAG + static_cast<MODEL_tag_t>(i), attribute});
+  }
+  s.referrers_at = UNDO_ask_rollback_count();
+}
+
+} // namespace
+
 void OM_set_int(MODEL_tag_t object, OM_id_t attribute, std::int64_t value) {
   if (std::uint64_t *word = word_of(object, attribute, 0)) {
     OM_log(object);
     *word = static_cast<std::uint64_t>(value);
+    if (value != 0 && is_tag_attribute(*live(object), attribute)) {
+      index_referrers();
+      s.referrers[static_cast<MODEL_tag_t>(value)].push_back(referrer_s{object, attribute});
+    }
   }
 }
 
@@ -229,17 +276,100 @@ void OM_set_delete_method(OM_id_t owner_class, OM_delete_method_t method) {
 
 bool OM_delete_instance(MODEL_tag_t object) {
   object_s *o = live(object);
-  if (o == nullptr)
+  if (o == nullptr || OM_call_method(object, OM_METHOD_MAY_BE_DELETED) == 0)
     return false;
   layout_s *layout = layout_of(o->owner_class);
   if (layout != nullptr && layout->delete_method != nullptr)
     layout->delete_method(object);
-  o = live(object); // the method may have deleted it
+  if (live(object) == nullptr) // the method may have deleted it
+    return true;
+  OM_call_method(object, OM_METHOD_CLEAN_UP_REFERENCES);
+  OM_call_method(object, OM_METHOD_CLEAN_UP_FILE);
+  o = live(object);
   if (o == nullptr)
     return true;
   OM_log(object);
   o->words[LIVE_WORD] = 0;
   return true;
+}
+
+namespace {
+
+// The object manager's own answers, below every class.
+int built_in(MODEL_tag_t object, OM_method_slot_t slot) {
+  object_s *o = live(object);
+  if (o == nullptr)
+    return 0;
+  switch (slot) {
+  case OM_METHOD_DELETE_WITH_REFERENT:
+    return 1; // stays; its reference is cleared
+  case OM_METHOD_MAY_BE_DELETED:
+    return OM_ask_root_of_file(o->file) != object ? 1 : 0;
+  case OM_METHOD_CLEAN_UP_REFERENCES: {
+    const layout_s *layout = layout_of(o->owner_class);
+    if (layout == nullptr || s.referrers_at != UNDO_ask_rollback_count())
+      return 0; // made again from the objects at the next use
+    for (const auto &[attribute, slot_of] : layout->slots) {
+      const auto held = static_cast<MODEL_tag_t>(o->words[slot_of.word]);
+      if (slot_of.kind != OM_ATTR_TAG || held == 0)
+        continue;
+      if (const auto found = s.referrers.find(held); found != s.referrers.end()) {
+        std::erase_if(found->second, [&](const referrer_s &r) { return r.holder == object; });
+        if (found->second.empty())
+          s.referrers.erase(found);
+      }
+    }
+    return 0;
+  }
+  case OM_METHOD_CLEAN_UP_FILE:
+    if (const auto file = s.files.find(o->file); file != s.files.end() && file->second.root == object)
+      file->second.root = 0;
+    return 0;
+  }
+  return 0;
+}
+
+// The method of `from` or of the nearest class above it that has one.
+int run_from(MODEL_tag_t object, OM_method_slot_t slot, OM_id_t from) {
+  if (slot < OM_METHOD_DELETE_WITH_REFERENT || slot >= METHOD_SLOTS)
+    return 0;
+  for (OM_id_t c = from; c != OM_NULL_ID; c = OM_ask_class_parent(c))
+    if (const auto found = s.methods.find(c); found != s.methods.end() && found->second[slot] != nullptr)
+      return found->second[slot](object, c);
+  return built_in(object, slot);
+}
+
+} // namespace
+
+void OM_set_descriptor_method(OM_id_t descriptor_class, OM_method_slot_t slot, OM_object_method_t method) {
+  if (descriptor_class != OM_NULL_ID && slot >= OM_METHOD_DELETE_WITH_REFERENT && slot < METHOD_SLOTS)
+    s.methods[descriptor_class][slot] = method;
+}
+
+int OM_call_method(MODEL_tag_t object, OM_method_slot_t slot) {
+  const object_s *o = live(object);
+  return o != nullptr ? run_from(object, slot, OM_ask_class_descriptor(o->owner_class)) : 0;
+}
+
+int OM_pass_method(MODEL_tag_t object, OM_method_slot_t slot, OM_id_t descriptor) {
+  return live(object) != nullptr ? run_from(object, slot, OM_ask_class_parent(descriptor)) : 0;
+}
+
+void OM_referent_deleted(MODEL_tag_t referent) {
+  if (referent == 0)
+    return;
+  index_referrers();
+  const auto found = s.referrers.find(referent);
+  if (found == s.referrers.end())
+    return;
+  const std::vector<referrer_s> holders = std::move(found->second);
+  s.referrers.erase(found);
+  for (const referrer_s &r : holders) {
+    if (OM_ask_tag(r.holder, r.attribute) != referent)
+      continue; // written over since
+    if (OM_call_method(r.holder, OM_METHOD_DELETE_WITH_REFERENT) != 0 && OM_ask_tag(r.holder, r.attribute) == referent)
+      OM_set_tag(r.holder, r.attribute, 0);
+  }
 }
 
 void OM__reset_objects_for_tests() { s = state_s{}; }
