@@ -5,8 +5,9 @@
 
 #include <array>
 #include <cstring>
-#include <deque>
+#include <memory>
 #include <map>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,12 +31,14 @@ struct slot_s {
 
 struct layout_s {
   std::unordered_map<OM_id_t, slot_s> slots;
+  std::vector<std::size_t> tag_words; // the words of its tag attributes
   std::size_t words = FIRST_VALUE_WORD;
   OM_delete_method_t delete_method = nullptr;
 };
 
 struct object_s {
   OM_id_t owner_class = OM_NULL_ID;
+  layout_s *layout = nullptr; // its class's, which never moves
   MODEL_tag_t file = 0;
   std::vector<std::uint64_t> words; // sized once
   int logged_epoch = -1;
@@ -57,10 +60,17 @@ struct referrer_s {
 };
 
 struct state_s {
-  std::deque<object_s> objects;
+  std::vector<std::unique_ptr<object_s>> objects; // by tag; an object never moves
   std::unordered_map<OM_id_t, layout_s> layouts;
   std::map<MODEL_tag_t, file_s> files;
   std::unordered_map<OM_id_t, std::array<OM_object_method_t, METHOD_SLOTS>> methods;
+  // Per class and slot, the method a call from it finds and its class,
+  // made at first use and forgotten when methods change.
+  struct resolved_s {
+    OM_object_method_t method;
+    OM_id_t owner;
+  };
+  std::unordered_map<OM_id_t, std::array<std::optional<resolved_s>, METHOD_SLOTS>> resolved;
   std::unordered_map<MODEL_tag_t, std::vector<referrer_s>> referrers;
   int referrers_at = -1; // the roll-back count they were made at
 };
@@ -78,6 +88,9 @@ layout_s *layout_of(OM_id_t owner_class) {
       continue;
     const int count = info.array_size > 0 ? info.array_size : 1;
     layout.slots.emplace(attribute, slot_s{layout.words, count, info.kind});
+    if (info.kind == OM_ATTR_TAG)
+      for (int i = 0; i < count; ++i)
+        layout.tag_words.push_back(layout.words + static_cast<std::size_t>(i));
     layout.words += static_cast<std::size_t>(count);
   }
   return &s.layouts.emplace(owner_class, std::move(layout)).first->second;
@@ -86,7 +99,7 @@ layout_s *layout_of(OM_id_t owner_class) {
 object_s *find(MODEL_tag_t tag) {
   if (tag < FIRST_OBJECT_TAG || tag - FIRST_OBJECT_TAG >= s.objects.size())
     return nullptr;
-  return &s.objects[tag - FIRST_OBJECT_TAG];
+  return s.objects[tag - FIRST_OBJECT_TAG].get();
 }
 
 object_s *live(MODEL_tag_t tag) {
@@ -94,14 +107,16 @@ object_s *live(MODEL_tag_t tag) {
   return o != nullptr && o->words[LIVE_WORD] != 0 ? o : nullptr;
 }
 
-std::uint64_t *word_of(MODEL_tag_t tag, OM_id_t attribute, int index) {
+std::uint64_t *word_of(MODEL_tag_t tag, OM_id_t attribute, int index, int *kind = nullptr) {
   object_s *o = live(tag);
   if (o == nullptr)
     return nullptr;
-  const layout_s *layout = layout_of(o->owner_class);
+  const layout_s *layout = o->layout;
   if (layout == nullptr)
     return nullptr;
   const auto slot = layout->slots.find(attribute);
+  if (kind != nullptr && slot != layout->slots.end())
+    *kind = slot->second.kind;
   if (slot == layout->slots.end() || index < 0 || index >= slot->second.count)
     return nullptr;
   return &o->words[slot->second.word + static_cast<std::size_t>(index)];
@@ -149,8 +164,9 @@ MODEL_tag_t OM_create_object_in_file(OM_id_t owner_class, MODEL_tag_t file) {
   layout_s *layout = layout_of(owner_class);
   if (layout == nullptr || s.files.count(file) == 0)
     return 0;
-  object_s &o = s.objects.emplace_back();
+  object_s &o = *s.objects.emplace_back(std::make_unique<object_s>());
   o.owner_class = owner_class;
+  o.layout = layout;
   o.file = file;
   o.words.assign(layout->words, 0);
   keep(&o); // a roll-back past its making takes it away
@@ -173,9 +189,11 @@ MODEL_tag_t OM_ask_file_of_object(MODEL_tag_t object) {
 int OM_ask_object_count(OM_id_t owner_class) {
   // Counted from the words, which a roll-back may have changed.
   int count = 0;
-  for (const object_s &o : s.objects)
+  for (const auto &held : s.objects) {
+    const object_s &o = *held;
     if (o.owner_class == owner_class && o.words[LIVE_WORD] != 0)
       ++count;
+  }
   return count;
 }
 
@@ -196,21 +214,13 @@ std::int64_t OM_ask_int(MODEL_tag_t object, OM_id_t attribute) {
 
 namespace {
 
-bool is_tag_attribute(const object_s &o, OM_id_t attribute) {
-  const layout_s *layout = layout_of(o.owner_class);
-  if (layout == nullptr)
-    return false;
-  const auto slot = layout->slots.find(attribute);
-  return slot != layout->slots.end() && slot->second.kind == OM_ATTR_TAG;
-}
-
 void index_referrers() {
   if (s.referrers_at == UNDO_ask_rollback_count())
     return;
   s.referrers.clear();
   for (std::size_t i = 0; i < s.objects.size(); ++i) {
-    const object_s &o = s.objects[i];
-    const layout_s *layout = o.words[LIVE_WORD] != 0 ? layout_of(o.owner_class) : nullptr;
+    const object_s &o = *s.objects[i];
+    const layout_s *layout = o.words[LIVE_WORD] != 0 ? o.layout : nullptr;
     if (layout == nullptr)
       continue;
     for (const auto &[attribute, slot] : layout->slots)
@@ -224,10 +234,11 @@ void index_referrers() {
 } // namespace
 
 void OM_set_int(MODEL_tag_t object, OM_id_t attribute, std::int64_t value) {
-  if (std::uint64_t *word = word_of(object, attribute, 0)) {
+  int kind = 0;
+  if (std::uint64_t *word = word_of(object, attribute, 0, &kind)) {
     OM_log(object);
     *word = static_cast<std::uint64_t>(value);
-    if (value != 0 && is_tag_attribute(*live(object), attribute)) {
+    if (value != 0 && kind == OM_ATTR_TAG) {
       index_referrers();
       s.referrers[static_cast<MODEL_tag_t>(value)].push_back(referrer_s{object, attribute});
     }
@@ -278,7 +289,7 @@ bool OM_delete_instance(MODEL_tag_t object) {
   object_s *o = live(object);
   if (o == nullptr || OM_call_method(object, OM_METHOD_MAY_BE_DELETED) == 0)
     return false;
-  layout_s *layout = layout_of(o->owner_class);
+  layout_s *layout = o->layout;
   if (layout != nullptr && layout->delete_method != nullptr)
     layout->delete_method(object);
   if (live(object) == nullptr) // the method may have deleted it
@@ -306,12 +317,11 @@ int built_in(MODEL_tag_t object, OM_method_slot_t slot) {
   case OM_METHOD_MAY_BE_DELETED:
     return OM_ask_root_of_file(o->file) != object ? 1 : 0;
   case OM_METHOD_CLEAN_UP_REFERENCES: {
-    const layout_s *layout = layout_of(o->owner_class);
-    if (layout == nullptr || s.referrers_at != UNDO_ask_rollback_count())
+    if (o->layout == nullptr || s.referrers_at != UNDO_ask_rollback_count())
       return 0; // made again from the objects at the next use
-    for (const auto &[attribute, slot_of] : layout->slots) {
-      const auto held = static_cast<MODEL_tag_t>(o->words[slot_of.word]);
-      if (slot_of.kind != OM_ATTR_TAG || held == 0)
+    for (std::size_t word : o->layout->tag_words) {
+      const auto held = static_cast<MODEL_tag_t>(o->words[word]);
+      if (held == 0)
         continue;
       if (const auto found = s.referrers.find(held); found != s.referrers.end()) {
         std::erase_if(found->second, [&](const referrer_s &r) { return r.holder == object; });
@@ -333,17 +343,25 @@ int built_in(MODEL_tag_t object, OM_method_slot_t slot) {
 int run_from(MODEL_tag_t object, OM_method_slot_t slot, OM_id_t from) {
   if (slot < OM_METHOD_DELETE_WITH_REFERENT || slot >= METHOD_SLOTS)
     return 0;
-  for (OM_id_t c = from; c != OM_NULL_ID; c = OM_ask_class_parent(c))
-    if (const auto found = s.methods.find(c); found != s.methods.end() && found->second[slot] != nullptr)
-      return found->second[slot](object, c);
-  return built_in(object, slot);
+  std::optional<state_s::resolved_s> &resolved = s.resolved[from][slot];
+  if (!resolved) {
+    resolved = state_s::resolved_s{nullptr, OM_NULL_ID};
+    for (OM_id_t c = from; c != OM_NULL_ID; c = OM_ask_class_parent(c))
+      if (const auto found = s.methods.find(c); found != s.methods.end() && found->second[slot] != nullptr) {
+        resolved = state_s::resolved_s{found->second[slot], c};
+        break;
+      }
+  }
+  return resolved->method != nullptr ? resolved->method(object, resolved->owner) : built_in(object, slot);
 }
 
 } // namespace
 
 void OM_set_descriptor_method(OM_id_t descriptor_class, OM_method_slot_t slot, OM_object_method_t method) {
-  if (descriptor_class != OM_NULL_ID && slot >= OM_METHOD_DELETE_WITH_REFERENT && slot < METHOD_SLOTS)
+  if (descriptor_class != OM_NULL_ID && slot >= OM_METHOD_DELETE_WITH_REFERENT && slot < METHOD_SLOTS) {
     s.methods[descriptor_class][slot] = method;
+    s.resolved.clear();
+  }
 }
 
 int OM_call_method(MODEL_tag_t object, OM_method_slot_t slot) {
