@@ -302,20 +302,27 @@ void AMX__reset_application_accelerators() {
   // Copied: removing may destroy nothing, but the table is walked safely.
   std::vector<AMX__action_s *> actions(AMX__get_action_manager()->actions.begin(),
                                        AMX__get_action_manager()->actions.end());
+  bool changed = false;
   for (AMX__action_s *action : actions)
     if (takes_keys(action))
-      remove_records(action, [](const AMX__accel_s &a) {
-        return a.origin == AMX_ORIGIN_CUSTOM && a.scope == AMX_ACCEL_APPLICATION;
-      });
+      changed = remove_records(action, [](const AMX__accel_s &a) {
+                  return a.origin == AMX_ORIGIN_CUSTOM && a.scope == AMX_ACCEL_APPLICATION;
+                }) || changed;
   apply_default_accelerators(false);
+  if (changed)
+    refresh_keyboard_dialog();
 }
 
 void AMX__reset_all_accelerators() {
   std::vector<AMX__action_s *> actions(AMX__get_action_manager()->actions.begin(),
                                        AMX__get_action_manager()->actions.end());
+  bool changed = false;
   for (AMX__action_s *action : actions)
     if (takes_keys(action))
-      remove_records(action, [](const AMX__accel_s &a) { return a.origin == AMX_ORIGIN_CUSTOM; });
+      changed = remove_records(action, [](const AMX__accel_s &a) { return a.origin == AMX_ORIGIN_CUSTOM; }) || changed;
   clear_profile_accelerators();
   apply_default_accelerators(true);
+  if (changed)
+    refresh_keyboard_dialog();
+  set_user_accelerators_exist(false); // no user keys are left
 }
