@@ -1,18 +1,21 @@
 // The user's line script, as the host reads it from a file, run in a
 // session of the host with all its commands and applications: nested
 // dialogs up to the bound, typed values the items refuse, boxes, menus,
-// application and task changes, quits. Nothing the script does may crash
-// the library; a script that is refused queues nothing; an action the
-// system refuses is told and the session goes on, so only the script (used
-// up, or a quit) ends it.
+// application and task changes, keys and bars of the command model, the
+// persistent selection's clients, clipboard and undo, quits. Nothing the
+// script does may crash the library; a script that is refused queues
+// nothing; an action the system refuses is told and the session goes on,
+// so only the script (used up, or a quit) ends it.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 
 #include "basesvc/error.h"
 #include "host_apps.h"
+#include "host_command_model.h"
 #include "host_commands.h"
 #include "host_files.h"
 #include "host_startup.h"
@@ -22,6 +25,15 @@
 
 namespace {
 
+// A small part the seeds load ("model model.kvm"), so that clicks, hovers,
+// clients and inheritance find objects.
+constexpr const char *MODEL = "part 1\n"
+                              "view 1 0 0 1000 800 work\n"
+                              "object 10 type=3 name=base_line box=1:100,100,300,110\n"
+                              "object 11 type=3 name=side_line box=1:100,110,110,290\n"
+                              "object 12 type=5 name=hole_arc box=1:180,180,220,220\n"
+                              "object 60 type=191 subtype=4 name=weld_mark box=1:850,100,900,150\n";
+
 // The script's folder: files a script names are looked up (and saved)
 // there, never beside the fuzzer.
 const std::string &script_path() {
@@ -29,6 +41,10 @@ const std::string &script_path() {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("kvui-fuzz-host-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
+    if (FILE *model = std::fopen((dir / "model.kvm").c_str(), "w")) {
+      std::fputs(MODEL, model);
+      std::fclose(model);
+    }
     return (dir / "script.kvs").string();
   }();
   return path;
@@ -38,6 +54,7 @@ void register_commands() {
   const char *script = script_path().c_str();
   host_register_script_commands();
   host_register_selection_commands(script);
+  host_register_persistent_commands(script);
   host_register_bars_commands();
   host_register_application_commands(script);
   host_register_file_commands(script);
@@ -45,6 +62,7 @@ void register_commands() {
   host_register_colour_commands();
   host_register_menu_commands(script);
   host_register_state_monitor_commands();
+  host_register_command_model_commands();
 }
 
 } // namespace

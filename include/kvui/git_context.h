@@ -178,6 +178,7 @@ KVUI_EXPORT void GIT_register_selection_cue_cb(KVUI_selection_s *context,
                                                GIT_selection_cue_cb_t cb);
 KVUI_EXPORT void GIT_register_unprehighlight_cb(KVUI_selection_s *context,
                                                 GIT_unprehighlight_cb_t cb);
+KVUI_EXPORT GIT_unprehighlight_cb_t GIT_ask_unprehighlight_cb(const KVUI_selection_s *context);
 KVUI_EXPORT void GIT_register_popup_callback(KVUI_selection_s *context, GIT_popup_cb_t build,
                                              GIT_popup_cleanup_cb_t cleanup, void *data);
 KVUI_EXPORT void GIT_register_popup_cand_list_cb(KVUI_selection_s *context,

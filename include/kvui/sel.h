@@ -171,7 +171,17 @@ using SEL_cand_list_cb_t = void (*)(KVUI_selection_s *context, SEL_list_s *candi
                                     void *appl_data);
 using SEL_cand_free_cb_t = void (*)(KVUI_selection_s *context, SEL_selected_object_s *candidate,
                                     void *appl_data);
-using SEL_feature_proc_t = void (*)();
+// The three procedures of an operation that works on features: the valid
+// features (into a node list, for its dialog), whether it accepts a
+// feature, and a feature with the features that depend on it.
+using SEL_feature_list_proc_t = void (*)(void *node_list);
+using SEL_feature_accept_proc_t = bool (*)(tag_t feature);
+using SEL_feature_dependents_proc_t = int (*)(int, tag_t feature, void *node_list, void *extra);
+struct SEL_feature_procs_s {
+  SEL_feature_list_proc_t list;
+  SEL_feature_accept_proc_t accept;
+  SEL_feature_dependents_proc_t dependents;
+};
 // A drag filter and a snap-candidate test, as the interaction engine calls them.
 using SEL_drag_filter_cb_t = GIT_drag_filter_cb_t;
 using SEL_snap_candidate_cb_t = GIT_snap_candidate_cb_t;
@@ -217,7 +227,7 @@ struct KVUI_selection_s {
   SEL_selected_object_s drag_obj;     // the object or handle being dragged
   INFER_PT_data_s *snap_data_ptr;     // snap result of the last gesture
   GIT_drag_path_data_s *drag_path_data_ptr;
-  SEL_feature_proc_t feature_procs[3];
+  SEL_feature_procs_s feature_procs;  // list, accept, dependents
   GIT_drag_path_ctx_cb_t drag_path_ctx_cb;
   GIT_snap_toggle_cb_t snap_toggle_cb;
   GIT_context_cb_t stop_motion_cb;
@@ -339,6 +349,7 @@ inline constexpr int SEL_FLAG_ALL_FACES = 10;
 inline constexpr int SEL_FLAG_BYPASS_HILITE = 11;
 inline constexpr int SEL_FLAG_RESTORE_GLOBAL = 12;
 inline constexpr int SEL_FLAG_FAVOR_DISPLAY = 13;
+inline constexpr int SEL_FLAG_FEATURE_SELECTION = 14;
 inline constexpr int SEL_FLAG_CHAIN_EDGE_LIKE_CURVE = 15;
 inline constexpr int SEL_FLAG_BYPASS_APPL_FILTER = 19;
 inline constexpr int SEL_FLAG_SOLID_PROMOTED = 20;

@@ -74,3 +74,23 @@ KVUI_EXPORT int SEL__chain_edges(KVUI_selection_s *context, tag_t start, tag_t e
 KVUI_EXPORT void SEL_enable_udo_filter_list();
 KVUI_EXPORT void SEL_set_udo_filter_active(int udo_class, bool active);
 KVUI_EXPORT bool SEL_ask_udo_filter_active(tag_t udo);
+
+// ---- Feature selection ----
+// Prepares a context for an operation that works on features: sets its
+// feature-selection flag and keeps the operation's three procedures.
+KVUI_EXPORT void SEL_setup_feature_selection(KVUI_selection_s *context, SEL_feature_list_proc_t list,
+                                             SEL_feature_accept_proc_t accept,
+                                             SEL_feature_dependents_proc_t dependents);
+
+// ---- Arc centres ----
+// While a context selects arcs at their centres, the candidate under the
+// cursor that is a circle, an ellipse or a circular or elliptical solid
+// edge shows its centre as a temporary marker in the object's view; every
+// centre shown is remembered until the markers are taken away.
+KVUI_EXPORT void SEL__display_arc_center(KVUI_selection_s *context);
+// Erases every centre marker shown (the centres stay remembered).
+KVUI_EXPORT void SEL__erase_arc_centers();
+// Forgets every centre (erasing the markers first when that was missed).
+KVUI_EXPORT void SEL__remove_edge_cntrs_from_map();
+// The same for view macros, which need the picture clean.
+KVUI_EXPORT void SEL_macro_remove_edge_cntrs();

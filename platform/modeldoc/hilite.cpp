@@ -6,6 +6,7 @@
 #include <cstring>
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 #include "basesvc/callback.h"
 #include "basesvc/sm.h"
@@ -20,6 +21,9 @@ struct state_s {
   DSS_HILT_counts_s counts{};
   bool open = true;
   std::unordered_map<int, int> undo_entries;
+  std::vector<DSS_TEMP_marker_s> markers;
+  int last_label = DSS_TEMP_FIRST_NEW_LABEL - 1;
+  int open_label = 0;
 };
 state_s s;
 
@@ -82,10 +86,30 @@ void DSS_ATTR_end_series_of_changes() {
   if (s.counts.open_series > 0)
     --s.counts.open_series;
 }
-void DSS_TEMP_delete_by_label(int label, const int *) {
+int DSS_TEMP_new_label() {
+  s.open_label = ++s.last_label;
+  return s.open_label;
+}
+
+void DSS_TEMP_display_marker(int view, int kind, const double point[2]) {
+  if (s.open_label != 0 && point != nullptr)
+    s.markers.push_back(DSS_TEMP_marker_s{s.open_label, view, kind, {point[0], point[1]}});
+}
+
+void DSS_TEMP_end_label() { s.open_label = 0; }
+
+void DSS_TEMP_delete_by_label(int label, const int *view_spec) {
   ++s.counts.temp_deletes;
   DSS_TEMP__forget_label(label);
+  const int first = view_spec != nullptr ? view_spec[0] : 0;
+  const int last = view_spec != nullptr ? view_spec[1] : -1;
+  std::erase_if(s.markers, [&](const DSS_TEMP_marker_s &m) {
+    return m.label == label && m.view >= first && (last == -1 || m.view <= last);
+  });
 }
+
+std::vector<DSS_TEMP_marker_s> DSS_TEMP_ask_markers() { return s.markers; }
+
 void OGP_init_module() { ++s.counts.overlay_starts; }
 void OGP_erase_prims() { ++s.counts.erases; }
 void OGP_render_prims() { ++s.counts.renders; }

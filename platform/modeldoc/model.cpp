@@ -58,6 +58,7 @@ struct object_s {
   MODEL_tag_t inherited_from = 0; // product information: the object it was inherited from
   std::vector<MODEL_tag_t> pmi_with; // product information: the objects it is tied to
   bool highlighted = false;
+  bool part_occ_selected = false; // part occurrence: marked selected in its part
   bool unselectable = false;
   bool handle = false; // a display object that is a manipulation handle
   bool has_ends = false;
@@ -121,6 +122,17 @@ public:
                                         [](const entry_t &e, MODEL_tag_t t) { return e.first < t; });
     const std::size_t from = static_cast<std::size_t>(place - entries_.begin());
     entries_.emplace(place, tag, std::move(o));
+    reindex(from);
+    return true;
+  }
+  // Takes one object out of a table in use; false for an unknown tag.
+  bool erase(MODEL_tag_t tag) {
+    const auto at = index_.find(tag);
+    if (at == index_.end())
+      return false;
+    const std::size_t from = at->second;
+    index_.erase(at);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(from));
     reindex(from);
     return true;
   }
@@ -683,6 +695,13 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
   return true;
 }
 
+bool MODEL_delete_object(MODEL_tag_t tag) {
+  if (!g_model.objects.erase(tag))
+    return false;
+  OM_referent_deleted(tag);
+  return true;
+}
+
 // ---- Parts and entities -----------------------------------------------------------
 
 int PART_ask_num_parts() { return static_cast<int>(g_model.parts.size()); }
@@ -1145,6 +1164,17 @@ MODEL_tag_t ASSY_ask_root_occurrence() { return g_model.root_occ; }
 MODEL_tag_t OCC_ask_component_of_member(MODEL_tag_t object) {
   const object_s *o = find(object);
   return o != nullptr ? o->component : 0;
+}
+
+void RM_set_part_occ_selected(MODEL_tag_t part_occurrence, bool selected) {
+  object_s *o = find_mut(part_occurrence);
+  if (o != nullptr && o->shows != 0)
+    o->part_occ_selected = selected;
+}
+
+bool RM_ask_part_occ_selected(MODEL_tag_t part_occurrence) {
+  const object_s *o = find(part_occurrence);
+  return o != nullptr && o->shows != 0 && o->part_occ_selected;
 }
 
 int ASSY_ask_member_select() { return g_model.member_select; }

@@ -5,6 +5,7 @@
 
 namespace {
 std::map<int, std::array<double, 4>> g_devices;
+bool g_shading = true;
 } // namespace
 
 void DSS_DVC_define_device(int device, double x1, double y1, double x2, double y2) {
@@ -20,4 +21,10 @@ bool DSS_DVC_ask_device_coordinates(int device, int, double corners[4]) {
   return true;
 }
 
-void DSS_DVC__reset_for_tests() { g_devices.clear(); }
+bool DSS_DVC_is_shading() { return g_shading; }
+void DSS_DVC_set_shading(bool shaded) { g_shading = shaded; }
+
+void DSS_DVC__reset_for_tests() {
+  g_devices.clear();
+  g_shading = true;
+}

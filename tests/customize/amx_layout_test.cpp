@@ -98,6 +98,44 @@ TEST_F(Layout, ItemLayoutsPlaceItemsAndOnlyTheUsersLayoutMarksThem) {
   EXPECT_EQ(list->items[3]->changed, AMX_ITEM_CHANGED_VISIBILITY) << "stored again with the user's layout";
 }
 
+TEST_F(Layout, ItemTargetsGiveTheOrderOfMovingEachItemInTurn) {
+  struct case_s {
+    std::vector<std::pair<const char *, int>> targets;
+    const char *order;
+  } cases[] = {
+      {{{"A", 5}, {"B", 4}, {"C", 3}, {"D", 2}, {"E", 1}, {"F", 0}}, "FEDCBA"},
+      {{{"E", 0}, {"B", 3}}, "EACBDF"},
+      {{{"A", 2}, {"C", 2}, {"F", 2}}, "BDFCAE"}, // one place asked three times
+      {{{"B", 9}, {"D", 1}}, "ADCEFB"},           // beyond the end
+      {{{"C", 4}, {"E", -3}, {"A", 0}}, "ABDFCE"}, // before the start
+  };
+  int made = 0;
+  for (const case_s &c : cases) {
+    const std::string toolbar = "Tools" + std::to_string(made++);
+    AMX__action_list_s *list = AMX__create_toolbar(toolbar.c_str());
+    for (const char *name : {"A", "B", "C", "D", "E", "F"})
+      button(name, list);
+    layout_ptr stored(AMX__new_layout());
+    AMX__bar_layout_s *bar = AMX__new_bar_layout(stored.get(), toolbar.c_str(), AMX_LIST_TOOLBAR);
+    for (auto [name, index] : c.targets) {
+      AMX__item_info_s *item = AMX__new_item_layout(bar, name, AMX_ACTION_BUTTON);
+      item->index = index;
+      item->marks = AMX_ITEM_CHANGED_INDEX;
+    }
+    ASSERT_TRUE(AMX__apply_layout_to_list(list, nullptr, stored.get()));
+    std::string records;
+    for (std::size_t i = 0; i < list->items.size(); ++i) {
+      records += list->items[i]->action->name;
+      EXPECT_EQ(list->items[i]->index, static_cast<int>(i)) << c.order;
+    }
+    EXPECT_EQ(records, c.order);
+    std::string shown;
+    for (const std::string &entry : entries(toolbar.c_str()))
+      shown += entry;
+    EXPECT_EQ(shown, c.order) << "the bar on the screen follows the records";
+  }
+}
+
 TEST_F(Layout, BuildingStoresTheMeantVisibilityAndKeepsToolbarsNotLoaded) {
   AMX__action_list_s *list = AMX__create_toolbar("Shown");
   AMX__show_action_list(list, true);

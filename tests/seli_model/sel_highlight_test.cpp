@@ -7,7 +7,9 @@
 #include "headless/headless_graphics.h"
 #include "modeldoc/hilite.h"
 #include "sel_fixture.h"
+#include <kvui/git.h>
 #include <kvui/sel_hilite.h>
+#include <kvui/sel_pick.h>
 
 namespace {
 
@@ -17,6 +19,11 @@ object 10 type=3 box=1:100,100,200,120 name=line_a
 object 11 type=3 box=1:300,300,320,400 name=line_b
 object 12 type=3 box=1:500,100,520,120
 object 20 type=70 subtype=2 form=22 box=1:600,600,700,700 name=top
+object 30 type=5 box=1:400,400,440,440
+object 31 type=6 subtype=2 box=1:400,500,460,520
+object 32 type=6 subtype=1 box=1:400,600,460,620
+object 33 type=70 subtype=3 form=3002 box=1:800,100,820,140
+object 34 type=70 subtype=3 form=3001 box=1:800,200,820,240
 )";
 
 struct heard_s {
@@ -109,6 +116,48 @@ TEST_F(SelHighlightTest, LockedFeedbackStaysAndUnlockedFeedbackGoes) {
   EXPECT_FALSE(DISPLAY_is_superhilite(10));
   EXPECT_EQ(global->presel.eid, NULL_TAG);
   EXPECT_EQ(global->cursor_tip, 0);
+}
+
+std::vector<std::pair<KVUI_selection_s *, tag_t>> g_unpreselected;
+void unpreselected(KVUI_selection_s *context, tag_t object) { g_unpreselected.emplace_back(context, object); }
+
+TEST_F(SelHighlightTest, ArcCentresShowForRoundObjectsUntilTheFinalClearing) {
+  KVUI_selection_s *context = SEL_ask_persistent_context();
+  in_loop(EVT_EVENT_TOP_LEVEL, context, [&] {
+  ASSERT_EQ(SEL_ask_current_selection_context(), context);
+  SEL_set_select_arcs_at_center(context, true);
+  context->objView = 1;
+  struct case_s {
+    tag_t object;
+    bool centre;
+  } cases[] = {{30, true}, {31, true}, {32, false}, {33, true}, {34, false}, {10, false}};
+  std::size_t shown = 0;
+  for (const case_s &c : cases) {
+    context->candidate = object(c.object);
+    SEL__display_arc_center(context);
+    SEL__display_arc_center(context); // once per object and view
+    shown += c.centre ? 1 : 0;
+    ASSERT_EQ(DSS_TEMP_ask_markers().size(), shown) << c.object;
+  }
+  EXPECT_EQ(DSS_TEMP_ask_markers().front().point[0], 420);
+  EXPECT_EQ(DSS_TEMP_ask_markers().front().point[1], 420);
+  g_unpreselected.clear();
+  GIT_register_unprehighlight_cb(context, unpreselected);
+  SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
+  EXPECT_EQ(g_unpreselected, (std::vector<std::pair<KVUI_selection_s *, tag_t>>{{context, NULL_TAG}}));
+  EXPECT_EQ(DSS_TEMP_ask_markers().size(), shown) << "the centres wait for the final clearing";
+  SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_FINAL);
+  EXPECT_TRUE(DSS_TEMP_ask_markers().empty());
+  EXPECT_EQ(g_unpreselected.size(), 1U);
+  context->candidate = object(30);
+  SEL__display_arc_center(context);
+  EXPECT_EQ(DSS_TEMP_ask_markers().size(), 1U) << "forgotten centres show again";
+  SEL_set_select_arcs_at_center(context, false);
+  context->candidate = object(31);
+  SEL__display_arc_center(context);
+  EXPECT_EQ(DSS_TEMP_ask_markers().size(), 1U) << "only while the context selects arcs at their centres";
+  GIT_register_unprehighlight_cb(context, nullptr);
+  });
 }
 
 TEST_F(SelHighlightTest, PreselectionScaleIsClampedAndResetDropsWithoutTelling) {

@@ -14,6 +14,7 @@
 #include "sitedefaults/cd.h"
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_inherit.h>
+#include <kvui/sel_pick.h>
 #include <kvui/sel_pscm.h>
 
 namespace {
@@ -22,6 +23,8 @@ constexpr const char *MODEL = R"(part 1
 view 1 0 0 1000 800 work
 object 10 type=3 box=1:100,100,200,120
 object 11 type=3 box=1:300,300,320,400
+object 20 type=205 box=1:500,100,520,120
+object 21 type=205 box=1:500,300,520,320
 object 60 type=191 subtype=4 box=1:850,100,900,150
 object 61 type=191 subtype=4 box=1:850,300,900,350
 )";
@@ -92,6 +95,21 @@ protected:
   std::filesystem::path defaults_ =
       std::filesystem::temp_directory_path() / ("sel-inherit-" + std::to_string(getpid()) + ".def");
 };
+
+bool takes_only_feature_21(tag_t feature) { return feature == 21; }
+
+TEST_F(SelInheritTest, AnOperationOnFeaturesTakesOnlyTheFeaturesItAccepts) {
+  const int kinds[] = {205};
+  SEL_enable_rm_types(&target_->filter, 1, kinds);
+  SEL_setup_feature_selection(target_, nullptr, takes_only_feature_21, nullptr);
+  picks({{20, 205}, {21, 205}});
+  int count = 0;
+  in_loop(EVT_EVENT_TOP_LEVEL, global_, [&] { count = SEL_inherit_persistent_list(0, 0, target_); });
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(tags(&target_->selected_list), (std::vector<tag_t>{21}));
+  EXPECT_EQ(g_boxes, (std::vector<std::string>{"The selected objects are not all supported by this operation."}));
+  EXPECT_FALSE(ES_is_highlit(20)) << "the refused feature lost its highlight";
+}
 
 TEST_F(SelInheritTest, OnlyRectanglePicksForASinglePickCommandAreAllRefused) {
   GIT_set_gesture_mask(target_, GIT_GCB_SINGLE_SELECTION);

@@ -3,6 +3,7 @@
 // were at its mark, and the persistent list is rebuilt from them.
 #include "datakeep/undo.h"
 #include "headless/headless_graphics.h"
+#include "modeldoc/model.h"
 #include "modeldoc/om_objects.h"
 #include "sel_fixture.h"
 #include <kvui/sel_pscm.h>
@@ -79,6 +80,32 @@ TEST_F(SelOmCopyTest, EntriesLinkAndUnlinkThemselves) {
   EXPECT_EQ(om_tags(list), (std::vector<tag_t>{11}));
   SEL_delete_om_selection_list(list);
   EXPECT_EQ(OM_ask_object_count(SEL_om_selected_object_c), 0) << "its entries went with it";
+}
+
+TEST_F(SelOmCopyTest, DeletingAnObjectTakesItsEntriesOutOfEveryCopy) {
+  SEL_om_selection_list_s *first = SEL_create_om_selection_list();
+  SEL_om_selection_list_s *second = SEL_create_om_selection_list();
+  SEL_selected_object_s a = object(10), b = object(11), c = object(12);
+  for (SEL_selected_object_s *o : {&a, &b, &a})
+    SEL_add_to_om_list(o, first);
+  for (SEL_selected_object_s *o : {&c, &a})
+    SEL_add_to_om_list(o, second);
+  EXPECT_TRUE(SEL_remove_from_om_list(&b, first));
+  ASSERT_TRUE(MODEL_delete_object(11)) << "its entry went before: nothing is asked of it";
+  ASSERT_TRUE(MODEL_delete_object(10));
+  EXPECT_EQ(SEL_ask_om_list_count(first), 0);
+  EXPECT_EQ(om_tags(second), (std::vector<tag_t>{12}));
+  SEL_add_to_om_list(&c, first); // the emptied chain takes entries again
+  EXPECT_EQ(om_tags(first), (std::vector<tag_t>{12}));
+  SEL_delete_om_selection_list(first);
+  SEL_delete_om_selection_list(second);
+  EXPECT_EQ(OM_ask_object_count(SEL_om_selected_object_c), 0);
+}
+
+TEST_F(SelOmCopyTest, TheModuleRootIsNotDeleted) {
+  const tag_t root = OM_ask_root_of_file(TAG_ask_file("SEL module root"));
+  EXPECT_FALSE(OM_delete_instance(root));
+  EXPECT_EQ(OM_ask_class_of_object(root), SEL_module_root_c);
 }
 
 TEST_F(SelOmCopyTest, MovedEntriesBelongToTheirNewList) {

@@ -2,12 +2,15 @@
 // from the registry (with its defaults and ranges), the dialog and what it
 // applies and stores for the next start.
 #include <cmath>
+#include <cstdlib>
 
 #include "basesvc/reg.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
+#include "headless/headless.h"
 #include "modeldoc/pick_records.h"
+#include "rendersvc/dvc.h"
 #include "../seli_model/sel_fixture.h"
 #include <kvui/git.h>
 #include <kvui/kvui_reg.h>
@@ -101,6 +104,74 @@ TEST_F(SelPrefsTest, TheDialogComesBackUntilTheToleranceIsAccepted) {
   EXPECT_DOUBLE_EQ(std::sqrt(acom.chain_tolerance_sq), 1.5);
   EXPECT_TRUE(GIT_ask_crosshairs());
   EXPECT_EQ(stored("Crosshairs"), 1);
+}
+
+// What the dialog shows of the display and of its own layout, looked at
+// while it is up.
+struct shown_s {
+  bool analysis_sensitive = false, shaded_sensitive = false;
+  bool labels_beside_scales = false;
+};
+
+shown_s look_at_the_dialog() {
+  shown_s seen;
+  const auto *analysis = HL_desc_find_widget(HL_desc_find_item("Face Analysis Views"));
+  const auto *shaded = HL_desc_find_widget(HL_desc_find_item("Shaded Views"));
+  if (analysis != nullptr && shaded != nullptr) {
+    seen.analysis_sensitive = HL_desc_ask_sens(analysis);
+    seen.shaded_sensitive = HL_desc_ask_sens(shaded);
+  }
+  seen.labels_beside_scales = true;
+  for (auto [toggle, label] : {std::pair{"Preview Selection", "Preview Delay"},
+                               std::pair{"QuickPick on Delay", "QuickPick Delay"}}) {
+    const auto *above = HL_desc_find_widget(HL_desc_find_item(toggle));
+    const auto *beside = HL_desc_find_widget(HL_desc_find_item(label));
+    seen.labels_beside_scales = seen.labels_beside_scales && above != nullptr && beside != nullptr &&
+                                beside->laid_out && beside->top >= above->bottom && beside->left > above->left;
+  }
+  return seen;
+}
+
+TEST_F(SelPrefsTest, ViewHighlightChoicesAreOfferedOnlyOnAShadedDisplay) {
+  start();
+  for (bool shading : {true, false}) {
+    DSS_DVC_set_shading(shading);
+    shown_s seen;
+    HL_queue_call([&seen] { seen = look_at_the_dialog(); }, "look");
+    HL_queue_press(HL_NAV_CANCEL);
+    SEL_run_selection_preferences();
+    EXPECT_EQ(seen.analysis_sensitive, shading);
+    EXPECT_EQ(seen.shaded_sensitive, shading);
+    EXPECT_TRUE(seen.labels_beside_scales) << "each delay's label stands beside its scale";
+  }
+}
+
+TEST_F(SelPrefsTest, ApplyWithTheTraceCombinationLetsTraceLinesThrough) {
+  struct case_s {
+    const char *preselection, *preview_delay, *quickpick_delay, *crosshairs;
+    bool traced;
+  } cases[] = {
+      // Near misses first: the budget, once started, stays.
+      {"on", "17", "71", "on", false},
+      {"off", "17", "70", "on", false},
+      {"off", "17", "71", "off", false},
+      {"off", "17", "71", "on", true},
+  };
+  start();
+  ASSERT_EQ(GIT_ask_trace_budget(), 0);
+  for (const case_s &c : cases) {
+    HL_queue_set_item("Preview Selection", c.preselection);
+    HL_queue_set_item("Cursor Crosshairs", c.crosshairs);
+    HL_queue_set_item("#4", c.preview_delay); // the scales carry no label
+    HL_queue_set_item("#8", c.quickpick_delay);
+    HL_queue_press(HL_NAV_APPLY);
+    HL_queue_press(HL_NAV_CANCEL);
+    SEL_run_selection_preferences();
+    EXPECT_EQ(GIT_ask_trace_budget() > 0, c.traced)
+        << c.preselection << " " << c.preview_delay << " " << c.quickpick_delay << " " << c.crosshairs;
+    EXPECT_EQ(SEL_ask_preselection_scale(), std::atoi(c.preview_delay)) << "the scales run to 100";
+    EXPECT_EQ(GIT_ask_confirmation_delay(), std::atoi(c.quickpick_delay));
+  }
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include <kvui/amx_accel.h>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -22,7 +21,6 @@ namespace {
 
 constexpr std::size_t FIRST_TABLE_SIZE = 40;
 constexpr int SCOPES = 2;
-constexpr std::size_t SHORT_TEXT = 64;
 
 struct binding_s {
   AMX__action_s *actions[SCOPES] = {}; // by scope
@@ -30,24 +28,23 @@ struct binding_s {
   AMX_accel_filter_t filter = nullptr;
 };
 
-struct text_hash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-
 struct accel_state_s {
-  std::unordered_map<std::string, binding_s, text_hash, std::equal_to<>> table;
+  std::unordered_map<std::string, binding_s> table;
   bool made = false;
   AMX__action_s *suppressed = nullptr;
+  // The text of the key being pressed, kept between presses so that a
+  // press composes it without allocating.
+  std::string pressed;
 };
 accel_state_s s;
 
 bool valid_scope(int scope) { return scope == AMX_ACCEL_GLOBAL || scope == AMX_ACCEL_APPLICATION; }
 
-binding_s *entry(std::string_view text) {
+binding_s *entry(const std::string &text) {
   auto found = s.table.find(text);
   return found == s.table.end() ? nullptr : &found->second;
 }
+binding_s *entry(const char *text) { return text != nullptr ? entry(std::string(text)) : nullptr; }
 
 bool effective(const AMX__action_s *action) { return action != nullptr && action != s.suppressed; }
 
@@ -62,28 +59,21 @@ void make_table() {
   }
 }
 
-// The modifier words in their order, then the key; into `buffer` when it
-// fits, so that a key press allocates nothing.
-std::string_view compose(const char *key, int flags, std::array<char, SHORT_TEXT> &buffer, std::string &longer) {
-  std::size_t length = std::strlen(key);
-  const char *words[] = {(flags & AMX_ACCEL_CTRL) ? "Ctrl+" : "", (flags & AMX_ACCEL_ALT) ? "Alt+" : "",
-                         (flags & AMX_ACCEL_SHIFT) ? "Shift+" : ""};
-  std::size_t total = length;
-  for (const char *word : words)
-    total += std::strlen(word);
-  char *out = buffer.data();
-  if (total > buffer.size()) {
-    longer.resize(total);
-    out = longer.data();
-  }
-  char *at = out;
-  for (const char *word : words) {
-    const std::size_t n = std::strlen(word);
-    std::memcpy(at, word, n);
-    at += n;
-  }
-  std::memcpy(at, key, length);
-  return std::string_view(out, total);
+// The modifier words of each combination of the flags, in their order.
+constexpr std::string_view MODIFIER_WORDS[] = {"",           "Ctrl+",           "Alt+",
+                                               "Ctrl+Alt+",  "Shift+",          "Ctrl+Shift+",
+                                               "Alt+Shift+", "Ctrl+Alt+Shift+"};
+constexpr int MODIFIER_FLAGS = AMX_ACCEL_CTRL | AMX_ACCEL_ALT | AMX_ACCEL_SHIFT;
+
+// The modifier words in their order, then the key; copied by hand into the
+// string's own room, since a key press is the hottest path of the table.
+void compose(const char *key, int flags, std::string &out) {
+  const std::string_view words = MODIFIER_WORDS[flags & MODIFIER_FLAGS];
+  const std::size_t key_length = std::strlen(key);
+  out.resize(words.size() + key_length);
+  char *at = out.data();
+  std::memcpy(at, words.data(), words.size());
+  std::memcpy(at + words.size(), key, key_length);
 }
 
 auto find_record(AMX__action_s *action, std::string_view text, int scope) {
@@ -118,11 +108,10 @@ void free_accelerators() { s = accel_state_s{}; }
 } // namespace kvui::amx
 
 std::string AMX__compose_accelerator_text(const char *key, int flags) {
-  if (key == nullptr)
-    return {};
-  std::array<char, SHORT_TEXT> buffer;
-  std::string longer;
-  return std::string(compose(key, flags, buffer, longer));
+  std::string text;
+  if (key != nullptr)
+    compose(key, flags, text);
+  return text;
 }
 
 std::string AMX__accelerator_display_text(const char *text) {
@@ -149,9 +138,8 @@ std::string AMX__accelerator_display_text(const char *text) {
 AMX__action_s *AMX__ask_action_by_accelerator(int flags, const char *key) {
   if (key == nullptr || s.table.empty())
     return nullptr;
-  std::array<char, SHORT_TEXT> buffer;
-  std::string longer;
-  const binding_s *binding = entry(compose(key, flags, buffer, longer));
+  compose(key, flags, s.pressed);
+  const binding_s *binding = entry(s.pressed);
   if (binding == nullptr)
     return nullptr;
   if (binding->filter != nullptr && !binding->filter(0, key, flags))
@@ -164,7 +152,7 @@ AMX__action_s *AMX__ask_action_by_accelerator(int flags, const char *key) {
 }
 
 AMX__action_s *AMX__find_action_by_accelerator_text(const char *text, int *scope) {
-  const binding_s *binding = text != nullptr ? entry(text) : nullptr;
+  const binding_s *binding = entry(text);
   if (binding == nullptr)
     return nullptr;
   for (int candidate : {AMX_ACCEL_APPLICATION, AMX_ACCEL_GLOBAL})
@@ -203,7 +191,7 @@ bool AMX__bind_accelerator(const char *text, AMX__action_s *action, int scope) {
 }
 
 void AMX__unbind_accelerator(const char *text, AMX__action_s *action, int scope) {
-  binding_s *binding = text != nullptr && valid_scope(scope) ? entry(text) : nullptr;
+  binding_s *binding = valid_scope(scope) ? entry(text) : nullptr;
   if (binding == nullptr || action == nullptr || binding->actions[scope] != action)
     return;
   binding->actions[scope] = nullptr;
@@ -299,14 +287,14 @@ void AMX__update_accelerator_text(AMX__action_s *action) {
 }
 
 void AMX__set_accelerator_filter(const char *text, AMX_accel_filter_t filter) {
-  if (binding_s *binding = text != nullptr ? entry(text) : nullptr) {
+  if (binding_s *binding = entry(text)) {
     binding->filter = filter;
     binding->locked = true;
   }
 }
 
 void AMX__lock_accelerator(const char *text, bool on) {
-  if (binding_s *binding = text != nullptr ? entry(text) : nullptr)
+  if (binding_s *binding = entry(text))
     binding->locked = on;
 }
 
@@ -314,20 +302,27 @@ void AMX__reset_application_accelerators() {
   // Copied: removing may destroy nothing, but the table is walked safely.
   std::vector<AMX__action_s *> actions(AMX__get_action_manager()->actions.begin(),
                                        AMX__get_action_manager()->actions.end());
+  bool changed = false;
   for (AMX__action_s *action : actions)
     if (takes_keys(action))
-      remove_records(action, [](const AMX__accel_s &a) {
-        return a.origin == AMX_ORIGIN_CUSTOM && a.scope == AMX_ACCEL_APPLICATION;
-      });
+      changed = remove_records(action, [](const AMX__accel_s &a) {
+                  return a.origin == AMX_ORIGIN_CUSTOM && a.scope == AMX_ACCEL_APPLICATION;
+                }) || changed;
   apply_default_accelerators(false);
+  if (changed)
+    refresh_keyboard_dialog();
 }
 
 void AMX__reset_all_accelerators() {
   std::vector<AMX__action_s *> actions(AMX__get_action_manager()->actions.begin(),
                                        AMX__get_action_manager()->actions.end());
+  bool changed = false;
   for (AMX__action_s *action : actions)
     if (takes_keys(action))
-      remove_records(action, [](const AMX__accel_s &a) { return a.origin == AMX_ORIGIN_CUSTOM; });
+      changed = remove_records(action, [](const AMX__accel_s &a) { return a.origin == AMX_ORIGIN_CUSTOM; }) || changed;
   clear_profile_accelerators();
   apply_default_accelerators(true);
+  if (changed)
+    refresh_keyboard_dialog();
+  set_user_accelerators_exist(false); // no user keys are left
 }

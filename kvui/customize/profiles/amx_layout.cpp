@@ -5,6 +5,7 @@
 #include <kvui/amx_profiles.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "basesvc/error.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
@@ -73,6 +74,83 @@ struct target_s {
   AMX__action_item_s *item;
   int index;
 };
+
+using item_order_t = std::vector<AMX__action_item_s *>;
+
+// Where the items end when each targeted item is first moved to the end of
+// the list and then, by rising target, moved to its target, one item at a
+// time as a single move does it. Only for targets that repeat or fall
+// outside the list; `by_target` is sorted.
+item_order_t moved_one_by_one(const AMX__action_list_s *list, const std::vector<target_s> &by_target) {
+  item_order_t order(list->items.begin(), list->items.end());
+  const auto move = [&order](AMX__action_item_s *item, int index) {
+    const auto at = std::find(order.begin(), order.end(), item);
+    if (at - order.begin() == index)
+      return;
+    order.erase(at);
+    const bool off_the_end = index < 0 || static_cast<std::size_t>(index) > order.size();
+    order.insert(off_the_end ? order.end() : order.begin() + index, item);
+  };
+  if (by_target.size() > 1) {
+    std::vector<bool> targeted(list->items.size(), false);
+    for (const target_s &t : by_target)
+      targeted[static_cast<std::size_t>(t.item->index)] = true;
+    for (AMX__action_item_s *item : list->items)
+      if (targeted[static_cast<std::size_t>(item->index)])
+        move(item, -1);
+  }
+  for (const target_s &t : by_target)
+    move(t.item, t.index);
+  return order;
+}
+
+// The items' new order. Targets that are distinct places of the list come
+// out of the moves above as each item at its target and the others, in
+// their order, in the places left: that is computed directly.
+item_order_t new_order(const AMX__action_list_s *list, std::vector<target_s> &targets) {
+  std::stable_sort(targets.begin(), targets.end(),
+                   [](const target_s &a, const target_s &b) { return a.index < b.index; });
+  const std::size_t count = list->items.size();
+  bool direct = true;
+  for (std::size_t i = 0; i < targets.size() && direct; ++i)
+    direct = targets[i].index >= 0 && static_cast<std::size_t>(targets[i].index) < count &&
+             (i == 0 || targets[i].index != targets[i - 1].index);
+  if (!direct)
+    return moved_one_by_one(list, targets);
+  item_order_t order(count, nullptr);
+  for (const target_s &t : targets)
+    order[static_cast<std::size_t>(t.index)] = t.item;
+  std::vector<bool> targeted(count, false);
+  for (const target_s &t : targets)
+    targeted[static_cast<std::size_t>(t.item->index)] = true;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    if (!targeted[i]) {
+      while (order[next] != nullptr)
+        ++next;
+      order[next] = list->items[i];
+    }
+  return order;
+}
+
+// Puts a list's items in a new order at once: the native side moves each
+// item front to back into its place (nothing before the first change), and
+// the records are renumbered once.
+void reorder_items(AMX__action_list_s *list, const item_order_t &order) {
+  auto &items = list->items;
+  std::size_t first = 0;
+  while (first < order.size() && order[first] == items[first])
+    ++first;
+  if (first == order.size())
+    return;
+  for (std::size_t i = first; i < order.size(); ++i)
+    if (order[i]->widget != nullptr)
+      native(&AMX_manager_table_s::move_item, 0, order[i]->widget, static_cast<int>(i));
+  std::copy(order.begin() + static_cast<std::ptrdiff_t>(first), order.end(),
+            items.begin() + static_cast<std::ptrdiff_t>(first));
+  for (std::size_t i = first; i < items.size(); ++i)
+    items[i]->index = static_cast<int>(i);
+}
 
 // Bars in placement order: by position, then row, column and offset; -1
 // rows and columns after all others; floating bars equal.
@@ -239,14 +317,10 @@ bool AMX__apply_layout_to_list(AMX__action_list_s *list, AMX__layout_s *custom_l
     if (target != -1)
       targets.push_back(target_s{item, target});
   }
-  if (targets.size() > 1) {
-    for (const target_s &t : targets)
-      AMX__move_action_item(t.item, -1);
-    std::stable_sort(targets.begin(), targets.end(),
-                     [](const target_s &a, const target_s &b) { return a.index < b.index; });
-  }
-  for (const target_s &t : targets)
-    AMX__move_action_item(t.item, t.index);
+  if (targets.size() == 1)
+    AMX__move_action_item(targets.front().item, targets.front().index);
+  else if (targets.size() > 1)
+    reorder_items(list, new_order(list, targets));
   return true;
 }
 

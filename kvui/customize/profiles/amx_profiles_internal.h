@@ -17,6 +17,11 @@ void remove_repository_accelerator(AMX__action_s *action, const char *text);
 void apply_default_accelerators(bool all);
 // Every profile's custom content drops its keys.
 void clear_profile_accelerators();
+// The keyboard shortcuts dialog: shown again after a reset changed keys;
+// whether the user has keys of their own (its Reset button follows it).
+void refresh_keyboard_dialog();
+void set_user_accelerators_exist(bool exist);
+bool user_accelerators_exist();
 // The user's items on a system bar, recorded into an edit content.
 void record_list_into(AMX__content_s *content, AMX__action_list_s *list);
 // The marks an item's layout restores, taken off the request.

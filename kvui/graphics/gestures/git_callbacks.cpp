@@ -107,6 +107,9 @@ void GIT_register_unprehighlight_cb(KVUI_selection_s *c, GIT_unprehighlight_cb_t
   if (c != nullptr)
     c->unprehighlight_cb = cb;
 }
+GIT_unprehighlight_cb_t GIT_ask_unprehighlight_cb(const KVUI_selection_s *c) {
+  return c != nullptr ? c->unprehighlight_cb : nullptr;
+}
 void GIT_register_popup_callback(KVUI_selection_s *c, GIT_popup_cb_t build,
                                  GIT_popup_cleanup_cb_t cleanup, void *data) {
   git::trace("GIT_popup", "\nGIT_register_popup_callback for %p; popup_cb=%p\n",

@@ -188,4 +188,5 @@ void SEL_init_methods(int) {
   OM_set_class_descriptor(selected, selected);
   // An entry unlinks itself from its list when it is deleted.
   OM_set_delete_method(selected, sel::om_entry_deleted);
+  sel::om_entry_methods(selected);
 }

@@ -15,6 +15,7 @@
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel_hilite.h>
+#include <kvui/sel_pick.h>
 
 namespace {
 
@@ -213,6 +214,9 @@ void SEL_clear_presel_feedback(SEL_clear_presel_feedback_t kind) {
     const int every_view[2] = {0, -1};
     DSS_TEMP_delete_by_label(TEMP_LABEL_PRESELECTION, every_view);
     SEL_clear_superhilite();
+    KVUI_selection_s *current = SEL_ask_current_selection_context();
+    if (GIT_unprehighlight_cb_t unpreselect = GIT_ask_unprehighlight_cb(current))
+      unpreselect(current, NULL_TAG);
     // Each context that may show cursor feedback loses it, once.
     KVUI_selection_s *contexts[] = {SEL_ask_current_selection_context(),
                                     SEL_ask_persistent_context(), SEL_ask_git_context(0)};
@@ -224,8 +228,10 @@ void SEL_clear_presel_feedback(SEL_clear_presel_feedback_t kind) {
       GIT_set_cursor_tip(c, 0);
     }
   }
-  // Arc-centre markers come with the pick geometry's arc-centre snap, which
-  // this system does not draw: there are none to erase.
+  if (kind == SEL_CLEAR_PRESEL_FINAL || kind == SEL_CLEAR_PRESEL_ALL) {
+    SEL__erase_arc_centers();
+    SEL__remove_edge_cntrs_from_map();
+  }
   DSS_set_update_ws_needed();
 }
 

@@ -107,14 +107,35 @@ bool qualifies(SEL_selected_object_s *object, KVUI_selection_s *target) {
   return true;
 }
 
-// Replacement records a proxy search finds for a refused object.
+// A feature must also be one the target's operation accepts, when the
+// target works on features.
+bool operation_takes(const SEL_selected_object_s &object, const KVUI_selection_s *target) {
+  return object.type != FEATURE || target->feature_procs.accept == nullptr ||
+         target->feature_procs.accept(object.eid);
+}
+
+// Replacement records a proxy search finds for a refused object. A search
+// for a feature's datums, sketches and occurrences keeps only what the
+// operation takes.
 int proxies(SEL_selected_object_s *object, KVUI_selection_s *target, SEL_list_s *out) {
   const int hierarchy = search_hierarchy();
   if (hierarchy == 1)
     return SEL_proxy_inherit(object, target, PROXY_ANY, out);
-  if (hierarchy == 0 && object->type == FEATURE)
-    return SEL_proxy_inherit(object, target, PROXY_DATUMS_SKETCHES_OCCURRENCES, out);
-  return 0;
+  if (hierarchy != 0 || object->type != FEATURE)
+    return 0;
+  SEL_list_s found{};
+  SEL_initialize_selection_list(&found);
+  SEL_proxy_inherit(object, target, PROXY_DATUMS_SKETCHES_OCCURRENCES, &found);
+  int kept = 0;
+  SEL_selected_object_s *r = nullptr;
+  while (SEL_find_next_in_list(&found, &r))
+    if (operation_takes(*r, target)) {
+      SEL_selected_object_s copy = *r;
+      SEL_add_to_list(out, &copy);
+      ++kept;
+    }
+  SEL__free_list_items(&found);
+  return kept;
 }
 
 // A single pick is a group of its own; so is a run of another gesture.
@@ -156,7 +177,7 @@ qualified_s qualify(KVUI_selection_s *source, KVUI_selection_s *target, bool per
     const SEL_selected_object_s as_picked = object;
     const int gesture = SEL_ask_selected_obj_gesture(&as_picked);
     group_t accepted;
-    if (qualifies(&object, target)) {
+    if (qualifies(&object, target) && operation_takes(object, target)) {
       accepted.push_back(object);
     } else {
       SEL_list_s replacements{};
@@ -187,6 +208,9 @@ qualified_s qualify(KVUI_selection_s *source, KVUI_selection_s *target, bool per
       q.groups.emplace_back();
     last_gesture = gesture;
     for (SEL_selected_object_s &a : accepted) {
+      // The part no longer shows it as selected: the command has it now.
+      if (persistent && OCC_is_part_occurrence(a.eid))
+        RM_set_part_occ_selected(a.eid, false);
       a.tool_data = nullptr;
       // The record keeps the gesture it was picked with.
       a.int_flag = static_cast<std::uint16_t>(a.int_flag | (as_picked.int_flag & SEL_OBJ_SINGLE_PICK));

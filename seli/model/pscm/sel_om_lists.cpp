@@ -170,6 +170,24 @@ void om_entry_deleted(tag_t e) {
     handle->by_object.erase(found);
 }
 
+void om_entry_methods(std::uint32_t entry_class) {
+  // When its object is deleted the entry goes too (unlinking itself), after
+  // the selection-intent collectors that tool data would name.
+  OM_set_descriptor_method(entry_class, OM_METHOD_DELETE_WITH_REFERENT, [](tag_t e, OM_id_t) {
+    if (OM_ask_pointer(e, ATT_tool_data__SEL5933) != nullptr)
+      UI_SC_free_all(3);
+    OM_delete_instance(e);
+    return 0;
+  });
+  OM_set_descriptor_method(entry_class, OM_METHOD_MAY_BE_DELETED, [](tag_t, OM_id_t) { return 1; });
+  OM_set_descriptor_method(entry_class, OM_METHOD_CLEAN_UP_REFERENCES, [](tag_t e, OM_id_t own) {
+    return OM_pass_method(e, OM_METHOD_CLEAN_UP_REFERENCES, own);
+  });
+  OM_set_descriptor_method(entry_class, OM_METHOD_CLEAN_UP_FILE, [](tag_t e, OM_id_t own) {
+    return OM_pass_method(e, OM_METHOD_CLEAN_UP_FILE, own);
+  });
+}
+
 } // namespace sel
 
 SEL_om_selection_list_s *SEL_create_om_selection_list() {

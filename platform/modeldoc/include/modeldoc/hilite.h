@@ -34,8 +34,27 @@ void DSS_set_display_open(bool open);
 void DSS_set_update_ws_needed();
 void DSS_ATTR_begin_series_of_changes(int count);
 void DSS_ATTR_end_series_of_changes();
-// Temporary display of a label in the views a specification names.
+// Temporary display: markers drawn under a label until the label is
+// deleted. A new label collects what is displayed until it is ended; new
+// labels are numbered from DSS_TEMP_FIRST_NEW_LABEL up, below which callers
+// keep fixed labels of their own (the preselection's is 2). A marker is
+// drawn in a view at a point in view coordinates.
+inline constexpr int DSS_TEMP_FIRST_NEW_LABEL = 1000;
+int DSS_TEMP_new_label();
+void DSS_TEMP_display_marker(int view, int kind, const double point[2]);
+void DSS_TEMP_end_label();
+// Deletes the label's temporary display in the views a specification names:
+// {view, -1} every view from `view` on (so {0, -1} every view), {view, view}
+// that view.
 void DSS_TEMP_delete_by_label(int label, const int view_spec[2]);
+struct DSS_TEMP_marker_s {
+  int label;
+  int view;
+  int kind;
+  double point[2];
+};
+// The markers on the screen, in the order they were drawn.
+std::vector<DSS_TEMP_marker_s> DSS_TEMP_ask_markers();
 // The overlay primitives of the graphics device, started once per session.
 void OGP_init_module();
 void OGP_erase_prims();

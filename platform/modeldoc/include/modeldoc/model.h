@@ -26,6 +26,10 @@ int MODEL_ask_object_count();
 // Test and benchmark support: adds one object as a file line would
 // ("object ..." without the keyword); false with `error` on a bad line.
 bool MODEL_add_object_line(const char *line, std::string *error);
+// Deletes one object (what it owns or shows is the caller's affair); the
+// object manager's objects that refer to it are asked to go with it. False
+// for an unknown tag.
+bool MODEL_delete_object(MODEL_tag_t tag);
 
 // A loaded model file is a change of root part: callbacks registered here
 // run just before the old model goes and just after the new one is in place
@@ -242,6 +246,10 @@ void ASSY_set_work_occurrence(MODEL_tag_t part_occurrence);
 MODEL_tag_t ASSY_ask_root_occurrence();
 // The component (part occurrence) of which an object is a member, 0 for none.
 MODEL_tag_t OCC_ask_component_of_member(MODEL_tag_t object);
+// Whether a part occurrence is marked selected in its part (anything else:
+// never; setting it changes nothing).
+void RM_set_part_occ_selected(MODEL_tag_t part_occurrence, bool selected);
+bool RM_ask_part_occ_selected(MODEL_tag_t part_occurrence);
 // Whether members of components are selected on their own (1) or not (0).
 int ASSY_ask_member_select();
 void ASSY_set_member_select(int on);

@@ -79,9 +79,31 @@ bool is_bar(const list_s *list) {
 
 void forget(widget_s *widget) { g_store.widgets.erase(widget); }
 
+// Each item knows its place in its list, so that taking it out or moving it
+// needs no search; a change renumbers the places it shifted.
+void renumber(list_s *list, std::size_t from, std::size_t to) {
+  item_s **items = list->items.data();
+  const std::size_t end = std::min(to, list->items.size());
+  for (std::size_t i = from; i < end; ++i)
+    items[i]->place = i;
+}
+
+// Takes the item out of its list; answers the place it had.
+std::size_t take_out(item_s *item) {
+  auto &items = item->list->items;
+  if (item->place >= items.size() || items[item->place] != item) {
+    const auto found = std::find(items.begin(), items.end(), item);
+    if (found == items.end())
+      return items.size();
+    item->place = static_cast<std::size_t>(found - items.begin());
+  }
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(item->place));
+  return item->place;
+}
+
 void destroy_item(item_s *item) {
   if (item->list != nullptr)
-    std::erase(item->list->items, item);
+    renumber(item->list, take_out(item), item->list->items.size());
   if (item->action != nullptr)
     std::erase(item->action->shown_by, item);
   forget(item);
@@ -428,6 +450,7 @@ item_s *new_item(list_s *list, int index) {
   const auto at = index < 0 || static_cast<std::size_t>(index) > items.size() ? items.size()
                                                                                 : static_cast<std::size_t>(index);
   items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), item);
+  renumber(list, at, items.size());
   if (list->shown && is_bar(list))
     arrange();
   return item;
@@ -479,10 +502,11 @@ int move_item(void *widget, int index) {
   if (item == nullptr || item->list == nullptr)
     return index;
   auto &items = item->list->items;
-  std::erase(items, item);
+  const std::size_t from = take_out(item);
   const auto at = index < 0 || static_cast<std::size_t>(index) > items.size() ? items.size()
                                                                                 : static_cast<std::size_t>(index);
   items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), item);
+  renumber(item->list, std::min(from, at), std::max(from, at) + 1);
   return static_cast<int>(at);
 }
 void set_item_folded(void *w, bool on) { set_on_item<&item_s::folded>(w, on); }

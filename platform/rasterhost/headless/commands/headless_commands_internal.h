@@ -93,6 +93,7 @@ struct item_s : widget_s {
   item_s() : widget_s(kind_t::item) {}
   std::string name;
   list_s *list = nullptr;
+  std::size_t place = 0; // its index in its list's items
   action_s *action = nullptr;
   bool separator = false;
   bool visible = true;

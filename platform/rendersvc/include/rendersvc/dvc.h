@@ -10,4 +10,9 @@ inline constexpr int DSS_DVC_DEVICE_UNITS = 1;
 void DSS_DVC_define_device(int device, double x1, double y1, double x2, double y2);
 // False for an unknown device (the corners are then left alone).
 bool DSS_DVC_ask_device_coordinates(int device, int unit, double corners[4]);
+// Whether the current display shows its views shaded (rather than as
+// wireframes). The display starts shaded; hosts and tests switch it as the
+// user changes the rendering style.
+bool DSS_DVC_is_shading();
+void DSS_DVC_set_shading(bool shaded);
 void DSS_DVC__reset_for_tests();
