@@ -287,6 +287,19 @@ KVUI_EXPORT void GIT_request_canceled_dbclick(KVUI_selection_s *context);
 // current gesture (false without a filter or the mask's drag bit).
 KVUI_EXPORT bool GIT_is_object_dragable(const KVUI_selection_s *context, std::uint32_t tag);
 
+// The work coordinate system's part in the current pick, as the selection
+// step finds it: none, or 2 when the WCS under the cursor takes precedence
+// over an object; the step may suppress the test for its gesture.
+inline constexpr int GIT_WCS_PICK_NONE = 0;
+inline constexpr int GIT_WCS_PICK_PRECEDES = 2;
+KVUI_EXPORT void GIT__set_wcs_pick_state(int state);
+KVUI_EXPORT void GIT__suppress_wcs_test(bool suppressed);
+// Whether the WCS under the cursor takes precedence over the object (false
+// for no object, a handle, a suppressed test or no WCS state); `reserved`
+// is not read.
+KVUI_EXPORT bool GIT_check_wcs_interference(const KVUI_selection_s *context, std::uint32_t tag,
+                                            int *reserved);
+
 // ---- Programmatic gestures and the modifiers of the last gesture -------------------------------
 KVUI_EXPORT bool GIT_select_single(KVUI_selection_s *context, int view,
                                    SEL_selected_object_s *object);

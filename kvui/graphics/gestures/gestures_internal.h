@@ -42,6 +42,8 @@ struct module_s {
   bool alt_grabbed = false;
   bool dm_drag = false;
   GIT_wcs_callbacks_s wcs{};
+  int wcs_pick_state = GIT_WCS_PICK_NONE; // what the selection step found of the WCS
+  bool wcs_test_suppressed = false;       // for the current gesture
   drag_path_plane_s drag_path;
   int drag_path_view = 0;
   int crayon_segments = 0;

@@ -15,6 +15,7 @@
 #include "basesvc/env.h"
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_state.h"
@@ -126,6 +127,10 @@ void GIT_init_module() {
   s.gesture_cb_reason = CALLBACK_add_reason(git::GESTURE_CB_REASON);
   s.cached_event_saved = false;
   git::read_mouse_wheel();
+  // The earlier release has no MB2 hold delay, quick-pick switch or
+  // function-key dynamics to read.
+  if constexpr (kvui::earlier_release)
+    return;
   git::read_mb2_hold();
   git::read_quick_pick();
   s.fkey_dynamics = ENV_is_set("KVII_FKEY_DYNAMICS");

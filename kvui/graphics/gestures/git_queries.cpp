@@ -248,3 +248,14 @@ bool GIT_is_object_dragable(const KVUI_selection_s *c, std::uint32_t tag) {
   auto *context = const_cast<KVUI_selection_s *>(c);
   return c->drag_filter_cb(&record, context, c->drag_filter_data, &context->presel_csr_hint);
 }
+
+void GIT__set_wcs_pick_state(int state) { git::module().wcs_pick_state = state; }
+void GIT__suppress_wcs_test(bool suppressed) { git::module().wcs_test_suppressed = suppressed; }
+
+bool GIT_check_wcs_interference(const KVUI_selection_s *, std::uint32_t tag, int *) {
+  const git::module_s &m = git::module();
+  if (tag == NULL_TAG || DISP_OBJ_is_handle(tag) || m.wcs_test_suppressed ||
+      m.wcs_pick_state == GIT_WCS_PICK_NONE)
+    return false;
+  return m.wcs_pick_state == GIT_WCS_PICK_PRECEDES;
+}

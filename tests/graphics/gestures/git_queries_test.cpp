@@ -157,6 +157,30 @@ TEST_F(GitContextTest, AnObjectIsDragableByTheMaskBitOfItsKindAndTheFilter) {
   EXPECT_FALSE(GIT_is_object_dragable(&own_, 10)) << "only in a pick or a drag's begin";
 }
 
+TEST_F(GitContextTest, TheWcsTakesPrecedenceOnlyWhenTheSelectionStepFoundItSo) {
+  struct wcs_case_s {
+    const char *why;
+    int state;
+    bool suppressed;
+    std::uint32_t tag;
+    bool interferes;
+  };
+  const wcs_case_s cases[] = {
+      {"the WCS precedes", GIT_WCS_PICK_PRECEDES, false, 10, true},
+      {"another state", 1, false, 10, false},
+      {"no state", GIT_WCS_PICK_NONE, false, 10, false},
+      {"suppressed for the gesture", GIT_WCS_PICK_PRECEDES, true, 10, false},
+      {"a handle", GIT_WCS_PICK_PRECEDES, false, 70, false},
+      {"no object", GIT_WCS_PICK_PRECEDES, false, NULL_TAG, false},
+  };
+  for (const wcs_case_s &k : cases) {
+    SCOPED_TRACE(k.why);
+    GIT__set_wcs_pick_state(k.state);
+    GIT__suppress_wcs_test(k.suppressed);
+    EXPECT_EQ(GIT_check_wcs_interference(&own_, k.tag, nullptr), k.interferes);
+  }
+}
+
 TEST_F(GitContextTest, ModifiersOfTheLastGestureAreGivenWhenTheyCannotBeASelectionsModifiers) {
   own_.modifiers = (GIT_MOD_SHIFT << GIT_CODE_PRESS_SHIFT) | (GIT_MOD_CTRL << GIT_CODE_KEYS_SHIFT) | 1;
   int press = -1, keys = -1;
