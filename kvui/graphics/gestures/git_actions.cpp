@@ -87,8 +87,11 @@ bool process(KVUI_selection_s *c, int action, int code, int user_gesture, const 
   return GIT_process_user_gesture(c, c->action_info.window, 0, action, code, user_gesture, p1, p2);
 }
 
-bool still_window_context(const KVUI_selection_s *c) {
-  return SEL_ask_git_context(c->action_info.window) == c;
+// Whether the window's context is still `c`. A gesture's clean-up may pop
+// the selection stack and free the context, so only its address is compared
+// and the window is the one noted before the gesture ran.
+bool still_window_context(const KVUI_selection_s *c, int window) {
+  return SEL_ask_git_context(window) == c;
 }
 
 unsigned cod_timeout(void *data) {
@@ -187,8 +190,9 @@ bool motion_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) 
         arm_presel(c, code, gesture, drag_gestures, presel_delay_ms(scale));
         delayed = true;
       } else {
+        const int window = a.window;
         const bool result = process(c, a.action, code, gesture, a.pos1, nullptr);
-        if (still_window_context(c) && !result)
+        if (still_window_context(c, window) && !result)
           return false;
         return true;
       }
@@ -335,10 +339,11 @@ bool point_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) {
   if ((action != GIT_A_single_pt && action != GIT_A_two_pt) || a.button == GIT_MB2)
     return true;
   bool result = true;
+  const int window = a.window;
   const int gesture = point_gesture(c, cls, &action);
   if (gesture != GIT_U_NONE) {
     result = process(c, action, code, gesture, a.pos2, a.pos1);
-    if (!still_window_context(c))
+    if (!still_window_context(c, window))
       return result;
   }
   if (a.action == GIT_A_single_pt && result &&

@@ -320,11 +320,15 @@ bool graphics_click_command(const std::string &arguments, HL_action_s *action,
   })(arguments, action, error);
 }
 
+bool graphics_press_command(const std::string &arguments, HL_action_s *action,
+                            std::string *error) {
+  return command("press", 2, true, [](const int *p, hand_s h) {
+    press(0, p[0], p[1], h.button, h.keys);
+  })(arguments, action, error);
+}
+
 void register_graphics_commands(
     const std::function<void(const char *, HL_script_command_fn_t)> &add) {
-  add("press", command("press", 2, true, [](const int *p, hand_s h) {
-        press(0, p[0], p[1], h.button, h.keys);
-      }));
   add("move", command("move", 2, false, [](const int *p, hand_s) { move(0, p[0], p[1]); }));
   add("release", command("release", 2, true, [](const int *p, hand_s h) {
         release(0, p[0], p[1], h.button == HL_MB1 ? 0 : h.button, h.keys);

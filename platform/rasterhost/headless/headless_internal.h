@@ -82,6 +82,9 @@ void release_graphics_capture();
 bool is_graphics_action(const std::string &arguments);
 bool graphics_click_command(const std::string &arguments, struct HL_action_s *action,
                             std::string *error);
+// So does "press graphics <x> <y>" with pressing a dialog's button.
+bool graphics_press_command(const std::string &arguments, struct HL_action_s *action,
+                            std::string *error);
 
 // ---- Texts ----
 // Log lines of the headless layer start with its name and end with a newline;

@@ -11,6 +11,7 @@
 #include "modeldoc/model.h"
 #include "tests/toolkit/mt_item_access_fixture.h"
 #include <kvui/mt_steps.h>
+#include <kvui/git_context.h>
 #include <kvui/sel.h>
 
 namespace steps_test {
@@ -85,6 +86,7 @@ protected:
     ASSERT_EQ(MODEL_load_text(steps_test::MODEL, &error), 0) << error;
     SEL_stack_init_module();
     SEL_init_module();
+    GIT_init_module();
     ASSERT_TRUE(HL_open_graphics_window(0));
     steps_test::register_module();
     const char *names[] = {"Edge", "Face", "Body"};

@@ -306,6 +306,8 @@ void press(int button) {
 }
 
 bool press_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (hl::is_graphics_action(arguments))
+    return hl::graphics_press_command(arguments, action, error);
   const int button = HL_nav_button_of(arguments);
   if (button < 0) {
     *error = text::PRESS_USAGE;
