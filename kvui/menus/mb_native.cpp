@@ -22,8 +22,20 @@ state_s s;
 
 const kvui::session_registration reg{"menubar native menus", [] { s = state_s{}; }};
 
-void activate_cb(AMX__action_s *, AMX_button_action_cb_s *, void *client_data) {
+// A choice made in a menu unfolds the entry and counts as a use.
+void note_menu_choice(int id, const AMX_button_action_cb_s *call_data) {
+  if (call_data == nullptr || call_data->path_count <= 0 || call_data->path[0] == nullptr)
+    return;
+  if (const button_obj_s *object = object_by_id(id))
+    for (MB_button_instance_s *instance : object->instances)
+      if (instance->native_item == call_data->path[0])
+        unfold_chosen(instance);
+  mru_record_button_id(id);
+}
+
+void activate_cb(AMX__action_s *, AMX_button_action_cb_s *call_data, void *client_data) {
   const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(client_data));
+  note_menu_choice(id, call_data);
   // The windowing layer has flipped its toggle; the button flips its own.
   if (MB_launch_callback_by_id(id))
     return;
@@ -85,8 +97,12 @@ void add_item(MB_menubar_data_s *menubar, AMX__action_list_s *list, MB_button_in
   } else {
     AMX__action_s *action = action_for(*object, instance);
     instance->native_item = AMX__add_action_item(object->data.name.c_str(), list, action, -1);
-    if (!instance->label.empty())
+    if (!instance->mnemonic_label.empty())
+      AMX__set_item_title(instance->native_item, instance->mnemonic_label.c_str());
+    else if (!instance->label.empty())
       AMX__set_item_title(instance->native_item, instance->label.c_str());
+    hand_accelerator_text(instance);
+    apply_fold_state(instance);
     if (instance->attributes->type == MB_TYPE_CASCADE) {
       instance->native_list = AMX__create_popup_menu(object->data.name.c_str());
       s.lists[menubar].push_back(instance->native_list);

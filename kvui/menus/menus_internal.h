@@ -86,6 +86,8 @@ struct button_data_s {
   std::vector<int> pre_actions; // action registry positions
   std::vector<int> post_actions;
   std::string accelerator_key;
+  // The keys of the accelerators code added (slots 1 to 4; slot 0 unused).
+  std::string added_accelerator_keys[MB_ACCELERATOR_SLOTS];
 };
 
 // A standard button's registration.
@@ -249,6 +251,27 @@ void release_native_menus(MB_menubar_data_s *menubar);
 // Gives the chain's instances of the current application their items on
 // the screen, or takes every instance's item away.
 void manage_native_chain(MB_button_instance_s *first, bool manage);
+
+// ---- Accelerators, labels and the command-usage record ----
+// "Ctrl+", "Alt+", "Shift+" as the modifiers have them, then the key.
+std::string accelerator_text(const char *key, unsigned modifiers);
+// The index from accelerator texts to the buttons that have them (the
+// menu-file reader keeps slot 0 in it when a file changes an accelerator).
+void add_accelerator_index(MB_button_attributes_s *attributes, const char *key, unsigned modifiers);
+void remove_accelerator_index(MB_button_attributes_s *attributes, const char *key,
+                              unsigned modifiers);
+// Hands the menu file's accelerator of the instance to its item's command
+// (when the item is made, and by MB__update_accelerator_texts).
+void hand_accelerator_text(const MB_button_instance_s *instance);
+// Sets an instance's label from a text with one "&" before its mnemonic
+// letter (the native item shows the full text).
+void set_instance_label(MB_button_instance_s *instance, const std::string &text);
+// One use of the button chosen in a menu, for the session's record.
+void mru_record_button_id(int id);
+// Folds or unfolds the instance's new item as the record says.
+void apply_fold_state(MB_button_instance_s *instance);
+// The chosen entry and the menus around it unfold at once.
+void unfold_chosen(MB_button_instance_s *instance);
 
 // ---- Menubar list ----
 void free_menubar(MB_menubar_data_s *menubar);
