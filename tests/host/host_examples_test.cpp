@@ -235,11 +235,11 @@ TEST(HostExamples, ControlBytesInScriptLinesAreShownEscaped) {
 TEST(HostExamples, TheSketchTasksMenusReplaceTheMenubarUntilTheTaskEnds) {
   HostRun run = run_host(example("applications.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output, {"host: entered SKETCH", "host: the menubar:\nhost:   Sketch\nhost:     Line\n"
-                               "host:     Finish Sketch\n",
+  expect_in_order(run.output, {"host: entered SKETCH", "host: the menubar:\nhost:   &Sketch\nhost:     &Line\n"
+                               "host:     &Finish Sketch\n",
                                "host: chooses Sketch > Line", "host: the view is refreshed",
-                               "host: back in MODELING", "host: the menubar:\nhost:   File\n",
-                               "host:     Measure"});
+                               "host: back in MODELING", "host: the menubar:\nhost:   &File\n",
+                               "host:     &Measure"});
 }
 
 TEST(HostExamples, RectangleOverTheModelSelectsAndAShiftClickDeselects) {
