@@ -627,3 +627,17 @@ KVUI_EXPORT void MB_clear_mru_state();
 // used). A session shorter than KVII_MRU_SESSION_TIME minutes (300 when
 // unset), and under an hour, adds to the last session's column.
 KVUI_EXPORT void MB_mru_dump();
+
+// ==== Menubar reports =======================================================
+// Button callbacks of the menubar, each written to the listing window: the
+// "Menubar Report Tool" dialog, the custom items of every menubar, the
+// keyboard accelerators, and the library and menu-file usage report of a
+// system log the user chooses.
+KVUI_EXPORT MB_cb_status_t MB_info_menubar_report_tool(int id, void *client_data,
+                                                       MB_callback_info_t *info);
+KVUI_EXPORT MB_cb_status_t MB_info_menubar_custom_items(int id, void *client_data,
+                                                        MB_callback_info_t *info);
+KVUI_EXPORT MB_cb_status_t MB_info_menubar_report_accl(int id, void *client_data,
+                                                       MB_callback_info_t *info);
+KVUI_EXPORT MB_cb_status_t MB_info_menubar_file_usage(int id, void *client_data,
+                                                      MB_callback_info_t *info);

@@ -273,6 +273,20 @@ void apply_fold_state(MB_button_instance_s *instance);
 // The chosen entry and the menus around it unfold at once.
 void unfold_chosen(MB_button_instance_s *instance);
 
+// ---- Reports ----
+// The Menubar Report Tool's Apply and Extract Labels with the settings it
+// keeps (or shows, while its dialog is up).
+void write_menubar_report();
+void write_menubar_labels();
+// What the tool's dialog would be set to: the menubar's place in the
+// menubar list, the reports, the "Show:" toggles (type, name, label,
+// actions, states) and the format.
+void set_report_choice(int menubar, bool customization, bool standard_items, bool complete);
+void set_report_format(const bool show[5], bool compress, bool clear);
+// The library and menu-file usage report of a system log, written to the
+// listing window; false (and one error box) when the log cannot be read.
+bool write_usage_report(const char *log);
+
 // ---- Menubar list ----
 void free_menubar(MB_menubar_data_s *menubar);
 // Drops the kept records of buttons created in a menubar that goes.
