@@ -34,6 +34,12 @@ MB_cb_status_t say_action(int, void *client_data, void *) {
   return MB_CB_CONTINUE;
 }
 
+// The menubar's report commands, as the example menu names them.
+template <MB_cb_status_t (*Report)(int, void *, MB_callback_info_t *)>
+MB_cb_status_t report(int id, void *client_data, void *) {
+  return Report(id, client_data, nullptr);
+}
+
 MB_cb_status_t add_sheet(int, void *, MB_callback_info_t *) {
   say("a drawing sheet is added");
   return MB_CB_CONTINUE;
@@ -55,6 +61,10 @@ void start_menus() {
       {"host_about", say_action, const_cast<char *>("the About box would come up"), {}},
       {"host_export", say_action, const_cast<char *>("the part is exported"), {}},
       {"host_print", say_action, const_cast<char *>("the part is printed"), {}},
+      {"mb_report_tool", report<MB_info_menubar_report_tool>, nullptr, {}},
+      {"mb_report_custom_items", report<MB_info_menubar_custom_items>, nullptr, {}},
+      {"mb_report_accelerators", report<MB_info_menubar_report_accl>, nullptr, {}},
+      {"mb_report_file_usage", report<MB_info_menubar_file_usage>, nullptr, {}},
       {nullptr, nullptr, nullptr, {}},
   };
   MB_register_user_actions(actions, 2);

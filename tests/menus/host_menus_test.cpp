@@ -37,6 +37,10 @@ TEST(HostMenus, APersonChoosesEntriesOfTheMenusReadFromTheExampleFiles) {
       "host:     &Measure",
       "host: the Measure tool starts",
       "host: the view is fitted",
+      "host: chooses Reports > Custom Items",
+      "listing: ************** Custom Menu Items ****************",
+      "listing: Item     HOST_TOOLS_MEASURE",
+      "listing:  Actions:  host_measure",
       "kvui-host: session ended",
   };
   std::size_t at = 0;
