@@ -286,7 +286,9 @@ std::string record_text(bool merge, int hours, int minutes) {
       std::snprintf(cell, sizeof cell, "%-9d", node.session_uses);
       text += cell;
     }
-    for (int i = 0; i < s.column_count; ++i) {
+    // A new column goes in front; the reader keeps ten, so no more are written.
+    const int kept = merge ? s.column_count : std::min(s.column_count, COLUMNS - 1);
+    for (int i = 0; i < kept; ++i) {
       std::snprintf(cell, sizeof cell, "%-9d", columns[i]);
       text += cell;
     }

@@ -2,6 +2,7 @@
 // application across sessions: they register here by name, the state of
 // each is captured for the application on top, written to the registry at
 // the end of the session and read back at its start.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <deque>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <strings.h>
 #include <unordered_map>
 #include <vector>
@@ -208,6 +210,24 @@ std::string last_part(std::string name) {
   return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
+// The navigators of an application in the order they were written:
+// "Navigator%d" keys by their number (Navigator10 after Navigator9), any
+// other key before them as listed.
+std::vector<std::string> in_written_order(std::vector<std::string> keys) {
+  auto number = [](const std::string &key) -> long {
+    const std::string name = last_part(key);
+    constexpr std::string_view PREFIX = "Navigator";
+    if (name.size() <= PREFIX.size() || name.compare(0, PREFIX.size(), PREFIX) != 0 ||
+        name.find_first_not_of("0123456789", PREFIX.size()) != std::string::npos ||
+        name.size() - PREFIX.size() > 9)
+      return -1;
+    return std::strtol(name.c_str() + PREFIX.size(), nullptr, 10);
+  };
+  std::stable_sort(keys.begin(), keys.end(),
+                   [&](const std::string &a, const std::string &b) { return number(a) < number(b); });
+  return keys;
+}
+
 void read_navigator(layout_s &layout, const std::string &key) {
   std::string name;
   if (!read_string(key, ID_VALUE, &name)) {
@@ -298,7 +318,8 @@ void TBR_read_registry() {
     if (application.empty())
       continue;
     const std::string navigators_key = std::string(ROOT_KEY) + application + "\\Navigators\\";
-    const std::vector<std::string> navigators = REG_list_subkeys(navigators_key.c_str());
+    const std::vector<std::string> navigators =
+        in_written_order(REG_list_subkeys(navigators_key.c_str()));
     if (navigators.empty())
       continue;
     layout_s &layout = layout_of(application);
