@@ -216,7 +216,9 @@ void missing_section(MB_menubar_data_s *menubar, const settings_s &settings) {
   });
 }
 
-void duplicate_section() {
+} // namespace
+
+void kvui::menus::write_duplicate_actions() {
   line("**************** Duplicate Actions ****************");
   line("*** The following duplicate actions have been registered:");
   const std::vector<const action_s *> actions = registered_actions();
@@ -235,6 +237,8 @@ void duplicate_section() {
       action_line(*actions[same[later]]);
   }
 }
+
+namespace {
 
 void registered_section() {
   line("**************** Registered Actions ****************");
@@ -316,7 +320,7 @@ void kvui::menus::write_menubar_report() {
   if (settings.customization != 0) {
     custom_section(menubar, settings);
     missing_section(menubar, settings);
-    duplicate_section();
+    write_duplicate_actions();
     registered_section();
   }
   if (settings.standard_items != 0) {

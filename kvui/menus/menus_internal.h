@@ -278,6 +278,8 @@ void unfold_chosen(MB_button_instance_s *instance);
 // keeps (or shows, while its dialog is up).
 void write_menubar_report();
 void write_menubar_labels();
+// The report's duplicate-actions section alone.
+void write_duplicate_actions();
 // What the tool's dialog would be set to: the menubar's place in the
 // menubar list, the reports, the "Show:" toggles (type, name, label,
 // actions, states) and the format.
