@@ -51,7 +51,7 @@ void launch(AMX__action_s *action, void *const *menu_path, int menu_path_count) 
     // reported here and goes no further.
     if (error.kind() != ERROR_KIND_ERROR)
       throw;
-    ERROR_note("%s (caught in %s)", error.what(), __func__);
+    ERROR_note("%s (caught in %s)", error.what(), "AMX__launch_action_activate_callback");
   }
 }
 
