@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,7 +40,8 @@ std::string example(const char *name) {
 
 // Runs a script written on the spot.
 HostRun run_script(const char *name, const std::string &text, const std::string &environment = "") {
-  auto path = std::filesystem::temp_directory_path() / name;
+  // Per process: test programs of other builds may run the same case.
+  auto path = std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
   FILE *f = fopen(path.c_str(), "w");
   if (!f)
     return HostRun{-1, "cannot write " + path.string()};
