@@ -3,9 +3,12 @@
 // examples' "menus" and "custom" beside the script, unless the environment
 // names others); "menubar <file>" reads the main menubar's menu file,
 // "popup <file>" the view pop-up's, "menuedit <file>" an application's edit
-// file (each looked up beside the script when relative); "showmenu [menu]"
-// prints a menu as the user sees it; "menu File > Open" chooses an entry as
-// a person would; "state enter|exit <number>" changes a session state. The
+// file (each looked up beside the script when relative);
+// The record of commands used in menus is kept only in KVII_VELK_MRU_DIR: a
+// host run without it leaves the user's own folder alone. "showmenu [menu]"
+// prints a menu as the user sees it (mnemonic letters marked with "&",
+// folded entries behind one "more" line); "menu File > Open" chooses an
+// entry as a person would (expanding a folded menu); "state enter|exit <number>" changes a session state. The
 // host registers the actions and standard buttons its example menus name.
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include <string>
 
 #include "basesvc/error.h"
+#include "basesvc/sys.h"
 #include "headless/headless.h"
 #include "headless/headless_menubars.h"
 #include "host_commands.h"
@@ -35,6 +39,12 @@ MB_cb_status_t say_action(int, void *client_data, void *) {
   return MB_CB_CONTINUE;
 }
 
+// The menubar's report commands, as the example menu names them.
+template <MB_cb_status_t (*Report)(int, void *, MB_callback_info_t *)>
+MB_cb_status_t report(int id, void *client_data, void *) {
+  return Report(id, client_data, nullptr);
+}
+
 MB_cb_status_t add_sheet(int, void *, MB_callback_info_t *) {
   say("a drawing sheet is added");
   return MB_CB_CONTINUE;
@@ -54,9 +64,18 @@ void start_menus() {
       {"host_refresh", say_action, const_cast<char *>("the view is refreshed"), {}},
       {"host_measure", say_action, const_cast<char *>("the Measure tool starts"), {}},
       {"host_about", say_action, const_cast<char *>("the About box would come up"), {}},
+      {"host_export", say_action, const_cast<char *>("the part is exported"), {}},
+      {"host_print", say_action, const_cast<char *>("the part is printed"), {}},
+      {"mb_report_tool", report<MB_info_menubar_report_tool>, nullptr, {}},
+      {"mb_report_custom_items", report<MB_info_menubar_custom_items>, nullptr, {}},
+      {"mb_report_accelerators", report<MB_info_menubar_report_accl>, nullptr, {}},
+      {"mb_report_file_usage", report<MB_info_menubar_file_usage>, nullptr, {}},
       {nullptr, nullptr, nullptr, {}},
   };
   MB_register_user_actions(actions, 2);
+  if (std::getenv("KVII_VELK_MRU_DIR") == nullptr)
+    setenv("KVII_NO_VELK_MRU", "1", 0);
+  SYS_register_termination_fn(MB_mru_dump);
   MB_standard_buttons_t sheet{};
   sheet.button_id = ADD_SHEET_BUTTON;
   sheet.type = MB_TYPE_BUTTON;
@@ -132,7 +151,7 @@ bool startup_command(const std::string &, HL_action_s *action, std::string *) {
 bool show_command(const std::string &arguments, HL_action_s *action, std::string *) {
   *action = HL_action_s{"showmenu " + arguments, [arguments] {
                           say(arguments.empty() ? "the menubar:" : "the menu " + arguments + ":");
-                          for (const std::string &line : HL_menu_lines(arguments))
+                          for (const std::string &line : HL_menu_lines(arguments, true))
                             say("  " + line);
                         }};
   return true;

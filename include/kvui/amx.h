@@ -288,6 +288,10 @@ KVUI_EXPORT AMX__action_item_s *AMX__find_item_of_action(AMX__action_list_s *lis
 
 // ---- Entry points the windowing layer calls ----
 KVUI_ENTRY void AMX__launch_action_activate_callback(AMX__action_s *action);
+// The same for an entry the user chose in a menu: the widgets of the
+// entry's items, the chosen one first, up to the top-level menu.
+KVUI_ENTRY void AMX__launch_menu_item_activate_callback(AMX__action_s *action, void *const *widgets,
+                                                        int count);
 KVUI_ENTRY void AMX__init_activation_path(AMX_button_action_cb_s *call_data, void *const *widgets,
                                           int count);
 KVUI_ENTRY bool AMX__is_menu_item_activation(void *list_widget, void *widget);

@@ -87,12 +87,16 @@ using MB_button_cb_t = MB_cb_status_t (*)(int button_id, void *client_data,
 
 // The attributes the state manager reads. The expressions are lists of
 // state tokens ended by 0 (see sm_ui.h), either may be null.
+// A filter of a button's accelerator: false lets the key press pass the
+// button by.
+using MB_accelerator_filter_t = bool (*)(int id, const char *key, unsigned modifiers);
 // One accelerator of a button: modifier bits MB_MOD_*.
 struct MB_accelerator_s {
   bool in_use;
   const char *key;
   unsigned modifiers;
   bool scope;
+  MB_accelerator_filter_t filter; // or null
 };
 inline constexpr unsigned MB_MOD_CTRL = 1;
 inline constexpr unsigned MB_MOD_ALT = 2;
@@ -624,3 +628,60 @@ KVUI_EXPORT void MB__unmanage_buttons(MB_button_instance_s *const *instances, in
 KVUI_EXPORT void MB__set_item_visible(MB_button_instance_s *const *instances, int count);
 // The native items of a tree are forgotten (not destroyed).
 KVUI_EXPORT void MB__clear_item_pointers(MB_button_instance_s *first);
+
+
+// ==== Accelerators, labels and bitmaps of buttons ===========================
+// Gives the button an accelerator in the first free slot from 1 to 4 (the
+// key in upper case when modifiers are given and `keep_case` is false);
+// false for a null key, a button no menubar has, or four slots in use.
+KVUI_EXPORT bool MB_add_accelerator(int id, bool keep_case, const char *key, unsigned modifiers,
+                                    MB_accelerator_filter_t filter);
+// Takes away the first accelerator of slots 1 to 4 with that key and
+// modifiers (slot 0 stays the menu file's); true when one went.
+KVUI_EXPORT bool MB_remove_accelerator(int id, const char *key, unsigned modifiers);
+// The id of the button the key press selects, or 0: the accelerator added
+// last wins, passing over insensitive and hidden buttons and refusing filters.
+KVUI_EXPORT int MB_ask_button_by_accelerator(unsigned modifiers, const char *key);
+// Hands the menu file's accelerators of the main menubar's and the view
+// pop-up's entries to their commands ("F1" locked to its command).
+KVUI_EXPORT void MB__update_accelerator_texts();
+// The label of the current application's instance in the menubar (of the
+// task environment's application while one is active), or null.
+KVUI_EXPORT void MB_set_single_label_in_app(MB_menubar_data_s *menubar, int id, const char *label,
+                                            bool untranslated, int application);
+// The pop-up label of the button (its label, else its name, when it has
+// none); "Unknown label" for a null menubar; null for a button without
+// instances.
+KVUI_EXPORT const char *MB_ask_popup_label(MB_menubar_data_s *menubar, int id);
+// Whether the current application (the task environment's while one is
+// active) is one that runs inside another ('C', 'O' or 'V').
+KVUI_EXPORT bool MB_is_current_app_task_like();
+
+// ==== Command-usage record and menu folding =================================
+// The record ("velk_mru.txt" in KVII_VELK_MRU_DIR, else in the per-user
+// application folder) is read at its first use. True when the button name
+// was used in the sessions recorded; the unused-time figure grows with them.
+KVUI_EXPORT bool MB__mru_known(const char *name, long *unused_time);
+// Asks the user ("Reset Folded Menus") and, on "Yes", forgets the record
+// and deletes its file; true when cleared.
+KVUI_EXPORT bool MB_mru_reset();
+// MB_mru_reset, then every entry folds where its menu file marked it.
+KVUI_EXPORT void MB_clear_mru_state();
+// Writes the record at the end of the session (nothing when it was never
+// used). A session shorter than KVII_MRU_SESSION_TIME minutes (300 when
+// unset), and under an hour, adds to the last session's column.
+KVUI_EXPORT void MB_mru_dump();
+
+// ==== Menubar reports =======================================================
+// Button callbacks of the menubar, each written to the listing window: the
+// "Menubar Report Tool" dialog, the custom items of every menubar, the
+// keyboard accelerators, and the library and menu-file usage report of a
+// system log the user chooses.
+KVUI_EXPORT MB_cb_status_t MB_info_menubar_report_tool(int id, void *client_data,
+                                                       MB_callback_info_t *info);
+KVUI_EXPORT MB_cb_status_t MB_info_menubar_custom_items(int id, void *client_data,
+                                                        MB_callback_info_t *info);
+KVUI_EXPORT MB_cb_status_t MB_info_menubar_report_accl(int id, void *client_data,
+                                                       MB_callback_info_t *info);
+KVUI_EXPORT MB_cb_status_t MB_info_menubar_file_usage(int id, void *client_data,
+                                                      MB_callback_info_t *info);

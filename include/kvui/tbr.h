@@ -229,3 +229,34 @@ KVUI_EXPORT void TBR__insert_panel_button(TBR_toolbar_id *toolbar, int position,
                                           TBR_panel_sensitivity_cb_t sensitivity_cb, void *client_data);
 KVUI_EXPORT void TBR__insert_panel_combobox(TBR_toolbar_id *toolbar, int position, const char *name);
 KVUI_EXPORT void TBR__insert_panel_optionmenu(TBR_toolbar_id *toolbar, int position, const char *name);
+
+// ---- Navigators and docking dialogs ----
+// Each navigator registers under a name with its native handle; its place
+// and state (ten numbers of the windowing layer's) are kept per
+// application and stored in the registry under the layout key.
+inline constexpr int TBR_NAVIGATOR_VALUES = 10;
+struct TBR__navigator_registration_s {
+  const char *name;
+  void *handle;
+  bool docking_dialog;
+};
+struct TBR__registered_navigators_s {
+  const TBR__navigator_registration_s *navigators;
+  std::int16_t num_allocations;
+  std::int16_t num_navigators;
+};
+KVUI_EXPORT void TBR_register_navigator(const char *name, void *handle);
+KVUI_EXPORT void TBR_register_docking_dialog(const char *name, void *handle);
+KVUI_EXPORT void TBR_unregister_navigator(const char *name);
+KVUI_EXPORT void TBR_unregister_docking_dialog(const char *name);
+KVUI_EXPORT const TBR__registered_navigators_s *TBR__ask_NAV_manager_list();
+// For the application on top of the command model (nothing without one).
+KVUI_EXPORT void TBR_set_navigator_state(const char *name, std::int16_t s0, std::int16_t s1,
+                                         std::int16_t s2, std::int16_t s3, std::int16_t s4,
+                                         std::int16_t s5, std::int16_t s6, std::int16_t s7,
+                                         std::int16_t s8, std::int16_t s9);
+// True and the ten values when the navigator's state is set for the
+// application on top (or the named one).
+KVUI_EXPORT bool TBR_ask_navigator_state(const char *name, std::int16_t *values);
+KVUI_EXPORT bool TBR_ask_navigator_state_app(const char *name, std::int16_t *values,
+                                             const char *application);

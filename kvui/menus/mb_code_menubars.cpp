@@ -29,6 +29,9 @@ MB_button_attributes_s *definition_attributes(const MB_button_definition_s &defi
     }
     object.is_standard = true;
     object.link();
+    if (definition.accelerator_key != nullptr)
+      add_accelerator_index(&object.attributes, object.attributes.accelerators[0].key,
+                            definition.accelerator_modifiers);
   }
   return &object.attributes;
 }

@@ -35,18 +35,6 @@ void walk_current(MB_button_instance_s *first, MB_current_tree_visitor_t visitor
   }
 }
 
-// The label shows the text without the "&" that marks the mnemonic letter;
-// the mnemonic label keeps it.
-void set_instance_label(MB_button_instance_s *instance, const std::string &text) {
-  std::string label = text;
-  if (const std::size_t mark = label.find('&'); mark != std::string::npos)
-    label.erase(mark, 1);
-  instance->label = label;
-  instance->mnemonic_label = text;
-  if (instance->native_item != nullptr)
-    AMX__set_item_title(instance->native_item, instance->mnemonic_label.c_str());
-}
-
 } // namespace
 
 bool kvui::menus::is_task_like(int application) {
@@ -181,26 +169,6 @@ const MB_button_attributes_s *MB_ask_instance_attributes(const MB_button_instanc
   return instance != nullptr ? instance->attributes : nullptr;
 }
 
-const char *MB_ask_button_bitmap(MB_menubar_data_s *menubar, int id) {
-  const button_obj_s *object = object_by_id(id);
-  if (object == nullptr || menubar == nullptr)
-    return nullptr;
-  for (const MB_button_instance_s *instance : object->instances)
-    if (instance->menubar == menubar && !instance->bitmap.empty())
-      return instance->bitmap.c_str();
-  return nullptr;
-}
-
-const char *MB_ask_label(MB_menubar_data_s *menubar, int id) {
-  if (menubar == nullptr)
-    return nullptr;
-  return MB_ask_instance_label(MB__find_button_instance(menubar, id, current_application(), false));
-}
-
-const char *MB_ask_label_by_name(MB_menubar_data_s *menubar, const char *name) {
-  return MB_ask_label(menubar, MB_ask_button_id_by_name(name, menubar, 0));
-}
-
 const char *MB_ask_instance_label(const MB_button_instance_s *instance) {
   return instance != nullptr ? instance->label.c_str() : nullptr;
 }
@@ -218,16 +186,6 @@ void MB_walk_current_button_tree(int menubar_id, MB_current_tree_visitor_t visit
   const MB_menubar_data_s *menubar = MB_ask_menubar_by_id(menubar_id);
   if (menubar != nullptr && visitor != nullptr)
     walk_current(menubar->first, visitor, data);
-}
-
-void MB_set_label(MB_menubar_data_s *menubar, int id, const char *label, bool) {
-  button_obj_s *object = menubar != nullptr && label != nullptr ? object_by_id(id) : nullptr;
-  if (object == nullptr)
-    return;
-  // Menubars built by code keep the labels of their tables.
-  for (MB_button_instance_s *instance : object->instances)
-    if (instance->menubar->customizable)
-      set_instance_label(instance, label);
 }
 
 void MB_append_button_instance(MB_button_instance_s *menu, MB_button_instance_s *instance) {

@@ -257,7 +257,8 @@ void menu_item_cb(AMX__action_s *, AMX_button_action_cb_s *call_data, void *clie
   MB_button_instance_s *instance = chosen_instance(call_data, client_data);
   if (instance == nullptr || instance->attributes == nullptr)
     return;
-  const bool in_menu = call_data != nullptr && call_data->flag != 0;
+  // A choice made in a menu comes with its flag or its activation path.
+  const bool in_menu = call_data != nullptr && (call_data->flag != 0 || call_data->path_count > 0);
   if (in_menu && instance->parent != nullptr)
     unfold_chosen(instance);
   if (popup_choice_pending(instance, in_menu))
@@ -321,8 +322,9 @@ AMX__action_item_s *kvui::menus::create_item(AMX__action_list_s *list, MB_button
   if (item == nullptr)
     return nullptr;
   AMX__set_item_data(item, instance);
-  AMX__set_item_folded(item, instance->folded);
   AMX__set_item_title(item, title.c_str());
+  hand_accelerator_text(instance);
+  apply_fold_state(instance);
   instance->item_state |= ITEM_STATE_MENU_ITEM;
   if (type == MB_TYPE_CASCADE) {
     AMX__set_item_style(item, ITEM_STYLE_CASCADE);
@@ -409,14 +411,6 @@ bool kvui::menus::is_instance_shown(const MB_button_instance_s *instance) {
   if (instance->attributes != nullptr && instance->attributes->invisible)
     return instance->shown;
   return instance->native_item != nullptr && instance->shown;
-}
-
-void kvui::menus::unfold_chosen(MB_button_instance_s *instance) {
-  for (MB_button_instance_s *entry = instance; entry != nullptr; entry = entry->parent) {
-    entry->folded = false;
-    if (entry->native_item != nullptr)
-      AMX__set_item_folded(entry->native_item, false);
-  }
 }
 
 // ---- What the rest of the menubar layer calls ----

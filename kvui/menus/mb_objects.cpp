@@ -101,6 +101,8 @@ void button_obj_s::link() {
   attributes.sensitivity_states = data.required.empty() ? nullptr : data.required.data();
   attributes.visibility_states = data.visibility.empty() ? nullptr : data.visibility.data();
   attributes.accelerators[0].key = data.accelerator_key.c_str();
+  for (int slot = 1; slot < MB_ACCELERATOR_SLOTS; ++slot)
+    attributes.accelerators[slot].key = data.added_accelerator_keys[slot].c_str();
 }
 
 MB_button_attributes_s initial_attributes() {

@@ -87,6 +87,8 @@ struct button_data_s {
   std::vector<int> pre_actions; // action registry positions
   std::vector<int> post_actions;
   std::string accelerator_key;
+  // The keys of the accelerators code added (slots 1 to 4; slot 0 unused).
+  std::string added_accelerator_keys[MB_ACCELERATOR_SLOTS];
 };
 
 // A standard button's registration.
@@ -304,6 +306,41 @@ int read_base_menu_file(const char *path, int id, int based_on, MB_menubar_data_
 int read_edit_file(const char *path, int application, MB_menubar_edit_s *edits);
 // The text of a read's error code.
 std::string menu_file_error_text(int code);
+
+// ---- Accelerators, labels and the command-usage record ----
+// "Ctrl+", "Alt+", "Shift+" as the modifiers have them, then the key.
+std::string accelerator_text(const char *key, unsigned modifiers);
+// The index from accelerator texts to the buttons that have them (the
+// menu-file reader keeps slot 0 in it when a file changes an accelerator).
+void add_accelerator_index(MB_button_attributes_s *attributes, const char *key, unsigned modifiers);
+void remove_accelerator_index(MB_button_attributes_s *attributes, const char *key,
+                              unsigned modifiers);
+// Hands the menu file's accelerator of the instance to its item's command
+// (when the item is made, and by MB__update_accelerator_texts).
+void hand_accelerator_text(const MB_button_instance_s *instance);
+// Sets an instance's label from a text with one "&" before its mnemonic
+// letter (the native item shows the full text).
+void set_instance_label(MB_button_instance_s *instance, const std::string &text);
+// One use of the button chosen in a menu, for the session's record.
+void mru_record_button_id(int id);
+// Folds or unfolds the instance's new item as the record says.
+void apply_fold_state(MB_button_instance_s *instance);
+
+// ---- Reports ----
+// The Menubar Report Tool's Apply and Extract Labels with the settings it
+// keeps (or shows, while its dialog is up).
+void write_menubar_report();
+void write_menubar_labels();
+// The report's duplicate-actions section alone.
+void write_duplicate_actions();
+// What the tool's dialog would be set to: the menubar's place in the
+// menubar list, the reports, the "Show:" toggles (type, name, label,
+// actions, states) and the format.
+void set_report_choice(int menubar, bool customization, bool standard_items, bool complete);
+void set_report_format(const bool show[5], bool compress, bool clear);
+// The library and menu-file usage report of a system log, written to the
+// listing window; false (and one error box) when the log cannot be read.
+bool write_usage_report(const char *log);
 
 // ---- Menubar list ----
 void free_menubar(MB_menubar_data_s *menubar);

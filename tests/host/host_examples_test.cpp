@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +42,8 @@ std::string example(const char *name) {
 
 // Runs a script written on the spot.
 HostRun run_script(const char *name, const std::string &text, const std::string &environment = "") {
-  auto path = std::filesystem::temp_directory_path() / name;
+  // Per process: test programs of other builds may run the same case.
+  auto path = std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
   FILE *f = fopen(path.c_str(), "w");
   if (!f)
     return HostRun{-1, "cannot write " + path.string()};
@@ -237,11 +239,11 @@ TEST(HostExamples, ControlBytesInScriptLinesAreShownEscaped) {
 TEST(HostExamples, TheSketchTasksMenusReplaceTheMenubarUntilTheTaskEnds) {
   HostRun run = run_host(example("applications.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output, {"host: entered SKETCH", "host: the menubar:\nhost:   Sketch\nhost:     Line\n"
-                               "host:     Finish Sketch\n",
+  expect_in_order(run.output, {"host: entered SKETCH", "host: the menubar:\nhost:   &Sketch\nhost:     &Line\n"
+                               "host:     &Finish Sketch\n",
                                "host: chooses Sketch > Line", "host: the view is refreshed",
-                               "host: back in MODELING", "host: the menubar:\nhost:   File\n",
-                               "host:     Measure"});
+                               "host: back in MODELING", "host: the menubar:\nhost:   &File\n",
+                               "host:     &Measure"});
 }
 
 TEST(HostExamples, RectangleOverTheModelSelectsAndAShiftClickDeselects) {
@@ -318,7 +320,7 @@ TEST(HostExamples, AnActionTheSystemRefusesIsToldAndTheSessionGoesOn) {
 TEST(HostExamples, StartupBuildsTheMenusFromTheDefaultAndStartupDirectories) {
   HostRun run = run_host(example("startup.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output, {"host: the menus are built", "host:   Tools", "host:     Say Hello",
-                               "host:     ----", "host:     Measure", "host:   Help",
+  expect_in_order(run.output, {"host: the menus are built", "host:   &Tools", "host:     Say &Hello",
+                               "host:     ----", "host:     &Measure", "host:   &Help",
                                "the Measure tool starts", "the view is fitted"});
 }

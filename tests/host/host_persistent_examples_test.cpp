@@ -67,8 +67,8 @@ TEST(HostPersistentExamples, AClientFiltersTheSelectionAndAnUndoBringsItBack) {
                    "host: client navigator hears UNDONE", "host: undone",
                    "host: selected (3): 10 base_edge_line, 11 side_line, 12 hole_arc",
                    "host: highlighted: 10 base_edge_line, 11 side_line, 12 hole_arc",
-                   "host:   Edit\nhost:     Cut\nhost:     Copy\nhost:     (Paste)",
-                   "host:     (Delete)", "host: client navigator hears CUT",
+                   "host:   &Edit\nhost:     Cu&t\nhost:     &Copy\nhost:     (&Paste)",
+                   "host:     (&Delete)", "host: client navigator hears CUT",
                    "cannot choose Edit > Delete", "session ended"});
 }
 

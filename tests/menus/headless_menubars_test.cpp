@@ -23,8 +23,9 @@ protected:
 };
 
 TEST_F(HeadlessMenubarTest, TheUserSeesTheMenusAndChoosesAnEntryByItsPath) {
-  EXPECT_EQ(HL_menu_lines(""), (std::vector<std::string>{"File", "  New", "  Open", "  ----",
-                                                          "  Save", "Help", "  About"}));
+  EXPECT_EQ(HL_menu_lines(""), (std::vector<std::string>{"File", "  New", "  Open    Ctrl+O",
+                                                          "  ----", "  Save", "Help", "  About"}))
+      << "an entry shows the key its menu file gave it";
   std::string error;
   EXPECT_TRUE(HL_choose_menu_entry("File > Open", &error)) << error;
   EXPECT_EQ(action_.runs, 1);
@@ -37,7 +38,7 @@ TEST_F(HeadlessMenubarTest, TheUserSeesTheMenusAndChoosesAnEntryByItsPath) {
 TEST_F(HeadlessMenubarTest, EntriesTheUserCannotChooseAreRefusedWithTheReason) {
   MB_set_sensitivity(menubar_, id_of("T_OPEN"), false);
   MB_hide_button(menubar_, id_of("T_SAVE"));
-  EXPECT_EQ(HL_menu_lines(""), (std::vector<std::string>{"File", "  New", "  (Open)", "  ----",
+  EXPECT_EQ(HL_menu_lines(""), (std::vector<std::string>{"File", "  New", "  (Open)    Ctrl+O", "  ----",
                                                           "Help", "  About"}));
   const struct {
     const char *path;

@@ -27,16 +27,20 @@ TEST(HostMenus, APersonChoosesEntriesOfTheMenusReadFromTheExampleFiles) {
   const char *in_order[] = {
       "host: main.men read",
       "host: view_popup.men read",
-      "host:     (Add Sheet)",
+      "host:     (Add &Sheet)",
       "host: the Open dialog would come up",
       "host: cannot choose Drawing > Add Sheet: the entry \"Add Sheet\" is insensitive",
       "host: state 11 entered",
       "host: a drawing sheet is added",
       "host: hello from the shell",
       "host: measure_app.men read",
-      "host:     Measure",
+      "host:     &Measure",
       "host: the Measure tool starts",
       "host: the view is fitted",
+      "host: chooses Reports > Custom Items",
+      "listing: ************** Custom Menu Items ****************",
+      "listing: Item     HOST_TOOLS_MEASURE",
+      "listing:  Actions:  host_measure",
       "kvui-host: session ended",
   };
   std::size_t at = 0;

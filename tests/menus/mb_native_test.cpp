@@ -176,7 +176,8 @@ TEST_F(NativeMenuTest, TheResetCallbackRestoresOrderTitlesImagesAndStyles) {
   EXPECT_EQ(HL_menu_lines("T_FILE").front(), "Save");
 
   AMX__reset_action_list(list, true, false);
-  EXPECT_EQ(HL_menu_lines("T_FILE"), (std::vector<std::string>{"New", "Open", "----", "Save"}));
+  // Items show the menu file's accelerator beside their title.
+  EXPECT_EQ(HL_menu_lines("T_FILE"), (std::vector<std::string>{"New", "Open    Ctrl+O", "----", "Save"}));
   ASSERT_NE(open->title, nullptr);
   EXPECT_STREQ(open->title, "&Open");
   EXPECT_EQ(open->image, nullptr);
@@ -218,7 +219,7 @@ TEST_F(NativeMenuTest, TheViewPopupLeavesOutWhatCannotRunAndRunsTheChoiceOnceItI
   EXPECT_EQ(action_.runs, 1);
 
   MB_set_sensitivity(MB_ask_main_menubar(), id_of("T_OPEN"), false);
-  EXPECT_EQ(HL_menu_lines("T_FILE")[1], "(Open)") << "the main menubar greys it";
+  EXPECT_EQ(HL_menu_lines("T_FILE")[1], "(Open)    Ctrl+O") << "the main menubar greys it";
 }
 
 TEST_F(NativeMenuTest, RadialPositionsNameTheSensitivePushButtonsPlacedThere) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 #include <kvui/mb.h>
 #include "kvui/menus/menus_internal.h"
@@ -14,8 +15,10 @@ protected:
   void SetUp() override {
     SessionTest::SetUp();
     MB_init_module();
+    // Per process: test programs of other builds may run the same case.
     dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("menus_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("menus_" + std::to_string(getpid()) + "_" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

@@ -9,7 +9,9 @@
 
 using namespace kvui::amx;
 
-void AMX__launch_action_activate_callback(AMX__action_s *action) {
+namespace {
+
+void launch(AMX__action_s *action, void *const *menu_path, int menu_path_count) {
   // While the user customizes, a click picks a command up instead of
   // running it; only help on context still answers.
   if (AMX__ask_customize_mode() &&
@@ -37,6 +39,8 @@ void AMX__launch_action_activate_callback(AMX__action_s *action) {
     return;
   }
   call_data.path_count = 0;
+  if (menu_path_count > 0)
+    AMX__init_activation_path(&call_data, menu_path, menu_path_count);
   AMX_action_cb_t callback = action->callbacks->callbacks[0];
   if (callback == nullptr)
     return;
@@ -47,8 +51,16 @@ void AMX__launch_action_activate_callback(AMX__action_s *action) {
     // reported here and goes no further.
     if (error.kind() != ERROR_KIND_ERROR)
       throw;
-    ERROR_note("%s (caught in %s)", error.what(), __func__);
+    ERROR_note("%s (caught in %s)", error.what(), "AMX__launch_action_activate_callback");
   }
+}
+
+} // namespace
+
+void AMX__launch_action_activate_callback(AMX__action_s *action) { launch(action, nullptr, 0); }
+
+void AMX__launch_menu_item_activate_callback(AMX__action_s *action, void *const *widgets, int count) {
+  launch(action, widgets, count);
 }
 
 void AMX__init_activation_path(AMX_button_action_cb_s *call_data, void *const *widgets, int count) {

@@ -281,6 +281,8 @@ void accelerator_line(STATE_MACH_reader_s *reader, build_s &build) {
   MB_button_attributes_s *attributes = build.current->attributes;
   button_obj_s *object = object_of(attributes);
   MB_accelerator_s &slot = attributes->accelerators[0];
+  if (slot.in_use)
+    remove_accelerator_index(attributes, slot.key, slot.modifiers);
   const bool blank = text.find_first_not_of(" \t") == std::string::npos;
   if (blank || text == "none" || text == "None") {
     slot.in_use = false;
@@ -305,6 +307,7 @@ void accelerator_line(STATE_MACH_reader_s *reader, build_s &build) {
   slot.modifiers = modifiers;
   slot.scope = !build.edit_only;
   object->link();
+  add_accelerator_index(attributes, slot.key, slot.modifiers);
 }
 
 void popup_location_line(STATE_MACH_reader_s *reader, build_s &build) {

@@ -17,6 +17,7 @@
 #include "winlayer/mt_init_tables.h"
 #include "headless/headless_layui.h"
 #include "headless/headless_files.h"
+#include "headless/headless_navigators.h"
 
 void HL_install() {
   UIP_register_interface(EVT_LOOP_TABLE, hl::loop_table());
@@ -36,6 +37,7 @@ void HL_install() {
   HL_install_commands();
   HL_install_ddm();
   HL_install_layui();
+  HL_install_navigators();
   HL_install_files();
   HL_install_colour();
   hl::reset_graphics();
@@ -57,6 +59,7 @@ void HL_reset() {
   HL_reset_commands();
   HL_reset_ddm();
   HL_reset_layui();
+  HL_reset_navigators();
   HL_reset_files();
   CGPX__reset_for_tests();
   AW2D__reset_for_tests();

@@ -8,6 +8,8 @@
 
 struct HL_menu_entry_s {
   std::string title;
+  std::string marked_title; // with the "&" before the mnemonic letter
+  bool folded = false;      // behind the menu's "more" line until expanded
   bool separator = false;
   bool visible = true;
   bool sensitive = true;
@@ -22,10 +24,13 @@ struct HL_menu_entry_s {
 bool HL_ask_menu(const std::string &menu, std::vector<HL_menu_entry_s> *entries);
 // One line per visible entry, indented by depth, as a person reads it:
 // "File", "  Open...", "  (Close)" for an insensitive entry, "  [x] Grid"
-// for a toggle that is on.
-std::vector<std::string> HL_menu_lines(const std::string &menu);
+// for a toggle that is on. Folded entries stay behind one "more" line of
+// their menu while menus fold. With `mnemonics` a title shows the "&"
+// before its mnemonic letter ("&File").
+std::vector<std::string> HL_menu_lines(const std::string &menu, bool mnemonics = false);
 // Chooses the entry now: false with the reason when the path leads
-// nowhere, passes a hidden entry, or ends at an insensitive one.
+// nowhere, passes a hidden entry, or ends at an insensitive one. A folded
+// entry is chosen as a person does: the menu is expanded first.
 bool HL_choose_menu_entry(const std::string &path, std::string *error);
 // The same as the user's next queued action; a script line
 // "menu File > Open" does this.

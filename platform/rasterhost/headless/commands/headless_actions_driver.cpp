@@ -43,6 +43,7 @@ template <typename Fn, const char *Name> Fn library() {
   return fn;
 }
 constexpr char LAUNCH_ACTIVATE[] = "AMX__launch_action_activate_callback";
+constexpr char LAUNCH_MENU_ITEM[] = "AMX__launch_menu_item_activate_callback";
 constexpr char CREATE_CALLBACKS[] = "AMX__create_callback_record";
 constexpr char DELETE_CALLBACKS[] = "AMX__delete_callback_record";
 
@@ -103,6 +104,11 @@ bool key_script_command(const std::string &arguments, HL_action_s *action, std::
 void launch_activate(AMX__action_s *action) {
   if (auto fn = library<decltype(&AMX__launch_action_activate_callback), LAUNCH_ACTIVATE>())
     fn(action);
+}
+
+void launch_menu_item_activate(AMX__action_s *action, const std::vector<void *> &items) {
+  if (auto fn = library<decltype(&AMX__launch_menu_item_activate_callback), LAUNCH_MENU_ITEM>())
+    fn(action, items.data(), static_cast<int>(items.size()));
 }
 
 AMX_callbacks_record_s *create_callback_record(void *widget) {

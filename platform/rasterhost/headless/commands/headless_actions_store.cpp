@@ -550,6 +550,10 @@ void drop_produced_item(void *list, void *item) {
   item_of(item);
 }
 void set_two_flags(bool, bool) { counted_call(); }
+void set_menu_folding(bool use_folding, bool) {
+  counted_call();
+  store().menu_folding = use_folding;
+}
 void set_one_flag(bool) { counted_call(); }
 void set_text_below_icons(void *widget, bool on) {
   if (list_s *list = list_of(widget))
@@ -659,7 +663,7 @@ AMX_manager_table_s g_table{
     .set_item_width = set_item_width,
     .set_all_icons = set_all_icons,
     .drop_produced_item = drop_produced_item,
-    .set_menu_folding = set_two_flags,
+    .set_menu_folding = set_menu_folding,
     .set_screen_tips = set_two_flags,
     .set_chevron_option = set_one_flag,
     .set_customize_subdialog_open = set_one_flag,

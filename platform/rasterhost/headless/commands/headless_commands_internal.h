@@ -122,6 +122,7 @@ struct store_s {
   std::vector<list_s *> lists; // creation order
   std::unordered_map<std::string_view, named_s> actions_by_name;
   bool customize_mode = false;
+  bool menu_folding = true; // folded entries wait behind "more"
   bool formwright = false;
   bool held = false;
   bool arranged_during_hold = false;
@@ -141,6 +142,8 @@ AMX_manager_table_s *table();
 
 // The library's entry points the layer calls back (null when not loaded).
 void launch_activate(AMX__action_s *action);
+// The activation of an entry chosen in a menu: its items, the chosen first.
+void launch_menu_item_activate(AMX__action_s *action, const std::vector<void *> &items);
 AMX_callbacks_record_s *create_callback_record(void *widget);
 void delete_callback_record(AMX_callbacks_record_s *record);
 void on_drop_item(void *source_list, void *source_item, void *target_list, void *target_item, int location,

@@ -1,5 +1,6 @@
 // The menubar and pop-up menus of the command widgets as a user sees them,
 // and choosing an entry by its path of titles.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ namespace {
 
 // Deeper menus than this are a loop of cascades.
 constexpr int MAX_DEPTH = 32;
+// What a folding menu shows in place of its folded entries.
+constexpr const char *MORE_LINE = "... more";
 
 std::string without_mnemonic(const std::string &title) {
   std::string out = title;
@@ -28,11 +31,13 @@ std::string trimmed(const std::string &text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string title_of(const item_s &item) {
+std::string marked_title_of(const item_s &item) {
   if (item.action == nullptr)
     return {};
-  return without_mnemonic(item.title.value_or(item.action->title));
+  return item.title.value_or(item.action->title);
 }
+
+std::string title_of(const item_s &item) { return without_mnemonic(marked_title_of(item)); }
 
 list_s *menu_list(const std::string &name) {
   for (list_s *list : store().lists)
@@ -47,6 +52,8 @@ void collect(const list_s &list, int depth, std::vector<HL_menu_entry_s> *out) {
     entry.separator = item->separator;
     entry.visible = item->visible;
     entry.title = title_of(*item);
+    entry.marked_title = marked_title_of(*item);
+    entry.folded = item->folded;
     if (item->action != nullptr) {
       entry.sensitive = item->action->sensitive && item->action->available;
       entry.toggle = item->action->type == AMX_ACTION_TOGGLE;
@@ -59,24 +66,34 @@ void collect(const list_s &list, int depth, std::vector<HL_menu_entry_s> *out) {
   }
 }
 
-void lines(const std::vector<HL_menu_entry_s> &entries, int depth, std::vector<std::string> *out) {
+void lines(const std::vector<HL_menu_entry_s> &entries, int depth, bool mnemonics,
+           std::vector<std::string> *out) {
+  const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+  bool folded = false;
   for (const HL_menu_entry_s &entry : entries) {
     if (!entry.visible)
       continue;
-    std::string line(static_cast<std::size_t>(depth) * 2, ' ');
+    if (entry.folded && store().menu_folding) {
+      folded = true;
+      continue;
+    }
+    const std::string &title = mnemonics ? entry.marked_title : entry.title;
+    std::string line = indent;
     if (entry.separator)
       line += "----";
     else if (!entry.sensitive)
-      line += "(" + entry.title + ")";
+      line += "(" + title + ")";
     else if (entry.toggle)
-      line += (entry.toggle_state != 0 ? "[x] " : "[ ] ") + entry.title;
+      line += (entry.toggle_state != 0 ? "[x] " : "[ ] ") + title;
     else
-      line += entry.title;
+      line += title;
     if (!entry.separator && !entry.accelerator.empty())
       line += "    " + entry.accelerator;
     out->push_back(line);
-    lines(entry.entries, depth + 1, out);
+    lines(entry.entries, depth + 1, mnemonics, out);
   }
+  if (folded)
+    out->push_back(indent + MORE_LINE);
 }
 
 item_s *find_entry(const list_s &list, const std::string &title) {
@@ -102,11 +119,11 @@ bool HL_ask_menu(const std::string &menu, std::vector<HL_menu_entry_s> *entries)
   return true;
 }
 
-std::vector<std::string> HL_menu_lines(const std::string &menu) {
+std::vector<std::string> HL_menu_lines(const std::string &menu, bool mnemonics) {
   std::vector<HL_menu_entry_s> entries;
   std::vector<std::string> out;
   if (HL_ask_menu(menu, &entries))
-    lines(entries, 0, &out);
+    lines(entries, 0, mnemonics, &out);
   return out;
 }
 
@@ -126,6 +143,7 @@ bool HL_choose_menu_entry(const std::string &path, std::string *error) {
   if (list == nullptr)
     return fail(menu.empty() ? "there is no menubar" : "there is no menu " + menu);
   item_s *item = nullptr;
+  std::vector<void *> chosen; // the items on the way, the top-level menu first
   int depth = 0;
   for (std::size_t start = 0; start <= rest.size(); ++depth) {
     const std::size_t end = std::min(rest.find('>', start), rest.size());
@@ -140,12 +158,15 @@ bool HL_choose_menu_entry(const std::string &path, std::string *error) {
       return fail("the entry \"" + title + "\" is hidden");
     if (item->action == nullptr || !item->action->sensitive || !item->action->available)
       return fail("the entry \"" + title + "\" is insensitive");
+    chosen.push_back(item);
     list = item->action->cascade;
   }
   if (item->action->cascade != nullptr)
     return fail("\"" + title_of(*item) + "\" opens a menu");
-  if (item->action->callbacks != nullptr && item->action->callbacks->action != nullptr)
-    launch_activate(item->action->callbacks->action);
+  if (item->action->callbacks != nullptr && item->action->callbacks->action != nullptr) {
+    std::reverse(chosen.begin(), chosen.end());
+    launch_menu_item_activate(item->action->callbacks->action, chosen);
+  }
   return true;
 }
 

@@ -1,0 +1,86 @@
+// The navigator layouts in the registry. Arbitrary "ID" and "Position"
+// values under an application's navigator keys must be read without a
+// crash; and layouts the module wrote must come back as they were: read,
+// write, read again and write again give the same registry.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "basesvc/reg.h"
+#include "headless/headless.h"
+#include "headless/headless_navigators.h"
+#include "kvui/base/session_state.h"
+#include "session_reset.h"
+#include "session_runs.h"
+#include <kvui/mt_init.h>
+#include <kvui/tbr.h>
+
+namespace {
+
+constexpr const char *ROOT =
+    "HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Velk\\@@@\\Layout\\Applications\\";
+constexpr const char *APPLICATIONS[] = {"MODELING", "DRAFTING", "SKETCH"};
+constexpr std::size_t MAX_NAME = 12;
+
+struct reader_s {
+  const std::uint8_t *data;
+  std::size_t size;
+  std::size_t at = 0;
+  bool more() const { return at < size; }
+  std::uint8_t byte() { return at < size ? data[at++] : 0; }
+  std::string text(std::size_t length) {
+    std::string out;
+    while (out.size() < length && more())
+      out += static_cast<char>(byte());
+    return out;
+  }
+};
+
+// The input's first part: values written under one navigator key each, as
+// an earlier session (or anything else) may have left them.
+void store_raw_values(reader_s &in) {
+  const std::size_t keys = in.byte() % 4;
+  for (std::size_t k = 0; k < keys && in.more(); ++k) {
+    const std::string key = std::string(ROOT) + APPLICATIONS[in.byte() % 3] + "\\Navigators\\Navigator" +
+                            std::to_string(k + 1) + "\\";
+    REG_store_string(key.c_str(), "ID", in.text(in.byte() % MAX_NAME).c_str());
+    REG_store_string(key.c_str(), "Position", in.text(in.byte() % 48).c_str());
+  }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  fuzz::quiet_session();
+  static const bool started = (kvui_test_reset_session(), HL_install(), true);
+  (void)started;
+  reader_s in{data, size};
+
+  REG_delete_key(ROOT);
+  kvui::reset_session();
+  store_raw_values(in);
+  TBR_read_registry();
+
+  // Navigators the user moved, captured for their applications.
+  static std::int16_t handles[16];
+  const std::size_t count = in.byte() % 16;
+  for (std::size_t n = 0; n < count && in.more(); ++n) {
+    std::int16_t values[TBR_NAVIGATOR_VALUES];
+    for (std::int16_t &v : values)
+      v = static_cast<std::int16_t>(in.byte() | (in.byte() << 8));
+    const std::string name = in.text(1 + in.byte() % MAX_NAME);
+    TBR_register_navigator(name.c_str(), &handles[n]);
+    HL_set_navigator_state(&handles[n], values);
+    TBR_capture_application_layout(APPLICATIONS[in.byte() % 3]);
+  }
+  TBR__store_registry_layouts();
+  const std::string written = REG__ask_text();
+
+  kvui::reset_session();
+  TBR_read_registry();
+  TBR__store_registry_layouts();
+  if (REG__ask_text() != written)
+    __builtin_trap(); // what was written did not come back as it was
+  return 0;
+}

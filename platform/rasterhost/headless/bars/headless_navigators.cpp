@@ -1,0 +1,42 @@
+// The headless "TBRDialog" table: the place and state of each navigator
+// pane by its native handle (a pane nobody moved answers the layer's
+// starting numbers).
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+
+#include "headless/headless_navigators.h"
+#include "winlayer/tbr_dialog_tables.h"
+#include "winlayer/uip.h"
+
+namespace {
+
+using values_t = std::array<std::int16_t, TBR_NAVIGATOR_STATE_VALUES>;
+// Docked on the right, shown, at the layer's default width.
+constexpr values_t STARTING_STATE = {2, 0, 0, 250, 600, 0, 0, 0, 0, 1};
+
+std::unordered_map<void *, values_t> g_panes;
+
+void ask_navigator_state(void *handle, std::int16_t *values) {
+  const auto found = g_panes.find(handle);
+  const values_t &state = found != g_panes.end() ? found->second : STARTING_STATE;
+  std::copy(state.begin(), state.end(), values);
+}
+
+TBR_dialog_table_s g_table{
+    .reserved0 = nullptr,
+    .ask_navigator_state = ask_navigator_state,
+    .reserved2 = nullptr,
+};
+
+} // namespace
+
+void HL_install_navigators() { UIP_register_interface(TBR_DIALOG_TABLE, &g_table); }
+
+void HL_reset_navigators() { g_panes.clear(); }
+
+void HL_set_navigator_state(void *handle, const std::int16_t values[10]) {
+  values_t state{};
+  std::copy(values, values + TBR_NAVIGATOR_STATE_VALUES, state.begin());
+  g_panes[handle] = state;
+}
