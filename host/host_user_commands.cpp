@@ -89,20 +89,30 @@ bool new_user_command(const std::string &arguments, HL_action_s *action, std::st
   return true;
 }
 
-bool button_action(const std::string &arguments, HL_action_s *action, std::string *error) {
+// "<bar> <index>" of a line; the error names the line when they are missing.
+bool bar_and_index(const char *line, const std::string &arguments, std::string *bar, int *index,
+                   std::string *error) {
   const std::vector<std::string> parts = words(arguments);
-  int index = -1;
+  *index = -1;
   try {
     if (parts.size() == 2)
-      index = std::stoi(parts[1]);
+      *index = std::stoi(parts[1]);
   } catch (const std::exception &) {
-    index = -1;
+    *index = -1;
   }
-  if (index < 0) {
-    *error = "button-action needs a bar and the number of an entry";
+  if (*index < 0) {
+    *error = std::string(line) + " needs a bar and the number of an entry";
     return false;
   }
-  const std::string bar = parts[0];
+  *bar = parts[0];
+  return true;
+}
+
+bool button_action(const std::string &arguments, HL_action_s *action, std::string *error) {
+  std::string bar;
+  int index = -1;
+  if (!bar_and_index("button-action", arguments, &bar, &index, error))
+    return false;
   *action = HL_action_s{"button-action " + arguments, [bar, index] {
                           AMX__action_list_s *list = AMX__find_action_list(bar_named(bar).c_str(), -1);
                           if (list == nullptr || index >= static_cast<int>(list->items.size())) {
@@ -115,19 +125,10 @@ bool button_action(const std::string &arguments, HL_action_s *action, std::strin
 }
 
 bool click_entry(const std::string &arguments, HL_action_s *action, std::string *error) {
-  const std::vector<std::string> parts = words(arguments);
+  std::string bar;
   int index = -1;
-  try {
-    if (parts.size() == 2)
-      index = std::stoi(parts[1]);
-  } catch (const std::exception &) {
-    index = -1;
-  }
-  if (index < 0) {
-    *error = "click-entry needs a bar and the number of an entry";
+  if (!bar_and_index("click-entry", arguments, &bar, &index, error))
     return false;
-  }
-  const std::string bar = parts[0];
   *action = HL_action_s{"click-entry " + arguments, [bar, index] {
                           HL_command_bar_s shown;
                           if (!HL_ask_command_bar(bar_named(bar), &shown) ||
