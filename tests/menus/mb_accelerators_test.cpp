@@ -162,6 +162,19 @@ TEST_F(AcceleratorTest, TheMenuFilesKeyReachesTheCommandAndF1IsLocked) {
   EXPECT_FALSE(AMX__bind_accelerator("F1", other, AMX_ACCEL_GLOBAL)) << "F1 is locked to its command";
 }
 
+TEST_F(AcceleratorTest, ResettingAllKeysGivesTheMenuFilesKeyBackToItsEntry) {
+  AMX__action_s *open = AMX__find_action_by_name("K_OPEN");
+  AMX__action_s *save = AMX__find_action_by_name("K_SAVE");
+  ASSERT_NE(open, nullptr);
+  ASSERT_NE(save, nullptr);
+  int scope = -1;
+  ASSERT_TRUE(AMX__add_accelerator(save, "Ctrl+O", AMX_ACCEL_GLOBAL));
+  ASSERT_EQ(AMX__find_action_by_accelerator_text("Ctrl+O", &scope), save) << "the user took the key";
+
+  AMX__reset_all_accelerators();
+  EXPECT_EQ(AMX__find_action_by_accelerator_text("Ctrl+O", &scope), open);
+}
+
 TEST_F(AcceleratorTest, LabelsKeepTheirMnemonicForTheItem) {
   const struct {
     const char *text;

@@ -10,6 +10,8 @@
 #include <unordered_map>
 
 #include <kvui/desc.h>
+#include <kvui/mb.h>
+#include <kvui/ui_te.h>
 
 #include "basesvc/error.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
@@ -308,6 +310,10 @@ void AMX__reset_application_accelerators() {
       changed = remove_records(action, [](const AMX__accel_s &a) {
                   return a.origin == AMX_ORIGIN_CUSTOM && a.scope == AMX_ACCEL_APPLICATION;
                 }) || changed;
+  // A task environment's keys may have taken texts the menubar's entries
+  // had; they get them back before the contents apply theirs.
+  if (UI_APP_is_task_environment())
+    MB__update_accelerator_texts();
   apply_default_accelerators(false);
   if (changed)
     refresh_keyboard_dialog();
@@ -321,6 +327,7 @@ void AMX__reset_all_accelerators() {
     if (takes_keys(action))
       changed = remove_records(action, [](const AMX__accel_s &a) { return a.origin == AMX_ORIGIN_CUSTOM; }) || changed;
   clear_profile_accelerators();
+  MB__update_accelerator_texts(); // keys the user took go back to their menu entries
   apply_default_accelerators(true);
   if (changed)
     refresh_keyboard_dialog();
