@@ -18,7 +18,6 @@ namespace {
 constexpr const char *LINE_FORMAT = "%-45s %-20s %-40s %s";
 constexpr const char *USER_COMMANDS = "My User Commands";
 constexpr const char *USER_COMMAND_TEMPLATE = "AMX_USER_COMMAND_ACTION";
-constexpr const char *NO_VIEW_POPUP[] = {"KV_APP_NOPART", "KV_APP_FORMWRIGHT"};
 
 std::string strip_mnemonic(const char *text) {
   std::string out;
@@ -26,11 +25,6 @@ std::string strip_mnemonic(const char *text) {
     if (*c != '&')
       out += *c;
   return out;
-}
-
-bool takes_keys(const AMX__action_s *action) {
-  return action->type == AMX_ACTION_BUTTON || action->type == AMX_ACTION_TOGGLE ||
-         action->type == AMX_ACTION_USRCMD;
 }
 
 void report_action(AMX__action_s *action, const std::string &path, const std::string &title) {
@@ -59,22 +53,12 @@ void report_list(AMX__action_list_s *list, const std::string &parent, bool unlab
     if (item->origin == AMX_ORIGIN_CUSTOM || item->separator || action == nullptr || !action->available)
       continue;
     const char *title = item->title != nullptr ? item->title : action->title != nullptr ? action->title : action->name;
-    if (takes_keys(action)) {
+    if (runs_command(action)) {
       report_action(action, path, strip_mnemonic(title));
-    } else if (action->type == AMX_ACTION_CASCADE) {
-      AMX__action_list_s *menu = action->cascade_list;
-      if (menu != nullptr && menu->type == AMX_LIST_POPUPMENU && menu->widget != nullptr && menu->title != nullptr &&
-          menu->available)
-        report_list(menu, path, false, seen);
+    } else if (AMX__action_list_s *menu = action->type == AMX_ACTION_CASCADE ? reported_menu(action) : nullptr) {
+      report_list(menu, path, false, seen);
     }
   }
-}
-
-bool shows_view_popup(const char *application) {
-  for (const char *name : NO_VIEW_POPUP)
-    if (same_text(application, name))
-      return false;
-  return true;
 }
 
 } // namespace
@@ -85,13 +69,9 @@ void AMX__report_accelerators() {
     return;
   listUIopen(nullptr, nullptr, nullptr);
   std::unordered_set<const AMX__action_list_s *> seen;
-  for (AMX__action_list_s *list : AMX__get_action_manager()->lists) {
-    const bool menubar = list->type == AMX_LIST_MENUBAR;
-    const bool view_popup = names(list, VIEW_POPUP_MENU) && shows_view_popup(application);
-    if ((menubar || view_popup) && list->widget != nullptr && list->title != nullptr && list->available &&
-        list->origin != AMX_ORIGIN_CUSTOM)
+  for (AMX__action_list_s *list : AMX__get_action_manager()->lists)
+    if (is_reported_top_list(list, application))
       report_list(list, "", true, seen);
-  }
   const std::string category = DESC_translate_string(USER_COMMANDS);
   for (AMX__action_s *action : AMX__get_action_manager()->actions)
     if (action->type == AMX_ACTION_USRCMD && action->origin == AMX_ORIGIN_CUSTOM && action->available &&

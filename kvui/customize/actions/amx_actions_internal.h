@@ -91,6 +91,18 @@ inline bool names(const AMX__action_list_s *list, const char *name) {
   return list->name != nullptr && std::string_view(list->name) == name;
 }
 
+// What the listing reports of the menus walk. The top lists: the menubar
+// and, unless the application shows none, the view pop-up, each on the
+// screen and not the user's own.
+bool is_reported_top_list(const AMX__action_list_s *list, const char *application);
+// The menu an entry opens when a report goes into it, else null.
+AMX__action_list_s *reported_menu(const AMX__action_s *action);
+// A button, toggle or user command: an entry that runs something.
+inline bool runs_command(const AMX__action_s *action) {
+  return action->type == AMX_ACTION_BUTTON || action->type == AMX_ACTION_TOGGLE ||
+         action->type == AMX_ACTION_USRCMD;
+}
+
 // Whether a remembered record still stands (compared by address only).
 bool is_live_action(const AMX__action_s *action, std::string_view name);
 bool is_live_list(const AMX__action_list_s *list, std::string_view name);

@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char *LINE_FORMAT = "%-45s %-50s %s";
 constexpr const char *PATH_SEPARATOR = "->";
-constexpr const char *NO_VIEW_POPUP[] = {"KV_APP_NOPART", "KV_APP_FORMWRIGHT"};
 
 // The text without its first "&".
 std::string without_mnemonic(const char *text) {
@@ -24,15 +23,6 @@ std::string without_mnemonic(const char *text) {
   if (const std::size_t at = out.find('&'); at != std::string::npos)
     out.erase(at, 1);
   return out;
-}
-
-bool reported_list(const AMX__action_list_s *list) {
-  return list->widget != nullptr && list->title != nullptr && list->available && list->origin != AMX_ORIGIN_CUSTOM;
-}
-
-bool runs_command(const AMX__action_s *action) {
-  return action->type == AMX_ACTION_BUTTON || action->type == AMX_ACTION_TOGGLE ||
-         action->type == AMX_ACTION_USRCMD;
 }
 
 void report_list(AMX__action_list_s *list, const std::string &prefix, bool titled,
@@ -51,19 +41,10 @@ void report_list(AMX__action_list_s *list, const std::string &prefix, bool title
       listUIaddLine(kvui::format(LINE_FORMAT, action->name != nullptr ? action->name : "", path.c_str(),
                                  without_mnemonic(label).c_str())
                         .c_str());
-    } else if (AMX__action_list_s *menu = action->cascade_list;
-               menu != nullptr && menu->type == AMX_LIST_POPUPMENU && menu->widget != nullptr &&
-               menu->title != nullptr && menu->available) {
+    } else if (AMX__action_list_s *menu = reported_menu(action)) {
       report_list(menu, path, true, seen);
     }
   }
-}
-
-bool shows_view_popup(const char *application) {
-  for (const char *name : NO_VIEW_POPUP)
-    if (same_text(application, name))
-      return false;
-  return true;
 }
 
 } // namespace
@@ -74,10 +55,7 @@ void AMX__report_commands() {
     return;
   listUIopen(nullptr, nullptr, nullptr);
   std::unordered_set<const AMX__action_list_s *> seen;
-  for (AMX__action_list_s *list : AMX__get_action_manager()->lists) {
-    const bool menubar = list->type == AMX_LIST_MENUBAR;
-    const bool view_popup = names(list, VIEW_POPUP_MENU) && shows_view_popup(application);
-    if ((menubar || view_popup) && reported_list(list))
+  for (AMX__action_list_s *list : AMX__get_action_manager()->lists)
+    if (is_reported_top_list(list, application))
       report_list(list, "", false, seen);
-  }
 }
