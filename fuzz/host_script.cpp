@@ -54,6 +54,7 @@ void register_commands() {
   const char *script = script_path().c_str();
   host_register_script_commands();
   host_register_selection_commands(script);
+  host_register_gesture_commands();
   host_register_persistent_commands(script);
   host_register_bars_commands();
   host_register_application_commands(script);

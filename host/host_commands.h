@@ -13,6 +13,8 @@ void host_show_screen();
 // Registers the script commands "model <file>" (looked up beside `script`
 // when relative) and "selected" (before the script is read).
 void host_register_selection_commands(const char *script);
+// gesture-command [double-click] and end-gesture-command.
+void host_register_gesture_commands();
 // Starts the selection model with graphics window 0 (once the user
 // interface has started).
 void host_start_selection();

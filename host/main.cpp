@@ -52,6 +52,7 @@ int main(int argc, char **argv) {
   HL_install();
   host_register_script_commands();
   host_register_selection_commands(script);
+  host_register_gesture_commands();
   host_register_persistent_commands(script);
   host_register_bars_commands();
   host_register_application_commands(script);

@@ -324,3 +324,21 @@ TEST(HostExamples, StartupBuildsTheMenusFromTheDefaultAndStartupDirectories) {
                                "host:     ----", "host:     &Measure", "host:   &Help",
                                "the Measure tool starts", "the view is fitted"});
 }
+
+// A command that takes double clicks hears a pick and then a double click
+// on the same line; after a pause two clicks far apart are two picks, and
+// once it ends the window serves the user's selection again.
+TEST(HostExamples, AGestureCommandHearsEachReportDoubleClicksToo) {
+  HostRun run = run_host(example("gesture-double-click.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output, {"host: the gesture command listens, double clicks too",
+                               "host: gesture SELECT_SINGLE at (200, 104) in view 1, selected 1",
+                               "host: gesture DBCLICK at (200, 104) in view 1",
+                               "host: gesture SELECT_SINGLE at (200, 104)",
+                               "host: gesture SELECT_SINGLE at (105, 200) in view 1, selected 2",
+                               "host: the gesture command ended"});
+  HostRun wrong = run_script("kvui-host-gesture-words.kvs", "gesture-command triple-click\nquit\n");
+  EXPECT_NE(wrong.status, 0);
+  EXPECT_NE(wrong.output.find("gesture-command takes nothing or \"double-click\""), std::string::npos)
+      << wrong.output;
+}

@@ -1,0 +1,114 @@
+// A sample command that listens to the graphics window's gestures and prints
+// each report its context receives:
+//   gesture-command [double-click]   the command takes the window's gestures
+//                                    (double clicks too when asked)
+//   end-gesture-command              the window goes back to the selection
+//                                    it served before
+#include <cstdio>
+#include <string>
+
+#include "headless/headless.h"
+#include "host_commands.h"
+#include <kvui/desc_steps.h>
+#include <kvui/git_context.h>
+#include <kvui/git_vocabulary.h>
+#include <kvui/sel.h>
+
+namespace {
+
+constexpr int GRAPHICS_WINDOW = 0;
+constexpr std::size_t GESTURE_TEXT_SIZE = 32;
+// What the sample command wants to hear of: picks and deselections one by
+// one or in a rectangle, and positions where nothing was picked.
+constexpr std::uint32_t SAMPLE_GESTURES = GIT_GCB_SINGLE_POSITION | GIT_GCB_SINGLE_SELECTION |
+                                          GIT_GCB_SINGLE_DESELECTION | GIT_GCB_RECTANGLE_SELECTION;
+
+struct state_s {
+  KVUI_selection_s context{};
+  bool listening = false;
+  bool double_clicks = false;
+  int previous_type = 0;
+  KVUI_selection_s *previous = nullptr;
+};
+state_s s;
+
+void say(const std::string &line) { HL_print("host: " + line); }
+
+int print_report(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
+  KVUI_selection_s *c = pick->selection;
+  char gesture[GESTURE_TEXT_SIZE];
+  GIT_ask_gesture_str(c->g, gesture, sizeof gesture);
+  char point[64];
+  std::snprintf(point, sizeof point, "(%g, %g)", c->point[0], c->point[1]);
+  say(std::string("gesture ") + gesture + " at " + point + " in view " + std::to_string(c->view) +
+      ", selected " + std::to_string(SEL_ask_num_objects_in_list(&c->selected_list)) + ", deselected " +
+      std::to_string(SEL_ask_num_objects_in_list(&c->deselected_list)));
+  // A command that takes double clicks offers the object it just picked.
+  if (s.double_clicks && c->g == KVUI_SELECT_SINGLE && c->candidate.eid != 0)
+    GIT_set_dbclick_candidate(c, c->candidate.eid);
+  return 0;
+}
+
+void start_listening(bool double_clicks) {
+  // A new session has the window's selection of its own again.
+  if (s.listening && SEL_stack_ask_selection_on_device(GRAPHICS_WINDOW) != &s.context)
+    s = state_s{};
+  if (s.listening) {
+    say("the gesture command is already running");
+    return;
+  }
+  s.previous_type = SEL_stack_ask_selection_type_on_device(GRAPHICS_WINDOW);
+  s.previous = SEL_stack_ask_selection_on_device(GRAPHICS_WINDOW);
+  s.context = KVUI_selection_s{};
+  GIT_init_context(&s.context, nullptr);
+  GIT_debug_string(&s.context, "host gesture command");
+  SEL_enable_all_std_types(&s.context.filter);
+  GIT_register_gesture_cb(&s.context, print_report);
+  GIT_set_gesture_mask(&s.context, SAMPLE_GESTURES | (double_clicks ? GIT_GCB_DBCLICK : 0));
+  if (!SEL_stack_set_selection_on_device(GRAPHICS_WINDOW, 1, &s.context)) {
+    say("the graphics window takes no gestures");
+    SEL__free_context_lists(&s.context);
+    return;
+  }
+  s.listening = true;
+  s.double_clicks = double_clicks;
+  say(std::string("the gesture command listens") + (double_clicks ? ", double clicks too" : ""));
+}
+
+void stop_listening() {
+  if (!s.listening) {
+    say("no gesture command is running");
+    return;
+  }
+  SEL_stack_set_selection_on_device(GRAPHICS_WINDOW, s.previous != nullptr ? s.previous_type : 0,
+                                    s.previous);
+  SEL__free_context_lists(&s.context);
+  s.listening = false;
+  say("the gesture command ended");
+}
+
+bool gesture_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (!arguments.empty() && arguments != "double-click") {
+    *error = "gesture-command takes nothing or \"double-click\"";
+    return false;
+  }
+  const bool double_clicks = !arguments.empty();
+  *action = HL_action_s{"gesture-command " + arguments, [double_clicks] { start_listening(double_clicks); }};
+  return true;
+}
+
+bool end_gesture_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (!arguments.empty()) {
+    *error = "end-gesture-command takes no arguments";
+    return false;
+  }
+  *action = HL_action_s{"end-gesture-command", stop_listening};
+  return true;
+}
+
+} // namespace
+
+void host_register_gesture_commands() {
+  HL_register_script_command("gesture-command", gesture_command);
+  HL_register_script_command("end-gesture-command", end_gesture_command);
+}
