@@ -52,18 +52,7 @@ const std::string &script_path() {
 
 void register_commands() {
   const char *script = script_path().c_str();
-  host_register_script_commands();
-  host_register_selection_commands(script);
-  host_register_gesture_commands();
-  host_register_persistent_commands(script);
-  host_register_bars_commands();
-  host_register_application_commands(script);
-  host_register_file_commands(script);
-  host_register_bitmap_commands(script);
-  host_register_colour_commands();
-  host_register_menu_commands(script);
-  host_register_state_monitor_commands();
-  host_register_command_model_commands();
+  host_register_session_commands(script);
 }
 
 } // namespace

@@ -1,5 +1,9 @@
 #include "host_commands.h"
 
+#include "host_apps.h"
+#include "host_command_model.h"
+#include "host_files.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -184,6 +188,21 @@ bool watch_screen(void *) {
 
 void host_register_script_commands() {
   HL_register_script_command("command", command_script_command);
+}
+
+void host_register_session_commands(const char *script) {
+  host_register_script_commands();
+  host_register_selection_commands(script);
+  host_register_gesture_commands();
+  host_register_persistent_commands(script);
+  host_register_bars_commands();
+  host_register_application_commands(script);
+  host_register_file_commands(script);
+  host_register_bitmap_commands(script);
+  host_register_colour_commands();
+  host_register_menu_commands(script);
+  host_register_state_monitor_commands();
+  host_register_command_model_commands();
 }
 
 void host_show_screen() {

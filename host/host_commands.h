@@ -6,6 +6,9 @@
 
 // Registers the script command "command" (before the script is read).
 void host_register_script_commands();
+// Registers every line a session script may use but those that read or
+// write profile files and define user commands (before the script is read).
+void host_register_session_commands(const char *script);
 // Starts showing every dialog that comes on top of the screen (once the
 // user interface has started).
 void host_show_screen();

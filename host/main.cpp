@@ -50,18 +50,7 @@ int main(int argc, char **argv) {
   // The whole script is checked before the user interface starts (and
   // before the registry is read): a bad script changes nothing.
   HL_install();
-  host_register_script_commands();
-  host_register_selection_commands(script);
-  host_register_gesture_commands();
-  host_register_persistent_commands(script);
-  host_register_bars_commands();
-  host_register_application_commands(script);
-  host_register_file_commands(script);
-  host_register_bitmap_commands(script);
-  host_register_colour_commands();
-  host_register_menu_commands(script);
-  host_register_state_monitor_commands();
-  host_register_command_model_commands();
+  host_register_session_commands(script);
   host_register_profile_commands(script);
   host_register_user_command_commands();
   std::string error;

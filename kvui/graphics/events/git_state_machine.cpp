@@ -87,9 +87,9 @@ void window_test(const GIT_physical_gesture_s *g, GIT__ACTION *a, double vdc[3])
   gs.last = {g->x, g->y};
 }
 
-// The press point is kept in a space that does not move with the view, so
-// that a rectangle's anchor follows pans and zooms made during the drag.
-// The display has no view-independent space yet: the point is kept as it is.
+// The press point is carried across view changes made during a drag as it
+// was pressed, in device coordinates: the rectangle's anchor stays where
+// the user pressed on the screen.
 void carry_press_point() {
   for (int i = 0; i < 3; ++i)
     gs.carried_point[i] = gs.press_point[i];

@@ -198,7 +198,3 @@ void GIT_report_dbclick_canceled(KVUI_selection_s *context) {
   context->request_canceled_dbclick = false;
 }
 
-// Macro recording of cursor events is not built: a gesture's motion or drag
-// has no line to be written into.
-void GIT_macro_record_event(KVUI_selection_s *) {}
-void GIT_macro_record_event_forced(KVUI_selection_s *) {}
