@@ -1,0 +1,164 @@
+// A million mixed raw events (mostly motion, now and then a click and a
+// wheel tick) through the graphics event handler with preselection off.
+// Neither the model's size nor the number of graphics windows may weigh on
+// an event: the per-event cost with 100,000 objects against 100
+// ("objects_growth", at most 1.5) and with the events spread over 100
+// windows against one ("windows_growth", at most 1.5).
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "bench_pair.h"
+#include "session_reset.h"
+
+#include "headless/headless.h"
+#include "headless/headless_graphics.h"
+#include "modeldoc/model.h"
+#include "rendersvc/dss_windows.h"
+#include <kvui/evt.h>
+#include <kvui/git.h>
+#include <kvui/sel.h>
+#include <kvui/sel_prefs.h>
+
+namespace {
+
+constexpr int FEW_OBJECTS = 100, MANY_OBJECTS = 100000;
+constexpr int ONE_WINDOW = 1, MANY_WINDOWS = 100;
+constexpr int EVENTS = 1000000;
+// Events of the first, untimed pass, which makes the tables a session keeps.
+constexpr int WARM_EVENTS = 10000;
+// Per cycle of this many events: one click (press and release), one wheel
+// tick and motion for the rest.
+constexpr int CYCLE = 100;
+constexpr int VIEW_WIDTH = 1000, VIEW_HEIGHT = 800;
+constexpr unsigned CLOCK_STEP_MS = 4;
+// Object tags start past the part's own.
+constexpr int FIRST_TAG = 1000;
+
+int g_reports = 0;
+int answer(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *) {
+  ++g_reports;
+  return 0;
+}
+
+// Objects on a grid of small boxes over the view.
+std::string model_text(int objects) {
+  std::string text = "part 1\nview 1 0 0 " + std::to_string(VIEW_WIDTH) + " " +
+                     std::to_string(VIEW_HEIGHT) + " work\n";
+  const int columns = 400;
+  for (int t = 1; t <= objects; ++t) {
+    const double x = 1 + (t % columns) * 2.5, y = 1 + (t / columns) % 320 * 2.5;
+    text += "object " + std::to_string(FIRST_TAG + t) + " type=3 box=1:" + std::to_string(x) + "," +
+            std::to_string(y) + "," + std::to_string(x + 1) + "," + std::to_string(y + 1) + "\n";
+  }
+  return text;
+}
+
+void start_session(KVUI_selection_s *client, int objects, int windows) {
+  kvui_test_reset_session();
+  MODEL__reset_for_tests();
+  std::string error;
+  if (MODEL_load_text(model_text(objects).c_str(), &error) != 0)
+    throw std::runtime_error("model: " + error);
+  SEL_stack_init_module();
+  SEL_init_module();
+  GIT_init_module();
+  SEL_prefs_record_s prefs{};
+  SEL_fill_prefs_record(&prefs);
+  prefs.preselection = 0;
+  SEL_apply_prefs_record(&prefs);
+  GIT_init_context(client, nullptr);
+  SEL_enable_all_std_types(&client->filter);
+  GIT_register_gesture_cb(client, answer);
+  GIT_set_gesture_mask(client, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION |
+                                   GIT_GCB_RECTANGLE_SELECTION);
+  for (int w = 0; w < windows; ++w) {
+    HL_open_graphics_window(w);
+    SEL_stack_set_selection_on_device(w, 1, client);
+  }
+  DSS_DVC_set_cursor_window(0);
+}
+
+void deliver(int window, int type, int button, int mask, int x, int y, int ticks = 0) {
+  GIT_physical_gesture_s g{};
+  g.window = window;
+  g.evt_type = type;
+  g.button = button;
+  g.button_mask = mask;
+  g.x = x;
+  g.y = y;
+  g.wheel_ticks = ticks;
+  GIT_event_handler(&g, nullptr);
+  HL_queue_wait(CLOCK_STEP_MS);
+  HL_run_pending();
+}
+
+// CPU nanoseconds of `events` events; the pointer goes from window to
+// window, a cycle of events in each.
+double run_events(int windows, int events) {
+  int wheel_sign = 1;
+  return bench::cpu_ns_of([&] {
+    for (int e = 0; e < events; ++e) {
+      const int window = (e / CYCLE) % windows;
+      const int x = (e * 37) % VIEW_WIDTH, y = (e * 53) % VIEW_HEIGHT;
+      switch (e % CYCLE) {
+      case 0:
+        deliver(window, MB_DOWN, GIT_MB1, GIT_MASK_MB1, x, y);
+        break;
+      case 1:
+        deliver(window, MB_UP, GIT_MB1, GIT_MASK_MB1, x, y);
+        break;
+      case 2:
+        deliver(window, WHEEL, GIT_NO_BUTTON, 0, x, y, wheel_sign);
+        wheel_sign = -wheel_sign;
+        break;
+      default:
+        deliver(window, MOTION, GIT_NO_BUTTON, 0, x, y);
+      }
+    }
+  });
+}
+
+double per_event(int objects, int windows) {
+  KVUI_selection_s client{};
+  start_session(&client, objects, windows);
+  double spent = 0;
+  // The events arrive while the application's top loop waits for the user.
+  HL_queue_call(
+      [&] {
+        run_events(windows, WARM_EVENTS);
+        g_reports = 0;
+        spent = run_events(windows, EVENTS) / EVENTS;
+        EVT_loop_set_return_value(1);
+      },
+      "events");
+  int response = 0;
+  EVT_loop_attributes_s attributes;
+  EVT_loop_init_attributes(&attributes);
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, &client, &response, &attributes);
+  // Clicks that reached the client: the events did what a user's would.
+  if (g_reports == 0)
+    throw std::runtime_error("no click reached the client");
+  SEL__free_context_lists(&client);
+  kvui_test_reset_session();
+  return spent;
+}
+
+void BM_MixedEventsThroughTheHandler(benchmark::State &state) {
+  double few = 0, many = 0, windows = 0;
+  for (auto _ : state) {
+    few += per_event(FEW_OBJECTS, ONE_WINDOW);
+    many += per_event(MANY_OBJECTS, ONE_WINDOW);
+    windows += per_event(FEW_OBJECTS, MANY_WINDOWS);
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["ns_per_event_100_objects"] = few / iterations;
+  state.counters["ns_per_event_100000_objects"] = many / iterations;
+  state.counters["ns_per_event_100_windows"] = windows / iterations;
+  state.counters["objects_growth"] = many / few;
+  state.counters["windows_growth"] = windows / few;
+}
+BENCHMARK(BM_MixedEventsThroughTheHandler)->Unit(benchmark::kSecond)->Iterations(1);
+
+} // namespace
