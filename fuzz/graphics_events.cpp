@@ -46,11 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   GIT_init_module();
   HL_open_graphics_window(0);
   DSS_DVC_set_cursor_window(0);
-  KVUI_selection_s *global = SEL_ask_persistent_context();
-  if (global != nullptr) {
-    SEL_enable_all_std_types(&global->filter);
-    global->gesture_cb = answer;
-  }
+  // A client selecting on the window, so that clicks and drags reach the
+  // pick and the gesture reports.
+  static KVUI_selection_s client;
+  client = KVUI_selection_s{};
+  GIT_init_context(&client, nullptr);
+  SEL_enable_all_std_types(&client.filter);
+  GIT_register_gesture_cb(&client, answer);
+  GIT_set_gesture_mask(&client, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION |
+                                    GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_DBCLICK);
+  SEL_stack_set_selection_on_device(0, 1, &client);
   for (std::size_t i = 0; i + EVENT_BYTES <= size && i / EVENT_BYTES < MAX_EVENTS; i += EVENT_BYTES) {
     const std::uint8_t *e = data + i;
     GIT_physical_gesture_s g{};
@@ -74,5 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const void *handle : {t.drag, t.mb2_hold, t.dbclick, t.qp, t.conf_delay})
       check(handle == nullptr || HL_timeout_due(handle) != UINT64_MAX);
   }
+  SEL__free_context_lists(&client);
   return 0;
 }
