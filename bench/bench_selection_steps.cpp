@@ -141,7 +141,7 @@ void BM_RectangleSelectIntoStep(benchmark::State &state) {
       fill(&picked, n);
       SEL_copy_selection_list(&picked, &context->selected_list);
       context->g = SELECT_RECT;
-      KVUI_DIALOG_PICK_CB_s pick{context};
+      KVUI_DIALOG_PICK_CB_s pick{KVUI_PICK_REASON_GESTURE, context};
       MT__steps_selected_CB(nullptr, h, &pick);
       DESC_clean_selection_steps_options(h->index);
       SEL__free_list_items(&context->selected_list);

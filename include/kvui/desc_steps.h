@@ -28,8 +28,13 @@ struct UICOM_private_step_definition_s {
   std::int32_t word;
 };
 
-// What a pick hands to a step's selection callback.
+// The reason a gesture report gives its callback.
+inline constexpr std::int32_t KVUI_PICK_REASON_GESTURE = 6;
+
+// What a pick hands to a context's gesture callback and a step's
+// selection callback: the reason and the reporting context.
 struct KVUI_DIALOG_PICK_CB_s {
+  std::int32_t reason;
   KVUI_selection_s *selection;
 };
 

@@ -66,9 +66,8 @@ GIT_report_counts_s GIT__ask_report_counts() { return s.counts; }
 bool GIT_MDYN_ask_dragging() { return false; }
 
 
-// No graphics window shows a cursor yet, nor reports where it is.
+// No graphics window shows a cursor yet.
 void GIT_CSR_update_cursor(bool) {}
-bool GIT_is_cursor_inside_gw() { return false; }
 int GIT_is_hdl_selble(const KVUI_selection_s *, tag_t) { return 0; }
 
 bool ds9_ask_boolean_window_option(int device, int option) {
@@ -127,7 +126,7 @@ bool GIT_process_psc_action(int action, const SEL_selected_object_s *object) {
     SEL_process_add_to_list(c, &c->candidate, true);
   }
   if (c->gesture_cb != nullptr) {
-    KVUI_DIALOG_PICK_CB_s pick{c};
+    KVUI_DIALOG_PICK_CB_s pick{KVUI_PICK_REASON_GESTURE, c};
     c->gesture_cb(nullptr, c->appl_data, &pick);
   }
   return true;
@@ -138,7 +137,7 @@ bool GIT_process_inherit_gesture(KVUI_selection_s *c, int gesture) {
     return false;
   c->g = gesture;
   if (c->gesture_cb != nullptr) {
-    KVUI_DIALOG_PICK_CB_s pick{c};
+    KVUI_DIALOG_PICK_CB_s pick{KVUI_PICK_REASON_GESTURE, c};
     c->gesture_cb(nullptr, c->appl_data, &pick);
   }
   return true;

@@ -6,6 +6,7 @@
 #include "kvui/graphics/events/git_engine.h"
 #include "rendersvc/dss_windows.h"
 #include "winlayer/git_csr_tables.h"
+#include <kvui/git.h>
 
 namespace {
 
@@ -36,3 +37,5 @@ int csr_dyn_device_kind() {
 }
 
 } // namespace git
+
+bool GIT_is_cursor_inside_gw() { return git::csr_cursor_inside(); }

@@ -23,7 +23,6 @@ constexpr int NO_POSITION = -999;
 constexpr unsigned IDLE_DELAY_MS = 50;
 constexpr unsigned CROSSHAIR_DEVICE_DELAY_MS = 500;
 constexpr unsigned CROSSHAIR_CLICK_DELAY_MS = 30;
-constexpr int DEFAULT_STOP_MOTION_MS = 100;
 constexpr int INPUT3D_DEVICE_KIND = 2;
 constexpr const char *BAD_MAGIC = "GIT__VALIDATE_CTX( ctx=%p ) failed: Bad Magic Number!!!!!";
 
@@ -35,8 +34,6 @@ struct state_s {
   EVT_registered_timeout_s *qp_press_guard = nullptr;
   EVT_registered_timeout_s *freeze_timer = nullptr;
   int freeze_count = 0;
-  EVT_registered_timeout_s *stop_motion_timer = nullptr;
-  KVUI_selection_s *stop_motion_context = nullptr;
   GIT__ACTION mb2_action{};
   void *popup_client_data = nullptr;
 };
@@ -56,14 +53,6 @@ unsigned idle_timeout(void *) {
 }
 unsigned crosshair_timeout(void *) {
   s.crosshair_timer = nullptr;
-  return 0;
-}
-unsigned stop_motion_timeout(void *) {
-  s.stop_motion_timer = nullptr;
-  KVUI_selection_s *c = s.stop_motion_context;
-  if (c != nullptr && SEL_ask_git_context(git::cursor_window()) == c && git::csr_cursor_inside() &&
-      c->stop_motion_cb != nullptr)
-    c->stop_motion_cb(c);
   return 0;
 }
 
@@ -170,13 +159,10 @@ bool wheel(const GIT_physical_gesture_s *g) {
   return false;
 }
 
+// A null context only removes a pending stop-motion time-out.
 void restart_stop_motion(KVUI_selection_s *c) {
-  remove(s.stop_motion_timer);
-  if (git::macro_playing() || c->stop_motion_cb == nullptr)
-    return;
-  s.stop_motion_context = c;
-  const int delay = c->stop_motion_delay > 0 ? c->stop_motion_delay : DEFAULT_STOP_MOTION_MS;
-  s.stop_motion_timer = EVT_add_timeout(stop_motion_timeout, c, static_cast<unsigned>(delay));
+  const bool wanted = !git::macro_playing() && c->stop_motion_cb != nullptr;
+  GIT_arm_stop_motion_timeout(wanted ? c : nullptr);
 }
 
 // The diagnostic gesture: MB1 alone with Ctrl, Alt and Shift held.

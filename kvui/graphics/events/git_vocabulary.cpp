@@ -308,6 +308,15 @@ int GIT_ask_code_gmod_class(int code) {
   return GIT_ask_gmod_class(field(code, has_button ? GIT_CODE_PRESS_SHIFT : GIT_CODE_KEYS_SHIFT));
 }
 
+int GIT_ask_gesture_modifier(const KVUI_selection_s *context) {
+  return context != nullptr ? GIT_ask_code_gmod_class(context->modifiers) : GIT_GMOD_NONE;
+}
+
+int GIT_ask_drag_pos_modifier(const KVUI_selection_s *context) {
+  return context != nullptr ? GIT_ask_gmod_class(field(context->modifiers, GIT_CODE_KEYS_SHIFT))
+                            : GIT_GMOD_NONE;
+}
+
 const char *GIT_ask_event_str(int window, int action, int modifiers, int user_gesture) {
   g_event_text[0] = '\0';
   bounded_text out(g_event_text, sizeof g_event_text);

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int PICK_REASON = 6;
 constexpr int NO_DIALOG = -1;
 constexpr std::uint32_t KEEP_DM_DRAG =
     GIT_GCB_DRAG_PATH | GIT_GCB_OBJECT_DRAG | GIT_GCB_HANDLE_DRAG | GIT_GCB_DETACHED_DRAG;
@@ -45,6 +44,21 @@ state_s s;
 const kvui::session_registration reg{"graphics gesture reports", [] { s = state_s{}; }};
 
 // Gestures whose view is not repaired: they come from no pick.
+// The drag reports a crayon trace follows; a drag along a path draws its own.
+bool traces_drag(const KVUI_selection_s *c) {
+  switch (c->g) {
+  case KVUI_BEGIN_DRAG:
+  case KVUI_DRAG_POSITION:
+  case KVUI_DRAG_PRESEL:
+  case KVUI_DRAG_PRE_RESEL:
+  case KVUI_DRAG_PRE_UNSEL:
+  case KVUI_SNAP_DRAG_POSITION:
+    return c->user_gesture != GIT_U_DRAG_PATH;
+  default:
+    return false;
+  }
+}
+
 bool keeps_view(int g) {
   switch (g) {
   case KVUI_COMPLETE_CHAIN:
@@ -110,7 +124,7 @@ int GIT_report_gesture(KVUI_selection_s *c) {
     if (dialog_data != nullptr)
       DLG_set_cb_data(dialog_data, DLG_DIALOG_DATA, dialog, nullptr);
   }
-  KVUI_DIALOG_PICK_CB_s pick{c};
+  KVUI_DIALOG_PICK_CB_s pick{KVUI_PICK_REASON_GESTURE, c};
   MACRO_increment_cb_flag(dialog);
   s.cached.valid = false;
   int answer = 0;
@@ -130,6 +144,8 @@ int GIT_report_gesture(KVUI_selection_s *c) {
   KVUI_selection_s *now = SEL_ask_git_context(window);
   if (now == c) {
     free_drag_path(c);
+    if (c->drag_crayon && traces_drag(c))
+      GIT__process_drag_crayon(c);
     SEL_free_list(&c->deselected_list, false);
   }
   if (c->g == KVUI_ANT_SELECT_MSG || c->g == KVUI_ANT_DESEL_MSG)

@@ -2,11 +2,13 @@
 // gesture callback hears for clicks, drags, double clicks and a click back
 // in the window after the pointer left it, and what the handler leaves to
 // the windowing layer.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../gestures/git_context_fixture.h"
 #include "kvui/graphics/events/git_state.h"
+#include "modeldoc/temp_display.h"
 
 namespace {
 
@@ -14,13 +16,16 @@ struct heard_s {
   int g;
   double x, y;
   int selected;
+  int reason;
+  int gesture_modifier;
 };
 std::vector<heard_s> g_heard;
 bool g_offer_dbclick = false;
 
 int hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
   KVUI_selection_s *c = pick->selection;
-  g_heard.push_back({c->g, c->point[0], c->point[1], SEL_ask_num_objects_in_list(&c->selected_list)});
+  g_heard.push_back({c->g, c->point[0], c->point[1], SEL_ask_num_objects_in_list(&c->selected_list),
+                     pick->reason, GIT_ask_gesture_modifier(c)});
   if (g_offer_dbclick && c->g == KVUI_SELECT_SINGLE)
     GIT_set_dbclick_candidate(c, c->candidate.eid);
   return 0;
@@ -61,6 +66,10 @@ TEST_F(GitEventHandlerTest, ClicksAndDragsReachTheCallbackAsSelectionGestures) {
   EXPECT_EQ(g_heard[0].y, 105);
   EXPECT_EQ(g_heard[0].selected, 1);
   EXPECT_EQ(g_heard[1].selected, 0);
+  EXPECT_EQ(g_heard[0].gesture_modifier, GIT_GMOD_NONE);
+  EXPECT_EQ(g_heard[1].gesture_modifier, GIT_GMOD_S) << "the Shift of the second click";
+  for (const heard_s &h : g_heard)
+    EXPECT_EQ(h.reason, KVUI_PICK_REASON_GESTURE);
   EXPECT_GE(g_heard[2].selected, 2) << "lines 10 and 11 lie in the rectangle";
   EXPECT_EQ(g_heard[2].x, 90) << "the rectangle's anchor is the press point";
   EXPECT_EQ(GIT_STATE_ask_state(), GIT_S_motion);
@@ -141,6 +150,37 @@ TEST_F(GitEventHandlerTest, WhatTheHandlerLeavesToTheWindowingLayer) {
   EXPECT_TRUE(GIT_event_handler(&e, nullptr));
   EXPECT_TRUE(logged("GIT__VALIDATE_CTX"));
   own_.magic = SEL_CONTEXT_MAGIC;
+}
+
+TEST_F(GitEventHandlerTest, AStopMotionCallbackHearsThePointerRestInsideTheWindow) {
+  static int rests;
+  rests = 0;
+  GIT_register_stop_motion_cb(&own_, [](KVUI_selection_s *) { ++rests; }, 0);
+  HL_queue_move_graphics(WINDOW, 200, 105);
+  HL_queue_wait(150);
+  HL_queue_move_graphics(WINDOW, 210, 110);
+  HL_queue_wait(50);
+  HL_queue_move_graphics(WINDOW, 220, 110);
+  HL_queue_leave_graphics(WINDOW);
+  HL_queue_wait(150);
+  run();
+  EXPECT_EQ(rests, 1) << "once after the first rest; a move restarts the wait; none outside";
+}
+
+TEST_F(GitEventHandlerTest, TheDragCrayonTracesAUsersDrag) {
+  GIT_set_gesture_mask(&own_, GIT_GCB_DETACHED_DRAG);
+  GIT_set_drag_path_view(&own_, 1);
+  GIT_enable_drag_crayon(&own_, true);
+  HL_queue_mouse_drag_graphics(WINDOW, 90, 90, 320, 300, HL_MB1, 0);
+  run();
+  const std::vector<int> heard = gestures();
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.front(), KVUI_BEGIN_DRAG);
+  const auto traced = std::count_if(heard.begin(), heard.end(), [](int g) {
+    return g == KVUI_BEGIN_DRAG || g == KVUI_DRAG_POSITION;
+  });
+  EXPECT_EQ(DSS_TEMP__ask_polylines().size(), static_cast<std::size_t>(traced))
+      << "one segment for each drag report";
 }
 
 } // namespace

@@ -199,7 +199,7 @@ TEST_F(DescStepsTest, RegisteredFunctionsAndTheirAbsence) {
 TEST_F(DescStepsTest, StepCallbacksOfTheItem) {
   set_options();
   KVUI_selection_s selection{};
-  KVUI_DIALOG_PICK_CB_s pick{&selection};
+  KVUI_DIALOG_PICK_CB_s pick{KVUI_PICK_REASON_GESTURE, &selection};
   void *odd = reinterpret_cast<void *>(3);
   void *even = reinterpret_cast<void *>(4);
   EXPECT_EQ(DESC_steps_dispatch_filter(odd, nullptr, cb_, &selection), 1) << "no filter accepts all";
