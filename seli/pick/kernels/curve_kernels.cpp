@@ -122,7 +122,8 @@ bool SEL_dist_sq_to_arc(tag_t object, const MTX4_s *depth_matrix, const MTX4_s *
     const double reach = WINDOW_WIDTHS * (std::fabs(std::sqrt(dc) - r) + l);
     clipped = clip_sweep(arc->center[0], arc->center[1], r, in_frame, reach, &start, &sweep);
   }
-  const int n = clipped ? CURVE_SAMPLES_MAX : sample_count(wanted);
+  // A clipped sweep keeps the density the whole sweep asked for.
+  const int n = sample_count(clipped ? sweep / TWO_PI * std::sqrt(r * s) * ARC_SAMPLES_PER_TURN + 1 : wanted);
   const double a = sweep / n;
   const double ca = std::cos(a), sa = std::sin(a);
   double c = std::cos(start), sn = std::sin(start);
