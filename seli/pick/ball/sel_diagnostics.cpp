@@ -21,20 +21,21 @@ constexpr int NUMBERS_PER_LINE = 10;
 constexpr int TAGS_PER_LINE = 4;
 
 // The trace file sits beside the system log: made anew (owner-only, never
-// through a link) on first use and kept open for the process.
+// through a link) on first use and kept open for the process; a file that
+// could not be opened is tried again at the next text.
 std::FILE *trace_file() {
-  static std::FILE *file = []() -> std::FILE * {
-    std::string path = ERROR_ask_system_log() != nullptr ? ERROR_ask_system_log() : "";
-    const auto slash = path.rfind('/');
-    path = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" + TRACE_NAME;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-      return nullptr;
-    std::FILE *f = ::fdopen(fd, "w");
-    if (f == nullptr)
-      ::close(fd);
-    return f;
-  }();
+  static std::FILE *file = nullptr;
+  if (file != nullptr)
+    return file;
+  std::string path = ERROR_ask_system_log() != nullptr ? ERROR_ask_system_log() : "";
+  const auto slash = path.rfind('/');
+  path = (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/" + TRACE_NAME;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return nullptr;
+  file = ::fdopen(fd, "w");
+  if (file == nullptr)
+    ::close(fd);
   return file;
 }
 
