@@ -230,6 +230,12 @@ KVUI_EXPORT const SEL_dist_services_s *SEL_ask_dist_services();
 // bounds test has passed it.
 KVUI_EXPORT bool SEL__compute_candidate_distance(SEL__pick_s *pick, SEL_selected_object_s *candidate,
                                                  double *distance, double nearest[2]);
+// The same for a walk that has no pick record of its own: the squared
+// distance (view units) from a point (device coordinates of the view) to
+// the object as drawn in the view, or to its box for kinds not measured by
+// their geometry; false when the view does not show the object.
+KVUI_EXPORT bool SEL__compute_candidate_distance(int view, tag_t object, const double point[2],
+                                                 double *distance_squared);
 // The object dispatcher (service 0): measures by entity type and subtype.
 KVUI_EXPORT bool SEL__dist_sq_to_object(SEL_dist_request_s *request);
 // The default measurement: the centre of the candidate's 2-D bounds.

@@ -137,11 +137,12 @@ void set_up_pick(near_s *n) {
 bool candidate_distance(near_s *n, tag_t object, double box[4], double *d2) {
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(object, &type, &subtype);
-  if (SEL__ask_dist_case(type) == nullptr || n->context == nullptr || !MODEL_has_geometry(object)) {
+  if (SEL__ask_dist_case(type) == nullptr || !MODEL_has_geometry(object)) {
     *d2 = squared_distance_to_box(box, n->point) / (entsel.s * entsel.s);
     return true;
   }
-  SEL_selected_object_s &candidate = n->context->candidate;
+  SEL_selected_object_s own{};
+  SEL_selected_object_s &candidate = n->context != nullptr ? n->context->candidate : own;
   SEL_initialize_selected_object(&candidate, object, type, subtype);
   candidate.int_flag = 0;
   for (int i = 0; i < 4; ++i)
@@ -164,11 +165,15 @@ bool near_collect(MODEL_tag_t object, void *data) {
 struct pick_view_scope {
   entsel_s saved_entsel = entsel;
   KVUI_selection_s *context;
-  SEL_selected_object_s saved_candidate;
-  explicit pick_view_scope(KVUI_selection_s *c) : context(c), saved_candidate(c->candidate) {}
+  SEL_selected_object_s saved_candidate{};
+  explicit pick_view_scope(KVUI_selection_s *c) : context(c) {
+    if (c != nullptr)
+      saved_candidate = c->candidate;
+  }
   ~pick_view_scope() {
     entsel = saved_entsel;
-    context->candidate = saved_candidate;
+    if (context != nullptr)
+      context->candidate = saved_candidate;
   }
 };
 
@@ -186,6 +191,20 @@ bool SEL__test_selected_list_status(KVUI_selection_s *context, tag_t object, boo
   if (context->options_mask & SEL_OPT_HILITED_OK)
     return true;
   return !listed || (bypass && GIT_is_dbclick_candidate(context, object));
+}
+
+bool SEL__compute_candidate_distance(int view, tag_t object, const double point[2],
+                                     double *distance_squared) {
+  double box[4];
+  if (point == nullptr || distance_squared == nullptr || !DSS_IIF_lookup_box(view, object, box))
+    return false;
+  KVUI_selection_s *context = SEL_ask_current_selection_context();
+  near_s n{view, {point[0], point[1]}, {}, context, {}};
+  const pick_view_scope scope(context);
+  if (!DSS_VIEW_load_entsel(view))
+    return false;
+  set_up_pick(&n);
+  return candidate_distance(&n, object, box, distance_squared);
 }
 
 void SEL__nearest(const double position[3], KVUI_selection_s *context) {

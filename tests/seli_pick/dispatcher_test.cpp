@@ -175,3 +175,19 @@ TEST_F(DispatcherTest, TheNearestPointGoesThroughThePicksBoundsTest) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DispatcherTest, AWalkWithoutAPickRecordMeasuresByGeometryOrElseByBox) {
+  double d = -1;
+  const double on_device[2] = {10, 6}; // (5, 3) in the view of scale 2
+  ASSERT_TRUE(SEL__compute_candidate_distance(1, 11, on_device, &d));
+  EXPECT_NEAR(d, 9, 1e-9) << "three above the line";
+  const double beside_box[2] = {26, 410}; // 6 device units right of the box
+  ASSERT_TRUE(SEL__compute_candidate_distance(1, 17, beside_box, &d));
+  EXPECT_NEAR(d, 9, 1e-9) << "a box's distance in view units";
+  EXPECT_FALSE(SEL__compute_candidate_distance(1, 19, on_device, &d)) << "not shown in the view";
+  EXPECT_EQ(entsel.s, 2) << "entsel as it was";
+}
+
+} // namespace
