@@ -191,3 +191,45 @@ TEST_F(DispatcherTest, AWalkWithoutAPickRecordMeasuresByGeometryOrElseByBox) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DispatcherTest, TheServicesAnswerWithTheRequestsPickAndContext) {
+  const SEL_dist_services_s *s = SEL_ask_dist_services();
+  SEL_initialize_selected_object(&context_->candidate, 11, 3, 0);
+  SEL_dist_request_s r{};
+  r.object = 11;
+  r.pick = &pick_;
+  r.candidate = &context_->candidate;
+  r.pick_point[0] = 5;
+  r.pick_point[1] = 3;
+  r.z_check = &pick_.z_check;
+  r.services = s;
+  const double a[3] = {0, 0, 0}, b[3] = {20, 0, 0};
+  double d = 0, nearest[2];
+  EXPECT_TRUE(s->request_dist_sq_to_line(a, b, &r, &d, nearest));
+  EXPECT_NEAR(d, 9, 1e-12);
+  EXPECT_EQ(s->ask_view(&r), 1u);
+  EXPECT_EQ(s->ask_view_sequence(&r), 1u);
+  EXPECT_DOUBLE_EQ(s->ask_pick_tolerance(), 0.015 / 2);
+  double mapped[2];
+  const double p[3] = {7, 8, 9};
+  s->map_to_pick_space(&r, p, mapped);
+  EXPECT_EQ(mapped[0], 7);
+  double origin[3], direction[3];
+  s->ask_pick_ray(&r, origin, direction);
+  EXPECT_EQ(origin[0], 5);
+  EXPECT_EQ(origin[2], 1e10) << "no front clipping: far in front";
+  EXPECT_EQ(direction[2], -1);
+  int cell = 0;
+  s->set_candidate_data(&r, &cell);
+  EXPECT_EQ(context_->candidate.appl_data, &cell);
+  context_->user_bits = 0xF0;
+  EXPECT_EQ(s->ask_user_bits(&r, 4, 4), 0xFu);
+  tag_t out = 0;
+  r.pick = nullptr;
+  EXPECT_FALSE(s->test_sub_object(&r, 0, 11, &out));
+  EXPECT_EQ(out, 11u) << "without a context the object is handed back";
+}
+
+} // namespace
