@@ -23,6 +23,7 @@ constexpr int SPLINE_ORDER_MAX = 16;
 constexpr std::size_t SPLINE_POLES_MAX = 100000;
 constexpr double FRAME_TOLERANCE = 1e-6;
 constexpr int BOX_SAMPLES = 64; // points of a curve used for its box
+constexpr std::size_t RECORD_POINTS_MAX = 100000;
 // The smallest projective weight used; nearer zero it keeps its sign.
 constexpr double SEL_W_CLAMP = 1e-19;
 
@@ -186,6 +187,17 @@ std::vector<std::array<double, 3>> outline_points(const MODEL_object_geometry_s 
   if (g.given & MODEL_GEOM_PLANE)
     for (const auto &corner : g.plane)
       out.push_back({corner[0], corner[1], corner[2]});
+  if (g.given & MODEL_GEOM_RECORD) {
+    if (g.record_polyline)
+      for (std::size_t i = 0; i + 2 < g.record_points.size(); i += 3) {
+        const double p[3] = {g.record_points[i] + g.record_offset[0], g.record_points[i + 1] + g.record_offset[1],
+                             g.record_offset[2]};
+        add_frame_point(p);
+      }
+    else
+      for (std::size_t i = 0; i + 2 < g.record_points.size(); i += 3)
+        out.push_back({g.record_points[i], g.record_points[i + 1], g.record_points[i + 2]});
+  }
   return out;
 }
 
@@ -250,6 +262,26 @@ std::string MODEL_read_geometry_word(std::string_view key, std::string_view valu
       return bad;
     std::string why = read_spline(value, &g->spline);
     return why.empty() ? why : bad + ": " + why;
+  }
+  if (key == "polyline" || key == "segments") {
+    // polyline=<offset x>,<offset y>,<depth>:<x,y,pen,...>; segments=<18 numbers>
+    if (!once(MODEL_GEOM_RECORD))
+      return bad;
+    std::string_view points = value;
+    if (key == "polyline") {
+      g->record_polyline = true;
+      const auto colon = value.find(':');
+      if (colon == std::string_view::npos || !fixed_numbers(value.substr(0, colon), g->record_offset, 3))
+        return bad + ": a polyline is <offset x>,<offset y>,<depth>:<x,y,pen,...>";
+      points = value.substr(colon + 1);
+      if (!numbers(points, &g->record_points, 0, 3 * RECORD_POINTS_MAX) || g->record_points.size() % 3 != 0)
+        return bad + ": a polyline's points are x,y,pen each";
+      for (std::size_t i = 2; i < g->record_points.size(); i += 3)
+        if (g->record_points[i] != 0 && g->record_points[i] != 1)
+          return bad + ": a pen flag is 0 or 1";
+      return {};
+    }
+    return numbers(points, &g->record_points, 18, 18) ? std::string{} : bad + ": record segments are six points";
   }
   if (key == "xform") {
     std::string why = read_transform(value, g);
@@ -582,4 +614,66 @@ int CRVANL_read_CARecord(MODEL_tag_t object, double *first) {
 bool MODEL_has_geometry(MODEL_tag_t object) {
   const MODEL_object_geometry_s *g = MODEL__geometry_of(object);
   return g != nullptr && (g->given & ~(MODEL_GEOM_FRAME | MODEL_GEOM_ANCHOR)) != 0;
+}
+
+// ---- Record polylines and segments -------------------------------------------------
+
+bool rm403(MODEL_tag_t object, double offset[2], double *depth) {
+  const auto *g = with(object, MODEL_GEOM_RECORD);
+  if (g == nullptr)
+    return false;
+  offset[0] = g->record_offset[0];
+  offset[1] = g->record_offset[1];
+  *depth = g->record_offset[2];
+  return true;
+}
+
+int rm503(MODEL_tag_t object) {
+  const auto *g = with(object, MODEL_GEOM_RECORD);
+  return g != nullptr ? static_cast<int>(g->record_points.size() / 3) : 0;
+}
+
+bool rm423(MODEL_tag_t object, int i, double out[3]) {
+  const auto *g = with(object, MODEL_GEOM_RECORD);
+  if (g == nullptr || i < 1 || i > rm503(object))
+    return false;
+  const double *p = &g->record_points[3 * static_cast<std::size_t>(i - 1)];
+  out[0] = p[0];
+  out[1] = p[1];
+  out[2] = g->record_polyline ? g->record_offset[2] : p[2];
+  return true;
+}
+
+bool rm422(MODEL_tag_t object, int i) {
+  const auto *g = with(object, MODEL_GEOM_RECORD);
+  if (g == nullptr || i < 1 || i > rm503(object) || !g->record_polyline)
+    return false;
+  return g->record_points[3 * static_cast<std::size_t>(i - 1) + 2] != 0;
+}
+
+void map50(std::uint32_t view, const double frame[9], double out[16]) {
+  double v[16];
+  DSS_VIEW_ask_4x4(view, v);
+  // out = V A, A taking frame coordinates to model space (columns X, Y, Z).
+  double a[16] = {frame[0], frame[3], frame[6], 0, frame[1], frame[4], frame[7], 0,
+                  frame[2], frame[5], frame[8], 0, 0, 0, 0, 1};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) {
+      double sum = 0;
+      for (int k = 0; k < 4; ++k)
+        sum += v[4 * i + k] * a[4 * k + j];
+      out[4 * i + j] = sum;
+    }
+}
+
+void DSS_MAP_xform_f(const double m[16], const double in[3], double out[3]) {
+  double w = m[12] * in[0] + m[13] * in[1] + m[14] * in[2] + m[15];
+  if (w < SEL_W_CLAMP)
+    w = w >= 0 ? SEL_W_CLAMP : (w > -SEL_W_CLAMP ? -SEL_W_CLAMP : w);
+  double r[3];
+  for (int i = 0; i < 3; ++i)
+    r[i] = (m[4 * i] * in[0] + m[4 * i + 1] * in[1] + m[4 * i + 2] * in[2] + m[4 * i + 3]) / w;
+  out[0] = r[0];
+  out[1] = r[1];
+  out[2] = r[2];
 }

@@ -35,6 +35,7 @@ enum MODEL_geometry_bits_e : unsigned {
   MODEL_GEOM_SPLINE = 1u << 6,
   MODEL_GEOM_PLANE = 1u << 7,
   MODEL_GEOM_PLANE_POINT = 1u << 8,
+  MODEL_GEOM_RECORD = 1u << 9,
 };
 
 struct MODEL_object_geometry_s {
@@ -53,6 +54,11 @@ struct MODEL_object_geometry_s {
   double display_scale = 1;
   bool poles_shown = false;           // a spline showing its control polygon
   std::map<int, std::array<double, 16>> transforms; // display transform per view
+  // A record-based polyline: offset (x, y) and depth, then per point x, y
+  // and its pen flag; record segments: six points x, y, z.
+  bool record_polyline = false; // given as "polyline", else "segments"
+  double record_offset[3] = {0, 0, 0};
+  std::vector<double> record_points;
 };
 
 // Reads one "key=value" word of an object's geometry. `mine` says whether

@@ -23,6 +23,9 @@ object 19 type=70 subtype=0
 object 20 type=70 subtype=3 box=1:0,500,20,520
 object 21 type=6 subtype=2 conic=0,6.283185307179586,0,400,400,0,10,5
 object 22 type=9 spline=2:0,0,1,1:500,0,0,1,500,10,0,1
+object 23 type=140 polyline=600,0,0:0,0,0,10,0,1,10,10,0,0,10,0
+object 24 type=140 polyline=700,0,0:0,0,1,10,0,1,10,10,1
+object 25 type=141 segments=800,0,0,800,10,0,0,0,0,810,0,0,810,10,0,0,0,0
 )";
 
 class DispatcherTest : public PickTest {
@@ -103,6 +106,11 @@ TEST_F(DispatcherTest, EachKindIsMeasuredByItsOwnGeometry) {
       {18, 5, 205, false, 0, 0},                      // pattern of subtype 2: never
       {21, 400, 400, true, 25, 0.05},                  // ellipse: its minor axis
       {22, 503, 5, true, 9, tolerance},                // spline
+      {23, 605, -3, true, 9, tolerance},               // record polyline: first segment
+      {23, 613, 5, true, 9 + 25, tolerance},           // no side from (10, 0) up: its pen ends the run
+      {23, 603, 5, true, 9, tolerance},                // the outline closes on its first point
+      {24, 705, 0, true, SEL_DIST_START, 0},           // a pen flag on every point: no segment
+      {25, 812, 5, true, 4, tolerance},                // record segments: the second group's
   };
   for (const auto &c : cases) {
     double d = -1;

@@ -168,3 +168,103 @@ const SEL__dist_case_registrar csys{{CSYS_TYPE}, measure_csys};
 const SEL__dist_case_registrar display_objects{{DISPLAY_OBJECT_TYPE}, measure_display_object};
 
 } // namespace
+
+namespace {
+
+constexpr int RECORD_POLYLINE_TYPE = 140;
+constexpr int RECORD_SEGMENTS_TYPE = 141;
+constexpr int RECORD_SEGMENT_GROUPS = 2;
+constexpr int RECORD_GROUP_POINTS = 3;
+
+// The nearest point of one screen segment; a segment of no length on the
+// screen is its start.
+double screen_segment(const double a[3], const double b[3], const double pick[2], double c[3]) {
+  const double dx = b[0] - a[0], dy = b[1] - a[1];
+  const double len2 = dx * dx + dy * dy;
+  int zero = 0;
+  h805(len2, 0.0, 0, &zero);
+  double t = 0;
+  if (zero == 0) {
+    t = ((pick[0] - a[0]) * dx + (pick[1] - a[1]) * dy) / len2;
+    t = t <= 0 ? 0 : (t >= 1 ? 1 : t);
+  }
+  SEL__interpolate_point(a, b, t, c);
+  return (pick[0] - c[0]) * (pick[0] - c[0]) + (pick[1] - c[1]) * (pick[1] - c[1]);
+}
+
+// The result of a record test: the clip slab at the nearest screen point.
+bool record_depth(const SEL_dist_request_s *r, const double nearest[3]) {
+  return (r->z_check->flags & SEL_ZCHECK_CLIP) == 0 || SEL__depth_within_clip(r->z_check, nearest[2]);
+}
+
+bool measure_record_polyline(SEL_dist_request_s *r) {
+  double offset[2], depth = 0;
+  if (!rm403(r->object, offset, &depth))
+    return false;
+  const int n = rm503(r->object);
+  MTX4_s to_screen{}, transform{};
+  MTX3_s frame{};
+  ES_ask_matrix_values_of_entity(r->object, frame.m);
+  if (SEL__request_ask_transform(r, &transform)) {
+    MTX4_s view{}, to_model{};
+    DSS_VIEW_ask_4x4(SEL__pick_view_data().vseq, view.m);
+    SEL_compose_xform_mtx(&frame, &transform, &view, &to_model, &to_screen);
+  } else {
+    map50(SEL__pick_view_data().vseq, frame.m, to_screen.m);
+  }
+  r->distance = SEL_DIST_START;
+  double best[3] = {0, 0, 0}, previous[3] = {0, 0, 0};
+  bool run_open = false;
+  for (int i = 1; i <= n + 1; ++i) {
+    const int at = i <= n ? i : 1; // the outline closes on its first point
+    double xy[3];
+    rm423(r->object, at, xy);
+    const double p[3] = {xy[0] + offset[0], xy[1] + offset[1], depth};
+    double s[3];
+    DSS_MAP_xform_f(to_screen.m, p, s);
+    if (run_open) {
+      double c[3];
+      const double d = screen_segment(previous, s, r->pick_point, c);
+      if (d < r->distance) {
+        r->distance = d;
+        std::copy(c, c + 3, best);
+      }
+    }
+    // A set pen flag ends the run: the next point starts a new one.
+    run_open = !rm422(r->object, at);
+    std::copy(s, s + 3, previous);
+  }
+  r->nearest[0] = best[0];
+  r->nearest[1] = best[1];
+  return record_depth(r, best);
+}
+
+bool measure_record_segments(SEL_dist_request_s *r) {
+  double points[RECORD_SEGMENT_GROUPS * RECORD_GROUP_POINTS][3];
+  for (int i = 0; i < RECORD_SEGMENT_GROUPS * RECORD_GROUP_POINTS; ++i)
+    if (!rm423(r->object, i + 1, points[i]))
+      return false;
+  transformed(r, RECORD_SEGMENT_GROUPS * RECORD_GROUP_POINTS, points);
+  double view[16];
+  DSS_VIEW_ask_4x4(SEL__pick_view_data().vseq, view);
+  r->distance = SEL_DIST_START;
+  double best[3] = {0, 0, 0};
+  for (int g = 0; g < RECORD_SEGMENT_GROUPS; ++g) {
+    double a[3], b[3], c[3];
+    DSS_MAP_xform_f(view, points[g * RECORD_GROUP_POINTS], a);
+    DSS_MAP_xform_f(view, points[g * RECORD_GROUP_POINTS + 1], b);
+    const double d = screen_segment(a, b, r->pick_point, c);
+    if (d < r->distance) {
+      r->distance = d;
+      std::copy(c, c + 3, best);
+    }
+  }
+  r->nearest[0] = best[0];
+  r->nearest[1] = best[1];
+  return record_depth(r, best);
+}
+
+const SEL__dist_case_registrar record_polylines{{RECORD_POLYLINE_TYPE}, measure_record_polyline};
+const SEL__dist_case_registrar record_segments{{RECORD_SEGMENTS_TYPE}, measure_record_segments};
+
+} // namespace

@@ -110,5 +110,17 @@ bool ES_ask_spline_data(MODEL_tag_t object, ES_spline_data_s *out);
 int BC_count_SAPRecord(MODEL_tag_t object);
 // The first value of the curve-analysis record (1: control polygon shown).
 int CRVANL_read_CARecord(MODEL_tag_t object, double *first);
+// Record-based polylines (type 140) and record segments (type 141): the
+// record's offset (x, y) and depth, its point count, point i (from 1; x, y
+// and, for record segments, z) and its pen flag (a set flag ends a run).
+bool rm403(MODEL_tag_t object, double offset[2], double *depth);
+int rm503(MODEL_tag_t object);
+bool rm423(MODEL_tag_t object, int i, double out[3]);
+bool rm422(MODEL_tag_t object, int i);
+// The view mapping of points given in a frame: the view's 4x4 after the
+// frame (rows X, Y, Z).
+void map50(std::uint32_t view, const double frame[9], double out[16]);
+// Applies a 4x4 mapping projectively.
+void DSS_MAP_xform_f(const double matrix[16], const double in[3], double out[3]);
 // Whether an object has geometry of its own to be measured by.
 bool MODEL_has_geometry(MODEL_tag_t object);
