@@ -1,4 +1,5 @@
 // The in-memory model: parts, views and objects read from a model file.
+#include "geometry_internal.h"
 #include "modeldoc/hilite.h"
 #include "modeldoc/view_placement.h"
 #include "modeldoc/model.h"
@@ -69,10 +70,12 @@ struct object_s {
   bool unsectioned = false;             // exempt from sectioning
   std::map<int, box_s> boxes;
   std::vector<MODEL_attribute_s> attributes;
+  MODEL_object_geometry_s geometry;
 };
 
 struct view_s {
   box_s bounds;
+  MODEL_view_geometry_s geometry;
 };
 
 // The model's objects in tag order, found by tag through a hash index. A
@@ -169,6 +172,7 @@ struct model_s {
   std::map<int, view_s> views;
   object_table_s objects;
   std::unordered_set<MODEL_tag_t> part_tags;
+  std::map<MODEL_tag_t, int> part_units; // parts given "units=0"
   int highlighted = 0;
   bool visibility_changed = false; // since the mark was last cleared
   pieces::store_s pieces;          // what the drawing libraries know of the objects
@@ -333,6 +337,8 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       o->handle = true;
       continue;
     }
+    if (MODEL_read_geometry_flag(word, &o->geometry))
+      continue;
     const auto eq = word.find('=');
     if (eq == std::string_view::npos)
       return "unknown word \"" + std::string(word) + "\"";
@@ -426,14 +432,20 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       int view = 0;
       box_s box{};
       ok = box_value(value, &view, &box) && o->boxes.emplace(view, box).second;
-    } else
-      return "unknown key \"" + std::string(key) + "\"";
+    } else {
+      bool geometry_word = false;
+      std::string why = MODEL_read_geometry_word(key, value, &o->geometry, &geometry_word);
+      if (!geometry_word)
+        return "unknown key \"" + std::string(key) + "\"";
+      if (!why.empty())
+        return why;
+    }
     if (!ok)
       return "bad value in \"" + std::string(word) + "\"";
   }
   if (!typed && o->nonrm < 0)
     return "an object needs a type or a non-modelling type";
-  return {};
+  return MODEL_check_geometry(o->geometry);
 }
 
 std::string read_line(model_s &m, std::string_view line) {
@@ -454,6 +466,8 @@ std::string read_line(model_s &m, std::string_view line) {
         m.work_part = tag;
       else if (w[i] == "root")
         m.root_part = tag;
+      else if (w[i] == "units=0" || w[i] == "units=1")
+        m.part_units[tag] = w[i].back() - '0';
       else
         return "unknown word \"" + std::string(w[i]) + "\"";
     }
@@ -472,9 +486,20 @@ std::string read_line(model_s &m, std::string_view line) {
     if (!m.views.emplace(seq, view).second)
       return "view " + std::to_string(seq) + " is given twice";
     for (std::size_t i = 6; i < w.size(); ++i) {
-      if (w[i] != "work")
+      if (w[i] == "work") {
+        m.work_view = seq;
+        continue;
+      }
+      const auto eq = w[i].find('=');
+      bool view_word = false;
+      std::string why = eq == std::string_view::npos
+                            ? std::string{}
+                            : MODEL_read_view_word(w[i].substr(0, eq), w[i].substr(eq + 1),
+                                                   &m.views[seq].geometry, &view_word);
+      if (!view_word)
         return "unknown word \"" + std::string(w[i]) + "\"";
-      m.work_view = seq;
+      if (!why.empty())
+        return why;
     }
     return {};
   }
@@ -525,6 +550,18 @@ std::string check_chains(const model_s &m, MODEL_tag_t object_s::*link, const ch
       marks[done] = mark_e::ends;
   }
   return {};
+}
+
+// An object with geometry and no box in a view has the box of its
+// geometry as the view shows it.
+void fill_geometry_boxes(const model_s &m, object_s &o) {
+  if (o.geometry.given == 0)
+    return;
+  for (const auto &[number, view] : m.views) {
+    box_s box{};
+    if (o.boxes.count(number) == 0 && MODEL_geometry_box(o.geometry, view.geometry, o.subtype, box.v))
+      o.boxes.emplace(number, box);
+  }
 }
 
 // References must name what they say they name.
@@ -582,6 +619,10 @@ std::string check_references(model_s &m) {
     for (const auto &[view, box] : o.boxes)
       if (m.views.count(view) == 0)
         return who + ": no view " + std::to_string(view);
+    for (const auto &[view, transform] : o.geometry.transforms)
+      if (m.views.count(view) == 0)
+        return who + ": no view " + std::to_string(view);
+    fill_geometry_boxes(m, o);
   }
   if ((m.work_occ != 0 && !is_object(m.work_occ)) || (m.root_occ != 0 && !is_object(m.root_occ)))
     return "the work or root occurrence names no object";
@@ -698,6 +739,12 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
     for (const auto &[view, box] : o.boxes)
       if (g_model.views.count(view) == 0)
         why = "no view " + std::to_string(view);
+  if (why.empty())
+    for (const auto &[view, transform] : o.geometry.transforms)
+      if (g_model.views.count(view) == 0)
+        why = "no view " + std::to_string(view);
+  if (why.empty())
+    fill_geometry_boxes(g_model, o);
   if (!why.empty()) {
     if (error != nullptr)
       *error = why;
@@ -1343,4 +1390,19 @@ void PMI_preprocess_for_selection(MODEL_tag_t root_part, MODEL_tag_t tag, MODEL_
   }
   for (MODEL_tag_t with : find(stands)->pmi_with)
     OM_insert_into_tag_set(to_add, with);
+}
+
+const MODEL_object_geometry_s *MODEL__geometry_of(MODEL_tag_t object) {
+  const object_s *o = find(object);
+  return o != nullptr ? &o->geometry : nullptr;
+}
+
+const MODEL_view_geometry_s *MODEL__view_geometry_of(int view) {
+  const auto found = g_model.views.find(view);
+  return found != g_model.views.end() ? &found->second.geometry : nullptr;
+}
+
+int PART_ask_units(MODEL_tag_t part) {
+  const auto found = g_model.part_units.find(part);
+  return found != g_model.part_units.end() ? found->second : 1;
 }

@@ -88,6 +88,14 @@ std::vector<tag_t> candidates(KVUI_selection_s *context, const SEL__polygon_s *p
   return passed;
 }
 
+bool box_distance(int view, tag_t object, const double point[2], double *distance_squared) {
+  double box[4];
+  if (!DSS_IIF_lookup_box(view, object, box))
+    return false;
+  *distance_squared = squared_distance_to_box(box, point);
+  return true;
+}
+
 struct near_s {
   int view;
   double point[2];
@@ -97,7 +105,7 @@ struct near_s {
 bool near_collect(MODEL_tag_t object, void *data) {
   auto *n = static_cast<near_s *>(data);
   double d2 = 0;
-  if (SEL__compute_candidate_distance(n->view, object, n->point, &d2) &&
+  if (box_distance(n->view, object, n->point, &d2) &&
       d2 <= SEL_PICK_RADIUS * SEL_PICK_RADIUS)
     n->found.emplace_back(d2, object);
   return false;
@@ -117,16 +125,6 @@ bool SEL__test_selected_list_status(KVUI_selection_s *context, tag_t object, boo
   if (context->options_mask & SEL_OPT_HILITED_OK)
     return true;
   return !listed || (bypass && GIT_is_dbclick_candidate(context, object));
-}
-
-bool SEL__compute_candidate_distance(int view, tag_t object, const double point[2],
-                                     double *distance_squared) {
-  double box[4];
-  if (point == nullptr || !DSS_IIF_lookup_box(view, object, box))
-    return false;
-  if (distance_squared != nullptr)
-    *distance_squared = squared_distance_to_box(box, point);
-  return true;
 }
 
 void SEL__nearest(const double position[3], KVUI_selection_s *context) {
