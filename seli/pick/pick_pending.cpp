@@ -6,10 +6,13 @@
 
 #include <cmath>
 
+#include "modeldoc/geometry.h"
 #include "modeldoc/model.h"
 #include "modeldoc/pick_records.h"
 #include <kvui/git.h>
 #include <kvui/sel_pick.h>
+
+#include "seli/pick/objects/dist_dispatch.h"
 
 namespace {
 
@@ -88,28 +91,86 @@ std::vector<tag_t> candidates(KVUI_selection_s *context, const SEL__polygon_s *p
   return passed;
 }
 
-bool box_distance(int view, tag_t object, const double point[2], double *distance_squared) {
-  double box[4];
-  if (!DSS_IIF_lookup_box(view, object, box))
-    return false;
-  *distance_squared = squared_distance_to_box(box, point);
-  return true;
-}
-
 struct near_s {
   int view;
   double point[2];
   std::vector<std::pair<double, tag_t>> found;
+  KVUI_selection_s *context;
+  SEL__pick_s pick;
 };
+
+// The pick record of a point pick in a view: the pick point in the view's
+// coordinates and in pick space, and the view's clip slab and section
+// bounds. entsel holds the view's pick space while the record is used.
+void set_up_pick(near_s *n) {
+  SEL__pick_s &p = n->pick;
+  p = SEL__pick_s{};
+  p.context = n->context;
+  p.view = static_cast<tag_t>(n->view);
+  p.vseq = n->view;
+  p.method = 3;
+  p.unit_on_screen = DSS_ask_length_on_screen(p.view, 1);
+  p.point[0] = n->point[0] / entsel.s;
+  p.point[1] = n->point[1] / entsel.s;
+  p.offset_point[0] = p.point[0] + entsel.T[0];
+  p.offset_point[1] = p.point[1] + entsel.T[1];
+  p.aperture = SEL_PICK_RADIUS;
+  p.aperture_sq = (SEL_PICK_RADIUS / p.unit_on_screen) * (SEL_PICK_RADIUS / p.unit_on_screen);
+  SEL_z_check_s &zc = p.z_check;
+  zc.front_status = DSS_VIEW_ask_front_clip_stat(p.view);
+  zc.back_status = DSS_VIEW_ask_back_clip_stat(p.view);
+  zc.front_limit = DSS_VIEW_ask_front_clip(p.view);
+  zc.back_limit = DSS_VIEW_ask_back_clip(p.view);
+  if (zc.front_status == 1 || zc.back_status == 1)
+    zc.flags |= SEL_ZCHECK_CLIP;
+  const int bounds = VIEW_ask_SectionViewActiveBounds(p.view, zc.section_bounds);
+  for (int i = 0; i < bounds; ++i)
+    zc.flags |= SEL_ZCHECK_SECTION_1 << i;
+  double m[9];
+  DSS_VIEW_ask_3x3(p.view, m);
+  std::copy(m + 6, m + 9, zc.view_direction);
+}
+
+// The squared distance (pick space) from the pick to the object as drawn,
+// for the kinds the pick geometry measures when the model gives their
+// geometry; the box for the others.
+bool candidate_distance(near_s *n, tag_t object, double box[4], double *d2) {
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(object, &type, &subtype);
+  if (SEL__ask_dist_case(type) == nullptr || n->context == nullptr || !MODEL_has_geometry(object)) {
+    *d2 = squared_distance_to_box(box, n->point) / (entsel.s * entsel.s);
+    return true;
+  }
+  SEL_selected_object_s &candidate = n->context->candidate;
+  SEL_initialize_selected_object(&candidate, object, type, subtype);
+  candidate.int_flag = 0;
+  for (int i = 0; i < 4; ++i)
+    n->pick.object_box[i] = box[i] / entsel.s;
+  double nearest[2];
+  *d2 = n->pick.aperture_sq;
+  return SEL__compute_candidate_distance(&n->pick, &candidate, d2, nearest);
+}
 
 bool near_collect(MODEL_tag_t object, void *data) {
   auto *n = static_cast<near_s *>(data);
-  double d2 = 0;
-  if (box_distance(n->view, object, n->point, &d2) &&
-      d2 <= SEL_PICK_RADIUS * SEL_PICK_RADIUS)
+  double box[4], d2 = 0;
+  if (DSS_IIF_lookup_box(n->view, object, box) && candidate_distance(n, object, box, &d2) &&
+      d2 <= n->pick.aperture_sq)
     n->found.emplace_back(d2, object);
   return false;
 }
+
+// Keeps entsel and the context's current candidate as they were.
+struct pick_view_scope {
+  entsel_s saved_entsel = entsel;
+  KVUI_selection_s *context;
+  SEL_selected_object_s saved_candidate;
+  explicit pick_view_scope(KVUI_selection_s *c) : context(c), saved_candidate(c->candidate) {}
+  ~pick_view_scope() {
+    entsel = saved_entsel;
+    context->candidate = saved_candidate;
+  }
+};
 
 } // namespace
 
@@ -131,8 +192,13 @@ void SEL__nearest(const double position[3], KVUI_selection_s *context) {
   if (context == nullptr || position == nullptr)
     return;
   SEL_free_candidate_list(context);
-  near_s n{context->view, {position[0], position[1]}, {}};
-  DSS_IIF_cycle_view(n.view, near_collect, &n);
+  near_s n{context->view, {position[0], position[1]}, {}, context, {}};
+  {
+    const pick_view_scope scope(context);
+    DSS_VIEW_load_entsel(n.view);
+    set_up_pick(&n);
+    DSS_IIF_cycle_view(n.view, near_collect, &n);
+  }
   std::stable_sort(n.found.begin(), n.found.end(),
                    [](const auto &a, const auto &b) { return a.first < b.first; });
   // A "next object" search continues after the object it steps past.
