@@ -8,6 +8,10 @@
 
 namespace {
 
+// Arcs are measured on chords between samples whose count grows with the
+// view scale; at scale 1 a small arc is measured this closely.
+constexpr double ARC_CLOSE = 0.1;
+
 class AnnotationDistanceTest : public PickObjectsTest {};
 
 // An annotation at depth 5: a horizontal line (0,0)-(10,0), a half circle
@@ -33,9 +37,9 @@ TEST_F(AnnotationDistanceTest, TheNearestPieceGivesDistanceAndNearestPoint) {
   for (const case_s &c : cases) {
     ASSERT_TRUE(SEL_dist_sq_to_annotation(nullptr, 5, c.pick, &zc, 1, &dist, nearest))
         << c.pick[0] << "," << c.pick[1];
-    EXPECT_NEAR(dist, c.dist, 1e-3) << c.pick[0] << "," << c.pick[1];
-    EXPECT_NEAR(nearest[0], c.nearest[0], 1e-2);
-    EXPECT_NEAR(nearest[1], c.nearest[1], 1e-2);
+    EXPECT_NEAR(dist, c.dist, ARC_CLOSE) << c.pick[0] << "," << c.pick[1];
+    EXPECT_NEAR(nearest[0], c.nearest[0], ARC_CLOSE / 4);
+    EXPECT_NEAR(nearest[1], c.nearest[1], ARC_CLOSE / 4);
   }
 }
 
@@ -94,7 +98,7 @@ TEST_F(AnnotationDistanceTest, ASymbolNamesItsNearestMember) {
   };
   for (const case_s &c : cases) {
     EXPECT_EQ(SEL_dist_sq_to_annotation(nullptr, 5, c.pick, &zc, 1, &dist, nearest), c.hit);
-    EXPECT_NEAR(dist, c.dist, 1e-3) << c.pick[0] << "," << c.pick[1];
+    EXPECT_NEAR(dist, c.dist, ARC_CLOSE) << c.pick[0] << "," << c.pick[1];
   }
 }
 
@@ -102,7 +106,7 @@ TEST_F(AnnotationDistanceTest, ASymbolArcPickedAtItsCentreIsNotTaken) {
   load(SYMBOL);
   const double pick[2] = {0, 0};
   ASSERT_TRUE(SEL_dist_sq_to_annotation(nullptr, 5, pick, &zc, 1, &dist, nearest));
-  EXPECT_NEAR(dist, 9, 1e-3); // the rim, not the centre
+  EXPECT_NEAR(dist, 9, ARC_CLOSE); // the rim, not the centre
 }
 
 TEST_F(AnnotationDistanceTest, ASymbolLeaderNearerThanEveryMemberCounts) {
