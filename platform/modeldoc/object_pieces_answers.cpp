@@ -55,6 +55,14 @@ SMSP_distance_fn_t g_distance_fn = nullptr;
 
 } // namespace
 
+bool MODEL_has_pieces(MODEL_tag_t object) {
+  const auto &store = pieces::current();
+  if (store.events.count(object) != 0 || store.leaders.count(object) != 0)
+    return true;
+  return std::any_of(store.records.begin(), store.records.end(),
+                     [&](const auto &by) { return by.second.count(object) != 0; });
+}
+
 // ---- Annotations --------------------------------------------------------------
 
 int es2682(MODEL_tag_t annotation, int k) {

@@ -36,6 +36,9 @@ TEST_F(ObjectPiecesFileTest, ASoundFileGivesEachKindItsPieces) {
                  "facets 8 vertices=0,0,0,1,0,0 vertices=0,1,0 triangles=0,1,2 bound=3\n"
                  "route 9 position=1,2,3 align=1,0,0 lengths=5,2 rotateflag\n"),
             "");
+  EXPECT_TRUE(MODEL_has_pieces(5));
+  EXPECT_TRUE(MODEL_has_pieces(7));
+  EXPECT_FALSE(MODEL_has_pieces(10));
   EXPECT_EQ(es2682(5, 1), 1);
   EXPECT_EQ(es2682(5, 2), 1);
   EXPECT_EQ(es2682(5, 3), 2);

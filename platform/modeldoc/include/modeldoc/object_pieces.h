@@ -14,6 +14,10 @@
 
 using MODEL_tag_t = std::uint32_t;
 
+// Whether the model file gave any pieces for the object (a tool path's
+// events included).
+bool MODEL_has_pieces(MODEL_tag_t object);
+
 // ---- Annotations (notation library) -----------------------------------------
 // How many lines (k = 1), arcs (2) and text blocks (3) an annotation has.
 int es2682(MODEL_tag_t annotation, int k);
