@@ -44,10 +44,10 @@ int sample_count(double n) {
 }
 
 // When an arc needs more samples than the cap allows, only the part of its
-// sweep whose chords can come within the reach of the pick matters: the
-// angles within `reach` of the pick's angle about the centre. Narrows
-// start/sweep to that part (with a margin of one cap step) and says whether
-// it did.
+// sweep near the pick matters: the angles within `reach` / r of the pick's
+// angle about the centre. Narrows start/sweep to that part and says whether
+// it did (not when the part wraps past the sweep's start or misses the
+// sweep, whose ends the capped samples then hold exactly).
 bool clip_sweep(double cx, double cy, double r, const double pick_local[2], double reach,
                 double *start, double *sweep) {
   const double dx = pick_local[0] - cx, dy = pick_local[1] - cy;
@@ -115,7 +115,11 @@ bool SEL_dist_sq_to_arc(tag_t object, const MTX4_s *depth_matrix, const MTX4_s *
     double in_frame[3];
     for (int i = 0; i < 3; ++i)
       in_frame[i] = entsel.R[0][i] * local[0] + entsel.R[1][i] * local[1];
-    const double reach = std::sqrt(std::fmin(*distance, 4 * r * r)) + 2 * TWO_PI * r / CURVE_SAMPLES_MAX;
+    // The nearest point lies at the pick's angle, |sqrt(dc) - r| away; a
+    // window a few times that wide (and a few view lengths) holds it and
+    // its neighbours.
+    constexpr double WINDOW_WIDTHS = 4;
+    const double reach = WINDOW_WIDTHS * (std::fabs(std::sqrt(dc) - r) + l);
     clipped = clip_sweep(arc->center[0], arc->center[1], r, in_frame, reach, &start, &sweep);
   }
   const int n = clipped ? CURVE_SAMPLES_MAX : sample_count(wanted);
