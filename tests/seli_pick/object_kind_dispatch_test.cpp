@@ -54,3 +54,46 @@ TEST_F(ObjectKindDispatchTest, EachKindIsMeasuredByItsOwnTest) {
 }
 
 } // namespace
+
+namespace {
+
+// The example model's drawn objects are measured by what is drawn, not by
+// their boxes: on a piece the distance is 0, inside the box away from
+// every piece it is not.
+TEST_F(ObjectKindDispatchTest, TheExampleObjectsAreMeasuredByWhatIsDrawn) {
+  std::string error;
+  ASSERT_EQ(MODEL_load_file(KVUI_EXAMPLES_DIR "/drawn-objects.kvm", &error), 0) << error;
+  ASSERT_TRUE(DSS_VIEW_load_entsel(1));
+  struct case_s {
+    tag_t object;
+    int type;
+    int subtype;
+    double on[2];
+    double off[2];
+  } cases[] = {
+      {100, 25, 3, {150, 630}, {240, 605}},  // note: its text; below its arc
+      {101, 13, 0, {150, 715}, {190, 705}},  // title: its first line; beyond the shorter second
+      {104, 248, 0, {380, 615}, {450, 645}}, // flatness: its frame; beside the frame
+      {106, 126, 0, {200, 400}, {200, 450}}, // path: the first move; inside the loop
+      {107, 221, 0, {550, 400}, {550, 440}}, // port: the align line; between the lines
+  };
+  for (const case_s &c : cases) {
+    for (const bool on : {true, false}) {
+      SEL__pick_s pick{};
+      pick.view = 1;
+      pick.offset_point[0] = on ? c.on[0] : c.off[0];
+      pick.offset_point[1] = on ? c.on[1] : c.off[1];
+      SEL_selected_object_s object{};
+      SEL_initialize_selected_object(&object, c.object, c.type, c.subtype);
+      double d = 1e20, near[2] = {0, 0};
+      ASSERT_TRUE(SEL__compute_candidate_distance(&pick, &object, &d, near)) << c.object;
+      if (on)
+        EXPECT_LT(d, 1e-6) << c.object;
+      else
+        EXPECT_GT(d, 25) << c.object << " " << near[0] << "," << near[1];
+      SM_free_selection_area();
+    }
+  }
+}
+
+} // namespace
