@@ -2,6 +2,8 @@
 // or table, and their leaders.
 #include "pick_objects_fixture.h"
 
+#include "basesvc/debug.h"
+
 namespace {
 
 class ToleranceFeatureTest : public PickObjectsTest {};
@@ -69,6 +71,26 @@ TEST_F(ToleranceFeatureTest, AComplexInstanceStopsAtAnExactHit) {
   ASSERT_TRUE(TOL_FEAT_distance_sq(11, &zc, between, 1, nearest, &dist));
   EXPECT_NEAR(dist, 4, CLOSE);
   EXPECT_NEAR(nearest[1], 10, CLOSE);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ToleranceFeatureTest, ItsTraceTellsWhatWasFound) {
+  load(std::string(PARTS) + "object 11 type=248\ntolfeat 11 kind=1 fcf=5\n");
+  ERROR_set_checking_level(1);
+  DEBUG_set_enabled("TOL_FEAT - Instance", true);
+  ERROR_capture_log(true);
+  const double pick[2] = {5, 6};
+  ASSERT_TRUE(TOL_FEAT_distance_sq(11, &zc, pick, 1, nearest, &dist));
+  const std::string log = ERROR_take_captured_log();
+  ERROR_capture_log(false);
+  DEBUG_set_enabled("TOL_FEAT - Instance", false);
+  EXPECT_NE(log.find("TOL_FEAT_instance: distance_sq\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("  Closest Position:   5 4\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("  Distance:           4\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("  Z check status:     ok\n"), std::string::npos) << log;
 }
 
 } // namespace

@@ -3,11 +3,14 @@
 // texts, leaders) and tabular notes.
 #include "pick_objects_internal.h"
 
+#include "basesvc/debug.h"
+#include "basesvc/error.h"
 #include "modeldoc/model.h"
 #include "modeldoc/object_pieces.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace sel_objects {
 
@@ -167,6 +170,10 @@ bool SEL__dist_sq_to_annot_3d_box(const MTX4_s *transform, tag_t tag, SEL_z_chec
 // nearer: a far leader must not hide that the pick lies on the frame.
 bool SEL_dist_sq_to_fcf(const MTX4_s *transform, tag_t tag, SEL_z_check_s *zc,
                         const double pick[2], double nearest[2], double *dist) {
+  if (ERROR_ask_checking_level() > 0 && DEBUG_is_set("FCF")) {
+    std::fputs("FCF: distance_sq\n", stdout);
+    ERROR_lprintf("FCF: distance_sq\n");
+  }
   *dist = FAR_AWAY;
   bool hit = false;
   double box[4][3];

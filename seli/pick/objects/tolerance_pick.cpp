@@ -5,12 +5,15 @@
 // for recovery.
 #include "pick_objects_internal.h"
 
+#include "basesvc/debug.h"
 #include "basesvc/error.h"
 #include "modeldoc/model.h"
 #include "modeldoc/object_pieces.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 
 namespace sel_objects {
 namespace {
@@ -136,6 +139,21 @@ void measure_other_instance(tol_ctx_s &c, tag_t feature) {
     take(c, nearest_box, near_box);
 }
 
+bool tracing() { return ERROR_ask_checking_level() > 0 && DEBUG_is_set("TOL_FEAT - Instance"); }
+
+constexpr std::size_t TRACE_LINE_ROOM = 256;
+
+// A trace line on standard output and in the error log.
+__attribute__((format(printf, 1, 2))) void trace(const char *format, ...) {
+  char line[TRACE_LINE_ROOM];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  std::fputs(line, stdout);
+  ERROR_lprintf("%s", line);
+}
+
 void measure_table_instance(tol_ctx_s &c, tag_t feature) {
   double d = FAR_AWAY, near[2] = {0, 0};
   c.hit = SEL__dist_sq_to_tabular_note(c.matrix(), TOL_FEAT_ask_table(feature), c.zc, c.pick,
@@ -151,6 +169,8 @@ using namespace sel_objects;
 
 bool TOL_FEAT_distance_sq(tag_t tag, SEL_z_check_s *zc, const double pick[2], tag_t view,
                           double nearest[2], double *dist) {
+  if (tracing())
+    trace("TOL_FEAT_instance: distance_sq\n");
   tol_ctx_s c{};
   c.zc = zc;
   c.pick = pick;
@@ -185,6 +205,12 @@ bool TOL_FEAT_distance_sq(tag_t tag, SEL_z_check_s *zc, const double pick[2], ta
       nearest[0] = leader_near[0];
       nearest[1] = leader_near[1];
       c.hit = true;
+    }
+    if (tracing()) {
+      trace("TOL_FEAT_instance: distance_sq\n");
+      trace("  Closest Position:   %g %g\n", nearest[0], nearest[1]);
+      trace("  Distance:           %g\n", *dist);
+      trace("  Z check status:     %s\n", c.hit ? "ok" : "outside");
     }
     return c.hit;
   } catch (ERROR_exception_s &error) {
