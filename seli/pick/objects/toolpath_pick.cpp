@@ -103,13 +103,11 @@ void measure_move(path_walk_s &w, const double from[3], const double to[3],
 
 // The frame of a circular or helical motion: X towards the start, Z along
 // the axis; false for a motion without a plane (start on the axis).
-bool motion_frame(const PATH_event_s &e, const double from[3], double frame[9], double *radius,
-                  double *rise) {
+bool motion_frame(const PATH_event_s &e, const double from[3], double frame[9], double *radius) {
   double z[3] = {e.axis[0], e.axis[1], e.axis[2]};
   if (!unitize(z))
     return false;
   double x[3] = {from[0] - e.centre[0], from[1] - e.centre[1], from[2] - e.centre[2]};
-  *rise = 0;
   const double along = dot(x, z);
   for (int k = 0; k < 3; ++k)
     x[k] -= along * z[k];
@@ -131,30 +129,30 @@ double angle_of(const double frame[9], const PATH_event_s &e, const double p[3])
 }
 
 void measure_circle(path_walk_s &w, const double from[3], const PATH_event_s &e, int event) {
-  double frame[9], radius = 0, rise = 0, to[3];
+  double frame[9], radius = 0, to[3];
   end_point(w, e, to);
-  if (!motion_frame(e, from, frame, &radius, &rise))
+  if (!motion_frame(e, from, frame, &radius))
     return;
   double sweep = angle_of(frame, e, to);
   if (sweep <= 0)
     sweep += 2 * std::numbers::pi;
   const double centre[3] = {dot(e.centre, frame), dot(e.centre, frame + 3), dot(e.centre, frame + 6)};
   SEL_arc_data_s arc{0.0, sweep, {centre[0], centre[1], centre[2]}, radius};
-  MTX4_s depth{{frame[0], frame[3], frame[6], 0, frame[1], frame[4], frame[7], 0, frame[2],
-                frame[5], frame[8], 0, 0, 0, 0, 1}};
-  MTX4_s screen{};
   double d = w.best, near[2] = {0, 0};
   bool at_centre = false, r = false;
   if (w.transform != nullptr) {
     MTX3_s f{};
     std::copy_n(frame, 9, f.m);
-    MTX4_s view_matrix{}, to_model{};
+    MTX4_s view_matrix{}, to_model{}, screen{};
     DSS_VIEW_ask_4x4(DISPLAY_ask_tag_of_active_vseq(static_cast<int>(entsel.view)),
                      view_matrix.m);
     SEL_compose_xform_mtx(&f, w.transform, &view_matrix, &to_model, &screen);
     r = SEL_dist_sq_to_arc(0, &to_model, &screen, w.pick, &arc, w.zc, false, &d, near, &at_centre);
   } else {
-    // Measured in the arc's own frame: the pick view's rotation turned by it.
+    // Measured in the arc's own frame: the pick view's rotation turned by
+    // it, the depth checked at the frame point taken back to model space.
+    const MTX4_s depth{{frame[0], frame[3], frame[6], 0, frame[1], frame[4], frame[7], 0,
+                        frame[2], frame[5], frame[8], 0, 0, 0, 0, 1}};
     const pick_frame_guard_s keep_frame;
     double turned[9];
     for (int i = 0; i < 3; ++i)
@@ -171,9 +169,9 @@ void measure_circle(path_walk_s &w, const double from[3], const PATH_event_s &e,
 // A helix is measured from its data, as short chords along it; nothing is
 // made in the model for it.
 void measure_helix(path_walk_s &w, const double from[3], const PATH_event_s &e, int event) {
-  double frame[9], radius = 0, rise = 0, to[3];
+  double frame[9], radius = 0, to[3];
   end_point(w, e, to);
-  if (!motion_frame(e, from, frame, &radius, &rise))
+  if (!motion_frame(e, from, frame, &radius))
     return;
   const double start_height = dot(from, frame + 6), end_height = dot(to, frame + 6);
   double sweep = angle_of(frame, e, to);
