@@ -12,8 +12,48 @@
 #include "modeldoc/model.h"
 #include "modeldoc/pick_records.h"
 #include <kvui/sel_pick.h>
+#include "modeldoc/object_pieces.h"
 
 namespace {
+
+// Every question the drawing libraries answer about an object's pieces.
+void ask_pieces(MODEL_tag_t object) {
+  double p[4][3] = {};
+  double origin[3] = {};
+  ANN_ask_origin(object, origin);
+  for (int k = 1; k <= 3; ++k)
+    for (int i = 1, n = es2682(object, k); i <= n; ++i) {
+      double ends[4];
+      for (int j = 1, s = ANN_LINE_ask_segment_count(object, i); k == 1 && j <= s; ++j)
+        ANN_LINE_ask_end_points(object, i, j, ends);
+      for (int j = 1, s = ANN_ARC_ask_segment_count(object, i); k == 2 && j <= s; ++j)
+        ANN_ARC_ask_angles_of_segment(object, i, j, ends);
+      ANN_text_block_s block{};
+      double height = 0, corners[4][2];
+      if (k == 3 && es_ftn_ask_txtbl1_data(object, i, &block, &height))
+        DIM__compute_box_corners(&block, corners);
+    }
+  ANNOT_for_all_leaders(object, [](MODEL_tag_t leader, void *) {
+    LEADER_for_all_segments(leader, [](const double *, const double *, void *) {}, nullptr);
+  }, nullptr);
+  ANNOT_ask_box(object, p);
+  for (int position = 4, length = 0; (length = es1321(object, position)) > 0;)
+    position += length + 1;
+  for (int e = PTHDSP_ask_first_event(object); e >= 0; e = PTHDSP_step(object, e, 1))
+    PTHDSP_ask_event(object, e);
+  const float *f = nullptr;
+  const double *d = nullptr;
+  int count = 0;
+  FACET_ask_vertices(object, &f, &d, &count);
+  const double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  FACET_hit_record_s hit{};
+  FACET_find_face_for_selection(object, m, nullptr, nullptr, 1, 1, &hit);
+  ROUTE_port_s port{};
+  ROUTE_ask_port(object, &port);
+  KMC_ask_cable_jnt_atten_point(object, p);
+  TOL_FEAT_ask_box(object, 1, p);
+}
+
 
 // Measures an object's geometry from a pick near its box: a kernel that
 // calls it a hit gives a distance that is a number.
@@ -62,6 +102,7 @@ bool visit(MODEL_tag_t object, void *data) {
   OCC_ask_part_occurrence(object);
   PART_ask_part_of_object(object);
   GROUP_ask_first_owning_group(object);
+  ask_pieces(object);
   return false;
 }
 
@@ -79,5 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   walk_s walk;
   for (walk.view = 0; walk.view <= 3; ++walk.view)
     DSS_IIF_cycle_view(walk.view, visit, &walk);
+  // Pieces are asked of objects whatever views show them.
+  for (MODEL_tag_t tag = 1; tag <= 128; ++tag)
+    ask_pieces(tag);
   return 0;
 }

@@ -307,3 +307,75 @@ KVUI_EXPORT void SEL__erase_arc_centers();
 KVUI_EXPORT void SEL__remove_edge_cntrs_from_map();
 // The same for view macros, which need the picture clean.
 KVUI_EXPORT void SEL_macro_remove_edge_cntrs();
+
+// ---- Pick tests of drawn object kinds ----
+// Each measures the squared pick-space distance from the pick position to
+// the object and its nearest point; the result is the depth check of what
+// was found nearest (or whether anything was), as the object dispatcher
+// expects of its cases.
+struct SEL__pick_s;
+// An annotation drawn from lines, arcs and text blocks (or a user symbol);
+// measured at its origin when none of its pieces passes its depth check.
+KVUI_EXPORT bool SEL_dist_sq_to_annotation(const MTX4_s *transform, tag_t annotation,
+                                           const double pick[2], SEL_z_check_s *zc, tag_t view,
+                                           double *dist, double nearest[2]);
+// Four corners (x, y) at depth z as an outline in the pick view; `inside`
+// tells whether the pick lies within it.
+KVUI_EXPORT bool SEL__dist_sq_to_flat_box(const double pick[2], const double corners[4][2],
+                                          double z, SEL_z_check_s *zc, double *best,
+                                          double nearest[2], int *inside);
+// The leaders of an annotation (false, nothing written, when it has none).
+KVUI_EXPORT bool SEL_dist_sq_to_annotation_leaders(tag_t annotation, SEL_z_check_s *zc,
+                                                   const double pick[2], double nearest[2],
+                                                   double *dist);
+KVUI_EXPORT bool SEL_dist_sq_to_leader(const MTX4_s *transform, tag_t leader, tag_t occurrence,
+                                       SEL_z_check_s *zc, const double pick[2],
+                                       double nearest[2], double *dist);
+// Annotation boxes (types 177 and 247).
+KVUI_EXPORT bool SEL__dist_sq_to_annot_box(tag_t box, const MTX4_s *transform, SEL_z_check_s *zc,
+                                           const double pick[2], double nearest[2], double *dist);
+KVUI_EXPORT bool SEL__dist_sq_to_annot_3d_box(const MTX4_s *transform, tag_t box,
+                                              SEL_z_check_s *zc, const double pick[2],
+                                              double nearest[2], double *dist);
+// A feature control frame: its box, then its texts, then its leaders.
+KVUI_EXPORT bool SEL_dist_sq_to_fcf(const MTX4_s *transform, tag_t fcf, SEL_z_check_s *zc,
+                                    const double pick[2], double nearest[2], double *dist);
+KVUI_EXPORT bool SEL__dist_sq_to_tabular_note(const MTX4_s *transform, tag_t note,
+                                              SEL_z_check_s *zc, const double pick[2],
+                                              double nearest[2], double *dist);
+// The type-13 text object, line by line.
+KVUI_EXPORT bool SEL__dist_sq_to_text_object(SEL_selected_object_s *candidate,
+                                             const MTX4_s *transform, SEL__pick_s *pick,
+                                             SEL_z_check_s *zc, double *dist, double nearest[2]);
+// Facet bodies: the face under the pick (distance 0 at the pick; the
+// result says whether a face was found, its record becoming the
+// candidate's application data), and the sampled vertices of a topology.
+KVUI_EXPORT bool SEL__facet_face_pick(SEL_selected_object_s *candidate, const double pick[2],
+                                      SEL_z_check_s *zc, tag_t view, double radius, double scale,
+                                      double *dist, double nearest[2]);
+KVUI_EXPORT bool SEL__facet_depth_within_z(double z, const SEL_z_check_s *zc);
+KVUI_EXPORT bool SEL__dist_sq_to_facet_topology(tag_t body, const double pick[2],
+                                                SEL_z_check_s *zc, tag_t view, double *dist,
+                                                double nearest[2]);
+// An annotation group (type 148): its nearest member, plus three length
+// tolerances.
+KVUI_EXPORT bool SEL__dist_sq_to_annot_group(const MTX4_s *transform, tag_t group,
+                                             const double pick[2], SEL_z_check_s *zc, tag_t view,
+                                             double *dist, double nearest[2]);
+// Objects of type 158, measured by the distance function another library
+// registered (false without one).
+KVUI_EXPORT bool SEL__registered_dist_sq(tag_t object, SEL_z_check_s *zc, const double pick[2],
+                                         tag_t view, double nearest[2], double *dist);
+KVUI_EXPORT bool SEL__dist_sq_to_cable_joint(tag_t joint, const double pick[2],
+                                             SEL_z_check_s *zc, double *dist, double nearest[2]);
+// A tool path: every displayed motion; on a hit `cell` holds the index of
+// the nearest motion event (a block of the pick's selection memory).
+KVUI_EXPORT bool SEL__dist_sq_to_tool_path(tag_t path, const double pick[2], SEL_z_check_s *zc,
+                                           double *dist, double nearest[2], void **cell);
+// Routing objects: 220 control point, 221 port, 222 segment, 225 anchor;
+// any other type raises error 1525003.
+KVUI_EXPORT bool SEL__dist_sq_to_routing(tag_t object, int type, const double pick[2],
+                                         SEL_z_check_s *zc, double *dist, double nearest[2]);
+// A tolerance feature (type 248).
+KVUI_EXPORT bool TOL_FEAT_distance_sq(tag_t feature, SEL_z_check_s *zc, const double pick[2],
+                                      tag_t view, double nearest[2], double *dist);

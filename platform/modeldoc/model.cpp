@@ -6,6 +6,7 @@
 #include "modeldoc/om.h"
 #include "modeldoc/om_objects.h"
 #include "modeldoc/pick_records.h"
+#include "object_pieces_internal.h"
 #include "basesvc/om.h"
 #include "basesvc/text_file.h"
 
@@ -174,6 +175,7 @@ struct model_s {
   std::map<MODEL_tag_t, int> part_units; // parts given "units=0"
   int highlighted = 0;
   bool visibility_changed = false; // since the mark was last cleared
+  pieces::store_s pieces;          // what the drawing libraries know of the objects
 };
 
 // Class methods belong to the libraries that register them, not to a model
@@ -518,6 +520,8 @@ std::string read_line(model_s &m, std::string_view line) {
       return "tag " + std::to_string(tag) + " is given twice";
     return {};
   }
+  if (pieces::is_statement(w[0]))
+    return pieces::read(m.pieces, w);
   return "unknown statement \"" + std::string(w[0]) + "\"";
 }
 
@@ -626,6 +630,12 @@ std::string check_references(model_s &m) {
   // must end.
   if (std::string why = check_chains(m, &object_s::udo, "its owners form a loop"); !why.empty())
     return why;
+  if (std::string why = pieces::check(m.pieces, [&](MODEL_tag_t t) {
+        const auto at = m.objects.find(t);
+        return at == m.objects.end() ? -1 : at->second.type;
+      });
+      !why.empty())
+    return why;
   return check_chains(m, &object_s::parent, "its parents form a loop");
 }
 
@@ -669,6 +679,8 @@ int load(const next_line_fn &next_line, std::string *error) {
 }
 
 } // namespace
+
+const pieces::store_s &pieces::current() { return g_model.pieces; }
 
 int MODEL_load_file(const char *path, std::string *error) {
   CFI_text_file_s *opened = nullptr;

@@ -39,3 +39,8 @@ char *SM_sprintf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 // Test support: forget every area and block count (blocks are released).
 void SM__reset_for_tests();
+
+// The selection area: the scratch memory of one pick, made when first
+// asked for and freed as a whole when the pick is done.
+SM_area_id_t SM_ask_selection_area();
+void SM_free_selection_area();
