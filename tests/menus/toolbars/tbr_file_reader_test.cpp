@@ -199,6 +199,7 @@ TEST_F(ToolbarFilesTest, AWrittenDefinitionReadsBackEqual) {
   const std::string tricky = "TITLE Tricky\nVERSION 165\nDOCK RIGHT\nRELOAD\n"
                              "BUTTON NO_LABEL\nBITMAP first\nACTION run.macro\nBITMAP second\nON views\nOFF tools\n"
                              "BUTTON BARE\nBITMAP bare\nACTION bare.vb\n"
+                             "BUTTON IMAGELESS\nBITMAP\nACTION plain.macro\nBITMAP\nON views\n"
                              "BUTTON HIDDEN_SWITCH\nLABEL Hidden\nACTION hidden.macro\nHIDE\nOFF other\n"
                              "SEPARATOR\nHIDE\nEDIT KV_WORKLAYER_CONTROL\nHIDE\n"
                              "BEGIN_DROPDOWN MORE\nAS_POPUP_MENU\nCOLUMN_DROPDOWN 2\nBITMAP more\n"
