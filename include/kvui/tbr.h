@@ -206,8 +206,6 @@ union MT_ec_value_t;
 KVUI_EXPORT void TBR__set_edit_value(int edit_id, int data_type, const MT_ec_value_t *value);
 
 // ---- Panel toolbars ----
-// Puts a panel toolbar's bar in the toolbar list (the panel service's own).
-KVUI_EXPORT TBR_toolbar_id *TBR__add_panel_toolbar(const char *id, AMX__action_list_s *list, int kind);
 KVUI_EXPORT TBR_toolbar_id *TBR__create_panel_toolbar(const char *id, void *parent_window, int kind);
 KVUI_EXPORT void TBR__insert_panel_button(TBR_toolbar_id *toolbar, int position, const char *name,
                                           const char *label, const char *bitmap, bool flag,

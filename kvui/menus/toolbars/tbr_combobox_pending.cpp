@@ -167,3 +167,8 @@ void TBR__set_combobox_value(TBR_combobox_s *box, const void *value, bool intern
 }
 
 void TBR__set_combobox_tooltip(TBR_combobox_s *, const char *) {}
+
+// The toolbar file reader's lookup and the macro playback of combo boxes
+// (no line is played back yet).
+TBR_combobox_s *TBR__find_combobox_by_name(const char *id) { return find(id); }
+bool TBR__playback_combobox(void *, const char *) { return false; }

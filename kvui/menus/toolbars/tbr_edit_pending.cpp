@@ -67,3 +67,34 @@ bool TBR__ask_edit_sens(int edit_id) {
   const field_s *f = field(edit_id);
   return f != nullptr && f->sensitive;
 }
+
+// ---- Toolbar errors, until their catalogue is built ----
+// The boxes show the lines the reader and the store give; the edit items of
+// the toolbars are not kept yet.
+#include <kvui/mt_boxes.h>
+
+void TBR__init_edit_items() {}
+void TBR__add_edit_item(int, TBR__item_s *, TBR__toolbar_s *) {}
+void TBR__remove_edit_item(int, TBR__item_s *, TBR__toolbar_s *) {}
+void TBR__register_error_decoder() {}
+
+void TBR__report_error(int code, const char *text) {
+  const std::string number = kvui::format("Toolbar error %d", code);
+  const char *lines[] = {number.c_str(), text != nullptr ? text : ""};
+  mtMessage(ERROR_MB, lines, 2);
+}
+
+void TBR__report_syntax_error(TBR__reader_state_s *reader, const char *text) {
+  const std::string at_line = kvui::format("Syntax error at line %d in file", reader->line);
+  const char *lines[] = {at_line.c_str(), reader->file_name, "", text};
+  MT_message_attr_s attr;
+  MT_init_message_attr(&attr);
+  MT_create_message_dialog("Toolbar Syntax Error", lines, 4, true, ERROR_MB, nullptr, &attr);
+  reader->result = TBR__ERR_SYNTAX;
+}
+
+void TBR__report_expand_error(TBR__reader_state_s *reader) {
+  const std::string where = kvui::format("%s %d %s %.132s", "at Line", reader->line, "in File", reader->file_name);
+  const char *lines[] = {"Expand Environment Variable Failed", where.c_str()};
+  mtMessage(ERROR_MB, lines, 2);
+}

@@ -141,3 +141,9 @@ void TBR__set_optionmenu_dimension(TBR_optionmenu_s *menu, int dimension) {
   if (registered(menu))
     menu->dimension = static_cast<std::int16_t>(dimension);
 }
+
+// The toolbar file reader's lookup, the module start's clearing and the
+// macro playback of option menus (no line is played back yet).
+TBR_optionmenu_s *TBR__find_optionmenu_by_name(const char *id) { return find(id); }
+void TBR__clear_optionmenu_registrations() {}
+bool TBR__playback_optionmenu(void *, const char *) { return false; }

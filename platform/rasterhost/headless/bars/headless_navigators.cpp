@@ -1,7 +1,6 @@
-// The headless "TBRDialog" table: the application whose toolbars are
-// shown, the suspension of their showing, and the place and state of each
-// navigator pane by its native handle (a pane nobody moved answers the
-// layer's starting numbers).
+// The headless "TBRDialog" table: the place and state of each navigator
+// pane by its native handle (a pane nobody moved answers the layer's
+// starting numbers).
 #include <algorithm>
 #include <array>
 #include <unordered_map>
@@ -16,24 +15,20 @@ using values_t = std::array<std::int16_t, TBR_NAVIGATOR_STATE_VALUES>;
 // Docked on the right, shown, at the layer's default width.
 constexpr values_t STARTING_STATE = {2, 0, 0, 250, 600, 0, 0, 0, 0, 1};
 
-struct state_s {
-  std::unordered_map<void *, values_t> panes;
-  std::string toolbar_application;
-  bool suspended = false;
-};
-state_s g;
+std::unordered_map<void *, values_t> g_panes;
+std::string g_toolbar_application;
+bool g_toolbars_suspended = false;
 
 void show_application_toolbars(const char *application) {
-  g.toolbar_application = application != nullptr ? application : "";
+  g_toolbar_application = application != nullptr ? application : "";
 }
+void suspend_toolbars(int suspend) { g_toolbars_suspended = suspend != 0; }
 
 void ask_navigator_state(void *handle, std::int16_t *values) {
-  const auto found = g.panes.find(handle);
-  const values_t &state = found != g.panes.end() ? found->second : STARTING_STATE;
+  const auto found = g_panes.find(handle);
+  const values_t &state = found != g_panes.end() ? found->second : STARTING_STATE;
   std::copy(state.begin(), state.end(), values);
 }
-
-void suspend_toolbars(int suspend) { g.suspended = suspend != 0; }
 
 TBR_dialog_table_s g_table{
     .show_application_toolbars = show_application_toolbars,
@@ -45,13 +40,17 @@ TBR_dialog_table_s g_table{
 
 void HL_install_navigators() { UIP_register_interface(TBR_DIALOG_TABLE, &g_table); }
 
-void HL_reset_navigators() { g = state_s{}; }
+void HL_reset_navigators() {
+  g_panes.clear();
+  g_toolbar_application.clear();
+  g_toolbars_suspended = false;
+}
+
+std::string HL_toolbar_application() { return g_toolbar_application; }
+bool HL_toolbars_suspended() { return g_toolbars_suspended; }
 
 void HL_set_navigator_state(void *handle, const std::int16_t values[10]) {
   values_t state{};
   std::copy(values, values + TBR_NAVIGATOR_STATE_VALUES, state.begin());
-  g.panes[handle] = state;
+  g_panes[handle] = state;
 }
-
-std::string HL_toolbar_application() { return g.toolbar_application; }
-bool HL_toolbars_suspended() { return g.suspended; }

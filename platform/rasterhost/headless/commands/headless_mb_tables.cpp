@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+
 #include "headless/headless_mb_tables.h"
 #include "winlayer/mb_tables.h"
 #include "winlayer/uip.h"
@@ -27,8 +28,9 @@ MB_menubar_table_s g_menubar{load_resource_file};
 } // namespace
 
 std::vector<std::string> HL_loaded_resource_files() { return g.resource_files; }
-
-void HL_install_menubar_tables() { UIP_register_interface(MB_MENUBAR_TABLE, &g_menubar); }
+void HL_install_menubar_tables() {
+  UIP_register_interface(MB_MENUBAR_TABLE, &g_menubar);
+}
 
 void HL_reset_menubar_tables() {
   g = state_s{};

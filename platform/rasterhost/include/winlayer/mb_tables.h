@@ -1,5 +1,5 @@
 // The windowing layer's "MBMenuBar" table (the menubar's resource files).
-// Member N is slot N. (The "TBRDialog" table: winlayer/tbr_dialog_tables.h.)
+// Member N is slot N.
 #pragma once
 
 inline constexpr const char *MB_MENUBAR_TABLE = "MBMenuBar";
