@@ -27,6 +27,9 @@ void host_start_drops();
 // Registers the script command "pattern": a dialog with a dialog bar and an
 // input field (before the script is read).
 void host_register_bars_commands();
+// Registers "toolbar load|app|reload|remove|info <file or title>" (before
+// the script is read).
+void host_register_toolbar_commands(const char *script);
 // Registers "bitmap-path <dir>" and "bitmap <name>" (before the script is read).
 void host_register_bitmap_commands(const char *script);
 // Registers "colour-picker" (before the script is read).

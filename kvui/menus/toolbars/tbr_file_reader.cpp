@@ -488,12 +488,16 @@ private:
       add_switch_entry(current->button, keyword == ON ? TBR__SWITCH_ON : TBR__SWITCH_OFF, value);
       break;
     case COLUMN_DROPDOWN: {
+      if (!before_first_item(block))
+        return fail(kvui::format(NO_CURRENT_ITEM, KEYWORDS[keyword]));
       int columns = 0;
       read_int(value, &columns);
       toolbar->columns = columns;
       break;
     }
     case AS_POPUP_MENU:
+      if (!before_first_item(block))
+        return fail(kvui::format(NO_CURRENT_ITEM, KEYWORDS[keyword]));
       toolbar->type |= TBR__B_TOOL_TYPE_POPUP;
       break;
     case BEGIN_DROPDOWN:

@@ -3,6 +3,7 @@
 // definition.
 #include <string>
 
+#include "basesvc/text_file.h"
 #include "kvui/base/reports.h"
 #include "kvui/menus/toolbars/tbr_internal.h"
 #include <kvui/amx.h>
@@ -24,7 +25,15 @@ struct writer_s {
   void *data;
   TBR__toolbar_s *toolbar;
 
-  void line(const std::string &text) const { line_fn(text.c_str(), data); }
+  void line(std::string text) const {
+    // Indentation and padding give way before a line grows past what the
+    // reader takes.
+    if (text.size() > CFI_MENU_LINE_MAX)
+      text.erase(0, text.find_first_not_of(' ') == std::string::npos ? 0 : text.find_first_not_of(' '));
+    if (const std::size_t padding = text.find("  "); text.size() > CFI_MENU_LINE_MAX && padding != std::string::npos)
+      text.erase(padding, 1);
+    line_fn(text.c_str(), data);
+  }
   template <class... Args> void line(const char *format, Args... args) const { line(kvui::format(format, args...)); }
 };
 
