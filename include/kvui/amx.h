@@ -76,6 +76,12 @@ inline constexpr std::uint32_t AMX_ITEM_CHANGED_IMAGE = 0x10;
 // Reasons in the call data of an action callback.
 inline constexpr int AMX_REASON_ACTIVATE = 502;
 inline constexpr int AMX_REASON_TOGGLE_CHANGED = 503;
+// Reasons of combo boxes and option menus: the list is opened, another
+// entry becomes the value, the text is being edited, the editing ends.
+inline constexpr int AMX_REASON_LIST = 509;
+inline constexpr int AMX_REASON_VALUE_CHANGED = 513;
+inline constexpr int AMX_REASON_EDIT_CHANGED = 514;
+inline constexpr int AMX_REASON_EDIT_END = 515;
 inline constexpr int AMX_ACTIVATION_PATH_LENGTH = 20;
 
 // What an action's callback receives.
@@ -86,6 +92,8 @@ struct AMX_button_action_cb_s {
   std::uint8_t flag = 0;
   AMX__action_item_s *path[AMX_ACTIVATION_PATH_LENGTH] = {};
   int path_count = 0;
+  // The text an edit event carries (the windowing layer's), null for others.
+  const char *text = nullptr;
 };
 
 using AMX_action_cb_t = void (*)(AMX__action_s *action, AMX_button_action_cb_s *call_data,
