@@ -288,13 +288,6 @@ KVUI_EXPORT void TBR__dispatch_edit_cb(TBR__item_s *item, int reason, const char
 KVUI_EXPORT void TBR__notify_edit_control();
 
 // ---- Toolbar errors ----
-// The reader's place, for the messages of a read (until the records
-// header of the definitions holds it).
-struct TBR__reader_state_s {
-  const char *file_name = nullptr;
-  int line = 0;
-  int result = 0;
-};
 KVUI_EXPORT void TBR__register_error_decoder();
 // Shows the box for a code of the toolbar range (or a negative file-system
 // error); `text` names the file or toolbar concerned.
