@@ -3,6 +3,8 @@
 // the user would see (dialogs, boxes, answers, values, the status line) is
 // printed on the transcript.
 #pragma once
+#include <functional>
+#include <string>
 
 // Registers the script command "command" (before the script is read).
 void host_register_script_commands();
@@ -30,6 +32,14 @@ void host_register_bars_commands();
 // Registers "toolbar load|app|reload|remove|info <file or title>" (before
 // the script is read).
 void host_register_toolbar_commands(const char *script);
+// Registers "tool <title> > <entry>[ > <entry>]" and "bars" (before the
+// script is read).
+void host_register_tool_commands();
+// Prints the entries of the bar when it shows a toolbar read from a file,
+// as a user sees them, each with the keys `keys` gives its command; false
+// for any other bar.
+bool host_print_file_toolbar(const std::string &bar_name,
+                             const std::function<std::string(const std::string &)> &keys);
 // Registers "bitmap-path <dir>" and "bitmap <name>" (before the script is read).
 void host_register_bitmap_commands(const char *script);
 // Registers "colour-picker" (before the script is read).

@@ -189,9 +189,8 @@ AMX__action_item_s *add_button(TBR__toolbar_s *toolbar, TBR__item_s *item, int i
 }
 
 // A combo box or option menu shows the action its registration made.
-AMX__action_item_s *add_control(TBR__toolbar_s *toolbar, const char *name, int action_type, int index) {
-  AMX__action_s *action = name != nullptr ? AMX__find_action(name, action_type) : nullptr;
-  if (action == nullptr)
+AMX__action_item_s *add_control(TBR__toolbar_s *toolbar, const char *name, AMX__action_s *action, int index) {
+  if (name == nullptr || action == nullptr)
     return nullptr;
   return AMX__add_action_item(name, toolbar->action_list, action, index);
 }
@@ -236,8 +235,9 @@ AMX__action_item_s *add_widget(TBR__toolbar_s *toolbar, TBR__item_s *item, int i
   case TBR__EDIT_ITEM:
     return nullptr;
   case TBR__COMBOBOX_ITEM: {
+    const char *name = item->combobox != nullptr ? item->combobox->name : nullptr;
     AMX__action_item_s *widget =
-        item->combobox != nullptr ? add_control(toolbar, item->combobox->name, AMX_ACTION_COMBOBOX, index) : nullptr;
+        add_control(toolbar, name, name != nullptr ? TBR__ask_combobox_action(name) : nullptr, index);
     // In a panel the box takes the room the buttons leave.
     if (widget != nullptr && toolbar->type == TBR__B_TOOL_TYPE_PANEL)
       AMX__set_item_stretch(widget, true);
@@ -245,10 +245,10 @@ AMX__action_item_s *add_widget(TBR__toolbar_s *toolbar, TBR__item_s *item, int i
   }
   case TBR__DROPDOWN_ITEM:
     return add_dropdown(toolbar, item, index);
-  case TBR__OPTIONMENU_ITEM:
-    return item->optionmenu != nullptr
-               ? add_control(toolbar, item->optionmenu->name, AMX_ACTION_OPTIONDROPDOWN, index)
-               : nullptr;
+  case TBR__OPTIONMENU_ITEM: {
+    const char *name = item->optionmenu != nullptr ? item->optionmenu->name : nullptr;
+    return add_control(toolbar, name, name != nullptr ? TBR__ask_optionmenu_action(name) : nullptr, index);
+  }
   default:
     kvui::report(std::source_location::current(), UNEXPECTED_ITEM,
                  toolbar->file_name != nullptr ? toolbar->file_name : "");
