@@ -57,3 +57,10 @@ void host_register_persistent_commands(const char *script);
 // Registers the Edit menu's standard buttons and the selection preferences
 // (with the menubar module's start).
 void host_register_persistent_buttons();
+
+// Registers "combo <id> = <text>", "combo <id> #<n>" and "optionmenu <id>
+// #<n>": the user's hands on toolbar controls (before the script is read).
+void host_register_toolbar_control_commands();
+// The host's combo box HOST_LAYER and palette HOST_LINE_STYLE, which print
+// what they hear (once the user interface has started).
+void host_start_toolbar_controls();

@@ -246,6 +246,7 @@ struct TBR_optionmenu_s {
   std::int32_t selected = -1;
   // The definition that holds a palette's entries once it has them.
   TBR__toolbar_s *palette = nullptr;
+  bool items_set = false; // a palette's entries were given to its widget
   AMX__action_s *action = nullptr; // a palette's, made when a toolbar first shows it
 };
 

@@ -359,8 +359,10 @@ bool MACRO__extract_quoted_string(const char *line, char *buffer, int size) {
   return closed;
 }
 
+// At the end of the macro the playback goes on, so that its player can
+// say what it missed.
 bool MACRO__read_raw_line(std::string *line) {
-  if (!MACRO_isPlayback())
+  if (!MACRO_isPlayback() || !kvui::macro::has_next_line())
     return false;
   return kvui::macro::read_line(line);
 }

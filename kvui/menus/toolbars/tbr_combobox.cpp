@@ -654,6 +654,10 @@ void TBR__set_combobox_value(TBR_combobox_s *box, const void *value, bool intern
     kvui::report(std::source_location::current(), text::MUST_USE_ITI, box->id);
     return;
   }
+  if (!box->international && international) {
+    kvui::report(std::source_location::current(), text::NOT_ITI, box->id);
+    return;
+  }
   std::string text;
   if (international) {
     if (!to_locale(value, &text) && !TBR__confirm_text_loss())

@@ -90,7 +90,7 @@ bool registered(TBR_optionmenu_s *menu, std::source_location where = std::source
 
 bool palette(const TBR_optionmenu_s *menu) { return menu->style == TBR_OPTIONMENU_PALETTE_STYLE; }
 
-bool palette_has_items(const TBR_optionmenu_s *menu) { return menu->palette != nullptr; }
+bool palette_has_items(const TBR_optionmenu_s *menu) { return menu->palette != nullptr || menu->items_set; }
 
 const char *title_of(const TBR_optionmenu_s *menu) {
   const char *title = menu->tooltip != nullptr ? menu->tooltip : menu->label;
@@ -330,6 +330,7 @@ void TBR__set_optionmenu_items(TBR_optionmenu_s *menu, int count, const char *co
     pointers.push_back(t.c_str());
   kvui::restore_on_exit<bool> quiet(menu->enabled, false);
   AMX__set_optionmenu_items(menu->action, static_cast<int>(pointers.size()), pointers.data(), bitmaps);
+  menu->items_set = count > 0;
 }
 
 void TBR__insert_optionmenu_items(TBR_optionmenu_s *menu, int, int, const char *const *, const char *const *) {
