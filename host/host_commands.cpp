@@ -204,6 +204,8 @@ void host_register_session_commands(const char *script) {
   host_register_menu_commands(script);
   host_register_state_monitor_commands();
   host_register_command_model_commands();
+  host_register_tool_commands();
+  host_register_toolbar_control_commands();
 }
 
 void host_show_screen() {

@@ -197,7 +197,10 @@ TEST_F(ToolbarFrontEndTest, AComboBoxIsRegisteredWithItsTwoCallbacksAndQuietDuri
   TBR_combobox_s *box = MT_register_toolbar_combobox("WORK_LAYER", &data);
   ASSERT_NE(box, nullptr);
   EXPECT_STREQ(box->tooltip, "Work layer");
+  MT_set_toolbar_combobox_value(box, "7");
+  EXPECT_EQ(box->value, nullptr) << "no value before a toolbar shows the box";
 
+  ASSERT_EQ(TBR__find_combobox_by_name("WORK_LAYER"), box);
   MT_set_toolbar_combobox_value(box, "7");
   EXPECT_STREQ(box->value, "7");
   MT_set_toolbar_combobox_value_iti(box, "7");
@@ -240,6 +243,7 @@ TEST_F(ToolbarFrontEndTest, OptionMenusTakeTheirStyleAndRefuseBadRecords) {
   MT_set_toolbar_optionmenu_dimension(menu, 4);
   EXPECT_EQ(menu->dimension, 4);
   const char *labels[] = {"Solid", "Dashed"};
+  ASSERT_EQ(TBR__find_optionmenu_by_name("FONTS"), menu) << "a toolbar shows the palette";
   MT_set_toolbar_optionmenu_items(menu, 2, labels, nullptr);
   MT_set_toolbar_optionmenu_items(menu, 2, labels, nullptr);
   EXPECT_TRUE(logged("Items for Optionmenu <FONTS> with Palette style could be set only once"));

@@ -1,7 +1,6 @@
 // The headless "MBMenuBar" table: the resource files the menubar handed
 // over.
 #pragma once
-#include <array>
 #include <string>
 #include <vector>
 
