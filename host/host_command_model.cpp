@@ -7,6 +7,7 @@
 //   bar-popup [entry]                          the pop-up over the bars, an entry chosen
 // ("key Ctrl+Shift+F5" presses a key; the headless layer reads that line.)
 #include "host_command_model.h"
+#include "host_commands.h"
 
 #include <sstream>
 #include <string>
@@ -89,6 +90,8 @@ void show_bar(const HL_command_bar_s &bar) {
     line += " row " + std::to_string(at.row) + " column " + std::to_string(at.column);
   line += bar.shown ? ", shown" : ", hidden";
   say(line);
+  if (bar.kind == AMX_LIST_TOOLBAR && host_print_file_toolbar(bar.name, keys_of))
+    return;
   for (const HL_command_item_s &item : bar.items) {
     if (item.separator) {
       say(std::string("  ----") + (item.visible ? "" : " (hidden)"));

@@ -3,6 +3,8 @@
 // the user would see (dialogs, boxes, answers, values, the status line) is
 // printed on the transcript.
 #pragma once
+#include <functional>
+#include <string>
 
 // Registers the script command "command" (before the script is read).
 void host_register_script_commands();
@@ -27,6 +29,17 @@ void host_start_drops();
 // Registers the script command "pattern": a dialog with a dialog bar and an
 // input field (before the script is read).
 void host_register_bars_commands();
+// Registers "toolbar load|app|reload|remove|info <file or title>" (before
+// the script is read).
+void host_register_toolbar_commands(const char *script);
+// Registers "tool <title> > <entry>[ > <entry>]" and "bars" (before the
+// script is read).
+void host_register_tool_commands();
+// Prints the entries of the bar when it shows a toolbar read from a file,
+// as a user sees them, each with the keys `keys` gives its command; false
+// for any other bar.
+bool host_print_file_toolbar(const std::string &bar_name,
+                             const std::function<std::string(const std::string &)> &keys);
 // Registers "bitmap-path <dir>" and "bitmap <name>" (before the script is read).
 void host_register_bitmap_commands(const char *script);
 // Registers "colour-picker" (before the script is read).
@@ -44,3 +57,10 @@ void host_register_persistent_commands(const char *script);
 // Registers the Edit menu's standard buttons and the selection preferences
 // (with the menubar module's start).
 void host_register_persistent_buttons();
+
+// Registers "combo <id> = <text>", "combo <id> #<n>" and "optionmenu <id>
+// #<n>": the user's hands on toolbar controls (before the script is read).
+void host_register_toolbar_control_commands();
+// The host's combo box HOST_LAYER and palette HOST_LINE_STYLE, which print
+// what they hear (once the user interface has started).
+void host_start_toolbar_controls();

@@ -61,6 +61,7 @@ int main(int argc, char **argv) {
   host_start_ui(true);
   host_start_selection();
   host_start_drops();
+  host_start_toolbar_controls();
   SYS_register_termination_fn(session_ended);
   try {
     host_enter_applications();

@@ -76,6 +76,12 @@ inline constexpr std::uint32_t AMX_ITEM_CHANGED_IMAGE = 0x10;
 // Reasons in the call data of an action callback.
 inline constexpr int AMX_REASON_ACTIVATE = 502;
 inline constexpr int AMX_REASON_TOGGLE_CHANGED = 503;
+// Reasons of combo boxes and option menus: the list is opened, another
+// entry becomes the value, the text is being edited, the editing ends.
+inline constexpr int AMX_REASON_LIST = 509;
+inline constexpr int AMX_REASON_VALUE_CHANGED = 513;
+inline constexpr int AMX_REASON_EDIT_CHANGED = 514;
+inline constexpr int AMX_REASON_EDIT_END = 515;
 inline constexpr int AMX_ACTIVATION_PATH_LENGTH = 20;
 
 // What an action's callback receives.
@@ -86,6 +92,8 @@ struct AMX_button_action_cb_s {
   std::uint8_t flag = 0;
   AMX__action_item_s *path[AMX_ACTIVATION_PATH_LENGTH] = {};
   int path_count = 0;
+  // The text an edit event carries (the windowing layer's), null for others.
+  const char *text = nullptr;
 };
 
 using AMX_action_cb_t = void (*)(AMX__action_s *action, AMX_button_action_cb_s *call_data,
@@ -423,6 +431,12 @@ KVUI_EXPORT void *AMX__set_item_data(AMX__action_item_s *item, void *record);
 KVUI_EXPORT AMX__action_s *AMX__ask_item_action(AMX__action_item_s *item);
 KVUI_EXPORT void AMX__mark_item_changed(AMX__action_item_s *item, int kind);
 KVUI_EXPORT void AMX__reset_item(AMX__action_item_s *item, std::uint32_t marks);
+
+// The open Customize dialog learns that a bar of its list was added (0) or
+// removed (1).
+inline constexpr int AMX_CUSTOMIZE_BAR_ADDED = 0;
+inline constexpr int AMX_CUSTOMIZE_BAR_REMOVED = 1;
+KVUI_EXPORT void AMX__notify_customize_dialog(int kind);
 // ==== end of the command model ==============================================
 
 

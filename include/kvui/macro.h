@@ -150,6 +150,25 @@ inline constexpr int MACRO_USERTOOL_PATH_SIZE = 260;
 // a macro is being recorded.
 KVUI_EXPORT void MACRO_playback_from_usertool(const char *path);
 
+// ---- Hooks of the toolbar controls ------------------------------------------------
+// Writes the text behind the prefix "TBR" to the macro being recorded.
+KVUI_EXPORT void MACRO_record_tbr_event(const char *text);
+// Moves *cursor past the word it stands at and the blanks after it; a null
+// cursor is reported as "Macro Internal error.".
+KVUI_EXPORT void MACRO__skip_word(const char **cursor);
+// True when `line` begins with the keyword as a whole word; *arguments then
+// points behind it, past the blanks.
+KVUI_EXPORT bool MACRO_is_keyword_line(const char *line, const char *keyword, const char **arguments);
+// Copies the text between the first and the last double quote of the line
+// into the buffer (at most size-1 characters, terminated); a line without
+// quotes is copied whole. False when the closing quote is missing.
+KVUI_EXPORT bool MACRO__extract_quoted_string(const char *line, char *buffer, int size);
+// Consumes the next line of the macro being played back, its "!" comment
+// cut off outside quotes; false at the end of the macro.
+KVUI_EXPORT bool MACRO__read_line(std::string *line);
+// The same, the line whole: for a line whose quoted text may itself hold
+// quotes and "!".
+KVUI_EXPORT bool MACRO__read_raw_line(std::string *line);
 // ---- View macros and the selection ball ----
 // While a view macro whose header carries display parameters is played
 // back, rescales a selection-ball size by the recorded over the current

@@ -566,6 +566,10 @@ KVUI_EXPORT bool MB_launch_callback_by_id(int id);
 KVUI_EXPORT bool MB_activate_button(MB_menubar_data_s *menubar, int id);
 KVUI_EXPORT void MB_launch_callback(MB_button_instance_s *instance, bool keep_toggle, bool record);
 KVUI_EXPORT bool MB_is_menu_item_sensitive(const char *name);
+// The toggle state of the button found by name as MB_is_menu_item_sensitive
+// finds it (false for a button that is not a toggle); false when there is
+// no such button.
+KVUI_EXPORT bool MB_ask_toggle_state_by_name(const char *name, bool *state);
 KVUI_EXPORT bool MB_do_usrt_callback(const char *name);
 using MB_activation_watch_fn_t = void (*)(int reason, void *attributes, void *data);
 KVUI_EXPORT bool MB_add_pre_action_callback(MB_activation_watch_fn_t function, void *data);

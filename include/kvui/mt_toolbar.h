@@ -132,7 +132,7 @@ KVUI_EXPORT void MT_insert_toolbar_combobox_items(TBR_combobox_s *combobox, int 
 KVUI_EXPORT void MT_insert_toolbar_combobox_items_iti(TBR_combobox_s *combobox, int position, int count,
                                                       const void *const *items);
 KVUI_EXPORT void MT_select_toolbar_combobox_value(TBR_combobox_s *combobox, int index);
-KVUI_EXPORT void MT_remove_toolbar_combobox_items(TBR_combobox_s *combobox, int first, int count);
+KVUI_EXPORT void MT_remove_toolbar_combobox_items(TBR_combobox_s *combobox, int first, int last);
 KVUI_EXPORT void MT_set_toolbar_combobox_value(TBR_combobox_s *combobox, const char *text);
 KVUI_EXPORT void MT_set_toolbar_combobox_value_iti(TBR_combobox_s *combobox, const void *text);
 KVUI_EXPORT void MT_change_toolbar_combobox_tooltip(TBR_combobox_s *combobox, const char *tip);
@@ -151,7 +151,7 @@ KVUI_EXPORT void MT_set_toolbar_optionmenu_items(TBR_optionmenu_s *optionmenu, i
 KVUI_EXPORT void MT_insert_toolbar_optionmenu_items(TBR_optionmenu_s *optionmenu, int position, int count,
                                                     const char *const *labels, const char *const *bitmaps);
 KVUI_EXPORT void MT_select_toolbar_optionmenu_value(TBR_optionmenu_s *optionmenu, int index);
-KVUI_EXPORT void MT_remove_toolbar_optionmenu_items(TBR_optionmenu_s *optionmenu, int first, int count);
+KVUI_EXPORT void MT_remove_toolbar_optionmenu_items(TBR_optionmenu_s *optionmenu, int first, int last);
 KVUI_EXPORT void MT_set_toolbar_optionmenu_item_sens(TBR_optionmenu_s *optionmenu, int index, bool sensitive);
 KVUI_EXPORT void MT_set_toolbar_optionmenu_item_visibility(TBR_optionmenu_s *optionmenu, int index, bool visible);
 KVUI_EXPORT void MT_set_toolbar_optionmenu_dimension(TBR_optionmenu_s *optionmenu, int dimension);

@@ -6,28 +6,16 @@
 #include <cstdint>
 
 #include <kvui/kvui_export.h>
+#include <kvui/tbr_records.h>
 
 struct AMX__action_list_s;
 struct TL_menu_entry_s;
 
 // ---- Toolbars ----
-// Kind bit: the toolbar takes no part in hiding all toolbars.
-inline constexpr std::int32_t TBR_KIND_KEEP_ON_HIDE_ALL = 0x10;
+// Type bit: the toolbar takes no part in hiding all toolbars (a panel).
+inline constexpr std::uint32_t TBR_KIND_KEEP_ON_HIDE_ALL = TBR__B_TOOL_TYPE_PANEL;
 // Flags bit: hidden by hiding all toolbars.
-inline constexpr std::uint32_t TBR_FLAG_HIDDEN_BY_HIDE_ALL = 0x20;
-
-// A loaded toolbar (its definition record in the toolbar list).
-struct TBR_toolbar_id {
-  char *file_name = nullptr; // the file it was loaded from (own copy)
-  char *name = nullptr;      // the file name without directory (own copy)
-  std::int32_t kind = 0;     // 0 application toolbar; see TBR_KIND_*
-  std::uint32_t flags = 0;   // see TBR_FLAG_*
-  AMX__action_list_s *action_list = nullptr;
-  bool application = false; // loaded as an application's toolbar
-  bool available = true;
-  bool visible = false;
-  bool vis_hint = false;
-};
+inline constexpr std::uint32_t TBR_FLAG_HIDDEN_BY_HIDE_ALL = TBR__FLAG_HIDDEN_BY_HIDE_ALL;
 
 // The loaded toolbars, and the removals queued while hiding is suspended
 // (a removed entry leaves null in its place).
@@ -75,8 +63,35 @@ inline constexpr std::int32_t TBR_COMBOBOX_UI_INIT = -666;
 inline constexpr std::int32_t TBR_OPTIONMENU_UI_INIT = -777;
 inline constexpr std::int16_t MT_TOOLBAR_COMBOBOX_NO_TEXT_LIMIT = -1;
 
+struct TEXT_s;
+struct AMX__action_s;
+struct TBR__toolbar_s;
+struct TBR__item_s;
 struct TBR_combobox_s;
-struct UICOM_toolbar_combobox_cb_data_t;
+
+// Kinds of a combo box's callback: the user chose or entered a value
+// (activate, value changed), the update-UI pass, the box's widget was made
+// (init), the list opened, the text is edited, the editing ended.
+enum TBR_combobox_cb_type_t : std::int32_t {
+  TBR_COMBOBOX_CB_ACTIVATE = 1,
+  TBR_COMBOBOX_CB_UPDATE = 2,
+  TBR_COMBOBOX_CB_INIT = 3,
+  TBR_COMBOBOX_CB_LIST = 4,
+  TBR_COMBOBOX_CB_VALUE_CHANGED = 5,
+  TBR_COMBOBOX_CB_EDIT = 6,
+  TBR_COMBOBOX_CB_EDIT_END = 7,
+};
+// The position of callback data that carries none.
+inline constexpr std::int32_t TBR_COMBOBOX_NO_POSITION = -7;
+
+struct UICOM_toolbar_combobox_cb_data_t {
+  std::int32_t type;
+  std::int32_t position;
+  char *text;       // or null
+  TEXT_s *iti_text; // or null
+};
+KVUI_EXPORT void TBR__init_combobox_cb_data(UICOM_toolbar_combobox_cb_data_t *data, int type);
+
 using TBR_combobox_cb_t = void (*)(TBR_combobox_s *combobox, void *client_data,
                                    UICOM_toolbar_combobox_cb_data_t *call_data);
 
@@ -103,6 +118,7 @@ struct UICOM_toolbar_combobox_data_t {
   std::int32_t ui_init;
 };
 
+// One combo box, kept until the end of the process once initialised.
 struct TBR_combobox_s {
   TBR_combobox_cb_t update_cb = nullptr;
   TBR_combobox_cb_t value_cb = nullptr;
@@ -120,11 +136,13 @@ struct TBR_combobox_s {
   bool editable = false;
   bool international = false;
   bool registered = false;
-  bool enabled = true; // the update flag
+  // Callbacks run only while set; cleared while the library itself changes
+  // the widget, so that its notifications are not taken for the user's.
+  bool enabled = false;
   bool value_cleared = false;
-  std::int32_t sensitive = 1;
+  std::int32_t sensitive = 0;
   char *value = nullptr;
-  int item_count = 0;
+  AMX__action_s *action = nullptr; // made when a toolbar first shows the box
 };
 
 KVUI_EXPORT void TBR__init_combobox(const UICOM_toolbar_combobox_attributes_t *attributes);
@@ -138,9 +156,23 @@ KVUI_EXPORT void TBR__insert_combobox_items(TBR_combobox_s *combobox, int positi
 KVUI_EXPORT void TBR__insert_combobox_items_iti(TBR_combobox_s *combobox, int position, int count,
                                                 const void *const *items);
 KVUI_EXPORT void TBR__select_combobox_value(TBR_combobox_s *combobox, int index);
-KVUI_EXPORT void TBR__remove_combobox_items(TBR_combobox_s *combobox, int first, int count);
+// Entries first to last, both included.
+KVUI_EXPORT void TBR__remove_combobox_items(TBR_combobox_s *combobox, int first, int last);
 KVUI_EXPORT void TBR__set_combobox_value(TBR_combobox_s *combobox, const void *value, bool international);
 KVUI_EXPORT void TBR__set_combobox_tooltip(TBR_combobox_s *combobox, const char *tooltip);
+// Asks whether text in another language may be lost; true to go on.
+KVUI_EXPORT bool TBR__confirm_text_loss();
+KVUI_EXPORT bool TBR__find_combobox(const char *id, int *index);
+// The box, its widget made first when it has none.
+KVUI_EXPORT TBR_combobox_s *TBR__find_combobox_by_name(const char *id);
+KVUI_EXPORT AMX__action_s *TBR__ask_combobox_action(const char *id);
+KVUI_EXPORT void TBR__dispatch_combobox_callback(TBR__item_s *item, UICOM_toolbar_combobox_cb_data_t *data);
+KVUI_EXPORT void TBR__dispatch_combobox_callback_ex(TBR_combobox_s *combobox,
+                                                    UICOM_toolbar_combobox_cb_data_t *data);
+KVUI_EXPORT void TBR__dispatch_init_cb(TBR__item_s *item);
+// Plays a recorded "COMBO" line back (the arguments behind the keyword);
+// false after a synchronisation error.
+KVUI_EXPORT bool TBR__playback_combobox(void *control_data, const char *arguments);
 // Index that clears the value.
 inline constexpr int TBR_COMBOBOX_CLEAR_INDEX = -66;
 
@@ -149,7 +181,23 @@ inline constexpr std::int32_t TBR_OPTIONMENU_LIST_STYLE = 1;
 inline constexpr std::int32_t TBR_OPTIONMENU_PALETTE_STYLE = 2;
 
 struct TBR_optionmenu_s;
-struct UICOM_toolbar_optionmenu_cb_data_t;
+
+// Kinds of an option menu's callback: the user chose an entry, the
+// update-UI pass, the menu's widget was made, the list opened.
+enum TBR_optionmenu_cb_type_t : std::int32_t {
+  TBR_OPTIONMENU_CB_SELECT = 1,
+  TBR_OPTIONMENU_CB_UPDATE = 2,
+  TBR_OPTIONMENU_CB_INIT = 3,
+  TBR_OPTIONMENU_CB_LIST = 4,
+};
+inline constexpr std::int32_t TBR_OPTIONMENU_NO_POSITION = -1;
+
+struct UICOM_toolbar_optionmenu_cb_data_t {
+  std::int32_t type;
+  std::int32_t position;
+};
+KVUI_EXPORT void TBR__init_optionmenu_cb_data(UICOM_toolbar_optionmenu_cb_data_t *data, int type);
+
 using TBR_optionmenu_cb_t = void (*)(TBR_optionmenu_s *optionmenu, void *client_data,
                                      UICOM_toolbar_optionmenu_cb_data_t *call_data);
 
@@ -170,16 +218,17 @@ struct UICOM_toolbar_optionmenu_data_t {
   TBR_optionmenu_cb_t update_cb;
   TBR_optionmenu_cb_t value_cb; // required
   TBR_optionmenu_cb_t init_cb;  // required
-  void *word;
+  TBR_optionmenu_cb_t list_cb;
   void *client_data;
   std::int32_t ui_init;
 };
 
+// One option menu, kept until the end of the process once initialised.
 struct TBR_optionmenu_s {
   TBR_optionmenu_cb_t update_cb = nullptr;
   TBR_optionmenu_cb_t value_cb = nullptr;
   TBR_optionmenu_cb_t init_cb = nullptr;
-  void *word = nullptr;
+  TBR_optionmenu_cb_t list_cb = nullptr;
   void *client_data = nullptr;
   char *id = nullptr;
   char *label = nullptr;
@@ -187,14 +236,18 @@ struct TBR_optionmenu_s {
   char *bitmap = nullptr;
   std::int16_t width = 70;
   std::int16_t dimension = 8;
+  bool translate_items = false;
   std::int32_t style = TBR_OPTIONMENU_LIST_STYLE;
   bool style_flag = false;
   bool registered = false;
-  bool enabled = true; // the update flag
-  bool items_set = false;
-  bool sensitive = true;
-  int selected = -1;
-  int item_count = 0;
+  bool enabled = false; // as a combo box's
+  bool no_selection = false;
+  std::int32_t sensitive = 0;
+  std::int32_t selected = -1;
+  // The definition that holds a palette's entries once it has them.
+  TBR__toolbar_s *palette = nullptr;
+  bool items_set = false; // a palette's entries were given to its widget
+  AMX__action_s *action = nullptr; // a palette's, made when a toolbar first shows it
 };
 
 KVUI_EXPORT void TBR__init_optionmenu(const UICOM_toolbar_optionmenu_attributes_t *attributes);
@@ -207,21 +260,46 @@ KVUI_EXPORT void TBR__set_optionmenu_items(TBR_optionmenu_s *optionmenu, int cou
 KVUI_EXPORT void TBR__insert_optionmenu_items(TBR_optionmenu_s *optionmenu, int position, int count,
                                               const char *const *labels, const char *const *bitmaps);
 KVUI_EXPORT void TBR_select_optionmenu_value(TBR_optionmenu_s *optionmenu, int index);
-KVUI_EXPORT void TBR__remove_optionmenu_items(TBR_optionmenu_s *optionmenu, int first, int count);
+KVUI_EXPORT void TBR__remove_optionmenu_items(TBR_optionmenu_s *optionmenu, int first, int last);
 KVUI_EXPORT void TBR__set_optionmenu_item_sens(TBR_optionmenu_s *optionmenu, int index, bool sensitive);
 KVUI_EXPORT void TBR__set_optionmenu_item_visibility(TBR_optionmenu_s *optionmenu, int index, bool visible);
 KVUI_EXPORT void TBR__set_optionmenu_dimension(TBR_optionmenu_s *optionmenu, int dimension);
+KVUI_EXPORT bool TBR__find_optionmenu(const char *id, int *index);
+// The menu, a palette's widget made first when it has none.
+KVUI_EXPORT TBR_optionmenu_s *TBR__find_optionmenu_by_name(const char *id);
+KVUI_EXPORT AMX__action_s *TBR__ask_optionmenu_action(const char *id);
+KVUI_EXPORT void TBR__dispatch_optionmenu_callback(TBR__item_s *item, UICOM_toolbar_optionmenu_cb_data_t *data);
+KVUI_EXPORT void TBR__dispatch_optionmenu_callback_ex(TBR_optionmenu_s *optionmenu,
+                                                      UICOM_toolbar_optionmenu_cb_data_t *data);
+KVUI_EXPORT void TBR__dispatch_optionmenu_init_cb(TBR__item_s *item);
+// Plays a recorded "OPTIONMENU" line back; false after a synchronisation
+// error.
+KVUI_EXPORT bool TBR__playback_optionmenu(void *control_data, const char *arguments);
 
-// ---- Edit-control fields ----
+// ---- Edit controls on toolbars ----
+// The toolbar items that show each edit control; the value and
+// sensitivity an application sets reach no widget of their own.
+KVUI_EXPORT void TBR__init_edit_items();
+KVUI_EXPORT void TBR__add_edit_item(int edit_id, TBR__item_s *item, TBR__toolbar_s *toolbar);
+KVUI_EXPORT void TBR__remove_edit_item(int edit_id, TBR__item_s *item, TBR__toolbar_s *toolbar);
 KVUI_EXPORT void TBR__set_edit_sens(int edit_id, bool sensitive);
 union MT_ec_value_t;
 KVUI_EXPORT void TBR__set_edit_value(int edit_id, int data_type, const MT_ec_value_t *value);
+KVUI_EXPORT void TBR__dispatch_edit_cb(TBR__item_s *item, int reason, const char *text);
+KVUI_EXPORT void TBR__notify_edit_control();
+
+// ---- Toolbar errors ----
+KVUI_EXPORT void TBR__register_error_decoder();
+// Shows the box for a code of the toolbar range (or a negative file-system
+// error); `text` names the file or toolbar concerned.
+KVUI_EXPORT void TBR__report_error(int code, const char *text);
+// Shows the syntax error of the reader's line; its result becomes 3045003.
+KVUI_EXPORT void TBR__report_syntax_error(TBR__reader_state_s *reader, const char *text);
+KVUI_EXPORT void TBR__report_expand_error(TBR__reader_state_s *reader);
+// Clears the option menus' registration state (the module's start).
+KVUI_EXPORT void TBR__clear_optionmenu_registrations();
 
 // ---- Panel toolbars ----
-using TBR_panel_action_cb_t = void (*)(const char *button_name, void *client_data);
-using TBR_panel_sensitivity_cb_t = bool (*)(const char *button_name, void *client_data);
-// Puts a panel toolbar's bar in the toolbar list (the panel service's own).
-KVUI_EXPORT TBR_toolbar_id *TBR__add_panel_toolbar(const char *id, AMX__action_list_s *list, int kind);
 KVUI_EXPORT TBR_toolbar_id *TBR__create_panel_toolbar(const char *id, void *parent_window, int kind);
 KVUI_EXPORT void TBR__insert_panel_button(TBR_toolbar_id *toolbar, int position, const char *name,
                                           const char *label, const char *bitmap, bool flag,

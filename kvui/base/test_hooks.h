@@ -213,9 +213,13 @@ int SEL_ask_scope_stack_depth();
 void *STATE__ask_object_monitor();
 int STATE__ask_monitor_refreshes(void *monitor_dialog);
 
-// What the fields of an edit id show (the store keeps it for its toolbars).
+// What the toolbar items of an edit id were last given (the store keeps
+// it; the items show nothing), and how many items show it in a list of
+// what capacity.
 const char *TBR__ask_edit_text(int edit_id);
 bool TBR__ask_edit_sens(int edit_id);
+int TBR__ask_edit_item_count(int edit_id);
+int TBR__ask_edit_item_capacity(int edit_id);
 
 // The thumbnail-list manager's allocated and used slots, and the list in a
 // slot.

@@ -9,6 +9,9 @@ namespace kvui::macro {
 // when no macro file plays or it has no more lines (which ends its
 // playback).
 bool peek_line(std::string *line);
+// Whether the playing macro file has another instruction line (asking
+// ends nothing).
+bool has_next_line();
 // Takes the next instruction line, whole; false as for peek_line.
 bool read_line(std::string *line);
 // The number in its file of the line last peeked, or else of the line

@@ -1,6 +1,8 @@
-// Stands in for macro recording and playback until they are built: nothing is recorded to a file, and only the players built so far (file and directory boxes) take lines from a played macro file; the nesting the dialog manager relies on is kept.
-#include <cstdio>
+// Stands in for macro recording and playback until they are built: nothing is recorded to a file, and only the players built so far (file and directory boxes, toolbar controls) take lines from a played macro file; the nesting the dialog manager relies on is kept.
+#include <algorithm>
 #include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -277,3 +279,99 @@ const kvui::session_registration session_registration{"macro hooks", [] {
   g_context_end_handler = nullptr;
 }};
 } // namespace
+
+// ---- Hooks of the toolbar controls: their lines are written through the
+// line writer, and their players take the following lines of the played
+// macro ----
+namespace {
+
+constexpr const char *TOOLBAR_PREFIX = "TBR";
+constexpr char COMMENT = '!';
+constexpr char QUOTE = '"';
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// The line up to its comment: a "!" outside double quotes.
+std::string without_comment(const std::string &line) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == QUOTE)
+      quoted = !quoted;
+    else if (line[i] == COMMENT && !quoted)
+      return line.substr(0, i);
+  }
+  return line;
+}
+
+} // namespace
+
+void MACRO_record_tbr_event(const char *text) {
+  MACRO_log_printf("%s %s", TOOLBAR_PREFIX, text != nullptr ? text : "");
+}
+
+void MACRO__skip_word(const char **cursor) {
+  if (cursor == nullptr || *cursor == nullptr) {
+    ERROR_internal("Macro Internal error.");
+    return;
+  }
+  const char *at = *cursor;
+  while (blank(*at))
+    ++at;
+  while (*at != '\0' && !blank(*at))
+    ++at;
+  while (blank(*at))
+    ++at;
+  *cursor = at;
+}
+
+bool MACRO_is_keyword_line(const char *line, const char *keyword, const char **arguments) {
+  if (line == nullptr || keyword == nullptr)
+    return false;
+  while (blank(*line))
+    ++line;
+  const std::size_t length = std::strlen(keyword);
+  if (std::strncmp(line, keyword, length) != 0 || (line[length] != '\0' && !blank(line[length])))
+    return false;
+  const char *rest = line + length;
+  while (blank(*rest))
+    ++rest;
+  if (arguments != nullptr)
+    *arguments = rest;
+  return true;
+}
+
+bool MACRO__extract_quoted_string(const char *line, char *buffer, int size) {
+  if (line == nullptr || buffer == nullptr || size < 1)
+    return false;
+  const char *first = std::strchr(line, QUOTE);
+  const char *last = std::strrchr(line, QUOTE);
+  const char *from = line;
+  std::size_t length = std::strlen(line);
+  bool closed = true;
+  if (first != nullptr) {
+    closed = last != first;
+    from = first + 1;
+    length = closed ? static_cast<std::size_t>(last - from) : std::strlen(from);
+  }
+  length = std::min(length, static_cast<std::size_t>(size - 1));
+  std::memcpy(buffer, from, length);
+  buffer[length] = '\0';
+  return closed;
+}
+
+// At the end of the macro the playback goes on, so that its player can
+// say what it missed.
+bool MACRO__read_raw_line(std::string *line) {
+  if (!MACRO_isPlayback() || !kvui::macro::has_next_line())
+    return false;
+  return kvui::macro::read_line(line);
+}
+
+bool MACRO__read_line(std::string *line) {
+  std::string whole;
+  if (!MACRO__read_raw_line(&whole))
+    return false;
+  if (line != nullptr)
+    *line = without_comment(whole);
+  return true;
+}

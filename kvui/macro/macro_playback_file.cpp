@@ -98,6 +98,8 @@ bool peek_line(std::string *line) {
   return true;
 }
 
+bool has_next_line() { return s.state == state_t::started || s.state == state_t::running; }
+
 bool read_line(std::string *line) {
   if (s.state == state_t::exhausted)
     end_playback(end_reason::finished);

@@ -471,6 +471,15 @@ bool MB_is_menu_item_sensitive(const char *name) {
   return instance != nullptr && shown_and_sensitive(instance);
 }
 
+bool MB_ask_toggle_state_by_name(const char *name, bool *state) {
+  const MB_button_instance_s *instance = find_base_button(name);
+  if (instance == nullptr)
+    return false;
+  if (state != nullptr)
+    *state = toggle_on(*instance->attributes);
+  return true;
+}
+
 bool MB_do_usrt_callback(const char *name) {
   MB_button_instance_s *instance = find_base_button(name);
   const std::string shown_name = name != nullptr ? name : "";

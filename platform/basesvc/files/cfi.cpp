@@ -19,6 +19,7 @@ constexpr extension_s extensions[] = {
     {".tbr", CFI_TOOLBAR_FILE_TYPE}, {".kvm", CFI_MACRO_FILE_TYPE},
     {".txt", CFI_TEXT_FILE_TYPE},    {".mtx", CFI_MTX_TYPE},
     {".rws", CFI_RWS_TYPE},          {".so", CFI_SHARED_LIBRARY_FILE_TYPE},
+    {".qlx", CFI_PROGRAM_FILE_TYPE}, {".utd", CFI_USER_TOOL_FILE_TYPE},
 };
 
 bool ends_with_ignoring_case(std::string_view text, std::string_view end) {

@@ -5,6 +5,8 @@
 // File types by name.
 inline constexpr int CFI_UNKNOWN_FILE_TYPE = 0;
 inline constexpr int CFI_PART_FILE_TYPE = 2;
+inline constexpr int CFI_PROGRAM_FILE_TYPE = 6;    // programs of the application's language
+inline constexpr int CFI_USER_TOOL_FILE_TYPE = 18;
 inline constexpr int CFI_MENU_FILE_TYPE = 63;
 inline constexpr int CFI_TOOLBAR_FILE_TYPE = 64;
 inline constexpr int CFI_MACRO_FILE_TYPE = 70;

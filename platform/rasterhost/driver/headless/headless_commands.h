@@ -116,3 +116,21 @@ bool HL_parse_key(const std::string &text, int *flags, std::string *key);
 // The user drags a bar to a dock position (AMX_DOCK_*) at a row and column,
 // or floats it at x, y; false when there is no such bar.
 bool HL_dock_command_bar(const std::string &name, int position, int row_or_x, int column_or_y);
+
+// ---- The user's hands on toolbar combo boxes and option menus ----
+// Types the text into the combo box of that name (cut to its limit) and
+// presses Enter; false when there is no such combo box.
+bool HL_enter_combobox_text(const std::string &name, const std::string &text);
+// Chooses the index-th entry of the combo box's list; false when there is
+// no such box or entry.
+bool HL_choose_combobox_entry(const std::string &name, int index);
+// Edits the combo box's text to `text`, the cursor at its end, then leaves
+// the field (the edit ends).
+bool HL_edit_combobox_text(const std::string &name, const std::string &text);
+// Chooses the index-th entry of the option menu's palette; false when
+// there is no such menu or entry.
+bool HL_choose_optionmenu_entry(const std::string &name, int index);
+// What a combo box and an option menu show: the text and entries, the
+// entries and the chosen one (-1 none).
+bool HL_ask_combobox(const std::string &name, std::string *text, std::vector<std::string> *entries);
+bool HL_ask_optionmenu(const std::string &name, std::vector<std::string> *entries, int *selected);
