@@ -27,6 +27,9 @@ void host_start_drops();
 // Registers the script command "pattern": a dialog with a dialog bar and an
 // input field (before the script is read).
 void host_register_bars_commands();
+// Registers "toolbar load|app|reload|remove|info <file or title>" (before
+// the script is read).
+void host_register_toolbar_commands(const char *script);
 // Registers "bitmap-path <dir>" and "bitmap <name>" (before the script is read).
 void host_register_bitmap_commands(const char *script);
 // Registers "colour-picker" (before the script is read).
@@ -48,6 +51,6 @@ void host_register_persistent_buttons();
 // Registers "combo <id> = <text>", "combo <id> #<n>" and "optionmenu <id>
 // #<n>": the user's hands on toolbar controls (before the script is read).
 void host_register_toolbar_control_commands();
-// The host's combo box HOST_LAYER and palette HOST_LINE_STYLE, which print
+// The host's combo box HOST_WORK_LAYER and palette HOST_LINE_STYLE, which print
 // what they hear (once the user interface has started).
 void host_start_toolbar_controls();

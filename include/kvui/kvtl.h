@@ -71,3 +71,21 @@ struct TL__tree_state_s {
   int x = 0, y = 0, width = 0, height = 0;
   bool shown = false;
 };
+
+// ---- Context-menu entries ----------------------------------------------------
+// One entry of a context menu; arrays end with an entry of type 5 whose
+// other fields are 0.
+inline constexpr int TL_MENU_ENTRY_BUTTON = 1;
+inline constexpr int TL_MENU_ENTRY_SEPARATOR = 2;
+inline constexpr int TL_MENU_ENTRY_END = 5;
+inline constexpr std::uint32_t TL_MENU_ENTRY_TOGGLE_ON = 0x01;
+inline constexpr std::uint32_t TL_MENU_ENTRY_TOGGLE_OFF = 0x02;
+inline constexpr std::uint32_t TL_MENU_ENTRY_INSENSITIVE = 0x10;
+struct TL_menu_entry_s {
+  int type;
+  std::uint32_t flags;
+  int command;
+  int reserved;
+  char *label;
+  int spare[3];
+};

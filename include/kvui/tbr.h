@@ -6,28 +6,16 @@
 #include <cstdint>
 
 #include <kvui/kvui_export.h>
+#include <kvui/tbr_records.h>
 
 struct AMX__action_list_s;
 struct TL_menu_entry_s;
 
 // ---- Toolbars ----
-// Kind bit: the toolbar takes no part in hiding all toolbars.
-inline constexpr std::int32_t TBR_KIND_KEEP_ON_HIDE_ALL = 0x10;
+// Type bit: the toolbar takes no part in hiding all toolbars (a panel).
+inline constexpr std::uint32_t TBR_KIND_KEEP_ON_HIDE_ALL = TBR__B_TOOL_TYPE_PANEL;
 // Flags bit: hidden by hiding all toolbars.
-inline constexpr std::uint32_t TBR_FLAG_HIDDEN_BY_HIDE_ALL = 0x20;
-
-// A loaded toolbar (its definition record in the toolbar list).
-struct TBR_toolbar_id {
-  char *file_name = nullptr; // the file it was loaded from (own copy)
-  char *name = nullptr;      // the file name without directory (own copy)
-  std::int32_t kind = 0;     // 0 application toolbar; see TBR_KIND_*
-  std::uint32_t flags = 0;   // see TBR_FLAG_*
-  AMX__action_list_s *action_list = nullptr;
-  bool application = false; // loaded as an application's toolbar
-  bool available = true;
-  bool visible = false;
-  bool vis_hint = false;
-};
+inline constexpr std::uint32_t TBR_FLAG_HIDDEN_BY_HIDE_ALL = TBR__FLAG_HIDDEN_BY_HIDE_ALL;
 
 // The loaded toolbars, and the removals queued while hiding is suspended
 // (a removed entry leaves null in its place).
@@ -301,13 +289,6 @@ KVUI_EXPORT void TBR__dispatch_edit_cb(TBR__item_s *item, int reason, const char
 KVUI_EXPORT void TBR__notify_edit_control();
 
 // ---- Toolbar errors ----
-// The reader's place, for the messages of a read (until the records
-// header of the definitions holds it).
-struct TBR__reader_state_s {
-  const char *file_name = nullptr;
-  int line = 0;
-  int result = 0;
-};
 KVUI_EXPORT void TBR__register_error_decoder();
 // Shows the box for a code of the toolbar range (or a negative file-system
 // error); `text` names the file or toolbar concerned.
@@ -319,10 +300,6 @@ KVUI_EXPORT void TBR__report_expand_error(TBR__reader_state_s *reader);
 KVUI_EXPORT void TBR__clear_optionmenu_registrations();
 
 // ---- Panel toolbars ----
-using TBR_panel_action_cb_t = void (*)(const char *button_name, void *client_data);
-using TBR_panel_sensitivity_cb_t = bool (*)(const char *button_name, void *client_data);
-// Puts a panel toolbar's bar in the toolbar list (the panel service's own).
-KVUI_EXPORT TBR_toolbar_id *TBR__add_panel_toolbar(const char *id, AMX__action_list_s *list, int kind);
 KVUI_EXPORT TBR_toolbar_id *TBR__create_panel_toolbar(const char *id, void *parent_window, int kind);
 KVUI_EXPORT void TBR__insert_panel_button(TBR_toolbar_id *toolbar, int position, const char *name,
                                           const char *label, const char *bitmap, bool flag,

@@ -183,7 +183,7 @@ void MT_hide_all_toolbars() {
   const TBR_toolbar_list_s *list = TBR__ask_toolbar_list();
   for (int i = 0; i < list->count; ++i) {
     TBR_toolbar_id *toolbar = list->toolbars[i];
-    if ((toolbar->kind & TBR_KIND_KEEP_ON_HIDE_ALL) != 0)
+    if ((toolbar->type & TBR_KIND_KEEP_ON_HIDE_ALL) != 0)
       continue;
     toolbar->flags |= TBR_FLAG_HIDDEN_BY_HIDE_ALL;
     AMX__set_action_list_available(toolbar->action_list, false);
@@ -199,7 +199,7 @@ void MT_show_all_toolbars() {
   const TBR_toolbar_list_s *list = TBR__ask_toolbar_list();
   for (int i = 0; i < list->count; ++i) {
     TBR_toolbar_id *toolbar = list->toolbars[i];
-    if (toolbar->kind != 0 || (toolbar->flags & TBR_FLAG_HIDDEN_BY_HIDE_ALL) == 0)
+    if (toolbar->type != 0 || (toolbar->flags & TBR_FLAG_HIDDEN_BY_HIDE_ALL) == 0)
       continue;
     toolbar->flags &= ~TBR_FLAG_HIDDEN_BY_HIDE_ALL;
     if (TBR__is_toolbar_available(toolbar) && toolbar->action_list != nullptr)

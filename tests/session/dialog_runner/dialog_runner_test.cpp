@@ -31,11 +31,8 @@ namespace {
 
 // Whether the toolbar of that file is loaded and shown, as the user sees it.
 bool toolbar_shown(const char *file) {
-  const TBR_toolbar_list_s *list = TBR__ask_toolbar_list();
-  for (int i = 0; list != nullptr && i < list->count; ++i)
-    if (std::strcmp(list->toolbars[i]->name, file) == 0)
-      return list->toolbars[i]->visible;
-  return false;
+  TBR__toolbar_s *toolbar = TBR__find_toolbar_by_file_part(file);
+  return toolbar != nullptr && TBR_ask_toolbar_vis(toolbar);
 }
 
 constexpr int TEST_LEAVE_LOOP = 4242;

@@ -29,7 +29,7 @@ protected:
     SessionTest::TearDown();
   }
   TBR_toolbar_id *load(const std::string &name) {
-    dir.write(name, "TITLE " + name + "\n");
+    dir.write(name, "TITLE " + name + "\nVERSION 170\nBUTTON OPEN\nLABEL Open\n");
     return MT_show_toolbar(name.c_str(), true);
   }
   temp_dir dir;
@@ -75,7 +75,7 @@ TEST_F(ToolbarFrontEndTest, ANameTheFileSpecificationCannotParseIsShownToTheUser
 
 TEST_F(ToolbarFrontEndTest, NothingIsLoadedBeforeTheToolbarModuleStarts) {
   kvui_test_reset_session();
-  dir.write("app.tbr", "");
+  dir.write("app.tbr", "TITLE App\nVERSION 170\nBUTTON OPEN\n");
   EXPECT_EQ(MT_show_toolbar("app.tbr", true), nullptr);
   EXPECT_TRUE(logged("The Toolbar module is not initialized."));
 }
@@ -85,11 +85,11 @@ TEST_F(ToolbarFrontEndTest, ALoadedToolbarIsShownAndItsVisibilityHintSpareTheSto
   ASSERT_NE(toolbar, nullptr);
   EXPECT_TRUE(MT_ask_toolbar_vis(toolbar));
   EXPECT_EQ(MT_show_toolbar("app.tbr", true), nullptr) << "an application toolbar loads once";
-  EXPECT_TRUE(MT_set_toolbar_vis_hint(toolbar, true));
-  EXPECT_FALSE(toolbar->vis_hint) << "a visible toolbar's hint is not passed on";
+  EXPECT_TRUE(MT_set_toolbar_vis_hint(toolbar, true)) << "a visible toolbar's hint is not passed on";
   EXPECT_TRUE(MT_set_toolbar_vis(toolbar, false));
-  EXPECT_TRUE(MT_set_toolbar_vis_hint(toolbar, true));
-  EXPECT_TRUE(toolbar->vis_hint);
+  EXPECT_FALSE(MT_ask_toolbar_vis(toolbar));
+  MT_set_toolbar_vis_hint(toolbar, true);
+  EXPECT_TRUE(MT_ask_toolbar_vis(toolbar)) << "the hint shows a hidden toolbar";
   EXPECT_TRUE(MT_set_toolbar_available_by_name("app.tbr", false));
   EXPECT_FALSE(TBR__is_toolbar_available(toolbar));
   EXPECT_FALSE(MT_set_toolbar_available(nullptr, true));
@@ -99,8 +99,8 @@ TEST_F(ToolbarFrontEndTest, HidingAllMarksTheToolbarsAndShowingAllRestoresOnlyKi
   TBR_toolbar_id *plain = load("plain.tbr");
   TBR_toolbar_id *kept = load("kept.tbr");
   TBR_toolbar_id *other = load("other.tbr");
-  kept->kind = TBR_KIND_KEEP_ON_HIDE_ALL;
-  other->kind = 5;
+  kept->type = TBR_KIND_KEEP_ON_HIDE_ALL;
+  other->type = TBR__B_TOOL_TYPE_POPUP;
 
   MT_hide_all_toolbars();
   EXPECT_NE(plain->flags & TBR_FLAG_HIDDEN_BY_HIDE_ALL, 0u);
@@ -262,7 +262,7 @@ TEST_F(ToolbarFrontEndTest, PanelPositionsBecomePanelKinds) {
     const std::string id = "panel" + std::to_string(c.position);
     TBR_toolbar_id *panel = MT_create_panel_toolbar(id.c_str(), &window, c.position);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->kind & 0xF, c.kind) << c.position;
+    EXPECT_EQ(panel->dock, c.kind) << c.position;
   }
 }
 

@@ -16,6 +16,13 @@ using values_t = std::array<std::int16_t, TBR_NAVIGATOR_STATE_VALUES>;
 constexpr values_t STARTING_STATE = {2, 0, 0, 250, 600, 0, 0, 0, 0, 1};
 
 std::unordered_map<void *, values_t> g_panes;
+std::string g_toolbar_application;
+bool g_toolbars_suspended = false;
+
+void show_application_toolbars(const char *application) {
+  g_toolbar_application = application != nullptr ? application : "";
+}
+void suspend_toolbars(int suspend) { g_toolbars_suspended = suspend != 0; }
 
 void ask_navigator_state(void *handle, std::int16_t *values) {
   const auto found = g_panes.find(handle);
@@ -24,16 +31,23 @@ void ask_navigator_state(void *handle, std::int16_t *values) {
 }
 
 TBR_dialog_table_s g_table{
-    .reserved0 = nullptr,
+    .show_application_toolbars = show_application_toolbars,
     .ask_navigator_state = ask_navigator_state,
-    .reserved2 = nullptr,
+    .suspend_toolbars = suspend_toolbars,
 };
 
 } // namespace
 
 void HL_install_navigators() { UIP_register_interface(TBR_DIALOG_TABLE, &g_table); }
 
-void HL_reset_navigators() { g_panes.clear(); }
+void HL_reset_navigators() {
+  g_panes.clear();
+  g_toolbar_application.clear();
+  g_toolbars_suspended = false;
+}
+
+std::string HL_toolbar_application() { return g_toolbar_application; }
+bool HL_toolbars_suspended() { return g_toolbars_suspended; }
 
 void HL_set_navigator_state(void *handle, const std::int16_t values[10]) {
   values_t state{};
