@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -92,8 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       continue;
     // Lines of the two controls, with a name, go to their players through
     // the store's table; a refused one ends the playback with its error.
+    // (Words parted by blanks only: readers differ on rarer white space.)
     const char *rest = nullptr;
-    const bool control_line = (MACRO_is_keyword_line(arguments, "COMBO", &rest) ||
+    const bool control_line = std::strpbrk(arguments, "\r\n\v\f") == nullptr &&
+                              (MACRO_is_keyword_line(arguments, "COMBO", &rest) ||
                                MACRO_is_keyword_line(arguments, "OPTIONMENU", &rest)) &&
                               *rest != '\0';
     const bool played = TBR_playback_macro_line(nullptr, arguments);
