@@ -106,5 +106,3 @@ void BM_StartupToolbarsFoundByName(benchmark::State &state) {
 BENCHMARK(BM_StartupToolbarsFoundByName)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 // dropdown's sub-toolbar.
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <charconv>
 #include <cstring>
@@ -665,6 +666,10 @@ void replace_contents(TBR__toolbar_s *toolbar, TBR__toolbar_s *fresh) {
   TBR__free_toolbar(fresh);
 }
 
+struct definition_deleter {
+  void operator()(TBR__toolbar_s *toolbar) const { TBR__free_toolbar(toolbar); }
+};
+
 } // namespace
 
 int TBR__load_toolbar_file(TBR__toolbar_s **toolbar, const char *path, bool show, int load_kind) {
@@ -680,18 +685,17 @@ int TBR__load_toolbar_file(TBR__toolbar_s **toolbar, const char *path, bool show
     return code;
   }
   const CFI_text_file_t file(opened);
-  TBR__toolbar_s *fresh = TBR__new_toolbar(path);
+  // An error raised while reading frees the definition being read.
+  std::unique_ptr<TBR__toolbar_s, definition_deleter> fresh(TBR__new_toolbar(path));
   fresh->load_kind = load_kind_bit(load_kind);
   if (!show)
     fresh->flags |= TBR__FLAG_CREATED_NOT_SHOWN;
   reader_t reader(file.get(), path, load_kind);
-  if (const int code = reader.read(fresh); code != 0) {
-    TBR__free_toolbar(fresh);
+  if (const int code = reader.read(fresh.get()); code != 0)
     return code;
-  }
   if (*toolbar == nullptr)
-    *toolbar = fresh;
+    *toolbar = fresh.release();
   else
-    replace_contents(*toolbar, fresh);
+    replace_contents(*toolbar, fresh.release());
   return 0;
 }

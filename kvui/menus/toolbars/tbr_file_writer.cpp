@@ -88,23 +88,35 @@ void write_bitmap(const writer_s &writer, const char *prefix, const TBR__button_
 }
 
 // The lines keep an order the reader accepts: an ACTION follows a LABEL or
-// a BITMAP, and a switch entry never follows an ACTION directly.
+// a BITMAP, and a switch entry never follows an ACTION directly. Where the
+// button has no image to put there, an empty BITMAP line (which the reader
+// passes over) keeps that order.
 void write_button(const writer_s &writer, TBR__toolbar_s *toolbar, TBR__item_s *item, const char *prefix) {
   const TBR__button_data_s *button = item->button;
   const bool has_label = (item->flags & TBR__ITEM_HAS_LABEL) != 0 && button->label != nullptr;
   const bool has_bitmap = (item->flags & TBR__ITEM_HAS_BITMAP) != 0 && button->bitmap != nullptr;
   const bool hidden = !shown(toolbar, item);
   const bool has_switch = button->switch_list != nullptr && button->switch_list->count > 0;
+  const auto bitmap_or_empty = [&] {
+    if (has_bitmap)
+      write_bitmap(writer, prefix, button);
+    else
+      writer.line("%sBITMAP", prefix);
+  };
   writer.line("%sBUTTON %s", prefix, button->name);
   if (has_label)
     writer.line("%sLABEL %s", prefix, button->label);
   bool bitmap_written = false;
   if (button->action_text != nullptr) {
-    if (!has_label && has_bitmap) {
-      write_bitmap(writer, prefix, button);
-      bitmap_written = !(has_switch && !hidden);
+    if (!has_label) {
+      bitmap_or_empty();
+      bitmap_written = true;
     }
     writer.line("%sACTION %s", prefix, button->action_text);
+    if (has_switch && !hidden) {
+      bitmap_or_empty();
+      bitmap_written = true;
+    }
   }
   if (has_bitmap && !bitmap_written)
     write_bitmap(writer, prefix, button);

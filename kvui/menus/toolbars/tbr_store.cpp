@@ -150,18 +150,23 @@ bool TBR_load_toolbar_file_dialog() {
       bad_file();
       continue;
     }
-    if (TBR__toolbar_s *toolbar = TBR__find_toolbar_by_file(chosen)) {
-      if (!TBR__reload_toolbar(toolbar))
+    try {
+      if (TBR__toolbar_s *toolbar = TBR__find_toolbar_by_file(chosen)) {
+        if (!TBR__reload_toolbar(toolbar))
+          continue;
+        loaded = true;
+        break;
+      }
+      ERROR_lprintf("$$TBR::FSB:Load new File =%s \n", chosen);
+      if (TBR__load_toolbar_from_path(chosen, true, TBR__LOAD_MANUAL) == nullptr) {
+        ERROR_lprintf("$$TBR::FSB:Could not load new File =%s \n", chosen);
         continue;
+      }
       loaded = true;
-      break;
+    } catch (const ERROR_exception_s &) {
+      ERROR_lprintf("$$TBR::FSB: ERROR trying to load toolbar from FSB \n");
+      kvUIupdateMessage(UI_STATUS_AREA, LOAD_ERROR_STATUS);
     }
-    ERROR_lprintf("$$TBR::FSB:Load new File =%s \n", chosen);
-    if (TBR__load_toolbar_from_path(chosen, true, TBR__LOAD_MANUAL) == nullptr) {
-      ERROR_lprintf("$$TBR::FSB:Could not load new File =%s \n", chosen);
-      continue;
-    }
-    loaded = true;
     break;
   }
   mtClearPromptArea();

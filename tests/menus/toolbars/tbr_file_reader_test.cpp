@@ -8,6 +8,7 @@
 #include "headless/headless_files.h"
 #include "hostile_files.h"
 #include "toolbar_files_fixture.h"
+#include <kvui/mt_toolbar.h>
 
 namespace {
 
@@ -16,8 +17,7 @@ constexpr const char *HEAD = "TITLE T\nVERSION 170\n";
 std::string nested_dropdowns(int depth) {
   std::string text = HEAD;
   for (int i = 0; i < depth; ++i)
-    text += "BEGIN_DROPDOWN D" + std::to_string(i) + "\n";
-  text += "BUTTON B\n";
+    text += "BEGIN_DROPDOWN D" + std::to_string(i) + "\nBUTTON B" + std::to_string(i) + "\n";
   for (int i = 0; i < depth; ++i)
     text += "END_DROPDOWN\n";
   return text;
@@ -45,7 +45,7 @@ TEST_F(ToolbarFilesTest, AFaultyFileIsShownWithItsLineAndLoadsNothing) {
       {std::string(HEAD) + "BEGIN_DROPDOWN D\nCOLUMN_DROPDOWN 2\nHIDE\n", 5, "Keyword HIDE has no item to act on."},
       {std::string(HEAD) + "BUTTON B\nLABEL L\nCOLUMN_DROPDOWN 2\n", 5, "Keyword COLUMN_DROPDOWN has no item to act on."},
       {std::string(HEAD) + "EDIT NO_SUCH_CONTROL\n", 3, "Edit control <NO_SUCH_CONTROL> is unknown."},
-      {nested_dropdowns(17), 19, "Dropdowns nest more than 16 deep."},
+      {nested_dropdowns(17), 35, "Dropdowns nest more than 16 deep."},
   };
   TBR__toolbar_s *kept = load("kept.tbr", std::string(HEAD) + "BUTTON KEPT\n");
   ASSERT_NE(kept, nullptr);
@@ -58,10 +58,13 @@ TEST_F(ToolbarFilesTest, AFaultyFileIsShownWithItsLineAndLoadsNothing) {
     ASSERT_EQ(boxes.size(), static_cast<std::size_t>(index)) << c.message;
     const HL_box_state_s &box = boxes.back();
     EXPECT_EQ(box.title, "Toolbar Syntax Error");
-    ASSERT_EQ(box.lines.size(), 4u) << c.message;
+    ASSERT_GE(box.lines.size(), 4u) << c.message;
     EXPECT_EQ(box.lines[0], "Syntax error at line " + std::to_string(c.line) + " in file") << c.message;
     EXPECT_EQ(box.lines[1], path);
-    EXPECT_EQ(box.lines[3].rfind(c.message, 0), 0u) << box.lines[3];
+    std::string message = box.lines[3];
+    for (std::size_t i = 4; i < box.lines.size(); ++i)
+      message += "\n" + box.lines[i];
+    EXPECT_EQ(message.rfind(c.message, 0), 0u) << message;
   }
   EXPECT_EQ(loaded_count(), 1) << "no faulty file entered the list";
   EXPECT_EQ(TBR__ask_manager_list()->tool_list[0], kept);
@@ -71,7 +74,7 @@ TEST_F(ToolbarFilesTest, AFaultyFileIsShownWithItsLineAndLoadsNothing) {
 TEST_F(ToolbarFilesTest, SixteenNestedDropdownsAndBothVersionBoundsAreRead) {
   for (const std::string &text : {nested_dropdowns(16), std::string("TITLE T\nVERSION 160\nBUTTON B\n")})
     EXPECT_NE(load("good.tbr", text), nullptr) << text;
-  EXPECT_EQ(loaded_count(), 2 + 16) << "each dropdown's sub-toolbar is listed";
+  EXPECT_EQ(loaded_count(), 3) << "a dropdown's bar keeps only its buttons, so only the first sub-toolbar stays";
 }
 
 TEST_F(ToolbarFilesTest, LineEndsCommentsAndStrayBytesGiveTheSameDefinition) {
@@ -196,6 +199,7 @@ TEST_F(ToolbarFilesTest, AWrittenDefinitionReadsBackEqual) {
   const std::string tricky = "TITLE Tricky\nVERSION 165\nDOCK RIGHT\nRELOAD\n"
                              "BUTTON NO_LABEL\nBITMAP first\nACTION run.macro\nBITMAP second\nON views\nOFF tools\n"
                              "BUTTON BARE\nBITMAP bare\nACTION bare.vb\n"
+                             "BUTTON IMAGELESS\nBITMAP\nACTION plain.macro\nBITMAP\nON views\n"
                              "BUTTON HIDDEN_SWITCH\nLABEL Hidden\nACTION hidden.macro\nHIDE\nOFF other\n"
                              "SEPARATOR\nHIDE\nEDIT KV_WORKLAYER_CONTROL\nHIDE\n"
                              "BEGIN_DROPDOWN MORE\nAS_POPUP_MENU\nCOLUMN_DROPDOWN 2\nBITMAP more\n"

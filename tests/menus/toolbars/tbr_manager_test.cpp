@@ -200,11 +200,12 @@ TEST_F(ToolbarFilesTest, TheLoadCommandTakesOnlyToolbarFilesAndReloadsALoadedOne
   const std::string upper = write("UPPER.TBR", toolbar_text("Upper"));
   write("mixed.Tbr", toolbar_text("Mixed"));
   write("plain", toolbar_text("Plain"));
-  show_boxes(2);
-  HL_queue_type_name((dir.path() / "mixed.Tbr").string());
-  HL_queue_accept();
-  HL_queue_type_name((dir.path() / "plain").string());
-  HL_queue_accept();
+  show_boxes(0);
+  for (const char *refused : {"mixed.Tbr", "plain"}) {
+    HL_queue_type_name((dir.path() / refused).string());
+    HL_queue_accept();
+    HL_queue_answer("OK");
+  }
   HL_queue_type_name(upper);
   HL_queue_accept();
   EXPECT_TRUE(TBR_load_toolbar_file_dialog());
