@@ -61,6 +61,6 @@ void host_register_persistent_buttons();
 // Registers "combo <id> = <text>", "combo <id> #<n>" and "optionmenu <id>
 // #<n>": the user's hands on toolbar controls (before the script is read).
 void host_register_toolbar_control_commands();
-// The host's combo box HOST_LAYER and palette HOST_LINE_STYLE, which print
+// The host's combo box HOST_WORK_LAYER and palette HOST_LINE_STYLE, which print
 // what they hear (once the user interface has started).
 void host_start_toolbar_controls();

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char *LAYER_BOX = "HOST_LAYER";
+constexpr const char *LAYER_BOX = "HOST_WORK_LAYER";
 constexpr const char *LINE_STYLE_MENU = "HOST_LINE_STYLE";
 const char *const LAYERS[] = {"1", "2", "3", "10", "255"};
 const char *const LINE_STYLES[] = {"Solid", "Dashed", "Dotted"};

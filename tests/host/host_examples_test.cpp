@@ -342,3 +342,20 @@ TEST(HostExamples, AGestureCommandHearsEachReportDoubleClicksToo) {
   EXPECT_NE(wrong.output.find("gesture-command takes nothing or \"double-click\""), std::string::npos)
       << wrong.output;
 }
+
+// The standard toolbar's combo box and palette, used by hand: the host
+// hears the chosen and the typed layer and the chosen line style; a line
+// that names no control, or no entry, is refused or told.
+TEST(HostExamples, ToolbarControlsTellTheHostWhatThePersonChose) {
+  HostRun run = run_host(example("toolbar-controls.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output, {"host: combo HOST_WORK_LAYER value \"3\" position 2",
+                               "host: combo HOST_WORK_LAYER value \"42\" position -1",
+                               "host: optionmenu HOST_LINE_STYLE entry 1 (Dashed)",
+                               "no combo box NO_SUCH_BOX with entry 0 on a toolbar"});
+  for (const char *line : {"combo HOST_WORK_LAYER 2\nquit\n", "optionmenu HOST_LINE_STYLE = Solid\nquit\n"}) {
+    HostRun wrong = run_script("kvui-host-controls.kvs", line);
+    EXPECT_NE(wrong.status, 0) << line;
+    EXPECT_NE(wrong.output.find("needs an id and"), std::string::npos) << wrong.output;
+  }
+}

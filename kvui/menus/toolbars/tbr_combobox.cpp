@@ -680,6 +680,11 @@ void TBR__dispatch_combobox_callback_ex(TBR_combobox_s *box, UICOM_toolbar_combo
     do_callback(box, data);
 }
 
+void TBR__dispatch_combobox_callback(TBR__item_s *item, UICOM_toolbar_combobox_cb_data_t *data) {
+  if (item != nullptr && item->combobox != nullptr)
+    TBR__dispatch_combobox_callback_ex(item->combobox->combobox, data);
+}
+
 void TBR__dispatch_init_cb(TBR__item_s *) {}
 
 bool TBR__playback_combobox(void *, const char *arguments) {

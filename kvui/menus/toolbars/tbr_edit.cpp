@@ -107,6 +107,14 @@ void TBR__set_edit_value(int edit_id, int data_type, const MT_ec_value_t *value)
   edits->text = text;
 }
 
+void TBR__dispatch_edit_cb(TBR__item_s *item, int reason, const char *text) {
+  if (item == nullptr || item->edit == nullptr)
+    return;
+  std::string copy = text != nullptr ? text : "";
+  MT_ec_cb_data_t data{reason, MT_EDIT_STRING, copy.data()};
+  MT_dispatch_edit_ctrl_cb(item->edit->edit_id, &data);
+}
+
 void TBR__notify_edit_control() {
   if (s.edits[MT_EC_WORKLAYER].entries.empty())
     return;

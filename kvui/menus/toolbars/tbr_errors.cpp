@@ -3,7 +3,6 @@
 #include <kvui/tbr.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -111,11 +110,12 @@ void error_message_box(const std::vector<std::string> &lines) {
                            ERROR_MB, nullptr, &attr);
 }
 
-// The file-system layer's text of a (negative) error code.
+// The file library's text of an error code (given negated), from the
+// catalogue where it knows one.
 std::string file_system_text(int code) {
-  if (const char *known = ERROR_decode(code))
+  if (const char *known = ERROR_decode(-code))
     return known;
-  return std::strerror(-code);
+  return "error " + std::to_string(-code);
 }
 
 } // namespace

@@ -90,7 +90,9 @@ bool registered(TBR_optionmenu_s *menu, std::source_location where = std::source
 
 bool palette(const TBR_optionmenu_s *menu) { return menu->style == TBR_OPTIONMENU_PALETTE_STYLE; }
 
-bool palette_has_items(const TBR_optionmenu_s *menu) { return menu->palette != nullptr || menu->items_set; }
+bool palette_has_items(const TBR_optionmenu_s *menu) {
+  return (menu->palette != nullptr && menu->palette->item_count > 0) || menu->items_set;
+}
 
 const char *title_of(const TBR_optionmenu_s *menu) {
   const char *title = menu->tooltip != nullptr ? menu->tooltip : menu->label;
@@ -407,6 +409,11 @@ AMX__action_s *TBR__ask_optionmenu_action(const char *id) {
 void TBR__dispatch_optionmenu_callback_ex(TBR_optionmenu_s *menu, UICOM_toolbar_optionmenu_cb_data_t *data) {
   if (menu != nullptr && data != nullptr)
     do_callback(menu, data);
+}
+
+void TBR__dispatch_optionmenu_callback(TBR__item_s *item, UICOM_toolbar_optionmenu_cb_data_t *data) {
+  if (item != nullptr && item->optionmenu != nullptr)
+    TBR__dispatch_optionmenu_callback_ex(item->optionmenu->optionmenu, data);
 }
 
 void TBR__dispatch_optionmenu_init_cb(TBR__item_s *) {}
