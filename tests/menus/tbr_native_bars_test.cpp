@@ -3,6 +3,7 @@
 // sub-bars, where they stand, and a reset back to what the file says.
 #include <kvui/amx.h>
 #include <kvui/mb.h>
+#include <kvui/mt_toolbar.h>
 #include <kvui/tbr.h>
 #include <kvui/tbr_actions.h>
 
@@ -168,6 +169,27 @@ TEST_F(ToolbarBarsTest, FloatingToolbarsCascadeAndTheFifteenthStartsAgain) {
   const AMX__bar_info_s &at = bar("floating.tbr").placement;
   EXPECT_EQ(at.position, AMX_DOCK_FLOAT);
   EXPECT_EQ(at.float_x, places[0].first + 10);
+}
+
+TEST_F(ToolbarBarsTest, APanelStandsInItsWindowAndItsButtonsRunTheirOwnCallbacks) {
+  int window = 0;
+  TBR_toolbar_id *panel = MT_create_panel_toolbar("Inspector", &window, 1);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->action_list, nullptr);
+  static std::string heard;
+  heard.clear();
+  const TBR_panel_action_cb_t callback = [](const char *name, void *data) {
+    heard = std::string(name) + " " + static_cast<const char *>(data);
+  };
+  static char data[] = "from the inspector";
+  MT_insert_panel_button(panel, -1, "P_APPLY", "Apply", "apply", false, callback, nullptr, data);
+  MT_insert_panel_button(panel, 0, "P_FIRST", "First", "first", false, callback, nullptr, data);
+
+  const HL_command_bar_s inspector = bar("Inspector");
+  EXPECT_EQ(inspector.kind, AMX_LIST_PANELTOOLBAR);
+  EXPECT_EQ(shown(inspector), (std::vector<std::string>{"First", "Apply"}));
+  ASSERT_TRUE(HL_activate_command("P_APPLY"));
+  EXPECT_EQ(heard, "P_APPLY from the inspector");
 }
 
 } // namespace
