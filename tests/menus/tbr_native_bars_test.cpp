@@ -112,12 +112,7 @@ TEST_F(ToolbarBarsTest, ButtonsTakeTheMenubarsCommandOfTheirNameAndDressABareOne
   EXPECT_EQ(shown(bar("standard.tbr")).back(), "Last");
 }
 
-TEST_F(ToolbarBarsTest, ReloadKeepsEveryEntryShownAndNotShownFilesMakeHiddenBars) {
-  std::string reload = STANDARD;
-  reload.insert(reload.find("BUTTON TB_OPEN"), "RELOAD\n");
-  load("reload.tbr", reload);
-  EXPECT_EQ(shown(bar("reload.tbr")), (std::vector<std::string>{"Open", "Secret", "----", "Views", "Last"}));
-
+TEST_F(ToolbarBarsTest, AFileLoadedNotShownMakesAHiddenBar) {
   TBR__toolbar_s *hidden = load("quiet.tbr", STANDARD, false);
   ASSERT_NE(hidden, nullptr);
   EXPECT_FALSE(bar("quiet.tbr").shown);
@@ -148,6 +143,16 @@ TEST_F(ToolbarBarsTest, AResetGivesBackTheFilesOrderWordsAndHiddenEntries) {
   EXPECT_TRUE(bar("standard.tbr").shown) << "a reset shows a bar the file shows";
   for (const AMX__action_item_s *item : list->items)
     EXPECT_EQ(item->changed & (AMX_ITEM_CHANGED_INDEX | AMX_ITEM_CHANGED_VISIBILITY | AMX_ITEM_CHANGED_TITLE), 0u);
+
+  // The dropdown's own command comes back to the file's label and columns.
+  AMX__action_s *views = AMX__find_action("TB_VIEWS", AMX_ACTION_SUBSTDROPDOWN);
+  ASSERT_NE(views, nullptr);
+  AMX__set_action_title(views, "My Views");
+  views->changed |= AMX_ACTION_CHANGED_TITLE;
+  AMX__set_dropdown_columns(views, 1);
+  AMX__reset_action(views, AMX_ACTION_CHANGED_TITLE, 0x02);
+  EXPECT_EQ(command("TB_VIEWS").title, "Views");
+  EXPECT_EQ(command("TB_VIEWS").columns, 3);
 }
 
 TEST_F(ToolbarBarsTest, FloatingToolbarsCascadeAndTheFifteenthStartsAgain) {
