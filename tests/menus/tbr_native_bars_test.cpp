@@ -112,7 +112,12 @@ TEST_F(ToolbarBarsTest, ButtonsTakeTheMenubarsCommandOfTheirNameAndDressABareOne
   EXPECT_EQ(shown(bar("standard.tbr")).back(), "Last");
 }
 
-TEST_F(ToolbarBarsTest, AFileLoadedNotShownMakesAHiddenBar) {
+TEST_F(ToolbarBarsTest, ReloadKeepsEveryEntryShownAndNotShownFilesMakeHiddenBars) {
+  std::string reload = STANDARD;
+  reload.insert(reload.find("BUTTON TB_OPEN"), "RELOAD\n");
+  load("reload.tbr", reload);
+  EXPECT_EQ(shown(bar("reload.tbr")), (std::vector<std::string>{"Open", "Secret", "----", "Views", "Last"}));
+
   TBR__toolbar_s *hidden = load("quiet.tbr", STANDARD, false);
   ASSERT_NE(hidden, nullptr);
   EXPECT_FALSE(bar("quiet.tbr").shown);

@@ -482,8 +482,9 @@ void TBR__add_toolbar_item(TBR__toolbar_s *toolbar, TBR__item_s *item, int index
     return;
   AMX__action_item_s *widget = add_widget(toolbar, item, index);
   item->widget = widget;
+  // A toolbar read with RELOAD shows every entry as it is built.
   if (widget != nullptr)
-    AMX__set_item_visibility(widget, !is_hidden(item));
+    AMX__set_item_visibility(widget, !is_hidden(item) || (toolbar->flags & TBR__FLAG_RELOAD) != 0);
 }
 
 void TBR__add_toolbar_items(TBR__toolbar_s *toolbar) {
