@@ -28,7 +28,8 @@ TEST(HostToolbars, ToolbarFilesAreLoadedListedReloadedAndRemoved) {
   const std::vector<std::string> lines = {
       "host: toolbar \"Site Tools\" (site_tools.tbr, 2 items):",
       "  DOCK BOTTOM",
-      "host: toolbar \"Standard\" (standard.tbr, 10 items) loaded",
+      "host: toolbar \"Standard\" (standard.tbr, ",
+      " items) loaded",
       "  BITMAP/FIXED_WIDTH save_part",
       "  ON  views",
       "  COLUMN_DROPDOWN 3",

@@ -34,7 +34,6 @@ struct writer_s {
       text.erase(padding, 1);
     line_fn(text.c_str(), data);
   }
-  template <class... Args> void line(const char *format, Args... args) const { line(kvui::format(format, args...)); }
 };
 
 const char *dock_name(int side) {
@@ -72,7 +71,15 @@ int docked_side(TBR__toolbar_s *toolbar) {
   }
 }
 
+// An item is listed hidden when its bar does not show it. A toolbar read
+// with RELOAD shows every item whatever its HIDE line said, so its items
+// keep their HIDE lines as well.
 bool shown(TBR__toolbar_s *toolbar, TBR__item_s *item) {
+  const TBR__toolbar_s *outer = toolbar;
+  while (outer->owner_toolbar != nullptr)
+    outer = outer->owner_toolbar;
+  if ((outer->flags & TBR__FLAG_RELOAD) != 0 && item_hidden(item))
+    return false;
   if (toolbar->action_list != nullptr && item->widget != nullptr)
     return TBR__is_item_visible(toolbar, item);
   return !item_hidden(item);
@@ -82,9 +89,9 @@ void write_items(const writer_s &writer, TBR__toolbar_s *toolbar, const char *pr
 
 void write_bitmap(const writer_s &writer, const char *prefix, const TBR__button_data_s *button) {
   if ((button->bitmap_flags & TBR__BITMAP_FIXED_WIDTH) != 0)
-    writer.line("%sBITMAP/FIXED_WIDTH %s", prefix, button->bitmap);
+    writer.line(kvui::format("%sBITMAP/FIXED_WIDTH %s", prefix, button->bitmap));
   else
-    writer.line("%sBITMAP %s", prefix, button->bitmap);
+    writer.line(kvui::format("%sBITMAP %s", prefix, button->bitmap));
 }
 
 // The lines keep an order the reader accepts: an ACTION follows a LABEL or
@@ -101,18 +108,18 @@ void write_button(const writer_s &writer, TBR__toolbar_s *toolbar, TBR__item_s *
     if (has_bitmap)
       write_bitmap(writer, prefix, button);
     else
-      writer.line("%sBITMAP", prefix);
+      writer.line(kvui::format("%sBITMAP", prefix));
   };
-  writer.line("%sBUTTON %s", prefix, button->name);
+  writer.line(kvui::format("%sBUTTON %s", prefix, button->name));
   if (has_label)
-    writer.line("%sLABEL %s", prefix, button->label);
+    writer.line(kvui::format("%sLABEL %s", prefix, button->label));
   bool bitmap_written = false;
   if (button->action_text != nullptr) {
     if (!has_label) {
       bitmap_or_empty();
       bitmap_written = true;
     }
-    writer.line("%sACTION %s", prefix, button->action_text);
+    writer.line(kvui::format("%sACTION %s", prefix, button->action_text));
     if (has_switch && !hidden) {
       bitmap_or_empty();
       bitmap_written = true;
@@ -121,41 +128,41 @@ void write_button(const writer_s &writer, TBR__toolbar_s *toolbar, TBR__item_s *
   if (has_bitmap && !bitmap_written)
     write_bitmap(writer, prefix, button);
   if (hidden)
-    writer.line("%sHIDE", prefix);
+    writer.line(kvui::format("%sHIDE", prefix));
   if (has_switch)
     for (int i = 0; i < button->switch_list->count; ++i) {
       const TBR__switch_entry_s &entry = button->switch_list->entries[i];
-      writer.line("%s%s %s", prefix, entry.state == TBR__SWITCH_ON ? "ON " : "OFF", entry.name);
+      writer.line(kvui::format("%s%s %s", prefix, entry.state == TBR__SWITCH_ON ? "ON " : "OFF", entry.name));
     }
 }
 
 void write_dropdown(const writer_s &writer, TBR__toolbar_s *toolbar, TBR__item_s *item, const char *prefix) {
   const TBR__dropdown_data_s *dropdown = item->dropdown;
   const TBR__toolbar_s *sub = dropdown->dropdown_toolbar;
-  writer.line("%sBEGIN_DROPDOWN %s", prefix, dropdown->name);
+  writer.line(kvui::format("%sBEGIN_DROPDOWN %s", prefix, dropdown->name));
   if ((item->flags & TBR__ITEM_HAS_LABEL) != 0 && dropdown->label != nullptr)
-    writer.line("%sLABEL %s", prefix, dropdown->label);
+    writer.line(kvui::format("%sLABEL %s", prefix, dropdown->label));
   // The sub-toolbar's settings come before the dropdown's image: the reader
   // takes them only there.
   if (sub != nullptr && sub->columns > 0)
-    writer.line("%sCOLUMN_DROPDOWN %d", prefix, sub->columns);
+    writer.line(kvui::format("%sCOLUMN_DROPDOWN %d", prefix, sub->columns));
   if (sub != nullptr && (sub->type & TBR__B_TOOL_TYPE_POPUP) != 0)
-    writer.line("%sAS_POPUP_MENU", prefix);
+    writer.line(kvui::format("%sAS_POPUP_MENU", prefix));
   if ((item->flags & TBR__ITEM_HAS_BITMAP) != 0 && dropdown->bitmap != nullptr)
-    writer.line("%sBITMAP %s", prefix, dropdown->bitmap);
+    writer.line(kvui::format("%sBITMAP %s", prefix, dropdown->bitmap));
   if (sub != nullptr)
     write_items(writer, dropdown->dropdown_toolbar, DROPDOWN_PREFIX);
   writer.line(ITEM_GAP);
-  writer.line("%sEND_DROPDOWN", prefix);
+  writer.line(kvui::format("%sEND_DROPDOWN", prefix));
   if (!shown(toolbar, item))
-    writer.line("%sHIDE", prefix);
+    writer.line(kvui::format("%sHIDE", prefix));
 }
 
 void write_control(const writer_s &writer, TBR__toolbar_s *toolbar, TBR__item_s *item, const char *prefix,
                    const char *keyword) {
-  writer.line("%s%s %s", prefix, keyword, TBR__ask_item_name(item));
+  writer.line(kvui::format("%s%s %s", prefix, keyword, TBR__ask_item_name(item)));
   if (!shown(toolbar, item))
-    writer.line("%sHIDE", prefix);
+    writer.line(kvui::format("%sHIDE", prefix));
 }
 
 void write_items(const writer_s &writer, TBR__toolbar_s *toolbar, const char *prefix) {
@@ -168,7 +175,7 @@ void write_items(const writer_s &writer, TBR__toolbar_s *toolbar, const char *pr
       write_button(writer, toolbar, item, prefix);
       break;
     case TBR__SEPARATOR_ITEM:
-      writer.line("%sSEPARATOR", prefix);
+      writer.line(kvui::format("%sSEPARATOR", prefix));
       if (!shown(toolbar, item))
         writer.line("HIDE");
       break;
@@ -199,12 +206,12 @@ void TBR__format_toolbar_definition(TBR__toolbar_s *toolbar, void (*line_fn)(con
     return;
   const writer_s writer{line_fn, data, toolbar};
   const std::string file(file_part(toolbar->file_name != nullptr ? toolbar->file_name : ""));
-  writer.line("! File : %s", file.c_str());
+  writer.line(kvui::format("! File : %s", file.c_str()));
   writer.line("");
   if (toolbar->title != nullptr && toolbar->file_name != nullptr) {
-    writer.line("TITLE %s", toolbar->title);
-    writer.line("VERSION %d", toolbar->version);
-    writer.line("DOCK %s", dock_name(docked_side(toolbar)));
+    writer.line(kvui::format("TITLE %s", toolbar->title));
+    writer.line(kvui::format("VERSION %d", toolbar->version));
+    writer.line(kvui::format("DOCK %s", dock_name(docked_side(toolbar))));
     if ((toolbar->flags & TBR__FLAG_RELOAD) != 0)
       writer.line("RELOAD");
   }

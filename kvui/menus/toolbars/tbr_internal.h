@@ -47,7 +47,7 @@ void unload_sub_toolbars(TBR__toolbar_s *toolbar);
 void forget_file_name(TBR__toolbar_s *toolbar);
 void note_file_name(TBR__toolbar_s *toolbar);
 
-// Every visible item of a definition in order, for its writer.
+// Whether an item's file hid it (HIDE).
 inline bool item_hidden(const TBR__item_s *item) { return (item->flags & TBR__ITEM_HIDDEN) != 0; }
 
 } // namespace kvui::toolbars
