@@ -106,3 +106,77 @@ void BM_StartupToolbarsFoundByName(benchmark::State &state) {
 BENCHMARK(BM_StartupToolbarsFoundByName)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// ---- Toolbar controls ----
+// An update-UI pass over 100 registered controls on toolbars (50 combo
+// boxes, 50 palettes) beside a plain loop that calls the same update
+// callbacks: the pass costs per control what the loop does ("ratio" within
+// 2).
+#include <vector>
+
+#include <kvui/evt.h>
+#include <kvui/mt_toolbar.h>
+
+namespace {
+
+constexpr int CONTROLS_OF_EACH_KIND = 50;
+int g_updates = 0;
+
+void box_update(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *data) {
+  g_updates += data->type;
+  benchmark::DoNotOptimize(g_updates);
+}
+void menu_update(TBR_optionmenu_s *, void *, UICOM_toolbar_optionmenu_cb_data_t *data) {
+  g_updates += data->type;
+  benchmark::DoNotOptimize(g_updates);
+}
+void quiet_box(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *) {}
+void quiet_menu(TBR_optionmenu_s *, void *, UICOM_toolbar_optionmenu_cb_data_t *) {}
+
+void BM_UpdatePassOverToolbarControls(benchmark::State &state) {
+  start_session();
+  std::vector<TBR_combobox_s *> boxes;
+  std::vector<TBR_optionmenu_s *> menus;
+  for (int i = 0; i < CONTROLS_OF_EACH_KIND; ++i) {
+    const std::string box_id = "BOX" + std::to_string(i);
+    UICOM_toolbar_combobox_attributes_t box;
+    MT_init_toolbar_combobox_attributes(&box, box_id.c_str());
+    box.label = "Box";
+    MT_init_toolbar_combobox(&box);
+    UICOM_toolbar_combobox_data_t box_data;
+    MT_init_toolbar_combobox_data(&box_data);
+    box_data.init_cb = box_data.value_cb = quiet_box;
+    box_data.update_cb = box_update;
+    boxes.push_back(MT_register_toolbar_combobox(box_id.c_str(), &box_data));
+    TBR__find_combobox_by_name(box_id.c_str());
+
+    const std::string menu_id = "MENU" + std::to_string(i);
+    UICOM_toolbar_optionmenu_attributes_t menu;
+    MT_init_toolbar_optionmenu_attributes(&menu, menu_id.c_str());
+    menu.label = "Menu";
+    MT_init_toolbar_optionmenu(&menu, TBR_OPTIONMENU_PALETTE_STYLE);
+    UICOM_toolbar_optionmenu_data_t menu_data;
+    MT_init_toolbar_optionmenu_data(&menu_data);
+    menu_data.init_cb = menu_data.value_cb = quiet_menu;
+    menu_data.update_cb = menu_update;
+    menus.push_back(MT_register_toolbar_optionmenu(menu_id.c_str(), &menu_data));
+    TBR__find_optionmenu_by_name(menu_id.c_str());
+  }
+  bench::paired(
+      state, 2 * CONTROLS_OF_EACH_KIND, [] { EVT_dispatch_update_ui_callback(); },
+      [&] {
+        UICOM_toolbar_combobox_cb_data_t box_data;
+        for (TBR_combobox_s *box : boxes) {
+          TBR__init_combobox_cb_data(&box_data, TBR_COMBOBOX_CB_UPDATE);
+          box->update_cb(box, box->client_data, &box_data);
+        }
+        UICOM_toolbar_optionmenu_cb_data_t menu_data;
+        for (TBR_optionmenu_s *menu : menus) {
+          TBR__init_optionmenu_cb_data(&menu_data, TBR_OPTIONMENU_CB_UPDATE);
+          menu->update_cb(menu, menu->client_data, &menu_data);
+        }
+      });
+}
+BENCHMARK(BM_UpdatePassOverToolbarControls);
+
+} // namespace

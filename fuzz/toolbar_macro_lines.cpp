@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 #include "session_runs.h"
 #include <kvui/macro.h>
 #include <kvui/mt_toolbar.h>
+#include <kvui/tbr.h>
 
 namespace fs = std::filesystem;
 
@@ -89,14 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const char *arguments = nullptr;
     if (!MACRO_is_keyword_line(line.c_str(), "TBR", &arguments))
       continue;
-    bool played = true;
+    // Lines of the two controls, with a name, go to their players through
+    // the store's table; a refused one ends the playback with its error.
+    // (Words parted by blanks only: readers differ on rarer white space.)
     const char *rest = nullptr;
-    if (MACRO_is_keyword_line(arguments, "COMBO", &rest))
-      played = TBR__playback_combobox(nullptr, rest);
-    else if (MACRO_is_keyword_line(arguments, "OPTIONMENU", &rest))
-      played = TBR__playback_optionmenu(nullptr, rest);
-    // A refused line ends the playback with its error.
-    if (!played && MACRO_isPlayback())
+    const bool control_line = std::strpbrk(arguments, "\r\n\v\f") == nullptr &&
+                              (MACRO_is_keyword_line(arguments, "COMBO", &rest) ||
+                               MACRO_is_keyword_line(arguments, "OPTIONMENU", &rest)) &&
+                              *rest != '\0';
+    const bool played = TBR_playback_macro_line(nullptr, arguments);
+    if (control_line && !played && MACRO_isPlayback())
       __builtin_trap();
   }
   MACRO_abort_playback();

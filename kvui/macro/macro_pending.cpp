@@ -1,5 +1,6 @@
 // Stands in for macro recording and playback until they are built: nothing is recorded to a file, and only the players built so far (file and directory boxes, toolbar controls) take lines from a played macro file; the nesting the dialog manager relies on is kept.
 #include <algorithm>
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -289,7 +290,8 @@ constexpr const char *TOOLBAR_PREFIX = "TBR";
 constexpr char COMMENT = '!';
 constexpr char QUOTE = '"';
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
+// Words of a macro line are parted by any white space, as when scanned.
+bool blank(char c) { return c != '\0' && std::isspace(static_cast<unsigned char>(c)) != 0; }
 
 // The line up to its comment: a "!" outside double quotes.
 std::string without_comment(const std::string &line) {

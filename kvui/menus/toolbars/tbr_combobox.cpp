@@ -79,6 +79,7 @@ struct box_deleter {
 struct state_s {
   // In the order initialised; an identifier stays taken for the session.
   std::vector<std::unique_ptr<TBR_combobox_s, box_deleter>> boxes;
+  std::vector<TBR_combobox_s *> in_order; // the same, for the update pass
   std::unordered_map<std::string, std::size_t> by_id;
   EVT_registered_update_ui_s *update_ui = nullptr;
   bool terminate_registered = false;
@@ -379,18 +380,23 @@ void action_cb(AMX__action_s *, AMX_button_action_cb_s *call_data, void *client_
 }
 
 // ---- The update-UI pass ----
+// Runs on every pass of the event loop: a plain walk over the boxes.
 void update_comboboxes_cb(void *) {
   if (s.terminating)
     return;
   UICOM_toolbar_combobox_cb_data_t data;
-  for (const auto &owned : s.boxes) {
-    TBR_combobox_s *box = owned.get();
+  for (TBR_combobox_s *box : s.in_order) {
     if (!box->registered || box->action == nullptr || box->update_cb == nullptr)
       continue;
-    TBR__init_combobox_cb_data(&data, TBR_COMBOBOX_CB_UPDATE);
+    data = {TBR_COMBOBOX_CB_UPDATE, TBR_COMBOBOX_NO_POSITION, nullptr, nullptr};
     box->enabled = false;
-    kvui::on_exit enable([box] { box->enabled = true; });
-    box->update_cb(box, box->client_data, &data);
+    try {
+      box->update_cb(box, box->client_data, &data);
+    } catch (...) {
+      box->enabled = true;
+      throw;
+    }
+    box->enabled = true;
   }
 }
 
@@ -522,6 +528,7 @@ void TBR__init_combobox(const UICOM_toolbar_combobox_attributes_t *attributes) {
   box->editable = attributes->editable;
   box->international = attributes->international;
   s.by_id.emplace(box->id, s.boxes.size());
+  s.in_order.push_back(box.get());
   s.boxes.push_back(std::move(box));
 }
 

@@ -11,10 +11,10 @@ std::vector<std::string_view> words(std::string_view line) {
   std::vector<std::string_view> out;
   std::size_t at = 0;
   while (at < line.size()) {
-    at = line.find_first_not_of(" \t\r\n", at);
+    at = line.find_first_not_of(" \t\r\n\v\f", at);
     if (at == std::string_view::npos)
       break;
-    std::size_t end = line.find_first_of(" \t\r\n", at);
+    std::size_t end = line.find_first_of(" \t\r\n\v\f", at);
     if (end == std::string_view::npos)
       end = line.size();
     out.push_back(line.substr(at, end - at));

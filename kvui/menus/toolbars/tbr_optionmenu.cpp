@@ -63,6 +63,7 @@ struct menu_deleter {
 
 struct state_s {
   std::vector<std::unique_ptr<TBR_optionmenu_s, menu_deleter>> menus;
+  std::vector<TBR_optionmenu_s *> in_order; // the same, for the update pass
   std::unordered_map<std::string, std::size_t> by_id;
   EVT_registered_update_ui_s *update_ui = nullptr;
 };
@@ -174,16 +175,21 @@ void make_action(TBR_optionmenu_s *menu) {
   menu->init_cb(menu, menu->client_data, &data);
 }
 
+// Runs on every pass of the event loop: a plain walk over the menus.
 void update_optionmenus_cb(void *) {
   UICOM_toolbar_optionmenu_cb_data_t data;
-  for (const auto &owned : s.menus) {
-    TBR_optionmenu_s *menu = owned.get();
+  for (TBR_optionmenu_s *menu : s.in_order) {
     if (!menu->registered || menu->action == nullptr || menu->update_cb == nullptr)
       continue;
-    TBR__init_optionmenu_cb_data(&data, TBR_OPTIONMENU_CB_UPDATE);
+    data = {TBR_OPTIONMENU_CB_UPDATE, TBR_OPTIONMENU_NO_POSITION};
     menu->enabled = false;
-    kvui::on_exit enable([menu] { menu->enabled = true; });
-    menu->update_cb(menu, menu->client_data, &data);
+    try {
+      menu->update_cb(menu, menu->client_data, &data);
+    } catch (...) {
+      menu->enabled = true;
+      throw;
+    }
+    menu->enabled = true;
   }
 }
 
@@ -254,6 +260,7 @@ void TBR__init_optionmenu(const UICOM_toolbar_optionmenu_attributes_t *attribute
   menu->style = attributes->style;
   menu->style_flag = attributes->style_flag;
   s.by_id.emplace(menu->id, s.menus.size());
+  s.in_order.push_back(menu.get());
   s.menus.push_back(std::move(menu));
 }
 

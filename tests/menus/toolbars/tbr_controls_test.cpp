@@ -149,6 +149,12 @@ TEST_F(ToolbarControlsTest, ABoxGetsItsWidgetWhenAToolbarFirstShowsIt) {
   EXPECT_EQ(TBR__ask_combobox_action("COLOUR"), colour->action);
   EXPECT_EQ(recorded(), "") << "making the widget is no user event";
 
+  const char *entries[] = {"cyan", nullptr};
+  MT_insert_toolbar_combobox_items(colour, 1, 2, entries);
+  ASSERT_TRUE(HL_ask_command("COLOUR", &shown));
+  EXPECT_EQ(shown.combobox_entries, (std::vector<std::string>{"red", "cyan", "", "green", "blue"}))
+      << "a null entry is an empty text";
+  MT_remove_toolbar_combobox_items(colour, 1, 2);
   MT_select_toolbar_combobox_value(colour, 2);
   EXPECT_STREQ(colour->value, "blue");
   MT_select_toolbar_combobox_value(colour, TBR_COMBOBOX_CLEAR_INDEX);
