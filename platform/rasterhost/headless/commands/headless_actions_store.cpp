@@ -407,17 +407,20 @@ void remove_combobox_items(void *widget, int first, int last) {
   if (first <= last)
     entries.erase(entries.begin() + first, entries.begin() + last + 1);
 }
-// With `current` 1 the box's own text is looked for among its entries (the
-// text given names the box); otherwise the text given.
+// With `current` 1 the box's own text is looked for among its entries
+// first; then the text given.
 bool find_combobox_item(void *widget, const char *text, int current, int) {
   action_s *action = action_of(widget);
   if (action == nullptr)
     return false;
   const auto &entries = action->controls().combobox_entries;
-  const std::string wanted = current == 1 ? action->controls().combobox_text : text != nullptr ? text : "";
-  if (current != 1 && text == nullptr)
-    return false;
-  return std::find(entries.begin(), entries.end(), wanted) != entries.end();
+  const auto listed = [&entries](const std::string &wanted) {
+    return std::find(entries.begin(), entries.end(), wanted) != entries.end();
+  };
+  // The box's own text, when asked for, or else the text given.
+  if (current == 1 && listed(action->controls().combobox_text))
+    return true;
+  return text != nullptr && listed(text);
 }
 void set_show_as_menu(void *w, bool on) { set_on_action<&action_s::show_as_menu>(w, on); }
 void set_columns(void *w, int columns) { set_on_action<&action_s::columns>(w, columns); }
