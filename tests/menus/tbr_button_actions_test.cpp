@@ -2,6 +2,7 @@
 // the directories its toolbar came from and run by its absolute path; a
 // switch button shows and hides other toolbars.
 #include <kvui/amx.h>
+#include <kvui/mb.h>
 #include <kvui/tbr.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "headless/headless.h"
 #include "headless/headless_commands.h"
+#include "main_menubar_toggles.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
 
@@ -109,6 +111,32 @@ TEST_F(ToolbarActionsTest, ASwitchHidesItsOffToolbarsAndShowsItsOnOnesByWholeFil
   EXPECT_FALSE(TBR_ask_toolbar_vis(a));
   EXPECT_TRUE(TBR_ask_toolbar_vis(b));
   EXPECT_FALSE(TBR_ask_toolbar_vis(ba));
+}
+
+TEST_F(ToolbarActionsTest, ASwitchPressesANavigatorsMenuToggleOnlyWhenItsStateDiffers) {
+  constexpr int NAVIGATOR_TOGGLE = 4001;
+  make_main_menubar_toggles({NAVIGATOR_TOGGLE});
+  const std::string navigator = "TEST_TOGGLE_" + std::to_string(NAVIGATOR_TOGGLE);
+  TBR__add_toggle_nav_menu_name(navigator.c_str());
+  auto navigator_on = [&navigator] {
+    bool on = false;
+    EXPECT_TRUE(MB_ask_toggle_state_by_name(navigator.c_str(), &on));
+    return on;
+  };
+  bool state = true;
+  EXPECT_FALSE(MB_ask_toggle_state_by_name("NO_SUCH_BUTTON", &state)) << "no such button";
+  EXPECT_FALSE(navigator_on());
+  const std::string file = dir_.write("nav.tbr", toolbar("BUTTON NAV_SWITCH\nLABEL Panes\nON " + navigator + "\n")).string();
+  ASSERT_NE(TBR__load_toolbar_from_path(file.c_str(), true, TBR__LOAD_MANUAL), nullptr);
+
+  press("NAV_SWITCH"); // on
+  EXPECT_TRUE(navigator_on());
+  press("NAV_SWITCH"); // off
+  EXPECT_FALSE(navigator_on());
+  // Already as asked: the menu's toggle is not pressed again.
+  MB_main_set_toggle_state(NAVIGATOR_TOGGLE, true);
+  press("NAV_SWITCH"); // on
+  EXPECT_TRUE(navigator_on());
 }
 
 } // namespace

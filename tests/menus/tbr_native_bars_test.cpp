@@ -3,6 +3,7 @@
 // sub-bars, where they stand, and a reset back to what the file says.
 #include <kvui/amx.h>
 #include <kvui/mb.h>
+#include <kvui/mt_toolbar.h>
 #include <kvui/tbr.h>
 #include <kvui/tbr_actions.h>
 
@@ -147,6 +148,16 @@ TEST_F(ToolbarBarsTest, AResetGivesBackTheFilesOrderWordsAndHiddenEntries) {
   EXPECT_TRUE(bar("standard.tbr").shown) << "a reset shows a bar the file shows";
   for (const AMX__action_item_s *item : list->items)
     EXPECT_EQ(item->changed & (AMX_ITEM_CHANGED_INDEX | AMX_ITEM_CHANGED_VISIBILITY | AMX_ITEM_CHANGED_TITLE), 0u);
+
+  // The dropdown's own command comes back to the file's label and columns.
+  AMX__action_s *views = AMX__find_action("TB_VIEWS", AMX_ACTION_SUBSTDROPDOWN);
+  ASSERT_NE(views, nullptr);
+  AMX__set_action_title(views, "My Views");
+  views->changed |= AMX_ACTION_CHANGED_TITLE;
+  AMX__set_dropdown_columns(views, 1);
+  AMX__reset_action(views, AMX_ACTION_CHANGED_TITLE, 0x02);
+  EXPECT_EQ(command("TB_VIEWS").title, "Views");
+  EXPECT_EQ(command("TB_VIEWS").columns, 3);
 }
 
 TEST_F(ToolbarBarsTest, FloatingToolbarsCascadeAndTheFifteenthStartsAgain) {
@@ -168,6 +179,27 @@ TEST_F(ToolbarBarsTest, FloatingToolbarsCascadeAndTheFifteenthStartsAgain) {
   const AMX__bar_info_s &at = bar("floating.tbr").placement;
   EXPECT_EQ(at.position, AMX_DOCK_FLOAT);
   EXPECT_EQ(at.float_x, places[0].first + 10);
+}
+
+TEST_F(ToolbarBarsTest, APanelStandsInItsWindowAndItsButtonsRunTheirOwnCallbacks) {
+  int window = 0;
+  TBR_toolbar_id *panel = MT_create_panel_toolbar("Inspector", &window, 1);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(panel->action_list, nullptr);
+  static std::string heard;
+  heard.clear();
+  const TBR_panel_action_cb_t callback = [](const char *name, void *data) {
+    heard = std::string(name) + " " + static_cast<const char *>(data);
+  };
+  static char data[] = "from the inspector";
+  MT_insert_panel_button(panel, -1, "P_APPLY", "Apply", "apply", false, callback, nullptr, data);
+  MT_insert_panel_button(panel, 0, "P_FIRST", "First", "first", false, callback, nullptr, data);
+
+  const HL_command_bar_s inspector = bar("Inspector");
+  EXPECT_EQ(inspector.kind, AMX_LIST_PANELTOOLBAR);
+  EXPECT_EQ(shown(inspector), (std::vector<std::string>{"First", "Apply"}));
+  ASSERT_TRUE(HL_activate_command("P_APPLY"));
+  EXPECT_EQ(heard, "P_APPLY from the inspector");
 }
 
 } // namespace

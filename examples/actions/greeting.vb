@@ -1,0 +1,1 @@
+' A journal the site recorded; the host replays it by its name.
