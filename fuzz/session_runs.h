@@ -5,6 +5,10 @@
 // finding, as is one that recurs without an action taken.
 #pragma once
 #include <cstddef>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
 
 #include "basesvc/error.h"
 #include "basesvc/reg.h"
@@ -19,6 +23,37 @@ inline void quiet_session() {
   static const bool quiet = (REG__keep_in_memory_for_tests(), ERROR_capture_log(true), true);
   (void)quiet;
   ERROR_take_captured_log();
+}
+
+// Takes what an input's session logged, so the input ends holding no more
+// than it started with (libFuzzer looks for leaks when an input allocates
+// more than it frees). Call at the end of every input.
+inline void end_input() { ERROR_take_captured_log(); }
+
+// A folder of this process for the files an input writes, removed when the
+// process ends. It lies in memory where the system has a memory file system:
+// a file written safely is synced, and a sync to disk per input would cost
+// more than the input.
+inline const std::filesystem::path &scratch_dir(const char *prefix) {
+  struct scratch_s {
+    std::filesystem::path path;
+    ~scratch_s() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const scratch_s made{[prefix] {
+    std::error_code error;
+    const std::filesystem::path memory = "/dev/shm";
+    const std::filesystem::path parent =
+        std::filesystem::is_directory(memory, error) && access(memory.c_str(), W_OK) == 0
+            ? memory
+            : std::filesystem::temp_directory_path();
+    const std::filesystem::path path = parent / (std::string(prefix) + std::to_string(getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+  }()};
+  return made.path;
 }
 
 inline bool script_ended(int code) { return code == HL_ERR_SCRIPT_EXHAUSTED || code == HL_ERR_SESSION_QUIT; }
