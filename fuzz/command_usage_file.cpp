@@ -19,7 +19,8 @@ namespace {
 
 std::filesystem::path record_dir() {
   static const std::filesystem::path dir = [] {
-    const std::filesystem::path &made = fuzz::scratch_dir("kvui-fuzz-mru-");
+    const std::filesystem::path made = fuzz::scratch_dir() / "usage";
+    std::filesystem::create_directories(made);
     setenv("KVII_VELK_MRU_DIR", made.c_str(), 1);
     return made;
   }();

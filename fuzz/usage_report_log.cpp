@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   fuzz::quiet_session();
   static const bool started = (kvui_test_reset_session(), HL_install(), listUIinit(), true);
   (void)started;
-  static const std::filesystem::path log = fuzz::scratch_dir("kvui-fuzz-usage-") / "session.syslog";
+  static const std::filesystem::path log = fuzz::scratch_dir() / "session.syslog";
   const std::string_view text(reinterpret_cast<const char *>(data), size);
   std::ofstream(log, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(size));
 
