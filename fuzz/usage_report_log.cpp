@@ -41,7 +41,8 @@ std::size_t tagged_lines(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::quiet_session();
-  static const bool started = (kvui_test_reset_session(), HL_install(), listUIinit(), true);
+  static const bool started = (kvui_test_reset_session(), HL_install(), listUIinit(),
+                               HL_set_output([](const std::string &) {}), true); // the listing is asked, not printed
   (void)started;
   static const std::filesystem::path log = fuzz::scratch_dir() / "session.syslog";
   const std::string_view text(reinterpret_cast<const char *>(data), size);
