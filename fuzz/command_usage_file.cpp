@@ -9,9 +9,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
-#include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 #include "session_reset.h"
 #include "session_runs.h"
 #include <kvui/mb.h>
@@ -20,8 +19,7 @@ namespace {
 
 std::filesystem::path record_dir() {
   static const std::filesystem::path dir = [] {
-    const std::filesystem::path made =
-        std::filesystem::temp_directory_path() / ("kvui-fuzz-mru-" + std::to_string(getpid()));
+    const std::filesystem::path made = fuzz::scratch_dir() / "usage";
     std::filesystem::create_directories(made);
     setenv("KVII_VELK_MRU_DIR", made.c_str(), 1);
     return made;
@@ -45,10 +43,17 @@ std::string usage_lines(const std::string &text) {
 }
 
 // One session: the record is read at its first use and written at the end.
+// Only the record starts afresh; nothing else of the session is touched.
 void session() {
-  kvui::reset_session();
+  MB__reset_mru_for_tests();
   MB__mru_known("FUZZ_BUTTON", nullptr);
   MB_mru_dump();
+}
+
+// The input's record is forgotten, so the input frees what it made.
+void end_input() {
+  MB__reset_mru_for_tests();
+  fuzz::end_input();
 }
 
 } // namespace
@@ -63,8 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   session();
   const std::string first = read_record();
-  if (usage_lines(first).empty())
+  if (usage_lines(first).empty()) {
+    end_input();
     return 0; // nothing used: the next session starts a column of its own
+  }
   session();
   const std::string second = usage_lines(read_record());
   const std::string before = usage_lines(first);
@@ -78,5 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     from = found + line.size();
     at = end;
   }
+  end_input();
   return 0;
 }

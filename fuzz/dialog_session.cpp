@@ -72,6 +72,7 @@ void run_dialog() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::quiet_session();
   kvui_test_reset_session();
+  HL_set_output([](const std::string &) {}); // the transcript is not looked at
   // The quit ends the session with an error here, not the process.
   HL_set_quit_ends_session(false);
   MT_init_module();

@@ -42,6 +42,7 @@ bool none(const char *, char **) { return false; }
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::quiet_session();
   kvui_test_reset_session();
+  HL_set_output([](const std::string &) {}); // the transcript is not looked at
   const std::string text(reinterpret_cast<const char *>(data), size);
   const std::size_t newline = text.find('\n');
   const std::string first = text.substr(0, newline);

@@ -102,6 +102,7 @@ APP_application_data_s application(int id, const char *name) {
 // session is followed by a fresh one.
 void start_session() {
   kvui_test_reset_session();
+  HL_set_output([](const std::string &) {}); // the transcript is not looked at
   MB_init_module();
   static const MB_action_t actions[] = {{"f_action", nothing, nullptr, {}}, {nullptr, nullptr, nullptr, {}}};
   MB_register_user_actions(actions, 2);

@@ -10,7 +10,7 @@
 #include "basesvc/reg.h"
 #include "headless/headless.h"
 #include "headless/headless_navigators.h"
-#include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 #include "session_reset.h"
 #include "session_runs.h"
 #include <kvui/mt_init.h>
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   reader_s in{data, size};
 
   REG_delete_key(ROOT);
-  kvui::reset_session();
+  TBR__reset_navigators_for_tests();
   store_raw_values(in);
   TBR_read_registry();
 
@@ -77,10 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   TBR__store_registry_layouts();
   const std::string written = REG__ask_text();
 
-  kvui::reset_session();
+  TBR__reset_navigators_for_tests();
   TBR_read_registry();
   TBR__store_registry_layouts();
   if (REG__ask_text() != written)
     __builtin_trap(); // what was written did not come back as it was
+  // The input frees what it made.
+  REG_delete_key(ROOT);
+  TBR__reset_navigators_for_tests();
+  fuzz::end_input();
   return 0;
 }

@@ -5,12 +5,63 @@
 // finding, as is one that recurs without an action taken.
 #pragma once
 #include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
 
 #include "basesvc/error.h"
 #include "basesvc/reg.h"
 #include "headless/headless.h"
 
 namespace fuzz {
+
+// Takes what an input's session logged, so the input ends holding no more
+// than it started with (libFuzzer looks for leaks when an input allocates
+// more than it frees). Call at the end of every input.
+inline void end_input() { ERROR_take_captured_log(); }
+
+// A folder of this process for the files an input writes, removed when the
+// process ends. It lies in memory where the system has a memory file system:
+// a file written safely is synced, and a sync to disk per input would cost
+// more than the input.
+inline const std::filesystem::path &scratch_dir() {
+  struct scratch_s {
+    std::filesystem::path path;
+    ~scratch_s() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const scratch_s made{[] {
+    std::error_code error;
+    const std::filesystem::path memory = "/dev/shm";
+    const std::filesystem::path parent =
+        std::filesystem::is_directory(memory, error) && access(memory.c_str(), W_OK) == 0
+            ? memory
+            : std::filesystem::temp_directory_path();
+    const std::filesystem::path path = parent / ("kvui-fuzz-" + std::to_string(getpid()));
+    std::filesystem::create_directories(path);
+    return path;
+  }()};
+  return made.path;
+}
+
+// Every input's session starts as a new user's: the user profile folder is
+// the process's own and empty, never the machine user's, and nothing one
+// input's session saved there reaches the next.
+inline void fresh_user_profile() {
+  static const std::filesystem::path folder = [] {
+    const std::filesystem::path made = scratch_dir() / "profile";
+    std::filesystem::create_directories(made);
+    setenv("KVII_USER_PROFILE_DIR", made.c_str(), 1);
+    return made;
+  }();
+  std::error_code ignored;
+  for (const auto &entry : std::filesystem::directory_iterator(folder, ignored))
+    std::filesystem::remove_all(entry.path(), ignored);
+}
 
 // A session per input costs what the session writes: the registry lives in
 // memory and the system log is captured, not synced to files per line.
@@ -19,6 +70,7 @@ inline void quiet_session() {
   static const bool quiet = (REG__keep_in_memory_for_tests(), ERROR_capture_log(true), true);
   (void)quiet;
   ERROR_take_captured_log();
+  fresh_user_profile();
 }
 
 inline bool script_ended(int code) { return code == HL_ERR_SCRIPT_EXHAUSTED || code == HL_ERR_SESSION_QUIT; }

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "headless/headless.h"
 #include "headless/headless_files.h"
@@ -42,10 +41,10 @@ std::size_t tagged_lines(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::quiet_session();
-  static const bool started = (kvui_test_reset_session(), HL_install(), listUIinit(), true);
+  static const bool started = (kvui_test_reset_session(), HL_install(), listUIinit(),
+                               HL_set_output([](const std::string &) {}), true); // the listing is asked, not printed
   (void)started;
-  static const std::filesystem::path log =
-      std::filesystem::temp_directory_path() / ("kvui-fuzz-usage-" + std::to_string(getpid()) + ".syslog");
+  static const std::filesystem::path log = fuzz::scratch_dir() / "session.syslog";
   const std::string_view text(reinterpret_cast<const char *>(data), size);
   std::ofstream(log, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(size));
 
@@ -54,5 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     __builtin_trap(); // a regular file is always read
   if (HL_ask_listing().lines.size() != FIXED_LINES + tagged_lines(text))
     __builtin_trap(); // a tagged line was lost or a line was listed twice
+  listUIcleanText();
+  fuzz::end_input();
   return 0;
 }

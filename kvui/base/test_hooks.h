@@ -140,6 +140,10 @@ void DLG_STACK__reset_for_tests();
 void SM_UI__reset_for_tests();
 void MT__reset_items_for_tests();
 void MT__reset_boxes_for_tests();
+// The command-usage record as before its first use (read again at the next).
+void MB__reset_mru_for_tests();
+// No navigators registered, no layouts read or captured.
+void TBR__reset_navigators_for_tests();
 
 // Whether the standard button binds several instances to one action.
 bool MB__ask_multiple_instance_binding(int id);

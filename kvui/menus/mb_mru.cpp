@@ -23,6 +23,7 @@
 #include "basesvc/text_file.h"
 #include "commonkit/dir.h"
 #include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/amx.h>
 #include <kvui/mt_boxes.h>
@@ -48,6 +49,18 @@ constexpr long DEFAULT_FOLD_UNUSED_TIME = 100000;
 // the last session's column.
 constexpr long DEFAULT_SESSION_MINUTES = 300;
 constexpr const char *NO_TEXT = "  ";
+// The record's columns: names, then one cell per session. A cell's text is
+// always followed by a space, however wide it is, so that cells never run
+// together.
+constexpr std::size_t NAME_WIDTH = 40;
+constexpr std::size_t CELL_WIDTH = 9;
+// The widest cells written: a count ("-2147483648 ") and a session length
+// ("2147483647h59m"). A heading word wider than that was not written here
+// and is cut to it.
+constexpr std::size_t WIDEST_COUNT_CELL = 12;
+constexpr std::size_t HEADING_WORD_MAX = 14;
+// A longer name could not be written back on a line the reader accepts.
+constexpr std::size_t NAME_LENGTH_MAX = CFI_TEXT_LINE_MAX - 1 - (COLUMNS + 1) * WIDEST_COUNT_CELL;
 constexpr int SECONDS_PER_HOUR = 3600;
 constexpr int SECONDS_PER_MINUTE = 60;
 constexpr int YEARS_PER_CENTURY = 100;
@@ -74,11 +87,13 @@ struct state_s {
 };
 state_s s;
 
-const kvui::session_registration reg{"command-usage record", [] {
-                                       if (s.session_clock != CLOCK_null_timer)
-                                         CLOCK_delete_timer(s.session_clock);
-                                       s = state_s{};
-                                     }};
+void reset_record() {
+  if (s.session_clock != CLOCK_null_timer)
+    CLOCK_delete_timer(s.session_clock);
+  s = state_s{};
+}
+
+const kvui::session_registration reg{"command-usage record", reset_record};
 
 void log(const char *format, const std::string &text = {}) { ERROR_lprintf(format, text.c_str()); }
 
@@ -115,7 +130,7 @@ std::vector<std::string> words_of(const std::string &line) {
 std::string heading_text(const std::vector<std::string> &words, const char *gap) {
   std::string text;
   for (std::size_t i = 1; i < words.size() && i <= COLUMNS; ++i)
-    text += words[i] + gap;
+    text += words[i].substr(0, HEADING_WORD_MAX) + gap;
   return text;
 }
 
@@ -146,6 +161,12 @@ void read_usage_line(const std::vector<std::string> &words, const std::string &p
                     path.c_str(), line_number, words[i].c_str(), INT_MIN, INT_MAX);
       return;
     }
+  if (words[0].find('\0') != std::string::npos || words[0].size() > NAME_LENGTH_MAX) {
+    ERROR_lprintf("KV MRU: %s, line %d: the command name is longer than %zu characters or holds a "
+                  "zero byte; the line is skipped\n",
+                  path.c_str(), line_number, NAME_LENGTH_MAX);
+    return;
+  }
   node_s &node = node_for(words[0]);
   std::copy(std::begin(counts), std::end(counts), node.columns);
   node.session_uses = 0;
@@ -238,11 +259,15 @@ void unfold_menus_around(MB_button_instance_s *instance) {
     fold_item(menu, false);
 }
 
-std::string format(const char *pattern, const char *a, const char *b) {
-  char buffer[256];
-  std::snprintf(buffer, sizeof buffer, pattern, a, b);
-  return buffer;
+// `text` left-aligned in `width` columns; a longer text is kept whole.
+std::string padded(const std::string &text, std::size_t width) {
+  std::string out = text;
+  if (out.size() < width)
+    out.resize(width, ' ');
+  return out;
 }
+
+std::string cell_text(const std::string &text) { return padded(text, CELL_WIDTH - 1) + " "; }
 
 std::string today() {
   const std::time_t now = std::time(nullptr);
@@ -257,16 +282,13 @@ std::string today() {
 std::string record_text(bool merge, int hours, int minutes) {
   std::string text;
   if (merge) {
-    text += format("%-40s %s", DATE_WORD, s.date_text.c_str()) + "\n";
-    text += format("%-40s %s", SESSION_WORD, s.session_text.c_str()) + "\n";
+    text += padded(DATE_WORD, NAME_WIDTH) + " " + s.date_text + "\n";
+    text += padded(SESSION_WORD, NAME_WIDTH) + " " + s.session_text + "\n";
   } else {
     char length[16];
     std::snprintf(length, sizeof length, "%.2dh%.2dm", hours, minutes);
-    char line[512];
-    std::snprintf(line, sizeof line, "%-40s %-9s%s\n", DATE_WORD, today().c_str(), s.date_text.c_str());
-    text += line;
-    std::snprintf(line, sizeof line, "%-40s %-9s%s\n", SESSION_WORD, length, s.session_text.c_str());
-    text += line;
+    text += padded(DATE_WORD, NAME_WIDTH) + " " + cell_text(today()) + s.date_text + "\n";
+    text += padded(SESSION_WORD, NAME_WIDTH) + " " + cell_text(length) + s.session_text + "\n";
   }
   for (const node_s &node : s.nodes) {
     long long recent = node.session_uses;
@@ -274,23 +296,19 @@ std::string record_text(bool merge, int hours, int minutes) {
       recent += node.columns[i];
     if (recent <= 0)
       continue;
-    char cell[64];
-    std::snprintf(cell, sizeof cell, "%-40s ", node.name.c_str());
-    text += cell;
+    text += padded(node.name, NAME_WIDTH) + " ";
     int columns[COLUMNS];
     std::copy(std::begin(node.columns), std::end(node.columns), columns);
     if (merge) {
       const long long first = static_cast<long long>(columns[0]) + node.session_uses;
       columns[0] = static_cast<int>(std::min<long long>(first, INT_MAX));
     } else {
-      std::snprintf(cell, sizeof cell, "%-9d", node.session_uses);
-      text += cell;
+      text += cell_text(std::to_string(node.session_uses));
     }
     // A new column goes in front; the reader keeps ten, so no more are written.
     const int kept = merge ? s.column_count : std::min(s.column_count, COLUMNS - 1);
     for (int i = 0; i < kept; ++i) {
-      std::snprintf(cell, sizeof cell, "%-9d", columns[i]);
-      text += cell;
+      text += cell_text(std::to_string(columns[i]));
     }
     text += "\n";
   }
@@ -298,6 +316,8 @@ std::string record_text(bool merge, int hours, int minutes) {
 }
 
 } // namespace
+
+void MB__reset_mru_for_tests() { reset_record(); }
 
 void kvui::menus::reset_mru_answer() { s.available.reset(); }
 

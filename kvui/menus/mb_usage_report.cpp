@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -34,7 +35,9 @@ constexpr const char *OPEN_ERROR = "The requested file could not be opened.";
 constexpr int SYSTEM_LOG_FILE_TYPE = 46;
 // A log larger than this is not read.
 constexpr std::size_t USAGE_LOG_SIZE_MAX = std::size_t{1} << 30;
-constexpr std::size_t READ_CHUNK = std::size_t{1} << 20;
+// Read in pieces small enough for the allocator's pooled sizes: a report
+// then costs no fresh pages of its own.
+constexpr std::size_t READ_CHUNK = std::size_t{1} << 16;
 
 enum tag_t { LOADED_LIBRARY, LOADED_MENU_FILE, LIBRARY_FAILED, MB_LIBRARY_FAILED, MENU_FILE_FAILED, TAGS };
 constexpr std::string_view TAG_TEXTS[TAGS] = {"KVOPEN_LOADED_LIBRARY", "MB_LOADED_MENU_FILE",
@@ -75,11 +78,11 @@ bool read_log(const char *path, std::vector<std::string> (&found)[TAGS]) {
     ERROR_lprintf("%s\n", message.c_str());
     return false;
   }
-  std::vector<char> buffer(READ_CHUNK);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(READ_CHUNK); // filled by read()
   std::string pending; // the start of a line that goes on in the next chunk
   std::size_t total = 0;
   for (;;) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    const ssize_t got = ::read(fd, buffer.get(), READ_CHUNK);
     if (got < 0) {
       ERROR_lprintf("%s could not be read: %s\n", path, std::strerror(errno));
       break;
@@ -89,7 +92,7 @@ bool read_log(const char *path, std::vector<std::string> (&found)[TAGS]) {
     total += static_cast<std::size_t>(got);
     if (total > USAGE_LOG_SIZE_MAX)
       break; // the file grew while it was read: what was read is reported
-    std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
+    std::string_view chunk(buffer.get(), static_cast<std::size_t>(got));
     for (std::size_t end = chunk.find('\n'); end != std::string_view::npos; end = chunk.find('\n')) {
       if (pending.empty()) {
         sort_line(chunk.substr(0, end), found);

@@ -167,7 +167,8 @@ TEST_F(UsageRecordTest, BadLinesAreSkippedAndLoggedWithFileAndLine) {
                             "F_EXPORT 1 two 3\n"
                             "F_PRINT 4294967296\n"
                             "\n"
-                            "F_MORE 7\n");
+                            "F_MORE 7\n" +
+                            std::string("F_\0ZERO 2\n", 10) + std::string(4000, 'L') + " 5\n");
   long unused = 0;
   EXPECT_TRUE(MB__mru_known("F_OPEN", &unused));
   EXPECT_EQ(unused, 3000) << "twelve numbers are read as ten columns";
@@ -177,6 +178,22 @@ TEST_F(UsageRecordTest, BadLinesAreSkippedAndLoggedWithFileAndLine) {
   const std::string path = (dir_ / "velk_mru.txt").string();
   EXPECT_TRUE(logged(path + ", line 4: \"two\"")) << log();
   EXPECT_TRUE(logged(path + ", line 5: \"4294967296\"")) << log();
+  // Names that could not be written back as they were read.
+  EXPECT_TRUE(logged(path + ", line 8: the command name")) << log();
+  EXPECT_TRUE(logged(path + ", line 9: the command name")) << log();
+  EXPECT_FALSE(MB__mru_known(std::string(4000, 'L').c_str(), nullptr));
+}
+
+TEST_F(UsageRecordTest, LongNamesAndWideCountsAreWrittenBackAsTheyWereRead) {
+  const std::string name(100, 'N');
+  const std::string earlier = line("Date", "12/01/26 11/30/26 ") + line("Session", "02h00m   00h30m   ") +
+                              name + " 1234567890 2147483647 -2147483648\n" + "F_WIDE 123456789 7\n";
+  write("velk_mru.txt", earlier);
+  EXPECT_TRUE(MB__mru_known(name.c_str(), nullptr));
+  end_session_after(5);
+  EXPECT_EQ(record(), line("Date", "12/01/26 11/30/26 ") + line("Session", "02h00m   00h30m   ") +
+                          name + " 1234567890 2147483647 -2147483648 \n" + line("F_WIDE", "123456789 7        0        "))
+      << "every cell is followed by a space, the name is kept whole";
 }
 
 TEST_F(UsageRecordTest, FoldedEntriesWaitUntilUsedAndAKnownEntryUnfoldsItsMenus) {

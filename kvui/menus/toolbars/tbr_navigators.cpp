@@ -20,6 +20,7 @@
 #include "basesvc/reg.h"
 #include "basesvc/sm.h"
 #include "kvui/base/session_state.h"
+#include "kvui/base/test_hooks.h"
 #include "kvui/base/window_tables.h"
 #include "winlayer/tbr_dialog_tables.h"
 #include <kvui/amx.h>
@@ -272,6 +273,8 @@ bool ask_state(layout_s *layout, const char *name, std::int16_t *values) {
 }
 
 } // namespace
+
+void TBR__reset_navigators_for_tests() { s = state_s{}; }
 
 void TBR_register_navigator(const char *name, void *handle) { add_registration(name, handle, false); }
 void TBR_register_docking_dialog(const char *name, void *handle) { add_registration(name, handle, true); }
