@@ -27,6 +27,9 @@ KVUI_EXPORT bool SEL__polygon_deselect(KVUI_selection_s *context, const SEL__pol
 // view; false when the view does not show it.
 KVUI_EXPORT bool SEL__compute_candidate_distance(int view, tag_t object, const double point[2],
                                                  double *distance_squared);
+// Drops the cached result of the last edge pick, so that the next pick
+// computes it afresh (the pick maps call it whenever they change).
+KVUI_EXPORT void SEL__clear_picken_cache();
 // Pick radius in device units.
 inline constexpr double SEL_PICK_RADIUS = 5.0;
 
