@@ -13,6 +13,7 @@
 
 #include "modeldoc/display_index.h"
 #include "modeldoc/model.h"
+#include "modeldoc/view_placement.h"
 #include "seli/model/pickmap/pick_map_internal.h"
 #include <kvui/sel_ball.h>
 #include <kvui/sel_pickmap.h>
@@ -77,16 +78,10 @@ void compare(const expect_s &expected) {
     __builtin_trap();
 }
 
-bool count_record(const DSS_IIF_record_s *, void *data) {
-  ++*static_cast<int *>(data);
-  return false;
-}
-
+// Every object of this model is shown in the view: the map files each once.
 void check_map() {
   const SEL_idmap_s *map = SEL_ask_map_of_view(VIEW - 1);
-  int shown = 0;
-  DSS_IIF_cycle_records(VIEW, count_record, &shown);
-  if (map == nullptr || map->n_entries != shown)
+  if (map == nullptr || map->n_entries != MODEL_ask_object_count())
     __builtin_trap();
 }
 
@@ -106,8 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   context.sel_options |= 0x8; // every view, the search box unclipped
 
   reader_s in(data, size);
-  // A crowd to start with, so that cells split.
-  const unsigned crowd = in.byte() * 2;
+  // A crowd to start with: past 256, so that cells split, or a few.
+  const unsigned first = in.byte();
+  const unsigned crowd = first >= 128 ? 256 + 2 * (first - 128) : first / 4;
   for (unsigned i = 0; i < crowd; ++i) {
     const MODEL_tag_t tag = i + 1;
     MODEL_add_object_line((std::to_string(tag) + " type=3").c_str(), &error);

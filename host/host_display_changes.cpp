@@ -1,14 +1,16 @@
 // The host's changes to what the graphics window shows, as the user makes
 // them with the application's commands: "move <tag> <dx> <dy>" moves an
-// object in every view, "delete <tag>" deletes it, and "rotate <view>"
+// object in every view (beside the pointer's "move graphics <x> <y>"), "delete <tag>" deletes it, and "rotate <view>"
 // turns a view by 90 degrees about its centre. The display keeps the pick
 // maps in step (a turned view's map is built again at the next pick).
 #include <charconv>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "headless/headless.h"
+#include "headless/headless_graphics.h"
 #include "host_commands.h"
 #include "modeldoc/display_index.h"
 #include "modeldoc/model.h"
@@ -31,8 +33,26 @@ template <typename T> bool number(const std::string &text, T *out) {
   return ec == std::errc{} && ptr == end;
 }
 
+// The pointer's own "move graphics <x> <y>" shares the word: it stays the
+// pointer's.
+constexpr int LARGEST_POSITION = 1000000;
+
+bool pointer_move(const std::vector<std::string> &w, HL_action_s *action, std::string *error) {
+  int x = 0, y = 0;
+  if (w.size() != 3 || !number(w[1], &x) || !number(w[2], &y) || std::abs(x) > LARGEST_POSITION ||
+      std::abs(y) > LARGEST_POSITION) {
+    *error = "move graphics needs two positions";
+    return false;
+  }
+  *action = HL_action_s{"move graphics " + w[1] + " " + w[2],
+                        [x, y] { HL_move_graphics_now(0, x, y); }};
+  return true;
+}
+
 bool move_command(const std::string &arguments, HL_action_s *action, std::string *error) {
   const std::vector<std::string> w = words_of(arguments);
+  if (!w.empty() && w[0] == "graphics")
+    return pointer_move(w, action, error);
   MODEL_tag_t tag = 0;
   double dx = 0, dy = 0;
   if (w.size() != 3 || !number(w[0], &tag) || !number(w[1], &dx) || !number(w[2], &dy)) {
