@@ -6,13 +6,14 @@
 //   - filing, moving and removing one object at 100,000 against 1,000
 //     ("growth", at most 2), also with 10,000 long boxes crossing the first
 //     split point;
-//   - a rectangle that catches 1,000 of 100,000 objects against the same
-//     rectangle over those 1,000 alone ("growth", at most 3);
+//   - a rectangle that catches about 1,000 of 100,000 objects against the
+//     same rectangle over those objects alone ("growth", at most 3);
 //   - a rectangle pick with 50 registered selection containers against
 //     none ("ratio", at most 1.5).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
@@ -23,6 +24,7 @@
 #include "headless/headless.h"
 #include "modeldoc/display_index.h"
 #include "modeldoc/model.h"
+#include "modeldoc/view_placement.h"
 #include "session_reset.h"
 #include <kvui/git.h>
 #include <kvui/sel.h>
@@ -32,19 +34,32 @@
 
 namespace {
 
-constexpr double SPACING = 100;     // between neighbouring objects
 constexpr double SIZE = 50;         // of each object's box
-constexpr int ROW = 1000;           // objects per row of the grid
 constexpr double VIEW_EXTENT = 200000;
 
-// A view's objects on a grid from its corner; `first` is the first tag.
-void add_grid(std::string *text, int view, double x0, int first, int count) {
-  for (int i = 0; i < count; ++i) {
-    const double x = x0 + (i % ROW) * SPACING, y = (i / ROW) * SPACING;
-    *text += "object " + std::to_string(first + i) + " type=3 box=" + std::to_string(view) + ":" +
-             std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(x + SIZE) + "," +
-             std::to_string(y + SIZE) + "\n";
-  }
+// Objects scattered over a view, in the order the display draws them.
+struct placed_s {
+  double x, y;
+};
+std::vector<placed_s> scatter(int count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<double> at(0, VIEW_EXTENT - SIZE);
+  std::vector<placed_s> placed(static_cast<std::size_t>(count));
+  for (placed_s &p : placed)
+    p = {at(random), at(random)};
+  return placed;
+}
+
+std::string object_line(int tag, int view, double x, double y, double w = SIZE, double h = SIZE) {
+  return "object " + std::to_string(tag) + " type=3 box=" + std::to_string(view) + ":" +
+         std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(x + w) + "," +
+         std::to_string(y + h) + "\n";
+}
+
+// A view's objects from its corner x0; `first` is the first tag.
+void add_scattered(std::string *text, int view, double x0, int first, const std::vector<placed_s> &placed) {
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    *text += object_line(first + static_cast<int>(i), view, x0 + placed[i].x, placed[i].y);
 }
 
 std::string view_line(int view, double x0) {
@@ -73,19 +88,15 @@ struct context_s {
   ~context_s() { SEL__free_context_lists(&c); }
 };
 
-// Pick points on the grid of a view starting at x0: half on an object,
-// half between objects.
-std::vector<std::array<double, 3>> pick_points(double x0, int count, int objects) {
+// Pick points: half on an object, half just beside one.
+std::vector<std::array<double, 3>> pick_points(double x0, const std::vector<placed_s> &placed) {
   std::mt19937 random(7);
-  std::uniform_int_distribution<int> any(0, objects - 1);
+  std::uniform_int_distribution<std::size_t> any(0, placed.size() - 1);
   std::vector<std::array<double, 3>> points;
   for (int i = 0; i < 200; ++i) {
-    const int n = any(random);
-    const double x = x0 + (n % ROW) * SPACING + (i % 2 == 0 ? 10 : 75);
-    const double y = (n / ROW) * SPACING + 10;
-    points.push_back({x, y, 0});
+    const placed_s &p = placed[any(random)];
+    points.push_back({x0 + p.x + (i % 2 == 0 ? 10 : SIZE + 3), p.y + 10, 0});
   }
-  (void)count;
   return points;
 }
 
@@ -104,13 +115,14 @@ bool brute_visit(MODEL_tag_t object, void *data) {
 
 void BM_PointPick(benchmark::State &state) {
   constexpr int SMALL = 1000, LARGE = 100000;
-  std::string model = "part 900000\n" + view_line(1, 0) + view_line(2, 3 * VIEW_EXTENT) + "";
-  add_grid(&model, 1, 0, 1, SMALL);
-  add_grid(&model, 2, 3 * VIEW_EXTENT, SMALL + 1, LARGE);
+  const auto small = scatter(SMALL, 1), large = scatter(LARGE, 2);
+  std::string model = "part 900000\n" + view_line(1, 0) + view_line(2, 3 * VIEW_EXTENT);
+  add_scattered(&model, 1, 0, 1, small);
+  add_scattered(&model, 2, 3 * VIEW_EXTENT, SMALL + 1, large);
   start_session(model);
   context_s context;
-  const auto small_points = pick_points(0, 0, SMALL);
-  const auto large_points = pick_points(3 * VIEW_EXTENT, 0, LARGE);
+  const auto small_points = pick_points(0, small);
+  const auto large_points = pick_points(3 * VIEW_EXTENT, large);
   auto picks = [&](int view, const std::vector<std::array<double, 3>> &points) {
     context.c.view = view;
     for (const auto &p : points)
@@ -146,22 +158,25 @@ BENCHMARK(BM_PointPick)->Unit(benchmark::kMillisecond);
 
 // Filing, moving and removing one object, in a view of 1,000 and one of
 // 100,000, with or without 10,000 long boxes across the view's middle
-// (they stay in the root, which never splits them away).
+// (the first split point falls within them all: they stay in the root).
 void BM_MapChanges(benchmark::State &state) {
   const bool long_boxes = state.range(0) != 0;
   constexpr int SMALL = 1000, LARGE = 100000, LONG = 10000;
   std::string model = "part 900000\n" + view_line(1, 0) + view_line(2, 3 * VIEW_EXTENT);
-  add_grid(&model, 1, 0, 1, SMALL);
-  add_grid(&model, 2, 3 * VIEW_EXTENT, SMALL + 1, LARGE);
+  add_scattered(&model, 1, 0, 1, scatter(SMALL, 1));
+  add_scattered(&model, 2, 3 * VIEW_EXTENT, SMALL + 1, scatter(LARGE, 2));
   int next = SMALL + LARGE + 1;
-  if (long_boxes)
+  // Long thin boxes across the whole view, first in the order, so that the
+  // first split point falls within all of them.
+  if (long_boxes) {
+    std::string first;
     for (int view : {1, 2}) {
       const double x0 = view == 1 ? 0 : 3 * VIEW_EXTENT;
       for (int i = 0; i < LONG; ++i, ++next)
-        model += "object " + std::to_string(next) + " type=3 box=" + std::to_string(view) + ":" +
-                 std::to_string(x0) + "," + std::to_string(i % 500) + "," +
-                 std::to_string(x0 + 99000) + "," + std::to_string(i % 500 + 1) + "\n";
+        first += object_line(next, view, x0 + 10, VIEW_EXTENT / 2 - 100 + (i % 200), VIEW_EXTENT - 20, 1);
     }
+    model.insert(model.find("object "), first);
+  }
   start_session(model);
   // The same 1,000 objects' worth of work in each view: move each by a
   // little and back, take it out and file it again.
@@ -199,9 +214,11 @@ bool count_caught(SEL__pick_s *, tag_t, tag_t) {
   return true;
 }
 
+// The rectangle: a square of 1% of the view, at its middle.
+constexpr double RECT_FROM = VIEW_EXTENT * 0.45, RECT_TO = VIEW_EXTENT * 0.55;
+
 double rectangle_ns(context_s &context, int view, double x0) {
-  // 40 columns by 25 rows of the grid: 1,000 objects.
-  const double corners[2][3] = {{x0 - 1, -1, 0}, {x0 + 40 * SPACING - 1, 25 * SPACING - 1, 0}};
+  const double corners[2][3] = {{x0 + RECT_FROM, RECT_FROM, 0}, {x0 + RECT_TO, RECT_TO, 0}};
   const SEL__polygon_s polygon{corners, 2, 8};
   context.c.view = view;
   return bench::cpu_ns_of([&] {
@@ -214,17 +231,18 @@ double rectangle_ns(context_s &context, int view, double x0) {
 }
 
 void BM_RectanglePick(benchmark::State &state) {
-  constexpr int CAUGHT = 1000, LARGE = 100000;
+  constexpr int LARGE = 100000;
+  const auto placed = scatter(LARGE, 3);
   std::string model = "part 900000\n" + view_line(1, 0) + view_line(2, 3 * VIEW_EXTENT);
-  add_grid(&model, 1, 0, 1, LARGE);
-  // View 2 holds only the 1,000 the rectangle catches.
-  for (int i = 0; i < LARGE; ++i) {
-    const int column = i % ROW, row = i / ROW;
-    if (column >= 40 || row >= 25)
-      continue;
-    const double x = 3 * VIEW_EXTENT + column * SPACING, y = row * SPACING;
-    model += "object " + std::to_string(LARGE + 1 + i) + " type=3 box=2:" + std::to_string(x) + "," +
-             std::to_string(y) + "," + std::to_string(x + SIZE) + "," + std::to_string(y + SIZE) + "\n";
+  add_scattered(&model, 1, 0, 1, placed);
+  // View 2 holds only what the rectangle catches.
+  int caught = 0;
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    const placed_s &p = placed[i];
+    if (p.x + SIZE < RECT_FROM || p.x > RECT_TO || p.y + SIZE < RECT_FROM || p.y > RECT_TO)
+      continue; // the rectangle takes what lies in it or crosses it
+    model += object_line(LARGE + 1 + static_cast<int>(i), 2, 3 * VIEW_EXTENT + p.x, p.y);
+    ++caught;
   }
   start_session(model);
   context_s context;
@@ -233,13 +251,15 @@ void BM_RectanglePick(benchmark::State &state) {
   double large_ns = 0, small_ns = 0;
   for (auto _ : state) {
     large_ns += rectangle_ns(context, 1, 0);
-    if (g_caught != CAUGHT)
-      state.SkipWithError("the rectangle should catch 1,000 objects");
+    const int in_large = g_caught;
     small_ns += rectangle_ns(context, 2, 3 * VIEW_EXTENT);
+    if (in_large != g_caught || g_caught != caught)
+      state.SkipWithError("both views should give the same objects");
   }
   const double n = static_cast<double>(state.iterations());
+  state.counters["caught"] = caught;
   state.counters["ns_per_pick_in_100000"] = large_ns / n;
-  state.counters["ns_per_pick_in_1000"] = small_ns / n;
+  state.counters["ns_per_pick_alone"] = small_ns / n;
   state.counters["growth"] = large_ns / small_ns;
 }
 BENCHMARK(BM_RectanglePick)->Unit(benchmark::kMillisecond);
@@ -249,10 +269,10 @@ BENCHMARK(BM_RectanglePick)->Unit(benchmark::kMillisecond);
 void BM_Containers(benchmark::State &state) {
   constexpr int OBJECTS = 10000, CONTAINERS = 50, FIRST_KIND = 100;
   std::string model = "part 900000\n" + view_line(1, 0);
-  add_grid(&model, 1, 0, 1, OBJECTS);
+  add_scattered(&model, 1, 0, 1, scatter(OBJECTS, 4));
   start_session(model);
   context_s context;
-  const double corners[2][3] = {{-1, -1, 0}, {ROW * SPACING, 10 * SPACING, 0}};
+  const double corners[2][3] = {{0, 0, 0}, {VIEW_EXTENT, VIEW_EXTENT, 0}};
   const SEL__polygon_s polygon{corners, 2, 8};
   auto pick = [&] {
     g_caught = 0;
