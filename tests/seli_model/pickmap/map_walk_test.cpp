@@ -369,4 +369,35 @@ TEST_F(MapWalkTest, APickAfterAMoveARotationAndADeletionFindsWhatTheScreenShows)
   EXPECT_TRUE(g_listed.empty());
 }
 
+TEST(MapWalkBounds, TheBoxTestAnswersOutsidePartlyOrWhollyInside) {
+  const double search[4] = {0, 0, 10, 10};
+  const struct {
+    double box[4];
+    int code;
+  } cases[] = {
+      {{2, 2, 3, 3}, SEL_BOUNDS_INSIDE},   {{0, 0, 10, 10}, SEL_BOUNDS_INSIDE},
+      {{-1, 2, 3, 3}, SEL_BOUNDS_PARTLY},  {{10, 10, 12, 12}, SEL_BOUNDS_PARTLY}, // touching
+      {{-5, -5, 15, 15}, SEL_BOUNDS_PARTLY}, {{11, 2, 12, 3}, SEL_BOUNDS_OUTSIDE},
+      {{2, -3, 3, -0.5}, SEL_BOUNDS_OUTSIDE},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(SEL__box_bounds_test(nullptr, search, c.box), c.code)
+        << c.box[0] << "," << c.box[1] << "," << c.box[2] << "," << c.box[3];
+}
+
+TEST_F(MapWalkTest, AFiledObjectWithoutADisplayRecordIsOfferedOnlyWhenUserDefined) {
+  begin("part 1\nview 1 0 0 100 100 work\n"
+        "object 130 type=191 subtype=7\n"
+        "object 131 type=3\n");
+  const int udo = 191;
+  SEL_enable_rm_types(&context_->filter, 1, &udo);
+  context_->sel_options |= 1u << SEL_FLAG_NO_VISIB_CHECK;
+  const double box[4] = {90, 90, 95, 95};
+  for (tag_t tag : {130u, 131u})
+    ASSERT_EQ(SEL_add_to_map_of_view(1, tag, false, box, box), SEL_MAP_FILED);
+  context_->filter.pre_test_type_proc = note_typed;
+  EXPECT_TRUE(area_pick(0, 0, 10, 10)) << "far from where they were filed";
+  EXPECT_EQ(g_typed, (std::vector<tag_t>{130}));
+}
+
 } // namespace
