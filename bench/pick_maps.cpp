@@ -83,7 +83,7 @@ struct context_s {
     SEL_enable_rm_types(&c.filter, 1, &lines);
     c.view = 1;
     // A pick radius of 5 view units.
-    SEL_set_ball(SEL_BALL_INCHES, 10 * DSS_ask_length_on_screen(1, 1));
+    SEL_set_ball(SEL_BALL_INCHES, 10 * DSS_ask_screen_inches_per_pixel());
   }
   ~context_s() { SEL__free_context_lists(&c); }
 };
@@ -107,8 +107,12 @@ struct brute_s {
 };
 bool brute_visit(MODEL_tag_t object, void *data) {
   auto *b = static_cast<brute_s *>(data);
-  double d2 = 0;
-  if (SEL__compute_candidate_distance(2, object, b->p, &d2) && d2 <= 25)
+  double box[4];
+  if (!DSS_IIF_lookup_box(2, object, box))
+    return false;
+  const double dx = std::max({box[0] - b->p[0], 0.0, b->p[0] - box[2]});
+  const double dy = std::max({box[1] - b->p[1], 0.0, b->p[1] - box[3]});
+  if (dx * dx + dy * dy <= 25)
     ++b->found;
   return false;
 }

@@ -153,11 +153,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       const double radius = (in.byte() + 1) / 8.0;
       if (std::isnan(p[0]) || std::isnan(p[1]))
         break;
-      SEL_set_ball(SEL_BALL_INCHES, 2 * radius * DSS_ask_length_on_screen(VIEW, 1));
+      SEL_set_ball(SEL_BALL_INCHES, 2 * radius * DSS_ask_screen_inches_per_pixel());
       int type = 0;
       double ball = 0;
       SEL_ask_ball(&type, &ball);
-      const double reach = DSS_ask_length_in_view(VIEW, ball * 0.5);
+      const double reach = ball * 0.5 / DSS_ask_screen_inches_per_pixel();
       expect_s expected{{p[0] - reach, p[1] - reach, p[0] + reach, p[1] + reach}, {}};
       g_listed.clear();
       SEL__pick_list_s list{VIEW, nullptr};

@@ -149,3 +149,9 @@ inline constexpr int MACRO_USERTOOL_PATH_SIZE = 260;
 // Plays the macro file at the path back; refused (an internal error) while
 // a macro is being recorded.
 KVUI_EXPORT void MACRO_playback_from_usertool(const char *path);
+
+// ---- View macros and the selection ball ----
+// While a view macro whose header carries display parameters is played
+// back, rescales a selection-ball size by the recorded over the current
+// graphics-window size; otherwise leaves it unchanged.
+KVUI_EXPORT void DSS_MACRO_scale_ball_size(double *size);

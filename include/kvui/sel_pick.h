@@ -4,6 +4,8 @@
 #include <kvui/kvui_export.h>
 #include <kvui/sel.h>
 
+#include <cstdint>
+
 // A polygon or rectangle handed to the pick geometry: points of three
 // doubles, their count, and the method (rectangle method + 5 for a
 // rectangle, + 10 for a polygon, 8 for select-all).
@@ -12,6 +14,228 @@ struct SEL__polygon_s {
   int count;
   int method;
 };
+
+// ==== Pick records and distance kernels: what other libraries call ========
+// Object classes of other libraries measure themselves with these kernels,
+// through the services table handed to their pick-distance method.
+
+struct MTX3_s; // 9 doubles, row by row; as a frame its rows are X, Y, Z
+struct MTX4_s; // 16 doubles, row by row; applied projectively
+
+// The distance rules every pick test keeps: squared distances in pick
+// space, searches starting high and keeping strictly smaller values.
+inline constexpr double SEL_DIST_START = 1e20;
+inline constexpr double SEL_DIST_START_EVENTS = 1e19; // tool paths, annotation groups
+inline constexpr double SEL_DIST_EXACT = 1e-10;       // at most this counts as an exact hit
+inline constexpr double SEL_W_MIN = 1e-19;            // smallest projective weight used
+inline constexpr double SEL_POINT_TOLERANCE = 0.015;  // view length within which a point is hit
+inline constexpr double SEL_LINE_TOLERANCE = 0.04;    // view length of a short segment
+inline constexpr double SEL_SHORT_CHORD = 0.0001;     // divided by s^2: a chord too short to count
+inline constexpr double SEL_RAY_START_DEPTHS = 20;    // kernel picks start this many depths in front
+inline constexpr double SEL_UNSET_POINT = -939939939.0;
+
+// int_flag bit: the object was picked at its centre.
+inline constexpr std::uint16_t SEL__WAS_SELECTED_AT_CENTER = SEL_OBJ_AT_CENTRE;
+// The int_flag bits a candidate may carry while it is measured.
+inline constexpr std::uint16_t SEL__MEASURABLE_INT_FLAGS = 0x1 | 0x2 | 0x200 | 0x400 | 0x4000;
+
+// Depth-check record of a pick, one per view searched.
+inline constexpr int SEL_ZCHECK_CLIP = 0x1;        // front/back clipping in force
+inline constexpr int SEL_ZCHECK_SECTION_1 = 0x2;   // section bound i in force: 0x2 << i
+inline constexpr int SEL_ZCHECK_SECTIONS = 0x2 | 0x4 | 0x8;
+inline constexpr int SEL_ZCHECK_TRANSIENT = 0x10;  // objects with transient sectioning present
+struct SEL_z_check_s {
+  int flags;
+  SEL_selected_object_s *candidate; // the object being measured, null between candidates
+  // Each bound: a point on its plane and the normal pointing to the kept side.
+  double section_bounds[3][2][3];
+  double view_direction[3];         // third row of the view's orientation
+  int front_status;                 // 1: front clipping on
+  int back_status;                  // 1: back clipping on
+  double front_limit;
+  double back_limit;
+};
+
+// The pick record of one pick-map traversal of one view.
+struct SEL__pick_s;
+// Whether the segment a-b (view coordinates) lies within what the caller
+// takes (non-zero).
+using SEL__bounds_test_fn_t = int (*)(SEL__pick_s *pick, const double a[2], const double b[2],
+                                      void *bounds_data);
+// Files an object the traversal accepted; true when it was added.
+using SEL__pick_list_fn_t = bool (*)(SEL__pick_s *pick, tag_t object, tag_t found);
+// Bounds code of a box against the search: 0 outside, 1 partly, 2 wholly inside.
+using SEL__pick_cell_fn_t = int (*)(SEL__pick_s *pick, const double box[4], const double other[4]);
+struct SEL__pick_s {
+  double front_clip_limit;
+  double back_clip_limit;
+  double kernel_to_model;
+  double model_to_kernel;
+  double point[3];            // pick point in the view's coordinates (z 0)
+  double offset_point[2];     // the pick point in pick space: point + entsel's x, y translation
+  double area_box[4];         // x min, y min, x max, y max (view coordinates)
+  double search_box[4];       // the pick box of the current cell search
+  double view_box[4];
+  double aperture;            // pick radius
+  double aperture_sq;         // start squared distance: (aperture / unit_on_screen)^2
+  double unit_on_screen;      // screen length of one view unit
+  double object_box[4];       // 2-D bounds of the object under test (view coordinates)
+  void *bounds_data;
+  SEL__bounds_test_fn_t bounds_test;
+  void *list_data;
+  SEL__pick_list_fn_t list_fn;
+  SEL__pick_cell_fn_t cell_fn;
+  KVUI_selection_s *context;
+  tag_t best;
+  tag_t skip;
+  int vseq;                   // view sequence being searched
+  int drawing_view;
+  tag_t view;                 // the pick view
+  int method;                 // 3 point pick, 5 to 14 areas
+  int mode;                   // 0 point, 1 rectangle methods 5-9, 2 polygon methods 10-14
+  int code;                   // bounds verdict of the object under test
+  int front_clip;
+  int back_clip;
+  SEL_z_check_s z_check;
+};
+
+// A view and its active view sequence.
+struct SEL_view_data_s {
+  tag_t view;
+  tag_t vseq;
+};
+
+// Pick space: model space rotated into the pick view and shifted.
+KVUI_EXPORT void SEL__model_to_pick_space(const double model[3], double pick[3]);
+KVUI_EXPORT void SEL__pick_to_model_space(const double pick[3], double model[3]);
+// Applies a matrix to n positions in place, the weight clamped.
+KVUI_EXPORT void SEL_transform_pos(const MTX4_s *matrix, int n, double (*positions)[3]);
+// Frame-to-model and frame-to-view matrices of an object transformed in a view.
+KVUI_EXPORT void SEL_compose_xform_mtx(const MTX3_s *frame, const MTX4_s *object_transform,
+                                       const MTX4_s *view_matrix, MTX4_s *frame_to_model,
+                                       MTX4_s *frame_to_view);
+// The object's transform in the view, false (nothing written) when it has none.
+KVUI_EXPORT bool SEL_ask_obj_transform(tag_t object, const SEL_view_data_s *view, MTX4_s *out);
+
+// Depth checks: whether a hit point lies within the clip slab and the
+// section bounds of the pick view.
+KVUI_EXPORT bool SEL__depth_within_clip(const SEL_z_check_s *zc, double z);
+KVUI_EXPORT bool SEL__segment_within_clip(const SEL_z_check_s *zc, double z1, double z2);
+KVUI_EXPORT bool SEL__check_abs_point_depth(SEL_z_check_s *zc, const double model[3]);
+KVUI_EXPORT bool SEL__check_local_point_depth(tag_t object, const double local[3],
+                                              SEL_z_check_s *zc);
+KVUI_EXPORT bool SEL__check_frame_point_depth(const MTX4_s *matrix, const double point[3],
+                                              tag_t object, SEL_z_check_s *zc);
+
+// Distance kernels. The result is the depth check of the point hit; the
+// squared distance (pick space) and the nearest point are written as each
+// kernel describes.
+KVUI_EXPORT bool SEL_dist_sq_to_point(const double model[3], const double pick[2],
+                                      SEL_z_check_s *zc, double *distance, double nearest[2]);
+KVUI_EXPORT bool SEL_dist_sq_to_line_in_view(const double a[3], const double b[3],
+                                             const double pick[2], SEL_z_check_s *zc,
+                                             double *distance, double nearest[2]);
+KVUI_EXPORT bool SEL_dist_sq_to_line(const double a[3], const double b[3], const double pick[2],
+                                     SEL_z_check_s *zc, double *distance, double nearest[2]);
+// `distance` is in/out: an edge replaces it only when strictly nearer.
+KVUI_EXPORT bool SEL_dist_sq_to_3d_box(const double corners[4][3], const double pick[2],
+                                       SEL_z_check_s *zc, double *distance, double nearest[2]);
+// Whether the pick lies inside a closed outline of five points (the fifth
+// equal to the first).
+KVUI_EXPORT bool SEL_is_inside_rectangle(const double pick[2], const double outline[5][3]);
+// Squared 2-D distance from p to the segment a-b; the nearest point is not
+// written when the segment has no length.
+KVUI_EXPORT double SEL__dist_sq_to_segment_2d(const double p[2], const double a[2],
+                                              const double b[2], double nearest[2]);
+KVUI_EXPORT void SEL__interpolate_point(const double a[3], const double b[3], double t,
+                                        double out[3]);
+KVUI_EXPORT bool SEL_is_selected_at_center(const SEL_selected_object_s *object);
+
+// Arc data: start and end angle (radians), centre in the arc's frame, radius.
+struct SEL_arc_data_s {
+  double start_angle;
+  double end_angle;
+  double center[3];
+  double radius;
+};
+// Curve kernels. Without a screen matrix the curve's frame is in entsel.
+KVUI_EXPORT bool SEL_dist_sq_to_arc(tag_t object, const MTX4_s *depth_matrix,
+                                    const MTX4_s *screen_matrix, const double pick[2],
+                                    const SEL_arc_data_s *arc, SEL_z_check_s *zc,
+                                    bool at_center_allowed, double *distance, double nearest[2],
+                                    bool *at_center);
+KVUI_EXPORT bool SEL__dist_sq_to_conic(tag_t object, int subtype, const MTX4_s *depth_matrix,
+                                       SEL_z_check_s *zc, bool at_center_allowed,
+                                       double *distance, double nearest[2], bool *at_center,
+                                       const double pick[2], const MTX4_s *screen_matrix);
+KVUI_EXPORT bool SEL_dist_sq_to_spline(tag_t object, const double pick[2], SEL_z_check_s *zc,
+                                       double *distance, double nearest[2]);
+// The arc service of user-defined objects: `frame` is transposed in place.
+KVUI_EXPORT bool SEL__dist_sq_to_arc_in_frame(tag_t object, MTX3_s *frame, const double pick[2],
+                                              const SEL_arc_data_s *arc, SEL_z_check_s *zc,
+                                              bool at_center_allowed, double *distance,
+                                              double nearest[2], bool *at_center);
+
+// ---- The distance request and the services table ----
+struct SEL_dist_services_s;
+struct SEL_dist_request_s {
+  tag_t object;
+  SEL__pick_s *pick;
+  SEL_selected_object_s *candidate;
+  std::uint32_t unused;
+  double pick_point[2];
+  SEL_z_check_s *z_check;
+  std::uint8_t sub_object_option;
+  void *reserved[4]; // the object libraries' own
+  const SEL_dist_services_s *services;
+  std::uint8_t bounds_test;
+  double distance;
+  double nearest[2];
+  std::uint8_t container;
+};
+
+// The seventeen services, in a fixed order other libraries rely on.
+struct SEL_dist_services_s {
+  bool (*dist_sq_to_object)(SEL_dist_request_s *request);
+  bool (*dist_sq_to_point)(const double model[3], const double pick[2], SEL_z_check_s *zc,
+                           double *distance, double nearest[2]);
+  bool (*dist_sq_to_line)(const double a[3], const double b[3], const double pick[2],
+                          SEL_z_check_s *zc, double *distance, double nearest[2]);
+  bool (*request_dist_sq_to_point)(const double model[3], SEL_dist_request_s *request,
+                                   double *distance, double nearest[2]);
+  bool (*request_dist_sq_to_line)(const double a[3], const double b[3],
+                                  SEL_dist_request_s *request, double *distance,
+                                  double nearest[2]);
+  bool (*request_dist_sq_to_3d_box)(const double corners[4][3], SEL_dist_request_s *request,
+                                    double *distance, double nearest[2]);
+  void (*initialize_selected_object)(SEL_selected_object_s *object, tag_t tag, int type,
+                                     int subtype);
+  tag_t (*ask_view_sequence)(SEL_dist_request_s *request);
+  tag_t (*ask_view)(SEL_dist_request_s *request);
+  void (*ask_pick_ray)(SEL_dist_request_s *request, double point[3], double direction[3]);
+  void (*map_to_pick_space)(SEL_dist_request_s *request, const double model[3], double out[2]);
+  double (*ask_pick_tolerance)();
+  void (*set_candidate_data)(SEL_dist_request_s *request, void *value);
+  bool (*test_type)(SEL_dist_request_s *request, const int triple[3], const bool solid_tests[3]);
+  bool (*test_sub_object)(SEL_dist_request_s *request, int flags, tag_t object, tag_t *out);
+  bool (*test_nonrm_type)(SEL_dist_request_s *request, int type);
+  std::uint32_t (*ask_user_bits)(SEL_dist_request_s *request, unsigned first, unsigned count);
+};
+// The table handed to every object class's pick-distance method.
+KVUI_EXPORT const SEL_dist_services_s *SEL_ask_dist_services();
+
+// Measures one candidate: fills a distance request and asks the object's
+// class. `distance` is in/out (the start value in, the result out); the
+// nearest point is in pick space, or view coordinates once the pick's
+// bounds test has passed it.
+KVUI_EXPORT bool SEL__compute_candidate_distance(SEL__pick_s *pick, SEL_selected_object_s *candidate,
+                                                 double *distance, double nearest[2]);
+// The object dispatcher (service 0): measures by entity type and subtype.
+KVUI_EXPORT bool SEL__dist_sq_to_object(SEL_dist_request_s *request);
+// The default measurement: the centre of the candidate's 2-D bounds.
+KVUI_EXPORT bool SEL__dist_sq_to_bounds_center(SEL__pick_s *pick, double nearest[2],
+                                               SEL_z_check_s *zc, double *distance);
+// ==== end of pick records and distance kernels ==============================
 
 // The nearest-object search of a single pick: tests the objects near the
 // position in the context's current view through the selectability chain
@@ -23,14 +247,9 @@ KVUI_EXPORT void SEL__nearest(const double position[3], KVUI_selection_s *contex
 KVUI_EXPORT bool SEL__polygon_select(KVUI_selection_s *context, const SEL__polygon_s *polygon);
 // Removes the objects found in it from the selected list; true when any was.
 KVUI_EXPORT bool SEL__polygon_deselect(KVUI_selection_s *context, const SEL__polygon_s *polygon);
-// Squared distance (device units) from a point to an object's box in a
-// view; false when the view does not show it.
-KVUI_EXPORT bool SEL__compute_candidate_distance(int view, tag_t object, const double point[2],
-                                                 double *distance_squared);
 // Drops the cached result of the last edge pick, so that the next pick
 // computes it afresh (the pick maps call it whenever they change).
 KVUI_EXPORT void SEL__clear_picken_cache();
-// Pick radius in device units.
 inline constexpr double SEL_PICK_RADIUS = 5.0;
 
 // ---- Chaining ----
@@ -41,20 +260,8 @@ KVUI_EXPORT int SEL_ask_chain_kind(const SEL_selected_object_s *object, int unus
 // Whether a curve lies on the work coordinate system.
 KVUI_EXPORT bool SEL__chain_start_on_wcs(tag_t curve);
 
-// Clipping and sectioning of a pick: up to three clipping planes (flag
-// bits 1 to 3; a point passes a plane when a*x + b*y + c*z + d >= 0),
-// sectioning (bit 4), and depth clipping (bit 0) by front and back
-// distances from the view's depth reference.
-struct SEL_z_check_s {
-  std::uint32_t flags;
-  double planes[3][4];
-  bool front_clipping;
-  bool back_clipping;
-  double front_distance;
-  double back_distance;
-};
 // Whether the object lies within what the view keeps: some corner of its
-// box on the kept side of every active plane, or within the depth clipping.
+// box inside every section bound in force, or within the depth clipping.
 KVUI_EXPORT bool SEL__check_obj_within_z(tag_t object, int view, const SEL_z_check_s *check);
 
 // Whether an object's place on the selected list suits the context: with

@@ -103,41 +103,9 @@ inline constexpr int SEL_BOUNDS_OUTSIDE = 0;
 inline constexpr int SEL_BOUNDS_PARTLY = 1;
 inline constexpr int SEL_BOUNDS_INSIDE = 2;
 
-struct SEL__pick_s;
-// Files an accepted object (`found` is what the selectability test made of
-// it); true when it was added.
-using SEL__pick_list_fn_t = bool (*)(SEL__pick_s *pick, tag_t object, tag_t found);
-// Whether `box` lies outside, partly inside or wholly inside `search`.
-using SEL__pick_bounds_fn_t = int (*)(SEL__pick_s *pick, const double search[4],
-                                      const double box[4]);
-
-// The record of one traversal.
-struct SEL__pick_s {
-  double point[3];             // pick point in the view's coordinates (z 0)
-  double offset_point[2];      // plus the entity-selection offsets
-  double search_box[4];
-  double view_box[4];
-  double aperture;             // pick radius on the screen
-  double aperture_sq;          // (aperture / unit_on_screen) squared
-  double unit_on_screen;       // screen length of one view unit
-  double object_box[4];        // box of the object being tested
-  void *list_data;
-  SEL__pick_list_fn_t list_fn;
-  SEL__pick_bounds_fn_t bounds_fn;
-  KVUI_selection_s *context;
-  tag_t best;
-  tag_t skip;                  // never tested
-  int vseq;
-  int mode;                    // SEL_PICK_POINT, _RECTANGLE or _POLYGON
-  int code;                    // bounds code of the current object or cell
-  int method;
-  SEL_z_check_s z_check;
-  int front_clip, back_clip;
-  int view;
-  int views[2];                // the second view slot is copied to the context
-  int drawing;                 // the drawing whose views are searched, 0 none
-  const SEL__polygon_s *polygon;
-};
+// The bounds test of the walk (the pick record's cell function): whether
+// `box` lies outside, partly inside or wholly inside `search`.
+using SEL__pick_bounds_fn_t = SEL__pick_cell_fn_t;
 
 // The caller's list record of a point pick: its view is -1 to search every
 // view of the layout, anything else for the context's view only.

@@ -1,5 +1,6 @@
 // The in-memory model: parts, views and objects read from a model file.
 #include "modeldoc/display_index.h"
+#include "geometry_internal.h"
 #include "modeldoc/hilite.h"
 #include "modeldoc/view_placement.h"
 #include "modeldoc/model.h"
@@ -72,9 +73,9 @@ struct object_s {
   MODEL_tag_t displays = 0;  // facet display object: the object it displays
   MODEL_tag_t solid = 0;     // facetted body: the solid it is the facet model of
   bool stub = false;         // part occurrence that shows nothing of its own
-  bool fixed = false;        // datum plane or axis of fixed size on the screen
   std::map<int, box_s> boxes;
   std::vector<MODEL_attribute_s> attributes;
+  MODEL_object_geometry_s geometry;
 };
 
 struct view_s {
@@ -82,6 +83,7 @@ struct view_s {
   bool rotated = false;              // turned since its pick map was built
   bool scaled = false;               // its scale changed
   std::set<MODEL_tag_t> out_of_date; // objects whose map entries are stale
+  MODEL_view_geometry_s geometry;
 };
 
 // The model's objects in tag order, found by tag through a hash index. A
@@ -178,6 +180,7 @@ struct model_s {
   std::map<int, view_s> views;
   object_table_s objects;
   std::unordered_set<MODEL_tag_t> part_tags;
+  std::map<MODEL_tag_t, int> part_units; // parts given "units=0"
   int highlighted = 0;
   bool visibility_changed = false; // since the mark was last cleared
 };
@@ -347,10 +350,12 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       o->handle = true;
       continue;
     }
-    if (word == "stub" || word == "fixed") {
-      (word == "stub" ? o->stub : o->fixed) = true;
+    if (word == "stub") {
+      o->stub = true;
       continue;
     }
+    if (MODEL_read_geometry_flag(word, &o->geometry))
+      continue;
     const auto eq = word.find('=');
     if (eq == std::string_view::npos)
       return "unknown word \"" + std::string(word) + "\"";
@@ -448,14 +453,20 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       int view = 0;
       box_s box{};
       ok = box_value(value, &view, &box) && o->boxes.emplace(view, box).second;
-    } else
-      return "unknown key \"" + std::string(key) + "\"";
+    } else {
+      bool geometry_word = false;
+      std::string why = MODEL_read_geometry_word(key, value, &o->geometry, &geometry_word);
+      if (!geometry_word)
+        return "unknown key \"" + std::string(key) + "\"";
+      if (!why.empty())
+        return why;
+    }
     if (!ok)
       return "bad value in \"" + std::string(word) + "\"";
   }
   if (!typed && o->nonrm < 0)
     return "an object needs a type or a non-modelling type";
-  return {};
+  return MODEL_check_geometry(o->geometry);
 }
 
 std::string read_line(model_s &m, std::string_view line) {
@@ -476,6 +487,8 @@ std::string read_line(model_s &m, std::string_view line) {
         m.work_part = tag;
       else if (w[i] == "root")
         m.root_part = tag;
+      else if (w[i] == "units=0" || w[i] == "units=1")
+        m.part_units[tag] = w[i].back() - '0';
       else
         return "unknown word \"" + std::string(w[i]) + "\"";
     }
@@ -494,9 +507,20 @@ std::string read_line(model_s &m, std::string_view line) {
     if (!m.views.emplace(seq, view).second)
       return "view " + std::to_string(seq) + " is given twice";
     for (std::size_t i = 6; i < w.size(); ++i) {
-      if (w[i] != "work")
+      if (w[i] == "work") {
+        m.work_view = seq;
+        continue;
+      }
+      const auto eq = w[i].find('=');
+      bool view_word = false;
+      std::string why = eq == std::string_view::npos
+                            ? std::string{}
+                            : MODEL_read_view_word(w[i].substr(0, eq), w[i].substr(eq + 1),
+                                                   &m.views[seq].geometry, &view_word);
+      if (!view_word)
         return "unknown word \"" + std::string(w[i]) + "\"";
-      m.work_view = seq;
+      if (!why.empty())
+        return why;
     }
     return {};
   }
@@ -545,6 +569,18 @@ std::string check_chains(const model_s &m, MODEL_tag_t object_s::*link, const ch
       marks[done] = mark_e::ends;
   }
   return {};
+}
+
+// An object with geometry and no box in a view has the box of its
+// geometry as the view shows it.
+void fill_geometry_boxes(const model_s &m, object_s &o) {
+  if (o.geometry.given == 0)
+    return;
+  for (const auto &[number, view] : m.views) {
+    box_s box{};
+    if (o.boxes.count(number) == 0 && MODEL_geometry_box(o.geometry, view.geometry, o.subtype, box.v))
+      o.boxes.emplace(number, box);
+  }
 }
 
 // References must name what they say they name.
@@ -602,6 +638,10 @@ std::string check_references(model_s &m) {
     for (const auto &[view, box] : o.boxes)
       if (m.views.count(view) == 0)
         return who + ": no view " + std::to_string(view);
+    for (const auto &[view, transform] : o.geometry.transforms)
+      if (m.views.count(view) == 0)
+        return who + ": no view " + std::to_string(view);
+    fill_geometry_boxes(m, o);
   }
   if ((m.work_occ != 0 && !is_object(m.work_occ)) || (m.root_occ != 0 && !is_object(m.root_occ)))
     return "the work or root occurrence names no object";
@@ -715,6 +755,12 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
     for (const auto &[view, box] : o.boxes)
       if (g_model.views.count(view) == 0)
         why = "no view " + std::to_string(view);
+  if (why.empty())
+    for (const auto &[view, transform] : o.geometry.transforms)
+      if (g_model.views.count(view) == 0)
+        why = "no view " + std::to_string(view);
+  if (why.empty())
+    fill_geometry_boxes(g_model, o);
   if (!why.empty()) {
     if (error != nullptr)
       *error = why;
@@ -1390,6 +1436,45 @@ box_s *shown_box(int view, MODEL_tag_t tag) {
   return it == o->boxes.end() ? nullptr : &it->second;
 }
 
+// A rigid motion of an object's geometry in model space, m' = Q m + t:
+// points turn and shift; a frame's rows turn, and what is given in the
+// frame shifts by the turned frame applied to t.
+void move_geometry(MODEL_object_geometry_s &g, const double q[3][3], const double t[3]) {
+  auto turn = [&](double *p, double shift) {
+    double out[3];
+    for (int i = 0; i < 3; ++i)
+      out[i] = q[i][0] * p[0] + q[i][1] * p[1] + q[i][2] * p[2] + t[i] * shift;
+    std::copy(out, out + 3, p);
+  };
+  turn(g.point, 1);
+  turn(g.line[0], 1);
+  turn(g.line[1], 1);
+  turn(g.anchor, 1);
+  turn(g.plane_point, 1);
+  for (auto &corner : g.plane)
+    turn(corner, 1);
+  for (std::size_t i = 0; i + 3 < g.spline.poles.size(); i += 4)
+    turn(&g.spline.poles[i], 1);
+  for (int row = 0; row < 3; ++row)
+    turn(&g.frame[3 * row], 0);
+  double in_frame[3];
+  for (int row = 0; row < 3; ++row)
+    in_frame[row] = g.frame[3 * row] * t[0] + g.frame[3 * row + 1] * t[1] + g.frame[3 * row + 2] * t[2];
+  for (int i = 0; i < 3; ++i)
+    g.arc[2 + i] += in_frame[i];
+  g.conic[3] += in_frame[0];
+  g.conic[4] += in_frame[1];
+  g.conic[2] += in_frame[2];
+}
+
+// The model-space motion that moves what a view shows by (dx, dy) on its
+// device plane (device = scale R m).
+void device_shift_to_model(const MODEL_view_geometry_s &v, double dx, double dy, double t[3]) {
+  const double s = v.scale != 0 ? v.scale : 1;
+  for (int i = 0; i < 3; ++i)
+    t[i] = v.rotation[0][i] * dx / s + v.rotation[1][i] * dy / s;
+}
+
 void bounds_of(const DSS_IIF_record_s &r, double out[4]) {
   for (int i = 0; i < 4; ++i)
     out[i] = r.bounds[i];
@@ -1519,6 +1604,16 @@ bool DSS_move_object(DSS_tag_t tag, double dx, double dy) {
   object_s *o = find_mut(tag);
   if (o == nullptr)
     return false;
+  // Its geometry moves with it, as the first view that shows it sees it.
+  if (o->geometry.given != 0 && !o->boxes.empty()) {
+    const auto v = g_model.views.find(o->boxes.begin()->first);
+    if (v != g_model.views.end()) {
+      constexpr double SAME[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+      double t[3];
+      device_shift_to_model(v->second.geometry, dx, dy, t);
+      move_geometry(o->geometry, SAME, t);
+    }
+  }
   for (auto &[view, box] : o->boxes) {
     const box_s old = box;
     box.v[0] += dx;
@@ -1536,11 +1631,27 @@ bool DSS_VIEW_rotate(int view) {
     return false;
   const double *b = v->second.bounds.v;
   const double cx = (b[0] + b[2]) / 2, cy = (b[1] + b[3]) / 2;
+  // Geometry turns in model space about the line of sight through the
+  // view's centre: Q = R^T Z R (Z a quarter turn), t = c - Q c.
+  const MODEL_view_geometry_s &vg = v->second.geometry;
+  double q[3][3] = {};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      q[i][j] = -vg.rotation[0][i] * vg.rotation[1][j] + vg.rotation[1][i] * vg.rotation[0][j] +
+                vg.rotation[2][i] * vg.rotation[2][j];
+  double c[3], qc[3], t[3];
+  device_shift_to_model(vg, cx, cy, c);
+  for (int i = 0; i < 3; ++i)
+    qc[i] = q[i][0] * c[0] + q[i][1] * c[1] + q[i][2] * c[2];
+  for (int i = 0; i < 3; ++i)
+    t[i] = c[i] - qc[i];
   // (x, y) goes to (cx - (y - cy), cy + (x - cx)).
   for (auto &[tag, o] : g_model.objects) {
     const auto it = o.boxes.find(view);
     if (it == o.boxes.end())
       continue;
+    if (o.geometry.given != 0)
+      move_geometry(o.geometry, q, t);
     double *box = it->second.v;
     const double x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
     box[0] = cx - (y1 - cy);
@@ -1603,11 +1714,6 @@ void DSS_OCTR_update_tree(int, DSS_tag_t) { ++g_octree_updates; }
 int DSS_OCTR__ask_update_count() { return g_octree_updates; }
 void DSS_OCTR__reset_for_tests() { g_octree_updates = 0; }
 
-bool DATUM_ask_fixed_flag(DSS_tag_t tag) {
-  const object_s *o = find(tag);
-  return o != nullptr && (o->type == 196 || o->type == 197) && o->fixed;
-}
-
 DSS_tag_t DSS_FACET_ask_displayed_object(DSS_tag_t facet_object) {
   const object_s *o = find(facet_object);
   return o != nullptr && o->type == 25 && o->subtype == 41 ? o->displays : 0;
@@ -1636,4 +1742,19 @@ std::vector<DSS_tag_t> OCC_ask_entity_occurrences(DSS_tag_t part_occurrence) {
     if (o.part_occ == part_occurrence && o.shows == 0 && !o.attrs.blanked)
       found.push_back(tag);
   return found;
+}
+
+const MODEL_object_geometry_s *MODEL__geometry_of(MODEL_tag_t object) {
+  const object_s *o = find(object);
+  return o != nullptr ? &o->geometry : nullptr;
+}
+
+const MODEL_view_geometry_s *MODEL__view_geometry_of(int view) {
+  const auto found = g_model.views.find(view);
+  return found != g_model.views.end() ? &found->second.geometry : nullptr;
+}
+
+int PART_ask_units(MODEL_tag_t part) {
+  const auto found = g_model.part_units.find(part);
+  return found != g_model.part_units.end() ? found->second : 1;
 }

@@ -304,10 +304,7 @@ void VIEW_PLACEMENT__reset() { st() = state_s{}; }
 
 // ---- View boxes, lengths on the screen and clipping ---------------------------------
 
-namespace {
-
-// The physical size of one pixel of the first screen (views are drawn on it).
-double inches_per_pixel() {
+double DSS_ask_screen_inches_per_pixel() {
   WINDOW_SYS_screen_dimensions_s screen{};
   if (!WINDOW_SYS_ask_screen_dimensions(WINDOW_SYS_FIRST_SCREEN, &screen) ||
       screen.width_pixels <= 0 || screen.height_pixels <= 0)
@@ -318,24 +315,13 @@ double inches_per_pixel() {
   return std::sqrt((w * w + h * h) / px);
 }
 
-} // namespace
-
 bool dsp41a(int vseq, double box[4]) { return DSS_VIEW_is_active(vseq) && DSS_VIEW_ask_bounds(vseq, box); }
 
 double DSS_VIEW_ask_vdc_to_screen_scale(int vseq) {
   double scale = 0;
   if (!dsp425(vseq, &scale, nullptr, nullptr))
     return 0;
-  return std::fabs(scale) * inches_per_pixel();
-}
-
-double DSS_ask_length_on_screen(int vseq, double length) {
-  return length * DSS_VIEW_ask_vdc_to_screen_scale(vseq);
-}
-
-double DSS_ask_length_in_view(int vseq, double screen_length) {
-  const double unit = DSS_VIEW_ask_vdc_to_screen_scale(vseq);
-  return unit > 0 ? screen_length / unit : 0;
+  return std::fabs(scale);
 }
 
 bool VIEW_do_clipping(int vseq) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "modeldoc/geometry.h"
+
 namespace {
 
 struct spline_s {
@@ -100,3 +102,70 @@ bool EVC_evaluate(std::uint32_t curve, double t, SAMPLER_point_t *point) {
 }
 
 void SAMPLER_reset_session() { curves().clear(); }
+
+EVC_curve_s *evcrvu(std::uint32_t object) {
+  spline_s c;
+  const auto found = curves().find(object);
+  bool closed = false;
+  if (found != curves().end()) {
+    c = found->second;
+  } else {
+    ES_spline_data_s data;
+    if (!ES_ask_spline_data(object, &data))
+      return nullptr;
+    c.order = data.order;
+    c.knots = data.knots;
+    for (std::size_t i = 0; i + 3 < data.poles.size(); i += 4)
+      c.poles.push_back({data.poles[i], data.poles[i + 1], data.poles[i + 2], data.poles[i + 3]});
+    closed = data.closed;
+    if (!sound(c.order, c.knots, c.poles))
+      return nullptr;
+  }
+  constexpr int EVALUATOR_ORDER_MAX = 16;
+  if (c.order > EVALUATOR_ORDER_MAX)
+    return nullptr;
+  auto *curve = new EVC_curve_s;
+  curve->n = static_cast<int>(c.poles.size());
+  curve->k = c.order;
+  curve->closed = closed ? 1 : 0;
+  curve->knots = c.knots;
+  for (const SAMPLER_pole_t &p : c.poles)
+    curve->poles.insert(curve->poles.end(), {p.x * p.w, p.y * p.w, p.z * p.w, p.w});
+  return curve;
+}
+
+void evcrve(const EVC_curve_s *curve, double t, double out[3]) {
+  // de Boor's algorithm on the homogeneous poles, without allocating.
+  constexpr int ORDER_MAX = 16;
+  const int n = curve->n, p = curve->k - 1;
+  const double *knots = curve->knots.data();
+  t = std::clamp(t, knots[p], knots[n]);
+  int span = p;
+  while (span < n - 1 && t >= knots[span + 1])
+    ++span;
+  std::array<std::array<double, 4>, ORDER_MAX> d{};
+  for (int j = 0; j <= p && j < ORDER_MAX; ++j)
+    for (int k = 0; k < 4; ++k)
+      d[j][k] = curve->poles[4 * (span - p + j) + k];
+  for (int r = 1; r <= p; ++r)
+    for (int j = p; j >= r; --j) {
+      const int i = span - p + j;
+      const double denominator = knots[i + p - r + 1] - knots[i];
+      const double a = denominator > 0 ? (t - knots[i]) / denominator : 0;
+      for (int k = 0; k < 4; ++k)
+        d[j][k] = (1 - a) * d[j - 1][k] + a * d[j][k];
+    }
+  for (int k = 0; k < 3; ++k)
+    out[k] = d[p][k] / d[p][3];
+}
+
+void evcrvf(EVC_curve_s *curve) { delete curve; }
+
+double BCEV_calc_ith_Greville_abscissa(int, int k, const double *knots, int i) {
+  if (k < 2)
+    return knots[i];
+  double sum = 0;
+  for (int j = i + 1; j <= i + k - 1; ++j)
+    sum += knots[j];
+  return sum / (k - 1);
+}

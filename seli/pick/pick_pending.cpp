@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "modeldoc/geometry.h"
 #include "modeldoc/model.h"
 #include "modeldoc/pick_records.h"
 #include <kvui/git.h>
@@ -76,15 +77,23 @@ struct near_s {
   double nearest = 0;
 };
 
-// Keeps a candidate within the aperture, with its squared distance in the
-// view's units; the nearest so far is the pick's best.
-bool near_collect(SEL__pick_s *pick, tag_t object, tag_t found) {
-  auto *n = static_cast<near_s *>(pick->list_data);
+// The squared distance (the view's units) of a candidate within the
+// aperture.
+bool near_distance(SEL__pick_s *pick, tag_t object, tag_t found, double *d2) {
   double distance = 0;
   if (!SEL__check_distance(pick, object, found, &distance, nullptr))
     return false;
   const double in_view = pick->unit_on_screen > 0 ? distance / pick->unit_on_screen : distance;
-  const double d2 = in_view * in_view;
+  *d2 = in_view * in_view;
+  return true;
+}
+
+// Keeps a candidate within the aperture; the nearest so far is the pick's best.
+bool near_collect(SEL__pick_s *pick, tag_t object, tag_t found) {
+  auto *n = static_cast<near_s *>(pick->list_data);
+  double d2 = 0;
+  if (!near_distance(pick, object, found, &d2))
+    return false;
   if (n->found.empty() || d2 < n->nearest) {
     n->nearest = d2;
     pick->best = found;
@@ -108,16 +117,6 @@ bool SEL__test_selected_list_status(KVUI_selection_s *context, tag_t object, boo
   if (context->options_mask & SEL_OPT_HILITED_OK)
     return true;
   return !listed || (bypass && GIT_is_dbclick_candidate(context, object));
-}
-
-bool SEL__compute_candidate_distance(int view, tag_t object, const double point[2],
-                                     double *distance_squared) {
-  double box[4];
-  if (point == nullptr || !DSS_IIF_lookup_box(view, object, box))
-    return false;
-  if (distance_squared != nullptr)
-    *distance_squared = squared_distance_to_box(box, point);
-  return true;
 }
 
 void SEL__nearest(const double position[3], KVUI_selection_s *context) {

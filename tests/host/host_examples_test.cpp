@@ -342,3 +342,44 @@ TEST(HostExamples, AGestureCommandHearsEachReportDoubleClicksToo) {
   EXPECT_NE(wrong.output.find("gesture-command takes nothing or \"double-click\""), std::string::npos)
       << wrong.output;
 }
+
+namespace {
+
+TEST(HostExamples, AClickPicksWhatIsDrawnNotWhatABoxCovers) {
+  HostRun run = run_host(example("pick-geometry.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output,
+                  {"host: model pick-geometry.kvm loaded with 10 objects", "host: selected (0):",
+                   "host: selected (1): 12 hole", "host: selected (1): 12 hole",
+                   "host: selected (2): 12 hole, 13 slot",
+                   "host: selected (3): 12 hole, 13 slot, 14 profile",
+                   "host: selected (4): 12 hole, 13 slot, 14 profile, 19 moved_edge", "session ended"});
+}
+
+TEST(HostExamples, TheBracketsHoleIsPickedOnItsRimNotAtItsCentre) {
+  const std::string script = "model " + example("selection-model.kvm") +
+                             "\nclick graphics 200 200\nselected\nclick graphics 200 181\nselected\nquit\n";
+  HostRun run = run_script("kvui-pick-rim.kvs", script);
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output, {"host: selected (0):", "host: selected (1): 12 hole_arc", "session ended"});
+}
+
+TEST(HostExamples, OfTwoObjectsWhoseBoxesBothHoldTheClickTheNearerDrawnOneIsPicked) {
+  // The arc (tag 20) comes first in tag order and both boxes hold the
+  // click; the line is 1 away, the arc's rim 4.
+  const auto model = std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-kvui-overlap.kvm");
+  FILE *f = fopen(model.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  fputs("part 1\nview 1 0 0 1000 800 work\n"
+        "object 20 type=5 name=ring arc=0,6.283185307179586,150,300,0,40\n"
+        "object 21 type=3 name=rail line=100,265,0,200,265,0 box=1:100,255,200,275\n",
+        f);
+  fclose(f);
+  HostRun run = run_script("kvui-overlap.kvs", "model " + model.string() +
+                                                   "\nclick graphics 150 264\nselected\nquit\n");
+  std::filesystem::remove(model);
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output, {"host: selected (1): 21 rail", "session ended"});
+}
+
+} // namespace

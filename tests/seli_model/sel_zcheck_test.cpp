@@ -19,12 +19,12 @@ protected:
     SelectionTest::SetUp();
     load(MODEL);
   }
-  // Keeps x <= 15 (the plane -x + 15 >= 0).
-  static SEL_z_check_s plane_at_15(std::uint32_t more_flags = 0) {
+  // Keeps x <= 15 (the bound through x = 15, kept side towards -x).
+  static SEL_z_check_s plane_at_15(int more_flags = 0) {
     SEL_z_check_s check{};
-    check.flags = (1u << 1) | more_flags;
-    check.planes[0][0] = -1;
-    check.planes[0][3] = 15;
+    check.flags = SEL_ZCHECK_SECTION_1 | more_flags;
+    check.section_bounds[0][0][0] = 15;
+    check.section_bounds[0][1][0] = -1;
     return check;
   }
 };
@@ -35,12 +35,12 @@ TEST_F(SelZCheckTest, ClippingPlanesKeepAnObjectWithACornerOnTheKeptSide) {
   EXPECT_FALSE(SEL__check_obj_within_z(11, 1, &check));
   EXPECT_FALSE(SEL__check_obj_within_z(13, 1, &check)) << "no box";
   SEL_z_check_s crossing = check;
-  crossing.planes[0][3] = 25;
+  crossing.section_bounds[0][0][0] = 25;
   EXPECT_TRUE(SEL__check_obj_within_z(11, 1, &crossing)) << "one corner is enough";
 }
 
 TEST_F(SelZCheckTest, AnObjectExemptFromSectioningFallsToTheDepthTest) {
-  const SEL_z_check_s sectioning = plane_at_15(1u << 4);
+  const SEL_z_check_s sectioning = plane_at_15(SEL_ZCHECK_TRANSIENT);
   EXPECT_FALSE(SEL__check_obj_within_z(11, 1, &sectioning));
   EXPECT_TRUE(SEL__check_obj_within_z(12, 1, &sectioning));
 }
@@ -48,15 +48,15 @@ TEST_F(SelZCheckTest, AnObjectExemptFromSectioningFallsToTheDepthTest) {
 TEST_F(SelZCheckTest, DepthClippingMeasuresFromTheViewsReference) {
   SEL_z_check_s check{};
   check.flags = 1;
-  check.front_clipping = true;
-  check.front_distance = 5;
+  check.front_status = 1;
+  check.front_limit = 5;
   EXPECT_FALSE(SEL__check_obj_within_z(10, 1, &check)) << "its far depth 10 is past 5";
-  entsel.depth_reference = 6;
+  entsel.T[2] = 6;
   EXPECT_TRUE(SEL__check_obj_within_z(10, 1, &check));
-  check.back_clipping = true;
-  check.back_distance = -7;
+  check.back_status = 1;
+  check.back_limit = -7;
   EXPECT_TRUE(SEL__check_obj_within_z(10, 1, &check));
-  check.back_distance = -5;
+  check.back_limit = -5;
   EXPECT_FALSE(SEL__check_obj_within_z(10, 1, &check)) << "its near depth -6 is short of -5";
   EXPECT_FALSE(SEL__check_obj_within_z(13, 1, &check)) << "no box spans every depth";
   check.flags = 0;

@@ -2,6 +2,7 @@
 // fixed order of tests (kind, display, layer, colour, font, width,
 // highlighting, scope, the filter procedures) and, when that fails, may be
 // promoted to an owner that is selectable (its sketch, component or group).
+#include "numerics/mtx.h"
 #include "basesvc/error.h"
 #include "modeldoc/model.h"
 #include "modeldoc/pick_records.h"
@@ -837,10 +838,10 @@ bool SEL_convert_dual_feature(const KVUI_selection_s *ctx, const SEL_selected_ob
 bool SEL__check_obj_within_z(tag_t object, int, const SEL_z_check_s *check) {
   if (check == nullptr)
     return true;
-  const std::uint32_t planes = (check->flags >> 1) & 7u;
-  const bool sectioning = (check->flags >> 4) & 1u;
+  const int bounds = (check->flags & SEL_ZCHECK_SECTIONS) >> 1;
+  const bool sectioning = (check->flags & SEL_ZCHECK_TRANSIENT) != 0;
   double box[6];
-  if (planes != 0 && (!sectioning || !DSS_is_exempt_from_sectioning(object))) {
+  if (bounds != 0 && (!sectioning || !DSS_is_exempt_from_sectioning(object))) {
     if (!DSS_ask_object_box3(object, box))
       return false;
     for (int corner = 0; corner < 8; ++corner) {
@@ -848,23 +849,26 @@ bool SEL__check_obj_within_z(tag_t object, int, const SEL_z_check_s *check) {
                            box[(corner & 4) ? 5 : 2]};
       bool kept = true;
       for (int k = 0; k < 3 && kept; ++k) {
-        const double *plane = check->planes[k];
-        kept = !((planes >> k) & 1u) ||
-               plane[0] * p[0] + plane[1] * p[1] + plane[2] * p[2] + plane[3] >= 0;
+        if (((bounds >> k) & 1) == 0)
+          continue;
+        int inside = 0;
+        double value = 0;
+        h318(p, check->section_bounds[k][0], check->section_bounds[k][1], &inside, &value);
+        kept = inside != 0;
       }
       if (kept)
         return true;
     }
     return false;
   }
-  if (check->flags & 1u) {
+  if (check->flags & SEL_ZCHECK_CLIP) {
     // An object without a box spans every depth.
     if (!DSS_ask_object_box3(object, box))
       box[2] = -1e20, box[5] = 1e20;
-    const double near = box[2] - entsel.depth_reference, far = box[5] - entsel.depth_reference;
-    if (check->front_clipping && far > check->front_distance)
+    const double near = box[2] - entsel.T[2], far = box[5] - entsel.T[2];
+    if (check->front_status == 1 && far > check->front_limit)
       return false;
-    if (check->back_clipping && near < check->back_distance)
+    if (check->back_status == 1 && near < check->back_limit)
       return false;
   }
   return true;

@@ -14,6 +14,7 @@
 #include "kvui/base/session_state.h"
 #include "modeldoc/display_index.h"
 #include "modeldoc/model.h"
+#include "modeldoc/pick_records.h"
 #include "seli/model/pickmap/pick_map_internal.h"
 #include "seli/model/sel_internal.h"
 
@@ -97,6 +98,13 @@ void process_container(container_s &c, SEL__pick_s *pick) {
       continue;
     }
     context->candidate = object;
+    // Its box in the view's coordinates, for the measurement.
+    DSS_IIF_record_s record{};
+    if (!DSS_IIF_lookup_in_iif(pick->vseq, object.eid, &record))
+      continue;
+    const double s = entsel.s != 0 ? entsel.s : 1;
+    for (int b = 0; b < 4; ++b)
+      pick->object_box[b] = record.bounds[b] / s;
     double distance = 0;
     std::uint16_t flags = 0;
     if (SEL__check_distance(pick, object.eid, object.eid, &distance, &flags))

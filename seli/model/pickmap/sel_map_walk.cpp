@@ -10,6 +10,7 @@
 #include "commonkit/rtenv.h"
 #include "modeldoc/display_index.h"
 #include "modeldoc/display_layout.h"
+#include "modeldoc/geometry.h"
 #include "modeldoc/model.h"
 #include "modeldoc/pick_records.h"
 #include "modeldoc/view_placement.h"
@@ -68,11 +69,17 @@ bool pickable_view_type(int type) {
   return (type >= 0 && type <= 6) || type == TYPE_DRAWING_VIEW || type == 12;
 }
 
+// The pick radius on the screen (pixels): half the selection ball. A ball
+// that nothing has sized yet leaves the least pick radius.
 double aperture_of_ball() {
   int type = 0;
   double size = 0;
   SEL_ask_ball(&type, &size);
-  return type == SEL_BALL_MM ? size / MM_PER_INCH * 0.5 : size * 0.5;
+  const double inches = type == SEL_BALL_MM ? size / MM_PER_INCH * 0.5 : size * 0.5;
+  const double per_pixel = DSS_ask_screen_inches_per_pixel();
+  if (!(inches > 0) || !(per_pixel > 0))
+    return SEL_PICK_RADIUS;
+  return inches / per_pixel;
 }
 
 void init_pick(SEL__pick_s *pick, KVUI_selection_s *context, void *list_data,
@@ -81,9 +88,9 @@ void init_pick(SEL__pick_s *pick, KVUI_selection_s *context, void *list_data,
   pick->context = context;
   pick->list_data = list_data;
   pick->list_fn = list_fn;
-  pick->bounds_fn = bounds_fn != nullptr ? bounds_fn : SEL__box_bounds_test;
+  pick->cell_fn = bounds_fn != nullptr ? bounds_fn : SEL__box_bounds_test;
   pick->vseq = -1;
-  pick->views[0] = pick->views[1] = -1;
+  pick->drawing_view = 0;
   pick->skip = acom.skip_object;
   pick->method = SEL_PICK_POINT_METHOD;
   pick->mode = SEL_PICK_POINT;
@@ -157,33 +164,59 @@ bool view_test(SEL__pick_s *pick, int view, const double vdc_point[3]) {
   return true;
 }
 
-// The view's depth limits: the display here clips no view in depth.
-void fill_z_check(SEL__pick_s *pick) {
-  pick->z_check = SEL_z_check_s{};
-  pick->front_clip = pick->back_clip = 0;
+// The view's depth limits: its clip slab and the section bounds in force.
+void fill_z_check(SEL__pick_s *pick, tag_t view) {
+  SEL_z_check_s &zc = pick->z_check;
+  zc = SEL_z_check_s{};
+  zc.front_status = DSS_VIEW_ask_front_clip_stat(view);
+  zc.back_status = DSS_VIEW_ask_back_clip_stat(view);
+  zc.front_limit = DSS_VIEW_ask_front_clip(view);
+  zc.back_limit = DSS_VIEW_ask_back_clip(view);
+  if (zc.front_status == 1 || zc.back_status == 1)
+    zc.flags |= SEL_ZCHECK_CLIP;
+  const int bounds = VIEW_ask_SectionViewActiveBounds(view, zc.section_bounds);
+  for (int i = 0; i < bounds; ++i)
+    zc.flags |= SEL_ZCHECK_SECTION_1 << i;
+  double m[9];
+  DSS_VIEW_ask_3x3(view, m);
+  std::copy(m + 6, m + 9, zc.view_direction);
+  pick->front_clip = zc.front_status;
+  pick->back_clip = zc.back_status;
+  pick->front_clip_limit = zc.front_limit;
+  pick->back_clip_limit = zc.back_limit;
 }
 
+// The walk works in the display index's coordinates (the view's virtual
+// device coordinates, which the boxes and the search box use); the pick
+// point and the object's box go to the distance kernels in the view's own
+// coordinates (index coordinates over the view's scale), the point also in
+// pick space.
 void set_up_view(SEL__pick_s *pick, int view, const double point[3]) {
-  fill_z_check(pick);
-  pick->view = view;
+  const tag_t view_tag = DISPLAY_ask_tag_of_vseq(view);
+  DSS_VIEW_load_entsel(view);
+  fill_z_check(pick, view_tag);
+  pick->view = view_tag;
   pick->vseq = view;
-  SEL_update_pickmap_as_needed(DISPLAY_ask_tag_of_vseq(view), view);
-  std::copy(point, point + 3, pick->point);
+  SEL_update_pickmap_as_needed(view_tag, view);
+  const double s = entsel.s != 0 ? entsel.s : 1;
+  pick->point[0] = point[0] / s;
+  pick->point[1] = point[1] / s;
   pick->point[2] = 0;
-  pick->offset_point[0] = pick->point[0];
-  pick->offset_point[1] = pick->point[1];
-  const double reach = DSS_ask_length_in_view(view, pick->aperture);
-  pick->search_box[0] = pick->point[0] - reach;
-  pick->search_box[1] = pick->point[1] - reach;
-  pick->search_box[2] = pick->point[0] + reach;
-  pick->search_box[3] = pick->point[1] + reach;
+  pick->offset_point[0] = pick->point[0] + entsel.T[0];
+  pick->offset_point[1] = pick->point[1] + entsel.T[1];
+  const double vdc_scale = DSS_VIEW_ask_vdc_to_screen_scale(view);
+  const double reach = vdc_scale > 0 ? pick->aperture / vdc_scale : pick->aperture;
+  pick->search_box[0] = point[0] - reach;
+  pick->search_box[1] = point[1] - reach;
+  pick->search_box[2] = point[0] + reach;
+  pick->search_box[3] = point[1] + reach;
   if ((pick->context->sel_options & SEL_OPTIONS_EVERY_VIEW) == 0) {
     pick->search_box[0] = std::max(pick->search_box[0], pick->view_box[0]);
     pick->search_box[1] = std::max(pick->search_box[1], pick->view_box[1]);
     pick->search_box[2] = std::min(pick->search_box[2], pick->view_box[2]);
     pick->search_box[3] = std::min(pick->search_box[3], pick->view_box[3]);
   }
-  pick->unit_on_screen = DSS_ask_length_on_screen(view, 1);
+  pick->unit_on_screen = DSS_ask_length_on_screen(view_tag, 1);
   const double radius = pick->unit_on_screen > 0 ? pick->aperture / pick->unit_on_screen : 0;
   pick->aperture_sq = radius * radius;
 }
@@ -197,9 +230,11 @@ bool stop_requested(const SEL__pick_s *pick) {
 int object_bounds_code(SEL__pick_s *pick, tag_t object) {
   DSS_IIF_record_s record{};
   if (DSS_IIF_lookup_in_iif(pick->vseq, object, &record) && !(record.bounds[2] < record.bounds[0])) {
+    const double box[4] = {record.bounds[0], record.bounds[1], record.bounds[2], record.bounds[3]};
+    const double s = entsel.s != 0 ? entsel.s : 1;
     for (int i = 0; i < 4; ++i)
-      pick->object_box[i] = record.bounds[i];
-    return pick->bounds_fn(pick, pick->search_box, pick->object_box);
+      pick->object_box[i] = box[i] / s;
+    return pick->cell_fn(pick, pick->search_box, box);
   }
   return type_of(object) == TYPE_UDO ? SEL_BOUNDS_PARTLY : SEL_BOUNDS_OUTSIDE;
 }
@@ -304,7 +339,7 @@ bool walk(SEL__pick_s *pick, const SEL_idmap_cell_s *cell, int code) {
       return true;
     const SEL_idmap_cell_s *child = &cell->children[i];
     const int child_code =
-        code == SEL_BOUNDS_INSIDE ? SEL_BOUNDS_INSIDE : pick->bounds_fn(pick, pick->search_box, child->bounds);
+        code == SEL_BOUNDS_INSIDE ? SEL_BOUNDS_INSIDE : pick->cell_fn(pick, pick->search_box, child->bounds);
     if (child_code == SEL_BOUNDS_OUTSIDE)
       continue;
     if (!walk(pick, child, child_code))
@@ -344,7 +379,9 @@ void test_view_object(SEL__pick_s *pick, int view) {
   const tag_t view_tag = DISPLAY_ask_tag_of_vseq(view);
   if (!pickable_view_type(VIEW_ask_type(view_tag)) || type_of(view_tag) != TYPE_VIEW)
     return;
-  std::copy(pick->view_box, pick->view_box + 4, pick->object_box);
+  const double s = entsel.s != 0 ? entsel.s : 1;
+  for (int i = 0; i < 4; ++i)
+    pick->object_box[i] = pick->view_box[i] / s;
   pick->code = SEL_BOUNDS_PARTLY;
   test_candidate(pick, view_tag);
 }
@@ -393,7 +430,7 @@ bool SEL__multi_list(const double point[3], KVUI_selection_s *context, SEL__pick
     if (layout == 0 || layout != DISPLAY_ask_current_layout_id())
       return false;
     if (VIEW_ask_type(DISPLAY_ask_tag_of_vseq(context->view)) == TYPE_DRAWING_VIEW)
-      pick.drawing = context->view;
+      pick.drawing_view = context->view;
     else
       chosen.push_back(context->view);
   }
@@ -412,7 +449,9 @@ bool SEL__multi_list(const double point[3], KVUI_selection_s *context, SEL__pick
   ACOM_s *shared = ACOM_ask_record();
   const int cursor_view = shared->current_view;
   const std::int32_t context_view = context->view;
+  const entsel_s saved_entsel = entsel;
   bool completed = true;
+  int last_view = -1;
   for (int view : order) {
     if (!view_test(&pick, view, vdc_point))
       continue;
@@ -420,14 +459,14 @@ bool SEL__multi_list(const double point[3], KVUI_selection_s *context, SEL__pick
     context->objView = view;
     context->view = view; // the chain tests each object in the view searched
     shared->current_view = view;
-    pick.views[1] = pick.views[0];
-    pick.views[0] = view;
-    if ((pick.drawing == 0 || view == pick.drawing) && !walk_view(&pick, view)) {
+    last_view = view;
+    if ((pick.drawing_view == 0 || view == pick.drawing_view) && !walk_view(&pick, view)) {
       completed = false;
       break;
     }
     test_view_object(&pick, view);
   }
+  entsel = saved_entsel;
   context->view = context_view;
   shared->current_view = cursor_view;
   if (!completed)
@@ -438,7 +477,7 @@ bool SEL__multi_list(const double point[3], KVUI_selection_s *context, SEL__pick
     RM_ask_entity_type_and_subtype(pick.best, &type, &subtype);
     context->candidate.type = static_cast<std::int16_t>(type);
     context->candidate.subtype = static_cast<std::int16_t>(subtype);
-    context->candidate.view = static_cast<std::int16_t>(pick.views[0]);
+    context->candidate.view = static_cast<std::int16_t>(last_view);
   }
   if (list != nullptr && list->view != -1)
     list->view = 0;
@@ -456,7 +495,6 @@ bool SEL__poly_list(const SEL__polygon_s *polygon, void *list_data, KVUI_selecti
   pick.mode = polygon->method >= 5 && polygon->method <= 9     ? SEL_PICK_RECTANGLE
               : polygon->method >= 10 && polygon->method <= 14 ? SEL_PICK_POLYGON
                                                                 : SEL_PICK_POINT;
-  pick.polygon = polygon;
   pick.aperture = aperture_of_ball();
   if (held_to_work_view(context)) {
     context->view = DSS_VIEW_ask_work_vseq();
@@ -471,6 +509,7 @@ bool SEL__poly_list(const SEL__polygon_s *polygon, void *list_data, KVUI_selecti
   ACOM_s *shared = ACOM_ask_record();
   const int cursor_view = shared->current_view;
   const std::int32_t context_view = context->view;
+  const entsel_s saved_entsel = entsel;
   bool completed = true;
   if (SEL_ask_map_of_view(view - 1) != nullptr && dsp41a(view, pick.view_box)) {
     const double corner[3] = {polygon->points[0][0], polygon->points[0][1], 0};
@@ -493,6 +532,7 @@ bool SEL__poly_list(const SEL__polygon_s *polygon, void *list_data, KVUI_selecti
     shared->current_view = view;
     completed = walk_view(&pick, view);
   }
+  entsel = saved_entsel;
   context->view = context_view;
   shared->current_view = cursor_view;
   return completed;
@@ -506,13 +546,24 @@ bool SEL__check_distance(SEL__pick_s *pick, tag_t object, tag_t found, double *d
   KVUI_selection_s *context = pick->context;
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(object, &type, &subtype);
+  // The object is the context's current candidate while it is measured.
   restore<SEL_selected_object_s> candidate(context->candidate);
   context->candidate.eid = object;
   context->candidate.type = static_cast<std::int16_t>(type);
   context->candidate.subtype = static_cast<std::int16_t>(subtype);
-  double squared = 0;
-  if (!SEL__compute_candidate_distance(pick->vseq, object, pick->point, &squared))
-    return false;
+  double squared = pick->aperture_sq;
+  double nearest[2] = {0, 0};
+  if (MODEL_has_geometry(object)) {
+    if (!SEL__compute_candidate_distance(pick, &context->candidate, &squared, nearest))
+      return false;
+  } else {
+    // What the model gives no geometry for is measured from its stored box
+    // until the pick geometry measures every kind.
+    const double *b = pick->object_box;
+    const double dx = std::max({b[0] - pick->point[0], 0.0, pick->point[0] - b[2]});
+    const double dy = std::max({b[1] - pick->point[1], 0.0, pick->point[1] - b[3]});
+    squared = dx * dx + dy * dy;
+  }
   const double on_screen = std::sqrt(squared) * pick->unit_on_screen;
   if (distance != nullptr)
     *distance = on_screen;

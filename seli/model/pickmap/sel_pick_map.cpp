@@ -15,6 +15,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/display_index.h"
+#include "modeldoc/geometry.h"
 #include "modeldoc/model.h"
 #include "modeldoc/view_placement.h"
 #include "seli/model/pickmap/pick_map_internal.h"
@@ -376,8 +377,8 @@ bool refresh_scaled(const DSS_IIF_record_s *record, void *data) {
   const auto *w = static_cast<const scaled_s *>(data);
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(record->tag, &type, &subtype);
-  if (type == TYPE_SCALED_OBJECT ||
-      ((type == TYPE_DATUM_PLANE || type == TYPE_DATUM_AXIS) && DATUM_ask_fixed_flag(record->tag)))
+  if (type == TYPE_SCALED_OBJECT || (type == TYPE_DATUM_PLANE && DPLANE_ask_fixed_flag(record->tag)) ||
+      (type == TYPE_DATUM_AXIS && DAXIS_ask_fixed_flag(record->tag)))
     refresh_entry(w->vseq, w->view, record->tag);
   return false;
 }

@@ -9,11 +9,11 @@
 
 namespace {
 
+// The ball's size in inches, whatever unit it was set in (none before the
+// radii are computed).
 double ball_inches() {
-  int type = 0;
   double size = 0;
-  SEL_ask_ball(&type, &size);
-  EXPECT_EQ(type, SEL_BALL_INCHES);
+  SEL_ask_ball_unscaled_in(nullptr, &size, true);
   return size;
 }
 
@@ -137,6 +137,9 @@ TEST_F(GitContextTest, PickRadiiComeFromTheScreensPitch) {
   EXPECT_NEAR(GIT_ask_pick_radius(2), 0.11, 1e-12);
   EXPECT_NEAR(GIT_ask_pick_radius(3), 0.14, 1e-12);
   EXPECT_NEAR(ball_inches(), 0.22, 1e-12) << "the ball's diameter is twice the radius";
+  int type = 0;
+  SEL_ask_ball(&type, nullptr);
+  EXPECT_EQ(type, SEL_BALL_INCHES);
   GIT_set_pick_size(1);
   EXPECT_NEAR(ball_inches(), 0.10, 1e-12);
 }

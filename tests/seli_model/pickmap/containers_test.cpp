@@ -46,7 +46,7 @@ protected:
     const int types[] = {3, 5};
     SEL_enable_rm_types(&context_.filter, 2, types);
     context_.view = 1;
-    SEL_set_ball(SEL_BALL_INCHES, 10 * DSS_ask_length_on_screen(1, 1)); // 5 view units
+    SEL_set_ball(SEL_BALL_INCHES, 10 * DSS_ask_screen_inches_per_pixel()); // 5 view units
   }
   void TearDown() override {
     SEL__free_context_lists(&context_);

@@ -9,6 +9,7 @@
 #include "commonkit/rtenv.h"
 #include "modeldoc/pick_records.h"
 #include "modeldoc/display_index.h"
+#include "modeldoc/geometry.h"
 #include "modeldoc/view_placement.h"
 #include "../sel_fixture.h"
 #include <kvui/sel_ball.h>
@@ -77,7 +78,7 @@ protected:
     set_radius(5);
   }
   static void set_radius(double view_units) {
-    SEL_set_ball(SEL_BALL_INCHES, 2 * view_units * DSS_ask_length_on_screen(1, 1));
+    SEL_set_ball(SEL_BALL_INCHES, 2 * view_units * DSS_ask_screen_inches_per_pixel());
   }
   bool point_pick(double x, double y, int list_view = -1) {
     const double p[3] = {x, y, 0};
@@ -319,28 +320,36 @@ TEST_F(MapWalkTest, AnErrorSkipsItsObjectAndError903EndsTheWalk) {
 
 TEST_F(MapWalkTest, TheDistanceOfACandidateIsMeasuredOnTheScreenAgainstTheAperture) {
   begin("part 1\nview 1 0 0 100 100 work\n"
-        "object 10 type=3 box=1:54,50,55,51\n"
-        "object 11 type=3 box=1:55,50,56,51\n"
-        "object 12 type=3 box=1:56,50,57,51\n"
+        "object 10 type=3 box=1:53.5,49.5,54.5,50.5\n"
         "object 40 type=60 box=1:90,90,95,95\n");
   SEL__pick_s pick{};
   pick.context = context_;
   pick.vseq = 1;
+  pick.view = 1;
   pick.point[0] = 50;
   pick.point[1] = 50;
-  pick.unit_on_screen = DSS_ask_length_on_screen(1, 1);
+  pick.offset_point[0] = 50;
+  pick.offset_point[1] = 50;
+  pick.unit_on_screen = DSS_ask_length_on_screen(1u, 1);
   pick.aperture = 5 * pick.unit_on_screen;
+  pick.aperture_sq = 25;
+  // Without geometry an object is measured from its stored box.
   const struct {
-    tag_t object;
+    double box[4];
     bool hit;
-  } cases[] = {{10, true}, {11, true}, {12, false}, {40, false}};
+  } cases[] = {{{54, 50, 55, 51}, true},  // 4 units away
+               {{55, 50, 56, 51}, true},  // 5: on the aperture
+               {{56, 50, 57, 51}, false}}; // 6
   for (const auto &c : cases) {
+    std::copy(c.box, c.box + 4, pick.object_box);
     double distance = -1;
-    EXPECT_EQ(SEL__check_distance(&pick, c.object, c.object, &distance, nullptr), c.hit) << c.object;
+    EXPECT_EQ(SEL__check_distance(&pick, 10, 10, &distance, nullptr), c.hit) << c.box[0];
     EXPECT_GT(distance, 0);
   }
   // A view whose border the candidate flags is taken from afar by a gesture
   // that is no point pick.
+  const double far_box[4] = {90, 90, 95, 95};
+  std::copy(far_box, far_box + 4, pick.object_box);
   context_->type = 0;
   context_->candidate.int_flag = 1u << 9;
   std::uint16_t flags = 0;

@@ -73,8 +73,6 @@ void DSS_VIEW_empty_out_of_date(int view);
 void DSS_OCTR_update_tree(int view, DSS_tag_t tag);
 int DSS_OCTR__ask_update_count();
 void DSS_OCTR__reset_for_tests();
-// A datum plane or axis whose size is fixed on the screen ("fixed").
-bool DATUM_ask_fixed_flag(DSS_tag_t tag);
 
 // ---- Facet display ------------------------------------------------------------------
 // A facet display object (type 25 subtype 41) displays another object

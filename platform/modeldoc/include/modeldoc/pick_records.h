@@ -1,8 +1,8 @@
 // The global records through which the outside pick code learns what a pick
 // is made with: the filter words (acom, with the next-object slot and the
 // last pick point), the layer words (csblay), the colour, font and width
-// words (cfdsel), the geometry of a rectangle or polygon pick (idcom) and the view's depth
-// reference (entsel).
+// words (cfdsel), the geometry of a rectangle or polygon pick (idcom) and the pick-space
+// transform of the pick view (entsel).
 #pragma once
 #include <cstdint>
 
@@ -38,10 +38,17 @@ struct idcom_s {
   double points[IDCOM_MAX_POINTS][2];
 };
 
-// The part-display record of the view being picked in: the depth from
-// which front and back clipping distances are measured.
+// The pick-space transform of the view being picked in: pick space is model
+// space rotated by R and shifted by T (p' = R p + T); under perspective x
+// and y are then drawn towards the view's look-to point by 1 / (1 - f z').
 struct entsel_s {
-  double depth_reference;
+  double s = 1;                 // view scale: view length per model length
+  double f = 0;                 // perspective factor
+  double T[3] = {0, 0, 0};
+  double R[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  std::uint32_t vseq = 0;       // view sequence of the pick view
+  std::uint32_t view = 0;       // the pick view
+  int perspective = 0;          // 1: perspective view
 };
 
 extern acom_s acom;

@@ -42,12 +42,11 @@ void MAP_model_to_view(int vseq, const double model[3], double view[3]);
 // Whether a view is active, and its box in view coordinates (x min, y min,
 // x max, y max).
 bool dsp41a(int vseq, double box[4]);
-// The screen length (inches, on the first screen) of a length in the view,
-// and the length in the view of a screen length; 0 for an unknown view.
-double DSS_ask_length_on_screen(int vseq, double length);
-double DSS_ask_length_in_view(int vseq, double screen_length);
-// The screen length of one unit of the view's virtual device coordinates.
+// The screen length (pixels) of one unit of the view's virtual device
+// coordinates, in which the display index keeps its boxes; and the physical
+// size of a pixel of the first screen (inches), on which the views lie.
 double DSS_VIEW_ask_vdc_to_screen_scale(int vseq);
+double DSS_ask_screen_inches_per_pixel();
 // Whether the view clips to a boundary, the boundary (its 2-D bounds and
 // up to `max` points of three doubles; the answer is the boundary's number
 // of points, 0 without one) and whether a point lies within it.

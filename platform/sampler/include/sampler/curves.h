@@ -31,3 +31,22 @@ bool EVC_evaluate(std::uint32_t curve, double t, SAMPLER_point_t *point);
 
 // Back to no curves, as a process starts.
 void SAMPLER_reset_session();
+
+// ---- The evaluator's curve of a model object ----
+// Knot vector (n + k values), pole count n, order k, closure flag and the
+// weighted poles (x w, y w, z w, w).
+struct EVC_curve_s {
+  int n = 0;
+  int k = 0;
+  int closed = 0;
+  std::vector<double> knots;
+  std::vector<double> poles;
+};
+// The evaluator curve of a spline (one defined here, else the model's);
+// null for an object without one. Freed by evcrvf.
+EVC_curve_s *evcrvu(std::uint32_t object);
+// The curve's point at t (clamped to its domain).
+void evcrve(const EVC_curve_s *curve, double t, double out[3]);
+void evcrvf(EVC_curve_s *curve);
+// The i-th Greville abscissa: the mean of knots i + 1 to i + k - 1.
+double BCEV_calc_ith_Greville_abscissa(int n, int k, const double *knots, int i);

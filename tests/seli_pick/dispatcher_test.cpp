@@ -1,0 +1,177 @@
+// Measuring a candidate through the distance request: the seventeen
+// services in their fixed order, and the dispatcher's measurement of each
+// kind of object.
+#include <cstddef>
+#include <memory>
+
+#include "pick_fixture.h"
+
+namespace {
+
+constexpr const char *MODEL = R"(part 1
+view 1 0 0 1000 800 work scale=2
+object 10 type=2 point=10,10,0
+object 11 type=3 line=0,0,0,20,0,0
+object 12 type=5 arc=0,6.283185307179586,50,50,0,10
+object 13 type=196 line=100,0,0,101,0,0 fixed
+object 14 type=197 plane=0,100,0,10,100,0,10,110,0,0,110,0
+object 15 type=45 point=200,200,0
+object 16 type=149 line=300,0,0,300,10,0
+object 17 type=10 subtype=1 box=1:0,400,20,420
+object 18 type=10 subtype=2 box=1:0,400,20,420
+object 19 type=70 subtype=0
+object 20 type=70 subtype=3 box=1:0,500,20,520
+object 21 type=6 subtype=2 conic=0,6.283185307179586,0,400,400,0,10,5
+object 22 type=9 spline=2:0,0,1,1:500,0,0,1,500,10,0,1
+)";
+
+class DispatcherTest : public PickTest {
+protected:
+  void SetUp() override {
+    PickTest::SetUp();
+    load(MODEL);
+    context_ = std::make_unique<KVUI_selection_s>();
+    pick_.context = context_.get();
+    pick_.view = 1;
+    pick_.vseq = 1;
+  }
+
+  // Measures `tag` from a pick at view coordinates (x, y) with a start
+  // distance; the candidate is the context's current one, as in a pick.
+  bool measure(tag_t tag, double x, double y, double *distance, double start = SEL_DIST_START) {
+    int type = 0, subtype = 0;
+    RM_ask_entity_type_and_subtype(tag, &type, &subtype);
+    SEL_selected_object_s &c = context_->candidate;
+    SEL_initialize_selected_object(&c, tag, type, subtype);
+    c.int_flag = 0;
+    pick_.point[0] = x;
+    pick_.point[1] = y;
+    pick_.offset_point[0] = x + entsel.T[0];
+    pick_.offset_point[1] = y + entsel.T[1];
+    double box[4];
+    if (DSS_IIF_lookup_box(1, tag, box))
+      for (int i = 0; i < 4; ++i)
+        pick_.object_box[i] = box[i] / entsel.s;
+    *distance = start;
+    double nearest[2];
+    return SEL__compute_candidate_distance(&pick_, &c, distance, nearest);
+  }
+
+  std::unique_ptr<KVUI_selection_s> context_;
+  SEL__pick_s pick_{};
+};
+
+TEST_F(DispatcherTest, TheServicesTableKeepsItsSeventeenSlotsInOrder) {
+  using slot_t = void (*)();
+  static_assert(sizeof(SEL_dist_services_s) == 17 * sizeof(slot_t));
+  static_assert(offsetof(SEL_dist_services_s, dist_sq_to_object) == 0 * sizeof(slot_t));
+  static_assert(offsetof(SEL_dist_services_s, request_dist_sq_to_3d_box) == 5 * sizeof(slot_t));
+  static_assert(offsetof(SEL_dist_services_s, initialize_selected_object) == 6 * sizeof(slot_t));
+  static_assert(offsetof(SEL_dist_services_s, ask_pick_ray) == 9 * sizeof(slot_t));
+  static_assert(offsetof(SEL_dist_services_s, ask_pick_tolerance) == 11 * sizeof(slot_t));
+  static_assert(offsetof(SEL_dist_services_s, test_sub_object) == 14 * sizeof(slot_t));
+  static_assert(offsetof(SEL_dist_services_s, ask_user_bits) == 16 * sizeof(slot_t));
+  const SEL_dist_services_s *s = SEL_ask_dist_services();
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->dist_sq_to_object, &SEL__dist_sq_to_object);
+  EXPECT_EQ(s->dist_sq_to_point, &SEL_dist_sq_to_point);
+  EXPECT_EQ(s->dist_sq_to_line, &SEL_dist_sq_to_line);
+  const auto *slots = reinterpret_cast<const slot_t *>(s);
+  for (int i = 0; i < 17; ++i)
+    EXPECT_NE(slots[i], nullptr) << "slot " << i;
+}
+
+TEST_F(DispatcherTest, EachKindIsMeasuredByItsOwnGeometry) {
+  const double l = 0.015 / 2, tolerance = 1e-9;
+  struct case_s {
+    tag_t tag;
+    double x, y;
+    bool hit;
+    double expected; // squared, pick space
+    double within;
+  } cases[] = {
+      {10, 13, 14, true, 25 - l * l, tolerance},       // point
+      {11, 5, 3, true, 9, tolerance},                  // line
+      {11, 25, 0, true, 25, tolerance},                // past the line's end
+      {12, 50, 50, true, 100, 0.3},                    // arc seen from its centre: the rim
+      {12, 63, 50, true, 9, 0.05},                     // outside the rim
+      {13, 128, 4, true, 16, tolerance},               // drawn 1.4 x 50 / 2 = 35 long, not 1
+      {14, 5, 95, true, 25, tolerance},                // datum plane edge
+      {15, 203, 204, true, 25 - l * l, tolerance},     // coordinate system origin
+      {16, 303, 5, true, 9, tolerance},                // display object
+      {17, 8, 205, true, 9, tolerance},                // pattern of subtype 1: bounds centre (5, 205)
+      {18, 5, 205, false, 0, 0},                      // pattern of subtype 2: never
+      {21, 400, 400, true, 25, 0.05},                  // ellipse: its minor axis
+      {22, 503, 5, true, 9, tolerance},                // spline
+  };
+  for (const auto &c : cases) {
+    double d = -1;
+    EXPECT_EQ(measure(c.tag, c.x, c.y, &d), c.hit) << "object " << c.tag;
+    if (c.hit)
+      EXPECT_NEAR(d, c.expected, c.within) << "object " << c.tag;
+  }
+}
+
+TEST_F(DispatcherTest, ArcsPickedAtTheirCentreAreMarkedSo) {
+  SEL_set_select_arcs_at_center(context_.get(), true);
+  double d = -1;
+  ASSERT_TRUE(measure(12, 50, 50, &d));
+  EXPECT_EQ(d, 0);
+  EXPECT_TRUE(SEL_is_selected_at_center(&context_->candidate));
+  ASSERT_TRUE(measure(12, 60, 50, &d));
+  EXPECT_FALSE(SEL_is_selected_at_center(&context_->candidate)) << "picked on its rim";
+}
+
+TEST_F(DispatcherTest, SolidsKeepTheIncomingDistanceAndEdgesAreMeasuredAtTheirCentre) {
+  double d = 0;
+  EXPECT_TRUE(measure(19, 0, 0, &d, 42.0));
+  EXPECT_EQ(d, 42.0) << "measured by the solid picking instead";
+  // An edge: its bounds centre (5, 255) in view coordinates, less the
+  // point tolerance, and the centre mark.
+  const double l = 0.015 / 2;
+  EXPECT_TRUE(measure(20, 8, 259, &d));
+  EXPECT_NEAR(d, 25 - l * l, 1e-9);
+  EXPECT_TRUE(SEL_is_selected_at_center(&context_->candidate));
+}
+
+TEST_F(DispatcherTest, CoordinateSystemsIgnoreTheDepthChecksAndLeaveTheFlagsAsTheyWere) {
+  pick_.z_check.flags = SEL_ZCHECK_CLIP;
+  pick_.z_check.front_status = 1;
+  pick_.z_check.front_limit = -100; // everything lies beyond it
+  double d = 0;
+  EXPECT_FALSE(measure(10, 10, 10, &d)) << "a point is clipped";
+  EXPECT_TRUE(measure(15, 200, 200, &d)) << "a coordinate system is not";
+  EXPECT_EQ(pick_.z_check.flags, SEL_ZCHECK_CLIP);
+  SEL_set_csys_axes_selection(context_.get(), true);
+  // Axes of 0.5 / z = 0.25 long: a pick below the X axis's middle.
+  EXPECT_TRUE(measure(15, 200.125, 199.5, &d));
+  EXPECT_NEAR(d, 0.25, 1e-9);
+  EXPECT_EQ(pick_.z_check.flags, SEL_ZCHECK_CLIP);
+}
+
+TEST_F(DispatcherTest, BadCandidatesAreNoHit) {
+  SEL_selected_object_s &c = context_->candidate;
+  double d = 0, nearest[2];
+  SEL_initialize_selected_object(&c, 0, 3, 0);
+  EXPECT_FALSE(SEL__compute_candidate_distance(&pick_, &c, &d, nearest)) << "no tag";
+  SEL_initialize_selected_object(&c, 11, 3, 0);
+  c.int_flag = 0x10; // drag-only: not a flag a measured candidate carries
+  EXPECT_FALSE(SEL__compute_candidate_distance(&pick_, &c, &d, nearest));
+  EXPECT_EQ(pick_.z_check.candidate, nullptr) << "the depth record names no candidate after";
+}
+
+int refuse_all(SEL__pick_s *, const double[2], const double[2], void *data) {
+  ++*static_cast<int *>(data);
+  return 0;
+}
+
+TEST_F(DispatcherTest, TheNearestPointGoesThroughThePicksBoundsTest) {
+  int calls = 0;
+  pick_.bounds_test = refuse_all;
+  pick_.bounds_data = &calls;
+  double d = 0;
+  EXPECT_FALSE(measure(11, 5, 3, &d));
+  EXPECT_EQ(calls, 1);
+}
+
+} // namespace
