@@ -192,6 +192,7 @@ std::map<int, RM_add_to_selection_fn_t> g_add_methods;
 model_s g_model;
 
 // The pick maps follow what the display shows (defined with the display index).
+void move_geometry(MODEL_object_geometry_s &g, const double q[3][3], const double t[3]);
 void drop_views_from_maps();
 void show_views_in_maps();
 void show_object_in_maps(MODEL_tag_t tag);
@@ -578,7 +579,17 @@ void fill_geometry_boxes(const model_s &m, object_s &o) {
     return;
   for (const auto &[number, view] : m.views) {
     box_s box{};
-    if (o.boxes.count(number) == 0 && MODEL_geometry_box(o.geometry, view.geometry, o.subtype, box.v))
+    if (o.boxes.count(number) != 0)
+      continue;
+    // Where the object's display transform in the view puts it.
+    MODEL_object_geometry_s shown = o.geometry;
+    if (const auto x = o.geometry.transforms.find(number); x != o.geometry.transforms.end()) {
+      const auto &a = x->second;
+      const double q[3][3] = {{a[0], a[1], a[2]}, {a[4], a[5], a[6]}, {a[8], a[9], a[10]}};
+      const double t[3] = {a[3], a[7], a[11]};
+      move_geometry(shown, q, t);
+    }
+    if (MODEL_geometry_box(shown, view.geometry, o.subtype, box.v))
       o.boxes.emplace(number, box);
   }
 }

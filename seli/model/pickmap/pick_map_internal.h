@@ -4,8 +4,11 @@
 
 namespace sel {
 
-// Starts the maps and hands the display the operations that keep them.
+// Starts the maps and hands the display the operations that keep them;
+// whether that was done (a pick starts them when the module's start-up
+// did not).
 void start_pick_maps();
+bool pick_maps_started();
 
 // Whether a box can be filed below the root: its numbers are ordered and
 // it lies within the root's bounds (NaN, reversed or huge boxes stay at the

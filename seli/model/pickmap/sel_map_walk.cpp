@@ -417,6 +417,8 @@ bool SEL__multi_list(const double point[3], KVUI_selection_s *context, SEL__pick
                      SEL__pick_list_fn_t list_fn, SEL__pick_bounds_fn_t bounds_fn) {
   if (point == nullptr || context == nullptr || list_fn == nullptr)
     return false;
+  if (!pick_maps_started())
+    start_pick_maps();
   SEL__pick_s pick;
   init_pick(&pick, context, list != nullptr ? list->data : nullptr, list_fn, bounds_fn);
   pick.aperture = aperture_of_ball();
@@ -489,6 +491,8 @@ bool SEL__poly_list(const SEL__polygon_s *polygon, void *list_data, KVUI_selecti
   if (polygon == nullptr || polygon->points == nullptr || polygon->count < 1 || context == nullptr ||
       list_fn == nullptr)
     return false;
+  if (!pick_maps_started())
+    start_pick_maps();
   SEL__pick_s pick;
   init_pick(&pick, context, list_data, list_fn, bounds_fn);
   pick.method = polygon->method;

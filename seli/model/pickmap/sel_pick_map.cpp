@@ -398,6 +398,8 @@ bool sel::well_placed_box(const double box[4]) {
   return box[0] <= box[2] && box[1] <= box[3];
 }
 
+bool sel::pick_maps_started() { return s.area != SM_null_area_id; }
+
 void sel::start_pick_maps() {
   SEL_init_id_map();
   static const DSS_SEL_map_fns_s fns{feed_add, feed_remove, SEL_init_map_for_view,
