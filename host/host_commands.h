@@ -18,6 +18,9 @@ void host_show_screen();
 // Registers the script commands "model <file>" (looked up beside `script`
 // when relative) and "selected" (before the script is read).
 void host_register_selection_commands(const char *script);
+// "move <tag> <dx> <dy>", "delete <tag>" and "rotate <view>" (before the
+// script is read).
+void host_register_display_commands();
 // gesture-command [double-click] and end-gesture-command.
 void host_register_gesture_commands();
 // Starts the selection model with graphics window 0 (once the user

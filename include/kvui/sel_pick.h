@@ -253,6 +253,9 @@ KVUI_EXPORT void SEL__nearest(const double position[3], KVUI_selection_s *contex
 KVUI_EXPORT bool SEL__polygon_select(KVUI_selection_s *context, const SEL__polygon_s *polygon);
 // Removes the objects found in it from the selected list; true when any was.
 KVUI_EXPORT bool SEL__polygon_deselect(KVUI_selection_s *context, const SEL__polygon_s *polygon);
+// Drops the cached result of the last edge pick, so that the next pick
+// computes it afresh (the pick maps call it whenever they change).
+KVUI_EXPORT void SEL__clear_picken_cache();
 inline constexpr double SEL_PICK_RADIUS = 5.0;
 
 // ---- Chaining ----

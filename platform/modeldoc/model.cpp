@@ -1,4 +1,5 @@
 // The in-memory model: parts, views and objects read from a model file.
+#include "modeldoc/display_index.h"
 #include "geometry_internal.h"
 #include "modeldoc/hilite.h"
 #include "modeldoc/view_placement.h"
@@ -14,6 +15,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
@@ -24,6 +26,7 @@ namespace {
 
 struct box_s {
   double v[4];
+  std::uint32_t flags = 0; // a view's display record: DSS_IIF_ bits
 };
 
 struct object_s {
@@ -68,6 +71,9 @@ struct object_s {
   bool has_box3 = false;
   double box3[6] = {0, 0, 0, 0, 0, 0}; // model space: x0, y0, z0, x1, y1, z1
   bool unsectioned = false;             // exempt from sectioning
+  MODEL_tag_t displays = 0;  // facet display object: the object it displays
+  MODEL_tag_t solid = 0;     // facetted body: the solid it is the facet model of
+  bool stub = false;         // part occurrence that shows nothing of its own
   std::map<int, box_s> boxes;
   std::vector<MODEL_attribute_s> attributes;
   MODEL_object_geometry_s geometry;
@@ -75,6 +81,9 @@ struct object_s {
 
 struct view_s {
   box_s bounds;
+  bool rotated = false;              // turned since its pick map was built
+  bool scaled = false;               // its scale changed
+  std::set<MODEL_tag_t> out_of_date; // objects whose map entries are stale
   MODEL_view_geometry_s geometry;
 };
 
@@ -183,6 +192,13 @@ struct model_s {
 std::map<int, RM_add_to_selection_fn_t> g_add_methods;
 
 model_s g_model;
+
+// The pick maps follow what the display shows (defined with the display index).
+void move_geometry(MODEL_object_geometry_s &g, const double q[3][3], const double t[3]);
+void drop_views_from_maps();
+void show_views_in_maps();
+void show_object_in_maps(MODEL_tag_t tag);
+void drop_object_from_maps(MODEL_tag_t tag);
 
 // Libraries hear of a change of root part before and after it; like class
 // methods, their callbacks outlive a model file.
@@ -337,6 +353,10 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       o->handle = true;
       continue;
     }
+    if (word == "stub") {
+      o->stub = true;
+      continue;
+    }
     if (MODEL_read_geometry_flag(word, &o->geometry))
       continue;
     const auto eq = word.find('=');
@@ -408,6 +428,10 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       ok = number(value, &o->thread_of) && o->thread_of != 0;
     else if (key == "body")
       ok = number(value, &o->body) && o->body != 0;
+    else if (key == "displays")
+      ok = number(value, &o->displays) && o->displays != 0;
+    else if (key == "solid")
+      ok = number(value, &o->solid) && o->solid != 0;
     else if (key == "face") {
       MODEL_tag_t face = 0;
       ok = number(value, &face) && face != 0 && o->faces.size() < 64 &&
@@ -559,7 +583,17 @@ void fill_geometry_boxes(const model_s &m, object_s &o) {
     return;
   for (const auto &[number, view] : m.views) {
     box_s box{};
-    if (o.boxes.count(number) == 0 && MODEL_geometry_box(o.geometry, view.geometry, o.subtype, box.v))
+    if (o.boxes.count(number) != 0)
+      continue;
+    // Where the object's display transform in the view puts it.
+    MODEL_object_geometry_s shown = o.geometry;
+    if (const auto x = o.geometry.transforms.find(number); x != o.geometry.transforms.end()) {
+      const auto &a = x->second;
+      const double q[3][3] = {{a[0], a[1], a[2]}, {a[4], a[5], a[6]}, {a[8], a[9], a[10]}};
+      const double t[3] = {a[3], a[7], a[11]};
+      move_geometry(shown, q, t);
+    }
+    if (MODEL_geometry_box(shown, view.geometry, o.subtype, box.v))
       o.boxes.emplace(number, box);
   }
 }
@@ -587,7 +621,7 @@ std::string check_references(model_s &m) {
       return who + ": no part " + std::to_string(o.part);
     for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.link, o.shadow_of, o.udo, o.member_of,
                             o.proto, o.part_occ, o.parent, o.feature, o.feature_set, o.general_of,
-                            o.section, o.thread_of, o.body})
+                            o.section, o.thread_of, o.body, o.displays, o.solid})
       if (ref != 0 && !is_object(ref))
         return who + ": no object " + std::to_string(ref);
     for (const std::vector<MODEL_tag_t> *refs : {&o.faces, &o.pmi_with})
@@ -673,7 +707,9 @@ int load(const next_line_fn &next_line, std::string *error) {
     return 1;
   }
   call_all(g_pre_root_cbs);
+  drop_views_from_maps();
   g_model = std::move(m);
+  show_views_in_maps();
   call_all(g_root_cbs);
   return 0;
 }
@@ -706,6 +742,7 @@ int MODEL_load_text(const char *text, std::string *error) {
 }
 
 void MODEL_clear() {
+  drop_views_from_maps();
   g_model = model_s{};
   DSS_HILT__reset();
   VIEW_PLACEMENT__reset();
@@ -718,6 +755,8 @@ void MODEL__reset_for_tests() {
   g_pre_root_cbs.clear();
   g_root_cbs.clear();
   g_add_methods.clear();
+  DSS_SEL_register_map_fns(nullptr);
+  DSS_OCTR__reset_for_tests();
   OM__reset_schemas_for_tests();
   OM__reset_tag_sets_for_tests();
   OM__reset_objects_for_tests();
@@ -750,11 +789,14 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
       *error = why;
     return false;
   }
+  const MODEL_tag_t tag = o.tag;
   g_model.objects.insert(std::move(o));
+  show_object_in_maps(tag);
   return true;
 }
 
 bool MODEL_delete_object(MODEL_tag_t tag) {
+  drop_object_from_maps(tag);
   if (!g_model.objects.erase(tag))
     return false;
   OM_referent_deleted(tag);
@@ -1390,6 +1432,339 @@ void PMI_preprocess_for_selection(MODEL_tag_t root_part, MODEL_tag_t tag, MODEL_
   }
   for (MODEL_tag_t with : find(stands)->pmi_with)
     OM_insert_into_tag_set(to_add, with);
+}
+
+// ---- The display index and the pick maps' feed ------------------------------------
+
+namespace {
+
+// The selection module's map operations; like class methods they belong to
+// the library that handed them over, not to a model file.
+DSS_SEL_map_fns_s g_map_fns{};
+bool g_has_map_fns = false;
+int g_octree_updates = 0;
+
+DSS_IIF_record_s record_of(MODEL_tag_t tag, const box_s &box) {
+  DSS_IIF_record_s r{tag, box.flags, {}};
+  for (int i = 0; i < 4; ++i)
+    r.bounds[i] = static_cast<float>(box.v[i]);
+  return r;
+}
+
+box_s *shown_box(int view, MODEL_tag_t tag) {
+  object_s *o = find_mut(tag);
+  if (o == nullptr)
+    return nullptr;
+  auto it = o->boxes.find(view);
+  return it == o->boxes.end() ? nullptr : &it->second;
+}
+
+// A rigid motion of an object's geometry in model space, m' = Q m + t:
+// points turn and shift; a frame's rows turn, and what is given in the
+// frame shifts by the turned frame applied to t.
+void move_geometry(MODEL_object_geometry_s &g, const double q[3][3], const double t[3]) {
+  auto turn = [&](double *p, double shift) {
+    double out[3];
+    for (int i = 0; i < 3; ++i)
+      out[i] = q[i][0] * p[0] + q[i][1] * p[1] + q[i][2] * p[2] + t[i] * shift;
+    std::copy(out, out + 3, p);
+  };
+  turn(g.point, 1);
+  turn(g.line[0], 1);
+  turn(g.line[1], 1);
+  turn(g.anchor, 1);
+  turn(g.plane_point, 1);
+  for (auto &corner : g.plane)
+    turn(corner, 1);
+  for (std::size_t i = 0; i + 3 < g.spline.poles.size(); i += 4)
+    turn(&g.spline.poles[i], 1);
+  for (int row = 0; row < 3; ++row)
+    turn(&g.frame[3 * row], 0);
+  double in_frame[3];
+  for (int row = 0; row < 3; ++row)
+    in_frame[row] = g.frame[3 * row] * t[0] + g.frame[3 * row + 1] * t[1] + g.frame[3 * row + 2] * t[2];
+  for (int i = 0; i < 3; ++i)
+    g.arc[2 + i] += in_frame[i];
+  g.conic[3] += in_frame[0];
+  g.conic[4] += in_frame[1];
+  g.conic[2] += in_frame[2];
+}
+
+// The model-space motion that moves what a view shows by (dx, dy) on its
+// device plane (device = scale R m).
+void device_shift_to_model(const MODEL_view_geometry_s &v, double dx, double dy, double t[3]) {
+  const double s = v.scale != 0 ? v.scale : 1;
+  for (int i = 0; i < 3; ++i)
+    t[i] = v.rotation[0][i] * dx / s + v.rotation[1][i] * dy / s;
+}
+
+void bounds_of(const DSS_IIF_record_s &r, double out[4]) {
+  for (int i = 0; i < 4; ++i)
+    out[i] = r.bounds[i];
+}
+
+// Files the object's record anew after its box changed from `old`.
+void refile(int view, MODEL_tag_t tag, const box_s &old, const box_s &now) {
+  if (!g_has_map_fns)
+    return;
+  const DSS_IIF_record_s before = record_of(tag, old);
+  const DSS_IIF_record_s after = record_of(tag, now);
+  double old_bounds[4], new_bounds[4];
+  bounds_of(before, old_bounds);
+  bounds_of(after, new_bounds);
+  g_map_fns.add(view, tag, true, old_bounds, new_bounds);
+}
+
+} // namespace
+
+namespace {
+
+void drop_views_from_maps() {
+  if (!g_has_map_fns)
+    return;
+  for (const auto &[view, v] : g_model.views)
+    g_map_fns.delete_view(view);
+}
+
+void show_views_in_maps() {
+  if (!g_has_map_fns)
+    return;
+  for (const auto &[view, v] : g_model.views)
+    g_map_fns.init_view(view);
+  for (const auto &[tag, o] : g_model.objects)
+    for (const auto &[view, box] : o.boxes) {
+      const DSS_IIF_record_s r = record_of(tag, box);
+      if ((r.flags & (DSS_IIF_HIDDEN | DSS_IIF_HIDDEN_TOO)) == 0)
+        DSS_SEL_update_map(view, &r, false);
+    }
+}
+
+void show_object_in_maps(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  if (!g_has_map_fns || o == nullptr)
+    return;
+  for (const auto &[view, box] : o->boxes) {
+    const DSS_IIF_record_s r = record_of(tag, box);
+    DSS_SEL_update_map(view, &r, false);
+  }
+}
+
+void drop_object_from_maps(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  if (!g_has_map_fns || o == nullptr)
+    return;
+  for (const auto &[view, box] : o->boxes)
+    g_map_fns.remove(view, tag);
+}
+
+} // namespace
+
+bool DSS_IIF_lookup_in_iif(int view, DSS_tag_t tag, DSS_IIF_record_s *record) {
+  const box_s *box = shown_box(view, tag);
+  if (box == nullptr)
+    return false;
+  if (record != nullptr)
+    *record = record_of(tag, *box);
+  return true;
+}
+
+void DSS_IIF_cycle_records(int view, DSS_IIF_record_fn_t fn, void *data) {
+  if (fn == nullptr)
+    return;
+  for (const auto &[tag, o] : g_model.objects) {
+    const auto it = o.boxes.find(view);
+    if (it == o.boxes.end())
+      continue;
+    const DSS_IIF_record_s r = record_of(tag, it->second);
+    if (fn(&r, data))
+      return;
+  }
+}
+
+void DSS_SEL_register_map_fns(const DSS_SEL_map_fns_s *fns) {
+  g_has_map_fns = fns != nullptr && fns->add != nullptr && fns->remove != nullptr &&
+                  fns->init_view != nullptr && fns->delete_view != nullptr &&
+                  fns->invalidate_bounds != nullptr;
+  g_map_fns = g_has_map_fns ? *fns : DSS_SEL_map_fns_s{};
+  show_views_in_maps(); // what is on the screen already
+}
+
+void DSS_SEL_update_map(int vseq, const DSS_IIF_record_s *record, bool replace) {
+  if (!g_has_map_fns || record == nullptr)
+    return;
+  double bounds[4];
+  bounds_of(*record, bounds);
+  g_map_fns.add(vseq, record->tag, replace, bounds, bounds);
+}
+
+bool DSS_IIF_set_box(int view, DSS_tag_t tag, const double box[4]) {
+  object_s *o = find_mut(tag);
+  if (o == nullptr || box == nullptr || g_model.views.count(view) == 0)
+    return false;
+  const auto it = o->boxes.find(view);
+  box_s now{{box[0], box[1], box[2], box[3]}, it != o->boxes.end() ? it->second.flags : 0u};
+  if (it == o->boxes.end()) {
+    o->boxes.emplace(view, now);
+    const DSS_IIF_record_s r = record_of(tag, now);
+    DSS_SEL_update_map(view, &r, false);
+    return true;
+  }
+  const box_s old = it->second;
+  it->second = now;
+  refile(view, tag, old, now);
+  return true;
+}
+
+bool DSS_IIF_set_flags(int view, DSS_tag_t tag, std::uint32_t flags) {
+  box_s *box = shown_box(view, tag);
+  if (box == nullptr)
+    return false;
+  box->flags = flags;
+  return true;
+}
+
+bool DSS_move_object(DSS_tag_t tag, double dx, double dy) {
+  object_s *o = find_mut(tag);
+  if (o == nullptr)
+    return false;
+  // Its geometry moves with it, as the first view that shows it sees it.
+  if (o->geometry.given != 0 && !o->boxes.empty()) {
+    const auto v = g_model.views.find(o->boxes.begin()->first);
+    if (v != g_model.views.end()) {
+      constexpr double SAME[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+      double t[3];
+      device_shift_to_model(v->second.geometry, dx, dy, t);
+      move_geometry(o->geometry, SAME, t);
+    }
+  }
+  for (auto &[view, box] : o->boxes) {
+    const box_s old = box;
+    box.v[0] += dx;
+    box.v[2] += dx;
+    box.v[1] += dy;
+    box.v[3] += dy;
+    refile(view, tag, old, box);
+  }
+  return true;
+}
+
+bool DSS_VIEW_rotate(int view) {
+  const auto v = g_model.views.find(view);
+  if (v == g_model.views.end())
+    return false;
+  const double *b = v->second.bounds.v;
+  const double cx = (b[0] + b[2]) / 2, cy = (b[1] + b[3]) / 2;
+  // Geometry turns in model space about the line of sight through the
+  // view's centre: Q = R^T Z R (Z a quarter turn), t = c - Q c.
+  const MODEL_view_geometry_s &vg = v->second.geometry;
+  double q[3][3] = {};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      q[i][j] = -vg.rotation[0][i] * vg.rotation[1][j] + vg.rotation[1][i] * vg.rotation[0][j] +
+                vg.rotation[2][i] * vg.rotation[2][j];
+  double c[3], qc[3], t[3];
+  device_shift_to_model(vg, cx, cy, c);
+  for (int i = 0; i < 3; ++i)
+    qc[i] = q[i][0] * c[0] + q[i][1] * c[1] + q[i][2] * c[2];
+  for (int i = 0; i < 3; ++i)
+    t[i] = c[i] - qc[i];
+  // (x, y) goes to (cx - (y - cy), cy + (x - cx)).
+  for (auto &[tag, o] : g_model.objects) {
+    const auto it = o.boxes.find(view);
+    if (it == o.boxes.end())
+      continue;
+    if (o.geometry.given != 0)
+      move_geometry(o.geometry, q, t);
+    double *box = it->second.v;
+    const double x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
+    box[0] = cx - (y1 - cy);
+    box[2] = cx - (y0 - cy);
+    box[1] = cy + (x0 - cx);
+    box[3] = cy + (x1 - cx);
+  }
+  v->second.rotated = true;
+  return true;
+}
+
+void DSS_VIEW_set_scale_changed(int view) {
+  const auto v = g_model.views.find(view);
+  if (v != g_model.views.end())
+    v->second.scaled = true;
+}
+
+void DSS_VIEW_mark_out_of_date(int view, DSS_tag_t tag) {
+  const auto v = g_model.views.find(view);
+  if (v != g_model.views.end())
+    v->second.out_of_date.insert(tag);
+}
+
+bool DSS_VIEW_ask_rotation_flag(int view) {
+  const auto v = g_model.views.find(view);
+  return v != g_model.views.end() && v->second.rotated;
+}
+
+void DSS_VIEW_clear_rotation_flag(int view) {
+  const auto v = g_model.views.find(view);
+  if (v != g_model.views.end())
+    v->second.rotated = false;
+}
+
+bool DSS_VIEW_ask_scale_flag(int view) {
+  const auto v = g_model.views.find(view);
+  return v != g_model.views.end() && v->second.scaled;
+}
+
+void DSS_VIEW_clear_scale_flag(int view) {
+  const auto v = g_model.views.find(view);
+  if (v != g_model.views.end())
+    v->second.scaled = false;
+}
+
+std::vector<DSS_tag_t> DSS_VIEW_ask_out_of_date(int view) {
+  const auto v = g_model.views.find(view);
+  if (v == g_model.views.end())
+    return {};
+  return {v->second.out_of_date.begin(), v->second.out_of_date.end()};
+}
+
+void DSS_VIEW_empty_out_of_date(int view) {
+  const auto v = g_model.views.find(view);
+  if (v != g_model.views.end())
+    v->second.out_of_date.clear();
+}
+
+void DSS_OCTR_update_tree(int, DSS_tag_t) { ++g_octree_updates; }
+int DSS_OCTR__ask_update_count() { return g_octree_updates; }
+void DSS_OCTR__reset_for_tests() { g_octree_updates = 0; }
+
+DSS_tag_t DSS_FACET_ask_displayed_object(DSS_tag_t facet_object) {
+  const object_s *o = find(facet_object);
+  return o != nullptr && o->type == 25 && o->subtype == 41 ? o->displays : 0;
+}
+
+DSS_tag_t FACET_ask_solid_of_body(DSS_tag_t facetted_body) {
+  const object_s *o = find(facetted_body);
+  return o != nullptr && o->type == 139 && o->subtype == 0 ? o->solid : 0;
+}
+
+bool OCC_is_stub(DSS_tag_t part_occurrence) {
+  const object_s *o = find(part_occurrence);
+  return o != nullptr && o->shows != 0 && o->stub;
+}
+
+bool OCC_is_geometrically_visible(DSS_tag_t part_occurrence) {
+  const object_s *o = find(part_occurrence);
+  return o != nullptr && !o->attrs.blanked;
+}
+
+std::vector<DSS_tag_t> OCC_ask_entity_occurrences(DSS_tag_t part_occurrence) {
+  std::vector<DSS_tag_t> found;
+  if (part_occurrence == 0)
+    return found;
+  for (const auto &[tag, o] : g_model.objects)
+    if (o.part_occ == part_occurrence && o.shows == 0 && !o.attrs.blanked)
+      found.push_back(tag);
+  return found;
 }
 
 const MODEL_object_geometry_s *MODEL__geometry_of(MODEL_tag_t object) {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <array>
+#include <limits>
+
+#include "winlayer/window_sys.h"
 
 #include "modeldoc/display_layout.h"
 #include "modeldoc/model.h"
@@ -24,6 +28,7 @@ struct view_override_s {
   int type = 0;
   bool drafting_member = false;
   bool on_screen = true;
+  std::vector<std::array<double, 2>> clip; // clipping boundary, empty for none
 };
 
 struct layout_s {
@@ -39,6 +44,7 @@ struct state_s {
   ACOM_s acom{0, 0, {0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
   bool grid_snap = false;
   double grid_spacing = 1;
+  int boundaries_handed_out = 0;
 };
 
 state_s &st() {
@@ -295,3 +301,83 @@ void SKELETON_GRID__set(bool snap_on, double spacing) {
 }
 
 void VIEW_PLACEMENT__reset() { st() = state_s{}; }
+
+// ---- View boxes, lengths on the screen and clipping ---------------------------------
+
+double DSS_ask_screen_inches_per_pixel() {
+  WINDOW_SYS_screen_dimensions_s screen{};
+  if (!WINDOW_SYS_ask_screen_dimensions(WINDOW_SYS_FIRST_SCREEN, &screen) ||
+      screen.width_pixels <= 0 || screen.height_pixels <= 0)
+    return 0;
+  const double w = screen.width_inches, h = screen.height_inches;
+  const double px = static_cast<double>(screen.width_pixels) * screen.width_pixels +
+                    static_cast<double>(screen.height_pixels) * screen.height_pixels;
+  return std::sqrt((w * w + h * h) / px);
+}
+
+bool dsp41a(int vseq, double box[4]) { return DSS_VIEW_is_active(vseq) && DSS_VIEW_ask_bounds(vseq, box); }
+
+double DSS_VIEW_ask_vdc_to_screen_scale(int vseq) {
+  double scale = 0;
+  if (!dsp425(vseq, &scale, nullptr, nullptr))
+    return 0;
+  return std::fabs(scale);
+}
+
+bool VIEW_do_clipping(int vseq) {
+  const view_override_s *o = override_of(vseq);
+  return o != nullptr && !o->clip.empty() && DSS_VIEW_is_active(vseq);
+}
+
+int DSS_PRIM_ask_boundary_prim(int vseq, double bounds[4], double (*points)[3], int max) {
+  if (!VIEW_do_clipping(vseq))
+    return 0;
+  const auto &clip = override_of(vseq)->clip;
+  ++st().boundaries_handed_out;
+  if (bounds != nullptr) {
+    bounds[0] = bounds[1] = std::numeric_limits<double>::infinity();
+    bounds[2] = bounds[3] = -std::numeric_limits<double>::infinity();
+    for (const auto &p : clip) {
+      bounds[0] = std::min(bounds[0], p[0]);
+      bounds[1] = std::min(bounds[1], p[1]);
+      bounds[2] = std::max(bounds[2], p[0]);
+      bounds[3] = std::max(bounds[3], p[1]);
+    }
+  }
+  const int count = static_cast<int>(clip.size());
+  for (int i = 0; points != nullptr && i < count && i < max; ++i) {
+    points[i][0] = clip[static_cast<std::size_t>(i)][0];
+    points[i][1] = clip[static_cast<std::size_t>(i)][1];
+    points[i][2] = 0;
+  }
+  return count;
+}
+
+bool DSS_CLIP_point_within_bounds(const double bounds[4], const double (*points)[3], int count,
+                                  const double point[2]) {
+  if (bounds == nullptr || points == nullptr || point == nullptr || count < 3)
+    return false;
+  const double x = point[0], y = point[1];
+  if (x < bounds[0] || x > bounds[2] || y < bounds[1] || y > bounds[3])
+    return false;
+  // Crossings of a ray towards +x with the polygon's edges.
+  bool inside = false;
+  for (int i = 0, j = count - 1; i < count; j = i++) {
+    const double xi = points[i][0], yi = points[i][1], xj = points[j][0], yj = points[j][1];
+    if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi)
+      inside = !inside;
+  }
+  return inside;
+}
+
+int DSS_PRIM__ask_boundary_count() { return st().boundaries_handed_out; }
+
+bool DSS_VIEW__set_clip_boundary(int vseq, const double (*points)[2], int count) {
+  view_override_s *o = editable(vseq);
+  if (o == nullptr)
+    return false;
+  o->clip.clear();
+  for (int i = 0; points != nullptr && count >= 3 && i < count; ++i)
+    o->clip.push_back({points[i][0], points[i][1]});
+  return true;
+}

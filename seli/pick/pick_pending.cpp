@@ -1,6 +1,7 @@
-// Stands for the pick geometry until it is built: an object's distance is
-// measured from its stored box in the view, and a rectangle finds the boxes
-// inside it, outside it or crossing it as the rectangle method says.
+// Stands for the pick geometry until it is built: the candidates come from
+// the walk over the pick maps, an object's distance is measured from its
+// stored box in the view, and a rectangle takes the boxes inside it,
+// outside it or crossing it as the rectangle method says.
 #include <algorithm>
 #include <vector>
 
@@ -8,9 +9,11 @@
 
 #include "modeldoc/geometry.h"
 #include "modeldoc/model.h"
+#include "modeldoc/object_pieces.h"
 #include "modeldoc/pick_records.h"
 #include <kvui/git.h>
 #include <kvui/sel_pick.h>
+#include <kvui/sel_pickmap.h>
 
 #include "seli/pick/objects/dist_dispatch.h"
 
@@ -22,54 +25,6 @@ double squared_distance_to_box(const double box[4], const double p[2]) {
   return dx * dx + dy * dy;
 }
 
-struct rect_s {
-  double x0, y0, x1, y1;
-};
-
-rect_s rect_of(const SEL__polygon_s *polygon) {
-  rect_s r{polygon->points[0][0], polygon->points[0][1], polygon->points[0][0],
-           polygon->points[0][1]};
-  for (int i = 1; i < polygon->count; ++i) {
-    r.x0 = std::min(r.x0, polygon->points[i][0]);
-    r.y0 = std::min(r.y0, polygon->points[i][1]);
-    r.x1 = std::max(r.x1, polygon->points[i][0]);
-    r.y1 = std::max(r.y1, polygon->points[i][1]);
-  }
-  return r;
-}
-
-// Whether a box is caught by the rectangle under a method: 0 inside,
-// 1 outside, 2 crossing, 3 inside or crossing, 4 outside or crossing.
-bool caught(const double b[4], const rect_s &r, int method) {
-  const bool inside = b[0] >= r.x0 && b[2] <= r.x1 && b[1] >= r.y0 && b[3] <= r.y1;
-  const bool outside = b[2] < r.x0 || b[0] > r.x1 || b[3] < r.y0 || b[1] > r.y1;
-  const bool crossing = !inside && !outside;
-  switch (method) {
-  case 0: return inside;
-  case 1: return outside;
-  case 2: return crossing;
-  case 3: return inside || crossing;
-  case 4: return outside || crossing;
-  default: return inside;
-  }
-}
-
-struct walk_s {
-  int view;
-  rect_s rect;
-  int method;
-  KVUI_selection_s *context;
-  std::vector<tag_t> found;
-};
-
-bool collect(MODEL_tag_t object, void *data) {
-  auto *w = static_cast<walk_s *>(data);
-  double box[4];
-  if (DSS_IIF_lookup_box(w->view, object, box) && caught(box, w->rect, w->method))
-    w->found.push_back(object);
-  return false;
-}
-
 int rectangle_method(const SEL__polygon_s *polygon) {
   if (polygon->method == 8)
     return 3;
@@ -77,32 +32,92 @@ int rectangle_method(const SEL__polygon_s *polygon) {
   return base >= 0 && base <= 4 ? base : 3;
 }
 
+constexpr int METHOD_OUTSIDE = 1;
+constexpr int METHOD_CROSSING = 2;
+constexpr int METHOD_OUTSIDE_OR_CROSSING = 4;
+
+// The bounds test of the outside methods: a box wholly outside the
+// rectangle is wholly taken, one inside not at all.
+int outside_bounds_test(SEL__pick_s *pick, const double search[4], const double box[4]) {
+  const int inside = SEL__box_bounds_test(pick, search, box);
+  return inside == SEL_BOUNDS_INSIDE    ? SEL_BOUNDS_OUTSIDE
+         : inside == SEL_BOUNDS_OUTSIDE ? SEL_BOUNDS_INSIDE
+                                        : SEL_BOUNDS_PARTLY;
+}
+
+struct area_s {
+  int method;
+  std::vector<tag_t> found;
+};
+
+// Keeps what the walk accepted when its bounds code suits the method: the
+// whole box for inside and outside, a crossing one for crossing.
+bool area_collect(SEL__pick_s *pick, tag_t, tag_t found) {
+  auto *area = static_cast<area_s *>(pick->list_data);
+  const bool whole = pick->code == SEL_BOUNDS_INSIDE;
+  const bool takes = area->method == METHOD_CROSSING ? !whole
+                     : area->method <= METHOD_OUTSIDE ? whole
+                                                      : pick->code != SEL_BOUNDS_OUTSIDE;
+  if (takes)
+    area->found.push_back(found);
+  return takes;
+}
+
 // Candidates of the polygon that pass the selectability chain, in tag order.
 std::vector<tag_t> candidates(KVUI_selection_s *context, const SEL__polygon_s *polygon) {
-  walk_s walk{context->view, rect_of(polygon), rectangle_method(polygon), context, {}};
-  DSS_IIF_cycle_view(walk.view, collect, &walk);
-  std::vector<tag_t> passed;
-  for (tag_t object : walk.found) {
-    tag_t result = object;
-    bool promoted = false;
-    if (SEL__test_candidate(object, context, 0, &result, &promoted) == 1)
-      passed.push_back(result);
-  }
-  return passed;
+  area_s area{rectangle_method(polygon), {}};
+  const bool outside = area.method == METHOD_OUTSIDE || area.method == METHOD_OUTSIDE_OR_CROSSING;
+  SEL__poly_list(polygon, &area, context, area_collect,
+                 outside ? outside_bounds_test : SEL__box_bounds_test);
+  std::sort(area.found.begin(), area.found.end());
+  area.found.erase(std::unique(area.found.begin(), area.found.end()), area.found.end());
+  return area.found;
 }
 
 struct near_s {
+  std::vector<std::pair<double, tag_t>> found;
+  std::vector<int> views;
+  double nearest = 0;
+};
+
+// The squared distance (the view's units) of a candidate within the
+// aperture.
+bool near_distance(SEL__pick_s *pick, tag_t object, tag_t found, double *d2) {
+  double distance = 0;
+  if (!SEL__check_distance(pick, object, found, &distance, nullptr))
+    return false;
+  const double in_view = pick->unit_on_screen > 0 ? distance / pick->unit_on_screen : distance;
+  *d2 = in_view * in_view;
+  return true;
+}
+
+// Keeps a candidate within the aperture; the nearest so far is the pick's best.
+bool near_collect(SEL__pick_s *pick, tag_t object, tag_t found) {
+  auto *n = static_cast<near_s *>(pick->list_data);
+  double d2 = 0;
+  if (!near_distance(pick, object, found, &d2))
+    return false;
+  if (n->found.empty() || d2 < n->nearest) {
+    n->nearest = d2;
+    pick->best = found;
+  }
+  n->found.emplace_back(d2, found);
+  n->views.push_back(pick->vseq);
+  return true;
+}
+
+// One object measured in one view, outside a walk: the pick record of a
+// point pick there (the pick point in the view's coordinates and in pick
+// space, the view's clip slab and section bounds), entsel holding the
+// view's pick space while it is used.
+struct view_measure_s {
   int view;
   double point[2];
-  std::vector<std::pair<double, tag_t>> found;
   KVUI_selection_s *context;
   SEL__pick_s pick;
 };
 
-// The pick record of a point pick in a view: the pick point in the view's
-// coordinates and in pick space, and the view's clip slab and section
-// bounds. entsel holds the view's pick space while the record is used.
-void set_up_pick(near_s *n) {
+void set_up_pick(view_measure_s *n) {
   SEL__pick_s &p = n->pick;
   p = SEL__pick_s{};
   p.context = n->context;
@@ -134,10 +149,10 @@ void set_up_pick(near_s *n) {
 // The squared distance (pick space) from the pick to the object as drawn,
 // for the kinds the pick geometry measures when the model gives their
 // geometry; the box for the others.
-bool candidate_distance(near_s *n, tag_t object, double box[4], double *d2) {
+bool candidate_distance(view_measure_s *n, tag_t object, double box[4], double *d2) {
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(object, &type, &subtype);
-  if (SEL__ask_dist_case(type) == nullptr || !MODEL_has_geometry(object)) {
+  if (SEL__ask_dist_case(type) == nullptr || !(MODEL_has_geometry(object) || MODEL_has_pieces(object))) {
     *d2 = squared_distance_to_box(box, n->point) / (entsel.s * entsel.s);
     return true;
   }
@@ -150,15 +165,6 @@ bool candidate_distance(near_s *n, tag_t object, double box[4], double *d2) {
   double nearest[2];
   *d2 = n->pick.aperture_sq;
   return SEL__compute_candidate_distance(&n->pick, &candidate, d2, nearest);
-}
-
-bool near_collect(MODEL_tag_t object, void *data) {
-  auto *n = static_cast<near_s *>(data);
-  double box[4], d2 = 0;
-  if (DSS_IIF_lookup_box(n->view, object, box) && candidate_distance(n, object, box, &d2) &&
-      d2 <= n->pick.aperture_sq)
-    n->found.emplace_back(d2, object);
-  return false;
 }
 
 // Keeps entsel and the context's current candidate as they were.
@@ -199,7 +205,7 @@ bool SEL__compute_candidate_distance(int view, tag_t object, const double point[
   if (point == nullptr || distance_squared == nullptr || !DSS_IIF_lookup_box(view, object, box))
     return false;
   KVUI_selection_s *context = SEL_ask_current_selection_context();
-  near_s n{view, {point[0], point[1]}, {}, context, {}};
+  view_measure_s n{view, {point[0], point[1]}, context, {}};
   const pick_view_scope scope(context);
   if (!DSS_VIEW_load_entsel(view))
     return false;
@@ -211,40 +217,44 @@ void SEL__nearest(const double position[3], KVUI_selection_s *context) {
   if (context == nullptr || position == nullptr)
     return;
   SEL_free_candidate_list(context);
-  near_s n{context->view, {position[0], position[1]}, {}, context, {}};
-  {
-    const pick_view_scope scope(context);
-    DSS_VIEW_load_entsel(n.view);
-    set_up_pick(&n);
-    DSS_IIF_cycle_view(n.view, near_collect, &n);
-  }
-  std::stable_sort(n.found.begin(), n.found.end(),
-                   [](const auto &a, const auto &b) { return a.first < b.first; });
+  SEL__create_sel_test_data(context);
+  SEL_CON_clear();
+  near_s n;
+  SEL__pick_list_s list{-1, &n};
+  SEL__multi_list(position, context, &list, near_collect, SEL__box_bounds_test);
+  SEL__delete_sel_test_data(context);
+  // Nearest first; among equals, in the order the walk met them.
+  std::vector<std::size_t> order(n.found.size());
+  for (std::size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&n](std::size_t a, std::size_t b) {
+    return n.found[a].first < n.found[b].first;
+  });
   // A "next object" search continues after the object it steps past.
   if (acom.next_object != 0) {
-    auto at = std::find_if(n.found.begin(), n.found.end(),
-                           [](const auto &f) { return f.second == acom.next_object; });
-    if (at != n.found.end()) {
-      std::rotate(n.found.begin(), at + 1, n.found.end());
-      n.found.pop_back();
+    auto at = std::find_if(order.begin(), order.end(),
+                           [&n](std::size_t i) { return n.found[i].second == acom.next_object; });
+    if (at != order.end()) {
+      std::rotate(order.begin(), at + 1, order.end());
+      order.pop_back();
     }
   }
-  SEL__create_sel_test_data(context);
-  for (const auto &[d2, object] : n.found) {
-    tag_t result = object;
-    bool promoted = false;
-    if (SEL__test_candidate(object, context, 0, &result, &promoted) != 1)
-      continue;
+  for (std::size_t i : order) {
+    const auto &[d2, object] = n.found[i];
+    SEL_selected_object_s *listed = nullptr;
+    if (SEL_find_in_list(&context->q_cand_list, object, &listed))
+      continue; // found in two views: the nearer counts
     SEL_selected_object_s record;
-    SEL_initialize_selected_object_full(&record, result);
+    SEL_initialize_selected_object_full(&record, object);
     record.int_flag &= static_cast<std::uint16_t>(~SEL_OBJ_FROM_LIST);
     record.distanceSquared = d2;
-    record.view = static_cast<std::int16_t>(context->view);
+    record.view = static_cast<std::int16_t>(n.views[i]);
     record.point[0] = record.abspoint[0] = position[0];
     record.point[1] = record.abspoint[1] = position[1];
     SEL_add_to_list(&context->q_cand_list, &record);
   }
-  SEL__delete_sel_test_data(context);
+  SEL_CON_report_hits(context);
+  SEL_CON_clear();
   if (context->cand_list_cb != nullptr)
     context->cand_list_cb(context, &context->q_cand_list, context->appl_data);
 }

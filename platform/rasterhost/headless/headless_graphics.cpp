@@ -395,6 +395,7 @@ void HL_queue_press_graphics(int device, int x, int y, int button, int keys) {
 void HL_queue_move_graphics(int device, int x, int y) {
   HL_queue_call([=] { hl::move(device, x, y); }, "move graphics");
 }
+void HL_move_graphics_now(int device, int x, int y) { hl::move(device, x, y); }
 void HL_queue_release_graphics(int device, int x, int y, int button, int keys) {
   HL_queue_call([=] { hl::release(device, x, y, button, keys); }, "release graphics");
 }

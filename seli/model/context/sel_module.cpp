@@ -5,6 +5,7 @@
 #include "kvui/base/session_state.h"
 #include "modeldoc/model.h"
 #include "quiln/quiln.h"
+#include "seli/model/pickmap/pick_map_internal.h"
 #include "seli/model/pscm/sel_om_internal.h"
 #include "seli/model/sel_internal.h"
 #include "seli/model/sel_stack_internal.h"
@@ -108,6 +109,7 @@ void SEL_init_module() {
   if (SEL_ask_om_persistent_list() == nullptr)
     SEL_set_om_psls(SEL_create_om_selection_list(), SEL_create_om_selection_list());
   SEL_stack_create_persistent();
+  sel::start_pick_maps();
   SEL_read_selection_preferences();
   CONTEXT_add_chg_root_part_cb(after_root_part_change);
   CONTEXT_add_pre_chg_rt_pt_cb(before_root_part_change);

@@ -10,6 +10,7 @@ struct acom_s {
   std::uint32_t types[11];
   std::uint32_t classes_and_subtypes[9];
   std::uint32_t next_object;  // the object a "next object" pick steps past
+  std::uint32_t skip_object;  // an object a pick never tests
   double last_pick_point[3];
   double chain_tolerance_sq;  // the square of the chaining tolerance
   int chain_method;           // 1 simple, 2 WCS, 3 WCS-left, 4 WCS-right

@@ -38,6 +38,25 @@ bool DSS_VIEW_is_on_screen(std::uint32_t view);
 // Model point to view point (translation removed).
 void MAP_model_to_view(int vseq, const double model[3], double view[3]);
 
+// ---- View boxes, lengths on the screen and clipping ---------------------------------
+// Whether a view is active, and its box in view coordinates (x min, y min,
+// x max, y max).
+bool dsp41a(int vseq, double box[4]);
+// The screen length (pixels) of one unit of the view's virtual device
+// coordinates, in which the display index keeps its boxes; and the physical
+// size of a pixel of the first screen (inches), on which the views lie.
+double DSS_VIEW_ask_vdc_to_screen_scale(int vseq);
+double DSS_ask_screen_inches_per_pixel();
+// Whether the view clips to a boundary, the boundary (its 2-D bounds and
+// up to `max` points of three doubles; the answer is the boundary's number
+// of points, 0 without one) and whether a point lies within it.
+bool VIEW_do_clipping(int vseq);
+int DSS_PRIM_ask_boundary_prim(int vseq, double bounds[4], double (*points)[3], int max);
+bool DSS_CLIP_point_within_bounds(const double bounds[4], const double (*points)[3], int count,
+                                  const double point[2]);
+// How often a boundary was handed out (the traversal caches it).
+int DSS_PRIM__ask_boundary_count();
+
 // ---- Layouts -------------------------------------------------------------------
 // Layout 1 holds the model's views while the model is shown; tests may
 // define more. Layouts are active while defined.
@@ -80,4 +99,7 @@ void DISPLAY__set_work_view_expanded(int layout, bool expanded);
 void DISPLAY__define_layout(int layout, int device, const std::vector<int> &views, int work_view);
 void DISPLAY__set_layout_device(int layout, int device);
 void SKELETON_GRID__set(bool snap_on, double spacing);
+// A clipping boundary for a view (a closed polygon; fewer than 3 points
+// takes it away).
+bool DSS_VIEW__set_clip_boundary(int vseq, const double (*points)[2], int count);
 void VIEW_PLACEMENT__reset();

@@ -41,6 +41,9 @@ inline constexpr int HL_DBCLICK_PIXELS = 2;
 // Single events (queued; each delivered when a loop takes it).
 void HL_queue_press_graphics(int device, int x, int y, int button = HL_MB1, int keys = 0);
 void HL_queue_move_graphics(int device, int x, int y);
+// Moves the pointer at once, as the script's "move graphics" action does
+// when its turn comes (for a host command that shares the word "move").
+void HL_move_graphics_now(int device, int x, int y);
 void HL_queue_release_graphics(int device, int x, int y, int button = 0, int keys = 0);
 void HL_queue_wheel_graphics(int device, int x, int y, int ticks, int keys = 0);
 void HL_queue_leave_graphics(int device);

@@ -1,0 +1,108 @@
+// The host's changes to what the graphics window shows, as the user makes
+// them with the application's commands: "move <tag> <dx> <dy>" moves an
+// object in every view (beside the pointer's "move graphics <x> <y>"), "delete <tag>" deletes it, and "rotate <view>"
+// turns a view by 90 degrees about its centre. The display keeps the pick
+// maps in step (a turned view's map is built again at the next pick).
+#include <charconv>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "headless/headless.h"
+#include "headless/headless_graphics.h"
+#include "host_commands.h"
+#include "modeldoc/display_index.h"
+#include "modeldoc/model.h"
+
+namespace {
+
+void say(const std::string &line) { HL_print("host: " + line); }
+
+std::vector<std::string> words_of(const std::string &text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;)
+    words.push_back(word);
+  return words;
+}
+
+template <typename T> bool number(const std::string &text, T *out) {
+  const char *end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+  return ec == std::errc{} && ptr == end;
+}
+
+// The pointer's own "move graphics <x> <y>" shares the word: it stays the
+// pointer's.
+constexpr int LARGEST_POSITION = 1000000;
+
+bool pointer_move(const std::vector<std::string> &w, HL_action_s *action, std::string *error) {
+  int x = 0, y = 0;
+  if (w.size() != 3 || !number(w[1], &x) || !number(w[2], &y) || std::abs(x) > LARGEST_POSITION ||
+      std::abs(y) > LARGEST_POSITION) {
+    *error = "move graphics needs two positions";
+    return false;
+  }
+  *action = HL_action_s{"move graphics " + w[1] + " " + w[2],
+                        [x, y] { HL_move_graphics_now(0, x, y); }};
+  return true;
+}
+
+bool move_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  const std::vector<std::string> w = words_of(arguments);
+  if (!w.empty() && w[0] == "graphics")
+    return pointer_move(w, action, error);
+  MODEL_tag_t tag = 0;
+  double dx = 0, dy = 0;
+  if (w.size() != 3 || !number(w[0], &tag) || !number(w[1], &dx) || !number(w[2], &dy)) {
+    *error = "move needs a tag and two distances";
+    return false;
+  }
+  *action = HL_action_s{"move " + arguments, [tag, dx, dy, arguments] {
+                          if (DSS_move_object(tag, dx, dy))
+                            say("moved " + arguments);
+                          else
+                            say("no object " + std::to_string(tag) + " to move");
+                        }};
+  return true;
+}
+
+bool delete_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  MODEL_tag_t tag = 0;
+  if (!number(arguments, &tag)) {
+    *error = "delete needs a tag";
+    return false;
+  }
+  *action = HL_action_s{"delete " + arguments, [tag] {
+                          DSS_HILT_highlight(tag, false);
+                          if (MODEL_delete_object(tag))
+                            say("deleted " + std::to_string(tag));
+                          else
+                            say("no object " + std::to_string(tag) + " to delete");
+                        }};
+  return true;
+}
+
+bool rotate_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  int view = 0;
+  if (!number(arguments, &view)) {
+    *error = "rotate needs a view";
+    return false;
+  }
+  *action = HL_action_s{"rotate " + arguments, [view] {
+                          if (DSS_VIEW_rotate(view))
+                            say("view " + std::to_string(view) + " turned by 90 degrees");
+                          else
+                            say("no view " + std::to_string(view) + " to turn");
+                        }};
+  return true;
+}
+
+} // namespace
+
+void host_register_display_commands() {
+  HL_register_script_command("move", move_command);
+  HL_register_script_command("delete", delete_command);
+  HL_register_script_command("rotate", rotate_command);
+}

@@ -1,0 +1,89 @@
+// The display's per-view index of the objects it shows, and how the display
+// keeps the selection module's pick maps in step with it: the selection
+// module hands over its map operations at start-up, and the display calls
+// them as objects are shown, moved and removed and as views change.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+using DSS_tag_t = std::uint32_t;
+
+// One object as a view shows it: its tag, flags and 2-D box in the view
+// (x min, y min, x max, y max), kept in single precision.
+struct DSS_IIF_record_s {
+  DSS_tag_t tag;
+  std::uint32_t flags;
+  float bounds[4];
+};
+// The object is hidden in the view (either bit).
+inline constexpr std::uint32_t DSS_IIF_HIDDEN = 0x1;
+inline constexpr std::uint32_t DSS_IIF_HIDDEN_TOO = 0x2;
+// The display does not ask the pick map to drop the object.
+inline constexpr std::uint32_t DSS_IIF_SKIP = 0x40;
+
+// The record of an object in a view; false when the view does not show it.
+bool DSS_IIF_lookup_in_iif(int view, DSS_tag_t tag, DSS_IIF_record_s *record);
+// Calls `fn` with every record of a view, in tag order, until it answers true.
+using DSS_IIF_record_fn_t = bool (*)(const DSS_IIF_record_s *record, void *data);
+void DSS_IIF_cycle_records(int view, DSS_IIF_record_fn_t fn, void *data);
+
+// ---- The pick maps' feed ----------------------------------------------------------
+struct DSS_SEL_map_fns_s {
+  // Files an object under its new box (replacing its old filing).
+  int (*add)(int vseq, DSS_tag_t tag, bool replace, const double old_bounds[4],
+             const double new_bounds[4]);
+  // Drops an object from a view's map.
+  void (*remove)(int vseq, DSS_tag_t tag);
+  // A view starts showing objects: an empty map; a view goes: no map.
+  void (*init_view)(int vseq);
+  void (*delete_view)(int vseq);
+  // The view's clipping boundary changed.
+  void (*invalidate_bounds)(int vseq);
+};
+// Keeps a copy (null forgets it); until then the display keeps no maps.
+void DSS_SEL_register_map_fns(const DSS_SEL_map_fns_s *fns);
+// Computes the record's box and files it through the registered `add`.
+void DSS_SEL_update_map(int vseq, const DSS_IIF_record_s *record, bool replace);
+
+// ---- Changes the display makes -------------------------------------------------------
+// Shows an object in a view with a box as the display computed it (any
+// numbers), or moves it there; false for an unknown object or view.
+bool DSS_IIF_set_box(int view, DSS_tag_t tag, const double box[4]);
+// Sets the record's flags (the map is not told: a hidden object is found
+// again at the next rebuild or update).
+bool DSS_IIF_set_flags(int view, DSS_tag_t tag, std::uint32_t flags);
+// Moves an object by (dx, dy) in every view that shows it.
+bool DSS_move_object(DSS_tag_t tag, double dx, double dy);
+// Turns a view by 90 degrees about the centre of its bounds: every box in
+// it turns and the view is marked rotated (its map is rebuilt when next
+// brought up to date). False for an unknown view.
+bool DSS_VIEW_rotate(int view);
+// The view's scale changed; objects marked out of date.
+void DSS_VIEW_set_scale_changed(int view);
+void DSS_VIEW_mark_out_of_date(int view, DSS_tag_t tag);
+
+// ---- What the map update reads ---------------------------------------------------
+bool DSS_VIEW_ask_rotation_flag(int view);
+void DSS_VIEW_clear_rotation_flag(int view);
+bool DSS_VIEW_ask_scale_flag(int view);
+void DSS_VIEW_clear_scale_flag(int view);
+std::vector<DSS_tag_t> DSS_VIEW_ask_out_of_date(int view);
+void DSS_VIEW_empty_out_of_date(int view);
+// The display's octree of a view learns that an object changed.
+void DSS_OCTR_update_tree(int view, DSS_tag_t tag);
+int DSS_OCTR__ask_update_count();
+void DSS_OCTR__reset_for_tests();
+
+// ---- Facet display ------------------------------------------------------------------
+// A facet display object (type 25 subtype 41) displays another object
+// ("displays=<tag>"); a facetted body (type 139 subtype 0) is the facet
+// model of a solid ("solid=<tag>"). 0 for none.
+DSS_tag_t DSS_FACET_ask_displayed_object(DSS_tag_t facet_object);
+DSS_tag_t FACET_ask_solid_of_body(DSS_tag_t facetted_body);
+// A part occurrence that is a stub ("stub") shows nothing of its own.
+bool OCC_is_stub(DSS_tag_t part_occurrence);
+// Geometrically visible: not blanked.
+bool OCC_is_geometrically_visible(DSS_tag_t part_occurrence);
+// The entity occurrences held by a part occurrence, in tag order; hidden
+// ones (blanked) are left out.
+std::vector<DSS_tag_t> OCC_ask_entity_occurrences(DSS_tag_t part_occurrence);

@@ -1,0 +1,25 @@
+// What the pick-map files share and nobody else uses.
+#pragma once
+#include <kvui/sel_pickmap.h>
+
+namespace sel {
+
+// Starts the maps and hands the display the operations that keep them;
+// whether that was done (a pick starts them when the module's start-up
+// did not).
+void start_pick_maps();
+bool pick_maps_started();
+
+// Whether a box can be filed below the root: its numbers are ordered and
+// it lies within the root's bounds (NaN, reversed or huge boxes stay at the
+// root, which every walk visits).
+bool well_placed_box(const double box[4]);
+
+// The view's clipping boundary, from the map's cache or, when missing,
+// from the display (then cached); null when the view has none or no map.
+const SEL_clip_boundary_s *clip_boundary_of(int vseq);
+
+// A cell's level (the root is 1) and its children.
+inline int cell_level(const SEL_idmap_cell_s *cell) { return cell->flags >> SEL_CELL_LEVEL_SHIFT; }
+
+} // namespace sel

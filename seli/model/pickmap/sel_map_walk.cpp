@@ -1,0 +1,580 @@
+// The traversal of the pick maps: which views a pick searches, the set-up
+// of each, and the walk down a view's map that hands every object whose
+// cell and box pass the bounds test to the selectability chain and, when
+// accepted, to the caller's list function.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "basesvc/error.h"
+#include "commonkit/rtenv.h"
+#include "modeldoc/display_index.h"
+#include "modeldoc/display_layout.h"
+#include "modeldoc/geometry.h"
+#include "modeldoc/model.h"
+#include "modeldoc/object_pieces.h"
+#include "modeldoc/pick_records.h"
+#include "modeldoc/view_placement.h"
+#include "seli/model/pickmap/pick_map_internal.h"
+#include "seli/model/sel_internal.h"
+#include <kvui/sel_ball.h>
+
+using namespace sel;
+
+namespace {
+
+constexpr double MM_PER_INCH = 25.4;
+constexpr double FAR_FROM_VIEW = 10000000;
+// The walk ends when an object raises this error.
+constexpr int ERROR_END_OF_WALK = 903;
+
+// Options of the selectability test in the walk: a point pick bypasses the
+// traversal's type test; an area pick also takes persistent components.
+constexpr int POINT_TEST_OPTIONS = SEL__OPT_TRAVERSE_BYPASS;
+constexpr int AREA_TEST_OPTIONS = SEL__OPT_TRAVERSE_BYPASS | SEL__OPT_PERSISTENT_COMPONENTS;
+// A refused point-pick candidate may still stand for an owner.
+constexpr int OWNER_TEST_OPTIONS = SEL__OPT_PROMOTE_ONLY;
+
+// Bits of the context's option words that choose the views.
+constexpr std::uint32_t OPT_WORK_VIEW_ONLY = 0x4000000;
+constexpr std::uint32_t OPT_ANY_VIEW = 0x800000;
+constexpr std::uint32_t SEL_OPTIONS_EVERY_VIEW = 0x8;
+
+// Gesture-mask bits: an owner that is highlighted is offered only to a
+// context that takes single positions or selections, one that is not only
+// to a context without single selection; a view is taken by its border
+// only when the context takes no positions, rectangles or class picks.
+constexpr std::uint32_t OWNER_HIGHLIGHTED_FOR = GIT_GCB_SINGLE_POSITION | GIT_GCB_SINGLE_SELECTION;
+constexpr std::uint32_t OWNER_UNHIGHLIGHTED_NOT_FOR = GIT_GCB_SINGLE_SELECTION;
+constexpr std::uint32_t VIEW_BORDER_NOT_FOR = GIT_GCB_SINGLE_POSITION | GIT_GCB_RECTANGLE_POSITION |
+                                              GIT_GCB_RECTANGLE_SELECTION |
+                                              GIT_GCB_CLASS_LIKE_SELECTION;
+constexpr std::uint16_t VIEW_BORDER_FLAGS = (1u << 9) | (1u << 10);
+
+constexpr int TYPE_VIEW = 60;
+constexpr int TYPE_DRAWING_VIEW = 10;
+constexpr int TYPE_GROUP = 15;
+constexpr int TYPE_SKETCH = 134;
+constexpr int TYPE_UDO = 191;
+constexpr int TYPE_FACET_OBJECT = 25;
+constexpr int SUBTYPE_FACET_OBJECT = 41;
+constexpr int TYPE_FACETTED_BODY = 139;
+
+int type_of(tag_t object) {
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(object, &type, &subtype);
+  return type;
+}
+
+bool pickable_view_type(int type) {
+  return (type >= 0 && type <= 6) || type == TYPE_DRAWING_VIEW || type == 12;
+}
+
+// The pick radius on the screen (pixels): half the selection ball. A ball
+// that nothing has sized yet leaves the least pick radius.
+double aperture_of_ball() {
+  int type = 0;
+  double size = 0;
+  SEL_ask_ball(&type, &size);
+  const double inches = type == SEL_BALL_MM ? size / MM_PER_INCH * 0.5 : size * 0.5;
+  const double per_pixel = DSS_ask_screen_inches_per_pixel();
+  if (!(inches > 0) || !(per_pixel > 0))
+    return SEL_PICK_RADIUS;
+  return inches / per_pixel;
+}
+
+void init_pick(SEL__pick_s *pick, KVUI_selection_s *context, void *list_data,
+               SEL__pick_list_fn_t list_fn, SEL__pick_bounds_fn_t bounds_fn) {
+  *pick = SEL__pick_s{};
+  pick->context = context;
+  pick->list_data = list_data;
+  pick->list_fn = list_fn;
+  pick->cell_fn = bounds_fn != nullptr ? bounds_fn : SEL__box_bounds_test;
+  pick->vseq = -1;
+  pick->drawing_view = 0;
+  pick->skip = acom.skip_object;
+  pick->method = SEL_PICK_POINT_METHOD;
+  pick->mode = SEL_PICK_POINT;
+}
+
+// The layout that shows a view, 0 for none.
+int layout_of_view(int view) {
+  for (int layout : DISPLAY_ask_active_layouts()) {
+    struct find_s {
+      int view;
+      bool found = false;
+    } find{view};
+    DISPLAY_for_all_views_in_layout(
+        layout,
+        [](int vseq, void *data) {
+          auto *f = static_cast<find_s *>(data);
+          f->found = vseq == f->view;
+          return f->found;
+        },
+        &find);
+    if (find.found)
+      return layout;
+  }
+  return 0;
+}
+
+std::vector<int> views_of_layout(int layout) {
+  std::vector<int> views;
+  DISPLAY_for_all_views_in_layout(
+      layout,
+      [](int vseq, void *data) {
+        static_cast<std::vector<int> *>(data)->push_back(vseq);
+        return false;
+      },
+      &views);
+  return views;
+}
+
+// Whether the pick is held to the work view: then it must be in the current
+// layout (false otherwise) and the context's view becomes the work view.
+bool held_to_work_view(const KVUI_selection_s *context) {
+  return (context->options_mask & OPT_WORK_VIEW_ONLY) != 0 ||
+         ((context->options_mask & OPT_ANY_VIEW) == 0 &&
+          (ACOM_ask_record()->options & ACOM_WORK_VIEW_ONLY) != 0);
+}
+
+// Distance from a point to a box (0 inside).
+double distance_to_box(const double p[2], const double box[4]) {
+  if (p[0] >= box[0] && p[0] <= box[2] && p[1] >= box[1] && p[1] <= box[3])
+    return 0;
+  const double dx = std::max({box[0] - p[0], 0.0, p[0] - box[2]});
+  const double dy = std::max({box[1] - p[1], 0.0, p[1] - box[3]});
+  return std::min(FAR_FROM_VIEW, std::sqrt(dx * dx + dy * dy));
+}
+
+bool view_test(SEL__pick_s *pick, int view, const double vdc_point[3]) {
+  if (!dsp41a(view, pick->view_box))
+    return false;
+  KVUI_selection_s *context = pick->context;
+  if ((context->sel_options & SEL_OPTIONS_EVERY_VIEW) == 0) {
+    const double scale = DSS_VIEW_ask_vdc_to_screen_scale(view);
+    if (!(distance_to_box(vdc_point, pick->view_box) * scale < pick->aperture))
+      return false;
+  }
+  if (VIEW_do_clipping(view)) {
+    const SEL_clip_boundary_s *boundary = clip_boundary_of(view);
+    if (boundary == nullptr ||
+        !DSS_CLIP_point_within_bounds(boundary->bounds, boundary->points, boundary->count, vdc_point))
+      return false;
+  }
+  return true;
+}
+
+// The view's depth limits: its clip slab and the section bounds in force.
+void fill_z_check(SEL__pick_s *pick, tag_t view) {
+  SEL_z_check_s &zc = pick->z_check;
+  zc = SEL_z_check_s{};
+  zc.front_status = DSS_VIEW_ask_front_clip_stat(view);
+  zc.back_status = DSS_VIEW_ask_back_clip_stat(view);
+  zc.front_limit = DSS_VIEW_ask_front_clip(view);
+  zc.back_limit = DSS_VIEW_ask_back_clip(view);
+  if (zc.front_status == 1 || zc.back_status == 1)
+    zc.flags |= SEL_ZCHECK_CLIP;
+  const int bounds = VIEW_ask_SectionViewActiveBounds(view, zc.section_bounds);
+  for (int i = 0; i < bounds; ++i)
+    zc.flags |= SEL_ZCHECK_SECTION_1 << i;
+  double m[9];
+  DSS_VIEW_ask_3x3(view, m);
+  std::copy(m + 6, m + 9, zc.view_direction);
+  pick->front_clip = zc.front_status;
+  pick->back_clip = zc.back_status;
+  pick->front_clip_limit = zc.front_limit;
+  pick->back_clip_limit = zc.back_limit;
+}
+
+// The walk works in the display index's coordinates (the view's virtual
+// device coordinates, which the boxes and the search box use); the pick
+// point and the object's box go to the distance kernels in the view's own
+// coordinates (index coordinates over the view's scale), the point also in
+// pick space.
+void set_up_view(SEL__pick_s *pick, int view, const double point[3]) {
+  const tag_t view_tag = DISPLAY_ask_tag_of_vseq(view);
+  DSS_VIEW_load_entsel(view);
+  fill_z_check(pick, view_tag);
+  pick->view = view_tag;
+  pick->vseq = view;
+  SEL_update_pickmap_as_needed(view_tag, view);
+  const double s = entsel.s != 0 ? entsel.s : 1;
+  pick->point[0] = point[0] / s;
+  pick->point[1] = point[1] / s;
+  pick->point[2] = 0;
+  pick->offset_point[0] = pick->point[0] + entsel.T[0];
+  pick->offset_point[1] = pick->point[1] + entsel.T[1];
+  const double vdc_scale = DSS_VIEW_ask_vdc_to_screen_scale(view);
+  const double reach = vdc_scale > 0 ? pick->aperture / vdc_scale : pick->aperture;
+  pick->search_box[0] = point[0] - reach;
+  pick->search_box[1] = point[1] - reach;
+  pick->search_box[2] = point[0] + reach;
+  pick->search_box[3] = point[1] + reach;
+  if ((pick->context->sel_options & SEL_OPTIONS_EVERY_VIEW) == 0) {
+    pick->search_box[0] = std::max(pick->search_box[0], pick->view_box[0]);
+    pick->search_box[1] = std::max(pick->search_box[1], pick->view_box[1]);
+    pick->search_box[2] = std::min(pick->search_box[2], pick->view_box[2]);
+    pick->search_box[3] = std::min(pick->search_box[3], pick->view_box[3]);
+  }
+  pick->unit_on_screen = DSS_ask_length_on_screen(view_tag, 1);
+  const double radius = pick->unit_on_screen > 0 ? pick->aperture / pick->unit_on_screen : 0;
+  pick->aperture_sq = radius * radius;
+}
+
+// ---- The walk ----------------------------------------------------------------------
+
+bool stop_requested(const SEL__pick_s *pick) {
+  return pick->mode != SEL_PICK_POINT && ABORT_is_abort_requested();
+}
+
+int object_bounds_code(SEL__pick_s *pick, tag_t object) {
+  DSS_IIF_record_s record{};
+  if (DSS_IIF_lookup_in_iif(pick->vseq, object, &record) && !(record.bounds[2] < record.bounds[0])) {
+    const double box[4] = {record.bounds[0], record.bounds[1], record.bounds[2], record.bounds[3]};
+    const double s = entsel.s != 0 ? entsel.s : 1;
+    for (int i = 0; i < 4; ++i)
+      pick->object_box[i] = box[i] / s;
+    return pick->cell_fn(pick, pick->search_box, box);
+  }
+  return type_of(object) == TYPE_UDO ? SEL_BOUNDS_PARTLY : SEL_BOUNDS_OUTSIDE;
+}
+
+// A sketch or group that owns an added object, offered in its place.
+void offer_owner(SEL__pick_s *pick, tag_t object, tag_t owner, int type) {
+  KVUI_selection_s *context = pick->context;
+  if (owner == NULL_TAG)
+    return;
+  const std::uint32_t mask = context->type;
+  const bool highlighted = ES_is_highlit(owner);
+  if (highlighted && (mask & OWNER_HIGHLIGHTED_FOR) == 0)
+    return;
+  if (!highlighted && (mask & OWNER_UNHIGHLIGHTED_NOT_FOR) != 0)
+    return;
+  int triple[3] = {type, 0, 0};
+  tag_t tested = owner;
+  if (filter_plus_object(&tested, triple, false, context) != 1)
+    return;
+  pick->list_fn(pick, object, owner);
+}
+
+void add_parents(SEL__pick_s *pick, tag_t object) {
+  const SEL_filter_s &filter = pick->context->filter;
+  if (type_bit(filter, TYPE_SKETCH))
+    offer_owner(pick, object, ES_find_sketch_of_member(object), TYPE_SKETCH);
+  if (type_bit(filter, TYPE_GROUP) && GROUP_is_member_of_some_group(object))
+    offer_owner(pick, object, GROUP_ask_first_owning_group(object), TYPE_GROUP);
+}
+
+void test_candidate(SEL__pick_s *pick, tag_t object) {
+  KVUI_selection_s *context = pick->context;
+  const bool area = pick->mode != SEL_PICK_POINT;
+  tag_t found = object;
+  bool flagged = false;
+  const bool accepted = SEL__test_candidate(object, context, area ? AREA_TEST_OPTIONS : POINT_TEST_OPTIONS,
+                                            &found, &flagged) == 1;
+  if (accepted) {
+    const bool added = pick->list_fn(pick, object, found);
+    if (added && area && found == object)
+      add_parents(pick, object);
+    return;
+  }
+  // Only a refused point-pick candidate is tried once more, for an owner
+  // that may stand for it; nothing is listed twice.
+  if (area || context->cand_list_cb != nullptr || flagged ||
+      context == SEL_ask_persistent_context())
+    return;
+  found = object;
+  if (SEL__test_candidate(object, context, OWNER_TEST_OPTIONS, &found, &flagged) == 1)
+    pick->list_fn(pick, object, found);
+}
+
+// A facet display object stands for what it displays.
+void facet_rule(SEL__pick_s *pick, tag_t facet_object) {
+  const tag_t shown = DSS_FACET_ask_displayed_object(facet_object);
+  if (shown == NULL_TAG)
+    return;
+  auto test_body_or_object = [pick](tag_t object) {
+    int type = 0, subtype = 0;
+    RM_ask_entity_type_and_subtype(object, &type, &subtype);
+    if (type == TYPE_FACETTED_BODY && subtype == 0) {
+      if (const tag_t solid = FACET_ask_solid_of_body(object))
+        test_candidate(pick, solid);
+      return;
+    }
+    test_candidate(pick, object);
+  };
+  if (!OCC_is_part_occurrence(shown)) {
+    test_body_or_object(shown);
+    return;
+  }
+  if (!OCC_is_geometrically_visible(shown) || OCC_is_shadow_occurrence(shown) || OCC_is_stub(shown))
+    return;
+  for (tag_t occurrence : OCC_ask_entity_occurrences(shown)) {
+    if (type_of(occurrence) == TYPE_FACETTED_BODY) {
+      test_body_or_object(occurrence);
+      continue;
+    }
+    // Its prototype must be there and the occurrence displayable; the
+    // model's reference sets carry no facets.
+    if (OM_is_object_alive(OCC_ask_prototype(occurrence)) && RM_is_rm_object(occurrence))
+      test_candidate(pick, occurrence);
+  }
+}
+
+void handle_entry(SEL__pick_s *pick, tag_t object) {
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(object, &type, &subtype);
+  if (type == TYPE_FACET_OBJECT && subtype == SUBTYPE_FACET_OBJECT) {
+    facet_rule(pick, object);
+    return;
+  }
+  SEL_CON_collect_object(object, pick->context);
+  test_candidate(pick, object);
+}
+
+// Walks a cell and what lies below it; false ends the pick.
+bool walk(SEL__pick_s *pick, const SEL_idmap_cell_s *cell, int code) {
+  for (int i = 0; i < cell->n_children; ++i) {
+    if (stop_requested(pick))
+      return true;
+    const SEL_idmap_cell_s *child = &cell->children[i];
+    const int child_code =
+        code == SEL_BOUNDS_INSIDE ? SEL_BOUNDS_INSIDE : pick->cell_fn(pick, pick->search_box, child->bounds);
+    if (child_code == SEL_BOUNDS_OUTSIDE)
+      continue;
+    if (!walk(pick, child, child_code))
+      return false;
+  }
+  // The candidate test may change the map (a filter that moves an object):
+  // the cell's entries are taken first.
+  const std::vector<tag_t> entries(cell->entries, cell->entries + cell->n_entries);
+  for (tag_t object : entries) {
+    if (stop_requested(pick))
+      return true;
+    if (object == pick->skip || !OM_is_object_alive(object))
+      continue;
+    const int entry_code = code == SEL_BOUNDS_INSIDE ? SEL_BOUNDS_INSIDE : object_bounds_code(pick, object);
+    if (entry_code == SEL_BOUNDS_OUTSIDE)
+      continue;
+    pick->code = entry_code;
+    try {
+      handle_entry(pick, object);
+    } catch (const ERROR_exception_s &error) {
+      if (error.code() == ERROR_END_OF_WALK)
+        return false;
+      // Any other error skips this object only.
+    }
+  }
+  SEL_CON_process_cell(pick);
+  return true;
+}
+
+bool walk_view(SEL__pick_s *pick, int view) {
+  const SEL_idmap_s *map = SEL_ask_map_of_view(view - 1);
+  return map == nullptr || walk(pick, map->root, SEL_BOUNDS_PARTLY);
+}
+
+// The view object itself, when the view is one a pick can take.
+void test_view_object(SEL__pick_s *pick, int view) {
+  const tag_t view_tag = DISPLAY_ask_tag_of_vseq(view);
+  if (!pickable_view_type(VIEW_ask_type(view_tag)) || type_of(view_tag) != TYPE_VIEW)
+    return;
+  const double s = entsel.s != 0 ? entsel.s : 1;
+  for (int i = 0; i < 4; ++i)
+    pick->object_box[i] = pick->view_box[i] / s;
+  pick->code = SEL_BOUNDS_PARTLY;
+  test_candidate(pick, view_tag);
+}
+
+// The context's view first (when it has a map), then the chosen views from
+// the last to the first.
+std::vector<int> search_order(const KVUI_selection_s *context, const std::vector<int> &chosen,
+                              bool context_view_only) {
+  std::vector<int> order;
+  if (context_view_only) {
+    order.push_back(context->view);
+    return order;
+  }
+  if (SEL_ask_map_of_view(context->view - 1) != nullptr)
+    order.push_back(context->view);
+  for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+    if (*it != context->view && SEL_ask_map_of_view(*it - 1) != nullptr)
+      order.push_back(*it);
+  return order;
+}
+
+} // namespace
+
+int SEL__box_bounds_test(SEL__pick_s *, const double search[4], const double box[4]) {
+  if (box[2] < search[0] || box[0] > search[2] || box[3] < search[1] || box[1] > search[3])
+    return SEL_BOUNDS_OUTSIDE;
+  if (box[0] >= search[0] && box[2] <= search[2] && box[1] >= search[1] && box[3] <= search[3])
+    return SEL_BOUNDS_INSIDE;
+  return SEL_BOUNDS_PARTLY;
+}
+
+bool SEL__multi_list(const double point[3], KVUI_selection_s *context, SEL__pick_list_s *list,
+                     SEL__pick_list_fn_t list_fn, SEL__pick_bounds_fn_t bounds_fn) {
+  if (point == nullptr || context == nullptr || list_fn == nullptr)
+    return false;
+  if (!pick_maps_started())
+    start_pick_maps();
+  SEL__pick_s pick;
+  init_pick(&pick, context, list != nullptr ? list->data : nullptr, list_fn, bounds_fn);
+  pick.aperture = aperture_of_ball();
+
+  // The views to search.
+  std::vector<int> chosen;
+  int layout = layout_of_view(context->view);
+  if (held_to_work_view(context)) {
+    context->view = DSS_VIEW_ask_work_vseq();
+    layout = layout_of_view(context->view);
+    if (layout == 0 || layout != DISPLAY_ask_current_layout_id())
+      return false;
+    if (VIEW_ask_type(DISPLAY_ask_tag_of_vseq(context->view)) == TYPE_DRAWING_VIEW)
+      pick.drawing_view = context->view;
+    else
+      chosen.push_back(context->view);
+  }
+  if (chosen.empty() && layout != 0) {
+    if (DISPLAY_ask_work_view_expanded_in_layout(layout)) {
+      context->view = LAYOUT_ask_current_work_view(layout);
+      chosen.push_back(context->view);
+    } else {
+      chosen = views_of_layout(layout);
+    }
+  }
+  const double vdc_point[3] = {point[0], point[1], 0};
+  const bool context_view_only = list != nullptr && list->view != -1;
+  const std::vector<int> order = search_order(context, chosen, context_view_only);
+
+  ACOM_s *shared = ACOM_ask_record();
+  const int cursor_view = shared->current_view;
+  const std::int32_t context_view = context->view;
+  const entsel_s saved_entsel = entsel;
+  bool completed = true;
+  int last_view = -1;
+  for (int view : order) {
+    if (!view_test(&pick, view, vdc_point))
+      continue;
+    set_up_view(&pick, view, vdc_point);
+    context->objView = view;
+    context->view = view; // the chain tests each object in the view searched
+    shared->current_view = view;
+    last_view = view;
+    if ((pick.drawing_view == 0 || view == pick.drawing_view) && !walk_view(&pick, view)) {
+      completed = false;
+      break;
+    }
+    test_view_object(&pick, view);
+  }
+  entsel = saved_entsel;
+  context->view = context_view;
+  shared->current_view = cursor_view;
+  if (!completed)
+    return false;
+  if (pick.best != NULL_TAG) {
+    context->candidate.eid = pick.best;
+    int type = 0, subtype = 0;
+    RM_ask_entity_type_and_subtype(pick.best, &type, &subtype);
+    context->candidate.type = static_cast<std::int16_t>(type);
+    context->candidate.subtype = static_cast<std::int16_t>(subtype);
+    context->candidate.view = static_cast<std::int16_t>(last_view);
+  }
+  if (list != nullptr && list->view != -1)
+    list->view = 0;
+  return true;
+}
+
+bool SEL__poly_list(const SEL__polygon_s *polygon, void *list_data, KVUI_selection_s *context,
+                    SEL__pick_list_fn_t list_fn, SEL__pick_bounds_fn_t bounds_fn) {
+  if (polygon == nullptr || polygon->points == nullptr || polygon->count < 1 || context == nullptr ||
+      list_fn == nullptr)
+    return false;
+  if (!pick_maps_started())
+    start_pick_maps();
+  SEL__pick_s pick;
+  init_pick(&pick, context, list_data, list_fn, bounds_fn);
+  pick.method = polygon->method;
+  pick.mode = polygon->method >= 5 && polygon->method <= 9     ? SEL_PICK_RECTANGLE
+              : polygon->method >= 10 && polygon->method <= 14 ? SEL_PICK_POLYGON
+                                                                : SEL_PICK_POINT;
+  pick.aperture = aperture_of_ball();
+  if (held_to_work_view(context)) {
+    context->view = DSS_VIEW_ask_work_vseq();
+    const int layout = layout_of_view(context->view);
+    if (layout == 0 || layout != DISPLAY_ask_current_layout_id())
+      return false;
+  }
+  int view = context->view;
+  if (polygon->method != 1 && SEL_ask_polygon_view(context) > 0)
+    view = SEL_ask_polygon_view(context);
+
+  ACOM_s *shared = ACOM_ask_record();
+  const int cursor_view = shared->current_view;
+  const std::int32_t context_view = context->view;
+  const entsel_s saved_entsel = entsel;
+  bool completed = true;
+  if (SEL_ask_map_of_view(view - 1) != nullptr && dsp41a(view, pick.view_box)) {
+    const double corner[3] = {polygon->points[0][0], polygon->points[0][1], 0};
+    set_up_view(&pick, view, corner);
+    double *b = pick.search_box;
+    b[0] = b[2] = polygon->points[0][0];
+    b[1] = b[3] = polygon->points[0][1];
+    for (int i = 1; i < polygon->count; ++i) {
+      b[0] = std::min(b[0], polygon->points[i][0]);
+      b[1] = std::min(b[1], polygon->points[i][1]);
+      b[2] = std::max(b[2], polygon->points[i][0]);
+      b[3] = std::max(b[3], polygon->points[i][1]);
+    }
+    b[0] = std::max(b[0], pick.view_box[0]);
+    b[1] = std::max(b[1], pick.view_box[1]);
+    b[2] = std::min(b[2], pick.view_box[2]);
+    b[3] = std::min(b[3], pick.view_box[3]);
+    context->objView = view;
+    context->view = view;
+    shared->current_view = view;
+    completed = walk_view(&pick, view);
+  }
+  entsel = saved_entsel;
+  context->view = context_view;
+  shared->current_view = cursor_view;
+  return completed;
+}
+
+bool SEL__check_distance(SEL__pick_s *pick, tag_t object, tag_t found, double *distance,
+                         std::uint16_t *int_flags) {
+  if (pick == nullptr || pick->context == nullptr)
+    return false;
+  (void)found;
+  KVUI_selection_s *context = pick->context;
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(object, &type, &subtype);
+  // The object is the context's current candidate while it is measured.
+  restore<SEL_selected_object_s> candidate(context->candidate);
+  context->candidate.eid = object;
+  context->candidate.type = static_cast<std::int16_t>(type);
+  context->candidate.subtype = static_cast<std::int16_t>(subtype);
+  double squared = pick->aperture_sq;
+  double nearest[2] = {0, 0};
+  if (MODEL_has_geometry(object) || MODEL_has_pieces(object)) {
+    if (!SEL__compute_candidate_distance(pick, &context->candidate, &squared, nearest))
+      return false;
+  } else {
+    // What the model gives no geometry for is measured from its stored box
+    // until the pick geometry measures every kind.
+    const double *b = pick->object_box;
+    const double dx = std::max({b[0] - pick->point[0], 0.0, pick->point[0] - b[2]});
+    const double dy = std::max({b[1] - pick->point[1], 0.0, pick->point[1] - b[3]});
+    squared = dx * dx + dy * dy;
+  }
+  const double on_screen = std::sqrt(squared) * pick->unit_on_screen;
+  if (distance != nullptr)
+    *distance = on_screen;
+  if (int_flags != nullptr)
+    *int_flags = context->candidate.int_flag;
+  return on_screen <= pick->aperture ||
+         (context->candidate.type == TYPE_VIEW && (context->type & VIEW_BORDER_NOT_FOR) == 0 &&
+          (context->candidate.int_flag & VIEW_BORDER_FLAGS) != 0);
+}

@@ -1,0 +1,557 @@
+// Pick maps: per view sequence, a tree of rectangular cells over the view's
+// plane in which every displayed object is filed under its 2-D box. A cell
+// that fills up splits into four quadrants around the centre of what it
+// holds; boxes that straddle the split lines stay in the parent. Each map
+// also knows where every tag is filed, so that an object is taken out
+// wherever it lies, whatever its box is now.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+#include "basesvc/error.h"
+#include "basesvc/sm.h"
+#include "kvui/base/reports.h"
+#include "kvui/base/session_state.h"
+#include "modeldoc/display_index.h"
+#include "modeldoc/geometry.h"
+#include "modeldoc/model.h"
+#include "modeldoc/view_placement.h"
+#include "seli/model/pickmap/pick_map_internal.h"
+#include "seli/model/sel_internal.h"
+
+struct SEL__idmap_index_s {
+  std::unordered_map<tag_t, SEL_idmap_cell_s *> where;
+};
+
+namespace {
+
+// Sizes an array shrinks to: the first that exceeds the count.
+constexpr int SHRINK_SIZES[] = {64, 128, 192};
+constexpr int KERNEL_ERROR_NO_DATA = 630046;
+constexpr int TYPE_SCALED_OBJECT = 45;
+constexpr int TYPE_DATUM_AXIS = 196;
+constexpr int TYPE_DATUM_PLANE = 197;
+
+struct state_s {
+  SM_area_id_t area = SM_null_area_id;
+  std::unordered_map<int, SEL_idmap_s *> maps; // by view sequence
+};
+state_s s;
+
+void free_everything();
+const kvui::session_registration reg{"pick maps", [] { free_everything(); }};
+
+// ---- Memory of a map, counted in n_bytes -----------------------------------------
+
+void *map_alloc(SEL_idmap_s *map, std::size_t size) {
+  void *block = SM_calloc_in_area(s.area, 1, size);
+  if (block != nullptr && map != nullptr)
+    map->n_bytes += static_cast<int>(size);
+  return block;
+}
+
+void map_free(SEL_idmap_s *map, void *block, std::size_t size) {
+  if (block == nullptr)
+    return;
+  SM_free(block);
+  if (map != nullptr)
+    map->n_bytes -= static_cast<int>(size);
+}
+
+// Gives a cell's entry array `capacity` slots (0 frees it).
+bool resize_entries(SEL_idmap_s *map, SEL_idmap_cell_s *cell, int capacity) {
+  if (capacity == cell->capacity)
+    return true;
+  const std::size_t old_size = sizeof(tag_t) * static_cast<std::size_t>(cell->capacity);
+  const std::size_t new_size = sizeof(tag_t) * static_cast<std::size_t>(capacity);
+  if (capacity == 0) {
+    map_free(map, cell->entries, old_size);
+    cell->entries = nullptr;
+    cell->capacity = 0;
+    return true;
+  }
+  auto *grown = static_cast<tag_t *>(SM_realloc_in_area(s.area, cell->entries, new_size));
+  if (grown == nullptr)
+    return false;
+  if (capacity > cell->capacity)
+    std::memset(grown + cell->capacity, 0, new_size - old_size);
+  cell->entries = grown;
+  cell->capacity = capacity;
+  map->n_bytes += static_cast<int>(new_size) - static_cast<int>(old_size);
+  return true;
+}
+
+// After entries left a cell: free an empty array, or shrink it to the
+// smallest of 64, 128 and 192 slots that still exceeds the count.
+void shrink_entries(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
+  if (cell->n_entries == 0) {
+    resize_entries(map, cell, 0);
+    return;
+  }
+  for (int size : SHRINK_SIZES)
+    if (cell->n_entries < size && size < cell->capacity) {
+      resize_entries(map, cell, size);
+      return;
+    }
+}
+
+void free_cell_contents(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
+  if (cell->children != nullptr) {
+    for (int i = 0; i < cell->n_children; ++i)
+      free_cell_contents(map, &cell->children[i]);
+    map_free(map, cell->children, sizeof(SEL_idmap_cell_s) * 4);
+    cell->children = nullptr;
+  }
+  resize_entries(map, cell, 0);
+}
+
+void free_clip_boundary(SEL_idmap_s *map) {
+  SEL_clip_boundary_s *b = map->clip_boundary;
+  if (b == nullptr)
+    return;
+  map_free(map, b->points, sizeof(double[3]) * static_cast<std::size_t>(b->count));
+  map_free(map, b, sizeof(SEL_clip_boundary_s));
+  map->clip_boundary = nullptr;
+}
+
+void free_map(SEL_idmap_s *map) {
+  free_clip_boundary(map);
+  free_cell_contents(map, map->root);
+  delete map->index;
+  SM_free(map->root);
+  SM_free(map);
+}
+
+void free_everything() {
+  for (auto &[vseq, map] : s.maps)
+    free_map(map);
+  s.maps.clear();
+  if (s.area != SM_null_area_id)
+    SM_free_area(s.area);
+  s.area = SM_null_area_id;
+}
+
+SEL_idmap_s *map_of(int vseq) {
+  const auto found = s.maps.find(vseq);
+  return found == s.maps.end() ? nullptr : found->second;
+}
+
+SEL_idmap_s *new_map(int vseq) {
+  if (s.area == SM_null_area_id)
+    SEL_init_id_map();
+  auto *map = static_cast<SEL_idmap_s *>(SM_calloc_in_area(s.area, 1, sizeof(SEL_idmap_s)));
+  auto *root = static_cast<SEL_idmap_cell_s *>(SM_calloc_in_area(s.area, 1, sizeof(SEL_idmap_cell_s)));
+  if (map == nullptr || root == nullptr) {
+    SM_free(map);
+    SM_free(root);
+    return nullptr;
+  }
+  root->bounds[0] = root->bounds[1] = -SEL_MAP_ROOT_EXTENT;
+  root->bounds[2] = root->bounds[3] = SEL_MAP_ROOT_EXTENT;
+  root->flags = static_cast<std::int16_t>(1 << SEL_CELL_LEVEL_SHIFT);
+  map->root = root;
+  map->vseq = vseq;
+  map->max_level = 1;
+  map->n_cells = 1;
+  map->n_bytes = static_cast<int>(sizeof(SEL_idmap_s) + sizeof(SEL_idmap_cell_s));
+  map->index = new SEL__idmap_index_s;
+  s.maps[vseq] = map;
+  return map;
+}
+
+// ---- Filing -------------------------------------------------------------------------
+
+bool overlaps(const double a[4], const double b[4]) {
+  return !(a[2] < b[0] || a[0] > b[2] || a[3] < b[1] || a[1] > b[3]);
+}
+
+bool within(const double box[4], const double cell[4]) {
+  return box[0] >= cell[0] && box[1] >= cell[1] && box[2] <= cell[2] && box[3] <= cell[3];
+}
+
+// The deepest cell under `from` whose children do not share the box.
+SEL_idmap_cell_s *cell_for(SEL_idmap_cell_s *from, const double box[4]) {
+  SEL_idmap_cell_s *cell = from;
+  while (cell->n_children > 0) {
+    SEL_idmap_cell_s *only = nullptr;
+    int count = 0;
+    for (int i = 0; i < cell->n_children && count < 2; ++i)
+      if (overlaps(box, cell->children[i].bounds)) {
+        only = &cell->children[i];
+        ++count;
+      }
+    if (count != 1)
+      break;
+    cell = only;
+  }
+  return cell;
+}
+
+bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag) {
+  if (cell->n_entries == cell->capacity) {
+    if (!resize_entries(map, cell, cell->capacity + SEL_MAP_ENTRY_BLOCK))
+      return false;
+    // A cell that may not split may once its array has grown this far.
+    if (cell->capacity > SEL_MAP_RESPLIT_CAPACITY)
+      cell->flags = static_cast<std::int16_t>(cell->flags & ~SEL_CELL_NO_SPLIT);
+  }
+  cell->entries[cell->n_entries++] = tag;
+  map->index->where[tag] = cell;
+  return true;
+}
+
+bool record_box(int vseq, tag_t tag, double box[4]) {
+  DSS_IIF_record_s record{};
+  if (!DSS_IIF_lookup_in_iif(vseq, tag, &record))
+    return false;
+  for (int i = 0; i < 4; ++i)
+    box[i] = record.bounds[i];
+  return true;
+}
+
+void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell);
+
+void split_if_full(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
+  if (cell->n_entries >= SEL_MAP_SPLIT_AT && cell->n_entries == cell->capacity &&
+      (cell->flags & SEL_CELL_NO_SPLIT) == 0)
+    split(map, cell);
+}
+
+void make_children(SEL_idmap_s *map, SEL_idmap_cell_s *cell, double cx, double cy) {
+  auto *children = static_cast<SEL_idmap_cell_s *>(map_alloc(map, sizeof(SEL_idmap_cell_s) * 4));
+  if (children == nullptr)
+    return;
+  const double m = SEL_MAP_CHILD_MARGIN;
+  const double *b = cell->bounds;
+  const double quadrants[4][4] = {{b[0] - m, cy - m, cx + m, b[3] + m},
+                                  {cx - m, cy - m, b[2] + m, b[3] + m},
+                                  {b[0] - m, b[1] - m, cx + m, cy + m},
+                                  {cx - m, b[1] - m, b[2] + m, cy + m}};
+  const int level = sel::cell_level(cell) + 1;
+  for (int i = 0; i < 4; ++i) {
+    std::copy(quadrants[i], quadrants[i] + 4, children[i].bounds);
+    children[i].flags = static_cast<std::int16_t>(level << SEL_CELL_LEVEL_SHIFT);
+    if (level >= SEL_MAP_DEEPEST_LEVEL)
+      children[i].flags = static_cast<std::int16_t>(children[i].flags | SEL_CELL_NO_SPLIT);
+  }
+  cell->children = children;
+  cell->n_children = 4;
+  map->n_cells += 4;
+  map->max_level = std::max(map->max_level, level);
+}
+
+// The quadrant that holds a box wholly, -1 when it crosses a split line.
+int quadrant_of(const double box[4], double cx, double cy) {
+  const bool left = box[2] < cx, right = box[0] > cx;
+  const bool above = box[1] > cy, below = box[3] < cy;
+  if ((!left && !right) || (!above && !below))
+    return -1;
+  return above ? (left ? 0 : 1) : (left ? 2 : 3);
+}
+
+void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
+  // The entries' boxes; an entry the display no longer shows is dropped.
+  std::vector<std::array<double, 4>> boxes;
+  boxes.reserve(static_cast<std::size_t>(cell->n_entries));
+  int kept = 0;
+  for (int i = 0; i < cell->n_entries; ++i) {
+    const tag_t tag = cell->entries[i];
+    std::array<double, 4> box{};
+    if (!record_box(map->vseq, tag, box.data())) {
+      map->index->where.erase(tag);
+      --map->n_entries;
+      continue;
+    }
+    cell->entries[kept++] = tag;
+    boxes.push_back(box);
+  }
+  std::fill(cell->entries + kept, cell->entries + cell->n_entries, NULL_TAG);
+  cell->n_entries = kept;
+
+  // Where each entry goes, null when it stays.
+  std::vector<SEL_idmap_cell_s *> dest(boxes.size(), nullptr);
+  if (cell->n_children == 0) {
+    // The centre of the union of the boxes that may go down.
+    double u[4] = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+    bool any = false;
+    for (const auto &box : boxes)
+      if (sel::well_placed_box(box.data()) && within(box.data(), cell->bounds)) {
+        u[0] = std::min(u[0], box[0]);
+        u[1] = std::min(u[1], box[1]);
+        u[2] = std::max(u[2], box[2]);
+        u[3] = std::max(u[3], box[3]);
+        any = true;
+      }
+    if (any) {
+      const double cx = (u[0] + u[2]) / 2, cy = (u[1] + u[3]) / 2;
+      make_children(map, cell, cx, cy);
+      for (std::size_t i = 0; i < boxes.size() && cell->n_children > 0; ++i)
+        if (sel::well_placed_box(boxes[i].data()) && within(boxes[i].data(), cell->bounds))
+          if (const int q = quadrant_of(boxes[i].data(), cx, cy); q >= 0)
+            dest[i] = &cell->children[q];
+    }
+  } else {
+    // Splitting again keeps the children and what they hold: an entry goes
+    // down when it now lies in one child only.
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      if (sel::well_placed_box(boxes[i].data()) && within(boxes[i].data(), cell->bounds))
+        if (SEL_idmap_cell_s *to = cell_for(cell, boxes[i].data()); to != cell)
+          dest[i] = to;
+  }
+
+  // Move the entries; those that stay are packed in order.
+  int stay = 0;
+  std::vector<SEL_idmap_cell_s *> touched;
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const tag_t tag = cell->entries[i];
+    if (dest[i] == nullptr || !append(map, dest[i], tag)) {
+      cell->entries[stay++] = tag; // stays (also when there is no memory to move it)
+      map->index->where[tag] = cell;
+      continue;
+    }
+    if (std::find(touched.begin(), touched.end(), dest[i]) == touched.end())
+      touched.push_back(dest[i]);
+  }
+  std::fill(cell->entries + stay, cell->entries + cell->n_entries, NULL_TAG);
+  cell->n_entries = stay;
+  if (cell->n_entries < SEL_MAP_SPLIT_AT)
+    shrink_entries(map, cell);
+  cell->flags = static_cast<std::int16_t>(cell->flags | SEL_CELL_NO_SPLIT);
+  for (SEL_idmap_cell_s *to : touched)
+    split_if_full(map, to);
+}
+
+// Takes a filed tag out of its cell; false when it is not filed.
+bool unfile(SEL_idmap_s *map, tag_t tag) {
+  const auto found = map->index->where.find(tag);
+  if (found == map->index->where.end())
+    return false;
+  SEL_idmap_cell_s *cell = found->second;
+  map->index->where.erase(found);
+  tag_t *end = cell->entries + cell->n_entries;
+  tag_t *at = std::find(cell->entries, end, tag);
+  if (at != end) {
+    std::move(at + 1, end, at);
+    cell->entries[--cell->n_entries] = NULL_TAG;
+    shrink_entries(map, cell);
+  }
+  --map->n_entries;
+  return true;
+}
+
+void after_change() { SEL__clear_picken_cache(); }
+
+// ---- The display's feed -------------------------------------------------------------
+
+int feed_add(int vseq, DSS_tag_t tag, bool replace, const double old_bounds[4],
+             const double new_bounds[4]) {
+  return SEL_add_to_map_of_view(vseq, tag, replace, old_bounds, new_bounds);
+}
+void feed_remove(int vseq, DSS_tag_t tag) { SEL_delete_from_map_of_view(vseq, tag); }
+
+// Brings one object's entry up to date with its display record.
+void refresh_entry(int vseq, tag_t view, tag_t tag) {
+  DSS_IIF_record_s record{};
+  if (!DSS_IIF_lookup_in_iif(vseq, tag, &record) ||
+      (record.flags & (DSS_IIF_HIDDEN | DSS_IIF_HIDDEN_TOO)) != 0)
+    return;
+  try {
+    DSS_SEL_update_map(vseq, &record, true);
+    DSS_OCTR_update_tree(static_cast<int>(view), tag);
+  } catch (const ERROR_exception_s &error) {
+    // One object that cannot be updated leaves the others to be.
+    if (error.code() != KERNEL_ERROR_NO_DATA)
+      kvui::note("pick map of view %d: object %u not updated (error %d)", vseq, tag,
+                 error.code());
+  }
+}
+
+struct scaled_s {
+  int vseq;
+  tag_t view;
+};
+
+bool refresh_scaled(const DSS_IIF_record_s *record, void *data) {
+  const auto *w = static_cast<const scaled_s *>(data);
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(record->tag, &type, &subtype);
+  if (type == TYPE_SCALED_OBJECT || (type == TYPE_DATUM_PLANE && DPLANE_ask_fixed_flag(record->tag)) ||
+      (type == TYPE_DATUM_AXIS && DAXIS_ask_fixed_flag(record->tag)))
+    refresh_entry(w->vseq, w->view, record->tag);
+  return false;
+}
+
+bool refile_record(const DSS_IIF_record_s *record, void *data) {
+  if ((record->flags & (DSS_IIF_HIDDEN | DSS_IIF_HIDDEN_TOO)) == 0)
+    DSS_SEL_update_map(*static_cast<const int *>(data), record, false);
+  return false;
+}
+
+} // namespace
+
+bool sel::well_placed_box(const double box[4]) {
+  for (int i = 0; i < 4; ++i)
+    if (!(std::fabs(box[i]) <= SEL_MAP_ROOT_EXTENT))
+      return false; // NaN or beyond the root
+  return box[0] <= box[2] && box[1] <= box[3];
+}
+
+bool sel::pick_maps_started() { return s.area != SM_null_area_id; }
+
+void sel::start_pick_maps() {
+  SEL_init_id_map();
+  static const DSS_SEL_map_fns_s fns{feed_add, feed_remove, SEL_init_map_for_view,
+                                     SEL_delete_map_of_view, SEL_invalidate_bounds_data};
+  DSS_SEL_register_map_fns(&fns);
+}
+
+void SEL_init_id_map() {
+  free_everything();
+  s.area = SM_create_area(SEL_MAP_AREA_NAME, SEL_MAP_AREA_BLOCK);
+  s.maps.reserve(SEL_MAP_FIRST_SLOTS);
+}
+
+void SEL_init_map_for_view(int vseq) {
+  if (vseq < 1)
+    return;
+  SEL_delete_map_of_view(vseq);
+  new_map(vseq);
+}
+
+void SEL_delete_map_of_view(int vseq) {
+  SEL_idmap_s *map = map_of(vseq);
+  if (map == nullptr)
+    return;
+  s.maps.erase(vseq);
+  free_map(map);
+}
+
+void SEL_rebuild_map(int vseq) {
+  if (vseq < 1)
+    return;
+  SEL_init_map_for_view(vseq);
+  DSS_VIEW_clear_rotation_flag(vseq);
+  DSS_IIF_cycle_records(vseq, refile_record, &vseq);
+}
+
+void SEL_update_pickmap_as_needed(tag_t view, int vseq) {
+  if (view == NULL_TAG && vseq < 1) {
+    if (kvui::checking())
+      kvui::report(std::source_location::current(),
+                   "(view != NULL_TAG) || (vseq != DSS_NO_VIEW)");
+    return;
+  }
+  // The display names a view sequence's view by the same number.
+  if (vseq < 1)
+    vseq = static_cast<int>(view);
+  if (view == NULL_TAG)
+    view = static_cast<tag_t>(vseq);
+  if (DSS_VIEW_ask_rotation_flag(vseq)) {
+    SEL_rebuild_map(vseq);
+    DSS_VIEW_empty_out_of_date(vseq);
+    return;
+  }
+  for (tag_t tag : DSS_VIEW_ask_out_of_date(vseq))
+    refresh_entry(vseq, view, tag);
+  DSS_VIEW_empty_out_of_date(vseq);
+  if (DSS_VIEW_ask_scale_flag(vseq)) {
+    DSS_VIEW_clear_scale_flag(vseq);
+    scaled_s walk{vseq, view};
+    DSS_IIF_cycle_records(vseq, refresh_scaled, &walk);
+  }
+}
+
+int SEL_add_to_map_of_view(int vseq, tag_t object, bool replace, const double old_bounds[4],
+                           const double new_bounds[4]) {
+  SEL_idmap_s *map = vseq >= 1 ? map_of(vseq) : nullptr;
+  if (map == nullptr || new_bounds == nullptr)
+    return SEL_MAP_NO_MAP;
+  const auto found = map->index->where.find(object);
+  if (found != map->index->where.end() && !replace && kvui::checking()) {
+    const bool under_old = old_bounds != nullptr && overlaps(old_bounds, found->second->bounds);
+    kvui::report(std::source_location::current(),
+                 under_old ? "eid %d was already in map for vseq %d\n"
+                           : "Entity %d was already in the map for vseq %d\n",
+                 static_cast<int>(object), vseq);
+  }
+  // An object is filed once: a second filing moves it to its new box.
+  if (found != map->index->where.end())
+    unfile(map, object);
+  SEL_idmap_cell_s *cell =
+      sel::well_placed_box(new_bounds) ? cell_for(map->root, new_bounds) : map->root;
+  const bool filed = append(map, cell, object);
+  if (filed) {
+    ++map->n_entries;
+    split_if_full(map, cell);
+  }
+  after_change();
+  return filed ? SEL_MAP_FILED : SEL_MAP_FILING_FAILED;
+}
+
+void SEL_delete_from_map_of_view(int vseq, tag_t object) {
+  SEL_idmap_s *map = vseq >= 1 ? map_of(vseq) : nullptr;
+  if (map == nullptr)
+    return;
+  // The record tells nothing the index does not: the tag goes wherever it
+  // is filed, even when the display dropped its record first.
+  DSS_IIF_record_s record{};
+  if (DSS_IIF_lookup_in_iif(vseq, object, &record) && (record.flags & DSS_IIF_SKIP) != 0)
+    return;
+  unfile(map, object);
+  after_change();
+}
+
+void SEL_delete_from_view_map_quiet(int vseq, tag_t object) {
+  SEL_idmap_s *map = vseq >= 1 ? map_of(vseq) : nullptr;
+  if (map == nullptr)
+    return;
+  unfile(map, object);
+  after_change();
+}
+
+void SEL_invalidate_bounds_data(int vseq) {
+  if (SEL_idmap_s *map = vseq >= 1 ? map_of(vseq) : nullptr)
+    free_clip_boundary(map);
+}
+
+SEL_idmap_s *SEL_ask_map_of_view(int slot) {
+  return slot >= 0 && slot < INT32_MAX ? map_of(slot + 1) : nullptr;
+}
+
+SEL_idmap_cell_s *SEL_ask_top_cell_of_map(int slot) {
+  SEL_idmap_s *map = SEL_ask_map_of_view(slot);
+  return map != nullptr ? map->root : nullptr;
+}
+
+void SEL_ask_bounds_of_cell(const SEL_idmap_cell_s *cell, double bounds[4]) {
+  if (cell != nullptr && bounds != nullptr)
+    std::copy(cell->bounds, cell->bounds + 4, bounds);
+}
+
+// ---- For the traversal: the cached clipping boundary -----------------------------
+
+const SEL_clip_boundary_s *sel::clip_boundary_of(int vseq) {
+  SEL_idmap_s *map = map_of(vseq);
+  if (map == nullptr)
+    return nullptr;
+  if (map->clip_boundary != nullptr)
+    return map->clip_boundary;
+  double bounds[4];
+  const int count = DSS_PRIM_ask_boundary_prim(vseq, bounds, nullptr, 0);
+  if (count <= 0)
+    return nullptr;
+  auto *b = static_cast<SEL_clip_boundary_s *>(map_alloc(map, sizeof(SEL_clip_boundary_s)));
+  auto *points = static_cast<double(*)[3]>(map_alloc(map, sizeof(double[3]) * static_cast<std::size_t>(count)));
+  if (b == nullptr || points == nullptr) {
+    map_free(map, points, sizeof(double[3]) * static_cast<std::size_t>(count));
+    map_free(map, b, sizeof(SEL_clip_boundary_s));
+    return nullptr;
+  }
+  b->count = DSS_PRIM_ask_boundary_prim(vseq, b->bounds, points, count);
+  b->count = std::min(b->count, count);
+  b->points = points;
+  map->clip_boundary = b;
+  return b;
+}
