@@ -68,3 +68,8 @@ KVUI_EXPORT void SEL_ask_standard_mode_procs(int mode, SEL_mode_type_list_fn_t *
 // work part), and the user choosing one.
 KVUI_EXPORT int SEL_ask_scope_filter_index();
 KVUI_EXPORT void SEL_set_scope_filter_index(int index);
+
+// ---- Flexible priority on the main menubar ----
+// Makes each flexible-priority button of the main menubar (2136 to 2144)
+// available exactly when its category belongs to the current set.
+KVUI_EXPORT void SEL_update_flex_pri_buttons();

@@ -9,6 +9,7 @@
 #include "modeldoc/model.h"
 #include "modeldoc/pick_records.h"
 #include <kvui/git.h>
+#include <kvui/sel_fp.h>
 #include <kvui/sel_pick.h>
 
 namespace {
@@ -162,6 +163,7 @@ void SEL__nearest(const double position[3], KVUI_selection_s *context) {
     SEL_add_to_list(&context->q_cand_list, &record);
   }
   SEL__delete_sel_test_data(context);
+  SEL__fp_order_candidates(&context->q_cand_list);
   if (context->cand_list_cb != nullptr)
     context->cand_list_cb(context, &context->q_cand_list, context->appl_data);
 }

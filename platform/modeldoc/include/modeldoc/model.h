@@ -44,7 +44,16 @@ MODEL_tag_t PART_ask_work_part();
 MODEL_tag_t PART_ask_root_part();
 // The part an object belongs to (its prototype's part for an occurrence).
 MODEL_tag_t PART_ask_part_of_object(MODEL_tag_t object);
+// A part line may say "fem" (a finite-element part) or "sim" (a simulation part).
 bool PART_is_fem_part(MODEL_tag_t part);
+bool PART_is_simulation_part(MODEL_tag_t part);
+// Told after the work part changed (each callback once, however often it
+// is registered); the host or a test changes it (false for no such part).
+using CONTEXT_work_part_cb_t = void (*)();
+void CONTEXT_add_chg_work_part_cb(CONTEXT_work_part_cb_t cb);
+bool PART__set_work_part(MODEL_tag_t part);
+// The sketch being edited ("activesketch <tag>" in a file), 0 for none.
+MODEL_tag_t SKET_ask_active_sketch();
 
 // ---- Entities ------------------------------------------------------------------
 bool OM_is_object_alive(MODEL_tag_t tag);
@@ -204,6 +213,10 @@ void PMI_preprocess_for_selection(MODEL_tag_t root_part, MODEL_tag_t object, MOD
 // ---- Occurrences ---------------------------------------------------------------
 bool OCC_is_occurrence(MODEL_tag_t tag);
 bool OCC_is_part_occurrence(MODEL_tag_t tag);
+// A part occurrence given "lightweight" (or a shadow of one) is shown
+// light-weight; the entity occurrences a part occurrence holds, in tag order.
+bool OCC_is_lightweight(MODEL_tag_t tag);
+std::vector<MODEL_tag_t> OCC_ask_entity_occurrences(MODEL_tag_t part_occurrence);
 MODEL_tag_t OCC_ask_prototype(MODEL_tag_t occurrence);
 // The part occurrence that holds an occurrence (itself for a part
 // occurrence), 0 when none.
