@@ -34,6 +34,10 @@ inline constexpr std::uint32_t GIT_RUB_ALWAYS = 1u << 0;
 // Sets every member of a context (the selection model's and the engine's);
 // lists are emptied, not freed.
 KVUI_EXPORT void GIT_init_context(KVUI_selection_s *context, void *appl_data);
+// Runs the name selection for the name in the context (every matching
+// object when asked) and reports it; false when nothing was selected or
+// the context is null.
+KVUI_EXPORT bool GIT_select_by_name(KVUI_selection_s *context, const char *name, bool find_all);
 // Start-up of the engine: debug tokens, the gesture-callback reason, the
 // modifier classes and the environment switches.
 KVUI_EXPORT void GIT_init_module();

@@ -985,6 +985,11 @@ std::vector<MODEL_tag_t> THD_ask_thread_arcs_of_body(MODEL_tag_t body) {
   return arcs;
 }
 
+MODEL_tag_t ES_ask_body_of_topology(MODEL_tag_t face_or_edge) {
+  const object_s *o = find(face_or_edge);
+  return o != nullptr && o->type == 70 && (o->subtype == 2 || o->subtype == 3) ? o->body : 0;
+}
+
 MODEL_tag_t SIMTOPO_ask_body_of_face(MODEL_tag_t face) {
   const object_s *o = find(face);
   return o != nullptr ? o->body : 0;

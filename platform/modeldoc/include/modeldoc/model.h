@@ -184,6 +184,9 @@ std::vector<MODEL_tag_t> THD_ask_thread_arcs_of_body(MODEL_tag_t body);
 // face's body ("body="), a body's faces, the edges bounding a face and the
 // faces an edge bounds (an edge's "face=" words).
 MODEL_tag_t SIMTOPO_ask_body_of_face(MODEL_tag_t face);
+// The solid body of a solid face or edge (type 70, subtype 2 or 3, given
+// "body=<tag>"), 0 for none.
+MODEL_tag_t ES_ask_body_of_topology(MODEL_tag_t face_or_edge);
 std::vector<MODEL_tag_t> SIMTOPO_ask_faces_of_body(MODEL_tag_t body);
 std::vector<MODEL_tag_t> SIMTOPO_ask_edges_of_face(MODEL_tag_t face);
 std::vector<MODEL_tag_t> SIMTOPO_ask_faces_of_edge(MODEL_tag_t edge);
