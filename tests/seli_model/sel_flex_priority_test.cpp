@@ -218,3 +218,33 @@ TEST_F(SelFlexPriorityTest, AnEmptyListAndAnUnclassifiedHeadAreLeftAlone) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SelFlexPriorityTest, SwitchedOffInTheTestDialogEveryQueryIsNeutral) {
+  HL_queue_call([] { SELFP_TEST__create_dialog(); }, "open the dialog");
+  HL_queue_set_item("Flexible Pririties", "off");
+  HL_queue_set_item("Allow Occluded Snaps", "on");
+  HL_queue_call(
+      [] {
+        EXPECT_FALSE(SEL_is_fp_active());
+        EXPECT_EQ(SEL__ask_top_fp_cat(), -1);
+        EXPECT_EQ(SEL_fp_ask_max_priority(), 0);
+        EXPECT_EQ(SEL_fp_ask_cat_bitmap(0), nullptr);
+        EXPECT_EQ(SEL_fp_ask_default_cat_index(), 0);
+        int count = 0, ids[SEL_FP_MAX_PAIRS];
+        EXPECT_EQ(SEL_fp_ask_cat_button_ids(&count, ids), -1);
+        EXPECT_FALSE(SEL_set_top_fp_cat(SEL_FP_CAT_EDGES));
+        const SEL_selected_object_s face = classified(20);
+        EXPECT_EQ(SEL_fp_category_of(&face), SEL_FP_NO_CATEGORY);
+        EXPECT_TRUE(SELFP_TEST_ask_allow_occluded_snaps());
+        EVT_loop_set_return_value(1);
+      },
+      "look");
+  int response = 0;
+  EVT_loop_attributes_s attributes;
+  EVT_loop_init_attributes(&attributes);
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, &attributes);
+}
+
+} // namespace
