@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "basesvc/error.h"
 #include <kvui/evt.h>
@@ -141,8 +142,17 @@ void run_command(const HostCommand &command) {
   }
 }
 
+// Commands other host files add (host_add_command).
+std::vector<HostCommand> &added_commands() {
+  static std::vector<HostCommand> added;
+  return added;
+}
+
 const HostCommand *find_command(const std::string &name) {
   for (const HostCommand &command : COMMANDS)
+    if (name == command.name)
+      return &command;
+  for (const HostCommand &command : added_commands())
     if (name == command.name)
       return &command;
   return nullptr;
@@ -151,6 +161,8 @@ const HostCommand *find_command(const std::string &name) {
 std::string command_names() {
   std::string names;
   for (const HostCommand &command : COMMANDS)
+    names += std::string(names.empty() ? "" : ", ") + command.name;
+  for (const HostCommand &command : added_commands())
     names += std::string(names.empty() ? "" : ", ") + command.name;
   return names;
 }
@@ -186,6 +198,11 @@ bool watch_screen(void *) {
 
 } // namespace
 
+void host_add_command(const char *name, void (*run)()) {
+  if (name != nullptr && run != nullptr && find_command(name) == nullptr)
+    added_commands().push_back(HostCommand{name, run});
+}
+
 void host_register_script_commands() {
   HL_register_script_command("command", command_script_command);
 }
@@ -207,6 +224,7 @@ void host_register_session_commands(const char *script) {
   host_register_command_model_commands();
   host_register_tool_commands();
   host_register_toolbar_control_commands();
+  host_register_selection_calls();
 }
 
 void host_show_screen() {

@@ -8,6 +8,11 @@
 
 // Registers the script command "command" (before the script is read).
 void host_register_script_commands();
+// Adds a command "command <name>" starts (a name already taken is kept).
+void host_add_command(const char *name, void (*run)());
+// The selection commands "detailed-filter", "select-face" and "chain"
+// (before the script is read).
+void host_register_selection_calls();
 // Registers every line a session script may use but those that read or
 // write profile files and define user commands (before the script is read).
 void host_register_session_commands(const char *script);

@@ -23,6 +23,12 @@ KVUI_EXPORT void GIT_report_freed_list();
 // One deselect-all gesture for the records of `list`.
 KVUI_EXPORT void GIT_report_deselect_all(SEL_list_s *list);
 KVUI_EXPORT void GIT_report_filter(const void *filter);
+// Reporting of filter changes: 0 off, 1 on, anything else leaves it; the
+// state afterwards (on at start).
+KVUI_EXPORT int GIT_set_filter_reporting(int on);
+// Refreshes the selection debug dialog with the context (null: the
+// current one) when the dialog is open.
+KVUI_EXPORT void GIT_DBG__update_selection(KVUI_selection_s *context);
 KVUI_EXPORT void GIT_sel_stack_was_pushed(KVUI_selection_s *context);
 KVUI_EXPORT void GIT_sel_stack_was_popped();
 KVUI_EXPORT void GIT_sel_stack_was_unset();

@@ -34,6 +34,10 @@ inline constexpr std::uint32_t GIT_RUB_ALWAYS = 1u << 0;
 // Sets every member of a context (the selection model's and the engine's);
 // lists are emptied, not freed.
 KVUI_EXPORT void GIT_init_context(KVUI_selection_s *context, void *appl_data);
+// Runs the name selection for the name in the context (every matching
+// object when asked) and reports it; false when nothing was selected or
+// the context is null.
+KVUI_EXPORT bool GIT_select_by_name(KVUI_selection_s *context, const char *name, bool find_all);
 // Start-up of the engine: debug tokens, the gesture-callback reason, the
 // modifier classes and the environment switches.
 KVUI_EXPORT void GIT_init_module();
@@ -147,6 +151,17 @@ KVUI_EXPORT void GIT_set_cursor_cdec(KVUI_selection_s *context, int cdec);
 KVUI_EXPORT int GIT_ask_cursor_cdec(const KVUI_selection_s *context);
 // The context's cursor tip (0 none).
 KVUI_EXPORT void GIT_set_cursor_tip(KVUI_selection_s *context, int tip);
+// The cursor-tip table: a tip's bitmap name, category, symbolic name and
+// description (null, category 0, beyond the table); a category's name; the
+// last index; the index of a bitmap name (0 for null), a name not yet there
+// being added as a new tip of the stealth category.
+KVUI_EXPORT const char *GIT_TIP_ask_bmp_name(int index);
+KVUI_EXPORT int GIT_TIP_ask_category(int index);
+KVUI_EXPORT const char *GIT_TIP_ask_symbol(int index);
+KVUI_EXPORT const char *GIT_TIP_ask_description(int index);
+KVUI_EXPORT const char *GIT_TIP_ask_category_name(int category);
+KVUI_EXPORT int GIT_TIP_ask_last_index();
+KVUI_EXPORT int GIT_TIP_ask_index(const char *bitmap);
 KVUI_EXPORT void GIT_set_dyn_popup_mode(KVUI_selection_s *context, int mode);
 KVUI_EXPORT int GIT_ask_dyn_popup_mode(const KVUI_selection_s *context);
 

@@ -23,9 +23,3 @@ KVUI_EXPORT int SEL_inherit_persistent_list(int options, int maximum, KVUI_selec
 KVUI_EXPORT int SEL_activate_inheritance(KVUI_selection_s *target);
 KVUI_EXPORT bool SEL_ask_delayed_inheritance();
 KVUI_EXPORT void SEL_reset_inheritance();
-
-// Selection proxies: the objects that may stand for a refused one in a
-// context (mode 0 any kind; 5 datum planes and axes, sketches and
-// occurrences). Answers how many replacement records it put in `out`.
-KVUI_EXPORT int SEL_proxy_inherit(SEL_selected_object_s *object, KVUI_selection_s *target,
-                                  int mode, SEL_list_s *out);

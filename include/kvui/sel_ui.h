@@ -55,7 +55,15 @@ KVUI_EXPORT void SEL_dfil_ui_desensitize_items();
 // The standard procedures of a selection mode (0 to 4) the toolbar keeps: a
 // type-filter list procedure, a button procedure and the selected-object
 // filter procedure. A null procedure keeps the one registered before.
-struct SEL_mode_type_toolbar_data_t;
+inline constexpr int SEL_MODE_TYPE_MAX_ENTRIES = 32;
+inline constexpr int SEL_MODE_TYPE_LABEL_SIZE = 64;
+// The selection toolbar's type-filter list of a mode: its entries and the
+// one chosen.
+struct SEL_mode_type_toolbar_data_t {
+  int count;
+  char labels[SEL_MODE_TYPE_MAX_ENTRIES][SEL_MODE_TYPE_LABEL_SIZE];
+  int current;
+};
 using SEL_mode_type_list_fn_t = bool (*)(SEL_mode_type_toolbar_data_t *data);
 using SEL_mode_button_fn_t = void (*)(int button_index, SEL_mode_type_toolbar_data_t *data);
 KVUI_EXPORT void SEL_register_standard_mode_procs(int mode, SEL_mode_type_list_fn_t type_list,
@@ -68,3 +76,8 @@ KVUI_EXPORT void SEL_ask_standard_mode_procs(int mode, SEL_mode_type_list_fn_t *
 // work part), and the user choosing one.
 KVUI_EXPORT int SEL_ask_scope_filter_index();
 KVUI_EXPORT void SEL_set_scope_filter_index(int index);
+
+// ---- Flexible priority on the main menubar ----
+// Makes each flexible-priority button of the main menubar (2136 to 2144)
+// available exactly when its category belongs to the current set.
+KVUI_EXPORT void SEL_update_flex_pri_buttons();

@@ -24,6 +24,7 @@ struct state_s {
   int trace_budget = 0;
   std::uint32_t window_options[GIT_MAX_DEVICES] = {};
   bool psc_actions_enabled = true;
+  bool filter_reporting = true;
 };
 state_s s;
 const kvui::session_registration reg{"graphics interaction pending", [] { s = state_s{}; }};
@@ -55,7 +56,17 @@ void GIT_report_freed_list() {
   PSCM_freed_list();
 }
 void GIT_report_deselect_all(SEL_list_s *) { ++s.counts.deselect_alls; }
-void GIT_report_filter(const void *) { ++s.counts.filters; }
+void GIT_report_filter(const void *) {
+  if (s.filter_reporting)
+    ++s.counts.filters;
+}
+int GIT_set_filter_reporting(int on) {
+  if (on == 0 || on == 1)
+    s.filter_reporting = on == 1;
+  return s.filter_reporting ? 1 : 0;
+}
+// No selection debug dialog exists yet.
+void GIT_DBG__update_selection(KVUI_selection_s *) {}
 void GIT_sel_stack_was_pushed(KVUI_selection_s *) { ++s.counts.pushed; }
 void GIT_sel_stack_was_popped() { ++s.counts.popped; }
 void GIT_sel_stack_was_unset() { ++s.counts.unset; }

@@ -1,3 +1,4 @@
+#include "datakeep/ki_lists.h"
 #include "datakeep/lm.h"
 #include "datakeep/undo.h"
 
@@ -310,4 +311,5 @@ int LM__open_list_count() { return g_journal.open_lists; }
 void DATAKEEP_reset_session() {
   g_journal = journal_s{};
   LM_clear_entities_selected();
+  KI__reset_for_tests();
 }

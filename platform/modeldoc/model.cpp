@@ -1,6 +1,7 @@
 // The in-memory model: parts, views and objects read from a model file.
 #include "modeldoc/display_index.h"
 #include "geometry_internal.h"
+#include "layers_internal.h"
 #include "modeldoc/hilite.h"
 #include "modeldoc/view_placement.h"
 #include "modeldoc/model.h"
@@ -8,6 +9,7 @@
 #include "modeldoc/om_objects.h"
 #include "modeldoc/pick_records.h"
 #include "object_pieces_internal.h"
+#include "modeldoc/proxy.h"
 #include "basesvc/om.h"
 #include "basesvc/text_file.h"
 
@@ -66,6 +68,7 @@ struct object_s {
   bool part_occ_selected = false; // part occurrence: marked selected in its part
   bool unselectable = false;
   bool handle = false; // a display object that is a manipulation handle
+  bool lightweight = false; // a part occurrence shown light-weight
   bool has_ends = false;
   box_s ends{};
   bool has_box3 = false;
@@ -185,6 +188,11 @@ struct model_s {
   int highlighted = 0;
   bool visibility_changed = false; // since the mark was last cleared
   pieces::store_s pieces;          // what the drawing libraries know of the objects
+  modeldoc::layer_table_s layers;
+  std::unordered_set<MODEL_tag_t> fem_parts, simulation_parts;
+  MODEL_tag_t active_sketch = 0;
+  // Entity occurrences by the part occurrence that holds them, in tag order.
+  std::unordered_map<MODEL_tag_t, std::vector<MODEL_tag_t>> members_of_part_occ;
 };
 
 // Class methods belong to the libraries that register them, not to a model
@@ -204,6 +212,7 @@ void drop_object_from_maps(MODEL_tag_t tag);
 // methods, their callbacks outlive a model file.
 std::vector<CONTEXT_root_part_cb_t> g_pre_root_cbs;
 std::vector<CONTEXT_root_part_cb_t> g_root_cbs;
+std::vector<CONTEXT_work_part_cb_t> g_work_part_cbs;
 
 void add_once(std::vector<CONTEXT_root_part_cb_t> &cbs, CONTEXT_root_part_cb_t cb) {
   if (cb != nullptr && std::find(cbs.begin(), cbs.end(), cb) == cbs.end())
@@ -359,6 +368,10 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
     }
     if (MODEL_read_geometry_flag(word, &o->geometry))
       continue;
+    if (word == "lightweight") {
+      o->lightweight = true;
+      continue;
+    }
     const auto eq = word.find('=');
     if (eq == std::string_view::npos)
       return "unknown word \"" + std::string(word) + "\"";
@@ -492,6 +505,10 @@ std::string read_line(model_s &m, std::string_view line) {
         m.root_part = tag;
       else if (w[i] == "units=0" || w[i] == "units=1")
         m.part_units[tag] = w[i].back() - '0';
+      else if (w[i] == "fem")
+        m.fem_parts.insert(tag);
+      else if (w[i] == "sim")
+        m.simulation_parts.insert(tag);
       else
         return "unknown word \"" + std::string(w[i]) + "\"";
     }
@@ -525,6 +542,13 @@ std::string read_line(model_s &m, std::string_view line) {
       if (!why.empty())
         return why;
     }
+    return {};
+  }
+  if (w[0] == "layer" || w[0] == "category")
+    return modeldoc::read_layer_statement(m.layers, w);
+  if (w[0] == "activesketch") {
+    if (w.size() != 2 || !number(w[1], &m.active_sketch))
+      return "\"activesketch\" needs one tag";
     return {};
   }
   if (w[0] == "workocc" || w[0] == "rootocc") {
@@ -658,6 +682,11 @@ std::string check_references(model_s &m) {
         return who + ": no view " + std::to_string(view);
     fill_geometry_boxes(m, o);
   }
+  for (const auto &[tag, o] : m.objects)
+    if (o.part_occ != 0)
+      m.members_of_part_occ[o.part_occ].push_back(tag);
+  if (m.active_sketch != 0 && (!is_object(m.active_sketch) || m.objects.at(m.active_sketch).type != 134))
+    return "the active sketch names no sketch";
   if ((m.work_occ != 0 && !is_object(m.work_occ)) || (m.root_occ != 0 && !is_object(m.root_occ)))
     return "the work or root occurrence names no object";
   // Chains of owning user-defined objects and of parent part occurrences
@@ -754,12 +783,14 @@ void MODEL__reset_for_tests() {
   MODEL_clear();
   g_pre_root_cbs.clear();
   g_root_cbs.clear();
+  g_work_part_cbs.clear();
   g_add_methods.clear();
   DSS_SEL_register_map_fns(nullptr);
   DSS_OCTR__reset_for_tests();
   OM__reset_schemas_for_tests();
   OM__reset_tag_sets_for_tests();
   OM__reset_objects_for_tests();
+  PROXY__reset_for_tests();
   PICK_RECORDS__reset();
 }
 int MODEL_ask_object_count() { return static_cast<int>(g_model.objects.size()); }
@@ -790,6 +821,10 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
     return false;
   }
   const MODEL_tag_t tag = o.tag;
+  if (o.part_occ != 0) {
+    std::vector<MODEL_tag_t> &members = g_model.members_of_part_occ[o.part_occ];
+    members.insert(std::upper_bound(members.begin(), members.end(), o.tag), o.tag);
+  }
   g_model.objects.insert(std::move(o));
   show_object_in_maps(tag);
   return true;
@@ -808,7 +843,19 @@ bool MODEL_delete_object(MODEL_tag_t tag) {
 int PART_ask_num_parts() { return static_cast<int>(g_model.parts.size()); }
 MODEL_tag_t PART_ask_work_part() { return g_model.work_part; }
 MODEL_tag_t PART_ask_root_part() { return g_model.root_part; }
-bool PART_is_fem_part(MODEL_tag_t) { return false; }
+bool PART_is_fem_part(MODEL_tag_t part) { return g_model.fem_parts.count(part) != 0; }
+bool PART_is_simulation_part(MODEL_tag_t part) { return g_model.simulation_parts.count(part) != 0; }
+MODEL_tag_t SKET_ask_active_sketch() { return g_model.active_sketch; }
+void CONTEXT_add_chg_work_part_cb(CONTEXT_work_part_cb_t cb) { add_once(g_work_part_cbs, cb); }
+bool PART__set_work_part(MODEL_tag_t part) {
+  if (g_model.part_tags.count(part) == 0)
+    return false;
+  g_model.work_part = part;
+  for (CONTEXT_work_part_cb_t cb : std::vector<CONTEXT_work_part_cb_t>(g_work_part_cbs))
+    cb();
+  return true;
+}
+const modeldoc::layer_table_s &modeldoc::model_layers() { return g_model.layers; }
 
 MODEL_tag_t PART_ask_part_of_object(MODEL_tag_t object) {
   const object_s *o = find(object);
@@ -1039,6 +1086,11 @@ std::vector<MODEL_tag_t> THD_ask_thread_arcs_of_body(MODEL_tag_t body) {
   return arcs;
 }
 
+MODEL_tag_t ES_ask_body_of_topology(MODEL_tag_t face_or_edge) {
+  const object_s *o = find(face_or_edge);
+  return o != nullptr && o->type == 70 && (o->subtype == 2 || o->subtype == 3) ? o->body : 0;
+}
+
 MODEL_tag_t SIMTOPO_ask_body_of_face(MODEL_tag_t face) {
   const object_s *o = find(face);
   return o != nullptr ? o->body : 0;
@@ -1129,6 +1181,21 @@ bool OCC_is_occurrence(MODEL_tag_t tag) {
 bool OCC_is_part_occurrence(MODEL_tag_t tag) {
   const object_s *o = find(tag);
   return o != nullptr && o->shows != 0;
+}
+
+bool OCC_is_lightweight(MODEL_tag_t tag) {
+  const object_s *o = find(OCC_ask_real_occurrence(tag));
+  return o != nullptr && o->shows != 0 && o->lightweight;
+}
+
+std::vector<MODEL_tag_t> OCC_ask_entity_occurrences(MODEL_tag_t part_occurrence) {
+  const auto it = g_model.members_of_part_occ.find(part_occurrence);
+  std::vector<MODEL_tag_t> members;
+  if (it != g_model.members_of_part_occ.end())
+    for (MODEL_tag_t m : it->second)
+      if (find(m) != nullptr)
+        members.push_back(m);
+  return members;
 }
 
 MODEL_tag_t OCC_ask_prototype(MODEL_tag_t occurrence) {

@@ -37,6 +37,11 @@ struct om_s {
   std::map<OM_id_t, class_s> classes;
   std::map<OM_id_t, attribute_s> attributes;
   OM_id_t next_id = FIRST_FREE_ID;
+  // Fixed ids are a schema's own: (schema, fixed id) to the id in use, and
+  // back. Where another schema holds the number first, the class or
+  // attribute keeps an id of its own and answers to the fixed one.
+  std::map<std::pair<OM_id_t, OM_id_t>, OM_id_t> fixed;
+  std::map<OM_id_t, OM_id_t> fixed_of;
 };
 om_s g_om;
 
@@ -124,14 +129,66 @@ OM_id_t OM_create_attribute(OM_id_t owner_class, const char *name, int kind, int
   return id;
 }
 
+namespace {
+
+OM_id_t schema_of_class(OM_id_t owner_class) {
+  auto it = g_om.classes.find(owner_class);
+  return it != g_om.classes.end() ? it->second.schema : OM_NULL_ID;
+}
+
+// Whether the fixed id is free in the schema; when another schema holds the
+// number, `current` answers to it as an alias and keeps its own id.
+enum class fixing_e { refused, alias, move };
+fixing_e fixing(OM_id_t schema, OM_id_t current, OM_id_t fixed) {
+  if (fixed == OM_NULL_ID)
+    return fixing_e::refused;
+  const auto in_schema = g_om.fixed.find({schema, fixed});
+  if (in_schema != g_om.fixed.end() && in_schema->second != current)
+    return fixing_e::refused;
+  if (!id_taken(fixed))
+    return fixing_e::move;
+  const auto holder = g_om.fixed_of.find(fixed);
+  const OM_id_t holder_schema =
+      g_om.classes.count(fixed) ? schema_of_class(fixed)
+      : g_om.attributes.count(fixed) ? schema_of_class(g_om.attributes[fixed].info.owner_class)
+                                     : OM_NULL_ID;
+  if (holder_schema == schema || (holder == g_om.fixed_of.end() && holder_schema == OM_NULL_ID))
+    return fixing_e::refused;
+  g_om.fixed[{schema, fixed}] = current;
+  g_om.fixed_of[current] = fixed;
+  return fixing_e::alias;
+}
+
+void record_fixed(OM_id_t schema, OM_id_t fixed) {
+  g_om.fixed[{schema, fixed}] = fixed;
+  g_om.fixed_of[fixed] = fixed;
+}
+
+} // namespace
+
+OM_id_t OM_ask_fixed_id(OM_id_t id) {
+  const auto it = om().fixed_of.find(id);
+  return it != g_om.fixed_of.end() ? it->second : id;
+}
+
+OM_id_t OM_lookup_fixed_id(OM_id_t schema, OM_id_t fixed) {
+  const auto it = om().fixed.find({schema, fixed});
+  return it != g_om.fixed.end() ? it->second : OM_NULL_ID;
+}
+
 bool OM_force_class_id(OM_id_t current, OM_id_t fixed) {
   auto it = om().classes.find(current);
   if (it == g_om.classes.end())
     return false;
-  if (current == fixed)
+  const OM_id_t schema = it->second.schema;
+  if (current == fixed) {
+    record_fixed(schema, fixed);
     return true;
-  if (fixed == OM_NULL_ID || id_taken(fixed))
-    return false;
+  }
+  const fixing_e how = fixing(schema, current, fixed);
+  if (how != fixing_e::move)
+    return how == fixing_e::alias;
+  record_fixed(schema, fixed);
   class_s moved = std::move(it->second);
   g_om.classes.erase(it);
   if (moved.descriptor == current)
@@ -155,10 +212,15 @@ bool OM_force_attribute_id(OM_id_t current, OM_id_t fixed) {
   auto it = om().attributes.find(current);
   if (it == g_om.attributes.end())
     return false;
-  if (current == fixed)
+  const OM_id_t schema = schema_of_class(it->second.info.owner_class);
+  if (current == fixed) {
+    record_fixed(schema, fixed);
     return true;
-  if (fixed == OM_NULL_ID || id_taken(fixed))
-    return false;
+  }
+  const fixing_e how = fixing(schema, current, fixed);
+  if (how != fixing_e::move)
+    return how == fixing_e::alias;
+  record_fixed(schema, fixed);
   attribute_s moved = std::move(it->second);
   g_om.attributes.erase(it);
   moved.info.id = fixed;

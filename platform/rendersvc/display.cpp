@@ -30,6 +30,8 @@ void DSS_REFRSH_refresh_display() {
   DSS__run_redraw_callbacks(false);
 }
 
+double DSS_ask_length_on_screen(int, double length) { return length / DSS_SCREEN_DOTS_PER_INCH; }
+
 int DSS_VIEW_ask_active_vseq_of_tag(std::uint32_t view_tag) {
   const auto found = display().active_vseq.find(view_tag);
   return found == display().active_vseq.end() ? 0 : found->second;

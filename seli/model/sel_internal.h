@@ -32,6 +32,7 @@ public:
   restore(const restore &) = delete;
   restore &operator=(const restore &) = delete;
   ~restore() { where_ = saved_; }
+  const T &saved() const { return saved_; }
 
 private:
   T &where_;

@@ -12,6 +12,7 @@
 #include "modeldoc/object_pieces.h"
 #include "modeldoc/pick_records.h"
 #include <kvui/git.h>
+#include <kvui/sel_fp.h>
 #include <kvui/sel_pick.h>
 #include <kvui/sel_pickmap.h>
 
@@ -255,6 +256,7 @@ void SEL__nearest(const double position[3], KVUI_selection_s *context) {
   }
   SEL_CON_report_hits(context);
   SEL_CON_clear();
+  SEL__fp_order_candidates(&context->q_cand_list);
   if (context->cand_list_cb != nullptr)
     context->cand_list_cb(context, &context->q_cand_list, context->appl_data);
 }

@@ -20,6 +20,7 @@
 #include "modeltools/color.h"
 #include "modelview/display_kinds.h"
 #include "sampler/curves.h"
+#include "meshobj/elem_coll.h"
 
 namespace {
 // The library these tests link reads "LAYUI" in its release's slot order.
@@ -44,6 +45,7 @@ void kvui_test_reset_session() {
   MODELTOOLS_reset_session();
   MODELVIEW_reset_session();
   SAMPLER_reset_session();
+  SFEM__reset_for_tests();
   HL_reset();
   MODEL__reset_for_tests();
   PART_DISPLAY__reset_for_tests();

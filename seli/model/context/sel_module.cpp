@@ -6,12 +6,14 @@
 #include "modeldoc/model.h"
 #include "quiln/quiln.h"
 #include "seli/model/pickmap/pick_map_internal.h"
+#include "seli/model/priority/sel_fp_internal.h"
 #include "seli/model/pscm/sel_om_internal.h"
 #include "seli/model/sel_internal.h"
 #include "seli/model/sel_stack_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_prefs.h>
+#include <kvui/sel_proxy.h>
 #include <kvui/sel_pscm.h>
 #include <kvui/sel_schema.h>
 #include <kvui/sel_ui.h>
@@ -105,12 +107,15 @@ void SEL_init_module() {
   SEL_register_error_table();
   SEL_ask_superhilite_cb_reason();
   SEL_init_schema();
+  SEL_PROXY_init_schema();
+  SEL_FREC_PROXY_init_schema();
   sel::create_module_root();
   if (SEL_ask_om_persistent_list() == nullptr)
     SEL_set_om_psls(SEL_create_om_selection_list(), SEL_create_om_selection_list());
   SEL_stack_create_persistent();
   sel::start_pick_maps();
   SEL_read_selection_preferences();
+  sel::fp::init();
   CONTEXT_add_chg_root_part_cb(after_root_part_change);
   CONTEXT_add_pre_chg_rt_pt_cb(before_root_part_change);
 }

@@ -3,8 +3,10 @@
 // fit is dropped (the user is asked when some of it fits), the number of
 // gesture groups is limited, and the rest goes to the target's list at
 // once or when the target's loop is entered.
+#include <iterator>
 #include <vector>
 
+#include "basesvc/sm.h"
 #include "commonkit/stub.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
@@ -17,6 +19,7 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_inherit.h>
+#include <kvui/sel_proxy.h>
 #include <kvui/sel_pscm.h>
 #include <kvui/sel_ui.h>
 
@@ -27,7 +30,9 @@ constexpr int FEATURE = 205;
 constexpr int GESTURE_MASK_CHAIN_BIT = 21, GESTURE_CHAIN_PICK = 27;
 constexpr int INHERIT_GESTURE = 11;
 constexpr int UNDO_ENTRY_INHERIT = 15;
-constexpr int PROXY_ANY = 0, PROXY_DATUMS_SKETCHES_OCCURRENCES = 5;
+// What a feature may be replaced by when the search is not for any kind:
+// datum planes and axes, sketches and components.
+constexpr int DATUMS_SKETCHES_OCCURRENCES[] = {197, 196, 134, 63};
 constexpr int ANSWER_NO = -3, ANSWER_YES_ALWAYS = -4;
 
 struct state_s {
@@ -114,27 +119,28 @@ bool operation_takes(const SEL_selected_object_s &object, const KVUI_selection_s
          target->feature_procs.accept(object.eid);
 }
 
-// Replacement records a proxy search finds for a refused object. A search
-// for a feature's datums, sketches and occurrences keeps only what the
-// operation takes.
+// Replacement records a proxy search finds for a refused object, appended
+// to `out`. A search for a feature's datums, sketches and occurrences keeps
+// only what the operation takes.
 int proxies(SEL_selected_object_s *object, KVUI_selection_s *target, SEL_list_s *out) {
   const int hierarchy = search_hierarchy();
-  if (hierarchy == 1)
-    return SEL_proxy_inherit(object, target, PROXY_ANY, out);
-  if (hierarchy != 0 || object->type != FEATURE)
+  if (hierarchy != 1 && (hierarchy != 0 || object->type != FEATURE))
     return 0;
-  SEL_list_s found{};
-  SEL_initialize_selection_list(&found);
-  SEL_proxy_inherit(object, target, PROXY_DATUMS_SKETCHES_OCCURRENCES, &found);
+  const bool any = hierarchy == 1;
+  int n = 0;
+  SEL_selected_object_s *found = nullptr;
+  if (any ? !SEL_proxy_inherit(object, target, SEL_PROXY_ACCEPT_CLASSES, 0, nullptr, &n, &found)
+          : !SEL_proxy_inherit(object, target, SEL_PROXY_ACCEPT_CLASSES,
+                               static_cast<int>(std::size(DATUMS_SKETCHES_OCCURRENCES)),
+                               DATUMS_SKETCHES_OCCURRENCES, &n, &found))
+    return 0;
   int kept = 0;
-  SEL_selected_object_s *r = nullptr;
-  while (SEL_find_next_in_list(&found, &r))
-    if (operation_takes(*r, target)) {
-      SEL_selected_object_s copy = *r;
-      SEL_add_to_list(out, &copy);
+  for (int i = 0; i < n; ++i)
+    if (any || operation_takes(found[i], target)) {
+      SEL_add_to_list(out, &found[i]);
       ++kept;
     }
-  SEL__free_list_items(&found);
+  SM_free(found);
   return kept;
 }
 

@@ -44,7 +44,16 @@ MODEL_tag_t PART_ask_work_part();
 MODEL_tag_t PART_ask_root_part();
 // The part an object belongs to (its prototype's part for an occurrence).
 MODEL_tag_t PART_ask_part_of_object(MODEL_tag_t object);
+// A part line may say "fem" (a finite-element part) or "sim" (a simulation part).
 bool PART_is_fem_part(MODEL_tag_t part);
+bool PART_is_simulation_part(MODEL_tag_t part);
+// Told after the work part changed (each callback once, however often it
+// is registered); the host or a test changes it (false for no such part).
+using CONTEXT_work_part_cb_t = void (*)();
+void CONTEXT_add_chg_work_part_cb(CONTEXT_work_part_cb_t cb);
+bool PART__set_work_part(MODEL_tag_t part);
+// The sketch being edited ("activesketch <tag>" in a file), 0 for none.
+MODEL_tag_t SKET_ask_active_sketch();
 
 // ---- Entities ------------------------------------------------------------------
 bool OM_is_object_alive(MODEL_tag_t tag);
@@ -175,6 +184,9 @@ std::vector<MODEL_tag_t> THD_ask_thread_arcs_of_body(MODEL_tag_t body);
 // face's body ("body="), a body's faces, the edges bounding a face and the
 // faces an edge bounds (an edge's "face=" words).
 MODEL_tag_t SIMTOPO_ask_body_of_face(MODEL_tag_t face);
+// The solid body of a solid face or edge (type 70, subtype 2 or 3, given
+// "body=<tag>"), 0 for none.
+MODEL_tag_t ES_ask_body_of_topology(MODEL_tag_t face_or_edge);
 std::vector<MODEL_tag_t> SIMTOPO_ask_faces_of_body(MODEL_tag_t body);
 std::vector<MODEL_tag_t> SIMTOPO_ask_edges_of_face(MODEL_tag_t face);
 std::vector<MODEL_tag_t> SIMTOPO_ask_faces_of_edge(MODEL_tag_t edge);
@@ -204,6 +216,10 @@ void PMI_preprocess_for_selection(MODEL_tag_t root_part, MODEL_tag_t object, MOD
 // ---- Occurrences ---------------------------------------------------------------
 bool OCC_is_occurrence(MODEL_tag_t tag);
 bool OCC_is_part_occurrence(MODEL_tag_t tag);
+// A part occurrence given "lightweight" (or a shadow of one) is shown
+// light-weight; the entity occurrences a part occurrence holds, in tag order.
+bool OCC_is_lightweight(MODEL_tag_t tag);
+std::vector<MODEL_tag_t> OCC_ask_entity_occurrences(MODEL_tag_t part_occurrence);
 MODEL_tag_t OCC_ask_prototype(MODEL_tag_t occurrence);
 // The part occurrence that holds an occurrence (itself for a part
 // occurrence), 0 when none.

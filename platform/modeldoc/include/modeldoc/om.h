@@ -40,10 +40,17 @@ OM_id_t OM_create_class(OM_id_t schema, const char *name, const char *parent,
 // has an attribute of that name.
 OM_id_t OM_create_attribute(OM_id_t owner_class, const char *name, int kind, int array_size,
                             OM_id_t target_class, std::uint32_t properties, int flags);
-// Gives a class or an attribute a fixed id; false when the id is taken by
-// another one or the old id names nothing.
+// Gives a class or an attribute a fixed id of its schema; false when the
+// schema already gives that id to another one or the old id names nothing.
+// Fixed ids are per schema: when another schema holds the number, the class
+// or attribute keeps its id in use and answers to the fixed one below.
 bool OM_force_class_id(OM_id_t current, OM_id_t fixed);
 bool OM_force_attribute_id(OM_id_t current, OM_id_t fixed);
+// The fixed id of a class or attribute in its schema (the id itself when
+// it has none), and the class or attribute of a schema's fixed id (0 when
+// none).
+OM_id_t OM_ask_fixed_id(OM_id_t id);
+OM_id_t OM_lookup_fixed_id(OM_id_t schema, OM_id_t fixed);
 // Lookups by name across all schemas; the attribute lookup follows the
 // class's parents.
 OM_id_t OM_special_lookup_class(const char *name);

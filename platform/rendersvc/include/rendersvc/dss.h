@@ -8,6 +8,11 @@ void DSS_REFRSH_refresh_display();
 // The active view sequence of a view, 0 when the view has none.
 int DSS_VIEW_ask_active_vseq_of_tag(std::uint32_t view_tag);
 
+// A length in a view's device units as a length on the screen, in inches
+// (the screen shows DSS_SCREEN_DOTS_PER_INCH device units per inch).
+inline constexpr double DSS_SCREEN_DOTS_PER_INCH = 96.0;
+double DSS_ask_length_on_screen(int view, double length);
+
 // Test support.
 int DSS_REFRSH__ask_refresh_count();
 // Gives a view its active view sequence (0 removes it).

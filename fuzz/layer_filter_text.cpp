@@ -1,0 +1,147 @@
+// Typed layer strings and layer-category filter texts in the Detailed
+// Filtering dialog, over a part whose layer states and categories the
+// input may add to: a string is taken exactly when it names a layer or a
+// range within 1 to 256 or a category, and then sets just those layers;
+// anything else leaves the layers as they were. No crash, no hang.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "headless/headless.h"
+#include "headless/headless_desc.h"
+#include "headless/headless_dialogs.h"
+#include "modeldoc/layers.h"
+#include "modeldoc/model.h"
+#include "session_reset.h"
+#include "session_runs.h"
+#include <kvui/evt.h>
+#include <kvui/git.h>
+#include <kvui/sel.h>
+#include <kvui/sel_dfil.h>
+
+namespace {
+
+constexpr const char *BASE = "part 1 work\nview 1 0 0 1000 800 work\ncategory BOLTS 5-7\n"
+                             "object 10 type=3 layer=5 box=1:0,0,10,10\n";
+constexpr std::size_t INPUT_LIMIT = 4096;
+constexpr std::size_t MAX_MODEL_LINES = 64;
+constexpr std::size_t MAX_STRINGS = 16;
+constexpr std::size_t MAX_TYPED = 100; // the dialog's field holds more
+
+void require(bool ok) {
+  if (!ok)
+    std::abort();
+}
+
+std::set<int> enabled_layers() {
+  std::set<int> on;
+  std::vector<SEL_DFIL_layer_item_s> items;
+  if (SEL_DFIL_ask_layer_items(SEL_ask_current_selection_context(), &items))
+    for (const SEL_DFIL_layer_item_s &item : items)
+      if (item.enabled)
+        on.insert(item.layer);
+  return on;
+}
+
+std::set<int> selectable_between(long first, long last) {
+  int states[LAYER_LAST];
+  base_Layer_AskStates(states);
+  std::set<int> layers;
+  for (long n = std::min(first, last); n <= std::max(first, last); ++n)
+    if (states[n - 1] == LAYER_STATE_SELECTABLE || states[n - 1] == LAYER_STATE_WORK)
+      layers.insert(static_cast<int>(n));
+  return layers;
+}
+
+// What the string must leave enabled, given what was before.
+std::set<int> expected(const std::string &typed, const std::set<int> &before) {
+  long first = 0, last = 0;
+  std::string category;
+  switch (base_Layer_EvaluateString(typed.c_str(), &first, &last, &category)) {
+  case LAYER_STRING_SINGLE:
+  case LAYER_STRING_RANGE:
+    if (first < LAYER_FIRST || first > LAYER_LAST || last < LAYER_FIRST || last > LAYER_LAST)
+      return before;
+    return selectable_between(first, last);
+  case LAYER_STRING_CATEGORY: {
+    std::vector<int> layers;
+    base_Layer_AskCategory(category.c_str(), &layers);
+    std::set<int> out;
+    for (int n : layers)
+      for (int m : selectable_between(n, n))
+        out.insert(m);
+    return out;
+  }
+  default:
+    return before;
+  }
+}
+
+std::vector<std::string> lines_of(const std::string &text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos)
+      break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  fuzz::quiet_session();
+  kvui_test_reset_session();
+  MODEL__reset_for_tests();
+  const std::string text(reinterpret_cast<const char *>(data), std::min<std::size_t>(size, INPUT_LIMIT));
+  std::string model = BASE;
+  std::vector<std::string> strings;
+  for (const std::string &line : lines_of(text)) {
+    if (line.find('\0') != std::string::npos)
+      continue;
+    if ((line.rfind("layer ", 0) == 0 || line.rfind("category ", 0) == 0)) {
+      if (model.size() < INPUT_LIMIT && std::count(model.begin(), model.end(), '\n') < static_cast<long>(MAX_MODEL_LINES))
+        model += line + "\n";
+    } else if (strings.size() < MAX_STRINGS) {
+      strings.push_back(line.substr(0, MAX_TYPED));
+    }
+  }
+  std::string error;
+  if (MODEL_load_text(model.c_str(), &error) != 0 && MODEL_load_text(BASE, &error) != 0)
+    return 0;
+  SEL_stack_init_module();
+  SEL_init_module();
+  GIT_init_module();
+
+  HL_queue_call(
+      [] {
+        SEL_dfil_ui_run_dialog(SEL_DFIL_PAGE_LAYERS);
+        EVT_loop_set_return_value(1);
+      },
+      "the dialog");
+  if (!strings.empty())
+    HL_queue_set_item("Category Filter", strings.front());
+  auto before = std::make_shared<std::set<int>>();
+  for (std::size_t i = 1; i < strings.size(); ++i) {
+    const std::string typed = strings[i];
+    HL_queue_call([before] { *before = enabled_layers(); }, "before");
+    HL_queue_set_item("Layer or Category", typed);
+    HL_queue_call([before, typed] { require(enabled_layers() == expected(typed, *before)); }, "after");
+  }
+  HL_queue_press(HL_NAV_OK);
+  fuzz::run_session([] {
+    int response = 0;
+    EVT_loop_attributes_s attributes;
+    EVT_loop_init_attributes(&attributes);
+    EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, &attributes);
+  });
+  return 0;
+}

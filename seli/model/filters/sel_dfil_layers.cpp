@@ -1,0 +1,281 @@
+// The detailed filter's layers: the layers the part lets be selected, set
+// from the Detailed Filtering dialog's list, from layer categories, from a
+// typed string or from a picked object, and shown in the dialog's list and
+// the selection toolbar's layer box.
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "kvui/base/reports.h"
+#include "kvui/base/session_state.h"
+#include "modeldoc/layers.h"
+#include "modeldoc/model.h"
+#include "seli/model/filters/sel_dfil_internal.h"
+#include "seli/model/sel_internal.h"
+#include <kvui/git_context.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/mt_runtime.h>
+#include <kvui/mt_support.h>
+#include <kvui/sel_dfil.h>
+
+namespace {
+
+constexpr const char *ALL_LAYERS = "All";
+constexpr const char *INHERIT_CUE = "Select object to enable it's layer.";
+constexpr const char *INHERIT_NAME = "SEL_DFIL Inherit Lyr";
+constexpr int INHERIT_SELECTION_KIND = 14;
+constexpr std::uint32_t INHERIT_GESTURES = GIT_GCB_SINGLE_SELECTION;
+
+struct state_s {
+  std::vector<std::string> names; // "1" to "256", made once
+  bool categories_filled = false;
+  KVUI_selection_s *inherit = nullptr;
+};
+state_s s;
+const kvui::session_registration reg{"detailed filter layers", [] { s = state_s{}; }};
+
+const std::string &name_of(int layer) {
+  if (s.names.empty())
+    for (int n = LAYER_FIRST; n <= LAYER_LAST; ++n)
+      s.names.push_back(std::to_string(n));
+  return s.names[static_cast<std::size_t>(layer - LAYER_FIRST)];
+}
+
+bool layer_on(const KVUI_selection_s *c, int layer) {
+  return ((c->full_filter.layers[layer / 32] >> (layer % 32)) & 1u) != 0;
+}
+void set_layer(KVUI_selection_s *c, int layer, bool on) {
+  if (on)
+    c->full_filter.layers[layer / 32] |= 1u << (layer % 32);
+  else
+    c->full_filter.layers[layer / 32] &= ~(1u << (layer % 32));
+}
+void clear_layers(KVUI_selection_s *c) {
+  for (int n = LAYER_FIRST; n <= LAYER_LAST; ++n)
+    set_layer(c, n, false);
+}
+
+bool in_range(long layer) { return layer >= LAYER_FIRST && layer <= LAYER_LAST; }
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  return text;
+}
+
+void refuse(const std::string &why) {
+  kvui::note("Detailed filter: %s", why.c_str());
+  KVUI_set_message(UI_STATUS_AREA, why.c_str(), false, true);
+}
+
+void apply_category(KVUI_selection_s *c, const char *name) {
+  std::vector<int> layers;
+  if (base_Layer_AskCategory(name, &layers))
+    for (int n : layers)
+      if (in_range(n))
+        set_layer(c, n, true);
+}
+
+// After every change of layers: the reset bit and the dialog's reset item
+// follow whether some selectable layer is off; the list and the box show
+// the layers again.
+void changed(KVUI_selection_s *c) { SEL_DFIL_refresh_layers(c); }
+
+void end_inherit_context() {
+  KVUI_selection_s *context = s.inherit;
+  if (context == nullptr)
+    return;
+  s.inherit = nullptr;
+  SEL_free_list(&context->selected_list, true);
+  SEL_pop_current_selection(context);
+}
+
+int inherit_gesture(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
+  KVUI_selection_s *context = pick != nullptr ? pick->selection : nullptr;
+  if (context == nullptr || context != s.inherit || context->g != SELECT_SINGLE)
+    return 0;
+  SEL_selected_object_s *object = nullptr;
+  if (!SEL_find_head_of_list(&context->selected_list, &object) || object == nullptr)
+    return 0;
+  const tag_t picked = object->eid;
+  end_inherit_context();
+  MODEL_display_attributes_s attributes{};
+  KVUI_selection_s *current = SEL_ask_current_selection_context();
+  if (current == nullptr || !ES_ask_display_attributes(picked, &attributes) || !in_range(attributes.layer))
+    return 0;
+  if (!layer_on(current, attributes.layer)) {
+    set_layer(current, attributes.layer, true);
+    changed(current);
+  }
+  return 0;
+}
+
+void inherit_popped(int, int, void *) { s.inherit = nullptr; }
+
+} // namespace
+
+void SEL_DFIL_enable_all_layers(KVUI_selection_s *context) {
+  if (context == nullptr)
+    return;
+  for (int n = LAYER_FIRST; n <= LAYER_LAST; ++n)
+    set_layer(context, n, true);
+}
+
+bool SEL_DFIL_ask_layer_items(KVUI_selection_s *context, std::vector<SEL_DFIL_layer_item_s> *items) {
+  if (context == nullptr || items == nullptr)
+    return false;
+  items->clear();
+  int states[LAYER_LAST];
+  base_Layer_AskStates(states);
+  for (int n = LAYER_FIRST; n <= LAYER_LAST; ++n) {
+    const int state = states[n - LAYER_FIRST];
+    if (state == LAYER_STATE_SELECTABLE || state == LAYER_STATE_WORK)
+      items->push_back({n, name_of(n), layer_on(context, n)});
+  }
+  return true;
+}
+
+void SEL_DFIL_load_layer_list(KVUI_selection_s *context) {
+  DLG_cb_data_s *dialog = SEL_dfil_ui_ask_dialog();
+  std::vector<SEL_DFIL_layer_item_s> items;
+  if (dialog == nullptr || s.inherit != nullptr || !SEL_DFIL_ask_layer_items(context, &items))
+    return;
+  if (!s.categories_filled) {
+    SEL_DFIL_load_layer_categories(nullptr);
+    s.categories_filled = true;
+  }
+  std::vector<std::string> labels;
+  std::vector<bool> on;
+  int first_enabled = 0;
+  for (const SEL_DFIL_layer_item_s &item : items) {
+    labels.push_back(item.name);
+    on.push_back(item.enabled);
+    if (item.enabled && first_enabled == 0)
+      first_enabled = static_cast<int>(labels.size());
+  }
+  sel::dfil::fill_list(dialog, SEL_DFIL_ITEM_LAYER_LIST, labels, on);
+  if (first_enabled > 0)
+    mtSetListPosition(dialog, SEL_DFIL_ITEM_LAYER_LIST, first_enabled);
+}
+
+void SEL_DFIL_load_layer_combobox(KVUI_selection_s *context) {
+  std::vector<SEL_DFIL_layer_item_s> items;
+  if (!SEL_DFIL_ask_layer_items(context, &items))
+    return;
+  std::vector<std::string> entries{ALL_LAYERS};
+  int enabled = 0, one = SEL_DFIL_NO_ENTRY;
+  for (const SEL_DFIL_layer_item_s &item : items) {
+    entries.push_back(item.name);
+    if (item.enabled) {
+      ++enabled;
+      one = static_cast<int>(entries.size()) - 1;
+    }
+  }
+  int shown = SEL_DFIL_NO_ENTRY;
+  if (enabled == static_cast<int>(items.size()))
+    shown = 0;
+  else if (enabled == 1)
+    shown = one;
+  SEL_toolbar_set_layer_box(entries, shown);
+}
+
+void SEL_DFIL_refresh_layers(KVUI_selection_s *context) {
+  std::vector<SEL_DFIL_layer_item_s> items;
+  if (!SEL_DFIL_ask_layer_items(context, &items))
+    return;
+  const bool some_off = std::any_of(items.begin(), items.end(),
+                                    [](const SEL_DFIL_layer_item_s &i) { return !i.enabled; });
+  SEL_set_reset_button(context, SEL_RESET_LAYERS, some_off);
+  if (DLG_cb_data_s *dialog = SEL_dfil_ui_ask_dialog()) {
+    mtChangeItemSensitivity(dialog, SEL_DFIL_ITEM_LAYER_RESET, some_off ? 1 : 0);
+    if (SEL_dfil_ui_ask_active_page() == SEL_DFIL_PAGE_LAYERS)
+      SEL_DFIL_load_layer_list(context);
+  }
+  SEL_DFIL_load_layer_combobox(context);
+}
+
+void SEL_DFIL_load_layer_categories(const char *filter_text) {
+  DLG_cb_data_s *dialog = SEL_dfil_ui_ask_dialog();
+  if (dialog == nullptr)
+    return;
+  const std::string wanted = lower(filter_text != nullptr ? filter_text : "");
+  std::vector<std::string> labels;
+  for (const std::string &name : base_Layer_CreateCategoryList())
+    if (wanted.empty() || lower(name).find(wanted) != std::string::npos)
+      labels.push_back(name);
+  sel::dfil::fill_list(dialog, SEL_DFIL_ITEM_CATEGORY_LIST, labels, {});
+}
+
+void SEL_DFIL_apply_layer_list() {
+  DLG_cb_data_s *dialog = SEL_dfil_ui_ask_dialog();
+  KVUI_selection_s *context = SEL_ask_current_selection_context();
+  if (dialog == nullptr || context == nullptr)
+    return;
+  const sel::dfil::list_choice_s choice = sel::dfil::ask_list(dialog, SEL_DFIL_ITEM_LAYER_LIST);
+  clear_layers(context);
+  for (std::size_t i = 0; i < choice.labels.size(); ++i) {
+    if (!choice.selected[i])
+      continue;
+    const int layer = std::atoi(choice.labels[i].c_str());
+    if (in_range(layer))
+      set_layer(context, layer, true);
+  }
+  changed(context);
+}
+
+void SEL_DFIL_set_layers_from_categories(int count, const char *const names[]) {
+  KVUI_selection_s *context = SEL_ask_current_selection_context();
+  if (context == nullptr || (count > 0 && names == nullptr))
+    return;
+  clear_layers(context);
+  for (int i = 0; i < count; ++i)
+    apply_category(context, names[i]);
+  changed(context);
+}
+
+bool SEL_DFIL_set_layers_from_string(const char *text) {
+  KVUI_selection_s *context = SEL_ask_current_selection_context();
+  if (context == nullptr || text == nullptr)
+    return false;
+  long first = 0, last = 0;
+  std::string category;
+  switch (base_Layer_EvaluateString(text, &first, &last, &category)) {
+  case LAYER_STRING_SINGLE:
+  case LAYER_STRING_RANGE: {
+    if (!in_range(first) || !in_range(last)) {
+      refuse(kvui::format("Layers are numbered from %d to %d", LAYER_FIRST, LAYER_LAST));
+      return false;
+    }
+    clear_layers(context);
+    for (long n = std::min(first, last); n <= std::max(first, last); ++n)
+      set_layer(context, static_cast<int>(n), true);
+    break;
+  }
+  case LAYER_STRING_CATEGORY:
+    clear_layers(context);
+    apply_category(context, category.c_str());
+    break;
+  default:
+    return false;
+  }
+  changed(context);
+  return true;
+}
+
+void SEL_DFIL_start_inherit_layer() {
+  if (s.inherit != nullptr)
+    return;
+  KVUI_selection_s *context =
+      SEL_push_current_selection(INHERIT_SELECTION_KIND, false, false, inherit_popped, nullptr, INHERIT_CUE);
+  if (context == nullptr)
+    return;
+  GIT_debug_string(context, INHERIT_NAME);
+  context->appl_data = nullptr;
+  GIT_set_gesture_mask(context, INHERIT_GESTURES);
+  SEL_enable_all_std_types(&context->filter);
+  GIT_register_gesture_cb(context, inherit_gesture);
+  s.inherit = context;
+}
+
+void SEL_DFIL_end_inherit_layer() { end_inherit_context(); }

@@ -1,0 +1,10 @@
+// The proxies' filter methods, installed in their classes.
+#pragma once
+#include "modeldoc/model.h"
+
+namespace sel::proxy {
+
+bool filter_candidate(MODEL_tag_t proxy, MODEL_tag_t candidate);
+bool frec_filter_candidate(MODEL_tag_t proxy, MODEL_tag_t candidate);
+
+} // namespace sel::proxy
