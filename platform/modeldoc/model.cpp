@@ -1192,9 +1192,12 @@ std::vector<MODEL_tag_t> OCC_ask_entity_occurrences(MODEL_tag_t part_occurrence)
   const auto it = g_model.members_of_part_occ.find(part_occurrence);
   std::vector<MODEL_tag_t> members;
   if (it != g_model.members_of_part_occ.end())
-    for (MODEL_tag_t m : it->second)
-      if (find(m) != nullptr)
+    for (MODEL_tag_t m : it->second) {
+      // Display objects of another object and blanked members are not held.
+      const object_s *o = find(m);
+      if (o != nullptr && o->shows == 0 && !o->attrs.blanked)
         members.push_back(m);
+    }
   return members;
 }
 
@@ -1822,16 +1825,6 @@ bool OCC_is_stub(DSS_tag_t part_occurrence) {
 bool OCC_is_geometrically_visible(DSS_tag_t part_occurrence) {
   const object_s *o = find(part_occurrence);
   return o != nullptr && !o->attrs.blanked;
-}
-
-std::vector<DSS_tag_t> OCC_ask_entity_occurrences(DSS_tag_t part_occurrence) {
-  std::vector<DSS_tag_t> found;
-  if (part_occurrence == 0)
-    return found;
-  for (const auto &[tag, o] : g_model.objects)
-    if (o.part_occ == part_occurrence && o.shows == 0 && !o.attrs.blanked)
-      found.push_back(tag);
-  return found;
 }
 
 const MODEL_object_geometry_s *MODEL__geometry_of(MODEL_tag_t object) {

@@ -166,7 +166,7 @@ TEST_F(SelDetailedFilterTest, AnObjectPickedLendsItsLayer) {
     SEL_initialize_selected_object_full(&line, 11);
     SEL_add_to_list(&inherit->selected_list, &line);
     inherit->g = SELECT_SINGLE;
-    KVUI_DIALOG_PICK_CB_s pick{inherit};
+    KVUI_DIALOG_PICK_CB_s pick{KVUI_PICK_REASON_GESTURE, inherit};
     inherit->gesture_cb(nullptr, nullptr, &pick);
     EXPECT_EQ(SEL_ask_current_selection_context(), ctx_) << "the pick's context is gone";
     EXPECT_EQ(layers(), (std::set<int>{5, 8}));

@@ -6,6 +6,7 @@
 #include "basesvc/sm.h"
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dss_xcb.h"
+#include "headless/headless_desc.h"
 #include "sel_fixture.h"
 #include <kvui/sel_fp.h>
 #include <kvui/sel_pick.h>
