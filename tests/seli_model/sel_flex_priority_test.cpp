@@ -46,6 +46,9 @@ protected:
   static KVUI_selection_s *picking_context() {
     KVUI_selection_s *c = SEL_ask_persistent_context();
     SEL_enable_all_std_types(&c->filter);
+    // Faces are not among the standard types: the filter names them.
+    const int faces[] = {72};
+    SEL_enable_rm_subtypes(&c->filter, 1, faces);
     c->view = 1;
     return c;
   }
