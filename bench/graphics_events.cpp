@@ -6,6 +6,7 @@
 // windows against one ("windows_growth", at most 1.5).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -42,13 +43,18 @@ int answer(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *) {
   return 0;
 }
 
-// Objects on a grid of small boxes over the view.
+// Small boxes scattered over the view as a drawing puts them (rows of a
+// regular grid would lie across the pick maps' split lines).
 std::string model_text(int objects) {
   std::string text = "part 1\nview 1 0 0 " + std::to_string(VIEW_WIDTH) + " " +
                      std::to_string(VIEW_HEIGHT) + " work\n";
-  const int columns = 400;
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<double>((seed >> 8) % static_cast<std::uint32_t>(range * 100)) / 100;
+  };
   for (int t = 1; t <= objects; ++t) {
-    const double x = 1 + (t % columns) * 2.5, y = 1 + (t / columns) % 320 * 2.5;
+    const double x = next(VIEW_WIDTH - 2), y = next(VIEW_HEIGHT - 2);
     text += "object " + std::to_string(FIRST_TAG + t) + " type=3 box=1:" + std::to_string(x) + "," +
             std::to_string(y) + "," + std::to_string(x + 1) + "," + std::to_string(y + 1) + "\n";
   }
