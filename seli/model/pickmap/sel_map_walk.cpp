@@ -70,8 +70,8 @@ bool pickable_view_type(int type) {
   return (type >= 0 && type <= 6) || type == TYPE_DRAWING_VIEW || type == 12;
 }
 
-// The pick radius on the screen (pixels): half the selection ball. A ball
-// that nothing has sized yet leaves the least pick radius.
+// The pick radius on the screen (pixels): half the selection ball; an
+// unsized ball (size 0) gives the least pick radius.
 double aperture_of_ball() {
   int type = 0;
   double size = 0;

@@ -170,7 +170,7 @@ bool SEL__compute_candidate_distance(SEL__pick_s *pick, SEL_selected_object_s *c
   request.sub_object_option = 0;
   request.services = &services;
   request.bounds_test = 1;
-  // Selection containers are not kept yet: no candidate is on one.
+  // Every candidate is measured as one no selection container lists.
   request.container = 1;
   request.distance = *distance;
   if (!displayable_entity_distance(candidate->eid, &request))
