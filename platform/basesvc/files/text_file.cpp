@@ -20,6 +20,7 @@ struct CFI_text_file_s {
   std::string buffer;      // bytes read and not yet handed out, from `start`
   std::size_t start = 0;
   std::size_t total = 0;   // bytes read from the file
+  std::size_t expected = 0; // the file's size when it was opened
   bool at_end = false;     // the file has no more bytes
   bool failed = false;     // an error ended the reading
   int line_number = 0;
@@ -28,6 +29,21 @@ struct CFI_text_file_s {
 namespace {
 
 constexpr std::size_t READ_CHUNK = 64 * 1024;
+constexpr std::size_t SMALL_CHUNK = 4 * 1024;
+
+// How much the next read asks for: what the file held when opened, one
+// byte more to see its end (or that it grew), never past the size limit
+// plus one. Asking for a whole chunk for a small file costs a large
+// buffer cleared on every read.
+std::size_t next_read_size(std::size_t expected, std::size_t total, std::size_t max_size) {
+  const std::size_t left = expected > total ? expected - total : 0;
+  return std::min({READ_CHUNK, max_size + 1 - total, std::max(SMALL_CHUNK, left + 1)});
+}
+
+std::size_t size_of(int fd) {
+  struct stat facts {};
+  return ::fstat(fd, &facts) == 0 && facts.st_size > 0 ? static_cast<std::size_t>(facts.st_size) : 0;
+}
 
 void register_texts() {
   ERROR_register_message(CFI_ERR_CANNOT_OPEN, "The file could not be opened");
@@ -64,7 +80,7 @@ int fill(CFI_text_file_s &file, std::string *message) {
   }
   const std::size_t old_size = file.buffer.size();
   // One byte past the size limit tells a file that grew while it was read.
-  const std::size_t wanted = std::min(READ_CHUNK, file.limits.max_size + 1 - file.total);
+  const std::size_t wanted = next_read_size(file.expected, file.total, file.limits.max_size);
   file.buffer.resize(old_size + wanted);
   ssize_t got = 0;
   do
@@ -130,11 +146,12 @@ int CFI_read_whole_file(const char *path, std::size_t max_size, std::string *dat
   if (const int code = CFI_open_regular_file(path, max_size, &fd, message); code != 0)
     return code;
   // One byte past the size limit tells a file that grew after it was opened.
+  const std::size_t expected = size_of(fd);
   std::size_t total = 0;
   int code = 0;
   std::string reason;
   for (;;) {
-    const std::size_t wanted = std::min(READ_CHUNK, max_size + 1 - total);
+    const std::size_t wanted = next_read_size(expected, total, max_size);
     data->resize(total + wanted);
     ssize_t got = 0;
     do
@@ -169,6 +186,7 @@ int CFI_open_text_file(const char *path, const CFI_text_limits_s &limits, CFI_te
   opened->fd = fd;
   opened->path = path;
   opened->limits = limits;
+  opened->expected = size_of(fd);
   *file = opened;
   return 0;
 }
