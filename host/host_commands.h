@@ -26,6 +26,7 @@ void host_register_selection_commands(const char *script);
 // "move <tag> <dx> <dy>", "delete <tag>" and "rotate <view>" (before the
 // script is read).
 void host_register_display_commands();
+void host_register_object_popup_commands();
 // gesture-command [double-click] and end-gesture-command.
 void host_register_gesture_commands();
 // Starts the selection model with graphics window 0 (once the user

@@ -102,4 +102,17 @@ TEST(HostPersistentExamples, SelectionPreferencesAreAppliedAndShownAtTheNextStar
   std::remove(registry.c_str());
 }
 
+TEST(HostPersistentExamples, TheObjectPopupOffersWhatIsRegisteredForEverySelectedObject) {
+  HostRun run = run_host("object-popup.kvs");
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output, {"status: Line 'base_edge_line' selected",
+                               "pop-up Dynamic Popup: Say Hello | About",
+                               "status: Arc 'hole_arc' selected - total 2",
+                               "pop-up Dynamic Popup: Say Hello\n", "host: hello from the shell",
+                               "session ended"});
+  // MB3 over the side line, which is not selected, shows nothing.
+  const std::size_t hello = run.output.find("host: hello from the shell");
+  EXPECT_EQ(run.output.find("pop-up", hello), std::string::npos) << run.output;
+}
+
 } // namespace

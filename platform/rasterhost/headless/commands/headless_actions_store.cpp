@@ -7,6 +7,7 @@
 
 #include "basesvc/sm.h"
 #include "commands/headless_commands_internal.h"
+#include "headless/headless.h"
 
 namespace hl::commands {
 namespace {
@@ -187,10 +188,33 @@ void destroy_list(void *widget) {
   forget(list);
 }
 
+// What the user sees of a pop-up: its name and its visible entries, groups
+// parted by " | ".
+void print_popup(const list_s &list) {
+  std::string line = "pop-up " + list.name + ":";
+  bool first = true;
+  for (const item_s *item : list.items) {
+    if (!item->visible)
+      continue;
+    if (item->separator) {
+      line += " |";
+      first = true;
+      continue;
+    }
+    if (item->action == nullptr)
+      continue;
+    line += (first ? " " : ", ") + item->title.value_or(item->action->title);
+    first = false;
+  }
+  HL_print(line);
+}
+
 void *popup_list(void *widget, void *, int, int, int, int, int, int) {
   list_s *list = list_of(widget);
   std::string choice = std::move(g_store.next_popup_choice);
   g_store.next_popup_choice.clear();
+  if (list != nullptr)
+    print_popup(*list);
   if (list == nullptr || choice.empty())
     return nullptr;
   // The user points at an entry by what it shows, or by its command's name.
