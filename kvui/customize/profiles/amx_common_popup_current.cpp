@@ -6,9 +6,11 @@
 #include <kvui/dyn_pop.h>
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>
+#include <kvui/tbr_records.h>
 
 #include <deque>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "basesvc/sm.h"
@@ -102,7 +104,22 @@ private:
   std::deque<choice_s> choices_; // addresses stay while entries are added
 };
 
+// Bars of toolbar definitions whose dock was given or whose bar was made:
+// they are offered apart from their application's bars.
+constexpr std::uint32_t OFFERED_APART = TBR__FLAG_DOCK_GIVEN | TBR__FLAG_BAR_MADE;
+
+std::unordered_set<const AMX__action_list_s *> bars_offered_apart() {
+  std::unordered_set<const AMX__action_list_s *> apart;
+  const TBR__loaded_tools_s *loaded = TBR__ask_manager_list();
+  for (int i = 0; loaded != nullptr && i < loaded->num_loaded; ++i)
+    if (TBR__toolbar_s *toolbar = loaded->tool_list[i]; toolbar != nullptr && (toolbar->flags & OFFERED_APART) != 0)
+      if (const AMX__action_list_s *list = TBR__ask_action_list(toolbar))
+        apart.insert(list);
+  return apart;
+}
+
 void fill(builder_s &builder, const std::vector<AMX__action_list_s *> &lists) {
+  const std::unordered_set<const AMX__action_list_s *> apart = bars_offered_apart();
   for (const char *application = AMX_find_first_application(); application != nullptr;
        application = AMX_find_next_application(application)) {
     bool any = false;
@@ -110,7 +127,8 @@ void fill(builder_s &builder, const std::vector<AMX__action_list_s *> &lists) {
       if (!offerable(list) || list->origin == AMX_ORIGIN_CUSTOM)
         continue;
       const bool internal = list->origin == AMX_ORIGIN_INTERNAL && same_text(application, BASE_APPLICATION);
-      const bool code = list->origin == AMX_ORIGIN_CODE && same_text(list->application, application);
+      const bool code = list->origin == AMX_ORIGIN_CODE && same_text(list->application, application) &&
+                        !apart.contains(list);
       if (internal || code) {
         builder.toolbar(list);
         any = true;
@@ -119,6 +137,14 @@ void fill(builder_s &builder, const std::vector<AMX__action_list_s *> &lists) {
     if (any)
       builder.separator();
   }
+  bool any_apart = false;
+  for (AMX__action_list_s *list : lists)
+    if (offerable(list) && list->origin == AMX_ORIGIN_CODE && apart.contains(list)) {
+      builder.toolbar(list);
+      any_apart = true;
+    }
+  if (any_apart)
+    builder.separator();
   bool any = false;
   for (AMX__action_list_s *list : lists)
     if (offerable(list) && list->origin == AMX_ORIGIN_CUSTOM) {
