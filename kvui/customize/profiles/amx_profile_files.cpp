@@ -204,22 +204,20 @@ void AMX_write_profiles() {
   AMX__write_ui_preferences();
 }
 
-void AMX_write_profile_to_file(const char *application, const char *path) {
+bool AMX_write_profile_to_file(const char *application, const char *path) {
   if (!ERROR_check(path != nullptr, "filename") || path == nullptr)
-    return;
+    return false;
   switch (CFI_get_file_type(path)) {
   case CFI_MTX_TYPE:
     refresh_custom_create_repository();
-    AMX__write_profile_xml(application, path);
-    break;
+    return AMX__write_profile_xml(application, path);
   case CFI_RWS_TYPE:
-    AMX__export_registry_workspace(application, path);
-    break;
+    return AMX__export_registry_workspace(application, path);
   default:
     // Said in every run: a file the user named is not written.
     ERROR_lprintf("Velk writes profiles only to .mtx and .rws files; %s is not written\n", path);
     ERROR_check(false, "cfi_file_type == CFI_MTX_TYPE || cfi_file_type == CFI_RWS_TYPE");
-    break;
+    return false;
   }
 }
 
@@ -263,7 +261,7 @@ void AMX_reset_profile(const char *application) {
   AMX__seed_profile_from_default_role(application);
   set_application_changed();
   AMX_load_profile(application);
-  tell_customize(CUSTOMIZE_PAGES_REFRESHED);
+  refresh_customize_dialog();
   AMX__hold_layout(was_held);
 }
 
