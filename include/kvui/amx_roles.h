@@ -62,6 +62,10 @@ KVUI_EXPORT AMX__role_s *AMX__ask_default_role();
 KVUI_EXPORT void AMX__seed_profile_from_default_role(const char *application);
 // Asks the user, then loads the role file.
 KVUI_EXPORT void AMX_load_workspace(const char *path);
+// Runs the Role Properties dialog for a new role written to `path`, or,
+// without a path, asks for the file first; answers the path of the role
+// file written (the caller frees it with SM_free), else null.
+KVUI_EXPORT char *AMX_create_new_workspace(const char *path, const char *default_name);
 KVUI_EXPORT void AMX__apply_role(AMX__role_s *role);
 // A role of the session's profiles named in `applications` (whole names,
 // comma-separated; null or empty: all) and of its repository.
@@ -72,5 +76,8 @@ KVUI_EXPORT void AMX__hide_custom_toolbars();
 KVUI_EXPORT std::string AMX__unique_name(const char *prefix);
 using AMX_workspace_cb_t = void (*)(const char *path);
 KVUI_EXPORT void AMX_set_workspace_callback(AMX_workspace_cb_t callback);
+// Runs the Role Properties dialog for an existing role file; true when the
+// file was rewritten.
+KVUI_EXPORT bool AMX_edit_workspace(const char *path);
 // Lists the current application's commands in the listing window.
 KVUI_EXPORT void AMX__report_commands();
