@@ -130,6 +130,16 @@ TEST_F(RolePropertiesTest, EditingRewritesTheRoleOrOnlyItsTitle) {
     std::free(text);
   EXPECT_EQ(profiles_of(file).size(), 3u) << "the layout is preserved";
 
+  // A description loses its empty lines.
+  HL_queue_set_item("Preserve Layout Information", "off");
+  HL_queue_set_item("Description", "First\n\nThird\n");
+  HL_queue_press(HL_NAV_OK);
+  EXPECT_TRUE(AMX_edit_workspace(file.c_str()));
+  ASSERT_TRUE(AMX_ask_workspace_properties(file.c_str(), &name, &title, &bitmap, nullptr, &description, nullptr));
+  EXPECT_STREQ(description, "First\nThird");
+  for (char *text : {name, title, bitmap, description})
+    std::free(text);
+
   // Without it the role is made again from the session.
   HL_queue_set_item("Preserve Layout Information", "off");
   HL_queue_press(HL_NAV_OK);
