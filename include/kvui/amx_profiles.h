@@ -82,6 +82,14 @@ KVUI_EXPORT void AMX__record_code_toolbar(AMX__action_list_s *list);
 // False only when the site's default KV_allowMenubarCustomization is
 // defined and false ("0", "false", "no" or "off").
 KVUI_EXPORT bool AMX__is_menubar_customization_allowed();
+// Whether the list is the menubar or one of its menus while the site
+// forbids menubar customization: no edit or drop may change it.
+KVUI_EXPORT bool AMX__is_locked_menubar_list(const AMX__action_list_s *list);
+
+// ---- Quick customization ----
+// The pop-up through which the user shows and hides the items of one bar
+// (the previous one is destroyed first); null when none could be made.
+KVUI_EXPORT AMX__action_list_s *AMX__open_bar_quick_customization(AMX__action_list_s *list);
 
 // ---- Repository ----
 KVUI_EXPORT AMX__content_s *AMX__ask_repository_content(AMX_repository_e which);

@@ -77,5 +77,8 @@ KVUI_EXPORT void AMX__hide_custom_toolbars();
 KVUI_EXPORT std::string AMX__unique_name(const char *prefix);
 using AMX_workspace_cb_t = void (*)(const char *path);
 KVUI_EXPORT void AMX_set_workspace_callback(AMX_workspace_cb_t callback);
+// Runs the Role Properties dialog for an existing role file; true when the
+// file was rewritten.
+KVUI_EXPORT bool AMX_edit_workspace(const char *path);
 // Lists the current application's commands in the listing window.
 KVUI_EXPORT void AMX__report_commands();

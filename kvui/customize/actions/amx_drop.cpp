@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include <kvui/amx_profiles.h>
+
 using namespace kvui::amx;
 
 namespace {
@@ -169,6 +171,12 @@ void AMX__on_drop_item(void *source_list_widget, void *source_item_widget, void 
   if (source_list == nullptr || source == nullptr)
     return;
   AMX__action_list_s *target_list = AMX__find_action_list_by_widget(target_list_widget);
+  // Where the site forbids it, a drop neither changes the menubar nor takes
+  // anything from it.
+  if (AMX__is_locked_menubar_list(target_list))
+    return;
+  if (AMX__is_locked_menubar_list(source_list))
+    drag_operation = 0;
   bool within = false;
   if (drop_operation == OPERATION_ON && source->action != nullptr && target_list != nullptr) {
     AMX__action_item_s *target = AMX__find_item_by_widget(target_list, target_item_widget);

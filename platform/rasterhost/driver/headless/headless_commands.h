@@ -136,3 +136,17 @@ bool HL_choose_optionmenu_entry(const std::string &name, int index);
 // entries and the chosen one (-1 none).
 bool HL_ask_combobox(const std::string &name, std::string *text, std::vector<std::string> *entries);
 bool HL_ask_optionmenu(const std::string &name, std::vector<std::string> *entries, int *selected);
+
+// ---- The user's hands on the edit menus of customizing ----
+// Right-clicks the index-th entry of a bar: the name of the edit menu the
+// library opened for it ("" for none).
+std::string HL_right_click_command_item(const std::string &bar, int index);
+// The same for the entry shown with that title (without "&") or of that
+// command; false when the bar has no such entry.
+bool HL_right_click_command_entry(const std::string &bar, const std::string &entry, std::string *menu);
+// Chooses an entry of the menu the last right click opened, or of a menu
+// it opens, by its label (without "&") or its command's name: a button is
+// clicked, a toggle flipped, an edit field given `text` and Enter pressed.
+// False when there is no such entry, it is insensitive or unavailable, or
+// an edit field gets no text.
+bool HL_choose_in_edit_menu(const std::string &entry, const std::string *text);

@@ -9,6 +9,7 @@
 #include <map>
 
 #include <kvui/amx_accel.h>
+#include <kvui/amx_item_edit.h>
 
 #include "basesvc/error.h"
 #include "commands/headless_commands_internal.h"
@@ -129,6 +130,11 @@ void on_drop_item(void *source_list, void *source_item, void *target_list, void 
     fn(source_list, source_item, target_list, target_item, location, drag, drop);
 }
 
+void *edit_menu_for(void *list, void *item) {
+  auto fn = library<decltype(&AMX__on_edit_item)>("AMX__on_edit_item");
+  return fn != nullptr ? fn(list, item) : nullptr;
+}
+
 } // namespace hl::commands
 
 using namespace hl::commands;
@@ -138,6 +144,7 @@ void HL_install_commands() {
   HL_install_menubar_tables();
   HL_register_script_command("activate", activate_script_command);
   HL_register_script_command("key", key_script_command);
+  register_edit_menu_commands();
 }
 
 void HL_reset_commands() {

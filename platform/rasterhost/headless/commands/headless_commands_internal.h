@@ -146,6 +146,10 @@ void launch_activate(AMX__action_s *action);
 void launch_menu_item_activate(AMX__action_s *action, const std::vector<void *> &items);
 AMX_callbacks_record_s *create_callback_record(void *widget);
 void delete_callback_record(AMX_callbacks_record_s *record);
+// The pop-up menu the library shows for a right click on an item while
+// customizing, or null.
+void *edit_menu_for(void *list, void *item);
+void register_edit_menu_commands();
 void on_drop_item(void *source_list, void *source_item, void *target_list, void *target_item, int location,
                   int drag, int drop);
 

@@ -1,0 +1,31 @@
+// What the item edit menus share with the "Button Image" dialog.
+#pragma once
+#include <optional>
+#include <string>
+
+#include <kvui/amx.h>
+
+namespace kvui::amx {
+
+// Where an item stood when the user chose it: it is used only while its
+// list still stands, still holds it and it still shows the same command,
+// and never on a menubar the site keeps from being customized.
+struct item_handle_s {
+  const AMX__action_list_s *list = nullptr;
+  std::string list_name;
+  const void *item = nullptr;
+  std::string action;
+};
+item_handle_s handle_of(AMX__action_item_s *item);
+// The live item of the handle, or null.
+AMX__action_item_s *resolve(const item_handle_s &handle);
+
+// The user's own commands and menus take an image on their action, other
+// items on themselves; a name past the longest image name is refused.
+void give_image(AMX__action_item_s *item, const char *image);
+
+// The columns a typed text asks for: blanks at its end dropped, 1 to 131
+// characters, an expression whose value is a whole number of 32 bits.
+std::optional<int> columns_of(const char *text);
+
+} // namespace kvui::amx

@@ -1,0 +1,157 @@
+// The user's hands on the edit menus of customizing: a right click on an
+// entry of a bar asks the library for the menu to show; an entry of that
+// menu (or of a menu it opens) is then clicked, flipped or typed into, and
+// the library is told through the callbacks it gave the entry, as a native
+// pop-up menu does.
+#include <optional>
+#include <set>
+
+#include "basesvc/error.h"
+#include "commands/headless_commands_internal.h"
+#include "headless_internal.h"
+
+namespace hl::commands {
+namespace {
+
+// The menu the last right click opened, by its handle (checked before use).
+void *g_edit_menu = nullptr;
+
+std::string without_mnemonic(std::string text) {
+  if (const std::size_t mark = text.find('&'); mark != std::string::npos)
+    text.erase(mark, 1);
+  return text;
+}
+
+bool answers_to(const action_s &action, const std::string &name) {
+  return action.name == name || without_mnemonic(action.title) == name;
+}
+
+// The entry of the menu or of the menus it opens, depth first.
+action_s *entry_in(list_s *menu, const std::string &name, std::set<const list_s *> &seen) {
+  if (menu == nullptr || !seen.insert(menu).second)
+    return nullptr;
+  for (item_s *item : menu->items)
+    if (item->action != nullptr && item->visible && answers_to(*item->action, name))
+      return item->action;
+  for (item_s *item : menu->items)
+    if (item->action != nullptr && item->action->available)
+      if (action_s *found = entry_in(item->action->cascade, name, seen))
+        return found;
+  return nullptr;
+}
+
+void call_back(action_s *action, AMX_button_action_cb_s &call_data) {
+  AMX_callbacks_record_s *record = action->callbacks;
+  if (record == nullptr || record->callbacks[0] == nullptr)
+    return;
+  record->callbacks[0](record->action, &call_data, record->client_data[0]);
+}
+
+int item_index(const list_s *bar, const std::string &entry) {
+  for (std::size_t i = 0; i < bar->items.size(); ++i) {
+    const item_s *item = bar->items[i];
+    if (item->action == nullptr)
+      continue;
+    const std::string title = without_mnemonic(item->title.value_or(item->action->title));
+    if (title == entry || item->action->name == entry)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string trimmed(const std::string &text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos)
+    return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// "item-menu <bar> > <entry> : <menu entry> [= <text>]"
+bool item_menu_script_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  const std::size_t arrow = arguments.find(" > ");
+  const std::size_t colon = arguments.find(" : ", arrow == std::string::npos ? 0 : arrow);
+  if (arrow == std::string::npos || colon == std::string::npos) {
+    *error = "item-menu needs <bar> > <entry> : <menu entry> [= <text>]";
+    return false;
+  }
+  const std::string bar = trimmed(arguments.substr(0, arrow));
+  const std::string entry = trimmed(arguments.substr(arrow + 3, colon - arrow - 3));
+  std::string chosen = arguments.substr(colon + 3);
+  std::optional<std::string> text;
+  if (const std::size_t equals = chosen.find(" = "); equals != std::string::npos) {
+    text = chosen.substr(equals + 3);
+    chosen = chosen.substr(0, equals);
+  }
+  chosen = trimmed(chosen);
+  if (bar.empty() || entry.empty() || chosen.empty()) {
+    *error = "item-menu needs <bar> > <entry> : <menu entry> [= <text>]";
+    return false;
+  }
+  *action = HL_action_s{"item-menu " + arguments, [bar, entry, chosen, text] {
+                          std::string menu;
+                          if (!HL_right_click_command_entry(bar, entry, &menu)) {
+                            HL_print("no entry " + entry + " on " + bar);
+                          } else if (menu.empty()) {
+                            HL_print("no edit menu for " + entry + " on " + bar);
+                          } else if (!HL_choose_in_edit_menu(chosen, text ? &*text : nullptr)) {
+                            HL_print("the edit menu of " + entry + " offers no " + chosen);
+                          }
+                        }};
+  return true;
+}
+
+} // namespace
+
+void register_edit_menu_commands() { HL_register_script_command("item-menu", item_menu_script_command); }
+
+} // namespace hl::commands
+
+using namespace hl::commands;
+
+std::string HL_right_click_command_item(const std::string &bar, int index) {
+  g_edit_menu = nullptr;
+  void *item = HL_command_item_widget(bar, index);
+  if (item == nullptr)
+    return "";
+  g_edit_menu = edit_menu_for(HL_command_bar_widget(bar), item);
+  const list_s *menu = list_of(g_edit_menu);
+  return menu != nullptr ? menu->name : "";
+}
+
+bool HL_right_click_command_entry(const std::string &bar, const std::string &entry, std::string *menu) {
+  const list_s *list = list_of(HL_command_bar_widget(bar));
+  const int index = list != nullptr ? item_index(list, entry) : -1;
+  if (index < 0)
+    return false;
+  *menu = HL_right_click_command_item(bar, index);
+  return true;
+}
+
+bool HL_choose_in_edit_menu(const std::string &entry, const std::string *text) {
+  std::set<const list_s *> seen;
+  action_s *action = entry_in(list_of(g_edit_menu), entry, seen);
+  if (action == nullptr || !action->sensitive || !action->available)
+    return false;
+  AMX_button_action_cb_s call_data;
+  switch (action->type) {
+  case AMX_ACTION_BUTTON:
+    call_data.reason = AMX_REASON_ACTIVATE;
+    break;
+  case AMX_ACTION_TOGGLE:
+    action->toggle_state = action->toggle_state != 0 ? 0 : 1;
+    call_data.reason = AMX_REASON_TOGGLE_CHANGED;
+    call_data.toggle_state = static_cast<std::uint32_t>(action->toggle_state);
+    break;
+  case AMX_ACTION_EDIT:
+    if (text == nullptr)
+      return false;
+    action->controls().edit_text = *text;
+    call_data.reason = AMX_REASON_ACTIVATE;
+    call_data.text = action->controls().edit_text.c_str();
+    break;
+  default:
+    return false; // a cascade only opens its menu
+  }
+  call_back(action, call_data);
+  return true;
+}
