@@ -52,6 +52,8 @@ KVUI_EXPORT void AMX_reset_profile(const char *application);
 // Writes one application's (or, with null, all) profile data to a .mtx
 // file, or a registry workspace export to a .rws file.
 KVUI_EXPORT void AMX_write_profile_to_file(const char *application, const char *path);
+// The same, answering whether the file was written.
+KVUI_EXPORT bool AMX__write_profile_file(const char *application, const char *path);
 // Reads a .mtx file as the user's data.
 KVUI_EXPORT void AMX_read_profile_from_file(const char *application, const char *path);
 

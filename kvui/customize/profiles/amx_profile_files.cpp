@@ -205,21 +205,23 @@ void AMX_write_profiles() {
 }
 
 void AMX_write_profile_to_file(const char *application, const char *path) {
+  AMX__write_profile_file(application, path);
+}
+
+bool AMX__write_profile_file(const char *application, const char *path) {
   if (!ERROR_check(path != nullptr, "filename") || path == nullptr)
-    return;
+    return false;
   switch (CFI_get_file_type(path)) {
   case CFI_MTX_TYPE:
     refresh_custom_create_repository();
-    AMX__write_profile_xml(application, path);
-    break;
+    return AMX__write_profile_xml(application, path);
   case CFI_RWS_TYPE:
-    AMX__export_registry_workspace(application, path);
-    break;
+    return AMX__export_registry_workspace(application, path);
   default:
     // Said in every run: a file the user named is not written.
     ERROR_lprintf("Velk writes profiles only to .mtx and .rws files; %s is not written\n", path);
     ERROR_check(false, "cfi_file_type == CFI_MTX_TYPE || cfi_file_type == CFI_RWS_TYPE");
-    break;
+    return false;
   }
 }
 
