@@ -497,7 +497,7 @@ int on_save_layout(DLG_cb_data_s *, void *, void *) {
       MT_RESPONSE_OK)
     return 0;
   std::string name;
-  if (!workspace_file_name(chosen, &name))
+  if (chosen[0] == '\0' || !workspace_file_name(chosen, &name))
     return 0;
   if (!TBR__save_application_layout(name.c_str())) {
     char line[MT_FILE_NAME_SIZE + 64];
