@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "command_fixture.h"
+#include "temp_dir.h"
+#include <kvui/amx_roles.h>
 #include "headless/headless.h"
 #include "headless/headless_arbor.h"
 #include "headless/headless_desc.h"
@@ -261,6 +263,24 @@ TEST_F(KeyboardDialogTest, ResetKeyboardRemovesTheUsersKeysOfTheChosenScope) {
     EXPECT_EQ(keys().size(), c.left) << c.choice;
   }
   EXPECT_FALSE(widget(RESET).sensitive) << "no keys of the user's are left";
+
+  // A profile that brings keys of the user's makes them resettable.
+  temp_dir dir;
+  const std::string file = dir.write(
+      "keys.mtx", R"(<VELK_PROFILES><Profile name="APP"><Content mode="edit"><Actions><Action name="OPEN" )"
+                  R"(type="button"><Accelerators><Accel name="Ctrl+9"/></Accelerators></Action></Actions>)"
+                  R"(</Content></Profile></VELK_PROFILES>)");
+  ASSERT_TRUE(AMX__read_profile_xml(nullptr, file.c_str(), AMX_ORIGIN_CUSTOM));
+  EXPECT_TRUE(widget(RESET).sensitive);
+}
+
+TEST_F(KeyboardDialogTest, TheKeyLineOfAScriptTypesIntoTheCaptureField) {
+  open();
+  std::string error;
+  ASSERT_TRUE(HL_load_script_text("key Ctrl+Shift+F5\n", &error)) << error;
+  HL_run_pending();
+  EXPECT_EQ(widget(KEY_FIELD).value, "Ctrl+Shift+F5");
+  EXPECT_TRUE(widget(ASSIGN).sensitive);
 }
 
 } // namespace
