@@ -114,24 +114,39 @@ protected:
 };
 
 TEST_F(KeyboardDialogTest, CategoriesFollowTheMenubarItsMenusAndTheToolbarsAndTheFirstMenuIsChosen) {
+  AMX__action_list_s *view = AMX__create_view_popup_menu("KV_VIEW_POPUP_MENU");
+  AMX__set_action_list_title(view, "View");
+  button("KV_VIEW_POPUP_FIT_ALL", view); // a context action, never offered
+  button("ZOOM", view);
+  AMX__action_s *mine = AMX__create_my_usrcmd("MY_TOOL", AMX_ORIGIN_CUSTOM);
+  ASSERT_NE(mine, nullptr);
+  AMX__set_action_title(mine, "My Tool");
   open();
   EXPECT_EQ(HL_tree_lines("Categories"),
             (std::vector<std::string>{"Categories", "  Main", "    File <collapsed> <selected>", "  Standard",
-                                      "  My Buttons", "    My User Commands <collapsed>"}));
+                                      "  View", "  My Buttons", "    My User Commands <collapsed>"}));
   EXPECT_EQ(HL_tree_lines("Commands"),
             (std::vector<std::string>{"Commands", "  OPEN | OPEN <selected>", "  SAVE | SAVE"}));
+  act("Categories", "select", "View");
+  EXPECT_EQ(HL_tree_lines("Commands"), (std::vector<std::string>{"Commands", "  ZOOM | ZOOM <selected>"}));
+  act("Categories", "select", "My Buttons > My User Commands");
+  EXPECT_EQ(HL_tree_lines("Commands"),
+            (std::vector<std::string>{"Commands", "  My Tool | " + std::string(mine->name) + " <selected>"}));
   act("Categories", "select", "Standard");
   EXPECT_EQ(HL_tree_lines("Commands"), (std::vector<std::string>{"Commands", "  PRINT | PRINT <selected>"}));
   close();
   // The dialog bars behind the categories go with the dialog.
   EXPECT_EQ(AMX__find_action_list_by_name("AccelDialogBar_Standard"), nullptr);
 
-  // While the dialog builder runs, the user's own buttons are not offered.
+  // Neither the view pop-up nor the user's buttons without a part or in
+  // the dialog builder.
+  AMX_push_application("KV_APP_NOPART");
   smUIsetState(MB_ask_main_menubar(), KVSTATE_IN_UIFORMWRIGHT, true);
   open();
   const std::vector<std::string> lines = HL_tree_lines("Categories");
   smUIsetState(MB_ask_main_menubar(), KVSTATE_IN_UIFORMWRIGHT, false);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "  My Buttons"), 0);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "  View"), 0);
 }
 
 // What a key press in the capture field shows and allows.

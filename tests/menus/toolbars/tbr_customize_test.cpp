@@ -7,6 +7,7 @@
 #include <kvui/sm_ui.h>
 #include <kvui/tbr.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -27,6 +28,7 @@ constexpr int RESET_ALL = 75;
 constexpr int SAVE_LAYOUT = 78;
 constexpr int TOOLBAR_LIST = 83;
 constexpr int FIRST_PAIR = 88;
+constexpr int INFORMATION = 231;
 constexpr int RESET = 232;
 constexpr int CUE_POSITION = 239;
 
@@ -159,6 +161,27 @@ TEST_F(CustomizeToolbarsTest, ChoosingAToolbarInTheListShowsItsEntries) {
   TBR_customize(0, nullptr, nullptr);
   EXPECT_EQ(rows, (std::vector<std::string>{"First", "Second"}));
   EXPECT_EQ(shown, (std::vector<std::string>{"S_A=1", "S_B=1"}));
+}
+
+TEST_F(CustomizeToolbarsTest, EntriesShowTheirWordsAndPicturesAndInformationListsTheToolbar) {
+  load("mixed.tbr", "TITLE Mixed\nVERSION 160\nBUTTON M_OPEN\nLABEL Open\nBITMAP open\nSEPARATOR\n"
+                    "BUTTON M_BARE\n");
+  std::vector<std::string> labels, images;
+  HL_queue_call(
+      [&] {
+        for (int n = 0; n < 3; ++n) {
+          labels.push_back(widget(FIRST_PAIR + 2 * n + 1).label);
+          images.push_back(widget(FIRST_PAIR + 2 * n).pixmap);
+        }
+      },
+      "look");
+  HL_queue_click_item(item(INFORMATION));
+  HL_queue_press(HL_NAV_BACK);
+  TBR_customize(0, nullptr, nullptr);
+  EXPECT_EQ(labels, (std::vector<std::string>{"Open", "Separator", "M_BARE"}));
+  EXPECT_EQ(images, (std::vector<std::string>{"open", "formwright_separator.bmp", "formwright_label.bmp"}));
+  const std::vector<std::string> listing = HL_ask_listing().lines;
+  EXPECT_NE(std::find(listing.begin(), listing.end(), "TITLE Mixed"), listing.end());
 }
 
 TEST_F(CustomizeToolbarsTest, ACueLineChangeIsStoredAndTellsTheUserToRestart) {
