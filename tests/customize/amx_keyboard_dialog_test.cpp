@@ -4,6 +4,7 @@
 // removed, and the reset of the user's keys.
 #include <kvui/amx_accel.h>
 #include <kvui/amx_profiles.h>
+#include <kvui/evt.h>
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>
 
@@ -58,9 +59,12 @@ protected:
   }
 
   static void open() { MT_amx_keyboard_dialog(); }
+  // Back closes the dialog; its widgets go at the next pass of the loop.
   static void close() {
     HL_queue_press(HL_NAV_BACK);
-    HL_run_pending();
+    HL_queue_call([] { EVT_loop_set_return_value(1); }, "return");
+    int response = 0;
+    EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
   }
   static void act(const std::string &tree, const std::string &verb, const std::string &path) {
     if (verb == "select" && HL_tree_selection(tree) == path)

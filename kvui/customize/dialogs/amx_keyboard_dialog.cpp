@@ -176,6 +176,9 @@ struct dialog_s {
 
 struct state_s {
   dialog_s *open = nullptr;
+  // Closed dialogs whose widgets the toolkit has not destroyed yet: their
+  // destructor item still calls back with them.
+  std::vector<std::unique_ptr<dialog_s>> closing;
   int width = 0;
   int height = 0;
   bool user_accelerators_exist = false;
@@ -660,27 +663,42 @@ int on_post_construct(DLG_cb_data_s *dialog, void *client, void *) {
   return 0;
 }
 
-int on_destroy(DLG_cb_data_s *dialog, void *client, void *) {
-  dialog_s &d = dialog_of(client);
+void remember_size(DLG_cb_data_s *dialog) {
   s.width = MT_ask_dialog_width(dialog);
   s.height = MT_ask_dialog_height(dialog);
-  free_categories(d);
+}
+
+// The toolkit destroys the dialog's widgets some time after it was closed,
+// or without a close when the session unwinds.
+int on_destroy(DLG_cb_data_s *dialog, void *client, void *) {
+  for (auto at = s.closing.begin(); at != s.closing.end(); ++at)
+    if (at->get() == client) {
+      s.closing.erase(at);
+      return 0;
+    }
+  if (s.open == client) {
+    remember_size(dialog);
+    free_categories(*s.open);
+    delete s.open;
+    s.open = nullptr;
+  }
   return 0;
 }
 
 void close(dialog_s *d) {
-  if (d == nullptr)
+  if (d == nullptr || d != s.open)
     return;
-  if (s.open == d)
-    s.open = nullptr;
+  s.open = nullptr;
+  s.closing.emplace_back(d);
   void *handle = d->handle;
+  remember_size(handle_of(*d));
   for (TOOLTL_app_s *tree : {d->categories_tree, d->commands_tree, d->keys_tree})
     TOOLTL_destroy_app(tree);
+  d->categories_tree = d->commands_tree = d->keys_tree = nullptr;
+  free_categories(*d);
   MT_unmanage_persistent_dialog(handle);
   MT_delete_persistent_dialog(handle);
   KVUI_REG_reset_help_context();
-  free_categories(*d);
-  delete d;
 }
 
 int on_back(DLG_cb_data_s *, void *client, void *) {
