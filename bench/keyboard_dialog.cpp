@@ -15,6 +15,7 @@
 #include "session_reset.h"
 #include <kvui/amx.h>
 #include <kvui/amx_accel.h>
+#include <kvui/amx_customize.h>
 #include <kvui/dlg.h>
 #include <kvui/mt_init.h>
 

@@ -432,11 +432,8 @@ KVUI_EXPORT AMX__action_s *AMX__ask_item_action(AMX__action_item_s *item);
 KVUI_EXPORT void AMX__mark_item_changed(AMX__action_item_s *item, int kind);
 KVUI_EXPORT void AMX__reset_item(AMX__action_item_s *item, std::uint32_t marks);
 
-// The open Customize dialog learns that a bar of its list was added (0) or
-// removed (1).
-inline constexpr int AMX_CUSTOMIZE_BAR_ADDED = 0;
-inline constexpr int AMX_CUSTOMIZE_BAR_REMOVED = 1;
-KVUI_EXPORT void AMX__notify_customize_dialog(int kind);
+// The open Customize dialog learns of changes to bars through
+// AMX__notify_customize_dialog (kvui/amx_customize.h).
 // ==== end of the command model ==============================================
 
 

@@ -46,7 +46,3 @@ KVUI_EXPORT void AMX__reset_all_accelerators();
 KVUI_EXPORT void AMX__report_accelerators();
 // Records of an action.
 KVUI_EXPORT AMX__accel_s *AMX__find_accel(AMX__action_s *action, const char *text, int scope);
-
-// ---- The keyboard shortcuts dialog ----
-// Opens the "Customize Keyboard" dialog (one at a time).
-KVUI_EXPORT void MT_amx_keyboard_dialog();

@@ -50,10 +50,9 @@ KVUI_EXPORT const char *AMX_ask_user_profile_dir();
 KVUI_EXPORT std::string AMX__ask_user_profile_file();
 KVUI_EXPORT void AMX_reset_profile(const char *application);
 // Writes one application's (or, with null, all) profile data to a .mtx
-// file, or a registry workspace export to a .rws file.
-KVUI_EXPORT void AMX_write_profile_to_file(const char *application, const char *path);
-// The same, answering whether the file was written.
-KVUI_EXPORT bool AMX__write_profile_file(const char *application, const char *path);
+// file, or a registry workspace export to a .rws file; false when nothing
+// was written.
+KVUI_EXPORT bool AMX_write_profile_to_file(const char *application, const char *path);
 // Reads a .mtx file as the user's data.
 KVUI_EXPORT void AMX_read_profile_from_file(const char *application, const char *path);
 
@@ -64,6 +63,10 @@ KVUI_EXPORT AMX__role_s *AMX__ask_default_role();
 KVUI_EXPORT void AMX__seed_profile_from_default_role(const char *application);
 // Asks the user, then loads the role file.
 KVUI_EXPORT void AMX_load_workspace(const char *path);
+// Runs the Role Properties dialog for a new role written to `path`, or,
+// without a path, asks for the file first; answers the path of the role
+// file written (the caller frees it with SM_free), else null.
+KVUI_EXPORT char *AMX_create_new_workspace(const char *path, const char *default_name);
 KVUI_EXPORT void AMX__apply_role(AMX__role_s *role);
 // A role of the session's profiles named in `applications` (whole names,
 // comma-separated; null or empty: all) and of its repository.

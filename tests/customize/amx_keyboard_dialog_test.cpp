@@ -3,6 +3,7 @@
 // they are used and what suppresses them, a new key captured, assigned and
 // removed, and the reset of the user's keys.
 #include <kvui/amx_accel.h>
+#include <kvui/amx_customize.h>
 #include <kvui/amx_profiles.h>
 #include <kvui/evt.h>
 #include <kvui/mb.h>

@@ -141,8 +141,9 @@ AMX__action_s *create_my_menu(const char *id, int origin);
 AMX__action_s *create_my_dropdown(const char *id, int origin);
 AMX__action_s *create_user_command(const char *id, int origin);
 std::string unique_name(const char *prefix);
-// The Customize dialog is told that something of kind `kind` changed.
-void tell_customize(int kind);
+// The open Customize dialog lists the bars and commands afresh (a role or
+// a reset changed them all).
+void refresh_customize_dialog();
 // The Customize dialog comes up (for the dialog-builder tool).
 void open_customize_dialog();
 

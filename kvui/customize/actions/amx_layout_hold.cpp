@@ -9,12 +9,11 @@
 #include <algorithm>
 
 #include "basesvc/error.h"
+#include <kvui/amx_customize.h>
 
 using namespace kvui::amx;
 
 namespace {
-
-inline constexpr int VISIBILITY_CHANGED = 2;
 
 pending_bar_s *pending_of(AMX__action_list_s *list) {
   auto &pending = state().pending;
@@ -38,7 +37,7 @@ void apply_pending() {
       AMX__set_bar_info(entry.list, &entry.info);
     else
       AMX__set_action_list_visibility(entry.list, entry.info.visible);
-    tell_customize(VISIBILITY_CHANGED);
+    AMX__notify_customize_dialog(entry.list, AMX_CUSTOMIZE_LIST_VISIBILITY);
   }
 }
 

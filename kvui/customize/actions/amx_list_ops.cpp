@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "basesvc/error.h"
+#include <kvui/amx_customize.h>
 
 using namespace kvui::amx;
 
 namespace {
-
-inline constexpr int VISIBILITY_CHANGED = 2;
 
 bool customize_watches(const AMX__action_list_s *list) {
   return is_toolbar(list) || names(list, VIEW_POPUP_MENU);
@@ -60,7 +59,7 @@ bool AMX__set_action_list_visibility(AMX__action_list_s *list, bool visible) {
   list->visible = shown;
   show_natively(list);
   if (customize_watches(list))
-    tell_customize(VISIBILITY_CHANGED);
+    AMX__notify_customize_dialog(list, AMX_CUSTOMIZE_LIST_VISIBILITY);
   return previous;
 }
 
@@ -116,7 +115,7 @@ void AMX__set_bar_info(AMX__action_list_s *list, AMX__bar_info_s *info) {
   native_void(&AMX_manager_table_s::set_bar_info, list->widget, static_cast<const AMX__bar_info_s *>(&shown));
   info->visible = list->visible;
   if (list->visible != previous && customize_watches(list))
-    tell_customize(VISIBILITY_CHANGED);
+    AMX__notify_customize_dialog(list, AMX_CUSTOMIZE_LIST_VISIBILITY);
 }
 
 void AMX__ask_bar_info(AMX__action_list_s *list, AMX__bar_info_s *info) {

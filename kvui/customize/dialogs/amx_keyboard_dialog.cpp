@@ -7,6 +7,7 @@
 // commands, so that titles and images come from the live actions.
 #include <kvui/amx.h>
 #include <kvui/amx_accel.h>
+#include <kvui/amx_customize.h>
 #include <kvui/amx_profiles.h>
 #include <kvui/desc.h>
 #include <kvui/kvui_reg.h>

@@ -204,11 +204,7 @@ void AMX_write_profiles() {
   AMX__write_ui_preferences();
 }
 
-void AMX_write_profile_to_file(const char *application, const char *path) {
-  AMX__write_profile_file(application, path);
-}
-
-bool AMX__write_profile_file(const char *application, const char *path) {
+bool AMX_write_profile_to_file(const char *application, const char *path) {
   if (!ERROR_check(path != nullptr, "filename") || path == nullptr)
     return false;
   switch (CFI_get_file_type(path)) {
@@ -265,7 +261,7 @@ void AMX_reset_profile(const char *application) {
   AMX__seed_profile_from_default_role(application);
   set_application_changed();
   AMX_load_profile(application);
-  tell_customize(CUSTOMIZE_PAGES_REFRESHED);
+  refresh_customize_dialog();
   AMX__hold_layout(was_held);
 }
 

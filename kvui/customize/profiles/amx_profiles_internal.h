@@ -63,8 +63,6 @@ void set_application_changed();
 // The first profile load of the session applies the repository and the
 // default role's.
 void first_profile_load();
-// What the Customize dialog is told when a role or reset changed profiles.
-inline constexpr int CUSTOMIZE_PAGES_REFRESHED = 10;
 // The user's own toolbars, refreshed from the session before a role or
 // profile file is written.
 void refresh_custom_create_repository();

@@ -10,16 +10,13 @@
 #include <string_view>
 
 #include "basesvc/error.h"
+#include <kvui/amx_customize.h>
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
 
 using namespace kvui::amx;
 
 namespace {
-
-constexpr int TOOLBAR_ADDED = 0;
-constexpr int AVAILABILITY_CHANGED = 3;
-constexpr int COMMAND_ADDED = 4;
 
 AMX__content_s *&slot(AMX_repository_e which) { return state().manager.repository[which]; }
 
@@ -96,7 +93,7 @@ AMX__action_s *create_linked(const char *id, int origin, int action_type, int li
   AMX__set_action_sensitivity(action, true);
   AMX__set_action_title(action, DESC_translate_string(title));
   if (origin == AMX_ORIGIN_CUSTOM)
-    tell_customize(COMMAND_ADDED);
+    AMX__update_customize_my_buttons(true, true, true);
   return action;
 }
 
@@ -266,7 +263,7 @@ void AMX__set_bar_applications(AMX__action_list_s *list, const char *text) {
     bar->applications.reset();
   const bool available = text == nullptr || AMX__bar_shown_in_application(bar);
   if (AMX__set_action_list_available(list, available) != available)
-    tell_customize(AVAILABILITY_CHANGED);
+    AMX__notify_customize_dialog(list, AMX_CUSTOMIZE_LIST_AVAILABILITY);
 }
 
 void AMX__update_repository_bars() {
@@ -291,7 +288,7 @@ AMX__action_s *AMX__create_my_dropdown(const char *id, int origin) {
 AMX__action_s *AMX__create_my_usrcmd(const char *id, int origin) {
   AMX__action_s *action = AMX__create_repository_action(id, AMX_ACTION_USRCMD, origin);
   if (action != nullptr && origin == AMX_ORIGIN_CUSTOM)
-    tell_customize(COMMAND_ADDED);
+    AMX__update_customize_my_buttons(true, true, true);
   return action;
 }
 
@@ -547,7 +544,7 @@ void AMX__merge_into_repository(AMX__content_s *content) {
       AMX__bar_content_s *copy = AMX__append_bar_content(target, AMX__copy_bar_content(bar.get()));
       AMX__action_list_s *list = make_bar_live(target, copy);
       if (list != nullptr && list->type == AMX_LIST_TOOLBAR)
-        tell_customize(TOOLBAR_ADDED);
+        AMX__notify_customize_dialog(list, AMX_CUSTOMIZE_LIST_ADDED);
     }
   } else if (content->mode == AMX_CONTENT_EDIT) {
     AMX__content_s *target = AMX__ask_repository_content(AMX_REPOSITORY_CUSTOM_EDIT);

@@ -227,7 +227,7 @@ void AMX__apply_role(AMX__role_s *role) {
       AMX_load_profile(current.c_str());
     }
   }
-  tell_customize(CUSTOMIZE_PAGES_REFRESHED);
+  refresh_customize_dialog();
   AMX__hold_layout(was_held);
 }
 

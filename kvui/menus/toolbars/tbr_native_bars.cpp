@@ -13,6 +13,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/menus/toolbars/tbr_bars_internal.h"
 #include <kvui/amx.h>
+#include <kvui/amx_customize.h>
 #include <kvui/amx_profiles.h>
 #include <kvui/layui.h>
 #include <kvui/mb.h>
@@ -455,7 +456,7 @@ void build_toolbar_bar(TBR__toolbar_s *toolbar) {
   place_new_toolbar(toolbar);
   if (!TBR__is_suspend_show_toolbar())
     toolbar->flags |= TBR__FLAG_BAR_MADE;
-  AMX__notify_customize_dialog(AMX_CUSTOMIZE_BAR_ADDED);
+  AMX__notify_customize_dialog(toolbar->action_list, AMX_CUSTOMIZE_LIST_ADDED);
 }
 
 } // namespace
@@ -534,7 +535,7 @@ void TBR__destroy_toolbar_bar(TBR__toolbar_s *toolbar) {
       owner->dropdown->action != nullptr && owner->dropdown->action->cascade_list == list)
     AMX__set_cascade_list(owner->dropdown->action, nullptr);
   if (list->type == AMX_LIST_TOOLBAR)
-    AMX__notify_customize_dialog(AMX_CUSTOMIZE_BAR_REMOVED);
+    AMX__notify_customize_dialog(list, AMX_CUSTOMIZE_LIST_REMOVED);
   AMX__destroy_action_list(list);
   toolbar->action_list = nullptr;
   toolbar->flags &= ~TBR__FLAG_BAR_MADE;

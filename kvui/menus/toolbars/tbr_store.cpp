@@ -180,5 +180,5 @@ bool TBR__save_application_layout(const char *file_name) {
   if (application == nullptr || file_name == nullptr)
     return false;
   AMX_store_profile(application);
-  return AMX__write_profile_file(application, file_name);
+  return AMX_write_profile_to_file(application, file_name);
 }
