@@ -3,6 +3,7 @@
 // entries of one toolbar, one sets the icon, colour, cue-line and docking
 // options. Every change takes effect at once; nothing waits for the close.
 #include <kvui/amx.h>
+#include <kvui/amx_profiles.h>
 #include <kvui/app.h>
 #include <kvui/mb.h>
 #include <kvui/mt.h>
@@ -103,8 +104,8 @@ constexpr const char *TITLE = "Customize";
 constexpr const char *CUE = "Customize Toolbars";
 constexpr const char *BLANK_LABEL = "                    ";
 constexpr const char *RESTART_NOTICE = "You must restart Velk for this setting to take effect.";
-constexpr const char *NAME_TOO_LONG = "The workspace file name is longer than %d characters; nothing is saved.";
-constexpr const char *NOT_WRITTEN = "The workspace file %s could not be written.";
+constexpr const char *NAME_TOO_LONG = "The file name is longer than %d characters; the layout is not saved.";
+constexpr const char *NOT_WRITTEN = "The layout could not be written to %s.";
 constexpr const char *WORKSPACE_TITLE = "New Workspace File";
 constexpr const char *WORKSPACE_CUE = "Enter name for Application Workspace File";
 constexpr const char *WORKSPACE_FILTER = "*.rws";
@@ -486,6 +487,13 @@ bool workspace_file_name(const char *typed, std::string *name) {
   return true;
 }
 
+AMX__action_list_s *main_menubar() {
+  for (AMX__action_list_s *list : AMX__get_action_manager()->lists)
+    if (list->type == AMX_LIST_MENUBAR)
+      return list;
+  return nullptr;
+}
+
 int on_save_layout(DLG_cb_data_s *, void *, void *) {
   const std::string offered_name = default_workspace_name();
   if (offered_name.empty())
@@ -499,6 +507,10 @@ int on_save_layout(DLG_cb_data_s *, void *, void *) {
   std::string name;
   if (chosen[0] == '\0' || !workspace_file_name(chosen, &name))
     return 0;
+  // A locked menubar is saved as it stands reset, never as changed.
+  if (!AMX__is_menubar_customization_allowed())
+    if (AMX__action_list_s *menubar = main_menubar())
+      AMX__reset_action_list(menubar, false, true);
   if (!TBR__save_application_layout(name.c_str())) {
     char line[MT_FILE_NAME_SIZE + 64];
     std::snprintf(line, sizeof line, NOT_WRITTEN, name.c_str());

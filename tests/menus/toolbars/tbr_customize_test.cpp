@@ -17,6 +17,7 @@
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_files.h"
+#include "sitedefaults/cd.h"
 #include "toolbar_files_fixture.h"
 
 namespace {
@@ -247,6 +248,21 @@ TEST_F(CustomizeToolbarsTest, SaveLayoutKeepsOnlyAWorkspaceOrProfileEndingAndRef
     EXPECT_EQ(error, c.error_box) << c.typed.substr(0, 40);
   }
   EXPECT_FALSE(std::filesystem::exists(dir_path + long_name));
+
+  // While the site locks the menubar, the layout holds the menubar as reset.
+  AMX__action_list_s *menubar = AMX__create_menubar();
+  AMX__action_s *command = AMX__create_button_action("MB_COMMAND");
+  // What a drop would have left on it.
+  AMX__add_action_item("MB_COMMAND", menubar, command, -1)->origin = AMX_ORIGIN_CUSTOM;
+  CD_set_default("KV_allowMenubarCustomization", "0");
+  HL_queue_click_item(item(SAVE_LAYOUT));
+  HL_queue_type_name(dir_path + "locked");
+  HL_queue_accept();
+  HL_queue_press(HL_NAV_BACK);
+  TBR_customize(0, nullptr, nullptr);
+  CD_clear_default("KV_allowMenubarCustomization");
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_path + "locked.rws"));
+  EXPECT_TRUE(menubar->items.empty());
   EXPECT_FALSE(std::filesystem::exists(dir_path + long_name + ".rws"));
   EXPECT_FALSE(std::filesystem::exists(dir_path + "x.mtx.bak"));
 }
