@@ -2,6 +2,7 @@
 
 #include "host_apps.h"
 #include "host_command_model.h"
+#include "host_customize.h"
 #include "host_files.h"
 
 #include <cstdio>
@@ -222,6 +223,7 @@ void host_register_session_commands(const char *script) {
   host_register_menu_commands(script);
   host_register_state_monitor_commands();
   host_register_command_model_commands();
+  host_register_customize_commands();
   host_register_tool_commands();
   host_register_toolbar_control_commands();
   host_register_selection_calls();

@@ -20,6 +20,7 @@
 #include "headless/headless.h"
 #include "headless/headless_menubars.h"
 #include "host_commands.h"
+#include "host_customize.h"
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>
 
@@ -86,6 +87,7 @@ void start_menus() {
   sheet.callback = add_sheet;
   MB_register_standard_button(&sheet);
   host_register_persistent_buttons();
+  host_register_customize_button();
 }
 
 std::filesystem::path beside_script(const std::string &name) {

@@ -433,7 +433,10 @@ KVUI_EXPORT void AMX__mark_item_changed(AMX__action_item_s *item, int kind);
 KVUI_EXPORT void AMX__reset_item(AMX__action_item_s *item, std::uint32_t marks);
 
 // The open Customize dialog learns of changes to bars through
-// AMX__notify_customize_dialog (kvui/amx_customize.h).
+// AMX__notify_customize_dialog (kvui/amx_customize.h): a bar was added (0)
+// or removed (1).
+inline constexpr int AMX_CUSTOMIZE_BAR_ADDED = 0;
+inline constexpr int AMX_CUSTOMIZE_BAR_REMOVED = 1;
 // ==== end of the command model ==============================================
 
 

@@ -10,8 +10,8 @@
 KVUI_EXPORT void MT_amx_customize_dialog();
 
 // What changed about an action list.
-inline constexpr int AMX_CUSTOMIZE_LIST_ADDED = 0;
-inline constexpr int AMX_CUSTOMIZE_LIST_REMOVED = 1;
+inline constexpr int AMX_CUSTOMIZE_LIST_ADDED = AMX_CUSTOMIZE_BAR_ADDED;
+inline constexpr int AMX_CUSTOMIZE_LIST_REMOVED = AMX_CUSTOMIZE_BAR_REMOVED;
 inline constexpr int AMX_CUSTOMIZE_LIST_VISIBILITY = 2;
 inline constexpr int AMX_CUSTOMIZE_LIST_AVAILABILITY = 3;
 inline constexpr int AMX_CUSTOMIZE_LIST_TITLE = 4;

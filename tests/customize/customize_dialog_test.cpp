@@ -17,6 +17,7 @@
 #include "sitedefaults/cd.h"
 #include "temp_dir.h"
 #include <kvui/amx_customize.h>
+#include <kvui/amx_profiles.h>
 #include <kvui/layui.h>
 #include <kvui/mt_runtime.h>
 #include <kvui/tooltl.h>
@@ -181,6 +182,19 @@ TEST_F(CustomizeDialogTest, TheTreeFollowsBarsMadeRemovedAndRetitledElsewhere) {
   }});
   EXPECT_EQ(AMX__notify_customize_dialog(views, AMX_CUSTOMIZE_LIST_REMOVED), 0)
       << "no dialog is open";
+}
+
+TEST_F(CustomizeDialogTest, TheUsersOwnCommandsAreListedAsTheyAreMade) {
+  AMX__create_my_menu("MENU_BEFORE", AMX_ORIGIN_CUSTOM);
+  with_dialog({[&] {
+    EXPECT_EQ(entries("DialogBar_MyMenu"), (std::vector<std::string>{"My Menu"}));
+    AMX__create_my_dropdown("DROP_NOW", AMX_ORIGIN_CUSTOM);
+    AMX__create_my_usrcmd("CMD_NOW", AMX_ORIGIN_CUSTOM);
+    EXPECT_EQ(entries("DialogBar_MyDropDown"), (std::vector<std::string>{"My Drop-down"}));
+    EXPECT_EQ(bar("DialogBar_MyUsrcmds").items.size(), 1u);
+    AMX__create_my_menu("CODE_MENU", AMX_ORIGIN_CODE);
+    EXPECT_EQ(entries("DialogBar_MyMenu").size(), 1u) << "a menu made by code is not the user's";
+  }});
 }
 
 TEST_F(CustomizeDialogTest, ALockedMenubarIsNoRowIsHiddenWhileOpenAndComesBackAsItWas) {

@@ -1,0 +1,104 @@
+// The Customize dialog at the scale of a full session. Opening it lists
+// every command of every bar as a category: the cost of one command with
+// 50 toolbars of 100 commands is set beside that with 5 ("growth", flat is
+// 1). A toolbar removed while the dialog is open rebuilds the rows once: the
+// cost per row with 50 toolbars beside that with 5 ("growth").
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench_pair.h"
+#include "headless/headless.h"
+#include "headless/headless_desc.h"
+#include "session_reset.h"
+#include <kvui/amx.h>
+#include <kvui/amx_customize.h>
+#include <kvui/dlg.h>
+
+namespace {
+
+using bench::cpu_ns_of;
+
+constexpr int COMMANDS_PER_TOOLBAR = 100;
+constexpr int FEW_TOOLBARS = 5;
+constexpr int MANY_TOOLBARS = 50;
+
+std::vector<AMX__action_list_s *> make_session(int toolbars) {
+  kvui_test_reset_session();
+  HL_reset();
+  DLG_manager_init(10, 20, 400, 600);
+  std::vector<AMX__action_list_s *> lists;
+  for (int t = 0; t < toolbars; ++t) {
+    const std::string bar = "BAR_" + std::to_string(t);
+    AMX__action_list_s *list = AMX__create_toolbar(bar.c_str());
+    AMX__set_action_list_title(list, bar.c_str());
+    for (int c = 0; c < COMMANDS_PER_TOOLBAR; ++c) {
+      const std::string name = bar + "_" + std::to_string(c);
+      AMX__action_s *action = AMX__create_button_action(name.c_str());
+      AMX__set_action_title(action, name.c_str());
+      AMX__add_action_item(name.c_str(), list, action, -1);
+    }
+    lists.push_back(list);
+  }
+  return lists;
+}
+
+// CPU time of opening and closing the dialog over `toolbars` toolbars.
+double open_ns(int toolbars) {
+  make_session(toolbars);
+  HL_queue_choose_item("#45", "Close");
+  return cpu_ns_of([] { MT_amx_customize_dialog(); });
+}
+
+// CPU time of removing one toolbar while the dialog is open.
+double removal_ns(int toolbars) {
+  std::vector<AMX__action_list_s *> lists = make_session(toolbars);
+  double spent = 0;
+  HL_queue_call(
+      [&] {
+        spent = cpu_ns_of([&] {
+          AMX__notify_customize_dialog(lists.front(), AMX_CUSTOMIZE_LIST_REMOVED);
+          AMX__destroy_action_list(lists.front());
+        });
+      },
+      "remove a toolbar");
+  HL_queue_choose_item("#45", "Close");
+  MT_amx_customize_dialog();
+  return spent;
+}
+
+void report(benchmark::State &state, double few_ns, double many_ns, double few_ops, double many_ops) {
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["ns_per_op"] = many_ns / (iterations * many_ops);
+  state.counters["small_ns_per_op"] = few_ns / (iterations * few_ops);
+  state.counters["growth"] = few_ns > 0 ? (many_ns / many_ops) / (few_ns / few_ops) : 0;
+}
+
+void BM_CustomizeOpen(benchmark::State &state) {
+  open_ns(FEW_TOOLBARS);
+  double few = 0;
+  double many = 0;
+  for (auto _ : state) {
+    few += open_ns(FEW_TOOLBARS);
+    many += open_ns(MANY_TOOLBARS);
+  }
+  report(state, few, many, FEW_TOOLBARS * COMMANDS_PER_TOOLBAR, MANY_TOOLBARS * COMMANDS_PER_TOOLBAR);
+}
+BENCHMARK(BM_CustomizeOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CustomizeToolbarRemoved(benchmark::State &state) {
+  removal_ns(FEW_TOOLBARS);
+  double few = 0;
+  double many = 0;
+  for (auto _ : state) {
+    few += removal_ns(FEW_TOOLBARS);
+    many += removal_ns(MANY_TOOLBARS);
+  }
+  report(state, few, many, FEW_TOOLBARS, MANY_TOOLBARS);
+}
+BENCHMARK(BM_CustomizeToolbarRemoved)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+
