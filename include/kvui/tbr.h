@@ -42,6 +42,8 @@ KVUI_EXPORT void TBR_remove_toolbar(TBR_toolbar_id *toolbar);
 KVUI_EXPORT void TBR__unload_toolbar(TBR_toolbar_id *toolbar);
 KVUI_EXPORT void TBR__set_application_toolbars_available(const char *application, bool available);
 KVUI_EXPORT void TBR_save_application_layout(const char *name);
+// The same, answering whether the layout file was written.
+KVUI_EXPORT bool TBR__save_application_layout(const char *name);
 // Around an application's user-interface start: the showing of its toolbars
 // waits until the resume; the toolbars of the start-up directories are
 // loaded once, at the end of the first start.
@@ -338,3 +340,18 @@ KVUI_EXPORT void TBR_set_navigator_state(const char *name, std::int16_t s0, std:
 KVUI_EXPORT bool TBR_ask_navigator_state(const char *name, std::int16_t *values);
 KVUI_EXPORT bool TBR_ask_navigator_state_app(const char *name, std::int16_t *values,
                                              const char *application);
+
+// ---- The Customize Toolbars dialog ----
+// Most toolbars it lists, and most entries of one toolbar it shows.
+inline constexpr int TBR__MAX_ACTIVE_TOOLBARS = 70;
+// The dialog's identifier.
+inline constexpr unsigned TBR__CUSTOMIZE_DIALOG_ID = 6701;
+struct MB_callback_info_t;
+struct DLG_cb_data_s;
+struct TBR__cust_data_s;
+// A menubar button callback: opens the dialog on the manager's list.
+KVUI_EXPORT int TBR_customize(int button_id, void *client_data, MB_callback_info_t *info);
+// Builds and runs the dialog; returns when it is closed.
+KVUI_EXPORT void TBR__customize_dialog(TBR__loaded_tools_s *manager_list);
+// Shows the listed toolbars again in the dialog's toolbar toggles.
+KVUI_EXPORT void TBR__update_customize_toolbar_list(TBR__cust_data_s *state, DLG_cb_data_s *dialog);

@@ -1,5 +1,5 @@
 // Stands in for the dialogs the Customize dialog opens until they are
-// built: the toolbar properties, the keyboard shortcuts and a new role. Each
+// built: the toolbar properties and a new role. Each
 // notes that it is not there and changes nothing.
 #include <kvui/amx_customize.h>
 #include <kvui/amx_roles.h>
@@ -15,8 +15,6 @@ void AMX__edit_toolbar_properties(AMX__action_list_s *) {
 void AMX__delete_custom_toolbar(AMX__action_list_s *) {
   ERROR_note("the deletion of custom toolbars is not available");
 }
-
-void MT_amx_keyboard_dialog() { ERROR_note("the Customize Keyboard dialog is not available"); }
 
 char *AMX_create_new_workspace(const char *, const char *) {
   ERROR_note("the Role Properties dialog is not available");

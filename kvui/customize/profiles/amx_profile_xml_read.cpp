@@ -11,6 +11,7 @@
 
 #include "basesvc/error.h"
 #include "kvui/customize/profiles/amx_profile_xml.h"
+#include "kvui/customize/profiles/amx_profiles_internal.h"
 
 using namespace kvui::amx::xml;
 
@@ -87,6 +88,9 @@ private:
           if (held.text == text)
             return;
         info->accelerators.push_back({text, AMX_ACCEL_GLOBAL, content->origin});
+        // The user's own keys came with the profile: they can be reset.
+        if (!content->is_repository && content->origin == AMX_ORIGIN_CUSTOM)
+          kvui::amx::set_user_accelerators_exist(true);
       });
       if (!content->is_repository)
         for (AMX__accel_s &key : info->accelerators)

@@ -173,10 +173,12 @@ bool TBR_load_toolbar_file_dialog() {
   return loaded;
 }
 
-void TBR_save_application_layout(const char *file_name) {
+void TBR_save_application_layout(const char *file_name) { TBR__save_application_layout(file_name); }
+
+bool TBR__save_application_layout(const char *file_name) {
   const char *application = AMX_ask_top_application();
   if (application == nullptr || file_name == nullptr)
-    return;
+    return false;
   AMX_store_profile(application);
-  AMX_write_profile_to_file(application, file_name);
+  return AMX_write_profile_to_file(application, file_name);
 }

@@ -137,6 +137,10 @@ int HL_desc_bell_count();
 void HL_queue_set_item(const std::string &item, const std::string &value);
 void HL_queue_choose_item(const std::string &item, const std::string &option);
 void HL_queue_click_item(const std::string &item);
+// A key pressed while the dialog on top has a key-capture field goes into
+// that field (its key callback hears the key code and the modifier flags,
+// 0x1 Ctrl, 0x2 Alt, 0x4 Shift); false when no such field is shown.
+bool HL_type_key_into_field(int flags, const std::string &key);
 // The dialog the user sees on top (DLG_NULL_DIALOG when no dialog shows
 // items) and the handle of its item named as in a script.
 int HL_desc_top_dialog();

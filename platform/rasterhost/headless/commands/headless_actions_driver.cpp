@@ -3,6 +3,7 @@
 // customizing. The library is called back through its entry points, found
 // by name as a toolkit would.
 #include "headless/headless_mb_tables.h"
+#include "headless/headless_desc.h"
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -94,6 +95,8 @@ bool key_script_command(const std::string &arguments, HL_action_s *action, std::
     return false;
   }
   *action = HL_action_s{"key " + arguments, [flags, key, arguments] {
+                          if (HL_type_key_into_field(flags, key))
+                            return;
                           if (!HL_press_key(flags, key))
                             HL_print("the key " + arguments + " runs nothing");
                         }};

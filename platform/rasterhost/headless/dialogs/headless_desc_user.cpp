@@ -403,3 +403,63 @@ void *HL_desc_find_item(const std::string &item) {
   }
   return nullptr;
 }
+
+// ---- Keys typed into a key-capture field ----
+namespace {
+
+// The key codes this layer reports for its keys: 1 to 10 the digits, 11 to
+// 36 the letters, then the named keys, F1 to F12, the number pad's digits.
+int key_code(const std::string &key) {
+  if (key.size() == 1 && key[0] >= '0' && key[0] <= '9')
+    return 1 + (key[0] - '0');
+  if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z')
+    return 11 + (key[0] - 'A');
+  static const char *const named[] = {"Back",       "Tab",      "Enter",       "Shift",      "Ctrl",
+                                      "Alt",        "Pause",    "Escape",      "Space",      "PgUp",
+                                      "PgDown",     "End",      "Home",        "Left Arrow", "Up Arrow",
+                                      "Right Arrow", "Down Arrow", "Insert",   "Delete",     "Help",
+                                      "Num *",      "Num +",    "Num -",       "Num .",      "Num /"};
+  constexpr int FIRST_NAMED = 37;
+  for (std::size_t i = 0; i < std::size(named); ++i)
+    if (key == named[i])
+      return FIRST_NAMED + static_cast<int>(i);
+  constexpr int F1 = 62;
+  for (int i = 1; i <= 12; ++i)
+    if (key == "F" + std::to_string(i))
+      return F1 + i - 1;
+  constexpr int NUM_0 = 74;
+  for (int i = 0; i <= 9; ++i)
+    if (key == "Num " + std::to_string(i))
+      return NUM_0 + i;
+  return -1;
+}
+
+// The shown, sensitive key-capture field of the dialog on top, or null.
+HL_desc_widget_s *key_field() {
+  const int dialog = HL_desc_top_dialog();
+  if (dialog == DLG_NULL_DIALOG)
+    return nullptr;
+  for (void *handle : HL_desc_dialog_widgets(dialog)) {
+    HL_desc_widget_s *w = HL_desc_find_widget(handle);
+    if (w != nullptr && w->type == KVUI_KEY_STRING && w->visible && w->sensitive)
+      return w;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+bool HL_type_key_into_field(int flags, const std::string &key) {
+  HL_desc_widget_s *w = key_field();
+  if (w == nullptr)
+    return false;
+  const int code = key_code(key);
+  if (code < 0) {
+    ERROR_lprintf(REFUSED, key.c_str(), "is no key of this keyboard");
+    return true;
+  }
+  using key_cb_fn_t = bool (*)(KVUI_descriptor_s *, int, int);
+  if (auto key_cb = entry<key_cb_fn_t>("DESC_key_cb"))
+    key_cb(const_cast<KVUI_descriptor_s *>(w->descriptor), code, flags);
+  return true;
+}

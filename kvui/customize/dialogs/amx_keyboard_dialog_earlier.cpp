@@ -1,6 +1,9 @@
-// Stands for the keyboard shortcuts dialog until it is built: what the
-// accelerators tell it. No dialog is open to be shown again; the flag that
-// its Reset button follows is kept for it.
+// The earlier release has no keyboard shortcuts dialog (its fields capture
+// no keys): the accelerators still keep the flag its Reset button follows,
+// and opening it only says so.
+#include <kvui/amx_customize.h>
+
+#include "basesvc/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
 
@@ -16,3 +19,5 @@ void set_user_accelerators_exist(bool exist) { g_user_accelerators_exist = exist
 bool user_accelerators_exist() { return g_user_accelerators_exist; }
 
 } // namespace kvui::amx
+
+void MT_amx_keyboard_dialog() { ERROR_note("the Customize Keyboard dialog is not in this release"); }
