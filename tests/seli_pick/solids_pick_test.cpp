@@ -8,10 +8,12 @@
 
 #include "../seli_model/sel_fixture.h"
 #include "modeldoc/view_placement.h"
+#include "commonkit/rtenv.h"
 #include "mxkernel/kernel.h"
 #include "seli/pick/solids/solids.h"
 #include "solids_fixture.h"
 #include <kvui/sel_ball.h>
+#include <kvui/sel_hilite.h>
 #include <kvui/sel_pick.h>
 
 namespace {
@@ -173,6 +175,48 @@ TEST_F(SolidPickTest, BodiesMetInTwoCellsOfAViewAreRecordedOnce) {
   pick.vseq = 2;
   EXPECT_TRUE(SEL__add_solid_to_list(&list, &pick, 10, 10)); // another view
   EXPECT_EQ(list.candidates.size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+struct seen_s {
+  int calls = 0;
+  int lowest_abort_level = 1 << 30;
+};
+seen_s g_seen;
+
+// A filter procedure that leaves the session changed behind it.
+int untidy_filter(tag_t *, int *, void *, KVUI_selection_s *context) {
+  ++g_seen.calls;
+  g_seen.lowest_abort_level = std::min(g_seen.lowest_abort_level, ABORT_ask_lock_level());
+  context->action = 99;
+  context->user_gesture = 98;
+  SEL_lock_presel_feedback(true);
+  RTENV_set_env(RTENV_BATCH_PROGRAM);
+  ABORT_reset_lock_level();
+  return 1;
+}
+
+TEST_F(SolidPickTest, FilterProceduresRunUnderTheAbortLockAndLeaveTheSessionAsItWas) {
+  open(HEAD + CUBE, FACES);
+  g_seen = seen_s{};
+  SEL_set_filter_proc(&context_, untidy_filter);
+  context_.action = 4;
+  context_.user_gesture = 5;
+  ABORT_raise_lock_level();
+  const std::vector<tag_t> got = pick(150, 150);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.front(), 10u + TOP);
+  EXPECT_GT(g_seen.calls, 0);
+  EXPECT_GE(g_seen.lowest_abort_level, 2) << "raised above the caller's level";
+  EXPECT_EQ(ABORT_ask_lock_level(), 1);
+  EXPECT_EQ(context_.action, 4);
+  EXPECT_EQ(context_.user_gesture, 5);
+  EXPECT_FALSE(SEL_ask_presel_feedback_locked());
+  EXPECT_EQ(RTENV_ask_env(), RTENV_INTERACTIVE);
+  ABORT_reset_lock_level();
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 // for (edges, section lines, faces, features, bodies, routing stock and the
 // bodies' true objects).
 #include "seli/pick/solids/solids_internal.h"
+#include "seli/pick/solids/client_guard.h"
 
+#include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "modeldoc/model.h"
 #include "mxkernel/kernel.h"
@@ -45,11 +47,10 @@ bool class_set(const KVUI_selection_s *c, int bit) { return SEL__filter_class_bi
 // the ray within a body the view shows, so faces and edges, which the
 // display index holds only as their body, are not asked for a box of their own.
 bool passes(KVUI_selection_s *context, tag_t object, tag_t *result) {
-  const std::uint32_t saved = context->sel_options;
-  context->sel_options |= 1u << SEL_FLAG_NO_VISIB_CHECK;
-  const bool ok = SEL__smdm_test_candidate(context, object, 0, NULL_TAG, false, result);
-  context->sel_options = saved;
-  return ok && *result != NULL_TAG;
+  const kvui::restore_on_exit<std::uint32_t> options(context->sel_options,
+                                                     context->sel_options | 1u << SEL_FLAG_NO_VISIB_CHECK);
+  const solid_pick::client_guard guard(context);
+  return SEL__smdm_test_candidate(context, object, 0, NULL_TAG, false, result) && *result != NULL_TAG;
 }
 
 void triple_of(tag_t object, int triple[3]) {
@@ -213,7 +214,11 @@ bool SEL__add_solid_candidate(tag_t object, SEL__data_t *data, KVUI_selection_s 
   record.int_flag |= SEL_OBJ_KERNEL_PICK;
   tag_t filtered = object;
   int type_subtype[3] = {triple[0], triple[1], triple[2]};
-  const bool accepted = SEL_call_sel_filter_procs(&filtered, type_subtype, context);
+  bool accepted = false;
+  {
+    const solid_pick::client_guard guard(context);
+    accepted = SEL_call_sel_filter_procs(&filtered, type_subtype, context);
+  }
   // A candidate already selected is offered only for a drag or a double-click.
   const bool listed_badly = !SEL__test_selected_list_status(context, object, false);
   if (!accepted || listed_badly) {
