@@ -70,6 +70,8 @@ TEST_F(SolidKernelTest, ReaderRefusesBadBodiesWithTheirLine) {
       {"a face that is no face", with(CUBE, "object 11 type=70 subtype=2", "object 11 type=3 subtype=0"),
        "no solid face"},
       {"a placement that is no rotation", CUBE + "placement 10 2,0,0,0,0,1,0,0,0,0,1,0\n", "orthonormal"},
+      {"a feature record that is no feature", CUBE + "frec 10 type=4\n", "no feature"},
+      {"a face's record never given", CUBE + "object 60 type=205\nfacefrecs 11 60\n", "no \"frec\" 60"},
       {"an unknown body kind", with(CUBE, "body 10 solid", "body 10 lump"), "\"sheet\""},
   };
   for (const auto &c : cases) {

@@ -23,7 +23,7 @@ using namespace solids_fixture;
 const std::string HEAD = "part 1\nview 1 0 0 1000 800 work\n";
 const std::string CUBE = box(10, 100, 100, 0, 100, 100, 100);
 
-enum filter_e { FACES = 1, EDGES = 2, BODIES = 4 };
+enum filter_e { FACES = 1, EDGES = 2, BODIES = 4, FEATURES = 8, FEATURE_44 = 16 };
 
 class SolidPickTest : public SelectionTest {
 protected:
@@ -44,6 +44,12 @@ protected:
       SEL_enable_all_faces(&context_.filter, false);
     if (filter & EDGES)
       SEL_enable_all_edges(&context_.filter, false);
+    if (filter & FEATURES)
+      SEL_enable_all_solid_features(&context_.filter, false);
+    if (filter & FEATURE_44) {
+      const int type_44[] = {44};
+      SEL_enable_solid_features(&context_.filter, 1, type_44);
+    }
     if (filter & BODIES) {
       const int body[] = {71};
       SEL_enable_rm_subtypes(&context_.filter, 1, body);
@@ -161,6 +167,21 @@ TEST_F(SolidPickTest, EdgePickCacheAnswersTheSamePickUntilTheModelChanges) {
   EXPECT_EQ(std::count(after.begin(), after.end(), 10u + DA_TOP), 0);
   ASSERT_FALSE(after.empty());
   EXPECT_EQ(after.front(), 10u + DA);
+}
+
+TEST_F(SolidPickTest, FeaturesOfTheFaceHitComeOutermostSetFirstAndType62Last) {
+  // Feature 62 is a hidden member of set 61, itself a hidden member of set
+  // 60; 63 has type 62; 64 another type. All own the top face.
+  const std::string features = "object 60 type=205\nobject 61 type=205 fset=60\nobject 62 type=205 fset=61\n"
+                               "object 63 type=205\nobject 64 type=205\n"
+                               "frec 60 type=41\nfrec 61 type=42 hidden\nfrec 62 type=43 hidden\n"
+                               "frec 63 type=62\nfrec 64 type=44\nfacefrecs 11 63 62 64\n";
+  open(HEAD + CUBE + features, FEATURES);
+  EXPECT_EQ(pick(150, 150), (std::vector<tag_t>{60, 64, 63}));
+  SEL__free_context_lists(&context_);
+  MODEL__reset_for_tests();
+  open(HEAD + CUBE + features, FEATURE_44);
+  EXPECT_EQ(pick(150, 150), (std::vector<tag_t>{64}));
 }
 
 TEST_F(SolidPickTest, BodiesMetInTwoCellsOfAViewAreRecordedOnce) {

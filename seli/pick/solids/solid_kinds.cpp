@@ -128,27 +128,6 @@ void select_faces(KVUI_selection_s *context, SEL__data_t *data, const std::vecto
   }
 }
 
-// Features owning the faces hit, for a body that stands for itself: the
-// feature whose displayed entity the face is, or its feature set.
-void select_features(KVUI_selection_s *context, SEL__data_t *data, const std::vector<SEL__face_hit_s> &hits) {
-  for (const SEL__face_hit_s &hit : hits) {
-    const std::size_t t = static_cast<std::size_t>(hit.target);
-    if (data->bodies[t] != data->true_eids[t])
-      continue;
-    const tag_t face = face_object(data, hit);
-    const tag_t prototype = OCC_is_occurrence(face) ? OCC_ask_prototype(face) : face;
-    const tag_t feature = prototype != NULL_TAG ? MOD_UI_ask_frec_of_disp_entity(prototype) : NULL_TAG;
-    if (feature == NULL_TAG)
-      continue;
-    tag_t object = feature;
-    if (!SEL__test_selected_list_status(context, feature, true) || !passes(context, feature, &object))
-      continue;
-    int triple[3];
-    triple_of(object, triple);
-    SEL__add_solid_candidate(object, data, context, hit.point, 0, triple);
-  }
-}
-
 // Face hits of bodies that stand for themselves (their own pick-map object).
 template <typename Fn> void own_bodies(SEL__data_t *data, const std::vector<SEL__face_hit_s> &hits, Fn fn) {
   for (const SEL__face_hit_s &hit : hits) {
@@ -328,7 +307,7 @@ int SEL__filter_solids(KVUI_selection_s *context, SEL__data_t *data) {
       if (subtype_set(context, CODE_FACE))
         select_faces(context, data, faces);
       if (subtype_set(context, CODE_FEATURE))
-        select_features(context, data, faces);
+        SEL__select_features(context, data, faces);
       if (subtype_set(context, CODE_BODY))
         select_bodies(context, data, faces);
       if (class_set(context, CLASS_ROUTING_STOCK))
