@@ -70,25 +70,28 @@ TEST_F(SolidPickTest, RayPicksTheFaceUnderItAndNearAnEdgeTheEdge) {
     const char *what;
     int filter;
     double x, y;
-    std::vector<tag_t> first; // the leading candidates
+    std::vector<tag_t> first; // the candidates in order
+    int flag = -1;            // a selection flag set for the pick
   } cases[] = {
       // Looking down: the top face is pierced nearest the eye, the bottom behind it.
       {"faces, middle", FACES, 150, 150, {10 + TOP, 10 + BOTTOM}},
       // Near the left edges: the edges nearest the eye first, then the faces.
-      {"edges and faces near an edge", FACES | EDGES, 101, 150, {10 + DA_TOP, 10 + DA, 10 + TOP}},
+      {"edges and faces near an edge", FACES | EDGES, 101, 150, {10 + DA_TOP, 10 + DA, 10 + TOP, 10 + BOTTOM}},
       {"edges, middle", EDGES, 150, 150, {}},
       // Outside the body but within the ball of its edge: the faces of the edge.
-      {"faces just outside an edge", FACES, 99, 150, {10 + TOP, 10 + LEFT}},
+      {"faces just outside an edge", FACES, 99, 150, {10 + TOP, 10 + LEFT, 10 + BOTTOM}},
       {"the body", BODIES, 150, 150, {10}},
+      // Exact faces: only a face the ray pierces.
+      {"exact faces just outside an edge", FACES, 99, 150, {}, SEL_FLAG_EXACT_FACES},
+      // All faces: the pierced face, then those next to the edges near the ray.
+      {"all faces near an edge", FACES, 101, 150, {10 + TOP, 10 + BOTTOM, 10 + LEFT}, SEL_FLAG_ALL_FACES},
+      {"faces near an edge", FACES, 101, 150, {10 + TOP, 10 + BOTTOM}},
   };
   for (const auto &c : cases) {
     open(HEAD + CUBE, c.filter);
-    const std::vector<tag_t> got = pick(c.x, c.y);
-    ASSERT_GE(got.size(), c.first.size()) << c.what;
-    EXPECT_EQ(std::vector<tag_t>(got.begin(), got.begin() + static_cast<long>(c.first.size())), c.first)
-        << c.what;
-    if (c.first.empty())
-      EXPECT_TRUE(got.empty()) << c.what;
+    if (c.flag >= 0)
+      context_.sel_options |= 1u << c.flag;
+    EXPECT_EQ(pick(c.x, c.y), c.first) << c.what;
     SEL__free_context_lists(&context_);
     SEL__clear_picken_cache();
     MODEL__reset_for_tests();
@@ -182,6 +185,17 @@ TEST_F(SolidPickTest, FeaturesOfTheFaceHitComeOutermostSetFirstAndType62Last) {
   MODEL__reset_for_tests();
   open(HEAD + CUBE + features, FEATURE_44);
   EXPECT_EQ(pick(150, 150), (std::vector<tag_t>{64}));
+}
+
+TEST_F(SolidPickTest, ARayThatMissesForwardIsFiredBackward) {
+  open(HEAD + CUBE, FACES);
+  double to_model = 0, to_kernel = 0;
+  MK_ask_scale_factors(&to_model, &to_kernel);
+  // From below the body, looking down: nothing ahead, the body behind.
+  const double origin[3] = {150 * to_kernel, 150 * to_kernel, -50 * to_kernel}, down[3] = {0, 0, -1};
+  KI_ray_hits_s hits;
+  EXPECT_EQ(SEL__rayfir({es7010_occ(10)}, {0}, 0, origin, down, &hits), 2);
+  EXPECT_EQ(pxlook(hits.faces[0]), 10u + BOTTOM);
 }
 
 TEST_F(SolidPickTest, BodiesMetInTwoCellsOfAViewAreRecordedOnce) {
