@@ -95,6 +95,8 @@ std::vector<int> DSS_VIEW_ask_list_of_views(int) {
 
 bool PART_is_displayed(MODEL_tag_t part) { return part != 0 && part == PART_ask_root_part(); }
 
+double ACOM_ask_MEC() { return 1.0; }
+
 bool DSS_DVC_is_studio() { return s.studio; }
 void DSS_DVC__set_studio(bool studio) { s.studio = studio; }
 

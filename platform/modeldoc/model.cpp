@@ -72,6 +72,7 @@ struct object_s {
   bool handle = false; // a display object that is a manipulation handle
   bool high_priority = false; // a display object that is a high-priority point
   bool full_priority = false; // always drawn at full detail
+  bool unshaded = false; // drawn as a wireframe in shaded views
   std::map<int, std::uint32_t> lod_flags; // level-of-detail bits per view
   bool lightweight = false; // a part occurrence shown light-weight
   bool has_ends = false;
@@ -398,6 +399,10 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
     }
     if (word == "handle") {
       o->handle = true;
+      continue;
+    }
+    if (word == "unshaded") {
+      o->unshaded = true;
       continue;
     }
     if (word == "fullpriority") {
@@ -1527,6 +1532,11 @@ int DSS_LABEL_ask_labels_of_object(int view, MODEL_tag_t tag) {
   const auto lod = o->lod_flags.find(view);
   return lod != o->lod_flags.end() && (lod->second & LOD_WIRE_ONLY) != 0 ? WIREFRAME
                                                                            : WIREFRAME | SHADED | STUDIO;
+}
+
+bool ES_read_shaded(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && !o->unshaded;
 }
 
 bool MODEL_has_full_detail_priority(MODEL_tag_t tag) {

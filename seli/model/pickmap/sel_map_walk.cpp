@@ -212,7 +212,7 @@ void set_up_view(SEL__pick_s *pick, int view, const double point[3]) {
   pick->search_box[1] = point[1] - reach;
   pick->search_box[2] = point[0] + reach;
   pick->search_box[3] = point[1] + reach;
-  if ((pick->context->sel_options & SEL_OPTIONS_EVERY_VIEW) == 0) {
+  if (pick->context == nullptr || (pick->context->sel_options & SEL_OPTIONS_EVERY_VIEW) == 0) {
     pick->search_box[0] = std::max(pick->search_box[0], pick->view_box[0]);
     pick->search_box[1] = std::max(pick->search_box[1], pick->view_box[1]);
     pick->search_box[2] = std::min(pick->search_box[2], pick->view_box[2]);
@@ -406,6 +406,13 @@ std::vector<int> search_order(const KVUI_selection_s *context, const std::vector
 }
 
 } // namespace
+
+void SEL__set_up_point_pick(SEL__pick_s *pick, KVUI_selection_s *context, int view, const double point[3]) {
+  init_pick(pick, context, nullptr, nullptr, nullptr);
+  pick->aperture = aperture_of_ball();
+  dsp41a(view, pick->view_box);
+  set_up_view(pick, view, point);
+}
 
 int SEL__box_bounds_test(SEL__pick_s *, const double search[4], const double box[4]) {
   if (box[2] < search[0] || box[0] > search[2] || box[3] < search[1] || box[1] > search[3])

@@ -5,6 +5,16 @@
 
 #include "seli/pick/nearest/sel_nearest_work.h"
 
+// The walk's list function and cell test of a nearest search, the
+// admission of one measured object, and the search proper (0 or the
+// kernel's error code).
+bool SEL__add_object_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object);
+bool SEL__add_wire_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object, int type);
+int SEL__nearest_box_test(SEL__pick_s *pick, const double search[4], const double box[4]);
+int SEL__nearest_object(SEL__nearest_work_s *work, const double position[3], KVUI_selection_s *context);
+// Moves the candidates hidden behind a body to the end, marked occluded.
+void handle_occluded_objects(KVUI_selection_s *context, bool confirm, bool shaded_only, SEL_list_s *list);
+
 namespace sel_nearest {
 
 // Bits of the pick option word (the context's second option word).

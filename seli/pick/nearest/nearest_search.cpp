@@ -7,13 +7,18 @@
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
+#include "kvui/base/reports.h"
 #include "modeldoc/geometry.h"
 #include "modeldoc/model.h"
 #include "modeldoc/pick_records.h"
 #include "modeldoc/temp_display.h"
 #include "seli/pick/nearest/nearest_internal.h"
+#include "seli/pick/objects/lod_pick.h"
+#include "modeldoc/lod_display.h"
+#include "modeldoc/view_placement.h"
 #include <kvui/dss_lod.h>
 #include <kvui/git.h>
+#include <kvui/sel_fp.h>
 #include <kvui/sel_pickmap.h>
 #include <kvui/sel_prefs.h>
 #include <kvui/sel_ui.h>
@@ -47,13 +52,6 @@ SEL__nearest_work_s *work_of(SEL__pick_s *pick) {
   return static_cast<SEL__nearest_work_s *>(pick->list_data);
 }
 
-// The walk's measurement leaves the level-of-detail hit of a box pick in
-// the current candidate's application data: value and depth.
-struct lod_hit_s {
-  int reserved;
-  double value;
-  double depth;
-};
 
 } // namespace
 
@@ -172,7 +170,7 @@ bool add_wire_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object, int ty
     node.kind = true_type == TYPE_COMPONENT ? SEL_SHAPE_COMPONENT : SEL_SHAPE_BODY;
     node.value = distance;
     node.depth = depth_in_view(pick->vseq, node.object.abspoint);
-    if (const auto *hit = static_cast<const lod_hit_s *>(context->candidate.appl_data)) {
+    if (const auto *hit = static_cast<const SEL_lod_hit_s *>(context->candidate.appl_data)) {
       node.value = hit->value;
       node.depth = hit->depth;
     }
@@ -247,7 +245,8 @@ bool SEL__add_object_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object)
     return wanted && passes_highlight_test(context, true_object, false) &&
            add_wire_to_list(pick, object, true_object, type);
   }
-  return SEL__add_solid_to_list(pick, object, true_object);
+  SEL__add_solid_to_list(&work_of(pick)->solids, pick, object, true_object);
+  return true;
 }
 
 int SEL__nearest_box_test(SEL__pick_s *pick, const double search[4], const double box[4]) {
@@ -262,7 +261,7 @@ int SEL__nearest_object(SEL__nearest_work_s *work, const double position[3],
   SEL_list_s *list = &context->q_cand_list;
   SEL__free_list_items(list);
   work->list = list;
-  work->solids.clear();
+  work->solids = SEL__solid_list_s{};
   work->view = -1;
   work->chain.clear();
   SEL_CON_clear();
@@ -288,8 +287,8 @@ int SEL__nearest_object(SEL__nearest_work_s *work, const double position[3],
   }
   int result = 0;
   if (handles == 0 && high == 0) {
-    if (!work->solids.empty())
-      result = SEL__select_solids(work, context);
+    if (!work->solids.candidates.empty())
+      SEL__select_solids(context, &work->solids, &work->chain, &result);
     order_shape_chain(work);
     for (SEL__shape_node_s &node : work->chain) {
       SEL_selected_object_s *listed = nullptr;

@@ -168,7 +168,7 @@ void add_parent_candidates(KVUI_selection_s *context, SEL__nearest_work_s *work,
       last_flags = candidate.int_flag;
     }
     if (s.link) {
-      for (const SEL__solid_candidate_s &solid : work->solids) {
+      for (const SEL__solid_candidate_s &solid : work->solids.candidates) {
         tag_t body = solid.body;
         SEL_adjust_for_scope(solid.body, &body);
         const tag_t link = KMC_ask_link_of_geometry(body);

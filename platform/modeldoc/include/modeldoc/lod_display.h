@@ -48,6 +48,9 @@ bool DSS_VIEW_ask_xy_clipping(MODEL_tag_t view, double clipping[4]);
 std::vector<int> DSS_VIEW_ask_list_of_views(int which);
 // Whether a part is displayed: the root part is, once a model is loaded.
 bool PART_is_displayed(MODEL_tag_t part);
+// The model-size value: the length by which closeness in the model is
+// judged (one model unit in this model).
+double ACOM_ask_MEC();
 // Whether a studio device shows the views.
 bool DSS_DVC_is_studio();
 void DSS_DVC__set_studio(bool studio);

@@ -298,6 +298,8 @@ int DSS_LABEL_ask_labels_of_object(int view, MODEL_tag_t tag);
 // Whether an object was given "fullpriority" (drawn at full detail whatever
 // its level, when the display is asked to honour that).
 bool MODEL_has_full_detail_priority(MODEL_tag_t tag);
+// Whether an object is drawn shaded (every object but one given "unshaded").
+bool ES_read_shaded(MODEL_tag_t tag);
 // Calls `fn` for every view, in view order.
 using MODEL_view_fn_t = bool (*)(int view, void *data);
 void DSS_VIEW_loop_over_views(MODEL_view_fn_t fn, void *data);
