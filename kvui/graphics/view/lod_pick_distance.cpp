@@ -221,10 +221,12 @@ bool DSS_LOD_ask_distance_squared(tag_t object, DSS_LOD_pick_request_s *request,
     const double reach = request->screen_scale > 0 ? request->pick_radius / request->screen_scale
                                                    : request->pick_radius;
     double best = reach * reach;
+    SEL_z_check_s unchecked{}; // no depth limits when the caller gives none
+    SEL_z_check_s *zc = request->z_check != nullptr ? request->z_check : &unchecked;
     for (const auto &e : edges) {
       double d = SEL_DIST_START, nearest[2] = {0, 0};
       const bool kept =
-          SEL_dist_sq_to_line(corners[e[0]], corners[e[1]], pick, request->z_check, &d, nearest);
+          SEL_dist_sq_to_line(corners[e[0]], corners[e[1]], pick, zc, &d, nearest);
       if (!kept || !(best + TOLERANCE > d))
         continue;
       best = d;
