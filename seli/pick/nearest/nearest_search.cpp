@@ -259,7 +259,7 @@ int SEL__nearest_box_test(SEL__pick_s *pick, const double search[4], const doubl
 int SEL__nearest_object(SEL__nearest_work_s *work, const double position[3],
                         KVUI_selection_s *context) {
   SEL_list_s *list = &context->q_cand_list;
-  SEL__free_list_items(list);
+  SEL_free_candidate_list(context);
   work->list = list;
   work->solids = SEL__solid_list_s{};
   work->view = -1;
