@@ -230,9 +230,10 @@ bool SEL__add_object_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object)
            add_wire_to_list(pick, object, true_object, type);
   }
   if (subtype == SUBTYPE_FACE) {
-    // Faces are picked along the ray; only a face showing its poles is
-    // measured here, and this model has none.
-    return false;
+    // Faces are picked along the ray with their bodies; a face showing its
+    // poles (this model has none) is measured here, and so is every face
+    // while no kernel pick of faces is there.
+    return !SEL__kernel_picks_faces() && add_wire_to_list(pick, object, true_object, type);
   }
   bool small = false;
   const int rep = DSS_LOD_ask_object_vrepresentation(pick->vseq, object, &small);
@@ -336,9 +337,6 @@ void SEL__nearest(const double position[3], KVUI_selection_s *context) {
       SEL_enable_rm_subtypes(&filter, 1, body);
     }
     SEL__load_filters_in_common(&context->filter, &context->full_filter);
-    acom.skip_object = 0;
-    if ((context->options_mask & SEL_OPT_HILITED_OK) != 0 && context->g != RESELECT_SINGLE)
-      acom.next_object = 0;
     SEL__nearest_object(&work, position, context);
     const tag_t view = DISPLAY_ask_tag_of_vseq(context->view);
     const int style = VIEW_ask_rendering_style(view);

@@ -1,11 +1,13 @@
 // Stands for the kernel pick of solid bodies until it is built: a body is
 // hit where the pick falls on its box in the view (the ray pierces it at
-// the box's top), or within the pick radius of that box.
+// the box's top), or within the pick radius of that box; faces are
+// measured by the walk as it meets them.
 #include <algorithm>
 #include <cmath>
 
 #include "modeldoc/geometry.h"
 #include "modeldoc/model.h"
+#include "seli/pick/nearest/nearest_internal.h"
 #include "seli/pick/solids/solids.h"
 
 namespace {
@@ -65,3 +67,5 @@ bool SEL__select_solids(KVUI_selection_s *context, const SEL__solid_list_s *list
   }
   return any;
 }
+
+bool SEL__kernel_picks_faces() { return false; }
