@@ -13,6 +13,8 @@
 #include "modeldoc/pick_records.h"
 #include <kvui/sel_pick.h>
 #include "modeldoc/object_pieces.h"
+#include "modeldoc/solid_bodies.h"
+#include "mxkernel/kernel.h"
 
 namespace {
 
@@ -106,6 +108,34 @@ bool visit(MODEL_tag_t object, void *data) {
   return false;
 }
 
+// Every body the file gave is shot through its box's middle, down and
+// along each axis, and its edges are picked near that ray: the kernel
+// answers numbers for whatever shape the reader let through.
+void shoot_bodies() {
+  for (const auto &[tag, body] : MODEL_ask_solid_bodies().bodies) {
+    const MK_tag_t target = es7010_occ(tag);
+    double box[6];
+    if (target == 0 || !PX_ask_box_of_solid(target, box))
+      __builtin_trap(); // a body the reader took is a kernel body
+    const double middle[3] = {(box[0] + box[3]) / 2, (box[1] + box[4]) / 2, (box[2] + box[5]) / 2};
+    for (int axis = 0; axis < 3; ++axis) {
+      double ray[3] = {0, 0, 0}, origin[3] = {middle[0], middle[1], middle[2]};
+      ray[axis] = -1;
+      origin[axis] = box[axis + 3] + 1;
+      KI_ray_hits_s hits;
+      KI_rayfir({target}, {0}, 0, origin, ray, &hits);
+      for (double v : hits.points)
+        if (!std::isfinite(v))
+          __builtin_trap();
+      std::vector<KI_pick_hit_s> near;
+      KI_picken({target}, {0}, origin, ray, 1e-3, KI_PICK_EDGES_NEAR_RAY, KI_PICK_ALL_WITHIN, &near);
+      for (const KI_pick_hit_s &h : near)
+        if (!std::isfinite(h.distance) || KI_idcoen_sm(h.entity, KI_ADJ_FACES).empty())
+          __builtin_trap();
+    }
+  }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -117,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       __builtin_trap(); // a refusal always says why
     return 0;
   }
+  shoot_bodies();
   walk_s walk;
   for (walk.view = 0; walk.view <= 3; ++walk.view)
     DSS_IIF_cycle_view(walk.view, visit, &walk);

@@ -43,6 +43,8 @@ enum SEL_clear_presel_feedback_t : int {
 };
 KVUI_EXPORT void SEL_clear_presel_feedback(SEL_clear_presel_feedback_t kind);
 KVUI_EXPORT void SEL_lock_presel_feedback(bool locked);
+// Whether the preselection feedback is locked (kept while a client runs).
+KVUI_EXPORT bool SEL_ask_presel_feedback_locked();
 
 // Preselection settings.
 KVUI_EXPORT void SEL_set_preselection_mode(bool on);

@@ -13,6 +13,7 @@ namespace solids {
 namespace {
 
 constexpr int SOLID_TYPE = 70;
+constexpr int FEATURE_TYPE = 205;
 constexpr int BODY_SUBTYPE = 0;
 constexpr int FACE_SUBTYPE = 2;
 constexpr int EDGE_SUBTYPE = 3;
@@ -150,10 +151,45 @@ bool same_point(const double a[3], const double b[3]) {
   return distance(a, b) <= size * RELATIVE_TOLERANCE * 1e3;
 }
 
+std::string read_frec(store_s &store, const std::vector<std::string_view> &w, int line) {
+  std::uint32_t tag = 0;
+  frec_s frec;
+  frec.line = line;
+  if (w.size() < 3 || !number(w[1], &tag) || tag == 0 || w[2].rfind("type=", 0) != 0 ||
+      !number(w[2].substr(5), &frec.type) || frec.type < 0)
+    return "\"frec\" needs a feature and type=<feature type>";
+  for (std::size_t i = 3; i < w.size(); ++i) {
+    if (w[i] != "hidden")
+      return "unknown word \"" + std::string(w[i]) + "\"";
+    frec.hidden = true;
+  }
+  if (!store.frecs.emplace(tag, frec).second)
+    return "feature record " + std::to_string(tag) + " is given twice";
+  return {};
+}
+
+std::string read_face_frecs(store_s &store, const std::vector<std::string_view> &w, int line) {
+  std::uint32_t face = 0;
+  if (w.size() < 3 || !number(w[1], &face) || face == 0)
+    return "\"facefrecs\" needs a face and its feature records";
+  store.face_frecs_line[face] = line;
+  std::vector<std::uint32_t> &frecs = store.face_frecs[face];
+  if (!frecs.empty())
+    return "the feature records of face " + std::to_string(face) + " are given twice";
+  for (std::size_t i = 2; i < w.size(); ++i) {
+    std::uint32_t frec = 0;
+    if (!number(w[i], &frec) || frec == 0)
+      return "bad feature record \"" + std::string(w[i]) + "\"";
+    frecs.push_back(frec);
+  }
+  return {};
+}
+
 } // namespace
 
 bool is_statement(std::string_view keyword) {
-  return keyword == "body" || keyword == "loop" || keyword == "placement";
+  return keyword == "body" || keyword == "loop" || keyword == "placement" || keyword == "frec" ||
+         keyword == "facefrecs";
 }
 
 std::string read(store_s &store, const std::vector<std::string_view> &w, int line) {
@@ -161,6 +197,10 @@ std::string read(store_s &store, const std::vector<std::string_view> &w, int lin
     return read_body(store, w, line);
   if (w[0] == "loop")
     return read_loop(store, w, line);
+  if (w[0] == "frec")
+    return read_frec(store, w, line);
+  if (w[0] == "facefrecs")
+    return read_face_frecs(store, w, line);
   return read_placement(store, w);
 }
 
@@ -214,6 +254,19 @@ std::string check(const store_s &store, const lookup_fn &lookup) {
   for (const auto &[tag, body] : store.bodies) {
     if (with_faces.count(tag) == 0)
       return at_line(body.line, "body " + std::to_string(tag) + " has no face");
+  }
+  for (const auto &[tag, frec] : store.frecs) {
+    object_kind_s k{};
+    if (!lookup(tag, &k) || k.type != FEATURE_TYPE)
+      return at_line(frec.line, "object " + std::to_string(tag) + " is no feature");
+  }
+  for (const auto &[face, frecs] : store.face_frecs) {
+    const int line = store.face_frecs_line.at(face);
+    if (!is(face, FACE_SUBTYPE))
+      return at_line(line, "object " + std::to_string(face) + " is no solid face");
+    for (std::uint32_t frec : frecs)
+      if (store.frecs.count(frec) == 0)
+        return at_line(line, "no \"frec\" " + std::to_string(frec));
   }
   for (const auto &[tag, m] : store.placements) {
     object_kind_s k{};

@@ -206,6 +206,7 @@ void SEL_check_superhilite_list() {
 }
 
 void SEL_lock_presel_feedback(bool locked) { s.feedback_locked = locked; }
+bool SEL_ask_presel_feedback_locked() { return s.feedback_locked; }
 
 void SEL_clear_presel_feedback(SEL_clear_presel_feedback_t kind) {
   if (s.feedback_locked || !DSS_is_display_open())

@@ -12,9 +12,6 @@ bool SEL__add_object_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object)
 bool SEL__add_wire_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object, int type);
 int SEL__nearest_box_test(SEL__pick_s *pick, const double search[4], const double box[4]);
 int SEL__nearest_object(SEL__nearest_work_s *work, const double position[3], KVUI_selection_s *context);
-// Whether the kernel pick of solids finds faces along the pick ray (else
-// the walk measures the faces it meets).
-bool SEL__kernel_picks_faces();
 // Moves the candidates hidden behind a body to the end, marked occluded.
 void handle_occluded_objects(KVUI_selection_s *context, bool confirm, bool shaded_only, SEL_list_s *list);
 

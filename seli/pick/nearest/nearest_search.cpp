@@ -16,6 +16,7 @@
 #include "seli/pick/objects/lod_pick.h"
 #include "modeldoc/lod_display.h"
 #include "modeldoc/view_placement.h"
+#include "mxkernel/kernel.h"
 #include <kvui/dss_lod.h>
 #include <kvui/git.h>
 #include <kvui/sel_fp.h>
@@ -231,9 +232,10 @@ bool SEL__add_object_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object)
   }
   if (subtype == SUBTYPE_FACE) {
     // Faces are picked along the ray with their bodies; a face showing its
-    // poles (this model has none) is measured here, and so is every face
-    // while no kernel pick of faces is there.
-    return !SEL__kernel_picks_faces() && add_wire_to_list(pick, object, true_object, type);
+    // poles (this model has none) is measured here, and so is a face whose
+    // body the modelling kernel does not hold.
+    return es7010_occ(ES_ask_body_of_topology(object)) == 0 &&
+           add_wire_to_list(pick, object, true_object, type);
   }
   bool small = false;
   const int rep = DSS_LOD_ask_object_vrepresentation(pick->vseq, object, &small);
@@ -246,6 +248,9 @@ bool SEL__add_object_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object)
     return wanted && passes_highlight_test(context, true_object, false) &&
            add_wire_to_list(pick, object, true_object, type);
   }
+  // A body the modelling kernel does not hold is measured as drawn.
+  if (es7010_occ(object) == 0)
+    return add_wire_to_list(pick, object, true_object, type);
   SEL__add_solid_to_list(&work_of(pick)->solids, pick, object, true_object);
   return true;
 }

@@ -121,3 +121,18 @@ int SEL__picken_in_bounds(const SEL__data_t *data, const double origin[3], const
                           double radius, bool sort, std::vector<SEL__edge_hit_s> *hits);
 // Runs of hits equally far from the ray, nearest the eye first.
 void SEL__sort_edges_inz(std::vector<SEL__edge_hit_s> *hits);
+// Ray fire with the bounds test: the faces the ray pierces (distance -1).
+int SEL__rayfir_in_bounds(std::vector<SEL__face_hit_s> *hits, const SEL__data_t *data, int intersections,
+                          const double origin[3], const double ray[3]);
+// The faces of a pick: those pierced and, when `try_edges` and none is
+// pierced or `find_all_faces`, those next to the edges picked near the ray.
+int SEL__find_faces(std::vector<SEL__face_hit_s> *hits, const SEL__data_t *data, const double origin[3],
+                    const double ray[3], double radius, bool try_edges, bool find_all_faces);
+// The features owning the faces hit (of bodies that stand for themselves)
+// become candidates, the features of type 62 after the others.
+void SEL__select_features(KVUI_selection_s *context, SEL__data_t *data,
+                          const std::vector<SEL__face_hit_s> &hits);
+// Appends a candidate record to the record's objects (once per object),
+// marked as found by the kernel pick; false when refused or already there.
+bool SEL__add_solid_candidate(tag_t object, SEL__data_t *data, KVUI_selection_s *context,
+                              const double point[3], double distance, const int triple[3]);

@@ -6,6 +6,9 @@
 //   loop <face> <body> x,y,z:<edge> x,y,z:<edge> ...   (the first loop of a
 //        face is its outer loop; each vertex names the edge to the next one)
 //   placement <occurrence> r00,r01,r02,tx,r10,r11,r12,ty,r20,r21,r22,tz
+//   frec <feature> type=<feature type> [hidden]   (a hidden member of its
+//        feature set, the object's "fset=", stands as that set)
+//   facefrecs <face> <feature> ...   (the feature records owning a face)
 //
 // A body is an object of type 70 subtype 0, a face of subtype 2, an edge of
 // subtype 3. The reader refuses degenerate and non-planar loops, non-finite
@@ -33,7 +36,15 @@ struct body_s {
   bool sheet = false;
   int line = 0;
 };
+struct frec_s {
+  int type = 0;
+  bool hidden = false;
+  int line = 0;
+};
 struct store_s {
+  std::map<std::uint32_t, frec_s> frecs;
+  std::map<std::uint32_t, std::vector<std::uint32_t>> face_frecs;
+  std::map<std::uint32_t, int> face_frecs_line;
   std::map<std::uint32_t, body_s> bodies;
   std::vector<loop_s> loops;                    // in file order
   std::map<std::uint32_t, std::uint32_t> face_body;
@@ -46,3 +57,15 @@ struct store_s {
 // model does (a file loaded, an object deleted, the model cleared).
 const solids::store_s &MODEL_ask_solid_bodies();
 unsigned MODEL_ask_change_count();
+
+// ---- Feature records of faces ------------------------------------------------------
+// The feature records owning a face (of its prototype for an occurrence),
+// in file order; empty when none.
+std::vector<std::uint32_t> CM_ask_frecs_of_face(std::uint32_t face);
+// A feature record's type, -1 for no feature record.
+int FREC_ask_feature_type(std::uint32_t feature);
+// A feature record's object (the record is its own object here).
+std::uint32_t CM_ask_eid_of_object(std::uint32_t feature);
+// Whether a feature is a hidden member of its feature set, and that set (0 for none).
+bool FSET_frec_is_a_hidden_member(std::uint32_t feature);
+std::uint32_t FSET_frec_ask_group_of_member(std::uint32_t feature);

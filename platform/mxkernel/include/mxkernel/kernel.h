@@ -98,8 +98,9 @@ MK_model_tag_t occ_solid_occ_of_mtag(MK_model_tag_t body, MK_tag_t entity);
 // The body object a face or edge object lies on (its occurrence's for an occurrence).
 MK_model_tag_t ES_solid_ask_body(MK_model_tag_t face_or_edge);
 bool ES_solid_is_a_sheet_body(MK_model_tag_t body);
-// Maps a kernel point (placed) of a body occurrence into the model's space:
-// the kernel places occurrences already, so only the units change.
+// Maps a kernel point of a body occurrence into the assembly's space. The
+// kernel's answers are placed already (each target by its transform), so
+// the point stays as it is; the caller changes its units.
 void OCC_transform_mantix_point(MK_model_tag_t occurrence, double point[3], double model_to_kernel);
 
 // ---- Ray fire --------------------------------------------------------------------------
