@@ -72,6 +72,9 @@ TEST_F(SolidClickTest, ABodyOfAComponentPicksTheComponent) {
            box(10, 100, 100, 0, 200, 200, 100, "part=2") +
            "object 50 type=70 subtype=0 proto=10 partocc=91 box=1:100,100,300,300\n",
        4);
+  // Components only: the part's own body, also drawn there, is no candidate.
+  const int bodies[] = {70};
+  SEL_disable_rm_types(&context_->filter, 1, bodies);
   const std::vector<tag_t> got = click(200, 200);
   ASSERT_FALSE(got.empty());
   EXPECT_EQ(got.front(), 91u);

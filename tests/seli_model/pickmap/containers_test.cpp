@@ -78,10 +78,11 @@ TEST_F(ContainersTest, TheLastContainerRegisteredForAKindCollectsAndUnregisterin
 
 TEST_F(ContainersTest, APointPickHandsEveryObjectToTheCandidateTestAndAddsTheContainersHits) {
   SEL_CON_register_ctx(3, 0, nullptr, accept_11, finish, nullptr);
-  // Both lines are candidates of their own; line 11, accepted by the
-  // container's test, comes again as its hit after the finish procedure.
-  EXPECT_EQ(nearest(11, 11), (std::vector<tag_t>{10, 11, 11}));
-  EXPECT_EQ(g_finished, (std::vector<int>{1}));
+  // Lines belong to the container: both lines the walk hands on are
+  // marked, and both, within the pick radius, come as its hits after the
+  // finish procedure; neither is a candidate of its own.
+  EXPECT_EQ(nearest(11, 11), (std::vector<tag_t>{10, 11}));
+  EXPECT_EQ(g_finished, (std::vector<int>{2}));
   EXPECT_TRUE(SEL_CON_mark_collected(10)) << "a container handles lines";
   EXPECT_FALSE(SEL_CON_mark_collected(20)) << "none handles arcs";
   EXPECT_FALSE(SEL_CON_is_collected(10, 3, 0)) << "the lists are emptied after the pick";
