@@ -18,6 +18,7 @@
 #include "headless/headless_layui.h"
 #include "headless/headless_files.h"
 #include "headless/headless_navigators.h"
+#include "headless/headless_quick_pick.h"
 
 void HL_install() {
   UIP_register_interface(EVT_LOOP_TABLE, hl::loop_table());
@@ -40,6 +41,7 @@ void HL_install() {
   HL_install_navigators();
   HL_install_files();
   HL_install_colour();
+  HL_install_quick_pick();
   hl::reset_graphics();
 }
 
@@ -61,6 +63,7 @@ void HL_reset() {
   HL_reset_layui();
   HL_reset_navigators();
   HL_reset_files();
+  HL_reset_quick_pick();
   CGPX__reset_for_tests();
   AW2D__reset_for_tests();
   HL_install();
