@@ -116,4 +116,91 @@ TEST_F(QuickPickTest, CancelEndsTheRunWithCancel) {
   EXPECT_FALSE(UI_QP_is_active());
 }
 
+TEST_F(QuickPickTest, APressThatMovesFurtherThanTwoUnitsDoesNotChoose) {
+  make(3);
+  HL_queue_mouse_drag_graphics(WINDOW, 200, 200, 240, 200, HL_MB1, 0);
+  HL_queue_mouse_click_graphics(WINDOW, 240, 200, HL_MB2, 0);
+  HL_queue_mouse_click_graphics(WINDOW, 240, 200, HL_MB1, 0);
+  EXPECT_EQ(run(), 1) << "the drag chose nothing; the click after it chose";
+}
+
+TEST_F(QuickPickTest, TypedNumbersGoToThatCandidateAndStopGrowingPastTheCount) {
+  make(15);
+  HL_queue_call([] {
+    UI_QP_process_keyed_in_id(1);
+    UI_QP_process_keyed_in_id(2);
+  }, "type 12");
+  HL_queue_wait(300);
+  HL_queue_call([] { EXPECT_EQ(UI_QP_ask_current_item()->value, 11); }, "item 12 is current");
+  // 9, 9, 9: past 15 the number stops growing, then names no item.
+  HL_queue_call([] {
+    for (int i = 0; i < 12; ++i)
+      UI_QP_process_keyed_in_id(9);
+  }, "type a long number");
+  HL_queue_wait(300);
+  HL_queue_call([] { UI_QP_select_keyed_in_item(UI_QP_KEY_ACCEPT); }, "Return");
+  EXPECT_EQ(run(), 11);
+}
+
+TEST_F(QuickPickTest, TheDialogsKeysBrowseAndEnd) {
+  struct case_s {
+    std::vector<int> keys;
+    int expected;
+  };
+  const std::vector<case_s> cases{
+      {{UI_QP_KEY_NEXT, UI_QP_KEY_NEXT, UI_QP_KEY_ACCEPT}, 2},
+      {{UI_QP_KEY_PREVIOUS, UI_QP_KEY_ACCEPT}, 3},
+      {{UI_QP_KEY_LAST, UI_QP_KEY_FIRST, UI_QP_KEY_ACCEPT}, 0},
+      {{UI_QP_KEY_LAST, UI_QP_KEY_ACCEPT}, 3},
+      {{UI_QP_KEY_NEXT, 99, UI_QP_KEY_CANCEL}, UI_QP_CANCEL},
+  };
+  for (const case_s &c : cases) {
+    make(4);
+    HL_queue_call([keys = c.keys] {
+      for (int key : keys)
+        UI_QP_select_keyed_in_item(key);
+    }, "keys");
+    EXPECT_EQ(run(), c.expected);
+    UI_QP_free_items(items_);
+    items_ = nullptr;
+  }
+}
+
+TEST_F(QuickPickTest, APlayedBackChoiceOutsideTheCandidatesIsRefused) {
+  make(3);
+  HL_queue_call([] {
+    int highest = 0;
+    EXPECT_FALSE(UI_QP_play_back_choice(3, &highest));
+    EXPECT_EQ(highest, 2);
+    EXPECT_FALSE(UI_QP_play_back_choice(-1, nullptr));
+    EXPECT_FALSE(UI_QP_play_back_choice(-2, nullptr));
+    EXPECT_TRUE(UI_QP_play_back_choice(2, nullptr));
+  }, "play back");
+  EXPECT_EQ(run(), 2);
+  make(3);
+  HL_queue_call([] { EXPECT_TRUE(UI_QP_play_back_choice(UI_QP_CANCEL, nullptr)); }, "cancel");
+  EXPECT_EQ(run(), UI_QP_CANCEL);
+  int highest = 7;
+  EXPECT_FALSE(UI_QP_play_back_choice(0, &highest)) << "no run";
+  EXPECT_EQ(highest, -1);
+}
+
+TEST_F(QuickPickTest, ThePinButtonShowsUnlessTheLockSwitchIsZero) {
+  const std::vector<std::pair<const char *, bool>> cases{
+      {nullptr, true}, {"0", false}, {"1", true}, {"no", true}, {"off", true}};
+  for (const auto &[value, shown] : cases) {
+    if (value == nullptr)
+      unsetenv("KVII_QP_LOCK");
+    else
+      setenv("KVII_QP_LOCK", value, 1);
+    make(1);
+    HL_queue_call([] { UI_QP_finish(UI_QP_CURRENT_ITEM); }, "choose");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(UI_QP_show_pin_button(), shown) << (value ? value : "unset");
+    UI_QP_free_items(items_);
+    items_ = nullptr;
+  }
+  unsetenv("KVII_QP_LOCK");
+}
+
 } // namespace
