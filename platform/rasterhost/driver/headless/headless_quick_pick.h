@@ -11,6 +11,7 @@ struct HL_quick_pick_state_s {
   int runs = 0;          // loops entered since the reset
   int shown = 0;         // dialogs announced as shown (slot 1)
   int last_window = -1;
+  void *dialog = nullptr; // the dialog of the running (or last) loop
   int last_response = 0; // the value the last loop ended with
 };
 HL_quick_pick_state_s HL_ask_quick_pick();

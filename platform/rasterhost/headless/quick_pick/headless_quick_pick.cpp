@@ -26,6 +26,7 @@ state_s g_state;
 int run(int window, void *dialog) {
   g_state.shown.up = true;
   g_state.shown.last_window = window;
+  g_state.shown.dialog = dialog;
   ++g_state.shown.runs;
   HL_print("QuickPick: the list is up; MB2 to browse objects and MB1 to select object");
   g_state.response = 0;
