@@ -15,3 +15,8 @@ KVUI_EXPORT void MT_delete_tree_control(DLG_cb_data_s *handle, int item);
 KVUI_EXPORT void *MT_ask_tree_icon(DLG_cb_data_s *handle, const char *bitmap_name);
 // Registers the dialogs' tree event handler (the tree-list manager calls it).
 KVUI_EXPORT void MT_register_tree_event_handler();
+
+// Hands the action list behind `list_widget` (its native widget) to an
+// action-list view item, which then shows the list's commands; an item of
+// another type fails a check.
+KVUI_EXPORT void MT_ask_action_list_view_item(DLG_cb_data_s *handle, int item, void *list_widget);

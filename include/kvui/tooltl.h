@@ -32,3 +32,77 @@ KVUI_EXPORT void TOOLTL__app_method_28(OM_object_s *object);
 KVUI_EXPORT OM_set_s *TOOLTL__ask_app_set();
 // Non-zero when the node's tag differs from the tag `key` points to.
 KVUI_EXPORT int TOOLTL__node_key_differs(const void *key, const OM_object_s *node);
+
+// ---- The tool tree-list application on a dialog's tree control ----
+// Nodes (rows) carry numbers from 1, given in insertion order over the whole
+// tree; 0 names the root. A row of a list with columns is a node whose
+// first cell is its text.
+struct DLG_cb_data_s;
+struct TOOLTL_app_s;
+
+// Events a node callback hears.
+inline constexpr int TOOLTL_EVENT_SELECTED = 0;
+inline constexpr int TOOLTL_EVENT_DESELECTED = 1;
+inline constexpr int TOOLTL_EVENT_CHECKED = 5;
+inline constexpr int TOOLTL_EVENT_UNCHECKED = 6;
+// Check states of a node.
+inline constexpr int TOOLTL_UNCHECKED = 1;
+inline constexpr int TOOLTL_CHECKED = 2;
+inline constexpr int TOOLTL_ROOT = 0;
+inline constexpr const char *TOOLTL_NODE_CLASS = "TOOLTL_node";
+
+using TOOLTL_node_cb_t = void (*)(TOOLTL_app_s *app, int node, int event, void *client_data);
+
+// Registers, or refreshes, the classes TOOLTL_node and TOOLTL_app; answers
+// the TOOLTL_app class. Needed before an application is made.
+KVUI_EXPORT OM_class_s *TOOLTL_init_schema();
+// Makes the application on the tree list of a dialog's tree-control item,
+// named `identifier` with the (translated) title; null, with an internal
+// error, when the item has no tree list or the schema is not registered.
+KVUI_EXPORT TOOLTL_app_s *TOOLTL_create_app(DLG_cb_data_s *dialog, int item, const char *identifier,
+                                            const char *title, TOOLTL_node_cb_t cb,
+                                            void *client_data);
+// The application checklist: one column titled `column_title`; its rows are
+// added with TOOLTL_append_node under the root and checked with
+// TOOLTL_set_check_state (the callback hears 5 and 6 for clicks on a row).
+KVUI_EXPORT TOOLTL_app_s *TOOLTL_create_app_checklist(DLG_cb_data_s *dialog, int item,
+                                                      const char *column_title,
+                                                      TOOLTL_node_cb_t cb, void *client_data);
+// Takes the application off its tree; null is ignored.
+KVUI_EXPORT void TOOLTL_destroy_app(TOOLTL_app_s *app);
+
+// Columns: add answers the column index (from 0), -1 on failure.
+KVUI_EXPORT int TOOLTL_add_column(TOOLTL_app_s *app, const char *title, int width);
+KVUI_EXPORT void TOOLTL_set_column_width(TOOLTL_app_s *app, int column, int width);
+
+// Inserts node number `node` as the last child of `parent`; false when the
+// parent is unknown or the number is taken. Append gives the next number
+// (answered; 0 on failure).
+KVUI_EXPORT bool TOOLTL_insert_node(TOOLTL_app_s *app, int parent, int node, const char *text);
+KVUI_EXPORT int TOOLTL_append_node(TOOLTL_app_s *app, int parent, const char *text);
+KVUI_EXPORT int TOOLTL_ask_node_count(const TOOLTL_app_s *app);
+KVUI_EXPORT void TOOLTL_remove_all_nodes(TOOLTL_app_s *app);
+KVUI_EXPORT void TOOLTL_set_cell_text(TOOLTL_app_s *app, int node, int column, const char *text);
+KVUI_EXPORT void TOOLTL_set_node_text(TOOLTL_app_s *app, int node, const char *text);
+KVUI_EXPORT void TOOLTL_set_node_icon(TOOLTL_app_s *app, int node, const char *bitmap);
+// The bitmaps of the check states (the first for state 1, ...).
+KVUI_EXPORT void TOOLTL_set_state_icons(TOOLTL_app_s *app, const char *const *bitmaps, int count);
+KVUI_EXPORT void TOOLTL_set_check_state(TOOLTL_app_s *app, int node, int state);
+KVUI_EXPORT int TOOLTL_ask_check_state(TOOLTL_app_s *app, int node);
+// Colour as "#rrggbb".
+KVUI_EXPORT void TOOLTL_set_node_text_colour(TOOLTL_app_s *app, int node, const char *colour);
+// Selects a node (0: none); the callback is not called.
+KVUI_EXPORT void TOOLTL_select_node(TOOLTL_app_s *app, int node);
+KVUI_EXPORT int TOOLTL_ask_selected_node(TOOLTL_app_s *app);
+KVUI_EXPORT void TOOLTL_collapse_node(TOOLTL_app_s *app, int node);
+
+// The same operations by the names of a list of rows.
+inline bool TOOLTL_add_row(TOOLTL_app_s *app, int parent_row, int row, const char *text) {
+  return TOOLTL_insert_node(app, parent_row, row, text);
+}
+inline void TOOLTL_set_row_icon(TOOLTL_app_s *app, int row, const char *bitmap) {
+  TOOLTL_set_node_icon(app, row, bitmap);
+}
+inline void TOOLTL_select_row(TOOLTL_app_s *app, int row) { TOOLTL_select_node(app, row); }
+inline void TOOLTL_collapse_row(TOOLTL_app_s *app, int row) { TOOLTL_collapse_node(app, row); }
+inline void TOOLTL_remove_all_rows(TOOLTL_app_s *app) { TOOLTL_remove_all_nodes(app); }

@@ -19,6 +19,7 @@
 #include "headless/headless_files.h"
 #include "headless/headless_navigators.h"
 #include "headless/headless_quick_pick.h"
+#include "headless/headless_arbor.h"
 
 void HL_install() {
   UIP_register_interface(EVT_LOOP_TABLE, hl::loop_table());
@@ -39,6 +40,7 @@ void HL_install() {
   HL_install_ddm();
   HL_install_layui();
   HL_install_navigators();
+  HL_install_arbor();
   HL_install_files();
   HL_install_colour();
   HL_install_quick_pick();
@@ -62,6 +64,7 @@ void HL_reset() {
   HL_reset_ddm();
   HL_reset_layui();
   HL_reset_navigators();
+  HL_reset_arbor();
   HL_reset_files();
   HL_reset_quick_pick();
   CGPX__reset_for_tests();

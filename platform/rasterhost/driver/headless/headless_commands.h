@@ -87,6 +87,8 @@ bool HL_command_customize_mode();
 // Widgets, for hands that point at something: a bar, the index-th entry of
 // a bar (null when there is none).
 void *HL_command_bar_widget(const std::string &name);
+// The name of the bar behind a native widget; empty when it is none.
+std::string HL_command_bar_name(void *widget);
 void *HL_command_item_widget(const std::string &bar, int index);
 
 // ---- The user's hands ----

@@ -103,6 +103,8 @@ struct HL_desc_widget_s {
   int top = 0;
   int right = 0;
   int bottom = 0;
+  // The action list an action-list view shows (its native widget).
+  void *shown_list = nullptr;
 
   bool operator==(const HL_desc_widget_s &) const = default;
 };

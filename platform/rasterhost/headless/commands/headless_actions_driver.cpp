@@ -205,6 +205,11 @@ bool HL_command_customize_mode() { return store().customize_mode; }
 
 void *HL_command_bar_widget(const std::string &name) { return bar_named(name); }
 
+std::string HL_command_bar_name(void *widget) {
+  const list_s *list = list_of(widget);
+  return list != nullptr ? list->name : std::string();
+}
+
 void *HL_command_item_widget(const std::string &bar, int index) {
   const list_s *list = bar_named(bar);
   if (list == nullptr || index < 0 || static_cast<std::size_t>(index) >= list->items.size())

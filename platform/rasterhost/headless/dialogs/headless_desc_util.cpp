@@ -587,8 +587,14 @@ void set_text_read_only(KVUI_descriptor_s *desc, bool flag) {
     w->read_only = flag;
 }
 
-// The action list view offers no operations in the headless layer.
-int action_list_view_op(KVUI_descriptor_s *, int) { return 0; }
+// An action-list view shows the commands of the list the library handed it.
+int action_list_view_op(KVUI_descriptor_s *desc, int operation) {
+  HL_desc_widget_s *w = W(desc);
+  if (w == nullptr || operation != DESC_ACTION_LIST_VIEW_SHOW_LIST)
+    return 0;
+  w->shown_list = desc->list_handle;
+  return 1;
+}
 
 // Nothing remains to do after a value change.
 void after_value_change(void *) {}

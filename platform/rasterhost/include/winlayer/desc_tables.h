@@ -111,6 +111,10 @@ struct DESC_util_table_s {
   void (*after_value_change)(void *native_context);                                    // 77
 };
 
+// The operation of slot 75 that shows the list whose native widget the
+// descriptor's list handle holds; operations from 0 name sub-items.
+inline constexpr int DESC_ACTION_LIST_VIEW_SHOW_LIST = -1;
+
 inline constexpr const char *DESC_CREATE_TABLE = "DESCCreate";
 inline constexpr const char *DESC_UTIL_TABLE = "DESCUtil";
 inline constexpr int DESC_UTIL_NUM_SLOTS = 78;
