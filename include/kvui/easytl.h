@@ -42,8 +42,10 @@ inline constexpr int EASYTL_NO_PARENT = 0;
 
 // Registers (or refreshes) the object-manager schema of the application.
 KVUI_EXPORT void EASYTL_init_schema(int flag);
-// Null when `tree` is null.
-KVUI_EXPORT EASYTL_list_s *EASYTL_create_list(TL_tree_list_s *tree, const char *first_title,
+// Null when `tree` is null; `identifier` names the list to the windowing
+// layer.
+KVUI_EXPORT EASYTL_list_s *EASYTL_create_list(TL_tree_list_s *tree, const char *identifier,
+                                              const char *first_title,
                                               EASYTL_activate_fn_t activate,
                                               EASYTL_activate_fn_t select,
                                               EASYTL_event_fn_t event, void *client_data);

@@ -8,6 +8,7 @@
 #include "gestures/git_context_fixture.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_quick_pick.h"
+#include "headless/headless_arbor.h"
 #include "kvui/base/test_hooks.h"
 #include <kvui/macro.h>
 #include <kvui/ui_qp.h>
@@ -105,6 +106,23 @@ TEST_F(QuickPickTest, BrowsingPastTheLastCandidateComesBackToTheFirst) {
   HL_queue_mouse_click_graphics(WINDOW, 200, 200, HL_MB3, 0);
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(final_state_, UI_QP_CHOSEN_LIST) << "MB3 counts as a choice in the list";
+}
+
+TEST_F(QuickPickTest, ARowChosenInTheListIsAChoiceInTheList) {
+  make(3);
+  HL_queue_tree_act("QuickPick", "select", "3");
+  HL_queue_call([] {
+    EXPECT_EQ(UI_QP_ask_state(), UI_QP_IN_LIST) << "the pointer is in the list";
+    EXPECT_EQ(UI_QP_ask_current_item()->value, 2);
+    HL_tree_node_s row;
+    ASSERT_TRUE(HL_ask_tree_node("QuickPick", "3", &row));
+    EXPECT_TRUE(row.selected);
+    EXPECT_EQ(row.cells, (std::vector<std::string>{"3", "point", "object 2"}));
+  }, "look");
+  HL_queue_tree_act("QuickPick", "choose", "2");
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(final_state_, UI_QP_CHOSEN_LIST);
+  EXPECT_EQ(g_previews, (std::vector<int>{0, 2, 1, 1}));
 }
 
 TEST_F(QuickPickTest, CancelEndsTheRunWithCancel) {

@@ -246,7 +246,7 @@ int post_constructor(DLG_cb_data_s *handle, void *client_data, void *) {
   TL_tree_list_s *tree = MT_ask_tree_control(handle, TREE_ITEM);
   if (tree == nullptr)
     raise(UI_QP_ERROR_CREATE, text::CREATE);
-  run->list = EASYTL_create_list(tree, ITEM_COLUMN, list_activate_cb, list_nop_cb, list_event_cb,
+  run->list = EASYTL_create_list(tree, TITLE, ITEM_COLUMN, list_activate_cb, list_nop_cb, list_event_cb,
                                  run);
   if (run->list == nullptr)
     raise(UI_QP_ERROR_CREATE, text::CREATE);

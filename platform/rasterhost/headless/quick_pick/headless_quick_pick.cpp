@@ -3,11 +3,14 @@
 // dialog's keys reach the library through its quick-pick entries, as the
 // windowing layer's own dialog calls them. Script line:
 //   quickpick-key <digits>   types a candidate's number into the list.
+// The list itself is a tree list named "QuickPick": "tree QuickPick select
+// <n>" makes row n current, "tree QuickPick choose <n>" chooses it.
 #include <cctype>
 #include <string>
 
 #include "basesvc/error.h"
 #include "headless/headless.h"
+#include "headless/headless_arbor.h"
 #include "headless/headless_quick_pick.h"
 #include "headless_internal.h"
 #include "winlayer/ui_qp_tables.h"
@@ -16,6 +19,7 @@
 namespace {
 
 constexpr std::size_t LONGEST_NUMBER = 9;
+constexpr const char *LIST_NAME = "QuickPick";
 
 struct state_s {
   HL_quick_pick_state_s shown;
@@ -29,6 +33,8 @@ int run(int window, void *dialog) {
   g_state.shown.dialog = dialog;
   ++g_state.shown.runs;
   HL_print("QuickPick: the list is up; MB2 to browse objects and MB1 to select object");
+  for (const std::string &line : HL_tree_lines(LIST_NAME))
+    HL_print("  " + line);
   g_state.response = 0;
   EVT_loop_attributes_s attributes{};
   attributes.tile_widget = dialog;
