@@ -210,6 +210,9 @@ void host_start_selection() {
   SEL_init_module();
   GIT_init_module();
   HL_open_graphics_window(0);
+  // The first graphics window sizes the selection ball from the pick
+  // radius of the preferences.
+  GIT_compute_pick_radii();
   // The selection toolbar shows its mode buttons, general objects pressed.
   std::array<int, MODE_BUTTONS.size()> ids{};
   for (std::size_t i = 0; i < MODE_BUTTONS.size(); ++i)

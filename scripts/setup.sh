@@ -5,6 +5,7 @@ packages=(cmake ninja-build g++ clang-16 libclang-rt-16-dev libgtest-dev libgmoc
           libbenchmark-dev libpng-dev libtiff-dev)
 packages+=(zlib1g-dev) # bitmap archives are zlib data
 packages+=(libxml2-dev) # profile and role files are XML
+packages+=(libnanoflann-dev) # the kd-tree baseline of the nearest-pick benchmark
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -119,6 +119,11 @@ struct SEL__pick_list_s {
 KVUI_EXPORT bool SEL__multi_list(const double point[3], KVUI_selection_s *context,
                                  SEL__pick_list_s *list, SEL__pick_list_fn_t list_fn,
                                  SEL__pick_bounds_fn_t bounds_fn);
+// The pick record of a point pick in one view, as the walk sets it up for
+// that view (the point in the view's device coordinates); entsel then holds
+// the view's pick space.
+KVUI_EXPORT void SEL__set_up_point_pick(SEL__pick_s *pick, KVUI_selection_s *context, int view,
+                                        const double point[3]);
 // The candidates of a rectangle or polygon in one view.
 KVUI_EXPORT bool SEL__poly_list(const SEL__polygon_s *polygon, void *list_data,
                                 KVUI_selection_s *context, SEL__pick_list_fn_t list_fn,

@@ -11,6 +11,10 @@ KVUI_EXPORT void SEL_update_toolbar(KVUI_selection_s *context, int a, int b, int
 // context (every one, until selection intent exists).
 KVUI_EXPORT bool UI_SC_qualify_inherited_object(SEL_selected_object_s *object,
                                                 KVUI_selection_s *context);
+// Lets the active selection-intent rule adjust the candidate list of a
+// select or deselect gesture.
+KVUI_EXPORT void UI_SC_modify_sel_candidate_list(KVUI_selection_s *context, SEL_list_s *candidates,
+                                                 void *appl_data);
 // Frees the smart collectors of selection intent; only code 3 does anything.
 KVUI_EXPORT void UI_SC_free_all(int code);
 // Tells the macro engine that the selection preferences were set.

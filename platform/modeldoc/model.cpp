@@ -5,10 +5,12 @@
 #include "modeldoc/hilite.h"
 #include "modeldoc/view_placement.h"
 #include "modeldoc/model.h"
+#include "modeldoc/lod_display.h"
 #include "modeldoc/om.h"
 #include "modeldoc/om_objects.h"
 #include "modeldoc/pick_records.h"
 #include "object_pieces_internal.h"
+#include "solid_lines_internal.h"
 #include "modeldoc/proxy.h"
 #include "basesvc/om.h"
 #include "basesvc/text_file.h"
@@ -68,6 +70,10 @@ struct object_s {
   bool part_occ_selected = false; // part occurrence: marked selected in its part
   bool unselectable = false;
   bool handle = false; // a display object that is a manipulation handle
+  bool high_priority = false; // a display object that is a high-priority point
+  bool full_priority = false; // always drawn at full detail
+  bool unshaded = false; // drawn as a wireframe in shaded views
+  std::map<int, std::uint32_t> lod_flags; // level-of-detail bits per view
   bool lightweight = false; // a part occurrence shown light-weight
   bool has_ends = false;
   box_s ends{};
@@ -193,6 +199,7 @@ struct model_s {
   MODEL_tag_t active_sketch = 0;
   // Entity occurrences by the part occurrence that holds them, in tag order.
   std::unordered_map<MODEL_tag_t, std::vector<MODEL_tag_t>> members_of_part_occ;
+  solids::store_s solids; // the shapes of its solid and sheet bodies
 };
 
 // Class methods belong to the libraries that register them, not to a model
@@ -200,6 +207,7 @@ struct model_s {
 std::map<int, RM_add_to_selection_fn_t> g_add_methods;
 
 model_s g_model;
+unsigned g_change_count = 0; // bumped whenever the model changes
 
 // The pick maps follow what the display shows (defined with the display index).
 void move_geometry(MODEL_object_geometry_s &g, const double q[3][3], const double t[3]);
@@ -261,6 +269,37 @@ bool is_pmi_type(int type) { return type == 25 || type == 26 || type == 158; }
 
 bool four_numbers(std::string_view text, box_s *out) { return numbers(text, out->v, 4); }
 bool six_numbers(std::string_view text, double out[6]) { return numbers(text, out, 6); }
+
+// ---- Level of detail of a display record -------------------------------------
+// "lod=<view>:<word>+<word>..." sets bits of the object's display record in
+// that view: "small" (the small-object rule applies), "box" and "boxselect"
+// (drawn as a box of either kind), "hidden", "skip" (outside level-of-detail
+// handling), "wire" (its primitives carry the wireframe mode label only).
+constexpr std::uint32_t LOD_WIRE_ONLY = 0x80000000u;
+bool lod_value(std::string_view text, object_s *o) {
+  static const std::pair<std::string_view, std::uint32_t> WORDS[] = {
+      {"small", 0x1000}, {"box", 0x2000}, {"boxselect", 0x4000},
+      {"hidden", 0x8000}, {"skip", 0x40}, {"wire", LOD_WIRE_ONLY}};
+  const auto colon = text.find(':');
+  int view = 0;
+  if (colon == std::string_view::npos || !number(text.substr(0, colon), &view) || view <= 0 ||
+      o->lod_flags.count(view) != 0)
+    return false;
+  text.remove_prefix(colon + 1);
+  std::uint32_t bits = 0;
+  while (!text.empty()) {
+    const auto plus = text.find('+');
+    const std::string_view word = text.substr(0, plus);
+    const auto it = std::find_if(std::begin(WORDS), std::end(WORDS),
+                                 [word](const auto &w) { return w.first == word; });
+    if (it == std::end(WORDS))
+      return false;
+    bits |= it->second;
+    text = plus == std::string_view::npos ? std::string_view{} : text.substr(plus + 1);
+  }
+  o->lod_flags[view] = bits;
+  return bits != 0;
+}
 
 bool box_value(std::string_view text, int *view, box_s *box) {
   const auto colon = text.find(':');
@@ -360,6 +399,18 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
     }
     if (word == "handle") {
       o->handle = true;
+      continue;
+    }
+    if (word == "unshaded") {
+      o->unshaded = true;
+      continue;
+    }
+    if (word == "fullpriority") {
+      o->full_priority = true;
+      continue;
+    }
+    if (word == "highpriority") {
+      o->high_priority = true;
       continue;
     }
     if (word == "stub") {
@@ -465,6 +516,8 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
            o->box3[1] <= o->box3[4] && o->box3[2] <= o->box3[5] && (o->has_box3 = true);
     } else if (key == "ends") {
       ok = four_numbers(value, &o->ends) && !o->has_ends && (o->has_ends = true);
+    } else if (key == "lod") {
+      ok = lod_value(value, o);
     } else if (key == "box") {
       int view = 0;
       box_s box{};
@@ -482,10 +535,16 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
   }
   if (!typed && o->nonrm < 0)
     return "an object needs a type or a non-modelling type";
+  for (const auto &[view, bits] : o->lod_flags) {
+    const auto box = o->boxes.find(view);
+    if (box == o->boxes.end())
+      return "\"lod=\" names view " + std::to_string(view) + ", which shows no box of the object";
+    box->second.flags |= bits & ~LOD_WIRE_ONLY;
+  }
   return MODEL_check_geometry(o->geometry);
 }
 
-std::string read_line(model_s &m, std::string_view line) {
+std::string read_line(model_s &m, std::string_view line, int line_number) {
   const auto w = words(line);
   if (w.empty() || w[0].front() == '#')
     return {};
@@ -570,6 +629,8 @@ std::string read_line(model_s &m, std::string_view line) {
   }
   if (pieces::is_statement(w[0]))
     return pieces::read(m.pieces, w);
+  if (solids::is_statement(w[0]))
+    return solids::read(m.solids, w, line_number);
   return "unknown statement \"" + std::string(w[0]) + "\"";
 }
 
@@ -699,6 +760,15 @@ std::string check_references(model_s &m) {
       });
       !why.empty())
     return why;
+  if (std::string why = solids::check(m.solids, [&](MODEL_tag_t t, solids::object_kind_s *kind) {
+        const auto at = m.objects.find(t);
+        if (at == m.objects.end())
+          return false;
+        *kind = {at->second.type, at->second.subtype, at->second.proto};
+        return true;
+      });
+      !why.empty())
+    return why;
   return check_chains(m, &object_s::parent, "its parents form a loop");
 }
 
@@ -720,7 +790,7 @@ int load(const next_line_fn &next_line, std::string *error) {
     ++number_of_line;
     if (line.size() > CFI_MODEL_LINE_MAX)
       return fail("the line is too long");
-    std::string why = read_line(m, line);
+    std::string why = read_line(m, line, number_of_line);
     if (!why.empty())
       return fail(why);
   }
@@ -738,6 +808,7 @@ int load(const next_line_fn &next_line, std::string *error) {
   call_all(g_pre_root_cbs);
   drop_views_from_maps();
   g_model = std::move(m);
+  ++g_change_count;
   show_views_in_maps();
   call_all(g_root_cbs);
   return 0;
@@ -746,6 +817,8 @@ int load(const next_line_fn &next_line, std::string *error) {
 } // namespace
 
 const pieces::store_s &pieces::current() { return g_model.pieces; }
+const solids::store_s &MODEL_ask_solid_bodies() { return g_model.solids; }
+unsigned MODEL_ask_change_count() { return g_change_count; }
 
 int MODEL_load_file(const char *path, std::string *error) {
   CFI_text_file_s *opened = nullptr;
@@ -773,6 +846,7 @@ int MODEL_load_text(const char *text, std::string *error) {
 void MODEL_clear() {
   drop_views_from_maps();
   g_model = model_s{};
+  ++g_change_count;
   DSS_HILT__reset();
   VIEW_PLACEMENT__reset();
 }
@@ -781,6 +855,7 @@ void CONTEXT_add_chg_root_part_cb(CONTEXT_root_part_cb_t cb) { add_once(g_root_c
 
 void MODEL__reset_for_tests() {
   MODEL_clear();
+  DSS_LOD__reset_for_tests();
   g_pre_root_cbs.clear();
   g_root_cbs.clear();
   g_work_part_cbs.clear();
@@ -834,6 +909,7 @@ bool MODEL_delete_object(MODEL_tag_t tag) {
   drop_object_from_maps(tag);
   if (!g_model.objects.erase(tag))
     return false;
+  ++g_change_count;
   OM_referent_deleted(tag);
   return true;
 }
@@ -1437,6 +1513,38 @@ bool DISP_OBJ_is_handle(MODEL_tag_t tag) {
   const object_s *o = find(tag);
   return o != nullptr && o->type == 149 && o->handle;
 }
+
+bool DISP_OBJ_is_high_priority_point(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->type == 149 && o->high_priority;
+}
+
+bool DISP_OBJ_is_display_object(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->type == 149;
+}
+
+int DSS_LABEL_ask_labels_of_object(int view, MODEL_tag_t tag) {
+  constexpr int WIREFRAME = 256, SHADED = 512, STUDIO = 1024;
+  const object_s *o = find(tag);
+  if (o == nullptr || o->boxes.count(view) == 0)
+    return 0;
+  const auto lod = o->lod_flags.find(view);
+  return lod != o->lod_flags.end() && (lod->second & LOD_WIRE_ONLY) != 0 ? WIREFRAME
+                                                                           : WIREFRAME | SHADED | STUDIO;
+}
+
+bool ES_read_shaded(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && !o->unshaded;
+}
+
+bool MODEL_has_full_detail_priority(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->full_priority;
+}
+
+bool FSET_frec_is_a_member(MODEL_tag_t feature) { return MOD_UI_ask_fset_of_feature(feature) != 0; }
 
 void DSS_VIEW_loop_over_views(MODEL_view_fn_t fn, void *data) {
   if (fn == nullptr)

@@ -1,7 +1,7 @@
-// Stands for the pick geometry until it is built: the candidates come from
-// the walk over the pick maps, an object's distance is measured from its
-// stored box in the view, and a rectangle takes the boxes inside it,
-// outside it or crossing it as the rectangle method says.
+// Stands for the area selection and chaining of the pick geometry until
+// they are built: a rectangle takes the boxes inside it, outside it or
+// crossing it as the rectangle method says; an object is measured in one
+// view outside a walk from the pick record the walk would set up there.
 #include <algorithm>
 #include <vector>
 
@@ -75,38 +75,6 @@ std::vector<tag_t> candidates(KVUI_selection_s *context, const SEL__polygon_s *p
   return area.found;
 }
 
-struct near_s {
-  std::vector<std::pair<double, tag_t>> found;
-  std::vector<int> views;
-  double nearest = 0;
-};
-
-// The squared distance (the view's units) of a candidate within the
-// aperture.
-bool near_distance(SEL__pick_s *pick, tag_t object, tag_t found, double *d2) {
-  double distance = 0;
-  if (!SEL__check_distance(pick, object, found, &distance, nullptr))
-    return false;
-  const double in_view = pick->unit_on_screen > 0 ? distance / pick->unit_on_screen : distance;
-  *d2 = in_view * in_view;
-  return true;
-}
-
-// Keeps a candidate within the aperture; the nearest so far is the pick's best.
-bool near_collect(SEL__pick_s *pick, tag_t object, tag_t found) {
-  auto *n = static_cast<near_s *>(pick->list_data);
-  double d2 = 0;
-  if (!near_distance(pick, object, found, &d2))
-    return false;
-  if (n->found.empty() || d2 < n->nearest) {
-    n->nearest = d2;
-    pick->best = found;
-  }
-  n->found.emplace_back(d2, found);
-  n->views.push_back(pick->vseq);
-  return true;
-}
-
 // One object measured in one view, outside a walk: the pick record of a
 // point pick there (the pick point in the view's coordinates and in pick
 // space, the view's clip slab and section bounds), entsel holding the
@@ -117,35 +85,6 @@ struct view_measure_s {
   KVUI_selection_s *context;
   SEL__pick_s pick;
 };
-
-void set_up_pick(view_measure_s *n) {
-  SEL__pick_s &p = n->pick;
-  p = SEL__pick_s{};
-  p.context = n->context;
-  p.view = static_cast<tag_t>(n->view);
-  p.vseq = n->view;
-  p.method = 3;
-  p.unit_on_screen = DSS_ask_length_on_screen(p.view, 1);
-  p.point[0] = n->point[0] / entsel.s;
-  p.point[1] = n->point[1] / entsel.s;
-  p.offset_point[0] = p.point[0] + entsel.T[0];
-  p.offset_point[1] = p.point[1] + entsel.T[1];
-  p.aperture = SEL_PICK_RADIUS;
-  p.aperture_sq = (SEL_PICK_RADIUS / p.unit_on_screen) * (SEL_PICK_RADIUS / p.unit_on_screen);
-  SEL_z_check_s &zc = p.z_check;
-  zc.front_status = DSS_VIEW_ask_front_clip_stat(p.view);
-  zc.back_status = DSS_VIEW_ask_back_clip_stat(p.view);
-  zc.front_limit = DSS_VIEW_ask_front_clip(p.view);
-  zc.back_limit = DSS_VIEW_ask_back_clip(p.view);
-  if (zc.front_status == 1 || zc.back_status == 1)
-    zc.flags |= SEL_ZCHECK_CLIP;
-  const int bounds = VIEW_ask_SectionViewActiveBounds(p.view, zc.section_bounds);
-  for (int i = 0; i < bounds; ++i)
-    zc.flags |= SEL_ZCHECK_SECTION_1 << i;
-  double m[9];
-  DSS_VIEW_ask_3x3(p.view, m);
-  std::copy(m + 6, m + 9, zc.view_direction);
-}
 
 // The squared distance (pick space) from the pick to the object as drawn,
 // for the kinds the pick geometry measures when the model gives their
@@ -210,55 +149,9 @@ bool SEL__compute_candidate_distance(int view, tag_t object, const double point[
   const pick_view_scope scope(context);
   if (!DSS_VIEW_load_entsel(view))
     return false;
-  set_up_pick(&n);
+  const double at[3] = {point[0], point[1], 0};
+  SEL__set_up_point_pick(&n.pick, context, view, at);
   return candidate_distance(&n, object, box, distance_squared);
-}
-
-void SEL__nearest(const double position[3], KVUI_selection_s *context) {
-  if (context == nullptr || position == nullptr)
-    return;
-  SEL_free_candidate_list(context);
-  SEL__create_sel_test_data(context);
-  SEL_CON_clear();
-  near_s n;
-  SEL__pick_list_s list{-1, &n};
-  SEL__multi_list(position, context, &list, near_collect, SEL__box_bounds_test);
-  SEL__delete_sel_test_data(context);
-  // Nearest first; among equals, in the order the walk met them.
-  std::vector<std::size_t> order(n.found.size());
-  for (std::size_t i = 0; i < order.size(); ++i)
-    order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&n](std::size_t a, std::size_t b) {
-    return n.found[a].first < n.found[b].first;
-  });
-  // A "next object" search continues after the object it steps past.
-  if (acom.next_object != 0) {
-    auto at = std::find_if(order.begin(), order.end(),
-                           [&n](std::size_t i) { return n.found[i].second == acom.next_object; });
-    if (at != order.end()) {
-      std::rotate(order.begin(), at + 1, order.end());
-      order.pop_back();
-    }
-  }
-  for (std::size_t i : order) {
-    const auto &[d2, object] = n.found[i];
-    SEL_selected_object_s *listed = nullptr;
-    if (SEL_find_in_list(&context->q_cand_list, object, &listed))
-      continue; // found in two views: the nearer counts
-    SEL_selected_object_s record;
-    SEL_initialize_selected_object_full(&record, object);
-    record.int_flag &= static_cast<std::uint16_t>(~SEL_OBJ_FROM_LIST);
-    record.distanceSquared = d2;
-    record.view = static_cast<std::int16_t>(n.views[i]);
-    record.point[0] = record.abspoint[0] = position[0];
-    record.point[1] = record.abspoint[1] = position[1];
-    SEL_add_to_list(&context->q_cand_list, &record);
-  }
-  SEL_CON_report_hits(context);
-  SEL_CON_clear();
-  SEL__fp_order_candidates(&context->q_cand_list);
-  if (context->cand_list_cb != nullptr)
-    context->cand_list_cb(context, &context->q_cand_list, context->appl_data);
 }
 
 bool SEL__polygon_select(KVUI_selection_s *context, const SEL__polygon_s *polygon) {

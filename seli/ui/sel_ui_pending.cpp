@@ -76,3 +76,7 @@ int select_class(const char *, const char *, KVUI_selection_s *context, int, boo
     return 3;
   return response;
 }
+
+// Selection intent has no rule active until it is built: the candidates
+// of a pick stay as the search left them.
+void UI_SC_modify_sel_candidate_list(KVUI_selection_s *, SEL_list_s *, void *) {}

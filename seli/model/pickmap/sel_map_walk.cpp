@@ -17,6 +17,7 @@
 #include "modeldoc/view_placement.h"
 #include "seli/model/pickmap/pick_map_internal.h"
 #include "seli/model/sel_internal.h"
+#include <kvui/dss_lod.h>
 #include <kvui/sel_ball.h>
 
 using namespace sel;
@@ -211,7 +212,7 @@ void set_up_view(SEL__pick_s *pick, int view, const double point[3]) {
   pick->search_box[1] = point[1] - reach;
   pick->search_box[2] = point[0] + reach;
   pick->search_box[3] = point[1] + reach;
-  if ((pick->context->sel_options & SEL_OPTIONS_EVERY_VIEW) == 0) {
+  if (pick->context == nullptr || (pick->context->sel_options & SEL_OPTIONS_EVERY_VIEW) == 0) {
     pick->search_box[0] = std::max(pick->search_box[0], pick->view_box[0]);
     pick->search_box[1] = std::max(pick->search_box[1], pick->view_box[1]);
     pick->search_box[2] = std::min(pick->search_box[2], pick->view_box[2]);
@@ -406,6 +407,13 @@ std::vector<int> search_order(const KVUI_selection_s *context, const std::vector
 
 } // namespace
 
+void SEL__set_up_point_pick(SEL__pick_s *pick, KVUI_selection_s *context, int view, const double point[3]) {
+  init_pick(pick, context, nullptr, nullptr, nullptr);
+  pick->aperture = aperture_of_ball();
+  dsp41a(view, pick->view_box);
+  set_up_view(pick, view, point);
+}
+
 int SEL__box_bounds_test(SEL__pick_s *, const double search[4], const double box[4]) {
   if (box[2] < search[0] || box[0] > search[2] || box[3] < search[1] || box[1] > search[3])
     return SEL_BOUNDS_OUTSIDE;
@@ -551,17 +559,29 @@ bool SEL__check_distance(SEL__pick_s *pick, tag_t object, tag_t found, double *d
   KVUI_selection_s *context = pick->context;
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(object, &type, &subtype);
-  // The object is the context's current candidate while it is measured.
-  restore<SEL_selected_object_s> candidate(context->candidate);
-  context->candidate.eid = object;
-  context->candidate.type = static_cast<std::int16_t>(type);
-  context->candidate.subtype = static_cast<std::int16_t>(subtype);
+  // The object is the context's current candidate while it is measured;
+  // the hit record its measurement made stays with the candidate.
   double squared = pick->aperture_sq;
   double nearest[2] = {0, 0};
-  if (MODEL_has_geometry(object) || MODEL_has_pieces(object)) {
-    if (!SEL__compute_candidate_distance(pick, &context->candidate, &squared, nearest))
-      return false;
-  } else {
+  void *hit = nullptr;
+  std::uint16_t measured_flags = 0;
+  bool measured = false;
+  {
+    restore<SEL_selected_object_s> candidate(context->candidate);
+    context->candidate.eid = object;
+    context->candidate.type = static_cast<std::int16_t>(type);
+    context->candidate.subtype = static_cast<std::int16_t>(subtype);
+    context->candidate.appl_data = nullptr;
+    if (MODEL_has_geometry(object) || MODEL_has_pieces(object) || DSS_LOD_ask_object_vrepresentation(pick->vseq, object, nullptr) >= 0) {
+      measured = true;
+      if (!SEL__compute_candidate_distance(pick, &context->candidate, &squared, nearest))
+        return false;
+    }
+    hit = context->candidate.appl_data;
+    measured_flags = context->candidate.int_flag;
+  }
+  context->candidate.appl_data = hit;
+  if (!measured) {
     // What the model gives no geometry for is measured from its stored box
     // until the pick geometry measures every kind.
     const double *b = pick->object_box;
@@ -573,8 +593,8 @@ bool SEL__check_distance(SEL__pick_s *pick, tag_t object, tag_t found, double *d
   if (distance != nullptr)
     *distance = on_screen;
   if (int_flags != nullptr)
-    *int_flags = context->candidate.int_flag;
+    *int_flags = measured_flags;
   return on_screen <= pick->aperture ||
-         (context->candidate.type == TYPE_VIEW && (context->type & VIEW_BORDER_NOT_FOR) == 0 &&
-          (context->candidate.int_flag & VIEW_BORDER_FLAGS) != 0);
+         (type == TYPE_VIEW && (context->type & VIEW_BORDER_NOT_FOR) == 0 &&
+          (measured_flags & VIEW_BORDER_FLAGS) != 0);
 }

@@ -5,6 +5,7 @@
 #include "modeldoc/geometry.h"
 #include "modeldoc/pick_records.h"
 #include "seli/pick/objects/dist_dispatch.h"
+#include "seli/pick/objects/lod_pick.h"
 
 namespace {
 
@@ -38,6 +39,9 @@ bool measure_solid(SEL_dist_request_s *r) {
     }
     return hit;
   }
+  // A body drawn as its box is picked on the box.
+  if (r->candidate->subtype == 0 && SEL__lod_applies(r->pick->vseq, r->object))
+    return SEL__lod_dist_sq(r->pick, r->z_check, &r->distance, r->nearest);
   if (kvui::checking())
     kvui::note_checking("Solid should be processed elsewhere");
   return true; // the request's distance stays as it came

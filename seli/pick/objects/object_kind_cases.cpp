@@ -5,6 +5,7 @@
 // test.
 #include "dist_dispatch.h"
 #include "pick_objects_internal.h"
+#include "lod_pick.h"
 
 #include "modeldoc/model.h"
 #include "modeldoc/object_pieces.h"
@@ -86,6 +87,8 @@ bool sections_apply(const SEL_z_check_s *zc) {
 }
 
 bool case_facet_body(SEL_dist_request_s *r) {
+  if (r->pick != nullptr && SEL__lod_applies(r->pick->vseq, r->object))
+    return SEL__lod_dist_sq(r->pick, r->z_check, &r->distance, r->nearest);
   if (r->candidate->subtype == FACET_TOPOLOGY_SUBTYPE)
     return SEL__dist_sq_to_facet_topology(r->object, r->pick_point, r->z_check, entsel.view,
                                           &r->distance, r->nearest);

@@ -285,6 +285,21 @@ void DSS_clear_visibility_changed();
 bool DISP_OBJ_is_selectable(MODEL_tag_t tag);
 // A display object given "handle": a handle the user drags to edit.
 bool DISP_OBJ_is_handle(MODEL_tag_t tag);
+// A display object given "highpriority": a point that a pick prefers.
+bool DISP_OBJ_is_high_priority_point(MODEL_tag_t tag);
+// Whether an object is a display object (type 149).
+bool DISP_OBJ_is_display_object(MODEL_tag_t tag);
+// Whether a feature is a member of a feature set ("fset=").
+bool FSET_frec_is_a_member(MODEL_tag_t feature);
+// The mode labels (256 wireframe, 512 shaded, 1024 studio) of the
+// primitives an object has in a view: every label, or the wireframe label
+// alone for an object given "lod=<view>:wire"; 0 when the view shows none.
+int DSS_LABEL_ask_labels_of_object(int view, MODEL_tag_t tag);
+// Whether an object was given "fullpriority" (drawn at full detail whatever
+// its level, when the display is asked to honour that).
+bool MODEL_has_full_detail_priority(MODEL_tag_t tag);
+// Whether an object is drawn shaded (every object but one given "unshaded").
+bool ES_read_shaded(MODEL_tag_t tag);
 // Calls `fn` for every view, in view order.
 using MODEL_view_fn_t = bool (*)(int view, void *data);
 void DSS_VIEW_loop_over_views(MODEL_view_fn_t fn, void *data);
