@@ -129,3 +129,9 @@ KVUI_EXPORT void GIT_macro_record_event_forced(KVUI_selection_s *context);
 KVUI_EXPORT bool GIT_is_gesture_in_progress(const KVUI_selection_s *context);
 // Cancels the MB3 pop-up gesture under way.
 KVUI_EXPORT void GIT_cancel_popup();
+
+// ---- Confirmation among objects of the application's own ----------------------
+// Lets the user confirm one of `count` objects on site; true with the
+// chosen object's index, false on cancel or from inside a gesture callback.
+KVUI_EXPORT bool GIT_on_site_confirmation(KVUI_selection_s *context, int count,
+                                          SEL_selected_object_s *objects, int *index);

@@ -174,3 +174,8 @@ KVUI_EXPORT bool MACRO__read_raw_line(std::string *line);
 // back, rescales a selection-ball size by the recorded over the current
 // graphics-window size; otherwise leaves it unchanged.
 KVUI_EXPORT void DSS_MACRO_scale_ball_size(double *size);
+
+// ---- Confirmations ----------------------------------------------------------------
+// Writes a CONFIRMATION line with the chosen index (UI_QP_CANCEL / -3 for
+// cancel).
+KVUI_EXPORT void MACRO_record_confirmation(int value);

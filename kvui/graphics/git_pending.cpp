@@ -97,19 +97,6 @@ void ds9_set_boolean_window_option(int device, int option, bool on) {
 void GIT_start_trace_budget() { s.trace_budget = TRACE_BUDGET; }
 int GIT_ask_trace_budget() { return s.trace_budget; }
 
-void GIT_process_selected_object(KVUI_selection_s *c, const SEL_selected_object_s *object) {
-  if (c == nullptr || object == nullptr)
-    return;
-  c->candidate = *object;
-  c->candidate.tool_data = nullptr;
-  c->objView = object->view;
-  if (object->type != 205) {
-    tag_t adjusted = object->eid;
-    SEL_adjust_for_scope(object->eid, &adjusted);
-    c->candidate.eid = adjusted;
-  }
-}
-
 bool GIT_process_psc_action(int action, const SEL_selected_object_s *object) {
   if (!s.psc_actions_enabled)
     return false;

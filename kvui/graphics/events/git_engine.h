@@ -76,6 +76,10 @@ bool rectangle(KVUI_selection_s *context, bool select);
 bool preselect(KVUI_selection_s *context);
 // Whether the pick under the cursor is ambiguous; the confirmation timer.
 bool ambiguous(KVUI_selection_s *context);
+// The work of a confirmation point: the candidates under it, the user's
+// choice when they are ambiguous, and the chosen one selected or
+// deselected; false when the user cancelled.
+bool confirm_point(KVUI_selection_s *context);
 void start_conf_timer(KVUI_selection_s *context);
 void kill_conf_timer();
 

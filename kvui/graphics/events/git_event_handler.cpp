@@ -9,6 +9,8 @@
 #include <kvui/git_context.h>
 #include <kvui/sel.h>
 #include <kvui/sel_hilite.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/ui_qp.h>
 
 #include "basesvc/error.h"
 #include "kvui/base/session_state.h"
@@ -94,10 +96,17 @@ bool resolve(int three_way) {
   return three_way == GIT_3WAY_ON || (three_way == GIT_3WAY_DEFAULT && git::dm_drag());
 }
 
+bool quick_pick_up();
+bool shift_held(const GIT_physical_gesture_s *g);
+void to_quick_pick(const GIT_physical_gesture_s *g, int code, bool shift);
+
 // The MB3 gesture road.
 bool mb3(const GIT_physical_gesture_s *g, void *client_data) {
-  if (GIT_is_qp_active())
+  if (GIT_is_qp_active()) {
+    if (g->evt_type == MB_DOWN && g->button_mask == GIT_MASK_MB3 && GIT_ask_use_quick_pick())
+      to_quick_pick(g, UI_QP_EVENT_MB3_DOWN, shift_held(g));
     return false;
+  }
   if (GIT_STATE_ask_drag_button(false) != 0 && GIT_STATE_ask_drag_button(false) != GIT_MB3)
     return true;
   s.popup_client_data = client_data;
@@ -129,8 +138,13 @@ bool mb2(const GIT_physical_gesture_s *g) {
     GIT_report_dbclick_canceled(nullptr);
   if (s.mb2_action.action != GIT_A_none) {
     const bool result = git::process_mb2_action(&s.mb2_action);
-    if (!result) {
+    if (!result)
       GIT_CSR_update_cursor(true);
+    // An MB2 click or hold released browses an open quick pick.
+    if ((s.mb2_action.action == GIT_A_single_pt || s.mb2_action.action == GIT_A_mb2_hold_rel) &&
+        quick_pick_up()) {
+      to_quick_pick(g, UI_QP_EVENT_MB2, shift_held(g));
+      return false;
     }
     return result;
   }
@@ -173,6 +187,35 @@ bool diagnostic(const GIT_physical_gesture_s *g) {
   if (g->evt_type == MB_UP)
     ERROR_note("============== CTRL-ALT-SHIFT-MB1-DOWN ================");
   return true;
+}
+
+// ---- A quick pick or confirmation dialog up: the mouse goes to it ----
+
+bool quick_pick_up() { return GIT_ask_use_quick_pick() && UI_QP_is_active(); }
+bool confirmation_up() { return GIT_ask_use_quick_pick() ? UI_QP_is_active() : MT_CONF_is_dialog_up(); }
+bool shift_alone(const GIT_physical_gesture_s *g) { return g->modifiers == GIT_MOD_SHIFT; }
+bool shift_held(const GIT_physical_gesture_s *g) { return (g->modifiers & GIT_MOD_SHIFT) != 0; }
+
+void to_quick_pick(const GIT_physical_gesture_s *g, int code, bool shift) {
+  const int position[2] = {g->x, g->y};
+  UI_QP_handle_git_event(g->window, code, position, shift);
+}
+
+// An MB1 press or release with MB1 alone while the confirmation is up.
+void mb1_to_confirmation(const GIT_physical_gesture_s *g) {
+  if (g->evt_type == MB_DOWN) {
+    if (GIT_ask_use_quick_pick())
+      to_quick_pick(g, UI_QP_EVENT_MB1_DOWN, shift_held(g));
+    return;
+  }
+  if (GIT_STATE_ask_drag_button(true) != 0 || s.qp_press_guard != nullptr)
+    return;
+  if (GIT_ask_use_quick_pick()) {
+    to_quick_pick(g, UI_QP_EVENT_MB1_UP, shift_held(g));
+  } else {
+    const int shift = shift_alone(g) ? 1 : 0;
+    MT_CONF_handle_event(&shift);
+  }
 }
 
 } // namespace
@@ -255,9 +298,23 @@ bool GIT_event_handler(GIT_physical_gesture_s *g, void *client_data) {
       end_dynamics_drag();
       result = false;
     }
+    if (quick_pick_up()) {
+      to_quick_pick(g, UI_QP_EVENT_MOTION, shift_alone(g));
+      return false;
+    }
+  }
+  if (g->evt_type == MOTION && g->button_mask == GIT_MASK_MB1 && GIT_is_qp_active() &&
+      GIT_ask_use_quick_pick()) {
+    to_quick_pick(g, UI_QP_EVENT_MB1_MOTION, shift_alone(g));
+    return false;
   }
   if (!DISPLAY_has_display_root())
     return true;
+  if ((g->evt_type == MB_DOWN || g->evt_type == MB_UP) && g->button == GIT_MB1 &&
+      g->button_mask == GIT_MASK_MB1 && confirmation_up()) {
+    mb1_to_confirmation(g);
+    return false;
+  }
   if (g->evt_type == WHEEL)
     return wheel(g);
   const bool mb1_and_mb2 = g->button == GIT_MB1 && g->button_mask == (GIT_MASK_MB1 | GIT_MASK_MB2);

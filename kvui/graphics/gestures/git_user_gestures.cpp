@@ -201,26 +201,8 @@ bool selection_work(KVUI_selection_s *c) {
       (c->user_gesture == GIT_U_SEL_SNGL || c->user_gesture == GIT_U_DESEL_SNGL))
     return programmatic_work(c);
   const int cls = c->gesture_modifier;
-  if (c->action == GIT_A_confirm_pt || c->action == GIT_A_confirm_pt_pb) {
-    const bool deselect = c->user_gesture == GIT_U_PRE_DESEL;
-    c->g = deselect ? KVUI_PRE_DESEL : KVUI_PRE_SELECT;
-    // The confirmation takes the first candidate.
-    switch (c->user_gesture) {
-    case GIT_U_PRE_SEL_RL: c->g = KVUI_RESELECT_SINGLE; break;
-    case GIT_U_PRE_SEL_CH: c->g = KVUI_SELECT_CHAIN; break;
-    case GIT_U_PRE_DESEL: c->g = KVUI_DESELECT_SINGLE; break;
-    default:
-      c->g = has(c, GIT_GCB_CHAIN_SELECTION) ? KVUI_SELECT_CHAIN : KVUI_SELECT_SINGLE;
-      break;
-    }
-    SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_ALL);
-    c->presel.eid = NULL_TAG;
-    if (deselect)
-      git::deselect_candidate(c);
-    else
-      git::select_candidate(c);
-    return true;
-  }
+  if (c->action == GIT_A_confirm_pt || c->action == GIT_A_confirm_pt_pb)
+    return git::confirm_point(c);
   switch (c->user_gesture) {
   case GIT_U_SEL_SNGL:
     if (c->g == KVUI_POSITION_SINGLE)

@@ -18,6 +18,7 @@
 #include "headless/headless_layui.h"
 #include "headless/headless_files.h"
 #include "headless/headless_navigators.h"
+#include "headless/headless_quick_pick.h"
 #include "headless/headless_arbor.h"
 
 void HL_install() {
@@ -42,6 +43,7 @@ void HL_install() {
   HL_install_arbor();
   HL_install_files();
   HL_install_colour();
+  HL_install_quick_pick();
   hl::reset_graphics();
 }
 
@@ -64,6 +66,7 @@ void HL_reset() {
   HL_reset_navigators();
   HL_reset_arbor();
   HL_reset_files();
+  HL_reset_quick_pick();
   CGPX__reset_for_tests();
   AW2D__reset_for_tests();
   HL_install();

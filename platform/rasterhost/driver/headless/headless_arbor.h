@@ -35,12 +35,13 @@ std::string HL_tree_selection(const std::string &tree);
 
 // ---- The user's hands ----
 // verb: "select" (the node selected before hears it is deselected, then
-// this one that it is selected), "check" or "uncheck" (a click on the check
+// this one that it is selected), "choose" (a double click: selected as by
+// "select" when it is not, then the library hears it chosen), "check" or "uncheck" (a click on the check
 // box: the state flips, then the library hears it). False, with the reason
 // in *why, when there is no such tree or node or the click would change
 // nothing.
 bool HL_tree_act(const std::string &tree, const std::string &verb, const std::string &path,
                  std::string *why);
-// The same, queued; a script line "tree <tree> select|check|uncheck <path>"
+// The same, queued; a script line "tree <tree> select|choose|check|uncheck <path>"
 // does this, and "tree <tree> show" prints the tree on the transcript.
 void HL_queue_tree_act(const std::string &tree, const std::string &verb, const std::string &path);

@@ -320,7 +320,7 @@ bool tree_command(const std::string &arguments, HL_action_s *action, std::string
   std::string path;
   std::getline(in >> std::ws, path);
   if (tree.empty() || verb.empty()) {
-    *error = "tree needs a tree name and select, check, uncheck or show";
+    *error = "tree needs a tree name and select, choose, check, uncheck or show";
     return false;
   }
   if (verb == "show") {
@@ -334,8 +334,8 @@ bool tree_command(const std::string &arguments, HL_action_s *action, std::string
                           }};
     return true;
   }
-  if (verb != "select" && verb != "check" && verb != "uncheck") {
-    *error = "tree knows select, check, uncheck and show, not " + verb;
+  if (verb != "select" && verb != "choose" && verb != "check" && verb != "uncheck") {
+    *error = "tree knows select, choose, check, uncheck and show, not " + verb;
     return false;
   }
   if (path.empty()) {
@@ -396,6 +396,13 @@ bool HL_tree_act(const std::string &name, const std::string &verb, const std::st
   }
   if (verb == "select")
     return select_by_user(tree, node, why);
+  if (verb == "choose") {
+    // A double click: the node is selected, then chosen.
+    if (tree->selected != node && (!select_by_user(tree, node, why) || live(tree) == nullptr))
+      return true;
+    tell(tree, node, ARBOR_EVENT_ACTIVATED);
+    return true;
+  }
   if (verb == "check" || verb == "uncheck")
     return click_check(tree, node, verb == "check", why);
   *why = "unknown action " + verb;

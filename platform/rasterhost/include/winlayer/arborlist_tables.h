@@ -11,6 +11,8 @@ using ARBOR_node_cb_t = void (*)(void *tree, int node, int event, void *data);
 
 inline constexpr int ARBOR_EVENT_SELECTED = 0;
 inline constexpr int ARBOR_EVENT_DESELECTED = 1;
+// The node was chosen (double click or Return on it).
+inline constexpr int ARBOR_EVENT_ACTIVATED = 2;
 inline constexpr int ARBOR_EVENT_CHECKED = 5;
 inline constexpr int ARBOR_EVENT_UNCHECKED = 6;
 

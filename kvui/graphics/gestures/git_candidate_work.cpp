@@ -1,0 +1,101 @@
+// The candidate work of a gesture on the gesture road: the pick engine
+// runs the search for the selection gesture and applies its first
+// candidate; at a confirmation point an ambiguous pick asks the user.
+#include <cstdint>
+
+#include <kvui/git.h>
+#include <kvui/sel.h>
+#include <kvui/sel_hilite.h>
+
+#include "kvui/base/guards.h"
+#include "kvui/graphics/events/git_engine.h"
+#include "kvui/graphics/gestures/git_selection_internal.h"
+#include "modeldoc/model.h"
+
+namespace {
+
+// Runs the search for gesture `g` and applies the first candidate with
+// `apply`; false when nothing was found.
+template <typename Apply> bool search_and_apply(KVUI_selection_s *c, int g, Apply apply) {
+  c->g = g;
+  std::uint32_t flags = 0;
+  if (!GIT_SEL__process_selection(c, &flags) || c->g != g || git::candidate_at(c, 0) == nullptr)
+    return false;
+  return apply(c);
+}
+
+// The selection gesture a confirmation point makes of the user gesture.
+int confirmed_gesture(const KVUI_selection_s *c) {
+  switch (c->user_gesture) {
+  case GIT_U_PRE_SEL_RL: return KVUI_RESELECT_SINGLE;
+  case GIT_U_PRE_SEL_CH: return KVUI_SELECT_CHAIN;
+  case GIT_U_PRE_DESEL: return KVUI_DESELECT_SINGLE;
+  default:
+    return (c->type & GIT_GCB_CHAIN_SELECTION) != 0 ? KVUI_SELECT_CHAIN : KVUI_SELECT_SINGLE;
+  }
+}
+
+} // namespace
+
+namespace git {
+
+bool select_candidate(KVUI_selection_s *c) {
+  return search_and_apply(c, KVUI_SELECT_SINGLE, [](KVUI_selection_s *x) {
+    const bool done = GIT_SEL__select_candidate(x, 0);
+    if (done)
+      x->last_sel_view = x->view;
+    return done;
+  });
+}
+
+bool deselect_candidate(KVUI_selection_s *c) {
+  return search_and_apply(c, KVUI_DESELECT_SINGLE,
+                          [](KVUI_selection_s *x) { return GIT_SEL__deselect_candidate(x, 0); });
+}
+
+bool rectangle(KVUI_selection_s *c, bool select) {
+  c->g = select ? KVUI_SELECT_RECTANGLE : KVUI_DESELECT_RECTANGLE;
+  std::uint32_t flags = 0;
+  return GIT_SEL__process_selection(c, &flags);
+}
+
+// The object under the cursor becomes the preselection; over empty space
+// the preselection goes. The gesture stays the caller's.
+bool preselect(KVUI_selection_s *c) {
+  kvui::restore_on_exit<std::int32_t> gesture(c->g);
+  const bool found = search_and_apply(c, KVUI_PRE_SELECT, [](KVUI_selection_s *x) {
+    x->g = KVUI_PRE_SELECT;
+    return GIT_SEL__select_candidate(x, 0);
+  });
+  if (!found) {
+    c->presel.eid = NULL_TAG;
+    SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
+  }
+  return found;
+}
+
+bool ambiguous(KVUI_selection_s *c) { return has_viable_conf_list(c); }
+
+bool confirm_point(KVUI_selection_s *c) {
+  SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_ALL);
+  c->presel.eid = NULL_TAG;
+  const bool deselecting = c->user_gesture == GIT_U_PRE_DESEL;
+  c->g = deselecting ? KVUI_PRE_DESEL : KVUI_PRE_SELECT;
+  std::uint32_t flags = 0;
+  if (!GIT_SEL__process_selection(c, &flags) || candidate_at(c, 0) == nullptr) {
+    c->g = confirmed_gesture(c);
+    return true;
+  }
+  if (has_viable_conf_list(c)) {
+    int index = 0;
+    if (!do_on_site_confirmation(c, nullptr, true, &index))
+      return false;
+  }
+  c->g = confirmed_gesture(c);
+  if (c->g == KVUI_DESELECT_SINGLE)
+    return GIT_SEL__deselect_candidate(c, 0) || true;
+  GIT_SEL__select_candidate(c, 0);
+  return true;
+}
+
+} // namespace git

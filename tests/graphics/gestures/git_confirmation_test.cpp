@@ -1,0 +1,198 @@
+// Confirmation of ambiguous picks as a user meets it: resting over two
+// overlapping objects arms the confirmation, a click in the zone opens the
+// quick pick, and the candidate chosen there is what gets selected; and the
+// ambiguity rules themselves.
+#include <string>
+#include <vector>
+
+#include "git_context_fixture.h"
+#include "headless/headless_arbor.h"
+#include "headless/headless_dialogs.h"
+#include "headless/headless_quick_pick.h"
+#include "kvui/graphics/events/git_state.h"
+#include "kvui/graphics/gestures/git_selection_internal.h"
+#include <kvui/ui_qp.h>
+
+namespace {
+
+struct heard_s {
+  int g;
+  std::vector<tag_t> selected;
+};
+std::vector<heard_s> g_heard;
+
+int hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
+  KVUI_selection_s *c = pick->selection;
+  heard_s h{c->g, {}};
+  SEL_selected_object_s *o = nullptr;
+  for (bool more = SEL_find_head_of_list(&c->selected_list, &o); more;
+       more = SEL_find_next_in_list(&c->selected_list, &o))
+    h.selected.push_back(o->eid);
+  g_heard.push_back(h);
+  return 0;
+}
+
+// Lines 10 and 11 meet at (105, 110).
+constexpr int X = 105, Y = 110;
+
+class GitConfirmationTest : public GitContextTest {
+protected:
+  void SetUp() override {
+    GitContextTest::SetUp();
+    g_heard.clear();
+    SEL_enable_all_std_types(&own_.filter);
+    GIT_register_gesture_cb(&own_, hear);
+    GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION |
+                                    GIT_GCB_PRESEL_NOTIFY);
+    GIT_set_use_quick_pick(true);
+    GIT_set_confirmation_delay(0);
+    DSS_DVC_set_cursor_window(WINDOW);
+  }
+  void run() { in_loop(EVT_EVENT_TOP_LEVEL, &own_, [] {}); }
+  // Rest over the crossing until the confirmation zone begins, then click.
+  static void rest_and_click() {
+    HL_queue_move_graphics(WINDOW, X - 1, Y);
+    HL_queue_move_graphics(WINDOW, X, Y);
+    HL_queue_wait(400);
+    HL_queue_call([] { EXPECT_EQ(GIT_STATE_ask_state(), GIT_S_conf_zone); }, "zone");
+    HL_queue_press_graphics(WINDOW, X, Y);
+    HL_queue_release_graphics(WINDOW, X, Y);
+    HL_queue_wait(DECIDING_MS); // a click right away would be a double click
+  }
+  static constexpr unsigned DECIDING_MS = 600;
+  std::vector<tag_t> selected_at_end() const {
+    return g_heard.empty() ? std::vector<tag_t>{} : g_heard.back().selected;
+  }
+};
+
+TEST_F(GitConfirmationTest, AClickInTheZoneOpensQuickPickAndTheChosenCandidateIsSelected) {
+  rest_and_click();
+  HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB2, 0); // browse to the second
+  HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB1, 0); // choose it
+  run();
+  EXPECT_EQ(HL_ask_quick_pick().runs, 1);
+  ASSERT_FALSE(g_heard.empty());
+  EXPECT_EQ(g_heard.back().g, KVUI_SELECT_SINGLE);
+  ASSERT_EQ(selected_at_end().size(), 1u);
+  const tag_t second = selected_at_end()[0];
+  EXPECT_TRUE(second == 10 || second == 11);
+  // Browsing previewed both as preselections.
+  int previews = 0;
+  for (const heard_s &h : g_heard)
+    previews += h.g == KVUI_PRE_SELECT || h.g == KVUI_PRE_RESEL;
+  EXPECT_GE(previews, 2);
+}
+
+TEST_F(GitConfirmationTest, TheFirstAndSecondChoicesSelectDifferentObjects) {
+  rest_and_click();
+  HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB1, 0);
+  run();
+  const std::vector<tag_t> first = selected_at_end();
+  ASSERT_EQ(first.size(), 1u);
+  SEL_free_list(&own_.selected_list, true);
+  g_heard.clear();
+  rest_and_click();
+  HL_queue_call([] { UI_QP_process_keyed_in_id(2); }, "type 2");
+  HL_queue_wait(300);
+  HL_queue_call([] { UI_QP_select_keyed_in_item(UI_QP_KEY_ACCEPT); }, "Return");
+  run();
+  ASSERT_EQ(selected_at_end().size(), 1u);
+  EXPECT_NE(selected_at_end()[0], first[0]);
+}
+
+TEST_F(GitConfirmationTest, CancellingTheQuickPickSelectsNothing) {
+  rest_and_click();
+  HL_queue_press(HL_NAV_CANCEL);
+  run();
+  EXPECT_EQ(HL_ask_quick_pick().runs, 1);
+  EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 0);
+  EXPECT_FALSE(UI_QP_is_active());
+}
+
+TEST_F(GitConfirmationTest, ChoosingInTheListOpensThePopUpInsteadOfSelecting) {
+  rest_and_click();
+  HL_queue_tree_act("QuickPick", "choose", "2");
+  run();
+  EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 0);
+}
+
+TEST_F(GitConfirmationTest, TheConfirmationDelayArmsTheZoneBetween5And1250Milliseconds) {
+  struct case_s {
+    int delay;
+    unsigned before, after;
+  };
+  for (const case_s c : {case_s{0, 0, 10}, case_s{100, 1200, 1300}, case_s{1, 100, 130}}) {
+    GIT_set_confirmation_delay(c.delay);
+    HL_queue_move_graphics(WINDOW, X - 1, Y);
+    HL_queue_move_graphics(WINDOW, X, Y);
+    if (c.before > 0) {
+      HL_queue_wait(c.before);
+      HL_queue_call([] { EXPECT_NE(GIT_STATE_ask_state(), GIT_S_conf_zone); }, "not yet");
+    }
+    HL_queue_wait(c.after - c.before);
+    HL_queue_call([d = c.delay] { EXPECT_EQ(GIT_STATE_ask_state(), GIT_S_conf_zone) << d; },
+                  "zone");
+    run();
+    HL_queue_move_graphics(WINDOW, 600, 600);
+    run();
+  }
+}
+
+// The ambiguity rules on candidate lists made by hand.
+TEST_F(GitConfirmationTest, WhetherAPickIsAmbiguous) {
+  struct case_s {
+    const char *name;
+    std::vector<tag_t> candidates;
+    int snaps;
+    int num_to_select;
+    int user_gesture;
+    std::uint16_t flags_of_first;
+    bool ambiguous;
+  };
+  const std::vector<case_s> cases{
+      {"one object", {10}, 0, 1, GIT_U_PRE_SEL_ND, 0, false},
+      {"two objects", {10, 11}, 0, 1, GIT_U_PRE_SEL_ND, 0, true},
+      {"three objects, three to select", {10, 11, 12}, 0, 3, GIT_U_PRE_SEL_ND, 0, false},
+      {"a deselection over two", {10, 11}, 0, 3, GIT_U_PRE_DESEL, 0, true},
+      {"one object and one snap point", {10}, 1, 1, GIT_U_PRE_SEL_ND, 0, true},
+      {"two snap points", {}, 2, 1, GIT_U_PRE_SEL_ND, 0, true},
+      {"nothing", {}, 0, 1, GIT_U_PRE_SEL_ND, 0, false},
+      {"first double-click only", {10, 11}, 0, 1, GIT_U_PRE_SEL_ND, SEL_OBJ_DBCLICK_ONLY, false},
+      {"first drag only", {10, 11}, 0, 1, GIT_U_PRE_SEL_ND, SEL_OBJ_DRAG_ONLY, false},
+      {"one handle", {70}, 0, 1, GIT_U_PRE_SEL_ND, 0, false},
+  };
+  for (const case_s &c : cases) {
+    SEL_free_candidate_list(&own_);
+    for (std::size_t i = 0; i < c.candidates.size(); ++i) {
+      SEL_selected_object_s o = object(c.candidates[i]);
+      if (i == 0)
+        o.int_flag = c.flags_of_first;
+      SEL_add_to_list(&own_.q_cand_list, &o);
+    }
+    own_.snap_cand_count = c.snaps;
+    own_.num_to_select = c.num_to_select;
+    own_.user_gesture = c.user_gesture;
+    EXPECT_EQ(git::has_viable_conf_list(&own_), c.ambiguous) << c.name;
+  }
+  own_.snap_cand_count = 0;
+  SEL_free_candidate_list(&own_);
+}
+
+TEST_F(GitConfirmationTest, AnApplicationConfirmsAmongItsOwnObjects) {
+  SEL_selected_object_s objects[3] = {object(10), object(11), object(12)};
+  int index = -1;
+  EXPECT_TRUE(GIT_on_site_confirmation(&own_, 1, objects, &index));
+  EXPECT_EQ(index, 0) << "one object needs no question";
+  EXPECT_FALSE(GIT_on_site_confirmation(&own_, 0, objects, &index));
+  HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB2, 0);
+  HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB2, 0);
+  HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB1, 0);
+  EXPECT_TRUE(GIT_on_site_confirmation(&own_, 3, objects, &index));
+  EXPECT_EQ(index, 2);
+  own_.gesture_in_progress = true;
+  EXPECT_FALSE(GIT_on_site_confirmation(&own_, 3, objects, &index));
+  EXPECT_TRUE(logged("GIT_on_site_confirmation may NOT be called from within a sel cb!"));
+  own_.gesture_in_progress = false;
+}
+
+} // namespace
