@@ -41,8 +41,6 @@ constexpr const char *DELETE_TITLE = "Delete Toolbar";
 constexpr const char *DELETE_QUESTION = "Are you sure you want to delete the toolbar?";
 constexpr const char *NO_DATA = "prop_data == NULL";
 constexpr int NAME_LONGEST = 1024;
-// What the Customize dialog is told when a toolbar is retitled.
-constexpr int TITLE_CHANGED = 4;
 constexpr int APPLICATION_IDS = 1024;
 // A new name is drawn again while a list bears it, a few times at most.
 constexpr int NAME_DRAWS = 16;
@@ -182,7 +180,7 @@ void store(dialog_s &d) {
   const char *name = d.name.data();
   if (list->title == nullptr || std::strcmp(list->title, name) != 0) {
     AMX__set_action_list_title(list, name);
-    AMX__notify_customize_dialog(list, TITLE_CHANGED);
+    AMX__notify_customize_dialog(list, AMX_CUSTOMIZE_LIST_TITLE);
   }
   AMX__set_bar_applications(list, d.always != 0 ? "" : checked_names(s.applications).c_str());
   if (d.is_new) {
