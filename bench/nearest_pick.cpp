@@ -23,6 +23,7 @@
 #include "headless/headless.h"
 #include "modeldoc/display_index.h"
 #include "modeldoc/model.h"
+#include "modeldoc/view_placement.h"
 #include "session_reset.h"
 #include <kvui/git.h>
 #include <kvui/sel.h>

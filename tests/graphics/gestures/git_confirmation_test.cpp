@@ -83,6 +83,19 @@ TEST_F(GitConfirmationTest, AClickInTheZoneOpensQuickPickAndTheChosenCandidateIs
   EXPECT_GE(previews, 2);
 }
 
+TEST_F(GitConfirmationTest, AClientThatAsksForNoPreselectionsHearsOnlyTheChoice) {
+  GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION);
+  rest_and_click();
+  HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB2, 0);
+  HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB1, 0);
+  run();
+  EXPECT_EQ(HL_ask_quick_pick().runs, 1);
+  ASSERT_FALSE(g_heard.empty());
+  for (const heard_s &h : g_heard)
+    EXPECT_TRUE(h.g != KVUI_PRE_SELECT && h.g != KVUI_PRE_RESEL) << h.g;
+  EXPECT_EQ(g_heard.back().g, KVUI_SELECT_SINGLE);
+}
+
 TEST_F(GitConfirmationTest, TheFirstAndSecondChoicesSelectDifferentObjects) {
   rest_and_click();
   HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB1, 0);
