@@ -100,6 +100,22 @@ int count_passing(KVUI_selection_s *c) {
   return passing;
 }
 
+// The preview goes to the client as a preselection, or as a plain
+// position when the client does not ask for preselections, and not at all
+// when it asks for neither.
+void report_preview(KVUI_selection_s *c) {
+  if (c->gesture_cb == nullptr)
+    return;
+  const bool presel_notify = (c->type & GIT_GCB_PRESEL_NOTIFY) != 0;
+  if (!presel_notify && (c->g == KVUI_PRE_SELECT || c->g == KVUI_PRE_RESEL || c->g == KVUI_PRE_UNSEL))
+    c->g = KVUI_PRE_POSITION;
+  if (c->g == KVUI_PRE_POSITION && !presel_notify && (c->type & GIT_GCB_PRE_POSITION_NOTIFY) == 0)
+    return;
+  if (c->g == KVUI_PRE_DESEL && (c->type & GIT_GCB_PRE_DESELECT_NOTIFY) == 0)
+    return;
+  GIT_report_gesture(c);
+}
+
 int device_coordinate(double value) { return static_cast<int>(std::lround(value)); }
 
 void preview(KVUI_selection_s *c, SEL_list_s *list, int index, bool processing,
@@ -125,9 +141,7 @@ void preview(KVUI_selection_s *c, SEL_list_s *list, int index, bool processing,
   }
   if (label != nullptr)
     MT_display_status_area_timer(label, STATUS_DELAY_MS, 0, false);
-  // The preview is reported as a preselection.
-  if (c->gesture_cb != nullptr)
-    GIT_report_gesture(c);
+  report_preview(c);
 }
 
 // The preview callback of the quick pick (value) and of the dialog

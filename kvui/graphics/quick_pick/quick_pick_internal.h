@@ -21,6 +21,8 @@ run_s *current_run();
 void set_state(int state);
 int state();
 void set_prompt(const char *text);
+// Whether the next list dialog opens where the last one was.
+bool lock_position();
 
 // The list dialog.
 void build_dialog(run_s &run);

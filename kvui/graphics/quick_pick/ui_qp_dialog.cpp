@@ -22,10 +22,6 @@
 #include "kvui/graphics/quick_pick/quick_pick_internal.h"
 #include "winlayer/ui_qp_tables.h"
 
-namespace qp {
-bool lock_position();
-}
-
 namespace {
 
 constexpr const char *TITLE = "QuickPick";

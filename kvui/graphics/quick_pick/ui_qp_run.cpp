@@ -127,6 +127,7 @@ run_s *current_run() { return s.run; }
 void set_state(int state) { s.state = state; }
 int state() { return s.state; }
 void set_prompt(const char *text) { mtPromptArea(text); }
+bool lock_position() { return s.lock_position; }
 
 } // namespace qp
 
@@ -301,7 +302,3 @@ bool UI_QP_play_back_choice(int value, int *highest) {
   EVT_loop_set_return_value(1);
   return true;
 }
-
-namespace qp {
-bool lock_position() { return s.lock_position; }
-} // namespace qp

@@ -18,12 +18,13 @@ namespace {
 struct heard_s {
   int g;
   std::vector<tag_t> selected;
+  bool during_quick_pick = false;
 };
 std::vector<heard_s> g_heard;
 
 int hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
   KVUI_selection_s *c = pick->selection;
-  heard_s h{c->g, {}};
+  heard_s h{c->g, {}, UI_QP_is_active()};
   SEL_selected_object_s *o = nullptr;
   for (bool more = SEL_find_head_of_list(&c->selected_list, &o); more;
        more = SEL_find_next_in_list(&c->selected_list, &o))
@@ -81,6 +82,19 @@ TEST_F(GitConfirmationTest, AClickInTheZoneOpensQuickPickAndTheChosenCandidateIs
   for (const heard_s &h : g_heard)
     previews += h.g == KVUI_PRE_SELECT || h.g == KVUI_PRE_RESEL;
   EXPECT_GE(previews, 2);
+}
+
+TEST_F(GitConfirmationTest, AClientThatAsksForNoPreselectionsHearsOnlyTheChoice) {
+  GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION);
+  rest_and_click();
+  HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB2, 0);
+  HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB1, 0);
+  run();
+  EXPECT_EQ(HL_ask_quick_pick().runs, 1);
+  ASSERT_FALSE(g_heard.empty());
+  for (const heard_s &h : g_heard)
+    EXPECT_FALSE(h.during_quick_pick) << "a preview reported as " << h.g;
+  EXPECT_EQ(g_heard.back().g, KVUI_SELECT_SINGLE);
 }
 
 TEST_F(GitConfirmationTest, TheFirstAndSecondChoicesSelectDifferentObjects) {
