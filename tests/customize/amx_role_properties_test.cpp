@@ -84,6 +84,12 @@ TEST_F(RolePropertiesTest, ANewRoleCarriesTheCheckedApplications) {
         EXPECT_EQ(HL_tree_lines("Applications"),
                   (std::vector<std::string>{"Applications", "  [x] Modeling", "  [x] Drafting", "  [x] Drafting Two"}))
             << "the profiles the user changed and the current one, in the applications' order";
+        HL_dialog_view_s view;
+        ASSERT_TRUE(HL_ask_dialog_view(HL_dialog_on_top(), &view));
+        EXPECT_EQ(view.title, "Role Properties");
+        for (const HL_dialog_item_s &item : view.items)
+          if (item.label == "Preserve Layout Information")
+            EXPECT_FALSE(item.visible) << "offered only when a role is edited";
       },
       "look");
   HL_queue_tree_act("Applications", "uncheck", "Drafting Two");

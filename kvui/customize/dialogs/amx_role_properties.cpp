@@ -176,7 +176,7 @@ int on_constructed(DLG_cb_data_s *live, void *client, void *) {
   work_out_toggles(d);
   set_description(d);
   if (!d.edit)
-    mtChangeItemSensitivity(live, PRESERVE, 0); // kept only when a role is edited
+    mtChangeItemVisibility(live, PRESERVE, 0); // offered only when a role is edited
   set_applications_sensitive(d);
   return 0;
 }
