@@ -149,10 +149,10 @@ std::vector<SEL_selected_object_s> search_candidates(KVUI_selection_s *context, 
   std::vector<SEL_selected_object_s> out;
   if (SEL_process_find_candidates(SEL_FIND_CANDS_SINGLE_SELECTION, context, &list) && list != nullptr)
     for (int i = 0; list->objs != nullptr && i < list->next_slot; ++i)
-      if (list->objs[i].eid != NULL_TAG) {
+      // A candidate with tool data never chains; the list keeps the data
+      // of the others.
+      if (list->objs[i].eid != NULL_TAG && list->objs[i].tool_data == nullptr)
         out.push_back(list->objs[i]);
-        out.back().tool_data = nullptr; // the list keeps its own
-      }
   return out;
 }
 
