@@ -259,12 +259,75 @@ KVUI_EXPORT void SEL__clear_picken_cache();
 inline constexpr double SEL_PICK_RADIUS = 5.0;
 
 // ---- Chaining ----
-// Whether an object can start a chain: 1 curves, 2 solid edges (1 when edges
-// chain like curves), -1 neither.
-KVUI_EXPORT int SEL_ask_chain_kind(const SEL_selected_object_s *object, int unused,
-                                   bool edge_like_curve);
-// Whether a curve lies on the work coordinate system.
-KVUI_EXPORT bool SEL__chain_start_on_wcs(tag_t curve);
+// Chain types asked for, chain kinds answered and chain methods.
+inline constexpr int SEL_CHAIN_TYPE_ANY = 0;
+inline constexpr int SEL_CHAIN_TYPE_CURVES = 1; // solid edges count as curves
+inline constexpr int SEL_CHAIN_TYPE_EDGES = 2;
+inline constexpr int SEL_CHAIN_KIND_NONE = -1;
+inline constexpr int SEL_CHAIN_KIND_CURVE = 1;
+inline constexpr int SEL_CHAIN_KIND_EDGE = 2;
+inline constexpr int SEL_CHAIN_SIMPLE = 1;    // the straightest continuation
+inline constexpr int SEL_CHAIN_WCS = 2;       // the first on the work plane
+inline constexpr int SEL_CHAIN_WCS_LEFT = 3;  // the one turning most to the left
+inline constexpr int SEL_CHAIN_WCS_RIGHT = 4; // the one turning most to the right
+// What a chain of curves answers: something chained, nothing chained.
+inline constexpr int SEL_CHAIN_CHAINED = 1;
+inline constexpr int SEL_CHAIN_NONE_CHAINED = 17;
+// Edge chains only: no face or loop to follow.
+inline constexpr int SEL_CHAIN_NO_FACE = 13;
+
+// One step of a chain walk: what goes in (end point and direction of the
+// chain's free end, the member it came from, where and how to search) and
+// what comes out (the next member, its far end and direction there, its
+// parameters at the near and far ends, whether its near end equals the
+// end point).
+struct SEL__chain_step_s {
+  SEL_selected_object_s found;
+  double end_point[3];
+  double end_direction[3];
+  double far_point[3];
+  double far_direction[3];
+  double near_parameter;
+  double far_parameter;
+  double tolerance;
+  KVUI_selection_s *context;
+  tag_t previous;
+  std::int32_t view;
+  std::int32_t method;
+  std::int32_t end_coincident;
+  std::int32_t kind_preference; // 1 prefer wire curves, 2 prefer solid edges, 0 none
+};
+
+// Lines, arcs, conics, splines and solid edges chain as curves.
+KVUI_EXPORT bool SEL__is_chainable_curve(const SEL_selected_object_s *object);
+// The chain kind of a selected object for a chain type (SEL_CHAIN_KIND_*);
+// a solid of subtype 0 counts as an edge only when allowed.
+KVUI_EXPORT int SEL_ask_chain_kind(const SEL_selected_object_s *object, int chain_type,
+                                   bool allow_subtype_0);
+// Whether the context's type filter lets curves or solid edges be chained.
+KVUI_EXPORT bool SEL_filter_allows_chaining(const KVUI_selection_s *context);
+// Whether a curve may start a chain of the method: any under "Simple",
+// otherwise only one lying on the work plane.
+KVUI_EXPORT bool SEL__chain_start_on_wcs(int method, tag_t curve);
+// Chains curves from the start curve's end nearest the pick to the end
+// object (null: as far as the chain goes, or round to the start), adding
+// each member to the context's selected list with highlighting; never
+// takes a member twice. SEL_CHAIN_CHAINED or SEL_CHAIN_NONE_CHAINED; the
+// number added in `count`.
+KVUI_EXPORT int SEL__chain_curves(int method, double tolerance, const SEL_selected_object_s *start,
+                                  tag_t start_tag, const SEL_selected_object_s *end,
+                                  KVUI_selection_s *context, int *count);
+// Finds the next member at the step's free end; false when none connects.
+KVUI_EXPORT bool SEL__next_in_chain(KVUI_selection_s *caller, SEL__chain_step_s *step, tag_t target);
+// The same for older callers, every argument by reference: the next
+// member's tag (0 for none).
+KVUI_EXPORT tag_t sel_ftn_next_in_chain(const int *view, const int *selection_mask, const int *method,
+                                        const double *tolerance, const tag_t *previous,
+                                        const double end[6], int *end_coincident, tag_t *next,
+                                        double far_end[6], double parameters[2]);
+// Chains the edges of one loop of a face of the start edge's body.
+KVUI_EXPORT int SEL__chain_edges(KVUI_selection_s *context, tag_t start, tag_t end,
+                                 bool graphic_pick, int view);
 
 // Whether the object lies within what the view keeps: some corner of its
 // box inside every section bound in force, or within the depth clipping.
@@ -276,13 +339,6 @@ KVUI_EXPORT bool SEL__check_obj_within_z(tag_t object, int view, const SEL_z_che
 // calls it double-click sensitive.
 KVUI_EXPORT bool SEL__test_selected_list_status(KVUI_selection_s *context, tag_t object,
                                                 bool bypass);
-// Chains from `start` (already selected) through connected curves or
-// edges that pass the selectability chain, adding each to the selected
-// list with highlighting, until `end` (null: as far as the chain goes) is
-// added; 1 when anything was added, else 0.
-KVUI_EXPORT int SEL__chain_curves(KVUI_selection_s *context, tag_t start, tag_t end);
-KVUI_EXPORT int SEL__chain_edges(KVUI_selection_s *context, tag_t start, tag_t end,
-                                 bool graphic_pick, int view);
 
 // The pick-test library's user-defined-object filter list: an object of a
 // user-defined class is picked only while its class's filter is active.

@@ -196,47 +196,42 @@ bool SEL__polygon_deselect(KVUI_selection_s *context, const SEL__polygon_s *poly
   return removed;
 }
 
-// ---- Chaining ----
+// ---- Edge chains ----
 
 namespace {
-
-int chain_kind_of(tag_t object, bool edge_like_curve) {
-  int type = 0, subtype = 0;
-  RM_ask_entity_type_and_subtype(object, &type, &subtype);
-  if (type == 3 || type == 5 || type == 6 || type == 9)
-    return 1;
-  if (type == 70 && subtype == 3)
-    return edge_like_curve ? 1 : 2;
-  return -1;
-}
 
 bool same_point(double ax, double ay, double bx, double by) {
   constexpr double tolerance = 1e-6;
   return std::fabs(ax - bx) <= tolerance && std::fabs(ay - by) <= tolerance;
 }
 
+bool is_edge(tag_t object) {
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(object, &type, &subtype);
+  return type == 70 && subtype == 3;
+}
+
 struct chain_walk_s {
-  KVUI_selection_s *context;
-  int kind;
-  std::vector<tag_t> members; // candidates of the chain's kind in the view
+  std::vector<tag_t> members; // edges in the view
 };
 
 bool chain_collect(MODEL_tag_t object, void *data) {
   auto *w = static_cast<chain_walk_s *>(data);
   double ends[4];
-  const bool edge_like_curve = (w->context->sel_options >> SEL_FLAG_CHAIN_EDGE_LIKE_CURVE) & 1u;
-  if (MODEL_ask_curve_ends(object, ends) && chain_kind_of(object, edge_like_curve) == w->kind)
+  if (MODEL_ask_curve_ends(object, ends) && is_edge(object))
     w->members.push_back(object);
   return false;
 }
 
-// Grows the chain at both free ends, one connected member at a time (the
-// lowest tag first), until `end` is taken or nothing more connects.
-int chain(KVUI_selection_s *context, tag_t start, tag_t end, int kind) {
+} // namespace
+
+// Grows the chain of edges at both free ends, one connected edge at a time
+// (the lowest tag first), until `end` is taken or nothing more connects.
+int SEL__chain_edges(KVUI_selection_s *context, tag_t start, tag_t end, bool, int) {
   double free_ends[4];
   if (context == nullptr || !MODEL_ask_curve_ends(start, free_ends))
-    return 0;
-  chain_walk_s walk{context, kind, {}};
+    return SEL_CHAIN_NONE_CHAINED;
+  chain_walk_s walk;
   DSS_IIF_cycle_view(context->view, chain_collect, &walk);
   std::vector<bool> used(walk.members.size(), false);
   int added = 0;
@@ -248,7 +243,6 @@ int chain(KVUI_selection_s *context, tag_t start, tag_t end, int kind) {
       double e[4];
       if (used[i] || member == start || !MODEL_ask_curve_ends(member, e))
         continue;
-      // Which free end it touches, and which of its own ends is then free.
       int side = -1, far = -1;
       for (int k = 0; k < 2 && side < 0; ++k) {
         if (same_point(free_ends[2 * k], free_ends[2 * k + 1], e[0], e[1]))
@@ -273,25 +267,5 @@ int chain(KVUI_selection_s *context, tag_t start, tag_t end, int kind) {
       reached_end = member == end;
     }
   }
-  return added > 0 ? 1 : 0;
-}
-
-} // namespace
-
-int SEL_ask_chain_kind(const SEL_selected_object_s *object, int, bool edge_like_curve) {
-  return object != nullptr ? chain_kind_of(object->eid, edge_like_curve) : -1;
-}
-
-// Every curve of this model lies on the work coordinate system.
-bool SEL__chain_start_on_wcs(tag_t curve) {
-  double ends[4];
-  return MODEL_ask_curve_ends(curve, ends);
-}
-
-int SEL__chain_curves(KVUI_selection_s *context, tag_t start, tag_t end) {
-  return chain(context, start, end, 1);
-}
-
-int SEL__chain_edges(KVUI_selection_s *context, tag_t start, tag_t end, bool, int) {
-  return chain(context, start, end, 2);
+  return added > 0 ? SEL_CHAIN_CHAINED : SEL_CHAIN_NONE_CHAINED;
 }

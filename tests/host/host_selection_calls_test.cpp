@@ -50,7 +50,7 @@ TEST(HostSelectionCalls, AFaceIsTakenFromAClickAndNotFromALineOrAWrongName) {
                    "host: select-face answered 5 with face 20 top_face"});
 }
 
-TEST(HostSelectionCalls, AChainRunsBetweenTwoNamedLines) {
+TEST(HostSelectionCalls, AChainRunsFromAClickedStartToANamedEnd) {
   expect_in_order(run_example("chain.kvs"),
                   {"=== Chaining ===", "host: chain answered 4 with 3 chained: 10 bolt_axis, 11 bolt_edge, 12 frame_line"});
 }

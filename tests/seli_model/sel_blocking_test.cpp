@@ -152,6 +152,8 @@ TEST_F(SelBlockingTest, FacesOnATemporaryContextComeBackWithTheTitleFromTheMessa
 TEST_F(SelBlockingTest, ACurveChainRunsFromTheStartToTheEnd) {
   tag_t *chain = nullptr;
   int count = 0, status = 0;
+  // The chain leaves the start from its end nearer where the user pointed.
+  ctx_->point[0] = 90;
   session([&] { status = SEL_select_chain_curves("Chain", ctx_, &chain, &count); },
           [] {
             type_name("l100");

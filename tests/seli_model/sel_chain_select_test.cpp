@@ -3,6 +3,7 @@
 #include "basesvc/sm.h"
 #include "modeldoc/pick_records.h"
 #include "sel_fixture.h"
+#include <kvui/sel_pick.h>
 
 namespace {
 
@@ -59,7 +60,7 @@ protected:
 
 TEST_F(SelChainSelectTest, AChainRunsFromTheStartToTheEndPicked) {
   picked(100);
-  cursor_at(50, 102); // on line 102
+  cursor_at(60, 100.5); // on line 102, nearer the start's end at (100, 0)
   ctx_->g = SELECT_CHAIN;
   ctx_->options_mask = SEL_OPT_HILITED_OK;
   EXPECT_EQ(SEL_process_chain_selection(ctx_, true), 1);
@@ -74,7 +75,7 @@ TEST_F(SelChainSelectTest, ACompleteChainGoesAsFarAsItConnects) {
   picked(101);
   ctx_->g = COMPLETE_CHAIN;
   EXPECT_EQ(SEL_process_chain_selection(ctx_, true), 1);
-  EXPECT_EQ(selected(), (std::vector<tag_t>{101, 100, 102, 103})) << "both ways from the start";
+  EXPECT_EQ(selected(), (std::vector<tag_t>{101, 100})) << "from the start's end nearest the pick";
   EXPECT_EQ(ctx_->g, SELECT_CHAIN);
 
   SEL_free_list(&ctx_->selected_list, true);
@@ -89,7 +90,9 @@ TEST_F(SelChainSelectTest, ACompleteChainGoesAsFarAsItConnects) {
 TEST_F(SelChainSelectTest, ChainingNeedsItsPreconditions) {
   EXPECT_EQ(SEL_process_chain_selection(ctx_, true), 7) << "nothing selected";
   picked(104);
+  acom.chain_method = SEL_CHAIN_WCS;
   EXPECT_EQ(SEL_process_chain_selection(ctx_, true), 4) << "an arc not on the work plane";
+  acom.chain_method = SEL_CHAIN_SIMPLE;
   SEL_free_list(&ctx_->selected_list, true);
   picked(100);
   ctx_->last_g = SELECT_RECT;

@@ -121,7 +121,9 @@ bool GIT_is_chain_possible(KVUI_selection_s *c) {
   SEL_selected_object_s *tail = nullptr;
   if (!SEL_find_tail_of_list(&c->selected_list, &tail))
     return false;
-  return SEL_ask_chain_kind(tail, 0, SEL_ask_chain_edge_like_curve(c)) != -1;
+  return SEL_ask_chain_kind(tail,
+                            SEL_ask_chain_edge_like_curve(c) ? SEL_CHAIN_TYPE_CURVES : SEL_CHAIN_TYPE_ANY,
+                            false) != SEL_CHAIN_KIND_NONE;
 }
 
 // ---- Drag object ----

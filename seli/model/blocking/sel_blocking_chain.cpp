@@ -1,10 +1,12 @@
 // Chaining through the blocking dialog: the user picks the start of a chain
 // of curves or edges, then its end (or OK to chain from the start alone).
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "basesvc/sm.h"
 #include "modeldoc/model.h"
+#include "modeldoc/pick_records.h"
 #include "seli/model/blocking/sel_blocking_internal.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/mt_boxes.h>
@@ -45,9 +47,20 @@ void drop(KVUI_selection_s *c, const SEL_selected_object_s &object) {
 }
 
 int chain_between(KVUI_selection_s *c, int kind, const SEL_selected_object_s &start, tag_t end) {
-  const int added = kind == CURVE_CHAIN ? SEL__chain_curves(c, start.eid, end)
-                                        : SEL__chain_edges(c, start.eid, end, true, c->view);
-  return added > 0 ? CHAINED : NONE_CHAINED;
+  int status = SEL_CHAIN_NONE_CHAINED;
+  if (kind == CURVE_CHAIN) {
+    SEL_selected_object_s end_record{};
+    if (end != NULL_TAG)
+      SEL_initialize_selected_object_full(&end_record, end);
+    int count = 0;
+    const sel::restore<std::int32_t> view(c->objView);
+    c->objView = c->view;
+    status = SEL__chain_curves(acom.chain_method, std::sqrt(acom.chain_tolerance_sq), &start, start.eid,
+                               end != NULL_TAG ? &end_record : nullptr, c, &count);
+  } else {
+    status = SEL__chain_edges(c, start.eid, end, true, c->view);
+  }
+  return status == SEL_CHAIN_CHAINED ? CHAINED : NONE_CHAINED;
 }
 
 // The chained objects: the start and what follows it on the list.
@@ -96,7 +109,7 @@ int SEL_select_chaining(const char *cue, KVUI_selection_s *context, tag_t *body,
         break;
       if (!last_picked(context, &start))
         continue;
-      kind = SEL_ask_chain_kind(&start, 0, edge_like);
+      kind = SEL_ask_chain_kind(&start, edge_like ? SEL_CHAIN_TYPE_CURVES : SEL_CHAIN_TYPE_ANY, false);
       if (kind < 0) {
         drop(context, start);
         SEL_output_status_message(INVALID_FOR_CHAIN);
@@ -110,7 +123,7 @@ int SEL_select_chaining(const char *cue, KVUI_selection_s *context, tag_t *body,
           continue;
         }
         solid = of;
-      } else if (!SEL__chain_start_on_wcs(start.eid)) {
+      } else if (!SEL__chain_start_on_wcs(acom.chain_method, start.eid)) {
         drop(context, start);
         SEL_output_status_message(START_NOT_ON_WCS);
         continue;
@@ -140,7 +153,7 @@ int SEL_select_chaining(const char *cue, KVUI_selection_s *context, tag_t *body,
       if (!last_picked(context, &end) || end.eid == start.eid)
         continue;
       drop(context, end);
-      if (SEL_ask_chain_kind(&end, 0, edge_like) != kind) {
+      if (SEL_ask_chain_kind(&end, edge_like ? SEL_CHAIN_TYPE_CURVES : SEL_CHAIN_TYPE_ANY, false) != kind) {
         SEL_output_status_message(INVALID_FOR_CHAIN);
         continue;
       }
@@ -148,7 +161,7 @@ int SEL_select_chaining(const char *cue, KVUI_selection_s *context, tag_t *body,
         SEL_output_status_message(NOT_SAME_SOLID);
         continue;
       }
-      if (kind == CURVE_CHAIN && !SEL__chain_start_on_wcs(end.eid)) {
+      if (kind == CURVE_CHAIN && !SEL__chain_start_on_wcs(acom.chain_method, end.eid)) {
         SEL_output_status_message(END_NOT_ON_WCS);
         continue;
       }

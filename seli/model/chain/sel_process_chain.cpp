@@ -1,5 +1,6 @@
 // Chain selection from the last selected curve or edge, next-object
 // selection, and the best candidate at a point for a filter.
+#include <cmath>
 #include <cstdlib>
 
 #include "basesvc/debug.h"
@@ -49,7 +50,9 @@ int SEL_process_chain_selection(KVUI_selection_s *ctx, bool find_end) {
     trace("Chaining is not available #1");
     return CHAIN_NOT_AVAILABLE;
   }
-  const int kind = SEL_ask_chain_kind(start, 0, flag(ctx, SEL_FLAG_CHAIN_EDGE_LIKE_CURVE));
+  const int chain_type =
+      flag(ctx, SEL_FLAG_CHAIN_EDGE_LIKE_CURVE) ? SEL_CHAIN_TYPE_CURVES : SEL_CHAIN_TYPE_ANY;
+  const int kind = SEL_ask_chain_kind(start, chain_type, false);
   if (kind != 1 && kind != 2) {
     trace("Chaining is not available #2");
     return CHAIN_NOT_AVAILABLE;
@@ -65,7 +68,8 @@ int SEL_process_chain_selection(KVUI_selection_s *ctx, bool find_end) {
   }
   tag_t start_tag = NULL_TAG;
   SEL_ask_selected_occ(start, &start_tag);
-  if (kind == 1 && !SEL__chain_start_on_wcs(start_tag)) {
+  const int method = acom.chain_method;
+  if (kind == 1 && !SEL__chain_start_on_wcs(method, start_tag)) {
     trace("Start not on WCS");
     return START_NOT_ON_WCS;
   }
@@ -95,14 +99,20 @@ int SEL_process_chain_selection(KVUI_selection_s *ctx, bool find_end) {
       ctx->objView = view;
       return 0;
     }
-    if (kind == 1 && !SEL__chain_start_on_wcs(end))
+    if (kind == 1 && !SEL__chain_start_on_wcs(method, end))
       return END_NOT_ON_WCS;
   }
   ctx->options_mask &= ~SEL_OPT_NO_HILITE;
   ctx->objView = view;
   int status = 0;
   if (kind == 1) {
-    status = SEL__chain_curves(ctx, start_tag, end);
+    SEL_selected_object_s end_record{};
+    if (end != NULL_TAG)
+      SEL_initialize_selected_object_full(&end_record, end);
+    const SEL_selected_object_s start_record = *start;
+    int count = 0;
+    status = SEL__chain_curves(method, std::sqrt(acom.chain_tolerance_sq), &start_record, start_tag,
+                               end != NULL_TAG ? &end_record : nullptr, ctx, &count);
   } else {
     int end_type = 0, end_subtype = 0;
     SEL_ask_entity_type_and_subtype(end, &end_type, &end_subtype);

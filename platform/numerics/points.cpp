@@ -1,0 +1,21 @@
+#include "numerics/points.h"
+
+#include <cmath>
+
+namespace {
+constexpr double LENGTH_TOLERANCE = 1e-6;
+}
+
+double EQ_ask_length_tolerance() { return LENGTH_TOLERANCE; }
+
+bool h302(const double a[3], const double b[3]) {
+  for (int i = 0; i < 3; ++i)
+    if (!(std::fabs(a[i] - b[i]) <= LENGTH_TOLERANCE))
+      return false;
+  return true;
+}
+
+bool h306(const double a[3], const double b[3]) {
+  const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+  return dx * dx + dy * dy + dz * dz <= LENGTH_TOLERANCE * LENGTH_TOLERANCE;
+}
