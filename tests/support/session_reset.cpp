@@ -21,6 +21,7 @@
 #include "modelview/display_kinds.h"
 #include "sampler/curves.h"
 #include "meshobj/elem_coll.h"
+#include <kvui/dss_xcb.h>
 
 namespace {
 // The library these tests link reads "LAYUI" in its release's slot order.
@@ -50,4 +51,8 @@ void kvui_test_reset_session() {
   MODEL__reset_for_tests();
   PART_DISPLAY__reset_for_tests();
   kvui::reset_session();
+  // As the host does at start-up: the display library holds the library's
+  // start-timer and refresh functions.
+  DSS_XCB_init_interactive();
+  DSS_REFRSH_init_interactive();
 }
