@@ -9,6 +9,7 @@
 #include "modeldoc/om_objects.h"
 #include "modeldoc/pick_records.h"
 #include "object_pieces_internal.h"
+#include "solid_lines_internal.h"
 #include "modeldoc/proxy.h"
 #include "basesvc/om.h"
 #include "basesvc/text_file.h"
@@ -196,6 +197,7 @@ struct model_s {
   // Members of groups and of sketches by their owner, in tag order.
   std::unordered_map<MODEL_tag_t, std::vector<MODEL_tag_t>> members_of_group;
   std::unordered_map<MODEL_tag_t, std::vector<MODEL_tag_t>> members_of_sketch;
+  solids::store_s solids; // the shapes of its solid and sheet bodies
 };
 
 void insert_sorted(std::vector<MODEL_tag_t> &members, MODEL_tag_t tag) {
@@ -218,6 +220,7 @@ void erase_member(std::unordered_map<MODEL_tag_t, std::vector<MODEL_tag_t>> &ind
 std::map<int, RM_add_to_selection_fn_t> g_add_methods;
 
 model_s g_model;
+unsigned g_change_count = 0; // bumped whenever the model changes
 
 // The pick maps follow what the display shows (defined with the display index).
 void move_geometry(MODEL_object_geometry_s &g, const double q[3][3], const double t[3]);
@@ -503,7 +506,7 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
   return MODEL_check_geometry(o->geometry);
 }
 
-std::string read_line(model_s &m, std::string_view line) {
+std::string read_line(model_s &m, std::string_view line, int line_number) {
   const auto w = words(line);
   if (w.empty() || w[0].front() == '#')
     return {};
@@ -588,6 +591,8 @@ std::string read_line(model_s &m, std::string_view line) {
   }
   if (pieces::is_statement(w[0]))
     return pieces::read(m.pieces, w);
+  if (solids::is_statement(w[0]))
+    return solids::read(m.solids, w, line_number);
   return "unknown statement \"" + std::string(w[0]) + "\"";
 }
 
@@ -722,6 +727,15 @@ std::string check_references(model_s &m) {
       });
       !why.empty())
     return why;
+  if (std::string why = solids::check(m.solids, [&](MODEL_tag_t t, solids::object_kind_s *kind) {
+        const auto at = m.objects.find(t);
+        if (at == m.objects.end())
+          return false;
+        *kind = {at->second.type, at->second.subtype, at->second.proto};
+        return true;
+      });
+      !why.empty())
+    return why;
   return check_chains(m, &object_s::parent, "its parents form a loop");
 }
 
@@ -743,7 +757,7 @@ int load(const next_line_fn &next_line, std::string *error) {
     ++number_of_line;
     if (line.size() > CFI_MODEL_LINE_MAX)
       return fail("the line is too long");
-    std::string why = read_line(m, line);
+    std::string why = read_line(m, line, number_of_line);
     if (!why.empty())
       return fail(why);
   }
@@ -761,6 +775,7 @@ int load(const next_line_fn &next_line, std::string *error) {
   call_all(g_pre_root_cbs);
   drop_views_from_maps();
   g_model = std::move(m);
+  ++g_change_count;
   show_views_in_maps();
   call_all(g_root_cbs);
   return 0;
@@ -769,6 +784,8 @@ int load(const next_line_fn &next_line, std::string *error) {
 } // namespace
 
 const pieces::store_s &pieces::current() { return g_model.pieces; }
+const solids::store_s &MODEL_ask_solid_bodies() { return g_model.solids; }
+unsigned MODEL_ask_change_count() { return g_change_count; }
 
 int MODEL_load_file(const char *path, std::string *error) {
   CFI_text_file_s *opened = nullptr;
@@ -796,6 +813,7 @@ int MODEL_load_text(const char *text, std::string *error) {
 void MODEL_clear() {
   drop_views_from_maps();
   g_model = model_s{};
+  ++g_change_count;
   DSS_HILT__reset();
   VIEW_PLACEMENT__reset();
 }
@@ -864,6 +882,7 @@ bool MODEL_delete_object(MODEL_tag_t tag) {
   }
   if (!g_model.objects.erase(tag))
     return false;
+  ++g_change_count;
   OM_referent_deleted(tag);
   return true;
 }

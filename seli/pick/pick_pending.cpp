@@ -11,12 +11,14 @@
 #include "modeldoc/model.h"
 #include "modeldoc/object_pieces.h"
 #include "modeldoc/pick_records.h"
+#include "mxkernel/kernel.h"
 #include <kvui/git.h>
 #include <kvui/sel_fp.h>
 #include <kvui/sel_pick.h>
 #include <kvui/sel_pickmap.h>
 
 #include "seli/pick/objects/dist_dispatch.h"
+#include "seli/pick/solids/solids.h"
 
 namespace {
 
@@ -79,7 +81,28 @@ struct near_s {
   std::vector<std::pair<double, tag_t>> found;
   std::vector<int> views;
   double nearest = 0;
+  SEL__solid_list_s solids; // bodies met: picked through the kernel after the walk
 };
+
+bool is_solid_body(tag_t object) {
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(object, &type, &subtype);
+  return type == 70 && subtype == 0;
+}
+
+// The kernel's hits in the order a pick offers them: by kind (edges, faces,
+// bodies, components); within a kind the faces the ray pierces first,
+// nearest the eye first, then the others by distance.
+void order_shapes(SEL__shape_chain_t *chain) {
+  auto pierced = [](const SEL__shape_node_s &n) { return n.value < -0.5; };
+  std::stable_sort(chain->begin(), chain->end(), [&](const SEL__shape_node_s &a, const SEL__shape_node_s &b) {
+    if (a.kind != b.kind)
+      return a.kind < b.kind;
+    if (pierced(a) != pierced(b))
+      return pierced(a);
+    return pierced(a) ? a.depth > b.depth : a.value < b.value;
+  });
+}
 
 // The squared distance (the view's units) of a candidate within the
 // aperture.
@@ -95,6 +118,8 @@ bool near_distance(SEL__pick_s *pick, tag_t object, tag_t found, double *d2) {
 // Keeps a candidate within the aperture; the nearest so far is the pick's best.
 bool near_collect(SEL__pick_s *pick, tag_t object, tag_t found) {
   auto *n = static_cast<near_s *>(pick->list_data);
+  if (is_solid_body(object) && es7010_occ(object) != 0)
+    return SEL__add_solid_to_list(&n->solids, pick, object, found);
   double d2 = 0;
   if (!near_distance(pick, object, found, &d2))
     return false;
@@ -223,7 +248,20 @@ void SEL__nearest(const double position[3], KVUI_selection_s *context) {
   near_s n;
   SEL__pick_list_s list{-1, &n};
   SEL__multi_list(position, context, &list, near_collect, SEL__box_bounds_test);
+  // Solid bodies are picked through the kernel; their hits come first.
+  SEL__shape_chain_t shapes;
+  int kernel_error = 0;
+  SEL__select_solids(context, &n.solids, &shapes, &kernel_error);
+  order_shapes(&shapes);
   SEL__delete_sel_test_data(context);
+  for (SEL__shape_node_s &node : shapes) {
+    SEL_selected_object_s *listed = nullptr;
+    if (SEL_find_in_list(&context->q_cand_list, node.object.eid, &listed))
+      continue;
+    node.object.int_flag |= SEL_OBJ_SINGLE_PICK;
+    std::copy(position, position + 3, node.object.point);
+    SEL_add_to_list(&context->q_cand_list, &node.object);
+  }
   // Nearest first; among equals, in the order the walk met them.
   std::vector<std::size_t> order(n.found.size());
   for (std::size_t i = 0; i < order.size(); ++i)

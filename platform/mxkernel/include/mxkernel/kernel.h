@@ -1,0 +1,146 @@
+// The modelling kernel as the pick geometry reaches it: planar-faced solid
+// and sheet bodies (faces, loops, edges, vertices) built from the model's
+// bodies, kernel transforms, ray fire, entity pick near a ray, closest
+// points, and the part utilities that map kernel entities to the model's
+// objects and back.
+//
+// Kernel lengths are model lengths times the model-to-kernel factor
+// (MK_ask_scale_factors). Every query that takes targets takes, for each
+// target body, a kernel transform (0: none) that places it; points handed
+// back are placed points in kernel units.
+//
+// The kernel is rebuilt from the model whenever the model changes (a model
+// file loaded, an object deleted): kernel tags of the old model answer as
+// unknown entities.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+using MK_tag_t = std::uint32_t;   // kernel entity: body, face, loop, edge, vertex, transform
+using MK_model_tag_t = std::uint32_t; // the model's object tags
+
+// ---- Error codes of the kernel's answers -----------------------------------------
+inline constexpr int KI_OK = 0;
+inline constexpr int KI_ERR_BAD_TAG = 820001;       // no such entity (or of the wrong class)
+inline constexpr int KI_ERR_BAD_VALUE = 820002;     // a non-finite or degenerate argument
+inline constexpr int KI_ERR_NOT_OWNER = 820003;     // the caller may not delete this entity
+inline constexpr int KI_ERR_SAMPLING = 820022;      // a sample point could not be taken
+
+// ---- Entity classes (KI_enbyty) ----------------------------------------------------
+inline constexpr int KI_CLASS_NONE = 0;
+inline constexpr int KI_CLASS_BODY = 5602;
+inline constexpr int KI_CLASS_FACE = 5603;
+inline constexpr int KI_CLASS_LOOP = 5604;
+inline constexpr int KI_CLASS_EDGE = 5605;
+inline constexpr int KI_CLASS_VERTEX = 5606;
+inline constexpr int KI_CLASS_TRANSFORM = 5607;
+int KI_enbyty(MK_tag_t entity);
+
+// ---- Adjacency (KI_idcoen, KI_idcoen_sm) --------------------------------------------
+inline constexpr int KI_ADJ_VERTICES = 5001; // of an edge: its two vertices, start first
+inline constexpr int KI_ADJ_EDGES = 5002;    // of a loop: its edges in loop order; of a face or body: all
+inline constexpr int KI_ADJ_LOOPS = 5003;    // of a face: outer loop first
+inline constexpr int KI_ADJ_FACES = 5004;    // of an edge: the one or two faces it bounds; of a body: all
+// The entities of a kind next to an entity, empty for an unknown entity or
+// a kind it has none of.
+std::vector<MK_tag_t> KI_idcoen(MK_tag_t entity, int kind);
+std::vector<MK_tag_t> KI_idcoen_sm(MK_tag_t entity, int kind);
+// A vertex's point (kernel units, unplaced); false for an unknown vertex.
+bool KI_idpofv(MK_tag_t vertex, double point[3]);
+// An edge's two vertices (start, end), a loop's face, an edge's or face's body.
+bool PX_edge_ask_vertices(MK_tag_t edge, MK_tag_t vertices[2]);
+// An edge's curve: every edge of these bodies is a straight line, start to end.
+inline constexpr int PX_CURVE_LINE = 3001;
+int PX_curve_ask_type(MK_tag_t edge); // 0 for an unknown edge
+bool MK_EDGE_ask_line(MK_tag_t edge, double start[3], double end[3]);
+bool PX_edge_is_closed(MK_tag_t edge);
+MK_tag_t MK_FACE_ask_body(MK_tag_t face);
+MK_tag_t MK_EDGE_ask_body(MK_tag_t edge);
+MK_tag_t MK_LOOP_ask_face(MK_tag_t loop);
+// A face's surface: every face is planar; a point on it and its unit normal
+// (pointing out of the body for a solid).
+inline constexpr int KI_SURFACE_PLANE = 4001;
+bool MK_FACE_ask_plane(MK_tag_t face, double point[3], double normal[3]);
+// A body's kind and its box (kernel units, unplaced: x0, y0, z0, x1, y1, z1).
+bool MK_BODY_is_sheet(MK_tag_t body);
+bool PX_ask_box_of_solid(MK_tag_t body, double box[6]);
+
+// ---- Transforms ---------------------------------------------------------------------
+// A kernel transform is a 4x4 matrix, row by row, applied to column points
+// (x' = m[0] x + m[1] y + m[2] z + m[3], ...). A transform the caller makes
+// is the caller's to delete; one owned by an occurrence is never deleted by
+// a caller (KI_delent refuses with KI_ERR_NOT_OWNER).
+int pxform(const double rotation[9], const double translation[3], double scale, MK_tag_t *out);
+int KI_cretfm(const double matrix[16], MK_tag_t *out);
+int KI_outran(MK_tag_t transform, double matrix[16]);
+int KI_delent(MK_tag_t entity);
+// How many transforms exist now (those of occurrences included).
+int MK_ask_transform_count();
+// The placement of a body occurrence as a kernel transform (kernel units),
+// owned by the occurrence; 0 when it has none (placed where its body is).
+MK_tag_t PX_transform_of_occurrence(MK_model_tag_t occurrence);
+
+// ---- Model objects and kernel entities ------------------------------------------------
+// Model length to kernel length and back.
+void MK_ask_scale_factors(double *kernel_to_model, double *model_to_kernel);
+// The kernel body of a solid body, or of a body occurrence its prototype's; 0 for none.
+MK_tag_t es7010_occ(MK_model_tag_t body);
+// The kernel entity of a face or edge object (its prototype's for an occurrence); 0 for none.
+MK_tag_t pxtag(MK_model_tag_t object);
+// The model object of a kernel body, face or edge (the prototype); 0 for none.
+MK_model_tag_t pxlook(MK_tag_t entity);
+// The object standing for a kernel entity in a body: the entity's own object
+// for a body that is no occurrence, else the occurrence of it held by the
+// body's part occurrence; 0 for none. The checking form returns 0 for an
+// entity of another body.
+MK_model_tag_t OCC_solid_occ_of_mtag_no_checking(MK_model_tag_t body, MK_tag_t entity);
+MK_model_tag_t occ_solid_occ_of_mtag(MK_model_tag_t body, MK_tag_t entity);
+// The body object a face or edge object lies on (its occurrence's for an occurrence).
+MK_model_tag_t ES_solid_ask_body(MK_model_tag_t face_or_edge);
+bool ES_solid_is_a_sheet_body(MK_model_tag_t body);
+// Maps a kernel point (placed) of a body occurrence into the model's space:
+// the kernel places occurrences already, so only the units change.
+void OCC_transform_mantix_point(MK_model_tag_t occurrence, double point[3], double model_to_kernel);
+
+// ---- Ray fire --------------------------------------------------------------------------
+// The faces a ray meets, nearest its origin first (points placed, kernel
+// units; target indices from 1). Only points at or ahead of the origin
+// count. A ray lying in a face's plane does not pierce that face; a ray
+// through an edge or a vertex meets each face there once. `intersections`
+// 0 keeps every face met, n > 0 the first n.
+struct KI_ray_hits_s {
+  std::vector<double> points; // 3 per hit
+  std::vector<MK_tag_t> faces;
+  std::vector<int> indices;   // 1-based target index
+  int count() const { return static_cast<int>(faces.size()); }
+};
+int KI_rayfir(const std::vector<MK_tag_t> &targets, const std::vector<MK_tag_t> &transforms,
+              int intersections, const double origin[3], const double ray[3], KI_ray_hits_s *out);
+
+// ---- Entity pick ---------------------------------------------------------------------
+// Edges within `radius` of the ray's line (kernel units): the edge, its
+// target (from 1), its distance from the ray, and its point nearest the
+// ray (placed). Ordered by distance from the ray, then along the ray. The
+// two option tokens say which entities are picked and how; these bodies
+// answer edges for the tokens the pick geometry passes.
+inline constexpr int KI_PICK_EDGES_NEAR_RAY = 13691;
+inline constexpr int KI_PICK_ALL_WITHIN = 5002;
+struct KI_pick_hit_s {
+  MK_tag_t entity;
+  int index;
+  double distance; // from the ray
+  double point[3];
+};
+int KI_picken(const std::vector<MK_tag_t> &targets, const std::vector<MK_tag_t> &transforms,
+              const double origin[3], const double ray[3], double radius, int token1, int token2,
+              std::vector<KI_pick_hit_s> *out);
+// The point of an entity (face or edge, placed by `transform`, 0 none)
+// nearest a point; an error for an unknown entity or a non-finite point.
+int KI_clpten(MK_tag_t entity, MK_tag_t transform, const double point[3], double nearest[3],
+              double *distance);
+// The kernel's error handling of hit lists (code, value); kept for the
+// callers, which set it before a closest-point query.
+void KI_error_vset_hit_list(int code, int value);
+
+// Test support.
+void MK__reset_for_tests();
