@@ -2,6 +2,7 @@
 // update, deferred ones once the display has settled (see kvui/dss_xcb.h).
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <unordered_set>
 #include <vector>
 
@@ -198,10 +199,12 @@ void DSS_XCB_unregister_callback(DSS_XCB_cb_t callback, void *data) {
   if (s.deferred_pairs.erase({callback, data}) == 0)
     return;
   ++s.removals;
-  const auto at = std::find_if(s.deferred.begin(), s.deferred.end(),
+  // A pair is listed once: searching from the newest finds it soonest when
+  // callbacks go in the reverse order they came.
+  const auto at = std::find_if(s.deferred.rbegin(), s.deferred.rend(),
                                [&](const deferred_s &e) { return e.callback == callback && e.data == data; });
-  if (at != s.deferred.end())
-    s.deferred.erase(at);
+  if (at != s.deferred.rend())
+    s.deferred.erase(std::next(at).base());
   if (s.deferred.empty())
     remove_timeout();
 }
@@ -211,10 +214,10 @@ void DSS_XCB_unregister_immediate_cb(DSS_XCB_cb_t callback, void *data) {
     ERROR_trace("\nDSS_XCB: UNregister immediate cb: cb=%p, data=%p\n", address(callback), data);
   if (s.immediate_pairs.erase({callback, data}) == 0)
     return;
-  const auto at = std::find_if(s.immediate.begin(), s.immediate.end(),
+  const auto at = std::find_if(s.immediate.rbegin(), s.immediate.rend(),
                                [&](const immediate_s &e) { return e.callback == callback && e.data == data; });
-  if (at != s.immediate.end())
-    s.immediate.erase(at);
+  if (at != s.immediate.rend())
+    s.immediate.erase(std::next(at).base());
 }
 
 void DSS_XCB_set_update_needed() { s.update_needed = true; }
