@@ -8,6 +8,8 @@
 
 #include "area_fixture.h"
 #include "modeldoc/hilite.h"
+#include "sitedefaults/cd.h"
+#include <kvui/sel_prefs.h>
 
 namespace {
 
@@ -181,6 +183,33 @@ TEST_F(AreaMethodsTest, AFailedSelectionLeavesTheListAsItWas) {
   EXPECT_THROW(rectangle(0, 100, 100, 300, 300), std::runtime_error);
   EXPECT_EQ(selected(), (tags_t{12}));
   SEL_CON_unregister_container_ctx(id);
+}
+
+} // namespace
+
+namespace {
+
+int g_method_told = -1;
+void tell_method(int method) { g_method_told = method; }
+
+// The customer default is read strictly at start-up.
+TEST_F(AreaMethodsTest, TheRectangleMethodDefaultOutsideZeroToFourGivesThreeWithAMessage) {
+  begin(MODEL);
+  SEL__set_class_select_method(tell_method);
+  const struct {
+    const char *value;
+    int method;
+    bool message;
+  } rows[] = {{"0", 0, false}, {"4", 4, false}, {"5", 3, true}, {"-1", 3, true}, {"2x", 3, false}};
+  for (const auto &row : rows) {
+    CD_set_default("KV_selRectangleMethod", row.value);
+    const int before = logged_times("not a rectangle method from 0 to 4");
+    SEL_read_selection_preferences();
+    EXPECT_EQ(g_method_told, row.method) << row.value;
+    EXPECT_EQ(logged_times("not a rectangle method from 0 to 4") - before, row.message ? 1 : 0) << row.value;
+  }
+  CD_clear_default("KV_selRectangleMethod");
+  SEL__set_class_select_method(nullptr);
 }
 
 } // namespace
