@@ -112,3 +112,15 @@ TEST_F(PolygonToolTest, AtMost79PointsAreTakenAndTheLastCanStillBeTakenBack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PolygonToolTest, APressInTheGraphicsWindowErasesTheKeptOutline) {
+  draw({{100, 100, 0}, {300, 100, 0}, {300, 300, 0}}, [this] { GIT_cancel_polygon(polygon_, true); });
+  ASSERT_EQ(polylines(), 3u);
+  HL_queue_mouse_click_graphics(0, 700, 700, HL_MB1, 0);
+  HL_run_pending();
+  EXPECT_EQ(polylines(), 0u);
+}
+
+} // namespace
