@@ -23,7 +23,10 @@ using namespace kvui::area;
 constexpr int TYPE_POINT = 2, TYPE_LINE = 3, TYPE_GROUP = 15, TYPE_CONTAINER = 31, TYPE_CONTAINER_2 = 232;
 constexpr int TYPE_COMPONENT = 63, TYPE_SOLID = 70, TYPE_SKETCH = 134, TYPE_UDO = 191;
 constexpr int SUBTYPE_BODY = 0, SUBTYPE_FACE = 2, SUBTYPE_EDGE = 3;
-constexpr int CANDIDATE_TEST_AREA = 8;
+// The candidate test's options: a container object is tested as a point
+// pick's candidate, an object a container reports as an area's.
+constexpr int CANDIDATE_TEST = SEL__OPT_TRAVERSE_BYPASS;
+constexpr int CANDIDATE_TEST_AREA = SEL__OPT_TRAVERSE_BYPASS | SEL__OPT_PERSISTENT_COMPONENTS;
 
 run_s &run_of(SEL__pick_s *pick) { return *static_cast<run_s *>(pick->list_data); }
 
@@ -293,7 +296,7 @@ bool container_rule(SEL__pick_s *pick, tag_t object, bool deselect) {
   if ((deselect || depth_ok(pick, object))) {
     tag_t result = object;
     bool promoted = false;
-    if (SEL__test_candidate(object, pick->context, CANDIDATE_TEST_AREA, &result, &promoted) == 1 &&
+    if (SEL__test_candidate(object, pick->context, CANDIDATE_TEST, &result, &promoted) == 1 &&
         (pick->code == SEL_BOUNDS_INSIDE || box_test(pick, object, TYPE_CONTAINER)))
       done = deselect ? remove(pick, object) : add(pick, object);
   }
@@ -423,7 +426,7 @@ bool SEL__area_add_container_object(tag_t object, SEL__pick_s *pick, bool) {
   const SEL_selected_object_s saved = context->candidate;
   tag_t result = object;
   bool promoted = false;
-  const bool passes = SEL__test_candidate(object, context, pick->mode != 0 ? 40 : CANDIDATE_TEST_AREA, &result,
+  const bool passes = SEL__test_candidate(object, context, pick->mode != 0 ? CANDIDATE_TEST_AREA : CANDIDATE_TEST, &result,
                                           &promoted) == 1;
   context->candidate = saved;
   if (!passes || !box_test(pick, object, 0))
