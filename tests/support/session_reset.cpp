@@ -21,7 +21,6 @@
 #include "modelview/display_kinds.h"
 #include "sampler/curves.h"
 #include "meshobj/elem_coll.h"
-#include <kvui/dss_xcb.h>
 
 namespace {
 // The library these tests link reads "LAYUI" in its release's slot order.
@@ -51,8 +50,4 @@ void kvui_test_reset_session() {
   MODEL__reset_for_tests();
   PART_DISPLAY__reset_for_tests();
   kvui::reset_session();
-  // As the host does at start-up: the display library holds the library's
-  // start-timer and refresh functions.
-  DSS_XCB_init_interactive();
-  DSS_REFRSH_init_interactive();
 }

@@ -37,6 +37,8 @@ class DisplayCallbacksTest : public SessionTest {
 protected:
   void SetUp() override {
     SessionTest::SetUp();
+    DSS_XCB_init_interactive();
+    DSS_REFRSH_init_interactive();
     g_calls.clear();
   }
   static void settle(unsigned ms = DSS_XCB_DEFERRED_DELAY_MS) {

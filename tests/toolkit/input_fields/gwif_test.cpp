@@ -36,6 +36,9 @@ class GwifTest : public SessionTest {
 public:
   void SetUp() override {
     SessionTest::SetUp();
+    // As the host does at start-up: the display calls the library back.
+    DSS_XCB_init_interactive();
+    DSS_REFRSH_init_interactive();
     DLG_manager_init(10, 20, 400, 600);
     DLG_set_current_to_top();
   }
