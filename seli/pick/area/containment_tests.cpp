@@ -115,8 +115,11 @@ bool box_corners(SEL__pick_s *pick, tag_t object, int subtype, double corners[2]
 
 int SEL__line_test(tag_t line, SEL__pick_s *pick) {
   double a[3], b[3];
-  if (pick == nullptr || !ES_ask_coordinates_of_line(line, a, b))
+  if (pick == nullptr)
     return 0;
+  // A line the model gives no end points for is judged by its drawn box.
+  if (!ES_ask_coordinates_of_line(line, a, b))
+    return SEL__box_test(line, 3, static_cast<std::uint32_t>(pick->vseq), pick->context, nullptr) ? 1 : 0;
   if (const double *m = DISP_OBJ_is_transformed_in_view(line, static_cast<std::uint32_t>(pick->vseq))) {
     for (double *p : {a, b}) {
       const double q[3] = {p[0], p[1], p[2]};
