@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commonkit/rtenv.h"
+#include "modeldoc/pick_records.h"
 #include "modeldoc/hilite.h"
 #include "seli/pick/area/area_objects.h"
 #include <kvui/sel_hilite.h>
@@ -121,8 +122,29 @@ void highlight_from(SEL_list_s *list, int from) {
   DSS_ATTR_end_series_of_changes();
 }
 
+// The shared pick record holds the area the pick-test library tests against.
+void share_area(const SEL__polygon_s *polygon, bool rectangle) {
+  const int first = rectangle ? SEL_AREA_RECTANGLE_FIRST : SEL_AREA_POLYGON_FIRST;
+  idcom.method = polygon->method - first + 1;
+  if (rectangle) {
+    idcom.kind = 1;
+    idcom.rect[0] = std::min(polygon->points[0][0], polygon->points[1][0]);
+    idcom.rect[1] = std::max(polygon->points[0][0], polygon->points[1][0]);
+    idcom.rect[2] = std::min(polygon->points[0][1], polygon->points[1][1]);
+    idcom.rect[3] = std::max(polygon->points[0][1], polygon->points[1][1]);
+    return;
+  }
+  idcom.kind = 2;
+  idcom.count = std::min(polygon->count, IDCOM_MAX_POINTS);
+  for (int i = 0; i < idcom.count; ++i) {
+    idcom.points[i][0] = polygon->points[i][0];
+    idcom.points[i][1] = polygon->points[i][1];
+  }
+}
+
 bool walk(KVUI_selection_s *context, const SEL__polygon_s *polygon, run_s *run, bool deselect) {
   const bool rectangle = polygon->method < SEL_AREA_POLYGON_FIRST;
+  share_area(polygon, rectangle);
   SEL__create_sel_test_data(context);
   struct test_data_scope {
     KVUI_selection_s *context;
