@@ -23,6 +23,8 @@ void host_show_screen();
 // Registers the script commands "model <file>" (looked up beside `script`
 // when relative) and "selected" (before the script is read).
 void host_register_selection_commands(const char *script);
+// polygon graphics <x1> <y1> ..., overlay
+void host_register_area_commands();
 // "move <tag> <dx> <dy>", "delete <tag>" and "rotate <view>" (before the
 // script is read).
 void host_register_display_commands();

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <list>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct state_s {
   std::vector<DSS_TEMP_marker_s> markers;
   int last_label = DSS_TEMP_FIRST_NEW_LABEL - 1;
   int open_label = 0;
+  int open_group = 0;
+  std::map<int, int> group_of_label;
 };
 state_s s;
 
@@ -88,7 +91,32 @@ void DSS_ATTR_end_series_of_changes() {
 }
 int DSS_TEMP_new_label() {
   s.open_label = ++s.last_label;
+  if (s.open_group != 0)
+    s.group_of_label[s.open_label] = s.open_group;
   return s.open_label;
+}
+
+int DSS_TEMP_new_group_label() {
+  s.open_group = ++s.last_label;
+  return s.open_group;
+}
+void DSS_TEMP_reuse_group_label(int group) { s.open_group = group; }
+void DSS_TEMP_end_group_label() { s.open_group = 0; }
+int DSS_TEMP_ask_group_of_label(int label) {
+  const auto at = s.group_of_label.find(label);
+  return at == s.group_of_label.end() ? 0 : at->second;
+}
+int DSS_TEMP__ask_open_label() { return s.open_label; }
+
+void DSS_TEMP_delete_by_group_label(const int view_spec[2], int group, bool) {
+  std::vector<int> labels;
+  for (const auto &[label, owner] : s.group_of_label)
+    if (owner == group)
+      labels.push_back(label);
+  for (int label : labels) {
+    DSS_TEMP_delete_by_label(label, view_spec);
+    s.group_of_label.erase(label);
+  }
 }
 
 void DSS_TEMP_display_marker(int view, int kind, const double point[2]) {

@@ -199,8 +199,26 @@ struct model_s {
   MODEL_tag_t active_sketch = 0;
   // Entity occurrences by the part occurrence that holds them, in tag order.
   std::unordered_map<MODEL_tag_t, std::vector<MODEL_tag_t>> members_of_part_occ;
+  // Members of groups and of sketches by their owner, in tag order.
+  std::unordered_map<MODEL_tag_t, std::vector<MODEL_tag_t>> members_of_group;
+  std::unordered_map<MODEL_tag_t, std::vector<MODEL_tag_t>> members_of_sketch;
   solids::store_s solids; // the shapes of its solid and sheet bodies
 };
+
+void insert_sorted(std::vector<MODEL_tag_t> &members, MODEL_tag_t tag) {
+  members.insert(std::upper_bound(members.begin(), members.end(), tag), tag);
+}
+
+void erase_member(std::unordered_map<MODEL_tag_t, std::vector<MODEL_tag_t>> &index, MODEL_tag_t owner,
+                  MODEL_tag_t tag) {
+  const auto at = index.find(owner);
+  if (at == index.end())
+    return;
+  std::vector<MODEL_tag_t> &members = at->second;
+  const auto it = std::lower_bound(members.begin(), members.end(), tag);
+  if (it != members.end() && *it == tag)
+    members.erase(it);
+}
 
 // Class methods belong to the libraries that register them, not to a model
 // file: loading another model keeps them.
@@ -743,9 +761,14 @@ std::string check_references(model_s &m) {
         return who + ": no view " + std::to_string(view);
     fill_geometry_boxes(m, o);
   }
-  for (const auto &[tag, o] : m.objects)
+  for (const auto &[tag, o] : m.objects) {
     if (o.part_occ != 0)
       m.members_of_part_occ[o.part_occ].push_back(tag);
+    if (o.group != 0)
+      m.members_of_group[o.group].push_back(tag);
+    if (o.sketch != 0)
+      m.members_of_sketch[o.sketch].push_back(tag);
+  }
   if (m.active_sketch != 0 && (!is_object(m.active_sketch) || m.objects.at(m.active_sketch).type != 134))
     return "the active sketch names no sketch";
   if ((m.work_occ != 0 && !is_object(m.work_occ)) || (m.root_occ != 0 && !is_object(m.root_occ)))
@@ -896,10 +919,12 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
     return false;
   }
   const MODEL_tag_t tag = o.tag;
-  if (o.part_occ != 0) {
-    std::vector<MODEL_tag_t> &members = g_model.members_of_part_occ[o.part_occ];
-    members.insert(std::upper_bound(members.begin(), members.end(), o.tag), o.tag);
-  }
+  if (o.part_occ != 0)
+    insert_sorted(g_model.members_of_part_occ[o.part_occ], tag);
+  if (o.group != 0)
+    insert_sorted(g_model.members_of_group[o.group], tag);
+  if (o.sketch != 0)
+    insert_sorted(g_model.members_of_sketch[o.sketch], tag);
   g_model.objects.insert(std::move(o));
   show_object_in_maps(tag);
   return true;
@@ -907,6 +932,11 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
 
 bool MODEL_delete_object(MODEL_tag_t tag) {
   drop_object_from_maps(tag);
+  if (const object_s *o = find(tag); o != nullptr) {
+    erase_member(g_model.members_of_part_occ, o->part_occ, tag);
+    erase_member(g_model.members_of_group, o->group, tag);
+    erase_member(g_model.members_of_sketch, o->sketch, tag);
+  }
   if (!g_model.objects.erase(tag))
     return false;
   ++g_change_count;
@@ -1060,8 +1090,24 @@ bool GROUP_is_member_of_some_group(MODEL_tag_t object) {
   return GROUP_ask_first_owning_group(object) != 0;
 }
 
+namespace {
+
+// The members are copied first so that the callback may change the model.
+void loop_over_indexed(const std::unordered_map<MODEL_tag_t, std::vector<MODEL_tag_t>> &index, MODEL_tag_t owner,
+                       MODEL_object_fn_t fn, void *data) {
+  const auto at = fn != nullptr && owner != 0 ? index.find(owner) : index.end();
+  if (at == index.end())
+    return;
+  const std::vector<MODEL_tag_t> members = at->second;
+  for (MODEL_tag_t tag : members)
+    if (fn(tag, data))
+      return;
+}
+
+} // namespace
+
 void ES_loop_over_group(MODEL_tag_t group, MODEL_object_fn_t fn, void *data) {
-  loop_over_members(group, [](const object_s &o) { return o.group; }, fn, data);
+  loop_over_indexed(g_model.members_of_group, group, fn, data);
 }
 
 MODEL_tag_t ES_find_sketch_of_member(MODEL_tag_t object) {
@@ -1071,7 +1117,7 @@ MODEL_tag_t ES_find_sketch_of_member(MODEL_tag_t object) {
 
 
 void ES_loop_over_sketch(MODEL_tag_t sketch, int, MODEL_object_fn_t fn, void *data) {
-  loop_over_members(sketch, [](const object_s &o) { return o.sketch; }, fn, data);
+  loop_over_indexed(g_model.members_of_sketch, sketch, fn, data);
 }
 
 // ---- Model-space boxes and sectioning ------------------------------------------------

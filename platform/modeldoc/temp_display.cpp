@@ -1,6 +1,7 @@
 // Temporary primitives of the display (see temp_display.h).
 #include <algorithm>
 
+#include "modeldoc/hilite.h"
 #include "modeldoc/temp_display.h"
 #include "modeldoc/view_placement.h"
 
@@ -31,7 +32,8 @@ void DSS_TEMP_display_polyline(int view, int count, const double *points, int, i
                                int font, int width) {
   if (points == nullptr || count <= 0)
     return;
-  st().polylines.push_back({st().override_label, view,
+  const int label = st().override_label != NO_LABEL ? st().override_label : DSS_TEMP__ask_open_label();
+  st().polylines.push_back({label, view,
                             std::vector<double>(points, points + 3 * count), colour, font, width,
                             st().show_through, st().width_display});
 }

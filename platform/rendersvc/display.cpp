@@ -2,11 +2,13 @@
 
 #include "rendersvc/cgp_temp_data.h"
 #include "rendersvc/dss.h"
+#include "rendersvc/dss_xcb.h"
 
 namespace {
 
 struct display_s {
   int refresh_count = 0;
+  int immediate_updates = 0;
   std::map<std::uint32_t, int> active_vseq; // view tag -> view sequence
 };
 
@@ -22,13 +24,17 @@ std::vector<CGP_temp_data_call_s> &temp_data_calls() {
 
 } // namespace
 
-void DSS__run_redraw_callbacks(bool immediate); // dss_xcb.cpp
+void DSS__call_refresh_function(); // dss_xcb.cpp
 
 void DSS_REFRSH_refresh_display() {
-  DSS__run_redraw_callbacks(true);
-  ++display().refresh_count;
-  DSS__run_redraw_callbacks(false);
+  DSS__call_refresh_function();
+  DSS_XCB_start_timer();
 }
+
+bool DSS_is_display_okay() { return true; }
+void CGPRefreshDisplay() { ++display().refresh_count; }
+void DSS_update_ws_immediate() { ++display().immediate_updates; }
+int DSS__ask_immediate_update_count() { return display().immediate_updates; }
 
 double DSS_ask_length_on_screen(int, double length) { return length / DSS_SCREEN_DOTS_PER_INCH; }
 

@@ -17,25 +17,18 @@ struct mapping_s {
   double scale = 1.0;
 };
 
-using callback_t = std::pair<DSS_XCB_fn_t, void *>;
-
 struct devices_s {
   int current = 1;
   std::map<int, std::uint32_t> work_view{{1, 1}};
   std::map<std::uint32_t, mapping_s> mappings;
-  std::vector<callback_t> deferred;
-  std::vector<callback_t> immediate;
+  DSS_XCB_timer_fn_t start_timer = nullptr;
+  DSS_REFRSH_fn_t refresh = nullptr;
   std::vector<DSS_VIEW_set_work_fn_t> set_work;
 };
 
 devices_s &devices() {
   static devices_s the_devices;
   return the_devices;
-}
-
-void add(std::vector<callback_t> &list, DSS_XCB_fn_t fn, void *data) {
-  if (fn != nullptr && std::find(list.begin(), list.end(), callback_t{fn, data}) == list.end())
-    list.emplace_back(fn, data);
 }
 
 bool view_has_device(std::uint32_t view) {
@@ -45,21 +38,22 @@ bool view_has_device(std::uint32_t view) {
   return false;
 }
 
-void call_all(const std::vector<callback_t> &list) {
-  // A callback may register others: they run from the next redraw on.
-  const std::vector<callback_t> now = list;
-  for (const auto &[fn, data] : now)
-    fn(data);
-}
-
 } // namespace
 
-void DSS_XCB_register_callback(DSS_XCB_fn_t deferred, void *client_data) {
-  add(devices().deferred, deferred, client_data);
+void DSS_XCB_register_timer(DSS_XCB_timer_fn_t start_timer) { devices().start_timer = start_timer; }
+void DSS_REFRSH__register_functions(DSS_REFRSH_fn_t refresh) { devices().refresh = refresh; }
+
+void DSS_XCB_start_timer() {
+  if (devices().start_timer != nullptr)
+    devices().start_timer();
 }
 
-void DSS_XCB_register_immediate_cb(DSS_XCB_fn_t immediate, void *client_data) {
-  add(devices().immediate, immediate, client_data);
+// A refresh without the user interface's function still redraws.
+void DSS__call_refresh_function() {
+  if (devices().refresh != nullptr)
+    devices().refresh();
+  else
+    CGPRefreshDisplay();
 }
 
 int DSS_DVC_ask_current_device() { return devices().current; }
@@ -105,7 +99,3 @@ void DSS_VIEW__set_mapping(std::uint32_t view, int origin_x, int origin_y, doubl
 
 void DSS_XCB__reset_for_tests() { devices() = devices_s{}; }
 
-// A redraw: the immediate callbacks at its start, the deferred ones after.
-void DSS__run_redraw_callbacks(bool immediate) {
-  call_all(immediate ? devices().immediate : devices().deferred);
-}

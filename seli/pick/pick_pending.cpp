@@ -1,7 +1,6 @@
-// Stands for the area selection and chaining of the pick geometry until
-// they are built: a rectangle takes the boxes inside it, outside it or
-// crossing it as the rectangle method says; an object is measured in one
-// view outside a walk from the pick record the walk would set up there.
+// Stands for the pick geometry that is not built yet: an object measured in
+// one view outside a walk, from the pick record the walk would set up there,
+// and edge chains joined by their end points.
 #include <algorithm>
 #include <vector>
 
@@ -24,55 +23,6 @@ double squared_distance_to_box(const double box[4], const double p[2]) {
   const double dx = std::max({box[0] - p[0], 0.0, p[0] - box[2]});
   const double dy = std::max({box[1] - p[1], 0.0, p[1] - box[3]});
   return dx * dx + dy * dy;
-}
-
-int rectangle_method(const SEL__polygon_s *polygon) {
-  if (polygon->method == 8)
-    return 3;
-  const int base = polygon->method >= 10 ? polygon->method - 10 : polygon->method - 5;
-  return base >= 0 && base <= 4 ? base : 3;
-}
-
-constexpr int METHOD_OUTSIDE = 1;
-constexpr int METHOD_CROSSING = 2;
-constexpr int METHOD_OUTSIDE_OR_CROSSING = 4;
-
-// The bounds test of the outside methods: a box wholly outside the
-// rectangle is wholly taken, one inside not at all.
-int outside_bounds_test(SEL__pick_s *pick, const double search[4], const double box[4]) {
-  const int inside = SEL__box_bounds_test(pick, search, box);
-  return inside == SEL_BOUNDS_INSIDE    ? SEL_BOUNDS_OUTSIDE
-         : inside == SEL_BOUNDS_OUTSIDE ? SEL_BOUNDS_INSIDE
-                                        : SEL_BOUNDS_PARTLY;
-}
-
-struct area_s {
-  int method;
-  std::vector<tag_t> found;
-};
-
-// Keeps what the walk accepted when its bounds code suits the method: the
-// whole box for inside and outside, a crossing one for crossing.
-bool area_collect(SEL__pick_s *pick, tag_t, tag_t found) {
-  auto *area = static_cast<area_s *>(pick->list_data);
-  const bool whole = pick->code == SEL_BOUNDS_INSIDE;
-  const bool takes = area->method == METHOD_CROSSING ? !whole
-                     : area->method <= METHOD_OUTSIDE ? whole
-                                                      : pick->code != SEL_BOUNDS_OUTSIDE;
-  if (takes)
-    area->found.push_back(found);
-  return takes;
-}
-
-// Candidates of the polygon that pass the selectability chain, in tag order.
-std::vector<tag_t> candidates(KVUI_selection_s *context, const SEL__polygon_s *polygon) {
-  area_s area{rectangle_method(polygon), {}};
-  const bool outside = area.method == METHOD_OUTSIDE || area.method == METHOD_OUTSIDE_OR_CROSSING;
-  SEL__poly_list(polygon, &area, context, area_collect,
-                 outside ? outside_bounds_test : SEL__box_bounds_test);
-  std::sort(area.found.begin(), area.found.end());
-  area.found.erase(std::unique(area.found.begin(), area.found.end()), area.found.end());
-  return area.found;
 }
 
 // One object measured in one view, outside a walk: the pick record of a
@@ -153,50 +103,6 @@ bool SEL__compute_candidate_distance(int view, tag_t object, const double point[
   SEL__set_up_point_pick(&n.pick, context, view, at);
   return candidate_distance(&n, object, box, distance_squared);
 }
-
-bool SEL__polygon_select(KVUI_selection_s *context, const SEL__polygon_s *polygon) {
-  if (context == nullptr || polygon == nullptr || polygon->count < 2)
-    return false;
-  SEL__create_sel_test_data(context);
-  const std::vector<tag_t> found = candidates(context, polygon);
-  SEL__delete_sel_test_data(context);
-  int added = 0;
-  for (tag_t object : found) {
-    SEL_selected_object_s *already = nullptr;
-    if (SEL_find_in_list(&context->selected_list, object, &already))
-      continue;
-    SEL_selected_object_s record;
-    SEL_initialize_selected_object_full(&record, object);
-    record.int_flag = static_cast<std::uint16_t>((record.int_flag & ~SEL_OBJ_FROM_LIST) |
-                                                 SEL_OBJ_POLYGON);
-    record.view = static_cast<std::int16_t>(context->view);
-    added += SEL_process_add_to_any_list(context, &context->selected_list, &record, true);
-  }
-  return added > 0;
-}
-
-bool SEL__polygon_deselect(KVUI_selection_s *context, const SEL__polygon_s *polygon) {
-  if (context == nullptr || polygon == nullptr || polygon->count < 2)
-    return false;
-  SEL__create_sel_test_data(context);
-  const std::vector<tag_t> found = candidates(context, polygon);
-  SEL__delete_sel_test_data(context);
-  bool removed = false;
-  for (tag_t object : found) {
-    SEL_selected_object_s *record = nullptr;
-    if (!SEL_find_in_list(&context->selected_list, object, &record))
-      continue;
-    SEL_selected_object_s copy = *record;
-    copy.tool_data = nullptr; // freed with the record
-    SEL_remove_object_from_list(&context->selected_list, record);
-    SEL_add_to_deselected_list(context, &copy);
-    DSS_HILT_highlight(copy.eid, false);
-    removed = true;
-  }
-  return removed;
-}
-
-// ---- Edge chains ----
 
 namespace {
 

@@ -4,6 +4,7 @@
 // state machine into the action processing of the window's context.
 #include <cstdio>
 
+#include <kvui/git_polygon.h>
 #include <kvui/evt.h>
 #include <kvui/git.h>
 #include <kvui/git_context.h>
@@ -264,8 +265,11 @@ bool GIT_event_handler(GIT_physical_gesture_s *g, void *client_data) {
       return true;
     }
   }
-  if (g->evt_type == MB_DOWN || g->evt_type == ACCEL_KEY)
+  if (g->evt_type == MB_DOWN || g->evt_type == ACCEL_KEY) {
     s.freeze_count = 0;
+    // A press or a key ends the display of completed polygons.
+    GIT__erase_polygon_feedback();
+  }
   if (g->evt_type == MOTION) {
     if (g->x == s.prev_x && g->y == s.prev_y)
       return true;

@@ -7,6 +7,7 @@
 #include "kvui/session/bars/gwif_internal.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/dss_xcb.h"
+#include <kvui/dss_xcb.h>
 #include <kvui/dlg.h>
 #include <kvui/dlg_run.h>
 #include <kvui/mt_persistent.h>
@@ -235,12 +236,33 @@ void DLG__gwif_position_cb(unsigned dialog_id, int x, int y, int) {
   }
 }
 
+namespace {
+// The input fields' redraw functions, called by the display-update
+// callbacks; they draw nothing that needs the workstation updated at once.
+DLG_gwif_display_cb_t g_gwif_deferred = nullptr;
+DLG_gwif_display_cb_t g_gwif_immediate = nullptr;
+bool gwif_deferred(void *data) {
+  if (g_gwif_deferred != nullptr)
+    g_gwif_deferred(data);
+  return false;
+}
+bool gwif_immediate(void *data) {
+  if (g_gwif_immediate != nullptr)
+    g_gwif_immediate(data);
+  return false;
+}
+} // namespace
+
 void DLG_register_gwif_display_cbs(DLG_gwif_display_cb_t deferred,
                                    DLG_gwif_display_cb_t immediate) {
-  if (deferred != nullptr)
-    DSS_XCB_register_callback(deferred, nullptr);
-  if (immediate != nullptr)
-    DSS_XCB_register_immediate_cb(immediate, nullptr);
+  if (deferred != nullptr) {
+    g_gwif_deferred = deferred;
+    DSS_XCB_register_callback(gwif_deferred, nullptr);
+  }
+  if (immediate != nullptr) {
+    g_gwif_immediate = immediate;
+    DSS_XCB_register_immediate_cb(gwif_immediate, nullptr);
+  }
 }
 
 void DLG_gwif_pre_mgw_cb(int, int) {}

@@ -427,6 +427,8 @@ void HL_queue_hover_graphics(int device, double x, double y) {
 void HL_queue_right_click_graphics(int device, double x, double y) {
   HL_queue_mouse_click_graphics(device, static_cast<int>(x), static_cast<int>(y), HL_MB3, 0);
 }
+void HL_click_graphics_now(int device, int x, int y, int keys) { hl::click(device, x, y, HL_MB1, keys); }
+
 void HL_queue_drag_graphics(int device, double x0, double y0, double x1, double y1) {
   HL_queue_mouse_drag_graphics(device, static_cast<int>(x0), static_cast<int>(y0),
                                static_cast<int>(x1), static_cast<int>(y1), HL_MB1, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kvui/base/reports.h"
 #include "basesvc/reg.h"
 #include "commonkit/stub.h"
 #include "kvui/base/session_state.h"
@@ -27,6 +28,7 @@ constexpr const char *CONFIRMATION_DELAY = "Confirmation Delay";
 constexpr const char *QUICK_PICK_NEAR_CURSOR = "QuickPick Near Cursor";
 constexpr const char *RECTANGLE_METHOD_DEFAULT = "KV_selRectangleMethod";
 
+constexpr int SEL_FIRST_RECTANGLE_METHOD = 0, SEL_LAST_RECTANGLE_METHOD = 4;
 constexpr int DEFAULT_RADIUS = 2, SMALLEST_RADIUS = 1, LARGEST_RADIUS = 3;
 constexpr int DEFAULT_PRESELECTION_DELAY = 0;
 constexpr int DEFAULT_CONFIRMATION_DELAY = 75;
@@ -112,6 +114,11 @@ void SEL_read_selection_preferences() {
   int method = SEL_DEFAULT_RECTANGLE_METHOD;
   if (CD_ask_int_default(RECTANGLE_METHOD_DEFAULT, &method) != 1)
     method = SEL_DEFAULT_RECTANGLE_METHOD;
+  if (method < SEL_FIRST_RECTANGLE_METHOD || method > SEL_LAST_RECTANGLE_METHOD) {
+    kvui::note("%s is %d, not a rectangle method from %d to %d: method %d is used", RECTANGLE_METHOD_DEFAULT,
+               method, SEL_FIRST_RECTANGLE_METHOD, SEL_LAST_RECTANGLE_METHOD, SEL_DEFAULT_RECTANGLE_METHOD);
+    method = SEL_DEFAULT_RECTANGLE_METHOD;
+  }
   SEL_set_rectangle_method(method);
 }
 

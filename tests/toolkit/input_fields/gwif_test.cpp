@@ -15,6 +15,7 @@
 #include "rendersvc/dss_xcb.h"
 #include "session_fixture.h"
 #include <kvui/dlg.h>
+#include <kvui/dss_xcb.h>
 #include <kvui/dlg_gwif.h>
 #include <kvui/evt.h>
 #include <kvui/mt_gwif.h>
@@ -24,10 +25,20 @@
 
 namespace {
 
+// The display redraws and settles: the deferred callbacks run after it.
+void redraw() {
+  DSS_REFRSH_refresh_display();
+  HL_queue_wait(DSS_XCB_DEFERRED_DELAY_MS);
+  HL_run_pending();
+}
+
 class GwifTest : public SessionTest {
 public:
   void SetUp() override {
     SessionTest::SetUp();
+    // As the host does at start-up: the display calls the library back.
+    DSS_XCB_init_interactive();
+    DSS_REFRSH_init_interactive();
     DLG_manager_init(10, 20, 400, 600);
     DLG_set_current_to_top();
   }
@@ -121,7 +132,7 @@ TEST_F(GwifTest, PlacesBesideTheCursorAtAModelPointAndStaticFieldsStay) {
   EXPECT_EQ(tile(model).x, 104);
   EXPECT_EQ(tile(model).y, 246);
   DSS_VIEW__set_mapping(1, 10, 300, 1.0);
-  DSS_REFRSH_refresh_display();
+  redraw();
   EXPECT_EQ(tile(model).x, 64);
   EXPECT_EQ(tile(model).y, 271);
   EXPECT_TRUE(shown(model));
@@ -255,9 +266,10 @@ TEST_F(GwifTest, AFieldCreatedDuringARedrawWaitsForItsEnd) {
         if (late == nullptr)
           late = self->make(5402);
         EXPECT_FALSE(shown(late));
+        return false;
       },
       nullptr);
-  DSS_REFRSH_refresh_display();
+  redraw();
   ASSERT_NE(late, nullptr);
   EXPECT_TRUE(shown(late));
 }
@@ -367,7 +379,7 @@ TEST_F(GwifTest, FieldsFollowTheWorkViewOfTheirOwnWindow) {
   }
 
   DSS_DVC__set_current_device(2);
-  DSS_REFRSH_refresh_display();
+  redraw();
   const place_s redrawn[3] = {{200, 250}, {60, 285}, {200, 250}};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(tile(fields[i]).x, redrawn[i].x) << "field " << i;

@@ -47,6 +47,16 @@ void DSS_TEMP_end_label();
 // {view, -1} every view from `view` on (so {0, -1} every view), {view, view}
 // that view.
 void DSS_TEMP_delete_by_label(int label, const int view_spec[2]);
+// Groups of labels: labels made while a group is open belong to it and are
+// deleted with it. A new group label opens a group, reusing one reopens it.
+int DSS_TEMP_new_group_label();
+void DSS_TEMP_reuse_group_label(int group);
+void DSS_TEMP_end_group_label();
+void DSS_TEMP_delete_by_group_label(const int view_spec[2], int group, bool update);
+// The group a label belongs to (0 none) and the label being drawn under
+// (0 none).
+int DSS_TEMP_ask_group_of_label(int label);
+int DSS_TEMP__ask_open_label();
 struct DSS_TEMP_marker_s {
   int label;
   int view;

@@ -44,6 +44,8 @@ void HL_queue_move_graphics(int device, int x, int y);
 // Moves the pointer at once, as the script's "move graphics" action does
 // when its turn comes (for a host command that shares the word "move").
 void HL_move_graphics_now(int device, int x, int y);
+// A click at once, for a host command that clicks several times in its turn.
+void HL_click_graphics_now(int device, int x, int y, int keys = 0);
 void HL_queue_release_graphics(int device, int x, int y, int button = 0, int keys = 0);
 void HL_queue_wheel_graphics(int device, int x, int y, int ticks, int keys = 0);
 void HL_queue_leave_graphics(int device);

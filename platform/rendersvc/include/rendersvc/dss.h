@@ -3,8 +3,16 @@
 #pragma once
 #include <cstdint>
 
-// Redraws the graphics windows. Headless, a refresh is counted.
+// Redraws the graphics windows: the refresh function handed over runs, then
+// the display counts as updated (the start-timer function runs). Headless,
+// a refresh is counted.
 void DSS_REFRSH_refresh_display();
+// Whether the display can be drawn in; the graphics pipeline's redraw of
+// every window; an update of the workstation at once (counted headless).
+bool DSS_is_display_okay();
+void CGPRefreshDisplay();
+void DSS_update_ws_immediate();
+int DSS__ask_immediate_update_count();
 // The active view sequence of a view, 0 when the view has none.
 int DSS_VIEW_ask_active_vseq_of_tag(std::uint32_t view_tag);
 

@@ -1,17 +1,20 @@
-// The display's graphics devices and redraw callbacks as the graphics-window
-// input fields use them: the current device and its work view, the native
-// window that shows a device, the mapping of a model point to device
-// coordinates, the callbacks run around a redraw (immediate ones at its
-// start, deferred ones after it) and those told when a work view changes.
+// The display's graphics devices and its side of the redraw callbacks: the
+// current device and its work view, the native window that shows a device,
+// the mapping of a model point to device coordinates, the start-timer and
+// refresh functions the user interface hands over (called after a display
+// update and on a refresh) and those told when a work view changes.
 #pragma once
 #include <cstdint>
 
-using DSS_XCB_fn_t = void (*)(void *client_data);
-
-// Registered once each (a second registration of the same function is
-// kept once); called in registration order.
-void DSS_XCB_register_callback(DSS_XCB_fn_t deferred, void *client_data);
-void DSS_XCB_register_immediate_cb(DSS_XCB_fn_t immediate, void *client_data);
+// Held once handed over (a later hand-over replaces it). The display calls
+// the start-timer function after every display update, the refresh function
+// when the whole display is refreshed.
+using DSS_XCB_timer_fn_t = void (*)();
+using DSS_REFRSH_fn_t = void (*)();
+void DSS_XCB_register_timer(DSS_XCB_timer_fn_t start_timer);
+void DSS_REFRSH__register_functions(DSS_REFRSH_fn_t refresh);
+// What other code calls to say the display was updated.
+void DSS_XCB_start_timer();
 
 // The current graphics device (1 at start) and the work view of a device
 // (0 when the device has none; device 1 starts with view 1).
@@ -38,3 +41,4 @@ void DSS_DVC__set_current_device(int device);
 void DSS_DVC__set_work_view(int device, std::uint32_t view);
 void DSS_VIEW__set_mapping(std::uint32_t view, int origin_x, int origin_y, double scale);
 void DSS_XCB__reset_for_tests();
+

@@ -1,0 +1,20 @@
+// What the area selection's pieces share: the method helpers and the
+// mapping of model points into the view's device coordinates.
+#pragma once
+#include <kvui/sel_area.h>
+
+namespace kvui::area {
+
+// The rectangle method r (0 to 4) of a pick's method.
+inline int method_kind(int method) {
+  return method >= SEL_AREA_POLYGON_FIRST ? method - SEL_AREA_POLYGON_FIRST : method - SEL_AREA_RECTANGLE_FIRST;
+}
+inline constexpr int INSIDE = 0, OUTSIDE = 1, CROSSING = 2, INSIDE_OR_CROSSING = 3, OUTSIDE_OR_CROSSING = 4;
+
+inline bool is_rectangle(const SEL__pick_s *pick) { return pick->mode == 1; }
+inline bool is_polygon(const SEL__pick_s *pick) { return pick->mode == 2; }
+
+// A model point in the pick view's device coordinates (x, y) and depth.
+void model_to_device(const double model[3], double out[3]);
+
+} // namespace kvui::area
