@@ -334,7 +334,8 @@ TEST(HostExamples, AGestureCommandHearsEachReportDoubleClicksToo) {
   expect_in_order(run.output, {"host: the gesture command listens, double clicks too",
                                "host: gesture SELECT_SINGLE at (200, 104) in view 1, selected 1",
                                "host: gesture DBCLICK at (200, 104) in view 1",
-                               "host: gesture SELECT_SINGLE at (200, 104)",
+                               // A reselect where the command takes positions is one.
+                               "host: gesture POSITION_SINGLE at (200, 104)",
                                "host: gesture SELECT_SINGLE at (105, 200) in view 1, selected 2",
                                "host: the gesture command ended"});
   HostRun wrong = run_script("kvui-host-gesture-words.kvs", "gesture-command triple-click\nquit\n");

@@ -305,6 +305,16 @@ bool container_rule(SEL__pick_s *pick, tag_t object, bool deselect) {
   return done || reported;
 }
 
+// The walk hands a component's member as the component the scope promotes
+// it to: the area rules then apply to the component.
+tag_t promoted_component(tag_t object, tag_t true_object) {
+  if (true_object == NULL_TAG || true_object == object)
+    return object;
+  int type = 0, subtype = 0;
+  type_of(true_object, &type, &subtype);
+  return type == TYPE_COMPONENT ? true_object : object;
+}
+
 } // namespace
 
 namespace kvui::area {
@@ -333,6 +343,7 @@ bool SEL__area_object_test(SEL__pick_s *pick, tag_t object) {
 bool SEL__poly_add_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object) {
   if (pick == nullptr || pick->context == nullptr)
     return false;
+  object = promoted_component(object, true_object);
   int type = 0, subtype = 0;
   type_of(object, &type, &subtype);
   const int kind = kind_of(pick);
@@ -388,6 +399,7 @@ bool SEL__poly_add_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object) {
 bool SEL__poly_remove_from_list(SEL__pick_s *pick, tag_t object, tag_t true_object) {
   if (pick == nullptr || pick->context == nullptr)
     return false;
+  object = promoted_component(object, true_object);
   int type = 0, subtype = 0;
   type_of(object, &type, &subtype);
   const int kind = kind_of(pick);
