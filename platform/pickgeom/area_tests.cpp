@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr int AREA_RECTANGLE = 1;
-constexpr int AREA_POLYGON = 2;
+constexpr int AREA_POLYGON = 2; // else a rectangle (1)
 constexpr int FIRST_METHOD = 5;
 constexpr int METHODS = 5;
 enum area_method_e { INSIDE, OUTSIDE, CROSSING, INSIDE_OR_CROSSING, OUTSIDE_OR_CROSSING };
