@@ -29,30 +29,29 @@ std::string run_example(const char *name) {
   return output;
 }
 
-void expect_in_order(const std::string &output, const std::vector<std::string> &lines) {
+testing::AssertionResult in_order(const std::string &output, const std::vector<std::string> &lines) {
   std::size_t at = 0;
   for (const std::string &line : lines) {
     const std::size_t found = output.find(line, at);
-    ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << line << "\n" << output;
+    if (found == std::string::npos)
+      return testing::AssertionFailure() << "missing after position " << at << ": " << line << "\n" << output;
     at = found + line.size();
   }
+  return testing::AssertionSuccess();
 }
 
 TEST(HostSelectionCalls, LayersTypedInTheDetailedFilterLimitWhatADragSelects) {
-  expect_in_order(run_example("detailed-filter.kvs"),
-                  {"=== Detailed Filtering ===", "host: selectable layers: 5, 6, 7",
-                   "host: selected (2): 10 bolt_axis, 11 bolt_edge"});
+  EXPECT_TRUE(in_order(run_example("detailed-filter.kvs"), {"=== Detailed Filtering ===", "host: selectable layers: 5, 6, 7",
+                   "host: selected (2): 10 bolt_axis, 11 bolt_edge"}));
 }
 
 TEST(HostSelectionCalls, AFaceIsTakenFromAClickAndNotFromALineOrAWrongName) {
-  expect_in_order(run_example("select-face.kvs"),
-                  {"=== Face  ===", "status: No selectable object of that name found",
-                   "host: select-face answered 5 with face 20 top_face"});
+  EXPECT_TRUE(in_order(run_example("select-face.kvs"), {"=== Face  ===", "status: No selectable object of that name found",
+                   "host: select-face answered 5 with face 20 top_face"}));
 }
 
 TEST(HostSelectionCalls, AChainRunsFromAClickedStartToANamedEnd) {
-  expect_in_order(run_example("chain.kvs"),
-                  {"=== Chaining ===", "host: chain answered 4 with 3 chained: 10 bolt_axis, 11 bolt_edge, 12 frame_line"});
+  EXPECT_TRUE(in_order(run_example("chain.kvs"), {"=== Chaining ===", "host: chain answered 4 with 3 chained: 10 bolt_axis, 11 bolt_edge, 12 frame_line"}));
 }
 
 } // namespace

@@ -11,9 +11,11 @@ using namespace uitools_test;
 using UitoolsFormLayout = LayoutTest;
 
 namespace {
-void expect_rows(const FakeControl *c, int top, int bottom) {
-  EXPECT_EQ(c->bounds.Top(), top);
-  EXPECT_EQ(c->bounds.Bottom(), bottom);
+testing::AssertionResult rows_are(const FakeControl *c, int top, int bottom) {
+  if (c->bounds.Top() == top && c->bounds.Bottom() == bottom)
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "rows " << c->bounds.Top() << ".." << c->bounds.Bottom() << ", expected "
+                                     << top << ".." << bottom;
 }
 } // namespace
 
@@ -28,11 +30,11 @@ TEST_F(UitoolsFormLayout, StretchSharesExtraSpaceAlongTheColumn) {
   parent->ComputePreferredBounds(&preferred);
   EXPECT_EQ(preferred, Rect(0, 0, 14, 56));
   layout(Rect(0, 0, 100, 56));
-  expect_rows(controls[0], 2, 22);
-  expect_rows(controls[1], 24, 54);
+  EXPECT_TRUE(rows_are(controls[0], 2, 22));
+  EXPECT_TRUE(rows_are(controls[1], 24, 54));
   layout(Rect(0, 0, 100, 100));
-  expect_rows(controls[0], 2, 66);
-  expect_rows(controls[1], 68, 98);
+  EXPECT_TRUE(rows_are(controls[0], 2, 66));
+  EXPECT_TRUE(rows_are(controls[1], 68, 98));
 }
 
 TEST_F(UitoolsFormLayout, BothSidesOnTheFormFollowTheForm) {
@@ -49,14 +51,14 @@ TEST_F(UitoolsFormLayout, VerticallyCentredOddHeight) {
   make({{KVUI_LABEL, 10, 5}});
   attach(0, Tarvex::UITools::ATTACH_CENTER_VERTICAL);
   layout(Rect(0, 0, 100, 100));
-  expect_rows(controls[0], 48, 52);
+  EXPECT_TRUE(rows_are(controls[0], 48, 52));
 }
 
 TEST_F(UitoolsFormLayout, UnknownItemAttachesToTheForm) {
   make({{KVUI_LABEL, 10, 20}, {KVUI_LABEL, 10, 20}});
   attach(1, 0, 57);
   layout(Rect(0, 0, 100, 100));
-  expect_rows(controls[1], 2, 22); // not stacked below item 0
+  EXPECT_TRUE(rows_are(controls[1], 2, 22)); // not stacked below item 0
 }
 
 TEST_F(UitoolsFormLayout, HiddenControlIsSkippedByStacking) {
@@ -64,7 +66,7 @@ TEST_F(UitoolsFormLayout, HiddenControlIsSkippedByStacking) {
   controls[1]->visible = false;
   attach(2, 0, 1);
   const Rect used = layout(Rect(0, 0, 100, 100));
-  expect_rows(controls[2], 24, 44);
+  EXPECT_TRUE(rows_are(controls[2], 24, 44));
   EXPECT_EQ(used, Rect(0, 0, 14, 46));
 }
 
@@ -123,7 +125,7 @@ TEST_F(UitoolsFormLayout, CentredRowCarriesItsWidth) {
   layout(Rect(0, 0, 100, 100));
   EXPECT_EQ(controls[0]->bounds.Left(), 35);
   EXPECT_EQ(controls[0]->bounds.Right(), 65);
-  expect_rows(controls[0], 3, 23); // the palette's own offsets
+  EXPECT_TRUE(rows_are(controls[0], 3, 23)); // the palette's own offsets
 }
 
 TEST_F(UitoolsFormLayout, MinimumHoldsInASmallForm) {
@@ -133,8 +135,8 @@ TEST_F(UitoolsFormLayout, MinimumHoldsInASmallForm) {
   controls[0]->min_height = 25;
   trace("MT_LAYOUT_STRETCHING");
   layout(Rect(0, 0, 100, 50));
-  expect_rows(controls[0], 2, 27);
-  expect_rows(controls[1], 29, 59);
+  EXPECT_TRUE(rows_are(controls[0], 2, 27));
+  EXPECT_TRUE(rows_are(controls[1], 29, 59));
   EXPECT_TRUE(logged("Limiting #0 "));
   EXPECT_TRUE(logged("to mimimum height of 25"));
 }
@@ -144,7 +146,7 @@ TEST_F(UitoolsFormLayout, DefaultMaximumKeepsThePreferredSize) {
   attach(0, KVUI_ATTACH_TOP);
   controls[0]->stretch_v = 1;
   layout(Rect(0, 0, 100, 200));
-  expect_rows(controls[0], 2, 22);
+  EXPECT_TRUE(rows_are(controls[0], 2, 22));
 }
 
 TEST_F(UitoolsFormLayout, PreferredBoundsAreCached) {
@@ -178,15 +180,15 @@ TEST_F(UitoolsFormLayout, DebugTokenWidensEveryDistance) {
   trace("MT_LAYOUT");
   make({{KVUI_LABEL, 10, 20}, {KVUI_LABEL, 10, 20}});
   layout(Rect(0, 0, 100, 100));
-  expect_rows(controls[0], 6, 26);
-  expect_rows(controls[1], 32, 52);
+  EXPECT_TRUE(rows_are(controls[0], 6, 26));
+  EXPECT_TRUE(rows_are(controls[1], 32, 52));
 }
 
 TEST_F(UitoolsFormLayout, InputFieldHasNoVerticalSpacing) {
   make({{KVUI_LABEL, 10, 20}, {KVUI_LABEL, 10, 20}});
   header(dialog)->input_field = 1;
   layout(Rect(0, 0, 100, 100));
-  expect_rows(controls[1], 22, 42);
+  EXPECT_TRUE(rows_are(controls[1], 22, 42));
 }
 
 // Every control's chain runs through all those above it; a long column
@@ -202,9 +204,9 @@ TEST_F(UitoolsFormLayout, ALongColumnStacksAndStretchesLikeAShortOne) {
   parent->ComputePreferredBounds(&preferred);
   EXPECT_EQ(preferred, Rect(0, 0, 14, 2 + count * 20 + (count - 1) * 2 + 2));
   layout(Rect(0, 0, 100, preferred.Height() + 100));
-  expect_rows(controls[0], 2, 122);
-  expect_rows(controls[1], 124, 144);
-  expect_rows(controls[count - 1], 124 + (count - 2) * 22, 144 + (count - 2) * 22);
+  EXPECT_TRUE(rows_are(controls[0], 2, 122));
+  EXPECT_TRUE(rows_are(controls[1], 124, 144));
+  EXPECT_TRUE(rows_are(controls[count - 1], 124 + (count - 2) * 22, 144 + (count - 2) * 22));
 }
 
 // A control held between a control above and the form below keeps the
@@ -217,9 +219,9 @@ TEST_F(UitoolsFormLayout, AHeldControlStopsStretchAlongItsChain) {
   }
   attach(2, KVUI_ATTACH_BOTTOM, 1);
   layout(Rect(0, 0, 100, 200));
-  expect_rows(controls[0], 2, 22);
-  expect_rows(controls[1], 24, 44);
-  expect_rows(controls[2], 46, 198);
+  EXPECT_TRUE(rows_are(controls[0], 2, 22));
+  EXPECT_TRUE(rows_are(controls[1], 24, 44));
+  EXPECT_TRUE(rows_are(controls[2], 46, 198));
 }
 
 // Attachments are the application's: two controls attached to each other
