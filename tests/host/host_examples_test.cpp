@@ -1,73 +1,35 @@
 // Runs the host program on the bundled examples, as a person would.
 #include <gtest/gtest.h>
 
-#include "host_isolated.h"
+#include "host_runs.h"
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-struct HostRun {
-  int status;
-  std::string output;
-};
-
-// `environment` holds assignments put before the program; a run that would
-// hang is ended after 60 s.
-HostRun run_host(const std::string &arguments, const std::string &environment = "") {
-  std::string command =
-      environment + " timeout 60 " + std::string(KVUI_HOST_PROGRAM) + " " + arguments + " 2>&1";
-  FILE *pipe = popen(isolated(command).c_str(), "r");
-  HostRun run{-1, {}};
-  if (!pipe)
-    return run;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe))
-    run.output += buffer.data();
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string example(const char *name) {
-  return std::string(KVUI_EXAMPLES_DIR) + "/" + name;
-}
-
 // Runs a script written on the spot.
-HostRun run_script(const char *name, const std::string &text, const std::string &environment = "") {
+host_run_s run_script(const char *name, const std::string &text, const std::string &environment = "") {
   // Per process: test programs of other builds may run the same case.
   auto path = std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "-" + name);
   FILE *f = fopen(path.c_str(), "w");
   if (!f)
-    return HostRun{-1, "cannot write " + path.string()};
+    return host_run_s{-1, "cannot write " + path.string()};
   fputs(text.c_str(), f);
   fclose(f);
-  HostRun run = run_host(path.string(), environment);
+  host_run_s run = run_host(path.string(), environment);
   std::filesystem::remove(path);
   return run;
-}
-
-// Checks that `lines` appear in the output in this order.
-void expect_in_order(const std::string &output, const std::vector<std::string> &lines) {
-  std::size_t at = 0;
-  for (const std::string &line : lines) {
-    const std::size_t found = output.find(line, at);
-    ASSERT_NE(found, std::string::npos) << "missing (in order): " << line << "\n" << output;
-    at = found + line.size();
-  }
 }
 
 } // namespace
 
 TEST(HostExamples, FirstSessionRunsToTheEnd) {
-  HostRun run = run_host(example("first-session.kvs"));
+  host_run_s run = run_host(example("first-session.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("system log is"), std::string::npos);
   EXPECT_NE(run.output.find("The session has started."), std::string::npos);
@@ -78,7 +40,7 @@ TEST(HostExamples, EveryExampleScriptEndsCleanly) {
   for (const auto &entry : std::filesystem::directory_iterator(KVUI_EXAMPLES_DIR)) {
     if (entry.path().extension() != ".kvs")
       continue;
-    HostRun run = run_host(entry.path().string());
+    host_run_s run = run_host(entry.path().string());
     EXPECT_EQ(run.status, 0) << entry.path() << "\n" << run.output;
   }
 }
@@ -89,7 +51,7 @@ TEST(HostExamples, ScriptThatNeverQuitsStopsWithAClearError) {
   ASSERT_NE(f, nullptr);
   fputs("echo waiting\n", f);
   fclose(f);
-  HostRun run = run_host(path.string());
+  host_run_s run = run_host(path.string());
   std::filesystem::remove(path);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("the session stopped"), std::string::npos) << run.output;
@@ -101,16 +63,16 @@ TEST(HostExamples, BadScriptIsRejectedBeforeTheSessionRuns) {
   ASSERT_NE(f, nullptr);
   fputs("wait soon\n", f);
   fclose(f);
-  HostRun run = run_host(path.string());
+  host_run_s run = run_host(path.string());
   std::filesystem::remove(path);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("line 1"), std::string::npos) << run.output;
 }
 
 TEST(HostExamples, UserFillsInTheBlockSettingsAndAnswersTheQuestion) {
-  HostRun run = run_host(example("block-settings.kvs"));
+  host_run_s run = run_host(example("block-settings.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output, {
+  EXPECT_TRUE(in_order(run.output, {
                                   "host: command settings",
                                   "=== Block Settings ===",
                                   "  Length = 25.400",
@@ -129,13 +91,13 @@ TEST(HostExamples, UserFillsInTheBlockSettingsAndAnswersTheQuestion) {
                                   "host: the user answered Yes",
                                   "status: Block deleted.",
                                   "kvui-host: session ended",
-                              });
+                              }));
 }
 
 TEST(HostExamples, CancelledSettingsKeepTheBlockAsItWas) {
-  HostRun run = run_host(example("block-settings-cancel.kvs"));
+  host_run_s run = run_host(example("block-settings-cancel.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output, {
+  EXPECT_TRUE(in_order(run.output, {
                                   "host: the user answered Cancel",
                                   "status: Block settings unchanged.",
                                   "Delete the block \"bracket\"?",
@@ -146,11 +108,11 @@ TEST(HostExamples, CancelledSettingsKeepTheBlockAsItWas) {
                                   "host: Material = Steel",
                                   "status: Block settings saved.",
                                   "kvui-host: session ended",
-                              });
+                              }));
 }
 
 TEST(HostExamples, UnknownHostCommandRejectsTheScript) {
-  HostRun run = run_script("kvui-host-unknown-command.kvs", "echo first\ncommand launch rockets\nquit\n");
+  host_run_s run = run_script("kvui-host-unknown-command.kvs", "echo first\ncommand launch rockets\nquit\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("line 2"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("unknown command \"launch rockets\""), std::string::npos) << run.output;
@@ -158,7 +120,7 @@ TEST(HostExamples, UnknownHostCommandRejectsTheScript) {
 }
 
 TEST(HostExamples, DialogLeftOpenWhenTheScriptEndsStopsTheSession) {
-  HostRun run = run_script("kvui-host-open-dialog.kvs", "command settings\nset Count = 2\n");
+  host_run_s run = run_script("kvui-host-open-dialog.kvs", "command settings\nset Count = 2\n");
   EXPECT_EQ(run.status, 1) << run.output;
   EXPECT_NE(run.output.find("=== Block Settings ==="), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("the session stopped"), std::string::npos) << run.output;
@@ -170,21 +132,21 @@ TEST(HostExamples, DialogsOpenedPastTheBoundFailTheCommandAndTheSessionGoesOn) {
   for (int i = 0; i < 230; ++i)
     script += "command settings\n";
   script += "quit\n";
-  HostRun run = run_script("kvui-host-nesting.kvs", script);
+  host_run_s run = run_script("kvui-host-nesting.kvs", script);
   EXPECT_EQ(run.status, 0) << run.output.substr(run.output.size() - 2000);
-  expect_in_order(run.output, {"host: command settings failed: error 1480001: Too many dialogs are open "
+  EXPECT_TRUE(in_order(run.output, {"host: command settings failed: error 1480001: Too many dialogs are open "
                                "one inside another",
-                               "host: the user answered Cancel", "kvui-host: session ended"});
+                               "host: the user answered Cancel", "kvui-host: session ended"}));
 }
 
 TEST(HostExamples, RefusedValueIsShownAndQuitEndsTheSession) {
-  HostRun run = run_script("kvui-host-refused.kvs",
+  host_run_s run = run_script("kvui-host-refused.kvs",
                            "command settings\nset Count = abc\nset Length = 2000\npress OK\nquit\n");
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output, {"refused: Count = abc: a whole number", "it keeps 3",
+  EXPECT_TRUE(in_order(run.output, {"refused: Count = abc: a whole number", "it keeps 3",
                                "refused: Length = 2000: The entered value is outside the allowed range.",
                                "host: the user answered OK", "host: Length = 25.400", "host: Count = 3",
-                               "kvui-host: session ended"});
+                               "kvui-host: session ended"}));
 }
 
 TEST(HostExamples, PipesNamedForTheRegistryAndTheLogAreRefusedWithoutWaiting) {
@@ -193,14 +155,14 @@ TEST(HostExamples, PipesNamedForTheRegistryAndTheLogAreRefusedWithoutWaiting) {
   std::filesystem::create_directories(dir);
   ASSERT_EQ(mkfifo((dir / "registry").c_str(), 0600), 0);
   ASSERT_EQ(mkfifo((dir / "syslog").c_str(), 0600), 0);
-  HostRun run = run_script("kvui-host-pipes.kvs", "command settings\npress OK\nquit\n",
+  host_run_s run = run_script("kvui-host-pipes.kvs", "command settings\npress OK\nquit\n",
                            "KVUI_REGISTRY=" + (dir / "registry").string() + " KVUI_SYSLOG=" +
                                (dir / "syslog").string() + " TMPDIR=" + dir.string());
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output, {"KVUI_SYSLOG file \"" + (dir / "syslog").string() + "\" cannot be opened",
+  EXPECT_TRUE(in_order(run.output, {"KVUI_SYSLOG file \"" + (dir / "syslog").string() + "\" cannot be opened",
                                "Registry file \"" + (dir / "registry").string() +
                                    "\" cannot be read (it is not a regular file)",
-                               "host: the user answered OK", "kvui-host: session ended"});
+                               "host: the user answered OK", "kvui-host: session ended"}));
   std::filesystem::remove_all(dir);
 }
 
@@ -213,12 +175,12 @@ TEST(HostExamples, ABadScriptLeavesTheRegistryUntouchedAndCorruptOneIsTold) {
     fputs("not a registry\n", f);
     fclose(f);
   }
-  HostRun bad = run_script("kvui-host-bad-first.kvs", "command settings\nwait soon\n", environment);
+  host_run_s bad = run_script("kvui-host-bad-first.kvs", "command settings\nwait soon\n", environment);
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.output.find("line 2"), std::string::npos) << bad.output;
   EXPECT_TRUE(std::filesystem::exists(registry)) << "the registry was read before the script was checked";
 
-  HostRun good = run_script("kvui-host-corrupt.kvs", "quit\n", environment);
+  host_run_s good = run_script("kvui-host-corrupt.kvs", "quit\n", environment);
   EXPECT_EQ(good.status, 0) << good.output;
   EXPECT_NE(good.output.find("Registry file \"" + registry.string() + "\" is corrupt, line 1"),
             std::string::npos)
@@ -228,7 +190,7 @@ TEST(HostExamples, ABadScriptLeavesTheRegistryUntouchedAndCorruptOneIsTold) {
 }
 
 TEST(HostExamples, ControlBytesInScriptLinesAreShownEscaped) {
-  HostRun run = run_script("kvui-host-escapes.kvs", "echo \x1b[2J\x1b]0;owned\x07\nquit\n");
+  host_run_s run = run_script("kvui-host-escapes.kvs", "echo \x1b[2J\x1b]0;owned\x07\nquit\n");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_NE(run.output.find("\\x1b[2J\\x1b]0;owned\\x07\n"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find('\x1b'), std::string::npos);
@@ -237,35 +199,35 @@ TEST(HostExamples, ControlBytesInScriptLinesAreShownEscaped) {
 // The sketch task's menus take the menubar's place while it runs; leaving
 // it gives the modelling menus back.
 TEST(HostExamples, TheSketchTasksMenusReplaceTheMenubarUntilTheTaskEnds) {
-  HostRun run = run_host(example("applications.kvs"));
+  host_run_s run = run_host(example("applications.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output, {"host: entered SKETCH", "host: the menubar:\nhost:   &Sketch\nhost:     &Line\n"
+  EXPECT_TRUE(in_order(run.output, {"host: entered SKETCH", "host: the menubar:\nhost:   &Sketch\nhost:     &Line\n"
                                "host:     &Finish Sketch\n",
                                "host: chooses Sketch > Line", "host: the view is refreshed",
                                "host: back in MODELING", "host: the menubar:\nhost:   &File\n",
-                               "host:     &Measure"});
+                               "host:     &Measure"}));
 }
 
 TEST(HostExamples, RectangleOverTheModelSelectsAndAShiftClickDeselects) {
-  HostRun run = run_host(example("select-rectangle.kvs"));
+  host_run_s run = run_host(example("select-rectangle.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output,
+  EXPECT_TRUE(in_order(run.output,
                   {"host: model selection-model.kvm loaded with 10 objects",
                    "host: selected (3): 10 base_edge_line, 11 side_line, 12 hole_arc",
-                   "host: selected (2): 10 base_edge_line, 12 hole_arc", "session ended"});
+                   "host: selected (2): 10 base_edge_line, 12 hole_arc", "session ended"}));
 }
 
 TEST(HostExamples, TheSelectionComesBackAfterACommandAndFollowsTheMode) {
-  HostRun run = run_host(example("select-modes.kvs"));
+  host_run_s run = run_host(example("select-modes.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
   const std::string lines = "host: selected (3): 10 base_edge_line, 11 side_line, 12 hole_arc";
-  expect_in_order(run.output,
+  EXPECT_TRUE(in_order(run.output,
                   {lines, "host: pick dialog: Select a weld mark", "host: selected (0):",
                    "host: selected (1): 60 weld_mark", "host: the command took 60 weld_mark", lines,
                    "host: selection mode components", "host: selected (0):",
                    "host: selected (1): 40 bolt_component", "host: selection mode general",
                    "host: selected (1): 50 hole_note", "host: blanked: 50 hole_note, 12 hole_arc",
-                   "host: selected (2): 10 base_edge_line, 11 side_line", "session ended"});
+                   "host: selected (2): 10 base_edge_line, 11 side_line", "session ended"}));
 }
 
 TEST(HostExamples, ABadModelFileIsRefusedAndTheSessionGoesOn) {
@@ -275,11 +237,11 @@ TEST(HostExamples, ABadModelFileIsRefusedAndTheSessionGoesOn) {
   fputs("part 1\nobject 5 type=3 box=1:0,0,1,1\n", f);
   fclose(f);
   const std::string script = "model " + model.string() + "\nselected\nquit\n";
-  HostRun run = run_script("kvui-bad-model.kvs", script.c_str());
+  host_run_s run = run_script("kvui-bad-model.kvs", script.c_str());
   std::filesystem::remove(model);
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output, {"host: the model was not loaded: object 5: no view 1",
-                               "host: no selection context", "session ended"});
+  EXPECT_TRUE(in_order(run.output, {"host: the model was not loaded: object 5: no view 1",
+                               "host: no selection context", "session ended"}));
 }
 
 namespace {
@@ -291,7 +253,7 @@ TEST(HostExamples, BadNumbersInALineRejectTheScriptBeforeTheSessionRuns) {
                                "colour-picker 5 full 3 -2", "click graphics nan nan",
                                "shift-click graphics 1 nan", "drag graphics 0 0 inf 0"};
   for (const char *line : lines) {
-    HostRun run = run_script("kvui-host-bad-number.kvs", std::string("echo first\n") + line + "\nquit\n");
+    host_run_s run = run_script("kvui-host-bad-number.kvs", std::string("echo first\n") + line + "\nquit\n");
     EXPECT_EQ(run.status, 1) << line << "\n" << run.output;
     EXPECT_NE(run.output.find("line 2"), std::string::npos) << line << "\n" << run.output;
     EXPECT_EQ(run.output.find("first\n"), std::string::npos) << "the script ran: " << run.output;
@@ -301,15 +263,15 @@ TEST(HostExamples, BadNumbersInALineRejectTheScriptBeforeTheSessionRuns) {
 // An action with nothing to act on, or on an item of another kind, is told
 // in the system's words and the session goes on to the next line.
 TEST(HostExamples, AnActionTheSystemRefusesIsToldAndTheSessionGoesOn) {
-  HostRun run = run_script("kvui-host-refused-actions.kvs",
+  host_run_s run = run_script("kvui-host-refused-actions.kvs",
                            "leave-task\necho after leaving\ncommand settings\nclick Count\n"
                            "echo after clicking\nwhere\nquit\n");
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output,
+  EXPECT_TRUE(in_order(run.output,
                   {"kvui-host: the action failed: error 3280000: Cannot exit task environment because "
                    "no task is active.",
                    "after leaving", "kvui-host: the action failed: error 9900022", "after clicking",
-                   "kvui-host: session ended"});
+                   "kvui-host: session ended"}));
   EXPECT_EQ(run.output.find("the session stopped"), std::string::npos) << run.output;
 }
 
@@ -318,27 +280,27 @@ TEST(HostExamples, AnActionTheSystemRefusesIsToldAndTheSessionGoesOn) {
 // Start-up builds the menus from the example menu directory and adds what
 // the site's start-up menu file brings; the person uses both.
 TEST(HostExamples, StartupBuildsTheMenusFromTheDefaultAndStartupDirectories) {
-  HostRun run = run_host(example("startup.kvs"));
+  host_run_s run = run_host(example("startup.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output, {"host: the menus are built", "host:   &Tools", "host:     Say &Hello",
+  EXPECT_TRUE(in_order(run.output, {"host: the menus are built", "host:   &Tools", "host:     Say &Hello",
                                "host:     ----", "host:     &Measure", "host:   &Help",
-                               "the Measure tool starts", "the view is fitted"});
+                               "the Measure tool starts", "the view is fitted"}));
 }
 
 // A command that takes double clicks hears a pick and then a double click
 // on the same line; after a pause two clicks far apart are two picks, and
 // once it ends the window serves the user's selection again.
 TEST(HostExamples, AGestureCommandHearsEachReportDoubleClicksToo) {
-  HostRun run = run_host(example("gesture-double-click.kvs"));
+  host_run_s run = run_host(example("gesture-double-click.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output, {"host: the gesture command listens, double clicks too",
+  EXPECT_TRUE(in_order(run.output, {"host: the gesture command listens, double clicks too",
                                "host: gesture SELECT_SINGLE at (200, 104) in view 1, selected 1",
                                "host: gesture DBCLICK at (200, 104) in view 1",
                                // A reselect where the command takes positions is one.
                                "host: gesture POSITION_SINGLE at (200, 104)",
                                "host: gesture SELECT_SINGLE at (105, 200) in view 1, selected 2",
-                               "host: the gesture command ended"});
-  HostRun wrong = run_script("kvui-host-gesture-words.kvs", "gesture-command triple-click\nquit\n");
+                               "host: the gesture command ended"}));
+  host_run_s wrong = run_script("kvui-host-gesture-words.kvs", "gesture-command triple-click\nquit\n");
   EXPECT_NE(wrong.status, 0);
   EXPECT_NE(wrong.output.find("gesture-command takes nothing or \"double-click\""), std::string::npos)
       << wrong.output;
@@ -348,14 +310,14 @@ TEST(HostExamples, AGestureCommandHearsEachReportDoubleClicksToo) {
 // hears the chosen and the typed layer and the chosen line style; a line
 // that names no control, or no entry, is refused or told.
 TEST(HostExamples, ToolbarControlsTellTheHostWhatThePersonChose) {
-  HostRun run = run_host(example("toolbar-controls.kvs"));
+  host_run_s run = run_host(example("toolbar-controls.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output, {"host: combo HOST_WORK_LAYER value \"3\" position 2",
+  EXPECT_TRUE(in_order(run.output, {"host: combo HOST_WORK_LAYER value \"3\" position 2",
                                "host: combo HOST_WORK_LAYER value \"42\" position -1",
                                "host: optionmenu HOST_LINE_STYLE entry 1 (Dashed)",
-                               "no combo box NO_SUCH_BOX with entry 0 on a toolbar"});
+                               "no combo box NO_SUCH_BOX with entry 0 on a toolbar"}));
   for (const char *line : {"combo HOST_WORK_LAYER 2\nquit\n", "optionmenu HOST_LINE_STYLE = Solid\nquit\n"}) {
-    HostRun wrong = run_script("kvui-host-controls.kvs", line);
+    host_run_s wrong = run_script("kvui-host-controls.kvs", line);
     EXPECT_NE(wrong.status, 0) << line;
     EXPECT_NE(wrong.output.find("needs an id and"), std::string::npos) << wrong.output;
   }
@@ -363,22 +325,22 @@ TEST(HostExamples, ToolbarControlsTellTheHostWhatThePersonChose) {
 namespace {
 
 TEST(HostExamples, AClickPicksWhatIsDrawnNotWhatABoxCovers) {
-  HostRun run = run_host(example("pick-geometry.kvs"));
+  host_run_s run = run_host(example("pick-geometry.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output,
+  EXPECT_TRUE(in_order(run.output,
                   {"host: model pick-geometry.kvm loaded with 10 objects", "host: selected (0):",
                    "host: selected (1): 12 hole", "host: selected (1): 12 hole",
                    "host: selected (2): 12 hole, 13 slot",
                    "host: selected (3): 12 hole, 13 slot, 14 profile",
-                   "host: selected (4): 12 hole, 13 slot, 14 profile, 19 moved_edge", "session ended"});
+                   "host: selected (4): 12 hole, 13 slot, 14 profile, 19 moved_edge", "session ended"}));
 }
 
 TEST(HostExamples, TheBracketsHoleIsPickedOnItsRimNotAtItsCentre) {
   const std::string script = "model " + example("selection-model.kvm") +
                              "\nclick graphics 200 200\nselected\nclick graphics 200 181\nselected\nquit\n";
-  HostRun run = run_script("kvui-pick-rim.kvs", script);
+  host_run_s run = run_script("kvui-pick-rim.kvs", script);
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output, {"host: selected (0):", "host: selected (1): 12 hole_arc", "session ended"});
+  EXPECT_TRUE(in_order(run.output, {"host: selected (0):", "host: selected (1): 12 hole_arc", "session ended"}));
 }
 
 TEST(HostExamples, OfTwoObjectsWhoseBoxesBothHoldTheClickTheNearerDrawnOneIsPicked) {
@@ -392,11 +354,11 @@ TEST(HostExamples, OfTwoObjectsWhoseBoxesBothHoldTheClickTheNearerDrawnOneIsPick
         "object 21 type=3 name=rail line=100,265,0,200,265,0 box=1:100,255,200,275\n",
         f);
   fclose(f);
-  HostRun run = run_script("kvui-overlap.kvs", "model " + model.string() +
+  host_run_s run = run_script("kvui-overlap.kvs", "model " + model.string() +
                                                    "\nclick graphics 150 264\nselected\nquit\n");
   std::filesystem::remove(model);
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output, {"host: selected (1): 21 rail", "session ended"});
+  EXPECT_TRUE(in_order(run.output, {"host: selected (1): 21 rail", "session ended"}));
 }
 
 } // namespace

@@ -2,39 +2,21 @@
 // in a file box, reads it in the listing window and saves the listing.
 #include <gtest/gtest.h>
 
-#include "host_isolated.h"
+#include "host_runs.h"
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
-#include <sys/wait.h>
-
 namespace {
-
-std::string run(const std::string &command, int *status) {
-  FILE *pipe = popen(isolated(command + " 2>&1").c_str(), "r");
-  std::string output;
-  std::array<char, 512> buffer{};
-  while (pipe != nullptr && fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-    output += buffer.data();
-  const int raw = pipe != nullptr ? pclose(pipe) : -1;
-  *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return output;
-}
 
 TEST(HostFilesTest, FileBoxExampleListsTheChosenFileAndSavesTheListing) {
   const auto registry = std::filesystem::temp_directory_path() /
                         ("kvui-host-files-" + std::to_string(::getpid()) + ".reg");
-  int status = -1;
-  const std::string output =
-      run("KVUI_REGISTRY=" + registry.string() + " timeout 60 " + KVUI_HOST_PROGRAM +
-              " --examples " + KVUI_EXAMPLES_DIR + " " + KVUI_EXAMPLES_DIR + "/file-box.kvs",
-          &status);
+  const auto [status, output] = run_host(std::string("--examples ") + KVUI_EXAMPLES_DIR + " " + example("file-box.kvs"),
+                                          "KVUI_REGISTRY=" + registry.string());
   EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("host: file chosen: first-session.kvs"), std::string::npos) << output;
   EXPECT_NE(output.find("listing: echo The session has started."), std::string::npos) << output;

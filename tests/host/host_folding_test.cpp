@@ -2,29 +2,17 @@
 // outlives the session, so a second session shows the used entry unfolded.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include "host_runs.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include <sys/wait.h>
-
 namespace {
 
 std::string run_folding(const std::filesystem::path &record_dir) {
-  const std::string command = "KVII_VELK_MRU_DIR=" + record_dir.string() + " timeout 60 " +
-                              KVUI_HOST_PROGRAM + " " + KVUI_EXAMPLES_DIR + "/folding.kvs 2>&1";
-  std::string output;
-  FILE *pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return output;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe))
-    output += buffer.data();
-  pclose(pipe);
-  return output;
+  return run_host(example("folding.kvs"), "KVII_VELK_MRU_DIR=" + record_dir.string()).output;
 }
 
 // The File menu as the first "showmenu" printed it.

@@ -3,73 +3,45 @@
 // session finds the bars as they were left.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include "host_runs.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
-
-#include <sys/wait.h>
 
 #include "temp_dir.h"
 
 namespace {
 
-struct run_s {
-  int status = -1;
-  std::string output;
-};
-
 const std::string FOLDER = std::string(KVUI_EXAMPLES_DIR) + "/profiles";
 
 // Runs a script with the example folder as the system's and `user_dir` as
 // the user's.
-run_s run_host(const std::string &script, const std::filesystem::path &user_dir) {
+host_run_s run_with_profiles(const std::string &script, const std::filesystem::path &user_dir) {
   const std::string &folder = FOLDER;
-  const std::string command = "KVOPEN_APPLICATION_DIR=" + folder + " KVOPEN_STARTUP_DIR=" + folder +
+  return run_host(script, "KVOPEN_APPLICATION_DIR=" + folder + " KVOPEN_STARTUP_DIR=" + folder +
                               " KVII_USER_PROFILE_DIR=" + user_dir.string() + " XDG_CONFIG_HOME=" +
-                              user_dir.string() + " KVUI_REGISTRY=" + (user_dir / "registry").string() +
-                              " timeout 60 " + KVUI_HOST_PROGRAM + " " + script + " 2>&1";
-  run_s run;
-  FILE *pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return run;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-    run.output += buffer.data();
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-void expect_in_order(const std::string &output, const std::vector<std::string> &lines) {
-  std::size_t at = 0;
-  for (const std::string &line : lines) {
-    const std::size_t found = output.find(line, at);
-    ASSERT_NE(found, std::string::npos) << "missing (in order): " << line << "\n" << output;
-    at = found + line.size();
-  }
+                              user_dir.string() + " KVUI_REGISTRY=" + (user_dir / "registry").string());
 }
 
 TEST(HostProfileExamples, ARoleLoadedInOneSessionIsFoundBackInTheNextFromTheUsersFile) {
   temp_dir user;
-  const run_s first = run_host(FOLDER + "/roles.kvs", user.path());
+  const host_run_s first = run_with_profiles(FOLDER + "/roles.kvs", user.path());
   ASSERT_EQ(first.status, 0) << first.output;
-  expect_in_order(first.output, {"host: bar Host Tools: top row 1 column 0, shown\nhost:   Rotate (hidden)\n"
+  EXPECT_TRUE(in_order(first.output, {"host: bar Host Tools: top row 1 column 0, shown\nhost:   Rotate (hidden)\n"
                                  "host:   Zoom In\nhost:   Shade\n",
                                  "host: bar Essentials: float at 300,200, hidden\nhost:   Shade\n",
                                  "box \"Load Role\": This action can overwrite the menu and toolbar customization",
                                  "host: bar Host Tools: left row 0 column 0, shown\nhost:   Turn\n"
                                  "host:   Zoom In (hidden)\nhost:   Shade\n",
-                                 "kvui-host: session ended"});
+                                 "kvui-host: session ended"}));
   ASSERT_TRUE(std::filesystem::exists(user.path() / "user.mtx"));
 
-  const run_s second = run_host(FOLDER + "/roles-again.kvs", user.path());
+  const host_run_s second = run_with_profiles(FOLDER + "/roles-again.kvs", user.path());
   ASSERT_EQ(second.status, 0) << second.output;
-  expect_in_order(second.output, {"host: bar Host Tools: left row 0 column 0, shown\nhost:   Turn\n",
+  EXPECT_TRUE(in_order(second.output, {"host: bar Host Tools: left row 0 column 0, shown\nhost:   Turn\n",
                                   "host: layout of MODELING reset",
-                                  "host: bar Host Tools: left row 0 column 0, shown\nhost:   Rotate (hidden)\n"});
+                                  "host: bar Host Tools: left row 0 column 0, shown\nhost:   Rotate (hidden)\n"}));
 }
 
 TEST(HostProfileExamples, ARoleTheUserDeclinesChangesNothing) {
@@ -77,10 +49,10 @@ TEST(HostProfileExamples, ARoleTheUserDeclinesChangesNothing) {
   const std::filesystem::path script = user.path() / "decline.kvs";
   std::ofstream(script) << "application MODELING\nrole " << FOLDER
                         << "/roles/reviewer.mtx\nanswer Cancel\nshowbar Host Tools\nquit\n";
-  const run_s run = run_host(script.string(), user.path());
+  const host_run_s run = run_with_profiles(script.string(), user.path());
   EXPECT_EQ(run.status, 0) << run.output;
   const std::string &output = run.output;
-  expect_in_order(output, {"host: bar Host Tools: top row 1 column 0, shown\nhost:   Rotate (hidden)\n"});
+  EXPECT_TRUE(in_order(output, {"host: bar Host Tools: top row 1 column 0, shown\nhost:   Rotate (hidden)\n"}));
 }
 
 } // namespace

@@ -3,41 +3,17 @@
 // between two named lines.
 #include <gtest/gtest.h>
 
-#include "host_isolated.h"
+#include "host_runs.h"
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <vector>
-
-#include <sys/wait.h>
 
 namespace {
 
+// From the examples folder, where these scripts find their models.
 std::string run_example(const char *name) {
-  const std::string command = "cd " + std::string(KVUI_EXAMPLES_DIR) + " && timeout 60 " +
-                              std::string(KVUI_HOST_PROGRAM) + " " + name + " 2>&1";
-  FILE *pipe = popen(isolated(command).c_str(), "r");
-  std::string output;
-  if (pipe == nullptr)
-    return output;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe))
-    output += buffer.data();
-  const int status = pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-  return output;
-}
-
-testing::AssertionResult in_order(const std::string &output, const std::vector<std::string> &lines) {
-  std::size_t at = 0;
-  for (const std::string &line : lines) {
-    const std::size_t found = output.find(line, at);
-    if (found == std::string::npos)
-      return testing::AssertionFailure() << "missing after position " << at << ": " << line << "\n" << output;
-    at = found + line.size();
-  }
-  return testing::AssertionSuccess();
+  const host_run_s run = run_shell(isolated("cd " + std::string(KVUI_EXAMPLES_DIR) + " && " + host_command(name)));
+  EXPECT_EQ(run.status, 0) << run.output;
+  return run.output;
 }
 
 TEST(HostSelectionCalls, LayersTypedInTheDetailedFilterLimitWhatADragSelects) {

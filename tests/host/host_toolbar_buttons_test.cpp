@@ -5,35 +5,15 @@
 // button names nothing it can run.
 #include <gtest/gtest.h>
 
-#include "host_isolated.h"
+#include "host_runs.h"
 
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
 namespace {
 
-std::string run_example(const char *name, int *status) {
-  const std::string command = std::string("timeout 60 ") + KVUI_HOST_PROGRAM + " " + KVUI_EXAMPLES_DIR + "/" +
-                              name + " 2>&1";
-  FILE *pipe = popen(isolated(command).c_str(), "r");
-  std::string output;
-  if (pipe == nullptr)
-    return output;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-    output += buffer.data();
-  const int result = pclose(pipe);
-  *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-  return output;
-}
-
 TEST(HostToolbarButtons, ButtonsRunTheirCommandsSwitchesAndFilesAsAPersonSeesThem) {
-  int status = -1;
-  const std::string output = run_example("toolbar-buttons.kvs", &status);
+  const auto [status, output] = run_host(example("toolbar-buttons.kvs"));
   ASSERT_EQ(status, 0) << output;
   const std::vector<std::string> lines = {
       "host: toolbar Views (views.tbr): left, shown",
@@ -52,12 +32,7 @@ TEST(HostToolbarButtons, ButtonsRunTheirCommandsSwitchesAndFilesAsAPersonSeesThe
       "Could not find file no_such_file in any of the appropriate directories.",
       "Unknown action type notes.txt.",
   };
-  std::size_t at = 0;
-  for (const std::string &line : lines) {
-    const std::size_t found = output.find(line, at);
-    ASSERT_NE(found, std::string::npos) << "missing (in order): " << line << "\n" << output;
-    at = found + line.size();
-  }
+  EXPECT_TRUE(in_order(output, lines));
   EXPECT_EQ(output.find("Spline\n"), std::string::npos) << "a hidden entry is not on the bar";
 }
 

@@ -3,28 +3,17 @@
 // is shown with its line, and a toolbar reloaded and removed.
 #include <gtest/gtest.h>
 
-#include "host_isolated.h"
+#include "host_runs.h"
 
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
-
-#include <sys/wait.h>
 
 namespace {
 
 TEST(HostToolbars, ToolbarFilesAreLoadedListedReloadedAndRemoved) {
-  const std::string command = std::string("KVOPEN_CUSTOM_DIRS=") + KVUI_EXAMPLES_DIR + "/custom timeout 60 " +
-                              KVUI_HOST_PROGRAM + " " + KVUI_EXAMPLES_DIR + "/toolbars.kvs 2>&1";
-  FILE *pipe = popen(isolated(command).c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-    output += buffer.data();
-  const int result = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(result) && WEXITSTATUS(result) == 0) << output;
+  const auto [status, output] =
+      run_host(example("toolbars.kvs"), std::string("KVOPEN_CUSTOM_DIRS=") + KVUI_EXAMPLES_DIR + "/custom");
+  ASSERT_EQ(status, 0) << output;
   const std::vector<std::string> lines = {
       "host: toolbar \"Site Tools\" (site_tools.tbr, 2 items):",
       "  DOCK BOTTOM",
@@ -41,12 +30,7 @@ TEST(HostToolbars, ToolbarFilesAreLoadedListedReloadedAndRemoved) {
       "host: toolbar \"Views\" (views.tbr, 5 items) removed",
       "host: no toolbar Views is loaded",
   };
-  std::size_t at = 0;
-  for (const std::string &line : lines) {
-    const std::size_t found = output.find(line, at);
-    ASSERT_NE(found, std::string::npos) << "missing (in order): " << line << "\n" << output;
-    at = found + line.size();
-  }
+  EXPECT_TRUE(in_order(output, lines));
 }
 
 } // namespace

@@ -4,56 +4,28 @@
 // directory sees the saved layout at the next start.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
-#include <sys/wait.h>
-
+#include "host_runs.h"
 #include "temp_dir.h"
 
 namespace {
 
-std::string run_host(const std::string &environment, const std::string &script, int *status) {
-  const std::string command =
-      environment + " timeout 60 " + KVUI_HOST_PROGRAM + " " + script + " 2>&1";
-  FILE *pipe = popen(command.c_str(), "r");
-  std::string output;
-  if (pipe == nullptr)
-    return output;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-    output += buffer.data();
-  const int result = pclose(pipe);
-  *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-  return output;
-}
-
-void expect_in_order(const std::string &output, const std::vector<std::string> &lines) {
-  std::size_t at = 0;
-  for (const std::string &line : lines) {
-    const std::size_t found = output.find(line, at);
-    ASSERT_NE(found, std::string::npos) << "missing (in order): " << line << "\n" << output;
-    at = found + line.size();
-  }
-}
-
 TEST(HostUserCommands, AUserCommandIsSetAndRunAndTheSavedLayoutIsReadBackAtTheNextStart) {
   const temp_dir dir;
   const std::string d = dir.path().string();
-  int status = -1;
   // Each run has a user folder of its own: the second finds the layout
   // only in the exported file.
   std::filesystem::create_directories(dir.path() / "user1");
   std::filesystem::create_directories(dir.path() / "user2");
-  std::string output = run_host("TMPDIR=" + d + " XDG_CONFIG_HOME=" + d + "/user1 KVII_USER_PROFILE_DIR=" + d +
-                                    "/user1 KVUI_REGISTRY=" + d + "/first.reg KVUI_SYSLOG=" + d + "/first.log",
-                                std::string(KVUI_EXAMPLES_DIR) + "/user-commands.kvs", &status);
-  ASSERT_EQ(status, 0) << output;
-  expect_in_order(output, {
+  const host_run_s first =
+      run_host(example("user-commands.kvs"), "TMPDIR=" + d + " XDG_CONFIG_HOME=" + d + "/user1 KVII_USER_PROFILE_DIR=" +
+                                                  d + "/user1 KVUI_REGISTRY=" + d + "/first.reg KVUI_SYSLOG=" + d +
+                                                  "/first.log");
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_TRUE(in_order(first.output, {
                               "host: a new user command stands at the end of HostTools: USRCMD_",
                               "host:   User Command",
                               "=== Button Action ===",
@@ -63,7 +35,7 @@ TEST(HostUserCommands, AUserCommandIsSetAndRunAndTheSavedLayoutIsReadBackAtTheNe
                               "Type = Macros",
                               "host: the layout of MODELING is in " + d + "/kvui-user-commands.rws",
                               "host: the layout is not written to " + d + "/kvui-user-commands.txt",
-                          });
+                          }));
   std::ifstream in(dir.path() / "first.log");
   const std::string log((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(log.find("MB_SYSTEM_COMMAND Running system command: echo The user command ran in $HOME"),
@@ -71,11 +43,11 @@ TEST(HostUserCommands, AUserCommandIsSetAndRunAndTheSavedLayoutIsReadBackAtTheNe
   EXPECT_NE(log.find("USER_COMMAND Macros ($KVUI_NO_SUCH_DIRECTORY/demo.macro) is not run"), std::string::npos);
 
   const std::string script = dir.write("again.kvs", "application MODELING\nshowbar Host Tools\nquit\n").string();
-  output = run_host("KVII_DEFAULT_MENU_DIR=" + d + " XDG_CONFIG_HOME=" + d + "/user2 KVII_USER_PROFILE_DIR=" + d +
-                        "/user2 KVUI_REGISTRY=" + d + "/second.reg KVUI_SYSLOG=" + d + "/second.log",
-                    script, &status);
-  ASSERT_EQ(status, 0) << output;
-  expect_in_order(output, {"host: bar Host Tools: left row 0 column 0, shown"});
+  const host_run_s second =
+      run_host(script, "KVII_DEFAULT_MENU_DIR=" + d + " XDG_CONFIG_HOME=" + d + "/user2 KVII_USER_PROFILE_DIR=" + d +
+                           "/user2 KVUI_REGISTRY=" + d + "/second.reg KVUI_SYSLOG=" + d + "/second.log");
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_TRUE(in_order(second.output, {"host: bar Host Tools: left row 0 column 0, shown"}));
 }
 
 // A role hands its user commands to the user: loaded, its buttons run
@@ -84,14 +56,12 @@ TEST(HostUserCommands, ARolesUserCommandsRunFromItsToolbarAndItsLayoutIsExported
   const temp_dir dir;
   const std::string d = dir.path().string();
   const std::string folder = std::string(KVUI_EXAMPLES_DIR) + "/profiles";
-  int status = -1;
-  const std::string output =
-      run_host("TMPDIR=" + d + " KVOPEN_APPLICATION_DIR=" + folder + " KVOPEN_STARTUP_DIR=" + folder +
-                   " KVII_USER_PROFILE_DIR=" + d + " XDG_CONFIG_HOME=" + d + " KVUI_REGISTRY=" + d +
-                   "/registry KVUI_SYSLOG=" + d + "/log",
-               folder + "/commands.kvs", &status);
+  const auto [status, output] =
+      run_host(folder + "/commands.kvs", "TMPDIR=" + d + " KVOPEN_APPLICATION_DIR=" + folder + " KVOPEN_STARTUP_DIR=" +
+                                             folder + " KVII_USER_PROFILE_DIR=" + d + " XDG_CONFIG_HOME=" + d +
+                                             " KVUI_REGISTRY=" + d + "/registry KVUI_SYSLOG=" + d + "/log");
   ASSERT_EQ(status, 0) << output;
-  expect_in_order(output, {
+  EXPECT_TRUE(in_order(output, {
                               "host: bar Site Commands:",
                               "host:   Greeting\nhost:   Where\nhost:   Demo\n",
                               "Hello from the Site Commands role\n",
@@ -99,7 +69,7 @@ TEST(HostUserCommands, ARolesUserCommandsRunFromItsToolbarAndItsLayoutIsExported
                               "=== Button Action ===\n  Type = System Commands",
                               "= echo The site folder is $KVOPEN_APPLICATION_DIR",
                               "host: the layout of MODELING is in " + d + "/site-commands.rws",
-                          });
+                          }));
   std::ifstream in(dir.path() / "log");
   const std::string log((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(log.find("File path ($KVUI_SITE_MACRO_DIR/demo.macro) cannot be expanded"), std::string::npos) << log;

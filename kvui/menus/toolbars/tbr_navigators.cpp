@@ -128,7 +128,7 @@ const registration_s *registration_named(const std::string &name) {
 layout_s &layout_of(const std::string &application) {
   layout_s *&layout = s.by_application[application];
   if (layout == nullptr)
-    layout = &s.layouts.emplace_back(layout_s{application});
+    layout = &s.layouts.emplace_back(layout_s{application, {}, {}});
   return *layout;
 }
 

@@ -221,7 +221,7 @@ void DESCFormLayout::CalculatePositionRules() {
     return;
   // The extent and weight of the longest column and row at preferred sizes,
   // each chain summed once.
-  const auto step = [this](DESCFormConstraint *k, int offset, Direction d) {
+  const auto step = [](DESCFormConstraint *k, int offset, Direction d) {
     reach_s r;
     if (k != nullptr)
       r.extent = d == top || d == bottom ? RuleHeight(k, &r.weight) : RuleWidth(k, &r.weight);

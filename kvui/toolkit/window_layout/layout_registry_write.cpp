@@ -102,11 +102,13 @@ void call_writers() {
   MT_write_browser_registry();
 }
 
+#if KVUI_CURRENT_API()
 bool previous(int *flag, bool on) {
   const bool before = *flag != 0;
   *flag = on ? 1 : 0;
   return before;
 }
+#endif
 
 } // namespace
 
