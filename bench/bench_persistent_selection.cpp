@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench_pair.h"
 #include "headless/headless.h"
 #include "modeldoc/model.h"
 #include "session_reset.h"
@@ -38,7 +39,13 @@ int g_heard = 0;
 void hear(PSCM_notify_reason_e, void *) { ++g_heard; }
 int accept(unsigned, unsigned *) { return 1; }
 
+// Room for the largest case's records and their undo copies, so that no
+// case pays the system's first touch of fresh pages.
+constexpr std::size_t HEAP_HELD = std::size_t{512} << 20;
+
 void in_session(const std::function<void(KVUI_selection_s *)> &body) {
+  static const bool held = (bench::hold_heap(HEAP_HELD), true);
+  (void)held;
   kvui_test_reset_session();
   HL_install();
   SEL_stack_init_module();

@@ -9,7 +9,7 @@
 // Each list is reached through a handle that also indexes its entries by
 // object, so that taking an object out does not walk the chain; the index
 // is rebuilt from the chain after a roll-back has changed it.
-#include <deque>
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -26,10 +26,45 @@
 #include <kvui/sel_schema.h>
 #include <kvui/sel_ui.h>
 
+namespace {
+
+// One object's entries on a list, in chain order. An object is nearly always
+// listed once: a queue that allocates per object (as a deque does, half a
+// kilobyte) would cost more than the entry itself.
+class entry_queue {
+public:
+  bool empty() const { return head_ == tags_.size(); }
+  tag_t front() const { return tags_[head_]; }
+  void push_back(tag_t e) { tags_.push_back(e); }
+  void pop_front() {
+    if (++head_ == tags_.size())
+      clear();
+  }
+  void erase(tag_t e) {
+    const auto at = std::find(tags_.begin() + static_cast<std::ptrdiff_t>(head_), tags_.end(), e);
+    if (at != tags_.end())
+      tags_.erase(at);
+    if (empty())
+      clear();
+  }
+  void append(const entry_queue &other) {
+    tags_.insert(tags_.end(), other.tags_.begin() + static_cast<std::ptrdiff_t>(other.head_), other.tags_.end());
+  }
+
+private:
+  void clear() {
+    tags_.clear();
+    head_ = 0;
+  }
+  std::vector<tag_t> tags_;
+  std::size_t head_ = 0;
+};
+
+} // namespace
+
 struct SEL_om_selection_list_s {
   tag_t tag = NULL_TAG;
-  // Each object's entries in chain order.
-  std::unordered_map<tag_t, std::deque<tag_t>> by_object;
+  std::unordered_map<tag_t, entry_queue> by_object;
   int indexed_at = -1; // the roll-back count the index was made at
 };
 
@@ -161,11 +196,11 @@ void om_entry_deleted(tag_t e) {
   const auto found = handle->by_object.find(ref(e, ATT_disp_obj__SEL5010));
   if (found == handle->by_object.end())
     return;
-  std::deque<tag_t> &entries = found->second;
+  entry_queue &entries = found->second;
   if (!entries.empty() && entries.front() == e)
     entries.pop_front();
   else
-    std::erase(entries, e);
+    entries.erase(e);
   if (entries.empty())
     handle->by_object.erase(found);
 }
@@ -295,8 +330,7 @@ void SEL_move_om_list(SEL_om_selection_list_s *from, SEL_om_selection_list_s *to
   set_ref(from->tag, ATT_last_selected_obje__SEL7538, NULL_TAG);
   set_count(from->tag, 0);
   for (auto &[object, entries] : from->by_object) {
-    std::deque<tag_t> &into = to->by_object[object];
-    into.insert(into.end(), entries.begin(), entries.end());
+    to->by_object[object].append(entries);
   }
   from->by_object.clear();
 }
@@ -342,8 +376,10 @@ int SEL_update_list_from_om(SEL_om_selection_list_s *om_list, bool highlight, bo
   const bool was_empty = SEL_ask_num_objects_in_list(list) == 0;
   int added = 0;
   // Read first: adding to the persistent list changes its undo copy.
+  const std::vector<tag_t> entries = entries_of(om_list);
   std::vector<SEL_selected_object_s> records;
-  for (tag_t e : entries_of(om_list))
+  records.reserve(entries.size());
+  for (tag_t e : entries)
     records.push_back(record_of(e));
   for (SEL_selected_object_s &record : records) {
     if (check && !passes_check(&record))
