@@ -118,6 +118,20 @@ std::string HL_right_click_command_item(const std::string &bar, int index) {
   return menu != nullptr ? menu->name : "";
 }
 
+std::string HL_open_quick_customization(const std::vector<std::string> &bars) {
+  g_edit_menu = nullptr;
+  std::vector<void *> widgets;
+  for (const std::string &bar : bars) {
+    void *widget = HL_command_bar_widget(bar);
+    if (widget == nullptr)
+      return "";
+    widgets.push_back(widget);
+  }
+  g_edit_menu = quick_customization_for(widgets);
+  const list_s *menu = list_of(g_edit_menu);
+  return menu != nullptr ? menu->name : "";
+}
+
 bool HL_right_click_command_entry(const std::string &bar, const std::string &entry, std::string *menu) {
   const list_s *list = list_of(HL_command_bar_widget(bar));
   const int index = list != nullptr ? item_index(list, entry) : -1;
