@@ -39,7 +39,8 @@ bool shows(const run_s &run, const std::string &text) { return run.output.find(t
 
 // The user moves and renames commands, makes a toolbar for two of the
 // three applications and gives Save a key; the next session, with the same
-// profile folder, finds all of it, and the user deletes the toolbar.
+// profile folder, finds all of it, hides an entry through the
+// quick-customization menu and deletes the toolbar.
 TEST(HostCustomizeExamples, WhatTheUserCustomizedIsFoundInTheNextSession) {
   temp_dir user;
   const std::string host_tools = "host:   Turn\nhost:   Shade\n"
@@ -68,6 +69,14 @@ TEST(HostCustomizeExamples, WhatTheUserCustomizedIsFoundInTheNextSession) {
   EXPECT_NE(kept.find("host: the part is saved"), std::string::npos) << "the key is kept\n" << kept;
   EXPECT_NE(again.output.find("host: bar My Tools: float at 300,200, hidden", gateway), std::string::npos)
       << "not offered in Gateway\n" << again.output;
+
+  // The quick-customization menu over the bar: a toggle per entry (the
+  // user's own greyed), its key, the reset and Customize; Shade is hidden.
+  EXPECT_TRUE(shows(again, "quick customization:\n  Host Tools\n    [x] Turn\n    [x] Shade\n"
+                           "    ([x] Save    Ctrl+S)\n    [x] Zoom\n    ----\n    Reset Toolbar\n"
+                           "  ----\n  Customize...\n"))
+      << again.output;
+  EXPECT_TRUE(shows(again, "host:   Turn\nhost:   Shade (hidden)\n")) << again.output;
 
   // Deleted after asking: the last listing of the bars has no My Tools.
   const std::size_t asked = again.output.find("box \"Delete Toolbar\": Are you sure you want to delete the toolbar?");

@@ -83,9 +83,13 @@ void destroy_popup(AMX__action_list_s *popup) {
 }
 
 void destroy_previous() {
-  if (s.popup != nullptr && is_live_list(s.popup, s.popup_name))
+  if (s.popup != nullptr && is_live_list(s.popup, s.popup_name)) {
     destroy_popup(s.popup);
-  s = state_s{};
+    // Only now is no reset entry left that points at these.
+    s.reset_targets.clear();
+  }
+  s.popup = nullptr;
+  s.popup_name.clear();
 }
 
 void remember(AMX__action_list_s *popup) {
