@@ -23,6 +23,7 @@
 #include "host_customize.h"
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>
+#include <kvui/tbr.h>
 
 namespace {
 
@@ -44,6 +45,11 @@ MB_cb_status_t say_action(int, void *client_data, void *) {
 template <MB_cb_status_t (*Report)(int, void *, MB_callback_info_t *)>
 MB_cb_status_t report(int id, void *client_data, void *) {
   return Report(id, client_data, nullptr);
+}
+
+// The toolbar subsystem's own dialog, offered on the Tools menu.
+MB_cb_status_t customize_toolbars(int id, void *client_data, void *) {
+  return static_cast<MB_cb_status_t>(TBR_customize(id, client_data, nullptr));
 }
 
 MB_cb_status_t add_sheet(int, void *, MB_callback_info_t *) {
@@ -71,6 +77,7 @@ void start_menus() {
       {"mb_report_custom_items", report<MB_info_menubar_custom_items>, nullptr, {}},
       {"mb_report_accelerators", report<MB_info_menubar_report_accl>, nullptr, {}},
       {"mb_report_file_usage", report<MB_info_menubar_file_usage>, nullptr, {}},
+      {"TBR_customize", customize_toolbars, nullptr, {}},
       {nullptr, nullptr, nullptr, {}},
   };
   MB_register_user_actions(actions, 2);

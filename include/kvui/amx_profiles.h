@@ -86,10 +86,27 @@ KVUI_EXPORT bool AMX__is_menubar_customization_allowed();
 // forbids menubar customization: no edit or drop may change it.
 KVUI_EXPORT bool AMX__is_locked_menubar_list(const AMX__action_list_s *list);
 
+// ---- Save Layout ----
+// The name a layout file is offered under: the task environment's, else
+// the current application's menu file's, else the application's, in small
+// letters; empty without any.
+KVUI_EXPORT std::string AMX__default_layout_file_name();
+// The file a typed name saves to: kept when it ends in ".rws" or ".mtx",
+// else ".rws" is added. False for an empty name, and (after an error box)
+// for one longer than a file name may be: it is never cut.
+KVUI_EXPORT bool AMX__layout_file_name(const char *typed, std::string *name);
+
 // ---- Quick customization ----
 // The pop-up through which the user shows and hides the items of one bar
 // (the previous one is destroyed first); null when none could be made.
 KVUI_EXPORT AMX__action_list_s *AMX__open_bar_quick_customization(AMX__action_list_s *list);
+// The pop-up the windowing layer shows when the user asks for it over bars
+// (their native widgets): a cascade per bar, then the Customize command;
+// its native widget, or null.
+KVUI_ENTRY void *AMX__open_quick_customization(void **bar_widgets, int count);
+// The windowing layer took the pop-up off the screen; it stays until the
+// next one is made.
+KVUI_ENTRY void AMX__close_quick_customization(void *widget);
 
 // ---- Repository ----
 KVUI_EXPORT AMX__content_s *AMX__ask_repository_content(AMX_repository_e which);

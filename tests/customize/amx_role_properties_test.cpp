@@ -16,6 +16,7 @@
 #include "headless/headless_arbor.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
+#include "headless/headless_files.h"
 #include "temp_dir.h"
 #include <kvui/amx_content.h>
 #include <kvui/amx_profiles.h>
@@ -24,6 +25,7 @@
 #include <kvui/kvui_reg.h>
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/mt_file.h>
 
 namespace fs = std::filesystem;
 
@@ -37,6 +39,7 @@ protected:
     MT__set_ui_up(true);
     DLG_manager_init(10, 20, 400, 600);
     DLG_set_current_to_top();
+    MT__register_filename_component(); // as the toolkit's start-up does
     static const MB_button_definition_s apps[] = {
         {MB_LAST_BUTTON_ID - 2, MB_TYPE_BUTTON, "KV_APP_DRAFTING", "Drafting...", nullptr, nullptr, nullptr, nullptr,
          0},
@@ -125,13 +128,16 @@ TEST_F(RolePropertiesTest, EditingRewritesTheRoleOrOnlyItsTitle) {
   AMX__ask_profile("KV_APP_DRAFTING2")->custom_content = nullptr;
   HL_queue_call([] { EXPECT_EQ(HL_tree_lines("Applications").size(), 3u); }, "look");
   HL_queue_set_item("#4", "Renamed");
-  HL_queue_set_item("#6", "sphere");
+  // The bitmap is chosen in the chooser's file box.
+  HL_queue_click_item("Browse...");
+  HL_queue_type_name("/bitmaps/sphere.bmp");
+  HL_queue_accept();
   HL_queue_press(HL_NAV_OK);
   EXPECT_TRUE(AMX_edit_workspace(file.c_str()));
   char *name = nullptr, *title = nullptr, *bitmap = nullptr, *description = nullptr;
   ASSERT_TRUE(AMX_ask_workspace_properties(file.c_str(), &name, &title, &bitmap, nullptr, &description, nullptr));
   EXPECT_STREQ(title, "Renamed");
-  EXPECT_STREQ(bitmap, "sphere");
+  EXPECT_STREQ(bitmap, "/bitmaps/sphere.bmp");
   for (char *text : {name, title, bitmap, description})
     std::free(text);
   EXPECT_EQ(profiles_of(file).size(), 3u) << "the layout is preserved";

@@ -24,6 +24,8 @@
 #include <kvui/dlg.h>
 #include <kvui/dlg_stack.h>
 #include "kvui/base/session_state.h"
+#include <kvui/kvui_reg.h>
+#include <kvui/mt_boxes.h>
 
 namespace {
 
@@ -285,6 +287,101 @@ TEST_F(CustomizeDialogTest, TheRolesPageIsHiddenOnlyByTheExactWords) {
     setenv("KVII_ROLE_PALETTE", "no", 1);
     EXPECT_EQ(AMX_ask_roles_availability(), c.offered) << "decided once";
   }
+  unsetenv("KVII_ROLE_PALETTE");
+}
+
+// "Reset Layout" asks first: No keeps what the user added, Yes takes it
+// off the bars.
+TEST_F(CustomizeDialogTest, ResetLayoutAsksAndOnlyYesResets) {
+  STUB_register_kvui();
+  MT__set_ui_up(true);
+  AMX_push_application("KV_APP_MODELING");
+  AMX__action_item_s *added = AMX__add_action_item("MINE", standard, button("MINE"), -1);
+  added->origin = AMX_ORIGIN_CUSTOM;
+  struct case_s {
+    const char *answer;
+    std::vector<std::string> after;
+  };
+  for (const case_s &c : {case_s{"No", {"A", "|", "B", "MINE"}}, case_s{"Yes", {"A", "|", "B"}}}) {
+    SCOPED_TRACE(c.answer);
+    HL_queue_click_item("#30");
+    HL_queue_answer(c.answer);
+    with_dialog({});
+    const std::vector<HL_box_state_s> boxes = HL_ask_shown_boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().title, "Reset Layout");
+    EXPECT_EQ(boxes.back().lines,
+              (std::vector<std::string>{"This action will reset all changes made to the menubar and toolbars for "
+                                        "the current application.",
+                                        "Do you want to continue?"}));
+    EXPECT_EQ(entries("STANDARD"), c.after);
+  }
+}
+
+// While the site locks the menubar, each opening says so in a box the user
+// may silence for good.
+TEST_F(CustomizeDialogTest, ALockedMenubarIsAnnouncedUntilTheUserSilencesIt) {
+  STUB_register_kvui();
+  MT__set_ui_up(true);
+  CD_set_default(LOCK, "0");
+  auto announcements = [] {
+    int n = 0;
+    for (const HL_box_state_s &box : HL_ask_shown_boxes())
+      n += box.title == "Menubar Customization" ? 1 : 0;
+    return n;
+  };
+  HL_queue_answer("OK");
+  with_dialog({});
+  ASSERT_EQ(announcements(), 1);
+  const HL_box_state_s box = HL_ask_shown_boxes().back();
+  EXPECT_EQ(box.lines, (std::vector<std::string>{"You do not have permission to customize the menubar.",
+                                                 "Changes to the menubar will be reset.",
+                                                 "Any other customizations will be saved."}));
+  EXPECT_TRUE(box.has_toggle);
+
+  HL_queue_tick(box.toggle_label, true);
+  HL_queue_answer("OK");
+  with_dialog({});
+  EXPECT_EQ(announcements(), 2);
+  with_dialog({});
+  EXPECT_EQ(announcements(), 2) << "silenced";
+  MT_reset_states_for_all_messages_with_toggle();
+}
+
+// "Load..." of the Roles page offers the role files and loads the chosen
+// one after its own question; a dismissed file box loads nothing.
+TEST_F(CustomizeDialogTest, RolesLoadOffersRoleFilesAndLoadsTheChosenOne) {
+  STUB_register_kvui();
+  MT__set_ui_up(true);
+  setenv("KVII_ROLE_PALETTE", "on", 1);
+  kvui::reset_session();
+  AMX_push_application("KV_APP_MODELING");
+  temp_dir dir;
+  const std::filesystem::path role = dir.path() / "team.mtx";
+  std::FILE *out = std::fopen(role.c_str(), "w");
+  ASSERT_NE(out, nullptr);
+  std::fputs(R"(<VELK_PROFILES name="Team" title="Team"><Repository><Content mode="create"><ActionLists>)"
+             R"(<ActionList name="TeamBar" type="toolbar" title="Team Bar"/></ActionLists></Content></Repository>)"
+             "</VELK_PROFILES>\n",
+             out);
+  std::fclose(out);
+
+  HL_queue_click_item("#38");
+  HL_queue_dismiss();
+  with_dialog({});
+  const std::vector<HL_file_box_state_s> boxes = HL_ask_shown_file_boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].title, "Open Role File");
+  EXPECT_EQ(boxes[0].cue, "Choose Role File to open");
+  EXPECT_FALSE(logged("ROLE::LOAD"));
+
+  HL_queue_click_item("#38");
+  HL_queue_type_name(role.string());
+  HL_queue_accept();
+  HL_queue_answer("OK");
+  with_dialog({});
+  EXPECT_TRUE(logged("ROLE::LOAD - Role from " + role.string() + " file was loaded successfully\n"));
+  EXPECT_NE(AMX__find_action_list_by_name("TeamBar"), nullptr);
   unsetenv("KVII_ROLE_PALETTE");
 }
 

@@ -8,6 +8,7 @@
 
 #include <kvui/amx_toolbar_properties.h>
 #include <kvui/mb.h>
+#include <kvui/tooltl.h>
 
 namespace {
 
@@ -60,6 +61,21 @@ std::string checked_names(const std::vector<checklist_entry_s> &entries) {
     if (entry.checked)
       names += (names.empty() ? "" : ",") + entry.name;
   return names;
+}
+
+void show_checks(TOOLTL_app_s *checklist, const std::vector<checklist_entry_s> &entries) {
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    TOOLTL_set_check_state(checklist, static_cast<int>(i) + 1,
+                           entries[i].checked ? TOOLTL_CHECKED : TOOLTL_UNCHECKED);
+}
+
+bool flip_checked_row(std::vector<checklist_entry_s> &entries, int node, int event) {
+  if ((event != TOOLTL_EVENT_CHECKED && event != TOOLTL_EVENT_UNCHECKED) || node < 1 ||
+      static_cast<std::size_t>(node) > entries.size())
+    return false;
+  checklist_entry_s &entry = entries[static_cast<std::size_t>(node) - 1];
+  entry.checked = !entry.checked;
+  return true;
 }
 
 } // namespace kvui::amx

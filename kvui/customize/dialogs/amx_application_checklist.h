@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct TOOLTL_app_s;
+
 namespace kvui::amx {
 
 inline constexpr const char *NO_PART_APPLICATION = "KV_APP_NOPART";
@@ -27,5 +29,10 @@ std::optional<std::string> application_label(const char *name);
 void sort_by_application_order(std::vector<checklist_entry_s> &entries);
 // The names of the checked rows, joined by ",".
 std::string checked_names(const std::vector<checklist_entry_s> &entries);
+// The checklist shows each row's state (row i is node i + 1).
+void show_checks(TOOLTL_app_s *checklist, const std::vector<checklist_entry_s> &entries);
+// The row the user checked or unchecked flips; false (nothing changed)
+// for another event or a node that is no row.
+bool flip_checked_row(std::vector<checklist_entry_s> &entries, int node, int event);
 
 } // namespace kvui::amx

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "kvui/customize/dialogs/amx_dialog_fields.h"
 #include "kvui/base/session_state.h"
 #include "kvui/customize/user_commands/amx_user_commands_internal.h"
 #include <kvui/desc.h>
@@ -21,6 +22,8 @@
 #include <kvui/mt_file.h>
 #include <kvui/mt_persistent.h>
 #include <kvui/mt_runtime.h>
+
+using kvui::amx::item_of;
 
 namespace {
 
@@ -180,12 +183,10 @@ int on_cancel(DLG_cb_data_s *, void *client, void *) {
 int on_browse(DLG_cb_data_s *, void *client, void *) {
   auto &d = *static_cast<dialog_s *>(client);
   MT_update_dialog_data(d.handle);
-  char chosen[MT_FILE_NAME_SIZE] = {};
   MT_file_dialog_s box;
   MT_init_file_data(&box);
   box.title = FILE_TITLE;
   box.cue = FILE_CUE;
-  box.file_name = chosen;
   int n = 0;
   for (int kind = 0; kind < AMX_USRCMD_KIND_COUNT; ++kind, ++n) {
     const auto *k = kvui::amx::user_command_kind(kind);
@@ -199,21 +200,9 @@ int on_browse(DLG_cb_data_s *, void *client, void *) {
   }
   box.num_types = n;
   box.current_type = d.option >= 0 && d.option < AMX_USRCMD_KIND_COUNT ? d.option : 0;
-  if (MT_create_file_dialog(&box) != MT_RESPONSE_OK)
-    return 0;
-  d.text.fill('\0');
-  std::strncpy(d.text.data(), chosen, AMX_USRCMD_TEXT_MAX);
-  mtUpdateItemValues(d.handle);
+  if (kvui::amx::browse_into_field(box, d.text))
+    mtUpdateItemValues(d.handle);
   return 0;
-}
-
-MT_item_s item_of(MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
-  MT_item_s item;
-  MT_initialize_item(&item);
-  item.type = type;
-  item.label = label;
-  item.data = data;
-  return item;
 }
 
 void build_items(dialog_s &d) {
@@ -229,7 +218,7 @@ void build_items(dialog_s &d) {
   const KVUI_cb_list_s browse[] = {{KVUI_ACTIVATE_REASON, on_browse, &d, 1, 1},
                                    {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
   MT_set_item_callbacks(&d.items[2], browse);
-  d.items[3] = item_of(MT_STRING, "", d.text.data());
+  d.items[3] = kvui::amx::text_field(d.text.data(), AMX_USRCMD_TEXT_MAX);
   d.items[4] = item_of(MT_OK);
   MT_add_ok_proc(&d.items[4], on_ok, &d);
   d.items[5] = item_of(MT_CANCEL);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include "kvui/customize/dialogs/amx_dialog_fields.h"
 #include "kvui/base/session_state.h"
 #include "kvui/customize/dialogs/amx_item_edit_internal.h"
 #include <kvui/desc.h>
@@ -14,6 +15,8 @@
 #include <kvui/mt_file.h>
 #include <kvui/mt_persistent.h>
 #include <kvui/mt_runtime.h>
+
+using kvui::amx::item_of;
 
 namespace {
 
@@ -87,31 +90,15 @@ int on_cancel(DLG_cb_data_s *, void *client, void *) {
 int on_browse(DLG_cb_data_s *, void *client, void *) {
   auto &d = *static_cast<dialog_s *>(client);
   MT_update_dialog_data(d.handle);
-  char chosen[MT_FILE_NAME_SIZE] = {};
   MT_file_dialog_s box;
   MT_init_file_data(&box);
   box.title = FILE_TITLE;
   box.cue = FILE_CUE;
-  box.file_name = chosen;
   std::snprintf(box.patterns[0], MT_FILE_PATTERN_SIZE, "%s", FILE_FILTER);
   box.num_types = 1;
-  if (MT_create_file_dialog(&box) != MT_RESPONSE_OK)
-    return 0;
-  // A path longer than the field holds is refused, not cut.
-  if (std::strlen(chosen) > static_cast<std::size_t>(AMX_EDIT_IMAGE_MAX))
-    return 0;
-  set_text(d, chosen);
-  mtUpdateItemValues(d.handle);
+  if (kvui::amx::browse_into_field(box, d.text))
+    mtUpdateItemValues(d.handle);
   return 0;
-}
-
-MT_item_s item_of(MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
-  MT_item_s item;
-  MT_initialize_item(&item);
-  item.type = type;
-  item.label = label;
-  item.data = data;
-  return item;
 }
 
 void build_items(dialog_s &d) {
@@ -120,9 +107,7 @@ void build_items(dialog_s &d) {
   const KVUI_cb_list_s browse[] = {{KVUI_ACTIVATE_REASON, on_browse, &d, 1, 1},
                                    {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
   MT_set_item_callbacks(&d.items[BROWSE_BUTTON], browse);
-  d.items[TEXT] = item_of(MT_STRING, "", d.text.data());
-  mtVaAddExtendedAttributes(ELEMENT_ALLOCATE, 1, &d.items[TEXT], MT_KEY_WIDTH, FIELD_WIDTH,
-                            MT_KEY_MAX_STRING_LENGTH, AMX_EDIT_IMAGE_MAX, MT_KEY_END, 0);
+  d.items[TEXT] = kvui::amx::text_field(d.text.data(), AMX_EDIT_IMAGE_MAX, FIELD_WIDTH);
   d.items[CONSTRUCTED] = item_of(MT_DIALOG_POST_CONSTRUCTOR);
   d.items[CONSTRUCTED].proc1 = on_constructed;
   d.items[CONSTRUCTED].data1 = &d;

@@ -61,7 +61,6 @@ constexpr const char *YES = "&Yes";
 constexpr const char *NO = "&No";
 constexpr const char *SAVE_TITLE = "New Workspace File";
 constexpr const char *SAVE_CUE = "Enter name for Application Workspace File";
-constexpr const char *NAME_TOO_LONG = "The file name is longer than 256 characters; the layout is not saved.";
 constexpr const char *NOT_WRITTEN = "The layout could not be written to %s.";
 constexpr const char *ROLE_TITLE = "Open Role File";
 constexpr const char *ROLE_CUE = "Choose Role File to open";
@@ -77,8 +76,6 @@ constexpr int NAV_BUTTON_STYLE = 4;
 constexpr int VIEW_POPUP_FLOAT_XY = 200;
 constexpr int VIEW_POPUP_WIDTH = 200;
 constexpr int STATUS_BAR_FLOAT_XY = 200;
-constexpr std::size_t MAX_FILE_NAME = MT_FILE_NAME_SIZE - 1;
-constexpr std::size_t MAX_APPLICATION_FILE_NAME = 63;
 constexpr int RESPONSE_CLOSE = -3;
 constexpr std::array<int, 4> ICON_SIZES = {16, 24, 32, 48};
 constexpr int DEFAULT_TOOLBAR_ICON_INDEX = 1;
@@ -261,47 +258,8 @@ int reset_folded_menus(DLG_cb_data_s *, void *, void *) {
 
 // ---- Layout page ----
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-std::string default_layout_name() {
-  std::string name;
-  if (char *task = UI_APP_ask_task_environment_name(); task != nullptr) {
-    name = task;
-    SM_free(task);
-    if (name == "KV_TOOLBOX_SKETCH")
-      name = "kv_sketcher";
-    else if (name == "KV_ASSY_SEQ_MOT")
-      name = "kv_sequencing";
-  } else if (const char *application = top_application(); application != nullptr) {
-    name = std::string(application).substr(0, MAX_APPLICATION_FILE_NAME);
-  }
-  return lower(name);
-}
-
-bool ends_with(const std::string &text, const char *end) {
-  const std::size_t n = std::strlen(end);
-  return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
-}
-
-// The file name the layout is saved under: kept when it ends in ".rws" or
-// ".mtx", else ".rws" is added; empty (after a message) when too long.
-std::string layout_file_name(const char *typed) {
-  std::string name = typed;
-  if (!ends_with(name, ".rws") && !ends_with(name, ".mtx"))
-    name += ".rws";
-  if (name.size() > MAX_FILE_NAME) {
-    error_box(text::NAME_TOO_LONG);
-    return {};
-  }
-  return name;
-}
-
 int save_layout(DLG_cb_data_s *, void *, void *) {
-  const std::string proposed = default_layout_name();
+  const std::string proposed = AMX__default_layout_file_name();
   if (proposed.empty())
     return 0;
   char chosen[MT_FILE_NAME_SIZE] = {};
@@ -315,9 +273,9 @@ int save_layout(DLG_cb_data_s *, void *, void *) {
   std::strncpy(box.patterns[0], "*.rws", MT_FILE_PATTERN_SIZE - 1);
   if (MT_create_file_dialog(&box) != MT_RESPONSE_OK || chosen[0] == '\0')
     return 0;
-  const std::string file = layout_file_name(chosen);
+  std::string file;
   const char *application = top_application();
-  if (file.empty() || application == nullptr)
+  if (!AMX__layout_file_name(chosen, &file) || application == nullptr)
     return 0;
   // A locked menubar is saved as it stands reset, never as changed here.
   const bool locked = !AMX__is_menubar_customization_allowed();

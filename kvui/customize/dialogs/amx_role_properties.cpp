@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "kvui/customize/dialogs/amx_dialog_fields.h"
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include "kvui/customize/dialogs/amx_application_checklist.h"
@@ -84,19 +85,12 @@ void work_out_toggles(dialog_s &d) {
   mtUpdateItemValues(d.handle);
 }
 
-void show_rows(dialog_s &d) {
-  for (std::size_t i = 0; i < d.rows.size(); ++i)
-    TOOLTL_set_check_state(d.checklist, static_cast<int>(i) + 1,
-                           d.rows[i].checked ? TOOLTL_CHECKED : TOOLTL_UNCHECKED);
-}
+void show_rows(dialog_s &d) { show_checks(d.checklist, d.rows); }
 
 void on_row(TOOLTL_app_s *, int node, int event, void *client) {
   auto &d = *static_cast<dialog_s *>(client);
-  if ((event != TOOLTL_EVENT_CHECKED && event != TOOLTL_EVENT_UNCHECKED) || node < 1 ||
-      static_cast<std::size_t>(node) > d.rows.size())
+  if (!flip_checked_row(d.rows, node, event))
     return;
-  checklist_entry_s &row = d.rows[static_cast<std::size_t>(node) - 1];
-  row.checked = !row.checked;
   show_rows(d);
   work_out_toggles(d);
 }
@@ -194,21 +188,14 @@ void read_description(dialog_s &d) {
 int on_ok(DLG_cb_data_s *, void *client, void *) {
   auto &d = *static_cast<dialog_s *>(client);
   MT_update_dialog_data(d.handle);
+  // A name longer than a role keeps is refused, never cut.
+  kvui::amx::read_bitmap_chooser(d.live, BITMAP_FIELD, d.bitmap);
   read_description(d);
   d.accepted = true;
   return 1;
 }
 
 int on_cancel(DLG_cb_data_s *, void *, void *) { return 1; }
-
-MT_item_s item_of(MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
-  MT_item_s item;
-  MT_initialize_item(&item);
-  item.type = type;
-  item.label = label;
-  item.data = data;
-  return item;
-}
 
 void toggle(dialog_s &d, int index, const char *label, int *value, KVUI_cb_fn_t callback) {
   d.items[static_cast<std::size_t>(index)] = item_of(MT_TOGGLE_BUTTON, label, value);
@@ -223,12 +210,9 @@ void build_items(dialog_s &d) {
   d.items[FILE_NAME] = item_of(MT_LABEL, d.file_label.c_str());
   d.items[RULE] = item_of(MT_SEPARATOR);
   d.items[NAME_TAG] = item_of(MT_LABEL, "Name");
-  d.items[NAME_FIELD] = item_of(MT_STRING, "", d.name.data());
   d.items[BITMAP_TAG] = item_of(MT_LABEL, "Bitmap");
-  d.items[BITMAP_FIELD] = item_of(MT_STRING, "", d.bitmap.data());
-  for (const int field : {NAME_FIELD, BITMAP_FIELD})
-    mtVaAddExtendedAttributes(ELEMENT_ALLOCATE, 1, &d.items[static_cast<std::size_t>(field)],
-                              MT_KEY_MAX_STRING_LENGTH, static_cast<int>(FIELD_LONGEST), MT_KEY_END, 0);
+  d.items[NAME_FIELD] = kvui::amx::text_field(d.name.data(), static_cast<int>(FIELD_LONGEST));
+  d.items[BITMAP_FIELD] = kvui::amx::bitmap_chooser(d.bitmap);
   d.items[DESCRIPTION] = item_of(MT_MULTI_LINE_TEXT, "Description");
   toggle(d, PRESERVE, "Preserve Layout Information", &d.preserve, on_preserve);
   d.items[TREE] = item_of(MT_TREE_CONTROL, CHECKLIST_TITLE);

@@ -11,6 +11,7 @@
 #include <strings.h>
 #include <vector>
 
+#include "kvui/customize/dialogs/amx_dialog_fields.h"
 #include "basesvc/error.h"
 #include "commonkit/boxes.h"
 #include "kvui/base/session_state.h"
@@ -104,20 +105,13 @@ void show_always(dialog_s &d) {
   mtUpdateItemValues(d.handle);
 }
 
-void show_rows(dialog_s &d) {
-  for (std::size_t i = 0; i < s.applications.size(); ++i)
-    TOOLTL_set_check_state(d.checklist, static_cast<int>(i) + 1,
-                           s.applications[i].checked ? TOOLTL_CHECKED : TOOLTL_UNCHECKED);
-}
+void show_rows(dialog_s &d) { show_checks(d.checklist, s.applications); }
 
 void on_row(TOOLTL_app_s *, int node, int event, void *client) {
   auto &d = *static_cast<dialog_s *>(client);
-  if ((event != TOOLTL_EVENT_CHECKED && event != TOOLTL_EVENT_UNCHECKED) || node < 1 ||
-      static_cast<std::size_t>(node) > s.applications.size())
+  if (!flip_checked_row(s.applications, node, event))
     return;
-  checklist_entry_s &entry = s.applications[static_cast<std::size_t>(node) - 1];
-  entry.checked = !entry.checked;
-  TOOLTL_set_check_state(d.checklist, node, entry.checked ? TOOLTL_CHECKED : TOOLTL_UNCHECKED);
+  show_rows(d);
   show_always(d);
 }
 
@@ -208,20 +202,9 @@ int on_cancel(DLG_cb_data_s *, void *client, void *) {
   return 1;
 }
 
-MT_item_s item_of(MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
-  MT_item_s item;
-  MT_initialize_item(&item);
-  item.type = type;
-  item.label = label;
-  item.data = data;
-  return item;
-}
-
 void build_items(dialog_s &d) {
   d.items[NAME_TAG] = item_of(MT_LABEL, NAME_LABEL);
-  d.items[NAME_FIELD] = item_of(MT_STRING, "", d.name.data());
-  mtVaAddExtendedAttributes(ELEMENT_ALLOCATE, 1, &d.items[NAME_FIELD], MT_KEY_MAX_STRING_LENGTH, NAME_LONGEST,
-                            MT_KEY_END, 0);
+  d.items[NAME_FIELD] = text_field(d.name.data(), NAME_LONGEST);
   d.items[TREE] = item_of(MT_TREE_CONTROL, CHECKLIST_TITLE);
   d.items[ALWAYS] = item_of(MT_TOGGLE_BUTTON, ALWAYS_AVAILABLE, &d.always);
   const KVUI_cb_list_s always[] = {{KVUI_VALUE_CHANGED_REASON, on_always, &d, 0, 1},

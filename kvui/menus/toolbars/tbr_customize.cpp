@@ -104,15 +104,10 @@ constexpr const char *TITLE = "Customize";
 constexpr const char *CUE = "Customize Toolbars";
 constexpr const char *BLANK_LABEL = "                    ";
 constexpr const char *RESTART_NOTICE = "You must restart Velk for this setting to take effect.";
-constexpr const char *NAME_TOO_LONG = "The file name is longer than %d characters; the layout is not saved.";
 constexpr const char *NOT_WRITTEN = "The layout could not be written to %s.";
 constexpr const char *WORKSPACE_TITLE = "New Workspace File";
 constexpr const char *WORKSPACE_CUE = "Enter name for Application Workspace File";
 constexpr const char *WORKSPACE_FILTER = "*.rws";
-constexpr const char *WORKSPACE_EXTENSION = ".rws";
-constexpr const char *PROFILE_EXTENSION = ".mtx";
-constexpr int WORKSPACE_NAME_MAX = 256;
-constexpr std::size_t MENU_NAME_MAX = 63;
 
 // Toolbar types never listed: dropdown sub-toolbars, option-menu palettes
 // and lists, panels.
@@ -433,60 +428,6 @@ void message(int type, const std::string &line) {
 constexpr int ERROR_MESSAGE = 0;
 constexpr int INFO_MESSAGE = 2;
 
-std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
-
-// The name the workspace file is offered under; empty without any name.
-std::string default_workspace_name() {
-  std::string name;
-  if (char *task = UI_APP_ask_task_environment_name()) {
-    name = task;
-    SM_free(task);
-    if (name == "KV_TOOLBOX_SKETCH")
-      name = "kv_sketcher";
-    else if (name == "KV_ASSY_SEQ_MOT")
-      name = "kv_sequencing";
-  }
-  if (name.empty())
-    if (const char *menu = APP_ask_current_application_men_file(); menu != nullptr && *menu != '\0') {
-      std::string base = menu;
-      if (const auto slash = base.find_last_of("/\\"); slash != std::string::npos)
-        base.erase(0, slash + 1);
-      if (const auto dot = base.rfind('.'); dot != std::string::npos && dot > 0)
-        base.erase(dot);
-      name = base.substr(0, MENU_NAME_MAX);
-    }
-  if (name.empty())
-    if (const char *application = AMX_ask_top_application())
-      name = application;
-  return lower(name);
-}
-
-bool ends_with(const std::string &text, const char *tail) {
-  const std::size_t n = std::strlen(tail);
-  return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
-}
-
-// A typed name keeps its own extension only when it ends in one the layout
-// store writes; any other gets ".rws". False (with a message) when the name
-// would pass the longest file name.
-bool workspace_file_name(const char *typed, std::string *name) {
-  std::string out = typed != nullptr ? typed : "";
-  if (!ends_with(out, WORKSPACE_EXTENSION) && !ends_with(out, PROFILE_EXTENSION))
-    out += WORKSPACE_EXTENSION;
-  if (static_cast<int>(out.size()) > WORKSPACE_NAME_MAX) {
-    char line[160];
-    std::snprintf(line, sizeof line, NAME_TOO_LONG, WORKSPACE_NAME_MAX);
-    message(ERROR_MESSAGE, line);
-    return false;
-  }
-  *name = std::move(out);
-  return true;
-}
-
 AMX__action_list_s *main_menubar() {
   for (AMX__action_list_s *list : AMX__get_action_manager()->lists)
     if (list->type == AMX_LIST_MENUBAR)
@@ -495,7 +436,7 @@ AMX__action_list_s *main_menubar() {
 }
 
 int on_save_layout(DLG_cb_data_s *, void *, void *) {
-  const std::string offered_name = default_workspace_name();
+  const std::string offered_name = AMX__default_layout_file_name();
   if (offered_name.empty())
     return 0;
   char chosen[MT_FILE_NAME_SIZE] = {};
@@ -505,7 +446,7 @@ int on_save_layout(DLG_cb_data_s *, void *, void *) {
       MT_RESPONSE_OK)
     return 0;
   std::string name;
-  if (chosen[0] == '\0' || !workspace_file_name(chosen, &name))
+  if (!AMX__layout_file_name(chosen, &name))
     return 0;
   // A locked menubar is saved as it stands reset, never as changed.
   if (!AMX__is_menubar_customization_allowed())

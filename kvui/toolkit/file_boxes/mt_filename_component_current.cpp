@@ -16,6 +16,9 @@ namespace {
 // The text the component holds: at most this many characters.
 constexpr std::size_t TEXT_LENGTH = 133;
 constexpr int ITEM_COUNT = 3;
+// The text field among the component's own items: its value is the
+// component's.
+constexpr int TEXT_ITEM = 1;
 constexpr const char *BROWSE = "Browse...";
 constexpr const char *BITMAP_TITLE = "Open Bitmap File";
 constexpr const char *BITMAP_CUE = "Choose Bitmap File to open";
@@ -86,15 +89,24 @@ void items(MT_component_s *component, MT_item_s *list) {
   const KVUI_cb_list_s activate[] = {{KVUI_ACTIVATE_REASON, browse, f, 0, 1},
                                      {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
   MT_set_item_callbacks(&list[0], activate);
-  list[1].type = MT_STRING;
-  list[1].data = f->text;
-  list[1].is_hot = MT_COLD;
+  list[TEXT_ITEM].type = MT_STRING;
+  list[TEXT_ITEM].data = f->text;
+  list[TEXT_ITEM].is_hot = MT_COLD;
   list[2].type = MT_DIALOG_POST_CONSTRUCTOR;
   list[2].proc1 = [](DLG_cb_data_s *, void *, void *) { return 0; }; // nothing to do after building
 }
 
 void nothing(MT_component_s *) {}
-void set_nothing(MT_component_s *, const void *) {}
+
+int base_item(MT_component_s *) { return TEXT_ITEM; }
+
+// A new text (a file name) is kept and shown in the field.
+void set_value(MT_component_s *component, const void *value) {
+  filename_s *f = of(component);
+  copy_text(f, static_cast<const char *>(value));
+  if (DLG_cb_data_s *dialog = MT_ask_component_dialog_data(component))
+    mtSetItemValue(dialog, TEXT_ITEM, f->text);
+}
 
 const MT_component_function_t METHODS[] = {
     {MT_COMP_CREATE, MT_comp_fn(&create)},
@@ -104,7 +116,8 @@ const MT_component_function_t METHODS[] = {
     {MT_COMP_ASK_N_ITEMS, MT_comp_fn(&item_count)},
     {MT_COMP_ASK_ITEMS, MT_comp_fn(&items)},
     {MT_COMP_RESET_VALUE, MT_comp_fn(&nothing)},
-    {MT_COMP_SET_VALUE, MT_comp_fn(&set_nothing)},
+    {MT_COMP_SET_VALUE, MT_comp_fn(&set_value)},
+    {MT_COMP_ASK_BASE_ITEM, MT_comp_fn(&base_item)},
     {MT_COMP_END_OF_METHODS, nullptr}};
 
 } // namespace

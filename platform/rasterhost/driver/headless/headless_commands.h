@@ -59,6 +59,7 @@ struct HL_command_s {
   std::string combobox_text;
   std::vector<std::string> combobox_entries;
   bool has_callbacks = false;
+  bool quick_toggle = false; // marked as a quick-customization toggle
 };
 
 // Bars in the order they were made; false/empty when there is none.
@@ -141,6 +142,11 @@ bool HL_ask_optionmenu(const std::string &name, std::vector<std::string> *entrie
 // Right-clicks the index-th entry of a bar: the name of the edit menu the
 // library opened for it ("" for none).
 std::string HL_right_click_command_item(const std::string &bar, int index);
+// Asks for the quick-customization menu over the named bars, as a right
+// click beside them does: the name of the menu the library opened ("" for
+// none, or when a bar is unknown). Its entries are then chosen as those of
+// an edit menu.
+std::string HL_open_quick_customization(const std::vector<std::string> &bars);
 // The same for the entry shown with that title (without "&") or of that
 // command; false when the bar has no such entry.
 bool HL_right_click_command_entry(const std::string &bar, const std::string &entry, std::string *menu);

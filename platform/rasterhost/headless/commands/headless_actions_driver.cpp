@@ -11,6 +11,7 @@
 
 #include <kvui/amx_accel.h>
 #include <kvui/amx_item_edit.h>
+#include <kvui/amx_profiles.h>
 
 #include "basesvc/error.h"
 #include "commands/headless_commands_internal.h"
@@ -138,6 +139,11 @@ void *edit_menu_for(void *list, void *item) {
   return fn != nullptr ? fn(list, item) : nullptr;
 }
 
+void *quick_customization_for(std::vector<void *> &bars) {
+  auto fn = library<decltype(&AMX__open_quick_customization)>("AMX__open_quick_customization");
+  return fn != nullptr ? fn(bars.data(), static_cast<int>(bars.size())) : nullptr;
+}
+
 } // namespace hl::commands
 
 using namespace hl::commands;
@@ -202,6 +208,7 @@ bool HL_ask_command(const std::string &name, HL_command_s *command) {
     out.combobox_entries = action->control->combobox_entries;
   }
   out.has_callbacks = action->callbacks != nullptr;
+  out.quick_toggle = action->quick_toggle;
   *command = std::move(out);
   return true;
 }

@@ -352,7 +352,10 @@ bool set_action_customizable(void *widget, bool on) {
   return previous;
 }
 void set_journal_indicator(void *w, int bits) { set_on_action<&action_s::journal>(w, bits); }
-void mark_quick_customization(void *widget, int) { action_of(widget); }
+void mark_quick_customization(void *widget, int on) {
+  if (action_s *action = action_of(widget))
+    action->quick_toggle = on != 0;
+}
 
 AMX_callbacks_record_s *add_action_callback(void *widget, int reason, AMX_action_cb_t callback, void *data) {
   action_s *action = action_of(widget);

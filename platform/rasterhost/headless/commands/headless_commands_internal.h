@@ -57,6 +57,7 @@ struct action_s : widget_s {
   int toggle_state = 0;
   bool customizable = true;
   int journal = 0;
+  bool quick_toggle = false; // marked as a toggle of the quick-customization menu
   // The other commands of the same name, in creation order.
   action_s *earlier_named = nullptr;
   action_s *later_named = nullptr;
@@ -149,6 +150,7 @@ void delete_callback_record(AMX_callbacks_record_s *record);
 // The pop-up menu the library shows for a right click on an item while
 // customizing, or null.
 void *edit_menu_for(void *list, void *item);
+void *quick_customization_for(std::vector<void *> &bars);
 void register_edit_menu_commands();
 void on_drop_item(void *source_list, void *source_item, void *target_list, void *target_item, int location,
                   int drag, int drop);

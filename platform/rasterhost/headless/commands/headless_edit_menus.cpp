@@ -3,6 +3,7 @@
 // menu (or of a menu it opens) is then clicked, flipped or typed into, and
 // the library is told through the callbacks it gave the entry, as a native
 // pop-up menu does.
+#include <algorithm>
 #include <optional>
 #include <set>
 
@@ -100,9 +101,76 @@ bool item_menu_script_command(const std::string &arguments, HL_action_s *action,
   return true;
 }
 
+// The quick-customization menu as the user reads it: each bar's menu with
+// its toggles ("[x]" shown, "[ ]" hidden, greyed in brackets), then the
+// entries below.
+void print_quick_menu(const list_s *menu, const std::string &indent) {
+  for (const item_s *item : menu->items) {
+    if (item->separator || item->action == nullptr) {
+      HL_print(indent + "----");
+      continue;
+    }
+    const action_s &action = *item->action;
+    std::string line = without_mnemonic(action.title);
+    if (action.type == AMX_ACTION_TOGGLE)
+      line = (action.toggle_state != 0 ? "[x] " : "[ ] ") + line;
+    if (!action.accelerator.empty())
+      line += "    " + action.accelerator;
+    HL_print(indent + (action.sensitive ? line : "(" + line + ")"));
+    if (action.cascade != nullptr)
+      print_quick_menu(action.cascade, indent + "  ");
+  }
+}
+
+// A bar by its name, else by the title the user reads; as given when none.
+std::string bar_called(const std::string &text) {
+  if (HL_command_bar_widget(text) != nullptr)
+    return text;
+  for (const list_s *list : store().lists)
+    if (without_mnemonic(list->title) == text)
+      return list->name;
+  return text;
+}
+
+// "quick-customize <bar>[, <bar>...] [: <entry>]"
+bool quick_customize_script_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  const std::size_t colon = arguments.find(" : ");
+  std::vector<std::string> bars;
+  std::string rest = arguments.substr(0, colon);
+  for (std::size_t start = 0; start <= rest.size();) {
+    const std::size_t comma = std::min(rest.find(',', start), rest.size());
+    if (std::string bar = trimmed(rest.substr(start, comma - start)); !bar.empty())
+      bars.push_back(bar);
+    start = comma + 1;
+  }
+  const std::string chosen = colon == std::string::npos ? "" : trimmed(arguments.substr(colon + 3));
+  if (bars.empty() || (colon != std::string::npos && chosen.empty())) {
+    *error = "quick-customize needs <bar>[, <bar>...] [: <entry>]";
+    return false;
+  }
+  *action = HL_action_s{"quick-customize " + arguments, [bars, chosen] {
+                          std::vector<std::string> names;
+                          for (const std::string &bar : bars)
+                            names.push_back(bar_called(bar));
+                          const std::string menu = HL_open_quick_customization(names);
+                          if (menu.empty()) {
+                            HL_print("no quick-customization menu over those bars");
+                          } else if (chosen.empty()) {
+                            HL_print("quick customization:");
+                            print_quick_menu(list_of(g_edit_menu), "  ");
+                          } else if (!HL_choose_in_edit_menu(chosen, nullptr)) {
+                            HL_print("the quick-customization menu offers no " + chosen);
+                          }
+                        }};
+  return true;
+}
+
 } // namespace
 
-void register_edit_menu_commands() { HL_register_script_command("item-menu", item_menu_script_command); }
+void register_edit_menu_commands() {
+  HL_register_script_command("item-menu", item_menu_script_command);
+  HL_register_script_command("quick-customize", quick_customize_script_command);
+}
 
 } // namespace hl::commands
 
@@ -114,6 +182,20 @@ std::string HL_right_click_command_item(const std::string &bar, int index) {
   if (item == nullptr)
     return "";
   g_edit_menu = edit_menu_for(HL_command_bar_widget(bar), item);
+  const list_s *menu = list_of(g_edit_menu);
+  return menu != nullptr ? menu->name : "";
+}
+
+std::string HL_open_quick_customization(const std::vector<std::string> &bars) {
+  g_edit_menu = nullptr;
+  std::vector<void *> widgets;
+  for (const std::string &bar : bars) {
+    void *widget = HL_command_bar_widget(bar);
+    if (widget == nullptr)
+      return "";
+    widgets.push_back(widget);
+  }
+  g_edit_menu = quick_customization_for(widgets);
   const list_s *menu = list_of(g_edit_menu);
   return menu != nullptr ? menu->name : "";
 }
