@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
@@ -23,6 +24,9 @@
 
 struct SEL__idmap_index_s {
   std::unordered_map<tag_t, SEL_idmap_cell_s *> where;
+  // The filed entries a pick of bodies can reach: solid bodies and the
+  // facet objects that stand for them.
+  std::unordered_set<tag_t> bodies;
 };
 
 namespace {
@@ -189,6 +193,18 @@ SEL_idmap_cell_s *cell_for(SEL_idmap_cell_s *from, const double box[4]) {
   return cell;
 }
 
+constexpr int TYPE_SOLID = 70;
+constexpr int SUBTYPE_BODY = 0;
+constexpr int TYPE_FACET_OBJECT = 25;
+constexpr int SUBTYPE_FACET_OBJECT = 41;
+
+bool reaches_body(tag_t tag) {
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(tag, &type, &subtype);
+  return (type == TYPE_SOLID && subtype == SUBTYPE_BODY) ||
+         (type == TYPE_FACET_OBJECT && subtype == SUBTYPE_FACET_OBJECT);
+}
+
 bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag) {
   if (cell->n_entries == cell->capacity) {
     if (!resize_entries(map, cell, cell->capacity + SEL_MAP_ENTRY_BLOCK))
@@ -199,6 +215,8 @@ bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag) {
   }
   cell->entries[cell->n_entries++] = tag;
   map->index->where[tag] = cell;
+  if (reaches_body(tag))
+    map->index->bodies.insert(tag);
   return true;
 }
 
@@ -261,6 +279,7 @@ void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
     std::array<double, 4> box{};
     if (!record_box(map->vseq, tag, box.data())) {
       map->index->where.erase(tag);
+      map->index->bodies.erase(tag);
       --map->n_entries;
       continue;
     }
@@ -330,6 +349,7 @@ bool unfile(SEL_idmap_s *map, tag_t tag) {
     return false;
   SEL_idmap_cell_s *cell = found->second;
   map->index->where.erase(found);
+  map->index->bodies.erase(tag);
   tag_t *end = cell->entries + cell->n_entries;
   tag_t *at = std::find(cell->entries, end, tag);
   if (at != end) {
@@ -426,6 +446,20 @@ void SEL_delete_map_of_view(int vseq) {
     return;
   s.maps.erase(vseq);
   free_map(map);
+}
+
+bool SEL_maps_may_hold_bodies() {
+  if (!sel::pick_maps_started())
+    return true;
+  // The maps are brought up to date first, as a walk would: a body the
+  // display has just shown may not be filed yet.
+  std::vector<int> views;
+  for (const auto &[vseq, map] : s.maps)
+    views.push_back(vseq);
+  for (int vseq : views)
+    SEL_update_pickmap_as_needed(NULL_TAG, vseq);
+  return std::any_of(s.maps.begin(), s.maps.end(),
+                     [](const auto &entry) { return !entry.second->index->bodies.empty(); });
 }
 
 void SEL_rebuild_map(int vseq) {
