@@ -27,6 +27,9 @@ struct SEL__idmap_index_s {
   // The filed entries a pick of bodies can reach: solid bodies and the
   // facet objects that stand for them.
   std::unordered_set<tag_t> bodies;
+  // Each cell's entries' boxes as filed, in entry order: a walk tests them
+  // without asking the display for every entry.
+  std::unordered_map<const SEL_idmap_cell_s *, std::vector<sel::filed_box_t>> boxes;
 };
 
 namespace {
@@ -205,7 +208,12 @@ bool reaches_body(tag_t tag) {
          (type == TYPE_FACET_OBJECT && subtype == SUBTYPE_FACET_OBJECT);
 }
 
-bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag) {
+sel::filed_box_t filed_box(const double box[4]) {
+  return {static_cast<float>(box[0]), static_cast<float>(box[1]), static_cast<float>(box[2]),
+          static_cast<float>(box[3])};
+}
+
+bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag, const double box[4]) {
   if (cell->n_entries == cell->capacity) {
     if (!resize_entries(map, cell, cell->capacity + SEL_MAP_ENTRY_BLOCK))
       return false;
@@ -215,6 +223,7 @@ bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag) {
   }
   cell->entries[cell->n_entries++] = tag;
   map->index->where[tag] = cell;
+  map->index->boxes[cell].push_back(filed_box(box));
   if (reaches_body(tag))
     map->index->bodies.insert(tag);
   return true;
@@ -288,6 +297,8 @@ void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
   }
   std::fill(cell->entries + kept, cell->entries + cell->n_entries, NULL_TAG);
   cell->n_entries = kept;
+  std::vector<sel::filed_box_t> &filed = map->index->boxes[cell];
+  filed.clear();
 
   // Where each entry goes, null when it stays.
   std::vector<SEL_idmap_cell_s *> dest(boxes.size(), nullptr);
@@ -325,9 +336,10 @@ void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
   std::vector<SEL_idmap_cell_s *> touched;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const tag_t tag = cell->entries[i];
-    if (dest[i] == nullptr || !append(map, dest[i], tag)) {
+    if (dest[i] == nullptr || !append(map, dest[i], tag, boxes[i].data())) {
       cell->entries[stay++] = tag; // stays (also when there is no memory to move it)
       map->index->where[tag] = cell;
+      filed.push_back(filed_box(boxes[i].data()));
       continue;
     }
     if (std::find(touched.begin(), touched.end(), dest[i]) == touched.end())
@@ -353,6 +365,9 @@ bool unfile(SEL_idmap_s *map, tag_t tag) {
   tag_t *end = cell->entries + cell->n_entries;
   tag_t *at = std::find(cell->entries, end, tag);
   if (at != end) {
+    std::vector<sel::filed_box_t> &filed = map->index->boxes[cell];
+    if (const auto k = static_cast<std::size_t>(at - cell->entries); k < filed.size())
+      filed.erase(filed.begin() + static_cast<std::ptrdiff_t>(k));
     std::move(at + 1, end, at);
     cell->entries[--cell->n_entries] = NULL_TAG;
     shrink_entries(map, cell);
@@ -448,6 +463,15 @@ void SEL_delete_map_of_view(int vseq) {
   free_map(map);
 }
 
+const std::vector<sel::filed_box_t> *sel::filed_boxes(const SEL_idmap_s *map, const SEL_idmap_cell_s *cell) {
+  if (map == nullptr || map->index == nullptr)
+    return nullptr;
+  const auto found = map->index->boxes.find(cell);
+  if (found == map->index->boxes.end())
+    return nullptr;
+  return found->second.size() == static_cast<std::size_t>(cell->n_entries) ? &found->second : nullptr;
+}
+
 bool SEL_maps_may_hold_bodies() {
   if (!sel::pick_maps_started())
     return true;
@@ -515,7 +539,7 @@ int SEL_add_to_map_of_view(int vseq, tag_t object, bool replace, const double ol
     unfile(map, object);
   SEL_idmap_cell_s *cell =
       sel::well_placed_box(new_bounds) ? cell_for(map->root, new_bounds) : map->root;
-  const bool filed = append(map, cell, object);
+  const bool filed = append(map, cell, object, new_bounds);
   if (filed) {
     ++map->n_entries;
     split_if_full(map, cell);
