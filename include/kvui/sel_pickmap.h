@@ -87,6 +87,9 @@ KVUI_EXPORT void SEL_delete_from_view_map_quiet(int vseq, tag_t object);
 KVUI_EXPORT void SEL_invalidate_bounds_data(int vseq);
 // The map of a slot (view sequence - 1); null when out of range or empty.
 KVUI_EXPORT SEL_idmap_s *SEL_ask_map_of_view(int slot);
+// Whether any view's map, brought up to date, holds a solid body or a
+// facet object standing for one: a pick of bodies can find nothing else.
+KVUI_EXPORT bool SEL_maps_may_hold_bodies();
 KVUI_EXPORT SEL_idmap_cell_s *SEL_ask_top_cell_of_map(int slot);
 KVUI_EXPORT void SEL_ask_bounds_of_cell(const SEL_idmap_cell_s *cell, double bounds[4]);
 

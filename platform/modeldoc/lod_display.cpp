@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "modeldoc/display_index.h"
 #include "modeldoc/display_layout.h"
 #include "modeldoc/model.h"
 #include "modeldoc/view_placement.h"
@@ -37,6 +38,11 @@ void DSS_LOD__register_functions(const DSS_LOD__register_fn_s *fns) {
 
 const DSS_LOD__register_fn_s *DSS_LOD__ask_registered_functions() {
   return s.registered ? &s.fns : nullptr;
+}
+
+bool DSS_IIF_is_member(int view_sequence, MODEL_tag_t object) {
+  DSS_IIF_record_s record{};
+  return DSS_IIF_lookup_in_iif(view_sequence, object, &record);
 }
 
 bool DSS_LOD_ask_object_box(MODEL_tag_t object, double corners[8][3]) {

@@ -3,10 +3,12 @@
 // placed by occurrences and display transforms, and the edge-pick cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
+#include "modeldoc/lod_display.h"
 #include "modeldoc/view_placement.h"
 #include "commonkit/rtenv.h"
 #include "mxkernel/kernel.h"
@@ -196,6 +198,40 @@ TEST_F(SolidPickTest, ARayThatMissesForwardIsFiredBackward) {
   KI_ray_hits_s hits;
   EXPECT_EQ(SEL__rayfir({es7010_occ(10)}, {0}, 0, origin, down, &hits), 2);
   EXPECT_EQ(pxlook(hits.faces[0]), 10u + BOTTOM);
+}
+
+TEST_F(SolidPickTest, ABodyDrawnAtReducedDetailOffersItselfButNotItsFacesOrEdges) {
+  // Near the left edges of the cube, with faces, edges and bodies wanted.
+  constexpr int WIREFRAME = 0, SHADED = 2;
+  const struct {
+    const char *lod;
+    int surface;
+    bool detail; // faces and edges offered
+  } cases[] = {
+      {"", WIREFRAME, true},
+      {"lod=1:boxselect", WIREFRAME, false},
+      {"lod=1:boxselect", SHADED, false},
+      // Drawn at reduced detail only in wireframe: a shaded view shows it whole.
+      {"lod=1:boxselect+wire", SHADED, true},
+      {"lod=1:boxselect+wire", WIREFRAME, false},
+  };
+  for (const auto &c : cases) {
+    const std::string what = std::string(c.lod) + (c.surface == SHADED ? " shaded" : " wireframe");
+    open(HEAD + box(10, 100, 100, 0, 100, 100, 100, c.lod), FACES | EDGES | BODIES);
+    DSS_VIEW_display_style_s style;
+    style.surface_kind = c.surface;
+    style.rendering_style = c.surface == SHADED ? 2 : 0;
+    DSS_VIEW__set_display_style(1, style);
+    const std::vector<tag_t> got = pick(101, 150);
+    auto has = [&got](tag_t t) { return std::find(got.begin(), got.end(), t) != got.end(); };
+    EXPECT_TRUE(has(10)) << what << ": the body";
+    EXPECT_EQ(has(10 + DA_TOP), c.detail) << what << ": the edge";
+    EXPECT_EQ(has(10 + TOP), c.detail) << what << ": the face";
+    SEL__free_context_lists(&context_);
+    SEL__clear_picken_cache();
+    DSS_VIEW__set_display_style(1, DSS_VIEW_display_style_s{});
+    MODEL__reset_for_tests();
+  }
 }
 
 TEST_F(SolidPickTest, BodiesMetInTwoCellsOfAViewAreRecordedOnce) {

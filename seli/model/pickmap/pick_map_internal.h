@@ -1,5 +1,8 @@
 // What the pick-map files share and nobody else uses.
 #pragma once
+#include <array>
+#include <vector>
+
 #include <kvui/sel_pickmap.h>
 
 namespace sel {
@@ -18,6 +21,11 @@ bool well_placed_box(const double box[4]);
 // The view's clipping boundary, from the map's cache or, when missing,
 // from the display (then cached); null when the view has none or no map.
 const SEL_clip_boundary_s *clip_boundary_of(int vseq);
+
+// The boxes of a cell's entries as they were filed, in entry order; null
+// when the map keeps none in step with the entries.
+using filed_box_t = std::array<float, 4>;
+const std::vector<filed_box_t> *filed_boxes(const SEL_idmap_s *map, const SEL_idmap_cell_s *cell);
 
 // A cell's level (the root is 1) and its children.
 inline int cell_level(const SEL_idmap_cell_s *cell) { return cell->flags >> SEL_CELL_LEVEL_SHIFT; }

@@ -334,8 +334,27 @@ void handle_entry(SEL__pick_s *pick, tag_t object) {
   test_candidate(pick, object);
 }
 
+// Which entries of a cell may pass the bounds test: those whose filed box
+// does (the test of a point pick answers from the boxes alone); every entry
+// when the map keeps no boxes for the cell. The display's record, asked
+// only for these, has the last word.
+std::vector<bool> entries_near(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cell) {
+  std::vector<bool> near(static_cast<std::size_t>(cell->n_entries), true);
+  const std::vector<sel::filed_box_t> *boxes = pick->mode == SEL_PICK_POINT ? sel::filed_boxes(map, cell) : nullptr;
+  if (boxes == nullptr)
+    return near;
+  for (std::size_t i = 0; i < near.size(); ++i) {
+    const sel::filed_box_t &b = (*boxes)[i];
+    if (b[2] < b[0])
+      continue; // an unset box: the record decides
+    const double box[4] = {b[0], b[1], b[2], b[3]};
+    near[i] = pick->cell_fn(pick, pick->search_box, box) != SEL_BOUNDS_OUTSIDE;
+  }
+  return near;
+}
+
 // Walks a cell and what lies below it; false ends the pick.
-bool walk(SEL__pick_s *pick, const SEL_idmap_cell_s *cell, int code) {
+bool walk(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cell, int code) {
   for (int i = 0; i < cell->n_children; ++i) {
     if (stop_requested(pick))
       return true;
@@ -344,13 +363,18 @@ bool walk(SEL__pick_s *pick, const SEL_idmap_cell_s *cell, int code) {
         code == SEL_BOUNDS_INSIDE ? SEL_BOUNDS_INSIDE : pick->cell_fn(pick, pick->search_box, child->bounds);
     if (child_code == SEL_BOUNDS_OUTSIDE)
       continue;
-    if (!walk(pick, child, child_code))
+    if (!walk(pick, map, child, child_code))
       return false;
   }
   // The candidate test may change the map (a filter that moves an object):
   // the cell's entries are taken first.
   const std::vector<tag_t> entries(cell->entries, cell->entries + cell->n_entries);
-  for (tag_t object : entries) {
+  const std::vector<bool> near =
+      code == SEL_BOUNDS_INSIDE ? std::vector<bool>(entries.size(), true) : entries_near(pick, map, cell);
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const tag_t object = entries[k];
+    if (!near[k])
+      continue;
     if (stop_requested(pick))
       return true;
     if (object == pick->skip || !OM_is_object_alive(object))
@@ -373,7 +397,7 @@ bool walk(SEL__pick_s *pick, const SEL_idmap_cell_s *cell, int code) {
 
 bool walk_view(SEL__pick_s *pick, int view) {
   const SEL_idmap_s *map = SEL_ask_map_of_view(view - 1);
-  return map == nullptr || walk(pick, map->root, SEL_BOUNDS_PARTLY);
+  return map == nullptr || walk(pick, map, map->root, SEL_BOUNDS_PARTLY);
 }
 
 // The view object itself, when the view is one a pick can take.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
@@ -23,6 +24,12 @@
 
 struct SEL__idmap_index_s {
   std::unordered_map<tag_t, SEL_idmap_cell_s *> where;
+  // The filed entries a pick of bodies can reach: solid bodies and the
+  // facet objects that stand for them.
+  std::unordered_set<tag_t> bodies;
+  // Each cell's entries' boxes as filed, in entry order: a walk tests them
+  // without asking the display for every entry.
+  std::unordered_map<const SEL_idmap_cell_s *, std::vector<sel::filed_box_t>> boxes;
 };
 
 namespace {
@@ -189,7 +196,24 @@ SEL_idmap_cell_s *cell_for(SEL_idmap_cell_s *from, const double box[4]) {
   return cell;
 }
 
-bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag) {
+constexpr int TYPE_SOLID = 70;
+constexpr int SUBTYPE_BODY = 0;
+constexpr int TYPE_FACET_OBJECT = 25;
+constexpr int SUBTYPE_FACET_OBJECT = 41;
+
+bool reaches_body(tag_t tag) {
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(tag, &type, &subtype);
+  return (type == TYPE_SOLID && subtype == SUBTYPE_BODY) ||
+         (type == TYPE_FACET_OBJECT && subtype == SUBTYPE_FACET_OBJECT);
+}
+
+sel::filed_box_t filed_box(const double box[4]) {
+  return {static_cast<float>(box[0]), static_cast<float>(box[1]), static_cast<float>(box[2]),
+          static_cast<float>(box[3])};
+}
+
+bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag, const double box[4]) {
   if (cell->n_entries == cell->capacity) {
     if (!resize_entries(map, cell, cell->capacity + SEL_MAP_ENTRY_BLOCK))
       return false;
@@ -199,6 +223,9 @@ bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag) {
   }
   cell->entries[cell->n_entries++] = tag;
   map->index->where[tag] = cell;
+  map->index->boxes[cell].push_back(filed_box(box));
+  if (reaches_body(tag))
+    map->index->bodies.insert(tag);
   return true;
 }
 
@@ -261,6 +288,7 @@ void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
     std::array<double, 4> box{};
     if (!record_box(map->vseq, tag, box.data())) {
       map->index->where.erase(tag);
+      map->index->bodies.erase(tag);
       --map->n_entries;
       continue;
     }
@@ -269,6 +297,8 @@ void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
   }
   std::fill(cell->entries + kept, cell->entries + cell->n_entries, NULL_TAG);
   cell->n_entries = kept;
+  std::vector<sel::filed_box_t> &filed = map->index->boxes[cell];
+  filed.clear();
 
   // Where each entry goes, null when it stays.
   std::vector<SEL_idmap_cell_s *> dest(boxes.size(), nullptr);
@@ -306,9 +336,10 @@ void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
   std::vector<SEL_idmap_cell_s *> touched;
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const tag_t tag = cell->entries[i];
-    if (dest[i] == nullptr || !append(map, dest[i], tag)) {
+    if (dest[i] == nullptr || !append(map, dest[i], tag, boxes[i].data())) {
       cell->entries[stay++] = tag; // stays (also when there is no memory to move it)
       map->index->where[tag] = cell;
+      filed.push_back(filed_box(boxes[i].data()));
       continue;
     }
     if (std::find(touched.begin(), touched.end(), dest[i]) == touched.end())
@@ -330,9 +361,13 @@ bool unfile(SEL_idmap_s *map, tag_t tag) {
     return false;
   SEL_idmap_cell_s *cell = found->second;
   map->index->where.erase(found);
+  map->index->bodies.erase(tag);
   tag_t *end = cell->entries + cell->n_entries;
   tag_t *at = std::find(cell->entries, end, tag);
   if (at != end) {
+    std::vector<sel::filed_box_t> &filed = map->index->boxes[cell];
+    if (const auto k = static_cast<std::size_t>(at - cell->entries); k < filed.size())
+      filed.erase(filed.begin() + static_cast<std::ptrdiff_t>(k));
     std::move(at + 1, end, at);
     cell->entries[--cell->n_entries] = NULL_TAG;
     shrink_entries(map, cell);
@@ -428,6 +463,29 @@ void SEL_delete_map_of_view(int vseq) {
   free_map(map);
 }
 
+const std::vector<sel::filed_box_t> *sel::filed_boxes(const SEL_idmap_s *map, const SEL_idmap_cell_s *cell) {
+  if (map == nullptr || map->index == nullptr)
+    return nullptr;
+  const auto found = map->index->boxes.find(cell);
+  if (found == map->index->boxes.end())
+    return nullptr;
+  return found->second.size() == static_cast<std::size_t>(cell->n_entries) ? &found->second : nullptr;
+}
+
+bool SEL_maps_may_hold_bodies() {
+  if (!sel::pick_maps_started())
+    return true;
+  // The maps are brought up to date first, as a walk would: a body the
+  // display has just shown may not be filed yet.
+  std::vector<int> views;
+  for (const auto &[vseq, map] : s.maps)
+    views.push_back(vseq);
+  for (int vseq : views)
+    SEL_update_pickmap_as_needed(NULL_TAG, vseq);
+  return std::any_of(s.maps.begin(), s.maps.end(),
+                     [](const auto &entry) { return !entry.second->index->bodies.empty(); });
+}
+
 void SEL_rebuild_map(int vseq) {
   if (vseq < 1)
     return;
@@ -481,7 +539,7 @@ int SEL_add_to_map_of_view(int vseq, tag_t object, bool replace, const double ol
     unfile(map, object);
   SEL_idmap_cell_s *cell =
       sel::well_placed_box(new_bounds) ? cell_for(map->root, new_bounds) : map->root;
-  const bool filed = append(map, cell, object);
+  const bool filed = append(map, cell, object, new_bounds);
   if (filed) {
     ++map->n_entries;
     split_if_full(map, cell);

@@ -84,6 +84,10 @@ bool any_hit_in_front(const SEL__nearest_work_s &work, bool shaded_only, double 
 
 // A fresh pick of the bodies at a point of the view, in a context of its own.
 bool pick_bodies(test_s *t, int view, const double at[3]) {
+  t->work = SEL__nearest_work_s{};
+  // Without a body in any pick map the walk would record none.
+  if (!SEL_maps_may_hold_bodies())
+    return false;
   KVUI_selection_s own;
   GIT_init_context(&own, nullptr);
   own.type = GIT_GCB_SINGLE_SELECTION;
@@ -94,7 +98,6 @@ bool pick_bodies(test_s *t, int view, const double at[3]) {
   own.sel_options |= FIND_EXACT_FACES;
   own.options_mask |= ANY_OBJECT;
   own.view = view;
-  t->work = SEL__nearest_work_s{};
   SEL__pick_list_s walk{-1, &t->work};
   SEL__multi_list(at, &own, &walk, add_body_target, SEL__nearest_box_test);
   bool hit = false;

@@ -7,8 +7,10 @@
 
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
+#include "modeldoc/lod_display.h"
 #include "modeldoc/model.h"
 #include "mxkernel/kernel.h"
+#include <kvui/dss_lod.h>
 #include <kvui/git.h>
 #include <kvui/git_context.h>
 
@@ -62,6 +64,27 @@ void triple_of(tag_t object, int triple[3]) {
 
 double squared(double x) { return x * x; }
 
+// A body drawn at a reduced level of detail shows the user no faces or
+// edges, only its box: hits on them are not offered.
+bool shown_in_full(int view, tag_t body) {
+  return DSS_LOD_is_at_full_detail(view, body) || !DSS_IIF_is_member(view, body);
+}
+
+bool usable_edge_hit(const SEL__data_t *data, const SEL__edge_hit_s &hit) {
+  const tag_t body = data->bodies[static_cast<std::size_t>(hit.target)];
+  return body == NULL_TAG || shown_in_full(data->view, body);
+}
+
+// The body of a component's face is drawn through the component: only a
+// body the view does not show by itself has usable faces.
+bool usable_face_hit(const SEL__data_t *data, const SEL__face_hit_s &hit) {
+  const std::size_t t = static_cast<std::size_t>(hit.target);
+  const tag_t body = data->bodies[t];
+  if (body != data->true_eids[t])
+    return !DSS_IIF_is_member(data->view, body);
+  return shown_in_full(data->view, body);
+}
+
 void edge_selection(KVUI_selection_s *context, SEL__data_t *data, const std::vector<SEL__edge_hit_s> &hits) {
   for (const SEL__edge_hit_s &hit : hits) {
     if (hit.object == NULL_TAG) {
@@ -69,6 +92,8 @@ void edge_selection(KVUI_selection_s *context, SEL__data_t *data, const std::vec
         kvui::report(std::source_location::current(), "Mantix tag %u does not have a KV entity", 0u);
       break;
     }
+    if (!usable_edge_hit(data, hit))
+      continue;
     int triple[3];
     triple_of(hit.object, triple);
     if (triple[2] < FIRST_EDGE_FORM || triple[2] > LAST_EDGE_FORM) {
@@ -91,6 +116,8 @@ int section_selection(KVUI_selection_s *context, SEL__data_t *data, const std::v
   const int kind = type_set(context, SECTION_LINE) ? SECTION_LINE : SECTION_SEGMENT;
   int found = 0;
   for (const SEL__edge_hit_s &hit : hits) {
+    if (!usable_edge_hit(data, hit))
+      continue;
     const tag_t promoted = SX_ask_promoted_object(hit.object, kind, 0);
     tag_t object = promoted;
     if (promoted == NULL_TAG || !passes(context, promoted, &object))
@@ -117,7 +144,7 @@ void select_faces(KVUI_selection_s *context, SEL__data_t *data, const std::vecto
       break;
     }
     int form = 0;
-    if (!SEL_check_face_type(face, &context->filter, true, &form))
+    if (!usable_face_hit(data, hit) || !SEL_check_face_type(face, &context->filter, true, &form))
       continue;
     tag_t object = face;
     if (!passes(context, face, &object))

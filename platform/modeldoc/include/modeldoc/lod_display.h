@@ -23,6 +23,10 @@ void DSS_LOD__register_functions(const DSS_LOD__register_fn_s *fns);
 // The table kept, null before registration.
 const DSS_LOD__register_fn_s *DSS_LOD__ask_registered_functions();
 
+// Whether the view's image holds the object: the display keeps a record of
+// it in that view (whatever its level of detail).
+bool DSS_IIF_is_member(int view_sequence, MODEL_tag_t object);
+
 // The eight corners of the object's box (corners 0-3 round its face nearest
 // the eye, corner i+4 behind corner i); false for an object without one.
 bool DSS_LOD_ask_object_box(MODEL_tag_t object, double corners[8][3]);
