@@ -3,39 +3,22 @@
 // finds the bar as it was left.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
 
-#include <sys/wait.h>
-
+#include "host_runs.h"
 #include "temp_dir.h"
 
 namespace {
 
-struct run_s {
-  int status = -1;
-  std::string output;
-};
-
-run_s run_host(const std::string &script, const temp_dir &user) {
+// From the examples folder, with `user` as the user's folder.
+host_run_s run_customizing(const std::string &script, const temp_dir &user) {
   const std::string dir = user.path().string();
-  const std::string command = "cd " + std::string(KVUI_EXAMPLES_DIR) + " && XDG_CONFIG_HOME=" + dir +
-                              " KVUI_REGISTRY=" + dir + "/registry KVII_USER_PROFILE_DIR=" + dir +
-                              " timeout 60 " + KVUI_HOST_PROGRAM + " " + script + " 2>&1";
-  run_s run;
-  FILE *pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return run;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe) != nullptr)
-    run.output += buffer.data();
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return run_shell(isolated("cd " + std::string(KVUI_EXAMPLES_DIR) + " && " +
+                            host_command(script, "XDG_CONFIG_HOME=" + dir + " KVUI_REGISTRY=" + dir +
+                                                     "/registry KVII_USER_PROFILE_DIR=" + dir)));
 }
 
-bool shows(const run_s &run, const std::string &text) { return run.output.find(text) != std::string::npos; }
+bool shows(const host_run_s &run, const std::string &text) { return run.output.find(text) != std::string::npos; }
 
 // The user moves and renames commands, makes a toolbar for two of the
 // three applications and gives Save a key; the next session, with the same
@@ -46,7 +29,7 @@ TEST(HostCustomizeExamples, WhatTheUserCustomizedIsFoundInTheNextSession) {
   const std::string host_tools = "host:   Turn\nhost:   Shade\n"
                                  "host:   &Save    Ctrl+S (global), Ctrl+Shift+S (global)\nhost:   Zoom\n";
   const std::string my_tools = "host: bar My Tools: float at 300,200, shown\nhost:   &Open...    Ctrl+O (global)\n";
-  const run_s first = run_host("customize.kvs", user);
+  const host_run_s first = run_customizing("customize.kvs", user);
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_TRUE(shows(first, "Toolbars\n  [x] Host Tools\n")) << first.output;
   EXPECT_TRUE(shows(first, "bar Host Tools: top row 1 column 0, hidden\nhost:   Turn\nhost:   Shade\n"
@@ -58,7 +41,7 @@ TEST(HostCustomizeExamples, WhatTheUserCustomizedIsFoundInTheNextSession) {
   EXPECT_TRUE(shows(first, my_tools)) << first.output;
   EXPECT_TRUE(shows(first, "host: the part is saved")) << "Ctrl+Shift+S runs Save\n" << first.output;
 
-  const run_s again = run_host("customize-again.kvs", user);
+  const host_run_s again = run_customizing("customize-again.kvs", user);
   ASSERT_EQ(again.status, 0) << again.output;
   const std::size_t modeling = again.output.find("host: entered MODELING");
   const std::size_t gateway = again.output.find("host: entered GATEWAY");
