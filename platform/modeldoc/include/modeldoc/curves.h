@@ -3,7 +3,8 @@
 // arc-centre code uses them. Curves are lines, arcs and ellipses with
 // geometry ("line=", "arc=", "conic=" in a model file); a curve given only
 // its two end points on the work coordinate system ("ends=") is taken as
-// the straight run between them. The work coordinate system of this model
+// the straight run between them, and so is an edge of a body given by its
+// loops ("loop" lines). The work coordinate system of this model
 // is the absolute one.
 #pragma once
 #include <cstdint>
