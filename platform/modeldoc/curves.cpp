@@ -221,3 +221,14 @@ void map501(int view, const double model[3], double out[3]) {
 }
 
 void map11(const double model[3], double out[3]) { copy3(model, out); }
+
+int PX_edge_ask_type(MODEL_tag_t edge) {
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(edge, &type, &subtype);
+  return type == SOLID && subtype == SOLID_EDGE ? ES_solid_read_entity_form(edge) : 0;
+}
+
+bool PX_curve_ask_centre(MODEL_tag_t edge, double centre[3]) {
+  const int form = PX_edge_ask_type(edge);
+  return (form == PX_EDGE_CIRCULAR || form == PX_EDGE_ELLIPTICAL) && em0210(edge, centre);
+}
