@@ -166,8 +166,9 @@ bool may_take(KVUI_selection_s *context, tag_t edge) {
 void walk_edge_loop(KVUI_selection_s *context, edge_chain_s *chain) {
   std::vector<tag_t> &loop = chain->loop_edges;
   const auto last_start = std::find(loop.rbegin(), loop.rend(), chain->start_edge);
-  if (last_start != loop.rend())
-    std::rotate(loop.begin(), std::prev(last_start.base()), loop.end());
+  if (last_start == loop.rend())
+    return; // the loop does not hold the start edge: nothing to walk from
+  std::rotate(loop.begin(), std::prev(last_start.base()), loop.end());
   std::vector<tag_t> order(loop.begin() + 1, loop.end());
   const bool along = chain->pick_direction && !order.empty() &&
                      start_end_touches_next(context, *chain, order.front());
