@@ -212,6 +212,7 @@ void host_register_session_commands(const char *script) {
   host_register_script_commands();
   host_register_selection_commands(script);
   host_register_area_commands();
+  host_register_arc_centre_commands();
   host_register_display_commands();
   host_register_object_popup_commands();
   host_register_gesture_commands();

@@ -25,6 +25,8 @@ void host_show_screen();
 void host_register_selection_commands(const char *script);
 // polygon graphics <x1> <y1> ..., overlay
 void host_register_area_commands();
+// "arc-centres on|off".
+void host_register_arc_centre_commands();
 // "move <tag> <dx> <dy>", "delete <tag>" and "rotate <view>" (before the
 // script is read).
 void host_register_display_commands();

@@ -325,9 +325,20 @@ KVUI_EXPORT tag_t sel_ftn_next_in_chain(const int *view, const int *selection_ma
                                         const double *tolerance, const tag_t *previous,
                                         const double end[6], int *end_coincident, tag_t *next,
                                         double far_end[6], double parameters[2]);
-// Chains the edges of one loop of a face of the start edge's body.
-KVUI_EXPORT int SEL__chain_edges(KVUI_selection_s *context, tag_t start, tag_t end,
-                                 bool graphic_pick, int view);
+// Chains the edges of one loop of a face of the start edge's body (`body`
+// 0: the start edge's own): the one face the start and end edges share,
+// else the start edge's face under the pick (with `pick_direction`; its
+// first face without), from the start edge around the loop to the end
+// edge (0: none) or the loop's end; with `pick_direction` the walk leaves
+// by the start edge's end nearest the pick, else against the loop's
+// order. Each edge is added to the context's selected list with
+// highlighting; an edge that may not be selected ends the walk. Returns
+// SEL_CHAIN_CHAINED, SEL_CHAIN_NO_FACE (no face or loop) or
+// SEL_CHAIN_NONE_CHAINED (nothing added, or a closed start edge); the
+// face followed and the number added come back in `face` and `count`. On
+// an error the edges this chain added are taken off the list again.
+KVUI_EXPORT int SEL__chain_edges(tag_t start, tag_t end, tag_t body, KVUI_selection_s *context,
+                                 int pick_direction, int view, tag_t *face, int *count);
 
 // Whether the object lies within what the view keeps: some corner of its
 // box inside every section bound in force, or within the depth clipping.

@@ -2,15 +2,19 @@
 // model's curves, and the display's model-to-view mapping.
 #include "modeldoc/curves.h"
 
+#include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "geometry_internal.h"
 #include "modeldoc/model.h"
+#include "modeldoc/solid_bodies.h"
 
 namespace {
 
 constexpr double PLANE_TOLERANCE = 1e-6;
 constexpr int CONIC_ELLIPSE = 2;
+constexpr int SOLID = 70, SOLID_EDGE = 3;
 
 struct curve_s {
   double start[3], end[3];
@@ -44,6 +48,35 @@ void ellipse_at(const MODEL_object_geometry_s &g, double t, double point[3], dou
   frame_to_model(g.frame, d, tangent);
 }
 
+// The straight edges of the model's bodies: each runs from the loop vertex
+// that names it to the next vertex of that loop. Indexed once per model.
+struct body_edges_s {
+  bool built = false;
+  unsigned change = 0;
+  std::unordered_map<MODEL_tag_t, std::array<double, 6>> ends;
+};
+
+const std::array<double, 6> *body_edge_ends(MODEL_tag_t edge) {
+  static body_edges_s index;
+  const unsigned now = MODEL_ask_change_count();
+  if (!index.built || index.change != now) {
+    index.ends.clear();
+    for (const solids::loop_s &loop : MODEL_ask_solid_bodies().loops) {
+      const std::size_t n = loop.vertices.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        const solids::vertex_s &a = loop.vertices[i], &b = loop.vertices[(i + 1) % n];
+        index.ends.try_emplace(a.edge, std::array<double, 6>{a.point[0], a.point[1], a.point[2], b.point[0],
+                                                             b.point[1], b.point[2]});
+      }
+    }
+    index.built = true;
+    index.change = now;
+  }
+  const MODEL_tag_t prototype = OCC_is_occurrence(edge) ? OCC_ask_prototype(edge) : edge;
+  const auto at = index.ends.find(prototype);
+  return at == index.ends.end() ? nullptr : &at->second;
+}
+
 bool curve_of(MODEL_tag_t tag, curve_s *out) {
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(tag, &type, &subtype);
@@ -75,6 +108,17 @@ bool curve_of(MODEL_tag_t tag, curve_s *out) {
     out->parameters[1] = g->conic[1];
     return true;
   }
+  if (type == SOLID && subtype == SOLID_EDGE)
+    if (const std::array<double, 6> *run = body_edge_ends(tag)) {
+      for (int i = 0; i < 3; ++i) {
+        out->start[i] = (*run)[i];
+        out->end[i] = (*run)[3 + i];
+        out->start_tangent[i] = out->end_tangent[i] = (*run)[3 + i] - (*run)[i];
+      }
+      out->parameters[0] = 0;
+      out->parameters[1] = 1;
+      return true;
+    }
   double ends[4];
   if (!MODEL_ask_curve_ends(tag, ends))
     return false;
@@ -177,3 +221,14 @@ void map501(int view, const double model[3], double out[3]) {
 }
 
 void map11(const double model[3], double out[3]) { copy3(model, out); }
+
+int PX_edge_ask_type(MODEL_tag_t edge) {
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(edge, &type, &subtype);
+  return type == SOLID && subtype == SOLID_EDGE ? ES_solid_read_entity_form(edge) : 0;
+}
+
+bool PX_curve_ask_centre(MODEL_tag_t edge, double centre[3]) {
+  const int form = PX_edge_ask_type(edge);
+  return (form == PX_EDGE_CIRCULAR || form == PX_EDGE_ELLIPTICAL) && em0210(edge, centre);
+}

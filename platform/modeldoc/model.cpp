@@ -1839,6 +1839,20 @@ bool DSS_IIF_set_box(int view, DSS_tag_t tag, const double box[4]) {
   return true;
 }
 
+bool DSS_IIF_insert_in_iif(int view, const DSS_IIF_record_s *record, bool) {
+  object_s *o = record != nullptr ? find_mut(record->tag) : nullptr;
+  if (o == nullptr || g_model.views.count(view) == 0)
+    return false;
+  box_s now{{record->bounds[0], record->bounds[1], record->bounds[2], record->bounds[3]}, record->flags};
+  o->boxes.insert_or_assign(view, now);
+  return true;
+}
+
+bool DSS_IIF_delete_from_iif(int view, DSS_tag_t tag) {
+  object_s *o = find_mut(tag);
+  return o != nullptr && o->boxes.erase(view) != 0;
+}
+
 bool DSS_IIF_set_flags(int view, DSS_tag_t tag, std::uint32_t flags) {
   box_s *box = shown_box(view, tag);
   if (box == nullptr)

@@ -101,6 +101,9 @@ void build(kernel_s &k) {
         k.entities[body].edges.push_back(edge);
       }
       k.entities[loop_index].edges.push_back(edge);
+      auto &edge_loops = k.entities[edge].loops;
+      if (std::find(edge_loops.begin(), edge_loops.end(), loop_index) == edge_loops.end())
+        edge_loops.push_back(loop_index);
       auto &faces = k.entities[edge].faces;
       if (std::find(faces.begin(), faces.end(), face->second) == faces.end())
         faces.push_back(face->second);
@@ -214,7 +217,8 @@ std::vector<MK_tag_t> KI_idcoen(MK_tag_t entity, int kind) {
     }
     return {};
   case KI_ADJ_LOOPS:
-    return e->kind == KI_CLASS_FACE ? tags_of(e->loops) : std::vector<MK_tag_t>{};
+    return e->kind == KI_CLASS_FACE || e->kind == KI_CLASS_EDGE ? tags_of(e->loops)
+                                                                 : std::vector<MK_tag_t>{};
   case KI_ADJ_FACES:
     return e->kind == KI_CLASS_EDGE || e->kind == KI_CLASS_BODY ? tags_of(e->faces)
                                                                  : std::vector<MK_tag_t>{};

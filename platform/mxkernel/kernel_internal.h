@@ -19,7 +19,7 @@ struct entity_s {
   double point[3] = {0, 0, 0};  // vertex: its point; face: a point of its plane
   double normal[3] = {0, 0, 0}; // face
   std::vector<std::size_t> faces;    // body: its faces; edge: the faces it bounds
-  std::vector<std::size_t> loops;    // face
+  std::vector<std::size_t> loops;    // face: outer first; edge: the loops it lies in
   std::vector<std::size_t> edges;    // body: all; loop: in loop order
   std::vector<std::size_t> vertices; // body
 };

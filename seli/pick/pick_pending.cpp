@@ -1,10 +1,6 @@
 // Stands for the pick geometry that is not built yet: an object measured in
-// one view outside a walk, from the pick record the walk would set up there,
-// and edge chains joined by their end points.
+// one view outside a walk, from the pick record the walk would set up there.
 #include <algorithm>
-#include <vector>
-
-#include <cmath>
 
 #include "modeldoc/geometry.h"
 #include "modeldoc/model.h"
@@ -102,76 +98,4 @@ bool SEL__compute_candidate_distance(int view, tag_t object, const double point[
   const double at[3] = {point[0], point[1], 0};
   SEL__set_up_point_pick(&n.pick, context, view, at);
   return candidate_distance(&n, object, box, distance_squared);
-}
-
-namespace {
-
-bool same_point(double ax, double ay, double bx, double by) {
-  constexpr double tolerance = 1e-6;
-  return std::fabs(ax - bx) <= tolerance && std::fabs(ay - by) <= tolerance;
-}
-
-bool is_edge(tag_t object) {
-  int type = 0, subtype = 0;
-  RM_ask_entity_type_and_subtype(object, &type, &subtype);
-  return type == 70 && subtype == 3;
-}
-
-struct chain_walk_s {
-  std::vector<tag_t> members; // edges in the view
-};
-
-bool chain_collect(MODEL_tag_t object, void *data) {
-  auto *w = static_cast<chain_walk_s *>(data);
-  double ends[4];
-  if (MODEL_ask_curve_ends(object, ends) && is_edge(object))
-    w->members.push_back(object);
-  return false;
-}
-
-} // namespace
-
-// Grows the chain of edges at both free ends, one connected edge at a time
-// (the lowest tag first), until `end` is taken or nothing more connects.
-int SEL__chain_edges(KVUI_selection_s *context, tag_t start, tag_t end, bool, int) {
-  double free_ends[4];
-  if (context == nullptr || !MODEL_ask_curve_ends(start, free_ends))
-    return SEL_CHAIN_NONE_CHAINED;
-  chain_walk_s walk;
-  DSS_IIF_cycle_view(context->view, chain_collect, &walk);
-  std::vector<bool> used(walk.members.size(), false);
-  int added = 0;
-  bool reached_end = false;
-  for (bool grew = true; grew && !reached_end;) {
-    grew = false;
-    for (std::size_t i = 0; i < walk.members.size() && !grew; ++i) {
-      const tag_t member = walk.members[i];
-      double e[4];
-      if (used[i] || member == start || !MODEL_ask_curve_ends(member, e))
-        continue;
-      int side = -1, far = -1;
-      for (int k = 0; k < 2 && side < 0; ++k) {
-        if (same_point(free_ends[2 * k], free_ends[2 * k + 1], e[0], e[1]))
-          side = k, far = 1;
-        else if (same_point(free_ends[2 * k], free_ends[2 * k + 1], e[2], e[3]))
-          side = k, far = 0;
-      }
-      if (side < 0)
-        continue;
-      used[i] = true;
-      tag_t result = member;
-      if (SEL__test_candidate(member, context, 0, &result, nullptr) != 1)
-        continue;
-      free_ends[2 * side] = e[2 * far];
-      free_ends[2 * side + 1] = e[2 * far + 1];
-      SEL_selected_object_s record;
-      SEL_initialize_selected_object_full(&record, result);
-      record.int_flag &= static_cast<std::uint16_t>(~SEL_OBJ_FROM_LIST);
-      record.view = static_cast<std::int16_t>(context->view);
-      added += SEL_process_add_to_any_list(context, &context->selected_list, &record, true);
-      grew = true;
-      reached_end = member == end;
-    }
-  }
-  return added > 0 ? SEL_CHAIN_CHAINED : SEL_CHAIN_NONE_CHAINED;
 }

@@ -17,7 +17,8 @@
 namespace {
 
 // Three lines end to end (100 to 102), a face, and edges: 110 and 111 end
-// to end on body 200, 112 on body 201.
+// to end on body 200 (a triangular sheet, closed by 113 on face 21), 112 on
+// body 201.
 constexpr const char *MODEL = R"(part 1 work
 view 1 0 0 1000 800 work
 object 100 type=3 name=l100 ends=0,0,100,0 box=1:0,0,100,1
@@ -29,6 +30,10 @@ object 201 type=70 subtype=0 name=pin box=1:900,0,950,100
 object 110 type=70 subtype=3 form=3 name=e110 body=200 ends=600,0,700,0 box=1:600,0,700,1
 object 111 type=70 subtype=3 form=3 name=e111 body=200 ends=700,0,700,100 box=1:700,0,701,100
 object 112 type=70 subtype=3 form=3 name=e112 body=201 ends=900,0,950,0 box=1:900,0,950,1
+object 21 type=70 subtype=2 form=22 name=sheet_face
+object 113 type=70 subtype=3 form=3 name=e113 body=200 ends=700,100,600,0 box=1:600,0,700,100
+body 200 sheet
+loop 21 200 600,0,0:110 700,0,0:111 700,100,0:113
 )";
 
 class SelBlockingTest : public SelectionTest {
@@ -189,9 +194,11 @@ TEST_F(SelBlockingTest, AnEdgeEndOnAnotherSolidIsRefusedAndTheEndIsAskedAgain) {
   EXPECT_EQ(status, SEL_STATUS_BY_NAME);
   EXPECT_EQ(body, 200u);
   EXPECT_EQ(start, 110u);
-  EXPECT_EQ(count, 2);
+  // Named edges leave the pick where it was (the origin): the chain leaves
+  // 110 by its end there, (600, 0), and reaches 111 round the sheet's loop.
+  EXPECT_EQ(count, 3);
   ASSERT_GT(list, 0);
-  EXPECT_EQ(KI_ask_list(list), (std::vector<std::uint32_t>{110, 111}));
+  EXPECT_EQ(KI_ask_list(list), (std::vector<std::uint32_t>{110, 113, 111}));
 }
 
 } // namespace

@@ -8,8 +8,9 @@
 namespace {
 
 // Four lines end to end (100 to 103), an arc without end points (104),
-// two solid edges end to end (110, 111), and two lines lying over each
-// other at (300, 300) (120 nearer than 121).
+// two solid edges end to end (110, 111) on a triangular sheet body (105,
+// its face 106, closed by edge 112), and two lines lying over each other
+// at (300, 300) (120 nearer than 121).
 constexpr const char *MODEL = R"(part 1
 view 1 0 0 1000 800 work
 object 100 type=3 ends=0,0,100,0 box=1:0,0,100,1
@@ -21,6 +22,11 @@ object 110 type=70 subtype=3 form=3 ends=600,0,700,0 box=1:600,0,700,1
 object 111 type=70 subtype=3 form=3 ends=700,0,700,100 box=1:700,0,701,100
 object 120 type=3 box=1:298,298,302,302
 object 121 type=3 box=1:290,290,310,310
+object 105 type=70 subtype=0 box=1:600,0,700,100
+object 106 type=70 subtype=2 form=22
+object 112 type=70 subtype=3 form=3 box=1:600,0,700,100
+body 105 sheet
+loop 106 105 600,0,0:110 700,0,0:111 700,100,0:112
 )";
 
 class SelChainSelectTest : public SelectionTest {
@@ -80,9 +86,10 @@ TEST_F(SelChainSelectTest, ACompleteChainGoesAsFarAsItConnects) {
 
   SEL_free_list(&ctx_->selected_list, true);
   picked(110);
+  cursor_at(690, 5); // on the sheet, nearer the start's end at (700, 0)
   ctx_->g = COMPLETE_CHAIN;
   EXPECT_EQ(SEL_process_chain_selection(ctx_, true), 1);
-  EXPECT_EQ(selected(), (std::vector<tag_t>{110, 111})) << "edges chain with edges only";
+  EXPECT_EQ(selected(), (std::vector<tag_t>{110, 111, 112})) << "edges chain round their face's loop";
   EXPECT_TRUE(SEL__edge_visible_in_any_view(111));
   EXPECT_FALSE(SEL__edge_visible_in_any_view(999));
 }

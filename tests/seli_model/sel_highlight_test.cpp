@@ -19,10 +19,10 @@ object 10 type=3 box=1:100,100,200,120 name=line_a
 object 11 type=3 box=1:300,300,320,400 name=line_b
 object 12 type=3 box=1:500,100,520,120
 object 20 type=70 subtype=2 form=22 box=1:600,600,700,700 name=top
-object 30 type=5 box=1:400,400,440,440
-object 31 type=6 subtype=2 box=1:400,500,460,520
+object 30 type=5 arc=0,6.283185,420,420,0,20 box=1:400,400,440,440
+object 31 type=6 subtype=2 conic=0,6.283185,0,430,510,0,30,10 box=1:400,500,460,520
 object 32 type=6 subtype=1 box=1:400,600,460,620
-object 33 type=70 subtype=3 form=3002 box=1:800,100,820,140
+object 33 type=70 subtype=3 form=3002 arc=0,6.283185,810,120,0,10 box=1:800,100,820,140
 object 34 type=70 subtype=3 form=3001 box=1:800,200,820,240
 )";
 

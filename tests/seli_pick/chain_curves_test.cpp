@@ -154,6 +154,29 @@ TEST_F(ChainTest, AChainGrowsFromTheEndNearestThePickToTheEndObject) {
   EXPECT_TRUE(selected().empty());
 }
 
+// A chain reads its view through an index made for the walk; among equally
+// straight continuations of every size (one far wider than the rest) it
+// must take the one a step that walks the pick map itself takes.
+TEST_F(ChainTest, AChainTakesTheContinuationAStepOfItsOwnTakes) {
+  for (const char *line : {"17 type=3 line=100,0,0,300,0,0", "18 type=3 line=100,0,0,150,0,0",
+                           "19 type=3 line=100,0,0,100000,0,0"})
+    ASSERT_TRUE(MODEL_add_object_line(line, nullptr)) << line;
+  SEL__chain_step_s step{};
+  step.end_point[0] = 100;
+  step.end_direction[0] = 1;
+  step.tolerance = 0.01;
+  step.context = ctx_;
+  step.previous = 10;
+  step.view = 1;
+  step.method = SEL_CHAIN_SIMPLE;
+  step.kind_preference = 1;
+  ASSERT_TRUE(SEL__next_in_chain(ctx_, &step, 0));
+  int count = -1;
+  EXPECT_EQ(chain(SEL_CHAIN_SIMPLE, 10, 90, 0, 0, &count), SEL_CHAIN_CHAINED);
+  ASSERT_FALSE(selected().empty());
+  EXPECT_EQ(selected().front(), step.found.eid);
+}
+
 TEST_F(ChainTest, AClosedLoopEndsWhereItCloses) {
   int count = -1;
   EXPECT_EQ(chain(SEL_CHAIN_SIMPLE, 20, 690, 0, 0, &count), SEL_CHAIN_CHAINED);

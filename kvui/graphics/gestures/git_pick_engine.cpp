@@ -6,6 +6,7 @@
 
 #include <kvui/git.h>
 #include <kvui/sel.h>
+#include <kvui/sel_pick.h>
 #include <kvui/sel_ball.h>
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_msg.h>
@@ -67,6 +68,7 @@ int accept(KVUI_selection_s *c, SEL_selected_object_s *object) {
     }
     if (SEL_ask_presel_hiliting(c) && show_preselection(c))
       SEL_set_only_superhilite(1, &c->presel);
+    SEL__display_arc_center(c);
     return GIT_STATUS_OK;
   }
   if (c->g != KVUI_SELECT_CHAIN && !is_preselection(c->g) &&

@@ -58,7 +58,9 @@ int chain_between(KVUI_selection_s *c, int kind, const SEL_selected_object_s &st
     status = SEL__chain_curves(acom.chain_method, std::sqrt(acom.chain_tolerance_sq), &start, start.eid,
                                end != NULL_TAG ? &end_record : nullptr, c, &count);
   } else {
-    status = SEL__chain_edges(c, start.eid, end, true, c->view);
+    tag_t face = NULL_TAG;
+    int count = 0;
+    status = SEL__chain_edges(start.eid, end, NULL_TAG, c, 1, c->view, &face, &count);
   }
   return status == SEL_CHAIN_CHAINED ? CHAINED : NONE_CHAINED;
 }

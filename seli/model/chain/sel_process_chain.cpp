@@ -120,7 +120,9 @@ int SEL_process_chain_selection(KVUI_selection_s *ctx, bool find_end) {
       trace("Chaining is not available #4");
       return CHAIN_NOT_AVAILABLE;
     }
-    status = SEL__chain_edges(ctx, start_tag, end, graphic, view);
+    tag_t face = NULL_TAG;
+    int count = 0;
+    status = SEL__chain_edges(start_tag, end, NULL_TAG, ctx, graphic ? 1 : 0, view, &face, &count);
   }
   if ((ctx->type >> 9) & 1u && status != 1 && status != 17) {
     gesture.restore_to(SELECT_SINGLE);

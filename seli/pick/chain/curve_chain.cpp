@@ -2,11 +2,13 @@
 // after member, to the end object, round to the start, or as far as the
 // curves connect.
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "modeldoc/curves.h"
+#include "seli/pick/chain/chain_index.h"
 #include <kvui/git_context.h>
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_pick.h>
@@ -86,6 +88,11 @@ int SEL__chain_curves(int method, double tolerance, const SEL_selected_object_s 
   step.tolerance = std::max(tolerance, SMALLEST_TOLERANCE);
   const tag_t target = end != nullptr ? end->eid : start_tag;
 
+  // A chain searched in the view's pick map reads it through an index
+  // made once for the whole walk.
+  std::optional<chain_index::scope> index;
+  if (!edge_like)
+    index.emplace(view);
   SEL__create_sel_test_data(context);
   const kvui::on_exit close_cache{[context] { SEL__delete_sel_test_data(context); }};
   // Every member once: a loop that does not hold the target ends where it

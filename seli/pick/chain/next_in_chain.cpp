@@ -1,11 +1,14 @@
 // The next member of a chain: the candidates around the chain's free end,
 // those whose one end meets it, and the one the chain method chooses.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 #include "kvui/base/guards.h"
+#include "seli/pick/chain/chain_index.h"
 #include "modeldoc/curves.h"
 #include "modeldoc/display_index.h"
 #include "modeldoc/geometry.h"
@@ -111,27 +114,139 @@ struct index_walk_s {
   std::vector<tag_t> *out;
 };
 
+// The objects of the view whose boxes touch `search`, in the order a walk
+// of the view's pick map meets them.
+void walk_view(int view, const double search[4], std::vector<tag_t> *tags) {
+  if (const SEL_idmap_cell_s *root = SEL_ask_top_cell_of_map(view - 1); root != nullptr) {
+    collect_cell(root, view, search, tags);
+    return;
+  }
+  index_walk_s walk{search, tags};
+  DSS_IIF_cycle_records(
+      view,
+      [](const DSS_IIF_record_s *record, void *data) {
+        auto *w = static_cast<index_walk_s *>(data);
+        const double box[4] = {record->bounds[0], record->bounds[1], record->bounds[2], record->bounds[3]};
+        if (box_overlap(w->search, box))
+          w->out->push_back(record->tag);
+        return false;
+      },
+      &walk);
+}
+
+} // namespace
+
+// ---- The index of a chain's view ------------------------------------------------
+
+namespace chain_index {
+
+// Grid cells are as wide as a typical object's box; an object spanning
+// more cells than this, or lying beyond the grid's reach, is kept apart
+// and met by every search.
+constexpr long long MOST_CELLS_PER_OBJECT = 64;
+constexpr double GRID_REACH = 1e9; // cell numbers stay well within 64 bits
+
+struct index_s {
+  int view = 0;
+  double cell = 1;
+  std::vector<tag_t> tags;                 // in the walk's order
+  std::vector<std::array<double, 4>> boxes;
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> grid; // cell -> positions
+  std::vector<std::uint32_t> apart;        // positions of wide objects
+};
+
+namespace {
+
+index_s *g_active = nullptr;
+
+std::uint64_t key(long long x, long long y) {
+  return (static_cast<std::uint64_t>(x) << 32) ^ static_cast<std::uint64_t>(y & 0xffffffffLL);
+}
+
+// The span of grid cells a box covers; false when it lies beyond the grid.
+bool span(const index_s &index, const double box[4], long long out[4]) {
+  for (int i = 0; i < 4; ++i) {
+    const double c = std::floor(box[i] / index.cell);
+    if (!(std::fabs(c) <= GRID_REACH))
+      return false;
+    out[i] = static_cast<long long>(c);
+  }
+  return true;
+}
+
+void build(index_s *index, int view) {
+  index->view = view;
+  const double everywhere[4] = {-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL};
+  walk_view(view, everywhere, &index->tags);
+  std::vector<double> sizes;
+  index->boxes.reserve(index->tags.size());
+  for (tag_t tag : index->tags) {
+    DSS_IIF_record_s record{};
+    DSS_IIF_lookup_in_iif(view, tag, &record);
+    const double box[4] = {record.bounds[0], record.bounds[1], record.bounds[2], record.bounds[3]};
+    index->boxes.push_back({box[0], box[1], box[2], box[3]});
+    const double size = std::max(box[2] - box[0], box[3] - box[1]);
+    if (size > 0 && std::isfinite(size))
+      sizes.push_back(size);
+  }
+  if (!sizes.empty()) {
+    std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
+    index->cell = sizes[sizes.size() / 2];
+  }
+  for (std::uint32_t i = 0; i < index->boxes.size(); ++i) {
+    long long s[4];
+    if (!span(*index, index->boxes[i].data(), s) ||
+        (s[2] - s[0] + 1) * (s[3] - s[1] + 1) > MOST_CELLS_PER_OBJECT) {
+      index->apart.push_back(i);
+      continue;
+    }
+    for (long long x = s[0]; x <= s[2]; ++x)
+      for (long long y = s[1]; y <= s[3]; ++y)
+        index->grid[key(x, y)].push_back(i);
+  }
+}
+
+// What the walk would give for `search`, read from the index; false when
+// the search box is too wide for the index to help.
+bool read(const index_s &index, const double search[4], std::vector<tag_t> *tags) {
+  long long s[4];
+  if (!span(index, search, s) || (s[2] - s[0] + 1) * (s[3] - s[1] + 1) > MOST_CELLS_PER_OBJECT)
+    return false;
+  std::vector<std::uint32_t> found = index.apart;
+  for (long long x = s[0]; x <= s[2]; ++x)
+    for (long long y = s[1]; y <= s[3]; ++y)
+      if (const auto at = index.grid.find(key(x, y)); at != index.grid.end())
+        found.insert(found.end(), at->second.begin(), at->second.end());
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  for (std::uint32_t i : found)
+    if (box_overlap(search, index.boxes[i].data()))
+      tags->push_back(index.tags[i]);
+  return true;
+}
+
+} // namespace
+
+scope::scope(int view) : index_(std::make_unique<index_s>()), previous_(g_active) {
+  build(index_.get(), view);
+  g_active = index_.get();
+}
+
+scope::~scope() { g_active = previous_; }
+
+} // namespace chain_index
+
+namespace {
+
 std::vector<SEL_selected_object_s> map_candidates(int view, const double end_point[3], double tolerance) {
   double at[3];
   map501(view, end_point, at);
   const double reach = DSS_ask_length_on_screen(static_cast<std::uint32_t>(view), tolerance);
   const double search[4] = {at[0] - reach, at[1] - reach, at[0] + reach, at[1] + reach};
   std::vector<tag_t> tags;
-  if (const SEL_idmap_cell_s *root = SEL_ask_top_cell_of_map(view - 1); root != nullptr) {
-    collect_cell(root, view, search, &tags);
-  } else {
-    index_walk_s walk{search, &tags};
-    DSS_IIF_cycle_records(
-        view,
-        [](const DSS_IIF_record_s *record, void *data) {
-          auto *w = static_cast<index_walk_s *>(data);
-          const double box[4] = {record->bounds[0], record->bounds[1], record->bounds[2], record->bounds[3]};
-          if (box_overlap(w->search, box))
-            w->out->push_back(record->tag);
-          return false;
-        },
-        &walk);
-  }
+  const chain_index::index_s *index = chain_index::g_active;
+  if (index == nullptr || index->view != view || !chain_index::read(*index, search, &tags))
+    walk_view(view, search, &tags);
   std::vector<SEL_selected_object_s> out(tags.size());
   for (std::size_t i = 0; i < tags.size(); ++i)
     SEL_initialize_selected_object_full(&out[i], tags[i]);

@@ -3,7 +3,8 @@
 // arc-centre code uses them. Curves are lines, arcs and ellipses with
 // geometry ("line=", "arc=", "conic=" in a model file); a curve given only
 // its two end points on the work coordinate system ("ends=") is taken as
-// the straight run between them. The work coordinate system of this model
+// the straight run between them, and so is an edge of a body given by its
+// loops ("loop" lines). The work coordinate system of this model
 // is the absolute one.
 #pragma once
 #include <cstdint>
@@ -28,3 +29,12 @@ bool em0210(MODEL_tag_t curve, double centre[3]);
 void map501(int view, const double model[3], double out[3]);
 // A direction of the model in the axes of the work coordinate system.
 void map11(const double model[3], double out[3]);
+
+// The modelling library's kind of a solid edge (its form: 3002 circular,
+// 3003 elliptical), 0 for anything that is no edge; and the centre of a
+// circular or elliptical edge given by its arc or ellipse (false for
+// others).
+inline constexpr int PX_EDGE_CIRCULAR = 3002;
+inline constexpr int PX_EDGE_ELLIPTICAL = 3003;
+int PX_edge_ask_type(MODEL_tag_t edge);
+bool PX_curve_ask_centre(MODEL_tag_t edge, double centre[3]);

@@ -49,6 +49,13 @@ void DSS_SEL_update_map(int vseq, const DSS_IIF_record_s *record, bool replace);
 // Shows an object in a view with a box as the display computed it (any
 // numbers), or moves it there; false for an unknown object or view.
 bool DSS_IIF_set_box(int view, DSS_tag_t tag, const double box[4]);
+// Puts a record into a view's index, replacing the object's record there
+// (`fresh`: a record made by the caller rather than one taken out before;
+// both are kept alike), and takes one out; neither tells the pick map,
+// which the caller keeps in step. False for an unknown object or view, or
+// a record that is not there.
+bool DSS_IIF_insert_in_iif(int view, const DSS_IIF_record_s *record, bool fresh);
+bool DSS_IIF_delete_from_iif(int view, DSS_tag_t tag);
 // Sets the record's flags (the map is not told: a hidden object is found
 // again at the next rebuild or update).
 bool DSS_IIF_set_flags(int view, DSS_tag_t tag, std::uint32_t flags);
