@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang-16 libclang-rt-16-dev libgtest-dev libgmock-dev
           libbenchmark-dev libpng-dev libtiff-dev)
 packages+=(zlib1g-dev) # bitmap archives are zlib data
+packages+=(lld) # links in a third of the default linker's time
 packages+=(libxml2-dev) # profile and role files are XML
 packages+=(libmuparser-dev) # typed numbers may be expressions
 packages+=(libnanoflann-dev) # the kd-tree baseline of the nearest-pick benchmark

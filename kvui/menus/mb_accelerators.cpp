@@ -70,7 +70,7 @@ int button_of_entry(const MB_button_attributes_s &attributes, unsigned modifiers
   for (const MB_accelerator_s &slot : attributes.accelerators) {
     if (!slot_matches(slot, modifiers, key))
       continue;
-    if (!sensitive(attributes) || MB_is_button_hidden(attributes.menubar, attributes.button_id))
+    if (!sensitive(attributes) || is_button_hidden(attributes.menubar, object, attributes.button_id))
       return 0;
     if (slot.filter != nullptr && !slot.filter(attributes.button_id, key, modifiers))
       return 0;

@@ -196,10 +196,10 @@ bool MB_is_button_available(MB_menubar_data_s *menubar, int id) {
   return found != s.configured.end() && found->second.available;
 }
 
-bool MB_is_button_hidden(MB_menubar_data_s *menubar, int id) {
+bool kvui::menus::is_button_hidden(MB_menubar_data_s *menubar, const button_obj_s *object, int id) {
   if (menubar == nullptr)
     return true;
-  if (const button_obj_s *object = defined(id)) {
+  if (object != nullptr && object->has_attributes && !object->instances.empty()) {
     // Only the current application's instances count, and only under menus
     // its configuration has not suppressed. Hides and shows count once the
     // queue has brought them to the instances.
@@ -212,6 +212,10 @@ bool MB_is_button_hidden(MB_menubar_data_s *menubar, int id) {
   }
   const auto found = s.configured.find(id);
   return found == s.configured.end() || !found->second.shown || MB__ask_button_hidden(menubar, id);
+}
+
+bool MB_is_button_hidden(MB_menubar_data_s *menubar, int id) {
+  return menubar == nullptr || is_button_hidden(menubar, defined(id), id);
 }
 
 MB_result_t MB_set_sensitivity(MB_menubar_data_s *menubar, int id, bool on) {

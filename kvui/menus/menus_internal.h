@@ -157,6 +157,9 @@ bool is_menu_ancestor(const MB_button_instance_s *button, const MB_button_instan
 // Empty or only hidden entries.
 bool is_empty_menu(const MB_button_instance_s *menu);
 bool instance_belongs(const MB_button_instance_s *instance, int application);
+// MB_is_button_hidden for a caller that holds the button's object already
+// (null: the id has none).
+bool is_button_hidden(MB_menubar_data_s *menubar, const button_obj_s *object, int id);
 
 // ---- Attributes and definitions ----
 // Makes an instance and defines its button (0 or MB_ERROR_*).

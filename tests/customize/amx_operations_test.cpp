@@ -1,5 +1,8 @@
 // Changing live actions, bars and entries, and batching bar changes into
 // one arrangement of the docking area.
+#include <algorithm>
+#include <numeric>
+
 #include "command_fixture.h"
 
 namespace {
@@ -133,6 +136,40 @@ TEST_F(Test, MovingAnEntry) {
   EXPECT_EQ(AMX__move_action_item(a, 1), 1);
   EXPECT_EQ(entries("Bar"), (std::vector<std::string>{"B", "A", "C"}));
   EXPECT_EQ(indexes(list), (std::vector<int>{0, 1, 2}));
+}
+
+// Single moves up, down, to either end and removals in the middle, each
+// checked against the bar a person would expect: the entries' order on the
+// screen and every entry's own index.
+TEST_F(Test, EntriesMovedAndRemovedOneByOneKeepTheBarInOrder) {
+  AMX__action_list_s *list = AMX__create_toolbar("Bar");
+  std::vector<std::string> expected;
+  for (const char *name : {"A", "B", "C", "D", "E", "F"}) {
+    button(name, list);
+    expected.emplace_back(name);
+  }
+  struct step_s {
+    const char *entry;
+    int to; // -1 the end; -2 removes the entry
+  };
+  for (step_s step : {step_s{"A", 5}, {"F", 0}, {"C", -1}, {"D", 2}, {"E", -2}, {"B", 0}, {"C", 1}, {"F", -2}}) {
+    SCOPED_TRACE(std::string(step.entry) + " to " + std::to_string(step.to));
+    const auto at = std::find(expected.begin(), expected.end(), step.entry);
+    ASSERT_NE(at, expected.end());
+    AMX__action_item_s *item = list->items[static_cast<std::size_t>(at - expected.begin())];
+    expected.erase(at);
+    if (step.to == -2) {
+      AMX__remove_action_item(item);
+    } else {
+      const auto to = step.to == -1 ? expected.size() : static_cast<std::size_t>(step.to);
+      expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(to), step.entry);
+      EXPECT_EQ(AMX__move_action_item(item, step.to), static_cast<int>(to));
+    }
+    EXPECT_EQ(entries("Bar"), expected);
+    std::vector<int> in_order(expected.size());
+    std::iota(in_order.begin(), in_order.end(), 0);
+    EXPECT_EQ(indexes(list), in_order);
+  }
 }
 
 TEST_F(Test, EntriesAreShownHiddenAndRestyled) {

@@ -131,6 +131,63 @@ TEST_F(Test, TheTablesKeepCreationOrderThroughRemovals) {
   }
 }
 
+// Bars with entries destroyed in any order, some between creations: the
+// windowing layer shows the bars left in creation order with their own
+// entries, as the library's table lists them.
+TEST_F(Test, BarsLeftKeepTheirOrderAndEntriesOnScreen) {
+  struct case_s {
+    const char *what;
+    std::vector<int> destroyed; // by creation number; -1 makes one more
+  };
+  const case_s cases[] = {
+      {"oldest first", {0, 1, 2, 3, 4}},
+      {"newest first", {5, 4, 3, 2}},
+      {"shuffled, with new ones between", {3, 0, -1, 5, 6, -1, 1, 7, 2}},
+  };
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<AMX__action_list_s *> made;
+    std::vector<std::string> expected;
+    const auto make = [&] {
+      const std::string name = "Bar" + std::to_string(made.size());
+      AMX__action_list_s *list = AMX__create_toolbar(name.c_str());
+      for (const char *entry : {"A", "B", "C"}) {
+        const std::string command = name + entry;
+        AMX__add_action_item(command.c_str(), list, AMX__create_button_action(command.c_str()), -1);
+      }
+      made.push_back(list);
+      expected.push_back(name);
+    };
+    for (int i = 0; i < 6; ++i)
+      make();
+    for (int step : c.destroyed) {
+      if (step < 0) {
+        make();
+      } else {
+        AMX__destroy_action_list(made[static_cast<std::size_t>(step)]);
+        std::erase(expected, "Bar" + std::to_string(step));
+      }
+      EXPECT_EQ(HL_command_bar_names(), expected);
+    }
+    std::vector<std::string> listed;
+    for (AMX__action_list_s *list : AMX__get_action_manager()->lists)
+      listed.emplace_back(list->name);
+    EXPECT_EQ(listed, expected);
+    for (const std::string &name : expected) {
+      HL_command_bar_s shown;
+      ASSERT_TRUE(HL_ask_command_bar(name, &shown));
+      ASSERT_EQ(shown.items.size(), 3U);
+      EXPECT_EQ(shown.items[2].name, name + "C");
+    }
+    for (const std::string &name : expected)
+      AMX__destroy_action_list(AMX__find_action_list_by_name(name.c_str()));
+    EXPECT_TRUE(HL_command_bar_names().empty());
+    for (AMX__action_s *action : std::vector<AMX__action_s *>(AMX__get_action_manager()->actions.begin(),
+                                                              AMX__get_action_manager()->actions.end()))
+      AMX__destroy_action(action);
+  }
+}
+
 // Commands of one name: a click by name reaches the oldest one left, the
 // library's lookup by name agrees, and a name with none left is refused.
 TEST_F(Test, AClickByNameReachesTheOldestCommandOfTheName) {

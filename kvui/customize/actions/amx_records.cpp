@@ -354,11 +354,17 @@ int AMX__insert_item(AMX__action_list_s *list, AMX__action_item_s *item, int ind
   return index;
 }
 
+// An item in a list knows its slot there (every change of the list
+// renumbers what it shifts), so unlinking needs no search; the search is
+// kept only for an index that code outside this file put out of step.
 void AMX__unlink_item(AMX__action_item_s *item) {
   if (item == nullptr || item->parent == nullptr)
     return;
   auto &items = item->parent->items;
-  auto found = std::find(items.begin(), items.end(), item);
+  const auto slot = static_cast<std::size_t>(item->index);
+  auto found = item->index >= 0 && slot < items.size() && items[slot] == item
+                   ? items.begin() + item->index
+                   : std::find(items.begin(), items.end(), item);
   if (found != items.end()) {
     const auto first = found - items.begin();
     items.erase(found);

@@ -51,7 +51,7 @@ constexpr char CREATE_CALLBACKS[] = "AMX__create_callback_record";
 constexpr char DELETE_CALLBACKS[] = "AMX__delete_callback_record";
 
 list_s *bar_named(const std::string &name) {
-  for (list_s *list : store().lists)
+  for (list_s *list : lists_in_order())
     if (list->name == name)
       return list;
   return nullptr;
@@ -169,7 +169,7 @@ void HL_reset_commands() {
 
 std::vector<std::string> HL_command_bar_names() {
   std::vector<std::string> names;
-  for (const list_s *list : store().lists)
+  for (const list_s *list : lists_in_order())
     names.push_back(list->name);
   return names;
 }

@@ -127,18 +127,47 @@ void show_current(action_s *dropdown, action_s *shown) {
 }
 
 // ---- Lists ----
+void close_list_gaps() {
+  if (g_store.list_gaps == 0)
+    return;
+  std::size_t to = 0;
+  for (list_s *list : g_store.lists)
+    if (list != nullptr) {
+      list->slot = to;
+      g_store.lists[to++] = list;
+    }
+  g_store.lists.resize(to);
+  g_store.list_gaps = 0;
+}
+
+// The slot becomes a gap; gaps at the end go at once, the rest once they
+// are half the table, so that each removal costs the same in any order.
+void leave_lists(list_s *list) {
+  if (list->slot >= g_store.lists.size() || g_store.lists[list->slot] != list)
+    return;
+  g_store.lists[list->slot] = nullptr;
+  ++g_store.list_gaps;
+  while (!g_store.lists.empty() && g_store.lists.back() == nullptr) {
+    g_store.lists.pop_back();
+    --g_store.list_gaps;
+  }
+  if (g_store.list_gaps * 2 > g_store.lists.size())
+    close_list_gaps();
+}
+
 list_s *new_list(int type, const char *name) {
   ++g_store.calls;
   list_s *list = make<list_s>();
   list->type = type;
   list->name = name != nullptr ? name : "";
+  list->slot = g_store.lists.size();
   g_store.lists.push_back(list);
   return list;
 }
 
 void *create_menubar() {
   // Made once; asked again it refreshes the bar it already has.
-  for (list_s *list : g_store.lists)
+  for (list_s *list : lists_in_order())
     if (list->type == AMX_LIST_MENUBAR) {
       ++g_store.calls;
       return list;
@@ -146,7 +175,7 @@ void *create_menubar() {
   return new_list(AMX_LIST_MENUBAR, "MenuBar");
 }
 void *create_status_bar() {
-  for (list_s *list : g_store.lists)
+  for (list_s *list : lists_in_order())
     if (list->type == AMX_LIST_STATUSBAR) {
       ++g_store.calls;
       return list;
@@ -179,12 +208,15 @@ void destroy_list(void *widget) {
     return;
   if (list->shown && is_bar(list))
     arrange();
-  for (item_s *item : std::vector<item_s *>(list->items))
+  // The entries go all at once: none needs its place kept meanwhile.
+  for (item_s *item : list->items) {
+    item->list = nullptr;
     destroy_item(item);
+  }
+  list->items.clear();
   for (action_s *opener : std::vector<action_s *>(list->openers))
     open_from(opener, nullptr);
-  if (auto found = std::find(g_store.lists.rbegin(), g_store.lists.rend(), list); found != g_store.lists.rend())
-    g_store.lists.erase(std::next(found).base());
+  leave_lists(list);
   forget(list);
 }
 
@@ -709,6 +741,10 @@ store_s &store() { return g_store; }
 list_s *list_of(void *widget) { return of_kind<list_s>(widget, kind_t::list); }
 action_s *action_of(void *widget) { return of_kind<action_s>(widget, kind_t::action); }
 item_s *item_of(void *widget) { return of_kind<item_s>(widget, kind_t::item); }
+const std::vector<list_s *> &lists_in_order() {
+  close_list_gaps();
+  return g_store.lists;
+}
 action_s *first_named(std::string_view name) {
   auto found = g_store.actions_by_name.find(name);
   return found != g_store.actions_by_name.end() ? found->second.first : nullptr;

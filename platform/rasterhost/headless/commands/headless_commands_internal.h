@@ -38,6 +38,7 @@ struct list_s : widget_s {
   std::vector<action_s *> openers; // cascades and drop-downs that open it
   void *parent = nullptr;
   int position = 0;
+  std::size_t slot = 0; // its place in the store's lists
 };
 
 struct action_s : widget_s {
@@ -120,7 +121,11 @@ struct store_s {
   // Every widget by its handle: a handle the layer does not hold (one
   // destroyed, or never made) is answered without touching it.
   hl::pointer_map<std::unique_ptr<widget_s>> widgets;
-  std::vector<list_s *> lists; // creation order
+  // Creation order. A destroyed list leaves a null slot, counted in the
+  // gaps, so that it leaves without a search; lists_in_order() closes up
+  // before anyone walks them.
+  std::vector<list_s *> lists;
+  std::size_t list_gaps = 0;
   std::unordered_map<std::string_view, named_s> actions_by_name;
   bool customize_mode = false;
   bool menu_folding = true; // folded entries wait behind "more"
@@ -133,6 +138,8 @@ struct store_s {
   std::string next_popup_choice;
 };
 store_s &store();
+// Every list in creation order, without gaps.
+const std::vector<list_s *> &lists_in_order();
 
 list_s *list_of(void *widget);
 action_s *action_of(void *widget);

@@ -40,7 +40,7 @@ std::string marked_title_of(const item_s &item) {
 std::string title_of(const item_s &item) { return without_mnemonic(marked_title_of(item)); }
 
 list_s *menu_list(const std::string &name) {
-  for (list_s *list : store().lists)
+  for (list_s *list : lists_in_order())
     if (name.empty() ? list->type == AMX_LIST_MENUBAR : list->name == name)
       return list;
   return nullptr;

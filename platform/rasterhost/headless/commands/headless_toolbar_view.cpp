@@ -14,10 +14,10 @@ constexpr int MAX_DEPTH = 16;
 constexpr const char *INDENT = "    ";
 
 const list_s *bar_titled(const std::string &name) {
-  for (const list_s *list : store().lists)
+  for (const list_s *list : lists_in_order())
     if (list->name == name)
       return list;
-  for (const list_s *list : store().lists)
+  for (const list_s *list : lists_in_order())
     if (list->title == name)
       return list;
   return nullptr;

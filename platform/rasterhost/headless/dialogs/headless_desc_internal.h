@@ -2,6 +2,7 @@
 #pragma once
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -68,7 +69,10 @@ inline void clear_for_new_item(HL_desc_widget_s &w) {
 // table as a spare, and the next widget made takes it (the same handle)
 // before a new object is allocated: dialogs of many items come and go in
 // every session, and a spare costs the table neither a removal nor an
-// insertion. Only live widgets are found or counted.
+// insertion. Spares are kept up to the most widgets the session has had
+// live at once (at least a floor), so that a large dialog opened again
+// reuses every object it had and memory never passes the session's own
+// peak. Only live widgets are found or counted.
 class widget_table {
 public:
   stored_widget_s *find(const void *handle) {
@@ -90,6 +94,7 @@ public:
       auto made = std::make_unique<stored_widget_s>();
       stored_widget_s &entry = *made;
       table_[entry.handle()] = std::move(made);
+      most_live_ = std::max(most_live_, size());
       return entry;
     }
     stored_widget_s &entry = *spare_.back();
@@ -102,7 +107,7 @@ public:
   void retire(stored_widget_s &entry) {
     if (!entry.live)
       return;
-    if (spare_.size() >= MOST_SPARE) {
+    if (spare_.size() >= std::max(FEWEST_SPARE, most_live_)) {
       table_.erase(entry.handle());
       return;
     }
@@ -113,10 +118,12 @@ public:
   void clear() {
     spare_.clear();
     table_.clear();
+    most_live_ = 0;
   }
 
 private:
-  static constexpr std::size_t MOST_SPARE = 4096;
+  static constexpr std::size_t FEWEST_SPARE = 4096;
+  std::size_t most_live_ = 0;
   hl::pointer_map<std::unique_ptr<stored_widget_s>> table_;
   std::vector<stored_widget_s *> spare_;
 };
