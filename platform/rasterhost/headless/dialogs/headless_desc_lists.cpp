@@ -21,10 +21,6 @@ int row_of(const HL_desc_widget_s &w, int position) {
   return row >= 0 && row < row_count(w) ? row : -1;
 }
 
-bool is_selected(const HL_desc_widget_s &w, int row) {
-  return std::binary_search(w.selected.begin(), w.selected.end(), row);
-}
-
 void keep_top_row(HL_desc_widget_s &w) {
   if (w.items.empty())
     w.top_row = 0;
@@ -112,10 +108,10 @@ bool select(DLG_cb_data_s *cb_data, int item, int position, int notify) {
     return false;
   if (w->type != KVUI_LIST_MULTIPLE_SELECT)
     w->selected.clear();
-  if (!is_selected(*w, row)) {
-    w->selected.push_back(row);
-    std::sort(w->selected.begin(), w->selected.end());
-  }
+  // Kept in order as it grows: a list filled row by row stays linear.
+  if (const auto at = std::lower_bound(w->selected.begin(), w->selected.end(), row);
+      at == w->selected.end() || *at != row)
+    w->selected.insert(at, row);
   if (notify != 0)
     notify_selection(desc);
   return true;
