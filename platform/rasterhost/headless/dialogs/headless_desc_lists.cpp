@@ -21,6 +21,13 @@ int row_of(const HL_desc_widget_s &w, int position) {
   return row >= 0 && row < row_count(w) ? row : -1;
 }
 
+// Every row's option flags off. Made afresh rather than assigned: a list
+// filled row by row would otherwise walk the flags bit by bit per row.
+void clear_option_flags(HL_desc_widget_s &w) {
+  w.option_insensitive = std::vector<bool>(w.items.size(), false);
+  w.option_hidden = std::vector<bool>(w.items.size(), false);
+}
+
 void keep_top_row(HL_desc_widget_s &w) {
   if (w.items.empty())
     w.top_row = 0;
@@ -63,8 +70,7 @@ bool insert_items(DLG_cb_data_s *cb_data, int item, int position, char **labels,
   for (int &row : w->selected)
     if (row >= at)
       row += count;
-  w->option_insensitive.assign(w->items.size(), false);
-  w->option_hidden.assign(w->items.size(), false);
+  clear_option_flags(*w);
   keep_top_row(*w);
   return true;
 }
@@ -82,8 +88,7 @@ bool delete_items(DLG_cb_data_s *cb_data, int item, int position, int count) {
     else if (row >= first + count)
       kept.push_back(row - count);
   w->selected = kept;
-  w->option_insensitive.assign(w->items.size(), false);
-  w->option_hidden.assign(w->items.size(), false);
+  clear_option_flags(*w);
   keep_top_row(*w);
   return true;
 }
