@@ -21,8 +21,11 @@ int row_of(const HL_desc_widget_s &w, int position) {
   return row >= 0 && row < row_count(w) ? row : -1;
 }
 
-bool is_selected(const HL_desc_widget_s &w, int row) {
-  return std::binary_search(w.selected.begin(), w.selected.end(), row);
+// Every row's option flags off. Made afresh rather than assigned: a list
+// filled row by row would otherwise walk the flags bit by bit per row.
+void clear_option_flags(HL_desc_widget_s &w) {
+  w.option_insensitive = std::vector<bool>(w.items.size(), false);
+  w.option_hidden = std::vector<bool>(w.items.size(), false);
 }
 
 void keep_top_row(HL_desc_widget_s &w) {
@@ -67,8 +70,7 @@ bool insert_items(DLG_cb_data_s *cb_data, int item, int position, char **labels,
   for (int &row : w->selected)
     if (row >= at)
       row += count;
-  w->option_insensitive.assign(w->items.size(), false);
-  w->option_hidden.assign(w->items.size(), false);
+  clear_option_flags(*w);
   keep_top_row(*w);
   return true;
 }
@@ -86,8 +88,7 @@ bool delete_items(DLG_cb_data_s *cb_data, int item, int position, int count) {
     else if (row >= first + count)
       kept.push_back(row - count);
   w->selected = kept;
-  w->option_insensitive.assign(w->items.size(), false);
-  w->option_hidden.assign(w->items.size(), false);
+  clear_option_flags(*w);
   keep_top_row(*w);
   return true;
 }
@@ -112,10 +113,10 @@ bool select(DLG_cb_data_s *cb_data, int item, int position, int notify) {
     return false;
   if (w->type != KVUI_LIST_MULTIPLE_SELECT)
     w->selected.clear();
-  if (!is_selected(*w, row)) {
-    w->selected.push_back(row);
-    std::sort(w->selected.begin(), w->selected.end());
-  }
+  // Kept in order as it grows: a list filled row by row stays linear.
+  if (const auto at = std::lower_bound(w->selected.begin(), w->selected.end(), row);
+      at == w->selected.end() || *at != row)
+    w->selected.insert(at, row);
   if (notify != 0)
     notify_selection(desc);
   return true;
