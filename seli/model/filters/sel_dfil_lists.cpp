@@ -29,8 +29,13 @@ void fill_list(DLG_cb_data_s *dialog, int item, const std::vector<std::string> &
   if (dialog == nullptr)
     return;
   mtDeleteAllListItems(dialog, item);
-  for (std::size_t i = 0; i < labels.size(); ++i)
-    MT_insert_list_item(dialog, item, 0, labels[i].c_str(), false);
+  // The rows in one call: each call is a trip through the windowing layer.
+  std::vector<char *> texts;
+  texts.reserve(labels.size());
+  for (const std::string &label : labels)
+    texts.push_back(const_cast<char *>(label.c_str()));
+  constexpr int AT_END = 0;
+  mtInsertListItems(dialog, item, AT_END, texts.data(), static_cast<int>(texts.size()), false);
   constexpr int QUIETLY = 0;
   for (std::size_t i = 0; i < labels.size() && i < selected.size(); ++i)
     if (selected[i])
