@@ -2,7 +2,9 @@
 // overlapping objects arms the confirmation, a click in the zone opens the
 // quick pick, and the candidate chosen there is what gets selected; and the
 // ambiguity rules themselves.
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "git_context_fixture.h"
@@ -11,6 +13,7 @@
 #include "headless/headless_quick_pick.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
+#include <kvui/macro.h>
 #include <kvui/ui_qp.h>
 
 namespace {
@@ -207,6 +210,64 @@ TEST_F(GitConfirmationTest, AnApplicationConfirmsAmongItsOwnObjects) {
   EXPECT_FALSE(GIT_on_site_confirmation(&own_, 3, objects, &index));
   EXPECT_TRUE(logged("GIT_on_site_confirmation may NOT be called from within a sel cb!"));
   own_.gesture_in_progress = false;
+}
+
+// A macro of the test's own, played back from its first line.
+void play_macro(const std::string &lines) {
+  const std::string path =
+      ::testing::TempDir() + "confirmation-" + std::to_string(::getpid()) + ".macro";
+  std::ofstream(path) << lines;
+  ASSERT_TRUE(MACRO__start_playback(path.c_str()));
+}
+
+TEST_F(GitConfirmationTest, APlayedBackChoiceIsSelectedAsTheUsersWouldBe) {
+  std::vector<tag_t> chosen;
+  for (const char *line : {"CONFIRMATION 0\n", "CONFIRMATION 1\n"}) {
+    SEL_free_list(&own_.selected_list, true);
+    g_heard.clear();
+    play_macro(line);
+    rest_and_click();
+    run();
+    EXPECT_FALSE(UI_QP_is_active()) << line;
+    ASSERT_EQ(selected_at_end().size(), 1u) << line;
+    chosen.push_back(selected_at_end()[0]);
+  }
+  EXPECT_NE(chosen[0], chosen[1]);
+  EXPECT_FALSE(logged("Incorrect number of arguments"));
+}
+
+TEST_F(GitConfirmationTest, APlayedBackChoiceOutsideTheCandidatesIsRefused) {
+  struct case_s {
+    const char *line;
+    const char *why;
+  };
+  for (const case_s c : {case_s{"CONFIRMATION 2\n", "CONFIRMATION -3 or 0 through 1"},
+                         case_s{"CONFIRMATION -1\n", "CONFIRMATION -3 or 0 through 1"},
+                         case_s{"CONFIRMATION\n", "CONFIRMATION <confirmation index>"}}) {
+    SEL_free_list(&own_.selected_list, true);
+    play_macro(c.line);
+    rest_and_click();
+    HL_queue_wait(50);
+    HL_queue_call([] { EXPECT_TRUE(UI_QP_is_active()) << "still the user's to answer"; }, "up");
+    HL_queue_press(HL_NAV_CANCEL);
+    run();
+    EXPECT_TRUE(logged(c.why)) << c.line;
+    EXPECT_FALSE(MACRO_isPlayback()) << "the playback ends there";
+    EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 0) << c.line;
+  }
+}
+
+TEST_F(GitConfirmationTest, APlayedBackCancelSelectsNothingAndAChoiceNeedsAQuickPick) {
+  play_macro("CONFIRMATION -3\n");
+  rest_and_click();
+  run();
+  EXPECT_FALSE(UI_QP_is_active());
+  EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 0);
+
+  play_macro("CONFIRMATION 0\n");
+  EXPECT_FALSE(MACRO_play_pending_confirmation());
+  EXPECT_TRUE(logged("KV Selection is not prepared to confirm on objects, the Quick Pick is "
+                     "not present."));
 }
 
 } // namespace
