@@ -13,6 +13,7 @@
 #include "headless/headless_quick_pick.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
+#include <kvui/infer_pt.h>
 #include <kvui/macro.h>
 #include <kvui/ui_qp.h>
 
@@ -210,6 +211,37 @@ TEST_F(GitConfirmationTest, AnApplicationConfirmsAmongItsOwnObjects) {
   EXPECT_FALSE(GIT_on_site_confirmation(&own_, 3, objects, &index));
   EXPECT_TRUE(logged("GIT_on_site_confirmation may NOT be called from within a sel cb!"));
   own_.gesture_in_progress = false;
+}
+
+// A client whose snap search takes every object and rectifies each onto an
+// exact point of a kind that is always kept.
+void take_every_object(KVUI_selection_s *, INFER_PT_data_s *, KVUI_selection_s *temporary) {
+  SEL_enable_all_std_types(&temporary->filter);
+}
+bool exact_snap(KVUI_selection_s *, INFER_PT_data_s **point) {
+  constexpr int ALWAYS_KEPT_KIND = 11;
+  (*point)->kind = ALWAYS_KEPT_KIND;
+  (*point)->distance_squared = 0;
+  return true;
+}
+
+TEST_F(GitConfirmationTest, SnapPointsComeFirstInTheListAndAChosenOneIsAPosition) {
+  GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION |
+                                  GIT_GCB_PRESEL_NOTIFY | GIT_GCB_SNAP);
+  GIT_register_snap_filter_mask_cb(&own_, take_every_object);
+  GIT_register_snap_rectify_cb(&own_, exact_snap);
+  rest_and_click();
+  HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB1, 0); // the first entry
+  run();
+  std::vector<int> previews;
+  for (const heard_s &h : g_heard)
+    if (h.during_quick_pick)
+      previews.push_back(h.g);
+  ASSERT_FALSE(previews.empty());
+  EXPECT_EQ(previews.front(), KVUI_SNAP_PRE_POSITION);
+  ASSERT_FALSE(g_heard.empty());
+  EXPECT_EQ(g_heard.back().g, KVUI_SNAP_POSITION);
+  EXPECT_TRUE(selected_at_end().empty()) << "a snap point selects no object";
 }
 
 // A macro of the test's own, played back from its first line.
