@@ -60,12 +60,6 @@ struct GIT_drag_path_data_s {
   int count;
   int allocated;
   std::uint32_t *ids;
-  // What the drag-path search fills besides the crossed objects: the two
-  // ends of the path, its middle (z 0) and the view it ran in.
-  double start[3];
-  double end[3];
-  double middle[3];
-  std::uint32_t view_tag;
 };
 
 // ---- Rubber band -----------------------------------------------------------------------

@@ -179,13 +179,3 @@ KVUI_EXPORT void DSS_MACRO_scale_ball_size(double *size);
 // Writes a CONFIRMATION line with the chosen index (UI_QP_CANCEL / -3 for
 // cancel).
 KVUI_EXPORT void MACRO_record_confirmation(int value);
-// Plays a CONFIRMATION line: its index goes to the quick pick or the
-// confirmation dialog that is up. A line without an index, a line while
-// neither is up, and an index neither -3 nor of a candidate are
-// synchronisation errors that end the playback. True when the choice was
-// taken (the confirmation then ends as the user's choice would end it).
-KVUI_EXPORT bool MACRO__play_confirmation(const char *line);
-// While a confirmation is up in playback: plays the macro's next line when
-// it is a CONFIRMATION line (the only kind a confirmation takes); true
-// when a choice was taken.
-KVUI_EXPORT bool MACRO_play_pending_confirmation();

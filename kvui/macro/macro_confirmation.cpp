@@ -7,6 +7,7 @@
 
 #include <kvui/git_context.h>
 #include <kvui/macro.h>
+#include <kvui/macro_confirmation.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/ui_qp.h>
 

@@ -1,7 +1,7 @@
 // Stands for selection intent where a pick asks of it, until its rules
 // are built: no rule is active, so a pick is never widened, no cue is
 // offered, and the MB3 pop-up searches with the context's own filter.
-#include <kvui/sel_ui.h>
+#include <kvui/sel_intent.h>
 
 int UI_SC_process_selection(KVUI_selection_s *, SEL_selected_object_s *) { return UI_SC_DONT_CARE; }
 int UI_SC_process_deselection(KVUI_selection_s *, SEL_selected_object_s *) {

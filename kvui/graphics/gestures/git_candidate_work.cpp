@@ -5,7 +5,9 @@
 
 #include <kvui/git.h>
 #include <kvui/sel.h>
+#include <kvui/sel_intent.h>
 #include <kvui/infer_pt.h>
+#include <kvui/infer_pt_pick.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_ui.h>

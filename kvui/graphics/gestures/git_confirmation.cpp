@@ -15,11 +15,13 @@
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
+#include <kvui/sel_intent.h>
 #include <kvui/sel_fp.h>
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_msg.h>
 #include <kvui/sel_ui.h>
 #include <kvui/infer_pt.h>
+#include <kvui/infer_pt_pick.h>
 #include <kvui/ui_qp.h>
 
 #include "basesvc/error.h"

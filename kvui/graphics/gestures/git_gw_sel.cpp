@@ -11,8 +11,10 @@
 #include <kvui/git.h>
 #include <kvui/git_context.h>
 #include <kvui/infer_pt.h>
+#include <kvui/infer_pt_pick.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
+#include <kvui/sel_intent.h>
 #include <kvui/sel_ball.h>
 #include <kvui/sel_fp.h>
 #include <kvui/sel_hilite.h>

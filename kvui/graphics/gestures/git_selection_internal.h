@@ -29,11 +29,20 @@ struct GIT_drag_path_data_s;
 // Snap candidates under the pick into `out` (initialised first; it owns
 // what it gets). Always true.
 bool GIT_SEL__process_snap(KVUI_selection_s *context, INFER_PT_data_s *snap, SEL_list_s *out);
+// Where a drag path ran: its two ends, its middle (z 0) and its view.
+struct GIT_SEL_drag_path_ends_s {
+  double start[3];
+  double end[3];
+  double middle[3];
+  std::uint32_t view_tag;
+};
 // The objects of `view` a drag from `start` to `end` crosses, with the
 // filter of `context`; none when no candidate lies in that view. The
-// record is freed with SM_free (its ids first).
+// record is freed with SM_free (its ids first); `ends`, when given, is
+// filled with it.
 GIT_drag_path_data_s *GIT_SEL__drag_snap_sel(KVUI_selection_s *context, int view,
-                                             const double start[3], const double end[3]);
+                                             const double start[3], const double end[3],
+                                             GIT_SEL_drag_path_ends_s *ends);
 // The object under the source context's point among the objects of a list.
 struct GIT_SEL_find_request_s {
   KVUI_selection_s *source;

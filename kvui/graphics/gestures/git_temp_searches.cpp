@@ -11,7 +11,9 @@
 #include <kvui/git.h>
 #include <kvui/git_context.h>
 #include <kvui/infer_pt.h>
+#include <kvui/infer_pt_pick.h>
 #include <kvui/sel.h>
+#include <kvui/sel_intent.h>
 #include <kvui/sel_ball.h>
 #include <kvui/sel_ui.h>
 
@@ -160,7 +162,7 @@ bool GIT_SEL__process_snap(KVUI_selection_s *c, INFER_PT_data_s *snap, SEL_list_
 }
 
 GIT_drag_path_data_s *GIT_SEL__drag_snap_sel(KVUI_selection_s *c, int view, const double start[3],
-                                             const double end[3]) {
+                                             const double end[3], GIT_SEL_drag_path_ends_s *ends) {
   if (start == nullptr || end == nullptr)
     return nullptr;
   temporary_context holder;
@@ -195,14 +197,15 @@ GIT_drag_path_data_s *GIT_SEL__drag_snap_sel(KVUI_selection_s *c, int view, cons
     return nullptr;
   auto *record = static_cast<GIT_drag_path_data_s *>(SM_alloc(sizeof(GIT_drag_path_data_s)));
   std::memset(record, 0, sizeof *record);
-  for (int i = 0; i < 3; ++i) {
-    record->start[i] = start[i];
-    record->end[i] = end[i];
+  if (ends != nullptr) {
+    *ends = GIT_SEL_drag_path_ends_s{};
+    for (int i = 0; i < 2; ++i) {
+      ends->start[i] = start[i];
+      ends->end[i] = end[i];
+      ends->middle[i] = middle[i];
+    }
+    ends->view_tag = static_cast<std::uint32_t>(view);
   }
-  record->start[2] = record->end[2] = 0;
-  record->middle[0] = middle[0];
-  record->middle[1] = middle[1];
-  record->view_tag = static_cast<std::uint32_t>(view);
   record->count = static_cast<int>(crossed.size());
   record->allocated = record->count;
   record->ids = static_cast<std::uint32_t *>(SM_alloc(sizeof(std::uint32_t) * crossed.size()));

@@ -10,6 +10,7 @@
 #include <kvui/evt.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/macro.h>
+#include <kvui/macro_confirmation.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_persistent.h>
 #include <kvui/ui_qp.h>

@@ -6,6 +6,7 @@
 #include "kvui/base/session_state.h"
 #include <kvui/git_context.h>
 #include <kvui/infer_pt.h>
+#include <kvui/infer_pt_pick.h>
 #include <kvui/sel.h>
 
 namespace {

@@ -15,6 +15,7 @@
 #include "kvui/graphics/gestures/git_selection_internal.h"
 #include <kvui/infer_pt.h>
 #include <kvui/macro.h>
+#include <kvui/macro_confirmation.h>
 #include <kvui/ui_qp.h>
 
 namespace {

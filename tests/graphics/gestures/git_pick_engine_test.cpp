@@ -150,13 +150,14 @@ TEST_F(GitPickEngineTest, ADragPathFindsTheObjectsItCrossesInItsView) {
   int ball_type = 0;
   double ball = 0;
   SEL_ask_ball(&ball_type, &ball);
-  GIT_drag_path_data_s *path = GIT_SEL__drag_snap_sel(&own_, 1, start, end);
+  GIT_SEL_drag_path_ends_s ends{};
+  GIT_drag_path_data_s *path = GIT_SEL__drag_snap_sel(&own_, 1, start, end, &ends);
   ASSERT_NE(path, nullptr);
   ASSERT_EQ(path->count, 1);
   EXPECT_EQ(path->ids[0], 10u);
-  EXPECT_DOUBLE_EQ(path->middle[0], 200);
-  EXPECT_DOUBLE_EQ(path->middle[1], 105);
-  EXPECT_EQ(path->view_tag, 1u);
+  EXPECT_DOUBLE_EQ(ends.middle[0], 200);
+  EXPECT_DOUBLE_EQ(ends.middle[1], 105);
+  EXPECT_EQ(ends.view_tag, 1u);
   SM_free(path->ids);
   SM_free(path);
   int type_after = 0;
@@ -165,9 +166,9 @@ TEST_F(GitPickEngineTest, ADragPathFindsTheObjectsItCrossesInItsView) {
   EXPECT_EQ(type_after, ball_type);
   EXPECT_DOUBLE_EQ(ball_after, ball) << "the ball is the user's again";
 
-  EXPECT_EQ(GIT_SEL__drag_snap_sel(&own_, 2, start, end), nullptr) << "nothing in view 2";
+  EXPECT_EQ(GIT_SEL__drag_snap_sel(&own_, 2, start, end, nullptr), nullptr) << "nothing in view 2";
   const double far_start[3] = {700, 600, 0}, far_end[3] = {700, 650, 0};
-  EXPECT_EQ(GIT_SEL__drag_snap_sel(&own_, 1, far_start, far_end), nullptr);
+  EXPECT_EQ(GIT_SEL__drag_snap_sel(&own_, 1, far_start, far_end, nullptr), nullptr);
 }
 
 TEST_F(GitPickEngineTest, TheCandidateCountIsWhatLiesUnderTheCursor) {
