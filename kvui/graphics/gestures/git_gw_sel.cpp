@@ -58,7 +58,11 @@ struct state_s {
   EVT_registered_timeout_s *post_selection = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"candidate work", [] { s = state_s{}; }};
+const kvui::session_registration reg{"candidate work", [] {
+  for (INFER_PT_data_s *p : s.snaps)
+    INFER_PT_free_data(p);
+  s = state_s{};
+}};
 
 bool has(const KVUI_selection_s *c, std::uint32_t bits) { return (c->type & bits) != 0; }
 
