@@ -2,6 +2,7 @@
 // overlapping objects arms the confirmation, a click in the zone opens the
 // quick pick, and the candidate chosen there is what gets selected; and the
 // ambiguity rules themselves.
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -245,20 +246,29 @@ TEST_F(GitConfirmationTest, SnapPointsComeFirstInTheListAndAChosenOneIsAPosition
   EXPECT_TRUE(selected_at_end().empty()) << "a snap point selects no object";
 }
 
-// A macro of the test's own, played back from its first line.
-void play_macro(const std::string &lines) {
-  const std::string path =
-      ::testing::TempDir() + "confirmation-" + std::to_string(::getpid()) + ".macro";
-  std::ofstream(path) << lines;
-  ASSERT_TRUE(MACRO__start_playback(path.c_str()));
-}
+// A macro of the test's own, played back from its first line; the file
+// goes with the object.
+class played_macro {
+public:
+  explicit played_macro(const std::string &lines)
+      : path_(::testing::TempDir() + "confirmation-" + std::to_string(::getpid()) + ".macro") {
+    std::ofstream(path_) << lines;
+    EXPECT_TRUE(MACRO__start_playback(path_.c_str()));
+  }
+  ~played_macro() { std::remove(path_.c_str()); }
+  played_macro(const played_macro &) = delete;
+  played_macro &operator=(const played_macro &) = delete;
+
+private:
+  std::string path_;
+};
 
 TEST_F(GitConfirmationTest, APlayedBackChoiceIsSelectedAsTheUsersWouldBe) {
   std::vector<tag_t> chosen;
   for (const char *line : {"CONFIRMATION 0\n", "CONFIRMATION 1\n"}) {
     SEL_free_list(&own_.selected_list, true);
     g_heard.clear();
-    play_macro(line);
+    const played_macro macro(line);
     rest_and_click();
     run();
     EXPECT_FALSE(UI_QP_is_active()) << line;
@@ -278,7 +288,7 @@ TEST_F(GitConfirmationTest, APlayedBackChoiceOutsideTheCandidatesIsRefused) {
                          case_s{"CONFIRMATION -1\n", "CONFIRMATION -3 or 0 through 1"},
                          case_s{"CONFIRMATION\n", "CONFIRMATION <confirmation index>"}}) {
     SEL_free_list(&own_.selected_list, true);
-    play_macro(c.line);
+    const played_macro macro(c.line);
     rest_and_click();
     HL_queue_wait(50);
     HL_queue_call([] { EXPECT_TRUE(UI_QP_is_active()) << "still the user's to answer"; }, "up");
@@ -291,13 +301,15 @@ TEST_F(GitConfirmationTest, APlayedBackChoiceOutsideTheCandidatesIsRefused) {
 }
 
 TEST_F(GitConfirmationTest, APlayedBackCancelSelectsNothingAndAChoiceNeedsAQuickPick) {
-  play_macro("CONFIRMATION -3\n");
-  rest_and_click();
-  run();
+  {
+    const played_macro macro("CONFIRMATION -3\n");
+    rest_and_click();
+    run();
+  }
   EXPECT_FALSE(UI_QP_is_active());
   EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 0);
 
-  play_macro("CONFIRMATION 0\n");
+  const played_macro macro("CONFIRMATION 0\n");
   EXPECT_FALSE(MACRO_play_pending_confirmation());
   EXPECT_TRUE(logged("KV Selection is not prepared to confirm on objects, the Quick Pick is "
                      "not present."));
