@@ -86,7 +86,8 @@ TEST_F(SelGestureTest, ClickSelectsTheNearestObjectAndTellsTheApplication) {
   });
   EXPECT_EQ(selected(), (std::vector<tag_t>{10}));
   EXPECT_TRUE(ES_is_highlit(10));
-  EXPECT_EQ(g_reports, 2) << "each gesture is reported";
+  EXPECT_EQ(g_reports, 1) << "the pick is reported; a click on nothing selects nothing and is "
+                              "not reported to a client that takes no positions";
   EXPECT_EQ(context_->selected_list.objs[0].int_flag & SEL_OBJ_SINGLE_PICK, SEL_OBJ_SINGLE_PICK);
 }
 

@@ -5,7 +5,12 @@
 
 #include <kvui/git.h>
 #include <kvui/sel.h>
+#include <kvui/sel_intent.h>
+#include <kvui/infer_pt.h>
+#include <kvui/infer_pt_pick.h>
+#include <kvui/mt_boxes.h>
 #include <kvui/sel_hilite.h>
+#include <kvui/sel_ui.h>
 
 #include "kvui/base/guards.h"
 #include "kvui/graphics/events/git_engine.h"
@@ -13,6 +18,8 @@
 #include "modeldoc/model.h"
 
 namespace {
+
+constexpr std::uint32_t OPTION_POSITION_SELECT = 0x8000000;
 
 // Runs the search for gesture `g` and applies the first candidate with
 // `apply`; false when nothing was found.
@@ -81,20 +88,63 @@ bool confirm_point(KVUI_selection_s *c) {
   c->presel.eid = NULL_TAG;
   const bool deselecting = c->user_gesture == GIT_U_PRE_DESEL;
   c->g = deselecting ? KVUI_PRE_DESEL : KVUI_PRE_SELECT;
-  std::uint32_t flags = 0;
-  if (!GIT_SEL__process_selection(c, &flags) || candidate_at(c, 0) == nullptr) {
-    c->g = confirmed_gesture(c);
+  if (!do_gw_sel(c))
+    return false;
+  SEL_selected_object_s *first = candidate_at(c, 0);
+  if (first == nullptr && c->snap_cand_count == 0) {
+    // Nothing under the point: a position where the client takes one.
+    if ((c->type & GIT_GCB_SINGLE_POSITION) == 0 && (c->sel_options & OPTION_POSITION_SELECT) == 0)
+      return false;
+    c->g = KVUI_POSITION_SINGLE;
     return true;
   }
   if (has_viable_conf_list(c)) {
+    if (c->action == GIT_A_confirm_pt_pb)
+      SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_ALL);
+    c->presel.eid = NULL_TAG;
     int index = 0;
-    if (!do_on_site_confirmation(c, nullptr, true, &index))
+    if (!do_on_site_confirmation(c, nullptr, true, &index)) {
+      SEL_free_candidate_list(c);
+      clear_snap_data(c);
       return false;
+    }
+    if (index < 0) {
+      // A snap point was chosen: the client hears of the position.
+      c->g = KVUI_SNAP_POSITION;
+      c->view = INFER_PT_ask_snap_vseq(c->snap_data_ptr);
+      return true;
+    }
+  } else if (first != nullptr && SEL_is_dbclick_only_object(first)) {
+    GIT_set_dbclick_candidate(c, first->eid);
+    KVUI_replace_cached_status_message();
+    return false;
   }
   c->g = confirmed_gesture(c);
-  if (c->g == KVUI_DESELECT_SINGLE)
-    return GIT_SEL__deselect_candidate(c, 0) || true;
-  GIT_SEL__select_candidate(c, 0);
+  SEL_set_last_object(c);
+  SEL_selected_object_s *chosen = candidate_at(c, 0);
+  if (chosen == nullptr)
+    return false;
+  const bool deselect = c->g == KVUI_DESELECT_SINGLE;
+  const int answer = deselect ? UI_SC_process_deselection(c, chosen) : UI_SC_process_selection(c, chosen);
+  if (answer == UI_SC_DONT_REPORT) {
+    SEL_free_candidate_list(c);
+    clear_snap_data(c);
+    return false;
+  }
+  if (answer == UI_SC_REPORT) {
+    if (!deselect && c->appl_dialog_proc != nullptr)
+      c->appl_dialog_proc(c, chosen);
+    return true;
+  }
+  if (c->g == KVUI_SELECT_CHAIN) {
+    std::uint32_t flags = 0;
+    return GIT_SEL__process_selection(c, &flags) || true;
+  }
+  const bool done = deselect ? GIT_SEL__deselect_candidate(c, 0) : GIT_SEL__select_candidate(c, 0);
+  if (!done) {
+    KVUI_replace_cached_status_message();
+    return false;
+  }
   return true;
 }
 

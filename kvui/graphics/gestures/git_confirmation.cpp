@@ -15,9 +15,13 @@
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
+#include <kvui/sel_intent.h>
 #include <kvui/sel_fp.h>
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_msg.h>
+#include <kvui/sel_ui.h>
+#include <kvui/infer_pt.h>
+#include <kvui/infer_pt_pick.h>
 #include <kvui/ui_qp.h>
 
 #include "basesvc/error.h"
@@ -40,6 +44,8 @@ constexpr std::uint32_t OPTION_NO_CONFIRMATION = 0x10000;
 constexpr std::uint32_t OPTION_HILITED_OK = 0x100;
 constexpr std::uint16_t DRAG_OR_DBCLICK_ONLY = SEL_OBJ_DRAG_ONLY | SEL_OBJ_DBCLICK_ONLY;
 constexpr const char *BLANK_ICON = "blank";
+constexpr int CUE_KIND_LIST = 1;
+constexpr int SNAP_KIND_INTERSECTION = 8;
 constexpr const char *VIEW_POPUP = "KV_GATEWAY_VIEW_POPUP";
 
 namespace text {
@@ -53,12 +59,20 @@ struct state_s {
 state_s s;
 const kvui::session_registration reg{"confirmation of ambiguous picks", [] { s = state_s{}; }};
 
+// One entry of a confirmation: a candidate (its index in the list) or a
+// snap point (its index among the accepted snap points).
+struct entry_s {
+  bool snap;
+  int index;
+};
+
 // What the preview callback works on.
 struct client_s {
   KVUI_selection_s *context;
   SEL_list_s *list;
   bool processing;
   std::vector<const char *> labels;
+  std::vector<entry_s> entries;
 };
 
 // The filter procedure's answer for an object (true without one).
@@ -118,6 +132,22 @@ void report_preview(KVUI_selection_s *c) {
 
 int device_coordinate(double value) { return static_cast<int>(std::lround(value)); }
 
+// A snap point previewed as the position it would give.
+void preview_snap(KVUI_selection_s *c, INFER_PT_data_s *point, const char *label) {
+  c->g = KVUI_SNAP_PRE_POSITION;
+  c->snap_data_ptr = point;
+  SEL_initialize_selected_object(&c->presel, point->object, 0, 0);
+  SEL_selected_object_s objects[2];
+  SEL_initialize_selected_object(&objects[0], point->object, 0, 0);
+  SEL_initialize_selected_object(&objects[1], point->second_object, 0, 0);
+  SEL_set_only_superhilite(point->kind == SNAP_KIND_INTERSECTION ? 2 : 1, objects);
+  if (c->action != GIT_A_confirm_pt_pb)
+    c->view = INFER_PT_ask_snap_vseq(point);
+  if (label != nullptr)
+    MT_display_status_area_timer(label, STATUS_DELAY_MS, 0, false);
+  report_preview(c);
+}
+
 void preview(KVUI_selection_s *c, SEL_list_s *list, int index, bool processing,
              const char *label) {
   SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_IMMEDIATE);
@@ -154,7 +184,16 @@ void conf_callback(int index, void *data) {
     const char *label = index >= 0 && index < static_cast<int>(client->labels.size())
                             ? client->labels[static_cast<std::size_t>(index)]
                             : nullptr;
-    preview(client->context, client->list, index, client->processing, label);
+    const bool known = index >= 0 && index < static_cast<int>(client->entries.size());
+    const entry_s entry = known ? client->entries[static_cast<std::size_t>(index)]
+                                : entry_s{false, index};
+    if (entry.snap && client->processing) {
+      if (INFER_PT_data_s *point = git::snap_point(entry.index))
+        preview_snap(client->context, point, label);
+    } else {
+      preview(client->context, client->list, client->processing ? entry.index : index,
+              client->processing, label);
+    }
   } catch (...) {
     SEL_lock_presel_feedback(true);
     git::abort_lock_down();
@@ -170,9 +209,13 @@ void dialog_highlight(int index, bool on, void *data) {
     conf_callback(index, data);
 }
 
-// The label of a candidate in the list: the context's cue, else its
-// preselection message.
+// The label of a candidate in the list: selection intent's cue, else the
+// context's cue, else its preselection message.
 char *label_of(KVUI_selection_s *c, SEL_selected_object_s *o, int age) {
+  char *intent = nullptr;
+  bool intent_own = false;
+  if (UI_SC_get_selection_cue(c, o, CUE_KIND_LIST, &intent, &intent_own) && intent != nullptr)
+    return intent_own ? intent : SM_string_copy(intent);
   if (c->selection_cue_cb != nullptr) {
     bool own = false;
     if (const char *cue = c->selection_cue_cb(c, o, 1, &own); cue != nullptr)
@@ -180,6 +223,18 @@ char *label_of(KVUI_selection_s *c, SEL_selected_object_s *o, int age) {
   }
   char *message = SEL_create_presel_msg(o, age, false, nullptr);
   return message != nullptr ? message : SM_string_copy("");
+}
+
+// The label of a snap point: its cue and its object's preselection text.
+char *snap_label_of(const INFER_PT_data_s *point) {
+  SEL_selected_object_s object;
+  SEL_initialize_selected_object(&object, point->object, 0, 0);
+  char *message = point->object != NULL_TAG ? SEL_create_presel_msg(&object, 0, false, nullptr)
+                                            : nullptr;
+  const char *cue = INFER_PT_ask_cue_for_type(point->kind);
+  char *label = SM_sprintf("%s - %s", cue != nullptr ? cue : "", message != nullptr ? message : "");
+  SM_free(message);
+  return label;
 }
 
 // The chosen object's pop-up menu, on the main view pop-up, where the
@@ -280,27 +335,59 @@ bool do_on_site_confirmation(KVUI_selection_s *c, SEL_list_s *list, bool run_pro
   DSS_DVC_map_device_point(window, DSS_DVC_VDC_TO_DEVICE, c->point, device);
   const int position[2] = {device_coordinate(device[0]), device_coordinate(device[1])};
 
-  std::vector<SEL_selected_object_s *> objects;
+  std::vector<SEL_selected_object_s *> candidates;
   for (SEL_selected_object_s *o = first; o != nullptr;) {
-    objects.push_back(o);
+    candidates.push_back(o);
     if (!SEL_find_next_in_list(list, &o))
       break;
   }
+  // The entries: the candidates, and with snap points the snap points
+  // between the handles and the other candidates.
+  std::vector<entry_s> entries;
+  const int snaps = own_candidates ? c->snap_cand_count : 0;
+  if (snaps == 0) {
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+      entries.push_back({false, static_cast<int>(i)});
+  } else {
+    const bool first_handle = DISP_OBJ_is_handle(first->eid);
+    if (first_handle)
+      for (std::size_t i = 0; i < candidates.size(); ++i)
+        entries.push_back({false, static_cast<int>(i)});
+    for (int k = 0; k < snaps; ++k)
+      entries.push_back({true, k});
+    if (!first_handle && (c->sel_options & OPTION_NO_CONFIRMATION) == 0)
+      for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const std::uint16_t flags = candidates[i]->int_flag;
+        if (i == 0 && (flags & SEL_OBJ_DBCLICK_ONLY) != 0)
+          break;
+        if ((flags & DRAG_OR_DBCLICK_ONLY) == 0)
+          entries.push_back({false, static_cast<int>(i)});
+      }
+  }
   int ages[2] = {0, 0};
-  if (c->snap_cand_count == 0 && objects.size() == 2) {
-    const SEL_selected_object_s pair[2] = {*objects[0], *objects[1]};
+  if (snaps == 0 && entries.size() == 2) {
+    const SEL_selected_object_s pair[2] = {*candidates[0], *candidates[1]};
     SEL_ask_ages_for_confirmation(pair, ages);
   }
-  client_s client{c, list, run_processing, {}};
+  client_s client{c, list, run_processing, {}, entries};
   std::vector<char *> labels;
   UI_QP_sectors_s *items = UI_QP_create_items();
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    labels.push_back(label_of(c, objects[i], i < 2 ? ages[i] : 0));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const entry_s &entry = entries[i];
+    if (INFER_PT_data_s *point = entry.snap ? snap_point(entry.index) : nullptr) {
+      labels.push_back(snap_label_of(point));
+      client.labels.push_back(labels.back());
+      UI_QP_add_item(items, SEL_fp_ask_default_cat_index(), static_cast<int>(i), labels.back(),
+                     BLANK_ICON);
+      continue;
+    }
+    SEL_selected_object_s *o = candidates[static_cast<std::size_t>(entry.index)];
+    labels.push_back(label_of(c, o, i < 2 ? ages[i] : 0));
     client.labels.push_back(labels.back());
-    UI_QP_add_item(items, SEL_fp_ask_cat_index_of_object(objects[i]), static_cast<int>(i),
-                   labels.back(), BLANK_ICON);
+    UI_QP_add_item(items, SEL_fp_ask_cat_index_of_object(o), static_cast<int>(i), labels.back(),
+                   BLANK_ICON);
   }
-  ERROR_check(items->total == static_cast<int>(objects.size()), "inx == button_count");
+  ERROR_check(items->total == static_cast<int>(entries.size()), "inx == button_count");
 
   SEL_lock_presel_feedback(true);
   abort_lock_up();
@@ -323,28 +410,49 @@ bool do_on_site_confirmation(KVUI_selection_s *c, SEL_list_s *list, bool run_pro
       GIT_STATE_reset_last_pos();
       if (failed && own_candidates) {
         SEL_free_candidate_list(c);
-        c->snap_cand_count = 0;
+        clear_snap_data(c);
       }
     });
     if (quick_pick)
       chosen = UI_QP_run(items, window, position, conf_callback, &client, &final_state);
     else
-      chosen = MT_CONF_confirm(static_cast<int>(objects.size()), client.labels.data(), window,
+      chosen = MT_CONF_confirm(static_cast<int>(entries.size()), client.labels.data(), window,
                                position[0], position[1], dialog_highlight, &client);
     failed = false;
   }
   *index = chosen;
-  if (chosen == UI_QP_CANCEL || chosen < 0 || chosen >= static_cast<int>(objects.size())) {
+  if (chosen == UI_QP_CANCEL || chosen < 0 || chosen >= static_cast<int>(entries.size())) {
     *index = UI_QP_CANCEL;
-    if (own_candidates)
+    if (own_candidates) {
       SEL_free_candidate_list(c);
+      clear_snap_data(c);
+    }
     c->presel.eid = NULL_TAG;
     return false;
   }
   if (!own_candidates)
     return true;
 
-  SEL_selected_object_s copy = *candidate_at(c, chosen);
+  const entry_s entry = entries[static_cast<std::size_t>(chosen)];
+  if (entry.snap) {
+    INFER_PT_data_s *point = snap_point(entry.index);
+    if (point == nullptr || (quick_pick && final_state == UI_QP_CHOSEN_LIST)) {
+      if (point != nullptr) {
+        open_object_popup(c, position);
+        set_reentry();
+      }
+      SEL_free_candidate_list(c);
+      clear_snap_data(c);
+      return false;
+    }
+    c->snap_data_ptr = point;
+    c->view = INFER_PT_ask_snap_vseq(point);
+    c->objView = point->view;
+    *index = -1;
+    return true;
+  }
+  clear_snap_data(c);
+  SEL_selected_object_s copy = *candidate_at(c, entry.index);
   copy.tool_data = nullptr;
   SEL_free_candidate_list(c);
   if (DISP_OBJ_is_handle(copy.eid) && (copy.int_flag & SEL_OBJ_DRAG_ONLY) != 0)
@@ -386,8 +494,7 @@ bool GIT_on_site_confirmation(KVUI_selection_s *c, int count, SEL_selected_objec
   SEL_initialize_selection_list(&list);
   for (int i = 0; i < count; ++i)
     SEL_add_to_list(&list, &objects[i]);
-  c->snap_cand_count = 0;
-  c->snap_data_ptr = nullptr;
+  git::clear_snap_data(c);
   bool chosen = false;
   {
     kvui::on_exit free_list([&] { SEL_free_list(&list, false); });

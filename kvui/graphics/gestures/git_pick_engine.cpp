@@ -22,6 +22,7 @@ namespace {
 constexpr std::uint32_t OPTION_POSITION_WHEN_NOTHING = 0x08000000;
 constexpr std::uint32_t OPTION_RESELECT_WITH_POSITIONS = 0x200000;
 constexpr std::uint32_t OPTION_KEEP_DESELECTED_HILITE = 0x4000;
+constexpr std::uint32_t OPTION_DESELECTING = 0x400;
 constexpr std::int16_t FEATURE_TYPE = 205;
 
 bool confirming(const KVUI_selection_s *c) {
@@ -164,9 +165,20 @@ int single_selection(KVUI_selection_s *c, std::uint32_t *flags) {
     SEL_process_find_candidates(SEL_FIND_CANDS_SINGLE_SELECTION, c, &list);
   }
   SEL_selected_object_s *first = git::candidate_at(c, 0);
-  if (first != nullptr && c == SEL_ask_persistent_context() && c->user_gesture == GIT_U_SEL_SNGL &&
+  bool dbclick_set = false;
+  if (c == SEL_ask_persistent_context() && c->user_gesture == GIT_U_SEL_SNGL) {
+    // A click on what is already selected makes it the double-click
+    // candidate, whatever the search put first.
+    GIT_SEL_find_request_s request{c, &c->selected_list, GIT_U_SEL_SNGL, true, {}};
+    if (c->selected_list.num_objs > 0 && GIT_SEL__find_cand_from_list(&request)) {
+      GIT_set_dbclick_candidate(c, request.object.eid);
+      dbclick_set = true;
+    }
+  }
+  if (first != nullptr && c == SEL_ask_persistent_context() &&
+      (c->user_gesture == GIT_U_SEL_SNGL || c->user_gesture == GIT_U_PRE_SEL_ND) &&
       SEL_is_dbclick_only_object(first) && !SEL_is_drag_only_object(first)) {
-    if (!c->dbclick_cand_set)
+    if (!dbclick_set && c->user_gesture == GIT_U_SEL_SNGL)
       GIT_set_dbclick_candidate(c, first->eid);
     SEL_remove_object_from_list(&c->q_cand_list, first);
     first = git::candidate_at(c, 0);
@@ -222,6 +234,60 @@ int reselect(KVUI_selection_s *c) {
   }
   c->g = g;
   return GIT_STATUS_NO_RESELECT;
+}
+
+// The context's candidate as a persistent-selection client offers it, or
+// the object the selection model names instead; false when refused.
+bool psc_candidate(KVUI_selection_s *c, SEL_selected_object_s *out) {
+  tag_t named = c->candidate.eid;
+  if (c->candidate.eid == NULL_TAG || !SEL_test_psc_candidate(c->candidate.eid, c, &named))
+    return false;
+  *out = c->candidate;
+  out->tool_data = nullptr;
+  if (named != NULL_TAG && named != c->candidate.eid) {
+    int type = 0, subtype = 0;
+    SEL_ask_entity_type_and_subtype(named, &type, &subtype);
+    SEL_initialize_selected_object(out, named, type, subtype);
+  }
+  return true;
+}
+
+int client_select(KVUI_selection_s *c) {
+  SEL_selected_object_s object;
+  if (!psc_candidate(c, &object)) {
+    c->candidate.eid = NULL_TAG;
+    return GIT_STATUS_NO_OBJECT;
+  }
+  // An application that refuses the object is passed on, never reported
+  // as a selection.
+  return accept(c, &object);
+}
+
+int client_deselect(KVUI_selection_s *c) {
+  const tag_t before = c->presel.eid;
+  kvui::restore_on_exit<std::uint32_t> options(c->options_mask,
+                                               c->options_mask | OPTION_DESELECTING);
+  const bool only_on_list = SEL_ask_only_on_list(c);
+  kvui::on_exit restore_list_option([&] { SEL_set_only_on_list(c, only_on_list); });
+  SEL_set_only_on_list(c, true);
+  c->presel.eid = NULL_TAG;
+  SEL_selected_object_s object;
+  bool found = false;
+  if (psc_candidate(c, &object)) {
+    SEL_list_s own;
+    SEL_initialize_selection_list(&own);
+    kvui::on_exit free_own([&] { SEL_free_list(&own, false); });
+    SEL_add_to_list(&own, &object);
+    found = deselect_from_list(c, &own, NULL_TAG);
+  }
+  if (found)
+    return GIT_STATUS_OK;
+  if (before != NULL_TAG) {
+    SEL_clear_superhilite();
+    if (c->unprehighlight_cb != nullptr)
+      c->unprehighlight_cb(c, 0);
+  }
+  return GIT_STATUS_NO_DESELECT;
 }
 
 } // namespace
@@ -383,6 +449,8 @@ bool GIT_SEL__process_selection(KVUI_selection_s *c, std::uint32_t *flags) {
     message = info = false;
     status = c->user_gesture == GIT_U_PRE_SEL_RL ? reselect(c) : single_selection(c, flags);
     break;
+  case KVUI_ANT_SELECT_MSG: status = client_select(c); break;
+  case KVUI_ANT_DESEL_MSG: status = client_deselect(c); break;
   case KVUI_PRE_DESEL: {
     message = info = false;
     status = find_deselect_candidates(c);
@@ -396,7 +464,12 @@ bool GIT_SEL__process_selection(KVUI_selection_s *c, std::uint32_t *flags) {
   const bool ok = status == GIT_STATUS_OK;
   if (ok && info)
     SEL_output_status_info(c, previous);
-  else if (!ok && message)
+  else if (!ok && message && c->g != KVUI_ANT_SELECT_MSG && c->g != KVUI_ANT_DESEL_MSG)
     SEL_output_status_message(status);
+  // The application hears of the end of a chain, or that none started.
+  if (c->appl_dialog_proc != nullptr && (c->type & GIT_GCB_CHAIN_SELECTION) != 0 &&
+      ((ok && c->g == KVUI_SELECT_CHAIN) || status == GIT_STATUS_NO_CHAINING ||
+       status == GIT_STATUS_NO_CHAIN))
+    c->appl_dialog_proc(c, nullptr);
   return ok;
 }

@@ -9,7 +9,9 @@
 inline constexpr int GIT_STATUS_NO_OBJECT = 0;
 inline constexpr int GIT_STATUS_OK = 1;
 inline constexpr int GIT_STATUS_NO_RESELECT = 2;
+inline constexpr int GIT_STATUS_NO_CHAINING = 7;
 inline constexpr int GIT_STATUS_NO_DESELECT = 9;
+inline constexpr int GIT_STATUS_NO_CHAIN = 17;
 
 // Result flags of GIT_SEL__process_selection.
 inline constexpr std::uint32_t GIT_SEL_DRAG_ONLY_AS_POSITION = 4;
@@ -20,6 +22,43 @@ bool GIT_SEL__select_candidate(KVUI_selection_s *context, int index);
 bool GIT_SEL__deselect_candidate(KVUI_selection_s *context, int index);
 bool GIT_SEL__deselect_object(KVUI_selection_s *context, SEL_selected_object_s *object);
 void GIT_SEL__clear_current_pick(KVUI_selection_s *context);
+
+// ---- Searches on a context of their own ----
+struct INFER_PT_data_s;
+struct GIT_drag_path_data_s;
+// Snap candidates under the pick into `out` (initialised first; it owns
+// what it gets). Always true.
+bool GIT_SEL__process_snap(KVUI_selection_s *context, INFER_PT_data_s *snap, SEL_list_s *out);
+// Where a drag path ran: its two ends, its middle (z 0) and its view.
+struct GIT_SEL_drag_path_ends_s {
+  double start[3];
+  double end[3];
+  double middle[3];
+  std::uint32_t view_tag;
+};
+// The objects of `view` a drag from `start` to `end` crosses, with the
+// filter of `context`; none when no candidate lies in that view. The
+// record is freed with SM_free (its ids first); `ends`, when given, is
+// filled with it.
+GIT_drag_path_data_s *GIT_SEL__drag_snap_sel(KVUI_selection_s *context, int view,
+                                             const double start[3], const double end[3],
+                                             GIT_SEL_drag_path_ends_s *ends);
+// The object under the source context's point among the objects of a list.
+struct GIT_SEL_find_request_s {
+  KVUI_selection_s *source;
+  SEL_list_s *list;
+  int user_gesture;
+  bool deselecting;
+  SEL_selected_object_s object; // out: a copy of the object found
+};
+bool GIT_SEL__find_cand_from_list(GIT_SEL_find_request_s *request);
+// The candidates under `point` for the MB3 pop-up under selection intent:
+// `count` records in an array allocated with SM_alloc, the caller's.
+bool GIT_SEL__find_sc_popup_cand(KVUI_selection_s *context, const double point[3], int *count,
+                                 SEL_selected_object_s **array);
+// The drag filter of those searches: handles and high-priority points.
+bool GIT_SEL__handle_drag_filter(SEL_selected_object_s *object, KVUI_selection_s *context,
+                                 void *data, GIT_presel_csr_hint_t *hint);
 
 namespace git {
 
@@ -35,6 +74,22 @@ void kill_conf_timer();
 // candidate of the context).
 bool do_on_site_confirmation(KVUI_selection_s *context, SEL_list_s *list, bool run_processing,
                              int *index);
+
+// ---- Candidate work of a gesture ----
+// The work under the cursor: snap points, the candidate search and what
+// selection intent makes of it; true when there is something to report.
+bool do_gw_sel(KVUI_selection_s *context);
+// The gesture turned into its report; the report's answer.
+int process_selection(KVUI_selection_s *context);
+void output_presel_status_info(KVUI_selection_s *context);
+// Snap points plus candidates under the cursor, -1 when the work failed.
+int candidate_count(KVUI_selection_s *context);
+// The accepted snap points: freed, the context's count and pointer cleared.
+void clear_snap_data(KVUI_selection_s *context);
+INFER_PT_data_s *snap_point(int index);
+bool snapping();
+// Whether the cursor is on the work coordinate system (its pick state kept).
+bool is_cursor_on_wcs(KVUI_selection_s *context);
 
 } // namespace git
 

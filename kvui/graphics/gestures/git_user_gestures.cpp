@@ -17,6 +17,7 @@
 #include "kvui/base/guards.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
+#include "kvui/graphics/gestures/git_selection_internal.h"
 #include "modeldoc/model.h"
 
 namespace {
@@ -207,14 +208,12 @@ bool selection_work(KVUI_selection_s *c) {
   case GIT_U_SEL_SNGL:
     if (c->g == KVUI_POSITION_SINGLE)
       return allowed(cls, c->pos_gmods);
-    git::select_candidate(c);
-    return true;
-  case GIT_U_DESEL_SNGL: git::deselect_candidate(c); return true;
-  case GIT_U_DRAG_RLS:
-    if (c->g == KVUI_SELECT_RECTANGLE)
-      git::rectangle(c, true);
-    return true;
-  case GIT_U_DESEL_RECT: git::rectangle(c, false); return true;
+    return git::do_gw_sel(c);
+  case GIT_U_DESEL_SNGL:
+  case GIT_U_DESEL_RECT:
+  case GIT_U_PSC_SEL:
+  case GIT_U_PSC_DESEL: return git::do_gw_sel(c);
+  case GIT_U_DRAG_RLS: return c->g != KVUI_SELECT_RECTANGLE || git::do_gw_sel(c);
   case GIT_U_PRE_SEL_BD: return begin_object_drag(c);
   case GIT_U_DESEL_ALL: SEL_process_deselect_all(c); return true;
   case GIT_U_DESEL_LAST: {
@@ -271,16 +270,9 @@ int process_gesture(KVUI_selection_s *c) {
   default: c->view = DSS_VIEW_ask_work_view(); break;
   }
   c->objView = c->view;
-  if (c->g == KVUI_PRE_POSITION)
-    KVUI_replace_cached_status_message();
-  if (c->gesture_cb == nullptr)
-    return 0;
-  const int answer = GIT_report_gesture(c);
+  const int answer = git::process_selection(c);
   if (answer != 0)
     GIT_STATE_end_drag_zone();
-  if (c->g != KVUI_PRE_POSITION && c->g != KVUI_PRE_SELECT && c->g != KVUI_PRE_RESEL &&
-      c->g != KVUI_PRE_DESEL && c->g != KVUI_DRAG_POSITION && c->g != KVUI_BEGIN_DRAG)
-    c->prev_g = c->g;
   return answer;
 }
 
@@ -339,8 +331,7 @@ bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view, i
   c->vsn = view;
   c->view = view;
   c->event_recorded = false;
-  c->snap_data_ptr = nullptr;
-  c->snap_cand_count = 0;
+  git::clear_snap_data(c);
   if (user_gesture != GIT_U_INHERIT)
     c->g = KVUI_UNSPECIFIED;
   if (user_gesture != GIT_U_DBCLICK) {

@@ -6,6 +6,8 @@
 #include "kvui/base/session_state.h"
 #include <kvui/git_context.h>
 #include <kvui/infer_pt.h>
+#include <kvui/infer_pt_pick.h>
+#include <kvui/sel.h>
 
 namespace {
 
@@ -31,3 +33,14 @@ void INFER_PT_set_tb_methods_vis(std::uint32_t mask) { s.toolbar.visible = mask;
 void INFER_PT_set_tb_methods_sens(std::uint32_t mask) { s.toolbar.sensitive = mask; }
 void INFER_PT_update_tb_display(bool show) { s.toolbar.shown = show; }
 INFER_PT_tb_state_s INFER_PT_ask_tb_state() { return s.toolbar; }
+
+// No snap method is built yet: a snap search takes no object, and a
+// position is never rectified into a snap point.
+void INFER_PT_set_snap_filter(const INFER_PT_data_s *, SEL_filter_s *filter) {
+  if (filter != nullptr)
+    SEL_disable_all_types(filter);
+}
+std::uint32_t INFER_PT_ask_tb_toggles() { return 0; }
+bool INFER_PT_rectify_pos(INFER_PT_data_s *) { return false; }
+int INFER_PT_ask_snap_vseq(const INFER_PT_data_s *data) { return data != nullptr ? data->view : 0; }
+const char *INFER_PT_ask_cue_for_type(int) { return ""; }

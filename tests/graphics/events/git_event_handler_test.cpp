@@ -77,16 +77,17 @@ TEST_F(GitEventHandlerTest, ClicksAndDragsReachTheCallbackAsSelectionGestures) {
 }
 
 TEST_F(GitEventHandlerTest, AReleaseBeforeTheDragTimerIsASinglePickAtThePress) {
-  HL_queue_press_graphics(WINDOW, 90, 90);
+  HL_queue_press_graphics(WINDOW, 200, 105);
   HL_queue_wait(50);
   HL_queue_move_graphics(WINDOW, 320, 300);
   HL_queue_wait(50);
   HL_queue_release_graphics(WINDOW, 320, 300);
   run();
-  // The drag never began: the release is a single pick where the button went down.
+  // The drag never began: the release is a single pick where the button
+  // went down, on line 10.
   ASSERT_EQ(gestures(), (std::vector<int>{KVUI_SELECT_SINGLE}));
-  EXPECT_EQ(g_heard[0].x, 90);
-  EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 0);
+  EXPECT_EQ(g_heard[0].x, 200);
+  EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 1);
 }
 
 TEST_F(GitEventHandlerTest, ADoubleClickOnTheCandidateIsReported) {
@@ -96,8 +97,10 @@ TEST_F(GitEventHandlerTest, ADoubleClickOnTheCandidateIsReported) {
   run();
   EXPECT_EQ(gestures(), (std::vector<int>{KVUI_SELECT_SINGLE, KVUI_DBCLICK}));
 
-  // Outside the zone of the first press the second click is a pick of its own.
+  // Outside the zone of the first press the second click is a pick of its
+  // own (on a line no longer selected, so that the pick finds it).
   g_heard.clear();
+  SEL_free_list(&own_.selected_list, true);
   HL_queue_wait(1000);
   HL_queue_mouse_click_graphics(WINDOW, 200, 105, HL_MB1, 0);
   HL_queue_move_graphics(WINDOW, 250, 105);

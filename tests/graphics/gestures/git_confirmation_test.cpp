@@ -2,7 +2,10 @@
 // overlapping objects arms the confirmation, a click in the zone opens the
 // quick pick, and the candidate chosen there is what gets selected; and the
 // ambiguity rules themselves.
+#include <cstdio>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "git_context_fixture.h"
@@ -11,6 +14,9 @@
 #include "headless/headless_quick_pick.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
+#include <kvui/infer_pt.h>
+#include <kvui/macro.h>
+#include <kvui/macro_confirmation.h>
 #include <kvui/ui_qp.h>
 
 namespace {
@@ -207,6 +213,106 @@ TEST_F(GitConfirmationTest, AnApplicationConfirmsAmongItsOwnObjects) {
   EXPECT_FALSE(GIT_on_site_confirmation(&own_, 3, objects, &index));
   EXPECT_TRUE(logged("GIT_on_site_confirmation may NOT be called from within a sel cb!"));
   own_.gesture_in_progress = false;
+}
+
+// A client whose snap search takes every object and rectifies each onto an
+// exact point of a kind that is always kept.
+void take_every_object(KVUI_selection_s *, INFER_PT_data_s *, KVUI_selection_s *temporary) {
+  SEL_enable_all_std_types(&temporary->filter);
+}
+bool exact_snap(KVUI_selection_s *, INFER_PT_data_s **point) {
+  constexpr int ALWAYS_KEPT_KIND = 11;
+  (*point)->kind = ALWAYS_KEPT_KIND;
+  (*point)->distance_squared = 0;
+  return true;
+}
+
+TEST_F(GitConfirmationTest, SnapPointsComeFirstInTheListAndAChosenOneIsAPosition) {
+  GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION |
+                                  GIT_GCB_PRESEL_NOTIFY | GIT_GCB_SNAP);
+  GIT_register_snap_filter_mask_cb(&own_, take_every_object);
+  GIT_register_snap_rectify_cb(&own_, exact_snap);
+  rest_and_click();
+  HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB1, 0); // the first entry
+  run();
+  std::vector<int> previews;
+  for (const heard_s &h : g_heard)
+    if (h.during_quick_pick)
+      previews.push_back(h.g);
+  ASSERT_FALSE(previews.empty());
+  EXPECT_EQ(previews.front(), KVUI_SNAP_PRE_POSITION);
+  ASSERT_FALSE(g_heard.empty());
+  EXPECT_EQ(g_heard.back().g, KVUI_SNAP_POSITION);
+  EXPECT_TRUE(selected_at_end().empty()) << "a snap point selects no object";
+}
+
+// A macro of the test's own, played back from its first line; the file
+// goes with the object.
+class played_macro {
+public:
+  explicit played_macro(const std::string &lines)
+      : path_(::testing::TempDir() + "confirmation-" + std::to_string(::getpid()) + ".macro") {
+    std::ofstream(path_) << lines;
+    EXPECT_TRUE(MACRO__start_playback(path_.c_str()));
+  }
+  ~played_macro() { std::remove(path_.c_str()); }
+  played_macro(const played_macro &) = delete;
+  played_macro &operator=(const played_macro &) = delete;
+
+private:
+  std::string path_;
+};
+
+TEST_F(GitConfirmationTest, APlayedBackChoiceIsSelectedAsTheUsersWouldBe) {
+  std::vector<tag_t> chosen;
+  for (const char *line : {"CONFIRMATION 0\n", "CONFIRMATION 1\n"}) {
+    SEL_free_list(&own_.selected_list, true);
+    g_heard.clear();
+    const played_macro macro(line);
+    rest_and_click();
+    run();
+    EXPECT_FALSE(UI_QP_is_active()) << line;
+    ASSERT_EQ(selected_at_end().size(), 1u) << line;
+    chosen.push_back(selected_at_end()[0]);
+  }
+  EXPECT_NE(chosen[0], chosen[1]);
+  EXPECT_FALSE(logged("Incorrect number of arguments"));
+}
+
+TEST_F(GitConfirmationTest, APlayedBackChoiceOutsideTheCandidatesIsRefused) {
+  struct case_s {
+    const char *line;
+    const char *why;
+  };
+  for (const case_s c : {case_s{"CONFIRMATION 2\n", "CONFIRMATION -3 or 0 through 1"},
+                         case_s{"CONFIRMATION -1\n", "CONFIRMATION -3 or 0 through 1"},
+                         case_s{"CONFIRMATION\n", "CONFIRMATION <confirmation index>"}}) {
+    SEL_free_list(&own_.selected_list, true);
+    const played_macro macro(c.line);
+    rest_and_click();
+    HL_queue_wait(50);
+    HL_queue_call([] { EXPECT_TRUE(UI_QP_is_active()) << "still the user's to answer"; }, "up");
+    HL_queue_press(HL_NAV_CANCEL);
+    run();
+    EXPECT_TRUE(logged(c.why)) << c.line;
+    EXPECT_FALSE(MACRO_isPlayback()) << "the playback ends there";
+    EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 0) << c.line;
+  }
+}
+
+TEST_F(GitConfirmationTest, APlayedBackCancelSelectsNothingAndAChoiceNeedsAQuickPick) {
+  {
+    const played_macro macro("CONFIRMATION -3\n");
+    rest_and_click();
+    run();
+  }
+  EXPECT_FALSE(UI_QP_is_active());
+  EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 0);
+
+  const played_macro macro("CONFIRMATION 0\n");
+  EXPECT_FALSE(MACRO_play_pending_confirmation());
+  EXPECT_TRUE(logged("KV Selection is not prepared to confirm on objects, the Quick Pick is "
+                     "not present."));
 }
 
 } // namespace

@@ -277,6 +277,7 @@ TEST_F(GitContextTest, DeselectAllIsOneGestureWithAllDeselectionAndNoneWithoutDe
 
 TEST_F(GitContextTest, SelectSingleWithoutAViewUsesTheWorkViewAndTheCurrentWindow) {
   DSS_DVC__set_current_device(WINDOW);
+  GIT_register_gesture_cb(&own_, count_reports);
   GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION);
   SEL_selected_object_s o = object(10);
   o.view = 0;

@@ -1,0 +1,73 @@
+// CONFIRMATION lines: the choice made in an object confirmation or a quick
+// pick, written while recording and handed back to the one that is up
+// while playing back.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <kvui/git_context.h>
+#include <kvui/macro.h>
+#include <kvui/macro_confirmation.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/ui_qp.h>
+
+#include "kvui/macro/macro_lines.h"
+
+namespace {
+
+constexpr const char *KEYWORD = "CONFIRMATION";
+constexpr int CONF_ACCEPTED = 0;
+
+namespace text {
+constexpr const char *WRONG_ARGUMENTS = "Incorrect number of arguments";
+constexpr const char *USAGE = "%s <confirmation index>\n";
+constexpr const char *RANGE = "%s -3 or 0 through %d\n";
+constexpr const char *NOT_PREPARED =
+    "KV Selection is not prepared to confirm on objects, the Quick Pick is not present.";
+} // namespace text
+
+// The chosen index of a CONFIRMATION line; false when it has none.
+bool parse(const char *line, int *value) {
+  char keyword[32] = {};
+  return std::sscanf(line, "%31s %d", keyword, value) == 2 && std::strcmp(keyword, KEYWORD) == 0;
+}
+
+} // namespace
+
+void MACRO_record_confirmation(int value) { MACRO_log_printf("%s %d", KEYWORD, value); }
+
+bool MACRO__play_confirmation(const char *line) {
+  if (line == nullptr)
+    return false;
+  int value = 0;
+  if (!parse(line, &value)) {
+    char usage[64];
+    std::snprintf(usage, sizeof usage, text::USAGE, KEYWORD);
+    MACRO_sync_error(text::WRONG_ARGUMENTS, nullptr, usage, line);
+    return false;
+  }
+  const bool quick_pick = GIT_is_qp_active();
+  if (!quick_pick && !MT_CONF_is_dialog_up()) {
+    MACRO_sync_error(text::NOT_PREPARED, nullptr, nullptr, line);
+    return false;
+  }
+  int highest = -1;
+  const bool accepted = quick_pick ? UI_QP_play_back_choice(value, &highest)
+                                   : MT_CONF_playback_choice(value, &highest) == CONF_ACCEPTED;
+  if (accepted)
+    return true;
+  // A choice outside the candidates is refused, never taken as another one.
+  char range[64];
+  std::snprintf(range, sizeof range, text::RANGE, KEYWORD, highest);
+  MACRO_sync_error(text::WRONG_ARGUMENTS, nullptr, range, line);
+  return false;
+}
+
+bool MACRO_play_pending_confirmation() {
+  std::string line;
+  if (!MACRO_isPlayback() || !kvui::macro::peek_line(&line) ||
+      line.find(KEYWORD) == std::string::npos)
+    return false;
+  kvui::macro::read_line(&line);
+  return MACRO__play_confirmation(line.c_str());
+}

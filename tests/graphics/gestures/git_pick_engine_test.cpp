@@ -1,0 +1,232 @@
+// The pick engine as its callers meet it: requests of persistent-selection
+// clients, the searches that run on a context of their own (the object
+// under the pointer among a list, the MB3 pop-up's candidates, the objects
+// a drag path crosses), the candidate count under the cursor, and the
+// report of a gesture with the status-line text of a preselection.
+#include <string>
+#include <vector>
+
+#include "git_context_fixture.h"
+#include "kvui/graphics/gestures/git_selection_internal.h"
+#include <kvui/mt_boxes.h>
+#include <kvui/sel_ball.h>
+
+namespace {
+
+std::vector<int> g_reported;
+std::vector<tag_t> g_deselected; // as the client saw it in the last report
+
+std::vector<tag_t> tags_of(SEL_list_s *list);
+
+int hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
+  g_reported.push_back(pick->selection->g);
+  g_deselected = tags_of(&pick->selection->deselected_list);
+  return 0;
+}
+
+// Line 10 runs along y 100..110 from x 100 to 300; line 11 along x 100..110
+// from y 110 to 290; they cross at (105, 110).
+constexpr double ON_10[3] = {200, 105, 0};
+constexpr double CROSSING[3] = {105, 110, 0};
+constexpr double EMPTY[3] = {700, 700, 0};
+// Left of where the two lines meet, as far from each.
+constexpr double BESIDE_BOTH[3] = {95, 110, 0};
+
+std::vector<tag_t> tags_of(SEL_list_s *list) {
+  std::vector<tag_t> tags;
+  SEL_selected_object_s *o = nullptr;
+  for (bool more = SEL_find_head_of_list(list, &o); more && o != nullptr;
+       more = SEL_find_next_in_list(list, &o))
+    tags.push_back(o->eid);
+  return tags;
+}
+
+class GitPickEngineTest : public GitContextTest {
+protected:
+  void SetUp() override {
+    GitContextTest::SetUp();
+    g_reported.clear();
+    g_deselected.clear();
+    SEL_enable_all_std_types(&own_.filter);
+    GIT_register_gesture_cb(&own_, hear);
+    GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION |
+                                    GIT_GCB_PRESEL_NOTIFY);
+    DSS_DVC_set_cursor_window(WINDOW);
+  }
+  // A persistent-selection client hands the context `tag` with a request.
+  bool client_request(tag_t tag, int user_gesture) {
+    SEL_selected_object_s object;
+    SEL_initialize_selected_object(&object, tag, 3, 0);
+    object.view = 1;
+    GIT_process_selected_object(&own_, &object);
+    return GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, user_gesture,
+                                    ON_10, ON_10);
+  }
+  void select(tag_t tag) {
+    SEL_selected_object_s object;
+    SEL_initialize_selected_object(&object, tag, 3, 0);
+    object.view = 1;
+    SEL_add_to_list(&own_.selected_list, &object);
+  }
+};
+
+TEST_F(GitPickEngineTest, ClientRequestsSelectAndDeselectTheOfferedObject) {
+  client_request(10, GIT_U_PSC_SEL);
+  EXPECT_EQ(tags_of(&own_.selected_list), std::vector<tag_t>{10});
+  ASSERT_FALSE(g_reported.empty());
+  EXPECT_EQ(g_reported.back(), KVUI_ANT_SELECT_MSG);
+
+  client_request(10, GIT_U_PSC_DESEL);
+  EXPECT_TRUE(tags_of(&own_.selected_list).empty());
+  EXPECT_EQ(g_deselected, std::vector<tag_t>{10});
+  EXPECT_EQ(g_reported.back(), KVUI_ANT_DESEL_MSG);
+}
+
+TEST_F(GitPickEngineTest, AClientRequestTheContextRefusesSelectsNothing) {
+  SEL_disable_all_types(&own_.filter);
+  const std::size_t before = g_reported.size();
+  client_request(10, GIT_U_PSC_SEL);
+  EXPECT_TRUE(tags_of(&own_.selected_list).empty());
+  EXPECT_EQ(g_reported.size(), before) << "a refused request is not reported";
+  // Deselecting what is not selected deselects nothing either.
+  SEL_enable_all_std_types(&own_.filter);
+  client_request(11, GIT_U_PSC_DESEL);
+  EXPECT_TRUE(g_deselected.empty());
+}
+
+TEST_F(GitPickEngineTest, TheSelectedObjectUnderThePointerIsTheListedOne) {
+  struct case_s {
+    const double *point;
+    std::vector<tag_t> selected;
+    tag_t expected; // 0: none found
+  };
+  const case_s cases[] = {
+      {ON_10, {10, 12}, 10},
+      {ON_10, {11}, 0},       // line 11 is not under the pointer
+      {CROSSING, {11}, 11},   // at the crossing only the selected line counts
+      {EMPTY, {10, 11}, 0},
+  };
+  for (const case_s &c : cases) {
+    SEL_free_list(&own_.selected_list, true);
+    for (tag_t tag : c.selected) {
+      SEL_selected_object_s o = object(tag);
+      SEL_process_add_to_list(&own_, &o, true);
+    }
+    for (int i = 0; i < 3; ++i)
+      own_.point[i] = c.point[i];
+    own_.view = 1;
+    GIT_SEL_find_request_s request{&own_, &own_.selected_list, GIT_U_SEL_SNGL, true, {}};
+    const bool found = GIT_SEL__find_cand_from_list(&request);
+    EXPECT_EQ(found, c.expected != 0) << c.point[0] << "," << c.point[1];
+    if (found)
+      EXPECT_EQ(request.object.eid, c.expected);
+    EXPECT_EQ(tags_of(&own_.selected_list), c.selected) << "the list is left as it was";
+  }
+  EXPECT_EQ(own_.q_cand_list.num_objs, 0) << "the caller's candidates are not touched";
+  SEL_free_list(&own_.selected_list, true);
+}
+
+TEST_F(GitPickEngineTest, ThePopUpOffersTheCandidatesAsNearAsTheFirst) {
+  struct case_s {
+    const double *point;
+    int count;
+  };
+  for (const case_s c : {case_s{BESIDE_BOTH, 2}, case_s{ON_10, 1}, case_s{EMPTY, 0}}) {
+    own_.view = 1;
+    int count = -1;
+    SEL_selected_object_s *array = nullptr;
+    const bool found = GIT_SEL__find_sc_popup_cand(&own_, c.point, &count, &array);
+    EXPECT_EQ(found, c.count > 0);
+    EXPECT_EQ(count, c.count) << c.point[0] << "," << c.point[1];
+    if (count == 2)
+      EXPECT_NE(array[0].eid, array[1].eid);
+    SM_free(array);
+  }
+}
+
+TEST_F(GitPickEngineTest, ADragPathFindsTheObjectsItCrossesInItsView) {
+  // A stroke down across line 10, well away from line 11.
+  const double start[3] = {200, 80, 0}, end[3] = {200, 130, 0};
+  int ball_type = 0;
+  double ball = 0;
+  SEL_ask_ball(&ball_type, &ball);
+  GIT_SEL_drag_path_ends_s ends{};
+  GIT_drag_path_data_s *path = GIT_SEL__drag_snap_sel(&own_, 1, start, end, &ends);
+  ASSERT_NE(path, nullptr);
+  ASSERT_EQ(path->count, 1);
+  EXPECT_EQ(path->ids[0], 10u);
+  EXPECT_DOUBLE_EQ(ends.middle[0], 200);
+  EXPECT_DOUBLE_EQ(ends.middle[1], 105);
+  EXPECT_EQ(ends.view_tag, 1u);
+  SM_free(path->ids);
+  SM_free(path);
+  int type_after = 0;
+  double ball_after = 0;
+  SEL_ask_ball(&type_after, &ball_after);
+  EXPECT_EQ(type_after, ball_type);
+  EXPECT_DOUBLE_EQ(ball_after, ball) << "the ball is the user's again";
+
+  EXPECT_EQ(GIT_SEL__drag_snap_sel(&own_, 2, start, end, nullptr), nullptr) << "nothing in view 2";
+  const double far_start[3] = {700, 600, 0}, far_end[3] = {700, 650, 0};
+  EXPECT_EQ(GIT_SEL__drag_snap_sel(&own_, 1, far_start, far_end, nullptr), nullptr);
+}
+
+TEST_F(GitPickEngineTest, TheCandidateCountIsWhatLiesUnderTheCursor) {
+  struct case_s {
+    const double *point;
+    int count;
+  };
+  for (const case_s c : {case_s{CROSSING, 2}, case_s{ON_10, 1}, case_s{EMPTY, 0}}) {
+    for (int i = 0; i < 3; ++i)
+      own_.point[i] = c.point[i];
+    own_.view = own_.vsn = 1;
+    own_.device = WINDOW;
+    own_.action = GIT_A_motion;
+    own_.user_gesture = GIT_U_PRE_POS;
+    own_.g = KVUI_PRE_POSITION;
+    EXPECT_EQ(git::candidate_count(&own_), c.count) << c.point[0] << "," << c.point[1];
+    EXPECT_EQ(own_.action, GIT_A_motion) << "the context's gesture is left as it was";
+    EXPECT_EQ(own_.user_gesture, GIT_U_PRE_POS);
+    EXPECT_EQ(own_.g, KVUI_PRE_POSITION);
+  }
+}
+
+TEST_F(GitPickEngineTest, NoPreselectionTextShowsWithinASecondOfASelection) {
+  const auto move_to = [this](const double *p) {
+    GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_motion, GIT_MB1, GIT_U_PRE_SEL_ND, p, p);
+  };
+  const auto status = [] {
+    const char *text = KVUI_ask_message(UI_STATUS_AREA);
+    return std::string(text != nullptr ? text : "");
+  };
+  GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, ON_10,
+                           ON_10);
+  ASSERT_EQ(tags_of(&own_.selected_list), std::vector<tag_t>{10});
+  KVUI_set_message(UI_STATUS_AREA, "", false, false);
+  const double on_11[3] = {105, 200, 0};
+  move_to(on_11);
+  HL_queue_wait(200);
+  HL_queue_call([&] { EXPECT_EQ(status(), "") << "right after the selection"; }, "early");
+  HL_queue_wait(1000);
+  HL_queue_call([&] { move_to(on_11); }, "again");
+  HL_queue_wait(200);
+  HL_queue_call([&] { EXPECT_NE(status(), "") << "a second later"; }, "late");
+  in_loop(EVT_EVENT_TOP_LEVEL, &own_, [] {});
+  EXPECT_EQ(own_.presel.eid, 11u);
+}
+
+TEST_F(GitPickEngineTest, AClickOnEmptySpaceIsNotReportedAsASelection) {
+  GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, EMPTY,
+                           EMPTY);
+  for (int g : g_reported)
+    EXPECT_NE(g, KVUI_SELECT_SINGLE);
+  EXPECT_TRUE(tags_of(&own_.selected_list).empty());
+  // With positions accepted, the same click is a position.
+  GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_POSITION);
+  GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, EMPTY,
+                           EMPTY);
+  ASSERT_FALSE(g_reported.empty());
+  EXPECT_EQ(g_reported.back(), KVUI_POSITION_SINGLE);
+}
+
+} // namespace
