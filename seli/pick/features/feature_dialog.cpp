@@ -42,6 +42,7 @@ constexpr std::uint32_t DESELECT_GESTURES = GIT_GCB_SINGLE_DESELECTION;
 constexpr int FEATURE_SCOPE = 1;
 constexpr std::size_t STATUS_TEXT_MAX = 132;
 constexpr const char *INDENT = "   ";
+constexpr unsigned DIALOG_ID = 5010;
 
 struct module_s {
   bool add_dependents = true;
@@ -145,28 +146,35 @@ void select_in_context(record_t &r, tag_t f) {
   SEL_highlight_single(&object);
 }
 
+// Every record of the feature leaves the list (a pick of a listed feature
+// may have added another).
 void deselect_in_context(record_t &r, tag_t f) {
   SEL_selected_object_s *found = nullptr;
-  if (!SEL_find_in_list(&r.context->selected_list, f, &found))
+  bool any = false;
+  SEL_selected_object_s object{};
+  while (SEL_find_in_list(&r.context->selected_list, f, &found)) {
+    object = *found;
+    SEL_remove_object_from_list(&r.context->selected_list, found);
+    found = nullptr;
+    any = true;
+  }
+  if (!any)
     return;
-  SEL_selected_object_s object = *found;
-  SEL_remove_object_from_list(&r.context->selected_list, found);
   SEL_add_to_deselected_list(r.context, &object);
   SEL_unhighlight_single(&object);
 }
 
 // Adds a feature to the chosen set (marked and selected) or takes it out.
-void choose(record_t &r, int mode, bool add, tag_t f) {
+void choose(record_t &r, bool add, tag_t f) {
   if (add) {
+    // An instance of a chosen set is not marked: the set's mark stands for it.
     const tag_t set = ISET_ask_iset_of_instance(f);
-    if (set != NULL_TAG && r.chosen.count(set) != 0)
-      mode = ADD_PICKED;
+    const bool unmarked = set != NULL_TAG && r.chosen.count(set) != 0;
     if (!r.chosen.insert(f).second)
       return;
-    if (mode != ADD_PICKED) {
+    if (!unmarked)
       MODL_feature_attention(f, MARK);
-      select_in_context(r, f);
-    }
+    select_in_context(r, f);
     if (ISET_is_instance_set(f)) {
       const tag_t master = ISET_ask_master_of_iset(f);
       if (master != NULL_TAG && r.chosen.count(master) == 0)
@@ -234,7 +242,7 @@ int add_features(record_t &r, const std::vector<tag_t> &features, int mode) {
       if (mode == ADD_PICKED && e == f)
         r.chosen.insert(e);
       else
-        choose(r, mode, true, e);
+        choose(r, true, e);
     }
   }
   return r.count - before;
@@ -260,7 +268,7 @@ int add_features_alone(record_t &r, const std::vector<tag_t> &features, int mode
     if (mode == ADD_PICKED)
       r.chosen.insert(f);
     else
-      choose(r, mode, true, f);
+      choose(r, true, f);
   }
   const int added = r.count - before;
   if (mode == ADD_PICKED && added == 0)
@@ -311,13 +319,13 @@ void remove_group(record_t &r, int row, int kind) {
   const tag_t head = group.front();
   const bool pattern = is_pattern_set(head);
   std::vector<tag_t> left;
-  choose(r, ADD_REBUILD, false, head);
+  choose(r, false, head);
   left.push_back(head);
   for (std::size_t i = 1; i < group.size(); ++i) {
     const tag_t d = group[i];
     if (pattern && (kind != REMOVE_SELECTED_ROWS || ISET_ask_iset_of_instance(d) != NULL_TAG))
       continue; // a pattern's instances stay with the pattern's other rows
-    choose(r, ADD_REBUILD, false, d);
+    choose(r, false, d);
     left.push_back(d);
   }
   // A feature still listed elsewhere stays chosen; a dependent listed
@@ -325,7 +333,7 @@ void remove_group(record_t &r, int row, int kind) {
   for (std::size_t i = 0; i < left.size(); ++i) {
     const tag_t f = left[i];
     if (listed(r, f))
-      choose(r, ADD_REBUILD, true, f);
+      choose(r, true, f);
     else if (i > 0)
       add_features(r, {f}, ADD_AGAIN);
   }
@@ -423,7 +431,7 @@ int dependents_toggle_cb(DLG_cb_data_s *, void *client_data, void *call_data) {
       features.push_back(f);
   erase_rows(*r, 0, r->count);
   for (tag_t f : features)
-    choose(*r, ADD_REBUILD, false, f);
+    choose(*r, false, f);
   add(*r, features, ADD_REBUILD);
   update_iset_attention(*r);
   return 0;
@@ -449,6 +457,8 @@ int feature_pick_cb(DLG_cb_data_s *, void *appl_data, KVUI_DIALOG_PICK_CB_s *) {
   if (f == NULL_TAG)
     f = MOD_UI_ask_frec_of_disp_entity(picked.eid);
   status("");
+  if (picked.eid == NULL_TAG)
+    return 0;
   if (f == NULL_TAG) {
     // Only features are taken: the object the pick selected goes again.
     SEL_find_and_remove_from_list(&c->selected_list, picked.eid);
@@ -468,7 +478,7 @@ int feature_pick_cb(DLG_cb_data_s *, void *appl_data, KVUI_DIALOG_PICK_CB_s *) {
   if (c->g == KVUI_DESELECT_SINGLE || c->g == KVUI_ANT_DESEL_MSG) {
     if (remove(*r, REMOVE_PICKED, {f}) == 0) { // a dependent row: it stays chosen
       r->chosen.erase(f);
-      choose(*r, ADD_REBUILD, true, f);
+      choose(*r, true, f);
     }
     return 0;
   }
@@ -489,7 +499,6 @@ int post_construct(DLG_cb_data_s *dialog, void *client_data, void *) {
   auto *r = static_cast<record_t *>(client_data);
   r->dialog = DLG_cb_data_s{dialog->type, dialog->index, nullptr};
   r->open = true;
-  show_rows(*r);
   return 0;
 }
 
@@ -549,6 +558,8 @@ int SEL_select_features_dialog(const char *, KVUI_selection_s *context) {
   GIT_init_context(context, &r);
   context->feature_procs = procs;
   context->sel_options |= feature_flag;
+  // A listed feature picked again is reported, so highlighted ones are picked.
+  context->options_mask |= SEL_OPT_HILITED_OK;
   GIT_register_gesture_cb(context, feature_pick_cb);
   GIT_set_gesture_mask(context, FEATURE_GESTURES);
   GIT_add_gesture_bits(context, DESELECT_GESTURES);
@@ -557,11 +568,12 @@ int SEL_select_features_dialog(const char *, KVUI_selection_s *context) {
   SEL_push_default_scope(FEATURE_SCOPE);
 
   int toggle = g_module.add_dependents ? 1 : 0;
+  int list_value = 0;
   MT_nav_sensitivity_s nav{0, 0, 0, 1};
   MT_item_s items[ITEM_COUNT] = {
       item(MT_TOGGLE_BUTTON, "Add Dependent Features", &toggle),
       item(MT_LABEL, "Selected Features"),
-      item(MT_LIST_MULTIPLE_SELECT, nullptr),
+      item(MT_LIST_MULTIPLE_SELECT, nullptr, &list_value),
       item(MT_NAV_SENSITIVITY),
       item(MT_EXTENDED_CURSOR, nullptr, context),
       item(MT_DIALOG_POST_CONSTRUCTOR),
@@ -575,10 +587,13 @@ int SEL_select_features_dialog(const char *, KVUI_selection_s *context) {
   (void)ITEM_LABEL;
   (void)ITEM_SELECTION;
 
+  MT_attributes_s attributes;
+  MT_init_attributes(&attributes, DIALOG_ID);
+  attributes.relaxed = true;
   int response = MT_RESPONSE_CANCEL;
   try {
     response = mtDialogExtended("Select features or pick features in the Part Navigator", "Select Features",
-                                ITEM_COUNT, items, nullptr);
+                                ITEM_COUNT, items, &attributes);
   } catch (...) {
     close_dialog(r);
     GIT_set_appl_data(context, nullptr);

@@ -12,7 +12,7 @@
 // Every tag named must be a feature (type 205); a feature's dependents are
 // given once, a set once, an instance in one set only, and nothing names
 // itself. A feature's name is its object's "name="; a linear or circular
-// set says so in its type attribute ("attr=3:ATT_type__CURVES4562:LINEAR_ISET").
+// set says so in its type attribute ("attr=string:ATT_type__CURVES4562:LINEAR_ISET").
 #pragma once
 #include <cstdint>
 #include <string>
