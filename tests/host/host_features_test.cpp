@@ -6,11 +6,49 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
 namespace {
+
+std::string run_host(const std::string &script) {
+  const std::string command = std::string("timeout 60 ") + KVUI_HOST_PROGRAM + " " + script + " 2>&1";
+  FILE *pipe = popen(isolated(command).c_str(), "r");
+  if (pipe == nullptr)
+    return "no host";
+  std::string output;
+  std::array<char, 512> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe))
+    output += buffer.data();
+  pclose(pipe);
+  return output;
+}
+
+TEST(HostFeatures, ABadFeatureLineIsRefusedWithItsFileAndLine) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto model = dir / ("kvui-bad-features-" + std::to_string(getpid()) + ".kvm");
+  const auto script = dir / ("kvui-bad-features-" + std::to_string(getpid()) + ".kvs");
+  FILE *f = std::fopen(model.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("part 1\nobject 200 type=205\nobject 201 type=205\niset 201 master=200 201\n", f);
+  std::fclose(f);
+  f = std::fopen(script.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs(("model " + model.string() + "\ncommand features\npress Cancel\nquit\n").c_str(), f);
+  std::fclose(f);
+  const std::string output = run_host(script.string());
+  std::filesystem::remove(model);
+  std::filesystem::remove(script);
+  EXPECT_NE(output.find("host: the model was not loaded: line 4: instance set 201 cannot hold itself or its master (" +
+                        model.string() + ")"),
+            std::string::npos)
+      << output;
+  EXPECT_NE(output.find("host: features answered -3 with features (0):"), std::string::npos) << output;
+  EXPECT_NE(output.find("session ended"), std::string::npos) << output;
+}
 
 TEST(HostFeatures, TheExampleCollectsFeaturesAndTakesOverASelectedCurveAsItsFeature) {
   const std::string command = std::string("timeout 60 ") + KVUI_HOST_PROGRAM + " " + KVUI_EXAMPLES_DIR +
