@@ -30,11 +30,11 @@ using namespace solids_fixture;
 // Four blocks side by side; the top face of each is owned by one feature.
 // Extrude 200 has dependents Hole 201 and Blend 202; Pattern 203 repeats
 // Hole 201 as its instance, Hole 204.
-std::string model(const std::string &extra = "") {
+std::string model(const std::string &extra = "", const std::string &blend = "Blend") {
   std::string m = "part 1\nview 1 0 0 1000 800 work\n";
   for (int i = 0; i < 4; ++i)
     m += box(10 + 20 * i, 100 + 200 * i, 300, 0, 100, 100, 50);
-  m += "object 200 type=205 name=Extrude\nobject 201 type=205 name=Hole\nobject 202 type=205 name=Blend\n"
+  m += "object 200 type=205 name=Extrude\nobject 201 type=205 name=Hole\nobject 202 type=205 name=" + blend + "\n"
        "object 203 type=205 name=Pattern attr=string:ATT_type__CURVES4562:LINEAR_ISET\n"
        "object 204 type=205 name=Hole\n"
        "frec 200 type=41\nfrec 201 type=42\nfrec 202 type=43\nfrec 203 type=44\nfrec 204 type=42\n"
@@ -204,6 +204,20 @@ TEST_F(FeatureDialogTest, PicksThatCannotBeTakenAreReportedAndDeselected) {
     look([] { EXPECT_EQ(status(), "Blend is not valid for this operation"); });
   }, HL_NAV_CANCEL);
   EXPECT_EQ(selected(), std::vector<tag_t>{}) << "the feature picked again and the invalid one are deselected";
+}
+
+TEST_F(FeatureDialogTest, TheNotValidMessageKeepsToTheStatusLinesLength) {
+  SEL__free_context_lists(context_);
+  SM_free(context_);
+  MODEL__reset_for_tests();
+  open(model("", std::string(127, 'B'))); // the longest name a model gives
+  g_valid = {EXTRUDE};
+  run([] {
+    pick(2);
+    look([] {
+      EXPECT_EQ(status(), (std::string(127, 'B') + " is not valid for this operation").substr(0, 132));
+    });
+  }, HL_NAV_CANCEL);
 }
 
 TEST_F(FeatureDialogTest, APatternsInstancesKeepTheirStateWhenThePatternRowGoes) {

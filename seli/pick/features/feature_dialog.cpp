@@ -35,8 +35,9 @@ enum add_mode_t { ADD_REBUILD = 1, ADD_PICKED = 2, ADD_AGAIN = 3 };
 // What is removed: given features, a picked feature, the rows the user
 // selected in the list, a row whose feature is listed again further down.
 enum remove_kind_t { REMOVE_GIVEN = 1, REMOVE_PICKED = 2, REMOVE_SELECTED_ROWS = 3, REMOVE_DUPLICATE = 4 };
-constexpr int ITEM_TOGGLE = 0, ITEM_LABEL = 1, ITEM_LIST = 2, ITEM_NAV = 3, ITEM_SELECTION = 4, ITEM_POST = 5,
-              ITEM_COUNT = 6;
+// Items: the toggle, the label, the list, the navigation buttons' state, the
+// selection on the context, the post-constructor.
+constexpr int ITEM_TOGGLE = 0, ITEM_LIST = 2, ITEM_NAV = 3, ITEM_POST = 5, ITEM_COUNT = 6;
 constexpr std::uint32_t FEATURE_GESTURES = GIT_GCB_SINGLE_SELECTION;
 constexpr std::uint32_t DESELECT_GESTURES = GIT_GCB_SINGLE_DESELECTION;
 constexpr int FEATURE_SCOPE = 1;
@@ -584,8 +585,6 @@ int SEL_select_features_dialog(const char *, KVUI_selection_s *context) {
   items[ITEM_NAV].options = &nav;
   items[ITEM_POST].proc1 = post_construct;
   items[ITEM_POST].data1 = &r;
-  (void)ITEM_LABEL;
-  (void)ITEM_SELECTION;
 
   MT_attributes_s attributes;
   MT_init_attributes(&attributes, DIALOG_ID);
@@ -597,6 +596,7 @@ int SEL_select_features_dialog(const char *, KVUI_selection_s *context) {
   } catch (...) {
     close_dialog(r);
     GIT_set_appl_data(context, nullptr);
+    GIT_register_gesture_cb(context, nullptr);
     throw;
   }
   close_dialog(r);
