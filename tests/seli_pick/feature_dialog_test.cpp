@@ -176,6 +176,20 @@ TEST_F(FeatureDialogTest, DependentRowsStayAndARemovedRowsDependentsAreListedOnT
   EXPECT_TRUE(MODL_ask_features_under_attention().empty());
 }
 
+TEST_F(FeatureDialogTest, ADeselectingPickRemovesAChosenRowButNotADependentOne) {
+  run([] {
+    pick(0);
+    pick(2, true); // Blend is only listed as a dependent: it stays chosen
+    look([] {
+      EXPECT_EQ(rows(), (std::vector<std::string>{"Extrude(200)", "   Hole(201)", "   Blend(202)"}));
+    });
+    pick(0, true);
+    look([] { EXPECT_EQ(rows(), (std::vector<std::string>{"Hole(201)", "   Blend(202)"})); });
+  });
+  EXPECT_EQ(selected(), (std::vector<tag_t>{HOLE, BLEND}));
+  EXPECT_FALSE(ES_is_highlit(EXTRUDE));
+}
+
 TEST_F(FeatureDialogTest, SwitchingTheToggleListsTheChosenFeaturesAgain) {
   ASSERT_TRUE(SEL_ask_add_dependent_features());
   run([] {

@@ -353,7 +353,7 @@ int remove_duplicates(record_t &r) {
       for (int i = row + 1; i < row + n; ++i)
         --below[r.features[static_cast<std::size_t>(i)]];
       remove_group(r, row, REMOVE_DUPLICATE);
-      removed += n;
+      ++removed;
       continue;
     }
     ++below[f];
@@ -361,10 +361,12 @@ int remove_duplicates(record_t &r) {
   return removed;
 }
 
+// Both removals answer how many chosen rows (with their dependents) went;
+// rows that come back count for nothing.
 int remove_features(record_t &r, int kind, const std::vector<tag_t> &features) {
-  const int before = r.count;
+  int groups = 0;
   if (kind == REMOVE_DUPLICATE) {
-    remove_duplicates(r);
+    groups = remove_duplicates(r);
   } else if (kind == REMOVE_SELECTED_ROWS) {
     const std::vector<int> rows = selected_rows(r);
     bool dependent_selected = false;
@@ -372,42 +374,48 @@ int remove_features(record_t &r, int kind, const std::vector<tag_t> &features) {
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
       if (*it >= r.count)
         continue;
-      if (r.kinds[static_cast<std::size_t>(*it)] == KIND_CHOSEN)
+      if (r.kinds[static_cast<std::size_t>(*it)] == KIND_CHOSEN) {
         remove_group(r, *it, kind);
-      else
+        ++groups;
+      } else {
         dependent_selected = true;
+      }
     }
-    if (dependent_selected && r.count == before)
+    if (dependent_selected && groups == 0)
       status("Children features cannot be removed from the list");
   } else {
     for (tag_t f : features)
       for (int row = 0; row < r.count; ++row)
         if (r.features[static_cast<std::size_t>(row)] == f && r.kinds[static_cast<std::size_t>(row)] == KIND_CHOSEN) {
           remove_group(r, row, kind);
+          ++groups;
           break;
         }
   }
   update_iset_attention(r);
-  return before - r.count;
+  return groups;
 }
 
 int remove_features_alone(record_t &r, int kind, const std::vector<tag_t> &features) {
-  const int before = r.count;
+  int groups = 0;
   if (kind == REMOVE_SELECTED_ROWS) {
     const std::vector<int> rows = selected_rows(r);
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
-      if (*it < r.count)
+      if (*it < r.count) {
         remove_group(r, *it, kind);
+        ++groups;
+      }
   } else if (kind != REMOVE_DUPLICATE) {
     for (tag_t f : features)
       for (int row = 0; row < r.count; ++row)
         if (r.features[static_cast<std::size_t>(row)] == f) {
           remove_group(r, row, kind);
+          ++groups;
           break;
         }
   }
   update_iset_attention(r);
-  return before - r.count;
+  return groups;
 }
 
 int remove(record_t &r, int kind, const std::vector<tag_t> &features) {
