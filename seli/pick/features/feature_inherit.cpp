@@ -10,26 +10,20 @@
 #include "basesvc/sm.h"
 #include "commonkit/stub.h"
 #include "features_internal.h"
-#include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/feature_sets.h"
 #include "modeldoc/model.h"
-#include "sitedefaults/cd.h"
 #include <kvui/git_context.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_hilite.h>
+#include <kvui/sel_inherit.h>
 #include <kvui/sel_pick.h>
 #include <kvui/sel_proxy.h>
 #include <kvui/sel_pscm.h>
 
 namespace {
 
-constexpr const char *SEARCH_HIERARCHY = "KV_searchObjectHierarchy";
-constexpr int PROMOTE_DUAL_ONLY = 0, PROMOTE_ANY = 1, PROMOTE_NONE = -1;
-// Sites that set nothing search the whole hierarchy, as the general
-// inheritance of a selection does.
-constexpr int PROMOTE_UNSET = PROMOTE_ANY;
-constexpr int DEFAULT_TEXT_SIZE = 133;
+constexpr int PROMOTE_DUAL_ONLY = 0, PROMOTE_ANY = 1;
 constexpr int PERSISTENT_LIST = 1;
 constexpr int ANSWER_NO = -3, ANSWER_YES_ALWAYS = -4;
 
@@ -133,18 +127,6 @@ int take(KVUI_selection_s *context, work_s &w, int required, int hierarchy) {
 
 } // namespace
 
-int sel::features::search_object_hierarchy() {
-  char text[DEFAULT_TEXT_SIZE] = "";
-  if (cdUIgetDefault(SEARCH_HIERARCHY, text, sizeof text) != 1)
-    return PROMOTE_UNSET;
-  int value = PROMOTE_NONE;
-  if (CD_ask_int_default(SEARCH_HIERARCHY, &value) == 1)
-    return value;
-  kvui::note("%s is \"%s\", which is no whole number: no object is promoted to its feature", SEARCH_HIERARCHY,
-             text);
-  return PROMOTE_NONE;
-}
-
 void SEL_setup_feature_selection(KVUI_selection_s *context, SEL_feature_list_proc_t list,
                                  SEL_feature_accept_proc_t accept, SEL_feature_dependents_proc_t dependents) {
   if (context == nullptr)
@@ -158,7 +140,7 @@ bool SEL_inherit_feature_persistent_list(KVUI_selection_s *context, int required
     *taken = 0;
   if (context == nullptr)
     return false;
-  const int hierarchy = sel::features::search_object_hierarchy();
+  const int hierarchy = SEL__ask_search_object_hierarchy();
   SEL_PSCM_retain_psl();
   work_s w;
   w.accept = context->feature_procs.accept;
