@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "modeldoc/feature_sets.h"
 #include "modeldoc/geometry.h"
 #include "modeldoc/model.h"
 #include "modeldoc/pick_records.h"
@@ -54,6 +55,17 @@ void ask_pieces(MODEL_tag_t object) {
   ROUTE_ask_port(object, &port);
   KMC_ask_cable_jnt_atten_point(object, p);
   TOL_FEAT_ask_box(object, 1, p);
+}
+
+// What the modelling library answers about a feature's relations.
+void ask_feature(MODEL_tag_t object) {
+  MODL_ask_dependents_of_feature(object);
+  ISET_ask_master_of_iset(object);
+  ISET_ask_child_features(object);
+  ISET_ask_iset_of_instance(object);
+  FREC_ask_feature_name_with_mark(object);
+  FREC_is_browseable(object);
+  MODL_is_dual_character_type(object);
 }
 
 
@@ -152,7 +164,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   for (walk.view = 0; walk.view <= 3; ++walk.view)
     DSS_IIF_cycle_view(walk.view, visit, &walk);
   // Pieces are asked of objects whatever views show them.
-  for (MODEL_tag_t tag = 1; tag <= 128; ++tag)
+  for (MODEL_tag_t tag = 1; tag <= 128; ++tag) {
     ask_pieces(tag);
+    ask_feature(tag);
+  }
+  MODL_ask_features_of_work_part();
   return 0;
 }

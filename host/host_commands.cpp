@@ -230,6 +230,7 @@ void host_register_session_commands(const char *script) {
   host_register_tool_commands();
   host_register_toolbar_control_commands();
   host_register_selection_calls();
+  host_register_feature_calls();
 }
 
 void host_show_screen() {

@@ -13,6 +13,9 @@ void host_add_command(const char *name, void (*run)());
 // The selection commands "detailed-filter", "select-face" and "chain"
 // (before the script is read).
 void host_register_selection_calls();
+// The feature commands "features" (the Select Features dialog) and
+// "inherit-features [<required>]" (before the script is read).
+void host_register_feature_calls();
 // Registers every line a session script may use but those that read or
 // write profile files and define user commands (before the script is read).
 void host_register_session_commands(const char *script);

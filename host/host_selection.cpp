@@ -28,7 +28,7 @@ void say(const std::string &line) { HL_print("host: " + line); }
 void load_model(const std::filesystem::path &path) {
   std::string error;
   if (MODEL_load_file(path.c_str(), &error) != 0) {
-    say("the model was not loaded: " + error);
+    say("the model was not loaded: " + error + " (" + path.string() + ")");
     return;
   }
   say("model " + path.filename().string() + " loaded with " +

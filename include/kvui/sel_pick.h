@@ -364,6 +364,32 @@ KVUI_EXPORT bool SEL_ask_udo_filter_active(tag_t udo);
 KVUI_EXPORT void SEL_setup_feature_selection(KVUI_selection_s *context, SEL_feature_list_proc_t list,
                                              SEL_feature_accept_proc_t accept,
                                              SEL_feature_dependents_proc_t dependents);
+// Takes over the persistent selection as features: each object is promoted
+// to its feature where "KV_searchObjectHierarchy" allows it (0: curves and
+// sketches that are features; 1: any object standing for a feature; any
+// other value or a value that is no whole number: none), the context's
+// acceptance procedure decides, the user is asked when some objects do not
+// qualify or more than `required` (when above 0) qualify, and the accepted
+// features go to the context's selected list. True after taking (also with
+// none) and when nothing qualified but something was refused; *taken the
+// number taken. With `clear` the persistent lists are emptied at the end.
+KVUI_EXPORT bool SEL_inherit_feature_persistent_list(KVUI_selection_s *context, int required, bool clear,
+                                                     int *taken);
+// The same with the acceptance procedure given, clearing: the number taken.
+KVUI_EXPORT int SEL_inherit_features(KVUI_selection_s *context, int required,
+                                     SEL_feature_accept_proc_t accept);
+// When the persistent selection is active: the inheritance on a context of
+// its own; the taken features in *features (persistent memory the caller
+// frees with SM_free, null when none) and their number.
+KVUI_EXPORT int SEL_inherit_frecs(SEL_feature_accept_proc_t accept, int required, tag_t **features);
+// The "Select Features" dialog for a context prepared with
+// SEL_setup_feature_selection: picked features and, while "Add Dependent
+// Features" is on, the features that depend on them are listed and kept
+// on the context's selected list. The text is not used. The dialog's
+// response.
+KVUI_EXPORT int SEL_select_features_dialog(const char *text, KVUI_selection_s *context);
+// The "Add Dependent Features" setting the next dialog opens with.
+KVUI_EXPORT bool SEL_ask_add_dependent_features();
 
 // ---- Arc centres ----
 // While a context selects arcs at their centres, the candidate under the

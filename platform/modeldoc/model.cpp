@@ -11,6 +11,7 @@
 #include "modeldoc/pick_records.h"
 #include "object_pieces_internal.h"
 #include "solid_lines_internal.h"
+#include "feature_sets_internal.h"
 #include "modeldoc/proxy.h"
 #include "basesvc/om.h"
 #include "basesvc/text_file.h"
@@ -203,6 +204,7 @@ struct model_s {
   std::unordered_map<MODEL_tag_t, std::vector<MODEL_tag_t>> members_of_group;
   std::unordered_map<MODEL_tag_t, std::vector<MODEL_tag_t>> members_of_sketch;
   solids::store_s solids; // the shapes of its solid and sheet bodies
+  featsets::store_s features; // dependents and instance sets of its features
 };
 
 void insert_sorted(std::vector<MODEL_tag_t> &members, MODEL_tag_t tag) {
@@ -649,6 +651,8 @@ std::string read_line(model_s &m, std::string_view line, int line_number) {
     return pieces::read(m.pieces, w);
   if (solids::is_statement(w[0]))
     return solids::read(m.solids, w, line_number);
+  if (featsets::is_statement(w[0]))
+    return featsets::read(m.features, w, line_number);
   return "unknown statement \"" + std::string(w[0]) + "\"";
 }
 
@@ -792,6 +796,12 @@ std::string check_references(model_s &m) {
       });
       !why.empty())
     return why;
+  if (std::string why = featsets::check(m.features, [&](MODEL_tag_t t) {
+        const auto at = m.objects.find(t);
+        return at == m.objects.end() ? -1 : at->second.type;
+      });
+      !why.empty())
+    return why;
   return check_chains(m, &object_s::parent, "its parents form a loop");
 }
 
@@ -841,6 +851,7 @@ int load(const next_line_fn &next_line, std::string *error) {
 
 const pieces::store_s &pieces::current() { return g_model.pieces; }
 const solids::store_s &MODEL_ask_solid_bodies() { return g_model.solids; }
+const featsets::store_s &featsets::current() { return g_model.features; }
 unsigned MODEL_ask_change_count() { return g_change_count; }
 
 int MODEL_load_file(const char *path, std::string *error) {

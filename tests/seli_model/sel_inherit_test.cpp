@@ -111,6 +111,33 @@ TEST_F(SelInheritTest, AnOperationOnFeaturesTakesOnlyTheFeaturesItAccepts) {
   EXPECT_FALSE(ES_is_highlit(20)) << "the refused feature lost its highlight";
 }
 
+TEST_F(SelInheritTest, TheSitesSearchSettingIsAWholeNumberOrSearchesNothing) {
+  const int kinds[] = {205};
+  SEL_enable_rm_types(&target_->filter, 1, kinds);
+  struct case_s {
+    const char *setting;
+    std::vector<std::string> boxes;
+  };
+  // Only a setting of 1 takes whatever the proxies find, and asks nothing.
+  const case_s cases[] = {{"1", {}},
+                          {"0", {"The selected objects are not all supported by this operation."}},
+                          {"one", {"The selected objects are not all supported by this operation."}},
+                          {"1.0", {"The selected objects are not all supported by this operation."}}};
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.setting);
+    site_defaults((std::string("KV_searchObjectHierarchy: ") + c.setting + "\n").c_str());
+    g_boxes.clear();
+    SEL__free_context_lists(target_);
+    picks({{10, 3}, {20, 205}});
+    int count = 0;
+    in_loop(EVT_EVENT_TOP_LEVEL, global_, [&] { count = SEL_inherit_persistent_list(0, 0, target_); });
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(tags(&target_->selected_list), (std::vector<tag_t>{20}));
+    EXPECT_EQ(g_boxes, c.boxes);
+  }
+  EXPECT_NE(log().find("KV_searchObjectHierarchy is \"1.0\", which is no whole number"), std::string::npos);
+}
+
 TEST_F(SelInheritTest, OnlyRectanglePicksForASinglePickCommandAreAllRefused) {
   GIT_set_gesture_mask(target_, GIT_GCB_SINGLE_SELECTION);
   const int lines = 3;

@@ -26,6 +26,7 @@
 namespace {
 
 constexpr const char *SEARCH_HIERARCHY = "KV_searchObjectHierarchy";
+constexpr int DEFAULT_TEXT_SIZE = 133;
 constexpr int FEATURE = 205;
 constexpr int GESTURE_MASK_CHAIN_BIT = 21, GESTURE_CHAIN_PICK = 27;
 constexpr int INHERIT_GESTURE = 11;
@@ -62,12 +63,7 @@ SEL_list_s *held() {
   return &s.held;
 }
 
-int search_hierarchy() {
-  int value = 1;
-  if (CD_ask_int_default(SEARCH_HIERARCHY, &value) != 1)
-    value = 1;
-  return value;
-}
+int search_hierarchy() { return SEL__ask_search_object_hierarchy(); }
 
 // The information or question box "Selection"; the answer (-3 the third
 // button, -4 the second).
@@ -399,6 +395,18 @@ int SEL_activate_inheritance(KVUI_selection_s *target) {
 }
 
 bool SEL_ask_delayed_inheritance() { return s.pending; }
+
+int SEL__ask_search_object_hierarchy() {
+  constexpr int UNSET = 1, NO_PROMOTION = -1;
+  char text[DEFAULT_TEXT_SIZE] = "";
+  if (cdUIgetDefault(SEARCH_HIERARCHY, text, sizeof text) != 1)
+    return UNSET;
+  int value = NO_PROMOTION;
+  if (CD_ask_int_default(SEARCH_HIERARCHY, &value) == 1)
+    return value;
+  kvui::note("%s is \"%s\", which is no whole number: no object is promoted", SEARCH_HIERARCHY, text);
+  return NO_PROMOTION;
+}
 
 void SEL_reset_inheritance() {
   s.pending = false;
