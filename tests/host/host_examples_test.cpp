@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host_runs.h"
+#include "temp_dir.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -46,25 +47,15 @@ TEST(HostExamples, EveryExampleScriptEndsCleanly) {
 }
 
 TEST(HostExamples, ScriptThatNeverQuitsStopsWithAClearError) {
-  auto path = std::filesystem::temp_directory_path() / "kvui-host-no-quit.kvs";
-  FILE *f = fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  fputs("echo waiting\n", f);
-  fclose(f);
-  host_run_s run = run_host(path.string());
-  std::filesystem::remove(path);
+  const temp_dir dir;
+  host_run_s run = run_host(dir.write("kvui-host-no-quit.kvs", "echo waiting\n").string());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("the session stopped"), std::string::npos) << run.output;
 }
 
 TEST(HostExamples, BadScriptIsRejectedBeforeTheSessionRuns) {
-  auto path = std::filesystem::temp_directory_path() / "kvui-host-bad.kvs";
-  FILE *f = fopen(path.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  fputs("wait soon\n", f);
-  fclose(f);
-  host_run_s run = run_host(path.string());
-  std::filesystem::remove(path);
+  const temp_dir dir;
+  host_run_s run = run_host(dir.write("kvui-host-bad.kvs", "wait soon\n").string());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.output.find("line 1"), std::string::npos) << run.output;
 }
@@ -150,9 +141,8 @@ TEST(HostExamples, RefusedValueIsShownAndQuitEndsTheSession) {
 }
 
 TEST(HostExamples, PipesNamedForTheRegistryAndTheLogAreRefusedWithoutWaiting) {
-  const auto dir = std::filesystem::temp_directory_path() / "kvui-host-pipes";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const temp_dir scratch;
+  const std::filesystem::path &dir = scratch.path();
   ASSERT_EQ(mkfifo((dir / "registry").c_str(), 0600), 0);
   ASSERT_EQ(mkfifo((dir / "syslog").c_str(), 0600), 0);
   host_run_s run = run_script("kvui-host-pipes.kvs", "command settings\npress OK\nquit\n",
@@ -163,18 +153,12 @@ TEST(HostExamples, PipesNamedForTheRegistryAndTheLogAreRefusedWithoutWaiting) {
                                "Registry file \"" + (dir / "registry").string() +
                                    "\" cannot be read (it is not a regular file)",
                                "host: the user answered OK", "kvui-host: session ended"}));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(HostExamples, ABadScriptLeavesTheRegistryUntouchedAndCorruptOneIsTold) {
-  const auto registry = std::filesystem::temp_directory_path() / "kvui-host-corrupt.reg";
+  const temp_dir dir;
+  const auto registry = dir.write("kvui-host-corrupt.reg", "not a registry\n");
   const std::string environment = "KVUI_REGISTRY=" + registry.string();
-  {
-    FILE *f = fopen(registry.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    fputs("not a registry\n", f);
-    fclose(f);
-  }
   host_run_s bad = run_script("kvui-host-bad-first.kvs", "command settings\nwait soon\n", environment);
   EXPECT_EQ(bad.status, 1);
   EXPECT_NE(bad.output.find("line 2"), std::string::npos) << bad.output;
@@ -185,8 +169,6 @@ TEST(HostExamples, ABadScriptLeavesTheRegistryUntouchedAndCorruptOneIsTold) {
   EXPECT_NE(good.output.find("Registry file \"" + registry.string() + "\" is corrupt, line 1"),
             std::string::npos)
       << good.output;
-  std::filesystem::remove(registry);
-  std::filesystem::remove(registry.string() + ".corrupt");
 }
 
 TEST(HostExamples, ControlBytesInScriptLinesAreShownEscaped) {
@@ -231,14 +213,10 @@ TEST(HostExamples, TheSelectionComesBackAfterACommandAndFollowsTheMode) {
 }
 
 TEST(HostExamples, ABadModelFileIsRefusedAndTheSessionGoesOn) {
-  const auto model = std::filesystem::temp_directory_path() / "kvui-bad-model.kvm";
-  FILE *f = fopen(model.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  fputs("part 1\nobject 5 type=3 box=1:0,0,1,1\n", f);
-  fclose(f);
+  const temp_dir dir;
+  const auto model = dir.write("kvui-bad-model.kvm", "part 1\nobject 5 type=3 box=1:0,0,1,1\n");
   const std::string script = "model " + model.string() + "\nselected\nquit\n";
   host_run_s run = run_script("kvui-bad-model.kvs", script.c_str());
-  std::filesystem::remove(model);
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(in_order(run.output, {"host: the model was not loaded: object 5: no view 1",
                                "host: no selection context", "session ended"}));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host_runs.h"
+#include "temp_dir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -25,9 +26,8 @@ std::string first_file_menu(const std::string &output) {
 } // namespace
 
 TEST(HostFolding, AnEntryUsedInOneSessionIsUnfoldedInTheNext) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kvui-host-folding";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const temp_dir scratch;
+  const std::filesystem::path &dir = scratch.path();
 
   const std::string first = run_folding(dir);
   EXPECT_EQ(first_file_menu(first), "host:   &File\n"
@@ -52,5 +52,4 @@ TEST(HostFolding, AnEntryUsedInOneSessionIsUnfoldedInTheNext) {
                                      "host:     &Export...\n"
                                      "host:     ... more\n")
       << second;
-  std::filesystem::remove_all(dir);
 }
