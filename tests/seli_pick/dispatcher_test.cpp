@@ -26,6 +26,10 @@ object 22 type=9 spline=2:0,0,1,1:500,0,0,1,500,10,0,1
 object 23 type=140 polyline=600,0,0:0,0,0,10,0,1,10,10,0,0,10,0
 object 24 type=140 polyline=700,0,0:0,0,1,10,0,1,10,10,1
 object 25 type=141 segments=800,0,0,800,10,0,0,0,0,810,0,0,810,10,0,0,0,0
+object 26 type=14 arrows=1000,0,0,1001,1,0,1001,-1,0,3;1010,0,0,1011,1,0,1011,-1,0,2
+object 27 type=46 marker=900,0,0,2,0,0
+object 28 type=223 box=1:0,600,20,620
+object 29 type=224 box=1:0,600,20,620
 )";
 
 class DispatcherTest : public PickTest {
@@ -111,6 +115,13 @@ TEST_F(DispatcherTest, EachKindIsMeasuredByItsOwnGeometry) {
       {23, 603, 5, true, 9, tolerance},                // the outline closes on its first point
       {24, 705, 0, true, SEL_DIST_START, 0},           // a pen flag on every point: no segment
       {25, 812, 5, true, 4, tolerance},                // record segments: the second group's
+      {26, 1001, -1.5, true, 0.25, tolerance},         // boundary: the first arrow's third point
+      {26, 1011.5, -1.2, true, 3.69, tolerance},       // the second draws two points only
+      {26, 1005, 0, true, 17, tolerance},              // arrows are points, not segments
+      {27, 905, 0, true, 25, tolerance},               // marker: its tip
+      {27, 899, 0, true, 0.85 * 0.85, tolerance},      // its base, 0.3 / 2 back from the tip
+      {28, 5, 309, true, 16, tolerance},               // types 223 and 224: bounds centre (5, 305)
+      {29, 8, 305, true, 9, tolerance},
   };
   for (const auto &c : cases) {
     double d = -1;
@@ -118,6 +129,26 @@ TEST_F(DispatcherTest, EachKindIsMeasuredByItsOwnGeometry) {
     if (c.hit)
       EXPECT_NEAR(d, c.expected, c.within) << "object " << c.tag;
   }
+}
+
+TEST_F(DispatcherTest, BoundaryArrowsAndMarkersAnswerTheDepthCheckOfWhatWasNearest) {
+  pick_.z_check.flags = SEL_ZCHECK_CLIP;
+  pick_.z_check.front_status = 1;
+  pick_.z_check.front_limit = -100; // everything lies beyond it
+  double d = 0;
+  EXPECT_FALSE(measure(26, 1001, -1.5, &d)) << "the nearest arrow point is clipped";
+  EXPECT_FALSE(measure(27, 905, 0, &d)) << "so is the marker's tip";
+  pick_.z_check.flags = 0;
+  EXPECT_TRUE(measure(27, 905, 0, &d));
+}
+
+TEST_F(DispatcherTest, AMarkerKeepsItsSizeOnTheScreen) {
+  // At scale 4 the marker is half as long in the model: its base 0.075
+  // back from the tip.
+  load(std::string(MODEL).replace(std::string(MODEL).find("scale=2"), 7, "scale=4"));
+  double d = 0;
+  ASSERT_TRUE(measure(27, 899, 0, &d));
+  EXPECT_NEAR(d, 0.925 * 0.925, 1e-9);
 }
 
 TEST_F(DispatcherTest, ArcsPickedAtTheirCentreAreMarkedSo) {
