@@ -572,7 +572,9 @@ bool SEL__check_distance(SEL__pick_s *pick, tag_t object, tag_t found, double *d
     context->candidate.type = static_cast<std::int16_t>(type);
     context->candidate.subtype = static_cast<std::int16_t>(subtype);
     context->candidate.appl_data = nullptr;
-    if (MODEL_has_geometry(object) || MODEL_has_pieces(object) || DSS_LOD_ask_object_vrepresentation(pick->vseq, object, nullptr) >= 0) {
+    // A view is measured against its outline, sides and boundary curves.
+    if (type == TYPE_VIEW || MODEL_has_geometry(object) || MODEL_has_pieces(object) ||
+        DSS_LOD_ask_object_vrepresentation(pick->vseq, object, nullptr) >= 0) {
       measured = true;
       if (!SEL__compute_candidate_distance(pick, &context->candidate, &squared, nearest))
         return false;
