@@ -386,6 +386,22 @@ bool ds4050(std::uint32_t drawing, double sizes[2]) {
   return true;
 }
 
+std::vector<std::uint32_t> DWG_ask_views_of_drawing(std::uint32_t drawing) {
+  std::vector<std::uint32_t> members;
+  if (DWG_ask_drawing_of_view(drawing) != drawing || drawing == 0)
+    return members;
+  for (int layout : DISPLAY_ask_active_layouts()) {
+    const std::vector<int> views = views_of(*layout_of(layout));
+    if (std::find(views.begin(), views.end(), static_cast<int>(drawing)) == views.end())
+      continue;
+    for (int view : views)
+      if (view != static_cast<int>(drawing) && VIEW_is_drafting_member(static_cast<std::uint32_t>(view)))
+        members.push_back(static_cast<std::uint32_t>(view));
+    break;
+  }
+  return members;
+}
+
 std::vector<std::uint32_t> VIEW_ask_boundary_segments(std::uint32_t view, bool) {
   const view_override_s *o = override_of(static_cast<int>(view));
   return o != nullptr && VIEW_do_clipping(static_cast<int>(view)) ? o->boundary_curves

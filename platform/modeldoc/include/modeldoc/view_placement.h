@@ -62,6 +62,9 @@ int DSS_PRIM__ask_boundary_count();
 // the drawing sheet's size: height, then width; false for another view.
 std::uint32_t DWG_ask_drawing_of_view(std::uint32_t view);
 bool ds4050(std::uint32_t drawing, double sizes[2]);
+// The member views of a drawing: the drafting members among the views of
+// the drawing view's layout, in layout order.
+std::vector<std::uint32_t> DWG_ask_views_of_drawing(std::uint32_t drawing);
 // The curves that bound a clipped view, in order.
 std::vector<std::uint32_t> VIEW_ask_boundary_segments(std::uint32_t view, bool with_hidden);
 
