@@ -6,6 +6,7 @@
 // what is selected with what goes with it.
 #include <array>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "headless/headless.h"
@@ -38,8 +39,11 @@ void load_model(const std::filesystem::path &path) {
   // clients.
   if (KVUI_selection_s *global = SEL_ask_persistent_context()) {
     SEL_enable_all_std_types(&global->filter);
-    const int user_defined = 191; // the weld marks of the example model
-    SEL_enable_rm_types(&global->filter, 1, &user_defined);
+    // Beside them the drawn kinds of the example models that the standard
+    // kinds leave out: weld marks (user-defined objects), frames, tolerance
+    // features, tool paths and cable joints.
+    const int drawn_kinds[] = {191, 254, 248, 126, 86};
+    SEL_enable_rm_types(&global->filter, static_cast<int>(std::size(drawn_kinds)), drawn_kinds);
     SEL_install_global_filter_proc(global);
   }
 }

@@ -37,3 +37,8 @@ KVUI_EXPORT void SEL__print_sel_obj(const SEL_selected_object_s *record, const c
 KVUI_EXPORT void SEL__print_sel_list(const SEL_list_s *list, const char *file, int line,
                                      const char *title, bool detail);
 KVUI_EXPORT void SEL__print_filter(const SEL_filter_s *filter);
+// Standard output only: the global post filter and a filter's words (the
+// common filter of the outside pick code for none), and a whole context.
+KVUI_EXPORT void SEL__print_filter_words(const SEL_filter_s *filter);
+KVUI_EXPORT void SEL__print_common_filter();
+KVUI_EXPORT void SEL__print_selection(const KVUI_selection_s *context);

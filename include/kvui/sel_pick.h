@@ -475,3 +475,40 @@ KVUI_EXPORT bool SEL__dist_sq_to_routing(tag_t object, int type, const double pi
 // A tolerance feature (type 248).
 KVUI_EXPORT bool TOL_FEAT_distance_sq(tag_t feature, SEL_z_check_s *zc, const double pick[2],
                                       tag_t view, double nearest[2], double *dist);
+
+// ---- Views and user-defined objects measured by the dispatcher ----
+// Bits a view's border measurement leaves on the candidate: measured to the
+// view's centre or the view clips; a side or a boundary curve was nearer.
+inline constexpr std::uint16_t SEL__VIEW_AT_CENTRE = 0x200;
+inline constexpr std::uint16_t SEL__VIEW_BORDER_NEARER = 0x400;
+// A view (type 60): its outline, or inside it its centre, sides or
+// boundary curves.
+KVUI_EXPORT bool SEL__dist_sq_to_view_border(std::uint16_t *int_flag, SEL__pick_s *pick,
+                                             double nearest[2], double *distance);
+
+// What a user-defined object's selection method is handed: the request and
+// the services to measure with, and where it leaves its answer.
+struct SEL_udo_pick_block_s {
+  SEL_dist_request_s *request;
+  bool (*dist_sq_to_arc_in_frame)(tag_t object, MTX3_s *frame, const double pick[2],
+                                  const SEL_arc_data_s *arc, SEL_z_check_s *zc, bool at_center_allowed,
+                                  double *distance, double nearest[2], bool *at_center);
+  bool (*dist_sq_to_line)(const double a[3], const double b[3], const double pick[2], SEL_z_check_s *zc,
+                          double *distance, double nearest[2]);
+  bool (*dist_sq_to_point)(const double model[3], const double pick[2], SEL_z_check_s *zc,
+                           double *distance, double nearest[2]);
+  bool (*dist_sq_to_flat_box)(const double pick[2], const double corners[4][2], double z,
+                              SEL_z_check_s *zc, double *best, double nearest[2], int *inside);
+  SEL__pick_s *pick;
+  double distance;
+  double nearest[2];
+  std::uint8_t hit; // 0 until the method says otherwise
+};
+inline constexpr int SEL_UDO_PICK_VERSION = 2;
+struct SEL_udo_pick_record_s {
+  int version;
+  SEL_udo_pick_block_s *block;
+};
+// A user-defined object (type 191) measured by its class's selection
+// method; a method that fails does not end the pick.
+KVUI_EXPORT bool SEL__dist_sq_to_udo(SEL_dist_request_s *request);

@@ -17,8 +17,7 @@ run_s g_run;
 int RTENV_ask_env() { return g_run.environment; }
 
 bool RTENV_set_env(int environment) {
-  if (environment != RTENV_INTERNAL_PROGRAM && environment != RTENV_BATCH_PROGRAM &&
-      environment != RTENV_INTERACTIVE)
+  if (environment < RTENV_FIRST || environment > RTENV_LAST)
     return false;
   g_run.environment = environment;
   return true;

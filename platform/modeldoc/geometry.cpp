@@ -24,6 +24,9 @@ constexpr std::size_t SPLINE_POLES_MAX = 100000;
 constexpr double FRAME_TOLERANCE = 1e-6;
 constexpr int BOX_SAMPLES = 64; // points of a curve used for its box
 constexpr std::size_t RECORD_POINTS_MAX = 100000;
+constexpr std::size_t ARROWS_MAX = 10000;
+constexpr double MARKER_BOX_SIZE = 0.3; // the marker's view size for its box
+constexpr double DIRECTION_MIN = 1e-9;
 // The smallest projective weight used; nearer zero it keeps its sign.
 constexpr double SEL_W_CLAMP = 1e-19;
 
@@ -187,6 +190,10 @@ std::vector<std::array<double, 3>> outline_points(const MODEL_object_geometry_s 
   if (g.given & MODEL_GEOM_PLANE)
     for (const auto &corner : g.plane)
       out.push_back({corner[0], corner[1], corner[2]});
+  if (g.given & MODEL_GEOM_ARROWS)
+    for (std::size_t a = 0; a + MODEL_ARROW_WORDS <= g.arrows.size(); a += MODEL_ARROW_WORDS)
+      for (std::size_t i = 0; i < static_cast<std::size_t>(g.arrows[a + 9]); ++i)
+        out.push_back({g.arrows[a + 3 * i], g.arrows[a + 3 * i + 1], g.arrows[a + 3 * i + 2]});
   if (g.given & MODEL_GEOM_RECORD) {
     if (g.record_polyline)
       for (std::size_t i = 0; i + 2 < g.record_points.size(); i += 3) {
@@ -283,6 +290,34 @@ std::string MODEL_read_geometry_word(std::string_view key, std::string_view valu
     }
     return numbers(points, &g->record_points, 18, 18) ? std::string{} : bad + ": record segments are six points";
   }
+  if (key == "arrows") {
+    // arrows=<three points, then 2 or 3 drawn>;... per arrow
+    if (!once(MODEL_GEOM_ARROWS))
+      return bad;
+    std::vector<double> one;
+    while (!value.empty()) {
+      const auto semi = value.find(';');
+      if (g->arrows.size() >= ARROWS_MAX * MODEL_ARROW_WORDS ||
+          !numbers(value.substr(0, semi), &one, MODEL_ARROW_WORDS, MODEL_ARROW_WORDS) ||
+          (one.back() != 2 && one.back() != 3))
+        return bad + ": an arrow is three points x,y,z and 2 or 3 points drawn";
+      g->arrows.insert(g->arrows.end(), one.begin(), one.end());
+      value = semi == std::string_view::npos ? std::string_view{} : value.substr(semi + 1);
+    }
+    return g->arrows.empty() ? bad + ": a boundary has at least one arrow" : std::string{};
+  }
+  if (key == "marker") {
+    // marker=<position x,y,z>,<direction x,y,z>
+    if (!once(MODEL_GEOM_MARKER) || !fixed_numbers(value, g->marker, 6))
+      return bad + ": a marker is a position and a direction";
+    double *d = g->marker + 3;
+    const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(length > DIRECTION_MIN))
+      return bad + ": a marker's direction is not zero";
+    for (int i = 0; i < 3; ++i)
+      d[i] /= length;
+    return {};
+  }
   if (key == "xform") {
     std::string why = read_transform(value, g);
     return why.empty() ? why : bad + ": " + why;
@@ -344,7 +379,14 @@ std::string MODEL_check_geometry(const MODEL_object_geometry_s &g) {
 
 bool MODEL_geometry_box(const MODEL_object_geometry_s &g, const MODEL_view_geometry_s &view, int subtype,
                         double box[4]) {
-  const auto points = outline_points(g, subtype);
+  auto points = outline_points(g, subtype);
+  if (g.given & MODEL_GEOM_MARKER) {
+    // A marker keeps its size on the screen whatever the view's scale.
+    double outline[3][3];
+    dd0461(g.marker, g.marker + 3, MARKER_BOX_SIZE / view.scale, outline);
+    for (const auto &p : outline)
+      points.push_back({p[0], p[1], p[2]});
+  }
   if (points.empty())
     return false;
   box[0] = box[1] = 1e300;
@@ -614,6 +656,77 @@ int CRVANL_read_CARecord(MODEL_tag_t object, double *first) {
 bool MODEL_has_geometry(MODEL_tag_t object) {
   const MODEL_object_geometry_s *g = MODEL__geometry_of(object);
   return g != nullptr && (g->given & ~(MODEL_GEOM_FRAME | MODEL_GEOM_ANCHOR)) != 0;
+}
+
+// ---- Boundary arrows and size-independent markers ------------------------------------
+
+bool es1402(MODEL_tag_t boundary, ES_boundary_data_s *out) {
+  const auto *g = with(boundary, MODEL_GEOM_ARROWS);
+  if (g == nullptr || out == nullptr)
+    return false;
+  *out = ES_boundary_data_s{boundary, static_cast<int>(g->arrows.size() / MODEL_ARROW_WORDS)};
+  return true;
+}
+
+int es1420(const ES_boundary_data_s *boundary) { return boundary != nullptr ? boundary->arrow_count : 0; }
+
+bool es1412(const ES_boundary_data_s *boundary, int i, ES_arrow_data_s *out) {
+  if (boundary == nullptr || out == nullptr || i < 1 || i > boundary->arrow_count)
+    return false;
+  const auto *g = with(boundary->boundary, MODEL_GEOM_ARROWS);
+  if (g == nullptr || static_cast<std::size_t>(i) * MODEL_ARROW_WORDS > g->arrows.size())
+    return false;
+  const double drawn = g->arrows[static_cast<std::size_t>(i - 1) * MODEL_ARROW_WORDS + 9];
+  *out = ES_arrow_data_s{boundary->boundary, i, drawn == 2};
+  return true;
+}
+
+bool DSS_BNDRY_ask_arrow_data(std::uint32_t, bool, const ES_boundary_data_s *boundary,
+                              const ES_arrow_data_s *arrow, double points[3][3]) {
+  if (boundary == nullptr || arrow == nullptr || arrow->boundary != boundary->boundary)
+    return false;
+  const auto *g = with(arrow->boundary, MODEL_GEOM_ARROWS);
+  if (g == nullptr || arrow->index < 1 ||
+      static_cast<std::size_t>(arrow->index) * MODEL_ARROW_WORDS > g->arrows.size())
+    return false;
+  const double *a = &g->arrows[static_cast<std::size_t>(arrow->index - 1) * MODEL_ARROW_WORDS];
+  std::copy(a, a + 9, &points[0][0]);
+  return true;
+}
+
+bool v6071(MODEL_tag_t marker, double direction[3], double position[3]) {
+  const auto *g = with(marker, MODEL_GEOM_MARKER);
+  if (g == nullptr)
+    return false;
+  std::copy(g->marker, g->marker + 3, position);
+  std::copy(g->marker + 3, g->marker + 6, direction);
+  return true;
+}
+
+double DSS_SIND_ask_size_saved_scale(std::uint32_t view, double size) {
+  return size / view_or_default(view).scale;
+}
+
+void dd0461(const double q[3], const double d[3], double size, double outline[3][3]) {
+  // The base is across the direction in the plane it makes with z (with x
+  // for a direction along z).
+  double across[3] = {-d[1], d[0], 0};
+  double length = std::sqrt(across[0] * across[0] + across[1] * across[1]);
+  if (length < DIRECTION_MIN) {
+    across[0] = 0;
+    across[1] = -d[2];
+    across[2] = d[1];
+    length = std::sqrt(across[1] * across[1] + across[2] * across[2]);
+  }
+  if (length < DIRECTION_MIN)
+    length = 1;
+  for (int i = 0; i < 3; ++i) {
+    const double back = q[i] - size * d[i];
+    const double side = 0.5 * size * across[i] / length;
+    outline[0][i] = q[i];
+    outline[1][i] = back + side;
+    outline[2][i] = back - side;
+  }
 }
 
 // ---- Record polylines and segments -------------------------------------------------

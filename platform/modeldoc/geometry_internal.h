@@ -36,7 +36,12 @@ enum MODEL_geometry_bits_e : unsigned {
   MODEL_GEOM_PLANE = 1u << 7,
   MODEL_GEOM_PLANE_POINT = 1u << 8,
   MODEL_GEOM_RECORD = 1u << 9,
+  MODEL_GEOM_ARROWS = 1u << 10,
+  MODEL_GEOM_MARKER = 1u << 11,
 };
+
+// A boundary's arrow: three points and whether only the first two are drawn.
+inline constexpr std::size_t MODEL_ARROW_WORDS = 10;
 
 struct MODEL_object_geometry_s {
   unsigned given = 0;
@@ -59,6 +64,8 @@ struct MODEL_object_geometry_s {
   bool record_polyline = false; // given as "polyline", else "segments"
   double record_offset[3] = {0, 0, 0};
   std::vector<double> record_points;
+  std::vector<double> arrows;         // MODEL_ARROW_WORDS per arrow
+  double marker[6] = {0, 0, 0, 1, 0, 0}; // position, then a unit direction
 };
 
 // Reads one "key=value" word of an object's geometry. `mine` says whether

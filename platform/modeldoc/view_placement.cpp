@@ -29,6 +29,7 @@ struct view_override_s {
   bool drafting_member = false;
   bool on_screen = true;
   std::vector<std::array<double, 2>> clip; // clipping boundary, empty for none
+  std::vector<std::uint32_t> boundary_curves;
 };
 
 struct layout_s {
@@ -371,6 +372,49 @@ bool DSS_CLIP_point_within_bounds(const double bounds[4], const double (*points)
 }
 
 int DSS_PRIM__ask_boundary_count() { return st().boundaries_handed_out; }
+
+std::uint32_t DWG_ask_drawing_of_view(std::uint32_t view) {
+  return VIEW_ask_type(view) == VIEW_TYPE_DRAWING && DSS_VIEW_is_active(static_cast<int>(view)) ? view : 0;
+}
+
+bool ds4050(std::uint32_t drawing, double sizes[2]) {
+  double bounds[4];
+  if (drawing == 0 || sizes == nullptr || !model_bounds(static_cast<int>(drawing), bounds))
+    return false;
+  sizes[0] = bounds[3] - bounds[1];
+  sizes[1] = bounds[2] - bounds[0];
+  return true;
+}
+
+std::vector<std::uint32_t> DWG_ask_views_of_drawing(std::uint32_t drawing) {
+  std::vector<std::uint32_t> members;
+  if (DWG_ask_drawing_of_view(drawing) != drawing || drawing == 0)
+    return members;
+  for (int layout : DISPLAY_ask_active_layouts()) {
+    const std::vector<int> views = views_of(*layout_of(layout));
+    if (std::find(views.begin(), views.end(), static_cast<int>(drawing)) == views.end())
+      continue;
+    for (int view : views)
+      if (view != static_cast<int>(drawing) && VIEW_is_drafting_member(static_cast<std::uint32_t>(view)))
+        members.push_back(static_cast<std::uint32_t>(view));
+    break;
+  }
+  return members;
+}
+
+std::vector<std::uint32_t> VIEW_ask_boundary_segments(std::uint32_t view, bool) {
+  const view_override_s *o = override_of(static_cast<int>(view));
+  return o != nullptr && VIEW_do_clipping(static_cast<int>(view)) ? o->boundary_curves
+                                                                   : std::vector<std::uint32_t>{};
+}
+
+bool DSS_VIEW__set_boundary_segments(int vseq, const std::vector<std::uint32_t> &curves) {
+  view_override_s *o = editable(vseq);
+  if (o == nullptr)
+    return false;
+  o->boundary_curves = curves;
+  return true;
+}
 
 bool DSS_VIEW__set_clip_boundary(int vseq, const double (*points)[2], int count) {
   view_override_s *o = editable(vseq);

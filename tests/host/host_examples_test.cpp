@@ -313,6 +313,14 @@ TEST(HostExamples, AClickPicksWhatIsDrawnNotWhatABoxCovers) {
                    "host: selected (4): 12 hole, 13 slot, 14 profile, 19 moved_edge", "session ended"}));
 }
 
+TEST(HostExamples, ClicksOnDrawnObjectsSelectWhatWasClickedFramesAndCableJointsToo) {
+  HostRun run = run_host(example("pick-drawn-objects.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  expect_in_order(run.output, {"host: selected (6): 100 thread_note, 101 title_text, 107 inlet_port, "
+                               "105 cast_facets, 102 position_frame, 108 cable_joint",
+                               "session ended"});
+}
+
 TEST(HostExamples, TheBracketsHoleIsPickedOnItsRimNotAtItsCentre) {
   const std::string script = "model " + example("selection-model.kvm") +
                              "\nclick graphics 200 200\nselected\nclick graphics 200 181\nselected\nquit\n";

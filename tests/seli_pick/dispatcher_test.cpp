@@ -6,10 +6,16 @@
 
 #include "pick_fixture.h"
 
+#include "basesvc/error.h"
+#include "commonkit/rtenv.h"
+#include "modeldoc/view_placement.h"
+
 namespace {
 
 constexpr const char *MODEL = R"(part 1
 view 1 0 0 1000 800 work scale=2
+view 3 0 0 100 100
+view 4 0 0 1000 800
 object 10 type=2 point=10,10,0
 object 11 type=3 line=0,0,0,20,0,0
 object 12 type=5 arc=0,6.283185307179586,50,50,0,10
@@ -26,6 +32,16 @@ object 22 type=9 spline=2:0,0,1,1:500,0,0,1,500,10,0,1
 object 23 type=140 polyline=600,0,0:0,0,0,10,0,1,10,10,0,0,10,0
 object 24 type=140 polyline=700,0,0:0,0,1,10,0,1,10,10,1
 object 25 type=141 segments=800,0,0,800,10,0,0,0,0,810,0,0,810,10,0,0,0,0
+object 26 type=14 arrows=1000,0,0,1001,1,0,1001,-1,0,3;1010,0,0,1011,1,0,1011,-1,0,2
+object 27 type=46 marker=900,0,0,2,0,0
+object 4 type=60 box=1:0,0,2000,1600
+object 3 type=60 box=1:0,700,40,720
+object 30 type=3 line=0,350,0,20,350,0
+object 31 type=191 subtype=7 box=1:0,800,20,820
+object 32 type=191 subtype=8 box=1:0,800,20,820
+object 33 type=191 subtype=9 box=1:0,800,20,820
+object 28 type=223 box=1:0,600,20,620
+object 29 type=224 box=1:0,600,20,620
 )";
 
 class DispatcherTest : public PickTest {
@@ -111,6 +127,13 @@ TEST_F(DispatcherTest, EachKindIsMeasuredByItsOwnGeometry) {
       {23, 603, 5, true, 9, tolerance},                // the outline closes on its first point
       {24, 705, 0, true, SEL_DIST_START, 0},           // a pen flag on every point: no segment
       {25, 812, 5, true, 4, tolerance},                // record segments: the second group's
+      {26, 1001, -1.5, true, 0.25, tolerance},         // boundary: the first arrow's third point
+      {26, 1011.5, -1.2, true, 3.69, tolerance},       // the second draws two points only
+      {26, 1005, 0, true, 17, tolerance},              // arrows are points, not segments
+      {27, 905, 0, true, 25, tolerance},               // marker: its tip
+      {27, 899, 0, true, 0.85 * 0.85, tolerance},      // its base, 0.3 / 2 back from the tip
+      {28, 5, 309, true, 16, tolerance},               // types 223 and 224: bounds centre (5, 305)
+      {29, 8, 305, true, 9, tolerance},
   };
   for (const auto &c : cases) {
     double d = -1;
@@ -118,6 +141,124 @@ TEST_F(DispatcherTest, EachKindIsMeasuredByItsOwnGeometry) {
     if (c.hit)
       EXPECT_NEAR(d, c.expected, c.within) << "object " << c.tag;
   }
+}
+
+TEST_F(DispatcherTest, BoundaryArrowsAndMarkersAnswerTheDepthCheckOfWhatWasNearest) {
+  pick_.z_check.flags = SEL_ZCHECK_CLIP;
+  pick_.z_check.front_status = 1;
+  pick_.z_check.front_limit = -100; // everything lies beyond it
+  double d = 0;
+  EXPECT_FALSE(measure(26, 1001, -1.5, &d)) << "the nearest arrow point is clipped";
+  EXPECT_FALSE(measure(27, 905, 0, &d)) << "so is the marker's tip";
+  pick_.z_check.flags = 0;
+  EXPECT_TRUE(measure(27, 905, 0, &d));
+}
+
+TEST_F(DispatcherTest, AMarkerKeepsItsSizeOnTheScreen) {
+  // At scale 4 the marker is half as long in the model: its base 0.075
+  // back from the tip.
+  load(std::string(MODEL).replace(std::string(MODEL).find("scale=2"), 7, "scale=4"));
+  double d = 0;
+  ASSERT_TRUE(measure(27, 899, 0, &d));
+  EXPECT_NEAR(d, 0.925 * 0.925, 1e-9);
+}
+
+TEST_F(DispatcherTest, AViewIsMeasuredToItsOutlineOrFromInsideToItsCentreSidesOrBoundaryCurves) {
+  ASSERT_TRUE(DSS_VIEW__set_kind(4, VIEW_TYPE_DRAWING, false, true));
+  const double clip[4][2] = {{0, 350}, {20, 350}, {20, 360}, {0, 360}};
+  const std::uint16_t centre = SEL__VIEW_AT_CENTRE, side = SEL__VIEW_BORDER_NEARER;
+  struct case_s {
+    tag_t view;
+    bool clipped;
+    double x, y;
+    double expected;
+    std::uint16_t flags;
+    const char *why;
+  } cases[] = {
+      {3, false, 25, 355, 25, 0, "outside the box (10, 355) +- (10, 5): to the outline"},
+      {3, false, 10, 356, 1, centre, "inside, the centre nearer than any side"},
+      {3, false, 19, 355, 1, side, "inside, a side nearer than the centre"},
+      {3, true, 5, 351, 1, centre | side, "clipped: its boundary curve is nearer"},
+      {3, true, 10, 355, 0, centre, "clipped: the centre is nearer"},
+      {4, false, 1005, 400, 25, 0, "a drawing: outside its sheet of 1000 by 800"},
+      {4, false, 990, 400, 100, side, "a drawing: near the sheet's side"},
+  };
+  for (const auto &c : cases) {
+    if (c.clipped) {
+      ASSERT_TRUE(DSS_VIEW__set_clip_boundary(3, clip, 4));
+      ASSERT_TRUE(DSS_VIEW__set_boundary_segments(3, {0, 30}));
+    } else {
+      ASSERT_TRUE(DSS_VIEW__set_clip_boundary(3, nullptr, 0));
+    }
+    double d = -1;
+    ASSERT_TRUE(measure(c.view, c.x, c.y, &d)) << c.why;
+    EXPECT_NEAR(d, c.expected, 1e-9) << c.why;
+    EXPECT_EQ(context_->candidate.int_flag, c.flags) << c.why;
+    EXPECT_EQ(context_->candidate.eid, c.view) << c.why << ": the candidate names the view again";
+    EXPECT_EQ(context_->candidate.type, 60) << c.why;
+  }
+}
+
+int refuse_all(SEL__pick_s *, const double[2], const double[2], void *data);
+
+TEST_F(DispatcherTest, APickInsideAViewSkipsTheBoundsTestUnlessTheGestureTakesNoBorders) {
+  int calls = 0;
+  pick_.bounds_test = refuse_all;
+  pick_.bounds_data = &calls;
+  double d = 0;
+  EXPECT_TRUE(measure(3, 10, 356, &d)) << "taken by its border";
+  EXPECT_EQ(calls, 0);
+  context_->type = 0x1;
+  EXPECT_FALSE(measure(3, 10, 356, &d)) << "a gesture of mask 0x33 goes through the bounds test";
+  EXPECT_EQ(calls, 1);
+}
+
+// A user-defined class's selection method: it tells the environment it ran
+// in and answers distance 4 at (1, 2), or throws.
+int g_method_environment = 0;
+void measuring_method(MODEL_tag_t, void *data) {
+  g_method_environment = RTENV_ask_env();
+  auto *record = static_cast<SEL_udo_pick_record_s *>(data);
+  ASSERT_EQ(record->version, SEL_UDO_PICK_VERSION);
+  SEL_udo_pick_block_s *block = record->block;
+  ASSERT_NE(block->request, nullptr);
+  double d = 0, at[2];
+  const double p[3] = {0, 0, 0};
+  block->dist_sq_to_point(p, block->request->pick_point, block->request->z_check, &d, at);
+  block->distance = 4;
+  block->nearest[0] = 1;
+  block->nearest[1] = 2;
+  block->hit = 1;
+}
+void throwing_method(MODEL_tag_t, void *data) {
+  static_cast<SEL_udo_pick_record_s *>(data)->block->distance = 9;
+  ERROR_raise(930001);
+}
+
+TEST_F(DispatcherTest, AUserDefinedObjectMeasuresItselfInAProgramsEnvironment) {
+  UDOBJ_register_method(7, UDOBJ_SELECTION_METHOD, measuring_method);
+  UDOBJ_register_method(8, UDOBJ_SELECTION_METHOD, throwing_method);
+  const struct {
+    int environment;
+    int runs_in;
+  } environments[] = {{1, 1}, {2, 2}, {3, 2}, {4, 1}, {5, 2}};
+  for (const auto &e : environments) {
+    ASSERT_TRUE(RTENV_set_env(e.environment));
+    double d = -1;
+    ASSERT_TRUE(measure(31, 10, 10, &d));
+    EXPECT_EQ(d, 4);
+    EXPECT_EQ(g_method_environment, e.runs_in) << e.environment;
+    EXPECT_EQ(RTENV_ask_env(), e.environment) << "put back";
+  }
+  RTENV_set_env(RTENV_BATCH_PROGRAM);
+  double d = -1;
+  EXPECT_FALSE(measure(32, 10, 10, &d)) << "a method that throws: its block's hit, 0";
+  EXPECT_EQ(RTENV_ask_env(), RTENV_BATCH_PROGRAM) << "put back after the throw";
+  EXPECT_TRUE(logged("User induced error in selection"));
+  EXPECT_FALSE(measure(33, 10, 10, &d)) << "no selection method";
+  UDOBJ_register_method(7, UDOBJ_SELECTION_METHOD, nullptr);
+  UDOBJ_register_method(8, UDOBJ_SELECTION_METHOD, nullptr);
+  RTENV_set_env(RTENV_INTERACTIVE);
 }
 
 TEST_F(DispatcherTest, ArcsPickedAtTheirCentreAreMarkedSo) {

@@ -35,6 +35,12 @@ TEST_F(ModelGeometryTest, BadGeometryIsRefusedNamingTheLineAndTheModelStays) {
       {"view 2 0 0 10 10 scale=0", "bad value"},
       {"view 2 0 0 10 10 section=0,0,0,0,0,0", "point and a normal"},
       {"view 2 0 0 10 10 orient=1,0,0,0,1,0,0,0,2", "orthonormal"},
+      {"object 20 type=14 arrows=0,0,0,1,1,0,1,-1,0,4", "2 or 3 points drawn"},
+      {"object 20 type=14 arrows=0,0,0,1,1,0,1,-1,0", "2 or 3 points drawn"},
+      {"object 20 type=14 arrows=0,0,0,1,1,0,1,-1,nan,3", "2 or 3 points drawn"},
+      {"object 20 type=46 marker=0,0,0,0,0,0", "direction is not zero"},
+      {"object 20 type=46 marker=0,0,0,1,0", "a position and a direction"},
+      {"object 20 type=46 marker=0,0,0,inf,0,0", "a position and a direction"},
   };
   for (const auto &c : cases) {
     std::string error;

@@ -76,6 +76,8 @@ TEST_F(ObjectKindDispatchTest, TheExampleObjectsAreMeasuredByWhatIsDrawn) {
       {104, 248, 0, {380, 615}, {450, 645}}, // flatness: its frame; beside the frame
       {106, 126, 0, {200, 400}, {200, 450}}, // path: the first move; inside the loop
       {107, 221, 0, {550, 400}, {550, 440}}, // port: the align line; between the lines
+      {102, 254, 0, {380, 600}, {380, 640}}, // frame: its lower edge; above it
+      {108, 86, 25, {700, 400}, {750, 425}}, // cable joint: its first point; between its points
   };
   for (const case_s &c : cases) {
     for (const bool on : {true, false}) {

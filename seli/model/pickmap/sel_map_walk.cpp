@@ -412,6 +412,26 @@ void test_view_object(SEL__pick_s *pick, int view) {
   test_candidate(pick, view_tag);
 }
 
+// Each view of a drawing, as a candidate of an area pick over the drawing,
+// with its bounds on the sheet as its box. One that the drawing view's map
+// files was reached by the walk already.
+void test_member_views(SEL__pick_s *pick, tag_t drawing_view) {
+  for (const tag_t member : DWG_ask_views_of_drawing(drawing_view)) {
+    DSS_IIF_record_s filed{};
+    double box[4];
+    if (type_of(member) != TYPE_VIEW || DSS_IIF_lookup_in_iif(pick->vseq, member, &filed) ||
+        !DSS_VIEW_ask_bounds(static_cast<int>(member), box))
+      continue;
+    const double s = entsel.s != 0 ? entsel.s : 1;
+    for (int i = 0; i < 4; ++i)
+      pick->object_box[i] = box[i] / s;
+    if (pick->cell_fn(pick, pick->search_box, box) == SEL_BOUNDS_OUTSIDE)
+      continue;
+    pick->code = SEL_BOUNDS_PARTLY;
+    test_candidate(pick, member);
+  }
+}
+
 // The context's view first (when it has a map), then the chosen views from
 // the last to the first.
 std::vector<int> search_order(const KVUI_selection_s *context, const std::vector<int> &chosen,
@@ -568,6 +588,8 @@ bool SEL__poly_list(const SEL__polygon_s *polygon, void *list_data, KVUI_selecti
     context->view = view;
     shared->current_view = view;
     completed = walk_view(&pick, view);
+    if (completed && VIEW_ask_type(DISPLAY_ask_tag_of_vseq(view)) == TYPE_DRAWING_VIEW)
+      test_member_views(&pick, DISPLAY_ask_tag_of_vseq(view));
   }
   entsel = saved_entsel;
   context->view = context_view;
@@ -596,7 +618,9 @@ bool SEL__check_distance(SEL__pick_s *pick, tag_t object, tag_t found, double *d
     context->candidate.type = static_cast<std::int16_t>(type);
     context->candidate.subtype = static_cast<std::int16_t>(subtype);
     context->candidate.appl_data = nullptr;
-    if (MODEL_has_geometry(object) || MODEL_has_pieces(object) || DSS_LOD_ask_object_vrepresentation(pick->vseq, object, nullptr) >= 0) {
+    // A view is measured against its outline, sides and boundary curves.
+    if (type == TYPE_VIEW || MODEL_has_geometry(object) || MODEL_has_pieces(object) ||
+        DSS_LOD_ask_object_vrepresentation(pick->vseq, object, nullptr) >= 0) {
       measured = true;
       if (!SEL__compute_candidate_distance(pick, &context->candidate, &squared, nearest))
         return false;

@@ -1,5 +1,6 @@
 // Selection diagnostics: the trace file and the printers of selected-object
 // records, selection lists and filters.
+#include <cinttypes>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,7 @@
 #include <kvui/sel_ball.h>
 
 #include "basesvc/error.h"
+#include "seli/pick/ball/print_address.h"
 #include "modeldoc/model.h"
 
 namespace {
@@ -19,6 +21,7 @@ constexpr const char *TRACE_NAME = "select.trace";
 constexpr int TYPES_MAX = 249, CLASSES_MAX = 69, SUBTYPES_MAX = 79;
 constexpr int NUMBERS_PER_LINE = 10;
 constexpr int TAGS_PER_LINE = 4;
+
 
 // The trace file sits beside the system log: made anew (owner-only, never
 // through a link) on first use and kept open for the process; a file that
@@ -86,21 +89,21 @@ void SEL__log(const char *format, ...) {
 
 void SEL__print_sel_obj(const SEL_selected_object_s *r, const char *title) {
   if (title != nullptr)
-    both("%s (0x%p)", title, static_cast<const void *>(r));
+    both("%s (%s)", title, SEL__address_text(r).text);
   else
-    both("SEL__print_sel_obj(0x%p)", static_cast<const void *>(r));
+    both("SEL__print_sel_obj(%s)", SEL__address_text(r).text);
   if (r == nullptr || r->eid == 0)
     return;
   if (OM_is_object_alive(r->eid))
-    both("Tag %u represents object 0x%p (%s)", r->eid, static_cast<const void *>(r),
+    both("Tag %u represents object %s (%s)", r->eid, SEL__address_text(r).text,
          OM_ask_user_class_name(r->eid));
   else
     both("Tag %u is invalid", r->eid);
-  both("appl_data 0x%p; eid %u; flags %d; type %d; subtype %d; omtype %d", r->appl_data, r->eid, r->flags,
+  both("appl_data %s; eid %u; flags %d; type %d; subtype %d; omtype %d", SEL__address_text(r->appl_data).text, r->eid, r->flags,
        r->type, r->subtype, r->omtype);
   both("distanceSquared %g; abspoint { %g, %g, %g }; view %d", r->distanceSquared, r->abspoint[0],
        r->abspoint[1], r->abspoint[2], r->view);
-  both("int_flag %d; tool_data 0x%p, point { %g, %g, %g }", r->int_flag, r->tool_data, r->point[0],
+  both("int_flag %d; tool_data %s, point { %g, %g, %g }", r->int_flag, SEL__address_text(r->tool_data).text, r->point[0],
        r->point[1], r->point[2]);
 }
 
@@ -108,12 +111,12 @@ void SEL__print_sel_list(const SEL_list_s *list, const char *file, int line, con
                          bool detail) {
   both("SEL_LIST:: Line %d of %s", line, file != nullptr ? file : "");
   if (title != nullptr)
-    both("%s (0x%p)", title, static_cast<const void *>(list));
+    both("%s (%s)", title, SEL__address_text(list).text);
   else
-    both("SEL__print_sel_list(0x%p)", static_cast<const void *>(list));
+    both("SEL__print_sel_list(%s)", SEL__address_text(list).text);
   if (list == nullptr)
     return;
-  both("objs 0x%p; numAllocated %d, numObjects %d, nextSlot %d", static_cast<const void *>(list->objs),
+  both("objs %s; numAllocated %d, numObjects %d, nextSlot %d", SEL__address_text(list->objs).text,
        list->numalloc, list->num_objs, list->next_slot);
   if (list->objs == nullptr)
     return;
@@ -138,7 +141,7 @@ void SEL__print_sel_list(const SEL_list_s *list, const char *file, int line, con
 }
 
 void SEL__print_filter(const SEL_filter_s *filter) {
-  both("Filter structure - &%p", static_cast<const void *>(filter));
+  both("Filter structure - &%s", SEL__address_text(filter).text);
   if (filter == nullptr)
     return;
   print_bits("Selectable types include:-", filter->types, TYPES_MAX);

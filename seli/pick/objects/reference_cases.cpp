@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int POINT_TYPE = 2;
+constexpr int BOUNDARY_TYPE = 14;
+constexpr int MARKER_TYPE = 46;
 constexpr int LINE_TYPE = 3;
 constexpr int CSYS_TYPE = 45;
 constexpr int DISPLAY_OBJECT_TYPE = 149;
@@ -24,6 +26,9 @@ constexpr double CSYS_AXIS_FACTOR = 0.9;
 constexpr double PLANE_FACTOR = 0.35;
 constexpr double MM_PER_INCH = 25.4;
 constexpr double CSYS_AXIS_SCREEN_LENGTH = 0.5;
+constexpr double MARKER_SIZE = 0.3;     // view length of a size-independent marker
+constexpr double ARROW_W_CLAMP = 1e-19; // any smaller |w| becomes +1e-19
+constexpr int ARROW_POINTS = 3;
 
 void transformed(const SEL_dist_request_s *r, int n, double (*points)[3]) {
   MTX4_s m{};
@@ -156,6 +161,69 @@ bool measure_csys(SEL_dist_request_s *r) {
   return nearest_segment(r, 3, from, ends);
 }
 
+// A model point through the view matrix to the screen; a weight nearer zero
+// than the clamp, of either sign, becomes the positive clamp.
+void to_screen(const double m[16], const double p[3], double out[2]) {
+  double w = m[12] * p[0] + m[13] * p[1] + m[14] * p[2] + m[15];
+  if (std::fabs(w) < ARROW_W_CLAMP)
+    w = ARROW_W_CLAMP;
+  for (int i = 0; i < 2; ++i)
+    out[i] = (m[4 * i] * p[0] + m[4 * i + 1] * p[1] + m[4 * i + 2] * p[2] + m[4 * i + 3]) / w;
+}
+
+// The drawn points of every arrow of a boundary; the nearest wins and its
+// model point goes to the depth check.
+bool measure_boundary_arrows(SEL_dist_request_s *r) {
+  ES_boundary_data_s boundary{};
+  if (!es1402(r->object, &boundary))
+    return false;
+  const std::uint32_t vseq = SEL__pick_view_data().vseq;
+  double view[16];
+  DSS_VIEW_ask_4x4(vseq, view);
+  r->distance = SEL_DIST_START;
+  double best[3] = {0, 0, 0};
+  bool found = false;
+  const int count = es1420(&boundary);
+  for (int i = 1; i <= count; ++i) {
+    ES_arrow_data_s arrow{};
+    double points[ARROW_POINTS][3];
+    if (!es1412(&boundary, i, &arrow) || !DSS_BNDRY_ask_arrow_data(vseq, false, &boundary, &arrow, points))
+      continue;
+    transformed(r, ARROW_POINTS, points);
+    const int drawn = arrow.two_points ? ARROW_POINTS - 1 : ARROW_POINTS;
+    for (int k = 0; k < drawn; ++k) {
+      double s[2];
+      to_screen(view, points[k], s);
+      const double dx = s[0] - r->pick_point[0], dy = s[1] - r->pick_point[1];
+      const double d = dx * dx + dy * dy;
+      if (d < r->distance) { // NaN never wins
+        r->distance = d;
+        r->nearest[0] = s[0];
+        r->nearest[1] = s[1];
+        std::copy(points[k], points[k] + 3, best);
+        found = true;
+      }
+    }
+  }
+  return found && SEL__check_abs_point_depth(r->z_check, best);
+}
+
+// The triangle of a marker drawn at a fixed size on the screen: tip, then
+// the two corners of its base.
+bool measure_marker(SEL_dist_request_s *r) {
+  double direction[3], q[3];
+  if (!v6071(r->object, direction, q))
+    return false;
+  const double size = DSS_SIND_ask_size_saved_scale(SEL__pick_view_data().view, MARKER_SIZE);
+  double outline[ARROW_POINTS][3];
+  dd0461(q, direction, size, outline);
+  transformed(r, ARROW_POINTS, outline);
+  const double to[ARROW_POINTS][3] = {{outline[1][0], outline[1][1], outline[1][2]},
+                                      {outline[2][0], outline[2][1], outline[2][2]},
+                                      {outline[0][0], outline[0][1], outline[0][2]}};
+  return nearest_segment(r, ARROW_POINTS, outline, to);
+}
+
 bool measure_display_object(SEL_dist_request_s *r) {
   return DISP_OBJ_ask_distance_squared(r->object, r->pick->view, r->pick_point, &r->distance,
                                        r->nearest);
@@ -166,6 +234,8 @@ const SEL__dist_case_registrar lines{{LINE_TYPE, DATUM_AXIS_TYPE}, measure_line}
 const SEL__dist_case_registrar planes{{DATUM_PLANE_TYPE}, measure_datum_plane};
 const SEL__dist_case_registrar csys{{CSYS_TYPE}, measure_csys};
 const SEL__dist_case_registrar display_objects{{DISPLAY_OBJECT_TYPE}, measure_display_object};
+const SEL__dist_case_registrar boundaries{{BOUNDARY_TYPE}, measure_boundary_arrows};
+const SEL__dist_case_registrar markers{{MARKER_TYPE}, measure_marker};
 
 } // namespace
 

@@ -410,3 +410,40 @@ TEST_F(MapWalkTest, AFiledObjectWithoutADisplayRecordIsOfferedOnlyWhenUserDefine
 }
 
 } // namespace
+
+namespace {
+
+// A drawing shown in view 1 with its member views 2 and 3 placed on its
+// sheet, and view 4 filed in its map as an object.
+constexpr const char *DRAWING = R"(part 1
+view 1 0 0 100 100 work
+view 2 10 10 30 30
+view 3 60 60 90 90
+view 4 0 0 100 100
+object 2 type=60
+object 3 type=60
+object 4 type=60 box=1:20,20,25,25
+object 10 type=3 box=1:12,12,14,14
+)";
+
+TEST_F(MapWalkTest, AnAreaPickOverADrawingAlsoTestsItsMemberViews) {
+  begin(DRAWING);
+  const int views[] = {60};
+  SEL_enable_rm_types(&context_->filter, 1, views);
+  ASSERT_TRUE(DSS_VIEW__set_kind(1, VIEW_TYPE_DRAWING, false, true));
+  ASSERT_TRUE(DSS_VIEW__set_kind(2, 0, true, true));
+  ASSERT_TRUE(DSS_VIEW__set_kind(3, 0, true, true));
+  ASSERT_TRUE(DSS_VIEW__set_kind(4, 0, true, true));
+  EXPECT_TRUE(area_pick(0, 0, 40, 40));
+  std::vector<tag_t> found = listed_objects();
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<tag_t>{2, 4, 10})) << "view 3 lies outside the rectangle; view 4 once";
+  g_listed.clear();
+  ASSERT_TRUE(DSS_VIEW__set_kind(1, 0, false, true));
+  EXPECT_TRUE(area_pick(0, 0, 40, 40));
+  found = listed_objects();
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<tag_t>{4, 10})) << "not a drawing: no member views";
+}
+
+} // namespace

@@ -7,10 +7,13 @@
 inline constexpr int RTENV_INTERNAL_PROGRAM = 2;
 inline constexpr int RTENV_BATCH_PROGRAM = 4;
 inline constexpr int RTENV_INTERACTIVE = 5;
+// The environments are numbered 1 to 5.
+inline constexpr int RTENV_FIRST = 1;
+inline constexpr int RTENV_LAST = 5;
 
 // RTENV_INTERACTIVE until the host says otherwise.
 int RTENV_ask_env();
-// Another value than the three above is refused (false).
+// A value outside 1 to 5 is refused (false).
 bool RTENV_set_env(int environment);
 // Whether a person answers the session's questions.
 bool ATEST_is_interactive();

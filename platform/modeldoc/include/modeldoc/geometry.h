@@ -113,6 +113,31 @@ int CRVANL_read_CARecord(MODEL_tag_t object, double *first);
 // Record-based polylines (type 140) and record segments (type 141): the
 // record's offset (x, y) and depth, its point count, point i (from 1; x, y
 // and, for record segments, z) and its pen flag (a set flag ends a run).
+// ---- Boundary arrows and size-independent markers ----
+// A boundary's data and one of its arrows, as the display draws them.
+struct ES_boundary_data_s {
+  MODEL_tag_t boundary;
+  int arrow_count;
+};
+struct ES_arrow_data_s {
+  MODEL_tag_t boundary;
+  int index;       // 1 to the arrow count
+  bool two_points; // only the first two points are drawn
+};
+bool es1402(MODEL_tag_t boundary, ES_boundary_data_s *out);
+int es1420(const ES_boundary_data_s *boundary);
+bool es1412(const ES_boundary_data_s *boundary, int i, ES_arrow_data_s *out);
+// The three model points an arrow is drawn with in a view sequence.
+bool DSS_BNDRY_ask_arrow_data(std::uint32_t vseq, bool highlighted, const ES_boundary_data_s *boundary,
+                              const ES_arrow_data_s *arrow, double points[3][3]);
+// A marker's unit direction and position.
+bool v6071(MODEL_tag_t marker, double direction[3], double position[3]);
+// The model size of a marker drawn at `size` view lengths in the view.
+double DSS_SIND_ask_size_saved_scale(std::uint32_t view, double size);
+// A marker's outline: its tip at the position, then the two corners of its
+// base, one size back along the direction.
+void dd0461(const double position[3], const double direction[3], double size, double outline[3][3]);
+
 bool rm403(MODEL_tag_t object, double offset[2], double *depth);
 int rm503(MODEL_tag_t object);
 bool rm423(MODEL_tag_t object, int i, double out[3]);

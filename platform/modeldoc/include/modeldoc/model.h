@@ -200,6 +200,12 @@ MODEL_tag_t UDOBJ_ask_owning_udo(MODEL_tag_t object);
 int UDOBJ_ask_class_id_of_tag(MODEL_tag_t udo, int *flag);
 int UDOBJ_ask_owned_object_selection(MODEL_tag_t udo);
 void UDOBJ_loop_over_owned_objects(MODEL_tag_t udo, MODEL_object_fn_t fn, void *data);
+// A class's methods, by number (3 is its selection method), as the
+// application that defines the class registers them; null for none.
+using UDOBJ_method_t = void (*)(MODEL_tag_t udo, void *data);
+inline constexpr int UDOBJ_SELECTION_METHOD = 3;
+void UDOBJ_register_method(int class_id, int which, UDOBJ_method_t method);
+UDOBJ_method_t UDOBJ_ask_method(int class_id, int which);
 
 // ---- Product information -------------------------------------------------------
 // Product-information objects (types 25, 26 and 158) may be inherited from

@@ -32,6 +32,7 @@ int DSS_VIEW_ask_window_for_view(std::uint32_t view);
 // View type (11 is never chosen for a screen position), drawing membership
 // and whether a member view's drawing is on the screen.
 inline constexpr int VIEW_TYPE_UNPICKABLE = 11;
+inline constexpr int VIEW_TYPE_DRAWING = 10;
 int VIEW_ask_type(std::uint32_t view);
 bool VIEW_is_drafting_member(std::uint32_t view);
 bool DSS_VIEW_is_on_screen(std::uint32_t view);
@@ -56,6 +57,16 @@ bool DSS_CLIP_point_within_bounds(const double bounds[4], const double (*points)
                                   const double point[2]);
 // How often a boundary was handed out (the traversal caches it).
 int DSS_PRIM__ask_boundary_count();
+
+// The drawing a drawing view shows (the view stands for its drawing) and
+// the drawing sheet's size: height, then width; false for another view.
+std::uint32_t DWG_ask_drawing_of_view(std::uint32_t view);
+bool ds4050(std::uint32_t drawing, double sizes[2]);
+// The member views of a drawing: the drafting members among the views of
+// the drawing view's layout, in layout order.
+std::vector<std::uint32_t> DWG_ask_views_of_drawing(std::uint32_t drawing);
+// The curves that bound a clipped view, in order.
+std::vector<std::uint32_t> VIEW_ask_boundary_segments(std::uint32_t view, bool with_hidden);
 
 // ---- Layouts -------------------------------------------------------------------
 // Layout 1 holds the model's views while the model is shown; tests may
@@ -102,4 +113,6 @@ void SKELETON_GRID__set(bool snap_on, double spacing);
 // A clipping boundary for a view (a closed polygon; fewer than 3 points
 // takes it away).
 bool DSS_VIEW__set_clip_boundary(int vseq, const double (*points)[2], int count);
+// The model curves that draw a view's clipping boundary.
+bool DSS_VIEW__set_boundary_segments(int vseq, const std::vector<std::uint32_t> &curves);
 void VIEW_PLACEMENT__reset();
