@@ -314,11 +314,11 @@ TEST(HostExamples, AClickPicksWhatIsDrawnNotWhatABoxCovers) {
 }
 
 TEST(HostExamples, ClicksOnDrawnObjectsSelectWhatWasClickedFramesAndCableJointsToo) {
-  HostRun run = run_host(example("pick-drawn-objects.kvs"));
+  host_run_s run = run_host(example("pick-drawn-objects.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
-  expect_in_order(run.output, {"host: selected (6): 100 thread_note, 101 title_text, 107 inlet_port, "
-                               "105 cast_facets, 102 position_frame, 108 cable_joint",
-                               "session ended"});
+  EXPECT_TRUE(in_order(run.output, {"host: selected (6): 100 thread_note, 101 title_text, 107 inlet_port, "
+                                    "105 cast_facets, 102 position_frame, 108 cable_joint",
+                                    "session ended"}));
 }
 
 TEST(HostExamples, TheBracketsHoleIsPickedOnItsRimNotAtItsCentre) {

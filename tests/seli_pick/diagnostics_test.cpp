@@ -81,8 +81,8 @@ TEST_F(DiagnosticsTest, FilterWordsAndSelectionGoToStandardOutput) {
   acom.classes_and_subtypes[4] = 0;
   const char *expected[] = {
       "    Global selection post filter\n       att proc &0x",
-      "        types 40 0 0 0 0 0 0 0 0 0 0 \n        classes 0 0 0 0 \n        subtypes 0 0 0 0 7 \n"
-      "        att filter &0x0 proc &0x0 filter type int 0\n",
+      ("        types 40 0 0 0 0 0 0 0 0 0 0 \n        classes 0 0 0 0 \n        subtypes 0 0 0 0 7 \n"
+       "        att filter &0x0 proc &0x0 filter type int 0\n"),
       "NULL filter structure - print common\n        types 0 9 0",
       "\n        subtypes 11 0 0 0 0 \n",
       "***\nNULL Selection structure\n***\n",

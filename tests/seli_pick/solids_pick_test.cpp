@@ -144,7 +144,7 @@ std::string placed_model(const std::string &display) {
 }
 
 TEST_F(SolidPickTest, OccurrencesAndDisplayTransformsPlaceTheBodyPicked) {
-  for (const std::string display : {std::string{}, std::string("xform=1:1,0,0,500,0,1,0,0,0,0,1,0,0,0,0,1")}) {
+  for (const std::string &display : {std::string{}, std::string("xform=1:1,0,0,500,0,1,0,0,0,0,1,0,0,0,0,1")}) {
     open(placed_model(display), FACES);
     const int transforms = MK_ask_transform_count();
     const double x = display.empty() ? 305 : 805;
