@@ -30,4 +30,13 @@ TEST(HostSelectionCalls, AChainRunsFromAClickedStartToANamedEnd) {
   EXPECT_TRUE(in_order(run_example("chain.kvs"), {"=== Chaining ===", "host: chain answered 4 with 3 chained: 10 bolt_axis, 11 bolt_edge, 12 frame_line"}));
 }
 
+// The user's own selection: a click selects the start line, a Shift+Alt
+// click on the end line chains the lines between them.
+TEST(HostSelectionCalls, AChainModifierClickChainsFromTheSelectedStartToTheClickedEnd) {
+  EXPECT_TRUE(in_order(run_example("chain-click.kvs"),
+                       {"=== Selection Preferences ===", "status: Line 'bolt_axis' selected",
+                        "status: 2 curves chained - total 3",
+                        "host: selected (3): 10 bolt_axis, 11 bolt_edge, 12 frame_line", "session ended"}));
+}
+
 } // namespace

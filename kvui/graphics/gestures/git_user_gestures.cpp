@@ -211,6 +211,8 @@ bool selection_work(KVUI_selection_s *c) {
     return git::do_gw_sel(c);
   case GIT_U_DESEL_SNGL:
   case GIT_U_DESEL_RECT:
+  case GIT_U_CHAIN:
+  case GIT_U_CHAIN_WC:
   case GIT_U_PSC_SEL:
   case GIT_U_PSC_DESEL: return git::do_gw_sel(c);
   case GIT_U_DRAG_RLS: return c->g != KVUI_SELECT_RECTANGLE || git::do_gw_sel(c);
