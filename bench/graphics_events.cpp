@@ -1,5 +1,6 @@
 // A million mixed raw events (mostly motion, now and then a click and a
-// wheel tick) through the graphics event handler with preselection off.
+// wheel tick) through the graphics event handler with preselection and
+// confirmation off.
 // Neither the model's size nor the number of graphics windows may weigh on
 // an event: the per-event cost with 100,000 objects against 100
 // ("objects_growth", at most 1.5) and with the events spread over 100
@@ -73,12 +74,16 @@ void start_session(KVUI_selection_s *client, int objects, int windows) {
   SEL_prefs_record_s prefs{};
   SEL_fill_prefs_record(&prefs);
   prefs.preselection = 0;
+  // No QuickPick over overlapping boxes: its list would wait for a user.
+  prefs.confirmation = 0;
   SEL_apply_prefs_record(&prefs);
   GIT_init_context(client, nullptr);
   SEL_enable_all_std_types(&client->filter);
   GIT_register_gesture_cb(client, answer);
+  // Positions too, so that a click on empty space is reported as well
+  // (most clicks miss the small boxes).
   GIT_set_gesture_mask(client, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION |
-                                   GIT_GCB_RECTANGLE_SELECTION);
+                                   GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_SINGLE_POSITION);
   for (int w = 0; w < windows; ++w) {
     HL_open_graphics_window(w);
     SEL_stack_set_selection_on_device(w, 1, client);
