@@ -60,6 +60,10 @@ std::set<int> selectable_between(long first, long last) {
 
 // What the string must leave enabled, given what was before.
 std::set<int> expected(const std::string &typed, const std::set<int> &before) {
+  // The text field refuses typed text that holds a control character (a
+  // tab moves the focus): the string never reaches the filter.
+  if (std::any_of(typed.begin(), typed.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+    return before;
   long first = 0, last = 0;
   std::string category;
   switch (base_Layer_EvaluateString(typed.c_str(), &first, &last, &category)) {
