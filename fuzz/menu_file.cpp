@@ -2,8 +2,8 @@
 // main menubar, as an application's edit-only read that makes a top level
 // of its own, as the create file of the view pop-up, and as an
 // application's menu file read when the application is entered (where an
-// application button may name more files, or applications not yet
-// registered): it must answer, never crash or hang, and a read it refuses
+// application button may name more files, or applications the session
+// has not registered): it must answer, never crash or hang, and a read it refuses
 // must leave the menubars exactly as they were.
 #include <cstddef>
 #include <cstdint>

@@ -153,7 +153,7 @@ KVUI_EXPORT int GIT_ask_cursor_cdec(const KVUI_selection_s *context);
 KVUI_EXPORT void GIT_set_cursor_tip(KVUI_selection_s *context, int tip);
 // The cursor-tip table: a tip's bitmap name, category, symbolic name and
 // description (null, category 0, beyond the table); a category's name; the
-// last index; the index of a bitmap name (0 for null), a name not yet there
+// last index; the index of a bitmap name (0 for null), a new name
 // being added as a new tip of the stealth category.
 KVUI_EXPORT const char *GIT_TIP_ask_bmp_name(int index);
 KVUI_EXPORT int GIT_TIP_ask_category(int index);

@@ -575,7 +575,7 @@ using MB_activation_watch_fn_t = void (*)(int reason, void *attributes, void *da
 KVUI_EXPORT bool MB_add_pre_action_callback(MB_activation_watch_fn_t function, void *data);
 KVUI_EXPORT bool MB_add_pre_rewind_callback(MB_activation_watch_fn_t function, void *data);
 // Activates the main menubar's button from the event loop, after the call
-// that asks for it has returned; a request still waiting is replaced.
+// that asks for it has returned; a pending request is replaced.
 KVUI_EXPORT void MB_main_activate_button_from_event_loop(int id);
 // Runs the post-actions of the current application's instance of the named
 // button in the menubar; true when they all continued.

@@ -70,7 +70,7 @@ TEST_F(StandIns, OverlayShowsWhatTheLastStartStopPairDrew) {
   AW2D_pos_real_3d(context, a);
   AW2D_pos_real_3d(context, b);
   AW2D_end_line(context);
-  EXPECT_TRUE(AW2D__ask_shown_picture(&widget)->lines.empty()); // not yet stopped
+  EXPECT_TRUE(AW2D__ask_shown_picture(&widget)->lines.empty()); // still running
   AW2D_stop(context);
   const AW2D_picture_s *shown = AW2D__ask_shown_picture(&widget);
   ASSERT_EQ(shown->lines.size(), 1u);

@@ -23,7 +23,7 @@ inline bool make_zero_device(const std::filesystem::path &path) {
 }
 
 // Runs `call` and answers whether it came back by itself within a few
-// seconds. A call still waiting on the pipe `fifo` is then released (a
+// seconds. A call blocked on the pipe `fifo` is then released (a
 // writer comes and goes, so its open returns and it reads an empty pipe),
 // so a failing test ends instead of hanging.
 inline bool returns_without_waiting(const std::filesystem::path &fifo, const std::function<void()> &call) {

@@ -56,7 +56,7 @@ struct state_s {
   name_index_t<AMX__action_list_s> lists_by_name;
   widget_index_t<AMX__action_s> actions_by_widget;
   widget_index_t<AMX__action_list_s> lists_by_widget;
-  // Every item record not yet freed, so that a remembered item can be
+  // Every live item record, so that a remembered item can be
   // checked before it is used.
   std::unordered_set<const AMX__action_item_s *> live_items;
   AMX__action_list_s *menubar = nullptr;

@@ -17,7 +17,7 @@ struct CFI_text_file_s {
   int fd = -1;
   std::string path;
   CFI_text_limits_s limits;
-  std::string buffer;      // bytes read and not yet handed out, from `start`
+  std::string buffer;      // bytes read and left to hand out, from `start`
   std::size_t start = 0;
   std::size_t total = 0;   // bytes read from the file
   std::size_t expected = 0; // the file's size when it was opened

@@ -42,7 +42,7 @@ void load(Registry &reg) {
   reg.writable = !reg.file.empty() && read_file(reg.file, reg.root);
 }
 
-// The registry, read if it was not yet; the caller holds the lock.
+// The registry, read on first use; the caller holds the lock.
 Registry &ready(Registry &reg) {
   if (!reg.loaded)
     load(reg);

@@ -175,7 +175,7 @@ void key(int device, int flags, int keys) {
 }
 
 // A hand's action: its events in order, the clock running between them;
-// the ones not yet delivered are the window's queued events.
+// the undelivered ones are the window's queued events.
 void click(int device, int x, int y, int button, int keys) {
   g.undelivered = 1;
   press(device, x, y, button, keys);

@@ -147,7 +147,7 @@ TEST_F(GitConfirmationTest, TheConfirmationDelayArmsTheZoneBetween5And1250Millis
     HL_queue_move_graphics(WINDOW, X, Y);
     if (c.before > 0) {
       HL_queue_wait(c.before);
-      HL_queue_call([] { EXPECT_NE(GIT_STATE_ask_state(), GIT_S_conf_zone); }, "not yet");
+      HL_queue_call([] { EXPECT_NE(GIT_STATE_ask_state(), GIT_S_conf_zone); }, "before the zone arms");
     }
     HL_queue_wait(c.after - c.before);
     HL_queue_call([d = c.delay] { EXPECT_EQ(GIT_STATE_ask_state(), GIT_S_conf_zone) << d; },

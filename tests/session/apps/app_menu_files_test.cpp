@@ -248,7 +248,7 @@ TEST_F(AppMenuFilesTest, AFailingFileIsSkippedOnEntryAndShownInABoxWhenLoadedAlo
 
 // An application's file may name more files for an application button:
 // for its own application they join its list and are read in their turn;
-// a button naming an application not yet known registers it during the
+// a button naming an application unknown so far registers it during the
 // read. Either way the tables the read is walking grow under it.
 struct naming_case_s {
   const char *what;

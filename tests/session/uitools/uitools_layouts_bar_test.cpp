@@ -28,30 +28,35 @@ protected:
 
   // The row of make_bar() with the given side margin and spacing; the top
   // and bottom margins are 5 less than the side margins.
-  void expect_row(int margin, int spacing) {
+  // Whether the bar lays its items out in one row with these margins.
+  testing::AssertionResult row_is(int margin, int spacing) {
     const int edge = margin - 5;
     Rect preferred;
     parent->ComputePreferredBounds(&preferred);
-    EXPECT_EQ(preferred, Rect(0, 0, 2 * margin + 50 + spacing + 40, 20 + 2 * edge));
-
+    if (preferred != Rect(0, 0, 2 * margin + 50 + spacing + 40, 20 + 2 * edge))
+      return testing::AssertionFailure() << "preferred bounds";
     layout(Rect(0, 0, 300, 40));
-    EXPECT_EQ(controls[0]->bounds, Rect(margin, edge, margin + 50, 40 - edge));
+    if (controls[0]->bounds != Rect(margin, edge, margin + 50, 40 - edge))
+      return testing::AssertionFailure() << "first item";
     const int third = margin + 50 + spacing;
-    EXPECT_EQ(controls[2]->bounds, Rect(third, edge, third + 40, 40 - edge));
+    if (controls[2]->bounds != Rect(third, edge, third + 40, 40 - edge))
+      return testing::AssertionFailure() << "third item";
     // The hidden item sits where the row has reached.
-    EXPECT_EQ(controls[1]->bounds.Left(), third);
+    if (controls[1]->bounds.Left() != third)
+      return testing::AssertionFailure() << "hidden item at " << controls[1]->bounds.Left();
+    return testing::AssertionSuccess();
   }
 };
 
 TEST_F(UitoolsBarLayout, OneRowOfVisibleItemsFillingTheHeight) {
   make_bar();
-  expect_row(10, 2);
+  EXPECT_TRUE(row_is(10, 2));
 }
 
 TEST_F(UitoolsBarLayout, DebugTokenWidensTheBar) {
   trace("MT_LAYOUT");
   make_bar();
-  expect_row(14, 6);
+  EXPECT_TRUE(row_is(14, 6));
 }
 
 // Entry fields are attached to both sides of an ordinary dialog; in a bar

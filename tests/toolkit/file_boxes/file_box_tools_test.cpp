@@ -212,7 +212,11 @@ TEST_F(FileBoxToolsTest, AManagerListIsFreedWithItsNodes) {
       SM_calloc_persistent(1, sizeof(DYN_POP_manager_list_s)));
   list->first = node;
   list->count = 1;
-  MT_file_dialog_free_manager_list(list); // the leak checker sees anything left
+  const SM_area_id_t area = SM_ask_block_area(list);
+  const std::size_t held = SM_ask_area_block_count(area);
+  MT_file_dialog_free_manager_list(list);
+  constexpr std::size_t LIST_NODE_AND_LABEL = 3;
+  EXPECT_EQ(SM_ask_area_block_count(area), held - LIST_NODE_AND_LABEL);
   MT_file_dialog_free_manager_list(nullptr);
 }
 

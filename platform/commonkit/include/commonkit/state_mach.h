@@ -68,7 +68,7 @@ int STATE_MACH_read_text(const char *name, const char *text, const STATE_MACH_ma
 // The next value word of the line (false when none is left); the text
 // lives until the next line.
 bool STATE_MACH_get_token(STATE_MACH_reader_s *reader, const char **token);
-// The words not yet taken, as written (one pair of enclosing quotes
+// The words left to take, as written (one pair of enclosing quotes
 // removed), "" when none.
 const char *STATE_MACH_get_token_text(STATE_MACH_reader_s *reader);
 // The first word of the line that is an option of the table is taken off;

@@ -85,7 +85,7 @@ bool HL_prior_cbs_enabled();
 bool HL_within_cbs_enabled();
 bool HL_workprocs_enabled();
 std::size_t HL_armed_timeouts();
-// Task environments entered and not yet left.
+// Task environments entered and still open.
 int HL_task_environment_depth();
 // Due time of an armed time-out, or UINT64_MAX when it is not armed.
 std::uint64_t HL_timeout_due(const void *timeout);

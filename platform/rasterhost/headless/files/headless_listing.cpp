@@ -17,7 +17,7 @@ namespace {
 
 struct listing_s {
   HL_listing_state_s state;
-  std::string partial; // text added without the line flag, not yet ended
+  std::string partial; // text added without the line flag, its line still open
   LAYUI_window_geometry_t geometry{};
   std::string search;
 };

@@ -46,7 +46,7 @@ int AW2D_end_line(AW2D__context_s *context);
 int AW2D_get_pos_from_dc(AW2D__context_s *context, int x, int y, double position[3]);
 
 // For the display library, whose primitives draw in the context being
-// drawn: the context most recently started and not yet stopped (null when
+// drawn: the context most recently started and still running (null when
 // none is), and a filled polygon of `count` vertices (x, y, z each) in its
 // colour. 1 when the context is not drawing or has fewer than 3 vertices.
 AW2D__context_s *AW2D_ask_drawing_context();
