@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -206,18 +207,18 @@ TEST_F(FileBoxToolsTest, AMessageOverTheBoxIsItsSubDialog) {
 }
 
 TEST_F(FileBoxToolsTest, AManagerListIsFreedWithItsNodes) {
-  auto *node = static_cast<DYN_POP_item_s *>(SM_calloc_persistent(1, sizeof(DYN_POP_item_s)));
-  node->label = SM_string_copy("Entry");
-  auto *list = static_cast<DYN_POP_manager_list_s *>(
-      SM_calloc_persistent(1, sizeof(DYN_POP_manager_list_s)));
+  // In an area of its own, so that what is left can be counted.
+  const SM_area_id_t area = SM_create_area("manager list", 0);
+  auto *node = static_cast<DYN_POP_item_s *>(SM_calloc_in_area(area, 1, sizeof(DYN_POP_item_s)));
+  node->label = static_cast<char *>(SM_calloc_in_area(area, sizeof("Entry"), 1));
+  std::snprintf(node->label, sizeof("Entry"), "%s", "Entry");
+  auto *list = static_cast<DYN_POP_manager_list_s *>(SM_calloc_in_area(area, 1, sizeof(DYN_POP_manager_list_s)));
   list->first = node;
   list->count = 1;
-  const SM_area_id_t area = SM_ask_block_area(list);
-  const std::size_t held = SM_ask_area_block_count(area);
   MT_file_dialog_free_manager_list(list);
-  constexpr std::size_t LIST_NODE_AND_LABEL = 3;
-  EXPECT_EQ(SM_ask_area_block_count(area), held - LIST_NODE_AND_LABEL);
+  EXPECT_EQ(SM_ask_area_block_count(area), 0u);
   MT_file_dialog_free_manager_list(nullptr);
+  SM_free_area(area);
 }
 
 } // namespace
