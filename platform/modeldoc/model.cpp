@@ -43,7 +43,8 @@ struct object_s {
   MODEL_display_attributes_s attrs{1, false, 1, 1, 0};
   std::string name;
   MODEL_tag_t part = 0;
-  MODEL_tag_t group = 0;
+  MODEL_tag_t group = 0;                // the first group that holds it
+  std::vector<MODEL_tag_t> later_groups; // the other groups that hold it, in file order
   MODEL_tag_t sketch = 0;
   MODEL_tag_t component = 0;
   MODEL_tag_t link = 0;      // motion link whose geometry the object is
@@ -207,6 +208,14 @@ struct model_s {
   featsets::store_s features; // dependents and instance sets of its features
 };
 
+// Every group that holds the object, the first one first.
+template <typename Fn> void for_each_group(const object_s &o, Fn fn) {
+  if (o.group != 0)
+    fn(o.group);
+  for (MODEL_tag_t group : o.later_groups)
+    fn(group);
+}
+
 void insert_sorted(std::vector<MODEL_tag_t> &members, MODEL_tag_t tag) {
   members.insert(std::upper_bound(members.begin(), members.end(), tag), tag);
 }
@@ -273,6 +282,19 @@ template <typename T> bool number(std::string_view text, T *out) {
 }
 
 // `n` numbers separated by commas.
+// A "group=" word; an object may be given several groups, each once.
+bool read_group(std::string_view value, object_s *o) {
+  MODEL_tag_t group = 0;
+  if (!number(value, &group) || group == 0 || group == o->group ||
+      std::find(o->later_groups.begin(), o->later_groups.end(), group) != o->later_groups.end())
+    return false;
+  if (o->group == 0)
+    o->group = group;
+  else
+    o->later_groups.push_back(group);
+  return true;
+}
+
 bool numbers(std::string_view text, double *out, int n) {
   for (int i = 0; i < n; ++i) {
     const auto comma = text.find(',');
@@ -471,7 +493,7 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
     else if (key == "part")
       ok = number(value, &o->part) && o->part != 0;
     else if (key == "group")
-      ok = number(value, &o->group) && o->group != 0;
+      ok = read_group(value, o);
     else if (key == "sketch")
       ok = number(value, &o->sketch) && o->sketch != 0;
     else if (key == "component")
@@ -731,7 +753,7 @@ std::string check_references(model_s &m) {
                             o.section, o.thread_of, o.body, o.displays, o.solid})
       if (ref != 0 && !is_object(ref))
         return who + ": no object " + std::to_string(ref);
-    for (const std::vector<MODEL_tag_t> *refs : {&o.faces, &o.pmi_with})
+    for (const std::vector<MODEL_tag_t> *refs : {&o.faces, &o.pmi_with, &o.later_groups})
       for (MODEL_tag_t ref : *refs)
         if (!is_object(ref))
           return who + ": no object " + std::to_string(ref);
@@ -755,7 +777,8 @@ std::string check_references(model_s &m) {
     if (o.proto == tag || o.group == tag || o.parent == tag || o.sketch == tag ||
         o.component == tag || o.link == tag || o.shadow_of == tag || o.udo == tag ||
         o.member_of == tag || o.feature == tag || o.feature_set == tag || o.general_of == tag ||
-        o.section == tag || o.thread_of == tag || o.body == tag)
+        o.section == tag || o.thread_of == tag || o.body == tag ||
+        std::find(o.later_groups.begin(), o.later_groups.end(), tag) != o.later_groups.end())
       return who + " refers to itself";
     for (const auto &[view, box] : o.boxes)
       if (m.views.count(view) == 0)
@@ -768,8 +791,7 @@ std::string check_references(model_s &m) {
   for (const auto &[tag, o] : m.objects) {
     if (o.part_occ != 0)
       m.members_of_part_occ[o.part_occ].push_back(tag);
-    if (o.group != 0)
-      m.members_of_group[o.group].push_back(tag);
+    for_each_group(o, [&](MODEL_tag_t group) { m.members_of_group[group].push_back(tag); });
     if (o.sketch != 0)
       m.members_of_sketch[o.sketch].push_back(tag);
   }
@@ -932,8 +954,7 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
   const MODEL_tag_t tag = o.tag;
   if (o.part_occ != 0)
     insert_sorted(g_model.members_of_part_occ[o.part_occ], tag);
-  if (o.group != 0)
-    insert_sorted(g_model.members_of_group[o.group], tag);
+  for_each_group(o, [&](MODEL_tag_t group) { insert_sorted(g_model.members_of_group[group], tag); });
   if (o.sketch != 0)
     insert_sorted(g_model.members_of_sketch[o.sketch], tag);
   g_model.objects.insert(std::move(o));
@@ -945,7 +966,7 @@ bool MODEL_delete_object(MODEL_tag_t tag) {
   drop_object_from_maps(tag);
   if (const object_s *o = find(tag); o != nullptr) {
     erase_member(g_model.members_of_part_occ, o->part_occ, tag);
-    erase_member(g_model.members_of_group, o->group, tag);
+    for_each_group(*o, [&](MODEL_tag_t group) { erase_member(g_model.members_of_group, group, tag); });
     erase_member(g_model.members_of_sketch, o->sketch, tag);
   }
   if (!g_model.objects.erase(tag))
@@ -1119,6 +1140,19 @@ void loop_over_indexed(const std::unordered_map<MODEL_tag_t, std::vector<MODEL_t
 
 void ES_loop_over_group(MODEL_tag_t group, MODEL_object_fn_t fn, void *data) {
   loop_over_indexed(g_model.members_of_group, group, fn, data);
+}
+
+// The object's own record holds the groups it belongs to, so this costs its
+// groups, never a walk over every group of the model.
+void GROUP_loop_over_owning_groups(MODEL_tag_t object, MODEL_object_fn_t fn, void *data) {
+  const object_s *o = find(object);
+  if (o == nullptr || fn == nullptr || o->group == 0)
+    return;
+  std::vector<MODEL_tag_t> groups{o->group};
+  groups.insert(groups.end(), o->later_groups.begin(), o->later_groups.end());
+  for (MODEL_tag_t group : groups)
+    if (fn(group, data))
+      return;
 }
 
 MODEL_tag_t ES_find_sketch_of_member(MODEL_tag_t object) {

@@ -16,6 +16,7 @@
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
 #include "modeldoc/model.h"
+#include "modeldoc/view_placement.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr std::uint32_t OPTION_POSITION_WHEN_NOTHING = 0x08000000;
 constexpr std::uint32_t OPTION_RESELECT_WITH_POSITIONS = 0x200000;
 constexpr std::uint32_t OPTION_KEEP_DESELECTED_HILITE = 0x4000;
 constexpr std::uint32_t OPTION_DESELECTING = 0x400;
+constexpr std::uint32_t OPTION_KEEP_GROUP_MEMBERS = 0x1000;
 constexpr std::int16_t FEATURE_TYPE = 205;
 
 bool confirming(const KVUI_selection_s *c) {
@@ -90,6 +92,38 @@ void take_off(KVUI_selection_s *c, SEL_selected_object_s *listed) {
   SEL_add_to_deselected_list(c, &copy);
 }
 
+// A member of a group that lost one of its objects leaves the selected
+// list too; a client that hears of gestures also hears of it.
+bool deselect_member(MODEL_tag_t member, void *data) {
+  auto *c = static_cast<KVUI_selection_s *>(data);
+  SEL_selected_object_s *listed = nullptr;
+  if (SEL_find_in_list(&c->selected_list, member, &listed)) {
+    if (c->gesture_cb != nullptr) {
+      SEL_selected_object_s copy = *listed;
+      copy.tool_data = nullptr;
+      SEL_add_to_deselected_list(c, &copy);
+    }
+    SEL_remove_object_from_list(&c->selected_list, listed);
+  }
+  return false;
+}
+
+bool deselect_group_members(MODEL_tag_t group, void *data) {
+  ES_loop_over_group(group, deselect_member, data);
+  return false;
+}
+
+// A deselected model object takes the members of its groups with it (and,
+// being a group itself, its own members), unless the context keeps them.
+void deselect_groups_of(KVUI_selection_s *c, const SEL_selected_object_s &object) {
+  if ((c->options_mask & OPTION_KEEP_GROUP_MEMBERS) != 0 || object.type == FEATURE_TYPE ||
+      !SEL_is_rm_object(object.eid))
+    return;
+  const tag_t tag = object.eid;
+  deselect_group_members(tag, c);
+  GROUP_loop_over_owning_groups(tag, deselect_group_members, c);
+}
+
 // The first object of `list` that is selected (else its first object)
 // comes off the selected list; a pre-deselection only preselects it.
 bool deselect_from_list(KVUI_selection_s *c, SEL_list_s *list, tag_t before) {
@@ -124,6 +158,7 @@ bool deselect_from_list(KVUI_selection_s *c, SEL_list_s *list, tag_t before) {
   if (!SEL_is_obj_non_selectable(c->candidate.eid))
     SEL_unhighlight_single(&c->candidate);
   SEL_add_to_deselected_list(c, &c->candidate);
+  deselect_groups_of(c, c->candidate);
   if (c->appl_dialog_proc != nullptr)
     c->appl_dialog_proc(c, nullptr);
   return true;
@@ -318,6 +353,8 @@ void GIT_process_selected_object(KVUI_selection_s *c, const SEL_selected_object_
     c->candidate.eid = adjusted;
   }
   SEL_set_ball_view(c->objView);
+  if (c->g == KVUI_SELECT_SINGLE)
+    ACOM_ask_record()->last_selection_view = c->objView;
 }
 
 void GIT_SEL__clear_current_pick(KVUI_selection_s *c) {
@@ -325,6 +362,8 @@ void GIT_SEL__clear_current_pick(KVUI_selection_s *c) {
   c->candidate.type = 0;
   c->candidate.int_flag &= static_cast<std::uint16_t>(~SEL_OBJ_AT_CENTRE);
   SEL_set_ball_view(-1);
+  ACOM_s *numerics = ACOM_ask_record();
+  numerics->last_selection_view = numerics->current_view;
   if (c->presel.eid != NULL_TAG) {
     drop_preselection(c);
     if (c->g == KVUI_PRE_SELECT)
@@ -383,6 +422,7 @@ bool GIT_SEL__deselect_object(KVUI_selection_s *c, SEL_selected_object_s *object
   SEL_selected_object_s *listed = nullptr;
   if (SEL_find_in_list(&c->selected_list, c->candidate.eid, &listed))
     take_off(c, listed);
+  deselect_groups_of(c, c->candidate);
   if (c->appl_dialog_proc != nullptr)
     c->appl_dialog_proc(c, nullptr);
   return true;

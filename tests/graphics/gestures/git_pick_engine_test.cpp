@@ -3,6 +3,8 @@
 // under the pointer among a list, the MB3 pop-up's candidates, the objects
 // a drag path crosses), the candidate count under the cursor, and the
 // report of a gesture with the status-line text of a preselection.
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -213,6 +215,42 @@ TEST_F(GitPickEngineTest, NoPreselectionTextShowsWithinASecondOfASelection) {
   HL_queue_call([&] { EXPECT_NE(status(), "") << "a second later"; }, "late");
   in_loop(EVT_EVENT_TOP_LEVEL, &own_, [] {});
   EXPECT_EQ(own_.presel.eid, 11u);
+}
+
+// Line 31 belongs to groups 30 and 40; line 32 to group 30 alone, line 34
+// to group 40 alone; line 35 to none.
+constexpr const char *GROUPED_MODEL =
+    "part 1\nview 1 0 0 1000 800 work\nobject 30 type=15\nobject 40 type=15\n"
+    "object 31 type=3 group=30 group=40 box=1:100,100,300,110\n"
+    "object 32 type=3 group=30 box=1:100,300,300,310\n"
+    "object 34 type=3 group=40 box=1:100,500,300,510\n"
+    "object 35 type=3 box=1:100,700,300,710\n";
+
+TEST_F(GitPickEngineTest, DeselectingAnObjectTakesTheMembersOfItsGroupsWithIt) {
+  struct case_s {
+    const char *what;
+    std::uint32_t options;
+    std::vector<tag_t> left, deselected;
+  };
+  const case_s cases[] = {
+      {"members of both groups go", 0, {35}, {31, 32, 34}},
+      {"the context keeps group members", 0x1000, {32, 34, 35}, {31}},
+  };
+  load(GROUPED_MODEL);
+  GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION);
+  for (const case_s &c : cases) {
+    SEL_free_list(&own_.selected_list, true);
+    for (tag_t tag : {31, 32, 34, 35})
+      select(tag);
+    SEL_set_options_mask(&own_, c.options);
+    GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_DESEL_SNGL, ON_10,
+                             ON_10);
+    EXPECT_EQ(tags_of(&own_.selected_list), c.left) << c.what;
+    std::vector<tag_t> heard = g_deselected;
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, c.deselected) << c.what;
+  }
+  SEL_free_list(&own_.selected_list, true);
 }
 
 TEST_F(GitPickEngineTest, AClickOnEmptySpaceIsNotReportedAsASelection) {

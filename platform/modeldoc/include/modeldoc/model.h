@@ -120,6 +120,9 @@ MODEL_tag_t GROUP_ask_first_owning_group(MODEL_tag_t object);
 bool GROUP_is_member_of_some_group(MODEL_tag_t object);
 // Calls `fn` for each member of a group, in member order.
 void ES_loop_over_group(MODEL_tag_t group, MODEL_object_fn_t fn, void *data);
+// Calls `fn` for each group that holds the object (an object given
+// "group=" more than once belongs to each), the first group first.
+void GROUP_loop_over_owning_groups(MODEL_tag_t object, MODEL_object_fn_t fn, void *data);
 // The sketch an object is a member of, 0 for none.
 MODEL_tag_t ES_find_sketch_of_member(MODEL_tag_t object);
 // Calls `fn` for each member of a sketch (objects given "sketch=<tag>"), in
