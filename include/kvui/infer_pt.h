@@ -23,6 +23,10 @@ struct INFER_PT_data_s {
   double distance_squared;
   bool within_tolerance;
   INFER_PT_data_s *next;
+  // What the user sees of the point: the cursor tip and the marker kind
+  // (-1: the snap kind's own tip, the standard marker; marker 0: none).
+  int cursor_tip = -1;
+  int marker_type = -1;
 };
 
 // A new record, all clear; freed with INFER_PT_free_data (with the chain

@@ -18,3 +18,5 @@ KVUI_EXPORT bool INFER_PT_rectify_pos(INFER_PT_data_s *data);
 KVUI_EXPORT int INFER_PT_ask_snap_vseq(const INFER_PT_data_s *data);
 // The cue text of a snap kind ("" for none).
 KVUI_EXPORT const char *INFER_PT_ask_cue_for_type(int kind);
+// The cursor tip of a snap kind (0 for none).
+KVUI_EXPORT int INFER_PT_ask_tip_for_type(int kind);

@@ -27,6 +27,7 @@ struct state_s {
   int open_label = 0;
   int open_group = 0;
   std::map<int, int> group_of_label;
+  int pre_sel_colour = 0;
 };
 state_s s;
 
@@ -108,6 +109,9 @@ int DSS_TEMP_ask_group_of_label(int label) {
 }
 int DSS_TEMP__ask_open_label() { return s.open_label; }
 
+int DSS_HILT_ask_pre_sel_color() { return s.pre_sel_colour; }
+void DSS_HILT__set_pre_sel_color(int colour) { s.pre_sel_colour = colour; }
+
 void DSS_TEMP_delete_by_group_label(const int view_spec[2], int group, bool) {
   std::vector<int> labels;
   for (const auto &[label, owner] : s.group_of_label)
@@ -122,6 +126,17 @@ void DSS_TEMP_delete_by_group_label(const int view_spec[2], int group, bool) {
 void DSS_TEMP_display_marker(int view, int kind, const double point[2]) {
   if (s.open_label != 0 && point != nullptr)
     s.markers.push_back(DSS_TEMP_marker_s{s.open_label, view, kind, {point[0], point[1]}});
+}
+
+void DSS_TEMP_display_markers(int view, int count, const double *points, int kind, int colour,
+                              int size) {
+  const int override_label = DSS_TEMP__ask_override_label();
+  const int label = override_label != 0 ? override_label : s.open_label;
+  if (label == 0 || points == nullptr)
+    return;
+  for (int i = 0; i < count; ++i)
+    s.markers.push_back(
+        DSS_TEMP_marker_s{label, view, kind, {points[3 * i], points[3 * i + 1]}, colour, size});
 }
 
 void DSS_TEMP_end_label() { s.open_label = 0; }

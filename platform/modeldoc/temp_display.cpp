@@ -24,6 +24,7 @@ state_s &st() {
 
 void DSS_TEMP_set_predefined_override_label(int label) { st().override_label = label; }
 void DSS_TEMP_end_override_label() { st().override_label = NO_LABEL; }
+int DSS_TEMP__ask_override_label() { return st().override_label; }
 void DSS_TEMP_enable_show_through(int on) { st().show_through = on != 0; }
 bool DISPLAY_is_width_display() { return st().width_display; }
 void DISPLAY_set_width_display(bool on) { st().width_display = on; }

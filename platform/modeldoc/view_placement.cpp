@@ -42,7 +42,7 @@ struct layout_s {
 struct state_s {
   std::map<int, view_override_s> views;
   std::map<int, layout_s> layouts{{MODEL_LAYOUT, layout_s{}}};
-  ACOM_s acom{0, 0, {0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}};
+  ACOM_s acom{0, 0, {0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0, 0};
   bool grid_snap = false;
   double grid_spacing = 1;
   int boundaries_handed_out = 0;

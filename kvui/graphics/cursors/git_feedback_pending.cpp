@@ -1,11 +1,16 @@
-// Stands for the overlay, the crosshairs and the rubber band until they are
-// built: there is nothing drawn to delete, no crosshairs are shown and no
-// rubber band is drawn.
+// Stands for the crosshairs and the rubber band until they are built: no
+// crosshairs are shown and no rubber band is drawn. The overlay under the
+// cursor (the snap marker) lives under temporary label 2.
 #include "kvui/graphics/events/git_engine.h"
+#include "modeldoc/hilite.h"
 
 namespace git {
 
-void delete_overlay() {}
+void delete_overlay() {
+  constexpr int OVERLAY_LABEL = 2;
+  constexpr int EVERY_VIEW[2] = {0, -1};
+  DSS_TEMP_delete_by_label(OVERLAY_LABEL, EVERY_VIEW);
+}
 void kill_post_motion_timer() {}
 bool crosshairs_shown(const KVUI_selection_s *) { return false; }
 void draw_crosshairs(KVUI_selection_s *) {}

@@ -141,8 +141,10 @@ void preview_snap(KVUI_selection_s *c, INFER_PT_data_s *point, const char *label
   SEL_initialize_selected_object(&objects[0], point->object, 0, 0);
   SEL_initialize_selected_object(&objects[1], point->second_object, 0, 0);
   SEL_set_only_superhilite(point->kind == SNAP_KIND_INTERSECTION ? 2 : 1, objects);
-  if (c->action != GIT_A_confirm_pt_pb)
+  if (c->action != GIT_A_confirm_pt_pb) {
     c->view = INFER_PT_ask_snap_vseq(point);
+    git::draw_snap_marker(point);
+  }
   if (label != nullptr)
     MT_display_status_area_timer(label, STATUS_DELAY_MS, 0, false);
   report_preview(c);

@@ -4,6 +4,7 @@
 // cursor tip); then the gesture turned into its report, and the status-line
 // text of a preselection.
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_msg.h>
 #include <kvui/sel_ui.h>
+#include <kvui/uipos.h>
 
 #include "basesvc/sm.h"
 #include "kvui/base/guards.h"
@@ -28,7 +30,12 @@
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
+#include "modeldoc/geometry.h"
+#include "modeldoc/hilite.h"
+#include "modeldoc/lod_display.h"
 #include "modeldoc/model.h"
+#include "modeldoc/temp_display.h"
+#include "modeldoc/view_placement.h"
 
 namespace {
 
@@ -51,6 +58,12 @@ constexpr int SNAP_KIND_KEEP_FLAG = 6;
 constexpr std::uint32_t SNAP_KEEP_FLAG = 0x1;
 constexpr std::uint32_t OBJECT_KEEPS_SNAPS = 0x1000;
 constexpr std::uint32_t OBJECT_KEEPS_OWN_SNAPS = 0x10;
+constexpr int SHADED_STYLE_WITHOUT_DEPTH = 5;
+constexpr double SNAP_DEPTH_ALLOWANCE = 0.025;
+constexpr int OVERLAY_LABEL = 2;
+constexpr int STANDARD_SNAP_MARKER = 59;
+constexpr int NO_MARKER = 0;
+constexpr int SNAP_MARKER_SIZE = 3;
 
 struct state_s {
   std::vector<INFER_PT_data_s *> snaps; // accepted snap points, in order
@@ -247,17 +260,46 @@ void snap(KVUI_selection_s *c, int cls) {
   collect_snaps(c, methods, options);
 }
 
+// How near the eye a model point lies in a view (larger is nearer).
+double depth_in_view(int view, const double model[3]) {
+  double in_view[3] = {0, 0, 0};
+  MAP_model_to_view(view, model, in_view);
+  return in_view[2];
+}
+
+// Snap points hidden behind an exact hit on a solid go: what lies farther
+// from the eye than the hit (less a small allowance) cannot be what the
+// user points at.
+void cut_snaps_behind(KVUI_selection_s *c, const SEL_selected_object_s *hit) {
+  const int view = hit->view;
+  if (s.snaps.empty() ||
+      VIEW_ask_rendering_style(DISPLAY_ask_tag_of_vseq(view)) == SHADED_STYLE_WITHOUT_DEPTH)
+    return;
+  const double scale = DSS_VIEW_ask_scale(DISPLAY_ask_tag_of_vseq(view));
+  const double allowance = scale > 0 ? ACOM_ask_MEC() * SNAP_DEPTH_ALLOWANCE / scale : 0;
+  const double limit = depth_in_view(view, hit->abspoint) - allowance;
+  remove_snaps(c, [&](const INFER_PT_data_s *p) { return depth_in_view(view, p->point) < limit; });
+}
+
 // Weeds the snap points against the candidates the search found.
 void weed_snaps(KVUI_selection_s *c) {
   const bool position_wanted =
       has(c, GIT_GCB_SINGLE_POSITION) ||
       (has(c, GIT_GCB_SINGLE_SELECTION) && (c->sel_options & SEL2_POSITION_SELECT) != 0);
-  bool exact_hit = false;
+  // The nearer of the exact hits on a solid body and on a facet body.
+  const SEL_selected_object_s *hit = nullptr;
+  double hit_depth = 0;
   for (int i = 0; SEL_selected_object_s *o = git::candidate_at(c, i); ++i)
     if (o->distanceSquared < EXACT_HIT &&
         ((o->type == SOLID_TYPE && (o->subtype == 0 || o->subtype == 2)) ||
-         o->type == FACET_BODY_TYPE))
-      exact_hit = true;
+         o->type == FACET_BODY_TYPE)) {
+      const double depth = depth_in_view(o->view, o->abspoint);
+      if (hit == nullptr || depth > hit_depth) {
+        hit = o;
+        hit_depth = depth;
+      }
+    }
+  const bool exact_hit = hit != nullptr;
   const SEL_selected_object_s *first = git::candidate_at(c, 0);
   const bool first_keeps =
       first != nullptr && (static_cast<std::uint32_t>(first->flags) & OBJECT_KEEPS_SNAPS) != 0;
@@ -267,6 +309,8 @@ void weed_snaps(KVUI_selection_s *c) {
       return false;
     return !keep_all;
   });
+  if (exact_hit)
+    cut_snaps_behind(c, hit);
   // A snap point on an object that is itself a candidate stays only when it
   // says more than the object does.
   remove_snaps(c, [&](const INFER_PT_data_s *p) {
@@ -437,6 +481,20 @@ INFER_PT_data_s *snap_point(int index) {
 
 bool snapping() { return s.snapping; }
 
+void draw_snap_marker(const INFER_PT_data_s *p) {
+  const int kind = p->marker_type == -1 ? STANDARD_SNAP_MARKER : p->marker_type;
+  if (kind == NO_MARKER)
+    return;
+  delete_overlay();
+  double at[3] = {0, 0, 0};
+  MAP_model_to_view(p->view, p->point, at);
+  DSS_TEMP_set_predefined_override_label(OVERLAY_LABEL);
+  DSS_TEMP_enable_show_through(1);
+  DSS_TEMP_display_markers(p->view, 1, at, kind, DSS_HILT_ask_pre_sel_color(), SNAP_MARKER_SIZE);
+  DSS_TEMP_enable_show_through(0);
+  DSS_TEMP_end_override_label();
+}
+
 bool do_gw_sel(KVUI_selection_s *c) {
   clear_snap_data(c);
   SEL_free_candidate_list(c);
@@ -501,6 +559,9 @@ bool do_gw_sel(KVUI_selection_s *c) {
       SEL_initialize_selected_object(&objects[0], c->snap_data_ptr->object, 0, 0);
       SEL_initialize_selected_object(&objects[1], c->snap_data_ptr->second_object, 0, 0);
       SEL_set_only_superhilite(c->snap_data_ptr->kind == SNAP_KIND_INTERSECTION ? 2 : 1, objects);
+      const INFER_PT_data_s *p = c->snap_data_ptr;
+      GIT_set_cursor_tip(c, p->cursor_tip != -1 ? p->cursor_tip : INFER_PT_ask_tip_for_type(p->kind));
+      git::draw_snap_marker(p);
     }
   }
   return report && (found || c->snap_data_ptr != nullptr);
@@ -538,10 +599,23 @@ int process_selection(KVUI_selection_s *c) {
     c->prev_g = g;
   if (c->objView <= 0)
     c->objView = DSS_VIEW_ask_work_view();
-  if (g == KVUI_SELECT_SINGLE || g == KVUI_RESELECT_SINGLE) {
+  if ((g == KVUI_SELECT_SINGLE || g == KVUI_RESELECT_SINGLE) && c->action != GIT_A_prog) {
+    // The client reads the pick in the object's view; the screen position
+    // stays in point2.
     c->point2[0] = c->point[0];
     c->point2[1] = c->point[1];
     c->last_sel_view = c->objView;
+    double in_view[3] = {0, 0, 0};
+    if (UIPOS_in_view(c->point2, c->objView, in_view))
+      std::copy(in_view, in_view + 3, c->point);
+  }
+  ACOM_s *numerics = ACOM_ask_record();
+  if (g == KVUI_POSITION_SINGLE) {
+    numerics->last_position_view = c->view;
+    numerics->last_selection_view = c->view;
+  } else if (g == KVUI_SELECT_SINGLE || g == KVUI_RESELECT_SINGLE || g == KVUI_SELECT_CHAIN ||
+             g == KVUI_COMPLETE_CHAIN) {
+    numerics->last_selection_view = c->objView;
   }
   int answer = 0;
   const int window = c->device;

@@ -88,6 +88,8 @@ int candidate_count(KVUI_selection_s *context);
 void clear_snap_data(KVUI_selection_s *context);
 INFER_PT_data_s *snap_point(int index);
 bool snapping();
+// The snap point's marker under the cursor, in the preselection colour.
+void draw_snap_marker(const INFER_PT_data_s *point);
 // Whether the cursor is on the work coordinate system (its pick state kept).
 bool is_cursor_on_wcs(KVUI_selection_s *context);
 

@@ -17,12 +17,16 @@
 #include "kvui/base/guards.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
+#include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
 #include "modeldoc/model.h"
 
 namespace {
 
 constexpr std::uint32_t OPTION_POSITION_SELECT = 0x8000000;
+constexpr std::uint32_t DRAG_PATH_OPTIONS = 0x100;
+constexpr std::uint32_t OPTION_DISPLAYED_ONLY = 0x800000;
+constexpr int OBJECT_SELECTION_DISPLAYED = 2;
 constexpr const char *BAD_MAGIC = "GIT__VALIDATE_CTX( ctx=%p ) failed: Bad Magic Number!!!!!";
 
 bool has(const KVUI_selection_s *c, std::uint32_t bits) { return (c->type & bits) != 0; }
@@ -246,6 +250,28 @@ bool selection_work(KVUI_selection_s *c) {
   }
 }
 
+// The objects a stretch of drag path crosses, from the previous sample to
+// this one, for the client to read while the drag position is reported.
+void find_drag_path_objects(KVUI_selection_s *c) {
+  if ((c->sel_options & GIT_OPT_NO_DRAG_PATH_SELECTION) != 0)
+    return;
+  KVUI_selection_s path{};
+  GIT_init_context(&path, c->appl_data);
+  kvui::on_exit free_path([&] { SEL__free_context_lists(&path); });
+  if (c->drag_path_ctx_cb != nullptr) {
+    c->drag_path_ctx_cb(c, &path);
+  } else {
+    SEL_enable_all_wires(&path.filter, false);
+    SEL_set_options_mask(&path, path.options_mask | DRAG_PATH_OPTIONS |
+                                    (c->options_mask & OPTION_DISPLAYED_ONLY));
+    SEL_set_object_selection(&path, OBJECT_SELECTION_DISPLAYED);
+  }
+  path.device = c->device;
+  const int view = git::module().drag_path_view != 0 ? git::module().drag_path_view : c->view;
+  GIT_free_drag_path_data(c);
+  c->drag_path_data_ptr = GIT_SEL__drag_snap_sel(&path, view, c->drag_path_point, c->point2, nullptr);
+}
+
 // The selection work of the gesture and its report; nonzero when the
 // gesture callback asked to finish.
 int process_gesture(KVUI_selection_s *c) {
@@ -260,6 +286,8 @@ int process_gesture(KVUI_selection_s *c) {
     if (SEL_ask_num_objects_in_list(&c->selected_list) != previous)
       SEL_output_status_info(c, previous);
   }
+  if (c->user_gesture == GIT_U_DRAG_PATH && c->g == KVUI_DRAG_POSITION)
+    find_drag_path_objects(c);
   if (c->g == KVUI_PRE_POSITION && c->presel.eid != NULL_TAG)
     c->g = KVUI_PRE_RESEL;
   switch (c->g) {
@@ -345,7 +373,20 @@ bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view, i
   const bool two_points = action == GIT_A_two_pt || action == GIT_A_input3d ||
                           action == GIT_A_begin_drag || action == GIT_A_drag ||
                           action == GIT_A_drag_pb || action == GIT_A_prog;
-  take_points(c, point1, two_points ? point2 : nullptr);
+  if (user_gesture == GIT_U_DRAG_PATH && (action == GIT_A_drag || action == GIT_A_drag_pb)) {
+    // A drag-path sample: the stretch runs from the previous sample to this
+    // one, and the pick position stays where the drag put it.
+    c->drag_path_point[0] = point1[0];
+    c->drag_path_point[1] = point1[1];
+    c->drag_path_point[2] = 0;
+    if (point2 != nullptr) {
+      c->point2[0] = point2[0];
+      c->point2[1] = point2[1];
+    }
+    c->point2[2] = 0;
+  } else {
+    take_points(c, point1, two_points ? point2 : nullptr);
+  }
   if (action == GIT_A_prog)
     ERROR_note("\n!GIT: %s\n", GIT_ask_event_str(window, action, button_code, user_gesture));
 

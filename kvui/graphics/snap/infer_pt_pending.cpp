@@ -44,3 +44,4 @@ std::uint32_t INFER_PT_ask_tb_toggles() { return 0; }
 bool INFER_PT_rectify_pos(INFER_PT_data_s *) { return false; }
 int INFER_PT_ask_snap_vseq(const INFER_PT_data_s *data) { return data != nullptr ? data->view : 0; }
 const char *INFER_PT_ask_cue_for_type(int) { return ""; }
+int INFER_PT_ask_tip_for_type(int) { return 0; }

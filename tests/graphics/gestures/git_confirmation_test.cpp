@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "git_context_fixture.h"
+#include "modeldoc/hilite.h"
 #include "headless/headless_arbor.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_quick_pick.h"
@@ -25,12 +26,17 @@ struct heard_s {
   int g;
   std::vector<tag_t> selected;
   bool during_quick_pick = false;
+  std::vector<DSS_TEMP_marker_s> markers; // under the cursor's own label
 };
 std::vector<heard_s> g_heard;
 
 int hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
   KVUI_selection_s *c = pick->selection;
-  heard_s h{c->g, {}, UI_QP_is_active()};
+  heard_s h{c->g, {}, UI_QP_is_active(), {}};
+  constexpr int CURSOR_LABEL = 2;
+  for (const DSS_TEMP_marker_s &m : DSS_TEMP_ask_markers())
+    if (m.label == CURSOR_LABEL)
+      h.markers.push_back(m);
   SEL_selected_object_s *o = nullptr;
   for (bool more = SEL_find_head_of_list(&c->selected_list, &o); more;
        more = SEL_find_next_in_list(&c->selected_list, &o))
@@ -235,15 +241,21 @@ TEST_F(GitConfirmationTest, SnapPointsComeFirstInTheListAndAChosenOneIsAPosition
   rest_and_click();
   HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB1, 0); // the first entry
   run();
-  std::vector<int> previews;
+  std::vector<heard_s> previews;
   for (const heard_s &h : g_heard)
     if (h.during_quick_pick)
-      previews.push_back(h.g);
+      previews.push_back(h);
   ASSERT_FALSE(previews.empty());
-  EXPECT_EQ(previews.front(), KVUI_SNAP_PRE_POSITION);
+  EXPECT_EQ(previews.front().g, KVUI_SNAP_PRE_POSITION);
+  // The previewed point is marked with the standard snap marker, once.
+  constexpr int STANDARD_SNAP_MARKER = 59;
+  ASSERT_EQ(previews.front().markers.size(), 1u);
+  EXPECT_EQ(previews.front().markers[0].kind, STANDARD_SNAP_MARKER);
+  EXPECT_EQ(previews.front().markers[0].colour, DSS_HILT_ask_pre_sel_color());
   ASSERT_FALSE(g_heard.empty());
   EXPECT_EQ(g_heard.back().g, KVUI_SNAP_POSITION);
   EXPECT_TRUE(selected_at_end().empty()) << "a snap point selects no object";
+  EXPECT_TRUE(g_heard.back().markers.empty()) << "the marker goes with the preview";
 }
 
 // A macro of the test's own, played back from its first line; the file

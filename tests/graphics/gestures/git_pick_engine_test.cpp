@@ -12,6 +12,9 @@
 #include "kvui/graphics/gestures/git_selection_internal.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_ball.h>
+#include <kvui/uipos.h>
+
+#include "modeldoc/view_placement.h"
 
 namespace {
 
@@ -251,6 +254,72 @@ TEST_F(GitPickEngineTest, DeselectingAnObjectTakesTheMembersOfItsGroupsWithIt) {
     EXPECT_EQ(heard, c.deselected) << c.what;
   }
   SEL_free_list(&own_.selected_list, true);
+}
+
+TEST_F(GitPickEngineTest, ASelectionIsReportedInTheObjectsViewAndRemembered) {
+  ACOM_s *numerics = ACOM_ask_record();
+  numerics->last_selection_view = numerics->last_position_view = 0;
+  double heard_point[3] = {0, 0, 0}, heard_point2[3] = {0, 0, 0};
+  static double *point = heard_point, *point2 = heard_point2;
+  GIT_register_gesture_cb(&own_, [](DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
+    g_reported.push_back(pick->selection->g);
+    std::copy(pick->selection->point, pick->selection->point + 3, point);
+    std::copy(pick->selection->point2, pick->selection->point2 + 3, point2);
+    return 0;
+  });
+  // The view is moved, so that its points differ from the screen's.
+  const double moved[3] = {40, -25, 0};
+  DSS_VIEW__set_translation(1, moved);
+  const double at[3] = {ON_10[0] + 3, ON_10[1] + 2, 0};
+  GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, at, at);
+  ASSERT_FALSE(g_reported.empty());
+  ASSERT_EQ(g_reported.back(), KVUI_SELECT_SINGLE);
+  double in_view[3] = {0, 0, 0};
+  ASSERT_TRUE(UIPOS_in_view(at, 1, in_view));
+  ASSERT_NE(in_view[0], at[0]);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_DOUBLE_EQ(point[i], in_view[i]) << "the pick in the object's view";
+    EXPECT_DOUBLE_EQ(point2[i], at[i]) << "the screen position";
+  }
+  EXPECT_EQ(numerics->last_selection_view, 1);
+  EXPECT_EQ(numerics->last_position_view, 0) << "a selection is no position";
+
+  GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_POSITION);
+  GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, EMPTY,
+                           EMPTY);
+  ASSERT_EQ(g_reported.back(), KVUI_POSITION_SINGLE);
+  EXPECT_EQ(numerics->last_position_view, 1);
+  EXPECT_EQ(numerics->last_selection_view, 1);
+  EXPECT_DOUBLE_EQ(point[0], EMPTY[0]) << "a position stays on the screen";
+  SEL_free_list(&own_.selected_list, true);
+}
+
+TEST_F(GitPickEngineTest, ADragPathSampleTellsTheClientWhichObjectsItCrossed) {
+  static std::vector<std::vector<tag_t>> crossed;
+  crossed.clear();
+  GIT_register_gesture_cb(&own_, [](DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
+    std::vector<tag_t> ids;
+    if (const GIT_drag_path_data_s *path = GIT_ask_drag_path_data(pick->selection))
+      ids.assign(path->ids, path->ids + path->count);
+    crossed.push_back(ids);
+    return 0;
+  });
+  GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_DRAG_PATH);
+  // Down across line 10, then along empty space; then across it again with
+  // drag-path selection switched off.
+  const double before[3] = {200, 80, 0}, after[3] = {200, 130, 0}, away[3] = {700, 650, 0};
+  const auto sample = [this](const double *from, const double *to) {
+    GIT_process_user_gesture(&own_, WINDOW, 0, GIT_A_drag, GIT_MB1, GIT_U_DRAG_PATH, from, to);
+  };
+  sample(before, after);
+  sample(after, away);
+  GIT_set_drag_path_selection(&own_, false);
+  sample(before, after);
+  ASSERT_EQ(crossed.size(), 3u);
+  EXPECT_EQ(crossed[0], std::vector<tag_t>{10});
+  EXPECT_TRUE(crossed[1].empty());
+  EXPECT_TRUE(crossed[2].empty()) << "drag-path selection off";
+  EXPECT_EQ(GIT_ask_drag_path_data(&own_), nullptr) << "freed once reported";
 }
 
 TEST_F(GitPickEngineTest, AClickOnEmptySpaceIsNotReportedAsASelection) {

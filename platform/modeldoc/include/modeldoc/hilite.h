@@ -24,6 +24,9 @@ bool DISPLAY_is_superhilite(MODEL_tag_t tag);
 // (null when there are none); the count is returned.
 int DISPLAY_ask_superhilite_list(MODEL_tag_t **tags);
 void DISPLAY_remove_all_superhilite();
+// The colour of the preselection feedback drawn under the cursor.
+int DSS_HILT_ask_pre_sel_color();
+void DSS_HILT__set_pre_sel_color(int colour);
 // Every highlighted object of the model, in tag order.
 std::vector<MODEL_tag_t> DSS_HILT_ask_highlighted();
 
@@ -62,7 +65,14 @@ struct DSS_TEMP_marker_s {
   int view;
   int kind;
   double point[2];
+  int colour = 0;
+  int size = 0;
 };
+// Markers of one kind, colour and size at points in view coordinates
+// (three doubles each), under the override label when one is set, else
+// under the open label.
+void DSS_TEMP_display_markers(int view, int count, const double *points, int kind, int colour,
+                              int size);
 // The markers on the screen, in the order they were drawn.
 std::vector<DSS_TEMP_marker_s> DSS_TEMP_ask_markers();
 // The overlay primitives of the graphics device, started once per session.

@@ -7,6 +7,8 @@
 // The label the next temporary primitives are drawn under, until ended.
 void DSS_TEMP_set_predefined_override_label(int label);
 void DSS_TEMP_end_override_label();
+// The override label in force (0 none).
+int DSS_TEMP__ask_override_label();
 void DSS_TEMP_enable_show_through(int on);
 bool DISPLAY_is_width_display();
 void DISPLAY_set_width_display(bool on);

@@ -86,6 +86,8 @@ struct ACOM_s {
   std::uint32_t options;       // bit 3: every screen position maps to the work view
   double wcs_origin[3];
   double wcs_matrix[9];        // rows X, Y, Z (Z the plane's normal)
+  int last_position_view;      // view of the last position picked, 0 none
+  int last_selection_view;     // view of the last object selected, 0 none
 };
 inline constexpr std::uint32_t ACOM_WORK_VIEW_ONLY = 1u << 3;
 ACOM_s *ACOM_ask_record();
