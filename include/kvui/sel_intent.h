@@ -19,5 +19,11 @@ KVUI_EXPORT bool UI_SC_get_selection_cue(KVUI_selection_s *context, SEL_selected
                                          int kind, char **text, bool *own);
 // The filter of the MB3 pop-up search on a temporary context.
 KVUI_EXPORT void UI_SC_set_filter_for_popup(KVUI_selection_s *context, KVUI_selection_s *temporary);
+// Whether selection intent makes the MB3 pop-up of a context, and the
+// pop-up it makes for the candidates under the pointer (null: none).
+struct DYN_POP_manager_list_s;
+KVUI_EXPORT bool UI_SC_can_process_popup(KVUI_selection_s *context);
+KVUI_EXPORT DYN_POP_manager_list_s *UI_SC_process_popup(KVUI_selection_s *context, int count,
+                                                        SEL_selected_object_s *candidates);
 // Whether the selection toolbar's chaining state is on.
 KVUI_EXPORT bool SEL_ask_toolbar_chaining();

@@ -1,6 +1,7 @@
 // Stands for selection intent where a pick asks of it, until its rules
 // are built: no rule is active, so a pick is never widened, no cue is
-// offered, and the MB3 pop-up searches with the context's own filter.
+// offered, the MB3 pop-up searches with the context's own filter and
+// selection intent makes no pop-up of its own.
 #include <kvui/sel_intent.h>
 
 int UI_SC_process_selection(KVUI_selection_s *, SEL_selected_object_s *) { return UI_SC_DONT_CARE; }
@@ -21,6 +22,11 @@ bool UI_SC_get_selection_cue(KVUI_selection_s *, SEL_selected_object_s *, int, c
 void UI_SC_set_filter_for_popup(KVUI_selection_s *context, KVUI_selection_s *temporary) {
   if (context != nullptr && temporary != nullptr)
     temporary->filter = context->filter;
+}
+
+bool UI_SC_can_process_popup(KVUI_selection_s *) { return false; }
+DYN_POP_manager_list_s *UI_SC_process_popup(KVUI_selection_s *, int, SEL_selected_object_s *) {
+  return nullptr;
 }
 
 // The selection toolbar has no chaining button yet.

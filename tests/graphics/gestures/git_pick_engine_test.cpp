@@ -322,6 +322,55 @@ TEST_F(GitPickEngineTest, ADragPathSampleTellsTheClientWhichObjectsItCrossed) {
   EXPECT_EQ(GIT_ask_drag_path_data(&own_), nullptr) << "freed once reported";
 }
 
+// The objects the context's pop-up callback was asked about.
+std::vector<tag_t> g_popup_objects;
+
+bool note_popup_object(KVUI_selection_s *, std::uint32_t object, void **, void *) {
+  g_popup_objects.push_back(object);
+  return false;
+}
+
+void offer_line_10(KVUI_selection_s *, void *, SEL_list_s *candidates) {
+  SEL_selected_object_s line;
+  SEL_initialize_selected_object(&line, 10, 3, 0);
+  SEL_add_to_list(candidates, &line);
+}
+
+TEST_F(GitPickEngineTest, MB3AsksForThePopUpOfTheObjectThePopUpModeFinds) {
+  struct case_s {
+    const char *what;
+    int mode;
+    std::vector<tag_t> selected;
+    bool offers_line_10;
+    const double *point;
+    std::vector<tag_t> asked; // what the callback was asked about
+  };
+  const case_s cases[] = {
+      {"an object that is not selected has none", GIT_DYNPOP_ON_SELECTED_OBJECT, {}, false, ON_10, {}},
+      {"a selected object under the pointer", GIT_DYNPOP_ON_SELECTED_OBJECT, {10}, false, ON_10, {10}},
+      {"the selected one of two", GIT_DYNPOP_ON_SELECTED_OBJECT, {11}, false, CROSSING, {11}},
+      {"one the client offers", GIT_DYNPOP_ON_SELECTED_OBJECT, {}, true, ON_10, {10}},
+      {"anywhere, even over nothing", GIT_DYNPOP_ANYWHERE, {}, false, EMPTY, {0}},
+      {"switched off", GIT_DYNPOP_DISABLED, {10}, false, ON_10, {}},
+  };
+  GIT_register_popup_callback(&own_, note_popup_object, nullptr, nullptr);
+  for (const case_s &c : cases) {
+    g_popup_objects.clear();
+    SEL_free_list(&own_.selected_list, true);
+    for (tag_t tag : c.selected) {
+      SEL_selected_object_s o = object(tag);
+      SEL_process_add_to_list(&own_, &o, true);
+    }
+    GIT_register_popup_cand_list_cb(&own_, c.offers_line_10 ? offer_line_10 : nullptr);
+    GIT_set_dyn_popup_mode(&own_, c.mode);
+    HL_queue_mouse_click_graphics(WINDOW, static_cast<int>(c.point[0]),
+                                  static_cast<int>(c.point[1]), HL_MB3, 0);
+    in_loop(EVT_EVENT_TOP_LEVEL, &own_, [] {});
+    EXPECT_EQ(g_popup_objects, c.asked) << c.what;
+  }
+  SEL_free_list(&own_.selected_list, true);
+}
+
 TEST_F(GitPickEngineTest, AClickOnEmptySpaceIsNotReportedAsASelection) {
   GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, EMPTY,
                            EMPTY);
