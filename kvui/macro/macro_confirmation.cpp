@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char *KEYWORD = "CONFIRMATION";
 constexpr int CONF_ACCEPTED = 0;
+constexpr int CONF_NOT_UP = 2;
 
 namespace text {
 constexpr const char *WRONG_ARGUMENTS = "Incorrect number of arguments";
@@ -46,14 +47,20 @@ bool MACRO__play_confirmation(const char *line) {
     MACRO_sync_error(text::WRONG_ARGUMENTS, nullptr, usage, line);
     return false;
   }
-  const bool quick_pick = GIT_is_qp_active();
-  if (!quick_pick && !MT_CONF_is_dialog_up()) {
-    MACRO_sync_error(text::NOT_PREPARED, nullptr, nullptr, line);
-    return false;
-  }
   int highest = -1;
-  const bool accepted = quick_pick ? UI_QP_play_back_choice(value, &highest)
-                                   : MT_CONF_playback_choice(value, &highest) == CONF_ACCEPTED;
+  bool accepted = false;
+  if (GIT_is_qp_active()) {
+    accepted = UI_QP_play_back_choice(value, &highest);
+  } else {
+    // The confirmation dialog answers for itself whether it is up, whatever
+    // the quick-pick switch says.
+    const int answer = MT_CONF_playback_choice(value, &highest);
+    if (answer == CONF_NOT_UP) {
+      MACRO_sync_error(text::NOT_PREPARED, nullptr, nullptr, line);
+      return false;
+    }
+    accepted = answer == CONF_ACCEPTED;
+  }
   if (accepted)
     return true;
   // A choice outside the candidates is refused, never taken as another one.

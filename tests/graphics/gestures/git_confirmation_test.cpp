@@ -11,6 +11,7 @@
 #include "git_context_fixture.h"
 #include "modeldoc/hilite.h"
 #include "headless/headless_arbor.h"
+#include "headless/headless_boxes.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_quick_pick.h"
 #include "kvui/graphics/events/git_state.h"
@@ -18,6 +19,7 @@
 #include <kvui/infer_pt.h>
 #include <kvui/macro.h>
 #include <kvui/macro_confirmation.h>
+#include <kvui/mt_boxes.h>
 #include <kvui/ui_qp.h>
 
 namespace {
@@ -289,6 +291,28 @@ TEST_F(GitConfirmationTest, APlayedBackChoiceIsSelectedAsTheUsersWouldBe) {
   }
   EXPECT_NE(chosen[0], chosen[1]);
   EXPECT_FALSE(logged("Incorrect number of arguments"));
+}
+
+TEST_F(GitConfirmationTest, APlayedBackChoiceAnswersTheConfirmationDialogToo) {
+  // Without the quick pick the older confirmation dialog asks, and the
+  // macro's line answers it.
+  GIT_set_use_quick_pick(false);
+  std::vector<tag_t> chosen;
+  for (const char *line : {"CONFIRMATION 0\n", "CONFIRMATION 1\n"}) {
+    SEL_free_list(&own_.selected_list, true);
+    g_heard.clear();
+    const std::size_t boxes = HL_ask_shown_boxes().size();
+    const played_macro macro(line);
+    rest_and_click();
+    run();
+    EXPECT_GT(HL_ask_shown_boxes().size(), boxes) << "the dialog came up: " << line;
+    EXPECT_FALSE(MT_CONF_is_dialog_up());
+    ASSERT_EQ(selected_at_end().size(), 1u) << line;
+    chosen.push_back(selected_at_end()[0]);
+  }
+  EXPECT_NE(chosen[0], chosen[1]);
+  EXPECT_FALSE(logged("not prepared to confirm"));
+  GIT_set_use_quick_pick(true);
 }
 
 TEST_F(GitConfirmationTest, APlayedBackChoiceOutsideTheCandidatesIsRefused) {
