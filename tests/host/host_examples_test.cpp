@@ -199,6 +199,14 @@ TEST(HostExamples, RectangleOverTheModelSelectsAndAShiftClickDeselects) {
                    "host: selected (2): 10 base_edge_line, 12 hole_arc", "session ended"}));
 }
 
+TEST(HostExamples, DeselectingABarTakesTheBarsOfItsGroupsWithIt) {
+  host_run_s run = run_host(example("group-deselect.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output,
+                  {"host: selected (4): 31 top_bar, 32 left_bar, 33 bottom_bar, 34 right_bar",
+                   "host: selected (1): 34 right_bar", "session ended"}));
+}
+
 TEST(HostExamples, TheSelectionComesBackAfterACommandAndFollowsTheMode) {
   host_run_s run = run_host(example("select-modes.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;

@@ -2,6 +2,7 @@
 // whole with the line and the reason, leaving the model as it was.
 #include "basesvc/om.h"
 #include "modeldoc/model.h"
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -59,6 +60,10 @@ TEST_F(ModelFileTest, BadFilesAreRefusedWholeWithTheirReason) {
       {"part 1\nobject 2 type=3 shape=round\n", "line 2: unknown key \"shape\""},
       {"part 1\nobject 2 type=3 box=1:5,5,1,1\n", "line 2: bad value in \"box=1:5,5,1,1\""},
       {"part 1\nobject 2 type=3 group=77\n", "object 2: no object 77"},
+      {"part 1\nobject 2 type=3 group=3 group=77\nobject 3 type=15\n", "object 2: no object 77"},
+      {"part 1\nobject 2 type=3 group=3 group=3\nobject 3 type=15\n",
+       "line 2: bad value in \"group=3\""},
+      {"part 1\nobject 2 type=15 group=3 group=2\nobject 3 type=15\n", "object 2 refers to itself"},
       {"object 2 type=3\n", "objects are given but no part"},
       {"part 1\nview 1 0 0 0 10\n", "line 2: a view's bounds must be xmin ymin xmax ymax"},
       {"part 1\nobject 2 type=63 shows=1 parent=3\nobject 3 type=63 shows=1 parent=2\n",
@@ -123,6 +128,29 @@ TEST_F(ModelFileTest, ObjectsAreWalkedInTagOrderHoweverTheyCame) {
   EXPECT_EQ(tags_of_type(3), (std::vector<MODEL_tag_t>{10, 15, 20, 30, 50}));
   EXPECT_EQ(GROUP_ask_first_owning_group(20), 40u) << "found by tag after the insert";
   EXPECT_EQ(MODEL_ask_object_count(), 6);
+}
+
+// An object given several groups belongs to each: each group walks it,
+// and the object knows its groups, the first first, until it is deleted.
+TEST_F(ModelFileTest, AnObjectBelongsToEveryGroupItIsGiven) {
+  load("part 1\nobject 8 type=15\nobject 6 type=15\nobject 4 type=3 group=8 group=6\n"
+       "object 5 type=3 group=6\n");
+  std::vector<MODEL_tag_t> groups;
+  GROUP_loop_over_owning_groups(4, note_tag, &groups);
+  EXPECT_EQ(groups, (std::vector<MODEL_tag_t>{8, 6}));
+  EXPECT_EQ(GROUP_ask_first_owning_group(4), 8u);
+  for (MODEL_tag_t group : {6u, 8u}) {
+    std::vector<MODEL_tag_t> members;
+    ES_loop_over_group(group, note_tag, &members);
+    EXPECT_NE(std::find(members.begin(), members.end(), 4u), members.end()) << group;
+  }
+  ASSERT_TRUE(MODEL_delete_object(4));
+  std::vector<MODEL_tag_t> left;
+  ES_loop_over_group(6, note_tag, &left);
+  EXPECT_EQ(left, std::vector<MODEL_tag_t>{5});
+  groups.clear();
+  GROUP_loop_over_owning_groups(4, note_tag, &groups);
+  EXPECT_TRUE(groups.empty());
 }
 
 // Long chains of parents and owners are checked once each, so a deep
