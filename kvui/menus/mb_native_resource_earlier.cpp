@@ -31,17 +31,21 @@ bool offered(const MB_button_instance_s *instance) {
   return instance->application == 0 || instance->application == current_application();
 }
 
-// A label on one line: control characters would end the statement.
-std::string label_of(const MB_button_instance_s *instance) {
-  std::string label = !instance->mnemonic_label.empty() ? instance->mnemonic_label
-                      : !instance->label.empty()        ? instance->label
-                      : std::string(instance->attributes->action_name != nullptr
-                                                        ? instance->attributes->action_name
-                                                        : "");
-  for (char &c : label)
+// A text on one line: control characters would end the statement.
+std::string one_line(std::string text) {
+  for (char &c : text)
     if (static_cast<unsigned char>(c) < ' ' || c == '\x7f')
       c = ' ';
-  return label;
+  return text;
+}
+
+std::string label_of(const MB_button_instance_s *instance) {
+  if (!instance->mnemonic_label.empty())
+    return one_line(instance->mnemonic_label);
+  if (!instance->label.empty())
+    return one_line(instance->label);
+  const char *name = instance->attributes->action_name;
+  return one_line(name != nullptr ? name : "");
 }
 
 std::string statement(const char *keyword, const MB_button_instance_s *instance) {
@@ -115,7 +119,7 @@ void kvui::menus::make_startup_native_menus(MB_menubar_data_s *main, MB_menubar_
                                             MB_menubar_data_s *) {
   if (main == nullptr)
     return;
-  const std::string text = std::string(MB_RESOURCE_MENUBAR) + " " + main->title + "\n" +
+  const std::string text = std::string(MB_RESOURCE_MENUBAR) + " " + one_line(main->title) + "\n" +
                            chain(main->first, 0);
   std::string message;
   const int result = hand_over(text, &message);
