@@ -13,7 +13,6 @@
 #include "commonkit/kvopen.h"
 #include "kvui/base/release.h"
 #include "kvui/menus/menus_internal.h"
-#include <kvui/amx.h>
 #include <kvui/mb.h>
 #include <kvui/mb_edits.h>
 #include <kvui/ui_states.h>
