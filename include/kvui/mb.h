@@ -25,8 +25,11 @@ inline constexpr MB_result_t MB_RESULT_OK = 0;
 // An unknown button id or a missing menubar.
 inline constexpr MB_result_t MB_ERROR_INVALID_BUTTON_ID = 1485018;
 
-// The main menubar (menubar 0).
-KVUI_EXPORT MB_menubar_data_s *MB_ask_main_menubar();
+// The main menubar (menubar 0). Four of the functions here are also entry
+// points of the windowing layer, which shows the earlier release's main
+// menubar: it asks this one, a button's sensitivity and a toggle's state,
+// and runs the button chosen.
+KVUI_ENTRY MB_menubar_data_s *MB_ask_main_menubar();
 // Whether folded (most-recently-used) menus are available: true unless
 // KVII_NO_FOLDED_MENUS is set (read once per session).
 KVUI_EXPORT bool MB_ask_mru_avail();
@@ -35,7 +38,7 @@ KVUI_EXPORT bool MB_ask_mru_avail();
 // their results (MB_ERROR_INVALID_BUTTON_ID for a button no menu defines).
 inline constexpr int MB_LISTING_WINDOW_TOGGLE = 6200;
 KVUI_EXPORT MB_result_t MB_main_set_toggle_state(int button, bool on);
-KVUI_EXPORT MB_result_t MB_main_ask_toggle_state(int button, bool *on);
+KVUI_ENTRY MB_result_t MB_main_ask_toggle_state(int button, bool *on);
 
 // Shows and enables, or hides and disables, `count` buttons of the
 // application. Ids outside the accepted range are left alone.
@@ -55,8 +58,8 @@ KVUI_EXPORT bool MB_is_button_hidden(MB_menubar_data_s *menubar, int button_id);
 // it was.
 KVUI_EXPORT MB_result_t MB_set_sensitivity(MB_menubar_data_s *menubar, int button_id,
                                            bool sensitive);
-KVUI_EXPORT MB_result_t MB_ask_sensitivity(MB_menubar_data_s *menubar, int button_id,
-                                           bool *sensitive);
+KVUI_ENTRY MB_result_t MB_ask_sensitivity(MB_menubar_data_s *menubar, int button_id,
+                                          bool *sensitive);
 
 // ---- Buttons that follow the session's states -------------------------------
 // The layer's shared button objects as the state manager sees them: each
@@ -562,7 +565,7 @@ KVUI_EXPORT void MB_statecb_init_reasons();
 // ---- Activation ----
 KVUI_EXPORT const char *MB_ask_callback_status_name(MB_cb_status_t status);
 // Runs the button as if the user chose it; false when nothing ran.
-KVUI_EXPORT bool MB_launch_callback_by_id(int id);
+KVUI_ENTRY bool MB_launch_callback_by_id(int id);
 KVUI_EXPORT bool MB_activate_button(MB_menubar_data_s *menubar, int id);
 KVUI_EXPORT void MB_launch_callback(MB_button_instance_s *instance, bool keep_toggle, bool record);
 KVUI_EXPORT bool MB_is_menu_item_sensitive(const char *name);

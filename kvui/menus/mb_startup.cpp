@@ -1,8 +1,8 @@
 // The menus of a session: the start-up directories' libraries first (their
 // entries register the buttons, actions and states that menu files name),
-// then the three base menu files, then the start-up menu files as edits of
-// them, and the native menus last. Every step writes a tagged line to the
-// system log, which the menubar reports read back.
+// then the base menu files, then the start-up menu files as edits of them,
+// and the native menus last. Every step writes a tagged line to the system
+// log, which the menubar reports read back.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,8 +11,8 @@
 #include "basesvc/env.h"
 #include "basesvc/error.h"
 #include "commonkit/kvopen.h"
+#include "kvui/base/release.h"
 #include "kvui/menus/menus_internal.h"
-#include <kvui/amx.h>
 #include <kvui/mb.h>
 #include <kvui/mb_edits.h>
 #include <kvui/ui_states.h>
@@ -24,7 +24,6 @@ namespace {
 constexpr const char *STARTUP_ENTRY = "qjsta";
 constexpr const char *MENU_FILE_PATTERN = "*.men";
 constexpr const char *DEBUG_MENU_FILE = "kv_debug.men";
-constexpr const char *TEMPORARY_POPUP = "popup";
 
 struct base_file_s {
   const char *variable;
@@ -39,6 +38,11 @@ constexpr base_file_s BASE_FILES[] = {
     {"KVII_APPL_POPUP_MENU_FILE", "kv_application_popup.men", MB_APPLICATION_POPUP,
      MB_MAIN_MENUBAR},
 };
+// The earlier release also reads the post-processing pop-up, once the
+// applications' pop-up is hidden; it has no registration name, so it takes
+// the name its file gives.
+constexpr base_file_s POST_POPUP_FILE = {"KVII_QNDR_POPUP_MENU_FILE", "kv_quandor_post_popup.men",
+                                         MB_OTHER_MENUBAR, MB_OTHER_MENUBAR};
 
 // The start-up directories; a relative one would run whatever the current
 // directory holds, so it is passed over.
@@ -173,18 +177,6 @@ std::vector<MB_button_instance_s *> top_level(MB_menubar_data_s *menubar) {
   return instances;
 }
 
-// The application pop-up's buttons get their actions; its items live only
-// in a pop-up list that goes at once.
-void make_application_popup_actions(MB_menubar_data_s *popup) {
-  AMX__action_list_s *list = AMX__create_popup_menu(TEMPORARY_POPUP);
-  if (list == nullptr)
-    return;
-  popup->native_list = list;
-  create_items(popup, list, popup->first, false);
-  release_native_menus(popup);
-  AMX__destroy_action_list(list);
-}
-
 } // namespace
 
 MB_menubar_data_s *MB_startup() {
@@ -200,11 +192,10 @@ MB_menubar_data_s *MB_startup() {
     if (!tops.empty())
       MB__hide_button_instances(tops.data(), static_cast<int>(tops.size()));
   }
+  if constexpr (kvui::earlier_release)
+    load_base_menu_file(POST_POPUP_FILE);
   MB_set_main_menubar(main);
   read_startup_menu_files(directories);
-  build_native_menus(main);
-  build_native_menus(menubars[1]);
-  if (menubars[2] != nullptr)
-    make_application_popup_actions(menubars[2]);
+  make_startup_native_menus(main, menubars[1], menubars[2]);
   return main;
 }

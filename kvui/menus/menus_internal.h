@@ -306,6 +306,11 @@ bool popup_choice_pending(MB_button_instance_s *instance, bool in_menu);
 // The reads of the base menu files and of the start-up menu files, which
 // write their own log lines.
 int read_base_menu_file(const char *path, int id, int based_on, MB_menubar_data_s **menubar);
+// What the user sees of the menus start-up read (one file per release):
+// the main menubar, the view pop-up and the applications' pop-up (null
+// when start-up has none of it).
+void make_startup_native_menus(MB_menubar_data_s *main, MB_menubar_data_s *view,
+                               MB_menubar_data_s *applications);
 int read_edit_file(const char *path, int application, MB_menubar_edit_s *edits);
 // The text of a read's error code.
 std::string menu_file_error_text(int code);

@@ -13,8 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "basesvc/error.h"
 #include "command_fixture.h"
 #include "temp_dir.h"
+#include "winlayer/amx_tables.h"
+#include "winlayer/arborlist_tables.h"
+#include "winlayer/uip.h"
 #include <kvui/amx_roles.h>
 #include "headless/headless.h"
 #include "headless/headless_arbor.h"
@@ -304,3 +308,75 @@ TEST_F(KeyboardDialogTest, TheKeyLineOfAScriptTypesIntoTheCaptureField) {
 }
 
 } // namespace
+
+namespace {
+
+// A slot of the windowing layer's table changed for one case.
+template <typename Fn> class slot_change {
+public:
+  slot_change(Fn *slot, Fn fn) : slot_(slot), saved_(*slot) { *slot = fn; }
+  ~slot_change() { *slot_ = saved_; }
+  slot_change(const slot_change &) = delete;
+  slot_change &operator=(const slot_change &) = delete;
+
+private:
+  Fn *slot_;
+  Fn saved_;
+};
+
+using add_item_fn = decltype(AMX_manager_table_s::add_action_item);
+add_item_fn layer_add_item = nullptr;
+// The layer puts no command into the dialog's hidden bars.
+void *refuse_dialog_bar_items(const char *name, void *list, void *action, int index) {
+  if (std::string(name).starts_with("AccelItem"))
+    return nullptr;
+  return layer_add_item(name, list, action, index);
+}
+void *no_tree(void *, const char *, const char *, ARBOR_node_cb_t, void *) { return nullptr; }
+
+} // namespace
+
+// What the windowing layer cannot make for the dialog is, in a checking
+// run, an assertion naming the record that is missing; the dialog opens
+// and closes without it, and outside checking runs nothing is said.
+TEST_F(KeyboardDialogTest, ARecordTheLayerCannotMakeIsAnAssertionInACheckingRun) {
+  auto *commands = static_cast<AMX_manager_table_s *>(UIP_query_interface(AMX_MANAGER_TABLE));
+  auto *trees = static_cast<ARBOR_list_table_s *>(UIP_query_interface(ARBOR_LIST_TABLE));
+  ASSERT_NE(commands, nullptr);
+  ASSERT_NE(trees, nullptr);
+  layer_add_item = commands->add_action_item;
+  struct case_s {
+    const char *what;
+    const char *assertion;
+    int times; // in a checking run
+    std::vector<std::string> categories;
+    std::vector<std::string> commands;
+  };
+  const case_s cases[] = {
+      {"no tree lists", "tree_list != NULL", 3, {}, {}},
+      {"no commands in the hidden bars", "item", 3,
+       {"Categories", "  Main", "    File <collapsed> <selected>", "  Standard", "  My Buttons",
+        "    My User Commands <collapsed>"},
+       {"Commands"}},
+  };
+  for (const case_s &c : cases)
+    for (int level : {0, 1}) {
+      SCOPED_TRACE(std::string(c.what) + ", checking level " + std::to_string(level));
+      ERROR_set_checking_level(level);
+      const std::string line = std::string(ERROR_assertion_failed_text) + c.assertion + " (";
+      const int before = logged_times(line);
+      {
+        const bool no_trees = c.assertion == std::string("tree_list != NULL");
+        slot_change tree_slot(&trees->create, no_trees ? &no_tree : trees->create);
+        slot_change item_slot(&commands->add_action_item,
+                              no_trees ? layer_add_item : &refuse_dialog_bar_items);
+        open();
+        EXPECT_EQ(HL_tree_lines("Categories"), c.categories);
+        EXPECT_EQ(HL_tree_lines("Commands"), c.commands);
+        close();
+      }
+      EXPECT_EQ(logged_times(line) - before, level > 0 ? c.times : 0) << log();
+      EXPECT_EQ(AMX__find_action_list_by_name("AccelDialogBar_Standard"), nullptr) << "closed whole";
+    }
+  ERROR_set_checking_level(0);
+}

@@ -281,11 +281,52 @@ TEST_F(NativeMenuTest, WithdrawnConfigurationDropsTheItemsItHidAndConfiguringMak
   MB_free_menubar_edit_data(&edits);
 }
 
-TEST_F(NativeMenuTest, AResourceFileGoesToTheWindowingLayerWithItsAnswer) {
-  const std::string file = write("menus.res", "resources");
+TEST_F(NativeMenuTest, AResourceFileBecomesTheWindowingLayersMenubarAndABadOneIsRefused) {
+  main_menus();
+  const std::string open = std::to_string(id_of("T_OPEN"));
+  const std::string file = write("menus.txt", "MENUBAR Main\nCASCADE " + std::to_string(id_of("T_FILE")) +
+                                                  " &File\nBUTTON " + open + " &Open\nEND\n");
   EXPECT_EQ(MB_load_resource_file(file.c_str()), 0);
   EXPECT_EQ(HL_loaded_resource_files(), std::vector<std::string>{file});
-  EXPECT_EQ(MB_load_resource_file(dir_.c_str()), HL_RESOURCE_FILE_REFUSED);
+  const std::vector<std::string> shown{"&File", "  &Open"};
+  EXPECT_EQ(HL_resource_menubar_lines(true), shown);
+  std::string why;
+  EXPECT_TRUE(HL_choose_resource_menubar_entry("File > Open", &why)) << why;
+  EXPECT_EQ(action_.runs, 1);
+
+  const struct {
+    const char *what;
+    std::string text; // empty: the directory itself is handed over
+    const char *reason;
+  } refused[] = {
+      {"a directory", "", "it is a directory"},
+      {"an empty file", "\n", "does not begin with MENUBAR"},
+      {"no MENUBAR line", "BUTTON " + open + " Open\n", "line 1: the file does not begin with MENUBAR"},
+      {"a menu left open", "MENUBAR M\nCASCADE 1 File\n", "a menu is not closed by END"},
+      {"an END too many", "MENUBAR M\nEND\n", "line 2: END closes no menu"},
+      {"an id that is no number", "MENUBAR M\nBUTTON x Open\n", "line 2: a button id and a label"},
+      {"id 0", "MENUBAR M\nBUTTON 0 Open\n", "a button id and a label"},
+      {"an id past 32 bits", "MENUBAR M\nBUTTON 99999999999 Open\n", "a button id and a label"},
+      {"no label", "MENUBAR M\nBUTTON " + open + "\n", "a button id and a label"},
+      {"an unknown statement", "MENUBAR M\nPUSH 1 Open\n", "line 2: unknown statement \"PUSH\""},
+      {"a control character", "MENUBAR M\nBUTTON 1 O\x01pen\n", "line 2: a control character"},
+      {"menus too deep", "MENUBAR M\n" + [] {
+         std::string deep;
+         for (int i = 0; i < 40; ++i)
+           deep += "CASCADE 1 Deeper\n";
+         return deep;
+       }(), "menus nest deeper than 32"},
+      {"a line too long", "MENUBAR M\nBUTTON 1 " + std::string(2000, 'x') + "\n", "line 2"},
+  };
+  for (const auto &c : refused) {
+    SCOPED_TRACE(c.what);
+    const std::string bad = c.text.empty() ? dir_.string() : write("bad.txt", c.text);
+    EXPECT_EQ(MB_load_resource_file(bad.c_str()), HL_RESOURCE_FILE_REFUSED);
+    EXPECT_TRUE(logged("the menubar resource file " + bad + " is refused: ")) << log();
+    EXPECT_TRUE(logged(c.reason)) << log();
+    EXPECT_EQ(HL_resource_menubar_lines(true), shown) << "the menubar loaded before stays";
+  }
+  EXPECT_EQ(HL_loaded_resource_files().size(), 1u);
 }
 
 } // namespace

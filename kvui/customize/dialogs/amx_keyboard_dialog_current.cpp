@@ -5,6 +5,8 @@
 // key (a key program code gave is suppressed instead), resets the user's
 // keys and prints a report. Each category holds a hidden dialog bar of the
 // commands, so that titles and images come from the live actions.
+// In a checking run a record the dialog needs and does not have is an
+// assertion naming it; the dialog goes on without it.
 #include <kvui/amx.h>
 #include <kvui/amx_accel.h>
 #include <kvui/amx_customize.h>
@@ -142,11 +144,19 @@ std::string without_ampersand(const char *text) {
 std::string translated(const char *text) { return DESC_translate_string(text); }
 
 // ---- Categories ----
+struct category_s;
+
+// A table of categories: the top level's, or a category's sub-categories.
+struct table_s {
+  int row = TOOLTL_ROOT; // the row its categories hang under
+  std::vector<category_s *> categories;
+};
+
 struct category_s {
   std::string title;
   AMX__action_list_s *bar = nullptr; // the hidden dialog bar of its commands
   int row = 0;                       // its row in the categories tree
-  std::vector<category_s *> subs;
+  std::unique_ptr<table_s> sub_table; // made on first need
   std::vector<std::string> commands; // titles, without "&"
   // The dialog bar's items of the commands, in the commands' order.
   std::vector<AMX__action_item_s *> items;
@@ -157,7 +167,7 @@ struct dialog_s {
   TOOLTL_app_s *categories_tree = nullptr;
   TOOLTL_app_s *commands_tree = nullptr;
   TOOLTL_app_s *keys_tree = nullptr;
-  std::vector<category_s *> top;
+  table_s top;
   std::vector<std::unique_ptr<category_s>> all; // row n is all[n - 1]
   category_s *current = nullptr;
   int command = -1;
@@ -219,27 +229,37 @@ bool is_sub_menu(const AMX__action_s *action) {
          cascade->title != nullptr && cascade->available;
 }
 
-category_s *new_category(dialog_s &d, category_s *parent, const std::string &title, const std::string &bar_name) {
+// A new category in a table: the top level's, or a sub-table whose rows
+// show collapsed.
+category_s *new_category(dialog_s &d, table_s *table, const std::string &title, const std::string &bar_name) {
+  if (!ERROR_check(table != nullptr, "table"))
+    return nullptr;
   auto category = std::make_unique<category_s>();
   category->title = title;
   category->bar = AMX__create_dialog_bar(bar_name.c_str());
   category_s *made = category.get();
   d.all.push_back(std::move(category));
   made->row = static_cast<int>(d.all.size());
-  TOOLTL_insert_node(d.categories_tree, parent != nullptr ? parent->row : TOOLTL_ROOT, made->row, title.c_str());
-  if (parent != nullptr) {
-    parent->subs.push_back(made);
+  TOOLTL_insert_node(d.categories_tree, table->row, made->row, title.c_str());
+  table->categories.push_back(made);
+  if (table != &d.top)
     TOOLTL_collapse_node(d.categories_tree, made->row);
-  } else {
-    d.top.push_back(made);
-  }
   return made;
+}
+
+table_s *sub_table_of(category_s &category) {
+  if (category.sub_table == nullptr) {
+    category.sub_table = std::make_unique<table_s>();
+    category.sub_table->row = category.row;
+  }
+  return category.sub_table.get();
 }
 
 void add_command(category_s &category, AMX__action_s *action, const std::string &item_name, const char *title,
                  const char *image, int style) {
   AMX__action_item_s *item = AMX__add_action_item(item_name.c_str(), category.bar, action, -1);
-  if (item == nullptr)
+  // Without its item in the dialog bar the command has no keys to show.
+  if (!ERROR_check(item != nullptr, "item"))
     return;
   AMX__set_item_title(item, title);
   AMX__set_item_image(item, image);
@@ -249,15 +269,20 @@ void add_command(category_s &category, AMX__action_s *action, const std::string 
   category.commands.push_back(without_ampersand(title));
 }
 
-// Makes the category of a list and, recursively, of its sub-menus.
-void add_list_category(dialog_s &d, category_s *parent, AMX__action_list_s *list) {
+// Makes the category of a list in a table and, recursively, of its
+// sub-menus.
+void add_list_category(dialog_s &d, table_s *table, AMX__action_list_s *list) {
+  if (!ERROR_check(list != nullptr && list->title != nullptr, "action_list && action_list->title"))
+    return;
   const std::string title = without_ampersand(list->title);
-  category_s *category = new_category(d, parent, title, "AccelDialogBar_" + std::string(list->title));
-  if (category->bar == nullptr)
+  category_s *category = new_category(d, table, title, "AccelDialogBar_" + std::string(list->title));
+  if (category == nullptr)
     return;
   // Copied: the dialog bars made below join the session's lists.
   const std::vector<AMX__action_item_s *> items(list->items.begin(), list->items.end());
   for (AMX__action_item_s *item : items) {
+    if (!ERROR_check(item != nullptr, "item"))
+      continue;
     AMX__action_s *action = item->action;
     if (item->origin == AMX_ORIGIN_CUSTOM || item->separator || !item->listed || action == nullptr ||
         !action->available || is_context_action(action))
@@ -268,7 +293,9 @@ void add_list_category(dialog_s &d, category_s *parent, AMX__action_list_s *list
       add_command(*category, action, "AccelItem" + std::to_string(item->index), own_title, own_image,
                   item->style);
     } else if (is_sub_menu(action)) {
-      add_list_category(d, category, action->cascade_list);
+      table_s *subs = sub_table_of(*category);
+      if (ERROR_check(subs != nullptr, "category_item->sub_table"))
+        add_list_category(d, subs, action->cascade_list);
     }
   }
 }
@@ -278,9 +305,14 @@ bool in_formwright() { return smUIinState(MB_ask_main_menubar(), KVSTATE_IN_UIFO
 void add_my_buttons(dialog_s &d) {
   if (in_formwright())
     return;
-  category_s *mine = new_category(d, nullptr, translated("My Buttons"), "ACCEL_DialogBar_mybuttons");
-  category_s *usrcmds = new_category(d, mine, translated("My User Commands"), "ACCEL_DialogBar_MyUsrcmds");
-  if (usrcmds->bar == nullptr)
+  category_s *mine = new_category(d, &d.top, translated("My Buttons"), "ACCEL_DialogBar_mybuttons");
+  if (mine == nullptr)
+    return;
+  table_s *subs = sub_table_of(*mine);
+  if (!ERROR_check(subs != nullptr, "category_item->sub_table"))
+    return;
+  category_s *usrcmds = new_category(d, subs, translated("My User Commands"), "ACCEL_DialogBar_MyUsrcmds");
+  if (usrcmds == nullptr)
     return;
   const auto &actions = AMX__get_action_manager()->actions;
   for (std::size_t i = 0; i < actions.size(); ++i) {
@@ -314,7 +346,7 @@ void build_categories(dialog_s &d) {
       offered.push_back(list);
   }
   for (AMX__action_list_s *list : offered)
-    add_list_category(d, nullptr, list);
+    add_list_category(d, &d.top, list);
   add_my_buttons(d);
 }
 
@@ -322,7 +354,7 @@ void free_categories(dialog_s &d) {
   for (auto &category : d.all)
     AMX__destroy_action_list(category->bar);
   d.all.clear();
-  d.top.clear();
+  d.top.categories.clear();
   d.current = nullptr;
 }
 
@@ -450,20 +482,36 @@ void select_key(dialog_s &d, int row) {
   sensitive(d, REMOVE, removable);
 }
 
-void on_category(TOOLTL_app_s *, int node, int event, void *client) {
-  if (event == TOOLTL_EVENT_SELECTED)
-    select_category(*static_cast<dialog_s *>(client), node);
-}
-void on_command(TOOLTL_app_s *, int node, int event, void *client) {
-  if (event == TOOLTL_EVENT_SELECTED)
-    select_command(*static_cast<dialog_s *>(client), node);
-}
-void on_key_row(TOOLTL_app_s *, int node, int event, void *client) {
-  if (event == TOOLTL_EVENT_SELECTED)
-    select_key(*static_cast<dialog_s *>(client), node);
+// The dialog record a tree list's selections come with, or null.
+dialog_s *accel_data_of(void *client) {
+  auto *d = static_cast<dialog_s *>(client);
+  return ERROR_check(d != nullptr, "accel_data") ? d : nullptr;
 }
 
-dialog_s &dialog_of(void *client) { return *static_cast<dialog_s *>(client); }
+void on_category(TOOLTL_app_s *, int node, int event, void *client) {
+  if (event != TOOLTL_EVENT_SELECTED)
+    return;
+  if (dialog_s *d = accel_data_of(client))
+    select_category(*d, node);
+}
+void on_command(TOOLTL_app_s *, int node, int event, void *client) {
+  if (event != TOOLTL_EVENT_SELECTED)
+    return;
+  if (dialog_s *d = accel_data_of(client))
+    select_command(*d, node);
+}
+void on_key_row(TOOLTL_app_s *, int node, int event, void *client) {
+  if (event != TOOLTL_EVENT_SELECTED)
+    return;
+  if (dialog_s *d = accel_data_of(client))
+    select_key(*d, node);
+}
+
+// The dialog record an item callback comes with, or null.
+dialog_s *dialog_of(void *client) {
+  auto *d = static_cast<dialog_s *>(client);
+  return ERROR_check(d != nullptr, "dialog_data") ? d : nullptr;
+}
 
 // ---- Key capture ----
 bool ignored_bare_key(int code) {
@@ -522,12 +570,16 @@ int on_key(DLG_cb_data_s *, void *client, void *call_data) {
   if (call_data == nullptr)
     return 0;
   const auto *value = static_cast<const KVUI_value_cb_s *>(call_data);
-  return press_key(dialog_of(client), value->event_value1, value->event_value2) ? 1 : 0;
+  dialog_s *d = dialog_of(client);
+  return d != nullptr && press_key(*d, value->event_value1, value->event_value2) ? 1 : 0;
 }
 
 // ---- Buttons ----
 int on_assign(DLG_cb_data_s *, void *client, void *) {
-  dialog_s &d = dialog_of(client);
+  dialog_s *data = dialog_of(client);
+  if (data == nullptr)
+    return 0;
+  dialog_s &d = *data;
   MT_update_dialog_data(d.handle);
   if (d.new_key_text.empty() || d.command_action == nullptr)
     return 0;
@@ -544,7 +596,10 @@ int on_assign(DLG_cb_data_s *, void *client, void *) {
 AMX__action_s *suppressed_keys_action() { return AMX__find_action_by_name(AMX_SUPPRESSED_KEYS_ACTION); }
 
 int on_remove(DLG_cb_data_s *, void *client, void *) {
-  dialog_s &d = dialog_of(client);
+  dialog_s *data = dialog_of(client);
+  if (data == nullptr)
+    return 0;
+  dialog_s &d = *data;
   AMX__action_s *action = d.command_action;
   if (action == nullptr || d.key_row < 0 || d.key_row >= static_cast<int>(action->accelerators.size()))
     return 0;
@@ -636,17 +691,24 @@ int on_report(DLG_cb_data_s *, void *, void *) {
 
 // ---- Building, filling and closing ----
 int on_post_construct(DLG_cb_data_s *dialog, void *client, void *) {
-  dialog_s &d = dialog_of(client);
+  dialog_s *data = dialog_of(client);
+  if (data == nullptr)
+    return 0;
+  dialog_s &d = *data;
   if (d.handle == nullptr)
     d.handle = dialog;
   set_label(d, BLANK);
   TOOLTL_init_schema();
+  // Without a tree list its part of the dialog stays empty; the rest works.
   d.categories_tree = TOOLTL_create_app(dialog, CATEGORIES_TREE, "Categories", "Categories", on_category, &d);
+  ERROR_check(d.categories_tree != nullptr, "tree_list != NULL");
   TOOLTL_add_column(d.categories_tree, translated("Categories").c_str(), CATEGORY_COLUMN_WIDTH);
   d.commands_tree = TOOLTL_create_app(dialog, COMMANDS_TREE, "Commands", "Commands", on_command, &d);
+  ERROR_check(d.commands_tree != nullptr, "tree_list != NULL");
   TOOLTL_add_column(d.commands_tree, translated("Command").c_str(), COMMAND_COLUMN_WIDTH);
   TOOLTL_add_column(d.commands_tree, translated("id").c_str(), ID_COLUMN_WIDTH);
   d.keys_tree = TOOLTL_create_app(dialog, KEYS_TREE, "Keys", "Current keys", on_key_row, &d);
+  ERROR_check(d.keys_tree != nullptr, "tree_list != NULL");
   TOOLTL_add_column(d.keys_tree, translated("Key").c_str(), KEY_COLUMN_WIDTH);
   TOOLTL_add_column(d.keys_tree, translated("Used in").c_str(), USED_COLUMN_WIDTH);
   TOOLTL_add_column(d.keys_tree, translated("Suppressed by").c_str(), USED_COLUMN_WIDTH);
@@ -703,7 +765,7 @@ void close(dialog_s *d) {
 }
 
 int on_back(DLG_cb_data_s *, void *client, void *) {
-  close(&dialog_of(client));
+  close(dialog_of(client));
   return 1;
 }
 

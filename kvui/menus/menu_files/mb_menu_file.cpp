@@ -265,7 +265,7 @@ int create_line(STATE_MACH_reader_s *reader, build_s &build) {
   if (!STATE_MACH_get_token(reader, &name))
     return MB_ERROR_MISSING_MENUBAR_NAME;
   const char *expected = MB_ask_menubar_name(build.menubar_id);
-  if (expected == nullptr || std::string(name) != expected)
+  if (expected == nullptr ? !build.name_from_file : std::string(name) != expected)
     return MB_ERROR_WRONG_MENUBAR;
   if (MB_ask_menubar_by_name(name) != nullptr)
     return MB_ERROR_MENUBAR_EXISTS;
@@ -661,12 +661,13 @@ void kvui::menus::file::save_menubar(build_s &build) {
 namespace {
 
 int create(const char *name, const char *text, int id, int based_on, MB_menubar_data_s **menubar,
-           bool log_load = true) {
+           bool log_load = true, bool name_from_file = false) {
   if (menubar != nullptr)
     *menubar = nullptr;
   build_s build;
   build.menubar_id = id;
   build.based_on = based_on;
+  build.name_from_file = name_from_file;
   const int result = read(name, text, build, CREATE_START, log_load);
   if (result == 0) {
     smUImanage(build.menubar);
@@ -698,7 +699,7 @@ int kvui::menus::read_base_menu_file(const char *path, int id, int based_on, MB_
       *menubar = nullptr;
     return MB_ERROR_MENU_FILE_UNREADABLE;
   }
-  return create(path, nullptr, id, based_on, menubar, false);
+  return create(path, nullptr, id, based_on, menubar, false, id == MB_OTHER_MENUBAR);
 }
 
 int kvui::menus::read_edit_file(const char *path, int application, MB_menubar_edit_s *edits) {

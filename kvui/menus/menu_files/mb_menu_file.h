@@ -89,6 +89,9 @@ struct undo_s {
 struct build_s {
   int menubar_id = MB_OTHER_MENUBAR;
   int based_on = MB_OTHER_MENUBAR;
+  // A menubar without a registration name (id 3) read at start-up takes
+  // the name its CREATE statement gives.
+  bool name_from_file = false;
   MB_button_instance_s root;             // its children are the top level
   MB_button_instance_s *menu = nullptr;  // the current menu
   MB_button_instance_s *point = nullptr; // the insertion point
