@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "modeldoc/drawing_curves.h"
 #include "modeldoc/feature_sets.h"
 #include "modeldoc/geometry.h"
 #include "modeldoc/model.h"
@@ -68,6 +69,17 @@ void ask_feature(MODEL_tag_t object) {
   MODL_is_dual_character_type(object);
 }
 
+// What the drawing library answers about a curve of a drawing view.
+void ask_drawing_curve(MODEL_tag_t object) {
+  if (DEDGE_is_curve_a_dedge(object) && DEDGE_ask_solid(object) == 0)
+    __builtin_trap(); // a curve the reader took shows a body
+  SL_is_curve_a_sil(object);
+  SL_ask_face(object);
+  SXE_is_curve_a_sxedge(object);
+  SXE_ask_face(object);
+  DROP_is_curve_a_drop(object);
+  DROP_ask_edge(object);
+}
 
 // Measures an object's geometry from a pick near its box: a kernel that
 // calls it a hit gives a distance that is a number.
@@ -167,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   for (MODEL_tag_t tag = 1; tag <= 128; ++tag) {
     ask_pieces(tag);
     ask_feature(tag);
+    ask_drawing_curve(tag);
   }
   MODL_ask_features_of_work_part();
   return 0;
