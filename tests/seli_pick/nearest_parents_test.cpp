@@ -160,6 +160,16 @@ TEST_F(DrawingParentsTest, FilterProceduresDecideEachParent) {
   EXPECT_EQ(found, (std::vector<tag_t>{TOP_FACE, SILHOUETTE}));
 }
 
+// A body occurrence whose prototype is not in the session is passed over;
+// the face and component the curve stands for are still offered.
+TEST_F(DrawingParentsTest, AnOccurrenceWithoutItsPrototypeIsPassedOver) {
+  open(FACES | BODIES | COMPONENTS);
+  ASSERT_TRUE(MODEL_delete_object(BODY));
+  std::vector<tag_t> found = pick(500, 300);
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<tag_t>{OCC_SILHOUETTE, COMPONENT, FACE_OCC}));
+}
+
 // What a model file may not say of drawing curves.
 TEST(DrawingCurveLines, BadLinesAreRefusedWithTheirLine) {
   const std::string head = "part 1\nview 1 0 0 10 10\n" + box(100, 0, 0, 0, 5, 5, 5) +
