@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "modeldoc/drawing_curves.h"
 #include "modeldoc/feature_sets.h"
 #include "modeldoc/geometry.h"
 #include "modeldoc/model.h"
@@ -68,6 +69,17 @@ void ask_feature(MODEL_tag_t object) {
   MODL_is_dual_character_type(object);
 }
 
+// What the drawing library answers about a curve of a drawing view.
+void ask_drawing_curve(MODEL_tag_t object) {
+  if (DEDGE_is_curve_a_dedge(object) && DEDGE_ask_solid(object) == 0)
+    __builtin_trap(); // a curve the reader took shows a body
+  SL_is_curve_a_sil(object);
+  SL_ask_face(object);
+  SXE_is_curve_a_sxedge(object);
+  SXE_ask_face(object);
+  DROP_is_curve_a_drop(object);
+  DROP_ask_edge(object);
+}
 
 // Measures an object's geometry from a pick near its box: a kernel that
 // calls it a hit gives a distance that is a number.
@@ -120,6 +132,36 @@ bool visit(MODEL_tag_t object, void *data) {
   return false;
 }
 
+// What the kernel answers about a face a ray met: its surface, the surface
+// point nearest the ray's origin and whether the face holds it, and where
+// the ray's line meets the surface.
+void ask_surface(MK_tag_t face, const double origin[3], const double ray[3]) {
+  int kind = 0;
+  double data[KI_SURFACE_DATA_MAX];
+  if (KI_outsur(MK_FACE_ask_surf(face), &kind, data) != KI_OK)
+    __builtin_trap(); // every face has a surface
+  double kernel_to_model = 0, model_to_kernel = 0;
+  MK_ask_scale_factors(&kernel_to_model, &model_to_kernel);
+  const double at[3] = {origin[0] * kernel_to_model, origin[1] * kernel_to_model, origin[2] * kernel_to_model};
+  double nearest[3], uv[1][2];
+  bool holds = false;
+  if (PX_get_near_pt_on_face_srf(pxlook(face), at, nearest, uv[0]))
+    MK_FACE_contains_vectors(face, 1, uv, &holds);
+  std::vector<double> crossings;
+  PX_intersect_face_and_unbounded_line(pxlook(face), at, ray, &crossings);
+  for (double v : crossings)
+    if (!std::isfinite(v))
+      __builtin_trap();
+}
+
+// The point of an edge nearest a point across a view looking down z.
+void ask_edge_point(MODEL_tag_t edge, const double origin[3]) {
+  const double down_z[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  double q[3];
+  if (SEL__closest_curve_point(edge, origin, down_z, q) && !(std::isfinite(q[0]) && std::isfinite(q[1])))
+    __builtin_trap();
+}
+
 // Every body the file gave is shot through its box's middle, down and
 // along each axis, and its edges are picked near that ray: the kernel
 // answers numbers for whatever shape the reader let through.
@@ -139,11 +181,15 @@ void shoot_bodies() {
       for (double v : hits.points)
         if (!std::isfinite(v))
           __builtin_trap();
+      if (!hits.faces.empty())
+        ask_surface(hits.faces.front(), origin, ray);
       std::vector<KI_pick_hit_s> near;
       KI_picken({target}, {0}, origin, ray, 1e-3, KI_PICK_EDGES_NEAR_RAY, KI_PICK_ALL_WITHIN, &near);
       for (const KI_pick_hit_s &h : near)
         if (!std::isfinite(h.distance) || KI_idcoen_sm(h.entity, KI_ADJ_FACES).empty())
           __builtin_trap();
+      if (axis == 0 && !near.empty())
+        ask_edge_point(pxlook(near.front().entity), origin);
     }
   }
 }
@@ -167,6 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   for (MODEL_tag_t tag = 1; tag <= 128; ++tag) {
     ask_pieces(tag);
     ask_feature(tag);
+    ask_drawing_curve(tag);
   }
   MODL_ask_features_of_work_part();
   return 0;

@@ -404,6 +404,24 @@ KVUI_EXPORT void SEL__remove_edge_cntrs_from_map();
 // The same for view macros, which need the picture clean.
 KVUI_EXPORT void SEL_macro_remove_edge_cntrs();
 
+// ---- Visibility of a curve point in a faceted view ----
+// Whether the point of a solid edge nearest the context's first point (as
+// the view shows it) is visible in a view that draws solids by facets: not
+// hidden by one of the edge's own faces lying between it and the eye. A
+// planar face seen edge-on hides nothing. True for an edge the evaluator
+// does not know.
+KVUI_EXPORT bool SEL_is_point_on_facet_visible(tag_t edge, int view, KVUI_selection_s *context);
+// Whether the face lies between a point and the eye (`direction` points
+// towards it): the first place the line through the point along
+// `direction` crosses the face, other than the point itself, decides.
+KVUI_EXPORT bool SEL__face_hides_point(tag_t face, const double point[3], const double direction[3]);
+// Whether a point of the face's surface lies within the face.
+KVUI_EXPORT bool SEL__point_on_face(tag_t face, const double point[3]);
+// The point of a curve nearest a point as seen through a view matrix
+// (nearest across the view, whatever the depth); false for no curve.
+KVUI_EXPORT bool SEL__closest_curve_point(tag_t curve, const double point[3], const double matrix[9],
+                                          double result[3]);
+
 // ---- Pick tests of drawn object kinds ----
 // Each measures the squared pick-space distance from the pick position to
 // the object and its nearest point; the result is the depth check of what

@@ -49,7 +49,8 @@ void ellipse_at(const MODEL_object_geometry_s &g, double t, double point[3], dou
 }
 
 // The straight edges of the model's bodies: each runs from the loop vertex
-// that names it to the next vertex of that loop. Indexed once per model.
+// that names it to the next vertex of that loop (an arc round a cylindrical
+// face is no straight run). Indexed once per model.
 struct body_edges_s {
   bool built = false;
   unsigned change = 0;
@@ -65,6 +66,8 @@ const std::array<double, 6> *body_edge_ends(MODEL_tag_t edge) {
       const std::size_t n = loop.vertices.size();
       for (std::size_t i = 0; i < n; ++i) {
         const solids::vertex_s &a = loop.vertices[i], &b = loop.vertices[(i + 1) % n];
+        if (a.arc)
+          continue;
         index.ends.try_emplace(a.edge, std::array<double, 6>{a.point[0], a.point[1], a.point[2], b.point[0],
                                                              b.point[1], b.point[2]});
       }

@@ -12,6 +12,7 @@
 #include "object_pieces_internal.h"
 #include "solid_lines_internal.h"
 #include "feature_sets_internal.h"
+#include "drawing_curves_internal.h"
 #include "modeldoc/proxy.h"
 #include "basesvc/om.h"
 #include "basesvc/text_file.h"
@@ -206,6 +207,8 @@ struct model_s {
   std::unordered_map<MODEL_tag_t, std::vector<MODEL_tag_t>> members_of_sketch;
   solids::store_s solids; // the shapes of its solid and sheet bodies
   featsets::store_s features; // dependents and instance sets of its features
+  // ---- drawing curves: what each curve of a drawing view shows
+  dcurves::store_s drawing_curves;
 };
 
 // Every group that holds the object, the first one first.
@@ -675,6 +678,9 @@ std::string read_line(model_s &m, std::string_view line, int line_number) {
     return solids::read(m.solids, w, line_number);
   if (featsets::is_statement(w[0]))
     return featsets::read(m.features, w, line_number);
+  // ---- drawing curves
+  if (dcurves::is_statement(w[0]))
+    return dcurves::read(m.drawing_curves, w, line_number);
   return "unknown statement \"" + std::string(w[0]) + "\"";
 }
 
@@ -725,6 +731,31 @@ void fill_geometry_boxes(const model_s &m, object_s &o) {
     if (MODEL_geometry_box(shown, view.geometry, o.subtype, box.v))
       o.boxes.emplace(number, box);
   }
+}
+
+// ---- drawing curves: the body a face or edge lies on is its "body=" word,
+// else the body its loops lie in.
+std::string check_drawing_curves(const model_s &m) {
+  if (m.drawing_curves.curves.empty())
+    return {};
+  std::unordered_map<MODEL_tag_t, MODEL_tag_t> body_of_loop_entity;
+  for (const solids::loop_s &loop : m.solids.loops) {
+    const MODEL_tag_t body = m.solids.face_body.at(loop.face);
+    body_of_loop_entity.emplace(loop.face, body);
+    for (const solids::vertex_s &v : loop.vertices)
+      body_of_loop_entity.emplace(v.edge, body);
+  }
+  return dcurves::check(m.drawing_curves, [&](MODEL_tag_t t, dcurves::object_kind_s *kind) {
+    const auto at = m.objects.find(t);
+    if (at == m.objects.end())
+      return false;
+    const object_s &o = at->second;
+    MODEL_tag_t body = o.body;
+    if (const auto in_loop = body_of_loop_entity.find(t); body == 0 && in_loop != body_of_loop_entity.end())
+      body = in_loop->second;
+    *kind = {o.type, o.subtype, o.proto, body};
+    return true;
+  });
 }
 
 // References must name what they say they name.
@@ -824,6 +855,8 @@ std::string check_references(model_s &m) {
       });
       !why.empty())
     return why;
+  if (std::string why = check_drawing_curves(m); !why.empty())
+    return why;
   return check_chains(m, &object_s::parent, "its parents form a loop");
 }
 
@@ -874,6 +907,7 @@ int load(const next_line_fn &next_line, std::string *error) {
 const pieces::store_s &pieces::current() { return g_model.pieces; }
 const solids::store_s &MODEL_ask_solid_bodies() { return g_model.solids; }
 const featsets::store_s &featsets::current() { return g_model.features; }
+const dcurves::store_s &dcurves::current() { return g_model.drawing_curves; }
 unsigned MODEL_ask_change_count() { return g_change_count; }
 
 int MODEL_load_file(const char *path, std::string *error) {

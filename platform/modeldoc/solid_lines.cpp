@@ -1,6 +1,6 @@
-// The body lines of a model file: bodies, the loops of their planar faces
-// and the placements of body occurrences, checked as a modelling kernel
-// would check a body before taking it.
+// The body lines of a model file: bodies, the loops of their planar and
+// cylindrical faces and the placements of body occurrences, checked as a
+// modelling kernel would check a body before taking it.
 #include "solid_lines_internal.h"
 
 #include <algorithm>
@@ -87,6 +87,105 @@ std::string check_loop_shape(const loop_s &loop) {
   return {};
 }
 
+// ---- curved faces ------------------------------------------------------------
+
+constexpr double PI = 3.14159265358979323846;
+// An arc turning this close to half a turn could go either way round.
+constexpr double HALF_TURN_MARGIN = 1e-9;
+
+double dot3(const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// A point's place on a cylinder: its height along the axis and its radial
+// offset from the axis.
+void cylinder_place(const surface_s &c, const double p[3], double *height, double radial[3]) {
+  const double d[3] = {p[0] - c.point[0], p[1] - c.point[1], p[2] - c.point[2]};
+  *height = dot3(d, c.axis);
+  for (int k = 0; k < 3; ++k)
+    radial[k] = d[k] - *height * c.axis[k];
+}
+
+std::string read_surface(store_s &store, const std::vector<std::string_view> &w, int line) {
+  std::uint32_t face = 0;
+  surface_s c;
+  c.line = line;
+  if (w.size() != 6 || !number(w[1], &face) || face == 0 || w[2] != "cylinder" ||
+      !finite_numbers(w[3], c.point, 3) || !finite_numbers(w[4], c.axis, 3) || !number(w[5], &c.radius) ||
+      !std::isfinite(c.radius))
+    return "\"surface\" needs a face, \"cylinder\", a point and a direction of its axis, and its radius";
+  const double length = std::sqrt(dot3(c.axis, c.axis));
+  if (!(length > 0) || !std::isfinite(length))
+    return "a cylinder's axis needs a direction";
+  if (!(c.radius > 0))
+    return "a cylinder's radius must be above 0";
+  for (double &a : c.axis)
+    a /= length;
+  if (store.face_body.count(face) != 0)
+    return "the surface of face " + std::to_string(face) + " must come before its loops";
+  if (!store.surfaces.emplace(face, c).second)
+    return "the surface of face " + std::to_string(face) + " is given twice";
+  return {};
+}
+
+// A loop of a cylindrical face: every vertex on the cylinder, every edge
+// straight along the axis or an arc round it at one height, and the loop
+// closing without going round the axis; each arc is marked on its vertex.
+std::string check_curved_loop(const surface_s &c, loop_s &loop) {
+  auto &v = loop.vertices;
+  const std::size_t n = v.size();
+  double size = c.radius;
+  for (std::size_t i = 0; i < n; ++i)
+    size = std::max(size, distance(v[i].point, v[0].point));
+  const double tolerance = std::max(size, 1.0) * RELATIVE_TOLERANCE * 1e3;
+  std::vector<double> heights(n), angles(n);
+  double reference[3] = {0, 0, 0}, across[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < n; ++i) {
+    double radial[3];
+    cylinder_place(c, v[i].point, &heights[i], radial);
+    const double r = std::sqrt(dot3(radial, radial));
+    if (std::fabs(r - c.radius) > tolerance)
+      return "a vertex of the loop is not on the face's cylinder";
+    if (i == 0) {
+      for (int k = 0; k < 3; ++k)
+        reference[k] = radial[k] / r;
+      across[0] = c.axis[1] * reference[2] - c.axis[2] * reference[1];
+      across[1] = c.axis[2] * reference[0] - c.axis[0] * reference[2];
+      across[2] = c.axis[0] * reference[1] - c.axis[1] * reference[0];
+    }
+    angles[i] = std::atan2(dot3(radial, across), dot3(radial, reference));
+  }
+  double turned = 0, twice_area = 0, unwrapped = angles[0];
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t j = (i + 1) % n;
+    double turn = std::remainder(angles[j] - angles[i], 2 * PI);
+    const double rise = heights[j] - heights[i];
+    const bool along = std::fabs(turn) * c.radius <= tolerance;
+    const bool round = std::fabs(rise) <= tolerance;
+    if (along && round)
+      return "the loop has an edge of no length";
+    if (!along && !round)
+      return "an edge of a cylindrical face must run along its axis or round it at one height";
+    if (along)
+      turn = 0;
+    if (round) {
+      if (std::fabs(turn) >= PI - HALF_TURN_MARGIN)
+        return "an arc of a cylindrical face must turn less than half a turn";
+      v[i].arc = true;
+      for (int k = 0; k < 3; ++k) {
+        v[i].centre[k] = c.point[k] + heights[i] * c.axis[k];
+        v[i].axis[k] = c.axis[k];
+      }
+    }
+    twice_area += unwrapped * c.radius * rise - heights[i] * c.radius * turn;
+    unwrapped += turn;
+    turned += turn;
+  }
+  if (std::fabs(turned) * c.radius > tolerance)
+    return "a loop of a cylindrical face must not go round its axis (give the face a seam edge)";
+  if (std::fabs(twice_area) <= tolerance * size)
+    return "the loop is degenerate (it bounds no area)";
+  return {};
+}
+
 std::string read_body(store_s &store, const std::vector<std::string_view> &w, int line) {
   std::uint32_t tag = 0;
   if (w.size() != 3 || !number(w[1], &tag) || tag == 0 || (w[2] != "solid" && w[2] != "sheet"))
@@ -112,7 +211,10 @@ std::string read_loop(store_s &store, const std::vector<std::string_view> &w, in
   }
   if (static_cast<int>(loop.vertices.size()) < MIN_LOOP_VERTICES)
     return "a loop needs at least 3 vertices";
-  if (std::string why = check_loop_shape(loop); !why.empty())
+  const auto curved = store.surfaces.find(loop.face);
+  if (std::string why = curved == store.surfaces.end() ? check_loop_shape(loop)
+                                                       : check_curved_loop(curved->second, loop);
+      !why.empty())
     return why;
   if (const auto [at, added] = store.face_body.emplace(loop.face, body); !added && at->second != body)
     return "face " + std::to_string(loop.face) + " is given in two bodies";
@@ -138,6 +240,7 @@ std::string read_placement(store_s &store, const std::vector<std::string_view> &
 }
 
 struct edge_use_s {
+  const vertex_s *from; // the vertex that first named the edge
   const double *a;
   const double *b;
   std::uint32_t body;
@@ -189,7 +292,7 @@ std::string read_face_frecs(store_s &store, const std::vector<std::string_view> 
 
 bool is_statement(std::string_view keyword) {
   return keyword == "body" || keyword == "loop" || keyword == "placement" || keyword == "frec" ||
-         keyword == "facefrecs";
+         keyword == "facefrecs" || keyword == "surface";
 }
 
 std::string read(store_s &store, const std::vector<std::string_view> &w, int line) {
@@ -201,6 +304,8 @@ std::string read(store_s &store, const std::vector<std::string_view> &w, int lin
     return read_frec(store, w, line);
   if (w[0] == "facefrecs")
     return read_face_frecs(store, w, line);
+  if (w[0] == "surface")
+    return read_surface(store, w, line);
   return read_placement(store, w);
 }
 
@@ -225,7 +330,7 @@ std::string check(const store_s &store, const lookup_fn &lookup) {
       const double *next = loop.vertices[(i + 1) % n].point;
       if (!is(v.edge, EDGE_SUBTYPE))
         return at_line(loop.line, "object " + std::to_string(v.edge) + " is no solid edge");
-      auto [at, added] = edges.emplace(v.edge, edge_use_s{v.point, next, body, 0, 0, loop.line});
+      auto [at, added] = edges.emplace(v.edge, edge_use_s{&v, v.point, next, body, 0, 0, loop.line});
       edge_use_s &use = at->second;
       if (!added) {
         if (use.body != body)
@@ -234,6 +339,8 @@ std::string check(const store_s &store, const lookup_fn &lookup) {
         const bool reversed = same_point(use.a, next) && same_point(use.b, v.point);
         if (!same && !reversed)
           return at_line(loop.line, "edge " + std::to_string(v.edge) + " is given with other ends");
+        if (use.from->arc != v.arc || (v.arc && !same_point(use.from->centre, v.centre)))
+          return at_line(loop.line, "edge " + std::to_string(v.edge) + " is given with another curve");
       }
       if (use.last_face != loop.face) // a face's loops count once per edge
         ++use.faces;
@@ -254,6 +361,12 @@ std::string check(const store_s &store, const lookup_fn &lookup) {
   for (const auto &[tag, body] : store.bodies) {
     if (with_faces.count(tag) == 0)
       return at_line(body.line, "body " + std::to_string(tag) + " has no face");
+  }
+  for (const auto &[face, surface] : store.surfaces) {
+    if (!is(face, FACE_SUBTYPE))
+      return at_line(surface.line, "object " + std::to_string(face) + " is no solid face");
+    if (store.face_body.count(face) == 0)
+      return at_line(surface.line, "face " + std::to_string(face) + " has a surface but no loop");
   }
   for (const auto &[tag, frec] : store.frecs) {
     object_kind_s k{};

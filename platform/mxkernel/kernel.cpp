@@ -12,6 +12,9 @@
 #include <tuple>
 
 namespace mxk {
+
+void face_cylinder(const kernel_s &k, entity_s &face, const solids::surface_s &surface);
+
 namespace {
 
 constexpr double KERNEL_TO_MODEL = 1000.0; // kernel lengths are a thousandth of the model's
@@ -96,6 +99,15 @@ void build(kernel_s &k) {
         e.body = body;
         e.ends[0] = vertex(body, v.point);
         e.ends[1] = vertex(body, loop.vertices[(i + 1) % n].point);
+        if (v.arc) {
+          e.arc = true;
+          for (int c = 0; c < 3; ++c) {
+            e.centre[c] = v.centre[c] * MODEL_TO_KERNEL;
+            e.axis[c] = v.axis[c];
+          }
+          e.radius = std::hypot(v.point[0] - v.centre[0], v.point[1] - v.centre[1], v.point[2] - v.centre[2]) *
+                     MODEL_TO_KERNEL;
+        }
         edge = add(k, e);
         k.of_object[v.edge] = edge;
         k.entities[body].edges.push_back(edge);
@@ -109,9 +121,21 @@ void build(kernel_s &k) {
         faces.push_back(face->second);
     }
   }
-  for (auto &e : k.entities)
-    if (e.kind == KI_CLASS_FACE)
-      face_plane(k, e);
+  const std::size_t count = k.entities.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (k.entities[i].kind != KI_CLASS_FACE)
+      continue;
+    if (const auto curved = store.surfaces.find(k.entities[i].object); curved != store.surfaces.end())
+      face_cylinder(k, k.entities[i], curved->second);
+    else
+      face_plane(k, k.entities[i]);
+    entity_s surface{};
+    surface.kind = KI_CLASS_SURFACE;
+    surface.body = k.entities[i].body;
+    surface.surface_entity = i;
+    const std::size_t at = add(k, surface);
+    k.entities[i].surface_entity = at;
+  }
 }
 
 } // namespace
@@ -134,6 +158,39 @@ void face_plane(const kernel_s &k, entity_s &face) {
     face.normal[i] = n[i] / length;
     face.point[i] = points.front()[i];
   }
+  // The plane's parameter axes: along its first edge, and across it.
+  const double *a = points[0], *b = points[1];
+  const double run = std::hypot(b[0] - a[0], b[1] - a[1], b[2] - a[2]);
+  for (int i = 0; i < 3; ++i)
+    face.reference[i] = (b[i] - a[i]) / run;
+  face.across[0] = face.normal[1] * face.reference[2] - face.normal[2] * face.reference[1];
+  face.across[1] = face.normal[2] * face.reference[0] - face.normal[0] * face.reference[2];
+  face.across[2] = face.normal[0] * face.reference[1] - face.normal[1] * face.reference[0];
+}
+
+// A cylindrical face: its axis, radius and angle 0 at its outer loop's
+// first vertex.
+void face_cylinder(const kernel_s &k, entity_s &face, const solids::surface_s &surface) {
+  face.surface = KI_SURFACE_CYLINDER;
+  for (int i = 0; i < 3; ++i) {
+    face.point[i] = surface.point[i] * MODEL_TO_KERNEL;
+    face.axis[i] = surface.axis[i];
+  }
+  face.radius = surface.radius * MODEL_TO_KERNEL;
+  std::vector<const double *> points;
+  loop_points(k, k.entities[face.loops.front()], &points);
+  const double *p = points.front();
+  const double d[3] = {p[0] - face.point[0], p[1] - face.point[1], p[2] - face.point[2]};
+  const double height = d[0] * face.axis[0] + d[1] * face.axis[1] + d[2] * face.axis[2];
+  double radial[3];
+  for (int i = 0; i < 3; ++i)
+    radial[i] = d[i] - height * face.axis[i];
+  const double r = std::hypot(radial[0], radial[1], radial[2]);
+  for (int i = 0; i < 3; ++i)
+    face.reference[i] = radial[i] / r;
+  face.across[0] = face.axis[1] * face.reference[2] - face.axis[2] * face.reference[1];
+  face.across[1] = face.axis[2] * face.reference[0] - face.axis[0] * face.reference[2];
+  face.across[2] = face.axis[0] * face.reference[1] - face.axis[1] * face.reference[0];
 }
 
 // The loop's vertices in loop order: each edge's end shared with the next.
@@ -246,18 +303,21 @@ bool PX_edge_ask_vertices(MK_tag_t edge, MK_tag_t vertices[2]) {
   return true;
 }
 
-int PX_curve_ask_type(MK_tag_t edge) { return find(edge, KI_CLASS_EDGE) != nullptr ? PX_CURVE_LINE : 0; }
+int PX_curve_ask_type(MK_tag_t edge) {
+  const auto *e = find(edge, KI_CLASS_EDGE);
+  return e == nullptr ? 0 : e->arc ? PX_CURVE_ARC : PX_CURVE_LINE;
+}
 
 bool MK_EDGE_ask_line(MK_tag_t edge, double start[3], double end[3]) {
   const auto *e = find(edge, KI_CLASS_EDGE);
-  if (e == nullptr)
+  if (e == nullptr || e->arc)
     return false;
   std::copy_n(kernel().entities[e->ends[0]].point, 3, start);
   std::copy_n(kernel().entities[e->ends[1]].point, 3, end);
   return true;
 }
 
-bool PX_edge_is_closed(MK_tag_t) { return false; } // straight edges never close
+bool PX_edge_is_closed(MK_tag_t) { return false; } // lines and arcs under half a turn never close
 
 namespace {
 MK_tag_t body_of(MK_tag_t entity, int kind) {
@@ -275,7 +335,7 @@ MK_tag_t MK_LOOP_ask_face(MK_tag_t loop) {
 
 bool MK_FACE_ask_plane(MK_tag_t face, double point[3], double normal[3]) {
   const auto *e = find(face, KI_CLASS_FACE);
-  if (e == nullptr)
+  if (e == nullptr || e->surface != KI_SURFACE_PLANE)
     return false;
   std::copy_n(e->point, 3, point);
   std::copy_n(e->normal, 3, normal);
@@ -295,11 +355,31 @@ bool PX_ask_box_of_solid(MK_tag_t body, double box[6]) {
     box[i] = HUGE_VAL;
     box[i + 3] = -HUGE_VAL;
   }
-  for (std::size_t v : e->vertices)
+  auto take = [&](const double p[3]) {
     for (int i = 0; i < 3; ++i) {
-      box[i] = std::min(box[i], kernel().entities[v].point[i]);
-      box[i + 3] = std::max(box[i + 3], kernel().entities[v].point[i]);
+      box[i] = std::min(box[i], p[i]);
+      box[i + 3] = std::max(box[i + 3], p[i]);
     }
+  };
+  for (std::size_t v : e->vertices)
+    take(kernel().entities[v].point);
+  // An arc bulges past its ends: its point furthest along each axis, either
+  // way, is the arc's point nearest a point far out that way.
+  for (std::size_t x : e->edges) {
+    const mxk::entity_s &edge = kernel().entities[x];
+    if (!edge.arc)
+      continue;
+    mxk::arc_s arc{};
+    mxk::place_arc(edge, 0, &arc);
+    for (int i = 0; i < 6; ++i) {
+      double far[3];
+      std::copy_n(arc.centre, 3, far);
+      far[i % 3] += (i < 3 ? 2 : -2) * arc.radius;
+      double p[3];
+      mxk::arc_nearest_point(arc, far, p);
+      take(p);
+    }
+  }
   return true;
 }
 

@@ -1,5 +1,5 @@
 // Ray fire, entity pick near a ray and closest points on the kernel's
-// planar faces and straight edges, with each target placed by its transform.
+// faces and edges, with each target placed by its transform.
 #include "kernel_internal.h"
 
 #include <algorithm>
@@ -100,7 +100,37 @@ struct ray_hit_s {
   int index;
 };
 
+vec_t unit_normal(const std::vector<std::vector<std::array<double, 3>>> &loops) {
+  vec_t n = newell(loops.front());
+  const double length = std::sqrt(dot(n, n));
+  return {n.x / length, n.y / length, n.z / length};
+}
+
+// Where the ray meets a cylindrical face, at or ahead of its origin.
+void fire_at_cylinder(const entity_s &face, MK_tag_t transform, const double origin[3], const vec_t &d,
+                      int index, std::vector<ray_hit_s> *hits) {
+  mxk::cylinder_s c{};
+  mxk::place_cylinder(face, transform, &c);
+  const double dv[3] = {d.x, d.y, d.z};
+  double t[2];
+  const int count = mxk::line_meets_cylinder(c, origin, dv, t);
+  for (int i = 0; i < count; ++i) {
+    if (t[i] < 0)
+      continue;
+    ray_hit_s h{t[i], {origin[0] + t[i] * d.x, origin[1] + t[i] * d.y, origin[2] + t[i] * d.z}, face.tag, index};
+    double uv[2];
+    mxk::cylinder_parameters(c, h.point, uv);
+    if (mxk::cylinder_face_holds(face, transform, c, uv))
+      hits->push_back(h);
+  }
+}
+
 } // namespace
+
+bool mxk::planar_face_holds(const entity_s &face, MK_tag_t transform, const double p[3]) {
+  const auto loops = placed_loops(face, transform);
+  return inside_face(loops, unit_normal(loops), p);
+}
 
 int KI_rayfir(const std::vector<MK_tag_t> &targets, const std::vector<MK_tag_t> &transforms,
               int intersections, const double origin[3], const double ray[3], KI_ray_hits_s *out) {
@@ -117,6 +147,10 @@ int KI_rayfir(const std::vector<MK_tag_t> &targets, const std::vector<MK_tag_t> 
     const entity_s *body = mxk::find(targets[i], KI_CLASS_BODY);
     for (std::size_t f : body->faces) {
       const entity_s &face = kernel().entities[f];
+      if (face.surface == KI_SURFACE_CYLINDER) {
+        fire_at_cylinder(face, transforms[i], origin, d, static_cast<int>(i) + 1, &hits);
+        continue;
+      }
       const auto loops = placed_loops(face, transforms[i]);
       vec_t n = newell(loops.front());
       const double length = std::sqrt(dot(n, n));
@@ -195,7 +229,14 @@ int KI_picken(const std::vector<MK_tag_t> &targets, const std::vector<MK_tag_t> 
       mxk::apply_transform(transforms[i], kernel().entities[edge.ends[1]].point, b);
       KI_pick_hit_s h{edge.tag, static_cast<int>(i) + 1, 0, {0, 0, 0}};
       double t = 0;
-      h.distance = line_segment(origin, d, a, b, h.point, &t);
+      if (edge.arc) {
+        mxk::arc_s arc{};
+        mxk::place_arc(edge, transforms[i], &arc);
+        const double dv[3] = {d.x, d.y, d.z};
+        h.distance = mxk::arc_nearest_line(arc, origin, dv, h.point, &t);
+      } else {
+        h.distance = line_segment(origin, d, a, b, h.point, &t);
+      }
       if (h.distance <= radius) {
         out->push_back(h);
         along.push_back(t);
@@ -235,11 +276,44 @@ int KI_clpten(MK_tag_t entity, MK_tag_t transform, const double point[3], double
       std::copy_n(q, 3, nearest);
     }
   };
-  if (e->kind == KI_CLASS_EDGE) {
+  auto try_edge = [&](const entity_s &edge) {
+    if (edge.arc) {
+      mxk::arc_s arc{};
+      mxk::place_arc(edge, transform, &arc);
+      double q[3];
+      mxk::arc_nearest_point(arc, point, q);
+      const double d2 = (point[0] - q[0]) * (point[0] - q[0]) + (point[1] - q[1]) * (point[1] - q[1]) +
+                        (point[2] - q[2]) * (point[2] - q[2]);
+      if (d2 < best) {
+        best = d2;
+        std::copy_n(q, 3, nearest);
+      }
+      return;
+    }
     double a[3], b[3];
-    mxk::apply_transform(transform, kernel().entities[e->ends[0]].point, a);
-    mxk::apply_transform(transform, kernel().entities[e->ends[1]].point, b);
+    mxk::apply_transform(transform, kernel().entities[edge.ends[0]].point, a);
+    mxk::apply_transform(transform, kernel().entities[edge.ends[1]].point, b);
     try_segment(a, b);
+  };
+  if (e->kind == KI_CLASS_EDGE) {
+    try_edge(*e);
+  } else if (e->surface == KI_SURFACE_CYLINDER) {
+    // Inside the face the nearest point lies straight out from the axis;
+    // otherwise on its boundary.
+    mxk::cylinder_s c{};
+    mxk::place_cylinder(*e, transform, &c);
+    double uv[2], q[3];
+    mxk::cylinder_parameters(c, point, uv);
+    if (mxk::cylinder_face_holds(*e, transform, c, uv)) {
+      mxk::cylinder_point(c, uv, q);
+      best = (point[0] - q[0]) * (point[0] - q[0]) + (point[1] - q[1]) * (point[1] - q[1]) +
+             (point[2] - q[2]) * (point[2] - q[2]);
+      std::copy_n(q, 3, nearest);
+    } else {
+      for (std::size_t l : e->loops)
+        for (std::size_t x : kernel().entities[l].edges)
+          try_edge(kernel().entities[x]);
+    }
   } else {
     const auto loops = placed_loops(*e, transform);
     vec_t n = newell(loops.front());

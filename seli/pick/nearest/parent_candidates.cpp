@@ -2,12 +2,15 @@
 // of a curve, the component of an object, the feature and feature set of a
 // displayed entity, the section line or segment promoted from an object and
 // the motion link of its geometry, whenever the type filter asks for them.
-// Each parent carries the distance and point of the candidate that brought
-// it in.
+// A curve of a drawing view stands for the face and the solid body it was
+// drawn from and, for a body of a component, for that component. Each
+// parent carries the distance and point of the candidate that brought it
+// in.
 #include <vector>
 
 #include "basesvc/error.h"
 #include "kvui/base/reports.h"
+#include "modeldoc/drawing_curves.h"
 #include "modeldoc/model.h"
 #include "seli/pick/nearest/nearest_internal.h"
 #include <kvui/git.h>
@@ -23,7 +26,9 @@ constexpr int CLASS_FEATURE_KIND_2 = 87;
 constexpr int CLASS_EVERY_FEATURE = 89;
 constexpr int CODE_PICTORIAL_SECTION = 83;
 constexpr int PICTORIAL_MODE = 6;
-// How a parent joins the working list: forced after the list test.
+// How a parent joins the working list: after the list test, either as a
+// tested object of its own kind or forced with its candidate's flags.
+constexpr int ADD_TESTED = 1;
 constexpr int ADD_FORCED = 3;
 
 struct switches_s {
@@ -123,12 +128,50 @@ void add_feature_parents(KVUI_selection_s *context, const switches_s &s,
     add_feature(context, candidate, set, list);
 }
 
+// A face or body behind a drawing curve: it must be of a kind the filter
+// takes; an occurrence whose prototype is not in the session is passed over.
+void add_drawn_parent(KVUI_selection_s *context, const SEL_selected_object_s &candidate,
+                      tag_t parent, SEL_list_s *list) {
+  if (parent == NULL_TAG)
+    return;
+  if (OCC_is_occurrence(parent) && !OM_is_object_alive(OCC_ask_prototype(parent)))
+    return;
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(parent, &type, &subtype);
+  const int triple[3] = {type, subtype, ES_solid_read_entity_form(parent)};
+  if (!SEL_test_type_full(parent, &context->filter, triple) || !filter_procs_accept(context, parent, type))
+    return;
+  add_to_confirm_wlist(context, parent, candidate.distanceSquared, candidate.abspoint, 0, nullptr,
+                       candidate.view, ADD_TESTED, list);
+}
+
+// A curve of a drawing view brings the face it outlines or cuts (never the
+// edge a drop curve comes from), its solid body and the body's component.
+void add_drawing_parents(KVUI_selection_s *context, const switches_s &s,
+                         const SEL_selected_object_s &candidate, tag_t e, SEL_list_s *list) {
+  if (!(s.body || s.component) || !DEDGE_is_curve_a_dedge(e))
+    return;
+  const tag_t face = SL_is_curve_a_sil(e)       ? SL_ask_face(e)
+                     : SXE_is_curve_a_sxedge(e) ? SXE_ask_face(e)
+                                                : NULL_TAG;
+  add_drawn_parent(context, candidate, face, list);
+  const tag_t body = DEDGE_ask_solid(e);
+  add_drawn_parent(context, candidate, body, list);
+  if (!s.component || body == NULL_TAG || !OCC_is_occurrence(body))
+    return;
+  const tag_t part_occurrence = OCC_ask_part_occurrence(body);
+  if (part_occurrence != NULL_TAG && filter_procs_accept(context, part_occurrence, TYPE_COMPONENT))
+    add_to_confirm_wlist(context, part_occurrence, candidate.distanceSquared, candidate.abspoint, 0,
+                         nullptr, candidate.view, ADD_TESTED, list);
+}
+
 void add_parents_of(KVUI_selection_s *context, const switches_s &s,
                     const SEL_selected_object_s &candidate, SEL_list_s *list) {
   tag_t e = candidate.eid;
   SEL_adjust_for_scope(candidate.eid, &e);
   if (s.sketch)
     add_tested_parent(context, candidate, ES_find_sketch_of_member(e), TYPE_SKETCH, list);
+  add_drawing_parents(context, s, candidate, e, list);
   if (s.component)
     add_tested_parent(context, candidate, OCC_ask_component_of_member(e), TYPE_COMPONENT, list);
   if (s.feature_1 || s.feature_2)

@@ -1,6 +1,7 @@
 // The shapes of the model's solid and sheet bodies as a model file gives
-// them: planar faces bounded by loops of straight edges, and the placements
-// of body occurrences. The modelling kernel builds its bodies from these.
+// them: planar faces bounded by loops of straight edges, cylindrical faces,
+// and the placements of body occurrences. The modelling kernel builds its
+// bodies from these.
 //
 //   body <body> solid|sheet
 //   loop <face> <body> x,y,z:<edge> x,y,z:<edge> ...   (the first loop of a
@@ -9,6 +10,10 @@
 //   frec <feature> type=<feature type> [hidden]   (a hidden member of its
 //        feature set, the object's "fset=", stands as that set)
 //   facefrecs <face> <feature> ...   (the feature records owning a face)
+//   surface <face> cylinder <x,y,z> <dx,dy,dz> <radius>   (given before the
+//        face's loops: the face lies on the cylinder about that axis; each
+//        edge of its loops runs along the axis (a straight edge) or round
+//        it at one height (an arc, the shorter way, less than half a turn))
 //
 // A body is an object of type 70 subtype 0, a face of subtype 2, an edge of
 // subtype 3. The reader refuses degenerate and non-planar loops, non-finite
@@ -26,6 +31,11 @@ namespace solids {
 struct vertex_s {
   double point[3];
   std::uint32_t edge; // the edge from this vertex to the next
+  // ---- curved faces: an edge round a cylinder's axis is an arc about
+  // `centre` (on the axis) turning about the unit `axis`
+  bool arc = false;
+  double centre[3] = {0, 0, 0};
+  double axis[3] = {0, 0, 0};
 };
 struct loop_s {
   std::uint32_t face = 0;
@@ -41,7 +51,17 @@ struct frec_s {
   bool hidden = false;
   int line = 0;
 };
+// ---- curved faces
+inline constexpr int SURFACE_CYLINDER = 1;
+struct surface_s {
+  int kind = SURFACE_CYLINDER;
+  double point[3] = {0, 0, 0}; // on the axis
+  double axis[3] = {0, 0, 1};  // unit
+  double radius = 0;
+  int line = 0;
+};
 struct store_s {
+  std::map<std::uint32_t, surface_s> surfaces; // curved faces; the others are planar
   std::map<std::uint32_t, frec_s> frecs;
   std::map<std::uint32_t, std::vector<std::uint32_t>> face_frecs;
   std::map<std::uint32_t, int> face_frecs_line;

@@ -1,6 +1,6 @@
-// The modelling kernel as the pick geometry reaches it: planar-faced solid
-// and sheet bodies (faces, loops, edges, vertices) built from the model's
-// bodies, kernel transforms, ray fire, entity pick near a ray, closest
+// The modelling kernel as the pick geometry reaches it: solid and sheet
+// bodies of planar and cylindrical faces (faces, loops, edges, vertices,
+// surfaces) built from the model's bodies, kernel transforms, ray fire, entity pick near a ray, closest
 // points, and the part utilities that map kernel entities to the model's
 // objects and back.
 //
@@ -49,21 +49,45 @@ std::vector<MK_tag_t> KI_idcoen_sm(MK_tag_t entity, int kind);
 bool KI_idpofv(MK_tag_t vertex, double point[3]);
 // An edge's two vertices (start, end), a loop's face, an edge's or face's body.
 bool PX_edge_ask_vertices(MK_tag_t edge, MK_tag_t vertices[2]);
-// An edge's curve: every edge of these bodies is a straight line, start to end.
+// An edge's curve: a straight line, start to end, or (round a cylindrical
+// face) an arc.
 inline constexpr int PX_CURVE_LINE = 3001;
 int PX_curve_ask_type(MK_tag_t edge); // 0 for an unknown edge
+// A straight edge's ends; false for an arc.
 bool MK_EDGE_ask_line(MK_tag_t edge, double start[3], double end[3]);
 bool PX_edge_is_closed(MK_tag_t edge);
 MK_tag_t MK_FACE_ask_body(MK_tag_t face);
 MK_tag_t MK_EDGE_ask_body(MK_tag_t edge);
 MK_tag_t MK_LOOP_ask_face(MK_tag_t loop);
-// A face's surface: every face is planar; a point on it and its unit normal
-// (pointing out of the body for a solid).
+// A planar face's plane: a point on it and its unit normal (pointing out of
+// the body for a solid); false for a curved face.
 inline constexpr int KI_SURFACE_PLANE = 4001;
 bool MK_FACE_ask_plane(MK_tag_t face, double point[3], double normal[3]);
 // A body's kind and its box (kernel units, unplaced: x0, y0, z0, x1, y1, z1).
 bool MK_BODY_is_sheet(MK_tag_t body);
 bool PX_ask_box_of_solid(MK_tag_t body, double box[6]);
+
+// ---- Surfaces and curved faces -----------------------------------------------------------
+inline constexpr int KI_CLASS_SURFACE = 5608;
+inline constexpr int KI_SURFACE_CYLINDER = 4002;
+inline constexpr int PX_CURVE_ARC = 3002;
+// A face's surface, an entity of its own; 0 for an unknown face.
+MK_tag_t MK_FACE_ask_surf(MK_tag_t face);
+// A surface's kind and data (kernel units, unplaced): a plane (4001) gives
+// a point on it and its unit normal (6 values), a cylinder (4002) a point
+// on its axis, its unit axis and its radius (7 values). KI_ERR_BAD_TAG for
+// no surface.
+inline constexpr int KI_SURFACE_DATA_MAX = 7;
+int KI_outsur(MK_tag_t surface, int *kind, double data[KI_SURFACE_DATA_MAX]);
+// An arc edge's centre, the unit axis it turns about from its start to its
+// end (the shorter way) and its radius; false for a straight edge.
+bool MK_EDGE_ask_arc(MK_tag_t edge, double centre[3], double axis[3], double *radius);
+// Surface parameters (u, v): on a plane, lengths along two axes of the
+// plane from its point; on a cylinder, the angle in radians about its axis
+// and the height along it. Whether the face holds each of `n` pairs (its
+// boundary counts as in); KI_ERR_BAD_TAG for no face, KI_ERR_BAD_VALUE for
+// a non-finite pair (no answer then).
+int MK_FACE_contains_vectors(MK_tag_t face, int n, const double (*uv)[2], bool *answers);
 
 // ---- Transforms ---------------------------------------------------------------------
 // A kernel transform is a 4x4 matrix, row by row, applied to column points
@@ -103,11 +127,29 @@ bool ES_solid_is_a_sheet_body(MK_model_tag_t body);
 // the point stays as it is; the caller changes its units.
 void OCC_transform_mantix_point(MK_model_tag_t occurrence, double point[3], double model_to_kernel);
 
+// ---- Faces and edges of model objects (model units, unplaced) ------------------------
+// The kernel entity of a face or edge object, as pxtag.
+MK_tag_t PX_ask_mtag_of_kv_eid(MK_model_tag_t object);
+// The face objects an edge object bounds (the prototype's faces for an
+// occurrence), empty for no edge.
+std::vector<MK_model_tag_t> PX_edge_ask_faces_sm(MK_model_tag_t edge);
+// Where the unbounded line through `point` along `direction` meets the
+// face's surface, itself unbounded: the points in order along the line. A
+// line along a plane or along a cylinder's axis meets none. False for no
+// face or a zero or non-finite argument.
+bool PX_intersect_face_and_unbounded_line(MK_model_tag_t face, const double point[3],
+                                          const double direction[3], std::vector<double> *points);
+// The point of the face's surface nearest a point and its surface
+// parameters there (kernel parameters, for MK_FACE_contains_vectors); false
+// for no face or a non-finite point.
+bool PX_get_near_pt_on_face_srf(MK_model_tag_t face, const double point[3], double nearest[3], double uv[2]);
+
 // ---- Ray fire --------------------------------------------------------------------------
 // The faces a ray meets, nearest its origin first (points placed, kernel
 // units; target indices from 1). Only points at or ahead of the origin
-// count. A ray lying in a face's plane does not pierce that face; a ray
-// through an edge or a vertex meets each face there once. `intersections`
+// count. A ray lying in a face's plane, or along a cylindrical face's axis,
+// does not pierce that face; a ray through an edge or a vertex meets each
+// face there once; a ray may meet a cylindrical face twice. `intersections`
 // 0 keeps every face met, n > 0 the first n.
 struct KI_ray_hits_s {
   std::vector<double> points; // 3 per hit

@@ -50,3 +50,22 @@ void evcrve(const EVC_curve_s *curve, double t, double out[3]);
 void evcrvf(EVC_curve_s *curve);
 // The i-th Greville abscissa: the mean of knots i + 1 to i + k - 1.
 double BCEV_calc_ith_Greville_abscissa(int n, int k, const double *knots, int i);
+
+// ---- Evaluators of solid edges ----
+// An evaluator of a solid edge's curve (model units, where its body lies
+// unplaced): a straight edge's parameter runs from 0 to its length, an
+// arc's is the angle turned from its start. Null for no edge; freed by
+// EVC_free.
+struct EVC_evaluator_s;
+EVC_evaluator_s *EVC_initialize(std::uint32_t edge);
+void EVC_free(EVC_evaluator_s *evaluator);
+// The parameter of the curve's point nearest `point` as seen through a view
+// matrix (rows X, Y, Z; Z towards the eye): nearest across the view,
+// whatever the depth.
+double EVC_ask_parm_of_closest_point(const EVC_evaluator_s *evaluator, const double point[3],
+                                     const double matrix[9]);
+// A parameter as a fraction of the curve's range (0 its start, 1 its end).
+double EVC_normalize_parameter(const EVC_evaluator_s *evaluator, double parameter);
+// The curve's point at a parameter (clamped to its range).
+void EVC_ask_point(const EVC_evaluator_s *evaluator, double parameter, double point[3]);
+double EVC_ask_range(const EVC_evaluator_s *evaluator);

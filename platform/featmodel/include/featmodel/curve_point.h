@@ -1,0 +1,7 @@
+// The point library: points of curves by the fraction of their range.
+#pragma once
+#include <cstdint>
+
+// The point of a solid edge at a fraction of its range (0 its start, 1 its
+// end; clamped), model units; false for no edge.
+bool POINT_calc_curve_point(std::uint32_t curve, double fraction, double point[3]);
