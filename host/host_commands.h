@@ -80,3 +80,10 @@ void host_register_toolbar_control_commands();
 // The host's combo box HOST_WORK_LAYER and palette HOST_LINE_STYLE, which print
 // what they hear (once the user interface has started).
 void host_start_toolbar_controls();
+
+// ---- Flexible priority ----
+// Registers the main menubar's flexible-priority category buttons (with the
+// menubar module's start).
+void host_register_flex_priority_buttons();
+// Registers "priority-set push|pop <set>" (before the script is read).
+void host_register_flex_priority_commands();

@@ -94,6 +94,7 @@ void start_menus() {
   sheet.callback = add_sheet;
   MB_register_standard_button(&sheet);
   host_register_persistent_buttons();
+  host_register_flex_priority_buttons();
   host_register_customize_button();
 }
 

@@ -18,6 +18,7 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/git_context.h>
 #include <kvui/sel.h>
+#include <kvui/sel_fp.h>
 #include <kvui/sel_ui.h>
 
 namespace {
@@ -46,6 +47,8 @@ void load_model(const std::filesystem::path &path) {
     SEL_enable_rm_types(&global->filter, static_cast<int>(std::size(drawn_kinds)), drawn_kinds);
     SEL_install_global_filter_proc(global);
   }
+  // The flexible-priority set of the new part and its buttons.
+  SEL_update_fp_ui();
 }
 
 // The selection toolbar's mode buttons, in mode order.

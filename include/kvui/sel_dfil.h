@@ -65,7 +65,7 @@ inline constexpr int SEL_DFIL_PAGE_FONTS = 24;
 inline constexpr int SEL_DFIL_ITEM_TYPE_LIST = 1;
 inline constexpr int SEL_DFIL_ITEM_MODE_LIST = 2;
 inline constexpr int SEL_DFIL_ITEM_DETAILS_BUTTON = 3;
-inline constexpr int SEL_DFIL_ITEM_MODE_APPLY = 4;
+inline constexpr int SEL_DFIL_ITEM_MODE_RESET = 4;
 inline constexpr int SEL_DFIL_ITEM_DETAIL_MENU = 7;
 inline constexpr int SEL_DFIL_ITEM_DETAIL_LIST = 9;
 inline constexpr int SEL_DFIL_ITEM_DETAIL_APPLY = 10;
@@ -127,6 +127,8 @@ KVUI_EXPORT void SEL_DFIL_end_inherit_layer();
 // closed), and its active page.
 KVUI_EXPORT DLG_cb_data_s *SEL_dfil_ui_ask_dialog();
 KVUI_EXPORT int SEL_dfil_ui_ask_active_page();
+// The context the open dialog narrows; null while it is closed.
+KVUI_EXPORT KVUI_selection_s *SEL_dfil_ui_ask_context();
 // Runs the Detailed Filtering dialog on the current context, opening on a
 // page; the dialog's response.
 KVUI_EXPORT int SEL_dfil_ui_run_dialog(int page);

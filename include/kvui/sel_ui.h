@@ -81,6 +81,18 @@ KVUI_EXPORT void SEL_ask_standard_mode_procs(int mode, SEL_mode_type_list_fn_t *
 KVUI_EXPORT int SEL_ask_scope_filter_index();
 KVUI_EXPORT void SEL_set_scope_filter_index(int index);
 
+// ---- A selection mode's own type list ----
+// The own type list of a standard mode (0 to 4), as its populate procedure
+// left it; null for any other mode.
+KVUI_EXPORT const SEL_mode_type_toolbar_data_t *SEL_ask_mode_type_toolbar_data(int mode);
+// Repopulates the current mode's own list and chooses its chosen entry
+// again (only while the user's selection is the active one and a mode is
+// set); the type filter counts as unchanged afterwards.
+KVUI_EXPORT void SEL_reset_custom_type_list();
+// An entry of the type list chosen: in a mode with its own list, the mode's
+// procedure takes it and the type filter counts as changed.
+KVUI_EXPORT void SEL_type_filter_select(int position);
+
 // ---- Flexible priority on the main menubar ----
 // Makes each flexible-priority button of the main menubar (2136 to 2144)
 // available exactly when its category belongs to the current set.

@@ -1,6 +1,7 @@
 // Object geometry and the pick-space set-up of views: the model file's
 // words for them and the display and part libraries' answers from them.
 #include "geometry_internal.h"
+#include "modeldoc/patterns.h"
 
 #include <algorithm>
 #include <charconv>
@@ -655,7 +656,8 @@ int CRVANL_read_CARecord(MODEL_tag_t object, double *first) {
 }
 bool MODEL_has_geometry(MODEL_tag_t object) {
   const MODEL_object_geometry_s *g = MODEL__geometry_of(object);
-  return g != nullptr && (g->given & ~(MODEL_GEOM_FRAME | MODEL_GEOM_ANCHOR)) != 0;
+  return (g != nullptr && (g->given & ~(MODEL_GEOM_FRAME | MODEL_GEOM_ANCHOR)) != 0) ||
+         ES_read_pattern_part_name(object) != nullptr; // a pattern is drawn by its part's points
 }
 
 // ---- Boundary arrows and size-independent markers ------------------------------------

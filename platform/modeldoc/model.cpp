@@ -2,6 +2,8 @@
 #include "modeldoc/display_index.h"
 #include "geometry_internal.h"
 #include "layers_internal.h"
+#include "occurrence_placement_internal.h"
+#include "patterns_internal.h"
 #include "modeldoc/hilite.h"
 #include "modeldoc/view_placement.h"
 #include "modeldoc/model.h"
@@ -198,6 +200,8 @@ struct model_s {
   bool visibility_changed = false; // since the mark was last cleared
   pieces::store_s pieces;          // what the drawing libraries know of the objects
   modeldoc::layer_table_s layers;
+  modeldoc::pattern_table_s patterns;
+  modeldoc::placement_table_s placements;
   std::unordered_set<MODEL_tag_t> fem_parts, simulation_parts;
   MODEL_tag_t active_sketch = 0;
   // Entity occurrences by the part occurrence that holds them, in tag order.
@@ -650,6 +654,10 @@ std::string read_line(model_s &m, std::string_view line, int line_number) {
   }
   if (w[0] == "layer" || w[0] == "category")
     return modeldoc::read_layer_statement(m.layers, w);
+  if (std::string why; modeldoc::read_pattern_statement(m.patterns, w, &why))
+    return why;
+  if (std::string why; modeldoc::read_placement_statement(m.placements, w, &why))
+    return why;
   if (w[0] == "activesketch") {
     if (w.size() != 2 || !number(w[1], &m.active_sketch))
       return "\"activesketch\" needs one tag";
@@ -1028,6 +1036,8 @@ bool PART__set_work_part(MODEL_tag_t part) {
   return true;
 }
 const modeldoc::layer_table_s &modeldoc::model_layers() { return g_model.layers; }
+const modeldoc::pattern_table_s &modeldoc::model_patterns() { return g_model.patterns; }
+const modeldoc::placement_table_s &modeldoc::model_placements() { return g_model.placements; }
 
 MODEL_tag_t PART_ask_part_of_object(MODEL_tag_t object) {
   const object_s *o = find(object);

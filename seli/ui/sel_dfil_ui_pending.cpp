@@ -18,6 +18,7 @@
 #include <kvui/mt_support.h>
 #include <kvui/sel_dfil.h>
 #include <kvui/sel_pick.h>
+#include <kvui/sel_ui.h>
 
 namespace {
 
@@ -146,6 +147,20 @@ int type_list_changed(DLG_cb_data_s *, void *, void *) {
   SEL_DFIL_apply_type_list(&details);
   return 0;
 }
+// An entry of the mode's own list chosen: the mode takes it, as if chosen
+// in the toolbar's type box.
+int mode_entry_chosen(DLG_cb_data_s *, void *, void *call_data) {
+  const auto *value = static_cast<const KVUI_value_cb_s *>(call_data);
+  const SEL_mode_type_toolbar_data_t *list = SEL_ask_mode_type_toolbar_data(SEL_ask_current_mode_ix());
+  if (value != nullptr && list != nullptr && value->integer_value != list->current)
+    SEL_type_filter_select(value->integer_value);
+  return 0;
+}
+int mode_list_reset(DLG_cb_data_s *, void *, void *) {
+  SEL_reset_custom_type_list();
+  SEL_DFIL_update_dialog(context());
+  return 0;
+}
 int detail_chosen(DLG_cb_data_s *, void *, void *call_data) {
   const auto *value = static_cast<const KVUI_value_cb_s *>(call_data);
   char label[SEL_DFIL_LABEL_SIZE];
@@ -220,6 +235,7 @@ void *page_data(int page) { return reinterpret_cast<void *>(std::intptr_t{page})
 
 DLG_cb_data_s *SEL_dfil_ui_ask_dialog() { return open_dialog(); }
 int SEL_dfil_ui_ask_active_page() { return s.open ? s.page : -1; }
+KVUI_selection_s *SEL_dfil_ui_ask_context() { return s.open ? s.context : nullptr; }
 
 int SEL_dfil_ui_run_dialog(int page) {
   if (s.open)
@@ -236,7 +252,7 @@ int SEL_dfil_ui_run_dialog(int page) {
       item(MT_LIST_MULTIPLE_SELECT, "Type List", &type_value),
       item(MT_LIST_SINGLE_SELECT, "Mode Filter", &mode_value),
       item(MT_ACTION_BUTTON, "Detailed Types..."),
-      item(MT_ACTION_BUTTON, "Apply Mode Filter"),
+      item(MT_ACTION_BUTTON, "Reset"),
       item(MT_SEPARATOR),
       item(MT_ACTION_BUTTON, "Detailed Types"),
       item(MT_LIST_SINGLE_SELECT, "Detailed Type", &menu_value),
@@ -267,6 +283,8 @@ int SEL_dfil_ui_run_dialog(int page) {
     on(&items[static_cast<std::size_t>(p)], KVUI_ACTIVATE_REASON, to_page, page_data(p));
   on(&items[SEL_DFIL_ITEM_DETAILS_BUTTON], KVUI_ACTIVATE_REASON, to_page, page_data(SEL_DFIL_PAGE_DETAILS));
   on(&items[SEL_DFIL_ITEM_TYPE_LIST], KVUI_VALUE_CHANGED_REASON, type_list_changed);
+  on(&items[SEL_DFIL_ITEM_MODE_LIST], KVUI_VALUE_CHANGED_REASON, mode_entry_chosen);
+  on(&items[SEL_DFIL_ITEM_MODE_RESET], KVUI_ACTIVATE_REASON, mode_list_reset);
   on(&items[SEL_DFIL_ITEM_DETAIL_MENU], KVUI_VALUE_CHANGED_REASON, detail_chosen);
   on(&items[SEL_DFIL_ITEM_DETAIL_APPLY], KVUI_ACTIVATE_REASON, details_applied);
   on(&items[SEL_DFIL_ITEM_CATEGORY_FILTER], KVUI_ACTIVATE_REASON, category_filter);

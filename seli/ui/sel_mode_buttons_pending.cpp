@@ -1,12 +1,14 @@
 // Stands for the selection toolbar's mode buttons until the toolbar is
 // built: the levels of mode-button ids that a shown toolbar pushes are
 // kept, the global context is set up for the mode the buttons say, the
-// standard modes' procedures and the scope box's index are kept, and the
-// toolbar's other updates are only counted.
+// standard modes' procedures, their own type lists and the scope box's
+// index are kept, and the toolbar's other updates are only counted.
+#include <algorithm>
 #include <array>
 #include <vector>
 
 #include "kvui/base/session_state.h"
+#include <kvui/sel_dfil.h>
 #include <kvui/sel_ui.h>
 
 namespace {
@@ -25,12 +27,28 @@ constexpr int STANDARD_MODES = 5;
 struct state_s {
   std::vector<std::vector<int>> levels;
   std::array<mode_procs_s, STANDARD_MODES> standard{};
+  // Each standard mode's own type list: its labels and the entry chosen.
+  std::array<SEL_mode_type_toolbar_data_t, STANDARD_MODES> lists{};
   int scope_index = 0;
   int toolbar_informs = 0;
   int filter_updates = 0;
 };
 state_s s;
 const kvui::session_registration reg{"selection mode buttons pending", [] { s = state_s{}; }};
+
+bool standard_mode(int mode) { return mode >= 0 && mode < STANDARD_MODES; }
+
+// The mode's own list is in use only for the user's selection: the
+// persistent context is the current one, or the one the Detailed Filtering
+// dialog narrows while it is up.
+KVUI_selection_s *persistent_if_active() {
+  KVUI_selection_s *persistent = SEL_ask_persistent_context();
+  if (persistent == nullptr)
+    return nullptr;
+  const bool active = persistent == SEL_ask_current_selection_context() ||
+                      (SEL_dfil_ui_ask_dialog() != nullptr && persistent == SEL_dfil_ui_ask_context());
+  return active ? persistent : nullptr;
+}
 
 } // namespace
 
@@ -97,4 +115,43 @@ void SEL_install_current_mode_filter() {
   SEL_filter_fn_t filter = nullptr;
   SEL_ask_standard_mode_procs(SEL_ask_current_mode_ix(), nullptr, nullptr, &filter);
   SEL_set_global_filter_proc(filter);
+}
+
+const SEL_mode_type_toolbar_data_t *SEL_ask_mode_type_toolbar_data(int mode) {
+  return standard_mode(mode) ? &s.lists[static_cast<std::size_t>(mode)] : nullptr;
+}
+
+void SEL_reset_custom_type_list() {
+  KVUI_selection_s *persistent = persistent_if_active();
+  const int mode = SEL_ask_current_mode_ix();
+  if (persistent == nullptr || !standard_mode(mode))
+    return;
+  const mode_procs_s &procs = s.standard[static_cast<std::size_t>(mode)];
+  SEL_mode_type_toolbar_data_t &list = s.lists[static_cast<std::size_t>(mode)];
+  if (procs.type_list != nullptr) {
+    procs.type_list(&list);
+    // A populate procedure is the application's: what it left is kept
+    // within the list's bounds.
+    list.count = std::clamp(list.count, 0, SEL_MODE_TYPE_MAX_ENTRIES);
+    if (list.current < 0 || list.current >= list.count)
+      list.current = 0;
+    if (procs.button != nullptr && list.count > 0)
+      procs.button(list.current, &list);
+  }
+  SEL_set_reset_button(persistent, SEL_RESET_TYPES, false);
+}
+
+void SEL_type_filter_select(int position) {
+  KVUI_selection_s *persistent = persistent_if_active();
+  const int mode = SEL_ask_current_mode_ix();
+  if (persistent != nullptr && standard_mode(mode)) {
+    const mode_procs_s &procs = s.standard[static_cast<std::size_t>(mode)];
+    SEL_mode_type_toolbar_data_t &list = s.lists[static_cast<std::size_t>(mode)];
+    if (procs.button != nullptr && position >= 0 && position < list.count) {
+      procs.button(position, &list);
+      SEL_set_reset_button(persistent, SEL_RESET_TYPES, true);
+      list.current = position;
+    }
+  }
+  SEL_DFIL_update_dialog(persistent != nullptr ? persistent : SEL_ask_current_selection_context());
 }

@@ -11,6 +11,7 @@
 #include <kvui/desc_steps.h>
 #include <kvui/sel_dfil.h>
 #include <kvui/sel_pick.h>
+#include <kvui/sel_ui.h>
 
 namespace {
 
@@ -237,6 +238,80 @@ TEST_F(SelDetailedFilterTest, ATypeListAppliedInTheDialogNarrowsTheTypes) {
   }
   const int dimension[3] = {26, 4, 0};
   EXPECT_EQ(SEL_test_type(&ctx_->filter, dimension, tests), 0);
+}
+
+// A mode with its own type list: its populate procedure fills the list
+// (again on every reset) and its procedure hears each entry chosen.
+struct own_list_s {
+  static inline int populated = 0;
+  static inline std::vector<int> chosen;
+  static bool populate(SEL_mode_type_toolbar_data_t *data) {
+    ++populated;
+    const char *labels[] = {"Any", "Holes", "Pockets"};
+    data->count = 0;
+    for (const char *label : labels)
+      std::snprintf(data->labels[data->count++], SEL_MODE_TYPE_LABEL_SIZE, "%s", label);
+    data->current = 0;
+    return true;
+  }
+  static void choose(int index, SEL_mode_type_toolbar_data_t *) { chosen.push_back(index); }
+};
+
+TEST_F(SelDetailedFilterTest, InAModeWithItsOwnListTheDialogShowsThatListAndItsReset) {
+  constexpr int GENERAL = 601, FEATURES = 602, COMPONENTS = 603;
+  const int ids[] = {GENERAL, FEATURES, COMPONENTS};
+  SEL_push_mode_button_ids(ids, 3);
+  SEL_register_standard_mode_procs(1, own_list_s::populate, own_list_s::choose, nullptr);
+  SEL_set_mode_button(FEATURES);
+  own_list_s::populated = 0;
+  own_list_s::chosen.clear();
+  const auto look = [](const std::vector<std::string> &items, bool reset_offered) {
+    HL_queue_call(
+        [items, reset_offered] {
+          EXPECT_FALSE(HL_desc_ask_vis(HL_desc_find_item("Type List")));
+          ASSERT_TRUE(HL_desc_ask_vis(HL_desc_find_item("Mode Filter")));
+          EXPECT_EQ(HL_desc_ask_items(HL_desc_find_item("Mode Filter")), items);
+          EXPECT_EQ(HL_desc_ask_sens(HL_desc_find_item("Reset")), reset_offered);
+        },
+        "look at the types page");
+  };
+  dialog(SEL_DFIL_PAGE_TYPES, [&] {
+    look({"Any", "Holes", "Pockets"}, false);
+    HL_queue_choose_item("Mode Filter", "Pockets");
+    look({"Any", "Holes", "Pockets"}, true);
+  });
+  EXPECT_EQ(own_list_s::populated, 1) << "filled when first shown";
+  EXPECT_EQ(own_list_s::chosen, (std::vector<int>{0, 2})) << "the first entry, then the user's";
+  EXPECT_EQ(SEL_ask_mode_type_toolbar_data(1)->current, 2);
+  EXPECT_TRUE(SEL_ask_reset_bits(ctx_) & SEL_RESET_TYPES);
+
+  // Reopened, the list still shows the user's entry; Reset fills it again.
+  dialog(SEL_DFIL_PAGE_TYPES, [&] {
+    HL_queue_call(
+        [] {
+          const HL_desc_widget_s *list = HL_desc_find_widget(HL_desc_find_item("Mode Filter"));
+          ASSERT_NE(list, nullptr);
+          EXPECT_EQ(list->selected, std::vector<int>{2});
+        },
+        "look at the chosen entry");
+    HL_queue_click_item("Reset");
+    look({"Any", "Holes", "Pockets"}, false);
+  });
+  EXPECT_EQ(own_list_s::populated, 2);
+  EXPECT_EQ(own_list_s::chosen.back(), 0);
+  EXPECT_FALSE(SEL_ask_reset_bits(ctx_) & SEL_RESET_TYPES);
+
+  // Outside such a mode the dialog shows the type list.
+  SEL_set_mode_button(GENERAL);
+  dialog(SEL_DFIL_PAGE_TYPES, [] {
+    HL_queue_call(
+        [] {
+          EXPECT_TRUE(HL_desc_ask_vis(HL_desc_find_item("Type List")));
+          EXPECT_FALSE(HL_desc_ask_vis(HL_desc_find_item("Mode Filter")));
+        },
+        "look at the types page");
+  });
+  SEL_pop_mode_button_ids();
 }
 
 } // namespace

@@ -42,6 +42,20 @@ object 32 type=191 subtype=8 box=1:0,800,20,820
 object 33 type=191 subtype=9 box=1:0,800,20,820
 object 28 type=223 box=1:0,600,20,620
 object 29 type=224 box=1:0,600,20,620
+names work
+patternpart bolts 0,0,0;10,0,0;0,10,0
+patternpart blank
+object 34 type=10 subtype=0 box=1:50,150,60,160
+pattern 34 part=bolts origin=100,300,0 scale=2
+object 35 type=10 subtype=0 box=1:195,145,205,155
+pattern 35 part=blank text=400,300,0
+object 36 type=10 subtype=0 box=1:195,145,205,155
+pattern 36 part=blank
+object 37 type=10 subtype=0 box=1:95,145,130,155
+pattern 37 part=bolts origin=200,300,0 frame=0,1,0,-1,0,0,0,0,1 nameloc=250,250,0 text=260,260,0 textshown
+object 38 type=10 subtype=0 box=1:0,0,10,10
+object 39 type=10 subtype=0 box=1:145,245,155,255
+pattern 39 part=blank nameloc=300,500,0
 )";
 
 class DispatcherTest : public PickTest {
@@ -141,6 +155,57 @@ TEST_F(DispatcherTest, EachKindIsMeasuredByItsOwnGeometry) {
     if (c.hit)
       EXPECT_NEAR(d, c.expected, c.within) << "object " << c.tag;
   }
+}
+
+TEST_F(DispatcherTest, APatternIsPickedByItsPlacedPointsItsNameAndItsTextPoint) {
+  const double tolerance = 1e-9;
+  struct case_s {
+    tag_t tag;
+    double x, y;
+    bool hit;
+    double expected; // squared, pick space
+    const char *why;
+  } cases[] = {
+      {34, 121, 302, true, 5, "its second point, placed at twice the part's size"},
+      {34, 110, 310, true, 200, "the middle of its points is no nearer than they are"},
+      {35, 403, 304, true, 25, "without points or name: its text point"},
+      {36, 400, 300, false, 0, "nothing drawn"},
+      {37, 200, 313, true, 9, "the part's x axis turned onto the model's y"},
+      {37, 187, 300, true, 9, "and its y axis onto -x"},
+      {37, 250, 253, true, 9, "its name, shown in the work view"},
+      {37, 262, 260, true, 4, "its text point, shown as its flags ask"},
+      {38, 5, 5, false, 0, "no pattern stands behind the object"},
+      {39, 300, 500, true, 0, "a name exactly under the pick"},
+  };
+  for (const auto &c : cases) {
+    double d = -1;
+    EXPECT_EQ(measure(c.tag, c.x, c.y, &d), c.hit) << c.tag << ": " << c.why;
+    if (c.hit)
+      EXPECT_NEAR(d, c.expected, tolerance) << c.tag << ": " << c.why;
+  }
+  // The nearest point goes to the depth check.
+  pick_.z_check.flags = SEL_ZCHECK_CLIP;
+  pick_.z_check.front_status = 1;
+  pick_.z_check.front_limit = -100;
+  double d = 0;
+  EXPECT_FALSE(measure(39, 300, 500, &d)) << "the name lies beyond the clip slab";
+}
+
+TEST_F(DispatcherTest, APatternsNameCountsOnlyWhereItIsShown) {
+  const auto measured = [&](const std::string &names, const std::string &view = "") {
+    std::string text = MODEL;
+    text.replace(text.find("names work"), 10, names);
+    text.insert(text.find("nameloc=250,250,0") + 17, view);
+    load(text);
+    double d = -1;
+    return measure(37, 250, 253, &d) ? d : -1;
+  };
+  const double to_text = 100 + 49; // (260, 260) from (250, 253)
+  EXPECT_NEAR(measured("names work"), 9, 1e-9);
+  EXPECT_NEAR(measured("names off"), to_text, 1e-9);
+  EXPECT_NEAR(measured("names views"), to_text, 1e-9) << "no view is named for it";
+  EXPECT_NEAR(measured("names views", " nameview=1"), 9, 1e-9) << "shown in the pick view";
+  EXPECT_NEAR(measured("names views", " nameview=3"), to_text, 1e-9) << "shown in another view";
 }
 
 TEST_F(DispatcherTest, BoundaryArrowsAndMarkersAnswerTheDepthCheckOfWhatWasNearest) {

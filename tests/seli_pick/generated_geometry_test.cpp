@@ -64,6 +64,39 @@ TEST_F(GeneratedGeometryTest, ALargeTopologyIsSampledOneVertexInAStride) {
   EXPECT_NEAR(dist, 2500 - 0.015 * 0.015, 1e-6);
 }
 
+TEST_F(GeneratedGeometryTest, ATopologyIsPlacedByItsPositioningThenByItsOccurrence) {
+  // The triangle's vertex (10, 0) is moved 50 up by the positioning object
+  // 7; occurrence 9 turns its prototype a quarter and moves it 100 along x.
+  const std::string model = std::string("object 8 type=139 subtype=1\n") +
+                            "facets 8 vertices=0,0,0,10,0,0,0,10,0\n"
+                            "object 7 type=63\n"
+                            "object 9 type=139 subtype=1 proto=8\n"
+                            "occtransform 9 0,-1,0,100,1,0,0,0,0,0,1,0\n"
+                            "occtransform 7 1,0,0,0,0,1,0,50,0,0,1,0\n";
+  struct case_s {
+    const char *extra; // what the model adds
+    tag_t picked;
+    double at[2];      // where the vertex (10, 0) is drawn
+  } cases[] = {
+      {"", 8, {10, 0}},                      // placed nowhere
+      {"", 9, {100, 10}},                    // the occurrence alone
+      {"positioning 8 7\n", 8, {10, 50}},    // the positioning object alone
+      {"positioning 8 7\n", 9, {50, 10}},    // positioned first, then the occurrence
+  };
+  const double l = 0.015;
+  for (const case_s &c : cases) {
+    load((model + c.extra).c_str());
+    ASSERT_TRUE(SEL__dist_sq_to_facet_topology(c.picked, c.at, &zc, 1, &dist, nearest)) << c.extra << c.picked;
+    EXPECT_EQ(dist, 0) << c.extra << c.picked;
+    EXPECT_NEAR(nearest[0], c.at[0], CLOSE);
+    EXPECT_NEAR(nearest[1], c.at[1], CLOSE);
+    // One unit beside it: one unit away, less the point tolerance.
+    const double beside[2] = {c.at[0] + 1, c.at[1]};
+    ASSERT_TRUE(SEL__dist_sq_to_facet_topology(c.picked, beside, &zc, 1, &dist, nearest));
+    EXPECT_NEAR(dist, 1 - l * l, 1e-9) << c.extra << c.picked;
+  }
+}
+
 TEST_F(GeneratedGeometryTest, AGroupIsItsNearestMemberPlusThreeTolerances) {
   load("object 5 type=148\nobject 6 type=148\nobject 10 type=25\nobject 11 type=25\n"
        "annotation 10 line=0,0,10,0\nannotation 11 line=0,5,10,5\n"

@@ -41,6 +41,19 @@ TEST_F(ModelGeometryTest, BadGeometryIsRefusedNamingTheLineAndTheModelStays) {
       {"object 20 type=46 marker=0,0,0,0,0,0", "direction is not zero"},
       {"object 20 type=46 marker=0,0,0,1,0", "a position and a direction"},
       {"object 20 type=46 marker=0,0,0,inf,0,0", "a position and a direction"},
+      {"patternpart bolts 0,0,0;1,nan,0", "bad point in pattern part"},
+      {"patternpart bolts 0,0,0;1,1", "bad point in pattern part"},
+      {"patternpart bolts 0,0,0 1,1,1", "needs a name"},
+      {"pattern 20 part=bolts", "is not given before the pattern"},
+      {"pattern 20 origin=1,2,3", "names its pattern part"},
+      {"pattern 0 part=bolts", "tag above 0"},
+      {"pattern 20 part=x frame=1,0,0,1,0,0,0,0,1", "is not given"},
+      {"names on", "off, views or work"},
+      {"occtransform 20 1,0,0,0,0,1,0,0,0,0,1", "12 or 16 finite numbers"},
+      {"occtransform 20 1,0,0,0,0,1,0,0,0,0,1,nan", "12 or 16 finite numbers"},
+      {"occtransform 0 1,0,0,0,0,1,0,0,0,0,1,0", "tag above 0"},
+      {"positioning 20", "a facet body's tag"},
+      {"positioning 20 20", "not its own positioning object"},
   };
   for (const auto &c : cases) {
     std::string error;
@@ -52,6 +65,30 @@ TEST_F(ModelGeometryTest, BadGeometryIsRefusedNamingTheLineAndTheModelStays) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.line << ": " << error;
     double a[3], b[3];
     EXPECT_TRUE(ES_ask_coordinates_of_line(10, a, b)) << "the model in place is unchanged";
+  }
+}
+
+TEST_F(ModelGeometryTest, BadPatternAndPlacementStatementsAreRefusedNamingTheLine) {
+  const char *cases[][2] = {
+      {"pattern 20 part=bolts frame=1,0,0,1,0,0,0,0,1", "orthonormal"},
+      {"pattern 20 part=bolts scale=0", "bad value"},
+      {"pattern 20 part=bolts scale=-1", "bad value"},
+      {"pattern 20 part=bolts origin=1,2", "bad value"},
+      {"pattern 20 part=bolts nameloc=1,2,inf", "bad value"},
+      {"pattern 20 part=bolts nameview=0", "a view above 0"},
+      {"pattern 20 part=bolts nameview=x", "a view above 0"},
+      {"pattern 20 part=bolts colour=3", "unknown key"},
+      {"pattern 20 part=bolts\npattern 20 part=bolts", "given twice"},
+      {"patternpart bolts", "given twice"},
+      {"occtransform 20 1,0,0,0,0,1,0,0,0,0,1,0\nocctransform 20 1,0,0,0,0,1,0,0,0,0,1,0", "given twice"},
+      {"positioning 20 21\npositioning 20 22", "given twice"},
+  };
+  for (const auto &c : cases) {
+    std::string error;
+    const std::string text = std::string("part 1\nview 1 0 0 1000 800 work\npatternpart bolts 0,0,0\n") + c[0];
+    EXPECT_EQ(MODEL_load_text(text.c_str(), &error), 1) << c[0];
+    EXPECT_NE(error.find(c[1]), std::string::npos) << c[0] << ": " << error;
+    EXPECT_NE(error.find("line "), std::string::npos) << c[0] << ": " << error;
   }
 }
 
@@ -70,7 +107,7 @@ TEST_F(ModelGeometryTest, AnObjectWithoutABoxHasTheBoxOfItsGeometryInEachView) {
 }
 
 TEST_F(ModelGeometryTest, TheSeedModelsOfTheModelFileReaderLoad) {
-  for (const char *name : {"geometry.kvm", "views.kvm"}) {
+  for (const char *name : {"geometry.kvm", "views.kvm", "patterns.kvm", "facet-placement.kvm"}) {
     std::ifstream in(std::string(KVUI_EXAMPLES_DIR) + "/../fuzz/corpus/model_file/" + name);
     std::stringstream text;
     text << in.rdbuf();

@@ -10,6 +10,7 @@
 #include "seli/model/sel_internal.h"
 #include "seli/model/sel_rectangle_method.h"
 #include <kvui/git.h>
+#include <kvui/sel_fp.h>
 #include <kvui/sel_pick.h>
 
 using namespace sel;
@@ -177,7 +178,9 @@ bool SEL_process_find_candidates(int method, KVUI_selection_s *ctx, SEL_list_s *
   case SEL_FIND_CANDS_SINGLE_SELECTION:
     SEL__nearest(ctx->point, ctx);
     found = ctx->q_cand_list.num_objs > 0;
-    if (found)
+    // Flexible priority, when active, has already put the candidates in its
+    // order: components and views are not moved back behind the rest.
+    if (found && !SEL_is_fp_active())
       order_by_priority(&ctx->q_cand_list);
     break;
   case SEL_FIND_CANDS_SINGLE_DESELECTION:

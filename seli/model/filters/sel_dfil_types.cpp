@@ -198,11 +198,27 @@ void SEL_DFIL_show_mode_filter(KVUI_selection_s *context) {
   DLG_cb_data_s *dialog = SEL_dfil_ui_ask_dialog();
   if (context == nullptr || dialog == nullptr)
     return;
+  const SEL_mode_type_toolbar_data_t *list = SEL_ask_mode_type_toolbar_data(SEL_ask_current_mode_ix());
+  // A mode whose own list was never filled fills it now.
+  if (list != nullptr && list->count == 0)
+    SEL_reset_custom_type_list();
+  std::vector<std::string> labels;
+  std::vector<bool> chosen;
+  const int count = list != nullptr ? std::clamp(list->count, 0, SEL_MODE_TYPE_MAX_ENTRIES) : 0;
+  for (int i = 0; i < count; ++i) {
+    const char *label = list->labels[i];
+    labels.emplace_back(label, strnlen(label, SEL_MODE_TYPE_LABEL_SIZE));
+    chosen.push_back(i == list->current);
+  }
+  sel::dfil::fill_list(dialog, SEL_DFIL_ITEM_MODE_LIST, labels, chosen);
   mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_TYPE_LIST, 0);
   mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_MODE_LIST, 1);
   mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_DETAILS_BUTTON, 0);
-  mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_MODE_APPLY, 1);
-  mtChangeItemSensitivity(dialog, SEL_DFIL_ITEM_MODE_APPLY, 0);
+  mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_MODE_RESET, 1);
+  // Its Reset is offered while the mode's choice differs from what the
+  // mode's list was reset to.
+  mtChangeItemSensitivity(dialog, SEL_DFIL_ITEM_MODE_RESET,
+                          (SEL_ask_reset_bits(context) & SEL_RESET_TYPES) != 0 ? 1 : 0);
 }
 
 namespace sel::dfil {
@@ -222,7 +238,7 @@ void fill_type_list(KVUI_selection_s *context, DLG_cb_data_s *dialog) {
   const bool details = (context->dfil.flag & SEL_DFIL_DETAILS_ALLOWED) != 0;
   mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_DETAILS_BUTTON, details ? 1 : 0);
   mtChangeItemSensitivity(dialog, SEL_DFIL_ITEM_DETAILS_BUTTON, details ? 1 : 0);
-  mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_MODE_APPLY, 0);
+  mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_MODE_RESET, 0);
 }
 
 // The detailed-types page: the type list, then the detailed types of the

@@ -57,6 +57,7 @@ constexpr int TYPE_DRAWING_VIEW = 10;
 constexpr int TYPE_GROUP = 15;
 constexpr int TYPE_SKETCH = 134;
 constexpr int TYPE_UDO = 191;
+constexpr int TYPE_FACET_BODY = 139;
 constexpr int TYPE_FACET_OBJECT = 25;
 constexpr int SUBTYPE_FACET_OBJECT = 41;
 constexpr int TYPE_FACETTED_BODY = 139;
@@ -619,7 +620,10 @@ bool SEL__check_distance(SEL__pick_s *pick, tag_t object, tag_t found, double *d
     context->candidate.subtype = static_cast<std::int16_t>(subtype);
     context->candidate.appl_data = nullptr;
     // A view is measured against its outline, sides and boundary curves.
-    if (type == TYPE_VIEW || MODEL_has_geometry(object) || MODEL_has_pieces(object) ||
+    // A facetted body's occurrence is drawn by its prototype's facets.
+    const bool facets_of_prototype =
+        type == TYPE_FACET_BODY && OCC_is_occurrence(object) && MODEL_has_pieces(OCC_ask_prototype(object));
+    if (type == TYPE_VIEW || MODEL_has_geometry(object) || MODEL_has_pieces(object) || facets_of_prototype ||
         DSS_LOD_ask_object_vrepresentation(pick->vseq, object, nullptr) >= 0) {
       measured = true;
       if (!SEL__compute_candidate_distance(pick, &context->candidate, &squared, nearest))

@@ -6,6 +6,7 @@
 #include "basesvc/sm.h"
 #include "modeldoc/model.h"
 #include "modeldoc/object_pieces.h"
+#include "modeldoc/occurrence_placement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,26 @@ struct group_member_s {
   SEL_z_check_s *zc;
   tag_t view;
 };
+
+// Where a facet topology stands: an occurrence places its prototype's
+// topology, a positioning object places the topology within its body, and
+// both together compose. False (the identity) when neither places it.
+bool topology_placement(tag_t tag, tag_t body, MTX4_s *out) {
+  const bool occurrence = OCC_is_occurrence(tag);
+  const tag_t positioning = FACET_ask_positioning(body);
+  if (occurrence && positioning != 0) {
+    MTX4_s outer{}, inner{};
+    OCC_ask_mx_transform_of_occ(tag, &outer);
+    OCC_ask_mx_transform_of_occ(positioning, &inner);
+    OCC_compose_transforms(&outer, &inner, out);
+    return true;
+  }
+  if (occurrence || positioning != 0) {
+    OCC_ask_mx_transform_of_occ(occurrence ? tag : positioning, out);
+    return true;
+  }
+  return false;
+}
 
 } // namespace
 } // namespace sel_objects
@@ -90,6 +111,8 @@ bool SEL__dist_sq_to_facet_topology(tag_t tag, const double pick[2], SEL_z_check
   int count = 0;
   if (!FACET_ask_vertices(body, &floats, &doubles, &count))
     return false;
+  MTX4_s placement{};
+  const bool placed = topology_placement(tag, body, &placement);
   MTX4_s transform{};
   const SEL_view_data_s view_data{view, DISPLAY_ask_tag_of_active_vseq(static_cast<int>(view))};
   const bool transformed = SEL_ask_obj_transform(tag, &view_data, &transform);
@@ -98,9 +121,11 @@ bool SEL__dist_sq_to_facet_topology(tag_t tag, const double pick[2], SEL_z_check
   double best = FAR_AWAY, best_near[2] = {0, 0};
   bool hit = false;
   for (int i = 0; i < count; i += stride) {
-    double p[3][3]; // one position, as SEL_transform_pos takes them
+    double p[1][3]; // one position, as SEL_transform_pos takes them
     for (int k = 0; k < 3; ++k)
       p[0][k] = floats != nullptr ? static_cast<double>(floats[3 * i + k]) : doubles[3 * i + k];
+    if (placed)
+      SEL_transform_pos(&placement, 1, p);
     for (double &v : p[0])
       v *= s;
     if (transformed)

@@ -58,6 +58,9 @@ std::string shown_text(const item_s &item) {
   if (action.type == AMX_ACTION_TOGGLE)
     text += action.toggle_state != 0 ? "[x] " : "[ ] ";
   text += pressable(action) ? title : "(" + title + ")";
+  // A dropdown shows the command it would run when pressed.
+  if (action.type == AMX_ACTION_SUBSTDROPDOWN && action.current != nullptr)
+    text += ": " + (action.current->title.empty() ? action.current->name : action.current->title);
   if (action.type == AMX_ACTION_SUBSTDROPDOWN && action.cascade != nullptr)
     text += " v";
   return text;
