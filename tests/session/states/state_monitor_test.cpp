@@ -35,7 +35,7 @@ constexpr int SENS_STATES = 10, SENS_TOGGLE = 11, SENS_NAMES = 12;
 } // namespace menubar_items
 namespace object_items {
 constexpr int LABEL = 1, STATES = 2;
-constexpr int NAME = 5, TERMS = 6;
+constexpr int TERMS = 6; // the name field (5) is not looked at
 constexpr int FINDER_STATES = 9, FINDER_TOGGLE = 10, FINDER_NAMES = 11;
 } // namespace object_items
 

@@ -17,7 +17,6 @@ using EditControlTest = SessionTest;
 struct seen_s {
   int action_calls = 0;
   int update_ui_calls = 0;
-  int second_calls = 0;
   MT_ec_value_s value{};
   std::string text;
 };
@@ -37,7 +36,6 @@ void action_cb(int, void *client, MT_ec_value_s *value) {
   if (client != nullptr)
     ERROR_raise(*static_cast<int *>(client));
 }
-void second_cb(int, void *, MT_ec_value_s *) { ++g_seen.second_calls; }
 void update_ui_cb(int, void *) { ++g_seen.update_ui_calls; }
 
 void register_worklayer(void *client = nullptr) {
@@ -105,7 +103,8 @@ TEST_F(EditControlTest, ToolbarEventsReachTheCallbackOfTheirReason) {
 
   event = {MT_EC_SECOND_REASON, MT_EDIT_STRING, typed};
   MT_dispatch_edit_ctrl_cb(0, &event); // not registered: nothing runs
-  EXPECT_EQ(g_seen.second_calls, 0);
+  EXPECT_EQ(g_seen.action_calls, 1);
+  EXPECT_EQ(g_seen.update_ui_calls, 1);
 }
 
 TEST_F(EditControlTest, AnErrorOfTheActionCallbackPassesAndItsTextIsFreed) {
