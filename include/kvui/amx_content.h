@@ -78,21 +78,47 @@ template <class T> struct AMX__named_index_s {
   };
   std::unordered_map<std::string, named_s, hash_s, std::equal_to<>> by_name;
   T *find(std::string_view name, int type) const;
+  // The first record of the name that matches the type, else the record
+  // `make` answers, entered last of its name: the name is hashed once.
+  template <class Make> T *find_or_add(std::string_view name, int type, Make make);
   void add(T *record);
   void remove(T *record);
+  static bool matches(const T *record, int type) { return type == -1 || record->type == -1 || record->type == type; }
 };
 
 template <class T> T *AMX__named_index_s<T>::find(std::string_view name, int type) const {
   auto found = by_name.find(name);
   if (found == by_name.end())
     return nullptr;
-  const auto matches = [type](const T *record) { return type == -1 || record->type == -1 || record->type == type; };
-  if (matches(found->second.first))
+  if (matches(found->second.first, type))
     return found->second.first;
   for (T *record : found->second.more)
-    if (matches(record))
+    if (matches(record, type))
       return record;
   return nullptr;
+}
+template <class T>
+template <class Make>
+T *AMX__named_index_s<T>::find_or_add(std::string_view name, int type, Make make) {
+  auto [entry, added] = by_name.try_emplace(std::string(name));
+  named_s &named = entry->second;
+  if (!added) {
+    if (matches(named.first, type))
+      return named.first;
+    for (T *record : named.more)
+      if (matches(record, type))
+        return record;
+  }
+  T *record = make();
+  if (record == nullptr) {
+    if (added)
+      by_name.erase(entry);
+  } else if (added) {
+    named.first = record;
+  } else {
+    named.more.push_back(record);
+  }
+  return record;
 }
 template <class T> void AMX__named_index_s<T>::add(T *record) {
   auto [entry, added] = by_name.try_emplace(record->name);
