@@ -78,6 +78,11 @@ public:
   }
 
   std::size_t size() const { return size_; }
+  // Room for `count` entries without growing.
+  void reserve(std::size_t count) {
+    while (count * 4 > slots_.size() * 3)
+      grow();
+  }
 
 private:
   struct slot_s {
