@@ -9,10 +9,13 @@
 
 #include <kvui/amx.h>
 #include <kvui/evt.h>
-#include "kvui/customize/actions/amx_flat_tables.h"
+#include "kvui/base/flat_tables.h"
 #include "winlayer/amx_tables.h"
 
 namespace kvui::amx {
+
+using kvui::name_table_t;
+using kvui::pointer_table_t;
 
 inline constexpr std::uint32_t ACTION_TAG = 0x41435431;  // "ACT1"
 inline constexpr std::uint32_t LIST_TAG = 0x4c535431;    // "LST1"

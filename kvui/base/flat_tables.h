@@ -1,8 +1,8 @@
-// Open tables for the command model's indexes. A session holds tens of
-// thousands of records, each entered in several indexes; a node-based table
-// costs an allocation per entry and a chain of cold nodes per look-up, which
-// made destroying a command many times dearer than the hash look-up it
-// needs. Here an entry lives in one array slot, a look-up is a probe or two
+// Open tables for indexes over many records (the command model's, the
+// menubar's key index). A session holds tens of thousands of records, each
+// entered in several indexes; a node-based table costs an allocation per
+// entry and a chain of cold nodes per look-up, which made destroying a
+// command many times dearer than the hash look-up it needs. Here an entry lives in one array slot, a look-up is a probe or two
 // in that array, and erasing moves the entries behind back towards their
 // home slot, so no look-up ever stops early at a hole.
 #pragma once
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace kvui::amx {
+namespace kvui {
 
 // Slots are found by key and hash; `Traits` says what an empty slot is,
 // how a key hashes and which keys are equal.
@@ -158,4 +158,4 @@ struct name_keys_s {
 template <class Value> using pointer_table_t = flat_table<pointer_keys_s, Value>;
 template <class Value> using name_table_t = flat_table<name_keys_s, Value>;
 
-} // namespace kvui::amx
+} // namespace kvui
