@@ -20,6 +20,7 @@
 #include <kvui/amx_profiles.h>
 #include <kvui/evt.h>
 #include "headless/headless.h"
+#include "bench_pair.h"
 #include "session_reset.h"
 
 namespace {
@@ -122,6 +123,9 @@ double profile_round(int count) {
 void BM_ProfileBuildAndApplicationSwitch(benchmark::State &state) {
   const int count = static_cast<int>(state.range(0));
   constexpr int SMALL = 1000;
+  bench::hold_heap(std::size_t{256} << 20);
+  profile_round(count);
+  profile_round(SMALL);
   double large = 0;
   double small = 0;
   for (auto _ : state) {
@@ -160,6 +164,9 @@ double reorder(int count) {
 void BM_LayoutReordersABar(benchmark::State &state) {
   const int count = static_cast<int>(state.range(0));
   constexpr int SMALL = 200;
+  bench::hold_heap(std::size_t{64} << 20);
+  reorder(count);
+  reorder(SMALL);
   double large = 0;
   double small = 0;
   for (auto _ : state) {

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -62,36 +64,88 @@ struct AMX__action_info_s {
 };
 
 // Records of one name in array order, so that the first match of a type is
-// found without a walk over the whole array.
+// found without a walk over the whole array. Most names have one record,
+// kept beside the key, so that an entry costs no list of its own; names are
+// looked up as they come, without a copy.
 template <class T> struct AMX__named_index_s {
-  std::unordered_map<std::string, std::vector<T *>> by_name;
-  T *find(const std::string &name, int type) const;
+  struct hash_s {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  struct named_s {
+    T *first = nullptr;
+    std::vector<T *> more;
+  };
+  std::unordered_map<std::string, named_s, hash_s, std::equal_to<>> by_name;
+  T *find(std::string_view name, int type) const;
+  // The first record of the name that matches the type, else the record
+  // `make` answers, entered last of its name: the name is hashed once.
+  template <class Make> T *find_or_add(std::string_view name, int type, Make make);
   void add(T *record);
   void remove(T *record);
+  static bool matches(const T *record, int type) { return type == -1 || record->type == -1 || record->type == type; }
 };
 
-template <class T> T *AMX__named_index_s<T>::find(const std::string &name, int type) const {
+template <class T> T *AMX__named_index_s<T>::find(std::string_view name, int type) const {
   auto found = by_name.find(name);
   if (found == by_name.end())
     return nullptr;
-  for (T *record : found->second)
-    if (type == -1 || record->type == -1 || record->type == type)
+  if (matches(found->second.first, type))
+    return found->second.first;
+  for (T *record : found->second.more)
+    if (matches(record, type))
       return record;
   return nullptr;
 }
-template <class T> void AMX__named_index_s<T>::add(T *record) { by_name[record->name].push_back(record); }
+template <class T>
+template <class Make>
+T *AMX__named_index_s<T>::find_or_add(std::string_view name, int type, Make make) {
+  auto [entry, added] = by_name.try_emplace(std::string(name));
+  named_s &named = entry->second;
+  if (!added) {
+    if (matches(named.first, type))
+      return named.first;
+    for (T *record : named.more)
+      if (matches(record, type))
+        return record;
+  }
+  T *record = make();
+  if (record == nullptr) {
+    if (added)
+      by_name.erase(entry);
+  } else if (added) {
+    named.first = record;
+  } else {
+    named.more.push_back(record);
+  }
+  return record;
+}
+template <class T> void AMX__named_index_s<T>::add(T *record) {
+  auto [entry, added] = by_name.try_emplace(record->name);
+  if (added)
+    entry->second.first = record;
+  else
+    entry->second.more.push_back(record);
+}
 template <class T> void AMX__named_index_s<T>::remove(T *record) {
-  auto found = by_name.find(record->name);
+  auto found = by_name.find(std::string_view(record->name));
   if (found == by_name.end())
     return;
-  std::vector<T *> &named = found->second;
-  for (auto at = named.rbegin(); at != named.rend(); ++at)
+  named_s &named = found->second;
+  if (named.first == record) {
+    if (named.more.empty()) {
+      by_name.erase(found);
+      return;
+    }
+    named.first = named.more.front();
+    named.more.erase(named.more.begin());
+    return;
+  }
+  for (auto at = named.more.rbegin(); at != named.more.rend(); ++at)
     if (*at == record) {
-      named.erase(std::next(at).base());
+      named.more.erase(std::next(at).base());
       break;
     }
-  if (named.empty())
-    by_name.erase(found);
 }
 
 // What a content says about one bar.

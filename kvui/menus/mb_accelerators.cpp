@@ -3,11 +3,13 @@
 // back into a button, and the texts handed to the commands of the items.
 #include <cctype>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "basesvc/error.h"
+#include "kvui/base/flat_tables.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/amx.h>
@@ -22,10 +24,15 @@ constexpr int FIRST_CODE_SLOT = 1;
 // The help key is the system's own: no other command may take it.
 constexpr const char *LOCKED_KEY_TEXT = "F1";
 
+using entries_t = std::vector<MB_button_attributes_s *>;
+
 struct state_s {
-  // Accelerator text to the attributes that carry it, in the order they
-  // were added; removed entries become null and are reused.
-  std::unordered_map<std::string, std::vector<MB_button_attributes_s *>> index;
+  // Each accelerator text ever indexed, with the attributes that carry it
+  // in the order they were added; removed entries become null and are
+  // reused. A text stays once indexed, so it never moves and the open table
+  // below views it: a key press is a hash and a probe, then the entries.
+  std::deque<std::pair<std::string, entries_t>> texts;
+  kvui::name_table_t<entries_t *> index;
   // The filters code gave with its accelerators, by text, with their buttons.
   std::unordered_map<std::string, std::pair<int, MB_accelerator_filter_t>> command_filters;
 };
@@ -33,10 +40,21 @@ state_s s;
 
 const kvui::session_registration reg{"menubar accelerators", [] { s = state_s{}; }};
 
-auto &index_table() {
-  if (s.index.empty())
-    s.index.rehash(INDEX_FIRST_BUCKETS);
-  return s.index;
+// The entries of the text, made empty when the text is new.
+entries_t &index_entries(std::string text) {
+  if (entries_t **found = s.index.find(text))
+    return **found;
+  if (s.index.size() == 0)
+    s.index.reserve(INDEX_FIRST_BUCKETS);
+  auto &[kept_text, entries] = s.texts.emplace_back(std::move(text), entries_t{});
+  s.index.try_emplace(std::string_view(kept_text), &entries);
+  return entries;
+}
+
+// The entries of the text, or null.
+entries_t *indexed_entries(const std::string &text) {
+  entries_t **found = s.index.find(text);
+  return found != nullptr ? *found : nullptr;
 }
 
 // The attributes of the first registered menubar that has the button.
@@ -117,7 +135,7 @@ void kvui::menus::add_accelerator_index(MB_button_attributes_s *attributes, cons
                                         unsigned modifiers) {
   if (attributes == nullptr || key == nullptr)
     return;
-  std::vector<MB_button_attributes_s *> &entries = index_table()[accelerator_text(key, modifiers)];
+  entries_t &entries = index_entries(accelerator_text(key, modifiers));
   for (MB_button_attributes_s *&entry : entries)
     if (entry == nullptr) {
       entry = attributes;
@@ -130,11 +148,11 @@ void kvui::menus::remove_accelerator_index(MB_button_attributes_s *attributes, c
                                            unsigned modifiers) {
   if (attributes == nullptr || key == nullptr)
     return;
-  const auto found = s.index.find(accelerator_text(key, modifiers));
-  if (found == s.index.end())
+  entries_t *found = indexed_entries(accelerator_text(key, modifiers));
+  if (found == nullptr)
     return;
   // The rest move down; the list keeps its length for later additions.
-  std::vector<MB_button_attributes_s *> &entries = found->second;
+  entries_t &entries = *found;
   for (std::size_t i = 0; i < entries.size(); ++i)
     if (entries[i] == attributes) {
       entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
@@ -225,10 +243,10 @@ int MB_ask_button_by_accelerator(unsigned modifiers, const char *key) {
       ERROR_note("Accelerator is NULL.  Extended keys is %u", modifiers);
     return 0;
   }
-  const auto found = s.index.find(accelerator_text(key, modifiers));
-  if (found == s.index.end())
+  const entries_t *found = indexed_entries(accelerator_text(key, modifiers));
+  if (found == nullptr)
     return 0;
-  const std::vector<MB_button_attributes_s *> &entries = found->second;
+  const entries_t &entries = *found;
   for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry)
     if (*entry != nullptr)
       if (const int id = button_of_entry(**entry, modifiers, key); id != 0)

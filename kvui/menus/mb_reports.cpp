@@ -222,14 +222,30 @@ void kvui::menus::write_duplicate_actions() {
   line("**************** Duplicate Actions ****************");
   line("*** The following duplicate actions have been registered:");
   const std::vector<const action_s *> actions = registered_actions();
-  std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
+  // The actions of each name in order (most names have one, kept beside
+  // the key), and how many of them were written first so far; each action
+  // knows its name's group, so that the name is hashed once.
+  struct group_s {
+    std::size_t first = 0;
+    std::vector<std::size_t> more;
+    std::size_t written = 0;
+    std::size_t size() const { return 1 + more.size(); }
+    std::size_t operator[](std::size_t rank) const { return rank == 0 ? first : more[rank - 1]; }
+  };
+  std::unordered_map<std::string_view, group_s> by_name;
   by_name.reserve(actions.size());
-  for (std::size_t i = 0; i < actions.size(); ++i)
-    by_name[actions[i]->name].push_back(i);
-  std::unordered_map<std::string_view, std::size_t> seen; // how many of the name were written first
+  std::vector<group_s *> group_of(actions.size());
   for (std::size_t i = 0; i < actions.size(); ++i) {
-    const std::vector<std::size_t> &same = by_name[actions[i]->name];
-    const std::size_t rank = seen[actions[i]->name]++;
+    auto [entry, added] = by_name.try_emplace(actions[i]->name);
+    if (added)
+      entry->second.first = i;
+    else
+      entry->second.more.push_back(i);
+    group_of[i] = &entry->second;
+  }
+  for (std::size_t i = 0; i < actions.size(); ++i) {
+    group_s &same = *group_of[i];
+    const std::size_t rank = same.written++;
     if (rank + 1 >= same.size())
       continue;
     action_line(*actions[i]);

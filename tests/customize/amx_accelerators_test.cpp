@@ -61,6 +61,36 @@ TEST_F(Keys, BindingTakesTheKeyFromTheFirstCommandOfTheScope) {
   EXPECT_EQ(press(AMX_ACCEL_ALT | AMX_ACCEL_SHIFT, "F5"), "B");
 }
 
+// Hundreds of keys, so that the table grows many times while earlier keys
+// are rebound, removed and bound again: every key answers what was last
+// bound to it, and a removed key answers nothing.
+TEST_F(Keys, EveryKeyKeepsItsCommandWhileTheTableGrows) {
+  constexpr int KEYS = 300;
+  const auto text = [](int key) { return "Ctrl+F" + std::to_string(key); };
+  std::vector<AMX__action_s *> commands;
+  std::vector<AMX__action_s *> holder(KEYS, nullptr); // what each key should run
+  for (int i = 0; i < KEYS; ++i) {
+    AMX__action_s *command = AMX__create_button_action(("K_" + std::to_string(i)).c_str());
+    commands.push_back(command);
+    ASSERT_TRUE(AMX__add_accelerator(command, text(i).c_str(), AMX_ACCEL_GLOBAL));
+    holder[static_cast<std::size_t>(i)] = command;
+    if (i % 3 == 0 && i > 0) { // an earlier key moves to this command
+      ASSERT_TRUE(AMX__add_accelerator(command, text(i / 3).c_str(), AMX_ACCEL_GLOBAL));
+      holder[static_cast<std::size_t>(i / 3)] = command;
+    }
+    if (i % 7 == 0 && i > 0) { // another earlier key leaves its first command
+      AMX__action_s *first = commands[static_cast<std::size_t>(i / 7)];
+      AMX__remove_accelerator(first, text(i / 7).c_str(), AMX_ACCEL_GLOBAL);
+      if (holder[static_cast<std::size_t>(i / 7)] == first)
+        holder[static_cast<std::size_t>(i / 7)] = nullptr;
+    }
+  }
+  for (int key = 0; key < KEYS; ++key)
+    EXPECT_EQ(AMX__ask_action_by_accelerator(AMX_ACCEL_CTRL, ("F" + std::to_string(key)).c_str()),
+              holder[static_cast<std::size_t>(key)])
+        << "F" << key;
+}
+
 TEST_F(Keys, ALockedKeyRefusesAndAFilterCanSilenceIt) {
   AMX__add_accelerator(a, "Ctrl+Q", AMX_ACCEL_GLOBAL);
   AMX__lock_accelerator("Ctrl+Q", true);

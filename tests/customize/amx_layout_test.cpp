@@ -2,6 +2,7 @@
 // renumbered, and the visibility a bar gets back.
 #include <kvui/amx_profiles.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "command_fixture.h"
@@ -133,6 +134,42 @@ TEST_F(Layout, ItemTargetsGiveTheOrderOfMovingEachItemInTurn) {
     for (const std::string &entry : entries(toolbar.c_str()))
       shown += entry;
     EXPECT_EQ(shown, c.order) << "the bar on the screen follows the records";
+  }
+}
+
+// A bar reordered whole by a layout, then changed one entry at a time: the
+// screen keeps following the records after each move and removal.
+TEST_F(Layout, EntriesMovedAndRemovedAfterTheWholeBarWasReorderedStayInOrder) {
+  AMX__action_list_s *list = AMX__create_toolbar("Long");
+  AMX__bar_layout_s *stored = AMX__new_bar_layout(layout.get(), "Long", AMX_LIST_TOOLBAR);
+  const std::vector<std::string> names{"A", "B", "C", "D", "E", "F", "G", "H"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    button(names[i].c_str(), list);
+    AMX__item_info_s *item = AMX__new_item_layout(stored, names[i].c_str(), AMX_ACTION_BUTTON);
+    item->index = static_cast<int>(names.size() - 1 - i);
+    item->marks = AMX_ITEM_CHANGED_INDEX;
+  }
+  ASSERT_TRUE(AMX__apply_layout_to_list(list, nullptr, layout.get()));
+  std::vector<std::string> expected(names.rbegin(), names.rend());
+  ASSERT_EQ(entries("Long"), expected);
+  struct step_s {
+    const char *entry;
+    int to; // -1 the end; -2 removes the entry
+  };
+  for (step_s step : {step_s{"A", 0}, {"E", -2}, {"H", -1}, {"C", 3}, {"G", -2}, {"B", 1}, {"D", 0}, {"H", -2}}) {
+    SCOPED_TRACE(std::string(step.entry) + " to " + std::to_string(step.to));
+    const auto at = std::find(expected.begin(), expected.end(), step.entry);
+    ASSERT_NE(at, expected.end());
+    AMX__action_item_s *item = list->items[static_cast<std::size_t>(at - expected.begin())];
+    expected.erase(at);
+    if (step.to == -2) {
+      AMX__remove_action_item(item);
+    } else {
+      const auto to = step.to == -1 ? expected.size() : static_cast<std::size_t>(step.to);
+      expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(to), step.entry);
+      AMX__move_action_item(item, step.to);
+    }
+    EXPECT_EQ(entries("Long"), expected);
   }
 }
 

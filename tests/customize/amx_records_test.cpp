@@ -1,4 +1,7 @@
 // Making, finding and freeing actions, lists and items.
+#include <numeric>
+#include <random>
+#include <algorithm>
 #include "command_fixture.h"
 
 namespace {
@@ -129,6 +132,52 @@ TEST_F(Test, TheTablesKeepCreationOrderThroughRemovals) {
       AMX__destroy_action(action);
     EXPECT_TRUE(AMX__get_action_manager()->actions.empty());
   }
+}
+
+// Thousands of commands, names shared by up to three, destroyed in shuffled
+// order: every command left is found by its widget, each name answers its
+// oldest command left in the library and in a click, and a name with none
+// left answers nothing.
+TEST_F(Test, LookupsStayRightWhileThousandsOfCommandsGoInShuffledOrder) {
+  constexpr int COUNT = 2000;
+  constexpr int NAMES = 700;
+  constexpr int CHECK_EVERY = 250;
+  std::vector<AMX__action_s *> made;
+  for (int i = 0; i < COUNT; ++i) {
+    made.push_back(AMX__create_button_action(("cmd" + std::to_string(i % NAMES)).c_str()));
+    AMX__set_action_title(made.back(), std::to_string(i).c_str());
+  }
+  std::vector<bool> alive(COUNT, true);
+  std::vector<int> order(COUNT);
+  std::iota(order.begin(), order.end(), 0);
+  std::shuffle(order.begin(), order.end(), std::mt19937(11));
+  const auto all_found = [&] {
+    for (int name = 0; name < NAMES; ++name) {
+      AMX__action_s *oldest = nullptr;
+      for (int i = name; i < COUNT && oldest == nullptr; i += NAMES)
+        if (alive[static_cast<std::size_t>(i)])
+          oldest = made[static_cast<std::size_t>(i)];
+      const std::string text = "cmd" + std::to_string(name);
+      ASSERT_EQ(AMX__find_action_by_name(text.c_str()), oldest) << text;
+      HL_command_s shown;
+      ASSERT_EQ(HL_ask_command(text, &shown), oldest != nullptr) << text;
+      if (oldest != nullptr)
+        ASSERT_EQ(shown.title, oldest->title) << text;
+    }
+    for (int i = 0; i < COUNT; ++i)
+      if (alive[static_cast<std::size_t>(i)])
+        ASSERT_EQ(AMX__find_action_by_widget(made[static_cast<std::size_t>(i)]->widget),
+                  made[static_cast<std::size_t>(i)]);
+  };
+  for (int step = 0; step < COUNT; ++step) {
+    const auto gone = static_cast<std::size_t>(order[static_cast<std::size_t>(step)]);
+    AMX__destroy_action(made[gone]);
+    alive[gone] = false;
+    if (step % CHECK_EVERY == 0)
+      all_found();
+  }
+  all_found();
+  EXPECT_TRUE(AMX__get_action_manager()->actions.empty());
 }
 
 // Bars with entries destroyed in any order, some between creations: the

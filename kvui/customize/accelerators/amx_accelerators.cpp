@@ -5,9 +5,9 @@
 #include <kvui/amx_accel.h>
 
 #include <algorithm>
+#include <deque>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 #include <kvui/desc.h>
 #include <kvui/mb.h>
@@ -31,7 +31,11 @@ struct binding_s {
 };
 
 struct accel_state_s {
-  std::unordered_map<std::string, binding_s> table;
+  // Every text ever bound, with its binding. An entry stays once made, so
+  // its text never moves and the open table below views it: a key press is
+  // a hash and a probe, then the one entry.
+  std::deque<std::pair<std::string, binding_s>> bindings;
+  name_table_t<binding_s *> table;
   bool made = false;
   AMX__action_s *suppressed = nullptr;
   // The text of the key being pressed, kept between presses so that a
@@ -42,11 +46,12 @@ accel_state_s s;
 
 bool valid_scope(int scope) { return scope == AMX_ACCEL_GLOBAL || scope == AMX_ACCEL_APPLICATION; }
 
-binding_s *entry(const std::string &text) {
-  auto found = s.table.find(text);
-  return found == s.table.end() ? nullptr : &found->second;
+binding_s *entry(std::string_view text) {
+  binding_s **found = s.table.find(text);
+  return found != nullptr ? *found : nullptr;
 }
-binding_s *entry(const char *text) { return text != nullptr ? entry(std::string(text)) : nullptr; }
+binding_s *entry(const char *text) { return text != nullptr ? entry(std::string_view(text)) : nullptr; }
+binding_s *entry(const std::string &text) { return entry(std::string_view(text)); }
 
 bool effective(const AMX__action_s *action) { return action != nullptr && action != s.suppressed; }
 
@@ -138,7 +143,7 @@ std::string AMX__accelerator_display_text(const char *text) {
 }
 
 AMX__action_s *AMX__ask_action_by_accelerator(int flags, const char *key) {
-  if (key == nullptr || s.table.empty())
+  if (key == nullptr || s.table.size() == 0)
     return nullptr;
   compose(key, flags, s.pressed);
   const binding_s *binding = entry(s.pressed);
@@ -183,7 +188,9 @@ bool AMX__bind_accelerator(const char *text, AMX__action_s *action, int scope) {
       binding->actions[scope] = nullptr;
     }
   } else {
-    binding = &s.table.emplace(text, binding_s{}).first->second;
+    auto &[kept_text, made] = s.bindings.emplace_back(text, binding_s{});
+    binding = &made;
+    s.table.try_emplace(std::string_view(kept_text), binding);
   }
   binding->actions[scope] = action;
   binding->filter = nullptr;

@@ -5,15 +5,17 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <kvui/amx.h>
 #include <kvui/evt.h>
+#include "kvui/base/flat_tables.h"
 #include "winlayer/amx_tables.h"
 
 namespace kvui::amx {
+
+using kvui::name_table_t;
+using kvui::pointer_table_t;
 
 inline constexpr std::uint32_t ACTION_TAG = 0x41435431;  // "ACT1"
 inline constexpr std::uint32_t LIST_TAG = 0x4c535431;    // "LST1"
@@ -29,7 +31,7 @@ template <class T> struct named_s {
   T *first = nullptr;
   std::vector<T *> more;
 };
-template <class T> using name_index_t = std::unordered_map<std::string_view, named_s<T>>;
+template <class T> using name_index_t = name_table_t<named_s<T>>;
 
 // A bar change that waits for the end of a layout hold.
 struct pending_bar_s {
@@ -42,7 +44,7 @@ template <class T> struct registered_s {
   T *record = nullptr;
   std::size_t slot = 0;
 };
-template <class T> using widget_index_t = std::unordered_map<void *, registered_s<T>>;
+template <class T> using widget_index_t = pointer_table_t<registered_s<T>>;
 
 struct state_s {
   // The tables keep creation order. A record leaving one leaves a null
@@ -58,7 +60,7 @@ struct state_s {
   widget_index_t<AMX__action_list_s> lists_by_widget;
   // Every live item record, so that a remembered item can be
   // checked before it is used.
-  std::unordered_set<const AMX__action_item_s *> live_items;
+  pointer_table_t<bool> live_items;
   AMX__action_list_s *menubar = nullptr;
   std::vector<pending_bar_s> pending;
   EVT_registered_workproc_s *hold_workproc = nullptr;

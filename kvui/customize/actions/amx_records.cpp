@@ -52,7 +52,7 @@ template <class T> void close_gaps(AMX__array_t<T *> &table, std::size_t &gaps, 
     if (record == nullptr)
       continue;
     if (to != from) {
-      by_widget.find(record->widget)->second.slot = to;
+      by_widget.find(record->widget)->slot = to;
       table[to] = record;
     }
     ++to;
@@ -73,9 +73,8 @@ template <class T> bool enter_table(AMX__array_t<T *> &table, widget_index_t<T> 
 // they are half the table, so that each removal costs the same on average
 // in any order.
 template <class T> void leave_table(AMX__array_t<T *> &table, std::size_t &gaps, widget_index_t<T> &by_widget,
-                                    typename widget_index_t<T>::iterator registered) {
-  const std::size_t slot = registered->second.slot;
-  by_widget.erase(registered);
+                                    T *record, std::size_t slot) {
+  by_widget.erase(record->widget);
   table[slot] = nullptr;
   ++gaps;
   while (!table.empty() && table.back() == nullptr) {
@@ -87,52 +86,48 @@ template <class T> void leave_table(AMX__array_t<T *> &table, std::size_t &gaps,
 }
 
 template <class T> void index_name(name_index_t<T> &index, T *record) {
-  auto [entry, added] = index.try_emplace(std::string_view(record->name));
+  auto [named, added] = index.try_emplace(std::string_view(record->name));
   if (added)
-    entry->second.first = record;
+    named->first = record;
   else
-    entry->second.more.push_back(record);
+    named->more.push_back(record);
 }
 
 template <class T> void unindex_name(name_index_t<T> &index, T *record) {
-  auto found = index.find(std::string_view(record->name));
-  if (found == index.end())
+  const std::string_view name(record->name);
+  named_s<T> *named = index.find(name);
+  if (named == nullptr)
     return;
-  named_s<T> &named = found->second;
-  if (named.first != record) {
-    erase_from(named.more, record);
+  if (named->first != record) {
+    erase_from(named->more, record);
     return;
   }
-  if (named.more.empty()) {
-    index.erase(found);
+  if (named->more.empty()) {
+    index.erase(name);
     return;
   }
   // The next of the name becomes first, and the key views its name.
-  auto node = index.extract(found);
-  node.mapped().first = node.mapped().more.front();
-  node.mapped().more.erase(node.mapped().more.begin());
-  node.key() = std::string_view(node.mapped().first->name);
-  index.insert(std::move(node));
+  named->first = named->more.front();
+  named->more.erase(named->more.begin());
+  index.rekey(name, std::string_view(named->first->name));
 }
 
 template <class T> bool indexed(const name_index_t<T> &index, const T *record, std::string_view name) {
-  auto found = index.find(name);
-  if (found == index.end() || record == nullptr)
+  const named_s<T> *named = index.find(name);
+  if (named == nullptr || record == nullptr)
     return false;
-  return found->second.first == record ||
-         std::find(found->second.more.begin(), found->second.more.end(), record) != found->second.more.end();
+  return named->first == record || std::find(named->more.begin(), named->more.end(), record) != named->more.end();
 }
 
 template <class T> T *first_of_type(const name_index_t<T> &index, const char *name, int type) {
   if (name == nullptr)
     return nullptr;
-  auto found = index.find(std::string_view(name));
-  if (found == index.end())
+  const named_s<T> *named = index.find(std::string_view(name));
+  if (named == nullptr)
     return nullptr;
-  const named_s<T> &named = found->second;
-  if (type == -1 || named.first->type == type)
-    return named.first;
-  for (T *record : named.more)
+  if (type == -1 || named->first->type == type)
+    return named->first;
+  for (T *record : named->more)
     if (record->type == type)
       return record;
   return nullptr;
@@ -233,22 +228,22 @@ AMX__action_item_s *AMX__new_separator_item() {
   auto *item = new AMX__action_item_s();
   item->tag = ITEM_TAG;
   item->separator = true;
-  s.live_items.insert(item);
+  s.live_items.try_emplace(item, true);
   return item;
 }
 
 AMX__action_item_s *AMX__new_action_item(AMX__action_s *action) {
   if (action == nullptr)
     return nullptr;
-  const auto registered = s.actions_by_widget.find(action->widget);
-  if (registered == s.actions_by_widget.end() || registered->second.record != action)
+  const registered_s<AMX__action_s> *registered = s.actions_by_widget.find(action->widget);
+  if (registered == nullptr || registered->record != action)
     return nullptr;
   auto *item = new AMX__action_item_s();
   item->tag = ITEM_TAG;
   item->action = action;
   item->listed = true;
   action->items.push_back(item);
-  s.live_items.insert(item);
+  s.live_items.try_emplace(item, true);
   return item;
 }
 
@@ -320,21 +315,23 @@ void AMX__register_action_list(AMX__action_list_s *list) {
 void AMX__unregister_action(AMX__action_s *action) {
   if (action == nullptr)
     return;
-  auto found = s.actions_by_widget.find(action->widget);
-  if (found == s.actions_by_widget.end() || found->second.record != action)
+  const registered_s<AMX__action_s> *found = s.actions_by_widget.find(action->widget);
+  if (found == nullptr || found->record != action)
     return;
+  const std::size_t slot = found->slot;
   unindex_name(s.actions_by_name, action);
-  leave_table(s.manager.actions, s.action_gaps, s.actions_by_widget, found);
+  leave_table(s.manager.actions, s.action_gaps, s.actions_by_widget, action, slot);
 }
 
 void AMX__unregister_action_list(AMX__action_list_s *list) {
   if (list == nullptr)
     return;
-  auto found = s.lists_by_widget.find(list->widget);
-  if (found == s.lists_by_widget.end() || found->second.record != list)
+  const registered_s<AMX__action_list_s> *found = s.lists_by_widget.find(list->widget);
+  if (found == nullptr || found->record != list)
     return;
+  const std::size_t slot = found->slot;
   unindex_name(s.lists_by_name, list);
-  leave_table(s.manager.lists, s.list_gaps, s.lists_by_widget, found);
+  leave_table(s.manager.lists, s.list_gaps, s.lists_by_widget, list, slot);
 }
 
 int AMX__insert_item(AMX__action_list_s *list, AMX__action_item_s *item, int index) {
@@ -388,15 +385,15 @@ AMX__action_list_s *AMX__find_action_list_by_name(const char *name) {
 AMX__action_list_s *AMX__find_action_list_by_widget(void *widget) {
   if (widget == nullptr)
     return nullptr;
-  auto found = s.lists_by_widget.find(widget);
-  return found == s.lists_by_widget.end() ? nullptr : found->second.record;
+  const registered_s<AMX__action_list_s> *found = s.lists_by_widget.find(widget);
+  return found == nullptr ? nullptr : found->record;
 }
 
 AMX__action_s *AMX__find_action_by_widget(void *widget) {
   if (widget == nullptr)
     return nullptr;
-  auto found = s.actions_by_widget.find(widget);
-  return found == s.actions_by_widget.end() ? nullptr : found->second.record;
+  const registered_s<AMX__action_s> *found = s.actions_by_widget.find(widget);
+  return found == nullptr ? nullptr : found->record;
 }
 
 AMX__action_item_s *AMX__find_item_by_widget(AMX__action_list_s *list, void *widget) {

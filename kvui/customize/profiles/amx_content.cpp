@@ -332,8 +332,17 @@ AMX__item_info_s *AMX__find_item_info(const AMX__bar_content_s *bar, const char 
 }
 
 AMX__action_info_s *AMX__find_or_add_action_info(AMX__content_s *content, const char *name, int type) {
-  AMX__action_info_s *info = AMX__find_action_info(content, name, type);
-  return info != nullptr ? info : AMX__new_action_info(content, name, type);
+  if (!ERROR_check(content != nullptr && name != nullptr, "content && name") || content == nullptr ||
+      name == nullptr)
+    return nullptr;
+  return content->action_index.find_or_add(name, type, [&] {
+    auto info = std::make_unique<AMX__action_info_s>();
+    info->name = name;
+    info->type = type;
+    give_params(info.get());
+    content->actions.push_back(std::move(info));
+    return content->actions.back().get();
+  });
 }
 
 AMX__bar_content_s *AMX__find_or_add_bar_content(AMX__content_s *content, const char *name, int type) {
@@ -342,8 +351,9 @@ AMX__bar_content_s *AMX__find_or_add_bar_content(AMX__content_s *content, const 
 }
 
 AMX__item_info_s *AMX__find_or_add_item_info(AMX__bar_content_s *bar, const char *name, int type) {
-  AMX__item_info_s *info = AMX__find_item_info(bar, name, type);
-  return info != nullptr ? info : AMX__new_item_info(bar, name, type);
+  if (!ERROR_check(bar != nullptr && name != nullptr, "bar && name") || bar == nullptr || name == nullptr)
+    return nullptr;
+  return find_or_append_item_info(bar, name, type);
 }
 
 void AMX__remove_action_info(AMX__content_s *content, AMX__action_info_s *info) {

@@ -249,8 +249,9 @@ AMX__item_info_s *AMX__find_item_layout(const AMX__bar_layout_s *bar, const char
 }
 
 AMX__item_info_s *AMX__find_or_add_item_layout(AMX__bar_layout_s *bar, const char *name, int type) {
-  AMX__item_info_s *info = AMX__find_item_layout(bar, name, type);
-  return info != nullptr ? info : AMX__new_item_layout(bar, name, type);
+  if (!ERROR_check(bar != nullptr && name != nullptr, "bar != NULL") || bar == nullptr || name == nullptr)
+    return nullptr;
+  return find_or_append_item_info(bar, name, type);
 }
 
 // ---- Taking layouts from the bars ----

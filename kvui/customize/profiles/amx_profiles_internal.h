@@ -46,15 +46,25 @@ void free_profiles();
 // field that holds, and remembers the item.
 void note_item_changes(AMX__item_info_s *info, AMX__action_item_s *item);
 // A new item info named `name` at the end of a bar of a content or a layout,
-// entered in the bar's index.
-template <class Bar> AMX__item_info_s *append_item_info(Bar *bar, const char *name, int type) {
+// not yet in the bar's index.
+template <class Bar> AMX__item_info_s *push_item_info(Bar *bar, std::string_view name, int type) {
   auto info = std::make_unique<AMX__item_info_s>();
   info->name = name;
   info->type = type;
   AMX__item_info_s *raw = info.get();
   bar->items.push_back(std::move(info));
+  return raw;
+}
+// The same, entered in the bar's index.
+template <class Bar> AMX__item_info_s *append_item_info(Bar *bar, const char *name, int type) {
+  AMX__item_info_s *raw = push_item_info(bar, name, type);
   bar->item_index.add(raw);
   return raw;
+}
+// The bar's first item info of the name matching the type, else a new one
+// at its end.
+template <class Bar> AMX__item_info_s *find_or_append_item_info(Bar *bar, const char *name, int type) {
+  return bar->item_index.find_or_add(name, type, [&] { return push_item_info(bar, name, type); });
 }
 
 // ---- Profile files and roles ----

@@ -32,7 +32,7 @@ template <class T> T *of_kind(void *widget, kind_t kind) {
 // A new command goes last among those of its name.
 void name_action(action_s *action) {
   auto [entry, added] = g_store.actions_by_name.try_emplace(std::string_view(action->name));
-  named_s &named = entry->second;
+  named_s &named = *entry;
   if (!added) {
     action->earlier_named = named.last;
     named.last->later_named = action;
@@ -43,23 +43,23 @@ void name_action(action_s *action) {
 }
 
 void unname_action(action_s *action) {
-  auto found = g_store.actions_by_name.find(std::string_view(action->name));
-  if (found == g_store.actions_by_name.end())
+  const std::string_view name(action->name);
+  named_s *named = g_store.actions_by_name.find(name);
+  if (named == nullptr)
     return;
-  named_s &named = found->second;
   if (action->earlier_named != nullptr)
     action->earlier_named->later_named = action->later_named;
   if (action->later_named != nullptr)
     action->later_named->earlier_named = action->earlier_named;
-  if (named.last == action)
-    named.last = action->earlier_named;
-  if (named.first == action) {
+  if (named->last == action)
+    named->last = action->earlier_named;
+  if (named->first == action) {
     // The next of the name becomes first, and the key views its name.
-    auto node = g_store.actions_by_name.extract(found);
     if (action->later_named != nullptr) {
-      node.mapped().first = action->later_named;
-      node.key() = std::string_view(action->later_named->name);
-      g_store.actions_by_name.insert(std::move(node));
+      named->first = action->later_named;
+      g_store.actions_by_name.rekey(name, std::string_view(action->later_named->name));
+    } else {
+      g_store.actions_by_name.erase(name);
     }
   }
   action->earlier_named = action->later_named = nullptr;
@@ -80,31 +80,62 @@ bool is_bar(const list_s *list) {
 
 void forget(widget_s *widget) { g_store.widgets.erase(widget); }
 
-// Each item knows its place in its list, so that taking it out or moving it
-// needs no search; a change renumbers the places it shifted.
-void renumber(list_s *list, std::size_t from, std::size_t to) {
-  item_s **items = list->items.data();
-  const std::size_t end = std::min(to, list->items.size());
-  for (std::size_t i = from; i < end; ++i)
-    items[i]->place = i;
+// Each item remembers its place in its list, so that taking it out or
+// moving it needs no search. Places are set lazily: a change that shifts
+// entries only lowers the list's mark of places known to be right, since
+// renumbering every shifted entry at once would touch each of their records
+// (a whole bar reordered entry by entry would touch them all each time). An
+// entry whose remembered place is stale is found by a scan of the list's
+// own array beyond that mark, after a look at the places next to the one it
+// remembers.
+void shifted_from(list_s *list, std::size_t from) { list->places_known = std::min(list->places_known, from); }
+
+// Where the item stands in its list now, or the list's size when it is not
+// there.
+std::size_t place_of(item_s *item) {
+  const auto &items = item->list->items;
+  // Most changes shift an entry by one place, if at all.
+  for (std::size_t guess : {item->place, item->place + 1, item->place - 1})
+    if (guess < items.size() && items[guess] == item)
+      return item->place = guess;
+  // Searched from both ends of the stale part at once: a bar reordered
+  // front to back takes its entries from the back.
+  std::size_t low = std::min(item->list->places_known, items.size());
+  std::size_t high = items.size();
+  while (low < high) {
+    if (items[low] == item)
+      return item->place = low;
+    if (items[--high] == item)
+      return item->place = high;
+    ++low;
+  }
+  return items.size();
 }
 
 // Takes the item out of its list; answers the place it had.
 std::size_t take_out(item_s *item) {
   auto &items = item->list->items;
-  if (item->place >= items.size() || items[item->place] != item) {
-    const auto found = std::find(items.begin(), items.end(), item);
-    if (found == items.end())
-      return items.size();
-    item->place = static_cast<std::size_t>(found - items.begin());
-  }
-  items.erase(items.begin() + static_cast<std::ptrdiff_t>(item->place));
-  return item->place;
+  const std::size_t place = place_of(item);
+  if (place == items.size())
+    return place;
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(place));
+  shifted_from(item->list, place);
+  return place;
+}
+
+// Puts the item at `at` in its list (at most the list's size).
+void put_in(item_s *item, std::size_t at) {
+  list_s *list = item->list;
+  list->items.insert(list->items.begin() + static_cast<std::ptrdiff_t>(at), item);
+  shifted_from(list, at);
+  item->place = at;
+  if (list->places_known == at)
+    list->places_known = at + 1;
 }
 
 void destroy_item(item_s *item) {
   if (item->list != nullptr)
-    renumber(item->list, take_out(item), item->list->items.size());
+    take_out(item);
   if (item->action != nullptr)
     std::erase(item->action->shown_by, item);
   forget(item);
@@ -511,11 +542,10 @@ void set_progress_value(void *w, int value) { set_on_control<&action_s::control_
 item_s *new_item(list_s *list, int index) {
   item_s *item = make<item_s>();
   item->list = list;
-  auto &items = list->items;
+  const auto &items = list->items;
   const auto at = index < 0 || static_cast<std::size_t>(index) > items.size() ? items.size()
                                                                                 : static_cast<std::size_t>(index);
-  items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), item);
-  renumber(list, at, items.size());
+  put_in(item, at);
   if (list->shown && is_bar(list))
     arrange();
   return item;
@@ -566,12 +596,28 @@ int move_item(void *widget, int index) {
   item_s *item = item_of(widget);
   if (item == nullptr || item->list == nullptr)
     return index;
-  auto &items = item->list->items;
-  const std::size_t from = take_out(item);
-  const auto at = index < 0 || static_cast<std::size_t>(index) > items.size() ? items.size()
-                                                                                : static_cast<std::size_t>(index);
-  items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), item);
-  renumber(item->list, std::min(from, at), std::max(from, at) + 1);
+  list_s *list = item->list;
+  auto &items = list->items;
+  const std::size_t from = place_of(item);
+  if (from == items.size()) {
+    put_in(item, std::min(static_cast<std::size_t>(std::max(index, 0)), items.size()));
+    return static_cast<int>(item->place);
+  }
+  // The index counts the list without the item.
+  const std::size_t last = items.size() - 1;
+  const std::size_t at = index < 0 || static_cast<std::size_t>(index) > last ? last : static_cast<std::size_t>(index);
+  // Only the entries between the two places shift.
+  const auto begin = items.begin();
+  if (at < from)
+    std::rotate(begin + static_cast<std::ptrdiff_t>(at), begin + static_cast<std::ptrdiff_t>(from),
+                begin + static_cast<std::ptrdiff_t>(from) + 1);
+  else
+    std::rotate(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(from) + 1,
+                begin + static_cast<std::ptrdiff_t>(at) + 1);
+  shifted_from(list, std::min(from, at));
+  item->place = at;
+  if (list->places_known == at)
+    list->places_known = at + 1;
   return static_cast<int>(at);
 }
 void set_item_folded(void *w, bool on) { set_on_item<&item_s::folded>(w, on); }
@@ -746,8 +792,8 @@ const std::vector<list_s *> &lists_in_order() {
   return g_store.lists;
 }
 action_s *first_named(std::string_view name) {
-  auto found = g_store.actions_by_name.find(name);
-  return found != g_store.actions_by_name.end() ? found->second.first : nullptr;
+  const named_s *named = g_store.actions_by_name.find(name);
+  return named != nullptr ? named->first : nullptr;
 }
 AMX_manager_table_s *table() { return &g_table; }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "name_map.h"
 #include "pointer_map.h"
 
 #include "headless/headless_commands.h"
@@ -35,6 +36,9 @@ struct list_s : widget_s {
   bool text_below_icons = false;
   AMX__bar_info_s placement;
   std::vector<item_s *> items;
+  // Entries before this index know their place; those after it may have
+  // been shifted since.
+  std::size_t places_known = 0;
   std::vector<action_s *> openers; // cascades and drop-downs that open it
   void *parent = nullptr;
   int position = 0;
@@ -95,7 +99,7 @@ struct item_s : widget_s {
   item_s() : widget_s(kind_t::item) {}
   std::string name;
   list_s *list = nullptr;
-  std::size_t place = 0; // its index in its list's items
+  std::size_t place = 0; // its index in its list's items when last known
   action_s *action = nullptr;
   bool separator = false;
   bool visible = true;
@@ -126,7 +130,7 @@ struct store_s {
   // before anyone walks them.
   std::vector<list_s *> lists;
   std::size_t list_gaps = 0;
-  std::unordered_map<std::string_view, named_s> actions_by_name;
+  hl::name_map<named_s> actions_by_name;
   bool customize_mode = false;
   bool menu_folding = true; // folded entries wait behind "more"
   bool formwright = false;

@@ -1,0 +1,161 @@
+// Open tables for indexes over many records (the command model's, the
+// menubar's key index). A session holds tens of thousands of records, each
+// entered in several indexes; a node-based table costs an allocation per
+// entry and a chain of cold nodes per look-up, which made destroying a
+// command many times dearer than the hash look-up it needs. Here an entry lives in one array slot, a look-up is a probe or two
+// in that array, and erasing moves the entries behind back towards their
+// home slot, so no look-up ever stops early at a hole.
+#pragma once
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace kvui {
+
+// Slots are found by key and hash; `Traits` says what an empty slot is,
+// how a key hashes and which keys are equal.
+template <class Traits, class Value> class flat_table {
+public:
+  using key_t = typename Traits::key_t;
+
+  Value *find(const key_t &key) {
+    if (size_ == 0)
+      return nullptr;
+    const std::size_t at = locate(key, Traits::hash(key));
+    return Traits::empty(slots_[at].stored) ? nullptr : &slots_[at].value;
+  }
+  const Value *find(const key_t &key) const { return const_cast<flat_table *>(this)->find(key); }
+  bool contains(const key_t &key) const { return find(key) != nullptr; }
+
+  // The entry of `key`, made from `value` when it is new; true when made.
+  std::pair<Value *, bool> try_emplace(const key_t &key, Value value = Value{}) {
+    if ((size_ + 1) * 4 > slots_.size() * 3)
+      grow();
+    const std::size_t hash = Traits::hash(key);
+    const std::size_t at = locate(key, hash);
+    if (!Traits::empty(slots_[at].stored))
+      return {&slots_[at].value, false};
+    Traits::fill(slots_[at].stored, key, hash);
+    slots_[at].value = std::move(value);
+    ++size_;
+    return {&slots_[at].value, true};
+  }
+
+  // Gives the entry of `key` another key that hashes and compares the same
+  // (a view of another copy of the same text).
+  void rekey(const key_t &key, const key_t &same) {
+    if (size_ == 0)
+      return;
+    const std::size_t hash = Traits::hash(key);
+    const std::size_t at = locate(key, hash);
+    if (!Traits::empty(slots_[at].stored))
+      Traits::fill(slots_[at].stored, same, hash);
+  }
+
+  bool erase(const key_t &key) {
+    if (size_ == 0)
+      return false;
+    std::size_t hole = locate(key, Traits::hash(key));
+    if (Traits::empty(slots_[hole].stored))
+      return false;
+    slots_[hole] = slot_s{};
+    --size_;
+    for (std::size_t at = next(hole); !Traits::empty(slots_[at].stored); at = next(at)) {
+      const std::size_t want = home(Traits::stored_hash(slots_[at].stored));
+      // Stays unless its home lies cyclically outside (hole, at].
+      const bool stays = hole < at ? (hole < want && want <= at) : (hole < want || want <= at);
+      if (stays)
+        continue;
+      slots_[hole] = std::move(slots_[at]);
+      slots_[at] = slot_s{};
+      hole = at;
+    }
+    return true;
+  }
+
+  std::size_t size() const { return size_; }
+  // Room for `count` entries without growing.
+  void reserve(std::size_t count) {
+    while (count * 4 > slots_.size() * 3)
+      grow();
+  }
+
+private:
+  struct slot_s {
+    typename Traits::stored_s stored;
+    Value value{};
+  };
+
+  std::size_t home(std::size_t hash) const {
+    // The high bits of a multiplicative hash spread neighbouring keys.
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+  std::size_t next(std::size_t at) const { return (at + 1) & (slots_.size() - 1); }
+  std::size_t locate(const key_t &key, std::size_t hash) const {
+    std::size_t at = home(hash);
+    while (!Traits::empty(slots_[at].stored) && !Traits::holds(slots_[at].stored, key, hash))
+      at = next(at);
+    return at;
+  }
+  void grow() {
+    const std::size_t count = slots_.empty() ? 16 : slots_.size() * 2;
+    std::vector<slot_s> old = std::exchange(slots_, std::vector<slot_s>(count));
+    shift_ = 64 - std::countr_zero(count);
+    for (slot_s &slot : old) {
+      if (Traits::empty(slot.stored))
+        continue;
+      std::size_t at = home(Traits::stored_hash(slot.stored));
+      while (!Traits::empty(slots_[at].stored))
+        at = next(at);
+      slots_[at] = std::move(slot);
+    }
+  }
+
+  std::vector<slot_s> slots_;
+  int shift_ = 64;
+  std::size_t size_ = 0;
+};
+
+// Keys that are addresses (never null).
+struct pointer_keys_s {
+  using key_t = const void *;
+  struct stored_s {
+    const void *key = nullptr;
+  };
+  static std::size_t hash(const void *key) { return reinterpret_cast<std::uintptr_t>(key) >> 4; }
+  static std::size_t stored_hash(const stored_s &slot) { return hash(slot.key); }
+  static bool empty(const stored_s &slot) { return slot.key == nullptr; }
+  static bool holds(const stored_s &slot, const void *key, std::size_t) { return slot.key == key; }
+  static void fill(stored_s &slot, const void *key, std::size_t) { slot.key = key; }
+};
+
+// Keys that are views of names the records own; the hash is kept, so that
+// neither a probe nor a move reads the text again.
+struct name_keys_s {
+  using key_t = std::string_view;
+  struct stored_s {
+    std::string_view key;
+    std::size_t hash = 0;
+    bool used = false;
+  };
+  static std::size_t hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+  static std::size_t stored_hash(const stored_s &slot) { return slot.hash; }
+  static bool empty(const stored_s &slot) { return !slot.used; }
+  static bool holds(const stored_s &slot, std::string_view key, std::size_t hash) {
+    return slot.hash == hash && slot.key == key;
+  }
+  static void fill(stored_s &slot, std::string_view key, std::size_t hash) {
+    slot.key = key;
+    slot.hash = hash;
+    slot.used = true;
+  }
+};
+
+template <class Value> using pointer_table_t = flat_table<pointer_keys_s, Value>;
+template <class Value> using name_table_t = flat_table<name_keys_s, Value>;
+
+} // namespace kvui
