@@ -10,6 +10,7 @@
 #include "basesvc/error.h"
 #include "commands/headless_commands_internal.h"
 #include "headless_internal.h"
+#include "commands/menu_text.h"
 
 namespace hl::commands {
 namespace {
@@ -17,11 +18,7 @@ namespace {
 // The menu the last right click opened, by its handle (checked before use).
 void *g_edit_menu = nullptr;
 
-std::string without_mnemonic(std::string text) {
-  if (const std::size_t mark = text.find('&'); mark != std::string::npos)
-    text.erase(mark, 1);
-  return text;
-}
+using hl::commands::without_mnemonic;
 
 bool answers_to(const action_s &action, const std::string &name) {
   return action.name == name || without_mnemonic(action.title) == name;
@@ -60,12 +57,7 @@ int item_index(const list_s *bar, const std::string &entry) {
   return -1;
 }
 
-std::string trimmed(const std::string &text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+using hl::commands::trimmed;
 
 // "item-menu <bar> > <entry> : <menu entry> [= <text>]"
 bool item_menu_script_command(const std::string &arguments, HL_action_s *action, std::string *error) {

@@ -16,6 +16,7 @@
 #include "headless_internal.h"
 #include "winlayer/mb_tables.h"
 #include "winlayer/uip.h"
+#include "menu_text.h"
 #include <kvui/mb.h>
 
 namespace {
@@ -44,19 +45,8 @@ struct state_s {
 };
 state_s g;
 
-std::string without_mnemonic(const std::string &title) {
-  std::string out = title;
-  if (const std::size_t mark = out.find('&'); mark != std::string::npos)
-    out.erase(mark, 1);
-  return out;
-}
-
-std::string trimmed(const std::string &text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+using hl::commands::trimmed;
+using hl::commands::without_mnemonic;
 
 // ---- Reading a resource file ----
 

@@ -8,6 +8,7 @@
 #include "headless/headless.h"
 #include "headless/headless_menubars.h"
 #include "commands/headless_commands_internal.h"
+#include "commands/menu_text.h"
 
 namespace hl::commands {
 namespace {
@@ -17,19 +18,8 @@ constexpr int MAX_DEPTH = 32;
 // What a folding menu shows in place of its folded entries.
 constexpr const char *MORE_LINE = "... more";
 
-std::string without_mnemonic(const std::string &title) {
-  std::string out = title;
-  if (const std::size_t mark = out.find('&'); mark != std::string::npos)
-    out.erase(mark, 1);
-  return out;
-}
-
-std::string trimmed(const std::string &text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
+using hl::commands::trimmed;
+using hl::commands::without_mnemonic;
 
 std::string marked_title_of(const item_s &item) {
   if (item.action == nullptr)
