@@ -6,6 +6,7 @@
 
 #include "drawing_curves_internal.h"
 #include "modeldoc/model.h"
+#include "reader_words.h"
 
 namespace dcurves {
 namespace {
@@ -26,15 +27,8 @@ constexpr source_word_s SOURCE_WORDS[] = {
 };
 constexpr std::string_view SOLID_WORD = "solid=";
 
-bool tag_word(std::string_view text, std::uint32_t *out) {
-  if (text.empty())
-    return false;
-  const char *end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
-  return ec == std::errc{} && ptr == end && *out != 0;
-}
-
-std::string at_line(int line, const std::string &why) { return "line " + std::to_string(line) + ": " + why; }
+using model_words::at_line;
+using model_words::tag_word;
 
 const char *kind_name(kind_e kind) {
   switch (kind) {

@@ -10,6 +10,7 @@
 #include "feature_sets_internal.h"
 #include "modeldoc/model.h"
 #include "modeldoc/solid_bodies.h"
+#include "reader_words.h"
 
 namespace featsets {
 namespace {
@@ -17,15 +18,8 @@ namespace {
 constexpr int FEATURE_TYPE = 205;
 constexpr std::string_view MASTER_WORD = "master=";
 
-bool tag_word(std::string_view text, std::uint32_t *out) {
-  if (text.empty())
-    return false;
-  const char *end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
-  return ec == std::errc{} && ptr == end && *out != 0;
-}
-
-std::string at_line(int line, const std::string &why) { return "line " + std::to_string(line) + ": " + why; }
+using model_words::at_line;
+using model_words::tag_word;
 
 std::string read_dependents(store_s &store, const std::vector<std::string_view> &w, int line) {
   std::uint32_t feature = 0;

@@ -10,6 +10,7 @@
 #include "modeldoc/model.h"
 #include "modeldoc/pick_records.h"
 #include "numerics/mtx.h"
+#include "reader_words.h"
 
 namespace {
 
@@ -114,15 +115,7 @@ std::string read_transform(std::string_view value, MODEL_object_geometry_s *g) {
   return {};
 }
 
-bool orthonormal(const double m[9]) {
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      const double dot = m[3 * i] * m[3 * j] + m[3 * i + 1] * m[3 * j + 1] + m[3 * i + 2] * m[3 * j + 2];
-      if (std::fabs(dot - (i == j ? 1 : 0)) > FRAME_TOLERANCE)
-        return false;
-    }
-  return true;
-}
+bool orthonormal(const double m[9]) { return model_words::orthonormal(m, FRAME_TOLERANCE); }
 
 void frame_to_model(const double frame[9], const double p[3], double out[3]) {
   for (int i = 0; i < 3; ++i)

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "patterns_internal.h"
+#include "reader_words.h"
 
 namespace modeldoc {
 namespace {
@@ -36,16 +37,7 @@ bool numbers(std::string_view text, double *out, std::size_t n) {
   return true;
 }
 
-// Three rows of unit length, each square to the others.
-bool orthonormal(const double r[9]) {
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j) {
-      const double dot = r[3 * i] * r[3 * j] + r[3 * i + 1] * r[3 * j + 1] + r[3 * i + 2] * r[3 * j + 2];
-      if (std::fabs(dot - (i == j ? 1.0 : 0.0)) > FRAME_TOLERANCE)
-        return false;
-    }
-  return true;
-}
+bool orthonormal(const double m[9]) { return model_words::orthonormal(m, FRAME_TOLERANCE); }
 
 std::string read_part(pattern_table_s &table, const std::vector<std::string_view> &w) {
   if (w.size() < 2 || w.size() > 3 || w[1].empty() || w[1].size() > NAME_MAX)

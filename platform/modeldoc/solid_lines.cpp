@@ -2,6 +2,7 @@
 // cylindrical faces and the placements of body occurrences, checked as a
 // modelling kernel would check a body before taking it.
 #include "solid_lines_internal.h"
+#include "reader_words.h"
 
 #include <algorithm>
 #include <charconv>
@@ -43,9 +44,7 @@ bool finite_numbers(std::string_view text, double *out, int n) {
   return true;
 }
 
-std::string at_line(int line, const std::string &why) {
-  return "line " + std::to_string(line) + ": " + why;
-}
+using model_words::at_line;
 
 double distance(const double a[3], const double b[3]) {
   return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);

@@ -1,0 +1,35 @@
+// Words and messages the model-file readers share.
+#pragma once
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace model_words {
+
+// A tag written in full as a decimal number above 0.
+inline bool tag_word(std::string_view text, std::uint32_t *out) {
+  if (text.empty())
+    return false;
+  const char *end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+  return ec == std::errc{} && ptr == end && *out != 0;
+}
+
+// A reader's error for one line of the file.
+inline std::string at_line(int line, const std::string &why) { return "line " + std::to_string(line) + ": " + why; }
+
+// Three rows of unit length, each square to the others, within `tolerance`.
+inline bool orthonormal(const double m[9], double tolerance) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const double dot = m[3 * i] * m[3 * j] + m[3 * i + 1] * m[3 * j + 1] + m[3 * i + 2] * m[3 * j + 2];
+      if (std::fabs(dot - (i == j ? 1.0 : 0.0)) > tolerance)
+        return false;
+    }
+  return true;
+}
+
+} // namespace model_words
