@@ -11,6 +11,7 @@
 #include "modeldoc/pick_records.h"
 #include "object_pieces_internal.h"
 #include "solid_lines_internal.h"
+#include "tag_index_internal.h"
 #include "feature_sets_internal.h"
 #include "modeldoc/proxy.h"
 #include "basesvc/om.h"
@@ -22,9 +23,11 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,13 +37,110 @@ struct box_s {
   std::uint32_t flags = 0; // a view's display record: DSS_IIF_ bits
 };
 
+// An object's boxes by view, in view order. Nearly every object is shown in
+// one or two views: those boxes sit in the object's record itself, so that
+// a pick asking for a box reads the record's first lines and no node of its
+// own. More views move them all to the heap.
+class view_boxes_s {
+public:
+  using value_type = std::pair<int, box_s>;
+
+  view_boxes_s() = default;
+  view_boxes_s(const view_boxes_s &other) { *this = other; }
+  view_boxes_s &operator=(const view_boxes_s &other) {
+    if (this != &other) {
+      more_ = other.more_;
+      size_ = other.size_;
+      std::copy(other.inline_, other.inline_ + INLINE, inline_);
+    }
+    return *this;
+  }
+  view_boxes_s(view_boxes_s &&other) noexcept { *this = std::move(other); }
+  view_boxes_s &operator=(view_boxes_s &&other) noexcept {
+    more_ = std::move(other.more_);
+    size_ = other.size_;
+    std::copy(other.inline_, other.inline_ + INLINE, inline_);
+    other.more_.clear();
+    other.size_ = 0;
+    return *this;
+  }
+
+  value_type *begin() { return data(); }
+  value_type *end() { return data() + size_; }
+  const value_type *begin() const { return data(); }
+  const value_type *end() const { return data() + size_; }
+  bool empty() const { return size_ == 0; }
+
+  value_type *find(int view) { return const_cast<value_type *>(std::as_const(*this).find(view)); }
+  const value_type *find(int view) const {
+    const value_type *at = lower(view);
+    return at != end() && at->first == view ? at : end();
+  }
+  std::size_t count(int view) const { return find(view) != end() ? 1 : 0; }
+
+  std::pair<value_type *, bool> emplace(int view, const box_s &box) {
+    value_type *at = const_cast<value_type *>(lower(view));
+    if (at != end() && at->first == view)
+      return {at, false};
+    const std::size_t place = static_cast<std::size_t>(at - begin());
+    if (size_ < INLINE) {
+      std::copy_backward(inline_ + place, inline_ + size_, inline_ + size_ + 1);
+      inline_[place] = {view, box};
+    } else {
+      if (size_ == INLINE)
+        more_.assign(inline_, inline_ + INLINE);
+      more_.insert(more_.begin() + static_cast<std::ptrdiff_t>(place), value_type{view, box});
+    }
+    ++size_;
+    return {begin() + place, true};
+  }
+  void insert_or_assign(int view, const box_s &box) {
+    if (auto [at, added] = emplace(view, box); !added)
+      at->second = box;
+  }
+  std::size_t erase(int view) {
+    value_type *at = find(view);
+    if (at == end())
+      return 0;
+    const std::size_t place = static_cast<std::size_t>(at - begin());
+    if (size_ <= INLINE) {
+      std::copy(inline_ + place + 1, inline_ + size_, inline_ + place);
+    } else {
+      more_.erase(more_.begin() + static_cast<std::ptrdiff_t>(place));
+      if (more_.size() == INLINE) {
+        std::copy(more_.begin(), more_.end(), inline_);
+        more_.clear();
+      }
+    }
+    --size_;
+    return 1;
+  }
+
+private:
+  static constexpr std::size_t INLINE = 2;
+
+  value_type *data() { return size_ <= INLINE ? inline_ : more_.data(); }
+  const value_type *data() const { return size_ <= INLINE ? inline_ : more_.data(); }
+  const value_type *lower(int view) const {
+    return std::lower_bound(begin(), end(), view, [](const value_type &v, int w) { return v.first < w; });
+  }
+
+  std::size_t size_ = 0;
+  value_type inline_[INLINE]{};
+  std::vector<value_type> more_; // all of them, once there are more than INLINE
+};
+
+// What a pick asks of every object it meets comes first, so that it reads
+// the first lines of the record only.
 struct object_s {
   MODEL_tag_t tag = 0;
   int type = 0;
   int subtype = 0;
   int form = 0;
   int nonrm = -1;
+  MODEL_tag_t udo = 0;       // the user-defined object that owns it
   MODEL_display_attributes_s attrs{1, false, 1, 1, 0};
+  view_boxes_s boxes;
   std::string name;
   MODEL_tag_t part = 0;
   MODEL_tag_t group = 0;
@@ -48,7 +148,6 @@ struct object_s {
   MODEL_tag_t component = 0;
   MODEL_tag_t link = 0;      // motion link whose geometry the object is
   MODEL_tag_t shadow_of = 0; // shadow occurrence: the real occurrence
-  MODEL_tag_t udo = 0;       // the user-defined object that owns it
   MODEL_tag_t member_of = 0; // the drafting object it is a member of
   int udo_flag = 0;          // user-defined object: its class flag
   int owned_selection = 0;   // user-defined object: 1 selects owned objects as itself
@@ -84,7 +183,6 @@ struct object_s {
   MODEL_tag_t displays = 0;  // facet display object: the object it displays
   MODEL_tag_t solid = 0;     // facetted body: the solid it is the facet model of
   bool stub = false;         // part occurrence that shows nothing of its own
-  std::map<int, box_s> boxes;
   std::vector<MODEL_attribute_s> attributes;
   MODEL_object_geometry_s geometry;
 };
@@ -97,9 +195,9 @@ struct view_s {
   MODEL_view_geometry_s geometry;
 };
 
-// The model's objects in tag order, found by tag through a hash index. A
-// file's objects are read in any order and put in tag order once at the
-// end; the callers walk them in tag order.
+// The model's objects in tag order, found by tag through a flat index that
+// also answers their type. A file's objects are read in any order and put
+// in tag order once at the end; the callers walk them in tag order.
 class object_table_s {
 public:
   using entry_t = std::pair<MODEL_tag_t, object_s>;
@@ -115,21 +213,28 @@ public:
   std::size_t count(MODEL_tag_t tag) const { return index_.count(tag); }
 
   iterator find(MODEL_tag_t tag) {
-    const auto at = index_.find(tag);
-    return at == index_.end() ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(at->second);
+    const auto *slot = index_.find(tag);
+    return slot == nullptr ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(slot->at);
   }
   const_iterator find(MODEL_tag_t tag) const {
-    const auto at = index_.find(tag);
-    return at == index_.end() ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(at->second);
+    const auto *slot = index_.find(tag);
+    return slot == nullptr ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(slot->at);
   }
   // The object of a tag the caller knows is there.
-  const object_s &at(MODEL_tag_t tag) const { return entries_[index_.at(tag)].second; }
+  const object_s &at(MODEL_tag_t tag) const {
+    const auto *slot = index_.find(tag);
+    if (slot == nullptr)
+      throw std::out_of_range("no object " + std::to_string(tag));
+    return entries_[slot->at].second;
+  }
+  // An object's index slot (its type and subtype), or null.
+  const modeldoc::tag_index_s::slot_s *slot(MODEL_tag_t tag) const { return index_.find(tag); }
 
   // Adds an object while reading; false when the tag is already there.
   // Call `sort` before walking the table.
   bool add(object_s &&o) {
     const MODEL_tag_t tag = o.tag;
-    if (!index_.emplace(tag, entries_.size()).second)
+    if (!index_.insert(slot_of(o, entries_.size())))
       return false;
     if (!entries_.empty() && tag < entries_.back().first)
       sorted_ = false;
@@ -144,17 +249,18 @@ public:
     const auto place = std::lower_bound(entries_.begin(), entries_.end(), tag,
                                         [](const entry_t &e, MODEL_tag_t t) { return e.first < t; });
     const std::size_t from = static_cast<std::size_t>(place - entries_.begin());
+    index_.insert(slot_of(o, from));
     entries_.emplace(place, tag, std::move(o));
-    reindex(from);
+    reindex(from + 1);
     return true;
   }
   // Takes one object out of a table in use; false for an unknown tag.
   bool erase(MODEL_tag_t tag) {
-    const auto at = index_.find(tag);
-    if (at == index_.end())
+    const auto *slot = index_.find(tag);
+    if (slot == nullptr)
       return false;
-    const std::size_t from = at->second;
-    index_.erase(at);
+    const std::size_t from = slot->at;
+    index_.erase(tag);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(from));
     reindex(from);
     return true;
@@ -169,13 +275,17 @@ public:
   }
 
 private:
+  // The type and subtype are read with the object and never change.
+  static modeldoc::tag_index_s::slot_s slot_of(const object_s &o, std::size_t at) {
+    return {o.tag, static_cast<std::uint32_t>(at), o.type, o.subtype};
+  }
   void reindex(std::size_t from) {
     for (std::size_t i = from; i < entries_.size(); ++i)
-      index_[entries_[i].first] = i;
+      index_.move(entries_[i].first, static_cast<std::uint32_t>(i));
   }
 
   std::vector<entry_t> entries_;
-  std::unordered_map<MODEL_tag_t, std::size_t> index_;
+  modeldoc::tag_index_s index_;
   bool sorted_ = true;
 };
 
@@ -985,20 +1095,22 @@ MODEL_tag_t PART_ask_part_of_object(MODEL_tag_t object) {
   return o->part;
 }
 
-bool OM_is_object_alive(MODEL_tag_t tag) { return find(tag) != nullptr || OM_is_tag_set(tag); }
+bool OM_is_object_alive(MODEL_tag_t tag) {
+  return g_model.objects.slot(tag) != nullptr || OM_is_tag_set(tag);
+}
 
 bool RM_is_rm_object(MODEL_tag_t tag) {
-  const object_s *o = find(tag);
-  return o != nullptr && o->type > 0;
+  const auto *slot = g_model.objects.slot(tag);
+  return slot != nullptr && slot->type > 0;
 }
 
 void RM_ask_entity_type_and_subtype(MODEL_tag_t tag, int *type, int *subtype) {
-  const object_s *o = find(tag);
-  const bool rm = o != nullptr && o->type > 0;
+  const auto *slot = g_model.objects.slot(tag);
+  const bool rm = slot != nullptr && slot->type > 0;
   if (type != nullptr)
-    *type = rm ? o->type : 0;
+    *type = rm ? slot->type : 0;
   if (subtype != nullptr)
-    *subtype = rm ? o->subtype : 0;
+    *subtype = rm ? slot->subtype : 0;
 }
 
 int RM_ask_nonrm_type(MODEL_tag_t tag) {
