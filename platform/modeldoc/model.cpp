@@ -195,6 +195,14 @@ struct view_s {
   MODEL_view_geometry_s geometry;
 };
 
+// What the index keeps of an object: its place in the table, and its type
+// and subtype, which are read with the object and never change.
+struct object_slot_s {
+  std::uint32_t at = 0;
+  std::int32_t type = 0;
+  std::int32_t subtype = 0;
+};
+
 // The model's objects in tag order, found by tag through a flat index that
 // also answers their type. A file's objects are read in any order and put
 // in tag order once at the end; the callers walk them in tag order.
@@ -213,28 +221,28 @@ public:
   std::size_t count(MODEL_tag_t tag) const { return index_.count(tag); }
 
   iterator find(MODEL_tag_t tag) {
-    const auto *slot = index_.find(tag);
+    const object_slot_s *slot = index_.find(tag);
     return slot == nullptr ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(slot->at);
   }
   const_iterator find(MODEL_tag_t tag) const {
-    const auto *slot = index_.find(tag);
+    const object_slot_s *slot = index_.find(tag);
     return slot == nullptr ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(slot->at);
   }
   // The object of a tag the caller knows is there.
   const object_s &at(MODEL_tag_t tag) const {
-    const auto *slot = index_.find(tag);
+    const object_slot_s *slot = index_.find(tag);
     if (slot == nullptr)
       throw std::out_of_range("no object " + std::to_string(tag));
     return entries_[slot->at].second;
   }
   // An object's index slot (its type and subtype), or null.
-  const modeldoc::tag_index_s::slot_s *slot(MODEL_tag_t tag) const { return index_.find(tag); }
+  const object_slot_s *slot(MODEL_tag_t tag) const { return index_.find(tag); }
 
   // Adds an object while reading; false when the tag is already there.
   // Call `sort` before walking the table.
   bool add(object_s &&o) {
     const MODEL_tag_t tag = o.tag;
-    if (!index_.insert(slot_of(o, entries_.size())))
+    if (!index_.insert(tag, slot_of(o, entries_.size())))
       return false;
     if (!entries_.empty() && tag < entries_.back().first)
       sorted_ = false;
@@ -249,14 +257,14 @@ public:
     const auto place = std::lower_bound(entries_.begin(), entries_.end(), tag,
                                         [](const entry_t &e, MODEL_tag_t t) { return e.first < t; });
     const std::size_t from = static_cast<std::size_t>(place - entries_.begin());
-    index_.insert(slot_of(o, from));
+    index_.insert(tag, slot_of(o, from));
     entries_.emplace(place, tag, std::move(o));
     reindex(from + 1);
     return true;
   }
   // Takes one object out of a table in use; false for an unknown tag.
   bool erase(MODEL_tag_t tag) {
-    const auto *slot = index_.find(tag);
+    const object_slot_s *slot = index_.find(tag);
     if (slot == nullptr)
       return false;
     const std::size_t from = slot->at;
@@ -275,17 +283,16 @@ public:
   }
 
 private:
-  // The type and subtype are read with the object and never change.
-  static modeldoc::tag_index_s::slot_s slot_of(const object_s &o, std::size_t at) {
-    return {o.tag, static_cast<std::uint32_t>(at), o.type, o.subtype};
+  static object_slot_s slot_of(const object_s &o, std::size_t at) {
+    return {static_cast<std::uint32_t>(at), o.type, o.subtype};
   }
   void reindex(std::size_t from) {
     for (std::size_t i = from; i < entries_.size(); ++i)
-      index_.move(entries_[i].first, static_cast<std::uint32_t>(i));
+      index_.find(entries_[i].first)->at = static_cast<std::uint32_t>(i);
   }
 
   std::vector<entry_t> entries_;
-  modeldoc::tag_index_s index_;
+  modeldoc::tag_map_s<object_slot_s> index_;
   bool sorted_ = true;
 };
 

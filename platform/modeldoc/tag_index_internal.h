@@ -1,7 +1,8 @@
-// The model's objects found by tag: an open-addressed table of small slots
-// that also holds each object's type and subtype. A pick asks an object's
-// type many times over; answered from the slot, a question touches one
-// cache line instead of a bucket, a node and the object's record.
+// A table from tag to a small value, open-addressed: a look-up reads one
+// cache line of slots, where a node-based map reads a bucket and a node
+// made by an allocation of its own. The model finds its objects through
+// one (the slot also holding their type, which a pick asks many times over)
+// and a tag set its members.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,36 +12,29 @@
 
 namespace modeldoc {
 
-class tag_index_s {
+template <typename Value> class tag_map_s {
 public:
-  struct slot_s {
-    MODEL_tag_t tag = 0; // 0: empty (no object has tag 0)
-    std::uint32_t at = 0; // the object's place in the table
-    std::int32_t type = 0;
-    std::int32_t subtype = 0;
-  };
-
-  const slot_s *find(MODEL_tag_t tag) const {
+  Value *find(MODEL_tag_t tag) {
     const std::size_t i = slot_of(tag);
-    return i == NONE ? nullptr : &slots_[i];
+    return i == NONE ? nullptr : &slots_[i].value;
   }
-  std::size_t count(MODEL_tag_t tag) const { return find(tag) != nullptr ? 1 : 0; }
+  const Value *find(MODEL_tag_t tag) const {
+    const std::size_t i = slot_of(tag);
+    return i == NONE ? nullptr : &slots_[i].value;
+  }
+  std::size_t count(MODEL_tag_t tag) const { return slot_of(tag) != NONE ? 1 : 0; }
   std::size_t size() const { return used_; }
+  bool empty() const { return used_ == 0; }
 
-  // False when the tag is there already.
-  bool insert(const slot_s &slot) {
-    if (slot.tag == 0 || find(slot.tag) != nullptr)
+  // False when the tag is there already or is the null tag.
+  bool insert(MODEL_tag_t tag, const Value &value) {
+    if (tag == 0 || slot_of(tag) != NONE)
       return false;
     if ((used_ + 1) * LOAD_DENOMINATOR > slots_.size() * LOAD_NUMERATOR)
       grow();
-    place(slot);
+    place({tag, value});
     ++used_;
     return true;
-  }
-  // Moves a listed object to another place in the table.
-  void move(MODEL_tag_t tag, std::uint32_t at) {
-    if (const std::size_t i = slot_of(tag); i != NONE)
-      slots_[i].at = at;
   }
   // Removes a tag, moving later slots of its run back so that every tag
   // stays reachable from its home slot.
@@ -50,7 +44,7 @@ public:
       return false;
     for (std::size_t i = (hole + 1) & mask(); slots_[i].tag != 0; i = (i + 1) & mask()) {
       const std::size_t wanted = home(slots_[i].tag);
-      // The slot may fill the hole when its home is not inside (hole, i].
+      // The slot may fill the hole unless its home lies in (hole, i].
       const bool home_after_hole = hole <= i ? (wanted > hole && wanted <= i) : (wanted > hole || wanted <= i);
       if (!home_after_hole) {
         slots_[hole] = slots_[i];
@@ -61,17 +55,36 @@ public:
     --used_;
     return true;
   }
+  void clear() {
+    slots_.clear();
+    used_ = 0;
+  }
   void reserve(std::size_t count) {
     while (count * LOAD_DENOMINATOR > slots_.size() * LOAD_NUMERATOR)
       grow();
   }
 
 private:
+  struct slot_s {
+    MODEL_tag_t tag = 0; // 0: empty
+    Value value{};
+  };
   // At most half full, so that a run of filled slots stays short.
   static constexpr std::size_t LOAD_NUMERATOR = 1, LOAD_DENOMINATOR = 2;
-  static constexpr std::size_t FIRST_SIZE = 64;
+  static constexpr std::size_t FIRST_SIZE = 16;
   static constexpr std::size_t NONE = ~std::size_t{0};
 
+  std::size_t mask() const { return slots_.size() - 1; }
+  // Objects made together have neighbouring tags and are walked together:
+  // a run of neighbouring tags keeps neighbouring slots, one cache line of
+  // them, and the runs are spread by Fibonacci hashing (the top bits of the
+  // run's number times the golden ratio).
+  static constexpr unsigned RUN_BITS = sizeof(slot_s) <= 8 ? 3 : sizeof(slot_s) <= 16 ? 2 : 0;
+  std::size_t home(MODEL_tag_t tag) const {
+    constexpr std::uint64_t GOLDEN = 0x9E3779B97F4A7C15ULL;
+    const std::uint64_t run = (static_cast<std::uint64_t>(tag >> RUN_BITS) * GOLDEN) >> shift_;
+    return static_cast<std::size_t>(run << RUN_BITS | (tag & ((1u << RUN_BITS) - 1)));
+  }
   std::size_t slot_of(MODEL_tag_t tag) const {
     if (tag == 0 || slots_.empty())
       return NONE;
@@ -81,13 +94,6 @@ private:
       if (slots_[i].tag == 0)
         return NONE;
     }
-  }
-
-  std::size_t mask() const { return slots_.size() - 1; }
-  // Fibonacci hashing: consecutive tags spread over the table.
-  std::size_t home(MODEL_tag_t tag) const {
-    constexpr std::uint64_t GOLDEN = 0x9E3779B97F4A7C15ULL;
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(tag) * GOLDEN) >> shift_);
   }
   void place(const slot_s &slot) {
     std::size_t i = home(slot.tag);
@@ -100,7 +106,7 @@ private:
     old.swap(slots_);
     const std::size_t size = old.empty() ? FIRST_SIZE : old.size() * 2;
     slots_.assign(size, slot_s{});
-    shift_ = 64;
+    shift_ = 64 + static_cast<int>(RUN_BITS);
     for (std::size_t s = size; s > 1; s >>= 1)
       --shift_;
     for (const slot_s &slot : old)
