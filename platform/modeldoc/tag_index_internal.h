@@ -1,8 +1,7 @@
 // A table from tag to a small value, open-addressed: a look-up reads one
 // cache line of slots, where a node-based map reads a bucket and a node
-// made by an allocation of its own. The model finds its objects through
-// one (the slot also holding their type, which a pick asks many times over)
-// and a tag set its members.
+// made by an allocation of its own. The model finds objects of far-flung
+// tags through one, and a tag set its members.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -131,14 +131,24 @@ TEST_F(ModelFileTest, ObjectsAreWalkedInTagOrderHoweverTheyCame) {
 
 // Objects added to and deleted from a model in use, and boxes shown in and
 // taken out of views, leave every other object found with its own type and
-// boxes (objects shown in more views than most keep their boxes too).
+// boxes: objects shown in more views than most, and objects whose tags lie
+// far beyond the others or are read before the tags below them.
 TEST_F(ModelFileTest, ObjectsAddedAndDeletedInUseLeaveEveryAnswerRight) {
   struct expected_s {
     int type = 0, subtype = 0;
     std::map<int, std::array<double, 4>> boxes;
   };
   constexpr int VIEWS = 3;
-  constexpr MODEL_tag_t LAST_TAG = 1500;
+  constexpr MODEL_tag_t LAST_SMALL = 1500;
+  std::vector<MODEL_tag_t> middle, far, universe;
+  for (MODEL_tag_t tag = 5000; tag < 9000; tag += 97)
+    middle.push_back(tag);
+  for (MODEL_tag_t tag = 10000000; far.size() < 20; tag += 1009)
+    far.push_back(tag);
+  for (MODEL_tag_t tag = 1; tag <= LAST_SMALL; ++tag)
+    universe.push_back(tag);
+  universe.insert(universe.end(), middle.begin(), middle.end());
+  universe.insert(universe.end(), far.begin(), far.end());
   std::map<MODEL_tag_t, expected_s> expected;
   std::mt19937 random(11);
   auto line_of = [&](MODEL_tag_t tag) {
@@ -156,14 +166,18 @@ TEST_F(ModelFileTest, ObjectsAddedAndDeletedInUseLeaveEveryAnswerRight) {
     expected[tag] = e;
     return line;
   };
-  std::string text = "part 2000\nview 1 0 0 5000 10\nview 2 0 0 5000 10\nview 3 0 0 5000 10\n";
-  for (MODEL_tag_t tag = 3; tag <= LAST_TAG; tag += 3)
+  std::string text = "part 20000000\nview 1 0 0 5000 10\nview 2 0 0 5000 10\nview 3 0 0 5000 10\n";
+  for (MODEL_tag_t tag : middle)
     text += "object " + line_of(tag) + "\n";
+  for (MODEL_tag_t tag = 3; tag <= LAST_SMALL; tag += 3)
+    text += "object " + line_of(tag) + "\n";
+  for (std::size_t i = 0; i < far.size(); i += 2)
+    text += "object " + line_of(far[i]) + "\n";
   load(text.c_str());
 
   std::string error;
   for (int step = 0; step < 800; ++step) {
-    const MODEL_tag_t tag = static_cast<MODEL_tag_t>(random() % LAST_TAG + 1);
+    const MODEL_tag_t tag = universe[random() % universe.size()];
     const auto held = expected.find(tag);
     const int view = static_cast<int>(random() % VIEWS) + 1;
     switch (random() % 4) {
@@ -190,7 +204,13 @@ TEST_F(ModelFileTest, ObjectsAddedAndDeletedInUseLeaveEveryAnswerRight) {
         held->second.boxes.erase(view);
     }
   }
-  for (MODEL_tag_t tag = 1; tag <= LAST_TAG; ++tag) {
+  // A long run of new tags far above the others, each the highest yet:
+  // the first of them stay found as the run's count catches up with them.
+  for (MODEL_tag_t tag = 20000; tag < 26000; ++tag) {
+    ASSERT_TRUE(MODEL_add_object_line(line_of(tag).c_str(), &error)) << error;
+    universe.push_back(tag);
+  }
+  for (MODEL_tag_t tag : universe) {
     const auto held = expected.find(tag);
     ASSERT_EQ(OM_is_object_alive(tag), held != expected.end()) << tag;
     int type = -1, subtype = -1;
