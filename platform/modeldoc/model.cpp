@@ -58,11 +58,13 @@ public:
   }
   view_boxes_s(view_boxes_s &&other) noexcept { *this = std::move(other); }
   view_boxes_s &operator=(view_boxes_s &&other) noexcept {
-    more_ = std::move(other.more_);
-    size_ = other.size_;
-    std::copy(other.inline_, other.inline_ + INLINE, inline_);
-    other.more_.clear();
-    other.size_ = 0;
+    if (this != &other) {
+      more_ = std::move(other.more_);
+      size_ = other.size_;
+      std::copy(other.inline_, other.inline_ + INLINE, inline_);
+      other.more_.clear();
+      other.size_ = 0;
+    }
     return *this;
   }
 
