@@ -13,6 +13,7 @@
 #include "modeldoc/pick_records.h"
 #include "object_pieces_internal.h"
 #include "solid_lines_internal.h"
+#include "tag_index_internal.h"
 #include "feature_sets_internal.h"
 #include "drawing_curves_internal.h"
 #include "modeldoc/proxy.h"
@@ -23,11 +24,14 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,28 +41,112 @@ struct box_s {
   std::uint32_t flags = 0; // a view's display record: DSS_IIF_ bits
 };
 
-struct object_s {
-  MODEL_tag_t tag = 0;
-  int type = 0;
-  int subtype = 0;
-  int form = 0;
-  int nonrm = -1;
-  MODEL_display_attributes_s attrs{1, false, 1, 1, 0};
+// An object's boxes by view, in view order. Nearly every object is shown in
+// one or two views: those boxes sit in the object's record itself, so that
+// a pick asking for a box reads the record's first lines and no node of its
+// own. More views move them all to the heap.
+class view_boxes_s {
+public:
+  using value_type = std::pair<int, box_s>;
+
+  view_boxes_s() = default;
+  view_boxes_s(const view_boxes_s &other) { *this = other; }
+  view_boxes_s &operator=(const view_boxes_s &other) {
+    if (this != &other) {
+      more_ = other.more_;
+      size_ = other.size_;
+      std::copy(other.inline_, other.inline_ + INLINE, inline_);
+    }
+    return *this;
+  }
+  view_boxes_s(view_boxes_s &&other) noexcept { *this = std::move(other); }
+  view_boxes_s &operator=(view_boxes_s &&other) noexcept {
+    if (this != &other) {
+      more_ = std::move(other.more_);
+      size_ = other.size_;
+      std::copy(other.inline_, other.inline_ + INLINE, inline_);
+      other.more_.clear();
+      other.size_ = 0;
+    }
+    return *this;
+  }
+
+  value_type *begin() { return data(); }
+  value_type *end() { return data() + size_; }
+  const value_type *begin() const { return data(); }
+  const value_type *end() const { return data() + size_; }
+  bool empty() const { return size_ == 0; }
+
+  value_type *find(int view) { return const_cast<value_type *>(std::as_const(*this).find(view)); }
+  const value_type *find(int view) const {
+    const value_type *at = lower(view);
+    return at != end() && at->first == view ? at : end();
+  }
+  std::size_t count(int view) const { return find(view) != end() ? 1 : 0; }
+
+  std::pair<value_type *, bool> emplace(int view, const box_s &box) {
+    value_type *at = const_cast<value_type *>(lower(view));
+    if (at != end() && at->first == view)
+      return {at, false};
+    const std::size_t place = static_cast<std::size_t>(at - begin());
+    if (size_ < INLINE) {
+      std::copy_backward(inline_ + place, inline_ + size_, inline_ + size_ + 1);
+      inline_[place] = {view, box};
+    } else {
+      if (size_ == INLINE)
+        more_.assign(inline_, inline_ + INLINE);
+      more_.insert(more_.begin() + static_cast<std::ptrdiff_t>(place), value_type{view, box});
+    }
+    ++size_;
+    return {begin() + place, true};
+  }
+  void insert_or_assign(int view, const box_s &box) {
+    if (auto [at, added] = emplace(view, box); !added)
+      at->second = box;
+  }
+  std::size_t erase(int view) {
+    value_type *at = find(view);
+    if (at == end())
+      return 0;
+    const std::size_t place = static_cast<std::size_t>(at - begin());
+    if (size_ <= INLINE) {
+      std::copy(inline_ + place + 1, inline_ + size_, inline_ + place);
+    } else {
+      more_.erase(more_.begin() + static_cast<std::ptrdiff_t>(place));
+      if (more_.size() == INLINE) {
+        std::copy(more_.begin(), more_.end(), inline_);
+        more_.clear();
+      }
+    }
+    --size_;
+    return 1;
+  }
+
+private:
+  static constexpr std::size_t INLINE = 2;
+
+  value_type *data() { return size_ <= INLINE ? inline_ : more_.data(); }
+  const value_type *data() const { return size_ <= INLINE ? inline_ : more_.data(); }
+  const value_type *lower(int view) const {
+    return std::lower_bound(begin(), end(), view, [](const value_type &v, int w) { return v.first < w; });
+  }
+
+  std::size_t size_ = 0;
+  value_type inline_[INLINE]{};
+  std::vector<value_type> more_; // all of them, once there are more than INLINE
+};
+
+// What the model keeps of an object that a pick seldom asks for, held
+// apart so that the objects' records stay small.
+struct object_more_s {
   std::string name;
   MODEL_tag_t part = 0;
-  MODEL_tag_t group = 0;                // the first group that holds it
-  std::vector<MODEL_tag_t> later_groups; // the other groups that hold it, in file order
-  MODEL_tag_t sketch = 0;
-  MODEL_tag_t component = 0;
+  std::vector<MODEL_tag_t> later_groups; // groups after the first that hold it, in file order
   MODEL_tag_t link = 0;      // motion link whose geometry the object is
-  MODEL_tag_t shadow_of = 0; // shadow occurrence: the real occurrence
-  MODEL_tag_t udo = 0;       // the user-defined object that owns it
   MODEL_tag_t member_of = 0; // the drafting object it is a member of
   int udo_flag = 0;          // user-defined object: its class flag
   int owned_selection = 0;   // user-defined object: 1 selects owned objects as itself
-  MODEL_tag_t proto = 0;     // entity occurrence: the object it shows
   MODEL_tag_t part_occ = 0;  // entity occurrence: the part occurrence holding it
-  MODEL_tag_t shows = 0;     // part occurrence: the part it shows
   MODEL_tag_t parent = 0;    // part occurrence: its parent part occurrence
   MODEL_tag_t feature = 0;   // the feature whose displayed entity the object is
   MODEL_tag_t feature_set = 0; // feature: the feature set holding it
@@ -71,9 +159,7 @@ struct object_s {
   std::vector<MODEL_tag_t> faces; // analysis edge: the faces it bounds
   MODEL_tag_t inherited_from = 0; // product information: the object it was inherited from
   std::vector<MODEL_tag_t> pmi_with; // product information: the objects it is tied to
-  bool highlighted = false;
   bool part_occ_selected = false; // part occurrence: marked selected in its part
-  bool unselectable = false;
   bool handle = false; // a display object that is a manipulation handle
   bool high_priority = false; // a display object that is a high-priority point
   bool full_priority = false; // always drawn at full detail
@@ -88,9 +174,31 @@ struct object_s {
   MODEL_tag_t displays = 0;  // facet display object: the object it displays
   MODEL_tag_t solid = 0;     // facetted body: the solid it is the facet model of
   bool stub = false;         // part occurrence that shows nothing of its own
-  std::map<int, box_s> boxes;
   std::vector<MODEL_attribute_s> attributes;
   MODEL_object_geometry_s geometry;
+};
+
+// What a pick asks of every object it meets comes first, the record
+// starting on a cache line, so that a pick reads its first two lines only;
+// the rest is held apart.
+struct alignas(64) object_s {
+  MODEL_tag_t tag = 0;
+  int type = 0;
+  int subtype = 0;
+  int form = 0;
+  int nonrm = -1;
+  MODEL_tag_t udo = 0;       // the user-defined object that owns it
+  MODEL_tag_t proto = 0;     // entity occurrence: the object it shows
+  MODEL_tag_t shows = 0;     // part occurrence: the part it shows
+  MODEL_tag_t shadow_of = 0; // shadow occurrence: the real occurrence
+  MODEL_tag_t component = 0;
+  MODEL_tag_t group = 0;
+  MODEL_tag_t sketch = 0;
+  bool highlighted = false;
+  bool unselectable = false;
+  MODEL_display_attributes_s attrs{1, false, 1, 1, 0};
+  view_boxes_s boxes;
+  std::unique_ptr<object_more_s> more = std::make_unique<object_more_s>();
 };
 
 struct view_s {
@@ -101,7 +209,10 @@ struct view_s {
   MODEL_view_geometry_s geometry;
 };
 
-// The model's objects in tag order, found by tag through a hash index. A
+// The model's objects in tag order. A tag finds its object's place
+// through a plain array while the tags are dense (objects are numbered
+// from 1 as they are made: four bytes a tag, small enough to stay in the
+// cache), and through a flat hash table for tags far beyond the others. A
 // file's objects are read in any order and put in tag order once at the
 // end; the callers walk them in tag order.
 class object_table_s {
@@ -116,35 +227,41 @@ public:
   const_iterator end() const { return entries_.end(); }
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
-  std::size_t count(MODEL_tag_t tag) const { return index_.count(tag); }
+  std::size_t count(MODEL_tag_t tag) const { return place_of(tag) != NONE ? 1 : 0; }
 
   iterator find(MODEL_tag_t tag) {
-    const auto at = index_.find(tag);
-    return at == index_.end() ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(at->second);
+    const std::size_t at = place_of(tag);
+    return at == NONE ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(at);
   }
   const_iterator find(MODEL_tag_t tag) const {
-    const auto at = index_.find(tag);
-    return at == index_.end() ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(at->second);
+    const std::size_t at = place_of(tag);
+    return at == NONE ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(at);
   }
   // The object of a tag the caller knows is there.
-  const object_s &at(MODEL_tag_t tag) const { return entries_[index_.at(tag)].second; }
+  const object_s &at(MODEL_tag_t tag) const {
+    const std::size_t at = place_of(tag);
+    if (at == NONE)
+      throw std::out_of_range("no object " + std::to_string(tag));
+    return entries_[at].second;
+  }
 
   // Adds an object while reading; false when the tag is already there.
   // Call `sort` before walking the table.
   bool add(object_s &&o) {
     const MODEL_tag_t tag = o.tag;
-    if (!index_.emplace(tag, entries_.size()).second)
+    if (place_of(tag) != NONE)
       return false;
     if (!entries_.empty() && tag < entries_.back().first)
       sorted_ = false;
     entries_.emplace_back(tag, std::move(o));
+    set_place(tag, entries_.size() - 1);
     return true;
   }
   // Adds one object to a table in use: at its place in tag order.
   bool insert(object_s &&o) {
-    if (index_.count(o.tag) != 0)
-      return false;
     const MODEL_tag_t tag = o.tag;
+    if (place_of(tag) != NONE)
+      return false;
     const auto place = std::lower_bound(entries_.begin(), entries_.end(), tag,
                                         [](const entry_t &e, MODEL_tag_t t) { return e.first < t; });
     const std::size_t from = static_cast<std::size_t>(place - entries_.begin());
@@ -154,11 +271,13 @@ public:
   }
   // Takes one object out of a table in use; false for an unknown tag.
   bool erase(MODEL_tag_t tag) {
-    const auto at = index_.find(tag);
-    if (at == index_.end())
+    const std::size_t from = place_of(tag);
+    if (from == NONE)
       return false;
-    const std::size_t from = at->second;
-    index_.erase(at);
+    if (tag < dense_.size())
+      dense_[tag] = 0;
+    else
+      sparse_.erase(tag);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(from));
     reindex(from);
     return true;
@@ -173,13 +292,55 @@ public:
   }
 
 private:
+  static constexpr std::size_t NONE = ~std::size_t{0};
+  // The array covers tags up to a few times the number of objects.
+  static constexpr std::size_t DENSE_SPREAD = 4, DENSE_FLOOR = 4096;
+
+  // The place of a tag's object in `entries_`, NONE when there is none.
+  std::size_t place_of(MODEL_tag_t tag) const {
+    if (tag < dense_.size())
+      return dense_[tag] == 0 ? NONE : dense_[tag] - 1;
+    const std::uint32_t *at = sparse_.find(tag);
+    return at == nullptr ? NONE : *at;
+  }
+  void set_place(MODEL_tag_t tag, std::size_t at) {
+    const auto stored = static_cast<std::uint32_t>(at);
+    if (tag >= dense_.size() && tag < DENSE_SPREAD * entries_.size() + DENSE_FLOOR)
+      widen(tag);
+    if (tag < dense_.size())
+      dense_[tag] = stored + 1;
+    else if (std::uint32_t *held = sparse_.find(tag))
+      *held = stored;
+    else
+      sparse_.insert(tag, stored);
+  }
+  // Makes the array cover `tag`, moving in the hashed tags it now covers.
+  void widen(MODEL_tag_t tag) {
+    const std::size_t size = std::max<std::size_t>(static_cast<std::size_t>(tag) + 1, 2 * dense_.size());
+    const std::size_t limit = std::min<std::size_t>(size, DENSE_SPREAD * entries_.size() + DENSE_FLOOR);
+    dense_.resize(limit, 0);
+    if (sparse_.empty())
+      return;
+    modeldoc::tag_map_s<std::uint32_t> rest;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      const MODEL_tag_t t = entries_[i].first;
+      if (const std::uint32_t *held = sparse_.find(t)) {
+        if (t < dense_.size())
+          dense_[t] = *held + 1;
+        else
+          rest.insert(t, *held);
+      }
+    }
+    sparse_ = std::move(rest);
+  }
   void reindex(std::size_t from) {
     for (std::size_t i = from; i < entries_.size(); ++i)
-      index_[entries_[i].first] = i;
+      set_place(entries_[i].first, i);
   }
 
   std::vector<entry_t> entries_;
-  std::unordered_map<MODEL_tag_t, std::size_t> index_;
+  std::vector<std::uint32_t> dense_; // by tag: place + 1, 0 for none
+  modeldoc::tag_map_s<std::uint32_t> sparse_;
   bool sorted_ = true;
 };
 
@@ -219,7 +380,7 @@ struct model_s {
 template <typename Fn> void for_each_group(const object_s &o, Fn fn) {
   if (o.group != 0)
     fn(o.group);
-  for (MODEL_tag_t group : o.later_groups)
+  for (MODEL_tag_t group : o.more->later_groups)
     fn(group);
 }
 
@@ -293,12 +454,12 @@ template <typename T> bool number(std::string_view text, T *out) {
 bool read_group(std::string_view value, object_s *o) {
   MODEL_tag_t group = 0;
   if (!number(value, &group) || group == 0 || group == o->group ||
-      std::find(o->later_groups.begin(), o->later_groups.end(), group) != o->later_groups.end())
+      std::find(o->more->later_groups.begin(), o->more->later_groups.end(), group) != o->more->later_groups.end())
     return false;
   if (o->group == 0)
     o->group = group;
   else
-    o->later_groups.push_back(group);
+    o->more->later_groups.push_back(group);
   return true;
 }
 
@@ -332,7 +493,7 @@ bool lod_value(std::string_view text, object_s *o) {
   const auto colon = text.find(':');
   int view = 0;
   if (colon == std::string_view::npos || !number(text.substr(0, colon), &view) || view <= 0 ||
-      o->lod_flags.count(view) != 0)
+      o->more->lod_flags.count(view) != 0)
     return false;
   text.remove_prefix(colon + 1);
   std::uint32_t bits = 0;
@@ -346,7 +507,7 @@ bool lod_value(std::string_view text, object_s *o) {
     bits |= it->second;
     text = plus == std::string_view::npos ? std::string_view{} : text.substr(plus + 1);
   }
-  o->lod_flags[view] = bits;
+  o->more->lod_flags[view] = bits;
   return bits != 0;
 }
 
@@ -443,33 +604,33 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       continue;
     }
     if (word == "unsectioned") {
-      o->unsectioned = true;
+      o->more->unsectioned = true;
       continue;
     }
     if (word == "handle") {
-      o->handle = true;
+      o->more->handle = true;
       continue;
     }
     if (word == "unshaded") {
-      o->unshaded = true;
+      o->more->unshaded = true;
       continue;
     }
     if (word == "fullpriority") {
-      o->full_priority = true;
+      o->more->full_priority = true;
       continue;
     }
     if (word == "highpriority") {
-      o->high_priority = true;
+      o->more->high_priority = true;
       continue;
     }
     if (word == "stub") {
-      o->stub = true;
+      o->more->stub = true;
       continue;
     }
-    if (MODEL_read_geometry_flag(word, &o->geometry))
+    if (MODEL_read_geometry_flag(word, &o->more->geometry))
       continue;
     if (word == "lightweight") {
-      o->lightweight = true;
+      o->more->lightweight = true;
       continue;
     }
     const auto eq = word.find('=');
@@ -496,9 +657,9 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
     else if (key == "nonrm")
       ok = number(value, &o->nonrm) && o->nonrm >= 110 && o->nonrm <= 127;
     else if (key == "name")
-      ok = !value.empty() && value.size() < 128 && (o->name = value, true);
+      ok = !value.empty() && value.size() < 128 && (o->more->name = value, true);
     else if (key == "part")
-      ok = number(value, &o->part) && o->part != 0;
+      ok = number(value, &o->more->part) && o->more->part != 0;
     else if (key == "group")
       ok = read_group(value, o);
     else if (key == "sketch")
@@ -506,65 +667,65 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
     else if (key == "component")
       ok = number(value, &o->component) && o->component != 0;
     else if (key == "memberof")
-      ok = number(value, &o->member_of) && o->member_of != 0;
+      ok = number(value, &o->more->member_of) && o->more->member_of != 0;
     else if (key == "udo")
       ok = number(value, &o->udo) && o->udo != 0;
     else if (key == "udoflag")
-      ok = number(value, &o->udo_flag) && (o->udo_flag == 0 || o->udo_flag == 1);
+      ok = number(value, &o->more->udo_flag) && (o->more->udo_flag == 0 || o->more->udo_flag == 1);
     else if (key == "ownedsel")
-      ok = number(value, &o->owned_selection) && (o->owned_selection == 0 || o->owned_selection == 1);
+      ok = number(value, &o->more->owned_selection) && (o->more->owned_selection == 0 || o->more->owned_selection == 1);
     else if (key == "shadow")
       ok = number(value, &o->shadow_of) && o->shadow_of != 0;
     else if (key == "link")
-      ok = number(value, &o->link) && o->link != 0;
+      ok = number(value, &o->more->link) && o->more->link != 0;
     else if (key == "proto")
       ok = number(value, &o->proto) && o->proto != 0;
     else if (key == "partocc")
-      ok = number(value, &o->part_occ) && o->part_occ != 0;
+      ok = number(value, &o->more->part_occ) && o->more->part_occ != 0;
     else if (key == "shows")
       ok = number(value, &o->shows) && o->shows != 0;
     else if (key == "parent")
-      ok = number(value, &o->parent) && o->parent != 0;
+      ok = number(value, &o->more->parent) && o->more->parent != 0;
     else if (key == "feature")
-      ok = number(value, &o->feature) && o->feature != 0;
+      ok = number(value, &o->more->feature) && o->more->feature != 0;
     else if (key == "fset")
-      ok = number(value, &o->feature_set) && o->feature_set != 0;
+      ok = number(value, &o->more->feature_set) && o->more->feature_set != 0;
     else if (key == "fkind")
-      ok = number(value, &o->feature_kind) && o->feature_kind >= 0 && o->feature_kind <= 3;
+      ok = number(value, &o->more->feature_kind) && o->more->feature_kind >= 0 && o->more->feature_kind <= 3;
     else if (key == "general")
-      ok = number(value, &o->general_of) && o->general_of != 0;
+      ok = number(value, &o->more->general_of) && o->more->general_of != 0;
     else if (key == "section")
-      ok = number(value, &o->section) && o->section != 0;
+      ok = number(value, &o->more->section) && o->more->section != 0;
     else if (key == "routing")
-      ok = number(value, &o->routing) && o->routing >= 1 && o->routing <= 3;
+      ok = number(value, &o->more->routing) && o->more->routing >= 1 && o->more->routing <= 3;
     else if (key == "thread")
-      ok = number(value, &o->thread_of) && o->thread_of != 0;
+      ok = number(value, &o->more->thread_of) && o->more->thread_of != 0;
     else if (key == "body")
-      ok = number(value, &o->body) && o->body != 0;
+      ok = number(value, &o->more->body) && o->more->body != 0;
     else if (key == "displays")
-      ok = number(value, &o->displays) && o->displays != 0;
+      ok = number(value, &o->more->displays) && o->more->displays != 0;
     else if (key == "solid")
-      ok = number(value, &o->solid) && o->solid != 0;
+      ok = number(value, &o->more->solid) && o->more->solid != 0;
     else if (key == "face") {
       MODEL_tag_t face = 0;
-      ok = number(value, &face) && face != 0 && o->faces.size() < 64 &&
-           (o->faces.push_back(face), true);
+      ok = number(value, &face) && face != 0 && o->more->faces.size() < 64 &&
+           (o->more->faces.push_back(face), true);
     }
     else if (key == "inherited")
-      ok = number(value, &o->inherited_from) && o->inherited_from != 0;
+      ok = number(value, &o->more->inherited_from) && o->more->inherited_from != 0;
     else if (key == "pmiwith") {
       MODEL_tag_t with = 0;
-      ok = number(value, &with) && with != 0 && o->pmi_with.size() < 64 &&
-           (o->pmi_with.push_back(with), true);
+      ok = number(value, &with) && with != 0 && o->more->pmi_with.size() < 64 &&
+           (o->more->pmi_with.push_back(with), true);
     }
     else if (key == "attr") {
       MODEL_attribute_s a;
-      ok = attribute_value(value, &a) && (o->attributes.push_back(std::move(a)), true);
+      ok = attribute_value(value, &a) && (o->more->attributes.push_back(std::move(a)), true);
     } else if (key == "box3") {
-      ok = !o->has_box3 && six_numbers(value, o->box3) && o->box3[0] <= o->box3[3] &&
-           o->box3[1] <= o->box3[4] && o->box3[2] <= o->box3[5] && (o->has_box3 = true);
+      ok = !o->more->has_box3 && six_numbers(value, o->more->box3) && o->more->box3[0] <= o->more->box3[3] &&
+           o->more->box3[1] <= o->more->box3[4] && o->more->box3[2] <= o->more->box3[5] && (o->more->has_box3 = true);
     } else if (key == "ends") {
-      ok = four_numbers(value, &o->ends) && !o->has_ends && (o->has_ends = true);
+      ok = four_numbers(value, &o->more->ends) && !o->more->has_ends && (o->more->has_ends = true);
     } else if (key == "lod") {
       ok = lod_value(value, o);
     } else if (key == "box") {
@@ -573,7 +734,7 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       ok = box_value(value, &view, &box) && o->boxes.emplace(view, box).second;
     } else {
       bool geometry_word = false;
-      std::string why = MODEL_read_geometry_word(key, value, &o->geometry, &geometry_word);
+      std::string why = MODEL_read_geometry_word(key, value, &o->more->geometry, &geometry_word);
       if (!geometry_word)
         return "unknown key \"" + std::string(key) + "\"";
       if (!why.empty())
@@ -584,13 +745,13 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
   }
   if (!typed && o->nonrm < 0)
     return "an object needs a type or a non-modelling type";
-  for (const auto &[view, bits] : o->lod_flags) {
+  for (const auto &[view, bits] : o->more->lod_flags) {
     const auto box = o->boxes.find(view);
     if (box == o->boxes.end())
       return "\"lod=\" names view " + std::to_string(view) + ", which shows no box of the object";
     box->second.flags |= bits & ~LOD_WIRE_ONLY;
   }
-  return MODEL_check_geometry(o->geometry);
+  return MODEL_check_geometry(o->more->geometry);
 }
 
 std::string read_line(model_s &m, std::string_view line, int line_number) {
@@ -695,7 +856,7 @@ std::string read_line(model_s &m, std::string_view line, int line_number) {
 // Every chain that `link` makes from an object must end. Each object is
 // walked once: a walk stops at an object whose chain is known to end, and
 // an object met again on the walk it is on closes a loop.
-std::string check_chains(const model_s &m, MODEL_tag_t object_s::*link, const char *loop) {
+std::string check_chains(const model_s &m, MODEL_tag_t (*link)(const object_s &), const char *loop) {
   enum class mark_e : unsigned char { unseen, on_walk, ends };
   std::unordered_map<MODEL_tag_t, mark_e> marks;
   marks.reserve(m.objects.size());
@@ -711,7 +872,7 @@ std::string check_chains(const model_s &m, MODEL_tag_t object_s::*link, const ch
         return "object " + std::to_string(tag) + ": " + loop;
       mark = mark_e::on_walk;
       walk.push_back(at);
-      at = m.objects.at(at).*link;
+      at = link(m.objects.at(at));
     }
     for (MODEL_tag_t done : walk)
       marks[done] = mark_e::ends;
@@ -722,15 +883,15 @@ std::string check_chains(const model_s &m, MODEL_tag_t object_s::*link, const ch
 // An object with geometry and no box in a view has the box of its
 // geometry as the view shows it.
 void fill_geometry_boxes(const model_s &m, object_s &o) {
-  if (o.geometry.given == 0)
+  if (o.more->geometry.given == 0)
     return;
   for (const auto &[number, view] : m.views) {
     box_s box{};
     if (o.boxes.count(number) != 0)
       continue;
     // Where the object's display transform in the view puts it.
-    MODEL_object_geometry_s shown = o.geometry;
-    if (const auto x = o.geometry.transforms.find(number); x != o.geometry.transforms.end()) {
+    MODEL_object_geometry_s shown = o.more->geometry;
+    if (const auto x = o.more->geometry.transforms.find(number); x != o.more->geometry.transforms.end()) {
       const auto &a = x->second;
       const double q[3][3] = {{a[0], a[1], a[2]}, {a[4], a[5], a[6]}, {a[8], a[9], a[10]}};
       const double t[3] = {a[3], a[7], a[11]};
@@ -758,7 +919,7 @@ std::string check_drawing_curves(const model_s &m) {
     if (at == m.objects.end())
       return false;
     const object_s &o = at->second;
-    MODEL_tag_t body = o.body;
+    MODEL_tag_t body = o.more->body;
     if (const auto in_loop = body_of_loop_entity.find(t); body == 0 && in_loop != body_of_loop_entity.end())
       body = in_loop->second;
     *kind = {o.type, o.subtype, o.proto, body};
@@ -783,53 +944,53 @@ std::string check_references(model_s &m) {
   auto is_part = [&](MODEL_tag_t t) { return m.part_tags.count(t) != 0; };
   for (auto &[tag, o] : m.objects) {
     const std::string who = "object " + std::to_string(tag);
-    if (o.part == 0)
-      o.part = m.root_part;
-    if (!is_part(o.part))
-      return who + ": no part " + std::to_string(o.part);
-    for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.link, o.shadow_of, o.udo, o.member_of,
-                            o.proto, o.part_occ, o.parent, o.feature, o.feature_set, o.general_of,
-                            o.section, o.thread_of, o.body, o.displays, o.solid})
+    if (o.more->part == 0)
+      o.more->part = m.root_part;
+    if (!is_part(o.more->part))
+      return who + ": no part " + std::to_string(o.more->part);
+    for (MODEL_tag_t ref : {o.group, o.sketch, o.component, o.more->link, o.shadow_of, o.udo, o.more->member_of,
+                            o.proto, o.more->part_occ, o.more->parent, o.more->feature, o.more->feature_set, o.more->general_of,
+                            o.more->section, o.more->thread_of, o.more->body, o.more->displays, o.more->solid})
       if (ref != 0 && !is_object(ref))
         return who + ": no object " + std::to_string(ref);
-    for (const std::vector<MODEL_tag_t> *refs : {&o.faces, &o.pmi_with, &o.later_groups})
+    for (const std::vector<MODEL_tag_t> *refs : {&o.more->faces, &o.more->pmi_with, &o.more->later_groups})
       for (MODEL_tag_t ref : *refs)
         if (!is_object(ref))
           return who + ": no object " + std::to_string(ref);
-    if ((o.inherited_from != 0 || !o.pmi_with.empty()) && !is_pmi_type(o.type))
+    if ((o.more->inherited_from != 0 || !o.more->pmi_with.empty()) && !is_pmi_type(o.type))
       return who + ": only product information (type 25, 26 or 158) is inherited or tied";
-    if (o.inherited_from != 0) {
-      if (!is_object(o.inherited_from))
-        return who + ": no object " + std::to_string(o.inherited_from);
-      if (o.inherited_from == tag || !is_pmi_type(m.objects.at(o.inherited_from).type))
-        return who + ": object " + std::to_string(o.inherited_from) +
+    if (o.more->inherited_from != 0) {
+      if (!is_object(o.more->inherited_from))
+        return who + ": no object " + std::to_string(o.more->inherited_from);
+      if (o.more->inherited_from == tag || !is_pmi_type(m.objects.at(o.more->inherited_from).type))
+        return who + ": object " + std::to_string(o.more->inherited_from) +
                " is no other product information";
     }
-    for (MODEL_tag_t f : {o.feature, o.feature_set, o.general_of})
+    for (MODEL_tag_t f : {o.more->feature, o.more->feature_set, o.more->general_of})
       if (f != 0 && m.objects.at(f).type != 205)
         return who + ": object " + std::to_string(f) + " is no feature";
-    if (o.section != 0 && m.objects.at(o.section).type != 200 &&
-        m.objects.at(o.section).type != 202)
-      return who + ": object " + std::to_string(o.section) + " is no section line";
+    if (o.more->section != 0 && m.objects.at(o.more->section).type != 200 &&
+        m.objects.at(o.more->section).type != 202)
+      return who + ": object " + std::to_string(o.more->section) + " is no section line";
     if (o.shows != 0 && !is_part(o.shows))
       return who + ": no part " + std::to_string(o.shows);
-    if (o.proto == tag || o.group == tag || o.parent == tag || o.sketch == tag ||
-        o.component == tag || o.link == tag || o.shadow_of == tag || o.udo == tag ||
-        o.member_of == tag || o.feature == tag || o.feature_set == tag || o.general_of == tag ||
-        o.section == tag || o.thread_of == tag || o.body == tag ||
-        std::find(o.later_groups.begin(), o.later_groups.end(), tag) != o.later_groups.end())
+    if (o.proto == tag || o.group == tag || o.more->parent == tag || o.sketch == tag ||
+        o.component == tag || o.more->link == tag || o.shadow_of == tag || o.udo == tag ||
+        o.more->member_of == tag || o.more->feature == tag || o.more->feature_set == tag || o.more->general_of == tag ||
+        o.more->section == tag || o.more->thread_of == tag || o.more->body == tag ||
+        std::find(o.more->later_groups.begin(), o.more->later_groups.end(), tag) != o.more->later_groups.end())
       return who + " refers to itself";
     for (const auto &[view, box] : o.boxes)
       if (m.views.count(view) == 0)
         return who + ": no view " + std::to_string(view);
-    for (const auto &[view, transform] : o.geometry.transforms)
+    for (const auto &[view, transform] : o.more->geometry.transforms)
       if (m.views.count(view) == 0)
         return who + ": no view " + std::to_string(view);
     fill_geometry_boxes(m, o);
   }
   for (const auto &[tag, o] : m.objects) {
-    if (o.part_occ != 0)
-      m.members_of_part_occ[o.part_occ].push_back(tag);
+    if (o.more->part_occ != 0)
+      m.members_of_part_occ[o.more->part_occ].push_back(tag);
     for_each_group(o, [&](MODEL_tag_t group) { m.members_of_group[group].push_back(tag); });
     if (o.sketch != 0)
       m.members_of_sketch[o.sketch].push_back(tag);
@@ -840,7 +1001,7 @@ std::string check_references(model_s &m) {
     return "the work or root occurrence names no object";
   // Chains of owning user-defined objects and of parent part occurrences
   // must end.
-  if (std::string why = check_chains(m, &object_s::udo, "its owners form a loop"); !why.empty())
+  if (std::string why = check_chains(m, [](const object_s &o) { return o.udo; }, "its owners form a loop"); !why.empty())
     return why;
   if (std::string why = pieces::check(m.pieces, [&](MODEL_tag_t t) {
         const auto at = m.objects.find(t);
@@ -865,7 +1026,7 @@ std::string check_references(model_s &m) {
     return why;
   if (std::string why = check_drawing_curves(m); !why.empty())
     return why;
-  return check_chains(m, &object_s::parent, "its parents form a loop");
+  return check_chains(m, [](const object_s &o) { return o.more->parent; }, "its parents form a loop");
 }
 
 // A source of lines: true with the next line; false at the end, or with
@@ -976,14 +1137,14 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
     why = "tag " + std::to_string(o.tag) + " is given twice";
   if (why.empty() && g_model.parts.empty())
     why = "the model has no part";
-  if (why.empty() && o.part == 0)
-    o.part = g_model.root_part;
+  if (why.empty() && o.more->part == 0)
+    o.more->part = g_model.root_part;
   if (why.empty())
     for (const auto &[view, box] : o.boxes)
       if (g_model.views.count(view) == 0)
         why = "no view " + std::to_string(view);
   if (why.empty())
-    for (const auto &[view, transform] : o.geometry.transforms)
+    for (const auto &[view, transform] : o.more->geometry.transforms)
       if (g_model.views.count(view) == 0)
         why = "no view " + std::to_string(view);
   if (why.empty())
@@ -994,8 +1155,8 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
     return false;
   }
   const MODEL_tag_t tag = o.tag;
-  if (o.part_occ != 0)
-    insert_sorted(g_model.members_of_part_occ[o.part_occ], tag);
+  if (o.more->part_occ != 0)
+    insert_sorted(g_model.members_of_part_occ[o.more->part_occ], tag);
   for_each_group(o, [&](MODEL_tag_t group) { insert_sorted(g_model.members_of_group[group], tag); });
   if (o.sketch != 0)
     insert_sorted(g_model.members_of_sketch[o.sketch], tag);
@@ -1007,7 +1168,7 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
 bool MODEL_delete_object(MODEL_tag_t tag) {
   drop_object_from_maps(tag);
   if (const object_s *o = find(tag); o != nullptr) {
-    erase_member(g_model.members_of_part_occ, o->part_occ, tag);
+    erase_member(g_model.members_of_part_occ, o->more->part_occ, tag);
     for_each_group(*o, [&](MODEL_tag_t group) { erase_member(g_model.members_of_group, group, tag); });
     erase_member(g_model.members_of_sketch, o->sketch, tag);
   }
@@ -1045,9 +1206,9 @@ MODEL_tag_t PART_ask_part_of_object(MODEL_tag_t object) {
     return 0;
   if (o->proto != 0) {
     const object_s *p = find(o->proto);
-    return p != nullptr ? p->part : 0;
+    return p != nullptr ? p->more->part : 0;
   }
-  return o->part;
+  return o->more->part;
 }
 
 bool OM_is_object_alive(MODEL_tag_t tag) { return find(tag) != nullptr || OM_is_tag_set(tag); }
@@ -1078,15 +1239,15 @@ int ES_solid_read_entity_form(MODEL_tag_t tag) {
 
 bool MODEL_ask_curve_ends(MODEL_tag_t tag, double ends[4]) {
   const object_s *o = find(tag);
-  if (o == nullptr || !o->has_ends || ends == nullptr)
+  if (o == nullptr || !o->more->has_ends || ends == nullptr)
     return false;
-  std::copy(o->ends.v, o->ends.v + 4, ends);
+  std::copy(o->more->ends.v, o->more->ends.v + 4, ends);
   return true;
 }
 
 const char *ES_read_entity_name(MODEL_tag_t tag) {
   const object_s *o = find(tag);
-  return o != nullptr && !o->name.empty() ? o->name.c_str() : nullptr;
+  return o != nullptr && !o->more->name.empty() ? o->more->name.c_str() : nullptr;
 }
 
 bool ES_ask_display_attributes(MODEL_tag_t tag, MODEL_display_attributes_s *out) {
@@ -1102,7 +1263,7 @@ void ES_cycle_entities_by_type(MODEL_tag_t part, int type, MODEL_object_fn_t fn,
     return;
   std::vector<MODEL_tag_t> found;
   for (const auto &[tag, o] : g_model.objects)
-    if (o.type == type && o.part == part)
+    if (o.type == type && o.more->part == part)
       found.push_back(tag);
   for (MODEL_tag_t tag : found)
     if (fn(tag, data))
@@ -1140,7 +1301,7 @@ int ATTR_ask_count(MODEL_tag_t tag, int kind) {
   if (o == nullptr)
     return 0;
   int n = 0;
-  for (const MODEL_attribute_s &a : o->attributes)
+  for (const MODEL_attribute_s &a : o->more->attributes)
     n += kind < 0 ? (a.kind != MODEL_ATTR_USER ? 1 : 0) : (a.kind == kind ? 1 : 0);
   return n;
 }
@@ -1149,7 +1310,7 @@ const MODEL_attribute_s *ATTR_find(MODEL_tag_t tag, int kind, const char *title)
   const object_s *o = find(tag);
   if (o == nullptr || title == nullptr)
     return nullptr;
-  for (const MODEL_attribute_s &a : o->attributes)
+  for (const MODEL_attribute_s &a : o->more->attributes)
     if ((kind < 0 ? a.kind != MODEL_ATTR_USER : a.kind == kind) && a.title == title)
       return &a;
   return nullptr;
@@ -1193,7 +1354,7 @@ void GROUP_loop_over_owning_groups(MODEL_tag_t object, MODEL_object_fn_t fn, voi
   if (o == nullptr || fn == nullptr || o->group == 0)
     return;
   std::vector<MODEL_tag_t> groups{o->group};
-  groups.insert(groups.end(), o->later_groups.begin(), o->later_groups.end());
+  groups.insert(groups.end(), o->more->later_groups.begin(), o->more->later_groups.end());
   for (MODEL_tag_t group : groups)
     if (fn(group, data))
       return;
@@ -1213,15 +1374,15 @@ void ES_loop_over_sketch(MODEL_tag_t sketch, int, MODEL_object_fn_t fn, void *da
 
 bool DSS_ask_object_box3(MODEL_tag_t tag, double box[6]) {
   const object_s *o = find(tag);
-  if (o == nullptr || !o->has_box3 || box == nullptr)
+  if (o == nullptr || !o->more->has_box3 || box == nullptr)
     return false;
-  std::copy(o->box3, o->box3 + 6, box);
+  std::copy(o->more->box3, o->more->box3 + 6, box);
   return true;
 }
 
 bool DSS_is_exempt_from_sectioning(MODEL_tag_t tag) {
   const object_s *o = find(tag);
-  return o != nullptr && o->unsectioned;
+  return o != nullptr && o->more->unsectioned;
 }
 
 // ---- Modelling classes' selection ---------------------------------------------------
@@ -1253,63 +1414,63 @@ RM_add_to_selection_fn_t RM_ask_add_to_selection_method(MODEL_tag_t object) {
 
 MODEL_tag_t MOD_UI_ask_frec_of_disp_entity(MODEL_tag_t object) {
   const object_s *o = find(object);
-  return o != nullptr ? o->feature : 0;
+  return o != nullptr ? o->more->feature : 0;
 }
 
 int MOD_UI_ask_feature_kind(MODEL_tag_t feature) {
   const object_s *o = find(feature);
-  return o != nullptr && o->type == 205 ? o->feature_kind : -1;
+  return o != nullptr && o->type == 205 ? o->more->feature_kind : -1;
 }
 
 MODEL_tag_t MOD_UI_ask_fset_of_feature(MODEL_tag_t feature) {
   const object_s *o = find(feature);
-  return o != nullptr ? o->feature_set : 0;
+  return o != nullptr ? o->more->feature_set : 0;
 }
 
 std::vector<MODEL_tag_t> MODL_ask_general_objects_of_feature(MODEL_tag_t feature) {
   std::vector<MODEL_tag_t> found;
   if (feature != 0)
     for (const auto &[tag, o] : g_model.objects)
-      if (o.general_of == feature)
+      if (o.more->general_of == feature)
         found.push_back(tag);
   return found;
 }
 
 MODEL_tag_t SX_ask_promoted_object(MODEL_tag_t object, int type, int) {
   const object_s *o = find(object);
-  const object_s *section = o != nullptr ? find(o->section) : nullptr;
-  return section != nullptr && section->type == type ? o->section : 0;
+  const object_s *section = o != nullptr ? find(o->more->section) : nullptr;
+  return section != nullptr && section->type == type ? o->more->section : 0;
 }
 
 bool RTE_is_segment(MODEL_tag_t object) {
   const object_s *o = find(object);
-  return o != nullptr && o->routing == 1;
+  return o != nullptr && o->more->routing == 1;
 }
 
 bool RTE_is_stock(MODEL_tag_t object) {
   const object_s *o = find(object);
-  return o != nullptr && (o->routing == 2 || o->routing == 3);
+  return o != nullptr && (o->more->routing == 2 || o->more->routing == 3);
 }
 
 std::vector<MODEL_tag_t> THD_ask_thread_arcs_of_body(MODEL_tag_t body) {
   std::vector<MODEL_tag_t> arcs;
-  loop_over_members(body, [](const object_s &o) { return o.thread_of; }, collect_tag, &arcs);
+  loop_over_members(body, [](const object_s &o) { return o.more->thread_of; }, collect_tag, &arcs);
   return arcs;
 }
 
 MODEL_tag_t ES_ask_body_of_topology(MODEL_tag_t face_or_edge) {
   const object_s *o = find(face_or_edge);
-  return o != nullptr && o->type == 70 && (o->subtype == 2 || o->subtype == 3) ? o->body : 0;
+  return o != nullptr && o->type == 70 && (o->subtype == 2 || o->subtype == 3) ? o->more->body : 0;
 }
 
 MODEL_tag_t SIMTOPO_ask_body_of_face(MODEL_tag_t face) {
   const object_s *o = find(face);
-  return o != nullptr ? o->body : 0;
+  return o != nullptr ? o->more->body : 0;
 }
 
 std::vector<MODEL_tag_t> SIMTOPO_ask_faces_of_body(MODEL_tag_t body) {
   std::vector<MODEL_tag_t> faces;
-  loop_over_members(body, [](const object_s &o) { return o.body; }, collect_tag, &faces);
+  loop_over_members(body, [](const object_s &o) { return o.more->body; }, collect_tag, &faces);
   return faces;
 }
 
@@ -1317,14 +1478,14 @@ std::vector<MODEL_tag_t> SIMTOPO_ask_edges_of_face(MODEL_tag_t face) {
   std::vector<MODEL_tag_t> edges;
   if (face != 0)
     for (const auto &[tag, o] : g_model.objects)
-      if (std::find(o.faces.begin(), o.faces.end(), face) != o.faces.end())
+      if (std::find(o.more->faces.begin(), o.more->faces.end(), face) != o.more->faces.end())
         edges.push_back(tag);
   return edges;
 }
 
 std::vector<MODEL_tag_t> SIMTOPO_ask_faces_of_edge(MODEL_tag_t edge) {
   const object_s *o = find(edge);
-  return o != nullptr ? o->faces : std::vector<MODEL_tag_t>{};
+  return o != nullptr ? o->more->faces : std::vector<MODEL_tag_t>{};
 }
 
 void ES_loop_over_v9_component(MODEL_tag_t component, int, MODEL_object_fn_t fn, void *data) {
@@ -1334,7 +1495,7 @@ void ES_loop_over_v9_component(MODEL_tag_t component, int, MODEL_object_fn_t fn,
 namespace {
 std::vector<MODEL_tag_t> drafting_members(MODEL_tag_t object) {
   std::vector<MODEL_tag_t> members;
-  loop_over_members(object, [](const object_s &o) { return o.member_of; }, collect_tag, &members);
+  loop_over_members(object, [](const object_s &o) { return o.more->member_of; }, collect_tag, &members);
   return members;
 }
 } // namespace
@@ -1350,11 +1511,11 @@ MODEL_tag_t DRAFT_ask_member(MODEL_tag_t object, int n) {
 
 MODEL_tag_t KMC_ask_link_of_geometry(MODEL_tag_t object) {
   const object_s *o = find(object);
-  return o != nullptr ? o->link : 0;
+  return o != nullptr ? o->more->link : 0;
 }
 
 void KMC_loop_over_link_geometry(MODEL_tag_t link, MODEL_object_fn_t fn, void *data) {
-  loop_over_members(link, [](const object_s &o) { return o.link; }, fn, data);
+  loop_over_members(link, [](const object_s &o) { return o.more->link; }, fn, data);
 }
 
 // ---- User-defined objects --------------------------------------------------------
@@ -1369,13 +1530,13 @@ MODEL_tag_t UDOBJ_ask_owning_udo(MODEL_tag_t object) {
 int UDOBJ_ask_class_id_of_tag(MODEL_tag_t udo, int *flag) {
   const object_s *o = find(udo);
   if (flag != nullptr)
-    *flag = o != nullptr ? o->udo_flag : 0;
+    *flag = o != nullptr ? o->more->udo_flag : 0;
   return o != nullptr && o->type == 191 ? o->subtype : -1;
 }
 
 int UDOBJ_ask_owned_object_selection(MODEL_tag_t udo) {
   const object_s *o = find(udo);
-  return o != nullptr ? o->owned_selection : 0;
+  return o != nullptr ? o->more->owned_selection : 0;
 }
 
 void UDOBJ_loop_over_owned_objects(MODEL_tag_t udo, MODEL_object_fn_t fn, void *data) {
@@ -1396,7 +1557,7 @@ bool OCC_is_part_occurrence(MODEL_tag_t tag) {
 
 bool OCC_is_lightweight(MODEL_tag_t tag) {
   const object_s *o = find(OCC_ask_real_occurrence(tag));
-  return o != nullptr && o->shows != 0 && o->lightweight;
+  return o != nullptr && o->shows != 0 && o->more->lightweight;
 }
 
 std::vector<MODEL_tag_t> OCC_ask_entity_occurrences(MODEL_tag_t part_occurrence) {
@@ -1421,7 +1582,7 @@ MODEL_tag_t OCC_ask_part_occurrence(MODEL_tag_t occurrence) {
   const object_s *o = find(occurrence);
   if (o == nullptr)
     return 0;
-  return o->shows != 0 ? occurrence : o->part_occ;
+  return o->shows != 0 ? occurrence : o->more->part_occ;
 }
 
 MODEL_tag_t OCC_ask_occurrence_part(MODEL_tag_t part_occurrence) {
@@ -1431,7 +1592,7 @@ MODEL_tag_t OCC_ask_occurrence_part(MODEL_tag_t part_occurrence) {
 
 MODEL_tag_t OCC_ask_parent_part_occurrence(MODEL_tag_t part_occurrence) {
   const object_s *o = find(part_occurrence);
-  return o != nullptr ? o->parent : 0;
+  return o != nullptr ? o->more->parent : 0;
 }
 
 bool OCC_is_below(MODEL_tag_t occurrence, MODEL_tag_t above) {
@@ -1460,7 +1621,7 @@ MODEL_tag_t OCC_find_occurrence(MODEL_tag_t part_occurrence, MODEL_tag_t prototy
   if (part_occurrence == 0 || prototype == 0)
     return 0;
   for (const auto &[tag, o] : g_model.objects)
-    if (o.proto == prototype && o.part_occ == part_occurrence && o.shadow_of == 0)
+    if (o.proto == prototype && o.more->part_occ == part_occurrence && o.shadow_of == 0)
       return tag;
   return 0;
 }
@@ -1471,7 +1632,7 @@ void OCC_loop_over_part_occurrences(MODEL_tag_t part, MODEL_object_fn_t fn, void
 
 MODEL_tag_t OCC_ask_promotion_part_occ(MODEL_tag_t occurrence) {
   const object_s *o = find(OCC_ask_real_occurrence(occurrence));
-  return o != nullptr && o->shows == 0 ? o->part_occ : 0;
+  return o != nullptr && o->shows == 0 ? o->more->part_occ : 0;
 }
 
 MODEL_tag_t OCC_ask_root_part_occ(MODEL_tag_t part) {
@@ -1480,7 +1641,7 @@ MODEL_tag_t OCC_ask_root_part_occ(MODEL_tag_t part) {
   if (part == g_model.root_part && g_model.root_occ != 0)
     return g_model.root_occ;
   for (const auto &[tag, o] : g_model.objects)
-    if (o.shows == part && o.parent == 0)
+    if (o.shows == part && o.more->parent == 0)
       return tag;
   return 0;
 }
@@ -1495,7 +1656,7 @@ std::size_t rank_among_siblings(MODEL_tag_t part_occurrence) {
   for (const auto &[tag, o] : g_model.objects) {
     if (tag == part_occurrence)
       return rank;
-    if (o.shows == me->shows && o.parent == me->parent)
+    if (o.shows == me->shows && o.more->parent == me->more->parent)
       ++rank;
   }
   return rank;
@@ -1503,7 +1664,7 @@ std::size_t rank_among_siblings(MODEL_tag_t part_occurrence) {
 
 MODEL_tag_t child_showing(MODEL_tag_t parent, MODEL_tag_t part, std::size_t rank) {
   for (const auto &[tag, o] : g_model.objects)
-    if (o.shows == part && o.parent == parent && rank-- == 0)
+    if (o.shows == part && o.more->parent == parent && rank-- == 0)
       return tag;
   return 0;
 }
@@ -1551,12 +1712,12 @@ MODEL_tag_t OCC_ask_component_of_member(MODEL_tag_t object) {
 void RM_set_part_occ_selected(MODEL_tag_t part_occurrence, bool selected) {
   object_s *o = find_mut(part_occurrence);
   if (o != nullptr && o->shows != 0)
-    o->part_occ_selected = selected;
+    o->more->part_occ_selected = selected;
 }
 
 bool RM_ask_part_occ_selected(MODEL_tag_t part_occurrence) {
   const object_s *o = find(part_occurrence);
-  return o != nullptr && o->shows != 0 && o->part_occ_selected;
+  return o != nullptr && o->shows != 0 && o->more->part_occ_selected;
 }
 
 int ASSY_ask_member_select() { return g_model.member_select; }
@@ -1646,12 +1807,12 @@ bool DISP_OBJ_is_selectable(MODEL_tag_t tag) {
 
 bool DISP_OBJ_is_handle(MODEL_tag_t tag) {
   const object_s *o = find(tag);
-  return o != nullptr && o->type == 149 && o->handle;
+  return o != nullptr && o->type == 149 && o->more->handle;
 }
 
 bool DISP_OBJ_is_high_priority_point(MODEL_tag_t tag) {
   const object_s *o = find(tag);
-  return o != nullptr && o->type == 149 && o->high_priority;
+  return o != nullptr && o->type == 149 && o->more->high_priority;
 }
 
 bool DISP_OBJ_is_display_object(MODEL_tag_t tag) {
@@ -1664,19 +1825,19 @@ int DSS_LABEL_ask_labels_of_object(int view, MODEL_tag_t tag) {
   const object_s *o = find(tag);
   if (o == nullptr || o->boxes.count(view) == 0)
     return 0;
-  const auto lod = o->lod_flags.find(view);
-  return lod != o->lod_flags.end() && (lod->second & LOD_WIRE_ONLY) != 0 ? WIREFRAME
+  const auto lod = o->more->lod_flags.find(view);
+  return lod != o->more->lod_flags.end() && (lod->second & LOD_WIRE_ONLY) != 0 ? WIREFRAME
                                                                            : WIREFRAME | SHADED | STUDIO;
 }
 
 bool ES_read_shaded(MODEL_tag_t tag) {
   const object_s *o = find(tag);
-  return o != nullptr && !o->unshaded;
+  return o != nullptr && !o->more->unshaded;
 }
 
 bool MODEL_has_full_detail_priority(MODEL_tag_t tag) {
   const object_s *o = find(tag);
-  return o != nullptr && o->full_priority;
+  return o != nullptr && o->more->full_priority;
 }
 
 bool FSET_frec_is_a_member(MODEL_tag_t feature) { return MOD_UI_ask_fset_of_feature(feature) != 0; }
@@ -1727,7 +1888,7 @@ void DSS_IIF_cycle_view(int view, MODEL_object_fn_t fn, void *data) {
 
 bool PMI_is_inherited(MODEL_tag_t tag) {
   const object_s *o = find(tag);
-  return o != nullptr && o->inherited_from != 0;
+  return o != nullptr && o->more->inherited_from != 0;
 }
 
 void PMI_preprocess_for_selection(MODEL_tag_t root_part, MODEL_tag_t tag, MODEL_tag_t to_add,
@@ -1738,12 +1899,12 @@ void PMI_preprocess_for_selection(MODEL_tag_t root_part, MODEL_tag_t tag, MODEL_
   if (o == nullptr || !is_pmi_type(o->type))
     return;
   MODEL_tag_t stands = tag;
-  if (o->inherited_from != 0 && PART_ask_part_of_object(o->inherited_from) == root_part) {
-    stands = o->inherited_from;
+  if (o->more->inherited_from != 0 && PART_ask_part_of_object(o->more->inherited_from) == root_part) {
+    stands = o->more->inherited_from;
     OM_insert_into_tag_set(to_remove, tag);
     OM_insert_into_tag_set(to_add, stands);
   }
-  for (MODEL_tag_t with : find(stands)->pmi_with)
+  for (MODEL_tag_t with : find(stands)->more->pmi_with)
     OM_insert_into_tag_set(to_add, with);
 }
 
@@ -1955,13 +2116,13 @@ bool DSS_move_object(DSS_tag_t tag, double dx, double dy) {
   if (o == nullptr)
     return false;
   // Its geometry moves with it, as the first view that shows it sees it.
-  if (o->geometry.given != 0 && !o->boxes.empty()) {
+  if (o->more->geometry.given != 0 && !o->boxes.empty()) {
     const auto v = g_model.views.find(o->boxes.begin()->first);
     if (v != g_model.views.end()) {
       constexpr double SAME[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
       double t[3];
       device_shift_to_model(v->second.geometry, dx, dy, t);
-      move_geometry(o->geometry, SAME, t);
+      move_geometry(o->more->geometry, SAME, t);
     }
   }
   for (auto &[view, box] : o->boxes) {
@@ -2000,8 +2161,8 @@ bool DSS_VIEW_rotate(int view) {
     const auto it = o.boxes.find(view);
     if (it == o.boxes.end())
       continue;
-    if (o.geometry.given != 0)
-      move_geometry(o.geometry, q, t);
+    if (o.more->geometry.given != 0)
+      move_geometry(o.more->geometry, q, t);
     double *box = it->second.v;
     const double x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
     box[0] = cx - (y1 - cy);
@@ -2066,17 +2227,17 @@ void DSS_OCTR__reset_for_tests() { g_octree_updates = 0; }
 
 DSS_tag_t DSS_FACET_ask_displayed_object(DSS_tag_t facet_object) {
   const object_s *o = find(facet_object);
-  return o != nullptr && o->type == 25 && o->subtype == 41 ? o->displays : 0;
+  return o != nullptr && o->type == 25 && o->subtype == 41 ? o->more->displays : 0;
 }
 
 DSS_tag_t FACET_ask_solid_of_body(DSS_tag_t facetted_body) {
   const object_s *o = find(facetted_body);
-  return o != nullptr && o->type == 139 && o->subtype == 0 ? o->solid : 0;
+  return o != nullptr && o->type == 139 && o->subtype == 0 ? o->more->solid : 0;
 }
 
 bool OCC_is_stub(DSS_tag_t part_occurrence) {
   const object_s *o = find(part_occurrence);
-  return o != nullptr && o->shows != 0 && o->stub;
+  return o != nullptr && o->shows != 0 && o->more->stub;
 }
 
 bool OCC_is_geometrically_visible(DSS_tag_t part_occurrence) {
@@ -2086,7 +2247,7 @@ bool OCC_is_geometrically_visible(DSS_tag_t part_occurrence) {
 
 const MODEL_object_geometry_s *MODEL__geometry_of(MODEL_tag_t object) {
   const object_s *o = find(object);
-  return o != nullptr ? &o->geometry : nullptr;
+  return o != nullptr ? &o->more->geometry : nullptr;
 }
 
 const MODEL_view_geometry_s *MODEL__view_geometry_of(int view) {

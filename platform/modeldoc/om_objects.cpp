@@ -3,8 +3,10 @@
 // journal can keep and put back the whole object in one record.
 #include "modeldoc/om_objects.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <map>
 #include <optional>
@@ -40,8 +42,36 @@ struct object_s {
   OM_id_t owner_class = OM_NULL_ID;
   layout_s *layout = nullptr; // its class's, which never moves
   MODEL_tag_t file = 0;
-  std::vector<std::uint64_t> words; // sized once
+  std::uint64_t *words = nullptr; // word_count of them, in the word store
+  std::size_t word_count = 0;
   int logged_epoch = -1;
+};
+
+// The objects' words, carved in making order from blocks that are never
+// given back while the session lasts (a dead object keeps its words for a
+// roll-back), so that objects made together sit together and no object
+// costs an allocation of its own.
+class word_store_s {
+public:
+  std::uint64_t *take(std::size_t count) {
+    if (count > left_) {
+      const std::size_t size = std::max(count, BLOCK_WORDS);
+      blocks_.push_back(std::make_unique<std::uint64_t[]>(size));
+      next_ = blocks_.back().get();
+      left_ = size;
+    }
+    std::uint64_t *words = next_;
+    std::fill(words, words + count, std::uint64_t{0});
+    next_ += count;
+    left_ -= count;
+    return words;
+  }
+
+private:
+  static constexpr std::size_t BLOCK_WORDS = 8192; // 64 kilobytes
+  std::vector<std::unique_ptr<std::uint64_t[]>> blocks_;
+  std::uint64_t *next_ = nullptr;
+  std::size_t left_ = 0;
 };
 
 struct file_s {
@@ -60,7 +90,8 @@ struct referrer_s {
 };
 
 struct state_s {
-  std::vector<std::unique_ptr<object_s>> objects; // by tag; an object never moves
+  std::deque<object_s> objects; // by tag; an object never moves
+  word_store_s words;
   std::unordered_map<OM_id_t, layout_s> layouts;
   std::map<MODEL_tag_t, file_s> files;
   std::unordered_map<OM_id_t, std::array<OM_object_method_t, METHOD_SLOTS>> methods;
@@ -99,7 +130,7 @@ layout_s *layout_of(OM_id_t owner_class) {
 object_s *find(MODEL_tag_t tag) {
   if (tag < FIRST_OBJECT_TAG || tag - FIRST_OBJECT_TAG >= s.objects.size())
     return nullptr;
-  return s.objects[tag - FIRST_OBJECT_TAG].get();
+  return &s.objects[tag - FIRST_OBJECT_TAG];
 }
 
 object_s *live(MODEL_tag_t tag) {
@@ -123,7 +154,7 @@ std::uint64_t *word_of(MODEL_tag_t tag, OM_id_t attribute, int index, int *kind 
 }
 
 void keep(object_s *o) {
-  UNDO_save_bytes(o->words.data(), o->words.size() * sizeof(std::uint64_t));
+  UNDO_save_bytes(o->words, o->word_count * sizeof(std::uint64_t));
   o->logged_epoch = UNDO_ask_epoch();
 }
 
@@ -164,11 +195,12 @@ MODEL_tag_t OM_create_object_in_file(OM_id_t owner_class, MODEL_tag_t file) {
   layout_s *layout = layout_of(owner_class);
   if (layout == nullptr || s.files.count(file) == 0)
     return 0;
-  object_s &o = *s.objects.emplace_back(std::make_unique<object_s>());
+  object_s &o = s.objects.emplace_back();
   o.owner_class = owner_class;
   o.layout = layout;
   o.file = file;
-  o.words.assign(layout->words, 0);
+  o.words = s.words.take(layout->words);
+  o.word_count = layout->words;
   keep(&o); // a roll-back past its making takes it away
   o.words[LIVE_WORD] = 1;
   return FIRST_OBJECT_TAG + static_cast<MODEL_tag_t>(s.objects.size() - 1);
@@ -189,8 +221,7 @@ MODEL_tag_t OM_ask_file_of_object(MODEL_tag_t object) {
 int OM_ask_object_count(OM_id_t owner_class) {
   // Counted from the words, which a roll-back may have changed.
   int count = 0;
-  for (const auto &held : s.objects) {
-    const object_s &o = *held;
+  for (const object_s &o : s.objects) {
     if (o.owner_class == owner_class && o.words[LIVE_WORD] != 0)
       ++count;
   }
@@ -219,7 +250,7 @@ void index_referrers() {
     return;
   s.referrers.clear();
   for (std::size_t i = 0; i < s.objects.size(); ++i) {
-    const object_s &o = *s.objects[i];
+    const object_s &o = s.objects[i];
     const layout_s *layout = o.words[LIVE_WORD] != 0 ? o.layout : nullptr;
     if (layout == nullptr)
       continue;

@@ -4,15 +4,17 @@
 #include "modeldoc/tag_sets.h"
 #include "modeldoc/om_objects.h"
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "modeldoc/model.h"
+#include "tag_index_internal.h"
 
 namespace {
 
 struct tag_set_s {
   std::vector<MODEL_tag_t> order; // 0 where a member was taken out
-  std::unordered_map<MODEL_tag_t, std::size_t> place;
+  modeldoc::tag_map_s<std::uint32_t> place; // place in `order`
 
   // Closes the gaps once they are as many as the members, keeping the order.
   void compact() {
@@ -21,7 +23,7 @@ struct tag_set_s {
     std::size_t to = 0;
     for (MODEL_tag_t tag : order)
       if (tag != 0) {
-        place[tag] = to;
+        *place.find(tag) = static_cast<std::uint32_t>(to);
         order[to++] = tag;
       }
     order.resize(to);
@@ -55,7 +57,7 @@ bool OM_is_tag_set(MODEL_tag_t tag) { return tag != 0 && find(tag) != nullptr; }
 
 bool OM_insert_into_tag_set(MODEL_tag_t set, MODEL_tag_t tag) {
   tag_set_s *s = find(set);
-  if (s == nullptr || tag == 0 || !s->place.emplace(tag, s->order.size()).second)
+  if (s == nullptr || tag == 0 || !s->place.insert(tag, static_cast<std::uint32_t>(s->order.size())))
     return false;
   s->order.push_back(tag);
   return true;
@@ -65,11 +67,11 @@ bool OM_remove_from_tag_set(MODEL_tag_t set, MODEL_tag_t tag) {
   tag_set_s *s = find(set);
   if (s == nullptr)
     return false;
-  auto it = s->place.find(tag);
-  if (it == s->place.end())
+  const std::uint32_t *at = s->place.find(tag);
+  if (at == nullptr)
     return false;
-  s->order[it->second] = 0;
-  s->place.erase(it);
+  s->order[*at] = 0;
+  s->place.erase(tag);
   s->compact();
   return true;
 }

@@ -68,6 +68,9 @@ void drop_index(SEL_list_s *list);
 // Removes a record without reporting; raises 930004 when it is not there.
 void remove_quietly(SEL_list_s *list, SEL_selected_object_s *object);
 bool is_persistent_list(const SEL_list_s *list);
+// False when the list's tag index knows that no tag is held twice; true
+// when some tag may be (a list too short for an index is not known).
+bool may_hold_repeats(SEL_list_s *list);
 
 // ---- Highlighting (until the highlighting module stands) ----
 void highlight_object(const SEL_selected_object_s *object);

@@ -1,9 +1,13 @@
 // The model file: what a sound file gives, and that a bad one is refused
 // whole with the line and the reason, leaving the model as it was.
 #include "basesvc/om.h"
+#include "modeldoc/display_index.h"
 #include "modeldoc/model.h"
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <map>
+#include <random>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -151,6 +155,106 @@ TEST_F(ModelFileTest, AnObjectBelongsToEveryGroupItIsGiven) {
   groups.clear();
   GROUP_loop_over_owning_groups(4, note_tag, &groups);
   EXPECT_TRUE(groups.empty());
+}
+
+// Objects added to and deleted from a model in use, and boxes shown in and
+// taken out of views, leave every other object found with its own type and
+// boxes: objects shown in more views than most, and objects whose tags lie
+// far beyond the others or are read before the tags below them.
+TEST_F(ModelFileTest, ObjectsAddedAndDeletedInUseLeaveEveryAnswerRight) {
+  struct expected_s {
+    int type = 0, subtype = 0;
+    std::map<int, std::array<double, 4>> boxes;
+  };
+  constexpr int VIEWS = 3;
+  constexpr MODEL_tag_t LAST_SMALL = 1500;
+  std::vector<MODEL_tag_t> middle, far, universe;
+  for (MODEL_tag_t tag = 5000; tag < 9000; tag += 97)
+    middle.push_back(tag);
+  for (MODEL_tag_t tag = 10000000; far.size() < 20; tag += 1009)
+    far.push_back(tag);
+  for (MODEL_tag_t tag = 1; tag <= LAST_SMALL; ++tag)
+    universe.push_back(tag);
+  universe.insert(universe.end(), middle.begin(), middle.end());
+  universe.insert(universe.end(), far.begin(), far.end());
+  std::map<MODEL_tag_t, expected_s> expected;
+  std::mt19937 random(11);
+  auto line_of = [&](MODEL_tag_t tag) {
+    expected_s e;
+    e.type = std::array{2, 3, 5}[random() % 3];
+    e.subtype = static_cast<int>(random() % 7);
+    std::string line = std::to_string(tag) + " type=" + std::to_string(e.type) + " subtype=" + std::to_string(e.subtype);
+    for (int view = 1; view <= VIEWS; ++view)
+      if (view == 1 || random() % 3 == 0) {
+        const double x = static_cast<double>(tag), y = static_cast<double>(view);
+        e.boxes[view] = {x, y, x + 1, y + 1};
+        line += " box=" + std::to_string(view) + ":" + std::to_string(x) + "," + std::to_string(y) + "," +
+                std::to_string(x + 1) + "," + std::to_string(y + 1);
+      }
+    expected[tag] = e;
+    return line;
+  };
+  std::string text = "part 20000000\nview 1 0 0 5000 10\nview 2 0 0 5000 10\nview 3 0 0 5000 10\n";
+  for (MODEL_tag_t tag : middle)
+    text += "object " + line_of(tag) + "\n";
+  for (MODEL_tag_t tag = 3; tag <= LAST_SMALL; tag += 3)
+    text += "object " + line_of(tag) + "\n";
+  for (std::size_t i = 0; i < far.size(); i += 2)
+    text += "object " + line_of(far[i]) + "\n";
+  load(text.c_str());
+
+  std::string error;
+  for (int step = 0; step < 800; ++step) {
+    const MODEL_tag_t tag = universe[random() % universe.size()];
+    const auto held = expected.find(tag);
+    const int view = static_cast<int>(random() % VIEWS) + 1;
+    switch (random() % 4) {
+    case 0: // add or delete the object
+    case 1:
+      if (held == expected.end()) {
+        ASSERT_TRUE(MODEL_add_object_line(line_of(tag).c_str(), &error)) << error;
+      } else {
+        ASSERT_TRUE(MODEL_delete_object(tag)) << tag;
+        expected.erase(held);
+      }
+      break;
+    case 2: { // show it in a view or move its box there
+      const double box[4] = {1.0 * step, 2, 1.0 * step + 3, 4};
+      ASSERT_EQ(DSS_IIF_set_box(view, tag, box), held != expected.end()) << tag;
+      if (held != expected.end())
+        held->second.boxes[view] = {box[0], box[1], box[2], box[3]};
+      break;
+    }
+    default: // take it out of a view
+      ASSERT_EQ(DSS_IIF_delete_from_iif(view, tag), held != expected.end() && held->second.boxes.count(view) != 0)
+          << tag;
+      if (held != expected.end())
+        held->second.boxes.erase(view);
+    }
+  }
+  // A long run of new tags far above the others, each the highest yet:
+  // the first of them stay found as the run's count catches up with them.
+  for (MODEL_tag_t tag = 20000; tag < 26000; ++tag) {
+    ASSERT_TRUE(MODEL_add_object_line(line_of(tag).c_str(), &error)) << error;
+    universe.push_back(tag);
+  }
+  for (MODEL_tag_t tag : universe) {
+    const auto held = expected.find(tag);
+    ASSERT_EQ(OM_is_object_alive(tag), held != expected.end()) << tag;
+    int type = -1, subtype = -1;
+    RM_ask_entity_type_and_subtype(tag, &type, &subtype);
+    EXPECT_EQ(type, held != expected.end() ? held->second.type : 0) << tag;
+    EXPECT_EQ(subtype, held != expected.end() ? held->second.subtype : 0) << tag;
+    for (int view = 1; view <= VIEWS; ++view) {
+      double box[4] = {};
+      const bool shown = held != expected.end() && held->second.boxes.count(view) != 0;
+      ASSERT_EQ(DSS_IIF_lookup_box(view, tag, box), shown) << tag << " in view " << view;
+      if (shown)
+        EXPECT_EQ((std::array<double, 4>{box[0], box[1], box[2], box[3]}), held->second.boxes.at(view))
+            << tag << " in view " << view;
+    }
+  }
+  EXPECT_EQ(MODEL_ask_object_count(), static_cast<int>(expected.size()));
 }
 
 // Long chains of parents and owners are checked once each, so a deep

@@ -304,6 +304,11 @@ bool is_persistent_list(const SEL_list_s *list) {
 
 void drop_index(SEL_list_s *list) { delete_index(list); }
 
+bool may_hold_repeats(SEL_list_s *list) {
+  const SEL__list_index_s *index = list != nullptr ? index_of(list) : nullptr;
+  return index == nullptr || !index->repeated.empty();
+}
+
 int slot_of_object(const SEL_list_s *clist, const SEL_selected_object_s *object) {
   auto *list = const_cast<SEL_list_s *>(clist);
   if (list->objs == nullptr || object == nullptr)

@@ -4,6 +4,7 @@
 // accepted, to the caller's list function.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "basesvc/error.h"
@@ -335,24 +336,55 @@ void handle_entry(SEL__pick_s *pick, tag_t object) {
   test_candidate(pick, object);
 }
 
-// Which entries of a cell may pass the bounds test: those whose filed box
-// does (the test of a point pick answers from the boxes alone); every entry
-// when the map keeps no boxes for the cell. The display's record, asked
-// only for these, has the last word.
-std::vector<bool> entries_near(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cell) {
-  std::vector<bool> near(static_cast<std::size_t>(cell->n_entries), true);
-  const std::vector<sel::filed_box_t> *boxes = pick->mode == SEL_PICK_POINT ? sel::filed_boxes(map, cell) : nullptr;
-  if (boxes == nullptr)
-    return near;
-  for (std::size_t i = 0; i < near.size(); ++i) {
-    const sel::filed_box_t &b = (*boxes)[i];
-    if (b[2] < b[0])
-      continue; // an unset box: the record decides
-    const double box[4] = {b[0], b[1], b[2], b[3]};
-    near[i] = pick->cell_fn(pick, pick->search_box, box) != SEL_BOUNDS_OUTSIDE;
+// Which entries of a cell may pass the bounds test, put in `out` in the
+// cell's order: those whose filed box does (the test of a point pick
+// answers from the boxes alone); every entry when the map keeps no boxes
+// for the cell or the cell lies inside the area. The display's record,
+// asked only for these, has the last word.
+void take_near_entries(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cell, bool all,
+                       std::vector<tag_t> *out) {
+  out->clear();
+  const std::vector<sel::filed_box_t> *boxes =
+      all || pick->mode != SEL_PICK_POINT ? nullptr : sel::filed_boxes(map, cell);
+  if (boxes == nullptr) {
+    out->assign(cell->entries, cell->entries + cell->n_entries);
+    return;
   }
-  return near;
+  for (int i = 0; i < cell->n_entries; ++i) {
+    const sel::filed_box_t &b = (*boxes)[static_cast<std::size_t>(i)];
+    const double box[4] = {b[0], b[1], b[2], b[3]};
+    // An unset box: the record decides.
+    if (b[2] < b[0] || pick->cell_fn(pick, pick->search_box, box) != SEL_BOUNDS_OUTSIDE)
+      out->push_back(cell->entries[i]);
+  }
 }
+
+// The lists of entries the cells being walked have taken, kept from pick
+// to pick: a pick walks many cells, and a list made for each would cost
+// more than testing its entries. A candidate test may start another walk,
+// so every cell in progress holds a list of its own (a deque keeps the
+// lists in place as it grows).
+struct taken_lists_s {
+  std::deque<std::vector<tag_t>> lists;
+  std::size_t in_use = 0;
+};
+taken_lists_s g_taken;
+
+class taken_list {
+public:
+  taken_list() {
+    if (g_taken.in_use == g_taken.lists.size())
+      g_taken.lists.emplace_back();
+    list_ = &g_taken.lists[g_taken.in_use++];
+  }
+  ~taken_list() { --g_taken.in_use; }
+  taken_list(const taken_list &) = delete;
+  taken_list &operator=(const taken_list &) = delete;
+  std::vector<tag_t> *get() { return list_; }
+
+private:
+  std::vector<tag_t> *list_;
+};
 
 // Walks a cell and what lies below it; false ends the pick.
 bool walk(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cell, int code) {
@@ -369,13 +401,9 @@ bool walk(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cel
   }
   // The candidate test may change the map (a filter that moves an object):
   // the cell's entries are taken first.
-  const std::vector<tag_t> entries(cell->entries, cell->entries + cell->n_entries);
-  const std::vector<bool> near =
-      code == SEL_BOUNDS_INSIDE ? std::vector<bool>(entries.size(), true) : entries_near(pick, map, cell);
-  for (std::size_t k = 0; k < entries.size(); ++k) {
-    const tag_t object = entries[k];
-    if (!near[k])
-      continue;
+  taken_list taken;
+  take_near_entries(pick, map, cell, code == SEL_BOUNDS_INSIDE, taken.get());
+  for (const tag_t object : *taken.get()) {
     if (stop_requested(pick))
       return true;
     if (object == pick->skip || !OM_is_object_alive(object))

@@ -9,6 +9,7 @@
 #include "commonkit/rtenv.h"
 #include "modeldoc/pick_records.h"
 #include "modeldoc/hilite.h"
+#include "seli/model/sel_internal.h"
 #include "seli/pick/area/area_objects.h"
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_pickmap.h>
@@ -102,6 +103,8 @@ void drop_added(SEL_list_s *list, int from) {
 
 // Every later record of an object listed before is taken off.
 void remove_duplicates(SEL_list_s *list) {
+  if (!sel::may_hold_repeats(list))
+    return;
   std::unordered_set<tag_t> seen;
   seen.reserve(static_cast<std::size_t>(list->num_objs));
   for (int i = 0; i < list->next_slot; ++i) {
