@@ -3,7 +3,6 @@
 
 #include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace {
@@ -15,8 +14,6 @@ struct class_s {
   std::uint32_t property = 0;
   OM_id_t descriptor = OM_NULL_ID;
   std::vector<OM_id_t> attributes; // in creation order
-  // The class's own attributes by name: a schema's set-up looks each one up.
-  std::map<std::string, OM_id_t, std::less<>> attribute_named;
 };
 
 struct attribute_s {
@@ -45,10 +42,6 @@ struct om_s {
   // attribute keeps an id of its own and answers to the fixed one.
   std::map<std::pair<OM_id_t, OM_id_t>, OM_id_t> fixed;
   std::map<OM_id_t, OM_id_t> fixed_of;
-  // Names are unique among schemas and among classes: looked up by name
-  // at every module's start.
-  std::map<std::string, OM_id_t, std::less<>> schema_named;
-  std::map<std::string, OM_id_t, std::less<>> class_named;
 };
 om_s g_om;
 
@@ -63,16 +56,17 @@ OM_id_t new_id() {
   return g_om.next_id++;
 }
 
-OM_id_t class_named(std::string_view name) {
-  const auto found = g_om.class_named.find(name);
-  return found != g_om.class_named.end() ? found->second : OM_NULL_ID;
+OM_id_t class_named(const std::string &name) {
+  for (const auto &[id, c] : g_om.classes)
+    if (c.name == name)
+      return id;
+  return OM_NULL_ID;
 }
 
 void boot() {
   g_om = om_s{};
   const OM_id_t tagged = new_id();
-  g_om.classes[tagged] = class_s{TAGGED_OBJECT, OM_NULL_ID, OM_NULL_ID, 0, tagged, {}, {}};
-  g_om.class_named[TAGGED_OBJECT] = tagged;
+  g_om.classes[tagged] = class_s{TAGGED_OBJECT, OM_NULL_ID, OM_NULL_ID, 0, tagged, {}};
   for (const char *name : TAGGED_OBJECT_ATTRIBUTES)
     OM_create_attribute(tagged, name, OM_ATTR_INT, 0, OM_NULL_ID, 0, 1);
 }
@@ -88,8 +82,10 @@ om_s &om() {
 OM_id_t OM_ask_schema(const char *name) {
   if (name == nullptr)
     return OM_NULL_ID;
-  const auto found = om().schema_named.find(std::string_view(name));
-  return found != g_om.schema_named.end() ? found->second : OM_NULL_ID;
+  for (const auto &[id, schema] : om().schemas)
+    if (schema.name == name)
+      return id;
+  return OM_NULL_ID;
 }
 
 OM_id_t OM_create_schema(const char *name, int version) {
@@ -97,7 +93,6 @@ OM_id_t OM_create_schema(const char *name, int version) {
     return OM_NULL_ID;
   const OM_id_t id = new_id();
   om().schemas[id] = schema_s{name, version};
-  g_om.schema_named[name] = id;
   return id;
 }
 
@@ -115,22 +110,22 @@ OM_id_t OM_create_class(OM_id_t schema, const char *name, const char *parent,
   if (parent_id == OM_NULL_ID)
     return OM_NULL_ID;
   const OM_id_t id = new_id();
-  g_om.classes[id] = class_s{name, schema, parent_id, property, id, {}, {}};
-  g_om.class_named[name] = id;
+  g_om.classes[id] = class_s{name, schema, parent_id, property, id, {}};
   return id;
 }
 
 OM_id_t OM_create_attribute(OM_id_t owner_class, const char *name, int kind, int array_size,
                             OM_id_t target_class, std::uint32_t properties, int flags) {
   auto it = om().classes.find(owner_class);
-  if (name == nullptr || it == g_om.classes.end() ||
-      it->second.attribute_named.count(std::string_view(name)) != 0)
+  if (name == nullptr || it == g_om.classes.end())
     return OM_NULL_ID;
+  for (OM_id_t existing : it->second.attributes)
+    if (g_om.attributes[existing].name == name)
+      return OM_NULL_ID;
   const OM_id_t id = new_id();
   g_om.attributes[id] =
       attribute_s{name, {id, owner_class, kind, array_size, target_class, properties, flags}};
-  it->second.attributes.push_back(id);
-  it->second.attribute_named[name] = id;
+  g_om.classes[owner_class].attributes.push_back(id);
   return id;
 }
 
@@ -200,7 +195,6 @@ bool OM_force_class_id(OM_id_t current, OM_id_t fixed) {
     moved.descriptor = fixed;
   for (OM_id_t a : moved.attributes)
     g_om.attributes[a].info.owner_class = fixed;
-  g_om.class_named[moved.name] = fixed;
   g_om.classes[fixed] = std::move(moved);
   for (auto &[id, c] : g_om.classes) {
     if (c.parent == current)
@@ -230,11 +224,9 @@ bool OM_force_attribute_id(OM_id_t current, OM_id_t fixed) {
   attribute_s moved = std::move(it->second);
   g_om.attributes.erase(it);
   moved.info.id = fixed;
-  class_s &owner = g_om.classes[moved.info.owner_class];
-  for (OM_id_t &a : owner.attributes)
+  for (OM_id_t &a : g_om.classes[moved.info.owner_class].attributes)
     if (a == current)
       a = fixed;
-  owner.attribute_named[moved.name] = fixed;
   g_om.attributes[fixed] = std::move(moved);
   return true;
 }
@@ -252,9 +244,9 @@ OM_id_t OM_special_lookup_attribute(OM_id_t owner_class, const char *name) {
     auto it = g_om.classes.find(owner_class);
     if (it == g_om.classes.end())
       return OM_NULL_ID;
-    const auto found = it->second.attribute_named.find(std::string_view(name));
-    if (found != it->second.attribute_named.end())
-      return found->second;
+    for (OM_id_t a : it->second.attributes)
+      if (g_om.attributes[a].name == name)
+        return a;
     owner_class = it->second.parent;
   }
   return OM_NULL_ID;
