@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "basesvc/error.h"
 #include "host_apps.h"
@@ -38,8 +37,7 @@ constexpr const char *MODEL = "part 1\n"
 // there, never beside the fuzzer.
 const std::string &script_path() {
   static const std::string path = [] {
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("kvui-fuzz-host-" + std::to_string(getpid()));
+    const std::filesystem::path dir = fuzz::scratch_dir() / "host";
     std::filesystem::create_directories(dir);
     if (FILE *model = std::fopen((dir / "model.kvm").c_str(), "w")) {
       std::fputs(MODEL, model);

@@ -40,7 +40,8 @@ void require(bool ok) {
 
 std::set<int> enabled_layers() {
   std::set<int> on;
-  std::vector<SEL_DFIL_layer_item_s> items;
+  // Kept between calls, so that its storage is not grown row by row each time.
+  static std::vector<SEL_DFIL_layer_item_s> items;
   if (SEL_DFIL_ask_layer_items(SEL_ask_current_selection_context(), &items))
     for (const SEL_DFIL_layer_item_s &item : items)
       if (item.enabled)

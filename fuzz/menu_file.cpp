@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "kvui/menus/menu_files/mb_menu_file.h"
 #include "session_reset.h"
@@ -76,8 +75,7 @@ std::string snapshot() {
 // gives (the input itself as "app.men" and "more.men") are found.
 const std::filesystem::path &menu_dir() {
   static const std::filesystem::path dir = [] {
-    std::filesystem::path made = std::filesystem::temp_directory_path() /
-                                 ("kvui-fuzz-menus-" + std::to_string(getpid()));
+    std::filesystem::path made = fuzz::scratch_dir() / "menus";
     std::filesystem::create_directories(made);
     setenv("KVII_DEFAULT_MENU_DIR", made.c_str(), 1);
     return made;

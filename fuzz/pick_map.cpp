@@ -23,6 +23,10 @@ namespace {
 constexpr int VIEW = 1;
 constexpr double VIEW_BOX[4] = {-400, -400, 400, 400};
 constexpr int TAGS = 600;
+// Each operation costs a walk of the crowd (a rebuilt map, a brute-force
+// look at every box): an input does at most this many, so that a long
+// input costs no more than a sequence that already reaches every path.
+constexpr std::size_t MAX_OPERATIONS = 100;
 
 class reader_s {
 public:
@@ -111,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const double box[4] = {x, y, x + (i % 7), y + (i % 5)};
     DSS_IIF_set_box(VIEW, tag, box);
   }
-  while (in.more()) {
+  for (std::size_t operation = 0; operation < MAX_OPERATIONS && in.more(); ++operation) {
     switch (in.byte() % 6) {
     case 0: { // show or move to a box
       const MODEL_tag_t tag = in.tag();

@@ -26,8 +26,7 @@ constexpr const char *BASE = "TITLE Base\nVERSION 170\nDOCK TOP\nBUTTON BASE_OPE
 
 const std::filesystem::path &work_dir() {
   static const std::filesystem::path dir = [] {
-    std::filesystem::path made =
-        std::filesystem::temp_directory_path() / ("kvui-fuzz-toolbars-" + std::to_string(getpid()));
+    std::filesystem::path made = fuzz::scratch_dir() / "toolbars";
     std::filesystem::create_directories(made);
     return made;
   }();

@@ -26,9 +26,11 @@ std::vector<entry_s> &entries() {
 
 void register_session_state(const char *name, std::function<void()> reset, reset_phase phase) {
   auto &all = entries();
-  all.push_back(entry_s{name != nullptr ? name : "", std::move(reset), phase, all.size()});
-  std::stable_sort(all.begin(), all.end(),
-                   [](const entry_s &a, const entry_s &b) { return a.phase < b.phase; });
+  // After every entry of its phase or an earlier one: the list stays in
+  // phase order, and in registration order within a phase.
+  const auto place = std::upper_bound(all.begin(), all.end(), phase,
+                                      [](reset_phase p, const entry_s &e) { return p < e.phase; });
+  all.insert(place, entry_s{name != nullptr ? name : "", std::move(reset), phase, all.size()});
 }
 
 void reset_session() {

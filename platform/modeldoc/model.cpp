@@ -282,6 +282,12 @@ public:
     reindex(from);
     return true;
   }
+  // Empties the table and keeps its storage.
+  void clear() {
+    entries_.clear();
+    index_.clear();
+    sorted_ = true;
+  }
   void sort() {
     if (sorted_)
       return;
@@ -405,6 +411,18 @@ std::map<int, RM_add_to_selection_fn_t> g_add_methods;
 
 model_s g_model;
 unsigned g_change_count = 0; // bumped whenever the model changes
+
+// A model without objects takes the emptied table of the one it replaces:
+// objects added to it one by one then need no growth of the table, whose
+// records are large.
+void replace_model(model_s &&next) {
+  object_table_s kept = std::move(g_model.objects);
+  g_model = std::move(next);
+  if (g_model.objects.empty()) {
+    kept.clear();
+    g_model.objects = std::move(kept);
+  }
+}
 
 // The pick maps follow what the display shows (defined with the display index).
 void move_geometry(MODEL_object_geometry_s &g, const double q[3][3], const double t[3]);
@@ -1064,7 +1082,7 @@ int load(const next_line_fn &next_line, std::string *error) {
   }
   call_all(g_pre_root_cbs);
   drop_views_from_maps();
-  g_model = std::move(m);
+  replace_model(std::move(m));
   ++g_change_count;
   show_views_in_maps();
   call_all(g_root_cbs);
@@ -1104,7 +1122,7 @@ int MODEL_load_text(const char *text, std::string *error) {
 
 void MODEL_clear() {
   drop_views_from_maps();
-  g_model = model_s{};
+  replace_model(model_s{});
   ++g_change_count;
   DSS_HILT__reset();
   VIEW_PLACEMENT__reset();
