@@ -285,7 +285,8 @@ public:
   // Empties the table and keeps its storage.
   void clear() {
     entries_.clear();
-    index_.clear();
+    std::fill(dense_.begin(), dense_.end(), 0u);
+    sparse_.clear();
     sorted_ = true;
   }
   void sort() {
