@@ -126,6 +126,7 @@ bool SEL_DFIL_ask_layer_items(KVUI_selection_s *context, std::vector<SEL_DFIL_la
   if (context == nullptr || items == nullptr)
     return false;
   items->clear();
+  items->reserve(LAYER_LAST - LAYER_FIRST + 1);
   int states[LAYER_LAST];
   base_Layer_AskStates(states);
   for (int n = LAYER_FIRST; n <= LAYER_LAST; ++n) {
