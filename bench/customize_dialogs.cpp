@@ -5,6 +5,7 @@
 // cost per row with 50 toolbars beside that with 5 ("growth").
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,17 @@ using bench::cpu_ns_of;
 constexpr int COMMANDS_PER_TOOLBAR = 100;
 constexpr int FEW_TOOLBARS = 5;
 constexpr int MANY_TOOLBARS = 50;
+// Heap kept with the process, above the largest session's peak.
+constexpr std::size_t HEAP_HELD = std::size_t{128} << 20;
+
+// Both sizes run once untimed over a held heap, so that neither side pays
+// the first touches of fresh pages.
+template <typename Run> void warm(Run run) {
+  static const bool held = (bench::hold_heap(HEAP_HELD), true);
+  (void)held;
+  run(FEW_TOOLBARS);
+  run(MANY_TOOLBARS);
+}
 
 std::vector<AMX__action_list_s *> make_session(int toolbars) {
   kvui_test_reset_session();
@@ -76,7 +88,7 @@ void report(benchmark::State &state, double few_ns, double many_ns, double few_o
 }
 
 void BM_CustomizeOpen(benchmark::State &state) {
-  open_ns(FEW_TOOLBARS);
+  warm(open_ns);
   double few = 0;
   double many = 0;
   for (auto _ : state) {
@@ -88,7 +100,7 @@ void BM_CustomizeOpen(benchmark::State &state) {
 BENCHMARK(BM_CustomizeOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CustomizeToolbarRemoved(benchmark::State &state) {
-  removal_ns(FEW_TOOLBARS);
+  warm(removal_ns);
   double few = 0;
   double many = 0;
   for (auto _ : state) {
