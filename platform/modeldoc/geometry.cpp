@@ -10,7 +10,7 @@
 #include "modeldoc/model.h"
 #include "modeldoc/pick_records.h"
 #include "numerics/mtx.h"
-#include "reader_words.h"
+#include "records/reader_words.h"
 
 namespace {
 

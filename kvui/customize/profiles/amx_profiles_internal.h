@@ -46,7 +46,7 @@ void free_profiles();
 // field that holds, and remembers the item.
 void note_item_changes(AMX__item_info_s *info, AMX__action_item_s *item);
 // A new item info named `name` at the end of a bar of a content or a layout,
-// not yet in the bar's index.
+// which the caller then adds to the bar's index.
 template <class Bar> AMX__item_info_s *push_item_info(Bar *bar, std::string_view name, int type) {
   auto info = std::make_unique<AMX__item_info_s>();
   info->name = name;
