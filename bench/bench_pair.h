@@ -9,6 +9,8 @@
 #pragma once
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <vector>
@@ -16,14 +18,17 @@
 namespace bench {
 
 // Keeps `bytes` of heap with the process for the rest of its run. Blocks
-// small enough to come from the heap are made, a small block is made after
-// them and kept, and the blocks are freed: the space they leave lies below
-// the kept block, so the allocator reuses it but cannot hand it back to the
-// system between repetitions. Without it a case whose peak passes the
-// allocator's trimming threshold pays fresh page faults on every repetition,
-// which is the allocator's cost, not the library's.
+// small enough to come from the heap are made, the highest of them is kept
+// and the others are freed: the space they leave lies below the kept block,
+// so the allocator reuses it but cannot hand it back to the system between
+// repetitions; its pages are touched once, before any timing. Without it a
+// case whose peak passes the allocator's trimming threshold pays fresh page
+// faults on every repetition, and a large case the first touches of pages a
+// small case never reaches: the allocator's and the system's cost, not the
+// library's.
 inline void hold_heap(std::size_t bytes) {
   constexpr std::size_t BLOCK = 64 * 1024;
+  constexpr std::size_t PAGE = 4096;
   // A large block freed once teaches the allocator that blocks of up to its
   // size are wanted again, so that it serves them from the heap as well.
   constexpr std::size_t LARGEST_FROM_HEAP = (std::size_t{32} << 20) - BLOCK;
@@ -31,11 +36,24 @@ inline void hold_heap(std::size_t bytes) {
   benchmark::DoNotOptimize(large);
   std::free(large);
   std::vector<void *> blocks;
-  for (std::size_t held = 0; held < bytes; held += BLOCK)
-    blocks.push_back(std::malloc(BLOCK));
-  static void *kept = nullptr;
-  kept = std::malloc(16);
-  benchmark::DoNotOptimize(kept);
+  for (std::size_t held = 0; held < bytes; held += BLOCK) {
+    // Each page is touched once here, so that no case pays its first touch.
+    auto *block = static_cast<volatile char *>(std::malloc(BLOCK));
+    for (std::size_t at = 0; at < BLOCK; at += PAGE)
+      block[at] = 0;
+    blocks.push_back(const_cast<char *>(block));
+  }
+  if (blocks.empty())
+    return;
+  // The block highest in the heap is the one kept: a small block made
+  // afterwards may come from a free list below the others, and then the
+  // space they leave joins the top of the heap and is trimmed away.
+  const auto highest = std::max_element(blocks.begin(), blocks.end(), [](void *a, void *b) {
+    return reinterpret_cast<std::uintptr_t>(a) < reinterpret_cast<std::uintptr_t>(b);
+  });
+  std::swap(*highest, blocks.back());
+  benchmark::DoNotOptimize(blocks.back());
+  blocks.pop_back();
   for (void *block : blocks)
     std::free(block);
 }

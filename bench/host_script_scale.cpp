@@ -1,12 +1,17 @@
 // The host program at the scale a user lives at: a main menubar of 1,000
 // buttons, a model of 100,000 objects, and a script of user actions (menu
-// choices, state changes, clicks in the graphics window) of 2,500 and of
-// 10,000 lines. Each run is a fresh kvui-host (built beside this program);
+// choices, state changes, clicks in the graphics window) of 10,000 and of
+// 80,000 lines. Each run is a fresh kvui-host (built beside this program);
 // its CPU time and peak memory come from the kernel's accounting of the
 // child. Start-up is measured by a script with no actions and taken off,
 // so "growth" is the cost per action of the long script over that of the
 // short one, and "peak_growth" the peak memory of the long run over that
 // of the short one (flat is 1 for both).
+//
+// Start-up costs seconds and the actions of a script some microseconds
+// each, so each kind of run counts by its least CPU time over the
+// iterations (other work on the machine only ever adds to it); a sum would
+// leave the actions' share inside the spread of start-up.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -17,6 +22,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,8 +38,8 @@ constexpr int MENUS = 50;
 constexpr int BUTTONS_PER_MENU = 20; // 1,000 buttons
 constexpr int OBJECTS = 100000;
 constexpr int FIRST_OBJECT = 1000; // above the part's and the view's tags
-constexpr int SHORT_SCRIPT = 2500;
-constexpr int LONG_SCRIPT = 10000;
+constexpr int SHORT_SCRIPT = 10000;
+constexpr int LONG_SCRIPT = 80000;
 
 struct run_s {
   double cpu_ns = 0;
@@ -132,30 +138,32 @@ void BM_HostScriptScale(benchmark::State &state) {
   write_script(directory / "short.kvs", SHORT_SCRIPT);
   write_script(directory / "long.kvs", LONG_SCRIPT);
   run_s none, shorter, longer;
-  double start_ns = 0, short_ns = 0, long_ns = 0, short_peak = 0, long_peak = 0, start_peak = 0;
+  double start_ns = HUGE_VAL, short_total_ns = HUGE_VAL, long_total_ns = HUGE_VAL;
+  double short_peak = 0, long_peak = 0, start_peak = 0;
   for (auto _ : state) {
     if (!run_host(directory, directory / "none.kvs", &none) || !run_host(directory, directory / "short.kvs", &shorter) ||
         !run_host(directory, directory / "long.kvs", &longer)) {
       state.SkipWithError("kvui-host did not run the scripts");
       break;
     }
-    start_ns += none.cpu_ns;
-    short_ns += shorter.cpu_ns - none.cpu_ns;
-    long_ns += longer.cpu_ns - none.cpu_ns;
+    start_ns = std::min(start_ns, none.cpu_ns);
+    short_total_ns = std::min(short_total_ns, shorter.cpu_ns);
+    long_total_ns = std::min(long_total_ns, longer.cpu_ns);
     start_peak = std::max(start_peak, none.peak_bytes);
     short_peak = std::max(short_peak, shorter.peak_bytes);
     long_peak = std::max(long_peak, longer.peak_bytes);
   }
   fs::remove_all(directory);
-  const double runs = static_cast<double>(state.iterations());
-  state.counters["start_ms"] = start_ns / runs / 1e6;
-  state.counters["short_ns_per_action"] = short_ns / runs / SHORT_SCRIPT;
-  state.counters["long_ns_per_action"] = long_ns / runs / LONG_SCRIPT;
+  const double short_ns = short_total_ns - start_ns;
+  const double long_ns = long_total_ns - start_ns;
+  state.counters["start_ms"] = start_ns / 1e6;
+  state.counters["short_ns_per_action"] = short_ns / SHORT_SCRIPT;
+  state.counters["long_ns_per_action"] = long_ns / LONG_SCRIPT;
   state.counters["growth"] = short_ns > 0 ? (long_ns / LONG_SCRIPT) / (short_ns / SHORT_SCRIPT) : 0;
   state.counters["start_peak_mb"] = start_peak / 1e6;
   state.counters["long_peak_mb"] = long_peak / 1e6;
   state.counters["peak_growth"] = short_peak > 0 ? long_peak / short_peak : 0;
 }
-BENCHMARK(BM_HostScriptScale)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HostScriptScale)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
