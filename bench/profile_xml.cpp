@@ -6,11 +6,13 @@
 //     the searches below each element stay linear;
 //   - writing it beside libxml2 saving the document of the same file.
 // Files live in memory where the machine offers it, so that the disk does
-// not weigh on either side.
+// not weigh on either side. Each side pays for merging the blocks it freed
+// itself (see settle_heap), never for the other side's.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -27,10 +29,24 @@ constexpr int PROFILES = 20;
 constexpr int ITEMS_PER_BAR = 100;
 constexpr int SMALL_ITEMS = 10'000;
 constexpr int LARGE_ITEMS = 100'000;
+// A request the allocator serves from its large bins: above the sizes it
+// keeps per thread, below the size it maps on its own.
+constexpr std::size_t SETTLE_REQUEST = 4096;
 
 std::string folder() {
   std::error_code error;
   return std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : "/tmp";
+}
+
+// The allocator puts off merging the small blocks a free leaves (a freed
+// document is hundreds of thousands of them) until a later request for a
+// large block, so that whoever asks next pays for them. Ending each side
+// with such a request makes it pay for its own frees and hands the other
+// side a settled heap.
+void settle_heap() {
+  void *large = std::malloc(SETTLE_REQUEST);
+  benchmark::DoNotOptimize(large);
+  std::free(large);
 }
 
 void forget_profiles() {
@@ -78,12 +94,14 @@ const std::string &file_of(int items) {
 void read_profiles(const std::string &file) {
   forget_profiles();
   AMX__read_profile_xml(nullptr, file.c_str(), AMX_ORIGIN_CUSTOM);
+  settle_heap();
 }
 
 void parse_alone(const std::string &file) {
   xmlDocPtr document = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET);
   benchmark::DoNotOptimize(document);
   xmlFreeDoc(document);
+  settle_heap();
 }
 
 void BM_read_user_file(benchmark::State &state) {
@@ -105,8 +123,16 @@ void BM_write_user_file(benchmark::State &state) {
   read_profiles(file);
   const std::string mine = folder() + "/kvui-bench-written.mtx";
   const std::string theirs = folder() + "/kvui-bench-saved.xml";
-  bench::paired(state, LARGE_ITEMS, [&] { AMX__write_profile_xml(nullptr, mine.c_str()); },
-                [&] { xmlSaveFile(theirs.c_str(), document); });
+  bench::paired(
+      state, LARGE_ITEMS,
+      [&] {
+        AMX__write_profile_xml(nullptr, mine.c_str());
+        settle_heap();
+      },
+      [&] {
+        xmlSaveFile(theirs.c_str(), document);
+        settle_heap();
+      });
   xmlFreeDoc(document);
   forget_profiles();
   std::filesystem::remove(mine);

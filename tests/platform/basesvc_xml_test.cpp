@@ -100,6 +100,70 @@ TEST_F(XmlTable, AWriteThatCannotBeMadeLeavesTheOldFileAndSaysWhy) {
   EXPECT_TRUE(logged("could not be saved")) << log();
 }
 
+TEST_F(XmlTable, TextsAndValuesOfAMadeDocumentStayTheirOwnWhenOthersShareOrChangeThem) {
+  int error = 0;
+  KVXML_document_t document = t->create_document(parser, "R", &error, nullptr, nullptr);
+  KVXML_node_t root = t->root_element(document);
+  KVXML_node_t a = t->create_element(document, "A");
+  KVXML_node_t b = t->create_element(document, "B");
+  t->append_child(root, a);
+  t->append_child(root, b);
+  for (KVXML_node_t element : {a, b}) {
+    t->set_attribute(element, "v", "same");
+    t->set_attribute(element, "w", "same");
+    t->append_child(element, t->create_text(document, "same"));
+  }
+  t->set_attribute(a, "v", "changed");   // replaces a value others share
+  t->append_child(a, t->create_text(document, " more")); // joins a text others share
+  t->set_attribute(b, "w", "");
+  EXPECT_STREQ(t->attribute(a, "v"), "changed");
+  EXPECT_STREQ(t->attribute(a, "w"), "same");
+  EXPECT_STREQ(t->attribute(b, "v"), "same");
+  const fs::path file = dir_ / "shared.xml";
+  ASSERT_EQ(t->write_document(file.c_str(), document), 0);
+  EXPECT_NE(read_file(file).find("<R><A v=\"changed\" w=\"same\">same more</A><B v=\"same\" w=\"\">same</B></R>"),
+            std::string::npos)
+      << read_file(file);
+}
+
+TEST_F(XmlTable, ALargeMadeDocumentIsWrittenWholeAndReadsBackElementForElement) {
+  constexpr int ELEMENTS = 20'000; // many times the printer's pieces
+  int error = 0;
+  KVXML_document_t document = t->create_document(parser, "R", &error, nullptr, nullptr);
+  KVXML_node_t root = t->root_element(document);
+  for (int i = 0; i < ELEMENTS; ++i) {
+    KVXML_node_t element = t->create_element(document, "E");
+    t->set_attribute(element, "n", std::to_string(i).c_str());
+    t->append_child(root, element);
+  }
+  const fs::path file = dir_ / "large.xml";
+  write_file(file, "old");
+  ASSERT_EQ(t->write_document(file.c_str(), document), 0);
+  KVXML_node_t back = parse(read_file(file));
+  ASSERT_NE(back, nullptr) << t->error_text(parser);
+  KVXML_list_t elements = t->elements_by_tag(back, "E");
+  ASSERT_EQ(t->list_length(elements), ELEMENTS);
+  for (int i : {0, 4'321, ELEMENTS - 1})
+    EXPECT_EQ(t->attribute(t->list_item(elements, i), "n"), std::to_string(i));
+}
+
+TEST_F(XmlTable, FilesInOtherEncodingsAreReadInTheSystemsText) {
+  const std::string utf16 = std::string("\xff\xfe") + std::string("<\0r\0 \0v\0=\0'\0\xe9\0'\0/\0>\0", 20);
+  const struct {
+    const char *what;
+    std::string text;
+  } cases[] = {
+      {"declared Latin-1", "<?xml version='1.0' encoding='ISO-8859-1'?><r v='\xe9'/>"},
+      {"UTF-16 with its mark", utf16},
+      {"UTF-8", "<r v='\xc3\xa9'/>"},
+  };
+  for (const auto &c : cases) {
+    KVXML_node_t root = parse(c.text);
+    ASSERT_NE(root, nullptr) << c.what << ": " << t->error_text(parser);
+    EXPECT_STREQ(t->attribute(root, "v"), "\xc3\xa9") << c.what;
+  }
+}
+
 struct hostile_s {
   const char *what;
   std::string text;

@@ -3,8 +3,10 @@
 #include <libxml/SAX2.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "basesvc/text_file.h"
@@ -54,6 +56,10 @@ bool read_file(const char *path, std::string *text, std::string *message) {
   int fd = -1;
   if (CFI_open_regular_file(path, KVXML_FILE_SIZE_MAX, &fd, message) != 0)
     return false;
+  // Room for the whole file at once, rather than grown and copied.
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && status.st_size > 0)
+    text->reserve(std::min(static_cast<std::size_t>(status.st_size), KVXML_FILE_SIZE_MAX) + 1);
   char buffer[READ_CHUNK];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);

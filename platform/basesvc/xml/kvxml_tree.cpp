@@ -5,6 +5,8 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -21,6 +23,8 @@ namespace basesvc::xml {
 namespace {
 
 using element_list_t = std::vector<xmlNodePtr>;
+
+constexpr const char *OUTPUT_ENCODING = "UTF-8";
 
 // Every element by tag name in document order, with each element's place
 // in that order and the place of its last descendant, so that the
@@ -244,6 +248,9 @@ KVXML_document_t create_document(KVXML_handle_t handle, const char *root_name, i
     return nullptr;
   drop_document(parser);
   xmlDocPtr document = xmlNewDoc(reinterpret_cast<const xmlChar *>("1.0"));
+  // Names held once in the document's dictionary, as the parser holds
+  // them, rather than copied into every element and attribute.
+  document->dict = xmlDictCreate();
   xmlNodePtr root = xmlNewDocNode(document, nullptr, reinterpret_cast<const xmlChar *>(root_name), nullptr);
   xmlDocSetRootElement(document, root);
   document->_private = parser;
@@ -260,17 +267,46 @@ KVXML_node_t create_element(KVXML_document_t document, const char *name) {
                        nullptr);
 }
 
+// A text node whose text the document's dictionary holds, as the parser
+// holds blank text and short values: a made document of many small
+// values then costs a block per node rather than two, to make and to
+// free. Documents without a dictionary copy the text into the node.
+xmlNodePtr held_text(xmlDocPtr document, const char *text) {
+  if (document->dict == nullptr)
+    return xmlNewDocText(document, reinterpret_cast<const xmlChar *>(text));
+  const xmlChar *held = xmlDictLookup(document->dict, reinterpret_cast<const xmlChar *>(text), -1);
+  if (held == nullptr)
+    return nullptr;
+  xmlNodePtr node = xmlNewDocText(document, nullptr);
+  if (node != nullptr)
+    node->content = const_cast<xmlChar *>(held);
+  return node;
+}
+
 KVXML_node_t create_text(KVXML_document_t document, const char *text) {
   if (document == nullptr || text == nullptr)
     return nullptr;
-  return xmlNewDocText(static_cast<xmlDocPtr>(document), reinterpret_cast<const xmlChar *>(text));
+  return held_text(static_cast<xmlDocPtr>(document), text);
 }
 
-bool set_attribute(KVXML_node_t element, const char *name, const char *value) {
+bool set_attribute(KVXML_node_t handle, const char *name, const char *value) {
+  auto *element = static_cast<xmlNodePtr>(handle);
   if (element == nullptr || name == nullptr || value == nullptr)
     return false;
-  return xmlSetProp(static_cast<xmlNodePtr>(element), reinterpret_cast<const xmlChar *>(name),
-                    reinterpret_cast<const xmlChar *>(value)) != nullptr;
+  const auto *attribute_name = reinterpret_cast<const xmlChar *>(name);
+  if (element->doc == nullptr || element->doc->dict == nullptr)
+    return xmlSetProp(element, attribute_name, reinterpret_cast<const xmlChar *>(value)) != nullptr;
+  // The attribute made or emptied, then given its value as a held text.
+  xmlAttrPtr attribute = xmlSetProp(element, attribute_name, nullptr);
+  if (attribute == nullptr)
+    return false;
+  xmlNodePtr text = held_text(element->doc, value);
+  if (text == nullptr)
+    return false;
+  text->parent = reinterpret_cast<xmlNodePtr>(attribute);
+  attribute->children = text;
+  attribute->last = text;
+  return true;
 }
 
 bool append_child(KVXML_node_t parent, KVXML_node_t child) {
@@ -300,22 +336,47 @@ KVXML_node_t list_item(KVXML_list_t handle, int index) {
   return (*list)[static_cast<std::size_t>(index)];
 }
 
+// The new file a document is printed into, a piece at a time.
+struct output_s {
+  int fd = -1;
+  int error = 0; // errno of a write that failed
+};
+
+int write_piece(void *context, const char *piece, int length) {
+  auto *output = static_cast<output_s *>(context);
+  if (!write_all(output->fd, std::string_view(piece, static_cast<std::size_t>(length)))) {
+    output->error = errno != 0 ? errno : EIO;
+    return -1;
+  }
+  return length;
+}
+
+// Printed straight into the new file beside the target, as libxml2 saves
+// a file, rather than whole into memory first; the target is replaced
+// only once every piece is written.
 int write_document(const char *path, KVXML_document_t handle) {
   auto *document = static_cast<xmlDocPtr>(handle);
   if (path == nullptr || document == nullptr)
     return KVXML_FAILED;
-  xmlChar *text = nullptr;
-  int size = 0;
-  xmlDocDumpMemoryEnc(document, &text, &size, "UTF-8");
-  if (text == nullptr) {
-    log_write(format("%s could not be saved: the document could not be printed\n", printable(path).c_str()));
+  CFI_replacement_s replacement;
+  std::string why;
+  if (CFI_begin_replacement(path, &replacement, &why) != 0) {
+    log_write(why + "\n");
     return KVXML_FAILED;
   }
-  std::string why;
-  const int code = CFI_replace_file(path, std::string_view(reinterpret_cast<const char *>(text),
-                                                           static_cast<std::size_t>(size)), &why);
-  xmlFree(text);
-  if (code != 0) {
+  output_s output{replacement.fd};
+  xmlOutputBufferPtr buffer =
+      xmlOutputBufferCreateIO(write_piece, nullptr, &output, xmlFindCharEncodingHandler(OUTPUT_ENCODING));
+  // The buffer is closed by the save, whatever its outcome.
+  if (buffer == nullptr || xmlSaveFileTo(buffer, document, OUTPUT_ENCODING) < 0) {
+    CFI_abandon_replacement(&replacement, false);
+    const std::string reason = output.error != 0
+                                   ? std::string("writing the new file: ") + std::strerror(output.error)
+                                   : std::string("the document could not be printed");
+    log_write(format("%s could not be saved: %s\n", printable(path).c_str(), reason.c_str()));
+    return KVXML_FAILED;
+  }
+  if (CFI_finish_replacement(&replacement, false, &why) != 0) {
     log_write(why + "\n");
     return KVXML_FAILED;
   }
