@@ -1,10 +1,14 @@
 // Records of one kind kept for the whole process in blocks: a record that
 // is freed leaves its place to the next record of its kind, so commands
 // made and destroyed by the thousand never go back to the allocator for
-// their records. In a sanitized build a free place is poisoned, so a use of
+// their records. Records are remembered by address (a dialog open on an
+// entry checks that the entry still stands), so a freed place is not
+// handed out again at once: free places queue, and a place waits behind
+// at least a block's worth of others before its turn. In a sanitized build a free place is poisoned, so a use of
 // a freed record is still caught as it was when records were deleted.
 #pragma once
 #include <cstddef>
+#include <deque>
 #include <new>
 #include <vector>
 
@@ -25,10 +29,10 @@ public:
 
   // A new record, made default.
   T *make() {
-    if (free_.empty())
+    if (free_.size() <= PER_BLOCK)
       add_block();
-    T *place = free_.back();
-    free_.pop_back();
+    T *place = free_.front();
+    free_.pop_front();
     mark_in_use(place, true);
     return ::new (static_cast<void *>(place)) T();
   }
@@ -45,10 +49,9 @@ private:
 
   void add_block() {
     auto *block = static_cast<T *>(::operator new(sizeof(T) * PER_BLOCK, std::align_val_t{alignof(T)}));
-    free_.reserve(free_.size() + PER_BLOCK);
     // Handed out from the block's start, so records made together lie
     // together.
-    for (std::size_t i = PER_BLOCK; i-- > 0;) {
+    for (std::size_t i = 0; i < PER_BLOCK; ++i) {
       mark_in_use(block + i, false);
       free_.push_back(block + i);
     }
@@ -65,7 +68,7 @@ private:
   }
 
   std::vector<T *> blocks_;
-  std::vector<T *> free_;
+  std::deque<T *> free_;
 };
 
 } // namespace kvui::amx

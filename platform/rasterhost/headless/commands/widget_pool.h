@@ -6,12 +6,14 @@
 // then is the handle read, so a handle the layer never made or has
 // destroyed is answered without touching it, and a question about a live
 // widget costs one read of its record. A destroyed widget's slot goes to
-// the next widget of its kind, so making and destroying commands in bulk
-// never goes back to the allocator.
+// a later widget of its kind, so making and destroying commands in bulk
+// never goes back to the allocator; since callers remember handles, a slot
+// waits behind at least a block's worth of others before it is reused.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <new>
 #include <utility>
 #include <vector>
@@ -125,12 +127,13 @@ private:
   }
 
   slot_s *take_slot() {
-    if (!free_.empty()) {
-      slot_s *slot = free_.back();
-      free_.pop_back();
+    const bool fresh_left = !blocks_.empty() && blocks_.back()->made < SLOTS;
+    if (!fresh_left && free_.size() > SLOTS) {
+      slot_s *slot = free_.front();
+      free_.pop_front();
       return slot;
     }
-    if (blocks_.empty() || blocks_.back()->made == SLOTS)
+    if (!fresh_left)
       add_block();
     block_s *block = blocks_.back();
     return &block->slots[block->made++];
@@ -147,7 +150,7 @@ private:
 
   std::vector<block_s *> blocks_;
   hl::pointer_map<bool> known_;
-  std::vector<slot_s *> free_;
+  std::deque<slot_s *> free_;
   std::size_t live_ = 0;
 };
 
