@@ -37,6 +37,11 @@ record_pool<AMX__action_item_s> &item_records() {
   return *pool;
 }
 
+record_pool<AMX_callbacks_record_s> &callback_records() {
+  static auto *pool = new record_pool<AMX_callbacks_record_s>;
+  return *pool;
+}
+
 AMX__action_item_s *new_item_record() {
   AMX__action_item_s *item = item_records().make();
   item->tag = ITEM_TAG;
@@ -445,8 +450,7 @@ AMX__action_item_s *AMX__find_item_of_action(AMX__action_list_s *list, AMX__acti
 }
 
 AMX_callbacks_record_s *AMX__create_callback_record(void *widget) {
-  auto *record = static_cast<AMX_callbacks_record_s *>(SM_alloc_persistent(sizeof(AMX_callbacks_record_s)));
-  new (record) AMX_callbacks_record_s{};
+  AMX_callbacks_record_s *record = callback_records().make();
   record->widget = widget;
   return record;
 }
@@ -458,5 +462,5 @@ void AMX__delete_callback_record(AMX_callbacks_record_s *record) {
   if (record->action != nullptr && AMX__is_action(record->action) &&
       record->action->callbacks == record)
     record->action->callbacks = nullptr;
-  SM_free(record);
+  callback_records().release(record);
 }
