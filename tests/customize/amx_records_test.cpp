@@ -180,6 +180,113 @@ TEST_F(Test, LookupsStayRightWhileThousandsOfCommandsGoInShuffledOrder) {
   EXPECT_TRUE(AMX__get_action_manager()->actions.empty());
 }
 
+// Commands destroyed and made again reuse what the destroyed ones held
+// (records, native widgets, names): every look-up answers the command
+// that stands now, a destroyed one's state never shows through, and a
+// handle the windowing layer does not hold is answered neutrally.
+TEST_F(Test, CommandsMadeWhereOthersWereDestroyedAnswerForThemselves) {
+  struct case_s {
+    const char *what;
+    std::vector<std::string> first;  // made in order, each with an entry on one bar
+    std::vector<int> insensitive;    // of the first, made insensitive
+    std::vector<int> destroyed;      // of the first, in this order
+    std::vector<std::string> then;   // made after, on the same bar
+  };
+  const case_s cases[] = {
+      {"a name freed and made again", {"A", "B", "C"}, {1}, {1}, {"B"}},
+      {"the oldest of a name goes, then a third comes", {"A", "A", "B"}, {0}, {0}, {"A"}},
+      {"every command goes, as many come back", {"A", "B", "C", "D"}, {0, 2}, {3, 0, 2, 1}, {"D", "C", "E", "A"}},
+      {"a long name beside short ones", {std::string(200, 'L'), "S"}, {}, {0}, {std::string(200, 'L'), "T"}},
+  };
+  const std::size_t widgets_before = HL_command_widget_count();
+  int runs = 0;
+  std::vector<int> calls;
+  const auto run = +[](AMX__action_s *, AMX_button_action_cb_s *, void *data) { ++*static_cast<int *>(data); };
+  int stack_value = 0;
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string bar_name = "Bar" + std::to_string(runs++);
+    AMX__action_list_s *list = AMX__create_toolbar(bar_name.c_str());
+    struct command_s {
+      AMX__action_s *action;
+      std::string name;
+      bool sensitive;
+      void *widget;
+    };
+    std::vector<command_s> live;
+    std::vector<void *> gone_widgets;
+    calls.assign(c.first.size() + c.then.size(), 0);
+    const auto make = [&](const std::string &name) {
+      const std::size_t n = live.size() + gone_widgets.size();
+      AMX__action_s *action = AMX__create_button_action(name.c_str());
+      AMX__set_action_title(action, ("title " + std::to_string(n)).c_str());
+      AMX__add_action_callback(action, 0, run, &calls[n]);
+      AMX__add_action_item(name.c_str(), list, action, -1);
+      live.push_back({action, name, true, action->widget});
+    };
+    for (const std::string &name : c.first)
+      make(name);
+    for (int i : c.insensitive) {
+      AMX__set_action_sensitivity(live[static_cast<std::size_t>(i)].action, false);
+      live[static_cast<std::size_t>(i)].sensitive = false;
+    }
+    std::vector<command_s> first = live;
+    for (int i : c.destroyed) {
+      const command_s &gone = first[static_cast<std::size_t>(i)];
+      gone_widgets.push_back(gone.widget);
+      AMX__destroy_action(gone.action);
+      std::erase_if(live, [&](const command_s &cmd) { return cmd.action == gone.action; });
+    }
+    for (const std::string &name : c.then)
+      make(name);
+
+    std::vector<std::string> shown_titles;
+    for (const command_s &cmd : live) {
+      EXPECT_EQ(AMX__find_action_by_widget(cmd.widget), cmd.action) << cmd.name;
+      EXPECT_EQ(AMX__ask_action_sensitivity(cmd.action), cmd.sensitive) << cmd.name;
+      EXPECT_EQ(HL_command_bar_name(cmd.widget), "") << "a command's handle is no bar";
+      const auto oldest = std::find_if(live.begin(), live.end(), [&](const command_s &o) { return o.name == cmd.name; });
+      EXPECT_EQ(AMX__find_action_by_name(cmd.name.c_str()), oldest->action) << cmd.name;
+      HL_command_s shown;
+      ASSERT_TRUE(HL_ask_command(cmd.name, &shown)) << cmd.name;
+      EXPECT_EQ(shown.title, oldest->action->title) << cmd.name;
+      EXPECT_EQ(shown.sensitive, oldest->sensitive) << cmd.name;
+      shown_titles.push_back(cmd.action->title);
+    }
+    for (void *widget : gone_widgets) {
+      const auto reused = std::find_if(live.begin(), live.end(), [&](const command_s &o) { return o.widget == widget; });
+      EXPECT_EQ(AMX__find_action_by_widget(widget), reused != live.end() ? reused->action : nullptr);
+    }
+    // Each command runs its own callback, only while it is sensitive.
+    for (const command_s &cmd : live) {
+      const std::size_t n = static_cast<std::size_t>(static_cast<int *>(cmd.action->callbacks->client_data[0]) - calls.data());
+      AMX__launch_action_activate_callback(cmd.action);
+      EXPECT_EQ(calls[n], cmd.sensitive ? 1 : 0) << cmd.name;
+    }
+    std::vector<std::string> on_screen;
+    for (const HL_command_item_s &item : bar(bar_name).items)
+      on_screen.push_back(item.name);
+    std::vector<std::string> expected;
+    for (const command_s &cmd : live)
+      expected.push_back(cmd.name);
+    EXPECT_EQ(on_screen, expected);
+
+    // Handles the layer does not hold: another kind's, a destroyed bar's,
+    // and an address that was never a widget.
+    AMX_manager_table_s *layer = table();
+    EXPECT_FALSE(layer->ask_action_sensitivity(list->widget));
+    EXPECT_FALSE(layer->ask_action_sensitivity(&stack_value));
+    EXPECT_EQ(layer->ask_item_record(live.front().widget), nullptr);
+    void *bar_widget = list->widget;
+    for (const command_s &cmd : live)
+      AMX__destroy_action(cmd.action);
+    AMX__destroy_action_list(list);
+    EXPECT_EQ(HL_command_bar_name(bar_widget), "");
+    EXPECT_FALSE(layer->ask_action_sensitivity(live.front().widget));
+  }
+  EXPECT_EQ(HL_command_widget_count(), widgets_before);
+}
+
 // Bars with entries destroyed in any order, some between creations: the
 // windowing layer shows the bars left in creation order with their own
 // entries, as the library's table lists them.

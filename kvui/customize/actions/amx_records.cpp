@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "kvui/customize/actions/amx_record_pool.h"
+
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include "kvui/base/session_state.h"
@@ -18,6 +20,34 @@ namespace {
 
 state_s s;
 AMX_manager_table_s *g_table = nullptr;
+
+// An action with room for a name of usual length beside it, so that the
+// name costs no block of its own; a longer name is copied apart.
+constexpr std::size_t INLINE_NAME = 40;
+struct action_place_s : AMX__action_s {
+  char own_name[INLINE_NAME];
+};
+
+record_pool<action_place_s> &action_records() {
+  static auto *pool = new record_pool<action_place_s>;
+  return *pool;
+}
+record_pool<AMX__action_item_s> &item_records() {
+  static auto *pool = new record_pool<AMX__action_item_s>;
+  return *pool;
+}
+
+record_pool<AMX_callbacks_record_s> &callback_records() {
+  static auto *pool = new record_pool<AMX_callbacks_record_s>;
+  return *pool;
+}
+
+AMX__action_item_s *new_item_record() {
+  AMX__action_item_s *item = item_records().make();
+  item->tag = ITEM_TAG;
+  s.live_items.try_emplace(item, true);
+  return item;
+}
 
 void free_parameters(AMX__action_s *action) {
   if (action->params == nullptr)
@@ -208,10 +238,16 @@ bool AMX__is_action_item(const void *record) {
 AMX__action_s *AMX__new_action(const char *name) {
   if (!ERROR_check(name != nullptr, "name != NULL") || name == nullptr)
     return nullptr;
-  auto *action = new AMX__action_s();
-  action->tag = ACTION_TAG;
-  action->name = SM_string_copy(name);
-  return action;
+  action_place_s *place = action_records().make();
+  place->tag = ACTION_TAG;
+  const std::size_t length = std::strlen(name);
+  if (length < INLINE_NAME) {
+    std::memcpy(place->own_name, name, length + 1);
+    place->name = place->own_name;
+  } else {
+    place->name = SM_string_copy(name);
+  }
+  return place;
 }
 
 AMX__action_list_s *AMX__new_action_list(const char *name) {
@@ -225,10 +261,8 @@ AMX__action_list_s *AMX__new_action_list(const char *name) {
 }
 
 AMX__action_item_s *AMX__new_separator_item() {
-  auto *item = new AMX__action_item_s();
-  item->tag = ITEM_TAG;
+  AMX__action_item_s *item = new_item_record();
   item->separator = true;
-  s.live_items.try_emplace(item, true);
   return item;
 }
 
@@ -238,12 +272,10 @@ AMX__action_item_s *AMX__new_action_item(AMX__action_s *action) {
   const registered_s<AMX__action_s> *registered = s.actions_by_widget.find(action->widget);
   if (registered == nullptr || registered->record != action)
     return nullptr;
-  auto *item = new AMX__action_item_s();
-  item->tag = ITEM_TAG;
+  AMX__action_item_s *item = new_item_record();
   item->action = action;
   item->listed = true;
   action->items.push_back(item);
-  s.live_items.try_emplace(item, true);
   return item;
 }
 
@@ -258,11 +290,13 @@ void AMX__free_action(AMX__action_s *action) {
   if (action->callbacks != nullptr && action->callbacks->action == action)
     action->callbacks->action = nullptr;
   free_parameters(action);
-  SM_free(action->name);
+  auto *place = static_cast<action_place_s *>(action);
+  if (action->name != place->own_name)
+    SM_free(action->name);
   SM_free(action->title);
   SM_free(action->image);
   action->tag = 0;
-  delete action;
+  action_records().release(place);
 }
 
 void AMX__free_action_list(AMX__action_list_s *list) {
@@ -293,7 +327,7 @@ void AMX__free_action_item(AMX__action_item_s *item) {
   SM_free(item->image);
   item->tag = 0;
   s.live_items.erase(item);
-  delete item;
+  item_records().release(item);
 }
 
 void AMX__register_action(AMX__action_s *action) {
@@ -416,8 +450,7 @@ AMX__action_item_s *AMX__find_item_of_action(AMX__action_list_s *list, AMX__acti
 }
 
 AMX_callbacks_record_s *AMX__create_callback_record(void *widget) {
-  auto *record = static_cast<AMX_callbacks_record_s *>(SM_alloc_persistent(sizeof(AMX_callbacks_record_s)));
-  new (record) AMX_callbacks_record_s{};
+  AMX_callbacks_record_s *record = callback_records().make();
   record->widget = widget;
   return record;
 }
@@ -429,5 +462,5 @@ void AMX__delete_callback_record(AMX_callbacks_record_s *record) {
   if (record->action != nullptr && AMX__is_action(record->action) &&
       record->action->callbacks == record)
     record->action->callbacks = nullptr;
-  SM_free(record);
+  callback_records().release(record);
 }

@@ -158,10 +158,7 @@ void HL_install_commands() {
 
 void HL_reset_commands() {
   store_s &s = store();
-  s.widgets.for_each([](const void *, const std::unique_ptr<widget_s> &widget) {
-    if (widget->kind == kind_t::action)
-      delete_callback_record(static_cast<const action_s &>(*widget).callbacks);
-  });
+  s.action_widgets.for_each([](const action_s &action) { delete_callback_record(action.callbacks); });
   s = store_s{};
   HL_reset_menubar_tables();
   HL_install_commands();
@@ -213,7 +210,10 @@ bool HL_ask_command(const std::string &name, HL_command_s *command) {
   return true;
 }
 
-std::size_t HL_command_widget_count() { return store().widgets.size(); }
+std::size_t HL_command_widget_count() {
+  const store_s &s = store();
+  return s.list_widgets.size() + s.action_widgets.size() + s.item_widgets.size();
+}
 std::size_t HL_command_native_calls() { return store().calls; }
 int HL_command_layout_passes() { return store().layout_passes; }
 HL_command_icons_s HL_command_icons() { return store().icons; }

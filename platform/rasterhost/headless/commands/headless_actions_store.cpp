@@ -14,19 +14,16 @@ namespace {
 
 store_s g_store;
 
-template <class T> T *make() {
-  auto widget = std::make_unique<T>();
-  T *raw = widget.get();
-  g_store.widgets[raw] = std::move(widget);
-  return raw;
-}
+template <class T> widget_pool<T> &pool_of();
+template <> widget_pool<list_s> &pool_of() { return g_store.list_widgets; }
+template <> widget_pool<action_s> &pool_of() { return g_store.action_widgets; }
+template <> widget_pool<item_s> &pool_of() { return g_store.item_widgets; }
 
-template <class T> T *of_kind(void *widget, kind_t kind) {
+template <class T> T *make() { return pool_of<T>().make(); }
+
+template <class T> T *of_kind(void *widget) {
   ++g_store.calls;
-  std::unique_ptr<widget_s> *found = g_store.widgets.find(widget);
-  if (found == nullptr || (*found)->kind != kind)
-    return nullptr;
-  return static_cast<T *>(found->get());
+  return pool_of<T>().find(widget);
 }
 
 // A new command goes last among those of its name.
@@ -78,7 +75,7 @@ bool is_bar(const list_s *list) {
          list->type == AMX_LIST_STATUSBAR || list->type == AMX_LIST_PANELTOOLBAR;
 }
 
-void forget(widget_s *widget) { g_store.widgets.erase(widget); }
+template <class T> void forget(T *widget) { pool_of<T>().destroy(widget); }
 
 // Each item remembers its place in its list, so that taking it out or
 // moving it needs no search. Places are set lazily: a change that shifts
@@ -784,9 +781,9 @@ AMX_manager_table_s g_table{
 } // namespace
 
 store_s &store() { return g_store; }
-list_s *list_of(void *widget) { return of_kind<list_s>(widget, kind_t::list); }
-action_s *action_of(void *widget) { return of_kind<action_s>(widget, kind_t::action); }
-item_s *item_of(void *widget) { return of_kind<item_s>(widget, kind_t::item); }
+list_s *list_of(void *widget) { return of_kind<list_s>(widget); }
+action_s *action_of(void *widget) { return of_kind<action_s>(widget); }
+item_s *item_of(void *widget) { return of_kind<item_s>(widget); }
 const std::vector<list_s *> &lists_in_order() {
   close_list_gaps();
   return g_store.lists;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "name_map.h"
-#include "pointer_map.h"
+#include "widget_pool.h"
 
 #include "headless/headless_commands.h"
 #include "winlayer/amx_tables.h"
@@ -22,7 +22,6 @@ enum class kind_t { list, action, item };
 
 struct widget_s {
   explicit widget_s(kind_t k) : kind(k) {}
-  virtual ~widget_s() = default;
   kind_t kind;
 };
 
@@ -122,9 +121,11 @@ struct named_s {
 };
 
 struct store_s {
-  // Every widget by its handle: a handle the layer does not hold (one
+  // Every widget of each kind: a handle the layer does not hold (one
   // destroyed, or never made) is answered without touching it.
-  hl::pointer_map<std::unique_ptr<widget_s>> widgets;
+  widget_pool<list_s> list_widgets;
+  widget_pool<action_s> action_widgets;
+  widget_pool<item_s> item_widgets;
   // Creation order. A destroyed list leaves a null slot, counted in the
   // gaps, so that it leaves without a search; lists_in_order() closes up
   // before anyone walks them.

@@ -1,0 +1,157 @@
+// The command widgets of one kind, kept in blocks the store owns. A block is
+// aligned to its own size, so the block a handle would lie in is its address
+// with the low bits cleared; a small table of the pool's blocks (a few
+// hundred at most, always in cache) says whether that block is ours, and
+// the slot's own mark, beside the widget, whether it holds one now. Only
+// then is the handle read, so a handle the layer never made or has
+// destroyed is answered without touching it, and a question about a live
+// widget costs one read of its record. A destroyed widget's slot goes to
+// a later widget of its kind, so making and destroying commands in bulk
+// never goes back to the allocator; since callers remember handles, a slot
+// waits behind at least a block's worth of others before it is reused.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "pointer_map.h"
+
+namespace hl::commands {
+
+inline constexpr std::size_t WIDGET_BLOCK_BYTES = std::size_t{256} * 1024;
+
+template <class T> class widget_pool {
+  struct slot_s {
+    bool live = false;
+    alignas(T) std::byte storage[sizeof(T)];
+  };
+  static constexpr std::size_t HEADER_BYTES = 64;
+  static constexpr std::size_t SLOTS = (WIDGET_BLOCK_BYTES - HEADER_BYTES) / sizeof(slot_s);
+  struct block_s {
+    std::size_t made = 0; // slots handed out at least once, from the first
+    alignas(HEADER_BYTES) slot_s slots[SLOTS];
+  };
+  static_assert(SLOTS > 0 && sizeof(block_s) <= WIDGET_BLOCK_BYTES);
+
+public:
+  widget_pool() = default;
+  widget_pool(const widget_pool &) = delete;
+  widget_pool &operator=(const widget_pool &) = delete;
+  widget_pool(widget_pool &&other) noexcept { *this = std::move(other); }
+  widget_pool &operator=(widget_pool &&other) noexcept {
+    if (this != &other) {
+      clear();
+      blocks_ = std::move(other.blocks_);
+      known_ = std::move(other.known_);
+      free_ = std::move(other.free_);
+      live_ = std::exchange(other.live_, 0);
+      other.blocks_.clear();
+      other.known_.clear();
+      other.free_.clear();
+    }
+    return *this;
+  }
+  ~widget_pool() { clear(); }
+
+  // A new widget, made default.
+  T *make() {
+    slot_s *slot = take_slot();
+    T *widget = ::new (static_cast<void *>(slot->storage)) T();
+    slot->live = true;
+    ++live_;
+    return widget;
+  }
+
+  // The widget goes; its slot waits for the next one.
+  void destroy(T *widget) {
+    slot_s *slot = slot_of(widget);
+    if (slot == nullptr)
+      return;
+    widget->~T();
+    slot->live = false;
+    --live_;
+    free_.push_back(slot);
+  }
+
+  // The live widget at `handle`, or null for any other address.
+  T *find(const void *handle) const {
+    if (handle == nullptr)
+      return nullptr;
+    slot_s *slot = slot_of(handle);
+    return slot != nullptr ? std::launder(reinterpret_cast<T *>(slot->storage)) : nullptr;
+  }
+
+  std::size_t size() const { return live_; }
+
+  // Calls visit(widget) for every live widget, in no particular order.
+  template <class Visit> void for_each(Visit visit) const {
+    for (block_s *block : blocks_)
+      for (std::size_t i = 0; i < block->made; ++i)
+        if (block->slots[i].live)
+          visit(*std::launder(reinterpret_cast<T *>(block->slots[i].storage)));
+  }
+
+  void clear() {
+    for (block_s *block : blocks_) {
+      for (std::size_t i = 0; i < block->made; ++i)
+        if (block->slots[i].live)
+          std::launder(reinterpret_cast<T *>(block->slots[i].storage))->~T();
+      block->~block_s();
+      std::free(block);
+    }
+    blocks_.clear();
+    known_.clear();
+    free_.clear();
+    live_ = 0;
+  }
+
+private:
+  // The live slot whose widget is at `handle`, or null.
+  slot_s *slot_of(const void *handle) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(handle);
+    const std::uintptr_t base = address & ~(std::uintptr_t{WIDGET_BLOCK_BYTES} - 1);
+    if (!known_.contains(reinterpret_cast<const void *>(base)))
+      return nullptr;
+    auto *block = reinterpret_cast<block_s *>(base);
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(&block->slots[0].storage);
+    if (address < first || (address - first) % sizeof(slot_s) != 0)
+      return nullptr;
+    const std::size_t at = (address - first) / sizeof(slot_s);
+    if (at >= block->made || !block->slots[at].live)
+      return nullptr;
+    return &block->slots[at];
+  }
+
+  slot_s *take_slot() {
+    const bool fresh_left = !blocks_.empty() && blocks_.back()->made < SLOTS;
+    if (!fresh_left && free_.size() > SLOTS) {
+      slot_s *slot = free_.front();
+      free_.pop_front();
+      return slot;
+    }
+    if (!fresh_left)
+      add_block();
+    block_s *block = blocks_.back();
+    return &block->slots[block->made++];
+  }
+
+  void add_block() {
+    void *memory = std::aligned_alloc(WIDGET_BLOCK_BYTES, WIDGET_BLOCK_BYTES);
+    if (memory == nullptr)
+      throw std::bad_alloc();
+    auto *block = ::new (memory) block_s();
+    blocks_.push_back(block);
+    known_[block] = true;
+  }
+
+  std::vector<block_s *> blocks_;
+  hl::pointer_map<bool> known_;
+  std::deque<slot_s *> free_;
+  std::size_t live_ = 0;
+};
+
+} // namespace hl::commands
