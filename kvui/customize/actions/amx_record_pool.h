@@ -4,22 +4,31 @@
 // their records. Records are remembered by address (a dialog open on an
 // entry checks that the entry still stands), so a freed place is not
 // handed out again at once: free places queue, and a place waits behind
-// at least a block's worth of others before its turn. In a sanitized build a free place is poisoned, so a use of
-// a freed record is still caught as it was when records were deleted.
+// at least a block's worth of others before its turn. A sanitized build
+// keeps no pool: each record comes from the sanitizer's allocator, whose
+// quarantine keeps a freed record's address out of use long enough for a
+// use of it to be caught.
 #pragma once
 #include <cstddef>
 #include <deque>
 #include <new>
 #include <vector>
 
-#if defined(__has_feature)
+#if defined(__SANITIZE_ADDRESS__)
+#define KVUI_RECORD_POOL_SANITIZED 1
+#elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#include <sanitizer/asan_interface.h>
-#define KVUI_RECORD_POOL_POISONS 1
+#define KVUI_RECORD_POOL_SANITIZED 1
 #endif
 #endif
 
 namespace kvui::amx {
+
+#ifdef KVUI_RECORD_POOL_SANITIZED
+inline constexpr bool records_pooled = false;
+#else
+inline constexpr bool records_pooled = true;
+#endif
 
 template <class T> class record_pool {
 public:
@@ -29,18 +38,22 @@ public:
 
   // A new record, made default.
   T *make() {
+    if constexpr (!records_pooled)
+      return new T();
     if (free_.size() <= PER_BLOCK)
       add_block();
     T *place = free_.front();
     free_.pop_front();
-    mark_in_use(place, true);
     return ::new (static_cast<void *>(place)) T();
   }
 
   // The record goes; its place waits for the next one.
   void release(T *record) noexcept {
+    if constexpr (!records_pooled) {
+      delete record;
+      return;
+    }
     record->~T();
-    mark_in_use(record, false);
     free_.push_back(record);
   }
 
@@ -51,20 +64,9 @@ private:
     auto *block = static_cast<T *>(::operator new(sizeof(T) * PER_BLOCK, std::align_val_t{alignof(T)}));
     // Handed out from the block's start, so records made together lie
     // together.
-    for (std::size_t i = 0; i < PER_BLOCK; ++i) {
-      mark_in_use(block + i, false);
+    for (std::size_t i = 0; i < PER_BLOCK; ++i)
       free_.push_back(block + i);
-    }
     blocks_.push_back(block);
-  }
-
-  static void mark_in_use([[maybe_unused]] T *place, [[maybe_unused]] bool in_use) noexcept {
-#ifdef KVUI_RECORD_POOL_POISONS
-    if (in_use)
-      __asan_unpoison_memory_region(place, sizeof(T));
-    else
-      __asan_poison_memory_region(place, sizeof(T));
-#endif
   }
 
   std::vector<T *> blocks_;
