@@ -18,6 +18,7 @@
 #include "modeldoc/view_placement.h"
 #include "seli/model/pickmap/pick_map_internal.h"
 #include "seli/model/sel_internal.h"
+#include "seli/pick/nearest/nearest_internal.h"
 #include <kvui/dss_lod.h>
 #include <kvui/sel_ball.h>
 
@@ -227,6 +228,35 @@ void set_up_view(SEL__pick_s *pick, int view, const double point[3]) {
 
 // ---- The walk ----------------------------------------------------------------------
 
+// The plain box test on a box given corner by corner (the filed boxes are
+// kept in single precision; widening them is exact).
+inline int plain_box_code(const double search[4], double x0, double y0, double x1, double y1) {
+  if (x1 < search[0] || x0 > search[2] || y1 < search[1] || y0 > search[3])
+    return SEL_BOUNDS_OUTSIDE;
+  if (x0 >= search[0] && x1 <= search[2] && y0 >= search[1] && y1 <= search[3])
+    return SEL_BOUNDS_INSIDE;
+  return SEL_BOUNDS_PARTLY;
+}
+
+// The pick's cell test on a box. A pick tests a hundred boxes or more, and
+// nearly every pick uses the plain test or the nearest search's: those are
+// answered here, the same way, rather than through the pointer each time.
+// The nearest search's test reads the context's options at every box, as a
+// call would, since a client run in the walk may change them.
+inline bool plain_test(const SEL__pick_s *pick) {
+  const SEL__pick_bounds_fn_t fn = pick->cell_fn;
+  return fn == SEL__box_bounds_test ||
+         (fn == SEL__nearest_box_test &&
+          (pick->context == nullptr || (pick->context->sel_options & sel_nearest::PICK_EVERY_CELL) == 0));
+}
+
+inline int bounds_code(SEL__pick_s *pick, double x0, double y0, double x1, double y1) {
+  if (plain_test(pick))
+    return plain_box_code(pick->search_box, x0, y0, x1, y1);
+  const double box[4] = {x0, y0, x1, y1};
+  return pick->cell_fn(pick, pick->search_box, box);
+}
+
 bool stop_requested(const SEL__pick_s *pick) {
   return pick->mode != SEL_PICK_POINT && ABORT_is_abort_requested();
 }
@@ -234,11 +264,10 @@ bool stop_requested(const SEL__pick_s *pick) {
 int object_bounds_code(SEL__pick_s *pick, tag_t object) {
   DSS_IIF_record_s record{};
   if (DSS_IIF_lookup_in_iif(pick->vseq, object, &record) && !(record.bounds[2] < record.bounds[0])) {
-    const double box[4] = {record.bounds[0], record.bounds[1], record.bounds[2], record.bounds[3]};
     const double s = entsel.s != 0 ? entsel.s : 1;
     for (int i = 0; i < 4; ++i)
-      pick->object_box[i] = box[i] / s;
-    return pick->cell_fn(pick, pick->search_box, box);
+      pick->object_box[i] = record.bounds[i] / s;
+    return bounds_code(pick, record.bounds[0], record.bounds[1], record.bounds[2], record.bounds[3]);
   }
   return type_of(object) == TYPE_UDO ? SEL_BOUNDS_PARTLY : SEL_BOUNDS_OUTSIDE;
 }
@@ -350,11 +379,22 @@ void take_near_entries(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idma
     out->assign(cell->entries, cell->entries + cell->n_entries);
     return;
   }
+  // No client runs while the entries are taken, so the test stays the same
+  // for the whole cell; the plain one needs only whether the boxes meet.
+  if (plain_test(pick)) {
+    const double *search = pick->search_box;
+    for (int i = 0; i < cell->n_entries; ++i) {
+      const sel::filed_box_t &b = (*boxes)[static_cast<std::size_t>(i)];
+      // An unset box: the record decides.
+      const bool meets = !(b[2] < search[0] || b[0] > search[2] || b[3] < search[1] || b[1] > search[3]);
+      if (b[2] < b[0] || meets)
+        out->push_back(cell->entries[i]);
+    }
+    return;
+  }
   for (int i = 0; i < cell->n_entries; ++i) {
     const sel::filed_box_t &b = (*boxes)[static_cast<std::size_t>(i)];
-    const double box[4] = {b[0], b[1], b[2], b[3]};
-    // An unset box: the record decides.
-    if (b[2] < b[0] || pick->cell_fn(pick, pick->search_box, box) != SEL_BOUNDS_OUTSIDE)
+    if (b[2] < b[0] || bounds_code(pick, b[0], b[1], b[2], b[3]) != SEL_BOUNDS_OUTSIDE)
       out->push_back(cell->entries[i]);
   }
 }
@@ -392,12 +432,16 @@ bool walk(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cel
     if (stop_requested(pick))
       return true;
     const SEL_idmap_cell_s *child = &cell->children[i];
-    const int child_code =
-        code == SEL_BOUNDS_INSIDE ? SEL_BOUNDS_INSIDE : pick->cell_fn(pick, pick->search_box, child->bounds);
+    const double *b = child->bounds;
+    const int child_code = code == SEL_BOUNDS_INSIDE ? SEL_BOUNDS_INSIDE : bounds_code(pick, b[0], b[1], b[2], b[3]);
     if (child_code == SEL_BOUNDS_OUTSIDE)
       continue;
     if (!walk(pick, map, child, child_code))
       return false;
+  }
+  if (cell->n_entries == 0) {
+    SEL_CON_process_cell(pick);
+    return true;
   }
   // The candidate test may change the map (a filter that moves an object):
   // the cell's entries are taken first.
