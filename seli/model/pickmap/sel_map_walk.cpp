@@ -3,6 +3,7 @@
 // cell and box pass the bounds test to the selectability chain and, when
 // accepted, to the caller's list function.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <vector>
@@ -122,16 +123,39 @@ int layout_of_view(int view) {
   return 0;
 }
 
-std::vector<int> views_of_layout(int layout) {
-  std::vector<int> views;
+// A list of views: a layout shows a handful, and every pick lists them
+// twice, so they are held in place unless there are more.
+class view_list {
+public:
+  void push_back(int view) {
+    if (many_.empty() && count_ < FEW) {
+      few_[count_++] = view;
+      return;
+    }
+    if (many_.empty())
+      many_.assign(few_.begin(), few_.end());
+    many_.push_back(view);
+    ++count_;
+  }
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  int operator[](std::size_t i) const { return many_.empty() ? few_[i] : many_[i]; }
+
+private:
+  static constexpr std::size_t FEW = 16;
+  std::array<int, FEW> few_{};
+  std::vector<int> many_;
+  std::size_t count_ = 0;
+};
+
+void views_of_layout(int layout, view_list *views) {
   DISPLAY_for_all_views_in_layout(
       layout,
       [](int vseq, void *data) {
-        static_cast<std::vector<int> *>(data)->push_back(vseq);
+        static_cast<view_list *>(data)->push_back(vseq);
         return false;
       },
-      &views);
-  return views;
+      views);
 }
 
 // Whether the pick is held to the work view: then it must be in the current
@@ -507,19 +531,17 @@ void test_member_views(SEL__pick_s *pick, tag_t drawing_view) {
 
 // The context's view first (when it has a map), then the chosen views from
 // the last to the first.
-std::vector<int> search_order(const KVUI_selection_s *context, const std::vector<int> &chosen,
-                              bool context_view_only) {
-  std::vector<int> order;
+void search_order(const KVUI_selection_s *context, const view_list &chosen, bool context_view_only,
+                  view_list *order) {
   if (context_view_only) {
-    order.push_back(context->view);
-    return order;
+    order->push_back(context->view);
+    return;
   }
   if (SEL_ask_map_of_view(context->view - 1) != nullptr)
-    order.push_back(context->view);
-  for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
-    if (*it != context->view && SEL_ask_map_of_view(*it - 1) != nullptr)
-      order.push_back(*it);
-  return order;
+    order->push_back(context->view);
+  for (std::size_t i = chosen.size(); i-- > 0;)
+    if (chosen[i] != context->view && SEL_ask_map_of_view(chosen[i] - 1) != nullptr)
+      order->push_back(chosen[i]);
 }
 
 } // namespace
@@ -550,7 +572,7 @@ bool SEL__multi_list(const double point[3], KVUI_selection_s *context, SEL__pick
   pick.aperture = aperture_of_ball();
 
   // The views to search.
-  std::vector<int> chosen;
+  view_list chosen;
   int layout = layout_of_view(context->view);
   if (held_to_work_view(context)) {
     context->view = DSS_VIEW_ask_work_vseq();
@@ -567,12 +589,13 @@ bool SEL__multi_list(const double point[3], KVUI_selection_s *context, SEL__pick
       context->view = LAYOUT_ask_current_work_view(layout);
       chosen.push_back(context->view);
     } else {
-      chosen = views_of_layout(layout);
+      views_of_layout(layout, &chosen);
     }
   }
   const double vdc_point[3] = {point[0], point[1], 0};
   const bool context_view_only = list != nullptr && list->view != -1;
-  const std::vector<int> order = search_order(context, chosen, context_view_only);
+  view_list order;
+  search_order(context, chosen, context_view_only, &order);
 
   ACOM_s *shared = ACOM_ask_record();
   const int cursor_view = shared->current_view;
@@ -580,7 +603,8 @@ bool SEL__multi_list(const double point[3], KVUI_selection_s *context, SEL__pick
   const entsel_s saved_entsel = entsel;
   bool completed = true;
   int last_view = -1;
-  for (int view : order) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const int view = order[i];
     if (!view_test(&pick, view, vdc_point))
       continue;
     set_up_view(&pick, view, vdc_point);

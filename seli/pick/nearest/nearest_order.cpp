@@ -31,6 +31,8 @@ bool nothing_to_order(const SEL_list_s *list) { return SEL_ask_num_objects_in_li
 // Puts the list in the order of `ranks` (by tag; a record without a rank
 // goes last), ties in list order.
 void reorder(SEL_list_s *list, const std::unordered_map<tag_t, int> &ranks) {
+  if (nothing_to_order(list))
+    return;
   SEL_sort_list(
       list,
       [](const SEL_selected_object_s *a, const SEL_selected_object_s *b, void *data) {
@@ -201,8 +203,9 @@ void order_by_fp_priority(SEL_list_s *list) {
   const int top = SEL_fp_ask_max_priority();
   if (nothing_to_order(list)) {
     // The classification still marks the record, as it would in a longer list.
-    for (SEL_selected_object_s *r : records(list))
-      SEL_fp_classify_object(r);
+    for (int i = 0; i < list->next_slot; ++i)
+      if (list->objs[i].eid != NULL_TAG)
+        SEL_fp_classify_object(&list->objs[i]);
   } else {
     std::unordered_map<tag_t, int> ranks;
     for (SEL_selected_object_s *r : records(list)) {
@@ -215,6 +218,8 @@ void order_by_fp_priority(SEL_list_s *list) {
 }
 
 void sort_components_by_depth(KVUI_selection_s *context, SEL_list_s *list) {
+  if (nothing_to_order(list))
+    return;
   const auto all = records(list);
   const auto first = std::find_if(all.begin(), all.end(),
                                   [](const SEL_selected_object_s *r) { return r->type == TYPE_COMPONENT; });
