@@ -21,6 +21,7 @@
 #include "basesvc/text_file.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -1864,11 +1865,23 @@ bool FSET_frec_is_a_member(MODEL_tag_t feature) { return MOD_UI_ask_fset_of_feat
 void DSS_VIEW_loop_over_views(MODEL_view_fn_t fn, void *data) {
   if (fn == nullptr)
     return;
-  std::vector<int> views;
+  // The views are taken before any is visited, since a visitor may add or
+  // delete one. Every pick asks for them and a model has few, so they are
+  // taken on the stack when they fit.
+  constexpr std::size_t FEW_VIEWS = 16;
+  std::array<int, FEW_VIEWS> few;
+  std::vector<int> many;
+  const std::size_t count = g_model.views.size();
+  int *taken = few.data();
+  if (count > FEW_VIEWS) {
+    many.resize(count);
+    taken = many.data();
+  }
+  std::size_t i = 0;
   for (const auto &[view, v] : g_model.views)
-    views.push_back(view);
-  for (int view : views)
-    if (fn(view, data))
+    taken[i++] = view;
+  for (i = 0; i < count; ++i)
+    if (fn(taken[i], data))
       return;
 }
 

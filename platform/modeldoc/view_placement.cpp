@@ -202,7 +202,12 @@ void DISPLAY_for_all_views_in_layout(int layout, DISPLAY_view_visitor_t fn, void
   const layout_s *l = layout_of(layout);
   if (l == nullptr || fn == nullptr)
     return;
-  for (int view : views_of(*l))
+  if (l->views.empty()) {
+    DSS_VIEW_loop_over_views(fn, data); // the model's layout: all its views
+    return;
+  }
+  const std::vector<int> views = l->views; // a visitor may change the layout
+  for (int view : views)
     if (fn(view, data))
       return;
 }

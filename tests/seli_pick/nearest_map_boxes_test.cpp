@@ -104,4 +104,56 @@ TEST_F(PickMapBoxesTest, APickInATurnedViewMeetsThePointWhereTheTurnPutIt) {
   EXPECT_EQ(met(after[0], after[1]), tags_t{at_grid(2, 5)});
 }
 
+
+// A model of more views than a layout usually has, side by side, one point
+// in each: a pick finds the point of whichever view it is made in, the last
+// views included, whatever view the context names.
+constexpr int MANY_VIEWS = 20;
+constexpr double VIEW_WIDTH = 100;
+
+class ManyViewsTest : public SelectionTest {
+protected:
+  static tag_t point_of(int view) { return static_cast<tag_t>(500 + view); }
+  static double centre_x(int view) { return (view - 1) * VIEW_WIDTH + VIEW_WIDTH / 2; }
+  void SetUp() override {
+    SelectionTest::SetUp();
+    std::string text = "part 1 work root\n";
+    for (int v = 1; v <= MANY_VIEWS; ++v)
+      text += "view " + std::to_string(v) + " " + std::to_string((v - 1) * VIEW_WIDTH) + " 0 " +
+              std::to_string(v * VIEW_WIDTH) + " 100" + (v == 1 ? " work" : "") + "\n";
+    for (int v = 1; v <= MANY_VIEWS; ++v) {
+      const std::string x = std::to_string(centre_x(v));
+      text += "object " + std::to_string(point_of(v)) + " type=2 point=" + x + ",50,0 box=" +
+              std::to_string(v) + ":" + x + ",50," + x + ",50\n";
+    }
+    load(text.c_str());
+    start();
+    GIT_init_context(&context_, nullptr);
+    SEL_enable_all_std_types(&context_.filter);
+    SEL_set_ball(SEL_BALL_INCHES, 4 * DSS_ask_screen_inches_per_pixel());
+  }
+  void TearDown() override {
+    SEL__free_context_lists(&context_);
+    SelectionTest::TearDown();
+  }
+  KVUI_selection_s context_{};
+};
+
+TEST_F(ManyViewsTest, APickIsSearchedInEveryViewOfTheLayout) {
+  for (const int context_view : {1, MANY_VIEWS})
+    for (const int view : {1, 16, 17, MANY_VIEWS}) {
+      context_.view = context_view;
+      std::vector<tag_t> found;
+      const double at[3] = {centre_x(view), 50, 0};
+      SEL__pick_list_s list{-1, &found};
+      ASSERT_TRUE(SEL__multi_list(at, &context_, &list,
+                                  [](SEL__pick_s *p, tag_t object, tag_t) {
+                                    static_cast<std::vector<tag_t> *>(p->list_data)->push_back(object);
+                                    return true;
+                                  },
+                                  SEL__box_bounds_test));
+      EXPECT_EQ(found, tags_t{point_of(view)}) << "context view " << context_view << ", view " << view;
+    }
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 // cell and box pass the bounds test to the selectability chain and, when
 // accepted, to the caller's list function.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "modeldoc/view_placement.h"
 #include "seli/model/pickmap/pick_map_internal.h"
 #include "seli/model/sel_internal.h"
+#include "seli/pick/nearest/nearest_internal.h"
 #include <kvui/dss_lod.h>
 #include <kvui/sel_ball.h>
 
@@ -121,16 +123,39 @@ int layout_of_view(int view) {
   return 0;
 }
 
-std::vector<int> views_of_layout(int layout) {
-  std::vector<int> views;
+// A list of views: a layout shows a handful, and every pick lists them
+// twice, so they are held in place unless there are more.
+class view_list {
+public:
+  void push_back(int view) {
+    if (many_.empty() && count_ < FEW) {
+      few_[count_++] = view;
+      return;
+    }
+    if (many_.empty())
+      many_.assign(few_.begin(), few_.end());
+    many_.push_back(view);
+    ++count_;
+  }
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  int operator[](std::size_t i) const { return many_.empty() ? few_[i] : many_[i]; }
+
+private:
+  static constexpr std::size_t FEW = 16;
+  std::array<int, FEW> few_{};
+  std::vector<int> many_;
+  std::size_t count_ = 0;
+};
+
+void views_of_layout(int layout, view_list *views) {
   DISPLAY_for_all_views_in_layout(
       layout,
       [](int vseq, void *data) {
-        static_cast<std::vector<int> *>(data)->push_back(vseq);
+        static_cast<view_list *>(data)->push_back(vseq);
         return false;
       },
-      &views);
-  return views;
+      views);
 }
 
 // Whether the pick is held to the work view: then it must be in the current
@@ -227,6 +252,35 @@ void set_up_view(SEL__pick_s *pick, int view, const double point[3]) {
 
 // ---- The walk ----------------------------------------------------------------------
 
+// The plain box test on a box given corner by corner (the filed boxes are
+// kept in single precision; widening them is exact).
+inline int plain_box_code(const double search[4], double x0, double y0, double x1, double y1) {
+  if (x1 < search[0] || x0 > search[2] || y1 < search[1] || y0 > search[3])
+    return SEL_BOUNDS_OUTSIDE;
+  if (x0 >= search[0] && x1 <= search[2] && y0 >= search[1] && y1 <= search[3])
+    return SEL_BOUNDS_INSIDE;
+  return SEL_BOUNDS_PARTLY;
+}
+
+// The pick's cell test on a box. A pick tests a hundred boxes or more, and
+// nearly every pick uses the plain test or the nearest search's: those are
+// answered here, the same way, rather than through the pointer each time.
+// The nearest search's test reads the context's options at every box, as a
+// call would, since a client run in the walk may change them.
+inline bool plain_test(const SEL__pick_s *pick) {
+  const SEL__pick_bounds_fn_t fn = pick->cell_fn;
+  return fn == SEL__box_bounds_test ||
+         (fn == SEL__nearest_box_test &&
+          (pick->context == nullptr || (pick->context->sel_options & sel_nearest::PICK_EVERY_CELL) == 0));
+}
+
+inline int bounds_code(SEL__pick_s *pick, double x0, double y0, double x1, double y1) {
+  if (plain_test(pick))
+    return plain_box_code(pick->search_box, x0, y0, x1, y1);
+  const double box[4] = {x0, y0, x1, y1};
+  return pick->cell_fn(pick, pick->search_box, box);
+}
+
 bool stop_requested(const SEL__pick_s *pick) {
   return pick->mode != SEL_PICK_POINT && ABORT_is_abort_requested();
 }
@@ -234,11 +288,10 @@ bool stop_requested(const SEL__pick_s *pick) {
 int object_bounds_code(SEL__pick_s *pick, tag_t object) {
   DSS_IIF_record_s record{};
   if (DSS_IIF_lookup_in_iif(pick->vseq, object, &record) && !(record.bounds[2] < record.bounds[0])) {
-    const double box[4] = {record.bounds[0], record.bounds[1], record.bounds[2], record.bounds[3]};
     const double s = entsel.s != 0 ? entsel.s : 1;
     for (int i = 0; i < 4; ++i)
-      pick->object_box[i] = box[i] / s;
-    return pick->cell_fn(pick, pick->search_box, box);
+      pick->object_box[i] = record.bounds[i] / s;
+    return bounds_code(pick, record.bounds[0], record.bounds[1], record.bounds[2], record.bounds[3]);
   }
   return type_of(object) == TYPE_UDO ? SEL_BOUNDS_PARTLY : SEL_BOUNDS_OUTSIDE;
 }
@@ -350,11 +403,22 @@ void take_near_entries(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idma
     out->assign(cell->entries, cell->entries + cell->n_entries);
     return;
   }
+  // No client runs while the entries are taken, so the test stays the same
+  // for the whole cell; the plain one needs only whether the boxes meet.
+  if (plain_test(pick)) {
+    const double *search = pick->search_box;
+    for (int i = 0; i < cell->n_entries; ++i) {
+      const sel::filed_box_t &b = (*boxes)[static_cast<std::size_t>(i)];
+      // An unset box: the record decides.
+      const bool meets = !(b[2] < search[0] || b[0] > search[2] || b[3] < search[1] || b[1] > search[3]);
+      if (b[2] < b[0] || meets)
+        out->push_back(cell->entries[i]);
+    }
+    return;
+  }
   for (int i = 0; i < cell->n_entries; ++i) {
     const sel::filed_box_t &b = (*boxes)[static_cast<std::size_t>(i)];
-    const double box[4] = {b[0], b[1], b[2], b[3]};
-    // An unset box: the record decides.
-    if (b[2] < b[0] || pick->cell_fn(pick, pick->search_box, box) != SEL_BOUNDS_OUTSIDE)
+    if (b[2] < b[0] || bounds_code(pick, b[0], b[1], b[2], b[3]) != SEL_BOUNDS_OUTSIDE)
       out->push_back(cell->entries[i]);
   }
 }
@@ -392,12 +456,16 @@ bool walk(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cel
     if (stop_requested(pick))
       return true;
     const SEL_idmap_cell_s *child = &cell->children[i];
-    const int child_code =
-        code == SEL_BOUNDS_INSIDE ? SEL_BOUNDS_INSIDE : pick->cell_fn(pick, pick->search_box, child->bounds);
+    const double *b = child->bounds;
+    const int child_code = code == SEL_BOUNDS_INSIDE ? SEL_BOUNDS_INSIDE : bounds_code(pick, b[0], b[1], b[2], b[3]);
     if (child_code == SEL_BOUNDS_OUTSIDE)
       continue;
     if (!walk(pick, map, child, child_code))
       return false;
+  }
+  if (cell->n_entries == 0) {
+    SEL_CON_process_cell(pick);
+    return true;
   }
   // The candidate test may change the map (a filter that moves an object):
   // the cell's entries are taken first.
@@ -463,19 +531,17 @@ void test_member_views(SEL__pick_s *pick, tag_t drawing_view) {
 
 // The context's view first (when it has a map), then the chosen views from
 // the last to the first.
-std::vector<int> search_order(const KVUI_selection_s *context, const std::vector<int> &chosen,
-                              bool context_view_only) {
-  std::vector<int> order;
+void search_order(const KVUI_selection_s *context, const view_list &chosen, bool context_view_only,
+                  view_list *order) {
   if (context_view_only) {
-    order.push_back(context->view);
-    return order;
+    order->push_back(context->view);
+    return;
   }
   if (SEL_ask_map_of_view(context->view - 1) != nullptr)
-    order.push_back(context->view);
-  for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
-    if (*it != context->view && SEL_ask_map_of_view(*it - 1) != nullptr)
-      order.push_back(*it);
-  return order;
+    order->push_back(context->view);
+  for (std::size_t i = chosen.size(); i-- > 0;)
+    if (chosen[i] != context->view && SEL_ask_map_of_view(chosen[i] - 1) != nullptr)
+      order->push_back(chosen[i]);
 }
 
 } // namespace
@@ -506,7 +572,7 @@ bool SEL__multi_list(const double point[3], KVUI_selection_s *context, SEL__pick
   pick.aperture = aperture_of_ball();
 
   // The views to search.
-  std::vector<int> chosen;
+  view_list chosen;
   int layout = layout_of_view(context->view);
   if (held_to_work_view(context)) {
     context->view = DSS_VIEW_ask_work_vseq();
@@ -523,12 +589,13 @@ bool SEL__multi_list(const double point[3], KVUI_selection_s *context, SEL__pick
       context->view = LAYOUT_ask_current_work_view(layout);
       chosen.push_back(context->view);
     } else {
-      chosen = views_of_layout(layout);
+      views_of_layout(layout, &chosen);
     }
   }
   const double vdc_point[3] = {point[0], point[1], 0};
   const bool context_view_only = list != nullptr && list->view != -1;
-  const std::vector<int> order = search_order(context, chosen, context_view_only);
+  view_list order;
+  search_order(context, chosen, context_view_only, &order);
 
   ACOM_s *shared = ACOM_ask_record();
   const int cursor_view = shared->current_view;
@@ -536,7 +603,8 @@ bool SEL__multi_list(const double point[3], KVUI_selection_s *context, SEL__pick
   const entsel_s saved_entsel = entsel;
   bool completed = true;
   int last_view = -1;
-  for (int view : order) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const int view = order[i];
     if (!view_test(&pick, view, vdc_point))
       continue;
     set_up_view(&pick, view, vdc_point);

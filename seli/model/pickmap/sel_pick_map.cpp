@@ -476,12 +476,23 @@ bool SEL_maps_may_hold_bodies() {
   if (!sel::pick_maps_started())
     return true;
   // The maps are brought up to date first, as a walk would: a body the
-  // display has just shown may not be filed yet.
-  std::vector<int> views;
+  // display has just shown may not be filed yet. An update may rebuild a
+  // map, so the views are taken first; a pick asks this each time and
+  // there are few maps, so they are taken on the stack when they fit.
+  constexpr std::size_t FEW_MAPS = 16;
+  std::array<int, FEW_MAPS> few;
+  std::vector<int> many;
+  const std::size_t count = s.maps.size();
+  int *views = few.data();
+  if (count > FEW_MAPS) {
+    many.resize(count);
+    views = many.data();
+  }
+  std::size_t i = 0;
   for (const auto &[vseq, map] : s.maps)
-    views.push_back(vseq);
-  for (int vseq : views)
-    SEL_update_pickmap_as_needed(NULL_TAG, vseq);
+    views[i++] = vseq;
+  for (i = 0; i < count; ++i)
+    SEL_update_pickmap_as_needed(NULL_TAG, views[i]);
   return std::any_of(s.maps.begin(), s.maps.end(),
                      [](const auto &entry) { return !entry.second->index->bodies.empty(); });
 }

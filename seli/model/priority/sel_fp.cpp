@@ -55,8 +55,21 @@ set_s *current() {
 
 // The pairs of the set in use: the top category with priority 1 first,
 // then every other pair in set order with its own priority.
-std::vector<pair_s> current_order() {
-  std::vector<pair_s> order;
+// Every candidate of every pick is classified through it, so it is held in
+// place rather than on the heap: a set has at most SEL_FP_MAX_PAIRS pairs.
+struct order_s {
+  pair_s pairs[SEL_FP_MAX_PAIRS];
+  int count = 0;
+  void push_back(const pair_s &p) {
+    if (count < SEL_FP_MAX_PAIRS)
+      pairs[count++] = p;
+  }
+  const pair_s *begin() const { return pairs; }
+  const pair_s *end() const { return pairs + count; }
+};
+
+order_s current_order() {
+  order_s order;
   const set_s *set = current();
   if (set == nullptr)
     return order;

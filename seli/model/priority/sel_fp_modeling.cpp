@@ -132,6 +132,12 @@ void modeling_list_proc(SEL_list_s *list) {
     }
   }
 
+  // Records that keep their places keep the list's index good as well.
+  bool moved = order.size() != slots.size();
+  for (std::size_t i = 0; i < order.size() && !moved; ++i)
+    moved = order[i] != static_cast<int>(i);
+  if (!moved)
+    return;
   std::vector<SEL_selected_object_s> records;
   records.reserve(slots.size());
   for (int i : order)

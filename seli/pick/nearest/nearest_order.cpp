@@ -24,9 +24,15 @@ std::vector<SEL_selected_object_s *> records(SEL_list_s *list) {
   return out;
 }
 
+// Most picks find one candidate or none, and such a list is in every order
+// already: the ranks are not even gathered then.
+bool nothing_to_order(const SEL_list_s *list) { return SEL_ask_num_objects_in_list(list) < 2; }
+
 // Puts the list in the order of `ranks` (by tag; a record without a rank
 // goes last), ties in list order.
 void reorder(SEL_list_s *list, const std::unordered_map<tag_t, int> &ranks) {
+  if (nothing_to_order(list))
+    return;
   SEL_sort_list(
       list,
       [](const SEL_selected_object_s *a, const SEL_selected_object_s *b, void *data) {
@@ -41,6 +47,8 @@ void reorder(SEL_list_s *list, const std::unordered_map<tag_t, int> &ranks) {
 
 // Stable partition by a group number per record (smaller first).
 template <typename Fn> void group_by(SEL_list_s *list, Fn group) {
+  if (nothing_to_order(list))
+    return;
   std::unordered_map<tag_t, int> ranks;
   for (SEL_selected_object_s *r : records(list))
     ranks[r->eid] = group(*r);
@@ -193,16 +201,25 @@ void order_shape_chain(SEL__nearest_work_s *work) {
 
 void order_by_fp_priority(SEL_list_s *list) {
   const int top = SEL_fp_ask_max_priority();
-  std::unordered_map<tag_t, int> ranks;
-  for (SEL_selected_object_s *r : records(list)) {
-    const int priority = SEL_fp_classify_object(r);
-    ranks[r->eid] = priority >= 0 && priority <= top ? priority : top + 1;
+  if (nothing_to_order(list)) {
+    // The classification still marks the record, as it would in a longer list.
+    for (int i = 0; i < list->next_slot; ++i)
+      if (list->objs[i].eid != NULL_TAG)
+        SEL_fp_classify_object(&list->objs[i]);
+  } else {
+    std::unordered_map<tag_t, int> ranks;
+    for (SEL_selected_object_s *r : records(list)) {
+      const int priority = SEL_fp_classify_object(r);
+      ranks[r->eid] = priority >= 0 && priority <= top ? priority : top + 1;
+    }
+    reorder(list, ranks);
   }
-  reorder(list, ranks);
   SEL_fp_call_list_procs(list);
 }
 
 void sort_components_by_depth(KVUI_selection_s *context, SEL_list_s *list) {
+  if (nothing_to_order(list))
+    return;
   const auto all = records(list);
   const auto first = std::find_if(all.begin(), all.end(),
                                   [](const SEL_selected_object_s *r) { return r->type == TYPE_COMPONENT; });

@@ -3,6 +3,7 @@
 // tested by shooting the bodies at their point and comparing depths; the
 // hidden ones go to the end of the list, marked occluded.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "basesvc/error.h"
@@ -205,6 +206,12 @@ void handle_occluded_objects(KVUI_selection_s *context, bool confirm, bool shade
     second.insert(second.end(), hidden_edges.begin(), hidden_edges.end());
     kept.swap(second);
   }
+  // Most picks hide nothing: a list that holds these very records in this
+  // order, without holes, is left as it is.
+  const std::size_t n = kept.size();
+  if (list->next_slot == list->num_objs && static_cast<std::size_t>(list->num_objs) == n &&
+      std::memcmp(list->objs, kept.data(), n * sizeof(SEL_selected_object_s)) == 0)
+    return;
   // The records move with their tool data into the list rebuilt in order.
   for (int i = 0; i < list->next_slot; ++i)
     list->objs[i].tool_data = nullptr;
