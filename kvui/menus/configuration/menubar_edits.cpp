@@ -74,22 +74,19 @@ void kvui::menus::sort_edits(MB_button_edit_list_s &list, int order) {
   list.sort_order = order;
 }
 
-void kvui::menus::record_edit(MB_button_edit_list_s &list, std::vector<int> &index,
+void kvui::menus::record_edit(MB_button_edit_list_s &list, edit_index_t &index,
                               MB_operator_e_t operation, MB_button_instance_s *instance) {
   const int id = instance->attributes != nullptr ? instance->attributes->button_id : 0;
   if (id < 0)
     return;
-  const std::size_t slot = static_cast<std::size_t>(id);
-  if (slot >= index.size())
-    index.resize((slot / READER_EDIT_STEP + 1) * READER_EDIT_STEP, 0);
-  if (index[slot] != 0) {
-    list.records[index[slot] - 1].operation = operation;
+  if (const auto found = index.find(id); found != index.end()) {
+    list.records[found->second - 1].operation = operation;
     return;
   }
   MB_button_edit_s record{};
   MB_set_button_edit_data(&record, operation, instance);
   append_edit(list, record, READER_EDIT_STEP);
-  index[slot] = list.count;
+  index.emplace(id, list.count);
 }
 
 void MB_init_button_edit(MB_button_edit_s *record, MB_operator_e_t operation, int state,

@@ -1,7 +1,7 @@
 // The edit lists as the menu-file reader and the configuration passes
 // share them.
 #pragma once
-#include <vector>
+#include <unordered_map>
 
 #include <kvui/mb_edits.h>
 #include "kvui/menus/menus_internal.h"
@@ -21,14 +21,17 @@ void copy_edit_list(const MB_button_edit_list_s &from, MB_button_edit_list_s &in
 void sort_edits(MB_button_edit_list_s &list, int order);
 // The reader's recording: one record per button id (the index maps an id
 // to its record's position plus one); a later edit of the id changes the
-// operation of the first record.
-void record_edit(MB_button_edit_list_s &list, std::vector<int> &index, MB_operator_e_t operation,
+// operation of the first record. The index holds only the ids a read
+// edits: user buttons' ids lie above every standard one, so an index laid
+// out by id would be tens of thousands of entries for every read.
+using edit_index_t = std::unordered_map<int, int>;
+void record_edit(MB_button_edit_list_s &list, edit_index_t &index, MB_operator_e_t operation,
                  MB_button_instance_s *instance);
 
 // The list one read records into; freed with the read unless handed on.
 struct reader_edits_s {
   MB_button_edit_list_s list{};
-  std::vector<int> index;
+  edit_index_t index;
   reader_edits_s() = default;
   reader_edits_s(const reader_edits_s &) = delete;
   reader_edits_s &operator=(const reader_edits_s &) = delete;
