@@ -4,11 +4,11 @@
 // range within 1 to 256 or a category, and then sets just those layers;
 // anything else leaves the layers as they were. No crash, no hang.
 #include <algorithm>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -38,29 +38,34 @@ void require(bool ok) {
     std::abort();
 }
 
-std::set<int> enabled_layers() {
-  std::set<int> on;
+// Layers by number (1 to 256), a bit each.
+using layer_set_t = std::bitset<LAYER_LAST + 1>;
+
+layer_set_t enabled_layers() {
+  layer_set_t on;
   // Kept between calls, so that its storage is not grown row by row each time.
   static std::vector<SEL_DFIL_layer_item_s> items;
   if (SEL_DFIL_ask_layer_items(SEL_ask_current_selection_context(), &items))
-    for (const SEL_DFIL_layer_item_s &item : items)
+    for (const SEL_DFIL_layer_item_s &item : items) {
+      require(item.layer >= LAYER_FIRST && item.layer <= LAYER_LAST);
       if (item.enabled)
-        on.insert(item.layer);
+        on.set(static_cast<std::size_t>(item.layer));
+    }
   return on;
 }
 
-std::set<int> selectable_between(long first, long last) {
+layer_set_t selectable_between(long first, long last) {
   int states[LAYER_LAST];
   base_Layer_AskStates(states);
-  std::set<int> layers;
+  layer_set_t layers;
   for (long n = std::min(first, last); n <= std::max(first, last); ++n)
     if (states[n - 1] == LAYER_STATE_SELECTABLE || states[n - 1] == LAYER_STATE_WORK)
-      layers.insert(static_cast<int>(n));
+      layers.set(static_cast<std::size_t>(n));
   return layers;
 }
 
 // What the string must leave enabled, given what was before.
-std::set<int> expected(const std::string &typed, const std::set<int> &before) {
+layer_set_t expected(const std::string &typed, const layer_set_t &before) {
   // The text field refuses typed text that holds a control character (a
   // tab moves the focus): the string never reaches the filter.
   if (std::any_of(typed.begin(), typed.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
@@ -76,10 +81,10 @@ std::set<int> expected(const std::string &typed, const std::set<int> &before) {
   case LAYER_STRING_CATEGORY: {
     std::vector<int> layers;
     base_Layer_AskCategory(category.c_str(), &layers);
-    std::set<int> out;
+    layer_set_t out;
     for (int n : layers)
-      for (int m : selectable_between(n, n))
-        out.insert(m);
+      if (n >= LAYER_FIRST && n <= LAYER_LAST)
+        out |= selectable_between(n, n);
     return out;
   }
   default:
@@ -134,12 +139,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       "the dialog");
   if (!strings.empty())
     HL_queue_set_item("Category Filter", strings.front());
-  auto before = std::make_shared<std::set<int>>();
+  // What the layers were before each string: asked of the dialog before
+  // the first; for each later one it is what the check after the string
+  // before it found, as nothing runs between the two.
+  struct before_s {
+    layer_set_t layers;
+    bool known = false;
+  };
+  auto before = std::make_shared<before_s>();
   for (std::size_t i = 1; i < strings.size(); ++i) {
     const std::string typed = strings[i];
-    HL_queue_call([before] { *before = enabled_layers(); }, "before");
+    HL_queue_call(
+        [before] {
+          if (!before->known)
+            before->layers = enabled_layers();
+          before->known = true;
+        },
+        "before");
     HL_queue_set_item("Layer or Category", typed);
-    HL_queue_call([before, typed] { require(enabled_layers() == expected(typed, *before)); }, "after");
+    HL_queue_call(
+        [before, typed] {
+          const layer_set_t now = enabled_layers();
+          require(now == expected(typed, before->layers));
+          before->layers = now;
+        },
+        "after");
   }
   HL_queue_press(HL_NAV_OK);
   fuzz::run_session([] {
