@@ -9,9 +9,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 # A compiler cache, when the machine has one, is shared by every checkout.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
-# The precompiled standard headers are cached too: their compiles differ
-# only in what these settings let the cache overlook.
-export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
 build="$root/build/tests"
 jobs=${KVUI_JOBS:-$(nproc)}
 start=$SECONDS
