@@ -146,18 +146,22 @@ private:
   void content(KVXML_node_t parent, const AMX__content_s &content) {
     KVXML_node_t element = child(parent, "Content");
     set(element, "mode", mode_name(content.mode));
-    if (!content.actions.empty()) {
-      KVXML_node_t actions = child(element, "Actions");
-      for (const auto &info : content.actions)
-        if (action_written(content, *info))
-          action(actions, *info);
-    }
-    if (!content.bars.empty()) {
-      KVXML_node_t lists = child(element, "ActionLists");
-      for (const auto &bar : content.bars)
-        if (bar_carries(content, *bar))
-          content_bar(lists, *bar);
-    }
+    // A container is written only around something written into it: an
+    // empty one reads back as nothing, so the next write would leave it out.
+    KVXML_node_t actions = nullptr;
+    for (const auto &info : content.actions)
+      if (action_written(content, *info)) {
+        if (actions == nullptr)
+          actions = child(element, "Actions");
+        action(actions, *info);
+      }
+    KVXML_node_t lists = nullptr;
+    for (const auto &bar : content.bars)
+      if (bar_carries(content, *bar)) {
+        if (lists == nullptr)
+          lists = child(element, "ActionLists");
+        content_bar(lists, *bar);
+      }
   }
 
   void action(KVXML_node_t parent, const AMX__action_info_s &info) {
@@ -170,12 +174,13 @@ private:
       set(element, "image", info.image->c_str());
     if ((info.marks & AMX_ACTION_CHANGED_PARAMS) != 0)
       action_data(child(element, "ActionData"), info);
-    if (!info.accelerators.empty()) {
-      KVXML_node_t keys = child(element, "Accelerators");
-      for (const AMX__accel_s &key : info.accelerators)
-        if (!key.text.empty())
-          set(child(keys, "Accel"), "name", key.text.c_str());
-    }
+    KVXML_node_t keys = nullptr;
+    for (const AMX__accel_s &key : info.accelerators)
+      if (!key.text.empty()) {
+        if (keys == nullptr)
+          keys = child(element, "Accelerators");
+        set(child(keys, "Accel"), "name", key.text.c_str());
+      }
   }
 
   void action_data(KVXML_node_t element, const AMX__action_info_s &info) {
