@@ -100,7 +100,7 @@ std::vector<std::array<double, 3>> pick_points(double x0, const std::vector<plac
   return points;
 }
 
-// Today's least form: every object of the view measured from its box.
+// The baseline: every object of the view measured from its box.
 struct brute_s {
   double p[2];
   int found = 0;

@@ -1,6 +1,6 @@
 // The host's flexible priority: the main menubar's category buttons of the
-// "Flexible Priority" dropdown, and the script line that stands in for the
-// selection toolbar's flexible-priority switch:
+// "Flexible Priority" dropdown, and the script line that pushes and pops
+// priority sets as the selection toolbar's flexible-priority switch does:
 //   priority-set push|pop <set>   pushes or pops a priority set (0 to 2) for
 //                                 the view type of the work view
 #include <cstdio>

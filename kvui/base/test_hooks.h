@@ -66,7 +66,7 @@ bool MACRO__play_context_end_for_tests();
 // Display-settings saves still to be restored.
 int UI_STATES__ask_display_saves_open();
 
-// ---- Graphics interaction (least form) ----
+// ---- Graphics interaction ----
 // The counts of reports the selection model made.
 struct GIT_report_counts_s {
   int added;
@@ -87,7 +87,7 @@ GIT_report_counts_s GIT__ask_report_counts();
 struct KVUI_selection_s;
 bool GIT__build_popup(KVUI_selection_s *context, std::uint32_t object, void **popup);
 
-// ---- Persistent-selection clients (least form) ----
+// ---- Persistent-selection clients ----
 // What the clients were told.
 struct PSCM_notice_counts_s {
   int retained;
@@ -96,7 +96,7 @@ struct PSCM_notice_counts_s {
 };
 PSCM_notice_counts_s PSCM__ask_notice_counts();
 
-// ---- Selection user interface (least form) ----
+// ---- Selection user interface ----
 // How often the toolbar was brought up to date.
 int SEL__ask_toolbar_update_count();
 

@@ -3,10 +3,10 @@
 // buttons, toggles, states and application libraries, the main window's
 // title, icon and graphics window, the persistent selection list and the
 // role's initialisation bracket, the display's abort clean-up, the 3-D
-// input devices and the 3-D export setting are the services themselves
-// (some still pending in their owners' places); the role's stack of
-// applications and tasks is the command model's. The drafting and assembly calls and the display's attention state change
-// nothing the session can see.
+// input devices and the 3-D export setting are the services themselves,
+// reached where their owners keep them; the role's stack of applications
+// and tasks is the command model's. The drafting and assembly calls and the
+// display's attention state change nothing the session can see.
 #include <string>
 
 #include "basesvc/error.h"

@@ -409,7 +409,7 @@ TEST_F(DescBuildTest, SettersByItemNumberStayInsideTheBuiltItems) {
 
   checking(1);
   const char *labels[] = {"x"};
-  DESC_add_names_to_descriptor(dialog, 1, labels, nullptr, 1, false); // not built yet
+  DESC_add_names_to_descriptor(dialog, 1, labels, nullptr, 1, false); // item 1 was never built
   DESC_set_dynamic_layout(dialog, -1, true);
   DESC_set_list_cb_procs(dialog, 7, nullptr, nullptr, nullptr, nullptr);
   EXPECT_TRUE(logged("num < count"));
