@@ -18,7 +18,6 @@ constexpr double PI = 3.14159265358979323846;
 constexpr double TWO_PI = 2 * PI;
 // Coordinates, lengths and scales a model file may give: finite and far
 // from what squares would overflow.
-constexpr double COORDINATE_LIMIT = 1e12;
 constexpr double SCALE_MIN = 1e-9;
 constexpr double SCALE_MAX = 1e9;
 constexpr int SPLINE_ORDER_MAX = 16;
@@ -32,13 +31,7 @@ constexpr double DIRECTION_MIN = 1e-9;
 // The smallest projective weight used; nearer zero it keeps its sign.
 constexpr double SEL_W_CLAMP = 1e-19;
 
-bool number(std::string_view text, double *out) {
-  if (text.empty())
-    return false;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
-  return ec == std::errc{} && ptr == text.data() + text.size() && std::isfinite(*out) &&
-         std::fabs(*out) <= COORDINATE_LIMIT;
-}
+bool number(std::string_view text, double *out) { return model_words::coordinate(text, out); }
 
 // Comma-separated finite numbers, exactly n of them (any count up to
 // `max` when n is 0).

@@ -4,6 +4,7 @@
 #include "records/layers_internal.h"
 #include "records/occurrence_placement_internal.h"
 #include "records/patterns_internal.h"
+#include "records/reader_words.h"
 #include "modeldoc/hilite.h"
 #include "modeldoc/view_placement.h"
 #include "modeldoc/model.h"
@@ -461,13 +462,7 @@ object_s *find_mut(MODEL_tag_t tag) {
 
 // ---- Reading -----------------------------------------------------------------
 
-template <typename T> bool number(std::string_view text, T *out) {
-  if (text.empty())
-    return false;
-  const char *end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
-  return ec == std::errc{} && ptr == end;
-}
+template <typename T> bool number(std::string_view text, T *out) { return model_words::exact_number(text, out); }
 
 // `n` numbers separated by commas.
 // A "group=" word; an object may be given several groups, each once.

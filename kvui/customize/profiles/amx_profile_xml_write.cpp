@@ -146,22 +146,23 @@ private:
   void content(KVXML_node_t parent, const AMX__content_s &content) {
     KVXML_node_t element = child(parent, "Content");
     set(element, "mode", mode_name(content.mode));
-    // A container is written only around something written into it: an
-    // empty one reads back as nothing, so the next write would leave it out.
     KVXML_node_t actions = nullptr;
     for (const auto &info : content.actions)
-      if (action_written(content, *info)) {
-        if (actions == nullptr)
-          actions = child(element, "Actions");
-        action(actions, *info);
-      }
+      if (action_written(content, *info))
+        action(opened(actions, element, "Actions"), *info);
     KVXML_node_t lists = nullptr;
     for (const auto &bar : content.bars)
-      if (bar_carries(content, *bar)) {
-        if (lists == nullptr)
-          lists = child(element, "ActionLists");
-        content_bar(lists, *bar);
-      }
+      if (bar_carries(content, *bar))
+        content_bar(opened(lists, element, "ActionLists"), *bar);
+  }
+
+  // The container `name` below `parent`, made when the first entry goes
+  // into it: an empty one reads back as nothing, so the next write would
+  // leave it out and the two files would differ.
+  KVXML_node_t opened(KVXML_node_t &container, KVXML_node_t parent, const char *name) {
+    if (container == nullptr)
+      container = child(parent, name);
+    return container;
   }
 
   void action(KVXML_node_t parent, const AMX__action_info_s &info) {
@@ -176,11 +177,8 @@ private:
       action_data(child(element, "ActionData"), info);
     KVXML_node_t keys = nullptr;
     for (const AMX__accel_s &key : info.accelerators)
-      if (!key.text.empty()) {
-        if (keys == nullptr)
-          keys = child(element, "Accelerators");
-        set(child(keys, "Accel"), "name", key.text.c_str());
-      }
+      if (!key.text.empty())
+        set(child(opened(keys, element, "Accelerators"), "Accel"), "name", key.text.c_str());
   }
 
   void action_data(KVXML_node_t element, const AMX__action_info_s &info) {

@@ -11,20 +11,13 @@ namespace modeldoc {
 namespace {
 
 // As far from the origin as any coordinate of the model may lie.
-constexpr double COORDINATE_LIMIT = 1e12;
 constexpr double SCALE_LIMIT = 1e6;
 constexpr std::size_t POINTS_MAX = 100000;
 constexpr std::size_t NAME_MAX = 128;
 constexpr double FRAME_TOLERANCE = 1e-9;
 constexpr int VIEW_MAX = 1000000;
 
-bool number(std::string_view text, double *out) {
-  if (text.empty())
-    return false;
-  auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
-  return ec == std::errc{} && ptr == text.data() + text.size() && std::isfinite(*out) &&
-         std::fabs(*out) <= COORDINATE_LIMIT;
-}
+bool number(std::string_view text, double *out) { return model_words::coordinate(text, out); }
 
 // Exactly n comma-separated finite numbers.
 bool numbers(std::string_view text, double *out, std::size_t n) {

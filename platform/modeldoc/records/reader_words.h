@@ -18,6 +18,24 @@ inline bool tag_word(std::string_view text, std::uint32_t *out) {
   return ec == std::errc{} && ptr == end && *out != 0;
 }
 
+// A number written in full in the form from_chars reads (no sign but '-',
+// no spaces around it).
+template <typename T> bool exact_number(std::string_view text, T *out) {
+  if (text.empty())
+    return false;
+  const char *end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
+  return ec == std::errc{} && ptr == end;
+}
+
+// The largest size a coordinate of the model file may have.
+inline constexpr double COORDINATE_LIMIT = 1e12;
+
+// A coordinate: a finite number written in full, within the limit.
+inline bool coordinate(std::string_view text, double *out) {
+  return exact_number(text, out) && std::isfinite(*out) && std::fabs(*out) <= COORDINATE_LIMIT;
+}
+
 // A reader's error for one line of the file.
 inline std::string at_line(int line, const std::string &why) { return "line " + std::to_string(line) + ": " + why; }
 

@@ -24,13 +24,7 @@ constexpr int MIN_LOOP_VERTICES = 3;
 constexpr double RELATIVE_TOLERANCE = 1e-9;
 constexpr double ROTATION_TOLERANCE = 1e-6;
 
-template <typename T> bool number(std::string_view text, T *out) {
-  if (text.empty())
-    return false;
-  const char *end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
-  return ec == std::errc{} && ptr == end;
-}
+template <typename T> bool number(std::string_view text, T *out) { return model_words::exact_number(text, out); }
 
 bool finite_numbers(std::string_view text, double *out, int n) {
   for (int i = 0; i < n; ++i) {
