@@ -3,9 +3,12 @@
 // first use, the first allocations) start-up should pay instead, so that
 // "ratio" (first over warm, per line) stays near 1. Each iteration starts
 // this program afresh, so that the first read really is the process's
-// first; the fresh process reports its two CPU times on its output.
+// first; the fresh process starts the user interface as the host does, reads
+// the file as the host reads it (from disk, through the exported call) and
+// reports its two CPU times and the page faults each read took.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,18 +16,29 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "basesvc/error.h"
 #include "bench_pair.h"
-#include "kvui/menus/menu_files/mb_menu_file.h"
+#include <kvui/dlg_stack.h>
+#include <kvui/dss_xcb.h>
+#include <kvui/kvui_reg.h>
 #include <kvui/mb.h>
+#include <kvui/mt_init.h>
+#include <kvui/sm_ui.h>
 #include "session_reset.h"
 
 namespace {
 
 constexpr const char *CHILD_FLAG = "--first-menu-file-read";
 constexpr int LINES = 1000;
+// The dialog area the host gives the dialog manager.
+constexpr std::int16_t DIALOG_AREA_X = 0;
+constexpr std::int16_t DIALOG_AREA_Y = 0;
+constexpr std::uint16_t DIALOG_AREA_WIDTH = 1280;
+constexpr std::uint16_t DIALOG_AREA_HEIGHT = 1024;
 
 MB_cb_status_t nothing(int, void *, void *) { return MB_CB_CONTINUE; }
 
@@ -50,35 +64,59 @@ std::string menu_file(int lines) {
   return text;
 }
 
-// A session as the host starts one, then one menubar read from the text.
-double read_in_fresh_session(const std::string &text) {
+// The page faults the calling thread has taken so far.
+long thread_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+struct read_cost_s {
+  double ns = 0;
+  long faults = 0;
+};
+
+// A session started as the host starts its user interface and its menus,
+// then one menubar read from the file.
+read_cost_s read_in_fresh_session(const char *path) {
   kvui_test_reset_session();
   ERROR_capture_log(true);
+  static const KVUI_REG_data_s services{};
+  KVUI_REG_register(&services);
+  STUB_register_kvui();
+  STUB_register_kvui_non_batch();
+  MT_init_module();
+  DSS_XCB_init_interactive();
+  DSS_REFRSH_init_interactive();
+  smUImanage(MB_ask_main_menubar());
+  DLG_manager_init(DIALOG_AREA_X, DIALOG_AREA_Y, DIALOG_AREA_WIDTH, DIALOG_AREA_HEIGHT);
   MB_init_module();
   static const MB_action_t actions[] = {{"bench_action", nothing, nullptr, {}},
                                         {nullptr, nullptr, nullptr, {}}};
   MB_register_user_actions(actions, 2);
   MB_menubar_data_s *menubar = nullptr;
   int result = 0;
-  const double ns = bench::cpu_ns_of([&] {
-    result = kvui::menus::file::create_menubar_from_text("bench.men", text.c_str(), MB_MAIN_MENUBAR, &menubar);
+  read_cost_s cost;
+  const long faults = thread_faults();
+  cost.ns = bench::cpu_ns_of([&] {
+    result = MB_create_menubar_from_file(path, MB_MAIN_MENUBAR, MB_OTHER_MENUBAR, 0, nullptr, &menubar);
   });
+  cost.faults = thread_faults() - faults;
   if (result != 0)
     std::abort();
-  return ns;
+  return cost;
 }
 
 // In the fresh process: the first read, then a warm one.
-int child() {
-  const std::string text = menu_file(LINES);
-  const double first = read_in_fresh_session(text);
-  const double warm = read_in_fresh_session(text);
-  std::printf("%f %f\n", first, warm);
+int child(const char *path) {
+  const read_cost_s first = read_in_fresh_session(path);
+  const read_cost_s warm = read_in_fresh_session(path);
+  std::printf("%f %f %ld %ld\n", first.ns, warm.ns, first.faults, warm.faults);
   return 0;
 }
 
-// Runs this program afresh and reads its two times.
-bool run_child(double *first, double *warm) {
+// Runs this program afresh on the file and reads what it reports.
+bool run_child(const std::string &path, read_cost_s *first, read_cost_s *warm) {
   int out[2];
   if (pipe(out) != 0)
     return false;
@@ -87,7 +125,8 @@ bool run_child(double *first, double *warm) {
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
     close(out[1]);
-    execl("/proc/self/exe", "menu_file_first_read", CHILD_FLAG, static_cast<char *>(nullptr));
+    execl("/proc/self/exe", "menu_file_first_read", CHILD_FLAG, path.c_str(),
+          static_cast<char *>(nullptr));
     _exit(127);
   }
   close(out[1]);
@@ -96,27 +135,65 @@ bool run_child(double *first, double *warm) {
   close(out[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  return got > 0 && std::sscanf(buffer, "%lf %lf", first, warm) == 2;
+  return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+         std::sscanf(buffer, "%lf %lf %ld %ld", &first->ns, &warm->ns, &first->faults,
+                     &warm->faults) == 4;
 }
 
+// The menu file in a directory of its own, removed when the case ends.
+struct menu_file_on_disk_s {
+  std::filesystem::path directory;
+  std::filesystem::path file;
+  bool made = false;
+
+  explicit menu_file_on_disk_s(const std::string &text) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "menu_first_read_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+      return;
+    directory = pattern;
+    file = directory / "bench.men";
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    made = static_cast<bool>(out.flush());
+  }
+  ~menu_file_on_disk_s() {
+    std::error_code ignored;
+    if (!directory.empty())
+      std::filesystem::remove_all(directory, ignored);
+  }
+};
+
 void BM_FirstMenuFileReadOfAProcess(benchmark::State &state) {
+  const std::string text = menu_file(LINES);
+  const menu_file_on_disk_s on_disk(text);
+  if (!on_disk.made) {
+    state.SkipWithError("the menu file could not be written");
+    return;
+  }
   double first_ns = 0;
   double warm_ns = 0;
+  double first_faults = 0;
+  double warm_faults = 0;
   for (auto _ : state) {
-    double first = 0, warm = 0;
-    if (!run_child(&first, &warm)) {
+    read_cost_s first, warm;
+    if (!run_child(on_disk.file.string(), &first, &warm)) {
       state.SkipWithError("the fresh process did not report");
       return;
     }
-    first_ns += first;
-    warm_ns += warm;
+    first_ns += first.ns;
+    warm_ns += warm.ns;
+    first_faults += static_cast<double>(first.faults);
+    warm_faults += static_cast<double>(warm.faults);
   }
-  const std::string text = menu_file(LINES);
   const auto lines = static_cast<double>(std::count(text.begin(), text.end(), '\n'));
   const double runs = static_cast<double>(state.iterations());
   state.counters["first_ns_per_line"] = first_ns / runs / lines;
   state.counters["warm_ns_per_line"] = warm_ns / runs / lines;
   state.counters["ratio"] = warm_ns > 0 ? first_ns / warm_ns : 0;
+  // Page faults per read: a first read's extra ones are the fresh memory it
+  // keeps and the code it runs for the first time.
+  state.counters["first_faults"] = first_faults / runs;
+  state.counters["warm_faults"] = warm_faults / runs;
 }
 BENCHMARK(BM_FirstMenuFileReadOfAProcess)->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -124,8 +201,8 @@ BENCHMARK(BM_FirstMenuFileReadOfAProcess)->Iterations(10)->Unit(benchmark::kMill
 
 // This program runs itself for each measurement, so it has its own main.
 int main(int argc, char **argv) {
-  if (argc > 1 && std::strcmp(argv[1], CHILD_FLAG) == 0)
-    return child();
+  if (argc > 2 && std::strcmp(argv[1], CHILD_FLAG) == 0)
+    return child(argv[2]);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
