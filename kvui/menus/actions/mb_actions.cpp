@@ -1,6 +1,7 @@
 // The registry of named actions and the resolution of the action words of
 // menu files: a registered name, a system command in double quotes, or the
 // name of a file whose kind says how it runs.
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <deque>
@@ -56,7 +57,9 @@ constexpr int EXPANDED_WORD_MAX = 4096;
 // The word with its environment references replaced; false when one
 // cannot be expanded.
 bool expand_environment(const std::string &word, std::string *out) {
-  std::vector<char> buffer(EXPANDED_WORD_MAX);
+  // Left unfilled: the expansion writes its own end, and every button of a
+  // menu file comes through here.
+  std::array<char, EXPANDED_WORD_MAX> buffer;
   if (!ENV_expand_name(word.c_str(), buffer.data(), EXPANDED_WORD_MAX))
     return false;
   *out = buffer.data();

@@ -55,11 +55,12 @@ private:
   };
   // Menu-bar button ids are small and come in runs: their records sit in
   // pages of neighbouring ids, each made when an id of it is first
-  // registered (at most 64 pages of 1,024); any other id goes to the hash.
+  // registered (at most 256 pages of 256); any other id goes to the hash.
   // A menubar whose ids start high pays only for the pages it uses, not for
-  // every id below them.
+  // every id below them; a page is small enough (8 KB) that a menu file of
+  // a few hundred buttons does not zero records it never uses.
   static constexpr int kDenseIds = 1 << 16;
-  static constexpr int kPageBits = 10;
+  static constexpr int kPageBits = 8;
   static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
   using page_t = std::array<record_s, kPageSize>;
   static bool dense(int id) { return id > 0 && id < kDenseIds; }
