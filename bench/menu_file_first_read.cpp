@@ -22,11 +22,14 @@
 
 #include "basesvc/error.h"
 #include "bench_pair.h"
+#include <kvui/ddm.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/dss_xcb.h>
+#include <kvui/git_context.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/mb.h>
 #include <kvui/mt_init.h>
+#include <kvui/sel.h>
 #include <kvui/sm_ui.h>
 #include "session_reset.h"
 
@@ -76,7 +79,8 @@ struct read_cost_s {
   long faults = 0;
 };
 
-// A session started as the host starts its user interface and its menus,
+// A session started as the host starts its user interface, selection,
+// drops and menus (the modules' own start-up, not the host's commands),
 // then one menubar read from the file.
 read_cost_s read_in_fresh_session(const char *path) {
   kvui_test_reset_session();
@@ -90,6 +94,9 @@ read_cost_s read_in_fresh_session(const char *path) {
   DSS_REFRSH_init_interactive();
   smUImanage(MB_ask_main_menubar());
   DLG_manager_init(DIALOG_AREA_X, DIALOG_AREA_Y, DIALOG_AREA_WIDTH, DIALOG_AREA_HEIGHT);
+  SEL_init_module();
+  GIT_init_module();
+  DDM_CW_init_drag_drop();
   MB_init_module();
   static const MB_action_t actions[] = {{"bench_action", nothing, nullptr, {}},
                                         {nullptr, nullptr, nullptr, {}}};
