@@ -197,8 +197,9 @@ TEST_F(StateManagerTest, EachButtonIdKeepsItsOwnRegistration) {
     int id;
     bool unregistered;
   };
-  const case_s cases[] = {{1, false},    {1023, true},  {1024, false},
-                          {2047, false}, {30000, true}, {MB_LAST_BUTTON_ID, true}};
+  const case_s cases[] = {{1, false},     {255, true},    {256, false},
+                          {1023, true},   {1024, false},  {2047, false},
+                          {30000, true},  {MB_LAST_BUTTON_ID, true}};
   const int no_part[] = {KVSTATE_NO_PART, 0};
   for (const case_s &c : cases)
     define(c.id, {KVSTATE_NO_PART, 0});
