@@ -116,6 +116,8 @@ read_cost_s read_in_fresh_session(const char *path) {
 
 // In the fresh process: the first read, then a warm one.
 int child(const char *path) {
+  // The host opens the system log first thing, before its user interface.
+  ERROR_ask_system_log();
   const read_cost_s first = read_in_fresh_session(path);
   const read_cost_s warm = read_in_fresh_session(path);
   std::printf("%f %f %ld %ld\n", first.ns, warm.ns, first.faults, warm.faults);
@@ -177,6 +179,9 @@ void BM_FirstMenuFileReadOfAProcess(benchmark::State &state) {
     state.SkipWithError("the menu file could not be written");
     return;
   }
+  // The fresh processes' system logs go to the file's directory and are
+  // removed with it.
+  setenv("TMPDIR", on_disk.directory.c_str(), 1);
   double first_ns = 0;
   double warm_ns = 0;
   double first_faults = 0;
