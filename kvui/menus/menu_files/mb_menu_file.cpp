@@ -196,13 +196,21 @@ build_s &build_of(void *data) { return *static_cast<build_s *>(data); }
 
 // ---- Undo of a failed read ----
 
+bool worth_saving(const button_obj_s &object) {
+  return object.has_attributes || !object.instances.empty();
+}
+
 void save_objects(build_s &build) {
   undo_s &undo = build.undo;
   std::deque<button_obj_s> &all = objects();
   undo.object_count = all.size();
   undo.highest_user = MB__ask_highest_user_button();
+  // Sized once: every file read after the first copies the buttons of all
+  // the files before it, and growing the copy step by step would write it
+  // several times over into fresh memory.
+  undo.objects.reserve(static_cast<std::size_t>(std::count_if(all.begin(), all.end(), worth_saving)));
   for (std::size_t i = 0; i < all.size(); ++i)
-    if (all[i].has_attributes || !all[i].instances.empty())
+    if (worth_saving(all[i]))
       undo.objects.push_back({i, all[i]});
 }
 
