@@ -35,8 +35,17 @@ void name_action(action_s *action) {
     named.last->later_named = action;
   } else {
     named.first = action;
+    named.first_callbacks = action->callbacks;
   }
   named.last = action;
+}
+
+// The callbacks a click by name reaches follow the oldest of the name.
+void note_callbacks(action_s *action) {
+  if (action->earlier_named != nullptr)
+    return;
+  if (named_s *named = g_store.actions_by_name.find(action->name))
+    named->first_callbacks = action->callbacks;
 }
 
 void unname_action(action_s *action) {
@@ -54,6 +63,7 @@ void unname_action(action_s *action) {
     // The next of the name becomes first, and the key views its name.
     if (action->later_named != nullptr) {
       named->first = action->later_named;
+      named->first_callbacks = action->later_named->callbacks;
       g_store.actions_by_name.rekey(name, std::string_view(action->later_named->name));
     } else {
       g_store.actions_by_name.erase(name);
@@ -421,8 +431,10 @@ AMX_callbacks_record_s *add_action_callback(void *widget, int reason, AMX_action
   action_s *action = action_of(widget);
   if (action == nullptr || reason < 0 || reason >= AMX_CALLBACK_REASONS)
     return nullptr;
-  if (action->callbacks == nullptr)
+  if (action->callbacks == nullptr) {
     action->callbacks = create_callback_record(widget);
+    note_callbacks(action);
+  }
   if (action->callbacks == nullptr)
     return nullptr;
   action->callbacks->callbacks[reason] = callback;
@@ -792,6 +804,7 @@ action_s *first_named(std::string_view name) {
   const named_s *named = g_store.actions_by_name.find(name);
   return named != nullptr ? named->first : nullptr;
 }
+const named_s *commands_named(std::string_view name) { return g_store.actions_by_name.find(name); }
 AMX_manager_table_s *table() { return &g_table; }
 
 } // namespace hl::commands

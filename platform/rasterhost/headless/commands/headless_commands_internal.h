@@ -113,11 +113,14 @@ struct item_s : widget_s {
   AMX__action_item_s *record = nullptr;
 };
 
-// The commands of one name, oldest and newest; the key views the oldest's
-// own name.
+// The commands of one name, oldest and newest; a long key views the
+// oldest's own name. A click by name reaches the oldest through the
+// callbacks it holds, kept here as well so that the click goes from the
+// name to the library without first reading the widget.
 struct named_s {
   action_s *first = nullptr;
   action_s *last = nullptr;
+  AMX_callbacks_record_s *first_callbacks = nullptr; // always first->callbacks
 };
 
 struct store_s {
@@ -150,6 +153,8 @@ list_s *list_of(void *widget);
 action_s *action_of(void *widget);
 // The oldest command of the name, or null.
 action_s *first_named(std::string_view name);
+// The commands of the name, or null.
+const named_s *commands_named(std::string_view name);
 item_s *item_of(void *widget);
 AMX_manager_table_s *table();
 

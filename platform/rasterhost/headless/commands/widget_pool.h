@@ -87,6 +87,14 @@ public:
 
   std::size_t size() const { return live_; }
 
+  // Starts reading what find(widget) and a question about the widget will
+  // read: its slot's mark and its first fields.
+  static void expect(const T *widget) {
+    const auto *start = reinterpret_cast<const char *>(widget);
+    __builtin_prefetch(start - offsetof(slot_s, storage));
+    __builtin_prefetch(start);
+  }
+
   // Calls visit(widget) for every live widget, in no particular order.
   template <class Visit> void for_each(Visit visit) const {
     for (block_s *block : blocks_)
@@ -120,8 +128,10 @@ private:
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(&block->slots[0].storage);
     if (address < first || (address - first) % sizeof(slot_s) != 0)
       return nullptr;
+    // Slots never handed out are marked free when the block is made, so
+    // the mark alone answers without reading the block's header.
     const std::size_t at = (address - first) / sizeof(slot_s);
-    if (at >= block->made || !block->slots[at].live)
+    if (at >= SLOTS || !block->slots[at].live)
       return nullptr;
     return &block->slots[at];
   }
