@@ -7,7 +7,9 @@
 // at least a block's worth of others before its turn. A sanitized build
 // keeps no pool: each record comes from the sanitizer's allocator, whose
 // quarantine keeps a freed record's address out of use long enough for a
-// use of it to be caught.
+// use of it to be caught. Either way, a test can ask for places to be
+// reused at once, the way a plain allocator may hand an address back, to
+// show that a remembered record is never taken for the one made after it.
 #pragma once
 #include <cstddef>
 #include <deque>
@@ -30,6 +32,9 @@ inline constexpr bool records_pooled = false;
 inline constexpr bool records_pooled = true;
 #endif
 
+// While on, a freed place is the next one handed out (tests only).
+inline bool reuse_places_at_once = false;
+
 template <class T> class record_pool {
 public:
   record_pool() = default;
@@ -38,6 +43,11 @@ public:
 
   // A new record, made default.
   T *make() {
+    if (!at_once_.empty()) {
+      T *place = at_once_.back();
+      at_once_.pop_back();
+      return ::new (static_cast<void *>(place)) T();
+    }
     if constexpr (!records_pooled)
       return new T();
     if (free_.size() <= PER_BLOCK)
@@ -49,6 +59,11 @@ public:
 
   // The record goes; its place waits for the next one.
   void release(T *record) noexcept {
+    if (reuse_places_at_once) {
+      record->~T();
+      at_once_.push_back(record);
+      return;
+    }
     if constexpr (!records_pooled) {
       delete record;
       return;
@@ -71,6 +86,7 @@ private:
 
   std::vector<T *> blocks_;
   std::deque<T *> free_;
+  std::vector<T *> at_once_;
 };
 
 } // namespace kvui::amx
