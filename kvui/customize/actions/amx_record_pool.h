@@ -12,7 +12,6 @@
 // show that a remembered record is never taken for the one made after it.
 #pragma once
 #include <cstddef>
-#include <deque>
 #include <new>
 #include <vector>
 
@@ -31,6 +30,43 @@ inline constexpr bool records_pooled = false;
 #else
 inline constexpr bool records_pooled = true;
 #endif
+
+// Free places in the order they were freed. A ring that doubles when full:
+// places come and go by the hundred thousand, and a queue that allocated a
+// chunk for every few dozen of them would cost more than the places save.
+template <class P> class place_ring {
+public:
+  std::size_t size() const { return size_; }
+  void clear() {
+    ring_.clear();
+    head_ = size_ = 0;
+  }
+  void push(P place) {
+    if (size_ == ring_.size())
+      grow();
+    ring_[(head_ + size_) & (ring_.size() - 1)] = place;
+    ++size_;
+  }
+  P pop() {
+    P place = ring_[head_];
+    head_ = (head_ + 1) & (ring_.size() - 1);
+    --size_;
+    return place;
+  }
+
+private:
+  static constexpr std::size_t FIRST_CAPACITY = 1024;
+  void grow() {
+    std::vector<P> bigger(ring_.empty() ? FIRST_CAPACITY : ring_.size() * 2);
+    for (std::size_t i = 0; i < size_; ++i)
+      bigger[i] = ring_[(head_ + i) & (ring_.size() - 1)];
+    ring_.swap(bigger);
+    head_ = 0;
+  }
+  std::vector<P> ring_; // its size is a power of two
+  std::size_t head_ = 0;
+  std::size_t size_ = 0;
+};
 
 // While on, a freed place is the next one handed out (tests only).
 inline bool reuse_places_at_once = false;
@@ -52,8 +88,7 @@ public:
       return new T();
     if (free_.size() <= PER_BLOCK)
       add_block();
-    T *place = free_.front();
-    free_.pop_front();
+    T *place = free_.pop();
     return ::new (static_cast<void *>(place)) T();
   }
 
@@ -69,7 +104,7 @@ public:
       return;
     }
     record->~T();
-    free_.push_back(record);
+    free_.push(record);
   }
 
 private:
@@ -80,12 +115,12 @@ private:
     // Handed out from the block's start, so records made together lie
     // together.
     for (std::size_t i = 0; i < PER_BLOCK; ++i)
-      free_.push_back(block + i);
+      free_.push(block + i);
     blocks_.push_back(block);
   }
 
   std::vector<T *> blocks_;
-  std::deque<T *> free_;
+  place_ring<T *> free_;
   std::vector<T *> at_once_;
 };
 
