@@ -140,11 +140,31 @@ void put_in(item_s *item, std::size_t at) {
     list->places_known = at + 1;
 }
 
+void show_by(action_s *action, item_s *item) {
+  item->action = action;
+  item->prev_showing = nullptr;
+  item->next_showing = action->shown_by;
+  if (action->shown_by != nullptr)
+    action->shown_by->prev_showing = item;
+  action->shown_by = item;
+}
+
+void stop_showing(item_s *item) {
+  if (item->prev_showing != nullptr)
+    item->prev_showing->next_showing = item->next_showing;
+  else
+    item->action->shown_by = item->next_showing;
+  if (item->next_showing != nullptr)
+    item->next_showing->prev_showing = item->prev_showing;
+  item->next_showing = item->prev_showing = nullptr;
+  item->action = nullptr;
+}
+
 void destroy_item(item_s *item) {
   if (item->list != nullptr)
     take_out(item);
   if (item->action != nullptr)
-    std::erase(item->action->shown_by, item);
+    stop_showing(item);
   forget(item);
 }
 
@@ -360,8 +380,8 @@ void destroy_action(void *widget) {
   action_s *action = action_of(widget);
   if (action == nullptr)
     return;
-  for (item_s *item : action->shown_by)
-    item->action = nullptr;
+  while (action->shown_by != nullptr)
+    stop_showing(action->shown_by);
   for (action_s *dropdown : std::vector<action_s *>(action->shown_in))
     show_current(dropdown, nullptr);
   if (action->current != nullptr)
@@ -566,8 +586,7 @@ void *add_action_item(const char *name, void *list_widget, void *action_widget, 
     return nullptr;
   item_s *item = new_item(list, index);
   item->name = name != nullptr ? name : "";
-  item->action = action;
-  action->shown_by.push_back(item);
+  show_by(action, item);
   return item;
 }
 void *add_separator_item(void *list_widget, int index) {

@@ -56,7 +56,9 @@ struct action_s : widget_s {
   std::string image;
   std::string accelerator;
   list_s *cascade = nullptr;
-  std::vector<item_s *> shown_by;       // entries showing it
+  // The entries showing it, linked through the entries themselves, so that
+  // an entry leaves without touching a list of its own.
+  item_s *shown_by = nullptr;
   std::vector<action_s *> shown_in;     // drop-downs showing it as current
   int toggle_state = 0;
   bool customizable = true;
@@ -100,6 +102,8 @@ struct item_s : widget_s {
   list_s *list = nullptr;
   std::size_t place = 0; // its index in its list's items when last known
   action_s *action = nullptr;
+  item_s *next_showing = nullptr; // the other entries showing the same command
+  item_s *prev_showing = nullptr;
   bool separator = false;
   bool visible = true;
   std::optional<std::string> title;
