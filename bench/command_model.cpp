@@ -36,12 +36,17 @@ std::vector<std::string> names_for(int count) {
   return names;
 }
 
-std::vector<std::size_t> order_of(std::size_t n, order_t order) {
+constexpr unsigned SHUFFLE_SEED = 7;
+// Another seed, so that the baseline's node order is not the shuffled
+// destroy order.
+constexpr unsigned NODE_ORDER_SEED = 11;
+
+std::vector<std::size_t> order_of(std::size_t n, order_t order, unsigned seed = SHUFFLE_SEED) {
   std::vector<std::size_t> at(n);
   for (std::size_t i = 0; i < n; ++i)
     at[i] = order == NEWEST_FIRST ? n - 1 - i : i;
   if (order == SHUFFLED)
-    std::shuffle(at.begin(), at.end(), std::mt19937(7));
+    std::shuffle(at.begin(), at.end(), std::mt19937(seed));
   return at;
 }
 
@@ -75,10 +80,19 @@ struct commands_s {
 // Destroy N commands in the order of range(1) (oldest first, newest first,
 // shuffled), beside the erase of N keys from an unordered_map in the same
 // order. Making them is not timed.
+//
+// The map's nodes are made in an order of their own, neither the order of
+// the erases nor one that follows the library's records: nodes made just
+// before timing in the order they are then erased would lie in sequence
+// wherever the heap is unfragmented, and the baseline would then time a
+// walk through memory, faster or slower by what the library's side happened
+// to leave in the heap, rather than the erase of a key as an application's
+// own table of its commands pays for it.
 void BM_CommandDestroy(benchmark::State &state) {
   HL_reset();
   const auto n = static_cast<std::size_t>(state.range(0));
   const auto order = order_of(n, static_cast<order_t>(state.range(1)));
+  const auto node_order = order_of(n, SHUFFLED, NODE_ORDER_SEED);
   const std::vector<std::string> names = names_for(static_cast<int>(n));
   std::vector<std::size_t> keys(n);
   double library_ns = 0;
@@ -87,7 +101,7 @@ void BM_CommandDestroy(benchmark::State &state) {
     commands_s commands;
     commands.make(names, n);
     std::unordered_map<const void *, void *> plain;
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i : node_order)
       plain.emplace(commands.actions[i], commands.actions[i]->widget);
     const double library = cpu_ns_of([&] { commands.destroy(order); });
     const double baseline = cpu_ns_of([&] {

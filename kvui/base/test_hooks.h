@@ -105,6 +105,9 @@ int SEL__ask_toolbar_update_count();
 bool SEL__is_stack_started_for_tests();
 
 // ---- Customization ----
+// Command-model records freed while on are the next ones made, at the same
+// address (as a plain allocator may hand one back); the reset turns it off.
+void AMX__reuse_record_places_at_once_for_tests(bool on);
 // How often the profiles were read since the reset.
 int AMX__ask_profile_reads_for_tests();
 int AMX__ask_profile_writes_for_tests();

@@ -11,6 +11,7 @@
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_files.h"
+#include "kvui/base/test_hooks.h"
 #include "sitedefaults/cd.h"
 #include <kvui/amx_item_edit.h>
 #include <kvui/amx_profiles.h>
@@ -416,6 +417,50 @@ TEST_F(ButtonImageTest, AnItemThatGoesWhileTheDialogIsOpenIsNotWrittenThrough) {
   EXPECT_EQ(again->image, nullptr);
   EXPECT_EQ(b->image, nullptr);
   EXPECT_EQ(HL_dialog_on_top(), DLG_NULL_DIALOG);
+}
+
+// The item goes while its menu or dialog is open and the next item, for the
+// same command on the same bar, is made at the very address: the user's
+// choice must not land on the newcomer.
+TEST_F(ButtonImageTest, AnItemMadeWhereTheRemovedOneStoodIsNotWrittenThrough) {
+  struct case_s {
+    const char *what;
+    std::function<void(AMX__action_item_s *)> open;
+    std::function<void()> act;
+  };
+  const std::vector<case_s> cases = {
+      {"item edit menu", [](AMX__action_item_s *) { right_click("Tools", 1); },
+       [] {
+         EXPECT_TRUE(type("Name", "after"));
+         EXPECT_TRUE(choose("Begin a Group"));
+       }},
+      {"Button Image dialog", [](AMX__action_item_s *item) { AMX__edit_item_image(item); },
+       [] {
+         user([] {
+           HL_queue_set_item("#2", "camera");
+           HL_queue_press(HL_NAV_OK);
+         });
+         EXPECT_EQ(HL_dialog_on_top(), DLG_NULL_DIALOG);
+       }},
+  };
+  AMX__action_list_s *bar = tools();
+  AMX__action_s *b = bar->items[1]->action;
+  AMX__reuse_record_places_at_once_for_tests(true);
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.what);
+    AMX__action_item_s *removed = bar->items[1];
+    c.open(removed);
+    AMX__remove_action_item(removed);
+    AMX__action_item_s *again = AMX__add_action_item("B", bar, b, 1);
+    ASSERT_EQ(again, removed) << "the place is reused at once";
+    c.act();
+    EXPECT_EQ(again->title, nullptr);
+    EXPECT_EQ(again->image, nullptr);
+    EXPECT_EQ(again->changed, 0u);
+    EXPECT_EQ(b->image, nullptr);
+    EXPECT_EQ(entries("Tools"), (std::vector<std::string>{"A", "B", "C"}));
+  }
+  AMX__reuse_record_places_at_once_for_tests(false);
 }
 
 TEST_F(ButtonImageTest, BrowseReplacesTheTextWithTheChosenFile) {

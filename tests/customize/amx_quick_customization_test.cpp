@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "command_fixture.h"
+#include "kvui/base/test_hooks.h"
 #include "sitedefaults/cd.h"
 
 namespace {
@@ -119,6 +120,19 @@ TEST_F(QuickCustomizationTest, TogglesShowTheEntriesWithTheirKeysAndHideThem) {
 
   ASSERT_TRUE(HL_choose_in_edit_menu("Reset Toolbar", nullptr));
   EXPECT_EQ(entries("TOOLS"), (std::vector<std::string>{"[SAVE]", "|", "PRINT", "GONE"})) << "the user's entry goes";
+}
+
+TEST_F(QuickCustomizationTest, AToggleWhoseEntryWentLeavesAnEntryMadeInItsPlace) {
+  ASSERT_EQ(HL_open_quick_customization({"TOOLS"}), "QuickCustomize");
+  AMX__action_item_s *removed = tools->items[0];
+  AMX__reuse_record_places_at_once_for_tests(true);
+  AMX__remove_action_item(removed);
+  AMX__action_item_s *again = AMX__add_action_item("SAVE", tools, save, 0);
+  AMX__reuse_record_places_at_once_for_tests(false);
+  ASSERT_EQ(again, removed) << "the place is reused at once";
+  ASSERT_TRUE(HL_choose_in_edit_menu("SAVE", nullptr));
+  EXPECT_EQ(entries("TOOLS"), (std::vector<std::string>{"SAVE", "|", "PRINT"}));
+  EXPECT_EQ(again->changed, 0u);
 }
 
 TEST_F(QuickCustomizationTest, CustomizeIsOfferedOnlyOutsideCustomizing) {

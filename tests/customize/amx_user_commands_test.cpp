@@ -388,6 +388,25 @@ TEST_F(ButtonActionTest, AnItemThatGoesWhileTheDialogIsOpenIsNotWrittenThrough) 
   EXPECT_STREQ(kept->command, "tools/a.utd");
 }
 
+TEST_F(ButtonActionTest, AnItemMadeWhereTheRemovedOneStoodIsNotWrittenThrough) {
+  AMX__action_item_s *item = command_item(AMX_ORIGIN_CUSTOM, AMX_USRCMD_KIND_USER_TOOL, "tools/a.utd");
+  AMX__action_s *action = item->action;
+  AMX__action_list_s *bar = item->parent;
+  AMX__edit_user_command(item);
+  AMX__reuse_record_places_at_once_for_tests(true);
+  AMX__remove_action_item(item);
+  AMX__action_item_s *again = AMX__add_action_item("USRCMD_1", bar, action, -1);
+  AMX__reuse_record_places_at_once_for_tests(false);
+  ASSERT_EQ(again, item) << "the place is reused at once";
+  user([] {
+    HL_queue_set_item("#" + std::to_string(TEXT_ITEM), "other.utd");
+    HL_queue_press(HL_NAV_OK);
+  });
+  EXPECT_STREQ(params(again).command, "tools/a.utd");
+  EXPECT_EQ(params(again).changed, 0u);
+  EXPECT_EQ(HL_dialog_on_top(), DLG_NULL_DIALOG);
+}
+
 TEST_F(ButtonActionTest, BrowseOffersTheKindsFiltersFromTheCurrentOneAndTheChosenFileReplacesTheText) {
   const fs::path macro = dir_.write("b.macro", "MENU, 0, FILE_NEW ! KV_GATEWAY_MAIN_MENUBAR\n");
   AMX__action_item_s *item = command_item(AMX_ORIGIN_CUSTOM, AMX_USRCMD_KIND_MACRO, "a.macro");

@@ -58,9 +58,9 @@ struct state_s {
   name_index_t<AMX__action_list_s> lists_by_name;
   widget_index_t<AMX__action_s> actions_by_widget;
   widget_index_t<AMX__action_list_s> lists_by_widget;
-  // Every live item record, so that a remembered item can be
-  // checked before it is used.
-  pointer_table_t<bool> live_items;
+  // Every live item record with the stamp it was made with, so that a
+  // remembered item can be checked before it is used.
+  pointer_table_t<std::uint64_t> live_items;
   AMX__action_list_s *menubar = nullptr;
   std::vector<pending_bar_s> pending;
   EVT_registered_workproc_s *hold_workproc = nullptr;
@@ -109,6 +109,18 @@ inline bool runs_command(const AMX__action_s *action) {
 bool is_live_action(const AMX__action_s *action, std::string_view name);
 bool is_live_list(const AMX__action_list_s *list, std::string_view name);
 bool is_live_item(const AMX__action_item_s *item);
+
+// An item as remembered by code that holds it across user actions (an open
+// dialog, a pop-up's entry): its address and the stamp it was made with.
+// Every item gets a stamp no item had before, so an item made later at the
+// same address never answers for the one remembered.
+struct item_ref_t {
+  const AMX__action_item_s *item = nullptr;
+  std::uint64_t stamp = 0;
+};
+item_ref_t remember_item(const AMX__action_item_s *item);
+// The remembered item if it still stands, else null.
+AMX__action_item_s *recall_item(const item_ref_t &ref);
 // Frees the profiles, repository contents and accelerator table with the
 // session (the command model's reset calls it before freeing the records).
 void free_customization();

@@ -7,10 +7,11 @@
 // at least a block's worth of others before its turn. A sanitized build
 // keeps no pool: each record comes from the sanitizer's allocator, whose
 // quarantine keeps a freed record's address out of use long enough for a
-// use of it to be caught.
+// use of it to be caught. Either way, a test can ask for places to be
+// reused at once, the way a plain allocator may hand an address back, to
+// show that a remembered record is never taken for the one made after it.
 #pragma once
 #include <cstddef>
-#include <deque>
 #include <new>
 #include <vector>
 
@@ -30,6 +31,46 @@ inline constexpr bool records_pooled = false;
 inline constexpr bool records_pooled = true;
 #endif
 
+// Free places in the order they were freed. A ring that doubles when full:
+// places come and go by the hundred thousand, and a queue that allocated a
+// chunk for every few dozen of them would cost more than the places save.
+template <class P> class place_ring {
+public:
+  std::size_t size() const { return size_; }
+  void clear() {
+    ring_.clear();
+    head_ = size_ = 0;
+  }
+  void push(P place) {
+    if (size_ == ring_.size())
+      grow();
+    ring_[(head_ + size_) & (ring_.size() - 1)] = place;
+    ++size_;
+  }
+  P pop() {
+    P place = ring_[head_];
+    head_ = (head_ + 1) & (ring_.size() - 1);
+    --size_;
+    return place;
+  }
+
+private:
+  static constexpr std::size_t FIRST_CAPACITY = 1024;
+  void grow() {
+    std::vector<P> bigger(ring_.empty() ? FIRST_CAPACITY : ring_.size() * 2);
+    for (std::size_t i = 0; i < size_; ++i)
+      bigger[i] = ring_[(head_ + i) & (ring_.size() - 1)];
+    ring_.swap(bigger);
+    head_ = 0;
+  }
+  std::vector<P> ring_; // its size is a power of two
+  std::size_t head_ = 0;
+  std::size_t size_ = 0;
+};
+
+// While on, a freed place is the next one handed out (tests only).
+inline bool reuse_places_at_once = false;
+
 template <class T> class record_pool {
 public:
   record_pool() = default;
@@ -38,23 +79,32 @@ public:
 
   // A new record, made default.
   T *make() {
+    if (!at_once_.empty()) {
+      T *place = at_once_.back();
+      at_once_.pop_back();
+      return ::new (static_cast<void *>(place)) T();
+    }
     if constexpr (!records_pooled)
       return new T();
     if (free_.size() <= PER_BLOCK)
       add_block();
-    T *place = free_.front();
-    free_.pop_front();
+    T *place = free_.pop();
     return ::new (static_cast<void *>(place)) T();
   }
 
   // The record goes; its place waits for the next one.
   void release(T *record) noexcept {
+    if (reuse_places_at_once) {
+      record->~T();
+      at_once_.push_back(record);
+      return;
+    }
     if constexpr (!records_pooled) {
       delete record;
       return;
     }
     record->~T();
-    free_.push_back(record);
+    free_.push(record);
   }
 
 private:
@@ -65,12 +115,13 @@ private:
     // Handed out from the block's start, so records made together lie
     // together.
     for (std::size_t i = 0; i < PER_BLOCK; ++i)
-      free_.push_back(block + i);
+      free_.push(block + i);
     blocks_.push_back(block);
   }
 
   std::vector<T *> blocks_;
-  std::deque<T *> free_;
+  place_ring<T *> free_;
+  std::vector<T *> at_once_;
 };
 
 } // namespace kvui::amx

@@ -42,10 +42,14 @@ record_pool<AMX_callbacks_record_s> &callback_records() {
   return *pool;
 }
 
+// Stamps are never handed out twice in a process, not even across session
+// resets, since a remembered item may outlive its session's tables.
+std::uint64_t next_item_stamp = 0;
+
 AMX__action_item_s *new_item_record() {
   AMX__action_item_s *item = item_records().make();
   item->tag = ITEM_TAG;
-  s.live_items.try_emplace(item, true);
+  s.live_items.try_emplace(item, ++next_item_stamp);
   return item;
 }
 
@@ -184,6 +188,7 @@ void reset() {
   }
   s = state_s{};
   g_table = nullptr;
+  reuse_places_at_once = false;
 }
 const kvui::session_registration reg{"command model", reset, kvui::reset_phase::early};
 
@@ -209,6 +214,20 @@ bool is_live_list(const AMX__action_list_s *list, std::string_view name) {
 }
 bool is_live_item(const AMX__action_item_s *item) { return item != nullptr && s.live_items.contains(item); }
 
+item_ref_t remember_item(const AMX__action_item_s *item) {
+  const std::uint64_t *stamp = item != nullptr ? s.live_items.find(item) : nullptr;
+  return stamp != nullptr ? item_ref_t{item, *stamp} : item_ref_t{};
+}
+
+AMX__action_item_s *recall_item(const item_ref_t &ref) {
+  if (ref.item == nullptr)
+    return nullptr;
+  const std::uint64_t *stamp = s.live_items.find(ref.item);
+  if (stamp == nullptr || *stamp != ref.stamp)
+    return nullptr;
+  return const_cast<AMX__action_item_s *>(ref.item);
+}
+
 bool same_text(const char *a, const char *b) {
   if (a == nullptr || b == nullptr)
     return a == b;
@@ -218,6 +237,8 @@ bool same_text(const char *a, const char *b) {
 } // namespace kvui::amx
 
 using namespace kvui::amx;
+
+void AMX__reuse_record_places_at_once_for_tests(bool on) { reuse_places_at_once = on; }
 
 const AMX__action_manager_s *AMX__get_action_manager() {
   close_gaps(s.manager.actions, s.action_gaps, s.actions_by_widget);

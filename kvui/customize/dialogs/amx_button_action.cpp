@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/dialogs/amx_dialog_fields.h"
 #include "kvui/base/session_state.h"
 #include "kvui/customize/user_commands/amx_user_commands_internal.h"
@@ -46,7 +47,7 @@ constexpr std::array<extra_filter_s, 2> EXTRA_FILTERS{{{"*.class", 179}, {"*.jar
 // list still stands and still holds it.
 struct item_handle_s {
   const void *list = nullptr;
-  const void *item = nullptr;
+  kvui::amx::item_ref_t item;
   std::string action; // the name of the command it showed
 };
 
@@ -72,21 +73,23 @@ const kvui::session_registration reg{"button action dialog", [] {
                                      }};
 
 item_handle_s handle_of(AMX__action_item_s *item) {
-  return {item->parent, item,
+  return {item->parent, kvui::amx::remember_item(item),
           item->action != nullptr && item->action->name != nullptr ? item->action->name : ""};
 }
 
 // The live item of the handle, or null when its list or the item went or
-// it shows another command now. Records are compared by address before
-// any is read.
+// it shows another command now. The item is checked before it is read.
 AMX__action_item_s *resolve(const item_handle_s &handle) {
+  AMX__action_item_s *live = kvui::amx::recall_item(handle.item);
+  if (live == nullptr)
+    return nullptr;
   const AMX__action_manager_s *manager = AMX__get_action_manager();
   if (manager == nullptr)
     return nullptr;
   const auto list = std::find(manager->lists.begin(), manager->lists.end(), handle.list);
   if (list == manager->lists.end())
     return nullptr;
-  const auto item = std::find((*list)->items.begin(), (*list)->items.end(), handle.item);
+  const auto item = std::find((*list)->items.begin(), (*list)->items.end(), live);
   if (item == (*list)->items.end())
     return nullptr;
   AMX__action_s *action = (*item)->action;

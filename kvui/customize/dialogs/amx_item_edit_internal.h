@@ -4,6 +4,7 @@
 #include <string>
 
 #include <kvui/amx.h>
+#include "kvui/customize/actions/amx_actions_internal.h"
 
 namespace kvui::amx {
 
@@ -13,7 +14,7 @@ namespace kvui::amx {
 struct item_handle_s {
   const AMX__action_list_s *list = nullptr;
   std::string list_name;
-  const void *item = nullptr;
+  item_ref_t item;
   std::string action;
 };
 item_handle_s handle_of(AMX__action_item_s *item);

@@ -475,13 +475,13 @@ namespace kvui::amx {
 item_handle_s handle_of(AMX__action_item_s *item) {
   if (item == nullptr || item->parent == nullptr)
     return {};
-  return {item->parent, item->parent->name != nullptr ? item->parent->name : "", item,
+  return {item->parent, item->parent->name != nullptr ? item->parent->name : "", remember_item(item),
           item->action != nullptr && item->action->name != nullptr ? item->action->name : ""};
 }
 
 AMX__action_item_s *resolve(const item_handle_s &handle) {
-  auto *item = const_cast<AMX__action_item_s *>(static_cast<const AMX__action_item_s *>(handle.item));
-  if (item == nullptr || !is_live_item(item) || item->parent != handle.list ||
+  AMX__action_item_s *item = recall_item(handle.item);
+  if (item == nullptr || item->parent != handle.list ||
       !is_live_list(item->parent, handle.list_name))
     return nullptr;
   const char *action = item->action != nullptr && item->action->name != nullptr ? item->action->name : "";

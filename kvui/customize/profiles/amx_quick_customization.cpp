@@ -39,6 +39,8 @@ struct state_s {
   AMX__action_list_s *popup = nullptr;
   std::string popup_name;
   std::deque<reset_target_s> reset_targets;
+  // The bar item each toggle of the pop-up shows, checked before use.
+  std::deque<item_ref_t> toggle_targets;
 };
 state_s s;
 const kvui::session_registration reg{"quick customization", [] { s = state_s{}; }};
@@ -85,8 +87,9 @@ void destroy_popup(AMX__action_list_s *popup) {
 void destroy_previous() {
   if (s.popup != nullptr && is_live_list(s.popup, s.popup_name)) {
     destroy_popup(s.popup);
-    // Only now is no reset entry left that points at these.
+    // Only now is no entry left that points at these.
     s.reset_targets.clear();
+    s.toggle_targets.clear();
   }
   s.popup = nullptr;
   s.popup_name.clear();
@@ -97,10 +100,14 @@ void remember(AMX__action_list_s *popup) {
   s.popup_name = name_of(popup);
 }
 
-// The toggle's client data is the bar's item; an item gone since is left.
+// The toggle's client data is the bar's item as remembered; an item gone
+// since is left.
 void on_toggle(AMX__action_s *, AMX_button_action_cb_s *call_data, void *data) {
-  auto *item = static_cast<AMX__action_item_s *>(data);
-  if (call_data == nullptr || call_data->reason != AMX_REASON_TOGGLE_CHANGED || !is_live_item(item))
+  const auto *target = static_cast<const item_ref_t *>(data);
+  if (call_data == nullptr || call_data->reason != AMX_REASON_TOGGLE_CHANGED || target == nullptr)
+    return;
+  AMX__action_item_s *item = recall_item(*target);
+  if (item == nullptr)
     return;
   AMX__set_item_visibility(item, call_data->toggle_state != 0);
   item->changed |= AMX_ITEM_CHANGED_VISIBILITY;
@@ -155,7 +162,8 @@ void add_toggle(AMX__action_list_s *popup, AMX__action_list_s *list, AMX__action
   AMX__set_action_title(toggle, item->title != nullptr ? item->title : item->action->title);
   AMX__set_action_image(toggle, item->image != nullptr ? item->image : item->action->image);
   show_key(toggle, item->action);
-  AMX__add_action_callback(toggle, 0, on_toggle, item);
+  s.toggle_targets.push_back(remember_item(item));
+  AMX__add_action_callback(toggle, 0, on_toggle, &s.toggle_targets.back());
   AMX__add_action_item(ENTRY_ITEM, popup, toggle, -1);
   if (item->origin == AMX_ORIGIN_CUSTOM)
     AMX__set_action_sensitivity(toggle, false);

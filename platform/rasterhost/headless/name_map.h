@@ -1,11 +1,13 @@
 // A map from names to values kept in one open table, beside the hash of
 // each name: a click by name is a hash of the name and a probe or two, with
-// no chain of separately allocated nodes to follow. The keys are views of
-// texts the caller keeps alive while they are keys.
+// no chain of separately allocated nodes to follow. A short name is copied
+// into its slot, so that the probe compares it without leaving the slot; a
+// longer key is a view of a text the caller keeps alive while it is a key.
 #pragma once
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -31,7 +33,10 @@ public:
     slot_s &slot = slots_[locate(key, h)];
     if (slot.used)
       return {&slot.value, false};
-    slot = slot_s{key, h, true, Value{}};
+    slot = slot_s{};
+    slot.set_key(key);
+    slot.hash = h;
+    slot.used = true;
     ++size_;
     return {&slot.value, true};
   }
@@ -42,7 +47,7 @@ public:
       return;
     slot_s &slot = slots_[locate(key, hash(key))];
     if (slot.used)
-      slot.key = same;
+      slot.set_key(same);
   }
 
   // Entries after the freed slot move back towards their home, so no
@@ -75,11 +80,30 @@ public:
   std::size_t size() const { return size_; }
 
 private:
-  struct slot_s {
-    std::string_view key;
+  // The largest key kept in the slot itself: with a value of three
+  // pointers, a slot fills one cache line.
+  static constexpr std::size_t SHORT_KEY = 24;
+
+  struct alignas(64) slot_s {
     std::size_t hash = 0;
-    bool used = false;
     Value value{};
+    std::uint32_t size = 0;
+    bool used = false;
+    union {
+      const char *far = nullptr; // a longer key, where its owner keeps it
+      char text[SHORT_KEY];
+    };
+
+    std::string_view key() const { return {size <= SHORT_KEY ? text : far, size}; }
+    void set_key(std::string_view key) {
+      size = static_cast<std::uint32_t>(key.size());
+      if (key.size() <= SHORT_KEY) {
+        if (!key.empty())
+          std::memcpy(text, key.data(), key.size());
+      }
+      else
+        far = key.data();
+    }
   };
 
   static std::size_t hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
@@ -89,7 +113,7 @@ private:
   std::size_t next(std::size_t at) const { return (at + 1) & (slots_.size() - 1); }
   std::size_t locate(std::string_view key, std::size_t h) const {
     std::size_t at = home(h);
-    while (slots_[at].used && !(slots_[at].hash == h && slots_[at].key == key))
+    while (slots_[at].used && !(slots_[at].hash == h && slots_[at].key() == key))
       at = next(at);
     return at;
   }

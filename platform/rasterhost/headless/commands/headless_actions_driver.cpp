@@ -235,13 +235,17 @@ void *HL_command_item_widget(const std::string &bar, int index) {
 }
 
 bool HL_activate_command(const std::string &name) {
-  action_s *action = first_named(name);
-  if (action == nullptr)
+  const named_s *named = commands_named(name);
+  if (named == nullptr)
     return false;
-  // The click reaches the command through the callbacks the library gave
-  // it; a command without callbacks does nothing.
-  if (action->callbacks != nullptr && action->callbacks->action != nullptr)
-    launch_activate(action->callbacks->action);
+  // The library asks the widget whether it is sensitive as soon as it has
+  // the command: its reading starts now, beside that of the callbacks.
+  widget_pool<action_s>::expect(named->first);
+  // The click reaches the oldest command of the name through the callbacks
+  // the library gave it; a command without callbacks does nothing.
+  AMX_callbacks_record_s *callbacks = named->first_callbacks;
+  if (callbacks != nullptr && callbacks->action != nullptr)
+    launch_activate(callbacks->action);
   return true;
 }
 

@@ -35,8 +35,17 @@ void name_action(action_s *action) {
     named.last->later_named = action;
   } else {
     named.first = action;
+    named.first_callbacks = action->callbacks;
   }
   named.last = action;
+}
+
+// The callbacks a click by name reaches follow the oldest of the name.
+void note_callbacks(action_s *action) {
+  if (action->earlier_named != nullptr)
+    return;
+  if (named_s *named = g_store.actions_by_name.find(action->name))
+    named->first_callbacks = action->callbacks;
 }
 
 void unname_action(action_s *action) {
@@ -54,6 +63,7 @@ void unname_action(action_s *action) {
     // The next of the name becomes first, and the key views its name.
     if (action->later_named != nullptr) {
       named->first = action->later_named;
+      named->first_callbacks = action->later_named->callbacks;
       g_store.actions_by_name.rekey(name, std::string_view(action->later_named->name));
     } else {
       g_store.actions_by_name.erase(name);
@@ -130,11 +140,31 @@ void put_in(item_s *item, std::size_t at) {
     list->places_known = at + 1;
 }
 
+void show_by(action_s *action, item_s *item) {
+  item->action = action;
+  item->prev_showing = nullptr;
+  item->next_showing = action->shown_by;
+  if (action->shown_by != nullptr)
+    action->shown_by->prev_showing = item;
+  action->shown_by = item;
+}
+
+void stop_showing(item_s *item) {
+  if (item->prev_showing != nullptr)
+    item->prev_showing->next_showing = item->next_showing;
+  else
+    item->action->shown_by = item->next_showing;
+  if (item->next_showing != nullptr)
+    item->next_showing->prev_showing = item->prev_showing;
+  item->next_showing = item->prev_showing = nullptr;
+  item->action = nullptr;
+}
+
 void destroy_item(item_s *item) {
   if (item->list != nullptr)
     take_out(item);
   if (item->action != nullptr)
-    std::erase(item->action->shown_by, item);
+    stop_showing(item);
   forget(item);
 }
 
@@ -350,8 +380,8 @@ void destroy_action(void *widget) {
   action_s *action = action_of(widget);
   if (action == nullptr)
     return;
-  for (item_s *item : action->shown_by)
-    item->action = nullptr;
+  while (action->shown_by != nullptr)
+    stop_showing(action->shown_by);
   for (action_s *dropdown : std::vector<action_s *>(action->shown_in))
     show_current(dropdown, nullptr);
   if (action->current != nullptr)
@@ -421,8 +451,10 @@ AMX_callbacks_record_s *add_action_callback(void *widget, int reason, AMX_action
   action_s *action = action_of(widget);
   if (action == nullptr || reason < 0 || reason >= AMX_CALLBACK_REASONS)
     return nullptr;
-  if (action->callbacks == nullptr)
+  if (action->callbacks == nullptr) {
     action->callbacks = create_callback_record(widget);
+    note_callbacks(action);
+  }
   if (action->callbacks == nullptr)
     return nullptr;
   action->callbacks->callbacks[reason] = callback;
@@ -554,8 +586,7 @@ void *add_action_item(const char *name, void *list_widget, void *action_widget, 
     return nullptr;
   item_s *item = new_item(list, index);
   item->name = name != nullptr ? name : "";
-  item->action = action;
-  action->shown_by.push_back(item);
+  show_by(action, item);
   return item;
 }
 void *add_separator_item(void *list_widget, int index) {
@@ -792,6 +823,7 @@ action_s *first_named(std::string_view name) {
   const named_s *named = g_store.actions_by_name.find(name);
   return named != nullptr ? named->first : nullptr;
 }
+const named_s *commands_named(std::string_view name) { return g_store.actions_by_name.find(name); }
 AMX_manager_table_s *table() { return &g_table; }
 
 } // namespace hl::commands

@@ -56,7 +56,9 @@ struct action_s : widget_s {
   std::string image;
   std::string accelerator;
   list_s *cascade = nullptr;
-  std::vector<item_s *> shown_by;       // entries showing it
+  // The entries showing it, linked through the entries themselves, so that
+  // an entry leaves without touching a list of its own.
+  item_s *shown_by = nullptr;
   std::vector<action_s *> shown_in;     // drop-downs showing it as current
   int toggle_state = 0;
   bool customizable = true;
@@ -100,6 +102,8 @@ struct item_s : widget_s {
   list_s *list = nullptr;
   std::size_t place = 0; // its index in its list's items when last known
   action_s *action = nullptr;
+  item_s *next_showing = nullptr; // the other entries showing the same command
+  item_s *prev_showing = nullptr;
   bool separator = false;
   bool visible = true;
   std::optional<std::string> title;
@@ -113,11 +117,14 @@ struct item_s : widget_s {
   AMX__action_item_s *record = nullptr;
 };
 
-// The commands of one name, oldest and newest; the key views the oldest's
-// own name.
+// The commands of one name, oldest and newest; a long key views the
+// oldest's own name. A click by name reaches the oldest through the
+// callbacks it holds, kept here as well so that the click goes from the
+// name to the library without first reading the widget.
 struct named_s {
   action_s *first = nullptr;
   action_s *last = nullptr;
+  AMX_callbacks_record_s *first_callbacks = nullptr; // always first->callbacks
 };
 
 struct store_s {
@@ -150,6 +157,8 @@ list_s *list_of(void *widget);
 action_s *action_of(void *widget);
 // The oldest command of the name, or null.
 action_s *first_named(std::string_view name);
+// The commands of the name, or null.
+const named_s *commands_named(std::string_view name);
 item_s *item_of(void *widget);
 AMX_manager_table_s *table();
 

@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <deque>
 #include <new>
 #include <utility>
 #include <vector>
@@ -23,6 +22,43 @@
 namespace hl::commands {
 
 inline constexpr std::size_t WIDGET_BLOCK_BYTES = std::size_t{256} * 1024;
+
+// Free places in the order they were freed. A ring that doubles when full:
+// places come and go by the hundred thousand, and a queue that allocated a
+// chunk for every few dozen of them would cost more than the places save.
+template <class P> class place_ring {
+public:
+  std::size_t size() const { return size_; }
+  void clear() {
+    ring_.clear();
+    head_ = size_ = 0;
+  }
+  void push(P place) {
+    if (size_ == ring_.size())
+      grow();
+    ring_[(head_ + size_) & (ring_.size() - 1)] = place;
+    ++size_;
+  }
+  P pop() {
+    P place = ring_[head_];
+    head_ = (head_ + 1) & (ring_.size() - 1);
+    --size_;
+    return place;
+  }
+
+private:
+  static constexpr std::size_t FIRST_CAPACITY = 1024;
+  void grow() {
+    std::vector<P> bigger(ring_.empty() ? FIRST_CAPACITY : ring_.size() * 2);
+    for (std::size_t i = 0; i < size_; ++i)
+      bigger[i] = ring_[(head_ + i) & (ring_.size() - 1)];
+    ring_.swap(bigger);
+    head_ = 0;
+  }
+  std::vector<P> ring_; // its size is a power of two
+  std::size_t head_ = 0;
+  std::size_t size_ = 0;
+};
 
 template <class T> class widget_pool {
   struct slot_s {
@@ -74,7 +110,7 @@ public:
     widget->~T();
     slot->live = false;
     --live_;
-    free_.push_back(slot);
+    free_.push(slot);
   }
 
   // The live widget at `handle`, or null for any other address.
@@ -86,6 +122,14 @@ public:
   }
 
   std::size_t size() const { return live_; }
+
+  // Starts reading what find(widget) and a question about the widget will
+  // read: its slot's mark and its first fields.
+  static void expect(const T *widget) {
+    const auto *start = reinterpret_cast<const char *>(widget);
+    __builtin_prefetch(start - offsetof(slot_s, storage));
+    __builtin_prefetch(start);
+  }
 
   // Calls visit(widget) for every live widget, in no particular order.
   template <class Visit> void for_each(Visit visit) const {
@@ -120,8 +164,10 @@ private:
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(&block->slots[0].storage);
     if (address < first || (address - first) % sizeof(slot_s) != 0)
       return nullptr;
+    // Slots never handed out are marked free when the block is made, so
+    // the mark alone answers without reading the block's header.
     const std::size_t at = (address - first) / sizeof(slot_s);
-    if (at >= block->made || !block->slots[at].live)
+    if (at >= SLOTS || !block->slots[at].live)
       return nullptr;
     return &block->slots[at];
   }
@@ -129,9 +175,7 @@ private:
   slot_s *take_slot() {
     const bool fresh_left = !blocks_.empty() && blocks_.back()->made < SLOTS;
     if (!fresh_left && free_.size() > SLOTS) {
-      slot_s *slot = free_.front();
-      free_.pop_front();
-      return slot;
+      return free_.pop();
     }
     if (!fresh_left)
       add_block();
@@ -150,7 +194,7 @@ private:
 
   std::vector<block_s *> blocks_;
   hl::pointer_map<bool> known_;
-  std::deque<slot_s *> free_;
+  place_ring<slot_s *> free_;
   std::size_t live_ = 0;
 };
 
