@@ -61,11 +61,13 @@ private:
 };
 
 template <class T> class widget_pool {
-  struct slot_s {
+  static constexpr std::size_t HEADER_BYTES = 64;
+  // A slot starts a cache line, so that its mark and the widget's first
+  // fields, what a question about the widget reads, lie in one line.
+  struct alignas(HEADER_BYTES) slot_s {
     bool live = false;
     alignas(T) std::byte storage[sizeof(T)];
   };
-  static constexpr std::size_t HEADER_BYTES = 64;
   static constexpr std::size_t SLOTS = (WIDGET_BLOCK_BYTES - HEADER_BYTES) / sizeof(slot_s);
   struct block_s {
     std::size_t made = 0; // slots handed out at least once, from the first
