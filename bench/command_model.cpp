@@ -126,8 +126,32 @@ BENCHMARK(BM_CommandDestroy)
     ->ArgsProduct({{SMALL, 10000, 100000}, {OLDEST_FIRST, NEWEST_FIRST, SHUFFLED}})
     ->Unit(benchmark::kMillisecond);
 
+// What a plain table of commands keeps for each: the callback a click
+// calls, with its data.
+struct plain_command_s {
+  AMX__action_s *action;
+  AMX_action_cb_t callback;
+  void *data;
+};
+
+// Each of `clicks` reaches its command's callback once, or the case
+// measures nothing.
+template <class Click> bool every_click_counts(std::size_t count, Click click) {
+  const int before = clicks;
+  click();
+  return static_cast<std::size_t>(clicks - before) == count;
+}
+
+// A click in a plain table: the command found, then its callback called.
+template <class Map, class Key> void plain_click(Map &plain, const Key &key) {
+  const auto found = plain.find(key);
+  if (found != plain.end())
+    found->second.callback(found->second.action, nullptr, found->second.data);
+}
+
 // A user clicks N commands by name in the headless layer, in shuffled
-// order, beside finding each name in an unordered_map of the names.
+// order, beside finding each name in an unordered_map of the names and
+// calling the callback found.
 void BM_CommandClickByName(benchmark::State &state) {
   HL_reset();
   const auto n = static_cast<std::size_t>(state.range(0));
@@ -135,19 +159,20 @@ void BM_CommandClickByName(benchmark::State &state) {
   const auto order = order_of(n, SHUFFLED);
   commands_s commands;
   commands.make(names, n);
-  std::unordered_map<std::string, AMX__action_s *> plain;
+  std::unordered_map<std::string, plain_command_s> plain;
   for (std::size_t i = 0; i < n; ++i)
-    plain.emplace(names[i], commands.actions[i]);
-  bench::paired(
-      state, static_cast<double>(n),
-      [&] {
-        for (std::size_t i : order)
-          HL_activate_command(names[i]);
-      },
-      [&] {
-        for (std::size_t i : order)
-          benchmark::DoNotOptimize(plain.find(names[i]));
-      });
+    plain.emplace(names[i], plain_command_s{commands.actions[i], count_click, nullptr});
+  const auto library = [&] {
+    for (std::size_t i : order)
+      HL_activate_command(names[i]);
+  };
+  const auto baseline = [&] {
+    for (std::size_t i : order)
+      plain_click(plain, names[i]);
+  };
+  if (!every_click_counts(n, library) || !every_click_counts(n, baseline))
+    state.SkipWithError("a click did not reach its command");
+  bench::paired(state, static_cast<double>(n), library, baseline);
   commands.destroy(order_of(n, NEWEST_FIRST));
   HL_reset();
 }
@@ -155,7 +180,8 @@ BENCHMARK(BM_CommandClickByName)->Arg(SMALL)->Arg(10000)->Arg(100000);
 
 // The library's entry point for a chosen command (asks the windowing layer
 // whether it is sensitive, then calls its callback) for N commands in
-// shuffled order, beside finding each widget in an unordered_map.
+// shuffled order, beside finding each widget in an unordered_map and
+// calling the callback found.
 void BM_CommandActivate(benchmark::State &state) {
   HL_reset();
   const auto n = static_cast<std::size_t>(state.range(0));
@@ -163,19 +189,20 @@ void BM_CommandActivate(benchmark::State &state) {
   const auto order = order_of(n, SHUFFLED);
   commands_s commands;
   commands.make(names, n);
-  std::unordered_map<const void *, AMX__action_s *> plain;
+  std::unordered_map<const void *, plain_command_s> plain;
   for (AMX__action_s *action : commands.actions)
-    plain.emplace(action->widget, action);
-  bench::paired(
-      state, static_cast<double>(n),
-      [&] {
-        for (std::size_t i : order)
-          AMX__launch_action_activate_callback(commands.actions[i]);
-      },
-      [&] {
-        for (std::size_t i : order)
-          benchmark::DoNotOptimize(plain.find(commands.actions[i]->widget));
-      });
+    plain.emplace(action->widget, plain_command_s{action, count_click, nullptr});
+  const auto library = [&] {
+    for (std::size_t i : order)
+      AMX__launch_action_activate_callback(commands.actions[i]);
+  };
+  const auto baseline = [&] {
+    for (std::size_t i : order)
+      plain_click(plain, commands.actions[i]->widget);
+  };
+  if (!every_click_counts(n, library) || !every_click_counts(n, baseline))
+    state.SkipWithError("a click did not reach its command");
+  bench::paired(state, static_cast<double>(n), library, baseline);
   commands.destroy(order_of(n, NEWEST_FIRST));
   HL_reset();
 }

@@ -145,17 +145,18 @@ struct AMX__accel_s {
 };
 
 struct AMX__action_s : Tarvex::Memory::CppObject {
+  // What an activation reads comes first, so that it lies in one cache line.
   std::uint32_t tag = 0;
   void *widget = nullptr;
   char *name = nullptr;
   int type = AMX_ACTION_NONE;
   int origin = AMX_ORIGIN_CODE;
   bool available = true;
+  AMX_callbacks_record_s *callbacks = nullptr;
   char *title = nullptr;
   char *image = nullptr;
   std::uint32_t changed = 0;
   AMX__action_list_s *cascade_list = nullptr;
-  AMX_callbacks_record_s *callbacks = nullptr;
   void *params = nullptr; // AMX__usrcmd_params_s or AMX__dropdown_params_s by type
   void *reset_data = nullptr;
   AMX_action_reset_cb_t reset_cb = nullptr;

@@ -287,6 +287,115 @@ TEST_F(Test, CommandsMadeWhereOthersWereDestroyedAnswerForThemselves) {
   EXPECT_EQ(HL_command_widget_count(), widgets_before);
 }
 
+// A user's click by name reaches the oldest command of the name that
+// stands, through the callbacks that command holds now, however commands
+// of the name came and went and whenever they got their callbacks.
+TEST_F(Test, AClickByNameReachesTheOldestCommandOfTheNameThatStands) {
+  enum op_t { MAKE, MAKE_BARE, GIVE_CALLBACK, DESTROY };
+  struct step_s {
+    op_t op;
+    std::string name; // MAKE, MAKE_BARE
+    int command = 0;  // GIVE_CALLBACK, DESTROY: by creation number
+  };
+  constexpr int NOTHING_RUNS = -1;
+  constexpr int NO_SUCH_COMMAND = -2;
+  struct click_s {
+    std::string name;
+    int runs; // creation number, NOTHING_RUNS or NO_SUCH_COMMAND
+  };
+  struct case_s {
+    const char *what;
+    std::vector<step_s> steps;
+    std::vector<click_s> clicks;
+  };
+  const std::string at_limit(24, 'N'); // the longest name a slot holds
+  const std::string past_limit(25, 'N');
+  const std::string long_name(200, 'L');
+  const case_s cases[] = {
+      {"a name destroyed and made again", {{MAKE, "A"}, {DESTROY, "", 0}, {MAKE, "A"}}, {{"A", 1}}},
+      {"two of one name: the oldest answers", {{MAKE, "A"}, {MAKE, "A"}}, {{"A", 0}}},
+      {"the oldest goes: the next answers, not one made after",
+       {{MAKE, "A"}, {MAKE, "A"}, {DESTROY, "", 0}, {MAKE, "A"}},
+       {{"A", 1}}},
+      {"the oldest gets its callbacks after a later one",
+       {{MAKE_BARE, "A"}, {MAKE, "A"}},
+       {{"A", NOTHING_RUNS}}},
+      {"then the oldest gets them", {{MAKE_BARE, "A"}, {MAKE, "A"}, {GIVE_CALLBACK, "", 0}}, {{"A", 0}}},
+      {"a later one gets them: the oldest still answers",
+       {{MAKE, "A"}, {MAKE_BARE, "A"}, {GIVE_CALLBACK, "", 1}},
+       {{"A", 0}}},
+      {"the oldest goes and the next has none", {{MAKE, "A"}, {MAKE_BARE, "A"}, {DESTROY, "", 0}}, {{"A", NOTHING_RUNS}}},
+      {"every one of the name goes", {{MAKE, "A"}, {MAKE, "A"}, {DESTROY, "", 1}, {DESTROY, "", 0}}, {{"A", NO_SUCH_COMMAND}}},
+      {"names on either side of what a slot holds",
+       {{MAKE, at_limit}, {MAKE, past_limit}, {MAKE, at_limit}, {DESTROY, "", 0}},
+       {{at_limit, 2}, {past_limit, 1}, {std::string(23, 'N'), NO_SUCH_COMMAND}, {past_limit + "N", NO_SUCH_COMMAND}}},
+      {"a long name whose oldest goes", {{MAKE, long_name}, {MAKE, long_name}, {DESTROY, "", 0}}, {{long_name, 1}}},
+  };
+  const auto run = +[](AMX__action_s *, AMX_button_action_cb_s *, void *data) { ++*static_cast<int *>(data); };
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<AMX__action_s *> made;
+    std::vector<int> runs(c.steps.size(), 0);
+    for (const step_s &step : c.steps) {
+      const std::size_t n = static_cast<std::size_t>(step.command);
+      switch (step.op) {
+      case MAKE:
+      case MAKE_BARE:
+        made.push_back(AMX__create_button_action(step.name.c_str()));
+        if (step.op == MAKE)
+          AMX__add_action_callback(made.back(), 0, run, &runs[made.size() - 1]);
+        break;
+      case GIVE_CALLBACK:
+        AMX__add_action_callback(made[n], 0, run, &runs[n]);
+        break;
+      case DESTROY:
+        AMX__destroy_action(std::exchange(made[n], nullptr));
+        break;
+      }
+    }
+    for (const click_s &click : c.clicks) {
+      SCOPED_TRACE(click.name.substr(0, 30));
+      std::vector<int> expected = runs;
+      if (click.runs >= 0)
+        ++expected[static_cast<std::size_t>(click.runs)];
+      EXPECT_EQ(HL_activate_command(click.name), click.runs != NO_SUCH_COMMAND);
+      EXPECT_EQ(runs, expected);
+    }
+    for (AMX__action_s *action : made)
+      if (action != nullptr)
+        AMX__destroy_action(action);
+  }
+}
+
+// Many names made and half of them destroyed, some of each kept in the
+// name table itself and some too long for it: each name left is clicked to
+// its own command, and a destroyed one to none.
+TEST_F(Test, ClicksByNameAmongManyMadeAndDestroyedReachTheirOwnCommands) {
+  constexpr int COUNT = 600;
+  std::vector<AMX__action_s *> made;
+  std::vector<std::string> names;
+  std::vector<int> runs(COUNT, 0);
+  const auto run = +[](AMX__action_s *, AMX_button_action_cb_s *, void *data) { ++*static_cast<int *>(data); };
+  for (int i = 0; i < COUNT; ++i) {
+    names.push_back((i % 3 == 0 ? std::string(30, 'X') : std::string()) + "CMD_" + std::to_string(i));
+    made.push_back(AMX__create_button_action(names.back().c_str()));
+    AMX__add_action_callback(made.back(), 0, run, &runs[static_cast<std::size_t>(i)]);
+  }
+  std::vector<int> order(COUNT / 2);
+  std::iota(order.begin(), order.end(), 0);
+  std::shuffle(order.begin(), order.end(), std::mt19937(3));
+  for (int half : order)
+    AMX__destroy_action(std::exchange(made[static_cast<std::size_t>(half * 2)], nullptr));
+  for (int i = 0; i < COUNT; ++i) {
+    const bool stands = i % 2 == 1;
+    EXPECT_EQ(HL_activate_command(names[static_cast<std::size_t>(i)]), stands) << names[static_cast<std::size_t>(i)];
+    EXPECT_EQ(runs[static_cast<std::size_t>(i)], stands ? 1 : 0) << names[static_cast<std::size_t>(i)];
+  }
+  for (AMX__action_s *action : made)
+    if (action != nullptr)
+      AMX__destroy_action(action);
+}
+
 // Bars with entries destroyed in any order, some between creations: the
 // windowing layer shows the bars left in creation order with their own
 // entries, as the library's table lists them.

@@ -71,7 +71,9 @@ private:
 // While on, a freed place is the next one handed out (tests only).
 inline bool reuse_places_at_once = false;
 
-template <class T> class record_pool {
+// Each place starts at a multiple of `PlaceAlign` bytes (a cache line, for
+// records read on every click), whatever the record's own alignment.
+template <class T, std::size_t PlaceAlign = alignof(T)> class record_pool {
 public:
   record_pool() = default;
   record_pool(const record_pool &) = delete;
@@ -109,17 +111,19 @@ public:
 
 private:
   static constexpr std::size_t PER_BLOCK = 512;
+  static_assert(PlaceAlign >= alignof(T) && PlaceAlign % alignof(T) == 0);
+  static constexpr std::size_t STRIDE = (sizeof(T) + PlaceAlign - 1) / PlaceAlign * PlaceAlign;
 
   void add_block() {
-    auto *block = static_cast<T *>(::operator new(sizeof(T) * PER_BLOCK, std::align_val_t{alignof(T)}));
+    auto *block = static_cast<std::byte *>(::operator new(STRIDE * PER_BLOCK, std::align_val_t{PlaceAlign}));
     // Handed out from the block's start, so records made together lie
     // together.
     for (std::size_t i = 0; i < PER_BLOCK; ++i)
-      free_.push(block + i);
+      free_.push(reinterpret_cast<T *>(block + i * STRIDE));
     blocks_.push_back(block);
   }
 
-  std::vector<T *> blocks_;
+  std::vector<std::byte *> blocks_;
   place_ring<T *> free_;
   std::vector<T *> at_once_;
 };

@@ -27,9 +27,12 @@ constexpr std::size_t INLINE_NAME = 40;
 struct action_place_s : AMX__action_s {
   char own_name[INLINE_NAME];
 };
+// Actions and callbacks records each start a cache line, so that what an
+// activation reads of either is one line and never two.
+constexpr std::size_t CACHE_LINE = 64;
 
-record_pool<action_place_s> &action_records() {
-  static auto *pool = new record_pool<action_place_s>;
+record_pool<action_place_s, CACHE_LINE> &action_records() {
+  static auto *pool = new record_pool<action_place_s, CACHE_LINE>;
   return *pool;
 }
 record_pool<AMX__action_item_s> &item_records() {
@@ -37,8 +40,8 @@ record_pool<AMX__action_item_s> &item_records() {
   return *pool;
 }
 
-record_pool<AMX_callbacks_record_s> &callback_records() {
-  static auto *pool = new record_pool<AMX_callbacks_record_s>;
+record_pool<AMX_callbacks_record_s, CACHE_LINE> &callback_records() {
+  static auto *pool = new record_pool<AMX_callbacks_record_s, CACHE_LINE>;
   return *pool;
 }
 

@@ -238,9 +238,6 @@ bool HL_activate_command(const std::string &name) {
   const named_s *named = commands_named(name);
   if (named == nullptr)
     return false;
-  // The library asks the widget whether it is sensitive as soon as it has
-  // the command: its reading starts now, beside that of the callbacks.
-  widget_pool<action_s>::expect(named->first);
   // The click reaches the oldest command of the name through the callbacks
   // the library gave it; a command without callbacks does nothing.
   AMX_callbacks_record_s *callbacks = named->first_callbacks;

@@ -360,6 +360,7 @@ bool hold_layout(bool on) {
 void *new_action(int type, const char *name) {
   ++g_store.calls;
   action_s *action = make<action_s>();
+  g_store.action_widgets.set_flag(action, action->sensitive);
   action->type = type;
   action->name = name != nullptr ? name : "";
   name_action(action);
@@ -416,10 +417,17 @@ void set_cascade_list(void *widget, void *list) {
   if (action_s *action = action_of(widget))
     open_from(action, list != nullptr ? list_of(list) : nullptr);
 }
-void set_action_sensitivity(void *w, bool on) { set_on_action<&action_s::sensitive>(w, on); }
+// Sensitivity is asked on every activation: the pool's flag answers it
+// from the block's head, beside the widget's own field the views read.
+void set_action_sensitivity(void *widget, bool on) {
+  if (action_s *action = action_of(widget)) {
+    action->sensitive = on;
+    g_store.action_widgets.set_flag(action, on);
+  }
+}
 bool ask_action_sensitivity(void *widget) {
-  action_s *action = action_of(widget);
-  return action != nullptr && action->sensitive;
+  ++g_store.calls;
+  return g_store.action_widgets.flagged(widget);
 }
 void set_toggle_state(void *w, int state) { set_on_action<&action_s::toggle_state>(w, state); }
 int ask_toggle_state(void *widget) {

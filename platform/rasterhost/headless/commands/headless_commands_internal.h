@@ -48,7 +48,7 @@ struct action_s : widget_s {
   action_s() : widget_s(kind_t::action) {}
   // What a click reads sits first, beside the kind every call checks.
   int type = -1;
-  bool sensitive = true;
+  bool sensitive = true; // the action pool's flag says the same
   bool available = true;
   AMX_callbacks_record_s *callbacks = nullptr;
   std::string name;

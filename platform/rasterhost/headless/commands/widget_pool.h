@@ -2,10 +2,12 @@
 // aligned to its own size, so the block a handle would lie in is its address
 // with the low bits cleared; a small table of the pool's blocks (a few
 // hundred at most, always in cache) says whether that block is ours, and
-// the slot's own mark, beside the widget, whether it holds one now. Only
-// then is the handle read, so a handle the layer never made or has
-// destroyed is answered without touching it, and a question about a live
-// widget costs one read of its record. A destroyed widget's slot goes to
+// the slot's mark, kept with the others at the block's head, whether it
+// holds one now. Only then is the handle read, so a handle the layer never
+// made or has destroyed is answered without touching it. A mark has room
+// for one flag of the owner's: a question that flag answers reads only the
+// block's head, which the questions about its other widgets keep in cache,
+// and not the widget's own record. A destroyed widget's slot goes to
 // a later widget of its kind, so making and destroying commands in bulk
 // never goes back to the allocator; since callers remember handles, a slot
 // waits behind at least a block's worth of others before it is reused.
@@ -61,15 +63,22 @@ private:
 };
 
 template <class T> class widget_pool {
-  struct slot_s {
-    bool live = false;
+  static constexpr std::size_t CACHE_LINE = 64;
+  // A slot starts a cache line, so that the widget's first fields lie in
+  // one line.
+  struct alignas(CACHE_LINE) slot_s {
     alignas(T) std::byte storage[sizeof(T)];
   };
-  static constexpr std::size_t HEADER_BYTES = 64;
-  static constexpr std::size_t SLOTS = (WIDGET_BLOCK_BYTES - HEADER_BYTES) / sizeof(slot_s);
+  using mark_t = std::uint8_t;
+  static constexpr mark_t LIVE = 1;
+  static constexpr mark_t FLAG = 2;
+  // Room for the head (the count and a mark per slot) and its rounding up
+  // to a cache line.
+  static constexpr std::size_t SLOTS = (WIDGET_BLOCK_BYTES - 2 * CACHE_LINE) / (sizeof(slot_s) + sizeof(mark_t));
   struct block_s {
     std::size_t made = 0; // slots handed out at least once, from the first
-    alignas(HEADER_BYTES) slot_s slots[SLOTS];
+    mark_t marks[SLOTS] = {};
+    alignas(CACHE_LINE) slot_s slots[SLOTS];
   };
   static_assert(SLOTS > 0 && sizeof(block_s) <= WIDGET_BLOCK_BYTES);
 
@@ -97,7 +106,7 @@ public:
   T *make() {
     slot_s *slot = take_slot();
     T *widget = ::new (static_cast<void *>(slot->storage)) T();
-    slot->live = true;
+    mark_of(slot) = LIVE;
     ++live_;
     return widget;
   }
@@ -108,7 +117,7 @@ public:
     if (slot == nullptr)
       return;
     widget->~T();
-    slot->live = false;
+    mark_of(slot) = 0;
     --live_;
     free_.push(slot);
   }
@@ -123,26 +132,29 @@ public:
 
   std::size_t size() const { return live_; }
 
-  // Starts reading what find(widget) and a question about the widget will
-  // read: its slot's mark and its first fields.
-  static void expect(const T *widget) {
-    const auto *start = reinterpret_cast<const char *>(widget);
-    __builtin_prefetch(start - offsetof(slot_s, storage));
-    __builtin_prefetch(start);
+  // The owner's flag of the live widget at `handle`; false for any other
+  // address. The widget's record is not read.
+  bool flagged(const void *handle) const {
+    const mark_t *mark = live_mark(handle);
+    return mark != nullptr && (*mark & FLAG) != 0;
+  }
+  void set_flag(const T *widget, bool on) {
+    if (mark_t *mark = live_mark(widget))
+      *mark = on ? LIVE | FLAG : LIVE;
   }
 
   // Calls visit(widget) for every live widget, in no particular order.
   template <class Visit> void for_each(Visit visit) const {
     for (block_s *block : blocks_)
       for (std::size_t i = 0; i < block->made; ++i)
-        if (block->slots[i].live)
+        if (block->marks[i] != 0)
           visit(*std::launder(reinterpret_cast<T *>(block->slots[i].storage)));
   }
 
   void clear() {
     for (block_s *block : blocks_) {
       for (std::size_t i = 0; i < block->made; ++i)
-        if (block->slots[i].live)
+        if (block->marks[i] != 0)
           std::launder(reinterpret_cast<T *>(block->slots[i].storage))->~T();
       block->~block_s();
       std::free(block);
@@ -154,22 +166,34 @@ public:
   }
 
 private:
-  // The live slot whose widget is at `handle`, or null.
-  slot_s *slot_of(const void *handle) const {
+  static block_s *block_at(std::uintptr_t address) {
+    return reinterpret_cast<block_s *>(address & ~(std::uintptr_t{WIDGET_BLOCK_BYTES} - 1));
+  }
+
+  // The mark of the slot whose live widget is at `handle`, or null.
+  // Slots never handed out are marked free when the block is made.
+  mark_t *live_mark(const void *handle) const {
     const auto address = reinterpret_cast<std::uintptr_t>(handle);
-    const std::uintptr_t base = address & ~(std::uintptr_t{WIDGET_BLOCK_BYTES} - 1);
-    if (!known_.contains(reinterpret_cast<const void *>(base)))
+    block_s *block = block_at(address);
+    if (!known_.contains(block))
       return nullptr;
-    auto *block = reinterpret_cast<block_s *>(base);
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(&block->slots[0].storage);
     if (address < first || (address - first) % sizeof(slot_s) != 0)
       return nullptr;
-    // Slots never handed out are marked free when the block is made, so
-    // the mark alone answers without reading the block's header.
     const std::size_t at = (address - first) / sizeof(slot_s);
-    if (at >= SLOTS || !block->slots[at].live)
+    if (at >= SLOTS || block->marks[at] == 0)
       return nullptr;
-    return &block->slots[at];
+    return &block->marks[at];
+  }
+
+  // The live slot whose widget is at `handle`, or null.
+  slot_s *slot_of(const void *handle) const {
+    return live_mark(handle) != nullptr ? reinterpret_cast<slot_s *>(const_cast<void *>(handle)) : nullptr;
+  }
+
+  mark_t &mark_of(slot_s *slot) {
+    block_s *block = block_at(reinterpret_cast<std::uintptr_t>(slot));
+    return block->marks[static_cast<std::size_t>(slot - block->slots)];
   }
 
   slot_s *take_slot() {
