@@ -22,9 +22,11 @@ bool well_placed_box(const double box[4]);
 // from the display (then cached); null when the view has none or no map.
 const SEL_clip_boundary_s *clip_boundary_of(int vseq);
 
-// The boxes of a cell's entries as they were filed, in entry order; null
-// when the map keeps none in step with the entries.
+// The boxes of a cell's entries as they were filed, in entry order (kept
+// beside the entries, always in step with them); null when the cell holds
+// no entries. The second form is a copy, valid until its next call.
 using filed_box_t = std::array<float, 4>;
+const filed_box_t *boxes_of_entries(const SEL_idmap_cell_s *cell);
 const std::vector<filed_box_t> *filed_boxes(const SEL_idmap_s *map, const SEL_idmap_cell_s *cell);
 
 // A cell's level (the root is 1) and its children.

@@ -391,14 +391,13 @@ void handle_entry(SEL__pick_s *pick, tag_t object) {
 
 // Which entries of a cell may pass the bounds test, put in `out` in the
 // cell's order: those whose filed box does (the test of a point pick
-// answers from the boxes alone); every entry when the map keeps no boxes
-// for the cell or the cell lies inside the area. The display's record,
-// asked only for these, has the last word.
-void take_near_entries(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cell, bool all,
+// answers from the boxes alone); every entry for an area pick or a cell
+// that lies inside the area. The display's record, asked only for these,
+// has the last word.
+void take_near_entries(SEL__pick_s *pick, const SEL_idmap_cell_s *cell, bool all,
                        std::vector<tag_t> *out) {
   out->clear();
-  const std::vector<sel::filed_box_t> *boxes =
-      all || pick->mode != SEL_PICK_POINT ? nullptr : sel::filed_boxes(map, cell);
+  const sel::filed_box_t *boxes = all || pick->mode != SEL_PICK_POINT ? nullptr : sel::boxes_of_entries(cell);
   if (boxes == nullptr) {
     out->assign(cell->entries, cell->entries + cell->n_entries);
     return;
@@ -408,7 +407,7 @@ void take_near_entries(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idma
   if (plain_test(pick)) {
     const double *search = pick->search_box;
     for (int i = 0; i < cell->n_entries; ++i) {
-      const sel::filed_box_t &b = (*boxes)[static_cast<std::size_t>(i)];
+      const sel::filed_box_t &b = boxes[i];
       // An unset box: the record decides.
       const bool meets = !(b[2] < search[0] || b[0] > search[2] || b[3] < search[1] || b[1] > search[3]);
       if (b[2] < b[0] || meets)
@@ -417,7 +416,7 @@ void take_near_entries(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idma
     return;
   }
   for (int i = 0; i < cell->n_entries; ++i) {
-    const sel::filed_box_t &b = (*boxes)[static_cast<std::size_t>(i)];
+    const sel::filed_box_t &b = boxes[i];
     if (b[2] < b[0] || bounds_code(pick, b[0], b[1], b[2], b[3]) != SEL_BOUNDS_OUTSIDE)
       out->push_back(cell->entries[i]);
   }
@@ -451,7 +450,7 @@ private:
 };
 
 // Walks a cell and what lies below it; false ends the pick.
-bool walk(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cell, int code) {
+bool walk(SEL__pick_s *pick, const SEL_idmap_cell_s *cell, int code) {
   for (int i = 0; i < cell->n_children; ++i) {
     if (stop_requested(pick))
       return true;
@@ -460,7 +459,7 @@ bool walk(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cel
     const int child_code = code == SEL_BOUNDS_INSIDE ? SEL_BOUNDS_INSIDE : bounds_code(pick, b[0], b[1], b[2], b[3]);
     if (child_code == SEL_BOUNDS_OUTSIDE)
       continue;
-    if (!walk(pick, map, child, child_code))
+    if (!walk(pick, child, child_code))
       return false;
   }
   if (cell->n_entries == 0) {
@@ -470,7 +469,7 @@ bool walk(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cel
   // The candidate test may change the map (a filter that moves an object):
   // the cell's entries are taken first.
   taken_list taken;
-  take_near_entries(pick, map, cell, code == SEL_BOUNDS_INSIDE, taken.get());
+  take_near_entries(pick, cell, code == SEL_BOUNDS_INSIDE, taken.get());
   for (const tag_t object : *taken.get()) {
     if (stop_requested(pick))
       return true;
@@ -494,7 +493,7 @@ bool walk(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cel
 
 bool walk_view(SEL__pick_s *pick, int view) {
   const SEL_idmap_s *map = SEL_ask_map_of_view(view - 1);
-  return map == nullptr || walk(pick, map, map->root, SEL_BOUNDS_PARTLY);
+  return map == nullptr || walk(pick, map->root, SEL_BOUNDS_PARTLY);
 }
 
 // The view object itself, when the view is one a pick can take.
