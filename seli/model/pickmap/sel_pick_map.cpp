@@ -65,18 +65,28 @@ void map_free(SEL_idmap_s *map, void *block, std::size_t size) {
 }
 
 // A cell's entry block holds its tags, `capacity` slots, then as many
-// slots for the boxes they were filed under, in the same order: a walk
-// reads a cell's boxes beside its tags, without a look-up.
+// x extents of the boxes they were filed under, then as many y extents, in
+// entry order: a walk reads a cell's boxes beside its tags, without a
+// look-up, and a point pick reads the y extents only of the few entries
+// whose x extents meet it.
+using sel::filed_span_t;
+
 std::size_t entry_block_size(int capacity) {
-  return (sizeof(tag_t) + sizeof(sel::filed_box_t)) * static_cast<std::size_t>(capacity);
+  return (sizeof(tag_t) + 2 * sizeof(filed_span_t)) * static_cast<std::size_t>(capacity);
 }
 
-sel::filed_box_t *boxes_in_block(tag_t *block, int capacity) {
-  return reinterpret_cast<sel::filed_box_t *>(reinterpret_cast<unsigned char *>(block) +
-                                              sizeof(tag_t) * static_cast<std::size_t>(capacity));
+filed_span_t *x_spans_in_block(tag_t *block, int capacity) {
+  return reinterpret_cast<filed_span_t *>(reinterpret_cast<unsigned char *>(block) +
+                                          sizeof(tag_t) * static_cast<std::size_t>(capacity));
 }
 
-sel::filed_box_t *boxes_of(SEL_idmap_cell_s *cell) { return boxes_in_block(cell->entries, cell->capacity); }
+filed_span_t *x_spans_of(SEL_idmap_cell_s *cell) { return x_spans_in_block(cell->entries, cell->capacity); }
+filed_span_t *y_spans_of(SEL_idmap_cell_s *cell) { return x_spans_of(cell) + cell->capacity; }
+
+void set_filed_box(SEL_idmap_cell_s *cell, int at, const double box[4]) {
+  x_spans_of(cell)[at] = {static_cast<float>(box[0]), static_cast<float>(box[2])};
+  y_spans_of(cell)[at] = {static_cast<float>(box[1]), static_cast<float>(box[3])};
+}
 
 // Gives a cell's entry array `capacity` slots (0 frees it). The entries
 // and their boxes move to a new block, so that a failure leaves the cell
@@ -96,8 +106,10 @@ bool resize_entries(SEL_idmap_s *map, SEL_idmap_cell_s *cell, int capacity) {
     return false;
   const int kept = std::min(cell->n_entries, capacity);
   if (kept > 0) {
+    filed_span_t *x = x_spans_in_block(block, capacity);
     std::copy_n(cell->entries, kept, block);
-    std::copy_n(boxes_of(cell), kept, boxes_in_block(block, capacity));
+    std::copy_n(x_spans_of(cell), kept, x);
+    std::copy_n(y_spans_of(cell), kept, x + capacity);
   }
   map_free(map, cell->entries, old_size);
   cell->entries = block;
@@ -223,11 +235,6 @@ bool reaches_body(tag_t tag) {
          (type == TYPE_FACET_OBJECT && subtype == SUBTYPE_FACET_OBJECT);
 }
 
-sel::filed_box_t filed_box(const double box[4]) {
-  return {static_cast<float>(box[0]), static_cast<float>(box[1]), static_cast<float>(box[2]),
-          static_cast<float>(box[3])};
-}
-
 bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag, const double box[4]) {
   if (cell->n_entries == cell->capacity) {
     if (!resize_entries(map, cell, cell->capacity + SEL_MAP_ENTRY_BLOCK))
@@ -236,7 +243,7 @@ bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag, const double bo
     if (cell->capacity > SEL_MAP_RESPLIT_CAPACITY)
       cell->flags = static_cast<std::int16_t>(cell->flags & ~SEL_CELL_NO_SPLIT);
   }
-  boxes_of(cell)[cell->n_entries] = filed_box(box);
+  set_filed_box(cell, cell->n_entries, box);
   cell->entries[cell->n_entries++] = tag;
   map->index->where[tag] = cell;
   if (reaches_body(tag))
@@ -350,7 +357,7 @@ void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const tag_t tag = cell->entries[i];
     if (dest[i] == nullptr || !append(map, dest[i], tag, boxes[i].data())) {
-      boxes_of(cell)[stay] = filed_box(boxes[i].data());
+      set_filed_box(cell, stay, boxes[i].data());
       cell->entries[stay++] = tag; // stays (also when there is no memory to move it)
       map->index->where[tag] = cell;
       continue;
@@ -378,8 +385,9 @@ bool unfile(SEL_idmap_s *map, tag_t tag) {
   tag_t *end = cell->entries + cell->n_entries;
   tag_t *at = std::find(cell->entries, end, tag);
   if (at != end) {
-    sel::filed_box_t *boxes = boxes_of(cell);
-    std::move(boxes + (at - cell->entries) + 1, boxes + cell->n_entries, boxes + (at - cell->entries));
+    const std::ptrdiff_t k = at - cell->entries;
+    for (filed_span_t *spans : {x_spans_of(cell), y_spans_of(cell)})
+      std::move(spans + k + 1, spans + cell->n_entries, spans + k);
     std::move(at + 1, end, at);
     cell->entries[--cell->n_entries] = NULL_TAG;
     shrink_entries(map, cell);
@@ -475,16 +483,21 @@ void SEL_delete_map_of_view(int vseq) {
   free_map(map);
 }
 
-const sel::filed_box_t *sel::boxes_of_entries(const SEL_idmap_cell_s *cell) {
-  return cell->n_entries > 0 ? boxes_of(const_cast<SEL_idmap_cell_s *>(cell)) : nullptr;
+sel::filed_boxes_s sel::boxes_of_entries(const SEL_idmap_cell_s *cell) {
+  if (cell->n_entries == 0)
+    return {};
+  auto *of = const_cast<SEL_idmap_cell_s *>(cell);
+  return {x_spans_of(of), y_spans_of(of)};
 }
 
 const std::vector<sel::filed_box_t> *sel::filed_boxes(const SEL_idmap_s *map, const SEL_idmap_cell_s *cell) {
   if (map == nullptr || cell == nullptr || cell->n_entries == 0)
     return nullptr;
   static std::vector<sel::filed_box_t> copy;
-  const sel::filed_box_t *boxes = boxes_of_entries(cell);
-  copy.assign(boxes, boxes + cell->n_entries);
+  const filed_boxes_s spans = boxes_of_entries(cell);
+  copy.clear();
+  for (int i = 0; i < cell->n_entries; ++i)
+    copy.push_back({spans.x[i][0], spans.y[i][0], spans.x[i][1], spans.y[i][1]});
   return &copy;
 }
 
