@@ -497,7 +497,6 @@ private:
   std::vector<tag_t> *list_;
 };
 
-// Walks a cell and what lies below it; false ends the pick.
 // Asks the memory for what a cell's walk will read, before it is read: the
 // children's bounds and the x extents of the cell's own entries (tested
 // after the children's walk), so that their fetches overlap rather than
@@ -521,6 +520,7 @@ void prefetch_cell(const SEL__pick_s *pick, const SEL_idmap_cell_s *cell) {
     __builtin_prefetch(x + at);
 }
 
+// Walks a cell and what lies below it; false ends the pick.
 bool walk(SEL__pick_s *pick, const SEL_idmap_cell_s *cell, int code) {
   prefetch_cell(pick, cell);
   for (int i = 0; i < cell->n_children; ++i) {
