@@ -22,8 +22,20 @@ bool well_placed_box(const double box[4]);
 // from the display (then cached); null when the view has none or no map.
 const SEL_clip_boundary_s *clip_boundary_of(int vseq);
 
-// The boxes of a cell's entries as they were filed, in entry order; null
-// when the map keeps none in step with the entries.
+// The boxes of a cell's entries as they were filed (single precision), in
+// entry order, kept beside the entries and always in step with them: the
+// x extents (min, max) and the y extents apart, so that a test can read
+// the y extents only where the x extents meet; null when the cell holds no
+// entries.
+using filed_span_t = std::array<float, 2>;
+struct filed_boxes_s {
+  const filed_span_t *x = nullptr;
+  const filed_span_t *y = nullptr;
+};
+filed_boxes_s boxes_of_entries(const SEL_idmap_cell_s *cell);
+
+// The same boxes corner by corner (x min, y min, x max, y max), a copy
+// valid until the next call.
 using filed_box_t = std::array<float, 4>;
 const std::vector<filed_box_t> *filed_boxes(const SEL_idmap_s *map, const SEL_idmap_cell_s *cell);
 

@@ -4,8 +4,10 @@
 // accepted, to the caller's list function.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <vector>
 
 #include "basesvc/error.h"
@@ -389,36 +391,81 @@ void handle_entry(SEL__pick_s *pick, tag_t object) {
   test_candidate(pick, object);
 }
 
+// The search box in the filed boxes' single precision, each side rounded
+// outwards to the nearest single: a single-precision number lies beyond a
+// side exactly when it lies beyond that side's rounding, so a test against
+// these answers as one against the box itself.
+struct single_box_s {
+  float left, bottom, right, top;
+};
+
+float single_at_or_above(double v) {
+  const auto f = static_cast<float>(v);
+  return f < v ? std::nextafter(f, std::numeric_limits<float>::infinity()) : f;
+}
+
+float single_at_or_below(double v) {
+  const auto f = static_cast<float>(v);
+  return f > v ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+}
+
+single_box_s search_in_single(const double search[4]) {
+  return {single_at_or_above(search[0]), single_at_or_above(search[1]), single_at_or_below(search[2]),
+          single_at_or_below(search[3])};
+}
+
+// The plain test on a cell's filed boxes: the entries whose boxes meet the
+// search box, and those whose box is unset (its max below its min), which
+// the record decides. Nearly every box misses in x, as often to the left as
+// to the right, so the x test is done without a branch on either side, a
+// block of entries at a time, and the y extents are read only for the few
+// entries it keeps.
+void take_meeting_entries(const SEL_idmap_cell_s *cell, const sel::filed_boxes_s &boxes,
+                          const single_box_s &search, std::vector<tag_t> *out) {
+  constexpr int BLOCK = 64;
+  const int count = cell->n_entries;
+  for (int base = 0; base < count; base += BLOCK) {
+    const int n = std::min(BLOCK, count - base);
+    const sel::filed_span_t *x = boxes.x + base;
+    std::uint64_t near = 0;
+    for (int j = 0; j < n; ++j) {
+      const unsigned unset = x[j][1] < x[j][0];
+      const unsigned misses = static_cast<unsigned>(x[j][1] < search.left) | (x[j][0] > search.right);
+      near |= static_cast<std::uint64_t>(unset | (misses ^ 1u)) << j;
+    }
+    for (; near != 0; near &= near - 1) {
+      const int i = base + std::countr_zero(near);
+      const sel::filed_span_t &bx = boxes.x[i], &by = boxes.y[i];
+      if (bx[1] < bx[0] || !(by[1] < search.bottom || by[0] > search.top))
+        out->push_back(cell->entries[i]);
+    }
+  }
+}
+
 // Which entries of a cell may pass the bounds test, put in `out` in the
 // cell's order: those whose filed box does (the test of a point pick
-// answers from the boxes alone); every entry when the map keeps no boxes
-// for the cell or the cell lies inside the area. The display's record,
-// asked only for these, has the last word.
-void take_near_entries(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cell, bool all,
+// answers from the boxes alone); every entry for an area pick or a cell
+// that lies inside the area. The display's record, asked only for these,
+// has the last word.
+void take_near_entries(SEL__pick_s *pick, const SEL_idmap_cell_s *cell, bool all,
                        std::vector<tag_t> *out) {
   out->clear();
-  const std::vector<sel::filed_box_t> *boxes =
-      all || pick->mode != SEL_PICK_POINT ? nullptr : sel::filed_boxes(map, cell);
-  if (boxes == nullptr) {
-    out->assign(cell->entries, cell->entries + cell->n_entries);
+  const int count = cell->n_entries;
+  const sel::filed_boxes_s boxes =
+      all || pick->mode != SEL_PICK_POINT ? sel::filed_boxes_s{} : sel::boxes_of_entries(cell);
+  if (boxes.x == nullptr) {
+    out->assign(cell->entries, cell->entries + count);
     return;
   }
   // No client runs while the entries are taken, so the test stays the same
   // for the whole cell; the plain one needs only whether the boxes meet.
   if (plain_test(pick)) {
-    const double *search = pick->search_box;
-    for (int i = 0; i < cell->n_entries; ++i) {
-      const sel::filed_box_t &b = (*boxes)[static_cast<std::size_t>(i)];
-      // An unset box: the record decides.
-      const bool meets = !(b[2] < search[0] || b[0] > search[2] || b[3] < search[1] || b[1] > search[3]);
-      if (b[2] < b[0] || meets)
-        out->push_back(cell->entries[i]);
-    }
+    take_meeting_entries(cell, boxes, search_in_single(pick->search_box), out);
     return;
   }
-  for (int i = 0; i < cell->n_entries; ++i) {
-    const sel::filed_box_t &b = (*boxes)[static_cast<std::size_t>(i)];
-    if (b[2] < b[0] || bounds_code(pick, b[0], b[1], b[2], b[3]) != SEL_BOUNDS_OUTSIDE)
+  for (int i = 0; i < count; ++i) {
+    const sel::filed_span_t &x = boxes.x[i], &y = boxes.y[i];
+    if (x[1] < x[0] || bounds_code(pick, x[0], y[0], x[1], y[1]) != SEL_BOUNDS_OUTSIDE)
       out->push_back(cell->entries[i]);
   }
 }
@@ -450,8 +497,32 @@ private:
   std::vector<tag_t> *list_;
 };
 
+// Asks the memory for what a cell's walk will read, before it is read: the
+// children's bounds and the x extents of the cell's own entries (tested
+// after the children's walk), so that their fetches overlap rather than
+// wait on one another.
+constexpr std::size_t CACHE_LINE = 64;
+void prefetch_cell(const SEL__pick_s *pick, const SEL_idmap_cell_s *cell) {
+  if (cell->n_children > 0) {
+    const auto *children = reinterpret_cast<const char *>(cell->children);
+    for (std::size_t at = 0; at < sizeof(SEL_idmap_cell_s) * static_cast<std::size_t>(cell->n_children);
+         at += CACHE_LINE)
+      __builtin_prefetch(children + at);
+  }
+  if (pick->mode != SEL_PICK_POINT)
+    return;
+  const sel::filed_boxes_s boxes = sel::boxes_of_entries(cell);
+  if (boxes.x == nullptr)
+    return;
+  const auto *x = reinterpret_cast<const char *>(boxes.x);
+  for (std::size_t at = 0; at < sizeof(sel::filed_span_t) * static_cast<std::size_t>(cell->n_entries);
+       at += CACHE_LINE)
+    __builtin_prefetch(x + at);
+}
+
 // Walks a cell and what lies below it; false ends the pick.
-bool walk(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cell, int code) {
+bool walk(SEL__pick_s *pick, const SEL_idmap_cell_s *cell, int code) {
+  prefetch_cell(pick, cell);
   for (int i = 0; i < cell->n_children; ++i) {
     if (stop_requested(pick))
       return true;
@@ -460,7 +531,7 @@ bool walk(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cel
     const int child_code = code == SEL_BOUNDS_INSIDE ? SEL_BOUNDS_INSIDE : bounds_code(pick, b[0], b[1], b[2], b[3]);
     if (child_code == SEL_BOUNDS_OUTSIDE)
       continue;
-    if (!walk(pick, map, child, child_code))
+    if (!walk(pick, child, child_code))
       return false;
   }
   if (cell->n_entries == 0) {
@@ -470,7 +541,7 @@ bool walk(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cel
   // The candidate test may change the map (a filter that moves an object):
   // the cell's entries are taken first.
   taken_list taken;
-  take_near_entries(pick, map, cell, code == SEL_BOUNDS_INSIDE, taken.get());
+  take_near_entries(pick, cell, code == SEL_BOUNDS_INSIDE, taken.get());
   for (const tag_t object : *taken.get()) {
     if (stop_requested(pick))
       return true;
@@ -494,7 +565,7 @@ bool walk(SEL__pick_s *pick, const SEL_idmap_s *map, const SEL_idmap_cell_s *cel
 
 bool walk_view(SEL__pick_s *pick, int view) {
   const SEL_idmap_s *map = SEL_ask_map_of_view(view - 1);
-  return map == nullptr || walk(pick, map, map->root, SEL_BOUNDS_PARTLY);
+  return map == nullptr || walk(pick, map->root, SEL_BOUNDS_PARTLY);
 }
 
 // The view object itself, when the view is one a pick can take.

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -27,9 +26,6 @@ struct SEL__idmap_index_s {
   // The filed entries a pick of bodies can reach: solid bodies and the
   // facet objects that stand for them.
   std::unordered_set<tag_t> bodies;
-  // Each cell's entries' boxes as filed, in entry order: a walk tests them
-  // without asking the display for every entry.
-  std::unordered_map<const SEL_idmap_cell_s *, std::vector<sel::filed_box_t>> boxes;
 };
 
 namespace {
@@ -67,26 +63,56 @@ void map_free(SEL_idmap_s *map, void *block, std::size_t size) {
     map->n_bytes -= static_cast<int>(size);
 }
 
-// Gives a cell's entry array `capacity` slots (0 frees it).
+// A cell's entry block holds its tags, `capacity` slots, then as many
+// x extents of the boxes they were filed under, then as many y extents, in
+// entry order: a walk reads a cell's boxes beside its tags, without a
+// look-up, and a point pick reads the y extents only of the few entries
+// whose x extents meet it.
+using sel::filed_span_t;
+
+std::size_t entry_block_size(int capacity) {
+  return (sizeof(tag_t) + 2 * sizeof(filed_span_t)) * static_cast<std::size_t>(capacity);
+}
+
+filed_span_t *x_spans_in_block(tag_t *block, int capacity) {
+  return reinterpret_cast<filed_span_t *>(reinterpret_cast<unsigned char *>(block) +
+                                          sizeof(tag_t) * static_cast<std::size_t>(capacity));
+}
+
+filed_span_t *x_spans_of(SEL_idmap_cell_s *cell) { return x_spans_in_block(cell->entries, cell->capacity); }
+filed_span_t *y_spans_of(SEL_idmap_cell_s *cell) { return x_spans_of(cell) + cell->capacity; }
+
+void set_filed_box(SEL_idmap_cell_s *cell, int at, const double box[4]) {
+  x_spans_of(cell)[at] = {static_cast<float>(box[0]), static_cast<float>(box[2])};
+  y_spans_of(cell)[at] = {static_cast<float>(box[1]), static_cast<float>(box[3])};
+}
+
+// Gives a cell's entry array `capacity` slots (0 frees it). The entries
+// and their boxes move to a new block, so that a failure leaves the cell
+// as it was.
 bool resize_entries(SEL_idmap_s *map, SEL_idmap_cell_s *cell, int capacity) {
   if (capacity == cell->capacity)
     return true;
-  const std::size_t old_size = sizeof(tag_t) * static_cast<std::size_t>(cell->capacity);
-  const std::size_t new_size = sizeof(tag_t) * static_cast<std::size_t>(capacity);
+  const std::size_t old_size = entry_block_size(cell->capacity);
   if (capacity == 0) {
     map_free(map, cell->entries, old_size);
     cell->entries = nullptr;
     cell->capacity = 0;
     return true;
   }
-  auto *grown = static_cast<tag_t *>(SM_realloc_in_area(s.area, cell->entries, new_size));
-  if (grown == nullptr)
+  auto *block = static_cast<tag_t *>(map_alloc(map, entry_block_size(capacity)));
+  if (block == nullptr)
     return false;
-  if (capacity > cell->capacity)
-    std::memset(grown + cell->capacity, 0, new_size - old_size);
-  cell->entries = grown;
+  const int kept = std::min(cell->n_entries, capacity);
+  if (kept > 0) {
+    filed_span_t *x = x_spans_in_block(block, capacity);
+    std::copy_n(cell->entries, kept, block);
+    std::copy_n(x_spans_of(cell), kept, x);
+    std::copy_n(y_spans_of(cell), kept, x + capacity);
+  }
+  map_free(map, cell->entries, old_size);
+  cell->entries = block;
   cell->capacity = capacity;
-  map->n_bytes += static_cast<int>(new_size) - static_cast<int>(old_size);
   return true;
 }
 
@@ -208,11 +234,6 @@ bool reaches_body(tag_t tag) {
          (type == TYPE_FACET_OBJECT && subtype == SUBTYPE_FACET_OBJECT);
 }
 
-sel::filed_box_t filed_box(const double box[4]) {
-  return {static_cast<float>(box[0]), static_cast<float>(box[1]), static_cast<float>(box[2]),
-          static_cast<float>(box[3])};
-}
-
 bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag, const double box[4]) {
   if (cell->n_entries == cell->capacity) {
     if (!resize_entries(map, cell, cell->capacity + SEL_MAP_ENTRY_BLOCK))
@@ -221,9 +242,9 @@ bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag, const double bo
     if (cell->capacity > SEL_MAP_RESPLIT_CAPACITY)
       cell->flags = static_cast<std::int16_t>(cell->flags & ~SEL_CELL_NO_SPLIT);
   }
+  set_filed_box(cell, cell->n_entries, box);
   cell->entries[cell->n_entries++] = tag;
   map->index->where[tag] = cell;
-  map->index->boxes[cell].push_back(filed_box(box));
   if (reaches_body(tag))
     map->index->bodies.insert(tag);
   return true;
@@ -297,8 +318,6 @@ void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
   }
   std::fill(cell->entries + kept, cell->entries + cell->n_entries, NULL_TAG);
   cell->n_entries = kept;
-  std::vector<sel::filed_box_t> &filed = map->index->boxes[cell];
-  filed.clear();
 
   // Where each entry goes, null when it stays.
   std::vector<SEL_idmap_cell_s *> dest(boxes.size(), nullptr);
@@ -337,9 +356,9 @@ void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     const tag_t tag = cell->entries[i];
     if (dest[i] == nullptr || !append(map, dest[i], tag, boxes[i].data())) {
+      set_filed_box(cell, stay, boxes[i].data());
       cell->entries[stay++] = tag; // stays (also when there is no memory to move it)
       map->index->where[tag] = cell;
-      filed.push_back(filed_box(boxes[i].data()));
       continue;
     }
     if (std::find(touched.begin(), touched.end(), dest[i]) == touched.end())
@@ -365,9 +384,9 @@ bool unfile(SEL_idmap_s *map, tag_t tag) {
   tag_t *end = cell->entries + cell->n_entries;
   tag_t *at = std::find(cell->entries, end, tag);
   if (at != end) {
-    std::vector<sel::filed_box_t> &filed = map->index->boxes[cell];
-    if (const auto k = static_cast<std::size_t>(at - cell->entries); k < filed.size())
-      filed.erase(filed.begin() + static_cast<std::ptrdiff_t>(k));
+    const std::ptrdiff_t k = at - cell->entries;
+    for (filed_span_t *spans : {x_spans_of(cell), y_spans_of(cell)})
+      std::move(spans + k + 1, spans + cell->n_entries, spans + k);
     std::move(at + 1, end, at);
     cell->entries[--cell->n_entries] = NULL_TAG;
     shrink_entries(map, cell);
@@ -463,13 +482,22 @@ void SEL_delete_map_of_view(int vseq) {
   free_map(map);
 }
 
+sel::filed_boxes_s sel::boxes_of_entries(const SEL_idmap_cell_s *cell) {
+  if (cell->n_entries == 0)
+    return {};
+  auto *of = const_cast<SEL_idmap_cell_s *>(cell);
+  return {x_spans_of(of), y_spans_of(of)};
+}
+
 const std::vector<sel::filed_box_t> *sel::filed_boxes(const SEL_idmap_s *map, const SEL_idmap_cell_s *cell) {
-  if (map == nullptr || map->index == nullptr)
+  if (map == nullptr || cell == nullptr || cell->n_entries == 0)
     return nullptr;
-  const auto found = map->index->boxes.find(cell);
-  if (found == map->index->boxes.end())
-    return nullptr;
-  return found->second.size() == static_cast<std::size_t>(cell->n_entries) ? &found->second : nullptr;
+  static std::vector<sel::filed_box_t> copy;
+  const filed_boxes_s spans = boxes_of_entries(cell);
+  copy.clear();
+  for (int i = 0; i < cell->n_entries; ++i)
+    copy.push_back({spans.x[i][0], spans.y[i][0], spans.x[i][1], spans.y[i][1]});
+  return &copy;
 }
 
 bool SEL_maps_may_hold_bodies() {

@@ -2,6 +2,8 @@
 // order, the search box, what the walk offers the list function, owners
 // and facet objects, the clipping boundary, abort and errors, and the
 // candidate's distance.
+#include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -445,5 +447,105 @@ TEST_F(MapWalkTest, AnAreaPickOverADrawingAlsoTestsItsMemberViews) {
   std::sort(found.begin(), found.end());
   EXPECT_EQ(found, (std::vector<tag_t>{4, 10})) << "not a drawing: no member views";
 }
+
+// A crowd of 625 boxes, 4 wide, on a 25 x 25 grid 40 apart, tags 100 on:
+// enough for the map to split its cells and grow and shrink their arrays.
+constexpr int CROWD_SIDE = 25;
+constexpr tag_t CROWD_FIRST = 100;
+constexpr double CROWD_ORIGIN = -500, CROWD_STEP = 40, CROWD_BOX = 4;
+
+std::string crowd() {
+  std::string text = "part 1\nview 1 -600 -600 600 600 work\n";
+  for (int i = 0; i < CROWD_SIDE * CROWD_SIDE; ++i) {
+    const double x = CROWD_ORIGIN + CROWD_STEP * (i % CROWD_SIDE);
+    const double y = CROWD_ORIGIN + CROWD_STEP * (i / CROWD_SIDE);
+    text += "object " + std::to_string(CROWD_FIRST + i) + " type=3 box=1:" + std::to_string(x) + "," +
+            std::to_string(y) + "," + std::to_string(x + CROWD_BOX) + "," + std::to_string(y + CROWD_BOX) +
+            "\n";
+  }
+  return text;
+}
+
+constexpr tag_t CROWD_LAST = CROWD_FIRST + CROWD_SIDE * CROWD_SIDE - 1;
+
+struct crowd_change_s {
+  const char *name;
+  void (*apply)();
+};
+
+void PrintTo(const crowd_change_s &change, std::ostream *out) { *out << change.name; }
+
+const crowd_change_s CROWD_CHANGES[] = {
+    {"one_object_moved_across_the_view", [] { ASSERT_TRUE(DSS_move_object(CROWD_FIRST, 960, 960)); }},
+    {"a_quarter_of_the_crowd_moved_into_one_corner",
+     [] {
+       for (tag_t tag = CROWD_FIRST; tag < CROWD_FIRST + 160; ++tag) {
+         const int k = static_cast<int>(tag - CROWD_FIRST);
+         DSS_IIF_record_s r{};
+         ASSERT_TRUE(DSS_IIF_lookup_in_iif(1, tag, &r));
+         ASSERT_TRUE(DSS_move_object(tag, 380 + 3 * (k % 13) - r.bounds[0], 380 + 3 * (k / 13) - r.bounds[1]));
+       }
+     }},
+    {"every_other_object_deleted",
+     [] {
+       for (tag_t tag = CROWD_FIRST; tag <= CROWD_LAST; tag += 2)
+         ASSERT_TRUE(MODEL_delete_object(tag));
+     }},
+    {"objects_deleted_and_their_neighbours_moved_onto_them",
+     [] {
+       for (tag_t tag = CROWD_FIRST; tag + 1 <= CROWD_LAST; tag += 2) {
+         ASSERT_TRUE(MODEL_delete_object(tag + 1));
+         ASSERT_TRUE(DSS_move_object(tag, CROWD_STEP, 0));
+       }
+     }},
+    {"the_view_turned", [] { ASSERT_TRUE(DSS_VIEW_rotate(1)); }},
+};
+
+class StaleMapTest : public MapWalkTest, public ::testing::WithParamInterface<crowd_change_s> {
+protected:
+  // What a point pick lists at each point, each listing sorted.
+  std::vector<std::vector<tag_t>> picks_at(const std::vector<std::array<double, 2>> &points) {
+    std::vector<std::vector<tag_t>> found;
+    for (const auto &p : points) {
+      g_listed.clear();
+      EXPECT_TRUE(point_pick(p[0], p[1], 1));
+      std::vector<tag_t> tags = listed_objects();
+      std::sort(tags.begin(), tags.end());
+      found.push_back(tags);
+    }
+    return found;
+  }
+  // The centre of every box the view shows.
+  static void add_centres(std::vector<std::array<double, 2>> *points) {
+    for (tag_t tag = CROWD_FIRST; tag <= CROWD_LAST; ++tag) {
+      DSS_IIF_record_s r{};
+      if (DSS_IIF_lookup_in_iif(1, tag, &r))
+        points->push_back({(r.bounds[0] + r.bounds[2]) / 2, (r.bounds[1] + r.bounds[3]) / 2});
+    }
+  }
+};
+
+// The map is kept up to date from pick to pick, boxes and all; whatever
+// changed since the last pick, the next one answers as a map filed afresh.
+TEST_P(StaleMapTest, APickAfterAChangeAnswersAsAFreshMapWould) {
+  begin(crowd().c_str());
+  std::vector<std::array<double, 2>> points;
+  add_centres(&points);
+  const auto before = picks_at(points);
+  ASSERT_EQ(std::count_if(before.begin(), before.end(), [](const auto &f) { return f.size() == 1; }),
+            CROWD_SIDE * CROWD_SIDE);
+  GetParam().apply();
+  add_centres(&points);
+  const auto kept = picks_at(points);
+  SEL_rebuild_map(1);
+  const auto fresh = picks_at(points);
+  ASSERT_EQ(kept.size(), fresh.size());
+  for (std::size_t i = 0; i < kept.size(); ++i)
+    EXPECT_EQ(kept[i], fresh[i]) << "at " << points[i][0] << "," << points[i][1];
+  EXPECT_NE(kept, before) << "the change shows in the picks";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, StaleMapTest, ::testing::ValuesIn(CROWD_CHANGES),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
