@@ -1,18 +1,22 @@
-// The registry of modules' session state.
+// The registry of modules' session state, and the session kept between runs.
 #include "kvui/base/session_state.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kvui {
 namespace {
 
+constexpr std::uint64_t FNV_PRIME = 1099511628211ULL;
+
 struct entry_s {
   std::string name;
   std::function<void()> reset;
   reset_phase phase;
-  std::size_t order;
+  session_digest_fn digest;
 };
 
 // Filled during static initialisation, so it must exist before any module's
@@ -24,19 +28,63 @@ std::vector<entry_s> &entries() {
 
 } // namespace
 
-void register_session_state(const char *name, std::function<void()> reset, reset_phase phase) {
+void register_session_state(const char *name, std::function<void()> reset, reset_phase phase,
+                            session_digest_fn digest) {
   auto &all = entries();
   // After every entry of its phase or an earlier one: the list stays in
   // phase order, and in registration order within a phase.
   const auto place = std::upper_bound(all.begin(), all.end(), phase,
                                       [](reset_phase p, const entry_s &e) { return p < e.phase; });
-  all.insert(place, entry_s{name != nullptr ? name : "", std::move(reset), phase, all.size()});
+  all.insert(place, entry_s{name != nullptr ? name : "", std::move(reset), phase, std::move(digest)});
 }
 
 void reset_session() {
   for (const entry_s &entry : entries())
     if (entry.reset)
       entry.reset();
+}
+
+state_digest &state_digest::add_bytes(const void *bytes, std::size_t size) {
+  const auto *byte = static_cast<const unsigned char *>(bytes);
+  for (std::size_t i = 0; i < size; ++i)
+    hash_ = (hash_ ^ byte[i]) * FNV_PRIME;
+  return *this;
+}
+
+kept_session::kept_session(std::vector<module_s> platform, const std::vector<std::string> &touched) {
+  const std::unordered_set<std::string> may_change(touched.begin(), touched.end());
+  std::unordered_set<std::string> named;
+  const auto add = [&](const std::string &name, std::function<void()> reset, session_digest_fn digest) {
+    named.insert(name);
+    const bool reset_each_run = may_change.count(name) != 0 || !digest;
+    steps_.push_back(step_s{name, std::move(reset), std::move(digest), reset_each_run});
+  };
+  for (module_s &module : platform)
+    add(module.name, std::move(module.reset), std::move(module.digest));
+  for (const entry_s &entry : entries())
+    add(entry.name, entry.reset, entry.digest);
+  for (const std::string &name : touched)
+    if (named.count(name) == 0)
+      throw std::invalid_argument("no session module is named \"" + name + "\"");
+}
+
+void kept_session::start() {
+  for (const step_s &step : steps_)
+    if (step.reset)
+      step.reset();
+  for (step_s &step : steps_)
+    if (step.digest)
+      step.fresh = step.digest();
+}
+
+std::string kept_session::put_back() {
+  for (const step_s &step : steps_)
+    if (step.reset_each_run && step.reset)
+      step.reset();
+  for (const step_s &step : steps_)
+    if (step.digest && step.digest() != step.fresh)
+      return step.name;
+  return "";
 }
 
 } // namespace kvui
