@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
@@ -37,11 +38,16 @@ bool guess(const char *, char **result) {
 }
 bool none(const char *, char **) { return false; }
 
+// What an input can change: the drop handlers, the drop itself in the
+// windowing layer, the macro drop line and what they log and allocate.
+// Every other module that can state its digest is checked after each input.
+std::vector<std::string> touched() { return {"drop handlers", "DDM table", "macro drops"}; }
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  kvui::kept_session &session = fuzz::kept_session(touched());
   fuzz::quiet_session();
-  kvui_test_reset_session();
   HL_set_output([](const std::string &) {}); // the transcript is not looked at
   const std::string text(reinterpret_cast<const char *>(data), size);
   const std::size_t newline = text.find('\n');
@@ -68,5 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::size_t second = rest.find('\n');
   const std::string point = second == std::string::npos ? "" : rest.substr(second + 1);
   MACRO_pb_drop(rest.substr(0, second).c_str(), point.empty() ? nullptr : point.c_str());
+  fuzz::put_back(session);
   return 0;
 }

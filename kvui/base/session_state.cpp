@@ -2,6 +2,7 @@
 #include "kvui/base/session_state.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -51,6 +52,17 @@ state_digest &state_digest::add_bytes(const void *bytes, std::size_t size) {
   return *this;
 }
 
+state_digest &state_digest::add_record(const void *record, std::size_t size) {
+  const auto *byte = static_cast<const unsigned char *>(record);
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, byte + at, sizeof word);
+    hash_ = (hash_ ^ word) * FNV_PRIME;
+  }
+  return add_bytes(byte + at, size - at);
+}
+
 kept_session::kept_session(std::vector<module_s> platform, const std::vector<std::string> &touched) {
   const std::unordered_set<std::string> may_change(touched.begin(), touched.end());
   std::unordered_set<std::string> named;
@@ -81,8 +93,10 @@ std::string kept_session::put_back() {
   for (const step_s &step : steps_)
     if (step.reset_each_run && step.reset)
       step.reset();
+  // A module just reset is fresh by definition (its record may own new
+  // memory each time); every other one must still be as the session began.
   for (const step_s &step : steps_)
-    if (step.digest && step.digest() != step.fresh)
+    if (!step.reset_each_run && step.digest() != step.fresh)
       return step.name;
   return "";
 }

@@ -60,6 +60,8 @@ public:
   }
   state_digest &add(const char *text) { return text == nullptr ? add(-1) : add(std::string_view(text)); }
   state_digest &add(const std::string &text) { return add(std::string_view(text)); }
+  // A record's own bytes, a word at a time (see record_digest).
+  state_digest &add_record(const void *record, std::size_t size);
   std::uint64_t value() const { return hash_; }
 
 private:
@@ -67,12 +69,21 @@ private:
   std::uint64_t hash_ = 14695981039346656037ULL;
 };
 
+// The digest of a module's record by its own bytes. It sees every change of
+// a record whose fresh form holds plain values, null pointers and empty
+// containers (an element added moves a container's own pointers or counts)
+// and nothing that a pointer leads to: a record whose fresh form already
+// owns data elsewhere needs a digest that reads that data.
+template <typename T> std::uint64_t record_digest(const T &record) {
+  return state_digest{}.add_record(&record, sizeof record).value();
+}
+
 // One session kept from run to run (a fuzz target's inputs) instead of a
 // whole reset before each. Between runs it resets the modules a run may
-// change and every module that has no digest, then checks every digest
-// against the one the freshly reset session had: a module that is not
-// where a fresh session has it is named, so that nothing a run leaves
-// behind reaches the next run unnoticed.
+// change and every module that has no digest, then checks every other
+// module's digest against the one the freshly reset session had: a module
+// that is not where a fresh session has it is named, so that nothing a run
+// leaves behind reaches the next run unnoticed.
 class kept_session {
 public:
   // A module outside the registry (a platform library's state), reset

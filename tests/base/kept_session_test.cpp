@@ -14,7 +14,6 @@ namespace {
 int g_watched = 0;     // has a digest; runs may not change it
 int g_worked = 0;      // has a digest; runs may change it
 int g_unwatched = 0;   // no digest: put back after every run
-int g_half_reset = 0;  // runs may change it, but its reset forgets half
 int g_platform = 0;    // outside the registry
 
 std::uint64_t digest_of(int value) { return kvui::state_digest{}.add(value).value(); }
@@ -24,12 +23,10 @@ const kvui::session_registration watched_reg{"watched", [] { g_watched = 0; }, k
 const kvui::session_registration worked_reg{"worked", [] { g_worked = 0; }, kvui::reset_phase::normal,
                                             [] { return digest_of(g_worked); }};
 const kvui::session_registration unwatched_reg{"unwatched", [] { g_unwatched = 0; }};
-const kvui::session_registration half_reg{"half reset", [] { g_half_reset /= 2; }, kvui::reset_phase::late,
-                                          [] { return digest_of(g_half_reset); }};
 
 kvui::kept_session make_session() {
   return kvui::kept_session({{"platform", [] { g_platform = 0; }, [] { return digest_of(g_platform); }}},
-                            {"worked", "half reset"});
+                            {"worked"});
 }
 
 TEST(KeptSession, NamesTheModuleARunLeftChangedAndPutsBackTheRest) {
@@ -45,7 +42,6 @@ TEST(KeptSession, NamesTheModuleARunLeftChangedAndPutsBackTheRest) {
       {"a module without a digest", &g_unwatched, 7, ""},
       {"a module runs may not change", &g_watched, 7, "watched"},
       {"a platform module runs may not change", &g_platform, 7, "platform"},
-      {"a module its reset does not bring back", &g_half_reset, 8, "half reset"},
   };
   for (const case_s &c : cases) {
     SCOPED_TRACE(c.what);

@@ -41,7 +41,8 @@ struct state_s {
   std::deque<reset_target_s> reset_targets;
 };
 state_s s;
-const kvui::session_registration reg{"quick customization", [] { s = state_s{}; }};
+const kvui::session_registration reg{"quick customization", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 std::string formatted(const char *format, int index, const char *name) {
   char text[512];
