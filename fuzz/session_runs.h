@@ -102,6 +102,12 @@ inline void put_back(kvui::kept_session &session) {
   }
 }
 
+// Puts the kept session back however the input ends.
+struct put_back_at_end {
+  kvui::kept_session &session;
+  ~put_back_at_end() { put_back(session); }
+};
+
 inline bool script_ended(int code) { return code == HL_ERR_SCRIPT_EXHAUSTED || code == HL_ERR_SESSION_QUIT; }
 
 // Runs `session` (a dialog, the host's command level) again after each

@@ -68,8 +68,7 @@ kept_session::kept_session(std::vector<module_s> platform, const std::vector<std
   std::unordered_set<std::string> named;
   const auto add = [&](const std::string &name, std::function<void()> reset, session_digest_fn digest) {
     named.insert(name);
-    const bool reset_each_run = may_change.count(name) != 0 || !digest;
-    steps_.push_back(step_s{name, std::move(reset), std::move(digest), reset_each_run});
+    steps_.push_back(step_s{name, std::move(reset), std::move(digest), may_change.count(name) != 0});
   };
   for (module_s &module : platform)
     add(module.name, std::move(module.reset), std::move(module.digest));
@@ -90,15 +89,30 @@ void kept_session::start() {
 }
 
 std::string kept_session::put_back() {
+  // Which modules the run changed, before any reset moves them.
+  for (step_s &step : steps_)
+    step.changed = !step.digest || (step.may_change && step.digest() != step.fresh);
   for (const step_s &step : steps_)
-    if (step.reset_each_run && step.reset)
+    if (step.changed && step.reset)
       step.reset();
   // A module just reset is fresh by definition (its record may own new
   // memory each time); every other one must still be as the session began.
-  for (const step_s &step : steps_)
-    if (!step.reset_each_run && step.digest() != step.fresh)
+  for (step_s &step : steps_) {
+    if (!step.digest)
+      continue;
+    if (step.changed)
+      step.fresh = step.digest();
+    else if (step.digest() != step.fresh)
       return step.name;
+  }
   return "";
+}
+
+std::vector<std::string> session_state_names() {
+  std::vector<std::string> names;
+  for (const entry_s &entry : entries())
+    names.push_back(entry.name);
+  return names;
 }
 
 } // namespace kvui

@@ -79,11 +79,12 @@ template <typename T> std::uint64_t record_digest(const T &record) {
 }
 
 // One session kept from run to run (a fuzz target's inputs) instead of a
-// whole reset before each. Between runs it resets the modules a run may
-// change and every module that has no digest, then checks every other
-// module's digest against the one the freshly reset session had: a module
-// that is not where a fresh session has it is named, so that nothing a run
-// leaves behind reaches the next run unnoticed.
+// whole reset before each. After a run it resets every module that has no
+// digest and every module the runs may change whose digest moved, then
+// checks every other module's digest against the one the freshly reset
+// session had: a module that a run may not change and that is not where a
+// fresh session has it is named, so that nothing a run leaves behind
+// reaches the next run unnoticed.
 class kept_session {
 public:
   // A module outside the registry (a platform library's state), reset
@@ -108,10 +109,15 @@ private:
     std::string name;
     std::function<void()> reset;
     session_digest_fn digest;
-    bool reset_each_run;
+    bool may_change;
     std::uint64_t fresh = 0;
+    bool changed = false;
   };
   std::vector<step_s> steps_;
 };
+
+// The names of every registered module, in reset order (for a run that may
+// change any of them).
+std::vector<std::string> session_state_names();
 
 } // namespace kvui

@@ -13,6 +13,7 @@ namespace {
 // Modules of this test alone, registered like the library's.
 int g_watched = 0;     // has a digest; runs may not change it
 int g_worked = 0;      // has a digest; runs may change it
+int g_worked_resets = 0;
 int g_unwatched = 0;   // no digest: put back after every run
 int g_platform = 0;    // outside the registry
 
@@ -20,7 +21,11 @@ std::uint64_t digest_of(int value) { return kvui::state_digest{}.add(value).valu
 
 const kvui::session_registration watched_reg{"watched", [] { g_watched = 0; }, kvui::reset_phase::normal,
                                              [] { return digest_of(g_watched); }};
-const kvui::session_registration worked_reg{"worked", [] { g_worked = 0; }, kvui::reset_phase::normal,
+const kvui::session_registration worked_reg{"worked", [] {
+                                              g_worked = 0;
+                                              ++g_worked_resets;
+                                            },
+                                            kvui::reset_phase::normal,
                                             [] { return digest_of(g_worked); }};
 const kvui::session_registration unwatched_reg{"unwatched", [] { g_unwatched = 0; }};
 
@@ -35,21 +40,24 @@ TEST(KeptSession, NamesTheModuleARunLeftChangedAndPutsBackTheRest) {
     int *module;
     int value;
     const char *named; // "" when the session is put back whole
+    int worked_resets;  // a module with a digest is reset only when it moved
   };
   const case_s cases[] = {
-      {"nothing changed", nullptr, 0, ""},
-      {"a module runs may change", &g_worked, 7, ""},
-      {"a module without a digest", &g_unwatched, 7, ""},
-      {"a module runs may not change", &g_watched, 7, "watched"},
-      {"a platform module runs may not change", &g_platform, 7, "platform"},
+      {"nothing changed", nullptr, 0, "", 0},
+      {"a module runs may change", &g_worked, 7, "", 1},
+      {"a module without a digest", &g_unwatched, 7, "", 0},
+      {"a module runs may not change", &g_watched, 7, "watched", 0},
+      {"a platform module runs may not change", &g_platform, 7, "platform", 0},
   };
   for (const case_s &c : cases) {
     SCOPED_TRACE(c.what);
     kvui::kept_session session = make_session();
     session.start();
+    g_worked_resets = 0;
     if (c.module != nullptr)
       *c.module = c.value;
     EXPECT_EQ(session.put_back(), c.named);
+    EXPECT_EQ(g_worked_resets, c.worked_resets);
     if (std::string(c.named).empty()) {
       EXPECT_EQ(g_worked, 0);
       EXPECT_EQ(g_unwatched, 0);
