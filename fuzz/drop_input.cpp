@@ -38,9 +38,10 @@ bool guess(const char *, char **result) {
 }
 bool none(const char *, char **) { return false; }
 
-// What an input can change: the drop handlers, the drop itself in the
-// windowing layer, the macro drop line and what they log and allocate.
-// Every other module that can state its digest is checked after each input.
+// The modules with a digest that an input can change: the drop handlers,
+// the drop table and the macro drop line. The windowing layer and the base
+// services (log, memory areas) have none and are reset after every input;
+// every other module with a digest must stay as a fresh session has it.
 std::vector<std::string> touched() { return {"drop handlers", "DDM table", "macro drops"}; }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "basesvc/error.h"
 #include "host_apps.h"
@@ -54,21 +53,11 @@ void register_commands() {
   host_register_session_commands(script);
 }
 
-// A host script reaches every command and so every module: each one with a
-// digest is reset when the input moved it, the rest after every input.
-std::vector<std::string> touched() {
-  std::vector<std::string> names = kvui::session_state_names();
-  for (const auto &module : kvui_test_platform_modules())
-    names.push_back(module.name);
-  return names;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  kvui::kept_session &session = fuzz::kept_session(touched());
   fuzz::quiet_session();
-  const fuzz::put_back_at_end put_back{session};
+  kvui_test_reset_session();
   // The quit ends the session with an error here, not the process.
   HL_set_quit_ends_session(false);
   HL_set_output([](const std::string &) {});
