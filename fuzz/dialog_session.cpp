@@ -67,11 +67,21 @@ void run_dialog() {
   mtDialogExtended("Part", "Part", static_cast<int>(items.size()), items.data(), nullptr);
 }
 
+// What a dialog session can change, beside every module without a digest:
+// the toolkit's start reads the profile files and the applications and
+// toolbars they name; the dialogs consult the pending graphics and
+// selection interfaces.
+std::vector<std::string> touched() {
+  return {"toolbar module",      "profile files",           "graphics interaction pending",
+          "custom applications", "dialog-visibility toggle", "selection ui pending"};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  kvui::kept_session &session = fuzz::kept_session(touched());
   fuzz::quiet_session();
-  kvui_test_reset_session();
+  const fuzz::put_back_at_end put_back{session};
   HL_set_output([](const std::string &) {}); // the transcript is not looked at
   // The quit ends the session with an error here, not the process.
   HL_set_quit_ends_session(false);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
@@ -37,11 +38,17 @@ bool guess(const char *, char **result) {
 }
 bool none(const char *, char **) { return false; }
 
+// The modules with a digest that an input can change: the drop handlers,
+// the drop table and the macro drop line. The windowing layer and the base
+// services (log, memory areas) have none and are reset after every input;
+// every other module with a digest must stay as a fresh session has it.
+std::vector<std::string> touched() { return {"drop handlers", "DDM table", "macro drops"}; }
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  kvui::kept_session &session = fuzz::kept_session(touched());
   fuzz::quiet_session();
-  kvui_test_reset_session();
   HL_set_output([](const std::string &) {}); // the transcript is not looked at
   const std::string text(reinterpret_cast<const char *>(data), size);
   const std::size_t newline = text.find('\n');
@@ -68,5 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   const std::size_t second = rest.find('\n');
   const std::string point = second == std::string::npos ? "" : rest.substr(second + 1);
   MACRO_pb_drop(rest.substr(0, second).c_str(), point.empty() ? nullptr : point.c_str());
+  fuzz::put_back(session);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include <kvui/macro.h>
@@ -68,11 +69,19 @@ void directory_box() {
   MT_free_directory_attributes(&attr);
 }
 
+// What playing a macro against the boxes can change, beside every module
+// without a digest: the file boxes and the pending graphics and selection
+// interfaces they consult.
+std::vector<std::string> touched() {
+  return {"file boxes", "graphics interaction pending", "selection ui pending"};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  kvui::kept_session &session = fuzz::kept_session(touched());
   fuzz::quiet_session();
-  kvui_test_reset_session();
+  const fuzz::put_back_at_end put_back{session};
   HL_set_output([](const std::string &) {});
   std::FILE *out = std::fopen(macro_path().c_str(), "wb");
   if (out == nullptr)

@@ -5,15 +5,19 @@
 // finding, as is one that recurs without an action taken.
 #pragma once
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <unistd.h>
+#include <vector>
 
 #include "basesvc/error.h"
 #include "basesvc/reg.h"
 #include "headless/headless.h"
+#include "kvui/base/session_state.h"
+#include "session_reset.h"
 
 namespace fuzz {
 
@@ -72,6 +76,37 @@ inline void quiet_session() {
   ERROR_take_captured_log();
   fresh_user_profile();
 }
+
+// One session kept across a target's inputs: `touched` names the modules
+// an input may change. Every input starts where a fresh session starts
+// (quiet_session, then this); the first input starts the session whole.
+inline kvui::kept_session &kept_session(const std::vector<std::string> &touched) {
+  static kvui::kept_session session = [&] {
+    kvui::kept_session made(kvui_test_platform_modules(), touched);
+    quiet_session();
+    made.start();
+    return made;
+  }();
+  return session;
+}
+
+// Puts the kept session back after an input. A module the input left
+// changed is a finding of that input: reported by name, never carried
+// into the next input.
+inline void put_back(kvui::kept_session &session) {
+  const std::string changed = session.put_back();
+  if (!changed.empty()) {
+    std::fprintf(stderr, "the input left the session module \"%s\" not as a fresh session has it\n",
+                 changed.c_str());
+    std::abort();
+  }
+}
+
+// Puts the kept session back however the input ends.
+struct put_back_at_end {
+  kvui::kept_session &session;
+  ~put_back_at_end() { put_back(session); }
+};
 
 inline bool script_ended(int code) { return code == HL_ERR_SCRIPT_EXHAUSTED || code == HL_ERR_SESSION_QUIT; }
 

@@ -1,18 +1,23 @@
-// The registry of modules' session state.
+// The registry of modules' session state, and the session kept between runs.
 #include "kvui/base/session_state.h"
 
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kvui {
 namespace {
 
+constexpr std::uint64_t FNV_PRIME = 1099511628211ULL;
+
 struct entry_s {
   std::string name;
   std::function<void()> reset;
   reset_phase phase;
-  std::size_t order;
+  session_digest_fn digest;
 };
 
 // Filled during static initialisation, so it must exist before any module's
@@ -24,19 +29,90 @@ std::vector<entry_s> &entries() {
 
 } // namespace
 
-void register_session_state(const char *name, std::function<void()> reset, reset_phase phase) {
+void register_session_state(const char *name, std::function<void()> reset, reset_phase phase,
+                            session_digest_fn digest) {
   auto &all = entries();
   // After every entry of its phase or an earlier one: the list stays in
   // phase order, and in registration order within a phase.
   const auto place = std::upper_bound(all.begin(), all.end(), phase,
                                       [](reset_phase p, const entry_s &e) { return p < e.phase; });
-  all.insert(place, entry_s{name != nullptr ? name : "", std::move(reset), phase, all.size()});
+  all.insert(place, entry_s{name != nullptr ? name : "", std::move(reset), phase, std::move(digest)});
 }
 
 void reset_session() {
   for (const entry_s &entry : entries())
     if (entry.reset)
       entry.reset();
+}
+
+state_digest &state_digest::add_bytes(const void *bytes, std::size_t size) {
+  const auto *byte = static_cast<const unsigned char *>(bytes);
+  for (std::size_t i = 0; i < size; ++i)
+    hash_ = (hash_ ^ byte[i]) * FNV_PRIME;
+  return *this;
+}
+
+state_digest &state_digest::add_record(const void *record, std::size_t size) {
+  const auto *byte = static_cast<const unsigned char *>(record);
+  std::size_t at = 0;
+  for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
+    std::uint64_t word;
+    std::memcpy(&word, byte + at, sizeof word);
+    hash_ = (hash_ ^ word) * FNV_PRIME;
+  }
+  return add_bytes(byte + at, size - at);
+}
+
+kept_session::kept_session(std::vector<module_s> platform, const std::vector<std::string> &touched) {
+  const std::unordered_set<std::string> may_change(touched.begin(), touched.end());
+  std::unordered_set<std::string> named;
+  const auto add = [&](const std::string &name, std::function<void()> reset, session_digest_fn digest) {
+    named.insert(name);
+    steps_.push_back(step_s{name, std::move(reset), std::move(digest), may_change.count(name) != 0});
+  };
+  for (module_s &module : platform)
+    add(module.name, std::move(module.reset), std::move(module.digest));
+  for (const entry_s &entry : entries())
+    add(entry.name, entry.reset, entry.digest);
+  for (const std::string &name : touched)
+    if (named.count(name) == 0)
+      throw std::invalid_argument("no session module is named \"" + name + "\"");
+}
+
+void kept_session::start() {
+  for (const step_s &step : steps_)
+    if (step.reset)
+      step.reset();
+  for (step_s &step : steps_)
+    if (step.digest)
+      step.fresh = step.digest();
+}
+
+std::string kept_session::put_back() {
+  // Which modules the run changed, before any reset moves them.
+  for (step_s &step : steps_)
+    step.changed = !step.digest || (step.may_change && step.digest() != step.fresh);
+  for (const step_s &step : steps_)
+    if (step.changed && step.reset)
+      step.reset();
+  // A module just reset is fresh by definition (its record may own new
+  // memory each time); every other one must still be as the session began.
+  for (step_s &step : steps_) {
+    if (!step.digest)
+      continue;
+    if (step.changed)
+      step.fresh = step.digest();
+    else if (step.digest() != step.fresh)
+      return step.name;
+  }
+  return "";
+}
+
+std::vector<std::string> session_state_names() {
+  std::vector<std::string> names;
+  for (const entry_s &entry : entries())
+    names.push_back(entry.name);
+  return names;
 }
 
 } // namespace kvui

@@ -9,7 +9,8 @@ struct state_s {
 };
 state_s s;
 
-const kvui::session_registration reg{"view menu", [] { s = state_s{}; }};
+const kvui::session_registration reg{"view menu", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 } // namespace
 

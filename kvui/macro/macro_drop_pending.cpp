@@ -31,7 +31,8 @@ struct state_s {
   std::optional<std::array<double, 3>> playback_point;
 };
 state_s s;
-const kvui::session_registration reg{"macro drops", [] { s = state_s{}; }};
+const kvui::session_registration reg{"macro drops", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 bool rejected(const char *line) {
   ERROR_lprintf("Macro playback: not a drop line: %.200s\n", line != nullptr ? line : "(null)");

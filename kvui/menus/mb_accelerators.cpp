@@ -38,7 +38,8 @@ struct state_s {
 };
 state_s s;
 
-const kvui::session_registration reg{"menubar accelerators", [] { s = state_s{}; }};
+const kvui::session_registration reg{"menubar accelerators", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 // The entries of the text, made empty when the text is new.
 entries_t &index_entries(std::string text) {

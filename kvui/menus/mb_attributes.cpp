@@ -24,7 +24,8 @@ struct state_s {
 };
 state_s s;
 
-const kvui::session_registration reg{"menubar button attributes", [] { s = state_s{}; }};
+const kvui::session_registration reg{"menubar button attributes", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 struct type_name_s {
   char type;

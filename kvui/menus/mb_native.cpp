@@ -26,7 +26,8 @@ struct state_s {
 };
 state_s s;
 
-const kvui::session_registration reg{"menubar native menus", [] { s = state_s{}; }};
+const kvui::session_registration reg{"menubar native menus", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 bool is_type(const MB_button_instance_s *instance, char type) {
   return instance->attributes != nullptr && instance->attributes->type == type;

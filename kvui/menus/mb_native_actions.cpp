@@ -39,7 +39,8 @@ struct state_s {
 };
 state_s s;
 
-const kvui::session_registration reg{"menubar placeholder actions", [] { s = state_s{}; }};
+const kvui::session_registration reg{"menubar placeholder actions", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 bool shows_journal_marks() { return ERROR_ask_checking_level() > 0; }
 

@@ -58,7 +58,8 @@ struct state_s {
 };
 state_s s;
 
-const kvui::session_registration reg{"menubar reports", [] { s = state_s{}; }};
+const kvui::session_registration reg{"menubar reports", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 void out(const char *format, ...) __attribute__((format(printf, 1, 2)));
 void out(const char *format, ...) {

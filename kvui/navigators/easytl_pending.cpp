@@ -49,7 +49,8 @@ struct state_s {
   ARBOR_list_table_s *table = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"simple tree-list application", [] { s = state_s{}; }};
+const kvui::session_registration reg{"simple tree-list application", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 ARBOR_list_table_s *table() { return kvui::window_table(s.table, ARBOR_LIST_TABLE); }
 

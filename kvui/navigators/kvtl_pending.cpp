@@ -131,5 +131,6 @@ bool TL__ask_tree_state(const TL_tree_list_s *tree, TL__tree_state_s *state) {
 bool TL__is_initialized() { return s.engine_started && s.schema_started; }
 
 namespace {
-const kvui::session_registration reg{"tree lists", [] { s = state_s{}; }};
+const kvui::session_registration reg{"tree lists", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 } // namespace

@@ -19,7 +19,8 @@ struct state_s {
   OM_set_s *set = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"tool tree-list application", [] { s = state_s{}; }};
+const kvui::session_registration reg{"tool tree-list application", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 void run_cascade(cascade_s &cascade, int method, OM_object_s *object) {
   if (cascade.count < 0) {

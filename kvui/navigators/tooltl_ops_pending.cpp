@@ -31,7 +31,8 @@ struct state_s {
   std::unordered_map<const TOOLTL_app_s *, std::unique_ptr<TOOLTL_app_s>> apps;
 };
 state_s s;
-const kvui::session_registration reg{"tool tree-list operations", [] { s = state_s{}; }};
+const kvui::session_registration reg{"tool tree-list operations", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 ARBOR_list_table_s *table() { return kvui::window_table(s.table, ARBOR_LIST_TABLE); }
 

@@ -57,7 +57,8 @@ struct state_s {
   char layer_text[TEXT_SIZE] = {};
 };
 state_s s;
-const kvui::session_registration reg{"detailed filtering dialog pending", [] { s = state_s{}; }};
+const kvui::session_registration reg{"detailed filtering dialog pending", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 bool is_entity_type(int key) { return key >= 1 && key <= LAST_ENTITY_TYPE; }
 

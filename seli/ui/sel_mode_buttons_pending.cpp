@@ -34,7 +34,8 @@ struct state_s {
   int filter_updates = 0;
 };
 state_s s;
-const kvui::session_registration reg{"selection mode buttons pending", [] { s = state_s{}; }};
+const kvui::session_registration reg{"selection mode buttons pending", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 bool standard_mode(int mode) { return mode >= 0 && mode < STANDARD_MODES; }
 

@@ -14,7 +14,8 @@ struct state_s {
   int macro_prefs_flags = 0;
 };
 state_s s;
-const kvui::session_registration reg{"selection ui pending", [] { s = state_s{}; }};
+const kvui::session_registration reg{"selection ui pending", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 } // namespace
 
 void SEL_update_toolbar(KVUI_selection_s *, int, int, int, int) { ++s.toolbar_updates; }

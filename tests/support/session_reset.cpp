@@ -31,23 +31,31 @@ constexpr bool kvui_earlier_library = false;
 #endif
 } // namespace
 
+std::vector<kvui::kept_session::module_s> kvui_test_platform_modules() {
+  return {
+      {"base services", BASESVC_reset_session, {}},
+      {"common kit", COMMONKIT_reset_session, {}},
+      {"rendering services", RENDERSVC_reset_session, {}},
+      {"site defaults", SITEDEFAULTS_reset_session, {}},
+      {"undo data", DATAKEEP_reset_session, {}},
+      {"feature model", FEATMODEL_reset_session, {}},
+      {"quilting", QUILN_reset_session, {}},
+      {"hidden lines", OBSCURA_reset_session, {}},
+      {"windowing layout order", [] { HL_set_layui_earlier_order(kvui_earlier_library); }, {}},
+      {"boot state", BOOTSTATE_reset_session, {}},
+      {"model tools", MODELTOOLS_reset_session, {}},
+      {"model views", MODELVIEW_reset_session, {}},
+      {"curve sampler", SAMPLER_reset_session, {}},
+      {"element collections", SFEM__reset_for_tests, {}},
+      {"headless windowing layer", HL_reset, {}},
+      {"model", MODEL__reset_for_tests, {}},
+      {"part display", PART_DISPLAY__reset_for_tests, {}},
+  };
+}
+
 void kvui_test_reset_session() {
-  BASESVC_reset_session();
-  COMMONKIT_reset_session();
-  RENDERSVC_reset_session();
-  SITEDEFAULTS_reset_session();
-  DATAKEEP_reset_session();
-  FEATMODEL_reset_session();
-  QUILN_reset_session();
-  OBSCURA_reset_session();
-  HL_set_layui_earlier_order(kvui_earlier_library);
-  BOOTSTATE_reset_session();
-  MODELTOOLS_reset_session();
-  MODELVIEW_reset_session();
-  SAMPLER_reset_session();
-  SFEM__reset_for_tests();
-  HL_reset();
-  MODEL__reset_for_tests();
-  PART_DISPLAY__reset_for_tests();
+  static const auto platform = kvui_test_platform_modules();
+  for (const auto &module : platform)
+    module.reset();
   kvui::reset_session();
 }

@@ -129,7 +129,8 @@ struct state_s {
   std::optional<std::string> clipboard;
 };
 state_s s;
-const kvui::session_registration reg{"item edit menus", [] { s = state_s{}; }};
+const kvui::session_registration reg{"item edit menus", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 AMX__action_s *row(int index) { return s.item_rows[static_cast<std::size_t>(index)].action; }
 AMX__action_s *dropdown_row(int index) { return s.dropdown_rows[static_cast<std::size_t>(index)].action; }

@@ -30,7 +30,8 @@ struct state_s {
   bool first_init = true;
 };
 state_s s;
-const kvui::session_registration reg{"application stack", [] { s = state_s{}; }};
+const kvui::session_registration reg{"application stack", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 void push(const char *name) {
   if (!s.stack.empty() && *s.stack.front() == name)

@@ -48,7 +48,8 @@ struct state_s {
   int writes = 0;
 };
 state_s s;
-const kvui::session_registration reg{"profile files", [] { s = state_s{}; }};
+const kvui::session_registration reg{"profile files", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 bool switched_on(const char *variable) {
   const char *value = ENV_translate_variable(variable);

@@ -43,7 +43,8 @@ struct state_s {
   std::deque<item_ref_t> toggle_targets;
 };
 state_s s;
-const kvui::session_registration reg{"quick customization", [] { s = state_s{}; }};
+const kvui::session_registration reg{"quick customization", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 std::string formatted(const char *format, int index, const char *name) {
   char text[512];

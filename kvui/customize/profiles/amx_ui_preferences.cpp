@@ -55,7 +55,8 @@ struct state_s {
   std::optional<quality_e> quality;
 };
 state_s s;
-const kvui::session_registration reg{"bar preferences", [] { s = state_s{}; }};
+const kvui::session_registration reg{"bar preferences", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 bool set_icon_size_value(int *value, int size) {
   if (std::find(ICON_SIZES.begin(), ICON_SIZES.end(), size) == ICON_SIZES.end()) {

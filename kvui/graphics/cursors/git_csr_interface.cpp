@@ -14,7 +14,8 @@ struct state_s {
   GIT_CSR_table_s *table = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"graphics cursor interface", [] { s = state_s{}; }};
+const kvui::session_registration reg{"graphics cursor interface", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 GIT_CSR_table_s *table() { return kvui::window_table(s.table, GIT_CSR_TABLE); }
 using T = GIT_CSR_table_s;

@@ -41,7 +41,8 @@ struct state_s {
   void *popup_client_data = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"graphics event handler", [] { s = state_s{}; }};
+const kvui::session_registration reg{"graphics event handler", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 void remove(EVT_registered_timeout_s *&handle) {
   if (handle != nullptr)

@@ -51,7 +51,8 @@ struct state_s {
   GIT_physical_gesture_s motion{};
 };
 state_s s;
-const kvui::session_registration reg{"graphics action processing", [] { s = state_s{}; }};
+const kvui::session_registration reg{"graphics action processing", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 void remove(EVT_registered_timeout_s *&handle) {
   if (handle != nullptr)

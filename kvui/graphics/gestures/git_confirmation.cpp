@@ -57,7 +57,8 @@ struct state_s {
   EVT_registered_timeout_s *conf_timer = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"confirmation of ambiguous picks", [] { s = state_s{}; }};
+const kvui::session_registration reg{"confirmation of ambiguous picks", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 // One entry of a confirmation: a candidate (its index in the list) or a
 // snap point (its index among the accepted snap points).

@@ -33,7 +33,8 @@ struct state_s {
   std::vector<std::uint32_t> kept; // outlines of completed polygons still shown
 };
 state_s s;
-const kvui::session_registration reg{"polygon tool", [] { s = state_s{}; }};
+const kvui::session_registration reg{"polygon tool", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 double distance_sq(const double a[3], const double b[3]) {
   double d = 0;

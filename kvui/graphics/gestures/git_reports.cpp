@@ -41,7 +41,8 @@ struct state_s {
   int abort_lock = 0;
 };
 state_s s;
-const kvui::session_registration reg{"graphics gesture reports", [] { s = state_s{}; }};
+const kvui::session_registration reg{"graphics gesture reports", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 // Gestures whose view is not repaired: they come from no pick.
 // The drag reports a crayon trace follows; a drag along a path draws its own.

@@ -57,7 +57,8 @@ struct state_s {
   std::array<std::array<KVUI_cb_list_s, 2>, UI_QP_SECTOR_COUNT> toggle_callbacks{};
 };
 state_s s;
-const kvui::session_registration reg{"quick pick list dialog", [] { s = state_s{}; }};
+const kvui::session_registration reg{"quick pick list dialog", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 DLG_cb_data_s *handle_of(const qp::run_s &run) { return static_cast<DLG_cb_data_s *>(run.dialog); }
 

@@ -54,7 +54,8 @@ struct state_s {
   UI_QP_table_s *table = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"quick pick", [] { s = state_s{}; }};
+const kvui::session_registration reg{"quick pick", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 const char *decode(int code) {
   switch (code) {

@@ -22,7 +22,8 @@ struct state_s {
   std::vector<entry_t> callbacks;
 };
 state_s s;
-const kvui::session_registration reg{"refresh callbacks", [] { s = state_s{}; }};
+const kvui::session_registration reg{"refresh callbacks", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 bool checking() { return ERROR_ask_checking_level() > 0; }
 bool tracing() { return checking() && DEBUG_is_set(DSS_REFRSH_DEBUG_TOKEN); }

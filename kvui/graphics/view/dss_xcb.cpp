@@ -58,7 +58,8 @@ struct state_s {
   unsigned removals = 0;
 };
 state_s s;
-const kvui::session_registration reg{"display-update callbacks", [] { s = state_s{}; }};
+const kvui::session_registration reg{"display-update callbacks", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 bool tracing() { return ERROR_ask_checking_level() > 0 && DEBUG_is_set(DSS_XCB_DEBUG_TOKEN); }
 

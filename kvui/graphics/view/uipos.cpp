@@ -16,7 +16,8 @@ struct state_s {
   int module_view = 0; // the view the mapping operations made current
 };
 state_s s;
-const kvui::session_registration reg{"screen positions", [] { s = state_s{}; }};
+const kvui::session_registration reg{"screen positions", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 struct viewport_s {
   double scale, x_offset, y_offset;

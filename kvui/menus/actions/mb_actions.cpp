@@ -35,7 +35,8 @@ struct state_s {
 };
 state_s s;
 
-const kvui::session_registration reg{"menubar actions", [] { s = state_s{}; }};
+const kvui::session_registration reg{"menubar actions", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 struct error_action_s {
   const char *name;

@@ -30,7 +30,8 @@ struct state_s {
   bool reading = false; // reads must not nest
 };
 state_s s;
-const kvui::session_registration reg{"menu files", [] { s = state_s{}; }};
+const kvui::session_registration reg{"menu files", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 int head_handler(STATE_MACH_reader_s *, const char *, int, void *);
 int block_handler(STATE_MACH_reader_s *, const char *, int, void *);

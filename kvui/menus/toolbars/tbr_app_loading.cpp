@@ -25,7 +25,8 @@ struct state_s {
   std::optional<std::string> default_menu_dir; // read once
 };
 state_s s;
-const kvui::session_registration reg{"application toolbars", [] { s = state_s{}; }};
+const kvui::session_registration reg{"application toolbars", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 const std::string &default_menu_dir() {
   if (!s.default_menu_dir) {

@@ -86,7 +86,8 @@ struct state_s {
   bool terminating = false;
 };
 state_s s;
-const kvui::session_registration reg{"toolbar combo boxes", [] { s = state_s{}; }};
+const kvui::session_registration reg{"toolbar combo boxes", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 char *copy_or_null(const char *text) { return text != nullptr ? SM_string_copy(text) : nullptr; }
 

@@ -139,7 +139,8 @@ struct state_s {
   bool first_opening = true;
 };
 state_s s;
-const kvui::session_registration reg{"customize toolbars dialog", [] { s = state_s{}; }};
+const kvui::session_registration reg{"customize toolbars dialog", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 // Restores the small bitmap size set while entries are shown, whatever
 // leaves the scope.

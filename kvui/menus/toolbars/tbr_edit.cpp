@@ -41,7 +41,8 @@ struct state_s {
   edit_items_s edits[EDIT_ID_LIMIT];
 };
 state_s s;
-const kvui::session_registration reg{"toolbar edit items", [] { s = state_s{}; }};
+const kvui::session_registration reg{"toolbar edit items", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 edit_items_s *edits_of(int edit_id) { return edit_id >= 0 && edit_id < EDIT_ID_LIMIT ? &s.edits[edit_id] : nullptr; }
 

@@ -55,7 +55,8 @@ struct state_s {
   TBR_dialog_table_s *dialog = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"toolbar manager list", [] { s = state_s{}; }};
+const kvui::session_registration reg{"toolbar manager list", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 TBR_dialog_table_s *dialog_table() { return kvui::window_table(s.dialog, TBR_DIALOG_TABLE); }
 

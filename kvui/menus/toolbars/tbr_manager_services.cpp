@@ -11,7 +11,8 @@ struct state_s {
   TBR_manager_table_s *table = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"toolbar manager table", [] { s = state_s{}; }};
+const kvui::session_registration reg{"toolbar manager table", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 TBR_manager_table_s *table() { return kvui::window_table(s.table, TBR_MANAGER_TABLE_NAME); }
 } // namespace

@@ -55,7 +55,8 @@ struct state_s {
   cascade_s cascade;
 };
 state_s s;
-const kvui::session_registration reg{"toolbar bars", [] { s = state_s{}; }};
+const kvui::session_registration reg{"toolbar bars", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 bool is_hidden(const TBR__item_s *item) { return (item->flags & TBR__ITEM_HIDDEN_SHOWN_BIT) != 0; }
 bool has_label(const TBR__item_s *item) { return (item->flags & TBR__ITEM_HAS_LABEL) != 0; }

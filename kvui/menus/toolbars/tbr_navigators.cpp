@@ -87,7 +87,8 @@ struct state_s {
 };
 state_s s;
 
-const kvui::session_registration reg{"navigator layouts", [] { s = state_s{}; }};
+const kvui::session_registration reg{"navigator layouts", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 void refresh_view() {
   s.view.clear();

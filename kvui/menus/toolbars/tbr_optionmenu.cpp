@@ -68,7 +68,8 @@ struct state_s {
   EVT_registered_update_ui_s *update_ui = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"toolbar option menus", [] { s = state_s{}; }};
+const kvui::session_registration reg{"toolbar option menus", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 char *copy_or_null(const char *text) { return text != nullptr ? SM_string_copy(text) : nullptr; }
 

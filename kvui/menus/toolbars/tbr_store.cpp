@@ -46,7 +46,8 @@ struct state_s {
 state_s s;
 // The area outlives sessions: made once per process.
 SM_area_id_t g_area = SM_null_area_id;
-const kvui::session_registration reg{"toolbar module", [] { s = state_s{}; }};
+const kvui::session_registration reg{"toolbar module", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 bool idle_work(void *) {
   s.pending_work = nullptr;

@@ -35,7 +35,8 @@ struct state_s {
   bool buttons_hidden = false;
 };
 state_s s;
-const kvui::session_registration reg{"application loops", [] { s = state_s{}; }};
+const kvui::session_registration reg{"application loops", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 // Waits in the top-level event loop for the user's commands, for ever.
 void top_level_loop_function(int) {

@@ -34,7 +34,8 @@ struct state_s {
   UI_WCS_callback_t wcs = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"application part state", [] { s = state_s{}; }};
+const kvui::session_registration reg{"application part state", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 bool enter_state(int state) { return smUIenterState(MB_ask_main_menubar(), state); }
 bool exit_state(int state) { return smUIexitState(MB_ask_main_menubar(), state); }

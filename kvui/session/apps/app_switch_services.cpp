@@ -35,7 +35,8 @@ struct state_s {
   bool error_reports_on = false;
 };
 state_s s;
-const kvui::session_registration reg{"application switch services", [] { s = state_s{}; }};
+const kvui::session_registration reg{"application switch services", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 } // namespace
 

@@ -12,7 +12,8 @@ namespace kvui::dbar {
 namespace {
 
 state_s s;
-const kvui::session_registration reg{"dialog bars", [] { s = state_s{}; }};
+const kvui::session_registration reg{"dialog bars", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 constexpr const char *NOT_ACTIVE = "Dialog bar data does not existor its dialog is not active";
 

@@ -16,7 +16,8 @@ struct state_s {
   std::string composed;
 };
 state_s s;
-const kvui::session_registration reg{"display name", [] { s = state_s{}; }};
+const kvui::session_registration reg{"display name", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 bool is_local(const std::string &host) {
   for (const char *word : {"localpc", "LOCALPC", "local", "unix", ""})

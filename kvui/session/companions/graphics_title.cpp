@@ -32,7 +32,8 @@ struct state_s {
   MT_init_table_s *table = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"graphics title", [] { s = state_s{}; }};
+const kvui::session_registration reg{"graphics title", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 std::string display_name(PART_tag_t part) {
   return PART_name_for_display(1, PART_ask_file_name(part));

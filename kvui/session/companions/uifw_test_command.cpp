@@ -25,7 +25,8 @@ struct state_s {
   char class_name[CLASS_NAME_SIZE] = {};
 };
 state_s s;
-const kvui::session_registration reg{"framework test command", [] { s = state_s{}; }};
+const kvui::session_registration reg{"framework test command", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 int ready() { return 1; }
 int completed(int) { return 1; }

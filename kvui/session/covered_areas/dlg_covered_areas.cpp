@@ -30,7 +30,8 @@ struct state_s {
   DLG_dialog_table_s *table = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"covered graphics areas", [] { s = state_s{}; }};
+const kvui::session_registration reg{"covered graphics areas", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 struct rect_s {
   int left, top, right, bottom;

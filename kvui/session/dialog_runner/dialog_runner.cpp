@@ -68,7 +68,8 @@ struct state_s {
   bool callback_registered = false;
 };
 state_s s;
-const kvui::session_registration reg{"dialog runner", [] { s = state_s{}; }};
+const kvui::session_registration reg{"dialog runner", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 void runner(int);
 

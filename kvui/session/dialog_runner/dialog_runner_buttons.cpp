@@ -57,7 +57,8 @@ struct state_s {
   UI_PAL_table_s *palette = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"palette window table", [] { s = state_s{}; }};
+const kvui::session_registration reg{"palette window table", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 UI_PAL_table_s *palette() { return kvui::window_table(s.palette, UI_PAL_TABLE); }
 

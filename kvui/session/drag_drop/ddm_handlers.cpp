@@ -27,7 +27,8 @@ struct state_s {
   std::vector<DDM_url_fn_t> guessers;
 };
 state_s s;
-const session_registration reg{"drop handlers", [] { s = state_s{}; }};
+const session_registration reg{"drop handlers", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                               [] { return kvui::record_digest(s); }};
 
 template <typename Fn> any_fn_t any(Fn fn) { return reinterpret_cast<any_fn_t>(fn); }
 

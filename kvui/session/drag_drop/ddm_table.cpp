@@ -9,7 +9,8 @@ struct state_s {
   DDM_table_s *table = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"DDM table", [] { s = state_s{}; }};
+const kvui::session_registration reg{"DDM table", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 DDM_table_s *table() { return kvui::window_table(s.table, DDM_TABLE); }
 

@@ -72,7 +72,8 @@ struct state_s {
   choice_t choice = choice_t::none;
 };
 state_s s;
-const kvui::session_registration reg{"error reports", [] { s = state_s{}; }};
+const kvui::session_registration reg{"error reports", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 void list_report() {
   const char *path = AUTOLOG_ask_current_terse_report();

@@ -20,7 +20,8 @@ struct state_s {
   double last_cpu = 0.0;
 };
 state_s s;
-const kvui::session_registration reg{"session metrics", [] { s = state_s{}; }};
+const kvui::session_registration reg{"session metrics", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 void dump_control_id() {
   char line[128];

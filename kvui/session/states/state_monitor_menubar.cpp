@@ -82,7 +82,8 @@ struct state_s {
   retired_monitors_s retired;
 };
 state_s s;
-const kvui::session_registration reg{"menubar state monitor", [] { s = state_s{}; }};
+const kvui::session_registration reg{"menubar state monitor", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 } // namespace
 

@@ -75,7 +75,8 @@ struct state_s {
   retired_monitors_s retired;
 };
 state_s s;
-const kvui::session_registration reg{"state object monitor", [] { s = state_s{}; }};
+const kvui::session_registration reg{"state object monitor", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 bool is_open() { return s.monitor != nullptr && s.monitor->is_open(); }
 

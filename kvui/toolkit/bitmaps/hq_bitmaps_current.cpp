@@ -78,7 +78,8 @@ struct state_s {
   place_settings_t indexed_settings; // the variables' values the index was built from
 };
 state_s s;
-const kvui::session_registration reg{"high-quality bitmaps", [] { s = state_s{}; }};
+const kvui::session_registration reg{"high-quality bitmaps", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 // ---- Search places ----
 std::vector<fs::path> search_places() {

@@ -10,7 +10,8 @@ struct state_s {
   int post = 0;
 };
 state_s s;
-const kvui::session_registration reg{"user undo reasons", [] { s = state_s{}; }};
+const kvui::session_registration reg{"user undo reasons", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 } // namespace
 
 void KVUI_UNDO_add_callback_reasons() {

@@ -37,7 +37,8 @@ struct state_s {
   int quick_inherit = 0;
 };
 state_s s;
-const session_registration reg{"colour picker faces", [] { s = state_s{}; }};
+const session_registration reg{"colour picker faces", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                               [] { return kvui::record_digest(s); }};
 
 KVUI_value_cb_s value_of(DLG_cb_data_s *face, int item) {
   KVUI_value_cb_s value{};

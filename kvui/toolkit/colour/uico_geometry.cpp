@@ -49,7 +49,8 @@ struct state_s {
   std::optional<geometry_s> geometry;
 };
 state_s s;
-const session_registration reg{"colour cube geometry", [] { s = state_s{}; }};
+const session_registration reg{"colour cube geometry", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                               [] { return kvui::record_digest(s); }};
 
 double factor(int pixels, double reference) {
   const double f = pixels > 0 ? pixels / reference : 1.0;

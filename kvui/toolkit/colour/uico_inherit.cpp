@@ -28,7 +28,8 @@ struct state_s {
   int shadow_scope = 0;
 };
 state_s s;
-const session_registration reg{"colour picker inherit", [] { s = state_s{}; }};
+const session_registration reg{"colour picker inherit", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                               [] { return kvui::record_digest(s); }};
 
 // The context's end puts the default scopes back.
 void restore_scopes(int, int, void *) {

@@ -46,7 +46,8 @@ struct state_s {
   int face_dialog = -1;
 };
 state_s s;
-const session_registration reg{"colour picker", [] { s = state_s{}; }};
+const session_registration reg{"colour picker", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                               [] { return kvui::record_digest(s); }};
 
 int square_of(int colour) {
   if (colour < 1 || colour > COLOR_MAX_COLOR)

@@ -10,7 +10,8 @@ struct state_s {
   COLOR_table_s *table = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"colour chooser table", [] { s = state_s{}; }};
+const kvui::session_registration reg{"colour chooser table", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 } // namespace
 
 int UICO_select_color_dialog(const char *title, const char *text, double *rgb_in, double *rgb_out,

@@ -26,7 +26,8 @@ struct state_s {
   MT_bitmap_table_s *bitmaps = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"tree controls", [] { s = state_s{}; }};
+const kvui::session_registration reg{"tree controls", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 // The tree-control item with built widgets, or an internal error and null.
 KVUI_descriptor_s *tree_item(DLG_cb_data_s *handle, int item) {

@@ -34,7 +34,8 @@ struct state_s {
   int white_background = 0; // the XWD box's toggle, kept for the session
 };
 state_s s;
-const kvui::session_registration reg{"standard button callbacks", [] { s = state_s{}; }};
+const kvui::session_registration reg{"standard button callbacks", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 MB_cb_status_t edit_command(int operation, PSCM_notify_reason_e event) {
   kvUIdialogMenuOpNotify(operation, true);

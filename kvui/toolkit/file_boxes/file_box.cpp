@@ -51,7 +51,8 @@ struct state_s {
 };
 state_s s;
 
-const kvui::session_registration reg{"file boxes", [] { s = state_s{}; }};
+const kvui::session_registration reg{"file boxes", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 using T = MT_file_box_table_s;
 

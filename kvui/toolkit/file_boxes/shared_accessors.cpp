@@ -15,7 +15,8 @@ struct state_s {
   void *rotate_dialog = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"shared accessors", [] { s = state_s{}; }};
+const kvui::session_registration reg{"shared accessors", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 } // namespace
 

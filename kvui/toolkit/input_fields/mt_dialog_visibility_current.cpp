@@ -24,7 +24,8 @@ struct state_s {
   EVT_registered_workproc_s *availability_work = nullptr; // at most one pending
 };
 state_s s;
-const kvui::session_registration reg{"dialog-visibility toggle", [] { s = state_s{}; }};
+const kvui::session_registration reg{"dialog-visibility toggle", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 // The application keeps a dialog hidden when its dialog-visibility value is
 // not 0.

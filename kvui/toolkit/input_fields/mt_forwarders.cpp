@@ -16,7 +16,8 @@ struct state_s {
   MT_resource_bar_table_s *resource_bar = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"toolkit service forwarders", [] { s = state_s{}; }};
+const kvui::session_registration reg{"toolkit service forwarders", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 MT_bitmap_table_s *bitmap() { return kvui::window_table(s.bitmap, MT_BITMAP_TABLE); }
 MT_browser_table_s *browser() { return kvui::window_table(s.browser, MT_BROWSER_TABLE); }

@@ -48,7 +48,8 @@ struct state_s {
   EVT_registered_timeout_s *focus_timeout = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"toolkit input fields", [] { s = state_s{}; }};
+const kvui::session_registration reg{"toolkit input fields", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 DLG_cb_data_s *data_of(void *dialog_data) { return static_cast<DLG_cb_data_s *>(dialog_data); }
 

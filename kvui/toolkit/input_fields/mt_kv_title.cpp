@@ -30,7 +30,8 @@ struct state_s {
   int failures = 0;
 };
 state_s s;
-const kvui::session_registration reg{"main-window title", [] { s = state_s{}; }};
+const kvui::session_registration reg{"main-window title", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 MT_init_table_s *table() { return kvui::window_table(s.table, MT_INIT_TABLE); }
 

@@ -19,7 +19,8 @@ struct state_s {
   bool iti_validation = false;
 };
 state_s s;
-const kvui::session_registration reg{"toolkit validation settings", [] { s = state_s{}; }};
+const kvui::session_registration reg{"toolkit validation settings", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 constexpr const char *NULL_DATA = "dialog_data is NULL.";
 constexpr const char *NULL_DESCRIPTOR = "Descriptor is NULL.";

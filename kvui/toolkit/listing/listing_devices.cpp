@@ -23,7 +23,8 @@ struct state_s {
 };
 state_s s;
 
-const kvui::session_registration reg{"listing output devices", [] { s = state_s{}; }};
+const kvui::session_registration reg{"listing output devices", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 using kvui::listing::note;
 

@@ -44,7 +44,8 @@ struct state_s {
 };
 state_s s;
 
-const kvui::session_registration reg{"listing dialogs", [] { s = state_s{}; }};
+const kvui::session_registration reg{"listing dialogs", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 using T = LISTUI_table_s;
 

@@ -12,7 +12,8 @@ struct state_s {
   KVSKIN_table_s *table = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"skins table", [] { s = state_s{}; }};
+const kvui::session_registration reg{"skins table", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 KVSKIN_table_s *table() { return kvui::window_table(s.table, KVSKIN_TABLE_NAME); }
 

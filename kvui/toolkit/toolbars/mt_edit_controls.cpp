@@ -31,7 +31,8 @@ struct state_s {
   registration_s edits[MT_EC_ID_LAST_NUM];
 };
 state_s s;
-const kvui::session_registration reg{"toolbar edit controls", [] { s = state_s{}; }};
+const kvui::session_registration reg{"toolbar edit controls", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 bool known_id(int edit_id) { return edit_id >= 0 && edit_id < MT_EC_ID_LAST_NUM; }
 

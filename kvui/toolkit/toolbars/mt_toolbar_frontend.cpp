@@ -23,7 +23,8 @@ struct state_s {
   bool all_hidden = false;
 };
 state_s s;
-const kvui::session_registration reg{"toolbar front-end", [] { s = state_s{}; }};
+const kvui::session_registration reg{"toolbar front-end", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 // The checks of an application toolbar's file name: the store is started,
 // the name is present, fits, and names no directory.

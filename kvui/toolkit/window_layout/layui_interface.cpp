@@ -16,7 +16,8 @@ struct state_s {
 };
 state_s s;
 
-const kvui::session_registration reg{"main window layout", [] { s = state_s{}; }};
+const kvui::session_registration reg{"main window layout", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 LAYUI_first_slots_s *first() {
   LAYUI_table_s *table = kvui::window_table(s.table, LAYUI_TABLE);

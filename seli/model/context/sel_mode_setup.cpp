@@ -32,7 +32,8 @@ struct state_s {
   KVUI_selection_s *component_context = nullptr; // bit 23 switched on here for it
 };
 state_s s;
-const kvui::session_registration reg{"selection mode procedures", [] { s = state_s{}; }};
+const kvui::session_registration reg{"selection mode procedures", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 level_s &current_level() { return s.levels[static_cast<std::size_t>(s.level)]; }
 

@@ -19,7 +19,8 @@ struct state_s {
   int level = 0;
 };
 state_s s;
-const kvui::session_registration reg{"selection modes", [] { s = state_s{}; }};
+const kvui::session_registration reg{"selection modes", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 // The button id of the current mode in a list of mode buttons, 0 when no
 // mode button is pressed.

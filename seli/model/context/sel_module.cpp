@@ -25,7 +25,8 @@ struct state_s {
   bool first_call = true;
 };
 state_s s;
-const kvui::session_registration reg{"selection module", [] { s = state_s{}; }};
+const kvui::session_registration reg{"selection module", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 constexpr const char *DEBUG_TOKENS[] = {
     "SEL_arc_center", "SEL_idmap",     "SEL_idmap_trace", "SEL_inherit",   "SEL_nearest",

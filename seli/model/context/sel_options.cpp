@@ -19,7 +19,8 @@ struct state_s {
   void *post_data = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"selection options", [] { s = state_s{}; }};
+const kvui::session_registration reg{"selection options", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 void body_rule(KVUI_selection_s *context, std::uint32_t mask) {
   if (mask & SEL_OPT_SHEETS_ONLY) {

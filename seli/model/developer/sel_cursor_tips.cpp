@@ -41,7 +41,8 @@ struct state_s {
   std::string current; // the current tip's bitmap name, for the session
 };
 state_s s;
-const kvui::session_registration reg{"cursor tip dialog", [] { s = state_s{}; }};
+const kvui::session_registration reg{"cursor tip dialog", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 std::string formatted(const char *format, const std::string &stem) { return kvui::format(format, stem.c_str()); }
 

@@ -33,7 +33,8 @@ struct state_s {
   KVUI_selection_s *inherit = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"detailed filter layers", [] { s = state_s{}; }};
+const kvui::session_registration reg{"detailed filter layers", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 const std::string &name_of(int layer) {
   if (s.names.empty())

@@ -71,7 +71,8 @@ struct state_s {
   std::string chosen_label;
 };
 state_s s;
-const kvui::session_registration reg{"detailed filter types", [] { s = state_s{}; }};
+const kvui::session_registration reg{"detailed filter types", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 const SEL_type_table_s *table_of(const KVUI_selection_s *context) {
   return SEL_ask_type_filter_table(context);

@@ -18,7 +18,8 @@ struct state_s {
   bool toolkit_operation = false;
 };
 state_s s;
-const kvui::session_registration reg{"selection filters", [] { s = state_s{}; }};
+const kvui::session_registration reg{"selection filters", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 constexpr int TYPE_BITS = 11 * 32, CLASS_BITS = 4 * 32, CODE_BITS = 5 * 32;
 

@@ -35,7 +35,8 @@ struct state_s {
   std::vector<tag_t> traced;
 };
 state_s s;
-const kvui::session_registration reg{"selection highlighting", [] { s = state_s{}; }};
+const kvui::session_registration reg{"selection highlighting", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 bool tracing() { return kvui::checking() && DEBUG_is_set(TRACE_TOKEN); }
 

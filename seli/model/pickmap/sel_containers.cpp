@@ -55,7 +55,8 @@ struct state_s {
   std::vector<container_s *> collecting;
 };
 state_s s;
-const kvui::session_registration reg{"selection containers", [] { s = state_s{}; }};
+const kvui::session_registration reg{"selection containers", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 container_s *container_for(int type, int subtype) {
   if (s.by_kind.empty())

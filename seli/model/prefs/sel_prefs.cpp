@@ -44,7 +44,8 @@ struct state_s {
   int near_cursor = NOT_READ_NEAR_CURSOR;
 };
 state_s s;
-const kvui::session_registration reg{"selection preferences", [] { s = state_s{}; }};
+const kvui::session_registration reg{"selection preferences", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 int stored(const char *name, int fallback) {
   int value = fallback;

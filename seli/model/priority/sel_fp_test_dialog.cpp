@@ -16,7 +16,8 @@ struct state_s {
   int flexible = 0, quick_pick = 0, occluded = 0;
 };
 state_s s;
-const kvui::session_registration reg{"flexible priority test dialog", [] { s = state_s{}; }};
+const kvui::session_registration reg{"flexible priority test dialog", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 int value_of(void *call_data) {
   const auto *value = static_cast<const KVUI_value_cb_s *>(call_data);

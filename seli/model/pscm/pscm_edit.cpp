@@ -20,7 +20,8 @@ struct state_s {
   bool clearing = false;
 };
 state_s s;
-const kvui::session_registration reg{"persistent selection edit commands", [] { s = state_s{}; }};
+const kvui::session_registration reg{"persistent selection edit commands", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 // Whether a data type counts for a paste now: in the sketcher's task
 // environment only the sketcher's curves do.

@@ -23,7 +23,8 @@ struct state_s {
   int invalid_memo = 0;
 };
 state_s s;
-const kvui::session_registration reg{"persistent selection objects", [] { s = state_s{}; }};
+const kvui::session_registration reg{"persistent selection objects", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 SEL_list_s *list_of(bool current) {
   KVUI_selection_s *c = current ? SEL_ask_current_selection_context() : SEL_ask_persistent_context();

@@ -79,7 +79,8 @@ struct state_s {
   SEL_om_selection_list_s *retained = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"selection list copies", [] { s = state_s{}; }};
+const kvui::session_registration reg{"selection list copies", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 tag_t ref(tag_t object, SEL_om_id_t attribute) { return OM_ask_tag(object, attribute); }
 

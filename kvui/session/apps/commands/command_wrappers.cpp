@@ -25,7 +25,8 @@ struct state_s {
   int modal_button = kNoButton;
 };
 state_s s;
-const kvui::session_registration reg{"command wrappers", [] { s = state_s{}; }};
+const kvui::session_registration reg{"command wrappers", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 // The failure is kept for the completion before it goes on to the loop; a
 // command that succeeds leaves no earlier failure to be shown as its own.

@@ -36,7 +36,8 @@ struct state_s {
   failure_s last;
 };
 state_s s;
-const kvui::session_registration reg{"error display", [] { s = state_s{}; }};
+const kvui::session_registration reg{"error display", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 bool silent_code(int code) {
   return code <= UIERROR_LAST_SILENT_CODE || code == UIERROR_SILENT_CODE_903 ||

@@ -33,7 +33,8 @@ struct state_s {
   int monitors[kMonitorCount] = {0, 0, 0};
 };
 state_s s;
-const kvui::session_registration reg{"feature edit update", [] { s = state_s{}; }};
+const kvui::session_registration reg{"feature edit update", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 void pre_user_undo_cb(int, void *, void *) { UI_EDITF_set_update_pending(false); }
 

@@ -46,7 +46,8 @@ struct state_s {
   bool journal_open = false;
 };
 state_s s;
-const kvui::session_registration reg{"task environments", [] { s = state_s{}; }};
+const kvui::session_registration reg{"task environments", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 MB_menubar_data_s *menubar() { return MB_ask_main_menubar(); }
 

@@ -25,7 +25,8 @@ struct state_s {
   UNDO_mark_t valid_model = UNDO_NO_MARK;
 };
 state_s s;
-const kvui::session_registration reg{"task undo marks", [] { s = state_s{}; }};
+const kvui::session_registration reg{"task undo marks", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 // Marks of the task journal are not flagged important by the task itself.
 constexpr bool kInitialMarkImportance = false;

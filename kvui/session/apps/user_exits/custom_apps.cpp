@@ -39,7 +39,8 @@ struct state_s {
   bool broken_image = false;
 };
 state_s s;
-const kvui::session_registration reg{"custom applications", [] { s = state_s{}; }};
+const kvui::session_registration reg{"custom applications", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 bool tracing() { return kvui::checking() && DEBUG_is_set(kDebugToken); }
 

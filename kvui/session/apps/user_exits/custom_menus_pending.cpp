@@ -8,7 +8,8 @@ struct state_s {
   std::vector<std::vector<std::string>> menus;
 };
 state_s s;
-const kvui::session_registration reg{"custom menus", [] { s = state_s{}; }};
+const kvui::session_registration reg{"custom menus", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 } // namespace
 
 bool menubar_has_button_name(const char *) { return false; }

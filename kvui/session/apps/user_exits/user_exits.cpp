@@ -85,7 +85,8 @@ struct state_s {
   row_s rows[QJEXIT_ROW_COUNT];
 };
 state_s s;
-const kvui::session_registration reg{"user exits", [] { s = state_s{}; }};
+const kvui::session_registration reg{"user exits", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 // A set but empty variable binds nothing.
 const char *binding_value(const binding_s &binding) {

@@ -12,7 +12,8 @@ namespace kvui::steps {
 
 namespace {
 state_s s;
-const session_registration reg{"toolkit selection steps", [] { s = state_s{}; }};
+const session_registration reg{"toolkit selection steps", [] { s = state_s{}; }, kvui::reset_phase::normal,
+                               [] { return kvui::record_digest(s); }};
 } // namespace
 
 state_s &toolkit() { return s; }
