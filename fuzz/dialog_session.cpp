@@ -69,11 +69,11 @@ void run_dialog() {
 
 // What a dialog session can change, beside every module without a digest:
 // the toolkit's start reads the profile files and the applications and
-// toolbars they name; the dialogs consult the pending graphics and
-// selection interfaces.
+// toolbars they name; the dialogs consult the graphics window's options
+// and reports and the selection user interface.
 std::vector<std::string> touched() {
-  return {"toolbar module",      "profile files",           "graphics interaction pending",
-          "custom applications", "dialog-visibility toggle", "selection ui pending"};
+  return {"toolbar module",      "profile files",           "graphics selection reports",
+          "custom applications", "dialog-visibility toggle", "selection ui"};
 }
 
 } // namespace

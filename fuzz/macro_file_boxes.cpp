@@ -70,10 +70,10 @@ void directory_box() {
 }
 
 // What playing a macro against the boxes can change, beside every module
-// without a digest: the file boxes and the pending graphics and selection
-// interfaces they consult.
+// without a digest: the file boxes, and the graphics window's options and
+// reports and the selection user interface they consult.
 std::vector<std::string> touched() {
-  return {"file boxes", "graphics interaction pending", "selection ui pending"};
+  return {"file boxes", "graphics selection reports", "selection ui"};
 }
 
 } // namespace

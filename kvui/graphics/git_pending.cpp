@@ -27,7 +27,7 @@ struct state_s {
   bool filter_reporting = true;
 };
 state_s s;
-const kvui::session_registration reg{"graphics interaction pending", [] { s = state_s{}; },
+const kvui::session_registration reg{"graphics selection reports", [] { s = state_s{}; },
                                      kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
 } // namespace

@@ -14,7 +14,7 @@ struct state_s {
   int macro_prefs_flags = 0;
 };
 state_s s;
-const kvui::session_registration reg{"selection ui pending", [] { s = state_s{}; }, kvui::reset_phase::normal,
+const kvui::session_registration reg{"selection ui", [] { s = state_s{}; }, kvui::reset_phase::normal,
                                      [] { return kvui::record_digest(s); }};
 } // namespace
 
