@@ -94,7 +94,6 @@ void BM_CommandDestroy(benchmark::State &state) {
   const auto order = order_of(n, static_cast<order_t>(state.range(1)));
   const auto node_order = order_of(n, SHUFFLED, NODE_ORDER_SEED);
   const std::vector<std::string> names = names_for(static_cast<int>(n));
-  std::vector<std::size_t> keys(n);
   double library_ns = 0;
   double baseline_ns = 0;
   const auto round = [&](bool timed) {
@@ -181,7 +180,10 @@ BENCHMARK(BM_CommandClickByName)->Arg(SMALL)->Arg(10000)->Arg(100000);
 // The library's entry point for a chosen command (asks the windowing layer
 // whether it is sensitive, then calls its callback) for N commands in
 // shuffled order, beside finding each widget in an unordered_map and
-// calling the callback found.
+// calling the callback found. The map's nodes are made in an order of their
+// own, for the reason the destroy case gives: made in creation order, they
+// would lie as the library's records lie, and the baseline would gain or
+// lose with how tidily the library left the heap.
 void BM_CommandActivate(benchmark::State &state) {
   HL_reset();
   const auto n = static_cast<std::size_t>(state.range(0));
@@ -190,8 +192,10 @@ void BM_CommandActivate(benchmark::State &state) {
   commands_s commands;
   commands.make(names, n);
   std::unordered_map<const void *, plain_command_s> plain;
-  for (AMX__action_s *action : commands.actions)
+  for (std::size_t i : order_of(n, SHUFFLED, NODE_ORDER_SEED)) {
+    AMX__action_s *action = commands.actions[i];
     plain.emplace(action->widget, plain_command_s{action, count_click, nullptr});
+  }
   const auto library = [&] {
     for (std::size_t i : order)
       AMX__launch_action_activate_callback(commands.actions[i]);

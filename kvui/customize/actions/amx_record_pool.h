@@ -1,17 +1,22 @@
 // Records of one kind kept for the whole process in blocks: a record that
-// is freed leaves its place to the next record of its kind, so commands
-// made and destroyed by the thousand never go back to the allocator for
-// their records. Records are remembered by address (a dialog open on an
-// entry checks that the entry still stands), so a freed place is not
-// handed out again at once: free places queue, and a place waits behind
-// at least a block's worth of others before its turn. A sanitized build
-// keeps no pool: each record comes from the sanitizer's allocator, whose
-// quarantine keeps a freed record's address out of use long enough for a
-// use of it to be caught. Either way, a test can ask for places to be
-// reused at once, the way a plain allocator may hand an address back, to
-// show that a remembered record is never taken for the one made after it.
+// is freed leaves its place to a later record of its kind, so commands made
+// and destroyed by the thousand never go back to the allocator for their
+// records. Records are remembered by address (a dialog open on an entry
+// checks that the entry still stands), so a freed place is not handed out
+// again at once: it waits until a block's worth of others have been freed
+// after it. Places then go out in address order, so that records made
+// together (a bar's entries, a command and its callbacks) lie together
+// whatever order the earlier ones went in. A sanitized build keeps no pool:
+// each record comes from the sanitizer's allocator, whose quarantine keeps
+// a freed record's address out of use long enough for a use of it to be
+// caught. Either way, a test can ask for places to be reused at once, the
+// way a plain allocator may hand an address back, to show that a
+// remembered record is never taken for the one made after it.
 #pragma once
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
@@ -68,16 +73,119 @@ private:
   std::size_t size_ = 0;
 };
 
+// Places freed, by number. A freed place waits until `delay` others have
+// been freed after it (callers remember addresses, so a place is not handed
+// straight back); then it is ready. Ready places go out in address order,
+// from a cursor that sweeps up through the pool and starts again at its
+// bottom: records made together after a round of frees in any order then
+// lie together again, as they did when the pool was new. A bit per place
+// says which are ready, and a bit per word of those says where to look, so
+// that the next ready place is found without a walk.
+class freed_places {
+public:
+  explicit freed_places(std::size_t delay) : delay_(delay) {}
+
+  void free(std::uint32_t place) {
+    waiting_.push(place);
+    if (waiting_.size() > delay_)
+      set_ready(waiting_.pop());
+  }
+  bool any_ready() const { return ready_ != 0; }
+
+  // The ready place at or after the cursor, else the lowest; at least one
+  // must be ready.
+  std::uint32_t take() {
+    std::size_t word = cursor_ / BITS;
+    std::uint64_t bits = word < words_.size() ? words_[word] & (ALL << (cursor_ % BITS)) : 0;
+    if (bits == 0) {
+      word = next_word(word + 1);
+      if (word == NONE)
+        word = next_word(0);
+      bits = words_[word];
+    }
+    const std::size_t place = word * BITS + static_cast<std::size_t>(std::countr_zero(bits));
+    words_[word] &= ~(std::uint64_t{1} << (place % BITS));
+    if (words_[word] == 0)
+      summary_[word / BITS] &= ~(std::uint64_t{1} << (word % BITS));
+    --ready_;
+    cursor_ = place + 1;
+    return static_cast<std::uint32_t>(place);
+  }
+
+  void clear() {
+    waiting_.clear();
+    words_.clear();
+    summary_.clear();
+    cursor_ = ready_ = 0;
+  }
+
+private:
+  static constexpr std::size_t BITS = 64;
+  static constexpr std::uint64_t ALL = ~std::uint64_t{0};
+  static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+
+  void set_ready(std::uint32_t place) {
+    const std::size_t word = place / BITS;
+    if (word >= words_.size()) {
+      words_.resize(word + 1);
+      summary_.resize(word / BITS + 1);
+    }
+    words_[word] |= std::uint64_t{1} << (place % BITS);
+    summary_[word / BITS] |= std::uint64_t{1} << (word % BITS);
+    ++ready_;
+  }
+
+  // The first word at or after `from` with a ready place, or NONE.
+  std::size_t next_word(std::size_t from) const {
+    for (std::size_t at = from / BITS; at < summary_.size(); ++at) {
+      std::uint64_t bits = summary_[at];
+      if (at == from / BITS)
+        bits &= ALL << (from % BITS);
+      if (bits != 0)
+        return at * BITS + static_cast<std::size_t>(std::countr_zero(bits));
+    }
+    return NONE;
+  }
+
+  std::size_t delay_;
+  place_ring<std::uint32_t> waiting_;
+  std::vector<std::uint64_t> words_;   // a bit per place: ready
+  std::vector<std::uint64_t> summary_; // a bit per word: it has a ready place
+  std::size_t cursor_ = 0;
+  std::size_t ready_ = 0;
+};
+
 // While on, a freed place is the next one handed out (tests only).
 inline bool reuse_places_at_once = false;
 
 // Each place starts at a multiple of `PlaceAlign` bytes (a cache line, for
-// records read on every click), whatever the record's own alignment.
-template <class T, std::size_t PlaceAlign = alignof(T)> class record_pool {
+// records read on every click), whatever the record's own alignment. A
+// block is aligned to its own size, and its head says which block it is,
+// so a place's number is found from its address alone. `Pooled` is for
+// tests, which check the pooled path in a sanitized build.
+template <class T, std::size_t PlaceAlign = alignof(T), bool Pooled = records_pooled> class record_pool {
+  static_assert(PlaceAlign >= alignof(T) && PlaceAlign % alignof(T) == 0);
+  static constexpr std::size_t STRIDE = (sizeof(T) + PlaceAlign - 1) / PlaceAlign * PlaceAlign;
+  static constexpr std::size_t BLOCK_BYTES = std::size_t{64} * 1024;
+  struct block_head_s {
+    std::size_t number;
+  };
+  // The head takes the block's first place-aligned bytes.
+  static constexpr std::size_t FIRST = (sizeof(block_head_s) + PlaceAlign - 1) / PlaceAlign * PlaceAlign;
+
 public:
+  // Places in a block, and how many others must be freed after a place
+  // before it is handed out again.
+  static constexpr std::size_t PER_BLOCK = (BLOCK_BYTES - FIRST) / STRIDE;
+  static_assert(PER_BLOCK >= 64, "a record this large wants larger blocks");
+
   record_pool() = default;
   record_pool(const record_pool &) = delete;
   record_pool &operator=(const record_pool &) = delete;
+  ~record_pool() {
+    for (std::byte *block : blocks_)
+      std::free(block);
+  }
 
   // A new record, made default.
   T *make() {
@@ -86,45 +194,58 @@ public:
       at_once_.pop_back();
       return ::new (static_cast<void *>(place)) T();
     }
-    if constexpr (!records_pooled)
+    if constexpr (!Pooled)
       return new T();
-    if (free_.size() <= PER_BLOCK)
-      add_block();
-    T *place = free_.pop();
-    return ::new (static_cast<void *>(place)) T();
+    else
+      return ::new (static_cast<void *>(take_place())) T();
   }
 
-  // The record goes; its place waits for the next one.
+  // The record goes; its place waits for a later one.
   void release(T *record) noexcept {
     if (reuse_places_at_once) {
       record->~T();
       at_once_.push_back(record);
       return;
     }
-    if constexpr (!records_pooled) {
+    if constexpr (!Pooled) {
       delete record;
-      return;
+    } else {
+      record->~T();
+      freed_.free(number_of(record));
     }
-    record->~T();
-    free_.push(record);
   }
 
 private:
-  static constexpr std::size_t PER_BLOCK = 512;
-  static_assert(PlaceAlign >= alignof(T) && PlaceAlign % alignof(T) == 0);
-  static constexpr std::size_t STRIDE = (sizeof(T) + PlaceAlign - 1) / PlaceAlign * PlaceAlign;
+  T *place_at(std::size_t number) const {
+    return reinterpret_cast<T *>(blocks_[number / PER_BLOCK] + FIRST + number % PER_BLOCK * STRIDE);
+  }
+  std::uint32_t number_of(const T *record) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(record);
+    const std::uintptr_t block = address & ~(std::uintptr_t{BLOCK_BYTES} - 1);
+    const std::size_t in_block = (address - block - FIRST) / STRIDE;
+    return static_cast<std::uint32_t>(reinterpret_cast<const block_head_s *>(block)->number * PER_BLOCK + in_block);
+  }
+
+  void *take_place() {
+    if (freed_.any_ready())
+      return place_at(freed_.take());
+    if (fresh_ == 0)
+      add_block();
+    return place_at(blocks_.size() * PER_BLOCK - fresh_--);
+  }
 
   void add_block() {
-    auto *block = static_cast<std::byte *>(::operator new(STRIDE * PER_BLOCK, std::align_val_t{PlaceAlign}));
-    // Handed out from the block's start, so records made together lie
-    // together.
-    for (std::size_t i = 0; i < PER_BLOCK; ++i)
-      free_.push(reinterpret_cast<T *>(block + i * STRIDE));
-    blocks_.push_back(block);
+    void *block = std::aligned_alloc(BLOCK_BYTES, BLOCK_BYTES);
+    if (block == nullptr)
+      throw std::bad_alloc();
+    ::new (block) block_head_s{blocks_.size()};
+    blocks_.push_back(static_cast<std::byte *>(block));
+    fresh_ = PER_BLOCK;
   }
 
   std::vector<std::byte *> blocks_;
-  place_ring<T *> free_;
+  std::size_t fresh_ = 0; // places of the newest block never handed out
+  freed_places freed_{PER_BLOCK};
   std::vector<T *> at_once_;
 };
 

@@ -10,8 +10,11 @@
 // and not the widget's own record. A destroyed widget's slot goes to
 // a later widget of its kind, so making and destroying commands in bulk
 // never goes back to the allocator; since callers remember handles, a slot
-// waits behind at least a block's worth of others before it is reused.
+// is reused only once a block's worth of others have been destroyed after
+// it, and then in address order, so that widgets made together lie
+// together whatever order the earlier ones went in.
 #pragma once
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -62,6 +65,88 @@ private:
   std::size_t size_ = 0;
 };
 
+// Places freed, by number. A freed place waits until `delay` others have
+// been freed after it (callers remember addresses, so a place is not handed
+// straight back); then it is ready. Ready places go out in address order,
+// from a cursor that sweeps up through the pool and starts again at its
+// bottom: records made together after a round of frees in any order then
+// lie together again, as they did when the pool was new. A bit per place
+// says which are ready, and a bit per word of those says where to look, so
+// that the next ready place is found without a walk.
+class freed_places {
+public:
+  explicit freed_places(std::size_t delay) : delay_(delay) {}
+
+  void free(std::uint32_t place) {
+    waiting_.push(place);
+    if (waiting_.size() > delay_)
+      set_ready(waiting_.pop());
+  }
+  bool any_ready() const { return ready_ != 0; }
+
+  // The ready place at or after the cursor, else the lowest; at least one
+  // must be ready.
+  std::uint32_t take() {
+    std::size_t word = cursor_ / BITS;
+    std::uint64_t bits = word < words_.size() ? words_[word] & (ALL << (cursor_ % BITS)) : 0;
+    if (bits == 0) {
+      word = next_word(word + 1);
+      if (word == NONE)
+        word = next_word(0);
+      bits = words_[word];
+    }
+    const std::size_t place = word * BITS + static_cast<std::size_t>(std::countr_zero(bits));
+    words_[word] &= ~(std::uint64_t{1} << (place % BITS));
+    if (words_[word] == 0)
+      summary_[word / BITS] &= ~(std::uint64_t{1} << (word % BITS));
+    --ready_;
+    cursor_ = place + 1;
+    return static_cast<std::uint32_t>(place);
+  }
+
+  void clear() {
+    waiting_.clear();
+    words_.clear();
+    summary_.clear();
+    cursor_ = ready_ = 0;
+  }
+
+private:
+  static constexpr std::size_t BITS = 64;
+  static constexpr std::uint64_t ALL = ~std::uint64_t{0};
+  static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+
+  void set_ready(std::uint32_t place) {
+    const std::size_t word = place / BITS;
+    if (word >= words_.size()) {
+      words_.resize(word + 1);
+      summary_.resize(word / BITS + 1);
+    }
+    words_[word] |= std::uint64_t{1} << (place % BITS);
+    summary_[word / BITS] |= std::uint64_t{1} << (word % BITS);
+    ++ready_;
+  }
+
+  // The first word at or after `from` with a ready place, or NONE.
+  std::size_t next_word(std::size_t from) const {
+    for (std::size_t at = from / BITS; at < summary_.size(); ++at) {
+      std::uint64_t bits = summary_[at];
+      if (at == from / BITS)
+        bits &= ALL << (from % BITS);
+      if (bits != 0)
+        return at * BITS + static_cast<std::size_t>(std::countr_zero(bits));
+    }
+    return NONE;
+  }
+
+  std::size_t delay_;
+  place_ring<std::uint32_t> waiting_;
+  std::vector<std::uint64_t> words_;   // a bit per place: ready
+  std::vector<std::uint64_t> summary_; // a bit per word: it has a ready place
+  std::size_t cursor_ = 0;
+  std::size_t ready_ = 0;
+};
+
 template <class T> class widget_pool {
   static constexpr std::size_t CACHE_LINE = 64;
   // A slot starts a cache line, so that the widget's first fields lie in
@@ -72,11 +157,12 @@ template <class T> class widget_pool {
   using mark_t = std::uint8_t;
   static constexpr mark_t LIVE = 1;
   static constexpr mark_t FLAG = 2;
-  // Room for the head (the count and a mark per slot) and its rounding up
-  // to a cache line.
+  // Room for the head (the count, the number and a mark per slot) and its
+  // rounding up to a cache line.
   static constexpr std::size_t SLOTS = (WIDGET_BLOCK_BYTES - 2 * CACHE_LINE) / (sizeof(slot_s) + sizeof(mark_t));
   struct block_s {
-    std::size_t made = 0; // slots handed out at least once, from the first
+    std::size_t made = 0;   // slots handed out at least once, from the first
+    std::size_t number = 0; // its place in the pool's blocks
     mark_t marks[SLOTS] = {};
     alignas(CACHE_LINE) slot_s slots[SLOTS];
   };
@@ -119,7 +205,8 @@ public:
     widget->~T();
     mark_of(slot) = 0;
     --live_;
-    free_.push(slot);
+    block_s *block = block_at(reinterpret_cast<std::uintptr_t>(slot));
+    free_.free(static_cast<std::uint32_t>(block->number * SLOTS + static_cast<std::size_t>(slot - block->slots)));
   }
 
   // The live widget at `handle`, or null for any other address.
@@ -197,11 +284,11 @@ private:
   }
 
   slot_s *take_slot() {
-    const bool fresh_left = !blocks_.empty() && blocks_.back()->made < SLOTS;
-    if (!fresh_left && free_.size() > SLOTS) {
-      return free_.pop();
+    if (free_.any_ready()) {
+      const std::size_t number = free_.take();
+      return &blocks_[number / SLOTS]->slots[number % SLOTS];
     }
-    if (!fresh_left)
+    if (blocks_.empty() || blocks_.back()->made == SLOTS)
       add_block();
     block_s *block = blocks_.back();
     return &block->slots[block->made++];
@@ -212,13 +299,14 @@ private:
     if (memory == nullptr)
       throw std::bad_alloc();
     auto *block = ::new (memory) block_s();
+    block->number = blocks_.size();
     blocks_.push_back(block);
     known_[block] = true;
   }
 
   std::vector<block_s *> blocks_;
   hl::pointer_map<bool> known_;
-  place_ring<slot_s *> free_;
+  freed_places free_{SLOTS};
   std::size_t live_ = 0;
 };
 

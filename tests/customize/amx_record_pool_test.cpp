@@ -1,0 +1,159 @@
+// The pool the command model's records live in, on its pooled path (a
+// sanitized build keeps no pool for the library itself, so the pool is
+// made here as an optimised build makes it): which places come back, when,
+// and in what order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <numeric>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "kvui/customize/actions/amx_record_pool.h"
+
+namespace {
+
+struct record_s {
+  std::uint64_t value = 7;
+  char payload[40] = {};
+};
+using pool_t = kvui::amx::record_pool<record_s, 64, true>;
+constexpr std::size_t DELAY = pool_t::PER_BLOCK;
+
+enum order_t { OLDEST_FIRST, NEWEST_FIRST, SHUFFLED };
+
+std::vector<std::size_t> order_of(std::size_t n, order_t order) {
+  std::vector<std::size_t> at(n);
+  std::iota(at.begin(), at.end(), std::size_t{0});
+  if (order == NEWEST_FIRST)
+    std::reverse(at.begin(), at.end());
+  if (order == SHUFFLED)
+    std::shuffle(at.begin(), at.end(), std::mt19937(3));
+  return at;
+}
+
+// Records made, all freed in some order, then as many made again: the places
+// freed last wait, the others come back in the order they were first made
+// (so records made together lie together again), and every record is made
+// fresh.
+TEST(RecordPoolTest, PlacesFreedInAnyOrderComeBackInTheOrderTheyWereMade) {
+  struct case_s {
+    const char *what;
+    order_t order;
+    std::size_t count;
+  };
+  const case_s cases[] = {
+      {"oldest first", OLDEST_FIRST, 3 * DELAY + 5},
+      {"newest first", NEWEST_FIRST, 3 * DELAY + 5},
+      {"shuffled", SHUFFLED, 3 * DELAY + 5},
+      {"fewer than the delay", SHUFFLED, DELAY / 2},
+  };
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.what);
+    pool_t pool;
+    std::vector<record_s *> first;
+    for (std::size_t i = 0; i < c.count; ++i) {
+      first.push_back(pool.make());
+      first.back()->value = i;
+    }
+    std::map<record_s *, std::size_t> made_at;
+    for (std::size_t i = 0; i < first.size(); ++i)
+      made_at[first[i]] = i;
+    ASSERT_EQ(made_at.size(), c.count) << "every live record has a place of its own";
+
+    const auto order = order_of(c.count, c.order);
+    for (std::size_t i : order)
+      pool.release(first[i]);
+    std::set<record_s *> waiting;
+    for (std::size_t k = c.count > DELAY ? c.count - DELAY : 0; k < c.count; ++k)
+      waiting.insert(first[order[k]]);
+
+    std::vector<std::size_t> reused;
+    std::set<record_s *> second;
+    for (std::size_t i = 0; i < c.count; ++i) {
+      record_s *record = pool.make();
+      EXPECT_EQ(record->value, 7u) << "a record is made default";
+      EXPECT_TRUE(second.insert(record).second) << "a place is handed out once while its record lives";
+      EXPECT_FALSE(waiting.contains(record)) << "a place freed among the last " << DELAY << " came back";
+      if (const auto found = made_at.find(record); found != made_at.end())
+        reused.push_back(found->second);
+    }
+    EXPECT_EQ(reused.size(), c.count - waiting.size()) << "every place that waited long enough is used again";
+    EXPECT_TRUE(std::is_sorted(reused.begin(), reused.end())) << "reused places follow the order of first making";
+    for (record_s *record : second)
+      pool.release(record);
+  }
+}
+
+// Records come and go one at a time, as a session makes and drops commands:
+// a freed place comes back only after a block's worth of others went after
+// it.
+TEST(RecordPoolTest, AFreedPlaceComesBackOnlyAfterTheDelay) {
+  pool_t pool;
+  std::vector<record_s *> live;
+  for (std::size_t i = 0; i < 4 * DELAY; ++i)
+    live.push_back(pool.make());
+  std::map<record_s *, std::size_t> freed_at; // by the count of frees so far
+  std::size_t frees = 0;
+  std::size_t reused = 0;
+  std::mt19937 random(5);
+  for (int step = 0; step < 20000; ++step) {
+    const std::size_t at = random() % live.size();
+    freed_at[live[at]] = frees++;
+    pool.release(live[at]);
+    record_s *record = pool.make();
+    if (const auto found = freed_at.find(record); found != freed_at.end()) {
+      ASSERT_GE(frees - found->second - 1, DELAY) << "at step " << step;
+      freed_at.erase(found);
+      ++reused;
+    }
+    live[at] = record;
+  }
+  EXPECT_GT(reused, 0u);
+  for (record_s *record : live)
+    pool.release(record);
+}
+
+// Ready places go out from where the last one was taken, upwards; places
+// that became ready below it wait until the sweep comes round again.
+TEST(RecordPoolTest, ReadyPlacesBelowTheSweepWaitForItToComeRound) {
+  pool_t pool;
+  std::vector<record_s *> first;
+  for (std::size_t i = 0; i < 4 * DELAY; ++i)
+    first.push_back(pool.make());
+  std::map<record_s *, std::size_t> made_at;
+  for (std::size_t i = 0; i < first.size(); ++i)
+    made_at[first[i]] = i;
+  const auto release = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+      pool.release(first[i]);
+  };
+  const std::size_t d = DELAY;
+  release(d, 2 * d);
+  release(3 * d, 4 * d); // the second block's places are ready now
+  std::vector<record_s *> taken;
+  for (std::size_t i = 0; i < d / 2; ++i)
+    taken.push_back(pool.make());
+  release(0, d); // the fourth block's places are ready now
+  for (record_s *record : taken)
+    pool.release(record); // and the first half of the first block's
+
+  std::vector<std::size_t> expected;
+  for (std::size_t i = d + d / 2; i < 2 * d; ++i)
+    expected.push_back(i);
+  for (std::size_t i = 3 * d; i < 4 * d; ++i)
+    expected.push_back(i);
+  for (std::size_t i = 0; i < d / 2; ++i)
+    expected.push_back(i);
+  std::vector<std::size_t> got;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto found = made_at.find(pool.make());
+    got.push_back(found != made_at.end() ? found->second : SIZE_MAX);
+  }
+  EXPECT_EQ(got, expected);
+}
+
+} // namespace
