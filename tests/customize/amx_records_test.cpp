@@ -2,6 +2,8 @@
 #include <numeric>
 #include <random>
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include "command_fixture.h"
 
 namespace {
@@ -179,6 +181,62 @@ TEST_F(Test, LookupsStayRightWhileThousandsOfCommandsGoInShuffledOrder) {
   all_found();
   EXPECT_TRUE(AMX__get_action_manager()->actions.empty());
 }
+
+// The windowing layer hands a destroyed command's handle to a later command
+// only once many others went after it, whatever order they went in; the
+// handles it does hand out again come in the order the first commands were
+// made, so that commands made together lie together again. Each order runs
+// in a fresh session, as the handles a layer hands out depend on its past.
+enum class destroy_order_t { oldest_first, newest_first, shuffled };
+class HandleReuseTest : public CommandTest, public ::testing::WithParamInterface<destroy_order_t> {};
+
+TEST_P(HandleReuseTest, HandlesOfDestroyedCommandsComeBackLateAndInTheOrderFirstMade) {
+  constexpr std::size_t COUNT = 3000;
+  constexpr std::size_t KEPT_BACK = 100; // the last destroyed, never the next made
+  AMX__action_list_s *list = AMX__create_toolbar("Bar");
+  const auto make = [&](std::size_t i) {
+    const std::string name = "cmd" + std::to_string(i);
+    AMX__action_s *action = AMX__create_button_action(name.c_str());
+    AMX__add_action_item(name.c_str(), list, action, -1);
+    return action;
+  };
+  std::vector<AMX__action_s *> first;
+  std::unordered_map<void *, std::size_t> made_at;
+  for (std::size_t i = 0; i < COUNT; ++i) {
+    first.push_back(make(i));
+    made_at[first.back()->widget] = i;
+  }
+  std::vector<std::size_t> order(COUNT);
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  if (GetParam() == destroy_order_t::newest_first)
+    std::reverse(order.begin(), order.end());
+  if (GetParam() == destroy_order_t::shuffled)
+    std::shuffle(order.begin(), order.end(), std::mt19937(17));
+  std::unordered_set<void *> last_gone;
+  for (std::size_t k = 0; k < COUNT; ++k) {
+    if (k >= COUNT - KEPT_BACK)
+      last_gone.insert(first[order[k]]->widget);
+    AMX__destroy_action(first[order[k]]);
+  }
+
+  std::vector<std::size_t> reused;
+  for (std::size_t i = 0; i < COUNT; ++i) {
+    AMX__action_s *action = make(i);
+    EXPECT_FALSE(last_gone.contains(action->widget)) << "command " << i;
+    EXPECT_EQ(AMX__find_action_by_widget(action->widget), action);
+    if (const auto found = made_at.find(action->widget); found != made_at.end())
+      reused.push_back(found->second);
+  }
+  EXPECT_GT(reused.size(), COUNT / 2);
+  EXPECT_TRUE(std::is_sorted(reused.begin(), reused.end()));
+  const HL_command_bar_s shown = bar("Bar");
+  ASSERT_EQ(shown.items.size(), COUNT);
+  for (std::size_t i = 0; i < COUNT; i += COUNT / 10)
+    EXPECT_EQ(shown.items[i].name, "cmd" + std::to_string(i));
+}
+INSTANTIATE_TEST_SUITE_P(Orders, HandleReuseTest,
+                         ::testing::Values(destroy_order_t::oldest_first, destroy_order_t::newest_first,
+                                           destroy_order_t::shuffled));
 
 // Commands destroyed and made again reuse what the destroyed ones held
 // (records, native widgets, names): every look-up answers the command
