@@ -179,11 +179,14 @@ BENCHMARK(BM_CommandClickByName)->Arg(SMALL)->Arg(10000)->Arg(100000);
 
 // The library's entry point for a chosen command (asks the windowing layer
 // whether it is sensitive, then calls its callback) for N commands in
-// shuffled order, beside finding each widget in an unordered_map and
-// calling the callback found. The map's nodes are made in an order of their
-// own, for the reason the destroy case gives: made in creation order, they
-// would lie as the library's records lie, and the baseline would gain or
-// lose with how tidily the library left the heap.
+// shuffled order, beside finding each command in an unordered_map keyed by
+// the address the caller holds and calling the callback found. The
+// baseline reads nothing of the library's records (keyed by the widget, it
+// would read each command's record for its key, and time the library's
+// layout), and its nodes are made in an order of their own, for the reason
+// the destroy case gives: made in creation order, they would lie as the
+// library's records lie, and the baseline would gain or lose with how
+// tidily the library left the heap.
 void BM_CommandActivate(benchmark::State &state) {
   HL_reset();
   const auto n = static_cast<std::size_t>(state.range(0));
@@ -194,7 +197,7 @@ void BM_CommandActivate(benchmark::State &state) {
   std::unordered_map<const void *, plain_command_s> plain;
   for (std::size_t i : order_of(n, SHUFFLED, NODE_ORDER_SEED)) {
     AMX__action_s *action = commands.actions[i];
-    plain.emplace(action->widget, plain_command_s{action, count_click, nullptr});
+    plain.emplace(action, plain_command_s{action, count_click, nullptr});
   }
   const auto library = [&] {
     for (std::size_t i : order)
@@ -202,7 +205,7 @@ void BM_CommandActivate(benchmark::State &state) {
   };
   const auto baseline = [&] {
     for (std::size_t i : order)
-      plain_click(plain, commands.actions[i]->widget);
+      plain_click(plain, commands.actions[i]);
   };
   if (!every_click_counts(n, library) || !every_click_counts(n, baseline))
     state.SkipWithError("a click did not reach its command");
