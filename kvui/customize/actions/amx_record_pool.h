@@ -5,7 +5,7 @@
 // checks that the entry still stands), so a freed place is not handed out
 // again at once: it waits until a block's worth of others have been freed
 // after it. Places then go out in address order, so that records made
-// together (a bar's entries, a command and its callbacks) lie together
+// together (the entries of a bar, commands made in a row) lie together
 // whatever order the earlier ones went in. A sanitized build keeps no pool:
 // each record comes from the sanitizer's allocator, whose quarantine keeps
 // a freed record's address out of use long enough for a use of it to be
