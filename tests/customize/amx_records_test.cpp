@@ -189,6 +189,10 @@ TEST_F(Test, LookupsStayRightWhileThousandsOfCommandsGoInShuffledOrder) {
 // in a fresh session, as the handles a layer hands out depend on its past.
 enum class destroy_order_t { oldest_first, newest_first, shuffled };
 class HandleReuseTest : public CommandTest, public ::testing::WithParamInterface<destroy_order_t> {};
+std::string order_name(const ::testing::TestParamInfo<destroy_order_t> &info) {
+  constexpr const char *NAMES[] = {"OldestFirst", "NewestFirst", "Shuffled"};
+  return NAMES[static_cast<int>(info.param)];
+}
 
 TEST_P(HandleReuseTest, HandlesOfDestroyedCommandsComeBackLateAndInTheOrderFirstMade) {
   constexpr std::size_t COUNT = 3000;
@@ -236,7 +240,8 @@ TEST_P(HandleReuseTest, HandlesOfDestroyedCommandsComeBackLateAndInTheOrderFirst
 }
 INSTANTIATE_TEST_SUITE_P(Orders, HandleReuseTest,
                          ::testing::Values(destroy_order_t::oldest_first, destroy_order_t::newest_first,
-                                           destroy_order_t::shuffled));
+                                           destroy_order_t::shuffled),
+                         order_name);
 
 // Commands destroyed and made again reuse what the destroyed ones held
 // (records, native widgets, names): every look-up answers the command
