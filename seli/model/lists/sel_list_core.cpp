@@ -105,7 +105,7 @@ struct SEL__list_index_s {
   // The tag's entry; a new one holding `slot` when the tag was not there.
   entry_s *find_or_insert(tag_t tag, int slot, bool *inserted) {
     if ((live + gone + 1) * 4 >= size * 3)
-      rehash(std::max(size_for(live + 1), (live + 1) * 4 > size ? size * 2 : size));
+      rehash(std::max<std::size_t>(64, (live + 1) * 4 > size ? size * 2 : size));
     entry_s *free_entry = nullptr;
     for (std::size_t i = home(tag);; i = (i + 1) & mask()) {
       entry_s &e = table[i];
