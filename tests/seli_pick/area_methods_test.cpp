@@ -128,6 +128,60 @@ TEST_F(AreaMethodsTest, DeselectionRemovesWhatTheRectangleTakes) {
   EXPECT_FALSE(rectangle(0, 100, 100, 300, 300, true)) << "nothing selected: nothing to do";
 }
 
+// Select-all makes room for the whole view at once: it must list, order and
+// highlight exactly what a rectangle over the whole view under the same
+// method does, whatever the list held before (empty, short, long enough for
+// its tag index, or long enough that the room made moves the records), and
+// the list must keep finding and growing afterwards.
+TEST_F(AreaMethodsTest, SelectAllListsAndHighlightsWhatAWholeViewRectangleDoes) {
+  begin(MODEL);
+  double view[4];
+  ASSERT_TRUE(DSS_VIEW_ask_bounds(1, view));
+  constexpr tag_t FIRST_HELD = 5000;
+  auto hold = [&](int from, int count) {
+    for (int i = from; i < from + count; ++i) {
+      SEL_selected_object_s record = object(FIRST_HELD + static_cast<tag_t>(i));
+      SEL_add_to_list(&context_->selected_list, &record);
+    }
+  };
+  auto highlighted = [] {
+    tags_t lit;
+    for (tag_t t : {10, 11, 12, 13, 14, 15, 30, 31, 32, 40, 41, 42, 50, 51, 52})
+      if (ES_is_highlit(t))
+        lit.push_back(t);
+    return lit;
+  };
+  constexpr int INSIDE_OR_CROSSING = 3; // the method select-all uses
+  for (const int held : {0, 1, 47, 48, 300}) {
+    clear();
+    hold(0, held);
+    ASSERT_TRUE(rectangle(INSIDE_OR_CROSSING, view[0], view[1], view[2], view[3])) << held;
+    const tags_t by_rectangle = tags(&context_->selected_list);
+    const tags_t lit_by_rectangle = highlighted();
+    ASSERT_FALSE(lit_by_rectangle.empty());
+
+    clear();
+    ASSERT_TRUE(highlighted().empty());
+    hold(0, held);
+    ASSERT_EQ(SEL_process_all_selection(context_, 1), 1) << held;
+    const tags_t by_select_all = tags(&context_->selected_list);
+    EXPECT_EQ(by_select_all, by_rectangle) << "same records in the same order, " << held << " held";
+    EXPECT_EQ(highlighted(), lit_by_rectangle) << held;
+
+    // Every record is found where it lies, and the list grows past the
+    // room it made.
+    constexpr int MORE = 400;
+    hold(held, MORE);
+    const tags_t grown = tags(&context_->selected_list);
+    ASSERT_EQ(grown.size(), by_select_all.size() + MORE) << held;
+    for (tag_t t : grown) {
+      SEL_selected_object_s *record = nullptr;
+      ASSERT_TRUE(SEL_find_in_list(&context_->selected_list, t, &record)) << t;
+      EXPECT_EQ(record->eid, t);
+    }
+  }
+}
+
 TEST_F(AreaMethodsTest, PolygonsTakeByTheirOutlineNotTheirBox) {
   begin(MODEL);
   // A triangle over the lower left half of the rectangle.

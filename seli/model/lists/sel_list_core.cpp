@@ -6,6 +6,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <new>
 #include <unordered_map>
 #include <vector>
@@ -126,6 +128,16 @@ struct SEL__list_index_s {
     }
   }
 
+  // The least table that holds `count` tags below the load limit.
+  static std::size_t size_for(std::size_t count) {
+    return std::bit_ceil(std::max<std::size_t>(64, count * 4 / 3 + 1));
+  }
+  // Room for `count` tags in all without a rehash while they are added.
+  void reserve(std::size_t count) {
+    if ((count + gone + 1) * 4 >= size * 3)
+      rehash(size_for(count + 1));
+  }
+
   void erase(entry_s *e) {
     e->tag = GONE;
     --live;
@@ -138,6 +150,7 @@ namespace {
 
 // Lists shorter than this are searched; longer ones get an index.
 constexpr int INDEX_FROM = 48;
+constexpr std::size_t MIN_INDEX_SIZE = 64;
 
 void delete_index(SEL_list_s *list) {
   delete list->index;
@@ -161,6 +174,19 @@ void index_add(SEL__list_index_s &index, tag_t tag, int slot) {
   index.repeated[tag] = 2;
 }
 
+// An index of the list's records in a table of `size` entries (a power of
+// two, at least MIN_INDEX_SIZE).
+SEL__list_index_s *build_index(SEL_list_s *list, std::size_t size) {
+  auto index = std::make_unique<SEL__list_index_s>();
+  index->objs = list->objs;
+  index->rehash(size);
+  for (int i = 0; i < list->next_slot; ++i)
+    if (list->objs[i].eid != NULL_TAG)
+      index_add(*index, list->objs[i].eid, i);
+  list->index = index.release();
+  return list->index;
+}
+
 // The index of a list that is long enough to want one, built on first use;
 // null for a short list.
 SEL__list_index_s *index_of(SEL_list_s *list) {
@@ -168,14 +194,7 @@ SEL__list_index_s *index_of(SEL_list_s *list) {
     delete_index(list); // the array was replaced behind the list's back
   if (list->index != nullptr || list->next_slot < INDEX_FROM || list->objs == nullptr)
     return list->index;
-  auto *index = new SEL__list_index_s;
-  index->objs = list->objs;
-  index->rehash(64);
-  for (int i = 0; i < list->next_slot; ++i)
-    if (list->objs[i].eid != NULL_TAG)
-      index_add(*index, list->objs[i].eid, i);
-  list->index = index;
-  return index;
+  return build_index(list, MIN_INDEX_SIZE);
 }
 
 int scan_first(const SEL_list_s *list, tag_t tag) {
@@ -245,6 +264,19 @@ void compact(SEL_list_s *list) {
   delete_index(list);
 }
 
+// Moves the list's records into an array of `capacity` records (kept in the
+// first reserved word). A failed move leaves the list as it was.
+void resize_array(SEL_list_s *list, int capacity) {
+  auto *objs = static_cast<SEL_selected_object_s *>(SM_realloc_persistent(
+      list->objs, sizeof(SEL_selected_object_s) * static_cast<std::size_t>(capacity)));
+  if (objs == nullptr)
+    raise(SEL_ERR_LIST_FULL, "Not enough memory allocated for selected objects!");
+  list->objs = objs;
+  list->reserved[0] = capacity;
+  if (list->index != nullptr)
+    list->index->objs = objs;
+}
+
 // Makes room for one more record at next_slot.
 void make_room(SEL_list_s *list) {
   if (list->objs == nullptr || list->numalloc == 0) {
@@ -270,17 +302,38 @@ void make_room(SEL_list_s *list) {
   // lists are not copied again and again.
   const int grown = list->numalloc + SEL_LIST_GROWTH;
   const int capacity = std::max(list->reserved[0], list->numalloc);
-  if (grown > capacity) {
-    const int bigger = std::max(grown, capacity * 2);
-    auto *objs = static_cast<SEL_selected_object_s *>(SM_realloc_persistent(
-        list->objs, sizeof(SEL_selected_object_s) * static_cast<std::size_t>(bigger)));
-    list->objs = objs;
-    list->reserved[0] = bigger;
-    if (list->index != nullptr)
-      list->index->objs = objs;
-  }
+  if (grown > capacity)
+    resize_array(list, std::max(grown, capacity * 2));
   list->numalloc = grown;
 }
+
+} // namespace
+
+void reserve_room(SEL_list_s *list, int more) {
+  if (list == nullptr || more <= 0)
+    return;
+  if (list->objs == nullptr || list->numalloc == 0)
+    make_room(list);
+  const int used = list->next_slot;
+  // The list counts its records in growth steps: the array holds whole
+  // steps, so that the last of them does not move it again.
+  const std::int64_t short_by = std::int64_t{more} - (list->numalloc - used);
+  const std::int64_t steps = std::max<std::int64_t>(0, (short_by + SEL_LIST_GROWTH - 1) / SEL_LIST_GROWTH);
+  const std::int64_t capacity = list->numalloc + steps * SEL_LIST_GROWTH;
+  if (capacity > std::numeric_limits<int>::max())
+    raise(SEL_ERR_LIST_FULL, "Not enough memory allocated for selected objects!");
+  if (capacity > std::max(list->reserved[0], list->numalloc))
+    resize_array(list, static_cast<int>(capacity));
+  const std::int64_t wanted = std::int64_t{used} + more;
+  if (wanted < INDEX_FROM)
+    return;
+  if (SEL__list_index_s *index = index_of(list); index != nullptr)
+    index->reserve(static_cast<std::size_t>(wanted));
+  else
+    build_index(list, SEL__list_index_s::size_for(static_cast<std::size_t>(wanted)));
+}
+
+namespace {
 
 // The context whose selected list is reported on (the current one, else the
 // persistent one) and whether `list` is the persistent context's.
