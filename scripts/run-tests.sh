@@ -11,14 +11,30 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 build="$root/build/tests"
 jobs=${KVUI_JOBS:-$(nproc)}
+# Processor seconds (user and system) of every process this script has
+# waited for so far, into `cpu`: what a build or a test run costs a
+# machine, whatever its number of cores. (`times` must run in this shell,
+# not in a command substitution's.)
+cpu_seconds() {
+  times > "$build/.cpu-times"
+  cpu=$(tail -n 1 "$build/.cpu-times" | awk '{ total = 0
+         for (i = 1; i <= 2; i++) { split($i, part, "m"); sub("s", "", part[2]); total += part[1] * 60 + part[2] }
+         printf "%d", total }')
+}
+mkdir -p "$build"
 start=$SECONDS
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16 \
   -DKVUI_SANITIZE=ON -DKVUI_BUILD_FUZZ=ON -DKVUI_BUILD_TESTS=ON -DKVUI_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 built=$SECONDS
+cpu_seconds
+build_cpu=$cpu
 cd "$build"
 status=0
 ctest -j "$jobs" --output-on-failure --timeout 300 "$@" || status=$?
-echo "run-tests: build $((built - start)) s, tests $((SECONDS - built)) s with $jobs jobs"
+cpu_seconds
+tests_cpu=$((cpu - build_cpu))
+echo "run-tests: build $((built - start)) s, tests $((SECONDS - built)) s with $jobs jobs" \
+     "(processor time: build $build_cpu s, tests $tests_cpu s)"
 exit $status
