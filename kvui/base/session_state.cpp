@@ -2,7 +2,7 @@
 #include "kvui/base/session_state.h"
 
 #include <algorithm>
-#include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -53,14 +53,11 @@ state_digest &state_digest::add_bytes(const void *bytes, std::size_t size) {
 }
 
 state_digest &state_digest::add_record(const void *record, std::size_t size) {
-  const auto *byte = static_cast<const unsigned char *>(record);
-  std::size_t at = 0;
-  for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
-    std::uint64_t word;
-    std::memcpy(&word, byte + at, sizeof word);
-    hash_ = (hash_ ^ word) * FNV_PRIME;
-  }
-  return add_bytes(byte + at, size - at);
+  // A record can hold kilobytes and is digested after every run: its bytes
+  // go through the standard library's string hash, which runs at full speed
+  // even where this code is built for checking, not through a loop here.
+  const std::string_view bytes(static_cast<const char *>(record), size);
+  return add(static_cast<std::uint64_t>(std::hash<std::string_view>{}(bytes))).add(size);
 }
 
 kept_session::kept_session(std::vector<module_s> platform, const std::vector<std::string> &touched) {

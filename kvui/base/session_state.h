@@ -60,7 +60,7 @@ public:
   }
   state_digest &add(const char *text) { return text == nullptr ? add(-1) : add(std::string_view(text)); }
   state_digest &add(const std::string &text) { return add(std::string_view(text)); }
-  // A record's own bytes, a word at a time (see record_digest).
+  // A record's own bytes, hashed whole (see record_digest).
   state_digest &add_record(const void *record, std::size_t size);
   std::uint64_t value() const { return hash_; }
 
