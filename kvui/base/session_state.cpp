@@ -65,7 +65,14 @@ kept_session::kept_session(std::vector<module_s> platform, const std::vector<std
   std::unordered_set<std::string> named;
   const auto add = [&](const std::string &name, std::function<void()> reset, session_digest_fn digest) {
     named.insert(name);
-    steps_.push_back(step_s{name, std::move(reset), std::move(digest), may_change.count(name) != 0});
+    const bool digested = static_cast<bool>(digest);
+    const bool changes = may_change.count(name) != 0;
+    if (digested)
+      digested_.push_back(steps_.size());
+    if (digested && changes)
+      may_change_.push_back(steps_.size());
+    steps_.push_back(step_s{name, std::move(reset), std::move(digest)});
+    steps_.back().changed = !digested;
   };
   for (module_s &module : platform)
     add(module.name, std::move(module.reset), std::move(module.digest));
@@ -87,16 +94,17 @@ void kept_session::start() {
 
 std::string kept_session::put_back() {
   // Which modules the run changed, before any reset moves them.
-  for (step_s &step : steps_)
-    step.changed = !step.digest || (step.may_change && step.digest() != step.fresh);
+  for (const std::size_t at : may_change_) {
+    step_s &step = steps_[at];
+    step.changed = step.digest() != step.fresh;
+  }
   for (const step_s &step : steps_)
     if (step.changed && step.reset)
       step.reset();
   // A module just reset is fresh by definition (its record may own new
   // memory each time); every other one must still be as the session began.
-  for (step_s &step : steps_) {
-    if (!step.digest)
-      continue;
+  for (const std::size_t at : digested_) {
+    step_s &step = steps_[at];
     if (step.changed)
       step.fresh = step.digest();
     else if (step.digest() != step.fresh)
