@@ -2,7 +2,7 @@
 #include "kvui/base/session_state.h"
 
 #include <algorithm>
-#include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
@@ -53,14 +53,11 @@ state_digest &state_digest::add_bytes(const void *bytes, std::size_t size) {
 }
 
 state_digest &state_digest::add_record(const void *record, std::size_t size) {
-  const auto *byte = static_cast<const unsigned char *>(record);
-  std::size_t at = 0;
-  for (; at + sizeof(std::uint64_t) <= size; at += sizeof(std::uint64_t)) {
-    std::uint64_t word;
-    std::memcpy(&word, byte + at, sizeof word);
-    hash_ = (hash_ ^ word) * FNV_PRIME;
-  }
-  return add_bytes(byte + at, size - at);
+  // A record can hold kilobytes and is digested after every run: its bytes
+  // go through the standard library's string hash, which runs at full speed
+  // even where this code is built for checking, not through a loop here.
+  const std::string_view bytes(static_cast<const char *>(record), size);
+  return add(static_cast<std::uint64_t>(std::hash<std::string_view>{}(bytes))).add(size);
 }
 
 kept_session::kept_session(std::vector<module_s> platform, const std::vector<std::string> &touched) {
@@ -68,7 +65,14 @@ kept_session::kept_session(std::vector<module_s> platform, const std::vector<std
   std::unordered_set<std::string> named;
   const auto add = [&](const std::string &name, std::function<void()> reset, session_digest_fn digest) {
     named.insert(name);
-    steps_.push_back(step_s{name, std::move(reset), std::move(digest), may_change.count(name) != 0});
+    const bool digested = static_cast<bool>(digest);
+    const bool changes = may_change.count(name) != 0;
+    if (digested)
+      digested_.push_back(steps_.size());
+    if (digested && changes)
+      may_change_.push_back(steps_.size());
+    steps_.push_back(step_s{name, std::move(reset), std::move(digest)});
+    steps_.back().changed = !digested;
   };
   for (module_s &module : platform)
     add(module.name, std::move(module.reset), std::move(module.digest));
@@ -90,16 +94,17 @@ void kept_session::start() {
 
 std::string kept_session::put_back() {
   // Which modules the run changed, before any reset moves them.
-  for (step_s &step : steps_)
-    step.changed = !step.digest || (step.may_change && step.digest() != step.fresh);
+  for (const std::size_t at : may_change_) {
+    step_s &step = steps_[at];
+    step.changed = step.digest() != step.fresh;
+  }
   for (const step_s &step : steps_)
     if (step.changed && step.reset)
       step.reset();
   // A module just reset is fresh by definition (its record may own new
   // memory each time); every other one must still be as the session began.
-  for (step_s &step : steps_) {
-    if (!step.digest)
-      continue;
+  for (const std::size_t at : digested_) {
+    step_s &step = steps_[at];
     if (step.changed)
       step.fresh = step.digest();
     else if (step.digest() != step.fresh)

@@ -60,7 +60,7 @@ public:
   }
   state_digest &add(const char *text) { return text == nullptr ? add(-1) : add(std::string_view(text)); }
   state_digest &add(const std::string &text) { return add(std::string_view(text)); }
-  // A record's own bytes, a word at a time (see record_digest).
+  // A record's own bytes, hashed whole (see record_digest).
   state_digest &add_record(const void *record, std::size_t size);
   std::uint64_t value() const { return hash_; }
 
@@ -109,11 +109,14 @@ private:
     std::string name;
     std::function<void()> reset;
     session_digest_fn digest;
-    bool may_change;
     std::uint64_t fresh = 0;
-    bool changed = false;
+    bool changed = false; // always for a module without a digest
   };
   std::vector<step_s> steps_;
+  // Positions in steps_: the digested modules runs may change, and every
+  // digested module, so a put-back walks the whole list only to reset.
+  std::vector<std::size_t> may_change_;
+  std::vector<std::size_t> digested_;
 };
 
 // The names of every registered module, in reset order (for a run that may

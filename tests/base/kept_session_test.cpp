@@ -2,6 +2,7 @@
 // module that a run changed behind its back.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -79,6 +80,29 @@ TEST(KeptSession, KeepsNamingAChangeUntilTheSessionStartsAgain) {
 
 TEST(KeptSession, RefusesARunThatMayChangeAModuleNoOneRegistered) {
   EXPECT_THROW(kvui::kept_session({}, {"no such module"}), std::invalid_argument);
+}
+
+// A record's digest sees a change of any one byte, wherever it lies: at the
+// start, inside, and in the last bytes of a record whose size is not a
+// whole number of words; a large record (kilobytes) as well as a small one.
+TEST(KeptSession, ARecordDigestSeesAChangeOfAnyByte) {
+  struct small_s {
+    unsigned char bytes[11] = {};
+  };
+  struct large_s {
+    unsigned char bytes[4099] = {};
+  };
+  const auto changed_at = [](auto fresh, std::size_t at) {
+    auto changed = fresh;
+    reinterpret_cast<unsigned char *>(&changed)[at] ^= 1;
+    return kvui::record_digest(changed) != kvui::record_digest(fresh);
+  };
+  EXPECT_EQ(kvui::record_digest(small_s{}), kvui::record_digest(small_s{}));
+  EXPECT_EQ(kvui::record_digest(large_s{}), kvui::record_digest(large_s{}));
+  for (std::size_t at : {std::size_t{0}, std::size_t{8}, sizeof(small_s) - 1})
+    EXPECT_TRUE(changed_at(small_s{}, at)) << "small record, byte " << at;
+  for (std::size_t at : {std::size_t{0}, std::size_t{2400}, sizeof(large_s) - 1})
+    EXPECT_TRUE(changed_at(large_s{}, at)) << "large record, byte " << at;
 }
 
 } // namespace
