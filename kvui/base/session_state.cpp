@@ -113,11 +113,4 @@ std::string kept_session::put_back() {
   return "";
 }
 
-std::vector<std::string> session_state_names() {
-  std::vector<std::string> names;
-  for (const entry_s &entry : entries())
-    names.push_back(entry.name);
-  return names;
-}
-
 } // namespace kvui

@@ -119,8 +119,4 @@ private:
   std::vector<std::size_t> digested_;
 };
 
-// The names of every registered module, in reset order (for a run that may
-// change any of them).
-std::vector<std::string> session_state_names();
-
 } // namespace kvui
