@@ -39,10 +39,13 @@ struct pending_bar_s {
   AMX__bar_info_s info;
 };
 
-// A registered record and its slot in the manager's table.
+// A registered record, its slot in the manager's table and the hash of its
+// name, kept so that the record leaves the name index without its name
+// being hashed again.
 template <class T> struct registered_s {
   T *record = nullptr;
   std::size_t slot = 0;
+  std::size_t name_hash = 0;
 };
 template <class T> using widget_index_t = pointer_table_t<registered_s<T>>;
 
