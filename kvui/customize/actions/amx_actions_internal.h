@@ -64,6 +64,11 @@ struct state_s {
   // Every live item record with the stamp it was made with, so that a
   // remembered item can be checked before it is used.
   pointer_table_t<std::uint64_t> live_items;
+  // Arrays of entries that freed actions left behind, empty, for the next
+  // actions made: commands made and destroyed by the thousand then do not
+  // allocate and free an array for each one's entries. They are never more
+  // than the most actions the session had at once.
+  std::vector<AMX__array_t<AMX__action_item_s *>> spare_item_arrays;
   AMX__action_list_s *menubar = nullptr;
   std::vector<pending_bar_s> pending;
   EVT_registered_workproc_s *hold_workproc = nullptr;

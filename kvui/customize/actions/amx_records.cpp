@@ -49,11 +49,34 @@ record_pool<AMX_callbacks_record_s, CACHE_LINE> &callback_records() {
 // resets, since a remembered item may outlive its session's tables.
 std::uint64_t next_item_stamp = 0;
 
+// An array larger than an action's usual few entries goes back to the
+// allocator rather than waiting.
+constexpr std::size_t SPARE_ITEMS_CAPACITY = 8;
+
+void keep_item_array(AMX__array_t<AMX__action_item_s *> &items) {
+  items.clear();
+  if (items.capacity() != 0 && items.capacity() <= SPARE_ITEMS_CAPACITY)
+    s.spare_item_arrays.push_back(std::move(items));
+}
+
+void take_item_array(AMX__array_t<AMX__action_item_s *> &items) {
+  if (s.spare_item_arrays.empty())
+    return;
+  items = std::move(s.spare_item_arrays.back());
+  s.spare_item_arrays.pop_back();
+}
+
 AMX__action_item_s *new_item_record() {
   AMX__action_item_s *item = item_records().make();
   item->tag = ITEM_TAG;
   s.live_items.try_emplace(item, ++next_item_stamp);
   return item;
+}
+
+// Most records own no title or image of their own: those cost no call.
+void free_text(char *text) {
+  if (text != nullptr)
+    SM_free(text);
 }
 
 void free_parameters(AMX__action_s *action) {
@@ -287,6 +310,7 @@ AMX__action_s *AMX__new_action(const char *name) {
     return nullptr;
   action_place_s *place = action_records().make();
   place->tag = ACTION_TAG;
+  take_item_array(place->items);
   const std::size_t length = std::strlen(name);
   if (length < INLINE_NAME) {
     std::memcpy(place->own_name, name, length + 1);
@@ -332,16 +356,16 @@ void AMX__free_action(AMX__action_s *action) {
   ERROR_check(action->widget == nullptr, "action->widget == NULL");
   for (AMX__action_item_s *item : action->items)
     item->action = nullptr;
-  action->items.clear();
+  keep_item_array(action->items);
   // The callbacks record belongs to the windowing layer and may outlive us.
   if (action->callbacks != nullptr && action->callbacks->action == action)
     action->callbacks->action = nullptr;
   free_parameters(action);
   auto *place = static_cast<action_place_s *>(action);
   if (action->name != place->own_name)
-    SM_free(action->name);
-  SM_free(action->title);
-  SM_free(action->image);
+    free_text(action->name);
+  free_text(action->title);
+  free_text(action->image);
   action->tag = 0;
   action_records().release(place);
 }
@@ -370,8 +394,8 @@ void AMX__free_action_item(AMX__action_item_s *item) {
   ERROR_check(item->widget == nullptr, "item->widget == NULL");
   if (item->action != nullptr)
     erase_from(item->action->items, item);
-  SM_free(item->title);
-  SM_free(item->image);
+  free_text(item->title);
+  free_text(item->image);
   item->tag = 0;
   s.live_items.erase(item);
   item_records().release(item);
