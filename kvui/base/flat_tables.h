@@ -21,21 +21,38 @@ namespace kvui {
 template <class Traits, class Value> class flat_table {
 public:
   using key_t = typename Traits::key_t;
+  // A place no entry lies in (what place() answers for an absent key).
+  static constexpr std::size_t NO_PLACE = static_cast<std::size_t>(-1);
 
-  Value *find(const key_t &key) {
-    if (size_ == 0)
-      return nullptr;
-    const std::size_t at = locate(key, Traits::hash(key));
-    return Traits::empty(slots_[at].stored) ? nullptr : &slots_[at].value;
+  static std::size_t hash_of(const key_t &key) { return Traits::hash(key); }
+
+  Value *find(const key_t &key) { return find(key, Traits::hash(key)); }
+  // The same, for a caller that kept the key's hash from when it entered it.
+  Value *find(const key_t &key, std::size_t hash) {
+    const std::size_t at = place(key, hash);
+    return at == NO_PLACE ? nullptr : &slots_[at].value;
   }
   const Value *find(const key_t &key) const { return const_cast<flat_table *>(this)->find(key); }
   bool contains(const key_t &key) const { return find(key) != nullptr; }
 
+  // Where the entry of `key` lies, or NO_PLACE. The place stands until the
+  // table next changes; the calls that take one spare a second look-up.
+  std::size_t place(const key_t &key, std::size_t hash) const {
+    if (size_ == 0)
+      return NO_PLACE;
+    const std::size_t at = locate(key, hash);
+    return Traits::empty(slots_[at].stored) ? NO_PLACE : at;
+  }
+  std::size_t place(const key_t &key) const { return place(key, Traits::hash(key)); }
+  Value &value_at(std::size_t at) { return slots_[at].value; }
+
   // The entry of `key`, made from `value` when it is new; true when made.
   std::pair<Value *, bool> try_emplace(const key_t &key, Value value = Value{}) {
+    return try_emplace(key, Traits::hash(key), std::move(value));
+  }
+  std::pair<Value *, bool> try_emplace(const key_t &key, std::size_t hash, Value value) {
     if ((size_ + 1) * 4 > slots_.size() * 3)
       grow();
-    const std::size_t hash = Traits::hash(key);
     const std::size_t at = locate(key, hash);
     if (!Traits::empty(slots_[at].stored))
       return {&slots_[at].value, false};
@@ -48,20 +65,24 @@ public:
   // Gives the entry of `key` another key that hashes and compares the same
   // (a view of another copy of the same text).
   void rekey(const key_t &key, const key_t &same) {
-    if (size_ == 0)
-      return;
-    const std::size_t hash = Traits::hash(key);
-    const std::size_t at = locate(key, hash);
-    if (!Traits::empty(slots_[at].stored))
-      Traits::fill(slots_[at].stored, same, hash);
+    const std::size_t at = place(key);
+    if (at != NO_PLACE)
+      rekey_at(at, same);
+  }
+  void rekey_at(std::size_t at, const key_t &same) {
+    Traits::fill(slots_[at].stored, same, Traits::stored_hash(slots_[at].stored));
   }
 
   bool erase(const key_t &key) {
-    if (size_ == 0)
+    const std::size_t at = place(key);
+    if (at == NO_PLACE)
       return false;
-    std::size_t hole = locate(key, Traits::hash(key));
-    if (Traits::empty(slots_[hole].stored))
-      return false;
+    erase_at(at);
+    return true;
+  }
+
+  // Takes out the entry at a place that place() answered.
+  void erase_at(std::size_t hole) {
     slots_[hole] = slot_s{};
     --size_;
     for (std::size_t at = next(hole); !Traits::empty(slots_[at].stored); at = next(at)) {
@@ -74,7 +95,6 @@ public:
       slots_[at] = slot_s{};
       hole = at;
     }
-    return true;
   }
 
   std::size_t size() const { return size_; }

@@ -182,6 +182,101 @@ TEST_F(Test, LookupsStayRightWhileThousandsOfCommandsGoInShuffledOrder) {
   EXPECT_TRUE(AMX__get_action_manager()->actions.empty());
 }
 
+// Commands and bars of shared names destroyed and made again, round after
+// round, in each order: each name still answers its oldest command and bar
+// that stand, in the library and in a click, the click reaches that
+// command alone, and a command made where others went shows its own entry
+// and no other.
+TEST_F(Test, NamesStayRightThroughRoundsOfDestroyingAndRemakingTheSameNames) {
+  enum order_t { OLDEST_FIRST, NEWEST_FIRST, SHUFFLED };
+  constexpr std::size_t COUNT = 1200;
+  constexpr std::size_t NAMES = 300; // each shared by four commands
+  constexpr std::size_t BARS = 40;
+  constexpr std::size_t BAR_NAMES = 10;
+  constexpr int ROUNDS = 3;
+  struct live_s {
+    std::size_t name;
+    AMX__action_s *action;
+    std::size_t made; // creation number, its click counter
+  };
+  const auto run = +[](AMX__action_s *, AMX_button_action_cb_s *, void *data) { ++*static_cast<int *>(data); };
+  for (order_t order : {OLDEST_FIRST, NEWEST_FIRST, SHUFFLED}) {
+    SCOPED_TRACE(order);
+    AMX__action_list_s *entries = AMX__create_toolbar("Entries");
+    std::vector<int> runs(COUNT * (ROUNDS + 1), 0);
+    std::size_t made = 0;
+    const auto make = [&](std::size_t name) {
+      const std::string text = "CMD_" + std::to_string(name);
+      AMX__action_s *action = AMX__create_button_action(text.c_str());
+      AMX__add_action_callback(action, 0, run, &runs[made]);
+      AMX__add_action_item(text.c_str(), entries, action, -1);
+      return live_s{name, action, made++};
+    };
+    std::vector<live_s> live; // creation order
+    for (std::size_t i = 0; i < COUNT; ++i)
+      live.push_back(make(i % NAMES));
+    std::vector<std::pair<std::size_t, AMX__action_list_s *>> bars;
+    for (std::size_t i = 0; i < BARS; ++i)
+      bars.emplace_back(i % BAR_NAMES, AMX__create_toolbar(("bar" + std::to_string(i % BAR_NAMES)).c_str()));
+    std::mt19937 random(5);
+    for (int round = 0; round < ROUNDS; ++round) {
+      SCOPED_TRACE(round);
+      std::vector<std::size_t> at(live.size());
+      std::iota(at.begin(), at.end(), std::size_t{0});
+      if (order == NEWEST_FIRST)
+        std::reverse(at.begin(), at.end());
+      if (order == SHUFFLED)
+        std::shuffle(at.begin(), at.end(), random);
+      at.resize(live.size() / 2);
+      std::vector<std::size_t> names;
+      for (std::size_t k : at) {
+        names.push_back(live[k].name);
+        AMX__destroy_action(std::exchange(live[k].action, nullptr));
+      }
+      std::erase_if(live, [](const live_s &command) { return command.action == nullptr; });
+      for (std::size_t name : names)
+        live.push_back(make(name));
+      for (std::size_t k = round % 2; k < bars.size(); k += 2) {
+        AMX__destroy_action_list(bars[k].second);
+        bars[k].second = nullptr;
+      }
+      std::erase_if(bars, [](const auto &bar) { return bar.second == nullptr; });
+      for (std::size_t i = 0; i < BARS / 2; ++i)
+        bars.emplace_back(i % BAR_NAMES, AMX__create_toolbar(("bar" + std::to_string(i % BAR_NAMES)).c_str()));
+
+      std::vector<const live_s *> oldest(NAMES, nullptr);
+      for (const live_s &command : live) {
+        if (oldest[command.name] == nullptr)
+          oldest[command.name] = &command;
+        ASSERT_EQ(command.action->items.size(), 1u);
+        ASSERT_EQ(command.action->items[0]->action, command.action);
+      }
+      for (std::size_t name = 0; name < NAMES; ++name) {
+        const std::string text = "CMD_" + std::to_string(name);
+        ASSERT_NE(oldest[name], nullptr) << text;
+        ASSERT_EQ(AMX__find_action_by_name(text.c_str()), oldest[name]->action) << text;
+        std::vector<int> expected = runs;
+        ++expected[oldest[name]->made];
+        ASSERT_TRUE(HL_activate_command(text)) << text;
+        ASSERT_EQ(runs, expected) << text;
+      }
+      for (std::size_t name = 0; name < BAR_NAMES; ++name) {
+        const auto first = std::find_if(bars.begin(), bars.end(), [&](const auto &bar) { return bar.first == name; });
+        ASSERT_NE(first, bars.end());
+        EXPECT_EQ(AMX__find_action_list_by_name(("bar" + std::to_string(name)).c_str()), first->second);
+      }
+      EXPECT_EQ(bar("Entries").items.size(), live.size());
+    }
+    for (const live_s &command : live)
+      AMX__destroy_action(command.action);
+    for (const auto &bar : bars)
+      AMX__destroy_action_list(bar.second);
+    AMX__destroy_action_list(entries);
+    EXPECT_EQ(AMX__find_action_by_name("CMD_0"), nullptr);
+    EXPECT_FALSE(HL_activate_command("CMD_0"));
+  }
+}
+
 // The windowing layer hands a destroyed command's handle to a later command
 // only once many others went after it, whatever order they went in; the
 // handles it does hand out again come in the order the first commands were

@@ -39,10 +39,13 @@ struct pending_bar_s {
   AMX__bar_info_s info;
 };
 
-// A registered record and its slot in the manager's table.
+// A registered record, its slot in the manager's table and the hash of its
+// name, kept so that the record leaves the name index without its name
+// being hashed again.
 template <class T> struct registered_s {
   T *record = nullptr;
   std::size_t slot = 0;
+  std::size_t name_hash = 0;
 };
 template <class T> using widget_index_t = pointer_table_t<registered_s<T>>;
 
@@ -61,6 +64,11 @@ struct state_s {
   // Every live item record with the stamp it was made with, so that a
   // remembered item can be checked before it is used.
   pointer_table_t<std::uint64_t> live_items;
+  // Arrays of entries that freed actions left behind, empty, for the next
+  // actions made: commands made and destroyed by the thousand then do not
+  // allocate and free an array for each one's entries. They are never more
+  // than the most actions the session had at once.
+  std::vector<AMX__array_t<AMX__action_item_s *>> spare_item_arrays;
   AMX__action_list_s *menubar = nullptr;
   std::vector<pending_bar_s> pending;
   EVT_registered_workproc_s *hold_workproc = nullptr;

@@ -49,11 +49,34 @@ record_pool<AMX_callbacks_record_s, CACHE_LINE> &callback_records() {
 // resets, since a remembered item may outlive its session's tables.
 std::uint64_t next_item_stamp = 0;
 
+// An array larger than an action's usual few entries goes back to the
+// allocator rather than waiting.
+constexpr std::size_t SPARE_ITEMS_CAPACITY = 8;
+
+void keep_item_array(AMX__array_t<AMX__action_item_s *> &items) {
+  items.clear();
+  if (items.capacity() != 0 && items.capacity() <= SPARE_ITEMS_CAPACITY)
+    s.spare_item_arrays.push_back(std::move(items));
+}
+
+void take_item_array(AMX__array_t<AMX__action_item_s *> &items) {
+  if (s.spare_item_arrays.empty())
+    return;
+  items = std::move(s.spare_item_arrays.back());
+  s.spare_item_arrays.pop_back();
+}
+
 AMX__action_item_s *new_item_record() {
   AMX__action_item_s *item = item_records().make();
   item->tag = ITEM_TAG;
   s.live_items.try_emplace(item, ++next_item_stamp);
   return item;
+}
+
+// Most records own no title or image of their own: those cost no call.
+void free_text(char *text) {
+  if (text != nullptr)
+    SM_free(text);
 }
 
 void free_parameters(AMX__action_s *action) {
@@ -99,19 +122,22 @@ template <class T> void close_gaps(AMX__array_t<T *> &table, std::size_t &gaps, 
 }
 
 // False when the widget already has a record.
-template <class T> bool enter_table(AMX__array_t<T *> &table, widget_index_t<T> &by_widget, T *record) {
-  if (!by_widget.try_emplace(record->widget, registered_s<T>{record, table.size()}).second)
+template <class T>
+bool enter_table(AMX__array_t<T *> &table, widget_index_t<T> &by_widget, T *record, std::size_t name_hash) {
+  if (!by_widget.try_emplace(record->widget, registered_s<T>{record, table.size(), name_hash}).second)
     return false;
   table.push_back(record);
   return true;
 }
 
-// The slot becomes a gap; gaps at the end go at once, and the rest once
+// The record leaves the widget index from the place a look-up found, and
+// its slot becomes a gap; gaps at the end go at once, and the rest once
 // they are half the table, so that each removal costs the same on average
 // in any order.
 template <class T> void leave_table(AMX__array_t<T *> &table, std::size_t &gaps, widget_index_t<T> &by_widget,
-                                    T *record, std::size_t slot) {
-  by_widget.erase(record->widget);
+                                    std::size_t place) {
+  const std::size_t slot = by_widget.value_at(place).slot;
+  by_widget.erase_at(place);
   table[slot] = nullptr;
   ++gaps;
   while (!table.empty() && table.back() == nullptr) {
@@ -122,31 +148,51 @@ template <class T> void leave_table(AMX__array_t<T *> &table, std::size_t &gaps,
     close_gaps(table, gaps, by_widget);
 }
 
-template <class T> void index_name(name_index_t<T> &index, T *record) {
-  auto [named, added] = index.try_emplace(std::string_view(record->name));
+template <class T> void index_name(name_index_t<T> &index, T *record, std::size_t name_hash) {
+  auto [named, added] = index.try_emplace(std::string_view(record->name), name_hash, named_s<T>{});
   if (added)
     named->first = record;
   else
     named->more.push_back(record);
 }
 
-template <class T> void unindex_name(name_index_t<T> &index, T *record) {
-  const std::string_view name(record->name);
-  named_s<T> *named = index.find(name);
-  if (named == nullptr)
+// The record leaves the index of names, found by the hash its name had
+// when it entered.
+template <class T> void unindex_name(name_index_t<T> &index, T *record, std::size_t name_hash) {
+  const std::size_t place = index.place(std::string_view(record->name), name_hash);
+  if (place == name_index_t<T>::NO_PLACE)
     return;
-  if (named->first != record) {
-    erase_from(named->more, record);
+  named_s<T> &named = index.value_at(place);
+  if (named.first != record) {
+    erase_from(named.more, record);
     return;
   }
-  if (named->more.empty()) {
-    index.erase(name);
+  if (named.more.empty()) {
+    index.erase_at(place);
     return;
   }
   // The next of the name becomes first, and the key views its name.
-  named->first = named->more.front();
-  named->more.erase(named->more.begin());
-  index.rekey(name, std::string_view(named->first->name));
+  named.first = named.more.front();
+  named.more.erase(named.more.begin());
+  index.rekey_at(place, std::string_view(named.first->name));
+}
+
+template <class T>
+void register_record(AMX__array_t<T *> &table, widget_index_t<T> &by_widget, name_index_t<T> &by_name, T *record,
+                     const char *what) {
+  const std::size_t name_hash = name_index_t<T>::hash_of(std::string_view(record->name));
+  if (ERROR_check(enter_table(table, by_widget, record, name_hash), what))
+    index_name(by_name, record, name_hash);
+}
+
+template <class T>
+void unregister_record(AMX__array_t<T *> &table, std::size_t &gaps, widget_index_t<T> &by_widget,
+                       name_index_t<T> &by_name, T *record) {
+  const std::size_t place = by_widget.place(record->widget);
+  if (place == widget_index_t<T>::NO_PLACE || by_widget.value_at(place).record != record)
+    return;
+  unindex_name(by_name, record, by_widget.value_at(place).name_hash);
+  leave_table(table, gaps, by_widget, place);
 }
 
 template <class T> bool indexed(const name_index_t<T> &index, const T *record, std::string_view name) {
@@ -264,6 +310,7 @@ AMX__action_s *AMX__new_action(const char *name) {
     return nullptr;
   action_place_s *place = action_records().make();
   place->tag = ACTION_TAG;
+  take_item_array(place->items);
   const std::size_t length = std::strlen(name);
   if (length < INLINE_NAME) {
     std::memcpy(place->own_name, name, length + 1);
@@ -309,16 +356,16 @@ void AMX__free_action(AMX__action_s *action) {
   ERROR_check(action->widget == nullptr, "action->widget == NULL");
   for (AMX__action_item_s *item : action->items)
     item->action = nullptr;
-  action->items.clear();
+  keep_item_array(action->items);
   // The callbacks record belongs to the windowing layer and may outlive us.
   if (action->callbacks != nullptr && action->callbacks->action == action)
     action->callbacks->action = nullptr;
   free_parameters(action);
   auto *place = static_cast<action_place_s *>(action);
   if (action->name != place->own_name)
-    SM_free(action->name);
-  SM_free(action->title);
-  SM_free(action->image);
+    free_text(action->name);
+  free_text(action->title);
+  free_text(action->image);
   action->tag = 0;
   action_records().release(place);
 }
@@ -347,8 +394,8 @@ void AMX__free_action_item(AMX__action_item_s *item) {
   ERROR_check(item->widget == nullptr, "item->widget == NULL");
   if (item->action != nullptr)
     erase_from(item->action->items, item);
-  SM_free(item->title);
-  SM_free(item->image);
+  free_text(item->title);
+  free_text(item->image);
   item->tag = 0;
   s.live_items.erase(item);
   item_records().release(item);
@@ -357,39 +404,23 @@ void AMX__free_action_item(AMX__action_item_s *item) {
 void AMX__register_action(AMX__action_s *action) {
   if (action == nullptr || action->type == AMX_ACTION_NONE || action->widget == nullptr)
     return;
-  if (!ERROR_check(enter_table(s.manager.actions, s.actions_by_widget, action), "action registered once"))
-    return;
-  index_name(s.actions_by_name, action);
+  register_record(s.manager.actions, s.actions_by_widget, s.actions_by_name, action, "action registered once");
 }
 
 void AMX__register_action_list(AMX__action_list_s *list) {
   if (list == nullptr || list->type == AMX_LIST_NONE || list->widget == nullptr)
     return;
-  if (!ERROR_check(enter_table(s.manager.lists, s.lists_by_widget, list), "action list registered once"))
-    return;
-  index_name(s.lists_by_name, list);
+  register_record(s.manager.lists, s.lists_by_widget, s.lists_by_name, list, "action list registered once");
 }
 
 void AMX__unregister_action(AMX__action_s *action) {
-  if (action == nullptr)
-    return;
-  const registered_s<AMX__action_s> *found = s.actions_by_widget.find(action->widget);
-  if (found == nullptr || found->record != action)
-    return;
-  const std::size_t slot = found->slot;
-  unindex_name(s.actions_by_name, action);
-  leave_table(s.manager.actions, s.action_gaps, s.actions_by_widget, action, slot);
+  if (action != nullptr)
+    unregister_record(s.manager.actions, s.action_gaps, s.actions_by_widget, s.actions_by_name, action);
 }
 
 void AMX__unregister_action_list(AMX__action_list_s *list) {
-  if (list == nullptr)
-    return;
-  const registered_s<AMX__action_list_s> *found = s.lists_by_widget.find(list->widget);
-  if (found == nullptr || found->record != list)
-    return;
-  const std::size_t slot = found->slot;
-  unindex_name(s.lists_by_name, list);
-  leave_table(s.manager.lists, s.list_gaps, s.lists_by_widget, list, slot);
+  if (list != nullptr)
+    unregister_record(s.manager.lists, s.list_gaps, s.lists_by_widget, s.lists_by_name, list);
 }
 
 int AMX__insert_item(AMX__action_list_s *list, AMX__action_item_s *item, int index) {

@@ -17,19 +17,34 @@ namespace hl {
 
 template <class Value> class name_map {
 public:
+  // A place no entry lies in (what place() answers for an absent name).
+  static constexpr std::size_t NO_PLACE = static_cast<std::size_t>(-1);
+
+  static std::size_t hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+
   // Null for a name that is not in the map.
-  Value *find(std::string_view key) {
-    if (size_ == 0)
-      return nullptr;
-    slot_s &slot = slots_[locate(key, hash(key))];
-    return slot.used ? &slot.value : nullptr;
+  Value *find(std::string_view key) { return find(key, hash(key)); }
+  // The same, for a caller that kept the name's hash from when it entered it.
+  Value *find(std::string_view key, std::size_t h) {
+    const std::size_t at = place(key, h);
+    return at == NO_PLACE ? nullptr : &slots_[at].value;
   }
 
+  // Where the entry of `key` lies, or NO_PLACE. The place stands until the
+  // map next changes; the calls that take one spare a second look-up.
+  std::size_t place(std::string_view key, std::size_t h) const {
+    if (size_ == 0)
+      return NO_PLACE;
+    const std::size_t at = locate(key, h);
+    return slots_[at].used ? at : NO_PLACE;
+  }
+  Value &value_at(std::size_t at) { return slots_[at].value; }
+
   // The value of `key`, made default when new; true when made.
-  std::pair<Value *, bool> try_emplace(std::string_view key) {
+  std::pair<Value *, bool> try_emplace(std::string_view key) { return try_emplace(key, hash(key)); }
+  std::pair<Value *, bool> try_emplace(std::string_view key, std::size_t h) {
     if ((size_ + 1) * 4 > slots_.size() * 3)
       grow();
-    const std::size_t h = hash(key);
     slot_s &slot = slots_[locate(key, h)];
     if (slot.used)
       return {&slot.value, false};
@@ -41,23 +56,19 @@ public:
     return {&slot.value, true};
   }
 
-  // The entry of `key` now views `same`, another copy of the same text.
-  void rekey(std::string_view key, std::string_view same) {
-    if (size_ == 0)
-      return;
-    slot_s &slot = slots_[locate(key, hash(key))];
-    if (slot.used)
-      slot.set_key(same);
-  }
+  // The entry at `at` now views `same`, another copy of its text.
+  void rekey_at(std::size_t at, std::string_view same) { slots_[at].set_key(same); }
 
   // Entries after the freed slot move back towards their home, so no
   // look-up ever stops early at the hole.
   bool erase(std::string_view key) {
-    if (size_ == 0)
+    const std::size_t at = place(key, hash(key));
+    if (at == NO_PLACE)
       return false;
-    std::size_t hole = locate(key, hash(key));
-    if (!slots_[hole].used)
-      return false;
+    erase_at(at);
+    return true;
+  }
+  void erase_at(std::size_t hole) {
     slots_[hole] = slot_s{};
     --size_;
     for (std::size_t at = next(hole); slots_[at].used; at = next(at)) {
@@ -69,7 +80,6 @@ public:
       slots_[at] = slot_s{};
       hole = at;
     }
-    return true;
   }
 
   void clear() {
@@ -106,7 +116,6 @@ private:
     }
   };
 
-  static std::size_t hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
   std::size_t home(std::size_t h) const {
     return static_cast<std::size_t>((static_cast<std::uint64_t>(h) * 0x9E3779B97F4A7C15ull) >> shift_);
   }

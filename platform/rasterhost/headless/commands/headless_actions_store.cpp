@@ -28,7 +28,8 @@ template <class T> T *of_kind(void *widget) {
 
 // A new command goes last among those of its name.
 void name_action(action_s *action) {
-  auto [entry, added] = g_store.actions_by_name.try_emplace(std::string_view(action->name));
+  action->name_hash = g_store.actions_by_name.hash(action->name);
+  auto [entry, added] = g_store.actions_by_name.try_emplace(std::string_view(action->name), action->name_hash);
   named_s &named = *entry;
   if (!added) {
     action->earlier_named = named.last;
@@ -44,29 +45,29 @@ void name_action(action_s *action) {
 void note_callbacks(action_s *action) {
   if (action->earlier_named != nullptr)
     return;
-  if (named_s *named = g_store.actions_by_name.find(action->name))
+  if (named_s *named = g_store.actions_by_name.find(action->name, action->name_hash))
     named->first_callbacks = action->callbacks;
 }
 
 void unname_action(action_s *action) {
-  const std::string_view name(action->name);
-  named_s *named = g_store.actions_by_name.find(name);
-  if (named == nullptr)
+  const std::size_t place = g_store.actions_by_name.place(action->name, action->name_hash);
+  if (place == decltype(g_store.actions_by_name)::NO_PLACE)
     return;
+  named_s &named = g_store.actions_by_name.value_at(place);
   if (action->earlier_named != nullptr)
     action->earlier_named->later_named = action->later_named;
   if (action->later_named != nullptr)
     action->later_named->earlier_named = action->earlier_named;
-  if (named->last == action)
-    named->last = action->earlier_named;
-  if (named->first == action) {
+  if (named.last == action)
+    named.last = action->earlier_named;
+  if (named.first == action) {
     // The next of the name becomes first, and the key views its name.
     if (action->later_named != nullptr) {
-      named->first = action->later_named;
-      named->first_callbacks = action->later_named->callbacks;
-      g_store.actions_by_name.rekey(name, std::string_view(action->later_named->name));
+      named.first = action->later_named;
+      named.first_callbacks = action->later_named->callbacks;
+      g_store.actions_by_name.rekey_at(place, std::string_view(action->later_named->name));
     } else {
-      g_store.actions_by_name.erase(name);
+      g_store.actions_by_name.erase_at(place);
     }
   }
   action->earlier_named = action->later_named = nullptr;

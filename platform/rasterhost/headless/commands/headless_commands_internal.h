@@ -64,6 +64,9 @@ struct action_s : widget_s {
   bool customizable = true;
   int journal = 0;
   bool quick_toggle = false; // marked as a toggle of the quick-customization menu
+  // The hash of its name, kept so that finding its entry by name again
+  // needs no hashing.
+  std::size_t name_hash = 0;
   // The other commands of the same name, in creation order.
   action_s *earlier_named = nullptr;
   action_s *later_named = nullptr;

@@ -28,43 +28,6 @@ namespace hl::commands {
 
 inline constexpr std::size_t WIDGET_BLOCK_BYTES = std::size_t{256} * 1024;
 
-// Free places in the order they were freed. A ring that doubles when full:
-// places come and go by the hundred thousand, and a queue that allocated a
-// chunk for every few dozen of them would cost more than the places save.
-template <class P> class place_ring {
-public:
-  std::size_t size() const { return size_; }
-  void clear() {
-    ring_.clear();
-    head_ = size_ = 0;
-  }
-  void push(P place) {
-    if (size_ == ring_.size())
-      grow();
-    ring_[(head_ + size_) & (ring_.size() - 1)] = place;
-    ++size_;
-  }
-  P pop() {
-    P place = ring_[head_];
-    head_ = (head_ + 1) & (ring_.size() - 1);
-    --size_;
-    return place;
-  }
-
-private:
-  static constexpr std::size_t FIRST_CAPACITY = 1024;
-  void grow() {
-    std::vector<P> bigger(ring_.empty() ? FIRST_CAPACITY : ring_.size() * 2);
-    for (std::size_t i = 0; i < size_; ++i)
-      bigger[i] = ring_[(head_ + i) & (ring_.size() - 1)];
-    ring_.swap(bigger);
-    head_ = 0;
-  }
-  std::vector<P> ring_; // its size is a power of two
-  std::size_t head_ = 0;
-  std::size_t size_ = 0;
-};
-
 // Places freed, by number. A freed place waits until `delay` others have
 // been freed after it (callers remember addresses, so a place is not handed
 // straight back); then it is ready. Ready places go out in address order,
@@ -77,10 +40,16 @@ class freed_places {
 public:
   explicit freed_places(std::size_t delay) : delay_(delay) {}
 
+  // Once `delay` places wait, each place freed takes the slot of the
+  // oldest, which has then waited for `delay` others and is ready.
   void free(std::uint32_t place) {
-    waiting_.push(place);
-    if (waiting_.size() > delay_)
-      set_ready(waiting_.pop());
+    if (waiting_.size() < delay_) [[unlikely]] {
+      start_waiting(place);
+      return;
+    }
+    set_ready(std::exchange(waiting_[oldest_], place));
+    if (++oldest_ == delay_)
+      oldest_ = 0;
   }
   bool any_ready() const { return ready_ != 0; }
 
@@ -108,7 +77,7 @@ public:
     waiting_.clear();
     words_.clear();
     summary_.clear();
-    cursor_ = ready_ = 0;
+    oldest_ = cursor_ = ready_ = 0;
   }
 
 private:
@@ -116,12 +85,22 @@ private:
   static constexpr std::uint64_t ALL = ~std::uint64_t{0};
   static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
+  // The rare steps stay out of line, so that a free is a short call that
+  // saves few registers.
+  [[gnu::noinline]] void start_waiting(std::uint32_t place) {
+    if (waiting_.empty())
+      waiting_.reserve(delay_);
+    waiting_.push_back(place);
+  }
+  [[gnu::noinline]] void cover(std::size_t word) {
+    words_.resize(word + 1);
+    summary_.resize(word / BITS + 1);
+  }
+
   void set_ready(std::uint32_t place) {
     const std::size_t word = place / BITS;
-    if (word >= words_.size()) {
-      words_.resize(word + 1);
-      summary_.resize(word / BITS + 1);
-    }
+    if (word >= words_.size()) [[unlikely]]
+      cover(word);
     words_[word] |= std::uint64_t{1} << (place % BITS);
     summary_[word / BITS] |= std::uint64_t{1} << (word % BITS);
     ++ready_;
@@ -140,7 +119,10 @@ private:
   }
 
   std::size_t delay_;
-  place_ring<std::uint32_t> waiting_;
+  // The places waiting, in the order they were freed from `oldest_` on
+  // round to just before it.
+  std::vector<std::uint32_t> waiting_;
+  std::size_t oldest_ = 0;
   std::vector<std::uint64_t> words_;   // a bit per place: ready
   std::vector<std::uint64_t> summary_; // a bit per word: it has a ready place
   std::size_t cursor_ = 0;
@@ -199,14 +181,14 @@ public:
 
   // The widget goes; its slot waits for the next one.
   void destroy(T *widget) {
-    slot_s *slot = slot_of(widget);
-    if (slot == nullptr)
+    mark_t *mark = live_mark(widget);
+    if (mark == nullptr)
       return;
     widget->~T();
-    mark_of(slot) = 0;
+    *mark = 0;
     --live_;
-    block_s *block = block_at(reinterpret_cast<std::uintptr_t>(slot));
-    free_.free(static_cast<std::uint32_t>(block->number * SLOTS + static_cast<std::size_t>(slot - block->slots)));
+    const block_s *block = block_at(reinterpret_cast<std::uintptr_t>(widget));
+    free_.free(static_cast<std::uint32_t>(block->number * SLOTS + static_cast<std::size_t>(mark - block->marks)));
   }
 
   // The live widget at `handle`, or null for any other address.
