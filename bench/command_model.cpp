@@ -88,6 +88,12 @@ struct commands_s {
 // walk through memory, faster or slower by what the library's side happened
 // to leave in the heap, rather than the erase of a key as an application's
 // own table of its commands pays for it.
+//
+// Figures to compare come from each case run in a process of its own
+// (--benchmark_filter='Destroy/1000/0$'): after the large cases the heap is
+// spread over many pages, and the baseline's nodes at 1,000 and 10,000 then
+// cost up to five times what they cost in a fresh process, for the same
+// instructions.
 void BM_CommandDestroy(benchmark::State &state) {
   HL_reset();
   const auto n = static_cast<std::size_t>(state.range(0));
