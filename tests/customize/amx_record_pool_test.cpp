@@ -35,6 +35,21 @@ std::vector<std::size_t> order_of(std::size_t n, order_t order) {
   return at;
 }
 
+// `count` records made one after another, and each one's place in that
+// making order.
+struct made_s {
+  std::vector<record_s *> records;
+  std::map<record_s *, std::size_t> at;
+};
+made_s make_records(pool_t &pool, std::size_t count) {
+  made_s made;
+  for (std::size_t i = 0; i < count; ++i) {
+    made.records.push_back(pool.make());
+    made.at[made.records.back()] = i;
+  }
+  return made;
+}
+
 // Records made, all freed in some order, then as many made again: the places
 // freed last wait, the others come back in the order they were first made
 // (so records made together lie together again), and every record is made
@@ -54,14 +69,9 @@ TEST(RecordPoolTest, PlacesFreedInAnyOrderComeBackInTheOrderTheyWereMade) {
   for (const case_s &c : cases) {
     SCOPED_TRACE(c.what);
     pool_t pool;
-    std::vector<record_s *> first;
-    for (std::size_t i = 0; i < c.count; ++i) {
-      first.push_back(pool.make());
-      first.back()->value = i;
-    }
-    std::map<record_s *, std::size_t> made_at;
-    for (std::size_t i = 0; i < first.size(); ++i)
-      made_at[first[i]] = i;
+    const auto [first, made_at] = make_records(pool, c.count);
+    for (std::size_t i = 0; i < c.count; ++i)
+      first[i]->value = i;
     ASSERT_EQ(made_at.size(), c.count) << "every live record has a place of its own";
 
     const auto order = order_of(c.count, c.order);
@@ -121,12 +131,7 @@ TEST(RecordPoolTest, AFreedPlaceComesBackOnlyAfterTheDelay) {
 // that became ready below it wait until the sweep comes round again.
 TEST(RecordPoolTest, ReadyPlacesBelowTheSweepWaitForItToComeRound) {
   pool_t pool;
-  std::vector<record_s *> first;
-  for (std::size_t i = 0; i < 4 * DELAY; ++i)
-    first.push_back(pool.make());
-  std::map<record_s *, std::size_t> made_at;
-  for (std::size_t i = 0; i < first.size(); ++i)
-    made_at[first[i]] = i;
+  const auto [first, made_at] = make_records(pool, 4 * DELAY);
   const auto release = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i)
       pool.release(first[i]);
