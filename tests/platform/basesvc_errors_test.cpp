@@ -68,6 +68,10 @@ TEST_F(ErrorsTest, CatalogueAnswersFromRangesAndSingleMessages) {
   ERROR_register_message(1495002, "replaced");
   EXPECT_STREQ(ERROR_decode(1495002), "replaced");
   EXPECT_STREQ(before, "registered text") << "a text handed out stays valid";
+  const char *kept = ERROR_decode(1495002);
+  for (int i = 0; i < 1000; ++i)
+    ERROR_register_message(1495002, "replaced");
+  EXPECT_EQ(ERROR_decode(1495002), kept) << "the same text registered again is not kept again";
 
   ERROR__reset_for_tests();
   EXPECT_EQ(ERROR_decode(1495002), nullptr);

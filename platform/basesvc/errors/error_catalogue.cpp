@@ -1,5 +1,6 @@
 // The error catalogue: ranges of codes answered by decoder functions, and
 // single texts registered one code at a time.
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -56,9 +57,16 @@ void ERROR_register_decoder_fn(int first_code, int last_code, ERROR_decoder_fn_t
 }
 
 void ERROR_register_message(int code, const char *text) {
+  const char *wanted = text ? text : "";
   Catalogue &entries = catalogue();
   std::lock_guard guard(entries.lock);
-  entries.texts.emplace_back(text ? text : "");
+  // Services register their texts each time they are used (the file layer
+  // at every open): the same text again keeps the one already held, or the
+  // kept texts would grow with every call.
+  if (auto found = entries.messages.find(code);
+      found != entries.messages.end() && std::strcmp(found->second, wanted) == 0)
+    return;
+  entries.texts.emplace_back(wanted);
   entries.messages[code] = entries.texts.back().c_str();
 }
 
