@@ -33,6 +33,9 @@ inline constexpr const char *LABEL_CANCEL = "&Cancel";
 inline constexpr const char *LABEL_YES = "&Yes";
 inline constexpr const char *LABEL_NO = "&No";
 inline constexpr const char *LABEL_STOP = "&Stop";
+// While the interface is down, or an automatic test runs without a user, a
+// box is never shown: the log receives these lines (the users' own wording,
+// kept exactly) and the box's text goes to the terminal instead.
 inline constexpr const char *NOT_UP_LOG_LINES[] = {
     "The Corvane User Interface has not yet initialized\n",
     "or auto test is non-interactive.  The following message\n",
