@@ -26,10 +26,8 @@ public:
 
   static std::size_t hash_of(const key_t &key) { return Traits::hash(key); }
 
-  Value *find(const key_t &key) { return find(key, Traits::hash(key)); }
-  // The same, for a caller that kept the key's hash from when it entered it.
-  Value *find(const key_t &key, std::size_t hash) {
-    const std::size_t at = place(key, hash);
+  Value *find(const key_t &key) {
+    const std::size_t at = place(key);
     return at == NO_PLACE ? nullptr : &slots_[at].value;
   }
   const Value *find(const key_t &key) const { return const_cast<flat_table *>(this)->find(key); }
@@ -62,13 +60,8 @@ public:
     return {&slots_[at].value, true};
   }
 
-  // Gives the entry of `key` another key that hashes and compares the same
+  // Gives the entry at `at` another key that hashes and compares the same
   // (a view of another copy of the same text).
-  void rekey(const key_t &key, const key_t &same) {
-    const std::size_t at = place(key);
-    if (at != NO_PLACE)
-      rekey_at(at, same);
-  }
   void rekey_at(std::size_t at, const key_t &same) {
     Traits::fill(slots_[at].stored, same, Traits::stored_hash(slots_[at].stored));
   }

@@ -61,13 +61,6 @@ public:
 
   // Entries after the freed slot move back towards their home, so no
   // look-up ever stops early at the hole.
-  bool erase(std::string_view key) {
-    const std::size_t at = place(key, hash(key));
-    if (at == NO_PLACE)
-      return false;
-    erase_at(at);
-    return true;
-  }
   void erase_at(std::size_t hole) {
     slots_[hole] = slot_s{};
     --size_;
