@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 #include <utility>
@@ -146,25 +147,33 @@ struct pointer_keys_s {
   static void fill(stored_s &slot, const void *key, std::size_t) { slot.key = key; }
 };
 
-// Keys that are views of names the records own; the hash is kept, so that
-// neither a probe nor a move reads the text again.
+// Keys that are views of names the records own. A slot keeps a 32-bit hash
+// and the length beside the view, so that neither a probe nor a move reads
+// the text again, and a slot is two words.
 struct name_keys_s {
   using key_t = std::string_view;
   struct stored_s {
-    std::string_view key;
-    std::size_t hash = 0;
-    bool used = false;
+    const char *text = nullptr; // null: the slot is empty
+    std::uint32_t hash = 0;
+    std::uint32_t length = 0;
   };
-  static std::size_t hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+  static std::size_t hash(std::string_view key) {
+    const std::uint64_t full = std::hash<std::string_view>{}(key);
+    return static_cast<std::uint32_t>(full ^ (full >> 32));
+  }
   static std::size_t stored_hash(const stored_s &slot) { return slot.hash; }
-  static bool empty(const stored_s &slot) { return !slot.used; }
+  static bool empty(const stored_s &slot) { return slot.text == nullptr; }
   static bool holds(const stored_s &slot, std::string_view key, std::size_t hash) {
-    return slot.hash == hash && slot.key == key;
+    if (slot.hash != static_cast<std::uint32_t>(hash) || slot.length != key.size())
+      return false;
+    // A record leaving finds the slot that views its own name.
+    return key.empty() || slot.text == key.data() || std::memcmp(slot.text, key.data(), key.size()) == 0;
   }
   static void fill(stored_s &slot, std::string_view key, std::size_t hash) {
-    slot.key = key;
-    slot.hash = hash;
-    slot.used = true;
+    static constexpr char NO_TEXT[] = "";
+    slot.text = key.data() != nullptr ? key.data() : NO_TEXT;
+    slot.hash = static_cast<std::uint32_t>(hash);
+    slot.length = static_cast<std::uint32_t>(key.size());
   }
 };
 
