@@ -3,6 +3,7 @@
 // layout and dialog code that the command model calls.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +27,11 @@ inline constexpr const char *VIEW_POPUP_MENU = "KV_VIEW_POPUP_MENU";
 inline constexpr const char *HELP_ON_CONTEXT = "KV_HELP_ON_CONTEXT";
 
 // Records of one name in creation order. The key views the first record's
-// own copy of the name.
+// own copy of the name; a name shared by several records is rare, so the
+// others are kept apart and an entry stays two words.
 template <class T> struct named_s {
   T *first = nullptr;
-  std::vector<T *> more;
+  std::unique_ptr<std::vector<T *>> more;
 };
 template <class T> using name_index_t = name_table_t<named_s<T>>;
 
@@ -39,23 +41,27 @@ struct pending_bar_s {
   AMX__bar_info_s info;
 };
 
-// A registered record, its slot in the manager's table and the hash of its
-// name, kept so that the record leaves the name index without its name
-// being hashed again.
-template <class T> struct registered_s {
-  T *record = nullptr;
-  std::size_t slot = 0;
-  std::size_t name_hash = 0;
+// Each record by its widget.
+template <class T> using widget_index_t = pointer_table_t<T *>;
+
+// Where the records of one of the manager's tables lie in it. A record that
+// enters gets a number, kept in its private part; `slot_of` says by number
+// where it lies, and `numbers` beside the table says whose each slot is, so
+// that closing up over the gaps rewrites these arrays and touches no record.
+// A record leaving leaves a null slot behind, counted in `gaps`.
+struct table_places_s {
+  std::vector<std::uint32_t> numbers;
+  std::vector<std::uint32_t> slot_of;
+  std::vector<std::uint32_t> free_numbers;
+  std::size_t gaps = 0;
 };
-template <class T> using widget_index_t = pointer_table_t<registered_s<T>>;
 
 struct state_s {
-  // The tables keep creation order. A record leaving one leaves a null
-  // slot behind, counted in the gaps; the table closes up before anyone
-  // outside this file sees it, and whenever half of it is gaps.
+  // The tables keep creation order. They close up over their gaps before
+  // anyone outside this file sees them, and whenever half of one is gaps.
   AMX__action_manager_s manager{.tag = MANAGER_TAG};
-  std::size_t action_gaps = 0;
-  std::size_t list_gaps = 0;
+  table_places_s action_places;
+  table_places_s list_places;
   // Records of each name in creation order, and each record by its widget.
   name_index_t<AMX__action_s> actions_by_name;
   name_index_t<AMX__action_list_s> lists_by_name;

@@ -1,12 +1,15 @@
 // The command model's records and the session tables that own them. The
 // tables keep creation order (the order every walk over them sees); beside
 // them, indexes by name and by widget answer lookups without a walk, and
-// the widget index knows each record's slot, so that a record leaves its
+// each record's number says where it lies, so that a record leaves its
 // table without a search whatever order records go in.
 #include "kvui/customize/actions/amx_actions_internal.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <cstring>
+#include <utility>
 
 #include "kvui/customize/actions/amx_record_pool.h"
 
@@ -21,12 +24,28 @@ namespace {
 state_s s;
 AMX_manager_table_s *g_table = nullptr;
 
+// What a registered record keeps beside its public fields: its number in
+// its table's places and the hash of its name, so that it leaves the name
+// index without its name being hashed again.
+constexpr std::uint32_t NOT_REGISTERED = UINT32_MAX;
+struct registration_s {
+  std::uint32_t number = NOT_REGISTERED;
+  std::uint32_t name_hash = 0;
+};
+
 // An action with room for a name of usual length beside it, so that the
-// name costs no block of its own; a longer name is copied apart.
-constexpr std::size_t INLINE_NAME = 40;
+// name costs no block of its own; a longer name is copied apart. The room
+// is what fills the record's last cache line.
+constexpr std::size_t INLINE_NAME = 32;
 struct action_place_s : AMX__action_s {
+  registration_s registration;
   char own_name[INLINE_NAME];
 };
+struct list_place_s : AMX__action_list_s {
+  registration_s registration;
+};
+registration_s &registration_of(AMX__action_s *action) { return static_cast<action_place_s *>(action)->registration; }
+registration_s &registration_of(AMX__action_list_s *list) { return static_cast<list_place_s *>(list)->registration; }
 // Actions and callbacks records each start a cache line, so that what an
 // activation reads of either is one line and never two.
 constexpr std::size_t CACHE_LINE = 64;
@@ -101,59 +120,71 @@ template <class T, class A> void erase_from(std::vector<T *, A> &entries, T *rec
     entries.erase(std::next(found).base());
 }
 
-// The table closes up over its gaps, in order; each record that moves is
-// told its new slot.
-template <class T> void close_gaps(AMX__array_t<T *> &table, std::size_t &gaps, widget_index_t<T> &by_widget) {
-  if (gaps == 0)
+// The table closes up over its gaps, in order; the places follow.
+template <class T> void close_gaps(AMX__array_t<T *> &table, table_places_s &places) {
+  if (places.gaps == 0)
     return;
   std::size_t to = 0;
   for (std::size_t from = 0; from < table.size(); ++from) {
-    T *record = table[from];
-    if (record == nullptr)
+    if (table[from] == nullptr)
       continue;
     if (to != from) {
-      by_widget.find(record->widget)->slot = to;
-      table[to] = record;
+      table[to] = table[from];
+      places.numbers[to] = places.numbers[from];
+      places.slot_of[places.numbers[to]] = static_cast<std::uint32_t>(to);
     }
     ++to;
   }
   table.resize(to);
-  gaps = 0;
+  places.numbers.resize(to);
+  places.gaps = 0;
 }
 
 // False when the widget already has a record.
 template <class T>
-bool enter_table(AMX__array_t<T *> &table, widget_index_t<T> &by_widget, T *record, std::size_t name_hash) {
-  if (!by_widget.try_emplace(record->widget, registered_s<T>{record, table.size(), name_hash}).second)
+bool enter_table(AMX__array_t<T *> &table, table_places_s &places, widget_index_t<T> &by_widget, T *record) {
+  if (!by_widget.try_emplace(record->widget, record).second)
     return false;
+  std::uint32_t number = 0;
+  if (places.free_numbers.empty()) {
+    number = static_cast<std::uint32_t>(places.slot_of.size());
+    places.slot_of.push_back(0);
+  } else {
+    number = places.free_numbers.back();
+    places.free_numbers.pop_back();
+  }
+  places.slot_of[number] = static_cast<std::uint32_t>(table.size());
+  places.numbers.push_back(number);
   table.push_back(record);
+  registration_of(record).number = number;
   return true;
 }
 
-// The record leaves the widget index from the place a look-up found, and
-// its slot becomes a gap; gaps at the end go at once, and the rest once
-// they are half the table, so that each removal costs the same on average
-// in any order.
-template <class T> void leave_table(AMX__array_t<T *> &table, std::size_t &gaps, widget_index_t<T> &by_widget,
-                                    std::size_t place) {
-  const std::size_t slot = by_widget.value_at(place).slot;
-  by_widget.erase_at(place);
-  table[slot] = nullptr;
-  ++gaps;
+// The record's slot becomes a gap; gaps at the end go at once, and the rest
+// once they are half the table, so that each removal costs the same on
+// average in any order.
+template <class T> void leave_table(AMX__array_t<T *> &table, table_places_s &places, std::uint32_t number) {
+  table[places.slot_of[number]] = nullptr;
+  places.free_numbers.push_back(number);
+  ++places.gaps;
   while (!table.empty() && table.back() == nullptr) {
     table.pop_back();
-    --gaps;
+    places.numbers.pop_back();
+    --places.gaps;
   }
-  if (gaps * 2 > table.size())
-    close_gaps(table, gaps, by_widget);
+  if (places.gaps * 2 > table.size())
+    close_gaps(table, places);
 }
 
 template <class T> void index_name(name_index_t<T> &index, T *record, std::size_t name_hash) {
   auto [named, added] = index.try_emplace(std::string_view(record->name), name_hash, named_s<T>{});
-  if (added)
+  if (added) {
     named->first = record;
-  else
-    named->more.push_back(record);
+    return;
+  }
+  if (named->more == nullptr)
+    named->more = std::make_unique<std::vector<T *>>();
+  named->more->push_back(record);
 }
 
 // The record leaves the index of names, found by the hash its name had
@@ -164,42 +195,54 @@ template <class T> void unindex_name(name_index_t<T> &index, T *record, std::siz
     return;
   named_s<T> &named = index.value_at(place);
   if (named.first != record) {
-    erase_from(named.more, record);
+    if (named.more != nullptr) {
+      erase_from(*named.more, record);
+      if (named.more->empty())
+        named.more.reset();
+    }
     return;
   }
-  if (named.more.empty()) {
+  if (named.more == nullptr) {
     index.erase_at(place);
     return;
   }
   // The next of the name becomes first, and the key views its name.
-  named.first = named.more.front();
-  named.more.erase(named.more.begin());
+  named.first = named.more->front();
+  named.more->erase(named.more->begin());
+  if (named.more->empty())
+    named.more.reset();
   index.rekey_at(place, std::string_view(named.first->name));
 }
 
 template <class T>
-void register_record(AMX__array_t<T *> &table, widget_index_t<T> &by_widget, name_index_t<T> &by_name, T *record,
-                     const char *what) {
+void register_record(AMX__array_t<T *> &table, table_places_s &places, widget_index_t<T> &by_widget,
+                     name_index_t<T> &by_name, T *record, const char *what) {
   const std::size_t name_hash = name_index_t<T>::hash_of(std::string_view(record->name));
-  if (ERROR_check(enter_table(table, by_widget, record, name_hash), what))
-    index_name(by_name, record, name_hash);
+  if (!ERROR_check(enter_table(table, places, by_widget, record), what))
+    return;
+  registration_of(record).name_hash = static_cast<std::uint32_t>(name_hash);
+  index_name(by_name, record, name_hash);
 }
 
 template <class T>
-void unregister_record(AMX__array_t<T *> &table, std::size_t &gaps, widget_index_t<T> &by_widget,
+void unregister_record(AMX__array_t<T *> &table, table_places_s &places, widget_index_t<T> &by_widget,
                        name_index_t<T> &by_name, T *record) {
-  const std::size_t place = by_widget.place(record->widget);
-  if (place == widget_index_t<T>::NO_PLACE || by_widget.value_at(place).record != record)
+  registration_s &registration = registration_of(record);
+  if (registration.number == NOT_REGISTERED)
     return;
-  unindex_name(by_name, record, by_widget.value_at(place).name_hash);
-  leave_table(table, gaps, by_widget, place);
+  const std::size_t place = by_widget.place(record->widget);
+  if (place != widget_index_t<T>::NO_PLACE && by_widget.value_at(place) == record)
+    by_widget.erase_at(place);
+  unindex_name(by_name, record, registration.name_hash);
+  leave_table(table, places, std::exchange(registration.number, NOT_REGISTERED));
 }
 
 template <class T> bool indexed(const name_index_t<T> &index, const T *record, std::string_view name) {
   const named_s<T> *named = index.find(name);
   if (named == nullptr || record == nullptr)
     return false;
-  return named->first == record || std::find(named->more.begin(), named->more.end(), record) != named->more.end();
+  return named->first == record ||
+         (named->more != nullptr && std::find(named->more->begin(), named->more->end(), record) != named->more->end());
 }
 
 template <class T> T *first_of_type(const name_index_t<T> &index, const char *name, int type) {
@@ -210,9 +253,10 @@ template <class T> T *first_of_type(const name_index_t<T> &index, const char *na
     return nullptr;
   if (type == -1 || named->first->type == type)
     return named->first;
-  for (T *record : named->more)
-    if (record->type == type)
-      return record;
+  if (named->more != nullptr)
+    for (T *record : *named->more)
+      if (record->type == type)
+        return record;
   return nullptr;
 }
 
@@ -221,8 +265,8 @@ template <class T> T *first_of_type(const name_index_t<T> &index, const char *na
 void reset() {
   free_customization();
   free_all_pending();
-  close_gaps(s.manager.lists, s.list_gaps, s.lists_by_widget);
-  close_gaps(s.manager.actions, s.action_gaps, s.actions_by_widget);
+  close_gaps(s.manager.lists, s.list_places);
+  close_gaps(s.manager.actions, s.action_places);
   for (AMX__action_list_s *list : s.manager.lists) {
     for (AMX__action_item_s *item : list->items)
       item->widget = nullptr;
@@ -290,8 +334,8 @@ using namespace kvui::amx;
 void AMX__reuse_record_places_at_once_for_tests(bool on) { reuse_places_at_once = on; }
 
 const AMX__action_manager_s *AMX__get_action_manager() {
-  close_gaps(s.manager.actions, s.action_gaps, s.actions_by_widget);
-  close_gaps(s.manager.lists, s.list_gaps, s.lists_by_widget);
+  close_gaps(s.manager.actions, s.action_places);
+  close_gaps(s.manager.lists, s.list_places);
   return &s.manager;
 }
 
@@ -324,7 +368,7 @@ AMX__action_s *AMX__new_action(const char *name) {
 AMX__action_list_s *AMX__new_action_list(const char *name) {
   if (!ERROR_check(name != nullptr, "name != NULL") || name == nullptr)
     return nullptr;
-  auto *list = new AMX__action_list_s();
+  AMX__action_list_s *list = new list_place_s();
   list->tag = LIST_TAG;
   list->name = SM_string_copy(name);
   list->application = SM_string_copy(top_application());
@@ -340,8 +384,7 @@ AMX__action_item_s *AMX__new_separator_item() {
 AMX__action_item_s *AMX__new_action_item(AMX__action_s *action) {
   if (action == nullptr)
     return nullptr;
-  const registered_s<AMX__action_s> *registered = s.actions_by_widget.find(action->widget);
-  if (registered == nullptr || registered->record != action)
+  if (registration_of(action).number == NOT_REGISTERED)
     return nullptr;
   AMX__action_item_s *item = new_item_record();
   item->action = action;
@@ -385,7 +428,7 @@ void AMX__free_action_list(AMX__action_list_s *list) {
     AMX__free_action_item(item);
   }
   list->tag = 0;
-  delete list;
+  delete static_cast<list_place_s *>(list);
 }
 
 void AMX__free_action_item(AMX__action_item_s *item) {
@@ -404,23 +447,23 @@ void AMX__free_action_item(AMX__action_item_s *item) {
 void AMX__register_action(AMX__action_s *action) {
   if (action == nullptr || action->type == AMX_ACTION_NONE || action->widget == nullptr)
     return;
-  register_record(s.manager.actions, s.actions_by_widget, s.actions_by_name, action, "action registered once");
+  register_record(s.manager.actions, s.action_places, s.actions_by_widget, s.actions_by_name, action, "action registered once");
 }
 
 void AMX__register_action_list(AMX__action_list_s *list) {
   if (list == nullptr || list->type == AMX_LIST_NONE || list->widget == nullptr)
     return;
-  register_record(s.manager.lists, s.lists_by_widget, s.lists_by_name, list, "action list registered once");
+  register_record(s.manager.lists, s.list_places, s.lists_by_widget, s.lists_by_name, list, "action list registered once");
 }
 
 void AMX__unregister_action(AMX__action_s *action) {
   if (action != nullptr)
-    unregister_record(s.manager.actions, s.action_gaps, s.actions_by_widget, s.actions_by_name, action);
+    unregister_record(s.manager.actions, s.action_places, s.actions_by_widget, s.actions_by_name, action);
 }
 
 void AMX__unregister_action_list(AMX__action_list_s *list) {
   if (list != nullptr)
-    unregister_record(s.manager.lists, s.list_gaps, s.lists_by_widget, s.lists_by_name, list);
+    unregister_record(s.manager.lists, s.list_places, s.lists_by_widget, s.lists_by_name, list);
 }
 
 int AMX__insert_item(AMX__action_list_s *list, AMX__action_item_s *item, int index) {
@@ -474,15 +517,15 @@ AMX__action_list_s *AMX__find_action_list_by_name(const char *name) {
 AMX__action_list_s *AMX__find_action_list_by_widget(void *widget) {
   if (widget == nullptr)
     return nullptr;
-  const registered_s<AMX__action_list_s> *found = s.lists_by_widget.find(widget);
-  return found == nullptr ? nullptr : found->record;
+  AMX__action_list_s *const *found = s.lists_by_widget.find(widget);
+  return found == nullptr ? nullptr : *found;
 }
 
 AMX__action_s *AMX__find_action_by_widget(void *widget) {
   if (widget == nullptr)
     return nullptr;
-  const registered_s<AMX__action_s> *found = s.actions_by_widget.find(widget);
-  return found == nullptr ? nullptr : found->record;
+  AMX__action_s *const *found = s.actions_by_widget.find(widget);
+  return found == nullptr ? nullptr : *found;
 }
 
 AMX__action_item_s *AMX__find_item_by_widget(AMX__action_list_s *list, void *widget) {
