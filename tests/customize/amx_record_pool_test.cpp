@@ -20,7 +20,7 @@ struct record_s {
   std::uint64_t value = 7;
   char payload[40] = {};
 };
-using pool_t = kvui::amx::record_pool<record_s, 64, true>;
+using pool_t = kvui::amx::record_pool<record_s, 64, true, true>; // pooled and tracked
 constexpr std::size_t DELAY = pool_t::PER_BLOCK;
 
 enum order_t { OLDEST_FIRST, NEWEST_FIRST, SHUFFLED };
@@ -161,4 +161,44 @@ TEST(RecordPoolTest, ReadyPlacesBelowTheSweepWaitForItToComeRound) {
   EXPECT_EQ(got, expected);
 }
 
+// The pool says whether one of its records stands at an address, whatever
+// the address: a record made, one released, one made again in a released
+// place, and addresses that were never a record's.
+TEST(RecordPoolTest, ThePoolKnowsWhichOfItsRecordsStand) {
+  pool_t pool;
+  auto [records, made_at] = make_records(pool, DELAY + 3); // into a second block
+  record_s *gone = records[1];
+  kvui::amx::reuse_places_at_once = true;
+  pool.release(gone);
+  for (record_s *record : records)
+    EXPECT_EQ(pool.holds(record), record != gone) << made_at[record];
+  record_s *again = pool.make();
+  kvui::amx::reuse_places_at_once = false;
+  ASSERT_EQ(again, gone);
+  EXPECT_TRUE(pool.holds(again));
+
+  constexpr std::uintptr_t BLOCK = 64 * 1024;
+  const auto address = [](const void *at, std::ptrdiff_t bytes) {
+    return static_cast<const void *>(static_cast<const char *>(at) + bytes);
+  };
+  const void *block_head = reinterpret_cast<const void *>(reinterpret_cast<std::uintptr_t>(records[0]) & ~(BLOCK - 1));
+  record_s on_stack;
+  const struct {
+    const char *what;
+    const void *at;
+  } never[] = {
+      {"inside a record", address(records[0], 8)},
+      {"a block's head", block_head},
+      {"a place not handed out yet", address(records[DELAY + 2], 64)}, // places lie 64 bytes apart
+      {"not the pool's", &on_stack},
+      {"null", nullptr},
+  };
+  for (const auto &c : never)
+    EXPECT_FALSE(pool.holds(c.at)) << c.what;
+
+  for (record_s *record : records)
+    pool.release(record);
+  for (record_s *record : records)
+    EXPECT_FALSE(pool.holds(record));
+}
 } // namespace

@@ -67,9 +67,6 @@ struct state_s {
   name_index_t<AMX__action_list_s> lists_by_name;
   widget_index_t<AMX__action_s> actions_by_widget;
   widget_index_t<AMX__action_list_s> lists_by_widget;
-  // Every live item record with the stamp it was made with, so that a
-  // remembered item can be checked before it is used.
-  pointer_table_t<std::uint64_t> live_items;
   // Arrays of entries that freed actions left behind, empty, for the next
   // actions made: commands made and destroyed by the thousand then do not
   // allocate and free an array for each one's entries. They are never more

@@ -12,6 +12,11 @@
 // caught. Either way, a test can ask for places to be reused at once, the
 // way a plain allocator may hand an address back, to show that a
 // remembered record is never taken for the one made after it.
+//
+// A tracked pool also answers whether a record of its own stands at an
+// address, whatever the address (one remembered from a record freed since,
+// or never a record's): pooled, by a bit per place, found from the address
+// through the block it lies in; unpooled, by a set of the records standing.
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -20,6 +25,8 @@
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "kvui/base/flat_tables.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KVUI_RECORD_POOL_SANITIZED 1
@@ -146,7 +153,10 @@ inline bool reuse_places_at_once = false;
 // block is aligned to its own size, and its head says which block it is,
 // so a place's number is found from its address alone. `Pooled` is for
 // tests, which check the pooled path in a sanitized build.
-template <class T, std::size_t PlaceAlign = alignof(T), bool Pooled = records_pooled> class record_pool {
+// `Tracked` pools know which of their records stand (holds()); the others
+// spare the bookkeeping.
+template <class T, std::size_t PlaceAlign = alignof(T), bool Pooled = records_pooled, bool Tracked = false>
+class record_pool {
   static_assert(PlaceAlign >= alignof(T) && PlaceAlign % alignof(T) == 0);
   static constexpr std::size_t STRIDE = (sizeof(T) + PlaceAlign - 1) / PlaceAlign * PlaceAlign;
   static constexpr std::size_t BLOCK_BYTES = std::size_t{64} * 1024;
@@ -172,19 +182,22 @@ public:
 
   // A new record, made default.
   T *make() {
+    T *record = nullptr;
     if (!at_once_.empty()) {
-      T *place = at_once_.back();
+      record = ::new (static_cast<void *>(at_once_.back())) T();
       at_once_.pop_back();
-      return ::new (static_cast<void *>(place)) T();
+    } else if constexpr (!Pooled) {
+      record = new T();
+    } else {
+      record = ::new (static_cast<void *>(take_place())) T();
     }
-    if constexpr (!Pooled)
-      return new T();
-    else
-      return ::new (static_cast<void *>(take_place())) T();
+    note_standing(record, true);
+    return record;
   }
 
   // The record goes; its place waits for a later one.
   void release(T *record) noexcept {
+    note_standing(record, false);
     if (reuse_places_at_once) {
       record->~T();
       at_once_.push_back(record);
@@ -195,6 +208,24 @@ public:
     } else {
       record->~T();
       freed_.free(number_of(record));
+    }
+  }
+
+  // Whether a record made here and not yet released stands at `address`.
+  bool holds(const void *address) const {
+    static_assert(Tracked, "only a tracked pool knows which records stand");
+    if (address == nullptr)
+      return false;
+    if constexpr (!Pooled) {
+      return standing_set_.contains(address);
+    } else {
+      const auto at = reinterpret_cast<std::uintptr_t>(address);
+      const std::uintptr_t block = at & ~(std::uintptr_t{BLOCK_BYTES} - 1);
+      const std::uint32_t *number = block_numbers_.find(reinterpret_cast<const void *>(block));
+      if (number == nullptr || at - block < FIRST || (at - block - FIRST) % STRIDE != 0)
+        return false;
+      const std::size_t in_block = (at - block - FIRST) / STRIDE;
+      return in_block < PER_BLOCK && standing(*number * PER_BLOCK + in_block);
     }
   }
 
@@ -209,6 +240,25 @@ private:
     return static_cast<std::uint32_t>(reinterpret_cast<const block_head_s *>(block)->number * PER_BLOCK + in_block);
   }
 
+  void note_standing(const T *record, bool stands) {
+    if constexpr (!Tracked) {
+      return;
+    } else if constexpr (!Pooled) {
+      if (stands)
+        standing_set_.try_emplace(record);
+      else
+        standing_set_.erase(record);
+    } else {
+      const std::size_t number = number_of(record);
+      const std::uint64_t bit = std::uint64_t{1} << (number % 64);
+      if (stands)
+        standing_[number / 64] |= bit;
+      else
+        standing_[number / 64] &= ~bit;
+    }
+  }
+  bool standing(std::size_t number) const { return (standing_[number / 64] >> (number % 64) & 1) != 0; }
+
   void *take_place() {
     if (freed_.any_ready())
       return place_at(freed_.take());
@@ -222,7 +272,11 @@ private:
     if (block == nullptr)
       throw std::bad_alloc();
     ::new (block) block_head_s{blocks_.size()};
+    if constexpr (Tracked)
+      block_numbers_.try_emplace(block, static_cast<std::uint32_t>(blocks_.size()));
     blocks_.push_back(static_cast<std::byte *>(block));
+    if constexpr (Tracked)
+      standing_.resize((blocks_.size() * PER_BLOCK + 63) / 64);
     fresh_ = PER_BLOCK;
   }
 
@@ -230,6 +284,9 @@ private:
   std::size_t fresh_ = 0; // places of the newest block never handed out
   freed_places freed_{PER_BLOCK};
   std::vector<T *> at_once_;
+  kvui::pointer_table_t<std::uint32_t> block_numbers_; // pooled: each block's number by its address
+  std::vector<std::uint64_t> standing_;                // pooled: a bit per place, set while a record stands
+  kvui::pointer_table_t<bool> standing_set_;           // unpooled: the records standing
 };
 
 } // namespace kvui::amx

@@ -54,8 +54,13 @@ record_pool<action_place_s, CACHE_LINE> &action_records() {
   static auto *pool = new record_pool<action_place_s, CACHE_LINE>;
   return *pool;
 }
-record_pool<AMX__action_item_s> &item_records() {
-  static auto *pool = new record_pool<AMX__action_item_s>;
+// An item with the stamp it was made with (see item_ref_t).
+struct item_place_s : AMX__action_item_s {
+  std::uint64_t stamp = 0;
+};
+using item_pool_t = record_pool<item_place_s, alignof(item_place_s), records_pooled, true>;
+item_pool_t &item_records() {
+  static auto *pool = new item_pool_t;
   return *pool;
 }
 
@@ -86,9 +91,9 @@ void take_item_array(AMX__array_t<AMX__action_item_s *> &items) {
 }
 
 AMX__action_item_s *new_item_record() {
-  AMX__action_item_s *item = item_records().make();
+  item_place_s *item = item_records().make();
   item->tag = ITEM_TAG;
-  s.live_items.try_emplace(item, ++next_item_stamp);
+  item->stamp = ++next_item_stamp;
   return item;
 }
 
@@ -305,18 +310,16 @@ bool is_live_action(const AMX__action_s *action, std::string_view name) {
 bool is_live_list(const AMX__action_list_s *list, std::string_view name) {
   return indexed(s.lists_by_name, list, name);
 }
-bool is_live_item(const AMX__action_item_s *item) { return item != nullptr && s.live_items.contains(item); }
+bool is_live_item(const AMX__action_item_s *item) { return item_records().holds(item); }
 
 item_ref_t remember_item(const AMX__action_item_s *item) {
-  const std::uint64_t *stamp = item != nullptr ? s.live_items.find(item) : nullptr;
-  return stamp != nullptr ? item_ref_t{item, *stamp} : item_ref_t{};
+  if (!item_records().holds(item))
+    return {};
+  return {item, static_cast<const item_place_s *>(item)->stamp};
 }
 
 AMX__action_item_s *recall_item(const item_ref_t &ref) {
-  if (ref.item == nullptr)
-    return nullptr;
-  const std::uint64_t *stamp = s.live_items.find(ref.item);
-  if (stamp == nullptr || *stamp != ref.stamp)
+  if (!item_records().holds(ref.item) || static_cast<const item_place_s *>(ref.item)->stamp != ref.stamp)
     return nullptr;
   return const_cast<AMX__action_item_s *>(ref.item);
 }
@@ -440,8 +443,7 @@ void AMX__free_action_item(AMX__action_item_s *item) {
   free_text(item->title);
   free_text(item->image);
   item->tag = 0;
-  s.live_items.erase(item);
-  item_records().release(item);
+  item_records().release(static_cast<item_place_s *>(item));
 }
 
 void AMX__register_action(AMX__action_s *action) {
