@@ -43,6 +43,17 @@ public:
     return Traits::empty(slots_[at].stored) ? NO_PLACE : at;
   }
   std::size_t place(const key_t &key) const { return place(key, Traits::hash(key)); }
+  // The place of an entry of hash `hash` that `match` accepts, or NO_PLACE:
+  // for a caller that knows its entry by its value and would rather not
+  // compare keys.
+  template <class Match> std::size_t place_where(std::size_t hash, Match match) const {
+    if (size_ == 0)
+      return NO_PLACE;
+    for (std::size_t at = home(hash); !Traits::empty(slots_[at].stored); at = next(at))
+      if (Traits::stored_hash(slots_[at].stored) == hash && match(slots_[at].value))
+        return at;
+    return NO_PLACE;
+  }
   Value &value_at(std::size_t at) { return slots_[at].value; }
 
   // The entry of `key`, made from `value` when it is new; true when made.
@@ -77,7 +88,6 @@ public:
 
   // Takes out the entry at a place that place() answered.
   void erase_at(std::size_t hole) {
-    slots_[hole] = slot_s{};
     --size_;
     for (std::size_t at = next(hole); !Traits::empty(slots_[at].stored); at = next(at)) {
       const std::size_t want = home(Traits::stored_hash(slots_[at].stored));
@@ -86,9 +96,9 @@ public:
       if (stays)
         continue;
       slots_[hole] = std::move(slots_[at]);
-      slots_[at] = slot_s{};
       hole = at;
     }
+    slots_[hole] = slot_s{};
   }
 
   std::size_t size() const { return size_; }

@@ -193,9 +193,13 @@ template <class T> void index_name(name_index_t<T> &index, T *record, std::size_
 }
 
 // The record leaves the index of names, found by the hash its name had
-// when it entered.
+// when it entered: as the first of its name without reading the name, else
+// (a name shared with an older record) by the name.
 template <class T> void unindex_name(name_index_t<T> &index, T *record, std::size_t name_hash) {
-  const std::size_t place = index.place(std::string_view(record->name), name_hash);
+  const auto is_first = [record](const named_s<T> &named) { return named.first == record; };
+  std::size_t place = index.place_where(name_hash, is_first);
+  if (place == name_index_t<T>::NO_PLACE)
+    place = index.place(std::string_view(record->name), name_hash);
   if (place == name_index_t<T>::NO_PLACE)
     return;
   named_s<T> &named = index.value_at(place);
@@ -449,13 +453,15 @@ void AMX__free_action_item(AMX__action_item_s *item) {
 void AMX__register_action(AMX__action_s *action) {
   if (action == nullptr || action->type == AMX_ACTION_NONE || action->widget == nullptr)
     return;
-  register_record(s.manager.actions, s.action_places, s.actions_by_widget, s.actions_by_name, action, "action registered once");
+  register_record(s.manager.actions, s.action_places, s.actions_by_widget, s.actions_by_name, action,
+                  "action registered once");
 }
 
 void AMX__register_action_list(AMX__action_list_s *list) {
   if (list == nullptr || list->type == AMX_LIST_NONE || list->widget == nullptr)
     return;
-  register_record(s.manager.lists, s.list_places, s.lists_by_widget, s.lists_by_name, list, "action list registered once");
+  register_record(s.manager.lists, s.list_places, s.lists_by_widget, s.lists_by_name, list,
+                  "action list registered once");
 }
 
 void AMX__unregister_action(AMX__action_s *action) {
