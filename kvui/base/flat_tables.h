@@ -43,39 +43,40 @@ public:
     return Traits::empty(slots_[at].stored) ? NO_PLACE : at;
   }
   std::size_t place(const key_t &key) const { return place(key, Traits::hash(key)); }
-  // The place of an entry of hash `hash` that `match` accepts, or NO_PLACE:
-  // for a caller that knows its entry by its value and would rather not
-  // compare keys.
+  // The place of an entry of hash `hash` that `match` accepts (given what
+  // the slot stores and its value), or NO_PLACE: for a caller that knows
+  // its entry by what it holds and would rather not compare keys.
   template <class Match> std::size_t place_where(std::size_t hash, Match match) const {
     if (size_ == 0)
       return NO_PLACE;
     for (std::size_t at = home(hash); !Traits::empty(slots_[at].stored); at = next(at))
-      if (Traits::stored_hash(slots_[at].stored) == hash && match(slots_[at].value))
+      if (Traits::stored_hash(slots_[at].stored) == hash && match(slots_[at].stored, slots_[at].value))
         return at;
     return NO_PLACE;
   }
   Value &value_at(std::size_t at) { return slots_[at].value; }
+  typename Traits::stored_s &stored_at(std::size_t at) { return slots_[at].stored; }
+  const typename Traits::stored_s &stored_at(std::size_t at) const { return slots_[at].stored; }
 
   // The entry of `key`, made from `value` when it is new; true when made.
   std::pair<Value *, bool> try_emplace(const key_t &key, Value value = Value{}) {
     return try_emplace(key, Traits::hash(key), std::move(value));
   }
   std::pair<Value *, bool> try_emplace(const key_t &key, std::size_t hash, Value value) {
+    const auto [at, made] = emplace_at(key, hash, std::move(value));
+    return {&slots_[at].value, made};
+  }
+  // The same, answering the entry's place.
+  std::pair<std::size_t, bool> emplace_at(const key_t &key, std::size_t hash, Value value) {
     if ((size_ + 1) * 4 > slots_.size() * 3)
       grow();
     const std::size_t at = locate(key, hash);
     if (!Traits::empty(slots_[at].stored))
-      return {&slots_[at].value, false};
+      return {at, false};
     Traits::fill(slots_[at].stored, key, hash);
     slots_[at].value = std::move(value);
     ++size_;
-    return {&slots_[at].value, true};
-  }
-
-  // Gives the entry at `at` another key that hashes and compares the same
-  // (a view of another copy of the same text).
-  void rekey_at(std::size_t at, const key_t &same) {
-    Traits::fill(slots_[at].stored, same, Traits::stored_hash(slots_[at].stored));
+    return {at, true};
   }
 
   bool erase(const key_t &key) {
@@ -111,7 +112,7 @@ public:
 private:
   struct slot_s {
     typename Traits::stored_s stored;
-    Value value{};
+    [[no_unique_address]] Value value{}; // a table whose slots hold all it needs takes no room for it
   };
 
   std::size_t home(std::size_t hash) const {

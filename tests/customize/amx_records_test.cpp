@@ -77,7 +77,12 @@ TEST_F(Test, NamesAreExactAndTheFirstMadeOfANameIsFound) {
   EXPECT_EQ(AMX__find_action("Grid", AMX_ACTION_BUTTON), button);
   EXPECT_EQ(AMX__find_action("grid", -1), nullptr);
   EXPECT_EQ(AMX__find_action("Grid", AMX_ACTION_CASCADE), nullptr);
+  AMX__action_s *cascade = AMX__create_cascade_action("Grid");
   AMX__destroy_action(toggle);
+  EXPECT_EQ(AMX__find_action_by_name("Grid"), button);
+  EXPECT_EQ(AMX__find_action("Grid", AMX_ACTION_CASCADE), cascade) << "the later ones stay behind the new first";
+  AMX__destroy_action(cascade);
+  EXPECT_EQ(AMX__find_action("Grid", AMX_ACTION_CASCADE), nullptr);
   EXPECT_EQ(AMX__find_action_by_name("Grid"), button);
   AMX__action_list_s *popup = AMX__create_popup_menu("Tools");
   AMX__action_list_s *bar = AMX__create_toolbar("Tools");

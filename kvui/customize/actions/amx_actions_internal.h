@@ -3,7 +3,7 @@
 // layout and dialog code that the command model calls.
 #pragma once
 #include <cstdint>
-#include <memory>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,14 +26,41 @@ inline constexpr std::uint32_t MANAGER_TAG = 0x4d475231; // "MGR1"
 inline constexpr const char *VIEW_POPUP_MENU = "KV_VIEW_POPUP_MENU";
 inline constexpr const char *HELP_ON_CONTEXT = "KV_HELP_ON_CONTEXT";
 
-// Records of one name in creation order. The key views the first record's
-// own copy of the name; a name shared by several records is rare, so the
-// others are kept apart and an entry stays two words.
-template <class T> struct named_s {
-  T *first = nullptr;
-  std::unique_ptr<std::vector<T *>> more;
+// The index of records by name. A slot keeps the 32-bit hash of a name, its
+// length and the first record of the name (whose own copy of the name is
+// the key), so that an entry is two words. A name shared by several
+// records is rare: a bit of the length says so, and the later ones, in
+// creation order, are kept apart by the first.
+template <class T> struct record_names_s {
+  struct key_t {
+    std::string_view name;
+    T *record = nullptr; // the record entering, null for a look-up
+  };
+  struct stored_s {
+    std::uint32_t hash = 0;
+    std::uint32_t length = 0; // with SHARED
+    T *first = nullptr;       // null: the slot is empty
+  };
+  static constexpr std::uint32_t SHARED = std::uint32_t{1} << 31;
+
+  static std::size_t hash(const key_t &key) { return kvui::name_keys_s::hash(key.name); }
+  static std::size_t stored_hash(const stored_s &slot) { return slot.hash; }
+  static bool empty(const stored_s &slot) { return slot.first == nullptr; }
+  static bool holds(const stored_s &slot, const key_t &key, std::size_t hash) {
+    if (slot.hash != static_cast<std::uint32_t>(hash) || (slot.length & ~SHARED) != key.name.size())
+      return false;
+    return slot.first == key.record || key.name.empty() ||
+           std::memcmp(slot.first->name, key.name.data(), key.name.size()) == 0;
+  }
+  static void fill(stored_s &slot, const key_t &key, std::size_t hash) {
+    slot = {static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(key.name.size()), key.record};
+  }
 };
-template <class T> using name_index_t = name_table_t<named_s<T>>;
+struct no_value_s {};
+template <class T> struct name_index_s {
+  kvui::flat_table<record_names_s<T>, no_value_s> firsts;
+  pointer_table_t<std::vector<T *>> later; // by the first of the name
+};
 
 // A bar change that waits for the end of a layout hold.
 struct pending_bar_s {
@@ -63,8 +90,8 @@ struct state_s {
   table_places_s action_places;
   table_places_s list_places;
   // Records of each name in creation order, and each record by its widget.
-  name_index_t<AMX__action_s> actions_by_name;
-  name_index_t<AMX__action_list_s> lists_by_name;
+  name_index_s<AMX__action_s> actions_by_name;
+  name_index_s<AMX__action_list_s> lists_by_name;
   widget_index_t<AMX__action_s> actions_by_widget;
   widget_index_t<AMX__action_list_s> lists_by_widget;
   // Arrays of entries that freed actions left behind, empty, for the next

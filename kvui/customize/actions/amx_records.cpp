@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <cstring>
 #include <utility>
 
@@ -181,52 +180,57 @@ template <class T> void leave_table(AMX__array_t<T *> &table, table_places_s &pl
     close_gaps(table, places);
 }
 
-template <class T> void index_name(name_index_t<T> &index, T *record, std::size_t name_hash) {
-  auto [named, added] = index.try_emplace(std::string_view(record->name), name_hash, named_s<T>{});
-  if (added) {
-    named->first = record;
+template <class T> void index_name(name_index_s<T> &index, T *record, std::size_t name_hash) {
+  const auto [at, added] = index.firsts.emplace_at({record->name, record}, name_hash, {});
+  if (added)
     return;
-  }
-  if (named->more == nullptr)
-    named->more = std::make_unique<std::vector<T *>>();
-  named->more->push_back(record);
+  auto &first = index.firsts.stored_at(at);
+  first.length |= record_names_s<T>::SHARED;
+  index.later.try_emplace(first.first).first->push_back(record);
 }
 
 // The record leaves the index of names, found by the hash its name had
 // when it entered: as the first of its name without reading the name, else
 // (a name shared with an older record) by the name.
-template <class T> void unindex_name(name_index_t<T> &index, T *record, std::size_t name_hash) {
-  const auto is_first = [record](const named_s<T> &named) { return named.first == record; };
-  std::size_t place = index.place_where(name_hash, is_first);
-  if (place == name_index_t<T>::NO_PLACE)
-    place = index.place(std::string_view(record->name), name_hash);
-  if (place == name_index_t<T>::NO_PLACE)
-    return;
-  named_s<T> &named = index.value_at(place);
-  if (named.first != record) {
-    if (named.more != nullptr) {
-      erase_from(*named.more, record);
-      if (named.more->empty())
-        named.more.reset();
+template <class T> void unindex_name(name_index_s<T> &index, T *record, std::size_t name_hash) {
+  using names_t = record_names_s<T>;
+  const auto is_first = [record](const typename names_t::stored_s &slot, no_value_s) { return slot.first == record; };
+  const std::size_t at = index.firsts.place_where(name_hash, is_first);
+  if (at == index.firsts.NO_PLACE) {
+    const std::size_t of_name = index.firsts.place({record->name}, name_hash);
+    if (of_name == index.firsts.NO_PLACE)
+      return;
+    auto &first = index.firsts.stored_at(of_name);
+    std::vector<T *> *later = index.later.find(first.first);
+    if (later == nullptr)
+      return;
+    erase_from(*later, record);
+    if (later->empty()) {
+      index.later.erase(first.first);
+      first.length &= ~names_t::SHARED;
     }
     return;
   }
-  if (named.more == nullptr) {
-    index.erase_at(place);
+  auto &first = index.firsts.stored_at(at);
+  if ((first.length & names_t::SHARED) == 0) {
+    index.firsts.erase_at(at);
     return;
   }
-  // The next of the name becomes first, and the key views its name.
-  named.first = named.more->front();
-  named.more->erase(named.more->begin());
-  if (named.more->empty())
-    named.more.reset();
-  index.rekey_at(place, std::string_view(named.first->name));
+  // The next of the name becomes first; the key is its own copy of the name.
+  std::vector<T *> rest = std::move(*index.later.find(record));
+  index.later.erase(record);
+  first.first = rest.front();
+  rest.erase(rest.begin());
+  if (rest.empty())
+    first.length &= ~names_t::SHARED;
+  else
+    index.later.try_emplace(first.first, std::move(rest));
 }
 
 template <class T>
 void register_record(AMX__array_t<T *> &table, table_places_s &places, widget_index_t<T> &by_widget,
-                     name_index_t<T> &by_name, T *record, const char *what) {
-  const std::size_t name_hash = name_index_t<T>::hash_of(std::string_view(record->name));
+                     name_index_s<T> &by_name, T *record, const char *what) {
+  const std::size_t name_hash = kvui::name_keys_s::hash(record->name);
   if (!ERROR_check(enter_table(table, places, by_widget, record), what))
     return;
   registration_of(record).name_hash = static_cast<std::uint32_t>(name_hash);
@@ -235,7 +239,7 @@ void register_record(AMX__array_t<T *> &table, table_places_s &places, widget_in
 
 template <class T>
 void unregister_record(AMX__array_t<T *> &table, table_places_s &places, widget_index_t<T> &by_widget,
-                       name_index_t<T> &by_name, T *record) {
+                       name_index_s<T> &by_name, T *record) {
   registration_s &registration = registration_of(record);
   if (registration.number == NOT_REGISTERED)
     return;
@@ -246,24 +250,35 @@ void unregister_record(AMX__array_t<T *> &table, table_places_s &places, widget_
   leave_table(table, places, std::exchange(registration.number, NOT_REGISTERED));
 }
 
-template <class T> bool indexed(const name_index_t<T> &index, const T *record, std::string_view name) {
-  const named_s<T> *named = index.find(name);
-  if (named == nullptr || record == nullptr)
-    return false;
-  return named->first == record ||
-         (named->more != nullptr && std::find(named->more->begin(), named->more->end(), record) != named->more->end());
+// The record of the name that entered first, with the later ones (or null).
+template <class T> std::pair<T *, const std::vector<T *> *> of_name(const name_index_s<T> &index, std::string_view name) {
+  const std::size_t at = index.firsts.place({name});
+  if (at == index.firsts.NO_PLACE)
+    return {nullptr, nullptr};
+  const auto &first = index.firsts.stored_at(at);
+  if ((first.length & record_names_s<T>::SHARED) == 0)
+    return {first.first, nullptr};
+  return {first.first, index.later.find(first.first)};
 }
 
-template <class T> T *first_of_type(const name_index_t<T> &index, const char *name, int type) {
+template <class T> bool indexed(const name_index_s<T> &index, const T *record, std::string_view name) {
+  if (record == nullptr)
+    return false;
+  const auto [first, later] = of_name(index, name);
+  return first != nullptr &&
+         (first == record || (later != nullptr && std::find(later->begin(), later->end(), record) != later->end()));
+}
+
+template <class T> T *first_of_type(const name_index_s<T> &index, const char *name, int type) {
   if (name == nullptr)
     return nullptr;
-  const named_s<T> *named = index.find(std::string_view(name));
-  if (named == nullptr)
+  const auto [first, later] = of_name(index, name);
+  if (first == nullptr)
     return nullptr;
-  if (type == -1 || named->first->type == type)
-    return named->first;
-  if (named->more != nullptr)
-    for (T *record : *named->more)
+  if (type == -1 || first->type == type)
+    return first;
+  if (later != nullptr)
+    for (T *record : *later)
       if (record->type == type)
         return record;
   return nullptr;
