@@ -466,8 +466,8 @@ TEST_F(Test, AClickByNameReachesTheOldestCommandOfTheNameThatStands) {
     std::vector<step_s> steps;
     std::vector<click_s> clicks;
   };
-  const std::string at_limit(24, 'N'); // the longest name a slot holds
-  const std::string past_limit(25, 'N');
+  const std::string at_limit(30, 'N'); // the longest name a widget holds in its own record
+  const std::string past_limit(31, 'N');
   const std::string long_name(200, 'L');
   const case_s cases[] = {
       {"a name destroyed and made again", {{MAKE, "A"}, {DESTROY, "", 0}, {MAKE, "A"}}, {{"A", 1}}},
@@ -484,9 +484,9 @@ TEST_F(Test, AClickByNameReachesTheOldestCommandOfTheNameThatStands) {
        {{"A", 0}}},
       {"the oldest goes and the next has none", {{MAKE, "A"}, {MAKE_BARE, "A"}, {DESTROY, "", 0}}, {{"A", NOTHING_RUNS}}},
       {"every one of the name goes", {{MAKE, "A"}, {MAKE, "A"}, {DESTROY, "", 1}, {DESTROY, "", 0}}, {{"A", NO_SUCH_COMMAND}}},
-      {"names on either side of what a slot holds",
+      {"names on either side of what a widget holds",
        {{MAKE, at_limit}, {MAKE, past_limit}, {MAKE, at_limit}, {DESTROY, "", 0}},
-       {{at_limit, 2}, {past_limit, 1}, {std::string(23, 'N'), NO_SUCH_COMMAND}, {past_limit + "N", NO_SUCH_COMMAND}}},
+       {{at_limit, 2}, {past_limit, 1}, {std::string(29, 'N'), NO_SUCH_COMMAND}, {past_limit + "N", NO_SUCH_COMMAND}}},
       {"a long name whose oldest goes", {{MAKE, long_name}, {MAKE, long_name}, {DESTROY, "", 0}}, {{long_name, 1}}},
   };
   const auto run = +[](AMX__action_s *, AMX_button_action_cb_s *, void *data) { ++*static_cast<int *>(data); };

@@ -59,7 +59,7 @@ list_s *bar_named(const std::string &name) {
 
 HL_command_item_s shown(const item_s &item) {
   HL_command_item_s out;
-  out.name = item.name;
+  out.name = item.name();
   out.separator = item.separator;
   out.visible = item.visible;
   out.folded = item.folded;
@@ -67,11 +67,11 @@ HL_command_item_s shown(const item_s &item) {
   out.style = item.style;
   if (item.action != nullptr) {
     out.action = item.action->name;
-    out.title = item.title.value_or(item.action->title);
-    out.image = item.image.value_or(item.action->image);
+    out.title = item.title().value_or(item.action->title());
+    out.image = item.image().value_or(item.action->image());
   } else {
-    out.title = item.title.value_or("");
-    out.image = item.image.value_or("");
+    out.title = item.title().value_or("");
+    out.image = item.image().value_or("");
   }
   return out;
 }
@@ -189,14 +189,14 @@ bool HL_ask_command(const std::string &name, HL_command_s *command) {
   HL_command_s out;
   out.name = action->name;
   out.kind = action->type;
-  out.title = action->title;
-  out.image = action->image;
-  out.accelerator = action->accelerator;
+  out.title = action->title();
+  out.image = action->image();
+  out.accelerator = action->accelerator();
   out.sensitive = action->sensitive;
   out.toggle_state = action->toggle_state;
   out.available = action->available;
   out.cascade = action->cascade != nullptr ? action->cascade->name : "";
-  out.current = action->current != nullptr ? action->current->name : "";
+  out.current = action->current != nullptr ? action->current->name.str() : "";
   out.show_as_menu = action->show_as_menu;
   out.columns = action->columns;
   if (action->control) {

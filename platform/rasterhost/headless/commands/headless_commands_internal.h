@@ -1,5 +1,6 @@
 // The native command widgets of the headless layer, shared by its files.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "name_map.h"
+#include "widget_name.h"
 #include "widget_pool.h"
 
 #include "headless/headless_commands.h"
@@ -44,35 +46,55 @@ struct list_s : widget_s {
   std::size_t slot = 0; // its place in the store's lists
 };
 
+// A command widget. What a destroy reads lies in its first two cache lines
+// (a slot of its pool is those two lines); what many commands never have
+// waits behind a pointer, made at its first use, so that a plain command
+// is those lines alone and destroying it frees nothing.
 struct action_s : widget_s {
   action_s() : widget_s(kind_t::action) {}
-  // What a click reads sits first, beside the kind every call checks.
+  // What a click by name reads (the name it compares, the callbacks it
+  // calls) sits in the first line, beside the kind every call checks.
   int type = -1;
+  AMX_callbacks_record_s *callbacks = nullptr;
+  // The other commands of the same name, in creation order.
+  action_s *earlier_named = nullptr;
+  action_s *later_named = nullptr;
+  widget_name name;
+
+  // The bits of its name's hash the name map keeps, so that finding its
+  // entry again needs no hashing.
+  std::uint32_t name_tag = 0;
+  int toggle_state = 0;
+  int journal = 0;
+  int columns = 1;
   bool sensitive = true; // the action pool's flag says the same
   bool available = true;
-  AMX_callbacks_record_s *callbacks = nullptr;
-  std::string name;
-  std::string title;
-  std::string image;
-  std::string accelerator;
+  bool customizable = true;
+  bool quick_toggle = false; // marked as a toggle of the quick-customization menu
+  bool show_as_menu = false;
   list_s *cascade = nullptr;
   // The entries showing it, linked through the entries themselves, so that
   // an entry leaves without touching a list of its own.
   item_s *shown_by = nullptr;
-  std::vector<action_s *> shown_in;     // drop-downs showing it as current
-  int toggle_state = 0;
-  bool customizable = true;
-  int journal = 0;
-  bool quick_toggle = false; // marked as a toggle of the quick-customization menu
-  // The hash of its name, kept so that finding its entry by name again
-  // needs no hashing.
-  std::size_t name_hash = 0;
-  // The other commands of the same name, in creation order.
-  action_s *earlier_named = nullptr;
-  action_s *later_named = nullptr;
-  bool show_as_menu = false;
-  int columns = 1;
   action_s *current = nullptr;
+
+  // Texts shown for it, and the drop-downs showing it as current.
+  struct rare_s {
+    std::string title;
+    std::string image;
+    std::string accelerator;
+    std::vector<action_s *> shown_in;
+  };
+  std::unique_ptr<rare_s> more;
+  rare_s &rare() {
+    if (!more)
+      more = std::make_unique<rare_s>();
+    return *more;
+  }
+  const std::string &title() const { return more ? more->title : no_text(); }
+  const std::string &image() const { return more ? more->image : no_text(); }
+  const std::string &accelerator() const { return more ? more->accelerator : no_text(); }
+
   // What only edit fields, combo boxes, option menus and progress meters
   // have, made at their first use.
   struct control_s {
@@ -97,30 +119,63 @@ struct action_s : widget_s {
       control = std::make_unique<control_s>();
     return *control;
   }
+
+private:
+  static const std::string &no_text() {
+    static const std::string empty;
+    return empty;
+  }
 };
 
+// An entry of a list. A destroy reads its first cache line alone: the
+// entry's texts, and its name where that is not its command's, wait
+// behind a pointer.
 struct item_s : widget_s {
   item_s() : widget_s(kind_t::item) {}
-  std::string name;
+  std::uint32_t place = 0; // its index in its list's items when last known
   list_s *list = nullptr;
-  std::size_t place = 0; // its index in its list's items when last known
   action_s *action = nullptr;
   item_s *next_showing = nullptr; // the other entries showing the same command
   item_s *prev_showing = nullptr;
+  AMX__action_item_s *record = nullptr;
+  struct rare_s {
+    widget_name name;
+    std::optional<std::string> title;
+    std::optional<std::string> image;
+  };
+  std::unique_ptr<rare_s> more;
   bool separator = false;
   bool visible = true;
-  std::optional<std::string> title;
-  std::optional<std::string> image;
   bool is_default = false;
   bool folded = false;
   bool fixed_width = false;
   bool stretch = false;
+  // Its name is its command's (as it mostly is), kept only there.
+  bool named_as_action = false;
   int style = 0;
   int width = 16;
-  AMX__action_item_s *record = nullptr;
+
+  rare_s &rare() {
+    if (!more)
+      more = std::make_unique<rare_s>();
+    return *more;
+  }
+  std::string_view name() const {
+    if (named_as_action)
+      return action->name;
+    return more ? more->name.view() : std::string_view();
+  }
+  const std::optional<std::string> &title() const { return more ? more->title : no_text(); }
+  const std::optional<std::string> &image() const { return more ? more->image : no_text(); }
+
+private:
+  static const std::optional<std::string> &no_text() {
+    static const std::optional<std::string> none;
+    return none;
+  }
 };
 
-// The commands of one name, oldest and newest; a long key views the
+// The commands of one name, oldest and newest; the map's key is the
 // oldest's own name. A click by name reaches the oldest through the
 // callbacks it holds, kept here as well so that the click goes from the
 // name to the library without first reading the widget.
@@ -128,6 +183,10 @@ struct named_s {
   action_s *first = nullptr;
   action_s *last = nullptr;
   AMX_callbacks_record_s *first_callbacks = nullptr; // always first->callbacks
+};
+// The name map's key of an entry: the oldest command's name.
+struct named_key {
+  std::string_view operator()(const named_s &named) const { return named.first->name; }
 };
 
 struct store_s {
@@ -141,7 +200,7 @@ struct store_s {
   // before anyone walks them.
   std::vector<list_s *> lists;
   std::size_t list_gaps = 0;
-  hl::name_map<named_s> actions_by_name;
+  hl::name_map<named_s, named_key> actions_by_name;
   bool customize_mode = false;
   bool menu_folding = true; // folded entries wait behind "more"
   bool formwright = false;

@@ -24,17 +24,17 @@ const list_s *bar_titled(const std::string &name) {
 }
 
 std::string title_of(const item_s &item) {
-  if (item.title && !item.title->empty())
-    return *item.title;
-  if (item.action != nullptr && !item.action->title.empty())
-    return item.action->title;
-  return item.action != nullptr ? item.action->name : item.name;
+  if (item.title() && !item.title()->empty())
+    return *item.title();
+  if (item.action != nullptr && !item.action->title().empty())
+    return item.action->title();
+  return std::string(item.action != nullptr ? item.action->name.view() : item.name());
 }
 
 std::string image_of(const item_s &item) {
-  if (item.image && !item.image->empty())
-    return *item.image;
-  return item.action != nullptr ? item.action->image : std::string();
+  if (item.image() && !item.image()->empty())
+    return *item.image();
+  return item.action != nullptr ? item.action->image() : std::string();
 }
 
 bool pressable(const action_s &action) { return action.sensitive && action.available; }
@@ -60,7 +60,7 @@ std::string shown_text(const item_s &item) {
   text += pressable(action) ? title : "(" + title + ")";
   // A dropdown shows the command it would run when pressed.
   if (action.type == AMX_ACTION_SUBSTDROPDOWN && action.current != nullptr)
-    text += ": " + (action.current->title.empty() ? action.current->name : action.current->title);
+    text += ": " + (action.current->title().empty() ? action.current->name.str() : action.current->title());
   if (action.type == AMX_ACTION_SUBSTDROPDOWN && action.cascade != nullptr)
     text += " v";
   return text;
@@ -78,7 +78,7 @@ void collect(const list_s &list, int depth, std::vector<HL_toolbar_entry_s> *out
     std::string indent;
     for (int i = 0; i < depth; ++i)
       indent += INDENT;
-    out->push_back({depth, indent + shown_text(*item), item->action->name});
+    out->push_back({depth, indent + shown_text(*item), item->action->name.str()});
     if (item->action->type == AMX_ACTION_SUBSTDROPDOWN && item->action->cascade != nullptr && depth < MAX_DEPTH)
       collect(*item->action->cascade, depth + 1, out);
   }

@@ -10,7 +10,7 @@
 // and not the widget's own record. A destroyed widget's slot goes to
 // a later widget of its kind, so making and destroying commands in bulk
 // never goes back to the allocator; since callers remember handles, a slot
-// is reused only once a block's worth of others have been destroyed after
+// is reused only once a thousand or so others have been destroyed after
 // it, and then in address order, so that widgets made together lie
 // together whatever order the earlier ones went in.
 #pragma once
@@ -27,6 +27,9 @@
 namespace hl::commands {
 
 inline constexpr std::size_t WIDGET_BLOCK_BYTES = std::size_t{256} * 1024;
+// How many widgets of a kind go after a destroyed one before its slot (and
+// so its handle) is handed out again, whatever the size of the widget.
+inline constexpr std::size_t REUSE_DELAY = 1024;
 
 // Places freed, by number. A freed place waits until `delay` others have
 // been freed after it (callers remember addresses, so a place is not handed
@@ -288,7 +291,7 @@ private:
 
   std::vector<block_s *> blocks_;
   hl::pointer_map<bool> known_;
-  freed_places free_{SLOTS};
+  freed_places free_{REUSE_DELAY};
   std::size_t live_ = 0;
 };
 
