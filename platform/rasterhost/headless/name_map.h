@@ -76,17 +76,20 @@ public:
   // Entries after the freed slot move back towards their home, so no
   // look-up ever stops early at the hole.
   void erase_at(std::size_t hole) {
-    slots_[hole] = slot_s{};
+    // Kept in locals: the moves below could alias the vector's own fields.
+    slot_s *const slots = slots_.data();
+    const std::size_t mask = slots_.size() - 1;
+    const int shift = shift_;
     --size_;
-    for (std::size_t at = next(hole); slots_[at].used; at = next(at)) {
-      const std::size_t want = home(slots_[at].tag);
+    for (std::size_t at = (hole + 1) & mask; slots[at].used; at = (at + 1) & mask) {
+      const auto want = static_cast<std::size_t>(std::uint64_t{slots[at].tag} >> shift);
       const bool stays = hole < at ? (hole < want && want <= at) : (hole < want || want <= at);
       if (stays)
         continue;
-      slots_[hole] = std::move(slots_[at]);
-      slots_[at] = slot_s{};
+      slots[hole] = std::move(slots[at]);
       hole = at;
     }
+    slots[hole] = slot_s{};
   }
 
   void clear() {
@@ -99,7 +102,8 @@ public:
 private:
   static constexpr int TAG_BITS = 32;
 
-  struct slot_s {
+  // Aligned to its size, so that no slot straddles two cache lines.
+  struct alignas(32) slot_s {
     tag_t tag = 0;
     bool used = false;
     Value value{};

@@ -66,7 +66,7 @@ HL_command_item_s shown(const item_s &item) {
   out.is_default = item.is_default;
   out.style = item.style;
   if (item.action != nullptr) {
-    out.action = item.action->name;
+    out.action = item.action->name();
     out.title = item.title().value_or(item.action->title());
     out.image = item.image().value_or(item.action->image());
   } else {
@@ -187,7 +187,7 @@ bool HL_ask_command(const std::string &name, HL_command_s *command) {
   if (action == nullptr || command == nullptr)
     return false;
   HL_command_s out;
-  out.name = action->name;
+  out.name = action->name();
   out.kind = action->type;
   out.title = action->title();
   out.image = action->image();
@@ -196,13 +196,13 @@ bool HL_ask_command(const std::string &name, HL_command_s *command) {
   out.toggle_state = action->toggle_state;
   out.available = action->available;
   out.cascade = action->cascade != nullptr ? action->cascade->name : "";
-  out.current = action->current != nullptr ? action->current->name.str() : "";
+  out.current = action->current != nullptr ? std::string(action->current->name()) : "";
   out.show_as_menu = action->show_as_menu;
   out.columns = action->columns;
-  if (action->control) {
-    out.edit_text = action->control->edit_text;
-    out.combobox_text = action->control->combobox_text;
-    out.combobox_entries = action->control->combobox_entries;
+  if (const action_s::control_s *control = action->control()) {
+    out.edit_text = control->edit_text;
+    out.combobox_text = control->combobox_text;
+    out.combobox_entries = control->combobox_entries;
   }
   out.has_callbacks = action->callbacks != nullptr;
   out.quick_toggle = action->quick_toggle;

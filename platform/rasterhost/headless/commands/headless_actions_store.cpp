@@ -28,8 +28,8 @@ template <class T> T *of_kind(void *widget) {
 
 // A new command goes last among those of its name.
 void name_action(action_s *action) {
-  action->name_tag = g_store.actions_by_name.tag(action->name);
-  auto [entry, added] = g_store.actions_by_name.try_emplace(action->name, action->name_tag);
+  action->name_tag = g_store.actions_by_name.tag(action->name());
+  auto [entry, added] = g_store.actions_by_name.try_emplace(action->name(), action->name_tag);
   named_s &named = *entry;
   if (!added) {
     action->earlier_named = named.last;
@@ -48,7 +48,7 @@ std::size_t place_of_name(const action_s *action) {
   if (action->earlier_named == nullptr)
     return g_store.actions_by_name.place_where(action->name_tag,
                                                [action](const named_s &named) { return named.first == action; });
-  return g_store.actions_by_name.place(action->name, action->name_tag);
+  return g_store.actions_by_name.place(action->name(), action->name_tag);
 }
 
 // The callbacks a click by name reaches follow the oldest of the name.
@@ -106,6 +106,7 @@ bool is_bar(const list_s *list) {
          list->type == AMX_LIST_STATUSBAR || list->type == AMX_LIST_PANELTOOLBAR;
 }
 
+// `widget` was found live in its pool.
 template <class T> void forget(T *widget) { pool_of<T>().destroy(widget); }
 
 // Each item remembers its place in its list, so that taking it out or
@@ -336,7 +337,7 @@ void *popup_list(void *widget, void *, int, int, int, int, int, int) {
     return nullptr;
   // The user points at an entry by what it shows, or by its command's name.
   for (item_s *item : list->items)
-    if (item->visible && item->action != nullptr && item->action->name == choice)
+    if (item->visible && item->action != nullptr && item->action->name() == choice)
       return item->action;
   for (item_s *item : list->items)
     if (item->visible && item->action != nullptr && item->title().value_or(item->action->title()) == choice)
@@ -389,7 +390,7 @@ void *new_action(int type, const char *name) {
   action_s *action = make<action_s>();
   g_store.action_widgets.set_flag(action, action->sensitive);
   action->type = type;
-  action->name = name != nullptr ? name : "";
+  action->set_name(name != nullptr ? name : "");
   name_action(action);
   return action;
 }
@@ -411,7 +412,7 @@ void destroy_action(void *widget) {
   // Entries left showing it keep their name, now their own.
   while (item_s *item = action->shown_by) {
     if (item->named_as_action) {
-      item->rare().name = action->name.view();
+      item->rare().name = action->name();
       item->named_as_action = false;
     }
     stop_showing(item);
@@ -629,7 +630,7 @@ void *add_action_item(const char *name, void *list_widget, void *action_widget, 
   item_s *item = new_item(list, index);
   show_by(action, item);
   const std::string_view named = name != nullptr ? name : "";
-  if (named == action->name.view())
+  if (named == action->name())
     item->named_as_action = true;
   else
     item->rare().name = named;

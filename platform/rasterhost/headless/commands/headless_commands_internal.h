@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "name_map.h"
-#include "widget_name.h"
+#include "record_name.h"
 #include "widget_pool.h"
 
 #include "headless/headless_commands.h"
@@ -46,57 +46,16 @@ struct list_s : widget_s {
   std::size_t slot = 0; // its place in the store's lists
 };
 
-// A command widget. What a destroy reads lies in its first two cache lines
-// (a slot of its pool is those two lines); what many commands never have
-// waits behind a pointer, made at its first use, so that a plain command
-// is those lines alone and destroying it frees nothing.
+// A command widget. What a destroy reads lies in its first cache line, and
+// what a click by name compares in its second; what many commands never
+// have waits behind a pointer, made at its first use, so that a plain
+// command is those two lines alone and destroying it frees nothing.
 struct action_s : widget_s {
   action_s() : widget_s(kind_t::action) {}
-  // What a click by name reads (the name it compares, the callbacks it
-  // calls) sits in the first line, beside the kind every call checks.
-  int type = -1;
-  AMX_callbacks_record_s *callbacks = nullptr;
-  // The other commands of the same name, in creation order.
-  action_s *earlier_named = nullptr;
-  action_s *later_named = nullptr;
-  widget_name name;
 
-  // The bits of its name's hash the name map keeps, so that finding its
-  // entry again needs no hashing.
-  std::uint32_t name_tag = 0;
-  int toggle_state = 0;
-  int journal = 0;
-  int columns = 1;
-  bool sensitive = true; // the action pool's flag says the same
-  bool available = true;
-  bool customizable = true;
-  bool quick_toggle = false; // marked as a toggle of the quick-customization menu
-  bool show_as_menu = false;
-  list_s *cascade = nullptr;
-  // The entries showing it, linked through the entries themselves, so that
-  // an entry leaves without touching a list of its own.
-  item_s *shown_by = nullptr;
-  action_s *current = nullptr;
-
-  // Texts shown for it, and the drop-downs showing it as current.
-  struct rare_s {
-    std::string title;
-    std::string image;
-    std::string accelerator;
-    std::vector<action_s *> shown_in;
-  };
-  std::unique_ptr<rare_s> more;
-  rare_s &rare() {
-    if (!more)
-      more = std::make_unique<rare_s>();
-    return *more;
-  }
-  const std::string &title() const { return more ? more->title : no_text(); }
-  const std::string &image() const { return more ? more->image : no_text(); }
-  const std::string &accelerator() const { return more ? more->accelerator : no_text(); }
-
-  // What only edit fields, combo boxes, option menus and progress meters
-  // have, made at their first use.
+  // Texts shown for it, a name too long for its record, the drop-downs
+  // showing it as current, and what only edit fields, combo boxes, option
+  // menus and progress meters have.
   struct control_s {
     std::string edit_text;
     std::string combobox_text;
@@ -113,11 +72,61 @@ struct action_s : widget_s {
     int progress_value = 0;
     std::string progress_text;
   };
-  std::unique_ptr<control_s> control;
+  struct rare_s {
+    std::string title;
+    std::string image;
+    std::string accelerator;
+    std::string long_name;
+    std::vector<action_s *> shown_in;
+    std::unique_ptr<control_s> control;
+  };
+
+  // The bits of its name's hash the name map keeps, so that finding its
+  // entry again needs no hashing.
+  std::uint32_t name_tag = 0;
+  AMX_callbacks_record_s *callbacks = nullptr;
+  // The other commands of the same name, in creation order.
+  action_s *earlier_named = nullptr;
+  action_s *later_named = nullptr;
+  // The entries showing it, linked through the entries themselves, so that
+  // an entry leaves without touching a list of its own.
+  item_s *shown_by = nullptr;
+  list_s *cascade = nullptr;
+  action_s *current = nullptr;
+  std::unique_ptr<rare_s> more;
+
+  record_name short_name;
+  int type = -1;
+  int toggle_state = 0;
+  int journal = 0;
+  int columns = 1;
+  bool sensitive = true; // the action pool's flag says the same
+  bool available = true;
+  bool customizable = true;
+  bool quick_toggle = false; // marked as a toggle of the quick-customization menu
+  bool show_as_menu = false;
+
+  std::string_view name() const { return short_name.elsewhere() ? std::string_view(more->long_name) : short_name.view(); }
+  void set_name(std::string_view text) {
+    short_name.set(text);
+    if (short_name.elsewhere())
+      rare().long_name = text;
+  }
+  rare_s &rare() {
+    if (!more)
+      more = std::make_unique<rare_s>();
+    return *more;
+  }
+  const std::string &title() const { return more ? more->title : no_text(); }
+  const std::string &image() const { return more ? more->image : no_text(); }
+  const std::string &accelerator() const { return more ? more->accelerator : no_text(); }
+  // Its controls, or null before their first use.
+  const control_s *control() const { return more ? more->control.get() : nullptr; }
   control_s &controls() {
-    if (!control)
-      control = std::make_unique<control_s>();
-    return *control;
+    rare_s &r = rare();
+    if (!r.control)
+      r.control = std::make_unique<control_s>();
+    return *r.control;
   }
 
 private:
@@ -126,6 +135,9 @@ private:
     return empty;
   }
 };
+
+// Two lines, as their pool's slots are.
+static_assert(sizeof(action_s) <= 128);
 
 // An entry of a list. A destroy reads its first cache line alone: the
 // entry's texts, and its name where that is not its command's, wait
@@ -139,7 +151,7 @@ struct item_s : widget_s {
   item_s *prev_showing = nullptr;
   AMX__action_item_s *record = nullptr;
   struct rare_s {
-    widget_name name;
+    std::string name;
     std::optional<std::string> title;
     std::optional<std::string> image;
   };
@@ -162,8 +174,8 @@ struct item_s : widget_s {
   }
   std::string_view name() const {
     if (named_as_action)
-      return action->name;
-    return more ? more->name.view() : std::string_view();
+      return action->name();
+    return more ? std::string_view(more->name) : std::string_view();
   }
   const std::optional<std::string> &title() const { return more ? more->title : no_text(); }
   const std::optional<std::string> &image() const { return more ? more->image : no_text(); }
@@ -186,7 +198,7 @@ struct named_s {
 };
 // The name map's key of an entry: the oldest command's name.
 struct named_key {
-  std::string_view operator()(const named_s &named) const { return named.first->name; }
+  std::string_view operator()(const named_s &named) const { return named.first->name(); }
 };
 
 struct store_s {

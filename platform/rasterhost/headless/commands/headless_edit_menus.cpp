@@ -21,7 +21,7 @@ void *g_edit_menu = nullptr;
 using hl::commands::without_mnemonic;
 
 bool answers_to(const action_s &action, const std::string &name) {
-  return action.name == name || without_mnemonic(action.title()) == name;
+  return action.name() == name || without_mnemonic(action.title()) == name;
 }
 
 // The entry of the menu or of the menus it opens, depth first.
@@ -51,7 +51,7 @@ int item_index(const list_s *bar, const std::string &entry) {
     if (item->action == nullptr)
       continue;
     const std::string title = without_mnemonic(item->title().value_or(item->action->title()));
-    if (title == entry || item->action->name == entry)
+    if (title == entry || item->action->name() == entry)
       return static_cast<int>(i);
   }
   return -1;

@@ -182,16 +182,16 @@ public:
     return widget;
   }
 
-  // The widget goes; its slot waits for the next one.
+  // The widget goes; its slot waits for the next one. The widget is live
+  // in this pool (find() answered it, or the owner holds it as live), so
+  // its block is not looked up again.
   void destroy(T *widget) {
-    mark_t *mark = live_mark(widget);
-    if (mark == nullptr)
-      return;
+    block_s *block = block_at(reinterpret_cast<std::uintptr_t>(widget));
+    const auto at = static_cast<std::size_t>(reinterpret_cast<slot_s *>(widget) - block->slots);
     widget->~T();
-    *mark = 0;
+    block->marks[at] = 0;
     --live_;
-    const block_s *block = block_at(reinterpret_cast<std::uintptr_t>(widget));
-    free_.free(static_cast<std::uint32_t>(block->number * SLOTS + static_cast<std::size_t>(mark - block->marks)));
+    free_.free(static_cast<std::uint32_t>(block->number * SLOTS + at));
   }
 
   // The live widget at `handle`, or null for any other address.
