@@ -30,16 +30,17 @@ struct widget_s {
 struct list_s : widget_s {
   list_s() : widget_s(kind_t::list) {}
   int type = -1;
+  // What an entry leaving reads sits first.
+  std::vector<item_s *> items;
+  // Entries before this index know their place; those after it may have
+  // been shifted since.
+  std::size_t places_known = 0;
   std::string name;
   std::string title;
   bool customizable = true;
   bool shown = false;
   bool text_below_icons = false;
   AMX__bar_info_s placement;
-  std::vector<item_s *> items;
-  // Entries before this index know their place; those after it may have
-  // been shifted since.
-  std::size_t places_known = 0;
   std::vector<action_s *> openers; // cascades and drop-downs that open it
   void *parent = nullptr;
   int position = 0;
