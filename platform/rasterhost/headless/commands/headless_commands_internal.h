@@ -54,9 +54,8 @@ struct list_s : widget_s {
 struct action_s : widget_s {
   action_s() : widget_s(kind_t::action) {}
 
-  // Texts shown for it, a name too long for its record, the drop-downs
-  // showing it as current, and what only edit fields, combo boxes, option
-  // menus and progress meters have.
+  // What only edit fields, combo boxes, option menus and progress meters
+  // have.
   struct control_s {
     std::string edit_text;
     std::string combobox_text;
@@ -73,6 +72,8 @@ struct action_s : widget_s {
     int progress_value = 0;
     std::string progress_text;
   };
+  // Texts shown for it, a name too long for its record, the drop-downs
+  // showing it as current, and its controls.
   struct rare_s {
     std::string title;
     std::string image;
