@@ -1,11 +1,11 @@
-// A map from names to values kept in one open table: a click by name is a
+// A map from names to records kept in one open table: a click by name is a
 // hash of the name and a probe or two, with no chain of separately
 // allocated nodes to follow. The map keeps no copy of a name: each value
-// says its own key (KeyOf reads it from the record the value points to),
-// and a slot keeps 32 bits of the name's hash beside the value, so that a
+// is a pointer to a record that says its own key (KeyOf reads it), and a
+// slot keeps 32 bits of the name's hash beside the pointer, so that a
 // probe reads a key only where those bits match, and moving or erasing an
-// entry reads no key at all. Slots stay small, so that a table of many
-// names costs few cache lines.
+// entry reads no key at all. A slot is 16 bytes, four to a cache line, so
+// that a table of many names costs few lines.
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -103,11 +103,12 @@ private:
   static constexpr int TAG_BITS = 32;
 
   // Aligned to its size, so that no slot straddles two cache lines.
-  struct alignas(32) slot_s {
+  struct alignas(16) slot_s {
     tag_t tag = 0;
     bool used = false;
     Value value{};
   };
+  static_assert(sizeof(slot_s) == 16, "a value is a pointer to the record that says its key");
 
   // Shifted as 64 bits, so that the empty table's shift of all 32 is defined.
   std::size_t home(tag_t t) const { return static_cast<std::size_t>(std::uint64_t{t} >> shift_); }

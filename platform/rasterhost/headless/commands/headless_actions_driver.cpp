@@ -235,12 +235,12 @@ void *HL_command_item_widget(const std::string &bar, int index) {
 }
 
 bool HL_activate_command(const std::string &name) {
-  const named_s *named = commands_named(name);
-  if (named == nullptr)
+  const action_s *first = first_named(name);
+  if (first == nullptr)
     return false;
   // The click reaches the oldest command of the name through the callbacks
   // the library gave it; a command without callbacks does nothing.
-  AMX_callbacks_record_s *callbacks = named->first_callbacks;
+  AMX_callbacks_record_s *callbacks = first->callbacks;
   if (callbacks != nullptr && callbacks->action != nullptr)
     launch_activate(callbacks->action);
   return true;

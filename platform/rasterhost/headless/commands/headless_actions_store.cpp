@@ -30,67 +30,55 @@ template <class T> T *of_kind(void *widget) {
 void name_action(action_s *action) {
   action->name_tag = g_store.actions_by_name.tag(action->name());
   auto [entry, added] = g_store.actions_by_name.try_emplace(action->name(), action->name_tag);
-  named_s &named = *entry;
-  if (!added) {
-    action->earlier_named = named.last;
-    named.last->later_named = action;
-  } else {
-    named.first = action;
-    named.first_callbacks = action->callbacks;
-  }
-  named.last = action;
-}
-
-// The name map's entry of the command's name. The oldest of the name finds
-// it by the record the entry points to, without reading a name; a later
-// one compares names.
-std::size_t place_of_name(const action_s *action) {
-  if (action->earlier_named == nullptr)
-    return g_store.actions_by_name.place_where(action->name_tag,
-                                               [action](const named_s &named) { return named.first == action; });
-  return g_store.actions_by_name.place(action->name(), action->name_tag);
-}
-
-// The callbacks a click by name reaches follow the oldest of the name.
-void note_callbacks(action_s *action) {
-  if (action->earlier_named != nullptr)
+  if (added) {
+    *entry = action;
     return;
-  const std::size_t place = place_of_name(action);
-  if (place != decltype(g_store.actions_by_name)::NO_PLACE)
-    g_store.actions_by_name.value_at(place).first_callbacks = action->callbacks;
+  }
+  action_s *first = *entry;
+  action_s *newest = first->newest_named != nullptr ? first->newest_named : first;
+  action->earlier_named = newest;
+  newest->later_named = action;
+  first->newest_named = action;
+  action->linked = newest->linked = first->linked = true;
 }
 
-// A command between the oldest and the newest of its name leaves its
-// neighbours alone; only the oldest or the newest changes the map's entry.
+// The name map's place of the command, the oldest of its name. It is found
+// by the record the entry points to, without reading a name.
+std::size_t place_of_oldest(const action_s *action) {
+  return g_store.actions_by_name.place_where(action->name_tag,
+                                             [action](const action_s *first) { return first == action; });
+}
+
+// Only the oldest of a name is in the map; the newest is known to the
+// oldest, which a later command finds through the map by its name.
 void unname_action(action_s *action) {
-  action_s *earlier = action->earlier_named;
-  action_s *later = action->later_named;
-  if (earlier != nullptr && later != nullptr) {
-    earlier->later_named = later;
-    later->earlier_named = earlier;
-    action->earlier_named = action->later_named = nullptr;
-    return;
-  }
-  const std::size_t place = place_of_name(action);
-  if (place == decltype(g_store.actions_by_name)::NO_PLACE)
-    return;
-  named_s &named = g_store.actions_by_name.value_at(place);
-  if (earlier != nullptr)
-    earlier->later_named = later;
-  if (later != nullptr)
-    later->earlier_named = earlier;
-  if (named.last == action)
-    named.last = earlier;
-  if (named.first == action) {
-    // The next of the name becomes first, and with it the map's key.
-    if (later != nullptr) {
-      named.first = later;
-      named.first_callbacks = later->callbacks;
-    } else {
+  constexpr std::size_t NO_PLACE = decltype(g_store.actions_by_name)::NO_PLACE;
+  action_s *earlier = action->linked ? action->earlier_named : nullptr;
+  action_s *later = action->linked ? action->later_named : nullptr;
+  if (earlier == nullptr) {
+    const std::size_t place = place_of_oldest(action);
+    if (place == NO_PLACE)
+      return;
+    if (later == nullptr) {
       g_store.actions_by_name.erase_at(place);
+    } else {
+      // The next of the name becomes the oldest, and with it the map's key.
+      g_store.actions_by_name.value_at(place) = later;
+      later->earlier_named = nullptr;
+      later->newest_named = action->newest_named != later ? action->newest_named : nullptr;
+    }
+  } else {
+    earlier->later_named = later;
+    if (later != nullptr) {
+      later->earlier_named = earlier;
+    } else if (const std::size_t place = g_store.actions_by_name.place(action->name(), action->name_tag);
+               place != NO_PLACE) {
+      action_s *first = g_store.actions_by_name.value_at(place);
+      first->newest_named = earlier != first ? earlier : nullptr;
     }
   }
-  action->earlier_named = action->later_named = nullptr;
+  if (action->linked)
+    action->earlier_named = action->later_named = action->newest_named = nullptr;
 }
 
 // A change of the docking area: arranged at once, or once when a hold ends.
@@ -200,16 +188,20 @@ void open_from(action_s *action, list_s *list) {
   if (action->cascade != nullptr)
     std::erase(action->cascade->openers, action);
   action->cascade = list;
-  if (list != nullptr)
+  if (list != nullptr) {
     list->openers.push_back(action);
+    action->linked = true;
+  }
 }
 
 void show_current(action_s *dropdown, action_s *shown) {
   if (dropdown->current != nullptr)
     std::erase(dropdown->current->rare().shown_in, dropdown);
   dropdown->current = shown;
-  if (shown != nullptr)
+  if (shown != nullptr) {
     shown->rare().shown_in.push_back(dropdown);
+    dropdown->linked = true;
+  }
 }
 
 // ---- Lists ----
@@ -420,9 +412,11 @@ void destroy_action(void *widget) {
   if (action->more)
     for (action_s *dropdown : std::vector<action_s *>(action->more->shown_in))
       show_current(dropdown, nullptr);
-  if (action->current != nullptr)
-    show_current(action, nullptr);
-  open_from(action, nullptr);
+  if (action->linked) {
+    if (action->current != nullptr)
+      show_current(action, nullptr);
+    open_from(action, nullptr);
+  }
   delete_callback_record(action->callbacks);
   unname_action(action);
   forget(action);
@@ -494,10 +488,8 @@ AMX_callbacks_record_s *add_action_callback(void *widget, int reason, AMX_action
   action_s *action = action_of(widget);
   if (action == nullptr || reason < 0 || reason >= AMX_CALLBACK_REASONS)
     return nullptr;
-  if (action->callbacks == nullptr) {
+  if (action->callbacks == nullptr)
     action->callbacks = create_callback_record(widget);
-    note_callbacks(action);
-  }
   if (action->callbacks == nullptr)
     return nullptr;
   action->callbacks->callbacks[reason] = callback;
@@ -867,10 +859,9 @@ const std::vector<list_s *> &lists_in_order() {
   return g_store.lists;
 }
 action_s *first_named(std::string_view name) {
-  const named_s *named = g_store.actions_by_name.find(name);
-  return named != nullptr ? named->first : nullptr;
+  action_s *const *first = g_store.actions_by_name.find(name);
+  return first != nullptr ? *first : nullptr;
 }
-const named_s *commands_named(std::string_view name) { return g_store.actions_by_name.find(name); }
 AMX_manager_table_s *table() { return &g_table; }
 
 } // namespace hl::commands

@@ -20,7 +20,7 @@ namespace hl::commands {
 struct item_s;
 struct action_s;
 
-enum class kind_t { list, action, item };
+enum class kind_t : std::uint8_t { list, action, item };
 
 struct widget_s {
   explicit widget_s(kind_t k) : kind(k) {}
@@ -47,10 +47,12 @@ struct list_s : widget_s {
   std::size_t slot = 0; // its place in the store's lists
 };
 
-// A command widget. What a destroy reads lies in its first cache line, and
-// what a click by name compares in its second; what many commands never
-// have waits behind a pointer, made at its first use, so that a plain
-// command is those two lines alone and destroying it frees nothing.
+// A command widget. A click by name reads its first cache line alone (the
+// name it compares, the callbacks it calls), and so does a destroy of a
+// command linked to no other; its links to other widgets lie in the second
+// line, read only when `linked` says there may be some. What many commands
+// never have waits behind a pointer, made at its first use, so that a
+// plain command is those two lines alone and destroying it frees nothing.
 struct action_s : widget_s {
   action_s() : widget_s(kind_t::action) {}
 
@@ -83,21 +85,26 @@ struct action_s : widget_s {
     std::unique_ptr<control_s> control;
   };
 
+  // Set once any of the links below has been set; never cleared.
+  bool linked = false;
   // The bits of its name's hash the name map keeps, so that finding its
   // entry again needs no hashing.
   std::uint32_t name_tag = 0;
   AMX_callbacks_record_s *callbacks = nullptr;
-  // The other commands of the same name, in creation order.
-  action_s *earlier_named = nullptr;
-  action_s *later_named = nullptr;
   // The entries showing it, linked through the entries themselves, so that
   // an entry leaves without touching a list of its own.
   item_s *shown_by = nullptr;
+  std::unique_ptr<rare_s> more;
+  record_name short_name;
+
+  // Links: the other commands of the same name in creation order, and,
+  // kept by the oldest of several, the newest; the list it opens; the
+  // command a drop-down shows.
+  action_s *earlier_named = nullptr;
+  action_s *later_named = nullptr;
+  action_s *newest_named = nullptr;
   list_s *cascade = nullptr;
   action_s *current = nullptr;
-  std::unique_ptr<rare_s> more;
-
-  record_name short_name;
   int type = -1;
   int toggle_state = 0;
   int journal = 0;
@@ -189,18 +196,10 @@ private:
   }
 };
 
-// The commands of one name, oldest and newest; the map's key is the
-// oldest's own name. A click by name reaches the oldest through the
-// callbacks it holds, kept here as well so that the click goes from the
-// name to the library without first reading the widget.
-struct named_s {
-  action_s *first = nullptr;
-  action_s *last = nullptr;
-  AMX_callbacks_record_s *first_callbacks = nullptr; // always first->callbacks
-};
-// The name map's key of an entry: the oldest command's name.
+// The name map's key of a name's entry, the oldest command of the name:
+// its name.
 struct named_key {
-  std::string_view operator()(const named_s &named) const { return named.first->name(); }
+  std::string_view operator()(const action_s *first) const { return first->name(); }
 };
 
 struct store_s {
@@ -214,7 +213,7 @@ struct store_s {
   // before anyone walks them.
   std::vector<list_s *> lists;
   std::size_t list_gaps = 0;
-  hl::name_map<named_s, named_key> actions_by_name;
+  hl::name_map<action_s *, named_key> actions_by_name;
   bool customize_mode = false;
   bool menu_folding = true; // folded entries wait behind "more"
   bool formwright = false;
@@ -233,8 +232,6 @@ list_s *list_of(void *widget);
 action_s *action_of(void *widget);
 // The oldest command of the name, or null.
 action_s *first_named(std::string_view name);
-// The commands of the name, or null.
-const named_s *commands_named(std::string_view name);
 item_s *item_of(void *widget);
 AMX_manager_table_s *table();
 
