@@ -1,4 +1,5 @@
 // Making, finding and freeing actions, lists and items.
+#include <array>
 #include <numeric>
 #include <random>
 #include <algorithm>
@@ -471,8 +472,8 @@ TEST_F(Test, AClickByNameReachesTheOldestCommandOfTheNameThatStands) {
     std::vector<step_s> steps;
     std::vector<click_s> clicks;
   };
-  const std::string at_limit(24, 'N'); // the longest name a slot holds
-  const std::string past_limit(25, 'N');
+  const std::string at_limit(30, 'N'); // the longest name a widget holds in its own record
+  const std::string past_limit(31, 'N');
   const std::string long_name(200, 'L');
   const case_s cases[] = {
       {"a name destroyed and made again", {{MAKE, "A"}, {DESTROY, "", 0}, {MAKE, "A"}}, {{"A", 1}}},
@@ -489,9 +490,9 @@ TEST_F(Test, AClickByNameReachesTheOldestCommandOfTheNameThatStands) {
        {{"A", 0}}},
       {"the oldest goes and the next has none", {{MAKE, "A"}, {MAKE_BARE, "A"}, {DESTROY, "", 0}}, {{"A", NOTHING_RUNS}}},
       {"every one of the name goes", {{MAKE, "A"}, {MAKE, "A"}, {DESTROY, "", 1}, {DESTROY, "", 0}}, {{"A", NO_SUCH_COMMAND}}},
-      {"names on either side of what a slot holds",
+      {"names on either side of what a widget holds",
        {{MAKE, at_limit}, {MAKE, past_limit}, {MAKE, at_limit}, {DESTROY, "", 0}},
-       {{at_limit, 2}, {past_limit, 1}, {std::string(23, 'N'), NO_SUCH_COMMAND}, {past_limit + "N", NO_SUCH_COMMAND}}},
+       {{at_limit, 2}, {past_limit, 1}, {std::string(29, 'N'), NO_SUCH_COMMAND}, {past_limit + "N", NO_SUCH_COMMAND}}},
       {"a long name whose oldest goes", {{MAKE, long_name}, {MAKE, long_name}, {DESTROY, "", 0}}, {{long_name, 1}}},
   };
   const auto run = +[](AMX__action_s *, AMX_button_action_cb_s *, void *data) { ++*static_cast<int *>(data); };
@@ -531,8 +532,8 @@ TEST_F(Test, AClickByNameReachesTheOldestCommandOfTheNameThatStands) {
 }
 
 // Many names made and half of them destroyed, some of each kept in the
-// name table itself and some too long for it: each name left is clicked to
-// its own command, and a destroyed one to none.
+// widget's own record and some too long for it: each name left is clicked
+// to its own command, and a destroyed one to none.
 TEST_F(Test, ClicksByNameAmongManyMadeAndDestroyedReachTheirOwnCommands) {
   constexpr int COUNT = 600;
   std::vector<AMX__action_s *> made;
@@ -557,6 +558,72 @@ TEST_F(Test, ClicksByNameAmongManyMadeAndDestroyedReachTheirOwnCommands) {
   for (AMX__action_s *action : made)
     if (action != nullptr)
       AMX__destroy_action(action);
+}
+
+// Commands sharing a name, of lengths on either side of what a widget keeps
+// in its own record, destroyed in every order: after each, a click by name
+// reaches the oldest that stands, and the bar shows the entries left in
+// their order under their own names, named as their command or not.
+TEST_F(Test, CommandsOfOneNameGoInAnyOrderAndAClickReachesTheOldestLeft) {
+  constexpr std::size_t SHARING = 3;
+  const std::size_t lengths[] = {1, 29, 30, 31, 64};
+  const auto run = +[](AMX__action_s *, AMX_button_action_cb_s *, void *data) { ++*static_cast<int *>(data); };
+  for (std::size_t length : lengths) {
+    const std::string name(length, 'N');
+    const std::string other = name + "'";
+    std::array<std::size_t, SHARING> order{0, 1, 2};
+    do {
+      SCOPED_TRACE(std::to_string(length) + " characters, destroyed in the order " + std::to_string(order[0]) +
+                   std::to_string(order[1]) + std::to_string(order[2]));
+      AMX__action_list_s *list = AMX__create_toolbar("Bar");
+      std::vector<AMX__action_s *> made;
+      std::vector<int> runs(SHARING, 0);
+      for (std::size_t i = 0; i < SHARING; ++i) {
+        made.push_back(AMX__create_button_action(name.c_str()));
+        AMX__add_action_callback(made.back(), 0, run, &runs[i]);
+        AMX__add_action_item(name.c_str(), list, made.back(), -1);
+        AMX__add_action_item(other.c_str(), list, made.back(), -1);
+      }
+      for (std::size_t gone : order) {
+        AMX__destroy_action(std::exchange(made[gone], nullptr));
+        const auto oldest = std::find_if(made.begin(), made.end(), [](AMX__action_s *a) { return a != nullptr; });
+        std::vector<int> expected = runs;
+        if (oldest != made.end())
+          ++expected[static_cast<std::size_t>(oldest - made.begin())];
+        EXPECT_EQ(HL_activate_command(name), oldest != made.end());
+        EXPECT_EQ(runs, expected);
+        std::vector<std::string> left;
+        for (AMX__action_s *action : made)
+          if (action != nullptr)
+            left.insert(left.end(), {name + " of " + name, other + " of " + name});
+        std::vector<std::string> shown;
+        for (const HL_command_item_s &item : bar("Bar").items)
+          shown.push_back(item.name + " of " + item.action);
+        EXPECT_EQ(shown, left);
+      }
+      AMX__destroy_action_list(list);
+    } while (std::next_permutation(order.begin(), order.end()));
+  }
+}
+
+// An entry the windowing layer still shows after its command's widget went
+// keeps the name it was given, whether or not that was the command's.
+TEST_F(Test, AnEntryKeepsItsNameWhenItsCommandsWidgetGoesFirst) {
+  AMX_manager_table_s *layer = table();
+  for (const std::string name : {std::string("SHORT"), std::string(40, 'L')}) {
+    SCOPED_TRACE(name);
+    void *list = layer->create_toolbar("Bar");
+    void *command = layer->create_button(name.c_str());
+    layer->add_action_item(name.c_str(), list, command, -1);
+    layer->add_action_item("other", list, command, -1);
+    layer->destroy_action(command);
+    std::vector<std::string> shown;
+    for (const HL_command_item_s &item : bar("Bar").items)
+      shown.push_back(item.name + " of '" + item.action + "'");
+    EXPECT_EQ(shown, (std::vector<std::string>{name + " of ''", "other of ''"}));
+    EXPECT_FALSE(HL_activate_command(name));
+    layer->destroy_list(list);
+  }
 }
 
 // Bars with entries destroyed in any order, some between creations: the

@@ -59,19 +59,19 @@ list_s *bar_named(const std::string &name) {
 
 HL_command_item_s shown(const item_s &item) {
   HL_command_item_s out;
-  out.name = item.name;
+  out.name = item.name();
   out.separator = item.separator;
   out.visible = item.visible;
   out.folded = item.folded;
   out.is_default = item.is_default;
   out.style = item.style;
   if (item.action != nullptr) {
-    out.action = item.action->name;
-    out.title = item.title.value_or(item.action->title);
-    out.image = item.image.value_or(item.action->image);
+    out.action = item.action->name();
+    out.title = item.title().value_or(item.action->title());
+    out.image = item.image().value_or(item.action->image());
   } else {
-    out.title = item.title.value_or("");
-    out.image = item.image.value_or("");
+    out.title = item.title().value_or("");
+    out.image = item.image().value_or("");
   }
   return out;
 }
@@ -187,22 +187,22 @@ bool HL_ask_command(const std::string &name, HL_command_s *command) {
   if (action == nullptr || command == nullptr)
     return false;
   HL_command_s out;
-  out.name = action->name;
+  out.name = action->name();
   out.kind = action->type;
-  out.title = action->title;
-  out.image = action->image;
-  out.accelerator = action->accelerator;
+  out.title = action->title();
+  out.image = action->image();
+  out.accelerator = action->accelerator();
   out.sensitive = action->sensitive;
   out.toggle_state = action->toggle_state;
   out.available = action->available;
   out.cascade = action->cascade != nullptr ? action->cascade->name : "";
-  out.current = action->current != nullptr ? action->current->name : "";
+  out.current = action->current != nullptr ? std::string(action->current->name()) : "";
   out.show_as_menu = action->show_as_menu;
   out.columns = action->columns;
-  if (action->control) {
-    out.edit_text = action->control->edit_text;
-    out.combobox_text = action->control->combobox_text;
-    out.combobox_entries = action->control->combobox_entries;
+  if (const action_s::control_s *control = action->control()) {
+    out.edit_text = control->edit_text;
+    out.combobox_text = control->combobox_text;
+    out.combobox_entries = control->combobox_entries;
   }
   out.has_callbacks = action->callbacks != nullptr;
   out.quick_toggle = action->quick_toggle;
@@ -235,12 +235,12 @@ void *HL_command_item_widget(const std::string &bar, int index) {
 }
 
 bool HL_activate_command(const std::string &name) {
-  const named_s *named = commands_named(name);
-  if (named == nullptr)
+  const action_s *first = first_named(name);
+  if (first == nullptr)
     return false;
   // The click reaches the oldest command of the name through the callbacks
   // the library gave it; a command without callbacks does nothing.
-  AMX_callbacks_record_s *callbacks = named->first_callbacks;
+  AMX_callbacks_record_s *callbacks = first->callbacks;
   if (callbacks != nullptr && callbacks->action != nullptr)
     launch_activate(callbacks->action);
   return true;

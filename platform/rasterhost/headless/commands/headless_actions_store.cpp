@@ -28,49 +28,57 @@ template <class T> T *of_kind(void *widget) {
 
 // A new command goes last among those of its name.
 void name_action(action_s *action) {
-  action->name_hash = g_store.actions_by_name.hash(action->name);
-  auto [entry, added] = g_store.actions_by_name.try_emplace(std::string_view(action->name), action->name_hash);
-  named_s &named = *entry;
-  if (!added) {
-    action->earlier_named = named.last;
-    named.last->later_named = action;
-  } else {
-    named.first = action;
-    named.first_callbacks = action->callbacks;
+  action->name_tag = g_store.actions_by_name.tag(action->name());
+  auto [entry, added] = g_store.actions_by_name.try_emplace(action->name(), action->name_tag);
+  if (added) {
+    *entry = action;
+    return;
   }
-  named.last = action;
+  action_s *first = *entry;
+  action_s *newest = first->newest_named != nullptr ? first->newest_named : first;
+  action->earlier_named = newest;
+  newest->later_named = action;
+  first->newest_named = action;
+  action->linked = newest->linked = first->linked = true;
 }
 
-// The callbacks a click by name reaches follow the oldest of the name.
-void note_callbacks(action_s *action) {
-  if (action->earlier_named != nullptr)
-    return;
-  if (named_s *named = g_store.actions_by_name.find(action->name, action->name_hash))
-    named->first_callbacks = action->callbacks;
+// The name map's place of the command, the oldest of its name. It is found
+// by the record the entry points to, without reading a name.
+std::size_t place_of_oldest(const action_s *action) {
+  return g_store.actions_by_name.place_where(action->name_tag,
+                                             [action](const action_s *first) { return first == action; });
 }
 
+// Only the oldest of a name is in the map; the newest is known to the
+// oldest, which a later command finds through the map by its name.
 void unname_action(action_s *action) {
-  const std::size_t place = g_store.actions_by_name.place(action->name, action->name_hash);
-  if (place == decltype(g_store.actions_by_name)::NO_PLACE)
-    return;
-  named_s &named = g_store.actions_by_name.value_at(place);
-  if (action->earlier_named != nullptr)
-    action->earlier_named->later_named = action->later_named;
-  if (action->later_named != nullptr)
-    action->later_named->earlier_named = action->earlier_named;
-  if (named.last == action)
-    named.last = action->earlier_named;
-  if (named.first == action) {
-    // The next of the name becomes first, and the key views its name.
-    if (action->later_named != nullptr) {
-      named.first = action->later_named;
-      named.first_callbacks = action->later_named->callbacks;
-      g_store.actions_by_name.rekey_at(place, std::string_view(action->later_named->name));
-    } else {
+  constexpr std::size_t NO_PLACE = decltype(g_store.actions_by_name)::NO_PLACE;
+  action_s *earlier = action->linked ? action->earlier_named : nullptr;
+  action_s *later = action->linked ? action->later_named : nullptr;
+  if (earlier == nullptr) {
+    const std::size_t place = place_of_oldest(action);
+    if (place == NO_PLACE)
+      return;
+    if (later == nullptr) {
       g_store.actions_by_name.erase_at(place);
+    } else {
+      // The next of the name becomes the oldest, and with it the map's key.
+      g_store.actions_by_name.value_at(place) = later;
+      later->earlier_named = nullptr;
+      later->newest_named = action->newest_named != later ? action->newest_named : nullptr;
+    }
+  } else {
+    earlier->later_named = later;
+    if (later != nullptr) {
+      later->earlier_named = earlier;
+    } else if (const std::size_t place = g_store.actions_by_name.place(action->name(), action->name_tag);
+               place != NO_PLACE) {
+      action_s *first = g_store.actions_by_name.value_at(place);
+      first->newest_named = earlier != first ? earlier : nullptr;
     }
   }
-  action->earlier_named = action->later_named = nullptr;
+  if (action->linked)
+    action->earlier_named = action->later_named = action->newest_named = nullptr;
 }
 
 // A change of the docking area: arranged at once, or once when a hold ends.
@@ -86,6 +94,7 @@ bool is_bar(const list_s *list) {
          list->type == AMX_LIST_STATUSBAR || list->type == AMX_LIST_PANELTOOLBAR;
 }
 
+// `widget` was found live in its pool.
 template <class T> void forget(T *widget) { pool_of<T>().destroy(widget); }
 
 // Each item remembers its place in its list, so that taking it out or
@@ -98,23 +107,29 @@ template <class T> void forget(T *widget) { pool_of<T>().destroy(widget); }
 // remembers.
 void shifted_from(list_s *list, std::size_t from) { list->places_known = std::min(list->places_known, from); }
 
+std::size_t remember_place(item_s *item, std::size_t at) {
+  item->place = static_cast<std::uint32_t>(at);
+  return at;
+}
+
 // Where the item stands in its list now, or the list's size when it is not
 // there.
 std::size_t place_of(item_s *item) {
   const auto &items = item->list->items;
   // Most changes shift an entry by one place, if at all.
-  for (std::size_t guess : {item->place, item->place + 1, item->place - 1})
+  const std::size_t known = item->place;
+  for (std::size_t guess : {known, known + 1, known - 1})
     if (guess < items.size() && items[guess] == item)
-      return item->place = guess;
+      return remember_place(item, guess);
   // Searched from both ends of the stale part at once: a bar reordered
   // front to back takes its entries from the back.
   std::size_t low = std::min(item->list->places_known, items.size());
   std::size_t high = items.size();
   while (low < high) {
     if (items[low] == item)
-      return item->place = low;
+      return remember_place(item, low);
     if (items[--high] == item)
-      return item->place = high;
+      return remember_place(item, high);
     ++low;
   }
   return items.size();
@@ -136,7 +151,7 @@ void put_in(item_s *item, std::size_t at) {
   list_s *list = item->list;
   list->items.insert(list->items.begin() + static_cast<std::ptrdiff_t>(at), item);
   shifted_from(list, at);
-  item->place = at;
+  remember_place(item, at);
   if (list->places_known == at)
     list->places_known = at + 1;
 }
@@ -173,16 +188,20 @@ void open_from(action_s *action, list_s *list) {
   if (action->cascade != nullptr)
     std::erase(action->cascade->openers, action);
   action->cascade = list;
-  if (list != nullptr)
+  if (list != nullptr) {
     list->openers.push_back(action);
+    action->linked = true;
+  }
 }
 
 void show_current(action_s *dropdown, action_s *shown) {
   if (dropdown->current != nullptr)
-    std::erase(dropdown->current->shown_in, dropdown);
+    std::erase(dropdown->current->rare().shown_in, dropdown);
   dropdown->current = shown;
-  if (shown != nullptr)
-    shown->shown_in.push_back(dropdown);
+  if (shown != nullptr) {
+    shown->rare().shown_in.push_back(dropdown);
+    dropdown->linked = true;
+  }
 }
 
 // ---- Lists ----
@@ -294,7 +313,7 @@ void print_popup(const list_s &list) {
     }
     if (item->action == nullptr)
       continue;
-    line += (first ? " " : ", ") + item->title.value_or(item->action->title);
+    line += (first ? " " : ", ") + item->title().value_or(item->action->title());
     first = false;
   }
   HL_print(line);
@@ -310,10 +329,10 @@ void *popup_list(void *widget, void *, int, int, int, int, int, int) {
     return nullptr;
   // The user points at an entry by what it shows, or by its command's name.
   for (item_s *item : list->items)
-    if (item->visible && item->action != nullptr && item->action->name == choice)
+    if (item->visible && item->action != nullptr && item->action->name() == choice)
       return item->action;
   for (item_s *item : list->items)
-    if (item->visible && item->action != nullptr && item->title.value_or(item->action->title) == choice)
+    if (item->visible && item->action != nullptr && item->title().value_or(item->action->title()) == choice)
       return item->action;
   return nullptr;
 }
@@ -363,7 +382,7 @@ void *new_action(int type, const char *name) {
   action_s *action = make<action_s>();
   g_store.action_widgets.set_flag(action, action->sensitive);
   action->type = type;
-  action->name = name != nullptr ? name : "";
+  action->set_name(name != nullptr ? name : "");
   name_action(action);
   return action;
 }
@@ -382,13 +401,22 @@ void destroy_action(void *widget) {
   action_s *action = action_of(widget);
   if (action == nullptr)
     return;
-  while (action->shown_by != nullptr)
-    stop_showing(action->shown_by);
-  for (action_s *dropdown : std::vector<action_s *>(action->shown_in))
-    show_current(dropdown, nullptr);
-  if (action->current != nullptr)
-    show_current(action, nullptr);
-  open_from(action, nullptr);
+  // Entries left showing it keep their name, now their own.
+  while (item_s *item = action->shown_by) {
+    if (item->named_as_action) {
+      item->rare().name = action->name();
+      item->named_as_action = false;
+    }
+    stop_showing(item);
+  }
+  if (action->more)
+    for (action_s *dropdown : std::vector<action_s *>(action->more->shown_in))
+      show_current(dropdown, nullptr);
+  if (action->linked) {
+    if (action->current != nullptr)
+      show_current(action, nullptr);
+    open_from(action, nullptr);
+  }
   delete_callback_record(action->callbacks);
   unname_action(action);
   forget(action);
@@ -398,9 +426,9 @@ template <auto Member, class V> void set_on_action(void *widget, V value) {
   if (action_s *action = action_of(widget))
     action->*Member = value;
 }
-void set_text_on(std::string action_s::*member, void *widget, const char *text) {
+void set_text_on(std::string action_s::rare_s::*member, void *widget, const char *text) {
   if (action_s *action = action_of(widget))
-    action->*member = text != nullptr ? text : "";
+    action->rare().*member = text != nullptr ? text : "";
 }
 template <auto Member, class V> void set_on_control(void *widget, V value) {
   if (action_s *action = action_of(widget))
@@ -411,9 +439,9 @@ void set_control_text(std::string action_s::control_s::*member, void *widget, co
     action->controls().*member = text != nullptr ? text : "";
 }
 
-void set_action_title(void *w, const char *t) { set_text_on(&action_s::title, w, t); }
-void set_accelerator_text(void *w, const char *t) { set_text_on(&action_s::accelerator, w, t); }
-void set_action_image(void *w, const char *t) { set_text_on(&action_s::image, w, t); }
+void set_action_title(void *w, const char *t) { set_text_on(&action_s::rare_s::title, w, t); }
+void set_accelerator_text(void *w, const char *t) { set_text_on(&action_s::rare_s::accelerator, w, t); }
+void set_action_image(void *w, const char *t) { set_text_on(&action_s::rare_s::image, w, t); }
 void set_cascade_list(void *widget, void *list) {
   if (action_s *action = action_of(widget))
     open_from(action, list != nullptr ? list_of(list) : nullptr);
@@ -460,10 +488,8 @@ AMX_callbacks_record_s *add_action_callback(void *widget, int reason, AMX_action
   action_s *action = action_of(widget);
   if (action == nullptr || reason < 0 || reason >= AMX_CALLBACK_REASONS)
     return nullptr;
-  if (action->callbacks == nullptr) {
+  if (action->callbacks == nullptr)
     action->callbacks = create_callback_record(widget);
-    note_callbacks(action);
-  }
   if (action->callbacks == nullptr)
     return nullptr;
   action->callbacks->callbacks[reason] = callback;
@@ -594,8 +620,12 @@ void *add_action_item(const char *name, void *list_widget, void *action_widget, 
   if (list == nullptr || action == nullptr)
     return nullptr;
   item_s *item = new_item(list, index);
-  item->name = name != nullptr ? name : "";
   show_by(action, item);
+  const std::string_view named = name != nullptr ? name : "";
+  if (named == action->name())
+    item->named_as_action = true;
+  else
+    item->rare().name = named;
   return item;
 }
 void *add_separator_item(void *list_widget, int index) {
@@ -614,16 +644,16 @@ void set_item_visibility(void *widget, bool visible) {
   if (item_s *item = item_of(widget))
     item->visible = visible;
 }
-void set_item_text(std::optional<std::string> item_s::*member, void *widget, const char *text) {
+void set_item_text(std::optional<std::string> item_s::rare_s::*member, void *widget, const char *text) {
   if (item_s *item = item_of(widget)) {
     if (text != nullptr)
-      item->*member = std::string(text);
-    else
-      (item->*member).reset();
+      item->rare().*member = std::string(text);
+    else if (item->more)
+      (item->more.get()->*member).reset();
   }
 }
-void set_item_title(void *w, const char *t) { set_item_text(&item_s::title, w, t); }
-void set_item_image(void *w, const char *t) { set_item_text(&item_s::image, w, t); }
+void set_item_title(void *w, const char *t) { set_item_text(&item_s::rare_s::title, w, t); }
+void set_item_image(void *w, const char *t) { set_item_text(&item_s::rare_s::image, w, t); }
 template <auto Member, class V> void set_on_item(void *widget, V value) {
   if (item_s *item = item_of(widget))
     item->*Member = value;
@@ -652,7 +682,7 @@ int move_item(void *widget, int index) {
     std::rotate(begin + static_cast<std::ptrdiff_t>(from), begin + static_cast<std::ptrdiff_t>(from) + 1,
                 begin + static_cast<std::ptrdiff_t>(at) + 1);
   shifted_from(list, std::min(from, at));
-  item->place = at;
+  remember_place(item, at);
   if (list->places_known == at)
     list->places_known = at + 1;
   return static_cast<int>(at);
@@ -829,10 +859,9 @@ const std::vector<list_s *> &lists_in_order() {
   return g_store.lists;
 }
 action_s *first_named(std::string_view name) {
-  const named_s *named = g_store.actions_by_name.find(name);
-  return named != nullptr ? named->first : nullptr;
+  action_s *const *first = g_store.actions_by_name.find(name);
+  return first != nullptr ? *first : nullptr;
 }
-const named_s *commands_named(std::string_view name) { return g_store.actions_by_name.find(name); }
 AMX_manager_table_s *table() { return &g_table; }
 
 } // namespace hl::commands

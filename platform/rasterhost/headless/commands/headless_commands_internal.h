@@ -1,5 +1,6 @@
 // The native command widgets of the headless layer, shared by its files.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "name_map.h"
+#include "record_name.h"
 #include "widget_pool.h"
 
 #include "headless/headless_commands.h"
@@ -18,7 +20,7 @@ namespace hl::commands {
 struct item_s;
 struct action_s;
 
-enum class kind_t { list, action, item };
+enum class kind_t : std::uint8_t { list, action, item };
 
 struct widget_s {
   explicit widget_s(kind_t k) : kind(k) {}
@@ -28,53 +30,34 @@ struct widget_s {
 struct list_s : widget_s {
   list_s() : widget_s(kind_t::list) {}
   int type = -1;
+  // What an entry leaving reads sits first.
+  std::vector<item_s *> items;
+  // Entries before this index know their place; those after it may have
+  // been shifted since.
+  std::size_t places_known = 0;
   std::string name;
   std::string title;
   bool customizable = true;
   bool shown = false;
   bool text_below_icons = false;
   AMX__bar_info_s placement;
-  std::vector<item_s *> items;
-  // Entries before this index know their place; those after it may have
-  // been shifted since.
-  std::size_t places_known = 0;
   std::vector<action_s *> openers; // cascades and drop-downs that open it
   void *parent = nullptr;
   int position = 0;
   std::size_t slot = 0; // its place in the store's lists
 };
 
+// A command widget. A click by name reads its first cache line alone (the
+// name it compares, the callbacks it calls), and so does a destroy of a
+// command linked to no other; its links to other widgets lie in the second
+// line, read only when `linked` says there may be some. What many commands
+// never have waits behind a pointer, made at its first use, so that a
+// plain command is those two lines alone and destroying it frees nothing.
 struct action_s : widget_s {
   action_s() : widget_s(kind_t::action) {}
-  // What a click reads sits first, beside the kind every call checks.
-  int type = -1;
-  bool sensitive = true; // the action pool's flag says the same
-  bool available = true;
-  AMX_callbacks_record_s *callbacks = nullptr;
-  std::string name;
-  std::string title;
-  std::string image;
-  std::string accelerator;
-  list_s *cascade = nullptr;
-  // The entries showing it, linked through the entries themselves, so that
-  // an entry leaves without touching a list of its own.
-  item_s *shown_by = nullptr;
-  std::vector<action_s *> shown_in;     // drop-downs showing it as current
-  int toggle_state = 0;
-  bool customizable = true;
-  int journal = 0;
-  bool quick_toggle = false; // marked as a toggle of the quick-customization menu
-  // The hash of its name, kept so that finding its entry by name again
-  // needs no hashing.
-  std::size_t name_hash = 0;
-  // The other commands of the same name, in creation order.
-  action_s *earlier_named = nullptr;
-  action_s *later_named = nullptr;
-  bool show_as_menu = false;
-  int columns = 1;
-  action_s *current = nullptr;
+
   // What only edit fields, combo boxes, option menus and progress meters
-  // have, made at their first use.
+  // have.
   struct control_s {
     std::string edit_text;
     std::string combobox_text;
@@ -91,43 +74,132 @@ struct action_s : widget_s {
     int progress_value = 0;
     std::string progress_text;
   };
-  std::unique_ptr<control_s> control;
+  // Texts shown for it, a name too long for its record, the drop-downs
+  // showing it as current, and its controls.
+  struct rare_s {
+    std::string title;
+    std::string image;
+    std::string accelerator;
+    std::string long_name;
+    std::vector<action_s *> shown_in;
+    std::unique_ptr<control_s> control;
+  };
+
+  // Set once any of the links below has been set; never cleared.
+  bool linked = false;
+  // The bits of its name's hash the name map keeps, so that finding its
+  // entry again needs no hashing.
+  std::uint32_t name_tag = 0;
+  AMX_callbacks_record_s *callbacks = nullptr;
+  // The entries showing it, linked through the entries themselves, so that
+  // an entry leaves without touching a list of its own.
+  item_s *shown_by = nullptr;
+  std::unique_ptr<rare_s> more;
+  record_name short_name;
+
+  // Links: the other commands of the same name in creation order, and,
+  // kept by the oldest of several, the newest; the list it opens; the
+  // command a drop-down shows.
+  action_s *earlier_named = nullptr;
+  action_s *later_named = nullptr;
+  action_s *newest_named = nullptr;
+  list_s *cascade = nullptr;
+  action_s *current = nullptr;
+  int type = -1;
+  int toggle_state = 0;
+  int journal = 0;
+  int columns = 1;
+  bool sensitive = true; // the action pool's flag says the same
+  bool available = true;
+  bool customizable = true;
+  bool quick_toggle = false; // marked as a toggle of the quick-customization menu
+  bool show_as_menu = false;
+
+  std::string_view name() const { return short_name.elsewhere() ? std::string_view(more->long_name) : short_name.view(); }
+  void set_name(std::string_view text) {
+    short_name.set(text);
+    if (short_name.elsewhere())
+      rare().long_name = text;
+  }
+  rare_s &rare() {
+    if (!more)
+      more = std::make_unique<rare_s>();
+    return *more;
+  }
+  const std::string &title() const { return more ? more->title : no_text(); }
+  const std::string &image() const { return more ? more->image : no_text(); }
+  const std::string &accelerator() const { return more ? more->accelerator : no_text(); }
+  // Its controls, or null before their first use.
+  const control_s *control() const { return more ? more->control.get() : nullptr; }
   control_s &controls() {
-    if (!control)
-      control = std::make_unique<control_s>();
-    return *control;
+    rare_s &r = rare();
+    if (!r.control)
+      r.control = std::make_unique<control_s>();
+    return *r.control;
+  }
+
+private:
+  static const std::string &no_text() {
+    static const std::string empty;
+    return empty;
   }
 };
 
+// Two lines, as their pool's slots are.
+static_assert(sizeof(action_s) <= 128);
+
+// An entry of a list. A destroy reads its first cache line alone: the
+// entry's texts, and its name where that is not its command's, wait
+// behind a pointer.
 struct item_s : widget_s {
   item_s() : widget_s(kind_t::item) {}
-  std::string name;
+  std::uint32_t place = 0; // its index in its list's items when last known
   list_s *list = nullptr;
-  std::size_t place = 0; // its index in its list's items when last known
   action_s *action = nullptr;
   item_s *next_showing = nullptr; // the other entries showing the same command
   item_s *prev_showing = nullptr;
+  AMX__action_item_s *record = nullptr;
+  struct rare_s {
+    std::string name;
+    std::optional<std::string> title;
+    std::optional<std::string> image;
+  };
+  std::unique_ptr<rare_s> more;
   bool separator = false;
   bool visible = true;
-  std::optional<std::string> title;
-  std::optional<std::string> image;
   bool is_default = false;
   bool folded = false;
   bool fixed_width = false;
   bool stretch = false;
+  // Its name is its command's (as it mostly is), kept only there.
+  bool named_as_action = false;
   int style = 0;
   int width = 16;
-  AMX__action_item_s *record = nullptr;
+
+  rare_s &rare() {
+    if (!more)
+      more = std::make_unique<rare_s>();
+    return *more;
+  }
+  std::string_view name() const {
+    if (named_as_action)
+      return action->name();
+    return more ? std::string_view(more->name) : std::string_view();
+  }
+  const std::optional<std::string> &title() const { return more ? more->title : no_text(); }
+  const std::optional<std::string> &image() const { return more ? more->image : no_text(); }
+
+private:
+  static const std::optional<std::string> &no_text() {
+    static const std::optional<std::string> none;
+    return none;
+  }
 };
 
-// The commands of one name, oldest and newest; a long key views the
-// oldest's own name. A click by name reaches the oldest through the
-// callbacks it holds, kept here as well so that the click goes from the
-// name to the library without first reading the widget.
-struct named_s {
-  action_s *first = nullptr;
-  action_s *last = nullptr;
-  AMX_callbacks_record_s *first_callbacks = nullptr; // always first->callbacks
+// The name map's key of a name's entry, the oldest command of the name:
+// its name.
+struct named_key {
+  std::string_view operator()(const action_s *first) const { return first->name(); }
 };
 
 struct store_s {
@@ -141,7 +213,7 @@ struct store_s {
   // before anyone walks them.
   std::vector<list_s *> lists;
   std::size_t list_gaps = 0;
-  hl::name_map<named_s> actions_by_name;
+  hl::name_map<action_s *, named_key> actions_by_name;
   bool customize_mode = false;
   bool menu_folding = true; // folded entries wait behind "more"
   bool formwright = false;
@@ -160,8 +232,6 @@ list_s *list_of(void *widget);
 action_s *action_of(void *widget);
 // The oldest command of the name, or null.
 action_s *first_named(std::string_view name);
-// The commands of the name, or null.
-const named_s *commands_named(std::string_view name);
 item_s *item_of(void *widget);
 AMX_manager_table_s *table();
 

@@ -21,7 +21,7 @@ void *g_edit_menu = nullptr;
 using hl::commands::without_mnemonic;
 
 bool answers_to(const action_s &action, const std::string &name) {
-  return action.name == name || without_mnemonic(action.title) == name;
+  return action.name() == name || without_mnemonic(action.title()) == name;
 }
 
 // The entry of the menu or of the menus it opens, depth first.
@@ -50,8 +50,8 @@ int item_index(const list_s *bar, const std::string &entry) {
     const item_s *item = bar->items[i];
     if (item->action == nullptr)
       continue;
-    const std::string title = without_mnemonic(item->title.value_or(item->action->title));
-    if (title == entry || item->action->name == entry)
+    const std::string title = without_mnemonic(item->title().value_or(item->action->title()));
+    if (title == entry || item->action->name() == entry)
       return static_cast<int>(i);
   }
   return -1;
@@ -103,11 +103,11 @@ void print_quick_menu(const list_s *menu, const std::string &indent) {
       continue;
     }
     const action_s &action = *item->action;
-    std::string line = without_mnemonic(action.title);
+    std::string line = without_mnemonic(action.title());
     if (action.type == AMX_ACTION_TOGGLE)
       line = (action.toggle_state != 0 ? "[x] " : "[ ] ") + line;
-    if (!action.accelerator.empty())
-      line += "    " + action.accelerator;
+    if (!action.accelerator().empty())
+      line += "    " + action.accelerator();
     HL_print(indent + (action.sensitive ? line : "(" + line + ")"));
     if (action.cascade != nullptr)
       print_quick_menu(action.cascade, indent + "  ");

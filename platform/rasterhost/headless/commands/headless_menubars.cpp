@@ -24,7 +24,7 @@ using hl::commands::without_mnemonic;
 std::string marked_title_of(const item_s &item) {
   if (item.action == nullptr)
     return {};
-  return item.title.value_or(item.action->title);
+  return item.title().value_or(item.action->title());
 }
 
 std::string title_of(const item_s &item) { return without_mnemonic(marked_title_of(item)); }
@@ -48,7 +48,7 @@ void collect(const list_s &list, int depth, std::vector<HL_menu_entry_s> *out) {
       entry.sensitive = item->action->sensitive && item->action->available;
       entry.toggle = item->action->type == AMX_ACTION_TOGGLE;
       entry.toggle_state = item->action->toggle_state;
-      entry.accelerator = item->action->accelerator;
+      entry.accelerator = item->action->accelerator();
       if (item->action->cascade != nullptr && depth < MAX_DEPTH)
         collect(*item->action->cascade, depth + 1, &entry.entries);
     }

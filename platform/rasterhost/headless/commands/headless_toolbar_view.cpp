@@ -24,17 +24,17 @@ const list_s *bar_titled(const std::string &name) {
 }
 
 std::string title_of(const item_s &item) {
-  if (item.title && !item.title->empty())
-    return *item.title;
-  if (item.action != nullptr && !item.action->title.empty())
-    return item.action->title;
-  return item.action != nullptr ? item.action->name : item.name;
+  if (item.title() && !item.title()->empty())
+    return *item.title();
+  if (item.action != nullptr && !item.action->title().empty())
+    return item.action->title();
+  return std::string(item.action != nullptr ? item.action->name() : item.name());
 }
 
 std::string image_of(const item_s &item) {
-  if (item.image && !item.image->empty())
-    return *item.image;
-  return item.action != nullptr ? item.action->image : std::string();
+  if (item.image() && !item.image()->empty())
+    return *item.image();
+  return item.action != nullptr ? item.action->image() : std::string();
 }
 
 bool pressable(const action_s &action) { return action.sensitive && action.available; }
@@ -47,11 +47,12 @@ bool is_dropdown(const action_s &action) {
 std::string shown_text(const item_s &item) {
   const action_s &action = *item.action;
   const std::string title = title_of(item);
+  const action_s::control_s *control = action.control();
   if (action.type == AMX_ACTION_COMBOBOX)
-    return title + ": " + (action.control ? action.control->combobox_text : std::string());
-  if (action.type == AMX_ACTION_OPTIONDROPDOWN && action.control && action.control->option_selected >= 0 &&
-      static_cast<std::size_t>(action.control->option_selected) < action.control->option_labels.size())
-    return title + ": " + action.control->option_labels[static_cast<std::size_t>(action.control->option_selected)];
+    return title + ": " + (control != nullptr ? control->combobox_text : std::string());
+  if (action.type == AMX_ACTION_OPTIONDROPDOWN && control != nullptr && control->option_selected >= 0 &&
+      static_cast<std::size_t>(control->option_selected) < control->option_labels.size())
+    return title + ": " + control->option_labels[static_cast<std::size_t>(control->option_selected)];
   std::string text;
   if (const std::string image = image_of(item); !image.empty())
     text += "[" + image + "] ";
@@ -60,7 +61,7 @@ std::string shown_text(const item_s &item) {
   text += pressable(action) ? title : "(" + title + ")";
   // A dropdown shows the command it would run when pressed.
   if (action.type == AMX_ACTION_SUBSTDROPDOWN && action.current != nullptr)
-    text += ": " + (action.current->title.empty() ? action.current->name : action.current->title);
+    text += ": " + (action.current->title().empty() ? std::string(action.current->name()) : action.current->title());
   if (action.type == AMX_ACTION_SUBSTDROPDOWN && action.cascade != nullptr)
     text += " v";
   return text;
@@ -78,7 +79,7 @@ void collect(const list_s &list, int depth, std::vector<HL_toolbar_entry_s> *out
     std::string indent;
     for (int i = 0; i < depth; ++i)
       indent += INDENT;
-    out->push_back({depth, indent + shown_text(*item), item->action->name});
+    out->push_back({depth, indent + shown_text(*item), std::string(item->action->name())});
     if (item->action->type == AMX_ACTION_SUBSTDROPDOWN && item->action->cascade != nullptr && depth < MAX_DEPTH)
       collect(*item->action->cascade, depth + 1, out);
   }
@@ -86,7 +87,7 @@ void collect(const list_s &list, int depth, std::vector<HL_toolbar_entry_s> *out
 
 const item_s *entry_titled(const list_s &list, const std::string &title) {
   for (const item_s *item : list.items)
-    if (!item->separator && item->action != nullptr && (title_of(*item) == title || item->action->name == title))
+    if (!item->separator && item->action != nullptr && (title_of(*item) == title || item->action->name() == title))
       return item;
   return nullptr;
 }

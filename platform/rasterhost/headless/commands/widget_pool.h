@@ -1,18 +1,21 @@
 // The command widgets of one kind, kept in blocks the store owns. A block is
 // aligned to its own size, so the block a handle would lie in is its address
 // with the low bits cleared; a small table of the pool's blocks (a few
-// hundred at most, always in cache) says whether that block is ours, and
-// the slot's mark, kept with the others at the block's head, whether it
-// holds one now. Only then is the handle read, so a handle the layer never
-// made or has destroyed is answered without touching it. A mark has room
-// for one flag of the owner's: a question that flag answers reads only the
-// block's head, which the questions about its other widgets keep in cache,
-// and not the widget's own record. A destroyed widget's slot goes to
-// a later widget of its kind, so making and destroying commands in bulk
-// never goes back to the allocator; since callers remember handles, a slot
-// is reused only once a block's worth of others have been destroyed after
-// it, and then in address order, so that widgets made together lie
-// together whatever order the earlier ones went in.
+// hundred at most, always in cache) says whether that block is ours and
+// which it is, and the slot's mark whether it holds a widget now. Only then
+// is the handle read, so a handle the layer never made or has destroyed is
+// answered without touching it. The marks of all the pool's slots lie
+// together in one array of their own, a byte a slot: at the blocks' heads,
+// whose addresses share their low bits, they would all compete for the
+// same few sets of a cache. A mark has room for one flag of the owner's: a
+// question that flag answers reads only the marks, which the questions
+// about other widgets keep in cache, and not the widget's own record. A
+// destroyed widget's slot goes to a later widget of its kind, so making and
+// destroying commands in bulk never goes back to the allocator; since
+// callers remember handles, a slot is reused only once a thousand or so
+// others have been destroyed after it, and then in address order, so that
+// widgets made together lie together whatever order the earlier ones went
+// in.
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -27,6 +30,9 @@
 namespace hl::commands {
 
 inline constexpr std::size_t WIDGET_BLOCK_BYTES = std::size_t{256} * 1024;
+// How many widgets of a kind go after a destroyed one before its slot (and
+// so its handle) is handed out again, whatever the size of the widget.
+inline constexpr std::size_t REUSE_DELAY = 1024;
 
 // Places freed, by number. A freed place waits until `delay` others have
 // been freed after it (callers remember addresses, so a place is not handed
@@ -139,14 +145,9 @@ template <class T> class widget_pool {
   using mark_t = std::uint8_t;
   static constexpr mark_t LIVE = 1;
   static constexpr mark_t FLAG = 2;
-  // Room for the head (the count, the number and a mark per slot) and its
-  // rounding up to a cache line.
-  static constexpr std::size_t SLOTS = (WIDGET_BLOCK_BYTES - 2 * CACHE_LINE) / (sizeof(slot_s) + sizeof(mark_t));
+  static constexpr std::size_t SLOTS = WIDGET_BLOCK_BYTES / sizeof(slot_s);
   struct block_s {
-    std::size_t made = 0;   // slots handed out at least once, from the first
-    std::size_t number = 0; // its place in the pool's blocks
-    mark_t marks[SLOTS] = {};
-    alignas(CACHE_LINE) slot_s slots[SLOTS];
+    slot_s slots[SLOTS];
   };
   static_assert(SLOTS > 0 && sizeof(block_s) <= WIDGET_BLOCK_BYTES);
 
@@ -160,10 +161,15 @@ public:
       clear();
       blocks_ = std::move(other.blocks_);
       known_ = std::move(other.known_);
+      marks_ = std::move(other.marks_);
       free_ = std::move(other.free_);
+      made_ = std::exchange(other.made_, 0);
       live_ = std::exchange(other.live_, 0);
+      last_block_ = std::exchange(other.last_block_, nullptr);
+      last_number_ = other.last_number_;
       other.blocks_.clear();
       other.known_.clear();
+      other.marks_.clear();
       other.free_.clear();
     }
     return *this;
@@ -172,31 +178,28 @@ public:
 
   // A new widget, made default.
   T *make() {
-    slot_s *slot = take_slot();
-    T *widget = ::new (static_cast<void *>(slot->storage)) T();
-    mark_of(slot) = LIVE;
+    const std::size_t place = take_place();
+    T *widget = ::new (static_cast<void *>(slot_at(place)->storage)) T();
+    marks_[place] = LIVE;
     ++live_;
     return widget;
   }
 
-  // The widget goes; its slot waits for the next one.
+  // The widget goes; its slot waits for the next one. The widget is live
+  // in this pool (find() answered it, or the owner holds it as live).
   void destroy(T *widget) {
-    mark_t *mark = live_mark(widget);
-    if (mark == nullptr)
-      return;
+    const std::size_t place = place_of(widget);
     widget->~T();
-    *mark = 0;
+    marks_[place] = 0;
     --live_;
-    const block_s *block = block_at(reinterpret_cast<std::uintptr_t>(widget));
-    free_.free(static_cast<std::uint32_t>(block->number * SLOTS + static_cast<std::size_t>(mark - block->marks)));
+    free_.free(static_cast<std::uint32_t>(place));
   }
 
   // The live widget at `handle`, or null for any other address.
   T *find(const void *handle) const {
-    if (handle == nullptr)
+    if (live_mark(handle) == nullptr)
       return nullptr;
-    slot_s *slot = slot_of(handle);
-    return slot != nullptr ? std::launder(reinterpret_cast<T *>(slot->storage)) : nullptr;
+    return std::launder(reinterpret_cast<T *>(const_cast<void *>(handle)));
   }
 
   std::size_t size() const { return live_; }
@@ -208,88 +211,102 @@ public:
     return mark != nullptr && (*mark & FLAG) != 0;
   }
   void set_flag(const T *widget, bool on) {
-    if (mark_t *mark = live_mark(widget))
-      *mark = on ? LIVE | FLAG : LIVE;
+    if (const mark_t *mark = live_mark(widget))
+      marks_[static_cast<std::size_t>(mark - marks_.data())] = on ? LIVE | FLAG : LIVE;
   }
 
   // Calls visit(widget) for every live widget, in no particular order.
   template <class Visit> void for_each(Visit visit) const {
-    for (block_s *block : blocks_)
-      for (std::size_t i = 0; i < block->made; ++i)
-        if (block->marks[i] != 0)
-          visit(*std::launder(reinterpret_cast<T *>(block->slots[i].storage)));
+    for (std::size_t place = 0; place < made_; ++place)
+      if (marks_[place] != 0)
+        visit(*std::launder(reinterpret_cast<T *>(slot_at(place)->storage)));
   }
 
   void clear() {
+    for (std::size_t place = 0; place < made_; ++place)
+      if (marks_[place] != 0)
+        std::launder(reinterpret_cast<T *>(slot_at(place)->storage))->~T();
     for (block_s *block : blocks_) {
-      for (std::size_t i = 0; i < block->made; ++i)
-        if (block->marks[i] != 0)
-          std::launder(reinterpret_cast<T *>(block->slots[i].storage))->~T();
       block->~block_s();
       std::free(block);
     }
     blocks_.clear();
     known_.clear();
+    marks_.clear();
     free_.clear();
+    made_ = 0;
     live_ = 0;
+    last_block_ = nullptr;
   }
 
 private:
   static block_s *block_at(std::uintptr_t address) {
     return reinterpret_cast<block_s *>(address & ~(std::uintptr_t{WIDGET_BLOCK_BYTES} - 1));
   }
+  slot_s *slot_at(std::size_t place) const { return &blocks_[place / SLOTS]->slots[place % SLOTS]; }
 
-  // The mark of the slot whose live widget is at `handle`, or null.
-  // Slots never handed out are marked free when the block is made.
-  mark_t *live_mark(const void *handle) const {
-    const auto address = reinterpret_cast<std::uintptr_t>(handle);
-    block_s *block = block_at(address);
-    if (!known_.contains(block))
-      return nullptr;
-    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(&block->slots[0].storage);
-    if (address < first || (address - first) % sizeof(slot_s) != 0)
-      return nullptr;
-    const std::size_t at = (address - first) / sizeof(slot_s);
-    if (at >= SLOTS || block->marks[at] == 0)
-      return nullptr;
-    return &block->marks[at];
-  }
-
-  // The live slot whose widget is at `handle`, or null.
-  slot_s *slot_of(const void *handle) const {
-    return live_mark(handle) != nullptr ? reinterpret_cast<slot_s *>(const_cast<void *>(handle)) : nullptr;
-  }
-
-  mark_t &mark_of(slot_s *slot) {
-    block_s *block = block_at(reinterpret_cast<std::uintptr_t>(slot));
-    return block->marks[static_cast<std::size_t>(slot - block->slots)];
-  }
-
-  slot_s *take_slot() {
-    if (free_.any_ready()) {
-      const std::size_t number = free_.take();
-      return &blocks_[number / SLOTS]->slots[number % SLOTS];
+  // The number of one of our blocks, or null for any other address. The
+  // answer is kept for the next question: a destroy follows the find that
+  // answered its widget.
+  const std::uint32_t *number_of(const block_s *block) const {
+    if (block != last_block_ || block == nullptr) {
+      const std::uint32_t *number = known_.find(block);
+      if (number == nullptr)
+        return nullptr;
+      last_block_ = block;
+      last_number_ = *number;
     }
-    if (blocks_.empty() || blocks_.back()->made == SLOTS)
+    return &last_number_;
+  }
+
+  // The place of a widget in one of our blocks.
+  std::size_t place_of(const void *widget) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(widget);
+    const block_s *block = block_at(address);
+    return *number_of(block) * SLOTS + (address - reinterpret_cast<std::uintptr_t>(block)) / sizeof(slot_s);
+  }
+
+  // The mark of the slot whose live widget is at `handle`, or null. A slot
+  // never handed out is marked free.
+  const mark_t *live_mark(const void *handle) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(handle);
+    const block_s *block = block_at(address);
+    const std::uint32_t *number = number_of(block);
+    if (number == nullptr)
+      return nullptr;
+    const std::uintptr_t offset = address - reinterpret_cast<std::uintptr_t>(block);
+    if (offset % sizeof(slot_s) != 0 || offset / sizeof(slot_s) >= SLOTS)
+      return nullptr;
+    const mark_t *mark = &marks_[*number * SLOTS + offset / sizeof(slot_s)];
+    return *mark != 0 ? mark : nullptr;
+  }
+
+  std::size_t take_place() {
+    if (free_.any_ready())
+      return free_.take();
+    if (made_ == blocks_.size() * SLOTS)
       add_block();
-    block_s *block = blocks_.back();
-    return &block->slots[block->made++];
+    return made_++;
   }
 
   void add_block() {
     void *memory = std::aligned_alloc(WIDGET_BLOCK_BYTES, WIDGET_BLOCK_BYTES);
     if (memory == nullptr)
       throw std::bad_alloc();
-    auto *block = ::new (memory) block_s();
-    block->number = blocks_.size();
+    auto *block = ::new (memory) block_s;
+    known_[block] = static_cast<std::uint32_t>(blocks_.size());
     blocks_.push_back(block);
-    known_[block] = true;
+    marks_.resize(blocks_.size() * SLOTS);
   }
 
   std::vector<block_s *> blocks_;
-  hl::pointer_map<bool> known_;
-  freed_places free_{SLOTS};
+  hl::pointer_map<std::uint32_t> known_; // each block's place in blocks_
+  std::vector<mark_t> marks_;            // a mark for each slot, by place
+  freed_places free_{REUSE_DELAY};
+  std::size_t made_ = 0; // places handed out at least once, from the first
   std::size_t live_ = 0;
+  mutable const block_s *last_block_ = nullptr;
+  mutable std::uint32_t last_number_ = 0;
 };
 
 } // namespace hl::commands
