@@ -9,6 +9,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "basesvc/clock.h"
 #include "basesvc/debug.h"
@@ -57,12 +59,45 @@ inline void write_file(const fs::path &path, const std::string &text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+// A test's directory goes with its TearDown; one whose test ends the process
+// early (the child of a death test run "threadsafe", which runs the test
+// afresh with a directory of its own and exits inside it) goes at exit.
+// Only the process that made a directory removes it: a death test's child
+// run "fast" shares its parent's.
+class dirs_made_here {
+public:
+  static void add(const fs::path &dir) {
+    static const bool registered = std::atexit(remove_all_left) == 0;
+    (void)registered;
+    left().push_back({dir, getpid()});
+  }
+  static void removed(const fs::path &dir) { std::erase_if(left(), [&](const made_s &m) { return m.dir == dir; }); }
+
+private:
+  struct made_s {
+    fs::path dir;
+    pid_t by;
+  };
+  static std::vector<made_s> &left() {
+    static auto *dirs = new std::vector<made_s>; // outlives the handlers run at exit
+    return *dirs;
+  }
+  static void remove_all_left() {
+    for (const made_s &made : left())
+      if (made.by == getpid()) {
+        std::error_code ignored;
+        fs::remove_all(made.dir, ignored);
+      }
+  }
+};
+
 class BasesvcTest : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string name = (fs::temp_directory_path() / "kvui-basesvc-test-XXXXXX").string();
     ASSERT_NE(mkdtemp(name.data()), nullptr);
     dir_ = name;
+    dirs_made_here::add(dir_);
     registry_file_ = dir_ / "registry.reg";
     registry_env_.emplace("KVUI_REGISTRY", registry_file_.c_str());
     ERROR__reset_for_tests();
@@ -80,6 +115,7 @@ protected:
     registry_env_.reset();
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
+    dirs_made_here::removed(dir_);
   }
 
   // Everything logged since the test began.

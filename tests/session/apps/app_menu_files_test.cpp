@@ -10,6 +10,7 @@
 #include "apps_support.h"
 #include "headless/headless_layui.h"
 #include "headless/headless_menubars.h"
+#include "temp_dir.h"
 #include <kvui/mb_edits.h>
 #include <kvui/ui_te.h>
 
@@ -65,9 +66,7 @@ class AppMenuFilesTest : public AppsTest {
 protected:
   void SetUp() override {
     AppsTest::SetUp();
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("app_menus_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir_);
+    dir_ = own_dir_.path();
     static const MB_action_t actions[] = {{"a_action", a_action, nullptr, {}},
                                           {nullptr, nullptr, nullptr, {}}};
     MB_register_user_actions(actions, 1);
@@ -85,10 +84,6 @@ protected:
     MB_build_native_menus(menubar);
     register_standard();
   }
-  void TearDown() override {
-    std::filesystem::remove_all(dir_);
-    AppsTest::TearDown();
-  }
   std::string write(const std::string &name, const std::string &text) const {
     const std::filesystem::path path = dir_ / name;
     std::ofstream(path, std::ios::binary) << text;
@@ -99,6 +94,9 @@ protected:
     return MB_is_defined_button(name, &id) && !MB_is_button_hidden(MB_ask_main_menubar(), id);
   }
 
+  // Its own directory: the parameterised cases' names hold a slash, and
+  // the test programs of both releases may run the same case at once.
+  temp_dir own_dir_;
   std::filesystem::path dir_;
 };
 
