@@ -5,6 +5,7 @@
 // lookup, no walk of item lists).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,13 +21,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The folder goes when the process ends; it is kept on the heap so that it
+// still stands when the handler that removes it runs.
 const fs::path &work_dir() {
-  static const fs::path dir = [] {
-    fs::path made = fs::temp_directory_path() / ("kvui-bench-toolbars-" + std::to_string(getpid()));
-    fs::create_directories(made);
+  static const fs::path *dir = [] {
+    auto *made = new fs::path(fs::temp_directory_path() / ("kvui-bench-toolbars-" + std::to_string(getpid())));
+    fs::create_directories(*made);
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(work_dir(), ignored);
+    });
     return made;
   }();
-  return dir;
+  return *dir;
 }
 
 void write(const fs::path &path, const std::string &text) {
