@@ -211,7 +211,7 @@ public:
     }
   }
 
-  // Whether a record made here and not yet released stands at `address`.
+  // Whether one of this pool's records, made and not released since, stands at `address`.
   bool holds(const void *address) const {
     static_assert(Tracked, "only a tracked pool knows which records stand");
     if (address == nullptr)
