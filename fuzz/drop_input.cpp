@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "basesvc/cfi.h"
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include "headless/headless.h"
@@ -59,8 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   DDM_register_guess_mime_type(guess);
   DDM_register_url_file_converter(none);
   DDM_CW_register_url_drop_handler("text/*", accept_url, accept_url, nullptr, drop_url, nullptr);
-  for (int type = 0; type <= 80; ++type)
-    DDM_CW_register_file_drop_handler(type, accept_file, accept_file, nullptr, drop_file, nullptr);
+  // A handler for the dropped name's own type, whatever it is (the file
+  // service knows types well above the common ones: shared libraries,
+  // profile and registry files).
+  DDM_CW_register_file_drop_handler(CFI_get_file_type(first.c_str()), accept_file, accept_file, nullptr, drop_file,
+                                    nullptr);
 
   g_dropped.clear();
   HL_drop(HL_DDM_CLIENT_WINDOW, HL_drag_data_of(first));
