@@ -92,7 +92,7 @@ int find_view(const double position[2], UIPOS_view_filter_opt_t option) {
   // Filter options 2 and 3 find no view: the caller gets 0 and the log the
   // system's standing note for them.
   if (option != UIPOS_SMALLEST_VIEW) {
-    kvui::note("Option NOT yet implemented.\n");
+    kvui::note("Option NOT yet implemented.\n"); // filter options 2 and 3 answer no view, by design
     return 0;
   }
   const int layout = layout_at(position);

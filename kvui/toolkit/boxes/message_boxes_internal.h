@@ -37,11 +37,13 @@ inline constexpr const char *LABEL_STOP = "&Stop";
 // box is never shown: the log receives these lines (the users' own wording,
 // kept exactly) and the box's text goes to the terminal instead.
 inline constexpr const char *NOT_UP_LOG_LINES[] = {
+    // Logged when a box is asked for before the interface is up.
     "The Corvane User Interface has not yet initialized\n",
     "or auto test is non-interactive.  The following message\n",
     "will be displayed to the terminal.\n",
 };
 inline constexpr const char *NONMODAL_NOT_UP_LOG_LINES[] = {
+    // Logged when a non-modal box is asked for before the interface is up.
     "The Corvane User Interface has not yet initialized.\n",
     "The following message will be displayed to the terminal. \n",
 };

@@ -506,7 +506,7 @@ void disable_a_type_for_toolkit(SEL_filter_s *f, int j) {
   // take is a caller's slip worth a note (the system's own wording); the
   // toolkit bit is cleared all the same.
   if (kvui::checking() && !kind_wanted(f, row))
-    ERROR_note("Seed type not yet enabled %d, subtype %d\n", row.type, row.subtype);
+    ERROR_note("Seed type not yet enabled %d, subtype %d\n", row.type, row.subtype); // a caller's slip, noted
   if (!(f->toolkit_only_mask & bit))
     return;
   toolkit_operation guard;
