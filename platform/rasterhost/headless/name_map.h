@@ -61,13 +61,13 @@ public:
   // gives a new value its key before the map is next used.
   std::pair<Value *, bool> try_emplace(std::string_view key) { return try_emplace(key, tag(key)); }
   std::pair<Value *, bool> try_emplace(std::string_view key, tag_t t) {
-    if (const std::size_t at = place(key, t); at != NO_PLACE)
-      return {&slots_[at].value, false};
     if ((size_ + 1) * 4 > slots_.size() * 3)
       grow();
+    // One probe: the entry of the name, else the empty slot that ends it.
     std::size_t at = home(t);
-    while (slots_[at].used)
-      at = next(at);
+    for (; slots_[at].used; at = next(at))
+      if (slots_[at].tag == t && KeyOf{}(slots_[at].value) == key)
+        return {&slots_[at].value, false};
     slots_[at] = slot_s{t, true, Value{}};
     ++size_;
     return {&slots_[at].value, true};
