@@ -94,6 +94,11 @@ bool is_bar(const list_s *list) {
          list->type == AMX_LIST_STATUSBAR || list->type == AMX_LIST_PANELTOOLBAR;
 }
 
+// Starts fetching a record a call reads or writes after other work, so
+// that its miss overlaps the misses before it rather than following them.
+void start_reading(const void *record) { __builtin_prefetch(record); }
+void start_writing(const void *record) { __builtin_prefetch(record, 1); }
+
 // `widget` was found live in its pool.
 template <class T> void forget(T *widget) { pool_of<T>().destroy(widget); }
 
@@ -397,10 +402,11 @@ void *create_oddbutton(const char *name) { return new_action(AMX_ACTION_ODDBUTTO
 void *create_label(const char *name) { return new_action(AMX_ACTION_LABEL, name); }
 void *create_progress(const char *name) { return new_action(AMX_ACTION_PROGRESS, name); }
 
-void destroy_action(void *widget) {
-  action_s *action = action_of(widget);
-  if (action == nullptr)
-    return;
+// Lets go of what ties the command to other widgets: entries still showing
+// it, drop-downs showing it as their current command, the list it opens
+// and the command it shows. A plain command has none of these, so this
+// stays out of the short path of its destroy.
+[[gnu::noinline]] void untie(action_s *action) {
   // Entries left showing it keep their name, now their own.
   while (item_s *item = action->shown_by) {
     if (item->named_as_action) {
@@ -417,6 +423,19 @@ void destroy_action(void *widget) {
       show_current(action, nullptr);
     open_from(action, nullptr);
   }
+}
+
+void destroy_action(void *widget) {
+  action_s *action = action_of(widget);
+  if (action == nullptr)
+    return;
+  // Its callbacks record and its name's slot lie apart from it and from
+  // each other.
+  if (action->callbacks != nullptr)
+    start_reading(action->callbacks);
+  g_store.actions_by_name.prefetch(action->name_tag);
+  if (action->shown_by != nullptr || action->more || action->linked)
+    untie(action);
   delete_callback_record(action->callbacks);
   unname_action(action);
   forget(action);
@@ -637,8 +656,15 @@ void *add_separator_item(void *list_widget, int index) {
   return item;
 }
 void remove_item(void *widget) {
-  if (item_s *item = item_of(widget))
-    destroy_item(item);
+  item_s *item = item_of(widget);
+  if (item == nullptr)
+    return;
+  // Its list and its command lie apart from it and from each other.
+  if (item->list != nullptr)
+    start_reading(item->list);
+  if (item->action != nullptr)
+    start_writing(item->action);
+  destroy_item(item);
 }
 void set_item_visibility(void *widget, bool visible) {
   if (item_s *item = item_of(widget))

@@ -42,20 +42,31 @@ inline constexpr std::size_t REUSE_DELAY = 1024;
 // lie together again, as they did when the pool was new. A bit per place
 // says which are ready, and a bit per word of those says where to look, so
 // that the next ready place is found without a walk.
-class freed_places {
+class [[gnu::visibility("hidden")]] freed_places {
 public:
   explicit freed_places(std::size_t delay) : delay_(delay) {}
 
-  // Once `delay` places wait, each place freed takes the slot of the
-  // oldest, which has then waited for `delay` others and is ready.
+  // Each place freed takes the slot of the one freed `delay` places before
+  // it, which has then waited long enough and is ready. The ring starts
+  // full of no place, so that the first `delay` frees take the same short
+  // path as the rest.
   void free(std::uint32_t place) {
-    if (waiting_.size() < delay_) [[unlikely]] {
-      start_waiting(place);
-      return;
-    }
-    set_ready(std::exchange(waiting_[oldest_], place));
+    if (waiting_.empty()) [[unlikely]]
+      start_waiting();
+    const std::uint32_t ready = std::exchange(waiting_[oldest_], place);
     if (++oldest_ == delay_)
       oldest_ = 0;
+    if (ready != NO_PLACE) [[likely]]
+      set_ready(ready);
+  }
+  // Room for a bit for each of `places`; the pool says so as it grows, so
+  // that a free never checks.
+  void cover(std::size_t places) {
+    const std::size_t words = (places + BITS - 1) / BITS;
+    if (words > words_.size()) {
+      words_.resize(words);
+      summary_.resize((words + BITS - 1) / BITS);
+    }
   }
   bool any_ready() const { return ready_ != 0; }
 
@@ -91,22 +102,13 @@ private:
   static constexpr std::uint64_t ALL = ~std::uint64_t{0};
   static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
-  // The rare steps stay out of line, so that a free is a short call that
-  // saves few registers.
-  [[gnu::noinline]] void start_waiting(std::uint32_t place) {
-    if (waiting_.empty())
-      waiting_.reserve(delay_);
-    waiting_.push_back(place);
-  }
-  [[gnu::noinline]] void cover(std::size_t word) {
-    words_.resize(word + 1);
-    summary_.resize(word / BITS + 1);
-  }
+  static constexpr std::uint32_t NO_PLACE = ~std::uint32_t{0};
+
+  // Out of line, so that a free is a short call that saves few registers.
+  [[gnu::noinline]] void start_waiting() { waiting_.assign(delay_, NO_PLACE); }
 
   void set_ready(std::uint32_t place) {
     const std::size_t word = place / BITS;
-    if (word >= words_.size()) [[unlikely]]
-      cover(word);
     words_[word] |= std::uint64_t{1} << (place % BITS);
     summary_[word / BITS] |= std::uint64_t{1} << (word % BITS);
     ++ready_;
@@ -126,7 +128,7 @@ private:
 
   std::size_t delay_;
   // The places waiting, in the order they were freed from `oldest_` on
-  // round to just before it.
+  // round to just before it; NO_PLACE where none has been freed yet.
   std::vector<std::uint32_t> waiting_;
   std::size_t oldest_ = 0;
   std::vector<std::uint64_t> words_;   // a bit per place: ready
@@ -135,7 +137,8 @@ private:
   std::size_t ready_ = 0;
 };
 
-template <class T> class widget_pool {
+// Hidden, so that the layer's own calls into a pool are direct calls.
+template <class T> class [[gnu::visibility("hidden")]] widget_pool {
   static constexpr std::size_t CACHE_LINE = 64;
   // A slot starts a cache line, so that the widget's first fields lie in
   // one line.
@@ -187,7 +190,7 @@ public:
 
   // The widget goes; its slot waits for the next one. The widget is live
   // in this pool (find() answered it, or the owner holds it as live).
-  void destroy(T *widget) {
+  [[gnu::always_inline]] void destroy(T *widget) {
     const std::size_t place = place_of(widget);
     widget->~T();
     marks_[place] = 0;
@@ -297,6 +300,7 @@ private:
     known_[block] = static_cast<std::uint32_t>(blocks_.size());
     blocks_.push_back(block);
     marks_.resize(blocks_.size() * SLOTS);
+    free_.cover(marks_.size());
   }
 
   std::vector<block_s *> blocks_;
