@@ -2,14 +2,17 @@
 // aligned to its own size, so the block a handle would lie in is its address
 // with the low bits cleared; a small table of the pool's blocks (a few
 // hundred at most, always in cache) says whether that block is ours and
-// which it is, and the slot's mark whether it holds a widget now. Only then
-// is the handle read, so a handle the layer never made or has destroyed is
-// answered without touching it. The marks of all the pool's slots lie
-// together in one array of their own, a byte a slot: at the blocks' heads,
-// whose addresses share their low bits, they would all compete for the
-// same few sets of a cache. A mark has room for one flag of the owner's: a
-// question that flag answers reads only the marks, which the questions
-// about other widgets keep in cache, and not the widget's own record. A
+// which it is, and the slot's live bit whether it holds a widget now. Only
+// then is the handle read, so a handle the layer never made or has
+// destroyed is answered without touching it. The live bits of all the
+// pool's slots lie together in one array of their own, a bit a slot: at the
+// blocks' heads, whose addresses share their low bits, they would all
+// compete for the same few sets of a cache, and a byte a slot would spread
+// them over a line for every 64 widgets, which a session of many thousands
+// does not keep in cache. Beside them is one flag of the owner's, a bit a
+// slot too: a question that flag answers reads only the bits, which the
+// questions about other widgets keep in cache, and not the widget's own
+// record. A
 // destroyed widget's slot goes to a later widget of its kind, so making and
 // destroying commands in bulk never goes back to the allocator; since
 // callers remember handles, a slot is reused only once a thousand or so
@@ -145,9 +148,8 @@ template <class T> class [[gnu::visibility("hidden")]] widget_pool {
   struct alignas(CACHE_LINE) slot_s {
     alignas(T) std::byte storage[sizeof(T)];
   };
-  using mark_t = std::uint8_t;
-  static constexpr mark_t LIVE = 1;
-  static constexpr mark_t FLAG = 2;
+  static constexpr std::size_t BITS = 64;
+  static constexpr std::size_t NO_PLACE = static_cast<std::size_t>(-1);
   static constexpr std::size_t SLOTS = WIDGET_BLOCK_BYTES / sizeof(slot_s);
   struct block_s {
     slot_s slots[SLOTS];
@@ -164,7 +166,8 @@ public:
       clear();
       blocks_ = std::move(other.blocks_);
       known_ = std::move(other.known_);
-      marks_ = std::move(other.marks_);
+      live_bits_ = std::move(other.live_bits_);
+      flag_bits_ = std::move(other.flag_bits_);
       free_ = std::move(other.free_);
       made_ = std::exchange(other.made_, 0);
       live_ = std::exchange(other.live_, 0);
@@ -172,7 +175,8 @@ public:
       last_number_ = other.last_number_;
       other.blocks_.clear();
       other.known_.clear();
-      other.marks_.clear();
+      other.live_bits_.clear();
+      other.flag_bits_.clear();
       other.free_.clear();
     }
     return *this;
@@ -183,7 +187,8 @@ public:
   T *make() {
     const std::size_t place = take_place();
     T *widget = ::new (static_cast<void *>(slot_at(place)->storage)) T();
-    marks_[place] = LIVE;
+    set_bit(live_bits_, place, true);
+    set_bit(flag_bits_, place, false);
     ++live_;
     return widget;
   }
@@ -193,14 +198,14 @@ public:
   [[gnu::always_inline]] void destroy(T *widget) {
     const std::size_t place = place_of(widget);
     widget->~T();
-    marks_[place] = 0;
+    set_bit(live_bits_, place, false);
     --live_;
     free_.free(static_cast<std::uint32_t>(place));
   }
 
   // The live widget at `handle`, or null for any other address.
   T *find(const void *handle) const {
-    if (live_mark(handle) == nullptr)
+    if (live_place(handle) == NO_PLACE)
       return nullptr;
     return std::launder(reinterpret_cast<T *>(const_cast<void *>(handle)));
   }
@@ -210,24 +215,24 @@ public:
   // The owner's flag of the live widget at `handle`; false for any other
   // address. The widget's record is not read.
   bool flagged(const void *handle) const {
-    const mark_t *mark = live_mark(handle);
-    return mark != nullptr && (*mark & FLAG) != 0;
+    const std::size_t place = live_place(handle);
+    return place != NO_PLACE && bit(flag_bits_, place);
   }
   void set_flag(const T *widget, bool on) {
-    if (const mark_t *mark = live_mark(widget))
-      marks_[static_cast<std::size_t>(mark - marks_.data())] = on ? LIVE | FLAG : LIVE;
+    if (const std::size_t place = live_place(widget); place != NO_PLACE)
+      set_bit(flag_bits_, place, on);
   }
 
   // Calls visit(widget) for every live widget, in no particular order.
   template <class Visit> void for_each(Visit visit) const {
     for (std::size_t place = 0; place < made_; ++place)
-      if (marks_[place] != 0)
+      if (bit(live_bits_, place))
         visit(*std::launder(reinterpret_cast<T *>(slot_at(place)->storage)));
   }
 
   void clear() {
     for (std::size_t place = 0; place < made_; ++place)
-      if (marks_[place] != 0)
+      if (bit(live_bits_, place))
         std::launder(reinterpret_cast<T *>(slot_at(place)->storage))->~T();
     for (block_s *block : blocks_) {
       block->~block_s();
@@ -235,7 +240,8 @@ public:
     }
     blocks_.clear();
     known_.clear();
-    marks_.clear();
+    live_bits_.clear();
+    flag_bits_.clear();
     free_.clear();
     made_ = 0;
     live_ = 0;
@@ -269,19 +275,30 @@ private:
     return *number_of(block) * SLOTS + (address - reinterpret_cast<std::uintptr_t>(block)) / sizeof(slot_s);
   }
 
-  // The mark of the slot whose live widget is at `handle`, or null. A slot
-  // never handed out is marked free.
-  const mark_t *live_mark(const void *handle) const {
+  static bool bit(const std::vector<std::uint64_t> &bits, std::size_t place) {
+    return (bits[place / BITS] >> (place % BITS) & 1) != 0;
+  }
+  static void set_bit(std::vector<std::uint64_t> &bits, std::size_t place, bool on) {
+    const std::uint64_t mask = std::uint64_t{1} << (place % BITS);
+    if (on)
+      bits[place / BITS] |= mask;
+    else
+      bits[place / BITS] &= ~mask;
+  }
+
+  // The place of the slot whose live widget is at `handle`, or NO_PLACE. A
+  // slot never handed out is not live.
+  std::size_t live_place(const void *handle) const {
     const auto address = reinterpret_cast<std::uintptr_t>(handle);
     const block_s *block = block_at(address);
     const std::uint32_t *number = number_of(block);
     if (number == nullptr)
-      return nullptr;
+      return NO_PLACE;
     const std::uintptr_t offset = address - reinterpret_cast<std::uintptr_t>(block);
     if (offset % sizeof(slot_s) != 0 || offset / sizeof(slot_s) >= SLOTS)
-      return nullptr;
-    const mark_t *mark = &marks_[*number * SLOTS + offset / sizeof(slot_s)];
-    return *mark != 0 ? mark : nullptr;
+      return NO_PLACE;
+    const std::size_t place = *number * SLOTS + offset / sizeof(slot_s);
+    return bit(live_bits_, place) ? place : NO_PLACE;
   }
 
   std::size_t take_place() {
@@ -299,13 +316,16 @@ private:
     auto *block = ::new (memory) block_s;
     known_[block] = static_cast<std::uint32_t>(blocks_.size());
     blocks_.push_back(block);
-    marks_.resize(blocks_.size() * SLOTS);
-    free_.cover(marks_.size());
+    const std::size_t places = blocks_.size() * SLOTS;
+    live_bits_.resize((places + BITS - 1) / BITS);
+    flag_bits_.resize(live_bits_.size());
+    free_.cover(places);
   }
 
   std::vector<block_s *> blocks_;
   hl::pointer_map<std::uint32_t> known_; // each block's place in blocks_
-  std::vector<mark_t> marks_;            // a mark for each slot, by place
+  std::vector<std::uint64_t> live_bits_; // a bit for each slot, by place: it holds a widget
+  std::vector<std::uint64_t> flag_bits_; // a bit for each slot: the owner's flag
   freed_places free_{REUSE_DELAY};
   std::size_t made_ = 0; // places handed out at least once, from the first
   std::size_t live_ = 0;
