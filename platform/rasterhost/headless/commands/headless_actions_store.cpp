@@ -465,8 +465,9 @@ void set_cascade_list(void *widget, void *list) {
   if (action_s *action = action_of(widget))
     open_from(action, list != nullptr ? list_of(list) : nullptr);
 }
-// Sensitivity is asked on every activation: the pool's flag answers it
-// from the block's head, beside the widget's own field the views read.
+// Sensitivity is asked on every activation: the pool's flag bits answer
+// it without the widget's record, beside the widget's own field the views
+// read.
 void set_action_sensitivity(void *widget, bool on) {
   if (action_s *action = action_of(widget)) {
     action->sensitive = on;
@@ -719,14 +720,18 @@ AMX__action_item_s *ask_item_record(void *widget) {
   item_s *item = item_of(widget);
   return item != nullptr ? item->record : nullptr;
 }
-void set_item_fixed_width(void *w, bool on) { set_on_item<&item_s::fixed_width>(w, on); }
+template <auto Member, class V> void set_rare_on_item(void *widget, V value) {
+  if (item_s *item = item_of(widget))
+    item->rare().*Member = value;
+}
+void set_item_fixed_width(void *w, bool on) { set_rare_on_item<&item_s::rare_s::fixed_width>(w, on); }
 void set_item_style(void *w, int style) { set_on_item<&item_s::style>(w, style); }
-void set_item_stretch(void *w, bool on) { set_on_item<&item_s::stretch>(w, on); }
+void set_item_stretch(void *w, bool on) { set_rare_on_item<&item_s::rare_s::stretch>(w, on); }
 int set_item_width(void *widget, int width) {
   item_s *item = item_of(widget);
   if (item == nullptr)
     return 16;
-  item->width = width;
+  item->rare().width = width;
   return width;
 }
 
