@@ -146,6 +146,11 @@ std::size_t take_out(item_s *item) {
   const std::size_t place = place_of(item);
   if (place == items.size())
     return place;
+  // The last entry leaves without a move, and shifts no other.
+  if (place + 1 == items.size()) {
+    items.pop_back();
+    return place;
+  }
   items.erase(items.begin() + static_cast<std::ptrdiff_t>(place));
   shifted_from(item->list, place);
   return place;
