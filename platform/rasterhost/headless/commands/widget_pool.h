@@ -1,8 +1,10 @@
 // The command widgets of one kind, kept in blocks the store owns. A block is
 // aligned to its own size, so the block a handle would lie in is its address
-// with the low bits cleared; a small table of the pool's blocks (a few
-// hundred at most, always in cache) says whether that block is ours and
-// which it is, and the slot's live bit whether it holds a widget now. Only
+// with the low bits cleared; a small table of the pool's blocks, indexed
+// by those next bits of the address (blocks allocated one after another lie
+// side by side, so a pool's blocks rarely share an index), says whether
+// that block is ours and which it is, and a map of all of them answers for
+// the few that share one; then the slot's live bit says whether it holds a widget now. Only
 // then is the handle read, so a handle the layer never made or has
 // destroyed is answered without touching it. The live bits of all the
 // pool's slots lie together in one array of their own, a bit a slot: at the
@@ -20,6 +22,7 @@
 // widgets made together lie together whatever order the earlier ones went
 // in.
 #pragma once
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -171,8 +174,7 @@ public:
       free_ = std::move(other.free_);
       made_ = std::exchange(other.made_, 0);
       live_ = std::exchange(other.live_, 0);
-      last_block_ = std::exchange(other.last_block_, nullptr);
-      last_number_ = other.last_number_;
+      near_ = std::exchange(other.near_, {});
       other.blocks_.clear();
       other.known_.clear();
       other.live_bits_.clear();
@@ -245,7 +247,7 @@ public:
     free_.clear();
     made_ = 0;
     live_ = 0;
-    last_block_ = nullptr;
+    near_ = {};
   }
 
 private:
@@ -254,18 +256,16 @@ private:
   }
   slot_s *slot_at(std::size_t place) const { return &blocks_[place / SLOTS]->slots[place % SLOTS]; }
 
-  // The number of one of our blocks, or null for any other address. The
-  // answer is kept for the next question: a destroy follows the find that
-  // answered its widget.
+  static std::size_t near_index(const block_s *block) {
+    return reinterpret_cast<std::uintptr_t>(block) / WIDGET_BLOCK_BYTES % NEAR_BLOCKS;
+  }
+
+  // The number of one of our blocks, or null for any other address.
   const std::uint32_t *number_of(const block_s *block) const {
-    if (block != last_block_ || block == nullptr) {
-      const std::uint32_t *number = known_.find(block);
-      if (number == nullptr)
-        return nullptr;
-      last_block_ = block;
-      last_number_ = *number;
-    }
-    return &last_number_;
+    const near_block_s &near = near_[near_index(block)];
+    if (near.block == block && block != nullptr) [[likely]]
+      return &near.number;
+    return known_.find(block);
   }
 
   // The place of a widget in one of our blocks.
@@ -314,7 +314,10 @@ private:
     if (memory == nullptr)
       throw std::bad_alloc();
     auto *block = ::new (memory) block_s;
-    known_[block] = static_cast<std::uint32_t>(blocks_.size());
+    const auto number = static_cast<std::uint32_t>(blocks_.size());
+    known_[block] = number;
+    if (near_block_s &near = near_[near_index(block)]; near.block == nullptr)
+      near = {block, number};
     blocks_.push_back(block);
     const std::size_t places = blocks_.size() * SLOTS;
     live_bits_.resize((places + BITS - 1) / BITS);
@@ -329,8 +332,14 @@ private:
   freed_places free_{REUSE_DELAY};
   std::size_t made_ = 0; // places handed out at least once, from the first
   std::size_t live_ = 0;
-  mutable const block_s *last_block_ = nullptr;
-  mutable std::uint32_t last_number_ = 0;
+  // Blocks by the low bits of their address's block number: the first
+  // block at each index; the others are found in known_.
+  static constexpr std::size_t NEAR_BLOCKS = 64;
+  struct near_block_s {
+    const block_s *block = nullptr;
+    std::uint32_t number = 0;
+  };
+  std::array<near_block_s, NEAR_BLOCKS> near_{};
 };
 
 } // namespace hl::commands
