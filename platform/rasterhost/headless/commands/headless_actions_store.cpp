@@ -21,7 +21,9 @@ template <> widget_pool<item_s> &pool_of() { return g_store.item_widgets; }
 
 template <class T> T *make() { return pool_of<T>().make(); }
 
-template <class T> T *of_kind(void *widget) {
+// Inlined, so that the calls made many times a session answer a handle
+// without a call of their own.
+template <class T> [[gnu::always_inline]] inline T *of_kind(void *widget) {
   ++g_store.calls;
   return pool_of<T>().find(widget);
 }
@@ -431,7 +433,7 @@ void *create_progress(const char *name) { return new_action(AMX_ACTION_PROGRESS,
 }
 
 void destroy_action(void *widget) {
-  action_s *action = action_of(widget);
+  action_s *action = of_kind<action_s>(widget);
   if (action == nullptr)
     return;
   // Its callbacks record and its name's slot lie apart from it and from
@@ -662,7 +664,7 @@ void *add_separator_item(void *list_widget, int index) {
   return item;
 }
 void remove_item(void *widget) {
-  item_s *item = item_of(widget);
+  item_s *item = of_kind<item_s>(widget);
   if (item == nullptr)
     return;
   // Its list and its command lie apart from it and from each other.

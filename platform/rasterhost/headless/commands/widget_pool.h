@@ -175,6 +175,7 @@ public:
       made_ = std::exchange(other.made_, 0);
       live_ = std::exchange(other.live_, 0);
       near_ = std::exchange(other.near_, {});
+      last_ = std::exchange(other.last_, {});
       other.blocks_.clear();
       other.known_.clear();
       other.live_bits_.clear();
@@ -248,6 +249,7 @@ public:
     made_ = 0;
     live_ = 0;
     near_ = {};
+    last_ = {};
   }
 
 private:
@@ -260,11 +262,17 @@ private:
     return reinterpret_cast<std::uintptr_t>(block) / WIDGET_BLOCK_BYTES % NEAR_BLOCKS;
   }
 
-  // The number of one of our blocks, or null for any other address.
+  // The number of one of our blocks, or null for any other address. The
+  // block of the last answer is asked first: a destroy follows the find
+  // that answered its widget, and a small session has a block or two.
   const std::uint32_t *number_of(const block_s *block) const {
+    if (block == last_.block && block != nullptr)
+      return &last_.number;
     const near_block_s &near = near_[near_index(block)];
-    if (near.block == block && block != nullptr) [[likely]]
-      return &near.number;
+    if (near.block == block && block != nullptr) [[likely]] {
+      last_ = near;
+      return &last_.number;
+    }
     return known_.find(block);
   }
 
@@ -340,6 +348,7 @@ private:
     std::uint32_t number = 0;
   };
   std::array<near_block_s, NEAR_BLOCKS> near_{};
+  mutable near_block_s last_;
 };
 
 } // namespace hl::commands
