@@ -1,21 +1,20 @@
 // The command widgets of one kind, kept in blocks the store owns. A block is
 // aligned to its own size, so the block a handle would lie in is its address
-// with the low bits cleared; a small table of the pool's blocks, indexed
-// by those next bits of the address (blocks allocated one after another lie
-// side by side, so a pool's blocks rarely share an index), says whether
-// that block is ours and which it is, and a map of all of them answers for
-// the few that share one; then the slot's live bit says whether it holds a widget now. Only
-// then is the handle read, so a handle the layer never made or has
+// with the low bits cleared. A small table of the pool's blocks, indexed by
+// the next bits of the address (blocks allocated one after another lie side
+// by side, so they rarely share an index), says whether that block is ours
+// and which it is, and a map of all of them answers for the few that share
+// an index; then the slot's live bit says whether it holds a widget now.
+// Only then is the handle read, so a handle the layer never made or has
 // destroyed is answered without touching it. The live bits of all the
 // pool's slots lie together in one array of their own, a bit a slot: at the
 // blocks' heads, whose addresses share their low bits, they would all
-// compete for the same few sets of a cache, and a byte a slot would spread
-// them over a line for every 64 widgets, which a session of many thousands
-// does not keep in cache. Beside them is one flag of the owner's, a bit a
-// slot too: a question that flag answers reads only the bits, which the
-// questions about other widgets keep in cache, and not the widget's own
-// record. A
-// destroyed widget's slot goes to a later widget of its kind, so making and
+// compete for the same few sets of a cache, and at a byte a slot a session
+// of many thousand widgets would spread them over more lines than stay in
+// cache. Beside them is one flag of the owner's, a bit a slot too: a
+// question that flag answers reads only the bits, which the questions about
+// other widgets keep in cache, and not the widget's own record. A destroyed
+// widget's slot goes to a later widget of its kind, so making and
 // destroying commands in bulk never goes back to the allocator; since
 // callers remember handles, a slot is reused only once a thousand or so
 // others have been destroyed after it, and then in address order, so that
