@@ -90,6 +90,52 @@ TEST_F(HeadlessCommandWidgets, AGoneWidgetsHandleAnswersNothing) {
   }
 }
 
+// A command destroyed while other widgets still point at it: each of them
+// lets go of it and stays as it was otherwise, whatever the command had.
+TEST_F(HeadlessCommandWidgets, DestroyingACommandLetsGoOfWhatShowsIt) {
+  struct case_s {
+    const char *what;
+    bool titled;
+    bool current_of_dropdown;
+    bool opens_list;
+  };
+  const std::vector<case_s> cases = {
+      {"a plain command", false, false, false},
+      {"a command with a title", true, false, false},
+      {"a drop-down's current command", false, true, false},
+      {"a titled command opening a list, current in a drop-down", true, true, true},
+  };
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.what);
+    HL_reset_commands();
+    void *list = bar();
+    void *gone = command("Gone");
+    if (c.titled)
+      table().set_action_title(gone, "Shown title");
+    entry(list, gone, "Gone");
+    void *dropdown = table().create_substdropdown("Pick");
+    if (c.current_of_dropdown)
+      table().set_dropdown_current_action(dropdown, gone, nullptr);
+    void *menu = table().create_popup_menu("More");
+    if (c.opens_list)
+      table().set_cascade_list(gone, menu);
+    const std::size_t before = HL_command_widget_count();
+
+    table().destroy_action(gone);
+    EXPECT_EQ(HL_command_widget_count(), before - 1);
+    HL_command_s seen;
+    ASSERT_TRUE(HL_ask_command("Pick", &seen));
+    EXPECT_EQ(seen.current, "") << "the drop-down shows no command";
+    EXPECT_EQ(table().set_dropdown_current_action(dropdown, nullptr, nullptr), nullptr);
+    HL_command_bar_s tools;
+    ASSERT_TRUE(HL_ask_command_bar("Tools", &tools));
+    ASSERT_EQ(tools.items.size(), 1u);
+    EXPECT_EQ(tools.items[0].name, "Gone") << "the entry keeps its name";
+    EXPECT_EQ(tools.items[0].action, "");
+    table().destroy_list(menu);
+  }
+}
+
 // Callers remember handles: a widget's handle stays unanswered while a
 // thousand others of its kind are made and destroyed after it, and its
 // slot serves again later, so that a long session does not grow.

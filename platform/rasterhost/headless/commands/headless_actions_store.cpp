@@ -212,7 +212,7 @@ void show_current(action_s *dropdown, action_s *shown) {
   dropdown->current = shown;
   if (shown != nullptr) {
     shown->rare().shown_in.push_back(dropdown);
-    dropdown->linked = true;
+    dropdown->linked = shown->linked = true;
   }
 }
 
@@ -422,10 +422,10 @@ void *create_progress(const char *name) { return new_action(AMX_ACTION_PROGRESS,
     }
     stop_showing(item);
   }
-  if (action->more)
-    for (action_s *dropdown : std::vector<action_s *>(action->more->shown_in))
-      show_current(dropdown, nullptr);
   if (action->linked) {
+    if (action->more)
+      for (action_s *dropdown : std::vector<action_s *>(action->more->shown_in))
+        show_current(dropdown, nullptr);
     if (action->current != nullptr)
       show_current(action, nullptr);
     open_from(action, nullptr);
@@ -441,7 +441,7 @@ void destroy_action(void *widget) {
   if (action->callbacks != nullptr)
     start_reading(action->callbacks);
   g_store.actions_by_name.prefetch(action->name_tag);
-  if (action->shown_by != nullptr || action->more || action->linked)
+  if (action->shown_by != nullptr || action->linked)
     untie(action);
   delete_callback_record(action->callbacks);
   unname_action(action);

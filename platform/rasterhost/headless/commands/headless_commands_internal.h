@@ -85,7 +85,9 @@ struct action_s : widget_s {
     std::unique_ptr<control_s> control;
   };
 
-  // Set once any of the links below has been set; never cleared.
+  // Set once any of the links below has been set, or a drop-down has shown
+  // it as its current command; never cleared. A command with a title but
+  // no links is destroyed without a look at its rare part's links.
   bool linked = false;
   // The bits of its name's hash the name map keeps, so that finding its
   // entry again needs no hashing.
