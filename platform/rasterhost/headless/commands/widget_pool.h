@@ -1,27 +1,23 @@
 // The command widgets of one kind, kept in blocks the store owns. A block is
 // aligned to its own size, so the block a handle would lie in is its address
-// with the low bits cleared. A small table of the pool's blocks, indexed by
-// the next bits of the address (blocks allocated one after another lie side
-// by side, so they rarely share an index), says whether that block is ours
-// and which it is, and a map of all of them answers for the few that share
-// an index; then the slot's live bit says whether it holds a widget now.
-// Only then is the handle read, so a handle the layer never made or has
-// destroyed is answered without touching it. The live bits of all the
-// pool's slots lie together in one array of their own, a bit a slot: at the
+// with the low bits cleared; a small table of the pool's blocks (a few
+// hundred at most, always in cache) says whether that block is ours and
+// which it is, and the slot's mark whether it holds a widget now. Only
+// then is the handle read, so a handle the layer never made or has
+// destroyed is answered without touching it. The marks of all the pool's
+// slots lie together in one array of their own, two bits a slot: at the
 // blocks' heads, whose addresses share their low bits, they would all
 // compete for the same few sets of a cache, and at a byte a slot a session
 // of many thousand widgets would spread them over more lines than stay in
-// cache. Beside them is one flag of the owner's, a bit a slot too: a
-// question that flag answers reads only the bits, which the questions about
-// other widgets keep in cache, and not the widget's own record. A destroyed
-// widget's slot goes to a later widget of its kind, so making and
-// destroying commands in bulk never goes back to the allocator; since
-// callers remember handles, a slot is reused only once a thousand or so
-// others have been destroyed after it, and then in address order, so that
-// widgets made together lie together whatever order the earlier ones went
-// in.
+// cache. A mark's second bit is a flag of the owner's: a question that flag
+// answers reads only the marks, which the questions about other widgets
+// keep in cache, and not the widget's own record. A destroyed widget's
+// slot goes to a later widget of its kind, so making and destroying
+// commands in bulk never goes back to the allocator; since callers remember
+// handles, a slot is reused only once a thousand or so others have been
+// destroyed after it, and then in address order, so that widgets made
+// together lie together whatever order the earlier ones went in.
 #pragma once
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -150,7 +146,12 @@ template <class T> class [[gnu::visibility("hidden")]] widget_pool {
   struct alignas(CACHE_LINE) slot_s {
     alignas(T) std::byte storage[sizeof(T)];
   };
-  static constexpr std::size_t BITS = 64;
+  // Each slot's mark: whether it holds a widget, and the owner's flag.
+  static constexpr unsigned LIVE = 1;
+  static constexpr unsigned FLAG = 2;
+  static constexpr unsigned MARK_BITS = 2;
+  static constexpr unsigned MARK_MASK = LIVE | FLAG;
+  static constexpr std::size_t MARKS_PER_WORD = 64 / MARK_BITS;
   static constexpr std::size_t NO_PLACE = static_cast<std::size_t>(-1);
   static constexpr std::size_t SLOTS = WIDGET_BLOCK_BYTES / sizeof(slot_s);
   struct block_s {
@@ -168,17 +169,15 @@ public:
       clear();
       blocks_ = std::move(other.blocks_);
       known_ = std::move(other.known_);
-      live_bits_ = std::move(other.live_bits_);
-      flag_bits_ = std::move(other.flag_bits_);
+      marks_ = std::move(other.marks_);
       free_ = std::move(other.free_);
       made_ = std::exchange(other.made_, 0);
       live_ = std::exchange(other.live_, 0);
-      near_ = std::exchange(other.near_, {});
-      last_ = std::exchange(other.last_, {});
+      last_block_ = std::exchange(other.last_block_, nullptr);
+      last_number_ = other.last_number_;
       other.blocks_.clear();
       other.known_.clear();
-      other.live_bits_.clear();
-      other.flag_bits_.clear();
+      other.marks_.clear();
       other.free_.clear();
     }
     return *this;
@@ -186,11 +185,10 @@ public:
   ~widget_pool() { clear(); }
 
   // A new widget, made default.
-  T *make() {
+  [[gnu::always_inline]] T *make() {
     const std::size_t place = take_place();
     T *widget = ::new (static_cast<void *>(slot_at(place)->storage)) T();
-    set_bit(live_bits_, place, true);
-    set_bit(flag_bits_, place, false);
+    set_mark(place, LIVE);
     ++live_;
     return widget;
   }
@@ -200,7 +198,7 @@ public:
   [[gnu::always_inline]] void destroy(T *widget) {
     const std::size_t place = place_of(widget);
     widget->~T();
-    set_bit(live_bits_, place, false);
+    set_mark(place, 0);
     --live_;
     free_.free(static_cast<std::uint32_t>(place));
   }
@@ -218,23 +216,23 @@ public:
   // address. The widget's record is not read.
   bool flagged(const void *handle) const {
     const std::size_t place = live_place(handle);
-    return place != NO_PLACE && bit(flag_bits_, place);
+    return place != NO_PLACE && (mark(place) & FLAG) != 0;
   }
   void set_flag(const T *widget, bool on) {
     if (const std::size_t place = live_place(widget); place != NO_PLACE)
-      set_bit(flag_bits_, place, on);
+      set_mark(place, on ? LIVE | FLAG : LIVE);
   }
 
   // Calls visit(widget) for every live widget, in no particular order.
   template <class Visit> void for_each(Visit visit) const {
     for (std::size_t place = 0; place < made_; ++place)
-      if (bit(live_bits_, place))
+      if (mark(place) != 0)
         visit(*std::launder(reinterpret_cast<T *>(slot_at(place)->storage)));
   }
 
   void clear() {
     for (std::size_t place = 0; place < made_; ++place)
-      if (bit(live_bits_, place))
+      if (mark(place) != 0)
         std::launder(reinterpret_cast<T *>(slot_at(place)->storage))->~T();
     for (block_s *block : blocks_) {
       block->~block_s();
@@ -242,13 +240,11 @@ public:
     }
     blocks_.clear();
     known_.clear();
-    live_bits_.clear();
-    flag_bits_.clear();
+    marks_.clear();
     free_.clear();
     made_ = 0;
     live_ = 0;
-    near_ = {};
-    last_ = {};
+    last_block_ = nullptr;
   }
 
 private:
@@ -257,22 +253,18 @@ private:
   }
   slot_s *slot_at(std::size_t place) const { return &blocks_[place / SLOTS]->slots[place % SLOTS]; }
 
-  static std::size_t near_index(const block_s *block) {
-    return reinterpret_cast<std::uintptr_t>(block) / WIDGET_BLOCK_BYTES % NEAR_BLOCKS;
-  }
-
   // The number of one of our blocks, or null for any other address. The
-  // block of the last answer is asked first: a destroy follows the find
-  // that answered its widget, and a small session has a block or two.
+  // answer is kept for the next question: a destroy follows the find that
+  // answered its widget.
   const std::uint32_t *number_of(const block_s *block) const {
-    if (block == last_.block && block != nullptr)
-      return &last_.number;
-    const near_block_s &near = near_[near_index(block)];
-    if (near.block == block && block != nullptr) [[likely]] {
-      last_ = near;
-      return &last_.number;
+    if (block != last_block_ || block == nullptr) {
+      const std::uint32_t *number = known_.find(block);
+      if (number == nullptr)
+        return nullptr;
+      last_block_ = block;
+      last_number_ = *number;
     }
-    return known_.find(block);
+    return &last_number_;
   }
 
   // The place of a widget in one of our blocks.
@@ -282,15 +274,14 @@ private:
     return *number_of(block) * SLOTS + (address - reinterpret_cast<std::uintptr_t>(block)) / sizeof(slot_s);
   }
 
-  static bool bit(const std::vector<std::uint64_t> &bits, std::size_t place) {
-    return (bits[place / BITS] >> (place % BITS) & 1) != 0;
+  // A slot's two bits: LIVE and the owner's FLAG.
+  unsigned mark(std::size_t place) const {
+    return static_cast<unsigned>(marks_[place / MARKS_PER_WORD] >> (place % MARKS_PER_WORD * MARK_BITS)) & MARK_MASK;
   }
-  static void set_bit(std::vector<std::uint64_t> &bits, std::size_t place, bool on) {
-    const std::uint64_t mask = std::uint64_t{1} << (place % BITS);
-    if (on)
-      bits[place / BITS] |= mask;
-    else
-      bits[place / BITS] &= ~mask;
+  void set_mark(std::size_t place, unsigned value) {
+    const unsigned shift = place % MARKS_PER_WORD * MARK_BITS;
+    std::uint64_t &word = marks_[place / MARKS_PER_WORD];
+    word = (word & ~(std::uint64_t{MARK_MASK} << shift)) | std::uint64_t{value} << shift;
   }
 
   // The place of the slot whose live widget is at `handle`, or NO_PLACE. A
@@ -305,7 +296,7 @@ private:
     if (offset % sizeof(slot_s) != 0 || offset / sizeof(slot_s) >= SLOTS)
       return NO_PLACE;
     const std::size_t place = *number * SLOTS + offset / sizeof(slot_s);
-    return bit(live_bits_, place) ? place : NO_PLACE;
+    return (mark(place) & LIVE) != 0 ? place : NO_PLACE;
   }
 
   std::size_t take_place() {
@@ -321,33 +312,21 @@ private:
     if (memory == nullptr)
       throw std::bad_alloc();
     auto *block = ::new (memory) block_s;
-    const auto number = static_cast<std::uint32_t>(blocks_.size());
-    known_[block] = number;
-    if (near_block_s &near = near_[near_index(block)]; near.block == nullptr)
-      near = {block, number};
+    known_[block] = static_cast<std::uint32_t>(blocks_.size());
     blocks_.push_back(block);
     const std::size_t places = blocks_.size() * SLOTS;
-    live_bits_.resize((places + BITS - 1) / BITS);
-    flag_bits_.resize(live_bits_.size());
+    marks_.resize((places + MARKS_PER_WORD - 1) / MARKS_PER_WORD);
     free_.cover(places);
   }
 
   std::vector<block_s *> blocks_;
   hl::pointer_map<std::uint32_t> known_; // each block's place in blocks_
-  std::vector<std::uint64_t> live_bits_; // a bit for each slot, by place: it holds a widget
-  std::vector<std::uint64_t> flag_bits_; // a bit for each slot: the owner's flag
+  std::vector<std::uint64_t> marks_; // two bits for each slot, by place
   freed_places free_{REUSE_DELAY};
   std::size_t made_ = 0; // places handed out at least once, from the first
   std::size_t live_ = 0;
-  // Blocks by the low bits of their address's block number: the first
-  // block at each index; the others are found in known_.
-  static constexpr std::size_t NEAR_BLOCKS = 64;
-  struct near_block_s {
-    const block_s *block = nullptr;
-    std::uint32_t number = 0;
-  };
-  std::array<near_block_s, NEAR_BLOCKS> near_{};
-  mutable near_block_s last_;
+  mutable const block_s *last_block_ = nullptr;
+  mutable std::uint32_t last_number_ = 0;
 };
 
 } // namespace hl::commands
