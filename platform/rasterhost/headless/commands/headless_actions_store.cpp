@@ -27,6 +27,11 @@ template <class T> [[gnu::always_inline]] inline T *of_kind(void *widget) {
   ++g_store.calls;
   return pool_of<T>().find(widget);
 }
+// The same with the widget's slot, for a call that destroys it.
+template <class T> [[gnu::always_inline]] inline typename widget_pool<T>::found_s placed_of_kind(void *widget) {
+  ++g_store.calls;
+  return pool_of<T>().find_placed(widget);
+}
 
 // A new command goes last among those of its name.
 void name_action(action_s *action) {
@@ -103,6 +108,7 @@ void start_writing(const void *record) { __builtin_prefetch(record, 1); }
 
 // `widget` was found live in its pool.
 template <class T> void forget(T *widget) { pool_of<T>().destroy(widget); }
+template <class T> void forget(typename widget_pool<T>::found_s found) { pool_of<T>().destroy(found); }
 
 // Each item remembers its place in its list, so that taking it out or
 // moving it needs no search. Places are set lazily: a change that shifts
@@ -188,11 +194,16 @@ void stop_showing(item_s *item) {
   item->action = nullptr;
 }
 
-void destroy_item(item_s *item) {
+// Takes the entry out of its list and from its command, so that it can go.
+void let_go(item_s *item) {
   if (item->list != nullptr)
     take_out(item);
   if (item->action != nullptr)
     stop_showing(item);
+}
+
+void destroy_item(item_s *item) {
+  let_go(item);
   forget(item);
 }
 
@@ -433,7 +444,8 @@ void *create_progress(const char *name) { return new_action(AMX_ACTION_PROGRESS,
 }
 
 void destroy_action(void *widget) {
-  action_s *action = of_kind<action_s>(widget);
+  const auto found = placed_of_kind<action_s>(widget);
+  action_s *action = found.widget;
   if (action == nullptr)
     return;
   // Its callbacks record and its name's slot lie apart from it and from
@@ -445,7 +457,7 @@ void destroy_action(void *widget) {
     untie(action);
   delete_callback_record(action->callbacks);
   unname_action(action);
-  forget(action);
+  forget<action_s>(found);
 }
 
 template <auto Member, class V> void set_on_action(void *widget, V value) {
@@ -664,7 +676,8 @@ void *add_separator_item(void *list_widget, int index) {
   return item;
 }
 void remove_item(void *widget) {
-  item_s *item = of_kind<item_s>(widget);
+  const auto found = placed_of_kind<item_s>(widget);
+  item_s *item = found.widget;
   if (item == nullptr)
     return;
   // Its list and its command lie apart from it and from each other.
@@ -672,7 +685,8 @@ void remove_item(void *widget) {
     start_reading(item->list);
   if (item->action != nullptr)
     start_writing(item->action);
-  destroy_item(item);
+  let_go(item);
+  forget<item_s>(found);
 }
 void set_item_visibility(void *widget, bool visible) {
   if (item_s *item = item_of(widget))

@@ -193,21 +193,31 @@ public:
     return widget;
   }
 
+  // A live widget and the number of its slot, which a destroy soon after
+  // takes back without working it out again.
+  struct found_s {
+    T *widget = nullptr;
+    std::size_t place = 0;
+  };
+
   // The widget goes; its slot waits for the next one. The widget is live
   // in this pool (find() answered it, or the owner holds it as live).
-  [[gnu::always_inline]] void destroy(T *widget) {
-    const std::size_t place = place_of(widget);
-    widget->~T();
+  [[gnu::always_inline]] void destroy(T *widget) { destroy({widget, place_of(widget)}); }
+  [[gnu::always_inline]] void destroy(found_s found) {
+    const std::size_t place = found.place;
+    found.widget->~T();
     set_mark(place, 0);
     --live_;
     free_.free(static_cast<std::uint32_t>(place));
   }
 
   // The live widget at `handle`, or null for any other address.
-  T *find(const void *handle) const {
-    if (live_place(handle) == NO_PLACE)
-      return nullptr;
-    return std::launder(reinterpret_cast<T *>(const_cast<void *>(handle)));
+  T *find(const void *handle) const { return find_placed(handle).widget; }
+  found_s find_placed(const void *handle) const {
+    const std::size_t place = live_place(handle);
+    if (place == NO_PLACE)
+      return {};
+    return {std::launder(reinterpret_cast<T *>(const_cast<void *>(handle))), place};
   }
 
   std::size_t size() const { return live_; }
