@@ -56,6 +56,12 @@ public:
     return NO_PLACE;
   }
   Value &value_at(std::size_t at) { return slots_[at].value; }
+  // Starts reading the home slot of a name with the tag `t`, for a caller
+  // that looks there after other work.
+  void prefetch(tag_t t) const {
+    if (size_ != 0)
+      __builtin_prefetch(&slots_[home(t)]);
+  }
 
   // The value of `key`, made default when new; true when made. The caller
   // gives a new value its key before the map is next used.

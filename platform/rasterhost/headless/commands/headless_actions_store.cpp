@@ -21,9 +21,16 @@ template <> widget_pool<item_s> &pool_of() { return g_store.item_widgets; }
 
 template <class T> T *make() { return pool_of<T>().make(); }
 
-template <class T> T *of_kind(void *widget) {
+// Inlined, so that the calls made many times a session answer a handle
+// without a call of their own.
+template <class T> [[gnu::always_inline]] inline T *of_kind(void *widget) {
   ++g_store.calls;
   return pool_of<T>().find(widget);
+}
+// The same with the widget's slot, for a call that destroys it.
+template <class T> [[gnu::always_inline]] inline typename widget_pool<T>::found_s placed_of_kind(void *widget) {
+  ++g_store.calls;
+  return pool_of<T>().find_placed(widget);
 }
 
 // A new command goes last among those of its name.
@@ -94,8 +101,14 @@ bool is_bar(const list_s *list) {
          list->type == AMX_LIST_STATUSBAR || list->type == AMX_LIST_PANELTOOLBAR;
 }
 
+// Starts fetching a record a call reads or writes after other work, so
+// that its miss overlaps the misses before it rather than following them.
+void start_reading(const void *record) { __builtin_prefetch(record); }
+void start_writing(const void *record) { __builtin_prefetch(record, 1); }
+
 // `widget` was found live in its pool.
 template <class T> void forget(T *widget) { pool_of<T>().destroy(widget); }
+template <class T> void forget(typename widget_pool<T>::found_s found) { pool_of<T>().destroy(found); }
 
 // Each item remembers its place in its list, so that taking it out or
 // moving it needs no search. Places are set lazily: a change that shifts
@@ -141,6 +154,11 @@ std::size_t take_out(item_s *item) {
   const std::size_t place = place_of(item);
   if (place == items.size())
     return place;
+  // The last entry leaves without a move, and shifts no other.
+  if (place + 1 == items.size()) {
+    items.pop_back();
+    return place;
+  }
   items.erase(items.begin() + static_cast<std::ptrdiff_t>(place));
   shifted_from(item->list, place);
   return place;
@@ -176,11 +194,16 @@ void stop_showing(item_s *item) {
   item->action = nullptr;
 }
 
-void destroy_item(item_s *item) {
+// Takes the entry out of its list and from its command, so that it can go.
+void let_go(item_s *item) {
   if (item->list != nullptr)
     take_out(item);
   if (item->action != nullptr)
     stop_showing(item);
+}
+
+void destroy_item(item_s *item) {
+  let_go(item);
   forget(item);
 }
 
@@ -200,7 +223,7 @@ void show_current(action_s *dropdown, action_s *shown) {
   dropdown->current = shown;
   if (shown != nullptr) {
     shown->rare().shown_in.push_back(dropdown);
-    dropdown->linked = true;
+    dropdown->linked = shown->linked = true;
   }
 }
 
@@ -397,10 +420,11 @@ void *create_oddbutton(const char *name) { return new_action(AMX_ACTION_ODDBUTTO
 void *create_label(const char *name) { return new_action(AMX_ACTION_LABEL, name); }
 void *create_progress(const char *name) { return new_action(AMX_ACTION_PROGRESS, name); }
 
-void destroy_action(void *widget) {
-  action_s *action = action_of(widget);
-  if (action == nullptr)
-    return;
+// Lets go of what ties the command to other widgets: entries still showing
+// it, drop-downs showing it as their current command, the list it opens
+// and the command it shows. A plain command has none of these, so this
+// stays out of the short path of its destroy.
+[[gnu::noinline]] void untie(action_s *action) {
   // Entries left showing it keep their name, now their own.
   while (item_s *item = action->shown_by) {
     if (item->named_as_action) {
@@ -409,17 +433,31 @@ void destroy_action(void *widget) {
     }
     stop_showing(item);
   }
-  if (action->more)
-    for (action_s *dropdown : std::vector<action_s *>(action->more->shown_in))
-      show_current(dropdown, nullptr);
   if (action->linked) {
+    if (action->more)
+      for (action_s *dropdown : std::vector<action_s *>(action->more->shown_in))
+        show_current(dropdown, nullptr);
     if (action->current != nullptr)
       show_current(action, nullptr);
     open_from(action, nullptr);
   }
+}
+
+void destroy_action(void *widget) {
+  const auto found = placed_of_kind<action_s>(widget);
+  action_s *action = found.widget;
+  if (action == nullptr)
+    return;
+  // Its callbacks record and its name's slot lie apart from it and from
+  // each other.
+  if (action->callbacks != nullptr)
+    start_reading(action->callbacks);
+  g_store.actions_by_name.prefetch(action->name_tag);
+  if (action->shown_by != nullptr || action->linked)
+    untie(action);
   delete_callback_record(action->callbacks);
   unname_action(action);
-  forget(action);
+  forget<action_s>(found);
 }
 
 template <auto Member, class V> void set_on_action(void *widget, V value) {
@@ -446,8 +484,9 @@ void set_cascade_list(void *widget, void *list) {
   if (action_s *action = action_of(widget))
     open_from(action, list != nullptr ? list_of(list) : nullptr);
 }
-// Sensitivity is asked on every activation: the pool's flag answers it
-// from the block's head, beside the widget's own field the views read.
+// Sensitivity is asked on every activation: the pool's flag bits answer
+// it without the widget's record, beside the widget's own field the views
+// read.
 void set_action_sensitivity(void *widget, bool on) {
   if (action_s *action = action_of(widget)) {
     action->sensitive = on;
@@ -637,8 +676,17 @@ void *add_separator_item(void *list_widget, int index) {
   return item;
 }
 void remove_item(void *widget) {
-  if (item_s *item = item_of(widget))
-    destroy_item(item);
+  const auto found = placed_of_kind<item_s>(widget);
+  item_s *item = found.widget;
+  if (item == nullptr)
+    return;
+  // Its list and its command lie apart from it and from each other.
+  if (item->list != nullptr)
+    start_reading(item->list);
+  if (item->action != nullptr)
+    start_writing(item->action);
+  let_go(item);
+  forget<item_s>(found);
 }
 void set_item_visibility(void *widget, bool visible) {
   if (item_s *item = item_of(widget))
@@ -693,14 +741,18 @@ AMX__action_item_s *ask_item_record(void *widget) {
   item_s *item = item_of(widget);
   return item != nullptr ? item->record : nullptr;
 }
-void set_item_fixed_width(void *w, bool on) { set_on_item<&item_s::fixed_width>(w, on); }
+template <auto Member, class V> void set_rare_on_item(void *widget, V value) {
+  if (item_s *item = item_of(widget))
+    item->rare().*Member = value;
+}
+void set_item_fixed_width(void *w, bool on) { set_rare_on_item<&item_s::rare_s::fixed_width>(w, on); }
 void set_item_style(void *w, int style) { set_on_item<&item_s::style>(w, style); }
-void set_item_stretch(void *w, bool on) { set_on_item<&item_s::stretch>(w, on); }
+void set_item_stretch(void *w, bool on) { set_rare_on_item<&item_s::rare_s::stretch>(w, on); }
 int set_item_width(void *widget, int width) {
   item_s *item = item_of(widget);
   if (item == nullptr)
     return 16;
-  item->width = width;
+  item->rare().width = width;
   return width;
 }
 

@@ -85,7 +85,9 @@ struct action_s : widget_s {
     std::unique_ptr<control_s> control;
   };
 
-  // Set once any of the links below has been set; never cleared.
+  // Set once any of the links below has been set, or a drop-down has shown
+  // it as its current command; never cleared. A command with a title but
+  // no links is destroyed without a look at its rare part's links.
   bool linked = false;
   // The bits of its name's hash the name map keeps, so that finding its
   // entry again needs no hashing.
@@ -148,12 +150,19 @@ private:
 // Two lines, as their pool's slots are.
 static_assert(sizeof(action_s) <= 128);
 
-// An entry of a list. A destroy reads its first cache line alone: the
-// entry's texts, and its name where that is not its command's, wait
-// behind a pointer.
+// An entry of a list: one cache line, as its pool's slots are. Its texts,
+// its name where that is not its command's, and the layout hints only a
+// few entries are given wait behind a pointer.
 struct item_s : widget_s {
   item_s() : widget_s(kind_t::item) {}
+  bool separator = false;
+  bool visible = true;
+  bool is_default = false;
+  bool folded = false;
+  // Its name is its command's (as it mostly is), kept only there.
+  bool named_as_action = false;
   std::uint32_t place = 0; // its index in its list's items when last known
+  int style = 0;
   list_s *list = nullptr;
   action_s *action = nullptr;
   item_s *next_showing = nullptr; // the other entries showing the same command
@@ -163,18 +172,11 @@ struct item_s : widget_s {
     std::string name;
     std::optional<std::string> title;
     std::optional<std::string> image;
+    bool fixed_width = false;
+    bool stretch = false;
+    int width = 16;
   };
   std::unique_ptr<rare_s> more;
-  bool separator = false;
-  bool visible = true;
-  bool is_default = false;
-  bool folded = false;
-  bool fixed_width = false;
-  bool stretch = false;
-  // Its name is its command's (as it mostly is), kept only there.
-  bool named_as_action = false;
-  int style = 0;
-  int width = 16;
 
   rare_s &rare() {
     if (!more)
@@ -195,6 +197,8 @@ private:
     return none;
   }
 };
+
+static_assert(sizeof(item_s) <= 64);
 
 // The name map's key of a name's entry, the oldest command of the name:
 // its name.

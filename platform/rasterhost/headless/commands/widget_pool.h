@@ -2,20 +2,21 @@
 // aligned to its own size, so the block a handle would lie in is its address
 // with the low bits cleared; a small table of the pool's blocks (a few
 // hundred at most, always in cache) says whether that block is ours and
-// which it is, and the slot's mark whether it holds a widget now. Only then
-// is the handle read, so a handle the layer never made or has destroyed is
-// answered without touching it. The marks of all the pool's slots lie
-// together in one array of their own, a byte a slot: at the blocks' heads,
-// whose addresses share their low bits, they would all compete for the
-// same few sets of a cache. A mark has room for one flag of the owner's: a
-// question that flag answers reads only the marks, which the questions
-// about other widgets keep in cache, and not the widget's own record. A
-// destroyed widget's slot goes to a later widget of its kind, so making and
-// destroying commands in bulk never goes back to the allocator; since
-// callers remember handles, a slot is reused only once a thousand or so
-// others have been destroyed after it, and then in address order, so that
-// widgets made together lie together whatever order the earlier ones went
-// in.
+// which it is, and the slot's mark whether it holds a widget now. Only
+// then is the handle read, so a handle the layer never made or has
+// destroyed is answered without touching it. The marks of all the pool's
+// slots lie together in one array of their own, two bits a slot: at the
+// blocks' heads, whose addresses share their low bits, they would all
+// compete for the same few sets of a cache, and at a byte a slot a session
+// of many thousand widgets would spread them over more lines than stay in
+// cache. A mark's second bit is a flag of the owner's: a question that flag
+// answers reads only the marks, which the questions about other widgets
+// keep in cache, and not the widget's own record. A destroyed widget's
+// slot goes to a later widget of its kind, so making and destroying
+// commands in bulk never goes back to the allocator; since callers remember
+// handles, a slot is reused only once a thousand or so others have been
+// destroyed after it, and then in address order, so that widgets made
+// together lie together whatever order the earlier ones went in.
 #pragma once
 #include <bit>
 #include <cstddef>
@@ -42,20 +43,31 @@ inline constexpr std::size_t REUSE_DELAY = 1024;
 // lie together again, as they did when the pool was new. A bit per place
 // says which are ready, and a bit per word of those says where to look, so
 // that the next ready place is found without a walk.
-class freed_places {
+class [[gnu::visibility("hidden")]] freed_places {
 public:
   explicit freed_places(std::size_t delay) : delay_(delay) {}
 
-  // Once `delay` places wait, each place freed takes the slot of the
-  // oldest, which has then waited for `delay` others and is ready.
+  // Each place freed takes the slot of the one freed `delay` places before
+  // it, which has then waited long enough and is ready. The ring starts
+  // full of no place, so that the first `delay` frees take the same short
+  // path as the rest.
   void free(std::uint32_t place) {
-    if (waiting_.size() < delay_) [[unlikely]] {
-      start_waiting(place);
-      return;
-    }
-    set_ready(std::exchange(waiting_[oldest_], place));
+    if (waiting_.empty()) [[unlikely]]
+      start_waiting();
+    const std::uint32_t ready = std::exchange(waiting_[oldest_], place);
     if (++oldest_ == delay_)
       oldest_ = 0;
+    if (ready != NO_PLACE) [[likely]]
+      set_ready(ready);
+  }
+  // Room for a bit for each of `places`; the pool says so as it grows, so
+  // that a free never checks.
+  void cover(std::size_t places) {
+    const std::size_t words = (places + BITS - 1) / BITS;
+    if (words > words_.size()) {
+      words_.resize(words);
+      summary_.resize((words + BITS - 1) / BITS);
+    }
   }
   bool any_ready() const { return ready_ != 0; }
 
@@ -91,22 +103,13 @@ private:
   static constexpr std::uint64_t ALL = ~std::uint64_t{0};
   static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
 
-  // The rare steps stay out of line, so that a free is a short call that
-  // saves few registers.
-  [[gnu::noinline]] void start_waiting(std::uint32_t place) {
-    if (waiting_.empty())
-      waiting_.reserve(delay_);
-    waiting_.push_back(place);
-  }
-  [[gnu::noinline]] void cover(std::size_t word) {
-    words_.resize(word + 1);
-    summary_.resize(word / BITS + 1);
-  }
+  static constexpr std::uint32_t NO_PLACE = ~std::uint32_t{0};
+
+  // Out of line, so that a free is a short call that saves few registers.
+  [[gnu::noinline]] void start_waiting() { waiting_.assign(delay_, NO_PLACE); }
 
   void set_ready(std::uint32_t place) {
     const std::size_t word = place / BITS;
-    if (word >= words_.size()) [[unlikely]]
-      cover(word);
     words_[word] |= std::uint64_t{1} << (place % BITS);
     summary_[word / BITS] |= std::uint64_t{1} << (word % BITS);
     ++ready_;
@@ -126,7 +129,7 @@ private:
 
   std::size_t delay_;
   // The places waiting, in the order they were freed from `oldest_` on
-  // round to just before it.
+  // round to just before it; NO_PLACE where none has been freed yet.
   std::vector<std::uint32_t> waiting_;
   std::size_t oldest_ = 0;
   std::vector<std::uint64_t> words_;   // a bit per place: ready
@@ -135,16 +138,21 @@ private:
   std::size_t ready_ = 0;
 };
 
-template <class T> class widget_pool {
+// Hidden, so that the layer's own calls into a pool are direct calls.
+template <class T> class [[gnu::visibility("hidden")]] widget_pool {
   static constexpr std::size_t CACHE_LINE = 64;
   // A slot starts a cache line, so that the widget's first fields lie in
   // one line.
   struct alignas(CACHE_LINE) slot_s {
     alignas(T) std::byte storage[sizeof(T)];
   };
-  using mark_t = std::uint8_t;
-  static constexpr mark_t LIVE = 1;
-  static constexpr mark_t FLAG = 2;
+  // Each slot's mark: whether it holds a widget, and the owner's flag.
+  static constexpr unsigned LIVE = 1;
+  static constexpr unsigned FLAG = 2;
+  static constexpr unsigned MARK_BITS = 2;
+  static constexpr unsigned MARK_MASK = LIVE | FLAG;
+  static constexpr std::size_t MARKS_PER_WORD = 64 / MARK_BITS;
+  static constexpr std::size_t NO_PLACE = static_cast<std::size_t>(-1);
   static constexpr std::size_t SLOTS = WIDGET_BLOCK_BYTES / sizeof(slot_s);
   struct block_s {
     slot_s slots[SLOTS];
@@ -177,29 +185,39 @@ public:
   ~widget_pool() { clear(); }
 
   // A new widget, made default.
-  T *make() {
+  [[gnu::always_inline]] T *make() {
     const std::size_t place = take_place();
     T *widget = ::new (static_cast<void *>(slot_at(place)->storage)) T();
-    marks_[place] = LIVE;
+    set_mark(place, LIVE);
     ++live_;
     return widget;
   }
 
+  // A live widget and the number of its slot, which a destroy soon after
+  // takes back without working it out again.
+  struct found_s {
+    T *widget = nullptr;
+    std::size_t place = 0;
+  };
+
   // The widget goes; its slot waits for the next one. The widget is live
   // in this pool (find() answered it, or the owner holds it as live).
-  void destroy(T *widget) {
-    const std::size_t place = place_of(widget);
-    widget->~T();
-    marks_[place] = 0;
+  [[gnu::always_inline]] void destroy(T *widget) { destroy({widget, place_of(widget)}); }
+  [[gnu::always_inline]] void destroy(found_s found) {
+    const std::size_t place = found.place;
+    found.widget->~T();
+    set_mark(place, 0);
     --live_;
     free_.free(static_cast<std::uint32_t>(place));
   }
 
   // The live widget at `handle`, or null for any other address.
-  T *find(const void *handle) const {
-    if (live_mark(handle) == nullptr)
-      return nullptr;
-    return std::launder(reinterpret_cast<T *>(const_cast<void *>(handle)));
+  T *find(const void *handle) const { return find_placed(handle).widget; }
+  found_s find_placed(const void *handle) const {
+    const std::size_t place = live_place(handle);
+    if (place == NO_PLACE)
+      return {};
+    return {std::launder(reinterpret_cast<T *>(const_cast<void *>(handle))), place};
   }
 
   std::size_t size() const { return live_; }
@@ -207,24 +225,24 @@ public:
   // The owner's flag of the live widget at `handle`; false for any other
   // address. The widget's record is not read.
   bool flagged(const void *handle) const {
-    const mark_t *mark = live_mark(handle);
-    return mark != nullptr && (*mark & FLAG) != 0;
+    const std::size_t place = live_place(handle);
+    return place != NO_PLACE && (mark(place) & FLAG) != 0;
   }
   void set_flag(const T *widget, bool on) {
-    if (const mark_t *mark = live_mark(widget))
-      marks_[static_cast<std::size_t>(mark - marks_.data())] = on ? LIVE | FLAG : LIVE;
+    if (const std::size_t place = live_place(widget); place != NO_PLACE)
+      set_mark(place, on ? LIVE | FLAG : LIVE);
   }
 
   // Calls visit(widget) for every live widget, in no particular order.
   template <class Visit> void for_each(Visit visit) const {
     for (std::size_t place = 0; place < made_; ++place)
-      if (marks_[place] != 0)
+      if (mark(place) != 0)
         visit(*std::launder(reinterpret_cast<T *>(slot_at(place)->storage)));
   }
 
   void clear() {
     for (std::size_t place = 0; place < made_; ++place)
-      if (marks_[place] != 0)
+      if (mark(place) != 0)
         std::launder(reinterpret_cast<T *>(slot_at(place)->storage))->~T();
     for (block_s *block : blocks_) {
       block->~block_s();
@@ -266,19 +284,29 @@ private:
     return *number_of(block) * SLOTS + (address - reinterpret_cast<std::uintptr_t>(block)) / sizeof(slot_s);
   }
 
-  // The mark of the slot whose live widget is at `handle`, or null. A slot
-  // never handed out is marked free.
-  const mark_t *live_mark(const void *handle) const {
+  // A slot's two bits: LIVE and the owner's FLAG.
+  unsigned mark(std::size_t place) const {
+    return static_cast<unsigned>(marks_[place / MARKS_PER_WORD] >> (place % MARKS_PER_WORD * MARK_BITS)) & MARK_MASK;
+  }
+  void set_mark(std::size_t place, unsigned value) {
+    const unsigned shift = place % MARKS_PER_WORD * MARK_BITS;
+    std::uint64_t &word = marks_[place / MARKS_PER_WORD];
+    word = (word & ~(std::uint64_t{MARK_MASK} << shift)) | std::uint64_t{value} << shift;
+  }
+
+  // The place of the slot whose live widget is at `handle`, or NO_PLACE. A
+  // slot never handed out is not live.
+  std::size_t live_place(const void *handle) const {
     const auto address = reinterpret_cast<std::uintptr_t>(handle);
     const block_s *block = block_at(address);
     const std::uint32_t *number = number_of(block);
     if (number == nullptr)
-      return nullptr;
+      return NO_PLACE;
     const std::uintptr_t offset = address - reinterpret_cast<std::uintptr_t>(block);
     if (offset % sizeof(slot_s) != 0 || offset / sizeof(slot_s) >= SLOTS)
-      return nullptr;
-    const mark_t *mark = &marks_[*number * SLOTS + offset / sizeof(slot_s)];
-    return *mark != 0 ? mark : nullptr;
+      return NO_PLACE;
+    const std::size_t place = *number * SLOTS + offset / sizeof(slot_s);
+    return (mark(place) & LIVE) != 0 ? place : NO_PLACE;
   }
 
   std::size_t take_place() {
@@ -296,12 +324,14 @@ private:
     auto *block = ::new (memory) block_s;
     known_[block] = static_cast<std::uint32_t>(blocks_.size());
     blocks_.push_back(block);
-    marks_.resize(blocks_.size() * SLOTS);
+    const std::size_t places = blocks_.size() * SLOTS;
+    marks_.resize((places + MARKS_PER_WORD - 1) / MARKS_PER_WORD);
+    free_.cover(places);
   }
 
   std::vector<block_s *> blocks_;
   hl::pointer_map<std::uint32_t> known_; // each block's place in blocks_
-  std::vector<mark_t> marks_;            // a mark for each slot, by place
+  std::vector<std::uint64_t> marks_; // two bits for each slot, by place
   freed_places free_{REUSE_DELAY};
   std::size_t made_ = 0; // places handed out at least once, from the first
   std::size_t live_ = 0;
