@@ -54,6 +54,12 @@ public:
         return at;
     return NO_PLACE;
   }
+  // Starts reading the slot an entry of `hash` is looked for first, for a
+  // caller that will look there after other work.
+  void prefetch(std::size_t hash) const {
+    if (size_ != 0)
+      __builtin_prefetch(&slots_[home(hash)]);
+  }
   Value &value_at(std::size_t at) { return slots_[at].value; }
   typename Traits::stored_s &stored_at(std::size_t at) { return slots_[at].stored; }
   const typename Traits::stored_s &stored_at(std::size_t at) const { return slots_[at].stored; }

@@ -294,6 +294,7 @@ void AMX__set_progress_action_value(AMX__action_s *action, int value) {
 void AMX__destroy_action(AMX__action_s *action) {
   if (action == nullptr)
     return;
+  prefetch_for_destroy(action);
   while (!action->items.empty()) {
     AMX__action_item_s *item = action->items.back();
     action->items.pop_back();

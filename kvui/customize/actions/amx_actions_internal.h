@@ -143,6 +143,11 @@ inline bool runs_command(const AMX__action_s *action) {
          action->type == AMX_ACTION_USRCMD;
 }
 
+// Starts reading, together, what destroying the action will read: its
+// record's lines, its callbacks record, its last entry and its slots in the
+// indexes, so that their misses overlap rather than follow one another.
+void prefetch_for_destroy(AMX__action_s *action);
+
 // Whether a remembered record still stands (compared by address only).
 bool is_live_action(const AMX__action_s *action, std::string_view name);
 bool is_live_list(const AMX__action_list_s *list, std::string_view name);

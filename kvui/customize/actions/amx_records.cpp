@@ -415,6 +415,31 @@ AMX__action_item_s *AMX__new_action_item(AMX__action_s *action) {
   return item;
 }
 
+namespace kvui::amx {
+
+void prefetch_for_destroy(AMX__action_s *action) {
+  auto *place = static_cast<action_place_s *>(action);
+  const auto *at = reinterpret_cast<const char *>(place);
+  for (std::size_t line = CACHE_LINE; line < sizeof(action_place_s); line += CACHE_LINE)
+    __builtin_prefetch(at + line, 1);
+  if (action->callbacks != nullptr)
+    __builtin_prefetch(action->callbacks, 1);
+  if (action->widget != nullptr)
+    s.actions_by_widget.prefetch(widget_index_t<AMX__action_s>::hash_of(action->widget));
+  if (!action->items.empty()) {
+    const auto *item = reinterpret_cast<const char *>(action->items.back());
+    __builtin_prefetch(item, 1);
+    __builtin_prefetch(item + sizeof(item_place_s) - 1, 1);
+  }
+  const registration_s &registration = place->registration;
+  if (registration.number != NOT_REGISTERED) {
+    s.actions_by_name.firsts.prefetch(registration.name_hash);
+    __builtin_prefetch(&s.action_places.slot_of[registration.number]);
+  }
+}
+
+} // namespace kvui::amx
+
 void AMX__free_action(AMX__action_s *action) {
   if (action == nullptr)
     return;
