@@ -56,18 +56,22 @@ inline constexpr bool records_pooled = true;
 // that the next ready place is found without a walk.
 class freed_places {
 public:
-  explicit freed_places(std::size_t delay) : delay_(delay) {}
+  explicit freed_places(std::size_t delay) : delay_(delay), waiting_(delay, NONE_WAITING) {}
 
-  // Once `delay` places wait, each place freed takes the slot of the
-  // oldest, which has then waited for `delay` others and is ready.
+  // Room for places numbered below `count`; only those are freed.
+  void cover(std::size_t count) {
+    words_.resize((count + BITS - 1) / BITS);
+    summary_.resize((words_.size() + BITS - 1) / BITS);
+  }
+
+  // Each place freed takes the slot of the oldest waiting, which has then
+  // waited for `delay` others and is ready (the slots start empty).
   void free(std::uint32_t place) {
-    if (waiting_.size() < delay_) [[unlikely]] {
-      start_waiting(place);
-      return;
-    }
-    set_ready(std::exchange(waiting_[oldest_], place));
+    const std::uint32_t oldest = std::exchange(waiting_[oldest_], place);
     if (++oldest_ == delay_)
       oldest_ = 0;
+    if (oldest != NONE_WAITING) [[likely]]
+      set_ready(oldest);
   }
   bool any_ready() const { return ready_ != 0; }
 
@@ -92,7 +96,7 @@ public:
   }
 
   void clear() {
-    waiting_.clear();
+    waiting_.assign(delay_, NONE_WAITING);
     words_.clear();
     summary_.clear();
     oldest_ = cursor_ = ready_ = 0;
@@ -102,23 +106,10 @@ private:
   static constexpr std::size_t BITS = 64;
   static constexpr std::uint64_t ALL = ~std::uint64_t{0};
   static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
-
-  // The rare steps stay out of line, so that a free is a short call that
-  // saves few registers.
-  [[gnu::noinline]] void start_waiting(std::uint32_t place) {
-    if (waiting_.empty())
-      waiting_.reserve(delay_);
-    waiting_.push_back(place);
-  }
-  [[gnu::noinline]] void cover(std::size_t word) {
-    words_.resize(word + 1);
-    summary_.resize(word / BITS + 1);
-  }
+  static constexpr std::uint32_t NONE_WAITING = UINT32_MAX;
 
   void set_ready(std::uint32_t place) {
     const std::size_t word = place / BITS;
-    if (word >= words_.size()) [[unlikely]]
-      cover(word);
     words_[word] |= std::uint64_t{1} << (place % BITS);
     summary_[word / BITS] |= std::uint64_t{1} << (word % BITS);
     ++ready_;
@@ -138,7 +129,7 @@ private:
 
   std::size_t delay_;
   // The places waiting, in the order they were freed from `oldest_` on
-  // round to just before it.
+  // round to just before it; NONE_WAITING in a slot no place took yet.
   std::vector<std::uint32_t> waiting_;
   std::size_t oldest_ = 0;
   std::vector<std::uint64_t> words_;   // a bit per place: ready
@@ -286,6 +277,7 @@ private:
       throw std::bad_alloc();
     commit_range(base_ + committed, BLOCK_BYTES);
     usable_ = (committed + BLOCK_BYTES) / STRIDE;
+    freed_.cover(usable_);
     if constexpr (Tracked)
       standing_.resize((usable_ + 63) / 64);
   }

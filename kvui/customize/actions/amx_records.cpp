@@ -68,6 +68,10 @@ record_pool<AMX_callbacks_record_s, CACHE_LINE> &callback_records() {
   return *pool;
 }
 
+// Below this many commands what a destroy reads mostly stays in the
+// processor's caches, and reading it ahead would only cost instructions.
+constexpr std::size_t PREFETCH_FROM = 4096;
+
 // Stamps are never handed out twice in a process, not even across session
 // resets, since a remembered item may outlive its session's tables.
 std::uint64_t next_item_stamp = 0;
@@ -418,6 +422,8 @@ AMX__action_item_s *AMX__new_action_item(AMX__action_s *action) {
 namespace kvui::amx {
 
 void prefetch_for_destroy(AMX__action_s *action) {
+  if (s.manager.actions.size() < PREFETCH_FROM)
+    return;
   auto *place = static_cast<action_place_s *>(action);
   const auto *at = reinterpret_cast<const char *>(place);
   for (std::size_t line = CACHE_LINE; line < sizeof(action_place_s); line += CACHE_LINE)
@@ -426,16 +432,21 @@ void prefetch_for_destroy(AMX__action_s *action) {
     __builtin_prefetch(action->callbacks, 1);
   if (action->widget != nullptr)
     s.actions_by_widget.prefetch(widget_index_t<AMX__action_s>::hash_of(action->widget));
+  const registration_s &registration = place->registration;
+  const bool registered = registration.number != NOT_REGISTERED;
+  if (registered) {
+    s.actions_by_name.firsts.prefetch(registration.name_hash);
+    __builtin_prefetch(&s.action_places.slot_of[registration.number]);
+  }
+  // The last entry is read from the entries array, which the table slot
+  // read after it most likely arrived with.
   if (!action->items.empty()) {
     const auto *item = reinterpret_cast<const char *>(action->items.back());
     __builtin_prefetch(item, 1);
     __builtin_prefetch(item + sizeof(item_place_s) - 1, 1);
   }
-  const registration_s &registration = place->registration;
-  if (registration.number != NOT_REGISTERED) {
-    s.actions_by_name.firsts.prefetch(registration.name_hash);
-    __builtin_prefetch(&s.action_places.slot_of[registration.number]);
-  }
+  if (registered)
+    __builtin_prefetch(&s.manager.actions[s.action_places.slot_of[registration.number]], 1);
 }
 
 } // namespace kvui::amx
@@ -538,17 +549,20 @@ void AMX__unlink_item(AMX__action_item_s *item) {
   if (item == nullptr || item->parent == nullptr)
     return;
   auto &items = item->parent->items;
-  const auto slot = static_cast<std::size_t>(item->index);
-  auto found = item->index >= 0 && slot < items.size() && items[slot] == item
-                   ? items.begin() + item->index
-                   : std::find(items.begin(), items.end(), item);
-  if (found != items.end()) {
-    const auto first = found - items.begin();
-    items.erase(found);
-    for (auto i = static_cast<std::size_t>(first); i < items.size(); ++i)
-      items[i]->index = static_cast<int>(i);
-  }
   item->parent = nullptr;
+  auto slot = static_cast<std::size_t>(item->index);
+  if (item->index < 0 || slot >= items.size() || items[slot] != item) [[unlikely]] {
+    const auto found = std::find(items.begin(), items.end(), item);
+    if (found == items.end())
+      return;
+    slot = static_cast<std::size_t>(found - items.begin());
+  }
+  // The later items move up a slot and take their new index in one pass.
+  for (const std::size_t last = items.size() - 1; slot < last; ++slot) {
+    items[slot] = items[slot + 1];
+    items[slot]->index = static_cast<int>(slot);
+  }
+  items.pop_back();
 }
 
 AMX__action_s *AMX__find_action(const char *name, int type) {
