@@ -38,6 +38,10 @@ struct registration_s {
 constexpr std::size_t INLINE_NAME = 32;
 struct action_place_s : AMX__action_s {
   registration_s registration;
+  // The entry made last, for reading it ahead when the action goes: the
+  // entries array need not arrive first. Only a hint: an entry freed since
+  // makes it stale, and a stale hint only reads a line for nothing.
+  const AMX__action_item_s *last_item = nullptr;
   char own_name[INLINE_NAME];
 };
 struct list_place_s : AMX__action_list_s {
@@ -45,6 +49,7 @@ struct list_place_s : AMX__action_list_s {
 };
 registration_s &registration_of(AMX__action_s *action) { return static_cast<action_place_s *>(action)->registration; }
 registration_s &registration_of(AMX__action_list_s *list) { return static_cast<list_place_s *>(list)->registration; }
+static_assert(sizeof(action_place_s) <= 192, "an action's place fills no more than three cache lines");
 // Actions and callbacks records each start a cache line, so that what an
 // activation reads of either is one line and never two.
 constexpr std::size_t CACHE_LINE = 64;
@@ -416,6 +421,7 @@ AMX__action_item_s *AMX__new_action_item(AMX__action_s *action) {
   item->action = action;
   item->listed = true;
   action->items.push_back(item);
+  static_cast<action_place_s *>(action)->last_item = item;
   return item;
 }
 
@@ -438,13 +444,14 @@ void prefetch_for_destroy(AMX__action_s *action) {
     s.actions_by_name.firsts.prefetch(registration.name_hash);
     __builtin_prefetch(&s.action_places.slot_of[registration.number]);
   }
-  // The last entry is read from the entries array, which the table slot
-  // read after it most likely arrived with.
-  if (!action->items.empty()) {
-    const auto *item = reinterpret_cast<const char *>(action->items.back());
+  if (!action->items.empty())
+    __builtin_prefetch(&action->items.back());
+  if (place->last_item != nullptr) {
+    const auto *item = reinterpret_cast<const char *>(place->last_item);
     __builtin_prefetch(item, 1);
     __builtin_prefetch(item + sizeof(item_place_s) - 1, 1);
   }
+  // The place number most likely arrived with the record's other lines.
   if (registered)
     __builtin_prefetch(&s.manager.actions[s.action_places.slot_of[registration.number]], 1);
 }
