@@ -138,20 +138,41 @@ private:
   std::size_t ready_ = 0;
 };
 
-// An address range of `bytes` kept for a pool, with no memory under it
-// yet, and memory given to part of it; std::bad_alloc when the system
-// refuses either.
-inline void *reserve_range(std::size_t bytes) {
-  void *range = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (range == MAP_FAILED)
-    throw std::bad_alloc();
-  return range;
-}
-inline void commit_range(void *at, std::size_t bytes) {
-  if (::mprotect(at, bytes, PROT_READ | PROT_WRITE) != 0)
-    throw std::bad_alloc();
-}
-inline void release_range(void *range, std::size_t bytes) { ::munmap(range, bytes); }
+// An address range kept for a pool, with no memory under it yet, its
+// bottom aligned to `align` bytes; memory is given to parts of it as the
+// pool grows. std::bad_alloc when the system refuses either.
+class reserved_range {
+public:
+  reserved_range() = default;
+  reserved_range(const reserved_range &) = delete;
+  reserved_range &operator=(const reserved_range &) = delete;
+  ~reserved_range() {
+    if (mapping_ != nullptr)
+      ::munmap(mapping_, mapped_);
+  }
+
+  std::byte *reserve(std::size_t bytes, std::size_t align) {
+    mapped_ = bytes + align;
+    void *mapping = ::mmap(nullptr, mapped_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapping == MAP_FAILED)
+      throw std::bad_alloc();
+    mapping_ = mapping;
+    const auto at = reinterpret_cast<std::uintptr_t>(mapping);
+    return reinterpret_cast<std::byte *>((at + align - 1) / align * align);
+  }
+  // `large`: the part is a whole number of aligned large pages, which the
+  // system may back as such.
+  static void commit(std::byte *at, std::size_t bytes, bool large) {
+    if (::mprotect(at, bytes, PROT_READ | PROT_WRITE) != 0)
+      throw std::bad_alloc();
+    if (large)
+      ::madvise(at, bytes, MADV_HUGEPAGE); // a hint: the part works the same without
+  }
+
+private:
+  void *mapping_ = nullptr;
+  std::size_t mapped_ = 0;
+};
 
 // While on, a freed place is the next one handed out (tests only).
 inline bool reuse_places_at_once = false;
@@ -169,8 +190,12 @@ class record_pool {
   static_assert(PlaceAlign >= alignof(T) && PlaceAlign % alignof(T) == 0);
   static constexpr std::size_t STRIDE = (sizeof(T) + PlaceAlign - 1) / PlaceAlign * PlaceAlign;
   // How much memory the pool takes at a time, and the most it ever holds:
-  // only the address range is reserved up front, not the memory.
+  // only the address range is reserved up front, not the memory. Once it
+  // holds a large page's worth, it takes a large page at a time: a session
+  // of many thousand records then reads them at random without missing an
+  // address translation on each.
   static constexpr std::size_t BLOCK_BYTES = std::size_t{64} * 1024;
+  static constexpr std::size_t LARGE_PAGE_BYTES = std::size_t{2} * 1024 * 1024;
   static constexpr std::size_t RESERVED_BYTES = std::size_t{4} << 30;
 
 public:
@@ -182,10 +207,7 @@ public:
   record_pool() = default;
   record_pool(const record_pool &) = delete;
   record_pool &operator=(const record_pool &) = delete;
-  ~record_pool() {
-    if (base_ != nullptr)
-      release_range(base_, RESERVED_BYTES);
-  }
+  ~record_pool() = default;
 
   // A new record, made default.
   T *make() {
@@ -271,19 +293,23 @@ private:
   // given memory next to the last.
   [[gnu::noinline]] void add_block() {
     if (base_ == nullptr)
-      base_ = static_cast<std::byte *>(reserve_range(RESERVED_BYTES));
-    const std::size_t committed = (usable_ * STRIDE + BLOCK_BYTES - 1) / BLOCK_BYTES * BLOCK_BYTES;
-    if (committed + BLOCK_BYTES > RESERVED_BYTES)
+      base_ = range_.reserve(RESERVED_BYTES, LARGE_PAGE_BYTES);
+    const bool large = committed_ >= LARGE_PAGE_BYTES;
+    const std::size_t step = large ? LARGE_PAGE_BYTES : BLOCK_BYTES;
+    if (committed_ + step > RESERVED_BYTES)
       throw std::bad_alloc();
-    commit_range(base_ + committed, BLOCK_BYTES);
-    usable_ = (committed + BLOCK_BYTES) / STRIDE;
+    reserved_range::commit(base_ + committed_, step, large);
+    committed_ += step;
+    usable_ = committed_ / STRIDE;
     freed_.cover(usable_);
     if constexpr (Tracked)
       standing_.resize((usable_ + 63) / 64);
   }
 
+  reserved_range range_;
   std::byte *base_ = nullptr;   // the bottom of the reserved range
-  std::size_t usable_ = 0;      // places with memory under them
+  std::size_t committed_ = 0;   // bytes from the bottom with memory under them
+  std::size_t usable_ = 0;      // places that lie wholly in those bytes
   std::size_t handed_out_ = 0;  // places ever handed out: the lowest ones
   freed_places freed_{PER_BLOCK};
   std::vector<T *> at_once_;
