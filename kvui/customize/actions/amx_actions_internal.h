@@ -85,7 +85,8 @@ struct table_places_s {
 
 struct state_s {
   // The tables keep creation order. They close up over their gaps before
-  // anyone outside this file sees them, and whenever half of one is gaps.
+  // anyone outside this file sees them, and whenever three quarters of one
+  // are gaps.
   AMX__action_manager_s manager{.tag = MANAGER_TAG};
   table_places_s action_places;
   table_places_s list_places;

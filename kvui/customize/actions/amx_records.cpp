@@ -133,6 +133,10 @@ template <class T, class A> void erase_from(std::vector<T *, A> &entries, T *rec
     entries.erase(std::next(found).base());
 }
 
+// An item freed while its action still lists it leaves the action's
+// entries (destroying an action unlists each entry before freeing it).
+[[gnu::noinline]] void leave_action(AMX__action_item_s *item) { erase_from(item->action->items, item); }
+
 // The table closes up over its gaps, in order; the places follow.
 template <class T> void close_gaps(AMX__array_t<T *> &table, table_places_s &places) {
   if (places.gaps == 0)
@@ -174,8 +178,9 @@ bool enter_table(AMX__array_t<T *> &table, table_places_s &places, widget_index_
 }
 
 // The record's slot becomes a gap; gaps at the end go at once, and the rest
-// once they are half the table, so that each removal costs the same on
-// average in any order.
+// once they are three quarters of the table, so that each removal costs
+// the same on average in any order, and little: closing up then moves only
+// a third of a record for each removal since the last.
 template <class T> void leave_table(AMX__array_t<T *> &table, table_places_s &places, std::uint32_t number) {
   table[places.slot_of[number]] = nullptr;
   places.free_numbers.push_back(number);
@@ -185,7 +190,7 @@ template <class T> void leave_table(AMX__array_t<T *> &table, table_places_s &pl
     places.numbers.pop_back();
     --places.gaps;
   }
-  if (places.gaps * 2 > table.size())
+  if (places.gaps * 4 > table.size() * 3)
     close_gaps(table, places);
 }
 
@@ -500,8 +505,8 @@ void AMX__free_action_item(AMX__action_item_s *item) {
   if (item == nullptr)
     return;
   ERROR_check(item->widget == nullptr, "item->widget == NULL");
-  if (item->action != nullptr)
-    erase_from(item->action->items, item);
+  if (item->action != nullptr) [[unlikely]]
+    leave_action(item);
   free_text(item->title);
   free_text(item->image);
   item->tag = 0;
