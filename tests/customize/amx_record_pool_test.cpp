@@ -65,6 +65,7 @@ TEST(RecordPoolTest, PlacesFreedInAnyOrderComeBackInTheOrderTheyWereMade) {
       {"newest first", NEWEST_FIRST, 3 * DELAY + 5},
       {"shuffled", SHUFFLED, 3 * DELAY + 5},
       {"fewer than the delay", SHUFFLED, DELAY / 2},
+      {"more than 2 MB of them", SHUFFLED, 2 * 1024 * 1024 / sizeof(record_s) + 3 * DELAY},
   };
   for (const case_s &c : cases) {
     SCOPED_TRACE(c.what);
