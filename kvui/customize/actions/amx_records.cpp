@@ -73,8 +73,9 @@ record_pool<AMX_callbacks_record_s, CACHE_LINE> &callback_records() {
   return *pool;
 }
 
-// Below this many commands what a destroy reads mostly stays in the
-// processor's caches, and reading it ahead would only cost instructions.
+// In a session that never held this many commands at once, what a destroy
+// reads mostly stays in the processor's caches, and reading it ahead would
+// only cost instructions.
 constexpr std::size_t PREFETCH_FROM = 4096;
 
 // Stamps are never handed out twice in a process, not even across session
@@ -433,7 +434,9 @@ AMX__action_item_s *AMX__new_action_item(AMX__action_s *action) {
 namespace kvui::amx {
 
 void prefetch_for_destroy(AMX__action_s *action) {
-  if (s.manager.actions.size() < PREFETCH_FROM)
+  // The most commands the session held at once says how far its records
+  // spread: they stay spread while the session drops commands.
+  if (s.action_places.slot_of.size() < PREFETCH_FROM)
     return;
   auto *place = static_cast<action_place_s *>(action);
   const auto *at = reinterpret_cast<const char *>(place);
