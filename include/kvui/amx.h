@@ -186,7 +186,10 @@ struct AMX__action_list_s : Tarvex::Memory::CppObject {
 };
 
 struct AMX__action_item_s : Tarvex::Memory::CppObject {
+  // The two small fields lie together, so that no padding lengthens the
+  // record (a bar's entries lie side by side).
   std::uint32_t tag = 0;
+  std::uint32_t changed = 0;
   void *widget = nullptr;
   AMX__action_s *action = nullptr; // null for a separator
   AMX__action_list_s *parent = nullptr;
@@ -200,7 +203,6 @@ struct AMX__action_item_s : Tarvex::Memory::CppObject {
   void *client = nullptr;
   char *title = nullptr;
   char *image = nullptr;
-  std::uint32_t changed = 0;
 };
 
 // The placement of a bar.

@@ -58,10 +58,16 @@ record_pool<action_place_s, CACHE_LINE> &action_records() {
   static auto *pool = new record_pool<action_place_s, CACHE_LINE>;
   return *pool;
 }
-// An item with the stamp it was made with (see item_ref_t).
+// An item with the stamp it was made with (see item_ref_t), and the
+// entries array of its bar as it was when the item was placed, so that
+// destroying its action reads the item's slot there ahead together with the
+// bar, not once the bar has arrived. Only a hint: the bar's array may have
+// moved since, and a stale hint only reads a line for nothing.
 struct item_place_s : AMX__action_item_s {
   std::uint64_t stamp = 0;
+  AMX__action_item_s *const *bar_slots = nullptr;
 };
+static_assert(sizeof(item_place_s) <= 88, "a bar's entries lie side by side: keep an item's place short");
 using item_pool_t = record_pool<item_place_s, alignof(item_place_s), records_pooled, true>;
 item_pool_t &item_records() {
   static auto *pool = new item_pool_t;
@@ -462,6 +468,15 @@ void prefetch_for_destroy(AMX__action_s *action) {
   // The place number most likely arrived with the record's other lines.
   if (registered)
     __builtin_prefetch(&s.manager.actions[s.action_places.slot_of[registration.number]], 1);
+  // Once the last entry arrives, its bar and its slot in the bar's array
+  // are read ahead together.
+  if (!action->items.empty()) {
+    const auto *item = static_cast<const item_place_s *>(action->items.back());
+    if (item->parent != nullptr) {
+      __builtin_prefetch(&item->parent->items, 1);
+      __builtin_prefetch(item->bar_slots + item->index, 1);
+    }
+  }
 }
 
 } // namespace kvui::amx
@@ -550,10 +565,15 @@ int AMX__insert_item(AMX__action_list_s *list, AMX__action_item_s *item, int ind
   auto &items = list->items;
   if (index < 0 || static_cast<std::size_t>(index) > items.size())
     index = static_cast<int>(items.size());
+  const auto *slots_before = items.data();
   items.insert(items.begin() + index, item);
   item->parent = list;
-  for (std::size_t i = static_cast<std::size_t>(index); i < items.size(); ++i)
+  // When the array moved, every item learns where it lies now.
+  const std::size_t renumber_from = items.data() == slots_before ? static_cast<std::size_t>(index) : 0;
+  for (std::size_t i = renumber_from; i < items.size(); ++i) {
     items[i]->index = static_cast<int>(i);
+    static_cast<item_place_s *>(items[i])->bar_slots = items.data();
+  }
   return index;
 }
 
