@@ -11,6 +11,7 @@
 #include <kvui/amx.h>
 #include <kvui/evt.h>
 #include "kvui/base/flat_tables.h"
+#include "kvui/base/window_tables.h"
 #include "winlayer/amx_tables.h"
 
 namespace kvui::amx {
@@ -106,8 +107,10 @@ struct state_s {
 };
 state_s &state();
 
-// The windowing layer's table, looked up on first use.
-AMX_manager_table_s *table();
+// The windowing layer's table, looked up on first use (every operation
+// asks for it, so the look-up is inline) and forgotten with the session.
+inline AMX_manager_table_s *cached_table = nullptr;
+inline AMX_manager_table_s *table() { return kvui::window_table(cached_table, AMX_MANAGER_TABLE); }
 
 template <typename Fn, typename Result, typename... Args>
 Result native(Fn AMX_manager_table_s::*slot, Result neutral, Args &&...args) {

@@ -21,7 +21,6 @@ namespace kvui::amx {
 namespace {
 
 state_s s;
-AMX_manager_table_s *g_table = nullptr;
 
 // What a registered record keeps beside its public fields: its number in
 // its table's places and the hash of its name, so that it leaves the name
@@ -325,7 +324,7 @@ void reset() {
     AMX__free_action(action);
   }
   s = state_s{};
-  g_table = nullptr;
+  cached_table = nullptr;
   reuse_places_at_once = false;
 }
 const kvui::session_registration reg{"command model", reset, kvui::reset_phase::early};
@@ -333,8 +332,6 @@ const kvui::session_registration reg{"command model", reset, kvui::reset_phase::
 } // namespace
 
 state_s &state() { return s; }
-
-AMX_manager_table_s *table() { return kvui::window_table(g_table, AMX_MANAGER_TABLE); }
 
 void replace_string(char *&field, const char *value) {
   if (field == value)
