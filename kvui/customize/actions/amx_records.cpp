@@ -471,7 +471,10 @@ void prefetch_for_destroy(AMX__action_s *action) {
     const auto *item = static_cast<const item_place_s *>(action->items.back());
     if (item->parent != nullptr) {
       __builtin_prefetch(&item->parent->items, 1);
-      __builtin_prefetch(item->bar_slots + item->index, 1);
+      // In integers: the array the hint names may be gone.
+      const auto slot = reinterpret_cast<std::uintptr_t>(item->bar_slots) +
+                        static_cast<std::uintptr_t>(item->index) * sizeof(*item->bar_slots);
+      __builtin_prefetch(reinterpret_cast<const void *>(slot), 1);
     }
   }
 }
