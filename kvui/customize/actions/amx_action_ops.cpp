@@ -299,7 +299,7 @@ void AMX__destroy_action(AMX__action_s *action) {
     AMX__action_item_s *item = action->items.back();
     action->items.pop_back();
     item->action = nullptr;
-    AMX__remove_action_item(item);
+    remove_item_record(item);
   }
   // The key table must not keep a command that is gone.
   AMX__unbind_all_accelerators(action);

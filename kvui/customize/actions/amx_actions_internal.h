@@ -152,6 +152,10 @@ inline bool runs_command(const AMX__action_s *action) {
 // indexes, so that their misses overlap rather than follow one another.
 void prefetch_for_destroy(AMX__action_s *action);
 
+// The item leaves its list, the windowing layer removes its widget, and
+// the record is freed (what AMX__remove_action_item does, for a known item).
+void remove_item_record(AMX__action_item_s *item);
+
 // Whether a remembered record still stands (compared by address only).
 bool is_live_action(const AMX__action_s *action, std::string_view name);
 bool is_live_list(const AMX__action_list_s *list, std::string_view name);

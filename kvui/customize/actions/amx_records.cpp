@@ -329,6 +329,37 @@ void reset() {
 }
 const kvui::session_registration reg{"command model", reset, kvui::reset_phase::early};
 
+void free_item(AMX__action_item_s *item) {
+  ERROR_check(item->widget == nullptr, "item->widget == NULL");
+  if (item->action != nullptr) [[unlikely]]
+    leave_action(item);
+  free_text(item->title);
+  free_text(item->image);
+  item->tag = 0;
+  item_records().release(static_cast<item_place_s *>(item));
+}
+
+// An item in a list knows its slot there (every change of the list
+// renumbers what it shifts), so unlinking needs no search; the search is
+// kept only for an index that code outside this file put out of step.
+void unlink_from_list(AMX__action_item_s *item) {
+  auto &items = item->parent->items;
+  item->parent = nullptr;
+  auto slot = static_cast<std::size_t>(item->index);
+  if (item->index < 0 || slot >= items.size() || items[slot] != item) [[unlikely]] {
+    const auto found = std::find(items.begin(), items.end(), item);
+    if (found == items.end())
+      return;
+    slot = static_cast<std::size_t>(found - items.begin());
+  }
+  // The later items move up a slot and take their new index in one pass.
+  for (const std::size_t last = items.size() - 1; slot < last; ++slot) {
+    items[slot] = items[slot + 1];
+    items[slot]->index = static_cast<int>(slot);
+  }
+  items.pop_back();
+}
+
 } // namespace
 
 state_s &state() { return s; }
@@ -479,6 +510,17 @@ void prefetch_for_destroy(AMX__action_s *action) {
   }
 }
 
+void remove_item_record(AMX__action_item_s *item) {
+  item->client = nullptr;
+  if (item->parent != nullptr)
+    unlink_from_list(item);
+  if (item->widget != nullptr) {
+    native_void(&AMX_manager_table_s::remove_item, item->widget);
+    item->widget = nullptr;
+  }
+  free_item(item);
+}
+
 } // namespace kvui::amx
 
 void AMX__free_action(AMX__action_s *action) {
@@ -520,15 +562,8 @@ void AMX__free_action_list(AMX__action_list_s *list) {
 }
 
 void AMX__free_action_item(AMX__action_item_s *item) {
-  if (item == nullptr)
-    return;
-  ERROR_check(item->widget == nullptr, "item->widget == NULL");
-  if (item->action != nullptr) [[unlikely]]
-    leave_action(item);
-  free_text(item->title);
-  free_text(item->image);
-  item->tag = 0;
-  item_records().release(static_cast<item_place_s *>(item));
+  if (item != nullptr)
+    free_item(item);
 }
 
 void AMX__register_action(AMX__action_s *action) {
@@ -577,27 +612,9 @@ int AMX__insert_item(AMX__action_list_s *list, AMX__action_item_s *item, int ind
   return index;
 }
 
-// An item in a list knows its slot there (every change of the list
-// renumbers what it shifts), so unlinking needs no search; the search is
-// kept only for an index that code outside this file put out of step.
 void AMX__unlink_item(AMX__action_item_s *item) {
-  if (item == nullptr || item->parent == nullptr)
-    return;
-  auto &items = item->parent->items;
-  item->parent = nullptr;
-  auto slot = static_cast<std::size_t>(item->index);
-  if (item->index < 0 || slot >= items.size() || items[slot] != item) [[unlikely]] {
-    const auto found = std::find(items.begin(), items.end(), item);
-    if (found == items.end())
-      return;
-    slot = static_cast<std::size_t>(found - items.begin());
-  }
-  // The later items move up a slot and take their new index in one pass.
-  for (const std::size_t last = items.size() - 1; slot < last; ++slot) {
-    items[slot] = items[slot + 1];
-    items[slot]->index = static_cast<int>(slot);
-  }
-  items.pop_back();
+  if (item != nullptr && item->parent != nullptr)
+    unlink_from_list(item);
 }
 
 AMX__action_s *AMX__find_action(const char *name, int type) {
