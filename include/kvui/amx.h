@@ -145,23 +145,26 @@ struct AMX__accel_s {
 };
 
 struct AMX__action_s : Tarvex::Memory::CppObject {
-  // What an activation reads comes first, so that it lies in one cache line.
+  // What an activation reads comes first, so that it lies in one cache
+  // line; what destroying the action reads follows, and what only edits
+  // and resets read comes last. The small fields lie together, so that no
+  // padding pushes the record into a further line.
   std::uint32_t tag = 0;
-  void *widget = nullptr;
-  char *name = nullptr;
   int type = AMX_ACTION_NONE;
-  int origin = AMX_ORIGIN_CODE;
-  bool available = true;
+  void *widget = nullptr;
   AMX_callbacks_record_s *callbacks = nullptr;
+  char *name = nullptr;
+  int origin = AMX_ORIGIN_CODE;
+  std::uint32_t changed = 0;
+  bool available = true;
   char *title = nullptr;
   char *image = nullptr;
-  std::uint32_t changed = 0;
-  AMX__action_list_s *cascade_list = nullptr;
   void *params = nullptr; // AMX__usrcmd_params_s or AMX__dropdown_params_s by type
-  void *reset_data = nullptr;
-  AMX_action_reset_cb_t reset_cb = nullptr;
   AMX__array_t<AMX__action_item_s *> items;
   AMX__array_t<AMX__accel_s> accelerators;
+  AMX__action_list_s *cascade_list = nullptr;
+  void *reset_data = nullptr;
+  AMX_action_reset_cb_t reset_cb = nullptr;
 };
 
 struct AMX__action_list_s : Tarvex::Memory::CppObject {
@@ -183,7 +186,10 @@ struct AMX__action_list_s : Tarvex::Memory::CppObject {
 };
 
 struct AMX__action_item_s : Tarvex::Memory::CppObject {
+  // The two small fields lie together, so that no padding lengthens the
+  // record (a bar's entries lie side by side).
   std::uint32_t tag = 0;
+  std::uint32_t changed = 0;
   void *widget = nullptr;
   AMX__action_s *action = nullptr; // null for a separator
   AMX__action_list_s *parent = nullptr;
@@ -197,7 +203,6 @@ struct AMX__action_item_s : Tarvex::Memory::CppObject {
   void *client = nullptr;
   char *title = nullptr;
   char *image = nullptr;
-  std::uint32_t changed = 0;
 };
 
 // The placement of a bar.

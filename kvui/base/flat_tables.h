@@ -54,6 +54,12 @@ public:
         return at;
     return NO_PLACE;
   }
+  // Starts reading the slot an entry of `hash` is looked for first, for a
+  // caller that will look there after other work.
+  void prefetch(std::size_t hash) const {
+    if (size_ != 0)
+      __builtin_prefetch(&slots_[home(hash)]);
+  }
   Value &value_at(std::size_t at) { return slots_[at].value; }
   typename Traits::stored_s &stored_at(std::size_t at) { return slots_[at].stored; }
   const typename Traits::stored_s &stored_at(std::size_t at) const { return slots_[at].stored; }
@@ -119,7 +125,7 @@ private:
     // The high bits of a multiplicative hash spread neighbouring keys.
     return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >> shift_);
   }
-  std::size_t next(std::size_t at) const { return (at + 1) & (slots_.size() - 1); }
+  std::size_t next(std::size_t at) const { return (at + 1) & mask_; }
   std::size_t locate(const key_t &key, std::size_t hash) const {
     std::size_t at = home(hash);
     while (!Traits::empty(slots_[at].stored) && !Traits::holds(slots_[at].stored, key, hash))
@@ -130,6 +136,7 @@ private:
     const std::size_t count = slots_.empty() ? 16 : slots_.size() * 2;
     std::vector<slot_s> old = std::exchange(slots_, std::vector<slot_s>(count));
     shift_ = 64 - std::countr_zero(count);
+    mask_ = count - 1;
     for (slot_s &slot : old) {
       if (Traits::empty(slot.stored))
         continue;
@@ -141,6 +148,7 @@ private:
   }
 
   std::vector<slot_s> slots_;
+  std::size_t mask_ = 0; // the slot count less one: a probe steps round without reading the array's bounds
   int shift_ = 64;
   std::size_t size_ = 0;
 };

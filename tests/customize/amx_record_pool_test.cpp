@@ -65,6 +65,7 @@ TEST(RecordPoolTest, PlacesFreedInAnyOrderComeBackInTheOrderTheyWereMade) {
       {"newest first", NEWEST_FIRST, 3 * DELAY + 5},
       {"shuffled", SHUFFLED, 3 * DELAY + 5},
       {"fewer than the delay", SHUFFLED, DELAY / 2},
+      {"more than 2 MB of them", SHUFFLED, 2 * 1024 * 1024 / sizeof(record_s) + 3 * DELAY},
   };
   for (const case_s &c : cases) {
     SCOPED_TRACE(c.what);
@@ -177,18 +178,17 @@ TEST(RecordPoolTest, ThePoolKnowsWhichOfItsRecordsStand) {
   ASSERT_EQ(again, gone);
   EXPECT_TRUE(pool.holds(again));
 
-  constexpr std::uintptr_t BLOCK = 64 * 1024;
   const auto address = [](const void *at, std::ptrdiff_t bytes) {
     return static_cast<const void *>(static_cast<const char *>(at) + bytes);
   };
-  const void *block_head = reinterpret_cast<const void *>(reinterpret_cast<std::uintptr_t>(records[0]) & ~(BLOCK - 1));
   record_s on_stack;
   const struct {
     const char *what;
     const void *at;
   } never[] = {
       {"inside a record", address(records[0], 8)},
-      {"a block's head", block_head},
+      {"just below the first place", address(records[0], -64)},
+      {"between two places", address(records[DELAY], -8)},
       {"a place not handed out yet", address(records[DELAY + 2], 64)}, // places lie 64 bytes apart
       {"not the pool's", &on_stack},
       {"null", nullptr},

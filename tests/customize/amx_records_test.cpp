@@ -103,6 +103,7 @@ TEST_F(Test, TheTablesKeepCreationOrderThroughRemovals) {
   const case_s cases[] = {
       {"one in the middle, then a new one", {1, -1}},
       {"oldest first", {0, 1, 2, 3, 4, 5}},
+      {"oldest first until one is left, then a new one", {0, 1, 2, 3, 4, 5, 6, -1}},
       {"newest first", {7, 6, 5, 4, 3}},
       {"shuffled, with new ones between", {5, 0, -1, 3, 7, -1, 1, 8, -1, 6}},
       {"every one, then new ones", {2, 0, 7, 5, 1, 4, 6, 3, -1, -1}},

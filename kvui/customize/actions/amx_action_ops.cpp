@@ -294,11 +294,12 @@ void AMX__set_progress_action_value(AMX__action_s *action, int value) {
 void AMX__destroy_action(AMX__action_s *action) {
   if (action == nullptr)
     return;
+  prefetch_for_destroy(action);
   while (!action->items.empty()) {
     AMX__action_item_s *item = action->items.back();
     action->items.pop_back();
     item->action = nullptr;
-    AMX__remove_action_item(item);
+    remove_item_record(item);
   }
   // The key table must not keep a command that is gone.
   AMX__unbind_all_accelerators(action);

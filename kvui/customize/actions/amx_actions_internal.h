@@ -11,6 +11,7 @@
 #include <kvui/amx.h>
 #include <kvui/evt.h>
 #include "kvui/base/flat_tables.h"
+#include "kvui/base/window_tables.h"
 #include "winlayer/amx_tables.h"
 
 namespace kvui::amx {
@@ -85,7 +86,8 @@ struct table_places_s {
 
 struct state_s {
   // The tables keep creation order. They close up over their gaps before
-  // anyone outside this file sees them, and whenever half of one is gaps.
+  // anyone outside this file sees them, and whenever three quarters of one
+  // are gaps.
   AMX__action_manager_s manager{.tag = MANAGER_TAG};
   table_places_s action_places;
   table_places_s list_places;
@@ -105,8 +107,10 @@ struct state_s {
 };
 state_s &state();
 
-// The windowing layer's table, looked up on first use.
-AMX_manager_table_s *table();
+// The windowing layer's table, looked up on first use (every operation
+// asks for it, so the look-up is inline) and forgotten with the session.
+inline AMX_manager_table_s *cached_table = nullptr;
+inline AMX_manager_table_s *table() { return kvui::window_table(cached_table, AMX_MANAGER_TABLE); }
 
 template <typename Fn, typename Result, typename... Args>
 Result native(Fn AMX_manager_table_s::*slot, Result neutral, Args &&...args) {
@@ -142,6 +146,15 @@ inline bool runs_command(const AMX__action_s *action) {
   return action->type == AMX_ACTION_BUTTON || action->type == AMX_ACTION_TOGGLE ||
          action->type == AMX_ACTION_USRCMD;
 }
+
+// Starts reading, together, what destroying the action will read: its
+// record's lines, its callbacks record, its last entry and its slots in the
+// indexes, so that their misses overlap rather than follow one another.
+void prefetch_for_destroy(AMX__action_s *action);
+
+// The item leaves its list, the windowing layer removes its widget, and
+// the record is freed (what AMX__remove_action_item does, for a known item).
+void remove_item_record(AMX__action_item_s *item);
 
 // Whether a remembered record still stands (compared by address only).
 bool is_live_action(const AMX__action_s *action, std::string_view name);

@@ -19,6 +19,9 @@ void launch(AMX__action_s *action, void *const *menu_path, int menu_path_count) 
     return;
   if (action == nullptr || !action->available || action->callbacks == nullptr)
     return;
+  // The callbacks record is read once the windowing layer has answered;
+  // reading it meanwhile overlaps the two waits for memory.
+  __builtin_prefetch(action->callbacks);
   if (!AMX__ask_action_sensitivity(action))
     return;
   AMX_button_action_cb_s call_data;

@@ -52,15 +52,8 @@ AMX__action_item_s *AMX__add_separator_item(AMX__action_list_s *list, int index)
 }
 
 void AMX__remove_action_item(AMX__action_item_s *item) {
-  if (item == nullptr)
-    return;
-  item->client = nullptr;
-  AMX__unlink_item(item);
-  if (item->widget != nullptr) {
-    native_void(&AMX_manager_table_s::remove_item, item->widget);
-    item->widget = nullptr;
-  }
-  AMX__free_action_item(item);
+  if (item != nullptr)
+    remove_item_record(item);
 }
 
 int AMX__move_action_item(AMX__action_item_s *item, int index) {

@@ -16,15 +16,17 @@
 // A tracked pool also answers whether a record of its own stands at an
 // address, whatever the address (one remembered from a record freed since,
 // or never a record's): pooled, by a bit per place, found from the address
-// through the block it lies in; unpooled, by a set of the records standing.
+// by its distance from the bottom of the pool's range; unpooled, by a set
+// of the records standing.
 #pragma once
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "kvui/base/flat_tables.h"
 
@@ -54,18 +56,22 @@ inline constexpr bool records_pooled = true;
 // that the next ready place is found without a walk.
 class freed_places {
 public:
-  explicit freed_places(std::size_t delay) : delay_(delay) {}
+  explicit freed_places(std::size_t delay) : delay_(delay), waiting_(delay, NONE_WAITING) {}
 
-  // Once `delay` places wait, each place freed takes the slot of the
-  // oldest, which has then waited for `delay` others and is ready.
+  // Room for places numbered below `count`; only those are freed.
+  void cover(std::size_t count) {
+    words_.resize((count + BITS - 1) / BITS);
+    summary_.resize((words_.size() + BITS - 1) / BITS);
+  }
+
+  // Each place freed takes the slot of the oldest waiting, which has then
+  // waited for `delay` others and is ready (the slots start empty).
   void free(std::uint32_t place) {
-    if (waiting_.size() < delay_) [[unlikely]] {
-      start_waiting(place);
-      return;
-    }
-    set_ready(std::exchange(waiting_[oldest_], place));
+    const std::uint32_t oldest = std::exchange(waiting_[oldest_], place);
     if (++oldest_ == delay_)
       oldest_ = 0;
+    if (oldest != NONE_WAITING) [[likely]]
+      set_ready(oldest);
   }
   bool any_ready() const { return ready_ != 0; }
 
@@ -90,7 +96,7 @@ public:
   }
 
   void clear() {
-    waiting_.clear();
+    waiting_.assign(delay_, NONE_WAITING);
     words_.clear();
     summary_.clear();
     oldest_ = cursor_ = ready_ = 0;
@@ -100,23 +106,10 @@ private:
   static constexpr std::size_t BITS = 64;
   static constexpr std::uint64_t ALL = ~std::uint64_t{0};
   static constexpr std::size_t NONE = static_cast<std::size_t>(-1);
-
-  // The rare steps stay out of line, so that a free is a short call that
-  // saves few registers.
-  [[gnu::noinline]] void start_waiting(std::uint32_t place) {
-    if (waiting_.empty())
-      waiting_.reserve(delay_);
-    waiting_.push_back(place);
-  }
-  [[gnu::noinline]] void cover(std::size_t word) {
-    words_.resize(word + 1);
-    summary_.resize(word / BITS + 1);
-  }
+  static constexpr std::uint32_t NONE_WAITING = UINT32_MAX;
 
   void set_ready(std::uint32_t place) {
     const std::size_t word = place / BITS;
-    if (word >= words_.size()) [[unlikely]]
-      cover(word);
     words_[word] |= std::uint64_t{1} << (place % BITS);
     summary_[word / BITS] |= std::uint64_t{1} << (word % BITS);
     ++ready_;
@@ -136,7 +129,7 @@ private:
 
   std::size_t delay_;
   // The places waiting, in the order they were freed from `oldest_` on
-  // round to just before it.
+  // round to just before it; NONE_WAITING in a slot no place took yet.
   std::vector<std::uint32_t> waiting_;
   std::size_t oldest_ = 0;
   std::vector<std::uint64_t> words_;   // a bit per place: ready
@@ -145,40 +138,76 @@ private:
   std::size_t ready_ = 0;
 };
 
+// An address range kept for a pool, with no memory under it yet, its
+// bottom aligned to `align` bytes; memory is given to parts of it as the
+// pool grows. std::bad_alloc when the system refuses either.
+class reserved_range {
+public:
+  reserved_range() = default;
+  reserved_range(const reserved_range &) = delete;
+  reserved_range &operator=(const reserved_range &) = delete;
+  ~reserved_range() {
+    if (mapping_ != nullptr)
+      ::munmap(mapping_, mapped_);
+  }
+
+  std::byte *reserve(std::size_t bytes, std::size_t align) {
+    mapped_ = bytes + align;
+    void *mapping = ::mmap(nullptr, mapped_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapping == MAP_FAILED)
+      throw std::bad_alloc();
+    mapping_ = mapping;
+    const auto at = reinterpret_cast<std::uintptr_t>(mapping);
+    return reinterpret_cast<std::byte *>((at + align - 1) / align * align);
+  }
+  // `large`: the part is a whole number of aligned large pages, which the
+  // system may back as such.
+  static void commit(std::byte *at, std::size_t bytes, bool large) {
+    if (::mprotect(at, bytes, PROT_READ | PROT_WRITE) != 0)
+      throw std::bad_alloc();
+    if (large)
+      ::madvise(at, bytes, MADV_HUGEPAGE); // a hint: the part works the same without
+  }
+
+private:
+  void *mapping_ = nullptr;
+  std::size_t mapped_ = 0;
+};
+
 // While on, a freed place is the next one handed out (tests only).
 inline bool reuse_places_at_once = false;
 
 // Each place starts at a multiple of `PlaceAlign` bytes (a cache line, for
-// records read on every click), whatever the record's own alignment. A
-// block is aligned to its own size, and its head says which block it is,
-// so a place's number is found from its address alone. `Pooled` is for
-// tests, which check the pooled path in a sanitized build.
-// `Tracked` pools know which of their records stand (holds()); the others
-// spare the bookkeeping.
+// records read on every click), whatever the record's own alignment. The
+// places of a pool lie in one range of addresses reserved when the pool
+// first grows, given memory a block at a time: a place's number is its
+// distance from the bottom of the range, found from its address without
+// reading memory. `Pooled` is for tests, which check the pooled path in a
+// sanitized build. `Tracked` pools know which of their records stand
+// (holds()); the others spare the bookkeeping.
 template <class T, std::size_t PlaceAlign = alignof(T), bool Pooled = records_pooled, bool Tracked = false>
 class record_pool {
   static_assert(PlaceAlign >= alignof(T) && PlaceAlign % alignof(T) == 0);
   static constexpr std::size_t STRIDE = (sizeof(T) + PlaceAlign - 1) / PlaceAlign * PlaceAlign;
+  // How much memory the pool takes at a time, and the most it ever holds:
+  // only the address range is reserved up front, not the memory. Once it
+  // holds a large page's worth, it takes a large page at a time: a session
+  // of many thousand records then reads them at random without missing an
+  // address translation on each.
   static constexpr std::size_t BLOCK_BYTES = std::size_t{64} * 1024;
-  struct block_head_s {
-    std::size_t number;
-  };
-  // The head takes the block's first place-aligned bytes.
-  static constexpr std::size_t FIRST = (sizeof(block_head_s) + PlaceAlign - 1) / PlaceAlign * PlaceAlign;
+  static constexpr std::size_t LARGE_PAGE_BYTES = std::size_t{2} * 1024 * 1024;
+  static constexpr std::size_t RESERVED_BYTES = std::size_t{4} << 30;
 
 public:
-  // Places in a block, and how many others must be freed after a place
-  // before it is handed out again.
-  static constexpr std::size_t PER_BLOCK = (BLOCK_BYTES - FIRST) / STRIDE;
+  // Places a block's memory holds, and how many others must be freed after
+  // a place before it is handed out again.
+  static constexpr std::size_t PER_BLOCK = BLOCK_BYTES / STRIDE;
   static_assert(PER_BLOCK >= 64, "a record this large wants larger blocks");
 
   record_pool() = default;
   record_pool(const record_pool &) = delete;
   record_pool &operator=(const record_pool &) = delete;
-  ~record_pool() {
-    for (std::byte *block : blocks_)
-      std::free(block);
-  }
+  ~record_pool() = default;
 
   // A new record, made default.
   T *make() {
@@ -198,7 +227,7 @@ public:
   // The record goes; its place waits for a later one.
   void release(T *record) noexcept {
     note_standing(record, false);
-    if (reuse_places_at_once) {
+    if (reuse_places_at_once) [[unlikely]] {
       record->~T();
       at_once_.push_back(record);
       return;
@@ -220,24 +249,17 @@ public:
       return standing_set_.contains(address);
     } else {
       const auto at = reinterpret_cast<std::uintptr_t>(address);
-      const std::uintptr_t block = at & ~(std::uintptr_t{BLOCK_BYTES} - 1);
-      const std::uint32_t *number = block_numbers_.find(reinterpret_cast<const void *>(block));
-      if (number == nullptr || at - block < FIRST || (at - block - FIRST) % STRIDE != 0)
+      const auto base = reinterpret_cast<std::uintptr_t>(base_);
+      if (at < base || at - base >= handed_out_ * STRIDE || (at - base) % STRIDE != 0)
         return false;
-      const std::size_t in_block = (at - block - FIRST) / STRIDE;
-      return in_block < PER_BLOCK && standing(*number * PER_BLOCK + in_block);
+      return standing((at - base) / STRIDE);
     }
   }
 
 private:
-  T *place_at(std::size_t number) const {
-    return reinterpret_cast<T *>(blocks_[number / PER_BLOCK] + FIRST + number % PER_BLOCK * STRIDE);
-  }
+  T *place_at(std::size_t number) const { return reinterpret_cast<T *>(base_ + number * STRIDE); }
   std::uint32_t number_of(const T *record) const {
-    const auto address = reinterpret_cast<std::uintptr_t>(record);
-    const std::uintptr_t block = address & ~(std::uintptr_t{BLOCK_BYTES} - 1);
-    const std::size_t in_block = (address - block - FIRST) / STRIDE;
-    return static_cast<std::uint32_t>(reinterpret_cast<const block_head_s *>(block)->number * PER_BLOCK + in_block);
+    return static_cast<std::uint32_t>((reinterpret_cast<const std::byte *>(record) - base_) / STRIDE);
   }
 
   void note_standing(const T *record, bool stands) {
@@ -262,31 +284,37 @@ private:
   void *take_place() {
     if (freed_.any_ready())
       return place_at(freed_.take());
-    if (fresh_ == 0)
+    if (handed_out_ == usable_)
       add_block();
-    return place_at(blocks_.size() * PER_BLOCK - fresh_--);
+    return place_at(handed_out_++);
   }
 
-  void add_block() {
-    void *block = std::aligned_alloc(BLOCK_BYTES, BLOCK_BYTES);
-    if (block == nullptr)
+  // The range is reserved with the first block; each block after it is
+  // given memory next to the last.
+  [[gnu::noinline]] void add_block() {
+    if (base_ == nullptr)
+      base_ = range_.reserve(RESERVED_BYTES, LARGE_PAGE_BYTES);
+    const bool large = committed_ >= LARGE_PAGE_BYTES;
+    const std::size_t step = large ? LARGE_PAGE_BYTES : BLOCK_BYTES;
+    if (committed_ + step > RESERVED_BYTES)
       throw std::bad_alloc();
-    ::new (block) block_head_s{blocks_.size()};
+    reserved_range::commit(base_ + committed_, step, large);
+    committed_ += step;
+    usable_ = committed_ / STRIDE;
+    freed_.cover(usable_);
     if constexpr (Tracked)
-      block_numbers_.try_emplace(block, static_cast<std::uint32_t>(blocks_.size()));
-    blocks_.push_back(static_cast<std::byte *>(block));
-    if constexpr (Tracked)
-      standing_.resize((blocks_.size() * PER_BLOCK + 63) / 64);
-    fresh_ = PER_BLOCK;
+      standing_.resize((usable_ + 63) / 64);
   }
 
-  std::vector<std::byte *> blocks_;
-  std::size_t fresh_ = 0; // places of the newest block never handed out
+  reserved_range range_;
+  std::byte *base_ = nullptr;   // the bottom of the reserved range
+  std::size_t committed_ = 0;   // bytes from the bottom with memory under them
+  std::size_t usable_ = 0;      // places that lie wholly in those bytes
+  std::size_t handed_out_ = 0;  // places ever handed out: the lowest ones
   freed_places freed_{PER_BLOCK};
   std::vector<T *> at_once_;
-  kvui::pointer_table_t<std::uint32_t> block_numbers_; // pooled: each block's number by its address
-  std::vector<std::uint64_t> standing_;                // pooled: a bit per place, set while a record stands
-  kvui::pointer_table_t<bool> standing_set_;           // unpooled: the records standing
+  std::vector<std::uint64_t> standing_;      // pooled: a bit per place, set while a record stands
+  kvui::pointer_table_t<bool> standing_set_; // unpooled: the records standing
 };
 
 } // namespace kvui::amx

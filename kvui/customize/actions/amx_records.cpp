@@ -21,7 +21,6 @@ namespace kvui::amx {
 namespace {
 
 state_s s;
-AMX_manager_table_s *g_table = nullptr;
 
 // What a registered record keeps beside its public fields: its number in
 // its table's places and the hash of its name, so that it leaves the name
@@ -38,6 +37,10 @@ struct registration_s {
 constexpr std::size_t INLINE_NAME = 32;
 struct action_place_s : AMX__action_s {
   registration_s registration;
+  // The entry made last, for reading it ahead when the action goes: the
+  // entries array need not arrive first. Only a hint: an entry freed since
+  // makes it stale, and a stale hint only reads a line for nothing.
+  const AMX__action_item_s *last_item = nullptr;
   char own_name[INLINE_NAME];
 };
 struct list_place_s : AMX__action_list_s {
@@ -45,6 +48,7 @@ struct list_place_s : AMX__action_list_s {
 };
 registration_s &registration_of(AMX__action_s *action) { return static_cast<action_place_s *>(action)->registration; }
 registration_s &registration_of(AMX__action_list_s *list) { return static_cast<list_place_s *>(list)->registration; }
+static_assert(sizeof(action_place_s) <= 192, "an action's place fills no more than three cache lines");
 // Actions and callbacks records each start a cache line, so that what an
 // activation reads of either is one line and never two.
 constexpr std::size_t CACHE_LINE = 64;
@@ -53,10 +57,16 @@ record_pool<action_place_s, CACHE_LINE> &action_records() {
   static auto *pool = new record_pool<action_place_s, CACHE_LINE>;
   return *pool;
 }
-// An item with the stamp it was made with (see item_ref_t).
+// An item with the stamp it was made with (see item_ref_t), and the
+// entries array of its bar as it was when the item was placed, so that
+// destroying its action reads the item's slot there ahead together with the
+// bar, not once the bar has arrived. Only a hint: the bar's array may have
+// moved since, and a stale hint only reads a line for nothing.
 struct item_place_s : AMX__action_item_s {
   std::uint64_t stamp = 0;
+  AMX__action_item_s *const *bar_slots = nullptr;
 };
+static_assert(sizeof(item_place_s) <= 88, "a bar's entries lie side by side: keep an item's place short");
 using item_pool_t = record_pool<item_place_s, alignof(item_place_s), records_pooled, true>;
 item_pool_t &item_records() {
   static auto *pool = new item_pool_t;
@@ -67,6 +77,11 @@ record_pool<AMX_callbacks_record_s, CACHE_LINE> &callback_records() {
   static auto *pool = new record_pool<AMX_callbacks_record_s, CACHE_LINE>;
   return *pool;
 }
+
+// In a session that never held this many commands at once, what a destroy
+// reads mostly stays in the processor's caches, and reading it ahead would
+// only cost instructions.
+constexpr std::size_t PREFETCH_FROM = 4096;
 
 // Stamps are never handed out twice in a process, not even across session
 // resets, since a remembered item may outlive its session's tables.
@@ -124,6 +139,10 @@ template <class T, class A> void erase_from(std::vector<T *, A> &entries, T *rec
     entries.erase(std::next(found).base());
 }
 
+// An item freed while its action still lists it leaves the action's
+// entries (destroying an action unlists each entry before freeing it).
+[[gnu::noinline]] void leave_action(AMX__action_item_s *item) { erase_from(item->action->items, item); }
+
 // The table closes up over its gaps, in order; the places follow.
 template <class T> void close_gaps(AMX__array_t<T *> &table, table_places_s &places) {
   if (places.gaps == 0)
@@ -165,8 +184,9 @@ bool enter_table(AMX__array_t<T *> &table, table_places_s &places, widget_index_
 }
 
 // The record's slot becomes a gap; gaps at the end go at once, and the rest
-// once they are half the table, so that each removal costs the same on
-// average in any order.
+// once they are three quarters of the table, so that each removal costs
+// the same on average in any order, and little: closing up then moves only
+// a third of a record for each removal since the last.
 template <class T> void leave_table(AMX__array_t<T *> &table, table_places_s &places, std::uint32_t number) {
   table[places.slot_of[number]] = nullptr;
   places.free_numbers.push_back(number);
@@ -176,7 +196,7 @@ template <class T> void leave_table(AMX__array_t<T *> &table, table_places_s &pl
     places.numbers.pop_back();
     --places.gaps;
   }
-  if (places.gaps * 2 > table.size())
+  if (places.gaps * 4 > table.size() * 3)
     close_gaps(table, places);
 }
 
@@ -304,16 +324,45 @@ void reset() {
     AMX__free_action(action);
   }
   s = state_s{};
-  g_table = nullptr;
+  cached_table = nullptr;
   reuse_places_at_once = false;
 }
 const kvui::session_registration reg{"command model", reset, kvui::reset_phase::early};
 
+void free_item(AMX__action_item_s *item) {
+  ERROR_check(item->widget == nullptr, "item->widget == NULL");
+  if (item->action != nullptr) [[unlikely]]
+    leave_action(item);
+  free_text(item->title);
+  free_text(item->image);
+  item->tag = 0;
+  item_records().release(static_cast<item_place_s *>(item));
+}
+
+// An item in a list knows its slot there (every change of the list
+// renumbers what it shifts), so unlinking needs no search; the search is
+// kept only for an index that code outside this file put out of step.
+void unlink_from_list(AMX__action_item_s *item) {
+  auto &items = item->parent->items;
+  item->parent = nullptr;
+  auto slot = static_cast<std::size_t>(item->index);
+  if (item->index < 0 || slot >= items.size() || items[slot] != item) [[unlikely]] {
+    const auto found = std::find(items.begin(), items.end(), item);
+    if (found == items.end())
+      return;
+    slot = static_cast<std::size_t>(found - items.begin());
+  }
+  // The later items move up a slot and take their new index in one pass.
+  for (const std::size_t last = items.size() - 1; slot < last; ++slot) {
+    items[slot] = items[slot + 1];
+    items[slot]->index = static_cast<int>(slot);
+  }
+  items.pop_back();
+}
+
 } // namespace
 
 state_s &state() { return s; }
-
-AMX_manager_table_s *table() { return kvui::window_table(g_table, AMX_MANAGER_TABLE); }
 
 void replace_string(char *&field, const char *value) {
   if (field == value)
@@ -412,8 +461,67 @@ AMX__action_item_s *AMX__new_action_item(AMX__action_s *action) {
   item->action = action;
   item->listed = true;
   action->items.push_back(item);
+  static_cast<action_place_s *>(action)->last_item = item;
   return item;
 }
+
+namespace kvui::amx {
+
+void prefetch_for_destroy(AMX__action_s *action) {
+  // The most commands the session held at once says how far its records
+  // spread: they stay spread while the session drops commands.
+  if (s.action_places.slot_of.size() < PREFETCH_FROM)
+    return;
+  auto *place = static_cast<action_place_s *>(action);
+  const auto *at = reinterpret_cast<const char *>(place);
+  for (std::size_t line = CACHE_LINE; line < sizeof(action_place_s); line += CACHE_LINE)
+    __builtin_prefetch(at + line, 1);
+  if (action->callbacks != nullptr)
+    __builtin_prefetch(action->callbacks, 1);
+  if (action->widget != nullptr)
+    s.actions_by_widget.prefetch(widget_index_t<AMX__action_s>::hash_of(action->widget));
+  const registration_s &registration = place->registration;
+  const bool registered = registration.number != NOT_REGISTERED;
+  if (registered) {
+    s.actions_by_name.firsts.prefetch(registration.name_hash);
+    __builtin_prefetch(&s.action_places.slot_of[registration.number]);
+  }
+  if (!action->items.empty())
+    __builtin_prefetch(&action->items.back());
+  if (place->last_item != nullptr) {
+    const auto *item = reinterpret_cast<const char *>(place->last_item);
+    __builtin_prefetch(item, 1);
+    __builtin_prefetch(item + sizeof(item_place_s) - 1, 1);
+  }
+  // The place number most likely arrived with the record's other lines.
+  if (registered)
+    __builtin_prefetch(&s.manager.actions[s.action_places.slot_of[registration.number]], 1);
+  // Once the last entry arrives, its bar and its slot in the bar's array
+  // are read ahead together.
+  if (!action->items.empty()) {
+    const auto *item = static_cast<const item_place_s *>(action->items.back());
+    if (item->parent != nullptr) {
+      __builtin_prefetch(&item->parent->items, 1);
+      // In integers: the array the hint names may be gone.
+      const auto slot = reinterpret_cast<std::uintptr_t>(item->bar_slots) +
+                        static_cast<std::uintptr_t>(item->index) * sizeof(*item->bar_slots);
+      __builtin_prefetch(reinterpret_cast<const void *>(slot), 1);
+    }
+  }
+}
+
+void remove_item_record(AMX__action_item_s *item) {
+  item->client = nullptr;
+  if (item->parent != nullptr)
+    unlink_from_list(item);
+  if (item->widget != nullptr) {
+    native_void(&AMX_manager_table_s::remove_item, item->widget);
+    item->widget = nullptr;
+  }
+  free_item(item);
+}
+
+} // namespace kvui::amx
 
 void AMX__free_action(AMX__action_s *action) {
   if (action == nullptr)
@@ -454,15 +562,8 @@ void AMX__free_action_list(AMX__action_list_s *list) {
 }
 
 void AMX__free_action_item(AMX__action_item_s *item) {
-  if (item == nullptr)
-    return;
-  ERROR_check(item->widget == nullptr, "item->widget == NULL");
-  if (item->action != nullptr)
-    erase_from(item->action->items, item);
-  free_text(item->title);
-  free_text(item->image);
-  item->tag = 0;
-  item_records().release(static_cast<item_place_s *>(item));
+  if (item != nullptr)
+    free_item(item);
 }
 
 void AMX__register_action(AMX__action_s *action) {
@@ -499,31 +600,21 @@ int AMX__insert_item(AMX__action_list_s *list, AMX__action_item_s *item, int ind
   auto &items = list->items;
   if (index < 0 || static_cast<std::size_t>(index) > items.size())
     index = static_cast<int>(items.size());
+  const auto *slots_before = items.data();
   items.insert(items.begin() + index, item);
   item->parent = list;
-  for (std::size_t i = static_cast<std::size_t>(index); i < items.size(); ++i)
+  // When the array moved, every item learns where it lies now.
+  const std::size_t renumber_from = items.data() == slots_before ? static_cast<std::size_t>(index) : 0;
+  for (std::size_t i = renumber_from; i < items.size(); ++i) {
     items[i]->index = static_cast<int>(i);
+    static_cast<item_place_s *>(items[i])->bar_slots = items.data();
+  }
   return index;
 }
 
-// An item in a list knows its slot there (every change of the list
-// renumbers what it shifts), so unlinking needs no search; the search is
-// kept only for an index that code outside this file put out of step.
 void AMX__unlink_item(AMX__action_item_s *item) {
-  if (item == nullptr || item->parent == nullptr)
-    return;
-  auto &items = item->parent->items;
-  const auto slot = static_cast<std::size_t>(item->index);
-  auto found = item->index >= 0 && slot < items.size() && items[slot] == item
-                   ? items.begin() + item->index
-                   : std::find(items.begin(), items.end(), item);
-  if (found != items.end()) {
-    const auto first = found - items.begin();
-    items.erase(found);
-    for (auto i = static_cast<std::size_t>(first); i < items.size(); ++i)
-      items[i]->index = static_cast<int>(i);
-  }
-  item->parent = nullptr;
+  if (item != nullptr && item->parent != nullptr)
+    unlink_from_list(item);
 }
 
 AMX__action_s *AMX__find_action(const char *name, int type) {
