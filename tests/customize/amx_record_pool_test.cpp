@@ -202,3 +202,25 @@ TEST(RecordPoolTest, ThePoolKnowsWhichOfItsRecordsStand) {
     EXPECT_FALSE(pool.holds(record));
 }
 } // namespace
+
+// A process whose address space is limited still gets a pool: the range it
+// asks for is halved until the system grants one, and refused only below
+// the least a pool needs. Ranges beyond any address space stand in here
+// for a limit.
+TEST(RecordPoolTest, ARangeTheSystemCannotGrantWholeIsHalvedUntilItCan) {
+  constexpr std::size_t ALIGN = std::size_t{2} << 20;
+  constexpr std::size_t BEYOND = std::size_t{1} << 62;
+  constexpr std::size_t LEAST = std::size_t{64} << 20;
+  kvui::amx::reserved_range range;
+  std::byte *bottom = range.reserve(BEYOND, LEAST, ALIGN);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bottom) % ALIGN, 0u);
+  EXPECT_LT(range.usable(), BEYOND);
+  EXPECT_GE(range.usable(), LEAST);
+  kvui::amx::reserved_range::commit(bottom, ALIGN, true);
+  bottom[0] = std::byte{1};
+  bottom[ALIGN - 1] = std::byte{2};
+  EXPECT_EQ(bottom[0], std::byte{1});
+
+  kvui::amx::reserved_range refused;
+  EXPECT_THROW(refused.reserve(BEYOND, BEYOND / 2, ALIGN), std::bad_alloc);
+}

@@ -140,7 +140,9 @@ private:
 
 // An address range kept for a pool, with no memory under it yet, its
 // bottom aligned to `align` bytes; memory is given to parts of it as the
-// pool grows. std::bad_alloc when the system refuses either.
+// pool grows. A process whose address space is limited gets a smaller
+// range (halved until the system grants one, down to `least` bytes).
+// std::bad_alloc when the system refuses even that, or memory for a part.
 class reserved_range {
 public:
   reserved_range() = default;
@@ -151,15 +153,21 @@ public:
       ::munmap(mapping_, mapped_);
   }
 
-  std::byte *reserve(std::size_t bytes, std::size_t align) {
-    mapped_ = bytes + align;
-    void *mapping = ::mmap(nullptr, mapped_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (mapping == MAP_FAILED)
-      throw std::bad_alloc();
-    mapping_ = mapping;
-    const auto at = reinterpret_cast<std::uintptr_t>(mapping);
-    return reinterpret_cast<std::byte *>((at + align - 1) / align * align);
+  std::byte *reserve(std::size_t bytes, std::size_t least, std::size_t align) {
+    for (; bytes >= least; bytes /= 2) {
+      void *mapping = ::mmap(nullptr, bytes + align, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+      if (mapping == MAP_FAILED)
+        continue;
+      mapping_ = mapping;
+      mapped_ = bytes + align;
+      usable_ = bytes;
+      const auto at = reinterpret_cast<std::uintptr_t>(mapping);
+      return reinterpret_cast<std::byte *>((at + align - 1) / align * align);
+    }
+    throw std::bad_alloc();
   }
+  // Bytes from the aligned bottom that parts may be given.
+  std::size_t usable() const { return usable_; }
   // `large`: the part is a whole number of aligned large pages, which the
   // system may back as such.
   static void commit(std::byte *at, std::size_t bytes, bool large) {
@@ -172,6 +180,7 @@ public:
 private:
   void *mapping_ = nullptr;
   std::size_t mapped_ = 0;
+  std::size_t usable_ = 0;
 };
 
 // While on, a freed place is the next one handed out (tests only).
@@ -189,14 +198,16 @@ template <class T, std::size_t PlaceAlign = alignof(T), bool Pooled = records_po
 class record_pool {
   static_assert(PlaceAlign >= alignof(T) && PlaceAlign % alignof(T) == 0);
   static constexpr std::size_t STRIDE = (sizeof(T) + PlaceAlign - 1) / PlaceAlign * PlaceAlign;
-  // How much memory the pool takes at a time, and the most it ever holds:
-  // only the address range is reserved up front, not the memory. Once it
+  // How much memory the pool takes at a time, and the most it ever holds
+  // (less in a process whose address space is limited): only the address
+  // range is reserved up front, not the memory. Once it
   // holds a large page's worth, it takes a large page at a time: a session
   // of many thousand records then reads them at random without missing an
   // address translation on each.
   static constexpr std::size_t BLOCK_BYTES = std::size_t{64} * 1024;
   static constexpr std::size_t LARGE_PAGE_BYTES = std::size_t{2} * 1024 * 1024;
   static constexpr std::size_t RESERVED_BYTES = std::size_t{4} << 30;
+  static constexpr std::size_t LEAST_RESERVED_BYTES = std::size_t{64} << 20;
 
 public:
   // Places a block's memory holds, and how many others must be freed after
@@ -293,10 +304,10 @@ private:
   // given memory next to the last.
   [[gnu::noinline]] void add_block() {
     if (base_ == nullptr)
-      base_ = range_.reserve(RESERVED_BYTES, LARGE_PAGE_BYTES);
+      base_ = range_.reserve(RESERVED_BYTES, LEAST_RESERVED_BYTES, LARGE_PAGE_BYTES);
     const bool large = committed_ >= LARGE_PAGE_BYTES;
     const std::size_t step = large ? LARGE_PAGE_BYTES : BLOCK_BYTES;
-    if (committed_ + step > RESERVED_BYTES)
+    if (committed_ + step > range_.usable())
       throw std::bad_alloc();
     reserved_range::commit(base_ + committed_, step, large);
     committed_ += step;
