@@ -3,20 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "host_runs.h"
+#include "temp_dir.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 TEST(HostFilesTest, FileBoxExampleListsTheChosenFileAndSavesTheListing) {
-  const auto registry = std::filesystem::temp_directory_path() /
-                        ("kvui-host-files-" + std::to_string(::getpid()) + ".reg");
+  // The listing is read after the run, so the host's scratch folder lies
+  // in a folder of the test's own.
+  const temp_dir scratch;
+  const auto registry = scratch.path() / "kvui-host-files.reg";
   const auto [status, output] = run_host(std::string("--examples ") + KVUI_EXAMPLES_DIR + " " + example("file-box.kvs"),
-                                          "KVUI_REGISTRY=" + registry.string());
+                                          "KVUI_REGISTRY=" + registry.string() + " TMPDIR=" + scratch.path().string());
   EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("host: file chosen: first-session.kvs"), std::string::npos) << output;
   EXPECT_NE(output.find("listing: echo The session has started."), std::string::npos) << output;
@@ -29,14 +31,13 @@ TEST(HostFilesTest, FileBoxExampleListsTheChosenFileAndSavesTheListing) {
   std::stringstream text;
   text << listing.rdbuf();
   EXPECT_EQ(text.str().rfind("# A first session", 0), 0u) << text.str();
-  std::filesystem::remove_all(folder);
+  EXPECT_EQ(std::filesystem::path(folder).parent_path(), scratch.path());
 
   // The layout went back to the registry when the session ended.
   std::ifstream stored(registry);
   std::stringstream values;
   values << stored.rdbuf();
   EXPECT_NE(values.str().find("\"Save Layout\"=int:1"), std::string::npos) << values.str();
-  std::filesystem::remove(registry);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Runs of kvui-host as a person makes them, for the host's tests: each run
 // has a user folder of its own, so that no run reads the user.mtx or
-// registry another run left in the user's real folder.
+// registry another run left in the user's real folder. The same folder is
+// the run's temporary folder, so that what the host leaves there for the
+// person to read (its scratch folder, its system log) goes with it.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,9 +18,11 @@ struct host_run_s {
   std::string output;
 };
 
-// `command` run in a fresh, empty configuration folder removed afterwards.
+// `command` run in a fresh, empty configuration and temporary folder
+// removed afterwards.
 inline std::string isolated(const std::string &command) {
-  return "d=$(mktemp -d) || exit 1; export XDG_CONFIG_HOME=\"$d\"; " + command + "; s=$?; rm -rf \"$d\"; exit $s";
+  return "d=$(mktemp -d) || exit 1; export XDG_CONFIG_HOME=\"$d\" TMPDIR=\"$d\"; " + command +
+         "; s=$?; rm -rf \"$d\"; exit $s";
 }
 
 // The host on `arguments` with its errors on its output; `environment`
