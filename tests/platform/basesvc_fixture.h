@@ -17,6 +17,7 @@
 #include "basesvc/error.h"
 #include "basesvc/reg.h"
 #include "basesvc/sm.h"
+#include "dirs_made_here.h"
 
 namespace fs = std::filesystem;
 
@@ -58,38 +59,6 @@ inline std::string read_file(const fs::path &path) {
 inline void write_file(const fs::path &path, const std::string &text) {
   std::ofstream(path, std::ios::binary) << text;
 }
-
-// A test's directory goes with its TearDown; one whose test ends the process
-// early (the child of a death test run "threadsafe", which runs the test
-// afresh with a directory of its own and exits inside it) goes at exit.
-// Only the process that made a directory removes it: a death test's child
-// run "fast" shares its parent's.
-class dirs_made_here {
-public:
-  static void add(const fs::path &dir) {
-    static const bool registered = std::atexit(remove_all_left) == 0;
-    (void)registered;
-    left().push_back({dir, getpid()});
-  }
-  static void removed(const fs::path &dir) { std::erase_if(left(), [&](const made_s &m) { return m.dir == dir; }); }
-
-private:
-  struct made_s {
-    fs::path dir;
-    pid_t by;
-  };
-  static std::vector<made_s> &left() {
-    static auto *dirs = new std::vector<made_s>; // outlives the handlers run at exit
-    return *dirs;
-  }
-  static void remove_all_left() {
-    for (const made_s &made : left())
-      if (made.by == getpid()) {
-        std::error_code ignored;
-        fs::remove_all(made.dir, ignored);
-      }
-  }
-};
 
 class BasesvcTest : public ::testing::Test {
 protected:

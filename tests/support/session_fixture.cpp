@@ -8,6 +8,7 @@
 
 #include "basesvc/error.h"
 #include "basesvc/reg.h"
+#include "dirs_made_here.h"
 #include "session_reset.h"
 #include "text_checks.h"
 
@@ -62,6 +63,7 @@ void SessionTest::SetUp() {
   char config[] = "/tmp/kvui-test-config-XXXXXX";
   ASSERT_NE(mkdtemp(config), nullptr);
   config_dir_ = config;
+  dirs_made_here::add(config_dir_);
   setenv("XDG_CONFIG_HOME", config, 1);
   g_log.clear();
   ERROR_capture_log(true);
@@ -73,8 +75,10 @@ void SessionTest::TearDown() {
   ERROR_capture_log(false);
   std::error_code ignored;
   std::filesystem::remove(registry_file_, ignored);
-  if (!config_dir_.empty())
+  if (!config_dir_.empty()) {
     std::filesystem::remove_all(config_dir_, ignored);
+    dirs_made_here::removed(config_dir_);
+  }
   for (const auto &entry : std::filesystem::directory_iterator("/tmp", ignored)) {
     if (entry.path().string().rfind(registry_file_, 0) == 0)
       std::filesystem::remove(entry.path(), ignored);
