@@ -26,13 +26,16 @@ namespace {
 // The boxes list a small folder of the run's own (made once, removed at
 // exit), so that what an input costs does not depend on what the machine
 // keeps in its temporary folder.
+//
+// The path lives on the heap: a static path would be destroyed before the
+// handler that removes the folder runs, and the folder would stay.
 const fs::path &box_folder() {
-  static const fs::path folder = [] {
-    fs::path made = fs::temp_directory_path() / ("kvui-fuzz-" + std::to_string(::getpid()));
+  static const fs::path &folder = *[] {
+    auto *made = new fs::path(fs::temp_directory_path() / ("kvui-fuzz-" + std::to_string(::getpid())));
     std::error_code error;
-    fs::create_directories(made / "parts", error);
+    fs::create_directories(*made / "parts", error);
     for (const char *name : {"bracket.prt", "plate.prt", "notes.txt"})
-      if (std::FILE *file = std::fopen((made / name).c_str(), "w"))
+      if (std::FILE *file = std::fopen((*made / name).c_str(), "w"))
         std::fclose(file);
     std::atexit([] { std::error_code ignored; fs::remove_all(box_folder(), ignored); });
     return made;
