@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,14 @@ std::string place(const char *what) {
   const std::string folder = std::filesystem::is_directory("/dev/shm", error) ? "/dev/shm" : "/tmp";
   return folder + "/kvui-fuzz-profile-" + std::to_string(::getpid()) + "-" + what + ".mtx";
 }
+
+// The run's files go when it ends.
+struct files_s {
+  ~files_s() {
+    for (const char *what : {"input", "first", "second"})
+      std::remove(place(what).c_str());
+  }
+} const files_at_exit;
 
 void write_bytes(const std::string &path, const std::uint8_t *data, std::size_t size) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(data), static_cast<std::streamsize>(size));

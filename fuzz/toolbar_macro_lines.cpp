@@ -22,14 +22,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The path lives on the heap: a static path would be destroyed before the
+// handler that removes the file runs, and the file would stay.
 const std::string &macro_path() {
-  static const std::string path = [] {
+  static const std::string &path = *[] {
     // Memory-backed where the system has it: each input is written once.
     std::error_code error;
     const fs::path folder = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
     const fs::path file = folder / ("kvui-fuzz-tbr-" + std::to_string(::getpid()) + ".macro");
     std::atexit([] { std::remove(macro_path().c_str()); });
-    return file.string();
+    return new std::string(file.string());
   }();
   return path;
 }
