@@ -143,18 +143,26 @@ TEST_F(Test, TheTablesKeepCreationOrderThroughRemovals) {
   }
 }
 
-// Thousands of commands, names shared by up to three, destroyed in shuffled
-// order: every command left is found by its widget, each name answers its
-// oldest command left in the library and in a click, and a name with none
-// left answers nothing.
+// Thousands of commands, names shared by up to three, each with an entry in
+// a bar, destroyed in shuffled order: every command left is found by its
+// widget, each name answers its oldest command left in the library and in a
+// click, a name with none left answers nothing, and every bar keeps its
+// entries in order at their index. (More commands than a session holds
+// before a destroy starts reading ahead.)
 TEST_F(Test, LookupsStayRightWhileThousandsOfCommandsGoInShuffledOrder) {
-  constexpr int COUNT = 2000;
-  constexpr int NAMES = 700;
-  constexpr int CHECK_EVERY = 250;
+  constexpr int COUNT = 5000;
+  constexpr int NAMES = 1700;
+  constexpr int PER_BAR = 20;
+  constexpr int CHECK_EVERY = 500;
   std::vector<AMX__action_s *> made;
+  std::vector<AMX__action_list_s *> bars;
   for (int i = 0; i < COUNT; ++i) {
-    made.push_back(AMX__create_button_action(("cmd" + std::to_string(i % NAMES)).c_str()));
+    if (i % PER_BAR == 0)
+      bars.push_back(AMX__create_toolbar(("bar" + std::to_string(i / PER_BAR)).c_str()));
+    const std::string name = "cmd" + std::to_string(i % NAMES);
+    made.push_back(AMX__create_button_action(name.c_str()));
     AMX__set_action_title(made.back(), std::to_string(i).c_str());
+    ASSERT_NE(AMX__add_action_item(name.c_str(), bars.back(), made.back(), -1), nullptr);
   }
   std::vector<bool> alive(COUNT, true);
   std::vector<int> order(COUNT);
@@ -177,6 +185,18 @@ TEST_F(Test, LookupsStayRightWhileThousandsOfCommandsGoInShuffledOrder) {
       if (alive[static_cast<std::size_t>(i)])
         ASSERT_EQ(AMX__find_action_by_widget(made[static_cast<std::size_t>(i)]->widget),
                   made[static_cast<std::size_t>(i)]);
+    for (std::size_t bar = 0; bar < bars.size(); ++bar) {
+      std::vector<AMX__action_s *> left;
+      for (std::size_t i = bar * PER_BAR; i < (bar + 1) * PER_BAR; ++i)
+        if (alive[i])
+          left.push_back(made[i]);
+      const auto &items = bars[bar]->items;
+      ASSERT_EQ(items.size(), left.size()) << "bar " << bar;
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        ASSERT_EQ(items[i]->index, static_cast<int>(i)) << "bar " << bar;
+        ASSERT_EQ(items[i]->action, left[i]) << "bar " << bar;
+      }
+    }
   };
   for (int step = 0; step < COUNT; ++step) {
     const auto gone = static_cast<std::size_t>(order[static_cast<std::size_t>(step)]);
@@ -187,6 +207,8 @@ TEST_F(Test, LookupsStayRightWhileThousandsOfCommandsGoInShuffledOrder) {
   }
   all_found();
   EXPECT_TRUE(AMX__get_action_manager()->actions.empty());
+  for (AMX__action_list_s *bar : bars)
+    AMX__destroy_action_list(bar);
 }
 
 // Commands and bars of shared names destroyed and made again, round after
@@ -611,7 +633,7 @@ TEST_F(Test, CommandsOfOneNameGoInAnyOrderAndAClickReachesTheOldestLeft) {
 // keeps the name it was given, whether or not that was the command's.
 TEST_F(Test, AnEntryKeepsItsNameWhenItsCommandsWidgetGoesFirst) {
   AMX_manager_table_s *layer = table();
-  for (const std::string name : {std::string("SHORT"), std::string(40, 'L')}) {
+  for (const std::string &name : {std::string("SHORT"), std::string(40, 'L')}) {
     SCOPED_TRACE(name);
     void *list = layer->create_toolbar("Bar");
     void *command = layer->create_button(name.c_str());
