@@ -95,13 +95,6 @@ public:
     return static_cast<std::uint32_t>(place);
   }
 
-  void clear() {
-    waiting_.assign(delay_, NONE_WAITING);
-    words_.clear();
-    summary_.clear();
-    oldest_ = cursor_ = ready_ = 0;
-  }
-
 private:
   static constexpr std::size_t BITS = 64;
   static constexpr std::uint64_t ALL = ~std::uint64_t{0};
