@@ -12,6 +12,7 @@
 #include "basesvc/error.h"
 #include "kvui/menus/menu_files/mb_menu_file.h"
 #include <kvui/mb.h>
+#include "menu_file_text.h"
 #include "session_reset.h"
 
 namespace {
@@ -70,28 +71,6 @@ BENCHMARK(BM_RegisterStandardButtons)->Unit(benchmark::kMillisecond);
 
 MB_cb_status_t nothing(int, void *, void *) { return MB_CB_CONTINUE; }
 
-// A create file of about `lines` lines: menus of 20 buttons, five lines
-// each (BUTTON, LABEL, ACCELERATOR, ACTIONS and every fifth a SEPARATOR).
-std::string menu_file(int lines) {
-  const int menus = std::max(1, lines / 90);
-  std::string text = "VERSION 139\nCREATE KV_GATEWAY_MAIN_MENUBAR\nTITLE Bench\nTOP_MENU\n";
-  for (int m = 0; m < menus; ++m)
-    text += "  CASCADE_BUTTON M" + std::to_string(m) + "\n  LABEL Menu " + std::to_string(m) + "\n";
-  text += "END_OF_TOP_MENU\n";
-  for (int m = 0; m < menus; ++m) {
-    text += "MENU M" + std::to_string(m) + "\n";
-    for (int b = 0; b < 20; ++b) {
-      const std::string name = "B" + std::to_string(m) + "_" + std::to_string(b);
-      text += "  BUTTON " + name + "\n  LABEL &" + name + "\n  ACCELERATOR Ctrl+" +
-              static_cast<char>('A' + b) + "\n  ACTIONS bench_action\n";
-      if (b % 5 == 4)
-        text += "  SEPARATOR\n";
-    }
-    text += "END_OF_MENU\n";
-  }
-  return text;
-}
-
 int count_lines(const std::string &text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -112,8 +91,8 @@ double read_ns(const std::string &text) {
 }
 
 void BM_ReadMenuFile(benchmark::State &state) {
-  const std::string small = menu_file(1000);
-  const std::string large = menu_file(10000);
+  const std::string small = bench::menu_file(1000);
+  const std::string large = bench::menu_file(10000);
   const double small_lines = count_lines(small);
   const double large_lines = count_lines(large);
   double small_ns = 0;

@@ -22,6 +22,7 @@
 
 #include "basesvc/error.h"
 #include "bench_pair.h"
+#include "menu_file_text.h"
 #include <kvui/ddm.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/dss_xcb.h>
@@ -44,28 +45,6 @@ constexpr std::uint16_t DIALOG_AREA_WIDTH = 1280;
 constexpr std::uint16_t DIALOG_AREA_HEIGHT = 1024;
 
 MB_cb_status_t nothing(int, void *, void *) { return MB_CB_CONTINUE; }
-
-// A create file of about `lines` lines: menus of 20 buttons with labels,
-// accelerators and actions.
-std::string menu_file(int lines) {
-  const int menus = std::max(1, lines / 90);
-  std::string text = "VERSION 139\nCREATE KV_GATEWAY_MAIN_MENUBAR\nTITLE Bench\nTOP_MENU\n";
-  for (int m = 0; m < menus; ++m)
-    text += "  CASCADE_BUTTON M" + std::to_string(m) + "\n  LABEL Menu " + std::to_string(m) + "\n";
-  text += "END_OF_TOP_MENU\n";
-  for (int m = 0; m < menus; ++m) {
-    text += "MENU M" + std::to_string(m) + "\n";
-    for (int b = 0; b < 20; ++b) {
-      const std::string name = "B" + std::to_string(m) + "_" + std::to_string(b);
-      text += "  BUTTON " + name + "\n  LABEL &" + name + "\n  ACCELERATOR Ctrl+" +
-              static_cast<char>('A' + b) + "\n  ACTIONS bench_action\n";
-      if (b % 5 == 4)
-        text += "  SEPARATOR\n";
-    }
-    text += "END_OF_MENU\n";
-  }
-  return text;
-}
 
 // The page faults the calling thread has taken so far.
 long thread_faults() {
@@ -173,7 +152,7 @@ struct menu_file_on_disk_s {
 };
 
 void BM_FirstMenuFileReadOfAProcess(benchmark::State &state) {
-  const std::string text = menu_file(LINES);
+  const std::string text = bench::menu_file(LINES);
   const menu_file_on_disk_s on_disk(text);
   if (!on_disk.made) {
     state.SkipWithError("the menu file could not be written");
