@@ -12,6 +12,8 @@
 
 #include "kvui/customize/actions/amx_record_pool.h"
 
+#include <kvui/amx_accel.h>
+
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include "kvui/base/session_state.h"
@@ -169,12 +171,12 @@ bool enter_table(AMX__array_t<T *> &table, table_places_s &places, widget_index_
   if (!by_widget.try_emplace(record->widget, record).second)
     return false;
   std::uint32_t number = 0;
-  if (places.free_numbers.empty()) {
+  if (places.free_count == 0) {
     number = static_cast<std::uint32_t>(places.slot_of.size());
     places.slot_of.push_back(0);
+    places.free_numbers.push_back(0);
   } else {
-    number = places.free_numbers.back();
-    places.free_numbers.pop_back();
+    number = places.free_numbers[--places.free_count];
   }
   places.slot_of[number] = static_cast<std::uint32_t>(table.size());
   places.numbers.push_back(number);
@@ -189,7 +191,7 @@ bool enter_table(AMX__array_t<T *> &table, table_places_s &places, widget_index_
 // a third of a record for each removal since the last.
 template <class T> void leave_table(AMX__array_t<T *> &table, table_places_s &places, std::uint32_t number) {
   table[places.slot_of[number]] = nullptr;
-  places.free_numbers.push_back(number);
+  places.free_numbers[places.free_count++] = number;
   ++places.gaps;
   while (!table.empty() && table.back() == nullptr) {
     table.pop_back();
@@ -209,14 +211,13 @@ template <class T> void index_name(name_index_s<T> &index, T *record, std::size_
   index.later.try_emplace(first.first).first->push_back(record);
 }
 
-// The record leaves the index of names, found by the hash its name had
-// when it entered: as the first of its name without reading the name, else
-// (a name shared with an older record) by the name.
-template <class T> void unindex_name(name_index_s<T> &index, T *record, std::size_t name_hash) {
+// A record whose name another shares leaves the index of names: as a later
+// one of the name, or as the first, whose next takes its place.
+template <class T>
+[[gnu::noinline]] void unindex_shared_name(name_index_s<T> &index, T *record, std::size_t name_hash,
+                                           std::size_t first_at) {
   using names_t = record_names_s<T>;
-  const auto is_first = [record](const typename names_t::stored_s &slot, no_value_s) { return slot.first == record; };
-  const std::size_t at = index.firsts.place_where(name_hash, is_first);
-  if (at == index.firsts.NO_PLACE) {
+  if (first_at == index.firsts.NO_PLACE) {
     const std::size_t of_name = index.firsts.place({record->name}, name_hash);
     if (of_name == index.firsts.NO_PLACE)
       return;
@@ -231,12 +232,8 @@ template <class T> void unindex_name(name_index_s<T> &index, T *record, std::siz
     }
     return;
   }
-  auto &first = index.firsts.stored_at(at);
-  if ((first.length & names_t::SHARED) == 0) {
-    index.firsts.erase_at(at);
-    return;
-  }
   // The next of the name becomes first; the key is its own copy of the name.
+  auto &first = index.firsts.stored_at(first_at);
   std::vector<T *> rest = std::move(*index.later.find(record));
   index.later.erase(record);
   first.first = rest.front();
@@ -245,6 +242,19 @@ template <class T> void unindex_name(name_index_s<T> &index, T *record, std::siz
     first.length &= ~names_t::SHARED;
   else
     index.later.try_emplace(first.first, std::move(rest));
+}
+
+// The record leaves the index of names, found by the hash its name had
+// when it entered: as the first of its name without reading the name, else
+// (a name shared with an older record) by the name.
+template <class T> void unindex_name(name_index_s<T> &index, T *record, std::size_t name_hash) {
+  using names_t = record_names_s<T>;
+  const auto is_first = [record](const typename names_t::stored_s &slot, no_value_s) { return slot.first == record; };
+  const std::size_t at = index.firsts.place_where(name_hash, is_first);
+  if (at != index.firsts.NO_PLACE && (index.firsts.stored_at(at).length & names_t::SHARED) == 0) [[likely]]
+    index.firsts.erase_at(at);
+  else
+    unindex_shared_name(index, record, name_hash, at);
 }
 
 template <class T>
@@ -339,6 +349,54 @@ void free_item(AMX__action_item_s *item) {
   item_records().release(static_cast<item_place_s *>(item));
 }
 
+// What a plain command has none of: entries that still name it, a
+// callbacks record that still names it, parameters, a name too long for
+// its place, a title or an image.
+[[gnu::noinline]] void free_action_parts(AMX__action_s *action) {
+  for (AMX__action_item_s *item : action->items)
+    item->action = nullptr;
+  // The callbacks record belongs to the windowing layer and may outlive us.
+  if (action->callbacks != nullptr && action->callbacks->action == action)
+    action->callbacks->action = nullptr;
+  free_parameters(action);
+  if (action->name != static_cast<action_place_s *>(action)->own_name)
+    free_text(action->name);
+  free_text(action->title);
+  free_text(action->image);
+}
+
+void free_action_record(AMX__action_s *action) {
+  ERROR_check(action->widget == nullptr, "action->widget == NULL");
+  auto *place = static_cast<action_place_s *>(action);
+  if (!action->items.empty() || action->callbacks != nullptr || action->params != nullptr ||
+      action->name != place->own_name || action->title != nullptr || action->image != nullptr)
+    free_action_parts(action);
+  keep_item_array(action->items);
+  action->tag = 0;
+  action_records().release(place);
+}
+
+// The items after `slot` up to `last` move up a slot and take their new
+// index, in one pass. The array is held in a local, four items a step: a
+// bar's later items are renumbered on every removal, and the compiler
+// would otherwise read the array's address again after each store.
+void move_up_from(AMX__action_item_s **slots, std::size_t slot, std::size_t last) {
+  const auto move_up = [slots](std::size_t at) {
+    AMX__action_item_s *next = slots[at + 1];
+    slots[at] = next;
+    next->index = static_cast<int>(at);
+  };
+  constexpr std::size_t STEP = 4;
+  for (; slot + STEP <= last; slot += STEP) {
+    move_up(slot);
+    move_up(slot + 1);
+    move_up(slot + 2);
+    move_up(slot + 3);
+  }
+  for (; slot < last; ++slot)
+    move_up(slot);
+}
+
 // An item in a list knows its slot there (every change of the list
 // renumbers what it shifts), so unlinking needs no search; the search is
 // kept only for an index that code outside this file put out of step.
@@ -352,11 +410,7 @@ void unlink_from_list(AMX__action_item_s *item) {
       return;
     slot = static_cast<std::size_t>(found - items.begin());
   }
-  // The later items move up a slot and take their new index in one pass.
-  for (const std::size_t last = items.size() - 1; slot < last; ++slot) {
-    items[slot] = items[slot + 1];
-    items[slot]->index = static_cast<int>(slot);
-  }
+  move_up_from(items.data(), slot, items.size() - 1);
   items.pop_back();
 }
 
@@ -467,11 +521,12 @@ AMX__action_item_s *AMX__new_action_item(AMX__action_s *action) {
 
 namespace kvui::amx {
 
+namespace {
+
+// Starts reading, together, what destroying the action will read: its
+// record's lines, its callbacks record, its last entry and its slots in the
+// indexes, so that their misses overlap rather than follow one another.
 void prefetch_for_destroy(AMX__action_s *action) {
-  // The most commands the session held at once says how far its records
-  // spread: they stay spread while the session drops commands.
-  if (s.action_places.slot_of.size() < PREFETCH_FROM)
-    return;
   auto *place = static_cast<action_place_s *>(action);
   const auto *at = reinterpret_cast<const char *>(place);
   for (std::size_t line = CACHE_LINE; line < sizeof(action_place_s); line += CACHE_LINE)
@@ -510,6 +565,8 @@ void prefetch_for_destroy(AMX__action_s *action) {
   }
 }
 
+} // namespace
+
 void remove_item_record(AMX__action_item_s *item) {
   item->client = nullptr;
   if (item->parent != nullptr)
@@ -521,26 +578,32 @@ void remove_item_record(AMX__action_item_s *item) {
   free_item(item);
 }
 
+void destroy_action_record(AMX__action_s *action) {
+  // The most commands the session held at once says how far its records
+  // spread: they stay spread while the session drops commands.
+  if (s.action_places.slot_of.size() >= PREFETCH_FROM)
+    prefetch_for_destroy(action);
+  while (!action->items.empty()) {
+    AMX__action_item_s *item = action->items.back();
+    action->items.pop_back();
+    item->action = nullptr;
+    remove_item_record(item);
+  }
+  // The key table must not keep a command that is gone.
+  AMX__unbind_all_accelerators(action);
+  unregister_record(s.manager.actions, s.action_places, s.actions_by_widget, s.actions_by_name, action);
+  if (action->widget != nullptr) {
+    native_void(&AMX_manager_table_s::destroy_action, action->widget);
+    action->widget = nullptr;
+  }
+  free_action_record(action);
+}
+
 } // namespace kvui::amx
 
 void AMX__free_action(AMX__action_s *action) {
-  if (action == nullptr)
-    return;
-  ERROR_check(action->widget == nullptr, "action->widget == NULL");
-  for (AMX__action_item_s *item : action->items)
-    item->action = nullptr;
-  keep_item_array(action->items);
-  // The callbacks record belongs to the windowing layer and may outlive us.
-  if (action->callbacks != nullptr && action->callbacks->action == action)
-    action->callbacks->action = nullptr;
-  free_parameters(action);
-  auto *place = static_cast<action_place_s *>(action);
-  if (action->name != place->own_name)
-    free_text(action->name);
-  free_text(action->title);
-  free_text(action->image);
-  action->tag = 0;
-  action_records().release(place);
+  if (action != nullptr)
+    free_action_record(action);
 }
 
 void AMX__free_action_list(AMX__action_list_s *list) {
