@@ -39,10 +39,10 @@ struct registration_s {
 constexpr std::size_t INLINE_NAME = 32;
 struct action_place_s : AMX__action_s {
   registration_s registration;
-  // The entry made last, for reading it ahead when the action goes: the
-  // entries array need not arrive first. Only a hint: an entry freed since
-  // makes it stale, and a stale hint only reads a line for nothing.
-  const AMX__action_item_s *last_item = nullptr;
+  // The last of its entries (null when it has none), kept with every
+  // change of the entries, so that destroying an action with one entry
+  // reads neither the entries array nor waits for it.
+  AMX__action_item_s *last_item = nullptr;
   char own_name[INLINE_NAME];
 };
 struct list_place_s : AMX__action_list_s {
@@ -55,10 +55,23 @@ static_assert(sizeof(action_place_s) <= 192, "an action's place fills no more th
 // activation reads of either is one line and never two.
 constexpr std::size_t CACHE_LINE = 64;
 
-record_pool<action_place_s, CACHE_LINE> &action_records() {
-  static auto *pool = new record_pool<action_place_s, CACHE_LINE>;
-  return *pool;
-}
+// A pool is made with the first record of its kind and kept for the
+// process. A record being freed came from its pool, so freeing asks no
+// question: only making and asking make the pool.
+template <class Pool> class lasting_pool {
+public:
+  Pool &get() {
+    if (pool_ == nullptr) [[unlikely]]
+      pool_ = new Pool;
+    return *pool_;
+  }
+  Pool &of_made() { return *pool_; }
+
+private:
+  Pool *pool_ = nullptr;
+};
+
+lasting_pool<record_pool<action_place_s, CACHE_LINE>> action_records;
 // An item with the stamp it was made with (see item_ref_t), and the
 // entries array of its bar as it was when the item was placed, so that
 // destroying its action reads the item's slot there ahead together with the
@@ -70,15 +83,8 @@ struct item_place_s : AMX__action_item_s {
 };
 static_assert(sizeof(item_place_s) <= 88, "a bar's entries lie side by side: keep an item's place short");
 using item_pool_t = record_pool<item_place_s, alignof(item_place_s), records_pooled, true>;
-item_pool_t &item_records() {
-  static auto *pool = new item_pool_t;
-  return *pool;
-}
-
-record_pool<AMX_callbacks_record_s, CACHE_LINE> &callback_records() {
-  static auto *pool = new record_pool<AMX_callbacks_record_s, CACHE_LINE>;
-  return *pool;
-}
+lasting_pool<item_pool_t> item_records;
+lasting_pool<record_pool<AMX_callbacks_record_s, CACHE_LINE>> callback_records;
 
 // In a session that never held this many commands at once, what a destroy
 // reads mostly stays in the processor's caches, and reading it ahead would
@@ -107,7 +113,7 @@ void take_item_array(AMX__array_t<AMX__action_item_s *> &items) {
 }
 
 AMX__action_item_s *new_item_record() {
-  item_place_s *item = item_records().make();
+  item_place_s *item = item_records.get().make();
   item->tag = ITEM_TAG;
   item->stamp = ++next_item_stamp;
   return item;
@@ -143,7 +149,11 @@ template <class T, class A> void erase_from(std::vector<T *, A> &entries, T *rec
 
 // An item freed while its action still lists it leaves the action's
 // entries (destroying an action unlists each entry before freeing it).
-[[gnu::noinline]] void leave_action(AMX__action_item_s *item) { erase_from(item->action->items, item); }
+[[gnu::noinline]] void leave_action(AMX__action_item_s *item) {
+  auto &items = item->action->items;
+  erase_from(items, item);
+  static_cast<action_place_s *>(item->action)->last_item = items.empty() ? nullptr : items.back();
+}
 
 // The table closes up over its gaps, in order; the places follow.
 template <class T> void close_gaps(AMX__array_t<T *> &table, table_places_s &places) {
@@ -339,14 +349,14 @@ void reset() {
 }
 const kvui::session_registration reg{"command model", reset, kvui::reset_phase::early};
 
-void free_item(AMX__action_item_s *item) {
+[[gnu::always_inline]] inline void free_item(AMX__action_item_s *item) {
   ERROR_check(item->widget == nullptr, "item->widget == NULL");
   if (item->action != nullptr) [[unlikely]]
     leave_action(item);
   free_text(item->title);
   free_text(item->image);
   item->tag = 0;
-  item_records().release(static_cast<item_place_s *>(item));
+  item_records.of_made().release(static_cast<item_place_s *>(item));
 }
 
 // What a plain command has none of: entries that still name it, a
@@ -373,7 +383,7 @@ void free_action_record(AMX__action_s *action) {
     free_action_parts(action);
   keep_item_array(action->items);
   action->tag = 0;
-  action_records().release(place);
+  action_records.of_made().release(place);
 }
 
 // The items after `slot` up to `last` move up a slot and take their new
@@ -393,22 +403,31 @@ void move_up_from(AMX__action_item_s **slots, std::size_t slot, std::size_t last
     move_up(slot + 2);
     move_up(slot + 3);
   }
-  for (; slot < last; ++slot)
+  if (slot + 2 <= last) {
     move_up(slot);
+    move_up(slot + 1);
+    slot += 2;
+  }
+  if (slot < last)
+    move_up(slot);
+}
+
+[[gnu::noinline]] std::size_t slot_by_search(const AMX__array_t<AMX__action_item_s *> &items,
+                                             const AMX__action_item_s *item) {
+  return static_cast<std::size_t>(std::find(items.begin(), items.end(), item) - items.begin());
 }
 
 // An item in a list knows its slot there (every change of the list
 // renumbers what it shifts), so unlinking needs no search; the search is
 // kept only for an index that code outside this file put out of step.
-void unlink_from_list(AMX__action_item_s *item) {
+[[gnu::always_inline]] inline void unlink_from_list(AMX__action_item_s *item) {
   auto &items = item->parent->items;
   item->parent = nullptr;
   auto slot = static_cast<std::size_t>(item->index);
   if (item->index < 0 || slot >= items.size() || items[slot] != item) [[unlikely]] {
-    const auto found = std::find(items.begin(), items.end(), item);
-    if (found == items.end())
+    slot = slot_by_search(items, item);
+    if (slot == items.size())
       return;
-    slot = static_cast<std::size_t>(found - items.begin());
   }
   move_up_from(items.data(), slot, items.size() - 1);
   items.pop_back();
@@ -432,16 +451,16 @@ bool is_live_action(const AMX__action_s *action, std::string_view name) {
 bool is_live_list(const AMX__action_list_s *list, std::string_view name) {
   return indexed(s.lists_by_name, list, name);
 }
-bool is_live_item(const AMX__action_item_s *item) { return item_records().holds(item); }
+bool is_live_item(const AMX__action_item_s *item) { return item_records.get().holds(item); }
 
 item_ref_t remember_item(const AMX__action_item_s *item) {
-  if (!item_records().holds(item))
+  if (!item_records.get().holds(item))
     return {};
   return {item, static_cast<const item_place_s *>(item)->stamp};
 }
 
 AMX__action_item_s *recall_item(const item_ref_t &ref) {
-  if (!item_records().holds(ref.item) || static_cast<const item_place_s *>(ref.item)->stamp != ref.stamp)
+  if (!item_records.get().holds(ref.item) || static_cast<const item_place_s *>(ref.item)->stamp != ref.stamp)
     return nullptr;
   return const_cast<AMX__action_item_s *>(ref.item);
 }
@@ -477,7 +496,7 @@ bool AMX__is_action_item(const void *record) {
 AMX__action_s *AMX__new_action(const char *name) {
   if (!ERROR_check(name != nullptr, "name != NULL") || name == nullptr)
     return nullptr;
-  action_place_s *place = action_records().make();
+  action_place_s *place = action_records.get().make();
   place->tag = ACTION_TAG;
   take_item_array(place->items);
   const std::size_t length = std::strlen(name);
@@ -541,7 +560,7 @@ void prefetch_for_destroy(AMX__action_s *action) {
     s.actions_by_name.firsts.prefetch(registration.name_hash);
     __builtin_prefetch(&s.action_places.slot_of[registration.number]);
   }
-  if (!action->items.empty())
+  if (action->items.size() > 1)
     __builtin_prefetch(&action->items.back());
   if (place->last_item != nullptr) {
     const auto *item = reinterpret_cast<const char *>(place->last_item);
@@ -553,8 +572,8 @@ void prefetch_for_destroy(AMX__action_s *action) {
     __builtin_prefetch(&s.manager.actions[s.action_places.slot_of[registration.number]], 1);
   // Once the last entry arrives, its bar and its slot in the bar's array
   // are read ahead together.
-  if (!action->items.empty()) {
-    const auto *item = static_cast<const item_place_s *>(action->items.back());
+  if (place->last_item != nullptr) {
+    const auto *item = static_cast<const item_place_s *>(place->last_item);
     if (item->parent != nullptr) {
       __builtin_prefetch(&item->parent->items, 1);
       // In integers: the array the hint names may be gone.
@@ -583,9 +602,12 @@ void destroy_action_record(AMX__action_s *action) {
   // spread: they stay spread while the session drops commands.
   if (s.action_places.slot_of.size() >= PREFETCH_FROM)
     prefetch_for_destroy(action);
-  while (!action->items.empty()) {
-    AMX__action_item_s *item = action->items.back();
-    action->items.pop_back();
+  auto *place = static_cast<action_place_s *>(action);
+  auto &items = action->items;
+  while (!items.empty()) {
+    AMX__action_item_s *item = place->last_item;
+    items.pop_back();
+    place->last_item = items.empty() ? nullptr : items.back();
     item->action = nullptr;
     remove_item_record(item);
   }
@@ -725,7 +747,7 @@ AMX__action_item_s *AMX__find_item_of_action(AMX__action_list_s *list, AMX__acti
 }
 
 AMX_callbacks_record_s *AMX__create_callback_record(void *widget) {
-  AMX_callbacks_record_s *record = callback_records().make();
+  AMX_callbacks_record_s *record = callback_records.get().make();
   record->widget = widget;
   return record;
 }
@@ -737,5 +759,5 @@ void AMX__delete_callback_record(AMX_callbacks_record_s *record) {
   if (record->action != nullptr && AMX__is_action(record->action) &&
       record->action->callbacks == record)
     record->action->callbacks = nullptr;
-  callback_records().release(record);
+  callback_records.of_made().release(record);
 }
