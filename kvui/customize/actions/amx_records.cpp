@@ -278,8 +278,9 @@ void register_record(AMX__array_t<T *> &table, table_places_s &places, widget_in
 }
 
 template <class T>
-void unregister_record(AMX__array_t<T *> &table, table_places_s &places, widget_index_t<T> &by_widget,
-                       name_index_s<T> &by_name, T *record) {
+[[gnu::always_inline]] inline void unregister_record(AMX__array_t<T *> &table, table_places_s &places,
+                                                     widget_index_t<T> &by_widget, name_index_s<T> &by_name,
+                                                     T *record) {
   registration_s &registration = registration_of(record);
   if (registration.number == NOT_REGISTERED)
     return;
