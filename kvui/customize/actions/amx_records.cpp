@@ -376,7 +376,7 @@ const kvui::session_registration reg{"command model", reset, kvui::reset_phase::
   free_text(action->image);
 }
 
-void free_action_record(AMX__action_s *action) {
+[[gnu::always_inline]] inline void free_action_record(AMX__action_s *action) {
   ERROR_check(action->widget == nullptr, "action->widget == NULL");
   auto *place = static_cast<action_place_s *>(action);
   if (!action->items.empty() || action->callbacks != nullptr || action->params != nullptr ||
