@@ -96,16 +96,20 @@ public:
   // Takes out the entry at a place that place() answered.
   void erase_at(std::size_t hole) {
     --size_;
-    for (std::size_t at = next(hole); !Traits::empty(slots_[at].stored); at = next(at)) {
-      const std::size_t want = home(Traits::stored_hash(slots_[at].stored));
+    // In locals: the compiler would read them again after each move.
+    slot_s *const slots = slots_.data();
+    const std::size_t mask = mask_;
+    const int shift = shift_;
+    for (std::size_t at = (hole + 1) & mask; !Traits::empty(slots[at].stored); at = (at + 1) & mask) {
+      const std::size_t want = home(Traits::stored_hash(slots[at].stored), shift);
       // Stays unless its home lies cyclically outside (hole, at].
       const bool stays = hole < at ? (hole < want && want <= at) : (hole < want || want <= at);
       if (stays)
         continue;
-      slots_[hole] = std::move(slots_[at]);
+      slots[hole] = std::move(slots[at]);
       hole = at;
     }
-    slots_[hole] = slot_s{};
+    slots[hole] = slot_s{};
   }
 
   std::size_t size() const { return size_; }
@@ -121,10 +125,11 @@ private:
     [[no_unique_address]] Value value{}; // a table whose slots hold all it needs takes no room for it
   };
 
-  std::size_t home(std::size_t hash) const {
+  static std::size_t home(std::size_t hash, int shift) {
     // The high bits of a multiplicative hash spread neighbouring keys.
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >> shift_);
+    return static_cast<std::size_t>((static_cast<std::uint64_t>(hash) * 0x9E3779B97F4A7C15ull) >> shift);
   }
+  std::size_t home(std::size_t hash) const { return home(hash, shift_); }
   std::size_t next(std::size_t at) const { return (at + 1) & mask_; }
   std::size_t locate(const key_t &key, std::size_t hash) const {
     std::size_t at = home(hash);

@@ -1,5 +1,6 @@
 // Making, finding and freeing actions, lists and items.
 #include <array>
+#include <map>
 #include <numeric>
 #include <random>
 #include <algorithm>
@@ -779,6 +780,79 @@ TEST_F(Test, DestroyingAnActionTakesItsEntriesOffEveryBar) {
   EXPECT_EQ(indexes(bar1), (std::vector<int>{0}));
   EXPECT_TRUE(bar2->items.empty());
   EXPECT_EQ(AMX__find_action_by_name("Open"), nullptr);
+}
+
+// Whatever took entries of a command away first (removing one, a bar
+// destroyed with one in it), destroying the command takes the rest off
+// their bars, each bar's entries stay at their index, and nothing else goes.
+TEST_F(Test, DestroyingAnActionTakesTheEntriesLeftOffTheirBars) {
+  enum first_t { NOTHING, REMOVE_LAST_MADE, REMOVE_FIRST_MADE, REMOVE_ALL, DESTROY_LAST_BAR, DESTROY_FIRST_BAR };
+  struct case_s {
+    const char *what;
+    first_t first;
+    std::vector<std::string> bars_left;
+  };
+  const case_s cases[] = {
+      {"nothing first", NOTHING, {"One", "Two", "Three"}},
+      {"the entry made last removed", REMOVE_LAST_MADE, {"One", "Two", "Three"}},
+      {"the entry made first removed", REMOVE_FIRST_MADE, {"One", "Two", "Three"}},
+      {"every entry removed", REMOVE_ALL, {"One", "Two", "Three"}},
+      {"the bar of the entry made last destroyed", DESTROY_LAST_BAR, {"One", "Two"}},
+      {"the bar of the entry made first destroyed", DESTROY_FIRST_BAR, {"Two", "Three"}},
+  };
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<AMX__action_list_s *> bars;
+    for (const char *name : {"One", "Two", "Three"})
+      bars.push_back(AMX__create_toolbar(name));
+    button("Before", bars[0]);
+    AMX__action_s *open = AMX__create_button_action("Open");
+    for (AMX__action_list_s *bar : bars)
+      AMX__add_action_item("Open", bar, open, 0);
+    button("After", bars[2]);
+    switch (c.first) {
+    case NOTHING:
+      break;
+    case REMOVE_LAST_MADE:
+      AMX__remove_action_item(open->items.back());
+      break;
+    case REMOVE_FIRST_MADE:
+      AMX__remove_action_item(open->items.front());
+      break;
+    case REMOVE_ALL:
+      while (!open->items.empty())
+        AMX__remove_action_item(open->items.back());
+      break;
+    case DESTROY_LAST_BAR:
+      AMX__destroy_action_list(bars[2]);
+      bars.pop_back();
+      break;
+    case DESTROY_FIRST_BAR:
+      AMX__destroy_action_list(bars[0]);
+      bars.erase(bars.begin());
+      break;
+    }
+    const std::size_t widgets = HL_command_widget_count();
+    const std::size_t entries_left = open->items.size();
+    AMX__destroy_action(open);
+    EXPECT_EQ(HL_command_widget_count(), widgets - entries_left - 1);
+    EXPECT_EQ(AMX__find_action_by_name("Open"), nullptr);
+    const std::map<std::string, std::vector<std::string>> kept = {
+        {"One", {"Before"}}, {"Two", {}}, {"Three", {"After"}}};
+    std::vector<std::string> names;
+    for (AMX__action_list_s *bar : bars) {
+      names.push_back(bar->name);
+      EXPECT_EQ(entries(bar->name), kept.at(bar->name));
+      std::vector<int> expected(bar->items.size());
+      std::iota(expected.begin(), expected.end(), 0);
+      EXPECT_EQ(indexes(bar), expected) << bar->name;
+    }
+    EXPECT_EQ(names, c.bars_left);
+    for (AMX__action_list_s *bar : bars)
+      AMX__destroy_action_list(bar);
+    AMX__destroy_action(AMX__find_action_by_name("Before"));
+    AMX__destroy_action(AMX__find_action_by_name("After"));
+  }
 }
 
 TEST_F(Test, DestroyingAListFreesItsEntriesAndUnlinksItsCascade) {

@@ -209,13 +209,20 @@ void AMX__unbind_accelerator(const char *text, AMX__action_s *action, int scope)
     AMX__update_accelerator_text(binding->actions[AMX_ACCEL_GLOBAL]);
 }
 
-void AMX__unbind_all_accelerators(AMX__action_s *action) {
-  if (action == nullptr)
-    return;
+namespace {
+[[gnu::noinline]] void unbind_all(AMX__action_s *action) {
   for (const AMX__accel_s &record : action->accelerators)
     AMX__unbind_accelerator(record.text.c_str(), action, record.scope);
   if (action == s.suppressed)
     s.suppressed = nullptr;
+}
+} // namespace
+
+// Most commands have no accelerators: every destroy asks, so that answer
+// costs no more than the two checks.
+void AMX__unbind_all_accelerators(AMX__action_s *action) {
+  if (action != nullptr && (!action->accelerators.empty() || action == s.suppressed))
+    unbind_all(action);
 }
 
 AMX__accel_s *AMX__find_accel(AMX__action_s *action, const char *text, int scope) {

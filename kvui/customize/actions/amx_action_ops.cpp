@@ -292,23 +292,8 @@ void AMX__set_progress_action_value(AMX__action_s *action, int value) {
 
 // ---- Destruction and reset ----
 void AMX__destroy_action(AMX__action_s *action) {
-  if (action == nullptr)
-    return;
-  prefetch_for_destroy(action);
-  while (!action->items.empty()) {
-    AMX__action_item_s *item = action->items.back();
-    action->items.pop_back();
-    item->action = nullptr;
-    remove_item_record(item);
-  }
-  // The key table must not keep a command that is gone.
-  AMX__unbind_all_accelerators(action);
-  AMX__unregister_action(action);
-  if (action->widget != nullptr) {
-    native_void(&AMX_manager_table_s::destroy_action, action->widget);
-    action->widget = nullptr;
-  }
-  AMX__free_action(action);
+  if (action != nullptr)
+    destroy_action_record(action);
 }
 
 void AMX__reset_action(AMX__action_s *action, std::uint32_t marks, std::uint32_t param_marks) {

@@ -76,11 +76,15 @@ template <class T> using widget_index_t = pointer_table_t<T *>;
 // enters gets a number, kept in its private part; `slot_of` says by number
 // where it lies, and `numbers` beside the table says whose each slot is, so
 // that closing up over the gaps rewrites these arrays and touches no record.
-// A record leaving leaves a null slot behind, counted in `gaps`.
+// A record leaving leaves a null slot behind, counted in `gaps`. The
+// numbers of records gone wait for reuse in the first `free_count` of
+// `free_numbers`, which has room for every number, so that a record
+// leaving never grows it.
 struct table_places_s {
   std::vector<std::uint32_t> numbers;
   std::vector<std::uint32_t> slot_of;
   std::vector<std::uint32_t> free_numbers;
+  std::size_t free_count = 0;
   std::size_t gaps = 0;
 };
 
@@ -147,10 +151,10 @@ inline bool runs_command(const AMX__action_s *action) {
          action->type == AMX_ACTION_USRCMD;
 }
 
-// Starts reading, together, what destroying the action will read: its
-// record's lines, its callbacks record, its last entry and its slots in the
-// indexes, so that their misses overlap rather than follow one another.
-void prefetch_for_destroy(AMX__action_s *action);
+// The action's entries leave their bars, its keys are unbound, it leaves
+// the session tables, the windowing layer destroys its widget, and the
+// record is freed (AMX__destroy_action, for an action that is not null).
+void destroy_action_record(AMX__action_s *action);
 
 // The item leaves its list, the windowing layer removes its widget, and
 // the record is freed (what AMX__remove_action_item does, for a known item).

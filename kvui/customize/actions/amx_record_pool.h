@@ -19,6 +19,7 @@
 // by its distance from the bottom of the pool's range; unpooled, by a set
 // of the records standing.
 #pragma once
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -53,10 +54,11 @@ inline constexpr bool records_pooled = true;
 // bottom: records made together after a round of frees in any order then
 // lie together again, as they did when the pool was new. A bit per place
 // says which are ready, and a bit per word of those says where to look, so
-// that the next ready place is found without a walk.
-class freed_places {
+// that the next ready place is found without a walk. The delay is fixed
+// with the pool's kind, so that a free reads no length.
+template <std::size_t Delay> class freed_places {
 public:
-  explicit freed_places(std::size_t delay) : delay_(delay), waiting_(delay, NONE_WAITING) {}
+  freed_places() { waiting_.fill(NONE_WAITING); }
 
   // Room for places numbered below `count`; only those are freed.
   void cover(std::size_t count) {
@@ -68,7 +70,7 @@ public:
   // waited for `delay` others and is ready (the slots start empty).
   void free(std::uint32_t place) {
     const std::uint32_t oldest = std::exchange(waiting_[oldest_], place);
-    if (++oldest_ == delay_)
+    if (++oldest_ == Delay)
       oldest_ = 0;
     if (oldest != NONE_WAITING) [[likely]]
       set_ready(oldest);
@@ -103,8 +105,10 @@ private:
 
   void set_ready(std::uint32_t place) {
     const std::size_t word = place / BITS;
-    words_[word] |= std::uint64_t{1} << (place % BITS);
-    summary_[word / BITS] |= std::uint64_t{1} << (word % BITS);
+    const std::uint64_t before = words_[word];
+    words_[word] = before | std::uint64_t{1} << (place % BITS);
+    if (before == 0)
+      summary_[word / BITS] |= std::uint64_t{1} << (word % BITS);
     ++ready_;
   }
 
@@ -120,10 +124,9 @@ private:
     return NONE;
   }
 
-  std::size_t delay_;
   // The places waiting, in the order they were freed from `oldest_` on
   // round to just before it; NONE_WAITING in a slot no place took yet.
-  std::vector<std::uint32_t> waiting_;
+  std::array<std::uint32_t, Delay> waiting_;
   std::size_t oldest_ = 0;
   std::vector<std::uint64_t> words_;   // a bit per place: ready
   std::vector<std::uint64_t> summary_; // a bit per word: it has a ready place
@@ -315,7 +318,7 @@ private:
   std::size_t committed_ = 0;   // bytes from the bottom with memory under them
   std::size_t usable_ = 0;      // places that lie wholly in those bytes
   std::size_t handed_out_ = 0;  // places ever handed out: the lowest ones
-  freed_places freed_{PER_BLOCK};
+  freed_places<PER_BLOCK> freed_;
   std::vector<T *> at_once_;
   std::vector<std::uint64_t> standing_;      // pooled: a bit per place, set while a record stands
   kvui::pointer_table_t<bool> standing_set_; // unpooled: the records standing

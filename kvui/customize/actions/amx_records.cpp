@@ -12,6 +12,8 @@
 
 #include "kvui/customize/actions/amx_record_pool.h"
 
+#include <kvui/amx_accel.h>
+
 #include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include "kvui/base/session_state.h"
@@ -37,10 +39,10 @@ struct registration_s {
 constexpr std::size_t INLINE_NAME = 32;
 struct action_place_s : AMX__action_s {
   registration_s registration;
-  // The entry made last, for reading it ahead when the action goes: the
-  // entries array need not arrive first. Only a hint: an entry freed since
-  // makes it stale, and a stale hint only reads a line for nothing.
-  const AMX__action_item_s *last_item = nullptr;
+  // The last of its entries (null when it has none), kept with every
+  // change of the entries, so that destroying an action with one entry
+  // reads neither the entries array nor waits for it.
+  AMX__action_item_s *last_item = nullptr;
   char own_name[INLINE_NAME];
 };
 struct list_place_s : AMX__action_list_s {
@@ -53,10 +55,23 @@ static_assert(sizeof(action_place_s) <= 192, "an action's place fills no more th
 // activation reads of either is one line and never two.
 constexpr std::size_t CACHE_LINE = 64;
 
-record_pool<action_place_s, CACHE_LINE> &action_records() {
-  static auto *pool = new record_pool<action_place_s, CACHE_LINE>;
-  return *pool;
-}
+// A pool is made with the first record of its kind and kept for the
+// process. A record being freed came from its pool, so freeing asks no
+// question: only making and asking make the pool.
+template <class Pool> class lasting_pool {
+public:
+  Pool &get() {
+    if (pool_ == nullptr) [[unlikely]]
+      pool_ = new Pool;
+    return *pool_;
+  }
+  Pool &of_made() { return *pool_; }
+
+private:
+  Pool *pool_ = nullptr;
+};
+
+lasting_pool<record_pool<action_place_s, CACHE_LINE>> action_records;
 // An item with the stamp it was made with (see item_ref_t), and the
 // entries array of its bar as it was when the item was placed, so that
 // destroying its action reads the item's slot there ahead together with the
@@ -68,15 +83,8 @@ struct item_place_s : AMX__action_item_s {
 };
 static_assert(sizeof(item_place_s) <= 88, "a bar's entries lie side by side: keep an item's place short");
 using item_pool_t = record_pool<item_place_s, alignof(item_place_s), records_pooled, true>;
-item_pool_t &item_records() {
-  static auto *pool = new item_pool_t;
-  return *pool;
-}
-
-record_pool<AMX_callbacks_record_s, CACHE_LINE> &callback_records() {
-  static auto *pool = new record_pool<AMX_callbacks_record_s, CACHE_LINE>;
-  return *pool;
-}
+lasting_pool<item_pool_t> item_records;
+lasting_pool<record_pool<AMX_callbacks_record_s, CACHE_LINE>> callback_records;
 
 // In a session that never held this many commands at once, what a destroy
 // reads mostly stays in the processor's caches, and reading it ahead would
@@ -105,7 +113,7 @@ void take_item_array(AMX__array_t<AMX__action_item_s *> &items) {
 }
 
 AMX__action_item_s *new_item_record() {
-  item_place_s *item = item_records().make();
+  item_place_s *item = item_records.get().make();
   item->tag = ITEM_TAG;
   item->stamp = ++next_item_stamp;
   return item;
@@ -141,7 +149,11 @@ template <class T, class A> void erase_from(std::vector<T *, A> &entries, T *rec
 
 // An item freed while its action still lists it leaves the action's
 // entries (destroying an action unlists each entry before freeing it).
-[[gnu::noinline]] void leave_action(AMX__action_item_s *item) { erase_from(item->action->items, item); }
+[[gnu::noinline]] void leave_action(AMX__action_item_s *item) {
+  auto &items = item->action->items;
+  erase_from(items, item);
+  static_cast<action_place_s *>(item->action)->last_item = items.empty() ? nullptr : items.back();
+}
 
 // The table closes up over its gaps, in order; the places follow.
 template <class T> void close_gaps(AMX__array_t<T *> &table, table_places_s &places) {
@@ -169,12 +181,12 @@ bool enter_table(AMX__array_t<T *> &table, table_places_s &places, widget_index_
   if (!by_widget.try_emplace(record->widget, record).second)
     return false;
   std::uint32_t number = 0;
-  if (places.free_numbers.empty()) {
+  if (places.free_count == 0) {
     number = static_cast<std::uint32_t>(places.slot_of.size());
     places.slot_of.push_back(0);
+    places.free_numbers.push_back(0);
   } else {
-    number = places.free_numbers.back();
-    places.free_numbers.pop_back();
+    number = places.free_numbers[--places.free_count];
   }
   places.slot_of[number] = static_cast<std::uint32_t>(table.size());
   places.numbers.push_back(number);
@@ -189,7 +201,7 @@ bool enter_table(AMX__array_t<T *> &table, table_places_s &places, widget_index_
 // a third of a record for each removal since the last.
 template <class T> void leave_table(AMX__array_t<T *> &table, table_places_s &places, std::uint32_t number) {
   table[places.slot_of[number]] = nullptr;
-  places.free_numbers.push_back(number);
+  places.free_numbers[places.free_count++] = number;
   ++places.gaps;
   while (!table.empty() && table.back() == nullptr) {
     table.pop_back();
@@ -209,14 +221,13 @@ template <class T> void index_name(name_index_s<T> &index, T *record, std::size_
   index.later.try_emplace(first.first).first->push_back(record);
 }
 
-// The record leaves the index of names, found by the hash its name had
-// when it entered: as the first of its name without reading the name, else
-// (a name shared with an older record) by the name.
-template <class T> void unindex_name(name_index_s<T> &index, T *record, std::size_t name_hash) {
+// A record whose name another shares leaves the index of names: as a later
+// one of the name, or as the first, whose next takes its place.
+template <class T>
+[[gnu::noinline]] void unindex_shared_name(name_index_s<T> &index, T *record, std::size_t name_hash,
+                                           std::size_t first_at) {
   using names_t = record_names_s<T>;
-  const auto is_first = [record](const typename names_t::stored_s &slot, no_value_s) { return slot.first == record; };
-  const std::size_t at = index.firsts.place_where(name_hash, is_first);
-  if (at == index.firsts.NO_PLACE) {
+  if (first_at == index.firsts.NO_PLACE) {
     const std::size_t of_name = index.firsts.place({record->name}, name_hash);
     if (of_name == index.firsts.NO_PLACE)
       return;
@@ -231,12 +242,8 @@ template <class T> void unindex_name(name_index_s<T> &index, T *record, std::siz
     }
     return;
   }
-  auto &first = index.firsts.stored_at(at);
-  if ((first.length & names_t::SHARED) == 0) {
-    index.firsts.erase_at(at);
-    return;
-  }
   // The next of the name becomes first; the key is its own copy of the name.
+  auto &first = index.firsts.stored_at(first_at);
   std::vector<T *> rest = std::move(*index.later.find(record));
   index.later.erase(record);
   first.first = rest.front();
@@ -245,6 +252,19 @@ template <class T> void unindex_name(name_index_s<T> &index, T *record, std::siz
     first.length &= ~names_t::SHARED;
   else
     index.later.try_emplace(first.first, std::move(rest));
+}
+
+// The record leaves the index of names, found by the hash its name had
+// when it entered: as the first of its name without reading the name, else
+// (a name shared with an older record) by the name.
+template <class T> void unindex_name(name_index_s<T> &index, T *record, std::size_t name_hash) {
+  using names_t = record_names_s<T>;
+  const auto is_first = [record](const typename names_t::stored_s &slot, no_value_s) { return slot.first == record; };
+  const std::size_t at = index.firsts.place_where(name_hash, is_first);
+  if (at != index.firsts.NO_PLACE && (index.firsts.stored_at(at).length & names_t::SHARED) == 0) [[likely]]
+    index.firsts.erase_at(at);
+  else
+    unindex_shared_name(index, record, name_hash, at);
 }
 
 template <class T>
@@ -258,8 +278,9 @@ void register_record(AMX__array_t<T *> &table, table_places_s &places, widget_in
 }
 
 template <class T>
-void unregister_record(AMX__array_t<T *> &table, table_places_s &places, widget_index_t<T> &by_widget,
-                       name_index_s<T> &by_name, T *record) {
+[[gnu::always_inline]] inline void unregister_record(AMX__array_t<T *> &table, table_places_s &places,
+                                                     widget_index_t<T> &by_widget, name_index_s<T> &by_name,
+                                                     T *record) {
   registration_s &registration = registration_of(record);
   if (registration.number == NOT_REGISTERED)
     return;
@@ -329,34 +350,87 @@ void reset() {
 }
 const kvui::session_registration reg{"command model", reset, kvui::reset_phase::early};
 
-void free_item(AMX__action_item_s *item) {
+[[gnu::always_inline]] inline void free_item(AMX__action_item_s *item) {
   ERROR_check(item->widget == nullptr, "item->widget == NULL");
   if (item->action != nullptr) [[unlikely]]
     leave_action(item);
   free_text(item->title);
   free_text(item->image);
   item->tag = 0;
-  item_records().release(static_cast<item_place_s *>(item));
+  item_records.of_made().release(static_cast<item_place_s *>(item));
+}
+
+// What a plain command has none of: entries that still name it, a
+// callbacks record that still names it, parameters, a name too long for
+// its place, a title or an image.
+[[gnu::noinline]] void free_action_parts(AMX__action_s *action) {
+  for (AMX__action_item_s *item : action->items)
+    item->action = nullptr;
+  // The callbacks record belongs to the windowing layer and may outlive us.
+  if (action->callbacks != nullptr && action->callbacks->action == action)
+    action->callbacks->action = nullptr;
+  free_parameters(action);
+  if (action->name != static_cast<action_place_s *>(action)->own_name)
+    free_text(action->name);
+  free_text(action->title);
+  free_text(action->image);
+}
+
+[[gnu::always_inline]] inline void free_action_record(AMX__action_s *action) {
+  ERROR_check(action->widget == nullptr, "action->widget == NULL");
+  auto *place = static_cast<action_place_s *>(action);
+  if (!action->items.empty() || action->callbacks != nullptr || action->params != nullptr ||
+      action->name != place->own_name || action->title != nullptr || action->image != nullptr)
+    free_action_parts(action);
+  keep_item_array(action->items);
+  action->tag = 0;
+  action_records.of_made().release(place);
+}
+
+// The items after `slot` up to `last` move up a slot and take their new
+// index, in one pass. The array is held in a local, four items a step: a
+// bar's later items are renumbered on every removal, and the compiler
+// would otherwise read the array's address again after each store.
+void move_up_from(AMX__action_item_s **slots, std::size_t slot, std::size_t last) {
+  const auto move_up = [slots](std::size_t at) {
+    AMX__action_item_s *next = slots[at + 1];
+    slots[at] = next;
+    next->index = static_cast<int>(at);
+  };
+  constexpr std::size_t STEP = 4;
+  for (; slot + STEP <= last; slot += STEP) {
+    move_up(slot);
+    move_up(slot + 1);
+    move_up(slot + 2);
+    move_up(slot + 3);
+  }
+  if (slot + 2 <= last) {
+    move_up(slot);
+    move_up(slot + 1);
+    slot += 2;
+  }
+  if (slot < last)
+    move_up(slot);
+}
+
+[[gnu::noinline]] std::size_t slot_by_search(const AMX__array_t<AMX__action_item_s *> &items,
+                                             const AMX__action_item_s *item) {
+  return static_cast<std::size_t>(std::find(items.begin(), items.end(), item) - items.begin());
 }
 
 // An item in a list knows its slot there (every change of the list
 // renumbers what it shifts), so unlinking needs no search; the search is
 // kept only for an index that code outside this file put out of step.
-void unlink_from_list(AMX__action_item_s *item) {
+[[gnu::always_inline]] inline void unlink_from_list(AMX__action_item_s *item) {
   auto &items = item->parent->items;
   item->parent = nullptr;
   auto slot = static_cast<std::size_t>(item->index);
   if (item->index < 0 || slot >= items.size() || items[slot] != item) [[unlikely]] {
-    const auto found = std::find(items.begin(), items.end(), item);
-    if (found == items.end())
+    slot = slot_by_search(items, item);
+    if (slot == items.size())
       return;
-    slot = static_cast<std::size_t>(found - items.begin());
   }
-  // The later items move up a slot and take their new index in one pass.
-  for (const std::size_t last = items.size() - 1; slot < last; ++slot) {
-    items[slot] = items[slot + 1];
-    items[slot]->index = static_cast<int>(slot);
-  }
+  move_up_from(items.data(), slot, items.size() - 1);
   items.pop_back();
 }
 
@@ -378,16 +452,16 @@ bool is_live_action(const AMX__action_s *action, std::string_view name) {
 bool is_live_list(const AMX__action_list_s *list, std::string_view name) {
   return indexed(s.lists_by_name, list, name);
 }
-bool is_live_item(const AMX__action_item_s *item) { return item_records().holds(item); }
+bool is_live_item(const AMX__action_item_s *item) { return item_records.get().holds(item); }
 
 item_ref_t remember_item(const AMX__action_item_s *item) {
-  if (!item_records().holds(item))
+  if (!item_records.get().holds(item))
     return {};
   return {item, static_cast<const item_place_s *>(item)->stamp};
 }
 
 AMX__action_item_s *recall_item(const item_ref_t &ref) {
-  if (!item_records().holds(ref.item) || static_cast<const item_place_s *>(ref.item)->stamp != ref.stamp)
+  if (!item_records.get().holds(ref.item) || static_cast<const item_place_s *>(ref.item)->stamp != ref.stamp)
     return nullptr;
   return const_cast<AMX__action_item_s *>(ref.item);
 }
@@ -423,7 +497,7 @@ bool AMX__is_action_item(const void *record) {
 AMX__action_s *AMX__new_action(const char *name) {
   if (!ERROR_check(name != nullptr, "name != NULL") || name == nullptr)
     return nullptr;
-  action_place_s *place = action_records().make();
+  action_place_s *place = action_records.get().make();
   place->tag = ACTION_TAG;
   take_item_array(place->items);
   const std::size_t length = std::strlen(name);
@@ -467,11 +541,12 @@ AMX__action_item_s *AMX__new_action_item(AMX__action_s *action) {
 
 namespace kvui::amx {
 
+namespace {
+
+// Starts reading, together, what destroying the action will read: its
+// record's lines, its callbacks record, its last entry and its slots in the
+// indexes, so that their misses overlap rather than follow one another.
 void prefetch_for_destroy(AMX__action_s *action) {
-  // The most commands the session held at once says how far its records
-  // spread: they stay spread while the session drops commands.
-  if (s.action_places.slot_of.size() < PREFETCH_FROM)
-    return;
   auto *place = static_cast<action_place_s *>(action);
   const auto *at = reinterpret_cast<const char *>(place);
   for (std::size_t line = CACHE_LINE; line < sizeof(action_place_s); line += CACHE_LINE)
@@ -486,7 +561,7 @@ void prefetch_for_destroy(AMX__action_s *action) {
     s.actions_by_name.firsts.prefetch(registration.name_hash);
     __builtin_prefetch(&s.action_places.slot_of[registration.number]);
   }
-  if (!action->items.empty())
+  if (action->items.size() > 1)
     __builtin_prefetch(&action->items.back());
   if (place->last_item != nullptr) {
     const auto *item = reinterpret_cast<const char *>(place->last_item);
@@ -498,8 +573,8 @@ void prefetch_for_destroy(AMX__action_s *action) {
     __builtin_prefetch(&s.manager.actions[s.action_places.slot_of[registration.number]], 1);
   // Once the last entry arrives, its bar and its slot in the bar's array
   // are read ahead together.
-  if (!action->items.empty()) {
-    const auto *item = static_cast<const item_place_s *>(action->items.back());
+  if (place->last_item != nullptr) {
+    const auto *item = static_cast<const item_place_s *>(place->last_item);
     if (item->parent != nullptr) {
       __builtin_prefetch(&item->parent->items, 1);
       // In integers: the array the hint names may be gone.
@@ -509,6 +584,8 @@ void prefetch_for_destroy(AMX__action_s *action) {
     }
   }
 }
+
+} // namespace
 
 void remove_item_record(AMX__action_item_s *item) {
   item->client = nullptr;
@@ -521,26 +598,35 @@ void remove_item_record(AMX__action_item_s *item) {
   free_item(item);
 }
 
+void destroy_action_record(AMX__action_s *action) {
+  // The most commands the session held at once says how far its records
+  // spread: they stay spread while the session drops commands.
+  if (s.action_places.slot_of.size() >= PREFETCH_FROM)
+    prefetch_for_destroy(action);
+  auto *place = static_cast<action_place_s *>(action);
+  auto &items = action->items;
+  while (!items.empty()) {
+    AMX__action_item_s *item = place->last_item;
+    items.pop_back();
+    place->last_item = items.empty() ? nullptr : items.back();
+    item->action = nullptr;
+    remove_item_record(item);
+  }
+  // The key table must not keep a command that is gone.
+  AMX__unbind_all_accelerators(action);
+  unregister_record(s.manager.actions, s.action_places, s.actions_by_widget, s.actions_by_name, action);
+  if (action->widget != nullptr) {
+    native_void(&AMX_manager_table_s::destroy_action, action->widget);
+    action->widget = nullptr;
+  }
+  free_action_record(action);
+}
+
 } // namespace kvui::amx
 
 void AMX__free_action(AMX__action_s *action) {
-  if (action == nullptr)
-    return;
-  ERROR_check(action->widget == nullptr, "action->widget == NULL");
-  for (AMX__action_item_s *item : action->items)
-    item->action = nullptr;
-  keep_item_array(action->items);
-  // The callbacks record belongs to the windowing layer and may outlive us.
-  if (action->callbacks != nullptr && action->callbacks->action == action)
-    action->callbacks->action = nullptr;
-  free_parameters(action);
-  auto *place = static_cast<action_place_s *>(action);
-  if (action->name != place->own_name)
-    free_text(action->name);
-  free_text(action->title);
-  free_text(action->image);
-  action->tag = 0;
-  action_records().release(place);
+  if (action != nullptr)
+    free_action_record(action);
 }
 
 void AMX__free_action_list(AMX__action_list_s *list) {
@@ -662,7 +748,7 @@ AMX__action_item_s *AMX__find_item_of_action(AMX__action_list_s *list, AMX__acti
 }
 
 AMX_callbacks_record_s *AMX__create_callback_record(void *widget) {
-  AMX_callbacks_record_s *record = callback_records().make();
+  AMX_callbacks_record_s *record = callback_records.get().make();
   record->widget = widget;
   return record;
 }
@@ -674,5 +760,5 @@ void AMX__delete_callback_record(AMX_callbacks_record_s *record) {
   if (record->action != nullptr && AMX__is_action(record->action) &&
       record->action->callbacks == record)
     record->action->callbacks = nullptr;
-  callback_records().release(record);
+  callback_records.of_made().release(record);
 }
