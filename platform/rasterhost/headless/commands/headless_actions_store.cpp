@@ -56,12 +56,14 @@ std::size_t place_of_oldest(const action_s *action) {
                                              [action](const action_s *first) { return first == action; });
 }
 
+constexpr std::size_t NO_PLACE = decltype(g_store.actions_by_name)::NO_PLACE;
+
 // Only the oldest of a name is in the map; the newest is known to the
-// oldest, which a later command finds through the map by its name.
-void unname_action(action_s *action) {
-  constexpr std::size_t NO_PLACE = decltype(g_store.actions_by_name)::NO_PLACE;
-  action_s *earlier = action->linked ? action->earlier_named : nullptr;
-  action_s *later = action->linked ? action->later_named : nullptr;
+// oldest, which a later command finds through the map by its name. Out of
+// line: most commands are the only one of their name.
+[[gnu::noinline]] void unname_linked(action_s *action) {
+  action_s *earlier = action->earlier_named;
+  action_s *later = action->later_named;
   if (earlier == nullptr) {
     const std::size_t place = place_of_oldest(action);
     if (place == NO_PLACE)
@@ -84,8 +86,16 @@ void unname_action(action_s *action) {
       first->newest_named = earlier != first ? earlier : nullptr;
     }
   }
-  if (action->linked)
-    action->earlier_named = action->later_named = action->newest_named = nullptr;
+  action->earlier_named = action->later_named = action->newest_named = nullptr;
+}
+
+void unname_action(action_s *action) {
+  if (action->linked) {
+    unname_linked(action);
+    return;
+  }
+  if (const std::size_t place = place_of_oldest(action); place != NO_PLACE)
+    g_store.actions_by_name.erase_at(place);
 }
 
 // A change of the docking area: arranged at once, or once when a hold ends.
