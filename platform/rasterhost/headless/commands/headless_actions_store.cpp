@@ -472,9 +472,9 @@ void *create_progress(const char *name) { return new_action(AMX_ACTION_PROGRESS,
 
 void destroy_action(void *widget) {
   const auto found = placed_of_kind<action_s>(widget);
-  action_s *action = found.widget;
-  if (action == nullptr)
+  if (!found.live())
     return;
+  action_s *action = found.widget;
   // Its callbacks record and its name's slot lie apart from it and from
   // each other, and out of cache once the session has held many commands.
   if (g_store.action_widgets.spread()) {
@@ -709,9 +709,9 @@ void *add_separator_item(void *list_widget, int index) {
 }
 void remove_item(void *widget) {
   const auto found = placed_of_kind<item_s>(widget);
-  item_s *item = found.widget;
-  if (item == nullptr)
+  if (!found.live())
     return;
+  item_s *item = found.widget;
   // Its list and its command lie apart from it and from each other, and
   // out of cache once the session has held many entries.
   if (g_store.item_widgets.spread()) {

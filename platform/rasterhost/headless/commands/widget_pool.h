@@ -118,8 +118,11 @@ private:
 
   void set_ready(std::uint32_t place) {
     const std::size_t word = place / BITS;
-    words_[word] |= std::uint64_t{1} << (place % BITS);
-    summary_[word / BITS] |= std::uint64_t{1} << (word % BITS);
+    const std::uint64_t before = words_[word];
+    words_[word] = before | std::uint64_t{1} << (place % BITS);
+    // A word with a ready place already has its summary bit.
+    if (before == 0)
+      summary_[word / BITS] |= std::uint64_t{1} << (word % BITS);
     ++ready_;
   }
 
@@ -272,7 +275,10 @@ public:
   // takes back without working it out again.
   struct found_s {
     T *widget = nullptr;
-    std::size_t place = 0;
+    std::size_t place = NO_PLACE;
+    // Tested by the place, which the check worked out already, not by the
+    // widget's address, which it did not test.
+    bool live() const { return place != NO_PLACE; }
   };
 
   // The widget goes; its slot waits for the next one. The widget is live
@@ -292,9 +298,6 @@ public:
     const std::size_t place = live_place(handle);
     if (place == NO_PLACE)
       return {};
-    // A live slot is never at address zero; said, a caller's test of the
-    // widget is the test of the place.
-    __builtin_assume(handle != nullptr);
     return {std::launder(reinterpret_cast<T *>(const_cast<void *>(handle))), place};
   }
 
