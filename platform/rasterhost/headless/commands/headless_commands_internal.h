@@ -228,6 +228,9 @@ struct named_key {
 };
 
 struct store_s {
+  // Calls the layer has answered; every call counts, so it lies beside
+  // the pools' first lines that every call reads.
+  std::size_t calls = 0;
   // Every widget of each kind: a handle the layer does not hold (one
   // destroyed, or never made) is answered without touching it.
   widget_pool<list_s> list_widgets;
@@ -248,7 +251,6 @@ struct store_s {
   bool held = false;
   bool arranged_during_hold = false;
   int layout_passes = 0;
-  std::size_t calls = 0;
   HL_command_icons_s icons;
   std::string next_popup_choice;
 };

@@ -219,15 +219,15 @@ private:
     throw std::bad_alloc();
   }
 
+  std::byte *bottom_ = nullptr; // first: a handle's check reads it
+  std::size_t given_ = 0;
   std::byte *mapping_ = nullptr;
   std::size_t mapped_ = 0;
-  std::byte *bottom_ = nullptr;
-  std::size_t given_ = 0;
   std::size_t usable_ = 0;
 };
 
 // Hidden, so that the layer's own calls into a pool are direct calls.
-template <class T> class [[gnu::visibility("hidden")]] widget_pool {
+template <class T> class [[gnu::visibility("hidden")]] alignas(64) widget_pool {
   static constexpr std::size_t CACHE_LINE = 64;
   // A slot starts a cache line, so that the widget's first fields lie in
   // one line.
@@ -387,11 +387,13 @@ private:
     free_.cover(places);
   }
 
-  widget_range range_;
-  std::vector<std::uint64_t> marks_; // two bits for each slot, by place
-  freed_places free_;
+  // What checking a handle reads lies in the pool's first line: the slots
+  // handed out, their marks and the range's bottom.
   std::size_t made_ = 0; // places handed out at least once, from the first
+  std::vector<std::uint64_t> marks_; // two bits for each slot, by place
+  widget_range range_;
   std::size_t live_ = 0;
+  freed_places free_;
 };
 
 } // namespace hl::commands
