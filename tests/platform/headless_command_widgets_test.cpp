@@ -1,12 +1,14 @@
 // The headless command widgets as the library meets them through the
 // windowing table: a handle of a widget that is gone answers nothing, a
 // destroyed widget's handle is not handed out again until many others have
-// gone, and each command keeps its own sensitivity whatever becomes of the
-// commands made beside it.
+// gone, a bar keeps its entries in order whichever of them leave, and each
+// command keeps its own sensitivity whatever becomes of the commands made
+// beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,16 @@ TEST_F(HeadlessCommandWidgets, AGoneWidgetsHandleAnswersNothing) {
          table().destroy_action(inside);
          EXPECT_FALSE(table().ask_action_sensitivity(inside));
        }},
+      {"a live entry's handle given as a command's, and a command's as an entry's",
+       [](void *list, void *kept) {
+         void *other = entry(list, kept, "Other");
+         table().destroy_action(other);
+         EXPECT_FALSE(table().ask_action_sensitivity(other));
+         table().remove_item(kept);
+         EXPECT_EQ(table().ask_item_record(kept), nullptr);
+         EXPECT_EQ(shown("Tools"), (std::vector<std::string>{"Kept", "Other"}));
+         table().remove_item(other);
+       }},
   };
   void *list = bar();
   void *kept = command("Kept");
@@ -87,6 +99,85 @@ TEST_F(HeadlessCommandWidgets, AGoneWidgetsHandleAnswersNothing) {
     EXPECT_TRUE(table().ask_action_sensitivity(kept));
     EXPECT_EQ(table().set_item_width(kept_entry, 24), 24);
     EXPECT_EQ(shown("Tools"), std::vector<std::string>{"Kept"});
+  }
+}
+
+// Entries leave a bar from anywhere in it, and the bar shows the rest in
+// their order, then places and moves entries among them by index as if
+// the ones gone had never been there.
+TEST_F(HeadlessCommandWidgets, ABarKeepsItsEntriesInOrderWhateverLeavesIt) {
+  struct step_s {
+    enum { remove, add_at, move_to } what;
+    const char *name;
+    int index = -1;
+  };
+  struct case_s {
+    const char *what;
+    std::vector<step_s> steps;
+    std::vector<std::string> shown;
+  };
+  const std::vector<case_s> cases = {
+      {"two from the middle", {{step_s::remove, "B"}, {step_s::remove, "D"}}, {"A", "C", "E", "F"}},
+      {"one from the middle, then one added at an index",
+       {{step_s::remove, "B"}, {step_s::remove, "D"}, {step_s::add_at, "G", 2}},
+       {"A", "C", "G", "E", "F"}},
+      {"two from the middle, then one added after an entry they shifted, which then leaves",
+       {{step_s::remove, "B"}, {step_s::remove, "C"}, {step_s::add_at, "G", 3}, {step_s::remove, "E"}},
+       {"A", "D", "G", "F"}},
+      {"one from the middle, then a later one moved first",
+       {{step_s::remove, "C"}, {step_s::move_to, "E", 0}},
+       {"E", "A", "B", "D", "F"}},
+      {"one from the middle, then the first moved last",
+       {{step_s::remove, "C"}, {step_s::move_to, "A", 4}},
+       {"B", "D", "E", "F", "A"}},
+      {"the last after two before it, then one added at the end",
+       {{step_s::remove, "D"}, {step_s::remove, "E"}, {step_s::remove, "F"}, {step_s::add_at, "G", -1}},
+       {"A", "B", "C", "G"}},
+      {"all from the front, then one added",
+       {{step_s::remove, "A"},
+        {step_s::remove, "B"},
+        {step_s::remove, "C"},
+        {step_s::remove, "D"},
+        {step_s::remove, "E"},
+        {step_s::remove, "F"},
+        {step_s::add_at, "G", 3}},
+       {"G"}},
+      {"every other, then the rest from the back",
+       {{step_s::remove, "B"},
+        {step_s::remove, "D"},
+        {step_s::remove, "F"},
+        {step_s::remove, "E"},
+        {step_s::remove, "C"}},
+       {"A"}},
+  };
+  const std::vector<std::string> first = {"A", "B", "C", "D", "E", "F"};
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.what);
+    HL_reset_commands();
+    void *list = bar();
+    std::map<std::string, void *> entries;
+    for (const std::string &name : first)
+      entries[name] = entry(list, command(name), name);
+    for (const step_s &step : c.steps) {
+      if (step.what == step_s::remove) {
+        table().remove_item(entries.at(step.name));
+      } else if (step.what == step_s::add_at) {
+        table().add_action_item(step.name, list, command(step.name), step.index);
+      } else {
+        EXPECT_EQ(table().move_item(entries.at(step.name), step.index), step.index);
+      }
+    }
+    EXPECT_EQ(shown("Tools"), c.shown);
+    // Each entry answers at its index, and no index past them answers.
+    for (std::size_t at = 0; at < c.shown.size(); ++at) {
+      const auto made = entries.find(c.shown[at]);
+      if (made != entries.end())
+        EXPECT_EQ(HL_command_item_widget("Tools", static_cast<int>(at)), made->second) << c.shown[at];
+    }
+    EXPECT_EQ(HL_command_item_widget("Tools", static_cast<int>(c.shown.size())), nullptr);
+    table().destroy_list(list);
+    for (const auto &[name, handle] : entries)
+      EXPECT_EQ(table().ask_item_record(handle), nullptr) << name << " went with its bar";
   }
 }
 

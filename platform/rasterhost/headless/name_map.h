@@ -84,7 +84,7 @@ public:
   void erase_at(std::size_t hole) {
     // Kept in locals: the moves below could alias the vector's own fields.
     slot_s *const slots = slots_.data();
-    const std::size_t mask = slots_.size() - 1;
+    const std::size_t mask = mask_;
     const int shift = shift_;
     --size_;
     for (std::size_t at = (hole + 1) & mask; slots[at].used; at = (at + 1) & mask) {
@@ -95,11 +95,13 @@ public:
       slots[hole] = std::move(slots[at]);
       hole = at;
     }
-    slots[hole] = slot_s{};
+    // An unused slot's other fields are never read.
+    slots[hole].used = false;
   }
 
   void clear() {
     slots_.clear();
+    mask_ = 0;
     shift_ = TAG_BITS;
     size_ = 0;
   }
@@ -118,10 +120,11 @@ private:
 
   // Shifted as 64 bits, so that the empty table's shift of all 32 is defined.
   std::size_t home(tag_t t) const { return static_cast<std::size_t>(std::uint64_t{t} >> shift_); }
-  std::size_t next(std::size_t at) const { return (at + 1) & (slots_.size() - 1); }
+  std::size_t next(std::size_t at) const { return (at + 1) & mask_; }
   void grow() {
     const std::size_t count = slots_.empty() ? 16 : slots_.size() * 2;
     std::vector<slot_s> old = std::exchange(slots_, std::vector<slot_s>(count));
+    mask_ = count - 1;
     shift_ = TAG_BITS - std::countr_zero(count);
     for (slot_s &slot : old) {
       if (!slot.used)
@@ -134,6 +137,7 @@ private:
   }
 
   std::vector<slot_s> slots_;
+  std::size_t mask_ = 0; // the slot count less one: a probe wraps round without reading the count
   int shift_ = TAG_BITS;
   std::size_t size_ = 0;
 };

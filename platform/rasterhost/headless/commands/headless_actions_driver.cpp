@@ -118,7 +118,12 @@ void launch_menu_item_activate(AMX__action_s *action, const std::vector<void *> 
 
 AMX_callbacks_record_s *create_callback_record(void *widget) {
   auto fn = library<decltype(&AMX__create_callback_record), CREATE_CALLBACKS>();
-  return fn != nullptr ? fn(widget) : nullptr;
+  if (fn == nullptr)
+    return nullptr;
+  // Destroying a command deletes its record through the entry found here,
+  // without a look-up of its own.
+  store().delete_callbacks = library<decltype(&AMX__delete_callback_record), DELETE_CALLBACKS>();
+  return fn(widget);
 }
 
 void delete_callback_record(AMX_callbacks_record_s *record) {
@@ -177,7 +182,7 @@ bool HL_ask_command_bar(const std::string &name, HL_command_bar_s *bar) {
     return false;
   *bar = HL_command_bar_s{list->name, list->type, list->title, list->shown, list->customizable,
                           list->text_below_icons, list->placement, {}};
-  for (const item_s *item : list->items)
+  for (const item_s *item : list->items())
     bar->items.push_back(shown(*item));
   return true;
 }
@@ -229,9 +234,9 @@ std::string HL_command_bar_name(void *widget) {
 
 void *HL_command_item_widget(const std::string &bar, int index) {
   const list_s *list = bar_named(bar);
-  if (list == nullptr || index < 0 || static_cast<std::size_t>(index) >= list->items.size())
+  if (list == nullptr || index < 0 || static_cast<std::size_t>(index) >= list->items().size())
     return nullptr;
-  return list->items[static_cast<std::size_t>(index)];
+  return list->items()[static_cast<std::size_t>(index)];
 }
 
 bool HL_activate_command(const std::string &name) {

@@ -56,12 +56,14 @@ std::size_t place_of_oldest(const action_s *action) {
                                              [action](const action_s *first) { return first == action; });
 }
 
+constexpr std::size_t NO_PLACE = decltype(g_store.actions_by_name)::NO_PLACE;
+
 // Only the oldest of a name is in the map; the newest is known to the
-// oldest, which a later command finds through the map by its name.
-void unname_action(action_s *action) {
-  constexpr std::size_t NO_PLACE = decltype(g_store.actions_by_name)::NO_PLACE;
-  action_s *earlier = action->linked ? action->earlier_named : nullptr;
-  action_s *later = action->linked ? action->later_named : nullptr;
+// oldest, which a later command finds through the map by its name. Out of
+// line: most commands are the only one of their name.
+[[gnu::noinline]] void unname_linked(action_s *action) {
+  action_s *earlier = action->earlier_named;
+  action_s *later = action->later_named;
   if (earlier == nullptr) {
     const std::size_t place = place_of_oldest(action);
     if (place == NO_PLACE)
@@ -84,8 +86,16 @@ void unname_action(action_s *action) {
       first->newest_named = earlier != first ? earlier : nullptr;
     }
   }
-  if (action->linked)
-    action->earlier_named = action->later_named = action->newest_named = nullptr;
+  action->earlier_named = action->later_named = action->newest_named = nullptr;
+}
+
+void unname_action(action_s *action) {
+  if (action->linked) {
+    unname_linked(action);
+    return;
+  }
+  if (const std::size_t place = place_of_oldest(action); place != NO_PLACE)
+    g_store.actions_by_name.erase_at(place);
 }
 
 // A change of the docking area: arranged at once, or once when a hold ends.
@@ -125,13 +135,15 @@ std::size_t remember_place(item_s *item, std::size_t at) {
   return at;
 }
 
-// Where the item stands in its list now, or the list's size when it is not
-// there.
+// Where the item stands in its list's slots now, or the slots' count when
+// it is not there.
 std::size_t place_of(item_s *item) {
-  const auto &items = item->list->items;
-  // Most changes shift an entry by one place, if at all.
+  const auto &items = item->list->slots;
   const std::size_t known = item->place;
-  for (std::size_t guess : {known, known + 1, known - 1})
+  if (known < items.size() && items[known] == item)
+    return known;
+  // Most changes shift an entry by one place, if at all.
+  for (std::size_t guess : {known + 1, known - 1})
     if (guess < items.size() && items[guess] == item)
       return remember_place(item, guess);
   // Searched from both ends of the stale part at once: a bar reordered
@@ -148,26 +160,32 @@ std::size_t place_of(item_s *item) {
   return items.size();
 }
 
-// Takes the item out of its list; answers the place it had.
-std::size_t take_out(item_s *item) {
-  auto &items = item->list->items;
+// Takes the item out of its list, shifting no other entry: it leaves a gap,
+// or, the last, takes the gaps before it along.
+void take_out(item_s *item) {
+  list_s *list = item->list;
+  auto &slots = list->slots;
   const std::size_t place = place_of(item);
-  if (place == items.size())
-    return place;
-  // The last entry leaves without a move, and shifts no other.
-  if (place + 1 == items.size()) {
-    items.pop_back();
-    return place;
+  if (place == slots.size())
+    return;
+  if (place + 1 != slots.size()) {
+    slots[place] = nullptr;
+    ++list->gaps;
+    return;
   }
-  items.erase(items.begin() + static_cast<std::ptrdiff_t>(place));
-  shifted_from(item->list, place);
-  return place;
+  slots.pop_back();
+  while (list->gaps != 0 && slots.back() == nullptr) {
+    slots.pop_back();
+    --list->gaps;
+  }
 }
 
-// Puts the item at `at` in its list (at most the list's size).
+// Puts the item at `at` in its list (at most the list's size, counted
+// without gaps).
 void put_in(item_s *item, std::size_t at) {
   list_s *list = item->list;
-  list->items.insert(list->items.begin() + static_cast<std::ptrdiff_t>(at), item);
+  auto &slots = list->items();
+  slots.insert(slots.begin() + static_cast<std::ptrdiff_t>(at), item);
   shifted_from(list, at);
   remember_place(item, at);
   if (list->places_known == at)
@@ -183,23 +201,30 @@ void show_by(action_s *action, item_s *item) {
   action->shown_by = item;
 }
 
-void stop_showing(item_s *item) {
+// The entries showing the item's command no longer count it; the item
+// keeps its own links.
+void unlink_showing(const item_s *item) {
   if (item->prev_showing != nullptr)
     item->prev_showing->next_showing = item->next_showing;
   else
     item->action->shown_by = item->next_showing;
   if (item->next_showing != nullptr)
     item->next_showing->prev_showing = item->prev_showing;
+}
+
+void stop_showing(item_s *item) {
+  unlink_showing(item);
   item->next_showing = item->prev_showing = nullptr;
   item->action = nullptr;
 }
 
-// Takes the entry out of its list and from its command, so that it can go.
-void let_go(item_s *item) {
+// Takes the entry out of its list and from its command, so that it can go:
+// nothing reads its links after.
+[[gnu::always_inline]] inline void let_go(item_s *item) {
   if (item->list != nullptr)
     take_out(item);
   if (item->action != nullptr)
-    stop_showing(item);
+    unlink_showing(item);
 }
 
 void destroy_item(item_s *item) {
@@ -310,11 +335,13 @@ void destroy_list(void *widget) {
   if (list->shown && is_bar(list))
     arrange();
   // The entries go all at once: none needs its place kept meanwhile.
-  for (item_s *item : list->items) {
-    item->list = nullptr;
-    destroy_item(item);
-  }
-  list->items.clear();
+  for (item_s *item : list->slots)
+    if (item != nullptr) {
+      item->list = nullptr;
+      destroy_item(item);
+    }
+  list->slots.clear();
+  list->gaps = 0;
   for (action_s *opener : std::vector<action_s *>(list->openers))
     open_from(opener, nullptr);
   leave_lists(list);
@@ -326,7 +353,7 @@ void destroy_list(void *widget) {
 void print_popup(const list_s &list) {
   std::string line = "pop-up " + list.name + ":";
   bool first = true;
-  for (const item_s *item : list.items) {
+  for (const item_s *item : list.items()) {
     if (!item->visible)
       continue;
     if (item->separator) {
@@ -351,10 +378,10 @@ void *popup_list(void *widget, void *, int, int, int, int, int, int) {
   if (list == nullptr || choice.empty())
     return nullptr;
   // The user points at an entry by what it shows, or by its command's name.
-  for (item_s *item : list->items)
+  for (item_s *item : list->items())
     if (item->visible && item->action != nullptr && item->action->name() == choice)
       return item->action;
-  for (item_s *item : list->items)
+  for (item_s *item : list->items())
     if (item->visible && item->action != nullptr && item->title().value_or(item->action->title()) == choice)
       return item->action;
   return nullptr;
@@ -445,17 +472,22 @@ void *create_progress(const char *name) { return new_action(AMX_ACTION_PROGRESS,
 
 void destroy_action(void *widget) {
   const auto found = placed_of_kind<action_s>(widget);
-  action_s *action = found.widget;
-  if (action == nullptr)
+  if (!found.live())
     return;
+  action_s *action = found.widget;
   // Its callbacks record and its name's slot lie apart from it and from
-  // each other.
-  if (action->callbacks != nullptr)
-    start_reading(action->callbacks);
-  g_store.actions_by_name.prefetch(action->name_tag);
+  // each other, and out of cache once the session has held many commands.
+  if (g_store.action_widgets.spread()) {
+    if (action->callbacks != nullptr)
+      start_reading(action->callbacks);
+    g_store.actions_by_name.prefetch(action->name_tag);
+  }
   if (action->shown_by != nullptr || action->linked)
     untie(action);
-  delete_callback_record(action->callbacks);
+  // A command has callbacks only once the library has made their record,
+  // and with it given the entry that deletes it.
+  if (action->callbacks != nullptr && g_store.delete_callbacks != nullptr)
+    g_store.delete_callbacks(action->callbacks);
   unname_action(action);
   forget<action_s>(found);
 }
@@ -645,7 +677,7 @@ void set_progress_value(void *w, int value) { set_on_control<&action_s::control_
 item_s *new_item(list_s *list, int index) {
   item_s *item = make<item_s>();
   item->list = list;
-  const auto &items = list->items;
+  const auto &items = list->items();
   const auto at = index < 0 || static_cast<std::size_t>(index) > items.size() ? items.size()
                                                                                 : static_cast<std::size_t>(index);
   put_in(item, at);
@@ -677,14 +709,17 @@ void *add_separator_item(void *list_widget, int index) {
 }
 void remove_item(void *widget) {
   const auto found = placed_of_kind<item_s>(widget);
-  item_s *item = found.widget;
-  if (item == nullptr)
+  if (!found.live())
     return;
-  // Its list and its command lie apart from it and from each other.
-  if (item->list != nullptr)
-    start_reading(item->list);
-  if (item->action != nullptr)
-    start_writing(item->action);
+  item_s *item = found.widget;
+  // Its list and its command lie apart from it and from each other, and
+  // out of cache once the session has held many entries.
+  if (g_store.item_widgets.spread()) {
+    if (item->list != nullptr)
+      start_reading(item->list);
+    if (item->action != nullptr)
+      start_writing(item->action);
+  }
   let_go(item);
   forget<item_s>(found);
 }
@@ -712,7 +747,7 @@ int move_item(void *widget, int index) {
   if (item == nullptr || item->list == nullptr)
     return index;
   list_s *list = item->list;
-  auto &items = list->items;
+  auto &items = list->items();
   const std::size_t from = place_of(item);
   if (from == items.size()) {
     put_in(item, std::min(static_cast<std::size_t>(std::max(index, 0)), items.size()));
@@ -901,6 +936,15 @@ AMX_manager_table_s g_table{
 };
 
 } // namespace
+
+// The entries after the first gap move up, and from there on their places
+// are no longer known.
+void list_s::close_gaps() const {
+  const auto first_gap = std::find(slots.begin(), slots.end(), nullptr);
+  places_known = std::min(places_known, static_cast<std::size_t>(first_gap - slots.begin()));
+  slots.erase(std::remove(first_gap, slots.end(), nullptr), slots.end());
+  gaps = 0;
+}
 
 store_s &store() { return g_store; }
 list_s *list_of(void *widget) { return of_kind<list_s>(widget); }

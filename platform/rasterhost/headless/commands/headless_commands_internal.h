@@ -30,11 +30,29 @@ struct widget_s {
 struct list_s : widget_s {
   list_s() : widget_s(kind_t::list) {}
   int type = -1;
-  // What an entry leaving reads sits first.
-  std::vector<item_s *> items;
-  // Entries before this index know their place; those after it may have
+  // Its entries in order; see items().
+  const std::vector<item_s *> &items() const {
+    if (gaps != 0)
+      close_gaps();
+    return slots;
+  }
+  // The same, to place entries in.
+  std::vector<item_s *> &items() {
+    if (gaps != 0)
+      close_gaps();
+    return slots;
+  }
+  // What an entry leaving reads sits first. An entry that leaves from the
+  // middle leaves a null slot, a gap, rather than moving every later entry
+  // up: the later ones then keep their places. items() closes the gaps
+  // before anyone else reads the entries, so only the layer's own taking
+  // out and placing see them. Closing up changes no entry's order, hence
+  // the mutable fields.
+  mutable std::vector<item_s *> slots;
+  mutable std::size_t gaps = 0;
+  // Entries before this slot know their place; those after it may have
   // been shifted since.
-  std::size_t places_known = 0;
+  mutable std::size_t places_known = 0;
   std::string name;
   std::string title;
   bool customizable = true;
@@ -45,6 +63,9 @@ struct list_s : widget_s {
   void *parent = nullptr;
   int position = 0;
   std::size_t slot = 0; // its place in the store's lists
+
+private:
+  void close_gaps() const;
 };
 
 // A command widget. A click by name reads its first cache line alone (the
@@ -207,6 +228,9 @@ struct named_key {
 };
 
 struct store_s {
+  // Calls the layer has answered; every call counts, so it lies beside
+  // the pools' first lines that every call reads.
+  std::size_t calls = 0;
   // Every widget of each kind: a handle the layer does not hold (one
   // destroyed, or never made) is answered without touching it.
   widget_pool<list_s> list_widgets;
@@ -218,13 +242,15 @@ struct store_s {
   std::vector<list_s *> lists;
   std::size_t list_gaps = 0;
   hl::name_map<action_s *, named_key> actions_by_name;
+  // The library's entry that deletes a callbacks record, known once the
+  // library has made one.
+  void (*delete_callbacks)(AMX_callbacks_record_s *) = nullptr;
   bool customize_mode = false;
   bool menu_folding = true; // folded entries wait behind "more"
   bool formwright = false;
   bool held = false;
   bool arranged_during_hold = false;
   int layout_passes = 0;
-  std::size_t calls = 0;
   HL_command_icons_s icons;
   std::string next_popup_choice;
 };

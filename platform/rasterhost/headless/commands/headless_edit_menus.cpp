@@ -28,10 +28,10 @@ bool answers_to(const action_s &action, const std::string &name) {
 action_s *entry_in(list_s *menu, const std::string &name, std::set<const list_s *> &seen) {
   if (menu == nullptr || !seen.insert(menu).second)
     return nullptr;
-  for (item_s *item : menu->items)
+  for (item_s *item : menu->items())
     if (item->action != nullptr && item->visible && answers_to(*item->action, name))
       return item->action;
-  for (item_s *item : menu->items)
+  for (item_s *item : menu->items())
     if (item->action != nullptr && item->action->available)
       if (action_s *found = entry_in(item->action->cascade, name, seen))
         return found;
@@ -46,8 +46,8 @@ void call_back(action_s *action, AMX_button_action_cb_s &call_data) {
 }
 
 int item_index(const list_s *bar, const std::string &entry) {
-  for (std::size_t i = 0; i < bar->items.size(); ++i) {
-    const item_s *item = bar->items[i];
+  for (std::size_t i = 0; i < bar->items().size(); ++i) {
+    const item_s *item = bar->items()[i];
     if (item->action == nullptr)
       continue;
     const std::string title = without_mnemonic(item->title().value_or(item->action->title()));
@@ -97,7 +97,7 @@ bool item_menu_script_command(const std::string &arguments, HL_action_s *action,
 // its toggles ("[x]" shown, "[ ]" hidden, greyed in brackets), then the
 // entries below.
 void print_quick_menu(const list_s *menu, const std::string &indent) {
-  for (const item_s *item : menu->items) {
+  for (const item_s *item : menu->items()) {
     if (item->separator || item->action == nullptr) {
       HL_print(indent + "----");
       continue;

@@ -37,7 +37,7 @@ list_s *menu_list(const std::string &name) {
 }
 
 void collect(const list_s &list, int depth, std::vector<HL_menu_entry_s> *out) {
-  for (const item_s *item : list.items) {
+  for (const item_s *item : list.items()) {
     HL_menu_entry_s entry;
     entry.separator = item->separator;
     entry.visible = item->visible;
@@ -87,7 +87,7 @@ void lines(const std::vector<HL_menu_entry_s> &entries, int depth, bool mnemonic
 }
 
 item_s *find_entry(const list_s &list, const std::string &title) {
-  for (item_s *item : list.items)
+  for (item_s *item : list.items())
     if (!item->separator && title_of(*item) == title)
       return item;
   return nullptr;

@@ -68,7 +68,7 @@ std::string shown_text(const item_s &item) {
 }
 
 void collect(const list_s &list, int depth, std::vector<HL_toolbar_entry_s> *out) {
-  for (const item_s *item : list.items) {
+  for (const item_s *item : list.items()) {
     // What is hidden, or whose command is not offered now, is not on the bar.
     if (!item->visible || (item->action != nullptr && !item->action->available))
       continue;
@@ -86,7 +86,7 @@ void collect(const list_s &list, int depth, std::vector<HL_toolbar_entry_s> *out
 }
 
 const item_s *entry_titled(const list_s &list, const std::string &title) {
-  for (const item_s *item : list.items)
+  for (const item_s *item : list.items())
     if (!item->separator && item->action != nullptr && (title_of(*item) == title || item->action->name() == title))
       return item;
   return nullptr;

@@ -1,62 +1,80 @@
-// The command widgets of one kind, kept in blocks the store owns. A block is
-// aligned to its own size, so the block a handle would lie in is its address
-// with the low bits cleared; a small table of the pool's blocks (a few
-// hundred at most, always in cache) says whether that block is ours and
-// which it is, and the slot's mark whether it holds a widget now. Only
-// then is the handle read, so a handle the layer never made or has
-// destroyed is answered without touching it. The marks of all the pool's
-// slots lie together in one array of their own, two bits a slot: at the
-// blocks' heads, whose addresses share their low bits, they would all
-// compete for the same few sets of a cache, and at a byte a slot a session
-// of many thousand widgets would spread them over more lines than stay in
-// cache. A mark's second bit is a flag of the owner's: a question that flag
-// answers reads only the marks, which the questions about other widgets
-// keep in cache, and not the widget's own record. A destroyed widget's
-// slot goes to a later widget of its kind, so making and destroying
-// commands in bulk never goes back to the allocator; since callers remember
-// handles, a slot is reused only once a thousand or so others have been
-// destroyed after it, and then in address order, so that widgets made
-// together lie together whatever order the earlier ones went in.
+// The command widgets of one kind, in one range of addresses the pool
+// reserves when it makes its first widget and gives memory to as it grows.
+// A handle's slot number is its distance from the bottom of the range, so
+// that a handle is checked without reading memory first: an address outside
+// the slots handed out, or inside a slot rather than at its start, is not a
+// widget; the slot's mark then says whether it holds one now. Only then is
+// the handle read, so a handle the layer never made or has destroyed is
+// answered without touching it. The marks of all the pool's slots lie
+// together in one array of their own, two bits a slot, so that a session of
+// many thousand widgets keeps them in few lines. A mark's second bit is a
+// flag of the owner's: a question that flag answers reads only the marks,
+// which the questions about other widgets keep in cache, and not the
+// widget's own record. A destroyed widget's slot goes to a later widget of
+// its kind, so making and destroying commands in bulk never goes back to
+// the system; since callers remember handles, a slot is reused only once a
+// thousand or so others have been destroyed after it, and then in address
+// order, so that widgets made together lie together whatever order the
+// earlier ones went in.
 #pragma once
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <new>
 #include <utility>
 #include <vector>
 
-#include "pointer_map.h"
+#include <sys/mman.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define HL_WIDGETS_LEAK_CHECKED 1
+#endif
+#endif
 
 namespace hl::commands {
 
-inline constexpr std::size_t WIDGET_BLOCK_BYTES = std::size_t{256} * 1024;
+// A leak checker looks for the heap's pointers in the heap, the stacks and
+// the globals, not in mapped ranges: the widgets' memory is shown to it, so
+// that what a live widget holds (its texts, a bar's entries) is not taken
+// for a leak.
+inline void show_to_leak_checker([[maybe_unused]] const void *at, [[maybe_unused]] std::size_t bytes) {
+#ifdef HL_WIDGETS_LEAK_CHECKED
+  __lsan_register_root_region(at, bytes);
+#endif
+}
+inline void hide_from_leak_checker([[maybe_unused]] const void *at, [[maybe_unused]] std::size_t bytes) {
+#ifdef HL_WIDGETS_LEAK_CHECKED
+  __lsan_unregister_root_region(at, bytes);
+#endif
+}
+
 // How many widgets of a kind go after a destroyed one before its slot (and
 // so its handle) is handed out again, whatever the size of the widget.
 inline constexpr std::size_t REUSE_DELAY = 1024;
+static_assert(std::has_single_bit(REUSE_DELAY), "the ring of waiting places wraps round with a mask");
 
-// Places freed, by number. A freed place waits until `delay` others have
-// been freed after it (callers remember addresses, so a place is not handed
-// straight back); then it is ready. Ready places go out in address order,
-// from a cursor that sweeps up through the pool and starts again at its
-// bottom: records made together after a round of frees in any order then
-// lie together again, as they did when the pool was new. A bit per place
-// says which are ready, and a bit per word of those says where to look, so
-// that the next ready place is found without a walk.
+// Places freed, by number. A freed place waits until REUSE_DELAY others
+// have been freed after it (callers remember addresses, so a place is not
+// handed straight back); then it is ready. Ready places go out in address
+// order, from a cursor that sweeps up through the pool and starts again at
+// its bottom: records made together after a round of frees in any order
+// then lie together again, as they did when the pool was new. A bit per
+// place says which are ready, and a bit per word of those says where to
+// look, so that the next ready place is found without a walk.
 class [[gnu::visibility("hidden")]] freed_places {
 public:
-  explicit freed_places(std::size_t delay) : delay_(delay) {}
+  // The ring starts full of no place, so that the first frees take the same
+  // short path as the rest.
+  freed_places() { waiting_.fill(NO_PLACE); }
 
-  // Each place freed takes the slot of the one freed `delay` places before
-  // it, which has then waited long enough and is ready. The ring starts
-  // full of no place, so that the first `delay` frees take the same short
-  // path as the rest.
+  // Each place freed takes the slot of the one freed REUSE_DELAY places
+  // before it, which has then waited long enough and is ready.
   void free(std::uint32_t place) {
-    if (waiting_.empty()) [[unlikely]]
-      start_waiting();
     const std::uint32_t ready = std::exchange(waiting_[oldest_], place);
-    if (++oldest_ == delay_)
-      oldest_ = 0;
+    oldest_ = (oldest_ + 1) & (REUSE_DELAY - 1);
     if (ready != NO_PLACE) [[likely]]
       set_ready(ready);
   }
@@ -91,13 +109,6 @@ public:
     return static_cast<std::uint32_t>(place);
   }
 
-  void clear() {
-    waiting_.clear();
-    words_.clear();
-    summary_.clear();
-    oldest_ = cursor_ = ready_ = 0;
-  }
-
 private:
   static constexpr std::size_t BITS = 64;
   static constexpr std::uint64_t ALL = ~std::uint64_t{0};
@@ -105,13 +116,13 @@ private:
 
   static constexpr std::uint32_t NO_PLACE = ~std::uint32_t{0};
 
-  // Out of line, so that a free is a short call that saves few registers.
-  [[gnu::noinline]] void start_waiting() { waiting_.assign(delay_, NO_PLACE); }
-
   void set_ready(std::uint32_t place) {
     const std::size_t word = place / BITS;
-    words_[word] |= std::uint64_t{1} << (place % BITS);
-    summary_[word / BITS] |= std::uint64_t{1} << (word % BITS);
+    const std::uint64_t before = words_[word];
+    words_[word] = before | std::uint64_t{1} << (place % BITS);
+    // A word with a ready place already has its summary bit.
+    if (before == 0)
+      summary_[word / BITS] |= std::uint64_t{1} << (word % BITS);
     ++ready_;
   }
 
@@ -127,10 +138,9 @@ private:
     return NONE;
   }
 
-  std::size_t delay_;
   // The places waiting, in the order they were freed from `oldest_` on
   // round to just before it; NO_PLACE where none has been freed yet.
-  std::vector<std::uint32_t> waiting_;
+  std::array<std::uint32_t, REUSE_DELAY> waiting_;
   std::size_t oldest_ = 0;
   std::vector<std::uint64_t> words_;   // a bit per place: ready
   std::vector<std::uint64_t> summary_; // a bit per word: it has a ready place
@@ -138,8 +148,86 @@ private:
   std::size_t ready_ = 0;
 };
 
+// An address range with no memory under it until parts of it are given
+// some, its bottom aligned to a large page. A process whose address space
+// is limited gets a smaller range (halved until the system grants one).
+// std::bad_alloc when the system refuses even the least, or memory for a
+// part.
+class [[gnu::visibility("hidden")]] widget_range {
+public:
+  static constexpr std::size_t PART_BYTES = std::size_t{2} * 1024 * 1024;
+
+  widget_range() = default;
+  widget_range(const widget_range &) = delete;
+  widget_range &operator=(const widget_range &) = delete;
+  widget_range(widget_range &&other) noexcept { *this = std::move(other); }
+  widget_range &operator=(widget_range &&other) noexcept {
+    if (this != &other) {
+      release();
+      mapping_ = std::exchange(other.mapping_, nullptr);
+      mapped_ = std::exchange(other.mapped_, 0);
+      bottom_ = std::exchange(other.bottom_, nullptr);
+      given_ = std::exchange(other.given_, 0);
+      usable_ = std::exchange(other.usable_, 0);
+    }
+    return *this;
+  }
+  ~widget_range() { release(); }
+
+  std::byte *bottom() const { return bottom_; }
+  // Bytes from the bottom with memory under them.
+  std::size_t given() const { return given_; }
+
+  // Memory for the next part; reserves the range first if need be.
+  void grow() {
+    if (bottom_ == nullptr)
+      reserve();
+    if (given_ + PART_BYTES > usable_ || ::mprotect(bottom_ + given_, PART_BYTES, PROT_READ | PROT_WRITE) != 0)
+      throw std::bad_alloc();
+    // A hint: widgets read at random in a large session then miss no
+    // address translation each; the part works the same without.
+    ::madvise(bottom_ + given_, PART_BYTES, MADV_HUGEPAGE);
+    show_to_leak_checker(bottom_ + given_, PART_BYTES);
+    given_ += PART_BYTES;
+  }
+
+  void release() {
+    for (std::size_t part = 0; part < given_; part += PART_BYTES)
+      hide_from_leak_checker(bottom_ + part, PART_BYTES);
+    if (mapping_ != nullptr)
+      ::munmap(mapping_, mapped_);
+    mapping_ = bottom_ = nullptr;
+    mapped_ = given_ = usable_ = 0;
+  }
+
+private:
+  static constexpr std::size_t MOST_BYTES = std::size_t{4} << 30;
+  static constexpr std::size_t LEAST_BYTES = std::size_t{64} << 20;
+
+  void reserve() {
+    for (std::size_t bytes = MOST_BYTES; bytes >= LEAST_BYTES; bytes /= 2) {
+      void *mapping = ::mmap(nullptr, bytes + PART_BYTES, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+      if (mapping == MAP_FAILED)
+        continue;
+      mapping_ = static_cast<std::byte *>(mapping);
+      mapped_ = bytes + PART_BYTES;
+      usable_ = bytes;
+      const auto at = reinterpret_cast<std::uintptr_t>(mapping);
+      bottom_ = mapping_ + ((PART_BYTES - at % PART_BYTES) % PART_BYTES);
+      return;
+    }
+    throw std::bad_alloc();
+  }
+
+  std::byte *bottom_ = nullptr; // first: a handle's check reads it
+  std::size_t given_ = 0;
+  std::byte *mapping_ = nullptr;
+  std::size_t mapped_ = 0;
+  std::size_t usable_ = 0;
+};
+
 // Hidden, so that the layer's own calls into a pool are direct calls.
-template <class T> class [[gnu::visibility("hidden")]] widget_pool {
+template <class T> class [[gnu::visibility("hidden")]] alignas(64) widget_pool {
   static constexpr std::size_t CACHE_LINE = 64;
   // A slot starts a cache line, so that the widget's first fields lie in
   // one line.
@@ -153,11 +241,7 @@ template <class T> class [[gnu::visibility("hidden")]] widget_pool {
   static constexpr unsigned MARK_MASK = LIVE | FLAG;
   static constexpr std::size_t MARKS_PER_WORD = 64 / MARK_BITS;
   static constexpr std::size_t NO_PLACE = static_cast<std::size_t>(-1);
-  static constexpr std::size_t SLOTS = WIDGET_BLOCK_BYTES / sizeof(slot_s);
-  struct block_s {
-    slot_s slots[SLOTS];
-  };
-  static_assert(SLOTS > 0 && sizeof(block_s) <= WIDGET_BLOCK_BYTES);
+  static constexpr std::size_t SPREAD_PLACES = 4096;
 
 public:
   widget_pool() = default;
@@ -167,18 +251,12 @@ public:
   widget_pool &operator=(widget_pool &&other) noexcept {
     if (this != &other) {
       clear();
-      blocks_ = std::move(other.blocks_);
-      known_ = std::move(other.known_);
+      range_ = std::move(other.range_);
       marks_ = std::move(other.marks_);
-      free_ = std::move(other.free_);
+      free_ = std::exchange(other.free_, freed_places{});
       made_ = std::exchange(other.made_, 0);
       live_ = std::exchange(other.live_, 0);
-      last_block_ = std::exchange(other.last_block_, nullptr);
-      last_number_ = other.last_number_;
-      other.blocks_.clear();
-      other.known_.clear();
       other.marks_.clear();
-      other.free_.clear();
     }
     return *this;
   }
@@ -197,12 +275,15 @@ public:
   // takes back without working it out again.
   struct found_s {
     T *widget = nullptr;
-    std::size_t place = 0;
+    std::size_t place = NO_PLACE;
+    // Tested by the place, which the check worked out already, not by the
+    // widget's address, which it did not test.
+    bool live() const { return place != NO_PLACE; }
   };
 
   // The widget goes; its slot waits for the next one. The widget is live
   // in this pool (find() answered it, or the owner holds it as live).
-  [[gnu::always_inline]] void destroy(T *widget) { destroy({widget, place_of(widget)}); }
+  [[gnu::always_inline]] void destroy(T *widget) { destroy({widget, offset_of(widget) / sizeof(slot_s)}); }
   [[gnu::always_inline]] void destroy(found_s found) {
     const std::size_t place = found.place;
     found.widget->~T();
@@ -219,6 +300,10 @@ public:
       return {};
     return {std::launder(reinterpret_cast<T *>(const_cast<void *>(handle))), place};
   }
+
+  // Whether the pool has held so many widgets at once that they may have
+  // left the cache: reading their records ahead then pays.
+  bool spread() const { return made_ >= SPREAD_PLACES; }
 
   std::size_t size() const { return live_; }
 
@@ -244,44 +329,18 @@ public:
     for (std::size_t place = 0; place < made_; ++place)
       if (mark(place) != 0)
         std::launder(reinterpret_cast<T *>(slot_at(place)->storage))->~T();
-    for (block_s *block : blocks_) {
-      block->~block_s();
-      std::free(block);
-    }
-    blocks_.clear();
-    known_.clear();
+    range_.release();
     marks_.clear();
-    free_.clear();
-    made_ = 0;
-    live_ = 0;
-    last_block_ = nullptr;
+    free_ = freed_places{};
+    made_ = live_ = 0;
   }
 
 private:
-  static block_s *block_at(std::uintptr_t address) {
-    return reinterpret_cast<block_s *>(address & ~(std::uintptr_t{WIDGET_BLOCK_BYTES} - 1));
-  }
-  slot_s *slot_at(std::size_t place) const { return &blocks_[place / SLOTS]->slots[place % SLOTS]; }
-
-  // The number of one of our blocks, or null for any other address. The
-  // answer is kept for the next question: a destroy follows the find that
-  // answered its widget.
-  const std::uint32_t *number_of(const block_s *block) const {
-    if (block != last_block_ || block == nullptr) {
-      const std::uint32_t *number = known_.find(block);
-      if (number == nullptr)
-        return nullptr;
-      last_block_ = block;
-      last_number_ = *number;
-    }
-    return &last_number_;
-  }
-
-  // The place of a widget in one of our blocks.
-  std::size_t place_of(const void *widget) const {
-    const auto address = reinterpret_cast<std::uintptr_t>(widget);
-    const block_s *block = block_at(address);
-    return *number_of(block) * SLOTS + (address - reinterpret_cast<std::uintptr_t>(block)) / sizeof(slot_s);
+  slot_s *slot_at(std::size_t place) const { return reinterpret_cast<slot_s *>(range_.bottom()) + place; }
+  // The distance of an address from the bottom of the range: past the
+  // slots handed out for any address below it or above them.
+  std::uintptr_t offset_of(const void *address) const {
+    return reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(range_.bottom());
   }
 
   // A slot's two bits: LIVE and the owner's FLAG.
@@ -297,46 +356,44 @@ private:
   // The place of the slot whose live widget is at `handle`, or NO_PLACE. A
   // slot never handed out is not live.
   std::size_t live_place(const void *handle) const {
-    const auto address = reinterpret_cast<std::uintptr_t>(handle);
-    const block_s *block = block_at(address);
-    const std::uint32_t *number = number_of(block);
-    if (number == nullptr)
-      return NO_PLACE;
-    const std::uintptr_t offset = address - reinterpret_cast<std::uintptr_t>(block);
-    if (offset % sizeof(slot_s) != 0 || offset / sizeof(slot_s) >= SLOTS)
-      return NO_PLACE;
-    const std::size_t place = *number * SLOTS + offset / sizeof(slot_s);
+    const std::uintptr_t offset = offset_of(handle);
+    std::size_t place = 0;
+    if constexpr (std::has_single_bit(sizeof(slot_s))) {
+      // Rotated, an offset inside a slot keeps its low bits at the top, and
+      // so lies past every slot handed out: one comparison checks both.
+      place = std::rotr(offset, std::countr_zero(sizeof(slot_s)));
+      if (place >= made_)
+        return NO_PLACE;
+    } else {
+      place = offset / sizeof(slot_s);
+      if (place >= made_ || offset % sizeof(slot_s) != 0)
+        return NO_PLACE;
+    }
     return (mark(place) & LIVE) != 0 ? place : NO_PLACE;
   }
 
   std::size_t take_place() {
     if (free_.any_ready())
       return free_.take();
-    if (made_ == blocks_.size() * SLOTS)
-      add_block();
+    if ((made_ + 1) * sizeof(slot_s) > range_.given())
+      add_part();
     return made_++;
   }
 
-  void add_block() {
-    void *memory = std::aligned_alloc(WIDGET_BLOCK_BYTES, WIDGET_BLOCK_BYTES);
-    if (memory == nullptr)
-      throw std::bad_alloc();
-    auto *block = ::new (memory) block_s;
-    known_[block] = static_cast<std::uint32_t>(blocks_.size());
-    blocks_.push_back(block);
-    const std::size_t places = blocks_.size() * SLOTS;
+  void add_part() {
+    range_.grow();
+    const std::size_t places = range_.given() / sizeof(slot_s);
     marks_.resize((places + MARKS_PER_WORD - 1) / MARKS_PER_WORD);
     free_.cover(places);
   }
 
-  std::vector<block_s *> blocks_;
-  hl::pointer_map<std::uint32_t> known_; // each block's place in blocks_
-  std::vector<std::uint64_t> marks_; // two bits for each slot, by place
-  freed_places free_{REUSE_DELAY};
+  // What checking a handle reads lies in the pool's first line: the slots
+  // handed out, their marks and the range's bottom.
   std::size_t made_ = 0; // places handed out at least once, from the first
+  std::vector<std::uint64_t> marks_; // two bits for each slot, by place
+  widget_range range_;
   std::size_t live_ = 0;
-  mutable const block_s *last_block_ = nullptr;
-  mutable std::uint32_t last_number_ = 0;
+  freed_places free_;
 };
 
 } // namespace hl::commands
