@@ -303,4 +303,26 @@ TEST_F(HeadlessCommandWidgets, EachCommandKeepsItsOwnSensitivity) {
     EXPECT_TRUE(table().ask_action_sensitivity(later[static_cast<std::size_t>(i)])) << "L" << i;
 }
 
+// A session of many thousand commands: the pool's memory grows past its
+// small first parts into large ones, and every command keeps answering for
+// itself there, and answers nothing once gone.
+TEST_F(HeadlessCommandWidgets, CommandsPastTheFirstLargePartAnswerForThemselves) {
+  constexpr int COUNT = 40000; // more than the small parts and a large one hold
+  constexpr int INSENSITIVE_EVERY = 7;
+  std::vector<void *> made;
+  made.reserve(COUNT);
+  for (int i = 0; i < COUNT; ++i) {
+    made.push_back(command("C" + std::to_string(i)));
+    if (i % INSENSITIVE_EVERY == 0)
+      table().set_action_sensitivity(made.back(), false);
+  }
+  for (int i = 0; i < COUNT; ++i)
+    ASSERT_EQ(table().ask_action_sensitivity(made[static_cast<std::size_t>(i)]), i % INSENSITIVE_EVERY != 0)
+        << "C" << i;
+  for (void *handle : made)
+    table().destroy_action(handle);
+  for (void *handle : made)
+    ASSERT_FALSE(table().ask_action_sensitivity(handle));
+}
+
 } // namespace

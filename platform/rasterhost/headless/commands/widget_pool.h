@@ -149,13 +149,16 @@ private:
 };
 
 // An address range with no memory under it until parts of it are given
-// some, its bottom aligned to a large page. A process whose address space
-// is limited gets a smaller range (halved until the system grants one).
-// std::bad_alloc when the system refuses even the least, or memory for a
-// part.
+// some, its bottom aligned to a large page. Parts are small until the range
+// holds a large page's worth, then a large page each: a process that makes
+// a few widgets of a kind takes a few small pages, not a large one. A
+// process whose address space is limited gets a smaller range (halved until
+// the system grants one). std::bad_alloc when the system refuses even the
+// least, or memory for a part.
 class [[gnu::visibility("hidden")]] widget_range {
 public:
-  static constexpr std::size_t PART_BYTES = std::size_t{2} * 1024 * 1024;
+  static constexpr std::size_t SMALL_PART_BYTES = std::size_t{64} * 1024;
+  static constexpr std::size_t LARGE_PART_BYTES = std::size_t{2} * 1024 * 1024;
 
   widget_range() = default;
   widget_range(const widget_range &) = delete;
@@ -182,18 +185,20 @@ public:
   void grow() {
     if (bottom_ == nullptr)
       reserve();
-    if (given_ + PART_BYTES > usable_ || ::mprotect(bottom_ + given_, PART_BYTES, PROT_READ | PROT_WRITE) != 0)
+    const std::size_t part = part_bytes_after(given_);
+    if (given_ + part > usable_ || ::mprotect(bottom_ + given_, part, PROT_READ | PROT_WRITE) != 0)
       throw std::bad_alloc();
     // A hint: widgets read at random in a large session then miss no
     // address translation each; the part works the same without.
-    ::madvise(bottom_ + given_, PART_BYTES, MADV_HUGEPAGE);
-    show_to_leak_checker(bottom_ + given_, PART_BYTES);
-    given_ += PART_BYTES;
+    if (part == LARGE_PART_BYTES)
+      ::madvise(bottom_ + given_, part, MADV_HUGEPAGE);
+    show_to_leak_checker(bottom_ + given_, part);
+    given_ += part;
   }
 
   void release() {
-    for (std::size_t part = 0; part < given_; part += PART_BYTES)
-      hide_from_leak_checker(bottom_ + part, PART_BYTES);
+    for (std::size_t at = 0; at < given_; at += part_bytes_after(at))
+      hide_from_leak_checker(bottom_ + at, part_bytes_after(at));
     if (mapping_ != nullptr)
       ::munmap(mapping_, mapped_);
     mapping_ = bottom_ = nullptr;
@@ -201,19 +206,25 @@ public:
   }
 
 private:
+  // The size of the part given after `given` bytes: the parts tile the
+  // range from its bottom, so that each large part is a whole large page.
+  static std::size_t part_bytes_after(std::size_t given) {
+    return given < LARGE_PART_BYTES ? SMALL_PART_BYTES : LARGE_PART_BYTES;
+  }
+
   static constexpr std::size_t MOST_BYTES = std::size_t{4} << 30;
   static constexpr std::size_t LEAST_BYTES = std::size_t{64} << 20;
 
   void reserve() {
     for (std::size_t bytes = MOST_BYTES; bytes >= LEAST_BYTES; bytes /= 2) {
-      void *mapping = ::mmap(nullptr, bytes + PART_BYTES, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+      void *mapping = ::mmap(nullptr, bytes + LARGE_PART_BYTES, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
       if (mapping == MAP_FAILED)
         continue;
       mapping_ = static_cast<std::byte *>(mapping);
-      mapped_ = bytes + PART_BYTES;
+      mapped_ = bytes + LARGE_PART_BYTES;
       usable_ = bytes;
       const auto at = reinterpret_cast<std::uintptr_t>(mapping);
-      bottom_ = mapping_ + ((PART_BYTES - at % PART_BYTES) % PART_BYTES);
+      bottom_ = mapping_ + ((LARGE_PART_BYTES - at % LARGE_PART_BYTES) % LARGE_PART_BYTES);
       return;
     }
     throw std::bad_alloc();
