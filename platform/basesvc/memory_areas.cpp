@@ -2,12 +2,14 @@
 // the allocator keeps the set of live blocks, so that a free of a block it
 // does not know (freed before, or never its own) is reported without the
 // foreign memory ever being touched.
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -37,16 +39,22 @@ struct Area {
 // followers moved back into its place) rather than a node per block.
 class BlockSet {
 public:
-  bool contains(const BlockHeader *header) const {
+  static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+  // The slot holding `header`, or kNoSlot: a free finds the block and takes
+  // it out in one probe.
+  std::size_t slot_of(const BlockHeader *header) const {
     if (slots_.empty())
-      return false;
+      return kNoSlot;
     for (std::size_t i = home(header);; i = next(i)) {
       if (slots_[i] == header)
-        return true;
+        return i;
       if (slots_[i] == nullptr)
-        return false;
+        return kNoSlot;
     }
   }
+
+  bool contains(const BlockHeader *header) const { return slot_of(header) != kNoSlot; }
 
   void insert(BlockHeader *header) {
     if (2 * (used_ + 1) > slots_.size())
@@ -60,14 +68,11 @@ public:
   }
 
   void erase(const BlockHeader *header) {
-    if (slots_.empty())
-      return;
-    std::size_t hole = home(header);
-    while (slots_[hole] != header) {
-      if (slots_[hole] == nullptr)
-        return;
-      hole = next(hole);
-    }
+    if (const std::size_t slot = slot_of(header); slot != kNoSlot)
+      erase_at(slot);
+  }
+
+  void erase_at(std::size_t hole) {
     slots_[hole] = nullptr;
     --used_;
     // Each follower whose home does not lie cyclically in (hole, at] moves
@@ -117,8 +122,24 @@ private:
   std::size_t used_ = 0;
 };
 
+// The tables are held for a probe and a few stores at a time, so a caller
+// that finds them held waits on a flag, giving up the processor between
+// looks, rather than paying a mutex's two calls on every allocation and free.
+class TableLock {
+public:
+  void lock() {
+    while (held_.exchange(true, std::memory_order_acquire))
+      while (held_.load(std::memory_order_relaxed))
+        std::this_thread::yield();
+  }
+  void unlock() { held_.store(false, std::memory_order_release); }
+
+private:
+  std::atomic<bool> held_{false};
+};
+
 struct Memory {
-  std::mutex lock;
+  TableLock lock;
   SM_area_id_t next_area = 1; // ids are never reused within a process
   std::map<SM_area_id_t, Area> areas;
   BlockSet live;
@@ -153,12 +174,20 @@ bool enter(Memory &all, BlockHeader *header, SM_area_id_t area) {
   return true;
 }
 
-void leave(Memory &all, BlockHeader *header) {
-  all.live.erase(header);
-  if (header->area == SM_null_area_id)
-    return;
+// Out of line: most blocks are persistent or transient, in no area.
+[[gnu::noinline]] void leave_own_area(Memory &all, BlockHeader *header) {
   if (auto found = all.areas.find(header->area); found != all.areas.end())
     found->second.blocks.erase(header);
+}
+
+void leave_area(Memory &all, BlockHeader *header) {
+  if (header->area != SM_null_area_id)
+    leave_own_area(all, header);
+}
+
+void leave(Memory &all, BlockHeader *header) {
+  all.live.erase(header);
+  leave_area(all, header);
 }
 
 void release(BlockHeader *header) {
@@ -323,14 +352,17 @@ void SM_free(void *block) {
   Memory &all = memory();
   std::unique_lock guard(all.lock);
   BlockHeader *header = header_of(block);
-  if (!all.live.contains(header) || header->magic != kLiveMagic) {
+  const std::size_t slot = all.live.slot_of(header);
+  if (slot == BlockSet::kNoSlot || header->magic != kLiveMagic) {
     guard.unlock();
     report("memory free of a block that is not live (freed before, or not from this allocator):",
            block);
     return;
   }
-  leave(all, header);
-  release(header);
+  all.live.erase_at(slot);
+  leave_area(all, header);
+  guard.unlock();
+  release(header); // no longer in any table: no other call can reach it
 }
 
 SM_area_id_t SM_ask_block_area(const void *block) {

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "basesvc_fixture.h"
@@ -176,5 +177,42 @@ TEST_F(MemoryTest, ManyBlocksFreedInAnyOrderStayKnownUntilFreed) {
   for (int i = 0; i < kBlocks; i += 111)
     SM_free(blocks[static_cast<std::size_t>(i)]);
   EXPECT_EQ(internal_errors(), (kBlocks + 110) / 111);
+  SM_free_area(area);
+}
+
+// Threads allocating and freeing at once, in one area and outside any,
+// leave the tables whole: every block is freed once without a report, the
+// area's count comes back to the blocks kept, and each kept block still
+// holds what its thread wrote.
+TEST_F(MemoryTest, ThreadsAllocatingAndFreeingAtOnceLeaveTheTablesWhole) {
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 2000;
+  SM_area_id_t area = SM_create_area("area", 4096);
+  std::vector<std::vector<unsigned char *>> kept(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([area, t, &kept] {
+      for (int i = 0; i < kRounds; ++i) {
+        auto *in_area = static_cast<unsigned char *>(SM_alloc_in_area(area, 16));
+        char *copy = SM_string_copy("Toolbar");
+        in_area[0] = static_cast<unsigned char>(t);
+        if (i % 100 == 0)
+          kept[static_cast<std::size_t>(t)].push_back(in_area);
+        else
+          SM_free(in_area);
+        SM_free(copy);
+      }
+    });
+  for (std::thread &thread : threads)
+    thread.join();
+  EXPECT_EQ(SM_ask_area_block_count(area), static_cast<std::size_t>(kThreads * kRounds / 100));
+  for (int t = 0; t < kThreads; ++t)
+    for (unsigned char *block : kept[static_cast<std::size_t>(t)]) {
+      EXPECT_EQ(block[0], t);
+      EXPECT_EQ(SM_ask_block_area(block), area);
+      SM_free(block);
+    }
+  EXPECT_EQ(SM_ask_area_block_count(area), 0u);
+  EXPECT_EQ(internal_errors(), 0);
   SM_free_area(area);
 }
