@@ -869,6 +869,33 @@ TEST_F(Test, DestroyingAListFreesItsEntriesAndUnlinksItsCascade) {
   EXPECT_EQ(AMX__find_action_list_by_name("File"), nullptr);
 }
 
+// Bars named on either side of the room a bar keeps for a short name: each
+// keeps its name whole and answers for it until destroyed, whichever goes first.
+TEST_F(Test, BarsOfShortAndLongNamesKeepTheirNamesAndGoCleanly) {
+  const std::vector<std::string> names = {"B", std::string(31, 'S'), std::string(32, 'M'), std::string(200, 'L')};
+  for (const bool oldest_first : {true, false}) {
+    SCOPED_TRACE(oldest_first ? "oldest first" : "newest first");
+    std::vector<AMX__action_list_s *> bars;
+    for (const std::string &name : names) {
+      bars.push_back(AMX__create_toolbar(name.c_str()));
+      ASSERT_NE(bars.back(), nullptr);
+    }
+    for (std::size_t gone = 0; gone < names.size(); ++gone) {
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t at = oldest_first ? i : names.size() - 1 - i;
+        if (i < gone) {
+          EXPECT_EQ(AMX__find_action_list_by_name(names[at].c_str()), nullptr) << names[at].size();
+          continue;
+        }
+        EXPECT_EQ(AMX__find_action_list_by_name(names[at].c_str()), bars[at]) << names[at].size();
+        EXPECT_EQ(bars[at]->name, names[at]);
+      }
+      const std::size_t at = oldest_first ? gone : names.size() - 1 - gone;
+      EXPECT_EQ(AMX__destroy_action_list(bars[at]), nullptr);
+    }
+  }
+}
+
 TEST_F(Test, TheMenubarIsMadeOnceAndNeverDestroyed) {
   AMX__action_list_s *menubar = AMX__create_menubar();
   ASSERT_NE(menubar, nullptr);

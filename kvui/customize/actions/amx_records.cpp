@@ -45,8 +45,12 @@ struct action_place_s : AMX__action_s {
   AMX__action_item_s *last_item = nullptr;
   char own_name[INLINE_NAME];
 };
+// A list keeps its name and its application's name beside it the same way,
+// so that making and destroying a bar costs two blocks fewer.
 struct list_place_s : AMX__action_list_s {
   registration_s registration;
+  char own_name[INLINE_NAME];
+  char own_application[INLINE_NAME];
 };
 registration_s &registration_of(AMX__action_s *action) { return static_cast<action_place_s *>(action)->registration; }
 registration_s &registration_of(AMX__action_list_s *list) { return static_cast<list_place_s *>(list)->registration; }
@@ -123,6 +127,23 @@ AMX__action_item_s *new_item_record() {
 void free_text(char *text) {
   if (text != nullptr)
     SM_free(text);
+}
+
+// A text short enough for the room a record keeps for it is copied there,
+// else into a block of its own (null stays null).
+char *copy_text(const char *text, char (&room)[INLINE_NAME]) {
+  if (text == nullptr)
+    return nullptr;
+  const std::size_t length = std::strlen(text);
+  if (length >= INLINE_NAME)
+    return SM_string_copy(text);
+  std::memcpy(room, text, length + 1);
+  return room;
+}
+
+void free_own_text(char *text, const char (&room)[INLINE_NAME]) {
+  if (text != room)
+    free_text(text);
 }
 
 void free_parameters(AMX__action_s *action) {
@@ -500,23 +521,17 @@ AMX__action_s *AMX__new_action(const char *name) {
   action_place_s *place = action_records.get().make();
   place->tag = ACTION_TAG;
   take_item_array(place->items);
-  const std::size_t length = std::strlen(name);
-  if (length < INLINE_NAME) {
-    std::memcpy(place->own_name, name, length + 1);
-    place->name = place->own_name;
-  } else {
-    place->name = SM_string_copy(name);
-  }
+  place->name = copy_text(name, place->own_name);
   return place;
 }
 
 AMX__action_list_s *AMX__new_action_list(const char *name) {
   if (!ERROR_check(name != nullptr, "name != NULL") || name == nullptr)
     return nullptr;
-  AMX__action_list_s *list = new list_place_s();
+  auto *list = new list_place_s();
   list->tag = LIST_TAG;
-  list->name = SM_string_copy(name);
-  list->application = SM_string_copy(top_application());
+  list->name = copy_text(name, list->own_name);
+  list->application = copy_text(top_application(), list->own_application);
   return list;
 }
 
@@ -633,9 +648,10 @@ void AMX__free_action_list(AMX__action_list_s *list) {
   if (list == nullptr)
     return;
   ERROR_check(list->widget == nullptr, "action_list->widget == NULL");
-  SM_free(list->name);
-  SM_free(list->title);
-  SM_free(list->application);
+  auto *place = static_cast<list_place_s *>(list);
+  free_own_text(list->name, place->own_name);
+  free_text(list->title);
+  free_own_text(list->application, place->own_application);
   // Items are owned by their list.
   auto items = std::move(list->items);
   for (AMX__action_item_s *item : items) {
@@ -644,7 +660,7 @@ void AMX__free_action_list(AMX__action_list_s *list) {
     AMX__free_action_item(item);
   }
   list->tag = 0;
-  delete static_cast<list_place_s *>(list);
+  delete place;
 }
 
 void AMX__free_action_item(AMX__action_item_s *item) {
