@@ -89,6 +89,9 @@ static_assert(sizeof(item_place_s) <= 88, "a bar's entries lie side by side: kee
 using item_pool_t = record_pool<item_place_s, alignof(item_place_s), records_pooled, true>;
 lasting_pool<item_pool_t> item_records;
 lasting_pool<record_pool<AMX_callbacks_record_s, CACHE_LINE>> callback_records;
+// Bars come and go with their commands' applications: their records are
+// pooled too, rather than each being a block of the allocator's.
+lasting_pool<record_pool<list_place_s>> list_records;
 
 // In a session that never held this many commands at once, what a destroy
 // reads mostly stays in the processor's caches, and reading it ahead would
@@ -528,7 +531,7 @@ AMX__action_s *AMX__new_action(const char *name) {
 AMX__action_list_s *AMX__new_action_list(const char *name) {
   if (!ERROR_check(name != nullptr, "name != NULL") || name == nullptr)
     return nullptr;
-  auto *list = new list_place_s();
+  list_place_s *list = list_records.get().make();
   list->tag = LIST_TAG;
   list->name = copy_text(name, list->own_name);
   list->application = copy_text(top_application(), list->own_application);
@@ -660,7 +663,7 @@ void AMX__free_action_list(AMX__action_list_s *list) {
     AMX__free_action_item(item);
   }
   list->tag = 0;
-  delete place;
+  list_records.of_made().release(place);
 }
 
 void AMX__free_action_item(AMX__action_item_s *item) {
