@@ -180,14 +180,11 @@ bool enter(Memory &all, BlockHeader *header, SM_area_id_t area) {
     found->second.blocks.erase(header);
 }
 
-void leave_area(Memory &all, BlockHeader *header) {
+// The block leaves the tables from the slot a look-up found it in.
+void leave(Memory &all, BlockHeader *header, std::size_t slot) {
+  all.live.erase_at(slot);
   if (header->area != SM_null_area_id)
     leave_own_area(all, header);
-}
-
-void leave(Memory &all, BlockHeader *header) {
-  all.live.erase(header);
-  leave_area(all, header);
 }
 
 void release(BlockHeader *header) {
@@ -250,7 +247,8 @@ void *reallocate(SM_area_id_t area, void *block, std::size_t size) {
   Memory &all = memory();
   std::unique_lock guard(all.lock);
   BlockHeader *header = header_of(block);
-  if (!all.live.contains(header)) {
+  const std::size_t slot = all.live.slot_of(header);
+  if (slot == BlockSet::kNoSlot) {
     guard.unlock();
     report("memory reallocation of a block that is not live (freed, or not from this allocator):",
            block);
@@ -261,7 +259,7 @@ void *reallocate(SM_area_id_t area, void *block, std::size_t size) {
     report_missing_area(area);
     return nullptr;
   }
-  leave(all, header);
+  leave(all, header, slot);
   auto *moved = static_cast<BlockHeader *>(std::realloc(header, total));
   if (!moved) {
     enter(all, header, header->area); // the old block is still whole
@@ -359,8 +357,7 @@ void SM_free(void *block) {
            block);
     return;
   }
-  all.live.erase_at(slot);
-  leave_area(all, header);
+  leave(all, header, slot);
   guard.unlock();
   release(header); // no longer in any table: no other call can reach it
 }

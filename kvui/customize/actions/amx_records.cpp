@@ -394,8 +394,7 @@ const kvui::session_registration reg{"command model", reset, kvui::reset_phase::
   if (action->callbacks != nullptr && action->callbacks->action == action)
     action->callbacks->action = nullptr;
   free_parameters(action);
-  if (action->name != static_cast<action_place_s *>(action)->own_name)
-    free_text(action->name);
+  free_own_text(action->name, static_cast<action_place_s *>(action)->own_name);
   free_text(action->title);
   free_text(action->image);
 }
