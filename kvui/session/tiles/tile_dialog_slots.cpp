@@ -167,8 +167,8 @@ void TILE_set_traversal_on_gwif(TILE_dialog_index_t tile_dialog, bool on) {
   on_index_void(tile_dialog, &Table::set_traversal_on_gwif, on);
 }
 
-void TILE_gwif_ask_geometry(TILE_dialog_index_t tile_dialog, int flag, std::int32_t *x,
-                            std::int32_t *y, std::int32_t *width, std::int32_t *height) {
+void DLG_gwif_ask_geometry(TILE_dialog_index_t tile_dialog, int flag, std::int32_t *x,
+                           std::int32_t *y, std::int32_t *width, std::int32_t *height) {
   on_index_void(tile_dialog, &Table::gwif_ask_geometry, flag, x, y, width, height);
 }
 
