@@ -45,7 +45,7 @@ TILE__tile_s *new_tile(TILE_dialog_index_t tile_dialog) {
   return tile;
 }
 
-void init_tile(TILE__tile_s *tile, TILE_index_t type) {
+void TILE__init_tile(TILE__tile_s *tile, TILE_index_t type) {
   tile->type = type;
   tile->callback = nullptr;
   tile->client_data = nullptr;
@@ -127,7 +127,7 @@ TILE__tile_s *TILE_ask_next(TILE_index_t type, TILE_owner_e_t owner,
                            : tile_for_existing_dialog(*tile_dialog);
   if (tile == nullptr)
     return nullptr;
-  init_tile(tile, type);
+  TILE__init_tile(tile, type);
   tile->owner = owner;
   tile->style = request->style;
   return tile;
