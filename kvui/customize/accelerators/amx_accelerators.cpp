@@ -94,7 +94,7 @@ AMX__accel_s &AMX__new_accel(AMX__action_s *action, const char *text, int scope)
 }
 
 // The later records move up.
-void AMX__free_accel(AMX__action_s *action, decltype(action->accelerators.begin()) record) {
+void AMX__free_accel(AMX__action_s *action, AMX__array_t<AMX__accel_s>::iterator record) {
   action->accelerators.erase(record);
 }
 
