@@ -67,7 +67,7 @@ void BM_default_workspace(benchmark::State &state) {
       state, static_cast<double>(files) * VALUES_PER_FILE,
       [] {
         REG__reset_workspaces();
-        kvui::layui::create_default_workspace();
+        kvui::layui::LAYUI__create_default_workspace();
         benchmark::DoNotOptimize(ERROR_take_captured_log());
       },
       [&] {

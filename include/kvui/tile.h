@@ -215,9 +215,9 @@ KVUI_EXPORT void TILE_set_gwif_callbacks(TILE_dialog_index_t tile_dialog, TILE_g
                                          void *client_data);
 KVUI_EXPORT void TILE_set_traversal_on_gwif(TILE_dialog_index_t tile_dialog, bool on);
 // The input-field geometry and view test, for the graphics-window input fields.
-KVUI_EXPORT void TILE_gwif_ask_geometry(TILE_dialog_index_t tile_dialog, int flag, std::int32_t *x,
-                                        std::int32_t *y, std::int32_t *width,
-                                        std::int32_t *height);
+KVUI_EXPORT void DLG_gwif_ask_geometry(TILE_dialog_index_t tile_dialog, int flag, std::int32_t *x,
+                                       std::int32_t *y, std::int32_t *width,
+                                       std::int32_t *height);
 KVUI_EXPORT bool TILE_is_gwif_in_view(TILE_dialog_index_t tile_dialog, void *view);
 
 // ---- Tile areas --------------------------------------------------------------

@@ -19,7 +19,7 @@ constexpr const char *LINE_FORMAT = "%-45s %-20s %-40s %s";
 constexpr const char *USER_COMMANDS = "My User Commands";
 constexpr const char *USER_COMMAND_TEMPLATE = "AMX_USER_COMMAND_ACTION";
 
-std::string strip_mnemonic(const char *text) {
+std::string AMX__strip_mnemonic(const char *text) {
   std::string out;
   for (const char *c = text; c != nullptr && *c != '\0'; ++c)
     if (*c != '&')
@@ -46,7 +46,7 @@ void report_list(AMX__action_list_s *list, const std::string &parent, bool unlab
                  std::unordered_set<const AMX__action_list_s *> &seen) {
   if (!seen.insert(list).second)
     return;
-  const std::string label = unlabelled ? "" : strip_mnemonic(list->title);
+  const std::string label = unlabelled ? "" : AMX__strip_mnemonic(list->title);
   const std::string path = parent + (parent.empty() ? "" : "-") + label;
   for (AMX__action_item_s *item : list->items) {
     AMX__action_s *action = item->action;
@@ -54,7 +54,7 @@ void report_list(AMX__action_list_s *list, const std::string &parent, bool unlab
       continue;
     const char *title = item->title != nullptr ? item->title : action->title != nullptr ? action->title : action->name;
     if (runs_command(action)) {
-      report_action(action, path, strip_mnemonic(title));
+      report_action(action, path, AMX__strip_mnemonic(title));
     } else if (AMX__action_list_s *menu = action->type == AMX_ACTION_CASCADE ? reported_menu(action) : nullptr) {
       report_list(menu, path, false, seen);
     }

@@ -88,6 +88,16 @@ auto find_record(AMX__action_s *action, std::string_view text, int scope) {
                       [&](const AMX__accel_s &a) { return a.scope == scope && a.text == text; });
 }
 
+// A record goes at the end of the action's array, of origin 0.
+AMX__accel_s &AMX__new_accel(AMX__action_s *action, const char *text, int scope) {
+  return action->accelerators.emplace_back(AMX__accel_s{text, scope, AMX_ORIGIN_CODE});
+}
+
+// The later records move up.
+void AMX__free_accel(AMX__action_s *action, AMX__array_t<AMX__accel_s>::iterator record) {
+  action->accelerators.erase(record);
+}
+
 bool takes_keys(const AMX__action_s *action) {
   return action->type == AMX_ACTION_BUTTON || action->type == AMX_ACTION_TOGGLE ||
          action->type == AMX_ACTION_USRCMD;
@@ -247,14 +257,14 @@ bool AMX__add_accelerator_with_origin(AMX__action_s *action, const char *text, i
     AMX__update_accelerator_text(action);
     return bound;
   }
-  action->accelerators.push_back(AMX__accel_s{text, scope, origin});
+  AMX__new_accel(action, text, scope).origin = origin;
   if (AMX__bind_accelerator(text, action, scope)) {
     AMX__update_accelerator_text(action);
     return true;
   }
   auto found = find_record(action, text, scope);
   if (found != action->accelerators.end())
-    action->accelerators.erase(found);
+    AMX__free_accel(action, found);
   return false;
 }
 
@@ -269,7 +279,7 @@ void AMX__remove_accelerator(AMX__action_s *action, const char *text, int scope)
     remove_repository_accelerator(action, kept.c_str());
   found = find_record(action, kept, scope);
   if (found != action->accelerators.end())
-    action->accelerators.erase(found);
+    AMX__free_accel(action, found);
   AMX__unbind_accelerator(kept.c_str(), action, scope);
   AMX__update_accelerator_text(action);
 }

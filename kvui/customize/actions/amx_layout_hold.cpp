@@ -22,7 +22,7 @@ pending_bar_s *pending_of(AMX__action_list_s *list) {
   return found == pending.end() ? nullptr : &*found;
 }
 
-bool end_layout_hold(void *) {
+bool AMX__end_layout_hold(void *) {
   state().hold_workproc = nullptr;
   AMX__hold_layout(false);
   return true;
@@ -93,7 +93,7 @@ bool AMX__hold_layout(bool on) {
   if (on) {
     if (st.hold_workproc == nullptr) {
       ERROR_check(st.pending.empty(), "barInfoList == NULL && num_barInfo == 0");
-      st.hold_workproc = EVT_add_workproc(end_layout_hold, nullptr);
+      st.hold_workproc = EVT_add_workproc(AMX__end_layout_hold, nullptr);
     }
     return native(&AMX_manager_table_s::hold_layout, false, true);
   }

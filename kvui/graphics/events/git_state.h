@@ -59,7 +59,6 @@ void GIT_STATE_ask_last_pos(int pos[2]);
 void GIT_STATE_reset_last_pos();
 void GIT_STATE_set_dbclick_after_conf();
 void GIT_STATE_kill_mb2_hold_timer();
-void GIT_STATE_kill_qp_timer();
 
 // The machine's five time-out handles, null when not pending (for the
 // event handler's checks and for tests).

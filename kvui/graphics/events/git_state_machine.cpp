@@ -187,6 +187,8 @@ void start_mb2_hold_timer() {
       EVT_add_timeout(mb2_hold_timeout, nullptr, static_cast<unsigned>(GIT_ask_mb2_hold()));
 }
 
+void kill_qp_timer() { remove(gs.qp_timer); }
+
 void start_qp_timer(int target) {
   remove(gs.qp_timer);
   gs.qp_target = target;
@@ -274,7 +276,7 @@ void press(const GIT_physical_gesture_s *g, const GIT_STATE_settings_s &set, GIT
     if (left_zone(gs.last.x, gs.last.y, gs.conf_centre[0], gs.conf_centre[1], ZONE_CONF)) {
       a->zone_flags |= GIT_ZONE_CONF_LEFT;
       gs.state = GIT_S_motion;
-      GIT_STATE_kill_qp_timer();
+      kill_qp_timer();
     } else {
       record_press(g, vdc);
     }
@@ -392,7 +394,7 @@ void release(const GIT_physical_gesture_s *g, const GIT_STATE_settings_s &set, G
       set_point(a->pos2, gs.press_point);
     }
     gs.state = GIT_S_motion;
-    GIT_STATE_kill_qp_timer();
+    kill_qp_timer();
   } else if (gs.state != GIT_S_dbclick_zone) {
     if (a->action == GIT_A_none) {
       set_dev(a->dev_pos1, g->x, g->y);
@@ -441,7 +443,7 @@ void motion(const GIT_physical_gesture_s *g, const GIT_STATE_settings_s &set, GI
       return;
     a->zone_flags |= GIT_ZONE_CONF_LEFT;
     gs.state = g->button == GIT_MB1 && set.drag_flag ? GIT_S_drag_zone : GIT_S_motion;
-    GIT_STATE_kill_qp_timer();
+    kill_qp_timer();
   }
   if (gs.state == GIT_S_single_pt_zone) {
     if (!left_press_zone(g) && a->inside)
@@ -502,7 +504,7 @@ void leave_or_device(const GIT_physical_gesture_s *g, GIT__ACTION *a) {
   if (gs.state == GIT_S_conf_zone) {
     a->zone_flags |= GIT_ZONE_CONF_LEFT;
     gs.state = GIT_S_motion;
-    GIT_STATE_kill_qp_timer();
+    kill_qp_timer();
   }
   if (g->evt_type == WHEEL && gs.state != GIT_S_drag)
     a->action = GIT_A_wheel;
@@ -517,7 +519,7 @@ void accel_key(GIT__ACTION *a) {
   a->may_redirect = true;
   GIT_STATE_reset_last_pos();
   gs.state = GIT_S_motion;
-  GIT_STATE_kill_qp_timer();
+  kill_qp_timer();
 }
 
 } // namespace
@@ -608,7 +610,7 @@ void GIT_STATE_begin_conf_zone() {
 bool GIT_STATE_leave_conf_zone() {
   if (gs.state != GIT_S_conf_zone)
     return false;
-  GIT_STATE_kill_qp_timer();
+  kill_qp_timer();
   gs.state = GIT_S_motion;
   return true;
 }
@@ -665,8 +667,6 @@ void GIT_STATE_kill_mb2_hold_timer() {
   remove(gs.mb2_hold_timer);
   gs.mb2_hold_fired = false;
 }
-
-void GIT_STATE_kill_qp_timer() { remove(gs.qp_timer); }
 
 GIT_STATE_timers_s GIT_STATE_ask_timers() {
   return {gs.drag_timer, gs.mb2_hold_timer, gs.dbclick_timer, gs.qp_timer, gs.conf_delay_timer};

@@ -50,7 +50,7 @@ bool show_preselection(const KVUI_selection_s *c) {
 
 // Makes `object` the candidate and applies the gesture to it; the
 // application's answer when it refuses.
-int accept(KVUI_selection_s *c, SEL_selected_object_s *object) {
+int process_candidate_for_single(KVUI_selection_s *c, SEL_selected_object_s *object) {
   const tag_t before = c->presel.eid;
   c->presel.eid = NULL_TAG;
   GIT_process_selected_object(c, object);
@@ -126,7 +126,7 @@ void deselect_groups_of(KVUI_selection_s *c, const SEL_selected_object_s &object
 
 // The first object of `list` that is selected (else its first object)
 // comes off the selected list; a pre-deselection only preselects it.
-bool deselect_from_list(KVUI_selection_s *c, SEL_list_s *list, tag_t before) {
+bool GIT_SEL__deselect_from_list(KVUI_selection_s *c, SEL_list_s *list, tag_t before) {
   SEL_selected_object_s *object = nullptr;
   if (!SEL_find_head_of_list(list, &object))
     return false;
@@ -164,7 +164,7 @@ bool deselect_from_list(KVUI_selection_s *c, SEL_list_s *list, tag_t before) {
   return true;
 }
 
-int find_deselect_candidates(KVUI_selection_s *c) {
+int GIT_SEL__find_deselect_candidates(KVUI_selection_s *c) {
   const tag_t before = c->presel.eid;
   c->presel.eid = NULL_TAG;
   SEL_list_s *list = nullptr;
@@ -184,7 +184,7 @@ bool drag_only(const SEL_selected_object_s *o) {
 }
 
 // The candidates under the point of a single selection; the status.
-int single_selection(KVUI_selection_s *c, std::uint32_t *flags) {
+int process_single_selection(KVUI_selection_s *c, std::uint32_t *flags) {
   const bool at_drag = c->user_gesture == GIT_U_PRE_SEL_DD || c->user_gesture == GIT_U_PRE_SEL_ED;
   double saved[3] = {c->point[0], c->point[1], c->point[2]};
   if (at_drag)
@@ -244,7 +244,7 @@ int single_selection(KVUI_selection_s *c, std::uint32_t *flags) {
   return GIT_STATUS_NO_OBJECT;
 }
 
-int reselect(KVUI_selection_s *c) {
+int GIT_SEL__reselect(KVUI_selection_s *c) {
   SEL_selected_object_s *last = nullptr;
   const bool reselecting = c->g == KVUI_RESELECT_SINGLE ||
                            (c->g == KVUI_PRE_SELECT && c->user_gesture == GIT_U_PRE_SEL_RL);
@@ -253,9 +253,9 @@ int reselect(KVUI_selection_s *c) {
     return GIT_STATUS_NO_RESELECT;
   std::uint32_t flags = 0;
   const int g = c->g;
-  if (single_selection(c, &flags) == GIT_STATUS_OK && git::candidate_at(c, 0) != nullptr) {
+  if (process_single_selection(c, &flags) == GIT_STATUS_OK && git::candidate_at(c, 0) != nullptr) {
     c->g = g;
-    accept(c, git::candidate_at(c, 0));
+    process_candidate_for_single(c, git::candidate_at(c, 0));
     if (c->g == KVUI_RESELECT_SINGLE && SEL_find_tail_of_list(&c->selected_list, &last)) {
       take_off(c, last);
       SEL_set_last_object(c);
@@ -295,7 +295,7 @@ int client_select(KVUI_selection_s *c) {
   }
   // An application that refuses the object is passed on, never reported
   // as a selection.
-  return accept(c, &object);
+  return process_candidate_for_single(c, &object);
 }
 
 int client_deselect(KVUI_selection_s *c) {
@@ -313,7 +313,7 @@ int client_deselect(KVUI_selection_s *c) {
     SEL_initialize_selection_list(&own);
     kvui::on_exit free_own([&] { SEL_free_list(&own, false); });
     SEL_add_to_list(&own, &object);
-    found = deselect_from_list(c, &own, NULL_TAG);
+    found = GIT_SEL__deselect_from_list(c, &own, NULL_TAG);
   }
   if (found)
     return GIT_STATUS_OK;
@@ -380,7 +380,7 @@ bool GIT_SEL__select_candidate(KVUI_selection_s *c, int index) {
   const int previous = SEL_ask_num_objects_in_list(&c->selected_list);
   if (c->g == KVUI_RESELECT_SINGLE) {
     SEL_selected_object_s *last = nullptr;
-    const int status = accept(c, &chosen);
+    const int status = process_candidate_for_single(c, &chosen);
     if (status == GIT_STATUS_OK && SEL_find_tail_of_list(&c->selected_list, &last)) {
       take_off(c, last);
       SEL_set_last_object(c);
@@ -390,7 +390,7 @@ bool GIT_SEL__select_candidate(KVUI_selection_s *c, int index) {
     }
     return status == GIT_STATUS_OK;
   }
-  const int status = accept(c, &chosen);
+  const int status = process_candidate_for_single(c, &chosen);
   if (status != GIT_STATUS_OK)
     SEL_output_status_message(status);
   else if (!is_preselection(c->g))
@@ -406,7 +406,7 @@ bool GIT_SEL__deselect_candidate(KVUI_selection_s *c, int index) {
   SEL_initialize_selection_list(&own);
   SEL_add_to_list(&own, object);
   const int previous = SEL_ask_num_objects_in_list(&c->selected_list);
-  const bool done = deselect_from_list(c, &own, c->presel.eid);
+  const bool done = GIT_SEL__deselect_from_list(c, &own, c->presel.eid);
   SEL_free_list(&own, false);
   if (!done) {
     SEL_output_status_message(GIT_STATUS_NO_DESELECT);
@@ -454,7 +454,7 @@ bool GIT_SEL__process_selection(KVUI_selection_s *c, std::uint32_t *flags) {
     status = c->appl_dialog_proc(c, nullptr);
     break;
   case KVUI_SELECT_SINGLE:
-    status = single_selection(c, flags);
+    status = process_single_selection(c, flags);
     info = status == GIT_STATUS_OK && c->candidate.eid != NULL_TAG;
     break;
   case KVUI_RESELECT_SINGLE:
@@ -465,11 +465,11 @@ bool GIT_SEL__process_selection(KVUI_selection_s *c, std::uint32_t *flags) {
       status = c->appl_dialog_proc(c, nullptr);
       message = info = false;
     } else {
-      status = reselect(c);
+      status = GIT_SEL__reselect(c);
     }
     break;
   case KVUI_DESELECT_SINGLE:
-    status = find_deselect_candidates(c);
+    status = GIT_SEL__find_deselect_candidates(c);
     info = false;
     break;
   case KVUI_SELECT_RECTANGLE:
@@ -487,13 +487,13 @@ bool GIT_SEL__process_selection(KVUI_selection_s *c, std::uint32_t *flags) {
   case KVUI_COMPLETE_CHAIN: status = SEL_process_chain_selection(c, new_chain); break;
   case KVUI_PRE_SELECT:
     message = info = false;
-    status = c->user_gesture == GIT_U_PRE_SEL_RL ? reselect(c) : single_selection(c, flags);
+    status = c->user_gesture == GIT_U_PRE_SEL_RL ? GIT_SEL__reselect(c) : process_single_selection(c, flags);
     break;
   case KVUI_ANT_SELECT_MSG: status = client_select(c); break;
   case KVUI_ANT_DESEL_MSG: status = client_deselect(c); break;
   case KVUI_PRE_DESEL: {
     message = info = false;
-    status = find_deselect_candidates(c);
+    status = GIT_SEL__find_deselect_candidates(c);
     if (status == GIT_STATUS_NO_DESELECT)
       status = GIT_STATUS_OK;
     break;

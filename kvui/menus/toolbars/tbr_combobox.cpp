@@ -178,7 +178,7 @@ void insert_items(TBR_combobox_s *box, int position, const std::vector<std::stri
 
 // The widget shows the text (none after a clearing, when no text is given)
 // and the box keeps it as its value.
-void show_value(TBR_combobox_s *box, const char *value) {
+void TBR__show_combobox_value(TBR_combobox_s *box, const char *value) {
   SM_free(box->value);
   box->value = nullptr;
   {
@@ -190,7 +190,7 @@ void show_value(TBR_combobox_s *box, const char *value) {
 
 void terminating_cb(int, void *, void *) { s.terminating = true; }
 
-void dispatch_init(TBR_combobox_s *box) {
+void TBR__dispatch_combobox_init(TBR_combobox_s *box) {
   if (!s.terminate_registered) {
     CALLBACK_register(CALLBACK_add_reason(TERMINATE_REASON), terminating_cb, nullptr);
     s.terminate_registered = true;
@@ -203,9 +203,9 @@ void dispatch_init(TBR_combobox_s *box) {
   box->init_cb(box, box->client_data, &data);
 }
 
-void action_cb(AMX__action_s *action, AMX_button_action_cb_s *call_data, void *client_data);
+void TBR__combobox_action_cb(AMX__action_s *action, AMX_button_action_cb_s *call_data, void *client_data);
 
-void make_action(TBR_combobox_s *box) {
+void TBR__make_combobox_action(TBR_combobox_s *box) {
   AMX__action_s *action = AMX__find_action(box->id, AMX_ACTION_COMBOBOX);
   if (action != nullptr)
     AMX__set_action_sensitivity(action, true);
@@ -220,8 +220,8 @@ void make_action(TBR_combobox_s *box) {
   AMX__set_combobox_limit(action, box->text_limit > 0 ? box->text_limit : NO_LIMIT);
   AMX__set_combobox_editable(action, box->editable);
   for (int reason = 0; reason < AMX_CALLBACK_REASONS; ++reason)
-    AMX__add_action_callback(action, reason, action_cb, box);
-  dispatch_init(box);
+    AMX__add_action_callback(action, reason, TBR__combobox_action_cb, box);
+  TBR__dispatch_combobox_init(box);
 }
 
 // ---- Recording ----
@@ -248,7 +248,8 @@ std::vector<std::string> pieces(const std::string &text, bool international) {
   return out;
 }
 
-void record_event(const TBR_combobox_s *box, int type, int position, const std::string &value, bool international) {
+void TBR__record_combobox_event(const TBR_combobox_s *box, int type, int position, const std::string &value,
+                                bool international) {
   const std::vector<std::string> parts = pieces(value, international);
   char line[MACRO_LINE_LENGTH + 1];
   std::snprintf(line, sizeof line, "%s %s %d %d %d", COMBO_KEYWORD, box->id, type, position,
@@ -266,16 +267,16 @@ std::string data_text(const UICOM_toolbar_combobox_cb_data_t *data, bool *intern
   return data->text != nullptr ? data->text : "";
 }
 
-void do_callback(TBR_combobox_s *box, UICOM_toolbar_combobox_cb_data_t *data) {
+void TBR__do_combobox_callback(TBR_combobox_s *box, UICOM_toolbar_combobox_cb_data_t *data) {
   kvui::restore_on_exit<bool> quiet(box->enabled, false);
   bool international = false;
   switch (data->type) {
   case TBR_COMBOBOX_CB_ACTIVATE:
   case TBR_COMBOBOX_CB_VALUE_CHANGED: {
     const std::string value = data_text(data, &international);
-    record_event(box, data->type, data->position, value, international);
+    TBR__record_combobox_event(box, data->type, data->position, value, international);
     if (box->action != nullptr)
-      show_value(box, value.c_str());
+      TBR__show_combobox_value(box, value.c_str());
     box->value_cleared = false;
     if (box->value_cb != nullptr)
       box->value_cb(box, box->client_data, data);
@@ -283,19 +284,20 @@ void do_callback(TBR_combobox_s *box, UICOM_toolbar_combobox_cb_data_t *data) {
   }
   case TBR_COMBOBOX_CB_LIST:
     if (box->list_cb != nullptr) {
-      record_event(box, data->type, data->position, "", false);
+      TBR__record_combobox_event(box, data->type, data->position, "", false);
       box->list_cb(box, box->client_data, data);
     }
     break;
   case TBR_COMBOBOX_CB_EDIT:
     if (box->edit_cb != nullptr) {
-      record_event(box, data->type, data->position, data_text(data, &international), international);
+      TBR__record_combobox_event(box, data->type, data->position, data_text(data, &international),
+                                 international);
       box->edit_cb(box, box->client_data, data);
     }
     break;
   case TBR_COMBOBOX_CB_EDIT_END:
     if (box->edit_cb != nullptr) {
-      record_event(box, data->type, EDIT_NO_POSITION, "", false);
+      TBR__record_combobox_event(box, data->type, EDIT_NO_POSITION, "", false);
       box->edit_cb(box, box->client_data, data);
     }
     break;
@@ -342,7 +344,7 @@ void dropped_event(TBR_combobox_s *box, UICOM_toolbar_combobox_cb_data_t *data) 
   kvui::tbr::reporting_errors("TBR__combobox_action_cb", [&] { TBR__dispatch_combobox_callback_ex(box, data); });
 }
 
-void action_cb(AMX__action_s *, AMX_button_action_cb_s *call_data, void *client_data) {
+void TBR__combobox_action_cb(AMX__action_s *, AMX_button_action_cb_s *call_data, void *client_data) {
   auto *box = static_cast<TBR_combobox_s *>(client_data);
   if (box == nullptr || call_data == nullptr || !box->enabled)
     return;
@@ -382,7 +384,7 @@ void action_cb(AMX__action_s *, AMX_button_action_cb_s *call_data, void *client_
 
 // ---- The update-UI pass ----
 // Runs on every pass of the event loop: a plain walk over the boxes.
-void update_comboboxes_cb(void *) {
+void TBR__update_comboboxes_cb(void *) {
   if (s.terminating)
     return;
   UICOM_toolbar_combobox_cb_data_t data;
@@ -407,7 +409,7 @@ bool sync_error(const std::string &message, const char *hint = nullptr) {
   return false;
 }
 
-TBR_combobox_s *check_playback_combobox(const std::string &id, std::int32_t type) {
+TBR_combobox_s *TBR__check_playback_combobox(const std::string &id, std::int32_t type) {
   TBR_combobox_s *box = find(id.c_str());
   if (box == nullptr || !box->registered) {
     sync_error(kvui::format(text::NOT_AVAILABLE, id.c_str()), text::OTHER_STATE);
@@ -461,7 +463,7 @@ struct played_data_s {
   }
 };
 
-bool read_combobox_cb_data(const TBR_combobox_s *box, std::int32_t type, std::int32_t position,
+bool TBR__read_combobox_cb_data(const TBR_combobox_s *box, std::int32_t type, std::int32_t position,
                            std::int32_t count, played_data_s *played) {
   TBR__init_combobox_cb_data(&played->data, type);
   switch (type) {
@@ -509,7 +511,7 @@ void TBR__init_combobox(const UICOM_toolbar_combobox_attributes_t *attributes) {
     return;
   if (s.update_ui == nullptr) {
     EVT_update_ui_attribute_t attr;
-    EVT_init_update_ui_attributes(update_comboboxes_cb, nullptr, true, &attr);
+    EVT_init_update_ui_attributes(TBR__update_comboboxes_cb, nullptr, true, &attr);
     s.update_ui = EVT_add_update_ui_cb(&attr);
   }
   if (find(attributes->id) != nullptr) {
@@ -588,7 +590,7 @@ bool TBR__find_combobox(const char *id, int *index) {
 TBR_combobox_s *TBR__find_combobox_by_name(const char *id) {
   TBR_combobox_s *box = find(id);
   if (box != nullptr && box->action == nullptr)
-    make_action(box);
+    TBR__make_combobox_action(box);
   return box;
 }
 
@@ -644,14 +646,14 @@ void TBR__select_combobox_value(TBR_combobox_s *box, int index) {
     return;
   if (index == TBR_COMBOBOX_CLEAR_INDEX) {
     box->value_cleared = true;
-    show_value(box, nullptr);
+    TBR__show_combobox_value(box, nullptr);
     return;
   }
   char *entry = AMX__ask_combobox_item(box->action, index);
   if (entry == nullptr)
     return;
   kvui::on_exit free_entry([entry] { SM_free(entry); });
-  show_value(box, entry);
+  TBR__show_combobox_value(box, entry);
 }
 
 void TBR__set_combobox_value(TBR_combobox_s *box, const void *value, bool international) {
@@ -673,7 +675,7 @@ void TBR__set_combobox_value(TBR_combobox_s *box, const void *value, bool intern
   } else if (value != nullptr) {
     text = static_cast<const char *>(value);
   }
-  show_value(box, text.c_str());
+  TBR__show_combobox_value(box, text.c_str());
 }
 
 bool TBR__confirm_text_loss() {
@@ -685,7 +687,7 @@ bool TBR__confirm_text_loss() {
 // ---- Dispatch ----
 void TBR__dispatch_combobox_callback_ex(TBR_combobox_s *box, UICOM_toolbar_combobox_cb_data_t *data) {
   if (box != nullptr && data != nullptr)
-    do_callback(box, data);
+    TBR__do_combobox_callback(box, data);
 }
 
 void TBR__dispatch_combobox_callback(TBR__item_s *item, UICOM_toolbar_combobox_cb_data_t *data) {
@@ -704,11 +706,11 @@ bool TBR__playback_combobox(void *, const char *arguments) {
       !kvui::tbr::integer(fields[3], &count))
     return sync_error(text::SYNTAX, text::INSUFFICIENT);
   const std::string id(fields[0]);
-  TBR_combobox_s *box = check_playback_combobox(id, type);
+  TBR_combobox_s *box = TBR__check_playback_combobox(id, type);
   if (box == nullptr)
     return false;
   played_data_s played;
-  if (!read_combobox_cb_data(box, type, position, count, &played))
+  if (!TBR__read_combobox_cb_data(box, type, position, count, &played))
     return false;
   TBR__dispatch_combobox_callback_ex(box, &played.data);
   return true;

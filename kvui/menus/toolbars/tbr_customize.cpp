@@ -278,7 +278,7 @@ void hide_pair(TBR__cust_data_s &d, DLG_cb_data_s *dialog, int n) {
   mtChangeItemVisibility(dialog, label + 1, 0);
 }
 
-void show_entries(TBR__cust_data_s &d, DLG_cb_data_s *dialog, TBR__toolbar_s *toolbar) {
+void TBR__show_customize_entries(TBR__cust_data_s &d, DLG_cb_data_s *dialog, TBR__toolbar_s *toolbar) {
   small_bitmaps_s small;
   int n = 0;
   if (toolbar != nullptr)
@@ -301,7 +301,7 @@ void show_entries(TBR__cust_data_s &d, DLG_cb_data_s *dialog, TBR__toolbar_s *to
     hide_pair(d, dialog, n);
 }
 
-void fill_command_list(TBR__cust_data_s &d, DLG_cb_data_s *dialog) {
+void TBR__update_customize_command_list(TBR__cust_data_s &d, DLG_cb_data_s *dialog) {
   const int old_rows = MT_ask_list_count(dialog, TOOLBAR_LIST);
   for (int i = 0; i < d.listed_count; ++i) {
     const char *title = title_of(d.toolbars[static_cast<std::size_t>(i)]);
@@ -315,12 +315,12 @@ void fill_command_list(TBR__cust_data_s &d, DLG_cb_data_s *dialog) {
   d.row_count = d.listed_count;
   if (d.row_count == 0) {
     mtDeleteAllListItems(dialog, TOOLBAR_LIST);
-    show_entries(d, dialog, nullptr);
+    TBR__show_customize_entries(d, dialog, nullptr);
     return;
   }
   d.selected_row = 0;
   mtSelectFromListItem(dialog, TOOLBAR_LIST, 1, 0);
-  show_entries(d, dialog, d.toolbars[0]);
+  TBR__show_customize_entries(d, dialog, d.toolbars[0]);
 }
 
 // ---- Callbacks ----
@@ -370,7 +370,7 @@ TBR__toolbar_s *selected_toolbar(TBR__cust_data_s &d, DLG_cb_data_s *dialog) {
 int on_list(DLG_cb_data_s *dialog, void *client, void *) {
   TBR__cust_data_s &d = data_of(client);
   if (TBR__toolbar_s *toolbar = selected_toolbar(d, dialog))
-    show_entries(d, dialog, toolbar);
+    TBR__show_customize_entries(d, dialog, toolbar);
   return 0;
 }
 
@@ -395,7 +395,7 @@ int on_reset(DLG_cb_data_s *dialog, void *client, void *) {
   TBR__cust_data_s &d = data_of(client);
   if (TBR__toolbar_s *toolbar = selected_toolbar(d, dialog)) {
     show_all_entries(toolbar);
-    show_entries(d, dialog, toolbar);
+    TBR__show_customize_entries(d, dialog, toolbar);
   }
   return 0;
 }
@@ -405,7 +405,7 @@ int on_reset_all(DLG_cb_data_s *dialog, void *client, void *) {
   MT_update_dialog_data(dialog);
   for (int i = 0; i < d.listed_count; ++i)
     show_all_entries(d.toolbars[static_cast<std::size_t>(i)]);
-  show_entries(d, dialog, toolbar_at(d, d.selected_row));
+  TBR__show_customize_entries(d, dialog, toolbar_at(d, d.selected_row));
   return 0;
 }
 
@@ -518,7 +518,7 @@ int on_post_construct(DLG_cb_data_s *dialog, void *client, void *) {
     mtChangeItemVisibility(dialog, RESET_ALL, 0);
   }
   TBR__update_customize_toolbar_list(&d, dialog);
-  fill_command_list(d, dialog);
+  TBR__update_customize_command_list(d, dialog);
   if (s.first_opening) {
     s.first_opening = false;
     if (MT_ask_dialog_width(dialog) < MIN_FIRST_WIDTH)
@@ -537,7 +537,7 @@ int on_destroy(DLG_cb_data_s *dialog, void *, void *) {
 
 int on_panic(DLG_cb_data_s *, void *, void *) { return 0; }
 
-void init_customize_data(TBR__cust_data_s &d, TBR__loaded_tools_s *manager_list) {
+void TBR__init_customize_data(TBR__cust_data_s &d, TBR__loaded_tools_s *manager_list) {
   d.first_toolbar_toggle = FIRST_TOOLBAR_TOGGLE;
   d.first_entry_pair = FIRST_ENTRY_PAIR;
   d.manager_list = manager_list;
@@ -694,7 +694,7 @@ void TBR__update_customize_toolbar_list(TBR__cust_data_s *state, DLG_cb_data_s *
 
 void TBR__customize_dialog(TBR__loaded_tools_s *manager_list) {
   TBR__cust_data_s d;
-  init_customize_data(d, manager_list);
+  TBR__init_customize_data(d, manager_list);
   builder_s b;
   b.build(d);
   MT_attributes_s attributes;

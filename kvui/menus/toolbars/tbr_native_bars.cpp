@@ -108,7 +108,7 @@ void dress(AMX__action_s *action, const TBR__button_data_s *button, AMX_action_c
   AMX__add_action_callback(action, 0, callback, item);
 }
 
-AMX__action_s *make_switch_action(TBR__item_s *item) {
+AMX__action_s *TBR__make_switch_action(TBR__item_s *item) {
   const TBR__button_data_s *button = item->button;
   AMX__action_s *action = AMX__find_action(button->name, AMX_ACTION_TOGGLE);
   if (action == nullptr)
@@ -118,7 +118,7 @@ AMX__action_s *make_switch_action(TBR__item_s *item) {
   return action;
 }
 
-AMX__action_s *make_button_action(TBR__item_s *item) {
+AMX__action_s *TBR__make_button_action(TBR__item_s *item) {
   const TBR__button_data_s *button = item->button;
   AMX__action_s *action = AMX__find_action(button->name, AMX_ACTION_BUTTON);
   if (action == nullptr)
@@ -128,7 +128,7 @@ AMX__action_s *make_button_action(TBR__item_s *item) {
   return action;
 }
 
-AMX__action_s *make_panel_button_action(TBR__item_s *item) {
+AMX__action_s *TBR__make_panel_button_action(TBR__item_s *item) {
   AMX__action_s *action = AMX__create_button_action(item->button->name);
   if (action != nullptr)
     dress(action, item->button, run_panel_on_activate, item);
@@ -152,12 +152,12 @@ AMX__action_s *named_button_action(const TBR__button_data_s *button) {
 AMX__action_s *button_action(const TBR__toolbar_s *toolbar, TBR__item_s *item) {
   switch (item->button->action_type) {
   case TBR__ACTION_SWITCH:
-    return make_switch_action(item);
+    return TBR__make_switch_action(item);
   case TBR__ACTION_UNRESOLVED:
-    return make_button_action(item);
+    return TBR__make_button_action(item);
   default:
     if ((toolbar->type & TBR__B_TOOL_TYPE_PANEL) != 0)
-      return make_panel_button_action(item);
+      return TBR__make_panel_button_action(item);
     return named_button_action(item->button);
   }
 }
@@ -197,7 +197,7 @@ AMX__action_item_s *add_control(TBR__toolbar_s *toolbar, const char *name, AMX__
   return AMX__add_action_item(name, toolbar->action_list, action, index);
 }
 
-void reset_dropdown_cb(AMX__action_s *action, std::uint32_t marks, std::uint32_t *remaining,
+void TBR__reset_dropdown_cb(AMX__action_s *action, std::uint32_t marks, std::uint32_t *remaining,
                        std::uint32_t param_marks, std::uint32_t *remaining_params, void *data);
 
 AMX__action_item_s *add_dropdown(TBR__toolbar_s *toolbar, TBR__item_s *item, int index) {
@@ -212,7 +212,7 @@ AMX__action_item_s *add_dropdown(TBR__toolbar_s *toolbar, TBR__item_s *item, int
   // A dropdown action outlives its toolbar: a toolbar read again gives it
   // its new item to reset from.
   if (action->reset_cb == nullptr)
-    AMX__set_action_reset_callback(action, reset_dropdown_cb, item);
+    AMX__set_action_reset_callback(action, TBR__reset_dropdown_cb, item);
   dropdown->action = action;
   action->origin = AMX_ORIGIN_CODE;
   AMX__set_action_title(action, dropdown->label != nullptr ? dropdown->label : dropdown->name);
@@ -258,7 +258,7 @@ AMX__action_item_s *add_widget(TBR__toolbar_s *toolbar, TBR__item_s *item, int i
   }
 }
 
-void apply_hidden_items(TBR__toolbar_s *toolbar) {
+void TBR__apply_hidden_items(TBR__toolbar_s *toolbar) {
   if ((toolbar->flags & TBR__FLAG_RELOAD) != 0)
     return;
   for (TBR__item_s *item = toolbar->first_item; item != nullptr; item = item->next)
@@ -266,7 +266,7 @@ void apply_hidden_items(TBR__toolbar_s *toolbar) {
       AMX__set_item_visibility(item->widget, !is_hidden(item));
 }
 
-void apply_toggle_states(TBR__toolbar_s *toolbar) {
+void TBR__apply_toggle_states(TBR__toolbar_s *toolbar) {
   if ((toolbar->flags & TBR__FLAG_RELOAD) != 0)
     return;
   for (TBR__item_s *item = toolbar->first_item; item != nullptr; item = item->next) {
@@ -299,7 +299,7 @@ int dock_position(int dock) {
   }
 }
 
-void place_new_toolbar(TBR__toolbar_s *toolbar) {
+void TBR__place_new_toolbar(TBR__toolbar_s *toolbar) {
   AMX__bar_info_s info;
   info.position = dock_position(toolbar->dock);
   info.visible = (toolbar->flags & (TBR__FLAG_UNAVAILABLE | TBR__FLAG_CREATED_NOT_SHOWN)) == 0;
@@ -313,7 +313,7 @@ void place_new_toolbar(TBR__toolbar_s *toolbar) {
 }
 
 // The title and image the file gives an item, marked by what to restore.
-void restore_item(TBR__item_s *item, std::uint32_t marks) {
+void TBR__restore_toolbar_item(TBR__item_s *item, std::uint32_t marks) {
   AMX__action_item_s *widget = item->widget;
   if (widget == nullptr)
     return;
@@ -351,7 +351,7 @@ void restore_item(TBR__item_s *item, std::uint32_t marks) {
   widget->changed &= ~restored;
 }
 
-void reset_toolbar_cb(AMX__action_list_s *list, AMX__action_item_s *only, int restore, void *,
+void TBR__reset_toolbar_cb(AMX__action_list_s *list, AMX__action_item_s *only, int restore, void *,
                       std::uint32_t marks, std::uint32_t *remaining, void *data) {
   auto *toolbar = static_cast<TBR__toolbar_s *>(data);
   if (toolbar == nullptr)
@@ -362,7 +362,7 @@ void reset_toolbar_cb(AMX__action_list_s *list, AMX__action_item_s *only, int re
     for (TBR__item_s *item = toolbar->first_item; item != nullptr; item = item->next) {
       if (item->widget == nullptr)
         continue;
-      restore_item(item, RESTORED_MARKS);
+      TBR__restore_toolbar_item(item, RESTORED_MARKS);
       AMX__move_action_item(item->widget, position++);
       AMX__set_item_visibility(item->widget, !is_hidden(item));
       item->widget->changed &= ~(AMX_ITEM_CHANGED_INDEX | AMX_ITEM_CHANGED_VISIBILITY);
@@ -370,7 +370,7 @@ void reset_toolbar_cb(AMX__action_list_s *list, AMX__action_item_s *only, int re
   } else {
     for (TBR__item_s *item = toolbar->first_item; item != nullptr; item = item->next)
       if (item->widget == only)
-        restore_item(item, marks);
+        TBR__restore_toolbar_item(item, marks);
   }
   if (restore != 0 && list != nullptr && list->type == AMX_LIST_TOOLBAR)
     AMX__show_action_list(list, (toolbar->flags & TBR__FLAG_CREATED_NOT_SHOWN) == 0);
@@ -378,7 +378,7 @@ void reset_toolbar_cb(AMX__action_list_s *list, AMX__action_item_s *only, int re
     *remaining = 0;
 }
 
-void reset_dropdown_cb(AMX__action_s *action, std::uint32_t marks, std::uint32_t *remaining,
+void TBR__reset_dropdown_cb(AMX__action_s *action, std::uint32_t marks, std::uint32_t *remaining,
                        std::uint32_t param_marks, std::uint32_t *remaining_params, void *data) {
   auto *item = static_cast<TBR__item_s *>(data);
   if (item == nullptr || item->dropdown == nullptr || item->dropdown->action != action)
@@ -428,7 +428,7 @@ void build_dropdown_bar(TBR__toolbar_s *toolbar) {
   if (toolbar->action_list == nullptr)
     return;
   TBR__add_toolbar_items(toolbar);
-  AMX__set_action_list_reset_callback(toolbar->action_list, reset_toolbar_cb, toolbar);
+  AMX__set_action_list_reset_callback(toolbar->action_list, TBR__reset_toolbar_cb, toolbar);
   const char *title = toolbar->title;
   if (title == nullptr && owner != nullptr)
     title = owner->label != nullptr ? owner->label : owner->name;
@@ -450,11 +450,11 @@ void build_toolbar_bar(TBR__toolbar_s *toolbar) {
   AMX__set_action_list_title(toolbar->action_list, toolbar->title != nullptr ? toolbar->title : name.c_str());
   TBR__add_toolbar_items(toolbar);
   if ((toolbar->type & NOT_ORDINARY_TYPES) == 0) {
-    apply_hidden_items(toolbar);
-    apply_toggle_states(toolbar);
+    TBR__apply_hidden_items(toolbar);
+    TBR__apply_toggle_states(toolbar);
   }
-  AMX__set_action_list_reset_callback(toolbar->action_list, reset_toolbar_cb, toolbar);
-  place_new_toolbar(toolbar);
+  AMX__set_action_list_reset_callback(toolbar->action_list, TBR__reset_toolbar_cb, toolbar);
+  TBR__place_new_toolbar(toolbar);
   if (!TBR__is_suspend_show_toolbar())
     toolbar->flags |= TBR__FLAG_BAR_MADE;
   AMX__notify_customize_dialog(toolbar->action_list, AMX_CUSTOMIZE_LIST_ADDED);

@@ -101,18 +101,18 @@ const char *title_of(const TBR_optionmenu_s *menu) {
   return title != nullptr ? DESC_translate_string(title) : "";
 }
 
-void record_event(const TBR_optionmenu_s *menu, int type, int position) {
+void TBR__record_optionmenu_event(const TBR_optionmenu_s *menu, int type, int position) {
   char line[MACRO_LINE_LENGTH + 1];
   std::snprintf(line, sizeof line, "%s %s %d %d", OPTIONMENU_KEYWORD, menu->id, type, position);
   MACRO_record_tbr_event(line);
 }
 
-void do_callback(TBR_optionmenu_s *menu, UICOM_toolbar_optionmenu_cb_data_t *data) {
+void TBR__do_optionmenu_callback(TBR_optionmenu_s *menu, UICOM_toolbar_optionmenu_cb_data_t *data) {
   kvui::restore_on_exit<bool> quiet(menu->enabled, false);
   switch (data->type) {
   case TBR_OPTIONMENU_CB_SELECT:
     menu->selected = data->position;
-    record_event(menu, data->type, data->position);
+    TBR__record_optionmenu_event(menu, data->type, data->position);
     if (palette(menu) && menu->action != nullptr)
       AMX__select_optionmenu_value(menu->action, data->position);
     menu->no_selection = false;
@@ -125,7 +125,7 @@ void do_callback(TBR_optionmenu_s *menu, UICOM_toolbar_optionmenu_cb_data_t *dat
       menu->init_cb(menu, menu->client_data, data);
     break;
   case TBR_OPTIONMENU_CB_LIST:
-    record_event(menu, data->type, data->position);
+    TBR__record_optionmenu_event(menu, data->type, data->position);
     if (menu->list_cb != nullptr)
       menu->list_cb(menu, menu->client_data, data);
     break;
@@ -134,7 +134,7 @@ void do_callback(TBR_optionmenu_s *menu, UICOM_toolbar_optionmenu_cb_data_t *dat
   }
 }
 
-void action_cb(AMX__action_s *, AMX_button_action_cb_s *call_data, void *client_data) {
+void TBR__optionmenu_action_cb(AMX__action_s *, AMX_button_action_cb_s *call_data, void *client_data) {
   auto *menu = static_cast<TBR_optionmenu_s *>(client_data);
   if (menu == nullptr || call_data == nullptr || !menu->enabled)
     return;
@@ -150,10 +150,10 @@ void action_cb(AMX__action_s *, AMX_button_action_cb_s *call_data, void *client_
     return;
   }
   data.position = call_data->word;
-  kvui::tbr::reporting_errors("TBR__optionmenu_action_cb", [&] { do_callback(menu, &data); });
+  kvui::tbr::reporting_errors("TBR__optionmenu_action_cb", [&] { TBR__do_optionmenu_callback(menu, &data); });
 }
 
-void make_action(TBR_optionmenu_s *menu) {
+void TBR__make_optionmenu_action(TBR_optionmenu_s *menu) {
   AMX__action_s *action = AMX__find_action(menu->id, AMX_ACTION_OPTIONDROPDOWN);
   if (action != nullptr)
     AMX__set_action_sensitivity(action, true);
@@ -166,7 +166,7 @@ void make_action(TBR_optionmenu_s *menu) {
   AMX__set_optionmenu_dimension(action, menu->dimension > 0 ? menu->dimension : DEFAULT_DIMENSION);
   AMX__set_optionmenu_style(action, menu->style_flag);
   for (int reason = 0; reason < CALLBACK_REASONS; ++reason)
-    AMX__add_action_callback(action, reason, action_cb, menu);
+    AMX__add_action_callback(action, reason, TBR__optionmenu_action_cb, menu);
   if (!menu->registered || menu->init_cb == nullptr)
     return;
   UICOM_toolbar_optionmenu_cb_data_t data;
@@ -177,7 +177,7 @@ void make_action(TBR_optionmenu_s *menu) {
 }
 
 // Runs on every pass of the event loop: a plain walk over the menus.
-void update_optionmenus_cb(void *) {
+void TBR__update_optionmenus_cb(void *) {
   UICOM_toolbar_optionmenu_cb_data_t data;
   for (TBR_optionmenu_s *menu : s.in_order) {
     if (!menu->registered || menu->action == nullptr || menu->update_cb == nullptr)
@@ -199,7 +199,7 @@ bool sync_error(const std::string &message, const char *hint = nullptr) {
   return false;
 }
 
-TBR_optionmenu_s *check_playback_optionmenu(const std::string &id, std::int32_t type) {
+TBR_optionmenu_s *TBR__check_playback_optionmenu(const std::string &id, std::int32_t type) {
   TBR_optionmenu_s *menu = find(id.c_str());
   if (menu == nullptr || !menu->registered) {
     sync_error(kvui::format(text::NOT_AVAILABLE, id.c_str()), text::OTHER_STATE);
@@ -216,7 +216,8 @@ TBR_optionmenu_s *check_playback_optionmenu(const std::string &id, std::int32_t 
   return menu;
 }
 
-bool read_optionmenu_cb_data(std::int32_t type, std::int32_t position, UICOM_toolbar_optionmenu_cb_data_t *data) {
+bool TBR__read_optionmenu_cb_data(std::int32_t type, std::int32_t position,
+                                  UICOM_toolbar_optionmenu_cb_data_t *data) {
   TBR__init_optionmenu_cb_data(data, type);
   switch (type) {
   case TBR_OPTIONMENU_CB_SELECT:
@@ -243,7 +244,7 @@ void TBR__init_optionmenu(const UICOM_toolbar_optionmenu_attributes_t *attribute
     return;
   if (s.update_ui == nullptr) {
     EVT_update_ui_attribute_t attr;
-    EVT_init_update_ui_attributes(update_optionmenus_cb, nullptr, true, &attr);
+    EVT_init_update_ui_attributes(TBR__update_optionmenus_cb, nullptr, true, &attr);
     s.update_ui = EVT_add_update_ui_cb(&attr);
   }
   if (find(attributes->id) != nullptr) {
@@ -405,7 +406,7 @@ bool TBR__find_optionmenu(const char *id, int *index) {
 TBR_optionmenu_s *TBR__find_optionmenu_by_name(const char *id) {
   TBR_optionmenu_s *menu = find(id);
   if (menu != nullptr && palette(menu) && menu->action == nullptr)
-    make_action(menu);
+    TBR__make_optionmenu_action(menu);
   return menu;
 }
 
@@ -416,7 +417,7 @@ AMX__action_s *TBR__ask_optionmenu_action(const char *id) {
 
 void TBR__dispatch_optionmenu_callback_ex(TBR_optionmenu_s *menu, UICOM_toolbar_optionmenu_cb_data_t *data) {
   if (menu != nullptr && data != nullptr)
-    do_callback(menu, data);
+    TBR__do_optionmenu_callback(menu, data);
 }
 
 void TBR__dispatch_optionmenu_callback(TBR__item_s *item, UICOM_toolbar_optionmenu_cb_data_t *data) {
@@ -433,11 +434,11 @@ bool TBR__playback_optionmenu(void *, const char *arguments) {
   if (fields.size() < 3 || !kvui::tbr::integer(fields[1], &type) || !kvui::tbr::integer(fields[2], &position))
     return sync_error(text::SYNTAX, text::INSUFFICIENT);
   const std::string id(fields[0]);
-  TBR_optionmenu_s *menu = check_playback_optionmenu(id, type);
+  TBR_optionmenu_s *menu = TBR__check_playback_optionmenu(id, type);
   if (menu == nullptr)
     return false;
   UICOM_toolbar_optionmenu_cb_data_t data;
-  if (!read_optionmenu_cb_data(type, position, &data))
+  if (!TBR__read_optionmenu_cb_data(type, position, &data))
     return false;
   TBR__dispatch_optionmenu_callback_ex(menu, &data);
   return true;

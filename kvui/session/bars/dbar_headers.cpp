@@ -17,27 +17,27 @@ const kvui::session_registration reg{"dialog bars", [] { s = state_s{}; }, kvui:
 
 constexpr const char *NOT_ACTIVE = "Dialog bar data does not existor its dialog is not active";
 
-DBAR__header_s free_header() {
+DBAR__header_s free_values() {
   DBAR__header_s h{};
   h.dialog = DLG_NULL_DIALOG;
   return h;
 }
 
 // The first free header, else a new one at the end.
-int new_header() {
+int DBAR__new_header() {
   for (std::size_t i = 0; i < s.headers.size(); ++i)
     if (s.headers[i].status == DBAR__HEADER_FREE)
       return static_cast<int>(i);
-  s.headers.push_back(free_header());
+  s.headers.push_back(free_values());
   return static_cast<int>(s.headers.size()) - 1;
 }
 
-void release(DBAR__header_s *header) {
+void DBAR__free_header(DBAR__header_s *header) {
   s.by_data.erase(header->bar_data);
   if (header->descs != nullptr)
     DESC_free_descriptors(header->descs, static_cast<std::int16_t>(header->num_descs));
   SM_free(header->bar_data);
-  *header = free_header();
+  *header = free_values();
 }
 
 } // namespace
@@ -86,7 +86,7 @@ bool DBAR_create(const UICOM_attributes_s *attributes, int count, int *index,
       DESC_free_descriptors(descs, static_cast<std::int16_t>(count));
     return false;
   }
-  const int i = new_header();
+  const int i = DBAR__new_header();
   DBAR__header_s &h = state().headers[static_cast<std::size_t>(i)];
   h.descs = descs;
   h.num_descs = count;
@@ -160,7 +160,7 @@ void DBAR_detach_dialog(int dialog, DLG_cb_data_s *bar_data) {
   if (--h->referenced > 0)
     return;
   DBAR_remove_display(h);
-  release(h);
+  DBAR__free_header(h);
 }
 
 void DBAR_show_items(DLG_cb_data_s *bar_data, int count, const std::uint8_t *visible) {

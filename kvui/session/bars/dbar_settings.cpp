@@ -67,12 +67,20 @@ bool DBAR_ask_style_monitor_flag() { return state().style_monitor; }
 
 void DBAR_display_for_dialog(int dialog) { manager_display_for_dialog(dialog); }
 
-void DBAR_notify_tracking(int reason) {
-  DBAR__header_s *h = active_header();
-  if (h == nullptr || h->tracking_cb == nullptr)
+namespace {
+
+void DBAR__call_tracking_cb(DBAR__header_s *h, int reason) {
+  if (h->tracking_cb == nullptr)
     return;
   DBAR_tracking_data_s record{DBAR_ask_tracking_state() ? 1 : 0, reason};
   h->tracking_cb(h->bar_data, h->tracking_data, &record);
+}
+
+} // namespace
+
+void DBAR_notify_tracking(int reason) {
+  if (DBAR__header_s *h = active_header())
+    DBAR__call_tracking_cb(h, reason);
 }
 
 bool DBAR_ask_active_dialog_bar(int *index) { return manager_active_bar(index); }
@@ -106,19 +114,27 @@ void DBAR_set_iti_failed(bool failed) {
 
 void DBAR_set_verify_focus_out_desc(KVUI_descriptor_s *desc) { state().waiting = desc; }
 
+namespace {
+
+// The modify callback of the descriptor's bar, with the descriptor's item.
+void DBAR__call_modify_cb(KVUI_descriptor_s *desc) {
+  const int index = DESC_ask_dialog_bar_index(desc);
+  if (index < 0 || index >= DBAR__ask_num_headers())
+    return;
+  DBAR__header_s *h = DBAR_ask_header(index);
+  if (h->modify_cb != nullptr) {
+    std::int32_t item = DESC_ask_cb_item_index(desc);
+    h->modify_cb(h->bar_data, h->modify_data, &item);
+  }
+}
+
+} // namespace
+
 void DBAR_set_desc_modify(KVUI_descriptor_s *desc) {
   state_s &s = state();
   s.waiting = desc;
-  if (desc != nullptr && s.verification_on && !s.style_monitor) {
-    const int index = DESC_ask_dialog_bar_index(desc);
-    if (index >= 0 && index < DBAR__ask_num_headers()) {
-      DBAR__header_s *h = DBAR_ask_header(index);
-      if (h->modify_cb != nullptr) {
-        std::int32_t item = DESC_ask_cb_item_index(desc);
-        h->modify_cb(h->bar_data, h->modify_data, &item);
-      }
-    }
-  }
+  if (desc != nullptr && s.verification_on && !s.style_monitor)
+    DBAR__call_modify_cb(desc);
   s.style_monitor = false;
 }
 

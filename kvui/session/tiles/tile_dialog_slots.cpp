@@ -26,13 +26,13 @@ void on_record_void(TILE__dialog_info_s *record, Fn Table::*slot, Args... args) 
 // Forwards a slot that takes the index.
 template <typename Fn, typename Result, typename... Args>
 Result on_index(TILE_dialog_index_t index, Fn Table::*slot, Result neutral, Args... args) {
-  if (validate(index) == nullptr)
+  if (validate_tile_dialog(index) == nullptr)
     return neutral;
   return call_slot(dialog_table(), slot, neutral, index, args...);
 }
 template <typename Fn, typename... Args>
 void on_index_void(TILE_dialog_index_t index, Fn Table::*slot, Args... args) {
-  if (validate(index) != nullptr)
+  if (validate_tile_dialog(index) != nullptr)
     call_slot_void(dialog_table(), slot, index, args...);
 }
 
@@ -62,43 +62,43 @@ void TILE_set_widgets_sensitivity(TILE_dialog_index_t tile_dialog, std::uint8_t 
 }
 
 void TILE_set_dialog_resize_policy(TILE_dialog_index_t tile_dialog, bool resize) {
-  on_record_void(validate(tile_dialog), &Table::set_dialog_resize_policy, resize);
+  on_record_void(validate_tile_dialog(tile_dialog), &Table::set_dialog_resize_policy, resize);
 }
 
 bool TILE_ask_dialog_resize_policy(TILE_dialog_index_t tile_dialog) {
-  return on_record(validate(tile_dialog), &Table::ask_dialog_resize_policy, false);
+  return on_record(validate_tile_dialog(tile_dialog), &Table::ask_dialog_resize_policy, false);
 }
 
 void TILE_set_dialog_title(TILE_dialog_index_t tile_dialog, const char *title) {
-  TILE__dialog_info_s *record = validate(tile_dialog);
+  TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog);
   // Input fields and parented dialogs have no title bar of their own.
   if (record != nullptr && !record->input_field && !record->parented)
     on_record_void(record, &Table::set_dialog_title, title);
 }
 
 void TILE_set_input_focus(TILE_dialog_index_t tile_dialog, bool focus) {
-  on_record_void(validate(tile_dialog), &Table::set_input_focus, focus);
+  on_record_void(validate_tile_dialog(tile_dialog), &Table::set_input_focus, focus);
 }
 
 void TILE_set_dialog_modal(TILE_dialog_index_t tile_dialog, bool modal, bool flag) {
-  if (TILE__dialog_info_s *record = validate(tile_dialog))
+  if (TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog))
     call_slot_void(dialog_table(), &Table::set_dialog_modal, tile_dialog, record, modal, flag);
 }
 
 void TILE_restore_dialog_extent(TILE_dialog_index_t tile_dialog, TILE_extent_t extent) {
-  on_record_void(validate(tile_dialog), &Table::restore_dialog_extent, extent);
+  on_record_void(validate_tile_dialog(tile_dialog), &Table::restore_dialog_extent, extent);
 }
 
 TILE_extent_t TILE_ask_dialog_extent(TILE_dialog_index_t tile_dialog) {
-  return on_record(validate(tile_dialog), &Table::ask_dialog_extent, TILE_extent_t{0});
+  return on_record(validate_tile_dialog(tile_dialog), &Table::ask_dialog_extent, TILE_extent_t{0});
 }
 
 int TILE_ask_dialog_width(TILE_dialog_index_t tile_dialog) {
-  return on_record(validate(tile_dialog), &Table::ask_dialog_width, 0);
+  return on_record(validate_tile_dialog(tile_dialog), &Table::ask_dialog_width, 0);
 }
 
 void TILE_set_dialog_width(TILE_dialog_index_t tile_dialog, int width) {
-  on_record_void(validate(tile_dialog), &Table::set_dialog_width, width);
+  on_record_void(validate_tile_dialog(tile_dialog), &Table::set_dialog_width, width);
 }
 
 void TILE_position_persistent_dialog(TILE_dialog_index_t tile_dialog, int x, int y) {
@@ -107,7 +107,7 @@ void TILE_position_persistent_dialog(TILE_dialog_index_t tile_dialog, int x, int
 
 void TILE_ask_dialog_coords(TILE_dialog_index_t tile_dialog, std::int16_t *x, std::int16_t *y,
                             std::int32_t *width, std::int32_t *height) {
-  on_record_void(validate(tile_dialog), &Table::ask_dialog_coords, x, y, width, height);
+  on_record_void(validate_tile_dialog(tile_dialog), &Table::ask_dialog_coords, x, y, width, height);
 }
 
 void TILE_set_active_property_page(TILE_dialog_index_t tile_dialog, int page, int flag) {
@@ -135,16 +135,16 @@ bool TILE_ask_item_visibility(TILE_dialog_index_t tile_dialog, int page) {
 }
 
 void TILE_set_dialog_height(TILE_dialog_index_t tile_dialog, int height) {
-  on_record_void(validate(tile_dialog), &Table::set_dialog_height, height);
+  on_record_void(validate_tile_dialog(tile_dialog), &Table::set_dialog_height, height);
 }
 
 std::uint16_t TILE_ask_dialog_inner_height(TILE_dialog_index_t tile_dialog) {
-  return on_record(validate(tile_dialog), &Table::ask_dialog_inner_height, std::uint16_t{0});
+  return on_record(validate_tile_dialog(tile_dialog), &Table::ask_dialog_inner_height, std::uint16_t{0});
 }
 
 int TILE_show_persistent_dialog(TILE_dialog_index_t tile_dialog, int placement_kind, int x, int y,
                                 int extra, bool flag) {
-  TILE__dialog_info_s *record = validate(tile_dialog);
+  TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog);
   if (record == nullptr)
     return 0;
   if (record->input_field)
@@ -167,8 +167,8 @@ void TILE_set_traversal_on_gwif(TILE_dialog_index_t tile_dialog, bool on) {
   on_index_void(tile_dialog, &Table::set_traversal_on_gwif, on);
 }
 
-void TILE_gwif_ask_geometry(TILE_dialog_index_t tile_dialog, int flag, std::int32_t *x,
-                            std::int32_t *y, std::int32_t *width, std::int32_t *height) {
+void DLG_gwif_ask_geometry(TILE_dialog_index_t tile_dialog, int flag, std::int32_t *x,
+                           std::int32_t *y, std::int32_t *width, std::int32_t *height) {
   on_index_void(tile_dialog, &Table::gwif_ask_geometry, flag, x, y, width, height);
 }
 

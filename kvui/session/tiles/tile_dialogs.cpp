@@ -93,7 +93,7 @@ int lowest_free(TILE_index_t type) {
 // The first free record that may stand in `type` (persistent dialogs reuse
 // only persistent tiles); the table grows by one chunk when none qualifies.
 // The null index when it cannot grow.
-TILE_dialog_index_t find_free_dialog(TILE_index_t type) {
+TILE_dialog_index_t TILE__find_free_dialog(TILE_index_t type) {
   state_s &s = state();
   if (const int index = lowest_free(type); index >= 0)
     return static_cast<TILE_dialog_index_t>(index);
@@ -134,7 +134,7 @@ TILE__dialog_info_s *record_at(TILE_dialog_index_t index) {
   return &g_state.chunks[index / RECORDS_PER_CHUNK][index % RECORDS_PER_CHUNK];
 }
 
-TILE__dialog_info_s *validate(TILE_dialog_index_t index, Free free) {
+TILE__dialog_info_s *validate_tile_dialog(TILE_dialog_index_t index, Free free) {
   const bool checking = ERROR_ask_checking_level() > 0;
   if (index == TILE_NULL_DIALOG_INDEX) {
     if (checking)
@@ -153,7 +153,7 @@ TILE__dialog_info_s *validate(TILE_dialog_index_t index, Free free) {
 }
 
 TILE__dialog_info_s *validate_masked(TILE_dialog_index_t index, std::uint8_t mask) {
-  TILE__dialog_info_s *record = validate(index);
+  TILE__dialog_info_s *record = validate_tile_dialog(index);
   ERROR_check(mask >= TILE_MIN_WIDGET_MASK && mask <= TILE_MAX_WIDGET_MASK, text::MASK_RANGE);
   return record;
 }
@@ -187,7 +187,7 @@ using namespace kvui::tile;
 TILE_dialog_index_t TILE_create_dialog(void *parent, TILE_flags_t *request) {
   if (!ERROR_check(request != nullptr, "request != NULL"))
     return TILE_NULL_DIALOG_INDEX;
-  const TILE_dialog_index_t index = find_free_dialog(request->tile);
+  const TILE_dialog_index_t index = TILE__find_free_dialog(request->tile);
   TILE__dialog_info_s *record = record_at(index);
   if (record == nullptr)
     return TILE_NULL_DIALOG_INDEX;
@@ -206,7 +206,7 @@ TILE_dialog_index_t TILE_create_dialog(void *parent, TILE_flags_t *request) {
 }
 
 int TILE_free_dialog(TILE_dialog_index_t tile_dialog, bool flag) {
-  TILE__dialog_info_s *record = validate(tile_dialog);
+  TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog);
   if (record == nullptr)
     return 0;
   TILE_dialog_table_s *table = dialog_table();
@@ -220,41 +220,41 @@ int TILE_free_dialog(TILE_dialog_index_t tile_dialog, bool flag) {
 }
 
 bool TILE_is_dialog_free(TILE_dialog_index_t tile_dialog) {
-  const TILE__dialog_info_s *record = validate(tile_dialog, Free::allowed);
+  const TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog, Free::allowed);
   return record != nullptr && record->free;
 }
 
 bool TILE_is_dialog_shown(TILE_dialog_index_t tile_dialog) {
-  const TILE__dialog_info_s *record = validate(tile_dialog, Free::allowed);
+  const TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog, Free::allowed);
   return record != nullptr && !record->free && record->mapped;
 }
 
 TILE__dialog_info_s *TILE__ask_dialog_info(TILE_dialog_index_t tile_dialog) {
-  return validate(tile_dialog);
+  return validate_tile_dialog(tile_dialog);
 }
 
 TILE__tile_s *TILE_ask_dialog_tile(TILE_dialog_index_t tile_dialog) {
-  const TILE__dialog_info_s *record = validate(tile_dialog);
+  const TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog);
   return record != nullptr ? record->tile : nullptr;
 }
 
 void TILE__set_dialog_tile(TILE_dialog_index_t tile_dialog, TILE__tile_s *tile) {
-  if (TILE__dialog_info_s *record = validate(tile_dialog))
+  if (TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog))
     record->tile = tile;
 }
 
 TILE_index_t TILE_ask_tile_location(TILE_dialog_index_t tile_dialog) {
-  const TILE__dialog_info_s *record = validate(tile_dialog);
+  const TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog);
   return record != nullptr ? TILE_ask_tile_type(record->tile) : TILE_null_tile;
 }
 
 bool TILE__is_dialog_gt(TILE_dialog_index_t tile_dialog) {
-  const TILE__dialog_info_s *record = validate(tile_dialog);
+  const TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog);
   return record != nullptr && record->is_gt;
 }
 
 bool TILE__is_dialog_mapped(TILE_dialog_index_t tile_dialog) {
-  const TILE__dialog_info_s *record = validate(tile_dialog);
+  const TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog);
   const bool mapped = record != nullptr && record->mapped;
   if (tracing())
     trace(text::IS_MAPPED_TRACE, tile_dialog, mapped ? "MAPPED" : "UNMAPPED");
@@ -262,48 +262,48 @@ bool TILE__is_dialog_mapped(TILE_dialog_index_t tile_dialog) {
 }
 
 void TILE__set_dialog_mapped(TILE_dialog_index_t tile_dialog, bool mapped) {
-  if (TILE__dialog_info_s *record = validate(tile_dialog))
+  if (TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog))
     record->mapped = mapped;
 }
 
 void TILE_set_property_page_number(TILE_dialog_index_t tile_dialog, int count) {
-  TILE__dialog_info_s *record = validate(tile_dialog);
+  TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog);
   if (record != nullptr && count > 0)
     record->num_property_pages = count;
 }
 
 int TILE_ask_property_page_number(TILE_dialog_index_t tile_dialog) {
-  const TILE__dialog_info_s *record = validate(tile_dialog);
+  const TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog);
   return record != nullptr ? record->num_property_pages : 0;
 }
 
 void TILE_set_dialog_allow_resize(TILE_dialog_index_t tile_dialog, int mask) {
-  if (TILE__dialog_info_s *record = validate(tile_dialog))
+  if (TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog))
     record->allow_resize = mask;
 }
 
 int TILE_ask_dialog_allow_resize(TILE_dialog_index_t tile_dialog) {
-  const TILE__dialog_info_s *record = validate(tile_dialog);
+  const TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog);
   return record != nullptr ? record->allow_resize : 0;
 }
 
 void TILE_set_pos_persistent(TILE_dialog_index_t tile_dialog, bool on) {
-  if (TILE__dialog_info_s *record = validate(tile_dialog))
+  if (TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog))
     record->pos_persistent = on;
 }
 
 bool TILE_ask_pos_persistent(TILE_dialog_index_t tile_dialog) {
-  const TILE__dialog_info_s *record = validate(tile_dialog);
+  const TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog);
   return record != nullptr && record->pos_persistent;
 }
 
 void *TILE_ask_dialog_handle(TILE_dialog_index_t tile_dialog) {
-  const TILE__dialog_info_s *record = validate(tile_dialog);
+  const TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog);
   return record != nullptr ? record->handle : nullptr;
 }
 
 bool TILE__ask_dialog_has_bottom_attachment(TILE_dialog_index_t tile_dialog) {
-  const TILE__dialog_info_s *record = validate(tile_dialog);
+  const TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog);
   return record != nullptr && record->bottom_attached;
 }
 

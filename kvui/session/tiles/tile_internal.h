@@ -70,7 +70,7 @@ enum class Free { refused, allowed };
 // The record an operation may use, or null for the null index or an index
 // outside the table (checked in every run). Checking runs report these and a
 // free record where none is allowed; a free record is still answered.
-TILE__dialog_info_s *validate(TILE_dialog_index_t index, Free free = Free::refused);
+TILE__dialog_info_s *validate_tile_dialog(TILE_dialog_index_t index, Free free = Free::refused);
 // Validation plus the widget-mask range check.
 TILE__dialog_info_s *validate_masked(TILE_dialog_index_t index, std::uint8_t mask);
 void init_record(TILE__dialog_info_s *record, bool clear_tile);

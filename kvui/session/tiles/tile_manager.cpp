@@ -19,7 +19,7 @@ bool tile_given(const TILE__tile_s *tile, const char *expression) {
 }
 
 TILE__tile_s *tile_of(TILE_dialog_index_t tile_dialog) {
-  const TILE__dialog_info_s *record = validate(tile_dialog);
+  const TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog);
   TILE__tile_s *tile = record != nullptr ? record->tile : nullptr;
   tile_given(tile);
   return tile;
@@ -45,7 +45,7 @@ TILE__tile_s *new_tile(TILE_dialog_index_t tile_dialog) {
   return tile;
 }
 
-void init_tile(TILE__tile_s *tile, TILE_index_t type) {
+void TILE__init_tile(TILE__tile_s *tile, TILE_index_t type) {
   tile->type = type;
   tile->callback = nullptr;
   tile->client_data = nullptr;
@@ -89,7 +89,7 @@ TILE__tile_s *tile_for_new_dialog(TILE_dialog_index_t *tile_dialog, TILE_flags_t
 TILE__tile_s *tile_for_existing_dialog(TILE_dialog_index_t tile_dialog) {
   if (tracing())
     trace(text::USING_EXISTING, tile_dialog);
-  const TILE__dialog_info_s *record = validate(tile_dialog, Free::allowed);
+  const TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog, Free::allowed);
   if (record == nullptr)
     return nullptr;
   ERROR_check(!record->free, text::NOT_FREE);
@@ -127,7 +127,7 @@ TILE__tile_s *TILE_ask_next(TILE_index_t type, TILE_owner_e_t owner,
                            : tile_for_existing_dialog(*tile_dialog);
   if (tile == nullptr)
     return nullptr;
-  init_tile(tile, type);
+  TILE__init_tile(tile, type);
   tile->owner = owner;
   tile->style = request->style;
   return tile;
@@ -143,7 +143,7 @@ void TILE__bump_placement_count(TILE__tile_s *tile) {
 }
 
 TILE_area_t TILE_ask_dialog_area(TILE_dialog_index_t tile_dialog) {
-  const TILE__dialog_info_s *record = validate(tile_dialog);
+  const TILE__dialog_info_s *record = validate_tile_dialog(tile_dialog);
   return record != nullptr && record->tile != nullptr ? record->tile->area : TILE_NO_AREA;
 }
 

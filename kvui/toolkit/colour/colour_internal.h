@@ -86,7 +86,7 @@ struct view_s {
 const view_s &view();
 
 // The face's controls, as its items call them.
-void pick(kind_t kind, int colour, int square, pick_t type);
+void UICO__pick_cell(kind_t kind, int colour, int square, pick_t type);
 void quick_click(int square, pick_t type);
 void number_activated(int number);
 void name_activated(const char *name);
@@ -143,6 +143,6 @@ void show_face_texts();
 void draw_faces();
 void free_contexts();
 // The closest palette colour (1 to 216) to an RGB value.
-int closest_colour(const COLOR_clr_data_t &palette, double red, double green, double blue);
+int UICO_ask_closest_color(const COLOR_clr_data_t &palette, double red, double green, double blue);
 
 } // namespace kvui::colour

@@ -195,7 +195,7 @@ void free_contexts() {
   }
 }
 
-int closest_colour(const COLOR_clr_data_t &palette, double red, double green, double blue) {
+int UICO_ask_closest_color(const COLOR_clr_data_t &palette, double red, double green, double blue) {
   int best = 1;
   double best_distance = 1e9;
   for (int i = 1; i <= COLOR_MAX_COLOR; ++i) {
@@ -231,10 +231,10 @@ void UICO_draw_mt_color_item(AW2D__context_s *c, int width, int height, int coun
     AW2D_set_background_color(c, rgb[0], rgb[1], rgb[2]);
     AW2D_open(c);
   } else if (count == 1 && colours[0] == -1) {
-    const COLOR_entry_t &grey = entry(closest_colour(palette, 0.6, 0.6, 0.6));
+    const COLOR_entry_t &grey = entry(UICO_ask_closest_color(palette, 0.6, 0.6, 0.6));
     AW2D_set_background_color(c, grey.red, grey.green, grey.blue);
     AW2D_open(c);
-    set_colour(c, entry(closest_colour(palette, 1, 1, 1)));
+    set_colour(c, entry(UICO_ask_closest_color(palette, 1, 1, 1)));
     AW2D_set_line_type(c, AW2D_LINE_DASHED);
     const double xy[10] = {0.3, 0.4, w - 0.4, 0.4, w - 0.4, h - 0.4, 0.4, h - 0.4, 0.4, 0.4};
     polyline(c, xy, 5, false);

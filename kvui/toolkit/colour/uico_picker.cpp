@@ -255,7 +255,7 @@ void run_face(bool full) {
 
 const view_s &view() { return s.view; }
 
-void pick(kind_t kind, int colour, int square, pick_t type) {
+void UICO__pick_cell(kind_t kind, int colour, int square, pick_t type) {
   if (colour < 1 || colour > COLOR_MAX_COLOR) {
     ERROR_check(false, "FALSE");
     return;
@@ -301,13 +301,13 @@ void quick_click(int square, pick_t type) {
   if (colour == 0)
     return;
   if (s.view.single) {
-    pick(FAVOURITE_KIND, colour, square, SINGLE);
+    UICO__pick_cell(FAVOURITE_KIND, colour, square, SINGLE);
     if (is_picked(colour))
       report();
     return;
   }
   if (type != RANGE) {
-    pick(FAVOURITE_KIND, colour, square, type);
+    UICO__pick_cell(FAVOURITE_KIND, colour, square, type);
     return;
   }
   if (last < 0 || last == square)
@@ -318,7 +318,7 @@ void quick_click(int square, pick_t type) {
     restore_on_exit<bool> held(s.drawing_held, true);
     for (int p = first; p <= end; ++p)
       if (s.view.quick[p] != 0)
-        pick(FAVOURITE_KIND, s.view.quick[p], p, ADD_OR_REMOVE);
+        UICO__pick_cell(FAVOURITE_KIND, s.view.quick[p], p, ADD_OR_REMOVE);
   }
   redraw();
 }
@@ -330,12 +330,12 @@ void number_activated(int number) {
   const bool started = std::find(v.start.begin(), v.start.end(), number) != v.start.end();
   if (valid && number > v.limit && !started) {
     show_limit();
-    pick(CUBE_KIND, 1, square_of(1), SINGLE);
+    UICO__pick_cell(CUBE_KIND, 1, square_of(1), SINGLE);
     return;
   }
   if (!valid) {
     v.message = INVALID_ID;
-    pick(CUBE_KIND, 1, square_of(1), SINGLE);
+    UICO__pick_cell(CUBE_KIND, 1, square_of(1), SINGLE);
     return;
   }
   if (number <= 0) {
@@ -353,7 +353,7 @@ void name_activated(const char *name) {
     return;
   for (int c = 1; c <= COLOR_MAX_COLOR; ++c)
     if (strcasecmp(s.view.palette.entries[c].name, name) == 0) {
-      pick(CUBE_KIND, c, square_of(c), SINGLE);
+      UICO__pick_cell(CUBE_KIND, c, square_of(c), SINGLE);
       return;
     }
 }
@@ -470,11 +470,11 @@ void UICO__area_click_cb(int area, int x, int y, unsigned modifiers) {
   if (area == CUBE_AREA) {
     const int cell = hit(cube_cells(), px, py);
     if (cell >= 0)
-      pick(CUBE_KIND, cube_cells()[cell].colour, square_of(cube_cells()[cell].colour), type);
+      UICO__pick_cell(CUBE_KIND, cube_cells()[cell].colour, square_of(cube_cells()[cell].colour), type);
   } else if (area == FAVOURITES_AREA) {
     const int square = hit(strip_squares(), px, py);
     if (square >= 0 && s.view.quick[square] != 0)
-      pick(FAVOURITE_KIND, s.view.quick[square], square, type);
+      UICO__pick_cell(FAVOURITE_KIND, s.view.quick[square], square, type);
   } else {
     const int square = hit(quick_face_squares(), px, py);
     if (square >= 0)

@@ -467,7 +467,7 @@ void MT_gwif_ask_geometry(void *dialog_data, int *x, int *y, int *width, int *he
   const KVUI_dialog_header_s *h = e != nullptr ? DLG__ask_header(dialog_of(*e)) : nullptr;
   std::int32_t gx = 0, gy = 0, gw = 0, gh = 0;
   if (h != nullptr && h->tile_dialog != TILE_NULL_DIALOG_INDEX)
-    TILE_gwif_ask_geometry(h->tile_dialog, 0, &gx, &gy, &gw, &gh);
+    DLG_gwif_ask_geometry(h->tile_dialog, 0, &gx, &gy, &gw, &gh);
   if (x != nullptr)
     *x = gx;
   if (y != nullptr)

@@ -279,7 +279,7 @@ void LAYUI_read_registry() {
   if (!g_layout.unread)
     return;
   g_layout.unread = false;
-  kvui::layui::create_default_workspace();
+  kvui::layui::LAYUI__create_default_workspace();
   REG_suspend_reload_on_ask();
   // An error raised while reading ends the read; start-up goes on. The
   // error is logged with the step it ended, so skipped readers leave a trace.

@@ -29,7 +29,7 @@ void load_file(const char *file, void *workspace) {
   REG_load_workspace(static_cast<REG_workspace_s *>(workspace), name.c_str());
 }
 
-void load_directory(const char *directory, void *workspace) {
+void LAYUI__load_directory_workspaces(const char *directory, void *workspace) {
   std::string pattern = directory;
   if (!pattern.empty() && pattern.back() != '/')
     pattern += '/';
@@ -52,13 +52,13 @@ std::string default_menu_directory() {
 
 } // namespace
 
-void create_default_workspace() {
+void LAYUI__create_default_workspace() {
   layout_s &l = layout();
   const std::string menu_directory = default_menu_directory();
   l.default_workspace = REG_create_workspace(LAYUI_DEFAULT_WORKSPACE_NAME, LAYUI_DEFAULT_WORKSPACE_KIND);
-  KVOPEN_process_sub_directory(APPLICATION_DIRECTORY, load_directory, l.default_workspace);
+  KVOPEN_process_sub_directory(APPLICATION_DIRECTORY, LAYUI__load_directory_workspaces, l.default_workspace);
   if (!menu_directory.empty())
-    load_directory(menu_directory.c_str(), l.default_workspace);
+    LAYUI__load_directory_workspaces(menu_directory.c_str(), l.default_workspace);
   ERROR_check(l.default_workspace != nullptr, "default_workspace");
   REG_workspace_s *before = REG_set_current_workspace(l.default_workspace);
   ERROR_lprintf("%s", DUMP_HEAD);

@@ -46,7 +46,7 @@ std::string format_dialogbar(const LAYUI_dialogbar_geometry_t *record);
 void log_registry_error(int status, const char *label);
 
 // Builds the default workspace from the workspace files and dumps it.
-void create_default_workspace();
+void LAYUI__create_default_workspace();
 
 // "LAYUI" slots the registry uses besides the exported forwarders.
 void ask_main_placement(LAYUI_window_geometry_t *out);

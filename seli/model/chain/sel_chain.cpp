@@ -58,7 +58,7 @@ bool on_selected_list(KVUI_selection_s *ctx, tag_t object) {
 }
 
 // F. Whether the object's highlighting suits the gesture.
-bool check_highlighting(KVUI_selection_s *ctx, tag_t object, bool bypass) {
+bool SEL__check_highlighting(KVUI_selection_s *ctx, tag_t object, bool bypass) {
   if (bypass && (GIT_is_object_dragable(ctx, object) || GIT_is_dbclick_candidate(ctx, object)))
     return true;
   if (ES_is_highlit(object))
@@ -79,13 +79,19 @@ bool bit_in(const std::uint32_t *words, int words_n, int n) {
   return n >= 0 && n < words_n * 32 && ((words[n / 32] >> (n % 32)) & 1u);
 }
 
+// Displayed: the view's index shows it, unless the session says all are.
+bool SEL__is_displayed(const KVUI_selection_s *ctx, tag_t object, int view) {
+  double box[4];
+  return flag(ctx, SEL_FLAG_NO_VISIB_CHECK) || DSS_IIF_lookup_box(view, object, box);
+}
+
 // E. The basic entity test in a view.
-bool basic_entity_test(KVUI_selection_s *ctx, tag_t object, int view, const bool checks[3],
+bool SEL__basic_entity_test(KVUI_selection_s *ctx, tag_t object, int view, const bool checks[3],
                        const int triple[3]) {
   const SEL_full_filter_s &full = ctx->full_filter;
   const int type = triple[0];
   if (type == 60) {
-    if (checks[2] && !flag(ctx, SEL_FLAG_BYPASS_HILITE) && !check_highlighting(ctx, object, true))
+    if (checks[2] && !flag(ctx, SEL_FLAG_BYPASS_HILITE) && !SEL__check_highlighting(ctx, object, true))
       return false;
     for (int layer = 1; layer <= 256; ++layer)
       if (!bit_in(full.layers, 17, layer))
@@ -110,13 +116,11 @@ bool basic_entity_test(KVUI_selection_s *ctx, tag_t object, int view, const bool
       if (attrs.width >= 0 && attrs.width <= 2 && !bit_in(&full.widths, 1, attrs.width))
         return false;
     }
-    // Displayed: the view's index shows it, unless the session says all are.
-    double box[4];
-    if (!flag(ctx, SEL_FLAG_NO_VISIB_CHECK) && !DSS_IIF_lookup_box(view, object, box))
+    if (!SEL__is_displayed(ctx, object, view))
       return false;
   }
   if (checks[2] && !flag(ctx, SEL_FLAG_BYPASS_HILITE)) {
-    if (type != 165 && !check_highlighting(ctx, object, true))
+    if (type != 165 && !SEL__check_highlighting(ctx, object, true))
       return false;
   }
   if (checks[2]) {
@@ -133,18 +137,18 @@ bool run_basic(KVUI_selection_s *ctx, tag_t object, const bool checks[3], const 
   restore<std::uint32_t> flags(ctx->sel_options);
   if (bypass_highlight)
     set_flag(ctx, SEL_FLAG_BYPASS_HILITE, true);
-  return basic_entity_test(ctx, object, ctx->view, checks, triple);
+  return SEL__basic_entity_test(ctx, object, ctx->view, checks, triple);
 }
 
 // H and G.
-bool filter_procs_or_gesture(KVUI_selection_s *ctx, tag_t *object, int triple[3]) {
+bool SEL__filter(KVUI_selection_s *ctx, tag_t *object, int triple[3]) {
   const tag_t original = *object;
   if (SEL_call_sel_filter_procs(object, triple, ctx))
     return true;
   return GIT_is_object_dragable(ctx, original) || GIT_is_dbclick_candidate(ctx, original);
 }
 
-int filter_plus(tag_t *object, int triple[3], bool solids, KVUI_selection_s *ctx) {
+int SEL__filter_plus(tag_t *object, int triple[3], bool solids, KVUI_selection_s *ctx) {
   if (!OM_is_object_alive(*object)) {
     if (kvui::checking())
       kvui::report(std::source_location::current(), "Invalid displayable object: %u", *object);
@@ -173,7 +177,7 @@ int filter_plus(tag_t *object, int triple[3], bool solids, KVUI_selection_s *ctx
   const bool solid_skipped = triple[0] == 70 && triple[1] != 2 && triple[1] != 3;
   if (solid_skipped && !solids && !solid_from_filter)
     return 1;
-  if (!filter_procs_or_gesture(ctx, object, triple))
+  if (!SEL__filter(ctx, object, triple))
     return 0;
   ask_triple(*object, triple);
   SEL_initialize_selected_object(&ctx->candidate, *object, triple[0], triple[1]);
@@ -181,7 +185,7 @@ int filter_plus(tag_t *object, int triple[3], bool solids, KVUI_selection_s *ctx
 }
 
 // J. Whether the object is on the selected list as only-on-list asks.
-bool test_on_list(KVUI_selection_s *ctx, tag_t object) {
+bool SEL__test_on_list(KVUI_selection_s *ctx, tag_t object) {
   if (!flag(ctx, SEL_FLAG_ONLY_ON_LIST))
     return true;
   if (on_selected_list(ctx, object))
@@ -213,7 +217,7 @@ bool class_select_single(const KVUI_selection_s *ctx) {
 }
 
 // D. The basic test and the member test.
-int test_selectable(KVUI_selection_s *ctx, tag_t object, const int triple[3], const bool checks[3],
+int SEL__test_selectable(KVUI_selection_s *ctx, tag_t object, const int triple[3], const bool checks[3],
                     int opts) {
   if (!(opts & SEL__OPT_NO_BASIC) &&
       !run_basic(ctx, object, checks, triple, (opts & SEL__OPT_NO_HILITE_TEST) != 0))
@@ -241,7 +245,7 @@ int test_selectable(KVUI_selection_s *ctx, tag_t object, const int triple[3], co
 bool routing_object_stands(tag_t object, KVUI_selection_s *ctx, const int triple[3], int opts) {
   const bool special = (class_bit(ctx->filter, 91) && RTE_is_segment(object)) ||
                        (class_bit(ctx->filter, 92) && RTE_is_stock(object));
-  if (!special || !test_on_list(ctx, object))
+  if (!special || !SEL__test_on_list(ctx, object))
     return false;
   const bool checks[3] = {false, false, true};
   return (opts & SEL__OPT_NO_BASIC) ||
@@ -268,12 +272,12 @@ tag_t owning_feature(tag_t object, KVUI_selection_s *ctx, bool displayed) {
     return NULL_TAG;
   for (const tag_t candidate : {feature, MOD_UI_ask_fset_of_feature(feature)})
     if (candidate != NULL_TAG && SEL__test_selected_list_status(ctx, candidate, true) &&
-        test_on_list(ctx, candidate))
+        SEL__test_on_list(ctx, candidate))
       return candidate;
   return NULL_TAG;
 }
 
-int test_non_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int opts) {
+int SEL__test_non_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int opts) {
   const SEL_filter_s &f = ctx->filter;
   if (routing_object_stands(*object, ctx, triple, opts))
     return 1;
@@ -286,7 +290,7 @@ int test_non_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int
   auto take = [&](tag_t owner) {
     *object = owner;
     ask_triple(owner, triple);
-    return test_on_list(ctx, owner);
+    return SEL__test_on_list(ctx, owner);
   };
   double box[4];
   const bool displayed = DSS_IIF_lookup_box(ctx->view, *object, box);
@@ -384,7 +388,7 @@ bool type_test(tag_t object, KVUI_selection_s *ctx, const int triple[3], int opt
 }
 
 // C.
-int ask_is_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int opts,
+int SEL__ask_is_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int opts,
                       bool *promoted) {
   bool tests[3] = {true, false, (opts & SEL__OPT_TRAVERSE_BYPASS) != 0};
   bool checks[3] = {true, true, true};
@@ -408,7 +412,7 @@ int ask_is_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int o
       return 0;
     if (!run_basic(ctx, *object, checks, triple, false))
       return 0;
-    return filter_plus(object, triple, solids_switch, ctx);
+    return SEL__filter_plus(object, triple, solids_switch, ctx);
   }
   if (!flag(ctx, SEL_FLAG_REGULAR))
     return 0;
@@ -418,12 +422,12 @@ int ask_is_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int o
     if (feature)
       return 0;
   } else if (type_test(*object, ctx, triple, opts, tests)) {
-    status = test_selectable(ctx, *object, triple, checks, opts);
+    status = SEL__test_selectable(ctx, *object, triple, checks, opts);
     if (status == 1) {
-      const bool passes_filters = !rm || filter_plus(object, triple, solids_switch, ctx) == 1;
+      const bool passes_filters = !rm || SEL__filter_plus(object, triple, solids_switch, ctx) == 1;
       if (feature && !passes_filters)
         return 0;
-      if (!feature && (!passes_filters || (!solid && !test_on_list(ctx, *object))))
+      if (!feature && (!passes_filters || (!solid && !SEL__test_on_list(ctx, *object))))
         status = -1;
     }
     if (status != -1)
@@ -436,9 +440,9 @@ int ask_is_selectable(tag_t *object, KVUI_selection_s *ctx, int triple[3], int o
   if (opts & SEL__OPT_NO_PROMOTE)
     return 0;
   *promoted = true;
-  status = test_non_selectable(object, ctx, triple, opts);
+  status = SEL__test_non_selectable(object, ctx, triple, opts);
   if (status == 1)
-    status = filter_plus(object, triple, solids_switch, ctx);
+    status = SEL__filter_plus(object, triple, solids_switch, ctx);
   return status;
 }
 
@@ -449,14 +453,14 @@ bool owned_object_selectable(tag_t object, KVUI_selection_s *ctx, int opts) {
   ask_triple(object, triple);
   tag_t tested = object;
   bool promoted = false;
-  if (ask_is_selectable(&tested, ctx, triple, opts, &promoted) != 1)
+  if (SEL__ask_is_selectable(&tested, ctx, triple, opts, &promoted) != 1)
     return false;
   const bool codes_only[3] = {true, false, false};
   if (!SEL_test_type(&ctx->filter, triple, codes_only))
     return false;
   tag_t filtered = object;
   ask_triple(object, triple);
-  if (!filter_procs_or_gesture(ctx, &filtered, triple))
+  if (!SEL__filter(ctx, &filtered, triple))
     return false;
   double box[4];
   return DSS_IIF_lookup_box(ctx->view, object, box);
@@ -466,7 +470,7 @@ bool owned_object_selectable(tag_t object, KVUI_selection_s *ctx, int opts) {
 // its owner's class lets it stand alone and it passes, else the topmost
 // owner; `keep` says whether the object may still go on when the owner
 // is refused.
-tag_t promote_to_owning_udo(tag_t object, KVUI_selection_s *ctx, int opts, bool *keep) {
+tag_t SEL__promote_to_owning_udo(tag_t object, KVUI_selection_s *ctx, int opts, bool *keep) {
   *keep = true;
   tag_t current = object;
   int owned_selection = 0;
@@ -486,17 +490,17 @@ tag_t promote_to_owning_udo(tag_t object, KVUI_selection_s *ctx, int opts, bool 
 }
 
 // B.
-int full_test_candidate(tag_t object, KVUI_selection_s *ctx, int opts, tag_t *result,
+int SEL__full_test_candidate(tag_t object, KVUI_selection_s *ctx, int opts, tag_t *result,
                         bool *promoted) {
   *result = object;
   if (SEL_is_rm_object(object) && UDOBJ_is_owned(object)) {
     bool keep = true;
-    const tag_t owner = promote_to_owning_udo(object, ctx, opts, &keep);
+    const tag_t owner = SEL__promote_to_owning_udo(object, ctx, opts, &keep);
     int owner_triple[3];
     ask_triple(owner, owner_triple);
     tag_t tested = owner;
     bool owner_promoted = false;
-    if (ask_is_selectable(&tested, ctx, owner_triple, opts, &owner_promoted) == 1)
+    if (SEL__ask_is_selectable(&tested, ctx, owner_triple, opts, &owner_promoted) == 1)
       object = tested;
     else if (!keep)
       return 0;
@@ -507,7 +511,7 @@ int full_test_candidate(tag_t object, KVUI_selection_s *ctx, int opts, tag_t *re
   // Faces go on like every other object: the surface-pole checks belong to
   // pole editing, which no pick asks for here.
   tag_t current = object;
-  const int status = ask_is_selectable(&current, ctx, triple, opts, promoted);
+  const int status = SEL__ask_is_selectable(&current, ctx, triple, opts, promoted);
   *result = current;
   return status;
 }
@@ -516,7 +520,7 @@ int full_test_candidate(tag_t object, KVUI_selection_s *ctx, int opts, tag_t *re
 
 namespace sel {
 int filter_plus_object(tag_t *object, int triple[3], bool solids, KVUI_selection_s *ctx) {
-  return filter_plus(object, triple, solids, ctx);
+  return SEL__filter_plus(object, triple, solids, ctx);
 }
 } // namespace sel
 
@@ -565,17 +569,17 @@ int SEL__test_candidate(tag_t object, KVUI_selection_s *ctx, int opts, tag_t *re
     if (quick == 0)
       return 0;
     if (quick == 1) {
-      if (check_highlighting(ctx, object, true))
+      if (SEL__check_highlighting(ctx, object, true))
         return 1;
       OM_remove_from_tag_set(cache->valid, object);
       OM_insert_into_tag_set(cache->invalid, object);
       return 0;
     }
-    status = full_test_candidate(object, ctx, opts, result, promoted);
+    status = SEL__full_test_candidate(object, ctx, opts, result, promoted);
     if (*result == object)
       OM_insert_into_tag_set(status == 1 ? cache->valid : cache->invalid, object);
   } else {
-    status = full_test_candidate(object, ctx, opts, result, promoted);
+    status = SEL__full_test_candidate(object, ctx, opts, result, promoted);
   }
   if (status != 1)
     return 0;
@@ -640,7 +644,7 @@ int SEL_is_selected_obj_selectable(SEL_selected_object_s *record, KVUI_selection
   if (!SEL_test_type_full(record->eid, &ctx->filter, triple))
     return 0;
   tag_t object = record->eid;
-  if (!filter_plus(&object, triple, true, ctx))
+  if (!SEL__filter_plus(&object, triple, true, ctx))
     return 0;
   record->eid = object;
   if (triple[0] == 205)
@@ -724,22 +728,27 @@ bool try_view(int view, void *data) {
   return true;
 }
 
+// The first view in which the object is visible becomes the context's view.
+int SEL__check_name_visibility(tag_t object, const int triple[3], KVUI_selection_s *ctx, bool full) {
+  const int type = triple[0];
+  if (type == 31 && triple[1] != 12)
+    return 1;
+  if (flag(ctx, SEL_FLAG_NO_VISIB_CHECK) && (type == 60 || type == 63 || type == 205))
+    return 1;
+  name_view_s walk{ctx, object, triple, full};
+  DSS_VIEW_loop_over_views(try_view, &walk);
+  if (walk.found == 0)
+    return 0;
+  ctx->view = walk.found;
+  return 1;
+}
+
 } // namespace
 
 bool SEL_ask_name_selectable(tag_t *object, const int type_subtype[3], KVUI_selection_s *ctx) {
   if (object == nullptr || ctx == nullptr || type_subtype == nullptr)
     return false;
-  const int type = type_subtype[0];
-  if (type == 31 && type_subtype[1] != 12)
-    return true;
-  if (flag(ctx, SEL_FLAG_NO_VISIB_CHECK) && (type == 60 || type == 63 || type == 205))
-    return true;
-  name_view_s walk{ctx, *object, type_subtype, true};
-  DSS_VIEW_loop_over_views(try_view, &walk);
-  if (walk.found == 0)
-    return false;
-  ctx->view = walk.found;
-  return true;
+  return SEL__check_name_visibility(*object, type_subtype, ctx, true) == 1;
 }
 
 bool SEL_test_psc_candidate(tag_t object, KVUI_selection_s *ctx, tag_t *result) {

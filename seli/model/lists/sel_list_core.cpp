@@ -362,7 +362,7 @@ bool may_hold_repeats(SEL_list_s *list) {
   return index == nullptr || !index->repeated.empty();
 }
 
-int slot_of_object(const SEL_list_s *clist, const SEL_selected_object_s *object) {
+int SEL__slot_of_object(const SEL_list_s *clist, const SEL_selected_object_s *object) {
   auto *list = const_cast<SEL_list_s *>(clist);
   if (list->objs == nullptr || object == nullptr)
     return -1;
@@ -567,7 +567,7 @@ bool SEL_find_next_in_list(SEL_list_s *list, SEL_selected_object_s **cursor) {
   }
   if (kvui::checking() && (list->objs == nullptr || list->next_slot == 0 || list->num_objs == 0))
     raise(SEL_ERR_NEXT_EMPTY, "Unexpected empty selection object list in SEL_find_next_in_list");
-  const int slot = slot_of_object(list, *cursor);
+  const int slot = SEL__slot_of_object(list, *cursor);
   if (slot < 0)
     raise(SEL_ERR_NOT_IN_LIST, "Object %u supplied to list funct not in list", (*cursor)->eid);
   for (int i = slot + 1; i < list->next_slot; ++i)

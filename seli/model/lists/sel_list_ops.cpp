@@ -118,7 +118,7 @@ void SEL__set_object_priority(SEL_list_s *list, SEL__priority_data_s *table,
                               SEL_selected_object_s *object, int priority) {
   if (list == nullptr || table == nullptr)
     return;
-  const int slot = slot_of_object(list, object);
+  const int slot = SEL__slot_of_object(list, object);
   if (slot >= 0 && slot < table->count)
     table->entries[slot].priority = priority;
 }
@@ -179,7 +179,7 @@ bool SEL_move_up_in_list(SEL_list_s *list, SEL_selected_object_s *object) {
     return false;
   int from = 0;
   if (object != nullptr) {
-    from = slot_of_object(list, object);
+    from = SEL__slot_of_object(list, object);
     if (from < 0)
       return false;
   } else {

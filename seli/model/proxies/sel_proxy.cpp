@@ -206,7 +206,7 @@ bool SEL_frec_proxy(SEL_selected_object_s *object, SEL_proxy_class_option_t opti
 
 namespace sel::proxy {
 
-bool filter_candidate(MODEL_tag_t proxy, MODEL_tag_t candidate) {
+bool SEL_PROXY_context__filter_candidate(MODEL_tag_t proxy, MODEL_tag_t candidate) {
   if (PROXY_is_class_rejected(proxy, candidate))
     return false;
   auto *replaced = static_cast<SEL_selected_object_s *>(OM_ask_pointer(proxy, ATT_selected_object__SEL_PROXY));
@@ -240,7 +240,7 @@ bool filter_candidate(MODEL_tag_t proxy, MODEL_tag_t candidate) {
   return accepted;
 }
 
-bool frec_filter_candidate(MODEL_tag_t proxy, MODEL_tag_t candidate) {
+bool SEL_FREC_PROXY_context__filter_candidate(MODEL_tag_t proxy, MODEL_tag_t candidate) {
   bool accepted = false;
   if (!PROXY_is_class_rejected(proxy, candidate)) {
     const tag_t own = OCC_is_occurrence(candidate) ? OCC_ask_prototype(candidate) : candidate;

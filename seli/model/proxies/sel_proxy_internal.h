@@ -4,7 +4,7 @@
 
 namespace sel::proxy {
 
-bool filter_candidate(MODEL_tag_t proxy, MODEL_tag_t candidate);
-bool frec_filter_candidate(MODEL_tag_t proxy, MODEL_tag_t candidate);
+bool SEL_PROXY_context__filter_candidate(MODEL_tag_t proxy, MODEL_tag_t candidate);
+bool SEL_FREC_PROXY_context__filter_candidate(MODEL_tag_t proxy, MODEL_tag_t candidate);
 
 } // namespace sel::proxy

@@ -70,7 +70,7 @@ SEL_om_id_t SEL_PROXY_boot_schema() {
 
 void SEL_PROXY_init_methods() {
   PROXY_init_methods(SEL_PROXY_context_c);
-  PROXY_set_filter_candidate_method(SEL_PROXY_context_c, sel::proxy::filter_candidate);
+  PROXY_set_filter_candidate_method(SEL_PROXY_context_c, sel::proxy::SEL_PROXY_context__filter_candidate);
 }
 
 SEL_om_id_t SEL_PROXY_init_schema() {
@@ -96,7 +96,8 @@ SEL_om_id_t SEL_FREC_PROXY_boot_schema() {
 
 void SEL_FREC_PROXY_init_methods() {
   PROXY_init_methods(SEL_FREC_PROXY_context_c);
-  PROXY_set_filter_candidate_method(SEL_FREC_PROXY_context_c, sel::proxy::frec_filter_candidate);
+  PROXY_set_filter_candidate_method(SEL_FREC_PROXY_context_c,
+                                    sel::proxy::SEL_FREC_PROXY_context__filter_candidate);
 }
 
 SEL_om_id_t SEL_FREC_PROXY_init_schema() {

@@ -178,7 +178,7 @@ void remove_edge_from_iif(const entry_s &entry) {
   SEL_add_to_map_of_view(entry.view, entry.object, false, nullptr, box);
 }
 
-void show_arc_center(tag_t object, KVUI_selection_s *context, int subtype, int type) {
+void SEL__show_arc_center(tag_t object, KVUI_selection_s *context, int subtype, int type) {
   const bool is_edge = type == SOLID && subtype == SOLID_EDGE;
   if (s.callback_pending) {
     DSS_REFRSH_register_callback(refresh_callback, nullptr);
@@ -195,7 +195,7 @@ void show_arc_center(tag_t object, KVUI_selection_s *context, int subtype, int t
     add_edge_to_pickmap(view, object, centre, context);
 }
 
-void show_conic_anchor(tag_t object, KVUI_selection_s *context) {
+void SEL__show_conic_anchor(tag_t object, KVUI_selection_s *context) {
   if (s.callback_pending) {
     DSS_REFRSH_register_callback(refresh_callback, nullptr);
     s.callback_pending = false;
@@ -221,9 +221,9 @@ void SEL__display_arc_center(KVUI_selection_s *context) {
   tag_t object = context->candidate.eid;
   SEL_ask_selected_occ(&context->candidate, &object);
   if (what == shows::anchor)
-    show_conic_anchor(object, context);
+    SEL__show_conic_anchor(object, context);
   else
-    show_arc_center(object, context, subtype, type);
+    SEL__show_arc_center(object, context, subtype, type);
 }
 
 void SEL__erase_arc_centers() {

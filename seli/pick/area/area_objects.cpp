@@ -125,7 +125,7 @@ bool shown(tag_t member) {
   return ES_ask_display_attributes(member, &a) && !a.blanked;
 }
 
-int sketch_rule(SEL__pick_s *pick, tag_t sketch) {
+int SEL__area_sketch_test(SEL__pick_s *pick, tag_t sketch) {
   if (is_polygon(pick)) {
     if (!box_test(pick, sketch, TYPE_SKETCH))
       return SEL_BOUNDS_OUTSIDE;
@@ -177,7 +177,7 @@ bool group_passes(SEL__pick_s *pick, tag_t group) {
     if (type == TYPE_GROUP)
       continue;
     if (type == TYPE_SKETCH) {
-      if (sketch_rule(pick, member) != SEL_BOUNDS_INSIDE)
+      if (SEL__area_sketch_test(pick, member) != SEL_BOUNDS_INSIDE)
         return false;
       continue;
     }
@@ -187,7 +187,7 @@ bool group_passes(SEL__pick_s *pick, tag_t group) {
   return true;
 }
 
-bool add_group(SEL__pick_s *pick, tag_t group) {
+bool SEL__poly_add_group(SEL__pick_s *pick, tag_t group) {
   run_s &run = run_of(pick);
   if (!group_passes(pick, group)) {
     run.groups_refused.insert(group);
@@ -201,7 +201,7 @@ bool add_group(SEL__pick_s *pick, tag_t group) {
   return true;
 }
 
-bool remove_group(SEL__pick_s *pick, tag_t group) {
+bool SEL__poly_remove_group(SEL__pick_s *pick, tag_t group) {
   run_s &run = run_of(pick);
   if (!group_passes(pick, group)) {
     run.groups_refused.insert(group);
@@ -221,13 +221,13 @@ bool group_seen(SEL__pick_s *pick, tag_t group) {
 
 // ---- Solid bodies ----
 
-bool add_solid(SEL__pick_s *pick, tag_t object, int subtype) {
+bool SEL__area_add_solid(SEL__pick_s *pick, tag_t object, int subtype) {
   if (!filter_takes(pick, subtype, 0, false))
     return false;
   return add(pick, object);
 }
 
-bool remove_solid(SEL__pick_s *pick, tag_t object, int subtype) {
+bool SEL__area_remove_solid(SEL__pick_s *pick, tag_t object, int subtype) {
   if (!SEL__polygon_test_object(pick, object, subtype) || !filter_takes(pick, subtype, 0, false))
     return false;
   return remove(pick, object);
@@ -254,9 +254,9 @@ bool body_rule(SEL__pick_s *pick, tag_t object, tag_t true_object, bool deselect
     if (object != true_object)
       pick->code = SEL_BOUNDS_PARTLY;
     if (deselect)
-      done = remove_solid(pick, true_object, SUBTYPE_BODY);
+      done = SEL__area_remove_solid(pick, true_object, SUBTYPE_BODY);
     else if (area_test(pick, true_object, SUBTYPE_BODY))
-      done = add_solid(pick, true_object, SUBTYPE_BODY);
+      done = SEL__area_add_solid(pick, true_object, SUBTYPE_BODY);
     pick->code = saved;
   }
   // Every body of this model is drawn at full detail.
@@ -265,9 +265,9 @@ bool body_rule(SEL__pick_s *pick, tag_t object, tag_t true_object, bool deselect
       if (ABORT_is_abort_requested())
         break;
       if (deselect) {
-        done = remove_solid(pick, face, SUBTYPE_FACE) || done;
+        done = SEL__area_remove_solid(pick, face, SUBTYPE_FACE) || done;
       } else if (area_test(pick, face, SUBTYPE_FACE)) {
-        done = add_solid(pick, face, SUBTYPE_FACE) || done;
+        done = SEL__area_add_solid(pick, face, SUBTYPE_FACE) || done;
       }
     }
   }
@@ -279,9 +279,9 @@ bool body_rule(SEL__pick_s *pick, tag_t object, tag_t true_object, bool deselect
       if (!filter_takes(pick, SUBTYPE_EDGE, TYPE_LINE, true))
         continue;
       if (deselect) {
-        done = remove_solid(pick, edge, SUBTYPE_EDGE) || done;
+        done = SEL__area_remove_solid(pick, edge, SUBTYPE_EDGE) || done;
       } else if (area_test(pick, edge, SUBTYPE_EDGE)) {
-        done = add_solid(pick, edge, SUBTYPE_EDGE) || done;
+        done = SEL__area_add_solid(pick, edge, SUBTYPE_EDGE) || done;
       }
     }
   }
@@ -362,14 +362,15 @@ bool SEL__poly_add_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object) {
     return takes && depth_ok(pick, object) && add(pick, object);
   }
   case TYPE_GROUP:
-    return !group_seen(pick, object) && listed(pick, object) == nullptr && add_group(pick, object);
+    return !group_seen(pick, object) && listed(pick, object) == nullptr && SEL__poly_add_group(pick, object);
   case TYPE_CONTAINER:
   case TYPE_CONTAINER_2:
     return container_rule(pick, object, false);
   case TYPE_COMPONENT:
     return listed(pick, object) == nullptr && SEL__area_object_test(pick, object) && add(pick, object);
   case TYPE_SKETCH:
-    return listed(pick, object) == nullptr && sketch_rule(pick, object) == SEL_BOUNDS_INSIDE && add(pick, object);
+    return listed(pick, object) == nullptr && SEL__area_sketch_test(pick,
+                  object) == SEL_BOUNDS_INSIDE && add(pick, object);
   case TYPE_SOLID:
     if (subtype == SUBTYPE_EDGE) {
       kvui::note_checking("SEL__poly_add_to_list:  ignoring an edge");
@@ -410,7 +411,8 @@ bool SEL__poly_remove_from_list(SEL__pick_s *pick, tag_t object, tag_t true_obje
   case TYPE_LINE:
     return (whole || SEL__line_test(object, pick) == 1) && remove(pick, object);
   case TYPE_GROUP:
-    return !group_seen(pick, object) && listed(pick, object) != nullptr && remove_group(pick, object);
+    return !group_seen(pick, object) && listed(pick, object) != nullptr && SEL__poly_remove_group(pick,
+                       object);
   case TYPE_CONTAINER:
   case TYPE_CONTAINER_2:
     return container_rule(pick, object, true);

@@ -36,7 +36,7 @@ constexpr std::size_t MOST_VERTICES_SAMPLED = 100;
 // A polygon's points feed the close-point test every n / this many.
 constexpr int POLYGON_CLOSE_POINT_SAMPLES = 14;
 
-bool line_cross_test(SEL__pick_s *pick, const double a[3], const double b[3]) {
+bool SEL__line_cross_test(SEL__pick_s *pick, const double a[3], const double b[3]) {
   double da[3], db[3];
   model_to_device(a, da);
   model_to_device(b, db);
@@ -129,7 +129,7 @@ int SEL__line_test(tag_t line, SEL__pick_s *pick) {
         p[r] = (m[4 * r] * q[0] + m[4 * r + 1] * q[1] + m[4 * r + 2] * q[2] + m[4 * r + 3]) / weight;
     }
   }
-  return line_cross_test(pick, a, b) ? 1 : 0;
+  return SEL__line_cross_test(pick, a, b) ? 1 : 0;
 }
 
 int SEL__edge_line_test(tag_t edge, SEL__pick_s *pick) {
@@ -139,7 +139,7 @@ int SEL__edge_line_test(tag_t edge, SEL__pick_s *pick) {
   scale_factors(pick);
   kernel_to_model(pick, edge, a);
   kernel_to_model(pick, edge, b);
-  return line_cross_test(pick, a, b) ? 1 : 0;
+  return SEL__line_cross_test(pick, a, b) ? 1 : 0;
 }
 
 bool SEL__solid_clip_test(SEL__pick_s *pick, tag_t object, int subtype) {

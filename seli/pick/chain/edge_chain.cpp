@@ -58,7 +58,7 @@ struct made_transform {
 };
 
 // The face under the pick ray that is one of the start edge's faces.
-tag_t pick_chain_face(KVUI_selection_s *context, edge_chain_s *chain) {
+tag_t SEL__pick_chain_face(KVUI_selection_s *context, edge_chain_s *chain) {
   const tag_t body = chain->body != NULL_TAG ? chain->body : ES_solid_ask_body(chain->start_edge);
   if (!chain->pick_direction)
     return chain->start_faces.empty() ? NULL_TAG : chain->start_faces.front();
@@ -83,7 +83,7 @@ tag_t pick_chain_face(KVUI_selection_s *context, edge_chain_s *chain) {
 }
 
 // The start edge's loop on the chain face, as the edges' occurrence tags.
-std::vector<tag_t> ask_loop_edges(const edge_chain_s &chain) {
+std::vector<tag_t> SEL__ask_loop_edges(const edge_chain_s &chain) {
   const std::vector<MK_tag_t> edge_loops = KI_idcoen(pxtag(chain.start_edge), KI_ADJ_LOOPS);
   if (edge_loops.empty())
     return {};
@@ -105,7 +105,7 @@ std::vector<tag_t> ask_loop_edges(const edge_chain_s &chain) {
 
 // The chain face (the one face the start and end edges share, else the
 // pick's) and its loop; SEL_CHAIN_CHAINED or SEL_CHAIN_NO_FACE.
-int find_chain_face(KVUI_selection_s *context, edge_chain_s *chain) {
+int SEL__find_chain_face(KVUI_selection_s *context, edge_chain_s *chain) {
   chain->start_faces = SEL__edge_faces(chain->start_edge);
   chain->end_faces = SEL__edge_faces(chain->end_edge);
   int shared = 0;
@@ -116,16 +116,16 @@ int find_chain_face(KVUI_selection_s *context, edge_chain_s *chain) {
         chain->chain_face = a;
       }
   if (shared != 1)
-    chain->chain_face = pick_chain_face(context, chain);
+    chain->chain_face = SEL__pick_chain_face(context, chain);
   if (chain->chain_face == NULL_TAG)
     return SEL_CHAIN_NO_FACE;
-  chain->loop_edges = ask_loop_edges(*chain);
+  chain->loop_edges = SEL__ask_loop_edges(*chain);
   return chain->loop_edges.empty() ? SEL_CHAIN_NO_FACE : SEL_CHAIN_CHAINED;
 }
 
 // Whether the start edge's end nearest the pick meets the next edge of the
 // loop (within the chaining tolerance).
-bool start_end_touches_next(const KVUI_selection_s *context, const edge_chain_s &chain, tag_t next) {
+bool SEL__start_end_touches_next(const KVUI_selection_s *context, const edge_chain_s &chain, tag_t next) {
   double ends[2][3], parameters[2];
   if (!e7009(chain.start_edge, ends[0], ends[1], parameters))
     return false;
@@ -163,7 +163,7 @@ bool may_take(KVUI_selection_s *context, tag_t edge) {
   return SEL__test_candidate(edge, context, WALK_TEST, &result, nullptr) == 1;
 }
 
-void walk_edge_loop(KVUI_selection_s *context, edge_chain_s *chain) {
+void SEL__walk_edge_loop(KVUI_selection_s *context, edge_chain_s *chain) {
   std::vector<tag_t> &loop = chain->loop_edges;
   const auto last_start = std::find(loop.rbegin(), loop.rend(), chain->start_edge);
   if (last_start == loop.rend())
@@ -171,7 +171,7 @@ void walk_edge_loop(KVUI_selection_s *context, edge_chain_s *chain) {
   std::rotate(loop.begin(), std::prev(last_start.base()), loop.end());
   std::vector<tag_t> order(loop.begin() + 1, loop.end());
   const bool along = chain->pick_direction && !order.empty() &&
-                     start_end_touches_next(context, *chain, order.front());
+                     SEL__start_end_touches_next(context, *chain, order.front());
   if (!along)
     std::reverse(order.begin(), order.end());
   for (tag_t edge : order) {
@@ -223,10 +223,10 @@ int SEL__chain_edges(tag_t start, tag_t end, tag_t body, KVUI_selection_s *conte
   chain.pick_direction = pick_direction != 0;
   chain.view = view;
   try {
-    chain.status = find_chain_face(context, &chain);
+    chain.status = SEL__find_chain_face(context, &chain);
     if (chain.status != SEL_CHAIN_CHAINED)
       return chain.status;
-    walk_edge_loop(context, &chain);
+    SEL__walk_edge_loop(context, &chain);
   } catch (...) {
     undo_chain(context, chain);
     throw;

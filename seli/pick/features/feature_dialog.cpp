@@ -136,7 +136,7 @@ void erase_rows(record_t &r, int first, int n) {
 }
 
 // ---- The selected-object side ----
-void select_in_context(record_t &r, tag_t f) {
+void SEL__feature_select_in_context(record_t &r, tag_t f) {
   SEL_selected_object_s *found = nullptr;
   if (SEL_find_in_list(&r.context->selected_list, f, &found))
     return;
@@ -166,7 +166,7 @@ void deselect_in_context(record_t &r, tag_t f) {
 }
 
 // Adds a feature to the chosen set (marked and selected) or takes it out.
-void choose(record_t &r, bool add, tag_t f) {
+void SEL__choose_feature(record_t &r, bool add, tag_t f) {
   if (add) {
     // An instance of a chosen set is not marked: the set's mark stands for it.
     const tag_t set = ISET_ask_iset_of_instance(f);
@@ -175,7 +175,7 @@ void choose(record_t &r, bool add, tag_t f) {
       return;
     if (!unmarked)
       MODL_feature_attention(f, MARK);
-    select_in_context(r, f);
+    SEL__feature_select_in_context(r, f);
     if (ISET_is_instance_set(f)) {
       const tag_t master = ISET_ask_master_of_iset(f);
       if (master != NULL_TAG && r.chosen.count(master) == 0)
@@ -193,7 +193,7 @@ void choose(record_t &r, bool add, tag_t f) {
 }
 
 // Instance sets that left the list: their marks follow their children.
-void update_iset_attention(record_t &r) {
+void SEL__update_iset_attention(record_t &r) {
   for (tag_t set : r.isets) {
     const std::vector<tag_t> children = ISET_ask_child_features(set);
     int chosen = 0;
@@ -229,7 +229,7 @@ std::vector<tag_t> with_dependents(const record_t &r, tag_t f) {
   return list;
 }
 
-int add_features(record_t &r, const std::vector<tag_t> &features, int mode) {
+int SEL__add_features(record_t &r, const std::vector<tag_t> &features, int mode) {
   const int before = r.count;
   for (tag_t f : features) {
     if (listed(r, f))
@@ -243,7 +243,7 @@ int add_features(record_t &r, const std::vector<tag_t> &features, int mode) {
       if (mode == ADD_PICKED && e == f)
         r.chosen.insert(e);
       else
-        choose(r, true, e);
+        SEL__choose_feature(r, true, e);
     }
   }
   return r.count - before;
@@ -260,7 +260,7 @@ void refuse_pick(record_t &r, tag_t f) {
   status_not_valid(f);
 }
 
-int add_features_alone(record_t &r, const std::vector<tag_t> &features, int mode) {
+int SEL__add_features_alone(record_t &r, const std::vector<tag_t> &features, int mode) {
   const int before = r.count;
   for (tag_t f : features) {
     if (!is_valid(r, f) || listed(r, f))
@@ -269,7 +269,7 @@ int add_features_alone(record_t &r, const std::vector<tag_t> &features, int mode
     if (mode == ADD_PICKED)
       r.chosen.insert(f);
     else
-      choose(r, true, f);
+      SEL__choose_feature(r, true, f);
   }
   const int added = r.count - before;
   if (mode == ADD_PICKED && added == 0)
@@ -279,7 +279,8 @@ int add_features_alone(record_t &r, const std::vector<tag_t> &features, int mode
 }
 
 int add(record_t &r, const std::vector<tag_t> &features, int mode) {
-  const int added = g_module.add_dependents ? add_features(r, features, mode) : add_features_alone(r, features, mode);
+  const int added = g_module.add_dependents ? SEL__add_features(r, features, mode)
+                                             : SEL__add_features_alone(r, features, mode);
   show_rows(r);
   return added;
 }
@@ -320,13 +321,13 @@ void remove_group(record_t &r, int row, int kind) {
   const tag_t head = group.front();
   const bool pattern = is_pattern_set(head);
   std::vector<tag_t> left;
-  choose(r, false, head);
+  SEL__choose_feature(r, false, head);
   left.push_back(head);
   for (std::size_t i = 1; i < group.size(); ++i) {
     const tag_t d = group[i];
     if (pattern && (kind != REMOVE_SELECTED_ROWS || ISET_ask_iset_of_instance(d) != NULL_TAG))
       continue; // a pattern's instances stay with the pattern's other rows
-    choose(r, false, d);
+    SEL__choose_feature(r, false, d);
     left.push_back(d);
   }
   // A feature still listed elsewhere stays chosen; a dependent listed
@@ -334,9 +335,9 @@ void remove_group(record_t &r, int row, int kind) {
   for (std::size_t i = 0; i < left.size(); ++i) {
     const tag_t f = left[i];
     if (listed(r, f))
-      choose(r, true, f);
+      SEL__choose_feature(r, true, f);
     else if (i > 0)
-      add_features(r, {f}, ADD_AGAIN);
+      SEL__add_features(r, {f}, ADD_AGAIN);
   }
 }
 
@@ -363,7 +364,7 @@ int remove_duplicates(record_t &r) {
 
 // Both removals answer how many chosen rows (with their dependents) went;
 // rows that come back count for nothing.
-int remove_features(record_t &r, int kind, const std::vector<tag_t> &features) {
+int SEL__remove_features(record_t &r, int kind, const std::vector<tag_t> &features) {
   int groups = 0;
   if (kind == REMOVE_DUPLICATE) {
     groups = remove_duplicates(r);
@@ -392,11 +393,11 @@ int remove_features(record_t &r, int kind, const std::vector<tag_t> &features) {
           break;
         }
   }
-  update_iset_attention(r);
+  SEL__update_iset_attention(r);
   return groups;
 }
 
-int remove_features_alone(record_t &r, int kind, const std::vector<tag_t> &features) {
+int SEL__remove_features_alone(record_t &r, int kind, const std::vector<tag_t> &features) {
   int groups = 0;
   if (kind == REMOVE_SELECTED_ROWS) {
     const std::vector<int> rows = selected_rows(r);
@@ -414,19 +415,19 @@ int remove_features_alone(record_t &r, int kind, const std::vector<tag_t> &featu
           break;
         }
   }
-  update_iset_attention(r);
+  SEL__update_iset_attention(r);
   return groups;
 }
 
 int remove(record_t &r, int kind, const std::vector<tag_t> &features) {
-  const int removed = g_module.add_dependents ? remove_features(r, kind, features)
-                                             : remove_features_alone(r, kind, features);
+  const int removed = g_module.add_dependents ? SEL__remove_features(r, kind, features)
+                                             : SEL__remove_features_alone(r, kind, features);
   show_rows(r);
   return removed;
 }
 
 // ---- Callbacks ----
-int dependents_toggle_cb(DLG_cb_data_s *, void *client_data, void *call_data) {
+int SEL__dependents_toggle_cb(DLG_cb_data_s *, void *client_data, void *call_data) {
   auto *r = static_cast<record_t *>(client_data);
   const auto *value = static_cast<const KVUI_value_cb_s *>(call_data);
   if (value != nullptr)
@@ -440,13 +441,13 @@ int dependents_toggle_cb(DLG_cb_data_s *, void *client_data, void *call_data) {
       features.push_back(f);
   erase_rows(*r, 0, r->count);
   for (tag_t f : features)
-    choose(*r, false, f);
+    SEL__choose_feature(*r, false, f);
   add(*r, features, ADD_REBUILD);
-  update_iset_attention(*r);
+  SEL__update_iset_attention(*r);
   return 0;
 }
 
-int feature_list_cb(DLG_cb_data_s *, void *client_data, void *) {
+int SEL__feature_list_cb(DLG_cb_data_s *, void *client_data, void *) {
   auto *r = static_cast<record_t *>(client_data);
   if (r == nullptr)
     return 0;
@@ -456,7 +457,7 @@ int feature_list_cb(DLG_cb_data_s *, void *client_data, void *) {
   return 0;
 }
 
-int feature_pick_cb(DLG_cb_data_s *, void *appl_data, KVUI_DIALOG_PICK_CB_s *) {
+int SEL__feature_pick_cb(DLG_cb_data_s *, void *appl_data, KVUI_DIALOG_PICK_CB_s *) {
   auto *r = static_cast<record_t *>(appl_data);
   if (r == nullptr || r->context == nullptr)
     return 0;
@@ -487,7 +488,7 @@ int feature_pick_cb(DLG_cb_data_s *, void *appl_data, KVUI_DIALOG_PICK_CB_s *) {
   if (c->g == KVUI_DESELECT_SINGLE || c->g == KVUI_ANT_DESEL_MSG) {
     if (remove(*r, REMOVE_PICKED, {f}) == 0) { // a dependent row: it stays chosen
       r->chosen.erase(f);
-      choose(*r, true, f);
+      SEL__choose_feature(*r, true, f);
     }
     return 0;
   }
@@ -495,7 +496,7 @@ int feature_pick_cb(DLG_cb_data_s *, void *appl_data, KVUI_DIALOG_PICK_CB_s *) {
     // The list holds the feature, not the object displaying it.
     SEL_find_and_remove_from_list(&c->selected_list, picked.eid);
     SEL_unhighlight_single(&picked);
-    select_in_context(*r, f);
+    SEL__feature_select_in_context(*r, f);
   }
   if (add(*r, {f}, ADD_PICKED) > 0) {
     remove(*r, REMOVE_DUPLICATE, {});
@@ -569,7 +570,7 @@ int SEL_select_features_dialog(const char *, KVUI_selection_s *context) {
   context->sel_options |= feature_flag;
   // A listed feature picked again is reported, so highlighted ones are picked.
   context->options_mask |= SEL_OPT_HILITED_OK;
-  GIT_register_gesture_cb(context, feature_pick_cb);
+  GIT_register_gesture_cb(context, SEL__feature_pick_cb);
   GIT_set_gesture_mask(context, FEATURE_GESTURES);
   GIT_add_gesture_bits(context, DESELECT_GESTURES);
   SEL_enable_all_solid_curve_features(&context->filter, false);
@@ -588,8 +589,8 @@ int SEL_select_features_dialog(const char *, KVUI_selection_s *context) {
       item(MT_DIALOG_POST_CONSTRUCTOR),
   };
   items[ITEM_TOGGLE].is_hot = 1;
-  on(&items[ITEM_TOGGLE], {KVUI_VALUE_CHANGED_REASON}, dependents_toggle_cb, &r);
-  on(&items[ITEM_LIST], {KVUI_VALUE_CHANGED_REASON, KVUI_DEFAULT_ACTION_REASON}, feature_list_cb, &r);
+  on(&items[ITEM_TOGGLE], {KVUI_VALUE_CHANGED_REASON}, SEL__dependents_toggle_cb, &r);
+  on(&items[ITEM_LIST], {KVUI_VALUE_CHANGED_REASON, KVUI_DEFAULT_ACTION_REASON}, SEL__feature_list_cb, &r);
   items[ITEM_NAV].options = &nav;
   items[ITEM_POST].proc1 = post_construct;
   items[ITEM_POST].data1 = &r;

@@ -53,34 +53,34 @@ inline constexpr double TIE = 1e-10;
 // Adds an object to the working list or updates the record listed for it;
 // add_option 0 keeps only the nearest (unless every candidate is
 // collected), any other value forces the addition after the list test.
-bool add_to_confirm_wlist(KVUI_selection_s *context, tag_t object, double distance,
+bool SEL__add_to_confirm_wlist(KVUI_selection_s *context, tag_t object, double distance,
                           const double point[3], std::uint16_t int_flag, void *appl_data, int view,
                           int add_option, SEL_list_s *list);
 // View depth of a model point (larger is nearer to the eye).
 double depth_in_view(int view, const double point[3]);
 // The listed record takes the new one's distance and points when the new
 // point lies nearer to the eye.
-void update_nearer_point(SEL_selected_object_s *listed, const SEL_selected_object_s *record);
+void SEL__update_nearer_point(SEL_selected_object_s *listed, const SEL_selected_object_s *record);
 
 // The ordering steps, each on the candidate list.
 int prune_by_priority(SEL_list_s *list, std::uint32_t pick_options, int *handles, int *high);
-void sort_by_distance(SEL_list_s *list);
-void favour_selected_handle(KVUI_selection_s *context, SEL_list_s *list);
+void SEL__sort_wf_candidates(SEL_list_s *list);
+void SEL__favor_selected_handle(KVUI_selection_s *context, SEL_list_s *list);
 void drafting_first(SEL_list_s *list);
-void order_shape_chain(SEL__nearest_work_s *work);
-void order_by_fp_priority(SEL_list_s *list);
-void sort_components_by_depth(KVUI_selection_s *context, SEL_list_s *list);
-void components_in_front_first(KVUI_selection_s *context, SEL_list_s *list);
-void work_part_objects_first(SEL_list_s *list);
+void SEL__order_shape_chain(SEL__nearest_work_s *work);
+void SEL__order_by_fp_priority(SEL_list_s *list);
+void SEL__sort_components_by_depth(KVUI_selection_s *context, SEL_list_s *list);
+void SEL__components_in_front_first(KVUI_selection_s *context, SEL_list_s *list);
+void SEL__work_part_objects_first(SEL_list_s *list);
 void display_objects_first(SEL_list_s *list);
 void drag_only_rules(SEL_list_s *list);
 void preselection_swap(KVUI_selection_s *context, SEL_list_s *list);
 void continue_after_next_object(SEL_list_s *list);
 
 // Parents of the first n candidates and of the solid candidates' bodies.
-void add_parent_candidates(KVUI_selection_s *context, SEL__nearest_work_s *work, int n);
+void SEL__add_parent_candidates(KVUI_selection_s *context, SEL__nearest_work_s *work, int n);
 // One hit of the kernel pick with its feature set, component and feature.
-void add_solid_and_parent_candidate(int kind, KVUI_selection_s *context,
+void SEL__add_solid_and_parent_candidate(int kind, KVUI_selection_s *context,
                                     SEL_selected_object_s *record);
 // The highlight test of a candidate (with or without double-click bypass).
 bool passes_highlight_test(KVUI_selection_s *context, tag_t object, bool dbclick);

@@ -69,7 +69,7 @@ bool in_feature_set(tag_t feature) { return FSET_frec_is_a_member(feature); }
 
 // Features and sketches lead on equal distances; a feature in a feature
 // set goes after one that is not.
-int tie_compare(const SEL_selected_object_s *a, const SEL_selected_object_s *b) {
+int SEL__tie_compare(const SEL_selected_object_s *a, const SEL_selected_object_s *b) {
   if (a->type == TYPE_FEATURE && b->type == TYPE_FEATURE) {
     const bool ma = in_feature_set(a->eid), mb = in_feature_set(b->eid);
     return ma == mb ? 0 : ma ? 1 : -1;
@@ -79,7 +79,7 @@ int tie_compare(const SEL_selected_object_s *a, const SEL_selected_object_s *b) 
   return la == lb ? 0 : la ? -1 : 1;
 }
 
-int shape_compare(const SEL__shape_node_s &a, const SEL__shape_node_s &b) {
+int SEL__shape_compare(const SEL__shape_node_s &a, const SEL__shape_node_s &b) {
   if (a.kind != b.kind)
     return a.kind < b.kind ? -1 : 1;
   const bool pa = a.value < -0.5, pb = b.value < -0.5;
@@ -103,6 +103,20 @@ bool in_work_context(tag_t object) {
   if (OCC_is_occurrence(object))
     return OCC_ask_part_occurrence(object) == ASSY_ask_work_occurrence();
   return PART_ask_part_of_object(object) == PART_ask_root_part();
+}
+
+int SEL__qsort_funct(const SEL_selected_object_s *a, const SEL_selected_object_s *b, void *) {
+  if (a->distanceSquared < b->distanceSquared)
+    return -1;
+  if (a->distanceSquared > b->distanceSquared)
+    return 1;
+  return SEL__tie_compare(a, b);
+}
+
+// Nearest the eye first.
+bool SEL__depth_compare(const KVUI_selection_s *context, const SEL_selected_object_s *a,
+                        const SEL_selected_object_s *b) {
+  return depth_of(context, *a) > depth_of(context, *b);
 }
 
 } // namespace
@@ -132,20 +146,9 @@ int prune_by_priority(SEL_list_s *list, std::uint32_t pick_options, int *handles
   return n;
 }
 
-void sort_by_distance(SEL_list_s *list) {
-  SEL_sort_list(
-      list,
-      [](const SEL_selected_object_s *a, const SEL_selected_object_s *b, void *) {
-        if (a->distanceSquared < b->distanceSquared)
-          return -1;
-        if (a->distanceSquared > b->distanceSquared)
-          return 1;
-        return tie_compare(a, b);
-      },
-      nullptr);
-}
+void SEL__sort_wf_candidates(SEL_list_s *list) { SEL_sort_list(list, SEL__qsort_funct, nullptr); }
 
-void favour_selected_handle(KVUI_selection_s *context, SEL_list_s *list) {
+void SEL__favor_selected_handle(KVUI_selection_s *context, SEL_list_s *list) {
   if ((context->type & GIT_GCB_HANDLE_DRAG) == 0 || SEL_ask_num_objects_in_list(list) < 2)
     return;
   const auto all = records(list);
@@ -168,7 +171,7 @@ void drafting_first(SEL_list_s *list) {
   });
 }
 
-void order_shape_chain(SEL__nearest_work_s *work) {
+void SEL__order_shape_chain(SEL__nearest_work_s *work) {
   auto &chain = work->chain;
   // The leading run of wire nodes and the next run after the kernel's.
   std::size_t lead_end = 0;
@@ -186,7 +189,7 @@ void order_shape_chain(SEL__nearest_work_s *work) {
   std::vector<SEL__shape_node_s> kept(chain.begin() + static_cast<long>(lead_end),
                                       chain.begin() + static_cast<long>(second_begin));
   std::stable_sort(taken.begin(), taken.end(), [](const auto &a, const auto &b) {
-    return shape_compare(a, b) < 0;
+    return SEL__shape_compare(a, b) < 0;
   });
   bool pierced = false;
   for (const SEL__shape_node_s &n : taken) {
@@ -199,7 +202,7 @@ void order_shape_chain(SEL__nearest_work_s *work) {
   chain.swap(kept);
 }
 
-void order_by_fp_priority(SEL_list_s *list) {
+void SEL__order_by_fp_priority(SEL_list_s *list) {
   const int top = SEL_fp_ask_max_priority();
   if (nothing_to_order(list)) {
     // The classification still marks the record, as it would in a longer list.
@@ -217,7 +220,7 @@ void order_by_fp_priority(SEL_list_s *list) {
   SEL_fp_call_list_procs(list);
 }
 
-void sort_components_by_depth(KVUI_selection_s *context, SEL_list_s *list) {
+void SEL__sort_components_by_depth(KVUI_selection_s *context, SEL_list_s *list) {
   if (nothing_to_order(list))
     return;
   const auto all = records(list);
@@ -228,9 +231,8 @@ void sort_components_by_depth(KVUI_selection_s *context, SEL_list_s *list) {
   const auto last = std::find_if(first, all.end(),
                                  [](const SEL_selected_object_s *r) { return r->type != TYPE_COMPONENT; });
   std::vector<SEL_selected_object_s *> run(first, last);
-  std::stable_sort(run.begin(), run.end(), [context](const auto *a, const auto *b) {
-    return depth_of(context, *a) > depth_of(context, *b);
-  });
+  std::stable_sort(run.begin(), run.end(),
+                   [context](const auto *a, const auto *b) { return SEL__depth_compare(context, a, b); });
   std::unordered_map<tag_t, int> ranks;
   int rank = 0;
   for (auto it = all.begin(); it != first; ++it)
@@ -242,7 +244,7 @@ void sort_components_by_depth(KVUI_selection_s *context, SEL_list_s *list) {
   reorder(list, ranks);
 }
 
-void components_in_front_first(KVUI_selection_s *context, SEL_list_s *list) {
+void SEL__components_in_front_first(KVUI_selection_s *context, SEL_list_s *list) {
   const int component[3] = {TYPE_COMPONENT, 0, 0};
   const bool tests[3] = {false, false, false};
   if (SEL_ask_scope_filter_index() != 0 || SEL_test_type(&context->filter, component, tests) != 1)
@@ -259,7 +261,7 @@ void components_in_front_first(KVUI_selection_s *context, SEL_list_s *list) {
   });
 }
 
-void work_part_objects_first(SEL_list_s *list) {
+void SEL__work_part_objects_first(SEL_list_s *list) {
   const tag_t work = PART_ask_work_part();
   bool any_back = false;
   std::unordered_map<tag_t, int> ranks;

@@ -71,7 +71,7 @@ double depth_in_view(int view, const double point[3]) {
   return (m[8] * p[0] + m[9] * p[1] + m[10] * p[2] + m[11]) / w;
 }
 
-void update_nearer_point(SEL_selected_object_s *listed, const SEL_selected_object_s *record) {
+void SEL__update_nearer_point(SEL_selected_object_s *listed, const SEL_selected_object_s *record) {
   const int view = listed->view > 0 ? listed->view : record->view;
   if (depth_in_view(view, record->abspoint) <= depth_in_view(view, listed->abspoint))
     return;
@@ -84,7 +84,7 @@ bool passes_highlight_test(KVUI_selection_s *context, tag_t object, bool dbclick
   return SEL__test_selected_list_status(context, object, dbclick);
 }
 
-bool add_to_confirm_wlist(KVUI_selection_s *context, tag_t object, double distance,
+bool SEL__add_to_confirm_wlist(KVUI_selection_s *context, tag_t object, double distance,
                           const double point[3], std::uint16_t int_flag, void *appl_data, int view,
                           int add_option, SEL_list_s *list) {
   SEL_selected_object_s *listed = nullptr;
@@ -126,7 +126,7 @@ bool add_to_confirm_wlist(KVUI_selection_s *context, tag_t object, double distan
     return true;
   }
   if (!absent && type == TYPE_COMPONENT)
-    update_nearer_point(listed, &record);
+    SEL__update_nearer_point(listed, &record);
   return false;
 }
 
@@ -199,7 +199,7 @@ bool add_wire_to_list(SEL__pick_s *pick, tag_t object, tag_t true_object, int ty
   if (!wcs || (flags & (SEL_OBJ_DRAG_ONLY | SEL_OBJ_DBCLICK_ONLY)) != 0) {
     if (type == TYPE_SOLID)
       flags |= SOLID_BY_WIRE;
-    add_to_confirm_wlist(context, true_object, distance, point, flags,
+    SEL__add_to_confirm_wlist(context, true_object, distance, point, flags,
                          context->candidate.appl_data, pick->vseq, 0, work->list);
   }
   return true;
@@ -283,39 +283,39 @@ int SEL__nearest_object(SEL__nearest_work_s *work, const double position[3],
     n = prune_by_priority(list, context->sel_options, &handles, &high);
   if (n > 0) {
     if (n > 1) {
-      sort_by_distance(list);
-      favour_selected_handle(context, list);
+      SEL__sort_wf_candidates(list);
+      SEL__favor_selected_handle(context, list);
     }
-    add_parent_candidates(context, work, n);
+    SEL__add_parent_candidates(context, work, n);
     drafting_first(list);
     if (SEL_ask_num_objects_in_list(list) > 1)
-      sort_by_distance(list);
+      SEL__sort_wf_candidates(list);
   }
   int result = 0;
   if (handles == 0 && high == 0) {
     if (!work->solids.candidates.empty())
       SEL__select_solids(context, &work->solids, &work->chain, &result);
-    order_shape_chain(work);
+    SEL__order_shape_chain(work);
     for (SEL__shape_node_s &node : work->chain) {
       SEL_selected_object_s *listed = nullptr;
       if (GIT_check_wcs_interference(context, node.object.eid, nullptr) ||
           SEL_find_in_list(list, node.object.eid, &listed))
         continue;
       node.object.int_flag |= SEL_OBJ_SINGLE_PICK;
-      add_solid_and_parent_candidate(node.kind, context, &node.object);
+      SEL__add_solid_and_parent_candidate(node.kind, context, &node.object);
     }
     SEL_CON_report_hits(context);
   }
   continue_after_next_object(list);
   UI_SC_modify_sel_candidate_list(context, list, context->appl_data);
   if (SEL_is_fp_active())
-    order_by_fp_priority(list);
-  sort_components_by_depth(context, list);
+    SEL__order_by_fp_priority(list);
+  SEL__sort_components_by_depth(context, list);
   if (context->cand_list_cb != nullptr)
     context->cand_list_cb(context, list, context->appl_data);
   if (context == SEL_ask_persistent_context()) {
-    components_in_front_first(context, list);
-    work_part_objects_first(list);
+    SEL__components_in_front_first(context, list);
+    SEL__work_part_objects_first(list);
   }
   if ((context->sel_options & PICK_DISPLAY_FIRST) != 0)
     display_objects_first(list);

@@ -51,7 +51,7 @@ bool is_solid_edge(const SEL_selected_object_s &r) {
   return r.type == TYPE_SOLID && r.subtype == SUBTYPE_EDGE;
 }
 
-bool eligible(const SEL_selected_object_s &r) {
+bool SEL__is_occlusion_candidate(const SEL_selected_object_s &r) {
   switch (r.type) {
   case 2: case 3: case 5: case 6: case 9: case TYPE_SKETCH: case 197:
     return !ES_is_highlit(r.eid);
@@ -64,7 +64,7 @@ bool eligible(const SEL_selected_object_s &r) {
   }
 }
 
-bool add_body_target(SEL__pick_s *pick, tag_t object, tag_t true_object) {
+bool SEL__add_body_target(SEL__pick_s *pick, tag_t object, tag_t true_object) {
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(object, &type, &subtype);
   if (type == TYPE_SOLID && subtype == SUBTYPE_BODY && object == true_object)
@@ -73,7 +73,8 @@ bool add_body_target(SEL__pick_s *pick, tag_t object, tag_t true_object) {
   return true;
 }
 
-bool any_hit_in_front(const SEL__nearest_work_s &work, bool shaded_only, double depth, double tolerance) {
+bool SEL__any_hit_in_front(const SEL__nearest_work_s &work, bool shaded_only, double depth,
+                           double tolerance) {
   for (const SEL__shape_node_s &node : work.chain) {
     if (shaded_only && !ES_read_shaded(node.object.eid))
       continue;
@@ -100,7 +101,7 @@ bool pick_bodies(test_s *t, int view, const double at[3]) {
   own.options_mask |= ANY_OBJECT;
   own.view = view;
   SEL__pick_list_s walk{-1, &t->work};
-  SEL__multi_list(at, &own, &walk, add_body_target, SEL__nearest_box_test);
+  SEL__multi_list(at, &own, &walk, SEL__add_body_target, SEL__nearest_box_test);
   bool hit = false;
   if (!t->work.solids.candidates.empty()) {
     int error = 0;
@@ -110,7 +111,7 @@ bool pick_bodies(test_s *t, int view, const double at[3]) {
   return hit;
 }
 
-bool is_occluded(test_s *t, const SEL_selected_object_s &r) {
+bool SEL__is_occluded(test_s *t, const SEL_selected_object_s &r) {
   const int view = r.view > 0 ? r.view : t->context->view;
   double p[3];
   CONTEXT_adjust_point(CONTEXT_MODEL, CONTEXT_PICK, r.abspoint, p);
@@ -139,7 +140,7 @@ bool is_occluded(test_s *t, const SEL_selected_object_s &r) {
   }
   const double scale = DSS_VIEW_ask_scale(static_cast<std::uint32_t>(view));
   const double tolerance = scale > 0 ? ACOM_ask_MEC() * OCCLUSION_SHARE_OF_MODEL_SIZE / scale : 0;
-  const bool hidden = any_hit_in_front(t->work, t->shaded_only, depth, tolerance);
+  const bool hidden = SEL__any_hit_in_front(t->work, t->shaded_only, depth, tolerance);
   kvui::note_checking("Object %u occlusion: %u \n", r.eid, hidden ? 1u : 0u);
   return hidden;
 }
@@ -162,12 +163,12 @@ void handle_occluded_objects(KVUI_selection_s *context, bool confirm, bool shade
   bool stop = false;
   int tested = 0;
   for (SEL_selected_object_s &r : all) {
-    if (!eligible(r)) {
+    if (!SEL__is_occlusion_candidate(r)) {
       kept.push_back(r);
       stop = stop || !confirm;
       continue;
     }
-    if (!stop && may_test(tested, r) && is_occluded(&t, r)) {
+    if (!stop && may_test(tested, r) && SEL__is_occluded(&t, r)) {
       r.int_flag |= SEL_OBJ_OCCLUDED;
       kvui::note_checking("Occluded object moved to the end: eid %u type %d subtype %d", r.eid, r.type,
                           r.subtype);
@@ -193,7 +194,7 @@ void handle_occluded_objects(KVUI_selection_s *context, bool confirm, bool shade
         stop = true;
         continue;
       }
-      if (!stop && may_test(tested, r) && is_occluded(&t, r)) {
+      if (!stop && may_test(tested, r) && SEL__is_occluded(&t, r)) {
         r.int_flag |= SEL_OBJ_OCCLUDED;
         hidden_edges.push_back(r);
         continue;

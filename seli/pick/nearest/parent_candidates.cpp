@@ -65,7 +65,7 @@ bool filter_procs_accept(KVUI_selection_s *context, tag_t object, int type) {
 // The flags of a parent from its candidate's, and whether it is taken: a
 // drag-only or double-click-only candidate brings its parent only when the
 // parent itself may be dragged or double-clicked.
-bool parent_flags(std::uint16_t *flags, const SEL_selected_object_s &candidate,
+bool SEL__parent_flags(std::uint16_t *flags, const SEL_selected_object_s &candidate,
                   KVUI_selection_s *context, tag_t parent) {
   *flags = candidate.int_flag & SOLID_BY_WIRE;
   const bool drag = (candidate.int_flag & SEL_OBJ_DRAG_ONLY) != 0;
@@ -86,9 +86,9 @@ void add_tested_parent(KVUI_selection_s *context, const SEL_selected_object_s &c
       !filter_procs_accept(context, parent, type))
     return;
   std::uint16_t flags = 0;
-  if (!parent_flags(&flags, candidate, context, parent))
+  if (!SEL__parent_flags(&flags, candidate, context, parent))
     return;
-  add_to_confirm_wlist(context, parent, candidate.distanceSquared, candidate.abspoint, flags, nullptr,
+  SEL__add_to_confirm_wlist(context, parent, candidate.distanceSquared, candidate.abspoint, flags, nullptr,
                        candidate.view, ADD_FORCED, list);
 }
 
@@ -97,14 +97,14 @@ bool add_feature(KVUI_selection_s *context, const SEL_selected_object_s &candida
   std::uint16_t flags = 0;
   if (!filter_procs_accept(context, feature, TYPE_FEATURE) ||
       !SEL__test_selected_list_status(context, feature, true) ||
-      !parent_flags(&flags, candidate, context, feature))
+      !SEL__parent_flags(&flags, candidate, context, feature))
     return false;
-  add_to_confirm_wlist(context, feature, candidate.distanceSquared, candidate.abspoint, flags, nullptr,
+  SEL__add_to_confirm_wlist(context, feature, candidate.distanceSquared, candidate.abspoint, flags, nullptr,
                        candidate.view, ADD_FORCED, list);
   return true;
 }
 
-void add_feature_parents(KVUI_selection_s *context, const switches_s &s,
+void SEL__add_feature_parents(KVUI_selection_s *context, const switches_s &s,
                          const SEL_selected_object_s &candidate, tag_t e, SEL_list_s *list) {
   tag_t feature = NULL_TAG;
   bool feature_passed = false;
@@ -141,7 +141,7 @@ void add_drawn_parent(KVUI_selection_s *context, const SEL_selected_object_s &ca
   const int triple[3] = {type, subtype, ES_solid_read_entity_form(parent)};
   if (!SEL_test_type_full(parent, &context->filter, triple) || !filter_procs_accept(context, parent, type))
     return;
-  add_to_confirm_wlist(context, parent, candidate.distanceSquared, candidate.abspoint, 0, nullptr,
+  SEL__add_to_confirm_wlist(context, parent, candidate.distanceSquared, candidate.abspoint, 0, nullptr,
                        candidate.view, ADD_TESTED, list);
 }
 
@@ -161,8 +161,31 @@ void add_drawing_parents(KVUI_selection_s *context, const switches_s &s,
     return;
   const tag_t part_occurrence = OCC_ask_part_occurrence(body);
   if (part_occurrence != NULL_TAG && filter_procs_accept(context, part_occurrence, TYPE_COMPONENT))
-    add_to_confirm_wlist(context, part_occurrence, candidate.distanceSquared, candidate.abspoint, 0,
+    SEL__add_to_confirm_wlist(context, part_occurrence, candidate.distanceSquared, candidate.abspoint, 0,
                          nullptr, candidate.view, ADD_TESTED, list);
+}
+
+void SEL__add_sketch_parent(KVUI_selection_s *context, const SEL_selected_object_s &candidate, tag_t e,
+                            SEL_list_s *list) {
+  add_tested_parent(context, candidate, ES_find_sketch_of_member(e), TYPE_SKETCH, list);
+}
+
+void SEL__add_component_parent(KVUI_selection_s *context, const SEL_selected_object_s &candidate,
+                               tag_t e, SEL_list_s *list) {
+  add_tested_parent(context, candidate, OCC_ask_component_of_member(e), TYPE_COMPONENT, list);
+}
+
+void SEL__add_section_line_parent(KVUI_selection_s *context, const SEL_selected_object_s &candidate,
+                                  tag_t e, SEL_list_s *list) {
+  const int mode = SEL__filter_subtype_bit(&context->filter, CODE_PICTORIAL_SECTION) ? PICTORIAL_MODE : 0;
+  add_tested_parent(context, candidate, SX_ask_promoted_object(e, TYPE_SECTION_LINE, mode),
+                    TYPE_SECTION_LINE, list);
+}
+
+void SEL__add_section_segment_parent(KVUI_selection_s *context, const SEL_selected_object_s &candidate,
+                                     tag_t e, SEL_list_s *list) {
+  add_tested_parent(context, candidate, SX_ask_promoted_object(e, TYPE_SECTION_SEGMENT, 0),
+                    TYPE_SECTION_SEGMENT, list);
 }
 
 void add_parents_of(KVUI_selection_s *context, const switches_s &s,
@@ -170,28 +193,23 @@ void add_parents_of(KVUI_selection_s *context, const switches_s &s,
   tag_t e = candidate.eid;
   SEL_adjust_for_scope(candidate.eid, &e);
   if (s.sketch)
-    add_tested_parent(context, candidate, ES_find_sketch_of_member(e), TYPE_SKETCH, list);
+    SEL__add_sketch_parent(context, candidate, e, list);
   add_drawing_parents(context, s, candidate, e, list);
   if (s.component)
-    add_tested_parent(context, candidate, OCC_ask_component_of_member(e), TYPE_COMPONENT, list);
+    SEL__add_component_parent(context, candidate, e, list);
   if (s.feature_1 || s.feature_2)
-    add_feature_parents(context, s, candidate, e, list);
-  if (s.section_line) {
-    const int mode =
-        SEL__filter_subtype_bit(&context->filter, CODE_PICTORIAL_SECTION) ? PICTORIAL_MODE : 0;
-    add_tested_parent(context, candidate, SX_ask_promoted_object(e, TYPE_SECTION_LINE, mode),
-                      TYPE_SECTION_LINE, list);
-  }
+    SEL__add_feature_parents(context, s, candidate, e, list);
+  if (s.section_line)
+    SEL__add_section_line_parent(context, candidate, e, list);
   if (s.section_segment)
-    add_tested_parent(context, candidate, SX_ask_promoted_object(e, TYPE_SECTION_SEGMENT, 0),
-                      TYPE_SECTION_SEGMENT, list);
+    SEL__add_section_segment_parent(context, candidate, e, list);
   if (s.link)
     add_tested_parent(context, candidate, KMC_ask_link_of_geometry(e), TYPE_LINK, list);
 }
 
 } // namespace
 
-void add_parent_candidates(KVUI_selection_s *context, SEL__nearest_work_s *work, int n) {
+void SEL__add_parent_candidates(KVUI_selection_s *context, SEL__nearest_work_s *work, int n) {
   const switches_s s = switches_of(context->filter);
   if (!s.any())
     return;
@@ -219,7 +237,7 @@ void add_parent_candidates(KVUI_selection_s *context, SEL__nearest_work_s *work,
             !filter_procs_accept(context, link, TYPE_LINK))
           continue;
         const double zero[3] = {0, 0, 0};
-        add_to_confirm_wlist(context, link, solid.radius, zero, last_flags, nullptr, solid.view,
+        SEL__add_to_confirm_wlist(context, link, solid.radius, zero, last_flags, nullptr, solid.view,
                              ADD_FORCED, list);
       }
     }
@@ -230,7 +248,7 @@ void add_parent_candidates(KVUI_selection_s *context, SEL__nearest_work_s *work,
   }
 }
 
-void add_solid_and_parent_candidate(int kind, KVUI_selection_s *context,
+void SEL__add_solid_and_parent_candidate(int kind, KVUI_selection_s *context,
                                     SEL_selected_object_s *record) {
   SEL_list_s *list = &context->q_cand_list;
   if (kind == SEL_SHAPE_BODY && !filter_procs_accept(context, record->eid, record->type) &&
@@ -256,7 +274,7 @@ void add_solid_and_parent_candidate(int kind, KVUI_selection_s *context,
       copy.type = TYPE_COMPONENT;
       copy.subtype = 0;
       if (SEL_find_in_list(list, component, &listed))
-        update_nearer_point(listed, &copy);
+        SEL__update_nearer_point(listed, &copy);
       else if (passes_highlight_test(context, component, true) &&
                filter_procs_accept(context, component, TYPE_COMPONENT))
         SEL_add_to_list(list, &copy);

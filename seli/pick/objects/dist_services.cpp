@@ -17,22 +17,24 @@ constexpr int NOTES_SHOWN = 10;
 std::atomic<int> null_tag_notes{0};
 std::atomic<int> garbage_flag_notes{0};
 
-bool request_point(const double model[3], SEL_dist_request_s *r, double *d, double n[2]) {
+bool SEL__request_dist_sq_to_point(const double model[3], SEL_dist_request_s *r, double *d, double n[2]) {
   return SEL_dist_sq_to_point(model, r->pick_point, r->z_check, d, n);
 }
-bool request_line(const double a[3], const double b[3], SEL_dist_request_s *r, double *d, double n[2]) {
+bool SEL__request_dist_sq_to_line(const double a[3], const double b[3], SEL_dist_request_s *r, double *d,
+                                  double n[2]) {
   return SEL_dist_sq_to_line(a, b, r->pick_point, r->z_check, d, n);
 }
-bool request_box(const double corners[4][3], SEL_dist_request_s *r, double *d, double n[2]) {
+bool SEL__request_dist_sq_to_3d_box(const double corners[4][3], SEL_dist_request_s *r, double *d,
+                                    double n[2]) {
   return SEL_dist_sq_to_3d_box(corners, r->pick_point, r->z_check, d, n);
 }
-tag_t request_view_sequence(SEL_dist_request_s *r) {
+tag_t SEL__request_ask_view_sequence(SEL_dist_request_s *r) {
   return DISPLAY_ask_tag_of_active_vseq(static_cast<int>(r->pick->view));
 }
-tag_t request_view(SEL_dist_request_s *r) { return r->pick->view; }
+tag_t SEL__request_ask_view(SEL_dist_request_s *r) { return r->pick->view; }
 
-void request_pick_ray(SEL_dist_request_s *r, double point[3], double direction[3]) {
-  const tag_t v = request_view_sequence(r);
+void SEL__request_ask_pick_ray(SEL_dist_request_s *r, double point[3], double direction[3]) {
+  const tag_t v = SEL__request_ask_view_sequence(r);
   const double z = DSS_VIEW_ask_front_clip_stat(v) == 1 ? DSS_VIEW_ask_front_clip(v) : 1e10;
   point[0] = r->pick_point[0] - entsel.T[0];
   point[1] = r->pick_point[1] - entsel.T[1];
@@ -44,28 +46,28 @@ void request_pick_ray(SEL_dist_request_s *r, double point[3], double direction[3
     direction[i] = -m[6 + i];
 }
 
-void request_map(SEL_dist_request_s *, const double model[3], double out[2]) {
+void SEL__request_map_to_pick_space(SEL_dist_request_s *, const double model[3], double out[2]) {
   double q[3];
   b705(model, q);
   out[0] = q[0];
   out[1] = q[1];
 }
 
-double request_tolerance() { return DSS_ask_length_in_view(entsel.view, SEL_POINT_TOLERANCE); }
+double SEL__request_ask_pick_tolerance() { return DSS_ask_length_in_view(entsel.view, SEL_POINT_TOLERANCE); }
 
 KVUI_selection_s *context_of(SEL_dist_request_s *r) {
   return r != nullptr && r->pick != nullptr ? r->pick->context : nullptr;
 }
 
-void request_set_candidate_data(SEL_dist_request_s *r, void *value) {
+void SEL__request_set_candidate_data(SEL_dist_request_s *r, void *value) {
   if (KVUI_selection_s *c = context_of(r))
     c->candidate.appl_data = value;
 }
-bool request_test_type(SEL_dist_request_s *r, const int triple[3], const bool solid_tests[3]) {
+bool SEL__request_test_type(SEL_dist_request_s *r, const int triple[3], const bool solid_tests[3]) {
   KVUI_selection_s *c = context_of(r);
   return c != nullptr && SEL_test_type(&c->filter, triple, solid_tests) != 0;
 }
-bool request_test_sub_object(SEL_dist_request_s *r, int flags, tag_t object, tag_t *out) {
+bool SEL__request_test_sub_object(SEL_dist_request_s *r, int flags, tag_t object, tag_t *out) {
   KVUI_selection_s *c = context_of(r);
   if (c == nullptr) {
     *out = object;
@@ -73,11 +75,11 @@ bool request_test_sub_object(SEL_dist_request_s *r, int flags, tag_t object, tag
   }
   return SEL__smdm_test_candidate(c, object, flags, r->object, r->sub_object_option != 0, out);
 }
-bool request_test_nonrm_type(SEL_dist_request_s *r, int type) {
+bool SEL__request_test_nonrm_type(SEL_dist_request_s *r, int type) {
   KVUI_selection_s *c = context_of(r);
   return c != nullptr && SEL_test_nonrm_type(&c->filter, type);
 }
-std::uint32_t request_user_bits(SEL_dist_request_s *r, unsigned first, unsigned count) {
+std::uint32_t SEL__request_ask_user_bits(SEL_dist_request_s *r, unsigned first, unsigned count) {
   KVUI_selection_s *c = context_of(r);
   return c != nullptr ? SEL_ask_user_bit_value(c, first, count) : 0;
 }
@@ -86,20 +88,20 @@ const SEL_dist_services_s services{
     .dist_sq_to_object = SEL__dist_sq_to_object,
     .dist_sq_to_point = SEL_dist_sq_to_point,
     .dist_sq_to_line = SEL_dist_sq_to_line,
-    .request_dist_sq_to_point = request_point,
-    .request_dist_sq_to_line = request_line,
-    .request_dist_sq_to_3d_box = request_box,
+    .request_dist_sq_to_point = SEL__request_dist_sq_to_point,
+    .request_dist_sq_to_line = SEL__request_dist_sq_to_line,
+    .request_dist_sq_to_3d_box = SEL__request_dist_sq_to_3d_box,
     .initialize_selected_object = SEL_initialize_selected_object,
-    .ask_view_sequence = request_view_sequence,
-    .ask_view = request_view,
-    .ask_pick_ray = request_pick_ray,
-    .map_to_pick_space = request_map,
-    .ask_pick_tolerance = request_tolerance,
-    .set_candidate_data = request_set_candidate_data,
-    .test_type = request_test_type,
-    .test_sub_object = request_test_sub_object,
-    .test_nonrm_type = request_test_nonrm_type,
-    .ask_user_bits = request_user_bits,
+    .ask_view_sequence = SEL__request_ask_view_sequence,
+    .ask_view = SEL__request_ask_view,
+    .ask_pick_ray = SEL__request_ask_pick_ray,
+    .map_to_pick_space = SEL__request_map_to_pick_space,
+    .ask_pick_tolerance = SEL__request_ask_pick_tolerance,
+    .set_candidate_data = SEL__request_set_candidate_data,
+    .test_type = SEL__request_test_type,
+    .test_sub_object = SEL__request_test_sub_object,
+    .test_nonrm_type = SEL__request_test_nonrm_type,
+    .ask_user_bits = SEL__request_ask_user_bits,
 };
 
 void note_first(std::atomic<int> &counter, const char *format, int value) {

@@ -100,7 +100,7 @@ bool measure_pattern_points(SEL_dist_request_s *r) {
 
 // Subtype 0 is a pattern drawn by its points; subtype 1 is measured at its
 // bounds centre; no other subtype is a hit.
-bool measure_pattern(SEL_dist_request_s *r) {
+bool SEL__dist_sq_to_pattern(SEL_dist_request_s *r) {
   if (r->candidate->subtype == 0)
     return measure_pattern_points(r);
   if (r->candidate->subtype == 1)
@@ -130,7 +130,7 @@ bool measure_solid(SEL_dist_request_s *r) {
   return true; // the request's distance stays as it came
 }
 
-const SEL__dist_case_registrar patterns{{PATTERN_TYPE}, measure_pattern};
+const SEL__dist_case_registrar patterns{{PATTERN_TYPE}, SEL__dist_sq_to_pattern};
 const SEL__dist_case_registrar solids{{SOLID_TYPE}, measure_solid};
 
 } // namespace

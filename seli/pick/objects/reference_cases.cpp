@@ -36,7 +36,7 @@ void transformed(const SEL_dist_request_s *r, int n, double (*points)[3]) {
     SEL_transform_pos(&m, n, points);
 }
 
-bool measure_point(SEL_dist_request_s *r) {
+bool SEL__dist_sq_to_point_object(SEL_dist_request_s *r) {
   double p[1][3];
   if (!ES_ask_coordinates_of_point(r->object, p[0]))
     return false;
@@ -51,7 +51,7 @@ void offset_point(const double base[3], const double direction[3], double factor
   DISP_OBJ_compute_offset_point(&offset, &context, out);
 }
 
-bool measure_line(SEL_dist_request_s *r) {
+bool SEL__dist_sq_to_line_object(SEL_dist_request_s *r) {
   double ends[2][3];
   if (r->candidate->type == DATUM_AXIS_TYPE) {
     if (!DAXIS_ask_end_points(r->object, ends[0], ends[1]))
@@ -98,7 +98,7 @@ bool nearest_segment(SEL_dist_request_s *r, int n, const double (*from)[3], cons
   return result;
 }
 
-bool measure_datum_plane(SEL_dist_request_s *r) {
+bool SEL__dist_sq_to_datum_plane(SEL_dist_request_s *r) {
   double corners[4][3], frame[9], point[3];
   if (!DPLANE_ask_end_points(r->object, corners))
     return false;
@@ -134,7 +134,7 @@ bool measure_datum_plane(SEL_dist_request_s *r) {
   return nearest_segment(r, 4, corners, to);
 }
 
-bool measure_csys(SEL_dist_request_s *r) {
+bool SEL__dist_sq_to_csys(SEL_dist_request_s *r) {
   // Neither the clip slab nor the section bounds reject a coordinate system.
   SEL__zcheck_flags_guard no_depth(r->z_check, 0);
   double origin[1][3];
@@ -173,7 +173,7 @@ void to_screen(const double m[16], const double p[3], double out[2]) {
 
 // The drawn points of every arrow of a boundary; the nearest wins and its
 // model point goes to the depth check.
-bool measure_boundary_arrows(SEL_dist_request_s *r) {
+bool SEL__dist_sq_to_boundary_arrows(SEL_dist_request_s *r) {
   ES_boundary_data_s boundary{};
   if (!es1402(r->object, &boundary))
     return false;
@@ -210,7 +210,7 @@ bool measure_boundary_arrows(SEL_dist_request_s *r) {
 
 // The triangle of a marker drawn at a fixed size on the screen: tip, then
 // the two corners of its base.
-bool measure_marker(SEL_dist_request_s *r) {
+bool SEL__dist_sq_to_sind_marker(SEL_dist_request_s *r) {
   double direction[3], q[3];
   if (!v6071(r->object, direction, q))
     return false;
@@ -229,13 +229,13 @@ bool measure_display_object(SEL_dist_request_s *r) {
                                        r->nearest);
 }
 
-const SEL__dist_case_registrar points{{POINT_TYPE}, measure_point};
-const SEL__dist_case_registrar lines{{LINE_TYPE, DATUM_AXIS_TYPE}, measure_line};
-const SEL__dist_case_registrar planes{{DATUM_PLANE_TYPE}, measure_datum_plane};
-const SEL__dist_case_registrar csys{{CSYS_TYPE}, measure_csys};
+const SEL__dist_case_registrar points{{POINT_TYPE}, SEL__dist_sq_to_point_object};
+const SEL__dist_case_registrar lines{{LINE_TYPE, DATUM_AXIS_TYPE}, SEL__dist_sq_to_line_object};
+const SEL__dist_case_registrar planes{{DATUM_PLANE_TYPE}, SEL__dist_sq_to_datum_plane};
+const SEL__dist_case_registrar csys{{CSYS_TYPE}, SEL__dist_sq_to_csys};
 const SEL__dist_case_registrar display_objects{{DISPLAY_OBJECT_TYPE}, measure_display_object};
-const SEL__dist_case_registrar boundaries{{BOUNDARY_TYPE}, measure_boundary_arrows};
-const SEL__dist_case_registrar markers{{MARKER_TYPE}, measure_marker};
+const SEL__dist_case_registrar boundaries{{BOUNDARY_TYPE}, SEL__dist_sq_to_boundary_arrows};
+const SEL__dist_case_registrar markers{{MARKER_TYPE}, SEL__dist_sq_to_sind_marker};
 
 } // namespace
 
@@ -267,7 +267,7 @@ bool record_depth(const SEL_dist_request_s *r, const double nearest[3]) {
   return (r->z_check->flags & SEL_ZCHECK_CLIP) == 0 || SEL__depth_within_clip(r->z_check, nearest[2]);
 }
 
-bool measure_record_polyline(SEL_dist_request_s *r) {
+bool SEL__dist_sq_to_record_polyline(SEL_dist_request_s *r) {
   double offset[2], depth = 0;
   if (!rm403(r->object, offset, &depth))
     return false;
@@ -309,7 +309,7 @@ bool measure_record_polyline(SEL_dist_request_s *r) {
   return record_depth(r, best);
 }
 
-bool measure_record_segments(SEL_dist_request_s *r) {
+bool SEL__dist_sq_to_record_segments(SEL_dist_request_s *r) {
   double points[RECORD_SEGMENT_GROUPS * RECORD_GROUP_POINTS][3];
   for (int i = 0; i < RECORD_SEGMENT_GROUPS * RECORD_GROUP_POINTS; ++i)
     if (!rm423(r->object, i + 1, points[i]))
@@ -334,7 +334,7 @@ bool measure_record_segments(SEL_dist_request_s *r) {
   return record_depth(r, best);
 }
 
-const SEL__dist_case_registrar record_polylines{{RECORD_POLYLINE_TYPE}, measure_record_polyline};
-const SEL__dist_case_registrar record_segments{{RECORD_SEGMENTS_TYPE}, measure_record_segments};
+const SEL__dist_case_registrar record_polylines{{RECORD_POLYLINE_TYPE}, SEL__dist_sq_to_record_polyline};
+const SEL__dist_case_registrar record_segments{{RECORD_SEGMENTS_TYPE}, SEL__dist_sq_to_record_segments};
 
 } // namespace

@@ -27,7 +27,7 @@ constexpr std::size_t LINE_ROOM_STEP = 16;
 constexpr int MOST_TEXT_POSITIONS = 1 << 16;
 constexpr int ALONG_BASELINE_KIND = 1;
 
-bool keep_nearer(double d, tag_t *member_out, SEL__annot_dist_ctx_s *ctx, const double near[2],
+bool SEL__keep_nearer_member(double d, tag_t *member_out, SEL__annot_dist_ctx_s *ctx, const double near[2],
                  tag_t member) {
   if (!(d < ctx->best))
     return false;
@@ -82,7 +82,7 @@ tag_t SEL__dist_sq_to_symbol(SEL__annot_dist_ctx_s *ctx, const double pick[2],
       r = SEL_dist_sq_to_line(a, b, pick, zc, &d, near);
       SEL__swap_pick_frame(ctx);
       if (r)
-        keep_nearer(d, &nearest_member, ctx, near, member);
+        SEL__keep_nearer_member(d, &nearest_member, ctx, near, member);
       break;
     }
     case ARC_TYPE: {
@@ -94,7 +94,7 @@ tag_t SEL__dist_sq_to_symbol(SEL__annot_dist_ctx_s *ctx, const double pick[2],
       r = SEL_dist_sq_to_arc(member, depth_matrix, screen_matrix, pick, &arc, zc, false, &d, near,
                              &at_centre);
       if (r && !at_centre)
-        keep_nearer(d, &nearest_member, ctx, near, member);
+        SEL__keep_nearer_member(d, &nearest_member, ctx, near, member);
       break;
     }
     case CONIC_TYPE: {
@@ -102,7 +102,7 @@ tag_t SEL__dist_sq_to_symbol(SEL__annot_dist_ctx_s *ctx, const double pick[2],
       r = SEL__dist_sq_to_conic(member, subtype, depth_matrix, zc, false, &d, near, &at_centre,
                                 pick, screen_matrix);
       if (r && !at_centre)
-        keep_nearer(d, &nearest_member, ctx, near, member);
+        SEL__keep_nearer_member(d, &nearest_member, ctx, near, member);
       break;
     }
     case SPLINE_TYPE:
@@ -110,14 +110,14 @@ tag_t SEL__dist_sq_to_symbol(SEL__annot_dist_ctx_s *ctx, const double pick[2],
       r = SEL_dist_sq_to_spline(member, pick, zc, &d, near);
       SEL__swap_pick_frame(ctx);
       if (r)
-        keep_nearer(d, &nearest_member, ctx, near, member);
+        SEL__keep_nearer_member(d, &nearest_member, ctx, near, member);
       break;
     case ANNOTATION_TYPE:
       if (!measured_annotation_subtype(subtype))
         continue;
       r = SEL_dist_sq_to_annotation(screen_matrix, member, pick, zc, ctx->view, &d, near);
       if (r)
-        keep_nearer(d, &nearest_member, ctx, near, member);
+        SEL__keep_nearer_member(d, &nearest_member, ctx, near, member);
       break;
     default:
       break;
@@ -129,7 +129,7 @@ tag_t SEL__dist_sq_to_symbol(SEL__annot_dist_ctx_s *ctx, const double pick[2],
     double near[2] = {0, 0};
     if (note != 0 &&
         SEL_dist_sq_to_annotation(screen_matrix, note, pick, zc, ctx->view, &d, near))
-      keep_nearer(d, &nearest_member, ctx, near, note);
+      SEL__keep_nearer_member(d, &nearest_member, ctx, near, note);
   }
   ANN_SYMBOL_free_symbol_data(data);
 
@@ -138,7 +138,7 @@ tag_t SEL__dist_sq_to_symbol(SEL__annot_dist_ctx_s *ctx, const double pick[2],
   const bool leaders = SEL_dist_sq_to_annotation_leaders(symbol, zc, pick, near, &leader);
   SEL__swap_pick_frame(ctx);
   if (leaders)
-    keep_nearer(leader, &nearest_member, ctx, near, symbol);
+    SEL__keep_nearer_member(leader, &nearest_member, ctx, near, symbol);
   return nearest_member;
 }
 

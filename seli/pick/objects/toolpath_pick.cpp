@@ -213,7 +213,7 @@ bool route_line(const double from[3], const double to[3], const MTX4_s *transfor
   return SEL_dist_sq_to_line(ends[0], ends[1], pick, zc, d, near);
 }
 
-bool route_point(tag_t tag, int type, const MTX4_s *transform, const double pick[2],
+bool SEL__dist_sq_to_route_point(tag_t tag, int type, const MTX4_s *transform, const double pick[2],
                  SEL_z_check_s *zc, double *dist, double nearest[2]) {
   double p[1][3];
   const bool given = type == ANCHOR ? ES_ROUTE_ask_anchor_position(tag, p[0])
@@ -238,7 +238,7 @@ bool route_point(tag_t tag, int type, const MTX4_s *transform, const double pick
   return r;
 }
 
-bool route_port(tag_t tag, const MTX4_s *transform, const double pick[2], SEL_z_check_s *zc,
+bool SEL__dist_sq_to_route_port(tag_t tag, const MTX4_s *transform, const double pick[2], SEL_z_check_s *zc,
                 double *dist, double nearest[2]) {
   ROUTE_port_s port{};
   if (!ROUTE_ask_port(tag, &port))
@@ -293,7 +293,8 @@ bool route_arc(tag_t curve, const MTX4_s *transform, const double pick[2], SEL_z
                             &at_centre);
 }
 
-bool route_segment(tag_t tag, const MTX4_s *transform, const double pick[2], SEL_z_check_s *zc,
+bool SEL__dist_sq_to_route_segment(tag_t tag, const MTX4_s *transform, const double pick[2],
+                                   SEL_z_check_s *zc,
                    double *dist, double nearest[2]) {
   tag_t curve = 0;
   if (ES_ROUTE_ask_segment_guide_crv(tag, &curve) != 0)
@@ -401,11 +402,11 @@ bool SEL__dist_sq_to_routing(tag_t tag, int type, const double pick[2], SEL_z_ch
   switch (type) {
   case CONTROL_POINT:
   case ANCHOR:
-    return route_point(tag, type, t, pick, zc, dist, nearest);
+    return SEL__dist_sq_to_route_point(tag, type, t, pick, zc, dist, nearest);
   case PORT:
-    return route_port(tag, t, pick, zc, dist, nearest);
+    return SEL__dist_sq_to_route_port(tag, t, pick, zc, dist, nearest);
   case SEGMENT:
-    return route_segment(tag, t, pick, zc, dist, nearest);
+    return SEL__dist_sq_to_route_segment(tag, t, pick, zc, dist, nearest);
   default:
     ERROR_note("Tag %u is not a routing object\n", tag);
     ERROR_raise(ROUTING_ERROR);

@@ -54,18 +54,24 @@ struct collected_s {
   const SEL__face_hit_s *hit;
 };
 
-void collect_face_features(KVUI_selection_s *context, tag_t face, const SEL__face_hit_s &hit,
-                           std::vector<collected_s> *first, std::vector<collected_s> *last) {
+// Appends one feature candidate once it may be offered.
+void SEL__collect_feature(KVUI_selection_s *context, tag_t feature, int type, const SEL__face_hit_s &hit,
+                          std::vector<collected_s> *first, std::vector<collected_s> *last) {
+  tag_t object = feature;
+  if (!offered(context, feature, &object))
+    return;
+  const int object_type = object == feature ? type : FREC_ask_feature_type(object);
+  (object_type == OFFERED_LAST_TYPE ? last : first)->push_back({object, object_type, &hit});
+}
+
+void SEL__collect_face_features(KVUI_selection_s *context, tag_t face, const SEL__face_hit_s &hit,
+                                std::vector<collected_s> *first, std::vector<collected_s> *last) {
   for (const std::uint32_t record : CM_ask_frecs_of_face(face)) {
     const tag_t feature = outermost_shown(CM_ask_eid_of_object(record));
     const int type = FREC_ask_feature_type(feature);
     if (type < 0 || !admitted(context, type))
       continue;
-    tag_t object = feature;
-    if (!offered(context, feature, &object))
-      continue;
-    const int object_type = object == feature ? type : FREC_ask_feature_type(object);
-    (object_type == OFFERED_LAST_TYPE ? last : first)->push_back({object, object_type, &hit});
+    SEL__collect_feature(context, feature, type, hit, first, last);
   }
 }
 
@@ -81,7 +87,7 @@ void SEL__select_features(KVUI_selection_s *context, SEL__data_t *data,
     const tag_t face = OCC_solid_occ_of_mtag_no_checking(data->bodies[t], hit.face);
     if (face == NULL_TAG)
       continue;
-    collect_face_features(context, face, hit, &first, &last);
+    SEL__collect_face_features(context, face, hit, &first, &last);
   }
   first.insert(first.end(), last.begin(), last.end());
   for (const collected_s &c : first) {

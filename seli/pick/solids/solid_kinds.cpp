@@ -85,7 +85,8 @@ bool usable_face_hit(const SEL__data_t *data, const SEL__face_hit_s &hit) {
   return shown_in_full(data->view, body);
 }
 
-void edge_selection(KVUI_selection_s *context, SEL__data_t *data, const std::vector<SEL__edge_hit_s> &hits) {
+void SEL__edge_selection(KVUI_selection_s *context, SEL__data_t *data,
+                         const std::vector<SEL__edge_hit_s> &hits) {
   for (const SEL__edge_hit_s &hit : hits) {
     if (hit.object == NULL_TAG) {
       if (kvui::checking())
@@ -112,7 +113,8 @@ void edge_selection(KVUI_selection_s *context, SEL__data_t *data, const std::vec
   }
 }
 
-int section_selection(KVUI_selection_s *context, SEL__data_t *data, const std::vector<SEL__edge_hit_s> &hits) {
+int SEL__section_selection(KVUI_selection_s *context, SEL__data_t *data,
+                           const std::vector<SEL__edge_hit_s> &hits) {
   const int kind = type_set(context, SECTION_LINE) ? SECTION_LINE : SECTION_SEGMENT;
   int found = 0;
   for (const SEL__edge_hit_s &hit : hits) {
@@ -134,7 +136,8 @@ tag_t face_object(const SEL__data_t *data, const SEL__face_hit_s &hit) {
   return OCC_solid_occ_of_mtag_no_checking(data->bodies[static_cast<std::size_t>(hit.target)], hit.face);
 }
 
-void select_faces(KVUI_selection_s *context, SEL__data_t *data, const std::vector<SEL__face_hit_s> &hits) {
+void SEL__select_faces(KVUI_selection_s *context, SEL__data_t *data,
+                       const std::vector<SEL__face_hit_s> &hits) {
   for (const SEL__face_hit_s &hit : hits) {
     const tag_t face = face_object(data, hit);
     if (face == NULL_TAG) {
@@ -164,7 +167,8 @@ template <typename Fn> void own_bodies(SEL__data_t *data, const std::vector<SEL_
   }
 }
 
-void select_bodies(KVUI_selection_s *context, SEL__data_t *data, const std::vector<SEL__face_hit_s> &hits) {
+void SEL__select_bodies(KVUI_selection_s *context, SEL__data_t *data,
+                        const std::vector<SEL__face_hit_s> &hits) {
   const bool sheets = class_set(context, CLASS_SHEET_BODY);
   const bool solids = class_set(context, CLASS_SOLID_BODY);
   own_bodies(data, hits, [&](const SEL__face_hit_s &hit, tag_t body) {
@@ -179,7 +183,8 @@ void select_bodies(KVUI_selection_s *context, SEL__data_t *data, const std::vect
   });
 }
 
-void select_routing_stock(KVUI_selection_s *context, SEL__data_t *data, const std::vector<SEL__face_hit_s> &hits) {
+void SEL__select_routing_stock(KVUI_selection_s *context, SEL__data_t *data,
+                               const std::vector<SEL__face_hit_s> &hits) {
   own_bodies(data, hits, [&](const SEL__face_hit_s &hit, tag_t body) {
     tag_t object = body;
     if (!RTE_is_stock(body) || !passes(context, body, &object))
@@ -190,7 +195,8 @@ void select_routing_stock(KVUI_selection_s *context, SEL__data_t *data, const st
 }
 
 // A body the pick map held as another object (its component): that object.
-void select_true_objects(KVUI_selection_s *context, SEL__data_t *data, const std::vector<SEL__face_hit_s> &hits) {
+void SEL__select_true_objects(KVUI_selection_s *context, SEL__data_t *data,
+                              const std::vector<SEL__face_hit_s> &hits) {
   tag_t last = NULL_TAG;
   for (const SEL__face_hit_s &hit : hits) {
     const std::size_t t = static_cast<std::size_t>(hit.target);
@@ -311,14 +317,14 @@ int SEL__filter_solids(KVUI_selection_s *context, SEL__data_t *data) {
   if (subtype_set(context, CODE_EDGE)) {
     SEL__picken_in_bounds(data, origin, ray, radius, true, &edges);
     const std::size_t before = data->objects.size();
-    edge_selection(context, data, edges);
+    SEL__edge_selection(context, data, edges);
     edge_count = static_cast<int>(data->objects.size() - before);
     edges_searched = true;
   }
   if (type_set(context, SECTION_LINE) || type_set(context, SECTION_SEGMENT)) {
     if (!edges_searched)
       SEL__picken_in_bounds(data, origin, ray, radius, true, &edges);
-    edge_count += section_selection(context, data, edges);
+    edge_count += SEL__section_selection(context, data, edges);
     edges_searched = true;
   }
   const bool promoted = (context->sel_options >> SEL_FLAG_SOLID_PROMOTED) & 1u;
@@ -332,14 +338,14 @@ int SEL__filter_solids(KVUI_selection_s *context, SEL__data_t *data) {
     std::vector<SEL__face_hit_s> faces;
     if (SEL__find_faces(&faces, data, origin, ray, radius, try_edges, find_all) > 0) {
       if (subtype_set(context, CODE_FACE))
-        select_faces(context, data, faces);
+        SEL__select_faces(context, data, faces);
       if (subtype_set(context, CODE_FEATURE))
         SEL__select_features(context, data, faces);
       if (subtype_set(context, CODE_BODY))
-        select_bodies(context, data, faces);
+        SEL__select_bodies(context, data, faces);
       if (class_set(context, CLASS_ROUTING_STOCK))
-        select_routing_stock(context, data, faces);
-      select_true_objects(context, data, faces);
+        SEL__select_routing_stock(context, data, faces);
+      SEL__select_true_objects(context, data, faces);
     }
   }
   return static_cast<int>(data->objects.size());

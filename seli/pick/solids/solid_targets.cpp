@@ -55,18 +55,10 @@ double depth_in_view(int view, const double model[3]) {
   return z / w;
 }
 
-// The kernel transform of a target: the occurrence's placement (or none),
-// followed by the display transform in the view with its translation in
-// kernel units. A transform made here goes on the record's list; the
-// occurrence's own stays its own.
-int target_transform(SEL__data_t *data, tag_t body, std::uint32_t *out) {
-  const std::uint32_t placement = OCC_is_occurrence(body) ? PX_transform_of_occurrence(body) : 0;
-  SEL_view_data_s view{static_cast<tag_t>(data->view), static_cast<tag_t>(data->view)};
-  MTX4_s display{};
-  if (!SEL_ask_obj_transform(body, &view, &display)) {
-    *out = placement;
-    return KI_OK;
-  }
+// The occurrence's placement (or none) followed by the display transform in
+// the view with its translation in kernel units. A transform made here goes
+// on the record's list.
+int SEL__combine_transform(SEL__data_t *data, MTX4_s display, std::uint32_t placement, std::uint32_t *out) {
   for (int row = 0; row < 3; ++row)
     display.m[4 * row + 3] *= data->model_to_kernel;
   MTX4_s combined = display;
@@ -80,6 +72,18 @@ int target_transform(SEL__data_t *data, tag_t body, std::uint32_t *out) {
     return error;
   data->trans_list.push_back(*out);
   return KI_OK;
+}
+
+// The kernel transform of a target; the occurrence's own stays its own.
+int target_transform(SEL__data_t *data, tag_t body, std::uint32_t *out) {
+  const std::uint32_t placement = OCC_is_occurrence(body) ? PX_transform_of_occurrence(body) : 0;
+  SEL_view_data_s view{static_cast<tag_t>(data->view), static_cast<tag_t>(data->view)};
+  MTX4_s display{};
+  if (!SEL_ask_obj_transform(body, &view, &display)) {
+    *out = placement;
+    return KI_OK;
+  }
+  return SEL__combine_transform(data, display, placement, out);
 }
 
 // Takes the record's view and pick box from a candidate.

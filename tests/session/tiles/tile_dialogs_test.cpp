@@ -398,7 +398,7 @@ TEST_F(TileDialogTest, AnInputFieldIsCalledBackWhenItsWindowIsMappedOrResized) {
   EXPECT_EQ(calls, (std::vector<TILE_dialog_index_t>{field, field}));
 
   std::int32_t x = -1, y = -1, width = -1, height = -1;
-  TILE_gwif_ask_geometry(field, 0, &x, &y, &width, &height);
+  DLG_gwif_ask_geometry(field, 0, &x, &y, &width, &height);
   EXPECT_EQ((std::vector<int>{x, y, width, height}), (std::vector<int>{0, 0, 90, 0}));
 }
 
