@@ -301,8 +301,9 @@ TEST_F(DialogBarTest, EveryLookupNamesABarItemByItsNumberInTheArray) {
     const bool exists = labels[n] != nullptr;
     KVUI_descriptor_s *desc = kvUI__resolveDescriptor(bar, n);
     ASSERT_EQ(desc != nullptr, exists);
-    if (exists)
+    if (exists) {
       EXPECT_STREQ(DESC_ask_name(desc), labels[n]);
+    }
     EXPECT_EQ(DESC_ask_dialog_descriptor(bar, n), desc);
 
     bool dynamic = true;
