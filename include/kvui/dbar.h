@@ -78,7 +78,10 @@ KVUI_EXPORT void DBAR_show_items(DLG_cb_data_s *bar_data, int count, const std::
 KVUI_ENTRY DBAR__header_s *DBAR_ask_header(int index);
 KVUI_EXPORT KVUI_descriptor_s *DBAR_ask_header_descriptors(int index);
 KVUI_EXPORT int DBAR_ask_header_num_descs(int index);
-KVUI_EXPORT KVUI_descriptor_s *DBAR_ask_item_descriptor(int index, int item);
+// The bar's descriptor at `position` (0 to the item count - 1), in the order
+// the bar was built; the item of a toolkit number is found through the bar's
+// callback data (kvUI__resolveDescriptor).
+KVUI_EXPORT KVUI_descriptor_s *DBAR_ask_item_descriptor(int index, int position);
 // The callback data of the bar with that index.
 KVUI_EXPORT DLG_cb_data_s *DBAR__ask_bar_data(int index);
 KVUI_EXPORT void *DBAR__ask_header_form(int index);

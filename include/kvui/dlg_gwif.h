@@ -55,6 +55,9 @@ inline constexpr std::int32_t GWIF_BIT_ALL = 8;
 inline constexpr std::int32_t GWIF_BIT_POSITION = 16;
 inline constexpr std::int32_t GWIF_ALL_BITS = 31;
 
+// A field's focus item when no item of it has been given the focus.
+inline constexpr std::int32_t GWIF_NO_FOCUS_ITEM = -1;
+
 struct DLG_gwif_list_s {
   DLG_cb_data_s *dialog_data;
   unsigned dialog_id;
@@ -72,7 +75,7 @@ struct DLG_gwif_list_s {
   bool creation_complete;
   bool overlay;
   std::int32_t requires_check; // 0 none, 1 required, 2 cleared by the application
-  std::int32_t spare;          // -1
+  std::int32_t focus_item;     // the item given the focus (its toolkit number); -1 none
   bool reposition_on_map;
   bool tracking;
   DLG_gwif_list_s *next;

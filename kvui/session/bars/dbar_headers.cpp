@@ -186,11 +186,12 @@ int DBAR_ask_header_num_descs(int index) {
   return h != nullptr ? h->num_descs : 0;
 }
 
-KVUI_descriptor_s *DBAR_ask_item_descriptor(int index, int item) {
+KVUI_descriptor_s *DBAR_ask_item_descriptor(int index, int position) {
   const DBAR__header_s *h = header_at(index);
-  if (h == nullptr || !ERROR_check(item >= 0 && item < h->num_descs, "item >= 0 && item < num_descs"))
+  if (h == nullptr ||
+      !ERROR_check(position >= 0 && position < h->num_descs, "item >= 0 && item < num_descs"))
     return nullptr;
-  return &h->descs[item];
+  return &h->descs[position];
 }
 
 DLG_cb_data_s *DBAR__ask_bar_data(int index) {

@@ -111,7 +111,7 @@ void DLG_list_add_gwif(DLG_cb_data_s *dialog_data, const GWIF_attributes_s *attr
   e->skip_on_redraw = attributes->skip_on_redraw;
   e->client_data = client_data;
   e->overlay = attributes->overlay;
-  e->spare = -1;
+  e->focus_item = GWIF_NO_FOCUS_ITEM;
   e->tracking = attributes->is_uicomponent;
   // A dynamic field joins the others' state of the dialog-visibility
   // toggle: while they are hidden by it, it starts hidden by it too.

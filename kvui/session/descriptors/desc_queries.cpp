@@ -1,7 +1,7 @@
 // Questions about one descriptor: its options, its peer, its place in a
 // graphics-window input field, and finding items by toolkit index.
-#include <kvui/dbar.h>
 #include <kvui/dlg_gwif.h>
+#include <kvui/dlg_run.h>
 #include "basesvc/error.h"
 #include "kvui/session/descriptors/desc_internal.h"
 
@@ -85,8 +85,10 @@ KVUI_descriptor_s *DESC_ask_single_descriptor(KVUI_descriptor_s *descs, int coun
 KVUI_descriptor_s *DESC_ask_dialog_descriptor(DLG_cb_data_s *cb_data, int item) {
   if (!ERROR_check(cb_data != nullptr, "cb_data"))
     return nullptr;
+  // A bar's items are named by their toolkit numbers, as every item
+  // operation names them: callback items before them take no descriptor.
   if (cb_data->type == DLG_DIALOG_BAR_DATA)
-    return item < 0 ? cb_data->descriptor : DBAR_ask_item_descriptor(cb_data->index, item);
+    return kvUI__resolveDescriptor(cb_data, item);
   KVUI_dialog_header_s *header =
       cb_data->type == DLG_DIALOG_DATA ? DLG_ask_header(cb_data->index) : nullptr;
   if (header == nullptr) {

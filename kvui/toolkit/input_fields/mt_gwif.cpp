@@ -8,6 +8,7 @@
 #include "kvui/base/session_state.h"
 #include "rendersvc/dss_xcb.h"
 #include "sitedefaults/format.h"
+#include <kvui/component.h>
 #include <kvui/desc.h>
 #include <kvui/desc_ops.h>
 #include <kvui/dlg.h>
@@ -277,6 +278,7 @@ void MT_gwif_manage(void *dialog_data, bool manage) {
     return;
   if (!manage) {
     DLG__unmanage_gwif(e, GWIF_BIT_APPLICATION);
+    e->focus_item = GWIF_NO_FOCUS_ITEM;
     if (DLG_ask_current_marked_gwif() == e)
       DLG_set_current_marked_gwif(nullptr);
     return;
@@ -285,6 +287,8 @@ void MT_gwif_manage(void *dialog_data, bool manage) {
   if (!has_needed_bits(*e))
     return;
   const bool was_shown = e->shown;
+  if (!was_shown)
+    e->focus_item = GWIF_NO_FOCUS_ITEM;
   DLG__manage_gwif(e, GWIF_BIT_APPLICATION);
   if (e->is_static) {
     field_s &field = s.fields[dialog_of(*e)];
@@ -333,6 +337,35 @@ void MT_gwif_set_focus(void *dialog_data) {
 
 namespace {
 
+// The component around an item, null when it stands in none.
+const KVUI_descriptor_s *component_around(const KVUI_descriptor_s *desc) {
+#if KVUI_EARLIER_API()
+  return nullptr; // the earlier release has no components
+#elif KVUI_CURRENT_API()
+  return DESC_ask_component_descriptor(desc);
+#endif
+}
+
+// An item takes typing, and so the focus, only while it and every
+// component around it are shown and sensitive: a component hidden or made
+// insensitive as a whole leaves its items' own flags as they were.
+bool can_take_focus(const KVUI_descriptor_s *desc) {
+  const KVUI_DESCRIPTOR_TYPE t = desc->type;
+  if (t != KVUI_INTEGER && t != KVUI_REAL && t != KVUI_STRING && t != KVUI_MULTI_LINE_TEXT &&
+      t != KVUI_COMBO_BOX)
+    return false;
+  for (const KVUI_descriptor_s *d = desc; d != nullptr;) {
+    if (d->vis == 0 || d->sens == 0)
+      return false;
+    const KVUI_descriptor_s *around = component_around(d);
+    // A component begins before its items; anything else ends the walk.
+    if (around == nullptr || !(around < d))
+      break;
+    d = around;
+  }
+  return true;
+}
+
 // The first field after `from` (round to the head of the list) that is
 // shown and in traversal; `from` itself when no other is.
 DLG_gwif_list_s *next_traversal_field(DLG_gwif_list_s *from) {
@@ -367,12 +400,10 @@ void MT_gwif_set_focus_to_item(void *dialog_data, int item) {
   }
   if (!e->shown)
     return;
-  const KVUI_DESCRIPTOR_TYPE t = desc->type;
-  const bool typed = t == KVUI_INTEGER || t == KVUI_REAL || t == KVUI_STRING ||
-                     t == KVUI_MULTI_LINE_TEXT || t == KVUI_COMBO_BOX;
-  if (typed && desc->vis != 0 && desc->sens != 0) {
+  if (can_take_focus(desc)) {
     DLG_set_current_marked_gwif(e);
     DLG_set_current_marked_desc(desc, false, 0);
+    e->focus_item = DESC_ask_mt_item_index(desc);
     DLG_activate_marked_gwif(true);
     return;
   }

@@ -13,7 +13,10 @@
 #include "session_fixture.h"
 #include "sitedefaults/cd.h"
 #include <kvui/dbar.h>
+#include <kvui/desc.h>
+#include <kvui/desc_steps.h>
 #include <kvui/dlg.h>
+#include <kvui/dlg_run.h>
 #include <kvui/mt_runtime.h>
 #include <kvui/mt_support.h>
 
@@ -264,6 +267,59 @@ TEST_F(DialogBarTest, TheBarManagerDropsTheBarOnRemovalAndReset) {
     EXPECT_EQ(before, bar->index);
     EXPECT_EQ(after, -1);
     EXPECT_EQ(items_after, 0u);
+  }
+}
+
+// The bar's callback items come first in the application's array and take
+// no descriptor: every way of naming a bar item by number reaches the item
+// of that number in the array, never the one at that place in the bar.
+TEST_F(DialogBarTest, EveryLookupNamesABarItemByItsNumberInTheArray) {
+  ERROR_set_checking_level(1);
+  double length = 0.0;
+  int count = 0;
+  char name[16] = "";
+  std::vector<MT_item_s> items = {mt_item(MT_DIALOG_BAR_VALUE_CHANGED),
+                                  mt_item(MT_DIALOG_BAR_TRACKING),
+                                  mt_item(MT_REAL, "Length", &length),
+                                  mt_item(MT_INTEGER, "Count", &count),
+                                  mt_item(MT_STRING, "Name", name),
+                                  mt_item(MT_LABEL, "mm")};
+  items[0].proc1 = on_modify;
+  items[1].proc1 = on_tracking;
+  UICOM_attributes_s attr;
+  MT_init_dialog_bar_attributes(&attr);
+  DLG_cb_data_s *bar = MT_create_dialog_bar(&attr, static_cast<int>(items.size()), items.data());
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(DBAR_ask_header_num_descs(bar->index), 4);
+
+  constexpr const char *NO_ITEM = "Descriptor is NULL.";
+  constexpr const char *NOT_AREA = "This function is only used for drawing area.";
+  constexpr const char *NOT_STEPS = "descriptor->type == KVUI_SELECTION_STEPS";
+  const char *const labels[] = {nullptr, nullptr, "Length", "Count", "Name", "mm"};
+  for (int n = 0; n < static_cast<int>(items.size()); ++n) {
+    SCOPED_TRACE("item " + std::to_string(n));
+    const bool exists = labels[n] != nullptr;
+    KVUI_descriptor_s *desc = kvUI__resolveDescriptor(bar, n);
+    ASSERT_EQ(desc != nullptr, exists);
+    if (exists) {
+      EXPECT_STREQ(DESC_ask_name(desc), labels[n]);
+    }
+    EXPECT_EQ(DESC_ask_dialog_descriptor(bar, n), desc);
+
+    bool dynamic = true;
+    EXPECT_EQ(DESC_ask_layout_from_data(bar, n, &dynamic), exists);
+
+    // Neither a drawing area nor a steps item is on a bar: what each
+    // refuses shows which item it reached.
+    const int missing = logged_times(NO_ITEM);
+    const int not_area = logged_times(NOT_AREA);
+    EXPECT_EQ(MT_ask_widget_id(bar, n), nullptr);
+    EXPECT_EQ(logged_times(NO_ITEM) - missing, exists ? 0 : 1);
+    EXPECT_EQ(logged_times(NOT_AREA) - not_area, exists ? 1 : 0);
+
+    const int not_steps = logged_times(NOT_STEPS);
+    EXPECT_EQ(DESC_steps_get_desc(bar, n), nullptr);
+    EXPECT_EQ(logged_times(NOT_STEPS) - not_steps, exists ? 1 : 0);
   }
 }
 

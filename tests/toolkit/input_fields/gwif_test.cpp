@@ -11,19 +11,48 @@
 #include "headless/headless_tiles.h"
 #include "mt_items.h"
 #include "basesvc/callback.h"
+#include "basesvc/sm.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/dss_xcb.h"
 #include "session_fixture.h"
+#include <kvui/component.h>
+#include <kvui/desc.h>
 #include <kvui/dlg.h>
+#include <kvui/dlg_run.h>
 #include <kvui/dss_xcb.h>
 #include <kvui/dlg_gwif.h>
 #include <kvui/evt.h>
 #include <kvui/mt_gwif.h>
 #include <kvui/mt_persistent.h>
 #include <kvui/mt.h>
+#include <kvui/mt_runtime.h>
 #include "kvui/base/test_hooks.h"
 
 namespace {
+
+// A component of one integer item that shows itself hidden or greyed as a
+// whole (its frame) and leaves its item's own flags alone.
+constexpr const char *ENTRY_GUID = "{E0E0E0E0-2222-3333-4444-555555555555}";
+int g_entry_value = 0;
+MT_component_s *entry_create(void *) {
+  return static_cast<MT_component_s *>(SM_calloc_persistent(1, sizeof(MT_component_s)));
+}
+void entry_destroy(MT_component_s *c) { SM_free(c); }
+int entry_n_items(MT_component_s *) { return 1; }
+void entry_items(MT_component_s *, MT_item_s *items) {
+  items[0].type = MT_INTEGER;
+  items[0].label = "Inner";
+  items[0].data = &g_entry_value;
+}
+void entry_frame(MT_component_s *, bool) {}
+const MT_component_function_t ENTRY_METHODS[] = {
+    {MT_COMP_CREATE, MT_comp_fn(&entry_create)},
+    {MT_COMP_DESTROY, MT_comp_fn(&entry_destroy)},
+    {MT_COMP_ASK_N_ITEMS, MT_comp_fn(&entry_n_items)},
+    {MT_COMP_ASK_ITEMS, MT_comp_fn(&entry_items)},
+    {MT_COMP_SET_SENSITIVITY, MT_comp_fn(&entry_frame)},
+    {MT_COMP_SET_VISIBILITY, MT_comp_fn(&entry_frame)},
+    {MT_COMP_END_OF_METHODS, nullptr}};
 
 // The display redraws and settles: the deferred callbacks run after it.
 void redraw() {
@@ -175,8 +204,9 @@ TEST_F(GwifTest, AModelPointIsHandedOnAsADevicePoint) {
                                  calls.push_back({id, x, y, device});
                                });
     EXPECT_EQ(calls, c.expected) << "device " << c.device;
-    if (c.report != nullptr)
+    if (c.report != nullptr) {
       EXPECT_TRUE(logged(c.report));
+    }
   }
 }
 
@@ -253,6 +283,58 @@ TEST_F(GwifTest, FocusOnALabelIsRefusedAndMovesToTheNextField) {
   EXPECT_EQ(marked_item(), 1);
   MT_gwif_set_focus_to_item(nullptr, 0);
   EXPECT_TRUE(logged("dialog_data is NULL"));
+}
+
+// Focus to an item inside a component follows the component: hidden or
+// greyed as a whole, it refuses the focus though its item's own flags are
+// set. The item that takes the focus is the field's focus item until the
+// field is hidden.
+TEST_F(GwifTest, FocusToAnItemFollowsItsComponentAndIsKeptByTheField) {
+  const auto type = static_cast<MT_TYPE>(
+      MT_register_component(ENTRY_GUID, "ENTRY", MT_NULL_ITEM, ENTRY_METHODS, nullptr));
+  int value = 0;
+  void *field = make(5801, false, nullptr, true,
+                     {mt_item(MT_INTEGER, "A", &value), mt_item(type, "Entry")});
+  make(5802);
+  ASSERT_NE(field, nullptr);
+  auto *handle = static_cast<DLG_cb_data_s *>(field);
+  DLG_cb_data_s *inside = MT_ask_component_dialog_data(MT_ask_component(handle, 1));
+  ASSERT_NE(inside, nullptr);
+  KVUI_descriptor_s *inner = kvUI__resolveDescriptor(inside, 0);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(entry(field)->focus_item, GWIF_NO_FOCUS_ITEM);
+
+  MT_gwif_set_focus_to_item(inside, 0);
+  EXPECT_EQ(marked_id(), 5801u);
+  EXPECT_EQ(DLG_ask_current_marked_desc(), inner);
+  EXPECT_EQ(entry(field)->focus_item, DESC_ask_mt_item_index(inner));
+  EXPECT_EQ(kvUI__resolveDescriptor(handle, entry(field)->focus_item), inner);
+
+  struct case_s {
+    const char *name;
+    void (*change)(DLG_cb_data_s *, int, int);
+  };
+  const case_s cases[] = {{"hidden", mtChangeItemVisibility}, {"greyed", mtChangeItemSensitivity}};
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.name);
+    MT_gwif_set_focus_to_item(field, 0);
+    EXPECT_EQ(entry(field)->focus_item, 0);
+    c.change(handle, 1, 0);
+    const int notes = logged_times("Cannot set focus on descriptor 0. Possibly not visible.");
+    MT_gwif_set_focus_to_item(inside, 0);
+    EXPECT_EQ(logged_times("Cannot set focus on descriptor 0. Possibly not visible."), notes + 1);
+    EXPECT_EQ(marked_id(), 5802u);
+    EXPECT_EQ(entry(field)->focus_item, 0);
+    c.change(handle, 1, 1);
+  }
+
+  // Hiding the field forgets its focus item; showing it again starts afresh.
+  MT_gwif_set_focus_to_item(inside, 0);
+  EXPECT_EQ(entry(field)->focus_item, DESC_ask_mt_item_index(inner));
+  MT_gwif_manage(field, false);
+  EXPECT_EQ(entry(field)->focus_item, GWIF_NO_FOCUS_ITEM);
+  MT_gwif_manage(field, true);
+  EXPECT_EQ(entry(field)->focus_item, GWIF_NO_FOCUS_ITEM);
 }
 
 TEST_F(GwifTest, AFieldCreatedDuringARedrawWaitsForItsEnd) {
