@@ -63,9 +63,6 @@ void free_context(KVUI_selection_s *context);
 // The slot of a record (a pointer into the list, else the first record with
 // its tag), -1 when the list does not hold it.
 int slot_of_object(const SEL_list_s *list, const SEL_selected_object_s *object);
-// Room for `more` records past the list's last, made at once (with its
-// tag index) for a caller that knows how many it is about to add.
-void reserve_room(SEL_list_s *list, int more);
 // Drops the list's tag index (after records moved).
 void drop_index(SEL_list_s *list);
 // Removes a record without reporting; raises 930004 when it is not there.
