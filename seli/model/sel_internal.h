@@ -10,8 +10,11 @@
 
 namespace sel {
 
-// Raises a selection error whose catalogue text is the formatted message.
+// Raises a selection error: the catalogue holds the format as the code's
+// text, the error's report the formatted message.
 [[noreturn]] void raise(int code, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// The same for a text that is not a format.
+[[noreturn]] void raise_text(int code, const char *text);
 
 inline bool flag(const KVUI_selection_s *c, int bit) { return (c->sel_options >> bit) & 1u; }
 inline void set_flag(KVUI_selection_s *c, int bit, bool on) {
