@@ -42,7 +42,7 @@ constexpr const char *EVENT_FAILED = "Quick Pick: error %d while handling a grap
 
 struct state_s {
   int state = UI_QP_INACTIVE;
-  qp::run_s *run = nullptr;
+  UI_QP_run_s *run = nullptr;
   bool moved = false;
   double press[2] = {};
   int keyed_number = 0;
@@ -139,7 +139,7 @@ template <typename Fn> void cancelling_on_error(Fn work) {
 
 namespace qp {
 
-run_s *current_run() { return s.run; }
+UI_QP_run_s *current_run() { return s.run; }
 void set_state(int state) { s.state = state; }
 int state() { return s.state; }
 void set_prompt(const char *text) { mtPromptArea(text); }
@@ -155,7 +155,7 @@ int UI_QP_run(UI_QP_sectors_s *record, int window, const int position[2],
     ERROR_lprintf(text::COUNT, total);
     return UI_QP_CANCEL;
   }
-  qp::run_s run;
+  UI_QP_run_s run;
   if (position != nullptr) {
     run.position[0] = position[0];
     run.position[1] = position[1];
@@ -191,7 +191,7 @@ int UI_QP_run(UI_QP_sectors_s *record, int window, const int position[2],
       s.run = nullptr;
       s.state = UI_QP_INACTIVE;
     });
-    qp::build_dialog(run);
+    UI_QP_build_dialog(&run);
     if (run.dialog != nullptr) {
       dump_sectors(*record);
       s.state = UI_QP_SHOWN;
