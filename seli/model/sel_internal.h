@@ -71,6 +71,8 @@ void drop_index(SEL_list_s *list);
 // Removes a record without reporting; raises 930004 when it is not there.
 void remove_quietly(SEL_list_s *list, SEL_selected_object_s *object);
 bool is_persistent_list(const SEL_list_s *list);
+// From the module start: an object the model deletes leaves every list.
+void listen_for_deleted_objects();
 // False when the list's tag index knows that no tag is held twice; true
 // when some tag may be (a list too short for an index is not known).
 bool may_hold_repeats(SEL_list_s *list);

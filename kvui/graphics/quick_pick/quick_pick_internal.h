@@ -38,6 +38,12 @@ void set_prompt(const char *text);
 // Whether the next list dialog opens where the last one was.
 bool lock_position();
 
+// Whether an item of the record has the value.
+bool has_item(const UI_QP_sectors_s &record, int value);
+// After items left the record: the list that shows it shows what is left
+// (a current item that went hands over to the next, which is previewed);
+// a run left without items ends as cancelled.
+void show_after_removal(UI_QP_sectors_s *record, bool current_went);
 // Forgets the list object of the run's dialog (the dialog goes).
 void drop_dialog(UI_QP_run_s &run);
 void preview(const UI_QP_run_s &run, int value);

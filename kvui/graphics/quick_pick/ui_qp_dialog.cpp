@@ -354,6 +354,37 @@ void drop_dialog(UI_QP_run_s &run) {
   run.list = nullptr;
 }
 
+void show_after_removal(UI_QP_sectors_s *record, bool current_went) {
+  UI_QP_run_s *run = current_run();
+  if (run == nullptr || run->items != record || run->dialog == nullptr)
+    return;
+  if (record->total < 1) {
+    UI_QP_finish(UI_QP_CANCEL);
+    return;
+  }
+  for (const UI_QP_sector_s &sector : record->sectors)
+    if (sector.count == 0 && sector.button >= 0)
+      mtChangeItemSensitivity(handle_of(*run), sector.button, 0);
+  if (run->list == nullptr)
+    return;
+  UI_QP_sector_s *shown = shown_sector(*run);
+  if (shown == nullptr || shown->count == 0) {
+    // One category is always on: "All Objects" holds what is left.
+    if (shown != nullptr)
+      set_toggle(*run, shown->button, false);
+    set_toggle(*run, record->sectors[0].button, true);
+    UI_QP_fill_list(run->list, 0);
+    return;
+  }
+  show_rows(*run, run->list, run->sector);
+  UI_QP_item_s *current = shown->current != nullptr ? shown->current : shown->first;
+  shown->current = current;
+  EASYTL_set_row_selected(run->list, row_of(current), true);
+  EASYTL_scroll_to(run->list, EASYTL_ask_row_position(run->list, row_of(current)));
+  if (current_went)
+    preview(*run, current->value);
+}
+
 void preview(const UI_QP_run_s &run, int value) {
   if (run.preview != nullptr)
     run.preview(value, run.client_data);
