@@ -86,6 +86,11 @@ KVUI_EXPORT void UI_QP_add_item(UI_QP_sectors_s *record, int category, int value
                                 const char *label, const char *icon);
 KVUI_EXPORT void UI_QP_free_items(UI_QP_sectors_s *record);
 KVUI_EXPORT const char *UI_QP_ask_item_label(const UI_QP_sectors_s *record, int value);
+// Takes the item of a value out of the record (from its category and from
+// "All Objects"), as when its candidate is deleted: a list that shows it
+// loses its row, and a run left without items ends as cancelled. False
+// when no item has the value.
+KVUI_EXPORT bool UI_QP_remove_item(UI_QP_sectors_s *record, int value);
 
 // Shows the list and answers the chosen value or UI_QP_CANCEL; `final_state`
 // receives the state the run ended in (UI_QP_CHOSEN_LIST: chosen in the

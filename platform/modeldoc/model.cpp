@@ -18,6 +18,7 @@
 #include "records/feature_sets_internal.h"
 #include "records/drawing_curves_internal.h"
 #include "modeldoc/proxy.h"
+#include "basesvc/error.h"
 #include "basesvc/om.h"
 #include "basesvc/text_file.h"
 
@@ -439,6 +440,7 @@ void drop_object_from_maps(MODEL_tag_t tag);
 std::vector<CONTEXT_root_part_cb_t> g_pre_root_cbs;
 std::vector<CONTEXT_root_part_cb_t> g_root_cbs;
 std::vector<CONTEXT_work_part_cb_t> g_work_part_cbs;
+std::vector<UPDATE_delete_cb_t> g_delete_cbs;
 
 void add_once(std::vector<CONTEXT_root_part_cb_t> &cbs, CONTEXT_root_part_cb_t cb) {
   if (cb != nullptr && std::find(cbs.begin(), cbs.end(), cb) == cbs.end())
@@ -1133,6 +1135,7 @@ void MODEL__reset_for_tests() {
   g_pre_root_cbs.clear();
   g_root_cbs.clear();
   g_work_part_cbs.clear();
+  g_delete_cbs.clear();
   g_add_methods.clear();
   DSS_SEL_register_map_fns(nullptr);
   DSS_OCTR__reset_for_tests();
@@ -1180,8 +1183,31 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
   return true;
 }
 
+namespace {
+
+// The libraries that keep objects hear of one going while it still exists.
+void tell_deleted(MODEL_tag_t tag) {
+  const std::vector<UPDATE_delete_cb_t> copy = g_delete_cbs; // a callback may add one
+  for (UPDATE_delete_cb_t cb : copy) {
+    try {
+      cb(tag);
+    } catch (const ERROR_exception_s &error) {
+      ERROR_note("Deleting object %u: %s", tag, error.what());
+    }
+  }
+}
+
+} // namespace
+
+void UPDATE_add_delete_cb(UPDATE_delete_cb_t cb) {
+  if (cb != nullptr && std::find(g_delete_cbs.begin(), g_delete_cbs.end(), cb) == g_delete_cbs.end())
+    g_delete_cbs.push_back(cb);
+}
+
 bool MODEL_delete_object(MODEL_tag_t tag) {
   drop_object_from_maps(tag);
+  if (find(tag) != nullptr)
+    tell_deleted(tag);
   if (const object_s *o = find(tag); o != nullptr) {
     erase_member(g_model.members_of_part_occ, o->more->part_occ, tag);
     for_each_group(*o, [&](MODEL_tag_t group) { erase_member(g_model.members_of_group, group, tag); });

@@ -10,8 +10,11 @@
 
 namespace sel {
 
-// Raises a selection error whose catalogue text is the formatted message.
+// Raises a selection error: the catalogue holds the format as the code's
+// text, the error's report the formatted message.
 [[noreturn]] void raise(int code, const char *format, ...) __attribute__((format(printf, 2, 3)));
+// The same for a text that is not a format.
+[[noreturn]] void raise_text(int code, const char *text);
 
 inline bool flag(const KVUI_selection_s *c, int bit) { return (c->sel_options >> bit) & 1u; }
 inline void set_flag(KVUI_selection_s *c, int bit, bool on) {
@@ -63,14 +66,13 @@ void free_context(KVUI_selection_s *context);
 // The slot of a record (a pointer into the list, else the first record with
 // its tag), -1 when the list does not hold it.
 int SEL__slot_of_object(const SEL_list_s *list, const SEL_selected_object_s *object);
-// Room for `more` records past the list's last, made at once (with its
-// tag index) for a caller that knows how many it is about to add.
-void reserve_room(SEL_list_s *list, int more);
 // Drops the list's tag index (after records moved).
 void drop_index(SEL_list_s *list);
 // Removes a record without reporting; raises 930004 when it is not there.
 void remove_quietly(SEL_list_s *list, SEL_selected_object_s *object);
 bool is_persistent_list(const SEL_list_s *list);
+// From the module start: an object the model deletes leaves every list.
+void listen_for_deleted_objects();
 // False when the list's tag index knows that no tag is held twice; true
 // when some tag may be (a list too short for an index is not known).
 bool may_hold_repeats(SEL_list_s *list);

@@ -125,6 +125,77 @@ TEST_F(QuickPickTest, ARowChosenInTheListIsAChoiceInTheList) {
   EXPECT_EQ(g_previews, (std::vector<int>{0, 2, 1, 1}));
 }
 
+// A candidate taken out of the record leaves its category and "All
+// Objects"; the others keep their rings, and freeing frees each item once.
+TEST_F(QuickPickTest, ARemovedItemLeavesBothItsRingsAndTheOthersStayLinked) {
+  make(5);
+  EXPECT_FALSE(UI_QP_remove_item(items_, 9));
+  ASSERT_TRUE(UI_QP_remove_item(items_, 1)); // the first of category 2
+  ASSERT_TRUE(UI_QP_remove_item(items_, 4)); // the last of the ring of all
+  EXPECT_EQ(items_->total, 3);
+  EXPECT_EQ(items_->sectors[0].count, 3);
+  EXPECT_EQ(items_->sectors[1].count, 2);
+  EXPECT_EQ(items_->sectors[2].count, 1);
+  EXPECT_EQ(items_->sectors[2].first->value, 3);
+  EXPECT_EQ(items_->sectors[2].current->value, 3);
+  EXPECT_EQ(items_->sectors[2].first->next_in_sector, items_->sectors[2].first);
+  EXPECT_EQ(items_->last->value, 3);
+  EXPECT_EQ(items_->last->next_in_all, items_->first);
+  std::vector<int> all;
+  const UI_QP_item_s *item = items_->sectors[0].first;
+  for (int i = 0; i < items_->sectors[0].count; ++i, item = item->next_in_sector)
+    all.push_back(item->value);
+  EXPECT_EQ(all, (std::vector<int>{0, 2, 3}));
+  EXPECT_EQ(UI_QP_ask_item_label(items_, 1), nullptr);
+  for (int value : {0, 2, 3})
+    EXPECT_TRUE(UI_QP_remove_item(items_, value));
+  EXPECT_EQ(items_->total, 0);
+  EXPECT_EQ(items_->first, nullptr);
+  EXPECT_EQ(items_->sectors[1].first, nullptr);
+}
+
+// Candidates taken out while the list is up: their rows go and the others
+// are numbered again; the current one going hands over to the next, which
+// is previewed; the last one going ends the run as cancelled.
+TEST_F(QuickPickTest, RowsOfRemovedCandidatesLeaveTheListAndTheLastEndsIt) {
+  make(3);
+  std::vector<std::string> rows;
+  HL_queue_call([&] { ASSERT_TRUE(UI_QP_remove_item(items_, 0)); }, "the current one goes");
+  HL_queue_call([&] {
+    EXPECT_EQ(UI_QP_ask_current_item()->value, 1);
+    rows = HL_tree_lines("QuickPick");
+    EXPECT_TRUE(UI_QP_remove_item(items_, 2));
+  }, "another goes");
+  HL_queue_mouse_click_graphics(WINDOW, 200, 200, HL_MB2, 0);
+  HL_queue_mouse_click_graphics(WINDOW, 201, 201, HL_MB1, 0);
+  EXPECT_EQ(run(), 1);
+  EXPECT_EQ(g_previews, (std::vector<int>{0, 1, 1})) << "browsing one candidate stays on it";
+  EXPECT_EQ(rows, (std::vector<std::string>{"Item", "  1 | point | object 1 <selected>",
+                                            "  2 | point | object 2"}));
+
+  UI_QP_free_items(items_);
+  make(2);
+  HL_queue_call([&] {
+    UI_QP_remove_item(items_, 1);
+    UI_QP_remove_item(items_, 0);
+  }, "both go");
+  EXPECT_EQ(run(), UI_QP_CANCEL);
+  EXPECT_FALSE(UI_QP_is_active());
+}
+
+// A played-back or returned value names a candidate still listed.
+TEST_F(QuickPickTest, AChoiceOfARemovedCandidateIsRefused) {
+  make(3);
+  HL_queue_call([&] {
+    UI_QP_remove_item(items_, 1);
+    int highest = -1;
+    EXPECT_FALSE(UI_QP_play_back_choice(1, &highest));
+    EXPECT_EQ(highest, 2);
+    EXPECT_TRUE(UI_QP_play_back_choice(2, &highest)) << "values keep their meaning";
+  }, "play back");
+  EXPECT_EQ(run(), 2);
+}
+
 TEST_F(QuickPickTest, CancelEndsTheRunWithCancel) {
   make(2);
   MACRO__capture_record_for_tests(true);

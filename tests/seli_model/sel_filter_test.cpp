@@ -117,7 +117,7 @@ TEST_F(SelFilterTest, UnknownCodeRaisesTheDuplicatedCode930023WithEarlierCodesKe
   // 930023 has two meanings; this is the filter's.
   EXPECT_EQ(raised([&] { SEL_enable_rm_subtypes(&f_, 3, list); }), SEL_ERR_UNSUPPORTED);
   EXPECT_STREQ(ERROR_decode(SEL_ERR_UNSUPPORTED),
-               "Unknown subtype 41 supplied to SEL_enable_rm_subtypes");
+               "Unknown subtype %d supplied to SEL_enable_rm_subtypes");
   EXPECT_TRUE(S(1));
   EXPECT_FALSE(S(2));
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <string>
 
+#include "basesvc/error.h"
 #include "basesvc/sm.h"
 #include "sel_fixture.h"
 
@@ -148,11 +150,32 @@ TEST_F(SelListTest, StaleRecordRaisesAndLeavesTheListWhole) {
     add(&list_, t);
   SEL_selected_object_s stranger = object(99);
   EXPECT_EQ(raised([&] { SEL_remove_object_from_list(&list_, &stranger); }), SEL_ERR_NOT_IN_LIST);
-  EXPECT_STREQ(ERROR_decode(SEL_ERR_NOT_IN_LIST), "Object 99 supplied to list funct not in list");
+  EXPECT_STREQ(ERROR_decode(SEL_ERR_NOT_IN_LIST), "Object %u supplied to list funct not in list");
   EXPECT_EQ(tags(&list_), (std::vector<tag_t>{1, 2, 3})) << "the user's objects stay";
   SEL_selected_object_s *cursor = &stranger;
   EXPECT_EQ(raised([&] { SEL_find_next_in_list(&list_, &cursor); }), SEL_ERR_NOT_IN_LIST);
   EXPECT_EQ(list_.num_objs, 3);
+}
+
+// The same error raised for one object after another: each report names
+// its object, and the catalogue keeps the one text it was given first.
+TEST_F(SelListTest, RaisedErrorsNameTheirObjectAndTheCatalogueKeepsOneText) {
+  add(&list_, 1);
+  const char *catalogued = nullptr;
+  for (tag_t t = 100; t < 1100; ++t) {
+    SEL_selected_object_s stranger = object(t);
+    std::string report;
+    try {
+      SEL_remove_object_from_list(&list_, &stranger);
+    } catch (const ERROR_exception_s &error) {
+      report = error.what();
+    }
+    ASSERT_EQ(report, "error 930004: Object " + std::to_string(t) + " supplied to list funct not in list");
+    if (catalogued == nullptr)
+      catalogued = ERROR_decode(SEL_ERR_NOT_IN_LIST);
+    ASSERT_EQ(ERROR_decode(SEL_ERR_NOT_IN_LIST), catalogued) << "registered again for " << t;
+  }
+  EXPECT_EQ(tags(&list_), (std::vector<tag_t>{1}));
 }
 
 TEST_F(SelListTest, ChecksOfACheckingRun) {

@@ -5,8 +5,11 @@
 #include "headless/headless_graphics.h"
 #include "kvui/base/test_hooks.h"
 #include "main_menubar_toggles.h"
+#include "modeldoc/hilite.h"
+#include "modeldoc/model.h"
 #include "sel_fixture.h"
 #include <kvui/mb.h>
+#include <kvui/sel_hilite.h>
 #include <kvui/sel_pscm.h>
 #include <kvui/sel_ui.h>
 
@@ -124,6 +127,42 @@ TEST_F(SelPersistentListTest, PoppingACommandsContextRestoresAtOnce) {
     EXPECT_TRUE(SEL_PSCM_pers_is_active());
     EXPECT_EQ(tags(&global_->selected_list), (std::vector<tag_t>{12}));
     EXPECT_FALSE(SEL_PSCM_restore_psl()) << "nothing left to add";
+  });
+}
+
+// An object the model deletes leaves what the user and a command's dialog
+// hold: the selected and deselected lists, the undo copy, the preselection
+// and its highlight; what was selected after the dialog's last report
+// still follows it.
+TEST_F(SelPersistentListTest, ADeletedObjectLeavesEveryListAndThePreselection) {
+  for (tag_t t : {10, 11, 12})
+    add(&global_->selected_list, t);
+  add(&global_->deselected_list, 11);
+  SEL_selected_object_s arc = object(12, 5);
+  global_->presel = arc;
+  SEL_set_superhilite(&arc, true);
+  ASSERT_TRUE(DISPLAY_is_superhilite(12));
+  ASSERT_TRUE(MODEL_delete_object(11));
+  ASSERT_TRUE(MODEL_delete_object(12));
+  EXPECT_EQ(tags(&global_->selected_list), (std::vector<tag_t>{10}));
+  EXPECT_TRUE(tags(&global_->deselected_list).empty());
+  EXPECT_EQ(om_tags(SEL_ask_om_persistent_list()), (std::vector<tag_t>{10}));
+  EXPECT_EQ(global_->presel.eid, NULL_TAG);
+  EXPECT_FALSE(DISPLAY_is_superhilite(12));
+
+  in_loop(EVT_EVENT_MODAL_DIALOG, dialog_, [&] {
+    add(&dialog_->selected_list, 10);
+    SEL_set_last_object(dialog_);
+    add(&dialog_->selected_list, 52);
+    add(&dialog_->selected_list, 63);
+    dialog_->last_object = 52; // the dialog was told of 52 last
+    dialog_->g = KVUI_SELECT_SINGLE;
+    ASSERT_TRUE(MODEL_delete_object(52));
+    EXPECT_EQ(tags(&dialog_->selected_list), (std::vector<tag_t>{10, 63}));
+    SEL_list_s fresh{};
+    EXPECT_EQ(SEL_ask_selected_objects(dialog_, &fresh), 1) << "63 is still new to the dialog";
+    EXPECT_EQ(tags(&fresh), (std::vector<tag_t>{63}));
+    SEL_free_list(&fresh, false);
   });
 }
 

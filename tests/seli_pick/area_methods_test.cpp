@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include "area_fixture.h"
+#include "live_heap.h"
 #include "modeldoc/hilite.h"
 #include "sitedefaults/cd.h"
 #include <kvui/sel_prefs.h>
@@ -180,6 +182,28 @@ TEST_F(AreaMethodsTest, SelectAllListsAndHighlightsWhatAWholeViewRectangleDoes) 
       EXPECT_EQ(record->eid, t);
     }
   }
+}
+
+// Select-all over a view of many objects of which the filter takes one: the
+// list holds room for what it takes, not for every object the view shows.
+TEST_F(AreaMethodsTest, SelectAllHoldsRoomForWhatItTakesNotForTheWholeView) {
+  constexpr int LINES = 20000;
+  std::string text = "part 1\nview 1 0 0 1000 800 work\nobject 10 type=2 point=150,250,0\n";
+  for (int i = 0; i < LINES; ++i) {
+    const int x = 100 + i % 700, y = 100 + i / 700 * 20;
+    text += "object " + std::to_string(100 + i) + " type=3 line=" + std::to_string(x) + "," +
+            std::to_string(y) + ",0," + std::to_string(x + 5) + "," + std::to_string(y) + ",0\n";
+  }
+  begin(text.c_str(), {2});
+  // The view's map is built at the first selection; the second one shows
+  // what a selection itself keeps.
+  ASSERT_EQ(SEL_process_all_selection(context_, 1), 1);
+  clear();
+  const std::size_t before = live_heap_bytes();
+  ASSERT_EQ(SEL_process_all_selection(context_, 1), 1);
+  EXPECT_EQ(selected(), tags_t{10});
+  const std::size_t kept = live_heap_bytes() - before;
+  EXPECT_LT(kept, LINES * sizeof(SEL_selected_object_s) / 20) << kept << " bytes kept";
 }
 
 TEST_F(AreaMethodsTest, PolygonsTakeByTheirOutlineNotTheirBox) {

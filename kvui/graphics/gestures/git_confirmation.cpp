@@ -53,8 +53,11 @@ constexpr const char *IN_CALLBACK = "\nGIT_on_site_confirmation may NOT be calle
 constexpr const char *PREVIEW_FAILED = "\nERROR_REC: conf_callback() - while in QuickPick.\n";
 } // namespace text
 
+struct client_s;
+
 struct state_s {
   EVT_registered_timeout_s *conf_timer = nullptr;
+  client_s *confirming = nullptr; // the confirmation on screen
 };
 state_s s;
 const kvui::session_registration reg{"confirmation of ambiguous picks", [] { s = state_s{}; },
@@ -74,6 +77,9 @@ struct client_s {
   bool processing;
   std::vector<const char *> labels;
   std::vector<entry_s> entries;
+  std::vector<tag_t> objects;        // each entry's object (a snap point's own)
+  std::vector<bool> deleted;         // each entry's object deleted while the list is up
+  UI_QP_sectors_s *items = nullptr; // the quick pick's, while it is up
 };
 
 // The filter procedure's answer for an object (true without one).
@@ -96,6 +102,22 @@ unsigned conf_timeout(void *) {
   GIT_STATE_begin_conf_zone();
   GIT_CSR_update_cursor(true);
   return 0;
+}
+
+// An object deleted while a confirmation is up is no longer offered: its
+// row leaves the quick pick (which ends when none is left), and it is
+// never the answer.
+void candidate_deleted(MODEL_tag_t object) {
+  client_s *client = s.confirming;
+  if (client == nullptr || object == NULL_TAG)
+    return;
+  for (std::size_t i = 0; i < client->objects.size(); ++i) {
+    if (client->objects[i] != object || client->deleted[i])
+      continue;
+    client->deleted[i] = true;
+    if (client->items != nullptr)
+      UI_QP_remove_item(client->items, static_cast<int>(i));
+  }
 }
 
 // The candidates that pass the filter procedure, counted as the
@@ -372,12 +394,13 @@ bool do_on_site_confirmation(KVUI_selection_s *c, SEL_list_s *list, bool run_pro
     const SEL_selected_object_s pair[2] = {*candidates[0], *candidates[1]};
     SEL_ask_ages_for_confirmation(pair, ages);
   }
-  client_s client{c, list, run_processing, {}, entries};
+  client_s client{c, list, run_processing, {}, entries, {}, std::vector<bool>(entries.size()), nullptr};
   std::vector<char *> labels;
   UI_QP_sectors_s *items = UI_QP_create_items();
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const entry_s &entry = entries[i];
     if (INFER_PT_data_s *point = entry.snap ? snap_point(entry.index) : nullptr) {
+      client.objects.push_back(point->object);
       labels.push_back(snap_label_of(point));
       client.labels.push_back(labels.back());
       UI_QP_add_item(items, SEL_fp_ask_default_cat_index(), static_cast<int>(i), labels.back(),
@@ -385,6 +408,7 @@ bool do_on_site_confirmation(KVUI_selection_s *c, SEL_list_s *list, bool run_pro
       continue;
     }
     SEL_selected_object_s *o = candidates[static_cast<std::size_t>(entry.index)];
+    client.objects.push_back(o->eid);
     labels.push_back(label_of(c, o, i < 2 ? ages[i] : 0));
     client.labels.push_back(labels.back());
     UI_QP_add_item(items, SEL_fp_ask_cat_index_of_object(o), static_cast<int>(i), labels.back(),
@@ -400,7 +424,9 @@ bool do_on_site_confirmation(KVUI_selection_s *c, SEL_list_s *list, bool run_pro
   int chosen = UI_QP_CANCEL;
   {
     bool failed = true;
+    client_s *outer = s.confirming;
     kvui::on_exit cleanup([&] {
+      s.confirming = outer;
       KVUI_end_transient_status();
       UI_QP_free_items(items);
       if (chosen == UI_QP_CANCEL)
@@ -416,15 +442,20 @@ bool do_on_site_confirmation(KVUI_selection_s *c, SEL_list_s *list, bool run_pro
         clear_snap_data(c);
       }
     });
-    if (quick_pick)
+    s.confirming = &client;
+    UPDATE_add_delete_cb(candidate_deleted);
+    if (quick_pick) {
+      client.items = items;
       chosen = UI_QP_run(items, window, position, conf_callback, &client, &final_state);
-    else
+    } else {
       chosen = MT_CONF_confirm(static_cast<int>(entries.size()), client.labels.data(), window,
                                position[0], position[1], dialog_highlight, &client);
+    }
     failed = false;
   }
   *index = chosen;
-  if (chosen == UI_QP_CANCEL || chosen < 0 || chosen >= static_cast<int>(entries.size())) {
+  if (chosen == UI_QP_CANCEL || chosen < 0 || chosen >= static_cast<int>(entries.size()) ||
+      client.deleted[static_cast<std::size_t>(chosen)]) {
     *index = UI_QP_CANCEL;
     if (own_candidates) {
       SEL_free_candidate_list(c);

@@ -60,9 +60,9 @@ state_s s;
 const kvui::session_registration reg{"quick pick list dialog", [] { s = state_s{}; },
                                      kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
-DLG_cb_data_s *handle_of(const qp::run_s &run) { return static_cast<DLG_cb_data_s *>(run.dialog); }
+DLG_cb_data_s *handle_of(const UI_QP_run_s &run) { return static_cast<DLG_cb_data_s *>(run.dialog); }
 
-UI_QP_sector_s *shown_sector(qp::run_s &run) {
+UI_QP_sector_s *shown_sector(UI_QP_run_s &run) {
   if (run.items == nullptr || run.sector < 0 || run.sector >= UI_QP_SECTOR_COUNT)
     return nullptr;
   return &run.items->sectors[run.sector];
@@ -78,7 +78,7 @@ UI_QP_item_s *item_with_value(const UI_QP_sector_s &sector, int value) {
   return nullptr;
 }
 
-void set_toggle(const qp::run_s &run, int button, bool on) {
+void set_toggle(const UI_QP_run_s &run, int button, bool on) {
   const int value = on ? 1 : 0;
   if (button < 0 || run.dialog == nullptr)
     return;
@@ -92,10 +92,6 @@ void set_toggle(const qp::run_s &run, int button, bool on) {
   ERROR_note("%s", detail);
   ERROR_raise(code);
 }
-
-int category_cb(DLG_cb_data_s *, void *client_data, void *call_data);
-int post_constructor(DLG_cb_data_s *handle, void *client_data, void *call_data);
-int cancel_cb(DLG_cb_data_s *, void *, void *);
 
 // One toggle of the row: a sector's, or a blank one.
 void make_toggle(MT_item_s &item, int index, const UI_QP_sector_s *sector, int sector_number) {
@@ -111,7 +107,7 @@ void make_toggle(MT_item_s &item, int index, const UI_QP_sector_s *sector, int s
   attributes.sensitivity = sector != nullptr && sector->count > 0;
   if (sector != nullptr) {
     auto &callbacks = s.toggle_callbacks[static_cast<std::size_t>(index)];
-    callbacks[0] = {KVUI_VALUE_CHANGED_REASON, category_cb,
+    callbacks[0] = {KVUI_VALUE_CHANGED_REASON, UI_QP_category_cb,
                     reinterpret_cast<void *>(static_cast<std::intptr_t>(sector_number)), 0, 1};
     callbacks[1] = {KVUI_NULL_REASON, nullptr, nullptr, 0, 0};
     attributes.callbacks = callbacks.data();
@@ -134,35 +130,111 @@ void place(void *dialog) {
   MT_show_persistent_dialog(dialog, &placement);
 }
 
-// Shows a sector's items, the first one current; `announce` previews it
-// (a list made again for the same run shows what was shown).
-void fill_list(qp::run_s &run, int sector_number, bool announce = true) {
+// The rows of a sector's items in the list, numbered from 1; the sector
+// becomes the one shown.
+UI_QP_sector_s &show_rows(UI_QP_run_s &run, EASYTL_list_s *list, int sector_number) {
   if (run.items == nullptr || sector_number < 0 || sector_number >= UI_QP_SECTOR_COUNT)
     raise(UI_QP_ERROR_INTERNAL, text::INTERNAL);
   run.sector = sector_number;
   UI_QP_sector_s &sector = run.items->sectors[sector_number];
-  EASYTL_remove_all_rows(run.list);
+  EASYTL_remove_all_rows(list);
   UI_QP_item_s *item = sector.first;
   for (int i = 0; i < sector.count; ++i, item = item->next_in_sector) {
     char position[16];
     std::snprintf(position, sizeof position, "%d", i + 1);
-    EASYTL_add_row(run.list, EASYTL_NO_PARENT, row_of(item), position, nullptr);
-    EASYTL_set_cell_text(run.list, row_of(item), 1,
+    EASYTL_add_row(list, EASYTL_NO_PARENT, row_of(item), position, nullptr);
+    EASYTL_set_cell_text(list, row_of(item), 1,
                          item->icon != nullptr && item->icon[0] != '\0' ? item->icon : BLANK);
-    EASYTL_set_cell_text(run.list, row_of(item), 2, item->label != nullptr ? item->label : "");
+    EASYTL_set_cell_text(list, row_of(item), 2, item->label != nullptr ? item->label : "");
   }
-  if (sector.first == nullptr)
-    return;
-  EASYTL_set_row_selected(run.list, row_of(sector.first), true);
-  if (announce)
-    qp::preview(run, sector.first->value);
-  sector.current = sector.first;
+  return sector;
 }
 
-// ---- Callbacks ----
+// Shows a sector's items, the first one selected and current; answers it
+// (null for a sector without items).
+UI_QP_item_s *show_sector(UI_QP_run_s &run, EASYTL_list_s *list, int sector_number) {
+  UI_QP_sector_s &sector = show_rows(run, list, sector_number);
+  if (sector.first == nullptr)
+    return nullptr;
+  EASYTL_set_row_selected(list, row_of(sector.first), true);
+  sector.current = sector.first;
+  return sector.first;
+}
 
-int category_cb(DLG_cb_data_s *, void *client_data, void *call_data) {
-  qp::run_s *run = qp::current_run();
+void save_geometry(const UI_QP_run_s &run) {
+  DLG_cb_data_s *handle = handle_of(run);
+  if (handle == nullptr)
+    return;
+  std::int32_t width = 0, height = 0;
+  TILE_ask_dialog_coords(DLG_ask_tile_dialog(handle->index), &s.x, &s.y, &width, &height);
+  s.width = MT_ask_dialog_width(handle);
+  s.height = MT_ask_dialog_height(handle);
+}
+
+void move(UI_QP_run_s &run, UI_QP_item_s *from, UI_QP_item_s *to) {
+  UI_QP_sector_s *sector = shown_sector(run);
+  if (from == nullptr || to == nullptr || sector == nullptr)
+    return;
+  EASYTL_set_row_selected(run.list, row_of(from), false);
+  EASYTL_set_row_selected(run.list, row_of(to), true);
+  sector->current = to;
+  EASYTL_scroll_to(run.list, EASYTL_ask_row_position(run.list, row_of(to)));
+  qp::preview(run, to->value);
+}
+
+} // namespace
+
+void UI_QP_build_dialog(UI_QP_run_s *run_record) {
+  UI_QP_run_s &run = *run_record;
+  std::array<MT_item_s, ITEM_COUNT> items{};
+  int index = 0;
+  for (int k = 0; k < UI_QP_SECTOR_COUNT; ++k) {
+    UI_QP_sector_s &sector = run.items->sectors[k];
+    sector.button = -1;
+    if (sector.icon == nullptr || sector.icon[0] == '\0')
+      continue;
+    sector.button = index;
+    make_toggle(items[static_cast<std::size_t>(index)], index, &sector, k);
+    ++index;
+  }
+  for (; index < UI_QP_SECTOR_COUNT; ++index)
+    make_toggle(items[static_cast<std::size_t>(index)], index, nullptr, -1);
+  MT_item_s &separator = items[SEPARATOR_ITEM];
+  MT_initialize_item(&separator);
+  separator.type = MT_SEPARATOR;
+  MT_item_s &tree = items[TREE_ITEM];
+  MT_initialize_item(&tree);
+  tree.type = MT_TREE_CONTROL;
+  MT_item_s &post = items[TREE_ITEM + 1];
+  MT_initialize_item(&post);
+  post.type = MT_DIALOG_POST_CONSTRUCTOR;
+  post.proc1 = UI_QP_list_post_constructor;
+  post.data1 = &run;
+  MT_add_cancel_proc(&items[TREE_ITEM + 2], UI_QP_cancel_cb, nullptr);
+  MT_attributes_s attributes;
+  MT_init_attributes(&attributes, 0);
+  void *dialog = MT_create_persistent_dialog(qp::PROMPT_GRAPHICS, TITLE, ITEM_COUNT, items.data(),
+                                             &attributes, false);
+  run.dialog = dialog;
+  if (dialog == nullptr)
+    return;
+  place(dialog);
+  kvui::call_slot_void(kvui::window_table(s.table, UI_QP_TABLE), &UI_QP_table_s::shown, dialog);
+  MT_manage_persistent_dialog(dialog);
+}
+
+void UI_QP_fill_list(EASYTL_list_s *list, int sector) {
+  UI_QP_run_s *run = qp::current_run();
+  if (run == nullptr)
+    raise(UI_QP_ERROR_INTERNAL, text::INTERNAL);
+  if (const UI_QP_item_s *first = show_sector(*run, list, sector))
+    qp::preview(*run, first->value);
+}
+
+// ---- The list dialog's callbacks ----
+
+int UI_QP_category_cb(DLG_cb_data_s *, void *client_data, void *call_data) {
+  UI_QP_run_s *run = qp::current_run();
   if (run == nullptr || run->items == nullptr || s.setting_toggle)
     return 0;
   const int pressed = static_cast<int>(reinterpret_cast<std::intptr_t>(client_data));
@@ -174,7 +246,7 @@ int category_cb(DLG_cb_data_s *, void *client_data, void *call_data) {
   if (UI_QP_sector_s *current = shown_sector(*run); current != nullptr && run->sector != pressed)
     set_toggle(*run, current->button, false);
   if (on) {
-    fill_list(*run, pressed);
+    UI_QP_fill_list(run->list, pressed);
     EASYTL_set_focus(run->list);
   } else {
     set_toggle(*run, pressed_button, true); // one category is always on
@@ -182,8 +254,8 @@ int category_cb(DLG_cb_data_s *, void *client_data, void *call_data) {
   return 0;
 }
 
-void list_activate_cb(EASYTL_list_s *, int row, void *) {
-  qp::run_s *run = qp::current_run();
+void UI_QP_list_activate_cb(EASYTL_list_s *, int row, void *) {
+  UI_QP_run_s *run = qp::current_run();
   if (run == nullptr)
     return;
   qp::set_state(UI_QP_CHOSEN_LIST);
@@ -191,10 +263,10 @@ void list_activate_cb(EASYTL_list_s *, int row, void *) {
   UI_QP_finish(row - 1);
 }
 
-void list_nop_cb(EASYTL_list_s *, int, void *) {}
+void UI_QP_list_nop_cb(EASYTL_list_s *, int, void *) {}
 
-void list_event_cb(EASYTL_list_s *list, int row, int code, void *) {
-  qp::run_s *run = qp::current_run();
+void UI_QP_list_event_cb(EASYTL_list_s *list, int row, int code, void *) {
+  UI_QP_run_s *run = qp::current_run();
   UI_QP_sector_s *sector = run != nullptr ? shown_sector(*run) : nullptr;
   if (run == nullptr || sector == nullptr || !UI_QP_is_active())
     return;
@@ -228,8 +300,8 @@ void list_event_cb(EASYTL_list_s *list, int row, int code, void *) {
   }
 }
 
-int post_constructor(DLG_cb_data_s *handle, void *client_data, void *) {
-  auto *run = static_cast<qp::run_s *>(client_data);
+int UI_QP_list_post_constructor(DLG_cb_data_s *handle, void *client_data, void *) {
+  auto *run = static_cast<UI_QP_run_s *>(client_data);
   if (run == nullptr)
     return 0;
   if (run->dialog == nullptr)
@@ -243,8 +315,8 @@ int post_constructor(DLG_cb_data_s *handle, void *client_data, void *) {
   TL_tree_list_s *tree = MT_ask_tree_control(handle, TREE_ITEM);
   if (tree == nullptr)
     raise(UI_QP_ERROR_CREATE, text::CREATE);
-  run->list = EASYTL_create_list(tree, TITLE, ITEM_COLUMN, list_activate_cb, list_nop_cb, list_event_cb,
-                                 run);
+  run->list = EASYTL_create_list(tree, TITLE, ITEM_COLUMN, UI_QP_list_activate_cb, UI_QP_list_nop_cb,
+                                 UI_QP_list_event_cb, run);
   if (run->list == nullptr)
     raise(UI_QP_ERROR_CREATE, text::CREATE);
   EASYTL_add_column(run->list, ICON_COLUMN, ICON_WIDTH);
@@ -254,7 +326,11 @@ int post_constructor(DLG_cb_data_s *handle, void *client_data, void *) {
     EASYTL_set_column_format(run->list, static_cast<int>(column), &format);
   }
   set_toggle(*run, run->items->sectors[0].button, true);
-  fill_list(*run, 0, !again);
+  // Widgets made again for the same run show the list without a preview.
+  if (again)
+    show_sector(*run, run->list, 0);
+  else
+    UI_QP_fill_list(run->list, 0);
   if (s.first_quick_pick) {
     s.width = FIRST_WIDTH;
     s.height = FIRST_HEIGHT;
@@ -266,80 +342,50 @@ int post_constructor(DLG_cb_data_s *handle, void *client_data, void *) {
   return 0;
 }
 
-int cancel_cb(DLG_cb_data_s *, void *, void *) {
+int UI_QP_cancel_cb(DLG_cb_data_s *, void *, void *) {
   UI_QP_finish(UI_QP_CANCEL);
   return 1;
 }
 
-void save_geometry(const qp::run_s &run) {
-  DLG_cb_data_s *handle = handle_of(run);
-  if (handle == nullptr)
-    return;
-  std::int32_t width = 0, height = 0;
-  TILE_ask_dialog_coords(DLG_ask_tile_dialog(handle->index), &s.x, &s.y, &width, &height);
-  s.width = MT_ask_dialog_width(handle);
-  s.height = MT_ask_dialog_height(handle);
-}
-
-void move(qp::run_s &run, UI_QP_item_s *from, UI_QP_item_s *to) {
-  UI_QP_sector_s *sector = shown_sector(run);
-  if (from == nullptr || to == nullptr || sector == nullptr)
-    return;
-  EASYTL_set_row_selected(run.list, row_of(from), false);
-  EASYTL_set_row_selected(run.list, row_of(to), true);
-  sector->current = to;
-  EASYTL_scroll_to(run.list, EASYTL_ask_row_position(run.list, row_of(to)));
-  qp::preview(run, to->value);
-}
-
-} // namespace
-
 namespace qp {
 
-void build_dialog(run_s &run) {
-  std::array<MT_item_s, ITEM_COUNT> items{};
-  int index = 0;
-  for (int k = 0; k < UI_QP_SECTOR_COUNT; ++k) {
-    UI_QP_sector_s &sector = run.items->sectors[k];
-    sector.button = -1;
-    if (sector.icon == nullptr || sector.icon[0] == '\0')
-      continue;
-    sector.button = index;
-    make_toggle(items[static_cast<std::size_t>(index)], index, &sector, k);
-    ++index;
-  }
-  for (; index < UI_QP_SECTOR_COUNT; ++index)
-    make_toggle(items[static_cast<std::size_t>(index)], index, nullptr, -1);
-  MT_item_s &separator = items[SEPARATOR_ITEM];
-  MT_initialize_item(&separator);
-  separator.type = MT_SEPARATOR;
-  MT_item_s &tree = items[TREE_ITEM];
-  MT_initialize_item(&tree);
-  tree.type = MT_TREE_CONTROL;
-  MT_item_s &post = items[TREE_ITEM + 1];
-  MT_initialize_item(&post);
-  post.type = MT_DIALOG_POST_CONSTRUCTOR;
-  post.proc1 = post_constructor;
-  post.data1 = &run;
-  MT_add_cancel_proc(&items[TREE_ITEM + 2], cancel_cb, nullptr);
-  MT_attributes_s attributes;
-  MT_init_attributes(&attributes, 0);
-  void *dialog = MT_create_persistent_dialog(PROMPT_GRAPHICS, TITLE, ITEM_COUNT, items.data(),
-                                             &attributes, false);
-  run.dialog = dialog;
-  if (dialog == nullptr)
-    return;
-  place(dialog);
-  kvui::call_slot_void(kvui::window_table(s.table, UI_QP_TABLE), &UI_QP_table_s::shown, dialog);
-  MT_manage_persistent_dialog(dialog);
-}
-
-void drop_dialog(run_s &run) {
+void drop_dialog(UI_QP_run_s &run) {
   EASYTL_delete_list(run.list);
   run.list = nullptr;
 }
 
-void preview(const run_s &run, int value) {
+void show_after_removal(UI_QP_sectors_s *record, bool current_went) {
+  UI_QP_run_s *run = current_run();
+  if (run == nullptr || run->items != record || run->dialog == nullptr)
+    return;
+  if (record->total < 1) {
+    UI_QP_finish(UI_QP_CANCEL);
+    return;
+  }
+  for (const UI_QP_sector_s &sector : record->sectors)
+    if (sector.count == 0 && sector.button >= 0)
+      mtChangeItemSensitivity(handle_of(*run), sector.button, 0);
+  if (run->list == nullptr)
+    return;
+  UI_QP_sector_s *shown = shown_sector(*run);
+  if (shown == nullptr || shown->count == 0) {
+    // One category is always on: "All Objects" holds what is left.
+    if (shown != nullptr)
+      set_toggle(*run, shown->button, false);
+    set_toggle(*run, record->sectors[0].button, true);
+    UI_QP_fill_list(run->list, 0);
+    return;
+  }
+  show_rows(*run, run->list, run->sector);
+  UI_QP_item_s *current = shown->current != nullptr ? shown->current : shown->first;
+  shown->current = current;
+  EASYTL_set_row_selected(run->list, row_of(current), true);
+  EASYTL_scroll_to(run->list, EASYTL_ask_row_position(run->list, row_of(current)));
+  if (current_went)
+    preview(*run, current->value);
+}
+
+void preview(const UI_QP_run_s &run, int value) {
   if (run.preview != nullptr)
     run.preview(value, run.client_data);
 }
@@ -347,7 +393,7 @@ void preview(const run_s &run, int value) {
 } // namespace qp
 
 void UI_QP_finish(int value) {
-  qp::run_s *run = qp::current_run();
+  UI_QP_run_s *run = qp::current_run();
   if (run != nullptr && value == UI_QP_CURRENT_ITEM) {
     UI_QP_sector_s *sector = shown_sector(*run);
     value = sector != nullptr && sector->current != nullptr ? sector->current->value : UI_QP_CANCEL;
@@ -362,12 +408,12 @@ void UI_QP_finish(int value) {
 }
 
 void UI_QP_move_to_item(UI_QP_item_s *from, UI_QP_item_s *to) {
-  if (qp::run_s *run = qp::current_run())
+  if (UI_QP_run_s *run = qp::current_run())
     move(*run, from, to);
 }
 
 void UI_QP_browse(bool backwards) {
-  qp::run_s *run = qp::current_run();
+  UI_QP_run_s *run = qp::current_run();
   UI_QP_sector_s *sector = run != nullptr ? shown_sector(*run) : nullptr;
   if (sector == nullptr || sector->current == nullptr)
     return;
@@ -376,7 +422,7 @@ void UI_QP_browse(bool backwards) {
 }
 
 void UI_QP_go_to_end(bool first) {
-  qp::run_s *run = qp::current_run();
+  UI_QP_run_s *run = qp::current_run();
   UI_QP_sector_s *sector = run != nullptr ? shown_sector(*run) : nullptr;
   if (sector == nullptr || sector->first == nullptr)
     return;
@@ -384,7 +430,7 @@ void UI_QP_go_to_end(bool first) {
 }
 
 void UI_QP_go_to_item_number(int n) {
-  qp::run_s *run = qp::current_run();
+  UI_QP_run_s *run = qp::current_run();
   UI_QP_sector_s *sector = run != nullptr ? shown_sector(*run) : nullptr;
   if (sector == nullptr || n < 1 || n > sector->count)
     return;
@@ -395,7 +441,7 @@ void UI_QP_go_to_item_number(int n) {
 }
 
 void UI_QP_set_current_item(int sector_number, int value) {
-  qp::run_s *run = qp::current_run();
+  UI_QP_run_s *run = qp::current_run();
   if (run == nullptr || run->items == nullptr || sector_number < 0 ||
       sector_number >= UI_QP_SECTOR_COUNT)
     return;
@@ -405,12 +451,12 @@ void UI_QP_set_current_item(int sector_number, int value) {
 }
 
 int UI_QP_ask_current_sector() {
-  const qp::run_s *run = qp::current_run();
+  const UI_QP_run_s *run = qp::current_run();
   return run != nullptr ? run->sector : -1;
 }
 
 const UI_QP_item_s *UI_QP_ask_current_item() {
-  qp::run_s *run = qp::current_run();
+  UI_QP_run_s *run = qp::current_run();
   UI_QP_sector_s *sector = run != nullptr ? shown_sector(*run) : nullptr;
   return sector != nullptr ? sector->current : nullptr;
 }

@@ -5,6 +5,7 @@
 #include <kvui/ui_qp.h>
 
 #include "basesvc/sm.h"
+#include "kvui/graphics/quick_pick/quick_pick_internal.h"
 
 namespace {
 
@@ -46,18 +47,66 @@ void append_to_all(UI_QP_sectors_s &record, UI_QP_item_s *item) {
   record.last = item;
 }
 
+void free_item(UI_QP_item_s *item) {
+  SM_free(item->icon);
+  SM_free(item);
+}
+
 // Frees the `count` items of a ring, following `next`.
 template <typename Next> void free_ring(UI_QP_item_s *first, int count, Next next) {
   UI_QP_item_s *item = first;
   for (int i = 0; i < count && item != nullptr; ++i) {
     UI_QP_item_s *following = next(item);
-    SM_free(item->icon);
-    SM_free(item);
+    free_item(item);
     item = following;
   }
 }
 
+UI_QP_item_s *find_in_ring(UI_QP_item_s *first, int count, int value, bool all) {
+  UI_QP_item_s *item = first;
+  for (int i = 0; i < count && item != nullptr; ++i) {
+    if (item->value == value)
+      return item;
+    item = all ? item->next_in_all : item->next_in_sector;
+  }
+  return nullptr;
+}
+
+// Takes `item` out of the sector's ring; a current item that goes hands
+// over to the next one.
+void unlink_from_sector(UI_QP_sector_s &sector, UI_QP_item_s *item) {
+  if (sector.count <= 1) {
+    sector.first = sector.current = nullptr;
+    sector.count = 0;
+    return;
+  }
+  item->prev_in_sector->next_in_sector = item->next_in_sector;
+  item->next_in_sector->prev_in_sector = item->prev_in_sector;
+  if (sector.first == item)
+    sector.first = item->next_in_sector;
+  if (sector.current == item)
+    sector.current = item->next_in_sector;
+  --sector.count;
+}
+
+void unlink_from_all(UI_QP_sectors_s &record, UI_QP_item_s *item) {
+  if (record.first == record.last) {
+    record.first = record.last = nullptr;
+    return;
+  }
+  item->prev_in_all->next_in_all = item->next_in_all;
+  item->next_in_all->prev_in_all = item->prev_in_all;
+  if (record.first == item)
+    record.first = item->next_in_all;
+  if (record.last == item)
+    record.last = item->prev_in_all;
+}
+
 } // namespace
+
+bool qp::has_item(const UI_QP_sectors_s &record, int value) {
+  return find_in_ring(record.first, record.total, value, true) != nullptr;
+}
 
 UI_QP_sectors_s *UI_QP_create_items() {
   auto *record = static_cast<UI_QP_sectors_s *>(SM_alloc(sizeof(UI_QP_sectors_s)));
@@ -104,4 +153,26 @@ const char *UI_QP_ask_item_label(const UI_QP_sectors_s *record, int value) {
     if (item->value == value)
       return item->label;
   return nullptr;
+}
+
+bool UI_QP_remove_item(UI_QP_sectors_s *record, int value) {
+  if (record == nullptr)
+    return false;
+  UI_QP_item_s *item = find_in_ring(record->first, record->total, value, true);
+  if (item == nullptr || item->category < 1 || item->category >= UI_QP_SECTOR_COUNT)
+    return false;
+  UI_QP_sector_s &all_objects = record->sectors[0];
+  UI_QP_item_s *copy = find_in_ring(all_objects.first, all_objects.count, value, false);
+  const UI_QP_item_s *shown = UI_QP_ask_current_item();
+  const bool current_goes = shown != nullptr && (shown == item || shown == copy);
+  unlink_from_sector(record->sectors[item->category], item);
+  unlink_from_all(*record, item);
+  free_item(item);
+  if (copy != nullptr) {
+    unlink_from_sector(all_objects, copy);
+    free_item(copy);
+  }
+  --record->total;
+  qp::show_after_removal(record, current_goes);
+  return true;
 }

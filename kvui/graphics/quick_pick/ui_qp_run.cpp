@@ -2,6 +2,7 @@
 // events the graphics window forwards meanwhile (MB2 browses, an MB1 click
 // or MB3 chooses), the keys and keyed-in numbers of the windowing layer's
 // dialog, and the choice recorded to and played back from a macro.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -42,7 +43,7 @@ constexpr const char *EVENT_FAILED = "Quick Pick: error %d while handling a grap
 
 struct state_s {
   int state = UI_QP_INACTIVE;
-  qp::run_s *run = nullptr;
+  UI_QP_run_s *run = nullptr;
   bool moved = false;
   double press[2] = {};
   int keyed_number = 0;
@@ -139,7 +140,7 @@ template <typename Fn> void cancelling_on_error(Fn work) {
 
 namespace qp {
 
-run_s *current_run() { return s.run; }
+UI_QP_run_s *current_run() { return s.run; }
 void set_state(int state) { s.state = state; }
 int state() { return s.state; }
 void set_prompt(const char *text) { mtPromptArea(text); }
@@ -155,7 +156,7 @@ int UI_QP_run(UI_QP_sectors_s *record, int window, const int position[2],
     ERROR_lprintf(text::COUNT, total);
     return UI_QP_CANCEL;
   }
-  qp::run_s run;
+  UI_QP_run_s run;
   if (position != nullptr) {
     run.position[0] = position[0];
     run.position[1] = position[1];
@@ -191,7 +192,7 @@ int UI_QP_run(UI_QP_sectors_s *record, int window, const int position[2],
       s.run = nullptr;
       s.state = UI_QP_INACTIVE;
     });
-    qp::build_dialog(run);
+    UI_QP_build_dialog(&run);
     if (run.dialog != nullptr) {
       dump_sectors(*record);
       s.state = UI_QP_SHOWN;
@@ -202,7 +203,9 @@ int UI_QP_run(UI_QP_sectors_s *record, int window, const int position[2],
       value = run_dialog(window, run.dialog);
     }
   }
-  if (value != UI_QP_CANCEL && (value < 0 || value >= total)) {
+  // An item may have left the list while it was up (its candidate was
+  // deleted): a value counts only while an item has it.
+  if (value != UI_QP_CANCEL && !qp::has_item(*record, value)) {
     ERROR_note(text::INVALID, value);
     value = UI_QP_CANCEL;
   }
@@ -308,10 +311,16 @@ void UI_QP_lock_pos(bool on) { s.lock_position = on; }
 bool UI_QP_show_pin_button() { return s.pin_button; }
 
 bool UI_QP_play_back_choice(int value, int *highest) {
-  const int top = s.run != nullptr && s.run->items != nullptr ? s.run->items->total - 1 : -1;
+  const UI_QP_sectors_s *items = s.run != nullptr ? s.run->items : nullptr;
+  int top = -1;
+  if (items != nullptr) {
+    const UI_QP_item_s *item = items->first;
+    for (int i = 0; i < items->total; ++i, item = item->next_in_all)
+      top = std::max(top, item->value);
+  }
   if (highest != nullptr)
     *highest = top;
-  if (value != UI_QP_CANCEL && (value < 0 || value > top))
+  if (value != UI_QP_CANCEL && (items == nullptr || !qp::has_item(*items, value)))
     return false;
   int *response = nullptr;
   EVT_loop_ask_thread_info(nullptr, nullptr, &response);

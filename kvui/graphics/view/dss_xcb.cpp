@@ -58,8 +58,14 @@ struct state_s {
   unsigned removals = 0;
 };
 state_s s;
-const kvui::session_registration reg{"display-update callbacks", [] { s = state_s{}; },
-                                     kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
+// The area the session start made goes with the session.
+void reset() {
+  if (SM_is_valid_area(s.area))
+    SM_free_area(s.area);
+  s = state_s{};
+}
+const kvui::session_registration reg{"display-update callbacks", reset, kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 bool tracing() { return ERROR_ask_checking_level() > 0 && DEBUG_is_set(DSS_XCB_DEBUG_TOKEN); }
 

@@ -12,7 +12,6 @@
 #include <kvui/git.h>
 #include <kvui/sel_fp.h>
 #include <kvui/sel_pick.h>
-#include <kvui/sel_pickmap.h>
 
 using namespace sel;
 
@@ -288,10 +287,6 @@ int SEL_process_all_selection(KVUI_selection_s *ctx, int view) {
   ctx->point2[1] = bounds[3];
   ctx->point[2] = ctx->point2[2] = 0;
   share_filters(ctx);
-  // A select-all takes about every object the view's map holds: the list
-  // makes room for them once rather than growing as they come.
-  if (const SEL_idmap_s *map = SEL_ask_map_of_view(view - 1); map != nullptr)
-    reserve_room(&ctx->selected_list, map->n_entries);
   double corners[2][3];
   const SEL__polygon_s polygon = rectangle_of(ctx, corners, 8);
   if (SEL__polygon_select(ctx, &polygon))

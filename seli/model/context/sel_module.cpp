@@ -119,6 +119,7 @@ void SEL_init_module() {
   sel::fp::init();
   CONTEXT_add_chg_root_part_cb(after_root_part_change);
   CONTEXT_add_pre_chg_rt_pt_cb(before_root_part_change);
+  sel::listen_for_deleted_objects();
 }
 
 bool SEL__ask_csd_on_toolbar() { return s.csd_on_toolbar; }

@@ -118,7 +118,7 @@ int SEL_ask_default_shadow_scope() { return s.shadow; }
 
 void SEL_push_default_sel_scope(int scope, SEL_filter_fn_t post_filter, void *data) {
   if (s.stack.size() >= static_cast<std::size_t>(SEL_SCOPE_STACK_SIZE))
-    raise(SEL_ERR_SCOPE_STACK_FULL, "%s", SEL_ERR_SCOPE_STACK_FULL_TEXT);
+    raise_text(SEL_ERR_SCOPE_STACK_FULL, SEL_ERR_SCOPE_STACK_FULL_TEXT);
   if (kvui::checking() && s.stack.size() > 125)
     ERROR_note("Near maximum scope stack, consider re-architecting");
   void *saved_data = nullptr;

@@ -1,6 +1,7 @@
 // The selection-context stacks: one level node per event-loop level with a
 // chain of pushed contexts, the persistent stack of global contexts, and one
 // entry per graphics window. They decide which context is current.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -745,6 +746,28 @@ void SEL_free_sel_lists_on_exception(int) {
     SEL__free_context_lists(node.s);
   }
   SEL_reset_threads(0);
+}
+
+void sel::for_each_stacked_context(const std::function<void(KVUI_selection_s *)> &fn) {
+  std::vector<KVUI_selection_s *> seen;
+  const auto visit = [&](KVUI_selection_s *context) {
+    if (context == nullptr || std::find(seen.begin(), seen.end(), context) != seen.end())
+      return;
+    seen.push_back(context);
+    fn(context);
+  };
+  for (const node_s &level : s.general) {
+    visit(level.s);
+    visit(level.override_context);
+    for (const node_s *pushed = level.stack_entry; pushed != nullptr; pushed = pushed->stack_entry)
+      visit(pushed->s);
+  }
+  if (s.persistent_exists)
+    for (int i = 0; i <= s.current_persistent_index; ++i)
+      visit(s.persistent[static_cast<std::size_t>(i)].s);
+  for (const device_s &device : s.devices)
+    for (const node_s &node : device.nodes)
+      visit(node.s);
 }
 
 bool SEL__is_stack_started_for_tests() { return s.started; }

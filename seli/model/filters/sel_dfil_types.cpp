@@ -151,7 +151,7 @@ void SEL_DFIL_load_detail_types(KVUI_selection_s *context, int row, char *label)
   int count = 0;
   const SEL_type_row_s *entries = SEL_DFIL_ask_detail_entries(chosen.detail_kind, chosen.detail_key, &count);
   if (entries == nullptr)
-    sel::raise(SEL_ERR_DETAIL_SWITCH, "%s", SEL_ERR_DETAIL_SWITCH_TEXT);
+    sel::raise_text(SEL_ERR_DETAIL_SWITCH, SEL_ERR_DETAIL_SWITCH_TEXT);
   s.chosen = row;
   s.chosen_label = chosen.label != nullptr ? chosen.label : "";
   if (label != nullptr) {
@@ -182,7 +182,7 @@ void SEL_DFIL_apply_detail_types(KVUI_selection_s *context) {
   int count = 0;
   const SEL_type_row_s *entries = SEL_DFIL_ask_detail_entries(chosen.detail_kind, chosen.detail_key, &count);
   if (entries == nullptr)
-    sel::raise(SEL_ERR_DETAIL_SWITCH, "%s", SEL_ERR_DETAIL_SWITCH_TEXT);
+    sel::raise_text(SEL_ERR_DETAIL_SWITCH, SEL_ERR_DETAIL_SWITCH_TEXT);
   const list_choice_s choice = sel::dfil::ask_list(dialog, SEL_DFIL_ITEM_DETAIL_LIST);
   std::vector<SEL_type_row_s> rows;
   for (int i = 0; i < count && i < static_cast<int>(choice.selected.size()); ++i) {

@@ -6,7 +6,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <new>
 #include <unordered_map>
@@ -126,16 +125,6 @@ struct SEL__list_index_s {
         return free_entry;
       }
     }
-  }
-
-  // The least table that holds `count` tags below the load limit.
-  static std::size_t size_for(std::size_t count) {
-    return std::bit_ceil(std::max<std::size_t>(64, count * 4 / 3 + 1));
-  }
-  // Room for `count` tags in all without a rehash while they are added.
-  void reserve(std::size_t count) {
-    if ((count + gone + 1) * 4 >= size * 3)
-      rehash(size_for(count + 1));
   }
 
   void erase(entry_s *e) {
@@ -306,34 +295,6 @@ void make_room(SEL_list_s *list) {
     resize_array(list, std::max(grown, capacity * 2));
   list->numalloc = grown;
 }
-
-} // namespace
-
-void reserve_room(SEL_list_s *list, int more) {
-  if (list == nullptr || more <= 0)
-    return;
-  if (list->objs == nullptr || list->numalloc == 0)
-    make_room(list);
-  const int used = list->next_slot;
-  // The list counts its records in growth steps: the array holds whole
-  // steps, so that the last of them does not move it again.
-  const std::int64_t short_by = std::int64_t{more} - (list->numalloc - used);
-  const std::int64_t steps = std::max<std::int64_t>(0, (short_by + SEL_LIST_GROWTH - 1) / SEL_LIST_GROWTH);
-  const std::int64_t capacity = list->numalloc + steps * SEL_LIST_GROWTH;
-  if (capacity > std::numeric_limits<int>::max())
-    raise(SEL_ERR_LIST_FULL, "Not enough memory allocated for selected objects!");
-  if (capacity > std::max(list->reserved[0], list->numalloc))
-    resize_array(list, static_cast<int>(capacity));
-  const std::int64_t wanted = std::int64_t{used} + more;
-  if (wanted < INDEX_FROM)
-    return;
-  if (SEL__list_index_s *index = index_of(list); index != nullptr)
-    index->reserve(static_cast<std::size_t>(wanted));
-  else
-    build_index(list, SEL__list_index_s::size_for(static_cast<std::size_t>(wanted)));
-}
-
-namespace {
 
 // The context whose selected list is reported on (the current one, else the
 // persistent one) and whether `list` is the persistent context's.

@@ -8,6 +8,7 @@
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
 #include "headless/headless.h"
+#include "live_heap.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/dss_xcb.h"
 #include "session_fixture.h"
@@ -155,3 +156,21 @@ TEST_F(DisplayCallbacksTest, RefreshCallbacksRunNewestFirstOnEveryRefresh) {
 }
 
 } // namespace
+
+// A process that starts sessions and resets them again and again (tests,
+// fuzz targets) keeps nothing of each session's start.
+TEST_F(DisplayCallbacksTest, SessionsStartedAndResetLeaveTheHeapFlat) {
+  constexpr int CYCLES = 1000;
+  constexpr long SLACK_BYTES = 8 * 1024;
+  const auto cycle = [] {
+    kvui_test_reset_session();
+    DSS_XCB_init_interactive();
+  };
+  for (int i = 0; i < 10; ++i)
+    cycle(); // what the first sessions make once and keep
+  const auto before = static_cast<long>(live_heap_bytes());
+  for (int i = 0; i < CYCLES; ++i)
+    cycle();
+  const long grown = static_cast<long>(live_heap_bytes()) - before;
+  EXPECT_LT(grown, SLACK_BYTES) << grown << " bytes more after " << CYCLES << " sessions";
+}

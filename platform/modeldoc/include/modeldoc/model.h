@@ -26,10 +26,16 @@ int MODEL_ask_object_count();
 // Test and benchmark support: adds one object as a file line would
 // ("object ..." without the keyword); false with `error` on a bad line.
 bool MODEL_add_object_line(const char *line, std::string *error);
-// Deletes one object (what it owns or shows is the caller's affair); the
-// object manager's objects that refer to it are asked to go with it. False
-// for an unknown tag.
+// Deletes one object (what it owns or shows is the caller's affair): it
+// leaves the pick maps, the libraries that asked are told (the object still
+// exists meanwhile), and the object manager's objects that refer to it are
+// asked to go with it. False for an unknown tag.
 bool MODEL_delete_object(MODEL_tag_t tag);
+// Told of each object the model deletes, before it goes (each callback
+// once, however often it is registered). An error a callback raises is
+// noted in the system log; the object goes all the same.
+using UPDATE_delete_cb_t = void (*)(MODEL_tag_t object);
+void UPDATE_add_delete_cb(UPDATE_delete_cb_t cb);
 
 // A loaded model file is a change of root part: callbacks registered here
 // run just before the old model goes and just after the new one is in place
