@@ -74,8 +74,9 @@ TEST(HeadlessWidgetPool, WidgetsInEveryRunAnswerForThemselves) {
   EXPECT_EQ(visited, COUNT / 2);
   for (std::size_t i = 0; i < COUNT; ++i) {
     ASSERT_EQ(pool.find(made[i]), i % 2 == 0 ? nullptr : made[i]) << i;
-    if (i % 2 != 0)
+    if (i % 2 != 0) {
       ASSERT_EQ(made[i]->value, i) << "a widget keeps its slot and contents as the pool grows";
+    }
   }
   pool.clear();
   ::munmap(above, PAGE);
