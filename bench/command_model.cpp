@@ -4,13 +4,28 @@
 // hash table doing the matching work in the same run and reports the ratio
 // ("ratio"); the growth of a case with size shows in its ns_per_op across
 // its sizes.
+//
+// Each case runs in a process of its own, forked from this one before any
+// case has run, so that it starts on a fresh heap whatever the cases before
+// it left there: after the large cases the heap is spread over many pages,
+// and in one process the baselines' nodes at 1,000 and 10,000 then cost up
+// to five times what they cost in a fresh one, for the same instructions.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
 #include <random>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <kvui/amx.h>
 #include "bench_pair.h"
@@ -88,12 +103,6 @@ struct commands_s {
 // walk through memory, faster or slower by what the library's side happened
 // to leave in the heap, rather than the erase of a key as an application's
 // own table of its commands pays for it.
-//
-// Figures to compare come from each case run in a process of its own
-// (--benchmark_filter='Destroy/1000/0$'): after the large cases the heap is
-// spread over many pages, and the baseline's nodes at 1,000 and 10,000 then
-// cost up to five times what they cost in a fresh process, for the same
-// instructions.
 void BM_CommandDestroy(benchmark::State &state) {
   HL_reset();
   const auto n = static_cast<std::size_t>(state.range(0));
@@ -271,4 +280,116 @@ void BM_CommandCreate(benchmark::State &state) {
 }
 BENCHMARK(BM_CommandCreate)->Arg(SMALL)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The names of the cases the command line chooses, in the order they run.
+std::vector<std::string> chosen_cases(char *program) {
+  const auto list = [program](const char *flag) {
+    char *args[] = {program, const_cast<char *>(flag), nullptr};
+    int count = 2;
+    benchmark::Initialize(&count, args);
+  };
+  std::ostringstream names;
+  benchmark::ConsoleReporter lister;
+  lister.SetOutputStream(&names);
+  list("--benchmark_list_tests=true");
+  benchmark::RunSpecifiedBenchmarks(&lister);
+  list("--benchmark_list_tests=false");
+  std::vector<std::string> cases;
+  std::istringstream lines(names.str());
+  for (std::string name; std::getline(lines, name);)
+    if (!name.empty())
+      cases.push_back(name);
+  return cases;
+}
+
+// A filter that chooses the case of that name alone.
+std::string only(const std::string &name) {
+  std::string pattern = "^";
+  for (const char c : name) {
+    if (std::string_view(".[]{}()\\*+?|^$").find(c) != std::string_view::npos)
+      pattern += '\\';
+    pattern += c;
+  }
+  return pattern + "$";
+}
+
+// The console's report of one case among the others: one table, its header
+// and the machine's description printed by the first case only, its names
+// as wide as the widest of all.
+class one_case_reporter : public benchmark::ConsoleReporter {
+public:
+  one_case_reporter(bool first, std::size_t name_width)
+      : ConsoleReporter(::isatty(STDOUT_FILENO) != 0 ? OO_Color : OO_None), first_(first), name_width_(name_width) {}
+  bool ReportContext(const Context &context) override {
+    if (!first_)
+      SetErrorStream(&nowhere_);
+    Context widened = context;
+    widened.name_field_width = std::max(context.name_field_width, name_width_);
+    return ConsoleReporter::ReportContext(widened);
+  }
+
+protected:
+  void PrintHeader(const Run &run) override {
+    if (first_)
+      ConsoleReporter::PrintHeader(run);
+  }
+
+private:
+  bool first_;
+  std::size_t name_width_;
+  std::ostream nowhere_{nullptr};
+};
+
+// Runs the case in a child forked now; whether it ran to its end.
+bool run_alone(const std::string &name, bool first, std::size_t name_width) {
+  std::cout.flush();
+  const pid_t child = ::fork();
+  if (child < 0)
+    return false;
+  if (child == 0) {
+    one_case_reporter reporter(first, name_width);
+    benchmark::SetBenchmarkFilter(only(name));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::cout.flush();
+    std::_Exit(0);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR)
+      return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 } // namespace
+
+int main(int argc, char **argv) {
+  // A listing of the cases runs none: the framework gives it as usual.
+  bool listing = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    listing = listing || (arg.starts_with("--benchmark_list_tests") && !arg.ends_with("=false"));
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  if (listing) {
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+  }
+  const std::vector<std::string> cases = chosen_cases(argv[0]);
+  std::size_t name_width = 0;
+  for (const std::string &name : cases)
+    name_width = std::max(name_width, name.size());
+  std::cout << "Each case runs in a process of its own, forked before any case ran: it starts on a fresh heap.\n";
+  int failed = 0;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    if (!run_alone(cases[i], i == 0, name_width)) {
+      std::cerr << "bench_command_model: the case " << cases[i] << " did not run to its end\n";
+      ++failed;
+    }
+  }
+  benchmark::Shutdown();
+  return failed == 0 ? 0 : 1;
+}

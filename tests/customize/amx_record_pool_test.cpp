@@ -1,16 +1,20 @@
-// The pool the command model's records live in, on its pooled path (a
-// sanitized build keeps no pool for the library itself, so the pool is
-// made here as an optimised build makes it): which places come back, when,
-// and in what order.
+// The pool the command model's records live in: which places come back,
+// when, and in what order; records that stay where they are when the pool
+// must grow elsewhere; and, under the address sanitizer, a freed record
+// that is still caught when used.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <random>
 #include <set>
 #include <vector>
+
+#include <sys/mman.h>
 
 #include "kvui/customize/actions/amx_record_pool.h"
 
@@ -20,7 +24,7 @@ struct record_s {
   std::uint64_t value = 7;
   char payload[40] = {};
 };
-using pool_t = kvui::amx::record_pool<record_s, 64, true, true>; // pooled and tracked
+using pool_t = kvui::amx::record_pool<record_s, 64, true>; // tracked
 constexpr std::size_t DELAY = pool_t::PER_BLOCK;
 
 enum order_t { OLDEST_FIRST, NEWEST_FIRST, SHUFFLED };
@@ -41,11 +45,45 @@ struct made_s {
   std::vector<record_s *> records;
   std::map<record_s *, std::size_t> at;
 };
-made_s make_records(pool_t &pool, std::size_t count) {
+
+// A page of someone else's just above the pool's first part of memory, so
+// that the pool cannot grow there and must start a new run of addresses.
+class taken_above_first_part {
+public:
+  explicit taken_above_first_part(const record_s *first_record)
+      : at_(reinterpret_cast<const char *>(first_record) + kvui::amx::place_memory::SMALL_PART_BYTES) {
+    void *page = ::mmap(const_cast<char *>(at_), PAGE, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    taken_ = page == at_;
+    if (page != MAP_FAILED && !taken_)
+      ::munmap(page, PAGE);
+  }
+  ~taken_above_first_part() {
+    if (taken_)
+      ::munmap(const_cast<char *>(at_), PAGE);
+  }
+  taken_above_first_part(const taken_above_first_part &) = delete;
+  taken_above_first_part &operator=(const taken_above_first_part &) = delete;
+  bool taken() const { return taken_; }
+  bool holds(const void *at) const {
+    const auto *byte = static_cast<const char *>(at);
+    return byte >= at_ - kvui::amx::place_memory::SMALL_PART_BYTES && byte < at_ + PAGE;
+  }
+
+private:
+  static constexpr std::size_t PAGE = 4096;
+  const char *at_;
+  bool taken_ = false;
+};
+
+// With `taken`, the addresses above the first part are taken once the
+// first record is made.
+made_s make_records(pool_t &pool, std::size_t count, std::unique_ptr<taken_above_first_part> *taken = nullptr) {
   made_s made;
   for (std::size_t i = 0; i < count; ++i) {
     made.records.push_back(pool.make());
     made.at[made.records.back()] = i;
+    if (i == 0 && taken != nullptr)
+      *taken = std::make_unique<taken_above_first_part>(made.records[0]);
   }
   return made;
 }
@@ -59,6 +97,7 @@ TEST(RecordPoolTest, PlacesFreedInAnyOrderComeBackInTheOrderTheyWereMade) {
     const char *what;
     order_t order;
     std::size_t count;
+    bool second_run = false; // the pool cannot grow above its first part
   };
   const case_s cases[] = {
       {"oldest first", OLDEST_FIRST, 3 * DELAY + 5},
@@ -66,11 +105,19 @@ TEST(RecordPoolTest, PlacesFreedInAnyOrderComeBackInTheOrderTheyWereMade) {
       {"shuffled", SHUFFLED, 3 * DELAY + 5},
       {"fewer than the delay", SHUFFLED, DELAY / 2},
       {"more than 2 MB of them", SHUFFLED, 2 * 1024 * 1024 / sizeof(record_s) + 3 * DELAY},
+      {"in two runs, shuffled", SHUFFLED, 3 * DELAY + 5, true},
   };
   for (const case_s &c : cases) {
     SCOPED_TRACE(c.what);
     pool_t pool;
-    const auto [first, made_at] = make_records(pool, c.count);
+    std::unique_ptr<taken_above_first_part> taken;
+    const auto [first, made_at] = make_records(pool, c.count, c.second_run ? &taken : nullptr);
+    if (c.second_run) {
+      ASSERT_TRUE(taken->taken());
+      EXPECT_FALSE(taken->holds(first[DELAY])) << "the places after the first part lie elsewhere";
+      for (std::size_t i = 0; i < c.count; ++i)
+        ASSERT_TRUE(pool.holds(first[i])) << i;
+    }
     for (std::size_t i = 0; i < c.count; ++i)
       first[i]->value = i;
     ASSERT_EQ(made_at.size(), c.count) << "every live record has a place of its own";
@@ -203,24 +250,58 @@ TEST(RecordPoolTest, ThePoolKnowsWhichOfItsRecordsStand) {
 }
 } // namespace
 
-// A process whose address space is limited still gets a pool: the range it
-// asks for is halved until the system grants one, and refused only below
-// the least a pool needs. Ranges beyond any address space stand in here
-// for a limit.
-TEST(RecordPoolTest, ARangeTheSystemCannotGrantWholeIsHalvedUntilItCan) {
-  constexpr std::size_t ALIGN = std::size_t{2} << 20;
-  constexpr std::size_t BEYOND = std::size_t{1} << 62;
-  constexpr std::size_t LEAST = std::size_t{64} << 20;
-  kvui::amx::reserved_range range;
-  std::byte *bottom = range.reserve(BEYOND, LEAST, ALIGN);
-  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bottom) % ALIGN, 0u);
-  EXPECT_LT(range.usable(), BEYOND);
-  EXPECT_GE(range.usable(), LEAST);
-  kvui::amx::reserved_range::commit(bottom, ALIGN, true);
-  bottom[0] = std::byte{1};
-  bottom[ALIGN - 1] = std::byte{2};
-  EXPECT_EQ(bottom[0], std::byte{1});
-
-  kvui::amx::reserved_range refused;
-  EXPECT_THROW(refused.reserve(BEYOND, BEYOND / 2, ALIGN), std::bad_alloc);
+// A pool that cannot grow where its records lie starts a new run of
+// addresses: the records made stay where they are, and the pool still tells
+// its records from any other address in either run.
+TEST(RecordPoolTest, ThePoolKnowsItsRecordsInEveryRun) {
+  pool_t pool;
+  std::unique_ptr<taken_above_first_part> taken;
+  auto [records, made_at] = make_records(pool, 2 * DELAY, &taken);
+  ASSERT_TRUE(taken->taken());
+  for (std::size_t i = 0; i < records.size(); ++i)
+    records[i]->value = i;
+  record_s *later = records[DELAY + 1];
+  EXPECT_FALSE(taken->holds(later));
+  const auto address = [](const void *at, std::ptrdiff_t bytes) {
+    return static_cast<const void *>(static_cast<const char *>(at) + bytes);
+  };
+  EXPECT_FALSE(pool.holds(address(later, 8))) << "inside a record of the second run";
+  EXPECT_FALSE(pool.holds(address(records.back(), 64))) << "a place of the second run not handed out yet";
+  EXPECT_FALSE(pool.holds(address(records[DELAY - 1], 64))) << "past the first run's places";
+  pool.release(later);
+  EXPECT_FALSE(pool.holds(later));
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (records[i] != later) {
+      EXPECT_EQ(records[i]->value, i) << "a record keeps its place and contents as the pool grows";
+      pool.release(records[i]);
+    }
+  }
 }
+
+#ifdef KVUI_RECORD_POOL_SANITIZED
+// Under the address sanitizer a freed place is poisoned until it is handed
+// out again, so a use of a freed record is still reported.
+TEST(RecordPoolTest, AUseOfAFreedRecordIsReported) {
+  pool_t pool;
+  auto [records, made_at] = make_records(pool, 3);
+  record_s *gone = records[1];
+  pool.release(gone);
+  EXPECT_TRUE(__asan_address_is_poisoned(gone));
+  EXPECT_FALSE(__asan_address_is_poisoned(records[0]));
+  EXPECT_FALSE(__asan_address_is_poisoned(&records[2]->payload[sizeof(record_s::payload) - 1]));
+  const auto *last = reinterpret_cast<const char *>(records.back());
+  EXPECT_TRUE(__asan_address_is_poisoned(last + sizeof(record_s))) << "the room after a record in its place";
+  EXPECT_TRUE(__asan_address_is_poisoned(last + 64)) << "a place not handed out yet"; // places lie 64 bytes apart
+  EXPECT_DEATH(std::printf("%d\n", static_cast<int>(gone->value)), "use-after-poison");
+
+  kvui::amx::reuse_places_at_once = true;
+  pool.release(records[0]);
+  record_s *again = pool.make();
+  kvui::amx::reuse_places_at_once = false;
+  ASSERT_EQ(again, records[0]);
+  EXPECT_FALSE(__asan_address_is_poisoned(again));
+  EXPECT_EQ(again->value, 7u);
+  pool.release(again);
+  pool.release(records[2]);
+}
+#endif

@@ -6,30 +6,31 @@
 // again at once: it waits until a block's worth of others have been freed
 // after it. Places then go out in address order, so that records made
 // together (the entries of a bar, commands made in a row) lie together
-// whatever order the earlier ones went in. A sanitized build keeps no pool:
-// each record comes from the sanitizer's allocator, whose quarantine keeps
-// a freed record's address out of use long enough for a use of it to be
-// caught. Either way, a test can ask for places to be reused at once, the
-// way a plain allocator may hand an address back, to show that a
-// remembered record is never taken for the one made after it.
+// whatever order the earlier ones went in. A test can ask for places to be
+// reused at once, the way a plain allocator may hand an address back, to
+// show that a remembered record is never taken for the one made after it.
+//
+// Under the address sanitizer the pools stay as they are, so that tests and
+// fuzzing run the code users run: a freed place is poisoned until it is
+// handed out again, so a use of a freed record is still caught, and the
+// pool's memory is shown to the leak checker, which otherwise would not
+// look there for the blocks live records hold.
 //
 // A tracked pool also answers whether a record of its own stands at an
 // address, whatever the address (one remembered from a record freed since,
-// or never a record's): pooled, by a bit per place, found from the address
-// by its distance from the bottom of the pool's range; unpooled, by a set
-// of the records standing.
+// or never a record's), by a bit per place, found from the address by its
+// distance from the bottom of the run of addresses it lies in.
 #pragma once
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include <sys/mman.h>
-
-#include "kvui/base/flat_tables.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define KVUI_RECORD_POOL_SANITIZED 1
@@ -38,14 +39,44 @@
 #define KVUI_RECORD_POOL_SANITIZED 1
 #endif
 #endif
+#ifdef KVUI_RECORD_POOL_SANITIZED
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace kvui::amx {
 
+// What the sanitizer is told about a pool's memory; nothing without one.
+// A freed place is poisoned, and cleared first, so that a pointer left in
+// it neither hides a leak from the leak checker nor looks like a live one.
+inline void show_to_leak_checker([[maybe_unused]] const void *at, [[maybe_unused]] std::size_t bytes) {
 #ifdef KVUI_RECORD_POOL_SANITIZED
-inline constexpr bool records_pooled = false;
-#else
-inline constexpr bool records_pooled = true;
+  __lsan_register_root_region(at, bytes);
 #endif
+}
+inline void hide_from_leak_checker([[maybe_unused]] const void *at, [[maybe_unused]] std::size_t bytes) {
+#ifdef KVUI_RECORD_POOL_SANITIZED
+  __lsan_unregister_root_region(at, bytes);
+#endif
+}
+inline void poison_place([[maybe_unused]] void *at, [[maybe_unused]] std::size_t record_bytes,
+                         [[maybe_unused]] std::size_t place_bytes) {
+#ifdef KVUI_RECORD_POOL_SANITIZED
+  std::memset(at, 0, record_bytes);
+  __asan_poison_memory_region(at, place_bytes);
+#endif
+}
+// Fresh memory is clear already: it is only poisoned.
+inline void poison_fresh([[maybe_unused]] const void *at, [[maybe_unused]] std::size_t bytes) {
+#ifdef KVUI_RECORD_POOL_SANITIZED
+  __asan_poison_memory_region(at, bytes);
+#endif
+}
+inline void unpoison_place([[maybe_unused]] const void *at, [[maybe_unused]] std::size_t bytes) {
+#ifdef KVUI_RECORD_POOL_SANITIZED
+  __asan_unpoison_memory_region(at, bytes);
+#endif
+}
 
 // Places freed, by number. A freed place waits until `delay` others have
 // been freed after it (callers remember addresses, so a place is not handed
@@ -134,81 +165,134 @@ private:
   std::size_t ready_ = 0;
 };
 
-// An address range kept for a pool, with no memory under it yet, its
-// bottom aligned to `align` bytes; memory is given to parts of it as the
-// pool grows. A process whose address space is limited gets a smaller
-// range (halved until the system grants one, down to `least` bytes).
-// std::bad_alloc when the system refuses even that, or memory for a part.
-class reserved_range {
+// Memory for a pool, given a part at a time: small parts until a run
+// holds a large page's worth, then a large page each, so that a pool of a
+// few records takes a few small pages. Only the parts given take address
+// space, so that a process whose address space is limited is not spent on
+// pools. Each part lies just above the one before, so that a pool's places
+// stay in one run of addresses; when something else has taken the
+// addresses there, a new run starts elsewhere, and the parts already given
+// stay where they are. A run starts at the bottom of the widest free
+// stretch of addresses the system grants (tried and let go again), aligned
+// to a large page, so that it has room to grow above it.
+// std::bad_alloc when the system gives no memory for a part.
+class place_memory {
 public:
-  reserved_range() = default;
-  reserved_range(const reserved_range &) = delete;
-  reserved_range &operator=(const reserved_range &) = delete;
-  ~reserved_range() {
-    if (mapping_ != nullptr)
-      ::munmap(mapping_, mapped_);
+  static constexpr std::size_t SMALL_PART_BYTES = std::size_t{64} * 1024;
+  static constexpr std::size_t LARGE_PART_BYTES = std::size_t{2} * 1024 * 1024;
+
+  struct run_s {
+    std::byte *bottom = nullptr;
+    std::size_t bytes = 0; // given, from the bottom
+  };
+
+  place_memory() = default;
+  place_memory(const place_memory &) = delete;
+  place_memory &operator=(const place_memory &) = delete;
+  ~place_memory() {
+    for (const run_s &run : runs_) {
+      hide_from_leak_checker(run.bottom, run.bytes);
+      unpoison_place(run.bottom, run.bytes); // the addresses may serve others next
+      ::munmap(run.bottom, run.bytes);
+    }
   }
 
-  std::byte *reserve(std::size_t bytes, std::size_t least, std::size_t align) {
-    for (; bytes >= least; bytes /= 2) {
-      void *mapping = ::mmap(nullptr, bytes + align, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  // Memory for the next part, poisoned until its places are handed out;
+  // true when the part starts a new run.
+  bool grow() {
+    if (!runs_.empty()) {
+      run_s &last = runs_.back();
+      const std::size_t part = part_bytes_after(last.bytes);
+      if (map_at(last.bottom + last.bytes, part)) {
+        hide_from_leak_checker(last.bottom, last.bytes);
+        given(last.bottom + last.bytes, part);
+        last.bytes += part;
+        show_to_leak_checker(last.bottom, last.bytes);
+        return false;
+      }
+    }
+    runs_.reserve(runs_.size() + 1); // so that the push below cannot throw with the run mapped
+    runs_.push_back({open_run(SMALL_PART_BYTES), SMALL_PART_BYTES});
+    given(runs_.back().bottom, SMALL_PART_BYTES);
+    show_to_leak_checker(runs_.back().bottom, SMALL_PART_BYTES);
+    return true;
+  }
+  const run_s &last_run() const { return runs_.back(); }
+  std::size_t run_count() const { return runs_.size(); }
+
+private:
+  // The widest stretch tried for a new run, and the flags of every part.
+  static constexpr std::size_t WIDEST_ROOM_BYTES = std::size_t{4} << 30;
+  static constexpr int PART_FLAGS = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
+
+  // The parts tile a run from its bottom, so that each large part is a
+  // whole large page.
+  static std::size_t part_bytes_after(std::size_t bytes) {
+    return bytes < LARGE_PART_BYTES ? SMALL_PART_BYTES : LARGE_PART_BYTES;
+  }
+
+  static void given(std::byte *at, std::size_t bytes) {
+    // A hint: records read at random in a large session then miss no
+    // address translation each; the part works the same without.
+    if (bytes == LARGE_PART_BYTES)
+      ::madvise(at, bytes, MADV_HUGEPAGE);
+    poison_fresh(at, bytes);
+  }
+
+  // Memory at exactly `at`, if nothing else lies there.
+  static bool map_at(std::byte *at, std::size_t bytes) {
+    void *mapped = ::mmap(at, bytes, PROT_READ | PROT_WRITE, PART_FLAGS | MAP_FIXED_NOREPLACE, -1, 0);
+    if (mapped == at)
+      return true;
+    if (mapped != MAP_FAILED) // a system that takes the address as a hint put it elsewhere
+      ::munmap(mapped, bytes);
+    return false;
+  }
+
+  // The bottom of a new run with memory for its first `bytes`: the widest
+  // stretch the system grants is taken with no memory under it, and all
+  // but the run's first part is let go again.
+  static std::byte *open_run(std::size_t bytes) {
+    for (std::size_t room = WIDEST_ROOM_BYTES; room >= bytes + LARGE_PART_BYTES; room /= 2) {
+      void *mapping = ::mmap(nullptr, room, PROT_NONE, PART_FLAGS, -1, 0);
       if (mapping == MAP_FAILED)
         continue;
-      mapping_ = mapping;
-      mapped_ = bytes + align;
-      usable_ = bytes;
+      auto *low = static_cast<std::byte *>(mapping);
       const auto at = reinterpret_cast<std::uintptr_t>(mapping);
-      return reinterpret_cast<std::byte *>((at + align - 1) / align * align);
+      std::byte *bottom = low + (LARGE_PART_BYTES - at % LARGE_PART_BYTES) % LARGE_PART_BYTES;
+      if (::mprotect(bottom, bytes, PROT_READ | PROT_WRITE) != 0) {
+        ::munmap(mapping, room);
+        throw std::bad_alloc();
+      }
+      if (bottom != low)
+        ::munmap(low, static_cast<std::size_t>(bottom - low));
+      ::munmap(bottom + bytes, room - static_cast<std::size_t>(bottom - low) - bytes);
+      return bottom;
     }
     throw std::bad_alloc();
   }
-  // Bytes from the aligned bottom that parts may be given.
-  std::size_t usable() const { return usable_; }
-  // `large`: the part is a whole number of aligned large pages, which the
-  // system may back as such.
-  static void commit(std::byte *at, std::size_t bytes, bool large) {
-    if (::mprotect(at, bytes, PROT_READ | PROT_WRITE) != 0)
-      throw std::bad_alloc();
-    if (large)
-      ::madvise(at, bytes, MADV_HUGEPAGE); // a hint: the part works the same without
-  }
 
-private:
-  void *mapping_ = nullptr;
-  std::size_t mapped_ = 0;
-  std::size_t usable_ = 0;
+  std::vector<run_s> runs_;
 };
 
 // While on, a freed place is the next one handed out (tests only).
 inline bool reuse_places_at_once = false;
 
 // Each place starts at a multiple of `PlaceAlign` bytes (a cache line, for
-// records read on every click), whatever the record's own alignment. The
-// places of a pool lie in one range of addresses reserved when the pool
-// first grows, given memory a block at a time: a place's number is its
-// distance from the bottom of the range, found from its address without
-// reading memory. `Pooled` is for tests, which check the pooled path in a
-// sanitized build. `Tracked` pools know which of their records stand
-// (holds()); the others spare the bookkeeping.
-template <class T, std::size_t PlaceAlign = alignof(T), bool Pooled = records_pooled, bool Tracked = false>
-class record_pool {
+// records read on every click), whatever the record's own alignment. Places
+// are numbered in the order their memory was given: a place's number is
+// its distance from the bottom of its run, found from its address without
+// reading memory (the first run, where all of a usual session's records
+// lie, with one comparison). `Tracked` pools know which of their records
+// stand (holds()); the others spare the bookkeeping.
+template <class T, std::size_t PlaceAlign = alignof(T), bool Tracked = false> class record_pool {
   static_assert(PlaceAlign >= alignof(T) && PlaceAlign % alignof(T) == 0);
   static constexpr std::size_t STRIDE = (sizeof(T) + PlaceAlign - 1) / PlaceAlign * PlaceAlign;
-  // How much memory the pool takes at a time, and the most it ever holds
-  // (less in a process whose address space is limited): only the address
-  // range is reserved up front, not the memory. Once it
-  // holds a large page's worth, it takes a large page at a time: a session
-  // of many thousand records then reads them at random without missing an
-  // address translation on each.
-  static constexpr std::size_t BLOCK_BYTES = std::size_t{64} * 1024;
-  static constexpr std::size_t LARGE_PAGE_BYTES = std::size_t{2} * 1024 * 1024;
-  static constexpr std::size_t RESERVED_BYTES = std::size_t{4} << 30;
-  static constexpr std::size_t LEAST_RESERVED_BYTES = std::size_t{64} << 20;
 
 public:
-  // Places a block's memory holds, and how many others must be freed after
-  // a place before it is handed out again.
-  static constexpr std::size_t PER_BLOCK = BLOCK_BYTES / STRIDE;
+  // Places a small part of the pool's memory holds, and how many others
+  // must be freed after a place before it is handed out again.
+  static constexpr std::size_t PER_BLOCK = place_memory::SMALL_PART_BYTES / STRIDE;
   static_assert(PER_BLOCK >= 64, "a record this large wants larger blocks");
 
   record_pool() = default;
@@ -218,15 +302,15 @@ public:
 
   // A new record, made default.
   T *make() {
-    T *record = nullptr;
+    void *place = nullptr;
     if (!at_once_.empty()) {
-      record = ::new (static_cast<void *>(at_once_.back())) T();
+      place = at_once_.back();
       at_once_.pop_back();
-    } else if constexpr (!Pooled) {
-      record = new T();
     } else {
-      record = ::new (static_cast<void *>(take_place())) T();
+      place = take_place();
     }
+    unpoison_place(place, sizeof(T));
+    T *record = ::new (place) T();
     note_standing(record, true);
     return record;
   }
@@ -234,50 +318,68 @@ public:
   // The record goes; its place waits for a later one.
   void release(T *record) noexcept {
     note_standing(record, false);
+    record->~T();
+    poison_place(record, sizeof(T), STRIDE);
     if (reuse_places_at_once) [[unlikely]] {
-      record->~T();
       at_once_.push_back(record);
       return;
     }
-    if constexpr (!Pooled) {
-      delete record;
-    } else {
-      record->~T();
-      freed_.free(number_of(record));
-    }
+    freed_.free(static_cast<std::uint32_t>(number_of(record)));
   }
 
   // Whether one of this pool's records, made and not released since, stands at `address`.
   bool holds(const void *address) const {
     static_assert(Tracked, "only a tracked pool knows which records stand");
-    if (address == nullptr)
-      return false;
-    if constexpr (!Pooled) {
-      return standing_set_.contains(address);
-    } else {
-      const auto at = reinterpret_cast<std::uintptr_t>(address);
-      const auto base = reinterpret_cast<std::uintptr_t>(base_);
-      if (at < base || at - base >= handed_out_ * STRIDE || (at - base) % STRIDE != 0)
-        return false;
-      return standing((at - base) / STRIDE);
-    }
+    const std::size_t number = number_at(address);
+    return number < handed_out_ && standing(number);
   }
 
 private:
-  T *place_at(std::size_t number) const { return reinterpret_cast<T *>(base_ + number * STRIDE); }
-  std::uint32_t number_of(const T *record) const {
-    return static_cast<std::uint32_t>((reinterpret_cast<const std::byte *>(record) - base_) / STRIDE);
+  // A later run's places, numbered on from those before it.
+  struct later_run_s {
+    std::uintptr_t bottom = 0;
+    std::size_t first = 0;  // the number of its first place
+    std::size_t places = 0; // wholly in its memory
+  };
+  static constexpr std::size_t NOT_A_PLACE = static_cast<std::size_t>(-1);
+
+  static std::uintptr_t address_of(const void *at) { return reinterpret_cast<std::uintptr_t>(at); }
+
+  T *place_at(std::size_t number) const {
+    if (number < first_run_places_) [[likely]]
+      return reinterpret_cast<T *>(base_ + number * STRIDE);
+    return place_in_later_run(number);
+  }
+  std::size_t number_of(const T *record) const {
+    const std::uintptr_t offset = address_of(record) - address_of(base_);
+    if (offset < first_run_bytes_) [[likely]]
+      return offset / STRIDE;
+    return number_at(record);
+  }
+  // The number of the place that starts at `address`, or NOT_A_PLACE.
+  std::size_t number_at(const void *address) const {
+    const std::uintptr_t offset = address_of(address) - address_of(base_);
+    if (offset < first_run_bytes_)
+      return offset % STRIDE == 0 ? offset / STRIDE : NOT_A_PLACE;
+    return number_in_later_run(address);
+  }
+  [[gnu::noinline]] T *place_in_later_run(std::size_t number) const {
+    for (const later_run_s &run : later_runs_)
+      if (number - run.first < run.places)
+        return reinterpret_cast<T *>(run.bottom + (number - run.first) * STRIDE);
+    return nullptr;
+  }
+  [[gnu::noinline]] std::size_t number_in_later_run(const void *address) const {
+    for (const later_run_s &run : later_runs_) {
+      const std::uintptr_t offset = address_of(address) - run.bottom;
+      if (offset < run.places * STRIDE)
+        return offset % STRIDE == 0 ? run.first + offset / STRIDE : NOT_A_PLACE;
+    }
+    return NOT_A_PLACE;
   }
 
   void note_standing(const T *record, bool stands) {
-    if constexpr (!Tracked) {
-      return;
-    } else if constexpr (!Pooled) {
-      if (stands)
-        standing_set_.try_emplace(record);
-      else
-        standing_set_.erase(record);
-    } else {
+    if constexpr (Tracked) {
       const std::size_t number = number_of(record);
       const std::uint64_t bit = std::uint64_t{1} << (number % 64);
       if (stands)
@@ -292,36 +394,42 @@ private:
     if (freed_.any_ready())
       return place_at(freed_.take());
     if (handed_out_ == usable_)
-      add_block();
+      add_part();
     return place_at(handed_out_++);
   }
 
-  // The range is reserved with the first block; each block after it is
-  // given memory next to the last.
-  [[gnu::noinline]] void add_block() {
-    if (base_ == nullptr)
-      base_ = range_.reserve(RESERVED_BYTES, LEAST_RESERVED_BYTES, LARGE_PAGE_BYTES);
-    const bool large = committed_ >= LARGE_PAGE_BYTES;
-    const std::size_t step = large ? LARGE_PAGE_BYTES : BLOCK_BYTES;
-    if (committed_ + step > range_.usable())
-      throw std::bad_alloc();
-    reserved_range::commit(base_ + committed_, step, large);
-    committed_ += step;
-    usable_ = committed_ / STRIDE;
+  // Every place so far is handed out: the places of the next part follow
+  // them, in the run the part lies in.
+  [[gnu::noinline]] void add_part() {
+    const bool starts_run = memory_.grow();
+    const place_memory::run_s &run = memory_.last_run();
+    if (memory_.run_count() == 1) {
+      base_ = run.bottom;
+      first_run_places_ = run.bytes / STRIDE;
+      first_run_bytes_ = first_run_places_ * STRIDE;
+      usable_ = first_run_places_;
+    } else {
+      if (starts_run)
+        later_runs_.push_back({address_of(run.bottom), usable_, 0});
+      later_run_s &later = later_runs_.back();
+      later.places = run.bytes / STRIDE;
+      usable_ = later.first + later.places;
+    }
     freed_.cover(usable_);
     if constexpr (Tracked)
       standing_.resize((usable_ + 63) / 64);
   }
 
-  reserved_range range_;
-  std::byte *base_ = nullptr;   // the bottom of the reserved range
-  std::size_t committed_ = 0;   // bytes from the bottom with memory under them
-  std::size_t usable_ = 0;      // places that lie wholly in those bytes
-  std::size_t handed_out_ = 0;  // places ever handed out: the lowest ones
+  std::byte *base_ = nullptr;        // the bottom of the first run
+  std::size_t first_run_places_ = 0; // places wholly in the first run's memory
+  std::size_t first_run_bytes_ = 0;  // the bytes they take
+  std::size_t usable_ = 0;           // places in every run
+  std::size_t handed_out_ = 0;       // places ever handed out: the lowest numbers
   freed_places<PER_BLOCK> freed_;
-  std::vector<T *> at_once_;
-  std::vector<std::uint64_t> standing_;      // pooled: a bit per place, set while a record stands
-  kvui::pointer_table_t<bool> standing_set_; // unpooled: the records standing
+  std::vector<later_run_s> later_runs_;
+  place_memory memory_;
+  std::vector<void *> at_once_;
+  std::vector<std::uint64_t> standing_; // a bit per place, set while a record stands
 };
 
 } // namespace kvui::amx

@@ -86,7 +86,7 @@ struct item_place_s : AMX__action_item_s {
   AMX__action_item_s *const *bar_slots = nullptr;
 };
 static_assert(sizeof(item_place_s) <= 88, "a bar's entries lie side by side: keep an item's place short");
-using item_pool_t = record_pool<item_place_s, alignof(item_place_s), records_pooled, true>;
+using item_pool_t = record_pool<item_place_s, alignof(item_place_s), true>;
 lasting_pool<item_pool_t> item_records;
 lasting_pool<record_pool<AMX_callbacks_record_s, CACHE_LINE>> callback_records;
 // Bars come and go with their commands' applications: their records are

@@ -1,9 +1,10 @@
-// The command widgets of one kind, in one range of addresses the pool
-// reserves when it makes its first widget and gives memory to as it grows.
-// A handle's slot number is its distance from the bottom of the range, so
-// that a handle is checked without reading memory first: an address outside
-// the slots handed out, or inside a slot rather than at its start, is not a
-// widget; the slot's mark then says whether it holds one now. Only then is
+// The command widgets of one kind, in a run of addresses the pool gives
+// memory to a part at a time as it grows (a run more should something else
+// stand where the run would grow). A handle's slot number is its distance
+// from the bottom of its run, so that a handle is checked without reading
+// memory first: an address outside the slots given, or inside a slot rather
+// than at its start, is not a widget; the slot's mark then says whether it
+// holds one now. Only then is
 // the handle read, so a handle the layer never made or has destroyed is
 // answered without touching it. The marks of all the pool's slots lie
 // together in one array of their own, two bits a slot, so that a session of
@@ -21,17 +22,23 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include <sys/mman.h>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#define HL_WIDGETS_LEAK_CHECKED 1
+#if defined(__SANITIZE_ADDRESS__)
+#define HL_WIDGETS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HL_WIDGETS_SANITIZED 1
 #endif
+#endif
+#ifdef HL_WIDGETS_SANITIZED
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace hl::commands {
@@ -39,15 +46,31 @@ namespace hl::commands {
 // A leak checker looks for the heap's pointers in the heap, the stacks and
 // the globals, not in mapped ranges: the widgets' memory is shown to it, so
 // that what a live widget holds (its texts, a bar's entries) is not taken
-// for a leak.
+// for a leak. A destroyed widget's slot is cleared and poisoned until it is
+// handed out again, so that a use of the widget is caught and nothing left
+// in the slot hides a leak.
 inline void show_to_leak_checker([[maybe_unused]] const void *at, [[maybe_unused]] std::size_t bytes) {
-#ifdef HL_WIDGETS_LEAK_CHECKED
+#ifdef HL_WIDGETS_SANITIZED
   __lsan_register_root_region(at, bytes);
 #endif
 }
 inline void hide_from_leak_checker([[maybe_unused]] const void *at, [[maybe_unused]] std::size_t bytes) {
-#ifdef HL_WIDGETS_LEAK_CHECKED
+#ifdef HL_WIDGETS_SANITIZED
   __lsan_unregister_root_region(at, bytes);
+#endif
+}
+// `widget_bytes` of the slot held a widget (none for fresh memory, which is
+// clear already).
+inline void poison_slot([[maybe_unused]] void *at, [[maybe_unused]] std::size_t widget_bytes,
+                        [[maybe_unused]] std::size_t slot_bytes) {
+#ifdef HL_WIDGETS_SANITIZED
+  std::memset(at, 0, widget_bytes);
+  __asan_poison_memory_region(at, slot_bytes);
+#endif
+}
+inline void unpoison_slot([[maybe_unused]] const void *at, [[maybe_unused]] std::size_t bytes) {
+#ifdef HL_WIDGETS_SANITIZED
+  __asan_unpoison_memory_region(at, bytes);
 #endif
 }
 
@@ -148,93 +171,125 @@ private:
   std::size_t ready_ = 0;
 };
 
-// An address range with no memory under it until parts of it are given
-// some, its bottom aligned to a large page. Parts are small until the range
-// holds a large page's worth, then a large page each: a process that makes
-// a few widgets of a kind takes a few small pages, not a large one. A
-// process whose address space is limited gets a smaller range (halved until
-// the system grants one). std::bad_alloc when the system refuses even the
-// least, or memory for a part.
-class [[gnu::visibility("hidden")]] widget_range {
+// Memory for a pool, given a part at a time: small parts until a run holds
+// a large page's worth, then a large page each, so that a process that
+// makes a few widgets of a kind takes a few small pages, not a large one.
+// Only the parts given take address space, so that a process whose address
+// space is limited is not spent on pools. Each part lies just above the one
+// before, so that the pool's slots stay in one run of addresses; when
+// something else has taken the addresses there, a new run starts elsewhere
+// and the parts already given stay where they are. A run starts at the
+// bottom of the widest free stretch of addresses the system grants (tried
+// and let go again), aligned to a large page, so that it has room to grow.
+// std::bad_alloc when the system gives no memory for a part.
+class [[gnu::visibility("hidden")]] widget_memory {
 public:
   static constexpr std::size_t SMALL_PART_BYTES = std::size_t{64} * 1024;
   static constexpr std::size_t LARGE_PART_BYTES = std::size_t{2} * 1024 * 1024;
 
-  widget_range() = default;
-  widget_range(const widget_range &) = delete;
-  widget_range &operator=(const widget_range &) = delete;
-  widget_range(widget_range &&other) noexcept { *this = std::move(other); }
-  widget_range &operator=(widget_range &&other) noexcept {
+  struct run_s {
+    std::byte *bottom = nullptr;
+    std::size_t bytes = 0; // given, from the bottom
+  };
+
+  widget_memory() = default;
+  widget_memory(const widget_memory &) = delete;
+  widget_memory &operator=(const widget_memory &) = delete;
+  widget_memory(widget_memory &&other) noexcept : runs_(std::exchange(other.runs_, {})) {}
+  widget_memory &operator=(widget_memory &&other) noexcept {
     if (this != &other) {
       release();
-      mapping_ = std::exchange(other.mapping_, nullptr);
-      mapped_ = std::exchange(other.mapped_, 0);
-      bottom_ = std::exchange(other.bottom_, nullptr);
-      given_ = std::exchange(other.given_, 0);
-      usable_ = std::exchange(other.usable_, 0);
+      runs_ = std::exchange(other.runs_, {});
     }
     return *this;
   }
-  ~widget_range() { release(); }
+  ~widget_memory() { release(); }
 
-  std::byte *bottom() const { return bottom_; }
-  // Bytes from the bottom with memory under them.
-  std::size_t given() const { return given_; }
-
-  // Memory for the next part; reserves the range first if need be.
-  void grow() {
-    if (bottom_ == nullptr)
-      reserve();
-    const std::size_t part = part_bytes_after(given_);
-    if (given_ + part > usable_ || ::mprotect(bottom_ + given_, part, PROT_READ | PROT_WRITE) != 0)
-      throw std::bad_alloc();
-    // A hint: widgets read at random in a large session then miss no
-    // address translation each; the part works the same without.
-    if (part == LARGE_PART_BYTES)
-      ::madvise(bottom_ + given_, part, MADV_HUGEPAGE);
-    show_to_leak_checker(bottom_ + given_, part);
-    given_ += part;
+  // Memory for the next part, poisoned until its slots are handed out;
+  // true when the part starts a new run.
+  bool grow() {
+    if (!runs_.empty()) {
+      run_s &last = runs_.back();
+      const std::size_t part = part_bytes_after(last.bytes);
+      if (map_at(last.bottom + last.bytes, part)) {
+        hide_from_leak_checker(last.bottom, last.bytes);
+        given(last.bottom + last.bytes, part);
+        last.bytes += part;
+        show_to_leak_checker(last.bottom, last.bytes);
+        return false;
+      }
+    }
+    runs_.reserve(runs_.size() + 1); // so that the push below cannot throw with the run mapped
+    runs_.push_back({open_run(SMALL_PART_BYTES), SMALL_PART_BYTES});
+    given(runs_.back().bottom, SMALL_PART_BYTES);
+    show_to_leak_checker(runs_.back().bottom, SMALL_PART_BYTES);
+    return true;
   }
+  const run_s &last_run() const { return runs_.back(); }
+  std::size_t run_count() const { return runs_.size(); }
 
   void release() {
-    for (std::size_t at = 0; at < given_; at += part_bytes_after(at))
-      hide_from_leak_checker(bottom_ + at, part_bytes_after(at));
-    if (mapping_ != nullptr)
-      ::munmap(mapping_, mapped_);
-    mapping_ = bottom_ = nullptr;
-    mapped_ = given_ = usable_ = 0;
+    for (const run_s &run : runs_) {
+      hide_from_leak_checker(run.bottom, run.bytes);
+      unpoison_slot(run.bottom, run.bytes); // the addresses may serve others next
+      ::munmap(run.bottom, run.bytes);
+    }
+    runs_.clear();
   }
 
 private:
-  // The size of the part given after `given` bytes: the parts tile the
-  // range from its bottom, so that each large part is a whole large page.
-  static std::size_t part_bytes_after(std::size_t given) {
-    return given < LARGE_PART_BYTES ? SMALL_PART_BYTES : LARGE_PART_BYTES;
+  // The widest stretch tried for a new run, and the flags of every part.
+  static constexpr std::size_t WIDEST_ROOM_BYTES = std::size_t{4} << 30;
+  static constexpr int PART_FLAGS = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
+
+  // The parts tile a run from its bottom, so that each large part is a
+  // whole large page.
+  static std::size_t part_bytes_after(std::size_t bytes) {
+    return bytes < LARGE_PART_BYTES ? SMALL_PART_BYTES : LARGE_PART_BYTES;
   }
 
-  static constexpr std::size_t MOST_BYTES = std::size_t{4} << 30;
-  static constexpr std::size_t LEAST_BYTES = std::size_t{64} << 20;
+  static void given(std::byte *at, std::size_t bytes) {
+    // A hint: widgets read at random in a large session then miss no
+    // address translation each; the part works the same without.
+    if (bytes == LARGE_PART_BYTES)
+      ::madvise(at, bytes, MADV_HUGEPAGE);
+    poison_slot(at, 0, bytes);
+  }
 
-  void reserve() {
-    for (std::size_t bytes = MOST_BYTES; bytes >= LEAST_BYTES; bytes /= 2) {
-      void *mapping = ::mmap(nullptr, bytes + LARGE_PART_BYTES, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  // Memory at exactly `at`, if nothing else lies there.
+  static bool map_at(std::byte *at, std::size_t bytes) {
+    void *mapped = ::mmap(at, bytes, PROT_READ | PROT_WRITE, PART_FLAGS | MAP_FIXED_NOREPLACE, -1, 0);
+    if (mapped == at)
+      return true;
+    if (mapped != MAP_FAILED) // a system that takes the address as a hint put it elsewhere
+      ::munmap(mapped, bytes);
+    return false;
+  }
+
+  // The bottom of a new run with memory for its first `bytes`: the widest
+  // stretch the system grants is taken with no memory under it, and all
+  // but the run's first part is let go again.
+  static std::byte *open_run(std::size_t bytes) {
+    for (std::size_t room = WIDEST_ROOM_BYTES; room >= bytes + LARGE_PART_BYTES; room /= 2) {
+      void *mapping = ::mmap(nullptr, room, PROT_NONE, PART_FLAGS, -1, 0);
       if (mapping == MAP_FAILED)
         continue;
-      mapping_ = static_cast<std::byte *>(mapping);
-      mapped_ = bytes + LARGE_PART_BYTES;
-      usable_ = bytes;
+      auto *low = static_cast<std::byte *>(mapping);
       const auto at = reinterpret_cast<std::uintptr_t>(mapping);
-      bottom_ = mapping_ + ((LARGE_PART_BYTES - at % LARGE_PART_BYTES) % LARGE_PART_BYTES);
-      return;
+      std::byte *bottom = low + (LARGE_PART_BYTES - at % LARGE_PART_BYTES) % LARGE_PART_BYTES;
+      if (::mprotect(bottom, bytes, PROT_READ | PROT_WRITE) != 0) {
+        ::munmap(mapping, room);
+        throw std::bad_alloc();
+      }
+      if (bottom != low)
+        ::munmap(low, static_cast<std::size_t>(bottom - low));
+      ::munmap(bottom + bytes, room - static_cast<std::size_t>(bottom - low) - bytes);
+      return bottom;
     }
     throw std::bad_alloc();
   }
 
-  std::byte *bottom_ = nullptr; // first: a handle's check reads it
-  std::size_t given_ = 0;
-  std::byte *mapping_ = nullptr;
-  std::size_t mapped_ = 0;
-  std::size_t usable_ = 0;
+  std::vector<run_s> runs_;
 };
 
 // Hidden, so that the layer's own calls into a pool are direct calls.
@@ -262,12 +317,15 @@ public:
   widget_pool &operator=(widget_pool &&other) noexcept {
     if (this != &other) {
       clear();
-      range_ = std::move(other.range_);
-      marks_ = std::move(other.marks_);
-      free_ = std::exchange(other.free_, freed_places{});
+      first_slots_ = std::exchange(other.first_slots_, 0);
+      marks_ = std::exchange(other.marks_, {});
+      bottom_ = std::exchange(other.bottom_, nullptr);
       made_ = std::exchange(other.made_, 0);
+      slots_ = std::exchange(other.slots_, 0);
       live_ = std::exchange(other.live_, 0);
-      other.marks_.clear();
+      later_runs_ = std::exchange(other.later_runs_, {});
+      memory_ = std::move(other.memory_);
+      free_ = std::exchange(other.free_, freed_places{});
     }
     return *this;
   }
@@ -276,7 +334,9 @@ public:
   // A new widget, made default.
   [[gnu::always_inline]] T *make() {
     const std::size_t place = take_place();
-    T *widget = ::new (static_cast<void *>(slot_at(place)->storage)) T();
+    slot_s *slot = slot_at(place);
+    unpoison_slot(slot->storage, sizeof(T));
+    T *widget = ::new (static_cast<void *>(slot->storage)) T();
     set_mark(place, LIVE);
     ++live_;
     return widget;
@@ -294,10 +354,11 @@ public:
 
   // The widget goes; its slot waits for the next one. The widget is live
   // in this pool (find() answered it, or the owner holds it as live).
-  [[gnu::always_inline]] void destroy(T *widget) { destroy({widget, offset_of(widget) / sizeof(slot_s)}); }
+  [[gnu::always_inline]] void destroy(T *widget) { destroy({widget, place_of(widget)}); }
   [[gnu::always_inline]] void destroy(found_s found) {
     const std::size_t place = found.place;
     found.widget->~T();
+    poison_slot(found.widget, sizeof(T), sizeof(slot_s));
     set_mark(place, 0);
     --live_;
     free_.free(static_cast<std::uint32_t>(place));
@@ -340,18 +401,35 @@ public:
     for (std::size_t place = 0; place < made_; ++place)
       if (mark(place) != 0)
         std::launder(reinterpret_cast<T *>(slot_at(place)->storage))->~T();
-    range_.release();
+    memory_.release();
+    first_slots_ = made_ = slots_ = live_ = 0;
     marks_.clear();
+    bottom_ = nullptr;
+    later_runs_.clear();
     free_ = freed_places{};
-    made_ = live_ = 0;
   }
 
 private:
-  slot_s *slot_at(std::size_t place) const { return reinterpret_cast<slot_s *>(range_.bottom()) + place; }
-  // The distance of an address from the bottom of the range: past the
-  // slots handed out for any address below it or above them.
-  std::uintptr_t offset_of(const void *address) const {
-    return reinterpret_cast<std::uintptr_t>(address) - reinterpret_cast<std::uintptr_t>(range_.bottom());
+  // A later run's slots, numbered on from those before it.
+  struct later_run_s {
+    std::uintptr_t bottom = 0;
+    std::size_t first = 0; // the place of its first slot
+    std::size_t slots = 0; // wholly in its memory
+  };
+
+  static std::uintptr_t address_of(const void *at) { return reinterpret_cast<std::uintptr_t>(at); }
+
+  slot_s *slot_at(std::size_t place) const {
+    if (place < first_slots_) [[likely]]
+      return reinterpret_cast<slot_s *>(bottom_) + place;
+    return slot_in_later_run(place);
+  }
+  // The place of a widget the pool holds.
+  std::size_t place_of(const T *widget) const {
+    const std::uintptr_t offset = address_of(widget) - address_of(bottom_);
+    if (offset < first_slots_ * sizeof(slot_s)) [[likely]]
+      return offset / sizeof(slot_s);
+    return place_in_later_run(widget);
   }
 
   // A slot's two bits: LIVE and the owner's FLAG.
@@ -365,45 +443,83 @@ private:
   }
 
   // The place of the slot whose live widget is at `handle`, or NO_PLACE. A
-  // slot never handed out is not live.
+  // slot never handed out is not live: its mark is clear.
   std::size_t live_place(const void *handle) const {
-    const std::uintptr_t offset = offset_of(handle);
+    const std::uintptr_t offset = address_of(handle) - address_of(bottom_);
     std::size_t place = 0;
     if constexpr (std::has_single_bit(sizeof(slot_s))) {
       // Rotated, an offset inside a slot keeps its low bits at the top, and
-      // so lies past every slot handed out: one comparison checks both.
+      // so lies past every slot of the first run: one comparison checks both.
       place = std::rotr(offset, std::countr_zero(sizeof(slot_s)));
-      if (place >= made_)
-        return NO_PLACE;
+      if (place >= first_slots_) [[unlikely]]
+        return live_place_in_later_run(handle);
     } else {
       place = offset / sizeof(slot_s);
-      if (place >= made_ || offset % sizeof(slot_s) != 0)
-        return NO_PLACE;
+      if (place >= first_slots_ || offset % sizeof(slot_s) != 0) [[unlikely]]
+        return live_place_in_later_run(handle);
     }
     return (mark(place) & LIVE) != 0 ? place : NO_PLACE;
+  }
+
+  // The same for the slots of the later runs, which a usual session never
+  // starts.
+  [[gnu::noinline]] std::size_t live_place_in_later_run(const void *handle) const {
+    const std::size_t place = place_in_later_run(handle);
+    return place != NO_PLACE && (mark(place) & LIVE) != 0 ? place : NO_PLACE;
+  }
+  [[gnu::noinline]] std::size_t place_in_later_run(const void *address) const {
+    for (const later_run_s &run : later_runs_) {
+      const std::uintptr_t offset = address_of(address) - run.bottom;
+      if (offset < run.slots * sizeof(slot_s))
+        return offset % sizeof(slot_s) == 0 ? run.first + offset / sizeof(slot_s) : NO_PLACE;
+    }
+    return NO_PLACE;
+  }
+  [[gnu::noinline]] slot_s *slot_in_later_run(std::size_t place) const {
+    for (const later_run_s &run : later_runs_)
+      if (place - run.first < run.slots)
+        return reinterpret_cast<slot_s *>(run.bottom) + (place - run.first);
+    return nullptr;
   }
 
   std::size_t take_place() {
     if (free_.any_ready())
       return free_.take();
-    if ((made_ + 1) * sizeof(slot_s) > range_.given())
+    if (made_ == slots_)
       add_part();
     return made_++;
   }
 
-  void add_part() {
-    range_.grow();
-    const std::size_t places = range_.given() / sizeof(slot_s);
-    marks_.resize((places + MARKS_PER_WORD - 1) / MARKS_PER_WORD);
-    free_.cover(places);
+  // Every slot so far is handed out: the slots of the next part follow
+  // them, in the run the part lies in.
+  [[gnu::noinline]] void add_part() {
+    const bool starts_run = memory_.grow();
+    const widget_memory::run_s &run = memory_.last_run();
+    if (memory_.run_count() == 1) {
+      bottom_ = run.bottom;
+      first_slots_ = run.bytes / sizeof(slot_s);
+      slots_ = first_slots_;
+    } else {
+      if (starts_run)
+        later_runs_.push_back({address_of(run.bottom), slots_, 0});
+      later_run_s &later = later_runs_.back();
+      later.slots = run.bytes / sizeof(slot_s);
+      slots_ = later.first + later.slots;
+    }
+    marks_.resize((slots_ + MARKS_PER_WORD - 1) / MARKS_PER_WORD);
+    free_.cover(slots_);
   }
 
   // What checking a handle reads lies in the pool's first line: the slots
-  // handed out, their marks and the range's bottom.
-  std::size_t made_ = 0; // places handed out at least once, from the first
+  // of the first run, their marks and the run's bottom.
+  std::size_t first_slots_ = 0;      // slots wholly in the first run's memory
   std::vector<std::uint64_t> marks_; // two bits for each slot, by place
-  widget_range range_;
+  std::byte *bottom_ = nullptr;      // the first run's
+  std::size_t made_ = 0;             // places handed out at least once, from the first
+  std::size_t slots_ = 0;            // slots in every run
   std::size_t live_ = 0;
+  std::vector<later_run_s> later_runs_;
+  widget_memory memory_;
   freed_places free_;
 };
 
