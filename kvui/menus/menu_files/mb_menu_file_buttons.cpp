@@ -281,10 +281,13 @@ void accelerator_line(STATE_MACH_reader_s *reader, build_s &build) {
   MB_button_attributes_s *attributes = build.current->attributes;
   button_obj_s *object = object_of(attributes);
   MB_accelerator_s &slot = attributes->accelerators[0];
+  const bool blank = text.find_first_not_of(" \t") == std::string::npos;
+  const bool removed = blank || text == "none" || text == "None";
+  if (!removed && !std::isalnum(static_cast<unsigned char>(text.front())))
+    return; // a key no keyboard names: the accelerator stays as it was
   if (slot.in_use)
     remove_accelerator_index(attributes, slot.key, slot.modifiers);
-  const bool blank = text.find_first_not_of(" \t") == std::string::npos;
-  if (blank || text == "none" || text == "None") {
+  if (removed) {
     slot.in_use = false;
     slot.modifiers = 0;
     slot.scope = true;
@@ -292,8 +295,6 @@ void accelerator_line(STATE_MACH_reader_s *reader, build_s &build) {
     object->link();
     return;
   }
-  if (!std::isalnum(static_cast<unsigned char>(text.front())))
-    return; // left as it was
   std::string key;
   if (std::find(std::begin(KEY_NAMES), std::end(KEY_NAMES), text) != std::end(KEY_NAMES)) {
     key = text;
@@ -320,11 +321,16 @@ void popup_location_line(STATE_MACH_reader_s *reader, build_s &build) {
     show(reader, kvui::format(NOT_VALID, "POPUP_LOCATION", "a non push button or toolbar only"));
     return;
   }
-  int location = 0;
-  if (!STATE_MACH_get_valid_token(reader, LOCATIONS, 8, &location)) {
-    show(reader, kvui::format("Unexpected value \"%s\" for keyword %s.%s", "", "POPUP_LOCATION", ""));
+  const char *word = nullptr;
+  if (!STATE_MACH_get_token(reader, &word))
+    word = "";
+  const auto *entry = std::find_if(std::begin(LOCATIONS), std::end(LOCATIONS),
+                                   [word](const STATE_MACH_option_s &o) { return std::strcmp(o.name, word) == 0; });
+  if (entry == std::end(LOCATIONS)) {
+    show(reader, kvui::format("Unexpected value \"%s\" for keyword %s.%s", word, "POPUP_LOCATION", ""));
     return;
   }
+  const int location = entry->id;
   for (MB_button_instance_s &other : build.menubar->instances)
     if (other.attributes != nullptr && other.attributes->radial_position == location - 1)
       other.attributes->radial_position = -1;
