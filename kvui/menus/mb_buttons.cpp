@@ -26,9 +26,13 @@ struct configured_s {
 
 enum request_t { REQUEST_SHOW = 1, REQUEST_HIDE = 2 };
 
+// A request for one instance, or for the button as a whole (no instance)
+// when none of its instances takes it here: the button's own shown flag
+// follows the requests in their order, when the queue is applied.
 struct request_s {
   MB_button_instance_s *instance;
   request_t request;
+  int id;
 };
 
 struct state_s {
@@ -55,7 +59,9 @@ const kvui::session_registration reg{"main menubar buttons", reset, kvui::reset_
 
 // Hides and shows waiting for a menubar that is freed go with it.
 void forget_requests(const MB_menubar_data_s *menubar) {
-  std::erase_if(s.queue, [menubar](const request_s &entry) { return entry.instance->menubar == menubar; });
+  std::erase_if(s.queue, [menubar](const request_s &entry) {
+    return entry.instance != nullptr && entry.instance->menubar == menubar;
+  });
 }
 const kvui::menus::menubar_freed_listener freed_listener{forget_requests};
 
@@ -89,7 +95,11 @@ button_obj_s *defined(int id) {
 }
 
 void apply_request(const request_s &entry) {
+  if (button_obj_s *object = object_by_id(entry.id); object != nullptr && object->has_attributes)
+    object->shown = entry.request == REQUEST_SHOW;
   MB_button_instance_s *instance = entry.instance;
+  if (instance == nullptr)
+    return;
   const int application = current_application();
   if (is_task_like(application) && instance->application != application) {
     instance->suppressed = entry.request == REQUEST_HIDE;
@@ -119,11 +129,14 @@ void queue_visibility(button_obj_s &object, request_t request) {
     // different request (a show after a hide) must not be lost.
     if (!s.queue.empty() && s.queue.back().instance == instance && s.queue.back().request == request)
       continue;
-    s.queue.push_back({instance, request});
+    s.queue.push_back({instance, request, object.id});
     queued = true;
   }
-  if (!queued)
-    return;
+  if (!queued) {
+    if (!s.queue.empty() && s.queue.back().id == object.id && s.queue.back().request == request)
+      return;
+    s.queue.push_back({nullptr, request, object.id});
+  }
   if (EVT_is_update_ui_enabled() && EVT_loop_ask_current_context() != EVT_EVENT_MESSAGE_BOX) {
     MB_flush_hides_and_shows();
     return;
@@ -322,7 +335,6 @@ void MB_show_button(MB_menubar_data_s *menubar, int id) {
   button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
   if (object == nullptr || !object->has_attributes)
     return;
-  object->shown = true;
   queue_visibility(*object, REQUEST_SHOW);
 }
 
@@ -330,7 +342,6 @@ void MB_hide_button(MB_menubar_data_s *menubar, int id) {
   button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
   if (object == nullptr || !object->has_attributes)
     return;
-  object->shown = false;
   queue_visibility(*object, REQUEST_HIDE);
 }
 
