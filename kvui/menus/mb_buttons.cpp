@@ -106,7 +106,7 @@ void apply_request(const request_s &entry) {
   } else {
     // An instance whose item a withdrawn configuration dropped gets one.
     if (entry.request == REQUEST_SHOW)
-      create_item_if_missing(instance);
+      MB__create_item_if_missing(instance);
     instance->suppressed = entry.request == REQUEST_HIDE;
     instance->shown = entry.request == REQUEST_SHOW || instance->shown;
   }
@@ -115,7 +115,7 @@ void apply_request(const request_s &entry) {
 
 void flush_cb(void *) { MB_flush_hides_and_shows(); }
 
-void queue_visibility(button_obj_s &object, request_t request) {
+void MB__queue_visibility(button_obj_s &object, request_t request) {
   const int application = current_application();
   bool queued = false;
   for (MB_button_instance_s *instance : object.instances) {
@@ -167,7 +167,7 @@ void tell_main_window(MB_menubar_data_s *menubar, int id, bool on) {
     LAYUI__save_as_and_close_hidden(1);
 }
 
-MB_result_t set_sensitivity_bit(MB_menubar_data_s *menubar, int id, bool on, unsigned bit) {
+MB_result_t MB__set_sensitivity_bit(MB_menubar_data_s *menubar, int id, bool on, unsigned bit) {
   button_obj_s *object = defined(id);
   if (object == nullptr)
     return MB_ERROR_INVALID_BUTTON_ID;
@@ -235,7 +235,7 @@ MB_result_t MB_set_sensitivity(MB_menubar_data_s *menubar, int id, bool on) {
   if (menubar == nullptr || (!accepted(id) && defined(id) == nullptr))
     return MB_ERROR_INVALID_BUTTON_ID;
   if (defined(id) != nullptr)
-    return set_sensitivity_bit(menubar, id, on, MB_FLAG_SYSTEM_SENSITIVE);
+    return MB__set_sensitivity_bit(menubar, id, on, MB_FLAG_SYSTEM_SENSITIVE);
   s.configured[id].sensitive = on;
   return MB_RESULT_OK;
 }
@@ -243,7 +243,7 @@ MB_result_t MB_set_sensitivity(MB_menubar_data_s *menubar, int id, bool on) {
 MB_result_t MB_set_user_sensitivity(MB_menubar_data_s *menubar, int id, bool on) {
   if (menubar == nullptr)
     return MB_ERROR_INVALID_BUTTON_ID;
-  return set_sensitivity_bit(menubar, id, on, MB_FLAG_USER_SENSITIVE);
+  return MB__set_sensitivity_bit(menubar, id, on, MB_FLAG_USER_SENSITIVE);
 }
 
 MB_result_t MB_ask_sensitivity(MB_menubar_data_s *menubar, int id, bool *sensitive) {
@@ -328,21 +328,21 @@ void MB_set_availability(MB_menubar_data_s *menubar, int id, bool available) {
     return;
   }
   if (!object->instances.empty())
-    set_sensitivity_bit(menubar, id, available, MB_FLAG_SYSTEM_SENSITIVE);
+    MB__set_sensitivity_bit(menubar, id, available, MB_FLAG_SYSTEM_SENSITIVE);
 }
 
 void MB_show_button(MB_menubar_data_s *menubar, int id) {
   button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
   if (object == nullptr || !object->has_attributes)
     return;
-  queue_visibility(*object, REQUEST_SHOW);
+  MB__queue_visibility(*object, REQUEST_SHOW);
 }
 
 void MB_hide_button(MB_menubar_data_s *menubar, int id) {
   button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
   if (object == nullptr || !object->has_attributes)
     return;
-  queue_visibility(*object, REQUEST_HIDE);
+  MB__queue_visibility(*object, REQUEST_HIDE);
 }
 
 void MB_show_and_set_available(MB_menubar_data_s *menubar, int id) {

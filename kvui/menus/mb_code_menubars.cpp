@@ -30,7 +30,7 @@ MB_button_attributes_s *definition_attributes(const MB_button_definition_s &defi
     object.is_standard = true;
     object.link();
     if (definition.accelerator_key != nullptr)
-      add_accelerator_index(&object.attributes, object.attributes.accelerators[0].key,
+      MB__add_accelerator_index(&object.attributes, object.attributes.accelerators[0].key,
                             definition.accelerator_modifiers);
   }
   return &object.attributes;
@@ -42,7 +42,7 @@ void register_chain(MB_button_instance_s *first, bool &ok) {
       ok = false;
       return;
     }
-    register_instance(instance);
+    MB__register_instance(instance);
     register_chain(instance->first_child, ok);
   }
 }

@@ -129,7 +129,7 @@ AMX__action_s *action_for_defined(int id, const std::string &name, int kind) {
 
 void kvui::menus::reset_pending_actions() { s = state_s{}; }
 
-AMX__action_s *kvui::menus::ensure_action(MB_button_instance_s *instance, bool create, bool *created,
+AMX__action_s *kvui::menus::MB__ensure_action(MB_button_instance_s *instance, bool create, bool *created,
                                           bool **set_up) {
   if (created != nullptr)
     *created = false;

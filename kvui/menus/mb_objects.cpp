@@ -170,7 +170,7 @@ const registration_s *registration_of(int id) {
   return object != nullptr && object->is_standard ? &object->registration : nullptr;
 }
 
-void register_instance(MB_button_instance_s *instance) {
+void MB__register_instance(MB_button_instance_s *instance) {
   button_obj_s *object = object_of(instance->attributes);
   if (object == nullptr)
     return;
@@ -195,7 +195,7 @@ void forget_if_unused(button_obj_s &object) {
 
 } // namespace
 
-void remove_menubar_instances(button_obj_s &object, const MB_menubar_data_s *menubar) {
+void MB__remove_menubar_instances(button_obj_s &object, const MB_menubar_data_s *menubar) {
   std::erase_if(object.instances, [menubar](const MB_button_instance_s *instance) {
     return instance->menubar == menubar;
   });
