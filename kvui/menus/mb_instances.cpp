@@ -64,8 +64,65 @@ MB_button_instance_s *kvui::menus::MB__last_child(MB_button_instance_s *menu) {
   return child;
 }
 
+namespace {
+
+// How deep a menu reaches into its parent's count: one level more than
+// its own entries, or none when it has no entries.
+int reach(const MB_button_instance_s *menu) {
+  return menu->first_child != nullptr ? menu->levels_below + 1 : 0;
+}
+
+void count_entry(MB_button_instance_s *menu, int entry_reach) {
+  if (entry_reach > menu->levels_below) {
+    menu->levels_below = entry_reach;
+    menu->deepest_entries = 1;
+  } else if (entry_reach == menu->levels_below) {
+    ++menu->deepest_entries;
+  }
+}
+
+// Only when the last of the deepest entries leaves are the others asked.
+void recount(MB_button_instance_s *menu) {
+  menu->levels_below = 0;
+  menu->deepest_entries = 0;
+  for (const MB_button_instance_s *entry = menu->first_child; entry != nullptr; entry = entry->next)
+    count_entry(menu, reach(entry));
+}
+
+void uncount_entry(MB_button_instance_s *menu, int entry_reach) {
+  if (entry_reach != menu->levels_below)
+    return;
+  if (menu->deepest_entries > 1)
+    --menu->deepest_entries;
+  else
+    recount(menu); // the entry is already out of the menu
+}
+
+// `menu` reached `before` into its parent; its parents follow its change
+// as far as it goes.
+void carry_up(MB_button_instance_s *menu, int before) {
+  for (; menu->parent != nullptr; menu = menu->parent) {
+    const int after = reach(menu);
+    if (after == before)
+      return;
+    MB_button_instance_s *parent = menu->parent;
+    const int parent_before = reach(parent);
+    if (before == parent->levels_below && parent->deepest_entries <= 1 && after < before) {
+      recount(parent);
+    } else {
+      if (before == parent->levels_below)
+        --parent->deepest_entries;
+      count_entry(parent, after);
+    }
+    before = parent_before;
+  }
+}
+
+} // namespace
+
 void kvui::menus::MB__insert_child(MB_button_instance_s *menu, MB_button_instance_s *after,
                                MB_button_instance_s *instance) {
+  const int before = reach(menu);
   instance->parent = menu;
   instance->previous = after;
   if (after != nullptr) {
@@ -77,6 +134,8 @@ void kvui::menus::MB__insert_child(MB_button_instance_s *menu, MB_button_instanc
   }
   if (instance->next != nullptr)
     instance->next->previous = instance;
+  count_entry(menu, reach(instance));
+  carry_up(menu, before);
 }
 
 void kvui::menus::MB__append_child(MB_button_instance_s *menu, MB_button_instance_s *instance) {
@@ -86,6 +145,8 @@ void kvui::menus::MB__append_child(MB_button_instance_s *menu, MB_button_instanc
 int kvui::menus::MB__unlink_instance(MB_button_instance_s *instance) {
   if (instance->native_item != nullptr)
     return MB_ERROR_BUTTON_CREATED;
+  MB_button_instance_s *menu = instance->parent;
+  const int before = menu != nullptr ? reach(menu) : 0;
   if (instance->parent != nullptr && instance->parent->first_child == instance)
     instance->parent->first_child = instance->next;
   if (instance->menubar != nullptr && instance->menubar->first == instance)
@@ -95,6 +156,10 @@ int kvui::menus::MB__unlink_instance(MB_button_instance_s *instance) {
   if (instance->next != nullptr)
     instance->next->previous = instance->previous;
   instance->parent = instance->previous = instance->next = nullptr;
+  if (menu != nullptr) {
+    uncount_entry(menu, reach(instance));
+    carry_up(menu, before);
+  }
   return MB_RESULT_OK;
 }
 

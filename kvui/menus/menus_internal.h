@@ -39,6 +39,11 @@ struct MB_button_instance_s {
   // (-1: nothing kept).
   int edit_application = -1;
   bool suppressed_before_edit = false;
+  // The levels of menus below this one (0 when no entry opens a menu) and
+  // how many entries reach that deep: kept as entries come and go, so that
+  // placing a cascade asks its own record, not its whole sub-tree.
+  int levels_below = 0;
+  int deepest_entries = 0;
 };
 
 struct MB_menubar_data_s {

@@ -116,32 +116,12 @@ int levels_above(const MB_button_instance_s *menu) {
   return levels;
 }
 
-// The levels of menus below a cascade (counted no further than `limit`).
-int levels_below(const MB_button_instance_s *button, int limit) {
-  struct at_s {
-    const MB_button_instance_s *menu;
-    int level;
-  };
-  int deepest = 0;
-  std::vector<at_s> to_visit{{button, 0}};
-  while (!to_visit.empty() && deepest <= limit) {
-    const at_s at = to_visit.back();
-    to_visit.pop_back();
-    for (const MB_button_instance_s *child = at.menu->first_child; child != nullptr; child = child->next)
-      if (child->first_child != nullptr) {
-        deepest = std::max(deepest, at.level + 1);
-        to_visit.push_back({child, at.level + 1});
-      }
-  }
-  return deepest;
-}
-
 // False when placing `button` in the current menu would nest menus too deep.
 bool within_depth(STATE_MACH_reader_s *reader, build_s &build, MB_button_instance_s *button) {
   if (button->attributes->type != MB_TYPE_CASCADE)
     return true;
   const int above = levels_above(build.menu);
-  const int below = button->first_child != nullptr ? levels_below(button, MENU_DEPTH_MAX - above) : 0;
+  const int below = button->levels_below;
   if (above + below <= MENU_DEPTH_MAX)
     return true;
   show(reader, kvui::format("Cannot place cascade button %s; menus nest at most %d levels deep.",
