@@ -114,7 +114,7 @@ BENCHMARK(BM_ReadMenuFile)->Unit(benchmark::kMillisecond);
 
 constexpr int NESTED_MENUS = 50;    // a chain of cascades below the one that moves
 constexpr int BUTTONS_PER_LEVEL = 100;
-constexpr int MOVES = 2000;
+constexpr int MOVES = 20000;
 
 // A main menubar whose menu A holds the cascades BIG (5,000 buttons in 50
 // nested menus) and SMALL (one button), then `MOVES` statements that move
