@@ -150,7 +150,7 @@ void MB__queue_visibility(button_obj_s &object, request_t request) {
 
 int save_as_and_close_id() {
   if (s.save_as_and_close < 0) {
-    const button_obj_s *object = object_by_name("KV_FILE_SAVEAS_AND_CLOSE");
+    const button_obj_s *object = MB__find_button_obj_by_name("KV_FILE_SAVEAS_AND_CLOSE");
     s.save_as_and_close = object != nullptr ? object->id : 0;
   }
   return s.save_as_and_close;
@@ -176,7 +176,7 @@ MB_result_t MB__set_sensitivity_bit(MB_menubar_data_s *menubar, int id, bool on,
   else
     object->attributes.flags &= ~bit;
   tell_main_window(menubar, id, on);
-  update_native_sensitivity(*object);
+  MB__set_action_sensitivity(*object);
   return MB_RESULT_OK;
 }
 
@@ -314,7 +314,7 @@ MB_result_t MB_set_toggle_state(MB_menubar_data_s *menubar, int id, bool state) 
     object->attributes.flags |= MB_FLAG_TOGGLE_ON;
   else
     object->attributes.flags &= ~MB_FLAG_TOGGLE_ON;
-  update_native_toggle(*object);
+  MB__set_action_toggle(*object);
   return MB_RESULT_OK;
 }
 

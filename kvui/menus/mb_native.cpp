@@ -439,7 +439,7 @@ void kvui::menus::manage_native_chain(MB_button_instance_s *first, bool manage) 
     }
     set_visibility(instance);
     if (const button_obj_s *object = object_of(instance->attributes))
-      update_native_sensitivity(*object);
+      MB__set_action_sensitivity(*object);
     if (instance->first_child != nullptr)
       manage_native_chain(instance->first_child, true);
   }
@@ -491,12 +491,12 @@ void kvui::menus::update_native_visibility(MB_button_instance_s *instance) {
     set_visibility(menu);
 }
 
-void kvui::menus::update_native_sensitivity(const button_obj_s &object) {
+void kvui::menus::MB__set_action_sensitivity(const button_obj_s &object) {
   if (object.action != nullptr)
     AMX__set_action_sensitivity(object.action, is_sensitive(&object.attributes));
 }
 
-void kvui::menus::update_native_toggle(const button_obj_s &object) {
+void kvui::menus::MB__set_action_toggle(const button_obj_s &object) {
   if (object.action != nullptr && object.attributes.type == MB_TYPE_TOGGLE)
     AMX__set_toggle_state(object.action, (object.attributes.flags & MB_FLAG_TOGGLE_ON) != 0 ? 1 : 0);
 }

@@ -136,7 +136,7 @@ button_obj_s *object_by_id(int id);        // null when the id has no object
 button_obj_s *object_of(const MB_button_attributes_s *attributes);
 button_obj_s &object_for(int id);          // made on first use
 // Only objects that have attributes are found by name.
-button_obj_s *object_by_name(const std::string &name);
+button_obj_s *MB__find_button_obj_by_name(const std::string &name);
 void index_object_name(button_obj_s &object);
 std::deque<button_obj_s> &objects();
 
@@ -255,8 +255,8 @@ bool is_task_like(int application);
 // Builds (or brings up to date) the native menus of a menubar.
 void build_native_menus(MB_menubar_data_s *menubar);
 void update_native_visibility(MB_button_instance_s *instance);
-void update_native_sensitivity(const button_obj_s &object);
-void update_native_toggle(const button_obj_s &object);
+void MB__set_action_sensitivity(const button_obj_s &object);
+void MB__set_action_toggle(const button_obj_s &object);
 void release_native_menus(MB_menubar_data_s *menubar);
 // Gives the chain's instances of the current application their items on
 // the screen, or takes every instance's item away.

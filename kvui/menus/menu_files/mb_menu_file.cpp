@@ -518,7 +518,7 @@ std::string error_text(int code) {
 
 // Reads with the machine from its start; on failure everything the read
 // made or changed is put back.
-int read(const char *name, const char *text, build_s &build, int start, bool log_load) {
+int MB__read_menu_file(const char *name, const char *text, build_s &build, int start, bool log_load) {
   if (s.reading)
     return MB_ERROR_IMPOSSIBLE_TOKEN;
   s.reading = true;
@@ -580,7 +580,7 @@ int edit(const char *name, const char *text, int application, bool edit_only,
   build.application = application;
   build.edit_only = edit_only;
   build.kept = edits != nullptr ? edits->build : nullptr;
-  const int result = read(name, text, build, EDIT_START, log_load);
+  const int result = MB__read_menu_file(name, text, build, EDIT_START, log_load);
   if (result == 0 && edits != nullptr)
     hand_on_edits(build, edits);
   if (result == 0)
@@ -677,7 +677,7 @@ int create(const char *name, const char *text, int id, int based_on, MB_menubar_
   build.menubar_id = id;
   build.based_on = based_on;
   build.name_from_file = name_from_file;
-  const int result = read(name, text, build, CREATE_START, log_load);
+  const int result = MB__read_menu_file(name, text, build, CREATE_START, log_load);
   if (result == 0) {
     smUImanage(build.menubar);
     if (menubar != nullptr)
