@@ -1,7 +1,8 @@
 // Menubars at the scale of a full host: 50,000 standard buttons registered
 // one at a time beside inserting the same ids into a std::unordered_map,
 // and a main menu file of 1,000 and of 10,000 lines, whose cost per line
-// must stay flat as the file grows.
+// must stay flat as the file grows; and a cascade moved from menu to menu
+// in a file, whose cost must not grow with what lies below it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "basesvc/error.h"
+#include "bench_pair.h"
 #include "kvui/menus/menu_files/mb_menu_file.h"
 #include <kvui/mb.h>
 #include "menu_file_text.h"
@@ -109,5 +111,43 @@ void BM_ReadMenuFile(benchmark::State &state) {
   state.counters["ratio"] = (large_ns / large_lines) / (small_ns / small_lines);
 }
 BENCHMARK(BM_ReadMenuFile)->Unit(benchmark::kMillisecond);
+
+constexpr int NESTED_MENUS = 50;    // a chain of cascades below the one that moves
+constexpr int BUTTONS_PER_LEVEL = 100;
+constexpr int MOVES = 20000;
+
+// A main menubar whose menu A holds the cascades BIG (5,000 buttons in 50
+// nested menus) and SMALL (one button), then `MOVES` statements that move
+// `moving` between the menus B and A.
+std::string moves_file(const char *moving) {
+  std::string text = "VERSION 139\nCREATE KV_GATEWAY_MAIN_MENUBAR\nTITLE Bench\nTOP_MENU\n"
+                     "  CASCADE_BUTTON T_A\n  LABEL A\n  CASCADE_BUTTON T_B\n  LABEL B\nEND_OF_TOP_MENU\n"
+                     "MENU T_A\n  CASCADE_BUTTON BIG\n  CASCADE_BUTTON SMALL\nEND_OF_MENU\n"
+                     "MENU SMALL\n  BUTTON S_ONE\n  ACTIONS bench_action\nEND_OF_MENU\n";
+  for (int level = 0; level < NESTED_MENUS; ++level) {
+    text += "MENU " + std::string(level == 0 ? "BIG" : "L" + std::to_string(level - 1)) + "\n";
+    if (level + 1 < NESTED_MENUS)
+      text += "  CASCADE_BUTTON L" + std::to_string(level) + "\n";
+    for (int b = 0; b < BUTTONS_PER_LEVEL; ++b)
+      text += "  BUTTON N" + std::to_string(level) + "_" + std::to_string(b) + "\n  ACTIONS bench_action\n";
+    text += "END_OF_MENU\n";
+  }
+  for (int move = 0; move < MOVES; move += 2)
+    text += std::string("MENU T_B\n  CASCADE_BUTTON ") + moving + "\nEND_OF_MENU\nMENU T_A\n  CASCADE_BUTTON " +
+            moving + "\nEND_OF_MENU\n";
+  return text;
+}
+
+// The same file read twice: once moving the cascade with 5,000 buttons
+// below it, once (the baseline) moving the one with a single button. The
+// "ratio" stays near 1 when a move costs the moved cascade alone (each
+// figure is the whole read over the moves).
+void BM_MoveCascadeWithItsSubtree(benchmark::State &state) {
+  const std::string big = moves_file("BIG");
+  const std::string small = moves_file("SMALL");
+  bench::paired(state, MOVES, [&] { benchmark::DoNotOptimize(read_ns(big)); },
+                [&] { benchmark::DoNotOptimize(read_ns(small)); });
+}
+BENCHMARK(BM_MoveCascadeWithItsSubtree)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -39,14 +39,8 @@ bool polygon_command(const std::string &arguments, HL_action_s *action, std::str
   in >> where;
   std::vector<int> xy;
   for (std::string word; in >> word;) {
-    std::size_t used = 0;
     int value = 0;
-    try {
-      value = std::stoi(word, &used);
-    } catch (...) {
-      used = 0;
-    }
-    if (used != word.size() || xy.size() >= MOST_POLYGON_WORDS) {
+    if (!host_whole_number(word, &value) || xy.size() >= MOST_POLYGON_WORDS) {
       *error = "polygon needs whole numbers, x and y for each point";
       return false;
     }

@@ -28,18 +28,20 @@ void chosen(int *colours, int count, int reason, bool, void *, bool) {
 
 bool picker_command(const std::string &arguments, HL_action_s *action, std::string *error) {
   std::istringstream in(arguments);
+  std::string word;
   long maximum = -1;
+  if (!(in >> word) || !host_whole_number(word, &maximum))
+    maximum = -1;
   std::string face;
-  in >> maximum >> face;
+  in >> face;
   std::vector<int> start;
   bool colours_in_range = true;
-  long colour = 0;
-  while (in >> colour) {
-    colours_in_range = colours_in_range && colour >= -1 && colour <= 216;
+  while (in >> word) {
+    long colour = 0;
+    colours_in_range = colours_in_range && host_whole_number(word, &colour) && colour >= -1 && colour <= 216;
     start.push_back(static_cast<int>(colours_in_range ? colour : 0));
   }
-  if (maximum < 0 || maximum > 217 || (face != "quick" && face != "full") || !in.eof() ||
-      !colours_in_range) {
+  if (maximum < 0 || maximum > 217 || (face != "quick" && face != "full") || !colours_in_range) {
     *error = "colour-picker needs a maximum (0 to 217), quick or full, and start colours from -1 to 216";
     return false;
   }

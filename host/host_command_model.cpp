@@ -9,6 +9,7 @@
 #include "host_command_model.h"
 #include "host_commands.h"
 
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -149,6 +150,28 @@ bool showbar_command(const std::string &arguments, HL_action_s *action, std::str
   return true;
 }
 
+// Whether a keyboard has the key: a letter or a digit, one of the keys
+// with a name (the modifiers are no keys of their own), F1 to F24 or a
+// digit of the number pad.
+bool keyboard_has(const std::string &key) {
+  if (key.size() == 1)
+    return std::isalnum(static_cast<unsigned char>(key.front())) != 0;
+  static const char *const NAMED_KEYS[] = {"Back",     "Tab",        "Enter",      "Pause",       "Escape",
+                                           "Space",    "PgUp",       "PgDown",     "End",         "Home",
+                                           "Left Arrow", "Up Arrow", "Right Arrow", "Down Arrow", "Insert",
+                                           "Delete",   "Help",       "Num *",      "Num +",       "Num -",
+                                           "Num .",    "Num /"};
+  for (const char *named : NAMED_KEYS)
+    if (key == named)
+      return true;
+  if (key.size() == 5 && key.starts_with("Num "))
+    return std::isdigit(static_cast<unsigned char>(key.back())) != 0;
+  constexpr int LAST_FUNCTION_KEY = 24;
+  int number = 0;
+  return key.size() > 1 && key.front() == 'F' && key[1] != '0' && host_whole_number(key.substr(1), &number) &&
+         number >= 1 && number <= LAST_FUNCTION_KEY;
+}
+
 bool bind_command(const std::string &arguments, HL_action_s *action, std::string *error) {
   const std::vector<std::string> parts = words(arguments);
   int flags = 0;
@@ -156,6 +179,10 @@ bool bind_command(const std::string &arguments, HL_action_s *action, std::string
   if (parts.size() != 3 || !HL_parse_key(parts[0], &flags, &key) ||
       (parts[2] != "global" && parts[2] != "application")) {
     *error = "bind needs a key, a command and global or application";
+    return false;
+  }
+  if (!keyboard_has(key)) {
+    *error = "bind: " + parts[0] + " names no key of a keyboard";
     return false;
   }
   const std::string text = AMX__compose_accelerator_text(key.c_str(), flags);
@@ -181,12 +208,7 @@ bool dock_command(const std::string &arguments, HL_action_s *action, std::string
   const int position = parts.size() == 4 ? position_number(parts[1]) : -1;
   int first = 0;
   int second = 0;
-  try {
-    if (position >= 0) {
-      first = std::stoi(parts[2]);
-      second = std::stoi(parts[3]);
-    }
-  } catch (const std::exception &) {
+  if (position >= 0 && (!host_whole_number(parts[2], &first) || !host_whole_number(parts[3], &second))) {
     *error = "dock needs whole numbers";
     return false;
   }

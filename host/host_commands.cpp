@@ -5,6 +5,7 @@
 #include "host_customize.h"
 #include "host_files.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -239,3 +240,18 @@ void host_show_screen() {
   EVT_init_attributes(watch_screen, nullptr, EVT_WITHIN_WHILE_LOOP, &attr);
   EVT_add_event_cb(&attr);
 }
+
+namespace {
+template <typename T> bool whole_number(const std::string &word, T *out) {
+  const char *end = word.data() + word.size();
+  T value{};
+  const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+  if (word.empty() || ec != std::errc{} || ptr != end)
+    return false;
+  *out = value;
+  return true;
+}
+} // namespace
+
+bool host_whole_number(const std::string &word, int *out) { return whole_number(word, out); }
+bool host_whole_number(const std::string &word, long *out) { return whole_number(word, out); }

@@ -6,6 +6,12 @@
 #include <functional>
 #include <string>
 
+// A script's number is a whole word of decimal digits, with a leading '-'
+// for a negative one and nothing else ("5abc", "+5" and "" are none);
+// false when the word is no number or does not fit.
+bool host_whole_number(const std::string &word, int *out);
+bool host_whole_number(const std::string &word, long *out);
+
 // Registers the script command "command" (before the script is read).
 void host_register_script_commands();
 // Adds a command "command <name>" starts (a name already taken is kept).

@@ -72,14 +72,8 @@ void inherit_features_command() {
 }
 
 bool required_command(const std::string &arguments, HL_action_s *action, std::string *error) {
-  std::size_t used = 0;
   int value = -1;
-  try {
-    value = std::stoi(arguments, &used);
-  } catch (...) {
-    used = 0;
-  }
-  if (used == 0 || used != arguments.size() || value < 0) {
+  if (!host_whole_number(arguments, &value) || value < 0) {
     *error = "inherit-features-count needs a whole number from 0";
     return false;
   }

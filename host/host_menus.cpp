@@ -184,7 +184,9 @@ bool menu_command(const std::string &arguments, HL_action_s *action, std::string
 bool state_command(const std::string &arguments, HL_action_s *action, std::string *error) {
   const std::size_t blank = arguments.find(' ');
   const std::string verb = arguments.substr(0, blank);
-  const int state = blank == std::string::npos ? 0 : std::atoi(arguments.c_str() + blank + 1);
+  int state = 0;
+  if (blank != std::string::npos && !host_whole_number(arguments.substr(blank + 1), &state))
+    state = 0;
   if ((verb != "enter" && verb != "exit") || state <= 0) {
     *error = "state needs enter or exit and a state number";
     return false;

@@ -6,6 +6,7 @@
 // The dialog is then worked with the usual lines (choose, set, click, press).
 // A layout file named without a directory goes to the temporary directory.
 #include "host_user_commands.h"
+#include "host_commands.h"
 
 #include <filesystem>
 #include <sstream>
@@ -93,13 +94,8 @@ bool new_user_command(const std::string &arguments, HL_action_s *action, std::st
 bool bar_and_index(const char *line, const std::string &arguments, std::string *bar, int *index,
                    std::string *error) {
   const std::vector<std::string> parts = words(arguments);
-  *index = -1;
-  try {
-    if (parts.size() == 2)
-      *index = std::stoi(parts[1]);
-  } catch (const std::exception &) {
+  if (parts.size() != 2 || !host_whole_number(parts[1], index))
     *index = -1;
-  }
   if (*index < 0) {
     *error = std::string(line) + " needs a bar and the number of an entry";
     return false;

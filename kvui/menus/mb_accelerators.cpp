@@ -132,7 +132,7 @@ std::string kvui::menus::accelerator_text(const char *key, unsigned modifiers) {
   return text + (key != nullptr ? key : "");
 }
 
-void kvui::menus::add_accelerator_index(MB_button_attributes_s *attributes, const char *key,
+void kvui::menus::MB__add_accelerator_index(MB_button_attributes_s *attributes, const char *key,
                                         unsigned modifiers) {
   if (attributes == nullptr || key == nullptr)
     return;
@@ -145,7 +145,7 @@ void kvui::menus::add_accelerator_index(MB_button_attributes_s *attributes, cons
   entries.push_back(attributes);
 }
 
-void kvui::menus::remove_accelerator_index(MB_button_attributes_s *attributes, const char *key,
+void kvui::menus::MB__remove_accelerator_index(MB_button_attributes_s *attributes, const char *key,
                                            unsigned modifiers) {
   if (attributes == nullptr || key == nullptr)
     return;
@@ -208,7 +208,7 @@ bool MB_add_accelerator(int id, bool keep_case, const char *key, unsigned modifi
     accelerator.modifiers = modifiers;
     accelerator.filter = filter;
     object->link();
-    add_accelerator_index(attributes, accelerator.key, modifiers);
+    MB__add_accelerator_index(attributes, accelerator.key, modifiers);
     return true;
   }
   return false;
@@ -225,7 +225,7 @@ bool MB_remove_accelerator(int id, const char *key, unsigned modifiers) {
     MB_accelerator_s &accelerator = attributes->accelerators[slot];
     if (!slot_matches(accelerator, modifiers, key))
       continue;
-    remove_accelerator_index(attributes, key, modifiers);
+    MB__remove_accelerator_index(attributes, key, modifiers);
     if (object->action != nullptr) {
       const std::string text = AMX__compose_accelerator_text(key, static_cast<int>(modifiers));
       AMX__remove_accelerator(object->action, text.c_str(), AMX_ACCEL_GLOBAL);

@@ -46,7 +46,7 @@ std::string application_directory_name(int application) {
   return lower(data.name);
 }
 
-bool find_library_in(const std::string &library, const std::string &base, const std::string &sub,
+bool MB__find_library_in(const std::string &library, const std::string &base, const std::string &sub,
                      std::string *path) {
   const std::string directory = KVOPEN_merge_sub_directory(base.c_str(), sub.c_str());
   if (KVOPEN_find_file_in_dir(directory.c_str(), library.c_str(), -1, path))
@@ -89,7 +89,7 @@ bool MB_find_app_shared_library(int application, const char *name, std::string *
   const std::string directory = application_directory_name(application);
   if (base.empty() || directory.empty() || !KVOPEN_is_plain_name(name))
     return false;
-  return find_library_in(name, base, directory, path);
+  return MB__find_library_in(name, base, directory, path);
 }
 
 int MB_load_application_library(const char *application_name, const char *library) {
@@ -104,7 +104,7 @@ int MB_load_application_library(const char *application_name, const char *librar
   if (!KVOPEN_find_shared_library(library, &path) && application_name != nullptr) {
     const std::string base = absolute_directory(BASE_DIR_VARIABLE);
     if (!base.empty() && KVOPEN_is_plain_name(application_name))
-      find_library_in(library, base, lower(application_name), &path);
+      MB__find_library_in(library, base, lower(application_name), &path);
   }
   if (path.empty()) {
     ERROR_lprintf("MB_LIBRARY_LOAD_FAILED Could not find library: %s\n", shown);

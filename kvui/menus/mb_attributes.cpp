@@ -48,7 +48,7 @@ constexpr unsigned READER_BITS = 0x3f80; // 0x80 to 0x2000
 // Merges a family's list into the button's required states, once per
 // family: entries already there are not repeated, but after an operator
 // entry every incoming entry counts.
-void merge_states(button_obj_s &object, const int *states, unsigned bit) {
+void MB__merge_states(button_obj_s &object, const int *states, unsigned bit) {
   MB_button_attributes_s &attributes = object.attributes;
   if ((attributes.flags & bit) != 0)
     return;
@@ -115,7 +115,7 @@ const char *kvui::menus::base_name(const MB_menubar_data_s *menubar) {
   return name != nullptr ? name : menubar->name.c_str();
 }
 
-int kvui::menus::new_instance_and_button(MB_menubar_data_s *menubar, int application, char type,
+int kvui::menus::MB__new_instance_and_button(MB_menubar_data_s *menubar, int application, char type,
                                          const char *name, const char *label,
                                          MB_button_instance_s **out) {
   std::string button_name;
@@ -138,19 +138,19 @@ int kvui::menus::new_instance_and_button(MB_menubar_data_s *menubar, int applica
   }
   const int result = define_button(object, application, menubar, type, had_attributes);
   if (!had_attributes && object.is_standard)
-    apply_std_registration(&object.attributes);
+    MB__apply_std_registration(&object.attributes);
   MB_button_instance_s *instance = new_instance(menubar, application);
   instance->attributes = &object.attributes;
   if (label != nullptr) {
     instance->label = label;
     instance->mnemonic_label = label;
   }
-  register_instance(instance);
+  MB__register_instance(instance);
   *out = instance;
   return result;
 }
 
-bool kvui::menus::apply_std_registration(MB_button_attributes_s *attributes) {
+bool kvui::menus::MB__apply_std_registration(MB_button_attributes_s *attributes) {
   button_obj_s *object = object_of(attributes);
   if (object == nullptr || !object->is_standard)
     return false;
@@ -159,7 +159,7 @@ bool kvui::menus::apply_std_registration(MB_button_attributes_s *attributes) {
   attributes->client_data = r.client_data;
   attributes->flags |= MB_FLAG_STANDARD_APPLIED;
   if (!r.required.empty())
-    merge_states(*object, r.required.data(), MB_FLAG_STD_STATES);
+    MB__merge_states(*object, r.required.data(), MB_FLAG_STD_STATES);
   object->link();
   return true;
 }
@@ -173,25 +173,25 @@ void kvui::menus::add_action_index(MB_button_attributes_s *attributes, int actio
   case MB_KIND_QJ_ROUTINE:
   case MB_KIND_QJ_PROGRAM:
   case MB_KIND_PROGRAM_FILE:
-    merge_states(*object, s.qj_states, MB_FLAG_QJ_STATES);
+    MB__merge_states(*object, s.qj_states, MB_FLAG_QJ_STATES);
     break;
   case MB_KIND_USER_TOOL:
-    merge_states(*object, s.user_tool_states, MB_FLAG_USER_TOOL_STATES);
+    MB__merge_states(*object, s.user_tool_states, MB_FLAG_USER_TOOL_STATES);
     break;
   case MB_KIND_FORMWRIGHT:
-    merge_states(*object, s.formwright_states, MB_FLAG_FORMWRIGHT);
+    MB__merge_states(*object, s.formwright_states, MB_FLAG_FORMWRIGHT);
     break;
   case MB_KIND_FORMWRIGHT_TOP:
-    merge_states(*object, s.formwright_top_states, MB_FLAG_FORMWRIGHT_TOP);
+    MB__merge_states(*object, s.formwright_top_states, MB_FLAG_FORMWRIGHT_TOP);
     break;
   default:
     break;
   }
 }
 
-bool kvui::menus::add_button_action(MB_button_attributes_s *attributes, const char *word,
+bool kvui::menus::MB__add_button_action(MB_button_attributes_s *attributes, const char *word,
                                     bool post) {
-  const int action = resolve_action(word);
+  const int action = MB__resolve_action(word);
   if (action < 0)
     return false;
   const int kind = action_at(action)->kind;
@@ -203,20 +203,20 @@ bool kvui::menus::add_button_action(MB_button_attributes_s *attributes, const ch
 
 void kvui::menus::merge_qj_states(MB_button_attributes_s *attributes) {
   if (button_obj_s *object = object_of(attributes))
-    merge_states(*object, s.qj_states, MB_FLAG_QJ_STATES);
+    MB__merge_states(*object, s.qj_states, MB_FLAG_QJ_STATES);
 }
 
-bool kvui::menus::add_formwright_top_action(MB_button_attributes_s *attributes, const char *word) {
+bool kvui::menus::MB__add_formwright_top_action(MB_button_attributes_s *attributes, const char *word) {
   button_obj_s *object = object_of(attributes);
-  const int action = resolve_formwright(word, true);
+  const int action = MB__resolve_formwright_action(word, true);
   if (object == nullptr || action < 0)
     return false;
   object->data.post_actions.push_back(action);
-  merge_states(*object, s.formwright_top_states, MB_FLAG_FORMWRIGHT_TOP);
+  MB__merge_states(*object, s.formwright_top_states, MB_FLAG_FORMWRIGHT_TOP);
   return true;
 }
 
-void kvui::menus::clear_button_actions(MB_button_attributes_s *attributes) {
+void kvui::menus::MB__clear_button_actions(MB_button_attributes_s *attributes) {
   button_obj_s *object = object_of(attributes);
   if (object == nullptr)
     return;
@@ -228,7 +228,7 @@ void kvui::menus::clear_button_actions(MB_button_attributes_s *attributes) {
   object->link();
 }
 
-void kvui::menus::clear_post_actions(MB_button_attributes_s *attributes) {
+void kvui::menus::MB__clear_post_actions(MB_button_attributes_s *attributes) {
   if (button_obj_s *object = object_of(attributes))
     object->data.post_actions.clear();
 }
@@ -330,9 +330,9 @@ void kvui::menus::give_change_application(MB_button_attributes_s *attributes, MB
   if (object->data.required.empty()) {
     const registration_s *registration = object->is_standard ? &object->registration : nullptr;
     if (registration != nullptr && !registration->required.empty())
-      merge_states(*object, registration->required.data(), MB_FLAG_STD_STATES);
+      MB__merge_states(*object, registration->required.data(), MB_FLAG_STD_STATES);
     else
-      merge_states(*object, s.change_application_states, MB_FLAG_STD_STATES);
+      MB__merge_states(*object, s.change_application_states, MB_FLAG_STD_STATES);
   }
   attributes->flags |= MB_FLAG_STD_STATES;
   object->link();

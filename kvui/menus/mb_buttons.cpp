@@ -26,9 +26,13 @@ struct configured_s {
 
 enum request_t { REQUEST_SHOW = 1, REQUEST_HIDE = 2 };
 
+// A request for one instance, or for the button as a whole (no instance)
+// when none of its instances takes it here: the button's own shown flag
+// follows the requests in their order, when the queue is applied.
 struct request_s {
   MB_button_instance_s *instance;
   request_t request;
+  int id;
 };
 
 struct state_s {
@@ -55,7 +59,9 @@ const kvui::session_registration reg{"main menubar buttons", reset, kvui::reset_
 
 // Hides and shows waiting for a menubar that is freed go with it.
 void forget_requests(const MB_menubar_data_s *menubar) {
-  std::erase_if(s.queue, [menubar](const request_s &entry) { return entry.instance->menubar == menubar; });
+  std::erase_if(s.queue, [menubar](const request_s &entry) {
+    return entry.instance != nullptr && entry.instance->menubar == menubar;
+  });
 }
 const kvui::menus::menubar_freed_listener freed_listener{forget_requests};
 
@@ -89,14 +95,18 @@ button_obj_s *defined(int id) {
 }
 
 void apply_request(const request_s &entry) {
+  if (button_obj_s *object = object_by_id(entry.id); object != nullptr && object->has_attributes)
+    object->shown = entry.request == REQUEST_SHOW;
   MB_button_instance_s *instance = entry.instance;
+  if (instance == nullptr)
+    return;
   const int application = current_application();
   if (is_task_like(application) && instance->application != application) {
     instance->suppressed = entry.request == REQUEST_HIDE;
   } else {
     // An instance whose item a withdrawn configuration dropped gets one.
     if (entry.request == REQUEST_SHOW)
-      create_item_if_missing(instance);
+      MB__create_item_if_missing(instance);
     instance->suppressed = entry.request == REQUEST_HIDE;
     instance->shown = entry.request == REQUEST_SHOW || instance->shown;
   }
@@ -105,7 +115,7 @@ void apply_request(const request_s &entry) {
 
 void flush_cb(void *) { MB_flush_hides_and_shows(); }
 
-void queue_visibility(button_obj_s &object, request_t request) {
+void MB__queue_visibility(button_obj_s &object, request_t request) {
   const int application = current_application();
   bool queued = false;
   for (MB_button_instance_s *instance : object.instances) {
@@ -119,11 +129,14 @@ void queue_visibility(button_obj_s &object, request_t request) {
     // different request (a show after a hide) must not be lost.
     if (!s.queue.empty() && s.queue.back().instance == instance && s.queue.back().request == request)
       continue;
-    s.queue.push_back({instance, request});
+    s.queue.push_back({instance, request, object.id});
     queued = true;
   }
-  if (!queued)
-    return;
+  if (!queued) {
+    if (!s.queue.empty() && s.queue.back().id == object.id && s.queue.back().request == request)
+      return;
+    s.queue.push_back({nullptr, request, object.id});
+  }
   if (EVT_is_update_ui_enabled() && EVT_loop_ask_current_context() != EVT_EVENT_MESSAGE_BOX) {
     MB_flush_hides_and_shows();
     return;
@@ -137,7 +150,7 @@ void queue_visibility(button_obj_s &object, request_t request) {
 
 int save_as_and_close_id() {
   if (s.save_as_and_close < 0) {
-    const button_obj_s *object = object_by_name("KV_FILE_SAVEAS_AND_CLOSE");
+    const button_obj_s *object = MB__find_button_obj_by_name("KV_FILE_SAVEAS_AND_CLOSE");
     s.save_as_and_close = object != nullptr ? object->id : 0;
   }
   return s.save_as_and_close;
@@ -154,7 +167,7 @@ void tell_main_window(MB_menubar_data_s *menubar, int id, bool on) {
     LAYUI__save_as_and_close_hidden(1);
 }
 
-MB_result_t set_sensitivity_bit(MB_menubar_data_s *menubar, int id, bool on, unsigned bit) {
+MB_result_t MB__set_sensitivity_bit(MB_menubar_data_s *menubar, int id, bool on, unsigned bit) {
   button_obj_s *object = defined(id);
   if (object == nullptr)
     return MB_ERROR_INVALID_BUTTON_ID;
@@ -163,7 +176,7 @@ MB_result_t set_sensitivity_bit(MB_menubar_data_s *menubar, int id, bool on, uns
   else
     object->attributes.flags &= ~bit;
   tell_main_window(menubar, id, on);
-  update_native_sensitivity(*object);
+  MB__set_action_sensitivity(*object);
   return MB_RESULT_OK;
 }
 
@@ -222,7 +235,7 @@ MB_result_t MB_set_sensitivity(MB_menubar_data_s *menubar, int id, bool on) {
   if (menubar == nullptr || (!accepted(id) && defined(id) == nullptr))
     return MB_ERROR_INVALID_BUTTON_ID;
   if (defined(id) != nullptr)
-    return set_sensitivity_bit(menubar, id, on, MB_FLAG_SYSTEM_SENSITIVE);
+    return MB__set_sensitivity_bit(menubar, id, on, MB_FLAG_SYSTEM_SENSITIVE);
   s.configured[id].sensitive = on;
   return MB_RESULT_OK;
 }
@@ -230,7 +243,7 @@ MB_result_t MB_set_sensitivity(MB_menubar_data_s *menubar, int id, bool on) {
 MB_result_t MB_set_user_sensitivity(MB_menubar_data_s *menubar, int id, bool on) {
   if (menubar == nullptr)
     return MB_ERROR_INVALID_BUTTON_ID;
-  return set_sensitivity_bit(menubar, id, on, MB_FLAG_USER_SENSITIVE);
+  return MB__set_sensitivity_bit(menubar, id, on, MB_FLAG_USER_SENSITIVE);
 }
 
 MB_result_t MB_ask_sensitivity(MB_menubar_data_s *menubar, int id, bool *sensitive) {
@@ -301,7 +314,7 @@ MB_result_t MB_set_toggle_state(MB_menubar_data_s *menubar, int id, bool state) 
     object->attributes.flags |= MB_FLAG_TOGGLE_ON;
   else
     object->attributes.flags &= ~MB_FLAG_TOGGLE_ON;
-  update_native_toggle(*object);
+  MB__set_action_toggle(*object);
   return MB_RESULT_OK;
 }
 
@@ -315,23 +328,21 @@ void MB_set_availability(MB_menubar_data_s *menubar, int id, bool available) {
     return;
   }
   if (!object->instances.empty())
-    set_sensitivity_bit(menubar, id, available, MB_FLAG_SYSTEM_SENSITIVE);
+    MB__set_sensitivity_bit(menubar, id, available, MB_FLAG_SYSTEM_SENSITIVE);
 }
 
 void MB_show_button(MB_menubar_data_s *menubar, int id) {
   button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
   if (object == nullptr || !object->has_attributes)
     return;
-  object->shown = true;
-  queue_visibility(*object, REQUEST_SHOW);
+  MB__queue_visibility(*object, REQUEST_SHOW);
 }
 
 void MB_hide_button(MB_menubar_data_s *menubar, int id) {
   button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
   if (object == nullptr || !object->has_attributes)
     return;
-  object->shown = false;
-  queue_visibility(*object, REQUEST_HIDE);
+  MB__queue_visibility(*object, REQUEST_HIDE);
 }
 
 void MB_show_and_set_available(MB_menubar_data_s *menubar, int id) {

@@ -86,7 +86,7 @@ bool MB_create_invisible_button(MB_menubar_data_s *menubar, const char *name,
   if (anchor == nullptr)
     return false;
   MB_button_instance_s *instance = nullptr;
-  if (new_instance_and_button(menubar, application, MB_TYPE_BUTTON, name, "Invisible", &instance) !=
+  if (MB__new_instance_and_button(menubar, application, MB_TYPE_BUTTON, name, "Invisible", &instance) !=
       MB_RESULT_OK) {
     remove_instance(instance);
     return false;
@@ -98,8 +98,8 @@ bool MB_create_invisible_button(MB_menubar_data_s *menubar, const char *name,
   attributes->invisible = true;
   instance->popup_label = popup_label != nullptr ? DESC_translate_string(popup_label) : "";
   instance->bitmap = bitmap != nullptr ? bitmap : "";
-  apply_std_registration(attributes);
-  insert_child(anchor->parent, anchor, instance);
+  MB__apply_std_registration(attributes);
+  MB__insert_child(anchor->parent, anchor, instance);
   if (menubar->native_list != nullptr)
     build_native_menus(menubar);
   MB_button_edit_s record{};
@@ -158,14 +158,14 @@ MB_button_instance_s *MB_create_legacy_button(MB_menubar_data_s *menubar, int ap
   if (MB_button_instance_s *found = existing_instance(menubar, name, application))
     return found;
   MB_button_instance_s *instance = nullptr;
-  new_instance_and_button(menubar, application, type, name, label, &instance);
+  MB__new_instance_and_button(menubar, application, type, name, label, &instance);
   if (qj_states)
     merge_qj_states(instance->attributes);
   if (function != nullptr) {
     legacy_s &legacy = s.legacy.emplace_back(legacy_s{function, client_data});
     const std::string action_name = "LegacyAction_" + std::to_string(++s.legacy_actions);
     const int action =
-        add_action(action_name.c_str(), MB_KIND_LEGACY, run_legacy_action, &legacy, 2);
+        MB__add_action(action_name.c_str(), MB_KIND_LEGACY, run_legacy_action, &legacy, 2);
     add_action_index(instance->attributes, action, false);
   }
   return instance;

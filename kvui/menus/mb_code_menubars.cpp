@@ -30,7 +30,7 @@ MB_button_attributes_s *definition_attributes(const MB_button_definition_s &defi
     object.is_standard = true;
     object.link();
     if (definition.accelerator_key != nullptr)
-      add_accelerator_index(&object.attributes, object.attributes.accelerators[0].key,
+      MB__add_accelerator_index(&object.attributes, object.attributes.accelerators[0].key,
                             definition.accelerator_modifiers);
   }
   return &object.attributes;
@@ -42,7 +42,7 @@ void register_chain(MB_button_instance_s *first, bool &ok) {
       ok = false;
       return;
     }
-    register_instance(instance);
+    MB__register_instance(instance);
     register_chain(instance->first_child, ok);
   }
 }
@@ -69,14 +69,15 @@ void MB__build_menubar_instances(MB_menubar_data_s *menubar, MB_button_instance_
     MB_button_instance_s *instance = new_instance(menubar, APPLICATION_ALL);
     instance->attributes = definition_attributes(*definition, menubar);
     instance->label = instance->mnemonic_label = definition->label != nullptr ? definition->label : "";
-    instance->parent = parent;
-    instance->previous = previous;
-    if (previous != nullptr)
-      previous->next = instance;
-    else if (parent != nullptr)
-      parent->first_child = instance;
-    else
-      menubar->first = instance;
+    if (parent != nullptr) {
+      MB__insert_child(parent, previous, instance);
+    } else {
+      instance->previous = previous;
+      if (previous != nullptr)
+        previous->next = instance;
+      else
+        menubar->first = instance;
+    }
     previous = instance;
     if (definition->type == MB_TYPE_CASCADE && definition->menu != nullptr)
       MB__build_menubar_instances(menubar, instance, definition->menu);

@@ -20,7 +20,7 @@ MB_button_instance_s *current_instance(MB_menubar_data_s *menubar, int id) {
 
 } // namespace
 
-void kvui::menus::set_instance_label(MB_button_instance_s *instance, const std::string &text) {
+void kvui::menus::MB__set_instance_label(MB_button_instance_s *instance, const std::string &text) {
   std::string label = text;
   if (const std::size_t mark = label.find(MNEMONIC_MARK); mark != std::string::npos)
     label.erase(mark, 1);
@@ -52,7 +52,7 @@ void MB_set_label(MB_menubar_data_s *menubar, int id, const char *label, bool) {
   // Menubars built by code keep the labels of their tables.
   for (MB_button_instance_s *instance : object->instances)
     if (instance->menubar->customizable)
-      set_instance_label(instance, label);
+      MB__set_instance_label(instance, label);
 }
 
 void MB_set_single_label_in_app(MB_menubar_data_s *menubar, int id, const char *label, bool,
@@ -61,7 +61,7 @@ void MB_set_single_label_in_app(MB_menubar_data_s *menubar, int id, const char *
     return;
   MB_button_instance_s *instance = MB__find_button_instance(menubar, id, application, false);
   if (instance != nullptr && instance->menubar->customizable)
-    set_instance_label(instance, label);
+    MB__set_instance_label(instance, label);
 }
 
 const char *MB_ask_popup_label(MB_menubar_data_s *menubar, int id) {

@@ -98,7 +98,7 @@ const kvui::session_registration reg{"command-usage record", reset_record};
 void log(const char *format, const std::string &text = {}) { ERROR_lprintf(format, text.c_str()); }
 
 // The file's path, computed once (never kept while the record is switched off).
-const std::optional<std::string> &record_path() {
+const std::optional<std::string> &MB__mru_file_path() {
   if (s.path_known)
     return s.path;
   s.path.reset();
@@ -213,7 +213,7 @@ void make_table() {
   s.date_text = s.session_text = NO_TEXT;
   s.had_date = false;
   s.column_count = 0;
-  if (const std::optional<std::string> &path = record_path())
+  if (const std::optional<std::string> &path = MB__mru_file_path())
     read_file(*path);
 }
 
@@ -349,7 +349,7 @@ bool MB__mru_known(const char *name, long *unused_time) {
   return name != nullptr && s.by_name.contains(name);
 }
 
-void kvui::menus::apply_fold_state(MB_button_instance_s *instance) {
+void kvui::menus::MB__apply_fold_state(MB_button_instance_s *instance) {
   if (instance == nullptr || instance->attributes == nullptr || instance->native_item == nullptr ||
       !MB_ask_mru_avail())
     return;
@@ -387,7 +387,7 @@ bool MB_mru_reset() {
   s.nodes.clear();
   s.by_name.clear();
   s.table_made = false;
-  const std::optional<std::string> &path = record_path();
+  const std::optional<std::string> &path = MB__mru_file_path();
   if (!path)
     return true;
   if (std::remove(path->c_str()) != 0 && errno != ENOENT)
@@ -413,7 +413,7 @@ void MB_clear_mru_state() {
 void MB_mru_dump() {
   if (!s.table_made)
     return;
-  const std::optional<std::string> &path = record_path();
+  const std::optional<std::string> &path = MB__mru_file_path();
   if (!path) {
     log("Loomtext MRU buttons are not available.  Unable to locate file: %s.\n", FILE_NAME);
     return;

@@ -93,19 +93,19 @@ MB_menubar_data_s *menubar_of_list(const AMX__action_list_s *list) {
   return nullptr;
 }
 
-void reset_list_cb(AMX__action_list_s *list, AMX__action_item_s *item, int, void *,
+void MB__reset_list_cb(AMX__action_list_s *list, AMX__action_item_s *item, int, void *,
                    std::uint32_t marks, std::uint32_t *remaining, void *data);
 
 void install_reset(AMX__action_list_s *list) {
   if (list->type == AMX_LIST_MENUBAR && !s.main_reset_installed) {
-    s.main_reset_installed = AMX__set_action_list_reset_callback(list, reset_list_cb, nullptr);
+    s.main_reset_installed = AMX__set_action_list_reset_callback(list, MB__reset_list_cb, nullptr);
   } else if (list->type == AMX_LIST_POPUPMENU && !s.view_reset_installed && list->name != nullptr &&
              std::string(list->name) == VIEW_POPUP_LIST_NAME) {
-    s.view_reset_installed = AMX__set_action_list_reset_callback(list, reset_list_cb, nullptr);
+    s.view_reset_installed = AMX__set_action_list_reset_callback(list, MB__reset_list_cb, nullptr);
   }
 }
 
-void menu_item_cb(AMX__action_s *action, AMX_button_action_cb_s *call_data, void *client_data);
+void MB__menu_item_cb(AMX__action_s *action, AMX_button_action_cb_s *call_data, void *client_data);
 
 // Installs what all items of the button share, once per action.
 void set_up_action(AMX__action_s *action, const button_obj_s &object,
@@ -121,7 +121,7 @@ void set_up_action(AMX__action_s *action, const button_obj_s &object,
   AMX__set_action_image(action, instance->bitmap.empty() ? nullptr : instance->bitmap.c_str());
   // The button's id, not an instance: the action outlives the menus read
   // again, and their instances.
-  AMX__add_action_callback(action, 0, menu_item_cb,
+  AMX__add_action_callback(action, 0, MB__menu_item_cb,
                            reinterpret_cast<void *>(static_cast<std::intptr_t>(object.id)));
   if (type == MB_TYPE_TOGGLE)
     AMX__set_toggle_state(action, (object.attributes.flags & MB_FLAG_TOGGLE_ON) != 0 ? 1 : 0);
@@ -207,7 +207,7 @@ MB_button_instance_s *first_of_list(AMX__action_list_s *list, void *data, bool *
   return menubar->first;
 }
 
-void reset_list_cb(AMX__action_list_s *list, AMX__action_item_s *item, int, void *,
+void MB__reset_list_cb(AMX__action_list_s *list, AMX__action_item_s *item, int, void *,
                    std::uint32_t marks, std::uint32_t *remaining, void *data) {
   if (remaining != nullptr)
     *remaining = 0;
@@ -254,7 +254,7 @@ MB_button_instance_s *chosen_instance(AMX_button_action_cb_s *call_data, void *c
   return object->instances.empty() ? nullptr : object->instances.front();
 }
 
-void menu_item_cb(AMX__action_s *, AMX_button_action_cb_s *call_data, void *client_data) {
+void MB__menu_item_cb(AMX__action_s *, AMX_button_action_cb_s *call_data, void *client_data) {
   MB_button_instance_s *instance = chosen_instance(call_data, client_data);
   if (instance == nullptr || instance->attributes == nullptr)
     return;
@@ -285,7 +285,7 @@ void menu_item_cb(AMX__action_s *, AMX_button_action_cb_s *call_data, void *clie
 
 // ---- Items ----
 
-AMX__action_item_s *kvui::menus::create_item(AMX__action_list_s *list, MB_button_instance_s *instance,
+AMX__action_item_s *kvui::menus::MB__create_item(AMX__action_list_s *list, MB_button_instance_s *instance,
                                              bool visible_wanted, bool filter, int index) {
   if (list == nullptr || instance == nullptr || instance->attributes == nullptr)
     return nullptr;
@@ -312,7 +312,7 @@ AMX__action_item_s *kvui::menus::create_item(AMX__action_list_s *list, MB_button
   }
   bool created = false;
   bool *set_up = nullptr;
-  AMX__action_s *action = ensure_action(instance, true, &created, &set_up);
+  AMX__action_s *action = MB__ensure_action(instance, true, &created, &set_up);
   if (action == nullptr)
     return nullptr;
   const std::string title = title_of(instance, *object);
@@ -325,7 +325,7 @@ AMX__action_item_s *kvui::menus::create_item(AMX__action_list_s *list, MB_button
   AMX__set_item_data(item, instance);
   AMX__set_item_title(item, title.c_str());
   hand_accelerator_text(instance);
-  apply_fold_state(instance);
+  MB__apply_fold_state(instance);
   instance->item_state |= ITEM_STATE_MENU_ITEM;
   if (type == MB_TYPE_CASCADE) {
     AMX__set_item_style(item, ITEM_STYLE_CASCADE);
@@ -336,7 +336,7 @@ AMX__action_item_s *kvui::menus::create_item(AMX__action_list_s *list, MB_button
         s.lists[instance->menubar].push_back(menu);
         AMX__set_action_list_title(menu, title.c_str());
         AMX__set_cascade_list(action, menu);
-        AMX__set_action_list_reset_callback(menu, reset_list_cb, instance);
+        AMX__set_action_list_reset_callback(menu, MB__reset_list_cb, instance);
       }
     }
   } else if (instance->bitmap.empty()) {
@@ -349,7 +349,7 @@ AMX__action_item_s *kvui::menus::create_item(AMX__action_list_s *list, MB_button
   return item;
 }
 
-void kvui::menus::create_items(MB_menubar_data_s *menubar, AMX__action_list_s *list,
+void kvui::menus::MB__create_items(MB_menubar_data_s *menubar, AMX__action_list_s *list,
                                MB_button_instance_s *first, bool filter) {
   for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next) {
     if (is_type(instance, MB_TYPE_SEPARATOR)) {
@@ -357,16 +357,16 @@ void kvui::menus::create_items(MB_menubar_data_s *menubar, AMX__action_list_s *l
       if (before == nullptr || is_type(before, MB_TYPE_SEPARATOR) || instance->next == nullptr)
         continue;
     }
-    create_item(list, instance, true, filter, -1);
+    MB__create_item(list, instance, true, filter, -1);
     if (instance->native_list == nullptr)
       continue;
-    create_items(menubar, instance->native_list, instance->first_child, filter);
+    MB__create_items(menubar, instance->native_list, instance->first_child, filter);
     if (shows_nothing(instance, filter) && instance->native_item != nullptr)
       AMX__set_item_visibility(instance->native_item, false);
   }
 }
 
-void kvui::menus::create_item_if_missing(MB_button_instance_s *instance) {
+void kvui::menus::MB__create_item_if_missing(MB_button_instance_s *instance) {
   if (instance == nullptr || instance->native_item != nullptr || instance->menubar == nullptr)
     return;
   AMX__action_list_s *list =
@@ -374,9 +374,9 @@ void kvui::menus::create_item_if_missing(MB_button_instance_s *instance) {
   if (list == nullptr)
     return;
   instance->suppressed = true;
-  create_item(list, instance, false, false, -1);
+  MB__create_item(list, instance, false, false, -1);
   if (instance->native_list != nullptr)
-    create_items(instance->menubar, instance->native_list, instance->first_child, false);
+    MB__create_items(instance->menubar, instance->native_list, instance->first_child, false);
 }
 
 void kvui::menus::drop_native_item(MB_button_instance_s *instance) {
@@ -408,7 +408,7 @@ bool kvui::menus::shows_nothing(const MB_button_instance_s *cascade, bool count_
   return true;
 }
 
-bool kvui::menus::is_instance_shown(const MB_button_instance_s *instance) {
+bool kvui::menus::MB__is_instance_shown(const MB_button_instance_s *instance) {
   if (instance->attributes != nullptr && instance->attributes->invisible)
     return instance->shown;
   return instance->native_item != nullptr && instance->shown;
@@ -431,15 +431,15 @@ void kvui::menus::manage_native_chain(MB_button_instance_s *first, bool manage) 
       continue;
     if (instance->native_item == nullptr) {
       if (list != nullptr) {
-        create_item(list, instance, !instance->suppressed, false, -1);
+        MB__create_item(list, instance, !instance->suppressed, false, -1);
         if (instance->native_list != nullptr)
-          create_items(menubar, instance->native_list, instance->first_child, false);
+          MB__create_items(menubar, instance->native_list, instance->first_child, false);
       }
       continue;
     }
     set_visibility(instance);
     if (const button_obj_s *object = object_of(instance->attributes))
-      update_native_sensitivity(*object);
+      MB__set_action_sensitivity(*object);
     if (instance->first_child != nullptr)
       manage_native_chain(instance->first_child, true);
   }
@@ -462,7 +462,7 @@ void kvui::menus::build_native_menus(MB_menubar_data_s *menubar) {
   menubar->native_list = list;
   AMX__set_action_list_title(list, menubar->id == MB_VIEW_POPUP ? VIEW_POPUP_TITLE
                                                                 : menubar->title.c_str());
-  create_items(menubar, list, menubar->first, false);
+  MB__create_items(menubar, list, menubar->first, false);
 }
 
 void kvui::menus::release_native_menus(MB_menubar_data_s *menubar) {
@@ -491,12 +491,12 @@ void kvui::menus::update_native_visibility(MB_button_instance_s *instance) {
     set_visibility(menu);
 }
 
-void kvui::menus::update_native_sensitivity(const button_obj_s &object) {
+void kvui::menus::MB__set_action_sensitivity(const button_obj_s &object) {
   if (object.action != nullptr)
     AMX__set_action_sensitivity(object.action, is_sensitive(&object.attributes));
 }
 
-void kvui::menus::update_native_toggle(const button_obj_s &object) {
+void kvui::menus::MB__set_action_toggle(const button_obj_s &object) {
   if (object.action != nullptr && object.attributes.type == MB_TYPE_TOGGLE)
     AMX__set_toggle_state(object.action, (object.attributes.flags & MB_FLAG_TOGGLE_ON) != 0 ? 1 : 0);
 }

@@ -129,7 +129,7 @@ AMX__action_s *action_for_defined(int id, const std::string &name, int kind) {
 
 void kvui::menus::reset_pending_actions() { s = state_s{}; }
 
-AMX__action_s *kvui::menus::ensure_action(MB_button_instance_s *instance, bool create, bool *created,
+AMX__action_s *kvui::menus::MB__ensure_action(MB_button_instance_s *instance, bool create, bool *created,
                                           bool **set_up) {
   if (created != nullptr)
     *created = false;
@@ -170,7 +170,8 @@ AMX__action_s *kvui::menus::ensure_action(MB_button_instance_s *instance, bool c
 AMX__action_s *MB_ask_action_by_name(const char *name, int kind) {
   if (name == nullptr || !is_action_kind(kind))
     return nullptr;
-  if (const button_obj_s *object = object_by_name(name); object != nullptr && object->action != nullptr)
+  if (const button_obj_s *object = MB__find_button_obj_by_name(name);
+      object != nullptr && object->action != nullptr)
     return object->action;
   int id = 0;
   if (MB_is_defined_button(name, &id))

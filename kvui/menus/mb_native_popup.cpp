@@ -73,7 +73,7 @@ void update_popup_items(MB_button_instance_s *first, int current) {
       AMX__set_item_visibility(item, shown);
     if (is_sensitive(a))
       a.flags |= MB_FLAG_SYSTEM_SENSITIVE;
-    update_native_sensitivity(*object);
+    MB__set_action_sensitivity(*object);
   }
 }
 

@@ -17,7 +17,7 @@ void make_application_popup_actions(MB_menubar_data_s *popup) {
   if (list == nullptr)
     return;
   popup->native_list = list;
-  create_items(popup, list, popup->first, false);
+  MB__create_items(popup, list, popup->first, false);
   release_native_menus(popup);
   AMX__destroy_action_list(list);
 }

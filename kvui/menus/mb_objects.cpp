@@ -144,7 +144,7 @@ button_obj_s *object_of(const MB_button_attributes_s *attributes) {
   return &s.objects[attributes->shared_index];
 }
 
-button_obj_s *object_by_name(const std::string &name) {
+button_obj_s *MB__find_button_obj_by_name(const std::string &name) {
   materialize();
   index_pending_names();
   const auto found = s.by_name.find(name);
@@ -170,7 +170,7 @@ const registration_s *registration_of(int id) {
   return object != nullptr && object->is_standard ? &object->registration : nullptr;
 }
 
-void register_instance(MB_button_instance_s *instance) {
+void MB__register_instance(MB_button_instance_s *instance) {
   button_obj_s *object = object_of(instance->attributes);
   if (object == nullptr)
     return;
@@ -195,7 +195,7 @@ void forget_if_unused(button_obj_s &object) {
 
 } // namespace
 
-void remove_menubar_instances(button_obj_s &object, const MB_menubar_data_s *menubar) {
+void MB__remove_menubar_instances(button_obj_s &object, const MB_menubar_data_s *menubar) {
   std::erase_if(object.instances, [menubar](const MB_button_instance_s *instance) {
     return instance->menubar == menubar;
   });
@@ -328,7 +328,7 @@ void MB_override_standard_buttons(const MB_standard_buttons_t *records, int coun
 bool MB_is_standard_button(const char *name, int *id) {
   if (name == nullptr)
     return false;
-  const button_obj_s *object = object_by_name(name);
+  const button_obj_s *object = MB__find_button_obj_by_name(name);
   if (object == nullptr || !object->is_standard)
     return false;
   if (id != nullptr)
@@ -469,6 +469,6 @@ bool MB__ask_button_hidden(MB_menubar_data_s *menubar, int id) {
 }
 
 int MB_ask_button_by_name(MB_menubar_data_s *, const char *name) {
-  const button_obj_s *object = name != nullptr ? object_by_name(name) : nullptr;
+  const button_obj_s *object = name != nullptr ? MB__find_button_obj_by_name(name) : nullptr;
   return object != nullptr && !object->instances.empty() ? object->id : 0;
 }

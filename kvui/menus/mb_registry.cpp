@@ -132,7 +132,7 @@ void kvui::menus::free_menubar(MB_menubar_data_s *menubar) {
   // goes, so no object keeps a pointer into it.
   for (button_obj_s &object : objects())
     if (!object.instances.empty())
-      remove_menubar_instances(object, menubar);
+      MB__remove_menubar_instances(object, menubar);
   delete menubar;
 }
 

@@ -122,7 +122,7 @@ void read_debug_menu_file() {
   MB_free_menubar_edit_data(&edit);
 }
 
-MB_menubar_data_s *load_base_menu_file(const base_file_s &file) {
+MB_menubar_data_s *MB__load_base_menu_file(const base_file_s &file) {
   MB_menubar_data_s *menubar = nullptr;
   std::string default_path;
   const char *named = ENV_translate_variable(file.variable);
@@ -185,7 +185,7 @@ MB_menubar_data_s *MB_startup() {
   load_startup_libraries(directories);
   MB_menubar_data_s *menubars[std::size(BASE_FILES)] = {};
   for (std::size_t i = 0; i < std::size(BASE_FILES); ++i)
-    menubars[i] = load_base_menu_file(BASE_FILES[i]);
+    menubars[i] = MB__load_base_menu_file(BASE_FILES[i]);
   MB_menubar_data_s *main = menubars[0];
   if (MB_menubar_data_s *popup = menubars[2]; popup != nullptr) {
     std::vector<MB_button_instance_s *> tops = top_level(popup);
@@ -193,7 +193,7 @@ MB_menubar_data_s *MB_startup() {
       MB__hide_button_instances(tops.data(), static_cast<int>(tops.size()));
   }
   if constexpr (kvui::earlier_release)
-    load_base_menu_file(POST_POPUP_FILE);
+    MB__load_base_menu_file(POST_POPUP_FILE);
   MB_set_main_menubar(main);
   read_startup_menu_files(directories);
   make_startup_native_menus(main, menubars[1], menubars[2]);

@@ -39,6 +39,11 @@ struct MB_button_instance_s {
   // (-1: nothing kept).
   int edit_application = -1;
   bool suppressed_before_edit = false;
+  // The levels of menus below this one (0 when no entry opens a menu) and
+  // how many entries reach that deep: kept as entries come and go, so that
+  // placing a cascade asks its own record, not its whole sub-tree.
+  int levels_below = 0;
+  int deepest_entries = 0;
 };
 
 struct MB_menubar_data_s {
@@ -131,31 +136,31 @@ button_obj_s *object_by_id(int id);        // null when the id has no object
 button_obj_s *object_of(const MB_button_attributes_s *attributes);
 button_obj_s &object_for(int id);          // made on first use
 // Only objects that have attributes are found by name.
-button_obj_s *object_by_name(const std::string &name);
+button_obj_s *MB__find_button_obj_by_name(const std::string &name);
 void index_object_name(button_obj_s &object);
 std::deque<button_obj_s> &objects();
 
 // Attaches an instance to its button's object (the object takes the
 // instance's attributes when it has none).
-void register_instance(MB_button_instance_s *instance);
+void MB__register_instance(MB_button_instance_s *instance);
 // Drops the menubar's instances from the object; a user button without
 // instances is unregistered and the object loses its attributes.
-void remove_menubar_instances(button_obj_s &object, const MB_menubar_data_s *menubar);
+void MB__remove_menubar_instances(button_obj_s &object, const MB_menubar_data_s *menubar);
 // Takes one unlinked instance out of its object (same rule for user buttons).
 void remove_instance(MB_button_instance_s *instance);
 
 // ---- Instances ----
 MB_button_instance_s *new_instance(MB_menubar_data_s *menubar, int application);
-void insert_child(MB_button_instance_s *menu, MB_button_instance_s *after,
+void MB__insert_child(MB_button_instance_s *menu, MB_button_instance_s *after,
                   MB_button_instance_s *instance);
-void append_child(MB_button_instance_s *menu, MB_button_instance_s *instance);
+void MB__append_child(MB_button_instance_s *menu, MB_button_instance_s *instance);
 // Refuses (MB_ERROR_BUTTON_CREATED) while the instance has a native item.
-int unlink_instance(MB_button_instance_s *instance);
-MB_button_instance_s *last_child(MB_button_instance_s *menu);
-bool is_help_menu(const MB_button_instance_s *instance);
-bool is_menu_ancestor(const MB_button_instance_s *button, const MB_button_instance_s *menu);
+int MB__unlink_instance(MB_button_instance_s *instance);
+MB_button_instance_s *MB__last_child(MB_button_instance_s *menu);
+bool MB__is_help_menu(const MB_button_instance_s *instance);
+bool MB__is_menu_ancestor(const MB_button_instance_s *button, const MB_button_instance_s *menu);
 // Empty or only hidden entries.
-bool is_empty_menu(const MB_button_instance_s *menu);
+bool MB__is_empty_menu(const MB_button_instance_s *menu);
 bool instance_belongs(const MB_button_instance_s *instance, int application);
 // MB_is_button_hidden for a caller that holds the button's object already
 // (null: the id has none).
@@ -163,24 +168,24 @@ bool is_button_hidden(MB_menubar_data_s *menubar, const button_obj_s *object, in
 
 // ---- Attributes and definitions ----
 // Makes an instance and defines its button (0 or MB_ERROR_*).
-int new_instance_and_button(MB_menubar_data_s *menubar, int application, char type,
+int MB__new_instance_and_button(MB_menubar_data_s *menubar, int application, char type,
                             const char *name, const char *label,
                             MB_button_instance_s **instance);
-bool apply_std_registration(MB_button_attributes_s *attributes);
-bool add_button_action(MB_button_attributes_s *attributes, const char *word, bool post);
+bool MB__apply_std_registration(MB_button_attributes_s *attributes);
+bool MB__add_button_action(MB_button_attributes_s *attributes, const char *word, bool post);
 void add_action_index(MB_button_attributes_s *attributes, int action, bool post);
 // Resolves the word as a top dialog and makes it the button's post-action.
-bool add_formwright_top_action(MB_button_attributes_s *attributes, const char *word);
+bool MB__add_formwright_top_action(MB_button_attributes_s *attributes, const char *word);
 // Merges the user-function states into the button's required states.
 void merge_qj_states(MB_button_attributes_s *attributes);
-void clear_button_actions(MB_button_attributes_s *attributes);
+void MB__clear_button_actions(MB_button_attributes_s *attributes);
 // An application button's command: the registered change-application
 // callback (or `fallback` when none is registered) with the application's
 // id as client data; a button without required states takes the standard
 // registration's, else the change-application states.
 void give_change_application(MB_button_attributes_s *attributes, MB_button_cb_t fallback,
                              void *client_data);
-void clear_post_actions(MB_button_attributes_s *attributes);
+void MB__clear_post_actions(MB_button_attributes_s *attributes);
 const char *type_keyword(char type);
 const char *base_name(const MB_menubar_data_s *menubar);
 bool is_standard_id(int id);
@@ -215,16 +220,16 @@ MB_knowledge_fn_t knowledge_routine();
 // there or no library is found).
 void load_formwright_library(const MB_button_attributes_s &attributes);
 // The position of the first action of that name, -1 when none.
-int find_action(const char *name);
+int MB__find_action_by_name(const char *name);
 const action_s *action_at(int position);
 // -1 when the name does not fit its field.
-int add_action(const char *name, int kind, MB_action_cb_t callback, void *client_data, int style);
+int MB__add_action(const char *name, int kind, MB_action_cb_t callback, void *client_data, int style);
 // Resolves an action word to a registered action (registering what it
 // finds); -1 when it cannot be resolved.
-int resolve_action(const char *word);
+int MB__resolve_action(const char *word);
 // Resolves a word as a dialog action (a dialog file found is registered as
 // a top dialog when `top`); -1 when it cannot be resolved.
-int resolve_formwright(const char *word, bool top);
+int MB__resolve_formwright_action(const char *word, bool top);
 // The name reports show: a system command's text in double quotes, else
 // the registered name ("" outside the registry).
 const char *display_name(int position);
@@ -250,8 +255,8 @@ bool is_task_like(int application);
 // Builds (or brings up to date) the native menus of a menubar.
 void build_native_menus(MB_menubar_data_s *menubar);
 void update_native_visibility(MB_button_instance_s *instance);
-void update_native_sensitivity(const button_obj_s &object);
-void update_native_toggle(const button_obj_s &object);
+void MB__set_action_sensitivity(const button_obj_s &object);
+void MB__set_action_toggle(const button_obj_s &object);
 void release_native_menus(MB_menubar_data_s *menubar);
 // Gives the chain's instances of the current application their items on
 // the screen, or takes every instance's item away.
@@ -271,29 +276,29 @@ inline constexpr const char *VIEW_POPUP_LIST_NAME = "KV_VIEW_POPUP_MENU";
 // from the placeholder made for its name) when `create` is set; *set_up
 // points at the button's flag that says its image, callback and toggle
 // state are installed.
-AMX__action_s *ensure_action(MB_button_instance_s *instance, bool create, bool *created,
+AMX__action_s *MB__ensure_action(MB_button_instance_s *instance, bool create, bool *created,
                              bool **set_up);
 // Drops the placeholders (a new session, or a menubar freed whole).
 void reset_pending_actions();
 // The instance's item in the list at the instance's place among its
 // siblings (`index` -1), or at `index`; `filter` leaves out instances of
 // other applications and hides insensitive ones.
-AMX__action_item_s *create_item(AMX__action_list_s *list, MB_button_instance_s *instance,
+AMX__action_item_s *MB__create_item(AMX__action_list_s *list, MB_button_instance_s *instance,
                                 bool visible, bool filter, int index);
 // The items of a chain and of its cascades' menus; no leading, trailing or
 // doubled separators, and cascades whose menus show nothing are hidden.
-void create_items(MB_menubar_data_s *menubar, AMX__action_list_s *list,
+void MB__create_items(MB_menubar_data_s *menubar, AMX__action_list_s *list,
                   MB_button_instance_s *first, bool filter);
 // Gives an instance without item a hidden one and marks it suppressed
 // (nothing while its menu has no list on the screen).
-void create_item_if_missing(MB_button_instance_s *instance);
+void MB__create_item_if_missing(MB_button_instance_s *instance);
 // Drops an instance's item from the screen for good (a cascade's menu
 // list with it; its entries forget theirs).
 void drop_native_item(MB_button_instance_s *instance);
 // Whether a menu shows nothing (suppressed, hidden, invisible or, with
 // `count_insensitive`, insensitive entries and separators only).
 bool shows_nothing(const MB_button_instance_s *cascade, bool count_insensitive);
-bool is_instance_shown(const MB_button_instance_s *instance);
+bool MB__is_instance_shown(const MB_button_instance_s *instance);
 // A choice in a menu: the entry and its menus unfold; the use is recorded.
 void unfold_chosen(MB_button_instance_s *instance);
 // Notes one use of the button chosen in a menu (the command-usage record).
@@ -320,19 +325,19 @@ std::string menu_file_error_text(int code);
 std::string accelerator_text(const char *key, unsigned modifiers);
 // The index from accelerator texts to the buttons that have them (the
 // menu-file reader keeps slot 0 in it when a file changes an accelerator).
-void add_accelerator_index(MB_button_attributes_s *attributes, const char *key, unsigned modifiers);
-void remove_accelerator_index(MB_button_attributes_s *attributes, const char *key,
+void MB__add_accelerator_index(MB_button_attributes_s *attributes, const char *key, unsigned modifiers);
+void MB__remove_accelerator_index(MB_button_attributes_s *attributes, const char *key,
                               unsigned modifiers);
 // Hands the menu file's accelerator of the instance to its item's command
 // (when the item is made, and by MB__update_accelerator_texts).
 void hand_accelerator_text(const MB_button_instance_s *instance);
 // Sets an instance's label from a text with one "&" before its mnemonic
 // letter (the native item shows the full text).
-void set_instance_label(MB_button_instance_s *instance, const std::string &text);
+void MB__set_instance_label(MB_button_instance_s *instance, const std::string &text);
 // One use of the button chosen in a menu, for the session's record.
 void mru_record_button_id(int id);
 // Folds or unfolds the instance's new item as the record says.
-void apply_fold_state(MB_button_instance_s *instance);
+void MB__apply_fold_state(MB_button_instance_s *instance);
 
 // ---- Reports ----
 // The Menubar Report Tool's Apply and Extract Labels with the settings it

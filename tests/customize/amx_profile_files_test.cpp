@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "command_fixture.h"
 #include "session_reset.h"
@@ -239,6 +240,31 @@ TEST_F(ProfileFiles, AFileReadTwiceAddsNoKeyTheInfoAlreadyHolds) {
   ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[0].text, "Ctrl+A");
   EXPECT_EQ(keys[1].text, "F5");
+}
+
+// The user's file may hold keys no keyboard has (a modifier alone, "+", a
+// function key past F24): each is refused with a log line, and the rest of
+// the file is read.
+TEST_F(ProfileFiles, AKeyNoKeyboardHasIsRefusedAndTheRestOfTheFileIsRead) {
+  dir.write("user/user.mtx",
+            profile_file("APP", R"(<Actions><Action name="A" type="button" title="kept"><Accelerators>)"
+                                R"(<Accel name="Ctrl+"/><Accel name="+"/><Accel name="Ctrl+Alt+Shift+F99"/>)"
+                                R"(<Accel name="Shift+Ctrl+A"/><Accel name="Ctrl+Num"/>)"
+                                R"(<Accel name="Ctrl+Alt+Shift+F24"/><Accel name="Num 7"/><Accel name="Left Arrow"/>)"
+                                R"(</Accelerators></Action><Action name="B" type="button" title="after"/></Actions>)"));
+  AMX_read_profiles();
+  const AMX__action_info_s *a = info(profile("APP")->custom_content, "A");
+  ASSERT_NE(a, nullptr);
+  std::vector<std::string> texts;
+  for (const AMX__accel_s &key : a->accelerators)
+    texts.push_back(key.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Ctrl+Alt+Shift+F24", "Num 7", "Left Arrow"}));
+  EXPECT_EQ(*a->title, "kept");
+  EXPECT_EQ(*info(profile("APP")->custom_content, "B")->title, "after");
+  for (const char *refused : {"Ctrl+", "+", "Ctrl+Alt+Shift+F99", "Shift+Ctrl+A", "Ctrl+Num"})
+    EXPECT_TRUE(logged(std::string("Velk ignored accelerator \"") + refused + "\" of A in " + user_file().string() +
+                       ": no keyboard has that key\n"))
+        << refused;
 }
 
 TEST_F(ProfileFiles, AFileThatCannotBeParsedChangesNothingAndTheLogNamesFileAndLine) {

@@ -237,7 +237,12 @@ namespace {
 TEST(HostExamples, BadNumbersInALineRejectTheScriptBeforeTheSessionRuns) {
   const char *const lines[] = {"colour-picker 5 quick 300", "colour-picker 5 quick 2147483648",
                                "colour-picker 5 full 3 -2", "click graphics nan nan",
-                               "shift-click graphics 1 nan", "drag graphics 0 0 inf 0"};
+                               "shift-click graphics 1 nan", "drag graphics 0 0 inf 0",
+                               // A number is a whole word.
+                               "dock HostTools bottom 5abc 7", "dock HostTools float 1 +2",
+                               "state enter 5abc", "click-entry HostTools 1x", "colour-picker 5abc quick",
+                               "colour-picker 5 quick 3x", "inherit-features-count 2a",
+                               "polygon graphics 1 2 3 4y"};
   for (const char *line : lines) {
     host_run_s run = run_script("kvui-host-bad-number.kvs", std::string("echo first\n") + line + "\nquit\n");
     EXPECT_EQ(run.status, 1) << line << "\n" << run.output;

@@ -32,4 +32,18 @@ TEST(HostKeysAndBars, KeysFollowTheirApplicationAndTheToolbarKeepsItsPlacePerApp
   EXPECT_TRUE(in_order(output, lines));
 }
 
+// A key is one a keyboard has: a line binding a modifier alone, a "+" or a
+// function key past F24 rejects the script before it runs, with its line.
+TEST(HostKeysAndBars, ABindOfAKeyNoKeyboardHasRejectsTheScript) {
+  for (const char *key : {"Ctrl+", "+", "Ctrl+Alt+Shift+F99", "Shift+F0", "Alt+Num"}) {
+    const std::string script = std::string("echo first\nbind ") + key + " HOST_ZOOM global\nquit\n";
+    const auto [status, output] =
+        run_shell(isolated("printf '%s' '" + script + "' > \"$d/keys.kvs\"; " + host_command("\"$d/keys.kvs\"")));
+    EXPECT_EQ(status, 1) << key << "\n" << output;
+    EXPECT_NE(output.find("line 2: bind: " + std::string(key) + " names no key of a keyboard"), std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("first\n"), std::string::npos) << "the script ran: " << output;
+  }
+}
+
 } // namespace

@@ -112,4 +112,23 @@ TEST_F(MenuFileHostileTest, MenusNestedTooDeepAreRefusedWithTheFile) {
   EXPECT_EQ(levels, 64);
 }
 
+// A cascade's depth follows its menus as they move: X takes 30 levels of
+// menus with it, and none once they moved away, so that it fits at the
+// bottom of 60 levels only then.
+TEST_F(MenuFileHostileTest, ACascadeFitsWhereItsMenusAllowAfterTheyMoveAway) {
+  for (const bool moved_away : {false, true}) {
+    SCOPED_TRACE(moved_away ? "its menus moved away" : "with its menus");
+    std::string text = nested(60, false) + "MENU D0\n  CASCADE_BUTTON X\nEND_OF_MENU\nMENU X\n  CASCADE_BUTTON Y0\nEND_OF_MENU\n";
+    for (int i = 0; i < 30; ++i)
+      text += "MENU Y" + std::to_string(i) + "\n  CASCADE_BUTTON Y" + std::to_string(i + 1) + "\nEND_OF_MENU\n";
+    if (moved_away)
+      text += "MENU D1\n  CASCADE_BUTTON Y0\nEND_OF_MENU\n";
+    text += "MENU D59\n  CASCADE_BUTTON X\nEND_OF_MENU\n";
+    int result = 0;
+    MB_menubar_data_s *menubar = create(text, MB_MAIN_MENUBAR, &result);
+    EXPECT_EQ(menubar != nullptr, moved_away) << result;
+    EXPECT_EQ(result, moved_away ? 0 : MB_ERROR_MENU_FILE_SYNTAX);
+  }
+}
+
 } // namespace

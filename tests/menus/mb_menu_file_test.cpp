@@ -309,7 +309,11 @@ TEST_F(MenuFileTest, AcceleratorLinesNameTheKeyAndItsModifiers) {
     EXPECT_STREQ(slot.key, c.key);
     EXPECT_EQ(slot.modifiers, c.modifiers);
     EXPECT_EQ(slot.in_use, c.in_use);
+    if (c.in_use)
+      EXPECT_EQ(MB_ask_button_by_accelerator(c.modifiers, c.key), id_of("T_NEW"))
+          << "the key still finds its button";
   }
+  EXPECT_EQ(MB_ask_button_by_accelerator(MB_MOD_CTRL, "Home"), 0) << "a removed key finds nothing";
 }
 
 TEST_F(MenuFileTest, ActionLinesReplaceAddOrMarkTheButton) {
@@ -337,13 +341,15 @@ TEST_F(MenuFileTest, OnlyTheLastButtonOfAPopUpLocationKeepsIt) {
                                     "  BUTTON T_FIT\n  POPUP_LOCATION 3\n  ACTIONS t_action\n"
                                     "  BUTTON T_ZOOM\n  POPUP_LOCATION 3\n  ACTIONS t_action\n"
                                     "  BUTTON T_PAN\n  POPUP_LOCATION 9\n  ACTIONS t_action\n"
+                                    "  BUTTON T_ROTATE\n  POPUP_LOCATION\n  ACTIONS t_action\n"
                                     "END_OF_TOP_MENU\n",
                                     MB_VIEW_POPUP, &result);
   ASSERT_NE(popup, nullptr) << result;
-  EXPECT_EQ(tree(popup), "T_FIT T_ZOOM T_PAN") << "push buttons are allowed on a pop-up's top level";
+  EXPECT_EQ(tree(popup), "T_FIT T_ZOOM T_PAN T_ROTATE") << "push buttons are allowed on a pop-up's top level";
   EXPECT_EQ(MB_ask_button_attributes(popup, id_of("T_FIT"))->radial_position, -1);
   EXPECT_EQ(MB_ask_button_attributes(popup, id_of("T_ZOOM"))->radial_position, 2);
-  EXPECT_TRUE(logged("Unexpected value \"\" for keyword POPUP_LOCATION."));
+  EXPECT_TRUE(logged("Unexpected value \"9\" for keyword POPUP_LOCATION."));
+  EXPECT_TRUE(logged("Unexpected value \"\" for keyword POPUP_LOCATION.")) << "a line without a value";
 }
 
 } // namespace

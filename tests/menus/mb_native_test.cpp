@@ -61,7 +61,7 @@ protected:
     return menubar;
   }
   static MB_button_instance_s *instance_of(const char *name) {
-    const kvui::menus::button_obj_s *object = kvui::menus::object_by_name(name);
+    const kvui::menus::button_obj_s *object = kvui::menus::MB__find_button_obj_by_name(name);
     return object != nullptr && !object->instances.empty() ? object->instances.front() : nullptr;
   }
   static AMX__action_s *item_action(const char *name) {

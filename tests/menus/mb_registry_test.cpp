@@ -70,7 +70,7 @@ TEST_F(RegistryTest, UnregisteringAMenubarKeepsTheOthersInOrderAndFreesItsInstan
   for (MB_menubar_data_s *m : {first, middle, last})
     MB_register_menubar(m);
   MB_button_instance_s *instance = nullptr;
-  ASSERT_EQ(kvui::menus::new_instance_and_button(middle, 0, MB_TYPE_BUTTON, "T_ONLY_HERE", "x", &instance), 0);
+  ASSERT_EQ(kvui::menus::MB__new_instance_and_button(middle, 0, MB_TYPE_BUTTON, "T_ONLY_HERE", "x", &instance), 0);
   MB_append_button_instance(nullptr, instance);
   const int id = id_of("T_ONLY_HERE");
   MB_unregister_menubar(middle);

@@ -104,19 +104,24 @@ TEST_F(VisibilityTest, HidesAndShowsWaitForTheNextUpdatePassWhileDispatchIsOff) 
   MB_hide_button(menubar_, id);
   EXPECT_EQ(tree(menubar_), "File[New Open | Save] Help[About]") << "queued";
   EXPECT_FALSE(MB_is_button_hidden(menubar_, id)) << "no effect before the update pass";
+  EXPECT_FALSE(MB__ask_button_hidden(menubar_, id)) << "the button itself is not hidden yet either";
+  EXPECT_TRUE(MB__ask_button_shown(menubar_, id));
   EVT_enable_update_ui();
   EVT_dispatch_update_ui_callback();
   EXPECT_EQ(tree(menubar_), "File[New Open | (Save)] Help[About]");
   EXPECT_TRUE(MB_is_button_hidden(menubar_, id));
+  EXPECT_TRUE(MB__ask_button_hidden(menubar_, id));
 
   // A show right after a hide of the same button is not lost.
   EVT_disable_update_ui();
   MB_show_button(menubar_, id);
   MB_hide_button(menubar_, id);
   MB_show_button(menubar_, id);
+  EXPECT_TRUE(MB__ask_button_hidden(menubar_, id)) << "still hidden until the pass";
   EVT_enable_update_ui();
   EVT_dispatch_update_ui_callback();
   EXPECT_EQ(tree(menubar_), "File[New Open | Save] Help[About]");
+  EXPECT_FALSE(MB__ask_button_hidden(menubar_, id));
 }
 
 // A menubar freed while its hides wait for the update pass takes them with

@@ -34,6 +34,12 @@ std::optional<int> strict_int(const char *text);
 // without repeats; empty when the bar had a list and either side is empty.
 std::string merge_applications(const std::optional<std::string> &had, const char *read);
 
+// Whether an accelerator text ("Ctrl+", "Alt+", "Shift+" in that order,
+// then a key) names a key a keyboard has: a letter or a digit, a named key
+// ("PgUp", "Left Arrow", "Num 5", ...) or F1 to F24. A modifier alone, an
+// empty key or an unknown name is none.
+bool is_keyboard_accelerator(std::string_view text);
+
 // The XML table, made ready.
 const KVXML_table_s &table();
 

@@ -28,7 +28,7 @@ struct target_s {
 
 class reader_s {
 public:
-  reader_s(const KVXML_table_s &t, bool translate) : t_(t), translate_(translate) {}
+  reader_s(const KVXML_table_s &t, bool translate, const char *path) : t_(t), translate_(translate), path_(path) {}
 
   // The elements of a tag name below an element, in document order.
   template <class Fn> void each(KVXML_node_t element, const char *name, Fn fn) const {
@@ -83,6 +83,11 @@ private:
         const char *text = attribute(key, "name");
         if (!filled(text))
           return;
+        if (!is_keyboard_accelerator(text)) {
+          ERROR_lprintf("Velk ignored accelerator \"%s\" of %s in %s: no keyboard has that key\n", text,
+                        name, path_);
+          return;
+        }
         // A file read again adds no key the info already holds.
         for (const AMX__accel_s &held : info->accelerators)
           if (held.text == text)
@@ -241,6 +246,7 @@ private:
 
   const KVXML_table_s &t_;
   bool translate_;
+  const char *path_; // named in the log lines of what the reader refuses
 };
 
 AMX__content_s *&profile_content(AMX__profile_s *profile, int origin) {
@@ -336,7 +342,7 @@ bool AMX__read_profile_xml(const char *application, const char *path, int origin
     return false;
   if (AMX__get_action_manager() == nullptr)
     return true;
-  const reader_s reader(t, translating(t, root));
+  const reader_s reader(t, translating(t, root), path);
   read_profiles(reader, root, application, target_s{origin, nullptr});
   if (application == nullptr)
     ERROR_lprintf(origin == AMX_ORIGIN_CUSTOM ? "Velk loaded %s file as CUSTOM data\n"
@@ -361,7 +367,7 @@ AMX__role_s *AMX__read_role_xml(const char *path) {
     role->title = translate ? DESC_translate_string(title) : title;
   if (const char *bitmap = t.attribute(root, "bitmap"); filled(bitmap))
     role->bitmap = bitmap;
-  const reader_s reader(t, translate);
+  const reader_s reader(t, translate, path);
   if (KVXML_node_t description = reader.first(root, "Description")) {
     const char *last_text = nullptr;
     for (KVXML_node_t node = t.first_child(description); node != nullptr; node = t.next_sibling(node))

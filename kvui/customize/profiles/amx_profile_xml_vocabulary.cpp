@@ -1,7 +1,9 @@
 // Names and values of profile and role files.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -94,6 +96,30 @@ std::string merge_applications(const std::optional<std::string> &had, const char
 const KVXML_table_s &table() {
   KVXML_init();
   return *pvtbl_kvxml;
+}
+
+bool is_keyboard_accelerator(std::string_view text) {
+  for (const std::string_view modifier : {"Ctrl+", "Alt+", "Shift+"})
+    if (text.starts_with(modifier))
+      text.remove_prefix(modifier.size());
+  if (text.size() == 1)
+    return std::isalnum(static_cast<unsigned char>(text.front())) != 0;
+  static constexpr std::string_view NAMED_KEYS[] = {
+      "Back",     "Tab",        "Enter",       "Pause",    "Escape",     "Space",  "PgUp",
+      "PgDown",   "End",        "Home",        "Left Arrow", "Up Arrow", "Right Arrow",
+      "Down Arrow", "Insert",   "Delete",      "Help",     "Num *",      "Num +",  "Num -",
+      "Num .",    "Num /"};
+  if (std::find(std::begin(NAMED_KEYS), std::end(NAMED_KEYS), text) != std::end(NAMED_KEYS))
+    return true;
+  constexpr std::string_view NUMBER_PAD = "Num ";
+  if (text.size() == NUMBER_PAD.size() + 1 && text.starts_with(NUMBER_PAD))
+    return std::isdigit(static_cast<unsigned char>(text.back())) != 0;
+  constexpr int LAST_FUNCTION_KEY = 24;
+  if (text.size() < 2 || text.front() != 'F' || text[1] == '0')
+    return false;
+  int number = 0;
+  const auto [end, error] = std::from_chars(text.data() + 1, text.data() + text.size(), number);
+  return error == std::errc{} && end == text.data() + text.size() && number >= 1 && number <= LAST_FUNCTION_KEY;
 }
 
 void log_parse_failure(const char *path, const char *error_text) {

@@ -91,7 +91,7 @@ std::string find_file(const fs::path &directory, const std::string &simple) {
 
 int register_file_action(const std::string &name, int kind, MB_action_cb_t callback,
                          const std::string &path) {
-  const int position = add_action(name.c_str(), kind, callback, nullptr, 2);
+  const int position = MB__add_action(name.c_str(), kind, callback, nullptr, 2);
   if (position >= 0) {
     s.actions[position].text = path;
     s.actions[position].client_data = &s.actions[position];
@@ -103,7 +103,7 @@ int resolve_user_tool(const fs::path &directory, const std::string &simple, cons
   const std::string path = find_file(directory, simple);
   if (path.empty())
     return -1;
-  const int found = find_action(name.c_str());
+  const int found = MB__find_action_by_name(name.c_str());
   if (found >= 0 && s.actions[found].kind == MB_KIND_USER_TOOL)
     return found;
   return register_file_action(name, MB_KIND_USER_TOOL, run_user_tool, path);
@@ -136,7 +136,7 @@ int resolve_program(const fs::path &directory, const std::string &simple, const 
 // dialog file found for it is registered as a dialog action without a
 // callback table (its library may bring one before the first run).
 int resolve_dialog(const fs::path &directory, const std::string &name, bool top) {
-  if (const int found = find_action(name.c_str()); found >= 0)
+  if (const int found = MB__find_action_by_name(name.c_str()); found >= 0)
     return found;
   const std::string path = find_file(directory, name + ".dlg");
   if (path.empty())
@@ -144,11 +144,11 @@ int resolve_dialog(const fs::path &directory, const std::string &name, bool top)
   const QJ_MB_formwright_actions_s records[] = {{path.c_str(), 0, nullptr, top ? 1 : 0},
                                                 {nullptr, 0, nullptr, 0}};
   MB_register_formwright_actions(records);
-  return find_action(name.c_str());
+  return MB__find_action_by_name(name.c_str());
 }
 
 int resolve_knowledge(const std::string &word) {
-  const int found = find_action(word.c_str());
+  const int found = MB__find_action_by_name(word.c_str());
   if (found >= 0 && s.actions[found].kind == MB_KIND_QJ_ROUTINE)
     return found;
   return register_file_action(word, MB_KIND_QJ_ROUTINE, run_knowledge_file,
@@ -203,7 +203,7 @@ bool register_dialog(const QJ_MB_formwright_actions_s &incoming) {
   std::string name;
   if (!dialog_action_name(incoming.name, &name))
     return false;
-  const int found = find_action(name.c_str());
+  const int found = MB__find_action_by_name(name.c_str());
   formwright_s staged;
   if (incoming.callbacks != nullptr && !copy_callback_table(incoming.callbacks, staged))
     return false;
@@ -216,7 +216,7 @@ bool register_dialog(const QJ_MB_formwright_actions_s &incoming) {
     if (name.size() >= static_cast<std::size_t>(MB_ACTION_NAME_SIZE))
       return false;
     record = &s.dialogs.emplace_back();
-    add_action(name.c_str(), incoming.top_dialog != 0 ? MB_KIND_FORMWRIGHT_TOP : MB_KIND_FORMWRIGHT,
+    MB__add_action(name.c_str(), incoming.top_dialog != 0 ? MB_KIND_FORMWRIGHT_TOP : MB_KIND_FORMWRIGHT,
                run_formwright, record, 2);
   }
   record->file = incoming.name;
@@ -259,7 +259,7 @@ int resolve(const std::string &word) {
   if (!extension.empty())
     extension.erase(0, 1);
   const std::string stem = path.stem().string();
-  if (const int found = find_action(simple.c_str()); found >= 0)
+  if (const int found = MB__find_action_by_name(simple.c_str()); found >= 0)
     return found;
   if (extension == "so" || extension == "qlx" || extension == "vb")
     return resolve_program(directory, simple, simple, extension);
@@ -280,7 +280,7 @@ int resolve(const std::string &word) {
 
 } // namespace
 
-int kvui::menus::find_action(const char *name) {
+int kvui::menus::MB__find_action_by_name(const char *name) {
   if (name == nullptr)
     return -1;
   const auto found = s.by_name.find(name);
@@ -293,7 +293,7 @@ const action_s *kvui::menus::action_at(int position) {
   return &s.actions[position];
 }
 
-int kvui::menus::add_action(const char *name, int kind, MB_action_cb_t callback, void *client_data,
+int kvui::menus::MB__add_action(const char *name, int kind, MB_action_cb_t callback, void *client_data,
                             int style) {
   if (name == nullptr || std::strlen(name) >= static_cast<std::size_t>(MB_ACTION_NAME_SIZE)) {
     kvui::note("An action name longer than %d characters is refused: %.40s...",
@@ -311,7 +311,7 @@ int kvui::menus::add_action(const char *name, int kind, MB_action_cb_t callback,
   return position;
 }
 
-int kvui::menus::resolve_action(const char *word) {
+int kvui::menus::MB__resolve_action(const char *word) {
   if (word == nullptr)
     return -1;
   try {
@@ -321,7 +321,7 @@ int kvui::menus::resolve_action(const char *word) {
   }
 }
 
-int kvui::menus::resolve_formwright(const char *word, bool top) {
+int kvui::menus::MB__resolve_formwright_action(const char *word, bool top) {
   if (word == nullptr)
     return -1;
   try {
@@ -357,7 +357,7 @@ const char *kvui::menus::display_name(int position) {
 
 void kvui::menus::set_error_action(MB_button_attributes_s *attributes, const char *error_action) {
   MB_register_error_actions();
-  add_action_index(attributes, find_action(error_action), false);
+  add_action_index(attributes, MB__find_action_by_name(error_action), false);
 }
 
 std::string kvui::menus::find_file_in_search_dirs(const std::string &name) {
@@ -383,12 +383,12 @@ void MB_register_user_actions(const MB_action_t *actions, int style) {
   if (actions == nullptr)
     return;
   for (const MB_action_t *action = actions; action->name != nullptr; ++action)
-    add_action(action->name, MB_KIND_QJ_ROUTINE, action->callback, action->client_data, style);
+    MB__add_action(action->name, MB_KIND_QJ_ROUTINE, action->callback, action->client_data, style);
 }
 
 void MB_register_special_actions() {
   constexpr int HIDE_USER_TOOL_BUTTON = 14338;
-  if (find_action("HIDE_USER_TOOL") >= 0)
+  if (MB__find_action_by_name("HIDE_USER_TOOL") >= 0)
     return;
   const int position = register_file_action("HIDE_USER_TOOL", MB_KIND_USER_TOOL, run_special_action, "");
   s.actions[position].special_button = HIDE_USER_TOOL_BUTTON;
@@ -423,7 +423,7 @@ void MB_register_formwright_action(MB_formwright_fn_t callback) { s.formwright_r
 void MB_register_kf(MB_knowledge_fn_t callback) { s.knowledge_routine = callback; }
 
 int MB_ask_action_kind(const char *name) {
-  const action_s *action = action_at(find_action(name));
+  const action_s *action = action_at(MB__find_action_by_name(name));
   return action != nullptr ? action->kind : -1;
 }
 

@@ -290,7 +290,7 @@ bool launch(MB_button_instance_s *instance, bool keep_toggle, bool record) {
 MB_button_instance_s *find_base_button(const char *name) {
   if (name == nullptr)
     return nullptr;
-  const button_obj_s *object = object_by_name(name);
+  const button_obj_s *object = MB__find_button_obj_by_name(name);
   if (object == nullptr)
     return nullptr;
   for (int id : {MB_MAIN_MENUBAR, MB_VIEW_POPUP, MB_APPLICATION_POPUP})

@@ -62,7 +62,7 @@ void set_available(MB_button_instance_s *instance, bool available) {
 }
 
 void put_on_screen(MB_button_instance_s *instance) {
-  create_item_if_missing(instance);
+  MB__create_item_if_missing(instance);
   instance->shown = true;
   instance->suppressed = false;
   set_available(instance, true);
@@ -128,7 +128,7 @@ MB_button_edit_s make_record(mode_t mode, int value, MB_button_instance_s *insta
 class working_list_s {
 public:
   working_list_s(const MB_button_edit_list_s &from, mode_t mode) : mode_(mode) {
-    copy_edit_list(from, list_);
+    MB__copy_edit_list(from, list_);
     for (int i = 0; i < list_.count; ++i)
       index_.emplace(list_.records[i].instance, i);
   }
@@ -275,7 +275,7 @@ void apply_file_list(int application, MB_button_edit_list_s &list) {
     MB_button_instance_s *instance = record.instance;
     if (!applies_now(instance))
       continue;
-    create_item_if_missing(instance);
+    MB__create_item_if_missing(instance);
     if (record.operation == MB_EDIT_SHOW)
       put_on_screen(instance);
     else if (record.operation == MB_EDIT_HIDE)

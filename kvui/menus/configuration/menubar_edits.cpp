@@ -46,7 +46,7 @@ MB_button_edit_s &kvui::menus::append_edit(MB_button_edit_list_s &list, const MB
   return list.records[list.count++];
 }
 
-void kvui::menus::copy_edit_list(const MB_button_edit_list_s &from, MB_button_edit_list_s &into) {
+void kvui::menus::MB__copy_edit_list(const MB_button_edit_list_s &from, MB_button_edit_list_s &into) {
   MB_free_button_edit_list(&into);
   if (from.count == 0)
     return;
@@ -146,7 +146,7 @@ void MB_merge_edit_lists(const MB_button_edit_list_s *from, MB_button_edit_list_
   if (from == nullptr || into == nullptr || from == into)
     return;
   if (into->count == 0) {
-    copy_edit_list(*from, *into);
+    MB__copy_edit_list(*from, *into);
     return;
   }
   for (int i = 0; i < from->count; ++i) {

@@ -17,7 +17,7 @@ inline constexpr int CONFIG_EDIT_STEP = 30;
 int depth_of(const MB_button_instance_s *instance);
 MB_button_edit_s &append_edit(MB_button_edit_list_s &list, const MB_button_edit_s &record, int step);
 // Replaces `into` (its records freed) by a copy of `from`.
-void copy_edit_list(const MB_button_edit_list_s &from, MB_button_edit_list_s &into);
+void MB__copy_edit_list(const MB_button_edit_list_s &from, MB_button_edit_list_s &into);
 void sort_edits(MB_button_edit_list_s &list, int order);
 // The reader's recording: one record per button id (the index maps an id
 // to its record's position plus one); a later edit of the id changes the

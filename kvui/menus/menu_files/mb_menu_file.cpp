@@ -350,23 +350,23 @@ MB_button_instance_s *placeholder(build_s &build, const std::string &keyword, co
   MB_button_instance_s *separator = nullptr;
   MB_button_instance_s *button = nullptr;
   MB_button_instance_s *closing = nullptr;
-  new_file_button(build, MB_TYPE_SEPARATOR, nullptr, &separator);
-  new_file_button(build, MB_TYPE_BUTTON, nullptr, &button);
-  new_file_button(build, MB_TYPE_SEPARATOR, nullptr, &closing);
+  MB__new_file_button(build, MB_TYPE_SEPARATOR, nullptr, &separator);
+  MB__new_file_button(build, MB_TYPE_BUTTON, nullptr, &button);
+  MB__new_file_button(build, MB_TYPE_SEPARATOR, nullptr, &closing);
   const std::string label = name != nullptr ? keyword + " " + name : keyword;
   button->label = button->mnemonic_label = label;
   set_error_action(button->attributes, ERROR_NOT_FOUND);
   button->attributes->flags |= MB_FLAG_NOT_FOUND;
-  append_child(menu, separator);
-  append_child(menu, button);
-  append_child(menu, closing);
+  MB__append_child(menu, separator);
+  MB__append_child(menu, button);
+  MB__append_child(menu, closing);
   return button;
 }
 
 void open_menu(STATE_MACH_reader_s *reader, build_s &build, const std::string &keyword) {
   if (keyword == "TOP_MENU") {
     build.menu = &build.root;
-    build.point = last_child(&build.root);
+    build.point = MB__last_child(&build.root);
     return;
   }
   if (keyword == "MODIFY") {
@@ -379,16 +379,16 @@ void open_menu(STATE_MACH_reader_s *reader, build_s &build, const std::string &k
   if (keyword == "MENU") {
     if (found != nullptr) {
       build.menu = found;
-      build.point = last_child(found);
+      build.point = MB__last_child(found);
     } else if (name != nullptr &&
                std::find(build.skipped_cascades.begin(), build.skipped_cascades.end(), name) !=
                    build.skipped_cascades.end()) {
       build.menu = orphans(build);
-      build.point = last_child(build.menu);
+      build.point = MB__last_child(build.menu);
     } else {
       MB_button_instance_s *cascade = nullptr;
-      new_file_button(build, MB_TYPE_CASCADE, name, &cascade);
-      append_child(orphans(build), cascade);
+      MB__new_file_button(build, MB_TYPE_CASCADE, name, &cascade);
+      MB__append_child(orphans(build), cascade);
       build.menu = cascade;
       build.point = nullptr;
     }
@@ -466,10 +466,10 @@ void place_orphans(build_s &build) {
   // An edit-only read leaves the menubar's top level apart from its root.
   const bool in_tree = menu->parent != nullptr || (build.edit_only && on_top_level(build.menubar, menu));
   if (in_tree && menu->first_child == nullptr) {
-    unlink_instance(menu);
-  } else if (!in_tree && !is_empty_menu(menu)) {
-    MB_button_instance_s *last = last_child(&build.root);
-    insert_child(&build.root, is_help_menu(last) ? last->previous : last, menu);
+    MB__unlink_instance(menu);
+  } else if (!in_tree && !MB__is_empty_menu(menu)) {
+    MB_button_instance_s *last = MB__last_child(&build.root);
+    MB__insert_child(&build.root, MB__is_help_menu(last) ? last->previous : last, menu);
   }
 }
 
@@ -518,7 +518,7 @@ std::string error_text(int code) {
 
 // Reads with the machine from its start; on failure everything the read
 // made or changed is put back.
-int read(const char *name, const char *text, build_s &build, int start, bool log_load) {
+int MB__read_menu_file(const char *name, const char *text, build_s &build, int start, bool log_load) {
   if (s.reading)
     return MB_ERROR_IMPOSSIBLE_TOKEN;
   s.reading = true;
@@ -580,7 +580,7 @@ int edit(const char *name, const char *text, int application, bool edit_only,
   build.application = application;
   build.edit_only = edit_only;
   build.kept = edits != nullptr ? edits->build : nullptr;
-  const int result = read(name, text, build, EDIT_START, log_load);
+  const int result = MB__read_menu_file(name, text, build, EDIT_START, log_load);
   if (result == 0 && edits != nullptr)
     hand_on_edits(build, edits);
   if (result == 0)
@@ -632,16 +632,16 @@ MB_button_instance_s *kvui::menus::file::orphans(build_s &build) {
   if (menubar->orphans == nullptr) {
     MB_button_instance_s *menu = nullptr;
     const std::string name = menubar->name + ORPHANS_SUFFIX;
-    new_instance_and_button(menubar, APPLICATION_ALL, MB_TYPE_CASCADE, name.c_str(), ORPHANS_LABEL,
+    MB__new_instance_and_button(menubar, APPLICATION_ALL, MB_TYPE_CASCADE, name.c_str(), ORPHANS_LABEL,
                             &menu);
     menubar->orphans = menu;
   }
   return menubar->orphans;
 }
 
-int kvui::menus::file::new_file_button(build_s &build, char type, const char *name,
+int kvui::menus::file::MB__new_file_button(build_s &build, char type, const char *name,
                                        MB_button_instance_s **instance) {
-  const int result = new_instance_and_button(build.menubar, build.application, type, name, nullptr, instance);
+  const int result = MB__new_instance_and_button(build.menubar, build.application, type, name, nullptr, instance);
   if (build.record_edits && *instance != nullptr)
     build.edits.record(MB_EDIT_SHOW, *instance);
   return result;
@@ -677,7 +677,7 @@ int create(const char *name, const char *text, int id, int based_on, MB_menubar_
   build.menubar_id = id;
   build.based_on = based_on;
   build.name_from_file = name_from_file;
-  const int result = read(name, text, build, CREATE_START, log_load);
+  const int result = MB__read_menu_file(name, text, build, CREATE_START, log_load);
   if (result == 0) {
     smUImanage(build.menubar);
     if (menubar != nullptr)

@@ -129,7 +129,7 @@ void show(STATE_MACH_reader_s *reader, const std::string &message);
 bool platform_applies(STATE_MACH_reader_s *reader);
 MB_button_instance_s *orphans(build_s &build);
 // A new instance of the statement's type in the menubar (0 or MB_ERROR_*).
-int new_file_button(build_s &build, char type, const char *name, MB_button_instance_s **instance);
+int MB__new_file_button(build_s &build, char type, const char *name, MB_button_instance_s **instance);
 MB_button_instance_s *find_in_menubar(build_s &build, const char *name);
 void save_menubar(build_s &build);
 

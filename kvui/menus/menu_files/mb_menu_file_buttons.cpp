@@ -93,7 +93,7 @@ MB_button_instance_s *statement_button(STATE_MACH_reader_s *reader, build_s &bui
     return nullptr;
   }
   MB_button_instance_s *instance = nullptr;
-  *definition = new_file_button(build, type, name, &instance);
+  *definition = MB__new_file_button(build, type, name, &instance);
   if (*definition == MB_ERROR_WRONG_APPLICATION)
     *definition = MB_RESULT_OK; // checked above for defined names
   instance->attributes->hidden = instance->attributes->hidden || toolbar_only;
@@ -116,32 +116,12 @@ int levels_above(const MB_button_instance_s *menu) {
   return levels;
 }
 
-// The levels of menus below a cascade (counted no further than `limit`).
-int levels_below(const MB_button_instance_s *button, int limit) {
-  struct at_s {
-    const MB_button_instance_s *menu;
-    int level;
-  };
-  int deepest = 0;
-  std::vector<at_s> to_visit{{button, 0}};
-  while (!to_visit.empty() && deepest <= limit) {
-    const at_s at = to_visit.back();
-    to_visit.pop_back();
-    for (const MB_button_instance_s *child = at.menu->first_child; child != nullptr; child = child->next)
-      if (child->first_child != nullptr) {
-        deepest = std::max(deepest, at.level + 1);
-        to_visit.push_back({child, at.level + 1});
-      }
-  }
-  return deepest;
-}
-
 // False when placing `button` in the current menu would nest menus too deep.
 bool within_depth(STATE_MACH_reader_s *reader, build_s &build, MB_button_instance_s *button) {
   if (button->attributes->type != MB_TYPE_CASCADE)
     return true;
   const int above = levels_above(build.menu);
-  const int below = button->first_child != nullptr ? levels_below(button, MENU_DEPTH_MAX - above) : 0;
+  const int below = button->levels_below;
   if (above + below <= MENU_DEPTH_MAX)
     return true;
   show(reader, kvui::format("Cannot place cascade button %s; menus nest at most %d levels deep.",
@@ -152,7 +132,7 @@ bool within_depth(STATE_MACH_reader_s *reader, build_s &build, MB_button_instanc
 void place(STATE_MACH_reader_s *reader, build_s &build, MB_button_instance_s *button) {
   if (build.modify || button == build.point)
     return;
-  if (is_menu_ancestor(button, build.menu)) {
+  if (MB__is_menu_ancestor(button, build.menu)) {
     const char *menu_name = build.menu->attributes != nullptr ? build.menu->attributes->action_name : "";
     show(reader, kvui::format("Cannot move cascade button %s to menu %s; the cascade button is a "
                               "parent menu of menu %s.",
@@ -161,11 +141,11 @@ void place(STATE_MACH_reader_s *reader, build_s &build, MB_button_instance_s *bu
     return;
   }
   if (button->parent != nullptr || button->previous != nullptr || button->next != nullptr)
-    if (unlink_instance(button) != MB_RESULT_OK) {
+    if (MB__unlink_instance(button) != MB_RESULT_OK) {
       build.skip_statement = true;
       return;
     }
-  insert_child(build.menu, build.point, button);
+  MB__insert_child(build.menu, build.point, button);
   build.point = button;
 }
 
@@ -215,7 +195,7 @@ int kvui::menus::file::button_statement(STATE_MACH_reader_s *reader, const char 
   MB_button_attributes_s *attributes = button->attributes;
   build.skip_statement = false;
   if (definition == MB_ERROR_WRONG_BUTTON_TYPE) {
-    clear_button_actions(attributes);
+    MB__clear_button_actions(attributes);
     show(reader, kvui::format("Attempt to redefine %s from %s to %s failed.  Cannot redefine the "
                               "type of a button.",
                               attributes->action_name, type_keyword(attributes->type), keyword));
@@ -224,7 +204,7 @@ int kvui::menus::file::button_statement(STATE_MACH_reader_s *reader, const char 
     attributes->flags |= MB_FLAG_WRONG_TYPE;
     build.skip_statement = true;
   } else if ((attributes->flags & MB_FLAG_WRONG_TYPE) != 0) {
-    clear_button_actions(attributes);
+    MB__clear_button_actions(attributes);
   }
   const bool skip_lines = build.skip_statement;
   if (!build.modify && !within_depth(reader, build, button))
@@ -281,10 +261,13 @@ void accelerator_line(STATE_MACH_reader_s *reader, build_s &build) {
   MB_button_attributes_s *attributes = build.current->attributes;
   button_obj_s *object = object_of(attributes);
   MB_accelerator_s &slot = attributes->accelerators[0];
-  if (slot.in_use)
-    remove_accelerator_index(attributes, slot.key, slot.modifiers);
   const bool blank = text.find_first_not_of(" \t") == std::string::npos;
-  if (blank || text == "none" || text == "None") {
+  const bool removed = blank || text == "none" || text == "None";
+  if (!removed && !std::isalnum(static_cast<unsigned char>(text.front())))
+    return; // a key no keyboard names: the accelerator stays as it was
+  if (slot.in_use)
+    MB__remove_accelerator_index(attributes, slot.key, slot.modifiers);
+  if (removed) {
     slot.in_use = false;
     slot.modifiers = 0;
     slot.scope = true;
@@ -292,8 +275,6 @@ void accelerator_line(STATE_MACH_reader_s *reader, build_s &build) {
     object->link();
     return;
   }
-  if (!std::isalnum(static_cast<unsigned char>(text.front())))
-    return; // left as it was
   std::string key;
   if (std::find(std::begin(KEY_NAMES), std::end(KEY_NAMES), text) != std::end(KEY_NAMES)) {
     key = text;
@@ -307,7 +288,7 @@ void accelerator_line(STATE_MACH_reader_s *reader, build_s &build) {
   slot.modifiers = modifiers;
   slot.scope = !build.edit_only;
   object->link();
-  add_accelerator_index(attributes, slot.key, slot.modifiers);
+  MB__add_accelerator_index(attributes, slot.key, slot.modifiers);
 }
 
 void popup_location_line(STATE_MACH_reader_s *reader, build_s &build) {
@@ -320,11 +301,16 @@ void popup_location_line(STATE_MACH_reader_s *reader, build_s &build) {
     show(reader, kvui::format(NOT_VALID, "POPUP_LOCATION", "a non push button or toolbar only"));
     return;
   }
-  int location = 0;
-  if (!STATE_MACH_get_valid_token(reader, LOCATIONS, 8, &location)) {
-    show(reader, kvui::format("Unexpected value \"%s\" for keyword %s.%s", "", "POPUP_LOCATION", ""));
+  const char *word = nullptr;
+  if (!STATE_MACH_get_token(reader, &word))
+    word = "";
+  const auto *entry = std::find_if(std::begin(LOCATIONS), std::end(LOCATIONS),
+                                   [word](const STATE_MACH_option_s &o) { return std::strcmp(o.name, word) == 0; });
+  if (entry == std::end(LOCATIONS)) {
+    show(reader, kvui::format("Unexpected value \"%s\" for keyword %s.%s", word, "POPUP_LOCATION", ""));
     return;
   }
+  const int location = entry->id;
   for (MB_button_instance_s &other : build.menubar->instances)
     if (other.attributes != nullptr && other.attributes->radial_position == location - 1)
       other.attributes->radial_position = -1;
@@ -371,9 +357,9 @@ void actions_line(STATE_MACH_reader_s *reader, build_s &build) {
   const bool repeat_replace = build.actions_mode == OPTION_REPLACE;
   build.actions_mode = mode;
   if (mode == OPTION_REPLACE && !repeat_replace && !build.edit_only)
-    clear_button_actions(attributes);
+    MB__clear_button_actions(attributes);
   if ((attributes->flags & (MB_FLAG_NO_ACTIONS | MB_FLAG_NOT_FOUND)) != 0)
-    clear_button_actions(attributes);
+    MB__clear_button_actions(attributes);
   const bool had_actions = MB_ask_button_has_actions(attributes);
   bool added = false;
   bool any_word = false;
@@ -388,13 +374,13 @@ void actions_line(STATE_MACH_reader_s *reader, build_s &build) {
         continue;
       }
       attributes->flags |= MB_FLAG_STANDARD_ASKED;
-      if (apply_std_registration(attributes)) {
+      if (MB__apply_std_registration(attributes)) {
         added = true;
         post = true;
       }
       continue;
     }
-    const bool ok = add_button_action(attributes, word, post);
+    const bool ok = MB__add_button_action(attributes, word, post);
     if (!ok) {
       attributes->flags |= MB_FLAG_UNREGISTERED_ACTION;
       continue;
@@ -442,7 +428,7 @@ void give_application_action(MB_button_attributes_s *attributes, int id) {
 void libraries_not_found(MB_button_attributes_s *attributes) {
   if ((attributes->flags & MB_FLAG_LIBRARIES_NOT_FOUND) != 0)
     return;
-  clear_button_actions(attributes);
+  MB__clear_button_actions(attributes);
   set_error_action(attributes, ERROR_NO_LIBRARIES);
   attributes->flags |= MB_FLAG_LIBRARIES_NOT_FOUND;
 }
@@ -455,7 +441,7 @@ void libraries_line(STATE_MACH_reader_s *reader, build_s &build) {
     mode = build.libraries_mode != 0 ? build.libraries_mode : OPTION_APPEND;
   if (mode == OPTION_REPLACE && build.libraries_mode != OPTION_REPLACE) {
     APP_delete_all_app_libraries(id);
-    clear_button_actions(attributes);
+    MB__clear_button_actions(attributes);
   }
   build.libraries_mode = mode;
   bool all = true;
@@ -464,7 +450,7 @@ void libraries_line(STATE_MACH_reader_s *reader, build_s &build) {
     all = APP_add_library_to_application(id, word) && all;
   APP_library_s *libraries = nullptr;
   if (all && APP_ask_libraries(id, &libraries) > 0) {
-    clear_button_actions(attributes);
+    MB__clear_button_actions(attributes);
     give_application_action(attributes, id);
   } else {
     libraries_not_found(attributes);
@@ -491,10 +477,10 @@ void top_dialog_line(STATE_MACH_reader_s *reader, build_s &build) {
     show(reader, kvui::format(NOT_VALID, "TOP_DIALOG", "standard buttons"));
     return;
   }
-  clear_post_actions(attributes);
+  MB__clear_post_actions(attributes);
   const char *word = nullptr;
   if (STATE_MACH_get_token(reader, &word))
-    add_formwright_top_action(attributes, word);
+    MB__add_formwright_top_action(attributes, word);
 }
 
 } // namespace
