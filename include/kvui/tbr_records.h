@@ -90,8 +90,7 @@ inline constexpr int TBR__ERR_FILENAME_TOO_LONG = 3045002;
 inline constexpr int TBR__ERR_SYNTAX = 3045003;
 inline constexpr int TBR__ERR_ALREADY_LOADED = 3045004;
 
-// The file type of toolbar files and their extension.
-inline constexpr int TBR__FILE_TYPE = 111;
+// The extension of toolbar files.
 inline constexpr const char *TBR__FILE_EXTENSION = ".tbr";
 // The longest toolbar file path.
 inline constexpr int TBR__MAX_PATH = 256;

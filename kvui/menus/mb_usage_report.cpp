@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "basesvc/cfi.h"
 #include "basesvc/error.h"
 #include "basesvc/text_file.h"
 #include "kvui/menus/menus_internal.h"
@@ -31,8 +32,6 @@ constexpr const char *OPEN_ERROR_TITLE = "File Open Error";
 constexpr const char *OPEN_ERROR = "The requested file could not be opened.";
 } // namespace text
 
-// The file-box kind of system logs.
-constexpr int SYSTEM_LOG_FILE_TYPE = 46;
 // A log larger than this is not read.
 constexpr std::size_t USAGE_LOG_SIZE_MAX = std::size_t{1} << 30;
 // Read in pieces small enough for the allocator's pooled sizes: a report
@@ -151,7 +150,7 @@ MB_cb_status_t MB_info_menubar_file_usage(int, void *, MB_callback_info_t *) {
   box.directory = directory.empty() ? nullptr : directory.c_str();
   box.default_name = name.empty() ? nullptr : name.c_str();
   box.file_name = chosen;
-  box.types[0] = SYSTEM_LOG_FILE_TYPE;
+  box.types[0] = CFI_ALL_FILES_TYPE;
   if (MT_create_file_dialog(&box) == MT_RESPONSE_OK && chosen[0] != '\0')
     write_usage_report(chosen);
   kvUIendSpecial();

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "basesvc/cfi.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/dialogs/amx_dialog_fields.h"
 #include "kvui/base/session_state.h"
@@ -41,7 +42,7 @@ struct extra_filter_s {
   const char *pattern;
   int file_type;
 };
-constexpr std::array<extra_filter_s, 2> EXTRA_FILTERS{{{"*.class", 179}, {"*.jar", 178}}};
+constexpr std::array<extra_filter_s, 2> EXTRA_FILTERS{{{"*.class", CFI_CLASS_FILE_TYPE}, {"*.jar", CFI_ARCHIVE_FILE_TYPE}}};
 
 // Where an item stood when the dialog opened: it is used only while that
 // list still stands and still holds it.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "basesvc/cfi.h"
 #include "basesvc/env.h"
 #include "basesvc/error.h"
 #include "kvui/customize/user_commands/amx_user_commands_internal.h"
@@ -18,12 +19,12 @@ namespace {
 using namespace kvui::menus;
 
 constexpr std::array<user_command_kind_s, AMX_USRCMD_KIND_COUNT> KINDS{{
-    {"Journal File", "*.vb", 200, run_journal_command},
-    {"User Function", "*.dll", 115, run_user_function_command},
-    {"System Commands", "*.*", 0, run_system_command_line},
-    {"User Tools", "*.utd", 18, run_user_tool_command},
-    {"Macros", "*.macro", 108, run_macro_command},
-    {"Quiln", "*.qlx", 6, run_quiln_command},
+    {"Journal File", "*.vb", CFI_JOURNAL_FILE_TYPE, run_journal_command},
+    {"User Function", "*.dll", CFI_SHARED_LIBRARY_FILE_TYPE, run_user_function_command},
+    {"System Commands", "*.*", CFI_PATTERN_FILE_TYPE, run_system_command_line},
+    {"User Tools", "*.utd", CFI_USER_TOOL_FILE_TYPE, run_user_tool_command},
+    {"Macros", "*.macro", CFI_MACRO_FILE_TYPE, run_macro_command},
+    {"Quiln", "*.qlx", CFI_PROGRAM_FILE_TYPE, run_quiln_command},
 }};
 
 // Room for an expansion that is refused for its length rather than cut.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "basesvc/cfi.h"
 #include "basesvc/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
@@ -533,7 +534,7 @@ int MB__read_menu_file(const char *name, const char *text, build_s &build, int s
       result = STATE_MACH_read_text(name, text, &machine(start), &build);
     } else {
       search_dir_s dir(name);
-      result = STATE_MACH_read_file(name, 63, &machine(start), &build);
+      result = STATE_MACH_read_file(name, CFI_MENU_FILE_TYPE, &machine(start), &build);
     }
   } catch (const ERROR_exception_s &error) {
     result = error.code() != 0 ? error.code() : MB_ERROR_IMPOSSIBLE_TOKEN;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "basesvc/cfi.h"
 #include "basesvc/env.h"
 #include "basesvc/error.h"
 #include "commonkit/kvopen.h"
@@ -44,7 +45,7 @@ struct search_s {
 void look_in_directory(const char *directory, void *data) {
   auto *search = static_cast<search_s *>(data);
   if (search->found.empty())
-    KVOPEN_find_file_in_dir(directory, search->name, TBR__FILE_TYPE, &search->found);
+    KVOPEN_find_file_in_dir(directory, search->name, CFI_TOOLBAR_FILE_TYPE, &search->found);
 }
 
 bool valid(const TBR_toolbar_id *toolbar, const char *operation) {
@@ -73,7 +74,7 @@ bool TBR__find_application_toolbar_file(char *path, int size, const char *file_n
   search_s search{file_name, {}};
   KVOPEN_process_sub_directory(KVOPEN_APPLICATION_SUB_DIRECTORY, look_in_directory, &search);
   if (search.found.empty() && !default_menu_dir().empty())
-    KVOPEN_find_file_in_dir(default_menu_dir().c_str(), file_name, TBR__FILE_TYPE, &search.found);
+    KVOPEN_find_file_in_dir(default_menu_dir().c_str(), file_name, CFI_TOOLBAR_FILE_TYPE, &search.found);
   if (search.found.empty() || search.found.size() >= static_cast<std::size_t>(size))
     return false;
   search.found.copy(path, search.found.size());

@@ -58,7 +58,7 @@ constexpr std::array<const action_kind_s *, 5> EVERY_KIND_MANUAL{&USER_FUNCTION,
                                                                  &USER_TOOL};
 
 // File types of user-function programs besides shared libraries.
-constexpr int USER_FUNCTION_FILE_TYPES[] = {CFI_SHARED_LIBRARY_FILE_TYPE, 178, 179};
+constexpr int USER_FUNCTION_FILE_TYPES[] = {CFI_SHARED_LIBRARY_FILE_TYPE, CFI_ARCHIVE_FILE_TYPE, CFI_CLASS_FILE_TYPE};
 
 std::string lower(std::string text) {
   for (char &c : text)

@@ -15,8 +15,8 @@
 #include <kvui/mt_file.h>
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
+#include "basesvc/cfi.h"
 #include "basesvc/error.h"
-#include "basesvc/fm.h"
 #include "basesvc/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"

@@ -8,10 +8,13 @@
 #include <kvui/desc.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
+#include "basesvc/cfi.h"
 #include "basesvc/error.h"
-#include "basesvc/fm.h"
 #include "basesvc/sm.h"
 #include "kvui/toolkit/file_boxes/file_boxes_internal.h"
+
+static_assert(MT_FILE_TYPE_ALL == CFI_ALL_FILES_TYPE && MT_FILE_TYPE_PATTERN == CFI_PATTERN_FILE_TYPE,
+              "the toolkit's own file types are the registry's");
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <kvui/mt_file.h>
 #include <kvui/mt_init.h>
 #include <kvui/mt_runtime.h>
+#include "basesvc/cfi.h"
 #include "basesvc/sm.h"
 
 namespace {
@@ -23,8 +24,8 @@ constexpr const char *BROWSE = "Browse...";
 constexpr const char *BITMAP_TITLE = "Open Bitmap File";
 constexpr const char *BITMAP_CUE = "Choose Bitmap File to open";
 // The bitmap box's file types and their patterns.
-constexpr int BMP_TYPE = 147;
-constexpr int JPG_TYPE = 162;
+constexpr int BMP_TYPE = CFI_BITMAP_FILE_TYPE;
+constexpr int JPG_TYPE = CFI_JPEG_FILE_TYPE;
 
 struct filename_s {
   MT_component_s base;

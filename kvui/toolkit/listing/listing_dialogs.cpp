@@ -9,6 +9,7 @@
 #include <kvui/macro.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
+#include "basesvc/cfi.h"
 #include "basesvc/error.h"
 #include "basesvc/fm.h"
 #include "basesvc/uistubs.h"
@@ -35,7 +36,7 @@ constexpr const char *SAVE_FAILED = "The listing could not be saved (error %d)."
 } // namespace text
 
 // File types of the "Save As" box: the listing text type, and all files by pattern.
-constexpr std::int32_t SAVE_TYPES[] = {79, 0};
+constexpr std::int32_t SAVE_TYPES[] = {CFI_LISTING_FILE_TYPE, CFI_PATTERN_FILE_TYPE};
 constexpr const char *TEXT_EXTENSION = "txt";
 
 struct state_s {

@@ -1,55 +1,103 @@
-// File types by extension and the temporary directory.
+// The file-type registry and the temporary directory.
 #include "basesvc/cfi.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <strings.h>
 #include <sys/stat.h>
 
 namespace {
 
-struct extension_s {
-  std::string_view extension;
+struct file_type_s {
   int type;
+  const char *name;
+  const char *extension; // with its dot; "" for none
 };
 
-constexpr extension_s extensions[] = {
-    {".prt", CFI_PART_FILE_TYPE},    {".men", CFI_MENU_FILE_TYPE},
-    {".tbr", CFI_TOOLBAR_FILE_TYPE}, {".kvm", CFI_MACRO_FILE_TYPE},
-    {".txt", CFI_TEXT_FILE_TYPE},    {".mtx", CFI_MTX_TYPE},
-    {".rws", CFI_RWS_TYPE},          {".so", CFI_SHARED_LIBRARY_FILE_TYPE},
-    {".qlx", CFI_PROGRAM_FILE_TYPE}, {".utd", CFI_USER_TOOL_FILE_TYPE},
+// The kinds of file the system names. A type's first row gives its
+// extension; a later row of the same type names another extension the
+// type is known by.
+constexpr file_type_s FILE_TYPES[] = {
+    {CFI_PART_FILE_TYPE, "Part File", ".prt"},
+    {CFI_PROGRAM_FILE_TYPE, "Quiln Program", ".qlx"},
+    {CFI_USER_TOOL_FILE_TYPE, "User Tool File", ".utd"},
+    {CFI_MENU_FILE_TYPE, "Menu File", ".men"},
+    {CFI_CDF_FILE_TYPE, "Color Definition File", ".cdf"},
+    {CFI_LISTING_FILE_TYPE, "Listing File", ".txt"},
+    {CFI_ALL_FILES_TYPE, "All Files", ""},
+    {CFI_DIALOG_FILE_TYPE, "Formwright Dialog File", ".dlg"},
+    {CFI_MACRO_FILE_TYPE, "Macro File", ".macro"},
+    {CFI_TOOLBAR_FILE_TYPE, "Toolbar File", ".tbr"},
+    {CFI_SHARED_LIBRARY_FILE_TYPE, "User Function File", ".so"},
+    {CFI_SHARED_LIBRARY_FILE_TYPE, "User Function File", ".dll"},
+    {CFI_HTML_FILE_TYPE, "HTML File", ".html"},
+    {CFI_KNOWLEDGE_FILE_TYPE, "Knowledge File", ".dfa"},
+    {CFI_BITMAP_FILE_TYPE, "Bitmap File", ".bmp"},
+    {CFI_BITMAP_ARCHIVE_FILE_TYPE, "Bitmap Archive File", ".bma"},
+    {CFI_JPEG_FILE_TYPE, "JPEG File", ".jpg"},
+    {CFI_PNG_FILE_TYPE, "PNG File", ".png"},
+    {CFI_TIFF_FILE_TYPE, "TIFF File", ".tif"},
+    {CFI_GIF_FILE_TYPE, "GIF File", ".gif"},
+    {CFI_XPM_FILE_TYPE, "XPM File", ".xpm"},
+    {CFI_METAFILE_TYPE, "Metafile", ".cgm"},
+    {CFI_ARCHIVE_FILE_TYPE, "Archive File", ".jar"},
+    {CFI_CLASS_FILE_TYPE, "Class File", ".class"},
+    {CFI_MTX_TYPE, "Profile File", ".mtx"},
+    {CFI_RWS_TYPE, "Registry Workspace File", ".rws"},
+    {CFI_JOURNAL_FILE_TYPE, "Journal File", ".vb"},
+    {CFI_SYSTEM_LOG_FILE_TYPE, "System Log File", ".syslog"},
+    {CFI_MACRO_LIST_FILE_TYPE, "Macro List File", ".lxt"},
+    {CFI_POINT_FILE_TYPE, "Point File", ".pts"},
 };
 
-bool ends_with_ignoring_case(std::string_view text, std::string_view end) {
-  if (text.size() < end.size())
-    return false;
-  text.remove_prefix(text.size() - end.size());
-  for (std::size_t i = 0; i < end.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[i])) != end[i])
-      return false;
-  return true;
+const file_type_s *file_type(int type) {
+  for (const file_type_s &t : FILE_TYPES)
+    if (t.type == type)
+      return &t;
+  return nullptr;
 }
 
 std::string g_temporary;
 
 } // namespace
 
-int CFI_get_file_type(const char *path) {
-  if (path == nullptr)
+const char *FTR_ask_type_name(int type) {
+  const file_type_s *t = file_type(type);
+  return t != nullptr ? t->name : nullptr;
+}
+
+const char *FTR_ask_type_extension(int type) {
+  const file_type_s *t = file_type(type);
+  if (t == nullptr)
+    return nullptr;
+  return *t->extension != '\0' ? t->extension + 1 : t->extension;
+}
+
+int FTR_ask_type_of_extension(const char *extension) {
+  if (extension == nullptr || *extension == '\0')
     return CFI_UNKNOWN_FILE_TYPE;
-  for (const extension_s &e : extensions)
-    if (ends_with_ignoring_case(path, e.extension))
-      return e.type;
+  for (const file_type_s &t : FILE_TYPES)
+    if (*t.extension != '\0' && strcasecmp(t.extension + 1, extension) == 0)
+      return t.type;
   return CFI_UNKNOWN_FILE_TYPE;
 }
 
+int CFI_get_file_type(const char *path) {
+  if (path == nullptr)
+    return CFI_UNKNOWN_FILE_TYPE;
+  const std::string_view text = path;
+  const std::size_t slash = text.find_last_of("/\\");
+  const std::string_view name = slash == std::string_view::npos ? text : text.substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos)
+    return CFI_UNKNOWN_FILE_TYPE;
+  return FTR_ask_type_of_extension(std::string(name.substr(dot + 1)).c_str());
+}
+
 const char *CFI_ask_type_extension(int type) {
-  for (const extension_s &e : extensions)
-    if (e.type == type)
-      return e.extension.data();
-  return nullptr;
+  const file_type_s *t = file_type(type);
+  return t != nullptr && *t->extension != '\0' ? t->extension : nullptr;
 }
 
 const char *CFI_ask_temporary_directory() {

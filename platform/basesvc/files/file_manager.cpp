@@ -1,4 +1,4 @@
-// The legacy file manager's units and the file-type registry.
+// The legacy file manager's units.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,39 +133,6 @@ int open_for_replacing(files_s &f, unit_s unit) {
 unit_s *find(int unit) {
   auto found = files().units.find(unit);
   return found != files().units.end() ? &found->second : nullptr;
-}
-
-struct file_type_s {
-  int type;
-  const char *name;
-  const char *extension;
-};
-
-// The kinds of file the system names.
-constexpr file_type_s FILE_TYPES[] = {
-    {6, "Quiln Executable", "qlx"},
-    {18, "User Tool File", "utd"},
-    {63, "Menu File", "men"},
-    {66, "Color Definition File", "cdf"},
-    {79, "Listing File", "txt"},
-    {80, "All Files", ""},
-    {108, "Macro File", "macro"},
-    {111, "Toolbar File", "tbr"},
-    {115, "User Function File", "dll"},
-    {147, "Bitmap File", "bmp"},
-    {162, "JPEG File", "jpg"},
-    {178, "Archive File", "jar"},
-    {179, "Class File", "class"},
-    {194, "Profile File", "mtx"},
-    {195, "Registry Workspace File", "rws"},
-    {200, "Journal File", "vb"},
-};
-
-const file_type_s *file_type(int type) {
-  for (const file_type_s &t : FILE_TYPES)
-    if (t.type == type)
-      return &t;
-  return nullptr;
 }
 
 } // namespace
@@ -334,23 +300,4 @@ void FM__reset_for_tests() {
   }
   f.units.clear();
   f.last_failure.clear();
-}
-
-const char *FTR_ask_type_name(int type) {
-  const file_type_s *t = file_type(type);
-  return t != nullptr ? t->name : nullptr;
-}
-
-const char *FTR_ask_type_extension(int type) {
-  const file_type_s *t = file_type(type);
-  return t != nullptr ? t->extension : nullptr;
-}
-
-int FTR_ask_type_of_extension(const char *extension) {
-  if (extension == nullptr || *extension == '\0')
-    return 0;
-  for (const file_type_s &t : FILE_TYPES)
-    if (*t.extension != '\0' && strcasecmp(t.extension, extension) == 0)
-      return t.type;
-  return 0;
 }

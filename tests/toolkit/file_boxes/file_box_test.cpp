@@ -146,13 +146,13 @@ TEST_F(FileBoxTest, FileBoxShowsTheFiltersDirectoryAndHandsBackThePick) {
   // The box opened in the filter's directory, showing what the filter passes.
   EXPECT_NE(std::find(printed_.begin(), printed_.end(),
                       "file box \"Open Part\" in " + dir_.string() +
-                          ": parts/ a.prt b.prt [filter: prt File (*.prt)]"),
+                          ": parts/ a.prt b.prt [filter: Part File (*.prt)]"),
             printed_.end());
   const HL_file_box_state_s box = HL_ask_shown_file_boxes().front();
   EXPECT_EQ(box.title, "Open Part");
   EXPECT_EQ(box.directory, (dir_ / "parts").string());
   EXPECT_EQ(box.entries, (std::vector<std::string>{"c.prt"}));
-  EXPECT_EQ(box.filters, (std::vector<std::string>{"prt File (*.prt)"}));
+  EXPECT_EQ(box.filters, (std::vector<std::string>{"Part File (*.prt)"}));
   EXPECT_EQ(std::string(chosen), (dir_ / "parts" / "c.prt").string());
   EXPECT_EQ(std::string(filter), (dir_ / "parts" / "*.prt").string());
   EXPECT_STREQ(KVUI_ask_message(UI_PROMPT_AREA), "") << "the cue is cleared after the box";

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include <kvui/bui.h>
 #include <kvui/mt_boxes.h>
@@ -150,6 +152,43 @@ TEST_F(FileDefaultsTest, BoxForAKindStartsFromItsMemoryAndLearnsTheChoice) {
   char full[DFR_PATH_SIZE];
   bui_Util_GetDFRFullPath(1, full);
   EXPECT_EQ(std::string(full), (dir_ / "a.prt").string());
+}
+
+// The filters a kind's box offers, by their labels.
+std::vector<std::string> filters_of(int kind) {
+  char name[MT_FILE_NAME_SIZE] = "";
+  HL_queue_dismiss();
+  BUI_create_filebox(kind, "", "Open", name, 0, nullptr);
+  return HL_ask_shown_file_boxes().back().filters;
+}
+
+TEST_F(FileDefaultsTest, KindsOfferTheFiltersOfTheirFiles) {
+  const std::vector<std::string> all = filters_of(13);
+  ASSERT_EQ(all.size(), 23u);
+  EXPECT_EQ(filters_of(12), std::vector<std::string>(all.begin(), all.end() - 4))
+      << "kind 12 offers the same without the last four";
+  EXPECT_EQ(filters_of(26), std::vector<std::string>{"All Files (*)"});
+  EXPECT_EQ(filters_of(130), (std::vector<std::string>{"All Files (*.*)", "Listing File (*.txt)", "All Files (*)"}));
+  EXPECT_EQ(filters_of(131).size(), 9u);
+  // Kinds other parts of the system open their own files with.
+  const struct {
+    int kind;
+    const char *first;
+  } own[] = {{21, "Macro File (*.macro)"},       {46, "System Log File (*.syslog)"},
+             {64, "Toolbar File (*.tbr)"},       {109, "User Tool File (*.utd)"},
+             {118, "Color Definition File (*.cdf)"}};
+  for (const auto &o : own)
+    EXPECT_EQ(filters_of(o.kind).at(0), o.first) << o.kind;
+  // Every filter of every kind names a type the registry holds, and no kind
+  // offers a type twice.
+  for (int kind = 0; kind < DFR_MAX_TABLE_SIZE; ++kind) {
+    const std::vector<std::string> labels = filters_of(kind);
+    for (const std::string &label : labels) {
+      EXPECT_NE(label.rfind(" (", 0), 0u) << kind << ": " << label;
+      EXPECT_EQ(label.find("(*.)"), std::string::npos) << kind << ": " << label;
+    }
+    EXPECT_EQ(std::set<std::string>(labels.begin(), labels.end()).size(), labels.size()) << kind;
+  }
 }
 
 // A kind opens on what it remembers: its directory, or with the full-path

@@ -1,6 +1,5 @@
 // The legacy file manager: files opened by name into numbered units and
-// written line by line, and the file-type registry the file boxes label
-// their filters from.
+// written line by line.
 #pragma once
 
 // A file specification: a length and at most FM_MAX_SPEC characters.
@@ -66,10 +65,3 @@ const char *FM_ask_unit_file(int unit);
 // Closes every unit, dropping unfinished new files (session reset).
 void FM__reset_for_tests();
 
-// ---- File types ----
-// The registry's descriptive name and extension (lower case, "" for none)
-// of a type; null for an unknown type.
-const char *FTR_ask_type_name(int type);
-const char *FTR_ask_type_extension(int type);
-// The type registered for an extension (compared without case); 0 when none.
-int FTR_ask_type_of_extension(const char *extension);
