@@ -296,11 +296,21 @@ bool TBR__reload_toolbar(TBR__toolbar_s *toolbar) {
     mtMessage(INFORMATION_MB, lines, 1);
     return false;
   }
-  // A read that fails leaves the loaded toolbar as it was.
+  // A toolbar whose file no longer reads is unloaded: its old contents no
+  // longer stand for any file.
   const std::string path = toolbar->file_name;
   TBR__toolbar_s *reloaded = toolbar;
-  if (TBR__load_toolbar_file(&reloaded, path.c_str(), true, TBR__LOAD_MANUAL) != 0)
+  int code = 0;
+  try {
+    code = TBR__load_toolbar_file(&reloaded, path.c_str(), true, TBR__LOAD_MANUAL);
+  } catch (...) {
+    TBR__unload_toolbar(toolbar);
+    throw;
+  }
+  if (code != 0) {
+    TBR__unload_toolbar(toolbar);
     return false;
+  }
   enter_read_toolbar(toolbar);
   free_text(toolbar->application);
   toolbar->application = copy(AMX_ask_top_application());
