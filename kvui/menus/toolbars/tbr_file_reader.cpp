@@ -470,6 +470,7 @@ private:
         return no_text(keyword);
       TBR__item_s *item = new_item(block, TBR__COMBOBOX_ITEM);
       item->combobox->name = copy(value);
+      item->combobox->combobox = registered_combobox(item->combobox->name);
       break;
     }
     case OPTIONMENU: {
@@ -478,6 +479,7 @@ private:
       TBR__item_s *item = new_item(block, TBR__OPTIONMENU_ITEM);
       item->optionmenu->name = copy(value);
       item->optionmenu->bitmap = copy(BLANK_BITMAP);
+      item->optionmenu->optionmenu = registered_optionmenu(item->optionmenu->name);
       break;
     }
     case ON:
@@ -598,10 +600,10 @@ private:
     for (TBR__item_s **link = &toolbar->first_item; *link != nullptr;) {
       TBR__item_s *item = *link;
       const char *drop_line = nullptr;
-      if (item->type == TBR__COMBOBOX_ITEM && !combobox_registered(item->combobox->name))
+      if (item->type == TBR__COMBOBOX_ITEM && !still_registered(item->combobox->combobox))
         drop_line = "TBR::Removing Combobox control (%s) beacuse it is not registered by the corresponding "
                     "application yet.\n";
-      if (item->type == TBR__OPTIONMENU_ITEM && !optionmenu_registered(item->optionmenu->name))
+      if (item->type == TBR__OPTIONMENU_ITEM && !still_registered(item->optionmenu->optionmenu))
         drop_line = "TBR::Removing Optionmenu control (%s) beacuse it is not registered by the corresponding "
                     "application yet.\n";
       if (drop_line == nullptr) {
@@ -621,13 +623,18 @@ private:
     return true;
   }
 
-  static bool combobox_registered(const char *name) {
-    const TBR_combobox_s *box = TBR__find_combobox_by_name(name);
-    return box != nullptr && box->registered;
+  // The control an item of the file names, when an application registered
+  // it; an item keeps it to pass the control's events on.
+  static TBR_combobox_s *registered_combobox(const char *name) {
+    TBR_combobox_s *box = TBR__find_combobox_by_name(name);
+    return box != nullptr && box->registered ? box : nullptr;
   }
-  static bool optionmenu_registered(const char *name) {
-    const TBR_optionmenu_s *menu = TBR__find_optionmenu_by_name(name);
-    return menu != nullptr && menu->registered;
+  static TBR_optionmenu_s *registered_optionmenu(const char *name) {
+    TBR_optionmenu_s *menu = TBR__find_optionmenu_by_name(name);
+    return menu != nullptr && menu->registered ? menu : nullptr;
+  }
+  template <class Control> static bool still_registered(const Control *control) {
+    return control != nullptr && control->registered;
   }
 };
 
