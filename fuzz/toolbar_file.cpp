@@ -118,17 +118,23 @@ std::vector<std::string_view> files_of(std::string_view input) {
   return files;
 }
 
+// The loaded toolbars, in order.
+std::vector<const TBR__toolbar_s *> listed() {
+  const TBR__loaded_tools_s *list = TBR__ask_manager_list();
+  return {list->tool_list, list->tool_list + list->num_loaded};
+}
+
 // An accepted definition, written back, reads into an equal one.
 void check_written_back(TBR__toolbar_s *toolbar) {
   std::string listing;
   TBR__format_toolbar_definition(toolbar, add_line, &listing);
-  const std::string before = snapshot();
+  const std::vector<const TBR__toolbar_s *> before = listed();
   TBR__toolbar_s *again = TBR__load_toolbar_from_path(write("written.tbr", listing).c_str(), true, TBR__LOAD_MANUAL);
   if (again == nullptr ? !starts_with_separator(toolbar) && !has_long_line(listing)
                        : described(again) != described(toolbar))
     __builtin_trap(); // the written definition did not read back equal
   TBR__unload_toolbar(again);
-  if (snapshot() != before)
+  if (listed() != before)
     __builtin_trap(); // unloading left something behind
 }
 
@@ -144,9 +150,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   std::vector<TBR__toolbar_s *> loaded;
   TBR__toolbar_s *last = nullptr;
+  std::string before = snapshot();
   for (std::size_t i = 0; i < files.size(); ++i) {
     const std::string path = write("input" + std::to_string(i) + ".tbr", files[i]);
-    const std::string before = snapshot();
     last = TBR__load_toolbar_from_path(path.c_str(), true, TBR__LOAD_MANUAL);
     if (last == nullptr) {
       if (snapshot() != before)
@@ -155,6 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     check_written_back(last);
     loaded.push_back(last);
+    if (i + 1 < files.size())
+      before = snapshot();
   }
 
   // The first toolbar's file changed under it.
