@@ -1,5 +1,6 @@
 // Toolbar files at scale, each growth timed in one run: a toolbar file of
-// 10,000 lines costs per line what one of 1,000 does ("growth" near 1), and
+// 10,000 lines costs per line what one of 1,000 does ("growth" near 1), one
+// of 100,000 buttons per button what one of 1,000 does, and
 // 200 start-up toolbars, each then found by its file name, cost per toolbar
 // what 20 do (the list is indexed by file name: no scan of every file per
 // lookup, no walk of item lists).
@@ -88,6 +89,53 @@ void BM_ToolbarFileLines(benchmark::State &state) {
   });
 }
 BENCHMARK(BM_ToolbarFileLines)->Unit(benchmark::kMillisecond);
+
+// A toolbar file of `count` buttons, each with a label and an image.
+std::string buttons_file(int count) {
+  std::string text = "TITLE Buttons\nVERSION 170\n";
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "BUTTON_" + std::to_string(i);
+    text += "BUTTON " + name + "\nLABEL " + name + "\nBITMAP image_" + std::to_string(i % 50) + "\n";
+  }
+  return text;
+}
+
+// One file of 100,000 buttons costs per button what one of 1,000 does
+// ("growth" near 1), each read into a fresh session so that every button
+// makes its command and its placeholder anew: the lists they go to grow by
+// a share of their size, never by a fixed step.
+void BM_ToolbarFileButtons(benchmark::State &state) {
+  constexpr int SMALL = 1000;
+  constexpr int LARGE = 100000;
+  for (const int count : {SMALL, LARGE})
+    write(work_dir() / ("buttons" + std::to_string(count) + ".tbr"), buttons_file(count));
+  // The session's reset is not the load's cost: only the load is timed.
+  const auto load_ns = [](int count) {
+    start_session();
+    const std::string path = (work_dir() / ("buttons" + std::to_string(count) + ".tbr")).string();
+    const double ns = bench::cpu_ns_of([&] {
+      TBR__toolbar_s *toolbar = TBR__load_toolbar_from_path(path.c_str(), true, TBR__LOAD_MANUAL);
+      if (toolbar == nullptr)
+        std::abort();
+      TBR__unload_toolbar(toolbar);
+    });
+    ERROR_take_captured_log();
+    return ns;
+  };
+  load_ns(SMALL);
+  load_ns(LARGE);
+  double small_ns = 0;
+  double large_ns = 0;
+  for (auto _ : state) {
+    small_ns += load_ns(SMALL);
+    large_ns += load_ns(LARGE);
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["ns_per_op"] = large_ns / (iterations * LARGE);
+  state.counters["small_ns_per_op"] = small_ns / (iterations * SMALL);
+  state.counters["growth"] = small_ns > 0 ? (large_ns / LARGE) / (small_ns / SMALL) : 0;
+}
+BENCHMARK(BM_ToolbarFileButtons)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // `count` start-up directories' toolbars loaded, then each found by name.
 void BM_StartupToolbarsFoundByName(benchmark::State &state) {

@@ -21,7 +21,7 @@ inline constexpr std::uint32_t TBR_FLAG_HIDDEN_BY_HIDE_ALL = TBR__FLAG_HIDDEN_BY
 // (a removed entry leaves null in its place).
 struct TBR_toolbar_list_s {
   TBR_toolbar_id **toolbars = nullptr;
-  std::int16_t count = 0;
+  std::int32_t count = 0;
   TBR_toolbar_id **removals = nullptr;
   int removal_count = 0;
 };

@@ -94,6 +94,10 @@ inline constexpr int TBR__ERR_ALREADY_LOADED = 3045004;
 inline constexpr const char *TBR__FILE_EXTENSION = ".tbr";
 // The longest toolbar file path.
 inline constexpr int TBR__MAX_PATH = 256;
+// The most items one toolbar file gives (its dropdowns' included), and the
+// most toolbars the manager's list holds; a file past either is refused.
+inline constexpr int TBR__MAX_FILE_ITEMS = 100000;
+inline constexpr int TBR__MAX_LOADED_TOOLBARS = 100000;
 
 // ---- The records ----
 // A switch list entry: ON (1) or OFF (0) and the toolbar or menu name.
@@ -193,8 +197,8 @@ using TBR_toolbar_id = TBR__toolbar_s;
 // The manager's list: slots, some empty (null) past the loaded ones.
 struct TBR__loaded_tools_s {
   TBR__toolbar_s **tool_list = nullptr;
-  std::int16_t num_allocations = 0;
-  std::int16_t num_loaded = 0;
+  std::int32_t num_allocations = 0;
+  std::int32_t num_loaded = 0;
 };
 
 // The reader's place, for the messages of a read.

@@ -3,6 +3,7 @@
 // button before any menu file defines it get a placeholder action of that
 // name, which the button adopts once it is defined, so the bar and the
 // menus end up sharing one command.
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,7 +25,8 @@ constexpr int JOURNAL_MARK_FULL = 0x1;
 constexpr int JOURNAL_MARK_PARTIAL = 0x2;
 // What a placeholder shows until its button comes.
 constexpr const char *BROKEN_IMAGE = "broken_image";
-// The placeholder list grows by this many records.
+// The placeholder list grows by half its size, by this many records at
+// least, so that many placeholders do not copy the list over and over.
 constexpr std::size_t PENDING_STEP = 100;
 
 struct pending_s {
@@ -99,7 +101,7 @@ AMX__action_s *new_pending_action(const std::string &name, int kind) {
     AMX__set_action_image(action, BROKEN_IMAGE);
   AMX__set_action_sensitivity(action, false);
   if (s.pending.size() == s.pending.capacity())
-    s.pending.reserve(s.pending.size() + PENDING_STEP);
+    s.pending.reserve(s.pending.size() + std::max(PENDING_STEP, s.pending.size() / 2));
   s.pending.push_back(pending_s{true, action, name});
   s.pending_by_name.emplace(name, s.pending.size() - 1);
   return action;

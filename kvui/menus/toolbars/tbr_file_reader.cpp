@@ -146,6 +146,8 @@ constexpr const char *EXPECTING = "%sExpecting %s";
 constexpr const char *OR_KEYWORD = "%sor %s";
 constexpr const char *LINE_TOO_LONG = "Line longer than 135 characters.";
 constexpr const char *TOO_DEEP = "Dropdowns nest more than 16 deep.";
+constexpr const char *TOO_MANY_ITEMS = "More than %d items in one toolbar file.";
+constexpr const char *TOO_MANY_TOOLBARS = "More than %d toolbars would be loaded.";
 constexpr const char *UNKNOWN_EDIT_TEXT = "Edit control <%.60s> is unknown.";
 constexpr const char *NO_CURRENT_ITEM = "Keyword %s has no item to act on.";
 
@@ -196,8 +198,10 @@ enum class outcome_t { end_of_file, end_dropdown, failed };
 
 class reader_t {
 public:
-  reader_t(CFI_text_file_s *file, const char *path, int load_kind)
-      : file_(file), path_(path), load_kind_(load_kind) {
+  // `room`: how many toolbars the manager's list can still take for this
+  // file (its own and its dropdowns' bars).
+  reader_t(CFI_text_file_s *file, const char *path, int load_kind, int room)
+      : file_(file), path_(path), load_kind_(load_kind), room_(room) {
     reader_.file_name = path_.c_str();
     if (load_kind == TBR__LOAD_MANUAL) {
       const std::size_t slash = path_.find_last_of('/');
@@ -226,6 +230,9 @@ private:
   CFI_text_file_s *file_;
   std::string path_;
   int load_kind_;
+  int room_;
+  int items_ = 0;
+  int toolbars_ = 0; // what the list would take on a successful read
   std::string directory_;
   TBR__reader_state_s reader_{};
 
@@ -359,10 +366,14 @@ private:
     TBR__toolbar_s *toolbar = block.toolbar;
     TBR__item_s *current = block.current;
     const std::string_view value = line.value;
+    if (makes_item(keyword) && ++items_ > TBR__MAX_FILE_ITEMS)
+      return fail(kvui::format(TOO_MANY_ITEMS, TBR__MAX_FILE_ITEMS));
     switch (keyword) {
     case TITLE:
       if (value.empty())
         return no_text(keyword);
+      if (!take_toolbar())
+        return outcome_t::failed;
       free_text(toolbar->title);
       toolbar->title = copy(value);
       break;
@@ -470,6 +481,7 @@ private:
         return no_text(keyword);
       TBR__item_s *item = new_item(block, TBR__COMBOBOX_ITEM);
       item->combobox->name = copy(value);
+      item->combobox->combobox = registered_combobox(item->combobox->name);
       break;
     }
     case OPTIONMENU: {
@@ -478,6 +490,7 @@ private:
       TBR__item_s *item = new_item(block, TBR__OPTIONMENU_ITEM);
       item->optionmenu->name = copy(value);
       item->optionmenu->bitmap = copy(BLANK_BITMAP);
+      item->optionmenu->optionmenu = registered_optionmenu(item->optionmenu->name);
       break;
     }
     case ON:
@@ -509,6 +522,20 @@ private:
     return std::nullopt;
   }
 
+  static bool makes_item(token_t keyword) {
+    return keyword == BUTTON || keyword == SEPARATOR || keyword == EDIT || keyword == COMBOBOX ||
+           keyword == OPTIONMENU || keyword == BEGIN_DROPDOWN;
+  }
+
+  // One more toolbar for the list: the file's own, or the bar of a dropdown
+  // at its outer level (deeper ones are left out of their dropdown's bar).
+  bool take_toolbar() {
+    if (++toolbars_ <= room_)
+      return true;
+    syntax_error(kvui::format(TOO_MANY_TOOLBARS, TBR__MAX_LOADED_TOOLBARS));
+    return false;
+  }
+
   static void add_switch_entry(TBR__button_data_s *button, int state, std::string_view name) {
     if (button->switch_list == nullptr) {
       button->switch_list = make<TBR__switch_list_s>();
@@ -529,6 +556,8 @@ private:
       return no_text(BEGIN_DROPDOWN);
     if (block.depth + 1 > MAX_DROPDOWN_DEPTH)
       return fail(TOO_DEEP);
+    if (block.depth == 0 && !take_toolbar())
+      return outcome_t::failed;
     TBR__item_s *item = new_item(block, TBR__DROPDOWN_ITEM);
     item->dropdown->name = copy(name);
     TBR__toolbar_s *sub = TBR__new_toolbar(block.toolbar->file_name);
@@ -598,10 +627,10 @@ private:
     for (TBR__item_s **link = &toolbar->first_item; *link != nullptr;) {
       TBR__item_s *item = *link;
       const char *drop_line = nullptr;
-      if (item->type == TBR__COMBOBOX_ITEM && !combobox_registered(item->combobox->name))
+      if (item->type == TBR__COMBOBOX_ITEM && !still_registered(item->combobox->combobox))
         drop_line = "TBR::Removing Combobox control (%s) beacuse it is not registered by the corresponding "
                     "application yet.\n";
-      if (item->type == TBR__OPTIONMENU_ITEM && !optionmenu_registered(item->optionmenu->name))
+      if (item->type == TBR__OPTIONMENU_ITEM && !still_registered(item->optionmenu->optionmenu))
         drop_line = "TBR::Removing Optionmenu control (%s) beacuse it is not registered by the corresponding "
                     "application yet.\n";
       if (drop_line == nullptr) {
@@ -621,13 +650,18 @@ private:
     return true;
   }
 
-  static bool combobox_registered(const char *name) {
-    const TBR_combobox_s *box = TBR__find_combobox_by_name(name);
-    return box != nullptr && box->registered;
+  // The control an item of the file names, when an application registered
+  // it; an item keeps it to pass the control's events on.
+  static TBR_combobox_s *registered_combobox(const char *name) {
+    TBR_combobox_s *box = TBR__find_combobox_by_name(name);
+    return box != nullptr && box->registered ? box : nullptr;
   }
-  static bool optionmenu_registered(const char *name) {
-    const TBR_optionmenu_s *menu = TBR__find_optionmenu_by_name(name);
-    return menu != nullptr && menu->registered;
+  static TBR_optionmenu_s *registered_optionmenu(const char *name) {
+    TBR_optionmenu_s *menu = TBR__find_optionmenu_by_name(name);
+    return menu != nullptr && menu->registered ? menu : nullptr;
+  }
+  template <class Control> static bool still_registered(const Control *control) {
+    return control != nullptr && control->registered;
   }
 };
 
@@ -666,6 +700,23 @@ void replace_contents(TBR__toolbar_s *toolbar, TBR__toolbar_s *fresh) {
   TBR__free_toolbar(fresh);
 }
 
+// The toolbars of a loaded definition: its own and its dropdowns' bars.
+int loaded_toolbars(const TBR__toolbar_s *toolbar) {
+  if (!TBR__is_loaded_toolbar(toolbar))
+    return 0;
+  int count = 1;
+  for (const TBR__item_s *item = toolbar->first_item; item != nullptr; item = item->next)
+    if (item->dropdown != nullptr)
+      count += loaded_toolbars(item->dropdown->dropdown_toolbar);
+  return count;
+}
+
+// How many toolbars the list can take for a read (a reload gives back the
+// places of the definition it replaces).
+int list_room(const TBR__toolbar_s *reloaded) {
+  return TBR__MAX_LOADED_TOOLBARS - TBR__ask_manager_list()->num_loaded + loaded_toolbars(reloaded);
+}
+
 struct definition_deleter {
   void operator()(TBR__toolbar_s *toolbar) const { TBR__free_toolbar(toolbar); }
 };
@@ -690,7 +741,7 @@ int TBR__load_toolbar_file(TBR__toolbar_s **toolbar, const char *path, bool show
   fresh->load_kind = load_kind_bit(load_kind);
   if (!show)
     fresh->flags |= TBR__FLAG_CREATED_NOT_SHOWN;
-  reader_t reader(file.get(), path, load_kind);
+  reader_t reader(file.get(), path, load_kind, list_room(*toolbar));
   if (const int code = reader.read(fresh.get()); code != 0)
     return code;
   if (*toolbar == nullptr)

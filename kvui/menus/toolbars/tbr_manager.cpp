@@ -29,7 +29,9 @@ using namespace kvui::toolbars;
 
 namespace {
 
-constexpr std::int16_t LIST_GROWTH = 10;
+// The list grows by ten slots at first, then by half its size, so that a
+// long list is not copied once for every ten toolbars.
+constexpr std::int32_t LIST_GROWTH = 10;
 constexpr const char *NOT_MANUAL_TEXT = "You can not reload a toolbar that is not loaded manually.";
 // Type bits that keep a toolbar out of an application's switch.
 constexpr std::uint32_t NOT_APPLICATION_TYPES = TBR__B_TOOL_TYPE_DROPDOWN | TBR__B_TOOL_TYPE_PALETTE |
@@ -240,9 +242,9 @@ void TBR__add_toolbar(TBR__toolbar_s *toolbar) {
   if (toolbar == nullptr || TBR__is_loaded_toolbar(toolbar))
     return;
   if (s.list.num_loaded == s.list.num_allocations) {
-    const std::int16_t grown = static_cast<std::int16_t>(s.list.num_allocations + LIST_GROWTH);
-    auto *slots = static_cast<TBR__toolbar_s **>(
-        SM_realloc_in_area(TBR__ask_area(), s.list.tool_list, sizeof(TBR__toolbar_s *) * grown));
+    const std::int32_t grown = s.list.num_allocations + std::max(LIST_GROWTH, s.list.num_allocations / 2);
+    auto *slots = static_cast<TBR__toolbar_s **>(SM_realloc_in_area(
+        TBR__ask_area(), s.list.tool_list, sizeof(TBR__toolbar_s *) * static_cast<std::size_t>(grown)));
     std::fill(slots + s.list.num_allocations, slots + grown, nullptr);
     s.list.tool_list = slots;
     s.list.num_allocations = grown;
@@ -296,11 +298,21 @@ bool TBR__reload_toolbar(TBR__toolbar_s *toolbar) {
     mtMessage(INFORMATION_MB, lines, 1);
     return false;
   }
-  // A read that fails leaves the loaded toolbar as it was.
+  // A toolbar whose file no longer reads is unloaded: its old contents no
+  // longer stand for any file.
   const std::string path = toolbar->file_name;
   TBR__toolbar_s *reloaded = toolbar;
-  if (TBR__load_toolbar_file(&reloaded, path.c_str(), true, TBR__LOAD_MANUAL) != 0)
+  int code = 0;
+  try {
+    code = TBR__load_toolbar_file(&reloaded, path.c_str(), true, TBR__LOAD_MANUAL);
+  } catch (...) {
+    TBR__unload_toolbar(toolbar);
+    throw;
+  }
+  if (code != 0) {
+    TBR__unload_toolbar(toolbar);
     return false;
+  }
   enter_read_toolbar(toolbar);
   free_text(toolbar->application);
   toolbar->application = copy(AMX_ask_top_application());

@@ -15,6 +15,7 @@
 #include <kvui/amx.h>
 #include <kvui/evt.h>
 #include <kvui/macro.h>
+#include <kvui/mt_init.h>
 #include <kvui/mt_toolbar.h>
 
 namespace {
@@ -205,6 +206,44 @@ TEST_F(ToolbarControlsTest, UserEventsReachTheCallbacksOnceAndAreRecorded) {
   ASSERT_TRUE(HL_choose_combobox_entry("COLOUR", 0));
   colour->enabled = true;
   EXPECT_EQ(g_heard.size(), 3u);
+}
+
+// The items a toolbar file places pass their events on to the controls
+// they name.
+TEST_F(ToolbarControlsTest, AToolbarFilesControlItemsReachTheControlsTheyName) {
+  TBR_init_module();
+  TBR_combobox_s *colour = shown_box("COLOUR");
+  TBR_optionmenu_s *style = menu("STYLE", TBR_OPTIONMENU_PALETTE_STYLE);
+  const std::string path =
+      dir_.write("controls.tbr", "TITLE Controls\nVERSION 170\nCOMBOBOX COLOUR\nOPTIONMENU STYLE\n");
+  TBR__toolbar_s *toolbar = TBR__load_toolbar_from_path(path.c_str(), true, TBR__LOAD_MANUAL);
+  ASSERT_NE(toolbar, nullptr);
+  TBR__item_s *box_item = TBR__ask_item_at(toolbar, 0);
+  TBR__item_s *menu_item = TBR__ask_item_at(toolbar, 1);
+  ASSERT_EQ(box_item->type, TBR__COMBOBOX_ITEM);
+  ASSERT_EQ(menu_item->type, TBR__OPTIONMENU_ITEM);
+  EXPECT_EQ(box_item->combobox->combobox, colour);
+  EXPECT_EQ(menu_item->optionmenu->optionmenu, style);
+  g_heard.clear();
+
+  UICOM_toolbar_combobox_cb_data_t box_data;
+  TBR__init_combobox_cb_data(&box_data, TBR_COMBOBOX_CB_VALUE_CHANGED);
+  box_data.position = 2;
+  char blue[] = "blue";
+  box_data.text = blue;
+  TBR__dispatch_combobox_callback(box_item, &box_data);
+  UICOM_toolbar_optionmenu_cb_data_t menu_data;
+  TBR__init_optionmenu_cb_data(&menu_data, TBR_OPTIONMENU_CB_SELECT);
+  menu_data.position = 1;
+  TBR__dispatch_optionmenu_callback(menu_item, &menu_data);
+  ASSERT_EQ(g_heard.size(), 2u);
+  EXPECT_EQ(g_heard[0].type, TBR_COMBOBOX_CB_VALUE_CHANGED);
+  EXPECT_EQ(g_heard[0].text, "blue");
+  EXPECT_EQ(g_heard[1].type, TBR_OPTIONMENU_CB_SELECT);
+  EXPECT_EQ(g_heard[1].position, 1);
+  EXPECT_STREQ(colour->value, "blue");
+  EXPECT_EQ(style->selected, 1);
+  EXPECT_EQ(recorded(), "TBR COMBO COLOUR 5 2 1\n  LINE  \"blue\"\nTBR OPTIONMENU STYLE 1 1\n");
 }
 
 TEST_F(ToolbarControlsTest, TextsAreRecordedInPiecesOfAHundredCharacters) {

@@ -3,6 +3,8 @@
 // definition reads back into.
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <utility>
 
 #include "basesvc/error.h"
 #include "headless/headless_files.h"
@@ -69,6 +71,69 @@ TEST_F(ToolbarFilesTest, AFaultyFileIsShownWithItsLineAndLoadsNothing) {
   EXPECT_EQ(loaded_count(), 1) << "no faulty file entered the list";
   EXPECT_EQ(TBR__ask_manager_list()->tool_list[0], kept);
   EXPECT_EQ(described(kept), described(load("again.tbr", std::string(HEAD) + "BUTTON KEPT\n")));
+}
+
+// The message of the last syntax box shown, its line and the message.
+std::pair<std::string, std::string> last_syntax_error() {
+  const std::vector<HL_box_state_s> boxes = HL_ask_shown_boxes();
+  if (boxes.empty() || boxes.back().lines.size() < 4)
+    return {};
+  return {boxes.back().lines[0], boxes.back().lines[3]};
+}
+
+// A toolbar file of `count` dropdowns: the file's own toolbar and `count`
+// dropdown bars for the list.
+std::string dropdowns_file(int count) {
+  std::string text = HEAD;
+  for (int i = 0; i < count; ++i)
+    text += "BEGIN_DROPDOWN D" + std::to_string(i) + "\nBUTTON B" + std::to_string(i) + "\nEND_DROPDOWN\n";
+  return text;
+}
+
+TEST_F(ToolbarFilesTest, TheListCountsPastSixteenBitsAndRefusesAFileItCannotHold) {
+  // Definitions made in code fill the list cheaply.
+  const auto fill_to = [](int count) {
+    for (int i = loaded_count(); i < count; ++i)
+      TBR__add_toolbar(TBR__new_toolbar(("made" + std::to_string(i)).c_str()));
+  };
+  fill_to(std::numeric_limits<std::int16_t>::max() - 5);
+  TBR__toolbar_s *past = load("past.tbr", dropdowns_file(10));
+  ASSERT_NE(past, nullptr);
+  EXPECT_EQ(loaded_count(), std::numeric_limits<std::int16_t>::max() + 6);
+  EXPECT_EQ(TBR__find_toolbar_by_file_part("past"), past);
+
+  fill_to(TBR__MAX_LOADED_TOOLBARS - 2);
+  show_boxes(1);
+  EXPECT_EQ(load("refused.tbr", dropdowns_file(2)), nullptr);
+  EXPECT_EQ(last_syntax_error(), std::make_pair(std::string("Syntax error at line 6 in file"),
+                                                std::string("More than 100000 toolbars would be loaded.")))
+      << "the second dropdown's bar would pass the list";
+  EXPECT_EQ(loaded_count(), TBR__MAX_LOADED_TOOLBARS - 2) << "the loaded toolbars are left as they were";
+  EXPECT_EQ(TBR__ask_manager_list()->tool_list[loaded_count() - 1]->file_name, "made" + std::to_string(loaded_count() - 1));
+  TBR__toolbar_s *fits = load("fits.tbr", dropdowns_file(1));
+  ASSERT_NE(fits, nullptr);
+  EXPECT_EQ(loaded_count(), TBR__MAX_LOADED_TOOLBARS);
+  EXPECT_TRUE(TBR__reload_toolbar(fits)) << "a reload takes the places of the toolbars it replaces";
+  EXPECT_EQ(loaded_count(), TBR__MAX_LOADED_TOOLBARS);
+  TBR__unload_all_toolbars();
+}
+
+TEST_F(ToolbarFilesTest, AFileOfMoreItemsThanTheLimitIsRefusedAtTheItemPastIt) {
+  // Half the items at the outer level, the rest in a dropdown's bar.
+  std::string text = HEAD;
+  const int outer = TBR__MAX_FILE_ITEMS / 2;
+  for (int i = 0; i < outer; ++i)
+    text += "BUTTON B" + std::to_string(i) + "\n";
+  text += "BEGIN_DROPDOWN D\n";
+  for (int i = outer + 1; i <= TBR__MAX_FILE_ITEMS; ++i)
+    text += "BUTTON B" + std::to_string(i) + "\n";
+  text += "SEPARATOR\nEND_DROPDOWN\n";
+  show_boxes(1);
+  EXPECT_EQ(load("many.tbr", text), nullptr);
+  EXPECT_EQ(last_syntax_error(),
+            std::make_pair("Syntax error at line " + std::to_string(TBR__MAX_FILE_ITEMS + 3) + " in file",
+                           std::string("More than 100000 items in one toolbar file.")));
+  EXPECT_EQ(loaded_count(), 0);
 }
 
 TEST_F(ToolbarFilesTest, SixteenNestedDropdownsAndBothVersionBoundsAreRead) {

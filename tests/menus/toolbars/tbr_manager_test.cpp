@@ -3,6 +3,7 @@
 // and on, application and start-up toolbars, pop-up menus of toolbars, the
 // toolbar lines of macros and the command that loads a file the user picks.
 #include <cstdlib>
+#include <filesystem>
 
 #include "basesvc/error.h"
 #include "headless/headless_files.h"
@@ -75,7 +76,7 @@ TEST_F(ToolbarFilesTest, UnloadingAToolbarUnloadsItsDropdownsFirst) {
   EXPECT_EQ(TBR__ask_manager_list()->num_loaded, 0);
 }
 
-TEST_F(ToolbarFilesTest, OnlyAManualToolbarIsReloadedAndAFailedReadKeepsIt) {
+TEST_F(ToolbarFilesTest, OnlyAManualToolbarIsReloadedAndAFailedReadUnloadsIt) {
   const std::string path = write("manual.tbr", toolbar_text("Before", "BUTTON OLD\n"));
   TBR__toolbar_s *manual = TBR__load_toolbar_from_path(path.c_str(), true, TBR__LOAD_MANUAL);
   ASSERT_NE(manual, nullptr);
@@ -88,12 +89,6 @@ TEST_F(ToolbarFilesTest, OnlyAManualToolbarIsReloadedAndAFailedReadKeepsIt) {
   EXPECT_STREQ(manual->application, "MODELING");
   EXPECT_NE(manual->action_list, nullptr);
 
-  write("manual.tbr", "TITLE Broken\nVERSION 1\n");
-  EXPECT_FALSE(TBR__reload_toolbar(manual));
-  EXPECT_TRUE(TBR__is_loaded_toolbar(manual));
-  EXPECT_STREQ(manual->title, "After") << "a reload whose read fails changes nothing";
-  EXPECT_NE(manual->action_list, nullptr);
-
   const std::string startup = write("startup.tbr", toolbar_text("Startup"));
   TBR__toolbar_s *from_startup = TBR__load_toolbar_from_path(startup.c_str(), true, TBR__LOAD_STARTUP);
   show_boxes(1);
@@ -101,6 +96,30 @@ TEST_F(ToolbarFilesTest, OnlyAManualToolbarIsReloadedAndAFailedReadKeepsIt) {
   ASSERT_EQ(HL_ask_shown_boxes().size(), 1u);
   EXPECT_EQ(HL_ask_shown_boxes()[0].lines,
             (std::vector<std::string>{"You can not reload a toolbar that is not loaded manually."}));
+
+  // A file that no longer reads, for a fault in it or because it is gone:
+  // the toolbar and its dropdown's bar leave the list, the other stays.
+  ASSERT_NE(load("other.tbr", toolbar_text("Other")), nullptr);
+  const struct {
+    const char *fault;
+    const char *text; // null: the file is removed
+  } cases[] = {{"a syntax error", "TITLE Broken\nVERSION 1\n"}, {"a removed file", nullptr}};
+  show_boxes(static_cast<int>(std::size(cases)));
+  for (const auto &c : cases) {
+    const std::string failing =
+        write("failing.tbr", toolbar_text("Failing", "BEGIN_DROPDOWN D\nBUTTON B\nEND_DROPDOWN\n"));
+    TBR__toolbar_s *reloaded = TBR__load_toolbar_from_path(failing.c_str(), true, TBR__LOAD_MANUAL);
+    ASSERT_NE(reloaded, nullptr) << c.fault;
+    EXPECT_EQ(loaded_count(), 5) << c.fault;
+    if (c.text != nullptr)
+      write("failing.tbr", c.text);
+    else
+      std::filesystem::remove(failing);
+    EXPECT_FALSE(TBR__reload_toolbar(reloaded)) << c.fault;
+    EXPECT_FALSE(TBR__is_loaded_toolbar(reloaded)) << c.fault;
+    EXPECT_EQ(TBR__find_toolbar_by_file(failing.c_str()), nullptr) << c.fault;
+    EXPECT_EQ(titles(), (std::vector<std::string>{"After", "Startup", "Other"})) << c.fault;
+  }
 }
 
 bool keep_views(const char *file_name) { return std::string(file_name) == "views.tbr"; }
