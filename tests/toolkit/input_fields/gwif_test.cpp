@@ -175,8 +175,9 @@ TEST_F(GwifTest, AModelPointIsHandedOnAsADevicePoint) {
                                  calls.push_back({id, x, y, device});
                                });
     EXPECT_EQ(calls, c.expected) << "device " << c.device;
-    if (c.report != nullptr)
+    if (c.report != nullptr) {
       EXPECT_TRUE(logged(c.report));
+    }
   }
 }
 
