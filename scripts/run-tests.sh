@@ -32,7 +32,8 @@ cpu_seconds
 build_cpu=$cpu
 status=0
 # The tree must build under GCC too (a consumer's compiler is not ours to
-# pick): GCC checks every file but the fuzz targets', generating no code.
+# pick): GCC checks the library, the stand-ins and the host, generating no
+# code.
 "$root/scripts/gcc-check.sh" "$build" "$jobs" || status=$?
 checked=$SECONDS
 cpu_seconds
