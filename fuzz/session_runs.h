@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -62,7 +63,13 @@ inline void fresh_user_profile() {
     setenv("KVII_USER_PROFILE_DIR", made.c_str(), 1);
     return made;
   }();
+  // Most sessions save nothing there: an empty folder is taken away and
+  // made again without reading it (a directory read costs a buffer of tens
+  // of kilobytes per input).
+  if (rmdir(folder.c_str()) == 0 && mkdir(folder.c_str(), 0700) == 0)
+    return;
   std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
   for (const auto &entry : std::filesystem::directory_iterator(folder, ignored))
     std::filesystem::remove_all(entry.path(), ignored);
 }

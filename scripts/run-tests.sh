@@ -30,11 +30,19 @@ cmake --build "$build" -j "$jobs"
 built=$SECONDS
 cpu_seconds
 build_cpu=$cpu
-cd "$build"
 status=0
+# The tree must build under GCC too (a consumer's compiler is not ours to
+# pick): GCC checks the library, the stand-ins and the host, generating no
+# code.
+"$root/scripts/gcc-check.sh" "$build" "$jobs" || status=$?
+checked=$SECONDS
+cpu_seconds
+gcc_cpu=$((cpu - build_cpu))
+cd "$build"
 ctest -j "$jobs" --output-on-failure --timeout 300 "$@" || status=$?
 cpu_seconds
-tests_cpu=$((cpu - build_cpu))
-echo "run-tests: build $((built - start)) s, tests $((SECONDS - built)) s with $jobs jobs" \
-     "(processor time: build $build_cpu s, tests $tests_cpu s)"
+tests_cpu=$((cpu - build_cpu - gcc_cpu))
+echo "run-tests: build $((built - start)) s, GCC check $((checked - built)) s," \
+     "tests $((SECONDS - checked)) s with $jobs jobs" \
+     "(processor time: build $build_cpu s, GCC check $gcc_cpu s, tests $tests_cpu s)"
 exit $status

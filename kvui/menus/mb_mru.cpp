@@ -273,7 +273,7 @@ std::string today() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  char text[16];
+  char text[sizeof "-2147483648/-2147483648/-2147483648"]; // room for any three numbers
   std::snprintf(text, sizeof text, "%.2d/%.2d/%.2d", local.tm_mon + 1, local.tm_mday,
                 local.tm_year % YEARS_PER_CENTURY);
   return text;

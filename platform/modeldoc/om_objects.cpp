@@ -56,7 +56,8 @@ public:
   std::uint64_t *take(std::size_t count) {
     if (count > left_) {
       const std::size_t size = std::max(count, BLOCK_WORDS);
-      blocks_.push_back(std::make_unique<std::uint64_t[]>(size));
+      // Left uncleared: each object's words are cleared as they are taken.
+      blocks_.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(size));
       next_ = blocks_.back().get();
       left_ = size;
     }

@@ -179,13 +179,15 @@ TEST_F(Test, LookupsStayRightWhileThousandsOfCommandsGoInShuffledOrder) {
       ASSERT_EQ(AMX__find_action_by_name(text.c_str()), oldest) << text;
       HL_command_s shown;
       ASSERT_EQ(HL_ask_command(text, &shown), oldest != nullptr) << text;
-      if (oldest != nullptr)
+      if (oldest != nullptr) {
         ASSERT_EQ(shown.title, oldest->title) << text;
+      }
     }
     for (int i = 0; i < COUNT; ++i)
-      if (alive[static_cast<std::size_t>(i)])
+      if (alive[static_cast<std::size_t>(i)]) {
         ASSERT_EQ(AMX__find_action_by_widget(made[static_cast<std::size_t>(i)]->widget),
                   made[static_cast<std::size_t>(i)]);
+      }
     for (std::size_t bar = 0; bar < bars.size(); ++bar) {
       std::vector<AMX__action_s *> left;
       for (std::size_t i = bar * PER_BAR; i < (bar + 1) * PER_BAR; ++i)

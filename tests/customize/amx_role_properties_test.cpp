@@ -91,8 +91,9 @@ TEST_F(RolePropertiesTest, ANewRoleCarriesTheCheckedApplications) {
         ASSERT_TRUE(HL_ask_dialog_view(HL_dialog_on_top(), &view));
         EXPECT_EQ(view.title, "Role Properties");
         for (const HL_dialog_item_s &item : view.items)
-          if (item.label == "Preserve Layout Information")
+          if (item.label == "Preserve Layout Information") {
             EXPECT_FALSE(item.visible) << "offered only when a role is edited";
+          }
       },
       "look");
   HL_queue_tree_act("Applications", "uncheck", "Drafting Two");

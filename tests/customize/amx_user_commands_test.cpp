@@ -217,8 +217,9 @@ TEST_F(UserCommandTest, ADefinitionReadFromAFileSetsWhatItGivesAndMarksIt) {
     ASSERT_TRUE(info->usrcmd.has_value());
     EXPECT_EQ(info->usrcmd->kind, c.expected_kind);
     EXPECT_EQ(info->usrcmd->command.has_value(), c.expected_command != nullptr);
-    if (c.expected_command != nullptr && info->usrcmd->command)
+    if (c.expected_command != nullptr && info->usrcmd->command) {
       EXPECT_EQ(*info->usrcmd->command, c.expected_command);
+    }
     EXPECT_EQ(info->usrcmd->marks, c.marks);
     EXPECT_EQ((info->marks & AMX_ACTION_CHANGED_PARAMS) != 0, c.answer);
 

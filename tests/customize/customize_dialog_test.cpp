@@ -262,10 +262,12 @@ TEST_F(CustomizeDialogTest, SaveLayoutNamesTheFileAndRefusesWhatCannotBeWritten)
     HL_queue_type_name(c.typed);
     HL_queue_accept();
     with_dialog({});
-    if (!c.written.empty())
+    if (!c.written.empty()) {
       EXPECT_TRUE(std::filesystem::exists(c.written));
-    if (c.refusal != nullptr)
+    }
+    if (c.refusal != nullptr) {
       EXPECT_EQ(logged_times(c.refusal), refusals + 1);
+    }
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),

@@ -117,8 +117,9 @@ TEST_F(ActivationTest, PreActionsTheStandardCallbackAndPostActionsRunUntilOneSto
     post1_.answer = c.post1;
     EXPECT_TRUE(MB_launch_callback_by_id(STD_ID));
     EXPECT_EQ(g_trace.text, c.trace);
-    if (c.logged != nullptr)
+    if (c.logged != nullptr) {
       EXPECT_TRUE(logged(c.logged));
+    }
   }
 }
 

@@ -154,8 +154,9 @@ TEST_F(StartupTest, ABaseMenuFileFallsBackToTheDefaultOrEndsTheSession) {
     const std::string printed = ::testing::internal::GetCapturedStdout();
     for (const std::string &line : c.logged)
       EXPECT_TRUE(logged(line)) << line << "\n" << log();
-    if (c.name_default)
+    if (c.name_default) {
       EXPECT_EQ(printed.find("Fatal Error."), printed.rfind("Fatal Error.")) << "printed once";
+    }
   }
 }
 

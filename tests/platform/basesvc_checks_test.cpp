@@ -63,8 +63,9 @@ TEST_F(ChecksTest, LevelSetFirstIsAnsweredWithoutTheEnvironment) {
     SCOPED_TRACE(level);
     ERROR_set_checking_level(level);
     EXPECT_EQ(ERROR_ask_checking_level() > 0, level > 0);
-    if (level != INT_MIN)
+    if (level != INT_MIN) {
       EXPECT_EQ(ERROR_ask_checking_level(), level);
+    }
   }
   EXPECT_EQ(ERROR_take_captured_log(), "");
 }

@@ -101,8 +101,9 @@ TEST_F(FileAccessTest, LinesAndFilesStayWithinTheirLimits) {
     std::string message;
     EXPECT_EQ(read_lines(path, c.limits, &lines, &message), c.code);
     EXPECT_EQ(lines.size(), c.lines_before);
-    if (c.code != 0)
+    if (c.code != 0) {
       EXPECT_EQ(message, "File " + path.string() + c.message);
+    }
   }
 }
 

@@ -168,9 +168,10 @@ TEST_F(MemoryTest, ManyBlocksFreedInAnyOrderStayKnownUntilFreed) {
       order.push_back(i);
   for (std::size_t n = 0; n < order.size(); ++n) {
     SM_free(blocks[static_cast<std::size_t>(order[n])]);
-    if (n % 97 == 0)
+    if (n % 97 == 0) {
       for (std::size_t later = n + 1; later < order.size(); later += 50)
         ASSERT_EQ(SM_ask_block_area(blocks[static_cast<std::size_t>(order[later])]), area);
+    }
   }
   EXPECT_EQ(SM_ask_area_block_count(area), 0u);
   EXPECT_EQ(internal_errors(), 0);

@@ -171,8 +171,9 @@ TEST_F(HeadlessCommandWidgets, ABarKeepsItsEntriesInOrderWhateverLeavesIt) {
     // Each entry answers at its index, and no index past them answers.
     for (std::size_t at = 0; at < c.shown.size(); ++at) {
       const auto made = entries.find(c.shown[at]);
-      if (made != entries.end())
+      if (made != entries.end()) {
         EXPECT_EQ(HL_command_item_widget("Tools", static_cast<int>(at)), made->second) << c.shown[at];
+      }
     }
     EXPECT_EQ(HL_command_item_widget("Tools", static_cast<int>(c.shown.size())), nullptr);
     table().destroy_list(list);

@@ -249,9 +249,10 @@ TEST_F(ModelFileTest, ObjectsAddedAndDeletedInUseLeaveEveryAnswerRight) {
       double box[4] = {};
       const bool shown = held != expected.end() && held->second.boxes.count(view) != 0;
       ASSERT_EQ(DSS_IIF_lookup_box(view, tag, box), shown) << tag << " in view " << view;
-      if (shown)
+      if (shown) {
         EXPECT_EQ((std::array<double, 4>{box[0], box[1], box[2], box[3]}), held->second.boxes.at(view))
             << tag << " in view " << view;
+      }
     }
   }
   EXPECT_EQ(MODEL_ask_object_count(), static_cast<int>(expected.size()));

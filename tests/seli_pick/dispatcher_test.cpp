@@ -152,8 +152,9 @@ TEST_F(DispatcherTest, EachKindIsMeasuredByItsOwnGeometry) {
   for (const auto &c : cases) {
     double d = -1;
     EXPECT_EQ(measure(c.tag, c.x, c.y, &d), c.hit) << "object " << c.tag;
-    if (c.hit)
+    if (c.hit) {
       EXPECT_NEAR(d, c.expected, c.within) << "object " << c.tag;
+    }
   }
 }
 
@@ -180,8 +181,9 @@ TEST_F(DispatcherTest, APatternIsPickedByItsPlacedPointsItsNameAndItsTextPoint) 
   for (const auto &c : cases) {
     double d = -1;
     EXPECT_EQ(measure(c.tag, c.x, c.y, &d), c.hit) << c.tag << ": " << c.why;
-    if (c.hit)
+    if (c.hit) {
       EXPECT_NEAR(d, c.expected, tolerance) << c.tag << ": " << c.why;
+    }
   }
   // The nearest point goes to the depth check.
   pick_.z_check.flags = SEL_ZCHECK_CLIP;

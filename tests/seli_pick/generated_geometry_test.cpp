@@ -129,8 +129,9 @@ TEST_F(GeneratedGeometryTest, ACableJointIsAtItsNearerPointThatPassesTheDepthChe
     const double pick[2] = {10, 0};
     nearest[0] = -1;
     EXPECT_EQ(SEL__dist_sq_to_cable_joint(13, pick, &zc, &dist, nearest), c.hit) << c.points;
-    if (c.hit)
+    if (c.hit) {
       EXPECT_EQ(nearest[0], c.nearest_x) << c.points;
+    }
   }
 }
 

@@ -48,8 +48,9 @@ TEST_F(ObjectKindDispatchTest, EachKindIsMeasuredByItsOwnTest) {
     double d = 1e20, near[2] = {0, 0};
     ASSERT_TRUE(SEL__compute_candidate_distance(&pick, &object, &d, near)) << c.object;
     EXPECT_NEAR(d, c.dist, 1e-6) << c.object;
-    if (c.type == 126)
+    if (c.type == 126) {
       EXPECT_NE(object.appl_data, nullptr); // the nearest motion event
+    }
   }
 }
 

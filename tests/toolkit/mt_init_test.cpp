@@ -278,8 +278,9 @@ TEST_F(MtInitTest, EventTimingLogsOnlyEventsLongerThanAMillisecond) {
     const std::string log = ERROR_take_captured_log();
     EXPECT_EQ(log.find("Event processed") != std::string::npos, c.logged)
         << c.variable_set << " " << c.event_seconds << "\n" << log;
-    if (c.logged)
+    if (c.logged) {
       EXPECT_NE(log.find("  Event processed   0.125 CPU   0.250 real"), std::string::npos) << log;
+    }
   }
   CLOCK__set_sources_for_tests(nullptr, nullptr);
 }

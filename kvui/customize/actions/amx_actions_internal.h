@@ -92,7 +92,7 @@ struct state_s {
   // The tables keep creation order. They close up over their gaps before
   // anyone outside this file sees them, and whenever three quarters of one
   // are gaps.
-  AMX__action_manager_s manager{.tag = MANAGER_TAG};
+  AMX__action_manager_s manager{.tag = MANAGER_TAG, .actions = {}, .lists = {}, .profiles = {}};
   table_places_s action_places;
   table_places_s list_places;
   // Records of each name in creation order, and each record by its widget.

@@ -16,7 +16,8 @@
 #include "basesvc/file_replace.h"
 #include "registry_workspace.h"
 
-struct REG_workspace_s {
+// Opaque outside this library, and made of its hidden types.
+struct [[gnu::visibility("hidden")]] REG_workspace_s {
   std::string name;
   int kind = 0;
   basesvc::reg::Key root;

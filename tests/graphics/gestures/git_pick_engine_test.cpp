@@ -123,8 +123,9 @@ TEST_F(GitPickEngineTest, TheSelectedObjectUnderThePointerIsTheListedOne) {
     GIT_SEL_find_request_s request{&own_, &own_.selected_list, GIT_U_SEL_SNGL, true, {}};
     const bool found = GIT_SEL__find_cand_from_list(&request);
     EXPECT_EQ(found, c.expected != 0) << c.point[0] << "," << c.point[1];
-    if (found)
+    if (found) {
       EXPECT_EQ(request.object.eid, c.expected);
+    }
     EXPECT_EQ(tags_of(&own_.selected_list), c.selected) << "the list is left as it was";
   }
   EXPECT_EQ(own_.q_cand_list.num_objs, 0) << "the caller's candidates are not touched";
@@ -143,8 +144,9 @@ TEST_F(GitPickEngineTest, ThePopUpOffersTheCandidatesAsNearAsTheFirst) {
     const bool found = GIT_SEL__find_sc_popup_cand(&own_, c.point, &count, &array);
     EXPECT_EQ(found, c.count > 0);
     EXPECT_EQ(count, c.count) << c.point[0] << "," << c.point[1];
-    if (count == 2)
+    if (count == 2) {
       EXPECT_NE(array[0].eid, array[1].eid);
+    }
     SM_free(array);
   }
 }

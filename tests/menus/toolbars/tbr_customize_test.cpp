@@ -240,8 +240,9 @@ TEST_F(CustomizeToolbarsTest, SaveLayoutKeepsOnlyAWorkspaceOrProfileEndingAndRef
       HL_queue_answer("OK");
     HL_queue_press(HL_NAV_BACK);
     TBR_customize(0, nullptr, nullptr);
-    if (!c.written.empty())
+    if (!c.written.empty()) {
       EXPECT_TRUE(std::filesystem::is_regular_file(dir_path + c.written)) << c.typed;
+    }
     bool error = false;
     for (const HL_box_state_s &box : HL_ask_shown_boxes())
       error |= box.title == "Error";

@@ -58,8 +58,9 @@ TEST_F(ToolbarEditItemsTest, ValuesAreFormattedWithinTheirBound) {
   for (const auto &c : cases) {
     TBR__set_edit_value(0, c.type, &c.value);
     EXPECT_EQ(std::string(TBR__ask_edit_text(0)).size(), c.text.size()) << c.type;
-    if (c.type != MT_EDIT_REAL || c.text.size() < 99)
+    if (c.type != MT_EDIT_REAL || c.text.size() < 99) {
       EXPECT_EQ(TBR__ask_edit_text(0), c.text);
+    }
   }
   TBR__set_edit_value(0, 9, &value);
   EXPECT_TRUE(logged("Unknown value type"));

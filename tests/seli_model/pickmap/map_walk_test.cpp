@@ -201,8 +201,9 @@ TEST_F(MapWalkTest, AcceptedCandidatesAreListedOnceInEveryKindOfContext) {
                {persistent, false, "persistent"}};
   for (const auto &c : cases) {
     g_listed.clear();
-    c.context->cand_list_cb =
-        c.with_callback ? [](KVUI_selection_s *, SEL_list_s *, void *) {} : nullptr;
+    c.context->cand_list_cb = nullptr;
+    if (c.with_callback)
+      c.context->cand_list_cb = [](KVUI_selection_s *, SEL_list_s *, void *) {};
     const double p[3] = {31, 11, 0};
     SEL__pick_list_s list{-1, nullptr};
     SEL__create_sel_test_data(c.context);

@@ -224,8 +224,9 @@ TEST_F(PickMapTest, RemovalShrinksTheCellsArrayInStepsOfSixtyFour) {
     while (root->n_entries > step.down_to)
       SEL_delete_from_view_map_quiet(VIEW, next++);
     EXPECT_EQ(root->capacity, step.capacity) << "at " << step.down_to;
-    if (root->n_entries > 0)
+    if (root->n_entries > 0) {
       EXPECT_EQ(root->entries[0], next) << "the following entries move down";
+    }
   }
 }
 

@@ -108,8 +108,9 @@ TEST_F(AppSwitchTest, AnApplicationsLibraryLoadsByItsNameFromItsDirectory) {
     EXPECT_EQ(APP_ask_current_app_id() == id, c.changes);
     const std::vector<HL_box_state_s> boxes = HL_ask_shown_boxes();
     ASSERT_EQ(boxes.size() - boxes_before, c.changes ? 0u : 1u);
-    if (!c.changes)
+    if (!c.changes) {
       EXPECT_EQ(boxes.back().title, "Application Load Error");
+    }
     UI_APP__change_application(APP_MODELING_ID, "", false);
   }
   ::unsetenv("KVII_BASE_DIR");

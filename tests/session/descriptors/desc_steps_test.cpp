@@ -208,7 +208,8 @@ TEST_F(DescStepsTest, StepCallbacksOfTheItem) {
   static int client = 0;
   KVUI_cb_list_s list[4]{};
   list[0].reason = KVUI_STEP_OBJECT_FILTER_REASON;
-  list[0].callback = reinterpret_cast<KVUI_cb_fn_t>(reject_odd);
+  // An object filter is kept in the list's common type, as the application's is.
+  list[0].callback = reinterpret_cast<KVUI_cb_fn_t>(reinterpret_cast<void (*)()>(reject_odd));
   list[0].client_data = &client;
   list[0].enabled = 1;
   list[1].reason = KVUI_STEP_SELECTION_REASON;

@@ -68,8 +68,8 @@ protected:
     bool can_cache = false;
     KVUI_DIALOG_CLASS dialog_class = KVUI_DIALOG_CLASS_TOOLKIT;
     const char *title = "Extrude";
-    std::vector<item_s> items;
-    std::vector<std::pair<int, test_cb_t *>> callbacks;
+    std::vector<item_s> items = {};
+    std::vector<std::pair<int, test_cb_t *>> callbacks = {};
   };
 
   // Allocates and builds a dialog; it is ready to be created.

@@ -133,12 +133,14 @@ TEST_F(UiStatesTest, EachBracketSavesAndRestoresScopeDisplayStateAndTileOnce) {
     EXPECT_EQ(UI_STATES__ask_display_saves_open(), 1);
     EXPECT_EQ(DLG_ask_current_tile(), c.tile);
     EXPECT_TRUE(MT_is_working_indicator_on());
-    if (c.state != 0)
+    if (c.state != 0) {
       EXPECT_TRUE(in_state(c.state));
+    }
     c.end();
     expect_bracket_closed();
-    if (c.state != 0)
+    if (c.state != 0) {
       EXPECT_FALSE(in_state(c.state));
+    }
     const std::vector<notice_s> expected =
         c.reason == 0 ? std::vector<notice_s>{}
                       : std::vector<notice_s>{{c.reason, -1, 1}, {c.reason, -1, 0}};

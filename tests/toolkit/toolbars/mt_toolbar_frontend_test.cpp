@@ -174,8 +174,9 @@ TEST_F(ToolbarFrontEndTest, ComboBoxSizesAndTextLimitsAreValidated) {
     data.value_cb = data.init_cb = [](TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *) {};
     const bool made = MT_register_toolbar_combobox(id.c_str(), &data) != nullptr;
     EXPECT_EQ(made, c.refusal == nullptr) << id;
-    if (c.refusal != nullptr)
+    if (c.refusal != nullptr) {
       EXPECT_TRUE(logged(c.refusal)) << id;
+    }
   }
   UICOM_toolbar_combobox_attributes_t nameless;
   MT_init_toolbar_combobox_attributes(&nameless, "nameless");

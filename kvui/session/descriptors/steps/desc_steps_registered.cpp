@@ -98,8 +98,10 @@ int DESC_steps_dispatch_filter(void *object, int *array, DLG_cb_data_s *cb_data,
   if (data == nullptr || data->object_filter_cb == nullptr)
     return 1;
   // The reason-37 entry holds an object filter, kept in the callback list's
-  // common pointer type.
-  auto filter = reinterpret_cast<DESC_steps_object_filter_fn_t>(data->object_filter_cb);
+  // common pointer type; it goes back to its own type through the generic
+  // function pointer type.
+  using any_fn_t = void (*)();
+  auto filter = reinterpret_cast<DESC_steps_object_filter_fn_t>(reinterpret_cast<any_fn_t>(data->object_filter_cb));
   return filter(object, array, data->object_filter_data, selection);
 }
 

@@ -227,7 +227,8 @@ struct named_key {
   std::string_view operator()(const action_s *first) const { return first->name(); }
 };
 
-struct store_s {
+// Hidden, as the pools it holds are.
+struct [[gnu::visibility("hidden")]] store_s {
   // Calls the layer has answered; every call counts, so it lies beside
   // the pools' first lines that every call reads.
   std::size_t calls = 0;
