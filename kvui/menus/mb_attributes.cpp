@@ -77,7 +77,7 @@ int define_button(button_obj_s &object, int application, MB_menubar_data_s *menu
     attributes.type = type;
     attributes.flags |= MB_FLAG_SENSITIVE;
   }
-  if (const registration_s *r = registration_of(object.id)) {
+  if (const registration_s *r = MB__find_std_button_by_id(object.id)) {
     attributes.standard = true;
     if (r->type != type)
       result = MB_ERROR_WRONG_BUTTON_TYPE;
@@ -89,7 +89,8 @@ int define_button(button_obj_s &object, int application, MB_menubar_data_s *menu
   } else {
     int registered_application = 0;
     char registered_type = type;
-    is_user_button(object.data.name, nullptr, &registered_application, &registered_type);
+    MB_ask_user_button_name_data(object.data.name.c_str(), &registered_application, &registered_type,
+                                 nullptr);
     if (registered_type != type)
       result = MB_ERROR_WRONG_BUTTON_TYPE;
     else if (type != MB_TYPE_CASCADE && type != MB_TYPE_SEPARATOR &&
@@ -353,7 +354,7 @@ bool MB_ask_button_has_std_action(const MB_button_attributes_s *attributes) {
 bool MB_is_valid_button_owner(int id, int menubar) {
   if (menubar < MB_MAIN_MENUBAR || menubar > MB_APPLICATION_POPUP)
     return false;
-  const registration_s *registration = registration_of(id);
+  const registration_s *registration = MB__find_std_button_by_id(id);
   return registration == nullptr || (registration->owning_menubars & (1u << menubar)) != 0;
 }
 

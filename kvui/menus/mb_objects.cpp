@@ -165,7 +165,7 @@ void index_object_name(button_obj_s &object) {
 
 bool is_standard_id(int id) { return id >= MB_FIRST_BUTTON_ID && id <= MB_LAST_BUTTON_ID; }
 
-const registration_s *registration_of(int id) {
+const registration_s *MB__find_std_button_by_id(int id) {
   const button_obj_s *object = object_by_id(id);
   return object != nullptr && object->is_standard ? &object->registration : nullptr;
 }
@@ -366,12 +366,12 @@ void MB_set_multiple_instance_binding(int id) {
 }
 
 bool MB__ask_multiple_instance_binding(int id) {
-  const registration_s *r = registration_of(id);
+  const registration_s *r = MB__find_std_button_by_id(id);
   return r != nullptr && r->multiple_binding;
 }
 
 bool MB_is_button_in_app(int id, int application) {
-  const registration_s *r = registration_of(id);
+  const registration_s *r = MB__find_std_button_by_id(id);
   if (r == nullptr)
     return false;
   auto matches = [application](int owner) {

@@ -189,8 +189,7 @@ void MB__clear_post_actions(MB_button_attributes_s *attributes);
 const char *type_keyword(char type);
 const char *base_name(const MB_menubar_data_s *menubar);
 bool is_standard_id(int id);
-const registration_s *registration_of(int id);
-bool is_user_button(const std::string &name, int *id, int *application, char *type);
+const registration_s *MB__find_std_button_by_id(int id);
 
 // ---- Actions ----
 struct action_s {

@@ -126,7 +126,7 @@ MB_menubar_data_s *activated_menubar(void *info) {
 // The standard button's registration, when its required states hold in the
 // menubar.
 const registration_s *usable_registration(int id, MB_menubar_data_s *menubar) {
-  const registration_s *r = registration_of(id);
+  const registration_s *r = MB__find_std_button_by_id(id);
   if (r == nullptr)
     return nullptr;
   return STATE_evaluate_states(menubar, r->required.empty() ? nullptr : r->required.data()) ? r

@@ -205,7 +205,7 @@ void save_objects(build_s &build) {
   undo_s &undo = build.undo;
   std::deque<button_obj_s> &all = objects();
   undo.object_count = all.size();
-  undo.highest_user = MB__ask_highest_user_button();
+  undo.highest_user = MB__ask_last_user_button_id();
   // Sized once: every file read after the first copies the buttons of all
   // the files before it, and growing the copy step by step would write it
   // several times over into fresh memory.
