@@ -217,7 +217,7 @@ MB_knowledge_fn_t knowledge_routine();
 // The library that registers a dialog's callbacks: its entry "qjsta" runs
 // for the button before the dialog's first use (nothing when the table is
 // there or no library is found).
-void load_formwright_library(const MB_button_attributes_s &attributes);
+void MB__load_formwright_library(const MB_button_attributes_s &attributes);
 // The position of the first action of that name, -1 when none.
 int MB__find_action_by_name(const char *name);
 const action_s *action_at(int position);

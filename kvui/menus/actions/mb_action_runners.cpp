@@ -85,7 +85,7 @@ MB_cb_status_t kvui::menus::run_library_entry(int id, const std::string &path, c
   return status >= 0 ? MB_CB_CONTINUE : MB_CB_ERROR;
 }
 
-MB_cb_status_t kvui::menus::run_qj_library(int id, void *client_data, void *) {
+MB_cb_status_t kvui::menus::MB__run_qj_library(int id, void *client_data, void *) {
   return run_library_entry(id, record(client_data).text, "qjusr");
 }
 

@@ -115,7 +115,7 @@ int resolve_program(const fs::path &directory, const std::string &simple, const 
     const std::string path = find_file(directory, file);
     if (path.empty())
       return -1;
-    return register_file_action(name, kind, kind == MB_KIND_QJ_PROGRAM ? run_qj_library : run_program_file,
+    return register_file_action(name, kind, kind == MB_KIND_QJ_PROGRAM ? MB__run_qj_library : run_program_file,
                                 path);
   };
   if (extension == "so")

@@ -8,7 +8,7 @@
 namespace kvui::menus {
 
 MB_cb_status_t run_system_command(int id, void *client_data, void *info);
-MB_cb_status_t run_qj_library(int id, void *client_data, void *info);
+MB_cb_status_t MB__run_qj_library(int id, void *client_data, void *info);
 MB_cb_status_t run_program_file(int id, void *client_data, void *info);
 MB_cb_status_t run_user_tool(int id, void *client_data, void *info);
 MB_cb_status_t run_formwright(int id, void *client_data, void *info);
