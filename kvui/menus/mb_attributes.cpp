@@ -69,7 +69,7 @@ void MB__merge_states(button_obj_s &object, const int *states, unsigned bit) {
   object.link();
 }
 
-int define_button(button_obj_s &object, int application, MB_menubar_data_s *menubar, char type,
+int MB__define_button(button_obj_s &object, int application, MB_menubar_data_s *menubar, char type,
                   bool had_attributes) {
   MB_button_attributes_s &attributes = object.attributes;
   int result = MB_RESULT_OK;
@@ -127,7 +127,7 @@ int kvui::menus::MB__new_instance_and_button(MB_menubar_data_s *menubar, int app
   int id = 0;
   if (!MB_is_defined_button(button_name.c_str(), &id))
     id = MB_register_user_button(button_name.c_str(), application, type);
-  button_obj_s &object = object_for(id);
+  button_obj_s &object = MB__new_button_obj(id);
   const bool had_attributes = object.has_attributes;
   if (!had_attributes) {
     const int position = object.attributes.shared_index;
@@ -137,7 +137,7 @@ int kvui::menus::MB__new_instance_and_button(MB_menubar_data_s *menubar, int app
     object.data.name = button_name;
     object.link();
   }
-  const int result = define_button(object, application, menubar, type, had_attributes);
+  const int result = MB__define_button(object, application, menubar, type, had_attributes);
   if (!had_attributes && object.is_standard)
     MB__apply_std_registration(&object.attributes);
   MB_button_instance_s *instance = new_instance(menubar, application);
@@ -249,7 +249,7 @@ const char *MB_ask_button_type_name(char type) {
 }
 
 const char *MB_ask_button_name(int id) {
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   return object != nullptr && object->has_attributes ? object->data.name.c_str() : nullptr;
 }
 
@@ -262,7 +262,7 @@ int MB_ask_num_states(const MB_button_attributes_s *attributes) {
 }
 
 bool MB_ask_button_has_state(int id, int state) {
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   if (object == nullptr || !object->has_attributes)
     return false;
   const std::vector<int> &list = object->data.required;

@@ -329,7 +329,7 @@ bool MB_ask_mru_avail() {
 
 void kvui::menus::mru_record_button_id(int id) {
   make_table();
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   if (object == nullptr || object->data.name.empty())
     return;
   node_s &node = node_for(object->data.name);

@@ -245,7 +245,7 @@ MB_button_instance_s *chosen_instance(AMX_button_action_cb_s *call_data, void *c
       call_data->path[0]->client != nullptr)
     return static_cast<MB_button_instance_s *>(call_data->path[0]->client);
   const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(client_data));
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   if (object == nullptr)
     return nullptr;
   for (MB_button_instance_s *instance : object->instances)

@@ -107,7 +107,7 @@ AMX__action_s *new_pending_action(const std::string &name, int kind) {
 
 // A defined button asked for by name: its object gets an action of the kind.
 AMX__action_s *action_for_defined(int id, const std::string &name, int kind) {
-  button_obj_s &object = object_for(id);
+  button_obj_s &object = MB__new_button_obj(id);
   if (object.action != nullptr)
     return object.action;
   if (object.data.name.empty()) {

@@ -193,7 +193,7 @@ AMX__action_s *MB_set_dropdown_button(const char *dropdown_name, int id) {
   if (dropdown_name == nullptr)
     return nullptr;
   AMX__action_s *dropdown = AMX__find_action(dropdown_name, AMX_ACTION_SUBSTDROPDOWN);
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   if (dropdown == nullptr || object == nullptr || object->action == nullptr)
     return nullptr;
   return AMX__set_dropdown_current_action(dropdown, object->action, nullptr);

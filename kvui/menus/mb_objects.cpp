@@ -118,14 +118,14 @@ std::deque<button_obj_s> &objects() {
   return s.objects;
 }
 
-button_obj_s *object_by_id(int id) {
+button_obj_s *MB__get_button_obj(int id) {
   materialize();
   const int position = s.by_id.find(id);
   return position < 0 ? nullptr : &s.objects[static_cast<std::size_t>(position)];
 }
 
-button_obj_s &object_for(int id) {
-  if (button_obj_s *found = object_by_id(id))
+button_obj_s &MB__new_button_obj(int id) {
+  if (button_obj_s *found = MB__get_button_obj(id))
     return *found;
   const int position = static_cast<int>(s.objects.size());
   button_obj_s &object = s.objects.emplace_back();
@@ -166,7 +166,7 @@ void index_object_name(button_obj_s &object) {
 bool is_standard_id(int id) { return id >= MB_FIRST_BUTTON_ID && id <= MB_LAST_BUTTON_ID; }
 
 const registration_s *MB__find_std_button_by_id(int id) {
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   return object != nullptr && object->is_standard ? &object->registration : nullptr;
 }
 
@@ -243,7 +243,7 @@ namespace {
 
 void make_standard(pending_s &entry) {
   const MB_standard_buttons_t &record = entry.record;
-  button_obj_s &object = object_for(record.button_id);
+  button_obj_s &object = MB__new_button_obj(record.button_id);
   object.is_standard = true;
   registration_s &r = object.registration;
   r.application = entry.application;
@@ -313,7 +313,7 @@ void MB_override_standard_buttons(const MB_standard_buttons_t *records, int coun
   if (records == nullptr)
     return;
   for (int i = 0; i < count; ++i) {
-    button_obj_s *object = object_by_id(records[i].button_id);
+    button_obj_s *object = MB__get_button_obj(records[i].button_id);
     if (object == nullptr || !object->is_standard) {
       register_one(0, records[i]);
       continue;
@@ -339,7 +339,7 @@ bool MB_is_standard_button(const char *name, int *id) {
 bool MB_is_standard_button_id(int id) { return id < MB_FIRST_USER_BUTTON; }
 
 bool MB_ask_std_button_id_data(int id, int *application, char *type, const char **name) {
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   if (object == nullptr || !object->is_standard)
     return false;
   if (application != nullptr)
@@ -352,7 +352,7 @@ bool MB_ask_std_button_id_data(int id, int *application, char *type, const char 
 }
 
 void MB_set_app_id(int id, int application) {
-  button_obj_s *object = object_by_id(id);
+  button_obj_s *object = MB__get_button_obj(id);
   if (object == nullptr || !object->is_standard) {
     ERROR_internal("MB_set_app_id: the button is not registered");
     return;
@@ -361,7 +361,7 @@ void MB_set_app_id(int id, int application) {
 }
 
 void MB_set_multiple_instance_binding(int id) {
-  if (button_obj_s *object = object_by_id(id); object && object->is_standard)
+  if (button_obj_s *object = MB__get_button_obj(id); object && object->is_standard)
     object->registration.multiple_binding = true;
 }
 
@@ -394,7 +394,7 @@ void MB_add_visibility_states(const int *states, int state_count, const int *ids
   }
   const std::vector<int> list(states, states + state_count);
   for (int i = 0; i < id_count; ++i) {
-    button_obj_s *object = object_by_id(ids[i]);
+    button_obj_s *object = MB__get_button_obj(ids[i]);
     if (object == nullptr || !object->is_standard) {
       kvui::note("This button has not been registered: id is %d, index in the list is %d",
                  ids[i], i);
@@ -410,14 +410,14 @@ void MB_add_visibility_states(const int *states, int state_count, const int *ids
 const MB_button_attributes_s *MB_ask_button_attributes(MB_menubar_data_s *menubar, int id) {
   if (menubar == nullptr)
     return nullptr;
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   return object != nullptr && object->has_attributes ? &object->attributes : nullptr;
 }
 
 int *MB_ask_button_state_data(MB_menubar_data_s *menubar, int id) {
   if (menubar == nullptr)
     return nullptr;
-  button_obj_s *object = object_by_id(id);
+  button_obj_s *object = MB__get_button_obj(id);
   return object != nullptr && object->has_attributes ? &object->state_data : nullptr;
 }
 
@@ -437,7 +437,7 @@ int MB_do_cycle_buttons(MB_menubar_data_s *menubar, MB_cycle_visitor_t visitor, 
 
 int MB_do_cycle_button_instances(MB_menubar_data_s *, int id, MB_instance_visitor_t visitor,
                                  void *data) {
-  button_obj_s *object = object_by_id(id);
+  button_obj_s *object = MB__get_button_obj(id);
   if (object == nullptr)
     return MB_ERROR_INVALID_BUTTON_ID;
   if (!object->has_attributes || object->instances.empty())
@@ -459,12 +459,12 @@ void MB_set_state_manager(MB_menubar_data_s *menubar, SM_state_manager_s *manage
 SM_state_manager_s *MB_ask_state_manager() { return s.state_manager; }
 
 bool MB__ask_button_shown(MB_menubar_data_s *menubar, int id) {
-  const button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
+  const button_obj_s *object = menubar != nullptr ? MB__get_button_obj(id) : nullptr;
   return object != nullptr && object->has_attributes && object->shown;
 }
 
 bool MB__ask_button_hidden(MB_menubar_data_s *menubar, int id) {
-  const button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
+  const button_obj_s *object = menubar != nullptr ? MB__get_button_obj(id) : nullptr;
   return object != nullptr && object->has_attributes && !object->shown;
 }
 

@@ -132,9 +132,9 @@ struct button_obj_s {
 // An attributes record as a fresh button has it.
 MB_button_attributes_s initial_attributes();
 
-button_obj_s *object_by_id(int id);        // null when the id has no object
+button_obj_s *MB__get_button_obj(int id);        // null when the id has no object
 button_obj_s *object_of(const MB_button_attributes_s *attributes);
-button_obj_s &object_for(int id);          // made on first use
+button_obj_s &MB__new_button_obj(int id);          // made on first use
 // Only objects that have attributes are found by name.
 button_obj_s *MB__find_button_obj_by_name(const std::string &name);
 void index_object_name(button_obj_s &object);

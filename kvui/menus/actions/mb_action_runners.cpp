@@ -183,7 +183,7 @@ MB_cb_status_t kvui::menus::run_knowledge_file(int, void *client_data, void *) {
 MB_cb_status_t kvui::menus::run_special_action(int id, void *client_data, void *info) {
   const action_s &action = record(client_data);
   const registration_s *r = usable_registration(action.special_button, activated_menubar(info));
-  const button_obj_s *activated = object_by_id(id);
+  const button_obj_s *activated = MB__get_button_obj(id);
   if (r == nullptr || activated == nullptr || activated->availability == 2)
     return MB_CB_WARNING;
   if (r->callback != nullptr)
@@ -191,7 +191,7 @@ MB_cb_status_t kvui::menus::run_special_action(int id, void *client_data, void *
   return MB_CB_CONTINUE;
 }
 
-MB_cb_status_t kvui::menus::run_legacy_action(int id, void *client_data, void *) {
+MB_cb_status_t kvui::menus::MB__run_legacy_action(int id, void *client_data, void *) {
   const legacy_s &legacy = *static_cast<const legacy_s *>(client_data);
   const MB_button_attributes_s *attributes = MB_ask_button_attributes(MB_ask_main_menubar(), id);
   MB_callback_info_t info{attributes != nullptr && attributes->type == MB_TYPE_TOGGLE &&
