@@ -317,7 +317,7 @@ void make_startup_native_menus(MB_menubar_data_s *main, MB_menubar_data_s *view,
                                MB_menubar_data_s *applications);
 int read_edit_file(const char *path, int application, MB_menubar_edit_s *edits);
 // The text of a read's error code.
-std::string menu_file_error_text(int code);
+std::string MB__error_text(int code);
 
 // ---- Accelerators, labels and the command-usage record ----
 // "Ctrl+", "Alt+", "Shift+" as the modifiers have them, then the key.
@@ -334,7 +334,7 @@ void hand_accelerator_text(const MB_button_instance_s *instance);
 // letter (the native item shows the full text).
 void MB__set_instance_label(MB_button_instance_s *instance, const std::string &text);
 // One use of the button chosen in a menu, for the session's record.
-void mru_record_button_id(int id);
+void MB__mru_record_button_id(int id);
 // Folds or unfolds the instance's new item as the record says.
 void MB__apply_fold_state(MB_button_instance_s *instance);
 

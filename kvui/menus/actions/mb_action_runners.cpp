@@ -29,12 +29,6 @@ constexpr const char *REPORT_HINT = "Use Info->Custom Menubar->Report Tool for m
 
 const action_s &record(void *client_data) { return *static_cast<const action_s *>(client_data); }
 
-std::string error_text(int code) {
-  if (const char *text = ERROR_decode(code))
-    return text;
-  return "    Unknown error = " + std::to_string(code);
-}
-
 } // namespace
 
 MB_cb_status_t kvui::menus::run_system_command(int, void *client_data, void *) {
@@ -106,7 +100,7 @@ MB_cb_status_t kvui::menus::run_program_file(int, void *client_data, void *) {
   }
   kvUIendUserExit(QJEXIT_std_dialogs_alt);
   if (result < 0)
-    show_error_box("Quiln error", {error_text(result)});
+    show_error_box("Quiln error", {MB__error_text(result)});
   else if (result == 1)
     show_error_box("Quiln error", {"Failed to load program."});
   else if (result == 2)
@@ -143,7 +137,7 @@ MB_cb_status_t kvui::menus::run_user_tool(int, void *client_data, void *info) {
   const int code = USRT_replace_tool(0, path.c_str(), true, &shown);
   if (code == 0)
     return MB_CB_CONTINUE;
-  show_error_box("User Tool Error", {error_text(code), "User Tool file name = " + path});
+  show_error_box("User Tool Error", {MB__error_text(code), "User Tool file name = " + path});
   return MB_CB_ERROR;
 }
 

@@ -507,15 +507,6 @@ struct search_dir_s {
 // there itself.
 void display(const char *text) { mtMessage(ERROR_MB, &text, 1); }
 
-// The text of a read's error code, for the log.
-std::string error_text(int code) {
-  if (const char *text = ERROR_decode(code))
-    return text;
-  if (code == MB_ERROR_MENU_FILE_NOT_FOUND)
-    return "The menu file was not found";
-  return kvui::format("    Unknown error = %d", code);
-}
-
 // Reads with the machine from its start; on failure everything the read
 // made or changed is put back.
 int MB__read_menu_file(const char *name, const char *text, build_s &build, int start, bool log_load) {
@@ -560,7 +551,7 @@ int MB__read_menu_file(const char *name, const char *text, build_s &build, int s
     ERROR_lprintf("MB_LOADED_MENU_FILE Successfully loaded menu file: %s\n", name);
   else
     ERROR_lprintf("MB_MENU_FILE_LOAD_FAILED Error loading menu file: %s\n    %s\n", name,
-                  error_text(result).c_str());
+                  MB__error_text(result).c_str());
   return result;
 }
 
@@ -717,7 +708,13 @@ int kvui::menus::read_edit_file(const char *path, int application, MB_menubar_ed
   return edit(path, nullptr, application, false, edits, false);
 }
 
-std::string kvui::menus::menu_file_error_text(int code) { return error_text(code); }
+std::string kvui::menus::MB__error_text(int code) {
+  if (const char *text = ERROR_decode(code))
+    return text;
+  if (code == MB_ERROR_MENU_FILE_NOT_FOUND)
+    return "The menu file was not found";
+  return kvui::format("    Unknown error = %d", code);
+}
 
 int MB_create_menubar_from_file(const char *path, int id, int based_on, int, void *,
                                 MB_menubar_data_s **menubar) {
@@ -758,7 +755,7 @@ int MB_ask_menu_file_edits(int application, bool, const char *name, MB_menubar_e
                                   : edit(path.c_str(), nullptr, application, edit_only, edits, false);
   if (result != 0) {
     ERROR_lprintf("MB_MENU_FILE_LOAD_FAILED Error loading menu file: %s\n    %s\n",
-                  name != nullptr ? name : "", error_text(result).c_str());
+                  name != nullptr ? name : "", MB__error_text(result).c_str());
     return result;
   }
   ERROR_lprintf("MB_LOADED_MENU_FILE Successfully loaded menu file: %s\n", path.c_str());
