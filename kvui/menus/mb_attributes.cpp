@@ -170,7 +170,7 @@ void kvui::menus::add_action_index(MB_button_attributes_s *attributes, int actio
   if (object == nullptr || action < 0)
     return;
   (post ? object->data.post_actions : object->data.pre_actions).push_back(action);
-  switch (action_at(action)->kind) {
+  switch (MB__ask_action_by_index(action)->kind) {
   case MB_KIND_QJ_ROUTINE:
   case MB_KIND_QJ_PROGRAM:
   case MB_KIND_PROGRAM_FILE:
@@ -195,7 +195,7 @@ bool kvui::menus::MB__add_button_action(MB_button_attributes_s *attributes, cons
   const int action = MB__resolve_action(word);
   if (action < 0)
     return false;
-  const int kind = action_at(action)->kind;
+  const int kind = MB__ask_action_by_index(action)->kind;
   if (post && kind == MB_KIND_USER_TOOL)
     return false;
   add_action_index(attributes, action, post || kind == MB_KIND_FORMWRIGHT_TOP);

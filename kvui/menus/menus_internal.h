@@ -220,7 +220,7 @@ MB_knowledge_fn_t knowledge_routine();
 void MB__load_formwright_library(const MB_button_attributes_s &attributes);
 // The position of the first action of that name, -1 when none.
 int MB__find_action_by_name(const char *name);
-const action_s *action_at(int position);
+const action_s *MB__ask_action_by_index(int position);
 // -1 when the name does not fit its field.
 int MB__add_action(const char *name, int kind, MB_action_cb_t callback, void *client_data, int style);
 // Resolves an action word to a registered action (registering what it

@@ -31,7 +31,7 @@ const action_s &record(void *client_data) { return *static_cast<const action_s *
 
 } // namespace
 
-MB_cb_status_t kvui::menus::run_system_command(int, void *client_data, void *) {
+MB_cb_status_t kvui::menus::MB__run_system_command(int, void *client_data, void *) {
   const action_s &action = record(client_data);
   // The line runs as its author wrote it, environment values already in it
   // as quoted words; the log names the command as written.
@@ -83,7 +83,7 @@ MB_cb_status_t kvui::menus::MB__run_qj_library(int id, void *client_data, void *
   return run_library_entry(id, record(client_data).text, "qjusr");
 }
 
-MB_cb_status_t kvui::menus::run_program_file(int, void *client_data, void *) {
+MB_cb_status_t kvui::menus::MB__run_program_file(int, void *client_data, void *) {
   const std::string &path = record(client_data).text;
   std::string extension = path.size() >= 3 ? path.substr(path.size() - 3) : "";
   for (char &c : extension)
@@ -129,7 +129,7 @@ const registration_s *usable_registration(int id, MB_menubar_data_s *menubar) {
 
 } // namespace
 
-MB_cb_status_t kvui::menus::run_user_tool(int, void *client_data, void *info) {
+MB_cb_status_t kvui::menus::MB__run_user_tool_action(int, void *client_data, void *info) {
   if (usable_registration(USER_TOOL_BUTTON, activated_menubar(info)) == nullptr)
     return MB_CB_WARNING;
   const std::string &path = record(client_data).text;
@@ -141,7 +141,7 @@ MB_cb_status_t kvui::menus::run_user_tool(int, void *client_data, void *info) {
   return MB_CB_ERROR;
 }
 
-MB_cb_status_t kvui::menus::run_formwright(int, void *client_data, void *) {
+MB_cb_status_t kvui::menus::MB__run_formwright_action(int, void *client_data, void *) {
   auto *dialog = static_cast<formwright_s *>(client_data);
   const MB_formwright_fn_t routine = formwright_routine();
   if (routine == nullptr) {
@@ -166,7 +166,7 @@ MB_cb_status_t kvui::menus::run_formwright(int, void *client_data, void *) {
   return result != 0 ? MB_CB_ERROR : MB_CB_CONTINUE;
 }
 
-MB_cb_status_t kvui::menus::run_knowledge_file(int, void *client_data, void *) {
+MB_cb_status_t kvui::menus::MB__run_knowledge_file(int, void *client_data, void *) {
   const MB_knowledge_fn_t routine = knowledge_routine();
   return routine != nullptr && routine(record(client_data).text.c_str()) != 0 ? MB_CB_CONTINUE
                                                                               : MB_CB_ERROR;
@@ -174,7 +174,7 @@ MB_cb_status_t kvui::menus::run_knowledge_file(int, void *client_data, void *) {
 
 // Hides the user tool through the standard button that does it, when the
 // activated button is available and that button's states hold.
-MB_cb_status_t kvui::menus::run_special_action(int id, void *client_data, void *info) {
+MB_cb_status_t kvui::menus::MB__run_special_action(int id, void *client_data, void *info) {
   const action_s &action = record(client_data);
   const registration_s *r = usable_registration(action.special_button, activated_menubar(info));
   const button_obj_s *activated = MB__get_button_obj(id);
@@ -197,7 +197,7 @@ MB_cb_status_t kvui::menus::MB__run_legacy_action(int id, void *client_data, voi
   return MB_CB_CONTINUE;
 }
 
-MB_cb_status_t kvui::menus::show_definition_error(int, void *client_data, void *) {
+MB_cb_status_t kvui::menus::MB__show_definition_error(int, void *client_data, void *) {
   show_error_box(DEFINITION_ERROR, {record(client_data).text, REPORT_HINT});
   return MB_CB_ERROR;
 }

@@ -77,7 +77,7 @@ MB__activated_button_s MB__describe_activated_button(const MB_button_instance_s 
 class routine_bracket_s {
 public:
   explicit routine_bracket_s(const action_s &action)
-      : active_(action.kind == MB_KIND_QJ_ROUTINE && action.callback != show_definition_error),
+      : active_(action.kind == MB_KIND_QJ_ROUTINE && action.callback != MB__show_definition_error),
         environment_(RTENV_ask_env()) {
     if (!active_)
       return;
@@ -107,7 +107,7 @@ MB_cb_status_t MB__run_actions(const MB_button_instance_s *instance, const std::
   MB_cb_status_t status = MB_CB_CONTINUE;
   int stopped_by = -1;
   for (const int position : std::vector<int>(list)) {
-    const action_s *action = action_at(position);
+    const action_s *action = MB__ask_action_by_index(position);
     if (action == nullptr || action->callback == nullptr)
       continue;
     MB__activated_button_s copy = description;
@@ -338,7 +338,7 @@ void kvui::menus::MB__load_formwright_library(const MB_button_attributes_s &attr
   const bool from_post = (attributes.flags & MB_FLAG_FORMWRIGHT_TOP) != 0 ||
                          object->data.pre_actions.empty();
   const std::vector<int> &list = from_post ? object->data.post_actions : object->data.pre_actions;
-  const action_s *action = list.empty() ? nullptr : action_at(list.front());
+  const action_s *action = list.empty() ? nullptr : MB__ask_action_by_index(list.front());
   if (action == nullptr ||
       (action->kind != MB_KIND_FORMWRIGHT && action->kind != MB_KIND_FORMWRIGHT_TOP))
     return;
@@ -453,7 +453,7 @@ MB_cb_status_t run_for_button(int id, action_s &action) {
 MB_cb_status_t MB_run_as_special_action(int id) {
   action_s special;
   special.kind = MB_KIND_USER_TOOL;
-  special.callback = run_special_action;
+  special.callback = MB__run_special_action;
   special.special_button = id;
   return run_for_button(id, special);
 }
@@ -461,7 +461,7 @@ MB_cb_status_t MB_run_as_special_action(int id) {
 MB_cb_status_t MB_run_user_tool(int id, const char *path) {
   action_s tool;
   tool.kind = MB_KIND_USER_TOOL;
-  tool.callback = run_user_tool;
+  tool.callback = MB__run_user_tool_action;
   tool.text = path != nullptr ? path : "";
   return run_for_button(id, tool);
 }
