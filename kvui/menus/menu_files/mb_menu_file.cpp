@@ -215,7 +215,7 @@ void save_objects(build_s &build) {
       undo.objects.push_back({i, all[i]});
 }
 
-void restore(build_s &build) {
+void MB__restore_failed_edit(build_s &build) {
   undo_s &undo = build.undo;
   std::deque<button_obj_s> &all = objects();
   // Objects first made by the read lose what the read gave them.
@@ -269,13 +269,8 @@ int version_line(STATE_MACH_reader_s *reader) {
   return 0;
 }
 
-int create_line(STATE_MACH_reader_s *reader, build_s &build) {
-  const char *name = nullptr;
-  if (!STATE_MACH_get_token(reader, &name))
-    return MB_ERROR_MISSING_MENUBAR_NAME;
-  const char *expected = MB_ask_menubar_name(build.menubar_id);
-  if (expected == nullptr ? !build.name_from_file : std::string(name) != expected)
-    return MB_ERROR_WRONG_MENUBAR;
+// Makes and registers the menubar a CREATE line names (0 or MB_ERROR_*).
+int MB__create_menubar(build_s &build, const char *name) {
   if (MB_ask_menubar_by_name(name) != nullptr)
     return MB_ERROR_MENUBAR_EXISTS;
   MB_menubar_data_s *parent = nullptr;
@@ -295,6 +290,16 @@ int create_line(STATE_MACH_reader_s *reader, build_s &build) {
   MB_register_menubar(menubar);
   orphans(build);
   return 0;
+}
+
+int create_line(STATE_MACH_reader_s *reader, build_s &build) {
+  const char *name = nullptr;
+  if (!STATE_MACH_get_token(reader, &name))
+    return MB_ERROR_MISSING_MENUBAR_NAME;
+  const char *expected = MB_ask_menubar_name(build.menubar_id);
+  if (expected == nullptr ? !build.name_from_file : std::string(name) != expected)
+    return MB_ERROR_WRONG_MENUBAR;
+  return MB__create_menubar(build, name);
 }
 
 int edit_line(STATE_MACH_reader_s *reader, build_s &build) {
@@ -538,7 +543,7 @@ int MB__read_menu_file(const char *name, const char *text, build_s &build, int s
   if (result == 0) {
     finish(build);
   } else {
-    restore(build);
+    MB__restore_failed_edit(build);
     if (build.created) {
       MB_unregister_menubar(build.menubar);
       build.menubar = nullptr;
