@@ -170,15 +170,24 @@ const registration_s *MB__find_std_button_by_id(int id) {
   return object != nullptr && object->is_standard ? &object->registration : nullptr;
 }
 
+namespace {
+
+// The object takes the instance (and with it the instance's attributes).
+void MB__add_button_instance(button_obj_s &object, MB_button_instance_s *instance) {
+  if (!object.has_attributes)
+    object.has_attributes = true;
+  object.instances.push_back(instance);
+  if (object.availability == 0)
+    object.availability = 1;
+}
+
+} // namespace
+
 void MB__register_instance(MB_button_instance_s *instance) {
   button_obj_s *object = object_of(instance->attributes);
   if (object == nullptr)
     return;
-  if (!object->has_attributes)
-    object->has_attributes = true;
-  object->instances.push_back(instance);
-  if (object->availability == 0)
-    object->availability = 1;
+  MB__add_button_instance(*object, instance);
   index_object_name(*object);
 }
 
