@@ -245,21 +245,39 @@ int MB__register_immediate_action(const std::string &word) {
   return position;
 }
 
+// An action word taken apart: the word with its environment references
+// expanded, its directory (empty without one), its simple name, that name
+// without its extension, and the extension in lower case without its dot.
+struct action_text_s {
+  std::string expanded;
+  fs::path directory;
+  std::string simple;
+  std::string stem;
+  std::string extension;
+};
+
+bool MB__split_action_text(const std::string &word, action_text_s *text) {
+  if (!expand_environment(word, &text->expanded))
+    return false;
+  const fs::path path(text->expanded);
+  text->directory = path.has_parent_path() ? path.parent_path() : fs::path{};
+  text->simple = path.filename().string();
+  text->extension = lower(path.extension().string());
+  if (!text->extension.empty())
+    text->extension.erase(0, 1);
+  text->stem = path.stem().string();
+  return true;
+}
+
 int resolve(const std::string &word) {
   if (word.empty())
     return -1;
   if (word.front() == '"')
     return MB__register_immediate_action(word);
-  std::string expanded;
-  if (!expand_environment(word, &expanded))
+  action_text_s text;
+  if (!MB__split_action_text(word, &text))
     return -1;
-  const fs::path path(expanded);
-  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path{};
-  const std::string simple = path.filename().string();
-  std::string extension = lower(path.extension().string());
-  if (!extension.empty())
-    extension.erase(0, 1);
-  const std::string stem = path.stem().string();
+  const auto &[expanded, directory, simple, stem, extension] = text;
   if (const int found = MB__find_action_by_name(simple.c_str()); found >= 0)
     return found;
   if (extension == "so" || extension == "qlx" || extension == "vb")
