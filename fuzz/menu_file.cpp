@@ -64,7 +64,7 @@ void describe(const MB_button_instance_s *first, std::string *out) {
 
 std::string snapshot() {
   std::string out = std::to_string(MB_ask_num_menubars()) + " " +
-                    std::to_string(MB__ask_highest_user_button()) + " ";
+                    std::to_string(MB__ask_last_user_button_id()) + " ";
   if (MB_menubar_data_s *main = MB_ask_menubar_by_name(MB_MAIN_MENUBAR_NAME))
     describe(main->first, &out);
   return out;

@@ -339,11 +339,13 @@ KVUI_EXPORT bool MB_is_button_in_app(int id, int application);
 KVUI_EXPORT int MB_register_user_button(const char *name, int application, char type);
 KVUI_EXPORT void MB_unregister_user_button(const char *name);
 KVUI_EXPORT bool MB_is_user_button(const char *name, int *id);
+KVUI_EXPORT bool MB_ask_user_button_name_data(const char *name, int *application, char *type,
+                                              int *id);
 KVUI_EXPORT bool MB_ask_user_button_id_data(int id, int *application, char *type,
                                             const char **name);
 // Drops the user buttons above `highest` and restarts the counter there.
 KVUI_EXPORT void MB__reset_user_buttons(int highest);
-KVUI_EXPORT int MB__ask_highest_user_button();
+KVUI_EXPORT int MB__ask_last_user_button_id();
 // A standard or user button of that name.
 KVUI_EXPORT bool MB_is_defined_button(const char *name, int *id);
 // Whether the name is a button of the application: a user button, or a

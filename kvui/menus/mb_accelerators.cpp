@@ -60,7 +60,7 @@ entries_t *indexed_entries(const std::string &text) {
 
 // The attributes of the first registered menubar that has the button.
 MB_button_attributes_s *attributes_in_menubars(int id) {
-  button_obj_s *object = object_by_id(id);
+  button_obj_s *object = MB__get_button_obj(id);
   if (object == nullptr || !object->has_attributes)
     return nullptr;
   int cursor = 0;
@@ -185,7 +185,7 @@ bool MB_add_accelerator(int id, bool keep_case, const char *key, unsigned modifi
                         MB_accelerator_filter_t filter) {
   if (key == nullptr)
     return false;
-  button_obj_s *object = object_by_id(id);
+  button_obj_s *object = MB__get_button_obj(id);
   if (object != nullptr && object->action != nullptr) {
     const std::string text = AMX__compose_accelerator_text(key, static_cast<int>(modifiers));
     AMX__add_accelerator(object->action, text.c_str(), AMX_ACCEL_GLOBAL);

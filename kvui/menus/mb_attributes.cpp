@@ -69,7 +69,7 @@ void MB__merge_states(button_obj_s &object, const int *states, unsigned bit) {
   object.link();
 }
 
-int define_button(button_obj_s &object, int application, MB_menubar_data_s *menubar, char type,
+int MB__define_button(button_obj_s &object, int application, MB_menubar_data_s *menubar, char type,
                   bool had_attributes) {
   MB_button_attributes_s &attributes = object.attributes;
   int result = MB_RESULT_OK;
@@ -77,7 +77,7 @@ int define_button(button_obj_s &object, int application, MB_menubar_data_s *menu
     attributes.type = type;
     attributes.flags |= MB_FLAG_SENSITIVE;
   }
-  if (const registration_s *r = registration_of(object.id)) {
+  if (const registration_s *r = MB__find_std_button_by_id(object.id)) {
     attributes.standard = true;
     if (r->type != type)
       result = MB_ERROR_WRONG_BUTTON_TYPE;
@@ -89,7 +89,8 @@ int define_button(button_obj_s &object, int application, MB_menubar_data_s *menu
   } else {
     int registered_application = 0;
     char registered_type = type;
-    is_user_button(object.data.name, nullptr, &registered_application, &registered_type);
+    MB_ask_user_button_name_data(object.data.name.c_str(), &registered_application, &registered_type,
+                                 nullptr);
     if (registered_type != type)
       result = MB_ERROR_WRONG_BUTTON_TYPE;
     else if (type != MB_TYPE_CASCADE && type != MB_TYPE_SEPARATOR &&
@@ -126,7 +127,7 @@ int kvui::menus::MB__new_instance_and_button(MB_menubar_data_s *menubar, int app
   int id = 0;
   if (!MB_is_defined_button(button_name.c_str(), &id))
     id = MB_register_user_button(button_name.c_str(), application, type);
-  button_obj_s &object = object_for(id);
+  button_obj_s &object = MB__new_button_obj(id);
   const bool had_attributes = object.has_attributes;
   if (!had_attributes) {
     const int position = object.attributes.shared_index;
@@ -136,7 +137,7 @@ int kvui::menus::MB__new_instance_and_button(MB_menubar_data_s *menubar, int app
     object.data.name = button_name;
     object.link();
   }
-  const int result = define_button(object, application, menubar, type, had_attributes);
+  const int result = MB__define_button(object, application, menubar, type, had_attributes);
   if (!had_attributes && object.is_standard)
     MB__apply_std_registration(&object.attributes);
   MB_button_instance_s *instance = new_instance(menubar, application);
@@ -169,7 +170,7 @@ void kvui::menus::add_action_index(MB_button_attributes_s *attributes, int actio
   if (object == nullptr || action < 0)
     return;
   (post ? object->data.post_actions : object->data.pre_actions).push_back(action);
-  switch (action_at(action)->kind) {
+  switch (MB__ask_action_by_index(action)->kind) {
   case MB_KIND_QJ_ROUTINE:
   case MB_KIND_QJ_PROGRAM:
   case MB_KIND_PROGRAM_FILE:
@@ -194,7 +195,7 @@ bool kvui::menus::MB__add_button_action(MB_button_attributes_s *attributes, cons
   const int action = MB__resolve_action(word);
   if (action < 0)
     return false;
-  const int kind = action_at(action)->kind;
+  const int kind = MB__ask_action_by_index(action)->kind;
   if (post && kind == MB_KIND_USER_TOOL)
     return false;
   add_action_index(attributes, action, post || kind == MB_KIND_FORMWRIGHT_TOP);
@@ -248,7 +249,7 @@ const char *MB_ask_button_type_name(char type) {
 }
 
 const char *MB_ask_button_name(int id) {
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   return object != nullptr && object->has_attributes ? object->data.name.c_str() : nullptr;
 }
 
@@ -261,7 +262,7 @@ int MB_ask_num_states(const MB_button_attributes_s *attributes) {
 }
 
 bool MB_ask_button_has_state(int id, int state) {
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   if (object == nullptr || !object->has_attributes)
     return false;
   const std::vector<int> &list = object->data.required;
@@ -353,7 +354,7 @@ bool MB_ask_button_has_std_action(const MB_button_attributes_s *attributes) {
 bool MB_is_valid_button_owner(int id, int menubar) {
   if (menubar < MB_MAIN_MENUBAR || menubar > MB_APPLICATION_POPUP)
     return false;
-  const registration_s *registration = registration_of(id);
+  const registration_s *registration = MB__find_std_button_by_id(id);
   return registration == nullptr || (registration->owning_menubars & (1u << menubar)) != 0;
 }
 

@@ -76,7 +76,7 @@ void set_configured(const int *ids, int count, bool on) {
     configured_s &button = s.configured[ids[i]];
     button.shown = on;
     button.available = on;
-    if (button_obj_s *object = object_by_id(ids[i]); object && !object->instances.empty())
+    if (button_obj_s *object = MB__get_button_obj(ids[i]); object && !object->instances.empty())
       object->availability = on ? 1 : 2;
   }
 }
@@ -90,12 +90,12 @@ bool in_suppressed_menu(const MB_button_instance_s *instance) {
 
 // A button defined by a menu (it has instances); null for other ids.
 button_obj_s *defined(int id) {
-  button_obj_s *object = object_by_id(id);
+  button_obj_s *object = MB__get_button_obj(id);
   return object != nullptr && object->has_attributes && !object->instances.empty() ? object : nullptr;
 }
 
 void apply_request(const request_s &entry) {
-  if (button_obj_s *object = object_by_id(entry.id); object != nullptr && object->has_attributes)
+  if (button_obj_s *object = MB__get_button_obj(entry.id); object != nullptr && object->has_attributes)
     object->shown = entry.request == REQUEST_SHOW;
   MB_button_instance_s *instance = entry.instance;
   if (instance == nullptr)
@@ -203,7 +203,7 @@ void MB_unconfigure_buttons(int application, const int *ids, int count, MB_menub
 bool MB_is_button_available(MB_menubar_data_s *menubar, int id) {
   if (menubar == nullptr)
     return false;
-  if (const button_obj_s *object = object_by_id(id); object && object->availability != 0)
+  if (const button_obj_s *object = MB__get_button_obj(id); object && object->availability != 0)
     return object->availability == 1;
   const auto found = s.configured.find(id);
   return found != s.configured.end() && found->second.available;
@@ -319,7 +319,7 @@ MB_result_t MB_set_toggle_state(MB_menubar_data_s *menubar, int id, bool state) 
 }
 
 void MB_set_availability(MB_menubar_data_s *menubar, int id, bool available) {
-  button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
+  button_obj_s *object = menubar != nullptr ? MB__get_button_obj(id) : nullptr;
   if (object == nullptr || !object->has_attributes)
     return;
   object->availability = available ? 1 : 2;
@@ -332,14 +332,14 @@ void MB_set_availability(MB_menubar_data_s *menubar, int id, bool available) {
 }
 
 void MB_show_button(MB_menubar_data_s *menubar, int id) {
-  button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
+  button_obj_s *object = menubar != nullptr ? MB__get_button_obj(id) : nullptr;
   if (object == nullptr || !object->has_attributes)
     return;
   MB__queue_visibility(*object, REQUEST_SHOW);
 }
 
 void MB_hide_button(MB_menubar_data_s *menubar, int id) {
-  button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
+  button_obj_s *object = menubar != nullptr ? MB__get_button_obj(id) : nullptr;
   if (object == nullptr || !object->has_attributes)
     return;
   MB__queue_visibility(*object, REQUEST_HIDE);
@@ -364,7 +364,7 @@ void MB_hide_and_set_unavailable(MB_menubar_data_s *menubar, int id) {
 }
 
 void MB_set_button_availability(MB_menubar_data_s *menubar, int id, bool available, bool) {
-  button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
+  button_obj_s *object = menubar != nullptr ? MB__get_button_obj(id) : nullptr;
   if (object == nullptr || !object->has_attributes)
     return;
   object->action_available = available;

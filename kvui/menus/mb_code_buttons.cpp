@@ -165,13 +165,13 @@ MB_button_instance_s *MB_create_legacy_button(MB_menubar_data_s *menubar, int ap
     legacy_s &legacy = s.legacy.emplace_back(legacy_s{function, client_data});
     const std::string action_name = "LegacyAction_" + std::to_string(++s.legacy_actions);
     const int action =
-        MB__add_action(action_name.c_str(), MB_KIND_LEGACY, run_legacy_action, &legacy, 2);
+        MB__add_action(action_name.c_str(), MB_KIND_LEGACY, MB__run_legacy_action, &legacy, 2);
     add_action_index(instance->attributes, action, false);
   }
   return instance;
 }
 
 bool MB__is_button_invisible(int id) {
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   return object != nullptr && object->has_attributes && object->attributes.invisible;
 }

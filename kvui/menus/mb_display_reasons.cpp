@@ -24,13 +24,13 @@ struct reason_row_s {
   std::array<int, 3> ids;
 };
 
-void toggle_state_cb(int, void *call_data, void *client_data) {
+void MB__toggle_state_cb(int, void *call_data, void *client_data) {
   const bool on = call_data != nullptr && *static_cast<const int *>(call_data) == 1;
   for (const int *id = static_cast<const int *>(client_data); *id != NO_ID; ++id)
     MB_main_set_toggle_state(*id, on);
 }
 
-void layout_state_cb(int, void *, void *client_data) {
+void MB__layout_state_cb(int, void *, void *client_data) {
   if (PART_ask_root_part() != 0 && !DISPLAY_has_display_root())
     return; // a root part that is not on the screen yet changes nothing
   const int views =
@@ -45,12 +45,12 @@ void layout_state_cb(int, void *, void *client_data) {
 }
 
 constexpr reason_row_s ROWS[] = {
-    {KV_REASON_EXPAND_VIEW_REASON, toggle_state_cb, {6166, 16398, NO_ID}},
-    {KV_REASON_MCS_DISPLAY_REASON, toggle_state_cb, {20554, NO_ID}},
-    {KV_REASON_WCS_DISPLAY_REASON, toggle_state_cb, {8200, NO_ID}},
-    {KV_REASON_SHOW_GRID_REASON, toggle_state_cb, {11284, NO_ID}},
-    {KV_REASON_MONOCHROME_DWG_REASON, toggle_state_cb, {11283, NO_ID}},
-    {LAYOUT_REASON, layout_state_cb, {KVSTATE_SINGLE_VIEW_LAYOUT, NO_ID}},
+    {KV_REASON_EXPAND_VIEW_REASON, MB__toggle_state_cb, {6166, 16398, NO_ID}},
+    {KV_REASON_MCS_DISPLAY_REASON, MB__toggle_state_cb, {20554, NO_ID}},
+    {KV_REASON_WCS_DISPLAY_REASON, MB__toggle_state_cb, {8200, NO_ID}},
+    {KV_REASON_SHOW_GRID_REASON, MB__toggle_state_cb, {11284, NO_ID}},
+    {KV_REASON_MONOCHROME_DWG_REASON, MB__toggle_state_cb, {11283, NO_ID}},
+    {LAYOUT_REASON, MB__layout_state_cb, {KVSTATE_SINGLE_VIEW_LAYOUT, NO_ID}},
 };
 
 void layout_after_root_part_change() {

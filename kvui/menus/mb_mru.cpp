@@ -327,9 +327,9 @@ bool MB_ask_mru_avail() {
   return *s.available;
 }
 
-void kvui::menus::mru_record_button_id(int id) {
+void kvui::menus::MB__mru_record_button_id(int id) {
   make_table();
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   if (object == nullptr || object->data.name.empty())
     return;
   node_s &node = node_for(object->data.name);
@@ -339,7 +339,7 @@ void kvui::menus::mru_record_button_id(int id) {
 
 void kvui::menus::record_command_use(MB_button_instance_s *instance) {
   if (instance != nullptr && instance->attributes != nullptr)
-    mru_record_button_id(instance->attributes->button_id);
+    MB__mru_record_button_id(instance->attributes->button_id);
 }
 
 bool MB__mru_known(const char *name, long *unused_time) {
@@ -398,16 +398,23 @@ bool MB_mru_reset() {
   return true;
 }
 
+namespace {
+
+// The entry folds exactly where its menu file marked it.
+void MB__apply_mru_state(MB_button_instance_s *instance) {
+  if (instance->attributes != nullptr)
+    instance->attributes->folded = instance->folded;
+  fold_item(instance, instance->folded);
+}
+
+} // namespace
+
 void MB_clear_mru_state() {
   if (!MB_mru_reset())
     return;
-  // Every entry folds exactly where its menu file marked it.
   for (button_obj_s &object : objects())
-    for (MB_button_instance_s *instance : object.instances) {
-      if (instance->attributes != nullptr)
-        instance->attributes->folded = instance->folded;
-      fold_item(instance, instance->folded);
-    }
+    for (MB_button_instance_s *instance : object.instances)
+      MB__apply_mru_state(instance);
 }
 
 void MB_mru_dump() {

@@ -170,7 +170,7 @@ void forget_list(MB_menubar_data_s *menubar, AMX__action_list_s *list) {
 
 // ---- Refreshing after the command model rebuilt a list ----
 
-void refresh_item(MB_button_instance_s *instance, std::uint32_t marks) {
+void MB__refresh_item(MB_button_instance_s *instance, std::uint32_t marks) {
   AMX__action_item_s *item = instance->native_item;
   if (item == nullptr)
     return;
@@ -218,7 +218,7 @@ void MB__reset_list_cb(AMX__action_list_s *list, AMX__action_item_s *item, int, 
   if (item != nullptr) {
     for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next)
       if (instance->native_item == item) {
-        refresh_item(instance, marks);
+        MB__refresh_item(instance, marks);
         return;
       }
     return;
@@ -231,7 +231,7 @@ void MB__reset_list_cb(AMX__action_list_s *list, AMX__action_item_s *item, int, 
     AMX__move_action_item(own, position++);
     AMX__set_item_visibility(own, visible(instance));
     own->changed &= ~(AMX_ITEM_CHANGED_INDEX | AMX_ITEM_CHANGED_VISIBILITY);
-    refresh_item(instance, marks);
+    MB__refresh_item(instance, marks);
   }
 }
 
@@ -245,7 +245,7 @@ MB_button_instance_s *chosen_instance(AMX_button_action_cb_s *call_data, void *c
       call_data->path[0]->client != nullptr)
     return static_cast<MB_button_instance_s *>(call_data->path[0]->client);
   const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(client_data));
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   if (object == nullptr)
     return nullptr;
   for (MB_button_instance_s *instance : object->instances)

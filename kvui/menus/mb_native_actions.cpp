@@ -90,7 +90,7 @@ bool is_action_kind(int kind) {
 }
 
 // The action a bar asks for by the name of a button no menu defines yet.
-AMX__action_s *new_pending_action(const std::string &name, int kind) {
+AMX__action_s *MB__ask_pending_action(const std::string &name, int kind) {
   AMX__action_s *action = new_action_of_kind(kind, name.c_str());
   if (action == nullptr)
     return nullptr;
@@ -108,8 +108,8 @@ AMX__action_s *new_pending_action(const std::string &name, int kind) {
 }
 
 // A defined button asked for by name: its object gets an action of the kind.
-AMX__action_s *action_for_defined(int id, const std::string &name, int kind) {
-  button_obj_s &object = object_for(id);
+AMX__action_s *MB__ask_button_action_for_id(int id, const std::string &name, int kind) {
+  button_obj_s &object = MB__new_button_obj(id);
   if (object.action != nullptr)
     return object.action;
   if (object.data.name.empty()) {
@@ -177,8 +177,8 @@ AMX__action_s *MB_ask_action_by_name(const char *name, int kind) {
     return object->action;
   int id = 0;
   if (MB_is_defined_button(name, &id))
-    return action_for_defined(id, name, kind);
+    return MB__ask_button_action_for_id(id, name, kind);
   if (const auto found = s.pending_by_name.find(name); found != s.pending_by_name.end())
     return s.pending[found->second].action;
-  return new_pending_action(name, kind);
+  return MB__ask_pending_action(name, kind);
 }

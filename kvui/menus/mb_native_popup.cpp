@@ -51,7 +51,7 @@ bool list_shows_something(const AMX__action_list_s *list) {
   return false;
 }
 
-void update_popup_items(MB_button_instance_s *first, int current) {
+void MB__update_popup_items(MB_button_instance_s *first, int current) {
   for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next) {
     button_obj_s *object = object_of(instance->attributes);
     if (object == nullptr || instance->native_item == nullptr || is_type(instance, MB_TYPE_SEPARATOR))
@@ -59,7 +59,7 @@ void update_popup_items(MB_button_instance_s *first, int current) {
     MB_button_attributes_s &a = object->attributes;
     bool empty_cascade = false;
     if (is_type(instance, MB_TYPE_CASCADE) && instance->native_list != nullptr) {
-      update_popup_items(instance->first_child, current);
+      MB__update_popup_items(instance->first_child, current);
       empty_cascade = !list_shows_something(instance->native_list);
     }
     if (object->availability == 2)
@@ -158,7 +158,7 @@ int MB_show_popup(void *window, int x, int y, MB_menubar_data_s *menubar) {
   s.showing = true;
   AMX__action_s *action = nullptr;
   try {
-    update_popup_items(menubar->first, current_application());
+    MB__update_popup_items(menubar->first, current_application());
     action = AMX__popup_action_list(list, window, x, y, POPUP_OFFSET, POPUP_OFFSET, POPUP_AS_MENU,
                                     POPUP_RETURN_CHOICE);
   } catch (...) {
@@ -193,7 +193,7 @@ AMX__action_s *MB_set_dropdown_button(const char *dropdown_name, int id) {
   if (dropdown_name == nullptr)
     return nullptr;
   AMX__action_s *dropdown = AMX__find_action(dropdown_name, AMX_ACTION_SUBSTDROPDOWN);
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   if (dropdown == nullptr || object == nullptr || object->action == nullptr)
     return nullptr;
   return AMX__set_dropdown_current_action(dropdown, object->action, nullptr);

@@ -118,14 +118,14 @@ std::deque<button_obj_s> &objects() {
   return s.objects;
 }
 
-button_obj_s *object_by_id(int id) {
+button_obj_s *MB__get_button_obj(int id) {
   materialize();
   const int position = s.by_id.find(id);
   return position < 0 ? nullptr : &s.objects[static_cast<std::size_t>(position)];
 }
 
-button_obj_s &object_for(int id) {
-  if (button_obj_s *found = object_by_id(id))
+button_obj_s &MB__new_button_obj(int id) {
+  if (button_obj_s *found = MB__get_button_obj(id))
     return *found;
   const int position = static_cast<int>(s.objects.size());
   button_obj_s &object = s.objects.emplace_back();
@@ -165,20 +165,29 @@ void index_object_name(button_obj_s &object) {
 
 bool is_standard_id(int id) { return id >= MB_FIRST_BUTTON_ID && id <= MB_LAST_BUTTON_ID; }
 
-const registration_s *registration_of(int id) {
-  const button_obj_s *object = object_by_id(id);
+const registration_s *MB__find_std_button_by_id(int id) {
+  const button_obj_s *object = MB__get_button_obj(id);
   return object != nullptr && object->is_standard ? &object->registration : nullptr;
 }
+
+namespace {
+
+// The object takes the instance (and with it the instance's attributes).
+void MB__add_button_instance(button_obj_s &object, MB_button_instance_s *instance) {
+  if (!object.has_attributes)
+    object.has_attributes = true;
+  object.instances.push_back(instance);
+  if (object.availability == 0)
+    object.availability = 1;
+}
+
+} // namespace
 
 void MB__register_instance(MB_button_instance_s *instance) {
   button_obj_s *object = object_of(instance->attributes);
   if (object == nullptr)
     return;
-  if (!object->has_attributes)
-    object->has_attributes = true;
-  object->instances.push_back(instance);
-  if (object->availability == 0)
-    object->availability = 1;
+  MB__add_button_instance(*object, instance);
   index_object_name(*object);
 }
 
@@ -243,7 +252,7 @@ namespace {
 
 void make_standard(pending_s &entry) {
   const MB_standard_buttons_t &record = entry.record;
-  button_obj_s &object = object_for(record.button_id);
+  button_obj_s &object = MB__new_button_obj(record.button_id);
   object.is_standard = true;
   registration_s &r = object.registration;
   r.application = entry.application;
@@ -313,7 +322,7 @@ void MB_override_standard_buttons(const MB_standard_buttons_t *records, int coun
   if (records == nullptr)
     return;
   for (int i = 0; i < count; ++i) {
-    button_obj_s *object = object_by_id(records[i].button_id);
+    button_obj_s *object = MB__get_button_obj(records[i].button_id);
     if (object == nullptr || !object->is_standard) {
       register_one(0, records[i]);
       continue;
@@ -339,7 +348,7 @@ bool MB_is_standard_button(const char *name, int *id) {
 bool MB_is_standard_button_id(int id) { return id < MB_FIRST_USER_BUTTON; }
 
 bool MB_ask_std_button_id_data(int id, int *application, char *type, const char **name) {
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   if (object == nullptr || !object->is_standard)
     return false;
   if (application != nullptr)
@@ -352,7 +361,7 @@ bool MB_ask_std_button_id_data(int id, int *application, char *type, const char 
 }
 
 void MB_set_app_id(int id, int application) {
-  button_obj_s *object = object_by_id(id);
+  button_obj_s *object = MB__get_button_obj(id);
   if (object == nullptr || !object->is_standard) {
     ERROR_internal("MB_set_app_id: the button is not registered");
     return;
@@ -361,17 +370,17 @@ void MB_set_app_id(int id, int application) {
 }
 
 void MB_set_multiple_instance_binding(int id) {
-  if (button_obj_s *object = object_by_id(id); object && object->is_standard)
+  if (button_obj_s *object = MB__get_button_obj(id); object && object->is_standard)
     object->registration.multiple_binding = true;
 }
 
 bool MB__ask_multiple_instance_binding(int id) {
-  const registration_s *r = registration_of(id);
+  const registration_s *r = MB__find_std_button_by_id(id);
   return r != nullptr && r->multiple_binding;
 }
 
 bool MB_is_button_in_app(int id, int application) {
-  const registration_s *r = registration_of(id);
+  const registration_s *r = MB__find_std_button_by_id(id);
   if (r == nullptr)
     return false;
   auto matches = [application](int owner) {
@@ -394,7 +403,7 @@ void MB_add_visibility_states(const int *states, int state_count, const int *ids
   }
   const std::vector<int> list(states, states + state_count);
   for (int i = 0; i < id_count; ++i) {
-    button_obj_s *object = object_by_id(ids[i]);
+    button_obj_s *object = MB__get_button_obj(ids[i]);
     if (object == nullptr || !object->is_standard) {
       kvui::note("This button has not been registered: id is %d, index in the list is %d",
                  ids[i], i);
@@ -410,14 +419,14 @@ void MB_add_visibility_states(const int *states, int state_count, const int *ids
 const MB_button_attributes_s *MB_ask_button_attributes(MB_menubar_data_s *menubar, int id) {
   if (menubar == nullptr)
     return nullptr;
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   return object != nullptr && object->has_attributes ? &object->attributes : nullptr;
 }
 
 int *MB_ask_button_state_data(MB_menubar_data_s *menubar, int id) {
   if (menubar == nullptr)
     return nullptr;
-  button_obj_s *object = object_by_id(id);
+  button_obj_s *object = MB__get_button_obj(id);
   return object != nullptr && object->has_attributes ? &object->state_data : nullptr;
 }
 
@@ -437,7 +446,7 @@ int MB_do_cycle_buttons(MB_menubar_data_s *menubar, MB_cycle_visitor_t visitor, 
 
 int MB_do_cycle_button_instances(MB_menubar_data_s *, int id, MB_instance_visitor_t visitor,
                                  void *data) {
-  button_obj_s *object = object_by_id(id);
+  button_obj_s *object = MB__get_button_obj(id);
   if (object == nullptr)
     return MB_ERROR_INVALID_BUTTON_ID;
   if (!object->has_attributes || object->instances.empty())
@@ -459,12 +468,12 @@ void MB_set_state_manager(MB_menubar_data_s *menubar, SM_state_manager_s *manage
 SM_state_manager_s *MB_ask_state_manager() { return s.state_manager; }
 
 bool MB__ask_button_shown(MB_menubar_data_s *menubar, int id) {
-  const button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
+  const button_obj_s *object = menubar != nullptr ? MB__get_button_obj(id) : nullptr;
   return object != nullptr && object->has_attributes && object->shown;
 }
 
 bool MB__ask_button_hidden(MB_menubar_data_s *menubar, int id) {
-  const button_obj_s *object = menubar != nullptr ? object_by_id(id) : nullptr;
+  const button_obj_s *object = menubar != nullptr ? MB__get_button_obj(id) : nullptr;
   return object != nullptr && object->has_attributes && !object->shown;
 }
 

@@ -268,10 +268,12 @@ void MB_unregister_user_button(const char *name) {
 }
 
 bool MB_is_user_button(const char *name, int *id) {
-  return name != nullptr && is_user_button(name, id, nullptr, nullptr);
+  return MB_ask_user_button_name_data(name, nullptr, nullptr, id);
 }
 
-bool kvui::menus::is_user_button(const std::string &name, int *id, int *application, char *type) {
+bool MB_ask_user_button_name_data(const char *name, int *application, char *type, int *id) {
+  if (name == nullptr)
+    return false;
   const auto named = s.user_by_name.find(name);
   if (named == s.user_by_name.end())
     return false;
@@ -308,11 +310,31 @@ void MB__reset_user_buttons(int highest) {
   s.highest_user = std::max(highest, MB_LAST_BUTTON_ID);
 }
 
-int MB__ask_highest_user_button() { return s.highest_user; }
+int MB__ask_last_user_button_id() { return s.highest_user; }
 
 bool MB_is_defined_button(const char *name, int *id) {
   return MB_is_user_button(name, id) || MB_is_standard_button(name, id);
 }
+
+namespace {
+
+// The standard-button half of MB_is_defined_button_in_app.
+bool MB__match_std_button_app(bool accept_unknown, const char *name, int *id, int application,
+                              int *error) {
+  int found = -1;
+  const bool standard = name != nullptr && MB_is_standard_button(name, &found);
+  if (id != nullptr)
+    *id = standard ? found : -1;
+  if (!standard)
+    return accept_unknown;
+  if (MB_is_button_in_app(found, application))
+    return true;
+  if (error != nullptr)
+    *error = MB_ERROR_WRONG_APPLICATION;
+  return false;
+}
+
+} // namespace
 
 bool MB_is_defined_button_in_app(bool accept_unknown, const char *name, int *id, int application,
                                  int *error) {
@@ -324,16 +346,7 @@ bool MB_is_defined_button_in_app(bool accept_unknown, const char *name, int *id,
       *id = found;
     return true;
   }
-  const bool standard = name != nullptr && MB_is_standard_button(name, &found);
-  if (id != nullptr)
-    *id = standard ? found : -1;
-  if (!standard)
-    return accept_unknown;
-  if (MB_is_button_in_app(found, application))
-    return true;
-  if (error != nullptr)
-    *error = MB_ERROR_WRONG_APPLICATION;
-  return false;
+  return MB__match_std_button_app(accept_unknown, name, id, application, error);
 }
 
 int MB_ask_button_id_by_name(const char *name, MB_menubar_data_s *, int) {

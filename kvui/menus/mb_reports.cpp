@@ -175,7 +175,7 @@ void action_line(const action_s &action) {
 
 std::vector<const action_s *> registered_actions() {
   std::vector<const action_s *> all;
-  for (int position = 0; const action_s *action = action_at(position); ++position)
+  for (int position = 0; const action_s *action = MB__ask_action_by_index(position); ++position)
     all.push_back(action);
   return all;
 }

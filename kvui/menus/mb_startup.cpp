@@ -91,7 +91,7 @@ void load_startup_libraries(const std::vector<std::string> &directories) {
 [[noreturn]] void default_broken(const base_file_s &file, const std::string &path, int result) {
   const std::string message = "Fatal Error.\nCould not load default menu file, " +
                               std::string(file.default_name) +
-                              ", from KVII_DEFAULT_MENU_DIR.\n Error: " + menu_file_error_text(result);
+                              ", from KVII_DEFAULT_MENU_DIR.\n Error: " + MB__error_text(result);
   std::printf("%s\n", message.c_str());
   std::fflush(stdout);
   ERROR_lprintf("MB_MENU_FILE_LOAD_FAILED Menu file load failed for: %s\n", path.c_str());
@@ -114,7 +114,7 @@ void read_debug_menu_file() {
   const int result = MB_ask_menu_file_edits(0, false, DEBUG_MENU_FILE, &edit, false);
   if (result != 0) {
     std::printf("*************** %s ***************\n", "Menu File Error");
-    std::printf("%s\n", menu_file_error_text(result).c_str());
+    std::printf("%s\n", MB__error_text(result).c_str());
     std::printf("Error Loading Menu File: %s\n", DEBUG_MENU_FILE);
     std::printf("****************************************\n");
     std::fflush(stdout);
@@ -163,7 +163,7 @@ void read_startup_menu_files(const std::vector<std::string> &directories) {
       const int result = read_edit_file(path.c_str(), 0, &edit);
       if (result != 0)
         ERROR_lprintf("MB_MENU_FILE_LOAD_FAILED Startup menu file load failed for: %s\n    %s\n",
-                      path.c_str(), menu_file_error_text(result).c_str());
+                      path.c_str(), MB__error_text(result).c_str());
       else
         ERROR_lprintf("MB_LOADED_MENU_FILE Loaded startup menu file: %s\n", path.c_str());
       MB_free_menubar_edit_data(&edit);

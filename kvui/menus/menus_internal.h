@@ -132,9 +132,9 @@ struct button_obj_s {
 // An attributes record as a fresh button has it.
 MB_button_attributes_s initial_attributes();
 
-button_obj_s *object_by_id(int id);        // null when the id has no object
+button_obj_s *MB__get_button_obj(int id);        // null when the id has no object
 button_obj_s *object_of(const MB_button_attributes_s *attributes);
-button_obj_s &object_for(int id);          // made on first use
+button_obj_s &MB__new_button_obj(int id);          // made on first use
 // Only objects that have attributes are found by name.
 button_obj_s *MB__find_button_obj_by_name(const std::string &name);
 void index_object_name(button_obj_s &object);
@@ -189,8 +189,7 @@ void MB__clear_post_actions(MB_button_attributes_s *attributes);
 const char *type_keyword(char type);
 const char *base_name(const MB_menubar_data_s *menubar);
 bool is_standard_id(int id);
-const registration_s *registration_of(int id);
-bool is_user_button(const std::string &name, int *id, int *application, char *type);
+const registration_s *MB__find_std_button_by_id(int id);
 
 // ---- Actions ----
 struct action_s {
@@ -218,10 +217,10 @@ MB_knowledge_fn_t knowledge_routine();
 // The library that registers a dialog's callbacks: its entry "qjsta" runs
 // for the button before the dialog's first use (nothing when the table is
 // there or no library is found).
-void load_formwright_library(const MB_button_attributes_s &attributes);
+void MB__load_formwright_library(const MB_button_attributes_s &attributes);
 // The position of the first action of that name, -1 when none.
 int MB__find_action_by_name(const char *name);
-const action_s *action_at(int position);
+const action_s *MB__ask_action_by_index(int position);
 // -1 when the name does not fit its field.
 int MB__add_action(const char *name, int kind, MB_action_cb_t callback, void *client_data, int style);
 // Resolves an action word to a registered action (registering what it
@@ -318,7 +317,7 @@ void make_startup_native_menus(MB_menubar_data_s *main, MB_menubar_data_s *view,
                                MB_menubar_data_s *applications);
 int read_edit_file(const char *path, int application, MB_menubar_edit_s *edits);
 // The text of a read's error code.
-std::string menu_file_error_text(int code);
+std::string MB__error_text(int code);
 
 // ---- Accelerators, labels and the command-usage record ----
 // "Ctrl+", "Alt+", "Shift+" as the modifiers have them, then the key.
@@ -335,7 +334,7 @@ void hand_accelerator_text(const MB_button_instance_s *instance);
 // letter (the native item shows the full text).
 void MB__set_instance_label(MB_button_instance_s *instance, const std::string &text);
 // One use of the button chosen in a menu, for the session's record.
-void mru_record_button_id(int id);
+void MB__mru_record_button_id(int id);
 // Folds or unfolds the instance's new item as the record says.
 void MB__apply_fold_state(MB_button_instance_s *instance);
 

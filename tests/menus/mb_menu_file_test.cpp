@@ -122,7 +122,7 @@ TEST_F(MenuFileTest, VersionsOutsideTheKnownRangeAreReadAsTheCurrentOne) {
 TEST_F(MenuFileTest, ARefusedEditLeavesEveryButtonAsItWas) {
   MB_menubar_data_s *menubar = main();
   const std::string before = tree(menubar);
-  const int highest = MB__ask_highest_user_button();
+  const int highest = MB__ask_last_user_button_id();
   const std::string changes = R"(AFTER T_ABOUT
   BUTTON T_OPEN
   LABEL Moved Open
@@ -155,7 +155,7 @@ END_OF_MENU
     EXPECT_EQ(pre_actions(id_of("T_OPEN")), "t_action");
     EXPECT_EQ(MB_ask_button_type(menubar, id_of("T_SAVE")), MB_TYPE_BUTTON);
     EXPECT_FALSE(MB_is_user_button("T_BRAND_NEW", nullptr));
-    EXPECT_EQ(MB__ask_highest_user_button(), highest);
+    EXPECT_EQ(MB__ask_last_user_button_id(), highest);
   }
   EXPECT_TRUE(logged("edit.men, line 17: Unexpected keyword FROBNICATE.")) << "the message names the file and the line";
   EXPECT_TRUE(logged("Line is longer than 135 characters."));

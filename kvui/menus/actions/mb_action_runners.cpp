@@ -29,15 +29,9 @@ constexpr const char *REPORT_HINT = "Use Info->Custom Menubar->Report Tool for m
 
 const action_s &record(void *client_data) { return *static_cast<const action_s *>(client_data); }
 
-std::string error_text(int code) {
-  if (const char *text = ERROR_decode(code))
-    return text;
-  return "    Unknown error = " + std::to_string(code);
-}
-
 } // namespace
 
-MB_cb_status_t kvui::menus::run_system_command(int, void *client_data, void *) {
+MB_cb_status_t kvui::menus::MB__run_system_command(int, void *client_data, void *) {
   const action_s &action = record(client_data);
   // The line runs as its author wrote it, environment values already in it
   // as quoted words; the log names the command as written.
@@ -85,11 +79,11 @@ MB_cb_status_t kvui::menus::run_library_entry(int id, const std::string &path, c
   return status >= 0 ? MB_CB_CONTINUE : MB_CB_ERROR;
 }
 
-MB_cb_status_t kvui::menus::run_qj_library(int id, void *client_data, void *) {
+MB_cb_status_t kvui::menus::MB__run_qj_library(int id, void *client_data, void *) {
   return run_library_entry(id, record(client_data).text, "qjusr");
 }
 
-MB_cb_status_t kvui::menus::run_program_file(int, void *client_data, void *) {
+MB_cb_status_t kvui::menus::MB__run_program_file(int, void *client_data, void *) {
   const std::string &path = record(client_data).text;
   std::string extension = path.size() >= 3 ? path.substr(path.size() - 3) : "";
   for (char &c : extension)
@@ -106,7 +100,7 @@ MB_cb_status_t kvui::menus::run_program_file(int, void *client_data, void *) {
   }
   kvUIendUserExit(QJEXIT_std_dialogs_alt);
   if (result < 0)
-    show_error_box("Quiln error", {error_text(result)});
+    show_error_box("Quiln error", {MB__error_text(result)});
   else if (result == 1)
     show_error_box("Quiln error", {"Failed to load program."});
   else if (result == 2)
@@ -126,7 +120,7 @@ MB_menubar_data_s *activated_menubar(void *info) {
 // The standard button's registration, when its required states hold in the
 // menubar.
 const registration_s *usable_registration(int id, MB_menubar_data_s *menubar) {
-  const registration_s *r = registration_of(id);
+  const registration_s *r = MB__find_std_button_by_id(id);
   if (r == nullptr)
     return nullptr;
   return STATE_evaluate_states(menubar, r->required.empty() ? nullptr : r->required.data()) ? r
@@ -135,7 +129,7 @@ const registration_s *usable_registration(int id, MB_menubar_data_s *menubar) {
 
 } // namespace
 
-MB_cb_status_t kvui::menus::run_user_tool(int, void *client_data, void *info) {
+MB_cb_status_t kvui::menus::MB__run_user_tool_action(int, void *client_data, void *info) {
   if (usable_registration(USER_TOOL_BUTTON, activated_menubar(info)) == nullptr)
     return MB_CB_WARNING;
   const std::string &path = record(client_data).text;
@@ -143,11 +137,11 @@ MB_cb_status_t kvui::menus::run_user_tool(int, void *client_data, void *info) {
   const int code = USRT_replace_tool(0, path.c_str(), true, &shown);
   if (code == 0)
     return MB_CB_CONTINUE;
-  show_error_box("User Tool Error", {error_text(code), "User Tool file name = " + path});
+  show_error_box("User Tool Error", {MB__error_text(code), "User Tool file name = " + path});
   return MB_CB_ERROR;
 }
 
-MB_cb_status_t kvui::menus::run_formwright(int, void *client_data, void *) {
+MB_cb_status_t kvui::menus::MB__run_formwright_action(int, void *client_data, void *) {
   auto *dialog = static_cast<formwright_s *>(client_data);
   const MB_formwright_fn_t routine = formwright_routine();
   if (routine == nullptr) {
@@ -172,7 +166,7 @@ MB_cb_status_t kvui::menus::run_formwright(int, void *client_data, void *) {
   return result != 0 ? MB_CB_ERROR : MB_CB_CONTINUE;
 }
 
-MB_cb_status_t kvui::menus::run_knowledge_file(int, void *client_data, void *) {
+MB_cb_status_t kvui::menus::MB__run_knowledge_file(int, void *client_data, void *) {
   const MB_knowledge_fn_t routine = knowledge_routine();
   return routine != nullptr && routine(record(client_data).text.c_str()) != 0 ? MB_CB_CONTINUE
                                                                               : MB_CB_ERROR;
@@ -180,10 +174,10 @@ MB_cb_status_t kvui::menus::run_knowledge_file(int, void *client_data, void *) {
 
 // Hides the user tool through the standard button that does it, when the
 // activated button is available and that button's states hold.
-MB_cb_status_t kvui::menus::run_special_action(int id, void *client_data, void *info) {
+MB_cb_status_t kvui::menus::MB__run_special_action(int id, void *client_data, void *info) {
   const action_s &action = record(client_data);
   const registration_s *r = usable_registration(action.special_button, activated_menubar(info));
-  const button_obj_s *activated = object_by_id(id);
+  const button_obj_s *activated = MB__get_button_obj(id);
   if (r == nullptr || activated == nullptr || activated->availability == 2)
     return MB_CB_WARNING;
   if (r->callback != nullptr)
@@ -191,7 +185,7 @@ MB_cb_status_t kvui::menus::run_special_action(int id, void *client_data, void *
   return MB_CB_CONTINUE;
 }
 
-MB_cb_status_t kvui::menus::run_legacy_action(int id, void *client_data, void *) {
+MB_cb_status_t kvui::menus::MB__run_legacy_action(int id, void *client_data, void *) {
   const legacy_s &legacy = *static_cast<const legacy_s *>(client_data);
   const MB_button_attributes_s *attributes = MB_ask_button_attributes(MB_ask_main_menubar(), id);
   MB_callback_info_t info{attributes != nullptr && attributes->type == MB_TYPE_TOGGLE &&
@@ -203,7 +197,7 @@ MB_cb_status_t kvui::menus::run_legacy_action(int id, void *client_data, void *)
   return MB_CB_CONTINUE;
 }
 
-MB_cb_status_t kvui::menus::show_definition_error(int, void *client_data, void *) {
+MB_cb_status_t kvui::menus::MB__show_definition_error(int, void *client_data, void *) {
   show_error_box(DEFINITION_ERROR, {record(client_data).text, REPORT_HINT});
   return MB_CB_ERROR;
 }

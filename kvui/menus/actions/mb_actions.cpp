@@ -99,23 +99,24 @@ int register_file_action(const std::string &name, int kind, MB_action_cb_t callb
   return position;
 }
 
-int resolve_user_tool(const fs::path &directory, const std::string &simple, const std::string &name) {
+int MB__resolve_user_tool_action(const fs::path &directory, const std::string &simple,
+                                 const std::string &name) {
   const std::string path = find_file(directory, simple);
   if (path.empty())
     return -1;
   const int found = MB__find_action_by_name(name.c_str());
   if (found >= 0 && s.actions[found].kind == MB_KIND_USER_TOOL)
     return found;
-  return register_file_action(name, MB_KIND_USER_TOOL, run_user_tool, path);
+  return register_file_action(name, MB_KIND_USER_TOOL, MB__run_user_tool_action, path);
 }
 
-int resolve_program(const fs::path &directory, const std::string &simple, const std::string &name,
-                    const std::string &extension) {
+int MB__resolve_program_action(const fs::path &directory, const std::string &simple,
+                               const std::string &name, const std::string &extension) {
   auto try_kind = [&](const std::string &file, int kind) -> int {
     const std::string path = find_file(directory, file);
     if (path.empty())
       return -1;
-    return register_file_action(name, kind, kind == MB_KIND_QJ_PROGRAM ? run_qj_library : run_program_file,
+    return register_file_action(name, kind, kind == MB_KIND_QJ_PROGRAM ? MB__run_qj_library : MB__run_program_file,
                                 path);
   };
   if (extension == "so")
@@ -147,11 +148,11 @@ int resolve_dialog(const fs::path &directory, const std::string &name, bool top)
   return MB__find_action_by_name(name.c_str());
 }
 
-int resolve_knowledge(const std::string &word) {
+int MB__resolve_knowledge_action(const std::string &word) {
   const int found = MB__find_action_by_name(word.c_str());
   if (found >= 0 && s.actions[found].kind == MB_KIND_QJ_ROUTINE)
     return found;
-  return register_file_action(word, MB_KIND_QJ_ROUTINE, run_knowledge_file,
+  return register_file_action(word, MB_KIND_QJ_ROUTINE, MB__run_knowledge_file,
                               word.substr(0, word.find(".dfa")));
 }
 
@@ -217,7 +218,7 @@ bool register_dialog(const QJ_MB_formwright_actions_s &incoming) {
       return false;
     record = &s.dialogs.emplace_back();
     MB__add_action(name.c_str(), incoming.top_dialog != 0 ? MB_KIND_FORMWRIGHT_TOP : MB_KIND_FORMWRIGHT,
-               run_formwright, record, 2);
+               MB__run_formwright_action, record, 2);
   }
   record->file = incoming.name;
   record->record.top_dialog = incoming.top_dialog;
@@ -228,7 +229,7 @@ bool register_dialog(const QJ_MB_formwright_actions_s &incoming) {
   return true;
 }
 
-int resolve_system_command(const std::string &word) {
+int MB__register_immediate_action(const std::string &word) {
   const std::size_t first = word.find('"');
   const std::size_t last = word.rfind('"');
   if (first == std::string::npos || last == first)
@@ -238,44 +239,62 @@ int resolve_system_command(const std::string &word) {
   if (!expand_command(command, &line))
     return -1;
   const std::string name = "Immediate_" + std::to_string(++s.immediate);
-  const int position = register_file_action(name, MB_KIND_SYSTEM_COMMAND, run_system_command, line);
+  const int position = register_file_action(name, MB_KIND_SYSTEM_COMMAND, MB__run_system_command, line);
   if (position >= 0)
     s.actions[position].display = "\"" + command + "\"";
   return position;
+}
+
+// An action word taken apart: the word with its environment references
+// expanded, its directory (empty without one), its simple name, that name
+// without its extension, and the extension in lower case without its dot.
+struct action_text_s {
+  std::string expanded;
+  fs::path directory;
+  std::string simple;
+  std::string stem;
+  std::string extension;
+};
+
+bool MB__split_action_text(const std::string &word, action_text_s *text) {
+  if (!expand_environment(word, &text->expanded))
+    return false;
+  const fs::path path(text->expanded);
+  text->directory = path.has_parent_path() ? path.parent_path() : fs::path{};
+  text->simple = path.filename().string();
+  text->extension = lower(path.extension().string());
+  if (!text->extension.empty())
+    text->extension.erase(0, 1);
+  text->stem = path.stem().string();
+  return true;
 }
 
 int resolve(const std::string &word) {
   if (word.empty())
     return -1;
   if (word.front() == '"')
-    return resolve_system_command(word);
-  std::string expanded;
-  if (!expand_environment(word, &expanded))
+    return MB__register_immediate_action(word);
+  action_text_s text;
+  if (!MB__split_action_text(word, &text))
     return -1;
-  const fs::path path(expanded);
-  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path{};
-  const std::string simple = path.filename().string();
-  std::string extension = lower(path.extension().string());
-  if (!extension.empty())
-    extension.erase(0, 1);
-  const std::string stem = path.stem().string();
+  const auto &[expanded, directory, simple, stem, extension] = text;
   if (const int found = MB__find_action_by_name(simple.c_str()); found >= 0)
     return found;
   if (extension == "so" || extension == "qlx" || extension == "vb")
-    return resolve_program(directory, simple, simple, extension);
+    return MB__resolve_program_action(directory, simple, simple, extension);
   if (extension == "utd")
-    return resolve_user_tool(directory, simple, simple);
+    return MB__resolve_user_tool_action(directory, simple, simple);
   if (extension == "dlg")
     return resolve_dialog(directory, stem, false);
   if (extension == "dfa")
-    return resolve_knowledge(expanded);
+    return MB__resolve_knowledge_action(expanded);
   if (!extension.empty())
     return -1;
-  if (const int found = resolve_user_tool(directory, simple + ".utd", simple); found >= 0)
+  if (const int found = MB__resolve_user_tool_action(directory, simple + ".utd", simple); found >= 0)
     return found;
   if (const int found = resolve_dialog(directory, simple, false); found >= 0)
     return found;
-  return resolve_program(directory, simple, simple, "");
+  return MB__resolve_program_action(directory, simple, simple, "");
 }
 
 } // namespace
@@ -287,7 +306,7 @@ int kvui::menus::MB__find_action_by_name(const char *name) {
   return found != s.by_name.end() ? found->second : -1;
 }
 
-const action_s *kvui::menus::action_at(int position) {
+const action_s *kvui::menus::MB__ask_action_by_index(int position) {
   if (position < 0 || static_cast<std::size_t>(position) >= s.actions.size())
     return nullptr;
   return &s.actions[position];
@@ -349,7 +368,7 @@ MB_formwright_fn_t kvui::menus::formwright_routine() { return s.formwright_routi
 MB_knowledge_fn_t kvui::menus::knowledge_routine() { return s.knowledge_routine; }
 
 const char *kvui::menus::display_name(int position) {
-  const action_s *action = action_at(position);
+  const action_s *action = MB__ask_action_by_index(position);
   if (action == nullptr)
     return "";
   return action->display.empty() ? action->name : action->display.c_str();
@@ -390,7 +409,7 @@ void MB_register_special_actions() {
   constexpr int HIDE_USER_TOOL_BUTTON = 14338;
   if (MB__find_action_by_name("HIDE_USER_TOOL") >= 0)
     return;
-  const int position = register_file_action("HIDE_USER_TOOL", MB_KIND_USER_TOOL, run_special_action, "");
+  const int position = register_file_action("HIDE_USER_TOOL", MB_KIND_USER_TOOL, MB__run_special_action, "");
   s.actions[position].special_button = HIDE_USER_TOOL_BUTTON;
 }
 
@@ -399,7 +418,7 @@ void MB_register_error_actions() {
     return;
   s.error_actions = true;
   for (const error_action_s &entry : ERROR_ACTIONS)
-    register_file_action(entry.name, MB_KIND_QJ_ROUTINE, show_definition_error, entry.message);
+    register_file_action(entry.name, MB_KIND_QJ_ROUTINE, MB__show_definition_error, entry.message);
 }
 
 const char *MB_ask_action_type_name(int kind) {
@@ -423,7 +442,7 @@ void MB_register_formwright_action(MB_formwright_fn_t callback) { s.formwright_r
 void MB_register_kf(MB_knowledge_fn_t callback) { s.knowledge_routine = callback; }
 
 int MB_ask_action_kind(const char *name) {
-  const action_s *action = action_at(MB__find_action_by_name(name));
+  const action_s *action = MB__ask_action_by_index(MB__find_action_by_name(name));
   return action != nullptr ? action->kind : -1;
 }
 

@@ -40,7 +40,7 @@ struct activation_s {
   int level = KVUI_REWIND_OUT_OF_EXTRA_SPECIAL;
 };
 
-bool is_unrecorded(int id) { return (id >= 1098 && id <= 1105) || (id >= 29699 && id <= 29708); }
+bool MB__is_unrecorded_button(int id) { return (id >= 1098 && id <= 1105) || (id >= 29699 && id <= 29708); }
 
 bool is_formwright(const MB_button_attributes_s &a) {
   return (a.flags & (MB_FLAG_FORMWRIGHT | MB_FLAG_FORMWRIGHT_TOP)) != 0;
@@ -59,7 +59,7 @@ void call_reason(const char *name, MB_button_attributes_s *attributes) {
     CALLBACK_call_list(reason, attributes);
 }
 
-MB__activated_button_s describe(const MB_button_instance_s *instance) {
+MB__activated_button_s MB__describe_activated_button(const MB_button_instance_s *instance) {
   MB__activated_button_s description;
   description.id = instance->attributes->button_id;
   description.type = instance->attributes->type;
@@ -77,7 +77,7 @@ MB__activated_button_s describe(const MB_button_instance_s *instance) {
 class routine_bracket_s {
 public:
   explicit routine_bracket_s(const action_s &action)
-      : active_(action.kind == MB_KIND_QJ_ROUTINE && action.callback != show_definition_error),
+      : active_(action.kind == MB_KIND_QJ_ROUTINE && action.callback != MB__show_definition_error),
         environment_(RTENV_ask_env()) {
     if (!active_)
       return;
@@ -99,15 +99,15 @@ private:
 };
 
 // Runs a list of actions until one does not continue.
-MB_cb_status_t run_actions(const MB_button_instance_s *instance, const std::vector<int> &list) {
+MB_cb_status_t MB__run_actions(const MB_button_instance_s *instance, const std::vector<int> &list) {
   if (list.empty())
     return MB_CB_CONTINUE;
   const MB_button_attributes_s &attributes = *instance->attributes;
-  const MB__activated_button_s description = describe(instance);
+  const MB__activated_button_s description = MB__describe_activated_button(instance);
   MB_cb_status_t status = MB_CB_CONTINUE;
   int stopped_by = -1;
   for (const int position : std::vector<int>(list)) {
-    const action_s *action = action_at(position);
+    const action_s *action = MB__ask_action_by_index(position);
     if (action == nullptr || action->callback == nullptr)
       continue;
     MB__activated_button_s copy = description;
@@ -137,13 +137,13 @@ MB_cb_status_t run_actions(const MB_button_instance_s *instance, const std::vect
   return status;
 }
 
-void do_button_callbacks(MB_button_instance_s *instance) {
+void MB__do_button_callbacks_cb(MB_button_instance_s *instance) {
   MB_button_attributes_s &attributes = *instance->attributes;
   const button_obj_s *object = object_of(&attributes);
   if (object == nullptr)
     return;
   call_reason(PRE_ACTION_REASON, &attributes);
-  const bool continued = run_actions(instance, object->data.pre_actions) == MB_CB_CONTINUE;
+  const bool continued = MB__run_actions(instance, object->data.pre_actions) == MB_CB_CONTINUE;
   int held = 0;
   if (continued && attributes.callback != nullptr) {
     MB_callback_info_t info{toggle_on(attributes) ? 1 : 0, nullptr};
@@ -160,24 +160,24 @@ void do_button_callbacks(MB_button_instance_s *instance) {
     }
   }
   if (continued && attributes.type != MB_TYPE_APPLICATION)
-    run_actions(instance, object->data.post_actions);
+    MB__run_actions(instance, object->data.post_actions);
   if (held != 0)
     ERROR_escape(held);
 }
 
-void show_quick_access_error() { show_error_box(QUICK_ACCESS_TITLE, {QUICK_ACCESS_1, QUICK_ACCESS_2}); }
+void MB__show_quick_access_error() { show_error_box(QUICK_ACCESS_TITLE, {QUICK_ACCESS_1, QUICK_ACCESS_2}); }
 
 enum class step_t { run, stop, wait, next };
 
 // One level of rewind and what the main menubar's states then say.
 step_t rewind_level(activation_s *record, int level);
 
-void rewind_done(void *data, int end_state) {
+void MB__rewind_done_cb(void *data, int end_state) {
   std::unique_ptr<activation_s> record(static_cast<activation_s *>(data));
   MB_button_instance_s *instance = record->instance;
   if (end_state == KVUI_REWIND_COMPLETE) {
     if (!is_formwright(*instance->attributes) && states_hold(instance)) {
-      do_button_callbacks(instance);
+      MB__do_button_callbacks_cb(instance);
       return;
     }
     for (int level = record->level - 1; level >= KVUI_REWIND_TO_TOP; --level) {
@@ -192,9 +192,9 @@ void rewind_done(void *data, int end_state) {
         break;
     }
     if (states_hold(instance))
-      do_button_callbacks(instance);
+      MB__do_button_callbacks_cb(instance);
     else
-      show_quick_access_error();
+      MB__show_quick_access_error();
     return;
   }
   if (end_state == KVUI_REWIND_USER_CANCELLED)
@@ -207,7 +207,7 @@ void rewind_done(void *data, int end_state) {
 // step_t::run: nothing more to rewind, the callbacks may run.
 step_t rewind_level(activation_s *record, int level) {
   record->level = level;
-  const int result = KVUI_rewind(level, rewind_done, record, nullptr);
+  const int result = KVUI_rewind(level, MB__rewind_done_cb, record, nullptr);
   if (result == KVUI_REWIND_IN_PROGRESS)
     return step_t::wait;
   if (result != KVUI_REWIND_UNNECESSARY)
@@ -233,17 +233,17 @@ step_t rewind_level(activation_s *record, int level) {
       kvUIsetModuleTopStates();
     }
     if (!STATE_evaluate_states_for_mb(main, instance->attributes->sensitivity_states)) {
-      show_quick_access_error();
+      MB__show_quick_access_error();
       return step_t::stop;
     }
   }
   return step_t::next; // go on to the next level
 }
 
-void activate_instance(MB_button_instance_s *instance, bool record) {
+void MB__activate_instance(MB_button_instance_s *instance, bool record) {
   MB_button_attributes_s &attributes = *instance->attributes;
   const button_obj_s *object = object_of(&attributes);
-  if (record && !is_unrecorded(attributes.button_id) &&
+  if (record && !MB__is_unrecorded_button(attributes.button_id) &&
       !(attributes.type == MB_TYPE_CASCADE && instance->first_child != nullptr)) {
     const bool pre = object != nullptr && !object->data.pre_actions.empty();
     const bool post = object != nullptr && !object->data.post_actions.empty();
@@ -252,7 +252,7 @@ void activate_instance(MB_button_instance_s *instance, bool record) {
                             toggle_on(attributes) ? 1 : 0);
   }
   if (is_formwright(attributes))
-    load_formwright_library(attributes);
+    MB__load_formwright_library(attributes);
   call_reason(PRE_REWIND_REASON, &attributes);
   if ((is_formwright(attributes) || !states_hold(instance)) && attributes.button_id != EXIT_BUTTON) {
     auto activation = std::make_unique<activation_s>();
@@ -269,7 +269,7 @@ void activate_instance(MB_button_instance_s *instance, bool record) {
         break;
     }
   }
-  do_button_callbacks(instance);
+  MB__do_button_callbacks_cb(instance);
 }
 
 // True when the activation ran (it may still wait for a rewind).
@@ -283,11 +283,11 @@ bool launch(MB_button_instance_s *instance, bool keep_toggle, bool record) {
     return false;
   if (attributes.type == MB_TYPE_TOGGLE && !keep_toggle)
     MB_set_toggle_state(instance->menubar, attributes.button_id, !toggle_on(attributes));
-  activate_instance(instance, record);
+  MB__activate_instance(instance, record);
   return true;
 }
 
-MB_button_instance_s *find_base_button(const char *name) {
+MB_button_instance_s *MB__find_base_button_by_name(const char *name) {
   if (name == nullptr)
     return nullptr;
   const button_obj_s *object = MB__find_button_obj_by_name(name);
@@ -331,14 +331,14 @@ bool activate_deferred(void *) {
 
 int kvui::menus::current_application() { return APP_ask_current_app_id(); }
 
-void kvui::menus::load_formwright_library(const MB_button_attributes_s &attributes) {
+void kvui::menus::MB__load_formwright_library(const MB_button_attributes_s &attributes) {
   const button_obj_s *object = object_of(&attributes);
   if (object == nullptr)
     return;
   const bool from_post = (attributes.flags & MB_FLAG_FORMWRIGHT_TOP) != 0 ||
                          object->data.pre_actions.empty();
   const std::vector<int> &list = from_post ? object->data.post_actions : object->data.pre_actions;
-  const action_s *action = list.empty() ? nullptr : action_at(list.front());
+  const action_s *action = list.empty() ? nullptr : MB__ask_action_by_index(list.front());
   if (action == nullptr ||
       (action->kind != MB_KIND_FORMWRIGHT && action->kind != MB_KIND_FORMWRIGHT_TOP))
     return;
@@ -421,7 +421,7 @@ bool MB_run_post_actions(MB_menubar_data_s *menubar, const char *name) {
   const button_obj_s *object = instance != nullptr ? object_of(instance->attributes) : nullptr;
   if (object == nullptr)
     return false;
-  return run_actions(instance, object->data.post_actions) == MB_CB_CONTINUE;
+  return MB__run_actions(instance, object->data.post_actions) == MB_CB_CONTINUE;
 }
 
 bool MB_activate_button(MB_menubar_data_s *menubar, int id) {
@@ -429,7 +429,7 @@ bool MB_activate_button(MB_menubar_data_s *menubar, int id) {
   if (!MB_is_button_available(menubar, id) ||
       MB_ask_sensitivity(menubar, id, &sensitive) != MB_RESULT_OK || !sensitive)
     return false;
-  const button_obj_s *object = object_by_id(id);
+  const button_obj_s *object = MB__get_button_obj(id);
   if (object == nullptr || object->instances.empty())
     return false;
   return launch(object->instances.front(), false, false);
@@ -443,7 +443,7 @@ MB_cb_status_t run_for_button(int id, action_s &action) {
   MB_button_instance_s *instance = MB__find_button_instance(nullptr, id, current_application(), true);
   if (instance == nullptr)
     return MB_CB_WARNING;
-  MB__activated_button_s description = describe(instance);
+  MB__activated_button_s description = MB__describe_activated_button(instance);
   MB_callback_info_t info{toggle_on(*instance->attributes) ? 1 : 0, &description};
   return action.callback(id, &action, &info);
 }
@@ -453,7 +453,7 @@ MB_cb_status_t run_for_button(int id, action_s &action) {
 MB_cb_status_t MB_run_as_special_action(int id) {
   action_s special;
   special.kind = MB_KIND_USER_TOOL;
-  special.callback = run_special_action;
+  special.callback = MB__run_special_action;
   special.special_button = id;
   return run_for_button(id, special);
 }
@@ -461,18 +461,18 @@ MB_cb_status_t MB_run_as_special_action(int id) {
 MB_cb_status_t MB_run_user_tool(int id, const char *path) {
   action_s tool;
   tool.kind = MB_KIND_USER_TOOL;
-  tool.callback = run_user_tool;
+  tool.callback = MB__run_user_tool_action;
   tool.text = path != nullptr ? path : "";
   return run_for_button(id, tool);
 }
 
 bool MB_is_menu_item_sensitive(const char *name) {
-  const MB_button_instance_s *instance = find_base_button(name);
+  const MB_button_instance_s *instance = MB__find_base_button_by_name(name);
   return instance != nullptr && shown_and_sensitive(instance);
 }
 
 bool MB_ask_toggle_state_by_name(const char *name, bool *state) {
-  const MB_button_instance_s *instance = find_base_button(name);
+  const MB_button_instance_s *instance = MB__find_base_button_by_name(name);
   if (instance == nullptr)
     return false;
   if (state != nullptr)
@@ -481,7 +481,7 @@ bool MB_ask_toggle_state_by_name(const char *name, bool *state) {
 }
 
 bool MB_do_usrt_callback(const char *name) {
-  MB_button_instance_s *instance = find_base_button(name);
+  MB_button_instance_s *instance = MB__find_base_button_by_name(name);
   const std::string shown_name = name != nullptr ? name : "";
   if (instance == nullptr) {
     show_error_box("Error", {shown_name, "The menu item does not exist."});

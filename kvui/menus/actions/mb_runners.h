@@ -7,15 +7,15 @@
 
 namespace kvui::menus {
 
-MB_cb_status_t run_system_command(int id, void *client_data, void *info);
-MB_cb_status_t run_qj_library(int id, void *client_data, void *info);
-MB_cb_status_t run_program_file(int id, void *client_data, void *info);
-MB_cb_status_t run_user_tool(int id, void *client_data, void *info);
-MB_cb_status_t run_formwright(int id, void *client_data, void *info);
-MB_cb_status_t run_knowledge_file(int id, void *client_data, void *info);
-MB_cb_status_t run_special_action(int id, void *client_data, void *info);
-MB_cb_status_t show_definition_error(int id, void *client_data, void *info);
-MB_cb_status_t run_legacy_action(int id, void *client_data, void *info);
+MB_cb_status_t MB__run_system_command(int id, void *client_data, void *info);
+MB_cb_status_t MB__run_qj_library(int id, void *client_data, void *info);
+MB_cb_status_t MB__run_program_file(int id, void *client_data, void *info);
+MB_cb_status_t MB__run_user_tool_action(int id, void *client_data, void *info);
+MB_cb_status_t MB__run_formwright_action(int id, void *client_data, void *info);
+MB_cb_status_t MB__run_knowledge_file(int id, void *client_data, void *info);
+MB_cb_status_t MB__run_special_action(int id, void *client_data, void *info);
+MB_cb_status_t MB__show_definition_error(int id, void *client_data, void *info);
+MB_cb_status_t MB__run_legacy_action(int id, void *client_data, void *info);
 // Runs the entry of the user-function library at the absolute path for the
 // button (the Exit button only outside task environments).
 MB_cb_status_t run_library_entry(int id, const std::string &path, const char *entry);

@@ -74,7 +74,7 @@ void kvui::menus::sort_edits(MB_button_edit_list_s &list, int order) {
   list.sort_order = order;
 }
 
-void kvui::menus::record_edit(MB_button_edit_list_s &list, edit_index_t &index,
+void kvui::menus::MB__record_button_edit(MB_button_edit_list_s &list, edit_index_t &index,
                               MB_operator_e_t operation, MB_button_instance_s *instance) {
   const int id = instance->attributes != nullptr ? instance->attributes->button_id : 0;
   if (id < 0)

@@ -25,7 +25,7 @@ void sort_edits(MB_button_edit_list_s &list, int order);
 // edits: user buttons' ids lie above every standard one, so an index laid
 // out by id would be tens of thousands of entries for every read.
 using edit_index_t = std::unordered_map<int, int>;
-void record_edit(MB_button_edit_list_s &list, edit_index_t &index, MB_operator_e_t operation,
+void MB__record_button_edit(MB_button_edit_list_s &list, edit_index_t &index, MB_operator_e_t operation,
                  MB_button_instance_s *instance);
 
 // The list one read records into; freed with the read unless handed on.
@@ -37,7 +37,7 @@ struct reader_edits_s {
   reader_edits_s &operator=(const reader_edits_s &) = delete;
   ~reader_edits_s() { MB_free_button_edit_list(&list); }
   void record(MB_operator_e_t operation, MB_button_instance_s *instance) {
-    record_edit(list, index, operation, instance);
+    MB__record_button_edit(list, index, operation, instance);
   }
 };
 

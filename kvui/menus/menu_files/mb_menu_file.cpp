@@ -206,7 +206,7 @@ void save_objects(build_s &build) {
   undo_s &undo = build.undo;
   std::deque<button_obj_s> &all = objects();
   undo.object_count = all.size();
-  undo.highest_user = MB__ask_highest_user_button();
+  undo.highest_user = MB__ask_last_user_button_id();
   // Sized once: every file read after the first copies the buttons of all
   // the files before it, and growing the copy step by step would write it
   // several times over into fresh memory.
@@ -216,7 +216,7 @@ void save_objects(build_s &build) {
       undo.objects.push_back({i, all[i]});
 }
 
-void restore(build_s &build) {
+void MB__restore_failed_edit(build_s &build) {
   undo_s &undo = build.undo;
   std::deque<button_obj_s> &all = objects();
   // Objects first made by the read lose what the read gave them.
@@ -270,13 +270,8 @@ int version_line(STATE_MACH_reader_s *reader) {
   return 0;
 }
 
-int create_line(STATE_MACH_reader_s *reader, build_s &build) {
-  const char *name = nullptr;
-  if (!STATE_MACH_get_token(reader, &name))
-    return MB_ERROR_MISSING_MENUBAR_NAME;
-  const char *expected = MB_ask_menubar_name(build.menubar_id);
-  if (expected == nullptr ? !build.name_from_file : std::string(name) != expected)
-    return MB_ERROR_WRONG_MENUBAR;
+// Makes and registers the menubar a CREATE line names (0 or MB_ERROR_*).
+int MB__create_menubar(build_s &build, const char *name) {
   if (MB_ask_menubar_by_name(name) != nullptr)
     return MB_ERROR_MENUBAR_EXISTS;
   MB_menubar_data_s *parent = nullptr;
@@ -296,6 +291,16 @@ int create_line(STATE_MACH_reader_s *reader, build_s &build) {
   MB_register_menubar(menubar);
   orphans(build);
   return 0;
+}
+
+int create_line(STATE_MACH_reader_s *reader, build_s &build) {
+  const char *name = nullptr;
+  if (!STATE_MACH_get_token(reader, &name))
+    return MB_ERROR_MISSING_MENUBAR_NAME;
+  const char *expected = MB_ask_menubar_name(build.menubar_id);
+  if (expected == nullptr ? !build.name_from_file : std::string(name) != expected)
+    return MB_ERROR_WRONG_MENUBAR;
+  return MB__create_menubar(build, name);
 }
 
 int edit_line(STATE_MACH_reader_s *reader, build_s &build) {
@@ -508,15 +513,6 @@ struct search_dir_s {
 // there itself.
 void display(const char *text) { mtMessage(ERROR_MB, &text, 1); }
 
-// The text of a read's error code, for the log.
-std::string error_text(int code) {
-  if (const char *text = ERROR_decode(code))
-    return text;
-  if (code == MB_ERROR_MENU_FILE_NOT_FOUND)
-    return "The menu file was not found";
-  return kvui::format("    Unknown error = %d", code);
-}
-
 // Reads with the machine from its start; on failure everything the read
 // made or changed is put back.
 int MB__read_menu_file(const char *name, const char *text, build_s &build, int start, bool log_load) {
@@ -548,7 +544,7 @@ int MB__read_menu_file(const char *name, const char *text, build_s &build, int s
   if (result == 0) {
     finish(build);
   } else {
-    restore(build);
+    MB__restore_failed_edit(build);
     if (build.created) {
       MB_unregister_menubar(build.menubar);
       build.menubar = nullptr;
@@ -561,7 +557,7 @@ int MB__read_menu_file(const char *name, const char *text, build_s &build, int s
     ERROR_lprintf("MB_LOADED_MENU_FILE Successfully loaded menu file: %s\n", name);
   else
     ERROR_lprintf("MB_MENU_FILE_LOAD_FAILED Error loading menu file: %s\n    %s\n", name,
-                  error_text(result).c_str());
+                  MB__error_text(result).c_str());
   return result;
 }
 
@@ -718,7 +714,13 @@ int kvui::menus::read_edit_file(const char *path, int application, MB_menubar_ed
   return edit(path, nullptr, application, false, edits, false);
 }
 
-std::string kvui::menus::menu_file_error_text(int code) { return error_text(code); }
+std::string kvui::menus::MB__error_text(int code) {
+  if (const char *text = ERROR_decode(code))
+    return text;
+  if (code == MB_ERROR_MENU_FILE_NOT_FOUND)
+    return "The menu file was not found";
+  return kvui::format("    Unknown error = %d", code);
+}
 
 int MB_create_menubar_from_file(const char *path, int id, int based_on, int, void *,
                                 MB_menubar_data_s **menubar) {
@@ -759,7 +761,7 @@ int MB_ask_menu_file_edits(int application, bool, const char *name, MB_menubar_e
                                   : edit(path.c_str(), nullptr, application, edit_only, edits, false);
   if (result != 0) {
     ERROR_lprintf("MB_MENU_FILE_LOAD_FAILED Error loading menu file: %s\n    %s\n",
-                  name != nullptr ? name : "", error_text(result).c_str());
+                  name != nullptr ? name : "", MB__error_text(result).c_str());
     return result;
   }
   ERROR_lprintf("MB_LOADED_MENU_FILE Successfully loaded menu file: %s\n", path.c_str());

@@ -43,7 +43,7 @@ char type_of(const std::string &keyword) {
 }
 
 bool valid_owner(int id, const MB_menubar_data_s *menubar) {
-  const registration_s *r = registration_of(id);
+  const registration_s *r = MB__find_std_button_by_id(id);
   if (r == nullptr || menubar->id > MB_APPLICATION_POPUP)
     return true;
   return (r->owning_menubars & (1u << menubar->id)) != 0;
@@ -63,12 +63,12 @@ MB_button_instance_s *statement_button(STATE_MACH_reader_s *reader, build_s &bui
   int id = 0;
   if (name != nullptr && type != MB_TYPE_SEPARATOR && MB_is_defined_button(name, &id)) {
     const MB_button_attributes_s *attributes = MB_ask_button_attributes(menubar, id);
-    const registration_s *r = registration_of(id);
+    const registration_s *r = MB__find_std_button_by_id(id);
     int user_application = 0;
     const bool wrong_application =
         r != nullptr ? (r->application != 0 && r->application != build.application &&
                         !MB_is_button_in_app(id, build.application))
-                     : (is_user_button(name, nullptr, &user_application, nullptr) &&
+                     : (MB_ask_user_button_name_data(name, &user_application, nullptr, nullptr) &&
                         type != MB_TYPE_CASCADE && user_application != 0 &&
                         user_application != build.application);
     if (!valid_owner(id, menubar) || wrong_application) {
@@ -221,7 +221,7 @@ namespace {
 
 void label_line(STATE_MACH_reader_s *reader, build_s &build) {
   MB_button_instance_s *button = build.current;
-  const registration_s *r = registration_of(button->attributes->button_id);
+  const registration_s *r = MB__find_std_button_by_id(button->attributes->button_id);
   const button_obj_s *object = object_of(button->attributes);
   if (r != nullptr && r->multiple_binding && object != nullptr && object->instances.size() > 1 &&
       object->instances.front() != button) {
@@ -385,7 +385,7 @@ void actions_line(STATE_MACH_reader_s *reader, build_s &build) {
       attributes->flags |= MB_FLAG_UNREGISTERED_ACTION;
       continue;
     }
-    if (first && mode == OPTION_REPLACE && !post && registration_of(attributes->button_id) != nullptr &&
+    if (first && mode == OPTION_REPLACE && !post && MB__find_std_button_by_id(attributes->button_id) != nullptr &&
         use_standard_states()) {
       // The button keeps the standard button's states but not its callback.
       attributes->callback = nullptr;
