@@ -20,6 +20,7 @@ struct AMX__action_s;
 struct AMX__action_list_s;
 struct AMX__action_item_s;
 struct AMX_callbacks_record_s;
+struct TEXT_s;
 
 // Action types (-1: not set yet).
 inline constexpr int AMX_ACTION_NONE = -1;
@@ -396,6 +397,8 @@ KVUI_EXPORT void AMX__set_combobox_editable(AMX__action_s *action, bool editable
 KVUI_EXPORT void AMX__set_combobox_text(AMX__action_s *action, const char *text);
 KVUI_EXPORT char *AMX__ask_combobox_text(AMX__action_s *action);
 KVUI_EXPORT char *AMX__ask_combobox_item(AMX__action_s *action, int index);
+// The box's text as a text object, or null; the caller frees it (SM_free).
+KVUI_EXPORT void AMX__ask_combobox_text_value(AMX__action_s *action, TEXT_s **text);
 KVUI_EXPORT void AMX__set_combobox_items(AMX__action_s *action, int count,
                                          const char *const *strings);
 KVUI_EXPORT void AMX__insert_combobox_items(AMX__action_s *action, int index, int count,

@@ -280,6 +280,9 @@ KVUI_EXPORT bool GIT_is_confirm_gesture(const KVUI_selection_s *context);
 KVUI_EXPORT bool GIT_is_inherit_gesture(const KVUI_selection_s *context);
 KVUI_EXPORT bool GIT_is_name_gesture(const KVUI_selection_s *context);
 KVUI_EXPORT bool GIT_is_presel_conf_gesture(const KVUI_selection_s *context);
+// False when MB2 was released while MB3 was held (the MB3 release then ends
+// a view gesture, not a pop-up); asking makes the next release allowed again.
+KVUI_EXPORT bool GIT_allow_popup_on_MB3_up();
 KVUI_EXPORT bool GIT_is_gesture_in_progress(const KVUI_selection_s *context);
 // A null context stands for the current selection context.
 KVUI_EXPORT bool GIT_is_chain_possible(KVUI_selection_s *context);

@@ -26,6 +26,7 @@ std::string printable(std::string_view text, std::size_t limit = 200);
 // Pieces of ERROR__reset_for_tests.
 void reset_log_capture();
 void reset_checking_level();
+void reset_callback_exception();
 void reset_catalogue();
 
 } // namespace basesvc

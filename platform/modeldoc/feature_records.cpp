@@ -1,7 +1,10 @@
 // The construction model's answers about the feature records of faces, as
-// the model file's "frec" and "facefrecs" lines give them.
+// the model file's "frec" and "facefrecs" lines give them, and the
+// manufacturing features' answers, as its "ncfeat" lines give them.
 #include "modeldoc/model.h"
 #include "modeldoc/solid_bodies.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -33,3 +36,20 @@ bool FSET_frec_is_a_hidden_member(std::uint32_t feature) {
 }
 
 std::uint32_t FSET_frec_ask_group_of_member(std::uint32_t feature) { return MOD_UI_ask_fset_of_feature(feature); }
+
+std::vector<std::uint32_t> MFM_get_ncfeats(int kind) {
+  std::vector<std::uint32_t> out;
+  if (kind != 0)
+    return out;
+  for (const solids::store_s::ncfeat_s &feat : MODEL_ask_solid_bodies().ncfeats)
+    out.push_back(feat.feature);
+  return out;
+}
+
+bool MFM_ncfeat_contains_face(std::uint32_t feature, std::uint32_t face) {
+  const std::uint32_t prototype = OCC_is_occurrence(face) ? OCC_ask_prototype(face) : face;
+  for (const solids::store_s::ncfeat_s &feat : MODEL_ask_solid_bodies().ncfeats)
+    if (feat.feature == feature)
+      return std::find(feat.faces.begin(), feat.faces.end(), prototype) != feat.faces.end();
+  return false;
+}

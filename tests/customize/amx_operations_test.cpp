@@ -286,6 +286,27 @@ TEST_F(Test, ComboBoxEntriesPassThrough) {
   EXPECT_EQ(shown.combobox_entries, (std::vector<std::string>{"1", "x", "3"}));
 }
 
+TEST_F(Test, ComboBoxTextComesAsATextObject) {
+  AMX__action_s *combo = AMX__create_combobox_action("Name");
+  AMX__set_combobox_editable(combo, true);
+  ASSERT_TRUE(HL_enter_combobox_text("Name", "Gr\u00fcn 7"));
+  TEXT_s *text = nullptr;
+  AMX__ask_combobox_text_value(combo, &text);
+  ASSERT_NE(text, nullptr);
+  EXPECT_STREQ(reinterpret_cast<const char *>(text), "Gr\u00fcn 7");
+  SM_free(text);
+
+  // Without a widget the text object stays empty and nothing is asked.
+  AMX__action_s *loose = AMX__new_action("Loose");
+  const std::size_t calls = HL_command_native_calls();
+  text = reinterpret_cast<TEXT_s *>(combo);
+  AMX__ask_combobox_text_value(loose, &text);
+  EXPECT_EQ(text, nullptr);
+  EXPECT_EQ(HL_command_native_calls(), calls);
+  AMX__free_action(loose);
+  AMX__ask_combobox_text_value(combo, nullptr);
+}
+
 struct reset_seen_s {
   int calls = 0;
   std::uint32_t marks = 0;

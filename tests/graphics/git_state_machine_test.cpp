@@ -226,6 +226,30 @@ TEST_F(GitStateMachineTest, TimeOutsMoveTheMachineOnTheirOwn) {
   }
 }
 
+TEST_F(GitStateMachineTest, MB3ReleaseAllowsThePopupUnlessMB2WasReleasedMeanwhile) {
+  // A plain MB3 click allows the pop-up.
+  feed(down(3, 100, 100, M3), DRAGS);
+  feed(up(3, 100, 100, M3), DRAGS);
+  EXPECT_TRUE(GIT_allow_popup_on_MB3_up());
+
+  // MB2 pressed and released while MB3 is held: the MB3 release ends a
+  // view gesture; the client's question is answered once, then allowed.
+  feed(down(3, 100, 100, M3), DRAGS);
+  feed(down(2, 100, 100, M2 | M3), DRAGS);
+  feed(up(2, 100, 100, M2 | M3), DRAGS);
+  const GIT__ACTION a = feed(up(3, 100, 100, M3), DRAGS);
+  EXPECT_FALSE(a.mb3_release);
+  EXPECT_FALSE(GIT_allow_popup_on_MB3_up());
+  EXPECT_TRUE(GIT_allow_popup_on_MB3_up());
+
+  // Any press allows it again before the client asks.
+  feed(down(3, 100, 100, M3), DRAGS);
+  feed(down(2, 100, 100, M2 | M3), DRAGS);
+  feed(up(2, 100, 100, M2 | M3), DRAGS);
+  feed(down(1, 100, 100, M1 | M3), DRAGS);
+  EXPECT_TRUE(GIT_allow_popup_on_MB3_up());
+}
+
 TEST_F(GitStateMachineTest, BeforeItStartsNothingHappens) {
   kvui::reset_session();
   const GIT__ACTION a = feed(down(1, 100, 100, M1), DRAGS);

@@ -362,6 +362,22 @@ TEST_F(SelGestureTest, TheOtherLibrariesQuestionsGoThroughTheSameChain) {
   EXPECT_EQ(status, 0);
 }
 
+TEST_F(SelGestureTest, AGroupIsSeenThroughAMemberTheViewShows) {
+  load(R"(part 1
+view 1 0 0 1000 800 work
+object 34 type=15
+object 35 type=3 group=34 box=1:600,100,620,120 blank
+object 36 type=15
+object 37 type=3 group=36 box=1:600,200,620,220
+object 38 type=3 group=36 box=1:600,300,620,320 blank
+)");
+  const int groups[] = {15};
+  SEL_enable_rm_types(&context_->filter, 1, groups);
+  context_->view = 1;
+  EXPECT_EQ(SEL__test_candidate(36, context_, 0, nullptr, nullptr), 1) << "one member is shown";
+  EXPECT_EQ(SEL__test_candidate(34, context_, 0, nullptr, nullptr), 0) << "its only member is blanked";
+}
+
 TEST_F(SelGestureTest, ViewsAreRefusedWhileSelectingByLayer) {
   context_->view = 1;
   EXPECT_EQ(SEL__test_candidate(40, context_, 0, nullptr, nullptr), 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ using namespace solids_fixture;
 const std::string HEAD = "part 1\nview 1 0 0 1000 800 work\n";
 const std::string CUBE = box(10, 100, 100, 0, 100, 100, 100);
 
-enum filter_e { FACES = 1, EDGES = 2, BODIES = 4, FEATURES = 8, FEATURE_44 = 16 };
+enum filter_e { FACES = 1, EDGES = 2, BODIES = 4, FEATURES = 8, FEATURE_44 = 16, MANUFACTURING = 32 };
 
 class SolidPickTest : public SelectionTest {
 protected:
@@ -51,6 +52,10 @@ protected:
     if (filter & FEATURE_44) {
       const int type_44[] = {44};
       SEL_enable_solid_features(&context_.filter, 1, type_44);
+    }
+    if (filter & MANUFACTURING) {
+      const int manufacturing[] = {111};
+      SEL_enable_rm_types(&context_.filter, 1, manufacturing);
     }
     if (filter & BODIES) {
       const int body[] = {71};
@@ -187,6 +192,25 @@ TEST_F(SolidPickTest, FeaturesOfTheFaceHitComeOutermostSetFirstAndType62Last) {
   MODEL__reset_for_tests();
   open(HEAD + CUBE + features, FEATURE_44);
   EXPECT_EQ(pick(150, 150), (std::vector<tag_t>{64}));
+}
+
+TEST_F(SolidPickTest, TheFirstManufacturingFeatureContainingTheFaceHitIsOffered) {
+  // 70 holds the bottom face only; 71 and 72 both hold the top face.
+  const std::string features = "object 70 type=111\nobject 71 type=111\nobject 72 type=111\n"
+                               "ncfeat 70 " + std::to_string(10 + BOTTOM) + "\nncfeat 71 11\nncfeat 72 11\n";
+  auto features_in = [](const std::vector<tag_t> &got) {
+    std::vector<tag_t> out;
+    std::copy_if(got.begin(), got.end(), std::back_inserter(out), [](tag_t t) { return t >= 70 && t <= 72; });
+    return out;
+  };
+  // The ray pierces the top face and then the bottom one.
+  open(HEAD + CUBE + features, MANUFACTURING);
+  EXPECT_EQ(features_in(pick(150, 150)), (std::vector<tag_t>{71, 70}));
+  SEL__free_context_lists(&context_);
+  MODEL__reset_for_tests();
+  // Wanted only when the filter asks for manufacturing features.
+  open(HEAD + CUBE + features, FACES);
+  EXPECT_EQ(features_in(pick(150, 150)), std::vector<tag_t>{});
 }
 
 TEST_F(SolidPickTest, ARayThatMissesForwardIsFiredBackward) {

@@ -238,6 +238,12 @@ char *AMX__ask_combobox_text(AMX__action_s *action) {
 char *AMX__ask_combobox_item(AMX__action_s *action, int index) {
   return ask(action, static_cast<char *>(nullptr), &AMX_manager_table_s::ask_combobox_item, index);
 }
+void AMX__ask_combobox_text_value(AMX__action_s *action, TEXT_s **text) {
+  if (text == nullptr)
+    return;
+  *text = nullptr;
+  pass(action, &AMX_manager_table_s::ask_combobox_text_value, text);
+}
 void AMX__set_combobox_items(AMX__action_s *action, int count, const char *const *strings) {
   pass(action, &AMX_manager_table_s::set_combobox_items, count, strings);
 }

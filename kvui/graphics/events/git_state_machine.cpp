@@ -4,6 +4,7 @@
 #include "kvui/graphics/events/git_state.h"
 
 #include <iterator>
+#include <utility>
 
 #include <kvui/evt.h>
 #include <kvui/git.h>
@@ -562,6 +563,10 @@ void GIT_STATE_init() {
 }
 
 int GIT_STATE_ask_state() { return gs.state; }
+
+// A client asks once per MB3 release whether its pop-up may open; the next
+// release starts allowed again.
+bool GIT_allow_popup_on_MB3_up() { return std::exchange(gs.mb3_release, true); }
 
 const char *GIT_STATE_ask_state_str(int state) {
   static constexpr const char *NAMES[] = {"GIT_S_off",       "GIT_S_motion",    "GIT_S_conf_zone",

@@ -93,4 +93,5 @@ void ERROR__reset_for_tests() {
   basesvc::reset_log_capture();
   basesvc::reset_catalogue();
   basesvc::reset_checking_level();
+  basesvc::reset_callback_exception();
 }

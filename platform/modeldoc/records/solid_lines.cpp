@@ -9,12 +9,14 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace solids {
 namespace {
 
 constexpr int SOLID_TYPE = 70;
 constexpr int FEATURE_TYPE = 205;
+constexpr int MANUFACTURING_FEATURE_TYPE = 111;
 constexpr int BODY_SUBTYPE = 0;
 constexpr int FACE_SUBTYPE = 2;
 constexpr int EDGE_SUBTYPE = 3;
@@ -281,11 +283,29 @@ std::string read_face_frecs(store_s &store, const std::vector<std::string_view> 
   return {};
 }
 
+std::string read_ncfeat(store_s &store, const std::vector<std::string_view> &w, int line) {
+  store_s::ncfeat_s feat;
+  feat.line = line;
+  if (w.size() < 3 || !number(w[1], &feat.feature) || feat.feature == 0)
+    return "\"ncfeat\" needs a manufacturing feature and its faces";
+  for (const store_s::ncfeat_s &known : store.ncfeats)
+    if (known.feature == feat.feature)
+      return "manufacturing feature " + std::to_string(feat.feature) + " is given twice";
+  for (std::size_t i = 2; i < w.size(); ++i) {
+    std::uint32_t face = 0;
+    if (!number(w[i], &face) || face == 0)
+      return "bad face \"" + std::string(w[i]) + "\"";
+    feat.faces.push_back(face);
+  }
+  store.ncfeats.push_back(std::move(feat));
+  return {};
+}
+
 } // namespace
 
 bool is_statement(std::string_view keyword) {
   return keyword == "body" || keyword == "loop" || keyword == "placement" || keyword == "frec" ||
-         keyword == "facefrecs" || keyword == "surface";
+         keyword == "facefrecs" || keyword == "surface" || keyword == "ncfeat";
 }
 
 std::string read(store_s &store, const std::vector<std::string_view> &w, int line) {
@@ -299,6 +319,8 @@ std::string read(store_s &store, const std::vector<std::string_view> &w, int lin
     return read_face_frecs(store, w, line);
   if (w[0] == "surface")
     return read_surface(store, w, line);
+  if (w[0] == "ncfeat")
+    return read_ncfeat(store, w, line);
   return read_placement(store, w);
 }
 
@@ -373,6 +395,14 @@ std::string check(const store_s &store, const lookup_fn &lookup) {
     for (std::uint32_t frec : frecs)
       if (store.frecs.count(frec) == 0)
         return at_line(line, "no \"frec\" " + std::to_string(frec));
+  }
+  for (const store_s::ncfeat_s &feat : store.ncfeats) {
+    object_kind_s k{};
+    if (!lookup(feat.feature, &k) || k.type != MANUFACTURING_FEATURE_TYPE)
+      return at_line(feat.line, "object " + std::to_string(feat.feature) + " is no manufacturing feature");
+    for (std::uint32_t face : feat.faces)
+      if (!is(face, FACE_SUBTYPE))
+        return at_line(feat.line, "object " + std::to_string(face) + " is no solid face");
   }
   for (const auto &[tag, m] : store.placements) {
     object_kind_s k{};

@@ -4,6 +4,7 @@
 // promoted to an owner that is selectable (its sketch, component or group).
 #include "numerics/mtx.h"
 #include "basesvc/error.h"
+#include "modeldoc/facet_views.h"
 #include "modeldoc/model.h"
 #include "modeldoc/pick_records.h"
 #include "seli/model/sel_internal.h"
@@ -85,6 +86,61 @@ bool SEL__is_displayed(const KVUI_selection_s *ctx, tag_t object, int view) {
   return flag(ctx, SEL_FLAG_NO_VISIB_CHECK) || DSS_IIF_lookup_box(view, object, box);
 }
 
+bool SEL__basic_entity_test(KVUI_selection_s *ctx, tag_t object, int view, const bool checks[3],
+                            const int triple[3]);
+
+constexpr int GROUP = 15;
+constexpr int SOLID = 70;
+constexpr int SOLID_BODY = 0, SOLID_FACE = 2, SOLID_EDGE = 3;
+constexpr int FACET_FACE_CODES[] = {16, 17};
+
+struct group_look_s {
+  KVUI_selection_s *ctx;
+  int view;
+  bool any = false;
+};
+
+// A group member as the group's visibility sees it: its own display,
+// layer, colour and highlighting, not its visibility (no group walk).
+bool group_member_visible(MODEL_tag_t member, void *data) {
+  auto *look = static_cast<group_look_s *>(data);
+  int triple[3];
+  ask_triple(member, triple);
+  const bool checks[3] = {false, true, true};
+  look->any = SEL__basic_entity_test(look->ctx, member, look->view, checks, triple);
+  return look->any;
+}
+
+bool shown_in_view(tag_t object, int view) {
+  double box[4];
+  return DSS_IIF_lookup_box(view, object, box);
+}
+
+// Whether the object can be seen in the view: a solid's faces and edges
+// by what hides them, a group by its members; anything else is visible.
+bool SEL__solid_visible(KVUI_selection_s *ctx, int view, const int triple[3], tag_t object) {
+  if (triple[0] != SOLID) {
+    if (triple[0] != GROUP)
+      return true;
+    group_look_s look{ctx, view};
+    ES_loop_over_group(object, group_member_visible, &look);
+    return look.any;
+  }
+  const bool facets = VIEW_ask_facet_view(static_cast<std::uint32_t>(view));
+  switch (triple[1]) {
+  case SOLID_BODY:
+    return true;
+  case SOLID_EDGE:
+    return shown_in_view(object, view) || (facets && SEL_is_point_on_facet_visible(object, view, ctx));
+  case SOLID_FACE:
+    return shown_in_view(object, view) ||
+           (facets && (code_bit(ctx->filter, FACET_FACE_CODES[0]) || code_bit(ctx->filter, FACET_FACE_CODES[1])));
+  default:
+    ERROR_internal("Invalid solid subtype\n");
+    return false;
+  }
+}
+
 // E. The basic entity test in a view.
 bool SEL__basic_entity_test(KVUI_selection_s *ctx, tag_t object, int view, const bool checks[3],
                        const int triple[3]) {
@@ -116,7 +172,11 @@ bool SEL__basic_entity_test(KVUI_selection_s *ctx, tag_t object, int view, const
       if (attrs.width >= 0 && attrs.width <= 2 && !bit_in(&full.widths, 1, attrs.width))
         return false;
     }
-    if (!SEL__is_displayed(ctx, object, view))
+    // Visibility decides for solids and groups; for anything else it adds
+    // nothing, so that an object the view does not show stays unshown.
+    const bool visibility_decides =
+        checks[0] && !flag(ctx, SEL_FLAG_NO_VISIB_CHECK) && (type == SOLID || type == GROUP);
+    if (visibility_decides ? !SEL__solid_visible(ctx, view, triple, object) : !SEL__is_displayed(ctx, object, view))
       return false;
   }
   if (checks[2] && !flag(ctx, SEL_FLAG_BYPASS_HILITE)) {

@@ -6,6 +6,7 @@
 #include "seli/pick/solids/client_guard.h"
 
 #include "kvui/base/guards.h"
+#include "kvui/base/reports.h"
 #include "modeldoc/model.h"
 #include "modeldoc/solid_bodies.h"
 #include "mxkernel/kernel.h"
@@ -15,6 +16,8 @@
 namespace {
 
 constexpr int FEATURE = 205;
+constexpr int MANUFACTURING_FEATURE = 111;
+constexpr int ALL_MANUFACTURING_FEATURES = 0;
 constexpr int EVERY_FEATURE_TYPE = 89; // class bit admitting every feature type
 constexpr int NEVER_OFFERED_TYPE = 59;
 constexpr int OFFERED_LAST_TYPE = 62;
@@ -75,20 +78,60 @@ void SEL__collect_face_features(KVUI_selection_s *context, tag_t face, const SEL
   }
 }
 
+// The face of a hit whose body stands for itself, or null.
+tag_t own_face(const SEL__data_t *data, const SEL__face_hit_s &hit) {
+  const std::size_t t = static_cast<std::size_t>(hit.target);
+  if (data->bodies[t] != data->true_eids[t])
+    return NULL_TAG; // a body standing for its component offers the component
+  const tag_t face = OCC_solid_occ_of_mtag_no_checking(data->bodies[t], hit.face);
+  if (face == NULL_TAG && kvui::checking())
+    kvui::report(std::source_location::current(), "Mantix tag %u does not have a KV entity", hit.face);
+  return face;
+}
+
+// The first manufacturing feature that contains the face.
+void collect_cam_feature(KVUI_selection_s *context, tag_t face, const SEL__face_hit_s &hit,
+                         std::vector<collected_s> *collected) {
+  for (const std::uint32_t feature : MFM_get_ncfeats(ALL_MANUFACTURING_FEATURES)) {
+    if (!MFM_ncfeat_contains_face(feature, face))
+      continue;
+    tag_t object = feature;
+    if (offered(context, feature, &object))
+      collected->push_back({object, object == feature ? 0 : -1, &hit});
+    return;
+  }
+}
+
 } // namespace
+
+void SEL__select_cam_features(KVUI_selection_s *context, SEL__data_t *data,
+                              const std::vector<SEL__face_hit_s> &hits) {
+  std::vector<collected_s> collected;
+  try {
+    for (const SEL__face_hit_s &hit : hits)
+      if (const tag_t face = own_face(data, hit); face != NULL_TAG)
+        collect_cam_feature(context, face, hit, &collected);
+  } catch (...) {
+    // A feature library that fails offers nothing of this pick; checking
+    // runs see the failure.
+    collected.clear();
+    if (kvui::checking())
+      throw;
+  }
+  for (const collected_s &c : collected) {
+    int triple[3] = {MANUFACTURING_FEATURE, 0, 0};
+    if (c.type < 0) // the filter replaced the feature by an object of another kind
+      SEL_ask_entity_type_and_subtype(c.object, &triple[0], &triple[1]);
+    SEL__add_solid_candidate(c.object, data, context, c.hit->point, 0, triple);
+  }
+}
 
 void SEL__select_features(KVUI_selection_s *context, SEL__data_t *data,
                           const std::vector<SEL__face_hit_s> &hits) {
   std::vector<collected_s> first, last;
-  for (const SEL__face_hit_s &hit : hits) {
-    const std::size_t t = static_cast<std::size_t>(hit.target);
-    if (data->bodies[t] != data->true_eids[t])
-      continue; // a body standing for its component offers the component
-    const tag_t face = OCC_solid_occ_of_mtag_no_checking(data->bodies[t], hit.face);
-    if (face == NULL_TAG)
-      continue;
-    SEL__collect_face_features(context, face, hit, &first, &last);
-  }
+  for (const SEL__face_hit_s &hit : hits)
+    if (const tag_t face = own_face(data, hit); face != NULL_TAG)
+      SEL__collect_face_features(context, face, hit, &first, &last);
   first.insert(first.end(), last.begin(), last.end());
   for (const collected_s &c : first) {
     int triple[3] = {FEATURE, 0, c.type};

@@ -341,6 +341,8 @@ int SEL__filter_solids(KVUI_selection_s *context, SEL__data_t *data) {
         SEL__select_faces(context, data, faces);
       if (subtype_set(context, CODE_FEATURE))
         SEL__select_features(context, data, faces);
+      if (type_set(context, MANUFACTURING_FEATURE))
+        SEL__select_cam_features(context, data, faces);
       if (subtype_set(context, CODE_BODY))
         SEL__select_bodies(context, data, faces);
       if (class_set(context, CLASS_ROUTING_STOCK))

@@ -132,6 +132,10 @@ int SEL__find_faces(std::vector<SEL__face_hit_s> *hits, const SEL__data_t *data,
 // become candidates, the features of type 62 after the others.
 void SEL__select_features(KVUI_selection_s *context, SEL__data_t *data,
                           const std::vector<SEL__face_hit_s> &hits);
+// The first manufacturing feature containing each face hit (of bodies
+// that stand for themselves) becomes a candidate.
+void SEL__select_cam_features(KVUI_selection_s *context, SEL__data_t *data,
+                              const std::vector<SEL__face_hit_s> &hits);
 // Appends a candidate record to the record's objects (once per object),
 // marked as found by the kernel pick; false when refused or already there.
 bool SEL__add_solid_candidate(tag_t object, SEL__data_t *data, KVUI_selection_s *context,

@@ -2,10 +2,12 @@
 // functions told of lock changes, and the pull-down menus they add.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <string>
 #include <vector>
 
 #include "apps_support.h"
+#include "basesvc/callback_exception.h"
 #include <kvui/qjexit.h>
 #include "kvui/session/apps/user_exits/custom_menus_internal.h"
 
@@ -46,6 +48,31 @@ TEST_F(CustomAppsTest, ANestedLockFromADescriptorNotifiesNobody) {
   KVUI_call_change_state(KVUI_LOCK_STATE_UNLOCKED, 0); // ends the nesting only
   KVUI_call_change_state(KVUI_LOCK_STATE_UNLOCKED, 0);
   EXPECT_EQ(g_told, (std::vector<int>{KVUI_LOCK_STATE_LOCKED, KVUI_LOCK_STATE_UNLOCKED}));
+}
+
+TEST_F(CustomAppsTest, AnErrorHeldFromACallbackIsReportedAndRaisedOnce) {
+  constexpr int CODE = 1485015;
+  EXPECT_FALSE(KVUI_ask_had_exception());
+  KVUI_had_exception(); // nothing held: nothing raised
+
+  // The windowing layer's frames cannot carry the callback's error: it is
+  // held for the application.
+  try {
+    ERROR_raise(CODE);
+  } catch (...) {
+    ERROR_hold_callback_exception(std::current_exception());
+  }
+  KVUI_set_had_exception();
+  KVUI_clear_had_exception(); // neither changes what is held
+  EXPECT_TRUE(KVUI_ask_had_exception());
+  try {
+    KVUI_had_exception();
+    ADD_FAILURE() << "the held error was not raised";
+  } catch (const ERROR_exception_s &error) {
+    EXPECT_EQ(error.code(), CODE);
+  }
+  EXPECT_FALSE(KVUI_ask_had_exception());
+  KVUI_had_exception();
 }
 
 TEST_F(CustomAppsTest, RegistrationsAreKeptByNameInOrder) {

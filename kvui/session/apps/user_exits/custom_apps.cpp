@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "basesvc/callback_exception.h"
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
 #include <kvui/app.h>
@@ -224,9 +225,9 @@ void KVUI_set_broken_image_flag(bool on) { s.broken_image = on; }
 bool KVUI_ask_broken_image_flag() { return s.broken_image; }
 int KVUI_dismiss_da2_dialog() { return DLG_dismiss_da2_dialog() ? 0 : 1; }
 
-// No callback exception is held in this session: callbacks' errors reach
-// their callers directly.
-bool KVUI_ask_had_exception() { return false; }
-void KVUI_had_exception() {}
+// An error a callback raised where it could not reach its caller is held
+// by the system services until the application raises it.
+bool KVUI_ask_had_exception() { return ERROR_has_callback_exception(); }
+void KVUI_had_exception() { ERROR_throw_callback_exception(); }
 void KVUI_set_had_exception() {}
 void KVUI_clear_had_exception() {}

@@ -10,6 +10,8 @@
 //   frec <feature> type=<feature type> [hidden]   (a hidden member of its
 //        feature set, the object's "fset=", stands as that set)
 //   facefrecs <face> <feature> ...   (the feature records owning a face)
+//   ncfeat <feature> <face> ...   (a manufacturing feature, an object of
+//        type 111, and the faces it contains)
 //   surface <face> cylinder <x,y,z> <dx,dy,dz> <radius>   (given before the
 //        face's loops: the face lies on the cylinder about that axis; each
 //        edge of its loops runs along the axis (a straight edge) or round
@@ -68,6 +70,12 @@ struct store_s {
   std::map<std::uint32_t, body_s> bodies;
   std::vector<loop_s> loops;                    // in file order
   std::map<std::uint32_t, std::uint32_t> face_body;
+  struct ncfeat_s {
+    std::uint32_t feature = 0;
+    std::vector<std::uint32_t> faces;
+    int line = 0;
+  };
+  std::vector<ncfeat_s> ncfeats; // in file order
   std::map<std::uint32_t, std::array<double, 12>> placements;
 };
 
@@ -89,3 +97,11 @@ std::uint32_t CM_ask_eid_of_object(std::uint32_t feature);
 // Whether a feature is a hidden member of its feature set, and that set (0 for none).
 bool FSET_frec_is_a_hidden_member(std::uint32_t feature);
 std::uint32_t FSET_frec_ask_group_of_member(std::uint32_t feature);
+
+// ---- Manufacturing features --------------------------------------------------------
+// The manufacturing features of the model, in file order (kind 0: all of
+// them; no other kind is kept here).
+std::vector<std::uint32_t> MFM_get_ncfeats(int kind);
+// The feature's class answer: whether it contains the face (of its
+// prototype for an occurrence).
+bool MFM_ncfeat_contains_face(std::uint32_t feature, std::uint32_t face);

@@ -600,7 +600,14 @@ char *ask_combobox_item(void *widget, int index) {
     return nullptr;
   return copy_for_caller(action->controls().combobox_entries[static_cast<std::size_t>(index)]);
 }
-void ask_combobox_text_value(void *widget, TEXT_s *) { action_of(widget); }
+// The box's text as a text object of the system services (held as the
+// text itself, as every text object of this build), the caller's to free.
+void ask_combobox_text_value(void *widget, TEXT_s **text) {
+  if (text == nullptr)
+    return;
+  action_s *action = action_of(widget);
+  *text = action != nullptr ? reinterpret_cast<TEXT_s *>(copy_for_caller(action->controls().combobox_text)) : nullptr;
+}
 std::vector<std::string> texts(int count, const char *const *strings) {
   std::vector<std::string> out;
   for (int i = 0; strings != nullptr && i < count; ++i)

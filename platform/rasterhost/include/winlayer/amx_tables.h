@@ -76,7 +76,7 @@ struct AMX_manager_table_s {
   void (*set_combobox_text)(void *action, const char *text);                        // 58
   char *(*ask_combobox_text)(void *action);                                         // 59
   char *(*ask_combobox_item)(void *action, int index);                              // 60
-  void (*ask_combobox_text_value)(void *action, TEXT_s *text);                      // 61
+  void (*ask_combobox_text_value)(void *action, TEXT_s **text);                     // 61
   void (*set_combobox_items)(void *action, int count, const char *const *strings);  // 62
   void (*insert_combobox_items)(void *action, int index, int count,
                                 const char *const *strings);                        // 63
