@@ -3,6 +3,7 @@
 //                        user answers its file box and boxes with the next
 //                        lines) and prints what it got; with a tag the
 //                        file's name goes on that object and is read back
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,9 @@
 // The three point-file readers: the file box with its coordinate choice,
 // the reading into the caller's working array, and the boxes that tell the
 // user what was wrong or doubtful.
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <string>

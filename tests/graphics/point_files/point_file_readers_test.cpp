@@ -3,6 +3,7 @@
 // user sees the boxes that tell of bad or doubtful data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
