@@ -36,6 +36,8 @@ void host_register_selection_commands(const char *script);
 void host_register_area_commands();
 // "arc-centres on|off".
 void host_register_arc_centre_commands();
+// "point-file list|rows|slope [<tag>]".
+void host_register_point_file_commands();
 // "move <tag> <dx> <dy>", "delete <tag>" and "rotate <view>" (before the
 // script is read).
 void host_register_display_commands();

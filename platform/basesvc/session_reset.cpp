@@ -11,6 +11,7 @@
 #include "basesvc/sys.h"
 #include "basesvc/sys_ui.h"
 #include "basesvc/session_extras.h"
+#include "basesvc/wf.h"
 
 void BASESVC_reset_session() {
   ERROR__reset_for_tests();
@@ -24,4 +25,5 @@ void BASESVC_reset_session() {
   REG__reset_workspaces();
   FM__reset_for_tests();
   RECF__reset_for_tests();
+  WF__reset_for_tests();
 }

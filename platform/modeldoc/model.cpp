@@ -1357,6 +1357,28 @@ const MODEL_attribute_s *ATTR_find(MODEL_tag_t tag, int kind, const char *title)
   return nullptr;
 }
 
+bool ES_add_attribute(MODEL_tag_t tag, int type, const char *title, const char *text) {
+  object_s *o = find_mut(tag);
+  if (o == nullptr || type != ES_TEXT_ATTRIBUTE_TYPE || title == nullptr || text == nullptr)
+    return false;
+  auto &attributes = o->more->attributes;
+  auto same = std::find_if(attributes.begin(), attributes.end(), [title](const MODEL_attribute_s &a) {
+    return a.kind == MODEL_ATTR_STRING && a.title == title;
+  });
+  if (same == attributes.end())
+    same = attributes.insert(attributes.end(), MODEL_attribute_s{});
+  same->kind = MODEL_ATTR_STRING;
+  same->title = title;
+  same->text = text;
+  return true;
+}
+
+MODEL_tag_t es7009(MODEL_tag_t face) {
+  const auto &bodies = g_model.solids.face_body;
+  auto found = bodies.find(face);
+  return found != bodies.end() ? found->second : 0;
+}
+
 // ---- Groups and owners -------------------------------------------------------------
 
 MODEL_tag_t GROUP_ask_first_owning_group(MODEL_tag_t object) {

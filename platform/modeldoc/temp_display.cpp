@@ -52,6 +52,10 @@ void CONTEXT_adjust_matrix(int, int, const double in[9], double out[9]) {
 void CONTEXT_adjust_point(int, int, const double in[3], double out[3]) {
   std::copy(in, in + 3, out);
 }
+void CONTEXT_adjust_vector(int, int, const double in[3], double out[3]) {
+  std::copy(in, in + 3, out);
+}
+double CONTEXT_adjust_length(int, int, double length) { return length; }
 
 std::vector<DSS_TEMP_polyline_s> DSS_TEMP__ask_polylines() { return st().polylines; }
 

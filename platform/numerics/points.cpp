@@ -19,3 +19,19 @@ bool h306(const double a[3], const double b[3]) {
   const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
   return dx * dx + dy * dy + dz * dz <= LENGTH_TOLERANCE * LENGTH_TOLERANCE;
 }
+
+void map10(const double matrix[9], const double vector[3], double abs[3]) {
+  double out[3] = {0, 0, 0};
+  for (int axis = 0; axis < 3; ++axis)
+    for (int i = 0; i < 3; ++i)
+      out[i] += vector[axis] * matrix[3 * axis + i];
+  for (int i = 0; i < 3; ++i)
+    abs[i] = out[i];
+}
+
+void map12(const double origin[3], const double matrix[9], const double point[3], double abs[3]) {
+  double out[3];
+  map10(matrix, point, out);
+  for (int i = 0; i < 3; ++i)
+    abs[i] = origin[i] + out[i];
+}

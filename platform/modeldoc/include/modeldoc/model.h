@@ -119,6 +119,15 @@ int ATTR_ask_count(MODEL_tag_t tag, int kind);
 // The attribute of a kind (-1: any kind but the user kind) with a title,
 // null when there is none.
 const MODEL_attribute_s *ATTR_find(MODEL_tag_t tag, int kind, const char *title);
+// The attribute library's code of a text attribute.
+inline constexpr int ES_TEXT_ATTRIBUTE_TYPE = 4;
+// Puts a text attribute (type ES_TEXT_ATTRIBUTE_TYPE) with a title on an
+// object, replacing one of the same title; false for an unknown object,
+// another type or a missing title or text.
+bool ES_add_attribute(MODEL_tag_t tag, int type, const char *title, const char *text);
+// The object that carries the attributes of a face of a solid body: the
+// face's body; 0 for anything that is no face of a body.
+MODEL_tag_t es7009(MODEL_tag_t face);
 
 // ---- Groups and owners ---------------------------------------------------------
 // The first group that holds the object, 0 for none.

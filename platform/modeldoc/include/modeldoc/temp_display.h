@@ -23,6 +23,8 @@ void DSS_TEMP_display_polyline(int view, int count, const double *points, int sp
 void MAP_view_to_abs(unsigned view_tag, const double view[3], double abs[3]);
 void CONTEXT_adjust_matrix(int from_space, int to_space, const double in[9], double out[9]);
 void CONTEXT_adjust_point(int from_space, int to_space, const double in[3], double out[3]);
+void CONTEXT_adjust_vector(int from_space, int to_space, const double in[3], double out[3]);
+double CONTEXT_adjust_length(int from_space, int to_space, double length);
 
 // What is drawn (tests and the host).
 struct DSS_TEMP_polyline_s {

@@ -7,3 +7,7 @@ double EQ_ask_length_tolerance();
 bool h302(const double a[3], const double b[3]);
 // Whether two points coincide (their distance within the tolerance).
 bool h306(const double a[3], const double b[3]);
+// A point / a vector given on a coordinate system (origin and rows X, Y, Z
+// of its matrix) taken into absolute coordinates.
+void map12(const double origin[3], const double matrix[9], const double point[3], double abs[3]);
+void map10(const double matrix[9], const double vector[3], double abs[3]);

@@ -6,6 +6,7 @@
 //   type <name>        types a file name into the box's name field
 //   filter <index>     chooses the box's filter (0 the first)
 //   item-enter <index> presses Return on the box's extra item (0 the first)
+//   choose <label> = <option>  chooses an option of the box's extra radio box
 //   accept | dismiss   presses OK or Cancel of the box
 //   listing-find <text>   searches the listing window for the text
 // or the queue functions below.
@@ -53,6 +54,8 @@ void HL_queue_type_name(const std::string &name);
 void HL_queue_filter(int index);
 // Return pressed on extra item `index` (0 the first) of the box on screen.
 void HL_queue_file_box_item_enter(int index);
+// Chooses an option of the extra radio box labelled `label` (kept on OK).
+void HL_queue_file_box_choose(const std::string &label, const std::string &option);
 void HL_queue_accept();
 void HL_queue_dismiss();
 void HL_queue_listing_find(const std::string &text);

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "dialogs/headless_desc_internal.h"
+#include "files/headless_files_internal.h"
 #include "headless_internal.h"
 #include "headless/headless.h"
 #include "headless/headless_dialogs.h"
@@ -308,7 +309,11 @@ bool choose_command(const std::string &arguments, HL_action_s *action, std::stri
     *error = "choose needs an option after \"=\"";
     return false;
   }
-  *action = HL_action_s{"choose " + arguments, [item, option] { choose_item(item, option); }};
+  // A file box on screen takes the choice for its own extra items.
+  *action = HL_action_s{"choose " + arguments, [item, option] {
+                          if (!hl::files::choose_extra_option(item, option))
+                            choose_item(item, option);
+                        }};
   return true;
 }
 

@@ -24,6 +24,8 @@ namespace {
 // An extra item of a file box as the box shows it.
 struct extra_item_s {
   int type = 0;
+  std::string label;
+  std::vector<std::string> options; // the choices of a radio box or option menu
   bool sensitive = true;
   int integer = 0;
   double real = 0.0;
@@ -157,10 +159,27 @@ std::vector<extra_item_s> extras_of(const MT_file_dialog_s &record) {
     const MT_item_s &item = record.items[i];
     extra_item_s extra;
     extra.type = item.type;
+    extra.label = text_of(item.label);
+    if ((item.type == MT_RADIO_BOX || item.type == MT_OPTION_MENU) && item.options != nullptr) {
+      const auto *options = static_cast<const MT_options_s *>(item.options);
+      for (int o = 0; options->labels != nullptr && o < options->num_options; ++o)
+        extra.options.push_back(text_of(options->labels[o]));
+    }
     write_value(extra, item.data);
     extras.push_back(extra);
   }
   return extras;
+}
+
+// On OK a toolkit leaves the choices of radio boxes and option menus in
+// the application's variables behind them.
+void write_back_choices(const box_s &box, MT_file_dialog_s *record) {
+  for (std::size_t i = 0; i < box.extras.size() && static_cast<int>(i) < record->num_items; ++i) {
+    const extra_item_s &extra = box.extras[i];
+    void *data = record->items[i].data;
+    if (data != nullptr && (extra.type == MT_RADIO_BOX || extra.type == MT_OPTION_MENU))
+      *static_cast<int *>(data) = extra.integer;
+  }
 }
 
 // The box lives until its guard closes it, after its loop.
@@ -236,6 +255,7 @@ int run_file_box(MT_file_dialog_s *record, MT_fsb_tools_registration_data_s *) {
   done.state.response = response;
   sync(done);
   if (response == -2) {
+    write_back_choices(done, record);
     if (record->file_name != nullptr && !copy_text(record->file_name, MT_FILE_NAME_SIZE, chosen_file(done)))
       record->file_name[0] = '\0';
     record->current_type = done.state.current_filter;
@@ -400,6 +420,25 @@ void press_extra_item(int index) {
     dispatch(index, RETURN_KEY);
 }
 
+bool choose_extra_option(const std::string &label, const std::string &option) {
+  if (g_store.open.empty())
+    return false;
+  box_s &box = *g_store.open.back();
+  const std::string action = "choose " + label + " = " + option;
+  for (extra_item_s &extra : box.extras) {
+    if (extra.label != label || extra.options.empty())
+      continue;
+    const auto found = std::find(extra.options.begin(), extra.options.end(), option);
+    if (found == extra.options.end() || !extra.sensitive) {
+      hl::nothing_to_act_on(action, "the item has no such sensitive choice");
+      return true;
+    }
+    extra.integer = static_cast<int>(found - extra.options.begin());
+    return true;
+  }
+  return false;
+}
+
 void end_box(bool accept) {
   box_s *box = box_on_screen(accept ? "accept" : "dismiss");
   if (box == nullptr)
@@ -448,6 +487,14 @@ void HL_queue_filter(int index) {
 void HL_queue_file_box_item_enter(int index) {
   HL_queue_call([index] { hl::files::press_extra_item(index); },
                 "item-enter " + std::to_string(index));
+}
+void HL_queue_file_box_choose(const std::string &label, const std::string &option) {
+  HL_queue_call(
+      [label, option] {
+        if (!hl::files::choose_extra_option(label, option))
+          hl::nothing_to_act_on("choose " + label + " = " + option, "the box has no such extra item");
+      },
+      "choose " + label + " = " + option);
 }
 void HL_queue_accept() {
   HL_queue_call([] { hl::files::end_box(true); }, "accept");

@@ -24,5 +24,8 @@ void choose_filter(int index);
 // Return on an extra item of the box (the item's own key press).
 void press_extra_item(int index);
 void end_box(bool accept);
+// Chooses an option of the extra radio box or option menu labelled `label`
+// of the file box on screen; false when no file box on screen has such an item.
+bool choose_extra_option(const std::string &label, const std::string &option);
 
 } // namespace hl::files

@@ -1,0 +1,86 @@
+#include "basesvc/wf.h"
+
+#include <map>
+#include <string>
+
+namespace {
+
+struct array_s {
+  std::string name;
+  std::vector<WF_value_s> values;
+};
+
+struct arrays_s {
+  std::map<int, array_s> by_handle;
+  int last_handle = 0;
+};
+
+arrays_s &arrays() {
+  static arrays_s a;
+  return a;
+}
+
+array_s *find(int handle) {
+  auto found = arrays().by_handle.find(handle);
+  return found != arrays().by_handle.end() ? &found->second : nullptr;
+}
+
+constexpr int POINT_SIZE = 3;
+
+} // namespace
+
+int WF_create_array(const char *name) {
+  arrays_s &a = arrays();
+  const int handle = ++a.last_handle;
+  a.by_handle[handle] = array_s{name != nullptr ? name : "", {}};
+  return handle;
+}
+
+bool WF_delete_array(int handle) { return arrays().by_handle.erase(handle) == 1; }
+
+bool WF_array_exists(int handle) { return find(handle) != nullptr; }
+
+bool wf243(int handle) {
+  array_s *array = find(handle);
+  if (array == nullptr)
+    return false;
+  array->values.clear();
+  return true;
+}
+
+bool wf222(int handle, int value) {
+  array_s *array = find(handle);
+  if (array == nullptr)
+    return false;
+  array->values.push_back(WF_value_s{true, static_cast<double>(value)});
+  return true;
+}
+
+bool wf223(int handle, double value) {
+  array_s *array = find(handle);
+  if (array == nullptr)
+    return false;
+  array->values.push_back(WF_value_s{false, value});
+  return true;
+}
+
+bool wf228(int handle, int index, const double point[3]) {
+  array_s *array = find(handle);
+  if (array == nullptr || index < 1 || point == nullptr)
+    return false;
+  const auto first = static_cast<std::size_t>(index - 1) * POINT_SIZE;
+  if (array->values.size() < first + POINT_SIZE)
+    array->values.resize(first + POINT_SIZE);
+  for (int i = 0; i < POINT_SIZE; ++i)
+    array->values[first + static_cast<std::size_t>(i)] = WF_value_s{false, point[i]};
+  return true;
+}
+
+std::vector<WF_value_s> WF_ask_values(int handle) {
+  const array_s *array = find(handle);
+  return array != nullptr ? array->values : std::vector<WF_value_s>{};
+}
+
+int WF_ask_array_count() { return static_cast<int>(arrays().by_handle.size()); }
+
+void WF__reset_for_tests() { arrays() = arrays_s{}; }

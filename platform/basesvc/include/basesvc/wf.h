@@ -1,0 +1,33 @@
+// Working arrays of the system services: named, growable arrays of
+// integers and doubles, identified by a handle, into which callers append
+// values in order.
+#pragma once
+#include <vector>
+
+// One value of a working array: an integer or a double, in the order written.
+struct WF_value_s {
+  bool is_integer = false;
+  double value = 0;
+};
+
+// Makes a new, empty working array; answers its handle (1 or more).
+int WF_create_array(const char *name);
+// Deletes a working array; false for an unknown handle.
+bool WF_delete_array(int handle);
+// Whether a handle names a working array.
+bool WF_array_exists(int handle);
+// Rewinds an array: it holds nothing afterwards. False for an unknown handle.
+bool wf243(int handle);
+// Appends an integer / a double. False for an unknown handle.
+bool wf222(int handle, int value);
+bool wf223(int handle, double value);
+// Stores a point (three doubles) as point number `index` (from 1): at
+// places 3 * (index - 1) to 3 * index - 1, growing the array with zeros as
+// needed. False for an unknown handle or an index below 1.
+bool wf228(int handle, int index, const double point[3]);
+// What an array holds (empty for an unknown handle).
+std::vector<WF_value_s> WF_ask_values(int handle);
+// The number of arrays alive (session checks).
+int WF_ask_array_count();
+// Deletes every array (session reset).
+void WF__reset_for_tests();
