@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
-# Checks that the files the checked build compiles also compile under GCC
-# without a warning: by default what a consumer builds or links (the
-# library in the current release, the stand-ins, the host); with --all
-# every file but the fuzz targets', which only clang builds (the earlier
-# release's copies of the library, the tests, the benchmarks). GCC parses
-# and checks each file with the checked build's own flags (-fsyntax-only: no code is generated, so this costs well under a
-# build), and a file is checked again only when it or a header it reads
-# changed. Warnings that only code generation finds (format truncation,
-# possibly unused values) are left to a full GCC build.
-# Usage: gcc-check.sh [--all] <configured build directory> <jobs>
+# Checks that the tree compiles under GCC without a warning, as it does
+# under clang (a consumer's compiler is not ours to pick).
+#   (default)  every exported header alone, as a consumer includes it:
+#              the library's in both releases and the stand-ins', with
+#              -Wall -Wextra. This is what the test command runs.
+#   --library  the files of what a consumer builds or links (the library
+#              in the current release, the stand-ins, the host), with the
+#              checked build's own flags.
+#   --all      every file the checked build compiles but the fuzz
+#              targets', which only clang builds (the earlier release's
+#              copies of the library, the tests, the benchmarks too).
+# GCC parses and checks (-fsyntax-only: no code is generated), and a file
+# is checked again only when it or a header it reads changed. Warnings that
+# only code generation finds (format truncation, possibly unused values)
+# are left to a full GCC build.
+# Usage: gcc-check.sh [--library|--all] <configured build directory> <jobs>
 set -euo pipefail
-skip=' -o fuzz/| -o tests/| -o bench/| -o CMakeFiles/kvui_earlier_'
-if [ "${1:-}" = --all ]; then
-  skip=' -o fuzz/'
-  shift
-fi
-build=$1
+mode=headers
+case "${1:-}" in
+  --library) mode=library; shift ;;
+  --all) mode=all; shift ;;
+esac
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd)
 jobs=$2
+skip=' -o fuzz/| -o tests/| -o bench/| -o CMakeFiles/kvui_earlier_'
+[ "$mode" = all ] && skip=' -o fuzz/'
 gxx=${KVUI_GCC_CHECK_CXX:-g++}
 rules="$build/gcc-check.ninja"
 mkdir -p "$build/gcc-check"
@@ -27,6 +36,28 @@ mkdir -p "$build/gcc-check"
   echo "  depfile = \$out.d"
   echo "  deps = gcc"
   echo "  description = GCC check \$out"
+  if [ "$mode" = headers ]; then
+    # One source a header and release, holding only its include.
+    includes=""
+    for dir in "$root"/include "$root"/platform/*/include; do includes+=" -I$dir"; done
+    flags="-std=c++20 -Wall -Wextra$includes"
+    mkdir -p "$build/gcc-check/headers"
+    for header in "$root"/include/kvui/*.h "$root"/platform/*/include/*/*.h; do
+      name=${header#"$root"/include/}
+      name=${name#"$root"/platform/*/include/}
+      releases=current
+      [ "${name%%/*}" = kvui ] && releases="current earlier"
+      for release in $releases; do
+        source="$build/gcc-check/headers/${name//\//_}.$release.cpp"
+        line="#include <$name>"
+        [ -f "$source" ] && [ "$(cat "$source")" = "$line" ] || echo "$line" > "$source"
+        define=""
+        [ "$release" = earlier ] && define=" -DKVUI_EARLIER_RELEASE"
+        echo "build gcc-check/headers/${name//\//_}.$release.ok: check"
+        echo "  cmd = $gxx $flags$define -c $source"
+      done
+    done
+  else
   # The build's compile commands, one a line: the launcher and the clang
   # driver give way to GCC; the sanitizers, clang's own options, the object
   # and its dependency file are left out; a precompiled header's image
@@ -41,6 +72,7 @@ mkdir -p "$build/gcc-check"
       -e 's# -MD -MT [^ ]+ -MF [^ ]+##' \
       -e 's#\$#$$#g' \
       -e 's#^(.*) -o ([^ ]+)(.*)$#build gcc-check/\2.ok: check\n  cmd = \1\3#'
+  fi
 } > "$rules.new"
 mv "$rules.new" "$rules"
 ninja -C "$build" -f gcc-check.ninja -j "$jobs" -k 0 --quiet

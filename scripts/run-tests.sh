@@ -32,8 +32,7 @@ cpu_seconds
 build_cpu=$cpu
 status=0
 # The tree must build under GCC too (a consumer's compiler is not ours to
-# pick): GCC checks the library, the stand-ins and the host, generating no
-# code.
+# pick): GCC checks every exported header alone, as a consumer includes it.
 "$root/scripts/gcc-check.sh" "$build" "$jobs" || status=$?
 checked=$SECONDS
 cpu_seconds

@@ -122,7 +122,7 @@ public:
   virtual int GetWidth();
   virtual int GetHeight();
   virtual bool CanStretch() { return false; }
-  virtual bool GetStretchFactors(int *horizontal, int *vertical) { return false; }
+  virtual bool GetStretchFactors(int * /*horizontal*/, int * /*vertical*/) { return false; }
   virtual bool GetMinRect(Rect *rect);
   virtual bool GetMaxRect(Rect *rect);
   virtual void OnStretched() {}
@@ -166,13 +166,13 @@ public:
   virtual void RemoveChildControl(DESCControl *control);
   virtual void ChildControlChanging(DESCControl *control);
   virtual void ChildControlChanged(DESCControl *control);
-  virtual void AdjustRect(bool inflate, Rect *rect) {}
+  virtual void AdjustRect(bool /*inflate*/, Rect * /*rect*/) {}
   virtual void ComputePreferredBounds(Rect *rect);
   virtual void ComputeMinimumBounds(Rect *rect);
   virtual void ComputeMaximumBounds(Rect *rect);
   virtual bool ContainsStretchableControl();
-  virtual void SetChildSensitivity(DESCControl *control, bool sensitive) {}
-  virtual bool IsChildSensitive(DESCControl *control) { return true; }
+  virtual void SetChildSensitivity(DESCControl * /*control*/, bool /*sensitive*/) {}
+  virtual bool IsChildSensitive(DESCControl * /*control*/) { return true; }
   virtual DESCLayout *CreateLayout() = 0;
 
 protected:
@@ -711,8 +711,8 @@ public:
   void ComputePreferredBounds(Rect *rect) override;
   void ComputeMinimumBounds(Rect *rect) override;
   void ComputeMaximumBounds(Rect *rect) override;
-  void OnControlChanging(DESCControl *control) override {}
-  void OnControlChanged(DESCControl *control) override {}
+  void OnControlChanging(DESCControl * /*control*/) override {}
+  void OnControlChanged(DESCControl * /*control*/) override {}
 
 private:
   // The largest size over the controls; a stretchable control asks `limit`
