@@ -1,7 +1,6 @@
 // The system's error exception and the functions that raise it.
 #include "basesvc/error.h"
 #include "basesvc_internal.h"
-#include "basesvc/callback_exception.h"
 
 #include <utility>
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/callback_exception.h"
 #include "basesvc/debug.h"
 #include "basesvc/error.h"
 #include <kvui/app.h>

@@ -96,6 +96,16 @@ const char *ERROR_decode(int code);
 // Adds one code's text to the catalogue (replacing an earlier text).
 void ERROR_register_message(int code, const char *text);
 
+// An error a callback raised where it could not travel back through the
+// code that called it (a windowing layer's own frames): held until the
+// application raises it once control is back in its hands. A second error
+// held before the first is raised replaces it; the reset for tests forgets
+// it.
+void ERROR_hold_callback_exception(std::exception_ptr error);
+bool ERROR_has_callback_exception();
+// Raises the held error and forgets it; nothing when none is held.
+void ERROR_throw_callback_exception();
+
 // Test support: forget captured lines, the catalogue and the checking level
 // override (the log file stays).
 void ERROR__reset_for_tests();
