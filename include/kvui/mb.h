@@ -329,9 +329,35 @@ KVUI_EXPORT void MB_override_standard_button(const MB_standard_buttons_t *record
 KVUI_EXPORT void MB_override_standard_buttons(const MB_standard_buttons_t *records, int count);
 KVUI_EXPORT bool MB_is_standard_button(const char *name, int *id);
 KVUI_EXPORT bool MB_is_standard_button_id(int id);
-KVUI_EXPORT bool MB_ask_std_button_id_data(int id, int *application, char *type,
-                                           const char **name);
+// The fields of a standard button found by name or by id; false when none
+// is registered. Any output may be null.
+KVUI_EXPORT bool MB_ask_std_button_name_data(const char *name, int *application, char *type, int *id,
+                                             const char **source, unsigned *flags);
+KVUI_EXPORT bool MB_ask_std_button_id_data(int id, int *application, char *type, const char **name,
+                                           const char **source, unsigned *flags);
+// The registered standard buttons by position in id order (0 to
+// MB__ask_num_std_buttons() - 1), as the reports walk them.
+KVUI_EXPORT int MB__ask_num_std_buttons();
+KVUI_EXPORT bool MB__ask_std_button_by_index(int position, int *application, char *type, int *id,
+                                             const char **name, const char **source,
+                                             unsigned *flags);
+// A new persistent array (SM_free) of the button's first application id
+// followed by its further ids; its length, 0 for an unknown id.
+KVUI_EXPORT int MB__ask_std_button_app_ids(int id, int **list);
+// Gives the button another application: the first id when it is 0 (every
+// application) or -2 (none yet), a further id otherwise. Unknown ids are
+// ignored.
 KVUI_EXPORT void MB_set_app_id(int id, int application);
+// MB_set_app_id for the id of each registration.
+KVUI_EXPORT void MB_set_app_id_list(int application, const MB_standard_buttons_t *records,
+                                    int count);
+// Resets the button to no application and assigns the listed ones (the list
+// ends with -1; -2 is skipped; ids the session does not know are logged and
+// assigned all the same).
+KVUI_EXPORT void MB_va_set_app_ids(int id, int application, ...);
+// Resets the button and assigns every known application the list (ended by
+// -1) does not name.
+KVUI_EXPORT void MB_va_set_all_app_ids_but(int id, int application, ...);
 KVUI_EXPORT void MB_set_multiple_instance_binding(int id);
 // Whether the button belongs to the application (0 every application, 87
 // every application above 1024).

@@ -1,12 +1,15 @@
 // Button attributes: defining a button by name against the standard and
 // user buttons, its actions and the required states they bring.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "commonkit/journal.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
+#include <kvui/sm_ui.h>
 #include <kvui/app.h>
 
 using namespace kvui::menus;
@@ -151,6 +154,28 @@ int kvui::menus::MB__new_instance_and_button(MB_menubar_data_s *menubar, int app
   return result;
 }
 
+namespace {
+
+// The mark the journalling service gives the button's command, as a state
+// of its own: the menus show which commands the journal records.
+void merge_journal_states(button_obj_s &object) {
+  int state = 0;
+  switch (MB_ask_journal_indicator(object.data.name.c_str())) {
+  case JOURNAL_PARTLY_JOURNALED:
+    state = KVSTATE_JOURNALED_PARTIALLY;
+    break;
+  case JOURNAL_FULLY_JOURNALED:
+    state = KVSTATE_JOURNALED;
+    break;
+  default:
+    return;
+  }
+  const int list[] = {state, 0};
+  MB__merge_states(object, list, MB_FLAG_JOURNAL_STATES);
+}
+
+} // namespace
+
 bool kvui::menus::MB__apply_std_registration(MB_button_attributes_s *attributes) {
   button_obj_s *object = object_of(attributes);
   if (object == nullptr || !object->is_standard)
@@ -175,6 +200,7 @@ void kvui::menus::add_action_index(MB_button_attributes_s *attributes, int actio
   case MB_KIND_QJ_PROGRAM:
   case MB_KIND_PROGRAM_FILE:
     MB__merge_states(*object, s.qj_states, MB_FLAG_QJ_STATES);
+    merge_journal_states(*object);
     break;
   case MB_KIND_USER_TOOL:
     MB__merge_states(*object, s.user_tool_states, MB_FLAG_USER_TOOL_STATES);
@@ -217,12 +243,24 @@ bool kvui::menus::MB__add_formwright_top_action(MB_button_attributes_s *attribut
   return true;
 }
 
+void kvui::menus::MB__unregister_button_states(MB_button_attributes_s *attributes) {
+  button_obj_s *object = object_of(attributes);
+  if (object == nullptr)
+    return;
+  // The state manager lists the button under the states it required; those
+  // lists must not keep it once the states go.
+  STATE_unregister_button(attributes->menubar, attributes->button_id, attributes->sensitivity_states);
+  object->data.required.clear();
+  attributes->flags &= ~STATE_BITS;
+  object->link();
+}
+
 void kvui::menus::MB__clear_button_actions(MB_button_attributes_s *attributes) {
   button_obj_s *object = object_of(attributes);
   if (object == nullptr)
     return;
-  object->data.required.clear();
-  attributes->flags &= ~(STATE_BITS | READER_BITS);
+  MB__unregister_button_states(attributes);
+  attributes->flags &= ~READER_BITS;
   object->data.pre_actions.clear();
   attributes->callback = nullptr;
   attributes->client_data = nullptr;
@@ -321,13 +359,32 @@ void MB_ask_change_application(MB_button_cb_t *callback, const int **states) {
     *states = s.change_application_states;
 }
 
-void kvui::menus::give_change_application(MB_button_attributes_s *attributes, MB_button_cb_t fallback,
-                                          void *client_data) {
+namespace {
+
+MB_cb_status_t change_to_application(int, void *client_data, MB_callback_info_t *) {
+  const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(client_data));
+  APP_application_data_s data{};
+  if (APP_ask_application_by_id(id, &data))
+    UI_APP__change_application(id, data.name, false);
+  return MB_CB_CONTINUE;
+}
+
+} // namespace
+
+bool kvui::menus::MB__init_application_button(MB_button_attributes_s *attributes) {
   button_obj_s *object = object_of(attributes);
-  if (object == nullptr)
-    return;
-  attributes->callback = s.change_application != nullptr ? s.change_application : fallback;
-  attributes->client_data = client_data;
+  if (object == nullptr || attributes->action_name == nullptr)
+    return false;
+  const std::string name = std::string(attributes->action_name).substr(0, APP_NAME_LENGTH);
+  APP_application_data_s application{};
+  if (!APP_ask_application_by_name(name.c_str(), &application))
+    return false;
+  if (object->is_standard) {
+    MB__apply_std_registration(attributes);
+  } else {
+    attributes->callback = s.change_application != nullptr ? s.change_application : change_to_application;
+    attributes->client_data = reinterpret_cast<void *>(static_cast<std::intptr_t>(application.id));
+  }
   if (object->data.required.empty()) {
     const registration_s *registration = object->is_standard ? &object->registration : nullptr;
     if (registration != nullptr && !registration->required.empty())
@@ -337,6 +394,7 @@ void kvui::menus::give_change_application(MB_button_attributes_s *attributes, MB
   }
   attributes->flags |= MB_FLAG_STD_STATES;
   object->link();
+  return true;
 }
 
 bool MB_ask_next_state(int index, const MB_button_attributes_s *attributes, int *state) {

@@ -113,7 +113,7 @@ void apply_request(const request_s &entry) {
   update_native_visibility(instance);
 }
 
-void flush_cb(void *) { MB_flush_hides_and_shows(); }
+void flush_cb(void *) { MB__flush_visibility(); }
 
 void MB__queue_visibility(button_obj_s &object, request_t request) {
   const int application = current_application();
@@ -138,7 +138,7 @@ void MB__queue_visibility(button_obj_s &object, request_t request) {
     s.queue.push_back({nullptr, request, object.id});
   }
   if (EVT_is_update_ui_enabled() && EVT_loop_ask_current_context() != EVT_EVENT_MESSAGE_BOX) {
-    MB_flush_hides_and_shows();
+    MB__flush_visibility();
     return;
   }
   if (s.flush_registration == nullptr) {
@@ -374,7 +374,9 @@ void MB_set_button_availability(MB_menubar_data_s *menubar, int id, bool availab
     AMX__set_action_available(object->action, available, false);
 }
 
-void MB_flush_hides_and_shows() {
+void MB_flush_hides_and_shows() { MB__flush_visibility(); }
+
+void kvui::menus::MB__flush_visibility() {
   if (s.flush_registration != nullptr) {
     EVT_remove_update_ui(s.flush_registration);
     s.flush_registration = nullptr;

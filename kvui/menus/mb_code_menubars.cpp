@@ -38,7 +38,7 @@ MB_button_attributes_s *definition_attributes(const MB_button_definition_s &defi
 
 void register_chain(MB_button_instance_s *first, bool &ok) {
   for (MB_button_instance_s *instance = first; ok && instance != nullptr; instance = instance->next) {
-    if (object_of(instance->attributes) == nullptr) {
+    if (MB__ask_instance_button_obj(instance) == nullptr) {
       ok = false;
       return;
     }

@@ -163,6 +163,19 @@ int kvui::menus::MB__unlink_instance(MB_button_instance_s *instance) {
   return MB_RESULT_OK;
 }
 
+bool kvui::menus::MB__walk_tree(MB_button_instance_s *first,
+                                const std::function<bool(MB_button_instance_s *)> &visit) {
+  for (MB_button_instance_s *instance = first; instance != nullptr;) {
+    MB_button_instance_s *next = instance->next; // the visit may unlink it
+    if (instance->first_child != nullptr)
+      MB__walk_tree(instance->first_child, visit);
+    if (visit(instance))
+      return true;
+    instance = next;
+  }
+  return false;
+}
+
 bool kvui::menus::MB__is_help_menu(const MB_button_instance_s *instance) {
   if (instance == nullptr || instance->attributes == nullptr ||
       instance->attributes->type != MB_TYPE_CASCADE || instance->attributes->action_name == nullptr)

@@ -292,7 +292,7 @@ AMX__action_item_s *kvui::menus::MB__create_item(AMX__action_list_s *list, MB_bu
   install_reset(list);
   if (filter && !instance_belongs(instance, current_application()))
     return nullptr;
-  button_obj_s *object = object_of(instance->attributes);
+  button_obj_s *object = MB__ask_instance_button_obj(instance);
   if (object == nullptr)
     return nullptr;
   const char type = object->attributes.type;
@@ -361,9 +361,19 @@ void kvui::menus::MB__create_items(MB_menubar_data_s *menubar, AMX__action_list_
     if (instance->native_list == nullptr)
       continue;
     MB__create_items(menubar, instance->native_list, instance->first_child, filter);
-    if (shows_nothing(instance, filter) && instance->native_item != nullptr)
-      AMX__set_item_visibility(instance->native_item, false);
+    if (shows_nothing(instance, filter))
+      MB__hide_empty_menus(instance);
   }
+}
+
+void kvui::menus::MB__hide_empty_menus(MB_button_instance_s *instance) {
+  if (instance == nullptr || !instance->shown || instance->suppressed)
+    return;
+  // Only the items go: the shown flags are the configuration's, and the
+  // later siblings of a chain being made have no items yet.
+  for (MB_button_instance_s *entry = instance; entry != nullptr; entry = entry->next)
+    if (entry->native_item != nullptr)
+      AMX__set_item_visibility(entry->native_item, false);
 }
 
 void kvui::menus::MB__create_item_if_missing(MB_button_instance_s *instance) {
@@ -383,7 +393,7 @@ void kvui::menus::drop_native_item(MB_button_instance_s *instance) {
   if (instance == nullptr)
     return;
   if (instance->native_list != nullptr) {
-    if (button_obj_s *object = object_of(instance->attributes); object && object->action)
+    if (button_obj_s *object = MB__ask_instance_button_obj(instance); object && object->action)
       AMX__set_cascade_list(object->action, nullptr);
     for (MB_button_instance_s *child = instance->first_child; child != nullptr; child = child->next)
       if (child->native_list != nullptr)
@@ -438,7 +448,7 @@ void kvui::menus::manage_native_chain(MB_button_instance_s *first, bool manage) 
       continue;
     }
     set_visibility(instance);
-    if (const button_obj_s *object = object_of(instance->attributes))
+    if (const button_obj_s *object = MB__ask_instance_button_obj(instance))
       MB__set_action_sensitivity(*object);
     if (instance->first_child != nullptr)
       manage_native_chain(instance->first_child, true);

@@ -11,6 +11,7 @@
 #include "basesvc/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
+#include <kvui/sm_ui.h>
 #include <kvui/amx.h>
 #include <kvui/mb.h>
 
@@ -18,9 +19,7 @@ using namespace kvui::menus;
 
 namespace {
 
-// Actions whose button requires these states carry a journal mark.
-constexpr int STATE_JOURNALED = -4;
-constexpr int STATE_PARTLY_JOURNALED = -5;
+// Actions whose button requires the journal states carry a journal mark.
 constexpr int JOURNAL_MARK_FULL = 0x1;
 constexpr int JOURNAL_MARK_PARTIAL = 0x2;
 // What a placeholder shows until its button comes.
@@ -51,9 +50,9 @@ void set_journal_mark(const button_obj_s &object) {
     return;
   int bits = 0;
   for (int state : object.data.required) {
-    if (state == STATE_JOURNALED)
+    if (state == KVSTATE_JOURNALED)
       bits |= JOURNAL_MARK_FULL;
-    if (state == STATE_PARTLY_JOURNALED)
+    if (state == KVSTATE_JOURNALED_PARTIALLY)
       bits |= JOURNAL_MARK_PARTIAL;
   }
   AMX__set_action_journal_indicator(object.action, bits);
@@ -135,7 +134,7 @@ AMX__action_s *kvui::menus::MB__ensure_action(MB_button_instance_s *instance, bo
                                           bool **set_up) {
   if (created != nullptr)
     *created = false;
-  button_obj_s *object = instance != nullptr ? object_of(instance->attributes) : nullptr;
+  button_obj_s *object = instance != nullptr ? MB__ask_instance_button_obj(instance) : nullptr;
   if (object == nullptr)
     return nullptr;
   if (set_up != nullptr)

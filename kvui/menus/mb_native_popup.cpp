@@ -53,7 +53,7 @@ bool list_shows_something(const AMX__action_list_s *list) {
 
 void MB__update_popup_items(MB_button_instance_s *first, int current) {
   for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next) {
-    button_obj_s *object = object_of(instance->attributes);
+    button_obj_s *object = MB__ask_instance_button_obj(instance);
     if (object == nullptr || instance->native_item == nullptr || is_type(instance, MB_TYPE_SEPARATOR))
       continue;
     MB_button_attributes_s &a = object->attributes;

@@ -5,6 +5,7 @@
 // so the state manager follows them before any menu file is read.
 #include <algorithm>
 #include <array>
+#include <cstdarg>
 #include <deque>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "basesvc/error.h"
+#include "basesvc/sm.h"
+#include "kvui/app.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
@@ -64,6 +67,10 @@ struct state_s {
   // registration order, at the first question after it.
   std::vector<bool> standard_ids;        // by id
   std::vector<pending_s> pending;
+  // The registered standard ids: the table the reports walk by position,
+  // sorted by id at the first question after a registration.
+  std::vector<int> standard_table;
+  bool table_sorted = true;
   std::size_t names_indexed = 0;
   SM_state_manager_s *state_manager = nullptr;
 };
@@ -118,10 +125,27 @@ std::deque<button_obj_s> &objects() {
   return s.objects;
 }
 
+void MB__init_shared_data() {
+  materialize();
+  index_pending_names();
+}
+
 button_obj_s *MB__get_button_obj(int id) {
   materialize();
   const int position = s.by_id.find(id);
   return position < 0 ? nullptr : &s.objects[static_cast<std::size_t>(position)];
+}
+
+int MB__find_button_obj_index(int id) {
+  materialize();
+  const int position = s.by_id.find(id);
+  if (position < 0 || s.objects[static_cast<std::size_t>(position)].instances.empty())
+    return -1;
+  return position;
+}
+
+button_obj_s *MB__ask_instance_button_obj(const MB_button_instance_s *instance) {
+  return instance != nullptr ? object_of(instance->attributes) : nullptr;
 }
 
 button_obj_s &MB__new_button_obj(int id) {
@@ -184,7 +208,7 @@ void MB__add_button_instance(button_obj_s &object, MB_button_instance_s *instanc
 } // namespace
 
 void MB__register_instance(MB_button_instance_s *instance) {
-  button_obj_s *object = object_of(instance->attributes);
+  button_obj_s *object = MB__ask_instance_button_obj(instance);
   if (object == nullptr)
     return;
   MB__add_button_instance(*object, instance);
@@ -211,8 +235,17 @@ void MB__remove_menubar_instances(button_obj_s &object, const MB_menubar_data_s 
   forget_if_unused(object);
 }
 
+int MB__remove_button_instance(MB_button_instance_s *instance) {
+  if (const int refused = MB__unlink_instance(instance); refused != MB_RESULT_OK)
+    return refused;
+  if (button_obj_s *object = MB__ask_instance_button_obj(instance))
+    MB__remove_menubar_instances(*object, instance->menubar);
+  instance->menubar = nullptr;
+  return MB_RESULT_OK;
+}
+
 void remove_instance(MB_button_instance_s *instance) {
-  button_obj_s *object = object_of(instance->attributes);
+  button_obj_s *object = MB__ask_instance_button_obj(instance);
   instance->removed = true;
   if (object == nullptr)
     return;
@@ -238,6 +271,8 @@ void register_one(int application, const MB_standard_buttons_t &record) {
     ERROR_raise(MB_ERROR_BUTTON_ALREADY_REGISTERED);
   }
   s.standard_ids[record.button_id] = true;
+  s.standard_table.push_back(record.button_id);
+  s.table_sorted = false;
   pending_s &entry = s.pending.emplace_back();
   entry.application = application;
   entry.record = record;
@@ -255,10 +290,8 @@ void make_standard(pending_s &entry) {
   button_obj_s &object = MB__new_button_obj(record.button_id);
   object.is_standard = true;
   registration_s &r = object.registration;
+  // The further ids belong to the registry: MB_set_app_id and its kin fill them.
   r.application = entry.application;
-  if (record.further_application_ids != nullptr && record.further_application_count > 0)
-    r.further_applications.assign(record.further_application_ids,
-                                  record.further_application_ids + record.further_application_count);
   r.type = record.type;
   r.source = record.source != nullptr ? record.source : "";
   r.required = std::move(entry.required);
@@ -334,11 +367,77 @@ void MB_override_standard_buttons(const MB_standard_buttons_t *records, int coun
   }
 }
 
-bool MB_is_standard_button(const char *name, int *id) {
+namespace kvui::menus {
+
+const button_obj_s *MB__find_std_button_by_name(const char *name) {
   if (name == nullptr)
-    return false;
+    return nullptr;
   const button_obj_s *object = MB__find_button_obj_by_name(name);
+  return object != nullptr && object->is_standard ? object : nullptr;
+}
+
+} // namespace kvui::menus
+
+namespace {
+
+constexpr int APPLICATION_NONE_YET = -2;
+constexpr int APPLICATION_LIST_END = -1;
+
+const button_obj_s *std_object_by_id(int id) {
+  const button_obj_s *object = MB__get_button_obj(id);
+  return object != nullptr && object->is_standard ? object : nullptr;
+}
+
+void give_std_fields(const button_obj_s &object, int *application, char *type, const char **source,
+                     unsigned *flags) {
+  if (application != nullptr)
+    *application = object.registration.application;
+  if (type != nullptr)
+    *type = object.registration.type;
+  if (source != nullptr)
+    *source = object.registration.source.c_str();
+  if (flags != nullptr)
+    *flags = object.registration.flags;
+}
+
+void note_if_unassigned(int id) {
+  const button_obj_s *object = std_object_by_id(id);
+  if (object != nullptr && object->registration.application == APPLICATION_NONE_YET)
+    ERROR_internal(kvui::format("There are no applications assigned to this button (%d).", id).c_str());
+}
+
+// Back to "no application yet": the first id -2 and no further ids.
+button_obj_s *unassign(int id) {
+  button_obj_s *object = MB__get_button_obj(id);
   if (object == nullptr || !object->is_standard)
+    return nullptr;
+  object->registration.application = APPLICATION_NONE_YET;
+  object->registration.further_applications.clear();
+  return object;
+}
+
+std::vector<int> valid_application_ids() {
+  int *ids = nullptr;
+  int count = 0;
+  APP_ask_all_application_ids(&ids, &count);
+  std::vector<int> valid(ids, ids + std::max(count, 0));
+  SM_free(ids);
+  return valid;
+}
+
+std::vector<int> read_id_list(int first, va_list arguments) {
+  std::vector<int> listed;
+  for (int application = first; application != APPLICATION_LIST_END;
+       application = va_arg(arguments, int))
+    listed.push_back(application);
+  return listed;
+}
+
+} // namespace
+
+bool MB_is_standard_button(const char *name, int *id) {
+  const button_obj_s *object = MB__find_std_button_by_name(name);
+  if (object == nullptr)
     return false;
   if (id != nullptr)
     *id = object->id;
@@ -347,26 +446,107 @@ bool MB_is_standard_button(const char *name, int *id) {
 
 bool MB_is_standard_button_id(int id) { return id < MB_FIRST_USER_BUTTON; }
 
-bool MB_ask_std_button_id_data(int id, int *application, char *type, const char **name) {
-  const button_obj_s *object = MB__get_button_obj(id);
-  if (object == nullptr || !object->is_standard)
+bool MB_ask_std_button_name_data(const char *name, int *application, char *type, int *id,
+                                 const char **source, unsigned *flags) {
+  const button_obj_s *object = MB__find_std_button_by_name(name);
+  if (object == nullptr)
     return false;
-  if (application != nullptr)
-    *application = object->registration.application;
-  if (type != nullptr)
-    *type = object->registration.type;
+  give_std_fields(*object, application, type, source, flags);
+  if (id != nullptr)
+    *id = object->id;
+  return true;
+}
+
+bool MB_ask_std_button_id_data(int id, int *application, char *type, const char **name,
+                               const char **source, unsigned *flags) {
+  const button_obj_s *object = std_object_by_id(id);
+  if (object == nullptr)
+    return false;
+  give_std_fields(*object, application, type, source, flags);
   if (name != nullptr)
     *name = object->data.name.c_str();
   return true;
 }
 
+int MB__ask_num_std_buttons() { return static_cast<int>(s.standard_table.size()); }
+
+bool MB__ask_std_button_by_index(int position, int *application, char *type, int *id,
+                                 const char **name, const char **source, unsigned *flags) {
+  if (position < 0 || static_cast<std::size_t>(position) >= s.standard_table.size())
+    return false;
+  if (!s.table_sorted) {
+    std::sort(s.standard_table.begin(), s.standard_table.end());
+    s.table_sorted = true;
+  }
+  const int found = s.standard_table[static_cast<std::size_t>(position)];
+  if (id != nullptr)
+    *id = found;
+  return MB_ask_std_button_id_data(found, application, type, name, source, flags);
+}
+
+int MB__ask_std_button_app_ids(int id, int **list) {
+  const button_obj_s *object = std_object_by_id(id);
+  if (list != nullptr)
+    *list = nullptr;
+  if (object == nullptr || list == nullptr)
+    return 0;
+  const registration_s &r = object->registration;
+  const std::size_t length = 1 + r.further_applications.size();
+  int *ids = static_cast<int *>(SM_alloc_persistent(length * sizeof(int)));
+  ids[0] = r.application;
+  std::copy(r.further_applications.begin(), r.further_applications.end(), ids + 1);
+  *list = ids;
+  return static_cast<int>(length);
+}
+
 void MB_set_app_id(int id, int application) {
   button_obj_s *object = MB__get_button_obj(id);
-  if (object == nullptr || !object->is_standard) {
-    ERROR_internal("MB_set_app_id: the button is not registered");
+  if (object == nullptr || !object->is_standard)
     return;
+  registration_s &r = object->registration;
+  if (r.application == APPLICATION_ALL || r.application == APPLICATION_NONE_YET)
+    r.application = application;
+  else
+    r.further_applications.push_back(application);
+  note_if_unassigned(id);
+}
+
+void MB_set_app_id_list(int application, const MB_standard_buttons_t *records, int count) {
+  if (records == nullptr)
+    return;
+  for (int i = 0; i < count; ++i)
+    MB_set_app_id(records[i].button_id, application);
+}
+
+void MB_va_set_app_ids(int id, int application, ...) {
+  va_list arguments;
+  va_start(arguments, application);
+  const std::vector<int> listed = read_id_list(application, arguments);
+  va_end(arguments);
+  const std::vector<int> valid = valid_application_ids();
+  if (unassign(id) == nullptr)
+    return;
+  for (const int listed_id : listed) {
+    if (listed_id == APPLICATION_NONE_YET)
+      continue;
+    if (std::find(valid.begin(), valid.end(), listed_id) == valid.end())
+      ERROR_internal(kvui::format("Application %d is not a valid app for button %d\n", listed_id, id).c_str());
+    MB_set_app_id(id, listed_id);
   }
-  object->registration.application = application;
+  note_if_unassigned(id);
+}
+
+void MB_va_set_all_app_ids_but(int id, int application, ...) {
+  va_list arguments;
+  va_start(arguments, application);
+  const std::vector<int> listed = read_id_list(application, arguments);
+  va_end(arguments);
+  if (unassign(id) == nullptr)
+    return;
+  for (const int valid_id : valid_application_ids())
+    if (std::find(listed.begin(), listed.end(), valid_id) == listed.end())
+      MB_set_app_id(id, valid_id);
+  note_if_unassigned(id);
 }
 
 void MB_set_multiple_instance_binding(int id) {

@@ -190,7 +190,7 @@ void custom_section(MB_menubar_data_s *menubar, const settings_s &settings) {
   });
   line(" The following standard menu items have one or more custom actions:");
   each_instance(menubar->first, [&](MB_button_instance_s *i) {
-    const button_obj_s *object = object_of(i->attributes);
+    const button_obj_s *object = MB__ask_instance_button_obj(i);
     if (is_standard_button(i->attributes) && object != nullptr &&
         (!object->data.pre_actions.empty() || !object->data.post_actions.empty()))
       item_line(i, settings);

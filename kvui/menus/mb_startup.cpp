@@ -181,6 +181,7 @@ std::vector<MB_button_instance_s *> top_level(MB_menubar_data_s *menubar) {
 
 MB_menubar_data_s *MB_startup() {
   MB_init_module();
+  MB__init_shared_data();
   const std::vector<std::string> directories = startup_directories();
   load_startup_libraries(directories);
   MB_menubar_data_s *menubars[std::size(BASE_FILES)] = {};

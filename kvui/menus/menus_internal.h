@@ -3,6 +3,7 @@
 // (its instances and the attributes they share) and the action registry.
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -132,7 +133,14 @@ struct button_obj_s {
 // An attributes record as a fresh button has it.
 MB_button_attributes_s initial_attributes();
 
+// Turns the standard buttons registered so far into shared objects with
+// their name index, before the menu files ask for them.
+void MB__init_shared_data();
 button_obj_s *MB__get_button_obj(int id);        // null when the id has no object
+// The object position of an id; -1 when it has no object or no instances.
+int MB__find_button_obj_index(int id);
+// The object of the instance's button (through its attributes), or null.
+button_obj_s *MB__ask_instance_button_obj(const MB_button_instance_s *instance);
 button_obj_s *object_of(const MB_button_attributes_s *attributes);
 button_obj_s &MB__new_button_obj(int id);          // made on first use
 // Only objects that have attributes are found by name.
@@ -156,6 +164,12 @@ void MB__insert_child(MB_button_instance_s *menu, MB_button_instance_s *after,
 void MB__append_child(MB_button_instance_s *menu, MB_button_instance_s *instance);
 // Refuses (MB_ERROR_BUTTON_CREATED) while the instance has a native item.
 int MB__unlink_instance(MB_button_instance_s *instance);
+// Takes the instance out of its menu and the instances of its menubar out of
+// its object; the instance forgets its menubar. 0, or the unlink's refusal.
+int MB__remove_button_instance(MB_button_instance_s *instance);
+// Calls `visit` for every instance of the chain from `first`, a cascade's
+// menu before the cascade; a true answer stops the walk of that chain.
+bool MB__walk_tree(MB_button_instance_s *first, const std::function<bool(MB_button_instance_s *)> &visit);
 MB_button_instance_s *MB__last_child(MB_button_instance_s *menu);
 bool MB__is_help_menu(const MB_button_instance_s *instance);
 bool MB__is_menu_ancestor(const MB_button_instance_s *button, const MB_button_instance_s *menu);
@@ -179,17 +193,21 @@ bool MB__add_formwright_top_action(MB_button_attributes_s *attributes, const cha
 // Merges the user-function states into the button's required states.
 void merge_qj_states(MB_button_attributes_s *attributes);
 void MB__clear_button_actions(MB_button_attributes_s *attributes);
-// An application button's command: the registered change-application
-// callback (or `fallback` when none is registered) with the application's
-// id as client data; a button without required states takes the standard
-// registration's, else the change-application states.
-void give_change_application(MB_button_attributes_s *attributes, MB_button_cb_t fallback,
-                             void *client_data);
+// Only the states: out of the state manager's lists, the list and its bits gone.
+void MB__unregister_button_states(MB_button_attributes_s *attributes);
+// An application button's command, for an application the session knows
+// (false otherwise): a standard button's registration, else the registered
+// change-application callback (or the session's own change) with the
+// application's id as client data; a button without required states takes
+// the standard registration's, else the change-application states.
+bool MB__init_application_button(MB_button_attributes_s *attributes);
 void MB__clear_post_actions(MB_button_attributes_s *attributes);
 const char *type_keyword(char type);
 const char *base_name(const MB_menubar_data_s *menubar);
 bool is_standard_id(int id);
 const registration_s *MB__find_std_button_by_id(int id);
+// The shared object of the standard button of that name; null for none.
+const button_obj_s *MB__find_std_button_by_name(const char *name);
 
 // ---- Actions ----
 struct action_s {
@@ -221,6 +239,11 @@ void MB__load_formwright_library(const MB_button_attributes_s &attributes);
 // The position of the first action of that name, -1 when none.
 int MB__find_action_by_name(const char *name);
 const action_s *MB__ask_action_by_index(int position);
+// The first action with that callback and client data: its display name (a
+// system command's text as written, in double quotes), kind and style;
+// false for none.
+bool MB__find_action_by_callback(MB_action_cb_t callback, const void *client_data,
+                                 std::string *display, int *kind, int *style);
 // -1 when the name does not fit its field.
 int MB__add_action(const char *name, int kind, MB_action_cb_t callback, void *client_data, int style);
 // Resolves an action word to a registered action (registering what it
@@ -254,6 +277,8 @@ bool is_task_like(int application);
 // Builds (or brings up to date) the native menus of a menubar.
 void build_native_menus(MB_menubar_data_s *menubar);
 void update_native_visibility(MB_button_instance_s *instance);
+// Applies the queued hides and shows in order and empties the queue.
+void MB__flush_visibility();
 void MB__set_action_sensitivity(const button_obj_s &object);
 void MB__set_action_toggle(const button_obj_s &object);
 void release_native_menus(MB_menubar_data_s *menubar);
@@ -298,6 +323,9 @@ void drop_native_item(MB_button_instance_s *instance);
 // `count_insensitive`, insensitive entries and separators only).
 bool shows_nothing(const MB_button_instance_s *cascade, bool count_insensitive);
 bool MB__is_instance_shown(const MB_button_instance_s *instance);
+// Hides the items of a shown, unsuppressed cascade whose menu shows nothing
+// and of its later siblings, as a chain is made.
+void MB__hide_empty_menus(MB_button_instance_s *instance);
 // A choice in a menu: the entry and its menus unfold; the use is recorded.
 void unfold_chosen(MB_button_instance_s *instance);
 // Notes one use of the button chosen in a menu (the command-usage record).

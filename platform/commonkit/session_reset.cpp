@@ -1,4 +1,5 @@
 #include "commonkit/app.h"
+#include "commonkit/journal.h"
 #include "commonkit/stub.h"
 #include "commonkit/rtenv.h"
 
@@ -6,4 +7,5 @@ void COMMONKIT_reset_session() {
   STUB__reset_commonkit_for_tests();
   APP__reset_identity_for_tests();
   RTENV__reset_for_tests();
+  JOURNAL__reset_for_tests();
 }

@@ -412,6 +412,12 @@ MK_model_tag_t OCC_solid_occ_of_mtag_no_checking(MK_model_tag_t body, MK_tag_t e
   return OCC_find_occurrence(OCC_ask_part_occurrence(body), object);
 }
 
+MK_model_tag_t OCC_establish_occurrence(MK_model_tag_t part_occurrence, MK_model_tag_t object) {
+  if (part_occurrence == 0 || object == 0 || !OCC_is_part_occurrence(part_occurrence))
+    return 0;
+  return OCC_find_occurrence(part_occurrence, object);
+}
+
 MK_model_tag_t occ_solid_occ_of_mtag(MK_model_tag_t body, MK_tag_t entity) {
   const auto *e = find(entity, KI_CLASS_NONE);
   if (e == nullptr)

@@ -6,7 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "commonkit/journal.h"
 #include "menu_fixture.h"
+#include <kvui/sm_ui.h>
 #include "kvui/base/test_hooks.h"
 
 namespace {
@@ -70,9 +72,53 @@ TEST_F(ActionsTest, ASystemCommandIsNamedByItsTextInDoubleQuotes) {
   ::unsetenv("KVUI_TEST_VALUE");
   EXPECT_EQ(pre_actions(id_of("T_SHELL")), "\"echo $KVUI_TEST_VALUE > /dev/null\"");
   EXPECT_EQ(MB_ask_action_kind("Immediate_1"), MB_KIND_SYSTEM_COMMAND);
+  const kvui::menus::action_s *action =
+      kvui::menus::MB__ask_action_by_index(kvui::menus::MB__find_action_by_name("Immediate_1"));
+  ASSERT_NE(action, nullptr);
+  std::string display;
+  int kind = -1;
+  ASSERT_TRUE(kvui::menus::MB__find_action_by_callback(action->callback, action->client_data, &display,
+                                                       &kind, nullptr));
+  EXPECT_EQ(display, "\"echo $KVUI_TEST_VALUE > /dev/null\"") << "found by its callback, named the same";
+  EXPECT_EQ(kind, MB_KIND_SYSTEM_COMMAND);
+  EXPECT_FALSE(kvui::menus::MB__find_action_by_callback(action->callback, &display, nullptr, nullptr, nullptr));
   EXPECT_TRUE(MB_launch_callback_by_id(id_of("T_SHELL")));
   EXPECT_TRUE(logged("MB_SYSTEM_COMMAND Running system command: \"echo $KVUI_TEST_VALUE > /dev/null\""));
   EXPECT_FALSE(logged("secret"));
+}
+
+// The journalling service's word on a command becomes a required state of
+// its own, which the command's item shows as its journal mark; clearing the
+// actions takes the states out of the state manager's lists too.
+TEST_F(ActionsTest, JournaledCommandsCarryTheJournalStateUntilTheirActionsAreCleared) {
+  write("full.dfa", "rules\n");
+  write("part.dfa", "rules\n");
+  write("none.dfa", "rules\n");
+  ASSERT_TRUE(JOURNAL_set_indicator("T_FULL", JOURNAL_FULLY_JOURNALED));
+  ASSERT_TRUE(JOURNAL_set_indicator("T_PART", JOURNAL_PARTLY_JOURNALED));
+  EXPECT_FALSE(JOURNAL_set_indicator("T_NONE", 3));
+  ASSERT_NE(menu_with("  BUTTON T_FULL\n  ACTIONS full.dfa\n"
+                      "  BUTTON T_PART\n  ACTIONS part.dfa\n"
+                      "  BUTTON T_NONE\n  ACTIONS none.dfa\n"),
+            nullptr);
+  const struct {
+    const char *button;
+    bool full, part;
+  } cases[] = {{"T_FULL", true, false}, {"T_PART", false, true}, {"T_NONE", false, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.button);
+    EXPECT_EQ(MB_ask_button_has_state(id_of(c.button), KVSTATE_JOURNALED), c.full);
+    EXPECT_EQ(MB_ask_button_has_state(id_of(c.button), KVSTATE_JOURNALED_PARTIALLY), c.part);
+  }
+  MB_button_attributes_s *attributes =
+      kvui::menus::MB__get_button_obj(id_of("T_FULL")) != nullptr
+          ? &kvui::menus::MB__get_button_obj(id_of("T_FULL"))->attributes
+          : nullptr;
+  ASSERT_NE(attributes, nullptr);
+  EXPECT_NE(attributes->flags & MB_FLAG_JOURNAL_STATES, 0u);
+  kvui::menus::MB__clear_button_actions(attributes);
+  EXPECT_FALSE(MB_ask_button_has_state(id_of("T_FULL"), KVSTATE_JOURNALED));
+  EXPECT_EQ(attributes->flags & (MB_FLAG_JOURNAL_STATES | MB_FLAG_QJ_STATES), 0u);
 }
 
 TEST_F(ActionsTest, FileWordsResolveByTheirKindOnceAndByAbsolutePath) {

@@ -167,7 +167,7 @@ TEST_F(InterfacesTest, StandardButtonsRegisteredOneByOneAndOverridden) {
   MB_register_app_std_button(80, &app_button);
   int application = -1;
   char type = 0;
-  ASSERT_TRUE(MB_ask_std_button_id_data(801, &application, &type, nullptr));
+  ASSERT_TRUE(MB_ask_std_button_id_data(801, &application, &type, nullptr, nullptr, nullptr));
   EXPECT_EQ(application, 80);
   EXPECT_EQ(type, MB_TYPE_BUTTON);
 
@@ -180,7 +180,7 @@ TEST_F(InterfacesTest, StandardButtonsRegisteredOneByOneAndOverridden) {
   EXPECT_EQ(g_trace, "O12");
   const MB_standard_buttons_t fresh = registration(802, MB_TYPE_BUTTON, "T_FRESH", other_standard);
   MB_override_standard_button(&fresh);
-  ASSERT_TRUE(MB_ask_std_button_id_data(802, &application, nullptr, nullptr));
+  ASSERT_TRUE(MB_ask_std_button_id_data(802, &application, nullptr, nullptr, nullptr, nullptr));
   EXPECT_EQ(application, 0);
 }
 

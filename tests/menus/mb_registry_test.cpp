@@ -1,6 +1,11 @@
 // The registries: standard buttons by id, user buttons by name, the
 // applications a button belongs to, and the menubar list.
+#include <algorithm>
+#include <vector>
+
 #include "basesvc/error.h"
+#include "basesvc/sm.h"
+#include "kvui/app.h"
 #include "menu_fixture.h"
 
 namespace {
@@ -56,8 +61,128 @@ TEST_F(RegistryTest, ApplicationEightySevenStandsForEveryApplicationAbove1024) {
   MB_register_app_std_buttons(87, &r, 1);
   EXPECT_TRUE(MB_is_button_in_app(10, 1025));
   EXPECT_FALSE(MB_is_button_in_app(10, 1024));
-  MB_set_app_id(10, 0);
-  EXPECT_TRUE(MB_is_button_in_app(10, 3));
+}
+
+TEST_F(RegistryTest, ApplicationIdsFillTheFirstSlotThenTheFurtherList) {
+  const MB_standard_buttons_t a = record(11, "T_APPS_A");
+  const MB_standard_buttons_t b = record(12, "T_APPS_B");
+  MB_register_standard_button(&a);
+  MB_register_standard_button(&b);
+  auto ids_of = [](int id) {
+    int *list = nullptr;
+    const int length = MB__ask_std_button_app_ids(id, &list);
+    std::vector<int> ids(list, list + length);
+    SM_free(list);
+    return ids;
+  };
+  // Registered with 0 (every application): the first assignment replaces it.
+  const MB_standard_buttons_t both[] = {a, b};
+  MB_set_app_id_list(3, both, 2);
+  MB_set_app_id(11, 5);
+  EXPECT_EQ(ids_of(11), (std::vector<int>{3, 5}));
+  EXPECT_EQ(ids_of(12), (std::vector<int>{3}));
+  EXPECT_TRUE(MB_is_button_in_app(11, 5));
+  EXPECT_FALSE(MB_is_button_in_app(11, 4));
+  EXPECT_TRUE(ids_of(999).empty());
+
+  // A listed id the session does not know is logged and assigned anyway.
+  MB_va_set_app_ids(11, 1, 999999, -1);
+  EXPECT_EQ(ids_of(11), (std::vector<int>{1, 999999}));
+  EXPECT_TRUE(logged("Application 999999 is not a valid app for button 11"));
+
+  // Only -2 before the end: no application, and the log says so.
+  MB_va_set_app_ids(12, -2, -1);
+  EXPECT_EQ(ids_of(12), (std::vector<int>{-2}));
+  EXPECT_TRUE(logged("There are no applications assigned to this button (12)."));
+  EXPECT_FALSE(MB_is_button_in_app(12, 3));
+
+  // Every known application but the listed ones, in the session's order.
+  int *valid = nullptr;
+  int count = 0;
+  APP_ask_all_application_ids(&valid, &count);
+  std::vector<int> expected;
+  for (int i = 0; i < count; ++i)
+    if (valid[i] != valid[0])
+      expected.push_back(valid[i]);
+  MB_va_set_all_app_ids_but(12, valid[0], -1);
+  EXPECT_EQ(ids_of(12), expected);
+  SM_free(valid);
+  MB_va_set_app_ids(12345, 3, -1); // unknown: nothing happens
+  EXPECT_TRUE(ids_of(12345).empty());
+}
+
+TEST_F(RegistryTest, StandardButtonsAreFoundByNameByIdAndByTablePosition) {
+  MB_standard_buttons_t high = record(300, "T_HIGH");
+  high.source = "high.cpp";
+  high.initial_flags = 0x30;
+  const MB_standard_buttons_t low = record(20, "T_LOW");
+  MB_register_app_std_button(7, &high);
+  MB_register_standard_button(&low);
+  int application = -1, id = 0;
+  char type = 0;
+  const char *source = nullptr;
+  unsigned flags = 0;
+  ASSERT_TRUE(MB_ask_std_button_name_data("T_HIGH", &application, &type, &id, &source, &flags));
+  EXPECT_EQ(application, 7);
+  EXPECT_EQ(type, MB_TYPE_BUTTON);
+  EXPECT_EQ(id, 300);
+  EXPECT_STREQ(source, "high.cpp");
+  EXPECT_EQ(flags, 0x30u);
+  EXPECT_FALSE(MB_ask_std_button_name_data("T_NONE", nullptr, nullptr, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(MB_ask_std_button_name_data(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+
+  // Positions follow the ids, whatever the order of registration.
+  std::vector<int> walked;
+  for (int position = 0; position < MB__ask_num_std_buttons(); ++position) {
+    const char *name = nullptr;
+    ASSERT_TRUE(MB__ask_std_button_by_index(position, nullptr, nullptr, &id, &name, nullptr, nullptr));
+    if (id == 20)
+      EXPECT_STREQ(name, "T_LOW");
+    walked.push_back(id);
+  }
+  EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end()));
+  EXPECT_EQ(std::count(walked.begin(), walked.end(), 20) + std::count(walked.begin(), walked.end(), 300), 2);
+  EXPECT_FALSE(MB__ask_std_button_by_index(MB__ask_num_std_buttons(), nullptr, nullptr, &id, nullptr,
+                                           nullptr, nullptr));
+  EXPECT_FALSE(MB__ask_std_button_by_index(-1, nullptr, nullptr, &id, nullptr, nullptr, nullptr));
+}
+
+// Sub-menus are walked before their cascade; a visit that answers true
+// stops the rest of its own chain only.
+TEST_F(RegistryTest, MenuTreesAreWalkedDepthFirstAndAnInstanceIsRemovedFromItsObject) {
+  MB_menubar_data_s *menubar =
+      create("VERSION 139\nCREATE KV_GATEWAY_MAIN_MENUBAR\nTITLE T\nTOP_MENU\n"
+             "  CASCADE_BUTTON T_FILE\nEND_OF_TOP_MENU\nMENU T_FILE\n  BUTTON T_NEW\n"
+             "  CASCADE_BUTTON T_SUB\n  BUTTON T_OPEN\nEND_OF_MENU\n"
+             "MENU T_SUB\n  BUTTON T_A\n  BUTTON T_B\nEND_OF_MENU\n");
+  ASSERT_NE(menubar, nullptr);
+  auto walk = [&](const std::string &stop_at) {
+    std::string order;
+    kvui::menus::MB__walk_tree(menubar->first, [&](MB_button_instance_s *instance) {
+      const std::string name = instance->attributes->action_name;
+      order += name.substr(2) + " ";
+      return name == stop_at;
+    });
+    return order;
+  };
+  EXPECT_EQ(walk(""), "NEW A B SUB OPEN FILE ");
+  EXPECT_EQ(walk("T_A"), "NEW A SUB OPEN FILE ");
+
+  const int open_id = id_of("T_OPEN");
+  EXPECT_GE(kvui::menus::MB__find_button_obj_index(open_id), 0);
+  EXPECT_EQ(kvui::menus::MB__find_button_obj_index(MB_LAST_BUTTON_ID - 1), -1);
+  MB_button_instance_s *open = nullptr;
+  kvui::menus::MB__walk_tree(menubar->first, [&](MB_button_instance_s *instance) {
+    if (std::string(instance->attributes->action_name) != "T_OPEN")
+      return false;
+    open = instance;
+    return true;
+  });
+  ASSERT_EQ(kvui::menus::MB__remove_button_instance(open), MB_RESULT_OK);
+  EXPECT_EQ(open->menubar, nullptr);
+  EXPECT_EQ(walk(""), "NEW A B SUB FILE ");
+  EXPECT_EQ(kvui::menus::MB__find_button_obj_index(open_id), -1) << "no instance is left";
+  EXPECT_FALSE(MB_is_user_button("T_OPEN", nullptr)) << "a user button goes with its last instance";
 }
 
 TEST_F(RegistryTest, UnregisteringAMenubarKeepsTheOthersInOrderAndFreesItsInstances) {

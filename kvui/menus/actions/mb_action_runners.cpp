@@ -44,7 +44,7 @@ namespace {
 std::string button_name(int id) {
   const char *name = nullptr;
   if (MB_ask_user_button_id_data(id, nullptr, nullptr, &name) ||
-      MB_ask_std_button_id_data(id, nullptr, nullptr, &name))
+      MB_ask_std_button_id_data(id, nullptr, nullptr, &name, nullptr, nullptr))
     return name != nullptr ? name : "";
   return {};
 }

@@ -1,6 +1,7 @@
 // The registry of named actions and the resolution of the action words of
 // menu files: a registered name, a system command in double quotes, or the
 // name of a file whose kind says how it runs.
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
@@ -304,6 +305,24 @@ int kvui::menus::MB__find_action_by_name(const char *name) {
     return -1;
   const auto found = s.by_name.find(name);
   return found != s.by_name.end() ? found->second : -1;
+}
+
+bool kvui::menus::MB__find_action_by_callback(MB_action_cb_t callback, const void *client_data,
+                                              std::string *display, int *kind, int *style) {
+  // Asked only when a report or a log names an action it has no position
+  // for, so a walk of the registry is enough.
+  const auto found = std::find_if(s.actions.begin(), s.actions.end(), [&](const action_s &action) {
+    return action.callback == callback && action.client_data == client_data;
+  });
+  if (found == s.actions.end())
+    return false;
+  if (display != nullptr)
+    *display = display_name(static_cast<int>(found - s.actions.begin()));
+  if (kind != nullptr)
+    *kind = found->kind;
+  if (style != nullptr)
+    *style = found->style;
+  return true;
 }
 
 const action_s *kvui::menus::MB__ask_action_by_index(int position) {

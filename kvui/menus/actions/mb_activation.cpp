@@ -35,10 +35,22 @@ constexpr const char *QUICK_ACCESS_2 = "Please cancel your dialogs and try again
 
 // One record per activation: a nested activation has its own, and a rewind
 // in progress keeps its record until its completion comes.
-struct activation_s {
+// What an activation carries through the rewinds it may wait for. Each
+// activation has its own, so one started from inside another's callbacks
+// cannot overwrite the level the outer one goes on from.
+struct MB__activation_record_s {
+  AMX__action_item_s *native_item = nullptr;
   MB_button_instance_s *instance = nullptr;
-  int level = KVUI_REWIND_OUT_OF_EXTRA_SPECIAL;
+  int level = KVUI_REWIND_OUT_OF_EXTRA_SPECIAL; // the next rewind to try
 };
+
+std::unique_ptr<MB__activation_record_s> MB__prepare_activation(MB_button_instance_s *instance) {
+  auto record = std::make_unique<MB__activation_record_s>();
+  record->native_item = instance->native_item;
+  record->instance = instance;
+  record->level = KVUI_REWIND_OUT_OF_EXTRA_SPECIAL;
+  return record;
+}
 
 bool MB__is_unrecorded_button(int id) { return (id >= 1098 && id <= 1105) || (id >= 29699 && id <= 29708); }
 
@@ -170,10 +182,10 @@ void MB__show_quick_access_error() { show_error_box(QUICK_ACCESS_TITLE, {QUICK_A
 enum class step_t { run, stop, wait, next };
 
 // One level of rewind and what the main menubar's states then say.
-step_t rewind_level(activation_s *record, int level);
+step_t rewind_level(MB__activation_record_s *record, int level);
 
 void MB__rewind_done_cb(void *data, int end_state) {
-  std::unique_ptr<activation_s> record(static_cast<activation_s *>(data));
+  std::unique_ptr<MB__activation_record_s> record(static_cast<MB__activation_record_s *>(data));
   MB_button_instance_s *instance = record->instance;
   if (end_state == KVUI_REWIND_COMPLETE) {
     if (!is_formwright(*instance->attributes) && states_hold(instance)) {
@@ -205,7 +217,7 @@ void MB__rewind_done_cb(void *data, int end_state) {
 }
 
 // step_t::run: nothing more to rewind, the callbacks may run.
-step_t rewind_level(activation_s *record, int level) {
+step_t rewind_level(MB__activation_record_s *record, int level) {
   record->level = level;
   const int result = KVUI_rewind(level, MB__rewind_done_cb, record, nullptr);
   if (result == KVUI_REWIND_IN_PROGRESS)
@@ -240,7 +252,8 @@ step_t rewind_level(activation_s *record, int level) {
   return step_t::next; // go on to the next level
 }
 
-void MB__activate_instance(MB_button_instance_s *instance, bool record) {
+void MB__activate_instance(MB_button_instance_s *instance,
+                           std::unique_ptr<MB__activation_record_s> activation, bool record) {
   MB_button_attributes_s &attributes = *instance->attributes;
   const button_obj_s *object = object_of(&attributes);
   if (record && !MB__is_unrecorded_button(attributes.button_id) &&
@@ -255,8 +268,6 @@ void MB__activate_instance(MB_button_instance_s *instance, bool record) {
     MB__load_formwright_library(attributes);
   call_reason(PRE_REWIND_REASON, &attributes);
   if ((is_formwright(attributes) || !states_hold(instance)) && attributes.button_id != EXIT_BUTTON) {
-    auto activation = std::make_unique<activation_s>();
-    activation->instance = instance;
     for (int level = KVUI_REWIND_OUT_OF_EXTRA_SPECIAL; level >= KVUI_REWIND_TO_TOP; --level) {
       const step_t step = rewind_level(activation.get(), level);
       if (step == step_t::wait) {
@@ -281,9 +292,10 @@ bool launch(MB_button_instance_s *instance, bool keep_toggle, bool record) {
   if (MB_ask_sensitivity(instance->menubar, attributes.button_id, &sensitive) != MB_RESULT_OK ||
       !sensitive)
     return false;
+  auto activation = MB__prepare_activation(instance);
   if (attributes.type == MB_TYPE_TOGGLE && !keep_toggle)
     MB_set_toggle_state(instance->menubar, attributes.button_id, !toggle_on(attributes));
-  MB__activate_instance(instance, record);
+  MB__activate_instance(instance, std::move(activation), record);
   return true;
 }
 
@@ -418,7 +430,7 @@ bool MB_run_post_actions(MB_menubar_data_s *menubar, const char *name) {
     return false;
   const MB_button_instance_s *instance =
       MB__find_button_instance(menubar, id, current_application(), true);
-  const button_obj_s *object = instance != nullptr ? object_of(instance->attributes) : nullptr;
+  const button_obj_s *object = instance != nullptr ? MB__ask_instance_button_obj(instance) : nullptr;
   if (object == nullptr)
     return false;
   return MB__run_actions(instance, object->data.post_actions) == MB_CB_CONTINUE;

@@ -222,7 +222,7 @@ namespace {
 void label_line(STATE_MACH_reader_s *reader, build_s &build) {
   MB_button_instance_s *button = build.current;
   const registration_s *r = MB__find_std_button_by_id(button->attributes->button_id);
-  const button_obj_s *object = object_of(button->attributes);
+  const button_obj_s *object = MB__ask_instance_button_obj(button);
   if (r != nullptr && r->multiple_binding && object != nullptr && object->instances.size() > 1 &&
       object->instances.front() != button) {
     button->label = object->instances.front()->label;
@@ -409,20 +409,11 @@ int application_id(const MB_button_attributes_s *attributes) {
   return APP_ask_application_by_name(name.c_str(), &data) ? data.id : 0;
 }
 
-MB_cb_status_t change_application(int, void *client_data, MB_callback_info_t *) {
-  const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(client_data));
-  APP_application_data_s data{};
-  if (APP_ask_application_by_id(id, &data))
-    UI_APP__change_application(id, data.name, false);
-  return MB_CB_CONTINUE;
-}
-
-void give_application_action(MB_button_attributes_s *attributes, int id) {
+void give_application_action(MB_button_attributes_s *attributes) {
   attributes->flags &= ~MB_FLAG_LIBRARIES_NOT_FOUND;
   if (MB_ask_button_has_actions(attributes))
     return;
-  give_change_application(attributes, change_application,
-                          reinterpret_cast<void *>(static_cast<std::intptr_t>(id)));
+  MB__init_application_button(attributes);
 }
 
 void libraries_not_found(MB_button_attributes_s *attributes) {
@@ -451,7 +442,7 @@ void libraries_line(STATE_MACH_reader_s *reader, build_s &build) {
   APP_library_s *libraries = nullptr;
   if (all && APP_ask_libraries(id, &libraries) > 0) {
     MB__clear_button_actions(attributes);
-    give_application_action(attributes, id);
+    give_application_action(attributes);
   } else {
     libraries_not_found(attributes);
   }
@@ -574,7 +565,7 @@ int kvui::menus::file::no_libraries(STATE_MACH_reader_s *, const char *, int, vo
   const int id = application_id(attributes);
   APP_library_s *libraries = nullptr;
   if (id > 0 && APP_ask_libraries(id, &libraries) > 0)
-    give_application_action(attributes, id);
+    give_application_action(attributes);
   else
     libraries_not_found(attributes);
   return 0;

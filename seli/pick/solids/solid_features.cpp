@@ -83,8 +83,8 @@ tag_t own_face(const SEL__data_t *data, const SEL__face_hit_s &hit) {
   const std::size_t t = static_cast<std::size_t>(hit.target);
   if (data->bodies[t] != data->true_eids[t])
     return NULL_TAG; // a body standing for its component offers the component
-  const tag_t face = OCC_solid_occ_of_mtag_no_checking(data->bodies[t], hit.face);
-  if (face == NULL_TAG && kvui::checking())
+  tag_t face = NULL_TAG;
+  if (!SEL__kernel_entity_object(data->bodies[t], hit.face, &face) && kvui::checking())
     kvui::report(std::source_location::current(), "Mantix tag %u does not have a KV entity", hit.face);
   return face;
 }

@@ -133,7 +133,9 @@ int SEL__section_selection(KVUI_selection_s *context, SEL__data_t *data,
 }
 
 tag_t face_object(const SEL__data_t *data, const SEL__face_hit_s &hit) {
-  return OCC_solid_occ_of_mtag_no_checking(data->bodies[static_cast<std::size_t>(hit.target)], hit.face);
+  tag_t face = NULL_TAG;
+  SEL__kernel_entity_object(data->bodies[static_cast<std::size_t>(hit.target)], hit.face, &face);
+  return face;
 }
 
 void SEL__select_faces(KVUI_selection_s *context, SEL__data_t *data,

@@ -2,6 +2,7 @@
 // view's bounds, sections and clipping, and the cache of the last edge pick.
 #include "seli/pick/solids/solids_internal.h"
 
+#include "basesvc/error.h"
 #include "kvui/base/reports.h"
 #include "modeldoc/geometry.h"
 #include "modeldoc/model.h"
@@ -210,6 +211,20 @@ void SEL__sort_edges_inz(std::vector<SEL__edge_hit_s> *hits) {
   }
 }
 
+bool SEL__kernel_entity_object(tag_t body, std::uint32_t entity, tag_t *object) {
+  *object = NULL_TAG;
+  try {
+    if (OCC_is_part_occurrence(body) || OCC_is_occurrence(body))
+      OCC_establish_occurrence(OCC_ask_part_occurrence(body), pxlook(entity));
+    *object = OCC_solid_occ_of_mtag_no_checking(body, entity);
+  } catch (const ERROR_exception_s &) {
+    if (kvui::checking())
+      throw;
+    *object = NULL_TAG;
+  }
+  return *object != NULL_TAG;
+}
+
 int SEL__picken_in_bounds(const SEL__data_t *data, const double origin[3], const double ray[3],
                           double radius, bool sort, std::vector<SEL__edge_hit_s> *hits) {
   hits->clear();
@@ -234,7 +249,8 @@ int SEL__picken_in_bounds(const SEL__data_t *data, const double origin[3], const
       continue;
     }
     const tag_t body = data->bodies[static_cast<std::size_t>(target)];
-    const tag_t edge = OCC_solid_occ_of_mtag_no_checking(body, p.entity);
+    tag_t edge = NULL_TAG;
+    SEL__kernel_entity_object(body, p.entity, &edge);
     KI_error_vset_hit_list(1014, 0);
     double nearest[3], gap = 0;
     if (KI_clpten(p.entity, data->transforms[static_cast<std::size_t>(target)], p.point, nearest, &gap) != KI_OK)

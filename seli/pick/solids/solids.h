@@ -110,6 +110,9 @@ struct KI_ray_hits_s;
 int SEL__rayfir(const std::vector<std::uint32_t> &targets,
                 const std::vector<std::uint32_t> &transforms, int intersections,
                 const double origin[3], const double ray[3], KI_ray_hits_s *hits);
+// The object standing for a kernel face or edge in a picked body (its
+// occurrence when the body is one); false and null when there is none.
+bool SEL__kernel_entity_object(tag_t body, std::uint32_t entity, tag_t *object);
 // The faces (model objects, as the edge's body holds them) of an edge object.
 std::vector<tag_t> SEL__edge_faces(tag_t edge);
 // Picks the solids of the record's view into its objects; returns their number.

@@ -118,6 +118,10 @@ MK_model_tag_t pxlook(MK_tag_t entity);
 // body's part occurrence; 0 for none. The checking form returns 0 for an
 // entity of another body.
 MK_model_tag_t OCC_solid_occ_of_mtag_no_checking(MK_model_tag_t body, MK_tag_t entity);
+// Makes sure the part occurrence holds the occurrence of a prototype object
+// and gives it; 0 when the part occurrence shows no such object. (Model
+// files make every occurrence they hold as they load.)
+MK_model_tag_t OCC_establish_occurrence(MK_model_tag_t part_occurrence, MK_model_tag_t object);
 MK_model_tag_t occ_solid_occ_of_mtag(MK_model_tag_t body, MK_tag_t entity);
 // The body object a face or edge object lies on (its occurrence's for an occurrence).
 MK_model_tag_t ES_solid_ask_body(MK_model_tag_t face_or_edge);
