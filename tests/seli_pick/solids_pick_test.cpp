@@ -194,6 +194,27 @@ TEST_F(SolidPickTest, FeaturesOfTheFaceHitComeOutermostSetFirstAndType62Last) {
   EXPECT_EQ(pick(150, 150), (std::vector<tag_t>{64}));
 }
 
+// A record stands as what its class offers or, for a control set, as its
+// control feature; threads and surface regions on the face count as its
+// records; the body reference's meta features come beside each record,
+// latest first, unless suppressed, a selectable component of a user-defined
+// feature, or the face has an owner of type 72.
+TEST_F(SolidPickTest, FeaturesStandAsWhatTheirClassOffersWithTheBodyReferencesMetaFeatures) {
+  std::string objects;
+  for (int tag = 80; tag <= 90; ++tag)
+    objects += "object " + std::to_string(tag) + " type=205\n";
+  const std::string records = "frec 80 type=44 class=81\nfrec 81 type=45\nfrec 82 type=46 control=83\n"
+                              "frec 83 type=47\nfrec 84 type=48\nfrec 85 type=49\nfrec 86 type=50 meta\n"
+                              "frec 87 type=51 meta suppressed\nfrec 88 type=52\nfrec 89 type=53 meta udf\n"
+                              "frec 90 type=72\nfacethreads 11 84\nfaceregions 11 85\nbref 10 86 87 88 89\n";
+  open(HEAD + CUBE + objects + records + "facefrecs 11 80 82\n", FEATURES);
+  EXPECT_EQ(pick(150, 150), (std::vector<tag_t>{81, 86, 83, 84, 85}));
+  SEL__free_context_lists(&context_);
+  MODEL__reset_for_tests();
+  open(HEAD + CUBE + objects + records + "facefrecs 11 80 90\n", FEATURES);
+  EXPECT_EQ(pick(150, 150), (std::vector<tag_t>{81, 90, 84, 85}));
+}
+
 TEST_F(SolidPickTest, TheFirstManufacturingFeatureContainingTheFaceHitIsOffered) {
   // 70 holds the bottom face only; 71 and 72 both hold the top face.
   const std::string features = "object 70 type=111\nobject 71 type=111\nobject 72 type=111\n"

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace solids {
@@ -249,6 +250,7 @@ bool same_point(const double a[3], const double b[3]) {
   return distance(a, b) <= size * RELATIVE_TOLERANCE * 1e3;
 }
 
+// "frec <feature> type=<n> [hidden] [meta] [suppressed] [udf] [control=<feature>] [class=<feature>]"
 std::string read_frec(store_s &store, const std::vector<std::string_view> &w, int line) {
   std::uint32_t tag = 0;
   frec_s frec;
@@ -257,23 +259,36 @@ std::string read_frec(store_s &store, const std::vector<std::string_view> &w, in
       !number(w[2].substr(5), &frec.type) || frec.type < 0)
     return "\"frec\" needs a feature and type=<feature type>";
   for (std::size_t i = 3; i < w.size(); ++i) {
-    if (w[i] != "hidden")
-      return "unknown word \"" + std::string(w[i]) + "\"";
-    frec.hidden = true;
+    const std::string_view word = w[i];
+    auto feature_after = [&](std::string_view key, std::uint32_t *out) {
+      return word.rfind(key, 0) == 0 && number(word.substr(key.size()), out) && *out != 0 && *out != tag;
+    };
+    if (word == "hidden")
+      frec.hidden = true;
+    else if (word == "meta")
+      frec.meta = true;
+    else if (word == "suppressed")
+      frec.suppressed = true;
+    else if (word == "udf")
+      frec.udf_component = true;
+    else if (!feature_after("control=", &frec.control) && !feature_after("class=", &frec.class_stands_for))
+      return "unknown word \"" + std::string(word) + "\"";
   }
   if (!store.frecs.emplace(tag, frec).second)
     return "feature record " + std::to_string(tag) + " is given twice";
   return {};
 }
 
-std::string read_face_frecs(store_s &store, const std::vector<std::string_view> &w, int line) {
-  std::uint32_t face = 0;
-  if (w.size() < 3 || !number(w[1], &face) || face == 0)
-    return "\"facefrecs\" needs a face and its feature records";
-  store.face_frecs_line[face] = line;
-  std::vector<std::uint32_t> &frecs = store.face_frecs[face];
+// "<keyword> <face or body> <feature>..."
+std::string read_frec_list(frec_lists_s &lists, const std::vector<std::string_view> &w, int line) {
+  const std::string keyword(w[0]);
+  std::uint32_t key = 0;
+  if (w.size() < 3 || !number(w[1], &key) || key == 0)
+    return "\"" + keyword + "\" needs an object and its feature records";
+  std::vector<std::uint32_t> &frecs = lists.lists[key];
   if (!frecs.empty())
-    return "the feature records of face " + std::to_string(face) + " are given twice";
+    return "\"" + keyword + "\" of " + std::to_string(key) + " is given twice";
+  lists.lines[key] = line;
   for (std::size_t i = 2; i < w.size(); ++i) {
     std::uint32_t frec = 0;
     if (!number(w[i], &frec) || frec == 0)
@@ -305,7 +320,8 @@ std::string read_ncfeat(store_s &store, const std::vector<std::string_view> &w, 
 
 bool is_statement(std::string_view keyword) {
   return keyword == "body" || keyword == "loop" || keyword == "placement" || keyword == "frec" ||
-         keyword == "facefrecs" || keyword == "surface" || keyword == "ncfeat";
+         keyword == "facefrecs" || keyword == "facethreads" || keyword == "faceregions" ||
+         keyword == "bref" || keyword == "surface" || keyword == "ncfeat";
 }
 
 std::string read(store_s &store, const std::vector<std::string_view> &w, int line) {
@@ -316,7 +332,13 @@ std::string read(store_s &store, const std::vector<std::string_view> &w, int lin
   if (w[0] == "frec")
     return read_frec(store, w, line);
   if (w[0] == "facefrecs")
-    return read_face_frecs(store, w, line);
+    return read_frec_list(store.face_frecs, w, line);
+  if (w[0] == "facethreads")
+    return read_frec_list(store.face_threads, w, line);
+  if (w[0] == "faceregions")
+    return read_frec_list(store.face_regions, w, line);
+  if (w[0] == "bref")
+    return read_frec_list(store.body_refs, w, line);
   if (w[0] == "surface")
     return read_surface(store, w, line);
   if (w[0] == "ncfeat")
@@ -388,14 +410,27 @@ std::string check(const store_s &store, const lookup_fn &lookup) {
     if (!lookup(tag, &k) || k.type != FEATURE_TYPE)
       return at_line(frec.line, "object " + std::to_string(tag) + " is no feature");
   }
-  for (const auto &[face, frecs] : store.face_frecs) {
-    const int line = store.face_frecs_line.at(face);
-    if (!is(face, FACE_SUBTYPE))
-      return at_line(line, "object " + std::to_string(face) + " is no solid face");
-    for (std::uint32_t frec : frecs)
-      if (store.frecs.count(frec) == 0)
-        return at_line(line, "no \"frec\" " + std::to_string(frec));
-  }
+  for (const auto &[tag, frec] : store.frecs)
+    for (const std::uint32_t other : {frec.control, frec.class_stands_for})
+      if (other != 0 && store.frecs.count(other) == 0)
+        return at_line(frec.line, "no \"frec\" " + std::to_string(other));
+  auto check_lists = [&](const frec_lists_s &lists, int subtype, const char *kind) -> std::string {
+    for (const auto &[key, frecs] : lists.lists) {
+      const int line = lists.lines.at(key);
+      if (!is(key, subtype))
+        return at_line(line, "object " + std::to_string(key) + " is no solid " + kind);
+      for (std::uint32_t frec : frecs)
+        if (store.frecs.count(frec) == 0)
+          return at_line(line, "no \"frec\" " + std::to_string(frec));
+    }
+    return {};
+  };
+  for (const auto &[lists, subtype, kind] : {std::tuple{&store.face_frecs, FACE_SUBTYPE, "face"},
+                                             std::tuple{&store.face_threads, FACE_SUBTYPE, "face"},
+                                             std::tuple{&store.face_regions, FACE_SUBTYPE, "face"},
+                                             std::tuple{&store.body_refs, BODY_SUBTYPE, "body"}})
+    if (std::string why = check_lists(*lists, subtype, kind); !why.empty())
+      return why;
   for (const store_s::ncfeat_s &feat : store.ncfeats) {
     object_kind_s k{};
     if (!lookup(feat.feature, &k) || k.type != MANUFACTURING_FEATURE_TYPE)

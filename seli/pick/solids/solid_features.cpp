@@ -1,16 +1,20 @@
 // Feature candidates of the faces a pick ray hit: the feature records that
-// own each face, a hidden member of a feature set standing as the
-// outermost set that is not hidden, filtered by the feature types the
-// filter admits.
+// own each face and the threads and surface regions on it, each standing as
+// what its class offers, a hidden member of a feature set as the outermost
+// set that is not hidden, a control set as its control feature; beside them
+// the meta features of the body's reference; filtered by the feature types
+// the filter admits.
 #include "seli/pick/solids/solids_internal.h"
 #include "seli/pick/solids/client_guard.h"
 
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
+#include "modeldoc/feature_sets.h"
 #include "modeldoc/model.h"
 #include "modeldoc/solid_bodies.h"
 #include "mxkernel/kernel.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace {
@@ -21,6 +25,11 @@ constexpr int ALL_MANUFACTURING_FEATURES = 0;
 constexpr int EVERY_FEATURE_TYPE = 89; // class bit admitting every feature type
 constexpr int NEVER_OFFERED_TYPE = 59;
 constexpr int OFFERED_LAST_TYPE = 62;
+// A face owned by a feature of this type offers only its own records, not
+// the meta features of its body's reference.
+constexpr int OWNER_ONLY_TYPE = 72;
+// Records of this type never bring the body reference's features.
+constexpr int NO_BODY_FEATURES_TYPE = 73;
 
 bool admitted(const KVUI_selection_s *context, int type) {
   return type != NEVER_OFFERED_TYPE && (SEL__filter_class_bit(&context->filter, EVERY_FEATURE_TYPE) ||
@@ -67,15 +76,76 @@ void SEL__collect_feature(KVUI_selection_s *context, tag_t feature, int type, co
   (object_type == OFFERED_LAST_TYPE ? last : first)->push_back({object, object_type, &hit});
 }
 
-void SEL__collect_face_features(KVUI_selection_s *context, tag_t face, const SEL__face_hit_s &hit,
-                                std::vector<collected_s> *first, std::vector<collected_s> *last) {
-  for (const std::uint32_t record : CM_ask_frecs_of_face(face)) {
-    const tag_t feature = outermost_shown(CM_ask_eid_of_object(record));
-    const int type = FREC_ask_feature_type(feature);
-    if (type < 0 || !admitted(context, type))
+// What a record of the face stands as: the record its class offers in its
+// place, a hidden member's outermost shown set, a control set's control
+// feature.
+tag_t standing_record(tag_t record) {
+  if (FREC_class_offers_other(record))
+    if (const tag_t offered_instead = FREC_class_ask_offered(record); offered_instead != NULL_TAG)
+      record = offered_instead;
+  record = outermost_shown(record);
+  if (CFS_is_a_control_fset(record))
+    if (const tag_t control = FREC_ask_control_frec(record); control != NULL_TAG)
+      record = control;
+  return record;
+}
+
+// The meta features of the body's reference that may stand beside the
+// face's own record, latest first.
+std::vector<tag_t> body_meta_features(tag_t body, tag_t record) {
+  std::vector<std::uint32_t> features = BREF_ask_all_frecs_of_bref(BREF_ask_bref_of_target(body));
+  FREC_sort_frecs(&features);
+  std::vector<tag_t> out;
+  for (auto feature = features.rbegin(); feature != features.rend(); ++feature)
+    if (*feature != record && !SUP_ask_suppress_frec(*feature) && FREC_is_a_meta_frec(*feature))
+      out.push_back(*feature);
+  return out;
+}
+
+void consider_feature(KVUI_selection_s *context, tag_t feature, const SEL__face_hit_s &hit,
+                      std::vector<collected_s> *first, std::vector<collected_s> *last) {
+  const int type = FREC_ask_feature_type(feature);
+  if (type < 0 || UDF_ask_is_sel_udf_component(feature) || !admitted(context, type))
+    return;
+  SEL__collect_feature(context, CM_ask_eid_of_object(feature), type, hit, first, last);
+}
+
+void collect_face_features(KVUI_selection_s *context, tag_t body, tag_t face, const SEL__face_hit_s &hit,
+                           std::vector<collected_s> *first, std::vector<collected_s> *last) {
+  const bool solid_body = KI_enbyty(MK_FACE_ask_body(hit.face)) == KI_CLASS_BODY;
+  std::vector<std::uint32_t> records = CM_ask_frecs_of_face(face);
+  const bool has_owner_only_type = std::any_of(records.begin(), records.end(), [](std::uint32_t record) {
+    return FREC_ask_feature_type(record) == OWNER_ONLY_TYPE;
+  });
+  for (const auto &more : {THD_ask_threads_on_face(face), SURF_REG_ask_frecs_on_face(face)})
+    records.insert(records.end(), more.begin(), more.end());
+  for (const std::uint32_t listed : records) {
+    const tag_t record = standing_record(listed);
+    if (solid_body && FREC_ask_feature_type(record) != NO_BODY_FEATURES_TYPE) {
+      consider_feature(context, record, hit, first, last);
+      if (!has_owner_only_type)
+        for (const tag_t feature : body_meta_features(body, record))
+          consider_feature(context, feature, hit, first, last);
       continue;
-    SEL__collect_feature(context, feature, type, hit, first, last);
+    }
+    consider_feature(context, record, hit, first, last);
   }
+}
+
+void SEL__collect_face_features(KVUI_selection_s *context, tag_t body, tag_t face, const SEL__face_hit_s &hit,
+                                std::vector<collected_s> *first, std::vector<collected_s> *last) {
+  std::vector<collected_s> face_first, face_last;
+  try {
+    collect_face_features(context, body, face, hit, &face_first, &face_last);
+  } catch (...) {
+    // A feature library that fails offers nothing of this face; checking
+    // runs see the failure.
+    if (kvui::checking())
+      throw;
+    return;
+  }
+  first->insert(first->end(), face_first.begin(), face_first.end());
+  last->insert(last->end(), face_last.begin(), face_last.end());
 }
 
 // The face of a hit whose body stands for itself, or null.
@@ -131,7 +201,8 @@ void SEL__select_features(KVUI_selection_s *context, SEL__data_t *data,
   std::vector<collected_s> first, last;
   for (const SEL__face_hit_s &hit : hits)
     if (const tag_t face = own_face(data, hit); face != NULL_TAG)
-      SEL__collect_face_features(context, face, hit, &first, &last);
+      SEL__collect_face_features(context, data->bodies[static_cast<std::size_t>(hit.target)], face, hit,
+                                 &first, &last);
   first.insert(first.end(), last.begin(), last.end());
   for (const collected_s &c : first) {
     int triple[3] = {FEATURE, 0, c.type};

@@ -51,7 +51,17 @@ struct body_s {
 struct frec_s {
   int type = 0;
   bool hidden = false;
+  bool meta = false;
+  bool suppressed = false;
+  bool udf_component = false;        // a selectable component of a user-defined feature
+  std::uint32_t control = 0;         // a control feature set's control feature
+  std::uint32_t class_stands_for = 0; // what the record's class offers in its place
   int line = 0;
+};
+// Feature records listed per face or per body, with the line that gave them.
+struct frec_lists_s {
+  std::map<std::uint32_t, std::vector<std::uint32_t>> lists;
+  std::map<std::uint32_t, int> lines;
 };
 // ---- curved faces
 inline constexpr int SURFACE_CYLINDER = 1;
@@ -65,8 +75,10 @@ struct surface_s {
 struct store_s {
   std::map<std::uint32_t, surface_s> surfaces; // curved faces; the others are planar
   std::map<std::uint32_t, frec_s> frecs;
-  std::map<std::uint32_t, std::vector<std::uint32_t>> face_frecs;
-  std::map<std::uint32_t, int> face_frecs_line;
+  frec_lists_s face_frecs;   // the records owning a face
+  frec_lists_s face_threads; // thread features on a face
+  frec_lists_s face_regions; // surface-region features on a face
+  frec_lists_s body_refs;    // the features of a body's body reference
   std::map<std::uint32_t, body_s> bodies;
   std::vector<loop_s> loops;                    // in file order
   std::map<std::uint32_t, std::uint32_t> face_body;
@@ -97,6 +109,24 @@ std::uint32_t CM_ask_eid_of_object(std::uint32_t feature);
 // Whether a feature is a hidden member of its feature set, and that set (0 for none).
 bool FSET_frec_is_a_hidden_member(std::uint32_t feature);
 std::uint32_t FSET_frec_ask_group_of_member(std::uint32_t feature);
+// Thread and surface-region features on a face (its prototype's), in file order.
+std::vector<std::uint32_t> THD_ask_threads_on_face(std::uint32_t face);
+std::vector<std::uint32_t> SURF_REG_ask_frecs_on_face(std::uint32_t face);
+// The two questions of a record's class: whether it offers another record
+// in its place, and which.
+bool FREC_class_offers_other(std::uint32_t feature);
+std::uint32_t FREC_class_ask_offered(std::uint32_t feature);
+// A control feature set and its control feature (0 for none).
+bool CFS_is_a_control_fset(std::uint32_t feature);
+std::uint32_t FREC_ask_control_frec(std::uint32_t feature);
+bool SUP_ask_suppress_frec(std::uint32_t feature);
+bool FREC_is_a_meta_frec(std::uint32_t feature);
+bool UDF_ask_is_sel_udf_component(std::uint32_t feature);
+// The body reference of a target solid body (its prototype for an
+// occurrence; 0 when the model gives it none) and the features it holds,
+// in file order.
+std::uint32_t BREF_ask_bref_of_target(std::uint32_t body);
+std::vector<std::uint32_t> BREF_ask_all_frecs_of_bref(std::uint32_t bref);
 
 // ---- Manufacturing features --------------------------------------------------------
 // The manufacturing features of the model, in file order (kind 0: all of
