@@ -7,7 +7,8 @@
 //                        own library and prints its format, size and the
 //                        colour of a pixel (the top left one by default)
 // Exports run in a scratch folder of the session, where relative names of
-// both lines are found; the transcript names files by their leaf.
+// both lines are found, removed when the host ends; the transcript names
+// files by their leaf.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,12 +24,23 @@ namespace {
 
 void say(const std::string &line) { HL_print("host: " + line); }
 
-const fs::path &scratch() {
-  static const fs::path folder = [] {
+struct scratch_s {
+  fs::path folder;
+  scratch_s() {
     std::string pattern = (fs::temp_directory_path() / "kvui-images-XXXXXX").string();
-    return fs::path(::mkdtemp(pattern.data()) != nullptr ? pattern : fs::temp_directory_path().string());
-  }();
-  return folder;
+    if (::mkdtemp(pattern.data()) != nullptr)
+      folder = pattern;
+  }
+  ~scratch_s() {
+    std::error_code ignored;
+    if (!folder.empty())
+      fs::remove_all(folder, ignored);
+  }
+};
+
+const fs::path &scratch() {
+  static const scratch_s made;
+  return made.folder;
 }
 
 // Runs `fn` with the scratch folder as the working folder.
