@@ -260,9 +260,12 @@ int CGP_create_raster_image(const CGP_raster_request_s *request, int *width, int
   rgb_t background{byte_of(b.red), byte_of(b.green), byte_of(b.blue)};
   if ((request->flags & CGP_RASTER_BACKGROUND) != 0)
     background = {byte_of(request->background[0]), byte_of(request->background[1]), byte_of(request->background[2])};
-  const std::size_t pixels = static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height);
-  for (std::size_t i = 0; i < pixels; ++i)
-    std::memcpy(canvas.pixels + 3 * i, background.data(), 3);
+  // The first row pixel by pixel, then every other row copied from it.
+  const std::size_t row = static_cast<std::size_t>(canvas.width) * 3;
+  for (std::size_t i = 0; i < row; i += 3)
+    std::memcpy(canvas.pixels + i, background.data(), 3);
+  for (int y = 1; y < canvas.height; ++y)
+    std::memcpy(canvas.pixels + static_cast<std::size_t>(y) * row, canvas.pixels, row);
   device_walk_s walk{request->device, &canvas, &palette, {0, 0}};
   DSS_VIEW_loop_over_views(draw_view, &walk);
   *width = canvas.width;
