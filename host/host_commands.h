@@ -41,6 +41,8 @@ void host_register_point_file_commands();
 // "export-image png|jpeg|tiff|gif|bmp" and "image-file <file> [<x> <y>]";
 // installs the platform's image writers.
 void host_register_image_commands();
+// "metafile <file>" (looked up beside `script` when relative).
+void host_register_metafile_commands(const char *script);
 // "move <tag> <dx> <dy>", "delete <tag>" and "rotate <view>" (before the
 // script is read).
 void host_register_display_commands();

@@ -12,6 +12,7 @@
 #include "basesvc/sm.h"
 #include "basesvc/text_file.h"
 #include "kvui/base/session_state.h"
+#include "kvui/graphics/metafile/kvcgm_internal.h"
 #include <kvui/kvcgm.h>
 
 namespace {
@@ -500,6 +501,8 @@ KVCGM_metafile_s *KVCGM_get_metafile_from_file(const char *path) {
     return nullptr;
   return KVCGM_get_metafile_from_stream(reinterpret_cast<const unsigned char *>(data.data()), data.size());
 }
+
+void KVCGM__reset_fixed_point() { s = state_s{}; }
 
 void KVCGM_free_metafile(KVCGM_metafile_s *metafile) {
   if (metafile == nullptr)
