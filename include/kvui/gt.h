@@ -18,3 +18,25 @@ enum GT_response_t : int {
   GT_RESPONSE_ALTERNATE = 4,
   GT_RESPONSE_CHANGED = 5,
 };
+
+#include <kvui/kvui_export.h>
+
+// ---- Messages ----
+// Error box "Message" with the message's lines; nothing in batch or for an
+// empty message.
+KVUI_EXPORT void gt112(const C_MSG_PTR *message);
+KVUI_EXPORT void gt112a(const C_MSG_PTR *message);
+// Error box "Message" with the given lines.
+KVUI_EXPORT void gt112_c_style(const char *const *lines, int *count);
+// Information box "Message" with the message split at each '*' (lines of
+// up to GT_LINE_MAX characters, at most GT_MESSAGE_MAX_LINES of them);
+// without a user interface the lines go to the standard error stream.
+inline constexpr int GT_LINE_MAX = 132;
+inline constexpr int GT_MESSAGE_MAX_LINES = 25;
+KVUI_EXPORT void gt112b(const C_MSG_PTR *message);
+// Splits the text at '*' into up to three parts (the third ends at a third
+// '*'); each output's text points into the message.
+KVUI_EXPORT void gt251(const C_MSG_PTR *message, C_MSG_PTR *first, C_MSG_PTR *second, C_MSG_PTR *third);
+// The record's size in 32-bit words, length word included: the message's
+// characters (a negative length counts as 0) plus 3, divided by 4, plus 1.
+KVUI_EXPORT void gt298(const C_MSG_PTR *message, int *words);

@@ -29,10 +29,6 @@ void gt104(const C_MSG_PTR *, int *, int *, int *, int *response, int *, char *,
     *last = 0;
 }
 
-// Refreshes the graphics window title for some codes; no graphics window
-// has a title here.
-void gt200(int *) {}
-
 // Blanks every object of a list type (current list, part display list or
 // scratch file).
 void gt314l(int *) {}
@@ -48,6 +44,5 @@ void gt315(int *status) {
 void GT_register_gt101_stub() { STUB_register_gt101_fp(gt101); }
 void GT_register_gt103_stub() { STUB_register_gt103_fp(gt103); }
 void GT_register_gt104_stub() { STUB_register_gt104_fp(gt104); }
-void GT_register_gt200_stub() { STUB_register_gt200_fp(gt200); }
 void GT_register_gt314l_stub() { STUB_register_gt314l_fp(gt314l); }
 void GT_register_gt315_stub() { STUB_register_gt315_fp(gt315); }
