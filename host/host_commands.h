@@ -43,6 +43,8 @@ void host_register_point_file_commands();
 void host_register_image_commands();
 // "metafile <file>" (looked up beside `script` when relative).
 void host_register_metafile_commands(const char *script);
+// "legacy <routine> \"<message>\" [\"<menu>\"] [flags <n>]".
+void host_register_legacy_commands();
 // "move <tag> <dx> <dy>", "delete <tag>" and "rotate <view>" (before the
 // script is read).
 void host_register_display_commands();

@@ -40,3 +40,21 @@ KVUI_EXPORT void gt251(const C_MSG_PTR *message, C_MSG_PTR *first, C_MSG_PTR *se
 // The record's size in 32-bit words, length word included: the message's
 // characters (a negative length counts as 0) plus 3, divided by 4, plus 1.
 KVUI_EXPORT void gt298(const C_MSG_PTR *message, int *words);
+
+// ---- Questions ----
+// Flags common to the dialog routines: an alternate-action button labelled
+// with the cue's third line, Back kept sensitive, texts already native.
+inline constexpr int GT_FLAG_ALTERNATE = 0x2;
+inline constexpr int GT_FLAG_KEEP_BACK = 0x4;
+inline constexpr int GT_FLAG_NATIVE = 0x8000;
+// A menu of buttons, one per menu line (lines of blanks and dashes are
+// separators), with Back sensitive: the response is 5 plus the index of
+// the button pressed, k + 4 for OK with a default item k, else as the
+// navigation says.
+KVUI_EXPORT void gt151(const C_MSG_PTR *cue, const C_MSG_PTR *menu, int *default_item, int *flags,
+                       int *response);
+// A line of text of at most `max_length` (up to 132) characters: OK with a
+// changed, non-empty text answers 5 and copies it back with its length
+// (padded with blanks to the maximum under GT_FLAG_KEEP_BACK).
+KVUI_EXPORT void gt109(const C_MSG_PTR *cue, int *max_length, int *unused, int *flags, int *response,
+                       int *length, char *text, int *last);
