@@ -38,6 +38,13 @@ void host_register_area_commands();
 void host_register_arc_centre_commands();
 // "point-file list|rows|slope [<tag>]".
 void host_register_point_file_commands();
+// "export-image png|jpeg|tiff|gif|bmp" and "image-file <file> [<x> <y>]";
+// installs the platform's image writers.
+void host_register_image_commands();
+// "metafile <file>" (looked up beside `script` when relative).
+void host_register_metafile_commands(const char *script);
+// "legacy <routine> \"<message>\" [\"<menu>\"] [flags <n>]".
+void host_register_legacy_commands();
 // "move <tag> <dx> <dy>", "delete <tag>" and "rotate <view>" (before the
 // script is read).
 void host_register_display_commands();

@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang-16 libclang-rt-16-dev libgtest-dev libgmock-dev
           libbenchmark-dev libpng-dev libtiff-dev)
+packages+=(libjpeg-dev libgif-dev) # images of the graphics window are written as JPEG and GIF files
 packages+=(zlib1g-dev) # bitmap archives are zlib data
 packages+=(lld) # links in a third of the default linker's time
 packages+=(libxml2-dev) # profile and role files are XML

@@ -14,6 +14,8 @@
 #include "rendersvc/dss.h"
 #include "rendersvc/stub.h"
 #include <kvui/sel.h>
+#include "headless/headless_dialogs.h"
+#include "headless/headless_files.h"
 #include "session_fixture.h"
 
 namespace {
@@ -149,6 +151,10 @@ TEST_F(StubRegistrationTest, Gt201ShowsTheMessageCueOrClearsTheStatusLine) {
 
 TEST_F(StubRegistrationTest, LegacyDialogRoutinesAnswerCancelAndKeepTheCallersValues) {
   STUB_register_kvui();
+  // The user cancels the menu, the file box and the text input in turn.
+  HL_queue_press(HL_NAV_CANCEL);
+  HL_queue_dismiss();
+  HL_queue_press(HL_NAV_CANCEL);
   const C_MSG_PTR cue{14, "Choose option*"};
   const C_MSG_PTR menu{7, "One*Two"};
   int default_item = 2, flags = 4, response = 0, max_length = 10, unused = 0, length = 3, last = 9;

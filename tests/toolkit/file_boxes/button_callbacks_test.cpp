@@ -2,6 +2,7 @@
 // commands, the preference dialogs, image export, and the accessors other
 // parts of the system share.
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "basesvc/clipboard.h"
 #include <kvui/mt_boxes.h>
 #include "headless/headless.h"
+#include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"
@@ -67,17 +69,19 @@ TEST_F(ButtonCallbacksTest, PreferenceAndExportButtonsReachTheirServices) {
   bcb_Prefs_Selection(0, nullptr, nullptr);
   bcb_Prefs_velk_gateway(0, nullptr, nullptr);
   EXPECT_TRUE(logged("Gateway preferences: dialog run"));
-  bcb_Web_GIF(0, nullptr, nullptr);
-  bcb_Web_JPG(0, nullptr, nullptr);
-  bcb_Web_TIF(0, nullptr, nullptr);
-  for (int format : {6, 3, 4})
-    EXPECT_TRUE(logged("Image export (format " + std::to_string(format) + ")")) << format;
+  std::vector<std::string> titles;
+  for (auto web : {bcb_Web_GIF, bcb_Web_JPG, bcb_Web_TIF}) {
+    HL_queue_call([&] { titles.push_back(HL_dialog_title(HL_desc_top_dialog())); }, "the export dialog");
+    HL_queue_press(HL_NAV_CANCEL);
+    web(0, nullptr, nullptr);
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"GIF Image File", "JPEG Image File", "TIFF Image File"}));
 }
 
 TEST_F(ButtonCallbacksTest, ExportXwdWritesOnlyAfterOkWithFormatSeven) {
   HL_queue_dismiss();
   bui_Export_XWD();
-  EXPECT_EQ(logged_times("Image of the graphics window"), 0) << "cancel writes nothing";
+  EXPECT_EQ(logged_times("IMAGE STATUS"), 0) << "cancel writes nothing";
 
   HL_queue_type_name("/tmp/view.xwd");
   HL_queue_accept();
@@ -85,7 +89,11 @@ TEST_F(ButtonCallbacksTest, ExportXwdWritesOnlyAfterOkWithFormatSeven) {
   const HL_file_box_state_s box = HL_ask_shown_file_boxes().back();
   EXPECT_EQ(box.title, "Export XWD File");
   EXPECT_EQ(box.cue, "Enter image filename ");
-  EXPECT_TRUE(logged("not written to \"/tmp/view.xwd\" (format 7)"));
+  // Format 7 is BMP, written by the platform's writer, which this session
+  // never installed.
+  EXPECT_TRUE(logged("IMAGE STATUS :  Generating the Image...\n                /tmp/view.xwd.bmp\n"));
+  EXPECT_TRUE(logged("IMAGE STATUS :  Operation failed\n"));
+  EXPECT_FALSE(std::filesystem::exists("/tmp/view.xwd.bmp"));
 }
 
 TEST_F(ButtonCallbacksTest, SharedAccessorsStartEmptyAndTheRotateRecordIsActiveOnlyWithADialog) {

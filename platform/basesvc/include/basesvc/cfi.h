@@ -63,3 +63,27 @@ const char *CFI_ask_temporary_directory();
 inline constexpr int CFI_ERR_BAD_CHARACTER = 1950001;
 inline constexpr int CFI_ERR_TOO_LONG = 1950002;
 int CFI_parse_spec(const char *spec, char *directory, int directory_size, char *file, int file_size);
+
+// ---- A file's state on disk ----
+// Expands environment references ("${NAME}", "$NAME") in a file name into
+// `expanded` (`size` characters): 0, or 1 when a variable is not set or
+// the result does not fit.
+int CFI_expand_filename(const char *name, char *expanded, int size);
+// Answers of CFI_ask_file_exist.
+inline constexpr int CFI_FILE_EXISTS = 0;
+inline constexpr int CFI_FILE_MISSING = 1;
+// Whether a name stands for something on disk (links followed): 0 it
+// does, 1 it does not, -1 when it cannot be told (a bad name, a directory
+// on the way that cannot be searched).
+int CFI_ask_file_exist(const char *path);
+// What an existing name stands for: 0 with CFI_DIRECTORY_TYPE for a
+// directory, the type by extension for a regular file, -1 for anything
+// else (a pipe, a device node) and for a name that cannot be asked.
+int CFI_ask_file_type(const char *path, int *type);
+// The directory a file name lies in ("." for a bare name), into
+// `directory` (`size` characters): 0, or 1 when it does not fit or the
+// name is bad.
+int CFI_ask_directory(const char *path, char *directory, int size);
+// Whether the running user may write the file or directory: 0 yes, 1 no,
+// -1 when it cannot be asked.
+int CFI_query_file_permissions(const char *path);

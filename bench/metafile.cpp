@@ -1,0 +1,133 @@
+// Metafiles of a scanned outline: 1,000,000 polyline points parsed into
+// the reader's record. Per point the large file costs what a 1,000-point
+// file does ("growth"), and the reader stays near a plain loop that decodes
+// the same words and allocates each point with malloc ("ratio").
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "basesvc/error.h"
+#include "bench_pair.h"
+#include "headless/headless.h"
+#include "session_reset.h"
+#include <kvui/kvcgm.h>
+
+namespace {
+
+constexpr int SMALL = 1000;
+constexpr int LARGE = 1000000;
+constexpr int POINTS_PER_POLYLINE = 8000; // 32,000 bytes: a long-form length
+
+void put(std::vector<unsigned char> &out, unsigned word) {
+  out.push_back(static_cast<unsigned char>(word >> 8));
+  out.push_back(static_cast<unsigned char>(word & 0xff));
+}
+
+void element(std::vector<unsigned char> &out, int element_class, int id, const std::vector<unsigned char> &params) {
+  const unsigned head = static_cast<unsigned>(element_class) << 12 | static_cast<unsigned>(id) << 5;
+  if (params.size() < 31) {
+    put(out, head | static_cast<unsigned>(params.size()));
+  } else {
+    put(out, head | 31);
+    put(out, static_cast<unsigned>(params.size()));
+  }
+  out.insert(out.end(), params.begin(), params.end());
+  if (params.size() % 2 != 0)
+    out.push_back(0);
+}
+
+// An integer-VDC metafile of one picture whose polylines hold `points`.
+std::vector<unsigned char> metafile(int points) {
+  std::vector<unsigned char> out;
+  element(out, 0, 1, {4, 's', 'c', 'a', 'n'});
+  element(out, 1, 3, {0, 0});
+  element(out, 0, 3, {1, 'p'});
+  for (int done = 0; done < points;) {
+    const int n = std::min(POINTS_PER_POLYLINE, points - done);
+    std::vector<unsigned char> params;
+    for (int i = 0; i < n; ++i) {
+      put(params, static_cast<unsigned>((done + i) % 30000));
+      put(params, static_cast<unsigned>((done + i) % 7919));
+    }
+    element(out, 4, 1, params);
+    done += n;
+  }
+  element(out, 0, 5, {});
+  return out;
+}
+
+int read(const std::vector<unsigned char> &data) {
+  KVCGM_metafile_s *m = KVCGM_get_metafile_from_stream(data.data(), data.size());
+  int points = 0;
+  if (m != nullptr && m->picture_count == 1)
+    for (std::int32_t i = 0; i < m->pictures[0]->elements->count; ++i)
+      points += static_cast<KVCGM_point_list_s *>(m->pictures[0]->elements->elements[i]->data)->count;
+  KVCGM_free_metafile(m);
+  return points;
+}
+
+// The same polylines' words decoded plainly, each point a malloc block.
+int plain_read(const std::vector<unsigned char> &data, std::vector<void *> &points) {
+  std::size_t at = 0;
+  while (at + 2 <= data.size()) {
+    const unsigned head = static_cast<unsigned>(data[at]) << 8 | data[at + 1];
+    at += 2;
+    std::size_t length = head & 0x1f;
+    if (length == 31) {
+      length = static_cast<std::size_t>(data[at]) << 8 | data[at + 1];
+      at += 2;
+    }
+    if ((head >> 12) == 4 && ((head >> 5) & 0x7f) == 1)
+      for (std::size_t p = at; p + 4 <= at + length; p += 4) {
+        auto *point = static_cast<std::int32_t *>(std::malloc(2 * sizeof(double)));
+        point[0] = static_cast<std::int16_t>(data[p] << 8 | data[p + 1]);
+        point[2] = static_cast<std::int16_t>(data[p + 2] << 8 | data[p + 3]);
+        points.push_back(point);
+      }
+    at += length + (length & 1);
+  }
+  const int count = static_cast<int>(points.size());
+  for (void *point : points)
+    std::free(point);
+  points.clear();
+  return count;
+}
+
+void start_session() {
+  kvui_test_reset_session();
+  ERROR_capture_log(true);
+  HL_set_output([](const std::string &) {});
+}
+
+void BM_metafile_growth(benchmark::State &state) {
+  start_session();
+  const std::vector<unsigned char> small = metafile(SMALL), large = metafile(LARGE);
+  bench::growth(state, SMALL, LARGE, [&](int points) {
+    if (read(points == SMALL ? small : large) != points)
+      state.SkipWithError("the points were not read whole");
+  });
+}
+
+void BM_metafile_against_plain_loop(benchmark::State &state) {
+  start_session();
+  const std::vector<unsigned char> data = metafile(LARGE);
+  std::vector<void *> points;
+  points.reserve(LARGE);
+  bench::paired(
+      state, LARGE,
+      [&] {
+        if (read(data) != LARGE)
+          state.SkipWithError("the points were not read whole");
+      },
+      [&] {
+        if (plain_read(data, points) != LARGE)
+          state.SkipWithError("the plain loop missed points");
+      });
+}
+
+} // namespace
+
+BENCHMARK(BM_metafile_growth)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_metafile_against_plain_loop)->Unit(benchmark::kMillisecond)->Iterations(2);

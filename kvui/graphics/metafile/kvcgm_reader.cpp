@@ -1,0 +1,519 @@
+// Metafiles in the binary encoding: element headers walked to the end of
+// the data, the descriptor's and the pictures' elements kept, everything
+// else skipped by its length. A read that runs past the data or past its
+// element's parameters ends that element; what was complete stays.
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <cstring>
+#include <string>
+
+#include "basesvc/error.h"
+#include "basesvc/sm.h"
+#include "basesvc/text_file.h"
+#include "kvui/base/session_state.h"
+#include "kvui/graphics/metafile/kvcgm_internal.h"
+#include <kvui/kvcgm.h>
+
+namespace {
+
+// Element codes: (class, id) as the reader numbers them.
+enum code_t : int {
+  BEGIN_METAFILE = 12320,
+  BEGIN_PICTURE = 12322,
+  END_PICTURE = 12324,
+  METAFILE_VERSION = 12576,
+  METAFILE_DESCRIPTION = 12577,
+  VDC_TYPE = 12578,
+  INTEGER_PRECISION = 12579,
+  REAL_PRECISION = 12580,
+  INDEX_PRECISION = 12581,
+  COLOUR_PRECISION = 12582,
+  COLOUR_INDEX_PRECISION = 12583,
+  MAXIMUM_COLOUR_INDEX = 12584,
+  METAFILE_ELEMENT_LIST = 12586,
+  METAFILE_DEFAULTS_REPLACEMENT = 12587,
+  FONT_LIST = 12589,
+  VDC_EXTENT = 12837,
+  VDC_REAL_PRECISION = 13089,
+  POLYLINE = 32,
+  POLYGON = 38,
+  RECTANGLE = 42,
+  CIRCLE = 13344,
+  CIRCULAR_ARC_CENTRE = 13347,
+  CIRCULAR_ARC_CENTRE_CLOSE = 13348,
+  ELLIPSE = 13349,
+  ELLIPTICAL_ARC = 13350,
+  ELLIPTICAL_ARC_CLOSE = 13351,
+  LINE_TYPE = 13601,
+  LINE_WIDTH = 13602,
+  LINE_COLOUR = 13603,
+};
+
+constexpr int LONG_FORM = 31;
+constexpr int LONG_STRING = 255;
+constexpr std::size_t SHORTEST_METAFILE = 3;
+constexpr unsigned FIRST_WORD_LOW = 32, FIRST_WORD_HIGH = 56; // BEGIN METAFILE, short form
+constexpr unsigned FIRST_WORD_LENGTH_BITS = 0x7;
+
+struct state_s {
+  bool fixed_point = true; // VDC EXTENT's reals, as VDC REAL PRECISION last said
+};
+state_s s;
+const kvui::session_registration reg{"metafile reader", [] { s = state_s{}; }};
+
+int code_of(int element_class, int id) {
+  struct range_s {
+    int element_class, first, last, base;
+  };
+  static constexpr range_s RANGES[] = {
+      {0, 1, 5, 12320},   {1, 1, 12, 12576},  {1, 13, 15, 12589}, {2, 1, 7, 12832},   {3, 1, 6, 13088},
+      {4, 1, 11, 32},     {4, 12, 19, 13344}, {5, 1, 1, 13600},   {5, 2, 4, 13601},   {5, 5, 20, 13619},
+      {5, 21, 33, 13856}, {5, 34, 35, 13872}, {6, 1, 1, 14112},   {7, 1, 2, 14113},
+  };
+  for (const range_s &r : RANGES)
+    if (element_class == r.element_class && id >= r.first && id <= r.last)
+      return r.base + id - r.first;
+  return 0;
+}
+
+} // namespace
+
+// The reader's working record.
+struct KVCGM__stream_s {
+  const unsigned char *data;
+  std::size_t size;
+  std::size_t at;
+  KVCGM_metafile_s *metafile;
+  KVCGM_picture_s *picture; // null outside a picture
+  long remaining;           // parameter bytes of the element being read
+};
+
+namespace {
+
+bool byte(KVCGM__stream_s &st, unsigned *out) {
+  if (st.at >= st.size)
+    return false;
+  *out = st.data[st.at++];
+  --st.remaining;
+  return true;
+}
+
+bool word16(KVCGM__stream_s &st, unsigned *out) {
+  unsigned high = 0, low = 0;
+  if (!byte(st, &high) || !byte(st, &low))
+    return false;
+  *out = high << 8 | low;
+  return true;
+}
+
+bool word32(KVCGM__stream_s &st, std::uint32_t *out) {
+  unsigned high = 0, low = 0;
+  if (!word16(st, &high) || !word16(st, &low))
+    return false;
+  *out = static_cast<std::uint32_t>(high) << 16 | low;
+  return true;
+}
+
+// A signed integer of `bits` bits: sign and magnitude, read as two's
+// complement except that a set sign with no magnitude is 0.
+long signed_value(unsigned raw, int bits) {
+  const unsigned sign = 1u << (bits - 1);
+  const unsigned magnitude = raw & (sign - 1);
+  if ((raw & sign) == 0)
+    return static_cast<long>(magnitude);
+  if (magnitude == 0)
+    return 0;
+  return static_cast<long>(magnitude) - static_cast<long>(sign);
+}
+
+bool int16(KVCGM__stream_s &st, std::int16_t *out) {
+  unsigned raw = 0;
+  if (!word16(st, &raw))
+    return false;
+  *out = static_cast<std::int16_t>(signed_value(raw, 16));
+  return true;
+}
+
+bool uint16(KVCGM__stream_s &st, std::int16_t *out) {
+  unsigned raw = 0;
+  if (!word16(st, &raw))
+    return false;
+  *out = static_cast<std::int16_t>(static_cast<std::uint16_t>(raw));
+  return true;
+}
+
+double fixed_real(std::uint32_t raw) {
+  const double value = static_cast<double>(raw & 0xffffu) / 65536.0 + static_cast<double>((raw >> 16) & 0x7fffu);
+  return (raw & 0x80000000u) != 0 ? -value : value;
+}
+
+// The power of two is formed with ldexp: any exponent decodes, none is a
+// shift out of range.
+double floating_real(std::uint32_t raw) {
+  const std::uint32_t exponent = (raw >> 23) & 0xffu;
+  const std::uint32_t fraction = raw & 0x7fffffu;
+  if (exponent == 0 && fraction == 0)
+    return 0.0;
+  const double value = std::ldexp(1.0 + static_cast<double>(fraction) / 8388608.0, static_cast<int>(exponent) - 127);
+  return (raw & 0x80000000u) != 0 ? -value : value;
+}
+
+bool real_vdc(const KVCGM__stream_s &st) { return st.metafile->vdc_type != 0; }
+
+// A value of a geometric element: signed 16-bit in integer VDC, else a
+// floating-point real.
+bool slot(KVCGM__stream_s &st, KVCGM_slot_t *out) {
+  if (!real_vdc(st)) {
+    std::int16_t v = 0;
+    if (!int16(st, &v))
+      return false;
+    out->real = 0;
+    out->integer = v;
+    return true;
+  }
+  std::uint32_t raw = 0;
+  if (!word32(st, &raw))
+    return false;
+  out->real = floating_real(raw);
+  return true;
+}
+
+bool slots(KVCGM__stream_s &st, KVCGM_slot_t *out, int count) {
+  for (int i = 0; i < count; ++i)
+    if (!slot(st, &out[i]))
+      return false;
+  return true;
+}
+
+void skip_rest(KVCGM__stream_s &st) {
+  if (st.remaining > 0)
+    st.at += std::min(static_cast<std::size_t>(st.remaining), st.size - st.at);
+  st.remaining = 0;
+}
+
+// A string: null for a long one (its parameters are skipped with the rest).
+bool string(KVCGM__stream_s &st, char **out) {
+  *out = nullptr;
+  unsigned length = 0;
+  if (!byte(st, &length))
+    return false;
+  if (length == LONG_STRING) {
+    skip_rest(st);
+    return true;
+  }
+  if (st.size - st.at < length) {
+    st.at = st.size;
+    return false;
+  }
+  char *text = static_cast<char *>(SM_alloc_persistent(length + 1));
+  std::memcpy(text, st.data + st.at, length);
+  text[length] = '\0';
+  st.at += length;
+  st.remaining -= static_cast<long>(length);
+  *out = text;
+  return true;
+}
+
+void replace_string(char **field, char *text) {
+  SM_free(*field);
+  *field = text;
+}
+
+template <typename T> void append(T ***array, std::int32_t *count, T *item) {
+  *array = static_cast<T **>(SM_realloc_persistent(*array, (static_cast<std::size_t>(*count) + 1) * sizeof(T *)));
+  (*array)[(*count)++] = item;
+}
+
+void free_point_list(KVCGM_point_list_s *list) {
+  if (list == nullptr)
+    return;
+  for (std::int32_t i = 0; i < list->count; ++i)
+    SM_free(list->points[i]);
+  SM_free(list->points);
+  SM_free(list);
+}
+
+void free_element(KVCGM_element_s *element) {
+  if (element == nullptr)
+    return;
+  if (element->type == KVCGM_POLYLINE || element->type == KVCGM_POLYGON)
+    free_point_list(static_cast<KVCGM_point_list_s *>(element->data));
+  else
+    SM_free(element->data);
+  SM_free(element);
+}
+
+void free_picture(KVCGM_picture_s *picture) {
+  if (picture == nullptr)
+    return;
+  SM_free(picture->name);
+  if (picture->elements != nullptr) {
+    for (std::int32_t i = 0; i < picture->elements->count; ++i)
+      free_element(picture->elements->elements[i]);
+    SM_free(picture->elements->elements);
+    SM_free(picture->elements);
+  }
+  SM_free(picture);
+}
+
+void add_element(KVCGM__stream_s &st, std::int32_t type, void *data) {
+  auto *element = static_cast<KVCGM_element_s *>(SM_alloc_persistent(sizeof(KVCGM_element_s)));
+  element->type = type;
+  element->data = data;
+  KVCGM_element_list_s *list = st.picture->elements;
+  append(&list->elements, &list->count, element);
+}
+
+// Points until the element's parameters are used up.
+void point_list(KVCGM__stream_s &st, std::int32_t type) {
+  auto *list = static_cast<KVCGM_point_list_s *>(SM_calloc_persistent(1, sizeof(KVCGM_point_list_s)));
+  const long point_bytes = real_vdc(st) ? 8 : 4;
+  // Room for every point the parameters can hold, so that the array is
+  // made once.
+  const long most = std::max(st.remaining, 0L) / point_bytes;
+  if (most > 0)
+    list->points = static_cast<KVCGM_point_s **>(SM_alloc_persistent(static_cast<std::size_t>(most) * sizeof(KVCGM_point_s *)));
+  while (st.remaining >= point_bytes && list->count < most) {
+    KVCGM_point_s point{};
+    if (!slot(st, &point.x) || !slot(st, &point.y)) {
+      free_point_list(list);
+      return;
+    }
+    auto *kept = static_cast<KVCGM_point_s *>(SM_alloc_persistent(sizeof(KVCGM_point_s)));
+    *kept = point;
+    list->points[list->count++] = kept;
+  }
+  add_element(st, type, list);
+}
+
+void slot_element(KVCGM__stream_s &st, std::int32_t type, int count) {
+  auto *values = static_cast<KVCGM_slot_t *>(SM_calloc_persistent(static_cast<std::size_t>(count), sizeof(KVCGM_slot_t)));
+  if (!slots(st, values, count)) {
+    SM_free(values);
+    return;
+  }
+  add_element(st, type, values);
+}
+
+template <typename T> void closed_arc(KVCGM__stream_s &st, std::int32_t type) {
+  auto *arc = static_cast<T *>(SM_calloc_persistent(1, sizeof(T)));
+  if (!slots(st, arc->values, static_cast<int>(std::size(arc->values))) || !int16(st, &arc->close_type)) {
+    SM_free(arc);
+    return;
+  }
+  add_element(st, type, arc);
+}
+
+void int16_element(KVCGM__stream_s &st, std::int32_t type) {
+  std::int16_t v = 0;
+  if (!int16(st, &v))
+    return;
+  auto *kept = static_cast<std::int16_t *>(SM_alloc_persistent(sizeof(std::int16_t)));
+  *kept = v;
+  add_element(st, type, kept);
+}
+
+void colour_element(KVCGM__stream_s &st) {
+  unsigned rgb[3];
+  for (unsigned &c : rgb)
+    if (!byte(st, &c))
+      return;
+  auto *kept = static_cast<unsigned char *>(SM_alloc_persistent(3));
+  for (int i = 0; i < 3; ++i)
+    kept[i] = static_cast<unsigned char>(rgb[i]);
+  add_element(st, KVCGM_LINE_COLOUR, kept);
+}
+
+void vdc_extent(KVCGM__stream_s &st) {
+  KVCGM_slot_t extent[4]{};
+  for (KVCGM_slot_t &v : extent) {
+    if (!real_vdc(st)) {
+      std::int16_t i = 0;
+      if (!int16(st, &i))
+        return;
+      v.integer = i;
+      continue;
+    }
+    std::uint32_t raw = 0;
+    if (!word32(st, &raw))
+      return;
+    v.real = s.fixed_point ? fixed_real(raw) : floating_real(raw);
+  }
+  std::memcpy(st.picture->vdc_extent, extent, sizeof extent);
+}
+
+bool in_picture(const KVCGM__stream_s &st) { return st.metafile != nullptr && st.picture != nullptr; }
+
+void descriptor_value(KVCGM__stream_s &st, std::int16_t *field) {
+  std::int16_t v = 0;
+  if (uint16(st, &v))
+    *field = v;
+}
+
+void handle(KVCGM__stream_s &st, int code, bool nested);
+
+// The first element inside: handled as any other, but one more
+// replacement inside it is skipped, not followed.
+void defaults_replacement(KVCGM__stream_s &st, bool nested) {
+  if (nested)
+    return;
+  unsigned header = 0;
+  if (!word16(st, &header))
+    return;
+  long length = static_cast<long>(header & 0x1f);
+  if (length == LONG_FORM) {
+    unsigned long_length = 0;
+    if (word16(st, &long_length))
+      length = static_cast<long>(long_length);
+  }
+  const long after_header = st.remaining;
+  st.remaining = std::min(length + (length & 1), std::max(after_header, 0L));
+  const long inner = st.remaining;
+  handle(st, code_of(static_cast<int>(header >> 12), static_cast<int>((header >> 5) & 0x7f)), true);
+  st.remaining = after_header - (inner - st.remaining);
+}
+
+void handle(KVCGM__stream_s &st, int code, bool nested) {
+  KVCGM_metafile_s *m = st.metafile;
+  switch (code) {
+  case BEGIN_METAFILE: {
+    char *name = nullptr;
+    if (string(st, &name))
+      replace_string(&m->name, name);
+    break;
+  }
+  case BEGIN_PICTURE: {
+    if (st.picture != nullptr)
+      break;
+    char *name = nullptr;
+    if (!string(st, &name))
+      break;
+    st.picture = static_cast<KVCGM_picture_s *>(SM_calloc_persistent(1, sizeof(KVCGM_picture_s)));
+    st.picture->name = name;
+    st.picture->elements = static_cast<KVCGM_element_list_s *>(SM_calloc_persistent(1, sizeof(KVCGM_element_list_s)));
+    break;
+  }
+  case END_PICTURE:
+    if (st.picture != nullptr) {
+      append(&m->pictures, &m->picture_count, st.picture);
+      st.picture = nullptr;
+    }
+    break;
+  case METAFILE_VERSION: descriptor_value(st, &m->version); break;
+  case METAFILE_DESCRIPTION: {
+    char *text = nullptr;
+    if (string(st, &text))
+      replace_string(&m->description, text);
+    break;
+  }
+  case VDC_TYPE: descriptor_value(st, &m->vdc_type); break;
+  case INTEGER_PRECISION: descriptor_value(st, &m->integer_precision); break;
+  case INDEX_PRECISION: descriptor_value(st, &m->index_precision); break;
+  case COLOUR_PRECISION: descriptor_value(st, &m->colour_precision); break;
+  case COLOUR_INDEX_PRECISION: descriptor_value(st, &m->colour_index_precision); break;
+  case MAXIMUM_COLOUR_INDEX: descriptor_value(st, &m->maximum_colour_index); break;
+  case REAL_PRECISION:
+  case METAFILE_ELEMENT_LIST: {
+    std::int16_t dropped = 0;
+    for (int i = 0; i < 3 && int16(st, &dropped); ++i) {
+    }
+    break;
+  }
+  case METAFILE_DEFAULTS_REPLACEMENT: defaults_replacement(st, nested); break;
+  case FONT_LIST:
+    while (st.remaining > 1) {
+      char *font = nullptr;
+      if (!string(st, &font))
+        break;
+      if (font != nullptr)
+        append(&m->font_names, &m->font_count, font);
+    }
+    break;
+  case VDC_REAL_PRECISION: {
+    std::int16_t values[3] = {};
+    if (uint16(st, &values[0]) && uint16(st, &values[1]) && uint16(st, &values[2]))
+      s.fixed_point = values[0] != 0;
+    break;
+  }
+  default:
+    if (!in_picture(st))
+      break;
+    switch (code) {
+    case VDC_EXTENT: vdc_extent(st); break;
+    case POLYLINE: point_list(st, KVCGM_POLYLINE); break;
+    case POLYGON: point_list(st, KVCGM_POLYGON); break;
+    case RECTANGLE: slot_element(st, KVCGM_RECTANGLE, 4); break;
+    case CIRCLE: slot_element(st, KVCGM_CIRCLE, 3); break;
+    case CIRCULAR_ARC_CENTRE: slot_element(st, KVCGM_CIRCULAR_ARC_CENTRE, 7); break;
+    case CIRCULAR_ARC_CENTRE_CLOSE: closed_arc<KVCGM_circular_arc_close_s>(st, KVCGM_CIRCULAR_ARC_CENTRE_CLOSE); break;
+    case ELLIPSE: slot_element(st, KVCGM_ELLIPSE, 6); break;
+    case ELLIPTICAL_ARC: slot_element(st, KVCGM_ELLIPTICAL_ARC, 10); break;
+    case ELLIPTICAL_ARC_CLOSE: closed_arc<KVCGM_elliptical_arc_close_s>(st, KVCGM_ELLIPTICAL_ARC_CLOSE); break;
+    case LINE_TYPE: int16_element(st, KVCGM_LINE_TYPE); break;
+    case LINE_WIDTH: int16_element(st, KVCGM_LINE_WIDTH); break;
+    case LINE_COLOUR: colour_element(st); break;
+    default: break;
+    }
+  }
+}
+
+KVCGM_metafile_s *empty_metafile() {
+  auto *m = static_cast<KVCGM_metafile_s *>(SM_calloc_persistent(1, sizeof(KVCGM_metafile_s)));
+  m->version = m->vdc_type = m->integer_precision = m->index_precision = m->colour_precision =
+      m->colour_index_precision = m->maximum_colour_index = -1;
+  return m;
+}
+
+} // namespace
+
+KVCGM_metafile_s *KVCGM_get_metafile_from_stream(const unsigned char *bytes, std::size_t size) {
+  if (bytes == nullptr || size <= 2)
+    return nullptr;
+  const unsigned first = (static_cast<unsigned>(bytes[0]) << 8 | bytes[1]) & ~FIRST_WORD_LENGTH_BITS;
+  if (first < FIRST_WORD_LOW || first > FIRST_WORD_HIGH)
+    return nullptr;
+  KVCGM__stream_s st{bytes, size, 0, empty_metafile(), nullptr, 0};
+  while (st.at < st.size) {
+    st.remaining = 2;
+    unsigned header = 0;
+    if (!word16(st, &header))
+      break;
+    long length = static_cast<long>(header & 0x1f);
+    if (length == LONG_FORM) {
+      unsigned long_length = 0;
+      if (word16(st, &long_length))
+        length = static_cast<long>(long_length);
+    }
+    st.remaining = length + (length & 1);
+    handle(st, code_of(static_cast<int>(header >> 12), static_cast<int>((header >> 5) & 0x7f)), false);
+    ERROR_check(st.remaining >= 0, "n_bytes >= 0");
+    skip_rest(st);
+  }
+  free_picture(st.picture); // never closed: not in the result
+  return st.metafile;
+}
+
+KVCGM_metafile_s *KVCGM_get_metafile_from_file(const char *path) {
+  std::string data, message;
+  if (path == nullptr || CFI_read_whole_file(path, KVCGM_FILE_SIZE_MAX, &data, &message) != 0 ||
+      data.size() < SHORTEST_METAFILE)
+    return nullptr;
+  return KVCGM_get_metafile_from_stream(reinterpret_cast<const unsigned char *>(data.data()), data.size());
+}
+
+void KVCGM__reset_fixed_point() { s = state_s{}; }
+
+void KVCGM_free_metafile(KVCGM_metafile_s *metafile) {
+  if (metafile == nullptr)
+    return;
+  SM_free(metafile->name);
+  SM_free(metafile->description);
+  for (std::int32_t i = 0; i < metafile->font_count; ++i)
+    SM_free(metafile->font_names[i]);
+  SM_free(metafile->font_names);
+  for (std::int32_t i = 0; i < metafile->picture_count; ++i)
+    free_picture(metafile->pictures[i]);
+  SM_free(metafile->pictures);
+  SM_free(metafile);
+}

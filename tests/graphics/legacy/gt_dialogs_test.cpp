@@ -1,0 +1,157 @@
+// The legacy question routines as an older application calls them: the
+// dialog the user sees (title, buttons, separators) and the response and
+// outputs the caller gets back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commonkit/rtenv.h"
+#include "headless/headless.h"
+#include "headless/headless_desc.h"
+#include "headless/headless_dialogs.h"
+#include "headless/headless_files.h"
+#include "rendersvc/stub.h"
+#include "session_fixture.h"
+#include "temp_dir.h"
+#include <kvui/gt.h>
+#include <kvui/kvui_reg.h>
+#include <kvui/mt_boxes.h>
+
+namespace {
+
+class GtDialogsTest : public SessionTest {
+protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    MT__set_ui_up(true);
+    STUB_register_kvui();
+  }
+
+  // What the user saw on top when the dialog came up.
+  void look() {
+    HL_queue_call(
+        [this] {
+          title_ = HL_dialog_title(HL_desc_top_dialog());
+          buttons_.clear();
+          for (const char *label : {"Move", "Copy", "Delete", "----", "Quit", "Undo it"})
+            if (HL_desc_find_item(label) != nullptr)
+              buttons_.push_back(label);
+        },
+        "look");
+  }
+
+  std::string title_;
+  std::vector<std::string> buttons_;
+};
+
+C_MSG_PTR msg(const char *text) { return {static_cast<std::int32_t>(std::strlen(text)), text}; }
+
+TEST_F(GtDialogsTest, MenusAnswerTheButtonPressedOrTheNavigation) {
+  const C_MSG_PTR cue = msg("Edit - Choose an operation");
+  const C_MSG_PTR menu = msg("Move*Copy*Delete*----*Quit");
+  struct case_s {
+    int default_item;
+    void (*user)();
+    int response;
+  } cases[] = {
+      {0, [] { HL_queue_click_item("Copy"); }, 6},
+      {0, [] { HL_queue_click_item("Quit"); }, 9}, // the separator counts as a line
+      {2, [] { HL_queue_press(HL_NAV_OK); }, 6},    // OK with default item k answers k + 4
+      {0, [] { HL_queue_press(HL_NAV_OK); }, GT_RESPONSE_OK_UNCHANGED},
+      {0, [] { HL_queue_press(HL_NAV_CANCEL); }, GT_RESPONSE_CANCEL},
+      {0, [] { HL_queue_press(HL_NAV_BACK); }, GT_RESPONSE_BACK},
+  };
+  for (const case_s &c : cases) {
+    look();
+    c.user();
+    int default_item = c.default_item, flags = 0, response = 0;
+    gt151(&cue, &menu, &default_item, &flags, &response);
+    EXPECT_EQ(response, c.response);
+    EXPECT_EQ(title_, "Edit");
+    EXPECT_EQ(buttons_, (std::vector<std::string>{"Move", "Copy", "Delete", "Quit"})) << "dashes make a separator";
+  }
+  // The display library's gt101, with the alternate action from the cue's
+  // third line.
+  const C_MSG_PTR with_alternate = msg("Edit*Choose*Undo it");
+  look();
+  HL_queue_click_item("Undo it");
+  int default_item = 0, flags = GT_FLAG_ALTERNATE, response = 0;
+  STUB_ask_gt101_fp()(&with_alternate, &menu, &default_item, &flags, &response);
+  EXPECT_EQ(response, GT_RESPONSE_ALTERNATE);
+}
+
+TEST_F(GtDialogsTest, TheCueIsSplitIntoTitleAndCueOutsidePrograms) {
+  const C_MSG_PTR cue = msg("Edit - Choose an operation");
+  const C_MSG_PTR menu = msg("Move");
+  for (const auto &[env, title] : {std::pair{RTENV_INTERACTIVE, "Edit"}, std::pair{RTENV_INTERNAL_PROGRAM, ""}}) {
+    ASSERT_TRUE(RTENV_set_env(env));
+    look();
+    HL_queue_press(HL_NAV_CANCEL);
+    int default_item = 0, flags = 0, response = 0;
+    gt151(&cue, &menu, &default_item, &flags, &response);
+    if (title[0] != '\0')
+      EXPECT_EQ(title_, title);
+    else
+      EXPECT_NE(title_, "Edit") << "a program's cue stays whole";
+  }
+  RTENV_set_env(RTENV_INTERACTIVE);
+}
+
+TEST_F(GtDialogsTest, TextInputAnswersChangedOnlyForANewText) {
+  const C_MSG_PTR cue = msg("Name*Enter the part name");
+  struct case_s {
+    const char *initial;
+    const char *typed; // null: OK without typing
+    int flags;
+    int response;
+    std::string text;
+    int length;
+  } cases[] = {
+      {"", "bolt", 0, GT_RESPONSE_CHANGED, "bolt", 4},
+      {"nut", nullptr, 0, GT_RESPONSE_OK_UNCHANGED, "nut", 3},
+      {"", "washer", GT_FLAG_KEEP_BACK, GT_RESPONSE_CHANGED, "washer  ", 6}, // padded to the maximum
+      {"", "a much longer name", 0, GT_RESPONSE_CHANGED, "a much l", 8},    // cut at the maximum
+  };
+  for (const case_s &c : cases) {
+    if (c.typed != nullptr)
+      HL_queue_set_item("#1", c.typed); // after the second line's label
+    HL_queue_press(HL_NAV_OK);
+    char text[9] = {};
+    std::strncpy(text, c.initial, 8);
+    int max_length = 8, unused = 0, flags = c.flags, response = 0, length = static_cast<int>(std::strlen(c.initial)),
+        last = -1;
+    gt109(&cue, &max_length, &unused, &flags, &response, &length, text, &last);
+    EXPECT_EQ(response, c.response) << c.initial;
+    EXPECT_EQ(std::string(text, static_cast<std::size_t>(std::max(length, static_cast<int>(std::strlen(text))))), c.text);
+    EXPECT_EQ(length, c.length);
+  }
+  HL_queue_press(HL_NAV_CANCEL);
+  char text[9] = "keep";
+  int max_length = 8, unused = 0, flags = 0, response = 0, length = 4, last = -1;
+  STUB_ask_gt104_fp()(&cue, &max_length, &unused, &flags, &response, &length, text, &last);
+  EXPECT_EQ(response, GT_RESPONSE_CANCEL);
+  EXPECT_STREQ(text, "keep");
+  EXPECT_EQ(last, 0);
+}
+
+TEST_F(GtDialogsTest, AFileNameComesBackWithItsLength) {
+  temp_dir dir;
+  const std::string chosen = (dir.path() / "part.prt").string();
+  HL_queue_type_name(chosen);
+  HL_queue_accept();
+  const C_MSG_PTR message = msg("Choose the part*Open Part");
+  char name[300] = {};
+  int max_length = 299, unused = 0, flags = 0, response = 0, length = 0, last = 0;
+  STUB_ask_gt103_fp()(&message, &max_length, &unused, &flags, &response, &length, name, &last);
+  EXPECT_EQ(response, GT_RESPONSE_CHANGED);
+  EXPECT_EQ(std::string(name, static_cast<std::size_t>(length)), chosen);
+  EXPECT_EQ(HL_ask_shown_file_boxes().back().title, "Open Part");
+  EXPECT_EQ(HL_ask_shown_file_boxes().back().cue, "Choose the part");
+  HL_queue_dismiss();
+  STUB_ask_gt103_fp()(&message, &max_length, &unused, &flags, &response, &length, name, &last);
+  EXPECT_EQ(response, GT_RESPONSE_CANCEL);
+}
+
+} // namespace
