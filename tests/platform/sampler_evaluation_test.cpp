@@ -15,6 +15,7 @@
 #include "featmodel/surface_point.h"
 #include "modeldoc/model.h"
 #include "mxkernel/kernel.h"
+#include "sampler/arc_curves.h"
 #include "sampler/curve_queries.h"
 #include "sampler/curves.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 constexpr int LINE = 10, CROSS = 11, ARC = 12, CIRCLE = 13, ELLIPSE = 14, SPLINE = 15, LOOP = 16,
-              LONG_LINE = 17, ABOVE = 18, RIM = 19, POINT = 20, BLOCK = 100;
+              LONG_LINE = 17, ABOVE = 18, RIM = 19, POINT = 20, ARC_SPLINE = 21, BLOCK = 100;
 
 // View 1 looks down z. The block spans (100, 100, 0) to (110, 110, 10).
 std::string model() {
@@ -37,7 +38,9 @@ std::string model() {
          "object 17 type=3 line=0,0,0,30,0,0\n"
          "object 18 type=3 line=5,-5,1,5,5,1\n"
          "object 19 type=70 subtype=3 form=3002 arc=0,3.141592653589793,0,50,0,4\n"
-         "object 20 type=2 point=1,2,3\n" +
+         "object 20 type=2 point=1,2,3\n"
+         // A quarter circle of radius 10 about (0, 0, 5) as a rational quadratic.
+         "object 21 type=9 spline=3:0,0,0,1,1,1:10,0,5,1,10,10,5,0.7071067811865476,0,10,5,1\n" +
          solids_fixture::box(BLOCK, 100, 100, 0, 10, 10, 10) + curved_fixture::pipe_lines();
 }
 
@@ -308,6 +311,36 @@ TEST_F(SamplerEvaluationTest, ALineHitsPlanarAndCylindricalFacesWithTheirParamet
   const double nowhere[3] = {NAN, 0, 0};
   std::vector<int> hits;
   EXPECT_EQ(PX_int_face_srf_and_line(BLOCK + solids_fixture::TOP, nowhere, down, &hits), KI_ERR_BAD_VALUE);
+}
+
+TEST_F(SamplerEvaluationTest, ArcLikeCurvesTheirCentresAndEdgeOnViews) {
+  const double down_z[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const double from_side[9] = {1, 0, 0, 0, 0, 1, 0, -1, 0}; // looking along y
+  const struct {
+    const char *what;
+    int curve;
+    int kind;
+    bool centred;
+    double centre[3];
+  } cases[] = {
+      {"a spline on a circle", ARC_SPLINE, ANN_SPLARC_ARC, true, {0, 0, 5}},
+      {"a cubic spline", SPLINE, 0, false, {}},
+      {"an arc", ARC, 0, true, {0, 0, 0}},
+      {"an ellipse", ELLIPSE, 0, true, {40, 0, 0}},
+      {"a line", LINE, 0, false, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ANN_SPLARC_ask_curve_type(c.curve), c.kind);
+    double centre[3];
+    ASSERT_EQ(ES_ask_any_arc_centre(c.curve, down_z, centre), c.centred);
+    if (c.centred) {
+      for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(centre[i], c.centre[i], 1e-9);
+      EXPECT_FALSE(ANN_UTILS_is_arc_on_end(c.curve, down_z));
+      EXPECT_TRUE(ANN_UTILS_is_arc_on_end(c.curve, from_side));
+    }
+  }
 }
 
 TEST_F(SamplerEvaluationTest, CurvePointsByFractionOfTheirRange) {
