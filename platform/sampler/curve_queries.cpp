@@ -26,6 +26,12 @@ constexpr double DERIVATIVE_STEP = 1e-7;
 constexpr int SEGMENTS_PER_SPAN = 16;
 constexpr int SEGMENTS_PER_TURN = 64;
 constexpr int SEGMENTS_MIN = 8;
+// Pairs of segments grow with the product of the two counts: a curve of
+// many spans is sampled more coarsely, its refinement still converging.
+constexpr int SEGMENTS_MAX = 512;
+// At most this many starts are refined (curves that run together would
+// otherwise give a start per pair).
+constexpr std::size_t REFINED_MAX = 64;
 
 struct evaluator_deleter_s {
   void operator()(EVC_evaluator_s *e) const { EVC_free(e); }
@@ -76,6 +82,7 @@ std::vector<double> samples(const EVC_evaluator_s &e) {
   else if (e.kind != EVC_evaluator_s::LINE)
     n = std::max(SEGMENTS_MIN,
                  static_cast<int>(std::ceil(SEGMENTS_PER_TURN * (e.t1 - e.t0) / (QUADRANTS * QUARTER))));
+  n = std::min(n, SEGMENTS_MAX);
   std::vector<double> t(n + 1);
   for (int i = 0; i <= n; ++i)
     t[i] = e.t0 + (e.t1 - e.t0) * i / n;
@@ -210,32 +217,42 @@ int em10(std::uint32_t first, std::uint32_t second, const double view_point[3], 
     pa[i] = at(*a, sa[i]);
   for (std::size_t j = 0; j < sb.size(); ++j)
     pb[j] = at(*b, sb[j]);
-  bool found = false;
-  double best_gap = HUGE_VAL;
+  // Starts of the search: segment pairs that come near enough for the
+  // curves to meet between their samples, the nearest few refined.
+  struct start_s {
+    double gap, s, t;
+  };
+  std::vector<start_s> starts;
   for (std::size_t i = 0; i + 1 < pa.size(); ++i)
     for (std::size_t j = 0; j + 1 < pb.size(); ++j) {
       double fs = 0, ft = 0;
       segment_nearest(pa[i], pa[i + 1], pb[j], pb[j + 1], &fs, &ft);
-      // Only segment pairs that come near enough for the curves to meet
-      // between their samples are refined.
       const double reach = std::max(distance2(pa[i], pa[i + 1]), distance2(pb[j], pb[j + 1]));
       point_t ps, pt;
       for (int k = 0; k < 3; ++k) {
         ps[k] = pa[i][k] + fs * (pa[i + 1][k] - pa[i][k]);
         pt[k] = pb[j][k] + ft * (pb[j + 1][k] - pb[j][k]);
       }
-      if (distance2(ps, pt) > reach + tolerance * tolerance)
-        continue;
-      double s = sa[i] + fs * (sa[i + 1] - sa[i]), t = sb[j] + ft * (sb[j + 1] - sb[j]);
-      if (!refine(*a, *b, &s, &t, tolerance))
-        continue;
-      const point_t p = at(*a, s);
-      const double gap = seen_gap(matrix, view_point, p);
-      if (gap < best_gap) {
-        best_gap = gap;
-        std::copy(p.begin(), p.end(), point);
-        found = true;
-      }
+      const double gap = distance2(ps, pt);
+      if (gap <= reach + tolerance * tolerance)
+        starts.push_back({gap, sa[i] + fs * (sa[i + 1] - sa[i]), sb[j] + ft * (sb[j + 1] - sb[j])});
     }
+  const std::size_t refined = std::min(starts.size(), REFINED_MAX);
+  std::partial_sort(starts.begin(), starts.begin() + static_cast<std::ptrdiff_t>(refined), starts.end(),
+                    [](const start_s &x, const start_s &y) { return x.gap < y.gap; });
+  bool found = false;
+  double best_gap = HUGE_VAL;
+  for (std::size_t k = 0; k < refined; ++k) {
+    double s = starts[k].s, t = starts[k].t;
+    if (!refine(*a, *b, &s, &t, tolerance))
+      continue;
+    const point_t p = at(*a, s);
+    const double gap = seen_gap(matrix, view_point, p);
+    if (gap < best_gap) {
+      best_gap = gap;
+      std::copy(p.begin(), p.end(), point);
+      found = true;
+    }
+  }
   return found ? EM_FOUND : EM_NONE;
 }

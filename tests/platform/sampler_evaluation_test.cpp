@@ -343,6 +343,14 @@ TEST_F(SamplerEvaluationTest, ArcLikeCurvesTheirCentresAndEdgeOnViews) {
   }
 }
 
+TEST_F(SamplerEvaluationTest, AModelSplineHasItsKnotPoints) {
+  const std::vector<SAMPLER_point_t> knots = EVC_ask_unique_knot_points(LOOP);
+  ASSERT_EQ(knots.size(), 4u);
+  EXPECT_DOUBLE_EQ(knots[1][0], 60);
+  EXPECT_DOUBLE_EQ(knots[2][1], 8);
+  EXPECT_TRUE(EVC_ask_unique_knot_points(LINE).empty());
+}
+
 TEST_F(SamplerEvaluationTest, CurvePointsByFractionOfTheirRange) {
   double p[3];
   ASSERT_TRUE(POINT_calc_curve_point(ARC, 0.5, p));

@@ -23,7 +23,8 @@ bool SAMPLER_define_spline(std::uint32_t curve, int order, const std::vector<dou
 void SAMPLER_delete_spline(std::uint32_t curve);
 
 // The curve's points at each distinct knot value of its domain, in
-// parameter order; empty for a curve without a spline.
+// parameter order (a spline defined here, else the model's); empty for a
+// curve without a spline.
 std::vector<SAMPLER_point_t> EVC_ask_unique_knot_points(std::uint32_t curve);
 // The curve's point at parameter t (clamped to its domain); false for a
 // curve without a spline.
