@@ -22,7 +22,8 @@ protected:
                               "object 15 type=3 line=0,0,0,1,1,1\n"
                               "patternpart holes 0,0,0;60,0,0\n"
                               "object 16 type=10 subtype=0 box=1:100,100,160,100\n"
-                              "pattern 16 part=holes origin=100,100,0 scale=2\n",
+                              "pattern 16 part=holes origin=100,100,0 scale=2\n"
+                              "object 17 type=164 shape=15\n",
                               &error),
               0)
         << error;
@@ -52,6 +53,21 @@ TEST_F(ObjectLocationsTest, EachKindAnswersItsPointAndOthersNone) {
   EXPECT_FALSE(ROUTE_ask_object_attn_point(15, 220, p));
   EXPECT_FALSE(ROUTE_select_object_control_pt(13, 221, stock, p));
   EXPECT_FALSE(b405(15, near_second, p));
+}
+
+TEST_F(ObjectLocationsTest, ATraceLineIsShapedByACurve) {
+  EXPECT_EQ(TLINE_ask_traceline_shape(17), 15u);
+  EXPECT_EQ(TLINE_ask_traceline_shape(15), 0u);
+  const char *bad[] = {
+      "part 1\nobject 10 type=3 shape=11\nobject 11 type=3\n", // only trace lines have a shape
+      "part 1\nobject 10 type=164 shape=12\n",                  // no such curve
+      "part 1\nobject 10 type=164 shape=0\n",
+  };
+  for (const char *text : bad) {
+    std::string error;
+    EXPECT_NE(MODEL_load_text(text, &error), 0) << text;
+    EXPECT_FALSE(error.empty());
+  }
 }
 
 } // namespace
