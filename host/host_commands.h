@@ -44,6 +44,10 @@ void host_register_display_commands();
 void host_register_object_popup_commands();
 // gesture-command [double-click] and end-gesture-command.
 void host_register_gesture_commands();
+// snap-methods; the snap points of a report, printed.
+void host_register_snap_commands();
+struct KVUI_selection_s;
+void host_print_snaps(const KVUI_selection_s *context);
 // Starts the selection model with graphics window 0 (once the user
 // interface has started).
 void host_start_selection();

@@ -2,6 +2,10 @@
 // each report its context receives:
 //   gesture-command [double-click]   the command takes the window's gestures
 //                                    (double clicks too when asked)
+//   gesture-command snap [options <n>]
+//                                    the command takes snapped positions only,
+//                                    the snap records' option bits <n>, and
+//                                    prints each report's snap points
 //   end-gesture-command              the window goes back to the selection
 //                                    it served before
 #include <cstdio>
@@ -12,6 +16,7 @@
 #include <kvui/desc_steps.h>
 #include <kvui/git_context.h>
 #include <kvui/git_vocabulary.h>
+#include <kvui/infer_pt.h>
 #include <kvui/sel.h>
 
 namespace {
@@ -23,10 +28,19 @@ constexpr std::size_t GESTURE_TEXT_SIZE = 32;
 constexpr std::uint32_t SAMPLE_GESTURES = GIT_GCB_SINGLE_POSITION | GIT_GCB_SINGLE_SELECTION |
                                           GIT_GCB_SINGLE_DESELECTION | GIT_GCB_RECTANGLE_SELECTION;
 
+constexpr std::uint32_t SNAP_GESTURES = GIT_GCB_SINGLE_POSITION | GIT_GCB_SNAP;
+
+struct options_s {
+  bool double_clicks = false;
+  bool snap = false;
+  std::int32_t snap_options = 0;
+};
+
 struct state_s {
   KVUI_selection_s context{};
   bool listening = false;
   bool double_clicks = false;
+  bool snap = false;
   int previous_type = 0;
   KVUI_selection_s *previous = nullptr;
 };
@@ -43,13 +57,16 @@ int print_report(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
   say(std::string("gesture ") + gesture + " at " + point + " in view " + std::to_string(c->view) +
       ", selected " + std::to_string(SEL_ask_num_objects_in_list(&c->selected_list)) + ", deselected " +
       std::to_string(SEL_ask_num_objects_in_list(&c->deselected_list)));
+  if (s.snap)
+    host_print_snaps(c);
   // A command that takes double clicks offers the object it just picked.
   if (s.double_clicks && c->g == KVUI_SELECT_SINGLE && c->candidate.eid != 0)
     GIT_set_dbclick_candidate(c, c->candidate.eid);
   return 0;
 }
 
-void start_listening(bool double_clicks) {
+void start_listening(const options_s &options) {
+  const bool double_clicks = options.double_clicks;
   // A new session has the window's selection of its own again.
   if (s.listening && SEL_stack_ask_selection_on_device(GRAPHICS_WINDOW) != &s.context)
     s = state_s{};
@@ -64,7 +81,12 @@ void start_listening(bool double_clicks) {
   GIT_debug_string(&s.context, "host gesture command");
   SEL_enable_all_std_types(&s.context.filter);
   GIT_register_gesture_cb(&s.context, print_report);
-  GIT_set_gesture_mask(&s.context, SAMPLE_GESTURES | (double_clicks ? GIT_GCB_DBCLICK : 0));
+  if (options.snap) {
+    GIT_set_gesture_mask(&s.context, SNAP_GESTURES);
+    GIT_set_default_infer_pt_options(&s.context, static_cast<std::uint32_t>(options.snap_options));
+  } else {
+    GIT_set_gesture_mask(&s.context, SAMPLE_GESTURES | (double_clicks ? GIT_GCB_DBCLICK : 0));
+  }
   if (!SEL_stack_set_selection_on_device(GRAPHICS_WINDOW, 1, &s.context)) {
     say("the graphics window takes no gestures");
     SEL__free_context_lists(&s.context);
@@ -72,7 +94,9 @@ void start_listening(bool double_clicks) {
   }
   s.listening = true;
   s.double_clicks = double_clicks;
-  say(std::string("the gesture command listens") + (double_clicks ? ", double clicks too" : ""));
+  s.snap = options.snap;
+  say(std::string("the gesture command listens") + (double_clicks ? ", double clicks too" : "") +
+      (options.snap ? ", snapped positions only" : ""));
 }
 
 void stop_listening() {
@@ -87,13 +111,37 @@ void stop_listening() {
   say("the gesture command ended");
 }
 
+// "snap" or "snap options <n>" with n from 0 to 255.
+bool read_snap_options(const std::string &arguments, options_s *options) {
+  constexpr const char *SNAP = "snap";
+  constexpr const char *SNAP_OPTIONS = "snap options ";
+  constexpr long MAX_OPTIONS = 0xff;
+  if (arguments == SNAP) {
+    options->snap = true;
+    return true;
+  }
+  if (arguments.rfind(SNAP_OPTIONS, 0) != 0)
+    return false;
+  const std::string number = arguments.substr(std::string(SNAP_OPTIONS).size());
+  if (number.empty() || number.size() > 3 || number.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const long value = std::stol(number);
+  if (value > MAX_OPTIONS)
+    return false;
+  options->snap = true;
+  options->snap_options = static_cast<std::int32_t>(value);
+  return true;
+}
+
 bool gesture_command(const std::string &arguments, HL_action_s *action, std::string *error) {
-  if (!arguments.empty() && arguments != "double-click") {
-    *error = "gesture-command takes nothing or \"double-click\"";
+  options_s options;
+  if (arguments == "double-click")
+    options.double_clicks = true;
+  else if (!arguments.empty() && !read_snap_options(arguments, &options)) {
+    *error = "gesture-command takes nothing, \"double-click\" or \"snap [options <0-255>]\"";
     return false;
   }
-  const bool double_clicks = !arguments.empty();
-  *action = HL_action_s{"gesture-command " + arguments, [double_clicks] { start_listening(double_clicks); }};
+  *action = HL_action_s{"gesture-command " + arguments, [options] { start_listening(options); }};
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/git_context.h>
+#include <kvui/infer_pt.h>
 #include <kvui/sel.h>
 #include <kvui/sel_fp.h>
 #include <kvui/sel_ui.h>
@@ -216,6 +217,9 @@ void host_register_selection_commands(const char *script) {
 void host_start_selection() {
   SEL_init_module();
   GIT_init_module();
+  // The snap methods' toggles and their toolbar (shown when the menu
+  // directory holds its file).
+  INFER_PT_init_module();
   HL_open_graphics_window(0);
   // The first graphics window sizes the selection ball from the pick
   // radius of the preferences.

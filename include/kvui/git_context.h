@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include <kvui/kvui_export.h>
+#include <kvui/infer_pt.h>
 #include <kvui/sel.h>
 
 // ---- Option bits of a context's second option word ---------------------------------
@@ -162,6 +163,19 @@ KVUI_EXPORT const char *GIT_TIP_ask_description(int index);
 KVUI_EXPORT const char *GIT_TIP_ask_category_name(int category);
 KVUI_EXPORT int GIT_TIP_ask_last_index();
 KVUI_EXPORT int GIT_TIP_ask_index(const char *bitmap);
+// The tips that show the snap kinds.
+inline constexpr int GIT_TIP_END_POINT = 1;
+inline constexpr int GIT_TIP_MID_POINT = 2;
+inline constexpr int GIT_TIP_CONTROL_POINT = 3;
+inline constexpr int GIT_TIP_EXISTING_POINT = 4;
+inline constexpr int GIT_TIP_ARC_CENTER = 5;
+inline constexpr int GIT_TIP_QUADRANT_POINT = 6;
+inline constexpr int GIT_TIP_INTERSECTION_POINT = 7;
+inline constexpr int GIT_TIP_POINT_ON_CURVE = 8;
+inline constexpr int GIT_TIP_POINT_ON_SURFACE = 9;
+inline constexpr int GIT_TIP_TANGENT_POINT = 10;
+// The tip that shows a snap kind (0 for none).
+KVUI_EXPORT int GIT_TIP_ask_snap_tip(INFER_PT_snap_type_t snap_type);
 KVUI_EXPORT void GIT_set_dyn_popup_mode(KVUI_selection_s *context, int mode);
 KVUI_EXPORT int GIT_ask_dyn_popup_mode(const KVUI_selection_s *context);
 

@@ -75,3 +75,22 @@ int GIT_TIP_ask_index(const char *bitmap) {
   ERROR_lprintf("GIT_TIP_ask_index: cursor tip \"%s\" added as tip %d\n", bitmap, GIT_TIP_ask_last_index());
   return GIT_TIP_ask_last_index();
 }
+
+int GIT_TIP_ask_snap_tip(INFER_PT_snap_type_t snap_type) {
+  switch (snap_type) {
+  case INFER_PT_snap_start:
+  case INFER_PT_snap_end: return GIT_TIP_END_POINT;
+  case INFER_PT_snap_mid: return GIT_TIP_MID_POINT;
+  case INFER_PT_snap_knot:
+  case INFER_PT_snap_origin:
+  case INFER_PT_snap_control: return GIT_TIP_CONTROL_POINT;
+  case INFER_PT_snap_exist: return GIT_TIP_EXISTING_POINT;
+  case INFER_PT_snap_center: return GIT_TIP_ARC_CENTER;
+  case INFER_PT_snap_quadrant: return GIT_TIP_QUADRANT_POINT;
+  case INFER_PT_snap_intersection: return GIT_TIP_INTERSECTION_POINT;
+  case INFER_PT_snap_curve: return GIT_TIP_POINT_ON_CURVE;
+  case INFER_PT_snap_surf: return GIT_TIP_POINT_ON_SURFACE;
+  case INFER_PT_snap_tangent: return GIT_TIP_TANGENT_POINT;
+  default: return 0;
+  }
+}

@@ -6,6 +6,7 @@
 #include "basesvc/debug_registry.h"
 #include "basesvc/error.h"
 #include "basesvc/fm.h"
+#include "basesvc/nat.h"
 #include "basesvc/recfile.h"
 #include "basesvc/reg_workspace.h"
 #include "basesvc/sys.h"
@@ -26,4 +27,5 @@ void BASESVC_reset_session() {
   FM__reset_for_tests();
   RECF__reset_for_tests();
   WF__reset_for_tests();
+  NAT__reset_for_tests();
 }

@@ -6,6 +6,8 @@
 #include "records/patterns_internal.h"
 #include "records/reader_words.h"
 #include "modeldoc/hilite.h"
+#include "modeldoc/part_update.h"
+#include "modeldoc/point_collection.h"
 #include "modeldoc/view_placement.h"
 #include "modeldoc/model.h"
 #include "modeldoc/lod_display.h"
@@ -1151,6 +1153,8 @@ void MODEL__reset_for_tests() {
   OM__reset_objects_for_tests();
   PROXY__reset_for_tests();
   PICK_RECORDS__reset();
+  PART_UPDATE__reset_for_tests();
+  JA_POINT__reset_for_tests();
 }
 int MODEL_ask_object_count() { return static_cast<int>(g_model.objects.size()); }
 

@@ -49,9 +49,9 @@ void show_snap_masks(const KVUI_selection_s *c, bool visible, bool sensitive) {
   if (!is_current(c))
     return;
   if (visible)
-    INFER_PT_set_tb_methods_vis(c->snap_tb_vis_mask);
+    INFER_PT_set_tb_methods_vis(static_cast<std::int32_t>(c->snap_tb_vis_mask));
   if (sensitive)
-    INFER_PT_set_tb_methods_sens(c->snap_tb_sens_mask);
+    INFER_PT_set_tb_methods_sens(static_cast<std::int32_t>(c->snap_tb_sens_mask));
 }
 
 // The visible mask changed; with `also_sens` the sensitive mask follows it.
@@ -68,6 +68,7 @@ INFER_PT_data_s *copy_chain(const INFER_PT_data_s *from) {
     INFER_PT_data_s *copy = INFER_PT_create_data();
     *copy = *from;
     copy->next = nullptr;
+    copy->cue = SM_string_copy(from->cue); // each copy owns its cue
     *tail = copy;
     tail = &copy->next;
   }
@@ -267,8 +268,8 @@ void GIT_update_snap_tb_display(KVUI_selection_s *c) {
     // for good: a later dialog callback does not bring it back.
     if (c->snap_dialog_cb == nullptr)
       c->snap_tb_vis_mask &= ~GIT_SNAP_TB_DIALOG;
-    INFER_PT_set_tb_methods_vis(c->snap_tb_vis_mask);
-    INFER_PT_set_tb_methods_sens(c->snap_tb_sens_mask);
+    INFER_PT_set_tb_methods_vis(static_cast<std::int32_t>(c->snap_tb_vis_mask));
+    INFER_PT_set_tb_methods_sens(static_cast<std::int32_t>(c->snap_tb_sens_mask));
   }
   INFER_PT_update_tb_display(c->snap_toolbar);
 }

@@ -159,11 +159,11 @@ int device_coordinate(double value) { return static_cast<int>(std::lround(value)
 void preview_snap(KVUI_selection_s *c, INFER_PT_data_s *point, const char *label) {
   c->g = KVUI_SNAP_PRE_POSITION;
   c->snap_data_ptr = point;
-  SEL_initialize_selected_object(&c->presel, point->object, 0, 0);
+  SEL_initialize_selected_object(&c->presel, point->object1.eid, 0, 0);
   SEL_selected_object_s objects[2];
-  SEL_initialize_selected_object(&objects[0], point->object, 0, 0);
-  SEL_initialize_selected_object(&objects[1], point->second_object, 0, 0);
-  SEL_set_only_superhilite(point->kind == SNAP_KIND_INTERSECTION ? 2 : 1, objects);
+  SEL_initialize_selected_object(&objects[0], point->object1.eid, 0, 0);
+  SEL_initialize_selected_object(&objects[1], point->object2.eid, 0, 0);
+  SEL_set_only_superhilite(point->snap_type == SNAP_KIND_INTERSECTION ? 2 : 1, objects);
   if (c->action != GIT_A_confirm_pt_pb) {
     c->view = INFER_PT_ask_snap_vseq(point);
     git::draw_snap_marker(point);
@@ -253,10 +253,10 @@ char *label_of(KVUI_selection_s *c, SEL_selected_object_s *o, int age) {
 // The label of a snap point: its cue and its object's preselection text.
 char *snap_label_of(const INFER_PT_data_s *point) {
   SEL_selected_object_s object;
-  SEL_initialize_selected_object(&object, point->object, 0, 0);
-  char *message = point->object != NULL_TAG ? SEL_create_presel_msg(&object, 0, false, nullptr)
-                                            : nullptr;
-  const char *cue = INFER_PT_ask_cue_for_type(point->kind);
+  SEL_initialize_selected_object(&object, point->object1.eid, 0, 0);
+  char *message = point->object1.eid != NULL_TAG ? SEL_create_presel_msg(&object, 0, false, nullptr)
+                                                 : nullptr;
+  const char *cue = INFER_PT_ask_cue_for_type(point->snap_type);
   char *label = SM_sprintf("%s - %s", cue != nullptr ? cue : "", message != nullptr ? message : "");
   SM_free(message);
   return label;
@@ -400,7 +400,7 @@ bool do_on_site_confirmation(KVUI_selection_s *c, SEL_list_s *list, bool run_pro
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const entry_s &entry = entries[i];
     if (INFER_PT_data_s *point = entry.snap ? snap_point(entry.index) : nullptr) {
-      client.objects.push_back(point->object);
+      client.objects.push_back(point->object1.eid);
       labels.push_back(snap_label_of(point));
       client.labels.push_back(labels.back());
       UI_QP_add_item(items, SEL_fp_ask_default_cat_index(), static_cast<int>(i), labels.back(),

@@ -127,13 +127,13 @@ bool wcs_prehighlighted() {
 
 // ---- Snap points ----
 
-bool exact(const INFER_PT_data_s *p) { return p->distance_squared < EXACT_HIT; }
+bool exact(const INFER_PT_data_s *p) { return p->exact_snap; }
 
 bool kept_kind(const INFER_PT_data_s *p) {
   for (const int kind : SNAP_KEPT_KINDS)
-    if (p->kind == kind)
+    if (p->snap_type == kind)
       return true;
-  return p->kind == SNAP_KIND_KEEP_FLAG && (p->options & SNAP_KEEP_FLAG) != 0;
+  return p->snap_type == SNAP_KIND_KEEP_FLAG && (p->options & SNAP_KEEP_FLAG) != 0;
 }
 
 // The selection flags of a candidate of the pick (none for an object the
@@ -145,14 +145,14 @@ bool object_flag(KVUI_selection_s *c, tag_t tag, std::uint32_t flag) {
 }
 
 bool on_type(const INFER_PT_data_s *p, int type) {
-  const bool pair = p->kind == SNAP_KIND_INTERSECTION;
-  return SEL_ask_entity_type(p->object) == type ||
-         (pair && SEL_ask_entity_type(p->second_object) == type);
+  const bool pair = p->snap_type == SNAP_KIND_INTERSECTION;
+  return SEL_ask_entity_type(p->object1.eid) == type ||
+         (pair && SEL_ask_entity_type(p->object2.eid) == type);
 }
 
 bool object_has(KVUI_selection_s *c, const INFER_PT_data_s *p, std::uint32_t flag) {
-  const bool pair = p->kind == SNAP_KIND_INTERSECTION;
-  return object_flag(c, p->object, flag) || (pair && object_flag(c, p->second_object, flag));
+  const bool pair = p->snap_type == SNAP_KIND_INTERSECTION;
+  return object_flag(c, p->object1.eid, flag) || (pair && object_flag(c, p->object2.eid, flag));
 }
 
 template <typename Drop> void remove_snaps(KVUI_selection_s *c, Drop drop) {
@@ -169,14 +169,14 @@ template <typename Drop> void remove_snaps(KVUI_selection_s *c, Drop drop) {
 }
 
 // Snap records for each snap candidate, rectified and offered to the client.
-void collect_snaps(KVUI_selection_s *c, std::uint32_t methods, std::uint32_t options) {
+void collect_snaps(KVUI_selection_s *c, std::int32_t methods, std::int32_t options) {
   SEL_list_s candidates;
   SEL_initialize_selection_list(&candidates);
   kvui::on_exit free_candidates([&] { SEL_free_list(&candidates, false); });
   INFER_PT_data_s *query = INFER_PT_create_data();
   kvui::on_exit free_query([&] { INFER_PT_free_data(query); });
-  query->methods = methods;
-  query->options = options;
+  INFER_PT_set_methods_mask(query, methods);
+  INFER_PT_set_options(query, options);
   {
     kvui::restore_on_exit<bool> suppress(git::module().wcs_test_suppressed, true);
     GIT_SEL__process_snap(c, query, &candidates);
@@ -196,16 +196,15 @@ void collect_snaps(KVUI_selection_s *c, std::uint32_t methods, std::uint32_t opt
       continue;
     }
     INFER_PT_data_s *record = INFER_PT_create_data();
-    record->methods = methods;
-    record->options = options;
-    record->cursor[0] = at[0];
-    record->cursor[1] = at[1];
-    record->view = o->view;
-    record->object = o->eid;
-    record->second_object = next != nullptr ? next->eid : NULL_TAG;
+    INFER_PT_set_methods_mask(record, methods);
+    INFER_PT_set_options(record, options);
+    const double cursor[3] = {at[0], at[1], 0};
+    INFER_PT_set_vdc_pos(record, cursor, DISPLAY_ask_tag_of_vseq(o->view));
+    INFER_PT_set_snap_objects(record, o, next);
+    record->snap_vseq = o->view; // where the candidate was picked, whatever rectifies it
     c->view = o->view;
     const bool rectified = c->snap_rectify_cb != nullptr ? c->snap_rectify_cb(c, &record)
-                                                         : INFER_PT_rectify_pos(record);
+                                                         : INFER_PT_rectify_pos(&record);
     if (!rectified) {
       INFER_PT_free_data(record);
     } else {
@@ -244,15 +243,15 @@ void snap(KVUI_selection_s *c, int cls) {
   const bool drag_snap = has(c, GIT_GCB_DRAG_SNAP) && (u == GIT_U_PRE_SEL_DD || u == GIT_U_PRE_SEL_ED);
   if (SEL_ask_toolbar_chaining() || !(pick_snap || drag_snap))
     return;
-  const std::uint32_t methods = INFER_PT_ask_tb_toggles() & c->snap_tb_vis_mask &
-                                c->snap_tb_sens_mask;
-  std::uint32_t options = c->default_infer_pt_options;
+  const std::int32_t methods = INFER_PT_ask_tb_toggles() & static_cast<std::int32_t>(c->snap_tb_vis_mask &
+                                                                                    c->snap_tb_sens_mask);
+  std::int32_t options = static_cast<std::int32_t>(c->default_infer_pt_options);
   INFER_PT_data_s *params = INFER_PT_create_data();
-  params->methods = methods;
-  params->options = options;
+  INFER_PT_set_methods_mask(params, methods);
+  INFER_PT_set_options(params, options);
   if (c->snap_params_cb != nullptr)
     c->snap_params_cb(c, params);
-  options = params->options;
+  options = INFER_PT_ask_options(params);
   INFER_PT_free_data(params);
   if (GIT_is_begin_drag_gesture(c) || GIT_is_drag_pos_gesture(c) || GIT_is_end_drag_gesture(c))
     options |= SNAP_DRAG_OPTION;
@@ -278,7 +277,7 @@ void cut_snaps_behind(KVUI_selection_s *c, const SEL_selected_object_s *hit) {
   const double scale = DSS_VIEW_ask_scale(DISPLAY_ask_tag_of_vseq(view));
   const double allowance = scale > 0 ? ACOM_ask_MEC() * SNAP_DEPTH_ALLOWANCE / scale : 0;
   const double limit = depth_in_view(view, hit->abspoint) - allowance;
-  remove_snaps(c, [&](const INFER_PT_data_s *p) { return depth_in_view(view, p->point) < limit; });
+  remove_snaps(c, [&](const INFER_PT_data_s *p) { return depth_in_view(view, p->snap_point) < limit; });
 }
 
 // Weeds the snap points against the candidates the search found.
@@ -315,7 +314,7 @@ void weed_snaps(KVUI_selection_s *c) {
   // says more than the object does.
   remove_snaps(c, [&](const INFER_PT_data_s *p) {
     SEL_selected_object_s *listed = nullptr;
-    if (!SEL_find_in_list(&c->q_cand_list, p->object, &listed))
+    if (!SEL_find_in_list(&c->q_cand_list, p->object1.eid, &listed))
       return false;
     return !(exact(p) && (kept_kind(p) || on_type(p, DATUM_TYPE) ||
                           object_has(c, p, OBJECT_KEEPS_OWN_SNAPS)));
@@ -487,10 +486,10 @@ void draw_snap_marker(const INFER_PT_data_s *p) {
     return;
   delete_overlay();
   double at[3] = {0, 0, 0};
-  MAP_model_to_view(p->view, p->point, at);
+  MAP_model_to_view(INFER_PT_ask_snap_vseq(p), p->snap_point, at);
   DSS_TEMP_set_predefined_override_label(OVERLAY_LABEL);
   DSS_TEMP_enable_show_through(1);
-  DSS_TEMP_display_markers(p->view, 1, at, kind, DSS_HILT_ask_pre_sel_color(), SNAP_MARKER_SIZE);
+  DSS_TEMP_display_markers(INFER_PT_ask_snap_vseq(p), 1, at, kind, DSS_HILT_ask_pre_sel_color(), SNAP_MARKER_SIZE);
   DSS_TEMP_enable_show_through(0);
   DSS_TEMP_end_override_label();
 }
@@ -556,11 +555,13 @@ bool do_gw_sel(KVUI_selection_s *c) {
     if (u == GIT_U_PRE_SEL_ND || u == GIT_U_PRE_SEL_DD) {
       wcs_prehighlight(false);
       SEL_selected_object_s objects[2];
-      SEL_initialize_selected_object(&objects[0], c->snap_data_ptr->object, 0, 0);
-      SEL_initialize_selected_object(&objects[1], c->snap_data_ptr->second_object, 0, 0);
-      SEL_set_only_superhilite(c->snap_data_ptr->kind == SNAP_KIND_INTERSECTION ? 2 : 1, objects);
+      SEL_initialize_selected_object(&objects[0], c->snap_data_ptr->object1.eid, 0, 0);
+      SEL_initialize_selected_object(&objects[1], c->snap_data_ptr->object2.eid, 0, 0);
+      SEL_set_only_superhilite(c->snap_data_ptr->snap_type == SNAP_KIND_INTERSECTION ? 2 : 1, objects);
       const INFER_PT_data_s *p = c->snap_data_ptr;
-      GIT_set_cursor_tip(c, p->cursor_tip != -1 ? p->cursor_tip : INFER_PT_ask_tip_for_type(p->kind));
+      GIT_set_cursor_tip(c, p->cursor_tip != -1
+                                ? p->cursor_tip
+                                : GIT_TIP_ask_snap_tip(static_cast<INFER_PT_snap_type_t>(p->snap_type)));
       git::draw_snap_marker(p);
     }
   }
@@ -651,7 +652,7 @@ void output_presel_status_info(KVUI_selection_s *c) {
   SEL_selected_object_s object = c->presel;
   object.tool_data = nullptr;
   if (!own_object)
-    SEL_initialize_selected_object(&object, c->snap_data_ptr->object, 0, 0);
+    SEL_initialize_selected_object(&object, c->snap_data_ptr->object1.eid, 0, 0);
   const int g = c->g;
   if (s.post_selection != nullptr || (g == KVUI_PRE_DESEL && object.eid == NULL_TAG))
     return;
@@ -664,7 +665,7 @@ void output_presel_status_info(KVUI_selection_s *c) {
   char *text = nullptr;
   bool own = true;
   if (g == KVUI_SNAP_PRE_POSITION || g == KVUI_SNAP_DRAG_POSITION) {
-    const char *cue = INFER_PT_ask_cue_for_type(c->snap_data_ptr != nullptr ? c->snap_data_ptr->kind
+    const char *cue = INFER_PT_ask_cue_for_type(c->snap_data_ptr != nullptr ? c->snap_data_ptr->snap_type
                                                                             : 0);
     char *message = object.eid != NULL_TAG ? SEL_create_presel_msg(&object, 0, false, nullptr)
                                            : nullptr;

@@ -146,7 +146,7 @@ bool GIT_SEL__process_snap(KVUI_selection_s *c, INFER_PT_data_s *snap, SEL_list_
   SEL_set_options_mask(temp, SEL_ask_options_mask(c) & SNAP_OPTION_BITS);
   temp->view = temp->objView = temp->vsn = c->view;
   temp->device = c->device;
-  INFER_PT_set_snap_filter(snap, &temp->filter);
+  INFER_PT__set_selection_filter(snap, temp);
   if (c->snap_filter_mask_cb != nullptr)
     c->snap_filter_mask_cb(c, snap, temp);
   if ((c->sel_options & SEL2_OCCLUDED_SNAPS) == 0)

@@ -108,3 +108,25 @@ MODEL_tag_t FACET_ask_positioning(MODEL_tag_t body) {
   const auto found = positioning.find(body);
   return found != positioning.end() ? found->second : 0;
 }
+
+bool OCC_untransform_point(MODEL_tag_t occurrence, const double point[3], double out[3]) {
+  constexpr double SINGULAR = 1e-300;
+  for (int i = 0; i < 3; ++i)
+    out[i] = point[i];
+  MTX4_s m{};
+  if (!OCC_ask_mx_transform_of_occ(occurrence, &m))
+    return false;
+  // Solve A x = p - t for the 3 x 3 part A of the affine placement.
+  const double *a = m.m;
+  const double b[3] = {point[0] - a[3], point[1] - a[7], point[2] - a[11]};
+  auto det3 = [](double a0, double a1, double a2, double b0, double b1, double b2, double c0, double c1, double c2) {
+    return a0 * (b1 * c2 - b2 * c1) - a1 * (b0 * c2 - b2 * c0) + a2 * (b0 * c1 - b1 * c0);
+  };
+  const double det = det3(a[0], a[1], a[2], a[4], a[5], a[6], a[8], a[9], a[10]);
+  if (!(std::fabs(det) > SINGULAR))
+    return false;
+  out[0] = det3(b[0], a[1], a[2], b[1], a[5], a[6], b[2], a[9], a[10]) / det;
+  out[1] = det3(a[0], b[0], a[2], a[4], b[1], a[6], a[8], b[2], a[10]) / det;
+  out[2] = det3(a[0], a[1], b[0], a[4], a[5], b[1], a[8], a[9], b[2]) / det;
+  return true;
+}

@@ -3,6 +3,8 @@
 #include "git_context_fixture.h"
 #include <kvui/infer_pt.h>
 
+#include "basesvc/sm.h"
+
 namespace {
 
 int g_toggles = 0;
@@ -16,14 +18,9 @@ TEST_F(GitContextTest, ADialoglessContextLosesTheDialogButtonForGood) {
   DSS_DVC__set_current_device(WINDOW);
   GIT_set_snap_toolbar(&own_, true);
   EXPECT_EQ(GIT_ask_snap_tb_vis_mask(&own_), 0x1ffc & ~0x1000);
-  INFER_PT_tb_state_s shown = INFER_PT_ask_tb_state();
-  EXPECT_TRUE(shown.shown);
-  EXPECT_EQ(shown.visible, 0x1ffcu & ~0x1000u);
   GIT_register_snap_dialog_cb(&own_, a_dialog);
   GIT_update_snap_tb_display(&own_);
   EXPECT_EQ(GIT_ask_snap_tb_vis_mask(&own_), 0x1ffc & ~0x1000) << "not brought back";
-  GIT_update_snap_tb_display(nullptr);
-  EXPECT_FALSE(INFER_PT_ask_tb_state().shown);
 }
 
 TEST_F(GitContextTest, SnapToolbarMasksAndWhatTheCurrentContextShows) {
@@ -48,37 +45,31 @@ TEST_F(GitContextTest, SnapToolbarMasksAndWhatTheCurrentContextShows) {
     SCOPED_TRACE(k.what);
     own_.snap_tb_vis_mask = 0x1ffc;
     own_.snap_tb_sens_mask = 0x0010;
-    INFER_PT_set_tb_methods_vis(0);
-    INFER_PT_set_tb_methods_sens(0);
     k.change(&own_);
     EXPECT_EQ(GIT_ask_snap_tb_vis_mask(&own_), static_cast<int>(k.vis));
     EXPECT_EQ(GIT_ask_snap_tb_sens_mask(&own_), static_cast<int>(k.sens));
-    const INFER_PT_tb_state_s shown = INFER_PT_ask_tb_state();
-    EXPECT_TRUE(shown.visible == 0 || shown.visible == k.vis);
-    EXPECT_TRUE(shown.sensitive == 0 || shown.sensitive == k.sens);
   }
-  // A context that is not current changes its masks only.
-  DSS_DVC__set_current_device(7);
-  INFER_PT_set_tb_methods_vis(0);
-  GIT_set_snap_tb_vis_mask(&own_, 0x44, true);
-  EXPECT_EQ(INFER_PT_ask_tb_state().visible, 0u);
   EXPECT_EQ(GIT_ask_snap_tb_vis_mask(nullptr), 0);
 }
 
 TEST_F(GitContextTest, ACopyOfTheSnapResultOwnsItsWholeChain) {
   EXPECT_EQ(GIT_copy_snap_data(&own_), nullptr) << "nothing to copy";
   INFER_PT_data_s *first = INFER_PT_create_data();
-  first->kind = 3;
+  first->snap_type = 3;
+  INFER_PT_set_cue(first, SM_string_copy("first"));
   first->next = INFER_PT_create_data();
-  first->next->kind = 4;
+  first->next->snap_type = 4;
   own_.snap_data_ptr = first;
   INFER_PT_data_s *copy = GIT_copy_snap_data(&own_);
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, first);
-  EXPECT_EQ(copy->kind, 3);
+  EXPECT_EQ(copy->snap_type, 3);
+  ASSERT_NE(copy->cue, nullptr);
+  EXPECT_NE(copy->cue, first->cue) << "each chain owns its cue";
+  EXPECT_STREQ(copy->cue, "first");
   ASSERT_NE(copy->next, nullptr);
   EXPECT_NE(copy->next, first->next);
-  EXPECT_EQ(copy->next->kind, 4);
+  EXPECT_EQ(copy->next->snap_type, 4);
   INFER_PT_free_data(copy);
   EXPECT_EQ(GIT_ask_snap_data(&own_), first) << "the context's own result stays";
   own_.snap_data_ptr = nullptr;

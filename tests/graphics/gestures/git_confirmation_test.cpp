@@ -230,8 +230,8 @@ void take_every_object(KVUI_selection_s *, INFER_PT_data_s *, KVUI_selection_s *
 }
 bool exact_snap(KVUI_selection_s *, INFER_PT_data_s **point) {
   constexpr int ALWAYS_KEPT_KIND = 11;
-  (*point)->kind = ALWAYS_KEPT_KIND;
-  (*point)->distance_squared = 0;
+  (*point)->snap_type = ALWAYS_KEPT_KIND;
+  (*point)->exact_snap = true;
   return true;
 }
 

@@ -33,13 +33,13 @@ bool front_and_back(KVUI_selection_s *, INFER_PT_data_s **record) {
   INFER_PT_data_s *back = INFER_PT_create_data();
   *back = *front;
   for (INFER_PT_data_s *p : {front, back}) {
-    p->kind = ALWAYS_KEPT_KIND;
-    p->distance_squared = 0;
-    p->point[0] = AT[0];
-    p->point[1] = AT[1];
+    p->snap_type = ALWAYS_KEPT_KIND;
+    p->exact_snap = true;
+    p->snap_point[0] = AT[0];
+    p->snap_point[1] = AT[1];
   }
-  front->point[2] = TOP_Z;
-  back->point[2] = 0;
+  front->snap_point[2] = TOP_Z;
+  back->snap_point[2] = 0;
   back->next = nullptr;
   front->next = back;
   return true;
@@ -90,7 +90,7 @@ TEST_F(GitSnapDepthTest, ASnapPointBehindTheBodyUnderThePointerIsDropped) {
     if (c.count == 2) {
       const INFER_PT_data_s *kept = git::snap_point(0);
       ASSERT_NE(kept, nullptr);
-      EXPECT_DOUBLE_EQ(kept->point[2], TOP_Z) << "the point on the face the user sees";
+      EXPECT_DOUBLE_EQ(kept->snap_point[2], TOP_Z) << "the point on the face the user sees";
     }
   }
 }

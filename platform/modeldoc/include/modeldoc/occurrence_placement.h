@@ -16,3 +16,7 @@ bool OCC_ask_mx_transform_of_occ(MODEL_tag_t occurrence, MTX4_s *out);
 void OCC_compose_transforms(const MTX4_s *outer, const MTX4_s *inner, MTX4_s *out);
 // The positioning object of a facet body, 0 for none.
 MODEL_tag_t FACET_ask_positioning(MODEL_tag_t body);
+// A point where the occurrence's matrix puts it taken back into the space
+// of the occurrence's prototype; false, and the point unchanged, for an
+// occurrence placed nowhere or by a matrix that cannot be undone.
+bool OCC_untransform_point(MODEL_tag_t occurrence, const double point[3], double out[3]);

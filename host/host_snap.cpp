@@ -1,0 +1,122 @@
+// The host's snap points: the snap methods set by their trace words, as the
+// snap-point toolbar's buttons set them, and the snap points of a report:
+//   snap-methods <word>...   switches on exactly the methods named (ENDP,
+//                            MIDP, CTRL, INTX, ACTR, QUAD, EXPT, CURV, SURF,
+//                            TANG, INTX2) and prints the toggles
+//   model-point              makes a point of the work part from the last
+//                            snap point reported and prints its tag and
+//                            coordinates, or "no point"
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "headless/headless.h"
+#include "host_commands.h"
+#include "modeldoc/point_collection.h"
+#include <kvui/git_context.h>
+#include <kvui/infer_pt.h>
+#include <kvui/sel.h>
+
+namespace {
+
+struct method_word_s {
+  const char *word;
+  std::int32_t bit;
+};
+constexpr method_word_s METHOD_WORDS[] = {
+    {"ENDP", INFER_PT_METHOD_ENDP}, {"MIDP", INFER_PT_METHOD_MIDP}, {"CTRL", INFER_PT_METHOD_CTRL},
+    {"INTX", INFER_PT_METHOD_INTX}, {"ACTR", INFER_PT_METHOD_ACTR}, {"QUAD", INFER_PT_METHOD_QUAD},
+    {"EXPT", INFER_PT_METHOD_EXPT}, {"CURV", INFER_PT_METHOD_CURV}, {"SURF", INFER_PT_METHOD_SURF},
+    {"TANG", INFER_PT_METHOD_TANG}, {"INTX2", INFER_PT_METHOD_INTX2},
+};
+
+// The last snap point reported, the host's own copy.
+struct state_s {
+  INFER_PT_data_s *last = nullptr;
+};
+state_s s;
+
+void say(const std::string &line) { HL_print("host: " + line); }
+
+void make_model_point() {
+  tag_t point = NULL_TAG;
+  if (s.last != nullptr)
+    INFER_PT_modl_create_point(s.last, s.last->object1.eid, &point);
+  double at[3] = {0, 0, 0};
+  if (point == NULL_TAG || !JA_POINT_ask_coordinates(point, at)) {
+    say("no point");
+    return;
+  }
+  char text[128];
+  std::snprintf(text, sizeof text, "point %u at (%g, %g, %g)", point, at[0], at[1], at[2]);
+  say(text);
+}
+
+bool model_point_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (!arguments.empty()) {
+    *error = "model-point takes no arguments";
+    return false;
+  }
+  *action = HL_action_s{"model-point", make_model_point};
+  return true;
+}
+
+std::string methods_text(std::int32_t word) {
+  std::string text;
+  for (const method_word_s &m : METHOD_WORDS)
+    if ((word & m.bit) != 0)
+      text += std::string(text.empty() ? "" : " ") + m.word;
+  return text.empty() ? "none" : text;
+}
+
+void set_methods(std::int32_t word) {
+  INFER_PT_set_tb_toggles(word);
+  say("snap methods " + methods_text(INFER_PT_ask_tb_toggles()));
+}
+
+bool snap_methods_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  std::istringstream words(arguments);
+  std::int32_t word = 0;
+  for (std::string w; words >> w;) {
+    bool known = false;
+    for (const method_word_s &m : METHOD_WORDS)
+      if (w == m.word) {
+        word |= m.bit;
+        known = true;
+      }
+    if (!known) {
+      *error = "snap-methods takes method words (ENDP MIDP CTRL INTX ACTR QUAD EXPT CURV SURF TANG INTX2), not " + w;
+      return false;
+    }
+  }
+  *action = HL_action_s{"snap-methods " + arguments, [word] { set_methods(word); }};
+  return true;
+}
+
+std::string tag_text(tag_t tag) { return tag != NULL_TAG ? std::to_string(tag) : "-"; }
+
+} // namespace
+
+void host_print_snaps(const KVUI_selection_s *context) {
+  const INFER_PT_data_s *point = GIT_ask_snap_data(context);
+  if (point != nullptr) {
+    INFER_PT_free_data(s.last);
+    s.last = GIT_copy_snap_data(context);
+  }
+  if (point == nullptr) {
+    say("no snap point");
+    return;
+  }
+  for (; point != nullptr; point = point->next) {
+    char at[96];
+    std::snprintf(at, sizeof at, "(%g, %g, %g)", point->snap_point[0], point->snap_point[1], point->snap_point[2]);
+    say(std::string("snap ") + INFER_PT_ask_cue_for_type(point->snap_type) + " type " +
+        std::to_string(point->snap_type) + " at " + at + " objects " + tag_text(point->object1.eid) + " " +
+        tag_text(point->object2.eid) + (point->exact_snap ? " exact" : " inexact"));
+  }
+}
+
+void host_register_snap_commands() {
+  HL_register_script_command("snap-methods", snap_methods_command);
+  HL_register_script_command("model-point", model_point_command);
+}

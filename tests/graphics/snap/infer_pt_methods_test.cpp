@@ -1,0 +1,138 @@
+// The snap methods as the user sets them on the snap-point toolbar, what
+// the current selection context shows of them, and the selection filter a
+// snap search gets from them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "headless/headless.h"
+#include "main_menubar_toggles.h"
+#include "session_fixture.h"
+#include <kvui/infer_pt.h>
+#include <kvui/infer_pt_pick.h>
+#include <kvui/mb.h>
+#include <kvui/mt_init.h>
+#include <kvui/sel.h>
+#include <kvui/sm_ui.h>
+#include <kvui/tbr.h>
+
+namespace {
+
+class InferPtToolbarTest : public SessionTest {
+protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    setenv("KVII_DEFAULT_MENU_DIR", KVUI_EXAMPLES_DIR "/menus", 1);
+    make_main_menubar_toggles({});
+    smUImanage(MB_ask_main_menubar());
+    TBR_init_module();
+    INFER_PT_init_module();
+  }
+  void TearDown() override {
+    unsetenv("KVII_DEFAULT_MENU_DIR");
+    SessionTest::TearDown();
+  }
+  static bool available(int id) { return MB_is_button_available(MB_ask_main_menubar(), id); }
+  static bool in_state(int state) { return smUIinState(MB_ask_main_menubar(), state); }
+};
+
+TEST_F(InferPtToolbarTest, StartUpShowsTheToolbarWithItsDefaultTogglesAndTheUserPressesThem) {
+  EXPECT_EQ(INFER_PT_ask_tb_toggles(), 0x40E0) << "control points, intersections, arc centres, tangents";
+  EXPECT_FALSE(in_state(KVSTATE_INFER_POINT_STATE));
+  // The user presses end points on and arc centres off: the menubar calls
+  // the toggle callback with each button's new state.
+  MB_callback_info_t on_info{1, nullptr}, off_info{0, nullptr};
+  INFER_PT_edit_toggle(2100, nullptr, &on_info);
+  INFER_PT_edit_toggle(2104, nullptr, &off_info);
+  EXPECT_EQ(INFER_PT_ask_tb_toggles(), (0x40E0 | INFER_PT_METHOD_ENDP) & ~INFER_PT_METHOD_ACTR);
+
+  // The dialog has no toggle: a word of it alone turns every toggle off.
+  INFER_PT_set_tb_toggles(INFER_PT_METHOD_DIALOG);
+  EXPECT_EQ(INFER_PT_ask_tb_toggles(), 0);
+  INFER_PT_set_tb_toggles(INFER_PT_METHOD_INTX2 | INFER_PT_METHOD_SURF);
+  EXPECT_EQ(INFER_PT_ask_tb_toggles(), INFER_PT_METHOD_INTX2 | INFER_PT_METHOD_SURF);
+}
+
+TEST_F(InferPtToolbarTest, AHiddenToolbarLeavesTheBasicMethodsAvailableAndEntersItsState) {
+  // The main menu holds the snap buttons too.
+  make_main_menubar_toggles({2100, 2101, 2102, 2103, 2104, 2105, 2106, 2107, 2108, 2109, 2110, 2111});
+  INFER_PT_update_tb_display(false);
+  for (int id = 2100; id <= 2111; ++id)
+    EXPECT_EQ(available(id), id <= 2106) << id;
+  EXPECT_TRUE(in_state(KVSTATE_INFER_POINT_STATE));
+  INFER_PT_update_tb_display(true);
+  EXPECT_FALSE(in_state(KVSTATE_INFER_POINT_STATE));
+
+  INFER_PT_set_tb_methods_vis(INFER_PT_METHOD_TANG | INFER_PT_METHOD_DIALOG);
+  for (int id = 2100; id <= 2111; ++id)
+    EXPECT_EQ(available(id), id == 2109 || id == 2110) << id;
+  INFER_PT_set_tb_methods_sens(INFER_PT_METHOD_ENDP | INFER_PT_METHOD_INTX2);
+  for (int state = KVSTATE_INFER_PT_END; state <= KVSTATE_INFER_PT_DIALOG; ++state)
+    EXPECT_EQ(in_state(state), state != KVSTATE_INFER_PT_END && state != KVSTATE_INFER_PT_2PICK) << state;
+}
+
+TEST_F(InferPtToolbarTest, TheDialogButtonCallsTheCurrentContextsDialogAndNotesAWrongButton) {
+  EXPECT_EQ(INFER_PT_dialog_button(2100, nullptr, nullptr), MB_CB_CONTINUE);
+  EXPECT_TRUE(logged("INFER_PT_dialog_button dispatched for incorrent button"));
+  EXPECT_EQ(INFER_PT_edit_toggle(2109, nullptr, nullptr), MB_CB_CONTINUE) << "not a toggle: ignored";
+  EXPECT_EQ(INFER_PT_ask_tb_toggles(), 0x40E0);
+}
+
+class InferPtFilterTest : public SessionTest {
+protected:
+  // A context that took every type, prepared for a snap search.
+  KVUI_selection_s *filtered(std::int32_t methods, std::int32_t options) {
+    INFER_PT_data_s *data = INFER_PT_create_data();
+    INFER_PT_set_methods_mask(data, methods);
+    INFER_PT_set_options(data, options);
+    context_ = KVUI_selection_s{};
+    SEL_enable_all_std_types(&context_.filter);
+    INFER_PT__set_selection_filter(data, &context_);
+    INFER_PT_free_data(data);
+    return &context_;
+  }
+  KVUI_selection_s context_{};
+};
+
+TEST_F(InferPtFilterTest, EachMethodLetsItsObjectsBeCandidates) {
+  constexpr int POINT = 2, LINE = 3, ARC = 5, SPLINE = 9, TRACE_LINE = 164, TOLERANCE_FEATURE = 248, JOINT = 86;
+  const struct {
+    const char *what;
+    std::int32_t methods, options;
+    std::vector<int> types_on, types_off, subtypes_on, subtypes_off;
+  } cases[] = {
+      {"no method", 0, 0, {}, {POINT, LINE, ARC, SPLINE}, {94}, {110}},
+      {"end points", INFER_PT_METHOD_ENDP, 0, {LINE, ARC, SPLINE}, {POINT, TRACE_LINE}, {110, 94}, {}},
+      {"end points on trace lines", INFER_PT_METHOD_ENDP, INFER_PT_OPT_TRACE_LINES, {TRACE_LINE}, {}, {}, {}},
+      {"existing points", INFER_PT_METHOD_EXPT, 0, {POINT, JOINT}, {LINE, TOLERANCE_FEATURE}, {}, {94}},
+      {"existing points with annotations", INFER_PT_METHOD_EXPT, INFER_PT_OPT_ANNOTATIONS, {TOLERANCE_FEATURE}, {},
+       {}, {}},
+      {"points on faces", INFER_PT_METHOD_SURF, 0, {}, {LINE, POINT}, {84, 109}, {}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    KVUI_selection_s *context = filtered(c.methods, c.options);
+    for (const int type : c.types_on)
+      EXPECT_TRUE(SEL__filter_type_bit(&context->filter, type)) << type;
+    for (const int type : c.types_off)
+      EXPECT_FALSE(SEL__filter_type_bit(&context->filter, type)) << type;
+    for (const int code : c.subtypes_on)
+      EXPECT_TRUE(SEL__filter_subtype_bit(&context->filter, code)) << code;
+    for (const int code : c.subtypes_off)
+      EXPECT_FALSE(SEL__filter_subtype_bit(&context->filter, code)) << code;
+  }
+}
+
+TEST_F(InferPtFilterTest, TheOptionsDecideSelectedObjectsObjectSelectionAndIntersectionsTwoPicks) {
+  KVUI_selection_s *context = filtered(INFER_PT_METHOD_INTX, INFER_PT_OPT_SELECTION_OPTION_2);
+  EXPECT_NE(SEL_ask_options_mask(context) & SEL_OPT_HILITED_OK, 0u) << "selected objects may be candidates";
+  EXPECT_EQ(context->object_selection, 2);
+  EXPECT_EQ(context->num_to_select, 2);
+  context = filtered(INFER_PT_METHOD_CURV, INFER_PT_OPT_SELECTED_EXCLUDED);
+  EXPECT_EQ(SEL_ask_options_mask(context) & SEL_OPT_HILITED_OK, 0u);
+  EXPECT_EQ(context->object_selection, 0);
+}
+
+} // namespace
