@@ -293,8 +293,35 @@ TEST(HostExamples, AGestureCommandHearsEachReportDoubleClicksToo) {
                                "host: the gesture command ended"}));
   host_run_s wrong = run_script("kvui-host-gesture-words.kvs", "gesture-command triple-click\nquit\n");
   EXPECT_NE(wrong.status, 0);
-  EXPECT_NE(wrong.output.find("gesture-command takes nothing or \"double-click\""), std::string::npos)
+  EXPECT_NE(wrong.output.find("gesture-command takes nothing, \"double-click\" or \"snap [options <0-255>]\""),
+            std::string::npos)
       << wrong.output;
+}
+
+// The user sets the snap methods by their words; a command that takes
+// snapped positions only listens, and without a snap there is no point to
+// make. A word that names no method, or options past a byte, stop the
+// script before it runs.
+TEST(HostExamples, SnapMethodsAreSetByTheirWordsAndASnapCommandListens) {
+  host_run_s run = run_host(example("snap-methods.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: snap methods ENDP MIDP", "host: snap methods ACTR TANG INTX2",
+                                    "host: the gesture command listens, snapped positions only",
+                                    "host: no point", "host: the gesture command ended"}));
+  const struct {
+    const char *line;
+    const char *refusal;
+  } bad[] = {
+      {"snap-methods ENDP CORNER", "snap-methods takes method words"},
+      {"gesture-command snap options 256", "gesture-command takes nothing"},
+      {"gesture-command snap options x", "gesture-command takes nothing"},
+      {"model-point now", "model-point takes no arguments"},
+  };
+  for (const auto &b : bad) {
+    host_run_s wrong = run_script("kvui-host-snap-words.kvs", std::string(b.line) + "\nquit\n");
+    EXPECT_NE(wrong.status, 0) << b.line;
+    EXPECT_NE(wrong.output.find(b.refusal), std::string::npos) << wrong.output;
+  }
 }
 
 // The standard toolbar's combo box and palette, used by hand: the host
