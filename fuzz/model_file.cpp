@@ -17,6 +17,11 @@
 #include "modeldoc/object_pieces.h"
 #include "modeldoc/solid_bodies.h"
 #include "mxkernel/kernel.h"
+#include "datakeep/ki_lists.h"
+#include "featmodel/surface_point.h"
+#include "sampler/arc_curves.h"
+#include "sampler/curve_queries.h"
+#include "sampler/curves.h"
 
 namespace {
 
@@ -110,9 +115,45 @@ void measure(MODEL_tag_t object, const double pick[2]) {
   check(SEL_dist_sq_to_spline(object, pick, &zc, &d, nearest));
 }
 
+bool finite3(const double p[3]) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+
+// What the evaluation library answers about a curve near a point, and
+// where it meets the curve visited before it: finite points on a range
+// that is one.
+void evaluate(MODEL_tag_t curve, MODEL_tag_t previous, const double near[3]) {
+  EVC_evaluator_s *e = EVC_initialize(curve);
+  if (e == nullptr)
+    return;
+  double t0 = 0, t1 = 0, t = 0, p[3], q[3], number = 0;
+  EVC_ask_curve_limits(e, &t0, &t1);
+  if (!(t1 >= t0))
+    __builtin_trap();
+  const double tilted[16] = {1, 0, 0, 0, 0, 0.8, -0.6, 0, 0, 0.6, 0.8, 0, 0, 0, 0.001, 1};
+  t = EVC_ask_parm_of_closest_point_4x4(e, near, tilted);
+  EVC_evaluate(e, t, p);
+  if (t < t0 || t > t1 || !finite3(p))
+    __builtin_trap();
+  if (EVC_ask_closest_point(e, near, &t, q) && !finite3(q))
+    __builtin_trap();
+  EVC_free(e);
+  if (!em20(curve, p, q) || !finite3(p) || !finite3(q) || em05(curve) == 0 || em51(curve) < EM_CLASS_LINE)
+    __builtin_trap();
+  if ((em0220(curve, p) == EM_FOUND || em0221(curve, p) == EM_FOUND ||
+       em0240(curve, near, tilted, p, &number) == EM_FOUND) &&
+      !finite3(p))
+    __builtin_trap();
+  const double down_z[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  if (ES_ask_any_arc_centre(curve, down_z, p) && !finite3(p))
+    __builtin_trap();
+  ANN_UTILS_is_arc_on_end(curve, down_z);
+  if (previous != 0 && em10(curve, previous, near, tilted, p) == EM_FOUND && !finite3(p))
+    __builtin_trap();
+}
+
 struct walk_s {
   int count = 0;
   int view = 0;
+  MODEL_tag_t previous_curve = 0;
 };
 
 bool visit(MODEL_tag_t object, void *data) {
@@ -123,6 +164,10 @@ bool visit(MODEL_tag_t object, void *data) {
       DSS_VIEW_load_entsel(walk->view)) {
     const double pick[2] = {box[0] / entsel.s + entsel.T[0], box[1] / entsel.s + entsel.T[1]};
     measure(object, pick);
+    const double near[3] = {pick[0], pick[1], 0};
+    evaluate(object, walk->previous_curve, near);
+    if (em51(object) != EM_CLASS_NONE)
+      walk->previous_curve = object;
   }
   OCC_is_below(object, ASSY_ask_root_occurrence());
   OCC_ask_part_occurrence(object);
@@ -147,6 +192,17 @@ void ask_surface(MK_tag_t face, const double origin[3], const double ray[3]) {
   bool holds = false;
   if (PX_get_near_pt_on_face_srf(pxlook(face), at, nearest, uv[0]))
     MK_FACE_contains_vectors(face, 1, uv, &holds);
+  std::vector<int> hits;
+  PX_int_face_srf_and_line(pxlook(face), at, ray, &hits);
+  for (int hit : hits) {
+    double parameters[2], normalized[2], point[3];
+    if (KI_gtrlli(hit, 1, 2, parameters) != 0)
+      __builtin_trap(); // every hit has its parameters
+    if (POINT_normalize_surf_parms(pxlook(face), parameters, normalized) &&
+        POINT_calc_surface_point(pxlook(face), normalized, point) && !finite3(point))
+      __builtin_trap();
+    KI_delete_list(hit);
+  }
   std::vector<double> crossings;
   PX_intersect_face_and_unbounded_line(pxlook(face), at, ray, &crossings);
   for (double v : crossings)

@@ -41,6 +41,8 @@
 
 namespace {
 
+constexpr int TRACE_LINE_TYPE = 164;
+
 struct box_s {
   double v[4];
   std::uint32_t flags = 0; // a view's display record: DSS_IIF_ bits
@@ -160,6 +162,7 @@ struct object_more_s {
   MODEL_tag_t section = 0;   // the section line (type 200 or 202) the object promotes to
   int routing = 0;           // 1 routing segment, 2 body stock, 3 segment stock
   MODEL_tag_t thread_of = 0; // a thread arc of this solid body
+  MODEL_tag_t shape = 0;     // trace line: the curve it is shaped by
   MODEL_tag_t body = 0;      // analysis face: its body
   std::vector<MODEL_tag_t> faces; // analysis edge: the faces it bounds
   MODEL_tag_t inherited_from = 0; // product information: the object it was inherited from
@@ -719,6 +722,8 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       ok = number(value, &o->more->routing) && o->more->routing >= 1 && o->more->routing <= 3;
     else if (key == "thread")
       ok = number(value, &o->more->thread_of) && o->more->thread_of != 0;
+    else if (key == "shape")
+      ok = number(value, &o->more->shape) && o->more->shape != 0;
     else if (key == "body")
       ok = number(value, &o->more->body) && o->more->body != 0;
     else if (key == "displays")
@@ -988,6 +993,8 @@ std::string check_references(model_s &m) {
     for (MODEL_tag_t f : {o.more->feature, o.more->feature_set, o.more->general_of})
       if (f != 0 && m.objects.at(f).type != 205)
         return who + ": object " + std::to_string(f) + " is no feature";
+    if (o.more->shape != 0 && (o.type != TRACE_LINE_TYPE || !is_object(o.more->shape)))
+      return who + ": only a trace line (type 164) is shaped, by a curve of the model";
     if (o.more->section != 0 && m.objects.at(o.more->section).type != 200 &&
         m.objects.at(o.more->section).type != 202)
       return who + ": object " + std::to_string(o.more->section) + " is no section line";
@@ -2337,4 +2344,9 @@ const MODEL_view_geometry_s *MODEL__view_geometry_of(int view) {
 int PART_ask_units(MODEL_tag_t part) {
   const auto found = g_model.part_units.find(part);
   return found != g_model.part_units.end() ? found->second : 1;
+}
+
+MODEL_tag_t TLINE_ask_traceline_shape(MODEL_tag_t trace_line) {
+  const object_s *o = find(trace_line);
+  return o != nullptr && o->type == TRACE_LINE_TYPE ? o->more->shape : 0;
 }

@@ -35,3 +35,15 @@ void map12(const double origin[3], const double matrix[9], const double point[3]
   for (int i = 0; i < 3; ++i)
     abs[i] = origin[i] + out[i];
 }
+
+void h201(const double a[3], const double b[3], double out[3]) {
+  for (int i = 0; i < 3; ++i)
+    out[i] = a[i] - b[i];
+}
+
+bool h807(const double *vector, int count, double tolerance) {
+  for (int i = 0; i < count; ++i)
+    if (!(std::fabs(vector[i]) <= tolerance))
+      return false;
+  return true;
+}

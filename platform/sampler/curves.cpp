@@ -78,10 +78,23 @@ bool SAMPLER_define_spline(std::uint32_t curve, int order, const std::vector<dou
 void SAMPLER_delete_spline(std::uint32_t curve) { curves().erase(curve); }
 
 std::vector<SAMPLER_point_t> EVC_ask_unique_knot_points(std::uint32_t curve) {
+  spline_s c;
   const auto found = curves().find(curve);
-  if (found == curves().end())
-    return {};
-  const spline_s &c = found->second;
+  if (found != curves().end()) {
+    c = found->second;
+  } else {
+    // The model's spline of the object, when it has one.
+    EVC_curve_s *model = evcrvu(curve);
+    if (model == nullptr)
+      return {};
+    c.order = model->k;
+    c.knots = model->knots;
+    for (std::size_t i = 0; i + 3 < model->poles.size(); i += 4) {
+      const double w = model->poles[i + 3];
+      c.poles.push_back({model->poles[i] / w, model->poles[i + 1] / w, model->poles[i + 2] / w, w});
+    }
+    evcrvf(model);
+  }
   std::vector<SAMPLER_point_t> points;
   double last = 0;
   for (std::size_t i = c.order - 1; i <= c.poles.size(); ++i) {

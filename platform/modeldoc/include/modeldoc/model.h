@@ -67,6 +67,9 @@ bool OM_is_object_alive(MODEL_tag_t tag);
 bool RM_is_rm_object(MODEL_tag_t tag);
 // Type and subtype, 0 and 0 for anything that is no modelling object.
 void RM_ask_entity_type_and_subtype(MODEL_tag_t tag, int *type, int *subtype);
+// The curve a trace line (type 164) is shaped by ("shape=<tag>"); 0 for
+// another object or a trace line without one.
+MODEL_tag_t TLINE_ask_traceline_shape(MODEL_tag_t trace_line);
 // The selection type of a non-modelling object (110 to 127), -1 for none.
 int RM_ask_nonrm_type(MODEL_tag_t tag);
 // The solid form of a face or edge (0 for anything else).

@@ -148,6 +148,27 @@ bool PX_intersect_face_and_unbounded_line(MK_model_tag_t face, const double poin
 // for no face or a non-finite point.
 bool PX_get_near_pt_on_face_srf(MK_model_tag_t face, const double point[3], double nearest[3], double uv[2]);
 
+// Where a line through `point` along `direction` (model units; the line is
+// unbounded both ways) meets a face: one hit per point on the face,
+// ordered along the direction, each a list of reals of the data manager
+// (u, v, then the point x, y, z; read with KI_gtrlli, deleted by the
+// caller with KI_delete_list), u and v the surface parameters of
+// PX_get_near_pt_on_face_srf. KI_OK with no hits when the line misses it;
+// KI_ERR_NO_SOLUTION when the line lies on the surface (in the plane, or
+// along a cylinder on its side), whose points are no single hits;
+// KI_ERR_BAD_TAG for no face; KI_ERR_BAD_VALUE for a zero or non-finite
+// argument.
+inline constexpr int KI_ERR_NO_SOLUTION = 993;
+int PX_int_face_srf_and_line(MK_model_tag_t face, const double point[3], const double direction[3],
+                             std::vector<int> *hits);
+// The point of a face's surface at parameters (model units); false for no
+// face or non-finite parameters.
+bool PX_ask_face_srf_point(MK_model_tag_t face, const double uv[2], double point[3]);
+// The range of parameters the face's boundary spans (u from, u to, v from,
+// v to), a cylinder's angles taken on from its first vertex without a
+// jump; false for no face.
+bool PX_ask_face_parm_box(MK_model_tag_t face, double box[4]);
+
 // ---- Ray fire --------------------------------------------------------------------------
 // The faces a ray meets, nearest its origin first (points placed, kernel
 // units; target indices from 1). Only points at or ahead of the origin

@@ -11,3 +11,7 @@ bool h306(const double a[3], const double b[3]);
 // of its matrix) taken into absolute coordinates.
 void map12(const double origin[3], const double matrix[9], const double point[3], double abs[3]);
 void map10(const double matrix[9], const double vector[3], double abs[3]);
+// The difference a - b of two points; whether each of the first `count`
+// components of a vector lies within the tolerance.
+void h201(const double a[3], const double b[3], double out[3]);
+bool h807(const double *vector, int count, double tolerance);

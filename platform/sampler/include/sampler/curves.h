@@ -23,7 +23,8 @@ bool SAMPLER_define_spline(std::uint32_t curve, int order, const std::vector<dou
 void SAMPLER_delete_spline(std::uint32_t curve);
 
 // The curve's points at each distinct knot value of its domain, in
-// parameter order; empty for a curve without a spline.
+// parameter order (a spline defined here, else the model's); empty for a
+// curve without a spline.
 std::vector<SAMPLER_point_t> EVC_ask_unique_knot_points(std::uint32_t curve);
 // The curve's point at parameter t (clamped to its domain); false for a
 // curve without a spline.
@@ -51,21 +52,37 @@ void evcrvf(EVC_curve_s *curve);
 // The i-th Greville abscissa: the mean of knots i + 1 to i + k - 1.
 double BCEV_calc_ith_Greville_abscissa(int n, int k, const double *knots, int i);
 
-// ---- Evaluators of solid edges ----
-// An evaluator of a solid edge's curve (model units, where its body lies
-// unplaced): a straight edge's parameter runs from 0 to its length, an
-// arc's is the angle turned from its start. Null for no edge; freed by
-// EVC_free.
+// ---- The curve evaluator ----
+// An evaluator of a curve: a line, arc, ellipse (conic of subtype 2) or
+// spline of the model, or the line or arc of a solid edge (model units,
+// where its body lies unplaced). Each keeps its own parameter range
+// (EVC_ask_curve_limits): a line's runs from 0 to 1 (a kernel edge's from
+// 0 to its length), an arc's and an ellipse's over their angles, a
+// spline's over its knot domain. Null for an object that is no such
+// curve; freed by EVC_free.
 struct EVC_evaluator_s;
-EVC_evaluator_s *EVC_initialize(std::uint32_t edge);
+EVC_evaluator_s *EVC_initialize(std::uint32_t curve);
 void EVC_free(EVC_evaluator_s *evaluator);
-// The parameter of the curve's point nearest `point` as seen through a view
-// matrix (rows X, Y, Z; Z towards the eye): nearest across the view,
-// whatever the depth.
+// The parameter range t0, t1; false for no evaluator.
+bool EVC_ask_curve_limits(const EVC_evaluator_s *evaluator, double *t0, double *t1);
+// The curve's point at a parameter (clamped to its range).
+void EVC_evaluate(const EVC_evaluator_s *evaluator, double parameter, double point[3]);
+// The parameter and point of the curve nearest a point in space; false for
+// no evaluator or a non-finite point.
+bool EVC_ask_closest_point(const EVC_evaluator_s *evaluator, const double point[3], double *parameter,
+                           double closest[3]);
+// The parameter of the curve's point nearest `view_point` as seen through a
+// 4x4 matrix (row by row, applied to column points, each coordinate divided
+// by w): nearest in X and Y, whatever the depth.
+double EVC_ask_parm_of_closest_point_4x4(const EVC_evaluator_s *evaluator, const double view_point[3],
+                                         const double matrix[16]);
+// The same for a model point seen through a view's orientation (rows X, Y,
+// Z; Z towards the eye).
 double EVC_ask_parm_of_closest_point(const EVC_evaluator_s *evaluator, const double point[3],
                                      const double matrix[9]);
-// A parameter as a fraction of the curve's range (0 its start, 1 its end).
+// A parameter as a fraction of the curve's range (0 its start, 1 its end);
+// 0 for a range of no length.
 double EVC_normalize_parameter(const EVC_evaluator_s *evaluator, double parameter);
-// The curve's point at a parameter (clamped to its range).
+// The curve's point at a parameter, as EVC_evaluate, and the range's length.
 void EVC_ask_point(const EVC_evaluator_s *evaluator, double parameter, double point[3]);
 double EVC_ask_range(const EVC_evaluator_s *evaluator);
