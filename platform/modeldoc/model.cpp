@@ -10,6 +10,8 @@
 #include "modeldoc/hilite.h"
 #include "modeldoc/view_placement.h"
 #include "modeldoc/model.h"
+#include "modeldoc/frame_rate_display.h"
+#include "modeldoc/lod_update_sets.h"
 #include "modeldoc/lod_display.h"
 #include "modeldoc/om.h"
 #include "modeldoc/om_objects.h"
@@ -1170,6 +1172,8 @@ void MODEL__reset_for_tests() {
   DSS_SEL_register_map_fns(nullptr);
   DSS_OCTR__reset_for_tests();
   DSS_VIEW__reset_frames_for_tests();
+  DISPLAY__reset_frame_rate_for_tests();
+  DISPLAY__reset_lod_sets_for_tests();
   OM__reset_schemas_for_tests();
   OM__reset_tag_sets_for_tests();
   OM__reset_objects_for_tests();
@@ -1981,6 +1985,18 @@ bool DSS_VIEW_ask_bounds(int view, double bounds[4]) {
   return true;
 }
 
+bool MODEL__shift_view_bounds(int view, double dx, double dy) {
+  auto it = g_model.views.find(view);
+  if (it == g_model.views.end())
+    return false;
+  double *b = it->second.bounds.v;
+  b[0] += dx;
+  b[2] += dx;
+  b[1] += dy;
+  b[3] += dy;
+  return true;
+}
+
 int DSS_VIEW_ask_work_view() { return g_model.work_view; }
 
 bool DSS_IIF_lookup_box(int view, MODEL_tag_t tag, double box[4]) {
@@ -2410,6 +2426,11 @@ const MODEL_object_geometry_s *MODEL__geometry_of(MODEL_tag_t object) {
 }
 
 const MODEL_view_geometry_s *MODEL__view_geometry_of(int view) {
+  const auto found = g_model.views.find(view);
+  return found != g_model.views.end() ? &found->second.geometry : nullptr;
+}
+
+MODEL_view_geometry_s *MODEL__edit_view_geometry(int view) {
   const auto found = g_model.views.find(view);
   return found != g_model.views.end() ? &found->second.geometry : nullptr;
 }

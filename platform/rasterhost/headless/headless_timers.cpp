@@ -190,6 +190,24 @@ void advance_clock(unsigned ms) {
   timers.now = std::max(timers.now, target);
 }
 
+void idle_for(unsigned ms) {
+  const std::uint64_t target = timers.now + ms;
+  for (int turn = 0; turn < HL_IDLE_CALL_LIMIT; ++turn) {
+    const bool worked = timers.workprocs_on;
+    if (worked && call_dispatch_workprocs())
+      timers.workprocs_on = false;
+    const Armed *first = soonest();
+    if (first != nullptr && first->key.first <= target) {
+      timers.now = std::max(timers.now, first->key.first);
+      fire_due_timeout();
+      continue;
+    }
+    if (!worked)
+      break;
+  }
+  timers.now = std::max(timers.now, target);
+}
+
 void spend_clock(std::uint64_t us) {
   constexpr std::uint64_t US_PER_MS = 1000;
   timers.spent_us += us;
