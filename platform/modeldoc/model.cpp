@@ -1172,6 +1172,7 @@ void MODEL__reset_for_tests() {
   DSS_OCTR__reset_for_tests();
   DSS_VIEW__reset_frames_for_tests();
   DISPLAY__reset_sets_for_tests();
+  DSS__reset_views_for_tests();
   OM__reset_schemas_for_tests();
   OM__reset_tag_sets_for_tests();
   OM__reset_objects_for_tests();
