@@ -1,6 +1,7 @@
 #include "host_startup.h"
 
 #include <kvui/dlg_stack.h>
+#include <kvui/dss_view.h>
 #include <kvui/dss_xcb.h>
 #include <kvui/evt.h>
 #include "host_commands.h"
@@ -21,6 +22,7 @@ void host_start_ui(bool interactive) {
   MT_init_module();
   DSS_XCB_init_interactive();
   DSS_REFRSH_init_interactive();
+  DSS_VIEW_init_interactive();
   // The main menubar's states are kept by the session's state manager.
   smUImanage(MB_ask_main_menubar());
   DLG_manager_init(HOST_DIALOG_AREA_X, HOST_DIALOG_AREA_Y, HOST_DIALOG_AREA_WIDTH,

@@ -1,8 +1,7 @@
-// Frame-rate priority, view questions and the hand-moved views of the
+// View questions, deferred updates and the hand-moved views of the
 // display, over the model's views and objects.
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "geometry_internal.h"
 #include "modeldoc/display_index.h"
@@ -20,8 +19,6 @@ constexpr double DEGREES_PER_HALF_TURN = 180;
 constexpr double PI = 3.14159265358979323846;
 
 struct state_s {
-  std::set<DISPLAY_tag_t> priority;
-  std::set<DISPLAY_tag_t> unset;
   int deferral = 0;
 };
 state_s &st() {
@@ -30,38 +27,6 @@ state_s &st() {
 }
 
 } // namespace
-
-void DISPLAY_set_ff_priority(DISPLAY_tag_t object) {
-  st().priority.insert(object);
-  st().unset.erase(object);
-}
-
-void DISPLAY_unset_ff_priority(DISPLAY_tag_t object) {
-  st().priority.erase(object);
-  st().unset.insert(object);
-}
-
-bool DISPLAY_has_ff_priority(DISPLAY_tag_t object, bool full_detail_link) {
-  if (st().priority.contains(object))
-    return true;
-  if (st().unset.contains(object))
-    return false;
-  return MODEL_has_ff_priority(object) || (full_detail_link && MODEL_has_full_detail_priority(object));
-}
-
-std::vector<DISPLAY_tag_t> DISPLAY_ask_ff_priority_list() {
-  std::set<DISPLAY_tag_t> all = st().priority;
-  for (int view : DSS_VIEW_ask_list_of_views(1))
-    DSS_IIF_cycle_records(
-        view,
-        [](const DSS_IIF_record_s *r, void *data) {
-          if (MODEL_has_ff_priority(r->tag) && !st().unset.contains(r->tag))
-            static_cast<std::set<DISPLAY_tag_t> *>(data)->insert(r->tag);
-          return false;
-        },
-        &all);
-  return {all.begin(), all.end()};
-}
 
 bool DSS_VIEW_is_displayed(DISPLAY_tag_t view) { return DSS_VIEW_is_active(static_cast<int>(view)); }
 

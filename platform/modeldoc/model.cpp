@@ -2,6 +2,7 @@
 #include "modeldoc/display_index.h"
 #include "display_octree_internal.h"
 #include "modeldoc/view_table.h"
+#include "modeldoc/display_sets.h"
 #include "geometry_internal.h"
 #include "records/layers_internal.h"
 #include "records/occurrence_placement_internal.h"
@@ -1172,6 +1173,8 @@ void MODEL__reset_for_tests() {
   DSS_SEL_register_map_fns(nullptr);
   DSS_OCTR__reset_for_tests();
   DSS_VIEW__reset_frames_for_tests();
+  DISPLAY__reset_sets_for_tests();
+  DSS__reset_views_for_tests();
   DISPLAY__reset_frame_rate_for_tests();
   DISPLAY__reset_lod_sets_for_tests();
   OM__reset_schemas_for_tests();
@@ -1938,6 +1941,16 @@ bool ES_read_shaded(MODEL_tag_t tag) {
 int MODEL_ask_face_count(MODEL_tag_t tag) {
   const object_s *o = find(tag);
   return o == nullptr ? 0 : std::max(o->more->face_count, 1);
+}
+
+bool MODEL_object_exists(MODEL_tag_t tag) { return find(tag) != nullptr; }
+
+std::vector<MODEL_tag_t> MODEL_ask_priority_objects(bool full_detail) {
+  std::vector<MODEL_tag_t> list;
+  for (const auto &[tag, o] : g_model.objects)
+    if (full_detail ? o.more->full_priority : o.more->ff_priority)
+      list.push_back(tag);
+  return list;
 }
 
 bool MODEL_has_ff_priority(MODEL_tag_t tag) {

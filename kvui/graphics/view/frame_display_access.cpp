@@ -3,6 +3,7 @@
 #include "kvui/graphics/view/frame_display_access.h"
 
 #include "modeldoc/display_index.h"
+#include "modeldoc/display_sets.h"
 #include "modeldoc/frame_rate_display.h"
 #include "modeldoc/hilite.h"
 #include "modeldoc/lod_display.h"

@@ -12,6 +12,7 @@
 #include "kvui/graphics/view/frame_internal.h"
 #include "modeldoc/lod_display.h"
 #include "modeldoc/model.h"
+#include "modeldoc/display_sets.h"
 #include "modeldoc/frame_rate_display.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "kvui/graphics/view/lod_internal.h"
 #include "modeldoc/display_index.h"
 #include "modeldoc/lod_display.h"
+#include "modeldoc/display_sets.h"
 #include "modeldoc/lod_update_sets.h"
 #include "modeldoc/octree.h"
 #include "modeldoc/model.h"
@@ -406,7 +407,9 @@ void pause_resume(idle_dialog_s *dialog, void *) {
 int mark(MODEL_tag_t view, int view_sequence, MODEL_tag_t object) {
   if (!DSS_LOD_ask_auto_regen())
     return 0;
-  const bool added = DISPLAY_add_to_lod_update_set(view, view_sequence, object);
+  const bool added = !DISPLAY_is_member_of_lod_update_set(view, view_sequence, object);
+  if (added)
+    DISPLAY_add_to_lod_update_set(view, view_sequence, object);
   if (s.dialog != nullptr && added)
     ++s.total;
   if (s.dialog != nullptr && dss_lod::idle_dialog_paused(s.dialog))

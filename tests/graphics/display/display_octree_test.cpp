@@ -13,6 +13,7 @@
 
 #include "headless/headless.h"
 #include "modeldoc/display_index.h"
+#include "modeldoc/display_sets.h"
 #include "modeldoc/model.h"
 #include "modeldoc/octree.h"
 #include "modeldoc/view_table.h"
@@ -318,6 +319,36 @@ TEST_F(DisplayOctreeTest, AFrameCallsTheViewTableAroundItsDrawing) {
   DSS_VIEW_render_frame(1, nullptr);
   EXPECT_EQ(g_slots, (std::vector<std::string>{"16 view 1", "17"}));
   DSS_VIEW__register_functions(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DisplayOctreeTest, UpdateSetsAndPriorityListsKeepTheirObjects) {
+  DISPLAY_add_to_lod_update_set(1, 1, 12);
+  DISPLAY_add_to_lod_update_set(1, 1, 10);
+  DISPLAY_add_to_lod_update_set(1, 1, 12);
+  DISPLAY_add_to_lod_update_set(2, 2, 11);
+  EXPECT_EQ(DISPLAY_sizeof_lod_update_set(1, 1), 2);
+  EXPECT_EQ(DISPLAY_flatten_lod_update_set(1, 1), (std::vector<std::uint32_t>{12, 10}));
+  EXPECT_TRUE(DISPLAY_remove_from_lod_update_set(1, 1, 12));
+  EXPECT_FALSE(DISPLAY_remove_from_lod_update_set(1, 1, 12));
+  EXPECT_FALSE(DISPLAY_is_member_of_lod_update_set(1, 1, 11)) << "sets are kept per view";
+  DISPLAY_remove_all_from_lod_update_set(1, 1);
+  EXPECT_EQ(DISPLAY_sizeof_lod_update_set(1, 1), 0);
+  EXPECT_EQ(DISPLAY_sizeof_lod_update_set(2, 2), 1);
+
+  std::string error;
+  ASSERT_TRUE(MODEL_add_object_line("30 type=70 box=1:0,0,1,1 ffpriority", &error)) << error;
+  ASSERT_TRUE(MODEL_add_object_line("31 type=70 box=1:0,0,1,1 fullpriority", &error)) << error;
+  EXPECT_EQ(DISPLAY_ask_ff_priority_list(), (std::vector<std::uint32_t>{30}));
+  EXPECT_TRUE(DISPLAY_has_ff_priority(31, true)) << "through the full-detail link";
+  EXPECT_FALSE(DISPLAY_has_ff_priority(31, false));
+  DISPLAY_set_ff_priority(10);
+  DISPLAY_unset_ff_priority(30);
+  EXPECT_EQ(DISPLAY_ask_ff_priority_list(), (std::vector<std::uint32_t>{10}));
+  EXPECT_EQ(DISPLAY_ask_full_detail_priority_list(), (std::vector<std::uint32_t>{31}));
 }
 
 } // namespace

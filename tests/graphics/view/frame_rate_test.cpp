@@ -18,6 +18,7 @@
 #include "rendersvc/frame_display.h"
 #include "winlayer/cgpx.h"
 #include <kvui/dss_frame_rate.h>
+#include <kvui/dss_view.h>
 #include <kvui/mt_boxes.h>
 
 namespace {
@@ -52,13 +53,7 @@ protected:
     CLOCK__set_sources_for_tests(nullptr, nullptr);
     SelectionTest::TearDown();
   }
-  static void start_frame_rate() {
-    dss_frame::init_frame_rate();
-    DSS_VIEW__registrations_s table{};
-    table.pre_render_frame = DSS_VIEW_pre_render_frame;
-    table.post_render_frame = DSS_VIEW_post_render_frame;
-    DSS_VIEW__register_functions(&table);
-  }
+  static void start_frame_rate() { DSS_VIEW_init_interactive(); }
   static void shaded(int view) {
     DSS_VIEW_display_style_s style;
     style.surface_kind = 2;

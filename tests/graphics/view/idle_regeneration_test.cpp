@@ -12,6 +12,7 @@
 #include "kvui/graphics/view/lod_idle.h"
 #include "modeldoc/display_index.h"
 #include "modeldoc/lod_display.h"
+#include "modeldoc/display_sets.h"
 #include "modeldoc/lod_update_sets.h"
 #include "winlayer/aw2d.h"
 #include "winlayer/cgpx.h"

@@ -1,6 +1,5 @@
-// What the display offers frame-rate control while a view moves: the
-// objects kept at full detail, whether a view is shown and how, its
-// layers and centre, deferred updates, the level change an object's class
+// What the display offers frame-rate control while a view moves: whether
+// a view is shown and how, its layers and centre, deferred updates, the level change an object's class
 // answers, and (until view dynamics moves views itself) a view moved by
 // hand.
 #pragma once
@@ -9,14 +8,6 @@
 
 using DISPLAY_tag_t = std::uint32_t;
 struct DSS_VIEW_ff_level_request_s;
-
-// The frame-rate priority list: objects set here and those a model file
-// gives "ffpriority". With `full_detail_link` an object of full-detail
-// priority ("fullpriority") has frame-rate priority too.
-void DISPLAY_set_ff_priority(DISPLAY_tag_t object);
-void DISPLAY_unset_ff_priority(DISPLAY_tag_t object);
-bool DISPLAY_has_ff_priority(DISPLAY_tag_t object, bool full_detail_link);
-std::vector<DISPLAY_tag_t> DISPLAY_ask_ff_priority_list();
 
 // Whether the view is shown (an active view), and its display mode: 0 a
 // wireframe view, else the surface display kind.

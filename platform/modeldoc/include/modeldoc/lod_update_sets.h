@@ -1,25 +1,10 @@
-// What the display keeps for the idle regeneration of boxed objects: per
-// view and view sequence, the objects waiting to come back to full detail;
-// the objects of full-detail priority; and a regeneration of a view that
-// draws objects again at full detail.
+// A regeneration of a view that draws objects again at full detail (the
+// idle regeneration of boxed objects).
 #pragma once
 #include <cstdint>
 #include <vector>
 
 using DISPLAY_lod_tag_t = std::uint32_t;
-
-// True when the object was not yet a member.
-bool DISPLAY_add_to_lod_update_set(DISPLAY_lod_tag_t view, int view_sequence, DISPLAY_lod_tag_t object);
-bool DISPLAY_is_member_of_lod_update_set(DISPLAY_lod_tag_t view, int view_sequence, DISPLAY_lod_tag_t object);
-void DISPLAY_remove_from_lod_update_set(DISPLAY_lod_tag_t view, int view_sequence, DISPLAY_lod_tag_t object);
-void DISPLAY_remove_all_from_lod_update_set(DISPLAY_lod_tag_t view, int view_sequence);
-int DISPLAY_sizeof_lod_update_set(DISPLAY_lod_tag_t view, int view_sequence);
-// The members, in the order they were added.
-std::vector<DISPLAY_lod_tag_t> DISPLAY_flatten_lod_update_set(DISPLAY_lod_tag_t view, int view_sequence);
-
-// Objects drawn at full detail whatever their level ("fullpriority"), in
-// tag order.
-std::vector<DISPLAY_lod_tag_t> DISPLAY_ask_full_detail_priority_list();
 
 // One regeneration of a view: begun, objects drawn again, ended.
 struct DSS_REGEN_context_s;

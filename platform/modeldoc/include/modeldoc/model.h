@@ -324,6 +324,9 @@ int DSS_LABEL_ask_labels_of_object(int view, MODEL_tag_t tag);
 bool MODEL_has_full_detail_priority(MODEL_tag_t tag);
 // Kept at full detail while a view moves ("ffpriority").
 bool MODEL_has_ff_priority(MODEL_tag_t tag);
+bool MODEL_object_exists(MODEL_tag_t tag);
+// The objects given "fullpriority" (full_detail) or "ffpriority", in tag order.
+std::vector<MODEL_tag_t> MODEL_ask_priority_objects(bool full_detail);
 // The faces the display draws for an object at full detail ("faces=<n>",
 // 1 to MODEL_MAX_FACES; 1 when not given); 0 for an unknown object.
 inline constexpr int MODEL_MAX_FACES = 1000000;

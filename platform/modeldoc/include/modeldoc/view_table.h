@@ -5,6 +5,8 @@
 // at.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 using DSS_VIEW_tag_t = std::uint32_t;
 
@@ -58,3 +60,63 @@ int DSS_VIEW_ask_drawn_level(int view, DSS_VIEW_tag_t object);
 // Frames rendered since the session began (test support).
 int DSS_VIEW__ask_frame_count();
 void DSS_VIEW__reset_frames_for_tests();
+
+// ---- What the view operations call in the display and the pipeline ----------
+// Integer capabilities of the display device (50: the view regeneration
+// code in force); 0 until set.
+void DSS_DVC_set_integer_cap(int cap, int value);
+int DSS_DVC_ask_integer_cap(int cap);
+// The display draws through the version-2 pipeline (true unless a test says not).
+bool DSS_DVC_is_cgpv2();
+void DSS_DVC__set_cgpv2(bool on);
+// The current device and the field that says it must be set again after
+// an abort (1).
+void DSS_DVC_set_current_device(int device);
+int DSS_DVC_ask_current_device();
+int DSS_DVC_ask_current_device_field();
+void DSS_DVC__set_current_device_field(int field);
+// The highest view sequence; viewport and view indexes the pipeline knows
+// (a displayed view's sequence).
+int DISPLAY_ask_max_vseq();
+bool CGP_validate_viewport_index(int index);
+bool CGP_validate_view_index(int index);
+void CGP_set_parallax_factor(double factor);
+double CGP_ask_parallax_factor();
+void CGP_begin_display_in_view(int index);
+void DISPLAY_set_view_rotation_flag(DSS_VIEW_tag_t view, int flag);
+// Viewports and views defined in the pipeline, and their visibility.
+void DSS_VPORT_define_viewport(DSS_VIEW_tag_t view, int view_sequence);
+void DSS_VPORT_redefine_viewport(DSS_VIEW_tag_t view, int view_sequence);
+void DSS_VPORT_define_view(DSS_VIEW_tag_t view, int view_sequence);
+bool DSS_VIEW_is_active_member_view(DSS_VIEW_tag_t view);
+// (DSS_VIEW_is_on_screen: modeldoc/view_placement.h)
+void DSS_change_viewport_visib(int view_sequence, int visibility);
+int DSS_VPORT_ask_viewport_visib(int view_sequence);
+void DSS_delete_view(int view_sequence);
+// Display-record tables of sequences: made, emptied.
+void DSS_IIF_create_iif(int view_sequence);
+void DSS_IIF_clear_iif(int view_sequence);
+// Regenerating shown objects: a whole view, or objects in views.
+void DSS_REGEN_regen_single_view(DSS_VIEW_tag_t view, int view_sequence);
+void DSS_REGEN_regen_objs_in_views(int count, const std::uint32_t *objects, int view_count, const int *sequences);
+void DSS_DEL_remove_from_view(std::uint32_t object, int type, int subtype, int view_sequence, int unused);
+// Work-view change callbacks and random colours.
+void DSS_VIEW__do_change_work_callbacks();
+void DSS_RC_init_random_color();
+// Clean-up entries an abort runs; workstation updates allowed or held.
+void cg899();
+void DSS_PRIM_end_attrib_opt();
+void DSS_UPDATE_init_saved_flags();
+void DSSV2_remember_view(int view);
+void dsp092();
+void gt092();
+void DSS_allow_ws_updates();
+void DSS_hold_ws_updates();
+bool DSS_ask_ws_updates_allowed();
+// The display's current view (the work view).
+int DSS_ask_current_view();
+// What the display was asked to do, in order, as "name arguments" lines
+// (test support), and forgetting it.
+const std::vector<std::string> &DSS__ask_view_calls();
+void DSS__clear_view_calls();
+void DSS__reset_views_for_tests();
