@@ -216,6 +216,8 @@ void host_register_session_commands(const char *script) {
   host_register_area_commands();
   host_register_arc_centre_commands();
   host_register_point_file_commands();
+  host_register_visualization_commands();
+  host_register_frame_rate_commands();
   host_register_display_commands();
   host_register_object_popup_commands();
   host_register_gesture_commands();

@@ -38,6 +38,10 @@ void host_register_area_commands();
 void host_register_arc_centre_commands();
 // "point-file list|rows|slope [<tag>]".
 void host_register_point_file_commands();
+// visualization, dynamics and levels: the visualization settings and the
+// display while a view moves.
+void host_register_visualization_commands();
+void host_register_frame_rate_commands();
 // "move <tag> <dx> <dy>", "delete <tag>" and "rotate <view>" (before the
 // script is read).
 void host_register_display_commands();

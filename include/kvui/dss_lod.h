@@ -90,6 +90,9 @@ KVUI_EXPORT void DSS_LOD_update_objects_to_full_detail(const tag_t *objects, int
 // (Update, Pause, Resume, Create, Destroy, Finish, Cancel); false when the
 // word names none of them or cannot be played now.
 KVUI_EXPORT bool DSS_LOD_idle_play_back_action(const char *word);
+// Whether the progress dialog is up, with the percentage it shows and
+// whether it is paused (hosts print it).
+KVUI_EXPORT bool DSS_LOD_ask_idle_progress(int *percent, bool *paused);
 
 // ---- Picking an object drawn as its box ----
 struct DSS_LOD_pick_request_s {

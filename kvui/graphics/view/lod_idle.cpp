@@ -531,3 +531,12 @@ void DSS_LOD_update_objects_to_full_detail(const tag_t *objects, int count) {
     regenerate(g);
   }
 }
+
+bool DSS_LOD_ask_idle_progress(int *percent, bool *paused) {
+  const idle_dialog_s *d = s.dialog;
+  if (percent != nullptr)
+    *percent = d != nullptr ? d->percent : 0;
+  if (paused != nullptr)
+    *paused = d != nullptr && !d->running;
+  return d != nullptr;
+}

@@ -226,6 +226,7 @@ void idle_dialog_create(const char *title, int percent, idle_dialog_s **where,
   idle_dialog_s *d = *where;
   s.where = where;
   MT_init_attributes(&d->attributes, 0);
+  d->attributes.has_nav_buttons = false; // its own three buttons only
   std::copy(actions, actions + IDLE_ACTION_COUNT, d->actions);
   d->pause_text = PAUSE_TEXT;
   d->resume_text = RESUME_TEXT;
