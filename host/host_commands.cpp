@@ -219,6 +219,8 @@ void host_register_session_commands(const char *script) {
   host_register_image_commands();
   host_register_metafile_commands(script);
   host_register_legacy_commands();
+  host_register_visualization_commands();
+  host_register_frame_rate_commands();
   host_register_display_commands();
   host_register_object_popup_commands();
   host_register_gesture_commands();

@@ -45,6 +45,10 @@ void host_register_image_commands();
 void host_register_metafile_commands(const char *script);
 // "legacy <routine> \"<message>\" [\"<menu>\"] [flags <n>]".
 void host_register_legacy_commands();
+// visualization, dynamics and levels: the visualization settings and the
+// display while a view moves.
+void host_register_visualization_commands();
+void host_register_frame_rate_commands();
 // "move <tag> <dx> <dy>", "delete <tag>" and "rotate <view>" (before the
 // script is read).
 void host_register_display_commands();

@@ -1,3 +1,4 @@
+#include "modeldoc/lod_update_sets.h"
 #include "host_services.h"
 
 #include <cstdio>
@@ -42,8 +43,11 @@ int end_macro_run(int status) {
   return status;
 }
 void task_environment_changed() { say("task environment changed"); }
-void regenerate_objects(KVUI_REG_regen_context_s *, int count, const unsigned *) {
+void regenerate_objects(KVUI_REG_regen_context_s *context, int count, const unsigned *tags) {
   say("regenerate " + std::to_string(count) + " objects");
+  // The display's regeneration draws the bodies again at full detail.
+  for (int i = 0; i < count && tags != nullptr; ++i)
+    DSS_REGEN_draw_full_detail(reinterpret_cast<DSS_REGEN_context_s *>(context), tags[i]);
 }
 void set_help_context(const char *topic) { g_host.help_topic = text(topic); }
 void set_application_help(const char *topic) { g_host.application_help = text(topic); }

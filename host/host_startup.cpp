@@ -1,6 +1,8 @@
 #include "host_startup.h"
 
 #include <kvui/dlg_stack.h>
+#include <kvui/dss_view.h>
+#include <kvui/dss_lod.h>
 #include <kvui/dss_xcb.h>
 #include <kvui/evt.h>
 #include "host_commands.h"
@@ -10,10 +12,14 @@
 #include <kvui/mt.h>
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
+#include "basesvc/clock.h"
 #include "headless/headless.h"
+#include "winlayer/cgpx.h"
 
 void host_start_ui(bool interactive) {
   HL_install();
+  // The session's timers read the session's clock, on which drawing takes time.
+  CLOCK__set_sources_for_tests(CGPX_ask_clock_seconds, nullptr);
   KVUI_REG_register(&host_services());
   STUB_register_kvui();
   if (interactive)
@@ -21,6 +27,8 @@ void host_start_ui(bool interactive) {
   MT_init_module();
   DSS_XCB_init_interactive();
   DSS_REFRSH_init_interactive();
+  DSS_VIEW_init_interactive();
+  DSS_LOD_init_interactive();
   // The main menubar's states are kept by the session's state manager.
   smUImanage(MB_ask_main_menubar());
   DLG_manager_init(HOST_DIALOG_AREA_X, HOST_DIALOG_AREA_Y, HOST_DIALOG_AREA_WIDTH,

@@ -83,6 +83,17 @@ KVUI_EXPORT bool DSS_LOD_is_at_full_detail(int view_sequence, tag_t object);
 // Re-applies the small-object rule to every object displayed.
 KVUI_EXPORT void DSS_LOD_update_small_object_reps();
 
+// ---- Idle regeneration of boxed objects ----
+// Brings the listed objects drawn as boxes back to full detail in every view.
+KVUI_EXPORT void DSS_LOD_update_objects_to_full_detail(const tag_t *objects, int count);
+// Plays back a recorded word of the idle regeneration's progress dialog
+// (Update, Pause, Resume, Create, Destroy, Finish, Cancel); false when the
+// word names none of them or cannot be played now.
+KVUI_EXPORT bool DSS_LOD_idle_play_back_action(const char *word);
+// Whether the progress dialog is up, with the percentage it shows and
+// whether it is paused (hosts print it).
+KVUI_EXPORT bool DSS_LOD_ask_idle_progress(int *percent, bool *paused);
+
 // ---- Picking an object drawn as its box ----
 struct DSS_LOD_pick_request_s {
   double position[2]; // the pick, screen coordinates of the pick view

@@ -75,6 +75,9 @@ KVUI_EXPORT void GIT_macro_record_event(KVUI_selection_s *context);
 // Chooses and sets the cursor of the current graphics window from the
 // selection state; deferred by a short timer unless immediate.
 KVUI_EXPORT void GIT_CSR_update_cursor(bool immediate);
+// Forces a cursor shape (0 to 22) on the graphics window until it is ended
+// with -1.
+KVUI_EXPORT void GIT_CSR_set_override_cursor(int type);
 // Whether the cursor is inside a graphics window.
 KVUI_EXPORT bool GIT_is_cursor_inside_gw();
 KVUI_EXPORT int GIT_is_hdl_selble(const KVUI_selection_s *context, tag_t handle);

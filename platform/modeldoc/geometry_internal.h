@@ -93,3 +93,7 @@ void MODEL_conic_data(const MODEL_object_geometry_s &geometry, int subtype,
 // The model's records, null for an unknown tag or view.
 const MODEL_object_geometry_s *MODEL__geometry_of(MODEL_tag_t object);
 const MODEL_view_geometry_s *MODEL__view_geometry_of(int view);
+// The same, to be changed (a view that moves).
+MODEL_view_geometry_s *MODEL__edit_view_geometry(int view);
+// Moves the part of the model a view shows by (dx, dy) device units.
+bool MODEL__shift_view_bounds(int view, double dx, double dy);

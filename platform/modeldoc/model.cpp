@@ -1,5 +1,8 @@
 // The in-memory model: parts, views and objects read from a model file.
 #include "modeldoc/display_index.h"
+#include "display_octree_internal.h"
+#include "modeldoc/view_table.h"
+#include "modeldoc/display_sets.h"
 #include "geometry_internal.h"
 #include "records/layers_internal.h"
 #include "records/occurrence_placement_internal.h"
@@ -10,6 +13,8 @@
 #include "modeldoc/point_collection.h"
 #include "modeldoc/view_placement.h"
 #include "modeldoc/model.h"
+#include "modeldoc/frame_rate_display.h"
+#include "modeldoc/lod_update_sets.h"
 #include "modeldoc/lod_display.h"
 #include "modeldoc/om.h"
 #include "modeldoc/om_objects.h"
@@ -46,7 +51,13 @@ constexpr int TRACE_LINE_TYPE = 164;
 struct box_s {
   double v[4];
   std::uint32_t flags = 0; // a view's display record: DSS_IIF_ bits
+  std::int32_t address = DSS_NO_PRIMITIVES; // of its primitives in the graphics pipeline
+  float vertex_scale = 0;
 };
+
+// Primitive addresses are handed out as the display draws objects.
+std::int32_t g_last_address = 0;
+std::int32_t next_address() { return ++g_last_address; }
 
 // An object's boxes by view, in view order. Nearly every object is shown in
 // one or two views: those boxes sit in the object's record itself, so that
@@ -171,6 +182,8 @@ struct object_more_s {
   bool handle = false; // a display object that is a manipulation handle
   bool high_priority = false; // a display object that is a high-priority point
   bool full_priority = false; // always drawn at full detail
+  bool ff_priority = false;   // kept at full detail while the view moves
+  int face_count = 0;         // its faces when drawn ("faces="; 0: not given)
   bool unshaded = false; // drawn as a wireframe in shaded views
   std::map<int, std::uint32_t> lod_flags; // level-of-detail bits per view
   bool lightweight = false; // a part occurrence shown light-weight
@@ -467,6 +480,16 @@ object_s *find_mut(MODEL_tag_t tag) {
   return it == g_model.objects.end() ? nullptr : &it->second;
 }
 
+// The display's octree holds every object with a model box that a view shows.
+void file_in_octree(const object_s &o) {
+  DISPLAY__file_in_octree(o.tag, o.more->has_box3 && !o.boxes.empty() ? o.more->box3 : nullptr);
+}
+void file_all_in_octree() {
+  DISPLAY__clear_octree();
+  for (const auto &[tag, o] : g_model.objects)
+    file_in_octree(o);
+}
+
 // ---- Reading -----------------------------------------------------------------
 
 template <typename T> bool number(std::string_view text, T *out) { return model_words::exact_number(text, out); }
@@ -641,6 +664,10 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       o->more->full_priority = true;
       continue;
     }
+    if (word == "ffpriority") {
+      o->more->ff_priority = true;
+      continue;
+    }
     if (word == "highpriority") {
       o->more->high_priority = true;
       continue;
@@ -712,6 +739,8 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       ok = number(value, &o->more->feature) && o->more->feature != 0;
     else if (key == "fset")
       ok = number(value, &o->more->feature_set) && o->more->feature_set != 0;
+    else if (key == "faces")
+      ok = number(value, &o->more->face_count) && o->more->face_count > 0 && o->more->face_count <= MODEL_MAX_FACES;
     else if (key == "fkind")
       ok = number(value, &o->more->feature_kind) && o->more->feature_kind >= 0 && o->more->feature_kind <= 3;
     else if (key == "general")
@@ -775,6 +804,8 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       return "\"lod=\" names view " + std::to_string(view) + ", which shows no box of the object";
     box->second.flags |= bits & ~LOD_WIRE_ONLY;
   }
+  for (auto &[view, box] : o->boxes)
+    box.address = next_address();
   return MODEL_check_geometry(o->more->geometry);
 }
 
@@ -1092,6 +1123,7 @@ int load(const next_line_fn &next_line, std::string *error) {
   drop_views_from_maps();
   replace_model(std::move(m));
   ++g_change_count;
+  file_all_in_octree();
   show_views_in_maps();
   call_all(g_root_cbs);
   return 0;
@@ -1132,6 +1164,7 @@ void MODEL_clear() {
   drop_views_from_maps();
   replace_model(model_s{});
   ++g_change_count;
+  DISPLAY__clear_octree();
   DSS_HILT__reset();
   VIEW_PLACEMENT__reset();
 }
@@ -1148,6 +1181,11 @@ void MODEL__reset_for_tests() {
   g_add_methods.clear();
   DSS_SEL_register_map_fns(nullptr);
   DSS_OCTR__reset_for_tests();
+  DSS_VIEW__reset_frames_for_tests();
+  DISPLAY__reset_sets_for_tests();
+  DSS__reset_views_for_tests();
+  DISPLAY__reset_frame_rate_for_tests();
+  DISPLAY__reset_lod_sets_for_tests();
   OM__reset_schemas_for_tests();
   OM__reset_tag_sets_for_tests();
   OM__reset_objects_for_tests();
@@ -1190,6 +1228,7 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
   if (o.sketch != 0)
     insert_sorted(g_model.members_of_sketch[o.sketch], tag);
   g_model.objects.insert(std::move(o));
+  file_in_octree(*find(tag));
   show_object_in_maps(tag);
   return true;
 }
@@ -1224,6 +1263,7 @@ bool MODEL_delete_object(MODEL_tag_t tag) {
     for_each_group(*o, [&](MODEL_tag_t group) { erase_member(g_model.members_of_group, group, tag); });
     erase_member(g_model.members_of_sketch, o->sketch, tag);
   }
+  DISPLAY__file_in_octree(tag, nullptr);
   if (!g_model.objects.erase(tag))
     return false;
   ++g_change_count;
@@ -1909,6 +1949,26 @@ bool ES_read_shaded(MODEL_tag_t tag) {
   return o != nullptr && !o->more->unshaded;
 }
 
+int MODEL_ask_face_count(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o == nullptr ? 0 : std::max(o->more->face_count, 1);
+}
+
+bool MODEL_object_exists(MODEL_tag_t tag) { return find(tag) != nullptr; }
+
+std::vector<MODEL_tag_t> MODEL_ask_priority_objects(bool full_detail) {
+  std::vector<MODEL_tag_t> list;
+  for (const auto &[tag, o] : g_model.objects)
+    if (full_detail ? o.more->full_priority : o.more->ff_priority)
+      list.push_back(tag);
+  return list;
+}
+
+bool MODEL_has_ff_priority(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->more->ff_priority;
+}
+
 bool MODEL_has_full_detail_priority(MODEL_tag_t tag) {
   const object_s *o = find(tag);
   return o != nullptr && o->more->full_priority;
@@ -1946,6 +2006,18 @@ bool DSS_VIEW_ask_bounds(int view, double bounds[4]) {
   if (it == g_model.views.end() || bounds == nullptr)
     return false;
   std::copy(it->second.bounds.v, it->second.bounds.v + 4, bounds);
+  return true;
+}
+
+bool MODEL__shift_view_bounds(int view, double dx, double dy) {
+  auto it = g_model.views.find(view);
+  if (it == g_model.views.end())
+    return false;
+  double *b = it->second.bounds.v;
+  b[0] += dx;
+  b[2] += dx;
+  b[1] += dy;
+  b[3] += dy;
   return true;
 }
 
@@ -2005,7 +2077,7 @@ bool g_has_map_fns = false;
 int g_octree_updates = 0;
 
 DSS_IIF_record_s record_of(MODEL_tag_t tag, const box_s &box) {
-  DSS_IIF_record_s r{tag, box.flags, {}};
+  DSS_IIF_record_s r{tag, box.flags, {}, box.address, box.vertex_scale};
   for (int i = 0; i < 4; ++i)
     r.bounds[i] = static_cast<float>(box.v[i]);
   return r;
@@ -2162,9 +2234,11 @@ bool DSS_IIF_set_box(int view, DSS_tag_t tag, const double box[4]) {
   if (o == nullptr || box == nullptr || g_model.views.count(view) == 0)
     return false;
   const auto it = o->boxes.find(view);
-  box_s now{{box[0], box[1], box[2], box[3]}, it != o->boxes.end() ? it->second.flags : 0u};
+  box_s now = it != o->boxes.end() ? it->second : box_s{{}, 0u, next_address(), 0};
+  std::copy(box, box + 4, now.v);
   if (it == o->boxes.end()) {
     o->boxes.emplace(view, now);
+    file_in_octree(*o);
     const DSS_IIF_record_s r = record_of(tag, now);
     DSS_SEL_update_map(view, &r, false);
     return true;
@@ -2179,14 +2253,43 @@ bool DSS_IIF_insert_in_iif(int view, const DSS_IIF_record_s *record, bool) {
   object_s *o = record != nullptr ? find_mut(record->tag) : nullptr;
   if (o == nullptr || g_model.views.count(view) == 0)
     return false;
-  box_s now{{record->bounds[0], record->bounds[1], record->bounds[2], record->bounds[3]}, record->flags};
+  box_s now{{record->bounds[0], record->bounds[1], record->bounds[2], record->bounds[3]},
+            record->flags, record->address, record->vertex_scale};
   o->boxes.insert_or_assign(view, now);
+  file_in_octree(*o);
   return true;
 }
 
 bool DSS_IIF_delete_from_iif(int view, DSS_tag_t tag) {
   object_s *o = find_mut(tag);
-  return o != nullptr && o->boxes.erase(view) != 0;
+  if (o == nullptr || o->boxes.erase(view) == 0)
+    return false;
+  file_in_octree(*o);
+  return true;
+}
+
+bool DSS_IIF_update_record(int view, const DSS_IIF_record_s *record) {
+  box_s *box = record != nullptr ? shown_box(view, record->tag) : nullptr;
+  if (box == nullptr)
+    return false;
+  box->flags = record->flags;
+  box->address = record->address;
+  box->vertex_scale = record->vertex_scale;
+  return true;
+}
+
+void DSS_IIF_for_all_in_iif(int view, DSS_IIF_record_fn_t fn, void *data) { DSS_IIF_cycle_records(view, fn, data); }
+
+int DSS_IIF_ask_entity_count(int view, int, int) {
+  int count = 0;
+  for (const auto &[tag, o] : g_model.objects)
+    count += static_cast<int>(o.boxes.count(view));
+  return count;
+}
+
+std::int32_t DSS_IIF_ask_cgp_address(int view, DSS_tag_t tag) {
+  const box_s *box = shown_box(view, tag);
+  return box != nullptr ? box->address : DSS_NO_PRIMITIVES;
 }
 
 bool DSS_IIF_set_flags(int view, DSS_tag_t tag, std::uint32_t flags) {
@@ -2201,14 +2304,20 @@ bool DSS_move_object(DSS_tag_t tag, double dx, double dy) {
   object_s *o = find_mut(tag);
   if (o == nullptr)
     return false;
-  // Its geometry moves with it, as the first view that shows it sees it.
-  if (o->more->geometry.given != 0 && !o->boxes.empty()) {
+  // Its geometry and model box move with it, as the first view that shows
+  // it sees it.
+  if (!o->boxes.empty()) {
     const auto v = g_model.views.find(o->boxes.begin()->first);
     if (v != g_model.views.end()) {
       constexpr double SAME[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
       double t[3];
       device_shift_to_model(v->second.geometry, dx, dy, t);
-      move_geometry(o->more->geometry, SAME, t);
+      if (o->more->geometry.given != 0)
+        move_geometry(o->more->geometry, SAME, t);
+      if (o->more->has_box3)
+        for (int i = 0; i < 6; ++i)
+          o->more->box3[i] += t[i % 3];
+      file_in_octree(*o);
     }
   }
   for (auto &[view, box] : o->boxes) {
@@ -2307,7 +2416,11 @@ void DSS_VIEW_empty_out_of_date(int view) {
     v->second.out_of_date.clear();
 }
 
-void DSS_OCTR_update_tree(int, DSS_tag_t) { ++g_octree_updates; }
+void DSS_OCTR_update_tree(int, DSS_tag_t tag) {
+  ++g_octree_updates;
+  if (const object_s *o = find(tag))
+    file_in_octree(*o);
+}
 int DSS_OCTR__ask_update_count() { return g_octree_updates; }
 void DSS_OCTR__reset_for_tests() { g_octree_updates = 0; }
 
@@ -2337,6 +2450,11 @@ const MODEL_object_geometry_s *MODEL__geometry_of(MODEL_tag_t object) {
 }
 
 const MODEL_view_geometry_s *MODEL__view_geometry_of(int view) {
+  const auto found = g_model.views.find(view);
+  return found != g_model.views.end() ? &found->second.geometry : nullptr;
+}
+
+MODEL_view_geometry_s *MODEL__edit_view_geometry(int view) {
   const auto found = g_model.views.find(view);
   return found != g_model.views.end() ? &found->second.geometry : nullptr;
 }

@@ -19,4 +19,7 @@ bool b2361(int type, int subtype) {
   return kinds().contains({type, subtype}) || kinds().contains({type, MODELVIEW_ANY_SUBTYPE});
 }
 
-void MODELVIEW_reset_session() { kinds().clear(); }
+void MODELVIEW_reset_session() {
+  kinds().clear();
+  MODELVIEW_reset_framerate();
+}

@@ -4,6 +4,7 @@
 #include "rendersvc/dss_scratch.h"
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dvc.h"
+#include "rendersvc/frame_display.h"
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/stub.h"
 #include "rendersvc/visopt.h"
@@ -18,4 +19,5 @@ void RENDERSVC_reset_session() {
   VISOPT__reset_for_tests();
   DSS_SCRATCH_clear_file();
   DISPLAY__reset_background();
+  CGP__reset_frame_rate_for_tests();
 }

@@ -14,6 +14,15 @@ bool render_with_lod(void *regeneration_context, MODEL_tag_t object, DSS_LOD_vie
 DSS_LOD_view_data_s *create_view_data(MODEL_tag_t view);
 int representation_of(DSS_LOD_view_data_s *data, MODEL_tag_t object, bool *small);
 bool fast_facets_in_force();
+// Whether the object has primitives drawn in the view's current mode.
+bool has_primitives_for_mode(int view_sequence, MODEL_tag_t object);
+// Deletes the object's box primitives of the view's mode; the record
+// loses its box bits once no mode's primitives remain.
+void delete_lod_primitives(MODEL_tag_t object, int view_sequence);
+// "Representation" for the length of a regeneration, in the session only
+// (the stored setting is left alone).
+void hold_representation(int value);
+void release_representation(int value);
 // The idle regeneration's start-up callbacks and its restart.
 void add_regeneration_callbacks();
 void restart_idle_regeneration();

@@ -176,6 +176,10 @@ void apply_small_rule(const pass_s &p, const DSS_IIF_record_s &record) {
 
 namespace dss_lod {
 
+bool has_primitives_for_mode(int view_sequence, MODEL_tag_t object) {
+  return ::has_primitives_for_mode(view_sequence, object);
+}
+
 DSS_LOD_view_data_s *create_view_data(MODEL_tag_t view) {
   auto *d = static_cast<DSS_LOD_view_data_s *>(SM_alloc(sizeof(DSS_LOD_view_data_s)));
   fill(d, view);

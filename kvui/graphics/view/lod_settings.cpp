@@ -144,6 +144,13 @@ void DSS_LOD_set_volume_limit(double value) {
   REG_store_double(KEY, VOLUME_RATIO, s.volume_ratio);
 }
 
+namespace dss_lod {
+
+void hold_representation(int value) { s.representation = value; }
+void release_representation(int value) { s.representation = value; }
+
+} // namespace dss_lod
+
 void DSS_LOD_init_interactive() {
   const DSS_LOD__register_fn_s fns{dss_lod::mark_for_update, dss_lod::render_with_lod,
                                    dss_lod::create_view_data, dss_lod::representation_of,

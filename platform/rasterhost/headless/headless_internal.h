@@ -40,6 +40,13 @@ bool fire_due_timeout();
 // Moves the clock to now + ms, firing what falls due on the way, each at
 // its due time.
 void advance_clock(unsigned ms);
+// The same with the session idle meanwhile: idle work runs between the
+// time-outs (a bounded number of turns).
+void idle_for(unsigned ms);
+// Work that takes time: the clock moves on by `us` microseconds without
+// firing anything (what falls due fires at the loop's next turn, as after
+// any busy step). Whole milliseconds reach the clock; the rest is kept.
+void spend_clock(std::uint64_t us);
 // The library answered that no work procedure is left.
 void stop_workprocs();
 void reset_timers();

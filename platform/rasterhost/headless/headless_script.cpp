@@ -46,6 +46,19 @@ bool wait_command(const std::string &arguments, HL_action_s *action, std::string
   return true;
 }
 
+bool idle_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  HL_action_s wait;
+  if (!wait_command(arguments, &wait, error)) {
+    std::string &text = *error;
+    if (text.rfind("wait", 0) == 0)
+      text.replace(0, 4, "idle");
+    return false;
+  }
+  const auto ms = static_cast<unsigned>(std::stoull(arguments));
+  *action = HL_action_s{"idle " + arguments, [ms] { idle_for(ms); }};
+  return true;
+}
+
 bool echo_command(const std::string &arguments, HL_action_s *action, std::string *) {
   *action = HL_action_s{"echo " + arguments, [arguments] { HL_print(arguments); }};
   return true;
@@ -67,6 +80,7 @@ void ensure_builtins() {
   static const bool registered = [] {
     auto &table = commands();
     table.try_emplace("wait", wait_command);
+    table.try_emplace("idle", idle_command);
     table.try_emplace("echo", echo_command);
     table.try_emplace("quit", quit_command);
     register_graphics_commands(

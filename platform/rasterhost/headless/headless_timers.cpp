@@ -30,6 +30,7 @@ struct Firing {
 
 struct Timers {
   std::uint64_t now = 0;
+  std::uint64_t spent_us = 0; // below a millisecond, not yet on the clock
   std::uint64_t armings = 0;
   // The armed entries in two parts: `in_order` holds entries armed later
   // than every entry before them (most time-outs, since the clock only
@@ -189,6 +190,31 @@ void advance_clock(unsigned ms) {
   timers.now = std::max(timers.now, target);
 }
 
+void idle_for(unsigned ms) {
+  const std::uint64_t target = timers.now + ms;
+  for (int turn = 0; turn < HL_IDLE_CALL_LIMIT; ++turn) {
+    const bool worked = timers.workprocs_on;
+    if (worked && call_dispatch_workprocs())
+      timers.workprocs_on = false;
+    const Armed *first = soonest();
+    if (first != nullptr && first->key.first <= target) {
+      timers.now = std::max(timers.now, first->key.first);
+      fire_due_timeout();
+      continue;
+    }
+    if (!worked)
+      break;
+  }
+  timers.now = std::max(timers.now, target);
+}
+
+void spend_clock(std::uint64_t us) {
+  constexpr std::uint64_t US_PER_MS = 1000;
+  timers.spent_us += us;
+  timers.now += timers.spent_us / US_PER_MS;
+  timers.spent_us %= US_PER_MS;
+}
+
 void stop_workprocs() { timers.workprocs_on = false; }
 
 void reset_timers() { timers = Timers{}; }
@@ -196,6 +222,7 @@ void reset_timers() { timers = Timers{}; }
 } // namespace hl
 
 std::uint64_t HL_now_ms() { return hl::timers.now; }
+std::uint64_t HL_now_us() { return hl::timers.now * 1000 + hl::timers.spent_us; }
 bool HL_workprocs_enabled() { return hl::timers.workprocs_on; }
 std::size_t HL_armed_timeouts() { return hl::timers.armed.size(); }
 

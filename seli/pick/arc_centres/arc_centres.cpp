@@ -148,7 +148,7 @@ void add_edge_to_pickmap(int view, tag_t edge, const double centre[3], KVUI_sele
     DSS_IIF_delete_from_iif(view, edge);
     record.flags &= ~DSS_IIF_SKIP;
   } else {
-    record = DSS_IIF_record_s{edge, 0, {0, 0, 0, 0}};
+    record = DSS_IIF_record_s{edge, 0, {0, 0, 0, 0}, DSS_NO_PRIMITIVES, 0};
   }
   const float x = kept_bound(at[0]), y = kept_bound(at[1]);
   const float kept[4] = {x, y, x, y};

@@ -13,7 +13,9 @@
 #include "commonkit/rtenv.h"
 #include "datakeep/undo.h"
 #include "modeldoc/model.h"
+#include "modeldoc/view_table.h"
 #include "obscura/hidden_line.h"
+#include <kvui/dss_view.h>
 #include <kvui/evt.h>
 #include <kvui/ui_states.h>
 #include "kvui/session/apps/app_switch_internal.h"
@@ -181,9 +183,11 @@ TEST_F(AppSwitchTest, TheFirstAbortCleansUpAndEveryAbortEscapes) {
   OBSCURA_start_computation();
   ABORT_request_abort();
   HL_queue_answer("OK");
-  const int display_cleaned = logged_times("Display cleaned up after an abort");
+  DSS_DVC_set_integer_cap(DSS_VIEW_REGEN_CAP, 3); // a view regeneration was running
+  DSS_hold_ws_updates();
   EXPECT_EQ(raised([] { UI_ABORT_cleanup_and_return(); }), APP_ABORT_ESCAPE);
-  EXPECT_EQ(logged_times("Display cleaned up after an abort") - display_cleaned, 1);
+  EXPECT_EQ(DSS_DVC_ask_integer_cap(DSS_VIEW_REGEN_CAP), 0) << "the display was cleaned up";
+  EXPECT_TRUE(DSS_ask_ws_updates_allowed());
   EXPECT_FALSE(ABORT_is_abort_requested());
   EXPECT_EQ(LM__open_list_count(), 0);
   EXPECT_FALSE(OBSCURA_is_computation_running());

@@ -8,18 +8,47 @@
 
 using DSS_tag_t = std::uint32_t;
 
+// No primitives in the graphics pipeline.
+inline constexpr std::int32_t DSS_NO_PRIMITIVES = -1;
+
 // One object as a view shows it: its tag, flags and 2-D box in the view
-// (x min, y min, x max, y max), kept in single precision.
+// (x min, y min, x max, y max), kept in single precision; the address of
+// its primitives in the graphics pipeline and the vertex scale of a face
+// drawn from cached facets.
 struct DSS_IIF_record_s {
   DSS_tag_t tag;
   std::uint32_t flags;
   float bounds[4];
+  std::int32_t address = DSS_NO_PRIMITIVES;
+  float vertex_scale = 0;
 };
 // The object is hidden in the view (either bit).
 inline constexpr std::uint32_t DSS_IIF_HIDDEN = 0x1;
 inline constexpr std::uint32_t DSS_IIF_HIDDEN_TOO = 0x2;
-// The display does not ask the pick map to drop the object.
+// The display does not ask the pick map to drop the object (and level of
+// detail and frame rate leave it alone).
 inline constexpr std::uint32_t DSS_IIF_SKIP = 0x40;
+// Level of detail and frame rate: a face drawn from cached facets, reduced
+// for frame rate, culled, small, drawn as a box (representation 2 or 3),
+// kept hidden whatever its level.
+inline constexpr std::uint32_t DSS_IIF_CACHED_FACETS = 0x200;
+inline constexpr std::uint32_t DSS_IIF_REDUCED = 0x400;
+inline constexpr std::uint32_t DSS_IIF_CULLED = 0x800;
+inline constexpr std::uint32_t DSS_IIF_SMALL = 0x1000;
+inline constexpr std::uint32_t DSS_IIF_BOX = 0x2000;
+inline constexpr std::uint32_t DSS_IIF_BOX_SELECT = 0x4000;
+inline constexpr std::uint32_t DSS_IIF_KEEP_HIDDEN = 0x8000;
+// The display level in bits 16-18: full detail, box, hidden.
+inline constexpr int DSS_IIF_LEVEL_SHIFT = 16;
+inline constexpr std::uint32_t DSS_IIF_LEVEL_MASK = 0x7u << DSS_IIF_LEVEL_SHIFT;
+inline constexpr int DSS_LEVEL_FULL_DETAIL = 0, DSS_LEVEL_BOX = 1, DSS_LEVEL_HIDDEN = 2;
+inline int DSS_IIF_ask_level(std::uint32_t flags) {
+  return static_cast<int>((flags & DSS_IIF_LEVEL_MASK) >> DSS_IIF_LEVEL_SHIFT);
+}
+inline std::uint32_t DSS_IIF_with_level(std::uint32_t flags, int level) {
+  return (flags & ~DSS_IIF_LEVEL_MASK) |
+         ((static_cast<std::uint32_t>(level) << DSS_IIF_LEVEL_SHIFT) & DSS_IIF_LEVEL_MASK);
+}
 
 // The record of an object in a view; false when the view does not show it.
 bool DSS_IIF_lookup_in_iif(int view, DSS_tag_t tag, DSS_IIF_record_s *record);
@@ -56,6 +85,15 @@ bool DSS_IIF_set_box(int view, DSS_tag_t tag, const double box[4]);
 // a record that is not there.
 bool DSS_IIF_insert_in_iif(int view, const DSS_IIF_record_s *record, bool fresh);
 bool DSS_IIF_delete_from_iif(int view, DSS_tag_t tag);
+// Writes a record's flags, primitive address and vertex scale back; false
+// when the view does not show the object.
+bool DSS_IIF_update_record(int view, const DSS_IIF_record_s *record);
+// Every record of a view, in tag order (as DSS_IIF_cycle_records).
+void DSS_IIF_for_all_in_iif(int view, DSS_IIF_record_fn_t fn, void *data);
+// The number of records of a view.
+int DSS_IIF_ask_entity_count(int view, int which, int unused);
+// The primitive address of an object in a view, DSS_NO_PRIMITIVES for none.
+std::int32_t DSS_IIF_ask_cgp_address(int view, DSS_tag_t tag);
 // Sets the record's flags (the map is not told: a hidden object is found
 // again at the next rebuild or update).
 bool DSS_IIF_set_flags(int view, DSS_tag_t tag, std::uint32_t flags);

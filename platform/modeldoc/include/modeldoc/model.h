@@ -325,6 +325,15 @@ int DSS_LABEL_ask_labels_of_object(int view, MODEL_tag_t tag);
 // Whether an object was given "fullpriority" (drawn at full detail whatever
 // its level, when the display is asked to honour that).
 bool MODEL_has_full_detail_priority(MODEL_tag_t tag);
+// Kept at full detail while a view moves ("ffpriority").
+bool MODEL_has_ff_priority(MODEL_tag_t tag);
+bool MODEL_object_exists(MODEL_tag_t tag);
+// The objects given "fullpriority" (full_detail) or "ffpriority", in tag order.
+std::vector<MODEL_tag_t> MODEL_ask_priority_objects(bool full_detail);
+// The faces the display draws for an object at full detail ("faces=<n>",
+// 1 to MODEL_MAX_FACES; 1 when not given); 0 for an unknown object.
+inline constexpr int MODEL_MAX_FACES = 1000000;
+int MODEL_ask_face_count(MODEL_tag_t tag);
 // Whether an object is drawn shaded (every object but one given "unshaded").
 bool ES_read_shaded(MODEL_tag_t tag);
 // Calls `fn` for every view, in view order.

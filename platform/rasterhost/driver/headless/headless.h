@@ -36,10 +36,16 @@ void HL_reset();
 
 // ---- Virtual clock ----
 std::uint64_t HL_now_ms();
+// The clock with the time that work spent below a millisecond (frames the
+// display draws take time: winlayer/cgpx.h).
+std::uint64_t HL_now_us();
 
 // ---- The user's hands (queued; taken when a loop waits) ----
 // Lets `ms` milliseconds pass; time-outs fall due on the way.
 void HL_queue_wait(unsigned ms);
+// Lets `ms` milliseconds pass with the session idle: the loop's idle work
+// runs between the time-outs that fall due.
+void HL_queue_idle(unsigned ms);
 // The user closes the session: every running loop returns, and once none is
 // left (or something waits for the user again) the session ends through
 // SYS_quit(HL_QUIT_EXIT_STATUS), running the host's termination functions.

@@ -48,6 +48,10 @@ void HL_queue_wait(unsigned ms) {
   HL_queue_call([ms] { hl::advance_clock(ms); }, "wait " + std::to_string(ms));
 }
 
+void HL_queue_idle(unsigned ms) {
+  HL_queue_call([ms] { hl::idle_for(ms); }, "idle " + std::to_string(ms));
+}
+
 void HL_queue_quit() { HL_queue_call(hl::quit_all_loops, "quit"); }
 
 void HL_queue_echo(const std::string &text) {

@@ -27,6 +27,13 @@ bool CGPX_is_update_pending();
 // Display updates done since the start of the session.
 int CGPX_ask_update_count();
 
+// ---- Time the pipeline's drawing takes ----
+// Drawing takes `us` microseconds of the session's clock (headless, the
+// virtual clock moves on; a time-out that falls due fires at the event
+// loop's next turn). The pipeline's clock, in seconds, for frame timing.
+void CGPX_spend_drawing_time(std::uint64_t us);
+double CGPX_ask_clock_seconds();
+
 // ---- Test support ----
 // Told "CGPX_EVT_register_cb" each time the functions are handed over, so a
 // test can see where the hand-over falls among the other start-up steps.

@@ -1,0 +1,122 @@
+// The view operations the display library is handed at start-up (eighteen
+// slots, called as it regenerates, validates, defines and removes views
+// and around each frame it renders), and the frames it renders: each
+// object drawn takes time on the session's clock by the level it is drawn
+// at.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using DSS_VIEW_tag_t = std::uint32_t;
+
+// Slot N is member N.
+struct DSS_VIEW__registrations_s {
+  void (*regenerate_view)(DSS_VIEW_tag_t view, int view_sequence, int code);        // 0
+  void (*nothing)();                                                                // 1
+  bool (*validate_viewport_index)(int index);                                       // 2
+  bool (*validate_view_index)(int index);                                           // 3
+  void (*set_parallax_factor)(double factor);                                       // 4
+  void (*view_changed)(DSS_VIEW_tag_t view);                                        // 5
+  void (*force_change)(DSS_VIEW_tag_t view);                                        // 6
+  void (*remove_detached_view)(DSS_VIEW_tag_t view);                                // 7
+  void (*member_view_changed_state)(DSS_VIEW_tag_t view);                           // 8
+  void (*remove_member_view)(DSS_VIEW_tag_t drawing_view, DSS_VIEW_tag_t member_view, int drawing_sequence,
+                             bool remove);                                          // 9
+  void (*remove_sequence)(int view_sequence, int flag);                             // 10
+  // The per-view visitor's sequence and mode are passed on (0 and 0 from slot 10).
+  void (*remove_sequence_and_members)(int view_sequence, int drawing_flag, int keep_flag, int visitor_sequence,
+                                      int visitor_mode);                            // 11
+  void (*remove_sequence_display)(int view_sequence, int keep_flag);                // 12
+  void (*remove_active_member_views)();                                             // 13
+  void (*begin_display_in_view)(int index);                                         // 14
+  void (*define_viewport_and_view)(DSS_VIEW_tag_t view, int view_sequence);         // 15
+  void (*pre_render_frame)(DSS_VIEW_tag_t view);                                    // 16
+  void (*post_render_frame)();                                                      // 17
+};
+// Keeps a copy (null forgets it); the table kept, null before.
+void DSS_VIEW__register_functions(const DSS_VIEW__registrations_s *fns);
+const DSS_VIEW__registrations_s *DSS_VIEW__ask_registered_functions();
+// The display's own forced view change (handed back as slot 6).
+void DSSV2_view_force_change(DSS_VIEW_tag_t view);
+
+// What drawing costs: an object at full detail by its faces, one drawn as
+// a box a small fixed cost, one hidden or culled nothing.
+inline constexpr std::uint64_t DSS_FRAME_FACE_US = 20;
+inline constexpr std::uint64_t DSS_FRAME_BOX_US = 5;
+
+struct DSS_VIEW_frame_s {
+  std::uint64_t cost_us; // time the frame took
+  int full_detail;       // objects drawn at full detail
+  int boxes;             // drawn as boxes
+  int hidden;            // not drawn (hidden, culled, blanked, invisible small)
+};
+// Renders one frame of a view: slot 16, every object of the view drawn at
+// its level (the time spent on the session's clock), slot 17. False (and
+// nothing done) for a view the display does not have.
+bool DSS_VIEW_render_frame(int view, DSS_VIEW_frame_s *frame);
+// How an object's display record draws it: 0 full detail, 1 box, 2 not at all.
+int DSS_VIEW_ask_drawn_level(int view, DSS_VIEW_tag_t object);
+// Frames rendered since the session began (test support).
+int DSS_VIEW__ask_frame_count();
+void DSS_VIEW__reset_frames_for_tests();
+
+// ---- What the view operations call in the display and the pipeline ----------
+// Integer capabilities of the display device (50: the view regeneration
+// code in force); 0 until set.
+void DSS_DVC_set_integer_cap(int cap, int value);
+int DSS_DVC_ask_integer_cap(int cap);
+// The display draws through the version-2 pipeline (true unless a test says not).
+bool DSS_DVC_is_cgpv2();
+void DSS_DVC__set_cgpv2(bool on);
+// The current device and the field that says it must be set again after
+// an abort (1).
+void DSS_DVC_set_current_device(int device);
+int DSS_DVC_ask_current_device();
+int DSS_DVC_ask_current_device_field();
+void DSS_DVC__set_current_device_field(int field);
+// The highest view sequence; viewport and view indexes the pipeline knows
+// (a displayed view's sequence).
+int DISPLAY_ask_max_vseq();
+bool CGP_validate_viewport_index(int index);
+bool CGP_validate_view_index(int index);
+void CGP_set_parallax_factor(double factor);
+double CGP_ask_parallax_factor();
+void CGP_begin_display_in_view(int index);
+void DISPLAY_set_view_rotation_flag(DSS_VIEW_tag_t view, int flag);
+// Viewports and views defined in the pipeline, and their visibility.
+void DSS_VPORT_define_viewport(DSS_VIEW_tag_t view, int view_sequence);
+void DSS_VPORT_redefine_viewport(DSS_VIEW_tag_t view, int view_sequence);
+void DSS_VPORT_define_view(DSS_VIEW_tag_t view, int view_sequence);
+bool DSS_VIEW_is_active_member_view(DSS_VIEW_tag_t view);
+// (DSS_VIEW_is_on_screen: modeldoc/view_placement.h)
+void DSS_change_viewport_visib(int view_sequence, int visibility);
+int DSS_VPORT_ask_viewport_visib(int view_sequence);
+void DSS_delete_view(int view_sequence);
+// Display-record tables of sequences: made, emptied.
+void DSS_IIF_create_iif(int view_sequence);
+void DSS_IIF_clear_iif(int view_sequence);
+// Regenerating shown objects: a whole view, or objects in views.
+void DSS_REGEN_regen_single_view(DSS_VIEW_tag_t view, int view_sequence);
+void DSS_REGEN_regen_objs_in_views(int count, const std::uint32_t *objects, int view_count, const int *sequences);
+void DSS_DEL_remove_from_view(std::uint32_t object, int type, int subtype, int view_sequence, int unused);
+// Work-view change callbacks and random colours.
+void DSS_VIEW__do_change_work_callbacks();
+void DSS_RC_init_random_color();
+// Clean-up entries an abort runs; workstation updates allowed or held.
+void cg899();
+void DSS_PRIM_end_attrib_opt();
+void DSS_UPDATE_init_saved_flags();
+void DSSV2_remember_view(int view);
+void dsp092();
+void gt092();
+void DSS_allow_ws_updates();
+void DSS_hold_ws_updates();
+bool DSS_ask_ws_updates_allowed();
+// The display's current view (the work view).
+int DSS_ask_current_view();
+// What the display was asked to do, in order, as "name arguments" lines
+// (test support), and forgetting it.
+const std::vector<std::string> &DSS__ask_view_calls();
+void DSS__clear_view_calls();
+void DSS__reset_views_for_tests();
