@@ -1,7 +1,8 @@
 // The host's changes to what the graphics window shows, as the user makes
 // them with the application's commands: "move <tag> <dx> <dy>" moves an
 // object in every view (beside the pointer's "move graphics <x> <y>"), "delete <tag>" deletes it, and "rotate <view>"
-// turns a view by 90 degrees about its centre. The display keeps the pick
+// turns a view by 90 degrees about its centre; "window-option <bit>
+// [on|off]" shows or sets a graphics-window option. The display keeps the pick
 // maps in step (a turned view's map is built again at the next pick).
 #include <charconv>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include "host_commands.h"
 #include "modeldoc/display_index.h"
 #include "modeldoc/model.h"
+#include <kvui/ds9.h>
 
 namespace {
 
@@ -99,9 +101,34 @@ bool rotate_command(const std::string &arguments, HL_action_s *action, std::stri
   return true;
 }
 
+constexpr int GRAPHICS_WINDOW = 0;
+constexpr int LAST_WINDOW_OPTION = 1024;
+
+bool window_option_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  const std::vector<std::string> w = words_of(arguments);
+  int bit = 0;
+  // One bit of the eleven: a power of two from 1 to 1024.
+  if (w.empty() || w.size() > 2 || !number(w[0], &bit) || bit < 1 || bit > LAST_WINDOW_OPTION ||
+      (bit & (bit - 1)) != 0 || (w.size() == 2 && w[1] != "on" && w[1] != "off")) {
+    *error = "window-option needs an option bit (1, 2, 4 ... 1024) and on or off";
+    return false;
+  }
+  const int set = w.size() == 2 ? (w[1] == "on" ? 1 : 0) : -1;
+  *action = HL_action_s{"window-option " + arguments, [bit, set] {
+                          if (set >= 0)
+                            ds9_set_boolean_window_option(GRAPHICS_WINDOW, bit, set);
+                          int supported = 0, on = 0;
+                          ds9_ask_boolean_window_option(GRAPHICS_WINDOW, bit, &supported, &on);
+                          say("window option " + std::to_string(bit) + ": " +
+                              (supported == 0 ? "not supported" : (on != 0 ? "on" : "off")));
+                        }};
+  return true;
+}
+
 } // namespace
 
 void host_register_display_commands() {
+  HL_register_script_command("window-option", window_option_command);
   HL_register_script_command("move", move_command);
   HL_register_script_command("delete", delete_command);
   HL_register_script_command("rotate", rotate_command);

@@ -13,6 +13,7 @@
 #include "headless/headless_graphics.h"
 #include "host_commands.h"
 #include "modeldoc/model.h"
+#include <kvui/ds9.h>
 #include <kvui/evt.h>
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
@@ -221,6 +222,7 @@ void host_start_selection() {
   // directory holds its file).
   INFER_PT_init_module();
   HL_open_graphics_window(0);
+  ds9_init_window_options(0);
   // The first graphics window sizes the selection ball from the pick
   // radius of the preferences.
   GIT_compute_pick_radii();

@@ -95,9 +95,6 @@ KVUI_EXPORT void GIT_process_selected_object(KVUI_selection_s *context,
                                              const SEL_selected_object_s *object);
 
 // ---- Settings ---------------------------------------------------------------------
-// A graphics window's boolean options (bits); false for an unknown device.
-KVUI_EXPORT bool ds9_ask_boolean_window_option(int device, int option);
-KVUI_EXPORT void ds9_set_boolean_window_option(int device, int option, bool on);
 // Lets the next trace lines of graphics interaction through.
 KVUI_EXPORT void GIT_start_trace_budget();
 KVUI_EXPORT int GIT_ask_trace_budget();

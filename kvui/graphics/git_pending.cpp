@@ -17,12 +17,10 @@
 namespace {
 
 constexpr int TRACE_BUDGET = 1500;
-constexpr int GIT_MAX_DEVICES = 100;
 
 struct state_s {
   GIT_report_counts_s counts{};
   int trace_budget = 0;
-  std::uint32_t window_options[GIT_MAX_DEVICES] = {};
   bool psc_actions_enabled = true;
   bool filter_reporting = true;
 };
@@ -82,19 +80,6 @@ bool GIT_MDYN_ask_dragging() { return false; }
 void GIT_CSR_update_cursor(bool) {}
 int GIT_is_hdl_selble(const KVUI_selection_s *, tag_t) { return 0; }
 
-bool ds9_ask_boolean_window_option(int device, int option) {
-  if (device < 0 || device >= GIT_MAX_DEVICES)
-    return false;
-  return (s.window_options[device] & static_cast<std::uint32_t>(option)) != 0;
-}
-void ds9_set_boolean_window_option(int device, int option, bool on) {
-  if (device < 0 || device >= GIT_MAX_DEVICES)
-    return;
-  if (on)
-    s.window_options[device] |= static_cast<std::uint32_t>(option);
-  else
-    s.window_options[device] &= ~static_cast<std::uint32_t>(option);
-}
 void GIT_start_trace_budget() { s.trace_budget = TRACE_BUDGET; }
 int GIT_ask_trace_budget() { return s.trace_budget; }
 

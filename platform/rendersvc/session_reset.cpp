@@ -1,5 +1,6 @@
 #include "rendersvc/background.h"
 #include "rendersvc/cgp_temp_data.h"
+#include "rendersvc/cgp_windows.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/dss_scratch.h"
 #include "rendersvc/dss_windows.h"
@@ -17,6 +18,7 @@ void RENDERSVC_reset_session() {
   DSS_DVC__reset_for_tests();
   DSS_DVC__reset_windows_for_tests();
   VISOPT__reset_for_tests();
+  CGP__reset_windows_for_tests();
   DSS_SCRATCH_clear_file();
   DISPLAY__reset_background();
   CGP__reset_frame_rate_for_tests();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "basesvc/reg.h"
+#include <kvui/ds9.h>
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
@@ -81,7 +82,9 @@ TEST_F(SelPrefsTest, ApplyStoresAllAndRefusesAToleranceOutOfRange) {
   EXPECT_EQ(HL_ask_status_bar().status, "Made the chaining tolerance positive");
   EXPECT_DOUBLE_EQ(acom.chain_tolerance_sq, 0.25);
   EXPECT_EQ(acom.chain_method, 3);
-  EXPECT_TRUE(ds9_ask_boolean_window_option(0, SEL_WINDOW_OPTION_THICK_WIDTH));
+  int supported = 0, on = 0;
+  ds9_ask_boolean_window_option(0, SEL_WINDOW_OPTION_THICK_WIDTH, &supported, &on);
+  EXPECT_EQ(on, 1);
   EXPECT_EQ(stored("Radius"), 3);
   EXPECT_EQ(stored("Crosshairs"), 1);
   for (double bad : {20000.0, 0.0001}) {

@@ -11,6 +11,7 @@
 #include "rendersvc/stub.h"
 #include "seli/model/sel_rectangle_method.h"
 #include "sitedefaults/cd.h"
+#include <kvui/ds9.h>
 #include <kvui/git.h>
 #include <kvui/sel.h>
 #include <kvui/sel_hilite.h>
@@ -150,8 +151,11 @@ void SEL_fill_prefs_record(SEL_prefs_record_s *r) {
   r->chain_tolerance = std::sqrt(acom.chain_tolerance_sq);
   r->chain_method = acom.chain_method - 1;
   r->rectangle_method = SEL__ask_rectangle_method();
-  for (const window_option_s &w : WINDOW_OPTIONS)
-    r->*w.value = ds9_ask_boolean_window_option(CURRENT_DEVICE, w.option) ? 1 : 0;
+  for (const window_option_s &w : WINDOW_OPTIONS) {
+    int supported = 0, on = 0;
+    ds9_ask_boolean_window_option(CURRENT_DEVICE, w.option, &supported, &on);
+    r->*w.value = on;
+  }
 }
 
 bool SEL_apply_prefs_record(const SEL_prefs_record_s *r) {
@@ -175,7 +179,7 @@ bool SEL_apply_prefs_record(const SEL_prefs_record_s *r) {
   acom.chain_method = r->chain_method + 1;
   SEL_set_macro_sel_prefs_flag();
   for (const window_option_s &w : WINDOW_OPTIONS) {
-    ds9_set_boolean_window_option(CURRENT_DEVICE, w.option, r->*w.value != 0);
+    ds9_set_boolean_window_option(CURRENT_DEVICE, w.option, r->*w.value != 0 ? 1 : 0);
     SEL_process_edge_highlight_button();
   }
   REG_flush();

@@ -3,5 +3,7 @@
 #pragma once
 
 bool VISOPT_ask_logical_option(int option);
+// The same, `default_value` for an option never set.
+bool VISOPT_ask_logical_option(int option, bool default_value);
 void VISOPT_set_logical_option(int option, bool on);
 void VISOPT__reset_for_tests();
