@@ -4,9 +4,12 @@
 #include "host_runs.h"
 #include "temp_dir.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,14 +40,31 @@ TEST(HostExamples, FirstSessionRunsToTheEnd) {
   EXPECT_NE(run.output.find("session ended"), std::string::npos);
 }
 
-TEST(HostExamples, EveryExampleScriptEndsCleanly) {
-  for (const auto &entry : std::filesystem::directory_iterator(KVUI_EXAMPLES_DIR)) {
-    if (entry.path().extension() != ".kvs")
-      continue;
-    host_run_s run = run_host(entry.path().string());
-    EXPECT_EQ(run.status, 0) << entry.path() << "\n" << run.output;
-  }
+// One test per script, so that the test command's shards share them out.
+std::vector<std::string> example_scripts() {
+  std::vector<std::string> scripts;
+  for (const auto &entry : std::filesystem::directory_iterator(KVUI_EXAMPLES_DIR))
+    if (entry.path().extension() == ".kvs")
+      scripts.push_back(entry.path().filename().string());
+  std::sort(scripts.begin(), scripts.end());
+  return scripts;
 }
+
+class EveryExample : public testing::TestWithParam<std::string> {};
+
+TEST_P(EveryExample, EndsCleanly) {
+  host_run_s run = run_host(example(GetParam()));
+  EXPECT_EQ(run.status, 0) << GetParam() << "\n" << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(HostExamples, EveryExample, testing::ValuesIn(example_scripts()),
+                         [](const testing::TestParamInfo<std::string> &info) {
+                           std::string name = info.param.substr(0, info.param.rfind('.'));
+                           for (char &c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c)))
+                               c = '_';
+                           return name;
+                         });
 
 TEST(HostExamples, ScriptThatNeverQuitsStopsWithAClearError) {
   const temp_dir dir;
