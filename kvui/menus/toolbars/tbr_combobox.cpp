@@ -438,7 +438,7 @@ TBR_combobox_s *TBR__check_playback_combobox(const std::string &id, std::int32_t
 bool read_pieces(std::int32_t count, std::string *value) {
   for (std::int32_t i = 0; i < count; ++i) {
     std::string line;
-    if (!MACRO__read_raw_line(&line))
+    if (!MACRO__read_line_no_step(&line))
       return sync_error(text::INCOMPLETE_FILE);
     if (!MACRO_is_keyword_line(line.c_str(), LINE_KEYWORD, nullptr))
       return sync_error(text::SYNTAX, text::INVALID_KEYWORD);

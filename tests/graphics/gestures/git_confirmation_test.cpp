@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "macro_header.h"
 #include "git_context_fixture.h"
 #include "modeldoc/hilite.h"
 #include "headless/headless_arbor.h"
@@ -266,7 +267,7 @@ class played_macro {
 public:
   explicit played_macro(const std::string &lines)
       : path_(::testing::TempDir() + "confirmation-" + std::to_string(::getpid()) + ".macro") {
-    std::ofstream(path_) << lines;
+    std::ofstream(path_) << macro_header() << lines;
     EXPECT_TRUE(MACRO__start_playback(path_.c_str()));
   }
   ~played_macro() { std::remove(path_.c_str()); }

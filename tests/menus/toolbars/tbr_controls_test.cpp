@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "macro_header.h"
 #include "basesvc/callback.h"
 #include "basesvc/error.h"
 #include "headless/headless.h"
@@ -87,7 +88,7 @@ protected:
   // Plays the lines back as a macro file: its first line is handed to
   // `play` without its "TBR <keyword> " words; the answer is the player's.
   bool play(const std::string &lines, bool (*play)(void *, const char *)) {
-    const auto file = dir_.write("played.macro", lines);
+    const auto file = dir_.write("played.macro", macro_header() + lines);
     EXPECT_TRUE(MACRO__start_playback(file.c_str()));
     std::string first;
     EXPECT_TRUE(MACRO__read_line(&first));

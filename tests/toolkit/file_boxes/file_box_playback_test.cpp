@@ -13,6 +13,8 @@
 #include "headless/headless.h"
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"
+#include "headless/headless_boxes.h"
+#include "macro_header.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
 
@@ -67,7 +69,7 @@ TEST_F(FileBoxPlaybackTest, RecordedBoxesPlayBackWithoutTheUser) {
   MACRO__capture_record_for_tests(false);
 
   // A macro file as a person might keep it: a heading comment, blank lines.
-  const auto macro = dir_.write("session.macro", "! opening a part\n\n" + recorded + "\n");
+  const auto macro = dir_.write("session.macro", macro_header() + "! opening a part\n\n" + recorded + "\n");
   ASSERT_TRUE(MACRO__start_playback(macro.c_str()));
   EXPECT_TRUE(logged("Macro file: >" + macro.string() + "<"));
   const std::size_t shown = boxes_shown();
@@ -94,7 +96,7 @@ TEST_F(FileBoxPlaybackTest, RecordedBoxesPlayBackWithoutTheUser) {
 }
 
 TEST_F(FileBoxPlaybackTest, BoxLeftToTheUserPausesPlaybackWhileItIsUp) {
-  const auto macro = dir_.write("user.macro", "FILE_BOX -2,     *.prt  1 ! Open Part\n"
+  const auto macro = dir_.write("user.macro", macro_header() + "FILE_BOX -2,     *.prt  1 ! Open Part\n"
                                               "   SET_VALUE: 1 ! FSB item\n"
                                               "DIRECTORY_DIALOG -3,    ! Folder\n");
   ASSERT_TRUE(MACRO__start_playback(macro.c_str()));
@@ -123,11 +125,12 @@ TEST_F(FileBoxPlaybackTest, MalformedLineIsRefusedAndEndsThePlayback) {
       {"FILE_BOX -2, a.prt  *.prt  0 ! t\nMESSAGE_BOX -2\n", "Invalid file box information"},
   };
   for (const auto &c : cases) {
-    const auto macro = dir_.write("bad.macro", std::string("! heading\n") + c.lines);
+    const auto macro = dir_.write("bad.macro", macro_header() + "! heading\n" + c.lines);
     ASSERT_TRUE(MACRO__start_playback(macro.c_str())) << c.lines;
     char chosen[MT_FILE_NAME_SIZE] = "";
     int read_only = 7;
     const std::size_t shown = boxes_shown();
+    HL_queue_answer("OK");
     HL_queue_dismiss();
     EXPECT_EQ(open_part(chosen, &read_only), MT_RESPONSE_CANCEL) << c.lines;
     EXPECT_TRUE(logged(c.error)) << c.lines;
@@ -136,7 +139,7 @@ TEST_F(FileBoxPlaybackTest, MalformedLineIsRefusedAndEndsThePlayback) {
     EXPECT_EQ(boxes_shown(), shown + 1) << "the user answers the box instead: " << c.lines;
     EXPECT_EQ(read_only, 7) << "nothing taken from a refused answer: " << c.lines;
   }
-  EXPECT_TRUE(logged("Error at line number 2. Playback Terminated."));
+  EXPECT_TRUE(logged("Error at line number 11. Playback Terminated."));
 }
 
 TEST_F(FileBoxPlaybackTest, PlaybackStartsOnlyFromAReadableMacroFileWithLines) {

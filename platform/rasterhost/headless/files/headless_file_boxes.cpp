@@ -187,7 +187,9 @@ int run_loop(box_s &box) {
   EVT_loop_attributes_s attributes{};
   attributes.tile_widget = &g_handle_mark;
   attributes.dialog = -1;
-  loop_table()->enter(EVT_EVENT_MESSAGE_BOX, nullptr, nullptr, &box.loop_response, &attributes);
+  const EVT_event_context_t context =
+      box.directory_record != nullptr ? EVT_EVENT_DIRECTORY_BOX : EVT_EVENT_FILE_BOX;
+  loop_table()->enter(context, nullptr, nullptr, &box.loop_response, &attributes);
   return box.loop_response;
 }
 
