@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "headless/headless.h"
+#include "macro_header.h"
 #include "session_reset.h"
 #include "session_runs.h"
 #include <kvui/macro.h>
@@ -84,6 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::FILE *out = std::fopen(macro_path().c_str(), "wb");
   if (out == nullptr)
     return 0;
+  // The lines follow a sound header: the header's own faults are another
+  // target's (macro_file).
+  const std::string header = macro_header();
+  std::fwrite(header.data(), 1, header.size(), out);
   std::fwrite(data, 1, size, out);
   std::fclose(out);
   if (!MACRO__start_playback(macro_path().c_str()))

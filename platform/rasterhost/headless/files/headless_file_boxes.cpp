@@ -177,7 +177,8 @@ void write_back_choices(const box_s &box, MT_file_dialog_s *record) {
   for (std::size_t i = 0; i < box.extras.size() && static_cast<int>(i) < record->num_items; ++i) {
     const extra_item_s &extra = box.extras[i];
     void *data = record->items[i].data;
-    if (data != nullptr && (extra.type == MT_RADIO_BOX || extra.type == MT_OPTION_MENU))
+    if (data != nullptr &&
+        (extra.type == MT_RADIO_BOX || extra.type == MT_OPTION_MENU || extra.type == MT_TOGGLE_BUTTON))
       *static_cast<int *>(data) = extra.integer;
   }
 }
@@ -428,6 +429,14 @@ bool choose_extra_option(const std::string &label, const std::string &option) {
   box_s &box = *g_store.open.back();
   const std::string action = "choose " + label + " = " + option;
   for (extra_item_s &extra : box.extras) {
+    // A toggle's choices are "on" and "off".
+    if (extra.label == label && extra.type == MT_TOGGLE_BUTTON && (option == "on" || option == "off")) {
+      if (extra.sensitive)
+        extra.integer = option == "on" ? 1 : 0;
+      else
+        hl::nothing_to_act_on(action, "the item has no such sensitive choice");
+      return true;
+    }
     if (extra.label != label || extra.options.empty())
       continue;
     const auto found = std::find(extra.options.begin(), extra.options.end(), option);
