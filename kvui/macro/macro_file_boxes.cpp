@@ -208,9 +208,9 @@ bool MACRO_pb_file_box(int *response, char *file_name, char *filter, int count, 
                        bool *user_entry) {
   std::string line;
   if (response == nullptr || file_name == nullptr || filter == nullptr || user_entry == nullptr ||
-      !MACRO_isPlayback() || !(MACRO__peek_line(&line, nullptr) != 0))
+      !MACRO_isPlayback() || MACRO__peek_line(nullptr, nullptr) == 0)
     return false;
-  MACRO__read_line_no_step(nullptr);
+  MACRO__read_line_no_step(&line);
   MACRO_file_box_answer_s answer{};
   if (!MACRO_pb_file_box_line(line.c_str(), &answer))
     return false;
@@ -233,8 +233,8 @@ bool MACRO_pb_file_box(int *response, char *file_name, char *filter, int count, 
 bool MACRO_pb_directory_box(int *response, char *directory, int size) {
   std::string line;
   if (response == nullptr || directory == nullptr || size <= 0 || !MACRO_isPlayback() ||
-      !(MACRO__peek_line(&line, nullptr) != 0))
+      MACRO__peek_line(nullptr, nullptr) == 0)
     return false;
-  MACRO__read_line_no_step(nullptr);
+  MACRO__read_line_no_step(&line);
   return MACRO_pb_directory_box_line(line.c_str(), response, directory, size);
 }

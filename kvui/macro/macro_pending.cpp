@@ -253,9 +253,8 @@ void kvui::macro::play_tbr(MACRO_event_dispatch_s *) {
 
 void kvui::macro::play_confirmation(MACRO_event_dispatch_s *record) {
   std::string line;
-  if (MACRO__read_line(&line))
-    MACRO__play_confirmation(line.c_str());
-  record->leave = 1;
+  // A refused choice leaves the list to the user: its loop goes on waiting.
+  record->leave = MACRO__read_line(&line) && MACRO__play_confirmation(line.c_str()) ? 1 : 0;
 }
 
 bool kvui::macro::has_macro_dialog() { return false; }

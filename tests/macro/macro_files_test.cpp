@@ -174,7 +174,11 @@ TEST_F(MacroFiles, SystemLogVersionsAndTheSessionsOwnLog) {
   EXPECT_EQ(boxes().size(), shown);
   MACRO_abort_playback();
 
+  // The session's own log, when it is named as a system log (a log the
+  // environment names otherwise cannot be chosen as one).
   const std::string own = ERROR_ask_system_log();
+  if (std::filesystem::path(own).extension() != ".syslog")
+    return;
   std::filesystem::copy_file(own, dir_.path() / std::filesystem::path(own).filename());
   HL_queue_answer("OK");
   EXPECT_FALSE(MACRO__start_playback((dir_.path() / std::filesystem::path(own).filename()).c_str()));

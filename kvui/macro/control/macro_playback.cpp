@@ -614,8 +614,10 @@ bool MACRO__start_playback(const char *name) {
   if (name == nullptr)
     return false;
   ERROR_lprintf(text::MACRO_FILE, name);
+  // A playback that runs ends before the next one starts: its file is
+  // closed rather than dropped.
   if (p.state != MACRO_STATE_IDLE)
-    return false;
+    MACRO__end_playback(MACRO_END_ABORTED);
   register_termination();
   MACRO__init_playback_state(false);
   kvui::macro::drop_queued_extension_lines();

@@ -30,6 +30,7 @@ struct extra_item_s {
   int integer = 0;
   double real = 0.0;
   std::string text;
+  bool ticked = false; // a toggle the user set in the box
 };
 
 struct box_s {
@@ -177,8 +178,7 @@ void write_back_choices(const box_s &box, MT_file_dialog_s *record) {
   for (std::size_t i = 0; i < box.extras.size() && static_cast<int>(i) < record->num_items; ++i) {
     const extra_item_s &extra = box.extras[i];
     void *data = record->items[i].data;
-    if (data != nullptr &&
-        (extra.type == MT_RADIO_BOX || extra.type == MT_OPTION_MENU || extra.type == MT_TOGGLE_BUTTON))
+    if (data != nullptr && (extra.type == MT_RADIO_BOX || extra.type == MT_OPTION_MENU || extra.ticked))
       *static_cast<int *>(data) = extra.integer;
   }
 }
@@ -431,9 +431,10 @@ bool choose_extra_option(const std::string &label, const std::string &option) {
   for (extra_item_s &extra : box.extras) {
     // A toggle's choices are "on" and "off".
     if (extra.label == label && extra.type == MT_TOGGLE_BUTTON && (option == "on" || option == "off")) {
-      if (extra.sensitive)
+      if (extra.sensitive) {
         extra.integer = option == "on" ? 1 : 0;
-      else
+        extra.ticked = true;
+      } else
         hl::nothing_to_act_on(action, "the item has no such sensitive choice");
       return true;
     }
