@@ -14,7 +14,7 @@
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
-#include "kvui/macro/macro_lines.h"
+#include <kvui/macro_control.h>
 #include "kvui/macro/macro_text.h"
 
 namespace {
@@ -190,7 +190,7 @@ bool play_item_values(int count, MT_item_s *items) {
     std::string line;
     int value = 0;
     char word[32] = {};
-    if (!kvui::macro::read_line(&line) ||
+    if (!MACRO__read_line_no_step(&line) ||
         std::sscanf(line.c_str(), "%31s %d", word, &value) != 2 ||
         std::strcmp(word, "SET_VALUE:") != 0)
       return out_of_step(text::INVALID_FILE_BOX, text::SET_VALUE_FORM, line.c_str());
@@ -208,9 +208,9 @@ bool MACRO_pb_file_box(int *response, char *file_name, char *filter, int count, 
                        bool *user_entry) {
   std::string line;
   if (response == nullptr || file_name == nullptr || filter == nullptr || user_entry == nullptr ||
-      !MACRO_isPlayback() || !kvui::macro::peek_line(&line))
+      !MACRO_isPlayback() || MACRO__peek_line(nullptr, nullptr) == 0)
     return false;
-  kvui::macro::read_line(nullptr);
+  MACRO__read_line_no_step(&line);
   MACRO_file_box_answer_s answer{};
   if (!MACRO_pb_file_box_line(line.c_str(), &answer))
     return false;
@@ -233,8 +233,8 @@ bool MACRO_pb_file_box(int *response, char *file_name, char *filter, int count, 
 bool MACRO_pb_directory_box(int *response, char *directory, int size) {
   std::string line;
   if (response == nullptr || directory == nullptr || size <= 0 || !MACRO_isPlayback() ||
-      !kvui::macro::peek_line(&line))
+      MACRO__peek_line(nullptr, nullptr) == 0)
     return false;
-  kvui::macro::read_line(nullptr);
+  MACRO__read_line_no_step(&line);
   return MACRO_pb_directory_box_line(line.c_str(), response, directory, size);
 }

@@ -75,7 +75,9 @@ TEST_F(BoxesTest, EveryBoxKindShowsItsTextAndButtonsAndAnswersTheButtonPressed) 
     EXPECT_EQ(c.show(), c.response);
     ASSERT_EQ(HL_ask_shown_boxes().size(), before + 1);
     const HL_box_state_s box = last_box();
-    EXPECT_EQ(context, EVT_EVENT_MESSAGE_BOX) << "the box waits in a loop of its own";
+    // An error box's loop is told apart, so that a macro playing then stops.
+    EXPECT_EQ(context, c.kind == ERROR_MB ? EVT_EVENT_ERROR_BOX : EVT_EVENT_MESSAGE_BOX)
+        << "the box waits in a loop of its own";
     EXPECT_EQ(box.title, c.title);
     EXPECT_EQ(box.kind, c.kind);
     EXPECT_EQ(box.lines, c.lines);

@@ -266,12 +266,18 @@ TEST_F(FileBoxTest, BoxesAreRecordedInTheMacroAndEveryNameReadsBackWhole) {
   // of a playback, which it ends).
   for (const char *bad : {"MESSAGE_BOX -2", "FILE_BOX -2, %zz  *  0 ! t", "FILE_BOX -2, a  b  7 ! t"}) {
     MACRO__set_playback_for_tests(true);
+    HL_queue_answer("OK"); // the "Macro Out Of Sync" box
     EXPECT_FALSE(MACRO_pb_file_box_line(bad, &answer)) << bad;
     EXPECT_FALSE(MACRO_isPlayback()) << bad;
   }
   MACRO__set_playback_for_tests(true);
+  HL_queue_answer("OK");
   EXPECT_FALSE(MACRO_pb_directory_box_line("FILE_BOX -2, a  b  0 ! t", &response, directory, 8));
-  EXPECT_TRUE(logged("Missing file box information"));
+  bool shown = false;
+  for (const HL_box_state_s &box : HL_ask_shown_boxes())
+    for (const std::string &line : box.lines)
+      shown = shown || (box.title == "Macro Out Of Sync" && line == "Missing file box information");
+  EXPECT_TRUE(shown);
 }
 
 } // namespace
