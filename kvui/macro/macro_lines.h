@@ -22,6 +22,9 @@ int line_number();
 enum class end_reason { aborted = 0, finished = 1, out_of_step = 2 };
 void end_playback(end_reason reason);
 
+// Keeps a recorded line (for a test that captures them).
+void keep_recorded_line(const std::string &line);
+
 // The playback state behind MACRO_isPlayback.
 void set_playing(bool playing);
 

@@ -59,17 +59,13 @@ struct hooks_s {
   int recursed_dialogs[MACRO_MAX_RECURSED_EVENTS] = {};
   int recursed_count = 0;
   int suspend_count = 0;
-  bool pending_recorded = false;
 };
 hooks_s hooks;
 
 } // namespace
 
-void MACRO_dialog_begin(int) {}
-void MACRO_dialog_end(int, int *) {}
 void MACRO_end_user_entry(int, int) {}
 void MACRO_reset_user_entry_state() {}
-void MACRO_reset_dialog_stack(bool) {}
 void MACRO_reset_dialogs() {}
 
 void MACRO_increment_cb_flag(int dialog) {
@@ -113,26 +109,8 @@ void MACRO_resume_record() {
 
 int MACRO_ask_suspend_count() { return hooks.suspend_count; }
 
-void MACRO_record_navigation_button(int, int) {}
 void MACRO_pb_navigation_button(int *, int *) {}
-void MACRO_set_nav_response_allowed(bool) {}
 void MACRO_pb_apply_items(int) {}
-void MACRO_record_key_event(int, int, const char *, unsigned) {}
-void MACRO_record_switch_event(int, KVUI_property_page_switch_cb_t *, int) {}
-
-void MACRO_record_pending_response(const int *, KVUI_descriptor_s *, const char *, const char *) {
-  if (hooks.pending_recorded)
-    return;
-  hooks.pending_recorded = true;
-  MACRO_suspend_record_by_type(MACRO_SUSPEND_PENDING);
-}
-
-void MACRO_end_pending_response(bool) {
-  if (!hooks.pending_recorded)
-    return;
-  hooks.pending_recorded = false;
-  MACRO_resume_record();
-}
 
 void MACRO__reset_dialog_hooks_for_tests() { hooks = hooks_s{}; }
 
@@ -148,9 +126,7 @@ bool MACRO_is_value_record_suppressed() {
   return value_record_suppressed > 0;
 }
 
-bool MACRO_record_item_event(int, KVUI_descriptor_s *, KVUI_value_cb_s *) { return false; }
 
-void MACRO_record_spin_event(int, KVUI_spin_cb_t *) {}
 
 void MACRO_record_drawing_event(void *, KVUI_descriptor_s *, KVUI_drawing_area_cb_t *) {}
 
@@ -176,12 +152,13 @@ struct box_hooks_s {
 };
 box_hooks_s g_hooks;
 
-void record_line(const std::string &line) {
+} // namespace
+
+// A test may keep what is recorded, until recording writes macro files.
+void kvui::macro::keep_recorded_line(const std::string &line) {
   if (g_hooks.capturing)
     g_hooks.lines.push_back(line);
 }
-
-} // namespace
 
 void MACRO_pause_playback() { ++g_hooks.pause_depth; }
 
@@ -191,47 +168,6 @@ void MACRO_resume_playback() {
 }
 
 bool MACRO_is_paused() { return g_hooks.pause_depth > 0; }
-
-void MACRO_record_message_box(const MACRO_message_box_s *box) {
-  if (box == nullptr || box->response == nullptr || MACRO_isPlayback())
-    return;
-  if (box->toggle != nullptr)
-    record_line(kvui::format("%s %d %d", "MESSAGE_BOX", *box->response, *box->toggle));
-  else
-    record_line(kvui::format("%s %d", "MESSAGE_BOX", *box->response));
-  for (int i = 0; box->lines != nullptr && i < box->count; ++i)
-    record_line(
-        kvui::format("%s %s", "MESSAGE_TEXT", box->lines[i] != nullptr ? box->lines[i] : ""));
-}
-
-// Without a macro file there is no next line, so nothing says to skip.
-bool MACRO_skip_information_box() { return false; }
-
-void MACRO_record_prompt_dialog(int response, int count, const char *const *labels,
-                                const char *const *answers) {
-  if (MACRO_isPlayback())
-    return;
-  record_line(kvui::format("%s %d %d", "PROMPT_DIALOG", response, count));
-  for (int i = 0; i < count; ++i) {
-    const char *label = labels != nullptr ? labels[i] : nullptr;
-    record_line(label != nullptr ? kvui::format("%s %s", "PROMPT_TEXT", label) : "PROMPT_TEXT");
-  }
-  if (response != -2)
-    return;
-  for (int i = 0; i < count; ++i) {
-    const char *answer = answers != nullptr ? answers[i] : nullptr;
-    record_line(answer != nullptr ? kvui::format("%s %s", "PROMPT_ENTRY", answer) : "PROMPT_ENTRY");
-  }
-}
-
-void MACRO_log_printf(const char *format, ...) {
-  if (!g_hooks.capturing || format == nullptr || MACRO_ask_suspend_count() > 0)
-    return;
-  std::va_list args;
-  va_start(args, format);
-  record_line(kvui::vformat(format, args));
-  va_end(args);
-}
 
 void MACRO__capture_record_for_tests(bool on) { g_hooks.capturing = on; }
 
