@@ -98,3 +98,7 @@ KVUI_EXPORT bool MACRO_pb_cpos_wv(int *view, double point[3], const char *text);
 // Plays the position (in playback) and writes its line.
 KVUI_EXPORT void MACRO_cpos(int view, double point[3]);
 KVUI_EXPORT void MACRO_cpos_wv(int *view, double point[3]);
+
+// A gesture of the graphics window:
+//   CURSOR_EVENT <view list index> <action>,<button>,<gesture> ! <description>
+KVUI_EXPORT void MACRO_record_cursor_event(int view, int action, int modifiers, int user_gesture);

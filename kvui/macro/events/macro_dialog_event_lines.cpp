@@ -10,6 +10,7 @@
 #include <kvui/dlg.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/macro.h>
+#include <kvui/macro_boxes.h>
 #include <kvui/macro_dialogs.h>
 #include "kvui/base/session_state.h"
 
@@ -74,9 +75,13 @@ std::string label_of(const KVUI_descriptor_s *item, int sub_index) {
   return item->name != nullptr && *item->name != '\0' ? item->name : " ";
 }
 
-// The option an option item's callback is for, -1 for other items.
-int sub_index_of(const KVUI_descriptor_s *item, const KVUI_value_cb_s *value) {
-  return item != nullptr && DESC_is_option_type(item) ? value->integer_value : -1;
+// The option an option item's callback is for (its current choice), -1
+// for other items.
+int sub_index_of(KVUI_descriptor_s *item) {
+  int choice = -1;
+  if (item == nullptr || !DESC_is_option_type(item) || !MACRO_ask_item_choice(item, nullptr, &choice))
+    return -1;
+  return choice;
 }
 
 struct pending_s {
@@ -96,7 +101,7 @@ bool MACRO_record_item_event(int dialog, KVUI_descriptor_s *descriptor, KVUI_val
   unsigned unique_id = 0;
   if (type == nullptr || !recorded_code(dialog, &code, &unique_id))
     return false;
-  const int sub_index = sub_index_of(descriptor, value);
+  const int sub_index = sub_index_of(descriptor);
   std::string label = label_of(descriptor, sub_index);
   if (DESC_is_dialog_launching_cb(descriptor, value->reason))
     label = text::LAUNCHES_DIALOG + label;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "basesvc/sm.h"
+#include <kvui/git_vocabulary.h>
 #include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
 #include "modeldoc/view_placement.h"
@@ -55,6 +56,13 @@ TEST_F(PositionLinesTest, RecordedPositionsPlayBackAtTheSamePlace) {
   EXPECT_EQ(view, 1);
   EXPECT_DOUBLE_EQ(again[0], 300);
   EXPECT_DOUBLE_EQ(again[1], 250);
+}
+
+TEST_F(PositionLinesTest, GesturesNameTheirViewByItsListIndex) {
+  MACRO_record_cursor_event(1, GIT_A_drag_pb, 1, GIT_U_NONE);
+  EXPECT_TRUE(logged("&MACRO CURSOR_EVENT 0 " + std::to_string(GIT_A_drag_pb) + ",1," +
+                     std::to_string(GIT_U_NONE) + " ! "))
+      << log();
 }
 
 TEST_F(PositionLinesTest, BadCoordinatesAreOutOfStep) {
