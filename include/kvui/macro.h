@@ -59,30 +59,10 @@ KVUI_EXPORT void MACRO_record_ask_value_colors(int dialog, KVUI_descriptor_s *de
                                                int *count, int **colours);
 
 // ---- Hooks of message boxes, prompts and confirmations ------------------------
-// Without the macro subsystem nothing is recorded and playback has no lines
-// to give: the hooks leave the user's answers as they are. A test can
-// capture the lines that would be recorded.
 #include <string>
 
-struct MACRO_message_box_s {
-  int *response;
-  int *toggle;               // null for a box without the hide toggle
-  const char *const *lines;
-  int count;
-};
-
-// Records a box's answer (MESSAGE_BOX with the response and, for a box with
-// the toggle, its state, then one MESSAGE_TEXT line per line), or in
-// playback replaces the answer by the recorded one.
-KVUI_EXPORT void MACRO_record_message_box(const MACRO_message_box_s *box);
-// In playback: true when the macro's next line is not a message line (the
-// information box is then not shown).
-KVUI_EXPORT bool MACRO_skip_information_box();
-// PROMPT_DIALOG, one PROMPT_TEXT per label and, after OK, one PROMPT_ENTRY
-// per answer.
-KVUI_EXPORT void MACRO_record_prompt_dialog(int response, int count, const char *const *labels,
-                                            const char *const *answers);
-// One line in the macro being recorded.
+// One line in the macro being recorded, formatted and indented by one blank
+// per level of nested dialogs.
 KVUI_EXPORT void MACRO_log_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 

@@ -51,12 +51,12 @@ void set_disp_point_off();
 // Rewinds every dialog and writes "RESET".
 void play_reset_action();
 
+// Keeps a recorded line for a test that captures them.
+void keep_recorded_line(const std::string &line);
+
 // Test support until every test plays small files: a playback without a
 // file, and a recording without one.
 void fake_playback(bool on);
 void fake_record(bool on);
 
 } // namespace kvui::macro
-
-// Switches stereo display off (a least form until the display builds it).
-void STEREO_disable_stereo();

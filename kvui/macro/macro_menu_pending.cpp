@@ -25,6 +25,9 @@ void MACRO_playback_from_usertool(const char *path) {
 
 void MACRO_record_menu_event(const char *menubar, const char *button, const char *text,
                              int toggle_state) {
-  MACRO_log_printf("%s, %d, %s %s ! %s %s", "MENU", toggle_state, button != nullptr ? button : "",
-                   "", menubar != nullptr ? menubar : "", text != nullptr ? text : "");
+  // The menubar's name goes before the comment: playback replays the
+  // button on that menubar. The button's name stands for its label.
+  const char *name = button != nullptr ? button : "";
+  MACRO_log_printf("%s, %d, %s %s ! %s %s", "MENU", toggle_state, name,
+                   menubar != nullptr ? menubar : "", name, text != nullptr ? text : "");
 }

@@ -20,49 +20,18 @@
 #include <kvui/macro_confirmation.h>
 #include <kvui/tbr_records.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/macro_dialogs.h>
 
 // ---- Hooks of the dialog manager ----
-namespace {
-struct hooks_s {
-  bool pending_recorded = false;
-};
-hooks_s hooks;
-} // namespace
-
-void MACRO_dialog_begin(int) {}
-void MACRO_dialog_end(int, int *) {}
 void MACRO_end_user_entry(int, int) {}
 void MACRO_reset_user_entry_state() {}
-void MACRO_reset_dialog_stack(bool) {}
 void MACRO_reset_dialogs() {}
 
-void MACRO_record_navigation_button(int, int) {}
 void MACRO_pb_navigation_button(int *, int *) {}
-void MACRO_set_nav_response_allowed(bool) {}
 void MACRO_pb_apply_items(int) {}
-void MACRO_record_key_event(int, int, const char *, unsigned) {}
-void MACRO_record_switch_event(int, KVUI_property_page_switch_cb_t *, int) {}
-
-void MACRO_record_pending_response(const int *, KVUI_descriptor_s *, const char *, const char *) {
-  if (hooks.pending_recorded)
-    return;
-  hooks.pending_recorded = true;
-  MACRO_suspend_record_by_type(MACRO_SUSPEND_PENDING);
-}
-
-void MACRO_end_pending_response(bool) {
-  if (!hooks.pending_recorded)
-    return;
-  hooks.pending_recorded = false;
-  MACRO_resume_record();
-}
-
-void MACRO__reset_dialog_hooks_for_tests() { hooks = hooks_s{}; }
 
 // ---- Hooks of item dispatch and the item operations ----
-bool MACRO_record_item_event(int, KVUI_descriptor_s *, KVUI_value_cb_s *) { return false; }
 
-void MACRO_record_spin_event(int, KVUI_spin_cb_t *) {}
 
 void MACRO_record_drawing_event(void *, KVUI_descriptor_s *, KVUI_drawing_area_cb_t *) {}
 
@@ -90,56 +59,14 @@ struct box_hooks_s {
 };
 box_hooks_s g_hooks;
 
-void record_line(const std::string &line) {
+} // namespace
+
+// A test may keep what is recorded, until recording writes macro files.
+void kvui::macro::keep_recorded_line(const std::string &line) {
   if (g_hooks.capturing)
     g_hooks.lines.push_back(line);
 }
 
-} // namespace
-
-void MACRO_record_message_box(const MACRO_message_box_s *box) {
-  if (box == nullptr || box->response == nullptr || MACRO_isPlayback())
-    return;
-  if (box->toggle != nullptr)
-    record_line(kvui::format("%s %d %d", "MESSAGE_BOX", *box->response, *box->toggle));
-  else
-    record_line(kvui::format("%s %d", "MESSAGE_BOX", *box->response));
-  for (int i = 0; box->lines != nullptr && i < box->count; ++i)
-    record_line(
-        kvui::format("%s %s", "MESSAGE_TEXT", box->lines[i] != nullptr ? box->lines[i] : ""));
-}
-
-// Without a macro file there is no next line, so nothing says to skip.
-bool MACRO_skip_information_box() { return false; }
-
-void MACRO_record_prompt_dialog(int response, int count, const char *const *labels,
-                                const char *const *answers) {
-  if (MACRO_isPlayback())
-    return;
-  record_line(kvui::format("%s %d %d", "PROMPT_DIALOG", response, count));
-  for (int i = 0; i < count; ++i) {
-    const char *label = labels != nullptr ? labels[i] : nullptr;
-    record_line(label != nullptr ? kvui::format("%s %s", "PROMPT_TEXT", label) : "PROMPT_TEXT");
-  }
-  if (response != -2)
-    return;
-  for (int i = 0; i < count; ++i) {
-    const char *answer = answers != nullptr ? answers[i] : nullptr;
-    record_line(answer != nullptr ? kvui::format("%s %s", "PROMPT_ENTRY", answer) : "PROMPT_ENTRY");
-  }
-}
-
-void MACRO_log_printf(const char *format, ...) {
-  if (format == nullptr)
-    return;
-  std::va_list args;
-  va_start(args, format);
-  const std::string line = kvui::vformat(format, args);
-  va_end(args);
-  if (MACRO_ask_suspend_count() == 0)
-    record_line(line);
-  MACRO__record_line(line.c_str());
-}
 
 void MACRO__capture_record_for_tests(bool on) { g_hooks.capturing = on; }
 
@@ -163,7 +90,6 @@ void MACRO_record_sub_select(int id, const char *text) {
 
 namespace {
 const kvui::session_registration session_registration{"macro hooks", [] {
-  MACRO__reset_dialog_hooks_for_tests();
   MACRO__reset_box_hooks_for_tests();
 }};
 } // namespace
@@ -216,8 +142,6 @@ void kvui::macro::reset_custom_dialogs() {}
 void kvui::macro::set_disp_point_off() {}
 void kvui::macro::play_reset_action() { MACRO__record_line("RESET"); }
 
-void STEREO_disable_stereo() {}
-
 // Test support until the tests play small files: a playback without a file.
 void MACRO__set_playback_for_tests(bool playing) { kvui::macro::fake_playback(playing); }
 
@@ -241,7 +165,6 @@ void kvui::macro::play_switch(MACRO_event_dispatch_s *record) { take_line(record
 void kvui::macro::play_drawing_event(MACRO_event_dispatch_s *record) { take_line(record); }
 void kvui::macro::play_key_event(MACRO_event_dispatch_s *record) { take_line(record); }
 void kvui::macro::play_ddm_event(MACRO_event_dispatch_s *record) { take_line(record); }
-void kvui::macro::play_dialog_begin(MACRO_event_dispatch_s *record) { take_line(record); }
 void kvui::macro::play_spin(MACRO_event_dispatch_s *record) { take_line(record); }
 void kvui::macro::play_modify_verify(MACRO_event_dispatch_s *record) { take_line(record); }
 
@@ -257,8 +180,15 @@ void kvui::macro::play_confirmation(MACRO_event_dispatch_s *record) {
   record->leave = MACRO__read_line(&line) && MACRO__play_confirmation(line.c_str()) ? 1 : 0;
 }
 
-bool kvui::macro::has_macro_dialog() { return false; }
-bool kvui::macro::consume_dialog_end() { return false; }
-void kvui::macro::skip_stale_dialog_ends() {}
+bool kvui::macro::has_macro_dialog() { return MACRO_is_dialog_open(); }
+
+// Only a DIALOG_END line next is the current dialog's end.
+bool kvui::macro::consume_dialog_end() {
+  std::string line;
+  return MACRO_is_dialog_open() && MACRO__peek_line(&line, nullptr) != 0 &&
+         MACRO__is_keyword_line(line.c_str(), "DIALOG_END", nullptr) && MACRO_play_dialog_end();
+}
+
+void kvui::macro::skip_stale_dialog_ends() { MACRO_skip_orphan_dialog_ends(); }
 void kvui::macro::skip_item_line() { MACRO__read_line_no_step(nullptr); }
 int kvui::macro::handle_file_dialog_lines() { return 0; }

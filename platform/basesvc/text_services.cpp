@@ -65,8 +65,6 @@ int TEXT_cs_get_codeset() {
   return TEXT_CODESET_ASCII;
 }
 
-const char *nat110(const char *text) { return text; }
-
 const char *MACH_ask_username() {
   static std::string name;
   const passwd *entry = ::getpwuid(::geteuid());

@@ -91,6 +91,23 @@ TEST_F(MacroLoop, ContextChecksRefuseLinesThatDoNotFitTheWaitingLoop) {
   }
 }
 
+// A dialog's begin the loop meets itself opened no dialog: it is written
+// again with the item-block starts and persistent ends that follow it.
+TEST_F(MacroLoop, DialogBeginMetAtTopLevelIsWrittenAgainWithItsFollowers) {
+  g_order.clear();
+  ASSERT_TRUE(MACRO__start_playback(
+      write("b.macro", header() + "DIALOG_BEGIN \"Persistent Dialog\" 7\nBEG_ITEM 0\n"
+                                  "DIALOG_PERSISTENT_END 7\n")
+          .c_str()));
+  end_loop("user");
+  run_top_level();
+  EXPECT_EQ(g_order, std::vector<std::string>{"user"});
+  EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_NORMAL);
+  EXPECT_TRUE(logged("&MACRO DIALOG_BEGIN \"Persistent Dialog\" 7\n")) << log();
+  EXPECT_TRUE(logged("&MACRO BEG_ITEM 0\n"));
+  EXPECT_TRUE(logged("&MACRO DIALOG_PERSISTENT_END 7\n"));
+}
+
 TEST_F(MacroLoop, AMessageBoxMetByAnotherLineHaltsThePlayback) {
   ASSERT_TRUE(MACRO__start_playback(write("m.macro", header() + "MENU, 0, A\n").c_str()));
   HL_queue_answer("OK");

@@ -12,6 +12,7 @@
 #include "basesvc/text.h"
 #include "modeldoc/part_display.h"
 #include <kvui/bui.h>
+#include <kvui/ds9.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/mb.h>
 #include <kvui/mt.h>

@@ -428,7 +428,7 @@ const std::string &record_button_name() {
     const char *name = nullptr;
     int application = 0;
     char type = 0;
-    if (MB_ask_std_button_id_data(RECORD_BUTTON, &application, &type, &name) && name != nullptr)
+    if (MB_ask_std_button_id_data(RECORD_BUTTON, &application, &type, &name, nullptr, nullptr) && name != nullptr)
       f.record_button_name = name;
     else
       f.record_button_name = "KV_MACRO_RECORD";

@@ -105,7 +105,7 @@ TEST_F(FileBoxPlaybackTest, RecordedBoxesPlayBackWithoutTheUser) {
 }
 
 TEST_F(FileBoxPlaybackTest, BoxLeftToTheUserPausesPlaybackWhileItIsUp) {
-  const auto macro = dir_.write("user.macro", macro_header() + "FILE_BOX -2,     *.prt  1 ! Open Part\n"
+  const auto macro = dir_.write("user.macro", macro_header() + "FILE_BOX -2, b.prt  *.prt  1 ! Open Part\n"
                                               "   SET_VALUE: 1 ! FSB item\n"
                                               "DIRECTORY_DIALOG -3,    ! Folder\n");
   ASSERT_TRUE(MACRO__start_playback(macro.c_str()));
@@ -120,7 +120,7 @@ TEST_F(FileBoxPlaybackTest, BoxLeftToTheUserPausesPlaybackWhileItIsUp) {
   EXPECT_TRUE(MACRO_isPlayback()) << "playback goes on after the user's answer";
   char folder[MT_FILE_NAME_SIZE] = "x";
   EXPECT_EQ(choose_folder(folder), MT_RESPONSE_CANCEL);
-  EXPECT_STREQ(folder, "");
+  EXPECT_STREQ(folder, " ") << "a cancelled directory dialog plays one blank";
   EXPECT_EQ(boxes_shown(), shown + 1);
 }
 
@@ -129,7 +129,7 @@ TEST_F(FileBoxPlaybackTest, MalformedLineIsRefusedAndEndsThePlayback) {
     const char *lines;
     const char *error;
   } cases[] = {
-      {"FILE_BOX -2, %zz  *.prt  0 ! bad escape\n", "Missing file box information"},
+      {"FILE_BOX -2 a.prt  *.prt  0 ! no comma after the response\n", "Invalid file box information"},
       {"DIRECTORY_DIALOG -2, /tmp ! another box's line\n", "Missing file box information"},
       {"FILE_BOX -2, a.prt  *.prt  0 ! t\nMESSAGE_BOX -2\n", "Invalid file box information"},
   };
