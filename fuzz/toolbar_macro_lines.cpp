@@ -72,13 +72,15 @@ namespace {
 // The text begins (after blanks) with the word as a whole word; *rest then
 // points past it and its blanks.
 bool whole_word(const char *text, const char *word, const char **rest) {
-  while (*text == ' ')
+  // Tabs part words as blanks do.
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (blank(*text))
     ++text;
   const std::size_t length = std::strlen(word);
-  if (std::strncmp(text, word, length) != 0 || (text[length] != ' ' && text[length] != '\0'))
+  if (std::strncmp(text, word, length) != 0 || (!blank(text[length]) && text[length] != '\0'))
     return false;
   text += length;
-  while (*text == ' ')
+  while (blank(*text))
     ++text;
   *rest = text;
   return true;
