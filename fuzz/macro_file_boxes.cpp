@@ -16,6 +16,7 @@
 #include <kvui/mt_file.h>
 #include "headless/headless.h"
 #include "headless/headless_files.h"
+#include "macro_header.h"
 #include "session_reset.h"
 #include "session_runs.h"
 
@@ -76,7 +77,8 @@ void directory_box() {
 // without a digest: the file boxes, and the graphics window's options and
 // reports and the selection user interface they consult.
 std::vector<std::string> touched() {
-  return {"file boxes", "graphics selection reports", "selection ui"};
+  return {"file boxes", "listing window", "main window layout", "graphics selection reports",
+          "selection ui"};
 }
 
 } // namespace
@@ -89,6 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::FILE *out = std::fopen(macro_path().c_str(), "wb");
   if (out == nullptr)
     return 0;
+  // The lines follow a sound header: the header's own faults are another
+  // target's (macro_file).
+  const std::string header = macro_header();
+  std::fwrite(header.data(), 1, header.size(), out);
   std::fwrite(data, 1, size, out);
   std::fclose(out);
   if (MACRO__start_playback(macro_path().c_str()))

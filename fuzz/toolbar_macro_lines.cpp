@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "headless/headless.h"
+#include "macro_header.h"
 #include "session_reset.h"
 #include "session_runs.h"
 #include <kvui/macro.h>
@@ -67,6 +68,25 @@ void optionmenu(const char *id, int style) {
 
 } // namespace
 
+namespace {
+// The text begins (after blanks) with the word as a whole word; *rest then
+// points past it and its blanks.
+bool whole_word(const char *text, const char *word, const char **rest) {
+  // Tabs part words as blanks do.
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (blank(*text))
+    ++text;
+  const std::size_t length = std::strlen(word);
+  if (std::strncmp(text, word, length) != 0 || (!blank(text[length]) && text[length] != '\0'))
+    return false;
+  text += length;
+  while (blank(*text))
+    ++text;
+  *rest = text;
+  return true;
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::quiet_session();
   // One session for the run: the players change only the controls' values.
@@ -84,6 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::FILE *out = std::fopen(macro_path().c_str(), "wb");
   if (out == nullptr)
     return 0;
+  // The lines follow a sound header: the header's own faults are another
+  // target's (macro_file).
+  const std::string header = macro_header();
+  std::fwrite(header.data(), 1, header.size(), out);
   std::fwrite(data, 1, size, out);
   std::fclose(out);
   if (!MACRO__start_playback(macro_path().c_str()))
@@ -91,16 +115,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::string line;
   while (MACRO_isPlayback() && MACRO__read_line(&line)) {
     const char *arguments = nullptr;
-    if (!MACRO_is_keyword_line(line.c_str(), "TBR", &arguments))
+    if (!MACRO_is_keyword_line(line.c_str(), "TBR", &arguments) || arguments == nullptr)
       continue;
     // Lines of the two controls, with a name, go to their players through
     // the store's table; a refused one ends the playback with its error.
     // (Words parted by blanks only: readers differ on rarer white space.)
     const char *rest = nullptr;
     const bool control_line = std::strpbrk(arguments, "\r\n\v\f") == nullptr &&
-                              (MACRO_is_keyword_line(arguments, "COMBO", &rest) ||
-                               MACRO_is_keyword_line(arguments, "OPTIONMENU", &rest)) &&
-                              *rest != '\0';
+                              (whole_word(arguments, "COMBO", &rest) ||
+                               whole_word(arguments, "OPTIONMENU", &rest)) &&
+                              rest != nullptr && *rest != '\0';
     const bool played = TBR_playback_macro_line(nullptr, arguments);
     if (control_line && !played && MACRO_isPlayback())
       __builtin_trap();

@@ -200,6 +200,14 @@ bool watch_screen(void *) {
 
 } // namespace
 
+bool host_run_named_command(const char *name) {
+  const HostCommand *command = name != nullptr ? find_command(name) : nullptr;
+  if (command == nullptr)
+    return false;
+  run_command(*command);
+  return true;
+}
+
 void host_add_command(const char *name, void (*run)()) {
   if (name != nullptr && run != nullptr && find_command(name) == nullptr)
     added_commands().push_back(HostCommand{name, run});
@@ -215,6 +223,7 @@ void host_register_session_commands(const char *script) {
   host_register_flex_priority_commands();
   host_register_area_commands();
   host_register_arc_centre_commands();
+  host_register_macro_commands(script);
   host_register_point_file_commands();
   host_register_image_commands();
   host_register_metafile_commands(script);

@@ -16,6 +16,9 @@ bool host_whole_number(const std::string &word, long *out);
 void host_register_script_commands();
 // Adds a command "command <name>" starts (a name already taken is kept).
 void host_add_command(const char *name, void (*run)());
+// Runs the host's command of that name (as a menu entry does); false when
+// there is none.
+bool host_run_named_command(const char *name);
 // The selection commands "detailed-filter", "select-face" and "chain"
 // (before the script is read).
 void host_register_selection_calls();
@@ -36,6 +39,7 @@ void host_register_selection_commands(const char *script);
 void host_register_area_commands();
 // "arc-centres on|off".
 void host_register_arc_centre_commands();
+void host_register_macro_commands(const char *script);
 // "point-file list|rows|slope [<tag>]".
 void host_register_point_file_commands();
 // "export-image png|jpeg|tiff|gif|bmp" and "image-file <file> [<x> <y>]";

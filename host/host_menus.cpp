@@ -52,6 +52,12 @@ MB_cb_status_t customize_toolbars(int id, void *client_data, void *) {
   return static_cast<MB_cb_status_t>(TBR_customize(id, client_data, nullptr));
 }
 
+// A menu entry that runs one of the host's commands.
+MB_cb_status_t run_command_action(int, void *client_data, void *) {
+  host_run_named_command(static_cast<const char *>(client_data));
+  return MB_CB_CONTINUE;
+}
+
 MB_cb_status_t add_sheet(int, void *, MB_callback_info_t *) {
   say("a drawing sheet is added");
   return MB_CB_CONTINUE;
@@ -78,6 +84,7 @@ void start_menus() {
       {"mb_report_accelerators", report<MB_info_menubar_report_accl>, nullptr, {}},
       {"mb_report_file_usage", report<MB_info_menubar_file_usage>, nullptr, {}},
       {"TBR_customize", customize_toolbars, nullptr, {}},
+      {"host_block_settings", run_command_action, const_cast<char *>("settings"), {}},
       {nullptr, nullptr, nullptr, {}},
   };
   MB_register_user_actions(actions, 2);

@@ -7,7 +7,10 @@
 #include <kvui/evt.h>
 #include "host_commands.h"
 #include "host_services.h"
+#include <kvui/dialog_runner.h>
 #include <kvui/kvui_reg.h>
+#include <kvui/macro_control.h>
+#include <kvui/macro_files.h>
 #include <kvui/mb.h>
 #include <kvui/mt.h>
 #include <kvui/sm_ui.h>
@@ -25,6 +28,9 @@ void host_start_ui(bool interactive) {
   if (interactive)
     STUB_register_kvui_non_batch();
   MT_init_module();
+  UI_MACRO_register_buttons();
+  MACRO_initialize();
+  MACRO_write_header_to_syslog();
   DSS_XCB_init_interactive();
   DSS_REFRSH_init_interactive();
   DSS_VIEW_init_interactive();

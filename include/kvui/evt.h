@@ -18,6 +18,10 @@ enum EVT_event_context_t : int {
   EVT_EVENT_TOP_LEVEL = 1,
   EVT_EVENT_MODAL_DIALOG = 2,
   EVT_EVENT_MESSAGE_BOX = 3,
+  EVT_EVENT_FILE_BOX = 4,
+  EVT_EVENT_ERROR_BOX = 6,
+  EVT_EVENT_CONFIRMATION = 8, // object confirmation and QuickPick
+  EVT_EVENT_DIRECTORY_BOX = 9,
   EVT_EVENT_PERSISTENT_MODAL = 10,
 };
 

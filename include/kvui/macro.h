@@ -1,52 +1,25 @@
 // Macro recording and playback: what the rest of the library asks of it.
 #pragma once
 #include <kvui/kvui_export.h>
+#include <kvui/macro_control.h>
+#include <kvui/macro_files.h>
+#include <kvui/macro_loop.h>
 
 struct KVUI_descriptor_s;
 struct KVUI_property_page_switch_cb_t;
 
-// True while a macro is being played back and not paused.
-KVUI_EXPORT bool MACRO_isPlayback();
-// Reports a playback synchronisation error with the texts given and ends
-// the playback.
-KVUI_EXPORT int MACRO_sync_error(const char *what, const char *hint, const char *expected,
-                                 const char *found);
-// Starts playing a macro file (named *.macro in any case) back, one
-// instruction line at a time; blank lines and lines starting with "!" are
-// skipped. False, with the reason in the system log, for another name, a
-// file that cannot be read or one without an instruction line. The
-// playback ends after its last line, on a synchronisation error or when
-// aborted.
-KVUI_EXPORT bool MACRO__start_playback(const char *name);
-KVUI_EXPORT void MACRO_abort_playback();
 
 
 // ---- Hooks of the dialog manager ----------------------------------------------
 
 // The recording kind suspended while pending responses and dialog ends run.
 inline constexpr int MACRO_SUSPEND_PENDING = 5;
-// Deepest nesting of the callback-flag stack and of suspensions.
-inline constexpr int MACRO_MAX_RECURSED_EVENTS = 5;
-
 KVUI_EXPORT void MACRO_dialog_begin(int dialog);
 KVUI_EXPORT void MACRO_dialog_end(int flag, int *response);
 KVUI_EXPORT void MACRO_end_user_entry(int dialog, int flag);
 KVUI_EXPORT void MACRO_reset_user_entry_state();
 KVUI_EXPORT void MACRO_reset_dialog_stack(bool all);
 KVUI_EXPORT void MACRO_reset_dialogs();
-
-// The stack of dialogs whose callbacks run under macro control.
-KVUI_EXPORT void MACRO_increment_cb_flag(int dialog);
-KVUI_EXPORT void MACRO_decrement_cb_flag();
-// Empties that stack.
-KVUI_EXPORT void MACRO_reset_cb_flag();
-KVUI_EXPORT int MACRO_ask_cb_flag_count();
-
-// Suspensions of recording and playback (nested).
-KVUI_EXPORT void MACRO_suspend_record();
-KVUI_EXPORT void MACRO_suspend_record_by_type(int type);
-KVUI_EXPORT void MACRO_resume_record();
-KVUI_EXPORT int MACRO_ask_suspend_count();
 
 // Navigation, Apply, accelerators and page switches.
 KVUI_EXPORT void MACRO_record_navigation_button(int dialog, int response);
@@ -72,8 +45,7 @@ struct KVUI_spin_cb_t;
 struct KVUI_drawing_area_cb_t;
 struct UICOM_multi_line_text_t;
 
-// True while the macro engine itself sets an item value (its counter is
-// above 0; a negative counter is reset to 0 and reads false).
+// True while the macro engine itself sets an item value.
 KVUI_EXPORT bool MACRO_is_value_record_suppressed();
 KVUI_EXPORT bool MACRO_record_item_event(int dialog, KVUI_descriptor_s *descriptor,
                                          KVUI_value_cb_s *value);
@@ -87,34 +59,10 @@ KVUI_EXPORT void MACRO_record_ask_value_colors(int dialog, KVUI_descriptor_s *de
                                                int *count, int **colours);
 
 // ---- Hooks of message boxes, prompts and confirmations ------------------------
-// Without the macro subsystem nothing is recorded and playback has no lines
-// to give: the hooks leave the user's answers as they are. A test can
-// capture the lines that would be recorded.
 #include <string>
 
-struct MACRO_message_box_s {
-  int *response;
-  int *toggle;               // null for a box without the hide toggle
-  const char *const *lines;
-  int count;
-};
-
-// Playback pauses while a box that asks for it is up (nested).
-KVUI_EXPORT void MACRO_pause_playback();
-KVUI_EXPORT void MACRO_resume_playback();
-KVUI_EXPORT bool MACRO_is_paused();
-// Records a box's answer (MESSAGE_BOX with the response and, for a box with
-// the toggle, its state, then one MESSAGE_TEXT line per line), or in
-// playback replaces the answer by the recorded one.
-KVUI_EXPORT void MACRO_record_message_box(const MACRO_message_box_s *box);
-// In playback: true when the macro's next line is not a message line (the
-// information box is then not shown).
-KVUI_EXPORT bool MACRO_skip_information_box();
-// PROMPT_DIALOG, one PROMPT_TEXT per label and, after OK, one PROMPT_ENTRY
-// per answer.
-KVUI_EXPORT void MACRO_record_prompt_dialog(int response, int count, const char *const *labels,
-                                            const char *const *answers);
-// One line in the macro being recorded.
+// One line in the macro being recorded, formatted and indented by one blank
+// per level of nested dialogs.
 KVUI_EXPORT void MACRO_log_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 
@@ -132,8 +80,6 @@ KVUI_EXPORT MACRO_keyword_handler_t MACRO_set_context_end_handler(MACRO_keyword_
 KVUI_EXPORT void MACRO_record_sub_select(int id, const char *text);
 
 // ---- Hooks of the menubar -------------------------------------------------------
-// True while a macro is being recorded.
-KVUI_EXPORT bool MACRO_isRecord();
 // Records a menu choice: "MENU, <state>, <button> ! <menubar> <text>".
 KVUI_EXPORT void MACRO_record_menu_event(const char *menubar, const char *button,
                                          const char *text, int toggle_state);
@@ -153,22 +99,6 @@ KVUI_EXPORT void MACRO_playback_from_usertool(const char *path);
 // ---- Hooks of the toolbar controls ------------------------------------------------
 // Writes the text behind the prefix "TBR" to the macro being recorded.
 KVUI_EXPORT void MACRO_record_tbr_event(const char *text);
-// Moves *cursor past the word it stands at and the blanks after it; a null
-// cursor is reported as "Macro Internal error.".
-KVUI_EXPORT void MACRO__skip_word(const char **cursor);
-// True when `line` begins with the keyword as a whole word; *arguments then
-// points behind it, past the blanks.
-KVUI_EXPORT bool MACRO_is_keyword_line(const char *line, const char *keyword, const char **arguments);
-// Copies the text between the first and the last double quote of the line
-// into the buffer (at most size-1 characters, terminated); a line without
-// quotes is copied whole. False when the closing quote is missing.
-KVUI_EXPORT bool MACRO__extract_quoted_string(const char *line, char *buffer, int size);
-// Consumes the next line of the macro being played back, its "!" comment
-// cut off outside quotes; false at the end of the macro.
-KVUI_EXPORT bool MACRO__read_line(std::string *line);
-// The same, the line whole: for a line whose quoted text may itself hold
-// quotes and "!".
-KVUI_EXPORT bool MACRO__read_raw_line(std::string *line);
 // ---- View macros and the selection ball ----
 // While a view macro whose header carries display parameters is played
 // back, rescales a selection-ball size by the recorded over the current

@@ -11,7 +11,7 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/ui_qp.h>
 
-#include "kvui/macro/macro_lines.h"
+#include <kvui/macro_control.h>
 
 namespace {
 
@@ -72,9 +72,9 @@ bool MACRO__play_confirmation(const char *line) {
 
 bool MACRO_play_pending_confirmation() {
   std::string line;
-  if (!MACRO_isPlayback() || !kvui::macro::peek_line(&line) ||
+  if (!MACRO_isPlayback() || !(MACRO__peek_line(&line, nullptr) != 0) ||
       line.find(KEYWORD) == std::string::npos)
     return false;
-  kvui::macro::read_line(&line);
+  MACRO__read_line_no_step(&line);
   return MACRO__play_confirmation(line.c_str());
 }

@@ -1,20 +1,13 @@
-// Stands in for the recording of menu choices until macro recording is built: the line is formatted as a recorded macro holds it and handed to the macro line writer. Macros named by user commands are handed to the file player.
+// Stands in for the recording of menu choices until the command lines are built: the line is formatted as a recorded macro holds it and handed to the macro line writer. Macros named by user commands are handed to the file player.
 #include <cstring>
 
 #include "basesvc/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
 #include <kvui/macro.h>
+#include "kvui/macro/macro_internal.h"
 
-namespace {
-// Recording is not built: only a test puts the session in it.
-bool g_recording = false;
-const kvui::session_registration reg{"macro recording", [] { g_recording = false; }};
-} // namespace
-
-bool MACRO_isRecord() { return g_recording; }
-
-void MACRO__set_record_for_tests(bool recording) { g_recording = recording; }
+void MACRO__set_record_for_tests(bool recording) { kvui::macro::fake_record(recording); }
 
 void MACRO_playback_from_usertool(const char *path) {
   if (MACRO_isRecord()) {
@@ -32,6 +25,9 @@ void MACRO_playback_from_usertool(const char *path) {
 
 void MACRO_record_menu_event(const char *menubar, const char *button, const char *text,
                              int toggle_state) {
-  MACRO_log_printf("%s, %d, %s %s ! %s %s", "MENU", toggle_state, button != nullptr ? button : "",
-                   "", menubar != nullptr ? menubar : "", text != nullptr ? text : "");
+  // The menubar's name goes before the comment: playback replays the
+  // button on that menubar. The button's name stands for its label.
+  const char *name = button != nullptr ? button : "";
+  MACRO_log_printf("%s, %d, %s %s ! %s %s", "MENU", toggle_state, name,
+                   menubar != nullptr ? menubar : "", name, text != nullptr ? text : "");
 }

@@ -1,4 +1,4 @@
-// Stands in for macro recording and playback until they are built: nothing is recorded to a file, and only the players built so far (file and directory boxes, toolbar controls) take lines from a played macro file; the nesting the dialog manager relies on is kept.
+// Least forms of the macro pieces not built yet: the dialog hooks, the item hooks, the box hooks (whose lines a test can also capture), and what the engine asks of the pieces still to come.
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>
@@ -12,145 +12,26 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
-#include "kvui/macro/macro_lines.h"
+#include <kvui/macro_control.h>
+#include <kvui/macro_files.h>
+#include <kvui/macro_loop.h>
+#include "kvui/macro/macro_internal.h"
+#include "kvui/macro/macro_rows.h"
+#include <kvui/macro_confirmation.h>
+#include <kvui/tbr_records.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/macro_dialogs.h>
 
-// ---- Playback state ----
-namespace {
-
-bool g_playing = false;
-
-} // namespace
-
-// Paused playback (a box waiting for the user) reads as no playback.
-bool MACRO_isPlayback() { return g_playing && !MACRO_is_paused(); }
-
-void kvui::macro::set_playing(bool playing) { g_playing = playing; }
-
-void MACRO__set_playback_for_tests(bool playing) { kvui::macro::set_playing(playing); }
-
-// Nothing while paused or idle; otherwise the error with the line it was
-// met at goes to the system log and the playback ends.
-int MACRO_sync_error(const char *what, const char *hint, const char *expected,
-                     const char *found) {
-  if (!MACRO_isPlayback())
-    return 0;
-  ERROR_lprintf("Macro playback out of step: %s%s%s%s%s%s%s\n", what, hint ? " " : "",
-                hint ? hint : "", expected ? " " : "", expected ? expected : "",
-                found ? " " : "", found ? found : "");
-  ERROR_lprintf("%s %d. %s\n", "Error at line number", kvui::macro::line_number(),
-                "Playback Terminated.");
-  kvui::macro::end_playback(kvui::macro::end_reason::out_of_step);
-  return 0;
-}
-
-// ---- Hooks of the dialog manager: the stack of dialogs whose callbacks run
-// under macro control, and nested suspensions of recording ----
-namespace {
-
-namespace text {
-constexpr const char *INCREMENT_PAST =
-    "Attempt to increment macro_recursed_events.count past %d, resetting to 0.";
-constexpr const char *DECREMENT_PAST =
-    "Attempt to decrement macro_recursed_events.count past 0, resetting to 0.";
-constexpr const char *SUSPEND_PAST = "Attempt to suspend macro recording more than %d times.";
-} // namespace text
-
-struct hooks_s {
-  int recursed_dialogs[MACRO_MAX_RECURSED_EVENTS] = {};
-  int recursed_count = 0;
-  int suspend_count = 0;
-  bool pending_recorded = false;
-};
-hooks_s hooks;
-
-} // namespace
-
-void MACRO_dialog_begin(int) {}
-void MACRO_dialog_end(int, int *) {}
+// ---- Hooks of the dialog manager ----
 void MACRO_end_user_entry(int, int) {}
 void MACRO_reset_user_entry_state() {}
-void MACRO_reset_dialog_stack(bool) {}
 void MACRO_reset_dialogs() {}
 
-void MACRO_increment_cb_flag(int dialog) {
-  if (hooks.recursed_count >= MACRO_MAX_RECURSED_EVENTS) {
-    char message[128];
-    std::snprintf(message, sizeof message, text::INCREMENT_PAST, MACRO_MAX_RECURSED_EVENTS);
-    ERROR_internal(message);
-    hooks.recursed_count = 0;
-    return;
-  }
-  hooks.recursed_dialogs[hooks.recursed_count++] = dialog;
-}
-
-void MACRO_decrement_cb_flag() {
-  if (hooks.recursed_count <= 0) {
-    ERROR_note("%s", text::DECREMENT_PAST);
-    hooks.recursed_count = 0;
-    return;
-  }
-  --hooks.recursed_count;
-}
-
-void MACRO_reset_cb_flag() { hooks.recursed_count = 0; }
-int MACRO_ask_cb_flag_count() { return hooks.recursed_count; }
-
-void MACRO_suspend_record() { MACRO_suspend_record_by_type(0); }
-
-void MACRO_suspend_record_by_type(int) {
-  if (hooks.suspend_count >= MACRO_MAX_RECURSED_EVENTS && ERROR_ask_checking_level() > 0) {
-    char message[128];
-    std::snprintf(message, sizeof message, text::SUSPEND_PAST, MACRO_MAX_RECURSED_EVENTS);
-    ERROR_internal(message);
-  }
-  ++hooks.suspend_count;
-}
-
-void MACRO_resume_record() {
-  if (hooks.suspend_count > 0)
-    --hooks.suspend_count;
-}
-
-int MACRO_ask_suspend_count() { return hooks.suspend_count; }
-
-void MACRO_record_navigation_button(int, int) {}
 void MACRO_pb_navigation_button(int *, int *) {}
-void MACRO_set_nav_response_allowed(bool) {}
 void MACRO_pb_apply_items(int) {}
-void MACRO_record_key_event(int, int, const char *, unsigned) {}
-void MACRO_record_switch_event(int, KVUI_property_page_switch_cb_t *, int) {}
-
-void MACRO_record_pending_response(const int *, KVUI_descriptor_s *, const char *, const char *) {
-  if (hooks.pending_recorded)
-    return;
-  hooks.pending_recorded = true;
-  MACRO_suspend_record_by_type(MACRO_SUSPEND_PENDING);
-}
-
-void MACRO_end_pending_response(bool) {
-  if (!hooks.pending_recorded)
-    return;
-  hooks.pending_recorded = false;
-  MACRO_resume_record();
-}
-
-void MACRO__reset_dialog_hooks_for_tests() { hooks = hooks_s{}; }
 
 // ---- Hooks of item dispatch and the item operations ----
-namespace {
-// Raised while the macro engine sets an item value itself.
-int value_record_suppressed = 0;
-} // namespace
 
-bool MACRO_is_value_record_suppressed() {
-  if (value_record_suppressed < 0)
-    value_record_suppressed = 0;
-  return value_record_suppressed > 0;
-}
-
-bool MACRO_record_item_event(int, KVUI_descriptor_s *, KVUI_value_cb_s *) { return false; }
-
-void MACRO_record_spin_event(int, KVUI_spin_cb_t *) {}
 
 void MACRO_record_drawing_event(void *, KVUI_descriptor_s *, KVUI_drawing_area_cb_t *) {}
 
@@ -161,7 +42,10 @@ void MACRO_record_ask_value_multi_line_text(int, KVUI_descriptor_s *, UICOM_mult
 void MACRO_record_ask_value_colors(int, KVUI_descriptor_s *, int *, int **) {}
 
 void MACRO__set_value_record_suppressed_for_tests(int counter) {
-  value_record_suppressed = counter;
+  while (MACRO_is_value_record_suppressed())
+    MACRO__suppress_value_record(false);
+  for (int i = 0; i < counter; ++i)
+    MACRO__suppress_value_record(true);
 }
 
 // ---- Hooks of message boxes, prompts and confirmations: the record hooks
@@ -170,68 +54,19 @@ void MACRO__set_value_record_suppressed_for_tests(int counter) {
 namespace {
 
 struct box_hooks_s {
-  int pause_depth = 0;
   bool capturing = false;
   std::vector<std::string> lines;
 };
 box_hooks_s g_hooks;
 
-void record_line(const std::string &line) {
+} // namespace
+
+// A test may keep what is recorded, until recording writes macro files.
+void kvui::macro::keep_recorded_line(const std::string &line) {
   if (g_hooks.capturing)
     g_hooks.lines.push_back(line);
 }
 
-} // namespace
-
-void MACRO_pause_playback() { ++g_hooks.pause_depth; }
-
-void MACRO_resume_playback() {
-  if (g_hooks.pause_depth > 0)
-    --g_hooks.pause_depth;
-}
-
-bool MACRO_is_paused() { return g_hooks.pause_depth > 0; }
-
-void MACRO_record_message_box(const MACRO_message_box_s *box) {
-  if (box == nullptr || box->response == nullptr || MACRO_isPlayback())
-    return;
-  if (box->toggle != nullptr)
-    record_line(kvui::format("%s %d %d", "MESSAGE_BOX", *box->response, *box->toggle));
-  else
-    record_line(kvui::format("%s %d", "MESSAGE_BOX", *box->response));
-  for (int i = 0; box->lines != nullptr && i < box->count; ++i)
-    record_line(
-        kvui::format("%s %s", "MESSAGE_TEXT", box->lines[i] != nullptr ? box->lines[i] : ""));
-}
-
-// Without a macro file there is no next line, so nothing says to skip.
-bool MACRO_skip_information_box() { return false; }
-
-void MACRO_record_prompt_dialog(int response, int count, const char *const *labels,
-                                const char *const *answers) {
-  if (MACRO_isPlayback())
-    return;
-  record_line(kvui::format("%s %d %d", "PROMPT_DIALOG", response, count));
-  for (int i = 0; i < count; ++i) {
-    const char *label = labels != nullptr ? labels[i] : nullptr;
-    record_line(label != nullptr ? kvui::format("%s %s", "PROMPT_TEXT", label) : "PROMPT_TEXT");
-  }
-  if (response != -2)
-    return;
-  for (int i = 0; i < count; ++i) {
-    const char *answer = answers != nullptr ? answers[i] : nullptr;
-    record_line(answer != nullptr ? kvui::format("%s %s", "PROMPT_ENTRY", answer) : "PROMPT_ENTRY");
-  }
-}
-
-void MACRO_log_printf(const char *format, ...) {
-  if (!g_hooks.capturing || format == nullptr || MACRO_ask_suspend_count() > 0)
-    return;
-  std::va_list args;
-  va_start(args, format);
-  record_line(kvui::vformat(format, args));
-  va_end(args);
-}
 
 void MACRO__capture_record_for_tests(bool on) { g_hooks.capturing = on; }
 
@@ -245,18 +80,7 @@ std::string MACRO__take_recorded_lines_for_tests() {
 
 void MACRO__reset_box_hooks_for_tests() { g_hooks = box_hooks_s{}; }
 
-// ---- Hooks of the selection model: the CONTEXT_END handler is kept and is
-// what a playback of that line would call ----
-namespace {
-MACRO_keyword_handler_t g_context_end_handler = nullptr;
-} // namespace
-
-MACRO_keyword_handler_t MACRO_set_context_end_handler(MACRO_keyword_handler_t handler) {
-  const MACRO_keyword_handler_t previous = g_context_end_handler;
-  g_context_end_handler = handler;
-  return previous;
-}
-
+// ---- Hooks of the selection model ----
 void MACRO_record_sub_select(int id, const char *text) {
   if (text != nullptr)
     MACRO_log_printf("SUB_SELECT %d %s", id, text);
@@ -264,20 +88,9 @@ void MACRO_record_sub_select(int id, const char *text) {
     MACRO_log_printf("SUB_SELECT %d", id);
 }
 
-bool MACRO__play_context_end_for_tests() {
-  if (g_context_end_handler == nullptr)
-    return false;
-  g_context_end_handler("CONTEXT_END");
-  return true;
-}
-
 namespace {
 const kvui::session_registration session_registration{"macro hooks", [] {
-  MACRO__set_playback_for_tests(false);
-  MACRO__set_value_record_suppressed_for_tests(0);
-  MACRO__reset_dialog_hooks_for_tests();
   MACRO__reset_box_hooks_for_tests();
-  g_context_end_handler = nullptr;
 }};
 } // namespace
 
@@ -285,95 +98,97 @@ const kvui::session_registration session_registration{"macro hooks", [] {
 // line writer, and their players take the following lines of the played
 // macro ----
 namespace {
-
 constexpr const char *TOOLBAR_PREFIX = "TBR";
-constexpr char COMMENT = '!';
-constexpr char QUOTE = '"';
-
-// Words of a macro line are parted by any white space, as when scanned.
-bool blank(char c) { return c != '\0' && std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-// The line up to its comment: a "!" outside double quotes.
-std::string without_comment(const std::string &line) {
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == QUOTE)
-      quoted = !quoted;
-    else if (line[i] == COMMENT && !quoted)
-      return line.substr(0, i);
-  }
-  return line;
-}
-
 } // namespace
 
 void MACRO_record_tbr_event(const char *text) {
   MACRO_log_printf("%s %s", TOOLBAR_PREFIX, text != nullptr ? text : "");
 }
 
-void MACRO__skip_word(const char **cursor) {
-  if (cursor == nullptr || *cursor == nullptr) {
-    ERROR_internal("Macro Internal error.");
-    return;
-  }
-  const char *at = *cursor;
-  while (blank(*at))
-    ++at;
-  while (*at != '\0' && !blank(*at))
-    ++at;
-  while (blank(*at))
-    ++at;
-  *cursor = at;
+// ---- What the engine asks of the pieces still to come ----
+
+int kvui::macro::show_box(const char *title, const char *const *lines, int count,
+                          KVUI_MESSAGE_BOX_TYPE type, const MT_BUTTONS_t *buttons) {
+  MACRO_suspension_guard_s suspended;
+  MT_message_attr_s attr{};
+  MT_init_message_attr(&attr);
+  return MT_create_message_dialog(title, lines, count, true, type, buttons, &attr);
 }
 
-bool MACRO_is_keyword_line(const char *line, const char *keyword, const char **arguments) {
-  if (line == nullptr || keyword == nullptr)
-    return false;
-  while (blank(*line))
-    ++line;
-  const std::size_t length = std::strlen(keyword);
-  if (std::strncmp(line, keyword, length) != 0 || (line[length] != '\0' && !blank(line[length])))
-    return false;
-  const char *rest = line + length;
-  while (blank(*rest))
-    ++rest;
-  if (arguments != nullptr)
-    *arguments = rest;
-  return true;
+// The host fills it before it asks for an unattended run; no run is asked
+// for until then.
+bnmark_s bnmark{};
+
+bool kvui::macro::is_batch_run() { return bnmark.batch != 0 && bnmark.command_line != 0; }
+bool kvui::macro::is_unattended() { return bnmark.batch != 0 && bnmark.command_line != 0; }
+
+std::vector<std::string> kvui::macro::current_dss_header_lines() {
+  return {"Selection Parameters 0 0 0.000000 0",
+          "Display Parameters 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000"};
+}
+void kvui::macro::apply_dss_header(const DSS_MACRO_pback_data_s *) {}
+void kvui::macro::terminate_dss_playback() {}
+bool kvui::macro::translate_file(MACRO_file_s *, char *, int) { return false; }
+bool kvui::macro::is_save_translated() { return false; }
+void kvui::macro::offer_custom_line(const char *) {}
+void kvui::macro::run_queued_extension_lines() {}
+void kvui::macro::drop_queued_extension_lines() {}
+bool kvui::macro::queue_extension_line(const std::string &) { return false; }
+void kvui::macro::shutdown_timers() {}
+void kvui::macro::end_user_entry() {}
+void kvui::macro::reset_user_entry_state() {}
+void kvui::macro::arm_custom_dialogs(bool) {}
+void kvui::macro::reset_custom_dialogs() {}
+void kvui::macro::set_disp_point_off() {}
+void kvui::macro::play_reset_action() { MACRO__record_line("RESET"); }
+
+// Test support until the tests play small files: a playback without a file.
+void MACRO__set_playback_for_tests(bool playing) { kvui::macro::fake_playback(playing); }
+
+// ---- Rows of the playback loop whose lines are not played yet: the line is
+// taken so that playback goes on ----
+namespace {
+void take_line(MACRO_event_dispatch_s *) { MACRO__read_line(nullptr); }
+} // namespace
+
+bool kvui::macro::check_persistent_dialog(const char *) { return false; }
+void kvui::macro::play_event(MACRO_event_dispatch_s *record) { take_line(record); }
+void kvui::macro::play_navigation(MACRO_event_dispatch_s *record) { record->leave = 1; }
+void kvui::macro::play_cursor_event(MACRO_event_dispatch_s *record) { take_line(record); }
+void kvui::macro::play_menu(MACRO_event_dispatch_s *record) { take_line(record); }
+void kvui::macro::play_popup(MACRO_event_dispatch_s *record) { take_line(record); }
+void kvui::macro::play_custom(MACRO_event_dispatch_s *record) { take_line(record); }
+void kvui::macro::play_pending(MACRO_event_dispatch_s *record) { take_line(record); }
+void kvui::macro::play_reset(MACRO_event_dispatch_s *record) { take_line(record); }
+void kvui::macro::play_tool_bar(MACRO_event_dispatch_s *record) { take_line(record); }
+void kvui::macro::play_switch(MACRO_event_dispatch_s *record) { take_line(record); }
+void kvui::macro::play_drawing_event(MACRO_event_dispatch_s *record) { take_line(record); }
+void kvui::macro::play_key_event(MACRO_event_dispatch_s *record) { take_line(record); }
+void kvui::macro::play_ddm_event(MACRO_event_dispatch_s *record) { take_line(record); }
+void kvui::macro::play_spin(MACRO_event_dispatch_s *record) { take_line(record); }
+void kvui::macro::play_modify_verify(MACRO_event_dispatch_s *record) { take_line(record); }
+
+void kvui::macro::play_tbr(MACRO_event_dispatch_s *) {
+  std::string line;
+  if (MACRO__read_line(&line))
+    TBR_playback_macro_line(nullptr, line.c_str());
 }
 
-bool MACRO__extract_quoted_string(const char *line, char *buffer, int size) {
-  if (line == nullptr || buffer == nullptr || size < 1)
-    return false;
-  const char *first = std::strchr(line, QUOTE);
-  const char *last = std::strrchr(line, QUOTE);
-  const char *from = line;
-  std::size_t length = std::strlen(line);
-  bool closed = true;
-  if (first != nullptr) {
-    closed = last != first;
-    from = first + 1;
-    length = closed ? static_cast<std::size_t>(last - from) : std::strlen(from);
-  }
-  length = std::min(length, static_cast<std::size_t>(size - 1));
-  std::memcpy(buffer, from, length);
-  buffer[length] = '\0';
-  return closed;
+void kvui::macro::play_confirmation(MACRO_event_dispatch_s *record) {
+  std::string line;
+  // A refused choice leaves the list to the user: its loop goes on waiting.
+  record->leave = MACRO__read_line(&line) && MACRO__play_confirmation(line.c_str()) ? 1 : 0;
 }
 
-// At the end of the macro the playback goes on, so that its player can
-// say what it missed.
-bool MACRO__read_raw_line(std::string *line) {
-  if (!MACRO_isPlayback() || !kvui::macro::has_next_line())
-    return false;
-  return kvui::macro::read_line(line);
+bool kvui::macro::has_macro_dialog() { return MACRO_is_dialog_open(); }
+
+// Only a DIALOG_END line next is the current dialog's end.
+bool kvui::macro::consume_dialog_end() {
+  std::string line;
+  return MACRO_is_dialog_open() && MACRO__peek_line(&line, nullptr) != 0 &&
+         MACRO__is_keyword_line(line.c_str(), "DIALOG_END", nullptr) && MACRO_play_dialog_end();
 }
 
-bool MACRO__read_line(std::string *line) {
-  std::string whole;
-  if (!MACRO__read_raw_line(&whole))
-    return false;
-  if (line != nullptr)
-    *line = without_comment(whole);
-  return true;
-}
+void kvui::macro::skip_stale_dialog_ends() { MACRO_skip_orphan_dialog_ends(); }
+void kvui::macro::skip_item_line() { MACRO__read_line_no_step(nullptr); }
+int kvui::macro::handle_file_dialog_lines() { return 0; }

@@ -1,6 +1,8 @@
 // The parts' display state.
 #include "modeldoc/part_display.h"
 
+#include <cctype>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -12,6 +14,7 @@ struct state_s {
   bool out_of_date = false;
   bool clsf_active = false;
   std::string clsf_name;
+  std::string desc_variable = PART_DEFAULT_DESC_VARIABLE;
 };
 state_s s;
 
@@ -68,3 +71,15 @@ void CLSF_set_active(const char *name) {
 }
 
 void PART_DISPLAY__reset_for_tests() { s = state_s{}; }
+
+const char *PART_ask_part_desc_variable() { return s.desc_variable.c_str(); }
+
+bool PART_set_part_desc_variable(const char *style) {
+  if (style == nullptr || *style == '\0' || std::strlen(style) > PART_MAX_DESC_VARIABLE)
+    return false;
+  for (const char *c = style; *c != '\0'; ++c)
+    if (std::isspace(static_cast<unsigned char>(*c)) != 0)
+      return false;
+  s.desc_variable = style;
+  return true;
+}

@@ -63,6 +63,14 @@ std::uint32_t DSS_DVC_ask_work_view(int device) {
   return found == devices().work_view.end() ? 0 : found->second;
 }
 
+std::vector<int> DSS_DVC_ask_devices() {
+  std::vector<int> all;
+  for (const auto &[device, view] : devices().work_view)
+    if (view != 0)
+      all.push_back(device);
+  return all;
+}
+
 void *DSS_DVC_ask_window(int device) { return WINDOW_SYS_ask_graphics_window(device); }
 
 void DSS_VIEW_register_set_work_callback(DSS_VIEW_set_work_fn_t callback) {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,9 +107,29 @@ int CD_ask_real_default(const char *name, int index, double *value) {
   }
 }
 
+// Without a site default, macros are kept in a folder of the temporary
+// directory, made for the user alone when it is first asked for.
+std::string macro_directory() {
+  const char *tmp = std::getenv("TMPDIR");
+  const std::string folder = std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/kvui-macros";
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    return {};
+  struct stat facts {};
+  if (::lstat(folder.c_str(), &facts) != 0 || !S_ISDIR(facts.st_mode) || facts.st_uid != ::geteuid())
+    return {};
+  return folder;
+}
+
 int CD_ask_default_dir(int kind, char directory[257]) {
   const std::string name = "KV_defaultDir" + std::to_string(kind);
   const std::string *found = find_value(name.c_str());
+  if ((found == nullptr || found->empty()) && kind == CD_MACRO_DIRECTORY) {
+    const std::string folder = macro_directory();
+    if (!folder.empty() && folder.size() <= 256) {
+      copy_bounded(folder, directory, 257);
+      return 0;
+    }
+  }
   if (found == nullptr || found->empty() || found->size() > 256) {
     if (directory != nullptr)
       directory[0] = '\0';

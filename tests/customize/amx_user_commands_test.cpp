@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "macro_header.h"
 #include "basesvc/journal.h"
 #include "command_fixture.h"
 #include "headless/headless.h"
@@ -93,7 +94,7 @@ TEST_F(UserCommandTest, EachKindRunsWithThePathItsTextExpandsTo) {
   const std::string d = dir_.path().string();
   dir_.write("replayed.vb", "journal\n");
   dir_.write("program.qlx", "program\n");
-  dir_.write("play.macro", "! a macro\nMENU, 0, FILE_NEW ! KV_GATEWAY_MAIN_MENUBAR\n");
+  dir_.write("play.macro", macro_header() + "! a macro\nMENU, 0, FILE_NEW ! KV_GATEWAY_MAIN_MENUBAR\n");
   struct case_s {
     int kind;
     const char *text;

@@ -4,6 +4,7 @@
 // options and the name under which the layout is saved.
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,9 +256,18 @@ TEST_F(CustomizeDialogTest, SaveLayoutNamesTheFileAndRefusesWhatCannotBeWritten)
        "The file name is longer than 256 characters; the layout is not saved."},
       {(dir.path() / "missing" / "x.rws").string(), "", "The layout could not be written to"},
   };
+  // What the user is told, not the macro's copy of the box.
+  const auto told_times = [this](const std::string &text) {
+    int times = 0;
+    std::istringstream lines(log());
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("&MACRO ", 0) != 0 && line.find(text) != std::string::npos)
+        ++times;
+    return times;
+  };
   for (const case_s &c : cases) {
     SCOPED_TRACE(c.typed);
-    const int refusals = c.refusal != nullptr ? logged_times(c.refusal) : 0;
+    const int refusals = c.refusal != nullptr ? told_times(c.refusal) : 0;
     HL_queue_click_item("#29");
     HL_queue_type_name(c.typed);
     HL_queue_accept();
@@ -266,7 +276,7 @@ TEST_F(CustomizeDialogTest, SaveLayoutNamesTheFileAndRefusesWhatCannotBeWritten)
       EXPECT_TRUE(std::filesystem::exists(c.written));
     }
     if (c.refusal != nullptr) {
-      EXPECT_EQ(logged_times(c.refusal), refusals + 1);
+      EXPECT_EQ(told_times(c.refusal), refusals + 1);
     }
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),

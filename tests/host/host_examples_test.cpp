@@ -408,3 +408,27 @@ TEST(HostExamples, OfTwoObjectsWhoseBoxesBothHoldTheClickTheNearerDrawnOneIsPick
 }
 
 } // namespace
+
+// A recorded macro holds its header, the menu choice and the dialog the
+// choice opened, with the dialog's end as the person pressed it; a recorded
+// macro and a session's log play to their end and the session goes on.
+TEST(HostExamples, MacrosAreRecordedWithTheirDialogsAndPlayedToTheirEnd) {
+  host_run_s run = run_host(example("macro-record.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"status: Macro recording started", "host: chooses Tools > Block Settings...",
+                                    "status: Macro recording terminated", "macro: Macro Version 7.50",
+                                    "macro: *****************", "macro: RESET",
+                                    "macro: MENU, 0, HOST_TOOLS_BLOCK_SETTINGS",
+                                    "macro: DIALOG_BEGIN \"Block Settings\"",
+                                    "macro: DIALOG_END -2, 0 ! Block Settings: OK",
+                                    "macro: MENU, 0, HOST_TOOLS_SHELL"}));
+
+  for (const char *script : {"macro-replay.kvs", "macro-syslog.kvs"}) {
+    run = run_shell(isolated("cd " + std::string(KVUI_EXAMPLES_DIR) + " && " + host_command(script)));
+    ASSERT_EQ(run.status, 0) << script << "\n" << run.output;
+    EXPECT_TRUE(in_order(run.output, {"status: Playback started", "status: Macro playback terminated",
+                                      "session ended"}))
+        << script;
+    EXPECT_EQ(run.output.find("Out Of Sync"), std::string::npos) << script << "\n" << run.output;
+  }
+}

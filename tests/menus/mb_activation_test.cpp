@@ -176,8 +176,8 @@ TEST_F(ActivationTest, MenuChoicesAreRecordedExceptThoseOfNeverRecordedButtons) 
   MB_launch_callback_by_id(1106);
   MB_launch_callback_by_id(STD_ID);
   EXPECT_EQ(MACRO__take_recorded_lines_for_tests(),
-            "MENU, 0, T_EXIT  ! KV_GATEWAY_MAIN_MENUBAR \n"
-            "MENU, 0, T_STD  ! KV_GATEWAY_MAIN_MENUBAR Pre & post actions\n");
+            "MENU, 0, T_EXIT KV_GATEWAY_MAIN_MENUBAR ! T_EXIT \n"
+            "MENU, 0, T_STD KV_GATEWAY_MAIN_MENUBAR ! T_STD Pre & post actions\n");
   MACRO__capture_record_for_tests(false);
 }
 

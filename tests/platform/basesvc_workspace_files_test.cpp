@@ -108,8 +108,10 @@ TEST_F(WorkspaceTest, UnitsAppendReadAndRefuseBadCalls) {
   EXPECT_EQ(fm1110(reading, line, sizeof line), FM_ERR_END);
   fm1400(reading, 0);
 
-  EXPECT_TRUE(fm1500(file.c_str()));
-  EXPECT_FALSE(fm1500((dir_ / "none").c_str()));
+  EXPECT_EQ(fm1500(file.c_str()), 0);
+  EXPECT_EQ(fm1500((dir_ / "none").c_str()), 1);
+  EXPECT_EQ(fm1500((dir_ / "no-dir" / "none").c_str()), FM_ERR_OPEN);
+  EXPECT_EQ(fm1500(""), FM_ERR_NAME);
   EXPECT_EQ(fm1010(std::string(FM_MAX_SPEC + 1, 'f').c_str(), FM_ACCESS_WRITE, 0), FM_ERR_NAME);
   EXPECT_EQ(fm1010(nullptr, FM_ACCESS_WRITE, 0), FM_ERR_NAME);
   EXPECT_EQ(fm1010(file.c_str(), 99, 0), FM_ERR_ACCESS);

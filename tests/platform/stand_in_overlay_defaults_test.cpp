@@ -53,7 +53,11 @@ TEST_F(StandIns, TypedQuestionsRefuseWhatIsNotTheirType) {
   EXPECT_EQ(d, -2);
   EXPECT_EQ(CD_ask_real_default("reals", 2, &d), 0);
   char dir[257];
-  EXPECT_NE(CD_ask_default_dir(4, dir), 0);
+  EXPECT_NE(CD_ask_default_dir(5, dir), 0);
+  // Without a site default the macro directory is a folder of the
+  // temporary directory.
+  EXPECT_EQ(CD_ask_default_dir(CD_MACRO_DIRECTORY, dir), 0);
+  EXPECT_NE(std::string(dir).find("kvui-macros"), std::string::npos);
   CD_set_default("KV_defaultDir4", "/site/macros");
   EXPECT_EQ(CD_ask_default_dir(4, dir), 0);
   EXPECT_STREQ(dir, "/site/macros");

@@ -141,7 +141,7 @@ TEST_F(HideMessageTest, ToggleStateIsRecordedForTheMacro) {
   HL_queue_tick(kToggle, true);
   HL_queue_answer("OK");
   show_default();
-  EXPECT_EQ(MACRO__take_recorded_lines_for_tests(), std::string("MESSAGE_BOX -2 1\nMESSAGE_TEXT ") + kText + "\n");
+  EXPECT_EQ(MACRO__take_recorded_lines_for_tests(), std::string("MESSAGE_BOX -2,1 ") + kText + "\n");
 }
 
 } // namespace

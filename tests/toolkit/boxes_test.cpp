@@ -75,7 +75,9 @@ TEST_F(BoxesTest, EveryBoxKindShowsItsTextAndButtonsAndAnswersTheButtonPressed) 
     EXPECT_EQ(c.show(), c.response);
     ASSERT_EQ(HL_ask_shown_boxes().size(), before + 1);
     const HL_box_state_s box = last_box();
-    EXPECT_EQ(context, EVT_EVENT_MESSAGE_BOX) << "the box waits in a loop of its own";
+    // An error box's loop is told apart, so that a macro playing then stops.
+    EXPECT_EQ(context, c.kind == ERROR_MB ? EVT_EVENT_ERROR_BOX : EVT_EVENT_MESSAGE_BOX)
+        << "the box waits in a loop of its own";
     EXPECT_EQ(box.title, c.title);
     EXPECT_EQ(box.kind, c.kind);
     EXPECT_EQ(box.lines, c.lines);
@@ -220,7 +222,7 @@ TEST_F(BoxesTest, AnswersAreRecordedForTheMacro) {
   HL_queue_answer("No");
   mtMessage(QUESTION_MB, kTwoLines, 2);
   EXPECT_EQ(MACRO__take_recorded_lines_for_tests(),
-            "MESSAGE_BOX -3\nMESSAGE_TEXT Cannot add to section\nMESSAGE_TEXT Curve is not connected\n");
+            "MESSAGE_BOX -3, Cannot add to section\nMESSAGE_TEXT  Curve is not connected\n");
 
   MT_MESSAGE_BOX_OPTIONS_t options;
   mtMsgBoxDefaultOptions(&options);
@@ -248,7 +250,8 @@ TEST_F(BoxesTest, ErrorBoxesOfProgramsWithoutAUserAreMasked) {
     EXPECT_EQ(mtMessage(ERROR_MB, kTwoLines, 1), -2);
     EXPECT_TRUE(HL_ask_shown_boxes().empty());
     EXPECT_TRUE(logged(c.note));
-    EXPECT_EQ(MACRO__take_recorded_lines_for_tests(), "MESSAGE_BOX -2\nMESSAGE_TEXT Cannot add to section\n");
+    EXPECT_EQ(MACRO__take_recorded_lines_for_tests(), "") << "recording is suspended";
+    EXPECT_TRUE(logged("!!!&MACRO MESSAGE_BOX -2, Cannot add to section"));
   }
 }
 
@@ -300,7 +303,11 @@ TEST_F(TerminalBoxesTest, BoxesAreWrittenToTheTerminalAndAnswered) {
     EXPECT_EQ(c.show(), c.response);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Cannot add to section\nCurve is not connected\n");
-    EXPECT_EQ(ERROR_take_captured_log(), not_up_log({kTwoLines[0], kTwoLines[1]}));
+    // The answer goes to the macro's lines too.
+    EXPECT_EQ(ERROR_take_captured_log(),
+              not_up_log({kTwoLines[0], kTwoLines[1]}) + "&MACRO MESSAGE_BOX " +
+                  std::to_string(c.response) + ", " + kTwoLines[0] + "\n&MACRO MESSAGE_TEXT  " +
+                  kTwoLines[1] + "\n");
   }
   EXPECT_TRUE(HL_ask_shown_boxes().empty());
 }

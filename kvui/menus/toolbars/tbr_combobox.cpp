@@ -433,14 +433,24 @@ TBR_combobox_s *TBR__check_playback_combobox(const std::string &id, std::int32_t
   return box;
 }
 
+// Whether the line's first word is exactly `word` (the keyword test of
+// macro lines looks only at the word's beginning).
+bool first_word_is(const std::string &line, const char *word) {
+  const std::size_t from = line.find_first_not_of(" \t");
+  if (from == std::string::npos)
+    return false;
+  const std::size_t end = line.find_first_of(" \t", from);
+  return line.compare(from, end == std::string::npos ? std::string::npos : end - from, word) == 0;
+}
+
 // The recorded text: `count` LINE lines, each read whole and taken between
 // its first and its last quote, so that quotes and "!" inside stay.
 bool read_pieces(std::int32_t count, std::string *value) {
   for (std::int32_t i = 0; i < count; ++i) {
     std::string line;
-    if (!MACRO__read_raw_line(&line))
+    if (!MACRO__read_line_no_step(&line))
       return sync_error(text::INCOMPLETE_FILE);
-    if (!MACRO_is_keyword_line(line.c_str(), LINE_KEYWORD, nullptr))
+    if (!MACRO_is_keyword_line(line.c_str(), LINE_KEYWORD, nullptr) || !first_word_is(line, LINE_KEYWORD))
       return sync_error(text::SYNTAX, text::INVALID_KEYWORD);
     std::vector<char> piece(line.size() + 1);
     if (std::strchr(line.c_str(), QUOTE) == nullptr ||

@@ -5,8 +5,15 @@
 #include "kvui/base/window_tables.h"
 #include "winlayer/ui_pal_tables.h"
 #include <kvui/dialog_runner.h>
+#include <kvui/macro_control.h>
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>
+
+namespace {
+constexpr int MACRO_RECORD_BUTTON = 13313;
+constexpr int MACRO_PLAYBACK_BUTTON = 13314;
+constexpr int MACRO_STEP_BUTTON = 13315;
+} // namespace
 
 namespace {
 
@@ -32,10 +39,24 @@ MB_cb_status_t step(int id, void *, MB_callback_info_t *) {
   return MB_CB_CONTINUE;
 }
 
-// Macro recording and playback are not part of this build: their buttons
-// say so in the system log.
+// Start/Stop Record, Playback (or Quit Playback) and Step; the buttons of
+// user entries, pauses and timers are not built yet and say so in the
+// system log.
 MB_cb_status_t macro_button(int id, void *, MB_callback_info_t *) {
-  ERROR_lprintf("Macro button %d: macro recording and playback are not available\n", id);
+  switch (id) {
+  case MACRO_RECORD_BUTTON:
+    MACRO__start_record_button();
+    break;
+  case MACRO_PLAYBACK_BUTTON:
+    MACRO__playback_button(false);
+    break;
+  case MACRO_STEP_BUTTON:
+    MACRO__playback_button(true);
+    break;
+  default:
+    ERROR_lprintf("Macro button %d: not available in this build\n", id);
+    break;
+  }
   return MB_CB_CONTINUE;
 }
 
@@ -81,9 +102,9 @@ void UI_DIALOG_RUNNER_set_button_states() {
 
 void UI_MACRO_register_buttons() {
   const MB_standard_buttons_t buttons[] = {
-      button(13313, PUSH, "KV_MACRO_RECORD", RECORD_BLOCKED, macro_button, 3),
-      button(13314, PUSH, "KV_MACRO_PLAYBACK", PLAYBACK_BLOCKED, macro_button, 3),
-      button(13315, PUSH, "KV_MACRO_STEP", STEP_BLOCKED, macro_button, 3),
+      button(MACRO_RECORD_BUTTON, PUSH, "KV_MACRO_RECORD", RECORD_BLOCKED, macro_button, 3),
+      button(MACRO_PLAYBACK_BUTTON, PUSH, "KV_MACRO_PLAYBACK", PLAYBACK_BLOCKED, macro_button, 3),
+      button(MACRO_STEP_BUTTON, PUSH, "KV_MACRO_STEP", STEP_BLOCKED, macro_button, 3),
       button(13316, TOGGLE, "KV_MACRO_PLAYBACK_RESIZE", nullptr, macro_button, 3),
       button(13317, PUSH, "KV_MACRO_USER_ENTRY", nullptr, macro_button, 3),
       button(13318, PUSH, "KV_MACRO_USER_ENTRY_INS", nullptr, macro_button, 3),

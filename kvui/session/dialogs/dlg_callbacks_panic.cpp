@@ -204,13 +204,13 @@ void DLG_dispatch_panic_cbs(int value, int flag) {
   // Unwinding many nested dialogs calls this once per dialog: without a
   // callback to call, nothing is looked at.
   if (!panic_cb_may_be_due()) {
-    MACRO_reset_cb_flag();
+    MACRO_reset_cb_flags();
     return;
   }
   // Collected first: the callbacks may change the list.
   for (int dialog : panic_targets())
     panic_one(dialog, value, flag);
-  MACRO_reset_cb_flag();
+  MACRO_reset_cb_flags();
 }
 
 void DLG_set_menubar_panic(DLG_panic_cb_t callback, void *data) {

@@ -134,7 +134,9 @@ void end_callbacks(int dialog, int *response) {
     const auto suspended = suspend_record(0);
     DESC_update_application_vars(h->descriptors, h->nextAvailable);
   }
-  MACRO_dialog_end(1, response);
+  // Only a dialog the macro's begin took in has an end in the macro.
+  if (DLG_should_record_dialog(dialog) && !DLG_is_persistent(dialog))
+    MACRO_dialog_end(1, response);
   const auto suspended = suspend_record(0);
   KVUI_value_cb_s record = reason_record(KVUI_DIALOG_END_REASON);
   record.integer_value = response[0];

@@ -13,6 +13,7 @@
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "kvui/toolkit/startup/mt_stubs.h"
 #include <kvui/macro.h>
+#include <kvui/macro_boxes.h>
 #include <kvui/mt_file.h>
 #include <kvui/sm_ui.h>
 #include <kvui/tile.h>
@@ -65,14 +66,16 @@ void note_question_box() {
   }
 }
 
-// The record's answer goes to the macro, or is replaced from it in playback.
-void record_answer(const MT__message_s &record, int *response, MT__message_toggle_s *toggle) {
-  int toggle_state = toggle != nullptr ? toggle->state : 0;
-  const MACRO_message_box_s box{response, toggle != nullptr ? &toggle_state : nullptr,
-                                record.lines, record.num_lines};
-  MACRO_record_message_box(&box);
-  if (toggle != nullptr)
-    toggle->state = toggle_state != 0 ? 1 : 0;
+// The box's answer as the macro has it: recorded from the user, or in
+// playback given by the macro's line. False when the macro had none.
+bool macro_answer(const MT__message_s &record, int *response, MT__message_toggle_s *toggle) {
+  if (toggle == nullptr)
+    return MACRO_message_box(response, record.lines, record.num_lines);
+  int toggle_state = toggle->state;
+  const bool answered =
+      MACRO_message_box_with_toggle(response, &toggle_state, record.lines, record.num_lines);
+  toggle->state = toggle_state != 0 ? 1 : 0;
+  return answered;
 }
 
 } // namespace
@@ -178,6 +181,9 @@ int present_waiting_box(const MT__message_s &record, const std::function<int()> 
   return show();
 }
 
+// In playback the box's loop meets the macro's MESSAGE_BOX line first (a
+// line of another kind halts the playback there); the answer is then read
+// from that line.
 int show_waiting_box(MT__message_s *record, MT__message_toggle_s *toggle) {
   bool shown = false;
   int response = present_waiting_box(
@@ -189,7 +195,7 @@ int show_waiting_box(MT__message_s *record, MT__message_toggle_s *toggle) {
       &shown);
   if (record->pause)
     return response;
-  record_answer(*record, &response, toggle);
+  macro_answer(*record, &response, toggle);
   return response;
 }
 
@@ -340,7 +346,7 @@ int MT_message_list_dialog(const char *title, const char *const *lines, int coun
                                unseen_response(record), &record, height);
       },
       &shown);
-  record_answer(record, &response, nullptr);
+  macro_answer(record, &response, nullptr);
   return response;
 }
 
@@ -392,8 +398,7 @@ int MT__error_dialog(const char *title, const char *const *lines, int count, boo
   int response = MT_RESPONSE_OK;
   MACRO_suspend_record();
   const kvui::on_exit resume([] { MACRO_resume_record(); });
-  const MACRO_message_box_s box{&response, nullptr, lines, line_count(lines, count)};
-  MACRO_record_message_box(&box);
+  MACRO_message_box(&response, lines, line_count(lines, count));
   if (ERROR_ask_checking_level() > 0) {
     ERROR_note("%s", environment == RTENV_INTERNAL_PROGRAM ? "Masked error message in internal QJUN"
                      : environment == RTENV_BATCH_PROGRAM
@@ -411,7 +416,7 @@ int MT__warning_dialog(const char *title, const char *const *lines, int count, b
 
 int MT__information_dialog(const char *title, const char *const *lines, int count, bool flag,
                            const MT_BUTTONS_t *buttons) {
-  if (MACRO_isPlayback() && MACRO_skip_information_box())
+  if (MACRO_pb_skip_message_box())
     return MT_RESPONSE_OK;
   MT__message_s record = make_record(title, lines, count, INFORMATION_MB, buttons, flag);
   return show_waiting_box(&record, nullptr);

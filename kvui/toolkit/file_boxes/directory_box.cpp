@@ -50,7 +50,7 @@ int MT_create_directory_dialog(MT_directory_dialog_s *attr) {
     return MT_RESPONSE_CANCEL;
   kvui::on_exit working([] { MT_set_working_indicator(true); });
   int played = MT_RESPONSE_CANCEL;
-  if (MACRO_pb_directory_box(&played, attr->result, sizeof attr->result))
+  if (MACRO_pb_directory_dialog(&played, attr->result, sizeof attr->result, attr->title))
     return played;
   if (attr->cue != nullptr)
     mtPromptArea(attr->cue);
@@ -58,7 +58,7 @@ int MT_create_directory_dialog(MT_directory_dialog_s *attr) {
   kvui::on_exit prompt([] { mtClearPromptArea(); });
   const int response = kvui::call_slot(kvui::file_boxes::directory_table(),
                                        &MT_directory_box_table_s::run, int{MT_RESPONSE_CANCEL}, attr);
-  MACRO_record_directory_box(response, response == MT_RESPONSE_OK ? attr->result : nullptr,
-                             attr->title);
+  MACRO_record_directory_dialog(response, response == MT_RESPONSE_OK ? attr->result : nullptr,
+                                attr->title);
   return response;
 }

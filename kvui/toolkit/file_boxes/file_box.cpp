@@ -165,11 +165,11 @@ int MT_create_file_dialog(MT_file_dialog_s *dialog, MT_fsb_tools_registration_da
     s.up.current_data = dialog->current_type;
   // A macro being played back answers the box itself unless it leaves the
   // answer to the user, who then works the box with playback paused.
-  bool user_entry = false;
+  int user_entry = 0;
   int played = MT_RESPONSE_CANCEL;
   if (MACRO_pb_file_box(&played, dialog->file_name, dialog->filter, dialog->num_items,
-                        dialog->items, &user_entry) &&
-      !user_entry)
+                        dialog->items, &user_entry, dialog->title) &&
+      user_entry == 0)
     return played;
   if (user_entry)
     MACRO_pause_playback();
@@ -185,7 +185,7 @@ int MT_create_file_dialog(MT_file_dialog_s *dialog, MT_fsb_tools_registration_da
       kvui::call_slot(kvui::file_boxes::file_table(), &T::run, int{MT_RESPONSE_CANCEL}, dialog,
                       static_cast<MT_fsb_tools_registration_data_s *>(nullptr));
   MACRO_record_file_box(response, response == MT_RESPONSE_OK ? dialog->file_name : nullptr,
-                        dialog->filter, false, dialog->title, dialog->num_items, dialog->items);
+                        dialog->filter, dialog->num_items, dialog->items, dialog->title);
   return response;
 }
 

@@ -105,7 +105,7 @@ save_step save_chosen(MT_file_dialog_s &dialog, char *name) {
   } else {
     s.last_type = 1;
   }
-  if (fm1500(name) && !may_replace(name))
+  if (fm1500(name) == 0 && !may_replace(name))
     return MACRO_isPlayback() ? save_step::done : save_step::again;
   const int status = listUIsaveListing(name);
   if (status == 0)

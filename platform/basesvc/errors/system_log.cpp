@@ -101,6 +101,8 @@ std::string temporary_directory() {
   return dir && dir[0] == '/' ? dir : "/tmp";
 }
 
+constexpr const char *SYSLOG_SUFFIX = ".syslog";
+
 // Decides where the log goes; runs once per process, with the lock held.
 void open_log(LogState &log) {
   log.opened = true;
@@ -117,8 +119,9 @@ void open_log(LogState &log) {
     trouble = basesvc::format("KVUI_SYSLOG file \"%s\" cannot be opened (%s); ",
                               basesvc::printable(named).c_str(), why.c_str());
   }
-  std::string name = temporary_directory() + "/kvui-syslog-XXXXXX";
-  int fd = ::mkostemp(name.data(), O_APPEND | O_CLOEXEC);
+  // Named as a system log, so that a later session can play it as a macro.
+  std::string name = temporary_directory() + "/kvui-syslog-XXXXXX" + SYSLOG_SUFFIX;
+  int fd = ::mkostemps(name.data(), static_cast<int>(std::strlen(SYSLOG_SUFFIX)), O_APPEND | O_CLOEXEC);
   if (fd >= 0) {
     log.fd = fd;
     log.path = name;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -214,9 +215,30 @@ int fm1400(int unit, int disposition) {
   return ok ? FM_OK : fail(f, FM_ERR_CLOSE, "\"" + basesvc::printable(u.name) + "\" cannot be written: " + std::strerror(error));
 }
 
-bool fm1500(const char *spec) {
+int fm1500(const char *spec) {
+  if (!valid_spec(spec))
+    return FM_ERR_NAME;
   std::error_code error;
-  return valid_spec(spec) && fs::exists(spec, error);
+  if (fs::exists(fs::symlink_status(spec, error)))
+    return 0;
+  const fs::path parent = fs::path(spec).parent_path();
+  return parent.empty() || fs::is_directory(parent, error) ? 1 : FM_ERR_OPEN;
+}
+
+int fm1861(const char *spec, char *out, int size) {
+  if (out == nullptr || size <= 0)
+    return FM_ERR_NAME;
+  out[0] = '\0';
+  if (!valid_spec(spec))
+    return FM_ERR_NAME;
+  const std::string_view whole(spec);
+  const std::size_t cut = whole.find_last_of("/\\");
+  const std::string_view name = cut == std::string_view::npos ? whole : whole.substr(cut + 1);
+  if (name.empty() || name.size() >= static_cast<std::size_t>(size))
+    return FM_ERR_NAME;
+  std::memcpy(out, name.data(), name.size());
+  out[name.size()] = '\0';
+  return FM_OK;
 }
 
 int fm1320(int unit) {

@@ -76,4 +76,18 @@ void call_dispatch_update_ui() {
     fn();
 }
 
+bool call_macro_is_playback() {
+  static bool (*fn)() = nullptr;
+  if (fn == nullptr)
+    fn = entry<bool (*)()>("MACRO_isPlayback");
+  return fn != nullptr && fn();
+}
+
+bool call_macro_break_event_loop(EVT_event_context_t context) {
+  static bool (*fn)(int, int *) = nullptr;
+  if (fn == nullptr)
+    fn = entry<bool (*)(int, int *)>("MACRO_break_event_loop");
+  return fn != nullptr && fn(static_cast<int>(context), nullptr);
+}
+
 } // namespace hl

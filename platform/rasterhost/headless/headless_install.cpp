@@ -20,6 +20,7 @@
 #include "headless/headless_navigators.h"
 #include "headless/headless_quick_pick.h"
 #include "headless/headless_arbor.h"
+#include "winlayer/macro_misc_table.h"
 
 void HL_install() {
   UIP_register_interface(EVT_LOOP_TABLE, hl::loop_table());
@@ -31,6 +32,7 @@ void HL_install() {
   HL_install_tiles();
   HL_install_desc();
   HL_install_desc_steps();
+  HL_install_macro_misc();
   HL_install_thumbnails();
   HL_install_dialogs();
   HL_install_boxes();

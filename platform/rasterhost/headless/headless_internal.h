@@ -26,6 +26,10 @@ unsigned call_dispatch_timeout(EVT_registered_timeout_s *timeout);
 // True when no work procedure is left.
 bool call_dispatch_workprocs();
 void call_dispatch_update_ui();
+// Macro playback: whether a macro plays, and whether the waiting loop of
+// the context is to stop waiting (the macro's next line played instead).
+bool call_macro_is_playback();
+bool call_macro_break_event_loop(EVT_event_context_t context);
 // The selection stacks hear of every loop entered and left, and of graphics
 // windows made and destroyed (reasons 1 post-create, 6 post-destroy).
 void call_set_active_selection(void *selection, EVT_event_context_t kind, void *data);

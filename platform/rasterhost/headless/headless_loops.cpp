@@ -60,6 +60,11 @@ bool must_return(std::uint64_t id) {
   return record == nullptr || record->return_set || loops.quit_requested;
 }
 
+EVT_event_context_t context_of(std::uint64_t id) {
+  const LoopRecord *record = find(id);
+  return record != nullptr ? record->context : EVT_EVENT_NONE;
+}
+
 [[noreturn]] void fail(int code, const char *why) {
   const LoopRecord *record = current();
   ERROR_lprintf(text::LOOP_FAILED, why, static_cast<int>(loops.stack.size()),
@@ -96,6 +101,17 @@ void run_passes(std::uint64_t id) {
         break;
     }
     bool progressed = deliver_exposes() || fire_due_timeout();
+    // Before the loop would wait for the user, a playing macro plays its
+    // lines; the user's queued actions wait until it has played what it
+    // can (a line it leaves for later is met again on the next turn).
+    if (!progressed && call_macro_is_playback() &&
+        call_macro_break_event_loop(context_of(id))) {
+      if (LoopRecord *record = find(id))
+        record->return_set = true;
+      break;
+    }
+    if (must_return(id))
+      break;
     if (!progressed && has_action()) {
       run_next_action();
       progressed = true;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "macro_header.h"
 #include "git_context_fixture.h"
 #include "modeldoc/hilite.h"
 #include "headless/headless_arbor.h"
@@ -260,14 +261,17 @@ TEST_F(GitConfirmationTest, SnapPointsComeFirstInTheListAndAChosenOneIsAPosition
   EXPECT_TRUE(g_heard.back().markers.empty()) << "the marker goes with the preview";
 }
 
-// A macro of the test's own, played back from its first line; the file
-// goes with the object.
+// A macro of the test's own, played back from its first line once the
+// actions queued before it have run (the click that brings the choice up:
+// the user's actions wait while a macro plays); the file goes with the
+// object.
 class played_macro {
 public:
   explicit played_macro(const std::string &lines)
       : path_(::testing::TempDir() + "confirmation-" + std::to_string(::getpid()) + ".macro") {
-    std::ofstream(path_) << lines;
-    EXPECT_TRUE(MACRO__start_playback(path_.c_str()));
+    std::ofstream(path_) << macro_header() << lines;
+    HL_queue_call([path = path_] { EXPECT_TRUE(MACRO__start_playback(path.c_str())); },
+                  "play the macro");
   }
   ~played_macro() { std::remove(path_.c_str()); }
   played_macro(const played_macro &) = delete;
@@ -282,8 +286,8 @@ TEST_F(GitConfirmationTest, APlayedBackChoiceIsSelectedAsTheUsersWouldBe) {
   for (const char *line : {"CONFIRMATION 0\n", "CONFIRMATION 1\n"}) {
     SEL_free_list(&own_.selected_list, true);
     g_heard.clear();
-    const played_macro macro(line);
     rest_and_click();
+    const played_macro macro(line);
     run();
     EXPECT_FALSE(UI_QP_is_active()) << line;
     ASSERT_EQ(selected_at_end().size(), 1u) << line;
@@ -302,8 +306,8 @@ TEST_F(GitConfirmationTest, APlayedBackChoiceAnswersTheConfirmationDialogToo) {
     SEL_free_list(&own_.selected_list, true);
     g_heard.clear();
     const std::size_t boxes = HL_ask_shown_boxes().size();
-    const played_macro macro(line);
     rest_and_click();
+    const played_macro macro(line);
     run();
     EXPECT_GT(HL_ask_shown_boxes().size(), boxes) << "the dialog came up: " << line;
     EXPECT_FALSE(MT_CONF_is_dialog_up());
@@ -324,8 +328,8 @@ TEST_F(GitConfirmationTest, APlayedBackChoiceOutsideTheCandidatesIsRefused) {
                          case_s{"CONFIRMATION -1\n", "CONFIRMATION -3 or 0 through 1"},
                          case_s{"CONFIRMATION\n", "CONFIRMATION <confirmation index>"}}) {
     SEL_free_list(&own_.selected_list, true);
-    const played_macro macro(c.line);
     rest_and_click();
+    const played_macro macro(c.line);
     HL_queue_wait(50);
     HL_queue_call([] { EXPECT_TRUE(UI_QP_is_active()) << "still the user's to answer"; }, "up");
     HL_queue_press(HL_NAV_CANCEL);
@@ -338,14 +342,15 @@ TEST_F(GitConfirmationTest, APlayedBackChoiceOutsideTheCandidatesIsRefused) {
 
 TEST_F(GitConfirmationTest, APlayedBackCancelSelectsNothingAndAChoiceNeedsAQuickPick) {
   {
-    const played_macro macro("CONFIRMATION -3\n");
     rest_and_click();
+    const played_macro macro("CONFIRMATION -3\n");
     run();
   }
   EXPECT_FALSE(UI_QP_is_active());
   EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 0);
 
   const played_macro macro("CONFIRMATION 0\n");
+  HL_run_pending();
   EXPECT_FALSE(MACRO_play_pending_confirmation());
   EXPECT_TRUE(logged("KV Selection is not prepared to confirm on objects, the Quick Pick is "
                      "not present."));

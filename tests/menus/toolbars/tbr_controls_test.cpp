@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "macro_header.h"
 #include "basesvc/callback.h"
 #include "basesvc/error.h"
 #include "headless/headless.h"
@@ -87,7 +88,7 @@ protected:
   // Plays the lines back as a macro file: its first line is handed to
   // `play` without its "TBR <keyword> " words; the answer is the player's.
   bool play(const std::string &lines, bool (*play)(void *, const char *)) {
-    const auto file = dir_.write("played.macro", lines);
+    const auto file = dir_.write("played.macro", macro_header() + lines);
     EXPECT_TRUE(MACRO__start_playback(file.c_str()));
     std::string first;
     EXPECT_TRUE(MACRO__read_line(&first));
@@ -323,7 +324,8 @@ TEST_F(ToolbarControlsTest, HostileComboLinesEndWithTheirSyncError) {
       {"TBR COMBO COLOUR 4 0 0\n", "Incorrect number of lines 0 or position <0> for this callback type."},
       {"TBR COMBO COLOUR 4 -7 1\n", "Incorrect number of lines 1 or position <-7> for this callback type."},
       {"TBR COMBO COLOUR 5 0 -3\n", "Incorrect number of lines -3 or position <0> for this callback type."},
-      {"TBR COMBO COLOUR 5 0 2\n  LINE  \"a\"\n", "Incomplete macro file."},
+      // The file ends before the second piece: its end ends the playback.
+      {"TBR COMBO COLOUR 5 0 2\n  LINE  \"a\"\n", "&MACRO PLAYBACK END"},
       {"TBR COMBO COLOUR 5 0 1\n  LINES  \"a\"\n", "The macro line has an invalid key word. "},
       {"TBR COMBO COLOUR 5 0 1\n  MENU, 0, x\n", "The macro line has an invalid key word. "},
       {"TBR COMBO COLOUR 5 0 1\n  LINE  a\n", "Incomplete line."},
@@ -335,7 +337,8 @@ TEST_F(ToolbarControlsTest, HostileComboLinesEndWithTheirSyncError) {
     EXPECT_FALSE(MACRO_isPlayback()) << "the error ends the playback: " << c.lines;
   }
   EXPECT_TRUE(g_heard.empty());
-  EXPECT_EQ(recorded(), "");
+  // Only the boxes that told of the errors; no control line.
+  EXPECT_EQ(recorded().find("TBR"), std::string::npos);
 }
 
 TEST_F(ToolbarControlsTest, UpdatePassesCallEveryShownRegisteredControlUntilTheSessionEnds) {

@@ -2,6 +2,7 @@
 // registries of the libraries below it, and what the lower libraries reach
 // through them.
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,13 @@ TEST_F(StubRegistrationTest, EveryBoxShowsItsLinesOnTheTerminalBeforeTheInterfac
       expected_log += std::string("   ") + c.lines[i] + "\n";
       expected_terminal += std::string(c.lines[i]) + "\n";
     }
-    EXPECT_EQ(ERROR_take_captured_log(), expected_log);
+    // The macro's copy of the answer is no line of the terminal box.
+    std::string logged_lines;
+    std::istringstream captured(ERROR_take_captured_log());
+    for (std::string line; std::getline(captured, line);)
+      if (line.rfind("&MACRO ", 0) != 0)
+        logged_lines += line + "\n";
+    EXPECT_EQ(logged_lines, expected_log);
     EXPECT_EQ(terminal, expected_terminal);
   }
 }

@@ -13,6 +13,8 @@
 #include "headless/headless.h"
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"
+#include "headless/headless_boxes.h"
+#include "macro_header.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
 
@@ -28,6 +30,15 @@ protected:
       dir_.write(name, name);
   }
   std::size_t boxes_shown() const { return HL_ask_shown_file_boxes().size(); }
+  // Whether a box of the playback showed the line.
+  static bool out_of_sync_shown(const std::string &line, const char *title = "Macro Out Of Sync") {
+    for (const HL_box_state_s &box : HL_ask_shown_boxes())
+      if (box.title == title)
+        for (const std::string &shown : box.lines)
+          if (shown == line)
+            return true;
+    return false;
+  }
   // An "Open Part" box on *.prt in the test directory with one toggle.
   int open_part(char (&chosen)[MT_FILE_NAME_SIZE], int *flag) {
     std::strcpy(filter_, (dir_.path() / "*.prt").c_str());
@@ -67,7 +78,7 @@ TEST_F(FileBoxPlaybackTest, RecordedBoxesPlayBackWithoutTheUser) {
   MACRO__capture_record_for_tests(false);
 
   // A macro file as a person might keep it: a heading comment, blank lines.
-  const auto macro = dir_.write("session.macro", "! opening a part\n\n" + recorded + "\n");
+  const auto macro = dir_.write("session.macro", macro_header() + "! opening a part\n\n" + recorded + "\n");
   ASSERT_TRUE(MACRO__start_playback(macro.c_str()));
   EXPECT_TRUE(logged("Macro file: >" + macro.string() + "<"));
   const std::size_t shown = boxes_shown();
@@ -94,7 +105,7 @@ TEST_F(FileBoxPlaybackTest, RecordedBoxesPlayBackWithoutTheUser) {
 }
 
 TEST_F(FileBoxPlaybackTest, BoxLeftToTheUserPausesPlaybackWhileItIsUp) {
-  const auto macro = dir_.write("user.macro", "FILE_BOX -2,     *.prt  1 ! Open Part\n"
+  const auto macro = dir_.write("user.macro", macro_header() + "FILE_BOX -2, b.prt  *.prt  1 ! Open Part\n"
                                               "   SET_VALUE: 1 ! FSB item\n"
                                               "DIRECTORY_DIALOG -3,    ! Folder\n");
   ASSERT_TRUE(MACRO__start_playback(macro.c_str()));
@@ -109,7 +120,7 @@ TEST_F(FileBoxPlaybackTest, BoxLeftToTheUserPausesPlaybackWhileItIsUp) {
   EXPECT_TRUE(MACRO_isPlayback()) << "playback goes on after the user's answer";
   char folder[MT_FILE_NAME_SIZE] = "x";
   EXPECT_EQ(choose_folder(folder), MT_RESPONSE_CANCEL);
-  EXPECT_STREQ(folder, "");
+  EXPECT_STREQ(folder, " ") << "a cancelled directory dialog plays one blank";
   EXPECT_EQ(boxes_shown(), shown + 1);
 }
 
@@ -118,44 +129,47 @@ TEST_F(FileBoxPlaybackTest, MalformedLineIsRefusedAndEndsThePlayback) {
     const char *lines;
     const char *error;
   } cases[] = {
-      {"FILE_BOX -2, %zz  *.prt  0 ! bad escape\n", "Missing file box information"},
+      {"FILE_BOX -2 a.prt  *.prt  0 ! no comma after the response\n", "Invalid file box information"},
       {"DIRECTORY_DIALOG -2, /tmp ! another box's line\n", "Missing file box information"},
       {"FILE_BOX -2, a.prt  *.prt  0 ! t\nMESSAGE_BOX -2\n", "Invalid file box information"},
   };
   for (const auto &c : cases) {
-    const auto macro = dir_.write("bad.macro", std::string("! heading\n") + c.lines);
+    const auto macro = dir_.write("bad.macro", macro_header() + "! heading\n" + c.lines);
     ASSERT_TRUE(MACRO__start_playback(macro.c_str())) << c.lines;
     char chosen[MT_FILE_NAME_SIZE] = "";
     int read_only = 7;
     const std::size_t shown = boxes_shown();
+    HL_queue_answer("OK");
     HL_queue_dismiss();
     EXPECT_EQ(open_part(chosen, &read_only), MT_RESPONSE_CANCEL) << c.lines;
-    EXPECT_TRUE(logged(c.error)) << c.lines;
-    EXPECT_TRUE(logged("Playback Terminated.")) << c.lines;
+    EXPECT_TRUE(out_of_sync_shown(c.error)) << c.lines;
     EXPECT_FALSE(MACRO_isPlayback()) << c.lines;
     EXPECT_EQ(boxes_shown(), shown + 1) << "the user answers the box instead: " << c.lines;
     EXPECT_EQ(read_only, 7) << "nothing taken from a refused answer: " << c.lines;
   }
-  EXPECT_TRUE(logged("Error at line number 2. Playback Terminated."));
+  EXPECT_TRUE(out_of_sync_shown("Error at line number 11. Playback Terminated."));
 }
 
-TEST_F(FileBoxPlaybackTest, PlaybackStartsOnlyFromAReadableMacroFileWithLines) {
-  const auto text = dir_.write("notes.txt", "FILE_BOX -3,     0 ! t\n");
+TEST_F(FileBoxPlaybackTest, PlaybackStartsOnlyFromAReadableMacroFileWithAHeader) {
   const auto empty = dir_.write("empty.MACRO", "! only a comment\n\n   \n");
   const std::string missing = (dir_.path() / "missing.macro").string();
   const struct {
     std::string name;
-    const char *error;
+    const char *shown; // a line of the refusal box
   } cases[] = {
-      {text.string(), "not a macro file"},
-      {missing, "cannot be opened for playback"},
-      {empty.string(), "no instruction line to play"},
-      {dir_.path().string() + "/.macro", "cannot be opened for playback"}, // a directory
+      {missing, "The macro file specified cannot be opened."},
+      {empty.string(), "The macro file specified contains incomplete header information."},
+      {dir_.path().string() + "/.macro", "The macro file specified cannot be opened."}, // a directory
   };
   std::filesystem::create_directory(dir_.path() / ".macro");
   for (const auto &c : cases) {
+    const std::size_t shown = HL_ask_shown_boxes().size();
+    if (c.shown != nullptr)
+      HL_queue_answer("OK");
     EXPECT_FALSE(MACRO__start_playback(c.name.c_str())) << c.name;
-    EXPECT_TRUE(logged(c.name + ": " + c.error)) << c.name;
+    EXPECT_EQ(HL_ask_shown_boxes().size(), shown + (c.shown != nullptr ? 1 : 0)) << c.name;
+    if (c.shown != nullptr)
+      EXPECT_TRUE(out_of_sync_shown(c.shown, "Macro Playback")) << c.name;
     EXPECT_FALSE(MACRO_isPlayback()) << c.name;
   }
 }

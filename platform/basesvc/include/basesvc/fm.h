@@ -42,8 +42,10 @@ int fm1210(int unit, const char *line);
 // Closes a unit. Disposition 0 keeps the file; 1 deletes it. A new file
 // written with FM_ACCESS_WRITE replaces the old one only here, whole.
 int fm1400(int unit, int disposition);
-// Whether a file of that name exists.
-bool fm1500(const char *spec);
+// Whether a file of that name may be created: 1 yes, 0 it exists, or a
+// negative status (FM_ERR_NAME for no name or too long a name, FM_ERR_OPEN
+// when its directory does not exist).
+int fm1500(const char *spec);
 // Rewinds a unit to its first line.
 int fm1320(int unit);
 // Prepares an opened unit for line reads and writes (checks that it is open).
@@ -51,6 +53,10 @@ int fm1420(int unit);
 // Joins a directory and a name with one "/" into `out` of `size`
 // characters; FM_ERR_NAME when either is missing or the result does not fit.
 int fm1860(const char *directory, const char *name, char *out, int size);
+// The file name of a specification without its directory into `out` of
+// `size` characters: FM_OK, or FM_ERR_NAME when the specification is empty,
+// ends in a separator or the name does not fit.
+int fm1861(const char *spec, char *out, int size);
 // The text of a status of the file manager ("Unknown file manager status"
 // for any other); the text stays the file manager's.
 const char *fm1930(int status);

@@ -40,3 +40,11 @@ const char *CLSF_get_name();
 void CLSF_set_active(const char *name); // null: none active
 
 void PART_DISPLAY__reset_for_tests();
+
+// How parts are named where the session shows them (one word).
+inline constexpr const char *PART_DEFAULT_DESC_VARIABLE = "FILE_NAME";
+inline constexpr std::size_t PART_MAX_DESC_VARIABLE = 64;
+const char *PART_ask_part_desc_variable();
+// False (nothing changed) for an empty word, blanks or more than
+// PART_MAX_DESC_VARIABLE characters.
+bool PART_set_part_desc_variable(const char *style);

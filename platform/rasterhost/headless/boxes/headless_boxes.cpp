@@ -147,7 +147,12 @@ int run_loop(box_s &box) {
   EVT_loop_attributes_s attributes{};
   attributes.tile_widget = handle;
   attributes.dialog = -1;
-  loop_table()->enter(EVT_EVENT_MESSAGE_BOX, nullptr, nullptr, &box.loop_response, &attributes);
+  EVT_event_context_t context = EVT_EVENT_MESSAGE_BOX;
+  if (box.state.role == HL_BOX_CONFIRM)
+    context = EVT_EVENT_CONFIRMATION;
+  else if (box.state.role == HL_BOX_WAITING && box.state.kind == ERROR_MB)
+    context = EVT_EVENT_ERROR_BOX;
+  loop_table()->enter(context, nullptr, nullptr, &box.loop_response, &attributes);
   box_s *still = find_open(handle);
   if (still == nullptr)
     return 0;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "basesvc/error.h"
+#include "headless/headless_queue.h"
 #include "headless_internal.h"
 
 namespace hl {
@@ -42,6 +43,15 @@ void nothing_to_act_on(const std::string &action, const std::string &why) {
 
 void HL_queue_call(std::function<void()> action, const std::string &what) {
   hl::actions.queue.push_back(HL_action_s{what, std::move(action)});
+}
+
+void HL_queue_first(const std::function<void()> &queue) {
+  std::deque<HL_action_s> later = std::move(hl::actions.queue);
+  hl::actions.queue.clear();
+  if (queue)
+    queue();
+  for (HL_action_s &action : later)
+    hl::actions.queue.push_back(std::move(action));
 }
 
 void HL_queue_wait(unsigned ms) {

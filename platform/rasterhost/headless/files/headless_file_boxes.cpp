@@ -30,6 +30,7 @@ struct extra_item_s {
   int integer = 0;
   double real = 0.0;
   std::string text;
+  bool ticked = false; // a toggle the user set in the box
 };
 
 struct box_s {
@@ -177,7 +178,7 @@ void write_back_choices(const box_s &box, MT_file_dialog_s *record) {
   for (std::size_t i = 0; i < box.extras.size() && static_cast<int>(i) < record->num_items; ++i) {
     const extra_item_s &extra = box.extras[i];
     void *data = record->items[i].data;
-    if (data != nullptr && (extra.type == MT_RADIO_BOX || extra.type == MT_OPTION_MENU))
+    if (data != nullptr && (extra.type == MT_RADIO_BOX || extra.type == MT_OPTION_MENU || extra.ticked))
       *static_cast<int *>(data) = extra.integer;
   }
 }
@@ -187,7 +188,9 @@ int run_loop(box_s &box) {
   EVT_loop_attributes_s attributes{};
   attributes.tile_widget = &g_handle_mark;
   attributes.dialog = -1;
-  loop_table()->enter(EVT_EVENT_MESSAGE_BOX, nullptr, nullptr, &box.loop_response, &attributes);
+  const EVT_event_context_t context =
+      box.directory_record != nullptr ? EVT_EVENT_DIRECTORY_BOX : EVT_EVENT_FILE_BOX;
+  loop_table()->enter(context, nullptr, nullptr, &box.loop_response, &attributes);
   return box.loop_response;
 }
 
@@ -426,6 +429,15 @@ bool choose_extra_option(const std::string &label, const std::string &option) {
   box_s &box = *g_store.open.back();
   const std::string action = "choose " + label + " = " + option;
   for (extra_item_s &extra : box.extras) {
+    // A toggle's choices are "on" and "off".
+    if (extra.label == label && extra.type == MT_TOGGLE_BUTTON && (option == "on" || option == "off")) {
+      if (extra.sensitive) {
+        extra.integer = option == "on" ? 1 : 0;
+        extra.ticked = true;
+      } else
+        hl::nothing_to_act_on(action, "the item has no such sensitive choice");
+      return true;
+    }
     if (extra.label != label || extra.options.empty())
       continue;
     const auto found = std::find(extra.options.begin(), extra.options.end(), option);

@@ -42,7 +42,7 @@ int run(int window, void *dialog) {
   struct up_guard_s {
     ~up_guard_s() { g_state.shown.up = false; }
   } guard;
-  hl::loop_table()->enter(EVT_EVENT_PERSISTENT_MODAL, nullptr, nullptr, &g_state.response,
+  hl::loop_table()->enter(EVT_EVENT_CONFIRMATION, nullptr, nullptr, &g_state.response,
                           &attributes);
   g_state.shown.last_response = g_state.response;
   HL_print("QuickPick: closed with " + std::to_string(g_state.response));

@@ -5,6 +5,7 @@
 // update and on a refresh) and those told when a work view changes.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 // Held once handed over (a later hand-over replaces it). The display calls
 // the start-timer function after every display update, the refresh function
@@ -20,6 +21,8 @@ void DSS_XCB_start_timer();
 // (0 when the device has none; device 1 starts with view 1).
 int DSS_DVC_ask_current_device();
 std::uint32_t DSS_DVC_ask_work_view(int device);
+// The devices that have a work view, in ascending order.
+std::vector<int> DSS_DVC_ask_devices();
 // The native window of a device, as the graphics-device library made it
 // (null while the device has no open window).
 void *DSS_DVC_ask_window(int device);

@@ -16,6 +16,9 @@ int CD_ask_real_default(const char *name, int index, double *value);
 // The site's default directory of a kind (for example 4 macros, 5 user
 // tools), from the default "KV_defaultDir<kind>"; 0 with the directory
 // (at most 256 characters), else a non-zero code and an empty text.
+// The macro directory: without a site default, a folder of the user's own
+// in the temporary directory.
+inline constexpr int CD_MACRO_DIRECTORY = 4;
 int CD_ask_default_dir(int kind, char directory[257]);
 
 // The name of a site line font by index (0 to 6) and its length, from the

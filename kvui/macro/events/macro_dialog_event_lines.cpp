@@ -1,0 +1,202 @@
+// Event lines of single user actions in dialogs, as recording writes
+// them: item callbacks, navigation buttons, accelerators, page switches,
+// spin buttons and pending responses. Nothing is written for a dialog
+// that is not recorded or that the macro cannot name.
+#include <cstdint>
+#include <string>
+
+#include <kvui/desc.h>
+#include <kvui/desc_ops.h>
+#include <kvui/dlg.h>
+#include <kvui/dlg_stack.h>
+#include <kvui/macro.h>
+#include <kvui/macro_boxes.h>
+#include <kvui/macro_dialogs.h>
+#include "kvui/base/session_state.h"
+
+namespace {
+
+namespace text {
+constexpr const char *EVENT = "EVENT";
+constexpr const char *KEY_EVENT = "KEY_EVENT";
+constexpr const char *DIALOG_ACCELERATOR = "Dialog Accelerator";
+constexpr const char *SWITCH = "SWITCH";
+constexpr const char *SWITCH_TAB_PAGE = "SWITCH_TAB_PAGE";
+[[maybe_unused]] constexpr const char *SPIN = "SPIN"; // current release only
+constexpr const char *PENDING = "PENDING";
+constexpr const char *BAD_BUTTON = "ERROR -- Standard Button Type = %d";
+constexpr const char *LAUNCHES_DIALOG = "<DLC> ";
+} // namespace text
+
+// Lines written meanwhile are comments.
+constexpr int COMMENT_SUSPENSION = 5;
+constexpr int DIALOG_BAR = -20;
+
+struct event_type_s {
+  int reason;
+  const char *name;
+};
+constexpr event_type_s EVENT_TYPES[] = {
+    {KVUI_VALUE_CHANGED_REASON, "VALUE_CHANGED"}, {KVUI_DRAG_REASON, "DRAG"},
+    {KVUI_FOCUS_IN_REASON, "FOCUS_IN"},           {KVUI_FOCUS_OUT_REASON, "FOCUS_OUT"},
+    {KVUI_ACTIVATE_REASON, "ACTIVATE"},           {KVUI_DEFAULT_ACTION_REASON, "DEFAULT_ACTION"},
+    {KVUI_STEP_UPDATE_REASON, "STEP_UPDATE"},     {KVUI_STEP_FILTER_REASON, "STEP_FILTER"},
+    {KVUI_KEY_REASON, "KEY"},
+};
+
+const char *event_name(int reason) {
+#if KVUI_EARLIER_API()
+  if (reason == KVUI_FOCUS_IN_REASON)
+    return nullptr;
+#endif
+  for (const event_type_s &type : EVENT_TYPES)
+    if (type.reason == reason)
+      return type.name;
+  return nullptr;
+}
+
+// The address of a recorded dialog; false when nothing is to be written.
+bool recorded_code(int dialog, int *code, unsigned *unique_id) {
+  if (dialog != DIALOG_BAR && !DLG_should_record_dialog(dialog))
+    return false;
+  return MACRO_ask_dialog_code(dialog, unique_id, code);
+}
+
+// The item's name: an option's for an option item with a valid
+// sub-index, else the item's own, else a blank.
+std::string label_of(const KVUI_descriptor_s *item, int sub_index) {
+  if (item == nullptr)
+    return " ";
+  if (DESC_is_option_type(item) && sub_index >= 0) {
+    const char *option = DESC_ask_option_type_name(item, sub_index);
+    if (option != nullptr)
+      return option;
+  }
+  return item->name != nullptr && *item->name != '\0' ? item->name : " ";
+}
+
+// The option an option item's callback is for (its current choice), -1
+// for other items.
+int sub_index_of(KVUI_descriptor_s *item) {
+  int choice = -1;
+  if (item == nullptr || !DESC_is_option_type(item) || !MACRO_ask_item_choice(item, nullptr, &choice))
+    return -1;
+  return choice;
+}
+
+struct pending_s {
+  bool recorded = false;
+};
+pending_s g_pending;
+const kvui::session_registration registration{"macro pending response",
+                                              [] { g_pending = pending_s{}; }};
+
+} // namespace
+
+bool MACRO_record_item_event(int dialog, KVUI_descriptor_s *descriptor, KVUI_value_cb_s *value) {
+  if (descriptor == nullptr || value == nullptr || MACRO_is_value_record_suppressed())
+    return false;
+  const char *type = event_name(value->reason);
+  int code = 0;
+  unsigned unique_id = 0;
+  if (type == nullptr || !recorded_code(dialog, &code, &unique_id))
+    return false;
+  const int sub_index = sub_index_of(descriptor);
+  std::string label = label_of(descriptor, sub_index);
+  if (DESC_is_dialog_launching_cb(descriptor, value->reason))
+    label = text::LAUNCHES_DIALOG + label;
+  // A password's keys are not kept.
+  const bool hidden = DESC_is_password(descriptor);
+  const unsigned key = hidden ? 0 : static_cast<unsigned>(value->event_value1);
+  const unsigned state = hidden ? 0 : static_cast<unsigned>(value->event_value2);
+  const int item = DESC_ask_mt_item_index(descriptor);
+#if KVUI_EARLIER_API()
+  (void)state;
+  MACRO_log_printf("%s %s %d %u, %d, %d, %x! %s", text::EVENT, type, code, unique_id, item,
+                   sub_index, key, label.c_str());
+#elif KVUI_CURRENT_API()
+  MACRO_log_printf("%s %s %d %u, %d, %d, %x, %x! %s", text::EVENT, type, code, unique_id, item,
+                   sub_index, key, state, label.c_str());
+#endif
+  return true;
+}
+
+void MACRO_record_navigation_button(int dialog, int response) {
+  int code = 0;
+  unsigned unique_id = 0;
+  if (!recorded_code(dialog, &code, &unique_id))
+    return;
+  switch (response) {
+  case DLG_RESPONSE_OK:
+    MACRO_log_printf("%s %d %u ! OK Callback", "OK", code, unique_id);
+    break;
+  case DLG_RESPONSE_APPLY:
+    MACRO_log_printf("%s %d %u ! Apply Callback", "APPLY", code, unique_id);
+    break;
+  case DLG_RESPONSE_BACK:
+    MACRO_log_printf("%s %d %u ! Back Callback", "BACK", code, unique_id);
+    break;
+  case DLG_RESPONSE_CANCEL:
+    MACRO_log_printf("%s %d %u ! Cancel Callback", "CANCEL", code, unique_id);
+    break;
+  default:
+    MACRO_log_printf(text::BAD_BUTTON, response);
+    break;
+  }
+}
+
+void MACRO_record_key_event(int dialog, int key, const char *key_text, unsigned modifiers) {
+  int code = 0;
+  unsigned unique_id = 0;
+  if (!recorded_code(dialog, &code, &unique_id))
+    return;
+  MACRO_log_printf("%s %d %d %s %u %u !%s", text::KEY_EVENT, code, key,
+                   key_text != nullptr ? key_text : "", modifiers, unique_id,
+                   text::DIALOG_ACCELERATOR);
+}
+
+void MACRO_record_switch_event(int dialog, KVUI_property_page_switch_cb_t *record, int flag) {
+  int code = 0;
+  unsigned unique_id = 0;
+  if (record == nullptr || !recorded_code(dialog, &code, &unique_id))
+    return;
+  const bool tab = flag != 0;
+  const char *title = tab ? nullptr : DLG_ask_property_page_title(dialog, record->activated_page);
+  MACRO_log_printf("%s %d %u %d %d! %s", tab ? text::SWITCH_TAB_PAGE : text::SWITCH, code,
+                   unique_id, record->activated_page, record->deactivated_page,
+                   title != nullptr && *title != '\0' ? title : "  ");
+}
+
+void MACRO_record_spin_event(int dialog, KVUI_spin_cb_t *record) {
+#if KVUI_CURRENT_API()
+  int code = 0;
+  unsigned unique_id = 0;
+  if (record == nullptr || !recorded_code(dialog, &code, &unique_id))
+    return;
+  MACRO_log_printf("%s %d %u %d %c", text::SPIN, code, unique_id, record->item_index,
+                   record->up != 0 ? '+' : '-');
+#elif KVUI_EARLIER_API()
+  (void)dialog;
+  (void)record;
+#endif
+}
+
+void MACRO_record_pending_response(const int *pair, KVUI_descriptor_s *descriptor,
+                                   const char *name, const char *title) {
+  if (g_pending.recorded)
+    return;
+  g_pending.recorded = true;
+  const char *shown = name != nullptr ? name : title != nullptr ? title : "";
+  const char *item =
+      descriptor != nullptr && descriptor->name != nullptr ? descriptor->name : "";
+  MACRO_log_printf("%s %d, %d ! %s %s", text::PENDING, pair != nullptr ? pair[0] : 0,
+                   pair != nullptr ? pair[1] : 0, shown, item);
+  MACRO_suspend_record_by_type(COMMENT_SUSPENSION);
+}
+
+void MACRO_end_pending_response(bool) {
+  if (!g_pending.recorded)
+    return;
+  g_pending.recorded = false;
+  MACRO_resume_record();
+}

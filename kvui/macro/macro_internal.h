@@ -1,0 +1,62 @@
+// What the pieces of macro recording and playback share among themselves.
+#pragma once
+#include <string>
+#include <vector>
+
+#include <kvui/mt_boxes.h>
+
+struct MACRO_file_s;
+struct DSS_MACRO_pback_data_s;
+
+namespace kvui::macro {
+
+// A box of the engine, shown with recording suspended; its answer.
+int show_box(const char *title, const char *const *lines, int count, KVUI_MESSAGE_BOX_TYPE type,
+             const MT_BUTTONS_t *buttons);
+// Whether the host asked for an unattended run (batch and command line).
+bool is_unattended();
+bool is_batch_run();
+
+// The file being recorded, kept apart from the stack of played files.
+bool open_record_file(char *name, MACRO_file_s **file);
+void close_record_file(MACRO_file_s *file);
+
+// ---- Pieces other parts of the engine own (least forms until they land) ----
+// The "Selection Parameters" and "Display Parameters" lines of the
+// session's current settings.
+std::vector<std::string> current_dss_header_lines();
+// Applies a file's header settings to the session, and puts back those in
+// force before a playback.
+void apply_dss_header(const DSS_MACRO_pback_data_s *data);
+void terminate_dss_playback();
+// Translates an older macro file into a copy; false when it cannot.
+bool translate_file(MACRO_file_s *file, char *path, int size);
+bool is_save_translated();
+// Offers a recorded line to the custom-dialog recorder.
+void offer_custom_line(const char *line);
+// The queued extension lines: run, dropped, or whether a line starts with
+// an active extension keyword (which queues it).
+void run_queued_extension_lines();
+void drop_queued_extension_lines();
+bool queue_extension_line(const std::string &line);
+void shutdown_timers();
+// User entry.
+void end_user_entry();
+void reset_user_entry_state();
+// Custom-dialog registrations.
+void arm_custom_dialogs(bool on);
+void reset_custom_dialogs();
+// The pick-point display during playback.
+void set_disp_point_off();
+// Rewinds every dialog and writes "RESET".
+void play_reset_action();
+
+// Keeps a recorded line for a test that captures them.
+void keep_recorded_line(const std::string &line);
+
+// Test support until every test plays small files: a playback without a
+// file, and a recording without one.
+void fake_playback(bool on);
+void fake_record(bool on);
+
+} // namespace kvui::macro

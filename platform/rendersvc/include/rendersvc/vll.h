@@ -1,0 +1,13 @@
+// The display's view list: the work views of the graphics devices, one
+// entry per device in ascending device order. A view's list index names it
+// in files that outlive the session (a macro's positions); the view
+// sequence numbers themselves may differ in the next session.
+#pragma once
+
+// The list index of a view, -1 for a view no device shows.
+int VLL_ask_vli(int vsn);
+// The view at a list index, -1 for an index outside the list.
+int VLL_ask_vsn(int vli);
+// The view at a list index and the device that shows it; false (nothing
+// set) for an index outside the list.
+bool VLL_ask_vsn_and_device_index(int vli, int *vsn, int *device_index);

@@ -1,0 +1,30 @@
+// The display's view list (see vll.h).
+#include "rendersvc/vll.h"
+
+#include <vector>
+
+#include "rendersvc/dss_xcb.h"
+
+int VLL_ask_vli(int vsn) {
+  const std::vector<int> devices = DSS_DVC_ask_devices();
+  for (std::size_t i = 0; vsn > 0 && i < devices.size(); ++i)
+    if (static_cast<int>(DSS_DVC_ask_work_view(devices[i])) == vsn)
+      return static_cast<int>(i);
+  return -1;
+}
+
+bool VLL_ask_vsn_and_device_index(int vli, int *vsn, int *device_index) {
+  const std::vector<int> devices = DSS_DVC_ask_devices();
+  if (vli < 0 || static_cast<std::size_t>(vli) >= devices.size())
+    return false;
+  if (vsn != nullptr)
+    *vsn = static_cast<int>(DSS_DVC_ask_work_view(devices[static_cast<std::size_t>(vli)]));
+  if (device_index != nullptr)
+    *device_index = devices[static_cast<std::size_t>(vli)];
+  return true;
+}
+
+int VLL_ask_vsn(int vli) {
+  int vsn = -1;
+  return VLL_ask_vsn_and_device_index(vli, &vsn, nullptr) ? vsn : -1;
+}

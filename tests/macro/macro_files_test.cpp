@@ -1,0 +1,351 @@
+// Macro files as a user plays and records them: headers, line kinds,
+// system logs, the recorded file and its echo in the system log.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "basesvc/error.h"
+#include "macro_fixture.h"
+#include "sitedefaults/cd.h"
+#include <kvui/macro_control.h>
+#include <kvui/macro_files.h>
+
+namespace {
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+using MacroFiles = MacroTest;
+
+TEST_F(MacroFiles, LinesAreFedOneByOneWithCommentsCutAndBlankLinesSkipped) {
+  const std::string path =
+      write("a.macro", header() + "MENU, 0, ONE ! Menubar One\n\n   ! a remark\n"
+                                  "   TBR \"x!y\" 3 ! the box \"quoted\"\n");
+  ASSERT_TRUE(MACRO__start_playback(path.c_str()));
+  EXPECT_TRUE(MACRO_isPlayback());
+  std::string line, comment;
+  const int first = MACRO__peek_line(&line, &comment);
+  EXPECT_EQ(first, 10) << "the line number counts the header";
+  EXPECT_EQ(line, "MENU, 0, ONE ");
+  EXPECT_EQ(comment, "Menubar One");
+  EXPECT_EQ(MACRO__peek_line(&line, nullptr), first) << "peeking takes nothing";
+  ASSERT_TRUE(MACRO__read_line(&line));
+  EXPECT_EQ(MACRO__ask_current_line_number(), 10);
+  EXPECT_EQ(MACRO__peek_line(&line, &comment), 13);
+  EXPECT_EQ(line, "TBR \"x!y\" 3 ") << "a \"!\" inside quotes is no comment";
+  EXPECT_EQ(comment, "the box \"quoted\"");
+  ASSERT_TRUE(MACRO__read_line(&line));
+  EXPECT_EQ(MACRO__peek_line(&line, nullptr), 0);
+  EXPECT_FALSE(MACRO_isPlayback());
+  EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_NORMAL);
+  EXPECT_EQ(MACRO__ask_file_count(), 0);
+  EXPECT_TRUE(logged("&MACRO PLAYBACK END"));
+  EXPECT_TRUE(logged("&MACRO KEY_PLAYBACK ! Macro Playback"));
+  EXPECT_TRUE(logged("&MACRO Macro Version 7.50 ! (recorded w/ 7.50)"));
+  EXPECT_STREQ(KVUI_ask_message(UI_STATUS_AREA), "Macro playback terminated");
+}
+
+TEST_F(MacroFiles, FileWithoutInstructionsStartsAndEndsAtOnce) {
+  const std::string path = write("empty.macro", header() + "\n! nothing\n");
+  EXPECT_TRUE(MACRO__start_playback(path.c_str()));
+  EXPECT_FALSE(MACRO_isPlayback());
+  EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_NORMAL);
+  EXPECT_STREQ(KVUI_ask_message(UI_STATUS_AREA), "Macro playback terminated");
+}
+
+TEST_F(MacroFiles, HeaderIsCheckedBeforeAnythingPlays) {
+  const std::string style_only = "";
+  const struct {
+    std::string header;
+    bool starts;
+    const char *shown; // a line of the refusal box
+  } cases[] = {
+      {header(), true, nullptr},
+      {header("Macro Version 4.30", style_only), true, nullptr},
+      {header("Macro Version 4.20", style_only), false, "contains incomplete header information."},
+      {header("Macro Version 0.90"), false, "The macro you have chosen is obsolete"},
+      {header("Macro Version 1.10"), false, "The macro failed to translate to the current version."},
+      {header("Macro Version 1.00", "Selection Parameters 1 2 3.0\nDisplay Parameters 1 2 3 4 5 6 7\n"),
+       false, "The macro failed to translate to the current version."},
+      {header("No Version"), false, "contains incomplete header information."},
+      {header("Macro Version 7.50", "Selection Parameters 1 x\nDisplay Parameters 1 2 3 4 5 6 7\n"),
+       false, "The macro header contains incorrect Selection parameters."},
+      {header("Macro Version 7.50", "Selection Parameters 1 2 3.0\nDisplay Parameters 1 2 3 4 5 6 7\n"),
+       false, "The macro header contains incorrect Selection parameters."},
+      {header("Macro Version 7.50", "Selection Parameters 1 2 3.0 4\nDisplay Parameters 1 2\n"),
+       false, "The macro header contains incorrect Display parameters."},
+      {"Macro Version 7.50\nPart Name Display Style:\n******\nMENU, 0, A\n", false,
+       "The macro header contains incorrect Name Display parameters."},
+      {"Macro Version 7.50\nSelection Parameters 0 0 0 0\n", false,
+       "contains incomplete header information."},
+  };
+  for (const auto &c : cases) {
+    const std::string path = write("h.macro", c.header + "MENU, 0, A\n");
+    if (!c.starts)
+      HL_queue_answer("OK");
+    const std::size_t shown = boxes().size();
+    EXPECT_EQ(MACRO__start_playback(path.c_str()), c.starts) << c.header;
+    EXPECT_EQ(MACRO__ask_file_count(), c.starts ? 1 : 0) << c.header;
+    if (c.starts) {
+      EXPECT_EQ(boxes().size(), shown) << c.header;
+      MACRO_abort_playback();
+    } else {
+      ASSERT_EQ(boxes().size(), shown + 1) << c.header;
+      EXPECT_EQ(boxes().back().title, "Macro Playback") << c.header;
+      EXPECT_TRUE(box_shown("Macro Playback", c.shown)) << c.header;
+    }
+    EXPECT_EQ(MACRO__ask_file_count(), 0);
+  }
+}
+
+TEST_F(MacroFiles, VersionLineMaySetThePlaybackLevel) {
+  const struct {
+    const char *version;
+    int level;
+  } cases[] = {{"Macro Version 7.50 10", 10}, {"Macro Version 7.50 0", 0},
+               {"Macro Version 7.50 6", 5}, {"Macro Version 7.50", 5}};
+  for (const auto &c : cases) {
+    const std::string path = write("l.macro", header(c.version) + "MENU, 0, A\n");
+    ASSERT_TRUE(MACRO__start_playback(path.c_str())) << c.version;
+    EXPECT_EQ(MACRO__ask_playback_level(), c.level) << c.version;
+    MACRO_abort_playback();
+    EXPECT_EQ(MACRO__ask_playback_level(), 5) << "restored at the end: " << c.version;
+  }
+}
+
+TEST_F(MacroFiles, ANameFoundInTheMacroDirectoryIsPlayedFromThere) {
+  write("kept.macro", header() + "MENU, 0, A\n");
+  CD_set_default("KV_defaultDir4", dir_.path().c_str());
+  ASSERT_TRUE(MACRO__start_playback("kept.macro"));
+  EXPECT_EQ(std::string(MACRO_get_filename()), (dir_.path() / "kept.macro").string());
+  MACRO_abort_playback();
+  HL_queue_answer("OK");
+  EXPECT_FALSE(MACRO__start_playback("missing.macro"));
+  EXPECT_TRUE(box_shown("Macro Playback", "The macro file specified cannot be opened."));
+  EXPECT_TRUE(box_shown("Macro Playback", "missing.macro"));
+}
+
+TEST_F(MacroFiles, SystemLogGivesOnlyItsMacroLines) {
+  std::string log;
+  for (const char *line :
+       {"Macro Version 7.50", "Selection Parameters 0 0 0.000000 0",
+        "Display Parameters 1 2 3 4 5 6 7", "*****************"})
+    log += std::string("&MACRO ") + line + "\n";
+  log += "Some other log line\n"
+         "!!!&MACRO MENU, 0, SUSPENDED\n"
+         "12:00:01 session &MACRO MENU, 0, PLAYED ! Menubar\n"
+         "another line mentioning nothing\n";
+  const std::string path = write("session.syslog", log);
+  ASSERT_TRUE(MACRO__start_playback(path.c_str()));
+  EXPECT_TRUE(MACRO__is_syslog_playback());
+  std::string line;
+  EXPECT_EQ(MACRO__peek_line(&line, nullptr), 7) << "every log line is counted";
+  EXPECT_EQ(line, "MENU, 0, PLAYED ");
+  ASSERT_TRUE(MACRO__read_line(&line));
+  EXPECT_EQ(MACRO__peek_line(&line, nullptr), 0);
+  EXPECT_FALSE(MACRO_isPlayback());
+}
+
+TEST_F(MacroFiles, SystemLogVersionsAndTheSessionsOwnLog) {
+  const auto log_with = [&](const char *version) {
+    return write("v.syslog", std::string("&MACRO ") + version +
+                                 "\n&MACRO Part Name Display Style: FILE_NAME\n&MACRO ******\n"
+                                 "&MACRO MENU, 0, A\n");
+  };
+  HL_queue_answer("OK");
+  EXPECT_FALSE(MACRO__start_playback(log_with("Macro Version 2.80").c_str()));
+  EXPECT_TRUE(box_shown("Macro Playback", "System log files created prior to V11 will not playback."));
+  HL_queue_answer("&No");
+  EXPECT_FALSE(MACRO__start_playback(log_with("Macro Version 8.00").c_str()));
+  EXPECT_TRUE(box_shown("Macro Playback", "Do you want to continue?"));
+  HL_queue_answer("&Yes");
+  EXPECT_TRUE(MACRO__start_playback(log_with("Macro Version 8.00").c_str()));
+  MACRO_abort_playback();
+  // A macro file newer than the recorder's version plays without a question.
+  const std::size_t shown = boxes().size();
+  EXPECT_TRUE(MACRO__start_playback(write("n.macro", header("Macro Version 9.00") + "MENU, 0, A\n").c_str()));
+  EXPECT_EQ(boxes().size(), shown);
+  MACRO_abort_playback();
+
+  // The session's own log, when it is named as a system log (a log the
+  // environment names otherwise cannot be chosen as one).
+  const std::string own = ERROR_ask_system_log();
+  if (std::filesystem::path(own).extension() != ".syslog")
+    return;
+  std::filesystem::copy_file(own, dir_.path() / std::filesystem::path(own).filename());
+  HL_queue_answer("OK");
+  EXPECT_FALSE(MACRO__start_playback((dir_.path() / std::filesystem::path(own).filename()).c_str()));
+  EXPECT_TRUE(box_shown("Macro File Error", "You are not allowed to playback the current system log"));
+}
+
+TEST_F(MacroFiles, TooLongALineEndsThePlaybackOutOfSync) {
+  const std::string path = write("long.macro", header() + "MENU, 0, A\nMENU, 0, " +
+                                                    std::string(MACRO_MAX_LINE, 'x') + "\n");
+  ASSERT_TRUE(MACRO__start_playback(path.c_str()));
+  std::string line;
+  ASSERT_TRUE(MACRO__read_line(&line));
+  HL_queue_answer("OK");
+  EXPECT_EQ(MACRO__peek_line(&line, nullptr), 0);
+  EXPECT_FALSE(MACRO_isPlayback());
+  EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_SYNC_ERROR);
+  EXPECT_TRUE(box_shown("Macro Out Of Sync", "The macro file cannot be read further."));
+  EXPECT_EQ(MACRO__ask_file_count(), 0);
+}
+
+TEST_F(MacroFiles, RecordedLinesGoWhereTheirSuspensionSays) {
+  const std::string path = (dir_.path() / "rec.macro").string();
+  ASSERT_TRUE(MACRO__start_record(path.c_str(), false));
+  EXPECT_TRUE(MACRO_isRecord());
+  const struct {
+    int type; // -1: not suspended
+    const char *line;
+    const char *in_file; // null: not written
+    const char *in_log;  // null: not logged
+  } cases[] = {
+      {-1, "MENU, 0, PLAIN", "MENU, 0, PLAIN", "&MACRO MENU, 0, PLAIN"},
+      {MACRO_SUSPEND_RECORD, "MENU, 0, NESTED", nullptr, "!!!&MACRO MENU, 0, NESTED"},
+      {MACRO_SUSPEND_FILE_ONLY, "TIMER STOP", "TIMER STOP", nullptr},
+      {MACRO_SUSPEND_ALL, "MENU, 0, NOTHING", nullptr, nullptr},
+      {MACRO_SUSPEND_REMARK, "PENDING -2, 0", "!PENDING -2, 0", "!!!&MACRO PENDING -2, 0"},
+      {MACRO_SUSPEND_USER_ENTRY_END, "USER_ENTRY_END", "USER_ENTRY_END", "&MACRO USER_ENTRY_END"},
+      {MACRO_SUSPEND_LOG_ONLY, "PLAYBACK END X", nullptr, "&MACRO PLAYBACK END X"},
+      {MACRO_SUSPEND_OUTSIDE, "MENU, 0, OUTSIDE", "MENU, 0, OUTSIDE", "!!!&MACRO MENU, 0, OUTSIDE"},
+      {-1, "MENU, 0, KV_MACRO_RECORD ! Stop", nullptr, "&MACRO MENU, 0, KV_MACRO_RECORD"},
+      {-1, "MENU, 0, CUT\nsecond", "MENU, 0, CUT", "&MACRO MENU, 0, CUT"},
+  };
+  for (const auto &c : cases) {
+    if (c.type >= 0)
+      MACRO_suspend_record_by_type(c.type);
+    MACRO__record_line(c.line);
+    if (c.type >= 0)
+      MACRO_resume_record();
+  }
+  MACRO_abort_record();
+  EXPECT_FALSE(MACRO_isRecord());
+  const std::string file = read_file(path);
+  EXPECT_NE(file.find("Macro File: " + path + "\nMacro Version 7.50\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("*****************\n"), std::string::npos);
+  EXPECT_EQ(file.find("second"), std::string::npos);
+  for (const auto &c : cases) {
+    if (c.in_file != nullptr)
+      EXPECT_NE(file.find(std::string("\n") + c.in_file + "\n"), std::string::npos) << c.line;
+    else
+      EXPECT_EQ(file.find(c.line), std::string::npos) << c.line;
+    if (c.in_log != nullptr)
+      EXPECT_TRUE(logged(c.in_log)) << c.line;
+  }
+  EXPECT_FALSE(logged("TIMER STOP"));
+  EXPECT_FALSE(logged("NOTHING"));
+  EXPECT_EQ(logged_times("&MACRO MENU, 0, NESTED"), logged_times("!!!&MACRO MENU, 0, NESTED"))
+      << "only as a comment";
+
+  // The recorded file plays back.
+  ASSERT_TRUE(MACRO__start_playback(path.c_str()));
+  std::string line;
+  EXPECT_NE(MACRO__peek_line(&line, nullptr), 0);
+  EXPECT_EQ(line, "MENU, 0, PLAIN");
+  MACRO_abort_playback();
+}
+
+TEST_F(MacroFiles, AnExistingFileIsReplacedOnlyWhenOverwriteIsOn) {
+  const std::string path = write("old.macro", "old\n");
+  HL_queue_answer("OK");
+  EXPECT_FALSE(MACRO__start_record(path.c_str(), false));
+  EXPECT_TRUE(box_shown("Macro Playback", "The macro file " + path + " already exists."));
+  EXPECT_EQ(read_file(path), "old\n");
+  MACRO_set_file_overwrite(true);
+  ASSERT_TRUE(MACRO__start_record(path.c_str(), false));
+  MACRO__record_line("MENU, 0, NEW");
+  MACRO_abort_record();
+  EXPECT_NE(read_file(path).find("MENU, 0, NEW"), std::string::npos);
+}
+
+// A recording and a playback at once keep their files apart: what is
+// recorded while a macro plays lands in the recording, and starting the
+// recording leaves the played file alone.
+TEST_F(MacroFiles, RecordingDuringPlaybackKeepsBothFiles) {
+  const std::string played = write("p.macro", header() + "MENU, 0, A\nMENU, 0, B\n");
+  const std::string recorded = (dir_.path() / "r.macro").string();
+  ASSERT_TRUE(MACRO__start_playback(played.c_str()));
+  ASSERT_TRUE(MACRO__start_record(recorded.c_str(), false));
+  std::string line;
+  ASSERT_TRUE(MACRO__read_line(&line));
+  MACRO__record_line(line.c_str());
+  ASSERT_TRUE(MACRO__read_line(&line));
+  MACRO__record_line(line.c_str());
+  EXPECT_EQ(MACRO__peek_line(&line, nullptr), 0);
+  EXPECT_FALSE(MACRO_isPlayback());
+  MACRO__record_line("MENU, 0, AFTER");
+  MACRO_abort_record();
+  const std::string file = read_file(recorded);
+  EXPECT_NE(file.find("MENU, 0, A\nMENU, 0, B\nMENU, 0, AFTER\n"), std::string::npos) << file;
+  EXPECT_EQ(read_file(played).find("AFTER"), std::string::npos);
+}
+
+TEST_F(MacroFiles, LineUtilities) {
+  const char *rest = nullptr;
+  EXPECT_TRUE(MACRO__is_keyword_line("  MENU, 0, A", "MENU", &rest));
+  EXPECT_STREQ(rest, "0, A");
+  EXPECT_TRUE(MACRO__is_keyword_line("RESET", "RESET", &rest));
+  EXPECT_EQ(rest, nullptr);
+  EXPECT_FALSE(MACRO__is_keyword_line("MEN", "MENU", &rest));
+
+  const struct {
+    const char *line;
+    bool ok;
+    const char *text;
+  } quoted[] = {{"NAME \"a \"b\" c\" ! x", true, "a \"b\" c"},
+                {"NAME plain", true, ""},
+                {"NAME \"open", false, ""},
+                {"NAME \"\"", true, ""}};
+  for (const auto &c : quoted) {
+    char buffer[8] = "junk";
+    EXPECT_EQ(MACRO__extract_quoted_string(c.line, buffer, sizeof buffer), c.ok) << c.line;
+    EXPECT_STREQ(buffer, std::string(c.text).substr(0, 7).c_str()) << c.line;
+  }
+  std::string value;
+  EXPECT_TRUE(MACRO__value_after_equals("insert =   some text  ", &value));
+  EXPECT_EQ(value, "some text");
+  EXPECT_FALSE(MACRO__value_after_equals("no equals", &value));
+
+  std::string line = "ASK_ITEM \"a!b\" 3 !  -- 7 comment";
+  EXPECT_EQ(MACRO__cut_comment(&line), "7 comment");
+  EXPECT_EQ(line, "ASK_ITEM \"a!b\" 3 ");
+  line = "PAUSE ! ---";
+  EXPECT_EQ(MACRO__cut_comment(&line), "");
+  EXPECT_EQ(line, "PAUSE ");
+  EXPECT_TRUE(MACRO__line_contains("DIALOG_BEGIN \"x\" MESSAGE", "MESSAGE"));
+  EXPECT_FALSE(MACRO__line_contains("DIALOG_BEGIN \"MESSAGE\" 3", "MESSAGE"));
+}
+
+TEST_F(MacroFiles, NestedHeaderOfASystemLogBecomesTheHeaderInForce) {
+  std::string log;
+  for (const char *line : {"Macro Version 7.50", "Part Name Display Style: FILE_NAME", "******",
+                           "KEY_PLAYBACK ! Macro Playback", "*****************",
+                           "Macro File: inner.macro", "Macro Version 7.50 10",
+                           "Part Name Display Style: PART_NUMBER", "*****************",
+                           "MENU, 0, INNER"})
+    log += std::string("&MACRO ") + line + "\n";
+  ASSERT_TRUE(MACRO__start_playback(write("nested.syslog", log).c_str()));
+  const MACRO_keyword_row_s *row = MACRO__find_keyword_row("KEY_PLAYBACK ! Macro Playback");
+  ASSERT_NE(row, nullptr);
+  MACRO_event_dispatch_s record{};
+  row->play(&record);
+  EXPECT_EQ(MACRO__ask_file_count(), 2);
+  EXPECT_EQ(MACRO__ask_playback_level(), 10);
+  std::string line;
+  EXPECT_EQ(MACRO__peek_line(&line, nullptr), 10);
+  EXPECT_EQ(line, "MENU, 0, INNER");
+  MACRO_abort_playback();
+  EXPECT_EQ(MACRO__ask_file_count(), 0);
+  EXPECT_EQ(MACRO__ask_playback_level(), 5);
+}
+
+} // namespace
