@@ -30,7 +30,7 @@ struct Firing {
 
 struct Timers {
   std::uint64_t now = 0;
-  std::uint64_t spent_us = 0; // below a millisecond, not yet on the clock
+  std::uint64_t spent_us = 0; // drawing time below a millisecond, carried to the next charge
   std::uint64_t armings = 0;
   // The armed entries in two parts: `in_order` holds entries armed later
   // than every entry before them (most time-outs, since the clock only

@@ -25,16 +25,19 @@ struct case_s {
   std::vector<snap_s> expected; // the chain; a NAN coordinate is not compared
 };
 
-void check(const std::vector<snap_s> &got, const case_s &c) {
-  ASSERT_EQ(got.size(), c.expected.size());
+// Whether the snaps found are the case's, in order: type, exactness and
+// each given coordinate.
+testing::AssertionResult matches(const std::vector<snap_s> &got, const case_s &c) {
+  if (got.size() != c.expected.size())
+    return testing::AssertionFailure() << got.size() << " snaps, " << c.expected.size() << " expected";
   for (std::size_t i = 0; i < got.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(got[i].type, c.expected[i].type);
-    EXPECT_EQ(got[i].exact, c.expected[i].exact);
+    if (got[i].type != c.expected[i].type || got[i].exact != c.expected[i].exact)
+      return testing::AssertionFailure() << "snap " << i << ": type " << got[i].type << (got[i].exact ? " exact" : " inexact");
     for (int k = 0; k < 3; ++k)
-      if (!std::isnan(c.expected[i].point[k]))
-        EXPECT_NEAR(got[i].point[k], c.expected[i].point[k], 1e-6) << k;
+      if (!std::isnan(c.expected[i].point[k]) && std::fabs(got[i].point[k] - c.expected[i].point[k]) > 1e-6)
+        return testing::AssertionFailure() << "snap " << i << " coordinate " << k << ": " << got[i].point[k];
   }
+  return testing::AssertionSuccess();
 }
 
 TEST_F(SnapKindsTest, MethodsByKindWithTheStoreAndStopRules) {
@@ -87,7 +90,7 @@ TEST_F(SnapKindsTest, MethodsByKindWithTheStoreAndStopRules) {
   };
   for (const case_s &c : cases) {
     SCOPED_TRACE(c.what);
-    check(rectify(c.object, c.x, c.y, c.methods, c.options, c.second), c);
+    EXPECT_TRUE(matches(rectify(c.object, c.x, c.y, c.methods, c.options, c.second), c));
   }
 }
 
