@@ -17,9 +17,9 @@
 #include "bench_pair.h"
 
 #include "headless/headless.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
 #include "pickgeom/area_tests.h"
 #include "session_reset.h"
 #include <kvui/dss_xcb.h>

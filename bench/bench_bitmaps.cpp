@@ -14,8 +14,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "bench_pair.h"
 #include "bitmap_archive_writer.h"
 #include "session_reset.h"

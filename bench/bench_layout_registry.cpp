@@ -14,8 +14,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "basesvc/error.h"
-#include "basesvc/reg_workspace.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg_workspace.h"
 #include "bench_pair.h"
 #include "kvui/toolkit/window_layout/layui_internal.h"
 #include "session_reset.h"

@@ -10,8 +10,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/uistubs.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/uistubs.h"
 #include "bench_pair.h"
 #include "headless/headless.h"
 #include <kvui/listui.h>

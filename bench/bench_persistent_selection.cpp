@@ -18,7 +18,7 @@
 
 #include "bench_pair.h"
 #include "headless/headless.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "session_reset.h"
 #include <kvui/evt.h>
 #include <kvui/sel.h>

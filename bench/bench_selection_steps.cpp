@@ -15,7 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "headless/headless_dialogs.h"
 #include "session_reset.h"

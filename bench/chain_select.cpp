@@ -10,7 +10,7 @@
 #include "bench_pair.h"
 
 #include "headless/headless.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "session_reset.h"
 #include <kvui/git_context.h>
 #include <kvui/sel.h>

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_run.h>
 #include <kvui/mt.h>

@@ -9,7 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "basesvc/callback.h"
+#include "basesvc/session/callback.h"
 #include "bench_pair.h"
 #include <kvui/evt.h>
 #include "headless/headless.h"

@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "basesvc/clock.h"
-#include "basesvc/error.h"
+#include "basesvc/session/clock.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "kvui/graphics/view/frame_internal.h"
-#include "modeldoc/display_sets.h"
-#include "modeldoc/lod_update_sets.h"
-#include "modeldoc/model.h"
+#include "modeldoc/display/display_sets.h"
+#include "modeldoc/display/lod_update_sets.h"
+#include "modeldoc/model/model.h"
 #include "session_reset.h"
 #include "winlayer/cgpx.h"
 #include <kvui/dss_frame_rate.h>

@@ -14,7 +14,7 @@
 
 #include "headless/headless.h"
 #include "headless/headless_graphics.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "rendersvc/dss_xcb.h"
 #include <kvui/desc_steps.h>
 #include <kvui/git.h>

@@ -16,7 +16,7 @@
 
 #include "headless/headless.h"
 #include "headless/headless_graphics.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
 #include <kvui/evt.h>
 #include <kvui/git.h>

@@ -14,11 +14,11 @@
 
 #include <png.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "bench_pair.h"
 #include "headless/headless.h"
 #include "kvui/graphics/image/image_internal.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "rendersvc/cgp_raster.h"
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/dvc.h"

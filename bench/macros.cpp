@@ -12,7 +12,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "bench_pair.h"
 #include "headless/headless.h"
 #include "macro_header.h"

@@ -20,7 +20,7 @@
 #include <fstream>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "bench_pair.h"
 #include "menu_file_text.h"
 #include <kvui/ddm.h>

@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "bench_pair.h"
 #include "headless/headless.h"
 #include "kvui/menus/menus_internal.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "bench_pair.h"
 #include "kvui/menus/menu_files/mb_menu_file.h"
 #include "session_reset.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "bench_pair.h"
 #include "headless/headless.h"
 #include "session_reset.h"

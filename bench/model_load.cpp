@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "session_reset.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench_pair.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
 #include "sampler/curves.h"
 #include <kvui/sel_pick.h>
 

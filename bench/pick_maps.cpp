@@ -22,9 +22,9 @@
 #include "bench_pair.h"
 
 #include "headless/headless.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/model.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_placement.h"
 #include "session_reset.h"
 #include <kvui/git.h>
 #include <kvui/sel.h>

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "basesvc/sm.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
 #include "session_reset.h"
 #include <kvui/sel.h>
 #include <kvui/sel_pick.h>

@@ -11,8 +11,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "basesvc/error.h"
-#include "basesvc/wf.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/wf.h"
 #include "bench_pair.h"
 #include "headless/headless.h"
 #include "headless/headless_files.h"

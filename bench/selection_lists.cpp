@@ -16,7 +16,7 @@
 #include "bench_pair.h"
 
 #include "headless/headless.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include <kvui/git.h>
 #include <kvui/sel.h>
 

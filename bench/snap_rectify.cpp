@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "bench_pair.h"
 #include "headless/headless.h"
-#include "modeldoc/model.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_placement.h"
 #include "session_reset.h"
 #include <kvui/infer_pt.h>
 #include <kvui/infer_pt_pick.h>

@@ -10,8 +10,8 @@
 #include "bench_pair.h"
 
 #include "headless/headless.h"
-#include "modeldoc/model.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_placement.h"
 #include "mxkernel/kernel.h"
 #include "seli/pick/solids/solids.h"
 #include "session_reset.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "bench_pair.h"
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>

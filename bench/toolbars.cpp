@@ -12,7 +12,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "bench_pair.h"
 #include "session_reset.h"
 #include <kvui/mt_init.h>

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "basesvc/mach.h"
+#include "basesvc/session/mach.h"
 #include "kvui/toolkit/bitmaps/bitmaps_internal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/dlg.h>
 #include <kvui/mt.h>
 #include "session_reset.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/cfi.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "headless/headless_ddm.h"
 #include "session_reset.h"

@@ -10,15 +10,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "basesvc/clock.h"
+#include "basesvc/session/clock.h"
 #include "winlayer/cgpx.h"
 #include "headless/headless.h"
 #include "kvui/graphics/view/frame_internal.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/frame_rate_display.h"
-#include "modeldoc/model.h"
-#include "modeldoc/octree.h"
-#include "modeldoc/view_table.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/display/frame_rate_display.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/octree.h"
+#include "modeldoc/display/view_table.h"
 #include "session_reset.h"
 #include "session_runs.h"
 #include <kvui/dss_frame_rate.h>

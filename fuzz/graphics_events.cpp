@@ -15,7 +15,7 @@
 #include "headless/headless_dialogs.h"
 #include "headless/headless_graphics.h"
 #include "kvui/graphics/events/git_state.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
 #include "session_reset.h"
 #include "session_runs.h"

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "host_apps.h"
 #include "host_command_model.h"
 #include "host_commands.h"

@@ -15,8 +15,8 @@
 #include "headless/headless.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
-#include "modeldoc/layers.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/layers.h"
+#include "modeldoc/model/model.h"
 #include "session_reset.h"
 #include "session_runs.h"
 #include <kvui/evt.h>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "basesvc/reg.h"
+#include "basesvc/registry/reg.h"
 #include <kvui/mt.h>
 
 namespace {

@@ -19,7 +19,7 @@
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_files.h"
 #include "session_reset.h"

@@ -8,14 +8,14 @@
 
 #include <cmath>
 
-#include "modeldoc/drawing_curves.h"
-#include "modeldoc/feature_sets.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/geometry/drawing_curves.h"
+#include "modeldoc/model/feature_sets.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
 #include <kvui/sel_pick.h>
-#include "modeldoc/object_pieces.h"
-#include "modeldoc/solid_bodies.h"
+#include "modeldoc/geometry/object_pieces.h"
+#include "modeldoc/geometry/solid_bodies.h"
 #include "mxkernel/kernel.h"
 #include "datakeep/ki_lists.h"
 #include "featmodel/surface_point.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/reg.h"
+#include "basesvc/registry/reg.h"
 #include "headless/headless.h"
 #include "headless/headless_navigators.h"
 #include "kvui/base/test_hooks.h"

@@ -23,9 +23,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "modeldoc/display_index.h"
-#include "modeldoc/model.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_placement.h"
 #include "seli/model/pickmap/pick_map_internal.h"
 #include <kvui/sel_ball.h>
 #include <kvui/sel_pickmap.h>

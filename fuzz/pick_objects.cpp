@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
 #include <kvui/sel.h>
 #include <kvui/sel_pick.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/wf.h"
+#include "basesvc/files/wf.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_files.h"

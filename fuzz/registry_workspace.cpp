@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/reg_workspace.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg_workspace.h"
 #include "kvui/toolkit/window_layout/layui_internal.h"
 
 namespace {

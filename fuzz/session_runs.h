@@ -14,8 +14,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
 #include "headless/headless.h"
 #include "kvui/base/session_state.h"
 #include "session_reset.h"

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "basesvc/text_file.h"
+#include "basesvc/files/text_file.h"
 
 #include "session_reset.h"
 #include "session_runs.h"

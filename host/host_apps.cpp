@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "datakeep/undo.h"
 #include "headless/headless.h"
 #include <kvui/app.h>

@@ -9,8 +9,8 @@
 #include "headless/headless.h"
 #include "headless/headless_graphics.h"
 #include "host_commands.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/temp_display.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/display/temp_display.h"
 #include <kvui/git_polygon.h>
 #include <kvui/sel.h>
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "host_commands.h"
 #include <kvui/kvui_bitmap.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "host_commands.h"
 #include <kvui/uico.h>

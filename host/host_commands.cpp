@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/evt.h>
 #include <kvui/mt.h>
 #include "headless/headless.h"

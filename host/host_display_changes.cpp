@@ -13,8 +13,8 @@
 #include "headless/headless.h"
 #include "headless/headless_graphics.h"
 #include "host_commands.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/model.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/model/model.h"
 #include <kvui/ds9.h>
 
 namespace {

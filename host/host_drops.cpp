@@ -3,8 +3,8 @@
 // application's window. What each drop does is printed on the transcript.
 #include <string>
 
-#include "basesvc/cfi.h"
-#include "basesvc/sm.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "headless/headless_ddm.h"
 #include "host_commands.h"

@@ -4,11 +4,11 @@
 // features (the required count from "inherit-features-count <n>").
 #include <string>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "host_commands.h"
-#include "modeldoc/feature_sets.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/feature_sets.h"
+#include "modeldoc/model/model.h"
 #include <kvui/sel.h>
 #include <kvui/sel_pick.h>
 

@@ -7,8 +7,8 @@
 #include <vector>
 #include <unistd.h>
 
-#include "basesvc/sys.h"
-#include "basesvc/text_file.h"
+#include "basesvc/session/sys.h"
+#include "basesvc/files/text_file.h"
 #include "headless/headless.h"
 #include "host_files.h"
 #include <kvui/layui.h>

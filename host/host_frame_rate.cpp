@@ -14,10 +14,10 @@
 
 #include "headless/headless.h"
 #include "host_commands.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/frame_rate_display.h"
-#include "modeldoc/model.h"
-#include "modeldoc/view_table.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/display/frame_rate_display.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_table.h"
 #include <kvui/dss_frame_rate.h>
 #include <kvui/dss_lod.h>
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/text_file.h"
+#include "basesvc/files/text_file.h"
 #include "headless/headless.h"
 #include "headless/headless_files.h"
 #include "headless/headless_queue.h"

@@ -15,8 +15,8 @@
 #include <system_error>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/sys.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/session/sys.h"
 #include "headless/headless.h"
 #include "headless/headless_menubars.h"
 #include "host_commands.h"

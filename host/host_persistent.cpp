@@ -21,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/clipboard.h"
-#include "basesvc/sm.h"
+#include "basesvc/session/clipboard.h"
+#include "basesvc/memory/sm.h"
 #include "datakeep/undo.h"
 #include "headless/headless.h"
 #include "host_commands.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/model.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/model/model.h"
 #include <kvui/bui.h>
 #include <kvui/mb.h>
 #include <kvui/sel.h>

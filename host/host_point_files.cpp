@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/wf.h"
+#include "basesvc/files/wf.h"
 #include "headless/headless.h"
 #include "host_commands.h"
 #include <kvui/pt_file.h>

@@ -12,7 +12,7 @@
 #include "headless/headless.h"
 #include "headless/headless_graphics.h"
 #include "host_commands.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include <kvui/ds9.h>
 #include <kvui/evt.h>
 #include <kvui/mb.h>

@@ -4,10 +4,10 @@
 // the blocking selection dialog, picked with clicks or typed names.
 #include <string>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "host_commands.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include <kvui/gt.h>
 #include <kvui/sel.h>
 #include <kvui/sel_blocking.h>

@@ -1,11 +1,11 @@
-#include "modeldoc/lod_update_sets.h"
+#include "modeldoc/display/lod_update_sets.h"
 #include "host_services.h"
 
 #include <cstdio>
 #include <map>
 #include <string>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "headless/headless.h"
 #include "host_commands.h"
-#include "modeldoc/point_collection.h"
+#include "modeldoc/model/point_collection.h"
 #include <kvui/git_context.h>
 #include <kvui/infer_pt.h>
 #include <kvui/sel.h>

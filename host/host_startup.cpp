@@ -15,7 +15,7 @@
 #include <kvui/mt.h>
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
-#include "basesvc/clock.h"
+#include "basesvc/session/clock.h"
 #include "headless/headless.h"
 #include "winlayer/cgpx.h"
 

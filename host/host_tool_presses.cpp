@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/journal.h"
+#include "basesvc/files/journal.h"
 #include "headless/headless.h"
 #include "headless/headless_commands.h"
 #include "headless/headless_toolbar_view.h"

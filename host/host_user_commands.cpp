@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/cfi.h"
+#include "basesvc/files/cfi.h"
 #include "headless/headless.h"
 #include "headless/headless_commands.h"
 #include <kvui/amx.h>

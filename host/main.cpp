@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/sys.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/session/sys.h"
 #include "host_apps.h"
 #include "host_command_model.h"
 #include "host_profiles.h"

@@ -42,7 +42,7 @@ mkdir -p "$build/gcc-check"
     for dir in "$root"/include "$root"/platform/*/include; do includes+=" -I$dir"; done
     flags="-std=c++20 -Wall -Wextra$includes"
     mkdir -p "$build/gcc-check/headers"
-    for header in "$root"/include/kvui/*.h "$root"/platform/*/include/*/*.h; do
+    for header in "$root"/include/kvui/*.h $(find "$root"/platform/*/include -name '*.h' | sort); do
       name=${header#"$root"/include/}
       name=${name#"$root"/platform/*/include/}
       releases=current

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "basesvc/cpp_memory.h"
+#include "basesvc/memory/cpp_memory.h"
 
 // ==== The command model: actions, action lists and items ===================
 // Every command of a menubar, pop-up menu, toolbar, dialog bar or the status

@@ -3,7 +3,7 @@
 // timing (a switchable trace of labelled time stamps taken while a dialog is
 // built, reported to the system log).
 #pragma once
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/kvui_export.h>
 
 // ---- Memory areas ----------------------------------------------------------

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "basesvc/cpp_memory.h"
+#include "basesvc/memory/cpp_memory.h"
 #include <kvui/desc.h>
 #include <kvui/kvui_export.h>
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 
 namespace kvui {
 

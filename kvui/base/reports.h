@@ -5,7 +5,7 @@
 #include <source_location>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 
 namespace kvui {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "winlayer/uip.h"
 
 namespace kvui {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "basesvc/env.h"
+#include "basesvc/registry/env.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
 #include "kvui/customize/actions/amx_actions_internal.h"

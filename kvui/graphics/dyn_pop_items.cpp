@@ -1,8 +1,8 @@
 // Dynamic pop-up item lists.
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/dyn_pop.h>
 
 void DYN_POP_free_nodes(DYN_POP_item_s *node) {

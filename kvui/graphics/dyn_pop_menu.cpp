@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 
 namespace {
 

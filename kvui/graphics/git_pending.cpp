@@ -5,8 +5,8 @@
 
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/model.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/model/model.h"
 #include <kvui/desc_steps.h>
 #include <kvui/git.h>
 #include <kvui/sel_hilite.h>

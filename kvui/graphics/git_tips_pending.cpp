@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include <kvui/git_context.h>
 

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include <kvui/dyn_pop.h>

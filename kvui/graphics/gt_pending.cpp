@@ -1,5 +1,5 @@
 // Stands in for blank and unblank until they are built: lists hold no objects.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/gt.h>
 #include "kvui/graphics/gt_stubs.h"
 #include "rendersvc/stub.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/ddm.h>
 #include <kvui/macro.h>
 #include <kvui/macro_drop.h>

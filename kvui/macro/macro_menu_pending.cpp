@@ -1,7 +1,7 @@
 // Stands in for the recording of menu choices until the command lines are built: the line is formatted as a recorded macro holds it and handed to the macro line writer. Macros named by user commands are handed to the file player.
 #include <cstring>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
 #include <kvui/macro.h>

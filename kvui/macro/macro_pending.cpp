@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/macro.h>
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/flat_tables.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"

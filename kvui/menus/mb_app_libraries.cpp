@@ -6,8 +6,8 @@
 #include <cctype>
 #include <string>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/app.h"
 #include "commonkit/kvopen.h"
 #include "kvui/menus/menus_internal.h"

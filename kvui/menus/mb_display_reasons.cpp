@@ -3,10 +3,10 @@
 // state follows the number of views of the layout on the screen.
 #include <array>
 
-#include "basesvc/callback.h"
-#include "basesvc/kv_reason.h"
-#include "modeldoc/display_layout.h"
-#include "modeldoc/model.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/session/kv_reason.h"
+#include "modeldoc/display/display_layout.h"
+#include "modeldoc/model/model.h"
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>
 

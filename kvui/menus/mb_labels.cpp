@@ -2,7 +2,7 @@
 // dialogs ask for them, and labels changed at run time.
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/amx.h>
 #include <kvui/listui.h>

@@ -16,11 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "basesvc/clock.h"
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/file_replace.h"
-#include "basesvc/text_file.h"
+#include "basesvc/session/clock.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/file_replace.h"
+#include "basesvc/files/text_file.h"
 #include "commonkit/dir.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/menus/menus_internal.h"

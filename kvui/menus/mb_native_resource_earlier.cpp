@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "basesvc/cfi.h"
-#include "basesvc/error.h"
-#include "basesvc/file_replace.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/file_replace.h"
 #include "kvui/menus/menus_internal.h"
 #include "winlayer/mb_tables.h"
 #include <kvui/mb.h>

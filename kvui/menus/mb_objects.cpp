@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/app.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"

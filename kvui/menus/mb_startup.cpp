@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/cfi.h"
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/kvopen.h"
 #include "kvui/base/release.h"
 #include "kvui/menus/menus_internal.h"

@@ -10,9 +10,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "basesvc/cfi.h"
-#include "basesvc/error.h"
-#include "basesvc/text_file.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/text_file.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/listui.h>
 #include <kvui/mt_boxes.h>

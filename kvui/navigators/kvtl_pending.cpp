@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 #include <vector>
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 
 struct TL_tree_list_s {

@@ -1,7 +1,7 @@
 // The tool tree list's application class: its object-manager entry points.
 #include <cstdint>
 
-#include "basesvc/om.h"
+#include "basesvc/memory/om.h"
 #include "datakeep/undo.h"
 #include "kvui/base/session_state.h"
 #include <kvui/tooltl.h>

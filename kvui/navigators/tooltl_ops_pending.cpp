@@ -5,8 +5,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "basesvc/error.h"
-#include "basesvc/om.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/om.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "winlayer/arborlist_tables.h"

@@ -6,9 +6,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "basesvc/text_file.h"
+#include "basesvc/files/text_file.h"
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "quiln/quiln.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/qjexit.h>

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "basesvc/callback.h"
+#include "basesvc/session/callback.h"
 
 namespace {
 

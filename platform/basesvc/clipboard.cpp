@@ -1,5 +1,5 @@
 // The clipboard: one piece of data at a time, of one named type.
-#include "basesvc/clipboard.h"
+#include "basesvc/session/clipboard.h"
 
 #include <string>
 #include <unordered_map>

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "basesvc/clock.h"
-#include "basesvc/error.h"
+#include "basesvc/session/clock.h"
+#include "basesvc/errors/error.h"
 #include "basesvc_internal.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/env.h"
+#include "basesvc/registry/env.h"
 
 const char *ENV_translate_variable(const char *name) {
   return name ? std::getenv(name) : nullptr;

@@ -1,9 +1,9 @@
 // The system services' reasons, each with its callback list.
-#include "basesvc/kv_reason.h"
+#include "basesvc/session/kv_reason.h"
 
 #include <string>
 
-#include "basesvc/callback.h"
+#include "basesvc/session/callback.h"
 
 int KV_REASON_ask_reason_number(int reason) {
   if (reason < 0)

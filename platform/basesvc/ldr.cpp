@@ -1,15 +1,15 @@
 // The module loader: companion libraries by absolute path from the
 // configured directory.
-#include "basesvc/ldr.h"
+#include "basesvc/session/ldr.h"
 
 #include <cctype>
 #include <dlfcn.h>
 #include <string>
 #include <unistd.h>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/text_file.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/text_file.h"
 
 namespace {
 

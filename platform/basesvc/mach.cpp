@@ -1,6 +1,6 @@
 // Byte-order conversion between the machine-independent order of shared
 // files and this machine's order.
-#include "basesvc/mach.h"
+#include "basesvc/session/mach.h"
 
 #include <bit>
 

@@ -13,8 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "basesvc_internal.h"
 
 namespace {

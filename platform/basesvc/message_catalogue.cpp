@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "basesvc/nat.h"
+#include "basesvc/text/nat.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A small object manager: enough of classes, objects, sets and cascading
 // methods for the classes the user interface defines.
-#include "basesvc/om.h"
+#include "basesvc/memory/om.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // The selection area: one named area for the scratch data of a pick.
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 
 namespace {
 constexpr const char *SELECTION_AREA_NAME = "selection";

@@ -1,9 +1,9 @@
-#include "basesvc/session_extras.h"
+#include "basesvc/session/session_extras.h"
 
-#include "basesvc/autolog.h"
-#include "basesvc/journal.h"
-#include "basesvc/ldr.h"
-#include "basesvc/om.h"
+#include "basesvc/errors/autolog.h"
+#include "basesvc/files/journal.h"
+#include "basesvc/session/ldr.h"
+#include "basesvc/memory/om.h"
 
 void BASESVC_reset_extras() {
   OM__reset_for_tests();

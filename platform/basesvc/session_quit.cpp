@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
-#include "basesvc/sys.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/session/sys.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <mutex>
 #include <vector>
 
-#include "basesvc/sys_ui.h"
+#include "basesvc/session/sys_ui.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The session's language and code set come from the locale the process was
 // started in (LC_ALL, then LC_MESSAGES, then LANG); the user name from the
 // password database.
-#include "basesvc/text.h"
+#include "basesvc/text/text.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The gateway preferences: the services keep no gateway settings of their
 // own here, so their dialog only logs that it ran.
-#include "basesvc/error.h"
-#include "basesvc/velkg_pref.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/velkg_pref.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <system_error>
 #include <vector>
 
-#include "basesvc/cfi.h"
-#include "basesvc/env.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/registry/env.h"
 #include "commonkit/dir.h"
 
 namespace fs = std::filesystem;

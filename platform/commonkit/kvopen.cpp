@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "basesvc/env.h"
+#include "basesvc/registry/env.h"
 #include "commonkit/kvopen.h"
 
 namespace fs = std::filesystem;

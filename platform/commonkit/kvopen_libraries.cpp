@@ -8,10 +8,10 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "basesvc/cfi.h"
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/text_file.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/text_file.h"
 #include "commonkit/kvopen.h"
 
 namespace fs = std::filesystem;

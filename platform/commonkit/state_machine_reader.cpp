@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/text_file.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/text_file.h"
 
 struct STATE_MACH_reader_s {
   std::string file;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/callback.h"
+#include "basesvc/session/callback.h"
 
 namespace {
 

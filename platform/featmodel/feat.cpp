@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The colour palette of the part utilities and its definition files.
 #include "modeltools/color.h"
 
-#include "basesvc/file_replace.h"
-#include "basesvc/text_file.h"
+#include "basesvc/files/file_replace.h"
+#include "basesvc/files/text_file.h"
 
 #include <cmath>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 
 namespace mxk {
 namespace {

@@ -3,8 +3,8 @@
 #include "mxkernel/kernel.h"
 #include "kernel_internal.h"
 
-#include "modeldoc/model.h"
-#include "modeldoc/solid_bodies.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/geometry/solid_bodies.h"
 
 #include <algorithm>
 #include <cmath>

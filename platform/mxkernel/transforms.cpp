@@ -2,7 +2,7 @@
 // body occurrences whose placement they are (never deleted by a caller).
 #include "kernel_internal.h"
 
-#include "modeldoc/solid_bodies.h"
+#include "modeldoc/geometry/solid_bodies.h"
 
 #include <algorithm>
 #include <array>

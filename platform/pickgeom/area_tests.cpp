@@ -6,9 +6,9 @@
 #include <vector>
 
 #include <kvui/sel_pick.h>
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
 #include "mxkernel/kernel.h"
 
 namespace {

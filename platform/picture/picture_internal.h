@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "basesvc/file_replace.h"
+#include "basesvc/files/file_replace.h"
 
 namespace picture {
 

@@ -10,7 +10,7 @@
 #include <png.h>
 #include <tiffio.h>
 
-#include "basesvc/text_file.h"
+#include "basesvc/files/text_file.h"
 #include "picture/picture.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "basesvc/error.h"
-#include "basesvc/text_file.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/text_file.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_placement.h"
 #include "modeltools/color.h"
 #include "rendersvc/dvc.h"
 

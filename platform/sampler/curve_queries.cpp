@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "evaluator_internal.h"
-#include "modeldoc/curves.h"
-#include "modeldoc/model.h"
+#include "modeldoc/geometry/curves.h"
+#include "modeldoc/model/model.h"
 #include "numerics/points.h"
 
 namespace {

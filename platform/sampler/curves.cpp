@@ -5,7 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "modeldoc/geometry.h"
+#include "modeldoc/geometry/geometry.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modeldoc/curves.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
+#include "modeldoc/geometry/curves.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
 #include "mxkernel/kernel.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The site's defaults, kept by name for the session.
 #include "sitedefaults/cd.h"
 
-#include "basesvc/text_file.h"
+#include "basesvc/files/text_file.h"
 
 #include <algorithm>
 #include <cerrno>

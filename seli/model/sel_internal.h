@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "kvui/base/reports.h"
-#include "modeldoc/tag_sets.h"
+#include "modeldoc/model/tag_sets.h"
 #include <kvui/sel.h>
 
 namespace sel {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "seli/model/sel_internal.h"
 

@@ -1,7 +1,7 @@
 // The object under the pointer of a drag over a graphics window. A device
 // point is a point of the work view here: the views keep their boxes in
 // device coordinates.
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include <kvui/sel_drop_pick.h>
 #include <kvui/sel_pick.h>
 

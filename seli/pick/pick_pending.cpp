@@ -2,10 +2,10 @@
 // one view outside a walk, from the pick record the walk would set up there.
 #include <algorithm>
 
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/object_pieces.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/geometry/object_pieces.h"
+#include "modeldoc/model/pick_records.h"
 #include <kvui/git.h>
 #include <kvui/sel_fp.h>
 #include <kvui/sel_pick.h>

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "kvui/base/session_state.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include <kvui/sel_pick.h>
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kvui/base/session_state.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/dlg.h>
 #include <kvui/git_context.h>

@@ -1,6 +1,6 @@
 // Stands for the selection user interface (toolbar, selection intent,
 // tabular notes) until it is built: it keeps nothing on screen.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include <kvui/evt.h>
 #include <kvui/mt_boxes.h>

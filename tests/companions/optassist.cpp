@@ -1,6 +1,6 @@
 // A small options wizard for the tests: each run writes one line to the
 // system log, with how often it ran since this copy was loaded.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 
 namespace {
 int runs = 0;

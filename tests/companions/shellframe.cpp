@@ -1,7 +1,7 @@
 // A small user-interface framework library for the tests: it hands the user
 // interface its framework record, and its launch operation writes what it
 // was asked to the system log.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/uifw.h>
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "command_fixture.h"
 #include "temp_dir.h"
 #include "winlayer/amx_tables.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/reg.h"
-#include "basesvc/reg_workspace.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/registry/reg_workspace.h"
 #include "command_fixture.h"
 #include "temp_dir.h"
 #include <kvui/amx_profiles.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "command_fixture.h"
 #include "headless/headless.h"
 #include "headless/headless_arbor.h"

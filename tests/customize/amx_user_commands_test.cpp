@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "macro_header.h"
-#include "basesvc/journal.h"
+#include "basesvc/files/journal.h"
 #include "command_fixture.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/amx.h>
 #include <kvui/evt.h>
 #include "headless/headless_commands.h"

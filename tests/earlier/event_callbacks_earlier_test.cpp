@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../session/events/event_recording_tables.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 
 using ::testing::ElementsAre;
 

@@ -4,8 +4,8 @@
 
 #include <kvui/layui.h>
 #include "headless/headless_layui.h"
-#include "basesvc/reg.h"
-#include "basesvc/sm.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/memory/sm.h"
 #include "session_fixture.h"
 #include "winlayer/layui_tables.h"
 

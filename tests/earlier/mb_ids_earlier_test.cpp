@@ -2,7 +2,7 @@
 // the buttons menu files create start at 43009.
 #include <gtest/gtest.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "session_fixture.h"
 #include <kvui/mb.h>
 

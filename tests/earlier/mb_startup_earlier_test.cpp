@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless_mb_tables.h"
 #include "headless/headless_menubars.h"
 #include "session_fixture.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/callback.h"
-#include "basesvc/debug_registry.h"
-#include "basesvc/sys_ui.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/errors/debug_registry.h"
+#include "basesvc/session/sys_ui.h"
 #include <kvui/dlg_stack.h>
 #include <kvui/evt.h>
 #include <kvui/mt.h>

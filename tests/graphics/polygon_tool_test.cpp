@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_graphics.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/temp_display.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/display/temp_display.h"
 #include <kvui/git_polygon.h>
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless_files.h"
 #include "macro_fixture.h"
 #include <kvui/dialog_runner.h>

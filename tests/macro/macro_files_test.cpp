@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "macro_fixture.h"
 #include "sitedefaults/cd.h"
 #include <kvui/macro_control.h>

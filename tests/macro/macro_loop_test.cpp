@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "macro_fixture.h"
 #include <kvui/evt.h>
 #include <kvui/macro_control.h>

@@ -3,7 +3,7 @@
 // nested activation and an error in the callback do.
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless_boxes.h"
 #include "menu_fixture.h"
 #include <kvui/evt.h>

@@ -1,9 +1,9 @@
 // The main menubar's view toggles follow what the display announces, and
 // its single-view-layout state follows the views of the root part's layout.
-#include "basesvc/callback.h"
-#include "basesvc/kv_reason.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/session/kv_reason.h"
 #include "menu_fixture.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include <kvui/sm_ui.h>
 
 namespace {

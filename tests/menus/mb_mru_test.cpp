@@ -7,7 +7,7 @@
 #include <array>
 #include <ctime>
 
-#include "basesvc/clock.h"
+#include "basesvc/session/clock.h"
 #include "kvui/base/session_state.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_menubars.h"

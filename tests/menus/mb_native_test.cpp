@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_commands.h"
 #include "headless/headless_mb_tables.h"
 #include "headless/headless_menubars.h"

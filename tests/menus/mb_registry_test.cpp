@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/app.h"
 #include "menu_fixture.h"
 

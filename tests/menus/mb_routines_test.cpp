@@ -11,7 +11,7 @@
 
 #include "headless/headless_boxes.h"
 #include "menu_fixture.h"
-#include "basesvc/journal.h"
+#include "basesvc/files/journal.h"
 #include "quiln/quiln.h"
 #include <kvui/app.h>
 #include <kvui/mb_edits.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless_menubars.h"
 #include "menu_fixture.h"
 #include <kvui/amx.h>

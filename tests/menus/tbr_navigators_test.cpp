@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "basesvc/reg.h"
-#include "basesvc/sm.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_navigators.h"
 #include "session_fixture.h"
 

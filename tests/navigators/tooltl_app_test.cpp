@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/om.h"
+#include "basesvc/memory/om.h"
 #include "datakeep/undo.h"
 #include "session_fixture.h"
 #include <kvui/tooltl.h>

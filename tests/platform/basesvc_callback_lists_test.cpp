@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/callback.h"
+#include "basesvc/session/callback.h"
 
 namespace {
 

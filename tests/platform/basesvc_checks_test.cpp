@@ -1,6 +1,6 @@
 #include <climits>
 
-#include "basesvc/env.h"
+#include "basesvc/registry/env.h"
 #include "basesvc_fixture.h"
 
 using ChecksTest = BasesvcTest;

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "basesvc/sys.h"
+#include "basesvc/session/sys.h"
 #include "basesvc_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/file_replace.h"
-#include "basesvc/fm.h"
-#include "basesvc/text_file.h"
+#include "basesvc/files/file_replace.h"
+#include "basesvc/files/fm.h"
+#include "basesvc/files/text_file.h"
 #include "basesvc_fixture.h"
 #include "hostile_files.h"
 

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <string>
 
-#include "basesvc/cfi.h"
+#include "basesvc/files/cfi.h"
 #include "commonkit/kvopen.h"
 #include "temp_dir.h"
 

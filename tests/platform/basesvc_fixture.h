@@ -12,11 +12,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "basesvc/clock.h"
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
-#include "basesvc/sm.h"
+#include "basesvc/session/clock.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/memory/sm.h"
 #include "dirs_made_here.h"
 
 namespace fs = std::filesystem;

@@ -3,8 +3,8 @@
 // or a write is cut short.
 #include <gtest/gtest.h>
 
-#include "basesvc/fm.h"
-#include "basesvc/reg_workspace.h"
+#include "basesvc/files/fm.h"
+#include "basesvc/registry/reg_workspace.h"
 #include "basesvc_fixture.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/kvxml.h"
+#include "basesvc/xml/kvxml.h"
 #include "basesvc_fixture.h"
 
 namespace {

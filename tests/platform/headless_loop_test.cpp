@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../session/events/event_test_callbacks.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/evt.h>
 #include "session_fixture.h"
 #include "headless/headless.h"

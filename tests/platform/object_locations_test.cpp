@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "modeldoc/model.h"
-#include "modeldoc/object_locations.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/geometry/object_locations.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <functional>
 #include <string>
 
-#include "basesvc/journal.h"
-#include "basesvc/ldr.h"
+#include "basesvc/files/journal.h"
+#include "basesvc/session/ldr.h"
 #include "headless/headless.h"
 #include "hostile_files.h"
 #include "kvui/macro.h"
 #include "kvui/usrt.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "modeltools/color.h"
 #include "quiln/quiln.h"
 #include "session_fixture.h"

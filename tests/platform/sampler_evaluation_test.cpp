@@ -13,7 +13,7 @@
 #include "datakeep/ki_lists.h"
 #include "featmodel/curve_point.h"
 #include "featmodel/surface_point.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "mxkernel/kernel.h"
 #include "sampler/arc_curves.h"
 #include "sampler/curve_queries.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/reg_workspace.h"
+#include "basesvc/registry/reg_workspace.h"
 #include "basesvc_fixture.h"
 #include "commonkit/dir.h"
-#include "basesvc/cfi.h"
+#include "basesvc/files/cfi.h"
 #include "commonkit/stub.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The model file: what a sound file gives, and that a bad one is refused
 // whole with the line and the reason, leaving the model as it was.
-#include "basesvc/om.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/model.h"
+#include "basesvc/memory/om.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/model/model.h"
 #include <algorithm>
 #include <array>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The model file's words for layers, categories, part kinds, the active
 // sketch and light-weight occurrences: what loads and what is refused.
-#include "modeldoc/layers.h"
+#include "modeldoc/model/layers.h"
 #include "sel_fixture.h"
 
 namespace {

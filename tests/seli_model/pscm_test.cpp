@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/clipboard.h"
-#include "basesvc/error.h"
+#include "basesvc/session/clipboard.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/stub.h"
 #include "datakeep/undo.h"
 #include "headless/headless_boxes.h"

@@ -1,5 +1,5 @@
 // The attribute search of a full filter, over objects carrying attributes.
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "sel_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The blocking selection calls: the selection dialog's statuses, typed
 // names, the caller's button row, calls on a temporary context, chaining,
 // and the wrappers for callers that pass everything by address.
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "datakeep/ki_lists.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"

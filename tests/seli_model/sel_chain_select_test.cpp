@@ -1,7 +1,7 @@
 // Chain selection along connected curves, next-object selection and the
 // best candidate at a point.
-#include "basesvc/sm.h"
-#include "modeldoc/pick_records.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/model/pick_records.h"
 #include "sel_fixture.h"
 #include <kvui/sel_pick.h>
 

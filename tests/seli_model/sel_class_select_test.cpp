@@ -1,8 +1,8 @@
 // Class selection: the user picks in the graphics window while the dialog
 // is up; the entry points differ in the context and in inheriting.
 #include "headless/headless_graphics.h"
-#include "modeldoc/pick_records.h"
-#include "basesvc/recfile.h"
+#include "modeldoc/model/pick_records.h"
+#include "basesvc/files/recfile.h"
 #include "sel_fixture.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_pick.h>

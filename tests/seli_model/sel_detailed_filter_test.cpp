@@ -6,7 +6,7 @@
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
-#include "modeldoc/layers.h"
+#include "modeldoc/model/layers.h"
 #include "sel_fixture.h"
 #include <kvui/desc_steps.h>
 #include <kvui/sel_dfil.h>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "modeldoc/pick_records.h"
+#include "modeldoc/model/pick_records.h"
 #include "sel_fixture.h"
 
 namespace {

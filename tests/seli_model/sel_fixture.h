@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "session_fixture.h"
 #include <kvui/evt.h>
 #include <kvui/git.h>

@@ -2,8 +2,8 @@
 // popped, the quick-pick entries, the dropdown, the deferred update and the
 // order the nearest-object search leaves candidates in.
 #include "kvui/base/test_hooks.h"
-#include "basesvc/debug.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/memory/sm.h"
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dss_xcb.h"
 #include "headless/headless_desc.h"

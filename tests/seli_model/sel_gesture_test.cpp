@@ -1,7 +1,7 @@
 // Clicks and drags in a graphics window, through the headless windowing
 // layer, over a small model: what is selected, what is refused, and what
 // the application's gesture callback hears.
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_graphics.h"
 #include "rendersvc/stub.h"
 #include "sel_fixture.h"

@@ -2,10 +2,10 @@
 // graphics window, and what listeners of the superhighlight hear.
 #include <vector>
 
-#include "basesvc/callback.h"
-#include "basesvc/sm.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_graphics.h"
-#include "modeldoc/hilite.h"
+#include "modeldoc/display/hilite.h"
 #include "sel_fixture.h"
 #include <kvui/git.h>
 #include <kvui/sel_hilite.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "commonkit/stub.h"
 #include "headless/headless_graphics.h"
 #include "sel_fixture.h"

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "sel_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Selection modes: what each mode lets a context pick, the procedures an
 // application puts in their place, the mode buttons the user presses and
 // the global context's filter procedure.
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_graphics.h"
 #include "kvui/base/test_hooks.h"
 #include "main_menubar_toggles.h"

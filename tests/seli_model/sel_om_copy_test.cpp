@@ -3,8 +3,8 @@
 // were at its mark, and the persistent list is rebuilt from them.
 #include "datakeep/undo.h"
 #include "headless/headless_graphics.h"
-#include "modeldoc/model.h"
-#include "modeldoc/om_objects.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/om_objects.h"
 #include "sel_fixture.h"
 #include <kvui/sel_pscm.h>
 #include <kvui/sel_schema.h>

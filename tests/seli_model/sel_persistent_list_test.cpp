@@ -1,12 +1,12 @@
 // The persistent selection list: what the user selected in the main window
 // is kept aside while a command's dialog runs and comes back afterwards;
 // its undo copy follows it; its clients and graphics hear of its changes.
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_graphics.h"
 #include "kvui/base/test_hooks.h"
 #include "main_menubar_toggles.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/model.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/model/model.h"
 #include "sel_fixture.h"
 #include <kvui/mb.h>
 #include <kvui/sel_hilite.h>

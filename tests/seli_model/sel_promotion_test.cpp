@@ -1,7 +1,7 @@
 // Promotion of a refused candidate to the owner a command wants — feature,
 // feature set, section line — routing objects that stand for themselves,
 // dual objects listed through their feature, and dual-feature conversion.
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_graphics.h"
 #include "sel_fixture.h"
 #include <kvui/sel_pick.h>

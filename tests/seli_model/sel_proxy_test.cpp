@@ -1,8 +1,8 @@
 // Selection proxies: their schemas with fixed ids, what stands for an
 // object in a receiving context, and the feature-record proxy.
-#include "basesvc/sm.h"
-#include "modeldoc/om.h"
-#include "modeldoc/om_objects.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/model/om.h"
+#include "modeldoc/model/om_objects.h"
 #include "sel_fixture.h"
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_proxy.h>

@@ -1,5 +1,5 @@
 // The schema "SEL" as the object manager holds it after the module starts.
-#include "modeldoc/om.h"
+#include "modeldoc/model/om.h"
 #include "sel_fixture.h"
 #include <kvui/sel_schema.h>
 

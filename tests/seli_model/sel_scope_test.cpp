@@ -1,6 +1,6 @@
 // The selection scope: its values, its stack and which objects of an
 // assembly it lets through.
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "quiln/quiln.h"
 #include "sel_fixture.h"
 #include "kvui/base/test_hooks.h"

@@ -1,6 +1,6 @@
 // The summary the user reads on the status line after each selection
 // change, and the preselection text of the object under the cursor.
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_graphics.h"
 #include "sel_fixture.h"

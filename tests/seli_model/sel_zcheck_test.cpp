@@ -1,5 +1,5 @@
 // Whether clipping planes, sectioning and depth clipping keep an object.
-#include "modeldoc/pick_records.h"
+#include "modeldoc/model/pick_records.h"
 #include "sel_fixture.h"
 #include <kvui/sel_pick.h>
 

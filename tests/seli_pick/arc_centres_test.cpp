@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
-#include "basesvc/sm.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/hilite.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/display/hilite.h"
 #include "rendersvc/dss.h"
 #include <kvui/dss_xcb.h>
 #include <kvui/sel_pick.h>

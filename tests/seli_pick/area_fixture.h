@@ -7,7 +7,7 @@
 
 #include "../seli_model/sel_fixture.h"
 #include "commonkit/rtenv.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/model/pick_records.h"
 #include <kvui/sel_area.h>
 #include <kvui/sel_pickmap.h>
 

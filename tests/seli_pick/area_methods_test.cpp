@@ -9,7 +9,7 @@
 
 #include "area_fixture.h"
 #include "live_heap.h"
-#include "modeldoc/hilite.h"
+#include "modeldoc/display/hilite.h"
 #include "sitedefaults/cd.h"
 #include <kvui/sel_prefs.h>
 

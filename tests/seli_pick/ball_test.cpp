@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "pick_fixture.h"
 #include <kvui/sel_ball.h>
 

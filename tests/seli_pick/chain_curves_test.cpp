@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "../seli_model/sel_fixture.h"
-#include "basesvc/sm.h"
-#include "modeldoc/pick_records.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/model/pick_records.h"
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_pick.h>
 

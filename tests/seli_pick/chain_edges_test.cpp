@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "solids_fixture.h"
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_pick.h>

@@ -5,7 +5,7 @@
 
 #include "../seli_model/sel_fixture.h"
 #include "curved_faces_fixture.h"
-#include "modeldoc/lod_display.h"
+#include "modeldoc/display/lod_display.h"
 #include "mxkernel/kernel.h"
 #include "solids_fixture.h"
 #include <kvui/sel_pick.h>

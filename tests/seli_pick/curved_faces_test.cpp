@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "curved_faces_fixture.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "mxkernel/kernel.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <regex>
 
-#include "modeldoc/pick_records.h"
+#include "modeldoc/model/pick_records.h"
 
 namespace {
 

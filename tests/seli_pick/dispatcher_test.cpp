@@ -6,9 +6,9 @@
 
 #include "pick_fixture.h"
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/rtenv.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/view_placement.h"
 
 namespace {
 

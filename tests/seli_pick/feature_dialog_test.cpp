@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_graphics.h"
-#include "modeldoc/feature_sets.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/model/feature_sets.h"
+#include "modeldoc/display/view_placement.h"
 #include "mxkernel/kernel.h"
 #include "solids_fixture.h"
 #include <kvui/mt_boxes.h>

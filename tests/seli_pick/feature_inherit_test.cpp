@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "commonkit/stub.h"
 #include "headless/headless_graphics.h"
 #include "sitedefaults/cd.h"

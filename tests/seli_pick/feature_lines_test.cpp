@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "modeldoc/feature_sets.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/feature_sets.h"
+#include "modeldoc/model/model.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // is represented in a view, the small-object pass, and picking a body
 // drawn as its box.
 #include "../seli_model/sel_fixture.h"
-#include "basesvc/reg.h"
-#include "basesvc/sm.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/lod_display.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/display/lod_display.h"
 #include <kvui/dss_lod.h>
 #include <kvui/sel_pick.h>
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/display/view_placement.h"
 #include <kvui/sel_ball.h>
 #include <kvui/sel_pickmap.h>
 

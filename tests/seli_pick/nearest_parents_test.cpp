@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
-#include "modeldoc/drawing_curves.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/geometry/drawing_curves.h"
+#include "modeldoc/display/view_placement.h"
 #include "mxkernel/kernel.h"
 #include "solids_fixture.h"
 #include <kvui/git.h>

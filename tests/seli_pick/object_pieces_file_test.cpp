@@ -1,8 +1,8 @@
 // The pieces of drawn objects in a model file: what a sound file gives the
 // drawing libraries, and that a bad statement is refused whole with its
 // line and reason, the model in place kept.
-#include "modeldoc/model.h"
-#include "modeldoc/object_pieces.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/geometry/object_pieces.h"
 #include "session_fixture.h"
 
 #include <string>

@@ -3,9 +3,9 @@
 #pragma once
 #include <string>
 
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
 #include "numerics/mtx.h"
 #include "session_fixture.h"
 #include <kvui/sel_pick.h>

@@ -4,12 +4,12 @@
 #pragma once
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/object_pieces.h"
-#include "modeldoc/pick_records.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/geometry/object_pieces.h"
+#include "modeldoc/model/pick_records.h"
 #include "numerics/mtx.h"
 #include "session_fixture.h"
 #include <kvui/sel.h>

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "../seli_model/sel_fixture.h"
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_graphics.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/view_placement.h"
 #include "mxkernel/kernel.h"
 #include "solids_fixture.h"
 #include <kvui/sel_ball.h>

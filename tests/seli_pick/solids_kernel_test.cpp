@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "mxkernel/kernel.h"
 #include "solids_fixture.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
-#include "modeldoc/lod_display.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/lod_display.h"
+#include "modeldoc/display/view_placement.h"
 #include "commonkit/rtenv.h"
 #include "mxkernel/kernel.h"
 #include "seli/pick/solids/solids.h"

@@ -2,7 +2,7 @@
 // or table, and their leaders.
 #include "pick_objects_fixture.h"
 
-#include "basesvc/debug.h"
+#include "basesvc/errors/debug.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "basesvc/reg.h"
+#include "basesvc/registry/reg.h"
 #include <kvui/ds9.h>
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/model/pick_records.h"
 #include "rendersvc/dvc.h"
 #include "../seli_model/sel_fixture.h"
 #include <kvui/git.h>

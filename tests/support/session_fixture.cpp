@@ -6,8 +6,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
 #include "dirs_made_here.h"
 #include "session_reset.h"
 #include "text_checks.h"

@@ -3,7 +3,7 @@
 // session-state registry.
 #include "session_reset.h"
 
-#include "basesvc/session_reset.h"
+#include "basesvc/session/session_reset.h"
 #include "bootstate/state_mgr.h"
 #include "commonkit/stub.h"
 #include "datakeep/undo.h"
@@ -13,8 +13,8 @@
 #include "headless/headless.h"
 #include "headless/headless_layui.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/model.h"
-#include "modeldoc/part_display.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/part_display.h"
 #include "rendersvc/stub.h"
 #include "sitedefaults/cd.h"
 #include "modeltools/color.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "boxes_support.h"
 #include "winlayer/uip.h"
 #include "winlayer/mt_tables.h"

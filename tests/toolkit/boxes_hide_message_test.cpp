@@ -2,8 +2,8 @@
 // under the message's name, and registry values that cannot be trusted.
 #include <string>
 
-#include "basesvc/reg.h"
-#include "basesvc/sm.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/memory/sm.h"
 #include "boxes_support.h"
 #include "commonkit/stub.h"
 #include <kvui/kvui_reg.h>

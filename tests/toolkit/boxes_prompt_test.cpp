@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "boxes_support.h"
 #include "kvui/base/test_hooks.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "boxes_support.h"
 #include "commonkit/stub.h"
 #include <kvui/kvui_reg.h>

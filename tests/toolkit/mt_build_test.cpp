@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/evt.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/macro.h>

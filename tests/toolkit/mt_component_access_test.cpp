@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/component.h>
 #include "mt_item_access_fixture.h"
 #include <kvui/mt_runtime.h>

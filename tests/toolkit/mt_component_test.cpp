@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/component.h>
 #include <kvui/desc_ops.h>
 #include <kvui/mt.h>

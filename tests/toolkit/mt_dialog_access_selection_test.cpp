@@ -2,7 +2,7 @@
 // and taken back: copies in either direction own their lists, so that each
 // side frees what it holds and nothing is freed twice (AddressSanitizer and
 // the allocator's own check of every free watch over it).
-#include "basesvc/debug.h"
+#include "basesvc/errors/debug.h"
 #include "mt_item_access_fixture.h"
 #include <kvui/sel.h>
 

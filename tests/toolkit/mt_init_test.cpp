@@ -9,12 +9,12 @@
 #include <vector>
 
 #include <kvui/amx.h>
-#include "basesvc/callback.h"
-#include "basesvc/clock.h"
-#include "basesvc/debug_registry.h"
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
-#include "basesvc/sys_ui.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/session/clock.h"
+#include "basesvc/errors/debug_registry.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/session/sys_ui.h"
 #include "winlayer/cgpx.h"
 #include <kvui/dlg_run.h>
 #include <kvui/dlg_stack.h>

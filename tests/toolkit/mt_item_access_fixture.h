@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/mt.h>
 #include "session_fixture.h"
 #include "headless/headless.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/dyn_pop.h>
 #include "mt_item_access_fixture.h"
 #include "winlayer/uip.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <utility>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/mt.h>
 #include "session_fixture.h"
 #include <kvui/uicom.h>

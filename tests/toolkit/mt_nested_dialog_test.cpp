@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/dlg.h>
 #include <kvui/mt.h>
 #include "session_fixture.h"

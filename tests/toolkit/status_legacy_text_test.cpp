@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/gt.h>
 #include <kvui/mt.h>
 #include "session_fixture.h"

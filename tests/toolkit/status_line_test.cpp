@@ -4,9 +4,9 @@
 #include <string>
 
 #include <kvui/amx.h>
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "boxes_support.h"
 #include "commonkit/stub.h"
 #include <kvui/kvui_reg.h>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "mt_item_access_fixture.h"
 #include <kvui/tnl.h>
 #include "winlayer/uip.h"

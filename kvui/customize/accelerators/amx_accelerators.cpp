@@ -13,7 +13,7 @@
 #include <kvui/mb.h>
 #include <kvui/ui_te.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
 

@@ -4,8 +4,8 @@
 
 #include <kvui/amx_accel.h>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 
 using namespace kvui::amx;
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 
 using namespace kvui::amx;
 

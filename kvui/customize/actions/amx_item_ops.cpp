@@ -2,7 +2,7 @@
 // and restyled on the record first and then natively.
 #include "kvui/customize/actions/amx_actions_internal.h"
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 
 using namespace kvui::amx;
 

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/amx_customize.h>
 
 using namespace kvui::amx;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/amx_customize.h>
 
 using namespace kvui::amx;

@@ -14,8 +14,8 @@
 
 #include <kvui/amx_accel.h>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 

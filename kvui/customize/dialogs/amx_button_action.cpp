@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/cfi.h"
+#include "basesvc/files/cfi.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/dialogs/amx_dialog_fields.h"
 #include "kvui/base/session_state.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "commonkit/boxes.h"
 #include "commonkit/stub.h"
 #include "kvui/base/reports.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/dialogs/amx_customize_internal.h"
 #include <kvui/amx_profiles.h>

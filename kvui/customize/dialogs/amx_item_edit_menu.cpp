@@ -17,7 +17,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/dialogs/amx_item_edit_internal.h"
-#include "modeldoc/expression.h"
+#include "modeldoc/model/expression.h"
 #include <kvui/amx_profiles.h>
 #include <kvui/amx_usrcmd.h>
 

@@ -3,7 +3,7 @@
 // and opening it only says so.
 #include <kvui/amx_customize.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "kvui/customize/dialogs/amx_dialog_fields.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/customize/dialogs/amx_application_checklist.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
 #include <kvui/amx_profiles.h>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "kvui/customize/dialogs/amx_dialog_fields.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/boxes.h"
 #include "kvui/base/session_state.h"
 #include "kvui/customize/actions/amx_actions_internal.h"

@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 
 using namespace kvui::amx;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/app.h>
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>

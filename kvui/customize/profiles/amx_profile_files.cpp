@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/cfi.h"
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/file_replace.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/file_replace.h"
 #include "commonkit/dir.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "basesvc/kvxml.h"
+#include "basesvc/xml/kvxml.h"
 
 namespace kvui::amx::xml {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/customize/profiles/amx_profile_xml.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <set>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/customize/profiles/amx_profile_xml.h"
 
 namespace kvui::amx::xml {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/customize/profiles/amx_profile_xml.h"
 
 using namespace kvui::amx::xml;

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"

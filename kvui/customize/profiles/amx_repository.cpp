@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/amx_customize.h>
 #include "kvui/customize/actions/amx_actions_internal.h"
 #include "kvui/customize/profiles/amx_profiles_internal.h"

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <optional>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include <kvui/mt_support.h>
 

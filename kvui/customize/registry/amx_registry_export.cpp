@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
-#include "basesvc/reg_workspace.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/registry/reg_workspace.h"
 #include "kvui/base/reports.h"
 #include "kvui/customize/registry/amx_registry_internal.h"
 

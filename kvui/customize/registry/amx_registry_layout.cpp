@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
-#include "basesvc/reg_workspace.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/registry/reg_workspace.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/customize/registry/amx_registry_internal.h"
 #include <kvui/layui.h>
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/cfi.h"
-#include "basesvc/clock.h"
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/session/clock.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/dir.h"
 #include "commonkit/stub.h"
 #include "kvui/base/reports.h"

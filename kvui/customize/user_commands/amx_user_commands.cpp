@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/cfi.h"
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include "kvui/customize/user_commands/amx_user_commands_internal.h"
 
 namespace kvui::amx {

@@ -1,7 +1,7 @@
 // Stands for the cursor's override until the cursor feedback is built: a
 // shape forced on the cursor window until it is ended, told to the
 // windowing layer at once; no cursor is chosen from the selection state.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"

@@ -2,7 +2,7 @@
 // crosshairs are shown and no rubber band is drawn. The overlay under the
 // cursor (the snap marker) lives under temporary label 2.
 #include "kvui/graphics/events/git_engine.h"
-#include "modeldoc/hilite.h"
+#include "modeldoc/display/hilite.h"
 
 namespace git {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/lod_display.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/model.h"
-#include "modeldoc/view_placement.h"
-#include "modeldoc/view_table.h"
+#include "basesvc/errors/error.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/display/lod_display.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_placement.h"
+#include "modeldoc/display/view_table.h"
 #include "quiln/quiln.h"
 #include "rendersvc/dss.h"
 #include "kvui/graphics/view/frame_internal.h"

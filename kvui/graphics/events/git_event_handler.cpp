@@ -13,12 +13,12 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/ui_qp.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
-#include "modeldoc/display_layout.h"
-#include "modeldoc/hilite.h"
+#include "modeldoc/display/display_layout.h"
+#include "modeldoc/display/hilite.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "kvui/graphics/events/git_engine.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dvc.h"
 #include <kvui/uipos.h>

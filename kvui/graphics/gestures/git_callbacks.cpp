@@ -3,7 +3,7 @@
 // settings of a context (its snap result and the snap toolbar's masks).
 #include <source_location>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"

@@ -15,7 +15,7 @@
 #include "kvui/base/guards.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 
 namespace {
 

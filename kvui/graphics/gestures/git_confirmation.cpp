@@ -24,14 +24,14 @@
 #include <kvui/infer_pt_pick.h>
 #include <kvui/ui_qp.h>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/temp_display.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/display/temp_display.h"
+#include "modeldoc/display/view_placement.h"
 #include <kvui/evt.h>
 #include <kvui/git.h>
 #include <kvui/uipos.h>

@@ -23,19 +23,19 @@
 #include <kvui/sel_ui.h>
 #include <kvui/uipos.h>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/lod_display.h"
-#include "modeldoc/model.h"
-#include "modeldoc/temp_display.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/display/lod_display.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/temp_display.h"
+#include "modeldoc/display/view_placement.h"
 
 namespace {
 

@@ -9,19 +9,19 @@
 #include <cstring>
 #include <strings.h>
 
-#include "basesvc/callback.h"
-#include "basesvc/debug.h"
-#include "basesvc/debug_registry.h"
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/debug_registry.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/model.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
 #include "winlayer/window_sys.h"
 #include <kvui/git.h>

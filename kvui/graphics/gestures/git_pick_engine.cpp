@@ -15,8 +15,8 @@
 #include "kvui/base/guards.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
-#include "modeldoc/model.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_placement.h"
 
 namespace {
 

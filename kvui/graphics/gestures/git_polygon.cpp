@@ -5,12 +5,12 @@
 #include <new>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/temp_display.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/display/temp_display.h"
+#include "modeldoc/display/view_placement.h"
 #include <kvui/git.h>
 #include <kvui/git_context.h>
 #include <kvui/git_polygon.h>

@@ -1,12 +1,12 @@
 // Gestures a client runs on its context by call: select one object,
 // deselect one, deselect all; and what the last gesture's modifiers were
 // and where a point beside the cursor lies.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/display/view_placement.h"
 #include "rendersvc/dss_windows.h"
 #include "winlayer/window_sys.h"
 #include <kvui/git.h>

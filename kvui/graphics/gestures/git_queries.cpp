@@ -3,7 +3,7 @@
 // object may be dragged.
 #include "kvui/base/reports.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include <kvui/git.h>
 #include <kvui/macro.h>
 #include <kvui/sel_hilite.h>

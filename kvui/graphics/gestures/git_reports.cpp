@@ -11,14 +11,14 @@
 #include <kvui/macro.h>
 #include <kvui/sel.h>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/model.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/model/model.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include <kvui/sel_ball.h>
 #include <kvui/sel_ui.h>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
 #include "winlayer/window_sys.h"
 

@@ -13,13 +13,13 @@
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_msg.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/guards.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 
 namespace {
 

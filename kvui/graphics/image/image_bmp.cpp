@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "basesvc/file_replace.h"
+#include "basesvc/files/file_replace.h"
 #include "kvui/graphics/image/image_internal.h"
 
 namespace kvui::image {

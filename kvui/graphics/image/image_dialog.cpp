@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/image/image_internal.h"
-#include "modeldoc/model.h"
-#include "modeldoc/part_display.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/part_display.h"
 #include "rendersvc/dss_windows.h"
 #include <kvui/git_vocabulary.h>
 #include <kvui/mt.h>

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/cfi.h"
-#include "basesvc/error.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/image/image_internal.h"
 #include <kvui/mt_boxes.h>

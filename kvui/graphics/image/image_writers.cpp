@@ -8,8 +8,8 @@
 
 #include <tiffio.h>
 
-#include "basesvc/env.h"
-#include "basesvc/file_replace.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/files/file_replace.h"
 #include "kvui/graphics/image/image_internal.h"
 #include "picture/picture.h"
 #include "rendersvc/cgp_raster.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
-#include "basesvc/text_file.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
+#include "basesvc/files/text_file.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/metafile/kvcgm_internal.h"
 #include <kvui/kvcgm.h>

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "pt_file_internal.h"
 #include <kvui/pt_file.h>
 

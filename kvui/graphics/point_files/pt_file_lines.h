@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "basesvc/text_file.h"
+#include "basesvc/files/text_file.h"
 
 namespace kvui::point_files {
 

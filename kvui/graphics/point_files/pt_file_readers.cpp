@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/wf.h"
+#include "basesvc/files/wf.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/temp_display.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/temp_display.h"
+#include "modeldoc/display/view_placement.h"
 #include "numerics/points.h"
 #include "pt_file_internal.h"
 #include "pt_file_lines.h"

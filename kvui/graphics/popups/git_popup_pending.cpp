@@ -10,7 +10,7 @@
 #include <kvui/sel.h>
 #include <kvui/sel_intent.h>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"

@@ -16,7 +16,7 @@
 #include <kvui/tile.h>
 #include <kvui/ui_qp.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/graphics/quick_pick/quick_pick_internal.h"

@@ -4,7 +4,7 @@
 #include <kvui/sel_fp.h>
 #include <kvui/ui_qp.h>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/graphics/quick_pick/quick_pick_internal.h"
 
 namespace {

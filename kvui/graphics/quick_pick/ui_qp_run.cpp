@@ -16,9 +16,9 @@
 #include <kvui/mt_persistent.h>
 #include <kvui/ui_qp.h>
 
-#include "basesvc/debug.h"
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"

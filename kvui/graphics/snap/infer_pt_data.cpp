@@ -4,14 +4,14 @@
 #include <new>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/nat.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/text/nat.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
 #include "kvui/graphics/snap/infer_pt_internal.h"
 #include "kvui/graphics/snap/infer_pt_kinds.h"
-#include "modeldoc/model.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_placement.h"
 
 namespace {
 

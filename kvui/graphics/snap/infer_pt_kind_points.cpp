@@ -5,9 +5,9 @@
 #include "kvui/graphics/snap/infer_pt_internal.h"
 #include "kvui/graphics/snap/infer_pt_kinds.h"
 #include "kvui/graphics/snap/infer_pt_snap_rules.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/object_locations.h"
-#include "modeldoc/temp_display.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/geometry/object_locations.h"
+#include "modeldoc/display/temp_display.h"
 
 namespace infer_pt {
 namespace {

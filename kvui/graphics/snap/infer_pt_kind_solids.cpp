@@ -1,14 +1,14 @@
 // Snap tests of solid bodies' faces and edges and of faceted objects.
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "datakeep/ki_lists.h"
 #include "featmodel/surface_point.h"
 #include "kvui/graphics/snap/infer_pt_internal.h"
 #include "kvui/graphics/snap/infer_pt_kinds.h"
 #include "kvui/graphics/snap/infer_pt_snap_rules.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/temp_display.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/display/temp_display.h"
 #include "mxkernel/kernel.h"
 #include "rendersvc/dss.h"
 

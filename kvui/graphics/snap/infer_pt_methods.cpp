@@ -2,8 +2,8 @@
 // dialog button, and what the current selection context shows of them.
 #include <array>
 
-#include "basesvc/debug_registry.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug_registry.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/snap/infer_pt_internal.h"
 #include <kvui/git_context.h>

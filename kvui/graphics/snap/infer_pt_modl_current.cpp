@@ -3,11 +3,11 @@
 // the geometry when that changes.
 #include <cmath>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/graphics/snap/infer_pt_kinds.h"
-#include "modeldoc/model.h"
-#include "modeldoc/occurrence_placement.h"
-#include "modeldoc/point_collection.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/geometry/occurrence_placement.h"
+#include "modeldoc/model/point_collection.h"
 #include <kvui/infer_pt.h>
 
 namespace {

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "kvui/graphics/snap/infer_pt_internal.h"
 #include "kvui/graphics/snap/infer_pt_kinds.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/part_update.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/part_update.h"
+#include "modeldoc/display/view_placement.h"
 #include "mxkernel/kernel.h"
 #include "rendersvc/dss.h"
 #include <kvui/infer_pt_pick.h>

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/temp_display.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/temp_display.h"
+#include "modeldoc/display/view_placement.h"
 #include "numerics/mtx.h"
 #include "numerics/points.h"
 #include "rendersvc/dss.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/graphics/snap/infer_pt_internal.h"
 

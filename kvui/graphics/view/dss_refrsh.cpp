@@ -4,11 +4,11 @@
 #include <utility>
 #include <vector>
 
-#include "basesvc/debug.h"
-#include "basesvc/debug_registry.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/debug_registry.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/temp_display.h"
+#include "modeldoc/display/temp_display.h"
 #include "quiln/quiln.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/dss_xcb.h"

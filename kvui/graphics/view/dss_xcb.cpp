@@ -6,13 +6,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "basesvc/debug.h"
-#include "basesvc/debug_registry.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/debug_registry.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "featmodel/feat.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/hilite.h"
+#include "modeldoc/display/hilite.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/dss_xcb.h"
 #include <kvui/dss_xcb.h>

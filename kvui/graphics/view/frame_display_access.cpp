@@ -2,12 +2,12 @@
 // each object's class, visibility and the display's updates.
 #include "kvui/graphics/view/frame_display_access.h"
 
-#include "modeldoc/display_index.h"
-#include "modeldoc/display_sets.h"
-#include "modeldoc/frame_rate_display.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/lod_display.h"
-#include "modeldoc/model.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/display/display_sets.h"
+#include "modeldoc/display/frame_rate_display.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/display/lod_display.h"
+#include "modeldoc/model/model.h"
 #include <kvui/dss_frame_rate.h>
 
 namespace dss_frame {

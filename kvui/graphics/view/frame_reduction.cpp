@@ -10,13 +10,13 @@
 #include <cmath>
 #include <vector>
 
-#include "basesvc/clock.h"
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
+#include "basesvc/session/clock.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/graphics/view/frame_display_access.h"
 #include "kvui/graphics/view/frame_internal.h"
-#include "modeldoc/octree.h"
+#include "modeldoc/display/octree.h"
 
 namespace dss_frame {
 namespace {

@@ -4,16 +4,16 @@
 // its restore.
 #include <algorithm>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/view/frame_internal.h"
-#include "modeldoc/lod_display.h"
-#include "modeldoc/model.h"
-#include "modeldoc/display_sets.h"
-#include "modeldoc/frame_rate_display.h"
+#include "modeldoc/display/lod_display.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/display_sets.h"
+#include "modeldoc/display/frame_rate_display.h"
 
 namespace {
 

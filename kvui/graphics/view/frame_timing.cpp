@@ -8,18 +8,18 @@
 #include <cstdio>
 #include <vector>
 
-#include "basesvc/callback.h"
-#include "basesvc/clock.h"
-#include "basesvc/debug_registry.h"
-#include "basesvc/kv_reason.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/session/clock.h"
+#include "basesvc/errors/debug_registry.h"
+#include "basesvc/session/kv_reason.h"
 #include "kvui/base/reports.h"
 #include "kvui/graphics/view/frame_display_access.h"
 #include "kvui/graphics/view/frame_internal.h"
-#include "modeldoc/lod_display.h"
-#include "modeldoc/model.h"
+#include "modeldoc/display/lod_display.h"
+#include "modeldoc/model/model.h"
 #include "modelview/framerate.h"
-#include "modeldoc/frame_rate_display.h"
-#include "modeldoc/hilite.h"
+#include "modeldoc/display/frame_rate_display.h"
+#include "modeldoc/display/hilite.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/frame_display.h"
 #include <kvui/mt_boxes.h>

@@ -1,7 +1,7 @@
 // What the level-of-detail pieces share: the five operations handed to the
 // display library and the debug tokens.
 #pragma once
-#include "modeldoc/lod_display.h"
+#include "modeldoc/display/lod_display.h"
 #include <kvui/dss_lod.h>
 
 namespace dss_lod {

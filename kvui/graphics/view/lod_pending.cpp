@@ -2,7 +2,7 @@
 // drawn from cached facets and the display draws every object itself. An
 // object back at full detail loses its record's box bits.
 #include "kvui/graphics/view/lod_internal.h"
-#include "modeldoc/display_index.h"
+#include "modeldoc/display/display_index.h"
 
 namespace dss_lod {
 

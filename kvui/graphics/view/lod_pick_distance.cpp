@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/graphics/view/lod_internal.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/display/view_placement.h"
 #include "numerics/mtx.h"
 #include <kvui/sel_pick.h>
 

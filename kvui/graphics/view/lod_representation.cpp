@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/graphics/view/lod_internal.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_placement.h"
 #include "rendersvc/dvc.h"
 #include <kvui/sel_pickmap.h>
 

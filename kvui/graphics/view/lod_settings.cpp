@@ -1,15 +1,15 @@
 // The user's level-of-detail settings: read once from the registry at
 // start-up and written back on every change; and the start-up that hands
 // the display library its level-of-detail operations.
-#include "basesvc/debug_registry.h"
+#include "basesvc/errors/debug_registry.h"
 #include <algorithm>
 
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/view/lod_internal.h"
-#include "modeldoc/lod_display.h"
+#include "modeldoc/display/lod_display.h"
 #include <kvui/dss_lod.h>
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/model.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_placement.h"
 #include "rendersvc/dvc.h"
 #include <kvui/uipos.h>
 

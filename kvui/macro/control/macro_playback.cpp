@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/fm.h"
-#include "basesvc/sys.h"
-#include "basesvc/text.h"
-#include "modeldoc/part_display.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/fm.h"
+#include "basesvc/session/sys.h"
+#include "basesvc/text/text.h"
+#include "modeldoc/display/part_display.h"
 #include <kvui/bui.h>
 #include <kvui/ds9.h>
 #include <kvui/kvui_reg.h>

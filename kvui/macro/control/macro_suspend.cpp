@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "sitedefaults/cd.h"
 #include "winlayer/uip.h"
 #include <kvui/dlg_stack.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/dbar.h>
 #include <kvui/desc.h>
 #include <kvui/dlg.h>

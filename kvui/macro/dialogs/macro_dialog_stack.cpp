@@ -1,7 +1,7 @@
 // The macro dialog stack and the indentation of nested dialog lines.
 #include "kvui/macro/dialogs/macro_dialog_stack.h"
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include <kvui/macro_control.h>
 

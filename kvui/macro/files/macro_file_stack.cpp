@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/fm.h"
-#include "basesvc/text.h"
-#include "basesvc/text_file.h"
-#include "modeldoc/part_display.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/fm.h"
+#include "basesvc/text/text.h"
+#include "basesvc/files/text_file.h"
+#include "modeldoc/display/part_display.h"
 #include "sitedefaults/cd.h"
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>

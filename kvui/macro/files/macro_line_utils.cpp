@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>
 

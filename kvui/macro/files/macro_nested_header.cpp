@@ -2,7 +2,7 @@
 // while the log was written follows it, and becomes the header in force.
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>
 #include <kvui/macro_loop.h>

@@ -1,6 +1,6 @@
 // Functions a macro cannot record or play back ask the user first, and
 // the work layer is written as a line of its own.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
 #include <kvui/mt_boxes.h>

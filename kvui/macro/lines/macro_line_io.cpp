@@ -3,7 +3,7 @@
 
 #include <cctype>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/macro.h>
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>

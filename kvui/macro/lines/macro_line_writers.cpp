@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
 #include "kvui/base/reports.h"

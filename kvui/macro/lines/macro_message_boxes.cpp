@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
 #include <kvui/mt_boxes.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
 #include <kvui/uipos.h>

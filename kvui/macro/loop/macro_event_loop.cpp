@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/dlg_stack.h>
 #include <kvui/evt.h>
 #include <kvui/macro.h>

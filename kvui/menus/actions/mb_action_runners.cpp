@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/menus/actions/mb_command_line.h"
 #include "kvui/menus/actions/mb_runners.h"
 #include "kvui/menus/menus_internal.h"

@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/callback.h"
-#include "basesvc/error.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/app.h"
 #include "commonkit/rtenv.h"
 #include "kvui/base/session_state.h"

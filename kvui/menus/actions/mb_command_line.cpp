@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 
 extern char **environ;
 

@@ -1,7 +1,7 @@
 // User commands run as the menubar runs its files and system commands.
 #include "kvui/menus/actions/mb_user_command_runners.h"
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/menus/actions/mb_command_line.h"
 #include <kvui/macro.h>
 #include <kvui/mt_boxes.h>

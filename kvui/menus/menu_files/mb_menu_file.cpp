@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "basesvc/cfi.h"
-#include "basesvc/error.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menu_files/mb_menu_file.h"

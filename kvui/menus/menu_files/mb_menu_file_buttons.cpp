@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/env.h"
+#include "basesvc/registry/env.h"
 #include "kvui/base/reports.h"
 #include "kvui/menus/menu_files/mb_menu_file.h"
 #include <kvui/app.h>

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "basesvc/cfi.h"
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/kvopen.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/toolbars/tbr_internal.h"

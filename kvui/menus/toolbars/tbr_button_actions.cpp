@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/cfi.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "commonkit/kvopen.h"
 #include "kvui/base/reports.h"
 #include "kvui/menus/menus_internal.h"

@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "basesvc/callback.h"
-#include "basesvc/sm.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"

@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 
 namespace kvui::tbr {
 

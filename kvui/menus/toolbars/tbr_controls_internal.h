@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 
 namespace kvui::tbr {
 

@@ -25,8 +25,8 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
 
 // The dialog's data, on the stack of one run.

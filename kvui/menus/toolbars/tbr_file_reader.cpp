@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/text_file.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/text_file.h"
 #include "kvui/base/reports.h"
 #include "kvui/menus/toolbars/tbr_internal.h"
 #include <kvui/mt_toolbar.h>

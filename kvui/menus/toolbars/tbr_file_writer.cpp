@@ -3,7 +3,7 @@
 // definition.
 #include <string>
 
-#include "basesvc/text_file.h"
+#include "basesvc/files/text_file.h"
 #include "kvui/base/reports.h"
 #include "kvui/menus/toolbars/tbr_internal.h"
 #include <kvui/amx.h>

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/tbr_records.h>
 
 namespace kvui::toolbars {

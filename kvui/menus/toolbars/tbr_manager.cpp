@@ -11,7 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"

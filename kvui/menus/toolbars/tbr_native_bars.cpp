@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/toolbars/tbr_bars_internal.h"

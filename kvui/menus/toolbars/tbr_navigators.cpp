@@ -15,10 +15,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
 #include "kvui/base/window_tables.h"

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"

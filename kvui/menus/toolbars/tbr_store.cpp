@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
-#include "basesvc/sys.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
+#include "basesvc/session/sys.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/toolbars/tbr_internal.h"
 #include <kvui/amx.h>

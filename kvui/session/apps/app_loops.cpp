@@ -3,7 +3,7 @@
 // operation.
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/rtenv.h"
 #include "datakeep/undo.h"
 #include <kvui/app.h>

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include "sitedefaults/cd.h"
 #include <kvui/app.h>
 #include <kvui/evt.h>

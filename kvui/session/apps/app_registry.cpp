@@ -3,8 +3,8 @@
 #include <cstring>
 #include <iterator>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/evt.h>
 #include "kvui/session/apps/app_registry_internal.h"
 #include "kvui/base/session_state.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string_view>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "commonkit/app.h"
 #include "kvui/base/reports.h"
 #include "kvui/session/apps/app_switch_internal.h"

@@ -7,8 +7,8 @@
 #include <exception>
 #include <string>
 
-#include "basesvc/callback.h"
-#include "basesvc/error.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/rtenv.h"
 #include <kvui/app.h>
 #include <kvui/dlg.h>

@@ -9,7 +9,7 @@
 // display's attention state change nothing the session can see.
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/app.h"
 #include <kvui/amx.h>
 #include <kvui/bui.h>
@@ -20,7 +20,7 @@
 #include <kvui/mt_persistent.h>
 #include <kvui/sel_pscm.h>
 #include <kvui/sm_ui.h>
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/apps/app_switch_internal.h"
 

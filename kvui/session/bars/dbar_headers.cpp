@@ -1,7 +1,7 @@
 // The dialog-bar headers: creating bars, binding them to the dialogs that
 // use them and freeing them when the last of those dialogs has gone.
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/bars/dbar_internal.h"

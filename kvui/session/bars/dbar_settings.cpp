@@ -1,6 +1,6 @@
 // Dialog-bar settings, the active bar, and which focus-out callbacks of bar
 // items reach the application.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "sitedefaults/cd.h"
 #include "kvui/base/reports.h"
 #include "kvui/session/bars/dbar_internal.h"

@@ -1,8 +1,8 @@
 // The list of graphics-window input fields: entries, lookups, the flags the
 // toolkit and the windowing layer set, the colours and the notifications
 // sent with "KVII:gwif_vis_cb".
-#include "basesvc/callback.h"
-#include "basesvc/error.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/bars/gwif_internal.h"

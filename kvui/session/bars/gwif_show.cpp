@@ -1,7 +1,7 @@
 // Showing, hiding and placing the input fields: a field is shown only while
 // every reason that can hide it wants it shown; it is placed through the
 // persistent-dialog placement and follows the work view.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/session/bars/gwif_internal.h"

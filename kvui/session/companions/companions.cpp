@@ -2,8 +2,8 @@
 // and the options wizard.
 #include <string>
 
-#include "basesvc/debug_registry.h"
-#include "basesvc/ldr.h"
+#include "basesvc/errors/debug_registry.h"
+#include "basesvc/session/ldr.h"
 #include "kvui/base/session_state.h"
 #include <kvui/uifw.h>
 

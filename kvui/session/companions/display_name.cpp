@@ -3,7 +3,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "basesvc/env.h"
+#include "basesvc/registry/env.h"
 #include "kvui/base/session_state.h"
 #include <kvui/uifw.h>
 

@@ -7,7 +7,7 @@
 #include "kvui/base/session_state.h"
 #include "commonkit/app.h"
 #include "commonkit/rtenv.h"
-#include "modeldoc/part_display.h"
+#include "modeldoc/display/part_display.h"
 #include "winlayer/mt_init_tables.h"
 #include <kvui/uifw.h>
 

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "rendersvc/dvc.h"

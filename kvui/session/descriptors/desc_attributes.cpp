@@ -2,8 +2,8 @@
 // back by the dialog manager, the layout and the windowing layer. Checks
 // that name a condition report in checking runs; the value is stored all the
 // same unless the attribute is kept only by some types.
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/session/descriptors/desc_internal.h"
 
 using namespace kvui::desc;

@@ -3,8 +3,8 @@
 #include <kvui/dbar.h>
 #include <cstring>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/component.h>
 #include "kvui/session/descriptors/desc_internal.h"
 

@@ -4,8 +4,8 @@
 // sensitivity and visibility to the component object's methods.
 #include <cstring>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/component.h>
 #include <kvui/desc_ops.h>
 #include <kvui/dlg_run.h>

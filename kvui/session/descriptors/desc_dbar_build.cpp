@@ -1,6 +1,6 @@
 // Building the items of a dialog bar: one descriptor of the bar's array per
 // field or label.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/descriptors/desc_internal.h"
 #include <kvui/dbar.h>
 #include <kvui/desc.h>

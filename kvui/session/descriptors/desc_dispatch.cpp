@@ -10,8 +10,8 @@
 #include <memory>
 #include <utility>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/dbar.h>
 #include <kvui/dlg.h>
 #include <kvui/dlg_gwif.h>

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <exception>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/dlg.h>
 #include <kvui/dyn_pop.h>
 #include <kvui/evt.h>

@@ -1,6 +1,6 @@
 // Session state of item dispatch and the item operations, and the
 // windowing layer's item tables.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/dbar.h>
 #include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/session/descriptors/desc_internal.h"
 
 using namespace kvui::desc;

@@ -6,7 +6,7 @@
 
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/session/descriptors/desc_for_dialogs.h"
 #include "kvui/session/dialogs/dlg_header_lookup.h"
 #include "kvui/base/reports.h"

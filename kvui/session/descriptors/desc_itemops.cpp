@@ -4,7 +4,7 @@
 // layout control when its size may change.
 #include <limits>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/dlg.h>
 #include "kvui/base/guards.h"
 #include "kvui/session/descriptors/desc_internal.h"

@@ -4,7 +4,7 @@
 // tab pages, and the layout notifications.
 #include <algorithm>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/component.h>
 #include <kvui/dbar.h>
 #include <kvui/dlg_run.h>

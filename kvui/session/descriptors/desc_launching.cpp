@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/guards.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 #include <kvui/desc_ops.h>

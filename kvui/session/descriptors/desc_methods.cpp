@@ -1,6 +1,6 @@
 // The per-type item methods, implemented by the windowing layer for each
 // item type ("DESCMethod").
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/guards.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 

@@ -1,7 +1,7 @@
 // Creation of a dialog's native widgets through the windowing layer
 // ("DESCCreate"). A layer without the table, or without one of its slots,
 // makes the call no action.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/descriptors/desc_internal.h"
 
 using namespace kvui::desc;

@@ -2,8 +2,8 @@
 // names, scale, spin and button-layout options.
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/session/descriptors/desc_internal.h"
 
 using namespace kvui::desc;

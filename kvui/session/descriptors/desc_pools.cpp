@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/session/descriptors/desc_internal.h"
 #include <kvui/uicom.h>
 

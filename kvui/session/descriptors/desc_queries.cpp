@@ -2,7 +2,7 @@
 // graphics-window input field, and finding items by toolkit index.
 #include <kvui/dlg_gwif.h>
 #include <kvui/dlg_run.h>
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/descriptors/desc_internal.h"
 
 using namespace kvui::desc;

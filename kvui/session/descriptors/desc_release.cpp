@@ -1,6 +1,6 @@
 // Releasing what descriptors own.
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/dyn_pop.h>
 #include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/descriptors/steps/desc_steps_internal.h"

@@ -3,8 +3,8 @@
 #include <cstdarg>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/dialogs/dlg_header_lookup.h"
 #include "kvui/base/reports.h"

@@ -1,7 +1,7 @@
 // The tree list of a dialog's tree-control item: the tree is made, placed in
 // its parent at the item's size, shown, recorded for undo, kept by the item
 // and told which descriptor owns it.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/desc_ops.h>
 #include <kvui/desc_steps.h>
 #include <kvui/kvtl.h>

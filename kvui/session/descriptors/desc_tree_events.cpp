@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 #include <kvui/desc_ops.h>

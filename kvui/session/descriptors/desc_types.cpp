@@ -2,7 +2,7 @@
 // type may stand in a graphics-window input field, and the queries on them.
 #include <array>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/descriptors/desc_internal.h"
 
 namespace kvui::desc {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include <kvui/dialog_runner.h>

@@ -1,6 +1,6 @@
 // The standard buttons of the dialog runner and of macro recording, and the
 // palette window's operations forwarded to the windowing layer.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "winlayer/ui_pal_tables.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/dialogs/dlg_internal.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // and areas, and the property pages of a live dialog.
 #include <functional>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/desc_ops.h>
 #include <kvui/dlg_run.h>
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"

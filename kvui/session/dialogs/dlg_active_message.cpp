@@ -2,8 +2,8 @@
 // message here while dialogs come and go.
 #include <cstring>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include <kvui/mt_boxes.h>
 

@@ -1,8 +1,8 @@
 // The pop-up buttons of a dialog: application menu buttons, named by keys,
 // that the dialog configures in the application's menus while it is
 // current.
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/app.h>
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include <kvui/mb.h>

@@ -1,8 +1,8 @@
 // The reset of the dialog manager at a module change or the toolkit's
 // start, and its shutdown at the end of a checking session.
 #include <kvui/dbar.h>
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/desc.h>
 #include "kvui/session/dialogs/dlg_internal.h"
 #include <kvui/dlg_run.h>

@@ -2,7 +2,7 @@
 // own callbacks: the windowing layer's dialog-level work, Apply, property
 // page switches, sensitivity and visibility updates, items activated by
 // number, the Cancel of a user function's dialog and dialog notifications.
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/dbar.h>
 #include <kvui/desc_ops.h>
 #include "kvui/base/guards.h"

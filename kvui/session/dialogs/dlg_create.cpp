@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include "kvui/session/dialogs/dlg_internal.h"
 #include <kvui/macro.h>

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
 #include <kvui/macro.h>

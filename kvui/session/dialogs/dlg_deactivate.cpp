@@ -3,8 +3,8 @@
 // and the header goes to a cache list or the Free List), and reading the
 // item values back into the application's variables.
 #include <kvui/dbar.h>
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/desc.h>
 #include "kvui/session/dialogs/dlg_internal.h"
 #include <kvui/kvtl.h>

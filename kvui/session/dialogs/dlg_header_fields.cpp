@@ -5,8 +5,8 @@
 #include <kvui/dbar.h>
 #include <cstdint>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/desc.h>
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include "kvui/session/dialogs/dlg_internal.h"

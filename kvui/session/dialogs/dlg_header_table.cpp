@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/desc.h>
 #include "kvui/session/descriptors/desc_for_dialogs.h"
 #include "kvui/session/dialogs/dlg_header_lookup.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/dialogs/dlg_internal.h"
 #include <kvui/tile.h>
 

@@ -1,6 +1,6 @@
 // The navigation buttons (OK, Apply, Back, Cancel) of a dialog and of the
 // current dialog, the Esc key, and changes to the items of a running dialog.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/desc_ops.h>
 #include <kvui/dlg_run.h>
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"

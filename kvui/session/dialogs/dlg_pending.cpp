@@ -3,7 +3,7 @@
 // the top dialog is coaxed back it answers with the pending pair.
 #include <functional>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/desc.h>
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include <kvui/evt.h>

@@ -6,8 +6,8 @@
 #include <climits>
 #include <optional>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/desc.h>
 #include "kvui/session/dialogs/dlg_internal.h"
 

@@ -1,5 +1,5 @@
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/session/dialogs/dlg_header_lookup.h"
 #include "kvui/session/dialogs/dlg_internal.h"
 #include "kvui/base/session_state.h"

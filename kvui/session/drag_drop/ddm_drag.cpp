@@ -3,12 +3,12 @@
 // playback of recorded drops through the same road.
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/cfi.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/drag_drop/ddm_internal.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "rendersvc/dss.h"
 #include <kvui/git.h>
 #include <kvui/macro.h>

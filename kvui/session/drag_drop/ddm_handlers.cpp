@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/drag_drop/ddm_internal.h"

@@ -17,8 +17,8 @@
 
 #include "kvui/base/slot_bitmap.h"
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/release.h"
 
 namespace kvui::evt {

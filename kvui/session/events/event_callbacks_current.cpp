@@ -3,7 +3,7 @@
 // only).
 #include "kvui/session/events/event_bridge.h"
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 
 using namespace kvui::evt;
 

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 
 namespace kvui::evt {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
 #include "winlayer/uip.h"
 #include "kvui/base/session_state.h"
 

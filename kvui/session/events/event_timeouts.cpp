@@ -6,7 +6,7 @@
 
 #include <exception>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 
 namespace kvui::evt {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <exception>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/macro.h>
 
 namespace kvui::evt {

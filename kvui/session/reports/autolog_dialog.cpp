@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/autolog.h"
-#include "basesvc/error.h"
-#include "basesvc/text_file.h"
+#include "basesvc/errors/autolog.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/text_file.h"
 #include "kvui/base/session_state.h"
 #include <kvui/autolog.h>
 #include <kvui/listui.h>

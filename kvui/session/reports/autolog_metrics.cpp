@@ -2,10 +2,10 @@
 // from it.
 #include <cstdio>
 
-#include "basesvc/autolog.h"
-#include "basesvc/clock.h"
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
+#include "basesvc/errors/autolog.h"
+#include "basesvc/session/clock.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
 #include "kvui/base/session_state.h"
 #include <kvui/autolog.h>
 #include "kvui/session/reports/reports_internal.h"

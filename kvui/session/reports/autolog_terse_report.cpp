@@ -15,9 +15,9 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-#include "basesvc/autolog.h"
-#include "basesvc/cfi.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/autolog.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/errors/error.h"
 #include <kvui/autolog.h>
 #include "kvui/session/reports/reports_internal.h"
 

@@ -1,7 +1,7 @@
 // Dialog timing: labelled readings of one timer taken while a dialog is
 // built, reported to the system log when the run stops.
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/startup/uicom_state.h"
 #include <kvui/uicom.h>
 

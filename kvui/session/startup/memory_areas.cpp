@@ -1,6 +1,6 @@
 // The two named areas in which dialogs live.
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/session/startup/uicom_state.h"
 #include <kvui/uicom.h>
 #include "kvui/base/session_state.h"

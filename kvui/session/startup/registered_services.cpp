@@ -2,8 +2,8 @@
 // one forwarder per slot.
 #include <source_location>
 
-#include "basesvc/error.h"
-#include "basesvc/sys.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/session/sys.h"
 #include <kvui/kvui_reg.h>
 #include "kvui/session/startup/registered_services_internal.h"
 #include "kvui/base/session_state.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <source_location>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/kvui_reg.h>
 #include "kvui/base/release.h" // holds the service record, whose shape differs by release
 

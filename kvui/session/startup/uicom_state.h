@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/clock.h"
-#include "basesvc/sm.h"
+#include "basesvc/session/clock.h"
+#include "basesvc/memory/sm.h"
 
 namespace kvui::uicom {
 

@@ -7,8 +7,8 @@
 // module top) on behalf of commands.
 #include <cstdint>
 
-#include "basesvc/error.h"
-#include "basesvc/sys.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/session/sys.h"
 #include <kvui/dlg.h>
 #include <kvui/evt.h>
 #include <kvui/mt.h>

@@ -7,8 +7,8 @@
 // calls the caller's completion with an end state.
 #include <cstdint>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
 #include <kvui/dlg.h>
 #include <kvui/evt.h>
 #include <kvui/macro.h>

@@ -3,8 +3,8 @@
 // item (its picture, its sensitivity, then its refresh value).
 #include <cstring>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/mt_runtime.h>
 #include <kvui/state_items.h>
 

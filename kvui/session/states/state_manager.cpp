@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/session/states/state_manager_internal.h"
 #include "kvui/base/session_state.h"

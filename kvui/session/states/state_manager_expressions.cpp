@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/states/state_manager_internal.h"
 
 namespace kvui::sm {

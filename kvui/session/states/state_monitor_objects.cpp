@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/states/state_monitor_internal.h"
 #include <kvui/state_monitor.h>

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <optional>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include <kvui/app.h>
 #include <kvui/desc.h>
 #include <kvui/dlg.h>

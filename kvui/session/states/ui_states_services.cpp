@@ -6,7 +6,7 @@
 #include "kvui/session/states/ui_states_internal.h"
 
 #include <kvui/app.h>
-#include "basesvc/callback.h"
+#include "basesvc/session/callback.h"
 
 #include <string>
 

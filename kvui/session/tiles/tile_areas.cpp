@@ -3,7 +3,7 @@
 // Tile types are checked in every run; a type outside 0 to 6 reads as 0 and
 // changes nothing.
 #include <kvui/mt_init.h>
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/tiles/tile_internal.h"
 
 using namespace kvui::tile;

@@ -2,7 +2,7 @@
 // forwards to one slot of the windowing layer's "TILEDialog" table, passing
 // the table's answer back unchanged. An index that names no record gives the
 // neutral answer in every run.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/tiles/tile_internal.h"
 
 using namespace kvui::tile;

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
 #include "kvui/session/tiles/tile_internal.h"
 #include "winlayer/uip.h"

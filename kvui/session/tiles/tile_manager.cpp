@@ -3,8 +3,8 @@
 // dialog point at each other for the session.
 #include <algorithm>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/release.h"
 #include "kvui/session/tiles/tile_internal.h"
 #include <kvui/uicom.h>

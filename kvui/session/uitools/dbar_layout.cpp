@@ -1,6 +1,6 @@
 // The dialog-bar layout: the bar's items in one row, left to right, each
 // filling the bar's height.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/uitools/uitools_texts.h"
 #include <kvui/uitools.h>
 

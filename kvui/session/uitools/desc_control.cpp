@@ -1,8 +1,8 @@
 // The control of one item: its name in trace lines, its membership in a
 // parent, the notifications it passes on and the master of its equal-size
 // group.
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/session/uitools/equal_groups.h"
 #include "kvui/session/uitools/uitools_texts.h"

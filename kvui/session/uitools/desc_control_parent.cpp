@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/guards.h"
 #include "kvui/session/uitools/uitools_texts.h"
 #include <kvui/uitools.h>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/uitools/form_chains.h"
 #include "kvui/session/uitools/uitools_texts.h"
 #include <kvui/uitools.h>

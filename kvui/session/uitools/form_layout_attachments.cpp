@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/uitools/equal_groups.h"
 #include "kvui/session/uitools/uitools_texts.h"
 #include <kvui/uitools.h>

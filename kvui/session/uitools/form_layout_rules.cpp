@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/uitools/form_chains.h"
 #include "kvui/session/uitools/uitools_texts.h"
 #include <kvui/uitools.h>

@@ -1,6 +1,6 @@
 // The property-page layout: one form layout per page over the controls of
 // the page's items, all pages sharing the dialog's rectangle.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/dlg.h>
 #include <kvui/uitools.h>
 

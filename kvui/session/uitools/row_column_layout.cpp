@@ -3,7 +3,7 @@
 // wide as its widest.
 #include <algorithm>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/uitools/uitools_texts.h"
 #include <kvui/uitools.h>
 

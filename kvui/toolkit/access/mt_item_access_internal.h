@@ -7,7 +7,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
 #include "kvui/base/release.h"

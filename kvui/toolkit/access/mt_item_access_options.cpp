@@ -1,7 +1,7 @@
 // Run-time item access: option menus, combo boxes, autocomplete lists,
 // pull-down lists, scales and spin buttons.
 #include <kvui/dyn_pop.h>
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/dyn_pop.h>
 #include "kvui/toolkit/access/mt_item_access_internal.h"
 

@@ -3,7 +3,7 @@
 // switches, and the scale and spin option records.
 #include <cstdint>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/toolkit/access/mt_item_access_internal.h"
 
 using namespace kvui::mtrt;

@@ -3,7 +3,7 @@
 // conversion of international texts.
 #include <cstring>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/mb.h>
 #include "kvui/toolkit/access/mt_item_access_internal.h"
 

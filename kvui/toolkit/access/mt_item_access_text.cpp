@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/toolkit/access/mt_item_access_internal.h"
 
 using namespace kvui::mtrt;

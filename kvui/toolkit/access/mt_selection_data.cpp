@@ -3,8 +3,8 @@
 // context never shares list storage with a record of the application, so
 // each side frees only what it holds.
 #include <kvui/git.h>
-#include "basesvc/debug.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/toolkit/access/mt_item_access_internal.h"
 #include <kvui/sel.h>
 

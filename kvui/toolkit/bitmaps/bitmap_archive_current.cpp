@@ -8,9 +8,9 @@
 #include <memory>
 #include <limits>
 
-#include "basesvc/error.h"
-#include "basesvc/mach.h"
-#include "basesvc/zip.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/session/mach.h"
+#include "basesvc/files/zip.h"
 #include <kvui/kvui_bitmap.h>
 
 namespace kvui::bitmaps {

@@ -19,11 +19,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/mach.h"
-#include "basesvc/sm.h"
-#include "basesvc/text_file.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/session/mach.h"
+#include "basesvc/memory/sm.h"
+#include "basesvc/files/text_file.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "kvui/toolkit/bitmaps/bitmaps_internal.h"

@@ -1,7 +1,7 @@
 // The two callback reasons of a user's undo, registered once.
 #include <kvui/kvui_bitmap.h>
 
-#include "basesvc/callback.h"
+#include "basesvc/session/callback.h"
 #include "kvui/base/session_state.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // accepts one, with the instructions in the prompt line meanwhile.
 #include <string>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include <kvui/ui_qp.h>
 #include <kvui/evt.h>
 #include "kvui/base/guards.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/stub.h"
 #include <kvui/evt.h>
 #include "kvui/base/guards.h"

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "kvui/toolkit/startup/mt_stubs.h"

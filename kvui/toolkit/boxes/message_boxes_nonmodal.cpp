@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/dlg_stack.h>
 #include "kvui/base/reports.h"
 #include "kvui/base/window_tables.h"

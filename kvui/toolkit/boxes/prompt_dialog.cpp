@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include <kvui/macro.h>

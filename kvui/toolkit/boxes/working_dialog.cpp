@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 

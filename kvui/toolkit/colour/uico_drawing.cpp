@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "rendersvc/dss_prim.h"
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "kvui/base/session_state.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include <kvui/git.h>
 #include <kvui/sel.h>
 

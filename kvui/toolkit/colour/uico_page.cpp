@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/part_display.h"
+#include "modeldoc/display/part_display.h"
 #include "rendersvc/dss.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_runtime.h>

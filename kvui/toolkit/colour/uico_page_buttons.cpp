@@ -8,10 +8,10 @@
 #include <cstring>
 #include <sys/stat.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/release.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/part_display.h"
+#include "modeldoc/display/part_display.h"
 #include "rendersvc/visopt.h"
 #include <kvui/bui.h>
 #include <kvui/listui.h>

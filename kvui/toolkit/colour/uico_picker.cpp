@@ -7,9 +7,9 @@
 #include <cstring>
 #include <strings.h>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"

@@ -1,6 +1,6 @@
 // Action-list views of dialogs: the item shows the commands of the action
 // list it is handed.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/toolkit/access/mt_item_access_internal.h"
 #include "winlayer/desc_tables.h"
 #include <kvui/desc_ops.h>

@@ -1,6 +1,6 @@
 // The dialog builder's side of components: making the component of an item,
 // asking it for its own items and handing them to its begin descriptor.
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/component.h>
 #include "kvui/base/reports.h"
 #include "kvui/toolkit/components/mt_component_internal.h"

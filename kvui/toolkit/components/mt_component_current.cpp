@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/component.h>
 #include "kvui/base/reports.h"
 #include "kvui/toolkit/components/mt_component_internal.h"

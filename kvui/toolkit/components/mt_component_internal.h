@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/component.h>
 #include <kvui/desc.h>
 #include "kvui/base/release.h"

@@ -3,7 +3,7 @@
 // application's callback on the component item.
 #include <cstring>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/component.h>
 #include <kvui/desc_ops.h>
 #include <kvui/dlg_run.h>

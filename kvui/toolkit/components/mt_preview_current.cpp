@@ -1,7 +1,7 @@
 // The preview component: a picture drawn into a drawing area through the
 // graphics device's 2-D overlay, or the text "No preview available" in a
 // scrolled window over it when there is no picture.
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/toolkit/components/mt_component_internal.h"
 #include "winlayer/aw2d.h"
 #include <kvui/component.h>

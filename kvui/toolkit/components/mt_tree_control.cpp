@@ -3,7 +3,7 @@
 // icons from the windowing layer's bitmap service ("MTBitmap").
 #include <cstdint>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/access/mt_item_access_internal.h"

@@ -3,7 +3,7 @@
 // export.
 #include <cstring>
 
-#include "basesvc/velkg_pref.h"
+#include "basesvc/registry/velkg_pref.h"
 #include "kvui/base/session_state.h"
 #include <kvui/bui.h>
 #include <kvui/dlg_run.h>

@@ -5,8 +5,8 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/macro_boxes.h>
 #include <kvui/mt_file.h>
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/file_boxes/file_boxes_internal.h"

@@ -15,9 +15,9 @@
 #include <kvui/mt_file.h>
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
-#include "basesvc/cfi.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"

@@ -7,7 +7,7 @@
 #include <kvui/bui.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/toolkit/file_boxes/file_boxes_internal.h"
 #include "kvui/toolkit/file_boxes/file_defaults_internal.h"
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <tuple>
 
-#include "basesvc/cfi.h"
+#include "basesvc/files/cfi.h"
 
 namespace kvui::file_defaults {
 

@@ -8,9 +8,9 @@
 #include <kvui/desc.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
-#include "basesvc/cfi.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/toolkit/file_boxes/file_boxes_internal.h"
 
 static_assert(MT_FILE_TYPE_ALL == CFI_ALL_FILES_TYPE && MT_FILE_TYPE_PATTERN == CFI_PATTERN_FILE_TYPE,

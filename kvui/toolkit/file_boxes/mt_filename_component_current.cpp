@@ -9,8 +9,8 @@
 #include <kvui/mt_file.h>
 #include <kvui/mt_init.h>
 #include <kvui/mt_runtime.h>
-#include "basesvc/cfi.h"
-#include "basesvc/sm.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/memory/sm.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include <kvui/bui.h>
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "modeltools/knots.h"
 #include "modelview/display_kinds.h"
 #include "sampler/curves.h"

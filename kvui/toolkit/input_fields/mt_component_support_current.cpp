@@ -3,7 +3,7 @@
 // initial-focus switch, and whether an item is really visible.
 #include <cstdint>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include <kvui/component.h>

@@ -1,6 +1,6 @@
 // Dialog bars built from items: integer, real and string fields and labels
 // become the bar's items; two item types carry the bar's callbacks.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include <kvui/dbar.h>
 #include <kvui/desc.h>

@@ -1,6 +1,6 @@
 // The dialog-visibility toggle: each step hides the input fields, then the
 // current dialog too, then shows everything again.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_gwif.h>

@@ -3,7 +3,7 @@
 // redraws, and given the keyboard focus.
 #include <map>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "rendersvc/dss_xcb.h"

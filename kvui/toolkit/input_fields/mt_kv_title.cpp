@@ -3,9 +3,9 @@
 // appended parts are kept here as well so they can be taken off again.
 #include <string>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"

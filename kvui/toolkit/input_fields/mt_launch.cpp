@@ -1,8 +1,8 @@
 // Launching a dialog from places where the dialog stack may first have to
 // be rewound: the launch runs at the next pass of the event loop, or at the
 // end of the rewind.
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/release.h"
 #include "kvui/base/session_state.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"

@@ -1,7 +1,7 @@
 // Questions about the dialog state that only the library can answer safely,
 // and settings applications may change: may a dialog go into dialog area 2
 // now, validation of typed input, a drawing area's native widget.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include <kvui/desc.h>

@@ -1,7 +1,7 @@
 // Keyboard accelerators of a running dialog: tables of accelerator records
 // in the dialog header, one for accelerators that activate the dialog and
 // one for those that activate an item, and the switches that suspend them.
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/toolkit/access/mt_item_access_internal.h"
 
 using namespace kvui::mtrt;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
 #include <kvui/uicom.h>
 

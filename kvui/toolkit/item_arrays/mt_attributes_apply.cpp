@@ -1,6 +1,6 @@
 // Applying an item's element attributes to its descriptor while the dialog
 // is built.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
 
 namespace kvui::mt {

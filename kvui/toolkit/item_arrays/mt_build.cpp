@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/dbar.h>
 #include <kvui/evt.h>
 #include <kvui/mt_steps.h>

@@ -5,7 +5,7 @@
 #include <string>
 
 #include <kvui/dlg_stack.h>
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/stub.h"
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"

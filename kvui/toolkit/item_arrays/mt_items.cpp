@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
 
 namespace kvui::mt {

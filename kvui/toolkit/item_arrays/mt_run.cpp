@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/evt.h>
 #include "kvui/toolkit/item_arrays/mt_items_internal.h"
 #include <kvui/macro.h>

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include <kvui/listui.h>
-#include "basesvc/fm.h"
+#include "basesvc/files/fm.h"
 #include "kvui/base/session_state.h"
 #include "kvui/toolkit/listing/listing_internal.h"
 

@@ -9,10 +9,10 @@
 #include <kvui/macro.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
-#include "basesvc/cfi.h"
-#include "basesvc/error.h"
-#include "basesvc/fm.h"
-#include "basesvc/uistubs.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/fm.h"
+#include "basesvc/files/uistubs.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/listing/listing_internal.h"

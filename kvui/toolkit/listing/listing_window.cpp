@@ -10,8 +10,8 @@
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/ui_view.h>
-#include "basesvc/error.h"
-#include "basesvc/uistubs.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/uistubs.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/listing/listing_internal.h"

@@ -1,7 +1,7 @@
 // Skins belong to the windowing layer; these forward to its "KVSkin" table.
 #include <kvui/kvskin.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "winlayer/skin_colour_tables.h"

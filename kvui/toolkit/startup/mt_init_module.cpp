@@ -1,13 +1,13 @@
 // The toolkit module's start-up and the work it leaves for the first event.
 #include <array>
 
-#include "basesvc/callback.h"
-#include "basesvc/clock.h"
-#include "basesvc/debug_registry.h"
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/sys.h"
-#include "basesvc/sys_ui.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/session/clock.h"
+#include "basesvc/errors/debug_registry.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/session/sys.h"
+#include "basesvc/session/sys_ui.h"
 #include "winlayer/cgpx.h"
 #include <kvui/dlg_run.h>
 #include <kvui/evt.h>

@@ -2,8 +2,8 @@
 // of the graphics-window input field's visibility and of the pair by which
 // another library says it pumps the event queue itself, and the
 // dialog-visibility toggle set up at the first event.
-#include "basesvc/callback.h"
-#include "basesvc/error.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/errors/error.h"
 #include "kvui/toolkit/startup/mt_init_internal.h"
 #include <kvui/mt_init.h>
 #include <kvui/mt_persistent.h>

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include <kvui/amx.h>
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include "kvui/toolkit/startup/mt_stubs.h"

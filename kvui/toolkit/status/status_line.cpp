@@ -8,9 +8,9 @@
 
 #include <kvui/git.h>
 #include <kvui/amx.h>
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/dlg_stack.h>
 #include <kvui/evt.h>
 #include "kvui/base/window_tables.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/gt.h>
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 

@@ -2,7 +2,7 @@
 // with the windowing layer, and showing the full or filtered set.
 #include <cstring>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/desc.h>
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/access/mt_item_access_internal.h"

@@ -2,8 +2,8 @@
 // lists, groups and items.
 #include <cstring>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/toolkit/thumbnails/thumbnail_list_internal.h"
 #include "kvui/base/session_state.h"
 

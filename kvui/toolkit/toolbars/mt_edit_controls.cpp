@@ -10,8 +10,8 @@
 #include <source_location>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"

@@ -5,7 +5,7 @@
 
 #include <source_location>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"

@@ -8,8 +8,8 @@
 #include <source_location>
 #include <string_view>
 
-#include "basesvc/cfi.h"
-#include "basesvc/error.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include <kvui/amx.h>

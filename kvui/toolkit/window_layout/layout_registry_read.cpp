@@ -8,12 +8,12 @@
 #include <string_view>
 
 #include <kvui/amx.h>
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/release.h"
 #include <kvui/mb.h>
-#include "basesvc/reg_workspace.h"
+#include "basesvc/registry/reg_workspace.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
 #include "kvui/toolkit/startup/mt_init_internal.h"

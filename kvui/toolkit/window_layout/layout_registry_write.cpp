@@ -11,10 +11,10 @@
 #include <kvui/mt_file.h>
 #include <kvui/mt_init.h>
 #include <kvui/usrt.h>
-#include "basesvc/callback.h"
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
-#include "basesvc/sm.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/release.h"
 #include "kvui/toolkit/window_layout/layui_internal.h"
 #include "winlayer/layui_tables.h"

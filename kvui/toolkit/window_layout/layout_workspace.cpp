@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/reg_workspace.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg_workspace.h"
 #include "commonkit/kvopen.h"
 #include "kvui/toolkit/window_layout/layui_internal.h"
 

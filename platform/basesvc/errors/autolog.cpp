@@ -1,11 +1,11 @@
 // The error-report service's session state.
-#include "basesvc/autolog.h"
+#include "basesvc/errors/autolog.h"
 
 #include <cstdio>
 #include <set>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 
 namespace {
 

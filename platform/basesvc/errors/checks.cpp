@@ -4,8 +4,8 @@
 #include <climits>
 #include <mutex>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include "basesvc_internal.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/debug_registry.h"
+#include "basesvc/errors/debug_registry.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "basesvc/debug.h"
-#include "basesvc/env.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/registry/env.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "basesvc_internal.h"
 
 namespace {

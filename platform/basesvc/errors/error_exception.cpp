@@ -1,5 +1,5 @@
 // The system's error exception and the functions that raise it.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "basesvc_internal.h"
 
 #include <utility>

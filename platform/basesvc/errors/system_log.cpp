@@ -10,8 +10,8 @@
 #include <utility>
 #include <unistd.h>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include "basesvc_internal.h"
 #include "registry/registry_file.h"
 

@@ -1,5 +1,5 @@
 // The file-type registry and the temporary directory.
-#include "basesvc/cfi.h"
+#include "basesvc/files/cfi.h"
 
 #include <cstdlib>
 #include <string>

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "basesvc/cfi.h"
-#include "basesvc/env.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/registry/env.h"
 
 int CFI_expand_filename(const char *name, char *expanded, int size) {
   if (name == nullptr || expanded == nullptr || size < 1)

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "basesvc/cfi.h"
-#include "basesvc/error.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/errors/error.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/file_replace.h"
-#include "basesvc/fm.h"
-#include "basesvc/text_file.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/file_replace.h"
+#include "basesvc/files/fm.h"
+#include "basesvc/files/text_file.h"
 #include "basesvc_internal.h"
 
 namespace fs = std::filesystem;

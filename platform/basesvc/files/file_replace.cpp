@@ -1,6 +1,6 @@
 // Replacing a file whole: a new file beside the file a name stands for
 // (through its links), renamed over it once complete.
-#include "basesvc/file_replace.h"
+#include "basesvc/files/file_replace.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "basesvc_internal.h"
 
 namespace {

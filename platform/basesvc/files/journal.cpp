@@ -1,12 +1,12 @@
-#include "basesvc/journal.h"
+#include "basesvc/files/journal.h"
 
 #include <filesystem>
 #include <map>
 #include <string>
 #include <unistd.h>
 
-#include "basesvc/error.h"
-#include "basesvc/text_file.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/text_file.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "basesvc/uistubs.h"
+#include "basesvc/files/uistubs.h"
 
 namespace {
 

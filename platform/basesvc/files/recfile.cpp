@@ -1,4 +1,4 @@
-#include "basesvc/recfile.h"
+#include "basesvc/files/recfile.h"
 
 #include <cstring>
 #include <map>

@@ -1,6 +1,6 @@
 // Opening outside files for reading: regular files only, never waiting,
 // within a size limit, lines within a line limit.
-#include "basesvc/text_file.h"
+#include "basesvc/files/text_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "basesvc_internal.h"
 
 struct CFI_text_file_s {

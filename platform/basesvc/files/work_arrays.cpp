@@ -1,4 +1,4 @@
-#include "basesvc/wf.h"
+#include "basesvc/files/wf.h"
 
 #include <map>
 #include <string>

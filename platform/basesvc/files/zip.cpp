@@ -1,5 +1,5 @@
 // Decompression through zlib.
-#include "basesvc/zip.h"
+#include "basesvc/files/zip.h"
 
 #include <zlib.h>
 

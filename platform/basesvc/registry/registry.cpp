@@ -2,9 +2,9 @@
 // at first use and written back after every change.
 #include <mutex>
 
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/memory/sm.h"
 #include "basesvc_internal.h"
 #include "registry_file.h"
 #include "registry_tree.h"

@@ -8,9 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/file_replace.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/file_replace.h"
 #include "basesvc_internal.h"
 #include "registry_file.h"
 

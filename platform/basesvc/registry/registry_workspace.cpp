@@ -9,11 +9,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
-#include "basesvc/reg_workspace.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/registry/reg_workspace.h"
 #include "basesvc_internal.h"
-#include "basesvc/file_replace.h"
+#include "basesvc/files/file_replace.h"
 #include "registry_workspace.h"
 
 // Opaque outside this library, and made of its hidden types.

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "basesvc/text_file.h"
+#include "basesvc/files/text_file.h"
 #include "basesvc_internal.h"
 #include "kvxml_internal.h"
 

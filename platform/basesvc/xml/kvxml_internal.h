@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "basesvc/kvxml.h"
+#include "basesvc/xml/kvxml.h"
 
 #pragma GCC visibility push(hidden)
 namespace basesvc::xml {

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "basesvc/file_replace.h"
+#include "basesvc/files/file_replace.h"
 #include "basesvc_internal.h"
 #include "kvxml_internal.h"
 

@@ -1,11 +1,11 @@
 // The drawing library's records of the curves of drawing views, read from
 // the model file's "dcurve" lines and looked up by curve.
-#include "modeldoc/drawing_curves.h"
+#include "modeldoc/geometry/drawing_curves.h"
 
 #include <charconv>
 
 #include "drawing_curves_internal.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "reader_words.h"
 
 namespace dcurves {

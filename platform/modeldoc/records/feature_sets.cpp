@@ -1,15 +1,15 @@
 // Features as the modelling library relates them: dependents, instance sets,
 // names and the part navigator's marks, from the model file's "dependents"
 // and "iset" lines and the feature objects themselves.
-#include "modeldoc/feature_sets.h"
+#include "modeldoc/model/feature_sets.h"
 
 #include <algorithm>
 #include <charconv>
 #include <set>
 
 #include "feature_sets_internal.h"
-#include "modeldoc/model.h"
-#include "modeldoc/solid_bodies.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/geometry/solid_bodies.h"
 #include "reader_words.h"
 
 namespace featsets {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "modeldoc/layers.h"
+#include "modeldoc/model/layers.h"
 
 namespace modeldoc {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "modeldoc/object_pieces.h"
+#include "modeldoc/geometry/object_pieces.h"
 
 namespace pieces {
 

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "modeldoc/solid_bodies.h"
+#include "modeldoc/geometry/solid_bodies.h"
 #include "occurrence_placement_internal.h"
 
 namespace modeldoc {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modeldoc/occurrence_placement.h"
+#include "modeldoc/geometry/occurrence_placement.h"
 
 namespace modeldoc {
 

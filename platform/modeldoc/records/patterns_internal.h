@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "modeldoc/patterns.h"
+#include "modeldoc/model/patterns.h"
 
 namespace modeldoc {
 

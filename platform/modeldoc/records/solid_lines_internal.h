@@ -1,6 +1,6 @@
 // Reading the body lines of a model file (see modeldoc/solid_bodies.h).
 #pragma once
-#include "modeldoc/solid_bodies.h"
+#include "modeldoc/geometry/solid_bodies.h"
 
 #include <functional>
 #include <string>

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless_internal.h"
 #include <kvui/git.h>
 

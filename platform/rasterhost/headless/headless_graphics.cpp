@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless_graphics.h"
 #include "headless_internal.h"
 #include "winlayer/git_csr_tables.h"

@@ -1,5 +1,5 @@
 // Installing the headless windowing layer and starting it afresh.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless_internal.h"
 #include "winlayer/uip.h"
 #include "winlayer/aw2d.h"

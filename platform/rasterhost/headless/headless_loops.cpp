@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sys.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/session/sys.h"
 #include "headless_internal.h"
 
 namespace hl {

@@ -3,7 +3,7 @@
 #include "boxes/headless_boxes_internal.h"
 #include <string>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "winlayer/uip.h"
 #include "winlayer/mt_init_tables.h"
 

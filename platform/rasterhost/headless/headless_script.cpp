@@ -8,8 +8,8 @@
 #include <sstream>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/text_file.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/text_file.h"
 #include "headless_internal.h"
 
 namespace hl {

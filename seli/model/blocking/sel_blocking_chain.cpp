@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sm.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
 #include "seli/model/blocking/sel_blocking_internal.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/mt_boxes.h>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "datakeep/ki_lists.h"
 #include "seli/model/blocking/sel_blocking_internal.h"
 #include "seli/model/sel_internal.h"

@@ -3,10 +3,10 @@
 // highlighting, scope, the filter procedures) and, when that fails, may be
 // promoted to an owner that is selectable (its sketch, component or group).
 #include "numerics/mtx.h"
-#include "basesvc/error.h"
-#include "modeldoc/facet_views.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
+#include "basesvc/errors/error.h"
+#include "modeldoc/display/facet_views.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel_pick.h>

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
+#include "basesvc/errors/error.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
 #include "seli/model/sel_internal.h"
 #include "seli/model/sel_rectangle_method.h"
 #include <kvui/git.h>

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sm.h"
-#include "modeldoc/model.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 

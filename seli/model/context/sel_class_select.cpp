@@ -1,7 +1,7 @@
 // The entry points of class selection: the caller's context with or
 // without inheriting the persistent selection, or a fresh context set up
 // from a filter and a maximal filter.
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/sel_ui.h>

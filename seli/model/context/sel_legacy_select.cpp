@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/recfile.h"
+#include "basesvc/files/recfile.h"
 #include "kvui/base/guards.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/sel_pick.h>
 #include <kvui/sel_ui.h>

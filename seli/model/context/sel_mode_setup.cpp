@@ -5,7 +5,7 @@
 #include <array>
 
 #include "kvui/base/session_state.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "modeltools/color.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/sel_ui.h>

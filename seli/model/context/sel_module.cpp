@@ -1,9 +1,9 @@
 // Start of the selection model and the global (persistent) context.
-#include "basesvc/debug_registry.h"
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug_registry.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "quiln/quiln.h"
 #include "seli/model/pickmap/pick_map_internal.h"
 #include "seli/model/priority/sel_fp_internal.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The option words, flags, procedures and callbacks of a selection context,
 // the gesture predicates, member options, user bits and the defaults.
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "basesvc/debug.h"
-#include "basesvc/debug_registry.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/debug_registry.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/release.h"
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "quiln/quiln.h"
 #include "seli/model/sel_internal.h"
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/callback.h"
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 #include "seli/model/sel_stack_internal.h"
 #include <kvui/dlg.h>

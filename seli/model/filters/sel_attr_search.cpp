@@ -2,8 +2,8 @@
 // carry, with bounds on their values, to be selectable.
 #include <cstring>
 
-#include "basesvc/sm.h"
-#include "modeldoc/model.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/layers.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/layers.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/filters/sel_dfil_internal.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git_context.h>

@@ -1,6 +1,6 @@
 // The Detailed Filtering dialog's lists as the detailed filter reads and
 // fills them.
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "seli/model/filters/sel_dfil_internal.h"
 #include <kvui/mt_support.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/session_state.h"
 #include "seli/model/filters/sel_dfil_internal.h"
 #include "seli/model/sel_internal.h"

@@ -3,7 +3,7 @@
 // the toolkit's seed masks.
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/sel_pick.h>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "modeldoc/pick_records.h"
+#include "modeldoc/model/pick_records.h"
 #include "seli/model/sel_internal.h"
 
 using namespace sel;

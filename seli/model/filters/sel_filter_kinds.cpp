@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "basesvc/error.h"
-#include "modeldoc/model.h"
+#include "basesvc/errors/error.h"
+#include "modeldoc/model/model.h"
 #include "modeltools/color.h"
 #include "seli/model/sel_internal.h"
 

@@ -1,6 +1,6 @@
 // Highlighting and unhighlighting of selected objects. While a
 // superhighlight operation runs, the same calls superhighlight instead.
-#include "modeldoc/hilite.h"
+#include "modeldoc/display/hilite.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/sel_hilite.h>
 

@@ -5,13 +5,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "basesvc/callback.h"
-#include "basesvc/debug.h"
-#include "basesvc/sm.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/model.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel_hilite.h>

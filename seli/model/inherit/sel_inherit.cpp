@@ -6,13 +6,13 @@
 #include <iterator>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "commonkit/stub.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/model.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 #include "sitedefaults/cd.h"
 #include <kvui/git.h>

@@ -1,7 +1,7 @@
 // The lists of a selection context: what the application asks for, the
 // deselected list, the candidates, and freeing all three.
-#include "basesvc/sm.h"
-#include "modeldoc/model.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 

@@ -9,8 +9,8 @@
 #include <kvui/sel_pick.h>
 #include <kvui/sel_pscm.h>
 
-#include "modeldoc/hilite.h"
-#include "modeldoc/model.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 #include "seli/model/sel_stack_internal.h"
 

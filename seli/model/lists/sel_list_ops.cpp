@@ -5,9 +5,9 @@
 #include <unordered_set>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
-#include "modeldoc/model.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "datakeep/lm.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "rendersvc/dss_scratch.h"
 #include "seli/model/sel_internal.h"
 

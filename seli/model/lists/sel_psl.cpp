@@ -3,8 +3,8 @@
 // user interface, with its undo copy and its retained copy.
 #include <cstring>
 
-#include "basesvc/sm.h"
-#include "modeldoc/model.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel_pscm.h>

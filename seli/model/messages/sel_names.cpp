@@ -3,8 +3,8 @@
 // component.
 #include <string>
 
-#include "basesvc/sm.h"
-#include "modeldoc/model.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/messages/sel_messages_internal.h"
 #include <kvui/sel_msg.h>
 

@@ -2,7 +2,7 @@
 // newer marks of two look-alike candidates.
 #include <string>
 
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/messages/sel_messages_internal.h"
 #include <kvui/sel_msg.h>
 

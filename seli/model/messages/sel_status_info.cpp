@@ -4,7 +4,7 @@
 #include <string>
 
 #include "kvui/base/reports.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "rendersvc/stub.h"
 #include "commonkit/stub.h"
 #include "seli/model/messages/sel_messages_internal.h"

@@ -9,12 +9,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
 #include "seli/model/pickmap/pick_map_internal.h"
 #include "seli/model/sel_internal.h"
 

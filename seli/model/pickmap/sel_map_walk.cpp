@@ -10,15 +10,15 @@
 #include <limits>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/rtenv.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/display_layout.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/object_pieces.h"
-#include "modeldoc/pick_records.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/display/display_layout.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/geometry/object_pieces.h"
+#include "modeldoc/model/pick_records.h"
+#include "modeldoc/display/view_placement.h"
 #include "seli/model/pickmap/pick_map_internal.h"
 #include "seli/model/sel_internal.h"
 #include "seli/pick/nearest/nearest_internal.h"

@@ -10,14 +10,14 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_placement.h"
 #include "seli/model/pickmap/pick_map_internal.h"
 #include "seli/model/sel_internal.h"
 

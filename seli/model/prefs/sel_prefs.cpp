@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "kvui/base/reports.h"
-#include "basesvc/reg.h"
+#include "basesvc/registry/reg.h"
 #include "commonkit/stub.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/model/pick_records.h"
 #include "rendersvc/stub.h"
 #include "seli/model/sel_rectangle_method.h"
 #include "sitedefaults/cd.h"

@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "rendersvc/dss_xcb.h"
 #include "seli/model/priority/sel_fp_internal.h"
 #include "seli/model/sel_internal.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "rendersvc/dss.h"
 #include "seli/model/priority/sel_fp_internal.h"
 #include "seli/model/sel_internal.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/om_objects.h"
-#include "modeldoc/proxy.h"
+#include "modeldoc/model/om_objects.h"
+#include "modeldoc/model/proxy.h"
 #include "seli/model/proxies/sel_proxy_internal.h"
 #include "seli/model/pscm/sel_om_internal.h"
 #include "seli/model/sel_internal.h"

@@ -1,6 +1,6 @@
 // The proxies' filter methods, installed in their classes.
 #pragma once
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 
 namespace sel::proxy {
 

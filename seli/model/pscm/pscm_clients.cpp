@@ -3,14 +3,14 @@
 // on undo and on the selection stacks while a client filters that context.
 #include <exception>
 
-#include "basesvc/callback.h"
-#include "basesvc/error.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/errors/error.h"
 #include "datakeep/undo.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/model.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/pscm/pscm_internal.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/evt.h>

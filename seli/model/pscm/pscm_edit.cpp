@@ -1,7 +1,7 @@
 // The Edit commands through the persistent selection's clients: which of
 // Cut, Copy, Delete, Paste and Paste Special the main menubar offers, and
 // what each command tells the clients.
-#include "basesvc/clipboard.h"
+#include "basesvc/session/clipboard.h"
 #include "commonkit/stub.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"

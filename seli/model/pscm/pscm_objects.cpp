@@ -1,11 +1,11 @@
 // The client manager and the objects of the persistent selection: changes of
 // the lists reported to the clients that accept the object, selection and
 // deselection on a client's behalf, and walks over a client's objects.
-#include "basesvc/callback.h"
+#include "basesvc/session/callback.h"
 #include "datakeep/undo.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "seli/model/pscm/pscm_internal.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/git.h>

@@ -17,8 +17,8 @@
 #include "datakeep/undo.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/model.h"
-#include "modeldoc/om_objects.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/om_objects.h"
 #include "seli/model/pscm/sel_om_internal.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/sel_hilite.h>

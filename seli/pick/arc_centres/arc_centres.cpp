@@ -10,16 +10,16 @@
 #include <unordered_map>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/curves.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/model.h"
-#include "modeldoc/temp_display.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/geometry/curves.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/temp_display.h"
+#include "modeldoc/display/view_placement.h"
 #include <kvui/dss_xcb.h>
 #include <kvui/git.h>
 #include <kvui/macro.h>

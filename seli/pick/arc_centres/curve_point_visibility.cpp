@@ -7,8 +7,8 @@
 
 #include "featmodel/curve_point.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/facet_views.h"
-#include "modeldoc/geometry.h"
+#include "modeldoc/display/facet_views.h"
+#include "modeldoc/geometry/geometry.h"
 #include "mxkernel/kernel.h"
 #include "numerics/mtx.h"
 #include "numerics/points.h"

@@ -5,11 +5,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/rtenv.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/model.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/model/model.h"
 #include "mxkernel/kernel.h"
 #include "pickgeom/area_tests.h"
 #include "seli/pick/area/area_objects.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "commonkit/rtenv.h"
-#include "modeldoc/pick_records.h"
-#include "modeldoc/hilite.h"
+#include "modeldoc/model/pick_records.h"
+#include "modeldoc/display/hilite.h"
 #include "seli/model/sel_internal.h"
 #include "seli/pick/area/area_objects.h"
 #include <kvui/sel_hilite.h>

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
+#include "basesvc/errors/error.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
 #include "mxkernel/kernel.h"
 #include "pickgeom/area_tests.h"
 #include "seli/pick/area/area_internal.h"

@@ -3,9 +3,9 @@
 #include <kvui/macro.h>
 #include <kvui/sel_ball.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/geometry.h"
+#include "modeldoc/geometry/geometry.h"
 
 namespace {
 

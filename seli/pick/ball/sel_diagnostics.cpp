@@ -10,9 +10,9 @@
 
 #include <kvui/sel_ball.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "seli/pick/ball/print_address.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <kvui/sel.h>
 #include <kvui/sel_ball.h>
 
-#include "modeldoc/pick_records.h"
+#include "modeldoc/model/pick_records.h"
 #include "seli/pick/ball/print_address.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // filter allows chaining, and whether a curve may start a chain of a
 // method.
 #include "kvui/base/reports.h"
-#include "modeldoc/curves.h"
+#include "modeldoc/geometry/curves.h"
 #include <kvui/sel_pick.h>
 
 namespace {

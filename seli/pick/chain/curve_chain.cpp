@@ -7,7 +7,7 @@
 
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/curves.h"
+#include "modeldoc/geometry/curves.h"
 #include "seli/pick/chain/chain_index.h"
 #include <kvui/git_context.h>
 #include <kvui/sel_hilite.h>

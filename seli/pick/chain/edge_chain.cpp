@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/curves.h"
-#include "modeldoc/model.h"
+#include "modeldoc/geometry/curves.h"
+#include "modeldoc/model/model.h"
 #include "mxkernel/kernel.h"
 #include "seli/pick/solids/solids.h"
 #include <kvui/sel.h>

@@ -9,9 +9,9 @@
 
 #include "kvui/base/guards.h"
 #include "seli/pick/chain/chain_index.h"
-#include "modeldoc/curves.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/geometry.h"
+#include "modeldoc/geometry/curves.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/geometry/geometry.h"
 #include "numerics/points.h"
 #include <kvui/git_context.h>
 #include <kvui/sel_pick.h>

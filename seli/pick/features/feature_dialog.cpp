@@ -12,8 +12,8 @@
 
 #include "features_internal.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/feature_sets.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/feature_sets.h"
+#include "modeldoc/model/model.h"
 #include <kvui/dlg_stack.h>
 #include <kvui/git_context.h>
 #include <kvui/git_vocabulary.h>

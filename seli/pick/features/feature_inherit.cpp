@@ -7,12 +7,12 @@
 #include <unordered_set>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "commonkit/stub.h"
 #include "features_internal.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/feature_sets.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/feature_sets.h"
+#include "modeldoc/model/model.h"
 #include <kvui/git_context.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_hilite.h>

@@ -2,8 +2,8 @@
 // outlines, and the inside test of an outline.
 #include <cmath>
 
-#include "modeldoc/geometry.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/pick_records.h"
 #include "seli/pick/kernels/kernels_internal.h"
 
 using namespace sel_kernels;

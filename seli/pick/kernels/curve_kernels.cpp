@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
 #include "sampler/curves.h"
 #include "seli/pick/kernels/kernels_internal.h"
 

@@ -3,10 +3,10 @@
 // section bounds.
 #include <cstdio>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/pick_records.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/pick_records.h"
 #include "seli/pick/kernels/kernels_internal.h"
 
 namespace sel_kernels {

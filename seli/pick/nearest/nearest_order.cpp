@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "kvui/base/reports.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
 #include "seli/pick/nearest/nearest_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel_fp.h>

@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
-#include "modeldoc/temp_display.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
+#include "modeldoc/display/temp_display.h"
 #include "seli/pick/nearest/nearest_internal.h"
 #include "seli/pick/objects/lod_pick.h"
-#include "modeldoc/lod_display.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/lod_display.h"
+#include "modeldoc/display/view_placement.h"
 #include "mxkernel/kernel.h"
 #include <kvui/dss_lod.h>
 #include <kvui/git.h>

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/lod_display.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
-#include "modeldoc/temp_display.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/display/lod_display.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
+#include "modeldoc/display/temp_display.h"
 #include "seli/pick/nearest/nearest_internal.h"
 #include <kvui/git.h>
 #include <kvui/sel_pickmap.h>

@@ -8,10 +8,10 @@
 // in.
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/drawing_curves.h"
-#include "modeldoc/model.h"
+#include "modeldoc/geometry/drawing_curves.h"
+#include "modeldoc/model/model.h"
 #include "seli/pick/nearest/nearest_internal.h"
 #include <kvui/git.h>
 

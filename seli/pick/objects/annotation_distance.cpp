@@ -4,8 +4,8 @@
 // pieces passes its depth check is measured at its origin.
 #include "pick_objects_internal.h"
 
-#include "modeldoc/model.h"
-#include "modeldoc/object_pieces.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/geometry/object_pieces.h"
 
 #include <algorithm>
 #include <vector>

@@ -3,10 +3,10 @@
 // texts, leaders) and tabular notes.
 #include "pick_objects_internal.h"
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
-#include "modeldoc/model.h"
-#include "modeldoc/object_pieces.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/geometry/object_pieces.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The dispatcher's curve cases: arcs and conics (in their own frame, or
 // through their transform in the view) and splines.
-#include "modeldoc/geometry.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/pick_records.h"
 #include "seli/pick/objects/dist_dispatch.h"
 
 namespace {

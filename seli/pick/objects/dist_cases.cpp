@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "modeldoc/geometry.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/pick_records.h"
 
 namespace {
 

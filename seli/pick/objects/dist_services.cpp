@@ -3,11 +3,11 @@
 // object's entity type.
 #include <atomic>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
 #include "seli/pick/objects/dist_dispatch.h"
 
 namespace {

@@ -3,10 +3,10 @@
 // function, and cable joints.
 #include "pick_objects_internal.h"
 
-#include "basesvc/sm.h"
-#include "modeldoc/model.h"
-#include "modeldoc/object_pieces.h"
-#include "modeldoc/occurrence_placement.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/geometry/object_pieces.h"
+#include "modeldoc/geometry/occurrence_placement.h"
 
 #include <algorithm>
 #include <cmath>

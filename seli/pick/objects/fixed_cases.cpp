@@ -3,12 +3,12 @@
 // which the solid picking measures elsewhere.
 #include <algorithm>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/patterns.h"
-#include "modeldoc/pick_records.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/patterns.h"
+#include "modeldoc/model/pick_records.h"
+#include "modeldoc/display/view_placement.h"
 #include "seli/pick/objects/dist_dispatch.h"
 #include "seli/pick/objects/lod_pick.h"
 

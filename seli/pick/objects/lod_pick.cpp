@@ -3,7 +3,7 @@
 // goes with the current candidate for the nearest search to order by.
 #include <cmath>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "seli/pick/objects/lod_pick.h"
 #include <kvui/dss_lod.h>
 #include <kvui/sel_pick.h>

@@ -7,8 +7,8 @@
 #include "pick_objects_internal.h"
 #include "lod_pick.h"
 
-#include "modeldoc/model.h"
-#include "modeldoc/object_pieces.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/geometry/object_pieces.h"
 
 #include <algorithm>
 

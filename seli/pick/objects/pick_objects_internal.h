@@ -4,8 +4,8 @@
 #pragma once
 #include <kvui/sel_pick.h>
 
-#include "modeldoc/geometry.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/pick_records.h"
 #include "numerics/mtx.h"
 
 #include <cstring>

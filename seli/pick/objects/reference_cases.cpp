@@ -3,9 +3,9 @@
 // pick view, through the object's transform in the view when it has one.
 #include <cmath>
 
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
 #include "seli/pick/kernels/kernels_internal.h"
 #include "seli/pick/objects/dist_dispatch.h"
 

@@ -3,8 +3,8 @@
 // by line.
 #include "pick_objects_internal.h"
 
-#include "modeldoc/model.h"
-#include "modeldoc/object_pieces.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/geometry/object_pieces.h"
 
 #include <algorithm>
 #include <cmath>

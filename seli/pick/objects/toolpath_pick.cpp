@@ -3,10 +3,10 @@
 // control points and anchors, ports and segments.
 #include "pick_objects_internal.h"
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
-#include "modeldoc/model.h"
-#include "modeldoc/object_pieces.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/geometry/object_pieces.h"
 #include <kvui/git_context.h>
 
 #include <algorithm>

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <source_location>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/rtenv.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
+#include "modeldoc/display/view_placement.h"
 #include "seli/pick/objects/dist_dispatch.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/feature_sets.h"
-#include "modeldoc/model.h"
-#include "modeldoc/solid_bodies.h"
+#include "modeldoc/model/feature_sets.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/geometry/solid_bodies.h"
 #include "mxkernel/kernel.h"
 
 #include <algorithm>

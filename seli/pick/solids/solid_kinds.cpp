@@ -7,8 +7,8 @@
 
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/lod_display.h"
-#include "modeldoc/model.h"
+#include "modeldoc/display/lod_display.h"
+#include "modeldoc/model/model.h"
 #include "mxkernel/kernel.h"
 #include <kvui/dss_lod.h>
 #include <kvui/git.h>

@@ -2,13 +2,13 @@
 // view's bounds, sections and clipping, and the cache of the last edge pick.
 #include "seli/pick/solids/solids_internal.h"
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
-#include "modeldoc/pick_records.h"
-#include "modeldoc/solid_bodies.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/pick_records.h"
+#include "modeldoc/geometry/solid_bodies.h"
+#include "modeldoc/display/view_placement.h"
 #include "mxkernel/kernel.h"
 #include "numerics/mtx.h"
 

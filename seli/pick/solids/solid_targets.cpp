@@ -3,8 +3,8 @@
 // their hits join the search's chain with their depth in the view.
 #include "seli/pick/solids/solids_internal.h"
 
-#include "modeldoc/geometry.h"
-#include "modeldoc/model.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
 #include "mxkernel/kernel.h"
 #include "numerics/mtx.h"
 #include "kvui/base/reports.h"

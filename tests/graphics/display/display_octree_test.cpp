@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "headless/headless.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/display_sets.h"
-#include "modeldoc/model.h"
-#include "modeldoc/octree.h"
-#include "modeldoc/view_table.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/display/display_sets.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/octree.h"
+#include "modeldoc/display/view_table.h"
 #include "session_fixture.h"
 #include <kvui/evt.h>
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/hilite.h"
-#include "modeldoc/model.h"
-#include "modeldoc/view_table.h"
+#include "basesvc/errors/error.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_table.h"
 #include "quiln/quiln.h"
 #include "rendersvc/dss.h"
 #include "session_fixture.h"

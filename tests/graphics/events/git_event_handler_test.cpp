@@ -8,7 +8,7 @@
 
 #include "../gestures/git_context_fixture.h"
 #include "kvui/graphics/events/git_state.h"
-#include "modeldoc/temp_display.h"
+#include "modeldoc/display/temp_display.h"
 
 namespace {
 

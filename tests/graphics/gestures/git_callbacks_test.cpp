@@ -3,7 +3,7 @@
 #include "git_context_fixture.h"
 #include <kvui/infer_pt.h>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 
 namespace {
 

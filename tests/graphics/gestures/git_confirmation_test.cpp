@@ -10,7 +10,7 @@
 
 #include "macro_header.h"
 #include "git_context_fixture.h"
-#include "modeldoc/hilite.h"
+#include "modeldoc/display/hilite.h"
 #include "headless/headless_arbor.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_dialogs.h"

@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "../../seli_model/sel_fixture.h"
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_colour.h"
 #include "headless/headless_graphics.h"
-#include "modeldoc/view_placement.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/view_placement.h"
+#include "modeldoc/display/view_placement.h"
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dss_xcb.h"
 #include <kvui/desc_steps.h>

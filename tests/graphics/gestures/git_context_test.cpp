@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "git_context_fixture.h"
-#include "basesvc/callback.h"
+#include "basesvc/session/callback.h"
 #include <kvui/sel_ball.h>
 
 namespace {

@@ -14,7 +14,7 @@
 #include <kvui/sel_ball.h>
 #include <kvui/uipos.h>
 
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/view_placement.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "../../seli_pick/solids_fixture.h"
 #include "git_context_fixture.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
-#include "modeldoc/lod_display.h"
+#include "modeldoc/display/lod_display.h"
 #include "mxkernel/kernel.h"
 #include <kvui/infer_pt.h>
 #include <kvui/sel_pick.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
 #include <kvui/kvcgm.h>

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/wf.h"
+#include "basesvc/files/wf.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_files.h"
 #include "hostile_files.h"
-#include "modeldoc/model.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_placement.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
 #include <kvui/mt.h>

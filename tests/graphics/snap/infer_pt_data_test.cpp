@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/nat.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/text/nat.h"
+#include "basesvc/memory/sm.h"
 #include "live_heap.h"
 #include "session_fixture.h"
 #include <kvui/git_context.h>

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "modeldoc/model.h"
-#include "modeldoc/point_collection.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/point_collection.h"
 #include "session_fixture.h"
 #include <kvui/infer_pt.h>
 

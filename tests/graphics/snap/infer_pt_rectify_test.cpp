@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "modeldoc/model.h"
-#include "modeldoc/part_update.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/part_update.h"
+#include "modeldoc/display/view_placement.h"
 #include "session_fixture.h"
 #include <kvui/infer_pt.h>
 #include <kvui/infer_pt_pick.h>

@@ -9,7 +9,7 @@
 
 #include "../../seli_model/sel_fixture.h"
 #include "../../seli_pick/solids_fixture.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "mxkernel/kernel.h"
 #include <kvui/infer_pt.h>
 #include <kvui/infer_pt_pick.h>

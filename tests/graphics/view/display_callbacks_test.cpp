@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "live_heap.h"
 #include "rendersvc/dss.h"

@@ -7,14 +7,14 @@
 #include <string>
 
 #include "../../seli_model/sel_fixture.h"
-#include "basesvc/clock.h"
-#include "basesvc/reg.h"
+#include "basesvc/session/clock.h"
+#include "basesvc/registry/reg.h"
 #include "kvui/graphics/view/frame_internal.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/frame_rate_display.h"
-#include "modeldoc/lod_display.h"
-#include "modeldoc/octree.h"
-#include "modeldoc/view_table.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/display/frame_rate_display.h"
+#include "modeldoc/display/lod_display.h"
+#include "modeldoc/display/octree.h"
+#include "modeldoc/display/view_table.h"
 #include "rendersvc/frame_display.h"
 #include "winlayer/cgpx.h"
 #include <kvui/dss_frame_rate.h>

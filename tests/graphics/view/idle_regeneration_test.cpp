@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "../../seli_model/sel_fixture.h"
-#include "basesvc/clock.h"
-#include "basesvc/reg.h"
+#include "basesvc/session/clock.h"
+#include "basesvc/registry/reg.h"
 #include "kvui/base/test_hooks.h"
 #include "kvui/graphics/cursors/csr_override.h"
 #include "kvui/graphics/view/lod_idle.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/lod_display.h"
-#include "modeldoc/display_sets.h"
-#include "modeldoc/lod_update_sets.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/display/lod_display.h"
+#include "modeldoc/display/display_sets.h"
+#include "modeldoc/display/lod_update_sets.h"
 #include "winlayer/aw2d.h"
 #include "winlayer/cgpx.h"
 #include <kvui/dss_lod.h>

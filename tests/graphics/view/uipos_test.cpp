@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "../../seli_model/sel_fixture.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/view_placement.h"
 #include <kvui/uipos.h>
 
 namespace {

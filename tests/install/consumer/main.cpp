@@ -3,7 +3,7 @@
 // missing in the system log.
 #include <cstdio>
 
-#include <basesvc/error.h>
+#include <basesvc/errors/error.h>
 #include <headless/headless.h>
 #include <kvui/evt.h>
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/git_vocabulary.h>
 #include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/view_placement.h"
 #include "macro_header.h"
 #include "temp_dir.h"
 #include "tests/seli_model/sel_fixture.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "macro_header.h"
-#include "basesvc/callback.h"
-#include "basesvc/error.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_commands.h"
 #include "kvui/base/test_hooks.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless_files.h"
 #include "hostile_files.h"
 #include "toolbar_files_fixture.h"

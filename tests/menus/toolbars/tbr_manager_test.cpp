@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless_files.h"
 #include "headless/headless_navigators.h"
 #include "toolbar_files_fixture.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "../sel_fixture.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/view_placement.h"
 #include <kvui/sel_ball.h>
 #include <kvui/sel_pick.h>
 #include <kvui/sel_pickmap.h>

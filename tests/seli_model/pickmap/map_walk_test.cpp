@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "commonkit/rtenv.h"
-#include "modeldoc/pick_records.h"
-#include "modeldoc/display_index.h"
-#include "modeldoc/geometry.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/model/pick_records.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/display/view_placement.h"
 #include "../sel_fixture.h"
 #include <kvui/sel_ball.h>
 #include <kvui/sel_pickmap.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "modeldoc/display_index.h"
+#include "modeldoc/display/display_index.h"
 #include "../sel_fixture.h"
 #include <kvui/sel_pickmap.h>
 

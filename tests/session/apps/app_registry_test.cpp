@@ -7,7 +7,7 @@
 #include <vector>
 
 #include <kvui/app.h>
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/evt.h>
 #include <kvui/mt_boxes.h>
 #include "session_fixture.h"

@@ -12,8 +12,8 @@
 #include "temp_dir.h"
 #include "commonkit/rtenv.h"
 #include "datakeep/undo.h"
-#include "modeldoc/model.h"
-#include "modeldoc/view_table.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_table.h"
 #include "obscura/hidden_line.h"
 #include <kvui/dss_view.h>
 #include <kvui/evt.h>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "apps_support.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/qjexit.h>
 #include "kvui/session/apps/user_exits/custom_menus_internal.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "apps_support.h"
-#include "basesvc/callback.h"
+#include "basesvc/session/callback.h"
 #include "datakeep/undo.h"
 #include "featmodel/feat.h"
 #include <kvui/amx.h>

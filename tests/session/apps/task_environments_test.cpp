@@ -8,7 +8,7 @@
 #include <string>
 
 #include "apps_support.h"
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "datakeep/undo.h"
 #include <kvui/evt.h>
 #include <kvui/ui_te.h>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "apps_support.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "quiln/quiln.h"
 #include <kvui/qjexit.h>
 #include <kvui/ui_states.h>

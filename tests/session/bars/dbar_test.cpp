@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_bars.h"
 #include "headless/headless_dialogs.h"

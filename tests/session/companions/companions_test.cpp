@@ -8,12 +8,12 @@
 #include <string>
 #include <unistd.h>
 
-#include "basesvc/error.h"
-#include "basesvc/ldr.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/session/ldr.h"
 #include "commonkit/app.h"
 #include "commonkit/rtenv.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/part_display.h"
+#include "modeldoc/display/part_display.h"
 #include "headless/headless.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"

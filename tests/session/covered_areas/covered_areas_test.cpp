@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "mt_items.h"
 #include "rendersvc/dvc.h"
 #include "session_fixture.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "basesvc/debug.h"
+#include "basesvc/errors/debug.h"
 #include "desc_support.h"
 #include <kvui/desc_steps.h>
 #include <kvui/kvtl.h>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
 #include "session_fixture.h"

@@ -8,7 +8,7 @@
 
 #include "headless/headless_graphics.h"
 #include "kvui/base/session_state.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "tests/toolkit/mt_item_access_fixture.h"
 #include <kvui/mt_steps.h>
 #include <kvui/git_context.h>

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "session_fixture.h"

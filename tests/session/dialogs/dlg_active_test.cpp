@@ -3,7 +3,7 @@
 // status-message cache, and the reset and shutdown of the dialog manager.
 #include <gtest/gtest.h>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/desc.h>
 #include <kvui/dlg_run.h>
 #include "dlg_stack_support.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include <kvui/desc_ops.h>
 #include "dlg_run_support.h"
 #include "kvui/base/test_hooks.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "dlg_support.h"
 #include <kvui/evt.h>
 #include <kvui/mt_boxes.h>

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "dlg_support.h"
 
 namespace {

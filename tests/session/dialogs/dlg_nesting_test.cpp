@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_run.h>
 #include <kvui/evt.h>

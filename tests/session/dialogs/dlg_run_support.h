@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
 #include <kvui/evt.h>

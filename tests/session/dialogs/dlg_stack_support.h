@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
 #include <kvui/dlg.h>
 #include "session_fixture.h"
 #include <kvui/tile.h>

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/cfi.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/files/cfi.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "headless/headless_ddm.h"
 #include "kvui/base/test_hooks.h"
 #include "kvui/session/drag_drop/ddm_internal.h"
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "session_fixture.h"
 #include <kvui/ddm.h>
 #include <kvui/macro_drop.h>

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "event_recording_tables.h"
 
 using ::testing::ElementsAre;

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "event_recording_tables.h"
 #include "kvui/base/test_hooks.h"
 

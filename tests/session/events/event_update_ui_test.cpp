@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <utility>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "event_recording_tables.h"
 #include <kvui/macro.h>
 #include "kvui/base/test_hooks.h"

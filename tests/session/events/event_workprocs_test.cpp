@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "event_recording_tables.h"
 
 using ::testing::ElementsAre;

@@ -10,9 +10,9 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "basesvc/autolog.h"
-#include "basesvc/clock.h"
-#include "basesvc/reg.h"
+#include "basesvc/errors/autolog.h"
+#include "basesvc/session/clock.h"
+#include "basesvc/registry/reg.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"

@@ -1,7 +1,7 @@
 // Deterministic clock sources for the timing tests: time moves only when a
 // test advances it.
 #pragma once
-#include "basesvc/clock.h"
+#include "basesvc/session/clock.h"
 
 struct FakeClock {
   static inline double real = 100.0;

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "dialog_timing_support.h"
 #include "session_fixture.h"
 #include <kvui/uicom.h>

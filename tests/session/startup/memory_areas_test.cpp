@@ -1,8 +1,8 @@
 // The two named areas in which dialogs live.
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "session_fixture.h"
 #include <kvui/uicom.h>
 #include "kvui/base/test_hooks.h"

@@ -2,7 +2,7 @@
 // slot.
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/kvui_reg.h>
 #include "registered_services_support.h"
 #include "session_fixture.h"

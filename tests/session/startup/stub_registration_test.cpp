@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/stub.h"
 #include <kvui/gt.h>
 #include <kvui/kvui_reg.h>

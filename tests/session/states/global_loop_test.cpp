@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sys.h"
+#include "basesvc/session/sys.h"
 #include <kvui/dlg.h>
 #include "../dialogs/dlg_stack_support.h"
 #include <kvui/evt.h>

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
 #include <kvui/evt.h>

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include <kvui/amx.h>
 #include <kvui/mb.h>
 #include "session_fixture.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless_graphics.h"
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/dss_windows.h"

@@ -2,8 +2,8 @@
 // layer.
 #include <vector>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
 #include "tile_support.h"
 
 namespace {

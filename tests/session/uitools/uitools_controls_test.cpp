@@ -2,7 +2,7 @@
 // and the notifications that reach the layout.
 #include <stdexcept>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "uitools_support.h"
 
 using namespace uitools_test;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "basesvc/debug.h"
+#include "basesvc/errors/debug.h"
 #include "../descriptors/desc_support.h"
 #include <kvui/uitools.h>
 

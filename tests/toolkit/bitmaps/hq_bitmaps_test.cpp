@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/callback.h"
-#include "basesvc/sm.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/memory/sm.h"
 #include "bitmap_archive_writer.h"
 #include "example_icons.h"
 #include <fstream>

@@ -12,7 +12,7 @@
 #include "headless/headless_colour.h"
 #include "headless/headless_files.h"
 #include "kvui/toolkit/colour/colour_internal.h"
-#include "modeldoc/part_display.h"
+#include "modeldoc/display/part_display.h"
 #include "modeltools/color.h"
 #include "rendersvc/visopt.h"
 #include "temp_dir.h"

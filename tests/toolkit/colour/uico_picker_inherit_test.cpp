@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_graphics.h"
 #include "kvui/toolkit/colour/colour_internal.h"

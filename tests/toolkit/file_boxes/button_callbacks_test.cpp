@@ -9,7 +9,7 @@
 
 #include <kvui/bui.h>
 #include <kvui/sel_pscm.h>
-#include "basesvc/clipboard.h"
+#include "basesvc/session/clipboard.h"
 #include <kvui/mt_boxes.h>
 #include "headless/headless.h"
 #include "headless/headless_desc.h"

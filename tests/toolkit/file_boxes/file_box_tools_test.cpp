@@ -18,8 +18,8 @@
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_files.h"

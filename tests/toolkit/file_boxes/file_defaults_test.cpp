@@ -13,7 +13,7 @@
 #include <kvui/bui.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include <kvui/bui.h>
-#include "modeldoc/model.h"
+#include "modeldoc/model/model.h"
 #include "modelview/display_kinds.h"
 #include "sampler/curves.h"
 #include "session_fixture.h"

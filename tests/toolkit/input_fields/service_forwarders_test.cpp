@@ -2,7 +2,7 @@
 // application reaches them through the toolkit, and what the user then sees.
 #include <string>
 
-#include "basesvc/reg.h"
+#include "basesvc/registry/reg.h"
 #include "headless/headless_bitmap.h"
 #include "headless/headless_resource_bar.h"
 #include "session_fixture.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_boxes.h"
 #include "session_fixture.h"
 #include "winlayer/mt_tables.h"

@@ -14,9 +14,9 @@
 #include <kvui/macro.h>
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
-#include "basesvc/error.h"
-#include "basesvc/fm.h"
-#include "basesvc/uistubs.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/fm.h"
+#include "basesvc/files/uistubs.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_files.h"

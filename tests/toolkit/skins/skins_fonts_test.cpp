@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_colour.h"
 #include "session_fixture.h"
 #include "sitedefaults/cd.h"

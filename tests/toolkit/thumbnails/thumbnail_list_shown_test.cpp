@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_thumbnails.h"
 #include "tests/toolkit/mt_item_access_fixture.h"
 #include <kvui/tnl.h>

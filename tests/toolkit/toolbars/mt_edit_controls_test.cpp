@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "session_fixture.h"
 #include "kvui/base/test_hooks.h"
 

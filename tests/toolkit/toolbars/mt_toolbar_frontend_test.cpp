@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_colour.h"

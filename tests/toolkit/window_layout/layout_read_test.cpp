@@ -6,8 +6,8 @@
 #include <string>
 
 #include <kvui/amx.h>
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
 #include <kvui/mt.h>
 #include "session_fixture.h"
 #include "kvui/base/test_hooks.h"

@@ -13,11 +13,11 @@
 #include <kvui/listui.h>
 #include <kvui/mt_file.h>
 #include <kvui/mt_init.h>
-#include "basesvc/callback.h"
-#include "basesvc/error.h"
-#include "basesvc/reg.h"
-#include "basesvc/reg_workspace.h"
-#include "basesvc/sm.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/registry/reg_workspace.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "headless/headless_layui.h"
 #include "kvui/base/session_state.h"

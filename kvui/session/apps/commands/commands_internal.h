@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 
 namespace kvui::app {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "commonkit/rtenv.h"
 #include "quiln/quiln.h"
 #include <kvui/mt_boxes.h>

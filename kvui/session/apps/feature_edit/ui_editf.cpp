@@ -3,8 +3,8 @@
 // places that must settle a pending update first (the user's undo, the
 // next global command, leaving the modelling applications).
 #include <kvui/kvui_bitmap.h>
-#include "basesvc/callback.h"
-#include "basesvc/error.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/errors/error.h"
 #include "datakeep/undo.h"
 #include "featmodel/feat.h"
 #include <kvui/mb.h>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "datakeep/undo.h"
 #include <kvui/app.h>
 #include <kvui/evt.h>

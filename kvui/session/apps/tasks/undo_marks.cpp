@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "datakeep/undo.h"
 #include <kvui/ui_te.h>
 #include "kvui/base/reports.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
 #include <kvui/app.h>
 #include <kvui/dlg.h>
 #include <kvui/dlg_run.h>

@@ -10,10 +10,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
-#include "basesvc/text_file.h"
-#include "modeldoc/model.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/text_file.h"
+#include "modeldoc/model/model.h"
 #include "quiln/quiln.h"
 #include <kvui/app.h>
 #include <kvui/mt_boxes.h>

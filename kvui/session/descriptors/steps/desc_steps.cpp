@@ -3,9 +3,9 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/session/descriptors/steps/desc_steps_internal.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/window_tables.h"

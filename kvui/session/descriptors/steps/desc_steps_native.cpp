@@ -1,6 +1,6 @@
 // Step operations the windowing layer carries out on a selection-steps item
 // ("DESCSteps"): the active step, visibility, sensitivity and filters.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/descriptors/steps/desc_steps_internal.h"
 #include "kvui/base/window_tables.h"
 

@@ -1,6 +1,6 @@
 // The four step functions the toolkit's selection-step logic registers, and
 // the dispatch of a steps item's object-filter and selection callbacks.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/descriptors/steps/desc_steps_internal.h"

@@ -1,7 +1,7 @@
 // The lists of a selection step: its selection list, its selected objects,
 // preselection and the objects an application adds. Every list a step keeps
 // is its own copy: a step never shares storage with the caller's list.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/session/descriptors/steps/desc_steps_internal.h"
 #include "kvui/session/descriptors/steps/steps_toolkit_internal.h"

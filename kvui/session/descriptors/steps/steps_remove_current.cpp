@@ -1,6 +1,6 @@
 // Removing an object from a step's selected array through the registered
 // step logic (the earlier release has no such operation).
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/descriptors/steps/steps_toolkit_internal.h"
 
 void MT_steps_remove_from_selected(DLG_cb_data_s *handle, int step, tag_t tag) {

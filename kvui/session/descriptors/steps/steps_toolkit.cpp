@@ -1,7 +1,7 @@
 // The toolkit's operations on selection steps: the selection-step logic a
 // module registers, the operations forwarded to it, to the descriptor layer
 // and to the windowing layer's step table, and the step data itself.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/descriptors/steps/desc_steps_internal.h"
 #include "kvui/session/descriptors/steps/steps_toolkit_internal.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "basesvc/debug.h"
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/debug.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include <kvui/evt.h>
 #include "kvui/base/session_state.h"

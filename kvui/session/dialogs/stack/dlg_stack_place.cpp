@@ -2,7 +2,7 @@
 // the current level or opens a new level, what happens to the dialog it
 // covers, popping and dismissing levels, and coaxing the stack back to the
 // top dialog when a pending response is replayed.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 
 using namespace kvui::dlg_stack;

@@ -1,6 +1,6 @@
 // Questions about the dialog stack, the ownership of the DA2 level, and the
 // dialog areas of the levels.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "kvui/session/dialogs/dlg_header_lookup.h"
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_bars.h"
 #include "headless/headless_bitmap.h"

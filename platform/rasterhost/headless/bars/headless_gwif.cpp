@@ -4,7 +4,7 @@
 // toolkit's key handling would.
 #include <cstdlib>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_bars.h"
 #include "headless/headless_desc.h"

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "basesvc/reg.h"
-#include "basesvc/sm.h"
+#include "basesvc/registry/reg.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless_resource_bar.h"
 #include "winlayer/mt_service_tables.h"
 #include "winlayer/uip.h"

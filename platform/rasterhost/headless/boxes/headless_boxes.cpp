@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/sm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
 #include "boxes/headless_boxes_internal.h"
 #include "headless_internal.h"
 #include "winlayer/uip.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "headless_internal.h"
 #include "winlayer/skin_colour_tables.h"

@@ -5,7 +5,7 @@
 #include <deque>
 #include <utility>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless_queue.h"
 #include "headless_internal.h"
 

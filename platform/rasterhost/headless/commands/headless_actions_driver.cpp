@@ -13,7 +13,7 @@
 #include <kvui/amx_item_edit.h>
 #include <kvui/amx_profiles.h>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "commands/headless_commands_internal.h"
 #include "headless_internal.h"
 #include "winlayer/uip.h"

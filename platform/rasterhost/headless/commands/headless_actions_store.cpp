@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "commands/headless_commands_internal.h"
 #include "headless/headless.h"
 

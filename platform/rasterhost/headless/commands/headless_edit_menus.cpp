@@ -7,7 +7,7 @@
 #include <optional>
 #include <set>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "commands/headless_commands_internal.h"
 #include "headless_internal.h"
 #include "commands/menu_text.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
-#include "basesvc/text_file.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/text_file.h"
 #include "headless/headless_mb_tables.h"
 #include "headless_internal.h"
 #include "winlayer/mb_tables.h"

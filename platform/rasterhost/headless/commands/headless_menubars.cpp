@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_menubars.h"
 #include "commands/headless_commands_internal.h"

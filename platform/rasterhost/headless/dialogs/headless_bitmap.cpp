@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "basesvc/env.h"
-#include "basesvc/error.h"
+#include "basesvc/registry/env.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless_bitmap.h"
 #include "winlayer/mt_service_tables.h"
 #include "winlayer/uip.h"

@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "winlayer/desc_tables.h"
 #include "headless/headless_desc.h"
 #include "pointer_map.h"

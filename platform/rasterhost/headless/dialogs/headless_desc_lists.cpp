@@ -3,7 +3,7 @@
 // inserting, the end of the list).
 #include <algorithm>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "dialogs/headless_desc_internal.h"
 
 namespace hl::desc {

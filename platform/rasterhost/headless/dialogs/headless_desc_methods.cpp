@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "dialogs/headless_desc_internal.h"
 
 namespace hl::desc {

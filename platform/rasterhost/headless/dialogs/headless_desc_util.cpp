@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "basesvc/sm.h"
+#include "basesvc/memory/sm.h"
 #include "dialogs/headless_desc_internal.h"
 
 namespace hl::desc {

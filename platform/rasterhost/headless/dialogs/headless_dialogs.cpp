@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "dialogs/headless_desc_internal.h"
 #include "headless_internal.h"
 #include "bars/headless_layout_internal.h"

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_ddm.h"
 #include "headless_internal.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <system_error>
 
-#include "basesvc/cfi.h"
+#include "basesvc/files/cfi.h"
 #include "files/headless_files_internal.h"
 #include "headless_internal.h"
 #include "winlayer/mt_file_tables.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "basesvc/error.h"
-#include "basesvc/fm.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/files/fm.h"
 #include "headless/headless_files.h"
 #include "files/headless_files_internal.h"
 #include "headless_internal.h"

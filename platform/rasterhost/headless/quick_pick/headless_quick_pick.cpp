@@ -8,7 +8,7 @@
 #include <cctype>
 #include <string>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_arbor.h"
 #include "headless/headless_quick_pick.h"

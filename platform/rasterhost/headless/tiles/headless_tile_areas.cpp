@@ -2,7 +2,7 @@
 // takes the upper half of the dialog area, DA2 the lower half, and persistent
 // dialogs stand beside it. The layer gives the library its default positions
 // and reads back the user's, through the library's area accessors.
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless_internal.h"
 #include "tiles/headless_tiles_internal.h"
 #include "winlayer/uip.h"

@@ -1,0 +1,130 @@
+// The display's side of the view operations: device capabilities, the
+// pipeline's viewports and views, regeneration requests and the clean-up
+// entries an abort runs. What it is asked is kept in order for tests.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/display/lod_display.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/display/view_table.h"
+#include "winlayer/cgpx.h"
+
+namespace {
+
+struct state_s {
+  std::map<int, int> caps;
+  bool cgpv2 = true;
+  int current_device = 0;
+  int current_device_field = 0;
+  double parallax = 0;
+  std::map<int, int> visibility; // view sequence -> viewport visibility
+  std::set<int> defined;         // sequences whose view the pipeline has
+  bool ws_updates_allowed = true;
+  std::vector<std::string> calls;
+};
+state_s s;
+
+void note(const std::string &call) { s.calls.push_back(call); }
+
+} // namespace
+
+void DSS_DVC_set_integer_cap(int cap, int value) { s.caps[cap] = value; }
+int DSS_DVC_ask_integer_cap(int cap) {
+  const auto found = s.caps.find(cap);
+  return found == s.caps.end() ? 0 : found->second;
+}
+bool DSS_DVC_is_cgpv2() { return s.cgpv2; }
+void DSS_DVC__set_cgpv2(bool on) { s.cgpv2 = on; }
+void DSS_DVC_set_current_device(int device) {
+  s.current_device = device;
+  s.current_device_field = 0;
+  note("DSS_DVC_set_current_device " + std::to_string(device));
+}
+int DSS_DVC_ask_current_device() { return s.current_device; }
+int DSS_DVC_ask_current_device_field() { return s.current_device_field; }
+void DSS_DVC__set_current_device_field(int field) { s.current_device_field = field; }
+
+int DISPLAY_ask_max_vseq() {
+  int max = 0;
+  for (int view : DSS_VIEW_ask_list_of_views(1))
+    max = std::max(max, view);
+  return max;
+}
+bool CGP_validate_viewport_index(int index) { return DSS_VIEW_is_active(index); }
+bool CGP_validate_view_index(int index) { return DSS_VIEW_is_active(index); }
+void CGP_set_parallax_factor(double factor) { s.parallax = factor; }
+double CGP_ask_parallax_factor() { return s.parallax; }
+void CGP_begin_display_in_view(int index) { note("CGP_begin_display_in_view " + std::to_string(index)); }
+void DISPLAY_set_view_rotation_flag(DSS_VIEW_tag_t view, int flag) {
+  if (flag == 0)
+    DSS_VIEW_clear_rotation_flag(static_cast<int>(view));
+}
+
+void DSS_VPORT_define_viewport(DSS_VIEW_tag_t view, int view_sequence) {
+  s.visibility[view_sequence] = 1;
+  note("DSS_VPORT_define_viewport " + std::to_string(view) + " " + std::to_string(view_sequence));
+}
+void DSS_VPORT_redefine_viewport(DSS_VIEW_tag_t view, int view_sequence) {
+  note("DSS_VPORT_redefine_viewport " + std::to_string(view) + " " + std::to_string(view_sequence));
+}
+void DSS_VPORT_define_view(DSS_VIEW_tag_t view, int view_sequence) {
+  s.defined.insert(view_sequence);
+  note("DSS_VPORT_define_view " + std::to_string(view) + " " + std::to_string(view_sequence));
+}
+// Member views of drawings are not kept by this display.
+bool DSS_VIEW_is_active_member_view(DSS_VIEW_tag_t) { return false; }
+void DSS_change_viewport_visib(int view_sequence, int visibility) { s.visibility[view_sequence] = visibility; }
+int DSS_VPORT_ask_viewport_visib(int view_sequence) {
+  const auto found = s.visibility.find(view_sequence);
+  return found == s.visibility.end() ? 0 : found->second;
+}
+void DSS_delete_view(int view_sequence) {
+  s.defined.erase(view_sequence);
+  note("DSS_delete_view " + std::to_string(view_sequence));
+}
+void DSS_IIF_create_iif(int view_sequence) { note("DSS_IIF_create_iif " + std::to_string(view_sequence)); }
+void DSS_IIF_clear_iif(int view_sequence) { note("DSS_IIF_clear_iif " + std::to_string(view_sequence)); }
+
+void DSS_REGEN_regen_single_view(DSS_VIEW_tag_t view, int view_sequence) {
+  note("DSS_REGEN_regen_single_view " + std::to_string(view) + " " + std::to_string(view_sequence));
+  CGPX_request_update();
+}
+void DSS_REGEN_regen_objs_in_views(int count, const std::uint32_t *objects, int view_count, const int *sequences) {
+  std::string line = "DSS_REGEN_regen_objs_in_views";
+  for (int i = 0; i < count && objects != nullptr; ++i)
+    line += " " + std::to_string(objects[i]);
+  line += " in";
+  for (int i = 0; i < view_count && sequences != nullptr; ++i)
+    line += " " + std::to_string(sequences[i]);
+  note(line);
+  CGPX_request_update();
+}
+void DSS_DEL_remove_from_view(std::uint32_t object, int type, int subtype, int view_sequence, int) {
+  note("DSS_DEL_remove_from_view " + std::to_string(object) + " " + std::to_string(type) + " " +
+       std::to_string(subtype) + " " + std::to_string(view_sequence));
+  DSS_IIF_delete_from_iif(view_sequence, object);
+}
+void DSS_VIEW__do_change_work_callbacks() { note("DSS_VIEW__do_change_work_callbacks"); }
+void DSS_RC_init_random_color() { note("DSS_RC_init_random_color"); }
+
+void cg899() { note("cg899"); }
+void DSS_PRIM_end_attrib_opt() { note("DSS_PRIM_end_attrib_opt"); }
+void DSS_UPDATE_init_saved_flags() { note("DSS_UPDATE_init_saved_flags"); }
+void DSSV2_remember_view(int view) { note("DSSV2_remember_view " + std::to_string(view)); }
+void dsp092() { note("dsp092"); }
+void gt092() { note("gt092"); }
+void DSS_allow_ws_updates() {
+  s.ws_updates_allowed = true;
+  note("DSS_allow_ws_updates");
+}
+void DSS_hold_ws_updates() { s.ws_updates_allowed = false; }
+bool DSS_ask_ws_updates_allowed() { return s.ws_updates_allowed; }
+int DSS_ask_current_view() { return DSS_VIEW_ask_work_view(); }
+
+const std::vector<std::string> &DSS__ask_view_calls() { return s.calls; }
+void DSS__clear_view_calls() { s.calls.clear(); }
+void DSS__reset_views_for_tests() { s = state_s{}; }

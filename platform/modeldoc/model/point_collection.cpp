@@ -1,0 +1,154 @@
+// Scalars and associative points: each keeps its definition; coordinates
+// are asked of the referenced geometry when wanted, so they follow it.
+#include "modeldoc/model/point_collection.h"
+
+#include <cmath>
+#include <map>
+
+#include "modeldoc/geometry/curves.h"
+#include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
+
+namespace {
+
+// Tags of points and scalars lie above every tag a model file gives.
+constexpr MODEL_tag_t FIRST_TAG = 0x70000000u;
+constexpr int ERROR_NO_PART = 1;
+constexpr int ERROR_NO_OBJECT = 2;
+constexpr int ERROR_NO_SCALAR = 3;
+constexpr int ERROR_NO_OUT = 4;
+
+struct state_s {
+  MODEL_tag_t next = FIRST_TAG;
+  std::map<MODEL_tag_t, double> scalars;
+  std::map<MODEL_tag_t, JA_point_definition_s> points;
+};
+state_s s;
+
+bool alive(MODEL_tag_t object) { return object != 0 && OM_is_object_alive(object); }
+bool is_scalar(MODEL_tag_t tag) { return s.scalars.count(tag) != 0; }
+
+int make_point(JA_point_definition_s definition, MODEL_tag_t *out) {
+  if (out == nullptr)
+    return ERROR_NO_OUT;
+  *out = 0;
+  if (definition.part == 0)
+    return ERROR_NO_PART;
+  const MODEL_tag_t tag = s.next++;
+  s.points[tag] = definition;
+  *out = tag;
+  return 0;
+}
+
+bool value_of(MODEL_tag_t scalar, double *value) {
+  const auto found = s.scalars.find(scalar);
+  if (found == s.scalars.end())
+    return false;
+  *value = found->second;
+  return true;
+}
+
+bool point_on_line(MODEL_tag_t curve, double fraction, double out[3]) {
+  double start[3], end[3];
+  if (!ES_ask_coordinates_of_line(curve, start, end))
+    return false;
+  for (int i = 0; i < 3; ++i)
+    out[i] = start[i] + fraction * (end[i] - start[i]);
+  return true;
+}
+
+} // namespace
+
+int JA_SCALAR_COLLECTION_create_scalar(MODEL_tag_t part, double value, int, int, MODEL_tag_t *out) {
+  if (out == nullptr)
+    return ERROR_NO_OUT;
+  *out = 0;
+  if (part == 0)
+    return ERROR_NO_PART;
+  if (!std::isfinite(value))
+    return ERROR_NO_SCALAR;
+  *out = s.next++;
+  s.scalars[*out] = value;
+  return 0;
+}
+
+bool JA_SCALAR_ask_value(MODEL_tag_t scalar, double *value) { return value != nullptr && value_of(scalar, value); }
+
+int JA_POINT_COLLECTION_create_point_extract(MODEL_tag_t part, MODEL_tag_t point, int, int, MODEL_tag_t *out) {
+  if (!alive(point))
+    return out != nullptr ? (*out = 0, ERROR_NO_OBJECT) : ERROR_NO_OUT;
+  return make_point({JA_POINT_EXTRACT, part, {point, 0}, {}, {}}, out);
+}
+
+int JA_POINT_COLLECTION_create_point_edge_center(MODEL_tag_t part, MODEL_tag_t curve, int, MODEL_tag_t *out) {
+  if (!alive(curve))
+    return out != nullptr ? (*out = 0, ERROR_NO_OBJECT) : ERROR_NO_OUT;
+  return make_point({JA_POINT_EDGE_CENTER, part, {curve, 0}, {}, {}}, out);
+}
+
+int JA_POINT_COLLECTION_create_point_on_curve(MODEL_tag_t part, MODEL_tag_t curve, MODEL_tag_t scalar, int,
+                                              MODEL_tag_t *out) {
+  if (!alive(curve))
+    return out != nullptr ? (*out = 0, ERROR_NO_OBJECT) : ERROR_NO_OUT;
+  if (!is_scalar(scalar))
+    return out != nullptr ? (*out = 0, ERROR_NO_SCALAR) : ERROR_NO_OUT;
+  return make_point({JA_POINT_ON_CURVE, part, {curve, 0}, {scalar, 0, 0}, {}}, out);
+}
+
+int JA_POINT_COLLECTION_create_point_intersect_curve_curve(MODEL_tag_t part, MODEL_tag_t first, MODEL_tag_t second,
+                                                           int, const double help_point[3], int, MODEL_tag_t *out) {
+  if (!alive(first) || !alive(second))
+    return out != nullptr ? (*out = 0, ERROR_NO_OBJECT) : ERROR_NO_OUT;
+  JA_point_definition_s d{JA_POINT_INTERSECT_CURVE_CURVE, part, {first, second}, {}, {}};
+  if (help_point != nullptr)
+    for (int i = 0; i < 3; ++i)
+      d.help_point[i] = help_point[i];
+  return make_point(d, out);
+}
+
+int JA_POINT_COLLECTION_create_point_on_surface(MODEL_tag_t part, MODEL_tag_t face, MODEL_tag_t u, MODEL_tag_t v, int,
+                                                MODEL_tag_t *out) {
+  if (!alive(face))
+    return out != nullptr ? (*out = 0, ERROR_NO_OBJECT) : ERROR_NO_OUT;
+  if (!is_scalar(u) || !is_scalar(v))
+    return out != nullptr ? (*out = 0, ERROR_NO_SCALAR) : ERROR_NO_OUT;
+  return make_point({JA_POINT_ON_SURFACE, part, {face, 0}, {u, v, 0}, {}}, out);
+}
+
+int JA_POINT_COLLECTION_create_point_three_scalars(MODEL_tag_t part, MODEL_tag_t x, MODEL_tag_t y, MODEL_tag_t z,
+                                                   int, MODEL_tag_t *out) {
+  if (!is_scalar(x) || !is_scalar(y) || !is_scalar(z))
+    return out != nullptr ? (*out = 0, ERROR_NO_SCALAR) : ERROR_NO_OUT;
+  return make_point({JA_POINT_THREE_SCALARS, part, {0, 0}, {x, y, z}, {}}, out);
+}
+
+bool JA_POINT_ask_definition(MODEL_tag_t point, JA_point_definition_s *definition) {
+  const auto found = s.points.find(point);
+  if (found == s.points.end() || definition == nullptr)
+    return false;
+  *definition = found->second;
+  return true;
+}
+
+bool JA_POINT_ask_coordinates(MODEL_tag_t point, double coordinates[3]) {
+  const auto found = s.points.find(point);
+  if (found == s.points.end() || coordinates == nullptr)
+    return false;
+  const JA_point_definition_s &d = found->second;
+  switch (d.kind) {
+  case JA_POINT_EXTRACT: return ES_ask_coordinates_of_point(d.objects[0], coordinates);
+  case JA_POINT_EDGE_CENTER: return em0210(d.objects[0], coordinates);
+  case JA_POINT_ON_CURVE: {
+    double fraction = 0;
+    return value_of(d.scalars[0], &fraction) && point_on_line(d.objects[0], fraction, coordinates);
+  }
+  case JA_POINT_THREE_SCALARS:
+    return value_of(d.scalars[0], &coordinates[0]) && value_of(d.scalars[1], &coordinates[1]) &&
+           value_of(d.scalars[2], &coordinates[2]);
+  default: return false;
+  }
+}
+
+int JA_POINT_ask_count() { return static_cast<int>(s.points.size()); }
+
+void JA_POINT__reset_for_tests() { s = state_s{}; }
