@@ -9,6 +9,8 @@
 #include "records/patterns_internal.h"
 #include "records/reader_words.h"
 #include "modeldoc/hilite.h"
+#include "modeldoc/display_blank.h"
+#include "modeldoc/view_params.h"
 #include "modeldoc/part_update.h"
 #include "modeldoc/point_collection.h"
 #include "modeldoc/view_placement.h"
@@ -1186,6 +1188,9 @@ void MODEL__reset_for_tests() {
   DSS__reset_views_for_tests();
   DISPLAY__reset_frame_rate_for_tests();
   DISPLAY__reset_lod_sets_for_tests();
+  DSS_UNDO__reset_for_tests();
+  DSS_ATTR__reset_for_tests();
+  VIEW_PARAMS__reset_for_tests();
   OM__reset_schemas_for_tests();
   OM__reset_tag_sets_for_tests();
   OM__reset_objects_for_tests();
@@ -2021,6 +2026,14 @@ bool MODEL__shift_view_bounds(int view, double dx, double dy) {
   return true;
 }
 
+bool MODEL__set_view_bounds(int view, const double bounds[4]) {
+  auto it = g_model.views.find(view);
+  if (it == g_model.views.end() || bounds == nullptr)
+    return false;
+  std::copy(bounds, bounds + 4, it->second.bounds.v);
+  return true;
+}
+
 int DSS_VIEW_ask_work_view() { return g_model.work_view; }
 
 bool DSS_IIF_lookup_box(int view, MODEL_tag_t tag, double box[4]) {
@@ -2390,6 +2403,12 @@ void DSS_VIEW_clear_rotation_flag(int view) {
   const auto v = g_model.views.find(view);
   if (v != g_model.views.end())
     v->second.rotated = false;
+}
+
+void DSS_VIEW_set_rotation_flag(int view) {
+  const auto v = g_model.views.find(view);
+  if (v != g_model.views.end())
+    v->second.rotated = true;
 }
 
 bool DSS_VIEW_ask_scale_flag(int view) {
