@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "modeldoc/display_blank.h"
 #include "modeldoc/display_index.h"
 #include "modeldoc/lod_display.h"
 #include "modeldoc/model.h"
@@ -31,6 +32,7 @@ struct state_s {
   DSS_VIEW_tag_t drawing = 0;
   int drawing_sequence = 0;
   std::set<int> deleted_viewports;
+  std::map<std::pair<int, DSS_VIEW_tag_t>, int> entity_display; // (sequence, object) -> shown as
 };
 state_s s;
 
@@ -179,8 +181,38 @@ int DSS_VIEW_ask_vseq_of_dmv(DSS_VIEW_tag_t member_view) {
   const int own = static_cast<int>(member_view);
   return own > 0 && DSS_VIEW_is_active(own) ? own : 0;
 }
+void DSS_set_entity_visibility_on(DSS_VIEW_tag_t object, int view_sequence) {
+  s.entity_display.erase({view_sequence, object});
+}
 void DSS_set_entity_visibility_off(DSS_VIEW_tag_t object, int view_sequence) {
+  s.entity_display[{view_sequence, object}] = DSS_ENTITY_HIDDEN;
   note("DSS_set_entity_visibility_off " + std::to_string(object) + " " + std::to_string(view_sequence));
+}
+void DSS_set_entity_box_display(DSS_VIEW_tag_t object, int view_sequence) {
+  s.entity_display[{view_sequence, object}] = DSS_ENTITY_BOX;
+}
+void DSS_FRAG_change_fragment_attr(DSS_VIEW_tag_t object, int view_sequence, int attribute) {
+  note("DSS_FRAG_change_fragment_attr " + std::to_string(object) + " " + std::to_string(view_sequence) + " " +
+       std::to_string(attribute));
+}
+void *const *DSS_ask_display_routines() {
+  // Function addresses kept as untyped words: the request record carries
+  // the table so; each caller converts an entry back to its own type.
+  static void *const routines[DSS_DISPLAY_ROUTINE_COUNT] = {
+      reinterpret_cast<void *>(DSS_set_entity_visibility_on), reinterpret_cast<void *>(DSS_set_entity_visibility_off),
+      reinterpret_cast<void *>(DSS_set_entity_box_display),   reinterpret_cast<void *>(DSS_blank_partition),
+      reinterpret_cast<void *>(DSS_unblank_partition),        reinterpret_cast<void *>(DSS_FRAG_change_fragment_attr)};
+  return routines;
+}
+int DSS_ask_entity_display(int view_sequence, DSS_VIEW_tag_t object) {
+  const auto found = s.entity_display.find({view_sequence, object});
+  return found == s.entity_display.end() ? DSS_ENTITY_SHOWN : found->second;
+}
+int DSS_ask_entity_display_count(int view_sequence, int display) {
+  int count = 0;
+  for (const auto &[key, value] : s.entity_display)
+    count += key.first == view_sequence && value == display ? 1 : 0;
+  return count;
 }
 void DSS_SEL_delete_from_map_of_view(int view_sequence, DSS_VIEW_tag_t object) {
   note("DSS_SEL_delete_from_map_of_view " + std::to_string(view_sequence) + " " + std::to_string(object));

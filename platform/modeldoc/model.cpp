@@ -10,6 +10,7 @@
 #include "records/reader_words.h"
 #include "modeldoc/hilite.h"
 #include "modeldoc/display_blank.h"
+#include "modeldoc/display_primitives.h"
 #include "modeldoc/view_params.h"
 #include "modeldoc/part_update.h"
 #include "modeldoc/point_collection.h"
@@ -1191,6 +1192,7 @@ void MODEL__reset_for_tests() {
   DSS_UNDO__reset_for_tests();
   DSS_ATTR__reset_for_tests();
   VIEW_PARAMS__reset_for_tests();
+  DSS_PRIM__reset_for_tests();
   OM__reset_schemas_for_tests();
   OM__reset_tag_sets_for_tests();
   OM__reset_objects_for_tests();

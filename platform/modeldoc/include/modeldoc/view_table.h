@@ -149,10 +149,25 @@ void DSS_VIEW__set_active_member_view(DSS_VIEW_tag_t view, bool active);
 int VIEW_ask_member_view_state(DSS_VIEW_tag_t view);
 void VIEW__set_member_view_state(DSS_VIEW_tag_t view, int state);
 int DSS_VIEW_ask_vseq_of_dmv(DSS_VIEW_tag_t member_view);
-// A member view's primitives in a sequence made invisible; an object
-// dropped from a sequence's pick map.
-void DSS_set_entity_visibility_off(DSS_VIEW_tag_t object, int view_sequence);
+// An object dropped from a sequence's pick map.
 void DSS_SEL_delete_from_map_of_view(int view_sequence, DSS_VIEW_tag_t object);
+
+// ---- The six display routines of a level change --------------------------------
+// An object's primitives in a sequence shown, hidden or drawn as a box,
+// its partition blanked or unblanked (modeldoc/display_blank.h), and an
+// attribute of its fragments changed. The table holds them in that order
+// (each as its own function type); an object's class calls through it.
+void DSS_set_entity_visibility_on(DSS_VIEW_tag_t object, int view_sequence);
+void DSS_set_entity_visibility_off(DSS_VIEW_tag_t object, int view_sequence);
+void DSS_set_entity_box_display(DSS_VIEW_tag_t object, int view_sequence);
+void DSS_FRAG_change_fragment_attr(DSS_VIEW_tag_t object, int view_sequence, int attribute);
+inline constexpr int DSS_DISPLAY_ROUTINE_COUNT = 6;
+void *const *DSS_ask_display_routines();
+// How the routines left an object's primitives in a sequence: 0 shown
+// (also before any routine ran), 1 a box, 2 hidden.
+inline constexpr int DSS_ENTITY_SHOWN = 0, DSS_ENTITY_BOX = 1, DSS_ENTITY_HIDDEN = 2;
+int DSS_ask_entity_display(int view_sequence, DSS_VIEW_tag_t object);
+int DSS_ask_entity_display_count(int view_sequence, int display);
 // Detached views, valid viewports, a view and viewport deleted together.
 bool DSS_VIEW_is_detached(DSS_VIEW_tag_t view);
 bool DSS_VIEW_is_valid_viewport(int view_sequence);
