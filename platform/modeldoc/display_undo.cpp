@@ -38,6 +38,7 @@ struct state_s {
   DSS_UNDO_create_undo_fn_t create_undo = nullptr;
   std::vector<filter_s> filters;
   DSS_UNDO_post_undo_status_s next_status{};
+  int held = 0;
 };
 state_s s;
 
@@ -134,7 +135,7 @@ const bool hooked = [] {
 } // namespace
 
 void DSS_UNDO_add_entry(const DSS_UNDO_entry_s *entry) {
-  if (entry == nullptr || UNDO_is_backing())
+  if (entry == nullptr || UNDO_is_backing() || s.held > 0)
     return;
   ++s.added[entry->kind];
   UNDO_save_bytes(&s.kept, sizeof s.kept);
@@ -143,6 +144,8 @@ void DSS_UNDO_add_entry(const DSS_UNDO_entry_s *entry) {
   s.entries.push_back(*entry);
   s.kept = s.entries.size();
 }
+
+void DSS_UNDO__hold_entries(bool hold) { s.held = std::max(0, s.held + (hold ? 1 : -1)); }
 
 void DSS_UNDO_add_entry(int kind) {
   const DSS_UNDO_entry_s entry{kind, {}, false};

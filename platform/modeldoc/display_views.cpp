@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "basesvc/callback.h"
+#include "basesvc/kv_reason.h"
 #include "modeldoc/display_blank.h"
+#include "modeldoc/display_undo.h"
 #include "modeldoc/display_index.h"
 #include "modeldoc/lod_display.h"
 #include "modeldoc/model.h"
@@ -37,6 +40,11 @@ struct state_s {
 state_s s;
 
 void note(const std::string &call) { s.calls.push_back(call); }
+
+void tell(int reason, int view) {
+  int data = view;
+  CALLBACK_call_list(KV_REASON_ask_reason_number(reason), &data);
+}
 
 } // namespace
 
@@ -102,6 +110,7 @@ void DSS_IIF_clear_iif(int view_sequence) { note("DSS_IIF_clear_iif " + std::to_
 void DSS_REGEN_regen_single_view(DSS_VIEW_tag_t view, int view_sequence) {
   note("DSS_REGEN_regen_single_view " + std::to_string(view) + " " + std::to_string(view_sequence));
   CGPX_request_update();
+  tell(DSS_REASON_VIEW_REGENERATED, view_sequence);
 }
 void DSS_REGEN_regen_objs_in_views(int count, const std::uint32_t *objects, int view_count, const int *sequences) {
   std::string line = "DSS_REGEN_regen_objs_in_views";
@@ -229,6 +238,26 @@ void DSS_delete_view_and_viewport(int view_sequence) {
 void DSS_request_ws_update() {
   note("DSS_request_ws_update");
   CGPX_request_update();
+}
+
+void DISPLAY__views_going(const std::vector<int> &views) {
+  const DSS_VIEW__registrations_s *fns = DSS_VIEW__ask_registered_functions();
+  DSS_UNDO__hold_entries(true);
+  for (int view : views) {
+    if (fns != nullptr && fns->remove_sequence != nullptr)
+      fns->remove_sequence(view, 0);
+    tell(DSS_REASON_VIEW_GONE, view);
+  }
+  DSS_UNDO__hold_entries(false);
+}
+
+void DISPLAY__views_defined(const std::vector<int> &views) {
+  const DSS_VIEW__registrations_s *fns = DSS_VIEW__ask_registered_functions();
+  for (int view : views) {
+    if (fns != nullptr && fns->define_viewport_and_view != nullptr)
+      fns->define_viewport_and_view(static_cast<DSS_VIEW_tag_t>(view), view);
+    tell(DSS_REASON_VIEW_SHOWN, view);
+  }
 }
 
 const std::vector<std::string> &DSS__ask_view_calls() { return s.calls; }

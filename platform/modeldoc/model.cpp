@@ -468,6 +468,13 @@ void add_once(std::vector<CONTEXT_root_part_cb_t> &cbs, CONTEXT_root_part_cb_t c
     cbs.push_back(cb);
 }
 
+std::vector<int> view_numbers(const model_s &m) {
+  std::vector<int> views;
+  for (const auto &[number, view] : m.views)
+    views.push_back(number);
+  return views;
+}
+
 void call_all(const std::vector<CONTEXT_root_part_cb_t> &cbs) {
   const std::vector<CONTEXT_root_part_cb_t> copy = cbs; // a callback may add one
   for (CONTEXT_root_part_cb_t cb : copy)
@@ -1123,10 +1130,12 @@ int load(const next_line_fn &next_line, std::string *error) {
     return 1;
   }
   call_all(g_pre_root_cbs);
+  DISPLAY__views_going(view_numbers(g_model));
   drop_views_from_maps();
   replace_model(std::move(m));
   ++g_change_count;
   file_all_in_octree();
+  DISPLAY__views_defined(view_numbers(g_model));
   show_views_in_maps();
   call_all(g_root_cbs);
   return 0;

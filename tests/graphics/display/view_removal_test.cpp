@@ -230,3 +230,32 @@ TEST_F(ViewRemovalTest, TheDisplayUndoReasonsAreMadeOnceAndRunAroundAUserUndo) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> g_told;
+void tell_gone(int, void *data, void *) { g_told.push_back("gone " + std::to_string(*static_cast<int *>(data))); }
+void tell_shown(int, void *data, void *) { g_told.push_back("shown " + std::to_string(*static_cast<int *>(data))); }
+void tell_regenerated(int, void *data, void *) {
+  g_told.push_back("regenerated " + std::to_string(*static_cast<int *>(data)));
+}
+
+TEST_F(ViewRemovalTest, AModelReplacingTheLastTakesItsViewsOffAndDefinesTheNewOnes) {
+  g_told.clear();
+  CALLBACK_register(KV_REASON_ask_reason_number(10), tell_gone, nullptr);
+  CALLBACK_register(KV_REASON_ask_reason_number(16), tell_shown, nullptr);
+  CALLBACK_register(KV_REASON_ask_reason_number(21), tell_regenerated, nullptr);
+  mark();
+  const int entries = DSS_UNDO_ask_entry_count(DSS_UNDO_VSEQ_REMOVED);
+  std::string error;
+  ASSERT_EQ(MODEL_load_text("part 1 work root\nview 4 0 0 1000 800 work\n", &error), 0) << error;
+  EXPECT_TRUE(called("DSS_LYT_remove_view 1"));
+  EXPECT_TRUE(called("DSS_LYT_remove_view 3"));
+  EXPECT_TRUE(called("DSS_VPORT_define_viewport 4 4"));
+  EXPECT_TRUE(called("DSS_VPORT_define_view 4 4"));
+  EXPECT_EQ(DSS_UNDO_ask_entry_count(DSS_UNDO_VSEQ_REMOVED), entries) << "replacing the model is not undone";
+  DSS_REGEN_regen_single_view(0, 4);
+  EXPECT_EQ(g_told, (std::vector<std::string>{"gone 1", "gone 2", "gone 3", "shown 4", "regenerated 4"}));
+}
+
+} // namespace

@@ -22,6 +22,9 @@ struct DSS_UNDO_entry_s {
 // Adds an entry at the journal's present place (nothing while the journal
 // rolls back: taking an entry back adds none).
 void DSS_UNDO_add_entry(const DSS_UNDO_entry_s *entry);
+// While held (nested), no entries are added: what the display does as a
+// model replaces the last is not undone.
+void DSS_UNDO__hold_entries(bool hold);
 // An entry of a kind without data words.
 void DSS_UNDO_add_entry(int kind);
 // A partition-attribute entry: the partition's blank state in the view

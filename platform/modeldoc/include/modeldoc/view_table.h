@@ -174,3 +174,12 @@ bool DSS_VIEW_is_valid_viewport(int view_sequence);
 void DSS_delete_view_and_viewport(int view_sequence);
 // A workstation update requested.
 void DSS_request_ws_update();
+
+// ---- Views coming and going ---------------------------------------------------
+// As a model file replaces the last, its views go (slot 10 of the table,
+// then the reason-10 list with the view) and the new ones are defined
+// (slot 15, then the reason-16 list). A regenerated view is told on the
+// reason-21 list. The lists' call data is a pointer to the view's number.
+inline constexpr int DSS_REASON_VIEW_GONE = 10, DSS_REASON_VIEW_SHOWN = 16, DSS_REASON_VIEW_REGENERATED = 21;
+void DISPLAY__views_going(const std::vector<int> &views);
+void DISPLAY__views_defined(const std::vector<int> &views);
