@@ -2,8 +2,9 @@
 // session's model (a relative name is looked up beside the script),
 // "selected" prints what the current selection context holds, "mode"
 // presses a mode button of the selection toolbar, "pick-dialog" runs a
-// command's class selection until "end-pick", and "blank selected" blanks
-// what is selected with what goes with it.
+// command's class selection until "end-pick", "blank selected" blanks
+// what is selected with what goes with it and "unblank <tag>" shows an
+// object again.
 #include <array>
 #include <filesystem>
 #include <iterator>
@@ -12,7 +13,10 @@
 #include "headless/headless.h"
 #include "headless/headless_graphics.h"
 #include "host_commands.h"
+#include "datakeep/lm.h"
 #include "modeldoc/model/model.h"
+#include "rendersvc/stub.h"
+#include <kvui/dss_attr.h>
 #include <kvui/ds9.h>
 #include <kvui/evt.h>
 #include <kvui/mb.h>
@@ -26,6 +30,9 @@
 namespace {
 
 std::filesystem::path g_script_dir = ".";
+
+// The blank-list routine's list type for the data manager's current list.
+constexpr int CURRENT_LIST = 1;
 
 void say(const std::string &line) { HL_print("host: " + line); }
 
@@ -119,6 +126,8 @@ void end_pick() {
   EVT_loop_set_return_value(1);
 }
 
+// The selection becomes the data manager's current list, which the display
+// library's blank-list routine (list type 1) blanks.
 void blank_selected() {
   KVUI_selection_s *context = SEL_ask_current_selection_context();
   if (context == nullptr) {
@@ -128,11 +137,28 @@ void blank_selected() {
   SEL_list_s *list = &context->selected_list;
   SEL_preprocess_blank_unblank(list);
   const std::string blanked = named_tags(list);
+  LM_clear_entities_selected();
   SEL_selected_object_s *cursor = nullptr;
   while (SEL_find_next_in_list(list, &cursor))
-    DSS_set_blanked(cursor->eid, true);
+    LM_add_entity_selected(cursor->eid, 0);
   SEL_free_list(list, true);
+  int list_type = CURRENT_LIST;
+  if (STUB_gt314l_fn_t blank_list = STUB_ask_gt314l_fp())
+    blank_list(&list_type);
+  LM_clear_entities_selected();
   say("blanked:" + blanked);
+}
+
+void unblank(MODEL_tag_t tag) {
+  MODEL_display_attributes_s attrs{};
+  if (!ES_ask_display_attributes(tag, &attrs)) {
+    say("no object " + std::to_string(tag));
+    return;
+  }
+  int visibility_data[2] = {0, 0};
+  DSS_ATTR__unblank_object(tag, visibility_data);
+  const char *name = ES_read_entity_name(tag);
+  say("unblanked: " + std::to_string(tag) + (name != nullptr ? std::string(" ") + name : std::string()));
 }
 
 bool model_command(const std::string &arguments, HL_action_s *action, std::string *error) {
@@ -201,6 +227,16 @@ bool blank_command(const std::string &arguments, HL_action_s *action, std::strin
   return true;
 }
 
+bool unblank_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  int tag = 0;
+  if (!host_whole_number(arguments, &tag) || tag <= 0) {
+    *error = "unblank needs an object tag";
+    return false;
+  }
+  *action = HL_action_s{"unblank " + arguments, [tag] { unblank(static_cast<MODEL_tag_t>(tag)); }};
+  return true;
+}
+
 } // namespace
 
 void host_register_selection_commands(const char *script) {
@@ -213,6 +249,7 @@ void host_register_selection_commands(const char *script) {
   HL_register_script_command("pick-dialog", pick_dialog_command);
   HL_register_script_command("end-pick", end_pick_command);
   HL_register_script_command("blank", blank_command);
+  HL_register_script_command("unblank", unblank_command);
 }
 
 void host_start_selection() {

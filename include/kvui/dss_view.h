@@ -23,3 +23,13 @@ KVUI_EXPORT void DSS_VIEW_update_shown_in_view(std::uint32_t view, std::uint32_t
                                                bool regenerate);
 // Bit n (mod 32) of the 32-bit word n / 32.
 KVUI_EXPORT bool DSS_test_mask_bit(const std::uint32_t *words, int n);
+
+// The callback reasons "DSS_UNDO: user pre-undo" and "DSS_UNDO: user
+// post-undo", made on the first call; the display runs their lists around
+// a user's undo.
+KVUI_EXPORT int DSS_UNDO_ask_pre_user_undo_reason();
+KVUI_EXPORT int DSS_UNDO_ask_post_user_undo_reason();
+// Takes back the creation of a view sequence: its view and viewport, its
+// place in the view list, pick map, display records and modification
+// status; a detached view of it goes too.
+KVUI_EXPORT void DSS_VIEW_undo_create(int view_sequence);

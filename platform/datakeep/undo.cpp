@@ -60,6 +60,13 @@ struct journal_s {
 };
 journal_s g_journal;
 
+// Outside the journal: a session reset does not forget them.
+struct user_undo_hooks_s {
+  UNDO_KV_user_undo_hook_t before = nullptr;
+  UNDO_KV_user_undo_hook_t after = nullptr;
+};
+user_undo_hooks_s g_user_undo_hooks;
+
 std::vector<UNDO_mark_t> &list_of(bool visible) {
   return g_journal.lists[visible ? UNDO_KV_VISIBLE_LIST : UNDO_KV_INVISIBLE_LIST];
 }
@@ -278,11 +285,19 @@ bool UNDO_KV_user_undo() {
   const UNDO_mark_t newest = JAX_SESSION_get_newest_visible_undo_mark();
   if (newest == UNDO_NO_MARK)
     return false;
+  if (g_user_undo_hooks.before != nullptr)
+    g_user_undo_hooks.before();
   roll_back(newest);
   forget_mark(newest);
+  if (g_user_undo_hooks.after != nullptr)
+    g_user_undo_hooks.after();
   word = 0;
   CALLBACK_call_list(CALLBACK_add_reason(kPostUserUndoReason), &word);
   return true;
+}
+
+void UNDO_KV_set_user_undo_hooks(UNDO_KV_user_undo_hook_t before, UNDO_KV_user_undo_hook_t after) {
+  g_user_undo_hooks = {before, after};
 }
 
 int UNDO_KV_register_misc_cb(int event, UNDO_mark_t mark, int phase, UNDO_KV_misc_cb_t fn,

@@ -1,5 +1,6 @@
 #include <map>
 
+#include "modeldoc/model/model.h"
 #include "rendersvc/cgp_temp_data.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/dss_xcb.h"
@@ -38,18 +39,20 @@ int DSS__ask_immediate_update_count() { return display().immediate_updates; }
 
 double DSS_ask_length_on_screen(int, double length) { return length / DSS_SCREEN_DOTS_PER_INCH; }
 
+// A view of the model shows its own number as its sequence until the
+// display gives it another or takes its sequence away (0).
 int DSS_VIEW_ask_active_vseq_of_tag(std::uint32_t view_tag) {
   const auto found = display().active_vseq.find(view_tag);
-  return found == display().active_vseq.end() ? 0 : found->second;
+  if (found != display().active_vseq.end())
+    return found->second;
+  const int own = static_cast<int>(view_tag);
+  return own > 0 && DSS_VIEW_is_active(own) ? own : 0;
 }
 
 int DSS_REFRSH__ask_refresh_count() { return display().refresh_count; }
 
 void DSS_VIEW__set_active_vseq(std::uint32_t view_tag, int view_sequence) {
-  if (view_sequence == 0)
-    display().active_vseq.erase(view_tag);
-  else
-    display().active_vseq[view_tag] = view_sequence;
+  display().active_vseq[view_tag] = view_sequence;
 }
 
 void DSS__reset_for_tests() { display() = display_s{}; }

@@ -18,3 +18,6 @@ void DSS_SCRATCH_add_object_to_file(std::uint32_t object, int mode) {
 const std::vector<std::pair<std::uint32_t, int>> &DSS_SCRATCH_ask_objects() { return s.objects; }
 
 void DSS_SCRATCH_clear_file() { s = state_s{}; }
+
+int DSS_SCRATCH_ask_wf_id() { return s.objects.empty() ? 0 : 1; }
+int DSS_SCRATCH_ask_wf_ent_cnt() { return static_cast<int>(s.objects.size()); }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "kvui/graphics/display/view_removal.h"
 #include "modeldoc/display/display_index.h"
+#include "modeldoc/display/display_undo.h"
 #include "modeldoc/display/lod_display.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/model/model.h"
@@ -22,7 +24,6 @@ namespace {
 
 constexpr int VALID_CODES[] = {1, 2, 3, 4, 6, 11, 12, 13};
 constexpr int REGEN_ALL_OF_VIEW = 3, REGEN_NEW_VIEW = 12, REGEN_RANDOM_COLOURS_FROM = 2;
-constexpr int VIEW_DEFINED_UNDO_KIND = 5;
 constexpr int OFF_SCREEN_VISIBILITY = 2;
 
 bool checking() { return ERROR_ask_checking_level() > 0; }
@@ -89,7 +90,8 @@ void regenerate_view(DSS_VIEW_tag_t view, int sequence, int code) {
       const auto tag = static_cast<DSS_VIEW_tag_t>(DISPLAY_ask_tag_of_active_vseq(s));
       DSS_IIF_create_iif(s);
       DSS_VPORT_define_view(tag, s);
-      DSS_UNDO_add_entry(VIEW_DEFINED_UNDO_KIND);
+      const DSS_UNDO_entry_s entry{DSS_UNDO_VIEW_DEFINED, {tag, static_cast<std::uint32_t>(s), 0, 0}, false};
+      DSS_UNDO_add_entry(&entry);
     }
   }
   DSS_VIEW__do_change_work_callbacks();
@@ -119,10 +121,11 @@ void DSS_VIEW_init_interactive() {
   table.define_viewport_and_view = define_viewport_and_view;
   table.pre_render_frame = pre_render_frame;
   table.post_render_frame = DSS_VIEW_post_render_frame;
-  // Slot 5 belongs to frame-rate control, slots 7 to 13 to the removal of
-  // view sequences; they stay empty until those are handed over.
+  dss_view::fill_removal_slots(&table);
+  // Slot 5 belongs to frame-rate control, which fills it as it starts.
   DSS_VIEW__register_functions(&table);
   dss_frame::init_frame_rate();
+  dss_view::register_undo_filter();
 }
 
 void DSS_VIEW_update_shown_in_view(std::uint32_t view, std::uint32_t object, bool whole_view, bool regenerate) {

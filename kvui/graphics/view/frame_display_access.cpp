@@ -8,6 +8,7 @@
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/display/lod_display.h"
 #include "modeldoc/model/model.h"
+#include "modeldoc/display/view_table.h"
 #include <kvui/dss_frame_rate.h>
 
 namespace dss_frame {
@@ -60,7 +61,7 @@ int change_level(tag_t view, const record_s &r, int current, int requested) {
   if (r.address == NO_PRIMITIVES)
     return -1;
   DSS_VIEW_ff_level_request_s request{r.object, view, static_cast<int>(view),
-                                      static_cast<std::uint32_t>(r.address), 0, nullptr,
+                                      static_cast<std::uint32_t>(r.address), 0, DSS_ask_display_routines(),
                                       current, requested, -1, false};
   RM_displayable_entity_change_ff_level(&request);
   return request.changed ? request.resulting_level : -1;

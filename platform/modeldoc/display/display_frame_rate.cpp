@@ -2,6 +2,7 @@
 // display, over the model's views and objects.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "geometry/geometry_internal.h"
 #include "modeldoc/display/display_index.h"
@@ -68,12 +69,25 @@ void DISP_OBJ_defer_display_updates(bool defer) {
 
 int DISP_OBJ__ask_deferral_depth() { return st().deferral; }
 
+// Every class of the model draws each level through the request's display
+// routines: shown, a box, hidden. A request without them changes nothing.
 bool RM_displayable_entity_change_ff_level(DSS_VIEW_ff_level_request_s *request) {
   if (request == nullptr)
     return false;
-  request->changed = request->requested_level != request->current_level;
-  request->resulting_level = request->changed ? request->requested_level : -1;
-  return request->changed;
+  request->changed = false;
+  request->resulting_level = -1;
+  if (request->display_routines == nullptr || request->requested_level == request->current_level)
+    return false;
+  using routine_fn_t = void (*)(DISPLAY_tag_t, int);
+  constexpr int ROUTINE_OF_LEVEL[] = {0, 2, 1}; // shown, box, hidden
+  const int level = request->requested_level;
+  if (level < 0 || level >= static_cast<int>(std::size(ROUTINE_OF_LEVEL)))
+    return false;
+  const auto routine = reinterpret_cast<routine_fn_t>(request->display_routines[ROUTINE_OF_LEVEL[level]]);
+  routine(request->object, request->view_sequence);
+  request->changed = true;
+  request->resulting_level = level;
+  return true;
 }
 
 bool DSS_VIEW__turn(int view, double degrees) {

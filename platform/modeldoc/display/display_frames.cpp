@@ -1,6 +1,7 @@
 // The view operations table the display keeps, and the frames it renders.
 #include "modeldoc/display/view_table.h"
 
+#include "modeldoc/display/display_blank.h"
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/model/model.h"
 #include "winlayer/cgpx.h"
@@ -14,9 +15,9 @@ struct state_s {
 };
 state_s s;
 
-int level_of(const DSS_IIF_record_s &r) {
+int level_of(int view, const DSS_IIF_record_s &r) {
   MODEL_display_attributes_s attrs{};
-  if (ES_ask_display_attributes(r.tag, &attrs) && attrs.blanked)
+  if ((ES_ask_display_attributes(r.tag, &attrs) && attrs.blanked) || DSS_ask_partition_blanked(view, r.tag))
     return DSS_LEVEL_HIDDEN;
   if ((r.flags & (DSS_IIF_KEEP_HIDDEN | DSS_IIF_HIDDEN | DSS_IIF_HIDDEN_TOO)) != 0)
     return DSS_LEVEL_HIDDEN;
@@ -42,7 +43,7 @@ void DSSV2_view_force_change(DSS_VIEW_tag_t) { CGPX_request_update(); }
 
 int DSS_VIEW_ask_drawn_level(int view, DSS_VIEW_tag_t object) {
   DSS_IIF_record_s r{};
-  return DSS_IIF_lookup_in_iif(view, object, &r) ? level_of(r) : DSS_LEVEL_HIDDEN;
+  return DSS_IIF_lookup_in_iif(view, object, &r) ? level_of(view, r) : DSS_LEVEL_HIDDEN;
 }
 
 bool DSS_VIEW_render_frame(int view, DSS_VIEW_frame_s *frame) {
@@ -50,12 +51,16 @@ bool DSS_VIEW_render_frame(int view, DSS_VIEW_frame_s *frame) {
     return false;
   if (s.registered && s.fns.pre_render_frame != nullptr)
     s.fns.pre_render_frame(static_cast<DSS_VIEW_tag_t>(view));
-  DSS_VIEW_frame_s drawn{};
+  struct frame_of_view_s {
+    int view;
+    DSS_VIEW_frame_s frame;
+  } drawn{view, {}};
   DSS_IIF_cycle_records(
       view,
       [](const DSS_IIF_record_s *r, void *data) {
-        auto *f = static_cast<DSS_VIEW_frame_s *>(data);
-        switch (level_of(*r)) {
+        auto *d = static_cast<frame_of_view_s *>(data);
+        DSS_VIEW_frame_s *f = &d->frame;
+        switch (level_of(d->view, *r)) {
         case DSS_LEVEL_FULL_DETAIL:
           ++f->full_detail;
           f->cost_us += DSS_FRAME_FACE_US * static_cast<std::uint64_t>(MODEL_ask_face_count(r->tag));
@@ -71,12 +76,12 @@ bool DSS_VIEW_render_frame(int view, DSS_VIEW_frame_s *frame) {
         return false;
       },
       &drawn);
-  CGPX_spend_drawing_time(drawn.cost_us);
+  CGPX_spend_drawing_time(drawn.frame.cost_us);
   ++s.frames;
   if (s.registered && s.fns.post_render_frame != nullptr)
     s.fns.post_render_frame();
   if (frame != nullptr)
-    *frame = drawn;
+    *frame = drawn.frame;
   return true;
 }
 

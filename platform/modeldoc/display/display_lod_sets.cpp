@@ -18,6 +18,7 @@ constexpr std::uint32_t REDRAWN_BITS = 0x1000 | 0x2000 | 0x4000 | DSS_IIF_LEVEL_
 
 struct state_s {
   int redrawn = 0;
+  int render_asks = 0;
 };
 state_s &st() {
   static auto *s = new state_s;
@@ -37,6 +38,12 @@ void DSS_REGEN_end(DSS_REGEN_context_s *context) { delete context; }
 void DSS_REGEN_draw_full_detail(DSS_REGEN_context_s *context, DISPLAY_lod_tag_t object) {
   if (context == nullptr)
     return;
+  // Level of detail draws the object itself when it chooses to (its
+  // render operation answers true); the display draws it in full otherwise.
+  ++st().render_asks;
+  const DSS_LOD__register_fn_s *lod = DSS_LOD__ask_registered_functions();
+  if (lod != nullptr && lod->render != nullptr && lod->render(context, object, nullptr))
+    return;
   DSS_IIF_record_s r{};
   if (!DSS_IIF_lookup_in_iif(context->view_sequence, object, &r))
     return;
@@ -53,5 +60,6 @@ void DSS_REGEN_process_facet_topo(DSS_REGEN_context_s *context, DISPLAY_lod_tag_
 void DSS_update_ws_if_needed() { CGPX_request_update(); }
 
 int DSS_REGEN__ask_redrawn_count() { return st().redrawn; }
+int DSS_REGEN__ask_render_asks() { return st().render_asks; }
 
 void DISPLAY__reset_lod_sets_for_tests() { st() = state_s{}; }

@@ -21,7 +21,6 @@ struct state_s {
   std::unordered_map<MODEL_tag_t, std::list<MODEL_tag_t>::iterator> by_tag;
   DSS_HILT_counts_s counts{};
   bool open = true;
-  std::unordered_map<int, int> undo_entries;
   std::vector<DSS_TEMP_marker_s> markers;
   int last_label = DSS_TEMP_FIRST_NEW_LABEL - 1;
   int open_label = 0;
@@ -158,14 +157,6 @@ void OGP_erase_prims() { ++s.counts.erases; }
 void OGP_render_prims() { ++s.counts.renders; }
 void CGP_clear_highlighting_attr(int) {}
 
-// The journal's own reasons for the user's undo.
-int DSS_UNDO_ask_pre_user_undo_reason() { return CALLBACK_add_reason("KVII: user undo"); }
-int DSS_UNDO_ask_post_user_undo_reason() { return CALLBACK_add_reason("KVII: post user undo"); }
-void DSS_UNDO_add_entry(int kind) { ++s.undo_entries[kind]; }
-int DSS_UNDO_ask_entry_count(int kind) {
-  const auto found = s.undo_entries.find(kind);
-  return found != s.undo_entries.end() ? found->second : 0;
-}
 
 DSS_HILT_counts_s DSS_HILT_ask_counts() { return s.counts; }
 void DSS_HILT__reset() {

@@ -2,6 +2,7 @@
 // operations table it keeps, box corners from the objects' model boxes and
 // the display style of each view.
 #include "modeldoc/display/lod_display.h"
+#include "modeldoc/display/view_params.h"
 
 #include <algorithm>
 #include <map>
@@ -88,8 +89,14 @@ bool DSS_VIEW_ask_xy_clipping(MODEL_tag_t view, double clipping[4]) {
   return true;
 }
 
-std::vector<int> DSS_VIEW_ask_list_of_views(int) {
+std::vector<int> DSS_VIEW_ask_list_of_views(int which) {
+  constexpr int DETACHED_VIEWS = 2;
   std::vector<int> views;
+  if (which == DETACHED_VIEWS) {
+    for (std::uint32_t view : DISPLAY_ask_detached_views())
+      views.push_back(static_cast<int>(view));
+    return views;
+  }
   DSS_VIEW_loop_over_views(
       [](int view, void *data) {
         static_cast<std::vector<int> *>(data)->push_back(view);

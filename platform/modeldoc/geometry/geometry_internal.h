@@ -97,3 +97,5 @@ const MODEL_view_geometry_s *MODEL__view_geometry_of(int view);
 MODEL_view_geometry_s *MODEL__edit_view_geometry(int view);
 // Moves the part of the model a view shows by (dx, dy) device units.
 bool MODEL__shift_view_bounds(int view, double dx, double dy);
+// Sets a view's bounds (x min, y min, x max, y max).
+bool MODEL__set_view_bounds(int view, const double bounds[4]);

@@ -9,6 +9,9 @@
 #include "records/patterns_internal.h"
 #include "records/reader_words.h"
 #include "modeldoc/display/hilite.h"
+#include "modeldoc/display/display_blank.h"
+#include "modeldoc/display/display_primitives.h"
+#include "modeldoc/display/view_params.h"
 #include "modeldoc/model/part_update.h"
 #include "modeldoc/model/point_collection.h"
 #include "modeldoc/display/view_placement.h"
@@ -463,6 +466,13 @@ std::vector<UPDATE_delete_cb_t> g_delete_cbs;
 void add_once(std::vector<CONTEXT_root_part_cb_t> &cbs, CONTEXT_root_part_cb_t cb) {
   if (cb != nullptr && std::find(cbs.begin(), cbs.end(), cb) == cbs.end())
     cbs.push_back(cb);
+}
+
+std::vector<int> view_numbers(const model_s &m) {
+  std::vector<int> views;
+  for (const auto &[number, view] : m.views)
+    views.push_back(number);
+  return views;
 }
 
 void call_all(const std::vector<CONTEXT_root_part_cb_t> &cbs) {
@@ -1120,10 +1130,12 @@ int load(const next_line_fn &next_line, std::string *error) {
     return 1;
   }
   call_all(g_pre_root_cbs);
+  DISPLAY__views_going(view_numbers(g_model));
   drop_views_from_maps();
   replace_model(std::move(m));
   ++g_change_count;
   file_all_in_octree();
+  DISPLAY__views_defined(view_numbers(g_model));
   show_views_in_maps();
   call_all(g_root_cbs);
   return 0;
@@ -1186,6 +1198,10 @@ void MODEL__reset_for_tests() {
   DSS__reset_views_for_tests();
   DISPLAY__reset_frame_rate_for_tests();
   DISPLAY__reset_lod_sets_for_tests();
+  DSS_UNDO__reset_for_tests();
+  DSS_ATTR__reset_for_tests();
+  VIEW_PARAMS__reset_for_tests();
+  DSS_PRIM__reset_for_tests();
   OM__reset_schemas_for_tests();
   OM__reset_tag_sets_for_tests();
   OM__reset_objects_for_tests();
@@ -2021,6 +2037,14 @@ bool MODEL__shift_view_bounds(int view, double dx, double dy) {
   return true;
 }
 
+bool MODEL__set_view_bounds(int view, const double bounds[4]) {
+  auto it = g_model.views.find(view);
+  if (it == g_model.views.end() || bounds == nullptr)
+    return false;
+  std::copy(bounds, bounds + 4, it->second.bounds.v);
+  return true;
+}
+
 int DSS_VIEW_ask_work_view() { return g_model.work_view; }
 
 bool DSS_IIF_lookup_box(int view, MODEL_tag_t tag, double box[4]) {
@@ -2390,6 +2414,12 @@ void DSS_VIEW_clear_rotation_flag(int view) {
   const auto v = g_model.views.find(view);
   if (v != g_model.views.end())
     v->second.rotated = false;
+}
+
+void DSS_VIEW_set_rotation_flag(int view) {
+  const auto v = g_model.views.find(view);
+  if (v != g_model.views.end())
+    v->second.rotated = true;
 }
 
 bool DSS_VIEW_ask_scale_flag(int view) {

@@ -15,6 +15,7 @@
 #include "seli/model/sel_internal.h"
 #include <kvui/evt.h>
 #include <kvui/git.h>
+#include <kvui/dss_view.h>
 #include <kvui/sel_pscm.h>
 
 namespace {

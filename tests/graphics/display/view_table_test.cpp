@@ -111,7 +111,12 @@ TEST_F(ViewTableTest, AnAbortAfterARegenerationPutsTheDisplayBack) {
 }
 
 TEST_F(ViewTableTest, AShownObjectIsRegeneratedOrRemovedInItsView) {
-  DSS_VIEW__set_active_vseq(1, 1);
+  // A view of the model file has its own number as its sequence until the
+  // display takes it away.
+  EXPECT_EQ(DSS_VIEW_ask_active_vseq_of_tag(1), 1);
+  EXPECT_EQ(DSS_VIEW_ask_active_vseq_of_tag(9), 0) << "no such view";
+  DSS_VIEW__set_active_vseq(2, 0);
+  EXPECT_EQ(DSS_VIEW_ask_active_vseq_of_tag(2), 0);
   DSS_VIEW_update_shown_in_view(1, 10, true, false);
   DSS_VIEW_update_shown_in_view(1, 10, false, true);
   DSS_VIEW_update_shown_in_view(1, 10, false, false);

@@ -208,10 +208,12 @@ TEST_F(FrameRateTest, ASlowViewIsReducedToBoxesAndRestoredOnceTheMotionStops) {
   EXPECT_EQ(second.boxes, 399);
   EXPECT_LT(second.cost_us, first.cost_us / 10);
   EXPECT_TRUE(CGP__ask_optimized_for_frame_rate());
+  EXPECT_EQ(DSS_ask_entity_display_count(1, DSS_ENTITY_BOX), 399) << "drawn as boxes through the display routines";
 
   wait(6000);
   EXPECT_EQ(rate_state().reduced, 0);
   EXPECT_EQ(with_bits(1, dss_frame::REC_REDUCED | dss_frame::LEVEL_MASK), 0);
+  EXPECT_EQ(DSS_ask_entity_display_count(1, DSS_ENTITY_BOX), 0);
   EXPECT_FALSE(CGP__ask_optimized_for_frame_rate());
   // That slow frame of 400 objects (more than 0.7 x 500) lowered the
   // big-part limit to 375 for the next motion, without storing it.

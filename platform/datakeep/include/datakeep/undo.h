@@ -86,6 +86,11 @@ bool JA_SESSION_in_task_environment();
 // rolls back to the newest visible mark, forgets it and calls those of
 // "KVII: post user undo". False when there is nothing to undo.
 bool UNDO_KV_user_undo();
+// The display's part of a user's undo: `before` runs once there is a mark
+// to go back to, before the roll-back, and `after` once it is done. Set
+// once by the display as it loads; a session reset keeps them.
+using UNDO_KV_user_undo_hook_t = void (*)();
+void UNDO_KV_set_user_undo_hooks(UNDO_KV_user_undo_hook_t before, UNDO_KV_user_undo_hook_t after);
 
 // ---- Journal callbacks -----------------------------------------------------------
 // Events the journal tells: 0 a roll-back (phase 0 before, 1 after), 4 a mark

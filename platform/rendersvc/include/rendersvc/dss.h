@@ -13,7 +13,9 @@ bool DSS_is_display_okay();
 void CGPRefreshDisplay();
 void DSS_update_ws_immediate();
 int DSS__ask_immediate_update_count();
-// The active view sequence of a view, 0 when the view has none.
+// The active view sequence of a view, 0 when the view has none: a view of
+// the model has its own number unless the display gave it another or took
+// it away.
 int DSS_VIEW_ask_active_vseq_of_tag(std::uint32_t view_tag);
 
 // A length in a view's device units as a length on the screen, in inches
@@ -23,7 +25,7 @@ double DSS_ask_length_on_screen(int view, double length);
 
 // Test support.
 int DSS_REFRSH__ask_refresh_count();
-// Gives a view its active view sequence (0 removes it).
+// Gives a view its active view sequence (0: it has none).
 void DSS_VIEW__set_active_vseq(std::uint32_t view_tag, int view_sequence);
 // Forgets the views and the refresh count.
 void DSS__reset_for_tests();

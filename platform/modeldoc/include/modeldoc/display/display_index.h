@@ -110,6 +110,8 @@ void DSS_VIEW_mark_out_of_date(int view, DSS_tag_t tag);
 // ---- What the map update reads ---------------------------------------------------
 bool DSS_VIEW_ask_rotation_flag(int view);
 void DSS_VIEW_clear_rotation_flag(int view);
+// The view turned: its map is rebuilt when next brought up to date.
+void DSS_VIEW_set_rotation_flag(int view);
 bool DSS_VIEW_ask_scale_flag(int view);
 void DSS_VIEW_clear_scale_flag(int view);
 std::vector<DSS_tag_t> DSS_VIEW_ask_out_of_date(int view);

@@ -4,6 +4,7 @@
 // they were superhighlighted. Batches of changes, the workstation update
 // and the overlay primitives are counted so that callers can see them.
 #pragma once
+#include "modeldoc/display/display_undo.h"
 #include <cstdint>
 #include <vector>
 
@@ -81,13 +82,6 @@ void OGP_erase_prims();
 void OGP_render_prims();
 void CGP_clear_highlighting_attr(int which);
 
-// The display's undo: the callback reasons told before and after the
-// user's undo (their data an int word, 0 for the user's undo), and entries
-// of a kind added to the display's part of the journal.
-int DSS_UNDO_ask_pre_user_undo_reason();
-int DSS_UNDO_ask_post_user_undo_reason();
-void DSS_UNDO_add_entry(int kind);
-int DSS_UNDO_ask_entry_count(int kind);
 
 struct DSS_HILT_counts_s {
   int updates;     // workstation updates asked for

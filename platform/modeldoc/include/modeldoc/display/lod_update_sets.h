@@ -15,12 +15,15 @@ void DSS_REGEN_end_in_view(DSS_REGEN_context_s *context);
 void DSS_REGEN_end(DSS_REGEN_context_s *context);
 // A faceted body drawn again from its facets.
 void DSS_REGEN_process_facet_topo(DSS_REGEN_context_s *context, DISPLAY_lod_tag_t object);
-// An object drawn again at full detail in the regeneration's view: its
-// record loses its box, small and level bits (what an application's
-// regeneration of a solid body does through the display).
+// An object drawn again at full detail in the regeneration's view, unless
+// level of detail's render operation (operation 2) draws it: its record
+// loses its box, small and level bits (what an application's regeneration
+// of a solid body does through the display).
 void DSS_REGEN_draw_full_detail(DSS_REGEN_context_s *context, DISPLAY_lod_tag_t object);
 // Updates the workstation when an update was asked for.
 void DSS_update_ws_if_needed();
 // Objects drawn again by regenerations since the session began.
 int DSS_REGEN__ask_redrawn_count();
+// How often a regeneration asked level of detail to render an object.
+int DSS_REGEN__ask_render_asks();
 void DISPLAY__reset_lod_sets_for_tests();

@@ -120,3 +120,66 @@ int DSS_ask_current_view();
 const std::vector<std::string> &DSS__ask_view_calls();
 void DSS__clear_view_calls();
 void DSS__reset_views_for_tests();
+
+// ---- What the removal of view sequences calls ----------------------------------
+// The layout, the view list and the display-record tables of sequences.
+void DSS_LYT_remove_view(int view_sequence);
+void DSS_LYT_change_view_state(DSS_VIEW_tag_t view, int view_sequence, int state);
+void VLL_delete(int view_sequence);
+void VLL_update(int view_sequence);
+void DSS_IIF_delete_iif(int view_sequence);
+// A sequence's modification status.
+void HRT_set_mod_status(int view_sequence, int status);
+// Calls `fn` for every view of the list `which` (1: the active views).
+using DSS_VIEW_visitor_fn_t = void (*)(DSS_VIEW_tag_t view, void *data);
+void DSS_VIEW_for_all_views(int which, DSS_VIEW_visitor_fn_t fn, void *data);
+// The display library's own removals: a member view's display, a
+// sequence with its member views, a view's display, and the default
+// removal of a view that is not detached.
+void gt673f(int view_sequence);
+void gt673d(int view_sequence, int drawing_flag, int keep_flag);
+void dsp694(DSS_VIEW_tag_t view);
+void gt0003(DSS_VIEW_tag_t view);
+// The current drawing and its sequence (0 when there is none).
+DSS_VIEW_tag_t dsp800();
+int dsp801();
+void DISPLAY__set_current_drawing(DSS_VIEW_tag_t drawing, int view_sequence);
+// Drawing member views: active ones, their state, the sequence of one.
+void DSS_VIEW__set_active_member_view(DSS_VIEW_tag_t view, bool active);
+int VIEW_ask_member_view_state(DSS_VIEW_tag_t view);
+void VIEW__set_member_view_state(DSS_VIEW_tag_t view, int state);
+int DSS_VIEW_ask_vseq_of_dmv(DSS_VIEW_tag_t member_view);
+// An object dropped from a sequence's pick map.
+void DSS_SEL_delete_from_map_of_view(int view_sequence, DSS_VIEW_tag_t object);
+
+// ---- The six display routines of a level change --------------------------------
+// An object's primitives in a sequence shown, hidden or drawn as a box,
+// its partition blanked or unblanked (modeldoc/display_blank.h), and an
+// attribute of its fragments changed. The table holds them in that order
+// (each as its own function type); an object's class calls through it.
+void DSS_set_entity_visibility_on(DSS_VIEW_tag_t object, int view_sequence);
+void DSS_set_entity_visibility_off(DSS_VIEW_tag_t object, int view_sequence);
+void DSS_set_entity_box_display(DSS_VIEW_tag_t object, int view_sequence);
+void DSS_FRAG_change_fragment_attr(DSS_VIEW_tag_t object, int view_sequence, int attribute);
+inline constexpr int DSS_DISPLAY_ROUTINE_COUNT = 6;
+void *const *DSS_ask_display_routines();
+// How the routines left an object's primitives in a sequence: 0 shown
+// (also before any routine ran), 1 a box, 2 hidden.
+inline constexpr int DSS_ENTITY_SHOWN = 0, DSS_ENTITY_BOX = 1, DSS_ENTITY_HIDDEN = 2;
+int DSS_ask_entity_display(int view_sequence, DSS_VIEW_tag_t object);
+int DSS_ask_entity_display_count(int view_sequence, int display);
+// Detached views, valid viewports, a view and viewport deleted together.
+bool DSS_VIEW_is_detached(DSS_VIEW_tag_t view);
+bool DSS_VIEW_is_valid_viewport(int view_sequence);
+void DSS_delete_view_and_viewport(int view_sequence);
+// A workstation update requested.
+void DSS_request_ws_update();
+
+// ---- Views coming and going ---------------------------------------------------
+// As a model file replaces the last, its views go (slot 10 of the table,
+// then the reason-10 list with the view) and the new ones are defined
+// (slot 15, then the reason-16 list). A regenerated view is told on the
+// reason-21 list. The lists' call data is a pointer to the view's number.
+inline constexpr int DSS_REASON_VIEW_GONE = 10, DSS_REASON_VIEW_SHOWN = 16, DSS_REASON_VIEW_REGENERATED = 21;
+void DISPLAY__views_going(const std::vector<int> &views);
+void DISPLAY__views_defined(const std::vector<int> &views);
