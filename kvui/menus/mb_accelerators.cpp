@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "basesvc/errors/error.h"
@@ -160,6 +161,16 @@ void kvui::menus::MB__remove_accelerator_index(MB_button_attributes_s *attribute
       entries.push_back(nullptr);
       return;
     }
+}
+
+std::vector<MB_button_attributes_s *> kvui::menus::accelerator_index_entries(const std::string &text) {
+  const entries_t *found = indexed_entries(text);
+  return found != nullptr ? *found : entries_t{};
+}
+
+void kvui::menus::set_accelerator_index_entries(const std::string &text,
+                                                std::vector<MB_button_attributes_s *> entries) {
+  index_entries(text) = std::move(entries);
 }
 
 void kvui::menus::hand_accelerator_text(const MB_button_instance_s *instance) {

@@ -355,6 +355,11 @@ std::string accelerator_text(const char *key, unsigned modifiers);
 void MB__add_accelerator_index(MB_button_attributes_s *attributes, const char *key, unsigned modifiers);
 void MB__remove_accelerator_index(MB_button_attributes_s *attributes, const char *key,
                               unsigned modifiers);
+// The attributes indexed under an accelerator text ("Ctrl+O"), in the
+// order they were added (empty for a text never indexed), and their
+// replacement: what a failed menu-file read puts back.
+std::vector<MB_button_attributes_s *> accelerator_index_entries(const std::string &text);
+void set_accelerator_index_entries(const std::string &text, std::vector<MB_button_attributes_s *> entries);
 // Hands the menu file's accelerator of the instance to its item's command
 // (when the item is made, and by MB__update_accelerator_texts).
 void hand_accelerator_text(const MB_button_instance_s *instance);

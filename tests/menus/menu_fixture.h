@@ -1,6 +1,7 @@
 // A clean session with the menubar layer started, and small helpers to
 // read menu files and to see a menubar's tree as a person reads it.
 #pragma once
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,9 +17,10 @@ protected:
     SessionTest::SetUp();
     MB_init_module();
     // Per process: test programs of other builds may run the same case.
-    dir_ = std::filesystem::path(::testing::TempDir()) /
-           ("menus_" + std::to_string(getpid()) + "_" +
-            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    // A parameterised case's name holds a slash: the folder stays one.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    dir_ = std::filesystem::path(::testing::TempDir()) / ("menus_" + std::to_string(getpid()) + "_" + name);
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "basesvc/files/cfi.h"
 #include "basesvc/errors/error.h"
@@ -198,57 +199,115 @@ build_s &build_of(void *data) { return *static_cast<build_s *>(data); }
 
 // ---- Undo of a failed read ----
 
-bool worth_saving(const button_obj_s &object) {
-  return object.has_attributes || !object.instances.empty();
+void start_undo(build_s &build) {
+  build.undo.object_count = objects().size();
+  build.undo.highest_user = MB__ask_last_user_button_id();
 }
 
-void save_objects(build_s &build) {
-  undo_s &undo = build.undo;
+// What the read gave an object it made, or one that had no button before.
+void forget_button(button_obj_s &object) {
+  object.instances.clear();
+  object.has_attributes = false;
+  object.availability = 0;
+}
+
+// Puts the saved objects back; gives those whose actions the read cleared,
+// which the state manager no longer lists.
+std::vector<const MB_button_attributes_s *> restore_buttons(undo_s &undo) {
   std::deque<button_obj_s> &all = objects();
-  undo.object_count = all.size();
-  undo.highest_user = MB__ask_last_user_button_id();
-  // Sized once: every file read after the first copies the buttons of all
-  // the files before it, and growing the copy step by step would write it
-  // several times over into fresh memory.
-  undo.objects.reserve(static_cast<std::size_t>(std::count_if(all.begin(), all.end(), worth_saving)));
-  for (std::size_t i = 0; i < all.size(); ++i)
-    if (worth_saving(all[i]))
-      undo.objects.push_back({i, all[i]});
+  for (std::size_t i = undo.object_count; i < all.size(); ++i)
+    forget_button(all[i]);
+  for (const std::size_t position : undo.blank_buttons)
+    forget_button(all[position]);
+  std::vector<const MB_button_attributes_s *> unregistered;
+  for (auto saved = undo.buttons.rbegin(); saved != undo.buttons.rend(); ++saved) {
+    button_obj_s &object = all[saved->position];
+    // The command made for the button and the state manager's word stand
+    // as they are now: both belong to others.
+    AMX__action_s *action = object.action;
+    const int word = object.state_data;
+    if (word == UNINITIALIZED && saved->copy.state_data != UNINITIALIZED)
+      unregistered.push_back(&object.attributes);
+    object = std::move(saved->copy);
+    object.action = action;
+    object.state_data = word;
+    object.link();
+    index_object_name(object);
+  }
+  for (auto saved = undo.accelerators.rbegin(); saved != undo.accelerators.rend(); ++saved)
+    set_accelerator_index_entries(saved->text, std::move(saved->entries));
+  return unregistered;
+}
+
+void restore_menubar(undo_s &undo, MB_menubar_data_s &menubar) {
+  // The read's instances are the last of the menubar's; nothing that
+  // stays points at them once the saved ones are back.
+  menubar.instances.resize(undo.instance_count);
+  for (auto saved = undo.instances.rbegin(); saved != undo.instances.rend(); ++saved)
+    *saved->instance = std::move(saved->copy);
+  menubar.first = undo.first;
+  menubar.orphans = undo.orphans;
+  menubar.title = undo.title;
+  // The read hung the top level on its root menu.
+  for (MB_button_instance_s *top = menubar.first; top != nullptr; top = top->next)
+    top->parent = nullptr;
 }
 
 void MB__restore_failed_edit(build_s &build) {
   undo_s &undo = build.undo;
-  std::deque<button_obj_s> &all = objects();
-  // Objects first made by the read lose what the read gave them.
-  for (std::size_t i = undo.object_count; i < all.size(); ++i) {
-    all[i].instances.clear();
-    all[i].has_attributes = false;
-    all[i].availability = 0;
-  }
-  std::vector<bool> saved(undo.object_count, false);
-  for (object_copy_s &entry : undo.objects) {
-    saved[entry.position] = true;
-    AMX__action_s *action = all[entry.position].action; // made since, kept
-    all[entry.position] = std::move(entry.copy);
-    all[entry.position].action = action;
-    all[entry.position].link();
-    index_object_name(all[entry.position]);
-  }
-  for (std::size_t i = 0; i < undo.object_count; ++i)
-    if (!saved[i]) {
-      all[i].instances.clear();
-      all[i].has_attributes = false;
-    }
+  const std::vector<const MB_button_attributes_s *> unregistered = restore_buttons(undo);
   MB__reset_user_buttons(undo.highest_user);
-  if (undo.has_menubar && build.menubar != nullptr) {
-    MB_menubar_data_s &menubar = *build.menubar;
-    menubar.instances.resize(undo.instances.size());
-    for (std::size_t i = 0; i < undo.instances.size(); ++i)
-      menubar.instances[i] = std::move(undo.instances[i]);
-    menubar.first = undo.first;
-    menubar.orphans = undo.orphans;
-    menubar.title = undo.title;
-  }
+  if (undo.has_menubar && build.menubar != nullptr)
+    restore_menubar(undo, *build.menubar);
+  // Each is listed again alone, through the state manager's registration
+  // of one button (the one it offers for buttons without a native item:
+  // the edited menubar has none until the read is over); a walk over every
+  // button would cost what is loaded.
+  for (const MB_button_attributes_s *attributes : unregistered)
+    STATE_register_invisible_button(attributes);
+}
+
+// An instance of the menubar that was there before the read, copied
+// before its first change.
+void save_instance(build_s &build, MB_button_instance_s *instance) {
+  if (instance == nullptr || instance == &build.root || instance->menubar != build.menubar)
+    return;
+  if (build.undo.known.insert(instance).second)
+    build.undo.instances.push_back({instance, *instance});
+}
+
+// A menu and the menus above it: their depths follow their entries.
+void save_menus_above(build_s &build, MB_button_instance_s *menu) {
+  for (; menu != nullptr; menu = menu->parent)
+    save_instance(build, menu);
+}
+
+// An object that was there before the read, copied before its first change.
+void save_button(build_s &build, button_obj_s *object) {
+  if (object == nullptr)
+    return;
+  const auto position = static_cast<std::size_t>(object->attributes.shared_index);
+  if (position < build.undo.object_count && build.undo.known_buttons.insert(position).second)
+    build.undo.buttons.push_back({position, *object});
+}
+
+// A new instance with its button; the button's object is saved first when
+// it already had one.
+int new_button(build_s &build, int application, char type, const char *name, const char *label,
+               MB_button_instance_s **instance) {
+  int id = 0;
+  if (name != nullptr && *name != '\0' && MB_is_defined_button(name, &id))
+    save_button(build, MB__get_button_obj(id));
+  const int result = MB__new_instance_and_button(build.menubar, application, type, name, label, instance);
+  undo_s &undo = build.undo;
+  undo.known.insert(*instance);
+  // A name no button had may take the object of a user button given up
+  // earlier: it had no button before this read.
+  const button_obj_s *object = MB__ask_instance_button_obj(*instance);
+  const auto position = static_cast<std::size_t>(object->attributes.shared_index);
+  if (position < undo.object_count && undo.known_buttons.insert(position).second)
+    undo.blank_buttons.push_back(position);
+  return result;
 }
 
 // ---- Head ----
@@ -363,9 +422,9 @@ MB_button_instance_s *placeholder(build_s &build, const std::string &keyword, co
   button->label = button->mnemonic_label = label;
   set_error_action(button->attributes, ERROR_NOT_FOUND);
   button->attributes->flags |= MB_FLAG_NOT_FOUND;
-  MB__append_child(menu, separator);
-  MB__append_child(menu, button);
-  MB__append_child(menu, closing);
+  link_into(build, menu, MB__last_child(menu), separator);
+  link_into(build, menu, separator, button);
+  link_into(build, menu, button, closing);
   return button;
 }
 
@@ -394,7 +453,8 @@ void open_menu(STATE_MACH_reader_s *reader, build_s &build, const std::string &k
     } else {
       MB_button_instance_s *cascade = nullptr;
       MB__new_file_button(build, MB_TYPE_CASCADE, name, &cascade);
-      MB__append_child(orphans(build), cascade);
+      MB_button_instance_s *menu = orphans(build);
+      link_into(build, menu, MB__last_child(menu), cascade);
       build.menu = cascade;
       build.point = nullptr;
     }
@@ -427,6 +487,7 @@ void hide_or_show(STATE_MACH_reader_s *reader, build_s &build, const std::string
   if (instance->application != 0 && instance->application != build.application &&
       instance->application != APP_BASE_APPLICATION_ID)
     return;
+  MB__save_button_state(build, instance);
   if (build.record_edits && instance->edit_application != build.application) {
     instance->suppressed_before_edit = instance->suppressed;
     instance->edit_application = build.application;
@@ -522,7 +583,7 @@ int MB__read_menu_file(const char *name, const char *text, build_s &build, int s
   MB_init_module();
   MB_register_error_actions();
   STATE_MACH_set_display_function(display);
-  save_objects(build);
+  start_undo(build);
   build.root.attributes = nullptr;
   int result = 0;
   try {
@@ -629,8 +690,7 @@ MB_button_instance_s *kvui::menus::file::orphans(build_s &build) {
   if (menubar->orphans == nullptr) {
     MB_button_instance_s *menu = nullptr;
     const std::string name = menubar->name + ORPHANS_SUFFIX;
-    MB__new_instance_and_button(menubar, APPLICATION_ALL, MB_TYPE_CASCADE, name.c_str(), ORPHANS_LABEL,
-                            &menu);
+    new_button(build, APPLICATION_ALL, MB_TYPE_CASCADE, name.c_str(), ORPHANS_LABEL, &menu);
     menubar->orphans = menu;
   }
   return menubar->orphans;
@@ -638,7 +698,7 @@ MB_button_instance_s *kvui::menus::file::orphans(build_s &build) {
 
 int kvui::menus::file::MB__new_file_button(build_s &build, char type, const char *name,
                                        MB_button_instance_s **instance) {
-  const int result = MB__new_instance_and_button(build.menubar, build.application, type, name, nullptr, instance);
+  const int result = new_button(build, build.application, type, name, nullptr, instance);
   if (build.record_edits && *instance != nullptr)
     build.edits.record(MB_EDIT_SHOW, *instance);
   return result;
@@ -654,12 +714,41 @@ MB_button_instance_s *kvui::menus::file::find_in_menubar(build_s &build, const c
 
 void kvui::menus::file::save_menubar(build_s &build) {
   undo_s &undo = build.undo;
-  MB_menubar_data_s &menubar = *build.menubar;
+  const MB_menubar_data_s &menubar = *build.menubar;
   undo.has_menubar = true;
-  undo.instances.assign(menubar.instances.begin(), menubar.instances.end());
+  undo.instance_count = menubar.instances.size();
   undo.first = menubar.first;
   undo.orphans = menubar.orphans;
   undo.title = menubar.title;
+}
+
+void kvui::menus::file::MB__save_button_state(build_s &build, MB_button_instance_s *instance) {
+  if (instance == nullptr)
+    return;
+  save_instance(build, instance);
+  save_button(build, MB__ask_instance_button_obj(instance));
+}
+
+void kvui::menus::file::save_accelerator_index(build_s &build, const std::string &text) {
+  if (build.undo.known_texts.insert(text).second)
+    build.undo.accelerators.push_back({text, accelerator_index_entries(text)});
+}
+
+void kvui::menus::file::link_into(build_s &build, MB_button_instance_s *menu, MB_button_instance_s *after,
+                                  MB_button_instance_s *instance) {
+  save_instance(build, instance);
+  save_instance(build, after);
+  save_instance(build, after != nullptr ? after->next : menu->first_child);
+  save_menus_above(build, menu);
+  MB__insert_child(menu, after, instance);
+}
+
+int kvui::menus::file::unlink_from(build_s &build, MB_button_instance_s *instance) {
+  save_instance(build, instance);
+  save_instance(build, instance->previous);
+  save_instance(build, instance->next);
+  save_menus_above(build, instance->parent);
+  return MB__unlink_instance(instance);
 }
 
 // ---- Exported read operations ----

@@ -3,6 +3,7 @@
 #pragma once
 #include <deque>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "commonkit/state_mach.h"
@@ -69,18 +70,37 @@ inline constexpr int OPTION_POST = 4;
 inline constexpr int VALUE_ON = 1;
 inline constexpr int VALUE_OFF = 2;
 
-// What a failed read puts back: the shared objects as they were, and for
-// an edit the edited menubar's instances.
-struct object_copy_s {
+// What a failed read puts back. Every instance and every shared button
+// object the read changes is copied once, before its first change; what
+// the read made (instances, objects, user buttons) is dropped. Its cost
+// follows what the file changes, not what is loaded.
+struct saved_instance_s {
+  MB_button_instance_s *instance;
+  MB_button_instance_s copy;
+};
+struct saved_button_s {
   std::size_t position;
-  button_obj_s copy;
+  button_obj_s copy; // the attributes with their state and action lists
+};
+struct saved_accelerators_s {
+  std::string text;
+  std::vector<MB_button_attributes_s *> entries;
 };
 struct undo_s {
-  std::vector<object_copy_s> objects;
-  std::size_t object_count = 0;
+  std::size_t object_count = 0; // objects at or past it are the read's
   int highest_user = 0;
+  std::vector<saved_instance_s> instances;
+  std::vector<saved_button_s> buttons;
+  // Objects without a button before the read that it gave one (the id of
+  // a user button given up earlier, taken again).
+  std::vector<std::size_t> blank_buttons;
+  std::vector<saved_accelerators_s> accelerators;
+  std::unordered_set<const MB_button_instance_s *> known; // saved, or made by the read
+  std::unordered_set<std::size_t> known_buttons;
+  std::unordered_set<std::string> known_texts;
+  // The edited menubar as its EDIT line found it.
   bool has_menubar = false;
-  std::vector<MB_button_instance_s> instances;
+  std::size_t instance_count = 0;
   MB_button_instance_s *first = nullptr;
   MB_button_instance_s *orphans = nullptr;
   std::string title;
@@ -132,6 +152,17 @@ MB_button_instance_s *orphans(build_s &build);
 int MB__new_file_button(build_s &build, char type, const char *name, MB_button_instance_s **instance);
 MB_button_instance_s *find_in_menubar(build_s &build, const char *name);
 void save_menubar(build_s &build);
+
+// The saves a failed read restores from, taken before each change.
+// The instance and its button's attributes with their action lists.
+void MB__save_button_state(build_s &build, MB_button_instance_s *instance);
+// The index entries of an accelerator text ("Ctrl+O").
+void save_accelerator_index(build_s &build, const std::string &text);
+// Links and unlinks an instance, the instances whose links or depths that
+// changes saved first (0 or the unlink's refusal).
+void link_into(build_s &build, MB_button_instance_s *menu, MB_button_instance_s *after,
+               MB_button_instance_s *instance);
+int unlink_from(build_s &build, MB_button_instance_s *instance);
 
 // A create read over text held in memory (the fuzzing of the reader).
 int create_menubar_from_text(const char *name, const char *text, int id, MB_menubar_data_s **menubar);

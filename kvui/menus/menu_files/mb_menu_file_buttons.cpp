@@ -79,6 +79,7 @@ MB_button_instance_s *statement_button(STATE_MACH_reader_s *reader, build_s &bui
     if (found != nullptr && found->native_item != nullptr)
       return nullptr; // its native item stands: it stays as it is
     if (found != nullptr) {
+      MB__save_button_state(build, found);
       if (build.modify) {
         build.menu = found->parent;
         build.point = found;
@@ -141,11 +142,11 @@ void place(STATE_MACH_reader_s *reader, build_s &build, MB_button_instance_s *bu
     return;
   }
   if (button->parent != nullptr || button->previous != nullptr || button->next != nullptr)
-    if (MB__unlink_instance(button) != MB_RESULT_OK) {
+    if (unlink_from(build, button) != MB_RESULT_OK) {
       build.skip_statement = true;
       return;
     }
-  MB__insert_child(build.menu, build.point, button);
+  link_into(build, build.menu, build.point, button);
   build.point = button;
 }
 
@@ -265,8 +266,10 @@ void accelerator_line(STATE_MACH_reader_s *reader, build_s &build) {
   const bool removed = blank || text == "none" || text == "None";
   if (!removed && !std::isalnum(static_cast<unsigned char>(text.front())))
     return; // a key no keyboard names: the accelerator stays as it was
-  if (slot.in_use)
+  if (slot.in_use) {
+    save_accelerator_index(build, accelerator_text(slot.key, slot.modifiers));
     MB__remove_accelerator_index(attributes, slot.key, slot.modifiers);
+  }
   if (removed) {
     slot.in_use = false;
     slot.modifiers = 0;
@@ -283,6 +286,7 @@ void accelerator_line(STATE_MACH_reader_s *reader, build_s &build) {
   } else {
     key = text.substr(0, 1);
   }
+  save_accelerator_index(build, accelerator_text(key.c_str(), modifiers));
   object->data.accelerator_key = key;
   slot.in_use = true;
   slot.modifiers = modifiers;
@@ -312,8 +316,10 @@ void popup_location_line(STATE_MACH_reader_s *reader, build_s &build) {
   }
   const int location = entry->id;
   for (MB_button_instance_s &other : build.menubar->instances)
-    if (other.attributes != nullptr && other.attributes->radial_position == location - 1)
+    if (other.attributes != nullptr && other.attributes->radial_position == location - 1) {
+      MB__save_button_state(build, &other);
       other.attributes->radial_position = -1;
+    }
   attributes->radial_position = location - 1;
 }
 
