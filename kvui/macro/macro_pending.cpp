@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "basesvc/error.h"
+#include "modelview/fit.h"
 #include <kvui/macro.h>
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
@@ -118,9 +119,14 @@ bnmark_s bnmark{};
 bool kvui::macro::is_batch_run() { return bnmark.batch != 0 && bnmark.command_line != 0; }
 bool kvui::macro::is_unattended() { return bnmark.batch != 0 && bnmark.command_line != 0; }
 
+// The fit percentage is the part display's (as a fraction); the window's
+// values wait for the display header record.
 std::vector<std::string> kvui::macro::current_dss_header_lines() {
-  return {"Selection Parameters 0 0 0.000000 0",
-          "Display Parameters 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000"};
+  char display[128];
+  std::snprintf(display, sizeof display,
+                "Display Parameters %f 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000",
+                base_Display_GetFitPercent() / MODELVIEW_FULL_FIT_PERCENT);
+  return {"Selection Parameters 0 0 0.000000 0", display};
 }
 void kvui::macro::apply_dss_header(const DSS_MACRO_pback_data_s *) {}
 void kvui::macro::terminate_dss_playback() {}
