@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "bench_pair.h"
 #include "kvui/menus/menu_files/mb_menu_file.h"
 #include <kvui/mb.h>

@@ -13,6 +13,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/macro/lines/macro_line_io.h"
 #include "kvui/macro/lines/macro_line_scan.h"
+#include "kvui/macro/macro_internal.h"
 #include "rendersvc/vll.h"
 
 namespace {
@@ -121,6 +122,7 @@ bool MACRO_pb_cpos(int view, double point[3], const char *text) {
   double values[3] = {0, 0, 0};
   if (point == nullptr || !read_position(text, false, nullptr, values) || view < 0)
     return out_of_step();
+  kvui::macro::show_played_point(view, values);
   to_window(view, values, point);
   return true;
 }
@@ -136,6 +138,7 @@ bool MACRO_pb_cpos_wv(int *view, double point[3], const char *text) {
   if (played < 0)
     return out_of_step();
   *view = played;
+  kvui::macro::show_played_point(played, values);
   to_window(played, values, point);
   return true;
 }
