@@ -95,6 +95,7 @@ int run_dialog(const texts_s &t, std::vector<MT_item_s> &items, const run_option
   MT_attributes_s attributes;
   MT_init_attributes(&attributes, 0);
   attributes.has_nav_buttons = options.nav_buttons;
+  attributes.atTop = options.at_top;
   return mtDialogExtended(t.cue.c_str(), t.title.empty() ? nullptr : t.title.c_str(), static_cast<int>(items.size()),
                           items.data(), &attributes);
 }

@@ -30,6 +30,7 @@ struct texts_s {
 struct run_options_s {
   bool back_sensitive = false;
   bool nav_buttons = true;
+  bool at_top = false; // shown at module top, taken down when it ends
   MT_nav_sensitivity_s *nav = nullptr; // null: OK, Apply, Cancel sensitive, Back as asked
 };
 

@@ -37,6 +37,7 @@ int menu_response(menu_request_s &request) {
   run_options_s options;
   options.back_sensitive = has_flag(request.flags, FLAG_KEEP_BACK) || request.default_item > 0;
   options.nav_buttons = request.nav_buttons;
+  options.at_top = request.at_top;
   const int result = run_dialog(t, items, options);
   if (result >= RESULT_BUTTON)
     return GT_RESPONSE_CHANGED + (result - RESULT_BUTTON);
@@ -78,13 +79,13 @@ void gt100_with_panic(const C_MSG_PTR *cue, const C_MSG_PTR *menu, int *default_
   request.default_item = default_item != nullptr ? *default_item : 0;
   request.flags = flags;
   request.nav_buttons = data == nullptr || !data->from_gt100;
+  request.at_top = true; // each showing returns to module top first
   if (data != nullptr) {
     request.header = data->header;
     request.header_data = data->header_data;
   }
   int answer = GT_RESPONSE_CANCEL;
   while (can_show()) {
-    kvUIsetModuleTop();
     answer = menu_response(request);
     if (!request.shown) { // refused (the session ending, too many dialogs): asking again would never end
       answer = GT_RESPONSE_CANCEL;

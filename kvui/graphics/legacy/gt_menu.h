@@ -11,6 +11,7 @@ struct menu_request_s {
   int default_item = 0; // 1-based, 0 none
   int *flags = nullptr;
   bool nav_buttons = true;
+  bool at_top = false;
   KVUI_cb_fn_t header = nullptr; // called with the dialog before it is created
   void *header_data = nullptr;
   bool shown = false; // set once the dialog has been constructed

@@ -69,6 +69,7 @@ TEST_F(GtListsTest, TheMainAreaMenuAsksAgainUntilAnswered) {
   EXPECT_EQ(response, 7) << "item 1 answers 6 + 1";
   EXPECT_EQ(calls, 4) << "the header is called before each showing";
   EXPECT_FALSE(kvUIatModuleTop());
+  EXPECT_TRUE(HL_dialogs_on_screen().empty()) << "the menu is taken down once answered";
   // OK with a default item k answers k + 5.
   HL_queue_press(HL_NAV_OK);
   default_item = 3;
