@@ -1,14 +1,17 @@
 // Counted messages come from older applications with any length: split at
-// their '*' marks, sized in words, turned into cues and menu entries, no
-// routine may read past the characters it was given, and negative lengths
-// read as empty.
+// their '*' marks, sized in words, turned into cues and menu entries, a
+// dialog's title, cue and alternate action and its menu lines, and kept in
+// the message history; no routine may read past the characters it was
+// given, and negative lengths read as empty.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "kvui/graphics/legacy/gt_common.h"
 #include <kvui/gt.h>
 #include <kvui/mt_boxes.h>
 
@@ -49,5 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   KVUI_legacy_line_t entries[KVUI_MENU_MAX_ENTRIES];
   const int made = kvUIconvertMenu(&message, true, KVUI_MENU_MAX_ENTRIES, entries);
   check(made >= 0 && made <= KVUI_MENU_MAX_ENTRIES);
+  // What the dialog routines make of it: the title and cue come from the
+  // cue's characters, each menu line fits its entry.
+  int flags = GT_FLAG_ALTERNATE | GT_FLAG_NATIVE;
+  const kvui::gt::texts_s texts = kvui::gt::texts_of(&message, &flags);
+  check(texts.title.size() + texts.cue.size() < static_cast<std::size_t>(KVUI_CUE_SIZE));
+  check(texts.alternate.size() < static_cast<std::size_t>(KVUI_LEGACY_LINE_SIZE));
+  for (const std::string &line : kvui::gt::menu_lines(&message, &flags))
+    check(line.size() <= static_cast<std::size_t>(KVUI_LEGACY_LINE_SIZE));
+  check(kvui::gt::message_lines(&message, &flags).size() == static_cast<std::size_t>(KVUI_LEGACY_MAX_LINES));
+  int history_flags = 0, response = 0, unused = 0;
+  gt126(&message, &history_flags, &response, &unused, &unused);
+  check(response == GT_RESPONSE_OK_UNCHANGED);
   return 0;
 }

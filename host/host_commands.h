@@ -49,6 +49,8 @@ void host_register_image_commands();
 void host_register_metafile_commands(const char *script);
 // "legacy <routine> \"<message>\" [\"<menu>\"] [flags <n>]".
 void host_register_legacy_commands();
+// "exerciser": the 2-D overlay's test pages on graphics window 0.
+void host_register_exerciser_commands();
 // visualization, dynamics and levels: the visualization settings and the
 // display while a view moves.
 void host_register_visualization_commands();

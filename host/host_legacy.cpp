@@ -2,8 +2,15 @@
 //   legacy <routine> "<message>" ["<menu>"] [flags <n>]
 // (lines of a message or menu parted by '*'). The dialog is answered with
 // the usual lines; the response and the outputs are printed. Routines:
-// gt101, gt151 (menus), gt109, gt104 (a line of text), gt103 (a file name),
-// gt112, gt112b (messages), gt251 (parts) and gt298 (size in words).
+// gt100 (the main area's menu), gt101, gt151 (menus), gt102 (toggles),
+// gt107 (numbers, the second line real), gt116, gt117, gt118 (integers,
+// truncated reals, reals), gt109, gt104 (a line of text), gt113 (a longer
+// text), gt103 (a file name), gt112, gt112b (messages), gt126 (history),
+// gt129, gt133, gt136, gt131, gt115, gt134, gt139 (positions; gt139 in
+// view 1), gt1050, gt1052 (menu, name and position or object), gt251
+// (parts) and gt298 (size in words).
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +23,19 @@
 namespace {
 
 constexpr int TEXT_SIZE = 133;
+constexpr int LIST_SIZE = 25;
+constexpr int NAME_SIZE = 30;
+constexpr const char *NAME_LABEL = "NAME     ";
+constexpr int SECOND_LINE_REAL = 1 << 2;
+constexpr int HISTORY_SHOWN = 0x4;
+
+std::string number(double v) {
+  char out[32];
+  std::snprintf(out, sizeof out, "%g", v);
+  return out;
+}
+
+std::string triple(const double p[3]) { return "(" + number(p[0]) + ", " + number(p[1]) + ", " + number(p[2]) + ")"; }
 
 void say(const std::string &line) { HL_print("host: " + line); }
 
@@ -33,6 +53,7 @@ void call(const call_s &c) {
   const C_MSG_PTR menu = counted(c.menu);
   int flags = c.flags, response = 0, default_item = 0;
   const std::string head = "legacy " + c.routine + ": ";
+  const std::string name_label = NAME_LABEL;
   if (c.routine == "gt151" || c.routine == "gt101") {
     if (c.routine == "gt151")
       gt151(&message, &menu, &default_item, &flags, &response);
@@ -56,6 +77,82 @@ void call(const call_s &c) {
   } else if (c.routine == "gt112b") {
     gt112b(&message);
     say(head + "shown");
+  } else if (c.routine == "gt100") {
+    gt100_with_panic(&message, &menu, &default_item, &flags, &response, nullptr);
+    say(head + "response " + std::to_string(response));
+  } else if (c.routine == "gt102") {
+    int mask = 0;
+    gt102(&message, &menu, &flags, &response, &mask);
+    say(head + "response " + std::to_string(response) + ", mask " + std::to_string(mask));
+  } else if (c.routine == "gt107" || c.routine == "gt116" || c.routine == "gt117" || c.routine == "gt118") {
+    int integers[LIST_SIZE] = {};
+    double reals[LIST_SIZE] = {};
+    int real_mask = SECOND_LINE_REAL;
+    if (c.routine == "gt107")
+      gt107(&message, &menu, &real_mask, &flags, &response, integers, reals);
+    else if (c.routine == "gt116")
+      gt116(&message, &menu, &flags, &response, integers);
+    else if (c.routine == "gt117")
+      gt117(&message, &menu, &flags, &response, reals);
+    else
+      gt118(&message, &menu, &flags, &response, reals);
+    std::string values;
+    const int lines = static_cast<int>(std::count(c.menu.begin(), c.menu.end(), '*')) + 1;
+    for (int i = 0; i < lines && i < LIST_SIZE; ++i) {
+      const bool real = c.routine == "gt117" || c.routine == "gt118" || (c.routine == "gt107" && i == 1);
+      values += " " + (real ? number(reals[i]) : std::to_string(integers[i]));
+    }
+    say(head + "response " + std::to_string(response) + ", values" + values);
+  } else if (c.routine == "gt113") {
+    char text[TEXT_SIZE + 1] = {};
+    int unused = 0, last = 0, length = 0;
+    gt113(&message, &unused, &last, &flags, &response, &length, text);
+    say(head + "response " + std::to_string(response) + ", length " + std::to_string(length) + ", text \"" +
+        std::string(text, static_cast<std::size_t>(std::max(length, 0))) + "\"");
+  } else if (c.routine == "gt126") {
+    int unused = 0;
+    gt126(&message, &flags, &response, &unused, &unused);
+    say(head + "response " + std::to_string(response) + ((flags & HISTORY_SHOWN) != 0 ? ", history shown" : ""));
+  } else if (c.routine == "gt129" || c.routine == "gt133" || c.routine == "gt136" || c.routine == "gt131" ||
+             c.routine == "gt115" || c.routine == "gt134" || c.routine == "gt139") {
+    double point[3] = {0, 0, 0};
+    int view = 1;
+    if (c.routine == "gt129")
+      gt129(&message, &flags, &response, point);
+    else if (c.routine == "gt133")
+      gt133(&message, &flags, &response, point);
+    else if (c.routine == "gt136")
+      gt136(&message, &flags, &response, &view, point);
+    else if (c.routine == "gt131")
+      gt131(&message, &flags, &response, point);
+    else if (c.routine == "gt115")
+      gt115(&message, &flags, &response, point);
+    else if (c.routine == "gt134")
+      gt134(&message, &flags, &response, point);
+    else
+      gt139(&message, &flags, &view, &response, point);
+    std::string out = head + "response " + std::to_string(response);
+    if (response == GT_RESPONSE_CHANGED)
+      out += (c.routine == "gt129" ? ", position " : ", point ") + triple(point);
+    if (c.routine == "gt136" && response == GT_RESPONSE_CHANGED)
+      out += ", view " + std::to_string(view);
+    say(out);
+  } else if (c.routine == "gt1050" || c.routine == "gt1052") {
+    const C_MSG_PTR label = counted(name_label);
+    char name[NAME_SIZE + 1] = {};
+    int name_length = NAME_SIZE, length = 0;
+    double point[3] = {0, 0, 0};
+    std::uint32_t object = 0;
+    if (c.routine == "gt1050")
+      gt1050(&message, &menu, &default_item, &flags, &name_length, &label, &response, name, &length, point);
+    else
+      gt1052(&message, &menu, &default_item, &flags, &name_length, &label, &response, name, &length, point, &object);
+    std::string out = head + "response " + std::to_string(response);
+    if (length > 0)
+      out += ", name \"" + std::string(name, static_cast<std::size_t>(length)) + "\"";
+    if (response == GT_RESPONSE_CHANGED)
+      out += ", point " + triple(point) + (c.routine == "gt1052" ? ", object " + std::to_string(object) : "");
+    say(out);
   } else if (c.routine == "gt251") {
     C_MSG_PTR parts[3]{};
     gt251(&message, &parts[0], &parts[1], &parts[2]);
@@ -85,7 +182,10 @@ bool quoted(const std::string &text, std::size_t *at, std::string *out) {
 }
 
 bool legacy_command(const std::string &arguments, HL_action_s *action, std::string *error) {
-  static const char *const ROUTINES[] = {"gt101", "gt151", "gt109", "gt104", "gt103", "gt112", "gt112b", "gt251", "gt298"};
+  static const char *const ROUTINES[] = {"gt100", "gt101", "gt151", "gt102", "gt107", "gt116", "gt117", "gt118",
+                                         "gt109", "gt104", "gt113", "gt103", "gt112", "gt112b", "gt126", "gt129",
+                                         "gt133", "gt136", "gt131", "gt115", "gt134", "gt139", "gt1050", "gt1052",
+                                         "gt251", "gt298"};
   call_s c;
   const std::size_t space = arguments.find(' ');
   c.routine = arguments.substr(0, space);

@@ -2,6 +2,7 @@
 #include "rendersvc/cgp_temp_data.h"
 #include "rendersvc/cgp_windows.h"
 #include "rendersvc/dss.h"
+#include "rendersvc/dss_prim_lines.h"
 #include "rendersvc/dss_scratch.h"
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dvc.h"
@@ -22,4 +23,5 @@ void RENDERSVC_reset_session() {
   DSS_SCRATCH_clear_file();
   DISPLAY__reset_background();
   CGP__reset_frame_rate_for_tests();
+  DSS_PRIM__reset_lines();
 }

@@ -45,6 +45,9 @@ struct state_s {
   ACOM_s acom{0, 0, {0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0, 0};
   bool grid_snap = false;
   double grid_spacing = 1;
+  bool grid_polar = false;
+  double grid_radial = 1;
+  double grid_angular = 15;
   int boundaries_handed_out = 0;
 };
 
@@ -302,9 +305,31 @@ void DISPLAY__set_layout_device(int layout, int device) { st().layouts[layout].d
 
 void SKELETON_GRID__set(bool snap_on, double spacing) {
   st().grid_snap = snap_on;
+  st().grid_polar = false;
   if (spacing > 0 && std::isfinite(spacing))
     st().grid_spacing = spacing;
 }
+
+void SKELETON_GRID__set_polar(bool snap_on, double radial_spacing, double angular_spacing) {
+  st().grid_snap = snap_on;
+  st().grid_polar = true;
+  if (radial_spacing > 0 && std::isfinite(radial_spacing))
+    st().grid_radial = radial_spacing;
+  if (angular_spacing > 0 && std::isfinite(angular_spacing))
+    st().grid_angular = angular_spacing;
+}
+
+void SKELETON_GRID_ask_parameters(SKELETON_GRID_params_s *params) {
+  if (params == nullptr)
+    return;
+  const state_s &s = st();
+  *params = SKELETON_GRID_params_s{s.grid_polar ? SKELETON_GRID_POLAR : SKELETON_GRID_RECTANGULAR, s.grid_spacing,
+                                   s.grid_spacing, s.grid_radial, s.grid_angular};
+}
+
+int dsp599() { return st().acom.current_view; }
+
+void map02(const double model[3], double view[3]) { MAP_model_to_view(DSS_VIEW_ask_work_vseq(), model, view); }
 
 void VIEW_PLACEMENT__reset() { st() = state_s{}; }
 

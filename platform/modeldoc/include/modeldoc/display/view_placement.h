@@ -101,6 +101,21 @@ bool ds4021(int vseq, const double plane_point[3], const double origin[3], const
 bool SKELETON_GRID_is_snap_on();
 // The nearest grid point of the work coordinate system's plane.
 void WCS_snap_to_grid_point(const double point[3], double snapped[3]);
+// The grid's parameters: rectangular (spacing along X and Y) or polar
+// (radial spacing and angular spacing in degrees).
+inline constexpr int SKELETON_GRID_RECTANGULAR = 0;
+inline constexpr int SKELETON_GRID_POLAR = 1;
+struct SKELETON_GRID_params_s {
+  int type;
+  double x_spacing, y_spacing;
+  double radial_spacing, angular_spacing;
+};
+void SKELETON_GRID_ask_parameters(SKELETON_GRID_params_s *params);
+// The current view's number (the view of the last position indicated or
+// made current), 0 when there is none.
+int dsp599();
+// A model point in the work view's coordinates (its translation removed).
+void map02(const double model[3], double view[3]);
 
 // ---- Host and test support -------------------------------------------------------
 bool DSS_VIEW__set_viewport(int vseq, double scale, double x_offset, double y_offset);
@@ -112,6 +127,8 @@ void DISPLAY__set_work_view_expanded(int layout, bool expanded);
 void DISPLAY__define_layout(int layout, int device, const std::vector<int> &views, int work_view);
 void DISPLAY__set_layout_device(int layout, int device);
 void SKELETON_GRID__set(bool snap_on, double spacing);
+// A polar grid (a positive, finite spacing replaces the one before).
+void SKELETON_GRID__set_polar(bool snap_on, double radial_spacing, double angular_spacing);
 // A clipping boundary for a view (a closed polygon; fewer than 3 points
 // takes it away).
 bool DSS_VIEW__set_clip_boundary(int vseq, const double (*points)[2], int count);

@@ -1,0 +1,178 @@
+// The legacy routines that read a position from the graphics window, as an
+// older application calls them: the device position, the view point it
+// makes and its projection onto a plane, snapped to the grid.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <string>
+
+#include "../../seli_model/sel_fixture.h"
+#include "headless/headless.h"
+#include "headless/headless_desc.h"
+#include "headless/headless_dialogs.h"
+#include "headless/headless_graphics.h"
+#include "modeldoc/view_placement.h"
+#include <kvui/gt.h>
+#include <kvui/mt_boxes.h>
+
+namespace {
+
+C_MSG_PTR msg(const char *text) { return {static_cast<std::int32_t>(std::strlen(text)), text}; }
+
+class GtPositionsTest : public SelectionTest {
+protected:
+  void SetUp() override {
+    SelectionTest::SetUp();
+    MT__set_ui_up(true);
+    // View 2 shows at twice its size from (100, 100), translated by (5, 5).
+    load("part 1\nview 1 0 0 1000 800 work\nview 2 100 100 400 300\n");
+    start();
+    ASSERT_TRUE(HL_open_graphics_window(0));
+    ASSERT_TRUE(DSS_VIEW__set_viewport(2, 2, 100, 100));
+    const double translation[3] = {5, 5, 0};
+    ASSERT_TRUE(DSS_VIEW__set_translation(2, translation));
+  }
+
+  const C_MSG_PTR cue_ = msg("Point - Indicate a position");
+};
+
+TEST_F(GtPositionsTest, APositionComesBackInDeviceCoordinatesAndInItsView) {
+  int flags = 0, response = 0;
+  double position[3] = {-1, -1, -1};
+  HL_queue_click_graphics(0, 150, 130);
+  gt129(&cue_, &flags, &response, position);
+  ASSERT_EQ(response, GT_RESPONSE_CHANGED);
+  const double x = position[0], y = position[1];
+
+  double point[3] = {};
+  HL_queue_click_graphics(0, 150, 130);
+  gt133(&cue_, &flags, &response, point);
+  EXPECT_EQ(response, GT_RESPONSE_CHANGED);
+  EXPECT_DOUBLE_EQ(point[0], (x - 100) / 2 - 5);
+  EXPECT_DOUBLE_EQ(point[1], (y - 100) / 2 - 5);
+  EXPECT_EQ(ACOM_ask_record()->current_view, 2) << "the position's view is made current";
+
+  int view = 0;
+  HL_queue_click_graphics(0, 150, 130);
+  gt136(&cue_, &flags, &response, &view, point);
+  EXPECT_EQ(view, 2);
+  // In a view the caller names, not the one under the position.
+  view = 1;
+  HL_queue_click_graphics(0, 150, 130);
+  gt139(&cue_, &flags, &view, &response, point);
+  EXPECT_DOUBLE_EQ(point[0], x);
+}
+
+TEST_F(GtPositionsTest, TheNavigationAndTheAlternateActionAnswerWithoutAPosition) {
+  const C_MSG_PTR with_alternate = msg("Point*Indicate*Skip");
+  struct case_s {
+    const C_MSG_PTR *cue;
+    int flags;
+    void (*user)();
+    int response;
+  } cases[] = {
+      {&cue_, 0, [] { HL_queue_press(HL_NAV_CANCEL); }, GT_RESPONSE_CANCEL},
+      {&cue_, GT_FLAG_KEEP_BACK, [] { HL_queue_press(HL_NAV_BACK); }, GT_RESPONSE_BACK},
+      {&cue_, 0, [] { HL_queue_press(HL_NAV_OK); }, GT_RESPONSE_OK_UNCHANGED},
+      {&with_alternate, GT_FLAG_ALTERNATE, [] { HL_queue_click_item("Skip"); }, GT_RESPONSE_ALTERNATE},
+  };
+  for (const case_s &c : cases) {
+    c.user();
+    int flags = c.flags, response = 0;
+    double point[3] = {7, 7, 7};
+    gt133(c.cue, &flags, &response, point);
+    EXPECT_EQ(response, c.response);
+    EXPECT_EQ(point[0], 7) << "no position, nothing written";
+  }
+}
+
+TEST_F(GtPositionsTest, APlanePositionIsSnappedToTheGrid) {
+  int flags = 0, response = 0;
+  double position[3];
+  HL_queue_click_graphics(0, 163, 141);
+  gt129(&cue_, &flags, &response, position);
+  ASSERT_EQ(response, GT_RESPONSE_CHANGED);
+  // In view 2 the position is this view point; on a plane z = 2 through the
+  // origin facing up, the model point is the view point with its
+  // translation back.
+  const double vx = (position[0] - 100) / 2 - 5, vy = (position[1] - 100) / 2 - 5;
+  const double origin[3] = {0, 0, 2};
+  const double up[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  double point[3];
+  HL_queue_click_graphics(0, 163, 141);
+  gt135(&cue_, &flags, &response, point, origin, up);
+  EXPECT_DOUBLE_EQ(point[0], vx + 5);
+  EXPECT_DOUBLE_EQ(point[1], vy + 5);
+  EXPECT_DOUBLE_EQ(point[2], 2);
+
+  // A rectangular grid of 4: each coordinate to its nearest multiple.
+  SKELETON_GRID__set(true, 4);
+  HL_queue_click_graphics(0, 163, 141);
+  gt135(&cue_, &flags, &response, point, origin, up);
+  EXPECT_DOUBLE_EQ(point[0], std::round((vx + 5) / 4) * 4);
+  EXPECT_DOUBLE_EQ(point[1], std::round((vy + 5) / 4) * 4);
+  EXPECT_DOUBLE_EQ(point[2], 2) << "the depth stays";
+
+  // A polar grid: the radius to the radial spacing, the angle to 45 degrees.
+  SKELETON_GRID__set_polar(true, 10, 45);
+  HL_queue_click_graphics(0, 163, 141);
+  gt134(&cue_, &flags, &response, point);
+  const double r = std::round(std::hypot(vx + 5, vy + 5) / 10) * 10;
+  const double a = std::round(std::atan2(vy + 5, vx + 5) * 180 / std::numbers::pi / 45) * 45 * std::numbers::pi / 180;
+  EXPECT_NEAR(point[0], r * std::cos(a), 1e-9);
+  EXPECT_NEAR(point[1], r * std::sin(a), 1e-9);
+
+  // With the grid on, gt131 answers the snapped point in the work view.
+  HL_queue_click_graphics(0, 163, 141);
+  double snapped[3];
+  gt131(&cue_, &flags, &response, snapped);
+  EXPECT_NEAR(snapped[0], r * std::cos(a), 1e-9);
+  SKELETON_GRID__set(false, 4);
+  HL_queue_click_graphics(0, 163, 141);
+  gt115(&cue_, &flags, &response, snapped);
+  EXPECT_DOUBLE_EQ(snapped[0], vx) << "without the grid, gt133's view point";
+}
+
+TEST_F(GtPositionsTest, TheCombinedDialogAnswersANameAMenuButtonOrAPosition) {
+  const C_MSG_PTR menu = msg("Top*Front");
+  const C_MSG_PTR label = msg("NAME     ");
+  const C_MSG_PTR own_label = msg("Part number");
+  struct case_s {
+    const char *what;
+    int default_item;
+    int flags;
+    const C_MSG_PTR *label;
+    void (*user)();
+    int response;
+    const char *name;
+  } cases[] = {
+      {"typed name ends as OK", 0, 0, &label, [] { HL_queue_set_item("Name", "bolt"); }, 6, "BOLT"},
+      {"own label", 1, 0, &own_label,
+       [] {
+         HL_queue_set_item("Part number", "p7");
+         HL_queue_press(HL_NAV_OK);
+       },
+       6, "P7"},
+      {"menu button", 1, GT_FLAG_MENU, &label, [] { HL_queue_click_item("Front"); }, 8, ""},
+      {"OK with a default", 2, 0, &label, [] { HL_queue_press(HL_NAV_OK); }, 8, ""},
+      {"default below -1 is complemented", -3, 0, &label, [] { HL_queue_press(HL_NAV_OK); }, 8, ""},
+      {"OK without a default", -1, 0, &label, [] { HL_queue_press(HL_NAV_OK); }, 3, ""},
+      {"cancel", 1, 0, &label, [] { HL_queue_press(HL_NAV_CANCEL); }, 2, ""},
+      {"a position", 1, 0, &label, [] { HL_queue_click_graphics(0, 150, 130); }, 5, ""},
+  };
+  for (const case_s &c : cases) {
+    c.user();
+    int default_item = c.default_item, flags = c.flags, name_length = 8, response = 0, length = 0;
+    char name[9] = {};
+    double point[3] = {0, 0, 0};
+    gt1050(&cue_, &menu, &default_item, &flags, &name_length, c.label, &response, name, &length, point);
+    EXPECT_EQ(response, c.response) << c.what;
+    EXPECT_EQ(std::string(name, static_cast<std::size_t>(length)), c.name) << c.what;
+    if (c.response == GT_RESPONSE_CHANGED)
+      EXPECT_NE(point[0], 0) << "the position in its view";
+  }
+}
+
+} // namespace
