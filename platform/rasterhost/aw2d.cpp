@@ -3,7 +3,7 @@
 // widget's picture.
 #include "winlayer/aw2d.h"
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <source_location>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "rendersvc/dss_prim.h"
 #include "rendersvc/dss_prim_lines.h"
 #include "winlayer/aw2d.h"

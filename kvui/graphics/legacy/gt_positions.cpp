@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "kvui/graphics/legacy/gt_common.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/view_placement.h"
 #include "numerics/points.h"
 #include "numerics/polar.h"
-#include "modeldoc/curves.h"
+#include "modeldoc/geometry/curves.h"
 #include <kvui/git_vocabulary.h>
 #include <kvui/gt.h>
 #include <kvui/mt.h>

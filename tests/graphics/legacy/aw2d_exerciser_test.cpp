@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/error.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
 #include "rendersvc/dss_prim_lines.h"

@@ -13,7 +13,7 @@
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_graphics.h"
-#include "modeldoc/view_placement.h"
+#include "modeldoc/display/view_placement.h"
 #include <kvui/gt.h>
 #include <kvui/mt_boxes.h>
 
