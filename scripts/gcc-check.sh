@@ -28,6 +28,57 @@ skip=' -o fuzz/| -o tests/| -o bench/| -o CMakeFiles/kvui_earlier_'
 [ "$mode" = all ] && skip=' -o fuzz/'
 gxx=${KVUI_GCC_CHECK_CXX:-g++}
 rules="$build/gcc-check.ninja"
+# Reads the check rules and gives each file that includes a precompiled
+# header GCC's image of it: files with the same flags and headers share one. A header
+# is written only when its text changes, so that the images, and the
+# checks after them, are made again only when needed.
+gcc_precompiled() {
+  awk -v build="$1" '
+    function header_text(from,   line, text) {
+      text = ""
+      while ((getline line < from) > 0)
+        if (line !~ /^#pragma clang/)
+          text = text line "\n"
+      close(from)
+      return text
+    }
+    function write_header(dir, text,   line, old) {
+      old = ""
+      while ((getline line < (build "/" dir "/cmake_pch.hxx")) > 0)
+        old = old line "\n"
+      close(build "/" dir "/cmake_pch.hxx")
+      if (old != text) {
+        system("mkdir -p \"" build "/" dir "\"")
+        printf "%s", text > (build "/" dir "/cmake_pch.hxx")
+        close(build "/" dir "/cmake_pch.hxx")
+      }
+    }
+    /^build / { target = $0; next }
+    /^  cmd = / {
+      cmd = $0
+      if (match(cmd, / -include [^ ]+\/cmake_pch\.hxx/)) {
+        header = substr(cmd, RSTART + 10, RLENGTH - 10)
+        rest = substr(cmd, RSTART + RLENGTH)
+        flags = substr(cmd, 1, RSTART - 1) rest
+        sub(/ -c [^ ]+$/, "", flags)
+        if (!(header in texts))
+          texts[header] = header_text(header)
+        key = flags SUBSEP texts[header]
+        if (!(key in images)) {
+          images[key] = "gcc-check/pch/" (++count)
+          write_header(images[key], texts[header])
+          print "build " images[key] "/cmake_pch.hxx.gch: pch " images[key] "/cmake_pch.hxx"
+          print flags
+        }
+        print target " | " images[key] "/cmake_pch.hxx.gch"
+        print substr(cmd, 1, RSTART - 1) " -include " build "/" images[key] "/cmake_pch.hxx" rest
+        next
+      }
+      print target
+      print cmd
+    }
+    !/^build / && !/^  cmd = / { print }'
+}
 mkdir -p "$build/gcc-check"
 {
   echo "builddir = gcc-check"
@@ -58,6 +109,16 @@ mkdir -p "$build/gcc-check"
       done
     done
   else
+  # Where the build precompiles headers, GCC gets an image of its own of
+  # the same headers, one per set of flags, in gcc-check/pch/<n>: the header
+  # without clang's pragma (which GCC would warn about) and its .gch beside
+  # it, which GCC reads in its place. Parsing the standard headers was about
+  # a third of each file's check.
+  echo "rule pch"
+  echo "  command = \$cmd -Winvalid-pch -x c++-header \$in -o \$out -MD -MT \$out -MF \$out.d"
+  echo "  depfile = \$out.d"
+  echo "  deps = gcc"
+  echo "  description = GCC precompile \$out"
   # The build's compile commands, one a line: the launcher and the clang
   # driver give way to GCC; the sanitizers, clang's own options, the object
   # and its dependency file are left out; a precompiled header's image
@@ -71,7 +132,8 @@ mkdir -p "$build/gcc-check"
       -e 's# -Xclang -include-pch -Xclang [^ ]+##g; s# -Xclang [^ ]+##g' \
       -e 's# -MD -MT [^ ]+ -MF [^ ]+##' \
       -e 's#\$#$$#g' \
-      -e 's#^(.*) -o ([^ ]+)(.*)$#build gcc-check/\2.ok: check\n  cmd = \1\3#'
+      -e 's#^(.*) -o ([^ ]+)(.*)$#build gcc-check/\2.ok: check\n  cmd = \1\3#' |
+    gcc_precompiled "$build"
   fi
 } > "$rules.new"
 mv "$rules.new" "$rules"

@@ -42,7 +42,7 @@ int run_quiln(int, const char *file_spec, int *) {
   return 0;
 }
 
-std::string read(const fs::path &file) {
+std::string file_text(const fs::path &file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -143,7 +143,7 @@ TEST_F(UserCommandTest, ASystemCommandRunsAsWrittenWithEnvironmentValuesAsData) 
   const fs::path target = dir_.path() / "out file; touch planted";
   ::setenv("UC_OUT", target.c_str(), 1);
   AMX__run_user_command(AMX_USRCMD_KIND_SYSTEM_COMMAND, "echo ran > $UC_OUT");
-  EXPECT_EQ(read(target), "ran\n");
+  EXPECT_EQ(file_text(target), "ran\n");
   EXPECT_FALSE(fs::exists(dir_.path() / "planted")) << "the value was read as shell syntax";
   EXPECT_FALSE(fs::exists("planted"));
   EXPECT_TRUE(logged("MB_SYSTEM_COMMAND Running system command: echo ran > $UC_OUT\n"))
