@@ -13,6 +13,7 @@
 #include "modeldoc/point_collection.h"
 #include "modeldoc/view_placement.h"
 #include "modeldoc/model.h"
+#include "modeldoc/lod_drawing.h"
 #include "modeldoc/frame_rate_display.h"
 #include "modeldoc/lod_update_sets.h"
 #include "modeldoc/lod_display.h"
@@ -1690,6 +1691,14 @@ std::vector<MODEL_tag_t> OCC_ask_entity_occurrences(MODEL_tag_t part_occurrence)
 MODEL_tag_t OCC_ask_prototype(MODEL_tag_t occurrence) {
   const object_s *o = find(occurrence);
   return o != nullptr && o->proto != 0 ? o->proto : occurrence;
+}
+
+std::vector<MODEL_tag_t> OCC_ask_occs_of_entity_in_dp(MODEL_tag_t prototype) {
+  std::vector<MODEL_tag_t> found;
+  for (const auto &[tag, o] : g_model.objects)
+    if (o.proto == prototype && prototype != 0)
+      found.push_back(tag);
+  return found;
 }
 
 MODEL_tag_t OCC_ask_part_occurrence(MODEL_tag_t occurrence) {
