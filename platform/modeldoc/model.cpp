@@ -484,6 +484,8 @@ object_s *find_mut(MODEL_tag_t tag) {
 // The display's octree holds every object with a model box that a view shows.
 void file_in_octree(const object_s &o) {
   DISPLAY__file_in_octree(o.tag, o.more->has_box3 && !o.boxes.empty() ? o.more->box3 : nullptr);
+  for (const auto &[view, box] : o.boxes)
+    DISPLAY__set_octree_flags(o.tag, view, box.flags);
 }
 void file_all_in_octree() {
   DISPLAY__clear_octree();
@@ -2273,6 +2275,7 @@ bool DSS_IIF_delete_from_iif(int view, DSS_tag_t tag) {
   object_s *o = find_mut(tag);
   if (o == nullptr || o->boxes.erase(view) == 0)
     return false;
+  DISPLAY__set_octree_flags(tag, view, 0);
   file_in_octree(*o);
   return true;
 }
@@ -2282,6 +2285,7 @@ bool DSS_IIF_update_record(int view, const DSS_IIF_record_s *record) {
   if (box == nullptr)
     return false;
   box->flags = record->flags;
+  DISPLAY__set_octree_flags(record->tag, view, box->flags);
   box->address = record->address;
   box->vertex_scale = record->vertex_scale;
   return true;
@@ -2306,6 +2310,7 @@ bool DSS_IIF_set_flags(int view, DSS_tag_t tag, std::uint32_t flags) {
   if (box == nullptr)
     return false;
   box->flags = flags;
+  DISPLAY__set_octree_flags(tag, view, flags);
   return true;
 }
 

@@ -441,7 +441,10 @@ void culling_pass(tag_t view, bool forced) {
   float start = frame_clock();
   if (forced || !s.second_half_pending) {
     filter_s f{view, REC_REDUCED | REC_CULLED | REC_HIDDEN, 0, false, 0};
-    const std::vector<OCTR_tag_t> outside = OCTR_ask_filter_objects_outside_frustum(octree, &frustum, filter_fn, &f);
+    // The octree passes over cells whose objects are all culled already.
+    const OCTR_flag_condition_s want{static_cast<int>(view), f.required, f.refused};
+    const std::vector<OCTR_tag_t> outside =
+        OCTR_ask_flagged_objects_outside_frustum(octree, &frustum, &want, filter_fn, &f);
     reduce_list(view, std::vector<tag_t>(outside.begin(), outside.end()), REC_CULLED);
     s.cull_skip = skip_from_budget(start, FIRST_HALF_BUDGET);
     if (!forced && s.cull_skip > 0) {
@@ -453,7 +456,9 @@ void culling_pass(tag_t view, bool forced) {
   }
   s.second_half_pending = false;
   filter_s f{view, 0, REC_CULLED, false, 0};
-  const std::vector<OCTR_tag_t> inside = OCTR_ask_objects_in_frustum_filtered(octree, &frustum, filter_fn, &f);
+  // Only cells holding a culled object are visited.
+  const OCTR_flag_condition_s want{static_cast<int>(view), f.required, f.refused};
+  const std::vector<OCTR_tag_t> inside = OCTR_ask_flagged_objects_in_frustum(octree, &frustum, &want, filter_fn, &f);
   restore_list(view, std::vector<tag_t>(inside.begin(), inside.end()), REC_CULLED, forced);
   s.cull_skip = skip_from_budget(start, SECOND_HALF_BUDGET);
   // A forced pass is the restore's own: arming again would restore for ever.
