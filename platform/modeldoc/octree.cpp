@@ -167,6 +167,10 @@ struct OCTR_octree_s {
   std::vector<entry_s> entries;
   std::vector<std::uint32_t> free_slots;
   std::unordered_map<OCTR_tag_t, std::uint32_t> slot_of;
+  // The box round every object, made again when asked after a change (each
+  // frame's frustum asks for it).
+  mutable bool bounds_known = false;
+  mutable double bounds[6] = {};
 
   const entry_s *entry(OCTR_tag_t tag) const {
     const auto found = slot_of.find(tag);
@@ -396,6 +400,7 @@ bool OCTR_add_object(OCTR_octree_s *octree, OCTR_tag_t object, const double box[
   entry_s &e = octree->entries[slot];
   e.tag = object;
   std::copy(box, box + 6, e.box);
+  octree->bounds_known = false;
   octree->slot_of[object] = slot;
   octree->file(slot);
   return true;
@@ -435,6 +440,7 @@ bool OCTR_remove_object(OCTR_octree_s *octree, OCTR_tag_t object) {
     return false;
   const std::uint32_t slot = found->second;
   octree->unfile(slot);
+  octree->bounds_known = false;
   octree->entries[slot] = entry_s{};
   octree->free_slots.push_back(slot);
   octree->slot_of.erase(found);
@@ -463,14 +469,18 @@ bool OCTR_ask_object_bounds(const OCTR_octree_s *octree, OCTR_tag_t object, doub
 bool OCTR_ask_model_bounds(const OCTR_octree_s *octree, double box[6]) {
   if (octree == nullptr || box == nullptr || octree->slot_of.empty())
     return false;
-  double all[6] = {HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-  for (const entry_s &e : octree->entries)
-    if (e.tag != 0)
-      for (int i = 0; i < 3; ++i) {
-        all[i] = std::min(all[i], e.box[i]);
-        all[i + 3] = std::max(all[i + 3], e.box[i + 3]);
-      }
-  std::copy(all, all + 6, box);
+  if (!octree->bounds_known) {
+    double all[6] = {HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (const entry_s &e : octree->entries)
+      if (e.tag != 0)
+        for (int i = 0; i < 3; ++i) {
+          all[i] = std::min(all[i], e.box[i]);
+          all[i + 3] = std::max(all[i + 3], e.box[i + 3]);
+        }
+    std::copy(all, all + 6, octree->bounds);
+    octree->bounds_known = true;
+  }
+  std::copy(octree->bounds, octree->bounds + 6, box);
   return true;
 }
 
