@@ -70,7 +70,13 @@ struct node_s {
       for (std::uint32_t rest = want.refused; rest != 0; rest &= rest - 1)
         if (c->bits[static_cast<std::size_t>(std::countr_zero(rest))] == count)
           return false;
-    return true;
+    if (want.any == 0)
+      return true;
+    if (c != nullptr)
+      for (std::uint32_t rest = want.any; rest != 0; rest &= rest - 1)
+        if (c->bits[static_cast<std::size_t>(std::countr_zero(rest))] != 0)
+          return true;
+    return false;
   }
 };
 
@@ -89,7 +95,7 @@ struct entry_s {
   }
   bool holds(const OCTR_flag_condition_s &want) const {
     const std::uint32_t f = flags_in(want.view);
-    return (f & want.required) == want.required && (f & want.refused) == 0;
+    return (f & want.required) == want.required && (f & want.refused) == 0 && (want.any == 0 || (f & want.any) != 0);
   }
 };
 
@@ -487,6 +493,11 @@ bool OCTR_ask_model_bounds(const OCTR_octree_s *octree, double box[6]) {
 OCTR_tag_t OCTR_ask_nearest_with_filter(const OCTR_octree_s *octree, const double point[3],
                                         const OCTR_frustum_s *frustum, OCTR_filter_fn_t filter,
                                         void *data) {
+  return OCTR_ask_nearest_flagged(octree, point, frustum, nullptr, filter, data);
+}
+
+OCTR_tag_t OCTR_ask_nearest_flagged(const OCTR_octree_s *octree, const double point[3], const OCTR_frustum_s *frustum,
+                                    const OCTR_flag_condition_s *want, OCTR_filter_fn_t filter, void *data) {
   if (octree == nullptr || point == nullptr || octree->nodes.empty())
     return 0;
   // Best first: cells before objects at the same distance (a cell may hold
@@ -504,7 +515,7 @@ OCTR_tag_t OCTR_ask_nearest_with_filter(const OCTR_octree_s *octree, const doubl
       continue;
     }
     const node_s &n = octree->nodes[index];
-    if (n.count == 0)
+    if (!octree->worth(n, want))
       continue;
     double bounds[6];
     loose_bounds(n, bounds);
@@ -513,14 +524,14 @@ OCTR_tag_t OCTR_ask_nearest_with_filter(const OCTR_octree_s *octree, const doubl
       continue;
     for (std::uint32_t slot : n.slots) {
       const entry_s &e = octree->entries[slot];
-      if (all_inside || frustum_side(*frustum, e.box) != side_e::OUTSIDE)
+      if (octree->meets(e, want) && (all_inside || frustum_side(*frustum, e.box) != side_e::OUTSIDE))
         queue.emplace(point_box_dist2(point, e.box), OBJECT, e.tag, slot);
     }
     if (n.first_child >= 0)
       for (int o = 0; o < 8; ++o) {
         const auto child = static_cast<std::uint32_t>(n.first_child + o);
         const node_s &c = octree->nodes[child];
-        if (c.count == 0)
+        if (!octree->worth(c, want))
           continue;
         double cb[6];
         loose_bounds(c, cb);

@@ -106,7 +106,10 @@ void add_nearest_boxed(int view, std::vector<MODEL_tag_t> *found) {
   boxed_filter_s filter{view, found};
   for (int searches = 0; static_cast<int>(found->size()) < CANDIDATES_PER_PASS && searches < searches_allowed;
        ++searches) {
-    const OCTR_tag_t nearest = OCTR_ask_nearest_with_filter(DISPLAY_ask_octree(), front, &frustum, boxed_not_taken, &filter);
+    // Cells holding no boxed object are passed over.
+    const OCTR_flag_condition_s want{view, 0, DSS_LOD_REC_SMALL, BOX_BITS};
+    const OCTR_tag_t nearest =
+        OCTR_ask_nearest_flagged(DISPLAY_ask_octree(), front, &frustum, &want, boxed_not_taken, &filter);
     if (nearest == 0)
       break;
     found->push_back(nearest);

@@ -219,14 +219,24 @@ TEST(OctreeTest, FlaggedQueriesAgreeWithAScanAsFlagsChange) {
   OCTR_frustum_s frustum;
   ASSERT_TRUE(OCTR_frustum_of_box(cut, &frustum));
   const OCTR_flag_condition_s conditions[] = {
-      {1, 0x800, 0}, {1, 0, 0x400 | 0x800 | 0x8000}, {2, 0x800 | 0x8000, 0}, {2, 0, 0x800}, {3, 0x800, 0}, {3, 0, 0x800}};
+      {1, 0x800, 0, 0},        {1, 0, 0x400 | 0x800 | 0x8000, 0}, {2, 0x800 | 0x8000, 0, 0}, {2, 0, 0x800, 0},
+      {3, 0x800, 0, 0},        {3, 0, 0x800, 0},                  {1, 0, 0x8000, 0x400 | 0x800},
+      {2, 0, 0, 0x400 | 0x8000}};
+  const double point[3] = {40, -60, 20};
   for (const OCTR_flag_condition_s &want : conditions) {
     tags_t in, out;
+    OCTR_tag_t nearest = 0;
+    double nearest_d = HUGE_VAL;
     for (const auto &[tag, b] : boxes) {
       const std::uint32_t f = flags[{want.view, tag}];
-      if ((f & want.required) != want.required || (f & want.refused) != 0)
+      if ((f & want.required) != want.required || (f & want.refused) != 0 || (want.any != 0 && (f & want.any) == 0))
         continue;
       (outside(frustum, b.data()) ? out : in).insert(tag);
+      const double d = point_box_dist(point, b.data());
+      if (!outside(frustum, b.data()) && d < nearest_d) {
+        nearest_d = d;
+        nearest = tag;
+      }
     }
     int asked = 0;
     auto count = [](OCTR_tag_t, void *n) {
@@ -239,12 +249,13 @@ TEST(OctreeTest, FlaggedQueriesAgreeWithAScanAsFlagsChange) {
     EXPECT_EQ(asked, static_cast<int>(in.size())) << name;
     EXPECT_EQ(as_set(OCTR_ask_flagged_objects_outside_frustum(tree.get(), &frustum, &want, nullptr, nullptr)), out)
         << name;
+    EXPECT_EQ(OCTR_ask_nearest_flagged(tree.get(), point, &frustum, &want, nullptr, nullptr), nearest) << name;
   }
   // Flags cleared everywhere: nothing is required-bit flagged any more.
   for (const auto &[tag, b] : boxes)
     for (int view : {1, 2})
       OCTR_set_object_flags(tree.get(), tag, view, 0);
-  const OCTR_flag_condition_s culled{1, 0x800, 0};
+  const OCTR_flag_condition_s culled{1, 0x800, 0, 0};
   EXPECT_TRUE(OCTR_ask_flagged_objects_in_frustum(tree.get(), &frustum, &culled, nullptr, nullptr).empty());
 }
 
@@ -284,7 +295,7 @@ TEST_F(DisplayOctreeTest, HoldsTheShownObjectsAsTheyComeMoveAndGo) {
 
 TEST_F(DisplayOctreeTest, TheOctreeKeepsEachViewsRecordFlags) {
   OCTR_octree_s *tree = DISPLAY_ask_octree();
-  const OCTR_flag_condition_s culled{1, 0x800, 0};
+  const OCTR_flag_condition_s culled{1, 0x800, 0, 0};
   OCTR_frustum_s everything;
   const double all[6] = {-1e6, -1e6, -1e6, 1e6, 1e6, 1e6};
   ASSERT_TRUE(OCTR_frustum_of_box(all, &everything));

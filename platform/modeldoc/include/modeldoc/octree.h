@@ -24,11 +24,12 @@ struct OCTR_frustum_s {
 using OCTR_filter_fn_t = bool (*)(OCTR_tag_t object, void *data);
 
 // A condition on the flags an object carries in a view: every required bit
-// set and no refused bit.
+// set, no refused bit, and (when `any` is not 0) at least one bit of `any`.
 struct OCTR_flag_condition_s {
   int view;
   std::uint32_t required;
   std::uint32_t refused;
+  std::uint32_t any;
 };
 
 OCTR_octree_s *OCTR_create();
@@ -59,6 +60,9 @@ bool OCTR_ask_model_bounds(const OCTR_octree_s *octree, double box[6]);
 OCTR_tag_t OCTR_ask_nearest_with_filter(const OCTR_octree_s *octree, const double point[3],
                                         const OCTR_frustum_s *frustum, OCTR_filter_fn_t filter,
                                         void *data);
+// The same, only objects whose flags meet the condition (null: any).
+OCTR_tag_t OCTR_ask_nearest_flagged(const OCTR_octree_s *octree, const double point[3], const OCTR_frustum_s *frustum,
+                                    const OCTR_flag_condition_s *want, OCTR_filter_fn_t filter, void *data);
 // Objects whose box comes within `radius` of the point.
 std::vector<OCTR_tag_t> OCTR_ask_point_neighbors(const OCTR_octree_s *octree, const double point[3],
                                                  double radius);
