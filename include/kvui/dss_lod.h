@@ -82,6 +82,9 @@ KVUI_EXPORT int DSS_LOD_ask_object_vrepresentation(int view_sequence, tag_t obje
 KVUI_EXPORT bool DSS_LOD_is_at_full_detail(int view_sequence, tag_t object);
 // Re-applies the small-object rule to every object displayed.
 KVUI_EXPORT void DSS_LOD_update_small_object_reps();
+// Sets whether solids are drawn from their cached facets when they have
+// them; answers the state before.
+KVUI_EXPORT bool DSS_LOD_set_fast_facets(bool on);
 
 // ---- Idle regeneration of boxed objects ----
 // Brings the listed objects drawn as boxes back to full detail in every view.

@@ -228,6 +228,13 @@ bool filter_fn(OCTR_tag_t object, void *data) {
   return visible_in_view(f->view, object);
 }
 
+// The nearest object the filter takes; the octree passes over cells where
+// no object can meet the filter's flag bits.
+OCTR_tag_t nearest_taken(const double point[3], const OCTR_frustum_s &frustum, filter_s &f) {
+  const OCTR_flag_condition_s want{static_cast<int>(f.view), f.required, f.refused, 0};
+  return OCTR_ask_nearest_flagged(DISPLAY_ask_octree(), point, &frustum, &want, filter_fn, &f);
+}
+
 void centre_box(const double box[6], double point[3]) {
   for (int i = 0; i < 3; ++i)
     point[i] = (box[i] + box[i + 3]) / 2;
@@ -253,7 +260,7 @@ bool reference_point(tag_t view, bool restoring, const OCTR_frustum_s &frustum, 
   if (!DSS_OCTR_ask_front_point(static_cast<int>(view), point))
     return false;
   filter_s f{view, REC_CULLED | REC_HIDDEN, 0, false, 0};
-  const OCTR_tag_t nearest = OCTR_ask_nearest_with_filter(DISPLAY_ask_octree(), point, &frustum, filter_fn, &f);
+  const OCTR_tag_t nearest = nearest_taken(point, frustum, f);
   if (nearest == 0)
     return true;
   double box[6];
@@ -271,7 +278,7 @@ void reduce_step(tag_t view, float r, float target, float saved_factor, double r
   OCTR_octree_s *octree = DISPLAY_ask_octree();
   filter_s f{view, REC_REDUCED | REC_CULLED | REC_HIDDEN, 0, true, 0};
   if (s.settings.show_boxes) {
-    const OCTR_tag_t nearest = OCTR_ask_nearest_with_filter(octree, point, &frustum, filter_fn, &f);
+    const OCTR_tag_t nearest = nearest_taken(point, frustum, f);
     if (nearest != 0) {
       reduce_list(view, {nearest}, REC_REDUCED);
       s.last_reference = nearest;
@@ -297,7 +304,7 @@ void restore_step(tag_t view, float saved_factor, double radius, const double po
   OCTR_octree_s *octree = DISPLAY_ask_octree();
   filter_s f{view, 0, REC_REDUCED, false, s.settings.show_boxes ? s.last_reference : 0};
   if (s.settings.show_boxes) {
-    const OCTR_tag_t nearest = OCTR_ask_nearest_with_filter(octree, point, &frustum, filter_fn, &f);
+    const OCTR_tag_t nearest = nearest_taken(point, frustum, f);
     if (nearest == 0)
       return;
     restore_list(view, {nearest}, REC_REDUCED, false);
@@ -307,7 +314,7 @@ void restore_step(tag_t view, float saved_factor, double radius, const double po
   }
   std::vector<OCTR_tag_t> taken;
   if (s.fast && s.reduced < FAST_SINGLE_BELOW) {
-    const OCTR_tag_t nearest = OCTR_ask_nearest_with_filter(octree, point, &frustum, filter_fn, &f);
+    const OCTR_tag_t nearest = nearest_taken(point, frustum, f);
     if (nearest != 0)
       taken.push_back(nearest);
     if (nearest != 0 && nearest == s.last_reference)
@@ -441,7 +448,10 @@ void culling_pass(tag_t view, bool forced) {
   float start = frame_clock();
   if (forced || !s.second_half_pending) {
     filter_s f{view, REC_REDUCED | REC_CULLED | REC_HIDDEN, 0, false, 0};
-    const std::vector<OCTR_tag_t> outside = OCTR_ask_filter_objects_outside_frustum(octree, &frustum, filter_fn, &f);
+    // The octree passes over cells whose objects are all culled already.
+    const OCTR_flag_condition_s want{static_cast<int>(view), f.required, f.refused, 0};
+    const std::vector<OCTR_tag_t> outside =
+        OCTR_ask_flagged_objects_outside_frustum(octree, &frustum, &want, filter_fn, &f);
     reduce_list(view, std::vector<tag_t>(outside.begin(), outside.end()), REC_CULLED);
     s.cull_skip = skip_from_budget(start, FIRST_HALF_BUDGET);
     if (!forced && s.cull_skip > 0) {
@@ -453,7 +463,9 @@ void culling_pass(tag_t view, bool forced) {
   }
   s.second_half_pending = false;
   filter_s f{view, 0, REC_CULLED, false, 0};
-  const std::vector<OCTR_tag_t> inside = OCTR_ask_objects_in_frustum_filtered(octree, &frustum, filter_fn, &f);
+  // Only cells holding a culled object are visited.
+  const OCTR_flag_condition_s want{static_cast<int>(view), f.required, f.refused, 0};
+  const std::vector<OCTR_tag_t> inside = OCTR_ask_flagged_objects_in_frustum(octree, &frustum, &want, filter_fn, &f);
   restore_list(view, std::vector<tag_t>(inside.begin(), inside.end()), REC_CULLED, forced);
   s.cull_skip = skip_from_budget(start, SECOND_HALF_BUDGET);
   // A forced pass is the restore's own: arming again would restore for ever.

@@ -17,6 +17,7 @@
 #include "kvui/graphics/view/lod_internal.h"
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/display/lod_display.h"
+#include "modeldoc/display/lod_drawing.h"
 #include "modeldoc/display/display_sets.h"
 #include "modeldoc/display/lod_update_sets.h"
 #include "modeldoc/display/octree.h"
@@ -105,7 +106,10 @@ void add_nearest_boxed(int view, std::vector<MODEL_tag_t> *found) {
   boxed_filter_s filter{view, found};
   for (int searches = 0; static_cast<int>(found->size()) < CANDIDATES_PER_PASS && searches < searches_allowed;
        ++searches) {
-    const OCTR_tag_t nearest = OCTR_ask_nearest_with_filter(DISPLAY_ask_octree(), front, &frustum, boxed_not_taken, &filter);
+    // Cells holding no boxed object are passed over.
+    const OCTR_flag_condition_s want{view, 0, DSS_LOD_REC_SMALL, BOX_BITS};
+    const OCTR_tag_t nearest =
+        OCTR_ask_nearest_flagged(DISPLAY_ask_octree(), front, &frustum, &want, boxed_not_taken, &filter);
     if (nearest == 0)
       break;
     found->push_back(nearest);
@@ -236,6 +240,22 @@ void take(regeneration_s &g, MODEL_tag_t object) {
   (is_solid_body(object) ? g.solids : g.others).push_back(object);
 }
 
+bool done_already(const regeneration_s &g, MODEL_tag_t object) {
+  return std::find(g.done.begin(), g.done.end(), object) != g.done.end();
+}
+
+// The other boxed occurrences of a solid occurrence's prototype come back
+// with it, so that an assembly's copies of one part look alike.
+void take_other_occurrences(regeneration_s &g, MODEL_tag_t object) {
+  if (!is_solid_body(object) || !OCC_is_occurrence(object) || OCC_ask_root_part_occ(PART_ask_root_part()) == 0)
+    return;
+  for (MODEL_tag_t other : OCC_ask_occs_of_entity_in_dp(OCC_ask_prototype(object))) {
+    const std::uint32_t flags = record_flags(g.view, other);
+    if (other != object && (flags & BOX_BITS) != 0 && (flags & DSS_LOD_REC_SMALL) == 0 && !done_already(g, other))
+      take(g, other);
+  }
+}
+
 // "Representation" is 0 for the duration in the session only, so that an
 // interrupted pass cannot leave the user's stored setting at 0.
 class full_detail_scope {
@@ -255,9 +275,6 @@ void regenerate(const regeneration_s &g) {
   regenerate_in_view(g.view, g.solids, g.others);
 }
 
-bool done_already(const regeneration_s &g, MODEL_tag_t object) {
-  return std::find(g.done.begin(), g.done.end(), object) != g.done.end();
-}
 
 std::vector<MODEL_tag_t> candidates_of(int view) {
   std::vector<MODEL_tag_t> found;
@@ -288,6 +305,7 @@ void regenerate_view(int view) {
         if (done_already(g, object))
           continue;
         take(g, object);
+        take_other_occurrences(g, object);
       }
       regenerate(g);
     }

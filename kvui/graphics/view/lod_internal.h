@@ -19,6 +19,9 @@ bool has_primitives_for_mode(int view_sequence, MODEL_tag_t object);
 // Deletes the object's box primitives of the view's mode; the record
 // loses its box bits once no mode's primitives remain.
 void delete_lod_primitives(MODEL_tag_t object, int view_sequence);
+// Deletes the object's primitives of the view's mode and draws its box for
+// the small-object rule (nothing for representation 1).
+void draw_one_box(MODEL_tag_t object, const DSS_LOD_view_data_s &data, bool solid);
 // "Representation" for the length of a regeneration, in the session only
 // (the stored setting is left alone).
 void hold_representation(int value);

@@ -8,6 +8,7 @@
 #include "kvui/graphics/view/lod_internal.h"
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/geometry/geometry.h"
+#include "modeldoc/display/lod_drawing.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_placement.h"
 #include "rendersvc/dvc.h"
@@ -68,7 +69,12 @@ int mode_label(const DSS_LOD_view_data_s &d) {
 bool has_primitives_for_mode(int view_sequence, MODEL_tag_t object) {
   DSS_LOD_view_data_s d{};
   analyse_view(&d, DISPLAY_ask_tag_of_active_vseq(view_sequence));
-  return (DSS_LABEL_ask_labels_of_object(view_sequence, object) & mode_label(d)) != 0;
+  // Primitives drawn in this session carry their labels; an object the
+  // model file showed without them answers with the labels it was given.
+  const std::int32_t address = DSS_IIF_ask_cgp_address(view_sequence, object);
+  const int labels = CGP_ask_has_primitives(address) ? DSS_LABEL_ask_labels_of_address(address)
+                                                     : DSS_LABEL_ask_labels_of_object(view_sequence, object);
+  return (labels & mode_label(d)) != 0;
 }
 
 int box_value(std::uint32_t flags) {
@@ -114,8 +120,10 @@ struct pass_s {
   int view;
 };
 
-void redraw(int view, std::uint32_t *flags, MODEL_tag_t object, int s) {
-  DSS_LOD__redraw_as_box(view, object, s);
+void redraw(const DSS_LOD_view_data_s &d, std::uint32_t *flags, MODEL_tag_t object, int type, int s) {
+  DSS_LOD_view_data_s with_s = d;
+  with_s.small_object_representation = s;
+  dss_lod::draw_one_box(object, with_s, type == TYPE_SOLID);
   *flags &= ~BOX_BITS;
   if (s == DSS_LOD_BOX)
     *flags |= DSS_LOD_REC_BOX;
@@ -155,17 +163,16 @@ void apply_small_rule(const pass_s &p, const DSS_IIF_record_s &record) {
     if ((flags & DSS_LOD_REC_SMALL) == 0)
       return;
     if ((flags & BOX_BITS) == 0) { // an invisible small object comes back as a box
-      redraw(p.view, &flags, record.tag,
-             s == DSS_LOD_BOX || s == DSS_LOD_BOX_SELECT_DETAIL ? s : DSS_LOD_BOX);
+      redraw(d, &flags, record.tag, type, s == DSS_LOD_BOX || s == DSS_LOD_BOX_SELECT_DETAIL ? s : DSS_LOD_BOX);
       flags |= DSS_LOD_REC_BOX;
     }
     flags &= ~DSS_LOD_REC_SMALL;
   } else if ((flags & DSS_LOD_REC_SMALL) == 0 && (flags & BOX_BITS) == 0) {
-    redraw(p.view, &flags, record.tag, s);
+    redraw(d, &flags, record.tag, type, s);
     flags |= DSS_LOD_REC_SMALL;
   } else {
     if (s_rule_redraws(s, flags))
-      redraw(p.view, &flags, record.tag, s);
+      redraw(d, &flags, record.tag, type, s);
     flags |= DSS_LOD_REC_SMALL;
   }
   if (flags != record.flags)

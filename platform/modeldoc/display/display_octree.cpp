@@ -76,6 +76,10 @@ void DISPLAY__file_in_octree(std::uint32_t object, const double box[6]) {
 
 void DISPLAY__clear_octree() { OCTR_remove_all(g_octree.get()); }
 
+void DISPLAY__set_octree_flags(std::uint32_t object, int view, std::uint32_t flags) {
+  OCTR_set_object_flags(g_octree.get(), object, view, flags);
+}
+
 OCTR_octree_s *DISPLAY_ask_octree() { return g_octree.get(); }
 
 bool DSS_OCTR_ask_view_frustum(int view, OCTR_frustum_s *frustum) {

@@ -6,6 +6,8 @@
 #include "modeldoc/display/octree.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <queue>
 #include <tuple>
@@ -18,6 +20,14 @@ constexpr int MAX_DEPTH = 20;
 constexpr double LOOSENESS = 2; // loose bounds: the cell's half size times this
 constexpr double SMALLEST_ROOT_HALF = 1;
 
+constexpr int FLAG_BITS = 32;
+
+// How many objects of a subtree have each bit of their flags in one view.
+struct view_counts_s {
+  int view;
+  std::array<std::uint32_t, FLAG_BITS> bits;
+};
+
 struct node_s {
   double centre[3];
   double half; // of the cell
@@ -26,6 +36,48 @@ struct node_s {
   std::int32_t first_child = -1; // eight in a row
   std::uint32_t count = 0;       // objects in the subtree
   std::vector<std::uint32_t> slots;
+  std::vector<view_counts_s> flag_counts;
+
+  const view_counts_s *counts_of(int view) const {
+    for (const view_counts_s &c : flag_counts)
+      if (c.view == view)
+        return &c;
+    return nullptr;
+  }
+  view_counts_s &counts_for(int view) {
+    for (view_counts_s &c : flag_counts)
+      if (c.view == view)
+        return c;
+    flag_counts.push_back(view_counts_s{view, {}});
+    return flag_counts.back();
+  }
+  // Adds (sign 1) or takes away (sign -1) an object's flags in a view.
+  void count_flags(int view, std::uint32_t flags, int sign) {
+    if (flags == 0)
+      return;
+    view_counts_s &c = counts_for(view);
+    for (std::uint32_t rest = flags; rest != 0; rest &= rest - 1)
+      c.bits[static_cast<std::size_t>(std::countr_zero(rest))] += static_cast<std::uint32_t>(sign);
+  }
+  // Whether an object of the subtree may have every required bit and no
+  // refused one in the view.
+  bool may_hold(const OCTR_flag_condition_s &want) const {
+    const view_counts_s *c = counts_of(want.view);
+    for (std::uint32_t rest = want.required; rest != 0; rest &= rest - 1)
+      if (c == nullptr || c->bits[static_cast<std::size_t>(std::countr_zero(rest))] == 0)
+        return false;
+    if (c != nullptr)
+      for (std::uint32_t rest = want.refused; rest != 0; rest &= rest - 1)
+        if (c->bits[static_cast<std::size_t>(std::countr_zero(rest))] == count)
+          return false;
+    if (want.any == 0)
+      return true;
+    if (c != nullptr)
+      for (std::uint32_t rest = want.any; rest != 0; rest &= rest - 1)
+        if (c->bits[static_cast<std::size_t>(std::countr_zero(rest))] != 0)
+          return true;
+    return false;
+  }
 };
 
 struct entry_s {
@@ -33,6 +85,18 @@ struct entry_s {
   double box[6] = {};
   std::int32_t node = -1;
   std::uint32_t place = 0; // in the node's slots
+  std::vector<std::pair<int, std::uint32_t>> flags; // by view, only views with bits set
+
+  std::uint32_t flags_in(int view) const {
+    for (const auto &[v, f] : flags)
+      if (v == view)
+        return f;
+    return 0;
+  }
+  bool holds(const OCTR_flag_condition_s &want) const {
+    const std::uint32_t f = flags_in(want.view);
+    return (f & want.required) == want.required && (f & want.refused) == 0 && (want.any == 0 || (f & want.any) != 0);
+  }
 };
 
 enum class side_e { OUTSIDE, CROSSING, INSIDE };
@@ -109,6 +173,10 @@ struct OCTR_octree_s {
   std::vector<entry_s> entries;
   std::vector<std::uint32_t> free_slots;
   std::unordered_map<OCTR_tag_t, std::uint32_t> slot_of;
+  // The box round every object, made again when asked after a change (each
+  // frame's frustum asks for it).
+  mutable bool bounds_known = false;
+  mutable double bounds[6] = {};
 
   const entry_s *entry(OCTR_tag_t tag) const {
     const auto found = slot_of.find(tag);
@@ -154,8 +222,18 @@ struct OCTR_octree_s {
     entries[slot].node = at;
     entries[slot].place = static_cast<std::uint32_t>(n.slots.size());
     n.slots.push_back(slot);
-    for (std::int32_t up = at; up >= 0; up = nodes[static_cast<std::size_t>(up)].parent)
-      ++nodes[static_cast<std::size_t>(up)].count;
+    count_up(at, slot, 1);
+  }
+
+  // An object's count and flags added to (or taken from) every cell from
+  // its own up to the root.
+  void count_up(std::int32_t at, std::uint32_t slot, int sign) {
+    for (std::int32_t up = at; up >= 0; up = nodes[static_cast<std::size_t>(up)].parent) {
+      node_s &n = nodes[static_cast<std::size_t>(up)];
+      n.count += static_cast<std::uint32_t>(sign);
+      for (const auto &[view, f] : entries[slot].flags)
+        n.count_flags(view, f, sign);
+    }
   }
 
   void split(std::int32_t at) {
@@ -175,8 +253,8 @@ struct OCTR_octree_s {
     // What fits a child moves down; the rest stays.
     std::vector<std::uint32_t> moved = std::move(n.slots);
     n.slots.clear();
-    for (std::int32_t up = at; up >= 0; up = nodes[static_cast<std::size_t>(up)].parent)
-      nodes[static_cast<std::size_t>(up)].count -= static_cast<std::uint32_t>(moved.size());
+    for (std::uint32_t slot : moved)
+      count_up(at, slot, -1);
     for (std::uint32_t slot : moved) {
       const node_s &here = nodes[static_cast<std::size_t>(at)];
       const std::int32_t child = first + octant(here, entries[slot].box);
@@ -219,8 +297,7 @@ struct OCTR_octree_s {
     n.slots[e.place] = last;
     entries[last].place = e.place;
     n.slots.pop_back();
-    for (std::int32_t up = e.node; up >= 0; up = nodes[static_cast<std::size_t>(up)].parent)
-      --nodes[static_cast<std::size_t>(up)].count;
+    count_up(e.node, slot, -1);
     e.node = -1;
   }
 
@@ -243,23 +320,32 @@ struct OCTR_octree_s {
   }
 
   // ---- Walking ----
-  template <typename Fn> void each_in_subtree(std::int32_t at, Fn &&fn) const {
+  // A cell worth entering: it holds objects and (with a flag condition)
+  // one of them may meet it.
+  bool worth(const node_s &n, const OCTR_flag_condition_s *want) const {
+    return n.count != 0 && (want == nullptr || n.may_hold(*want));
+  }
+  bool meets(const entry_s &e, const OCTR_flag_condition_s *want) const { return want == nullptr || e.holds(*want); }
+
+  template <typename Fn> void each_in_subtree(std::int32_t at, const OCTR_flag_condition_s *want, Fn &&fn) const {
     const node_s &n = nodes[static_cast<std::size_t>(at)];
-    if (n.count == 0)
+    if (!worth(n, want))
       return;
     for (std::uint32_t slot : n.slots)
-      fn(entries[slot]);
+      if (meets(entries[slot], want))
+        fn(entries[slot]);
     if (n.first_child >= 0)
       for (int o = 0; o < 8; ++o)
-        each_in_subtree(n.first_child + o, fn);
+        each_in_subtree(n.first_child + o, want, fn);
   }
 
   // Visits the cells: `classify` answers for a cell's loose bounds whether
   // all of it is taken, none, or each object must be tested by `test`.
   template <typename Classify, typename Test, typename Take>
-  void walk(std::int32_t at, Classify &&classify, Test &&test, Take &&take) const {
+  void walk(std::int32_t at, const OCTR_flag_condition_s *want, Classify &&classify, Test &&test,
+            Take &&take) const {
     const node_s &n = nodes[static_cast<std::size_t>(at)];
-    if (n.count == 0)
+    if (!worth(n, want))
       return;
     double bounds[6];
     loose_bounds(n, bounds);
@@ -267,33 +353,36 @@ struct OCTR_octree_s {
     case side_e::OUTSIDE:
       return;
     case side_e::INSIDE:
-      each_in_subtree(at, take);
+      each_in_subtree(at, want, take);
       return;
     case side_e::CROSSING:
       break;
     }
     for (std::uint32_t slot : n.slots)
-      if (test(entries[slot].box))
+      if (meets(entries[slot], want) && test(entries[slot].box))
         take(entries[slot]);
     if (n.first_child >= 0)
       for (int o = 0; o < 8; ++o)
-        walk(n.first_child + o, classify, test, take);
+        walk(n.first_child + o, want, classify, test, take);
   }
 
   template <typename Classify, typename Test, typename Accept>
-  std::vector<OCTR_tag_t> select_if(Classify &&classify, Test &&test, Accept &&accept) const {
+  std::vector<OCTR_tag_t> select_if(Classify &&classify, Test &&test, Accept &&accept,
+                                    const OCTR_flag_condition_s *want = nullptr) const {
     std::vector<OCTR_tag_t> out;
     if (nodes.empty())
       return out;
-    walk(0, classify, test, [&](const entry_s &e) {
+    walk(0, want, classify, test, [&](const entry_s &e) {
       if (accept(e.tag))
         out.push_back(e.tag);
     });
     return out;
   }
   template <typename Classify, typename Test>
-  std::vector<OCTR_tag_t> select(Classify &&classify, Test &&test, OCTR_filter_fn_t filter, void *data) const {
-    return select_if(classify, test, [&](OCTR_tag_t tag) { return filter == nullptr || filter(tag, data); });
+  std::vector<OCTR_tag_t> select(Classify &&classify, Test &&test, OCTR_filter_fn_t filter, void *data,
+                                 const OCTR_flag_condition_s *want = nullptr) const {
+    return select_if(
+        classify, test, [&](OCTR_tag_t tag) { return filter == nullptr || filter(tag, data); }, want);
   }
 };
 
@@ -317,9 +406,36 @@ bool OCTR_add_object(OCTR_octree_s *octree, OCTR_tag_t object, const double box[
   entry_s &e = octree->entries[slot];
   e.tag = object;
   std::copy(box, box + 6, e.box);
+  octree->bounds_known = false;
   octree->slot_of[object] = slot;
   octree->file(slot);
   return true;
+}
+
+bool OCTR_set_object_flags(OCTR_octree_s *octree, OCTR_tag_t object, int view, std::uint32_t flags) {
+  if (octree == nullptr)
+    return false;
+  const auto found = octree->slot_of.find(object);
+  if (found == octree->slot_of.end())
+    return false;
+  entry_s &e = octree->entries[found->second];
+  const std::uint32_t old = e.flags_in(view);
+  if (old == flags)
+    return true;
+  for (std::int32_t up = e.node; up >= 0; up = octree->nodes[static_cast<std::size_t>(up)].parent) {
+    node_s &n = octree->nodes[static_cast<std::size_t>(up)];
+    n.count_flags(view, old, -1);
+    n.count_flags(view, flags, 1);
+  }
+  std::erase_if(e.flags, [&](const auto &vf) { return vf.first == view; });
+  if (flags != 0)
+    e.flags.emplace_back(view, flags);
+  return true;
+}
+
+std::uint32_t OCTR_ask_object_flags(const OCTR_octree_s *octree, OCTR_tag_t object, int view) {
+  const entry_s *e = octree != nullptr ? octree->entry(object) : nullptr;
+  return e != nullptr ? e->flags_in(view) : 0;
 }
 
 bool OCTR_remove_object(OCTR_octree_s *octree, OCTR_tag_t object) {
@@ -330,6 +446,7 @@ bool OCTR_remove_object(OCTR_octree_s *octree, OCTR_tag_t object) {
     return false;
   const std::uint32_t slot = found->second;
   octree->unfile(slot);
+  octree->bounds_known = false;
   octree->entries[slot] = entry_s{};
   octree->free_slots.push_back(slot);
   octree->slot_of.erase(found);
@@ -358,20 +475,29 @@ bool OCTR_ask_object_bounds(const OCTR_octree_s *octree, OCTR_tag_t object, doub
 bool OCTR_ask_model_bounds(const OCTR_octree_s *octree, double box[6]) {
   if (octree == nullptr || box == nullptr || octree->slot_of.empty())
     return false;
-  double all[6] = {HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-  for (const entry_s &e : octree->entries)
-    if (e.tag != 0)
-      for (int i = 0; i < 3; ++i) {
-        all[i] = std::min(all[i], e.box[i]);
-        all[i + 3] = std::max(all[i + 3], e.box[i + 3]);
-      }
-  std::copy(all, all + 6, box);
+  if (!octree->bounds_known) {
+    double all[6] = {HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (const entry_s &e : octree->entries)
+      if (e.tag != 0)
+        for (int i = 0; i < 3; ++i) {
+          all[i] = std::min(all[i], e.box[i]);
+          all[i + 3] = std::max(all[i + 3], e.box[i + 3]);
+        }
+    std::copy(all, all + 6, octree->bounds);
+    octree->bounds_known = true;
+  }
+  std::copy(octree->bounds, octree->bounds + 6, box);
   return true;
 }
 
 OCTR_tag_t OCTR_ask_nearest_with_filter(const OCTR_octree_s *octree, const double point[3],
                                         const OCTR_frustum_s *frustum, OCTR_filter_fn_t filter,
                                         void *data) {
+  return OCTR_ask_nearest_flagged(octree, point, frustum, nullptr, filter, data);
+}
+
+OCTR_tag_t OCTR_ask_nearest_flagged(const OCTR_octree_s *octree, const double point[3], const OCTR_frustum_s *frustum,
+                                    const OCTR_flag_condition_s *want, OCTR_filter_fn_t filter, void *data) {
   if (octree == nullptr || point == nullptr || octree->nodes.empty())
     return 0;
   // Best first: cells before objects at the same distance (a cell may hold
@@ -389,7 +515,7 @@ OCTR_tag_t OCTR_ask_nearest_with_filter(const OCTR_octree_s *octree, const doubl
       continue;
     }
     const node_s &n = octree->nodes[index];
-    if (n.count == 0)
+    if (!octree->worth(n, want))
       continue;
     double bounds[6];
     loose_bounds(n, bounds);
@@ -398,14 +524,14 @@ OCTR_tag_t OCTR_ask_nearest_with_filter(const OCTR_octree_s *octree, const doubl
       continue;
     for (std::uint32_t slot : n.slots) {
       const entry_s &e = octree->entries[slot];
-      if (all_inside || frustum_side(*frustum, e.box) != side_e::OUTSIDE)
+      if (octree->meets(e, want) && (all_inside || frustum_side(*frustum, e.box) != side_e::OUTSIDE))
         queue.emplace(point_box_dist2(point, e.box), OBJECT, e.tag, slot);
     }
     if (n.first_child >= 0)
       for (int o = 0; o < 8; ++o) {
         const auto child = static_cast<std::uint32_t>(n.first_child + o);
         const node_s &c = octree->nodes[child];
-        if (c.count == 0)
+        if (!octree->worth(c, want))
           continue;
         double cb[6];
         loose_bounds(c, cb);
@@ -477,6 +603,13 @@ std::vector<OCTR_tag_t> OCTR_ask_objects_outside_sphere(const OCTR_octree_s *oct
 std::vector<OCTR_tag_t> OCTR_ask_filter_objects_outside_frustum(const OCTR_octree_s *octree,
                                                                 const OCTR_frustum_s *frustum,
                                                                 OCTR_filter_fn_t filter, void *data) {
+  return OCTR_ask_flagged_objects_outside_frustum(octree, frustum, nullptr, filter, data);
+}
+
+std::vector<OCTR_tag_t> OCTR_ask_flagged_objects_outside_frustum(const OCTR_octree_s *octree,
+                                                                 const OCTR_frustum_s *frustum,
+                                                                 const OCTR_flag_condition_s *want,
+                                                                 OCTR_filter_fn_t filter, void *data) {
   if (octree == nullptr || frustum == nullptr || !frustum->valid)
     return {};
   auto classify = [&](const double bounds[6]) {
@@ -491,17 +624,24 @@ std::vector<OCTR_tag_t> OCTR_ask_filter_objects_outside_frustum(const OCTR_octre
     return side_e::CROSSING;
   };
   auto test = [&](const double box[6]) { return frustum_side(*frustum, box) == side_e::OUTSIDE; };
-  return octree->select(classify, test, filter, data);
+  return octree->select(classify, test, filter, data, want);
 }
 
 std::vector<OCTR_tag_t> OCTR_ask_objects_in_frustum_filtered(const OCTR_octree_s *octree,
                                                              const OCTR_frustum_s *frustum,
                                                              OCTR_filter_fn_t filter, void *data) {
+  return OCTR_ask_flagged_objects_in_frustum(octree, frustum, nullptr, filter, data);
+}
+
+std::vector<OCTR_tag_t> OCTR_ask_flagged_objects_in_frustum(const OCTR_octree_s *octree,
+                                                            const OCTR_frustum_s *frustum,
+                                                            const OCTR_flag_condition_s *want,
+                                                            OCTR_filter_fn_t filter, void *data) {
   if (octree == nullptr || frustum == nullptr || !frustum->valid)
     return {};
   auto classify = [&](const double bounds[6]) { return frustum_side(*frustum, bounds); };
   auto test = [&](const double box[6]) { return frustum_side(*frustum, box) != side_e::OUTSIDE; };
-  return octree->select(classify, test, filter, data);
+  return octree->select(classify, test, filter, data, want);
 }
 
 bool OCTR_frustum_of_box(const double box[6], OCTR_frustum_s *frustum) {

@@ -9,13 +9,11 @@
 #include "records/patterns_internal.h"
 #include "records/reader_words.h"
 #include "modeldoc/display/hilite.h"
-#include "modeldoc/display/display_blank.h"
-#include "modeldoc/display/display_primitives.h"
-#include "modeldoc/display/view_params.h"
 #include "modeldoc/model/part_update.h"
 #include "modeldoc/model/point_collection.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
+#include "modeldoc/display/lod_drawing.h"
 #include "modeldoc/display/frame_rate_display.h"
 #include "modeldoc/display/lod_update_sets.h"
 #include "modeldoc/display/lod_display.h"
@@ -493,6 +491,8 @@ object_s *find_mut(MODEL_tag_t tag) {
 // The display's octree holds every object with a model box that a view shows.
 void file_in_octree(const object_s &o) {
   DISPLAY__file_in_octree(o.tag, o.more->has_box3 && !o.boxes.empty() ? o.more->box3 : nullptr);
+  for (const auto &[view, box] : o.boxes)
+    DISPLAY__set_octree_flags(o.tag, view, box.flags);
 }
 void file_all_in_octree() {
   DISPLAY__clear_octree();
@@ -1708,6 +1708,14 @@ MODEL_tag_t OCC_ask_prototype(MODEL_tag_t occurrence) {
   return o != nullptr && o->proto != 0 ? o->proto : occurrence;
 }
 
+std::vector<MODEL_tag_t> OCC_ask_occs_of_entity_in_dp(MODEL_tag_t prototype) {
+  std::vector<MODEL_tag_t> found;
+  for (const auto &[tag, o] : g_model.objects)
+    if (o.proto == prototype && prototype != 0)
+      found.push_back(tag);
+  return found;
+}
+
 MODEL_tag_t OCC_ask_part_occurrence(MODEL_tag_t occurrence) {
   const object_s *o = find(occurrence);
   if (o == nullptr)
@@ -2288,6 +2296,7 @@ bool DSS_IIF_delete_from_iif(int view, DSS_tag_t tag) {
   object_s *o = find_mut(tag);
   if (o == nullptr || o->boxes.erase(view) == 0)
     return false;
+  DISPLAY__set_octree_flags(tag, view, 0);
   file_in_octree(*o);
   return true;
 }
@@ -2297,6 +2306,7 @@ bool DSS_IIF_update_record(int view, const DSS_IIF_record_s *record) {
   if (box == nullptr)
     return false;
   box->flags = record->flags;
+  DISPLAY__set_octree_flags(record->tag, view, box->flags);
   box->address = record->address;
   box->vertex_scale = record->vertex_scale;
   return true;
@@ -2321,6 +2331,7 @@ bool DSS_IIF_set_flags(int view, DSS_tag_t tag, std::uint32_t flags) {
   if (box == nullptr)
     return false;
   box->flags = flags;
+  DISPLAY__set_octree_flags(tag, view, flags);
   return true;
 }
 

@@ -170,6 +170,95 @@ constexpr const char *MODEL = "part 1 work root\n"
                               "object 15 type=3 box=1:10,10,20,20\n"
                               "object 16 type=70 box3=0,0,0,1,1,1\n";
 
+// Flags per view kept with the objects as they are added, moved, removed
+// and their flags change: the flagged queries agree with a scan, and the
+// filter is asked only about objects that meet the condition.
+TEST(OctreeTest, FlaggedQueriesAgreeWithAScanAsFlagsChange) {
+  std::unique_ptr<OCTR_octree_s, octree_deleter_s> tree(OCTR_create());
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> where(-500, 500), size(0, 30);
+  std::uniform_int_distribution<int> bits(0, 7);
+  constexpr std::uint32_t BIT_FOR[8] = {0, 0, 0, 0x400, 0x800, 0x800, 0x8000, 0x800 | 0x8000};
+  std::map<OCTR_tag_t, std::array<double, 6>> boxes;
+  std::map<std::pair<int, OCTR_tag_t>, std::uint32_t> flags;
+  auto place = [&](OCTR_tag_t tag, double spread) {
+    std::array<double, 6> b;
+    for (int i = 0; i < 3; ++i) {
+      b[i] = where(random) * spread;
+      b[i + 3] = b[i] + size(random);
+    }
+    ASSERT_TRUE(OCTR_add_object(tree.get(), tag, b.data()));
+    boxes[tag] = b;
+  };
+  auto flag = [&](OCTR_tag_t tag) {
+    for (int view : {1, 2}) {
+      const std::uint32_t f = BIT_FOR[bits(random)];
+      ASSERT_TRUE(OCTR_set_object_flags(tree.get(), tag, view, f));
+      flags[{view, tag}] = f;
+    }
+  };
+  for (OCTR_tag_t tag = 1; tag <= 2000; ++tag) {
+    place(tag, 1);
+    flag(tag);
+  }
+  for (OCTR_tag_t tag = 1; tag <= 2000; tag += 5)
+    place(tag, tag % 3 == 0 ? 4 : 1); // moved, some far enough to grow the tree
+  for (OCTR_tag_t tag = 2; tag <= 2000; tag += 9)
+    flag(tag);
+  for (OCTR_tag_t tag = 4; tag <= 2000; tag += 13) {
+    ASSERT_TRUE(OCTR_remove_object(tree.get(), tag));
+    boxes.erase(tag);
+  }
+  EXPECT_FALSE(OCTR_set_object_flags(tree.get(), 4, 1, 0x800)) << "not in the tree";
+  OCTR_tag_t reused = 4;
+  place(reused, 1);
+  EXPECT_EQ(OCTR_ask_object_flags(tree.get(), reused, 1), 0u) << "a new filing starts without flags";
+  flags[{1, reused}] = flags[{2, reused}] = 0;
+
+  double cut[6] = {-250, -300, -200, 200, 150, 350};
+  OCTR_frustum_s frustum;
+  ASSERT_TRUE(OCTR_frustum_of_box(cut, &frustum));
+  const OCTR_flag_condition_s conditions[] = {
+      {1, 0x800, 0, 0},        {1, 0, 0x400 | 0x800 | 0x8000, 0}, {2, 0x800 | 0x8000, 0, 0}, {2, 0, 0x800, 0},
+      {3, 0x800, 0, 0},        {3, 0, 0x800, 0},                  {1, 0, 0x8000, 0x400 | 0x800},
+      {2, 0, 0, 0x400 | 0x8000}};
+  const double point[3] = {40, -60, 20};
+  for (const OCTR_flag_condition_s &want : conditions) {
+    tags_t in, out;
+    OCTR_tag_t nearest = 0;
+    double nearest_d = HUGE_VAL;
+    for (const auto &[tag, b] : boxes) {
+      const std::uint32_t f = flags[{want.view, tag}];
+      if ((f & want.required) != want.required || (f & want.refused) != 0 || (want.any != 0 && (f & want.any) == 0))
+        continue;
+      (outside(frustum, b.data()) ? out : in).insert(tag);
+      const double d = point_box_dist(point, b.data());
+      if (!outside(frustum, b.data()) && d < nearest_d) {
+        nearest_d = d;
+        nearest = tag;
+      }
+    }
+    int asked = 0;
+    auto count = [](OCTR_tag_t, void *n) {
+      ++*static_cast<int *>(n);
+      return true;
+    };
+    const std::string name = "view " + std::to_string(want.view) + " required " + std::to_string(want.required) +
+                             " refused " + std::to_string(want.refused);
+    EXPECT_EQ(as_set(OCTR_ask_flagged_objects_in_frustum(tree.get(), &frustum, &want, count, &asked)), in) << name;
+    EXPECT_EQ(asked, static_cast<int>(in.size())) << name;
+    EXPECT_EQ(as_set(OCTR_ask_flagged_objects_outside_frustum(tree.get(), &frustum, &want, nullptr, nullptr)), out)
+        << name;
+    EXPECT_EQ(OCTR_ask_nearest_flagged(tree.get(), point, &frustum, &want, nullptr, nullptr), nearest) << name;
+  }
+  // Flags cleared everywhere: nothing is required-bit flagged any more.
+  for (const auto &[tag, b] : boxes)
+    for (int view : {1, 2})
+      OCTR_set_object_flags(tree.get(), tag, view, 0);
+  const OCTR_flag_condition_s culled{1, 0x800, 0, 0};
+  EXPECT_TRUE(OCTR_ask_flagged_objects_in_frustum(tree.get(), &frustum, &culled, nullptr, nullptr).empty());
+}
+
 class DisplayOctreeTest : public SessionTest {
 protected:
   void SetUp() override {
@@ -202,6 +291,27 @@ TEST_F(DisplayOctreeTest, HoldsTheShownObjectsAsTheyComeMoveAndGo) {
   EXPECT_FALSE(OCTR_ask_object_bounds(tree, 13, box)) << "shown in no view any more";
   MODEL_clear();
   EXPECT_EQ(OCTR_ask_object_count(tree), 0);
+}
+
+TEST_F(DisplayOctreeTest, TheOctreeKeepsEachViewsRecordFlags) {
+  OCTR_octree_s *tree = DISPLAY_ask_octree();
+  const OCTR_flag_condition_s culled{1, 0x800, 0, 0};
+  OCTR_frustum_s everything;
+  const double all[6] = {-1e6, -1e6, -1e6, 1e6, 1e6, 1e6};
+  ASSERT_TRUE(OCTR_frustum_of_box(all, &everything));
+  auto culled_now = [&] { return as_set(OCTR_ask_flagged_objects_in_frustum(tree, &everything, &culled, nullptr, nullptr)); };
+  EXPECT_TRUE(culled_now().empty());
+  ASSERT_TRUE(DSS_IIF_set_flags(1, 11, 0x800));
+  DSS_IIF_record_s r{};
+  ASSERT_TRUE(DSS_IIF_lookup_in_iif(1, 13, &r));
+  r.flags |= 0x800;
+  ASSERT_TRUE(DSS_IIF_update_record(1, &r));
+  EXPECT_EQ(culled_now(), (tags_t{11, 13}));
+  ASSERT_TRUE(DSS_move_object(11, 1000, 0));
+  EXPECT_EQ(culled_now(), (tags_t{11, 13})) << "flags move with the object";
+  ASSERT_TRUE(DSS_IIF_set_flags(1, 11, 0));
+  ASSERT_TRUE(DSS_IIF_delete_from_iif(1, 13));
+  EXPECT_TRUE(culled_now().empty());
 }
 
 TEST_F(DisplayOctreeTest, AViewsFrustumFollowsItsClippingDepthsAndMatrix) {

@@ -200,4 +200,29 @@ TEST_F(IdleRegenerationTest, UpdateToFullDetailTakesListedBoxesEverywhere) {
   EXPECT_EQ(DSS_LOD_ask_representation(), DSS_LOD_BOX);
 }
 
+TEST_F(IdleRegenerationTest, OtherOccurrencesOfAPrototypeComeBackWithIt) {
+  // Occurrences 120 and 121 of body 20; 120 is nearest the centre of the
+  // view's front, 121 farther than five other boxed bodies.
+  std::string text = "part 1 work root\npart 2\nview 1 0 0 1000 800 work\nrootocc 90\n"
+                     "object 90 type=63 shows=1\nobject 100 type=63 shows=2 parent=90\n"
+                     "object 101 type=63 shows=2 parent=90\nobject 20 type=70 part=2\n"
+                     "object 120 type=70 proto=20 partocc=100 box=1:490,390,495,395 box3=490,390,90,495,395,95 lod=1:box\n"
+                     "object 121 type=70 proto=20 partocc=101 box=1:30,10,35,15 box3=30,10,0,35,15,5 lod=1:box\n";
+  for (int i = 0; i < 5; ++i) {
+    const std::string x = std::to_string(50 + i * 20), z = std::to_string(20 + i * 10);
+    text += "object " + std::to_string(130 + i) + " type=70 box=1:" + x + ",10," + x + ",15 box3=" + x + ",10," +
+            z + "," + x + ",15," + z + " lod=1:box\n";
+  }
+  load(text.c_str());
+  REG_store_int(KEY, "Representation", DSS_LOD_BOX);
+  DSS_LOD_init_interactive();
+  DSS_LOD_set_auto_regen(true);
+  ASSERT_EQ(pending(), 7);
+  idle(500); // the dialog
+  idle(500); // one pass
+  EXPECT_EQ(g_regenerated, (std::vector<tag_t>{120, 121, 134, 133, 132, 131}));
+  EXPECT_FALSE(boxed(121));
+  EXPECT_TRUE(boxed(130)) << "the sixth nearest waits for the next pass";
+}
+
 } // namespace

@@ -23,6 +23,15 @@ struct OCTR_frustum_s {
 // A filter takes an object into an answer when it returns true.
 using OCTR_filter_fn_t = bool (*)(OCTR_tag_t object, void *data);
 
+// A condition on the flags an object carries in a view: every required bit
+// set, no refused bit, and (when `any` is not 0) at least one bit of `any`.
+struct OCTR_flag_condition_s {
+  int view;
+  std::uint32_t required;
+  std::uint32_t refused;
+  std::uint32_t any;
+};
+
 OCTR_octree_s *OCTR_create();
 void OCTR_delete(OCTR_octree_s *octree);
 // Files an object under its box (replacing its filing); false for a box
@@ -31,6 +40,14 @@ bool OCTR_add_object(OCTR_octree_s *octree, OCTR_tag_t object, const double box[
 bool OCTR_remove_object(OCTR_octree_s *octree, OCTR_tag_t object);
 void OCTR_remove_all(OCTR_octree_s *octree);
 int OCTR_ask_object_count(const OCTR_octree_s *octree);
+
+// Flags an object carries per view (the display keeps its records' flag
+// words there); they stay with the object as it moves. Every cell counts,
+// per view and bit, the objects below it with that bit, so a query with a
+// flag condition passes over cells where no object has a required bit or
+// every object has a refused one. False for an object not in the tree.
+bool OCTR_set_object_flags(OCTR_octree_s *octree, OCTR_tag_t object, int view, std::uint32_t flags);
+std::uint32_t OCTR_ask_object_flags(const OCTR_octree_s *octree, OCTR_tag_t object, int view);
 
 // The box an object is filed under; false when it is not in the tree.
 bool OCTR_ask_object_bounds(const OCTR_octree_s *octree, OCTR_tag_t object, double box[6]);
@@ -43,6 +60,9 @@ bool OCTR_ask_model_bounds(const OCTR_octree_s *octree, double box[6]);
 OCTR_tag_t OCTR_ask_nearest_with_filter(const OCTR_octree_s *octree, const double point[3],
                                         const OCTR_frustum_s *frustum, OCTR_filter_fn_t filter,
                                         void *data);
+// The same, only objects whose flags meet the condition (null: any).
+OCTR_tag_t OCTR_ask_nearest_flagged(const OCTR_octree_s *octree, const double point[3], const OCTR_frustum_s *frustum,
+                                    const OCTR_flag_condition_s *want, OCTR_filter_fn_t filter, void *data);
 // Objects whose box comes within `radius` of the point.
 std::vector<OCTR_tag_t> OCTR_ask_point_neighbors(const OCTR_octree_s *octree, const double point[3],
                                                  double radius);
@@ -66,6 +86,16 @@ std::vector<OCTR_tag_t> OCTR_ask_filter_objects_outside_frustum(const OCTR_octre
 std::vector<OCTR_tag_t> OCTR_ask_objects_in_frustum_filtered(const OCTR_octree_s *octree,
                                                              const OCTR_frustum_s *frustum,
                                                              OCTR_filter_fn_t filter, void *data);
+
+// The same two, only objects whose flags meet the condition (null: any).
+std::vector<OCTR_tag_t> OCTR_ask_flagged_objects_outside_frustum(const OCTR_octree_s *octree,
+                                                                 const OCTR_frustum_s *frustum,
+                                                                 const OCTR_flag_condition_s *want,
+                                                                 OCTR_filter_fn_t filter, void *data);
+std::vector<OCTR_tag_t> OCTR_ask_flagged_objects_in_frustum(const OCTR_octree_s *octree,
+                                                            const OCTR_frustum_s *frustum,
+                                                            const OCTR_flag_condition_s *want,
+                                                            OCTR_filter_fn_t filter, void *data);
 
 // The frustum of a box (its six faces); false for a box that is not ordered.
 bool OCTR_frustum_of_box(const double box[6], OCTR_frustum_s *frustum);

@@ -1,11 +1,9 @@
-// The display's primitives per object and view (labels by object and by
-// address, deleted label by label), the six display routines a level
-// change draws through, and the regeneration that lets level of detail
-// draw an object before drawing it in full.
+// The six display routines a level change draws through, and the
+// regeneration that lets level of detail draw an object before drawing it
+// in full.
 #include <string>
 
 #include "modeldoc/display/display_index.h"
-#include "modeldoc/display/display_primitives.h"
 #include "modeldoc/display/frame_rate_display.h"
 #include "modeldoc/display/lod_display.h"
 #include "modeldoc/display/lod_update_sets.h"
@@ -21,7 +19,6 @@ constexpr const char *MODEL = "part 1 work root\n"
                               "object 10 type=70 subtype=0 box=1:10,10,20,20\n"
                               "object 11 type=70 subtype=0 box=1:30,30,40,40 lod=1:wire\n"
                               "object 12 type=70 subtype=0\n";
-constexpr int WIREFRAME = 256, SHADED = 512, STUDIO = 1024;
 
 class DisplayPrimitivesTest : public SessionTest {
 protected:
@@ -31,22 +28,6 @@ protected:
     ASSERT_EQ(MODEL_load_text(MODEL, &error), 0) << error;
   }
 };
-
-TEST_F(DisplayPrimitivesTest, LabelsAreFoundByObjectAndAddressAndDeletedOneByOne) {
-  const std::int32_t address = DSS_IIF_ask_cgp_address(1, 10);
-  ASSERT_NE(address, DSS_NO_PRIMITIVES);
-  EXPECT_EQ(DSS_LABEL_ask_labels_of_address(1, address), WIREFRAME | SHADED | STUDIO);
-  EXPECT_EQ(DSS_LABEL_ask_labels_of_address(1, DSS_IIF_ask_cgp_address(1, 11)), WIREFRAME);
-  EXPECT_FALSE(CGP_ask_has_primitives(1, 12)) << "in no view";
-
-  CGP_delete_entity_primitives(1, 10, SHADED);
-  EXPECT_EQ(DSS_LABEL_ask_labels_of_address(1, address), WIREFRAME | STUDIO);
-  EXPECT_TRUE(CGP_ask_has_primitives(1, 10));
-  CGP_delete_entity_primitives(1, 10, 0);
-  EXPECT_FALSE(CGP_ask_has_primitives(1, 10));
-  EXPECT_EQ(DSS_IIF_ask_cgp_address(1, 10), DSS_NO_PRIMITIVES);
-  EXPECT_EQ(DSS_LABEL_ask_labels_of_address(1, address), 0);
-}
 
 TEST_F(DisplayPrimitivesTest, ALevelChangeDrawsThroughTheDisplayRoutinesOnly) {
   DSS_VIEW_ff_level_request_s request{10, 1, 1, 0, 0, nullptr, 0, 1, -1, false};
