@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "modeldoc/geometry/annotation_points.h"
 #include "modeldoc/geometry/drawing_curves.h"
 #include "modeldoc/model/feature_sets.h"
 #include "modeldoc/geometry/geometry.h"
@@ -22,6 +23,7 @@
 #include "sampler/arc_curves.h"
 #include "sampler/curve_queries.h"
 #include "sampler/curves.h"
+#include "sampler/sim_geometry.h"
 
 namespace {
 
@@ -150,6 +152,33 @@ void evaluate(MODEL_tag_t curve, MODEL_tag_t previous, const double near[3]) {
     __builtin_trap();
 }
 
+// An annotation's control point and where it meets the object before it,
+// and a simulation edge's points: finite where they are answered.
+void ask_annotation_and_edge(MODEL_tag_t object, MODEL_tag_t previous, const double near[3]) {
+  double p[3], q[3], t = 0, m[9];
+  ANN_MATRIX_ask_matrix(object, m);
+  for (int i = 0, n = ANN_BASE_ask_num_reference_points(object); i < n; ++i)
+    if (!ANN_BASE_ask_nth_reference_point(object, i, p))
+      __builtin_trap(); // every counted point is there
+  if (ANN_BASE_ASSOC_compute_control_point_for_assoc(object, near, p) && !finite3(p))
+    __builtin_trap();
+  if (previous != 0 && DIM_compute_intersection_for_assoc(object, previous, near, p) && !finite3(p))
+    __builtin_trap();
+  const double tilted[16] = {1, 0, 0, 0, 0, 0.8, -0.6, 0, 0, 0.6, 0.8, 0, 0, 0, 0.001, 1};
+  int quadrant = 0;
+  if ((SF_edge_evaluate(object, 0.5, p) && !finite3(p)) || (CAEGEOM_edge_ask_vertices(object, p, q) && !finite3(q)) ||
+      (CAEUtilEdge::AskCentre(object, p) && !finite3(p)) ||
+      (CAE_POINT_calc_edge_parms(object, near, &t) && !(t >= 0 && t <= 1)))
+    __builtin_trap();
+  if (CAEUtilEdge::LineClosestPt(object, near, tilted, &t, p) &&
+      (!finite3(p) || (CAEUtilEdge::AskQuadrantPoint(object, t, 0.001, q, &quadrant) &&
+                       (!finite3(q) || quadrant < 1 || quadrant > 4))))
+    __builtin_trap();
+  double meeting[1][3];
+  if (previous != 0 && CaeEdgeEdgePair(object, previous).AskIntersection(meeting, 1) == 1 && !finite3(meeting[0]))
+    __builtin_trap();
+}
+
 struct walk_s {
   int count = 0;
   int view = 0;
@@ -166,8 +195,12 @@ bool visit(MODEL_tag_t object, void *data) {
     measure(object, pick);
     const double near[3] = {pick[0], pick[1], 0};
     evaluate(object, walk->previous_curve, near);
+    ask_annotation_and_edge(object, walk->previous_curve, near);
     if (em51(object) != EM_CLASS_NONE)
       walk->previous_curve = object;
+  } else if (!MODEL_has_geometry(object)) {
+    const double origin[3] = {0, 0, 0};
+    ask_annotation_and_edge(object, walk->previous_curve, origin);
   }
   OCC_is_below(object, ASSY_ask_root_occurrence());
   OCC_ask_part_occurrence(object);

@@ -65,6 +65,9 @@ void host_register_gesture_commands();
 void host_register_snap_commands();
 struct KVUI_selection_s;
 void host_print_snaps(const KVUI_selection_s *context);
+// Has the context's snap search report to the host every point it offers,
+// so that a report prints them all (option bit 2 asks for every point).
+void host_listen_to_snaps(KVUI_selection_s *context);
 // Starts the selection model with graphics window 0 (once the user
 // interface has started).
 void host_start_selection();

@@ -84,6 +84,9 @@ void start_listening(const options_s &options) {
   if (options.snap) {
     GIT_set_gesture_mask(&s.context, SNAP_GESTURES);
     GIT_set_default_infer_pt_options(&s.context, static_cast<std::uint32_t>(options.snap_options));
+    // The sample command offers tangents besides the toolbar's usual methods.
+    GIT_add_snap_tb_methods(&s.context, INFER_PT_METHOD_TANG, true);
+    host_listen_to_snaps(&s.context);
   } else {
     GIT_set_gesture_mask(&s.context, SAMPLE_GESTURES | (double_clicks ? GIT_GCB_DBCLICK : 0));
   }

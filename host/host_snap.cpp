@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "headless/headless.h"
 #include "host_commands.h"
@@ -30,9 +31,17 @@ constexpr method_word_s METHOD_WORDS[] = {
     {"TANG", INFER_PT_METHOD_TANG}, {"INTX2", INFER_PT_METHOD_INTX2},
 };
 
-// The last snap point reported, the host's own copy.
+// A snap point the search offered, as the report prints it.
+struct offered_s {
+  std::string line;
+  bool exact;
+};
+
+// The last snap point reported, the host's own copy, and the points the
+// last snap search offered.
 struct state_s {
   INFER_PT_data_s *last = nullptr;
+  std::vector<offered_s> offered;
 };
 state_s s;
 
@@ -95,25 +104,42 @@ bool snap_methods_command(const std::string &arguments, HL_action_s *action, std
 
 std::string tag_text(tag_t tag) { return tag != NULL_TAG ? std::to_string(tag) : "-"; }
 
+std::string snap_line(const INFER_PT_data_s *point) {
+  char at[96];
+  std::snprintf(at, sizeof at, "(%g, %g, %g)", point->snap_point[0], point->snap_point[1], point->snap_point[2]);
+  return std::string("snap ") + INFER_PT_ask_cue_for_type(point->snap_type) + " type " +
+         std::to_string(point->snap_type) + " at " + at + " objects " + tag_text(point->object1.eid) + " " +
+         tag_text(point->object2.eid) + (point->exact_snap ? " exact" : " inexact");
+}
+
 } // namespace
 
 void host_print_snaps(const KVUI_selection_s *context) {
   const INFER_PT_data_s *point = GIT_ask_snap_data(context);
-  if (point != nullptr) {
-    INFER_PT_free_data(s.last);
-    s.last = GIT_copy_snap_data(context);
-  }
   if (point == nullptr) {
     say("no snap point");
     return;
   }
-  for (; point != nullptr; point = point->next) {
-    char at[96];
-    std::snprintf(at, sizeof at, "(%g, %g, %g)", point->snap_point[0], point->snap_point[1], point->snap_point[2]);
-    say(std::string("snap ") + INFER_PT_ask_cue_for_type(point->snap_type) + " type " +
-        std::to_string(point->snap_type) + " at " + at + " objects " + tag_text(point->object1.eid) + " " +
-        tag_text(point->object2.eid) + (point->exact_snap ? " exact" : " inexact"));
+  INFER_PT_free_data(s.last);
+  s.last = GIT_copy_snap_data(context);
+  // The engine keeps only the exact points when it found several and some
+  // exact; what it kept is what the report shows.
+  const bool all_kept = static_cast<int>(s.offered.size()) == context->snap_cand_count;
+  if (s.offered.empty()) {
+    say(snap_line(point));
+    return;
   }
+  for (const offered_s &o : s.offered)
+    if (all_kept || o.exact)
+      say(o.line);
+}
+
+void host_listen_to_snaps(KVUI_selection_s *context) {
+  GIT_register_snap_params_cb(context, [](KVUI_selection_s *, INFER_PT_data_s *) { s.offered.clear(); });
+  GIT_register_snap_candidate_cb(context, [](KVUI_selection_s *, INFER_PT_data_s *point) {
+    s.offered.push_back({snap_line(point), point->exact_snap});
+    return true;
+  });
 }
 
 void host_register_snap_commands() {

@@ -344,6 +344,23 @@ TEST(HostExamples, SnapMethodsAreSetByTheirWordsAndASnapCommandListens) {
   }
 }
 
+// The sample command offers tangents: outside the half ring its tangent
+// point, inside it the centre. With option bit 2 both ends of the short
+// pin are reported, each on its own line.
+TEST(HostExamples, ASnapCommandShowsTangentsAndEveryPointAsked) {
+  host_run_s tangent = run_host(example("snap-tangent.kvs"));
+  EXPECT_EQ(tangent.status, 0) << tangent.output;
+  EXPECT_TRUE(in_order(tangent.output, {"host: snap Tangent Point type 14 at (150, 340, 0) objects 12 - exact",
+                                        "host: snap Arc Center type 6 at (150, 300, 0) objects 12 - exact"}))
+      << tangent.output;
+  host_run_s ends = run_host(example("snap-ends.kvs"));
+  EXPECT_EQ(ends.status, 0) << ends.output;
+  EXPECT_TRUE(in_order(ends.output, {"host: gesture SELECT_SINGLE at (300, 150)",
+                                     "host: snap Start Point type 1 at (300, 150, 0) objects 31 - exact",
+                                     "host: snap End Point type 2 at (300.02, 150, 0) objects 31 - exact"}))
+      << ends.output;
+}
+
 // The standard toolbar's combo box and palette, used by hand: the host
 // hears the chosen and the typed layer and the chosen line style; a line
 // that names no control, or no entry, is refused or told.

@@ -36,6 +36,11 @@ bool snap_tolerance_feature(const snap_inputs_s &in);
 bool snap_annotation(const snap_inputs_s &in);
 bool snap_simulation(const snap_inputs_s &in);
 
+// Where the object and the second meet by the annotation library's rules
+// (annotations of the kinds that meet, not retained, one a centreline);
+// false when they may not or do not meet.
+bool annotation_intersection(const snap_inputs_s &in, double point[3]);
+
 // The evaluation library's curve class of an object (at least 2 can be
 // intersected; 0 for what is no curve) and its closure (2: closed).
 int ask_curve_class(tag_t object);

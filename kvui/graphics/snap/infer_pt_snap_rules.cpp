@@ -188,9 +188,13 @@ void snap_test_s::try_intersection() {
     return;
   int type = 0, subtype = 0;
   RM_ask_entity_type_and_subtype(in_.second, &type, &subtype);
-  if (type == TYPE_ANNOTATION)
-    return; // drafting annotations meet curves through the annotation library
   double matrix[16], cursor[3], p[3];
+  if (type == TYPE_ANNOTATION) {
+    // Drafting annotations meet curves through the annotation library.
+    if (annotation_intersection(in_, p))
+      offer(p, INFER_PT_snap_intersection);
+    return;
+  }
   view_4x4(matrix);
   seen_cursor(cursor);
   if (em10(in_.object, in_.second, cursor, matrix, p) != EM_NONE)

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "reader_words.h"
+
 namespace pieces {
 namespace {
 
@@ -39,6 +41,10 @@ constexpr key_spec_s KEYS[] = {
     {ANNOTATION, "note", arity_e::tag, 0, 0, 100000},
     {ANNOTATION, "apptext", arity_e::tag, 0, 0, 100000},
     {ANNOTATION, "extraline", arity_e::numbers, 6, 0, 2},
+    {ANNOTATION, "matrix", arity_e::numbers, 9, 0, 1},
+    {ANNOTATION, "refpoint", arity_e::numbers, 3, 0, 100000},
+    {ANNOTATION, "retained", arity_e::flag, 0, 0, 1},
+    {ANNOTATION, "centreline", arity_e::flag, 0, 0, 1},
     {LEADER, "of", arity_e::tag, 0, 0, 1},
     {LEADER, "points", arity_e::numbers, 6, 3, 1},
     {TEXTOBJ, "kind", arity_e::integers, 1, 0, 1},
@@ -95,6 +101,7 @@ constexpr std::size_t MOST_NUMBERS_PER_RECORD = 3000000;
 // Motion events of one tool path.
 constexpr std::size_t MOST_EVENTS = 1000000;
 constexpr std::size_t LONGEST_TEXT = 1024;
+constexpr double MATRIX_TOLERANCE = 1e-6; // as an object's frame
 
 
 bool one_number(std::string_view text, double *out) {
@@ -247,6 +254,11 @@ std::string check(const store_s &store, const std::function<int(MODEL_tag_t)> &t
           if (p.tag == tag && KEYS[p.key].arity == arity_e::tag)
             return who + " refers to itself";
         }
+      if (statement == ANNOTATION) {
+        const auto &matrix = record.by_key[static_cast<std::size_t>(key_of(ANNOTATION, "matrix"))];
+        if (!matrix.empty() && !model_words::orthonormal(matrix.front().numbers.data(), MATRIX_TOLERANCE))
+          return who + ": a matrix is three orthonormal rows";
+      }
       if (statement == FACETS) {
         const auto &v = record.by_key[static_cast<std::size_t>(key_of(FACETS, "vertices"))];
         std::size_t vertices = 0;

@@ -2,6 +2,7 @@
 // snap toolbar's masks, and the stop-motion wait.
 #include "git_context_fixture.h"
 #include <kvui/infer_pt.h>
+#include <kvui/mb.h>
 
 #include "basesvc/memory/sm.h"
 
@@ -87,6 +88,22 @@ TEST_F(GitContextTest, ASnapToggleReachesTheCurrentContextWithItsData) {
   GIT_notify_infer_pt_toggle(4, true);
   GIT_notify_infer_pt_toggle(1, false);
   EXPECT_EQ(g_toggles, 3);
+}
+
+// Pressing the two-pick intersection button of the snap toolbar tells the
+// current context; the other snap buttons do not.
+TEST_F(GitContextTest, TheTwoPickButtonTellsTheCurrentContext) {
+  g_toggles = 0;
+  GIT_register_snap_toggle_cb(&own_, count_toggle);
+  GIT_set_appl_data(&own_, reinterpret_cast<void *>(0x5eed));
+  DSS_DVC__set_current_device(WINDOW);
+  MB_callback_info_t on{1, nullptr}, off{0, nullptr};
+  INFER_PT_edit_toggle(2100, nullptr, &on);
+  EXPECT_EQ(g_toggles, 0);
+  INFER_PT_edit_toggle(2111, nullptr, &on);
+  EXPECT_EQ(g_toggles, INFER_PT_METHOD_INTX2);
+  INFER_PT_edit_toggle(2111, nullptr, &off);
+  EXPECT_EQ(g_toggles, 0);
 }
 
 TEST_F(GitContextTest, ThePopupBuilderIsCalledWithItsDataAndClearsTheOutFirst) {

@@ -245,6 +245,24 @@ TEST_F(PointFileTest, TheChosenFileNameIsAnAttributeOfTheObject) {
   EXPECT_EQ(PT_FILE_ask_fname_obj_attr(0), nullptr);
 }
 
+// A face of a solid body keeps no attribute of its own: the name goes on
+// its body, and every face of that body reads it from there.
+TEST_F(PointFileTest, AFacePassesTheAttributeToItsBody) {
+  constexpr std::uint32_t BODY = 100, TOP = 101, BOTTOM = 102, LINE = 10;
+  std::string error;
+  ASSERT_EQ(MODEL_load_file(KVUI_EXAMPLES_DIR "/snap-kinds.kvm", &error), 0) << error;
+  const std::string points = file("1 2 3\n");
+  read(LIST, points);
+  PT_FILE_add_fname_obj_attr(TOP);
+  for (const std::uint32_t holder : {BODY, TOP, BOTTOM}) {
+    char *name = PT_FILE_ask_fname_obj_attr(holder);
+    ASSERT_NE(name, nullptr) << holder;
+    EXPECT_EQ(std::string(name), points);
+    std::free(name);
+  }
+  EXPECT_EQ(PT_FILE_ask_fname_obj_attr(LINE), nullptr);
+}
+
 TEST(PointFileBlank, WhiteSpaceOnly) {
   EXPECT_TRUE(PT_FILE_is_blank(nullptr));
   EXPECT_TRUE(PT_FILE_is_blank(" \t\n"));

@@ -9,37 +9,6 @@ namespace {
 
 using namespace snap_fixture;
 
-constexpr std::int32_t ENDP = INFER_PT_METHOD_ENDP, MIDP = INFER_PT_METHOD_MIDP, CTRL = INFER_PT_METHOD_CTRL,
-                       INTX = INFER_PT_METHOD_INTX, ACTR = INFER_PT_METHOD_ACTR, QUAD = INFER_PT_METHOD_QUAD,
-                       CURV = INFER_PT_METHOD_CURV, TANG = INFER_PT_METHOD_TANG;
-constexpr std::int32_t ALL = INFER_PT_OPT_ALL_POINTS, CLOSED_ENDS = INFER_PT_OPT_CLOSED_ENDS,
-                       SPLINE_ARCS = INFER_PT_OPT_SPLINE_ARCS;
-constexpr double NONE = NAN;
-
-struct case_s {
-  const char *what;
-  int object;
-  double x, y;
-  std::int32_t methods, options;
-  int second;
-  std::vector<snap_s> expected; // the chain; a NAN coordinate is not compared
-};
-
-// Whether the snaps found are the case's, in order: type, exactness and
-// each given coordinate.
-testing::AssertionResult matches(const std::vector<snap_s> &got, const case_s &c) {
-  if (got.size() != c.expected.size())
-    return testing::AssertionFailure() << got.size() << " snaps, " << c.expected.size() << " expected";
-  for (std::size_t i = 0; i < got.size(); ++i) {
-    if (got[i].type != c.expected[i].type || got[i].exact != c.expected[i].exact)
-      return testing::AssertionFailure() << "snap " << i << ": type " << got[i].type << (got[i].exact ? " exact" : " inexact");
-    for (int k = 0; k < 3; ++k)
-      if (!std::isnan(c.expected[i].point[k]) && std::fabs(got[i].point[k] - c.expected[i].point[k]) > 1e-6)
-        return testing::AssertionFailure() << "snap " << i << " coordinate " << k << ": " << got[i].point[k];
-  }
-  return testing::AssertionSuccess();
-}
-
 TEST_F(SnapKindsTest, MethodsByKindWithTheStoreAndStopRules) {
   const double r = 40 * std::sqrt(0.5);
   const case_s cases[] = {

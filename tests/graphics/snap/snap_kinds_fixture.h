@@ -4,6 +4,7 @@
 // 4 (a tolerance of 2 model units), the candidate under the cursor, the
 // methods and options given.
 #pragma once
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,17 @@ inline constexpr int LINE = 10, SHORT_LINE = 11, ARC = 12, SHORT_ARC = 13, CIRCL
                      EDGE_ON_ARC = 22, ELLIPSE = 23, FACETED = 24, JOINT = 25, MARKER = 26,
                      ROUTING_POINT = 27, ROUTING_CONTROL = 28, PATTERN = 29, TRACE_LINE = 30,
                      BLOCK = 100;
+// Drafting annotations, a tolerance feature and simulation geometry.
+inline constexpr int AXIS_ACROSS = 40, AXIS_UP = 41, PLAIN_ACROSS = 42, PLAIN_UP = 43, KEPT_AXIS = 44,
+                     BOLT_CIRCLE = 45, TARGET_POINT = 46, DATUM_TARGET = 47, ACROSS_AXIS = 48, MESH_EDGE = 50,
+                     MESH_RING = 51, MESH_CROSS = 52, MESH_FACE = 53;
 inline constexpr int VIEW = 1;
-
+inline constexpr std::int32_t ENDP = INFER_PT_METHOD_ENDP, MIDP = INFER_PT_METHOD_MIDP, CTRL = INFER_PT_METHOD_CTRL,
+                       INTX = INFER_PT_METHOD_INTX, ACTR = INFER_PT_METHOD_ACTR, QUAD = INFER_PT_METHOD_QUAD,
+                       CURV = INFER_PT_METHOD_CURV, TANG = INFER_PT_METHOD_TANG, EXPT = INFER_PT_METHOD_EXPT,
+                       SURF = INFER_PT_METHOD_SURF;
+inline constexpr std::int32_t ALL = INFER_PT_OPT_ALL_POINTS, CLOSED_ENDS = INFER_PT_OPT_CLOSED_ENDS,
+                       SPLINE_ARCS = INFER_PT_OPT_SPLINE_ARCS;
 
 // One point of a rectified chain as the tests compare it.
 struct snap_s {
@@ -31,6 +41,33 @@ struct snap_s {
   bool exact;
   double point[3];
 };
+
+// A table case: the candidate, its second object (0 for none), the cursor,
+// methods and options, and the chain expected.
+inline constexpr double NONE = NAN; // a coordinate not compared
+struct case_s {
+  const char *what;
+  int object;
+  double x, y;
+  std::int32_t methods, options;
+  int second;
+  std::vector<snap_s> expected; // the chain; a NAN coordinate is not compared
+};
+
+// Whether the snaps found are the case's, in order: type, exactness and
+// each given coordinate.
+inline testing::AssertionResult matches(const std::vector<snap_s> &got, const case_s &c) {
+  if (got.size() != c.expected.size())
+    return testing::AssertionFailure() << got.size() << " snaps, " << c.expected.size() << " expected";
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    if (got[i].type != c.expected[i].type || got[i].exact != c.expected[i].exact)
+      return testing::AssertionFailure() << "snap " << i << ": type " << got[i].type << (got[i].exact ? " exact" : " inexact");
+    for (int k = 0; k < 3; ++k)
+      if (!std::isnan(c.expected[i].point[k]) && std::fabs(got[i].point[k] - c.expected[i].point[k]) > 1e-6)
+        return testing::AssertionFailure() << "snap " << i << " coordinate " << k << ": " << got[i].point[k];
+  }
+  return testing::AssertionSuccess();
+}
 
 class SnapKindsTest : public SelectionTest {
 protected:
