@@ -14,6 +14,8 @@
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/lod_drawing.h"
+#include "modeldoc/display/display_blank.h"
+#include "modeldoc/display/view_params.h"
 #include "modeldoc/display/frame_rate_display.h"
 #include "modeldoc/display/lod_update_sets.h"
 #include "modeldoc/display/lod_display.h"
