@@ -17,6 +17,7 @@
 #include <kvui/macro_loop.h>
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/macro_rows.h"
+#include "kvui/macro/lines/macro_item_values.h"
 #include <kvui/macro_confirmation.h>
 #include <kvui/tbr_records.h>
 #include <kvui/mt_boxes.h>
@@ -33,7 +34,6 @@ void MACRO_pb_apply_items(int) {}
 // ---- Hooks of item dispatch and the item operations ----
 
 
-void MACRO_record_drawing_event(void *, KVUI_descriptor_s *, KVUI_drawing_area_cb_t *) {}
 
 void MACRO_pb_dyn_pop_lines(KVUI_descriptor_s *) {}
 
@@ -190,5 +190,5 @@ bool kvui::macro::consume_dialog_end() {
 }
 
 void kvui::macro::skip_stale_dialog_ends() { MACRO_skip_orphan_dialog_ends(); }
-void kvui::macro::skip_item_line() { MACRO__read_line_no_step(nullptr); }
+void kvui::macro::skip_item_line() { skip_item_value_line(); }
 int kvui::macro::handle_file_dialog_lines() { return 0; }
