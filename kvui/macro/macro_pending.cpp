@@ -139,7 +139,6 @@ void kvui::macro::end_user_entry() {}
 void kvui::macro::reset_user_entry_state() {}
 void kvui::macro::arm_custom_dialogs(bool) {}
 void kvui::macro::reset_custom_dialogs() {}
-void kvui::macro::set_disp_point_off() {}
 void kvui::macro::play_reset_action() { MACRO__record_line("RESET"); }
 
 // Test support until the tests play small files: a playback without a file.
