@@ -137,7 +137,6 @@ bool kvui::macro::queue_extension_line(const std::string &) { return false; }
 void kvui::macro::shutdown_timers() {}
 void kvui::macro::end_user_entry() {}
 void kvui::macro::reset_user_entry_state() {}
-void kvui::macro::arm_custom_dialogs(bool) {}
 void kvui::macro::reset_custom_dialogs() {}
 void kvui::macro::play_reset_action() { MACRO__record_line("RESET"); }
 
@@ -156,7 +155,6 @@ void kvui::macro::play_navigation(MACRO_event_dispatch_s *record) { record->leav
 void kvui::macro::play_cursor_event(MACRO_event_dispatch_s *record) { take_line(record); }
 void kvui::macro::play_menu(MACRO_event_dispatch_s *record) { take_line(record); }
 void kvui::macro::play_popup(MACRO_event_dispatch_s *record) { take_line(record); }
-void kvui::macro::play_custom(MACRO_event_dispatch_s *record) { take_line(record); }
 void kvui::macro::play_pending(MACRO_event_dispatch_s *record) { take_line(record); }
 void kvui::macro::play_reset(MACRO_event_dispatch_s *record) { take_line(record); }
 void kvui::macro::play_tool_bar(MACRO_event_dispatch_s *record) { take_line(record); }
