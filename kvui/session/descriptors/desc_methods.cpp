@@ -27,26 +27,22 @@ auto visibility_scope(KVUI_descriptor_s *desc) {
   return kvui::on_exit([desc] { DESC_visibility_changed(desc); });
 }
 
+enum class value_hook_t { none, integer, real, text };
+
 // The macro's value hook of the item's kind: recording writes the value
 // the application asked for, playback puts the recorded one into the item
-// first. False for an item whose value no hook takes.
-bool macro_value_hook(KVUI_descriptor_s *desc, KVUI_value_cb_s *value) {
+// first.
+value_hook_t value_hook_of(const KVUI_descriptor_s *desc) {
   switch (desc->type) {
   case KVUI_REAL:
-    MACRO_record_ask_value_real(desc->dialog, value, desc);
-    return true;
+    return value_hook_t::real;
   case KVUI_SCALE:
-    if (desc->options.scale.is_real != 0)
-      MACRO_record_ask_value_real(desc->dialog, value, desc);
-    else
-      MACRO_record_ask_value_int(desc->dialog, value, desc);
-    return true;
+    return desc->options.scale.is_real != 0 ? value_hook_t::real : value_hook_t::integer;
   case KVUI_STRING:
   case KVUI_TEXT:
   case KVUI_WIDE_TEXT:
   case KVUI_COMBO_BOX:
-    MACRO_record_ask_value_str(desc->dialog, value, desc);
-    return true;
+    return value_hook_t::text;
   case KVUI_INTEGER:
   case KVUI_TOGGLE:
   case KVUI_MENU:
@@ -55,10 +51,25 @@ bool macro_value_hook(KVUI_descriptor_s *desc, KVUI_value_cb_s *value) {
   case KVUI_TOOL_PALETTE:
   case KVUI_BUTTON_LAYOUT:
   case KVUI_BEGIN_TAB_CONTROL:
-    MACRO_record_ask_value_int(desc->dialog, value, desc);
-    return true;
+    return value_hook_t::integer;
   default:
-    return false;
+    return value_hook_t::none;
+  }
+}
+
+void call_value_hook(value_hook_t hook, KVUI_descriptor_s *desc, KVUI_value_cb_s *value) {
+  switch (hook) {
+  case value_hook_t::real:
+    MACRO_record_ask_value_real(desc->dialog, value, desc);
+    break;
+  case value_hook_t::text:
+    MACRO_record_ask_value_str(desc->dialog, value, desc);
+    break;
+  case value_hook_t::integer:
+    MACRO_record_ask_value_int(desc->dialog, value, desc);
+    break;
+  case value_hook_t::none:
+    break;
   }
 }
 
@@ -69,11 +80,17 @@ using ask_value_fn_t = decltype(DESC_method_table_s::ask_value);
 
 void ask_for_application(ask_value_fn_t ask_value, KVUI_descriptor_s *desc,
                          KVUI_value_cb_s *value) {
+  const value_hook_t hook = value_hook_of(desc);
+  if (hook == value_hook_t::none) {
+    ask_value(desc, true, value);
+    return;
+  }
   KVUI_value_cb_s own{};
   KVUI_value_cb_s *record = value != nullptr ? value : &own;
   ask_value(desc, true, record);
   const bool playing = MACRO_isPlayback();
-  if (macro_value_hook(desc, record) && playing) {
+  call_value_hook(hook, desc, record);
+  if (playing) {
     SM_free(record->text_value);
     record->text_value = nullptr;
     ask_value(desc, true, record);
