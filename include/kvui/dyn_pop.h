@@ -55,3 +55,10 @@ KVUI_EXPORT void DYN_POP_free_list(DYN_POP_manager_list_s *list);
 // runs the chosen entry's callback; false when no menu was shown.
 KVUI_EXPORT bool DYN_POP_show_menu(void *parent, int x, int y, DYN_POP_manager_list_s *list,
                                    bool flag);
+
+struct KVUI_descriptor_s;
+// Macro playback of a choice in the item's dynamic pop-up (action 0 a
+// check entry, 1 a push entry; the entry's index and state); false when it
+// cannot be played.
+KVUI_EXPORT bool DYN_POP_macro_playback_action(KVUI_descriptor_s *descriptor, int action, int index,
+                                               int state);

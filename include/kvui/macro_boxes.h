@@ -97,12 +97,12 @@ KVUI_EXPORT bool MACRO_pb_cpos(int view, double point[3], const char *text);
 KVUI_EXPORT bool MACRO_pb_cpos_wv(int *view, double point[3], const char *text);
 // Plays the position (in playback) and writes its line.
 KVUI_EXPORT void MACRO_cpos(int view, double point[3]);
-// While switched on (off at every playback start), each position played is
-// shown as a marker in its view at once.
-KVUI_EXPORT void MACRO__set_disp_point_on();
-KVUI_EXPORT void MACRO__set_disp_point_off();
 KVUI_EXPORT void MACRO_cpos_wv(int *view, double point[3]);
 
 // A gesture of the graphics window:
 //   CURSOR_EVENT <view list index> <action>,<button>,<gesture> ! <description>
 KVUI_EXPORT void MACRO_record_cursor_event(int view, int action, int modifiers, int user_gesture);
+// While on (off at every playback start), the positions played for CPOS
+// lines are shown as a marker in their view.
+KVUI_EXPORT void MACRO__set_disp_point_on();
+KVUI_EXPORT void MACRO__set_disp_point_off();

@@ -8,7 +8,3 @@
 // synchronisation errors that end the playback. True when the choice was
 // taken (the confirmation then ends as the user's choice would end it).
 KVUI_EXPORT bool MACRO__play_confirmation(const char *line);
-// While a confirmation is up in playback: plays the macro's next line when
-// it is a CONFIRMATION line (the only kind a confirmation takes); true
-// when a choice was taken.
-KVUI_EXPORT bool MACRO_play_pending_confirmation();

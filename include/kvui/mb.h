@@ -601,6 +601,11 @@ KVUI_EXPORT bool MB_is_menu_item_sensitive(const char *name);
 // finds it (false for a button that is not a toggle); false when there is
 // no such button.
 KVUI_EXPORT bool MB_ask_toggle_state_by_name(const char *name, bool *state);
+// Macro playback of a recorded menu choice: the button of that menubar, a
+// toggle set to the recorded state, run and recorded; false when the
+// menubar (after a synchronisation error) or the button is not there.
+KVUI_EXPORT bool MB__replay_menu_button(const char *menubar_name, const char *button_name,
+                                        bool toggle_state);
 KVUI_EXPORT bool MB_do_usrt_callback(const char *name);
 using MB_activation_watch_fn_t = void (*)(int reason, void *attributes, void *data);
 KVUI_EXPORT bool MB_add_pre_action_callback(MB_activation_watch_fn_t function, void *data);

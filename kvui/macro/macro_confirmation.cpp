@@ -69,12 +69,3 @@ bool MACRO__play_confirmation(const char *line) {
   MACRO_sync_error(text::WRONG_ARGUMENTS, nullptr, range, line);
   return false;
 }
-
-bool MACRO_play_pending_confirmation() {
-  std::string line;
-  if (!MACRO_isPlayback() || !(MACRO__peek_line(&line, nullptr) != 0) ||
-      line.find(KEYWORD) == std::string::npos)
-    return false;
-  MACRO__read_line_no_step(&line);
-  return MACRO__play_confirmation(line.c_str());
-}

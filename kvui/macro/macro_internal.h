@@ -51,6 +51,8 @@ void arm_custom_dialogs(bool on);
 void reset_custom_dialogs();
 // The pick-point display during playback.
 void set_disp_point_off();
+// Shows a played position (view coordinates) while the display is on.
+void show_played_point(int view, const double values[3]);
 // Rewinds every dialog and writes "RESET".
 void play_reset_action();
 

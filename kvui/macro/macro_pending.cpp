@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "basesvc/error.h"
+#include "modelview/fit.h"
 #include <kvui/macro.h>
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
@@ -28,14 +29,10 @@ void MACRO_end_user_entry(int, int) {}
 void MACRO_reset_user_entry_state() {}
 void MACRO_reset_dialogs() {}
 
-void MACRO_pb_navigation_button(int *, int *) {}
-void MACRO_pb_apply_items(int) {}
 
 // ---- Hooks of item dispatch and the item operations ----
 
 
-
-void MACRO_pb_dyn_pop_lines(KVUI_descriptor_s *) {}
 
 void MACRO_record_ask_value_multi_line_text(int, KVUI_descriptor_s *, UICOM_multi_line_text_t *) {}
 
@@ -122,9 +119,14 @@ bnmark_s bnmark{};
 bool kvui::macro::is_batch_run() { return bnmark.batch != 0 && bnmark.command_line != 0; }
 bool kvui::macro::is_unattended() { return bnmark.batch != 0 && bnmark.command_line != 0; }
 
+// The fit percentage is the part display's (as a fraction); the window's
+// values wait for the display header record.
 std::vector<std::string> kvui::macro::current_dss_header_lines() {
-  return {"Selection Parameters 0 0 0.000000 0",
-          "Display Parameters 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000"};
+  char display[128];
+  std::snprintf(display, sizeof display,
+                "Display Parameters %f 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000",
+                base_Display_GetFitPercent() / MODELVIEW_FULL_FIT_PERCENT);
+  return {"Selection Parameters 0 0 0.000000 0", display};
 }
 void kvui::macro::apply_dss_header(const DSS_MACRO_pback_data_s *) {}
 void kvui::macro::terminate_dss_playback() {}
@@ -138,7 +140,6 @@ void kvui::macro::shutdown_timers() {}
 void kvui::macro::end_user_entry() {}
 void kvui::macro::reset_user_entry_state() {}
 void kvui::macro::reset_custom_dialogs() {}
-void kvui::macro::play_reset_action() { MACRO__record_line("RESET"); }
 
 // Test support until the tests play small files: a playback without a file.
 void MACRO__set_playback_for_tests(bool playing) { kvui::macro::fake_playback(playing); }
@@ -149,21 +150,8 @@ namespace {
 void take_line(MACRO_event_dispatch_s *) { MACRO__read_line(nullptr); }
 } // namespace
 
-bool kvui::macro::check_persistent_dialog(const char *) { return false; }
-void kvui::macro::play_event(MACRO_event_dispatch_s *record) { take_line(record); }
-void kvui::macro::play_navigation(MACRO_event_dispatch_s *record) { record->leave = 1; }
-void kvui::macro::play_cursor_event(MACRO_event_dispatch_s *record) { take_line(record); }
-void kvui::macro::play_menu(MACRO_event_dispatch_s *record) { take_line(record); }
-void kvui::macro::play_popup(MACRO_event_dispatch_s *record) { take_line(record); }
-void kvui::macro::play_pending(MACRO_event_dispatch_s *record) { take_line(record); }
-void kvui::macro::play_reset(MACRO_event_dispatch_s *record) { take_line(record); }
 void kvui::macro::play_tool_bar(MACRO_event_dispatch_s *record) { take_line(record); }
-void kvui::macro::play_switch(MACRO_event_dispatch_s *record) { take_line(record); }
-void kvui::macro::play_drawing_event(MACRO_event_dispatch_s *record) { take_line(record); }
-void kvui::macro::play_key_event(MACRO_event_dispatch_s *record) { take_line(record); }
 void kvui::macro::play_ddm_event(MACRO_event_dispatch_s *record) { take_line(record); }
-void kvui::macro::play_spin(MACRO_event_dispatch_s *record) { take_line(record); }
-void kvui::macro::play_modify_verify(MACRO_event_dispatch_s *record) { take_line(record); }
 
 void kvui::macro::play_tbr(MACRO_event_dispatch_s *) {
   std::string line;

@@ -1,6 +1,7 @@
 // The play operations of the keyword rows, owned by the pieces that play
 // each kind of line.
 #pragma once
+#include <string>
 
 struct MACRO_event_dispatch_s;
 
@@ -26,6 +27,8 @@ void play_ddm_event(MACRO_event_dispatch_s *record);
 void play_dialog_begin(MACRO_event_dispatch_s *record);
 void play_spin(MACRO_event_dispatch_s *record);
 void play_modify_verify(MACRO_event_dispatch_s *record);
+// An EVENT FOCUS_OUT line met among the dynamic pop-up lines.
+bool play_focus_out_line(const std::string &line);
 
 // The dialog side: whether a macro dialog is open, and the END_ block and
 // DIALOG_END line of the current one when they are next (consumed and

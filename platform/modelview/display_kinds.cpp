@@ -22,4 +22,5 @@ bool b2361(int type, int subtype) {
 void MODELVIEW_reset_session() {
   kinds().clear();
   MODELVIEW_reset_framerate();
+  MODELVIEW_reset_fit();
 }

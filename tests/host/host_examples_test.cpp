@@ -428,9 +428,9 @@ TEST(HostExamples, MacrosAreRecordedWithTheirDialogsAndPlayedToTheirEnd) {
   for (const char *script : {"macro-replay.kvs", "macro-syslog.kvs"}) {
     run = run_shell(isolated("cd " + std::string(KVUI_EXAMPLES_DIR) + " && " + host_command(script)));
     ASSERT_EQ(run.status, 0) << script << "\n" << run.output;
-    EXPECT_TRUE(in_order(run.output, {"status: Playback started", "status: Macro playback terminated",
-                                      "session ended"}))
-        << script;
+    EXPECT_TRUE(in_order(run.output, {"status: Playback started", "host: hello from the shell",
+                                      "status: Macro playback terminated", "session ended"}))
+        << script << "\n" << run.output;
     EXPECT_EQ(run.output.find("Out Of Sync"), std::string::npos) << script << "\n" << run.output;
   }
 }

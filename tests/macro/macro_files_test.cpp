@@ -9,6 +9,7 @@
 
 #include "basesvc/error.h"
 #include "macro_fixture.h"
+#include "modelview/fit.h"
 #include "sitedefaults/cd.h"
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>
@@ -197,6 +198,18 @@ TEST_F(MacroFiles, TooLongALineEndsThePlaybackOutOfSync) {
   EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_SYNC_ERROR);
   EXPECT_TRUE(box_shown("Macro Out Of Sync", "The macro file cannot be read further."));
   EXPECT_EQ(MACRO__ask_file_count(), 0);
+}
+
+// The header's display line carries the part display's fit, as a fraction.
+TEST_F(MacroFiles, TheRecordedHeaderCarriesTheViewFit) {
+  EXPECT_FALSE(base_Display_SetFitPercent(0.0));
+  EXPECT_FALSE(base_Display_SetFitPercent(150.0));
+  EXPECT_DOUBLE_EQ(base_Display_GetFitPercent(), 100.0) << "refused values leave it";
+  ASSERT_TRUE(base_Display_SetFitPercent(80.0));
+  const std::string path = (dir_.path() / "fit.macro").string();
+  ASSERT_TRUE(MACRO__start_record(path.c_str(), false));
+  MACRO_abort_record();
+  EXPECT_NE(read_file(path).find("\nDisplay Parameters 0.800000 "), std::string::npos) << read_file(path);
 }
 
 TEST_F(MacroFiles, RecordedLinesGoWhereTheirSuspensionSays) {

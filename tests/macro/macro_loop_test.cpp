@@ -55,11 +55,7 @@ TEST_F(MacroLoop, KeywordRowsAreFoundByTheirWholeFirstWord) {
 // The user's queued actions wait while the macro plays.
 TEST_F(MacroLoop, HeadlessLoopPlaysTheMacroBeforeTheUsersActions) {
   g_order.clear();
-  MACRO_set_context_end_handler([](const char *) {
-    std::string line;
-    MACRO__read_line(&line);
-    g_order.push_back(line);
-  });
+  MACRO_set_context_end_handler([](const char *line) { g_order.emplace_back(line); });
   ASSERT_TRUE(MACRO__start_playback(
       write("c.macro", header() + "CONTEXT_END 1\nCONTEXT_END 2\n").c_str()));
   end_loop("user");
@@ -88,6 +84,36 @@ TEST_F(MacroLoop, ContextChecksRefuseLinesThatDoNotFitTheWaitingLoop) {
     EXPECT_FALSE(MACRO_isPlayback()) << c.line;
     EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_SYNC_ERROR) << c.line;
     EXPECT_TRUE(box_shown("Macro Out Of Sync", c.box_text)) << c.line;
+    EXPECT_EQ(g_order, std::vector<std::string>{"user"});
+  }
+}
+
+// Commands played at top level that the session cannot carry out stop the
+// playback with their reason; a rewind of no dialogs plays on.
+TEST_F(MacroLoop, TopLevelCommandLinesThatCannotBePlayedStopThePlayback) {
+  const struct {
+    const char *line;
+    const char *box_text; // null: played without error
+  } cases[] = {
+      {"CURSOR_EVENT 0 106,1,0 ! pick", "There are no open parts."},
+      {"POPUP KV_GATEWAY_VIEW_POPUP 99, 0, 0, 0", "Unable to locate the recorded view."},
+      {"POPUP KV_GATEWAY_VIEW_POPUP", "Incorrect number of arguments detected in current macro line."},
+      {"CONFIRMATION 0",
+       "KV Selection is not prepared to confirm on objects, the Quick Pick is not present."},
+      {"RESET", nullptr},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    g_order.clear();
+    ASSERT_TRUE(MACRO__start_playback(write("t.macro", header() + c.line + "\n").c_str()));
+    if (c.box_text != nullptr)
+      HL_queue_answer("OK");
+    end_loop("user");
+    run_top_level();
+    EXPECT_FALSE(MACRO_isPlayback());
+    EXPECT_EQ(MACRO__ask_end_reason(), c.box_text != nullptr ? MACRO_END_SYNC_ERROR : MACRO_END_NORMAL);
+    if (c.box_text != nullptr)
+      EXPECT_TRUE(box_shown("Macro Out Of Sync", c.box_text));
     EXPECT_EQ(g_order, std::vector<std::string>{"user"});
   }
 }

@@ -4,11 +4,14 @@
 #include <string>
 
 #include "basesvc/error.h"
+#include "headless/headless.h"
 #include "headless/headless_boxes.h"
+#include "macro_header.h"
 #include "menu_fixture.h"
 #include <kvui/evt.h>
 #include <kvui/mt.h>
 #include <kvui/macro.h>
+#include <kvui/macro_control.h>
 
 std::string MACRO__take_recorded_lines_for_tests();
 void MACRO__capture_record_for_tests(bool on);
@@ -198,6 +201,62 @@ TEST_F(ActivationTest, FaultyAndMissingButtonsTellTheUserWhy) {
             (std::vector<std::string>{"T_NO_SUCH_BUTTON", "The menu item does not exist."}));
   EXPECT_TRUE(MB_do_usrt_callback("T_STD"));
   EXPECT_EQ(g_trace.text, "PS12");
+}
+
+// The user's queued action that ends the top-level loop runs after the
+// macro has played what it can.
+void run_top_level_until_user() {
+  HL_queue_call([] { EVT_loop_set_return_value(1); }, "user");
+  int response = 0;
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
+}
+
+TEST_F(ActivationTest, RecordedMenuChoicesArePlayedAgainThroughTheMenubar) {
+  const std::string path = (dir_ / "choices.macro").string();
+  ASSERT_TRUE(MACRO__start_record(path.c_str(), false));
+  EXPECT_TRUE(MB_launch_callback_by_id(STD_ID));
+  EXPECT_TRUE(MB_launch_callback_by_id(id_of("T_GRID")));
+  MACRO_abort_record();
+  EXPECT_EQ(g_trace.text, "PS12P");
+
+  g_trace.text.clear();
+  const int grid = id_of("T_GRID");
+  MB_set_toggle_state(menubar_, grid, false);
+  ASSERT_TRUE(MACRO__start_playback(path.c_str()));
+  run_top_level_until_user();
+  EXPECT_EQ(g_trace.text, "PS12P") << "both buttons ran again with their actions";
+  bool state = false;
+  MB_ask_toggle_state(menubar_, grid, &state);
+  EXPECT_TRUE(state) << "the toggle takes the recorded state";
+  EXPECT_FALSE(MACRO_isPlayback());
+  EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_NORMAL);
+}
+
+TEST_F(ActivationTest, AMenuLineOfAMissingMenubarOrWithoutItsFieldsStopsPlayback) {
+  MT__set_ui_up(true);
+  const struct {
+    const char *line;
+    const char *box_line;
+  } cases[] = {
+      {"MENU, 0, T_STD KV_NO_SUCH_MENUBAR ! T_STD",
+       "The menu bar recorded in the macro is not available in playback."},
+      {"MENU, 0, T_STD", "Incorrect number of arguments detected in current macro line."},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    HL_queue_answer("OK");
+    ASSERT_TRUE(MACRO__start_playback(
+        write("bad.macro", macro_header() + c.line + "\nMENU, 0, T_STD KV_GATEWAY_MAIN_MENUBAR\n")
+            .c_str()));
+    run_top_level_until_user();
+    EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_SYNC_ERROR);
+    bool shown = false;
+    for (const HL_box_state_s &box : HL_ask_shown_boxes())
+      for (const std::string &line : box.lines)
+        shown = shown || line == c.box_line;
+    EXPECT_TRUE(shown);
+  }
+  EXPECT_EQ(g_trace.text, "") << "nothing after the faulty line was played";
 }
 
 } // namespace

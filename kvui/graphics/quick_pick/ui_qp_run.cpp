@@ -11,7 +11,6 @@
 #include <kvui/evt.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/macro.h>
-#include <kvui/macro_confirmation.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_persistent.h>
 #include <kvui/ui_qp.h>
@@ -48,7 +47,6 @@ struct state_s {
   double press[2] = {};
   int keyed_number = 0;
   EVT_registered_timeout_s *keyed_timeout = nullptr;
-  EVT_registered_timeout_s *playback_timeout = nullptr;
   bool pin_button = true;
   bool lock_position = false;
   bool errors_unregistered = true;
@@ -113,19 +111,6 @@ unsigned keyed_in_timeout(void *) {
   return 0;
 }
 
-// In playback the list takes its choice from the macro once it is up.
-unsigned playback_turn(void *) {
-  s.playback_timeout = nullptr;
-  MACRO_play_pending_confirmation();
-  return 0;
-}
-
-void cancel_playback_turn() {
-  if (s.playback_timeout != nullptr)
-    EVT_remove_timeout(s.playback_timeout);
-  s.playback_timeout = nullptr;
-}
-
 // Runs `work`; an error ends the run with cancel.
 template <typename Fn> void cancelling_on_error(Fn work) {
   try {
@@ -177,7 +162,6 @@ int UI_QP_run(UI_QP_sectors_s *record, int window, const int position[2],
     // an error counts as cancel and goes on to the caller.
     kvui::on_exit cleanup([&] {
       cancel_keyed_timeout();
-      cancel_playback_turn();
       s.keyed_number = 0;
       if (run.dialog != nullptr) {
         if (popup_set)
@@ -198,8 +182,6 @@ int UI_QP_run(UI_QP_sectors_s *record, int window, const int position[2],
       s.state = UI_QP_SHOWN;
       KVUI_REG_set_popup_in_progress(1);
       popup_set = true;
-      if (MACRO_isPlayback())
-        s.playback_timeout = EVT_add_timeout(playback_turn, nullptr, 0);
       value = run_dialog(window, run.dialog);
     }
   }

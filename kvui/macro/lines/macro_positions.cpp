@@ -11,12 +11,9 @@
 #include <kvui/macro_boxes.h>
 #include <kvui/uipos.h>
 #include "kvui/base/reports.h"
-#include "kvui/base/session_state.h"
 #include "kvui/macro/lines/macro_line_io.h"
-#include "kvui/macro/macro_internal.h"
-#include "modeldoc/hilite.h"
-#include "rendersvc/dss.h"
 #include "kvui/macro/lines/macro_line_scan.h"
+#include "kvui/macro/macro_internal.h"
 #include "rendersvc/vll.h"
 
 namespace {
@@ -31,30 +28,6 @@ constexpr const char *RECORDING_STOPS = "Macro Recording will stop.";
 constexpr const char *CANNOT_CONTINUE = "Unable to continue macro playback";
 constexpr const char *BAD_COORDINATES = "Incorrect coordinate details";
 } // namespace text
-
-// The marker of a played position: its kind and size.
-constexpr int PLAYED_POINT_MARKER = 3;
-constexpr int PLAYED_POINT_SIZE = 3;
-
-// Whether played positions are shown (switched by a PICK_PT_DISPLAY line).
-bool g_show_played_points = false;
-const kvui::session_registration registration{"macro played points",
-                                              [] { g_show_played_points = false; }};
-
-// Shows a played position in its view at once, while asked to.
-void show_played_point(int view, const double values[3]) {
-  if (!g_show_played_points)
-    return;
-  // A temporary marker lives under a label: the caller's open one, else its own.
-  const bool own_label = DSS_TEMP__ask_open_label() == 0;
-  if (own_label)
-    DSS_TEMP_new_label();
-  DSS_TEMP_display_markers(view, 1, values, PLAYED_POINT_MARKER, DSS_HILT_ask_pre_sel_color(),
-                           PLAYED_POINT_SIZE);
-  if (own_label)
-    DSS_TEMP_end_label();
-  DSS_update_ws_immediate();
-}
 
 std::string number(double value) { return kvui::format("%.15g", value); }
 
@@ -149,8 +122,8 @@ bool MACRO_pb_cpos(int view, double point[3], const char *text) {
   double values[3] = {0, 0, 0};
   if (point == nullptr || !read_position(text, false, nullptr, values) || view < 0)
     return out_of_step();
+  kvui::macro::show_played_point(view, values);
   to_window(view, values, point);
-  show_played_point(view, values);
   return true;
 }
 
@@ -165,8 +138,8 @@ bool MACRO_pb_cpos_wv(int *view, double point[3], const char *text) {
   if (played < 0)
     return out_of_step();
   *view = played;
+  kvui::macro::show_played_point(played, values);
   to_window(played, values, point);
-  show_played_point(played, values);
   return true;
 }
 
@@ -183,7 +156,3 @@ void MACRO_cpos_wv(int *view, double point[3]) {
     return;
   MACRO_record_cpos_wv(*view, point, nullptr);
 }
-
-void MACRO__set_disp_point_on() { g_show_played_points = true; }
-void MACRO__set_disp_point_off() { g_show_played_points = false; }
-void kvui::macro::set_disp_point_off() { MACRO__set_disp_point_off(); }

@@ -50,12 +50,13 @@ using namespace kvui::macro;
 
 MACRO_keyword_handler_t g_context_end = nullptr;
 
+// The selection model's handler ends the context; the line is taken first.
 void play_context_end(MACRO_event_dispatch_s *) {
   if (g_context_end == nullptr)
     return;
   std::string line;
-  MACRO__peek_line(&line, nullptr);
-  g_context_end(line.c_str());
+  if (MACRO__read_line(&line))
+    g_context_end(line.c_str());
 }
 
 bool always(const char *) { return true; }

@@ -11,7 +11,6 @@
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
 #include <kvui/macro.h>
-#include <kvui/macro_confirmation.h>
 
 namespace {
 
@@ -20,7 +19,6 @@ using namespace kvui::mt;
 struct confirmation_s {
   int count = 0;
   bool up = false;
-  bool playback_pending = false; // the answer from the macro is still to come
 };
 confirmation_s g_conf;
 
@@ -37,12 +35,6 @@ bool is_valid_answer(int answer, int count) {
   return answer == MT_RESPONSE_CANCEL || (answer >= 0 && answer < count);
 }
 
-unsigned play_recorded_answer(void *) {
-  g_conf.playback_pending = false;
-  MACRO_play_pending_confirmation();
-  return 0;
-}
-
 int run_dialog(int count, const void *candidates, int value1, int value2, int value3,
                MT_CONF_highlight_fn_t highlight, void *data) {
   // The prompt line as it was, put back on every way out of the dialog.
@@ -51,15 +43,7 @@ int run_dialog(int count, const void *candidates, int value1, int value2, int va
     KVUI_set_message(UI_PROMPT_AREA, saved.c_str(), false, false);
   });
   mtPromptArea(MT_CONF_PROMPT);
-  // In playback the dialog takes its answer from the macro once it is up.
-  EVT_registered_timeout_s *playback_turn =
-      MACRO_isPlayback() ? EVT_add_timeout(play_recorded_answer, nullptr, 0) : nullptr;
-  const kvui::on_exit drop_playback_turn([&playback_turn] {
-    if (playback_turn != nullptr && g_conf.playback_pending)
-      EVT_remove_timeout(playback_turn);
-    g_conf.playback_pending = false;
-  });
-  g_conf.playback_pending = playback_turn != nullptr;
+  // In playback the dialog's loop takes its answer from the macro.
   g_conf.up = true;
   try {
     const int answer = kvui::call_slot(conf_table(), &MT_conf_table_s::confirm,

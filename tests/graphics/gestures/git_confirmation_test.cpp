@@ -350,8 +350,7 @@ TEST_F(GitConfirmationTest, APlayedBackCancelSelectsNothingAndAChoiceNeedsAQuick
   EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 0);
 
   const played_macro macro("CONFIRMATION 0\n");
-  HL_run_pending();
-  EXPECT_FALSE(MACRO_play_pending_confirmation());
+  run();
   EXPECT_TRUE(logged("KV Selection is not prepared to confirm on objects, the Quick Pick is "
                      "not present."));
 }

@@ -11,6 +11,7 @@ void MODELVIEW_add_display_kind(int type, int subtype);
 // True when the part display accepts objects of that type and subtype.
 bool b2361(int type, int subtype);
 
-// Back to no kinds and no frame-rate answer, as a process starts.
+// Back to no kinds, no frame-rate answer and a full fit, as a process starts.
 void MODELVIEW_reset_session();
 void MODELVIEW_reset_framerate();
+void MODELVIEW_reset_fit();
