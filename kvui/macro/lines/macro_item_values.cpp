@@ -461,6 +461,15 @@ bool reads_macro_lines() {
   }
 }
 
+// Whether a hook takes its line from the played macro: while playback
+// runs, or is held only by a suspension under which a recording writes the
+// line (the dialog manager takes a dialog's values under one).
+bool plays_lines() {
+  if (!MACRO__is_playback_running() || !reads_macro_lines())
+    return false;
+  return MACRO_isPlayback() || MACRO_ask_suspend_count() > 0;
+}
+
 // The common steps of every hook: recorded dialog, playback first, then the
 // line unless values set by the macro itself are being held off.
 template <typename Write>
@@ -468,7 +477,7 @@ void hook(int dialog, KVUI_value_cb_s *value, KVUI_descriptor_s *item, MACRO_rea
           Write write) {
   if (item == nullptr || !is_recorded(dialog))
     return;
-  if (MACRO_isPlayback() && reads_macro_lines() && !play_value(value, item, mode))
+  if (plays_lines() && !play_value(value, item, mode))
     return;
   if (MACRO_is_value_record_suppressed())
     return;

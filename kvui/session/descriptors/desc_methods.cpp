@@ -88,7 +88,7 @@ void ask_for_application(ask_value_fn_t ask_value, KVUI_descriptor_s *desc,
   KVUI_value_cb_s own{};
   KVUI_value_cb_s *record = value != nullptr ? value : &own;
   ask_value(desc, true, record);
-  const bool playing = MACRO_isPlayback();
+  const bool playing = MACRO__is_playback_running();
   call_value_hook(hook, desc, record);
   if (playing) {
     SM_free(record->text_value);

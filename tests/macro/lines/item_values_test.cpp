@@ -73,7 +73,7 @@ TEST_F(ItemValuesTest, ValuesTakenAreWrittenWithTheirItems) {
   std::string id;
   run(items(), {[&](DLG_cb_data_s *h) { id = std::to_string(DLG_ask_dialog_id(h->index)); }});
   EXPECT_EQ(length, 30.5);
-  for (const std::string line :
+  for (const std::string &line :
        {"&MACRO  ASK_ITEM  0 (1 REAL " + id + ") = 30.5  ! Length\n",
         "&MACRO  ASK_ITEM  1 (1 INTE " + id + ") = 4  ! Count\n",
         "&MACRO  ASK_ITEM  2 (1 STRN " + id + ") = \"Wall \"A\"\"  ! Name\n",
