@@ -62,6 +62,22 @@ void print_block(const BlockSettings &block) {
   say(std::string("Material = ") + MATERIALS[material]);
 }
 
+// Item numbers of the settings dialog.
+constexpr int COUNT_ITEM = 1;
+constexpr int SETTINGS_ITEMS = 6;
+
+// OK takes the count from the dialog, as an application's OK callback
+// does, and keeps the dialog up for a block without any element.
+int settings_ok(DLG_cb_data_s *dialog, void *, void *) {
+  KVUI_value_cb_s count{};
+  mtAskItemValue(dialog, COUNT_ITEM, &count);
+  if (count.integer_value >= 1)
+    return 1;
+  const char *lines[] = {"A block has at least one element."};
+  mtMessage(ERROR_MB, lines, 1);
+  return 0;
+}
+
 void settings_command() {
   // The dialog edits a copy; only OK keeps it.
   BlockSettings edit = g_block;
@@ -70,7 +86,7 @@ void settings_command() {
   materials.num_options = NUM_MATERIALS;
   materials.labels = MATERIALS;
 
-  MT_item_s items[5];
+  MT_item_s items[SETTINGS_ITEMS];
   for (MT_item_s &item : items)
     MT_initialize_item(&item);
   UICOM_spin_options_t length_spin{0.0, 1000.0, 0.5, 3, 0, 1};
@@ -91,8 +107,11 @@ void settings_command() {
   items[4].data = &edit.material;
   items[4].options = &materials;
   items[4].label = "Material";
+  items[5].type = MT_OK;
+  items[5].proc1 = settings_ok;
 
-  const int response = mtDialog("Enter the block's settings", "Block Settings", 5, items);
+  const int response =
+      mtDialog("Enter the block's settings", "Block Settings", SETTINGS_ITEMS, items);
   say("the user answered " + response_name(response));
   if (response != MT_OK_RESPONSE) {
     show_status("Block settings unchanged.");

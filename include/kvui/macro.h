@@ -52,11 +52,33 @@ KVUI_EXPORT bool MACRO_record_item_event(int dialog, KVUI_descriptor_s *descript
 KVUI_EXPORT void MACRO_record_spin_event(int dialog, KVUI_spin_cb_t *record);
 KVUI_EXPORT void MACRO_record_drawing_event(void *native_context, KVUI_descriptor_s *descriptor,
                                             KVUI_drawing_area_cb_t *event);
+// A text item's change as its verification callback sees it (the range
+// replaced and the text put in its place).
+struct KVUI_text_verify_cb_t;
+KVUI_EXPORT void MACRO_record_mv_cb(KVUI_descriptor_s *descriptor, KVUI_text_verify_cb_t *verify);
 KVUI_EXPORT void MACRO_pb_dyn_pop_lines(KVUI_descriptor_s *descriptor);
 KVUI_EXPORT void MACRO_record_ask_value_multi_line_text(int dialog, KVUI_descriptor_s *descriptor,
                                                         UICOM_multi_line_text_t *text);
 KVUI_EXPORT void MACRO_record_ask_value_colors(int dialog, KVUI_descriptor_s *descriptor,
                                                int *count, int **colours);
+// The value hooks of the items' value methods (the dialog index first,
+// negative for no dialog): recording writes an ASK_ITEM line with the value
+// asked; playback first puts the recorded value into the item and the
+// record. The integer hook takes a missing record from the item's data.
+KVUI_EXPORT void MACRO_record_ask_value_int(int dialog, KVUI_value_cb_s *value,
+                                            KVUI_descriptor_s *descriptor);
+KVUI_EXPORT void MACRO_record_ask_value_real(int dialog, KVUI_value_cb_s *value,
+                                             KVUI_descriptor_s *descriptor);
+KVUI_EXPORT void MACRO_record_ask_value_str(int dialog, KVUI_value_cb_s *value,
+                                            KVUI_descriptor_s *descriptor);
+// The item type's code in macro lines ("INTE", "BLO ", ...), the prefix of
+// value lines ("ASK_" unless an item block is written) and the formats of
+// list value lines.
+KVUI_EXPORT const char *MACRO__ask_desc_char_type(int type);
+KVUI_EXPORT const char *MACRO__ask_preceding_item();
+KVUI_EXPORT const char *MACRO__ask_int_format();
+KVUI_EXPORT const char *MACRO__ask_selection_format();
+KVUI_EXPORT const char *MACRO__ask_list_pos_format();
 
 // ---- Hooks of message boxes, prompts and confirmations ------------------------
 #include <string>
@@ -81,12 +103,19 @@ KVUI_EXPORT void MACRO_record_sub_select(int id, const char *text);
 
 // ---- Hooks of the menubar -------------------------------------------------------
 // Records a menu choice: "MENU, <state>, <button> ! <menubar> <text>".
+// The macro buttons' own timer, pause and file-dialog entry presses and two
+// standard buttons are never repeated: their lines reach the system log
+// only.
 KVUI_EXPORT void MACRO_record_menu_event(const char *menubar, const char *button,
                                          const char *text, int toggle_state);
+// A choice of the view pop-up menu named `popup_name`, opened at `point`
+// of view `view`: "POPUP <name> <view list index>, <x>, <y>, <z>".
+KVUI_EXPORT void MACRO_record_popup_event(const char *popup_name, int view, const double point[3]);
 // Journaling: whether the journal takes user-interface comments, writing
 // one, and replaying a journal file (true when it ran).
 KVUI_EXPORT bool UI_JAM_insert_ui_comments();
 KVUI_EXPORT void UI_JAM_comment_menu(const char *text);
+KVUI_EXPORT void UI_JAM_comment_dialog(const char *name);
 KVUI_EXPORT bool UI_JAM_run_journal(const char *path);
 
 // ---- Hooks of user commands -----------------------------------------------------

@@ -17,6 +17,9 @@ int show_box(const char *title, const char *const *lines, int count, KVUI_MESSAG
 bool is_unattended();
 bool is_batch_run();
 
+// Writes the playback banner of the file into the system log.
+void write_playback_banner(const MACRO_file_s *file);
+
 // The file being recorded, kept apart from the stack of played files.
 bool open_record_file(char *name, MACRO_file_s **file);
 void close_record_file(MACRO_file_s *file);

@@ -1,4 +1,4 @@
-// Stands in for the recording of menu choices until the command lines are built: the line is formatted as a recorded macro holds it and handed to the macro line writer. Macros named by user commands are handed to the file player.
+// Macros named by user commands are handed to the file player.
 #include <cstring>
 
 #include "basesvc/errors/error.h"
@@ -21,13 +21,4 @@ void MACRO_playback_from_usertool(const char *path) {
     return;
   }
   MACRO__start_playback(path);
-}
-
-void MACRO_record_menu_event(const char *menubar, const char *button, const char *text,
-                             int toggle_state) {
-  // The menubar's name goes before the comment: playback replays the
-  // button on that menubar. The button's name stands for its label.
-  const char *name = button != nullptr ? button : "";
-  MACRO_log_printf("%s, %d, %s %s ! %s %s", "MENU", toggle_state, name,
-                   menubar != nullptr ? menubar : "", name, text != nullptr ? text : "");
 }

@@ -18,6 +18,7 @@
 #include <kvui/macro_loop.h>
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/macro_rows.h"
+#include "kvui/macro/lines/macro_item_values.h"
 #include <kvui/macro_confirmation.h>
 #include <kvui/tbr_records.h>
 #include <kvui/mt_boxes.h>
@@ -32,7 +33,6 @@ void MACRO_reset_dialogs() {}
 // ---- Hooks of item dispatch and the item operations ----
 
 
-void MACRO_record_drawing_event(void *, KVUI_descriptor_s *, KVUI_drawing_area_cb_t *) {}
 
 void MACRO_record_ask_value_multi_line_text(int, KVUI_descriptor_s *, UICOM_multi_line_text_t *) {}
 
@@ -139,7 +139,6 @@ bool kvui::macro::queue_extension_line(const std::string &) { return false; }
 void kvui::macro::shutdown_timers() {}
 void kvui::macro::end_user_entry() {}
 void kvui::macro::reset_user_entry_state() {}
-void kvui::macro::arm_custom_dialogs(bool) {}
 void kvui::macro::reset_custom_dialogs() {}
 
 // Test support until the tests play small files: a playback without a file.
@@ -151,7 +150,6 @@ namespace {
 void take_line(MACRO_event_dispatch_s *) { MACRO__read_line(nullptr); }
 } // namespace
 
-void kvui::macro::play_custom(MACRO_event_dispatch_s *record) { take_line(record); }
 void kvui::macro::play_tool_bar(MACRO_event_dispatch_s *record) { take_line(record); }
 void kvui::macro::play_ddm_event(MACRO_event_dispatch_s *record) { take_line(record); }
 
@@ -177,5 +175,5 @@ bool kvui::macro::consume_dialog_end() {
 }
 
 void kvui::macro::skip_stale_dialog_ends() { MACRO_skip_orphan_dialog_ends(); }
-void kvui::macro::skip_item_line() { MACRO__read_line_no_step(nullptr); }
+void kvui::macro::skip_item_line() { skip_item_value_line(); }
 int kvui::macro::handle_file_dialog_lines() { return 0; }

@@ -427,7 +427,8 @@ TEST(HostExamples, OfTwoObjectsWhoseBoxesBothHoldTheClickTheNearerDrawnOneIsPick
 } // namespace
 
 // A recorded macro holds its header, the menu choice and the dialog the
-// choice opened, with the dialog's end as the person pressed it; a recorded
+// choice opened, with the values the person gave and the dialog's end as
+// the person pressed it; a recorded
 // macro and a session's log play to their end and the session goes on.
 TEST(HostExamples, MacrosAreRecordedWithTheirDialogsAndPlayedToTheirEnd) {
   host_run_s run = run_host(example("macro-record.kvs"));
@@ -437,6 +438,7 @@ TEST(HostExamples, MacrosAreRecordedWithTheirDialogsAndPlayedToTheirEnd) {
                                     "macro: *****************", "macro: RESET",
                                     "macro: MENU, 0, HOST_TOOLS_BLOCK_SETTINGS",
                                     "macro: DIALOG_BEGIN \"Block Settings\"",
+                                    "! OK Callback", "= 4  ! Count", "= 30.5  ! Length",
                                     "macro: DIALOG_END -2, 0 ! Block Settings: OK",
                                     "macro: MENU, 0, HOST_TOOLS_SHELL"}));
 

@@ -350,7 +350,10 @@ TEST_F(MacroFiles, NestedHeaderOfASystemLogBecomesTheHeaderInForce) {
   const MACRO_keyword_row_s *row = MACRO__find_keyword_row("KEY_PLAYBACK ! Macro Playback");
   ASSERT_NE(row, nullptr);
   MACRO_event_dispatch_s record{};
+  const int banners = logged_times("&MACRO KEY_PLAYBACK ! Macro Playback\n");
   row->play(&record);
+  EXPECT_EQ(logged_times("&MACRO KEY_PLAYBACK ! Macro Playback\n"), banners + 1)
+      << "the nested macro's banner: " << this->log();
   EXPECT_EQ(MACRO__ask_file_count(), 2);
   EXPECT_EQ(MACRO__ask_playback_level(), 10);
   std::string line;

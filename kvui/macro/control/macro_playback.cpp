@@ -178,7 +178,10 @@ void end_at_end_of_file() {
   MACRO__end_playback(MACRO_END_NORMAL);
 }
 
-void write_banner(const MACRO_file_s *file) {
+} // namespace
+
+// The playback banner in the system log.
+void kvui::macro::write_playback_banner(const MACRO_file_s *file) {
   const auto put = [](const std::string &line) { ERROR_lprintf("%s %s\n", MACRO_SYSLOG_MARKER, line.c_str()); };
   put(kvui::format("%s ! Macro Playback", KEY_PLAYBACK));
   put(MACRO_HEADER_END);
@@ -197,8 +200,6 @@ void write_banner(const MACRO_file_s *file) {
   }
   put(MACRO_HEADER_END);
 }
-
-} // namespace
 
 // ---- Initialisation and state ----
 
@@ -593,7 +594,7 @@ bool open_and_prime(const char *given) {
   MACRO__apply_file_header(p.file);
   if (!step_check(p.file))
     return false;
-  write_banner(p.file);
+  kvui::macro::write_playback_banner(p.file);
   MACRO__load_next_line();
   p.current_number = MACRO__ask_line_number();
   return true;

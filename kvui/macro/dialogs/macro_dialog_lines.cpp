@@ -27,6 +27,9 @@ namespace {
 namespace ml = kvui::macro::lines;
 namespace md = kvui::macro::dialogs;
 
+// Names of the selection's dialogs hold it.
+constexpr const char *SELECTION_DIALOG_MARK = "1051";
+
 namespace text {
 constexpr const char *DIALOG_BEGIN = "DIALOG_BEGIN";
 constexpr const char *DIALOG_END = "DIALOG_END";
@@ -218,6 +221,9 @@ void play_begin(int dialog, const std::string &name) {
   }
   if (!MACRO_isPlayback())
     return;
+  // The selection's own dialog: the recording likely picked differently.
+  if (name.find(SELECTION_DIALOG_MARK) != std::string::npos)
+    MACRO__add_sync_error_hint(MACRO_HINT_SELECTION);
   const std::string expected = std::string(text::DIALOG_BEGIN) + " \"" + name + "\"";
   ml::out_of_step(text::AT_START, expected.c_str(), line);
 }
@@ -411,6 +417,10 @@ void MACRO_dialog_begin(int dialog) {
   const std::string name = dialog_name(dialog, "  ");
   if (MACRO_isPlayback())
     play_begin(dialog, name);
+  if (!persistent && UI_JAM_insert_ui_comments()) {
+    const char *title = DLG_ask_title(dialog);
+    UI_JAM_comment_dialog(title != nullptr ? title : "");
+  }
   MACRO_log_printf("%s \"%s\" %u", text::DIALOG_BEGIN, persistent ? text::PERSISTENT_NAME : name.c_str(),
                    id);
   if (!special_kind(dialog) && !persistent)

@@ -304,8 +304,14 @@ void kvui::macro::set_disp_point_off() { MACRO__set_disp_point_off(); }
 void kvui::macro::show_played_point(int view, const double values[3]) {
   if (!s.display_point)
     return;
+  // A temporary marker lives under a label: the caller's open one, else its own.
+  const bool own_label = DSS_TEMP__ask_open_label() == 0;
+  if (own_label)
+    DSS_TEMP_new_label();
   DSS_TEMP_display_markers(view, 1, values, PLAYED_POINT_MARKER, PLAYED_POINT_COLOUR,
                            PLAYED_POINT_SIZE);
+  if (own_label)
+    DSS_TEMP_end_label();
   DSS_update_ws_immediate();
 }
 

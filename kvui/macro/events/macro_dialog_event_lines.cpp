@@ -2,8 +2,11 @@
 // them: item callbacks, navigation buttons, accelerators, page switches,
 // spin buttons and pending responses. Nothing is written for a dialog
 // that is not recorded or that the macro cannot name.
+#include <algorithm>
 #include <cstdint>
 #include <string>
+
+#include "basesvc/memory/sm.h"
 
 #include <kvui/desc.h>
 #include <kvui/desc_ops.h>
@@ -26,6 +29,16 @@ constexpr const char *SWITCH_TAB_PAGE = "SWITCH_TAB_PAGE";
 constexpr const char *PENDING = "PENDING";
 constexpr const char *BAD_BUTTON = "ERROR -- Standard Button Type = %d";
 constexpr const char *LAUNCHES_DIALOG = "<DLC> ";
+constexpr const char *DRAWING_EVENT = "DRAWING_EVENT";
+[[maybe_unused]] constexpr const char *MODIFY_VERIFY = "MODIFY_VERIFY_EVENT"; // current release only
+[[maybe_unused]] constexpr const char *NO_TEXT = "-()-";
+#if KVUI_EARLIER_API()
+constexpr const char *ITEM_NESTED = "(Nested)";
+#elif KVUI_CURRENT_API()
+constexpr const char *ITEM_NESTED = "(Application CB Nested)";
+#endif
+constexpr const char *SWITCH_NESTED = "(Switch Nested)";
+constexpr const char *DRAWING_NESTED = "(Drawing Area Nested)";
 } // namespace text
 
 // Lines written meanwhile are comments.
@@ -61,6 +74,41 @@ bool recorded_code(int dialog, int *code, unsigned *unique_id) {
     return false;
   return MACRO_ask_dialog_code(dialog, unique_id, code);
 }
+
+// The names of the drawing-area reasons recorded.
+struct drawing_reason_s {
+  int reason;
+  const char *name;
+};
+constexpr drawing_reason_s DRAWING_REASONS[] = {
+    {KVUI_ACTIVATE_REASON, "ACTIVATE"}, {39, "MB1_DOWN_ACTIVATE"}, {40, "MB3_ACTIVATE"}};
+
+const char *drawing_reason_name(int reason) {
+  for (const drawing_reason_s &known : DRAWING_REASONS)
+    if (known.reason == reason)
+      return known.name;
+  return nullptr;
+}
+
+// A callback that runs inside another one is its consequence, not the
+// user's action: its line reaches the system log only, under its label.
+class nested_scope_s {
+public:
+  explicit nested_scope_s(int dialog) : nested_(!MACRO__is_outer_callback(dialog)) {
+    if (nested_)
+      MACRO_suspend_record();
+  }
+  nested_scope_s(const nested_scope_s &) = delete;
+  nested_scope_s &operator=(const nested_scope_s &) = delete;
+  ~nested_scope_s() {
+    if (nested_)
+      MACRO_resume_record();
+  }
+  bool nested() const { return nested_; }
+
+private:
+  bool nested_;
+};
 
 // The item's name: an option's for an option item with a valid
 // sub-index, else the item's own, else a blank.
@@ -102,8 +150,11 @@ bool MACRO_record_item_event(int dialog, KVUI_descriptor_s *descriptor, KVUI_val
   if (type == nullptr || !recorded_code(dialog, &code, &unique_id))
     return false;
   const int sub_index = sub_index_of(descriptor);
+  const nested_scope_s scope(dialog);
   std::string label = label_of(descriptor, sub_index);
-  if (DESC_is_dialog_launching_cb(descriptor, value->reason))
+  if (scope.nested())
+    label = text::ITEM_NESTED;
+  else if (DESC_is_dialog_launching_cb(descriptor, value->reason))
     label = text::LAUNCHES_DIALOG + label;
   // A password's keys are not kept.
   const bool hidden = DESC_is_password(descriptor);
@@ -161,7 +212,10 @@ void MACRO_record_switch_event(int dialog, KVUI_property_page_switch_cb_t *recor
   if (record == nullptr || !recorded_code(dialog, &code, &unique_id))
     return;
   const bool tab = flag != 0;
+  const nested_scope_s scope(dialog);
   const char *title = tab ? nullptr : DLG_ask_property_page_title(dialog, record->activated_page);
+  if (scope.nested())
+    title = text::SWITCH_NESTED;
   MACRO_log_printf("%s %d %u %d %d! %s", tab ? text::SWITCH_TAB_PAGE : text::SWITCH, code,
                    unique_id, record->activated_page, record->deactivated_page,
                    title != nullptr && *title != '\0' ? title : "  ");
@@ -199,4 +253,57 @@ void MACRO_end_pending_response(bool) {
     return;
   g_pending.recorded = false;
   MACRO_resume_record();
+}
+
+void MACRO_record_drawing_event(void *, KVUI_descriptor_s *descriptor,
+                                KVUI_drawing_area_cb_t *event) {
+  if (descriptor == nullptr || event == nullptr)
+    return;
+  const char *reason = drawing_reason_name(event->reason);
+  int code = 0;
+  unsigned unique_id = 0;
+  if (reason == nullptr || !recorded_code(descriptor->dialog, &code, &unique_id))
+    return;
+  const nested_scope_s scope(descriptor->dialog);
+  const std::string label = scope.nested() ? text::DRAWING_NESTED : label_of(descriptor, -1);
+  MACRO_log_printf("%s %s %d %u, %d, %d, %d, %d, %d, %d ! %s", text::DRAWING_EVENT, reason, code,
+                   unique_id, DESC_ask_mt_item_index(descriptor), event->x, event->y, event->width,
+                   event->height, event->key, label.c_str());
+}
+
+void MACRO_record_mv_cb(KVUI_descriptor_s *descriptor, KVUI_text_verify_cb_t *verify) {
+#if KVUI_CURRENT_API()
+  if (descriptor == nullptr || verify == nullptr || MACRO_is_value_record_suppressed())
+    return;
+  int code = 0;
+  unsigned unique_id = 0;
+  if (!recorded_code(descriptor->dialog, &code, &unique_id))
+    return;
+  const char *type = MACRO__ask_desc_char_type(descriptor->type);
+  // The item's text before the change, and what it becomes with the
+  // insertion in place of the range.
+  KVUI_value_cb_s asked{};
+  DESC_do_ask_value_method(descriptor, false, &asked);
+  SM_free(asked.text_value);
+  const std::string current = asked.string_value;
+  const std::string inserted = verify->text != nullptr ? verify->text : "";
+  std::string proposed = current;
+  const auto start = static_cast<std::size_t>(std::max(0, verify->start));
+  const auto end = static_cast<std::size_t>(std::max(verify->start, verify->end));
+  if (start <= proposed.size())
+    proposed.replace(start, std::min(end, proposed.size()) - start, inserted);
+  // A password's texts are not kept; an empty text has a mark of its own.
+  const bool hidden = DESC_is_password(descriptor);
+  auto shown = [hidden](const std::string &text) {
+    return hidden || text.empty() ? std::string(text::NO_TEXT) : text;
+  };
+  MACRO_log_printf("%s %d %u %d %d %s %d %d insert = %s proposed = %s current = %s  ! %s",
+                   text::MODIFY_VERIFY, code, unique_id, DESC_ask_mt_item_index(descriptor), 1,
+                   type != nullptr ? type : "", verify->start, verify->end,
+                   shown(inserted).c_str(), shown(proposed).c_str(), shown(current).c_str(),
+                   label_of(descriptor, -1).c_str());
+#elif KVUI_EARLIER_API()
+  (void)descriptor;
+  (void)verify;
+#endif
 }

@@ -7,6 +7,7 @@
 #include <kvui/macro_files.h>
 #include <kvui/macro_loop.h>
 
+#include "kvui/macro/macro_internal.h"
 #include "kvui/macro/macro_rows.h"
 
 namespace {
@@ -52,5 +53,6 @@ void kvui::macro::play_key_playback(MACRO_event_dispatch_s *) {
   if (!read)
     return;
   MACRO__apply_file_header(MACRO__ask_top_file());
+  kvui::macro::write_playback_banner(MACRO__ask_top_file());
   MACRO__set_macro_buttons(1, 1);
 }

@@ -231,8 +231,10 @@ void DESC_ask_text_extended_result(KVUI_descriptor_s *desc, KVUI_text_verify_cb_
               "desc->type == KVUI_STRING || desc->type == KVUI_WIDE_TEXT || desc->type == "
               "KVUI_MULTI_LINE_TEXT");
   entry_s entry;
-  if (find_entry(desc, KVUI_MODIFY_VERIFY_REASON, &entry))
-    entry.callback(DESC_ask_cb_data(desc), entry.client_data, verify);
+  if (!find_entry(desc, KVUI_MODIFY_VERIFY_REASON, &entry))
+    return;
+  MACRO_record_mv_cb(desc, verify);
+  entry.callback(DESC_ask_cb_data(desc), entry.client_data, verify);
 }
 
 // =============================================================================

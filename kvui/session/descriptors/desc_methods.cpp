@@ -1,6 +1,9 @@
 // The per-type item methods, implemented by the windowing layer for each
 // item type ("DESCMethod").
 #include "basesvc/errors/error.h"
+#include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
+#include <kvui/macro.h>
 #include "kvui/base/guards.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 
@@ -23,6 +26,78 @@ bool valid(const KVUI_descriptor_s *descriptor) {
 auto visibility_scope(KVUI_descriptor_s *desc) {
   DESC_visibility_changing(desc);
   return kvui::on_exit([desc] { DESC_visibility_changed(desc); });
+}
+
+enum class value_hook_t { none, integer, real, text };
+
+// The macro's value hook of the item's kind: recording writes the value
+// the application asked for, playback puts the recorded one into the item
+// first.
+value_hook_t value_hook_of(const KVUI_descriptor_s *desc) {
+  switch (desc->type) {
+  case KVUI_REAL:
+    return value_hook_t::real;
+  case KVUI_SCALE:
+    return desc->options.scale.is_real != 0 ? value_hook_t::real : value_hook_t::integer;
+  case KVUI_STRING:
+  case KVUI_TEXT:
+  case KVUI_WIDE_TEXT:
+  case KVUI_COMBO_BOX:
+    return value_hook_t::text;
+  case KVUI_INTEGER:
+  case KVUI_TOGGLE:
+  case KVUI_MENU:
+  case KVUI_OPTION_MENU:
+  case KVUI_RADIO:
+  case KVUI_TOOL_PALETTE:
+  case KVUI_BUTTON_LAYOUT:
+  case KVUI_BEGIN_TAB_CONTROL:
+    return value_hook_t::integer;
+  default:
+    return value_hook_t::none;
+  }
+}
+
+void call_value_hook(value_hook_t hook, KVUI_descriptor_s *desc, KVUI_value_cb_s *value) {
+  switch (hook) {
+  case value_hook_t::real:
+    MACRO_record_ask_value_real(desc->dialog, value, desc);
+    break;
+  case value_hook_t::text:
+    MACRO_record_ask_value_str(desc->dialog, value, desc);
+    break;
+  case value_hook_t::integer:
+    MACRO_record_ask_value_int(desc->dialog, value, desc);
+    break;
+  case value_hook_t::none:
+    break;
+  }
+}
+
+// Asks the layer for the value and hands it to the macro; a value that
+// playback put into the item is asked again, so that the record and the
+// application's variable hold it.
+using ask_value_fn_t = decltype(DESC_method_table_s::ask_value);
+
+void ask_for_application(ask_value_fn_t ask_value, KVUI_descriptor_s *desc,
+                         KVUI_value_cb_s *value) {
+  const value_hook_t hook = value_hook_of(desc);
+  if (hook == value_hook_t::none) {
+    ask_value(desc, true, value);
+    return;
+  }
+  KVUI_value_cb_s own{};
+  KVUI_value_cb_s *record = value != nullptr ? value : &own;
+  ask_value(desc, true, record);
+  const bool playing = MACRO__is_playback_running();
+  call_value_hook(hook, desc, record);
+  if (playing) {
+    SM_free(record->text_value);
+    record->text_value = nullptr;
+    ask_value(desc, true, record);
+  }
+  if (record == &own)
+    SM_free(own.text_value);
 }
 
 } // namespace
@@ -53,7 +128,12 @@ void DESC_do_ask_value_method(KVUI_descriptor_s *descriptor, bool update_variabl
                               KVUI_value_cb_s *value) {
   if (!valid(descriptor))
     return;
-  if (auto fn = methods().ask_value)
+  auto fn = methods().ask_value;
+  if (fn == nullptr)
+    return;
+  if (update_variable)
+    ask_for_application(fn, descriptor, value);
+  else
     fn(descriptor, update_variable, value);
 }
 
@@ -124,6 +204,6 @@ void DESC_update_application_vars(KVUI_descriptor_s *descs, int num_descs) {
     if (desc->type < KVUI_NULL_DESCRIPTOR || desc->type > KVUI_LAST_DESCRIPTOR_TYPE)
       valid(desc);
     if (ask_value != nullptr)
-      ask_value(desc, true, nullptr);
+      ask_for_application(ask_value, desc, nullptr);
   }
 }

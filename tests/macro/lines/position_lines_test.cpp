@@ -9,6 +9,8 @@
 #include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
 #include "modeldoc/display/view_placement.h"
+#include "modeldoc/display/hilite.h"
+#include "modeldoc/display/view_placement.h"
 #include "macro_header.h"
 #include "temp_dir.h"
 #include "tests/seli_model/sel_fixture.h"
@@ -78,6 +80,22 @@ TEST_F(PositionLinesTest, BadCoordinatesAreOutOfStep) {
     EXPECT_TRUE(logged("Unable to continue macro playback"));
     EXPECT_FALSE(MACRO_isPlayback());
   }
+}
+
+TEST_F(PositionLinesTest, PlayedPositionsAreMarkedOnlyWhileAskedTo) {
+  MACRO__set_disp_point_on();
+  play("CPOS 10,20,0\nCPOS 30,40,0\n");
+  double point[3] = {0, 0, 0};
+  ASSERT_TRUE(MACRO_pb_cpos(1, point, nullptr));
+  EXPECT_TRUE(DSS_TEMP_ask_markers().empty()) << "a playback starts with the display off";
+  MACRO__set_disp_point_on();
+  ASSERT_TRUE(MACRO_pb_cpos(1, point, nullptr));
+  const auto markers = DSS_TEMP_ask_markers();
+  ASSERT_EQ(markers.size(), 1u);
+  EXPECT_EQ(markers[0].view, 1);
+  EXPECT_EQ(markers[0].kind, 3);
+  EXPECT_DOUBLE_EQ(markers[0].point[0], 30);
+  EXPECT_DOUBLE_EQ(markers[0].point[1], 40);
 }
 
 } // namespace
