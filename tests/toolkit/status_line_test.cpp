@@ -12,7 +12,6 @@
 #include <kvui/kvui_reg.h>
 #include "rendersvc/stub.h"
 #include <kvui/dlg_stack.h>
-#include "rendersvc/stub.h"
 #include "kvui/base/test_hooks.h"
 
 namespace {

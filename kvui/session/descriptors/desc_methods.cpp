@@ -1,7 +1,6 @@
 // The per-type item methods, implemented by the windowing layer for each
 // item type ("DESCMethod").
 #include "basesvc/errors/error.h"
-#include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include <kvui/macro.h>
 #include "kvui/base/guards.h"

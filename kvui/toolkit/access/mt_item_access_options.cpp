@@ -2,7 +2,6 @@
 // pull-down lists, scales and spin buttons.
 #include <kvui/dyn_pop.h>
 #include "basesvc/memory/sm.h"
-#include <kvui/dyn_pop.h>
 #include "kvui/toolkit/access/mt_item_access_internal.h"
 
 using namespace kvui::mtrt;

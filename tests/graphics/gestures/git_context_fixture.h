@@ -9,10 +9,7 @@
 #include "headless/headless_colour.h"
 #include "headless/headless_graphics.h"
 #include "modeldoc/display/view_placement.h"
-#include "modeldoc/display/view_placement.h"
 #include "rendersvc/dss_windows.h"
-#include "rendersvc/dss_xcb.h"
-#include <kvui/desc_steps.h>
 #include "rendersvc/dss_xcb.h"
 #include <kvui/desc_steps.h>
 #include <kvui/git.h>

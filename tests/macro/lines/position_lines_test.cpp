@@ -10,7 +10,6 @@
 #include <kvui/macro_boxes.h>
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/display/hilite.h"
-#include "modeldoc/display/view_placement.h"
 #include "macro_header.h"
 #include "temp_dir.h"
 #include "tests/seli_model/sel_fixture.h"
