@@ -2,21 +2,32 @@
 #include "modeldoc/display/display_sets.h"
 
 #include <algorithm>
+#include <iterator>
+#include <list>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "modeldoc/model/model.h"
 
 namespace {
 
+// An update set in the order its objects were added, with an index so that
+// adding, asking and removing one object does not walk the set: idle
+// regeneration marks every boxed object of a large part one by one.
+struct update_set_s {
+  std::list<std::uint32_t> order;
+  std::unordered_map<std::uint32_t, std::list<std::uint32_t>::iterator> where;
+};
+
 struct state_s {
-  std::map<std::pair<std::uint32_t, int>, std::vector<std::uint32_t>> update_sets;
+  std::map<std::pair<std::uint32_t, int>, update_set_s> update_sets;
   std::set<std::uint32_t> ff_set, ff_unset; // changes made at run time
 };
 state_s s;
 
-std::vector<std::uint32_t> *set_of(std::uint32_t view, int view_sequence) {
+update_set_s *set_of(std::uint32_t view, int view_sequence) {
   const auto found = s.update_sets.find({view, view_sequence});
   return found == s.update_sets.end() ? nullptr : &found->second;
 }
@@ -24,24 +35,27 @@ std::vector<std::uint32_t> *set_of(std::uint32_t view, int view_sequence) {
 } // namespace
 
 void DISPLAY_add_to_lod_update_set(std::uint32_t view, int view_sequence, std::uint32_t object) {
-  std::vector<std::uint32_t> &set = s.update_sets[{view, view_sequence}];
-  if (std::find(set.begin(), set.end(), object) == set.end())
-    set.push_back(object);
+  update_set_s &set = s.update_sets[{view, view_sequence}];
+  if (set.where.contains(object))
+    return;
+  set.order.push_back(object);
+  set.where.emplace(object, std::prev(set.order.end()));
 }
 
 bool DISPLAY_is_member_of_lod_update_set(std::uint32_t view, int view_sequence, std::uint32_t object) {
-  const std::vector<std::uint32_t> *set = set_of(view, view_sequence);
-  return set != nullptr && std::find(set->begin(), set->end(), object) != set->end();
+  const update_set_s *set = set_of(view, view_sequence);
+  return set != nullptr && set->where.contains(object);
 }
 
 bool DISPLAY_remove_from_lod_update_set(std::uint32_t view, int view_sequence, std::uint32_t object) {
-  std::vector<std::uint32_t> *set = set_of(view, view_sequence);
+  update_set_s *set = set_of(view, view_sequence);
   if (set == nullptr)
     return false;
-  const auto at = std::find(set->begin(), set->end(), object);
-  if (at == set->end())
+  const auto at = set->where.find(object);
+  if (at == set->where.end())
     return false;
-  set->erase(at);
+  set->order.erase(at->second);
+  set->where.erase(at);
   return true;
 }
 
@@ -50,13 +64,13 @@ void DISPLAY_remove_all_from_lod_update_set(std::uint32_t view, int view_sequenc
 }
 
 int DISPLAY_sizeof_lod_update_set(std::uint32_t view, int view_sequence) {
-  const std::vector<std::uint32_t> *set = set_of(view, view_sequence);
-  return set == nullptr ? 0 : static_cast<int>(set->size());
+  const update_set_s *set = set_of(view, view_sequence);
+  return set == nullptr ? 0 : static_cast<int>(set->order.size());
 }
 
 std::vector<std::uint32_t> DISPLAY_flatten_lod_update_set(std::uint32_t view, int view_sequence) {
-  const std::vector<std::uint32_t> *set = set_of(view, view_sequence);
-  return set == nullptr ? std::vector<std::uint32_t>{} : *set;
+  const update_set_s *set = set_of(view, view_sequence);
+  return set == nullptr ? std::vector<std::uint32_t>{} : std::vector<std::uint32_t>(set->order.begin(), set->order.end());
 }
 
 bool DISPLAY_has_ff_priority(std::uint32_t object, bool full_detail_link) {
