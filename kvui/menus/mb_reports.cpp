@@ -14,6 +14,7 @@
 #include <kvui/mt.h>
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 
 using namespace kvui::menus;
 
@@ -313,14 +314,7 @@ int extract_cb(DLG_cb_data_s *, void *, void *) {
   return 0;
 }
 
-MT_item_s item(MT_TYPE type, const char *label, void *data = nullptr) {
-  MT_item_s it;
-  MT_initialize_item(&it);
-  it.type = type;
-  it.label = label;
-  it.data = data;
-  return it;
-}
+using kvui::mt::build::item;
 
 } // namespace
 

@@ -19,6 +19,7 @@
 #include <kvui/sel_dfil.h>
 #include <kvui/sel_pick.h>
 #include <kvui/sel_ui.h>
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 
 namespace {
 
@@ -216,19 +217,8 @@ int post_construct(DLG_cb_data_s *dialog, void *, void *) {
   return 0;
 }
 
-MT_item_s item(MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
-  MT_item_s it;
-  MT_initialize_item(&it);
-  it.type = type;
-  it.label = label;
-  it.data = data;
-  return it;
-}
-
-void on(MT_item_s *it, int reason, KVUI_cb_fn_t fn, void *data = nullptr) {
-  const KVUI_cb_list_s list[] = {{reason, fn, data, 0, 1}, {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
-  MT_set_item_callbacks(it, list);
-}
+using kvui::mt::build::item;
+using kvui::mt::build::on;
 
 void *page_data(int page) { return reinterpret_cast<void *>(std::intptr_t{page}); }
 

@@ -13,6 +13,7 @@
 #include <kvui/mt_runtime.h>
 #include <kvui/sel_prefs.h>
 #include <kvui/sm_ui.h>
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 
 namespace {
 
@@ -46,16 +47,7 @@ MT_options_s options_of(const char *const *labels, std::size_t count) {
   return MT_options_s{static_cast<std::int32_t>(count), labels, nullptr};
 }
 
-MT_item_s item(MT_TYPE type, const char *label = nullptr, void *data = nullptr,
-               void *options = nullptr) {
-  MT_item_s it;
-  MT_initialize_item(&it);
-  it.type = type;
-  it.label = label;
-  it.data = data;
-  it.options = options;
-  return it;
-}
+using kvui::mt::build::item;
 
 int follow_toggle(DLG_cb_data_s *dialog, void *client_data, void *call_data) {
   const auto *value = static_cast<const KVUI_value_cb_s *>(call_data);

@@ -35,6 +35,7 @@
 #include <kvui/tooltl.h>
 #include <kvui/ui_states.h>
 #include <kvui/ui_te.h>
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 
 using namespace kvui::amx;
 using namespace kvui::amx::customize;
@@ -473,14 +474,7 @@ int destructor(DLG_cb_data_s *dialog, void *client, void *) {
 
 // ---- Items ----
 
-MT_item_s item(MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
-  MT_item_s made;
-  MT_initialize_item(&made);
-  made.type = type;
-  made.label = label;
-  made.data = data;
-  return made;
-}
+using kvui::mt::build::item;
 
 struct builder_s {
   std::vector<MT_item_s> items;

@@ -23,6 +23,7 @@
 #include <kvui/mt_runtime.h>
 #include <kvui/sel.h>
 #include <kvui/ui_states.h>
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 
 namespace kvui::image {
 namespace {
@@ -162,19 +163,8 @@ int area_pick_cb(DLG_cb_data_s *, void *data, KVUI_DIALOG_PICK_CB_s *) {
   return 0;
 }
 
-MT_item_s item(MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
-  MT_item_s it;
-  MT_initialize_item(&it);
-  it.type = type;
-  it.label = label;
-  it.data = data;
-  return it;
-}
-
-void on(MT_item_s *it, int reason, KVUI_cb_fn_t fn, void *data) {
-  const KVUI_cb_list_s list[] = {{reason, fn, data, 0, 1}, {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
-  MT_set_item_callbacks(it, list);
-}
+using kvui::mt::build::item;
+using kvui::mt::build::on;
 
 void run_dialog(run_s *run, const format_s &f) {
   std::vector<MT_item_s> items;

@@ -65,15 +65,6 @@ std::vector<std::string> message_lines(const C_MSG_PTR *message, const int *flag
   return out;
 }
 
-MT_item_s item(MT_TYPE type, const char *label, void *data) {
-  MT_item_s it;
-  MT_initialize_item(&it);
-  it.type = type;
-  it.label = label;
-  it.data = data;
-  return it;
-}
-
 void add_button(std::vector<MT_item_s> &items, const std::string &label, int result) {
   if (label.find_first_not_of(" -") == std::string::npos) {
     items.push_back(item(MT_SEPARATOR));

@@ -8,6 +8,7 @@
 
 #include <kvui/gt.h>
 #include <kvui/mt.h>
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 
 namespace kvui::gt {
 
@@ -43,7 +44,7 @@ std::vector<std::string> menu_lines(const C_MSG_PTR *menu, const int *flags);
 // The message's first `count` decoded lines, blank ones empty.
 std::vector<std::string> message_lines(const C_MSG_PTR *message, const int *flags);
 
-MT_item_s item(MT_TYPE type, const char *label = nullptr, void *data = nullptr);
+using kvui::mt::build::item;
 // A line of anything but blanks and dashes is a hot button ending the
 // dialog with `result`; any other line a separator. The label must outlive
 // the dialog.

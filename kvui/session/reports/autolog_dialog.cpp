@@ -12,6 +12,7 @@
 #include <kvui/listui.h>
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 
 namespace {
 
@@ -110,14 +111,7 @@ int end_with(DLG_cb_data_s *dialog, void *client_data, void *call_data) {
   return mtEndDialogCB(dialog, nullptr, call_data);
 }
 
-MT_item_s item(MT_TYPE type, const char *label, void *data = nullptr) {
-  MT_item_s it;
-  MT_initialize_item(&it);
-  it.type = type;
-  it.label = label;
-  it.data = data;
-  return it;
-}
+using kvui::mt::build::item;
 
 void run_error_dialog(AUTOLOG_dialog_mode_t mode) {
   const mode_text_s *texts = mode >= AUTOLOG_MODE_CONTINUE && mode <= AUTOLOG_MODE_ERRORS

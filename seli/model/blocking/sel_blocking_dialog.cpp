@@ -18,6 +18,7 @@
 #include <kvui/mt_runtime.h>
 #include <kvui/sel_blocking.h>
 #include <kvui/sel_msg.h>
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 
 namespace sel::blocking {
 namespace {
@@ -72,20 +73,8 @@ int gesture_cb(DLG_cb_data_s *dialog, void *appl_data, KVUI_DIALOG_PICK_CB_s *pi
   return answer;
 }
 
-MT_item_s item(MT_TYPE type, const char *label = nullptr, void *data = nullptr, void *options = nullptr) {
-  MT_item_s it;
-  MT_initialize_item(&it);
-  it.type = type;
-  it.label = label;
-  it.data = data;
-  it.options = options;
-  return it;
-}
-
-void on(MT_item_s *it, int reason, KVUI_cb_fn_t fn, void *data) {
-  const KVUI_cb_list_s list[] = {{reason, fn, data, 0, 1}, {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
-  MT_set_item_callbacks(it, list);
-}
+using kvui::mt::build::item;
+using kvui::mt::build::on;
 
 int show(const char *cue, const char *title, const std::vector<std::string> &labels, run_s *run) {
   std::vector<char *> texts;

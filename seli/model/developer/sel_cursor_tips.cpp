@@ -17,6 +17,7 @@
 #include <kvui/mt_support.h>
 #include <kvui/sel_developer.h>
 #include <kvui/ui_states.h>
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 
 namespace {
 
@@ -156,19 +157,8 @@ bool tip_drag_filter(SEL_selected_object_s *object, KVUI_selection_s *, void *, 
   return false;
 }
 
-MT_item_s item(MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
-  MT_item_s it;
-  MT_initialize_item(&it);
-  it.type = type;
-  it.label = label;
-  it.data = data;
-  return it;
-}
-
-void on(MT_item_s *it, int reason, KVUI_cb_fn_t fn, void *data) {
-  const KVUI_cb_list_s list[] = {{reason, fn, data, 0, 1}, {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
-  MT_set_item_callbacks(it, list);
-}
+using kvui::mt::build::item;
+using kvui::mt::build::on;
 
 } // namespace
 

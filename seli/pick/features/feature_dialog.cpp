@@ -22,6 +22,7 @@
 #include <kvui/mt_support.h>
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_pick.h>
+#include "kvui/toolkit/item_arrays/mt_item_build.h"
 
 namespace {
 
@@ -512,14 +513,7 @@ int post_construct(DLG_cb_data_s *dialog, void *client_data, void *) {
   return 0;
 }
 
-MT_item_s item(MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
-  MT_item_s it;
-  MT_initialize_item(&it);
-  it.type = type;
-  it.label = label;
-  it.data = data;
-  return it;
-}
+using kvui::mt::build::item;
 
 void on(MT_item_s *it, std::initializer_list<int> reasons, KVUI_cb_fn_t fn, void *data) {
   std::vector<KVUI_cb_list_s> list;

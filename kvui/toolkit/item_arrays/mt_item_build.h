@@ -1,0 +1,13 @@
+// Building an item array in code: an item of a type with its label, data
+// and options, and one callback on it. The dialogs the library builds for
+// itself (reports, settings, legacy entry points) start from these.
+#pragma once
+#include <kvui/mt.h>
+
+namespace kvui::mt::build {
+
+MT_item_s item(MT_TYPE type, const char *label = nullptr, void *data = nullptr, void *options = nullptr);
+// Sets the item's callbacks to this one alone.
+void on(MT_item_s *item, int reason, KVUI_cb_fn_t fn, void *data = nullptr);
+
+} // namespace kvui::mt::build
