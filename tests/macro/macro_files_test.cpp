@@ -251,8 +251,9 @@ TEST_F(MacroFiles, RecordedLinesGoWhereTheirSuspensionSays) {
       EXPECT_NE(file.find(std::string("\n") + c.in_file + "\n"), std::string::npos) << c.line;
     else
       EXPECT_EQ(file.find(c.line), std::string::npos) << c.line;
-    if (c.in_log != nullptr)
+    if (c.in_log != nullptr) {
       EXPECT_TRUE(logged(c.in_log)) << c.line;
+    }
   }
   EXPECT_FALSE(logged("TIMER STOP"));
   EXPECT_FALSE(logged("NOTHING"));

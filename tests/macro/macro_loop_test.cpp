@@ -112,8 +112,9 @@ TEST_F(MacroLoop, TopLevelCommandLinesThatCannotBePlayedStopThePlayback) {
     run_top_level();
     EXPECT_FALSE(MACRO_isPlayback());
     EXPECT_EQ(MACRO__ask_end_reason(), c.box_text != nullptr ? MACRO_END_SYNC_ERROR : MACRO_END_NORMAL);
-    if (c.box_text != nullptr)
+    if (c.box_text != nullptr) {
       EXPECT_TRUE(box_shown("Macro Out Of Sync", c.box_text));
+    }
     EXPECT_EQ(g_order, std::vector<std::string>{"user"});
   }
 }

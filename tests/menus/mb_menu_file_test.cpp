@@ -309,9 +309,10 @@ TEST_F(MenuFileTest, AcceleratorLinesNameTheKeyAndItsModifiers) {
     EXPECT_STREQ(slot.key, c.key);
     EXPECT_EQ(slot.modifiers, c.modifiers);
     EXPECT_EQ(slot.in_use, c.in_use);
-    if (c.in_use)
+    if (c.in_use) {
       EXPECT_EQ(MB_ask_button_by_accelerator(c.modifiers, c.key), id_of("T_NEW"))
           << "the key still finds its button";
+    }
   }
   EXPECT_EQ(MB_ask_button_by_accelerator(MB_MOD_CTRL, "Home"), 0) << "a removed key finds nothing";
 }

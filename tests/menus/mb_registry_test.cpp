@@ -136,8 +136,9 @@ TEST_F(RegistryTest, StandardButtonsAreFoundByNameByIdAndByTablePosition) {
   for (int position = 0; position < MB__ask_num_std_buttons(); ++position) {
     const char *name = nullptr;
     ASSERT_TRUE(MB__ask_std_button_by_index(position, nullptr, nullptr, &id, &name, nullptr, nullptr));
-    if (id == 20)
+    if (id == 20) {
       EXPECT_STREQ(name, "T_LOW");
+    }
     walked.push_back(id);
   }
   EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end()));

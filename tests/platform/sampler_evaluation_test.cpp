@@ -254,8 +254,9 @@ TEST_F(SamplerEvaluationTest, IntersectionsNearestTheViewPoint) {
     if (c.status != EM_FOUND)
       continue;
     for (int i = 0; i < 3; ++i)
-      if (!std::isnan(c.at[i]))
+      if (!std::isnan(c.at[i])) {
         EXPECT_NEAR(p[i], c.at[i], 1e-9);
+      }
     // The point lies on both.
     for (int curve : {c.first, c.second}) {
       evaluator_t ev(curve);

@@ -193,8 +193,9 @@ TEST_F(ImageExportTest, NamesThatCannotBeWrittenAreRefusedWithTheirTexts) {
   for (const case_s &c : cases) {
     IMAGE_data_s r{};
     std::snprintf(r.file_name, sizeof r.file_name, "%s", c.name.substr(0, IMAGE_FILE_NAME_SIZE - 1).c_str());
-    if (c.name.size() >= IMAGE_FILE_NAME_SIZE) // too long for the field: the check sees 259 characters
+    if (c.name.size() >= IMAGE_FILE_NAME_SIZE) { // too long for the field: the check sees 259 characters
       ASSERT_GT(std::strlen(r.file_name), static_cast<std::size_t>(IMAGE_FILE_NAME_MAX));
+    }
     r.format = IMAGE_FORMAT_PNG;
     EXPECT_EQ(IMAGE_create_image(&r), 0) << c.name;
     EXPECT_STREQ(KVUI_ask_message(UI_STATUS_AREA), c.status) << c.name;

@@ -170,8 +170,9 @@ TEST_F(GtPositionsTest, TheCombinedDialogAnswersANameAMenuButtonOrAPosition) {
     gt1050(&cue_, &menu, &default_item, &flags, &name_length, c.label, &response, name, &length, point);
     EXPECT_EQ(response, c.response) << c.what;
     EXPECT_EQ(std::string(name, static_cast<std::size_t>(length)), c.name) << c.what;
-    if (c.response == GT_RESPONSE_CHANGED)
+    if (c.response == GT_RESPONSE_CHANGED) {
       EXPECT_NE(point[0], 0) << "the position in its view";
+    }
   }
 }
 

@@ -143,8 +143,9 @@ TEST_F(DialogLinesTest, DialogEndLinesAreCheckedAgainstTheDialog) {
     set_up.data1 = const_cast<std::function<void(DLG_cb_data_s *)> *>(&c.set_up);
     built.push_back(set_up);
     EXPECT_EQ(run(built, {}), c.response);
-    if (c.error != nullptr)
+    if (c.error != nullptr) {
       EXPECT_TRUE(logged(c.error)) << log();
+    }
     MACRO_abort_playback();
   }
   EXPECT_TRUE(logged(" Response = 9, 0\n"));

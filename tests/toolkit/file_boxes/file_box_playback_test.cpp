@@ -168,8 +168,9 @@ TEST_F(FileBoxPlaybackTest, PlaybackStartsOnlyFromAReadableMacroFileWithAHeader)
       HL_queue_answer("OK");
     EXPECT_FALSE(MACRO__start_playback(c.name.c_str())) << c.name;
     EXPECT_EQ(HL_ask_shown_boxes().size(), shown + (c.shown != nullptr ? 1 : 0)) << c.name;
-    if (c.shown != nullptr)
+    if (c.shown != nullptr) {
       EXPECT_TRUE(out_of_sync_shown(c.shown, "Macro Playback")) << c.name;
+    }
     EXPECT_FALSE(MACRO_isPlayback()) << c.name;
   }
 }
