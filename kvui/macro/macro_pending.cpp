@@ -1,4 +1,4 @@
-// Least forms of the macro pieces not built yet: the dialog hooks, the item hooks, the box hooks (whose lines a test can also capture), and what the engine asks of the pieces still to come.
+// Least forms of the macro pieces not built yet: the dialog hooks, the item hooks, the box hooks (whose lines a test can also capture), and what the engine asks of the pieces still to come. Custom dialogs take no lines back in playback yet (MACRO_play_custom_line answers a sync error).
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>

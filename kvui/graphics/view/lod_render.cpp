@@ -146,9 +146,9 @@ void type_of(MODEL_tag_t object, int *type, int *subtype) {
   RM_ask_entity_type_and_subtype(object, type, subtype);
 }
 
-// Cached facets of a body drawn in place of its solid. The display keeps
-// no facet topology of its own for a solid yet, so a qualifying solid is
-// reported and left to the display's normal drawing.
+// Cached facets of a body drawn in place of its solid: a qualifying solid
+// is traced as having no facet topology ("topology is not available") and
+// left to the display's normal drawing (false).
 bool fast_facets(MODEL_tag_t object, DSS_REGEN_context_s *, const DSS_LOD_view_data_s *data) {
   if (!fast_facets_on())
     return false;

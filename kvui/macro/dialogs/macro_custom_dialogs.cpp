@@ -110,7 +110,8 @@ void MACRO_write_custom_line(std::int16_t identity, const char *line, const char
   MACRO_log_printf("%s %d %s ! %s", text::CUSTOM, identity, line, note.c_str());
 }
 
-// No custom dialog takes lines back in playback yet.
+// A custom line met in playback is the sync error "Unexpected Macro Custom
+// line": no registered custom dialog takes its lines back.
 bool MACRO_play_custom_line(const char *line, const char *) {
   MACRO_sync_error(text::UNEXPECTED, nullptr, text::EXPECT_LINE, line != nullptr ? line : "");
   return false;

@@ -1,7 +1,7 @@
 // What the display offers frame-rate control while a view moves: whether
 // a view is shown and how, its layers and centre, deferred updates, the level change an object's class
-// answers, and (until view dynamics moves views itself) a view moved by
-// hand.
+// answers, and a view turned, panned or zoomed by hand (`DSS_VIEW__turn`,
+// `__pan`, `__zoom`).
 #pragma once
 #include <cstdint>
 #include <vector>

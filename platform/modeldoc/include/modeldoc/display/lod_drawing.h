@@ -104,8 +104,8 @@ void FACET_set_faceting_parms(const FACET_faceting_parms_s *parms);
 // ---- Bodies ----
 // Every occurrence of a prototype in the displayed part, in tag order.
 std::vector<LOD_DRAW_tag_t> OCC_ask_occs_of_entity_in_dp(LOD_DRAW_tag_t prototype);
-// The faces of a solid body ("faces=<n>"); the count, and the face tags
-// when the model gives them (none here).
+// The faces of a solid body ("faces=<n>"): the count; `faces` is left
+// empty (a model file gives no face tags).
 int PX_body_ask_faces_sm(LOD_DRAW_tag_t body, std::vector<LOD_DRAW_tag_t> *faces);
 int FACET_ask_num_faces(LOD_DRAW_tag_t faceted_body);
 
