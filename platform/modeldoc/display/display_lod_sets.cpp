@@ -108,7 +108,4 @@ void DSS_REGEN__set_global_for_tests(bool plotting, bool lod_allowed) {
 int DSS_REGEN__ask_redrawn_count() { return st().redrawn; }
 int DSS_REGEN__ask_render_asks() { return st().render_asks; }
 
-void DISPLAY__reset_lod_sets_for_tests() {
-  st() = state_s{};
-  DSS_PRIM__reset_for_tests();
-}
+void DISPLAY__reset_lod_sets_for_tests() { st() = state_s{}; }

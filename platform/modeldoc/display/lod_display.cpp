@@ -21,7 +21,6 @@ struct state_s {
   DSS_LOD__register_fn_s fns{};
   std::map<int, DSS_VIEW_display_style_s> styles;
   bool studio = false;
-  int redraws = 0;
 };
 state_s s;
 
@@ -117,6 +116,4 @@ bool DISPLAY_has_full_detail_priority(MODEL_tag_t object, bool always_render) {
   return always_render && MODEL_has_full_detail_priority(object);
 }
 
-void DSS_LOD__redraw_as_box(int, MODEL_tag_t, int) { ++s.redraws; }
-int DSS_LOD__ask_redraw_count() { return s.redraws; }
 void DSS_LOD__reset_for_tests() { s = state_s{}; }

@@ -1,8 +1,8 @@
 // What the display library offers level of detail: the five operations it
 // is handed at start-up, an object's box corners, the display style of each
 // view (surface display kind, hidden-edge mode, rendering style, whether
-// the view is parametric), full-detail priority and the redraws a pass asks
-// for. Hosts and tests set a view's style as the user would.
+// the view is parametric), and full-detail priority.
+// Hosts and tests set a view's style as the user would.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -61,8 +61,4 @@ void DSS_DVC__set_studio(bool studio);
 // Objects drawn at full detail whatever their level ("fullpriority" in a
 // model file); with always-render off, no object has that priority.
 bool DISPLAY_has_full_detail_priority(MODEL_tag_t object, bool always_render);
-// The display redraws an object as a box of a representation (1 draws
-// nothing) after deleting its primitives of the view's mode; counted.
-void DSS_LOD__redraw_as_box(int view_sequence, MODEL_tag_t object, int representation);
-int DSS_LOD__ask_redraw_count();
 void DSS_LOD__reset_for_tests();
