@@ -176,4 +176,3 @@ bool kvui::macro::consume_dialog_end() {
 
 void kvui::macro::skip_stale_dialog_ends() { MACRO_skip_orphan_dialog_ends(); }
 void kvui::macro::skip_item_line() { skip_item_value_line(); }
-int kvui::macro::handle_file_dialog_lines() { return 0; }
