@@ -166,4 +166,18 @@ TEST_F(DialogLinesTest, DialogCodesOfDialogsOffTheStack) {
   EXPECT_FALSE(MACRO_ask_dialog_code(12345, &unique, &code)) << "a dialog the macro does not know";
 }
 
+// The dialog manager takes every item's value after the recorded OK, with
+// playback held: each item reads its own line, none is left for the next.
+TEST_F(DialogLinesTest, ValuesTakenAfterAPlayedOkEachReadTheirOwnLine) {
+  play("DIALOG_BEGIN \"Runtime\" 0\nOK 0 0\n"
+       " ASK_ITEM  0 (1 INTE 0) = 5  ! Count\n ASK_ITEM  1 (1 OPTM 0) = 2  ! C\n"
+       "DIALOG_END -2, 0 ! Runtime: OK\n");
+  EXPECT_EQ(run(items(), {}, -1), -2);
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(choice, 2);
+  EXPECT_TRUE(logged("&MACRO  ASK_ITEM  0 (1 INTE 0) = 5  ! Count\n")) << log();
+  EXPECT_TRUE(logged("&MACRO  ASK_ITEM  1 (1 OPTM 0) = 2  ! C\n")) << log();
+  EXPECT_FALSE(logged("Macro Out Of Sync"));
+}
+
 } // namespace
