@@ -473,7 +473,7 @@ std::string span_after(const std::string &line, const char *marker, const char *
   std::string text = line.substr(from_at, to - from_at);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
     text.pop_back();
-  return text == text::NO_TEXT ? std::string() : text;
+  return text == text::NO_TEXT ? std::string() : kvui::macro::events::unescape_text(text);
 }
 
 bool play_modify_verify_line(const std::string &line) {
