@@ -103,6 +103,8 @@ bool may_end_session() {
     if (f.count() == 2 && f.word(0) == "MESSAGE_BOX" && f.number(1) == MESSAGE_BOX_CANCEL)
       return true;
   }
+  // The user takes part from here on: the dialogs the log plays are shown.
+  MACRO__set_obey_manage(true);
   const MACRO_pause_guard_s paused;
   MT_BUTTONS_t buttons{};
   buttons.present[0] = buttons.present[1] = 1;
