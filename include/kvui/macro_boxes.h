@@ -65,6 +65,29 @@ KVUI_EXPORT void MACRO_record_file_box(int response, const char *file, const cha
 KVUI_EXPORT bool MACRO_pb_file_box(int *response, char *file, char *filter, int count,
                                    MT_item_s *items, int *user_entry, const char *comment);
 
+// A file box with action buttons among its extra items (an extended box)
+// brackets its answer:
+//   FILE_DIALOG_BEGIN <user entry>, ! filebox with tools_data
+//   FILE_DIALOG_UPDATE <filter index>        (the user chose another filter)
+//   FILE_DIALOG_ACTIVATE_BUTTONS <item>      (Return on an action button)
+//   FILE_DIALOG_ACTIVATE_PULLDOWN
+//   FILE_DIALOG_END
+//   FILE_BOX ...                             (as above, with its SET_VALUE lines)
+// Begin writes its line and answers false while recording; in playback it
+// reads its line and plays the box's lines up to FILE_DIALOG_END, answering
+// true (*user_entry: the user answers the box himself), or reports the
+// synchronisation error and answers false. End writes or reads
+// FILE_DIALOG_END and the FILE_BOX line; with *user_entry set in playback
+// the recorded answer is passed over and the user's own is written.
+KVUI_EXPORT bool MACRO_file_dialog_begin(int *user_entry);
+KVUI_EXPORT void MACRO_record_file_dialog_update(int number);
+KVUI_EXPORT void MACRO_record_file_dialog_buttons(int number);
+// While a file box runs in playback: 0 the next line is no file-dialog line,
+// 1 a line was played, 2 FILE_DIALOG_END is next (left unread).
+KVUI_EXPORT int MACRO_pb_file_dialog_event();
+KVUI_EXPORT bool MACRO_file_dialog_end(int *response, char *file, char *filter, int count,
+                                       MT_item_s *items, int *user_entry, const char *comment);
+
 // Prompt dialog. Entries are wide texts; playback fills `count` buffers of
 // max_length + 1 characters each.
 KVUI_EXPORT void MACRO_record_prompt_dialog(int response, int count, const char *const *prompts,

@@ -150,7 +150,6 @@ namespace {
 void take_line(MACRO_event_dispatch_s *) { MACRO__read_line(nullptr); }
 } // namespace
 
-void kvui::macro::play_tool_bar(MACRO_event_dispatch_s *record) { take_line(record); }
 void kvui::macro::play_ddm_event(MACRO_event_dispatch_s *record) { take_line(record); }
 
 void kvui::macro::play_tbr(MACRO_event_dispatch_s *) {
@@ -176,4 +175,3 @@ bool kvui::macro::consume_dialog_end() {
 
 void kvui::macro::skip_stale_dialog_ends() { MACRO_skip_orphan_dialog_ends(); }
 void kvui::macro::skip_item_line() { skip_item_value_line(); }
-int kvui::macro::handle_file_dialog_lines() { return 0; }

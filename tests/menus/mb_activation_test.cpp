@@ -24,12 +24,16 @@ struct trace_s {
   std::string text;
   int raise = 0;       // a code the standard callback raises
   int toggle_seen = -1;
+  bool dialogs_shown = false; // whether dialogs were shown when the standard callback ran
+  bool playing = false;       // whether a macro played it
 };
 trace_s g_trace;
 
 MB_cb_status_t standard(int, void *, MB_callback_info_t *info) {
   g_trace.text += "S";
   g_trace.toggle_seen = info->toggle_state;
+  g_trace.dialogs_shown = DLG_obey_managed();
+  g_trace.playing = MACRO_isPlayback();
   if (g_trace.raise != 0)
     ERROR_raise(g_trace.raise);
   return MB_CB_CONTINUE;
@@ -257,6 +261,25 @@ TEST_F(ActivationTest, AMenuLineOfAMissingMenubarOrWithoutItsFieldsStopsPlayback
     EXPECT_TRUE(shown);
   }
   EXPECT_EQ(g_trace.text, "") << "nothing after the faulty line was played";
+}
+
+// A system log that goes on past a session-ending button, once the user
+// agreed to it, plays on with the dialogs shown.
+TEST_F(ActivationTest, ASystemLogPlayedPastASessionEndingButtonShowsDialogsFromThenOn) {
+  MT__set_ui_up(true);
+  std::string log;
+  for (const char *line : {"Macro Version 7.50", "Selection Parameters 0 0 0.000000 0",
+                           "Display Parameters 1 2 3 4 5 6 7", "*****************",
+                           "MENU, 0, T_EXIT KV_GATEWAY_MAIN_MENUBAR",
+                           "MENU, 0, T_STD KV_GATEWAY_MAIN_MENUBAR"})
+    log += std::string("&MACRO ") + line + "\n";
+  ASSERT_TRUE(MACRO__start_playback(write("session.syslog", log).c_str()));
+  EXPECT_FALSE(DLG_obey_managed()) << "a played log hides dialogs";
+  HL_queue_answer("Yes"); // the "Syslog Playback" box
+  run_top_level_until_user();
+  EXPECT_EQ(g_trace.text, "SPS12") << "both buttons were played";
+  EXPECT_TRUE(g_trace.playing);
+  EXPECT_TRUE(g_trace.dialogs_shown);
 }
 
 } // namespace

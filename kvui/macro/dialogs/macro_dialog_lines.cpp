@@ -18,6 +18,7 @@
 #include <kvui/ui_states.h>
 #include "kvui/base/session_state.h"
 #include "kvui/macro/dialogs/macro_dialog_stack.h"
+#include "kvui/macro/lines/macro_item_values.h"
 #include "kvui/macro/lines/macro_line_io.h"
 #include "kvui/macro/lines/macro_line_scan.h"
 #include "kvui/macro/macro_rows.h"
@@ -198,15 +199,20 @@ void play_property_page(int dialog) {
   TILE_set_active_property_page(DLG_ask_tile_dialog(dialog), page, 0);
 }
 
+// An item value or position line the dialog's begin or end passes over (a
+// multi-line value's LINE and SUB_LINE lines go with it).
+bool is_item_line(const std::string &line) {
+  return contains(line, text::ASK_ITEM) || contains(line, text::POSITION);
+}
+
 // The recorded begin of the dialog: the macro's lines must give it here.
 void play_begin(int dialog, const std::string &name) {
   std::string line;
   while (ml::peek(&line) && contains(line, text::MESSAGE))
     ml::read(nullptr);
-  bool have = ml::read(&line);
-  while (have && ml::playback_level() <= SKIP_ITEMS_LEVEL &&
-         (contains(line, text::ASK_ITEM) || contains(line, text::POSITION)))
-    have = ml::read(&line);
+  while (ml::playback_level() <= SKIP_ITEMS_LEVEL && ml::peek(&line) && is_item_line(line))
+    kvui::macro::skip_item_value_line();
+  const bool have = ml::read(&line);
   if (have && contains(line, text::DIALOG_BEGIN)) {
     char quoted[MAX_RECORDED_NAME + 1] = "";
     MACRO__extract_quoted_string(line.c_str(), quoted, sizeof quoted);
@@ -473,8 +479,8 @@ void MACRO_dialog_end(int flag, int *response) {
       pair[1] = saved[1];
     } else {
       std::string line;
-      while (ml::peek(&line) && (contains(line, text::ASK_ITEM) || contains(line, text::POSITION)))
-        ml::read(nullptr);
+      while (ml::peek(&line) && is_item_line(line))
+        kvui::macro::skip_item_value_line();
       if (ml::peek(&line) && is_end_line(line)) {
         if (MACRO_play_dialog_end() && md::take_saved_response(saved)) {
           pair[0] = saved[0];

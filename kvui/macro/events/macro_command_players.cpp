@@ -7,6 +7,7 @@
 
 #include <kvui/dyn_pop.h>
 #include <kvui/git.h>
+#include <kvui/listui.h>
 #include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_control.h>
@@ -36,6 +37,8 @@ constexpr const char *MENU_USAGE = "MENU <toggle state>, <button>, <menubar id>"
 constexpr const char *SYSLOG_TITLE = "Syslog Playback";
 constexpr const char *SYSLOG_EXITS = "Syslog playback will exit Velk.";
 constexpr const char *CONTINUE = "Do you want to continue playback?";
+constexpr const char *TOOL_BAR_USAGE = "TOOL_BAR <button name> <toggle state>";
+constexpr const char *NO_TOOL_BAR_BUTTON = "Macros cannot locate the recorded tool bar button";
 constexpr const char *POPUP_USAGE_OLD = "POPUP <view number>, <coord x>, <coord y>, <coord z>";
 constexpr const char *POPUP_USAGE = "POPUP <name> <view number>, <coord x>, <coord y>, <coord z>";
 constexpr const char *NO_VIEW = "Unable to locate the recorded view.";
@@ -57,6 +60,8 @@ constexpr int ASSEMBLIES_TOGGLE = 12314;
 constexpr int EXIT_BUTTON = 1106;
 constexpr int SESSION_END_BUTTON = 1107;
 constexpr int MAIN_MENUBAR_ID = 0;
+// The toggle state a recording gives a button it could not find.
+constexpr int UNKNOWN_TOOL_BAR_BUTTON = -1;
 constexpr int DYN_POP_TOGGLE_ACTION = 0;
 constexpr int DYN_POP_BUTTON_ACTION = 1;
 // The played point is shown as one temporary marker of this kind.
@@ -103,6 +108,8 @@ bool may_end_session() {
     if (f.count() == 2 && f.word(0) == "MESSAGE_BOX" && f.number(1) == MESSAGE_BOX_CANCEL)
       return true;
   }
+  // The user takes part from here on: the dialogs the log plays are shown.
+  MACRO__set_obey_manage(true);
   const MACRO_pause_guard_s paused;
   MT_BUTTONS_t buttons{};
   buttons.present[0] = buttons.present[1] = 1;
@@ -136,6 +143,21 @@ bool play_menu_line(const std::string &line) {
       (id == EXIT_BUTTON || id == SESSION_END_BUTTON) && !may_end_session())
     return false;
   return MB__replay_menu_button(played_menubar(f.word(3)).c_str(), button.c_str(), toggle);
+}
+
+// ---- TOOL_BAR ----
+
+// The listing window's toggle on the toolbar, pressed by the user.
+bool play_tool_bar_line(const std::string &line) {
+  const scanned_s f = scan(line, "%s %s %d");
+  if (f.count() < 3)
+    return wrong_arguments(text::TOOL_BAR_USAGE, line);
+  if (f.number(2) == UNKNOWN_TOOL_BAR_BUTTON) {
+    MACRO_sync_error(text::NO_TOOL_BAR_BUTTON, nullptr, nullptr, line.c_str());
+    return false;
+  }
+  LISTUI_set_lw_toggle_state(f.number(2) == 1);
+  return true;
 }
 
 // ---- POPUP ----
@@ -267,6 +289,12 @@ void kvui::macro::play_menu(MACRO_event_dispatch_s *) {
   std::string line;
   if (MACRO__read_line(&line))
     play_menu_line(line);
+}
+
+void kvui::macro::play_tool_bar(MACRO_event_dispatch_s *) {
+  std::string line;
+  if (MACRO__read_line(&line))
+    play_tool_bar_line(line);
 }
 
 void kvui::macro::play_popup(MACRO_event_dispatch_s *) {

@@ -16,6 +16,7 @@
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_dialogs.h>
 #include "kvui/base/session_state.h"
+#include "kvui/macro/events/macro_event_scan.h"
 
 namespace {
 
@@ -295,7 +296,7 @@ void MACRO_record_mv_cb(KVUI_descriptor_s *descriptor, KVUI_text_verify_cb_t *ve
   // A password's texts are not kept; an empty text has a mark of its own.
   const bool hidden = DESC_is_password(descriptor);
   auto shown = [hidden](const std::string &text) {
-    return hidden || text.empty() ? std::string(text::NO_TEXT) : text;
+    return hidden || text.empty() ? std::string(text::NO_TEXT) : kvui::macro::events::escape_text(text);
   };
   MACRO_log_printf("%s %d %u %d %d %s %d %d insert = %s proposed = %s current = %s  ! %s",
                    text::MODIFY_VERIFY, code, unique_id, DESC_ask_mt_item_index(descriptor), 1,

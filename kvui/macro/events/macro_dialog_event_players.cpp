@@ -50,6 +50,8 @@ constexpr const char *NAV_UNAVAILABLE = "The navigation button is not available 
 constexpr const char *NAV_NO_DIALOG = "Cannot locate dialog for this navigation button";
 constexpr const char *PLAYED_ELSEWHERE = "Has the macro been played back from a different state?";
 constexpr const char *WRONG_INSTRUCTION = "Incorrect macro instruction for current dialog";
+constexpr const char *SHOULD_HAVE_BEEN_DETECTED =
+    "Sync error should have been detected in an earlier state.";
 constexpr const char *DIALOG_STATEMENT = "An EVENT, DIALOG_END, OK or BACK statement.";
 constexpr const char *KEY_USAGE = "KEY_EVENT <dialog code>, <evt_key>, <unique id>";
 constexpr const char *KEY_NO_DIALOG = "Cannot locate dialog for KEY_EVENT";
@@ -294,7 +296,13 @@ void play_navigation_on(const std::string &line, int reason, int button) {
     DLG_generate_callback(dialog, nullptr, 0, 0, 0, reason);
     if (MACRO__ask_current_line_number() == before)
       MACRO__read_line(nullptr);
-    MACRO_set_nav_response_allowed(!DLG_ask_nav_sens(dialog, NAV_APPLY));
+    // An Apply whose callback sent the dialog back leaves no allowance: the
+    // dialog's next end is not the Apply's.
+    int flag = 0;
+    int saved[DLG_RESPONSE_SIZE] = {};
+    const bool went_back =
+        MACRO__pending_response(2, &flag, saved) && saved[0] == DLG_RESPONSE_BACK;
+    MACRO_set_nav_response_allowed(!went_back && !DLG_ask_nav_sens(dialog, NAV_APPLY));
     return;
   }
   MACRO__read_line(nullptr);
@@ -473,7 +481,7 @@ std::string span_after(const std::string &line, const char *marker, const char *
   std::string text = line.substr(from_at, to - from_at);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
     text.pop_back();
-  return text == text::NO_TEXT ? std::string() : text;
+  return text == text::NO_TEXT ? std::string() : kvui::macro::events::unescape_text(text);
 }
 
 bool play_modify_verify_line(const std::string &line) {
@@ -607,6 +615,10 @@ void MACRO_pb_navigation_button(int *dialog, int *response) {
         line.compare(0, 4, "END_") == 0)
       return;
     MACRO__read_line(nullptr);
+    // The dialog's loop checks every line it meets: one that reaches here
+    // slipped past that check.
+    if (ERROR_ask_checking_level() > 0)
+      ERROR_internal(text::SHOULD_HAVE_BEEN_DETECTED);
     MACRO_sync_error(text::WRONG_INSTRUCTION, nullptr, text::DIALOG_STATEMENT, line.c_str());
     response[0] = DLG_RESPONSE_CANCEL;
     return;

@@ -144,4 +144,34 @@ bool wrong_arguments(const char *usage, const std::string &line) {
   return false;
 }
 
+std::string escape_text(std::string_view text) {
+  std::string written;
+  written.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\\')
+      written += "\\\\";
+    else if (c == '\n')
+      written += "\\n";
+    else
+      written += c;
+  }
+  return written;
+}
+
+// Any other backslash stands for itself, as before line feeds were kept.
+std::string unescape_text(std::string_view text) {
+  std::string read;
+  read.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+    if (text[i] == '\\' && (next == 'n' || next == '\\')) {
+      read += next == 'n' ? '\n' : '\\';
+      ++i;
+    } else {
+      read += text[i];
+    }
+  }
+  return read;
+}
+
 } // namespace kvui::macro::events

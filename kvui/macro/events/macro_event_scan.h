@@ -33,4 +33,10 @@ double played_version();
 // The synchronisation error of a line with too few fields; false.
 bool wrong_arguments(const char *usage, const std::string &line);
 
+// A text written into a line that must read back whole: a line feed would
+// end the line, so it is written as a backslash and "n", and a backslash
+// as two.
+std::string escape_text(std::string_view text);
+std::string unescape_text(std::string_view text);
+
 } // namespace kvui::macro::events

@@ -18,6 +18,7 @@
 #include <kvui/desc_ops.h>
 #include <kvui/dlg.h>
 #include <kvui/macro.h>
+#include <kvui/macro_control.h>
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_dialogs.h>
 #include <kvui/mt_runtime.h>
@@ -231,14 +232,21 @@ bool sync_error(const char *what, const char *hint, const char *expected,
   return false;
 }
 
+// A hook reads its lines also while playback is held by the suspension
+// under which the dialog manager takes a dialog's values: the file's own
+// reader, not the one that stops at a held playback (which would leave the
+// line for the next item to meet, and that item's line unread).
+bool take_line(std::string *line) { return MACRO__read_line(line); }
+bool next_line(std::string *line) { return MACRO__peek_line(line, nullptr) != 0; }
+
 // The LINE/SUB_LINE lines of a multi-line value that the macro passes over.
 void skip_multi_line_parts(int count) {
   std::string next;
-  for (int i = 0; i < count && ml::peek(&next) && ml::begins_with(ml::trimmed(next), text::LINE);
+  for (int i = 0; i < count && next_line(&next) && ml::begins_with(ml::trimmed(next), text::LINE);
        ++i) {
-    ml::read(nullptr);
-    while (ml::peek(&next) && ml::begins_with(ml::trimmed(next), text::SUB_LINE))
-      ml::read(nullptr);
+    take_line(nullptr);
+    while (next_line(&next) && ml::begins_with(ml::trimmed(next), text::SUB_LINE))
+      take_line(nullptr);
   }
 }
 
@@ -358,7 +366,7 @@ MACRO_read_item_t check_item_line(KVUI_descriptor_s *item, const item_line_s &fi
 // The value lines of version 2.9 files: "ASK_ITEM = <value>" alone.
 bool read_old_value(MACRO_read_mode_t mode, MACRO_item_value_s *value, int max_length) {
   std::string line;
-  if (!ml::read(&line))
+  if (!take_line(&line))
     return false;
   const char *rest = nullptr;
   std::string_view fields;
@@ -576,12 +584,12 @@ MACRO_read_item_t MACRO_read_ask_item(KVUI_descriptor_s *item, MACRO_item_value_
   fields.value = std::string(ml::trimmed(std::string_view(line).substr(equals + 1)));
   const bool multi_line = fields.code == "MTXT";
   if (multi_line)
-    ml::read(nullptr);
+    take_line(nullptr);
   const MACRO_read_item_t answer = check_item_line(item, fields, line, with_id, mode, value);
   if (answer == MACRO_ITEM_FAILED)
     return answer;
   if (!multi_line)
-    ml::read(nullptr);
+    take_line(nullptr);
   else if (answer == MACRO_ITEM_SKIPPED)
     skip_multi_line_parts(multi_line_count(line));
   return answer;

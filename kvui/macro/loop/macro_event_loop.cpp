@@ -222,8 +222,9 @@ void check_context(MACRO_event_dispatch_s *record, const std::string &line, int 
   }
 }
 
-// Looks at the next line and fills the record.
-void look_at_next_line(MACRO_event_dispatch_s *record) {
+// Looks at the next line and fills the record; true when it was a file
+// box's own line, played already, so that the box's loop goes on playing.
+bool look_at_next_line(MACRO_event_dispatch_s *record) {
   std::string line;
   if (record->context != MACRO_CONTEXT_MESSAGE_BOX)
     while (MACRO__peek_line(&line, nullptr) != 0 && line.compare(0, 7, "MESSAGE") == 0)
@@ -233,19 +234,19 @@ void look_at_next_line(MACRO_event_dispatch_s *record) {
   std::string comment;
   const int number = MACRO__peek_line(&line, &comment);
   if (number == 0)
-    return;
+    return false;
   if (record->context == MACRO_CONTEXT_TOP_LEVEL)
     KVUI_had_exception();
   if (!MACRO__check_line_progress(number))
-    return;
+    return false;
   if (!MACRO_stepLine(0, line.c_str(), comment.c_str(), number))
-    return;
+    return false;
   if (smUIinState(nullptr, KVSTATE_IN_FILEBOX)) {
     const int answer = handle_file_dialog_lines();
     if (answer > 0) {
       if (answer == 2)
         record->leave = 1;
-      return;
+      return answer == 1;
     }
   }
   record->row = MACRO__find_keyword_row(line.c_str());
@@ -262,7 +263,7 @@ void look_at_next_line(MACRO_event_dispatch_s *record) {
         if (!has_macro_dialog()) {
           MACRO_sync_error(text::NO_DIALOGS, nullptr, text::A_DIALOG_ACTION, line.c_str());
           cancel(record);
-          return;
+          return false;
         }
         if (record->kind == KIND_PENDING) {
           record->leave = 1;
@@ -276,6 +277,7 @@ void look_at_next_line(MACRO_event_dispatch_s *record) {
   }
   if (record->check_context && !record->row_check)
     check_context(record, line, number);
+  return false;
 }
 
 } // namespace
@@ -316,7 +318,9 @@ bool MACRO_break_event_loop(int context, int *) {
     EVT_dispatch_update_ui_callback();
     if (!MACRO_isPlayback())
       break;
-    look_at_next_line(&record);
+    const bool file_box_line = look_at_next_line(&record);
+    if (file_box_line)
+      continue;
     if (record.dispatch && record.row != nullptr) {
       if (record.row->play != nullptr)
         record.row->play(&record);

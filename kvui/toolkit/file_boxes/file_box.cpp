@@ -12,6 +12,8 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
+#include <kvui/macro_control.h>
+#include <kvui/macro_files.h>
 #include <kvui/mt_file.h>
 #include <kvui/sm_ui.h>
 #include <kvui/ui_states.h>
@@ -28,10 +30,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char *BUILDING_TEXT = "Building File Selection Dialog";
-// Macro lines of an extended box: a new current filter and an action
-// button activated with Return.
-constexpr const char *UPDATE_LINE = "FILE_DIALOG_UPDATE";
-constexpr const char *ACTIVATE_BUTTONS_LINE = "FILE_DIALOG_ACTIVATE_BUTTONS";
+// Played macros of this version or older know no extended boxes.
+constexpr double LAST_PLAIN_VERSION = 7.3;
 // The rewind end state of a file box.
 constexpr int REWIND_END_STATE = 29;
 
@@ -83,6 +83,76 @@ bool acceptable(MT_file_dialog_s *dialog) {
   if (dialog->current_type < 0 || dialog->current_type >= dialog->num_types)
     dialog->current_type = 0;
   return true;
+}
+
+// How the macro takes part in a box: whether the user answers it in
+// playback, and whether an extended box's recorded end is still to come.
+struct macro_answer_s {
+  bool user_entry = false;
+  bool end_pending = false; // an extended box whose FILE_DIALOG_END is unread
+};
+
+// An extended box's own macro lines; the earlier release writes none.
+void record_activation(int index) {
+#if KVUI_CURRENT_API()
+  MACRO_record_file_dialog_buttons(index);
+#elif KVUI_EARLIER_API()
+  static_cast<void>(index);
+#endif
+}
+
+void record_update(int data) {
+#if KVUI_CURRENT_API()
+  MACRO_record_file_dialog_update(data);
+#elif KVUI_EARLIER_API()
+  static_cast<void>(data);
+#endif
+}
+
+// Plays the box's answer from the macro (true: *response is it), or says
+// how the user's answer is to be recorded.
+bool answered_by_macro(MT_file_dialog_s *dialog, macro_answer_s *macro, int *response) {
+  int user_entry = 0;
+#if KVUI_CURRENT_API()
+  if (s.up.extended) {
+    if (!MACRO_file_dialog_begin(&user_entry)) {
+      macro->end_pending = true; // recording, or playback over: the end is written
+      return false;
+    }
+    if (user_entry != 0) {
+      *macro = macro_answer_s{true, true};
+      return false;
+    }
+    if (MACRO_file_dialog_end(response, dialog->file_name, dialog->filter, dialog->num_items,
+                              dialog->items, &user_entry, dialog->title) &&
+        user_entry == 0)
+      return true;
+    macro->user_entry = user_entry != 0;
+    return false;
+  }
+#endif
+  if (MACRO_pb_file_box(response, dialog->file_name, dialog->filter, dialog->num_items,
+                        dialog->items, &user_entry, dialog->title) &&
+      user_entry == 0)
+    return true;
+  macro->user_entry = user_entry != 0;
+  return false;
+}
+
+void record_answer(MT_file_dialog_s *dialog, const macro_answer_s &macro, int *response) {
+  char *const file = *response == MT_RESPONSE_OK ? dialog->file_name : nullptr;
+#if KVUI_CURRENT_API()
+  if (macro.end_pending) {
+    int user_entry = macro.user_entry ? 1 : 0;
+    MACRO_file_dialog_end(response, file, dialog->filter, dialog->num_items, dialog->items,
+                          &user_entry, dialog->title);
+    return;
+  }
+#elif KVUI_EARLIER_API()
+  static_cast<void>(macro);
+#endif
+  MACRO_record_file_box(*response, file, dialog->filter, dialog->num_items, dialog->items,
+                        dialog->title);
 }
 
 } // namespace
@@ -149,6 +219,11 @@ int MT_create_file_dialog(MT_file_dialog_s *dialog, MT_fsb_tools_registration_da
     return MT_RESPONSE_CANCEL;
   s.up = extended_s{dialog->items, dialog->num_items,
                     MT_fsb_check_action_button(dialog->items, dialog->num_items)};
+  // Macros of older versions recorded every box as a plain one.
+  double version = 0.0;
+  if (s.up.extended && MACRO_isPlayback() && MACRO__ask_file_version(&version) &&
+      version <= LAST_PLAIN_VERSION)
+    s.up.extended = false;
   if (!kvui::file_boxes::is_directory(dialog->directory))
     dialog->directory = nullptr;
   if (KVUI_is_any_rewind_in_progress())
@@ -165,27 +240,30 @@ int MT_create_file_dialog(MT_file_dialog_s *dialog, MT_fsb_tools_registration_da
     s.up.current_data = dialog->current_type;
   // A macro being played back answers the box itself unless it leaves the
   // answer to the user, who then works the box with playback paused.
-  int user_entry = 0;
+  macro_answer_s macro;
   int played = MT_RESPONSE_CANCEL;
-  if (MACRO_pb_file_box(&played, dialog->file_name, dialog->filter, dialog->num_items,
-                        dialog->items, &user_entry, dialog->title) &&
-      user_entry == 0)
+  if (answered_by_macro(dialog, &macro, &played))
     return played;
-  if (user_entry)
+  if (macro.user_entry)
     MACRO_pause_playback();
-  kvui::on_exit resume([user_entry] {
-    if (user_entry)
+  // The user's answer is recorded with playback running again, so that an
+  // extended box's end can pass over the recorded answer.
+  bool paused = macro.user_entry;
+  const auto resume = [&paused] {
+    if (paused)
       MACRO_resume_playback();
-  });
+    paused = false;
+  };
+  kvui::on_exit resume_on_error(resume);
   if (dialog->cue != nullptr && *dialog->cue != '\0')
     mtPromptArea(dialog->cue);
   KVUI_set_message(UI_STATUS_AREA, BUILDING_TEXT, true, true);
   DESC_set_translate_text(true);
-  const int response =
+  int response =
       kvui::call_slot(kvui::file_boxes::file_table(), &T::run, int{MT_RESPONSE_CANCEL}, dialog,
                       static_cast<MT_fsb_tools_registration_data_s *>(nullptr));
-  MACRO_record_file_box(response, response == MT_RESPONSE_OK ? dialog->file_name : nullptr,
-                        dialog->filter, dialog->num_items, dialog->items, dialog->title);
+  resume();
+  record_answer(dialog, macro, &response);
   return response;
 }
 
@@ -337,7 +415,7 @@ void MT_fsb_dispatch_mt_item_callback(int index, int key) {
                                  &client_data) ||
         callback == nullptr)
       return;
-    MACRO_log_printf("%s %d", ACTIVATE_BUTTONS_LINE, index);
+    record_activation(index);
     callback(nullptr, client_data, nullptr);
   } else if (key == MT_FSB_KEY_FILTER) {
     for (int i = s.up.count - 1; i >= 0; --i) {
@@ -362,7 +440,7 @@ void MT_fsb_set_current_data(int data) { s.up.current_data = data; }
 void MT_file_dialog_record_update(int data) {
   if (!s.up.extended)
     return;
-  MACRO_log_printf("%s %d", UPDATE_LINE, data);
+  record_update(data);
   s.up.current_data = data;
 }
 

@@ -9,6 +9,7 @@
 
 #include <kvui/dlg.h>
 #include <kvui/macro.h>
+#include <kvui/macro_control.h>
 #include <kvui/macro_dialogs.h>
 #include <kvui/mt_runtime.h>
 #include "macro_header.h"
@@ -164,6 +165,34 @@ TEST_F(DialogLinesTest, DialogCodesOfDialogsOffTheStack) {
   EXPECT_EQ(code, MACRO_CODE_DIALOG_BAR);
   EXPECT_EQ(unique, 0u);
   EXPECT_FALSE(MACRO_ask_dialog_code(12345, &unique, &code)) << "a dialog the macro does not know";
+}
+
+// The dialog manager takes every item's value after the recorded OK, with
+// playback held: each item reads its own line, none is left for the next.
+TEST_F(DialogLinesTest, ValuesTakenAfterAPlayedOkEachReadTheirOwnLine) {
+  play("DIALOG_BEGIN \"Runtime\" 0\nOK 0 0\n"
+       " ASK_ITEM  0 (1 INTE 0) = 5  ! Count\n ASK_ITEM  1 (1 OPTM 0) = 2  ! C\n"
+       "DIALOG_END -2, 0 ! Runtime: OK\n");
+  EXPECT_EQ(run(items(), {}, -1), -2);
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(choice, 2);
+  EXPECT_TRUE(logged("&MACRO  ASK_ITEM  0 (1 INTE 0) = 5  ! Count\n")) << log();
+  EXPECT_TRUE(logged("&MACRO  ASK_ITEM  1 (1 OPTM 0) = 2  ! C\n")) << log();
+  EXPECT_FALSE(logged("Macro Out Of Sync"));
+}
+
+// A multi-line value the dialog does not take is passed over whole, its
+// LINE and SUB_LINE lines with it, before the begin and before the end.
+TEST_F(DialogLinesTest, PassedOverMultiLineValuesTakeTheirLinesAlong) {
+  const std::string notes = " ASK_ITEM  3 (1 MTXT 0) = 2\n   LINE (1) \"first\"\n"
+                            "   LINE (2) \"second\"\n       SUB_LINE \"more\"\n";
+  play(notes + "DIALOG_BEGIN \"Runtime\" 0\nOK 0 0\n" + notes +
+       "DIALOG_END -2, 0 ! Runtime: OK\nTBR after the dialog\n");
+  EXPECT_EQ(run({mt_item(MT_ACTION_BUTTON, "Go")}, {}, -1), -2);
+  EXPECT_FALSE(logged("Macro Out Of Sync")) << log();
+  std::string next;
+  ASSERT_NE(MACRO__peek_line(&next, nullptr), 0);
+  EXPECT_EQ(next, "TBR after the dialog");
 }
 
 } // namespace

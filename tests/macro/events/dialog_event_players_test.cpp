@@ -13,6 +13,7 @@
 #include "temp_dir.h"
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
+#include <kvui/dlg_stack.h>
 #include <kvui/macro.h>
 #include <kvui/macro_control.h>
 #include "tests/toolkit/mt_item_access_fixture.h"
@@ -171,6 +172,24 @@ TEST_F(DialogEventPlayersTest, ALineThatNoLongerFitsTheDialogStopsPlaybackWithIt
     EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_SYNC_ERROR);
     EXPECT_TRUE(box_line_shown(c.box_line));
     EXPECT_EQ(g_calls.go, 0) << "nothing after the faulty line was played";
+  }
+}
+
+// A line the dialog's loop should have refused reaches the navigation
+// player: a sync error, and in checking runs an internal error first.
+TEST_F(DialogEventPlayersTest, ALineMissedByTheDialogsLoopIsAlsoAnInternalErrorWhenChecking) {
+  for (const int level : {0, 1}) {
+    SCOPED_TRACE(level);
+    ERROR_set_checking_level(level);
+    const int before = logged_times("Sync error should have been detected in an earlier state.");
+    ASSERT_TRUE(MACRO__start_playback(write("stray.macro", macro_header() + "TBR stray\n").c_str()));
+    HL_queue_answer("OK"); // the "Macro Out Of Sync" box
+    int response[DLG_RESPONSE_SIZE] = {DLG_RESPONSE_OK, 0};
+    MACRO_pb_navigation_button(nullptr, response);
+    EXPECT_EQ(response[0], DLG_RESPONSE_CANCEL);
+    EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_SYNC_ERROR);
+    EXPECT_EQ(logged_times("Sync error should have been detected in an earlier state.") - before,
+              level);
   }
 }
 

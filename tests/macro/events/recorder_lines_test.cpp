@@ -9,6 +9,8 @@
 #include <kvui/desc_ops.h>
 #include <kvui/dlg.h>
 #include <kvui/macro.h>
+#include <kvui/macro_control.h>
+#include "temp_dir.h"
 #include "tests/toolkit/mt_item_access_fixture.h"
 
 namespace {
@@ -19,7 +21,17 @@ protected:
   char secret[133] = "pw";
   MT_element_attributes_s hidden_{};
 
-  static int noted(DLG_cb_data_s *, void *, void *) { return 1; }
+  // The texts the items' verify callbacks were given.
+  static std::vector<std::string> &verified() {
+    static std::vector<std::string> texts;
+    return texts;
+  }
+  static int noted(DLG_cb_data_s *, void *, void *call_data) {
+    const auto *verify = static_cast<const KVUI_text_verify_cb_t *>(call_data);
+    if (verify != nullptr && verify->reason == KVUI_MODIFY_VERIFY_REASON && verify->text != nullptr)
+      verified().push_back(verify->text);
+    return 1;
+  }
 
   // 0 Name, 1 Secret (a password), 2 Sketch (a drawing area)
   std::vector<MT_item_s> items() {
@@ -58,8 +70,28 @@ TEST_F(RecorderLinesTest, TextChangesAndDrawingClicksAreWritten) {
       << "a password's texts are not kept";
   EXPECT_FALSE(logged("pwq"));
   EXPECT_TRUE(logged("ASK_ITEM  1 (1 STRN " + id + ") = \"\"  ! Secret\n"));
-  EXPECT_TRUE(logged("&MACRO  DRAWING_EVENT ACTIVATE 0 " + id + ", 2, 5, 6, 70, 80, 3 ! ")) << log();
+  // A drawing area's item carries no label: a blank stands for it.
+  EXPECT_TRUE(logged("&MACRO  DRAWING_EVENT ACTIVATE 0 " + id + ", 2, 5, 6, 70, 80, 3 !  \n")) << log();
   EXPECT_FALSE(logged("DRAWING_EVENT DRAG")) << "only clicks are written";
+}
+
+TEST_F(RecorderLinesTest, TextsHoldingLineFeedsPlayBackWhole) {
+  temp_dir dir;
+  const std::string path = (dir.path() / "texts.macro").string();
+  const char *typed = "X\nY \\n";
+  ASSERT_TRUE(MACRO__start_record(path.c_str(), false));
+  run(items(), {[&](DLG_cb_data_s *h) {
+        KVUI_text_verify_cb_t change{KVUI_MODIFY_VERIFY_REASON, 0, 1, 2, typed, 1};
+        DESC_ask_text_extended_result(DESC_ask_dialog_descriptor(h, 0), &change);
+      }});
+  MACRO_abort_record();
+  EXPECT_TRUE(logged(" insert = X\\nY \\\\n proposed = aX\\nY \\\\nc current = abc  ! Name\n"))
+      << log();
+  verified().clear();
+  ASSERT_TRUE(MACRO__start_playback(path.c_str()));
+  run(items(), {}, -1);
+  EXPECT_EQ(verified(), std::vector<std::string>{typed}) << "the text as typed, line feed and all";
+  EXPECT_FALSE(logged("Macro Out Of Sync"));
 }
 
 TEST_F(RecorderLinesTest, CallbacksInsideOthersReachTheLogOnly) {

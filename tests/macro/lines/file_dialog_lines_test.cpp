@@ -1,0 +1,194 @@
+// A file box with an action button among its extra items: what a recording
+// writes while the user works it, and how a fresh session plays the same
+// work into the box without showing it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <kvui/desc.h>
+#include <kvui/macro.h>
+#include <kvui/macro_boxes.h>
+#include <kvui/macro_control.h>
+#include <kvui/macro_files.h>
+#include <kvui/mt.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/mt_file.h>
+#include "headless/headless_files.h"
+#include "tests/macro/macro_fixture.h"
+#include "mt_items.h"
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+int on_preview(DLG_cb_data_s *, void *, void *) {
+  g_calls.push_back("preview");
+  return 0;
+}
+int on_filter(DLG_cb_data_s *, void *, void *) {
+  g_calls.push_back("filter " + std::to_string(MT_fsb_get_current_data()));
+  return 0;
+}
+
+std::string read_file(const std::string &path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class FileDialogLinesTest : public MacroTest {
+protected:
+  void SetUp() override {
+    MacroTest::SetUp();
+    g_calls.clear();
+    callbacks_[0] = KVUI_cb_list_s{KVUI_ACTIVATE_REASON, on_preview, nullptr, 0, 1};
+    callbacks_[1] = KVUI_cb_list_s{KVUI_NULL_REASON, nullptr, nullptr, 0, 0};
+    preview_.callbacks = callbacks_;
+    // An action button (which makes the box extended), a toggle whose value
+    // the macro keeps, and the filter-change callback.
+    items_ = {mt_item(MT_ACTION_BUTTON, "Preview"), mt_item(MT_TOGGLE_BUTTON, "Keep", &keep_),
+              mt_item(MT_FILE_FILTER_CHANGED_CB)};
+    items_[0].attribs = &preview_;
+    items_[2].proc1 = on_filter;
+    part_ = (dir_.path() / "my parts, old.prt").string();
+  }
+
+  int run_box() {
+    MT_file_dialog_s dialog;
+    MT_init_file_data(&dialog);
+    dialog.title = "Open Part";
+    dialog.file_name = chosen_;
+    dialog.num_types = 2;
+    dialog.types[0] = 1;
+    dialog.types[1] = 2;
+    dialog.num_items = static_cast<int>(items_.size());
+    dialog.items = items_.data();
+    std::strcpy(dialog.filter, "*.prt");
+    return MT_create_file_dialog(&dialog);
+  }
+
+  void play(const std::string &lines, const std::string &version = "Macro Version 7.50") {
+    const std::string macro = write("fsb.macro", header(version) + lines);
+    ASSERT_TRUE(MACRO__start_playback(macro.c_str())) << lines;
+  }
+
+  std::size_t file_boxes_shown() const { return HL_ask_shown_file_boxes().size(); }
+
+  KVUI_cb_list_s callbacks_[2]{};
+  MT_element_attributes_s preview_{};
+  std::vector<MT_item_s> items_;
+  int keep_ = 0;
+  char chosen_[MT_FILE_NAME_SIZE] = "";
+  std::string part_;
+};
+
+TEST_F(FileDialogLinesTest, ARecordedBoxSessionPlaysBackInAFreshSession) {
+  const std::string macro = (dir_.path() / "session.macro").string();
+  ASSERT_TRUE(MACRO__start_record(macro.c_str(), false));
+  HL_queue_file_box_item_enter(0);
+  HL_queue_filter(1);
+  HL_queue_file_box_choose("Keep", "on");
+  HL_queue_type_name(part_);
+  HL_queue_accept();
+  ASSERT_EQ(run_box(), MT_RESPONSE_OK);
+  MACRO_abort_record();
+  const std::string recorded = read_file(macro);
+  const std::vector<std::string> in_order = {
+      "\nFILE_DIALOG_BEGIN 0, ! filebox with tools_data\n", "\nFILE_DIALOG_ACTIVATE_BUTTONS 0\n",
+      "\nFILE_DIALOG_UPDATE 1\n", "\nFILE_DIALOG_END\n", "\nFILE_BOX -2, " + part_ + "  ",
+      "\n   SET_VALUE: 1 ! FSB item\n"};
+  std::size_t at = 0;
+  for (const std::string &line : in_order) {
+    const std::size_t found = recorded.find(line, at);
+    ASSERT_NE(found, std::string::npos) << line << " after " << at << " in\n" << recorded;
+    at = found + 1;
+  }
+  EXPECT_EQ(recorded.find("SET_VALUE", recorded.find("SET_VALUE") + 1), std::string::npos)
+      << "no value line for the action button or the filter callback";
+
+  kvui_test_reset_session();
+  HL_set_output([](const std::string &) {});
+  MT__set_ui_up(true);
+  g_calls.clear();
+  keep_ = 0;
+  chosen_[0] = '\0';
+  const std::size_t shown = file_boxes_shown();
+  ASSERT_TRUE(MACRO__start_playback(macro.c_str()));
+  EXPECT_EQ(run_box(), MT_RESPONSE_OK);
+  EXPECT_EQ(file_boxes_shown(), shown) << "the macro answered the box";
+  EXPECT_STREQ(chosen_, part_.c_str());
+  EXPECT_EQ(keep_, 1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"preview", "filter 1"}))
+      << "the button and the filter change reach the box's tools again";
+  EXPECT_FALSE(box_shown("Macro Out Of Sync", ""));
+}
+
+TEST_F(FileDialogLinesTest, LinesOutOfStepEndThePlaybackAndTheUserAnswers) {
+  const std::string box_line = "FILE_BOX -2, /p/a.prt  *.prt  0 ! Open Part\n";
+  const std::string begin = "FILE_DIALOG_BEGIN 0, ! filebox with tools_data\n";
+  const struct {
+    std::string lines;
+    const char *error;
+  } cases[] = {
+      {box_line + "   SET_VALUE: 1 ! FSB item\n", "Missing file box information"},
+      {"FILE_DIALOG_BEGIN many, ! filebox\n" + box_line, "Missing file box information"},
+      {begin + "FILE_DIALOG_UPDATE one\nFILE_DIALOG_END\n" + box_line,
+       "Invalid file box information"},
+      {begin + "FILE_DIALOG_ACTIVATE_BUTTONS\nFILE_DIALOG_END\n" + box_line,
+       "Invalid file box information"},
+      {begin + box_line, "In file selection box"},
+      {begin + "FILE_DIALOG_END\nFILE_BOX -2 a.prt  *.prt  0\n", "Invalid file box information"},
+      {begin + "FILE_DIALOG_END\n" + box_line + "   SET_VALUE: many\n",
+       "Invalid file box information"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.lines);
+    play(c.lines);
+    g_calls.clear();
+    keep_ = 7;
+    const std::size_t shown = file_boxes_shown();
+    HL_queue_answer("OK"); // the "Macro Out Of Sync" box
+    HL_queue_dismiss();
+    EXPECT_EQ(run_box(), MT_RESPONSE_CANCEL);
+    EXPECT_TRUE(box_shown("Macro Out Of Sync", c.error));
+    EXPECT_FALSE(MACRO_isPlayback());
+    EXPECT_EQ(file_boxes_shown(), shown + 1) << "the user answers the box";
+    EXPECT_EQ(keep_, 7) << "nothing taken from a refused answer";
+    EXPECT_TRUE(g_calls.empty());
+  }
+}
+
+TEST_F(FileDialogLinesTest, ABoxLeftToTheUserPassesOverTheRecordedAnswer) {
+  play("FILE_DIALOG_BEGIN 1, ! filebox with tools_data\nFILE_DIALOG_END\n"
+       "FILE_BOX -2, /p/recorded.prt  *.prt  0 ! Open Part\n   SET_VALUE: 1 ! FSB item\n"
+       "TBR after the box\n");
+  const std::size_t shown = file_boxes_shown();
+  HL_queue_type_name(part_);
+  HL_queue_accept();
+  EXPECT_EQ(run_box(), MT_RESPONSE_OK);
+  EXPECT_EQ(file_boxes_shown(), shown + 1);
+  EXPECT_STREQ(chosen_, part_.c_str()) << "the user's file, not the recorded one";
+  EXPECT_EQ(keep_, 0);
+  EXPECT_TRUE(logged("&MACRO FILE_BOX -2, " + part_ + "  ")) << log();
+  EXPECT_FALSE(logged("recorded.prt"));
+  std::string next;
+  ASSERT_NE(MACRO__peek_line(&next, nullptr), 0);
+  EXPECT_EQ(next, "TBR after the box");
+}
+
+TEST_F(FileDialogLinesTest, OlderMacrosPlayTheBoxAsAPlainOne) {
+  play("FILE_BOX -2, /p/a.prt  *.prt  0 ! Open Part\n   SET_VALUE: 1 ! FSB item\n",
+       "Macro Version 7.30");
+  EXPECT_EQ(run_box(), MT_RESPONSE_OK);
+  EXPECT_STREQ(chosen_, "/p/a.prt");
+  EXPECT_EQ(keep_, 1);
+  EXPECT_FALSE(box_shown("Macro Out Of Sync", ""));
+}
+
+} // namespace
