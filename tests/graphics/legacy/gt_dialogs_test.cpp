@@ -82,6 +82,27 @@ TEST_F(GtDialogsTest, MenusAnswerTheButtonPressedOrTheNavigation) {
   EXPECT_EQ(response, GT_RESPONSE_ALTERNATE);
 }
 
+// The default item's button has the focus when the menu comes up; without
+// one the first button has it, as in any dialog.
+TEST_F(GtDialogsTest, TheDefaultItemIsPreselected) {
+  const C_MSG_PTR cue = msg("Edit - Choose an operation");
+  const C_MSG_PTR menu = msg("Move*Copy*Delete");
+  for (const auto &[default_item, focused] : {std::pair{2, "Copy"}, std::pair{0, "Move"}, std::pair{3, "Delete"}}) {
+    std::vector<std::string> seen;
+    HL_queue_call(
+        [&seen] {
+          for (const char *label : {"Move", "Copy", "Delete"})
+            if (const HL_desc_widget_s *w = HL_desc_find_widget(HL_desc_find_item(label)); w != nullptr && w->focus)
+              seen.push_back(label);
+        },
+        "look at the focus");
+    HL_queue_press(HL_NAV_CANCEL);
+    int item = default_item, flags = 0, response = 0;
+    STUB_ask_gt101_fp()(&cue, &menu, &item, &flags, &response);
+    EXPECT_EQ(seen, std::vector<std::string>{focused}) << "default item " << default_item;
+  }
+}
+
 TEST_F(GtDialogsTest, TheCueIsSplitIntoTitleAndCueOutsidePrograms) {
   const C_MSG_PTR cue = msg("Edit - Choose an operation");
   const C_MSG_PTR menu = msg("Move");
