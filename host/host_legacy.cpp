@@ -4,17 +4,20 @@
 // the usual lines; the response and the outputs are printed. Routines:
 // gt100 (the main area's menu), gt101, gt151 (menus), gt102 (toggles),
 // gt107 (numbers, the second line real), gt116, gt117, gt118 (integers,
-// truncated reals, reals), gt109, gt104 (a line of text), gt113 (a longer
-// text), gt103 (a file name), gt112, gt112b (messages), gt126 (history),
-// gt129, gt133, gt136, gt131, gt115, gt134, gt139 (positions; gt139 in
-// view 1), gt1050, gt1052 (menu, name and position or object), gt251
-// (parts) and gt298 (size in words).
+// truncated reals, reals), gt109, gt104 (a line of text), gt104_iti (a line
+// of international text of up to 30 characters, the caller's text given as
+// the menu), gt113 (a longer text), gt103 (a file name), gt112, gt112b
+// (messages), gt126 (history), gt129, gt133, gt136, gt131, gt115, gt134,
+// gt139 (positions; gt139 in view 1), gt1050, gt1052 (menu, name and
+// position or object), gt251 (parts) and gt298 (size in words).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "basesvc/memory/sm.h"
+#include "basesvc/text/iti.h"
 #include "headless/headless.h"
 #include "host_commands.h"
 #include "rendersvc/stub.h"
@@ -25,6 +28,8 @@ namespace {
 constexpr int TEXT_SIZE = 133;
 constexpr int LIST_SIZE = 25;
 constexpr int NAME_SIZE = 30;
+constexpr int ITI_TEXT_SIZE = 30;
+constexpr const char *ITI_TITLE = "Text";
 constexpr const char *NAME_LABEL = "NAME     ";
 constexpr int SECOND_LINE_REAL = 1 << 2;
 constexpr int HISTORY_SHOWN = 0x4;
@@ -71,6 +76,15 @@ void call(const call_s &c) {
       STUB_ask_gt103_fp()(&message, &max_length, &unused, &flags, &response, &length, text, &last);
     say(head + "response " + std::to_string(response) + ", length " + std::to_string(length) + ", text \"" +
         std::string(text, static_cast<std::size_t>(std::max(length, 0))) + "\"");
+  } else if (c.routine == "gt104_iti") {
+    TEXT_s *text = TEXT_create_string(c.menu.c_str());
+    int max_length = ITI_TEXT_SIZE;
+    gt104_iti(&message, &max_length, &flags, &response, &text, ITI_TITLE);
+    char *chars = TEXT_ask_string(text, nullptr);
+    say(head + "response " + std::to_string(response) + ", length " + std::to_string(TEXT_ask_length(text)) +
+        ", text \"" + chars + "\"");
+    SM_free(chars);
+    TEXT_free(text);
   } else if (c.routine == "gt112") {
     gt112(&message);
     say(head + "shown");
@@ -182,10 +196,10 @@ bool quoted(const std::string &text, std::size_t *at, std::string *out) {
 }
 
 bool legacy_command(const std::string &arguments, HL_action_s *action, std::string *error) {
-  static const char *const ROUTINES[] = {"gt100", "gt101", "gt151", "gt102", "gt107", "gt116", "gt117", "gt118",
-                                         "gt109", "gt104", "gt113", "gt103", "gt112", "gt112b", "gt126", "gt129",
-                                         "gt133", "gt136", "gt131", "gt115", "gt134", "gt139", "gt1050", "gt1052",
-                                         "gt251", "gt298"};
+  static const char *const ROUTINES[] = {"gt100",  "gt101",  "gt151",  "gt102", "gt107",     "gt116", "gt117",
+                                         "gt118",  "gt109",  "gt104",  "gt104_iti", "gt113", "gt103", "gt112",
+                                         "gt112b", "gt126",  "gt129",  "gt133", "gt136", "gt131", "gt115",
+                                         "gt134",  "gt139",  "gt1050", "gt1052", "gt251", "gt298"};
   call_s c;
   const std::size_t space = arguments.find(' ');
   c.routine = arguments.substr(0, space);
