@@ -25,13 +25,17 @@
 namespace {
 
 // A small part the seeds load ("model model.kvm"), so that clicks, hovers,
-// clients and inheritance find objects.
+// clients and inheritance find objects, and the legacy manufacturing list
+// menu has a list of more than a page (MANUFACTURING_ENTRIES operations of
+// one type, "DRILL_<n>") and a tool.
 constexpr const char *MODEL = "part 1\n"
                               "view 1 0 0 1000 800 work\n"
                               "object 10 type=3 name=base_line box=1:100,100,300,110\n"
                               "object 11 type=3 name=side_line box=1:100,110,110,290\n"
                               "object 12 type=5 name=hole_arc box=1:180,180,220,220\n"
-                              "object 60 type=191 subtype=4 name=weld_mark box=1:850,100,900,150\n";
+                              "object 60 type=191 subtype=4 name=weld_mark box=1:850,100,900,150\n"
+                              "manufacturing 109 7 0 41 END_MILL_10\n";
+constexpr int MANUFACTURING_ENTRIES = 15;
 
 // The script's folder: files a script names are looked up (and saved)
 // there, never beside the fuzzer.
@@ -41,6 +45,8 @@ const std::string &script_path() {
     std::filesystem::create_directories(dir);
     if (FILE *model = std::fopen((dir / "model.kvm").c_str(), "w")) {
       std::fputs(MODEL, model);
+      for (int i = 1; i <= MANUFACTURING_ENTRIES; ++i)
+        std::fprintf(model, "manufacturing 100 2 0 %d DRILL_%d\n", 10 + i, i);
       std::fclose(model);
     }
     return (dir / "script.kvs").string();

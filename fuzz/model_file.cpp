@@ -1,7 +1,8 @@
 // The model file reader over arbitrary text: a file is loaded whole or
 // refused with a reason, and whatever loads answers every question about
 // its objects without looping or reading out of bounds; objects with
-// geometry are measured by the pick kernels in every view.
+// geometry are measured by the pick kernels in every view, and the
+// manufacturing lists are listed into a work file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,7 +11,9 @@
 
 #include "modeldoc/geometry/annotation_points.h"
 #include "modeldoc/geometry/drawing_curves.h"
+#include "basesvc/files/wf.h"
 #include "modeldoc/model/feature_sets.h"
+#include "modeldoc/model/manufacturing.h"
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/model/pick_records.h"
@@ -285,6 +288,30 @@ void shoot_bodies() {
 
 } // namespace
 
+// The manufacturing library lists what loaded into a work file: each name
+// fits an entry of the legacy list menu, and the file closes.
+void list_manufacturing() {
+  const int file = wf101("MDFIL   ", 18, 0);
+  for (const int kind : {64, MFG_LIST_OPERATIONS, MFG_LIST_SETS, MFG_LIST_TOOLS})
+    for (const int second : {0, 2, 3})
+      for (const int third : {0, 1}) {
+        wf243(file);
+        const int status = um081b(file, kind, second, third);
+        int value = 0, listed = 0;
+        std::string name;
+        while (wf214(file, &value, &name)) {
+          ++listed;
+          if (name.empty() || name.size() > static_cast<std::size_t>(MFG_NAME_MAX) ||
+              name.find('*') != std::string::npos)
+            __builtin_trap();
+        }
+        if ((status == MFG_STATUS_LISTED) != (listed > 0))
+          __builtin_trap(); // a list is there exactly when the status says so
+      }
+  if (!wf131(file))
+    __builtin_trap();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   MODEL__reset_for_tests();
   const std::string text(reinterpret_cast<const char *>(data), size);
@@ -305,5 +332,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ask_drawing_curve(tag);
   }
   MODL_ask_features_of_work_part();
+  list_manufacturing();
   return 0;
 }

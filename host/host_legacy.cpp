@@ -4,17 +4,22 @@
 // the usual lines; the response and the outputs are printed. Routines:
 // gt100 (the main area's menu), gt101, gt151 (menus), gt102 (toggles),
 // gt107 (numbers, the second line real), gt116, gt117, gt118 (integers,
-// truncated reals, reals), gt109, gt104 (a line of text), gt113 (a longer
-// text), gt103 (a file name), gt112, gt112b (messages), gt126 (history),
-// gt129, gt133, gt136, gt131, gt115, gt134, gt139 (positions; gt139 in
-// view 1), gt1050, gt1052 (menu, name and position or object), gt251
-// (parts) and gt298 (size in words).
+// truncated reals, reals), gt109, gt104 (a line of text), gt104_iti (a line
+// of international text of up to 30 characters, the caller's text given as
+// the menu), gt113 (a longer text), gt103 (a file name), gt112, gt112b
+// (messages), gt126 (history), gt129, gt133, gt136, gt131, gt115, gt134,
+// gt139 (positions; gt139 in view 1), gt1050, gt1052 (menu, name and
+// position or object), gt251 (parts), gt298 (size in words) and um081a
+// (the part's manufacturing list of the kinds given as the menu,
+// "<kind> <second> <third>").
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "basesvc/memory/sm.h"
+#include "basesvc/text/iti.h"
 #include "headless/headless.h"
 #include "host_commands.h"
 #include "rendersvc/stub.h"
@@ -25,6 +30,9 @@ namespace {
 constexpr int TEXT_SIZE = 133;
 constexpr int LIST_SIZE = 25;
 constexpr int NAME_SIZE = 30;
+constexpr int ITI_TEXT_SIZE = 30;
+constexpr const char *ITI_TITLE = "Text";
+constexpr int LIST_ENTRY_CHOSEN = 3;
 constexpr const char *NAME_LABEL = "NAME     ";
 constexpr int SECOND_LINE_REAL = 1 << 2;
 constexpr int HISTORY_SHOWN = 0x4;
@@ -44,7 +52,22 @@ struct call_s {
   std::string message;
   std::string menu;
   int flags = 0;
+  int kinds[3] = {0, 0, 0}; // um081a's list kind, second and third kinds
 };
+
+// um081a's kinds, given as its menu: three whole numbers parted by blanks.
+bool list_kinds(const std::string &text, int kinds[3]) {
+  std::size_t at = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t start = text.find_first_not_of(' ', at);
+    if (start == std::string::npos)
+      return false;
+    at = text.find(' ', start);
+    if (!host_whole_number(text.substr(start, at - start), &kinds[i]))
+      return false;
+  }
+  return text.find_first_not_of(' ', at) == std::string::npos;
+}
 
 C_MSG_PTR counted(const std::string &text) { return {static_cast<std::int32_t>(text.size()), text.data()}; }
 
@@ -71,6 +94,20 @@ void call(const call_s &c) {
       STUB_ask_gt103_fp()(&message, &max_length, &unused, &flags, &response, &length, text, &last);
     say(head + "response " + std::to_string(response) + ", length " + std::to_string(length) + ", text \"" +
         std::string(text, static_cast<std::size_t>(std::max(length, 0))) + "\"");
+  } else if (c.routine == "gt104_iti") {
+    TEXT_s *text = TEXT_create_string(c.menu.c_str());
+    int max_length = ITI_TEXT_SIZE;
+    gt104_iti(&message, &max_length, &flags, &response, &text, ITI_TITLE);
+    char *chars = TEXT_ask_string(text, nullptr);
+    say(head + "response " + std::to_string(response) + ", length " + std::to_string(TEXT_ask_length(text)) +
+        ", text \"" + chars + "\"");
+    SM_free(chars);
+    TEXT_free(text);
+  } else if (c.routine == "um081a") {
+    int kinds[3] = {c.kinds[0], c.kinds[1], c.kinds[2]}, work_file = 0, value = 0, status = 0;
+    um081a(&message, &menu, &kinds[0], &kinds[1], &kinds[2], &work_file, &value, &status);
+    const std::string chosen = status == LIST_ENTRY_CHOSEN ? ", value " + std::to_string(value) : "";
+    say(head + "status " + std::to_string(status) + chosen);
   } else if (c.routine == "gt112") {
     gt112(&message);
     say(head + "shown");
@@ -182,10 +219,11 @@ bool quoted(const std::string &text, std::size_t *at, std::string *out) {
 }
 
 bool legacy_command(const std::string &arguments, HL_action_s *action, std::string *error) {
-  static const char *const ROUTINES[] = {"gt100", "gt101", "gt151", "gt102", "gt107", "gt116", "gt117", "gt118",
-                                         "gt109", "gt104", "gt113", "gt103", "gt112", "gt112b", "gt126", "gt129",
-                                         "gt133", "gt136", "gt131", "gt115", "gt134", "gt139", "gt1050", "gt1052",
-                                         "gt251", "gt298"};
+  static const char *const ROUTINES[] = {"gt100",  "gt101",  "gt151",  "gt102", "gt107",     "gt116", "gt117",
+                                         "gt118",  "gt109",  "gt104",  "gt104_iti", "gt113", "gt103", "gt112",
+                                         "gt112b", "gt126",  "gt129",  "gt133", "gt136", "gt131", "gt115",
+                                         "gt134",  "gt139",  "gt1050", "gt1052", "gt251", "gt298",
+                                         "um081a"};
   call_s c;
   const std::size_t space = arguments.find(' ');
   c.routine = arguments.substr(0, space);
@@ -201,6 +239,10 @@ bool legacy_command(const std::string &arguments, HL_action_s *action, std::stri
   std::size_t after = at;
   if (quoted(arguments, &after, &c.menu))
     at = after;
+  if (c.routine == "um081a" && !list_kinds(c.menu, c.kinds)) {
+    *error = "legacy um081a takes its list kind, second and third kinds as its menu: \"<kind> <second> <third>\"";
+    return false;
+  }
   while (at < arguments.size() && arguments[at] == ' ')
     ++at;
   if (at < arguments.size()) {

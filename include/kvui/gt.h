@@ -157,6 +157,29 @@ KVUI_EXPORT void gt1052(const C_MSG_PTR *cue, const C_MSG_PTR *menu, int *defaul
                         const C_MSG_PTR *name_label, int *response, char *name, int *name_length_out,
                         double point[3], std::uint32_t *object);
 
+// A line of international text under the cue's first line, in a dialog
+// with the given title (null: the default): the caller's text (its first
+// GT_ITI_TEXT_MAX characters) is offered; a text typed longer than
+// `max_length` characters is refused with an error box and offered again
+// cut to the maximum. On OK the caller's text is freed and replaced by the
+// new one (the caller frees it), and a changed, non-empty text answers 5.
+struct TEXT_s;
+inline constexpr int GT_ITI_TEXT_MAX = 133;
+inline constexpr const char *GT_ITI_TOO_LONG = "Input string exceeded maximum length";
+KVUI_EXPORT void gt104_iti(const C_MSG_PTR *cue, int *max_length, int *flags, int *response, TEXT_s **text,
+                           const char *title);
+
+// ---- The manufacturing list menu ----
+// The part's manufacturing entries of a list kind (of a type: the second
+// and third kinds) listed into the work file "MDFIL   " and shown as a
+// numbered menu under the cue, a page at a time (the menu message is not
+// read). `status` is 3 and `value` the entry's value when one is chosen, 1
+// or 2 when the menu ended without one; 1, with a message box saying why,
+// when there is nothing to list. `work_file` receives the work file's
+// handle; the file is closed when the routine returns.
+KVUI_EXPORT void um081a(const C_MSG_PTR *cue, const C_MSG_PTR *menu, int *list_kind, int *second_kind,
+                        int *third_kind, int *work_file, int *value, int *status);
+
 // A line of text of at most `max_length` (up to 132) characters: OK with a
 // changed, non-empty text answers 5 and copies it back with its length
 // (padded with blanks to the maximum under GT_FLAG_KEEP_BACK).

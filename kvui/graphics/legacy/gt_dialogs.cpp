@@ -1,13 +1,16 @@
 // The legacy dialog routines that ask one question: a menu of buttons
-// (gt101, gt151), a line of text (gt109, gt104) and a file name (gt103).
+// (gt101, gt151), a line of text (gt109, gt104), a line of international
+// text (gt104_iti) and a file name (gt103).
 // Each turns the cue into a title and a cue, builds its dialog, runs it
 // and answers a response code.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "basesvc/text/iti.h"
 #include "kvui/graphics/gt_stubs.h"
 #include "kvui/graphics/legacy/gt_common.h"
 #include "kvui/graphics/legacy/gt_menu.h"
@@ -110,6 +113,81 @@ void gt109(const C_MSG_PTR *cue, int *max_length, int *, int *flags, int *respon
     if (length != nullptr)
       *length = static_cast<int>(entered.size());
   }
+  if (response != nullptr)
+    *response = answer;
+}
+
+namespace {
+
+struct text_free_s {
+  void operator()(TEXT_s *text) const { TEXT_free(text); }
+};
+using unique_text = std::unique_ptr<TEXT_s, text_free_s>;
+
+// The field of international text as the user left it when OK was pressed.
+struct iti_field_s {
+  int item = 0;
+  TEXT_s *entered = nullptr; // the user's, freed by the routine
+};
+
+int read_iti_field(DLG_cb_data_s *dialog, void *data, void *) {
+  auto *field = static_cast<iti_field_s *>(data);
+  KVUI_value_cb_s value{};
+  value.reason = KVUI_VALUE_CHANGED_REASON;
+  mtAskItemValue(dialog, field->item, &value);
+  TEXT_free(field->entered);
+  field->entered = value.text_value;
+  return 1;
+}
+
+// Too long a text is refused with an error box.
+void refuse_too_long() {
+  const char *line = GT_ITI_TOO_LONG;
+  int count = 1;
+  gt112_c_style(&line, &count);
+}
+
+} // namespace
+
+void gt104_iti(const C_MSG_PTR *cue, int *max_length, int *flags, int *response, TEXT_s **text, const char *title) {
+  texts_s t = texts_of(cue, flags);
+  const std::vector<std::string> lines = message_lines(cue, flags);
+  t.cue = lines[0]; // the first line whole, never split into a title
+  t.title = title != nullptr ? title : "";
+  const int most = max_length != nullptr ? std::max(*max_length, 0) : 0;
+  const unique_text initial{TEXT_create_prefix(text != nullptr ? *text : nullptr, GT_ITI_TEXT_MAX)};
+  unique_text offered{TEXT_create_prefix(initial.get(), GT_ITI_TEXT_MAX)};
+  iti_field_s field;
+  int result = MT_RESPONSE_CANCEL;
+  for (;;) {
+    std::vector<MT_item_s> items;
+    if (!lines[1].empty())
+      items.push_back(item(MT_LABEL, lines[1].c_str()));
+    field.item = static_cast<int>(items.size());
+    items.push_back(item(MT_WIDE_STRING, "", offered.get()));
+    items.push_back(item(MT_OK));
+    items.back().proc1 = read_iti_field;
+    items.back().data1 = &field;
+    run_options_s options;
+    options.back_sensitive = has_flag(flags, FLAG_KEEP_BACK);
+    result = run_dialog(t, items, options);
+    if (result != MT_RESPONSE_OK || TEXT_ask_length(field.entered) <= most)
+      break;
+    refuse_too_long();
+    offered.reset(TEXT_create_prefix(field.entered, most));
+  }
+  int answer = response_of(result);
+  if (result == MT_RESPONSE_OK) {
+    unique_text entered{field.entered != nullptr ? field.entered : TEXT_create_string("")};
+    field.entered = nullptr;
+    const bool changed = TEXT_ask_length(entered.get()) > 0 && !TEXT_equal(entered.get(), initial.get());
+    answer = changed ? GT_RESPONSE_CHANGED : GT_RESPONSE_OK_UNCHANGED;
+    if (text != nullptr) {
+      TEXT_free(*text);
+      *text = entered.release();
+    }
+  }
+  TEXT_free(field.entered);
   if (response != nullptr)
     *response = answer;
 }

@@ -10,6 +10,7 @@
 #include "kvui/graphics/legacy/gt_common.h"
 #include "quiln/quiln.h"
 #include <kvui/mt_boxes.h>
+#include <kvui/mt_runtime.h>
 #include <kvui/ui_states.h>
 
 namespace kvui::gt {
@@ -22,6 +23,13 @@ int constructed(DLG_cb_data_s *dialog, void *data, void *call_data) {
   return request->header != nullptr ? request->header(dialog, request->header_data, call_data) : 0;
 }
 
+// The default item's button is preselected: it has the focus when the menu
+// comes up.
+int focus_default(DLG_cb_data_s *dialog, void *data, void *) {
+  mtSetFocusToItem(dialog, *static_cast<const int *>(data));
+  return 0;
+}
+
 } // namespace
 
 int menu_response(menu_request_s &request) {
@@ -32,8 +40,17 @@ int menu_response(menu_request_s &request) {
   items.push_back(item(MT_DIALOG_CONSTRUCTOR));
   items.back().proc1 = constructed;
   items.back().data1 = &request;
-  for (std::size_t i = 0; i < labels.size(); ++i)
+  int default_button = -1;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    if (static_cast<int>(i) + 1 == request.default_item)
+      default_button = static_cast<int>(items.size());
     add_button(items, labels[i], RESULT_BUTTON + static_cast<int>(i));
+  }
+  if (default_button >= 0 && items[static_cast<std::size_t>(default_button)].type == MT_ACTION_BUTTON) {
+    items.push_back(item(MT_DIALOG_POST_CONSTRUCTOR));
+    items.back().proc1 = focus_default;
+    items.back().data1 = &default_button;
+  }
   run_options_s options;
   options.back_sensitive = has_flag(request.flags, FLAG_KEEP_BACK) || request.default_item > 0;
   options.nav_buttons = request.nav_buttons;

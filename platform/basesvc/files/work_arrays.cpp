@@ -2,12 +2,22 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 namespace {
+
+struct entry_s {
+  int value = 0;
+  std::string text;
+};
 
 struct array_s {
   std::string name;
   std::vector<WF_value_s> values;
+  std::vector<entry_s> entries;
+  std::size_t next_entry = 0; // the next entry wf214 reads
+  int kind = 0;
+  int option = 0;
 };
 
 struct arrays_s {
@@ -27,12 +37,20 @@ array_s *find(int handle) {
 
 constexpr int POINT_SIZE = 3;
 
+void empty_array(array_s &array) {
+  array.values.clear();
+  array.entries.clear();
+  array.next_entry = 0;
+}
+
 } // namespace
 
 int WF_create_array(const char *name) {
   arrays_s &a = arrays();
   const int handle = ++a.last_handle;
-  a.by_handle[handle] = array_s{name != nullptr ? name : "", {}};
+  array_s array;
+  array.name = name != nullptr ? name : "";
+  a.by_handle[handle] = std::move(array);
   return handle;
 }
 
@@ -44,7 +62,45 @@ bool wf243(int handle) {
   array_s *array = find(handle);
   if (array == nullptr)
     return false;
-  array->values.clear();
+  empty_array(*array);
+  return true;
+}
+
+int wf101(const char *name, int kind, int option) {
+  const std::string wanted = name != nullptr ? name : "";
+  for (auto &[handle, array] : arrays().by_handle)
+    if (array.name == wanted) {
+      empty_array(array);
+      array.kind = kind;
+      array.option = option;
+      return handle;
+    }
+  const int handle = WF_create_array(wanted.c_str());
+  array_s &array = *find(handle);
+  array.kind = kind;
+  array.option = option;
+  return handle;
+}
+
+bool wf131(int handle) { return WF_delete_array(handle); }
+
+bool WF_append_entry(int handle, int value, const char *text) {
+  array_s *array = find(handle);
+  if (array == nullptr)
+    return false;
+  array->entries.push_back(entry_s{value, text != nullptr ? text : ""});
+  return true;
+}
+
+bool wf214(int handle, int *value, std::string *text) {
+  array_s *array = find(handle);
+  if (array == nullptr || array->next_entry >= array->entries.size())
+    return false;
+  const entry_s &entry = array->entries[array->next_entry++];
+  if (value != nullptr)
+    *value = entry.value;
+  if (text != nullptr)
+    *text = entry.text;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "modeldoc/display/display_sets.h"
 #include "geometry/geometry_internal.h"
 #include "records/layers_internal.h"
+#include "records/manufacturing_lists_internal.h"
 #include "records/occurrence_placement_internal.h"
 #include "records/patterns_internal.h"
 #include "records/reader_words.h"
@@ -405,6 +406,7 @@ struct model_s {
   featsets::store_s features; // dependents and instance sets of its features
   // ---- drawing curves: what each curve of a drawing view shows
   dcurves::store_s drawing_curves;
+  mfglists::store_s manufacturing; // the manufacturing library's lists
 };
 
 // Every group that holds the object, the first one first.
@@ -917,6 +919,8 @@ std::string read_line(model_s &m, std::string_view line, int line_number) {
   // ---- drawing curves
   if (dcurves::is_statement(w[0]))
     return dcurves::read(m.drawing_curves, w, line_number);
+  if (mfglists::is_statement(w[0]))
+    return mfglists::read(m.manufacturing, w);
   return "unknown statement \"" + std::string(w[0]) + "\"";
 }
 
@@ -1149,6 +1153,7 @@ const pieces::store_s &pieces::current() { return g_model.pieces; }
 const solids::store_s &MODEL_ask_solid_bodies() { return g_model.solids; }
 const featsets::store_s &featsets::current() { return g_model.features; }
 const dcurves::store_s &dcurves::current() { return g_model.drawing_curves; }
+const mfglists::store_s &mfglists::current() { return g_model.manufacturing; }
 unsigned MODEL_ask_change_count() { return g_change_count; }
 
 int MODEL_load_file(const char *path, std::string *error) {

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "commonkit/rtenv.h"
+#include "basesvc/memory/sm.h"
+#include "basesvc/text/iti.h"
 #include "headless/headless.h"
+#include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_files.h"
@@ -16,6 +19,7 @@
 #include "session_fixture.h"
 #include "temp_dir.h"
 #include <kvui/gt.h>
+#include <kvui/dlg.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/mt_boxes.h>
 
@@ -82,6 +86,27 @@ TEST_F(GtDialogsTest, MenusAnswerTheButtonPressedOrTheNavigation) {
   EXPECT_EQ(response, GT_RESPONSE_ALTERNATE);
 }
 
+// The default item's button has the focus when the menu comes up; without
+// one the first button has it, as in any dialog.
+TEST_F(GtDialogsTest, TheDefaultItemIsPreselected) {
+  const C_MSG_PTR cue = msg("Edit - Choose an operation");
+  const C_MSG_PTR menu = msg("Move*Copy*Delete");
+  for (const auto &[default_item, focused] : {std::pair{2, "Copy"}, std::pair{0, "Move"}, std::pair{3, "Delete"}}) {
+    std::vector<std::string> seen;
+    HL_queue_call(
+        [&seen] {
+          for (const char *label : {"Move", "Copy", "Delete"})
+            if (const HL_desc_widget_s *w = HL_desc_find_widget(HL_desc_find_item(label)); w != nullptr && w->focus)
+              seen.push_back(label);
+        },
+        "look at the focus");
+    HL_queue_press(HL_NAV_CANCEL);
+    int item = default_item, flags = 0, response = 0;
+    STUB_ask_gt101_fp()(&cue, &menu, &item, &flags, &response);
+    EXPECT_EQ(seen, std::vector<std::string>{focused}) << "default item " << default_item;
+  }
+}
+
 TEST_F(GtDialogsTest, TheCueIsSplitIntoTitleAndCueOutsidePrograms) {
   const C_MSG_PTR cue = msg("Edit - Choose an operation");
   const C_MSG_PTR menu = msg("Move");
@@ -134,6 +159,88 @@ TEST_F(GtDialogsTest, TextInputAnswersChangedOnlyForANewText) {
   EXPECT_EQ(response, GT_RESPONSE_CANCEL);
   EXPECT_STREQ(text, "keep");
   EXPECT_EQ(last, 0);
+}
+
+// What a caller reads of an international text (in a UTF-8 session).
+std::string chars_of(const TEXT_s *text) {
+  char *chars = TEXT_ask_string(text, nullptr);
+  std::string out = chars;
+  SM_free(chars);
+  return out;
+}
+
+// What the user sees of gt104_iti's dialog when it comes up.
+struct iti_look_s {
+  std::string title, prompt, label, offered;
+  void queue() {
+    HL_queue_call(
+        [this] {
+          title = HL_dialog_title(HL_desc_top_dialog());
+          prompt = DLG_ask_prompt(HL_desc_top_dialog());
+          label = HL_desc_ask_label(HL_desc_find_item("#0"));
+          offered = HL_desc_ask_value(HL_desc_find_item("#1"));
+        },
+        "look");
+  }
+};
+
+TEST_F(GtDialogsTest, InternationalTextInputReplacesTheCallersTextOnOK) {
+  setenv("LC_ALL", "fr_FR.UTF-8", 1);
+  const C_MSG_PTR cue = msg("Part - name*Up to 8 characters");
+  struct case_s {
+    const char *typed; // null: nothing typed
+    int button;
+    int response;
+    const char *text;
+  } cases[] = {
+      {"\xC3\xA9" "crou", HL_NAV_OK, GT_RESPONSE_CHANGED, "\xC3\xA9" "crou"},
+      {nullptr, HL_NAV_OK, GT_RESPONSE_OK_UNCHANGED, "nut"},
+      {"", HL_NAV_OK, GT_RESPONSE_OK_UNCHANGED, ""}, // an empty text is no change, but it is the text now
+      {"bolt", HL_NAV_CANCEL, GT_RESPONSE_CANCEL, "nut"},
+  };
+  for (const case_s &c : cases) {
+    iti_look_s seen;
+    seen.queue();
+    if (c.typed != nullptr)
+      HL_queue_set_item("#1", c.typed);
+    HL_queue_press(c.button);
+    TEXT_s *text = TEXT_create_string("nut");
+    int max_length = 8, flags = 0, response = 0;
+    gt104_iti(&cue, &max_length, &flags, &response, &text, "Rename");
+    EXPECT_EQ(response, c.response) << c.text;
+    EXPECT_EQ(chars_of(text), c.text);
+    EXPECT_EQ(seen.title, "Rename");
+    EXPECT_EQ(seen.prompt, "Part - name") << "the first line is the cue, not split into a title";
+    EXPECT_EQ(seen.label, "Up to 8 characters");
+    EXPECT_EQ(seen.offered, "nut");
+    TEXT_free(text);
+  }
+}
+
+TEST_F(GtDialogsTest, AnInternationalTextTooLongIsRefusedAndOfferedAgainCut) {
+  setenv("LC_ALL", "fr_FR.UTF-8", 1);
+  std::string long_text;
+  for (int i = 0; i < GT_ITI_TEXT_MAX + 7; ++i)
+    long_text += "\xC3\xA9"; // two bytes, one character
+  const C_MSG_PTR cue = msg("Enter the name*Up to 4 characters");
+  iti_look_s first, second;
+  first.queue();
+  HL_queue_set_item("#1", "\xC3\xA9" "crous");
+  HL_queue_press(HL_NAV_OK);
+  HL_queue_answer("OK");
+  second.queue();
+  HL_queue_press(HL_NAV_OK);
+  TEXT_s *text = TEXT_create_string(long_text.c_str());
+  int max_length = 4, flags = 0, response = 0;
+  gt104_iti(&cue, &max_length, &flags, &response, &text, nullptr);
+  EXPECT_EQ(first.offered, long_text.substr(0, 2 * GT_ITI_TEXT_MAX)) << "the caller's text is offered cut, by characters";
+  ASSERT_FALSE(HL_ask_shown_boxes().empty());
+  EXPECT_EQ(HL_ask_shown_boxes().back().title, "Message");
+  EXPECT_EQ(HL_ask_shown_boxes().back().lines, std::vector<std::string>{GT_ITI_TOO_LONG});
+  EXPECT_EQ(second.offered, "\xC3\xA9" "cro") << "offered again cut to the maximum";
+  EXPECT_EQ(response, GT_RESPONSE_CHANGED);
+  EXPECT_EQ(chars_of(text), "\xC3\xA9" "cro");
+  TEXT_free(text);
 }
 
 TEST_F(GtDialogsTest, AFileNameComesBackWithItsLength) {

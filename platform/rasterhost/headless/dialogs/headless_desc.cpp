@@ -166,6 +166,7 @@ void assign_value(std::string &text, const KVUI_descriptor_s &desc) {
     return assign_whole(text, *static_cast<const int *>(desc.data));
   case KVUI_STRING:
   case KVUI_KEY_STRING:
+  case KVUI_WIDE_TEXT: // an international text is a string of the layer's code set
     return static_cast<void>(text.assign(static_cast<const char *>(desc.data)));
   default:
     return text.clear();

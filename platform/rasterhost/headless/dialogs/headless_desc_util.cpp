@@ -87,10 +87,24 @@ bool takes_focus(const HL_desc_widget_s &w) {
 
 // ---- slots ----
 
+// The item of a dialog that holds the keyboard focus and can keep it, or null.
+const HL_desc_widget_s *focus_holder(int dialog) {
+  widget_store_s &all = store();
+  const auto held = all.focused.find(dialog);
+  if (held == all.focused.end())
+    return nullptr;
+  const HL_desc_widget_s *w = find_widget(held->second);
+  return w != nullptr && w->dialog == dialog && w->focus && takes_focus(*w) ? w : nullptr;
+}
+
+// The first item that can take the focus gets it, unless the application
+// already gave it to an item of the dialog (a constructor focusing a
+// default button), as a toolkit keeps an initial focus set before showing.
 void do_first_traversal(KVUI_descriptor_s *descs, int count) {
   for (int i = 0; descs != nullptr && i < count; ++i)
     if (HL_desc_widget_s *w = W(&descs[i]); w != nullptr && takes_focus(*w)) {
-      take_focus(*w);
+      if (focus_holder(w->dialog) == nullptr)
+        take_focus(*w);
       return;
     }
 }

@@ -1,7 +1,10 @@
 // Working arrays of the system services: named, growable arrays of
 // integers and doubles, identified by a handle, into which callers append
-// values in order.
+// values in order. A work file is such an array opened by name, whose
+// entries (a value and a text each) a writer appends and a reader takes
+// back one by one.
 #pragma once
+#include <string>
 #include <vector>
 
 // One value of a working array: an integer or a double, in the order written.
@@ -27,6 +30,19 @@ bool wf223(int handle, double value);
 bool wf228(int handle, int index, const double point[3]);
 // What an array holds (empty for an unknown handle).
 std::vector<WF_value_s> WF_ask_values(int handle);
+// Opens the work file of a name (blanks count), empty: a file of that name
+// already open is emptied and keeps its handle. `kind` and `option` say
+// what the caller keeps in it (kept, not read). Answers the handle (1 or
+// more).
+int wf101(const char *name, int kind, int option);
+// Closes a work file (or any array): false for an unknown handle.
+bool wf131(int handle);
+// Appends an entry: a value and its text. False for an unknown handle.
+bool WF_append_entry(int handle, int value, const char *text);
+// The next entry not yet read (entries in the order appended): false for an
+// unknown handle or when every entry has been read. Emptying the file
+// starts the reading again.
+bool wf214(int handle, int *value, std::string *text);
 // The number of arrays alive (session checks).
 int WF_ask_array_count();
 // Deletes every array (session reset).
