@@ -140,10 +140,14 @@ void take_line(MACRO_event_dispatch_s *) { MACRO__read_line(nullptr); }
 void kvui::macro::play_tool_bar(MACRO_event_dispatch_s *record) { take_line(record); }
 void kvui::macro::play_ddm_event(MACRO_event_dispatch_s *record) { take_line(record); }
 
+// The toolbar takes the line from its control's keyword on.
 void kvui::macro::play_tbr(MACRO_event_dispatch_s *) {
   std::string line;
-  if (MACRO__read_line(&line))
-    TBR_playback_macro_line(nullptr, line.c_str());
+  if (!MACRO__read_line(&line))
+    return;
+  const char *rest = line.c_str();
+  MACRO__skip_word(&rest);
+  TBR_playback_macro_line(nullptr, rest);
 }
 
 void kvui::macro::play_confirmation(MACRO_event_dispatch_s *record) {
