@@ -18,9 +18,11 @@
 #include "headless/headless.h"
 #include "headless/headless_dialogs.h"
 #include "macro_header.h"
+#include "rendersvc/vll.h"
 #include "session_reset.h"
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
+#include <kvui/git_vocabulary.h>
 #include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_control.h>
@@ -119,21 +121,36 @@ void BM_syslog_playback_growth(benchmark::State &state) {
 
 // What the recorders write, line by line, for the plain loop to format the
 // same text: a toggle's EVENT, a MENU choice, a CURSOR_EVENT in view 0 and a
-// real item's ASK_ITEM.
-constexpr const char *EVENT_FORMAT = "EVENT %s %d %d, %d, %d, %x, %x! %s";
-constexpr const char *MENU_FORMAT = "MENU, %d, %s %s ! %s %s";
-constexpr const char *CURSOR_FORMAT = "CURSOR_EVENT %d %d,%d,%d ! %s";
-constexpr const char *ASK_ITEM_FORMAT = "%s%s %2d (%d %s %d) = %s  ! %s";
+// real item's ASK_ITEM, each indented once as a line inside a dialog is.
+constexpr const char *EVENT_FORMAT = " EVENT %s %d %d, %d, %d, %x, %x! %s";
+constexpr const char *MENU_FORMAT = " MENU, %d, %s %s ! %s %s";
+constexpr const char *CURSOR_FORMAT = " CURSOR_EVENT %d %d,%d,%d ! %s";
+constexpr const char *ASK_ITEM_FORMAT = " %s%s %2d (%d %s %d) = %s  ! %s";
 constexpr const char *MENUBAR = "KV_GATEWAY_MAIN_MENUBAR";
 constexpr const char *BUTTON = "HOST_TOOLS_SHELL";
 constexpr int LINE_KINDS = 4;
+constexpr int CURSOR_ACTIONS = 8;
+constexpr int CURSOR_GESTURE = 1;
 
 struct recorded_items_s {
   int dialog = -1;
   unsigned dialog_id = 0;
   KVUI_descriptor_s *toggle = nullptr;
   KVUI_descriptor_s *length = nullptr;
+  // The cursor lines' view list index and descriptions, looked up once.
+  int cursor_view = -1;
+  std::string cursor_text[CURSOR_ACTIONS];
 };
+
+void look_up_cursor_texts(recorded_items_s *items) {
+  items->cursor_view = VLL_ask_vli(0);
+  int device = 0;
+  VLL_ask_vsn_and_device_index(items->cursor_view, nullptr, &device);
+  for (int action = 0; action < CURSOR_ACTIONS; ++action) {
+    const char *text = GIT_ask_event_str(device, action, 0, CURSOR_GESTURE);
+    items->cursor_text[action] = text != nullptr ? text : "";
+  }
+}
 
 // One line of each kind in turn, through the recorders.
 void record_through_recorders(const recorded_items_s &items, int i) {
@@ -146,7 +163,7 @@ void record_through_recorders(const recorded_items_s &items, int i) {
     break;
   }
   case 1: MACRO_record_menu_event(MENUBAR, BUTTON, "Say Hello", 0); break;
-  case 2: MACRO_record_cursor_event(0, i % 8, 0, 1); break;
+  case 2: MACRO_record_cursor_event(0, i % CURSOR_ACTIONS, 0, CURSOR_GESTURE); break;
   default: {
     KVUI_value_cb_s value{};
     value.real_value = 30.5;
@@ -160,9 +177,12 @@ void record_through_recorders(const recorded_items_s &items, int i) {
 void format_plain(const recorded_items_s &items, int i, char *buffer, std::size_t size) {
   const int id = static_cast<int>(items.dialog_id);
   switch (i % LINE_KINDS) {
-  case 0: std::snprintf(buffer, size, EVENT_FORMAT, "VALUE_CHANGED", 0, id, 0, 0, 0, 0, "Toggle"); break;
+  case 0: std::snprintf(buffer, size, EVENT_FORMAT, "VALUE_CHANGED", 0, id, 0, -1, 0, 0, "Toggle"); break;
   case 1: std::snprintf(buffer, size, MENU_FORMAT, 0, BUTTON, MENUBAR, BUTTON, "Say Hello"); break;
-  case 2: std::snprintf(buffer, size, CURSOR_FORMAT, 0, i % 8, 0, 1, "graphics window 0"); break;
+  case 2:
+    std::snprintf(buffer, size, CURSOR_FORMAT, items.cursor_view, i % CURSOR_ACTIONS, 0, CURSOR_GESTURE,
+                  items.cursor_text[i % CURSOR_ACTIONS].c_str());
+    break;
   default: std::snprintf(buffer, size, ASK_ITEM_FORMAT, "ASK_", "ITEM", 1, 1, "REAL", id, "30.5", "Length"); break;
   }
 }
@@ -211,6 +231,7 @@ void BM_record_against_plain_writes(benchmark::State &state) {
         live.dialog_id = DLG_ask_dialog_id(handle->index);
         live.toggle = DESC_ask_dialog_descriptor(handle, 0);
         live.length = DESC_ask_dialog_descriptor(handle, 1);
+        look_up_cursor_texts(&live);
         bench::paired(
             state, RECORDED_LINES,
             [&] {
@@ -232,8 +253,8 @@ void BM_record_against_plain_writes(benchmark::State &state) {
   mtDialog("Recorded", "Recorded", 2, items);
   MACRO_abort_record();
   std::fclose(out);
-  // The two files hold about the same text: the recorder's header and
-  // dialog lines and a dialog line's indentation are all that differ.
+  // The two files hold the same lines but for the recorder's header and
+  // dialog lines.
   const std::uintmax_t plain_bytes = size_of(plain);
   state.counters["bytes_ratio"] =
       plain_bytes > 0 ? static_cast<double>(size_of(recorded)) / static_cast<double>(plain_bytes) : 0;
