@@ -296,9 +296,11 @@ TEST_F(ToolbarControlsTest, APlayedLineReachesItsControlThroughTheEventLoop) {
   ASSERT_TRUE(MACRO__start_playback(file.c_str()));
   int value = 0;
   MACRO_break_event_loop(EVT_EVENT_TOP_LEVEL, &value); // what a loop asks before it waits
-  ASSERT_EQ(g_heard.size(), 1u);
-  EXPECT_EQ(g_heard[0].type, TBR_COMBOBOX_CB_VALUE_CHANGED);
-  EXPECT_EQ(g_heard[0].position, 3);
+  std::vector<int> changed_to;
+  for (const heard_s &heard : g_heard)
+    if (heard.type == TBR_COMBOBOX_CB_VALUE_CHANGED)
+      changed_to.push_back(heard.position);
+  EXPECT_EQ(changed_to, std::vector<int>{3}) << "the loop's update passes may call the box too";
   EXPECT_FALSE(logged("Out Of Sync")) << log();
 }
 
