@@ -34,8 +34,9 @@ TEST_F(UpdateUi, PassRunsNewestFirstAndHonoursPlaybackAndModalSkips) {
   };
   for (const Case &c : cases) {
     macro_files macros;
-    if (c.playback)
+    if (c.playback) {
       ASSERT_TRUE(macros.play("RESET\n"));
+    }
     recorder.modal_level = c.modal_level;
     trace.clear();
     EVT_dispatch_update_ui_callback();
