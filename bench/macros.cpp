@@ -6,6 +6,7 @@
 // buffered fprintf and hands it to the system log's writer.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,10 +16,18 @@
 #include "basesvc/errors/error.h"
 #include "bench_pair.h"
 #include "headless/headless.h"
+#include "headless/headless_dialogs.h"
 #include "macro_header.h"
+#include "rendersvc/vll.h"
 #include "session_reset.h"
+#include <kvui/desc.h>
+#include <kvui/dlg.h>
+#include <kvui/git_vocabulary.h>
+#include <kvui/macro.h>
+#include <kvui/macro_boxes.h>
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>
+#include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
 
 namespace fs = std::filesystem;
@@ -110,53 +119,145 @@ void BM_syslog_playback_growth(benchmark::State &state) {
   fs::remove(large);
 }
 
-constexpr const char *FORMATS[] = {
-    "EVENT %s %d %d, %d, %d, %x, %x! %s",
-    "MENU, %d, %s ! %s %s",
-    "CURSOR_EVENT %d, %d, %d ! %s",
-    "ASK_ITEM %d %d %d (%s) = \"%s\"",
+// What the recorders write, line by line, for the plain loop to format the
+// same text: a toggle's EVENT, a MENU choice, a CURSOR_EVENT in view 0 and a
+// real item's ASK_ITEM, each indented once as a line inside a dialog is.
+constexpr const char *EVENT_FORMAT = " EVENT %s %d %d, %d, %d, %x, %x! %s";
+constexpr const char *MENU_FORMAT = " MENU, %d, %s %s ! %s %s";
+constexpr const char *CURSOR_FORMAT = " CURSOR_EVENT %d %d,%d,%d ! %s";
+constexpr const char *ASK_ITEM_FORMAT = " %s%s %2d (%d %s %d) = %s  ! %s";
+constexpr const char *MENUBAR = "KV_GATEWAY_MAIN_MENUBAR";
+constexpr const char *BUTTON = "HOST_TOOLS_SHELL";
+constexpr int LINE_KINDS = 4;
+constexpr int CURSOR_ACTIONS = 8;
+constexpr int CURSOR_GESTURE = 1;
+
+struct recorded_items_s {
+  int dialog = -1;
+  unsigned dialog_id = 0;
+  KVUI_descriptor_s *toggle = nullptr;
+  KVUI_descriptor_s *length = nullptr;
+  // The cursor lines' view list index and descriptions, looked up once.
+  int cursor_view = -1;
+  std::string cursor_text[CURSOR_ACTIONS];
 };
 
-std::string format_line(int i, char *buffer, std::size_t size) {
-  switch (i % 4) {
-  case 0: std::snprintf(buffer, size, FORMATS[0], "VALUE_CHANGED", -2, 0, i % 9, 0, i, 0, "Toggle"); break;
-  case 1: std::snprintf(buffer, size, FORMATS[1], 0, "HOST_TOOLS_SHELL", "HOST_MAIN", "Say Hello"); break;
-  case 2: std::snprintf(buffer, size, FORMATS[2], i % 640, i % 480, 1, "graphics window 0"); break;
-  default: std::snprintf(buffer, size, FORMATS[3], -2, i % 9, 0, "REAL", "30.5"); break;
+void look_up_cursor_texts(recorded_items_s *items) {
+  items->cursor_view = VLL_ask_vli(0);
+  int device = 0;
+  VLL_ask_vsn_and_device_index(items->cursor_view, nullptr, &device);
+  for (int action = 0; action < CURSOR_ACTIONS; ++action) {
+    const char *text = GIT_ask_event_str(device, action, 0, CURSOR_GESTURE);
+    items->cursor_text[action] = text != nullptr ? text : "";
   }
-  return buffer;
 }
 
+// One line of each kind in turn, through the recorders.
+void record_through_recorders(const recorded_items_s &items, int i) {
+  switch (i % LINE_KINDS) {
+  case 0: {
+    KVUI_value_cb_s value{};
+    value.reason = KVUI_VALUE_CHANGED_REASON;
+    value.integer_value = i % 2;
+    MACRO_record_item_event(items.dialog, items.toggle, &value);
+    break;
+  }
+  case 1: MACRO_record_menu_event(MENUBAR, BUTTON, "Say Hello", 0); break;
+  case 2: MACRO_record_cursor_event(0, i % CURSOR_ACTIONS, 0, CURSOR_GESTURE); break;
+  default: {
+    KVUI_value_cb_s value{};
+    value.real_value = 30.5;
+    MACRO_record_ask_value_real(items.dialog, &value, items.length);
+    break;
+  }
+  }
+}
+
+// The same text formatted by hand.
+void format_plain(const recorded_items_s &items, int i, char *buffer, std::size_t size) {
+  const int id = static_cast<int>(items.dialog_id);
+  switch (i % LINE_KINDS) {
+  case 0: std::snprintf(buffer, size, EVENT_FORMAT, "VALUE_CHANGED", 0, id, 0, -1, 0, 0, "Toggle"); break;
+  case 1: std::snprintf(buffer, size, MENU_FORMAT, 0, BUTTON, MENUBAR, BUTTON, "Say Hello"); break;
+  case 2:
+    std::snprintf(buffer, size, CURSOR_FORMAT, items.cursor_view, i % CURSOR_ACTIONS, 0, CURSOR_GESTURE,
+                  items.cursor_text[i % CURSOR_ACTIONS].c_str());
+    break;
+  default: std::snprintf(buffer, size, ASK_ITEM_FORMAT, "ASK_", "ITEM", 1, 1, "REAL", id, "30.5", "Length"); break;
+  }
+}
+
+std::uintmax_t size_of(const std::string &file) {
+  std::error_code ignored;
+  const std::uintmax_t size = fs::file_size(file, ignored);
+  return ignored ? 0 : size;
+}
+
+// Recording runs inside a dialog that the application shows while the
+// macro is recorded, as the recorders of item events and values need one;
+// the plain loop writes the same lines to a buffered file and hands them to
+// the system log's writer. Both files stay open through the run.
 void BM_record_against_plain_writes(benchmark::State &state) {
   start_session();
+  MT__set_ui_up(true);
+  DLG_manager_init(10, 20, 400, 600);
   const std::string recorded = temp_file("recorded.macro");
   const std::string plain = temp_file("plain.macro");
   MACRO_set_file_overwrite(true);
+  std::FILE *out = std::fopen(plain.c_str(), "w");
+  if (out == nullptr || !MACRO__start_record(recorded.c_str(), false)) {
+    state.SkipWithError("the files could not be opened");
+    if (out != nullptr)
+      std::fclose(out);
+    return;
+  }
+  int toggle = 0;
+  double length = 1.0;
+  MT_item_s items[2];
+  for (MT_item_s &item : items)
+    MT_initialize_item(&item);
+  items[0].type = MT_TOGGLE_BUTTON;
+  items[0].label = "Toggle";
+  items[0].data = &toggle;
+  items[1].type = MT_REAL;
+  items[1].label = "Length";
+  items[1].data = &length;
   char buffer[512];
-  bench::paired(
-      state, RECORDED_LINES,
+  HL_queue_call(
       [&] {
-        if (!MACRO__start_record(recorded.c_str(), false)) {
-          state.SkipWithError("the recording did not start");
-          return;
-        }
-        for (int i = 0; i < RECORDED_LINES; ++i)
-          MACRO__record_line(format_line(i, buffer, sizeof buffer).c_str());
-        MACRO_abort_record();
-        ERROR_take_captured_log();
+        DLG_cb_data_s *handle = DLG_ask_cb_data(HL_dialog_on_top());
+        recorded_items_s live;
+        live.dialog = handle->index;
+        live.dialog_id = DLG_ask_dialog_id(handle->index);
+        live.toggle = DESC_ask_dialog_descriptor(handle, 0);
+        live.length = DESC_ask_dialog_descriptor(handle, 1);
+        look_up_cursor_texts(&live);
+        bench::paired(
+            state, RECORDED_LINES,
+            [&] {
+              for (int i = 0; i < RECORDED_LINES; ++i)
+                record_through_recorders(live, i);
+              ERROR_take_captured_log();
+            },
+            [&] {
+              for (int i = 0; i < RECORDED_LINES; ++i) {
+                format_plain(live, i, buffer, sizeof buffer);
+                std::fprintf(out, "%s\n", buffer);
+                ERROR_lprintf("%s %s\n", "&MACRO", buffer);
+              }
+              ERROR_take_captured_log();
+            });
       },
-      [&] {
-        std::FILE *out = std::fopen(plain.c_str(), "w");
-        if (out == nullptr)
-          return;
-        for (int i = 0; i < RECORDED_LINES; ++i) {
-          format_line(i, buffer, sizeof buffer);
-          std::fprintf(out, "%s\n", buffer);
-          ERROR_lprintf("%s %s\n", "&MACRO", buffer);
-        }
-        std::fclose(out);
-        ERROR_take_captured_log();
-      });
+      "record");
+  HL_queue_press(HL_NAV_CANCEL);
+  mtDialog("Recorded", "Recorded", 2, items);
+  MACRO_abort_record();
+  std::fclose(out);
+  // The two files hold the same lines but for the recorder's header and
+  // dialog lines.
+  const std::uintmax_t plain_bytes = size_of(plain);
+  state.counters["bytes_ratio"] =
+      plain_bytes > 0 ? static_cast<double>(size_of(recorded)) / static_cast<double>(plain_bytes) : 0;
   fs::remove(recorded);
   fs::remove(plain);
 }

@@ -48,19 +48,11 @@ void TILE__forget_tables_for_tests();
 long SM_UI__button_updates_for_tests();
 
 // ---- Macro hooks ----
-// Puts the session in playback (not paused) or out of it.
+// Left for the drag-and-drop tests until they play small files: playback
+// without a file, and the unsuspended lines recorded kept in memory.
 void MACRO__set_playback_for_tests(bool playing);
-// The macro engine's value-setting counter.
-void MACRO__set_value_record_suppressed_for_tests(int counter);
-// While on, the lines that would be recorded are kept; taking them answers
-// them one per line and empties the list. Reset ends the capture and the
-// pauses.
 void MACRO__capture_record_for_tests(bool on);
 std::string MACRO__take_recorded_lines_for_tests();
-// Puts the session in macro recording or out of it.
-void MACRO__set_record_for_tests(bool recording);
-// Plays a CONTEXT_END line through its handler; false when none is set.
-bool MACRO__play_context_end_for_tests();
 
 // ---- UI states ----
 // Display-settings saves still to be restored.

@@ -59,9 +59,8 @@ void play_reset_action();
 // Keeps a recorded line for a test that captures them.
 void keep_recorded_line(const std::string &line);
 
-// Test support until every test plays small files: a playback without a
-// file, and a recording without one.
+// Test support until the drag-and-drop tests play small files: a playback
+// without a file.
 void fake_playback(bool on);
-void fake_record(bool on);
 
 } // namespace kvui::macro

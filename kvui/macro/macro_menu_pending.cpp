@@ -3,11 +3,8 @@
 
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
-#include "kvui/base/test_hooks.h"
 #include <kvui/macro.h>
 #include "kvui/macro/macro_internal.h"
-
-void MACRO__set_record_for_tests(bool recording) { kvui::macro::fake_record(recording); }
 
 void MACRO_playback_from_usertool(const char *path) {
   if (MACRO_isRecord()) {

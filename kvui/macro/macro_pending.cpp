@@ -38,16 +38,9 @@ void MACRO_record_ask_value_multi_line_text(int, KVUI_descriptor_s *, UICOM_mult
 
 void MACRO_record_ask_value_colors(int, KVUI_descriptor_s *, int *, int **) {}
 
-void MACRO__set_value_record_suppressed_for_tests(int counter) {
-  while (MACRO_is_value_record_suppressed())
-    MACRO__suppress_value_record(false);
-  for (int i = 0; i < counter; ++i)
-    MACRO__suppress_value_record(true);
-}
 
-// ---- Hooks of message boxes, prompts and confirmations: the record hooks
-// write only into the test capture, and playback has no recorded answer to
-// give, so the user's answers stand ----
+// ---- A capture of recorded lines, left for the drag-and-drop tests until
+// they record into small files ----
 namespace {
 
 struct box_hooks_s {
@@ -58,7 +51,6 @@ box_hooks_s g_hooks;
 
 } // namespace
 
-// A test may keep what is recorded, until recording writes macro files.
 void kvui::macro::keep_recorded_line(const std::string &line) {
   if (g_hooks.capturing)
     g_hooks.lines.push_back(line);
@@ -75,8 +67,6 @@ std::string MACRO__take_recorded_lines_for_tests() {
   return all;
 }
 
-void MACRO__reset_box_hooks_for_tests() { g_hooks = box_hooks_s{}; }
-
 // ---- Hooks of the selection model ----
 void MACRO_record_sub_select(int id, const char *text) {
   if (text != nullptr)
@@ -86,9 +76,7 @@ void MACRO_record_sub_select(int id, const char *text) {
 }
 
 namespace {
-const kvui::session_registration session_registration{"macro hooks", [] {
-  MACRO__reset_box_hooks_for_tests();
-}};
+const kvui::session_registration session_registration{"macro hooks", [] { g_hooks = box_hooks_s{}; }};
 } // namespace
 
 // ---- Hooks of the toolbar controls: their lines are written through the
@@ -141,7 +129,6 @@ void kvui::macro::end_user_entry() {}
 void kvui::macro::reset_user_entry_state() {}
 void kvui::macro::reset_custom_dialogs() {}
 
-// Test support until the tests play small files: a playback without a file.
 void MACRO__set_playback_for_tests(bool playing) { kvui::macro::fake_playback(playing); }
 
 // ---- Rows of the playback loop whose lines are not played yet: the line is
@@ -152,10 +139,14 @@ void take_line(MACRO_event_dispatch_s *) { MACRO__read_line(nullptr); }
 
 void kvui::macro::play_ddm_event(MACRO_event_dispatch_s *record) { take_line(record); }
 
+// The toolbar takes the line from its control's keyword on.
 void kvui::macro::play_tbr(MACRO_event_dispatch_s *) {
   std::string line;
-  if (MACRO__read_line(&line))
-    TBR_playback_macro_line(nullptr, line.c_str());
+  if (!MACRO__read_line(&line))
+    return;
+  const char *rest = line.c_str();
+  MACRO__skip_word(&rest);
+  TBR_playback_macro_line(nullptr, rest);
 }
 
 void kvui::macro::play_confirmation(MACRO_event_dispatch_s *record) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "macro_files.h"
 #include "macro_header.h"
 #include "basesvc/files/journal.h"
 #include "command_fixture.h"
@@ -187,7 +188,8 @@ TEST_F(UserCommandTest, APathThatCannotBeExpandedOrIsTooLongRunsNothingAndSaysSo
 
 TEST_F(UserCommandTest, AMacroIsNotPlayedBackWhileOneIsRecorded) {
   dir_.write("play.macro", "MENU, 0, FILE_NEW ! KV_GATEWAY_MAIN_MENUBAR\n");
-  MACRO__set_record_for_tests(true);
+  macro_files macros;
+  ASSERT_TRUE(macros.record());
   run_answering(AMX_USRCMD_KIND_MACRO, "$UC_DIR/play.macro");
   EXPECT_FALSE(MACRO_isPlayback());
   EXPECT_EQ(box_lines(), (std::vector<std::string>{"This toolbar button plays back a macro.",

@@ -10,6 +10,7 @@
 #include "headless/headless_quick_pick.h"
 #include "headless/headless_arbor.h"
 #include "kvui/base/test_hooks.h"
+#include "macro_files.h"
 #include <kvui/macro.h>
 #include <kvui/ui_qp.h>
 
@@ -29,7 +30,6 @@ protected:
   }
   void TearDown() override {
     UI_QP_free_items(items_);
-    MACRO__capture_record_for_tests(false);
     GitContextTest::TearDown();
   }
   // `count` candidates, value i in category i % 2, labelled "object <i>".
@@ -50,6 +50,7 @@ protected:
   UI_QP_sectors_s *items_ = nullptr;
   std::vector<std::string> labels_;
   int final_state_ = -1;
+  macro_files macros_;
 };
 
 TEST_F(QuickPickTest, TheItemRecordKeepsEachCandidateInItsCategoryAndInAllObjects) {
@@ -85,7 +86,7 @@ TEST_F(QuickPickTest, NoCandidatesIsACancelWithoutAList) {
 
 TEST_F(QuickPickTest, MiddleClicksBrowseAndAClickChoosesInTheGraphicsWindow) {
   make(3);
-  MACRO__capture_record_for_tests(true);
+  ASSERT_TRUE(macros_.record());
   HL_queue_call([] { EXPECT_EQ(UI_QP_ask_state(), UI_QP_SHOWN); }, "state while up");
   HL_queue_mouse_click_graphics(WINDOW, 200, 200, HL_MB2, 0);
   HL_queue_mouse_click_graphics(WINDOW, 200, 200, HL_MB2, 0);
@@ -95,7 +96,7 @@ TEST_F(QuickPickTest, MiddleClicksBrowseAndAClickChoosesInTheGraphicsWindow) {
   EXPECT_EQ(g_previews, (std::vector<int>{0, 1, 2, 1}));
   EXPECT_EQ(final_state_, UI_QP_SHOWN) << "chosen in the graphics window";
   EXPECT_FALSE(UI_QP_is_active());
-  EXPECT_NE(MACRO__take_recorded_lines_for_tests().find("CONFIRMATION 1"), std::string::npos);
+  EXPECT_NE(macros_.stop().find("CONFIRMATION 1"), std::string::npos);
   EXPECT_EQ(HL_ask_quick_pick().runs, 1);
 }
 
@@ -198,10 +199,10 @@ TEST_F(QuickPickTest, AChoiceOfARemovedCandidateIsRefused) {
 
 TEST_F(QuickPickTest, CancelEndsTheRunWithCancel) {
   make(2);
-  MACRO__capture_record_for_tests(true);
+  ASSERT_TRUE(macros_.record());
   HL_queue_press(HL_NAV_CANCEL);
   EXPECT_EQ(run(), UI_QP_CANCEL);
-  EXPECT_NE(MACRO__take_recorded_lines_for_tests().find("CONFIRMATION -3"), std::string::npos);
+  EXPECT_NE(macros_.stop().find("CONFIRMATION -3"), std::string::npos);
   EXPECT_FALSE(UI_QP_is_active());
 }
 

@@ -440,14 +440,27 @@ TEST(HostExamples, MacrosAreRecordedWithTheirDialogsAndPlayedToTheirEnd) {
                                     "macro: DIALOG_BEGIN \"Block Settings\"",
                                     "! OK Callback", "= 4  ! Count", "= 30.5  ! Length",
                                     "macro: DIALOG_END -2, 0 ! Block Settings: OK",
-                                    "macro: MENU, 0, HOST_TOOLS_SHELL"}));
+                                    "macro: MENU, 0, HOST_TOOLS_SHELL",
+                                    "macro: TBR COMBO HOST_WORK_LAYER 5 2 1", "macro:   LINE  \"3\""}));
 
-  for (const char *script : {"macro-replay.kvs", "macro-syslog.kvs"}) {
-    run = run_shell(isolated("cd " + std::string(KVUI_EXAMPLES_DIR) + " && " + host_command(script)));
-    ASSERT_EQ(run.status, 0) << script << "\n" << run.output;
-    EXPECT_TRUE(in_order(run.output, {"status: Playback started", "host: hello from the shell",
-                                      "status: Macro playback terminated", "session ended"}))
-        << script << "\n" << run.output;
-    EXPECT_EQ(run.output.find("Out Of Sync"), std::string::npos) << script << "\n" << run.output;
+  // The replay prints what the person's session printed, from the macro.
+  const struct {
+    const char *script;
+    std::vector<std::string> seen;
+  } replays[] = {
+      {"macro-replay.kvs",
+       {"status: Playback started", "host: Length = 30.500", "host: Count = 4",
+        "status: Block settings saved.", "host: hello from the shell",
+        "host: combo HOST_WORK_LAYER value \"3\" position 2", "status: Macro playback terminated",
+        "session ended"}},
+      {"macro-syslog.kvs",
+       {"status: Playback started", "host: hello from the shell", "status: Macro playback terminated",
+        "session ended"}},
+  };
+  for (const auto &replay : replays) {
+    run = run_shell(isolated("cd " + std::string(KVUI_EXAMPLES_DIR) + " && " + host_command(replay.script)));
+    ASSERT_EQ(run.status, 0) << replay.script << "\n" << run.output;
+    EXPECT_TRUE(in_order(run.output, replay.seen)) << replay.script << "\n" << run.output;
+    EXPECT_EQ(run.output.find("Out Of Sync"), std::string::npos) << replay.script << "\n" << run.output;
   }
 }

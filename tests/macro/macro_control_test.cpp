@@ -2,10 +2,13 @@
 // suspensions, the errors that end a playback, the macro buttons.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "basesvc/errors/error.h"
 #include "headless/headless_files.h"
+#include "kvui/base/session_state.h"
 #include "macro_fixture.h"
 #include <kvui/dialog_runner.h>
 #include <kvui/macro_control.h>
@@ -139,6 +142,21 @@ TEST_F(MacroControl, RecordButtonAsksForTheFileAndStopsOnItsSecondPress) {
   MACRO__start_record_button();
   EXPECT_FALSE(MACRO_isRecord());
   EXPECT_STREQ(KVUI_ask_message(UI_STATUS_AREA), "Macro recording terminated");
+}
+
+// A session that ends while a macro is recorded closes the recording, so
+// the file holds what was recorded and no record of it stays behind.
+TEST_F(MacroControl, AResetWhileRecordingClosesTheRecordedFile) {
+  const std::string path = (dir_.path() / "reset.macro").string();
+  ASSERT_TRUE(MACRO__start_record(path.c_str(), false));
+  MACRO__record_line("MENU, 0, BEFORE_RESET");
+  kvui::reset_session();
+  EXPECT_FALSE(MACRO_isRecord());
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("*****************\nMENU, 0, BEFORE_RESET\n"), std::string::npos)
+      << text.str();
 }
 
 } // namespace

@@ -6,15 +6,13 @@
 #include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
+#include "macro_files.h"
 #include "macro_header.h"
 #include "menu_fixture.h"
 #include <kvui/evt.h>
 #include <kvui/mt.h>
 #include <kvui/macro.h>
 #include <kvui/macro_control.h>
-
-std::string MACRO__take_recorded_lines_for_tests();
-void MACRO__capture_record_for_tests(bool on);
 
 namespace {
 
@@ -178,14 +176,14 @@ TEST_F(ActivationTest, ANestedActivationRunsWholeInsideTheOuterOne) {
 }
 
 TEST_F(ActivationTest, MenuChoicesAreRecordedExceptThoseOfNeverRecordedButtons) {
-  MACRO__capture_record_for_tests(true);
+  macro_files macros;
+  ASSERT_TRUE(macros.record());
   MB_launch_callback_by_id(1100);
   MB_launch_callback_by_id(1106);
   MB_launch_callback_by_id(STD_ID);
-  EXPECT_EQ(MACRO__take_recorded_lines_for_tests(),
+  EXPECT_EQ(macros.stop(),
             "MENU, 0, T_EXIT KV_GATEWAY_MAIN_MENUBAR ! T_EXIT \n"
             "MENU, 0, T_STD KV_GATEWAY_MAIN_MENUBAR ! T_STD Pre & post actions\n");
-  MACRO__capture_record_for_tests(false);
 }
 
 TEST_F(ActivationTest, FaultyAndMissingButtonsTellTheUserWhy) {

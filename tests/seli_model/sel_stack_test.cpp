@@ -5,6 +5,8 @@
 
 #include "sel_fixture.h"
 #include "kvui/base/test_hooks.h"
+#include "macro_files.h"
+#include <kvui/macro_loop.h>
 
 namespace {
 
@@ -123,18 +125,22 @@ TEST_F(SelStackTest, ClearsRemoveImmediateAndClearableContexts) {
 }
 
 TEST_F(SelStackTest, APlayedContextEndClearsImmediateSelectionsAndIsRecordedAgain) {
-  EXPECT_FALSE(MACRO__play_context_end_for_tests()) << "no handler before the first push";
-  MACRO__capture_record_for_tests(true);
+  EXPECT_EQ(MACRO_set_context_end_handler(nullptr), nullptr) << "no handler before the first push";
+  macro_files macros;
+  ASSERT_TRUE(macros.record());
   in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [&] {
     KVUI_selection_s *ordinary = SEL_push_current_selection(0, false, false, remember, nullptr, nullptr);
     SEL_push_current_selection(3, false, false, remember, nullptr, nullptr);
-    ASSERT_TRUE(MACRO__play_context_end_for_tests());
+    ASSERT_TRUE(macros.play("CONTEXT_END\n"));
+    int value = 0;
+    MACRO_break_event_loop(EVT_EVENT_TOP_LEVEL, &value); // what the loop asks before it waits
+    EXPECT_FALSE(MACRO_isPlayback()) << "the line was played";
     EXPECT_EQ(SEL_ask_current_selection_context(), ordinary);
-    EXPECT_EQ(MACRO__take_recorded_lines_for_tests(), "SUB_SELECT 2\nCONTEXT_END\n");
+    EXPECT_EQ(macros.take(), "SUB_SELECT 2\nCONTEXT_END\n");
     // A push that clears immediate selections first records nothing of it.
     SEL_push_current_selection(3, false, false, remember, nullptr, nullptr);
     SEL_push_current_selection(0, false, true, remember, nullptr, nullptr);
-    EXPECT_EQ(MACRO__take_recorded_lines_for_tests(), "");
+    EXPECT_EQ(macros.stop(), "");
     EXPECT_EQ(MACRO_ask_suspend_count(), 0);
   });
   EXPECT_EQ(g_calls, (std::vector<std::pair<int, int>>{{1, 0}, {1, 0}}));

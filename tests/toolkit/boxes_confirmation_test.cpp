@@ -7,6 +7,7 @@
 
 #include "basesvc/errors/error.h"
 #include "boxes_support.h"
+#include <kvui/macro_control.h>
 #include "winlayer/uip.h"
 #include "winlayer/mt_tables.h"
 #include "kvui/base/test_hooks.h"
@@ -24,7 +25,7 @@ protected:
     BoxesTest::SetUp();
     g_highlights.clear();
     mtPromptArea("Select objects");
-    MACRO__capture_record_for_tests(true);
+    ASSERT_TRUE(macros_.record());
   }
   void TearDown() override {
     unsetenv("KVII_NEW_QP");
@@ -51,14 +52,14 @@ TEST_F(ConfirmationTest, TheUserStepsToTheThirdAndAcceptsIt) {
   EXPECT_EQ(box.confirm_count, 3);
   EXPECT_EQ(box.confirm_values[0], 1);
   EXPECT_EQ(box.confirm_values[2], 3);
-  EXPECT_EQ(MACRO__take_recorded_lines_for_tests(), "CONFIRMATION 2\n");
+  EXPECT_EQ(macros_.take(), "CONFIRMATION 2\n");
   EXPECT_FALSE(MT_CONF_is_dialog_up());
 }
 
 TEST_F(ConfirmationTest, CancelAnswersCancel) {
   HL_queue_answer("Cancel");
   EXPECT_EQ(confirm(2), -3);
-  EXPECT_EQ(MACRO__take_recorded_lines_for_tests(), "CONFIRMATION -3\n");
+  EXPECT_EQ(macros_.take(), "CONFIRMATION -3\n");
 }
 
 TEST_F(ConfirmationTest, NoCandidateAnswersCancelWithoutTouchingThePrompt) {
@@ -72,12 +73,14 @@ TEST_F(ConfirmationTest, NoCandidateAnswersCancelWithoutTouchingThePrompt) {
 TEST_F(ConfirmationTest, OneCandidateIsTakenWithoutAskingOutsidePlayback) {
   EXPECT_EQ(confirm(1), 0);
   EXPECT_TRUE(HL_ask_shown_boxes().empty());
-  EXPECT_EQ(MACRO__take_recorded_lines_for_tests(), "CONFIRMATION 0\n");
+  EXPECT_EQ(macros_.take(), "CONFIRMATION 0\n");
 
-  MACRO__set_playback_for_tests(true);
-  HL_queue_answer("Accept");
+  macros_.stop();
+  ASSERT_TRUE(macros_.play("CONFIRMATION 0\n"));
   EXPECT_EQ(confirm(1), 0);
   EXPECT_EQ(HL_ask_shown_boxes().size(), 1u) << "during playback the dialog runs";
+  std::string rest;
+  EXPECT_EQ(MACRO__peek_line(&rest, nullptr), 0) << "its line was played: " << rest;
 }
 
 int g_bad_answer = 5;

@@ -137,11 +137,11 @@ TEST_F(HideMessageTest, UntrustedValuesAreLoggedAndTheBoxIsShown) {
 }
 
 TEST_F(HideMessageTest, ToggleStateIsRecordedForTheMacro) {
-  MACRO__capture_record_for_tests(true);
+  ASSERT_TRUE(macros_.record());
   HL_queue_tick(kToggle, true);
   HL_queue_answer("OK");
   show_default();
-  EXPECT_EQ(MACRO__take_recorded_lines_for_tests(), std::string("MESSAGE_BOX -2,1 ") + kText + "\n");
+  EXPECT_EQ(macros_.stop(), std::string("MESSAGE_BOX -2,1 ") + kText + "\n");
 }
 
 } // namespace

@@ -108,11 +108,11 @@ TEST_F(PromptTest, ScriptTypesAndAnswers) {
 }
 
 TEST_F(PromptTest, TheMacroGetsTheLabelsAndTheAnswersAfterOk) {
-  MACRO__capture_record_for_tests(true);
+  ASSERT_TRUE(macros_.record());
   HL_queue_enter("SHELF");
   HL_queue_answer("OK");
   ask(40);
-  EXPECT_EQ(MACRO__take_recorded_lines_for_tests(),
+  EXPECT_EQ(macros_.take(),
             "PROMPT_DIALOG -2 2\nPROMPT_TEXT Name\nPROMPT_TEXT Description\n"
             "PROMPT_ENTRY SHELF\nPROMPT_ENTRY \n");
 
@@ -120,7 +120,7 @@ TEST_F(PromptTest, TheMacroGetsTheLabelsAndTheAnswersAfterOk) {
   answers_ = nullptr;
   HL_queue_answer("Cancel");
   ask(40);
-  EXPECT_EQ(MACRO__take_recorded_lines_for_tests(),
+  EXPECT_EQ(macros_.stop(),
             "PROMPT_DIALOG -3 2\nPROMPT_TEXT Name\nPROMPT_TEXT Description\n");
 }
 

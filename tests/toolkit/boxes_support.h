@@ -9,6 +9,7 @@
 #include "session_fixture.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
+#include "macro_files.h"
 
 class BoxesTest : public SessionTest {
 protected:
@@ -32,4 +33,5 @@ protected:
   }
 
   std::vector<std::string> printed_;
+  macro_files macros_;
 };

@@ -202,7 +202,7 @@ TEST_F(BoxesTest, PausingBoxesDuringPlayback) {
   mtMsgBoxDefaultOptions(&options);
   options.pause_during_playback = true;
   options.playback_response = -4;
-  MACRO__set_playback_for_tests(true);
+  ASSERT_TRUE(macros_.play("RESET\n"));
 
   EXPECT_EQ(mtWarningBox("W", kTwoLines, 1, &options), -4);
   EXPECT_TRUE(HL_ask_shown_boxes().empty()) << "not shown during playback";
@@ -215,13 +215,14 @@ TEST_F(BoxesTest, PausingBoxesDuringPlayback) {
   EXPECT_TRUE(paused_meanwhile);
   EXPECT_FALSE(MACRO_is_paused()) << "playback resumes after the box";
   EXPECT_TRUE(last_box().pause);
+  EXPECT_TRUE(MACRO_isPlayback()) << "neither box took a line of the macro";
 }
 
 TEST_F(BoxesTest, AnswersAreRecordedForTheMacro) {
-  MACRO__capture_record_for_tests(true);
+  ASSERT_TRUE(macros_.record());
   HL_queue_answer("No");
   mtMessage(QUESTION_MB, kTwoLines, 2);
-  EXPECT_EQ(MACRO__take_recorded_lines_for_tests(),
+  EXPECT_EQ(macros_.take(),
             "MESSAGE_BOX -3, Cannot add to section\nMESSAGE_TEXT  Curve is not connected\n");
 
   MT_MESSAGE_BOX_OPTIONS_t options;
@@ -229,13 +230,13 @@ TEST_F(BoxesTest, AnswersAreRecordedForTheMacro) {
   options.pause_during_playback = true;
   HL_queue_answer("OK");
   mtWarningBox("W", kTwoLines, 1, &options);
-  EXPECT_EQ(MACRO__take_recorded_lines_for_tests(), "") << "a pausing box is not recorded";
+  EXPECT_EQ(macros_.stop(), "") << "a pausing box is not recorded";
 }
 
 TEST_F(BoxesTest, ErrorBoxesOfProgramsWithoutAUserAreMasked) {
   STUB_register_kvui();
   ERROR_set_checking_level(1);
-  MACRO__capture_record_for_tests(true);
+  ASSERT_TRUE(macros_.record());
   const struct {
     int environment;
     const char *note;
@@ -250,7 +251,7 @@ TEST_F(BoxesTest, ErrorBoxesOfProgramsWithoutAUserAreMasked) {
     EXPECT_EQ(mtMessage(ERROR_MB, kTwoLines, 1), -2);
     EXPECT_TRUE(HL_ask_shown_boxes().empty());
     EXPECT_TRUE(logged(c.note));
-    EXPECT_EQ(MACRO__take_recorded_lines_for_tests(), "") << "recording is suspended";
+    EXPECT_EQ(macros_.take(), "") << "recording is suspended";
     EXPECT_TRUE(logged("!!!&MACRO MESSAGE_BOX -2, Cannot add to section"));
   }
 }

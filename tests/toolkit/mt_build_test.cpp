@@ -22,6 +22,7 @@
 #include "headless/headless_dialogs.h"
 #include "kvui/base/test_hooks.h"
 #include "headless/headless_tiles.h"
+#include "macro_files.h"
 #include "mt_items.h"
 
 namespace {
@@ -615,7 +616,8 @@ TEST_F(MtBuildTest, CustomDialogRunsWithTheCallersCallbacks) {
 TEST_F(MtBuildTest, CustomDialogDuringPlaybackAnsweredNoBuildsNothing) {
   STUB_register_kvui();
   MT__set_ui_up(true);
-  MACRO__set_playback_for_tests(true);
+  macro_files macros;
+  ASSERT_TRUE(macros.play("RESET\n"));
   const int headers = DLG_ask_num_headers();
   HL_queue_answer("No");
   EXPECT_EQ(MT_create_custom_dialog("Cue", "Custom", 0, nullptr, nullptr, nullptr),

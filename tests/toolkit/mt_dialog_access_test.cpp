@@ -6,6 +6,7 @@
 
 #include <kvui/macro.h>
 #include <kvui/mb.h>
+#include "macro_files.h"
 #include "mt_item_access_fixture.h"
 #include "headless/headless_boxes.h"
 #include "kvui/base/test_hooks.h"
@@ -63,10 +64,12 @@ TEST_F(DialogAccessTest, SensitivityVisibilityAndFocusOfTheWholeDialog) {
         EXPECT_FALSE(mtChangeDialogVisibility(h, true));
         EXPECT_TRUE(tile(h).shown);
 
-        MACRO__set_playback_for_tests(true);
-        mtSetInputFocus(h, true);
-        EXPECT_FALSE(tile(h).focus) << "a macro being played back keeps the focus where it is";
-        MACRO__set_playback_for_tests(false);
+        {
+          macro_files macros;
+          ASSERT_TRUE(macros.play("RESET\n"));
+          mtSetInputFocus(h, true);
+          EXPECT_FALSE(tile(h).focus) << "a macro being played back keeps the focus where it is";
+        }
         mtSetInputFocus(h, true);
         EXPECT_TRUE(tile(h).focus);
         EXPECT_EQ(HL_tile_focus_dialog(), DLG_ask_tile_dialog(h->index));

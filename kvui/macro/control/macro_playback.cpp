@@ -120,6 +120,9 @@ struct playback_s {
 playback_s p;
 
 const kvui::session_registration reg{"macro playback", [] {
+  // A recording still open is closed with the session: its record is not
+  // on the file stack that the reset below empties.
+  kvui::macro::close_record_file(p.recorded);
   p = playback_s{};
   MACRO__reset_file_stack();
 }};
@@ -932,5 +935,3 @@ void kvui::macro::fake_playback(bool on) {
   p.state = on ? MACRO_STATE_RUNNING : MACRO_STATE_IDLE;
   p.next_line.clear();
 }
-
-void kvui::macro::fake_record(bool on) { p.recording = on; }

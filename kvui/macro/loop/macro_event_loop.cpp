@@ -347,13 +347,6 @@ MACRO_keyword_handler_t MACRO_set_context_end_handler(MACRO_keyword_handler_t ha
   return previous;
 }
 
-bool MACRO__play_context_end_for_tests() {
-  if (g_context_end == nullptr)
-    return false;
-  g_context_end("CONTEXT_END");
-  return true;
-}
-
 // ---- Callback nesting ----
 
 void MACRO_increment_cb_flag(int dialog) {

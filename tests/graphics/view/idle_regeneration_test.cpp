@@ -10,6 +10,7 @@
 #include "kvui/base/test_hooks.h"
 #include "kvui/graphics/cursors/csr_override.h"
 #include "kvui/graphics/view/lod_idle.h"
+#include "macro_files.h"
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/display/lod_display.h"
 #include "modeldoc/display/display_sets.h"
@@ -57,10 +58,9 @@ protected:
     services.regenerate_objects = regenerate;
     KVUI_REG_register(&services);
     g_regenerated.clear();
-    MACRO__capture_record_for_tests(true);
+    ASSERT_TRUE(macros_.record());
   }
   void TearDown() override {
-    MACRO__capture_record_for_tests(false);
     CLOCK__set_sources_for_tests(nullptr, nullptr);
     SelectionTest::TearDown();
   }
@@ -86,6 +86,7 @@ protected:
     const AW2D_picture_s *p = AW2D__ask_shown_picture(MT_ask_widget_id(d->dialog, 0));
     return p == nullptr ? -1 : static_cast<int>(p->regions.size());
   }
+  macro_files macros_;
 };
 
 TEST_F(IdleRegenerationTest, MarkingDoesNothingWhileIdleRegenerationIsOff) {
@@ -122,7 +123,7 @@ TEST_F(IdleRegenerationTest, PassesBringTheNearestBackFirstWithTheirProgress) {
   int stored = -1;
   REG_ask_int(KEY, "Representation", -1, &stored);
   EXPECT_EQ(stored, DSS_LOD_BOX);
-  const std::string lines = MACRO__take_recorded_lines_for_tests();
+  const std::string lines = macros_.take();
   EXPECT_NE(lines.find("SUB_SELECT 4  Create "), std::string::npos) << lines;
   EXPECT_NE(lines.find("SUB_SELECT 4  Update "), std::string::npos) << lines;
   EXPECT_NE(lines.find("SUB_SELECT 4  Destroy "), std::string::npos) << lines;
@@ -140,7 +141,7 @@ TEST_F(IdleRegenerationTest, FinishCancelAndPauseAsPlayedBack) {
   idle(500);
   ASSERT_NE(dss_lod::idle_dialog(), nullptr);
   // Pause twice: running again, " Resume " then " Pause " recorded.
-  MACRO__take_recorded_lines_for_tests();
+  macros_.take();
   EXPECT_TRUE(DSS_LOD_idle_play_back_action(" Pause "));
   EXPECT_TRUE(dss_lod::idle_dialog_paused(dss_lod::idle_dialog()));
   const DSS_LOD__register_fn_s *ops = DSS_LOD__ask_registered_functions();
@@ -149,7 +150,7 @@ TEST_F(IdleRegenerationTest, FinishCancelAndPauseAsPlayedBack) {
   EXPECT_TRUE(g_regenerated.empty()) << "no pass while paused";
   EXPECT_TRUE(DSS_LOD_idle_play_back_action("Resume"));
   EXPECT_FALSE(dss_lod::idle_dialog_paused(dss_lod::idle_dialog()));
-  EXPECT_EQ(MACRO__take_recorded_lines_for_tests(), "SUB_SELECT 4  Resume \nSUB_SELECT 4  Pause \n");
+  EXPECT_EQ(macros_.take(), "SUB_SELECT 4  Resume \nSUB_SELECT 4  Pause \n");
 
   // Finish: everything at once, the dialog gone, "Representation" as before.
   EXPECT_TRUE(DSS_LOD_idle_play_back_action("Finish"));

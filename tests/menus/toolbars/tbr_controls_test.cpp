@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "macro_files.h"
 #include "macro_header.h"
 #include "basesvc/session/callback.h"
 #include "basesvc/errors/error.h"
@@ -16,6 +17,7 @@
 #include <kvui/amx.h>
 #include <kvui/evt.h>
 #include <kvui/macro.h>
+#include <kvui/macro_loop.h>
 #include <kvui/mt_init.h>
 #include <kvui/mt_toolbar.h>
 
@@ -49,7 +51,7 @@ protected:
     SessionTest::SetUp();
     HL_set_output([](const std::string &) {});
     g_heard.clear();
-    MACRO__capture_record_for_tests(true);
+    ASSERT_TRUE(macros_.record());
   }
 
   TBR_combobox_s *box(const char *id, bool editable = false, bool international = false) {
@@ -83,7 +85,8 @@ protected:
     data.init_cb = data.value_cb = data.list_cb = data.update_cb = hear_menu;
     return MT_register_toolbar_optionmenu(id, &data);
   }
-  std::string recorded() { return MACRO__take_recorded_lines_for_tests(); }
+  // The lines recorded since the last look.
+  std::string recorded() { return macros_.take(); }
 
   // Plays the lines back as a macro file: its first line is handed to
   // `play` without its "TBR <keyword> " words; the answer is the player's.
@@ -98,6 +101,7 @@ protected:
     return play(nullptr, arguments);
   }
   temp_dir dir_;
+  macro_files macros_;
 };
 
 TEST_F(ToolbarControlsTest, RegistrationStatesAreCheckedAndAnIdentifierStaysTaken) {
@@ -277,13 +281,27 @@ TEST_F(ToolbarControlsTest, ARecordedValueHoldingQuotesAndCommentMarksPlaysBackW
   const std::string lines = recorded();
   g_heard.clear();
 
-  MACRO__capture_record_for_tests(false);
   EXPECT_TRUE(play(lines, TBR__playback_combobox));
   ASSERT_EQ(g_heard.size(), 1u);
   EXPECT_EQ(g_heard[0].type, TBR_COMBOBOX_CB_ACTIVATE);
   EXPECT_EQ(g_heard[0].text, value);
   EXPECT_EQ(g_heard[0].position, -1) << "the recorded position, not a made-up one";
   EXPECT_FALSE(logged("out of step"));
+}
+
+// The event loop meets the line in a played macro and hands it on.
+TEST_F(ToolbarControlsTest, APlayedLineReachesItsControlThroughTheEventLoop) {
+  shown_box("COLOUR");
+  const auto file = dir_.write("loop.macro", macro_header() + "TBR COMBO COLOUR 5 3 0\n");
+  ASSERT_TRUE(MACRO__start_playback(file.c_str()));
+  int value = 0;
+  MACRO_break_event_loop(EVT_EVENT_TOP_LEVEL, &value); // what a loop asks before it waits
+  std::vector<int> changed_to;
+  for (const heard_s &heard : g_heard)
+    if (heard.type == TBR_COMBOBOX_CB_VALUE_CHANGED)
+      changed_to.push_back(heard.position);
+  EXPECT_EQ(changed_to, std::vector<int>{3}) << "the loop's update passes may call the box too";
+  EXPECT_FALSE(logged("Out Of Sync")) << log();
 }
 
 TEST_F(ToolbarControlsTest, PlayedBackComboLinesReachTheSameCallbacks) {

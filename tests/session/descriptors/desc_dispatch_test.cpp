@@ -9,10 +9,14 @@
 #include <kvui/ui_states.h>
 #include "winlayer/desc_tables.h"
 #include "kvui/base/test_hooks.h"
+#include "macro_files.h"
 
 namespace {
 
-class DispatchTest : public ItemTest {};
+class DispatchTest : public ItemTest {
+protected:
+  macro_files macros_;
+};
 
 constexpr int APP_ERROR = 1234567;
 
@@ -259,11 +263,11 @@ TEST_F(DispatchTest, EventsThatDoNotBelongToALiveItemAreNotDispatched) {
   EXPECT_FALSE(DESC_safe_to_dispatch(button->widget, &copy));
   EXPECT_TRUE(calls.empty());
 
-  MACRO__set_playback_for_tests(true);
+  ASSERT_TRUE(macros_.play("RESET\n"));
   DESC_activate_cb(nullptr, button, nullptr);
   EXPECT_EQ(calls.size(), 1u);
   // The macro engine setting a value itself dispatches nothing.
-  MACRO__set_value_record_suppressed_for_tests(1);
+  MACRO__suppress_value_record(true);
   DESC_activate_cb(nullptr, button, nullptr);
   EXPECT_EQ(calls.size(), 1u);
 }
@@ -290,7 +294,7 @@ TEST_F(DispatchTest, SimulatedEventsOfAnIllegalReasonDispatchNothing) {
   const int dialog = build({{KVUI_ACTION_BUTTON, "OK"}});
   on(dialog, 0, {KVUI_ACTIVATE_REASON, KVUI_APPLY_REASON});
   show(dialog);
-  MACRO__set_playback_for_tests(true);
+  ASSERT_TRUE(macros_.play("RESET\n"));
   DESC_simulate_callback(nullptr, 0, item(dialog, 0), 0, 0, 0, KVUI_APPLY_REASON);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(logged("Illegal callback reason (3)"));
@@ -303,7 +307,7 @@ TEST_F(DispatchTest, SimulatedActivationOfAnOptionMenuSetsTheChoiceFirst) {
   const int dialog = build({{KVUI_OPTION_MENU, "Side", &side, {"Left", "Right", "Both"}}});
   on(dialog, 0, {KVUI_ACTIVATE_REASON});
   show(dialog);
-  MACRO__set_playback_for_tests(true);
+  ASSERT_TRUE(macros_.play("RESET\n"));
   DESC_simulate_callback(nullptr, 0, item(dialog, 0), 2, 0, 0, KVUI_ACTIVATE_REASON);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].integer, 2);

@@ -6,20 +6,14 @@
 #include "basesvc/errors/error.h"
 #include "event_recording_tables.h"
 #include <kvui/macro.h>
-#include "kvui/base/test_hooks.h"
+#include "macro_files.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
 
-class UpdateUi : public EventBridgeTest {
-protected:
-  void TearDown() override {
-    MACRO__set_playback_for_tests(false);
-    EventBridgeTest::TearDown();
-  }
-};
+class UpdateUi : public EventBridgeTest {};
 
 TEST_F(UpdateUi, PassRunsNewestFirstAndHonoursPlaybackAndModalSkips) {
   Client plain{"plain"}, in_playback{"in_playback"}, modal_shy{"modal_shy"};
@@ -39,7 +33,10 @@ TEST_F(UpdateUi, PassRunsNewestFirstAndHonoursPlaybackAndModalSkips) {
       {true, 2, {"in_playback"}},
   };
   for (const Case &c : cases) {
-    MACRO__set_playback_for_tests(c.playback);
+    macro_files macros;
+    if (c.playback) {
+      ASSERT_TRUE(macros.play("RESET\n"));
+    }
     recorder.modal_level = c.modal_level;
     trace.clear();
     EVT_dispatch_update_ui_callback();

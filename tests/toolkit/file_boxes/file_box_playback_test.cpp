@@ -14,6 +14,7 @@
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"
 #include "headless/headless_boxes.h"
+#include "macro_files.h"
 #include "macro_header.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
@@ -62,7 +63,8 @@ protected:
 };
 
 TEST_F(FileBoxPlaybackTest, RecordedBoxesPlayBackWithoutTheUser) {
-  MACRO__capture_record_for_tests(true);
+  macro_files macros;
+  ASSERT_TRUE(macros.record());
   char chosen[MT_FILE_NAME_SIZE] = "";
   int read_only = 1;
   HL_queue_pick("b.prt");
@@ -74,8 +76,7 @@ TEST_F(FileBoxPlaybackTest, RecordedBoxesPlayBackWithoutTheUser) {
   HL_queue_pick("parts/");
   HL_queue_accept();
   ASSERT_EQ(choose_folder(folder), MT_RESPONSE_OK);
-  const std::string recorded = MACRO__take_recorded_lines_for_tests();
-  MACRO__capture_record_for_tests(false);
+  const std::string recorded = macros.stop();
 
   // A macro file as a person might keep it: a heading comment, blank lines.
   const auto macro = dir_.write("session.macro", macro_header() + "! opening a part\n\n" + recorded + "\n");

@@ -24,6 +24,7 @@
 #include "headless/headless_boxes.h"
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"
+#include "macro_files.h"
 #include "mt_items.h"
 #include "session_fixture.h"
 
@@ -95,10 +96,11 @@ protected:
   int keep_ = 1;
   MT_file_dialog_s dialog_{};
   char chosen_[MT_FILE_NAME_SIZE] = "";
+  macro_files macros_;
 };
 
 TEST_F(FileBoxToolsTest, ReturnOnAnActionButtonRunsItsActivateCallbackAndIsRecorded) {
-  MACRO__capture_record_for_tests(true);
+  ASSERT_TRUE(macros_.record());
   MT_fsb_tools_call_data_s call{-1, -1};
   HL_queue_file_box_item_enter(0);
   HL_queue_filter(1);
@@ -109,13 +111,13 @@ TEST_F(FileBoxToolsTest, ReturnOnAnActionButtonRunsItsActivateCallbackAndIsRecor
   EXPECT_EQ(g_seen.call_data, nullptr);
   EXPECT_EQ(call.current_data, 1);
   EXPECT_EQ(call.reserved, 0);
-  const std::string recorded = MACRO__take_recorded_lines_for_tests();
+  const std::string recorded = macros_.stop();
   EXPECT_NE(recorded.find("FILE_DIALOG_ACTIVATE_BUTTONS 0\n"), std::string::npos) << recorded;
   EXPECT_NE(recorded.find("FILE_DIALOG_UPDATE 1\n"), std::string::npos) << recorded;
 }
 
 TEST_F(FileBoxToolsTest, ABoxWithoutAnActionButtonPassesNothingOn) {
-  MACRO__capture_record_for_tests(true);
+  ASSERT_TRUE(macros_.record());
   std::rotate(items_.begin(), items_.begin() + 1, items_.end()); // toggle, filter item, button
   EXPECT_FALSE(MT_fsb_check_action_button(items_.data(), 2));
   EXPECT_TRUE(MT_fsb_check_action_button(items_.data(), 3));
@@ -123,7 +125,7 @@ TEST_F(FileBoxToolsTest, ABoxWithoutAnActionButtonPassesNothingOn) {
   HL_queue_call([] { MT_fsb_dispatch_mt_item_callback(0, MT_FSB_KEY_RETURN); }, "Return");
   run_box(2);
   EXPECT_TRUE(g_seen.calls.empty());
-  EXPECT_EQ(MACRO__take_recorded_lines_for_tests().find("FILE_DIALOG_"), std::string::npos);
+  EXPECT_EQ(macros_.stop().find("FILE_DIALOG_"), std::string::npos);
 }
 
 TEST_F(FileBoxToolsTest, ExtraItemsAreReachedThroughTheBoxWhileItIsUp) {

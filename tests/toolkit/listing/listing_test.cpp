@@ -22,6 +22,7 @@
 #include "headless/headless_files.h"
 #include "hostile_files.h"
 #include "kvui/base/test_hooks.h"
+#include "macro_files.h"
 #include "main_menubar_toggles.h"
 #include "session_fixture.h"
 
@@ -240,14 +241,15 @@ TEST_F(ListingSaveAsTest, ExistingFileIsReplacedOnlyWhenTheUserSaysYes) {
 }
 
 TEST_F(ListingSaveAsTest, DuringPlaybackAnExistingFileIsNeverOverwritten) {
-  std::ofstream(path("kept.txt")) << "mine\n";
-  MACRO__capture_record_for_tests(true);
-  MACRO__set_playback_for_tests(true);
+  macro_files macros;
+  ASSERT_TRUE(macros.record());
   save_as("kept.txt");
-  MACRO__set_playback_for_tests(false);
+  const std::string recorded = macros.stop();
+  std::ofstream(path("kept.txt")) << "mine\n";
+  ASSERT_TRUE(macros.play(recorded));
+  LISTUI_dialog_saveas();
   EXPECT_EQ(read(path("kept.txt")), "mine\n");
-  EXPECT_NE(MACRO__take_recorded_lines_for_tests().find("existed and it is not overwritten!"),
-            std::string::npos);
+  EXPECT_TRUE(logged("existed and it is not overwritten!")) << recorded << log();
 }
 
 TEST_F(ListingSaveAsTest, SavingOntoALinkReplacesTheFileItNames) {
