@@ -21,6 +21,7 @@
 #include "headless/headless_menubars.h"
 #include "host_commands.h"
 #include "host_customize.h"
+#include <kvui/infer_pt.h>
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>
 #include <kvui/tbr.h>
@@ -154,6 +155,9 @@ void start_up() {
   start_menus();
   try {
     MB_startup();
+    // The snap methods' toggles were set before the menus held the snap
+    // buttons: the buttons (and the snap toolbar) take them now.
+    INFER_PT_set_tb_toggles(INFER_PT_ask_tb_toggles());
     say("the menus are built");
   } catch (const ERROR_exception_s &error) {
     say(std::string("the menus cannot be built: ") + error.what());

@@ -176,18 +176,22 @@ void merge_journal_states(button_obj_s &object) {
 
 } // namespace
 
+bool kvui::menus::MB__apply_std_registration(button_obj_s &object) {
+  if (!object.is_standard)
+    return false;
+  const registration_s &r = object.registration;
+  object.attributes.callback = r.callback;
+  object.attributes.client_data = r.client_data;
+  object.attributes.flags |= MB_FLAG_STANDARD_APPLIED;
+  if (!r.required.empty())
+    MB__merge_states(object, r.required.data(), MB_FLAG_STD_STATES);
+  object.link();
+  return true;
+}
+
 bool kvui::menus::MB__apply_std_registration(MB_button_attributes_s *attributes) {
   button_obj_s *object = object_of(attributes);
-  if (object == nullptr || !object->is_standard)
-    return false;
-  const registration_s &r = object->registration;
-  attributes->callback = r.callback;
-  attributes->client_data = r.client_data;
-  attributes->flags |= MB_FLAG_STANDARD_APPLIED;
-  if (!r.required.empty())
-    MB__merge_states(*object, r.required.data(), MB_FLAG_STD_STATES);
-  object->link();
-  return true;
+  return object != nullptr && MB__apply_std_registration(*object);
 }
 
 void kvui::menus::add_action_index(MB_button_attributes_s *attributes, int action, bool post) {
@@ -371,30 +375,88 @@ MB_cb_status_t change_to_application(int, void *client_data, MB_callback_info_t 
 
 } // namespace
 
+bool kvui::menus::MB__init_application_button(button_obj_s &object) {
+  MB_button_attributes_s &attributes = object.attributes;
+  const std::string name = object.data.name.substr(0, APP_NAME_LENGTH);
+  APP_application_data_s application{};
+  if (name.empty() || !APP_ask_application_by_name(name.c_str(), &application))
+    return false;
+  if (object.is_standard) {
+    MB__apply_std_registration(object);
+  } else {
+    attributes.callback = s.change_application != nullptr ? s.change_application : change_to_application;
+    attributes.client_data = reinterpret_cast<void *>(static_cast<std::intptr_t>(application.id));
+  }
+  if (object.data.required.empty()) {
+    const registration_s *registration = object.is_standard ? &object.registration : nullptr;
+    if (registration != nullptr && !registration->required.empty())
+      MB__merge_states(object, registration->required.data(), MB_FLAG_STD_STATES);
+    else
+      MB__merge_states(object, s.change_application_states, MB_FLAG_STD_STATES);
+  }
+  attributes.flags |= MB_FLAG_STD_STATES;
+  object.link();
+  return true;
+}
+
 bool kvui::menus::MB__init_application_button(MB_button_attributes_s *attributes) {
   button_obj_s *object = object_of(attributes);
-  if (object == nullptr || attributes->action_name == nullptr)
-    return false;
-  const std::string name = std::string(attributes->action_name).substr(0, APP_NAME_LENGTH);
-  APP_application_data_s application{};
-  if (!APP_ask_application_by_name(name.c_str(), &application))
-    return false;
-  if (object->is_standard) {
-    MB__apply_std_registration(attributes);
+  return object != nullptr && MB__init_application_button(*object);
+}
+
+void kvui::menus::MB__copy_button_attributes(const button_obj_s &source, button_obj_s &target) {
+  const MB_button_attributes_s &from = source.attributes;
+  MB_button_attributes_s &to = target.attributes;
+  target.id = source.id;
+  target.is_standard = source.is_standard;
+  target.registration = source.registration;
+  to.type = from.type;
+  to.standard = from.standard;
+  // The family bits say which lists were merged; they come back as the
+  // lists are merged again below.
+  to.flags = from.flags & ~STATE_BITS;
+  target.data.name = source.data.name;
+  target.data.visibility = source.data.visibility;
+  target.data.pre_actions = source.data.pre_actions;
+  target.data.pre_actions.reserve(source.data.pre_actions.capacity());
+  target.data.post_actions = source.data.post_actions;
+  target.data.post_actions.reserve(source.data.post_actions.capacity());
+  target.data.required.clear();
+  to.callback = nullptr;
+  to.client_data = nullptr;
+  const unsigned merged = from.flags;
+  if (from.type == MB_TYPE_APPLICATION) {
+    // The client data is the application's id, made for this button.
+    if ((merged & MB_FLAG_STD_STATES) != 0 || from.callback != nullptr)
+      MB__init_application_button(target);
   } else {
-    attributes->callback = s.change_application != nullptr ? s.change_application : change_to_application;
-    attributes->client_data = reinterpret_cast<void *>(static_cast<std::intptr_t>(application.id));
+    to.callback = from.callback;
+    to.client_data = from.client_data;
+    if ((merged & MB_FLAG_STD_STATES) != 0 && MB__apply_std_registration(target)) {
+      // The registration's callback counts only where the source took it.
+      to.callback = from.callback;
+      to.client_data = from.client_data;
+      to.flags = (to.flags & ~MB_FLAG_STANDARD_APPLIED) | (merged & MB_FLAG_STANDARD_APPLIED);
+      to.flags |= MB_FLAG_STD_STATES; // also when the registration brings none
+    }
   }
-  if (object->data.required.empty()) {
-    const registration_s *registration = object->is_standard ? &object->registration : nullptr;
-    if (registration != nullptr && !registration->required.empty())
-      MB__merge_states(*object, registration->required.data(), MB_FLAG_STD_STATES);
-    else
-      MB__merge_states(*object, s.change_application_states, MB_FLAG_STD_STATES);
-  }
-  attributes->flags |= MB_FLAG_STD_STATES;
-  object->link();
-  return true;
+  // Every family the source merged, so that the copy requires what the
+  // source requires (a family bit without its states would keep them out
+  // of the copy for good: a later merge skips a family whose bit is set).
+  struct family_s {
+    unsigned bit;
+    const int *states;
+  };
+  const family_s families[] = {{MB_FLAG_QJ_STATES, s.qj_states},
+                               {MB_FLAG_USER_TOOL_STATES, s.user_tool_states},
+                               {MB_FLAG_FORMWRIGHT, s.formwright_states},
+                               {MB_FLAG_FORMWRIGHT_TOP, s.formwright_top_states}};
+  for (const family_s &family : families)
+    if ((merged & family.bit) != 0)
+      MB__merge_states(target, family.states, family.bit);
+  if ((merged & MB_FLAG_JOURNAL_STATES) != 0)
+    merge_journal_states(target);
+  target.link();
 }
 
 bool MB_ask_next_state(int index, const MB_button_attributes_s *attributes, int *state) {

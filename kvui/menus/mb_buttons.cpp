@@ -94,6 +94,14 @@ button_obj_s *defined(int id) {
   return object != nullptr && object->has_attributes && !object->instances.empty() ? object : nullptr;
 }
 
+// A button with attributes, on a menu or not yet: a toggle's state is
+// the button's, and a toolbar may show the button before the menus that
+// hold it are read.
+button_obj_s *registered(int id) {
+  button_obj_s *object = MB__get_button_obj(id);
+  return object != nullptr && object->has_attributes ? object : nullptr;
+}
+
 void apply_request(const request_s &entry) {
   if (button_obj_s *object = MB__get_button_obj(entry.id); object != nullptr && object->has_attributes)
     object->shown = entry.request == REQUEST_SHOW;
@@ -296,7 +304,7 @@ void MB_main_ask_quit_button_info(const char **name, const char **menubar_name) 
 }
 
 MB_result_t MB_ask_toggle_state(MB_menubar_data_s *menubar, int id, bool *state) {
-  const button_obj_s *object = menubar != nullptr ? defined(id) : nullptr;
+  const button_obj_s *object = menubar != nullptr ? registered(id) : nullptr;
   if (object == nullptr)
     return MB_ERROR_INVALID_BUTTON_ID;
   if (object->attributes.type == MB_TYPE_TOGGLE && state != nullptr)
@@ -305,7 +313,7 @@ MB_result_t MB_ask_toggle_state(MB_menubar_data_s *menubar, int id, bool *state)
 }
 
 MB_result_t MB_set_toggle_state(MB_menubar_data_s *menubar, int id, bool state) {
-  button_obj_s *object = menubar != nullptr ? defined(id) : nullptr;
+  button_obj_s *object = menubar != nullptr ? registered(id) : nullptr;
   if (object == nullptr)
     return MB_ERROR_INVALID_BUTTON_ID;
   if (object->attributes.type != MB_TYPE_TOGGLE)
@@ -350,7 +358,6 @@ void MB_show_and_set_available(MB_menubar_data_s *menubar, int id) {
     return;
   MB_show_button(menubar, id);
   MB_configure_buttons(0, &id, 1, nullptr);
-  // The state manager asks for this itself: it is not told again.
   MB_set_button_availability(menubar, id, true, false);
 }
 
@@ -359,7 +366,6 @@ void MB_hide_and_set_unavailable(MB_menubar_data_s *menubar, int id) {
     return;
   MB_hide_button(menubar, id);
   MB_unconfigure_buttons(0, &id, 1, nullptr);
-  // The state manager asks for this itself: it is not told again.
   MB_set_button_availability(menubar, id, false, false);
 }
 
@@ -368,8 +374,10 @@ void MB_set_button_availability(MB_menubar_data_s *menubar, int id, bool availab
   if (object == nullptr || !object->has_attributes)
     return;
   object->action_available = available;
-  if (!object->instances.empty())
-    object->availability = available ? 1 : 2;
+  // Through the availability, so that the state manager decides the
+  // sensitivity again: states entered or left while the button was
+  // unavailable were not applied to it.
+  MB_set_availability(menubar, id, available);
   if (object->action != nullptr)
     AMX__set_action_available(object->action, available, false);
 }

@@ -116,7 +116,12 @@ AMX__action_s *MB__ask_button_action_for_id(int id, const std::string &name, int
     object.link();
     index_object_name(object);
   }
-  object.action = new_action_of_kind(kind, name.c_str());
+  // The action is the button's, shared with its menu items: of the
+  // button's own type when the button has one (a toolbar names a toggle
+  // button with a push entry).
+  const char type = object.has_attributes ? object.attributes.type : 0;
+  object.action = new_action_of_kind(is_action_kind(type) || type == MB_TYPE_APPLICATION ? type : kind,
+                                     name.c_str());
   if (object.action == nullptr)
     return nullptr;
   if (!object.action_available)

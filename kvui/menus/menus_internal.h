@@ -186,6 +186,7 @@ int MB__new_instance_and_button(MB_menubar_data_s *menubar, int application, cha
                             const char *name, const char *label,
                             MB_button_instance_s **instance);
 bool MB__apply_std_registration(MB_button_attributes_s *attributes);
+bool MB__apply_std_registration(button_obj_s &object);
 bool MB__add_button_action(MB_button_attributes_s *attributes, const char *word, bool post);
 void add_action_index(MB_button_attributes_s *attributes, int action, bool post);
 // Resolves the word as a top dialog and makes it the button's post-action.
@@ -201,6 +202,16 @@ void MB__unregister_button_states(MB_button_attributes_s *attributes);
 // application's id as client data; a button without required states takes
 // the standard registration's, else the change-application states.
 bool MB__init_application_button(MB_button_attributes_s *attributes);
+bool MB__init_application_button(button_obj_s &object);
+// Gives the target the source's button: id, type, name, flags, standard
+// flag, visibility states, both action lists (with their room), standard
+// callback and client data. The required states are merged again family
+// by family as the source's bits name them, so the target's list is its
+// own; an application button takes its command from
+// MB__init_application_button. Accelerators, hide flags, the owning
+// menubar and the shared index stay the target's. The target is a record
+// the state manager does not follow yet.
+void MB__copy_button_attributes(const button_obj_s &source, button_obj_s &target);
 void MB__clear_post_actions(MB_button_attributes_s *attributes);
 const char *type_keyword(char type);
 const char *base_name(const MB_menubar_data_s *menubar);

@@ -361,6 +361,34 @@ TEST(HostExamples, ASnapCommandShowsTangentsAndEveryPointAsked) {
       << ends.output;
 }
 
+// Drafting annotations offer their control points when the command asks
+// for annotations; a simulation edge is reached anywhere along it, so its
+// end point snaps, and a circular one gives its centre.
+TEST(HostExamples, ASnapReachesAnnotationsAndSimulationEdges) {
+  host_run_s run = run_host(example("snap-annotations-simulation.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: snap Control Point type 13 at (700, 450, 0) objects 40 - exact",
+                                    "host: snap Existing Point type 5 at (800, 520, 0) objects 46 - exact",
+                                    "host: snap End Point type 2 at (760, 560, 0) objects 50 - exact",
+                                    "host: snap Arc Center type 6 at (900, 560, 0) objects 51 - exact"}))
+      << run.output;
+}
+
+// The snap-point toolbar comes from the site's application folder, with no
+// default menu directory; its toggles run the snap buttons of the menus
+// and show their new state, as the menu entries do.
+TEST(HostExamples, TheSnapToolbarsTogglesSwitchTheirMethods) {
+  host_run_s run = run_host(example("snap-toolbar.kvs"), std::string("env -u KVII_DEFAULT_MENU_DIR KVOPEN_CUSTOM_DIRS=") +
+                                                             KVUI_EXAMPLES_DIR + "/custom");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: the menus are built", "host: bar Snap Point: top",
+                                    "[x] End Point", "[ ] Midpoint", "[x] Control Point", "[ ] Arc Center",
+                                    "host: chooses Tools > Snap Point > Midpoint", "host: bar Snap Point: top",
+                                    "[x] End Point", "[x] Midpoint"}))
+      << run.output;
+  EXPECT_EQ(run.output.find("cannot press"), std::string::npos) << run.output;
+}
+
 // The standard toolbar's combo box and palette, used by hand: the host
 // hears the chosen and the typed layer and the chosen line style; a line
 // that names no control, or no entry, is refused or told.

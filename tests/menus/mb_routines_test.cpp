@@ -7,11 +7,15 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <gmock/gmock.h>
 
 #include "headless/headless_boxes.h"
 #include "menu_fixture.h"
 #include "basesvc/files/journal.h"
+#include "commonkit/journal.h"
 #include "quiln/quiln.h"
 #include <kvui/app.h>
 #include <kvui/mb_edits.h>
@@ -456,3 +460,92 @@ TEST_F(RoutinesTest, AButtonIsCurrentlyDefinedWhenTheCurrentApplicationHasItsIns
 }
 
 } // namespace
+
+std::string g_copy_trace;
+MB_cb_status_t copy_standard(int, void *, MB_callback_info_t *) {
+  g_copy_trace += "S";
+  return MB_CB_CONTINUE;
+}
+
+// A copy of a button runs what the button runs and requires what it
+// requires: a standard button's callback (or none, where the file's
+// actions replaced it), the same pre- and post-actions, and the required
+// states merged again from every family the button took them from; an
+// application button changes to its application.
+TEST_F(RoutinesTest, ACopyOfAButtonRunsItsCommandsAndRequiresItsStates) {
+  static const int standard_states[] = {KVSTATE_NO_PART, 0};
+  static const int qj_states[] = {KVSTATE_IN_USER_FUNCTION, 0};
+  static const int tool_states[] = {KVSTATE_UNDO_OFF, 0};
+  static const int change_states[] = {KVSTATE_IN_DRAWING_APP, 0};
+  MB_register_qj_states(qj_states);
+  MB_register_user_tool_states(tool_states);
+  MB_register_change_application(host_change, change_states);
+  for (const auto &[id, name] : {std::pair{1401, "T_STD_KEPT"}, std::pair{1402, "T_STD_REPLACED"}}) {
+    MB_standard_buttons_t record{};
+    record.button_id = id;
+    record.type = MB_TYPE_BUTTON;
+    record.name = name;
+    record.owning_menubars = 1;
+    record.required_states = standard_states;
+    record.callback = copy_standard;
+    MB_register_standard_button(&record);
+  }
+  write("rules.dfa", "rules\n");
+  write("tool.utd", "a tool\n");
+  ASSERT_TRUE(JOURNAL_set_indicator("T_STD_KEPT", JOURNAL_FULLY_JOURNALED));
+  ASSERT_NE(menu_with("  BUTTON T_STD_KEPT\n  ACTIONS STANDARD rules.dfa\n"
+                      "  BUTTON T_STD_REPLACED\n  ACTIONS rules.dfa\n"
+                      "  BUTTON T_USER\n  ACTIONS tool.utd rules.dfa\n"
+                      "  APPLICATION_BUTTON T_APP\n  LABEL App\n  LIBRARIES libtapp.so\n"),
+            nullptr);
+  APP_application_data_s application{};
+  ASSERT_TRUE(APP_ask_application_by_name("T_APP", &application));
+  const struct {
+    const char *button;
+    const char *runs; // the standard callback's trace
+    std::intptr_t client_data;
+    std::vector<std::string> pre, post;
+    std::vector<int> states; // in any order
+  } cases[] = {
+      {"T_STD_KEPT", "S", 0, {}, {"rules.dfa"},
+       {KVSTATE_NO_PART, KVSTATE_IN_USER_FUNCTION, KVSTATE_JOURNALED}},
+      {"T_STD_REPLACED", "", 0, {"rules.dfa"}, {}, {KVSTATE_IN_USER_FUNCTION}},
+      {"T_USER", "", 0, {"tool.utd", "rules.dfa"}, {}, {KVSTATE_UNDO_OFF, KVSTATE_IN_USER_FUNCTION}},
+      {"T_APP", "", application.id, {}, {}, {KVSTATE_IN_DRAWING_APP}},
+  };
+  const auto names = [](const std::vector<int> &actions) {
+    std::vector<std::string> out;
+    for (const int action : actions)
+      out.emplace_back(kvui::menus::display_name(action));
+    return out;
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.button);
+    const kvui::menus::button_obj_s *source = kvui::menus::MB__get_button_obj(id_of(c.button));
+    ASSERT_NE(source, nullptr);
+    kvui::menus::button_obj_s copy;
+    copy.attributes = kvui::menus::initial_attributes();
+    kvui::menus::MB__copy_button_attributes(*source, copy);
+    const MB_button_attributes_s &a = copy.attributes;
+    EXPECT_EQ(a.button_id, source->id);
+    EXPECT_STREQ(a.action_name, c.button);
+    EXPECT_EQ(a.type, source->attributes.type);
+    EXPECT_EQ(a.standard, source->attributes.standard);
+    EXPECT_EQ(a.flags, source->attributes.flags);
+    EXPECT_EQ(names(copy.data.pre_actions), c.pre);
+    EXPECT_EQ(names(copy.data.post_actions), c.post);
+    g_copy_trace.clear();
+    if (std::strcmp(c.button, "T_APP") == 0) {
+      EXPECT_EQ(a.callback, host_change);
+      EXPECT_EQ(reinterpret_cast<std::intptr_t>(a.client_data), c.client_data);
+    } else if (a.callback != nullptr) {
+      a.callback(a.button_id, a.client_data, nullptr);
+    }
+    EXPECT_EQ(g_copy_trace, c.runs);
+    std::vector<int> states;
+    for (int i = 0, state = 0; MB_ask_next_state(i, &a, &state); ++i)
+      states.push_back(state);
+    EXPECT_THAT(states, ::testing::UnorderedElementsAreArray(c.states));
+    EXPECT_NE(a.sensitivity_states, source->attributes.sensitivity_states) << "a list of its own";
+  }
+}

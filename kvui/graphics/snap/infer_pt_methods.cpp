@@ -77,7 +77,8 @@ const button_s *button_of(int id, std::size_t *index) {
 void register_buttons() {
   for (std::size_t i = 0; i < BUTTONS.size(); ++i) {
     const button_s &b = BUTTONS[i];
-    if (MB_is_standard_button_id(b.id))
+    // Registered once per session (the host may have registered them).
+    if (MB_is_standard_button(b.name, nullptr))
       continue;
     MB_standard_buttons_t record{};
     record.button_id = b.id;

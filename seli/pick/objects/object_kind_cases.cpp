@@ -1,7 +1,7 @@
 // The object dispatcher's cases for drawn object kinds: annotations and
 // their boxes, frames, tables and groups, text objects, facet bodies, tool
-// paths, routing objects, cable joints, tolerance features and objects of
-// registered distance. Each case hands the request's pick to the kind's
+// paths, routing objects, cable joints, tolerance features, simulation
+// geometry and objects of registered distance. Each case hands the request's pick to the kind's
 // test.
 #include "dist_dispatch.h"
 #include "pick_objects_internal.h"
@@ -18,6 +18,7 @@ namespace {
 constexpr int FACET_SOLID_SUBTYPE = 41;
 constexpr int CABLE_JOINT_SUBTYPE = 25;
 constexpr int FACET_TOPOLOGY_SUBTYPE = 1;
+constexpr int SIMULATION_EDGE_SUBTYPE = 10;
 
 // The request's object transform, or null.
 const MTX4_s *transform_of(const SEL_dist_request_s *r, MTX4_s *room) {
@@ -144,10 +145,39 @@ bool case_fcf(SEL_dist_request_s *r) {
                             r->nearest, &r->distance);
 }
 
+// A simulation edge is drawn as the line or arc it lies on, so a pick near
+// any of its points reaches it (and with it its end points and midpoint);
+// faces and bodies are measured at their bounds centre.
+bool case_simulation_geometry(SEL_dist_request_s *r) {
+  if (r->candidate->subtype != SIMULATION_EDGE_SUBTYPE)
+    return SEL__dist_sq_to_bounds_center(r->pick, r->nearest, r->z_check, &r->distance);
+  MTX4_s transform{};
+  const bool moved = SEL__request_ask_transform(r, &transform);
+  double ends[2][3];
+  if (ES_ask_coordinates_of_line(r->object, ends[0], ends[1])) {
+    if (moved)
+      SEL_transform_pos(&transform, 2, ends);
+    return SEL_dist_sq_to_line(ends[0], ends[1], r->pick_point, r->z_check, &r->distance, r->nearest);
+  }
+  double data[6];
+  if (moved || !ES_ask_data_of_arc(r->object, data))
+    return SEL__dist_sq_to_bounds_center(r->pick, r->nearest, r->z_check, &r->distance);
+  // The arc is measured in its own frame, taken out again on every way out.
+  const SEL__entsel_frame_guard frame_guard;
+  if (!b703(r->object))
+    return false;
+  const SEL_arc_data_s arc{data[0], data[1], {data[2], data[3], data[4]}, data[5]};
+  bool at_center = false;
+  r->distance = SEL_DIST_START;
+  return SEL_dist_sq_to_arc(r->object, nullptr, nullptr, r->pick_point, &arc, r->z_check, false, &r->distance,
+                            r->nearest, &at_center);
+}
+
 const SEL__dist_case_registrar cases[] = {
     {{13}, case_text_object},
     {{25}, case_drafting_annotation},
     {{26}, case_annotation},
+    {{31}, case_simulation_geometry},
     {{86}, case_cable_joint},
     {{126}, case_tool_path},
     {{139}, case_facet_body},

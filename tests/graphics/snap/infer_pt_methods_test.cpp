@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "headless/headless.h"
+#include "headless/headless_toolbar_view.h"
 #include "main_menubar_toggles.h"
 #include "session_fixture.h"
 #include <kvui/infer_pt.h>
@@ -24,14 +25,17 @@ class InferPtToolbarTest : public SessionTest {
 protected:
   void SetUp() override {
     SessionTest::SetUp();
-    setenv("KVII_DEFAULT_MENU_DIR", KVUI_EXAMPLES_DIR "/menus", 1);
+    // The toolbar file is an application toolbar: found in the "application"
+    // directory of a custom directory, with no default menu directory.
+    unsetenv("KVII_DEFAULT_MENU_DIR");
+    setenv("KVOPEN_CUSTOM_DIRS", KVUI_EXAMPLES_DIR "/custom", 1);
     make_main_menubar_toggles({});
     smUImanage(MB_ask_main_menubar());
     TBR_init_module();
     INFER_PT_init_module();
   }
   void TearDown() override {
-    unsetenv("KVII_DEFAULT_MENU_DIR");
+    unsetenv("KVOPEN_CUSTOM_DIRS");
     SessionTest::TearDown();
   }
   static bool available(int id) { return MB_is_button_available(MB_ask_main_menubar(), id); }
@@ -41,6 +45,8 @@ protected:
 TEST_F(InferPtToolbarTest, StartUpShowsTheToolbarWithItsDefaultTogglesAndTheUserPressesThem) {
   EXPECT_EQ(INFER_PT_ask_tb_toggles(), 0x40E0) << "control points, intersections, arc centres, tangents";
   EXPECT_FALSE(in_state(KVSTATE_INFER_POINT_STATE));
+  std::vector<HL_toolbar_entry_s> entries;
+  EXPECT_TRUE(HL_ask_toolbar_entries("Snap Point", &entries)) << "the toolbar is up";
   // The user presses end points on and arc centres off: the menubar calls
   // the toggle callback with each button's new state.
   MB_callback_info_t on_info{1, nullptr}, off_info{0, nullptr};
@@ -78,6 +84,56 @@ TEST_F(InferPtToolbarTest, TheDialogButtonCallsTheCurrentContextsDialogAndNotesA
   EXPECT_TRUE(logged("INFER_PT_dialog_button dispatched for incorrent button"));
   EXPECT_EQ(INFER_PT_edit_toggle(2109, nullptr, nullptr), MB_CB_CONTINUE) << "not a toggle: ignored";
   EXPECT_EQ(INFER_PT_ask_tb_toggles(), 0x40E0);
+}
+
+// What the snap toolbar shows of one entry: "[x] End Point", "[ ] Midpoint",
+// "[ ] (Midpoint)" when greyed; "" when it is not on the bar.
+std::string shown_entry(const std::string &title) {
+  std::vector<HL_toolbar_entry_s> entries;
+  if (!HL_ask_toolbar_entries("Snap Point", &entries))
+    return "no toolbar";
+  for (const HL_toolbar_entry_s &entry : entries)
+    if (entry.text.find(title) != std::string::npos)
+      return entry.text;
+  return "";
+}
+
+// The user presses the toolbar's toggles: each runs its method's toggle
+// callback and shows its new state; what the current context offers and
+// allows decides whether an entry is there and can be pressed.
+TEST_F(InferPtToolbarTest, PressingTheToolbarsTogglesChangesTheMethods) {
+  // The main menubar holds the snap buttons, as the session's menu file
+  // does; it is read after the toolbar is up.
+  MB_menubar_data_s *main = make_main_menubar_toggles(
+      {2100, 2101, 2102, 2103, 2104, 2105, 2106, 2107, 2108, 2109, 2110, 2111});
+  MB_build_native_menus(main);
+  smUImanage(main);
+  std::string why;
+  ASSERT_TRUE(HL_press_toolbar_entry("Snap Point", {"End Point"}, &why)) << why;
+  EXPECT_EQ(INFER_PT_ask_tb_toggles(), 0x40E0 | INFER_PT_METHOD_ENDP);
+  EXPECT_EQ(shown_entry("End Point"), "[x] End Point");
+  ASSERT_TRUE(HL_press_toolbar_entry("Snap Point", {"Arc Center"}, &why)) << why;
+  EXPECT_EQ(INFER_PT_ask_tb_toggles(), (0x40E0 | INFER_PT_METHOD_ENDP) & ~INFER_PT_METHOD_ACTR);
+  EXPECT_EQ(shown_entry("Arc Center"), "[ ] Arc Center");
+
+  // A context that offers no end points takes the entry off the bar; one
+  // that does not allow midpoints greys theirs, also when it stopped
+  // allowing them while they were off the bar.
+  constexpr std::int32_t ALL_METHODS = 0x7FF8;
+  INFER_PT_set_tb_methods_vis(ALL_METHODS & ~(INFER_PT_METHOD_ENDP | INFER_PT_METHOD_MIDP));
+  EXPECT_EQ(shown_entry("End Point"), "");
+  EXPECT_FALSE(HL_press_toolbar_entry("Snap Point", {"End Point"}, &why));
+  EXPECT_EQ(why, "the entry \"End Point\" is hidden");
+  INFER_PT_set_tb_methods_sens(ALL_METHODS & ~INFER_PT_METHOD_MIDP);
+  INFER_PT_set_tb_methods_vis(ALL_METHODS);
+  EXPECT_EQ(shown_entry("End Point"), "[x] End Point");
+  EXPECT_EQ(shown_entry("Midpoint"), "[ ] (Midpoint)");
+  EXPECT_FALSE(HL_press_toolbar_entry("Snap Point", {"Midpoint"}, &why));
+  EXPECT_EQ(INFER_PT_ask_tb_toggles() & INFER_PT_METHOD_MIDP, 0);
+  INFER_PT_set_tb_methods_sens(ALL_METHODS);
+  ASSERT_TRUE(HL_press_toolbar_entry("Snap Point", {"Midpoint"}, &why)) << why;
+  EXPECT_EQ(shown_entry("Midpoint"), "[x] Midpoint");
+  EXPECT_NE(INFER_PT_ask_tb_toggles() & INFER_PT_METHOD_MIDP, 0);
 }
 
 class InferPtFilterTest : public SessionTest {
