@@ -122,6 +122,13 @@ void DSS_REGEN_regen_objs_in_views(int count, const std::uint32_t *objects, int 
   note(line);
   CGPX_request_update();
 }
+void DSS_REGEN_regenerate_display(int code, DSS_VIEW_tag_t view) {
+  note("DSS_REGEN_regenerate_display " + std::to_string(code) + " " + std::to_string(view));
+  if (code != DSS_REGEN_ALL_VIEWS)
+    return;
+  CGPX_request_update();
+  CALLBACK_call_list(KV_REASON_ask_reason_number(DSS_REASON_ALL_VIEWS), nullptr);
+}
 void DSS_DEL_remove_from_view(std::uint32_t object, int type, int subtype, int view_sequence, int) {
   note("DSS_DEL_remove_from_view " + std::to_string(object) + " " + std::to_string(type) + " " +
        std::to_string(subtype) + " " + std::to_string(view_sequence));
@@ -161,10 +168,24 @@ void DSS_VIEW_for_all_views(int which, DSS_VIEW_visitor_fn_t fn, void *data) {
   for (int view : DSS_VIEW_ask_list_of_views(which))
     fn(static_cast<DSS_VIEW_tag_t>(view), data);
 }
-void gt673f(int view_sequence) { note("gt673f " + std::to_string(view_sequence)); }
+void gt673(int view_sequence, int flag) {
+  note("gt673 " + std::to_string(view_sequence) + " " + std::to_string(flag));
+  const DSS_VIEW__registrations_s *fns = DSS_VIEW__ask_registered_functions();
+  if (view_sequence > 0 && fns != nullptr && fns->remove_sequence != nullptr)
+    fns->remove_sequence(view_sequence, flag);
+}
 void gt673d(int view_sequence, int drawing_flag, int keep_flag) {
   note("gt673d " + std::to_string(view_sequence) + " " + std::to_string(drawing_flag) + " " +
        std::to_string(keep_flag));
+  const DSS_VIEW__registrations_s *fns = DSS_VIEW__ask_registered_functions();
+  if (view_sequence > 0 && fns != nullptr && fns->remove_sequence_and_members != nullptr)
+    fns->remove_sequence_and_members(view_sequence, drawing_flag, keep_flag, 0, 0);
+}
+void gt673f(int view_sequence) {
+  note("gt673f " + std::to_string(view_sequence));
+  const DSS_VIEW__registrations_s *fns = DSS_VIEW__ask_registered_functions();
+  if (view_sequence > 0 && fns != nullptr && fns->remove_sequence_display != nullptr)
+    fns->remove_sequence_display(view_sequence, 0);
 }
 void dsp694(DSS_VIEW_tag_t view) { note("dsp694 " + std::to_string(view)); }
 void gt0003(DSS_VIEW_tag_t view) { note("gt0003 " + std::to_string(view)); }
@@ -241,13 +262,17 @@ void DSS_request_ws_update() {
 }
 
 void DISPLAY__views_going(const std::vector<int> &views) {
-  const DSS_VIEW__registrations_s *fns = DSS_VIEW__ask_registered_functions();
   DSS_UNDO__hold_entries(true);
   for (int view : views) {
-    if (fns != nullptr && fns->remove_sequence != nullptr)
-      fns->remove_sequence(view, 0);
+    // The current drawing goes whole: its member views and its own display.
+    if (view == s.drawing_sequence)
+      gt673d(view, 1, 0);
+    else
+      gt673(view, 0);
     tell(DSS_REASON_VIEW_GONE, view);
   }
+  if (std::find(views.begin(), views.end(), s.drawing_sequence) != views.end())
+    DISPLAY__set_current_drawing(0, 0);
   DSS_UNDO__hold_entries(false);
 }
 
