@@ -16,6 +16,7 @@
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_table.h"
 #include "modeldoc/display/view_params.h"
+#include "modeldoc/display/view_placement.h"
 #include "winlayer/cgpx.h"
 
 namespace {
@@ -36,6 +37,8 @@ struct state_s {
   int drawing_sequence = 0;
   std::set<int> deleted_viewports;
   std::map<std::pair<int, DSS_VIEW_tag_t>, int> entity_display; // (sequence, object) -> shown as
+  int true_suppress = 0;
+  int plotting = -1, records = -1, drawing_on = -1;
 };
 state_s s;
 
@@ -69,6 +72,32 @@ int DISPLAY_ask_max_vseq() {
   for (int view : DSS_VIEW_ask_list_of_views(1))
     max = std::max(max, view);
   return max;
+}
+std::vector<int> DSS_VIEW_ask_list_of_any_vsn(int) { return DSS_VIEW_ask_list_of_views(1); }
+DSS_VIEW_tag_t DSS_VIEW_ask_drawing_of_view(DSS_VIEW_tag_t view) {
+  if (s.drawing == 0 || view == 0)
+    return 0;
+  return view == s.drawing || VIEW_is_drafting_member(view) ? s.drawing : 0;
+}
+void DSS_VIEW_define_view(DSS_VIEW_tag_t view, int view_sequence) {
+  note("DSS_VIEW_define_view " + std::to_string(view) + " " + std::to_string(view_sequence));
+  const DSS_VIEW__registrations_s *fns = DSS_VIEW__ask_registered_functions();
+  if (fns != nullptr && fns->define_viewport_and_view != nullptr)
+    fns->define_viewport_and_view(view, view_sequence);
+  tell(DSS_REASON_VIEW_SHOWN, view_sequence);
+}
+int DSS_ask_true_suppress() { return s.true_suppress; }
+void DSS__set_true_suppress(int mode) { s.true_suppress = mode; }
+void MDPCOM_set_MDPPLT(int plotting) { s.plotting = plotting; }
+void MDPCOM_set_MDPIIF(int records) { s.records = records; }
+void MDPCOM_set_MDPDRW(int drawing) { s.drawing_on = drawing; }
+void DSS__ask_drawing_state(int *plotting, int *records, int *drawing) {
+  if (plotting != nullptr)
+    *plotting = s.plotting;
+  if (records != nullptr)
+    *records = s.records;
+  if (drawing != nullptr)
+    *drawing = s.drawing_on;
 }
 bool CGP_validate_viewport_index(int index) { return DSS_VIEW_is_active(index); }
 bool CGP_validate_view_index(int index) { return DSS_VIEW_is_active(index); }
@@ -277,12 +306,8 @@ void DISPLAY__views_going(const std::vector<int> &views) {
 }
 
 void DISPLAY__views_defined(const std::vector<int> &views) {
-  const DSS_VIEW__registrations_s *fns = DSS_VIEW__ask_registered_functions();
-  for (int view : views) {
-    if (fns != nullptr && fns->define_viewport_and_view != nullptr)
-      fns->define_viewport_and_view(static_cast<DSS_VIEW_tag_t>(view), view);
-    tell(DSS_REASON_VIEW_SHOWN, view);
-  }
+  for (int view : views)
+    DSS_VIEW_define_view(static_cast<DSS_VIEW_tag_t>(view), view);
 }
 
 const std::vector<std::string> &DSS__ask_view_calls() { return s.calls; }

@@ -78,6 +78,24 @@ void DSS_DVC__set_current_device_field(int field);
 // The highest view sequence; viewport and view indexes the pipeline knows
 // (a displayed view's sequence).
 int DISPLAY_ask_max_vseq();
+// Every sequence of any view (`which` -1; the model's views are their own
+// sequences).
+std::vector<int> DSS_VIEW_ask_list_of_any_vsn(int which);
+// The drawing a view belongs to: the current drawing for its own view and
+// for a drafting member view, else 0.
+DSS_VIEW_tag_t DSS_VIEW_ask_drawing_of_view(DSS_VIEW_tag_t view);
+// A sequence's view defined in the display: slot 15 of the table, then the
+// reason-16 list.
+void DSS_VIEW_define_view(DSS_VIEW_tag_t view, int view_sequence);
+// The true-suppress mode of the display (0 until set).
+int DSS_ask_true_suppress();
+void DSS__set_true_suppress(int mode);
+// The display's drawing state: plotting, drawing into display records,
+// drawing (each 0 or 1; -1 before first set).
+void MDPCOM_set_MDPPLT(int plotting);
+void MDPCOM_set_MDPIIF(int records);
+void MDPCOM_set_MDPDRW(int drawing);
+void DSS__ask_drawing_state(int *plotting, int *records, int *drawing);
 bool CGP_validate_viewport_index(int index);
 bool CGP_validate_view_index(int index);
 void CGP_set_parallax_factor(double factor);
