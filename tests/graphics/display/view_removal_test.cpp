@@ -356,8 +356,9 @@ TEST_F(ViewRemovalTest, TheDisplayCallsTheTableAsViewsGoAndTellsTheViewReasons) 
     DSS__clear_view_calls();
     row.act(next_model);
     EXPECT_EQ(g_heard, row.heard);
-    if (row.display_call != nullptr)
+    if (row.display_call != nullptr) {
       EXPECT_TRUE(called(row.display_call));
+    }
   }
 }
 
