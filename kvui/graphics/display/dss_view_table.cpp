@@ -24,6 +24,9 @@ namespace {
 
 constexpr int VALID_CODES[] = {1, 2, 3, 4, 6, 11, 12, 13};
 constexpr int REGEN_ALL_OF_VIEW = 3, REGEN_NEW_VIEW = 12, REGEN_RANDOM_COLOURS_FROM = 2;
+constexpr int REGEN_DRAWING_CODES[] = {3, 11, 12};
+constexpr int ANY_VIEW = -1;
+constexpr int SUPPRESS_MISSING_VIEWS = 2;
 constexpr int OFF_SCREEN_VISIBILITY = 2;
 
 bool checking() { return ERROR_ask_checking_level() > 0; }
@@ -54,6 +57,34 @@ void define_viewport_and_view(DSS_VIEW_tag_t view, int sequence) {
   DSS_VPORT_define_view(view, sequence);
 }
 
+// Whether a regeneration's sequence is the current drawing's own.
+bool is_drawings_own(int sequence, int code) {
+  if (std::find(std::begin(REGEN_DRAWING_CODES), std::end(REGEN_DRAWING_CODES), code) == std::end(REGEN_DRAWING_CODES))
+    return false;
+  // The current drawing is the view of its sequence.
+  const int drawing_sequence = dsp801();
+  const auto drawing = static_cast<DSS_VIEW_tag_t>(DISPLAY_ask_tag_of_active_vseq(drawing_sequence));
+  const auto view = static_cast<DSS_VIEW_tag_t>(DISPLAY_ask_tag_of_active_vseq(sequence));
+  return drawing != 0 && sequence == drawing_sequence && DSS_VIEW_ask_drawing_of_view(view) == drawing;
+}
+
+// The drafting member views go with their drawing: a new drawing defines
+// theirs, a whole regeneration takes them along.
+void add_member_views(int code, std::vector<int> *sequences) {
+  for (int any : DSS_VIEW_ask_list_of_any_vsn(ANY_VIEW)) {
+    const auto view = static_cast<DSS_VIEW_tag_t>(DISPLAY_ask_tag_of_active_vseq(any));
+    if (any == sequences->front() || !VIEW_is_drafting_member(view))
+      continue;
+    if (code == REGEN_NEW_VIEW) {
+      DSS_IIF_create_iif(any);
+      DSS_VIEW_define_view(view, any);
+    } else {
+      sequences->push_back(any);
+      VLL_update(any);
+    }
+  }
+}
+
 void regenerate_view(DSS_VIEW_tag_t view, int sequence, int code) {
   if (checking()) {
     if (!DSS_VIEW_is_valid_regen_code(code))
@@ -65,18 +96,29 @@ void regenerate_view(DSS_VIEW_tag_t view, int sequence, int code) {
   }
   DSS_DVC_set_integer_cap(DSS_VIEW_REGEN_CAP, code);
   const int max_sequence = DISPLAY_ask_max_vseq();
+  const bool drawings_own = is_drawings_own(sequence, code);
   std::vector<int> sequences;
   if (code == REGEN_ALL_OF_VIEW || code == REGEN_NEW_VIEW) {
     if (checking())
       ERROR_check(sequence <= max_sequence, "vseq <= maxvp");
-    // This display keeps no drawings, so no drafting member views join the list.
     sequences.push_back(sequence);
+    if (drawings_own)
+      add_member_views(code, &sequences);
   }
+  MDPCOM_set_MDPPLT(0);
+  MDPCOM_set_MDPIIF(1);
+  MDPCOM_set_MDPDRW(0);
   if (sequences.size() > static_cast<std::size_t>(std::max(max_sequence, 0)))
     sequences.resize(static_cast<std::size_t>(std::max(max_sequence, 0)));
   if (code == REGEN_ALL_OF_VIEW)
     for (int s : sequences) {
       const auto tag = static_cast<DSS_VIEW_tag_t>(DISPLAY_ask_tag_of_active_vseq(s));
+      if (!QUILN_in_batch() && DSS_ask_true_suppress() == SUPPRESS_MISSING_VIEWS && !CGP_validate_viewport_index(s)) {
+        if (checking())
+          ERROR_lprintf("View(%u)/vseq(%d) unexpectedly missing during view regen... adding.\n", tag, s);
+        DSS_IIF_create_iif(s);
+        DSS_VIEW_define_view(tag, s);
+      }
       DSS_delete_view(s);
       DSS_update_ws_immediate();
       DSS_VPORT_redefine_viewport(tag, s);

@@ -20,6 +20,7 @@
 #include <kvui/mt_persistent.h>
 #include <kvui/sel_pscm.h>
 #include <kvui/sm_ui.h>
+#include "modeldoc/display/view_table.h"
 #include "modeldoc/model/model.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/apps/app_switch_internal.h"
@@ -116,7 +117,7 @@ void tell_input_devices(int) { INPUT3D_set_application(); }
 void run_startup_debug_hook() {}
 void switch_error_reports_on() { s.error_reports_on = true; }
 void clean_up_display_after_abort() { DSS_abort_cleanup(); }
-void regenerate_display() {}
+void regenerate_display() { DSS_REGEN_regenerate_display(DSS_REGEN_ALL_VIEWS, 0); }
 void record_legacy_application(int id) { s.legacy_application = id; }
 void record_legacy_part_present(bool present) { s.legacy_part_present = present; }
 std::string view_label(const char *name) { return name != nullptr ? name : ""; }

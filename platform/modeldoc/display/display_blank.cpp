@@ -5,7 +5,6 @@
 #include <set>
 #include <utility>
 
-#include "modeldoc/display/display_undo.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/display/lod_display.h"
 #include "modeldoc/model/model.h"
@@ -31,23 +30,7 @@ bool is_blanked(std::uint32_t object) {
   return ES_ask_display_attributes(object, &attrs) && attrs.blanked;
 }
 
-void set_blank_state(int count, const std::uint32_t *objects, bool blanked) {
-  for (int i = 0; i < count && objects != nullptr; ++i) {
-    const std::uint32_t object = objects[i];
-    MODEL_display_attributes_s attrs{};
-    if (!ES_ask_display_attributes(object, &attrs) || attrs.blanked == blanked)
-      continue;
-    const DSS_UNDO_entry_s entry{DSS_UNDO_BLANK_CHANGED, {object, attrs.blanked ? 1u : 0u}, false};
-    DSS_UNDO_add_entry(&entry);
-    DSS_set_blanked(object, blanked);
-    DSS_REGEN_regen_object(object);
-  }
-}
-
 } // namespace
-
-void DSS_ATTR_blank_objects(int count, const std::uint32_t *objects) { set_blank_state(count, objects, true); }
-void DSS_ATTR_unblank_objects(int count, const std::uint32_t *objects) { set_blank_state(count, objects, false); }
 
 void DSS_blank_partition(int view_sequence, std::uint32_t object) {
   if (s.blanked_partitions.emplace(view_sequence, object).second)

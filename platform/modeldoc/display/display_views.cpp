@@ -16,6 +16,7 @@
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_table.h"
 #include "modeldoc/display/view_params.h"
+#include "modeldoc/display/view_placement.h"
 #include "winlayer/cgpx.h"
 
 namespace {
@@ -36,6 +37,8 @@ struct state_s {
   int drawing_sequence = 0;
   std::set<int> deleted_viewports;
   std::map<std::pair<int, DSS_VIEW_tag_t>, int> entity_display; // (sequence, object) -> shown as
+  int true_suppress = 0;
+  int plotting = -1, records = -1, drawing_on = -1;
 };
 state_s s;
 
@@ -69,6 +72,32 @@ int DISPLAY_ask_max_vseq() {
   for (int view : DSS_VIEW_ask_list_of_views(1))
     max = std::max(max, view);
   return max;
+}
+std::vector<int> DSS_VIEW_ask_list_of_any_vsn(int) { return DSS_VIEW_ask_list_of_views(1); }
+DSS_VIEW_tag_t DSS_VIEW_ask_drawing_of_view(DSS_VIEW_tag_t view) {
+  if (s.drawing == 0 || view == 0)
+    return 0;
+  return view == s.drawing || VIEW_is_drafting_member(view) ? s.drawing : 0;
+}
+void DSS_VIEW_define_view(DSS_VIEW_tag_t view, int view_sequence) {
+  note("DSS_VIEW_define_view " + std::to_string(view) + " " + std::to_string(view_sequence));
+  const DSS_VIEW__registrations_s *fns = DSS_VIEW__ask_registered_functions();
+  if (fns != nullptr && fns->define_viewport_and_view != nullptr)
+    fns->define_viewport_and_view(view, view_sequence);
+  tell(DSS_REASON_VIEW_SHOWN, view_sequence);
+}
+int DSS_ask_true_suppress() { return s.true_suppress; }
+void DSS__set_true_suppress(int mode) { s.true_suppress = mode; }
+void MDPCOM_set_MDPPLT(int plotting) { s.plotting = plotting; }
+void MDPCOM_set_MDPIIF(int records) { s.records = records; }
+void MDPCOM_set_MDPDRW(int drawing) { s.drawing_on = drawing; }
+void DSS__ask_drawing_state(int *plotting, int *records, int *drawing) {
+  if (plotting != nullptr)
+    *plotting = s.plotting;
+  if (records != nullptr)
+    *records = s.records;
+  if (drawing != nullptr)
+    *drawing = s.drawing_on;
 }
 bool CGP_validate_viewport_index(int index) { return DSS_VIEW_is_active(index); }
 bool CGP_validate_view_index(int index) { return DSS_VIEW_is_active(index); }
@@ -122,6 +151,13 @@ void DSS_REGEN_regen_objs_in_views(int count, const std::uint32_t *objects, int 
   note(line);
   CGPX_request_update();
 }
+void DSS_REGEN_regenerate_display(int code, DSS_VIEW_tag_t view) {
+  note("DSS_REGEN_regenerate_display " + std::to_string(code) + " " + std::to_string(view));
+  if (code != DSS_REGEN_ALL_VIEWS)
+    return;
+  CGPX_request_update();
+  CALLBACK_call_list(KV_REASON_ask_reason_number(DSS_REASON_ALL_VIEWS), nullptr);
+}
 void DSS_DEL_remove_from_view(std::uint32_t object, int type, int subtype, int view_sequence, int) {
   note("DSS_DEL_remove_from_view " + std::to_string(object) + " " + std::to_string(type) + " " +
        std::to_string(subtype) + " " + std::to_string(view_sequence));
@@ -161,10 +197,24 @@ void DSS_VIEW_for_all_views(int which, DSS_VIEW_visitor_fn_t fn, void *data) {
   for (int view : DSS_VIEW_ask_list_of_views(which))
     fn(static_cast<DSS_VIEW_tag_t>(view), data);
 }
-void gt673f(int view_sequence) { note("gt673f " + std::to_string(view_sequence)); }
+void gt673(int view_sequence, int flag) {
+  note("gt673 " + std::to_string(view_sequence) + " " + std::to_string(flag));
+  const DSS_VIEW__registrations_s *fns = DSS_VIEW__ask_registered_functions();
+  if (view_sequence > 0 && fns != nullptr && fns->remove_sequence != nullptr)
+    fns->remove_sequence(view_sequence, flag);
+}
 void gt673d(int view_sequence, int drawing_flag, int keep_flag) {
   note("gt673d " + std::to_string(view_sequence) + " " + std::to_string(drawing_flag) + " " +
        std::to_string(keep_flag));
+  const DSS_VIEW__registrations_s *fns = DSS_VIEW__ask_registered_functions();
+  if (view_sequence > 0 && fns != nullptr && fns->remove_sequence_and_members != nullptr)
+    fns->remove_sequence_and_members(view_sequence, drawing_flag, keep_flag, 0, 0);
+}
+void gt673f(int view_sequence) {
+  note("gt673f " + std::to_string(view_sequence));
+  const DSS_VIEW__registrations_s *fns = DSS_VIEW__ask_registered_functions();
+  if (view_sequence > 0 && fns != nullptr && fns->remove_sequence_display != nullptr)
+    fns->remove_sequence_display(view_sequence, 0);
 }
 void dsp694(DSS_VIEW_tag_t view) { note("dsp694 " + std::to_string(view)); }
 void gt0003(DSS_VIEW_tag_t view) { note("gt0003 " + std::to_string(view)); }
@@ -241,23 +291,23 @@ void DSS_request_ws_update() {
 }
 
 void DISPLAY__views_going(const std::vector<int> &views) {
-  const DSS_VIEW__registrations_s *fns = DSS_VIEW__ask_registered_functions();
   DSS_UNDO__hold_entries(true);
   for (int view : views) {
-    if (fns != nullptr && fns->remove_sequence != nullptr)
-      fns->remove_sequence(view, 0);
+    // The current drawing goes whole: its member views and its own display.
+    if (view == s.drawing_sequence)
+      gt673d(view, 1, 0);
+    else
+      gt673(view, 0);
     tell(DSS_REASON_VIEW_GONE, view);
   }
+  if (std::find(views.begin(), views.end(), s.drawing_sequence) != views.end())
+    DISPLAY__set_current_drawing(0, 0);
   DSS_UNDO__hold_entries(false);
 }
 
 void DISPLAY__views_defined(const std::vector<int> &views) {
-  const DSS_VIEW__registrations_s *fns = DSS_VIEW__ask_registered_functions();
-  for (int view : views) {
-    if (fns != nullptr && fns->define_viewport_and_view != nullptr)
-      fns->define_viewport_and_view(static_cast<DSS_VIEW_tag_t>(view), view);
-    tell(DSS_REASON_VIEW_SHOWN, view);
-  }
+  for (int view : views)
+    DSS_VIEW_define_view(static_cast<DSS_VIEW_tag_t>(view), view);
 }
 
 const std::vector<std::string> &DSS__ask_view_calls() { return s.calls; }

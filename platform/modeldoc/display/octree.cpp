@@ -2,7 +2,7 @@
 // cell whose loose bounds (the cell grown by half its size on every side)
 // hold its box: the cell that holds the box's centre, on the deepest level
 // whose cells are at least as large as the box. Queries prune whole cells
-// that lie wholly inside or wholly outside what they ask about.
+// whose objects lie wholly inside or wholly outside what they ask about.
 #include "modeldoc/display/octree.h"
 
 #include <algorithm>
@@ -35,6 +35,11 @@ struct node_s {
   std::int32_t parent;
   std::int32_t first_child = -1; // eight in a row
   std::uint32_t count = 0;       // objects in the subtree
+  // A box round every object filed in the subtree, grown as objects come
+  // and emptied when the last goes: queries classify a cell by it rather
+  // than by the cell's loose bounds, so a cell whose objects all lie inside
+  // (or outside) what is asked is taken (or passed over) whole.
+  double held[6] = {HUGE_VAL, HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   std::vector<std::uint32_t> slots;
   std::vector<view_counts_s> flag_counts;
 
@@ -50,6 +55,18 @@ struct node_s {
         return c;
     flag_counts.push_back(view_counts_s{view, {}});
     return flag_counts.back();
+  }
+  void hold(const double box[6]) {
+    for (int i = 0; i < 3; ++i) {
+      held[i] = std::min(held[i], box[i]);
+      held[i + 3] = std::max(held[i + 3], box[i + 3]);
+    }
+  }
+  void hold_nothing() {
+    for (int i = 0; i < 3; ++i) {
+      held[i] = HUGE_VAL;
+      held[i + 3] = -HUGE_VAL;
+    }
   }
   // Adds (sign 1) or takes away (sign -1) an object's flags in a view.
   void count_flags(int view, std::uint32_t flags, int sign) {
@@ -231,6 +248,10 @@ struct OCTR_octree_s {
     for (std::int32_t up = at; up >= 0; up = nodes[static_cast<std::size_t>(up)].parent) {
       node_s &n = nodes[static_cast<std::size_t>(up)];
       n.count += static_cast<std::uint32_t>(sign);
+      if (sign > 0)
+        n.hold(entries[slot].box);
+      else if (n.count == 0)
+        n.hold_nothing();
       for (const auto &[view, f] : entries[slot].flags)
         n.count_flags(view, f, sign);
     }
@@ -339,17 +360,15 @@ struct OCTR_octree_s {
         each_in_subtree(n.first_child + o, want, fn);
   }
 
-  // Visits the cells: `classify` answers for a cell's loose bounds whether
-  // all of it is taken, none, or each object must be tested by `test`.
+  // Visits the cells: `classify` answers for the box round a cell's
+  // objects whether all of them are taken, none, or each must be tested.
   template <typename Classify, typename Test, typename Take>
   void walk(std::int32_t at, const OCTR_flag_condition_s *want, Classify &&classify, Test &&test,
             Take &&take) const {
     const node_s &n = nodes[static_cast<std::size_t>(at)];
     if (!worth(n, want))
       return;
-    double bounds[6];
-    loose_bounds(n, bounds);
-    switch (classify(bounds)) {
+    switch (classify(n.held)) {
     case side_e::OUTSIDE:
       return;
     case side_e::INSIDE:
@@ -517,11 +536,10 @@ OCTR_tag_t OCTR_ask_nearest_flagged(const OCTR_octree_s *octree, const double po
     const node_s &n = octree->nodes[index];
     if (!octree->worth(n, want))
       continue;
-    double bounds[6];
-    loose_bounds(n, bounds);
-    const bool all_inside = frustum == nullptr || frustum_side(*frustum, bounds) == side_e::INSIDE;
-    if (!all_inside && frustum_side(*frustum, bounds) == side_e::OUTSIDE)
+    const side_e side = frustum == nullptr ? side_e::INSIDE : frustum_side(*frustum, n.held);
+    if (side == side_e::OUTSIDE)
       continue;
+    const bool all_inside = side == side_e::INSIDE;
     for (std::uint32_t slot : n.slots) {
       const entry_s &e = octree->entries[slot];
       if (octree->meets(e, want) && (all_inside || frustum_side(*frustum, e.box) != side_e::OUTSIDE))
@@ -533,9 +551,7 @@ OCTR_tag_t OCTR_ask_nearest_flagged(const OCTR_octree_s *octree, const double po
         const node_s &c = octree->nodes[child];
         if (!octree->worth(c, want))
           continue;
-        double cb[6];
-        loose_bounds(c, cb);
-        queue.emplace(point_box_dist2(point, cb), CELL, 0, child);
+        queue.emplace(point_box_dist2(point, c.held), CELL, 0, child);
       }
   }
   return 0;

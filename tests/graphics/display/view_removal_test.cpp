@@ -96,8 +96,12 @@ TEST_F(ViewRemovalTest, AMemberViewLeavingItsDrawing) {
     std::vector<std::string> calls;
   } rows[] = {
       {0, true, {}},
-      {3, true, {"gt673d 2 1 0"}},  // the member view's own sequence goes
-      {3, false, {"gt673d 2 1 1"}}, // its pick map and records kept
+      // The member view's own sequence goes (through slot 11), its pick map
+      // and records with it or kept.
+      {3,
+       true,
+       {"gt673d 2 1 0", "DSS_LYT_remove_view 2", "VLL_delete 2", "DSS_IIF_delete_iif 2", "HRT_set_mod_status 2 0"}},
+      {3, false, {"gt673d 2 1 1", "DSS_LYT_remove_view 2", "VLL_delete 2", "HRT_set_mod_status 2 0"}},
       {1, true, {"DSS_DEL_remove_from_view 2 60 0 1", "DSS_SEL_delete_from_map_of_view 1 2", "DSS_request_ws_update"}},
       {1,
        false,
@@ -124,14 +128,18 @@ TEST_F(ViewRemovalTest, ADetachedViewIsRemovedHereAnyOtherByTheDisplay) {
 TEST_F(ViewRemovalTest, ActiveMemberViewsLeaveTheDisplay) {
   DSS_VIEW__set_active_member_view(2, true);
   table->remove_active_member_views();
-  EXPECT_EQ(DSS__ask_view_calls(), (std::vector<std::string>{"gt673f 2", "dsp694 2", "DSS_request_ws_update"}));
+  EXPECT_EQ(DSS__ask_view_calls(),
+            (std::vector<std::string>{"gt673f 2", "DSS_LYT_remove_view 2", "VLL_delete 2", "DSS_IIF_delete_iif 2",
+                                      "HRT_set_mod_status 2 0", "dsp694 2", "DSS_request_ws_update"}));
 
   DSS__clear_view_calls();
   DSS_VIEW__set_kind(2, 0, true, true);
   DSS_VIEW__set_kind(3, 10, false, true);
   VIEW__set_member_view_state(2, 1);
   table->member_view_changed_state(2);
-  EXPECT_EQ(DSS__ask_view_calls(), (std::vector<std::string>{"gt673d 2 1 0", "DSS_DEL_remove_from_view 2 60 0 3"}));
+  EXPECT_EQ(DSS__ask_view_calls(),
+            (std::vector<std::string>{"gt673d 2 1 0", "DSS_LYT_remove_view 2", "VLL_delete 2", "DSS_IIF_delete_iif 2",
+                                      "HRT_set_mod_status 2 0", "DSS_DEL_remove_from_view 2 60 0 3"}));
 }
 
 int g_views_removed = 0;
@@ -256,6 +264,102 @@ TEST_F(ViewRemovalTest, AModelReplacingTheLastTakesItsViewsOffAndDefinesTheNewOn
   EXPECT_EQ(DSS_UNDO_ask_entry_count(DSS_UNDO_VSEQ_REMOVED), entries) << "replacing the model is not undone";
   DSS_REGEN_regen_single_view(0, 4);
   EXPECT_EQ(g_told, (std::vector<std::string>{"gone 1", "gone 2", "gone 3", "shown 4", "regenerated 4"}));
+}
+
+} // namespace
+
+namespace {
+
+// What the display asks of the table's removal and definition slots and
+// tells on the view reasons, in order.
+std::vector<std::string> g_heard;
+DSS_VIEW__registrations_s g_registered{};
+
+void hear(const std::string &what) { g_heard.push_back(what); }
+void hear_reason(int, void *data, void *reason) {
+  const std::string about = data != nullptr ? std::to_string(*static_cast<int *>(data)) : "all";
+  hear("reason " + std::to_string(*static_cast<int *>(reason)) + " " + about);
+}
+
+void listen_to_the_table() {
+  g_registered = *DSS_VIEW__ask_registered_functions();
+  DSS_VIEW__registrations_s listening = g_registered;
+  listening.remove_sequence = [](int sequence, int flag) {
+    hear("10 " + std::to_string(sequence) + " " + std::to_string(flag));
+    g_registered.remove_sequence(sequence, flag);
+  };
+  listening.remove_sequence_and_members = [](int sequence, int drawing, int keep, int visitor_sequence, int mode) {
+    hear("11 " + std::to_string(sequence) + " " + std::to_string(drawing) + " " + std::to_string(keep));
+    g_registered.remove_sequence_and_members(sequence, drawing, keep, visitor_sequence, mode);
+  };
+  listening.remove_sequence_display = [](int sequence, int keep) {
+    hear("12 " + std::to_string(sequence) + " " + std::to_string(keep));
+    g_registered.remove_sequence_display(sequence, keep);
+  };
+  listening.define_viewport_and_view = [](DSS_VIEW_tag_t view, int sequence) {
+    hear("15 " + std::to_string(view) + " " + std::to_string(sequence));
+    g_registered.define_viewport_and_view(view, sequence);
+  };
+  DSS_VIEW__register_functions(&listening);
+  static int reasons[] = {5, 10, 16, 21};
+  for (int &reason : reasons)
+    CALLBACK_register(KV_REASON_ask_reason_number(reason), hear_reason, &reason);
+}
+
+TEST_F(ViewRemovalTest, TheDisplayCallsTheTableAsViewsGoAndTellsTheViewReasons) {
+  listen_to_the_table();
+  const std::string next_model = "part 1 work root\nview 4 0 0 1000 800 work\n";
+  struct row_s {
+    const char *what;
+    void (*arrange)();
+    void (*act)(const std::string &next_model);
+    std::vector<std::string> heard;
+    const char *display_call; // what the slot had the display do (null: nothing to check)
+  } rows[] = {
+      {"a model replaces the last",
+       [] {},
+       [](const std::string &next) { ASSERT_EQ(MODEL_load_text(next.c_str(), nullptr), 0); },
+       {"10 1 0", "reason 10 1", "10 2 0", "reason 10 2", "10 3 0", "reason 10 3", "15 4 4", "reason 16 4"},
+       "DSS_LYT_remove_view 3"},
+      {"the current drawing goes whole",
+       [] { DISPLAY__set_current_drawing(3, 3); },
+       [](const std::string &next) { ASSERT_EQ(MODEL_load_text(next.c_str(), nullptr), 0); },
+       {"10 1 0", "reason 10 1", "10 2 0", "reason 10 2", "11 3 1 0", "reason 10 3", "15 4 4", "reason 16 4"},
+       "DSS_LYT_remove_view 3"}, // with the drawing flag: the drawing's own display too
+      {"a member view turned on takes its sequence off",
+       [] {
+         DSS_VIEW__set_kind(2, 0, true, true);
+         VIEW__set_member_view_state(2, 1);
+       },
+       [](const std::string &) { DSS_VIEW__ask_registered_functions()->member_view_changed_state(2); },
+       {"11 2 1 0"},
+       "DSS_LYT_remove_view 2"},
+      {"active member views leave one sequence each",
+       [] { DSS_VIEW__set_active_member_view(2, true); },
+       [](const std::string &) { DSS_VIEW__ask_registered_functions()->remove_active_member_views(); },
+       {"12 2 0"},
+       "DSS_IIF_delete_iif 2"},
+      {"every view regenerated", [] {}, [](const std::string &) { DSS_REGEN_regenerate_display(5, 0); },
+       {"reason 5 all"},
+       nullptr},
+      {"one view regenerated", [] {}, [](const std::string &) { DSS_REGEN_regen_single_view(2, 2); },
+       {"reason 21 2"},
+       nullptr},
+  };
+  for (const row_s &row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_EQ(MODEL_load_text(MODEL, nullptr), 0);
+    DISPLAY__set_current_drawing(0, 0);
+    DSS_VIEW__set_active_member_view(2, false);
+    row.arrange();
+    g_heard.clear();
+    DSS__clear_view_calls();
+    row.act(next_model);
+    EXPECT_EQ(g_heard, row.heard);
+    if (row.display_call != nullptr) {
+      EXPECT_TRUE(called(row.display_call));
+    }
+  }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/model/model.h"
+#include "modeldoc/display/view_placement.h"
 #include "modeldoc/display/view_table.h"
 #include "quiln/quiln.h"
 #include "rendersvc/dss.h"
@@ -89,6 +90,53 @@ TEST_F(ViewTableTest, ACodeThreeRegenerationRedefinesTheViewAndCodeTwelveLeavesA
   const int entries = DSS_UNDO_ask_entry_count(5);
   table->regenerate_view(0, 2, 12);
   EXPECT_EQ(DSS_UNDO_ask_entry_count(5), entries + 1);
+}
+
+TEST_F(ViewTableTest, TheCurrentDrawingsRegenerationTakesItsMemberViewsAlong) {
+  ASSERT_EQ(MODEL_load_text("part 1 work root\nview 1 0 0 100 80 work\nview 2 0 0 100 80\nview 3 0 0 100 80\n", nullptr),
+            0);
+  DISPLAY__set_current_drawing(3, 3);
+  DSS_VIEW__set_kind(1, 0, true, true); // a drafting member view
+  struct row_s {
+    int sequence, code;
+    std::vector<std::string> member_calls; // what view 1 gets, in order
+  } rows[] = {
+      {3, 3, {"VLL_update 1", "DSS_delete_view 1", "DSS_VPORT_redefine_viewport 1 1", "DSS_VPORT_define_view 1 1",
+              "DSS_IIF_clear_iif 1"}},
+      {3, 12, {"DSS_IIF_create_iif 1", "DSS_VIEW_define_view 1 1", "DSS_VPORT_define_viewport 1 1",
+               "DSS_VPORT_define_view 1 1"}},
+      {2, 3, {}}, // not the drawing's sequence
+  };
+  for (const row_s &row : rows) {
+    DSS__clear_view_calls();
+    table->regenerate_view(0, row.sequence, row.code);
+    std::vector<std::string> member_calls;
+    for (const std::string &call : DSS__ask_view_calls())
+      if (call.size() > 2 && (call.ends_with(" 1") || call.ends_with(" 1 1")))
+        member_calls.push_back(call);
+    EXPECT_EQ(member_calls, row.member_calls) << row.sequence << " " << row.code;
+    int plotting = -1, records = -1, drawing = -1;
+    DSS__ask_drawing_state(&plotting, &records, &drawing);
+    EXPECT_EQ(plotting, 0);
+    EXPECT_EQ(records, 1);
+    EXPECT_EQ(drawing, 0);
+  }
+}
+
+TEST_F(ViewTableTest, AViewMissingFromThePipelineIsAddedBackWhenTrueSuppressAsksIt) {
+  ASSERT_EQ(MODEL_load_text("part 1 work root\nview 1 0 0 100 80 work\nview 3 0 0 100 80\n", nullptr), 0);
+  ERROR_set_checking_level(1);
+  for (int mode : {0, 2}) {
+    DSS_DVC_set_integer_cap(DSS_VIEW_REGEN_CAP, 0);
+    DSS__set_true_suppress(mode);
+    DSS__clear_view_calls();
+    table->regenerate_view(0, 2, 3);
+    const std::vector<std::string> &calls = DSS__ask_view_calls();
+    const bool added = !calls.empty() && calls.front() == "DSS_IIF_create_iif 2";
+    EXPECT_EQ(added, mode == 2) << mode;
+  }
+  ERROR_set_checking_level(0);
+  EXPECT_EQ(logged_times("View(0)/vseq(2) unexpectedly missing during view regen... adding."), 1);
 }
 
 TEST_F(ViewTableTest, AnAbortAfterARegenerationPutsTheDisplayBack) {

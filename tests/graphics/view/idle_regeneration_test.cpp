@@ -15,6 +15,7 @@
 #include "modeldoc/display/lod_display.h"
 #include "modeldoc/display/display_sets.h"
 #include "modeldoc/display/lod_update_sets.h"
+#include "modeldoc/display/view_table.h"
 #include "winlayer/aw2d.h"
 #include "winlayer/cgpx.h"
 #include <kvui/dss_lod.h>
@@ -127,6 +128,20 @@ TEST_F(IdleRegenerationTest, PassesBringTheNearestBackFirstWithTheirProgress) {
   EXPECT_NE(lines.find("SUB_SELECT 4  Create "), std::string::npos) << lines;
   EXPECT_NE(lines.find("SUB_SELECT 4  Update "), std::string::npos) << lines;
   EXPECT_NE(lines.find("SUB_SELECT 4  Destroy "), std::string::npos) << lines;
+}
+
+// A regeneration of every view (as error recovery asks) gathers the boxed
+// objects again; with idle regeneration off it leaves the sets alone.
+TEST_F(IdleRegenerationTest, RegeneratingEveryViewGathersTheBoxesAgain) {
+  start(3);
+  ASSERT_EQ(pending(), 3);
+  DISPLAY_remove_all_from_lod_update_set(1, 1);
+  DSS_REGEN_regenerate_display(DSS_REGEN_ALL_VIEWS, 0);
+  EXPECT_EQ(pending(), 3);
+  DSS_LOD_set_auto_regen(false);
+  DISPLAY_remove_all_from_lod_update_set(1, 1);
+  DSS_REGEN_regenerate_display(DSS_REGEN_ALL_VIEWS, 0);
+  EXPECT_EQ(pending(), 0);
 }
 
 TEST_F(IdleRegenerationTest, FinishCancelAndPauseAsPlayedBack) {

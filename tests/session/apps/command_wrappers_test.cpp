@@ -7,6 +7,8 @@
 #include <string>
 
 #include "apps_support.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/session/kv_reason.h"
 #include "commonkit/rtenv.h"
 #include "datakeep/undo.h"
 #include <kvui/ui_states.h>
@@ -77,6 +79,21 @@ TEST_F(CommandWrappersTest, RecoveryGoesBackToTheNextVisibleMarkOrElseTheActiveM
 TEST_F(CommandWrappersTest, RecoveryWithNothingToRollBackSaysSoAndAnswersTheCode) {
   EXPECT_EQ(UI_TE_try_to_recover(kCommandError, nullptr, true), kCommandError);
   EXPECT_EQ(status_line(), UI_TE_NOT_RECOVERED_TEXT);
+}
+
+int g_all_views_regenerated = 0;
+
+// Recovery asked to regenerate has every view regenerated: the display
+// tells the all-views reason once.
+TEST_F(CommandWrappersTest, RecoveryAskedToRegenerateRegeneratesEveryView) {
+  g_all_views_regenerated = 0;
+  CALLBACK_register(KV_REASON_ask_reason_number(5), [](int, void *, void *) { ++g_all_views_regenerated; }, nullptr);
+  UI_TE_set_undo_mark(1, "Command");
+  EXPECT_EQ(UI_TE_try_to_recover(kCommandError, nullptr, false), 0);
+  EXPECT_EQ(g_all_views_regenerated, 0);
+  UI_TE_set_undo_mark(1, "Command");
+  EXPECT_EQ(UI_TE_try_to_recover(kCommandError, nullptr, true), 0);
+  EXPECT_EQ(g_all_views_regenerated, 1);
 }
 
 TEST_F(CommandWrappersTest, CodesThatAreNeverShownComeBackUnchangedAndATitleShowsTheText) {

@@ -8,6 +8,9 @@
 
 // Blanks or unblanks objects in every view (unknown tags are passed
 // over); each change is one undo entry and a regeneration of the object.
+// The current release's display has them (in the displaylists library,
+// which only that release links); the earlier release's library defines
+// them itself.
 void DSS_ATTR_blank_objects(int count, const std::uint32_t *objects);
 void DSS_ATTR_unblank_objects(int count, const std::uint32_t *objects);
 

@@ -78,6 +78,24 @@ void DSS_DVC__set_current_device_field(int field);
 // The highest view sequence; viewport and view indexes the pipeline knows
 // (a displayed view's sequence).
 int DISPLAY_ask_max_vseq();
+// Every sequence of any view (`which` -1; the model's views are their own
+// sequences).
+std::vector<int> DSS_VIEW_ask_list_of_any_vsn(int which);
+// The drawing a view belongs to: the current drawing for its own view and
+// for a drafting member view, else 0.
+DSS_VIEW_tag_t DSS_VIEW_ask_drawing_of_view(DSS_VIEW_tag_t view);
+// A sequence's view defined in the display: slot 15 of the table, then the
+// reason-16 list.
+void DSS_VIEW_define_view(DSS_VIEW_tag_t view, int view_sequence);
+// The true-suppress mode of the display (0 until set).
+int DSS_ask_true_suppress();
+void DSS__set_true_suppress(int mode);
+// The display's drawing state: plotting, drawing into display records,
+// drawing (each 0 or 1; -1 before first set).
+void MDPCOM_set_MDPPLT(int plotting);
+void MDPCOM_set_MDPIIF(int records);
+void MDPCOM_set_MDPDRW(int drawing);
+void DSS__ask_drawing_state(int *plotting, int *records, int *drawing);
 bool CGP_validate_viewport_index(int index);
 bool CGP_validate_view_index(int index);
 void CGP_set_parallax_factor(double factor);
@@ -133,11 +151,15 @@ void HRT_set_mod_status(int view_sequence, int status);
 // Calls `fn` for every view of the list `which` (1: the active views).
 using DSS_VIEW_visitor_fn_t = void (*)(DSS_VIEW_tag_t view, void *data);
 void DSS_VIEW_for_all_views(int which, DSS_VIEW_visitor_fn_t fn, void *data);
-// The display library's own removals: a member view's display, a
-// sequence with its member views, a view's display, and the default
-// removal of a view that is not detached.
-void gt673f(int view_sequence);
+// The display library's removals of sequences, each done by its slot of
+// the table once one is registered (10, 11, 12): a sequence, a sequence
+// with its member views (the slot's per-view visitor gets no sequence and
+// mode 0, as through slot 10), one sequence's display (the pick map and
+// records go too); then a view's display and the default removal of a
+// view that is not detached.
+void gt673(int view_sequence, int flag);
 void gt673d(int view_sequence, int drawing_flag, int keep_flag);
+void gt673f(int view_sequence);
 void dsp694(DSS_VIEW_tag_t view);
 void gt0003(DSS_VIEW_tag_t view);
 // The current drawing and its sequence (0 when there is none).
@@ -176,10 +198,18 @@ void DSS_delete_view_and_viewport(int view_sequence);
 void DSS_request_ws_update();
 
 // ---- Views coming and going ---------------------------------------------------
-// As a model file replaces the last, its views go (slot 10 of the table,
-// then the reason-10 list with the view) and the new ones are defined
-// (slot 15, then the reason-16 list). A regenerated view is told on the
-// reason-21 list. The lists' call data is a pointer to the view's number.
-inline constexpr int DSS_REASON_VIEW_GONE = 10, DSS_REASON_VIEW_SHOWN = 16, DSS_REASON_VIEW_REGENERATED = 21;
+// As a model file replaces the last, its views go (gt673, slot 10 of the
+// table; the current drawing's sequence with its member views and its own
+// display, gt673d, slot 11; then the reason-10 list with the view) and the
+// new ones are defined (slot 15, then the reason-16 list). A regenerated
+// view is told on the reason-21 list, a regeneration of every view on the
+// reason-5 list. The lists' call data is a pointer to the view's number
+// (null for every view).
+inline constexpr int DSS_REASON_ALL_VIEWS = 5, DSS_REASON_VIEW_GONE = 10, DSS_REASON_VIEW_SHOWN = 16,
+                     DSS_REASON_VIEW_REGENERATED = 21;
 void DISPLAY__views_going(const std::vector<int> &views);
 void DISPLAY__views_defined(const std::vector<int> &views);
+// Regenerates the display; code 5 (every view, `view` 0) is the one asked
+// of it here, any other is only noted.
+inline constexpr int DSS_REGEN_ALL_VIEWS = 5;
+void DSS_REGEN_regenerate_display(int code, DSS_VIEW_tag_t view);
