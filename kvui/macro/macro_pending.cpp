@@ -151,7 +151,6 @@ void take_line(MACRO_event_dispatch_s *) { MACRO__read_line(nullptr); }
 } // namespace
 
 void kvui::macro::play_tool_bar(MACRO_event_dispatch_s *record) { take_line(record); }
-void kvui::macro::play_ddm_event(MACRO_event_dispatch_s *record) { take_line(record); }
 
 void kvui::macro::play_tbr(MACRO_event_dispatch_s *) {
   std::string line;
