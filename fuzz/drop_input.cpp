@@ -1,10 +1,13 @@
 // Dropped data and recorded drop lines over arbitrary text: the first line
 // is dropped on the client window (as a URL when it has "://", else as a
-// file name) and converted as a URL; the rest is played back as a drop
-// line. A drop reaches a handler with the text it carried, or nothing,
-// and never reads or writes out of bounds.
+// file name) and converted as a URL; the rest is played back as the lines
+// of a macro (DDM_EVENT lines among them). A drop reaches a handler with the
+// text it carried, or nothing, never reads or writes out of bounds, and the
+// playback ends idle.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,7 +20,10 @@
 #include "session_reset.h"
 #include "session_runs.h"
 #include <kvui/ddm.h>
-#include <kvui/macro_drop.h>
+#include <kvui/evt.h>
+#include <kvui/macro_control.h>
+#include <kvui/macro_files.h>
+#include <kvui/macro_loop.h>
 
 namespace {
 
@@ -39,11 +45,49 @@ bool guess(const char *, char **result) {
 }
 bool none(const char *, char **) { return false; }
 
+// The header of the played lines, as the recorder writes it.
+constexpr const char *HEADER = "KV 1.0\nMacro File: drops.macro\nMacro Version 7.50\n"
+                               "Macro List Language and Codeset: english 0\nCreated by fuzz on today\n"
+                               "Part Name Display Style: FILE_NAME\n"
+                               "Selection Parameters 0 0 0.000000 0\n"
+                               "Display Parameters 1 2 3 4 5 6 7\n*****************\n";
+constexpr int ROUNDS = 4;
+
+void command_level() {
+  HL_queue_call([] { EVT_loop_set_return_value(1); }, "end the command level");
+  int response = 0;
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
+}
+
+// Plays `lines` after a header; the playback must end idle.
+void play(const std::string &lines) {
+  const std::string path = (fuzz::scratch_dir() / "drops.macro").string();
+  std::FILE *out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr)
+    return;
+  std::fputs(HEADER, out);
+  std::fwrite(lines.data(), 1, lines.size(), out);
+  std::fclose(out);
+  if (MACRO__start_playback(path.c_str()))
+    for (int round = 0; round < ROUNDS && MACRO_isPlayback(); ++round)
+      fuzz::run_session(command_level);
+  MACRO_abort_playback();
+  if (MACRO__ask_playback_state() != MACRO_STATE_IDLE || MACRO__ask_file_count() != 0 ||
+      MACRO_ask_suspend_count() != 0 || MACRO_ask_cb_flag_count() != 0) {
+    std::fprintf(stderr, "the drop lines left playback busy\n");
+    std::abort();
+  }
+}
+
 // The modules with a digest that an input can change: the drop handlers,
-// the drop table and the macro drop line. The windowing layer and the base
-// services (log, memory areas) have none and are reset after every input;
-// every other module with a digest must stay as a fresh session has it.
-std::vector<std::string> touched() { return {"drop handlers", "DDM table", "macro drops"}; }
+// the drop table and what a playback leaves (as the macro file target
+// lists it). The windowing layer and the base services (log, memory
+// areas) have none and are reset after every input; every other module
+// with a digest must stay as a fresh session has it.
+std::vector<std::string> touched() {
+  return {"drop handlers", "DDM table", "file boxes", "listing window", "main window layout",
+          "graphics selection reports", "selection ui"};
+}
 
 } // namespace
 
@@ -76,9 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       __builtin_trap(); // a local path is always absolute
     SM_free(path);
   }
-  const std::size_t second = rest.find('\n');
-  const std::string point = second == std::string::npos ? "" : rest.substr(second + 1);
-  MACRO_pb_drop(rest.substr(0, second).c_str(), point.empty() ? nullptr : point.c_str());
+  play(rest);
   fuzz::put_back(session);
   return 0;
 }

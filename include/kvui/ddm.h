@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include <kvui/kvui_export.h>
+#include <kvui/macro_drop.h>
 #include <kvui/sel.h>
 
 // A native window as the windowing layer names it. Two values are special.
@@ -125,14 +126,9 @@ KVUI_EXPORT char *DDM__guess_url_mime_type(const char *url);
 KVUI_EXPORT bool DDM_file_url_to_path(const char *url, char **result);
 
 // ---- Macro playback of a recorded drop ----
-struct DDM_macro_drop_s {
-  bool is_url;
-  int file_type;         // file drops
-  const char *mime_type; // URL drops
-  const char *text;      // the URL or the file name
-};
 // Kind DDM_CW_MACRO_EVENT (client window) or DDM_GW_MACRO_EVENT (graphics
-// window): the drop is made current, entered and dropped; other kinds do
-// nothing.
-KVUI_EXPORT void DDM_CW_macro_handler(int event_kind, const DDM_macro_drop_s *drop);
-KVUI_EXPORT void DDM_GW_macro_handler(int event_kind, const DDM_macro_drop_s *drop);
+// window): the recorded drop (its URL data and MIME type, else its file
+// name; on a graphics window its position) is entered and dropped; other
+// kinds do nothing.
+KVUI_EXPORT void DDM_CW_macro_handler(int event_kind, const MACRO_palette_data_t *drop);
+KVUI_EXPORT void DDM_GW_macro_handler(int event_kind, const MACRO_palette_data_t *drop);

@@ -31,6 +31,9 @@ struct DYN_POP_item_s {
   void *client_data;
 };
 
+// The kinds of a recorded pop-up choice.
+enum DYN_POP_item_type_t : std::int32_t { DYN_POP_TOGGLE_ITEM = 0, DYN_POP_BUTTON_ITEM = 1 };
+
 // A pop-up list: its first item, the number of items and flags.
 struct DYN_POP_manager_list_s {
   DYN_POP_item_s *first;

@@ -125,6 +125,10 @@ KVUI_EXPORT bool GIT_report_deselect_all(KVUI_selection_s *context, SEL_list_s *
 KVUI_EXPORT bool GIT_report_multi_select(KVUI_selection_s *context);
 KVUI_EXPORT void GIT_report_dbclick_canceled(KVUI_selection_s *context);
 KVUI_EXPORT void GIT_macro_record_event_forced(KVUI_selection_s *context);
+// Writes the motion or drag last reported to the context (null: the cursor
+// window's) into the macro, when it is still held and no macro plays back;
+// the held event is let go in every case.
+KVUI_EXPORT void GIT_record_cached_event(KVUI_selection_s *context);
 // Whether the context's gesture callback is running.
 KVUI_EXPORT bool GIT_is_gesture_in_progress(const KVUI_selection_s *context);
 // Cancels the MB3 pop-up gesture under way.

@@ -57,6 +57,13 @@ KVUI_EXPORT void MACRO_record_drawing_event(void *native_context, KVUI_descripto
 struct KVUI_text_verify_cb_t;
 KVUI_EXPORT void MACRO_record_mv_cb(KVUI_descriptor_s *descriptor, KVUI_text_verify_cb_t *verify);
 KVUI_EXPORT void MACRO_pb_dyn_pop_lines(KVUI_descriptor_s *descriptor);
+// A choice in a dynamic pop-up: kind 0 a toggle (with its state), 1 a
+// button; the entry's index and label.
+KVUI_EXPORT void MACRO_record_ask_value_dyn_pop(int kind, const char *label, int index, int state);
+// The index and (for a toggle) the state of a DYN_POP_TOGGLE or
+// DYN_POP_BUTTON line; answers a copy of its keyword (SM_free), or null
+// for any other line, which is an internal error of the macro.
+KVUI_EXPORT char *MACRO_parse_dyn_pop_line(const char *line, int *index, int *state);
 KVUI_EXPORT void MACRO_record_ask_value_multi_line_text(int dialog, KVUI_descriptor_s *descriptor,
                                                         UICOM_multi_line_text_t *text);
 KVUI_EXPORT void MACRO_record_ask_value_colors(int dialog, KVUI_descriptor_s *descriptor,

@@ -3,6 +3,7 @@
 // runs once the menu is gone.
 #include <kvui/amx.h>
 #include <kvui/dyn_pop.h>
+#include <kvui/macro.h>
 
 #include <string>
 #include <vector>
@@ -29,6 +30,15 @@ void take_down(AMX__action_list_s *menu, const std::vector<shown_s> &shown) {
   AMX__destroy_action_list(menu);
   for (const shown_s &entry : shown)
     AMX__destroy_action(entry.action);
+}
+
+// A choice that runs a callback goes into the macro, a toggle with the
+// state choosing it gives (the other one than it showed).
+void record_choice(const shown_s &entry) {
+  const bool toggle = entry.item->kind == DYN_POP_CHECK_ENTRY;
+  const int chosen_state = (entry.item->options & DYN_POP_CHECKED) != 0 ? 0 : 1;
+  MACRO_record_ask_value_dyn_pop(toggle ? DYN_POP_TOGGLE_ITEM : DYN_POP_BUTTON_ITEM, entry.item->label,
+                                 entry.item->id, toggle ? chosen_state : 0);
 }
 
 } // namespace
@@ -95,6 +105,8 @@ bool DYN_POP_show_menu(void *parent, int x, int y, DYN_POP_manager_list_s *list,
     if (entry.action == chosen) {
       callback = entry.item->callback;
       client_data = entry.item->client_data;
+      if (callback != nullptr)
+        record_choice(entry);
     }
   take_down(menu, shown);
   if (list->flags & DYN_POP_FREE_AFTER_SHOW)

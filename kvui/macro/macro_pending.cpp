@@ -131,13 +131,6 @@ void kvui::macro::reset_custom_dialogs() {}
 
 void MACRO__set_playback_for_tests(bool playing) { kvui::macro::fake_playback(playing); }
 
-// ---- Rows of the playback loop whose lines are not played yet: the line is
-// taken so that playback goes on ----
-namespace {
-void take_line(MACRO_event_dispatch_s *) { MACRO__read_line(nullptr); }
-} // namespace
-
-void kvui::macro::play_ddm_event(MACRO_event_dispatch_s *record) { take_line(record); }
 
 // The toolbar takes the line from its control's keyword on.
 void kvui::macro::play_tbr(MACRO_event_dispatch_s *) {

@@ -456,8 +456,9 @@ TEST(HostExamples, OfTwoObjectsWhoseBoxesBothHoldTheClickTheNearerDrawnOneIsPick
 
 // A recorded macro holds its header, the menu choice and the dialog the
 // choice opened, with the values the person gave and the dialog's end as
-// the person pressed it; a recorded
-// macro and a session's log play to their end and the session goes on.
+// the person pressed it, and the part file dropped on graphics window 0
+// with its point; a recorded macro and a session's log play to their end
+// (the drop made again on the same object) and the session goes on.
 TEST(HostExamples, MacrosAreRecordedWithTheirDialogsAndPlayedToTheirEnd) {
   host_run_s run = run_host(example("macro-record.kvs"));
   ASSERT_EQ(run.status, 0) << run.output;
@@ -468,8 +469,12 @@ TEST(HostExamples, MacrosAreRecordedWithTheirDialogsAndPlayedToTheirEnd) {
                                     "macro: DIALOG_BEGIN \"Block Settings\"",
                                     "! OK Callback", "= 4  ! Count", "= 30.5  ! Length",
                                     "macro: DIALOG_END -2, 0 ! Block Settings: OK",
+                                    "macro: DDM_EVENT 3 0 <<<0,200,105,0<<< ! Selection Drop",
+                                    "macro:         DDM_EVENT 5 1 <<</home/user/parts/bolt.prt<<<2<<< ! Drop file",
                                     "macro: MENU, 0, HOST_TOOLS_SHELL",
                                     "macro: TBR COMBO HOST_WORK_LAYER 5 2 1", "macro:   LINE  \"3\""}));
+  const char *dropped = "host: add component /home/user/parts/bolt.prt at 0.000000, 0.000000 on object 10";
+  EXPECT_TRUE(in_order(run.output, {"status: Macro recording started", dropped, "status: Macro recording terminated"}));
 
   // The replay prints what the person's session printed, from the macro.
   const struct {
@@ -478,7 +483,7 @@ TEST(HostExamples, MacrosAreRecordedWithTheirDialogsAndPlayedToTheirEnd) {
   } replays[] = {
       {"macro-replay.kvs",
        {"status: Playback started", "host: Length = 30.500", "host: Count = 4",
-        "status: Block settings saved.", "host: hello from the shell",
+        "status: Block settings saved.", dropped, "host: hello from the shell",
         "host: combo HOST_WORK_LAYER value \"3\" position 2", "status: Macro playback terminated",
         "session ended"}},
       {"macro-syslog.kvs",

@@ -54,6 +54,14 @@ void kill_post_motion_timer();
 bool crosshairs_shown(const KVUI_selection_s *context);
 void draw_crosshairs(KVUI_selection_s *context);
 bool macro_playing();
+// The gesture a report leaves for a later macro line, and its release.
+void cache_gesture(KVUI_selection_s *context);
+void forget_cached_gesture();
+// Writes the context's new gesture into the macro (after the held one when
+// its recording mask asks): the CURSOR_EVENT line and its positions.
+void record_user_gesture(KVUI_selection_s *context, const double point1[3], const double point2[3]);
+// A wheel or middle-button gesture: the line and, when given, the point.
+void record_window_gesture(int view, int action, int code, int user_gesture, const double *point);
 // A direct-manipulation drag is under way.
 bool dm_drag();
 void set_dm_drag(bool on);

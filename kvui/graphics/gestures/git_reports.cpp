@@ -28,16 +28,7 @@ constexpr std::uint32_t KEEP_DM_DRAG =
 constexpr std::uint32_t DESELECT_ALL_BITS = GIT_GCB_ALL_DESELECTION | GIT_GCB_CLASS_LIKE_SELECTION;
 constexpr std::uint32_t RECTANGLE_BITS = GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_CLASS_LIKE_SELECTION;
 
-// The last reported gesture, for a later macro line.
-struct cached_gesture_s {
-  bool valid = false;
-  KVUI_selection_s *context = nullptr;
-  int action = 0, code = 0, user_gesture = 0;
-  double point[3] = {}, point2[3] = {};
-};
-
 struct state_s {
-  cached_gesture_s cached;
   int abort_lock = 0;
 };
 state_s s;
@@ -127,7 +118,7 @@ int GIT_report_gesture(KVUI_selection_s *c) {
   }
   KVUI_DIALOG_PICK_CB_s pick{KVUI_PICK_REASON_GESTURE, c};
   MACRO_increment_cb_flag(dialog);
-  s.cached.valid = false;
+  git::forget_cached_gesture();
   int answer = 0;
   try {
     answer = c->gesture_cb(dialog_data, c->appl_data, &pick) != 0 ? 1 : 0;
@@ -154,11 +145,7 @@ int GIT_report_gesture(KVUI_selection_s *c) {
   if (git::dm_drag() && !(now != nullptr && (now->type & KEEP_DM_DRAG) != 0))
     git::set_dm_drag(false);
   if (!git::macro_playing() && now == c && !c->event_recorded) {
-    s.cached = cached_gesture_s{true, c, c->action, c->modifiers, c->user_gesture, {}, {}};
-    for (int i = 0; i < 2; ++i) {
-      s.cached.point[i] = c->point[i];
-      s.cached.point2[i] = c->point2[i];
-    }
+    git::cache_gesture(c);
   }
   return answer;
 }

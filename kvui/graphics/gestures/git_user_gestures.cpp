@@ -315,6 +315,13 @@ void take_points(KVUI_selection_s *c, const double *p1, const double *p2) {
   c->point[2] = c->point2[2] = 0;
 }
 
+// A middle-button gesture that defines the centre of rotation.
+bool defines_cor(int action, int user_gesture) {
+  return user_gesture == GIT_U_COR &&
+         (action == GIT_A_single_pt || action == GIT_A_mb2_hold_rel ||
+          action == GIT_A_cor_timeout || action == GIT_A_mb1x_cor);
+}
+
 KVUI_selection_s *usable_context(KVUI_selection_s *c, int window) {
   if (c == nullptr)
     c = SEL_ask_git_context(window);
@@ -345,11 +352,18 @@ bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view, i
                ? DSS_VIEW_ask_work_view()
                : git::view_at(window, point1);
   if (action == GIT_A_wheel) {
+    // The ticks stand in the place of the button code.
+    git::record_window_gesture(view, action, button_code, user_gesture, point1);
     git::process_wheel_event(context, button_code, point1);
     return true;
   }
-  if ((button_code & GIT_CODE_FIELD) == GIT_MB2)
+  if ((button_code & GIT_CODE_FIELD) == GIT_MB2) {
+    if (defines_cor(action, user_gesture))
+      git::record_window_gesture(view, action, button_code, user_gesture, point1);
+    else if (action == GIT_A_term_drag && GIT_MDYN_ask_dragging())
+      git::record_window_gesture(view, action, button_code, user_gesture, nullptr);
     return git::process_mb2_gesture(context, window, action, button_code, user_gesture, point1);
+  }
   KVUI_selection_s *c = usable_context(context, window);
   if (c == nullptr)
     return false;
@@ -389,6 +403,8 @@ bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view, i
   }
   if (action == GIT_A_prog)
     ERROR_note("\n!GIT: %s\n", GIT_ask_event_str(window, action, button_code, user_gesture));
+  else
+    git::record_user_gesture(c, point1, two_points ? point2 : nullptr);
 
   const bool is_transient = transient(user_gesture, action);
   if (is_transient) {

@@ -238,7 +238,9 @@ bool play_cursor_line(const std::string &line) {
   double second[3] = {0, 0, 0};
   const bool has_first = take_position("CPOS", &view, first);
   int second_view = view;
-  const bool has_second = has_first && take_position("CPOS_WV", &second_view, second);
+  // A begin drag writes both of its positions as CPOS lines.
+  const bool has_second = has_first && (take_position("CPOS_WV", &second_view, second) ||
+                                        take_position("CPOS", &second_view, second));
   const bool accepted = GIT_inject_user_gesture(nullptr, device, view, action, f.number(3), f.number(4),
                                                 has_first ? first : nullptr,
                                                 has_second ? second : nullptr);

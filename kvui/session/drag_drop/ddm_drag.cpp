@@ -33,7 +33,7 @@ struct drag_s {
 struct state_s {
   drag_s client;
   drag_s graphics;
-  const DDM_macro_drop_s *playback = nullptr; // a recorded drop being replayed
+  const MACRO_palette_data_t *playback = nullptr; // a recorded drop being replayed
   KVUI_selection_s context{};
   bool context_made = false;
 };
@@ -170,15 +170,20 @@ std::string data_text(const char *format) {
   return text;
 }
 
+// A recorded drop is a URL drop when it carries data.
+bool played_url(const MACRO_palette_data_t &played) {
+  return played.data != nullptr && *played.data != '\0';
+}
+
 DDM_droptype_t enter(target_t t) {
   clear(t);
   drag_s &d = drag(t);
   DDM_droptype_t answer = DDM_DROP_NONE;
-  const DDM_macro_drop_s *played = s.playback;
+  const MACRO_palette_data_t *played = s.playback;
   // URL
-  if (played != nullptr ? played->is_url : DDM_is_data_available(DDM_URL_FORMAT)) {
-    d.url = played != nullptr ? (played->text ? played->text : "") : data_text(DDM_URL_FORMAT);
-    if (played != nullptr && played->mime_type != nullptr) {
+  if (played != nullptr ? played_url(*played) : DDM_is_data_available(DDM_URL_FORMAT)) {
+    d.url = played != nullptr ? played->data : data_text(DDM_URL_FORMAT);
+    if (played != nullptr && played->mime_type != nullptr && *played->mime_type != '\0') {
       d.mime = played->mime_type;
     } else if (char *guess = DDM__guess_url_mime_type(d.url.c_str())) {
       d.mime = guess;
@@ -189,9 +194,10 @@ DDM_droptype_t enter(target_t t) {
                    answer);
   }
   // File
-  if (d.handler < 0 && (played != nullptr ? !played->is_url : DDM_is_data_available(DDM_FILE_FORMAT))) {
-    d.file = played != nullptr ? (played->text ? played->text : "") : data_text(DDM_FILE_FORMAT);
-    const int type = played != nullptr ? played->file_type : CFI_get_file_type(d.file.c_str());
+  if (d.handler < 0 && (played != nullptr ? played->file_name != nullptr
+                                           : DDM_is_data_available(DDM_FILE_FORMAT))) {
+    d.file = played != nullptr ? played->file_name : data_text(DDM_FILE_FORMAT);
+    const int type = CFI_get_file_type(d.file.c_str());
     answer = ask(t, DDM_FILE_HANDLER, [&](const handler_s &h) { return h.file_type == type; }, answer);
   }
   // Data format
@@ -232,24 +238,28 @@ void record_drop(target_t t) {
   const handler_s *h = current(t);
   const int kind = t == target_t::client ? DDM_CW_MACRO_EVENT : DDM_GW_MACRO_EVENT;
   if (h->kind == DDM_URL_HANDLER)
-    MACRO_record_drop_data(kind, true, d.mime.c_str(), 0, d.url.c_str());
+    MACRO_record_drop_data(kind, true, d.mime.c_str(), d.url.c_str(), 0, nullptr);
   else if (h->kind == DDM_FILE_HANDLER)
-    MACRO_record_drop_data(kind, false, nullptr, h->file_type, d.file.c_str());
+    MACRO_record_drop_data(kind, false, nullptr, nullptr, h->file_type, d.file.c_str());
 }
 
 DDM_droptype_t drop(target_t t, int device, const DDM_drag_info_s *info) {
   const handler_s *h = current(t);
   DDM_droptype_t answer = DDM_DROP_NONE;
   if (h != nullptr) {
-    record_drop(t);
     SEL_selected_object_s object{};
     if (t == target_t::graphics) {
       double point[3];
       SEL__map_drop_pointer(device, info != nullptr ? info->x : 0, info != nullptr ? info->y : 0,
                             point);
+      // The position goes before the drop's own line: its player reads the
+      // drop line that follows it and plays both as one drop.
       if (PART_ask_root_part() != 0)
-        MACRO_drop_point(point);
+        MACRO_drop_point(point, s.playback);
+      record_drop(t);
       pick_and_highlight(point, &object);
+    } else {
+      record_drop(t);
     }
     const drag_s &d = drag(t);
     if (!trapped("drop", [&] {
@@ -268,7 +278,7 @@ DDM_droptype_t leave(target_t t) {
   return DDM_DROP_NONE;
 }
 
-void play(target_t t, int kind, int wanted_kind, const DDM_macro_drop_s *recorded) {
+void play(target_t t, int kind, int wanted_kind, const MACRO_palette_data_t *recorded) {
   if (kind != wanted_kind || recorded == nullptr)
     return;
   s.playback = recorded;
@@ -323,10 +333,10 @@ DDM_droptype_t gw_drop(DDM_window_t window, DDM_drag_info_s *info, void *) {
 
 } // namespace kvui::ddm
 
-void DDM_CW_macro_handler(int event_kind, const DDM_macro_drop_s *drop) {
+void DDM_CW_macro_handler(int event_kind, const MACRO_palette_data_t *drop) {
   kvui::ddm::play(kvui::ddm::target_t::client, event_kind, DDM_CW_MACRO_EVENT, drop);
 }
 
-void DDM_GW_macro_handler(int event_kind, const DDM_macro_drop_s *drop) {
+void DDM_GW_macro_handler(int event_kind, const MACRO_palette_data_t *drop) {
   kvui::ddm::play(kvui::ddm::target_t::graphics, event_kind, DDM_GW_MACRO_EVENT, drop);
 }

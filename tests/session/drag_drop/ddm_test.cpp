@@ -3,6 +3,8 @@
 // registered, are recorded in the macro and played back.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,16 @@
 #include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "headless/headless_ddm.h"
-#include "kvui/base/test_hooks.h"
 #include "kvui/session/drag_drop/ddm_internal.h"
 #include "modeldoc/model/model.h"
+#include "headless/headless_boxes.h"
+#include "macro_header.h"
 #include "session_fixture.h"
+#include "session_reset.h"
+#include "temp_dir.h"
+#include <kvui/evt.h>
+#include <kvui/macro_control.h>
+#include <kvui/mt_boxes.h>
 #include <kvui/ddm.h>
 #include <kvui/macro_drop.h>
 
@@ -113,62 +121,158 @@ TEST_F(DragDropTest, UrlHandlerWinsOverFileHandlerAndOnlyItIsDropped) {
                                                "url drop text/html http://h/a"}));
 }
 
-// The recorded lines, one string each.
-std::vector<std::string> recorded_lines() {
+std::string read_file(const std::string &path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The macro's lines after its header.
+std::vector<std::string> body_lines(const std::string &path) {
   std::vector<std::string> lines;
-  std::string all = MACRO__take_recorded_lines_for_tests(), line;
-  for (char c : all) {
-    if (c == '\n') {
+  std::istringstream in(read_file(path));
+  bool body = false;
+  for (std::string line; std::getline(in, line);) {
+    if (body)
       lines.push_back(line);
-      line.clear();
-    } else {
-      line += c;
-    }
+    body = body || line.starts_with("*****");
   }
   return lines;
 }
 
-TEST_F(DragDropTest, FileDropIsRecordedAndPlayedBackThroughTheSameHandler) {
-  char parts[] = "parts";
-  DDM_CW_register_file_drop_handler(CFI_PART_FILE_TYPE, file_accept, file_accept, file_leave,
-                                    file_drop, parts);
-  MACRO__capture_record_for_tests(true);
-  // A name that would break a macro line: '!', a quote, a newline, spaces.
-  const std::string name = "/tmp/a b!\"c\nd.PRT";
-  EXPECT_EQ(drop_on_client(name).drop, 1);
-  const std::vector<std::string> lines = recorded_lines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].rfind("DROP_DATA 4 FILE 2 ! ", 0), 0u) << lines[0];
-  EXPECT_EQ(lines[0].find('!'), lines[0].rfind('!')) << "the name's '!' is escaped";
-  EXPECT_EQ(lines[0].find('"'), std::string::npos);
-
-  g_calls.clear();
-  MACRO__set_playback_for_tests(true);
-  EXPECT_TRUE(MACRO_pb_drop(lines[0].c_str(), nullptr));
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"parts accept 2 " + name, "parts drop 2 " + name}));
-  EXPECT_TRUE(recorded_lines().empty()) << "playback records nothing";
+// Plays the macro until it ends, as the top-level loop does.
+void play_macro(const std::string &path) {
+  ASSERT_TRUE(MACRO__start_playback(path.c_str()));
+  HL_queue_call([] { EVT_loop_set_return_value(1); }, "user");
+  int response = 0;
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
 }
 
-TEST_F(DragDropTest, UrlDropRoundTripsThroughTheMacroAndBadLinesAreRefused) {
-  char web[] = "web";
-  DDM_CW_register_url_drop_handler("text/*", url_accept, url_over, url_leave, url_drop, web);
-  MACRO__capture_record_for_tests(true);
-  drop_on_client("http://h/x?a=1&b=two words");
-  const std::vector<std::string> lines = recorded_lines();
-  ASSERT_EQ(lines.size(), 1u);
-  g_calls.clear();
-  g_mime = nullptr; // playback takes the recorded type, not a guess
-  MACRO__set_playback_for_tests(true);
-  ASSERT_TRUE(MACRO_pb_drop(lines[0].c_str(), nullptr));
-  EXPECT_EQ(g_calls.back(), "web drop text/html http://h/x?a=1&b=two words");
+bool box_line_shown(const std::string &text) {
+  for (const HL_box_state_s &box : HL_ask_shown_boxes())
+    for (const std::string &line : box.lines)
+      if (line.find(text) != std::string::npos)
+        return true;
+  return false;
+}
 
-  for (const char *bad : {"DROP_DATA 4 FILE x ! /a", "DROP_DATA 4 URL text/html ! a%2", "DROP_DATA 4 FILE 2 ! a%00b",
-                          "EVENT 1 2", "DROP_DATA 4 MAIL a ! b", ""}) {
-    g_calls.clear();
-    EXPECT_FALSE(MACRO_pb_drop(bad, nullptr)) << bad;
-    EXPECT_TRUE(g_calls.empty()) << bad;
+char parts_name[] = "parts";
+char web_name[] = "web";
+
+// The client window's handlers of part files and web pages.
+void register_client_handlers() {
+  DDM_register_guess_mime_type(guess);
+  DDM_CW_init_drag_drop();
+  DDM_CW_register_file_drop_handler(CFI_PART_FILE_TYPE, file_accept, file_accept, file_leave,
+                                    file_drop, parts_name);
+  DDM_CW_register_url_drop_handler("text/*", url_accept, url_over, url_leave, url_drop, web_name);
+}
+
+class DropMacroTest : public DragDropTest {
+protected:
+  void SetUp() override {
+    DragDropTest::SetUp();
+    HL_set_output([](const std::string &) {});
+    MT__set_ui_up(true);
+    register_client_handlers();
   }
-  EXPECT_TRUE(logged("not a drop line"));
+  // A session started anew: nothing of the recording's is left.
+  void fresh_session() {
+    kvui_test_reset_session();
+    HL_set_output([](const std::string &) {});
+    MT__set_ui_up(true);
+    register_client_handlers();
+    g_calls.clear();
+  }
+  std::string macro(const std::string &name) const { return (dir_.path() / name).string(); }
+  std::string write(const std::string &name, const std::string &lines) {
+    return dir_.write(name, macro_header() + lines).string();
+  }
+  temp_dir dir_;
+};
+
+TEST_F(DropMacroTest, DropsOnADialogArePlayedBackInAFreshSession) {
+  const std::string path = macro("drops.macro");
+  ASSERT_TRUE(MACRO__start_record(path.c_str(), false));
+  EXPECT_EQ(drop_on_client("/p/a b, c.prt").drop, 1);
+  EXPECT_EQ(drop_on_client("http://h/x?a=1&b=two words").drop, 1);
+  MACRO_abort_record();
+  EXPECT_EQ(body_lines(path),
+            (std::vector<std::string>{"DDM_EVENT 4 0 <<</p/a b, c.prt<<< ! Palette cw Drop (filename)",
+                                      "DDM_EVENT 4 1 <<<http://h/x?a=1&b=two words<<<text/html<<< ! CW "
+                                      "Drop mime type"}));
+
+  fresh_session();
+  g_mime = nullptr; // playback takes the recorded type, not a guess
+  play_macro(path);
+  EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_NORMAL);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"parts accept 2 /p/a b, c.prt", "parts drop 2 /p/a b, c.prt",
+                                               "web accept text/html http://h/x?a=1&b=two words",
+                                               "web drop text/html http://h/x?a=1&b=two words"}));
+}
+
+TEST_F(DropMacroTest, ANameThatWouldSplitItsLineStopsTheRecording) {
+  int made = 0;
+  for (const char *name : {"/p/a!b.prt", "/p/a\"b.prt", "/p/a<<<b.prt", "/p/a\nb.prt"}) {
+    SCOPED_TRACE(name);
+    const std::string path = macro("refused" + std::to_string(++made) + ".macro");
+    ASSERT_TRUE(MACRO__start_record(path.c_str(), false));
+    HL_queue_answer("OK");
+    drop_on_client(name);
+    EXPECT_FALSE(MACRO_isRecord());
+    EXPECT_TRUE(box_line_shown("which a macro line cannot keep"));
+    EXPECT_TRUE(body_lines(path).empty()) << "no line that plays as another name";
+  }
+  // Nothing is refused while no recording runs.
+  g_calls.clear();
+  EXPECT_EQ(drop_on_client("/p/a!b.prt").drop, 1);
+}
+
+TEST_F(DropMacroTest, PaletteDataIsNotRecordedAndClicksGoToThePalette) {
+  const std::string path = macro("palette.macro");
+  ASSERT_TRUE(MACRO__start_record(path.c_str(), false));
+  MACRO_record_drop_data(DDM_CW_MACRO_EVENT, true, "application/x-kv-palette", "entry", 0, nullptr);
+  MACRO_palette_data_t click{};
+  MACRO_init_palette_data(&click);
+  click.kind = MACRO_PALETTE_CLICK;
+  click.data = SM_string_copy("Holes/Simple");
+  MACRO_record_palette_event(&click);
+  MACRO_free_palette_data(&click);
+  EXPECT_EQ(click.data, nullptr);
+  MACRO_abort_record();
+  EXPECT_EQ(body_lines(path), (std::vector<std::string>{"DDM_EVENT 6 1 <<<Holes/Simple<<< ! click"}));
+
+  fresh_session();
+  play_macro(path); // no handler: the click is passed over
+  EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_NORMAL);
+  static std::string clicked;
+  MACRO_pal_register_macro_handler([](const MACRO_palette_data_t *c) { clicked = c->data; });
+  play_macro(path);
+  EXPECT_EQ(clicked, "Holes/Simple");
+}
+
+TEST_F(DropMacroTest, BadDropLinesStopPlaybackWithoutADrop) {
+  const struct {
+    const char *line;
+    const char *box_text;
+  } cases[] = {
+      {"DDM_EVENT 4", "Incorrect number of arguments"},
+      {"DDM_EVENT 4 1 <<<http://h/only<<<", "Incorrect number of arguments"},
+      {"DDM_EVENT 4 0 /p/a.prt", "Incorrect number of arguments"},
+      {"DDM_EVENT 5 1", "Incorrect number of arguments"},
+      {"DDM_EVENT 3 0 <<<1,2<<<", "Incorrect number of arguments"},
+      {"DDM_EVENT 3 0 <<<99,1,2,0<<<", "Incorrect view_id"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    g_calls.clear();
+    HL_queue_answer("OK");
+    play_macro(write("bad.macro", std::string(c.line) + "\nDDM_EVENT 4 0 <<</p/a.prt<<<\n"));
+    EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_SYNC_ERROR);
+    EXPECT_TRUE(box_line_shown(c.box_text) || logged(c.box_text)) << log();
+    EXPECT_TRUE(g_calls.empty()) << "nothing after the faulty line was played";
+  }
 }
 
 TEST_F(DragDropTest, RefusedDragLeavesAndRecordsNothing) {
@@ -176,13 +280,11 @@ TEST_F(DragDropTest, RefusedDragLeavesAndRecordsNothing) {
   g_accept_answer = 0;
   DDM_CW_register_file_drop_handler(CFI_PART_FILE_TYPE, file_accept, file_accept, file_leave,
                                     file_drop, parts);
-  MACRO__capture_record_for_tests(true);
   const HL_drop_result_s r = drop_on_client("/p/a.prt");
   EXPECT_TRUE(r.left);
   EXPECT_EQ(r.enter, 0);
   // No handler became current, so none is told of the leave.
   EXPECT_EQ(g_calls, (std::vector<std::string>{"parts accept 2 /p/a.prt"}));
-  EXPECT_TRUE(recorded_lines().empty());
   g_calls.clear();
   EXPECT_TRUE(drop_on_client("/p/notes.txt").left) << "no handler for the file type";
   EXPECT_TRUE(g_calls.empty());
@@ -191,12 +293,15 @@ TEST_F(DragDropTest, RefusedDragLeavesAndRecordsNothing) {
 TEST_F(DragDropTest, FormatHandlerTakesWhatTheDragOffersAndIsNotRecorded) {
   char fmt[] = "fmt";
   DDM_CW_register_drop_handler("x-app/thing", format_accept, format_accept, nullptr, format_accept, fmt);
-  MACRO__capture_record_for_tests(true);
+  temp_dir dir;
+  const std::string path = (dir.path() / "format.macro").string();
+  ASSERT_TRUE(MACRO__start_record(path.c_str(), false));
   EXPECT_TRUE(HL_drop(HL_DDM_CLIENT_WINDOW, {{"other", "1"}}).left);
   const HL_drop_result_s r = HL_drop(HL_DDM_CLIENT_WINDOW, {{"x-app/thing", "payload"}});
   EXPECT_EQ(r.enter, 7);
   EXPECT_EQ(r.drop, 7);
-  EXPECT_TRUE(recorded_lines().empty());
+  MACRO_abort_record();
+  EXPECT_TRUE(body_lines(path).empty());
 }
 
 TEST_F(DragDropTest, ErrorInADropHandlerIsLoggedAndTheDragEnds) {
@@ -311,17 +416,40 @@ TEST_F(GraphicsDropTest, DropOnEmptySpacePassesAnEmptyObjectWithTheDropPoint) {
   EXPECT_DOUBLE_EQ(g_object.point[1], 500);
 }
 
-TEST_F(GraphicsDropTest, RecordedDropPointIsReplayed) {
-  MACRO__capture_record_for_tests(true);
+TEST_F(GraphicsDropTest, ARecordedDropOnGraphicsWindow0IsPlayedAtItsPoint) {
+  temp_dir dir;
+  const std::string path = (dir.path() / "graphics.macro").string();
+  ASSERT_TRUE(MACRO__start_record(path.c_str(), false));
   HL_drop(HL_ddm_graphics_window(0), HL_drag_data_of("/p/a.prt"), 200, 105);
-  const std::vector<std::string> lines = recorded_lines();
+  MACRO_abort_record();
+  const std::vector<std::string> lines = body_lines(path);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "DROP_DATA 5 FILE 2 ! /p/a.prt");
-  EXPECT_EQ(lines[1].rfind("DROP_POINT 200 105 0", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[0].rfind("DDM_EVENT 3 0 <<<0,", 0), 0u) << "the position first: " << lines[0];
+  EXPECT_EQ(lines[1], "        DDM_EVENT 5 1 <<</p/a.prt<<<2<<< ! Drop file");
+
+  // Played in a fresh session: the point, kept in the view's coordinates,
+  // lands on the same object.
+  kvui_test_reset_session();
+  HL_set_output([](const std::string &) {});
+  MT__set_ui_up(true);
+  SetUp();
   g_object = {};
-  MACRO__set_playback_for_tests(true);
-  ASSERT_TRUE(MACRO_pb_drop(lines[0].c_str(), lines[1].c_str()));
+  play_macro(path);
+  EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_NORMAL);
   EXPECT_EQ(g_object.eid, 10u) << "the recorded point, not the zero pointer, finds the object";
+}
+
+TEST_F(GraphicsDropTest, APositionLineWithoutItsDropLinePlaysNothing) {
+  temp_dir dir;
+  const std::string path = dir.write("alone.macro", macro_header() + "DDM_EVENT 3 0 <<<0,200,105,0<<<\n")
+                               .string();
+  g_object.eid = 99;
+  play_macro(path);
+  EXPECT_EQ(g_object.eid, 99u) << "no drop";
+  const std::string unplayed = dir.write("file.macro", macro_header() + "        DDM_EVENT 5 1 <<</p/a.prt<<<2<<<\n").string();
+  play_macro(unplayed);
+  EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_NORMAL);
+  EXPECT_EQ(g_object.eid, 0u) << "a drop line alone plays at the zero position, on empty space";
 }
 
 TEST_F(GraphicsDropTest, UnregisteringSwapsTheLastWindowIntoItsPlace) {
