@@ -47,13 +47,6 @@ void TILE__forget_tables_for_tests();
 // How many times a button's sensitivity was re-evaluated since the reset.
 long SM_UI__button_updates_for_tests();
 
-// ---- Macro hooks ----
-// Left for the drag-and-drop tests until they play small files: playback
-// without a file, and the unsuspended lines recorded kept in memory.
-void MACRO__set_playback_for_tests(bool playing);
-void MACRO__capture_record_for_tests(bool on);
-std::string MACRO__take_recorded_lines_for_tests();
-
 // ---- UI states ----
 // Display-settings saves still to be restored.
 int UI_STATES__ask_display_saves_open();

@@ -56,11 +56,4 @@ void show_played_point(int view, const double values[3]);
 // Rewinds every dialog and writes "RESET".
 void play_reset_action();
 
-// Keeps a recorded line for a test that captures them.
-void keep_recorded_line(const std::string &line);
-
-// Test support until the drag-and-drop tests play small files: a playback
-// without a file.
-void fake_playback(bool on);
-
 } // namespace kvui::macro

@@ -1,4 +1,4 @@
-// Least forms of the macro pieces not built yet: the dialog hooks, the item hooks, the box hooks (whose lines a test can also capture), and what the engine asks of the pieces still to come. Custom dialogs take no lines back in playback yet (MACRO_play_custom_line answers a sync error).
+// Least forms of the macro pieces not built yet: the dialog manager's user-entry hooks, the multi-line text and colour value hooks, the display header record, translation of older files, extension lines and custom lines (MACRO_play_custom_line answers a sync error).
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>
@@ -31,41 +31,9 @@ void MACRO_reset_dialogs() {}
 
 
 // ---- Hooks of item dispatch and the item operations ----
-
-
-
 void MACRO_record_ask_value_multi_line_text(int, KVUI_descriptor_s *, UICOM_multi_line_text_t *) {}
 
 void MACRO_record_ask_value_colors(int, KVUI_descriptor_s *, int *, int **) {}
-
-
-// ---- A capture of recorded lines, left for the drag-and-drop tests until
-// they record into small files ----
-namespace {
-
-struct box_hooks_s {
-  bool capturing = false;
-  std::vector<std::string> lines;
-};
-box_hooks_s g_hooks;
-
-} // namespace
-
-void kvui::macro::keep_recorded_line(const std::string &line) {
-  if (g_hooks.capturing)
-    g_hooks.lines.push_back(line);
-}
-
-
-void MACRO__capture_record_for_tests(bool on) { g_hooks.capturing = on; }
-
-std::string MACRO__take_recorded_lines_for_tests() {
-  std::string all;
-  for (const std::string &line : g_hooks.lines)
-    all += line + "\n";
-  g_hooks.lines.clear();
-  return all;
-}
 
 // ---- Hooks of the selection model ----
 void MACRO_record_sub_select(int id, const char *text) {
@@ -75,9 +43,6 @@ void MACRO_record_sub_select(int id, const char *text) {
     MACRO_log_printf("SUB_SELECT %d", id);
 }
 
-namespace {
-const kvui::session_registration session_registration{"macro hooks", [] { g_hooks = box_hooks_s{}; }};
-} // namespace
 
 // ---- Hooks of the toolbar controls: their lines are written through the
 // line writer, and their players take the following lines of the played
@@ -129,7 +94,6 @@ void kvui::macro::end_user_entry() {}
 void kvui::macro::reset_user_entry_state() {}
 void kvui::macro::reset_custom_dialogs() {}
 
-void MACRO__set_playback_for_tests(bool playing) { kvui::macro::fake_playback(playing); }
 
 
 // The toolbar takes the line from its control's keyword on.

@@ -931,7 +931,3 @@ void MACRO__start_record_button() {
   }
 }
 
-void kvui::macro::fake_playback(bool on) {
-  p.state = on ? MACRO_STATE_RUNNING : MACRO_STATE_IDLE;
-  p.next_line.clear();
-}

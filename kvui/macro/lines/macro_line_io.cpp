@@ -16,12 +16,8 @@ namespace {
 constexpr char QUOTE = '"';
 } // namespace
 
-// A line recorded while recording is suspended is kept out of a test's
-// capture; the engine decides where else it goes.
 void record(const std::string &line) {
   const std::string one_line = line.substr(0, line.find('\n'));
-  if (MACRO_ask_suspend_count() == 0)
-    keep_recorded_line(one_line);
   MACRO__record_line(one_line.c_str());
 }
 
