@@ -100,12 +100,20 @@ public:
   }
 
 private:
+  // Blocks made one after another lie near each other in memory, and are
+  // mostly freed in the same order: their slots lie near each other too, so
+  // that a run of them touches a few cache lines of the table rather than
+  // one each. A page's blocks share a stretch of the table, and Fibonacci
+  // hashing of the page number spreads the pages over it.
+  static constexpr unsigned PAGE_SHIFT = 12;
+  static constexpr unsigned GRANULE_SHIFT = 4; // the allocator's alignment
+  static constexpr std::size_t SLOTS_PER_PAGE = std::size_t{1} << (PAGE_SHIFT - GRANULE_SHIFT);
+
   std::size_t home(const BlockHeader *header) const {
-    // Fibonacci hashing: the top bits of the product spread neighbouring
-    // blocks over the table.
-    const auto mixed = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(header)) *
-                       0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(mixed >> 32) & (slots_.size() - 1);
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(header));
+    const std::uint64_t page = (address >> PAGE_SHIFT) * 0x9E3779B97F4A7C15ull;
+    const std::size_t within = static_cast<std::size_t>(address >> GRANULE_SHIFT) & (SLOTS_PER_PAGE - 1);
+    return (static_cast<std::size_t>(page >> 32) * SLOTS_PER_PAGE + within) & (slots_.size() - 1);
   }
   std::size_t next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
 

@@ -16,7 +16,7 @@
 namespace {
 
 // Around the rectangle (100,100)-(300,300) of view 1.
-constexpr const char *MODEL = R"(part 1
+constexpr const char *AREA_MODEL = R"(part 1
 view 1 0 0 1000 800 work
 object 10 type=3 name=inside_line line=120,120,0,200,120,0
 object 11 type=3 name=crossing_line line=250,150,0,400,150,0
@@ -72,7 +72,7 @@ TEST(AreaCellTests, MethodsDecideCellsInsideOverlappingAndDisjoint) {
 using AreaMethodsTest = AreaTest;
 
 TEST_F(AreaMethodsTest, EachRectangleMethodTakesItsObjectsByKind) {
-  begin(MODEL);
+  begin(AREA_MODEL);
   struct row_s {
     int r;
     tags_t taken;
@@ -95,7 +95,7 @@ TEST_F(AreaMethodsTest, EachRectangleMethodTakesItsObjectsByKind) {
 }
 
 TEST_F(AreaMethodsTest, ObjectsAreListedOnceFlaggedAndHighlightedInOneSeries) {
-  begin(MODEL);
+  begin(AREA_MODEL);
   SEL_selected_object_s already = object(10);
   SEL_add_to_list(&context_->selected_list, &already);
   const int series = DSS_HILT_ask_counts().series;
@@ -115,7 +115,7 @@ TEST_F(AreaMethodsTest, ObjectsAreListedOnceFlaggedAndHighlightedInOneSeries) {
 }
 
 TEST_F(AreaMethodsTest, DeselectionRemovesWhatTheRectangleTakes) {
-  begin(MODEL);
+  begin(AREA_MODEL);
   SEL_process_all_selection(context_, 1);
   const std::size_t everything = selected().size();
   ASSERT_GT(everything, 10u);
@@ -136,7 +136,7 @@ TEST_F(AreaMethodsTest, DeselectionRemovesWhatTheRectangleTakes) {
 // its tag index, or long enough that the room made moves the records), and
 // the list must keep finding and growing afterwards.
 TEST_F(AreaMethodsTest, SelectAllListsAndHighlightsWhatAWholeViewRectangleDoes) {
-  begin(MODEL);
+  begin(AREA_MODEL);
   double view[4];
   ASSERT_TRUE(DSS_VIEW_ask_bounds(1, view));
   constexpr tag_t FIRST_HELD = 5000;
@@ -207,7 +207,7 @@ TEST_F(AreaMethodsTest, SelectAllHoldsRoomForWhatItTakesNotForTheWholeView) {
 }
 
 TEST_F(AreaMethodsTest, PolygonsTakeByTheirOutlineNotTheirBox) {
-  begin(MODEL);
+  begin(AREA_MODEL);
   // A triangle over the lower left half of the rectangle.
   const std::vector<std::array<double, 3>> triangle = {{100, 100, 0}, {300, 100, 0}, {100, 300, 0}};
   EXPECT_EQ(polygon(3, triangle), 1);
@@ -228,7 +228,7 @@ TEST_F(AreaMethodsTest, PolygonsTakeByTheirOutlineNotTheirBox) {
 }
 
 TEST_F(AreaMethodsTest, PolygonsThatEncloseNothingAreRefused) {
-  begin(MODEL);
+  begin(AREA_MODEL);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<std::vector<std::array<double, 3>>> bad = {
       {{100, 100, 0}, {300, 300, 0}},                                       // two points
@@ -253,7 +253,7 @@ bool failing_area_test(tag_t, SEL__pick_s *, SEL_filter_s *, SEL__area_test_cont
 }
 
 TEST_F(AreaMethodsTest, AFailedSelectionLeavesTheListAsItWas) {
-  begin(std::string(MODEL).append("object 90 type=31 subtype=9 box=1:280,280,290,290\n").c_str(),
+  begin(std::string(AREA_MODEL).append("object 90 type=31 subtype=9 box=1:280,280,290,290\n").c_str(),
         {2, 3, 5, 15, 31, 70, 134});
   SEL_selected_object_s before = object(12);
   SEL_add_to_list(&context_->selected_list, &before);
@@ -272,7 +272,7 @@ void tell_method(int method) { g_method_told = method; }
 
 // The customer default is read strictly at start-up.
 TEST_F(AreaMethodsTest, TheRectangleMethodDefaultOutsideZeroToFourGivesThreeWithAMessage) {
-  begin(MODEL);
+  begin(AREA_MODEL);
   SEL__set_class_select_method(tell_method);
   const struct {
     const char *value;

@@ -18,7 +18,7 @@ namespace {
 // 200, 0). Apart: a square 20..23 (closed loop), line 30 touching nothing,
 // arc 40 (a quarter circle from (500, 0) to (400, 100)), line 41 from the
 // arc's end.
-constexpr const char *MODEL = R"(part 1
+constexpr const char *CHAIN_MODEL = R"(part 1
 view 1 0 0 1000 800 work
 object 10 type=3 line=0,0,0,100,0,0
 object 11 type=3 line=100,0,0,100,100,0
@@ -39,7 +39,7 @@ class ChainTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(CHAIN_MODEL);
     start();
     ctx_ = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
     SEL_set_defaults(ctx_, 1u << SELECT_SINGLE, 0, nullptr, nullptr, nullptr);

@@ -15,7 +15,7 @@ namespace {
 
 using namespace curved_fixture;
 
-const std::string HEAD = "part 1\nview 1 0 0 1000 800 work\n";
+const std::string CURVED_HEAD = "part 1\nview 1 0 0 1000 800 work\n";
 
 class CurvedFaceTest : public ::testing::Test {
 protected:
@@ -41,7 +41,7 @@ std::string with(std::string text, const std::string &from, const std::string &t
 }
 
 TEST_F(CurvedFaceTest, ReaderRefusesBadCurvedFacesWithTheirLine) {
-  const std::string pipe = HEAD + pipe_lines();
+  const std::string pipe = CURVED_HEAD + pipe_lines();
   const std::string surface = "surface 31 cylinder 0,0,0 1,0,0 10";
   const std::string near_end = "0,-5,-8.660254037844386:45 0,0,10:46";
   const struct {
@@ -65,13 +65,13 @@ TEST_F(CurvedFaceTest, ReaderRefusesBadCurvedFacesWithTheirLine) {
       {"an edge neither along nor round the axis", with(pipe, near_end, "0,-5,-8.660254037844386:45 20,0,10:46"),
        "along its axis or round it"},
       {"an arc of half a turn",
-       HEAD + "object 30 type=70 subtype=0\nobject 31 type=70 subtype=2\n"
+       CURVED_HEAD + "object 30 type=70 subtype=0\nobject 31 type=70 subtype=2\n"
               "object 41 type=70 subtype=3\nobject 42 type=70 subtype=3\nobject 43 type=70 subtype=3\n"
               "object 44 type=70 subtype=3\nbody 30 sheet\nsurface 31 cylinder 0,0,0 1,0,0 10\n"
               "loop 31 30 0,0,10:41 20,0,10:42 20,0,-10:43 0,0,-10:44\n",
        "less than half a turn"},
       {"a loop going round the axis",
-       HEAD + "object 30 type=70 subtype=0\nobject 31 type=70 subtype=2\n"
+       CURVED_HEAD + "object 30 type=70 subtype=0\nobject 31 type=70 subtype=2\n"
               "object 41 type=70 subtype=3\nobject 42 type=70 subtype=3\nobject 43 type=70 subtype=3\n"
               "body 30 sheet\nsurface 31 cylinder 0,0,0 1,0,0 10\n"
               "loop 31 30 0,0,10:41 0,8.660254037844386,-5:42 0,-8.660254037844386,-5:43\n",
@@ -94,7 +94,7 @@ TEST_F(CurvedFaceTest, ReaderRefusesBadCurvedFacesWithTheirLine) {
 // Rays straight down onto the pipe: the front of the pipe is always met;
 // its back only where the face reaches (up to 150 degrees either way).
 TEST_F(CurvedFaceTest, RaysMeetTheCurvedFaceWhereItReaches) {
-  load(HEAD + pipe_lines());
+  load(CURVED_HEAD + pipe_lines());
   const MK_tag_t body = es7010_occ(BODY);
   const struct {
     double y;
@@ -130,7 +130,7 @@ TEST_F(CurvedFaceTest, RaysMeetTheCurvedFaceWhereItReaches) {
 }
 
 TEST_F(CurvedFaceTest, ArcsArePickedOnTheirBulgeAndNearestPointsLieOnTheFace) {
-  load(HEAD + pipe_lines());
+  load(CURVED_HEAD + pipe_lines());
   const MK_tag_t body = es7010_occ(BODY);
   // Straight down at the far end's bottom (-90 degrees): only the far lower
   // arc passes there; its chord would lie 5 or more away.
@@ -180,7 +180,7 @@ TEST_F(CurvedFaceTest, ArcsArePickedOnTheirBulgeAndNearestPointsLieOnTheFace) {
 
 // Surface parameters the face holds: its span of angles and heights.
 TEST_F(CurvedFaceTest, TheFaceHoldsTheParametersOfItsSpan) {
-  load(HEAD + pipe_lines());
+  load(CURVED_HEAD + pipe_lines());
   const double deg = 3.14159265358979323846 / 180;
   double uv[2];
   double nearest[3];

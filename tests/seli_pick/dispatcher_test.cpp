@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char *MODEL = R"(part 1
+constexpr const char *DISPATCH_MODEL = R"(part 1
 view 1 0 0 1000 800 work scale=2
 view 3 0 0 100 100
 view 4 0 0 1000 800
@@ -62,7 +62,7 @@ class DispatcherTest : public PickTest {
 protected:
   void SetUp() override {
     PickTest::SetUp();
-    load(MODEL);
+    load(DISPATCH_MODEL);
     context_ = std::make_unique<KVUI_selection_s>();
     pick_.context = context_.get();
     pick_.view = 1;
@@ -195,7 +195,7 @@ TEST_F(DispatcherTest, APatternIsPickedByItsPlacedPointsItsNameAndItsTextPoint) 
 
 TEST_F(DispatcherTest, APatternsNameCountsOnlyWhereItIsShown) {
   const auto measured = [&](const std::string &names, const std::string &view = "") {
-    std::string text = MODEL;
+    std::string text = DISPATCH_MODEL;
     text.replace(text.find("names work"), 10, names);
     text.insert(text.find("nameloc=250,250,0") + 17, view);
     load(text);
@@ -224,7 +224,7 @@ TEST_F(DispatcherTest, BoundaryArrowsAndMarkersAnswerTheDepthCheckOfWhatWasNeare
 TEST_F(DispatcherTest, AMarkerKeepsItsSizeOnTheScreen) {
   // At scale 4 the marker is half as long in the model: its base 0.075
   // back from the tip.
-  load(std::string(MODEL).replace(std::string(MODEL).find("scale=2"), 7, "scale=4"));
+  load(std::string(DISPATCH_MODEL).replace(std::string(DISPATCH_MODEL).find("scale=2"), 7, "scale=4"));
   double d = 0;
   ASSERT_TRUE(measure(27, 899, 0, &d));
   EXPECT_NEAR(d, 0.925 * 0.925, 1e-9);

@@ -30,7 +30,7 @@ using namespace solids_fixture;
 // Four blocks side by side; the top face of each is owned by one feature.
 // Extrude 200 has dependents Hole 201 and Blend 202; Pattern 203 repeats
 // Hole 201 as its instance, Hole 204.
-std::string model(const std::string &extra = "", const std::string &blend = "Blend") {
+std::string feature_model(const std::string &extra = "", const std::string &blend = "Blend") {
   std::string m = "part 1\nview 1 0 0 1000 800 work\n";
   for (int i = 0; i < 4; ++i)
     m += box(10 + 20 * i, 100 + 200 * i, 300, 0, 100, 100, 50);
@@ -66,7 +66,7 @@ class FeatureDialogTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    open(model());
+    open(feature_model());
   }
   void open(const std::string &text) {
     load(text.c_str());
@@ -224,7 +224,7 @@ TEST_F(FeatureDialogTest, TheNotValidMessageKeepsToTheStatusLinesLength) {
   SEL__free_context_lists(context_);
   SM_free(context_);
   MODEL__reset_for_tests();
-  open(model("", std::string(127, 'B'))); // the longest name a model gives
+  open(feature_model("", std::string(127, 'B'))); // the longest name a model gives
   g_valid = {EXTRUDE};
   run([] {
     pick(2);
@@ -263,7 +263,7 @@ TEST_F(FeatureDialogTest, ManyRowsGrowTheListAndShowItsEnd) {
   SEL__free_context_lists(context_);
   SM_free(context_);
   MODEL__reset_for_tests();
-  std::string text = model(objects + extra + "\n");
+  std::string text = feature_model(objects + extra + "\n");
   // Block 0's top face now belongs to feature 300 alone.
   text.replace(text.find("facefrecs 11 200\n"), 17, "");
   open(text);

@@ -25,7 +25,7 @@ namespace {
 // Line 10 is a curve that is also feature 30; line 12 displays feature 31;
 // line 11 is no feature's; feature 40 and line 41 belong to part 2; 91 is a
 // component.
-constexpr const char *MODEL = R"(part 1 root
+constexpr const char *INHERIT_MODEL = R"(part 1 root
 part 2
 view 1 0 0 1000 800 work
 rootocc 90
@@ -62,7 +62,7 @@ class FeatureInheritTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(INHERIT_MODEL);
     start();
     ASSERT_TRUE(HL_open_graphics_window(0));
     global_ = SEL_ask_persistent_context();

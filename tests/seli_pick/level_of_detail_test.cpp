@@ -18,7 +18,7 @@ constexpr const char *KEY = "HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Vel
 // 0..50 deep); body 71 is small and invisible; body 72 is small and drawn
 // as a box; body 73 is boxed but its primitives carry only the wireframe
 // label; line 74 lies near body 70's box.
-constexpr const char *MODEL = R"(part 1 work root
+constexpr const char *LOD_MODEL = R"(part 1 work root
 view 1 0 0 1000 800 work
 object 70 type=70 box=1:100,100,200,200 box3=100,100,0,200,200,50 lod=1:box
 object 71 type=70 box=1:400,400,401,401 box3=400,400,0,401,401,1 lod=1:small
@@ -32,7 +32,7 @@ class LevelOfDetailTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(LOD_MODEL);
     start();
   }
 };

@@ -24,7 +24,7 @@ using solids_fixture::box;
 
 // A cube from (100, 100, 0) to (200, 200, 100) in view 1, which looks down
 // on it (larger z is nearer the eye).
-const std::string HEAD = "part 1\nview 1 0 0 1000 800 work\n";
+const std::string OCCLUSION_HEAD = "part 1\nview 1 0 0 1000 800 work\n";
 
 // A line of view 1 running along x from 120 to 180 at height y and depth z.
 std::string line(int tag, double y, double z) {
@@ -122,7 +122,7 @@ TEST_F(OccludedCandidatesTest, ALineUnderABodyGoesBehindTheVisibleOneWhereTheVie
       {"just under the top face", 0, false, 99.9, hidden_last},
   };
   for (const auto &c : cases) {
-    open(HEAD + cube(c.unshaded) + line(40, 149, c.depth_of_40) +
+    open(OCCLUSION_HEAD + cube(c.unshaded) + line(40, 149, c.depth_of_40) +
              line(41, 151.5, 120),
          c.style, c.parametric);
     EXPECT_EQ(pick(), c.expected) << c.what;
@@ -132,7 +132,7 @@ TEST_F(OccludedCandidatesTest, ALineUnderABodyGoesBehindTheVisibleOneWhereTheVie
 TEST_F(OccludedCandidatesTest, WithoutABodyNearTheLineItKeepsItsPlace) {
   // The cube stands far from the lines; another scene without any body.
   for (const std::string &body : {box(10, 500, 500, 0, 100, 100, 100), std::string{}}) {
-    open(HEAD + body + line(40, 149, -20) + line(41, 151.5, 120), 0);
+    open(OCCLUSION_HEAD + body + line(40, 149, -20) + line(41, 151.5, 120), 0);
     EXPECT_EQ(pick(), (listed_t{{40, false}, {41, false}})) << (body.empty() ? "no body" : "far body");
   }
 }
@@ -140,7 +140,7 @@ TEST_F(OccludedCandidatesTest, WithoutABodyNearTheLineItKeepsItsPlace) {
 // `visible` lines on top of the cube nearest the pick (100, 101, ...), then
 // a line under the cube (60), then one more visible line (61).
 std::string crowd(int visible) {
-  std::string s = HEAD + cube();
+  std::string s = OCCLUSION_HEAD + cube();
   for (int i = 0; i < visible; ++i)
     s += line(100 + i, PICK_Y + 0.02 * (i + 1), 120);
   return s + line(60, PICK_Y + 1, -20) + line(61, PICK_Y - 1.5, 120);

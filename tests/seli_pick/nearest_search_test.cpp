@@ -16,7 +16,7 @@ namespace {
 // off; display objects 30 and 33 with a line (35) around (500, 500); a
 // handle (31), a high-priority point (32), a plain display object (34)
 // and a line (37) around (600, 600).
-constexpr const char *MODEL = R"(part 1 work root
+constexpr const char *NEAREST_MODEL = R"(part 1 work root
 view 1 0 0 1000 800 work
 object 10 type=3 box=1:101,90,101,110
 object 11 type=3 box=1:99,90,99,110
@@ -38,7 +38,7 @@ class NearestSearchTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(NEAREST_MODEL);
     start();
     GIT_init_context(&c_, nullptr);
     SEL_enable_all_std_types(&c_.filter);

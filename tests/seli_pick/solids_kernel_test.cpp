@@ -14,8 +14,8 @@ namespace {
 
 using namespace solids_fixture;
 
-const std::string HEAD = "part 1\nview 1 0 0 1000 800 work\n";
-const std::string CUBE = HEAD + box(10, 100, 100, 0, 100, 100, 100);
+const std::string KERNEL_HEAD = "part 1\nview 1 0 0 1000 800 work\n";
+const std::string KERNEL_CUBE = KERNEL_HEAD + box(10, 100, 100, 0, 100, 100, 100);
 
 class SolidKernelTest : public ::testing::Test {
 protected:
@@ -55,24 +55,24 @@ TEST_F(SolidKernelTest, ReaderRefusesBadBodiesWithTheirLine) {
     std::string text;
     const char *says;
   } cases[] = {
-      {"collinear vertices", with(CUBE, top, "loop 11 10 100,100,100:21 150,100,100:22 200,100,100:23"),
+      {"collinear vertices", with(KERNEL_CUBE, top, "loop 11 10 100,100,100:21 150,100,100:22 200,100,100:23"),
        "degenerate"},
-      {"a vertex off the plane", with(CUBE, top, "loop 11 10 100,100,100:21 200,100,100:22 200,200,130:23 100,200,100:24"),
+      {"a vertex off the plane", with(KERNEL_CUBE, top, "loop 11 10 100,100,100:21 200,100,100:22 200,200,130:23 100,200,100:24"),
        "not planar"},
-      {"a repeated vertex", with(CUBE, top, "loop 11 10 100,100,100:21 100,100,100:22 200,200,100:23 100,200,100:24"),
+      {"a repeated vertex", with(KERNEL_CUBE, top, "loop 11 10 100,100,100:21 100,100,100:22 200,200,100:23 100,200,100:24"),
        "no length"},
-      {"two vertices", with(CUBE, top, "loop 11 10 100,100,100:21 200,100,100:22"), "at least 3"},
-      {"not a number", with(CUBE, "200,100,100:22", "nan,100,100:22"), "finite"},
-      {"infinite", with(CUBE, "200,100,100:22", "inf,100,100:22"), "finite"},
-      {"an open shell", with(CUBE, top, "# no top"), "open"},
-      {"an edge with other ends", with(CUBE, "200,200,100:23", "200,200,100:25"), "other ends"},
-      {"a body that is no object", with(CUBE, "body 10 solid", "body 99 solid"), "no solid body"},
-      {"a face that is no face", with(CUBE, "object 11 type=70 subtype=2", "object 11 type=3 subtype=0"),
+      {"two vertices", with(KERNEL_CUBE, top, "loop 11 10 100,100,100:21 200,100,100:22"), "at least 3"},
+      {"not a number", with(KERNEL_CUBE, "200,100,100:22", "nan,100,100:22"), "finite"},
+      {"infinite", with(KERNEL_CUBE, "200,100,100:22", "inf,100,100:22"), "finite"},
+      {"an open shell", with(KERNEL_CUBE, top, "# no top"), "open"},
+      {"an edge with other ends", with(KERNEL_CUBE, "200,200,100:23", "200,200,100:25"), "other ends"},
+      {"a body that is no object", with(KERNEL_CUBE, "body 10 solid", "body 99 solid"), "no solid body"},
+      {"a face that is no face", with(KERNEL_CUBE, "object 11 type=70 subtype=2", "object 11 type=3 subtype=0"),
        "no solid face"},
-      {"a placement that is no rotation", CUBE + "placement 10 2,0,0,0,0,1,0,0,0,0,1,0\n", "orthonormal"},
-      {"a feature record that is no feature", CUBE + "frec 10 type=4\n", "no feature"},
-      {"a face's record never given", CUBE + "object 60 type=205\nfacefrecs 11 60\n", "no \"frec\" 60"},
-      {"an unknown body kind", with(CUBE, "body 10 solid", "body 10 lump"), "\"sheet\""},
+      {"a placement that is no rotation", KERNEL_CUBE + "placement 10 2,0,0,0,0,1,0,0,0,0,1,0\n", "orthonormal"},
+      {"a feature record that is no feature", KERNEL_CUBE + "frec 10 type=4\n", "no feature"},
+      {"a face's record never given", KERNEL_CUBE + "object 60 type=205\nfacefrecs 11 60\n", "no \"frec\" 60"},
+      {"an unknown body kind", with(KERNEL_CUBE, "body 10 solid", "body 10 lump"), "\"sheet\""},
   };
   for (const auto &c : cases) {
     std::string error;
@@ -81,12 +81,12 @@ TEST_F(SolidKernelTest, ReaderRefusesBadBodiesWithTheirLine) {
     EXPECT_EQ(error.rfind("line ", 0), 0u) << c.what << ": " << error;
   }
   // An open sheet is sound, and a refused file left the model as it was.
-  load(with(with(CUBE, top, "# no top"), "body 10 solid", "body 10 sheet"));
+  load(with(with(KERNEL_CUBE, top, "# no top"), "body 10 solid", "body 10 sheet"));
   EXPECT_TRUE(MK_BODY_is_sheet(es7010_occ(10)));
 }
 
 TEST_F(SolidKernelTest, RayFireMeetsFacesThroughEdgesAndNotAlongThem) {
-  load(CUBE);
+  load(KERNEL_CUBE);
   const std::vector<MK_tag_t> targets{es7010_occ(10)}, none{0};
   const struct {
     const char *what;
@@ -130,7 +130,7 @@ TEST_F(SolidKernelTest, RayFireMeetsFacesThroughEdgesAndNotAlongThem) {
 }
 
 TEST_F(SolidKernelTest, EntityPickFindsEdgesNearTheRayNearestFirst) {
-  load(CUBE);
+  load(KERNEL_CUBE);
   const std::vector<MK_tag_t> targets{es7010_occ(10)}, none{0};
   // Half a unit right of the left face, looking down: the top and bottom
   // left edges are equally far from the ray; the verticals are far.
@@ -169,7 +169,7 @@ TEST_F(SolidKernelTest, EntityPickFindsEdgesNearTheRayNearestFirst) {
 }
 
 TEST_F(SolidKernelTest, TransformsPlaceTargetsAndOnlyTheirMakerDeletesThem) {
-  load(HEAD + "part 2\nrootocc 90\nobject 90 type=63 shows=1\nobject 91 type=63 shows=2 parent=90\n" +
+  load(KERNEL_HEAD + "part 2\nrootocc 90\nobject 90 type=63 shows=1\nobject 91 type=63 shows=2 parent=90\n" +
        box(10, 0, 0, 0, 10, 10, 10, "part=2") + "object 50 type=70 subtype=0 proto=10 partocc=91\n" +
        "placement 50 1,0,0,300,0,1,0,0,0,0,1,0\n");
   const int before = MK_ask_transform_count();
@@ -196,7 +196,7 @@ TEST_F(SolidKernelTest, TransformsPlaceTargetsAndOnlyTheirMakerDeletesThem) {
   EXPECT_EQ(MK_ask_transform_count(), before + 1); // the occurrence's own stays
   // Another model: the old kernel tags answer as unknown.
   const MK_tag_t old_body = es7010_occ(10);
-  load(CUBE);
+  load(KERNEL_CUBE);
   EXPECT_EQ(MK_BODY_is_sheet(old_body), false);
   EXPECT_TRUE(KI_idcoen(old_body, KI_ADJ_FACES).empty());
 }

@@ -23,10 +23,10 @@ namespace {
 
 using namespace solids_fixture;
 
-const std::string HEAD = "part 1\nview 1 0 0 1000 800 work\n";
-const std::string CUBE = box(10, 100, 100, 0, 100, 100, 100);
+const std::string PICK_HEAD = "part 1\nview 1 0 0 1000 800 work\n";
+const std::string PICK_CUBE = box(10, 100, 100, 0, 100, 100, 100);
 
-enum filter_e { FACES = 1, EDGES = 2, BODIES = 4, FEATURES = 8, FEATURE_44 = 16, MANUFACTURING = 32 };
+enum pick_filter_e { PICK_FACES = 1, PICK_EDGES = 2, PICK_BODIES = 4, PICK_FEATURES = 8, PICK_FEATURE_44 = 16, PICK_MANUFACTURING = 32 };
 
 class SolidPickTest : public SelectionTest {
 protected:
@@ -43,21 +43,21 @@ protected:
     SEL_set_defaults(&context_, GIT_GCB_SINGLE_SELECTION, 0, nullptr, nullptr, nullptr);
     const int solid[] = {70, 63};
     SEL_enable_rm_types(&context_.filter, 2, solid);
-    if (filter & FACES)
+    if (filter & PICK_FACES)
       SEL_enable_all_faces(&context_.filter, false);
-    if (filter & EDGES)
+    if (filter & PICK_EDGES)
       SEL_enable_all_edges(&context_.filter, false);
-    if (filter & FEATURES)
+    if (filter & PICK_FEATURES)
       SEL_enable_all_solid_features(&context_.filter, false);
-    if (filter & FEATURE_44) {
+    if (filter & PICK_FEATURE_44) {
       const int type_44[] = {44};
       SEL_enable_solid_features(&context_.filter, 1, type_44);
     }
-    if (filter & MANUFACTURING) {
+    if (filter & PICK_MANUFACTURING) {
       const int manufacturing[] = {111};
       SEL_enable_rm_types(&context_.filter, 1, manufacturing);
     }
-    if (filter & BODIES) {
+    if (filter & PICK_BODIES) {
       const int body[] = {71};
       SEL_enable_rm_subtypes(&context_.filter, 1, body);
     }
@@ -81,21 +81,21 @@ TEST_F(SolidPickTest, RayPicksTheFaceUnderItAndNearAnEdgeTheEdge) {
     int flag = -1;            // a selection flag set for the pick
   } cases[] = {
       // Looking down: the top face is pierced nearest the eye, the bottom behind it.
-      {"faces, middle", FACES, 150, 150, {10 + TOP, 10 + BOTTOM}},
+      {"faces, middle", PICK_FACES, 150, 150, {10 + TOP, 10 + BOTTOM}},
       // Near the left edges: the edges nearest the eye first, then the faces.
-      {"edges and faces near an edge", FACES | EDGES, 101, 150, {10 + DA_TOP, 10 + DA, 10 + TOP, 10 + BOTTOM}},
-      {"edges, middle", EDGES, 150, 150, {}},
+      {"edges and faces near an edge", PICK_FACES | PICK_EDGES, 101, 150, {10 + DA_TOP, 10 + DA, 10 + TOP, 10 + BOTTOM}},
+      {"edges, middle", PICK_EDGES, 150, 150, {}},
       // Outside the body but within the ball of its edge: the faces of the edge.
-      {"faces just outside an edge", FACES, 99, 150, {10 + TOP, 10 + LEFT, 10 + BOTTOM}},
-      {"the body", BODIES, 150, 150, {10}},
+      {"faces just outside an edge", PICK_FACES, 99, 150, {10 + TOP, 10 + LEFT, 10 + BOTTOM}},
+      {"the body", PICK_BODIES, 150, 150, {10}},
       // Exact faces: only a face the ray pierces.
-      {"exact faces just outside an edge", FACES, 99, 150, {}, SEL_FLAG_EXACT_FACES},
+      {"exact faces just outside an edge", PICK_FACES, 99, 150, {}, SEL_FLAG_EXACT_FACES},
       // All faces: the pierced face, then those next to the edges near the ray.
-      {"all faces near an edge", FACES, 101, 150, {10 + TOP, 10 + BOTTOM, 10 + LEFT}, SEL_FLAG_ALL_FACES},
-      {"faces near an edge", FACES, 101, 150, {10 + TOP, 10 + BOTTOM}},
+      {"all faces near an edge", PICK_FACES, 101, 150, {10 + TOP, 10 + BOTTOM, 10 + LEFT}, SEL_FLAG_ALL_FACES},
+      {"faces near an edge", PICK_FACES, 101, 150, {10 + TOP, 10 + BOTTOM}},
   };
   for (const auto &c : cases) {
-    open(HEAD + CUBE, c.filter);
+    open(PICK_HEAD + PICK_CUBE, c.filter);
     if (c.flag >= 0)
       context_.sel_options |= 1u << c.flag;
     EXPECT_EQ(pick(c.x, c.y), c.first) << c.what;
@@ -120,7 +120,7 @@ TEST_F(SolidPickTest, SectionsAndClippingDropWhatTheyCutAway) {
       {"back clipped", "view 1 0 0 1000 800 work back=50", "", 10 + TOP},
   };
   for (const auto &c : cases) {
-    open("part 1\n" + c.view + "\n" + box(10, 100, 100, 0, 100, 100, 100, c.body_words), FACES);
+    open("part 1\n" + c.view + "\n" + box(10, 100, 100, 0, 100, 100, 100, c.body_words), PICK_FACES);
     const std::vector<tag_t> got = pick(150, 150);
     ASSERT_FALSE(got.empty()) << c.what;
     EXPECT_EQ(got.front(), c.first) << c.what;
@@ -150,7 +150,7 @@ std::string placed_model(const std::string &display) {
 
 TEST_F(SolidPickTest, OccurrencesAndDisplayTransformsPlaceTheBodyPicked) {
   for (const std::string &display : {std::string{}, std::string("xform=1:1,0,0,500,0,1,0,0,0,0,1,0,0,0,0,1")}) {
-    open(placed_model(display), FACES);
+    open(placed_model(display), PICK_FACES);
     const int transforms = MK_ask_transform_count();
     const double x = display.empty() ? 305 : 805;
     const std::vector<tag_t> got = pick(x, 5);
@@ -168,7 +168,7 @@ TEST_F(SolidPickTest, OccurrencesAndDisplayTransformsPlaceTheBodyPicked) {
 }
 
 TEST_F(SolidPickTest, EdgePickCacheAnswersTheSamePickUntilTheModelChanges) {
-  open(HEAD + CUBE, EDGES);
+  open(PICK_HEAD + PICK_CUBE, PICK_EDGES);
   EXPECT_EQ(pick(101, 150).front(), 10u + DA_TOP);
   // The same pick again: the cached edges, even when the kernel would now
   // answer otherwise; a deleted edge is never answered.
@@ -186,11 +186,11 @@ TEST_F(SolidPickTest, FeaturesOfTheFaceHitComeOutermostSetFirstAndType62Last) {
                                "object 63 type=205\nobject 64 type=205\n"
                                "frec 60 type=41\nfrec 61 type=42 hidden\nfrec 62 type=43 hidden\n"
                                "frec 63 type=62\nfrec 64 type=44\nfacefrecs 11 63 62 64\n";
-  open(HEAD + CUBE + features, FEATURES);
+  open(PICK_HEAD + PICK_CUBE + features, PICK_FEATURES);
   EXPECT_EQ(pick(150, 150), (std::vector<tag_t>{60, 64, 63}));
   SEL__free_context_lists(&context_);
   MODEL__reset_for_tests();
-  open(HEAD + CUBE + features, FEATURE_44);
+  open(PICK_HEAD + PICK_CUBE + features, PICK_FEATURE_44);
   EXPECT_EQ(pick(150, 150), (std::vector<tag_t>{64}));
 }
 
@@ -207,11 +207,11 @@ TEST_F(SolidPickTest, FeaturesStandAsWhatTheirClassOffersWithTheBodyReferencesMe
                               "frec 83 type=47\nfrec 84 type=48\nfrec 85 type=49\nfrec 86 type=50 meta\n"
                               "frec 87 type=51 meta suppressed\nfrec 88 type=52\nfrec 89 type=53 meta udf\n"
                               "frec 90 type=72\nfacethreads 11 84\nfaceregions 11 85\nbref 10 86 87 88 89\n";
-  open(HEAD + CUBE + objects + records + "facefrecs 11 80 82\n", FEATURES);
+  open(PICK_HEAD + PICK_CUBE + objects + records + "facefrecs 11 80 82\n", PICK_FEATURES);
   EXPECT_EQ(pick(150, 150), (std::vector<tag_t>{81, 86, 83, 84, 85}));
   SEL__free_context_lists(&context_);
   MODEL__reset_for_tests();
-  open(HEAD + CUBE + objects + records + "facefrecs 11 80 90\n", FEATURES);
+  open(PICK_HEAD + PICK_CUBE + objects + records + "facefrecs 11 80 90\n", PICK_FEATURES);
   EXPECT_EQ(pick(150, 150), (std::vector<tag_t>{81, 90, 84, 85}));
 }
 
@@ -225,17 +225,17 @@ TEST_F(SolidPickTest, TheFirstManufacturingFeatureContainingTheFaceHitIsOffered)
     return out;
   };
   // The ray pierces the top face and then the bottom one.
-  open(HEAD + CUBE + features, MANUFACTURING);
+  open(PICK_HEAD + PICK_CUBE + features, PICK_MANUFACTURING);
   EXPECT_EQ(features_in(pick(150, 150)), (std::vector<tag_t>{71, 70}));
   SEL__free_context_lists(&context_);
   MODEL__reset_for_tests();
   // Wanted only when the filter asks for manufacturing features.
-  open(HEAD + CUBE + features, FACES);
+  open(PICK_HEAD + PICK_CUBE + features, PICK_FACES);
   EXPECT_EQ(features_in(pick(150, 150)), std::vector<tag_t>{});
 }
 
 TEST_F(SolidPickTest, ARayThatMissesForwardIsFiredBackward) {
-  open(HEAD + CUBE, FACES);
+  open(PICK_HEAD + PICK_CUBE, PICK_FACES);
   double to_model = 0, to_kernel = 0;
   MK_ask_scale_factors(&to_model, &to_kernel);
   // From below the body, looking down: nothing ahead, the body behind.
@@ -262,7 +262,7 @@ TEST_F(SolidPickTest, ABodyDrawnAtReducedDetailOffersItselfButNotItsFacesOrEdges
   };
   for (const auto &c : cases) {
     const std::string what = std::string(c.lod) + (c.surface == SHADED ? " shaded" : " wireframe");
-    open(HEAD + box(10, 100, 100, 0, 100, 100, 100, c.lod), FACES | EDGES | BODIES);
+    open(PICK_HEAD + box(10, 100, 100, 0, 100, 100, 100, c.lod), PICK_FACES | PICK_EDGES | PICK_BODIES);
     DSS_VIEW_display_style_s style;
     style.surface_kind = c.surface;
     style.rendering_style = c.surface == SHADED ? 2 : 0;
@@ -316,7 +316,7 @@ int untidy_filter(tag_t *, int *, void *, KVUI_selection_s *context) {
 }
 
 TEST_F(SolidPickTest, FilterProceduresRunUnderTheAbortLockAndLeaveTheSessionAsItWas) {
-  open(HEAD + CUBE, FACES);
+  open(PICK_HEAD + PICK_CUBE, PICK_FACES);
   g_seen = seen_s{};
   SEL_set_filter_proc(&context_, untidy_filter);
   context_.action = 4;

@@ -278,6 +278,7 @@ public:
       return false;
     if (!entries_.empty() && tag < entries_.back().first)
       sorted_ = false;
+    note_priority(o);
     entries_.emplace_back(tag, std::move(o));
     set_place(tag, entries_.size() - 1);
     return true;
@@ -290,6 +291,7 @@ public:
     const auto place = std::lower_bound(entries_.begin(), entries_.end(), tag,
                                         [](const entry_t &e, MODEL_tag_t t) { return e.first < t; });
     const std::size_t from = static_cast<std::size_t>(place - entries_.begin());
+    note_priority(o);
     entries_.emplace(place, tag, std::move(o));
     reindex(from);
     return true;
@@ -303,6 +305,8 @@ public:
       dense_[tag] = 0;
     else
       sparse_.erase(tag);
+    full_priority_.erase(tag);
+    ff_priority_.erase(tag);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(from));
     reindex(from);
     return true;
@@ -312,6 +316,8 @@ public:
     entries_.clear();
     std::fill(dense_.begin(), dense_.end(), 0u);
     sparse_.clear();
+    full_priority_.clear();
+    ff_priority_.clear();
     sorted_ = true;
   }
   void sort() {
@@ -323,8 +329,22 @@ public:
     sorted_ = true;
   }
 
+  // The objects drawn at full detail always, or kept at full detail while
+  // the view moves, in tag order: asked at every frame and idle pass, so
+  // kept as objects come and go rather than found by a walk of the table.
+  const std::set<MODEL_tag_t> &priority_objects(bool full_detail) const {
+    return full_detail ? full_priority_ : ff_priority_;
+  }
+
 private:
   static constexpr std::size_t NONE = ~std::size_t{0};
+
+  void note_priority(const object_s &o) {
+    if (o.more->full_priority)
+      full_priority_.insert(o.tag);
+    if (o.more->ff_priority)
+      ff_priority_.insert(o.tag);
+  }
   // The array covers tags up to a few times the number of objects.
   static constexpr std::size_t DENSE_SPREAD = 4, DENSE_FLOOR = 4096;
 
@@ -374,6 +394,7 @@ private:
   std::vector<std::uint32_t> dense_; // by tag: place + 1, 0 for none
   modeldoc::tag_map_s<std::uint32_t> sparse_;
   bool sorted_ = true;
+  std::set<MODEL_tag_t> full_priority_, ff_priority_;
 };
 
 struct model_s {
@@ -1988,11 +2009,8 @@ int MODEL_ask_face_count(MODEL_tag_t tag) {
 bool MODEL_object_exists(MODEL_tag_t tag) { return find(tag) != nullptr; }
 
 std::vector<MODEL_tag_t> MODEL_ask_priority_objects(bool full_detail) {
-  std::vector<MODEL_tag_t> list;
-  for (const auto &[tag, o] : g_model.objects)
-    if (full_detail ? o.more->full_priority : o.more->ff_priority)
-      list.push_back(tag);
-  return list;
+  const std::set<MODEL_tag_t> &held = g_model.objects.priority_objects(full_detail);
+  return {held.begin(), held.end()};
 }
 
 bool MODEL_has_ff_priority(MODEL_tag_t tag) {
