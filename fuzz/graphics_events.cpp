@@ -57,7 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   fuzz::quiet_session();
   kvui_test_reset_session();
   HL_set_output([](const std::string &) {}); // the transcript is not looked at
-  MODEL__reset_for_tests();
   std::string error;
   if (MODEL_load_text(MODEL, &error) != 0)
     return 0;

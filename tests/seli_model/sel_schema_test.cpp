@@ -1,6 +1,9 @@
 // The schema "SEL" as the object manager holds it after the module starts.
+#include "modeldoc/model/model.h"
 #include "modeldoc/model/om.h"
 #include "sel_fixture.h"
+#include "session_reset.h"
+#include <kvui/sel_pscm.h>
 #include <kvui/sel_schema.h>
 
 namespace {
@@ -71,6 +74,31 @@ TEST_F(SelSchemaTest, AFinishedSchemaIsLeftAloneAndAHalfMadeOneIsCompleted) {
   EXPECT_EQ(SEL_init_schema(), booted);
   EXPECT_EQ(ATT_retained_psl__SEL4990, 0x80000004u);
   EXPECT_EQ(OM_ask_attribute_count(SEL_MODULE_ROOT_ID), 2);
+}
+
+// The schema outlives a session; what its entries do when their object is
+// deleted is set again by the next session's start.
+TEST_F(SelSchemaTest, ASessionAfterAResetFindsTheSchemaAndItsEntriesStillFollowDeletions) {
+  for (int session = 0; session < 2; ++session) {
+    SCOPED_TRACE(session);
+    kvui_test_reset_session();
+    load("part 1\nobject 10 type=3\nobject 11 type=3\n");
+    start();
+    SEL_om_selection_list_s *list = SEL_create_om_selection_list();
+    for (tag_t tag : {10u, 11u}) {
+      SEL_selected_object_s object{};
+      object.eid = tag;
+      object.type = 3;
+      SEL_add_to_om_list(&object, list);
+    }
+    ASSERT_TRUE(MODEL_delete_object(10));
+    std::vector<unsigned> tags(2, 0);
+    EXPECT_EQ(SEL_ask_om_list_tags(list, tags.data(), 2), 1);
+    EXPECT_EQ(tags[0], 11u);
+    EXPECT_EQ(SEL_ask_om_list_count(list), 1);
+    SEL_delete_om_selection_list(list);
+  }
+  EXPECT_NE(OM_ask_schema("SEL"), OM_NULL_ID);
 }
 
 } // namespace

@@ -1230,7 +1230,10 @@ void MODEL__reset_for_tests() {
   DSS_ATTR__reset_for_tests();
   VIEW_PARAMS__reset_for_tests();
   DSS_PRIM__reset_for_tests();
-  OM__reset_schemas_for_tests();
+  // The schemas are the process's, as the classes a program defines are:
+  // a new session finds those the modules made and makes no objects of
+  // them until it starts. Their methods are the session's, set again as
+  // each module starts.
   OM__reset_tag_sets_for_tests();
   OM__reset_objects_for_tests();
   PROXY__reset_for_tests();

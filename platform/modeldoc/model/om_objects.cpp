@@ -58,6 +58,8 @@ public:
       const std::size_t size = std::max(count, BLOCK_WORDS);
       // Left uncleared: each object's words are cleared as they are taken.
       blocks_.push_back(std::make_unique_for_overwrite<std::uint64_t[]>(size));
+      if (blocks_.size() == 1)
+        first_size_ = size;
       next_ = blocks_.back().get();
       left_ = size;
     }
@@ -68,11 +70,21 @@ public:
     return words;
   }
 
+  // Every word free again; the first block is kept for the next session,
+  // which would otherwise allocate it anew.
+  void clear() {
+    if (blocks_.size() > 1)
+      blocks_.erase(blocks_.begin() + 1, blocks_.end());
+    next_ = blocks_.empty() ? nullptr : blocks_.front().get();
+    left_ = blocks_.empty() ? 0 : first_size_;
+  }
+
 private:
   static constexpr std::size_t BLOCK_WORDS = 8192; // 64 kilobytes
   std::vector<std::unique_ptr<std::uint64_t[]>> blocks_;
   std::uint64_t *next_ = nullptr;
   std::size_t left_ = 0;
+  std::size_t first_size_ = 0;
 };
 
 struct file_s {
@@ -422,4 +434,9 @@ void OM_referent_deleted(MODEL_tag_t referent) {
   }
 }
 
-void OM__reset_objects_for_tests() { s = state_s{}; }
+void OM__reset_objects_for_tests() {
+  word_store_s words = std::move(s.words);
+  s = state_s{};
+  words.clear();
+  s.words = std::move(words);
+}

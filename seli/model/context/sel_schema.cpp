@@ -149,7 +149,10 @@ SEL_om_id_t SEL_init_schema() {
   if (schema != OM_NULL_ID &&
       OM_special_lookup_attribute(OM_special_lookup_class(MODULE_ROOT), "om_persistent_list") !=
           OM_NULL_ID) {
+    // A schema kept from an earlier session: its methods went with that
+    // session's objects.
     SEL_init_ids();
+    SEL_init_methods(0);
     return schema;
   }
   if (schema == OM_NULL_ID)

@@ -76,6 +76,7 @@ void SEL_PROXY_init_methods() {
 SEL_om_id_t SEL_PROXY_init_schema() {
   if (complete(SEL_PROXY_SCHEMA, PROXY_CLASS)) {
     SEL_PROXY_init_ids();
+    SEL_PROXY_init_methods();
     return OM_ask_schema(SEL_PROXY_SCHEMA);
   }
   const SEL_om_id_t schema = SEL_PROXY_boot_schema();
@@ -103,6 +104,7 @@ void SEL_FREC_PROXY_init_methods() {
 SEL_om_id_t SEL_FREC_PROXY_init_schema() {
   if (complete(SEL_FREC_PROXY_SCHEMA, FREC_PROXY_CLASS)) {
     SEL_FREC_PROXY_init_ids();
+    SEL_FREC_PROXY_init_methods();
     return OM_ask_schema(SEL_FREC_PROXY_SCHEMA);
   }
   const SEL_om_id_t schema = SEL_FREC_PROXY_boot_schema();
