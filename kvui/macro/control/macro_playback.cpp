@@ -28,7 +28,10 @@
 
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
+#include "kvui/base/window_tables.h"
 #include "kvui/macro/macro_internal.h"
+#include "winlayer/aw2d.h"
+#include "winlayer/macro_tables.h"
 
 namespace {
 
@@ -116,6 +119,8 @@ struct playback_s {
   bool warning_suppressed = false;
   bool resize = false;
   MACRO_language_info_t language{};
+  bool module_initialised = false;
+  MACRO_table_s *native = nullptr; // the windowing layer's "MACRO" table
 };
 playback_s p;
 
@@ -242,8 +247,15 @@ void MACRO__init_playback_state(bool first) {
 }
 
 void MACRO_initialize() {
+  if (p.module_initialised)
+    return;
+  // The graphics device leaves dialogs' overlays undrawn while a playback
+  // hides them.
+  AW2D_register_pb_cb(MACRO__pb_hides_dialogs);
   MACRO__init_playback_state(true);
+  kvui::call_slot_void(kvui::window_table(p.native, MACRO_TABLE), &MACRO_table_s::init_services);
   MACRO_initStep();
+  p.module_initialised = true;
 }
 
 MACRO_playback_state_t MACRO__ask_playback_state() { return p.state; }

@@ -24,6 +24,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/file_boxes/file_boxes_internal.h"
+#include "kvui/toolkit/item_arrays/mt_items_internal.h"
 
 namespace fs = std::filesystem;
 
@@ -230,7 +231,12 @@ int MT_create_file_dialog(MT_file_dialog_s *dialog, MT_fsb_tools_registration_da
     KVUI_rewind_finish(REWIND_END_STATE);
   smUIenterState(nullptr, KVSTATE_IN_FILEBOX);
   // Every way out leaves the box's state and hands the working indicator back.
-  kvui::on_exit leave([] {
+  // The extra items' attributes were taken by this box, also when the macro
+  // answered it and no dialog was built that would have let them go.
+  const bool extra_items = dialog->num_items > 0;
+  kvui::on_exit leave([extra_items] {
+    if (extra_items)
+      kvui::mt::reset_static_callback_position();
     smUIexitState(nullptr, KVSTATE_IN_FILEBOX);
     s.up = extended_s{};
     mtClearPromptArea();

@@ -21,6 +21,7 @@
 #include "headless/headless_quick_pick.h"
 #include "headless/headless_arbor.h"
 #include "winlayer/macro_misc_table.h"
+#include "winlayer/macro_tables.h"
 
 void HL_install() {
   UIP_register_interface(EVT_LOOP_TABLE, hl::loop_table());
@@ -33,6 +34,7 @@ void HL_install() {
   HL_install_desc();
   HL_install_desc_steps();
   HL_install_macro_misc();
+  HL_install_macro();
   HL_install_thumbnails();
   HL_install_dialogs();
   HL_install_boxes();
@@ -69,6 +71,7 @@ void HL_reset() {
   HL_reset_arbor();
   HL_reset_files();
   HL_reset_quick_pick();
+  HL_reset_macro();
   CGPX__reset_for_tests();
   AW2D__reset_for_tests();
   HL_install();

@@ -10,6 +10,7 @@
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
+#include "basesvc/errors/error.h"
 #include "headless/headless.h"
 #include "headless/headless_files.h"
 #include "kvui/base/test_hooks.h"
@@ -123,6 +124,33 @@ TEST_F(FileBoxPlaybackTest, BoxLeftToTheUserPausesPlaybackWhileItIsUp) {
   EXPECT_EQ(choose_folder(folder), MT_RESPONSE_CANCEL);
   EXPECT_STREQ(folder, " ") << "a cancelled directory dialog plays one blank";
   EXPECT_EQ(boxes_shown(), shown + 1);
+}
+
+// The toggle's callback is attached in the library's own attribute arrays,
+// which the next dialog starts again from once the box has taken them.
+TEST_F(FileBoxPlaybackTest, ABoxTheMacroAnswersLetsGoOfItsItemsAttributes) {
+  const auto macro = dir_.write("attr.macro", macro_header() + "FILE_BOX -2, a.prt  *.prt  0\n"
+                                                               "   SET_VALUE: 1 ! FSB item\n");
+  ASSERT_TRUE(MACRO__start_playback(macro.c_str()));
+  ERROR_set_checking_level(1);
+  int read_only = 0;
+  std::strcpy(filter_, (dir_.path() / "*.prt").c_str());
+  MT_initialize_item(&toggle_);
+  toggle_.type = MT_TOGGLE_BUTTON;
+  toggle_.label = "Read Only";
+  toggle_.data = &read_only;
+  const auto noted = [](DLG_cb_data_s *, void *, void *) { return 0; };
+  mtVaAddExtendedAttributes(1, &toggle_, MT_KEY_CALLBACKS, KVUI_VALUE_CHANGED_REASON,
+                            +noted, nullptr, 0, 0, 0);
+  char chosen[MT_FILE_NAME_SIZE] = "";
+  ASSERT_EQ(MT_create_filebox("", "Open Part", filter_, "", chosen, 1, &toggle_), MT_RESPONSE_OK);
+  EXPECT_EQ(read_only, 1);
+  MT_item_s next{};
+  MT_initialize_item(&next);
+  next.type = MT_TOGGLE_BUTTON;
+  mtVaAddExtendedAttributes(1, &next, MT_KEY_CALLBACKS, KVUI_VALUE_CHANGED_REASON, +noted,
+                            nullptr, 0, 0, 0);
+  EXPECT_FALSE(logged("Calling mtVaAddExtendedAttributes more than once")) << log();
 }
 
 TEST_F(FileBoxPlaybackTest, MalformedLineIsRefusedAndEndsThePlayback) {

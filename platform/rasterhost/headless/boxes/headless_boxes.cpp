@@ -2,6 +2,8 @@
 // the user sees (title, lines, buttons, toggle, typed answers); a box that
 // waits runs a nested loop of context 3 until the user answers it (or the
 // library ends the loop). Everything shown is printed as a user would see it.
+// A message box met by a playback that hides its dialogs stays hidden (its
+// loop runs and the macro answers it) until the dialogs are shown again.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "basesvc/memory/sm.h"
 #include "boxes/headless_boxes_internal.h"
 #include "headless_internal.h"
+#include "macro/headless_macro_internal.h"
 #include "winlayer/uip.h"
 
 namespace hl::boxes {
@@ -20,6 +23,7 @@ namespace {
 
 struct box_s {
   HL_box_state_s state;
+  bool hidden = false;           // never shown yet: no place in the shown list
   std::size_t history = 0;       // index in the shown list
   int loop_response = 0;         // the response of a waiting box's loop
   std::size_t next_field = 0;    // the prompt field "enter" types into next
@@ -60,7 +64,10 @@ bool same_label(const std::string &shown, const std::string &typed) {
          });
 }
 
-void sync_history(const box_s &box) { g_store.shown[box.history] = box.state; }
+void sync_history(const box_s &box) {
+  if (!box.hidden)
+    g_store.shown[box.history] = box.state;
+}
 
 HL_box_state_s state_of(const MT__message_s *record, HL_box_role_t role) {
   HL_box_state_s state;
@@ -101,13 +108,31 @@ void print_box(const HL_box_state_s &state) {
   HL_print(line);
 }
 
+void show_box(box_s &box) {
+  box.hidden = false;
+  box.history = g_store.shown.size();
+  g_store.shown.push_back(box.state);
+  print_box(box.state);
+}
+
+// The message layer's boxes are not shown while a playback hides its
+// dialogs, unless the library asked for them to be shown ("MTMessage"
+// slot 5). The flag alone cannot decide: it is off from the session's
+// start, when every box shows.
+bool hidden_by_playback(HL_box_role_t role) {
+  const bool message_layer = role == HL_BOX_WAITING || role == HL_BOX_LIST ||
+                             role == HL_BOX_PROMPT || role == HL_BOX_NONMODAL;
+  return message_layer && !HL_ask_mt_init().obey_manage && hl::macro::playback_hides_dialogs();
+}
+
 box_s &open_box(HL_box_state_s state) {
   state.handle = new_handle();
   auto box = std::make_unique<box_s>();
   box->state = std::move(state);
-  box->history = g_store.shown.size();
-  g_store.shown.push_back(box->state);
-  print_box(box->state);
+  if (hidden_by_playback(box->state.role))
+    box->hidden = true;
+  else
+    show_box(*box);
   g_store.open.push_back(std::move(box));
   return *g_store.open.back();
 }
@@ -232,8 +257,15 @@ void delete_nonmodal(void *handle) {
     close_box(handle);
 }
 
+// Showing dialogs again shows the boxes a playback kept hidden, so that the
+// user can answer what the macro did not.
 void set_obey_manage(bool flag, int table_size, void *const *) {
   note_obey_manage(flag, table_size);
+  if (!flag)
+    return;
+  for (auto &box : g_store.open)
+    if (box->hidden)
+      show_box(*box);
 }
 
 MT_message_table_s g_message_table{
@@ -370,6 +402,8 @@ void press(box_s &box, const HL_box_button_s &button) {
 void answer(const std::string &label) {
   for (auto it = g_store.open.rbegin(); it != g_store.open.rend(); ++it) {
     box_s &box = **it;
+    if (box.hidden)
+      continue;
     for (const HL_box_button_s &button : box.state.buttons)
       if (same_label(button.label, label)) {
         const HL_box_button_s pressed = button;
@@ -383,7 +417,7 @@ void answer(const std::string &label) {
 void enter(const std::string &text) {
   for (auto it = g_store.open.rbegin(); it != g_store.open.rend(); ++it) {
     box_s &box = **it;
-    if (box.state.role != HL_BOX_PROMPT)
+    if (box.hidden || box.state.role != HL_BOX_PROMPT)
       continue;
     if (box.next_field >= box.state.fields.size()) {
       hl::nothing_to_act_on("enter " + text, "the prompt has no more fields");
@@ -399,7 +433,7 @@ void enter(const std::string &text) {
 void tick(const std::string &label, bool on) {
   for (auto it = g_store.open.rbegin(); it != g_store.open.rend(); ++it) {
     box_s &box = **it;
-    if (box.state.has_toggle && same_label(box.state.toggle_label, label)) {
+    if (!box.hidden && box.state.has_toggle && same_label(box.state.toggle_label, label)) {
       box.state.toggle_on = on;
       sync_history(box);
       return;
@@ -441,7 +475,8 @@ void HL_queue_tick(const std::string &toggle_label, bool on) {
 std::vector<HL_box_state_s> HL_ask_open_boxes() {
   std::vector<HL_box_state_s> boxes;
   for (const auto &box : hl::boxes::g_store.open)
-    boxes.push_back(box->state);
+    if (!box->hidden)
+      boxes.push_back(box->state);
   return boxes;
 }
 

@@ -1,0 +1,39 @@
+// The headless "MACRO" table: the native macro services. Started once at
+// the macro module's start (slot 0), they let the boxes ask whether a
+// playback hides its dialogs, through the query the library registered
+// with the graphics device.
+#include "macro/headless_macro_internal.h"
+#include "winlayer/aw2d.h"
+#include "winlayer/macro_tables.h"
+#include "winlayer/uip.h"
+
+namespace {
+
+HL_macro_services_state_s g_services;
+
+void init_services() {
+  g_services.started = true;
+  ++g_services.starts;
+}
+
+MACRO_table_s g_table{
+    .init_services = init_services,
+    .list_entry_started = nullptr,
+    .ask_frame_border_width = nullptr,
+    .ask_title_height = nullptr,
+};
+
+} // namespace
+
+bool hl::macro::playback_hides_dialogs() {
+  if (!g_services.started)
+    return false;
+  const AW2D_pb_hides_dialogs_fn_t hides = AW2D__ask_pb_cb();
+  return hides != nullptr && hides();
+}
+
+void HL_install_macro() { UIP_register_interface(MACRO_TABLE, &g_table); }
+
+void HL_reset_macro() { g_services = HL_macro_services_state_s{}; }
+
+HL_macro_services_state_s HL_ask_macro_services() { return g_services; }
