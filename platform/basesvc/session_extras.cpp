@@ -9,5 +9,5 @@ void BASESVC_reset_extras() {
   OM__reset_for_tests();
   AUTOLOG__reset_for_tests();
   LDR__reset_for_tests();
-  JOURNAL__reset_for_tests();
+  JOURNAL__reset_replays_for_tests();
 }

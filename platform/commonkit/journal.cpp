@@ -29,4 +29,4 @@ bool JOURNAL_set_indicator(const char *button_name, int indicator) {
   return true;
 }
 
-void JOURNAL__reset_for_tests() { indicators().clear(); }
+void JOURNAL__reset_indicators_for_tests() { indicators().clear(); }

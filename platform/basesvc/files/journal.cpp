@@ -45,4 +45,4 @@ int JOURNAL_replay_file(const char *path) {
   return JOURNAL_REPLAYED;
 }
 
-void JOURNAL__reset_for_tests() { g_replays.clear(); }
+void JOURNAL__reset_replays_for_tests() { g_replays.clear(); }

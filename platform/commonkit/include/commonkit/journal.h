@@ -13,4 +13,4 @@ int MB_ask_journal_indicator(const char *button_name);
 // What an application tells the service of one of its commands; an
 // indicator outside 0 to 2 is refused (false).
 bool JOURNAL_set_indicator(const char *button_name, int indicator);
-void JOURNAL__reset_for_tests();
+void JOURNAL__reset_indicators_for_tests();

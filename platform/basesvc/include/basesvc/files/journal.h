@@ -19,4 +19,4 @@ inline constexpr int JOURNAL_FAILED = 2;      // it stopped before its end
 // a log line naming the file.
 int JOURNAL_replay_file(const char *path);
 
-void JOURNAL__reset_for_tests();
+void JOURNAL__reset_replays_for_tests();
