@@ -42,8 +42,9 @@ TEST(HostFrameRate, IdleRegenerationIsPausedAndFinished) {
 TEST(HostFrameRate, IdleRegenerationDrawsBodiesInFullThroughTheDisplay) {
   host_run_s run = run_host(example("bodies-in-full.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
-  EXPECT_TRUE(in_order(run.output, {"host: regenerate 2 objects", "host: body 10 drawn in full: 12 edges",
-                                    "host: body 30 drawn in full: 12 edges",
+  // Nearest first: body 30, then body 10.
+  EXPECT_TRUE(in_order(run.output, {"host: regenerate 2 objects", "host: body 30 drawn in full: 12 edges",
+                                    "host: body 10 drawn in full: 12 edges",
                                     "host: levels view 1: 2 full detail, 0 boxes"}))
       << run.output;
 }
