@@ -1,4 +1,7 @@
 #include "modeldoc/display/lod_update_sets.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/display/lod_drawing.h"
+#include "modeldoc/geometry/body_facets.h"
 #include "host_services.h"
 
 #include <cstdio>
@@ -45,9 +48,22 @@ int end_macro_run(int status) {
 void task_environment_changed() { say("task environment changed"); }
 void regenerate_objects(KVUI_REG_regen_context_s *context, int count, const unsigned *tags) {
   say("regenerate " + std::to_string(count) + " objects");
-  // The display's regeneration draws the bodies again at full detail.
-  for (int i = 0; i < count && tags != nullptr; ++i)
-    DSS_REGEN_draw_full_detail(reinterpret_cast<DSS_REGEN_context_s *>(context), tags[i]);
+  // The display draws the bodies again at full detail within the context.
+  auto *regeneration = reinterpret_cast<DSS_REGEN_context_s *>(context);
+  DSS_REGEN_regenerate_objects(regeneration, count, tags);
+  // What the user now sees of each body: its edges or its facets.
+  for (int i = 0; i < count && tags != nullptr; ++i) {
+    if (FACET_ask_faces_of_body(tags[i]).empty())
+      continue;
+    int edges = 0, facets = 0;
+    const int view = DSS_REGEN_ask_view_sequence(regeneration);
+    for (const DSS_PRIM_record_s &p : DSS_PRIM_ask_primitives(DSS_IIF_ask_cgp_address(view, tags[i]))) {
+      edges += p.kind == DSS_PRIM_LINE ? 1 : 0;
+      facets += p.kind == DSS_PRIM_TRIANGLE || p.kind == DSS_PRIM_POLYGON ? 1 : 0;
+    }
+    say("body " + std::to_string(tags[i]) + " drawn in full: " +
+        (facets > 0 ? std::to_string(facets) + " facets" : std::to_string(edges) + " edges"));
+  }
 }
 void set_help_context(const char *topic) { g_host.help_topic = text(topic); }
 void set_application_help(const char *topic) { g_host.application_help = text(topic); }

@@ -39,6 +39,16 @@ TEST(HostFrameRate, IdleRegenerationIsPausedAndFinished) {
       << run.output;
 }
 
+TEST(HostFrameRate, IdleRegenerationDrawsBodiesInFullThroughTheDisplay) {
+  host_run_s run = run_host(example("bodies-in-full.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  // Nearest first: body 30, then body 10.
+  EXPECT_TRUE(in_order(run.output, {"host: regenerate 2 objects", "host: body 30 drawn in full: 12 edges",
+                                    "host: body 10 drawn in full: 12 edges",
+                                    "host: levels view 1: 2 full detail, 0 boxes"}))
+      << run.output;
+}
+
 TEST(HostFrameRate, BadLinesAreRefusedBeforeTheSessionRuns) {
   const char *lines[] = {
       "dynamics 1 rotate 100001 5",  "dynamics 1 rotate 10 nan",     "dynamics 1 zoom 10 0",

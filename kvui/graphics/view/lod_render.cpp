@@ -4,10 +4,12 @@
 // whose projected box covers a small share of the view becomes a small
 // box, or nothing. In a wireframe view a box is its twelve edges, else its
 // six faces as strips. Boxes are deleted again when the object comes back.
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "basesvc/errors/debug.h"
 #include "basesvc/errors/debug_registry.h"
@@ -18,9 +20,11 @@
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/view/lod_internal.h"
 #include "modeldoc/display/display_index.h"
+#include "modeldoc/display/facet_drawing.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/display/lod_drawing.h"
 #include "modeldoc/display/lod_update_sets.h"
+#include "modeldoc/geometry/body_facets.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_placement.h"
 #include "mxkernel/kernel.h"
@@ -146,10 +150,203 @@ void type_of(MODEL_tag_t object, int *type, int *subtype) {
   RM_ask_entity_type_and_subtype(object, type, subtype);
 }
 
-// Cached facets of a body drawn in place of its solid: a qualifying solid
-// is traced as having no facet topology ("topology is not available") and
-// left to the display's normal drawing (false).
-bool fast_facets(MODEL_tag_t object, DSS_REGEN_context_s *, const DSS_LOD_view_data_s *data) {
+// ---- Fast facets: a solid drawn from the facets cached for it ----
+
+// What drawing one solid from its facets needs.
+struct facet_render_s {
+  DSS_REGEN_context_s *context = nullptr;
+  const DSS_LOD_view_data_s *data = nullptr;
+  bool share = false;
+  double transform[16] = {};
+  double vertex_scale = 1;
+  FACET_topology_t topology = 0, prototype_topology = 0;
+  MODEL_tag_t body = 0;
+  MODEL_tag_t face = 0; // the face open, 0 for none
+  bool face_has_facets = false;
+  bool drawn = false;
+};
+
+bool is_solid_face(MODEL_tag_t face) {
+  int type = 0, subtype = 0;
+  type_of(face, &type, &subtype);
+  return type == TYPE_SOLID && subtype == SUBTYPE_FACE;
+}
+
+void draw_facet(facet_render_s &r, FACET_topology_t topology, int facet) {
+  const int count = FACET_ask_num_verts_in_facet(topology, facet);
+  if (count < 3)
+    return;
+  // Most facets are triangles and quadrilaterals.
+  constexpr int LOCAL_VERTICES = 4;
+  double local_vertices[LOCAL_VERTICES][3], local_normals[LOCAL_VERTICES][3];
+  std::vector<std::array<double, 3>> more_vertices, more_normals;
+  double(*vertices)[3] = local_vertices;
+  double(*normals)[3] = local_normals;
+  if (count > LOCAL_VERTICES) {
+    more_vertices.resize(static_cast<std::size_t>(count));
+    more_normals.resize(static_cast<std::size_t>(count));
+    vertices = reinterpret_cast<double(*)[3]>(more_vertices.data());
+    normals = reinterpret_cast<double(*)[3]>(more_normals.data());
+  }
+  FACET_ask_vertices_of_facet(topology, facet, vertices);
+  FACET_ask_normals_of_facet(topology, facet, normals);
+  for (int i = 0; i < count; ++i)
+    for (int k = 0; k < 3; ++k)
+      vertices[i][k] *= r.vertex_scale;
+  if (count == 3) {
+    const bool edges[3] = {FACET_is_facet_edge_edge(topology, facet, 0), FACET_is_facet_edge_edge(topology, facet, 1),
+                           FACET_is_facet_edge_edge(topology, facet, 2)};
+    DSS_FACET_triangle(vertices, normals, edges);
+  } else {
+    DSS_FACET_polygon(count, vertices, normals);
+  }
+  r.face_has_facets = r.drawn = true;
+}
+
+void open_face(facet_render_s &r, MODEL_tag_t face) {
+  DSS_GO_open_face(face);
+  r.face = face;
+  r.face_has_facets = false;
+}
+
+// A face that had facets is marked in its record with the vertex scale.
+void close_face(facet_render_s &r) {
+  if (r.face == 0)
+    return;
+  DSS_GO_close_face();
+  DSS_IIF_record_s record{};
+  const int view_sequence = r.data->view_sequence;
+  if (r.face_has_facets && DSS_IIF_lookup_subtype(view_sequence, r.body, r.face, &record)) {
+    record.flags |= DSS_IIF_CACHED_FACETS;
+    record.vertex_scale = static_cast<float>(r.vertex_scale);
+    DSS_IIF_update_subtype(view_sequence, r.body, &record);
+  }
+  r.face = 0;
+}
+
+// A face of the body as the object drawn names it: its occurrence's for an
+// occurrence.
+MODEL_tag_t face_of_body(MODEL_tag_t body, MODEL_tag_t face) {
+  return OCC_is_occurrence(body) ? OCC_find_occurrence(OCC_ask_part_occurrence(body), face) : face;
+}
+
+// A prototype's face drawn once for every occurrence and placed for this one.
+void draw_shared_face(facet_render_s &r, MODEL_tag_t prototype_face) {
+  open_face(r, face_of_body(r.body, prototype_face));
+  const std::vector<int> facets = FACET_ask_facets_of_face(r.prototype_topology, prototype_face);
+  if (!DSS_FACET_ask_shareable_facets_exist(r.prototype_topology, prototype_face)) {
+    DSS_FACET_identify_shareable_facets(r.prototype_topology, prototype_face);
+    for (int facet : facets)
+      draw_facet(r, r.prototype_topology, facet);
+  }
+  DSS_FACET_share_facets(r.prototype_topology, prototype_face, r.transform);
+  r.face_has_facets = !facets.empty();
+  r.drawn = r.drawn || r.face_has_facets;
+  close_face(r);
+}
+
+// Every facet of the topology in order, each under its face.
+bool draw_each_facet(FACET_topology_t topology, int facet, void *data) {
+  auto &r = *static_cast<facet_render_s *>(data);
+  const int face_id = FACET_ask_face_id_of_facet(topology, facet);
+  const MODEL_tag_t tag = FACET_ask_tag_of_face_id(topology, face_id);
+  const MODEL_tag_t face = is_solid_face(tag) ? face_of_body(r.body, tag) : 0;
+  if (face == 0) {
+    if (tracing_fast_facets())
+      ERROR_trace("DSS_LOD: unable to render face_id %d for topol %u which resolves to (%p, %u)\n", face_id, topology,
+                  static_cast<void *>(nullptr), tag);
+    return false;
+  }
+  if (face != r.face) {
+    close_face(r);
+    open_face(r, face);
+  }
+  draw_facet(r, topology, facet);
+  return false;
+}
+
+// Closes the face and body open also when drawing raises.
+class open_body {
+public:
+  explicit open_body(facet_render_s &r) : r_(r) {}
+  ~open_body() {
+    close_face(r_);
+    DSS_GO_close_body();
+  }
+  open_body(const open_body &) = delete;
+  open_body &operator=(const open_body &) = delete;
+
+private:
+  facet_render_s &r_;
+};
+
+void draw_solid(facet_render_s &r, MODEL_tag_t object, int subtype) {
+  if (!DSS_GO_open_body(r.context, object, r.data->partition_attributes))
+    return;
+  const open_body opened(r);
+  if (subtype == SUBTYPE_FACE) {
+    const MODEL_tag_t face = OCC_is_occurrence(object) ? OCC_ask_prototype(object) : object;
+    if (r.share) {
+      draw_shared_face(r, face);
+      return;
+    }
+    open_face(r, object);
+    for (int facet : FACET_ask_facets_of_face(r.topology, face))
+      draw_facet(r, r.topology, facet);
+    return;
+  }
+  if (r.share) {
+    std::vector<MODEL_tag_t> faces;
+    PX_body_ask_faces_sm(r.body, &faces);
+    for (MODEL_tag_t face : faces)
+      draw_shared_face(r, face);
+    return;
+  }
+  FACET_for_each_facet(r.topology, draw_each_facet, &r);
+}
+
+double vertex_scale_of(const facet_render_s &r) {
+  double view_tolerance = 0, topology_tolerance = 0;
+  double ratio = 1;
+  if (DSS_REND_ask_faceting_options(r.data->view_sequence, 1, &view_tolerance) &&
+      FACET_ask_parms_of_topology(r.topology, &topology_tolerance) && std::isfinite(view_tolerance) &&
+      std::isfinite(topology_tolerance) && view_tolerance > 0 && topology_tolerance > 0)
+    ratio = view_tolerance / topology_tolerance;
+  double factors[2] = {1, 1};
+  PART_ask_mx_scale_factors(r.body, factors);
+  return ratio * DSS_REGEN_ask_scale(r.context) * factors[0];
+}
+
+// An occurrence of a part shown more than once shares its prototype's
+// facets, placed by its transform, when they belong to the prototype's part.
+void decide_sharing(facet_render_s &r, MODEL_tag_t object) {
+  if (!OCC_is_occurrence(r.body) || OCC_ask_ref_count_of_part_occ_proto(OCC_ask_part_occurrence(r.body)) <= 1)
+    return;
+  const MODEL_tag_t owner = r.prototype_topology != 0 ? FACET_ask_body_of_topology(r.prototype_topology) : 0;
+  if (r.prototype_topology == 0 || PART_ask_part_of_object(owner) != OCC_ask_part_of_occurrence(object)) {
+    r.share = true;
+    OCC_ask_transform_of_occurrence(r.body, r.transform);
+    if (r.prototype_topology == 0)
+      r.prototype_topology = r.topology;
+    return;
+  }
+  if (tracing_fast_facets())
+    ERROR_trace("DSS_LOD: can't share facets of proto_topol %u for solid %u\n", r.prototype_topology, r.body);
+}
+
+bool qualifies_for_fast_facets(const DSS_LOD_view_data_s *data) {
+  if (VIEW_is_nonwireframe_drafting_member(data->view))
+    return true;
+  int kind = SURFACE_PLAIN;
+  ES_ask_view_surface_data(data->view, &kind);
+  const bool shaded_faceted = DSS_DVC_is_shading() && kind == SURFACE_PLAIN &&
+                              VIEW_ask_rendering_style(data->view) == RENDERING_FACETED;
+  return (data->surface_kind_2 || shaded_faceted) && data->level_of_detail_on;
+}
+
+// A solid drawn from the facets its faceted body keeps, instead of being
+// faceted again; false leaves it to the display's normal drawing.
+bool fast_facets(MODEL_tag_t object, DSS_REGEN_context_s *context, const DSS_LOD_view_data_s *data) {
   if (!fast_facets_on())
     return false;
   if (!s.fast_facets_token) {
@@ -158,20 +355,44 @@ bool fast_facets(MODEL_tag_t object, DSS_REGEN_context_s *, const DSS_LOD_view_d
   }
   int type = 0, subtype = 0;
   type_of(object, &type, &subtype);
-  if (type != TYPE_SOLID || subtype == SUBTYPE_NOT_FACETED)
+  if (type != TYPE_SOLID || subtype == SUBTYPE_NOT_FACETED || data == nullptr || !qualifies_for_fast_facets(data))
     return false;
-  int kind = SURFACE_PLAIN;
-  ES_ask_view_surface_data(data->view, &kind);
-  const bool shaded_faceted = DSS_DVC_is_shading() && kind == SURFACE_PLAIN &&
-                              VIEW_ask_rendering_style(data->view) == RENDERING_FACETED;
-  if (!((data->surface_kind_2 || shaded_faceted) && data->level_of_detail_on))
-    return false;
-  const MODEL_tag_t body = subtype == SUBTYPE_FACE ? ES_solid_ask_body(object) : object;
-  if (tracing_fast_facets()) {
-    ERROR_trace("DSS_LOD: %sble to render facets from topology %u for solid %u\n", "Una", 0u, body);
-    ERROR_trace("         topology is not available\n");
+  facet_render_s r;
+  r.context = context;
+  r.data = data;
+  r.body = subtype == SUBTYPE_FACE ? OCC_get_body_of_face_or_edge(object) : object;
+  const char *failure = nullptr;
+  if (!FACET_solid_has_facet(r.body, &r.topology)) {
+    failure = "         topology is not available\n";
+  } else if (FACET_is_topology_out_of_date(r.topology)) {
+    failure = "         topology is not up to date\n";
+  } else {
+    if (OCC_is_occurrence(r.body) &&
+        (!FACET_solid_has_facet(OCC_ask_prototype(r.body), &r.prototype_topology) ||
+         FACET_is_topology_out_of_date(r.prototype_topology))) {
+      if (tracing_fast_facets())
+        ERROR_trace("DSS_LOD: Unable to render facets from topology %u for solid %u - proto not available\n",
+                    r.topology, r.body);
+      return false;
+    }
+    if (context == nullptr) {
+      if (tracing_fast_facets())
+        ERROR_trace("DSS_LOD: Expected a valid context to render solid %u from topology %u\n", r.body, r.topology);
+      return false;
+    }
+    r.vertex_scale = vertex_scale_of(r);
+    decide_sharing(r, object);
+    draw_solid(r, object, subtype);
+    if (!r.drawn)
+      failure = "         was not able to render from the topology properly\n";
   }
-  return false;
+  if (tracing_fast_facets()) {
+    ERROR_trace("DSS_LOD: %sble to render facets from topology %u for solid %u\n", r.drawn ? "A" : "Una", r.topology,
+                r.body);
+    if (failure != nullptr)
+      ERROR_trace("%s", failure);
+  }
+  return r.drawn;
 }
 
 enum candidate_e { NOT_CANDIDATE, SMALL_ONLY, FULL_CANDIDATE };
@@ -295,12 +516,19 @@ int deletion_mask(MODEL_tag_t object, bool solid, const DSS_LOD_view_data_s &d) 
 
 // Deletes the object's current primitives; true when it had some, and
 // then its primitives are open for edit.
+// A solid whose primitives are all gone loses the records of its faces.
+void delete_primitives(MODEL_tag_t object, std::int32_t address, bool solid, const DSS_LOD_view_data_s &d) {
+  CGP_delete_entity_primitives(address, deletion_mask(object, solid, d), 0);
+  if (solid && !CGP_ask_has_primitives(address))
+    DSS_DEL_remove_iif_subtypes(d.view_sequence, object);
+  DSS_set_update_ws_needed();
+}
+
 bool delete_current_primitives(MODEL_tag_t object, bool solid, const DSS_LOD_view_data_s &d) {
   const std::int32_t address = DSS_IIF_ask_cgp_address(d.view_sequence, object);
   if (!CGP_ask_has_primitives(address))
     return false;
-  CGP_delete_entity_primitives(address, deletion_mask(object, solid, d), 0);
-  DSS_set_update_ws_needed();
+  delete_primitives(object, address, solid, d);
   DSS_edit_object_in_view(address, 1);
   DSS_insert_partition();
   DSS_REGEN_change_partition_disp(d.partition_attributes);
@@ -460,10 +688,8 @@ void draw_one_box(MODEL_tag_t object, const DSS_LOD_view_data_s &d, bool solid) 
   if (QUILN_in_batch())
     return;
   const std::int32_t address = DSS_IIF_ask_cgp_address(d.view_sequence, object);
-  if (CGP_ask_has_primitives(address)) {
-    CGP_delete_entity_primitives(address, deletion_mask(object, solid, d), 0);
-    DSS_set_update_ws_needed();
-  }
+  if (CGP_ask_has_primitives(address))
+    delete_primitives(object, address, solid, d);
   double corners[8][3];
   if (d.small_object_representation == DSS_LOD_INVISIBLE || !DSS_LOD_ask_object_box(object, corners))
     return;

@@ -4,11 +4,13 @@
 // is opened on an address, or a new object's first partition display gives
 // it one; lines and strips drawn meanwhile go there.
 #include "modeldoc/display/lod_drawing.h"
+#include "lod_drawing_internal.h"
 
 #include <map>
 
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/display/hilite.h"
+#include "modeldoc/geometry/body_facets.h"
 #include "modeldoc/model/model.h"
 
 namespace {
@@ -60,6 +62,10 @@ entity_s *entity(std::int32_t address) {
   return it != st().entities.end() ? &it->second : nullptr;
 }
 
+} // namespace
+
+namespace lod_drawing {
+
 DSS_PRIM_record_s primitive(int kind) {
   const state_s &s = st();
   DSS_PRIM_record_s p{};
@@ -82,7 +88,37 @@ void add(DSS_PRIM_record_s p) {
   e->primitives.push_back(std::move(p));
 }
 
-} // namespace
+bool open_object(int view, LOD_DRAW_tag_t object, std::uint32_t partition) {
+  state_s &s = st();
+  s.partition = partition;
+  s.current.object = object;
+  DSS_IIF_record_s r{};
+  if (!DSS_IIF_lookup_in_iif(view, object, &r))
+    return false;
+  if (entity(r.address) == nullptr) {
+    if (r.address == DSS_NO_PRIMITIVES) {
+      r.address = s.next_address++;
+      DSS_IIF_update_record(view, &r);
+    }
+    s.entities[r.address] = entity_s{view, r.tag, {}};
+  }
+  s.open = r.address;
+  return true;
+}
+
+std::int32_t open_address() { return entity(st().open) != nullptr ? st().open : DSS_NO_PRIMITIVES; }
+int open_view() {
+  const entity_s *e = entity(st().open);
+  return e != nullptr ? e->view : 0;
+}
+LOD_DRAW_tag_t open_tag() {
+  const entity_s *e = entity(st().open);
+  return e != nullptr ? e->object : 0;
+}
+int current_mode_label() { return mode_label(st().partition); }
+void close() { st().open = DSS_NO_PRIMITIVES; }
+
+} // namespace lod_drawing
 
 bool CGP_ask_has_primitives(std::int32_t address) {
   const entity_s *e = entity(address);
@@ -169,18 +205,18 @@ void DSS_IIF_set_common_bits(std::uint32_t bits) {
 }
 
 void DSS_LINE_draw_line(const double from[3], const double to[3]) {
-  DSS_PRIM_record_s p = primitive(DSS_PRIM_LINE);
+  DSS_PRIM_record_s p = lod_drawing::primitive(DSS_PRIM_LINE);
   p.points = {{from[0], from[1], from[2]}, {to[0], to[1], to[2]}};
-  add(std::move(p));
+  lod_drawing::add(std::move(p));
 }
 
 void DSS_FACET_tri_strip(int count, const double (*points)[3], const double normal[3], int mode) {
-  DSS_PRIM_record_s p = primitive(DSS_PRIM_TRI_STRIP);
+  DSS_PRIM_record_s p = lod_drawing::primitive(DSS_PRIM_TRI_STRIP);
   p.strip_mode = mode;
   for (int i = 0; i < count; ++i)
     p.points.push_back({points[i][0], points[i][1], points[i][2]});
   p.normal = {normal[0], normal[1], normal[2]};
-  add(std::move(p));
+  lod_drawing::add(std::move(p));
 }
 
 void MDPCOM_set_ENTEID(LOD_DRAW_tag_t object) { st().current.object = object; }
@@ -218,9 +254,11 @@ void FACET_set_faceting_parms(const FACET_faceting_parms_s *parms) {
 int DSS_OPT__ask_bdycol() { return DEFAULT_BODY_COLOUR; }
 
 int PX_body_ask_faces_sm(LOD_DRAW_tag_t body, std::vector<LOD_DRAW_tag_t> *faces) {
+  std::vector<LOD_DRAW_tag_t> of_loops = FACET_ask_faces_of_body(body);
+  const int count = of_loops.empty() ? MODEL_ask_face_count(body) : static_cast<int>(of_loops.size());
   if (faces != nullptr)
-    faces->clear();
-  return MODEL_ask_face_count(body);
+    *faces = std::move(of_loops);
+  return count;
 }
 
 int FACET_ask_num_faces(LOD_DRAW_tag_t faceted_body) { return MODEL_ask_face_count(faceted_body); }

@@ -15,6 +15,8 @@
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/lod_drawing.h"
+#include "modeldoc/display/facet_drawing.h"
+#include "modeldoc/geometry/body_facets.h"
 #include "modeldoc/display/display_blank.h"
 #include "modeldoc/display/view_params.h"
 #include "modeldoc/display/frame_rate_display.h"
@@ -428,6 +430,13 @@ struct model_s {
   // ---- drawing curves: what each curve of a drawing view shows
   dcurves::store_s drawing_curves;
   mfglists::store_s manufacturing; // the manufacturing library's lists
+  // Objects moved since the model was loaded: how often, and by how much
+  // in model space.
+  struct moved_s {
+    unsigned count = 0;
+    double offset[3] = {0, 0, 0};
+  };
+  std::unordered_map<MODEL_tag_t, moved_s> moved;
 };
 
 // Every group that holds the object, the first one first.
@@ -459,6 +468,7 @@ std::map<int, RM_add_to_selection_fn_t> g_add_methods;
 
 model_s g_model;
 unsigned g_change_count = 0; // bumped whenever the model changes
+unsigned g_generation = 0;   // bumped whenever another model replaces it
 
 // A model without objects takes the emptied table of the one it replaces:
 // objects added to it one by one then need no growth of the table, whose
@@ -466,6 +476,7 @@ unsigned g_change_count = 0; // bumped whenever the model changes
 void replace_model(model_s &&next) {
   object_table_s kept = std::move(g_model.objects);
   g_model = std::move(next);
+  ++g_generation;
   if (g_model.objects.empty()) {
     kept.clear();
     g_model.objects = std::move(kept);
@@ -1177,6 +1188,20 @@ const dcurves::store_s &dcurves::current() { return g_model.drawing_curves; }
 const mfglists::store_s &mfglists::current() { return g_model.manufacturing; }
 unsigned MODEL_ask_change_count() { return g_change_count; }
 
+std::uint64_t MODEL_ask_object_version(MODEL_tag_t tag) {
+  if (find(tag) == nullptr)
+    return 0;
+  const auto moved = g_model.moved.find(tag);
+  const unsigned moves = moved != g_model.moved.end() ? moved->second.count : 0;
+  return (static_cast<std::uint64_t>(g_generation) << 32) | moves;
+}
+
+void MODEL_ask_object_offset(MODEL_tag_t tag, double offset[3]) {
+  const auto moved = g_model.moved.find(tag);
+  for (int i = 0; i < 3; ++i)
+    offset[i] = moved != g_model.moved.end() ? moved->second.offset[i] : 0;
+}
+
 int MODEL_load_file(const char *path, std::string *error) {
   CFI_text_file_s *opened = nullptr;
   std::string why;
@@ -1230,6 +1255,8 @@ void MODEL__reset_for_tests() {
   DSS_ATTR__reset_for_tests();
   VIEW_PARAMS__reset_for_tests();
   DSS_PRIM__reset_for_tests();
+  DSS_FACET__reset_for_tests();
+  FACET__reset_for_tests();
   // The schemas are the process's, as the classes a program defines are:
   // a new session finds those the modules made and makes no objects of
   // them until it starts. Their methods are the session's, set again as
@@ -1313,6 +1340,7 @@ bool MODEL_delete_object(MODEL_tag_t tag) {
   DISPLAY__file_in_octree(tag, nullptr);
   if (!g_model.objects.erase(tag))
     return false;
+  g_model.moved.erase(tag);
   ++g_change_count;
   OM_referent_deleted(tag);
   return true;
@@ -2380,9 +2408,13 @@ bool DSS_move_object(DSS_tag_t tag, double dx, double dy) {
       if (o->more->has_box3)
         for (int i = 0; i < 6; ++i)
           o->more->box3[i] += t[i % 3];
+      model_s::moved_s &moved = g_model.moved[tag];
+      for (int i = 0; i < 3; ++i)
+        moved.offset[i] += t[i];
       file_in_octree(*o);
     }
   }
+  ++g_model.moved[tag].count;
   for (auto &[view, box] : o->boxes) {
     const box_s old = box;
     box.v[0] += dx;

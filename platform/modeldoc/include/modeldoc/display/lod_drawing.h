@@ -32,7 +32,15 @@ void DSS_REGEN__set_global_for_tests(bool plotting, bool lod_allowed);
 // ---- Primitives ----
 // Mode labels: 256 wireframe, 512 shaded, 1024 studio; other bits are kinds
 // within a mode.
-enum DSS_PRIM_kind_e : int { DSS_PRIM_LINE = 1, DSS_PRIM_TRI_STRIP = 2 };
+// Facets: a triangle or polygon with a normal at each vertex, or a face's
+// shareable facets placed by a transform.
+enum DSS_PRIM_kind_e : int {
+  DSS_PRIM_LINE = 1,
+  DSS_PRIM_TRI_STRIP = 2,
+  DSS_PRIM_TRIANGLE = 3,
+  DSS_PRIM_POLYGON = 4,
+  DSS_PRIM_SHARED = 5
+};
 struct DSS_PRIM_record_s {
   int kind;
   int label;
@@ -42,6 +50,12 @@ struct DSS_PRIM_record_s {
   int colour, font, width;  // the current attributes when it was drawn
   std::vector<std::array<double, 3>> points;
   std::array<double, 3> normal;
+  // ---- facets
+  std::vector<std::array<double, 3>> normals; // one per point
+  unsigned edge_flags = 0;                    // triangles: bit i, edge i lies on a face edge
+  std::uint32_t shared_topology = 0;          // shared: whose facets, of which face
+  LOD_DRAW_tag_t shared_face = 0;
+  std::array<double, 16> transform{};         // shared: where they are placed (row-major)
 };
 bool CGP_ask_has_primitives(std::int32_t address);
 // Deletes the primitives carrying any label of the mask.
@@ -94,9 +108,12 @@ int DSS_OPT__ask_bdycol();
 
 // ---- Faceting ----
 // The faceting library's parameters: whether a body's facets are kept
-// after they are drawn (off at start).
+// after they are drawn (off at start), and the distance facets may stray
+// from a curved surface (model units).
+inline constexpr double FACET_DEFAULT_TOLERANCE = 0.1;
 struct FACET_faceting_parms_s {
-  bool keep_facets;
+  bool keep_facets = false;
+  double tolerance = FACET_DEFAULT_TOLERANCE;
 };
 void FACET_ask_faceting_parms(FACET_faceting_parms_s *parms);
 void FACET_set_faceting_parms(const FACET_faceting_parms_s *parms);
@@ -104,8 +121,8 @@ void FACET_set_faceting_parms(const FACET_faceting_parms_s *parms);
 // ---- Bodies ----
 // Every occurrence of a prototype in the displayed part, in tag order.
 std::vector<LOD_DRAW_tag_t> OCC_ask_occs_of_entity_in_dp(LOD_DRAW_tag_t prototype);
-// The faces of a solid body ("faces=<n>"): the count; `faces` is left
-// empty (a model file gives no face tags).
+// The faces of a solid body: those its loops give (its prototype's for an
+// occurrence), else the count of "faces=<n>" with `faces` left empty.
 int PX_body_ask_faces_sm(LOD_DRAW_tag_t body, std::vector<LOD_DRAW_tag_t> *faces);
 int FACET_ask_num_faces(LOD_DRAW_tag_t faceted_body);
 

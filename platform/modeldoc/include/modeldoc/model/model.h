@@ -356,5 +356,11 @@ bool DSS_ask_object_box3(MODEL_tag_t tag, double box[6]);
 // Whether sectioning leaves the object whole ("unsectioned").
 bool DSS_is_exempt_from_sectioning(MODEL_tag_t tag);
 
+// A number that changes whenever the object is moved or another model
+// replaces this one (0 for an unknown object), and how far the object was
+// moved in model space since the model was loaded.
+std::uint64_t MODEL_ask_object_version(MODEL_tag_t tag);
+void MODEL_ask_object_offset(MODEL_tag_t tag, double offset[3]);
+
 // Test support: back to an empty model.
 void MODEL__reset_for_tests();
