@@ -9,8 +9,9 @@
 // the menu), gt113 (a longer text), gt103 (a file name), gt112, gt112b
 // (messages), gt126 (history), gt129, gt133, gt136, gt131, gt115, gt134,
 // gt139 (positions; gt139 in view 1), gt1050, gt1052 (menu, name and
-// position or object), gt251 (parts), gt298 (size in words) and um081a
-// (the part's manufacturing list of the kinds given as the menu,
+// position or object, an object of a kind the global selection takes),
+// gt251 (parts), gt298 (size in words) and um081a (the part's
+// manufacturing list of the kinds given as the menu,
 // "<kind> <second> <third>").
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "host_commands.h"
 #include "rendersvc/stub.h"
 #include <kvui/gt.h>
+#include <kvui/sel.h>
 
 namespace {
 
@@ -46,6 +48,15 @@ std::string number(double v) {
 std::string triple(const double p[3]) { return "(" + number(p[0]) + ", " + number(p[1]) + ", " + number(p[2]) + ")"; }
 
 void say(const std::string &line) { HL_print("host: " + line); }
+
+// An older application names the kinds of object it asks for in the shared
+// selection records before it asks; here it asks for what the global
+// selection takes. Those records otherwise hold the last pick's filter,
+// which is empty until something was picked.
+void ask_for_what_the_global_selection_takes() {
+  if (const KVUI_selection_s *global = SEL_ask_persistent_context())
+    SEL__load_filters_in_common(&global->filter, nullptr);
+}
 
 struct call_s {
   std::string routine;
@@ -175,6 +186,8 @@ void call(const call_s &c) {
       out += ", view " + std::to_string(view);
     say(out);
   } else if (c.routine == "gt1050" || c.routine == "gt1052") {
+    if (c.routine == "gt1052" || (flags & GT_FLAG_OBJECTS) != 0)
+      ask_for_what_the_global_selection_takes();
     const C_MSG_PTR label = counted(name_label);
     char name[NAME_SIZE + 1] = {};
     int name_length = NAME_SIZE, length = 0;

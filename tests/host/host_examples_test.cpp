@@ -210,6 +210,17 @@ TEST(HostExamples, TheSketchTasksMenusReplaceTheMenubarUntilTheTaskEnds) {
                                "host:     &Measure"}));
 }
 
+// An older application's combined dialog asking for an object takes the
+// line clicked on, of a kind the global selection takes.
+TEST(HostExamples, TheLegacyCombinedDialogPicksTheObjectClickedOn) {
+  host_run_s run = run_host(example("legacy-lists.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: legacy gt1050: response 6, name \"CORNER\"",
+                                    "host: legacy gt1052: response 5, point (200, 104, 0), object 10",
+                                    "session ended"}))
+      << run.output;
+}
+
 TEST(HostExamples, RectangleOverTheModelSelectsAndAShiftClickDeselects) {
   host_run_s run = run_host(example("select-rectangle.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;

@@ -45,10 +45,16 @@ struct run_s {
   int object_view = 0;
 };
 
-int picked(DLG_cb_data_s *dialog, void *data, KVUI_DIALOG_PICK_CB_s *pick) {
+int picked(DLG_cb_data_s *dialog, void *data, KVUI_DIALOG_PICK_CB_s *) {
   auto *run = static_cast<run_s *>(data);
-  run->gesture = pick != nullptr ? pick->reason : KVUI_UNSPECIFIED;
-  std::copy(run->context.point, run->context.point + 3, run->position);
+  const KVUI_selection_s &context = run->context;
+  run->gesture = context.g;
+  // A single selection arrives with its point already placed in the
+  // object's view; the screen position it came from is kept in point2.
+  const bool placed =
+      (context.g == KVUI_SELECT_SINGLE || context.g == KVUI_RESELECT_SINGLE) && context.action != GIT_A_prog;
+  const double *screen = placed ? context.point2 : context.point;
+  std::copy(screen, screen + 3, run->position);
   const SEL_list_s &list = run->context.selected_list;
   if (list.objs != nullptr && list.num_objs > 0) {
     run->object = list.objs[0].eid;

@@ -10,11 +10,13 @@
 
 #include "../../seli_model/sel_fixture.h"
 #include "headless/headless.h"
+#include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_graphics.h"
 #include "modeldoc/display/view_placement.h"
 #include <kvui/gt.h>
+#include <kvui/kvui_reg.h>
 #include <kvui/mt_boxes.h>
 
 namespace {
@@ -174,6 +176,103 @@ TEST_F(GtPositionsTest, TheCombinedDialogAnswersANameAMenuButtonOrAPosition) {
       EXPECT_NE(point[0], 0) << "the position in its view";
     }
   }
+}
+
+// The combined dialog asked for an object, as an older application asks:
+// the types to pick are set in the shared selection records first.
+class GtObjectPickTest : public SelectionTest {
+protected:
+  void SetUp() override {
+    SelectionTest::SetUp();
+    MT__set_ui_up(true);
+    STUB_register_kvui();
+    // The view is shown 50 to the right: the line at y 105 from x 100 to
+    // 300 in the view lies from x 150 to 350 on the screen.
+    load("part 1\nview 1 0 0 1000 800 work\n"
+         "object 10 type=3 name=base line=100,105,0,300,105,0 box=1:100,100,300,110\n");
+    ASSERT_TRUE(DSS_VIEW__set_viewport(1, 1, 50, 0));
+    start();
+    ASSERT_TRUE(HL_open_graphics_window(0));
+    SEL_filter_s lines{};
+    const int line_type[] = {3};
+    SEL_enable_rm_types(&lines, 1, line_type);
+    SEL__load_filters_in_common(&lines, nullptr);
+  }
+
+  struct answer_s {
+    int response = 0;
+    tag_t object = NULL_TAG;
+    double point[3] = {0, 0, 0};
+  };
+  answer_s ask(int flags) {
+    answer_s a;
+    int default_item = 1, name_length = 0, length = 0;
+    char name[1] = {};
+    gt1052(&cue_, &empty_, &default_item, &flags, &name_length, &empty_, &a.response, name, &length, a.point,
+           &a.object);
+    return a;
+  }
+
+  const C_MSG_PTR cue_ = msg("Object - Choose an object");
+  const C_MSG_PTR empty_ = msg("");
+};
+
+TEST_F(GtObjectPickTest, AClickOnAnObjectAnswersItsTagAndThePositionInItsView) {
+  HL_queue_click_graphics(0, 250, 104);
+  const answer_s a = ask(0);
+  EXPECT_EQ(a.response, GT_RESPONSE_CHANGED);
+  EXPECT_EQ(a.object, 10u);
+  EXPECT_DOUBLE_EQ(a.point[0], 200);
+  EXPECT_DOUBLE_EQ(a.point[1], 104);
+  EXPECT_FALSE(ES_is_highlit(10)) << "the dialog's selection is let go";
+}
+
+TEST_F(GtObjectPickTest, AnObjectAClientOffersAnswersWithoutAPosition) {
+  // A persistent-selection client (a navigator, say) hands the dialog's
+  // context the line.
+  HL_queue_call(
+      [] {
+        KVUI_selection_s *context = SEL_ask_git_context(0);
+        ASSERT_NE(context, nullptr);
+        SEL_selected_object_s line;
+        SEL_initialize_selected_object(&line, 10, 3, 0);
+        line.view = 1;
+        GIT_process_selected_object(context, &line);
+        const double at[3] = {0, 0, 0};
+        GIT_process_user_gesture(context, 0, 1, GIT_A_single_pt, GIT_MB1, GIT_U_PSC_SEL, at, at);
+      },
+      "a client offers the line");
+  const answer_s a = ask(0);
+  EXPECT_EQ(a.response, GT_RESPONSE_CHANGED);
+  EXPECT_EQ(a.object, 10u);
+  EXPECT_EQ(a.point[0], -939);
+  EXPECT_EQ(a.point[1], -939);
+  EXPECT_EQ(a.point[2], 0);
+}
+
+TEST_F(GtObjectPickTest, AClickOnNothingIsAskedAgainUnlessThePositionIsEnough) {
+  // Without flag bit 27 a click on nothing is no answer: the dialog stays
+  // up, saying so, until the user cancels or picks an object.
+  HL_queue_click_graphics(0, 500, 600);
+  HL_queue_press(HL_NAV_CANCEL);
+  answer_s a = ask(0);
+  EXPECT_EQ(a.response, GT_RESPONSE_CANCEL);
+  EXPECT_EQ(HL_ask_status_bar().status, "No object selected");
+
+  HL_queue_click_graphics(0, 500, 600);
+  HL_queue_click_graphics(0, 250, 104);
+  a = ask(0);
+  EXPECT_EQ(a.response, GT_RESPONSE_CHANGED);
+  EXPECT_EQ(a.object, 10u);
+
+  // With it, the position in the current view is the answer, without an
+  // object.
+  HL_queue_click_graphics(0, 500, 600);
+  a = ask(GT_FLAG_NO_REPEAT);
+  EXPECT_EQ(a.response, GT_RESPONSE_CHANGED);
+  EXPECT_EQ(a.object, NULL_TAG);
+  EXPECT_DOUBLE_EQ(a.point[0], 450);
+  EXPECT_DOUBLE_EQ(a.point[1], 600);
 }
 
 } // namespace
