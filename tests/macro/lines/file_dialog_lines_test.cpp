@@ -24,18 +24,18 @@
 
 namespace {
 
-std::vector<std::string> g_calls;
+std::vector<std::string> g_box_calls;
 
 int on_preview(DLG_cb_data_s *, void *, void *) {
-  g_calls.push_back("preview");
+  g_box_calls.push_back("preview");
   return 0;
 }
 int on_filter(DLG_cb_data_s *, void *, void *) {
-  g_calls.push_back("filter " + std::to_string(MT_fsb_get_current_data()));
+  g_box_calls.push_back("filter " + std::to_string(MT_fsb_get_current_data()));
   return 0;
 }
 
-std::string read_file(const std::string &path) {
+std::string read_macro_file(const std::string &path) {
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
@@ -46,7 +46,7 @@ class FileDialogLinesTest : public MacroTest {
 protected:
   void SetUp() override {
     MacroTest::SetUp();
-    g_calls.clear();
+    g_box_calls.clear();
     callbacks_[0] = KVUI_cb_list_s{KVUI_ACTIVATE_REASON, on_preview, nullptr, 0, 1};
     callbacks_[1] = KVUI_cb_list_s{KVUI_NULL_REASON, nullptr, nullptr, 0, 0};
     preview_.callbacks = callbacks_;
@@ -98,7 +98,7 @@ TEST_F(FileDialogLinesTest, ARecordedBoxSessionPlaysBackInAFreshSession) {
   HL_queue_accept();
   ASSERT_EQ(run_box(), MT_RESPONSE_OK);
   MACRO_abort_record();
-  const std::string recorded = read_file(macro);
+  const std::string recorded = read_macro_file(macro);
   const std::vector<std::string> in_order = {
       "\nFILE_DIALOG_BEGIN 0, ! filebox with tools_data\n", "\nFILE_DIALOG_ACTIVATE_BUTTONS 0\n",
       "\nFILE_DIALOG_UPDATE 1\n", "\nFILE_DIALOG_END\n", "\nFILE_BOX -2, " + part_ + "  ",
@@ -115,7 +115,7 @@ TEST_F(FileDialogLinesTest, ARecordedBoxSessionPlaysBackInAFreshSession) {
   kvui_test_reset_session();
   HL_set_output([](const std::string &) {});
   MT__set_ui_up(true);
-  g_calls.clear();
+  g_box_calls.clear();
   keep_ = 0;
   chosen_[0] = '\0';
   const std::size_t shown = file_boxes_shown();
@@ -124,7 +124,7 @@ TEST_F(FileDialogLinesTest, ARecordedBoxSessionPlaysBackInAFreshSession) {
   EXPECT_EQ(file_boxes_shown(), shown) << "the macro answered the box";
   EXPECT_STREQ(chosen_, part_.c_str());
   EXPECT_EQ(keep_, 1);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"preview", "filter 1"}))
+  EXPECT_EQ(g_box_calls, (std::vector<std::string>{"preview", "filter 1"}))
       << "the button and the filter change reach the box's tools again";
   EXPECT_FALSE(box_shown("Macro Out Of Sync", ""));
 }
@@ -150,7 +150,7 @@ TEST_F(FileDialogLinesTest, LinesOutOfStepEndThePlaybackAndTheUserAnswers) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.lines);
     play(c.lines);
-    g_calls.clear();
+    g_box_calls.clear();
     keep_ = 7;
     const std::size_t shown = file_boxes_shown();
     HL_queue_answer("OK"); // the "Macro Out Of Sync" box
@@ -160,7 +160,7 @@ TEST_F(FileDialogLinesTest, LinesOutOfStepEndThePlaybackAndTheUserAnswers) {
     EXPECT_FALSE(MACRO_isPlayback());
     EXPECT_EQ(file_boxes_shown(), shown + 1) << "the user answers the box";
     EXPECT_EQ(keep_, 7) << "nothing taken from a refused answer";
-    EXPECT_TRUE(g_calls.empty());
+    EXPECT_TRUE(g_box_calls.empty());
   }
 }
 
