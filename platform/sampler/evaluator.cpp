@@ -175,17 +175,20 @@ void map_4x4(const double m[16], const double p[3], double out[3]) {
 double search(const EVC_evaluator_s &e, const std::function<double(double)> &gap) {
   const int n = samples_of(e);
   const double span = e.t1 - e.t0;
+  // The i-th of n samples: t0 + span * n / n can round past t1, and the
+  // answer must stay on the curve's range.
+  auto sample = [&](int i) { return std::min(e.t0 + span * i / n, e.t1); };
   int best = 0;
   double best_gap = HUGE_VAL;
   for (int i = 0; i <= n; ++i) {
-    const double g = gap(e.t0 + span * i / n);
+    const double g = gap(sample(i));
     if (g < best_gap) {
       best_gap = g;
       best = i;
     }
   }
-  double lo = e.t0 + span * std::max(best - 1, 0) / n;
-  double hi = e.t0 + span * std::min(best + 1, n) / n;
+  double lo = sample(std::max(best - 1, 0));
+  double hi = sample(std::min(best + 1, n));
   const double ratio = (std::sqrt(5.0) - 1) / 2;
   double x1 = hi - ratio * (hi - lo), x2 = lo + ratio * (hi - lo);
   double g1 = gap(x1), g2 = gap(x2);
@@ -206,7 +209,7 @@ double search(const EVC_evaluator_s &e, const std::function<double(double)> &gap
   }
   const double t = (lo + hi) / 2;
   // A sampled end may still beat the refined point (the search is bracketed).
-  return gap(t) <= best_gap ? t : e.t0 + span * best / n;
+  return gap(t) <= best_gap ? t : sample(best);
 }
 
 } // namespace evc

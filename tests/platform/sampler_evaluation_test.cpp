@@ -192,6 +192,28 @@ TEST_F(SamplerEvaluationTest, ClosedFormsForLinesAndCircles) {
   EXPECT_FALSE(EVC_ask_closest_point(line.e, non_finite, &t, q));
 }
 
+// A curve whose range is not a round number: the searched parameter of a
+// point beyond its end, across a view in perspective, is the end itself,
+// never a rounding past it.
+TEST_F(SamplerEvaluationTest, ASearchedParameterStaysOnTheCurvesRange) {
+  MODEL__reset_for_tests();
+  std::string error;
+  ASSERT_EQ(MODEL_load_text("part 1\nview 1 0 0 1000 800 work\n"
+                            "object 30 type=5 arc=0,1.5007962,300,310,0,50\n",
+                            &error),
+            0)
+      << error;
+  evaluator_t arc(30);
+  double t0 = 0, t1 = 0;
+  ASSERT_TRUE(EVC_ask_curve_limits(arc.e, &t0, &t1));
+  const double perspective[16] = {1, 0, 0, 0, 0, 0.8, -0.6, 0, 0, 0.6, 0.8, 0, 0, 0, 0.001, 1};
+  for (double x = 250; x <= 350; x += 12.5) {
+    const double seen[3] = {x, 300, 0};
+    const double t = EVC_ask_parm_of_closest_point_4x4(arc.e, seen, perspective);
+    EXPECT_TRUE(t >= t0 && t <= t1) << "at x " << x << ": " << t << " outside " << t0 << ".." << t1;
+  }
+}
+
 TEST_F(SamplerEvaluationTest, MidpointsOfArcsEllipsesAndEdges) {
   double p[3];
   ASSERT_EQ(em0220(ARC, p), EM_FOUND);
