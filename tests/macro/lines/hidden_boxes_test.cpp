@@ -66,8 +66,9 @@ TEST_F(HiddenBoxesTest, APlaybackThatHidesDialogsAnswersItsBoxesUnseen) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     MACRO_set_pb_manage_state(c.show_dialogs);
-    if (c.macro != nullptr)
+    if (c.macro != nullptr) {
       ASSERT_TRUE(MACRO__start_playback(write("box.macro", header() + c.macro).c_str()));
+    }
     if (c.user != nullptr)
       HL_queue_answer(c.user);
     printed_.clear();
