@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char *MODEL = R"(part 1
+constexpr const char *POLYGON_TOOL_MODEL = R"(part 1
 view 1 0 0 1000 800 work
 object 10 type=3 name=inside_line line=120,120,0,200,120,0
 object 11 type=3 name=outside_line line=500,500,0,600,500,0
@@ -32,7 +32,7 @@ class PolygonToolTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(POLYGON_TOOL_MODEL);
     start();
     ASSERT_TRUE(HL_open_graphics_window(0));
     g_reports = g_done = 0;

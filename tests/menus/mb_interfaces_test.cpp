@@ -15,16 +15,16 @@
 namespace {
 
 constexpr int MODE_GENERAL = 7101, MODE_FEATURES = 7102, MODE_COMPONENTS = 7103;
-constexpr int STD_ID = 700;
+constexpr int IF_STD_ID = 700;
 
-std::string g_trace;
+std::string g_if_trace;
 
-MB_cb_status_t standard(int, void *, MB_callback_info_t *) {
-  g_trace += "S";
+MB_cb_status_t if_standard(int, void *, MB_callback_info_t *) {
+  g_if_trace += "S";
   return MB_CB_CONTINUE;
 }
-MB_cb_status_t other_standard(int, void *, MB_callback_info_t *) {
-  g_trace += "O";
+MB_cb_status_t if_other_standard(int, void *, MB_callback_info_t *) {
+  g_if_trace += "O";
   return MB_CB_CONTINUE;
 }
 
@@ -45,9 +45,9 @@ class InterfacesTest : public MenuTest {
 protected:
   void SetUp() override {
     MenuTest::SetUp();
-    g_trace.clear();
+    g_if_trace.clear();
     for (auto *action : {&post1_, &post2_})
-      *action = counted_action_s{0, MB_CB_CONTINUE, &g_trace, ""};
+      *action = counted_action_s{0, MB_CB_CONTINUE, &g_if_trace, ""};
     post1_.mark = "1";
     post2_.mark = "2";
     static const MB_action_t actions[] = {{"t_post1", counted, &post1_, {}},
@@ -55,7 +55,7 @@ protected:
                                           {nullptr, nullptr, nullptr, {}}};
     MB_register_user_actions(actions, 2);
     const MB_standard_buttons_t records[] = {
-        registration(STD_ID, MB_TYPE_BUTTON, "T_STD", standard),
+        registration(IF_STD_ID, MB_TYPE_BUTTON, "T_STD", if_standard),
         registration(MODE_GENERAL, MB_TYPE_TOGGLE, "T_GENERAL"),
         registration(MODE_FEATURES, MB_TYPE_TOGGLE, "T_FEATURES"),
         registration(MODE_COMPONENTS, MB_TYPE_TOGGLE, "T_COMPONENTS")};
@@ -121,8 +121,8 @@ TEST_F(InterfacesTest, TheMainMenubarsTogglesAreItsButtonsToggleStates) {
   EXPECT_EQ(MB_main_set_toggle_state(6200, true), MB_ERROR_INVALID_BUTTON_ID);
   EXPECT_EQ(MB_main_ask_toggle_state(6200, &on), MB_ERROR_INVALID_BUTTON_ID);
   EXPECT_TRUE(on) << "left as it was";
-  EXPECT_EQ(MB_main_set_toggle_state(STD_ID, true), MB_RESULT_OK) << "a push button is no toggle";
-  EXPECT_EQ(MB_ask_button_attributes(menubar_, STD_ID)->flags & MB_FLAG_TOGGLE_ON, 0u);
+  EXPECT_EQ(MB_main_set_toggle_state(IF_STD_ID, true), MB_RESULT_OK) << "a push button is no toggle";
+  EXPECT_EQ(MB_ask_button_attributes(menubar_, IF_STD_ID)->flags & MB_FLAG_TOGGLE_ON, 0u);
 }
 
 TEST_F(InterfacesTest, PostActionsRunOnTheirOwnUntilOneStops) {
@@ -137,33 +137,33 @@ TEST_F(InterfacesTest, PostActionsRunOnTheirOwnUntilOneStops) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
-    g_trace.clear();
+    g_if_trace.clear();
     post1_.answer = c.first;
     EXPECT_EQ(MB_run_post_actions(menubar_, "T_STD"), c.continued);
-    EXPECT_EQ(g_trace, c.trace) << "neither the standard callback nor pre-actions run";
+    EXPECT_EQ(g_if_trace, c.trace) << "neither the standard callback nor pre-actions run";
   }
-  g_trace.clear();
+  g_if_trace.clear();
   EXPECT_TRUE(MB_run_post_actions(menubar_, "T_PLAIN")) << "no post-actions: nothing stops";
   EXPECT_FALSE(MB_run_post_actions(menubar_, "T_NO_SUCH_BUTTON"));
   EXPECT_FALSE(MB_run_post_actions(nullptr, "T_STD"));
-  EXPECT_EQ(g_trace, "");
+  EXPECT_EQ(g_if_trace, "");
 }
 
 TEST_F(InterfacesTest, AnActivationAskedForFromTheEventLoopRunsOnceWhenTheLoopComesRound) {
   MB_main_activate_button_from_event_loop(id_of("T_PLAIN"));
-  MB_main_activate_button_from_event_loop(STD_ID);
-  EXPECT_EQ(g_trace, "") << "nothing runs inside the call";
+  MB_main_activate_button_from_event_loop(IF_STD_ID);
+  EXPECT_EQ(g_if_trace, "") << "nothing runs inside the call";
   EXPECT_FALSE(EVT__dispatch_event_cbs(EVT_WITHIN_WHILE_LOOP, false));
-  EXPECT_EQ(g_trace, "S12") << "the later request replaced the earlier one";
+  EXPECT_EQ(g_if_trace, "S12") << "the later request replaced the earlier one";
   EVT_attribute_t other;
   EVT_init_attributes(another_event_cb, nullptr, EVT_WITHIN_WHILE_LOOP, &other);
   EVT_add_event_cb(&other);
   EVT__dispatch_event_cbs(EVT_WITHIN_WHILE_LOOP, false);
-  EXPECT_EQ(g_trace, "S12") << "and it ran only once";
+  EXPECT_EQ(g_if_trace, "S12") << "and it ran only once";
 }
 
 TEST_F(InterfacesTest, StandardButtonsRegisteredOneByOneAndOverridden) {
-  const MB_standard_buttons_t app_button = registration(801, MB_TYPE_BUTTON, "T_APP_STD", standard);
+  const MB_standard_buttons_t app_button = registration(801, MB_TYPE_BUTTON, "T_APP_STD", if_standard);
   MB_register_app_std_button(80, &app_button);
   int application = -1;
   char type = 0;
@@ -172,13 +172,13 @@ TEST_F(InterfacesTest, StandardButtonsRegisteredOneByOneAndOverridden) {
   EXPECT_EQ(type, MB_TYPE_BUTTON);
 
   // Only the callback and its data change; an unknown id is registered.
-  MB_standard_buttons_t override = registration(STD_ID, MB_TYPE_TOGGLE, "T_RENAMED", other_standard);
+  MB_standard_buttons_t override = registration(IF_STD_ID, MB_TYPE_TOGGLE, "T_RENAMED", if_other_standard);
   MB_override_standard_button(&override);
-  EXPECT_STREQ(MB_ask_button_name(STD_ID), "T_STD");
-  EXPECT_EQ(MB_ask_button_type(menubar_, STD_ID), MB_TYPE_BUTTON);
-  EXPECT_TRUE(MB_launch_callback_by_id(STD_ID));
-  EXPECT_EQ(g_trace, "O12");
-  const MB_standard_buttons_t fresh = registration(802, MB_TYPE_BUTTON, "T_FRESH", other_standard);
+  EXPECT_STREQ(MB_ask_button_name(IF_STD_ID), "T_STD");
+  EXPECT_EQ(MB_ask_button_type(menubar_, IF_STD_ID), MB_TYPE_BUTTON);
+  EXPECT_TRUE(MB_launch_callback_by_id(IF_STD_ID));
+  EXPECT_EQ(g_if_trace, "O12");
+  const MB_standard_buttons_t fresh = registration(802, MB_TYPE_BUTTON, "T_FRESH", if_other_standard);
   MB_override_standard_button(&fresh);
   ASSERT_TRUE(MB_ask_std_button_id_data(802, &application, nullptr, nullptr, nullptr, nullptr));
   EXPECT_EQ(application, 0);
@@ -197,7 +197,7 @@ TEST_F(InterfacesTest, AButtonNameIsDefinedInAnApplicationWhenTheButtonBelongsTo
   } cases[] = {
       {"T_PLAIN", false, 80, true, id_of("T_PLAIN"), 0},       // a user button
       {"T_APP_STD", false, 80, true, 801, 0},
-      {"T_STD", false, 80, true, STD_ID, 0},                   // every application's
+      {"T_STD", false, 80, true, IF_STD_ID, 0},                   // every application's
       {"T_APP_STD", false, 5, false, 801, MB_ERROR_WRONG_APPLICATION},
       {"T_UNKNOWN", true, 80, true, -1, 0},
       {"T_UNKNOWN", false, 80, false, -1, 0},
@@ -243,9 +243,9 @@ TEST_F(InterfacesTest, LabelsOfTheMainMenubarAndItsExitButton) {
   } cases[] = {{"Sa&ve As", "Save As"}, {"Save&", "Save"}, {"Plain", "Plain"}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.text);
-    MB_main_set_label(STD_ID, c.text);
-    EXPECT_STREQ(MB_ask_label(menubar_, STD_ID), c.label);
-    EXPECT_EQ(MB__find_button_instance(menubar_, STD_ID, 0, false)->mnemonic_label, c.text);
+    MB_main_set_label(IF_STD_ID, c.text);
+    EXPECT_STREQ(MB_ask_label(menubar_, IF_STD_ID), c.label);
+    EXPECT_EQ(MB__find_button_instance(menubar_, IF_STD_ID, 0, false)->mnemonic_label, c.text);
   }
 
   const char *name = "unchanged";

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char *MODEL = R"(part 1
+constexpr const char *PSCM_MODEL = R"(part 1
 view 1 0 0 1000 800 work
 object 10 type=3 box=1:100,100,200,120
 object 11 type=3 box=1:300,300,320,400
@@ -59,7 +59,7 @@ protected:
   void SetUp() override {
     SelectionTest::SetUp();
     STUB_register_kvui();
-    load(MODEL);
+    load(PSCM_MODEL);
     start();
     ASSERT_TRUE(HL_open_graphics_window(0));
     global_ = SEL_ask_persistent_context();

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char *MODEL = R"(part 1
+constexpr const char *ATTR_SEARCH_MODEL = R"(part 1
 view 1 0 0 1000 800 work
 object 10 type=3 box=1:100,100,200,120 attr=int:mass:12 attr=real:length:2.5 attr=string:maker:acme attr=date:made:20260101,1200 attr=user:checked
 object 11 type=3 box=1:300,100,400,120 attr=int:mass:40 attr=string:maker:zed
@@ -15,7 +15,7 @@ class SelAttrSearchTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(ATTR_SEARCH_MODEL);
     record_ = SEL__create_attr_search();
   }
   void TearDown() override {

@@ -19,7 +19,7 @@ namespace {
 // Three lines end to end (100 to 102), a face, and edges: 110 and 111 end
 // to end on body 200 (a triangular sheet, closed by 113 on face 21), 112 on
 // body 201.
-constexpr const char *MODEL = R"(part 1 work
+constexpr const char *BLOCKING_MODEL = R"(part 1 work
 view 1 0 0 1000 800 work
 object 100 type=3 name=l100 ends=0,0,100,0 box=1:0,0,100,1
 object 101 type=3 name=l101 ends=100,0,100,100 box=1:100,0,101,100
@@ -40,7 +40,7 @@ class SelBlockingTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(BLOCKING_MODEL);
     start();
     STUB_register_kvui();
     ctx_ = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));

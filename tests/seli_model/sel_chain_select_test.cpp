@@ -11,7 +11,7 @@ namespace {
 // two solid edges end to end (110, 111) on a triangular sheet body (105,
 // its face 106, closed by edge 112), and two lines lying over each other
 // at (300, 300) (120 nearer than 121).
-constexpr const char *MODEL = R"(part 1
+constexpr const char *CHAIN_SELECT_MODEL = R"(part 1
 view 1 0 0 1000 800 work
 object 100 type=3 ends=0,0,100,0 box=1:0,0,100,1
 object 101 type=3 ends=100,0,100,100 box=1:100,0,101,100
@@ -33,7 +33,7 @@ class SelChainSelectTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(CHAIN_SELECT_MODEL);
     start();
     ctx_ = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
     SEL_set_defaults(ctx_, (1u << SELECT_SINGLE) | (1u << SELECT_CHAIN), 0, nullptr, nullptr,

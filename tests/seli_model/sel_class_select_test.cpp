@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char *MODEL = R"(part 1
+constexpr const char *CLASS_SELECT_MODEL = R"(part 1
 view 1 0 0 1000 800 work
 object 10 type=3 box=1:100,100,200,120
 object 11 type=5 box=1:300,300,320,400
@@ -43,7 +43,7 @@ class SelClassSelectTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(CLASS_SELECT_MODEL);
     start();
     ASSERT_TRUE(HL_open_graphics_window(0));
   }

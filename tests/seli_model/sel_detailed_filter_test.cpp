@@ -17,7 +17,7 @@ namespace {
 
 // Layers 1 to 12 are selectable but for 3 (hidden) and 4 (visible only);
 // the other layers are hidden. Category BOLTS is 5 to 7.
-constexpr const char *MODEL = R"(part 1 work
+constexpr const char *DETAILED_FILTER_MODEL = R"(part 1 work
 view 1 0 0 1000 800 work
 layer 3 hidden
 layer 4 visible
@@ -39,7 +39,7 @@ class SelDetailedFilterTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load((std::string(MODEL) + hidden_from_13()).c_str());
+    load((std::string(DETAILED_FILTER_MODEL) + hidden_from_13()).c_str());
     start();
     ctx_ = SEL_ask_persistent_context();
     SEL_enable_all_std_types(&ctx_->filter);

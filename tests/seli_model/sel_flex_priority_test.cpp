@@ -17,7 +17,7 @@ namespace {
 // a body (30) under the point, a face (20) two units off and a line (10)
 // three units off; an edge (40) exactly under (300, 300) with a face
 // (21) two units off there.
-constexpr const char *MODEL = R"(part 1 work
+constexpr const char *FLEX_PRIORITY_MODEL = R"(part 1 work
 part 2 fem
 view 1 0 0 1000 800 work
 view 2 0 0 1000 800
@@ -34,7 +34,7 @@ class SelFlexPriorityTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(FLEX_PRIORITY_MODEL);
     start();
   }
   static SEL_selected_object_s classified(tag_t tag) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char *MODEL = R"(part 1
+constexpr const char *GESTURE_MODEL = R"(part 1
 view 1 0 0 1000 800 work
 object 10 type=3 box=1:100,100,200,120 name=line_a
 object 11 type=3 box=1:300,300,320,400 layer=5
@@ -48,7 +48,7 @@ class SelGestureTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(GESTURE_MODEL);
     start();
     ASSERT_TRUE(HL_open_graphics_window(0));
     g_reports = 0;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char *MODEL = R"(part 1
+constexpr const char *HIGHLIGHT_MODEL = R"(part 1
 view 1 0 0 1000 800 work
 object 10 type=3 box=1:100,100,200,120 name=line_a
 object 11 type=3 box=1:300,300,320,400 name=line_b
@@ -40,7 +40,7 @@ class SelHighlightTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(HIGHLIGHT_MODEL);
     start();
     g_heard.clear();
     CALLBACK_register(SEL_ask_superhilite_cb_reason(), listen, nullptr);

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr const char *MODEL = R"(part 1
+constexpr const char *MEMBERS_MODEL = R"(part 1
 part 2
 view 1 0 0 1000 800 work
 object 10 type=134 name=sketch
@@ -29,7 +29,7 @@ class SelMembersTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(MEMBERS_MODEL);
   }
   void TearDown() override {
     SEL__free_list_items(&list_);

@@ -15,9 +15,9 @@ namespace {
 constexpr int GENERAL = 601, FEATURES = 602, COMPONENTS = 603;
 constexpr std::uint32_t COMPONENT_BIT = 1u << 23;
 
-int g_calls = 0;
+int g_mode_setup_calls = 0;
 void count_and_admit_lines(KVUI_selection_s *c) {
-  ++g_calls;
+  ++g_mode_setup_calls;
   const int line = 3;
   SEL_enable_rm_types(&c->filter, 1, &line);
 }
@@ -38,7 +38,7 @@ protected:
     load("part 1\nview 1 0 0 100 100\nobject 10 type=3 box=1:0,0,10,10\n"
          "object 11 type=3 box=1:20,20,30,30\n");
     start();
-    g_calls = 0;
+    g_mode_setup_calls = 0;
     context_ = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
     SEL_set_defaults(context_, GIT_GCB_SINGLE_SELECTION, 0, nullptr, nullptr, nullptr);
     const int ids[] = {GENERAL, FEATURES, COMPONENTS};
@@ -92,7 +92,7 @@ TEST_F(SelModeSetupTest, AnApplicationsProceduresStandInUntilItResetsThem) {
   const SEL_mode_proc_t app[] = {admit_arcs};
   SEL_set_app_mode_procs(app, 1);
   SEL_setup_mode(context_, 0);
-  EXPECT_EQ(g_calls, 1);
+  EXPECT_EQ(g_mode_setup_calls, 1);
   EXPECT_FALSE(SEL_is_maxFilter_used(context_)) << "the standard set-up did not run";
   SEL_setup_mode(context_, 4);
   EXPECT_TRUE(admits(context_, 5) && !admits(context_, 3));

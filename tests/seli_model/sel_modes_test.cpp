@@ -10,15 +10,15 @@
 
 namespace {
 
-constexpr int GENERAL = 501, FEATURES = 502, COMPONENTS = 503;
+constexpr int MODES_GENERAL = 501, MODES_FEATURES = 502, MODES_COMPONENTS = 503;
 
 class SelModesTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    const int ids[] = {GENERAL, FEATURES, COMPONENTS};
+    const int ids[] = {MODES_GENERAL, MODES_FEATURES, MODES_COMPONENTS};
     SEL_push_mode_button_ids(ids, 3);
-    make_main_menubar_toggles({GENERAL, FEATURES, COMPONENTS});
+    make_main_menubar_toggles({MODES_GENERAL, MODES_FEATURES, MODES_COMPONENTS});
   }
   static bool pressed(int id) {
     bool on = false;
@@ -27,45 +27,45 @@ protected:
 };
 
 TEST_F(SelModesTest, PressingAModeButtonReleasesTheOthers) {
-  SEL_set_mode_button(FEATURES);
+  SEL_set_mode_button(MODES_FEATURES);
   EXPECT_EQ(SEL_ask_current_mode_ix(), 1);
-  EXPECT_TRUE(pressed(FEATURES));
-  EXPECT_FALSE(pressed(GENERAL));
-  EXPECT_FALSE(pressed(COMPONENTS));
+  EXPECT_TRUE(pressed(MODES_FEATURES));
+  EXPECT_FALSE(pressed(MODES_GENERAL));
+  EXPECT_FALSE(pressed(MODES_COMPONENTS));
   SEL_set_mode_button(999);
   EXPECT_EQ(SEL_ask_current_mode_ix(), 3) << "not a mode button";
-  EXPECT_FALSE(pressed(FEATURES));
+  EXPECT_FALSE(pressed(MODES_FEATURES));
 }
 
 TEST_F(SelModesTest, RestoresPressTheSavedButtonsInReverseAndAnExtraRestoreStopsAtZero) {
-  SEL_set_mode_button(GENERAL);
-  SEL_set_default_mode_button(FEATURES, false);
-  SEL_set_default_mode_button(COMPONENTS, false);
-  SEL_set_default_mode_button(GENERAL, false);
+  SEL_set_mode_button(MODES_GENERAL);
+  SEL_set_default_mode_button(MODES_FEATURES, false);
+  SEL_set_default_mode_button(MODES_COMPONENTS, false);
+  SEL_set_default_mode_button(MODES_GENERAL, false);
   EXPECT_EQ(SEL__ask_default_mode_level(), 3);
-  const int expected[] = {COMPONENTS, FEATURES, GENERAL};
+  const int expected[] = {MODES_COMPONENTS, MODES_FEATURES, MODES_GENERAL};
   for (int id : expected) {
     SEL_restore_default_mode_button();
     EXPECT_TRUE(pressed(id)) << id;
   }
   SEL_restore_default_mode_button();
   EXPECT_EQ(SEL__ask_default_mode_level(), 0);
-  EXPECT_TRUE(pressed(GENERAL)) << "nothing pressed by the extra restore";
+  EXPECT_TRUE(pressed(MODES_GENERAL)) << "nothing pressed by the extra restore";
 }
 
 TEST_F(SelModesTest, TheStackHoldsFourLevelsAndRefusesAFifthWithoutWritingPastIt) {
-  SEL_set_mode_button(GENERAL);
+  SEL_set_mode_button(MODES_GENERAL);
   for (int i = 0; i < 6; ++i)
-    SEL_set_default_mode_button(i % 2 == 0 ? FEATURES : COMPONENTS, false);
+    SEL_set_default_mode_button(i % 2 == 0 ? MODES_FEATURES : MODES_COMPONENTS, false);
   EXPECT_EQ(SEL__ask_default_mode_level(), 4);
-  EXPECT_TRUE(pressed(COMPONENTS)) << "the button is pressed all the same";
+  EXPECT_TRUE(pressed(MODES_COMPONENTS)) << "the button is pressed all the same";
   for (int i = 0; i < 4; ++i)
     SEL_restore_default_mode_button();
-  EXPECT_TRUE(pressed(GENERAL)) << "the first level saved the user's mode";
+  EXPECT_TRUE(pressed(MODES_GENERAL)) << "the first level saved the user's mode";
 }
 
 TEST_F(SelModesTest, TheSavedModeMayComeFromThePreviousToolbarLevel) {
-  SEL_set_mode_button(COMPONENTS);
+  SEL_set_mode_button(MODES_COMPONENTS);
   const int command_ids[] = {601, 602};
   SEL_push_mode_button_ids(command_ids, 2);
   SEL_set_default_mode_button(601, true);
@@ -73,7 +73,7 @@ TEST_F(SelModesTest, TheSavedModeMayComeFromThePreviousToolbarLevel) {
   SEL_pop_mode_button_ids();
   SEL_restore_default_mode_button();
   EXPECT_EQ(SEL_ask_current_mode_ix(), 2);
-  EXPECT_TRUE(pressed(COMPONENTS));
+  EXPECT_TRUE(pressed(MODES_COMPONENTS));
 }
 
 std::vector<int> g_restored;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char *MODEL = R"(part 1
+constexpr const char *OM_COPY_MODEL = R"(part 1
 view 1 0 0 1000 800 work
 object 10 type=3 box=1:100,100,200,120
 object 11 type=3 box=1:300,300,320,400
@@ -29,7 +29,7 @@ class SelOmCopyTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(OM_COPY_MODEL);
     start();
     ASSERT_TRUE(HL_open_graphics_window(0));
     global_ = SEL_ask_persistent_context();

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char *MODEL = R"(part 1
+constexpr const char *PERSISTENT_LIST_MODEL = R"(part 1
 view 1 0 0 1000 800 work
 object 10 type=3 box=1:100,100,200,120
 object 11 type=3 box=1:300,300,320,400
@@ -26,7 +26,7 @@ object 52 type=3 general=50 box=1:700,100,720,120
 object 63 type=63 box=1:800,600,900,700
 )";
 
-std::vector<tag_t> om_tags(const SEL_om_selection_list_s *list) {
+std::vector<tag_t> persistent_list_om_tags(const SEL_om_selection_list_s *list) {
   std::vector<tag_t> out(static_cast<std::size_t>(SEL_ask_om_list_count(list)));
   SEL_ask_om_list_tags(list, out.data(), static_cast<int>(out.size()));
   return out;
@@ -36,7 +36,7 @@ class SelPersistentListTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(PERSISTENT_LIST_MODEL);
     start();
     ASSERT_TRUE(HL_open_graphics_window(0));
     global_ = SEL_ask_persistent_context();
@@ -85,12 +85,12 @@ TEST_F(SelPersistentListTest, ACommandsDialogTakesTheSelectionOverAndItComesBack
       [&] {
         EXPECT_EQ(SEL_PSCM_ask_persistent_count(), 0) << "the dialog starts from nothing";
         EXPECT_FALSE(ES_is_highlit(10));
-        EXPECT_EQ(om_tags(SEL_ask_om_retained_list()), (std::vector<tag_t>{10, 11}));
+        EXPECT_EQ(persistent_list_om_tags(SEL_ask_om_retained_list()), (std::vector<tag_t>{10, 11}));
       },
       [&] {
         EXPECT_EQ(tags(&global_->selected_list), (std::vector<tag_t>{10, 11}));
         EXPECT_TRUE(ES_is_highlit(10) && ES_is_highlit(11));
-        EXPECT_EQ(om_tags(SEL_ask_om_persistent_list()), (std::vector<tag_t>{10, 11}))
+        EXPECT_EQ(persistent_list_om_tags(SEL_ask_om_persistent_list()), (std::vector<tag_t>{10, 11}))
             << "the undo copy follows the restored list";
       });
   const PSCM_notice_counts_s told = PSCM__ask_notice_counts();
@@ -146,7 +146,7 @@ TEST_F(SelPersistentListTest, ADeletedObjectLeavesEveryListAndThePreselection) {
   ASSERT_TRUE(MODEL_delete_object(12));
   EXPECT_EQ(tags(&global_->selected_list), (std::vector<tag_t>{10}));
   EXPECT_TRUE(tags(&global_->deselected_list).empty());
-  EXPECT_EQ(om_tags(SEL_ask_om_persistent_list()), (std::vector<tag_t>{10}));
+  EXPECT_EQ(persistent_list_om_tags(SEL_ask_om_persistent_list()), (std::vector<tag_t>{10}));
   EXPECT_EQ(global_->presel.eid, NULL_TAG);
   EXPECT_FALSE(DISPLAY_is_superhilite(12));
 
@@ -191,7 +191,7 @@ TEST_F(SelPersistentListTest, RetainingAnEmptyListKeepsTheOldCopyAndTellsNobody)
     SEL_PSCM_clear_psls(false, true, false, false);
     EXPECT_FALSE(SEL_PSCM_retain_psl());
   });
-  EXPECT_EQ(om_tags(SEL_ask_om_retained_list()), (std::vector<tag_t>{10}));
+  EXPECT_EQ(persistent_list_om_tags(SEL_ask_om_retained_list()), (std::vector<tag_t>{10}));
   EXPECT_EQ(PSCM__ask_notice_counts().retained, 1);
 }
 
@@ -225,13 +225,13 @@ TEST_F(SelPersistentListTest, AnUndoRebuildsTheListFromItsCopy) {
     add(&global_->selected_list, 12);
     SEL_find_and_remove_from_list(&global_->selected_list, 10);
     add(&global_->selected_list, 11);
-    EXPECT_EQ(om_tags(SEL_ask_om_persistent_list()), (std::vector<tag_t>{12, 11}));
+    EXPECT_EQ(persistent_list_om_tags(SEL_ask_om_persistent_list()), (std::vector<tag_t>{12, 11}));
     // The list is lost as an undo would lose it; the copy still knows it.
     SEL__free_list(&global_->selected_list, true, false);
     SEL_PSCM_restore_undo_copy();
     EXPECT_EQ(tags(&global_->selected_list), (std::vector<tag_t>{12, 11}));
     EXPECT_TRUE(ES_is_highlit(12));
-    EXPECT_EQ(om_tags(SEL_ask_om_persistent_list()), (std::vector<tag_t>{12, 11}));
+    EXPECT_EQ(persistent_list_om_tags(SEL_ask_om_persistent_list()), (std::vector<tag_t>{12, 11}));
   });
 }
 
@@ -333,12 +333,12 @@ TEST_F(SelPersistentListTest, KeptCopiesJoinRemoveAndRebuildInOrder) {
   SEL_selected_object_s twelve = object(12), ten = object(10), absent = object(99);
   SEL_add_to_om_list(&twelve, b);
   SEL_move_om_list(b, a);
-  EXPECT_EQ(om_tags(a), (std::vector<tag_t>{10, 11, 10, 12}));
+  EXPECT_EQ(persistent_list_om_tags(a), (std::vector<tag_t>{10, 11, 10, 12}));
   EXPECT_EQ(SEL_ask_om_list_count(b), 0);
   SEL_move_om_list(b, a);
   EXPECT_EQ(SEL_ask_om_list_count(a), 4) << "moving an empty copy changes nothing";
   EXPECT_TRUE(SEL_remove_from_om_list(&ten, a));
-  EXPECT_EQ(om_tags(a), (std::vector<tag_t>{11, 10, 12})) << "the first entry of the object goes";
+  EXPECT_EQ(persistent_list_om_tags(a), (std::vector<tag_t>{11, 10, 12})) << "the first entry of the object goes";
   EXPECT_FALSE(SEL_remove_from_om_list(&absent, a));
 
   // A list holding some of the objects gets only the others, and every one

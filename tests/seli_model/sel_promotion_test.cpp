@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char *MODEL = R"(part 1
+constexpr const char *PROMOTION_MODEL = R"(part 1
 part 2
 view 1 0 0 1000 800 work
 object 100 type=205 fset=110 name=extrude
@@ -36,7 +36,7 @@ class SelPromotionTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(PROMOTION_MODEL);
     start();
     context_ = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
     SEL_set_defaults(context_, GIT_GCB_SINGLE_SELECTION, 0, nullptr, nullptr, nullptr);

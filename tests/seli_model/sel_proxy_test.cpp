@@ -14,7 +14,7 @@ namespace {
 // line (11) of part 2 displays feature 51 of part 2. A light-weight
 // occurrence (60) of part 2 holds the line's occurrence (61) and an arc's
 // (62). Object 70 is no modelling object.
-constexpr const char *MODEL = R"(part 1 work
+constexpr const char *PROXY_MODEL = R"(part 1 work
 part 2
 view 1 0 0 1000 800 work
 object 50 type=205
@@ -32,7 +32,7 @@ class SelProxyTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(PROXY_MODEL);
     start();
     receiver_ = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
     SEL_set_defaults(receiver_, GIT_GCB_SINGLE_SELECTION, 0, nullptr, nullptr, nullptr);

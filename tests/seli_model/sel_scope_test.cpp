@@ -58,7 +58,7 @@ TEST_F(SelScopeTest, TheOneTooManyPushRaisesAndKeepsTheSavedEntries) {
 // Root part 1 with component 100 (showing part 2), which holds component
 // 110 (showing part 3); objects 20 and 30 live in parts 2 and 3, and 120
 // and 130 are their occurrences.
-constexpr const char *ASSEMBLY = R"(part 1 root
+constexpr const char *SCOPE_ASSEMBLY = R"(part 1 root
 part 2
 part 3
 rootocc 90
@@ -73,7 +73,7 @@ object 130 type=3 proto=30 partocc=110
 )";
 
 TEST_F(SelScopeTest, WorkPartScopeTakesFirstLevelComponentsOnly) {
-  load(ASSEMBLY);
+  load(SCOPE_ASSEMBLY);
   SEL_set_default_scope(SEL_SCOPE_WORK_PART);
   EXPECT_TRUE(SEL_ask_occ_and_scope_ok(nullptr, 10));
   EXPECT_TRUE(SEL_ask_occ_and_scope_ok(nullptr, 100)) << "a first-level component";
@@ -83,7 +83,7 @@ TEST_F(SelScopeTest, WorkPartScopeTakesFirstLevelComponentsOnly) {
 }
 
 TEST_F(SelScopeTest, WithAWorkOccurrenceTheScopesDiffer) {
-  load(ASSEMBLY);
+  load(SCOPE_ASSEMBLY);
   ASSY_set_work_occurrence(100);
   struct case_s {
     int scope;
@@ -102,7 +102,7 @@ TEST_F(SelScopeTest, WithAWorkOccurrenceTheScopesDiffer) {
 }
 
 TEST_F(SelScopeTest, AdjustingKeepsThePrototypeAndRemembersTheOccurrence) {
-  load(ASSEMBLY);
+  load(SCOPE_ASSEMBLY);
   SEL_set_default_scope(SEL_SCOPE_WORK_PART);
   tag_t kept = 0;
   SEL_adjust_for_scope(120, &kept);
@@ -119,7 +119,7 @@ TEST_F(SelScopeTest, AdjustingKeepsThePrototypeAndRemembersTheOccurrence) {
 // The assembly with a second occurrence (101) of part 2 holding 121, and a
 // shadow occurrence 122 standing for 120.
 std::string with_second_occurrence() {
-  return std::string(ASSEMBLY) + "object 101 type=63 shows=2 parent=90\n"
+  return std::string(SCOPE_ASSEMBLY) + "object 101 type=63 shows=2 parent=90\n"
                                  "object 121 type=3 proto=20 partocc=101\n"
                                  "object 122 type=3 shadow=120\n";
 }
@@ -197,7 +197,7 @@ TEST_F(SelScopeTest, WorkPartAndWorkOccurrenceScopeKeepsTheWorkPartsOwnOccurrenc
 }
 
 TEST_F(SelScopeTest, TheSelectedOccurrenceIsTheOnePickedOnlyInAnAssemblyContext) {
-  load(ASSEMBLY);
+  load(SCOPE_ASSEMBLY);
   SEL_set_default_scope(SEL_SCOPE_WORK_PART);
   SEL_selected_object_s record{};
   record.eid = 20;

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char *MODEL = R"(part 1
+constexpr const char *ZCHECK_MODEL = R"(part 1
 view 1 0 0 1000 800 work
 object 10 type=3 box3=0,0,0,10,10,10
 object 11 type=3 box3=20,0,0,30,10,10
@@ -17,7 +17,7 @@ class SelZCheckTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(ZCHECK_MODEL);
   }
   // Keeps x <= 15 (the bound through x = 15, kept side towards -x).
   static SEL_z_check_s plane_at_15(int more_flags = 0) {

@@ -27,12 +27,12 @@
 
 namespace {
 
-std::vector<std::string> g_calls;
+std::vector<std::string> g_build_calls;
 
 // Notes "<name> <reason>" for each call; the name is the client data.
 int note_call(DLG_cb_data_s *, void *client_data, void *call_data) {
   const auto *record = static_cast<const KVUI_value_cb_s *>(call_data);
-  g_calls.push_back(std::string(static_cast<const char *>(client_data)) + " " +
+  g_build_calls.push_back(std::string(static_cast<const char *>(client_data)) + " " +
                     std::to_string(record ? record->reason : -1));
   return 1;
 }
@@ -52,7 +52,7 @@ class MtBuildTest : public SessionTest {
 protected:
   void SetUp() override {
     SessionTest::SetUp();
-    g_calls.clear();
+    g_build_calls.clear();
     DLG_manager_init(10, 20, 400, 600);
     DLG_set_current_to_top();
   }
@@ -139,7 +139,7 @@ TEST_F(MtBuildTest, ItemsOfSeveralTypesRunToOkAndReachTheVariables) {
   EXPECT_STREQ(name, "xyz");
   EXPECT_EQ(flag, 1);
   EXPECT_EQ(mode, 1);
-  EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "ok 7"), g_calls.end());
+  EXPECT_NE(std::find(g_build_calls.begin(), g_build_calls.end(), "ok 7"), g_build_calls.end());
 
   EXPECT_EQ(seen.view.title, "Extrude");
   EXPECT_EQ(labels(seen), (std::vector<std::string>{"Count", "Name", "Flag", "Mode", "Size",
@@ -228,14 +228,14 @@ TEST_F(MtBuildTest, NavigationButtonsAnswerAndRunTheirCallbacks) {
   for (const case_s &c : {case_s{HL_NAV_OK, MT_OK_RESPONSE, "ok 7"},
                           case_s{HL_NAV_CANCEL, MT_CANCEL_RESPONSE, "cancel 8"},
                           case_s{HL_NAV_BACK, MT_BACK_RESPONSE, "back 9"}}) {
-    g_calls.clear();
+    g_build_calls.clear();
     int value = 1;
     std::vector<MT_item_s> items = {mt_item(MT_INTEGER, "Value", &value),
                                     callback_item(MT_OK, "ok"), callback_item(MT_CANCEL, "cancel"),
                                     callback_item(MT_BACK, "back")};
     HL_queue_press(c.button);
     EXPECT_EQ(run(items), c.response) << c.call;
-    EXPECT_EQ(g_calls, std::vector<std::string>{c.call});
+    EXPECT_EQ(g_build_calls, std::vector<std::string>{c.call});
   }
 }
 
@@ -608,7 +608,7 @@ TEST_F(MtBuildTest, CustomDialogRunsWithTheCallersCallbacks) {
   look(&seen);
   HL_queue_press(HL_NAV_OK);
   EXPECT_EQ(MT_create_custom_dialog("Cue", "Custom", 2, list, nullptr, nullptr), MT_OK_RESPONSE);
-  EXPECT_EQ(g_calls, std::vector<std::string>{"ok 7"});
+  EXPECT_EQ(g_build_calls, std::vector<std::string>{"ok 7"});
   EXPECT_EQ(seen.view.title, "Custom");
   EXPECT_EQ(DLG_ask_dialog_class(seen.dialog), KVUI_DIALOG_CLASS_CUSTOM);
 }

@@ -15,7 +15,7 @@ namespace {
 constexpr const char *DIAL_GUID = "{D1A1D1A1-2222-3333-4444-555555555555}";
 constexpr const char *BARE_GUID = "{BA4EBA4E-2222-3333-4444-555555555555}";
 
-std::vector<std::string> g_calls;
+std::vector<std::string> g_component_access_calls;
 
 MT_component_s *dial_create(void *) {
   return static_cast<MT_component_s *>(SM_calloc_persistent(1, sizeof(MT_component_s)));
@@ -27,23 +27,23 @@ void dial_items(MT_component_s *, MT_item_s *items) {
   items[0].label = "Dial";
 }
 void dial_set_value(MT_component_s *, const void *value) {
-  g_calls.push_back("set value " + std::to_string(*static_cast<const int *>(value)));
+  g_component_access_calls.push_back("set value " + std::to_string(*static_cast<const int *>(value)));
 }
-void dial_reset_value(MT_component_s *) { g_calls.push_back("reset value"); }
+void dial_reset_value(MT_component_s *) { g_component_access_calls.push_back("reset value"); }
 void dial_sensitivity(MT_component_s *, bool sens) {
-  g_calls.push_back(std::string("sensitivity ") + (sens ? "on" : "off"));
+  g_component_access_calls.push_back(std::string("sensitivity ") + (sens ? "on" : "off"));
 }
 void dial_visibility(MT_component_s *, bool vis) {
-  g_calls.push_back(std::string("visibility ") + (vis ? "on" : "off"));
+  g_component_access_calls.push_back(std::string("visibility ") + (vis ? "on" : "off"));
 }
-void dial_label(MT_component_s *, const char *text) { g_calls.push_back("label " + std::string(text)); }
-void dial_focus(MT_component_s *, bool set) { g_calls.push_back(set ? "focus" : "traverse"); }
+void dial_label(MT_component_s *, const char *text) { g_component_access_calls.push_back("label " + std::string(text)); }
+void dial_focus(MT_component_s *, bool set) { g_component_access_calls.push_back(set ? "focus" : "traverse"); }
 bool dial_set_spin_vis(MT_component_s *, bool vis) {
-  g_calls.push_back(std::string("spin vis ") + (vis ? "on" : "off"));
+  g_component_access_calls.push_back(std::string("spin vis ") + (vis ? "on" : "off"));
   return true;
 }
 void dial_spin_range(MT_component_s *, double low, double high) {
-  g_calls.push_back("spin range " + std::to_string(static_cast<int>(low)) + ".." +
+  g_component_access_calls.push_back("spin range " + std::to_string(static_cast<int>(low)) + ".." +
                     std::to_string(static_cast<int>(high)));
 }
 int dial_ask_colors(MT_component_s *, int **indexes) {
@@ -79,7 +79,7 @@ class ComponentAccessTest : public RuntimeTest {
 protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    g_calls.clear();
+    g_component_access_calls.clear();
   }
   // 0 Before, 1 the component item.
   std::vector<MT_item_s> items_of(const char *guid, const MT_component_function_t *methods) {
@@ -94,7 +94,7 @@ TEST_F(ComponentAccessTest, ItemOperationsReachTheComponentsMethodsWithTheirArgu
   int color_count = 0;
   int *colors = nullptr;
   run(items_of(DIAL_GUID, DIAL_METHODS), {[&](DLG_cb_data_s *h) {
-        g_calls.clear(); // what building the dialog did is not under test
+        g_component_access_calls.clear(); // what building the dialog did is not under test
         const int value = 17;
         mtSetItemValue(h, 1, &value);
         mtChangeItemSensitivity(h, 1, 0);
@@ -107,7 +107,7 @@ TEST_F(ComponentAccessTest, ItemOperationsReachTheComponentsMethodsWithTheirArgu
         MT_set_spin_range(h, 1, 2.0, 9.0);
         color_count = MT_ask_color_indexes(h, 1, &colors);
       }});
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"set value 17", "sensitivity off", "sensitivity on",
+  EXPECT_EQ(g_component_access_calls, (std::vector<std::string>{"set value 17", "sensitivity off", "sensitivity on",
                                                "visibility off", "label Gauge", "focus",
                                                "traverse", "spin vis on", "spin range 2..9"}));
   EXPECT_TRUE(spin_answer);

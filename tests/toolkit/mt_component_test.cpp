@@ -22,7 +22,7 @@ namespace {
 constexpr const char *GAUGE_GUID = "{11111111-2222-3333-4444-555555555555}";
 constexpr const char *PLAIN_GUID = "{AAAAAAAA-2222-3333-4444-555555555555}";
 
-std::vector<std::string> g_calls;
+std::vector<std::string> g_component_calls;
 
 // The test type's object: the registry's fields, then its own data.
 struct gauge_s {
@@ -41,7 +41,7 @@ int sens_cb(DLG_cb_data_s *, void *, void *) { return 1; }
 // The component item's own callback, reached through pass-on.
 int component_item_cb(DLG_cb_data_s *, void *, void *call_data) {
   const auto *record = static_cast<const KVUI_value_cb_s *>(call_data);
-  g_calls.push_back("component item " + std::to_string(record->item_index));
+  g_component_calls.push_back("component item " + std::to_string(record->item_index));
   return 1;
 }
 
@@ -49,12 +49,12 @@ int component_item_cb(DLG_cb_data_s *, void *, void *call_data) {
 int width_cb(DLG_cb_data_s *dialog_data, void *, void *call_data) {
   const auto *record = static_cast<const KVUI_value_cb_s *>(call_data);
   MT_component_s *component = MT_ask_component_of_dialog_data(dialog_data);
-  g_calls.push_back("width item " + std::to_string(record->item_index) +
+  g_component_calls.push_back("width item " + std::to_string(record->item_index) +
                     (component != nullptr ? " in component" : " alone"));
   // Item 0 of the component's own handle is the same inner item.
   KVUI_value_cb_s value{};
   mtAskItemValue(MT_ask_component_dialog_data(component), 0, &value);
-  g_calls.push_back("width value " + std::to_string(value.integer_value));
+  g_component_calls.push_back("width value " + std::to_string(value.integer_value));
   return MT_pass_on_component_callback(dialog_data, nullptr, call_data);
 }
 
@@ -65,18 +65,18 @@ MT_component_s *gauge_create(void *data) {
   auto *g = static_cast<gauge_s *>(SM_calloc_persistent(1, sizeof(gauge_s)));
   g->width = 5;
   g->with_sensitivity_cb = d != nullptr && d->with_sensitivity_cb;
-  g_calls.push_back("create");
+  g_component_calls.push_back("create");
   return &g->base;
 }
 void gauge_destroy(MT_component_s *c) {
-  g_calls.push_back("destroy");
+  g_component_calls.push_back("destroy");
   SM_free(c);
 }
 void gauge_init(MT_component_s *, MT_item_s *item) {
-  g_calls.push_back(std::string("init ") + (item->label ? item->label : ""));
+  g_component_calls.push_back(std::string("init ") + (item->label ? item->label : ""));
 }
 void gauge_attrs(MT_component_s *, MT_attributes_s *copy) {
-  g_calls.push_back("attrs " + std::to_string(copy->init_check));
+  g_component_calls.push_back("attrs " + std::to_string(copy->init_check));
 }
 int gauge_n_items(MT_component_s *c) {
   return reinterpret_cast<gauge_s *>(c)->with_sensitivity_cb ? 3 : 2;
@@ -98,7 +98,7 @@ void gauge_items(MT_component_s *c, MT_item_s *items) {
   }
 }
 void gauge_update(MT_component_s *c) {
-  g_calls.push_back("update " + std::to_string(reinterpret_cast<gauge_s *>(c)->width));
+  g_component_calls.push_back("update " + std::to_string(reinterpret_cast<gauge_s *>(c)->width));
 }
 void first_set_value(MT_component_s *, const void *) {}
 
@@ -116,7 +116,7 @@ class MtComponentTest : public SessionTest {
 protected:
   void SetUp() override {
     SessionTest::SetUp();
-    g_calls.clear();
+    g_component_calls.clear();
     DLG_manager_init(10, 20, 400, 600);
     DLG_set_current_to_top();
   }
@@ -129,7 +129,7 @@ protected:
 
   static int contains(const std::string &text) {
     int n = 0;
-    for (const std::string &call : g_calls)
+    for (const std::string &call : g_component_calls)
       n += call == text;
     return n;
   }
@@ -165,7 +165,7 @@ TEST_F(MtComponentTest, RegistrationHandsOutTypesAndKeepsCopies) {
   EXPECT_EQ(object->flags, 0);
   EXPECT_EQ(object->methods->fn[MT_COMP_SET_VALUE - 1], MT_comp_fn(&gauge_update));
   MT_destroy_component(object);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"create", "destroy"}));
+  EXPECT_EQ(g_component_calls, (std::vector<std::string>{"create", "destroy"}));
 }
 
 TEST_F(MtComponentTest, BadRegistrationsAreRefusedWithClearErrors) {

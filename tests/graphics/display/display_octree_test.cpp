@@ -159,7 +159,7 @@ TEST(OctreeTest, RefusesBadBoxesAndAnswersNothingWhenEmpty) {
 // View 1 shows x 0..1000, y 0..800 at scale 1 and clips in depth between
 // 50 (front) and -50 (back). Objects 10-12 are inside, 13 to the right,
 // 14 behind the back clip, 15 has no model box, 16 is in no view.
-constexpr const char *MODEL = "part 1 work root\n"
+constexpr const char *DISPLAY_OCTREE_MODEL = "part 1 work root\n"
                               "view 1 0 0 1000 800 work front=50 back=-50\n"
                               "view 2 0 0 1000 800\n"
                               "object 10 type=70 box=1:10,10,20,20 box3=10,10,0,20,20,10 faces=50\n"
@@ -264,7 +264,7 @@ protected:
   void SetUp() override {
     SessionTest::SetUp();
     std::string error;
-    ASSERT_EQ(MODEL_load_text(MODEL, &error), 0) << error;
+    ASSERT_EQ(MODEL_load_text(DISPLAY_OCTREE_MODEL, &error), 0) << error;
   }
   static tags_t outside_view(int view) {
     OCTR_frustum_s f;
@@ -390,7 +390,7 @@ TEST_F(DisplayOctreeTest, AFrameTakesTimeByTheLevelEachObjectIsDrawnAt) {
       {"11 hidden", 11, DSS_LEVEL_HIDDEN, BASE - DSS_FRAME_FACE_US},
   };
   for (const row_s &row : rows) {
-    ASSERT_EQ(MODEL_load_text(MODEL, nullptr), 0);
+    ASSERT_EQ(MODEL_load_text(DISPLAY_OCTREE_MODEL, nullptr), 0);
     if (row.object != 0) {
       DSS_IIF_record_s r{};
       ASSERT_TRUE(DSS_IIF_lookup_in_iif(1, row.object, &r));

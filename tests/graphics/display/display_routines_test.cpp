@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char *MODEL = "part 1 work root\n"
+constexpr const char *DISPLAY_ROUTINES_MODEL = "part 1 work root\n"
                               "view 1 0 0 1000 800 work\n"
                               "object 10 type=70 subtype=0 box=1:10,10,20,20\n"
                               "object 11 type=70 subtype=0 box=1:30,30,40,40 lod=1:wire\n"
@@ -25,7 +25,7 @@ protected:
   void SetUp() override {
     SessionTest::SetUp();
     std::string error;
-    ASSERT_EQ(MODEL_load_text(MODEL, &error), 0) << error;
+    ASSERT_EQ(MODEL_load_text(DISPLAY_ROUTINES_MODEL, &error), 0) << error;
   }
 };
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char *MODEL = "part 1 work root\n"
+constexpr const char *VIEW_REMOVAL_MODEL = "part 1 work root\n"
                               "view 1 0 0 1000 800 work\n"
                               "view 2 0 0 1000 800\n"
                               "view 3 0 0 1000 800\n"
@@ -39,7 +39,7 @@ protected:
   void SetUp() override {
     SessionTest::SetUp();
     std::string error;
-    ASSERT_EQ(MODEL_load_text(MODEL, &error), 0) << error;
+    ASSERT_EQ(MODEL_load_text(VIEW_REMOVAL_MODEL, &error), 0) << error;
     DSS_VIEW_init_interactive();
     table = DSS_VIEW__ask_registered_functions();
     ASSERT_NE(table, nullptr);
@@ -348,7 +348,7 @@ TEST_F(ViewRemovalTest, TheDisplayCallsTheTableAsViewsGoAndTellsTheViewReasons) 
   };
   for (const row_s &row : rows) {
     SCOPED_TRACE(row.what);
-    ASSERT_EQ(MODEL_load_text(MODEL, nullptr), 0);
+    ASSERT_EQ(MODEL_load_text(VIEW_REMOVAL_MODEL, nullptr), 0);
     DISPLAY__set_current_drawing(0, 0);
     DSS_VIEW__set_active_member_view(2, false);
     row.arrange();

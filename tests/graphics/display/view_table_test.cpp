@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char *MODEL = "part 1 work root\n"
+constexpr const char *VIEW_TABLE_MODEL = "part 1 work root\n"
                               "view 1 0 0 1000 800 work\n"
                               "view 2 0 0 1000 800\n"
                               "object 10 type=70 subtype=0 box=1:10,10,20,20 box3=10,10,0,20,20,10\n";
@@ -29,7 +29,7 @@ protected:
   void SetUp() override {
     SessionTest::SetUp();
     std::string error;
-    ASSERT_EQ(MODEL_load_text(MODEL, &error), 0) << error;
+    ASSERT_EQ(MODEL_load_text(VIEW_TABLE_MODEL, &error), 0) << error;
     DSS_VIEW_init_interactive();
     table = DSS_VIEW__ask_registered_functions();
     ASSERT_NE(table, nullptr);

@@ -19,12 +19,12 @@ struct heard_s {
   int reason;
   int gesture_modifier;
 };
-std::vector<heard_s> g_heard;
+std::vector<heard_s> g_event_handler_heard;
 bool g_offer_dbclick = false;
 
-int hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
+int event_handler_hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
   KVUI_selection_s *c = pick->selection;
-  g_heard.push_back({c->g, c->point[0], c->point[1], SEL_ask_num_objects_in_list(&c->selected_list),
+  g_event_handler_heard.push_back({c->g, c->point[0], c->point[1], SEL_ask_num_objects_in_list(&c->selected_list),
                      pick->reason, GIT_ask_gesture_modifier(c)});
   if (g_offer_dbclick && c->g == KVUI_SELECT_SINGLE)
     GIT_set_dbclick_candidate(c, c->candidate.eid);
@@ -33,7 +33,7 @@ int hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
 
 std::vector<int> gestures() {
   std::vector<int> out;
-  for (const heard_s &h : g_heard)
+  for (const heard_s &h : g_event_handler_heard)
     out.push_back(h.g);
   return out;
 }
@@ -42,10 +42,10 @@ class GitEventHandlerTest : public GitContextTest {
 protected:
   void SetUp() override {
     GitContextTest::SetUp();
-    g_heard.clear();
+    g_event_handler_heard.clear();
     g_offer_dbclick = false;
     SEL_enable_all_std_types(&own_.filter);
-    GIT_register_gesture_cb(&own_, hear);
+    GIT_register_gesture_cb(&own_, event_handler_hear);
     GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION |
                                     GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_DBCLICK);
     DSS_DVC_set_cursor_window(WINDOW);
@@ -61,17 +61,17 @@ TEST_F(GitEventHandlerTest, ClicksAndDragsReachTheCallbackAsSelectionGestures) {
   run();
   EXPECT_EQ(gestures(), (std::vector<int>{KVUI_SELECT_SINGLE, KVUI_DESELECT_SINGLE,
                                            KVUI_SELECT_RECTANGLE}));
-  ASSERT_EQ(g_heard.size(), 3u);
-  EXPECT_EQ(g_heard[0].x, 200);
-  EXPECT_EQ(g_heard[0].y, 105);
-  EXPECT_EQ(g_heard[0].selected, 1);
-  EXPECT_EQ(g_heard[1].selected, 0);
-  EXPECT_EQ(g_heard[0].gesture_modifier, GIT_GMOD_NONE);
-  EXPECT_EQ(g_heard[1].gesture_modifier, GIT_GMOD_S) << "the Shift of the second click";
-  for (const heard_s &h : g_heard)
+  ASSERT_EQ(g_event_handler_heard.size(), 3u);
+  EXPECT_EQ(g_event_handler_heard[0].x, 200);
+  EXPECT_EQ(g_event_handler_heard[0].y, 105);
+  EXPECT_EQ(g_event_handler_heard[0].selected, 1);
+  EXPECT_EQ(g_event_handler_heard[1].selected, 0);
+  EXPECT_EQ(g_event_handler_heard[0].gesture_modifier, GIT_GMOD_NONE);
+  EXPECT_EQ(g_event_handler_heard[1].gesture_modifier, GIT_GMOD_S) << "the Shift of the second click";
+  for (const heard_s &h : g_event_handler_heard)
     EXPECT_EQ(h.reason, KVUI_PICK_REASON_GESTURE);
-  EXPECT_GE(g_heard[2].selected, 2) << "lines 10 and 11 lie in the rectangle";
-  EXPECT_EQ(g_heard[2].x, 90) << "the rectangle's anchor is the press point";
+  EXPECT_GE(g_event_handler_heard[2].selected, 2) << "lines 10 and 11 lie in the rectangle";
+  EXPECT_EQ(g_event_handler_heard[2].x, 90) << "the rectangle's anchor is the press point";
   EXPECT_EQ(GIT_STATE_ask_state(), GIT_S_motion);
   EXPECT_FALSE(HL_graphics_mouse_captured());
 }
@@ -86,7 +86,7 @@ TEST_F(GitEventHandlerTest, AReleaseBeforeTheDragTimerIsASinglePickAtThePress) {
   // The drag never began: the release is a single pick where the button
   // went down, on line 10.
   ASSERT_EQ(gestures(), (std::vector<int>{KVUI_SELECT_SINGLE}));
-  EXPECT_EQ(g_heard[0].x, 200);
+  EXPECT_EQ(g_event_handler_heard[0].x, 200);
   EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 1);
 }
 
@@ -99,22 +99,22 @@ TEST_F(GitEventHandlerTest, ADoubleClickOnTheCandidateIsReported) {
 
   // Outside the zone of the first press the second click is a pick of its
   // own (on a line no longer selected, so that the pick finds it).
-  g_heard.clear();
+  g_event_handler_heard.clear();
   SEL_free_list(&own_.selected_list, true);
   HL_queue_wait(1000);
   HL_queue_mouse_click_graphics(WINDOW, 200, 105, HL_MB1, 0);
   HL_queue_move_graphics(WINDOW, 250, 105);
   HL_queue_mouse_click_graphics(WINDOW, 250, 105, HL_MB1, 0);
   run();
-  ASSERT_FALSE(g_heard.empty());
-  EXPECT_EQ(g_heard.front().g, KVUI_SELECT_SINGLE);
-  EXPECT_NE(g_heard.back().g, KVUI_DBCLICK);
+  ASSERT_FALSE(g_event_handler_heard.empty());
+  EXPECT_EQ(g_event_handler_heard.front().g, KVUI_SELECT_SINGLE);
+  EXPECT_NE(g_event_handler_heard.back().g, KVUI_DBCLICK);
 }
 
 TEST_F(GitEventHandlerTest, TheFirstClickBackAfterThePointerLeftIsNoPick) {
   HL_queue_move_graphics(WINDOW, 200, 105);
   run();
-  g_heard.clear(); // the preselection under the resting cursor
+  g_event_handler_heard.clear(); // the preselection under the resting cursor
   HL_queue_leave_graphics(WINDOW);
   HL_queue_mouse_click_graphics(WINDOW, 200, 105, HL_MB1, 0);
   run();
@@ -123,7 +123,7 @@ TEST_F(GitEventHandlerTest, TheFirstClickBackAfterThePointerLeftIsNoPick) {
   for (const int g : gestures())
     EXPECT_EQ(g, KVUI_PRE_SELECT);
   EXPECT_EQ(SEL_ask_num_objects_in_list(&own_.selected_list), 0);
-  g_heard.clear();
+  g_event_handler_heard.clear();
   HL_queue_mouse_click_graphics(WINDOW, 200, 105, HL_MB1, 0);
   run();
   EXPECT_EQ(gestures(), (std::vector<int>{KVUI_SELECT_SINGLE}));
@@ -137,7 +137,7 @@ TEST_F(GitEventHandlerTest, WhatTheHandlerLeavesToTheWindowingLayer) {
   e.y = 400;
   EXPECT_TRUE(GIT_event_handler(&e, nullptr));
   EXPECT_TRUE(GIT_event_handler(&e, nullptr)) << "a motion at the same position is dropped";
-  g_heard.clear(); // the preselection over empty space
+  g_event_handler_heard.clear(); // the preselection over empty space
   // Words out of range are the windowing layer's, never an index.
   for (const auto &bad : {GIT_physical_gesture_s{WINDOW, 99, 0, 0, 1, 1, 0, 0, 0, {}, {}},
                           GIT_physical_gesture_s{WINDOW, MB_DOWN, 7, 0, 1, 1, 0, 1, 0, {}, {}},
@@ -146,7 +146,7 @@ TEST_F(GitEventHandlerTest, WhatTheHandlerLeavesToTheWindowingLayer) {
     GIT_physical_gesture_s copy = bad;
     EXPECT_TRUE(GIT_event_handler(&copy, nullptr));
   }
-  EXPECT_TRUE(g_heard.empty());
+  EXPECT_TRUE(g_event_handler_heard.empty());
 
   own_.magic = 1;
   e.x = 401;

@@ -25,17 +25,17 @@
 
 namespace {
 
-struct heard_s {
+struct confirmation_heard_s {
   int g;
   std::vector<tag_t> selected;
   bool during_quick_pick = false;
   std::vector<DSS_TEMP_marker_s> markers; // under the cursor's own label
 };
-std::vector<heard_s> g_heard;
+std::vector<confirmation_heard_s> g_confirmation_heard;
 
-int hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
+int confirmation_hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
   KVUI_selection_s *c = pick->selection;
-  heard_s h{c->g, {}, UI_QP_is_active(), {}};
+  confirmation_heard_s h{c->g, {}, UI_QP_is_active(), {}};
   constexpr int CURSOR_LABEL = 2;
   for (const DSS_TEMP_marker_s &m : DSS_TEMP_ask_markers())
     if (m.label == CURSOR_LABEL)
@@ -44,7 +44,7 @@ int hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
   for (bool more = SEL_find_head_of_list(&c->selected_list, &o); more;
        more = SEL_find_next_in_list(&c->selected_list, &o))
     h.selected.push_back(o->eid);
-  g_heard.push_back(h);
+  g_confirmation_heard.push_back(h);
   return 0;
 }
 
@@ -55,9 +55,9 @@ class GitConfirmationTest : public GitContextTest {
 protected:
   void SetUp() override {
     GitContextTest::SetUp();
-    g_heard.clear();
+    g_confirmation_heard.clear();
     SEL_enable_all_std_types(&own_.filter);
-    GIT_register_gesture_cb(&own_, hear);
+    GIT_register_gesture_cb(&own_, confirmation_hear);
     GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION |
                                     GIT_GCB_PRESEL_NOTIFY);
     GIT_set_use_quick_pick(true);
@@ -77,7 +77,7 @@ protected:
   }
   static constexpr unsigned DECIDING_MS = 600;
   std::vector<tag_t> selected_at_end() const {
-    return g_heard.empty() ? std::vector<tag_t>{} : g_heard.back().selected;
+    return g_confirmation_heard.empty() ? std::vector<tag_t>{} : g_confirmation_heard.back().selected;
   }
 };
 
@@ -87,14 +87,14 @@ TEST_F(GitConfirmationTest, AClickInTheZoneOpensQuickPickAndTheChosenCandidateIs
   HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB1, 0); // choose it
   run();
   EXPECT_EQ(HL_ask_quick_pick().runs, 1);
-  ASSERT_FALSE(g_heard.empty());
-  EXPECT_EQ(g_heard.back().g, KVUI_SELECT_SINGLE);
+  ASSERT_FALSE(g_confirmation_heard.empty());
+  EXPECT_EQ(g_confirmation_heard.back().g, KVUI_SELECT_SINGLE);
   ASSERT_EQ(selected_at_end().size(), 1u);
   const tag_t second = selected_at_end()[0];
   EXPECT_TRUE(second == 10 || second == 11);
   // Browsing previewed both as preselections.
   int previews = 0;
-  for (const heard_s &h : g_heard)
+  for (const confirmation_heard_s &h : g_confirmation_heard)
     previews += h.g == KVUI_PRE_SELECT || h.g == KVUI_PRE_RESEL;
   EXPECT_GE(previews, 2);
 }
@@ -106,10 +106,10 @@ TEST_F(GitConfirmationTest, AClientThatAsksForNoPreselectionsHearsOnlyTheChoice)
   HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB1, 0);
   run();
   EXPECT_EQ(HL_ask_quick_pick().runs, 1);
-  ASSERT_FALSE(g_heard.empty());
-  for (const heard_s &h : g_heard)
+  ASSERT_FALSE(g_confirmation_heard.empty());
+  for (const confirmation_heard_s &h : g_confirmation_heard)
     EXPECT_FALSE(h.during_quick_pick) << "a preview reported as " << h.g;
-  EXPECT_EQ(g_heard.back().g, KVUI_SELECT_SINGLE);
+  EXPECT_EQ(g_confirmation_heard.back().g, KVUI_SELECT_SINGLE);
 }
 
 TEST_F(GitConfirmationTest, TheFirstAndSecondChoicesSelectDifferentObjects) {
@@ -119,7 +119,7 @@ TEST_F(GitConfirmationTest, TheFirstAndSecondChoicesSelectDifferentObjects) {
   const std::vector<tag_t> first = selected_at_end();
   ASSERT_EQ(first.size(), 1u);
   SEL_free_list(&own_.selected_list, true);
-  g_heard.clear();
+  g_confirmation_heard.clear();
   rest_and_click();
   HL_queue_call([] { UI_QP_process_keyed_in_id(2); }, "type 2");
   HL_queue_wait(300);
@@ -244,8 +244,8 @@ TEST_F(GitConfirmationTest, SnapPointsComeFirstInTheListAndAChosenOneIsAPosition
   rest_and_click();
   HL_queue_mouse_click_graphics(WINDOW, X, Y, HL_MB1, 0); // the first entry
   run();
-  std::vector<heard_s> previews;
-  for (const heard_s &h : g_heard)
+  std::vector<confirmation_heard_s> previews;
+  for (const confirmation_heard_s &h : g_confirmation_heard)
     if (h.during_quick_pick)
       previews.push_back(h);
   ASSERT_FALSE(previews.empty());
@@ -255,10 +255,10 @@ TEST_F(GitConfirmationTest, SnapPointsComeFirstInTheListAndAChosenOneIsAPosition
   ASSERT_EQ(previews.front().markers.size(), 1u);
   EXPECT_EQ(previews.front().markers[0].kind, STANDARD_SNAP_MARKER);
   EXPECT_EQ(previews.front().markers[0].colour, DSS_HILT_ask_pre_sel_color());
-  ASSERT_FALSE(g_heard.empty());
-  EXPECT_EQ(g_heard.back().g, KVUI_SNAP_POSITION);
+  ASSERT_FALSE(g_confirmation_heard.empty());
+  EXPECT_EQ(g_confirmation_heard.back().g, KVUI_SNAP_POSITION);
   EXPECT_TRUE(selected_at_end().empty()) << "a snap point selects no object";
-  EXPECT_TRUE(g_heard.back().markers.empty()) << "the marker goes with the preview";
+  EXPECT_TRUE(g_confirmation_heard.back().markers.empty()) << "the marker goes with the preview";
 }
 
 // A macro of the test's own, played back from its first line once the
@@ -285,7 +285,7 @@ TEST_F(GitConfirmationTest, APlayedBackChoiceIsSelectedAsTheUsersWouldBe) {
   std::vector<tag_t> chosen;
   for (const char *line : {"CONFIRMATION 0\n", "CONFIRMATION 1\n"}) {
     SEL_free_list(&own_.selected_list, true);
-    g_heard.clear();
+    g_confirmation_heard.clear();
     rest_and_click();
     const played_macro macro(line);
     run();
@@ -304,7 +304,7 @@ TEST_F(GitConfirmationTest, APlayedBackChoiceAnswersTheConfirmationDialogToo) {
   std::vector<tag_t> chosen;
   for (const char *line : {"CONFIRMATION 0\n", "CONFIRMATION 1\n"}) {
     SEL_free_list(&own_.selected_list, true);
-    g_heard.clear();
+    g_confirmation_heard.clear();
     const std::size_t boxes = HL_ask_shown_boxes().size();
     rest_and_click();
     const played_macro macro(line);

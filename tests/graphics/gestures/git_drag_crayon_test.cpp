@@ -12,7 +12,7 @@ void report_drag(KVUI_selection_s *c, int g, double x, double y) {
   GIT__process_drag_crayon(c);
 }
 
-void pass(unsigned ms) {
+void drag_crayon_pass(unsigned ms) {
   HL_queue_wait(ms);
   HL_run_pending();
 }
@@ -64,16 +64,16 @@ TEST_F(GitContextTest, TheTraceGoesAtOnceOrAfterAQuarterOfASecond) {
   report_drag(&own_, KVUI_BEGIN_DRAG, 30, 40);
   GIT_erase_drag_crayon(&own_, true);
   EXPECT_EQ(DSS_TEMP__ask_polylines().size(), 1u) << "the loop goes on meanwhile";
-  pass(249);
+  drag_crayon_pass(249);
   EXPECT_EQ(DSS_TEMP__ask_polylines().size(), 1u);
-  pass(1);
+  drag_crayon_pass(1);
   EXPECT_TRUE(DSS_TEMP__ask_polylines().empty());
   report_drag(&own_, KVUI_BEGIN_DRAG, 30, 40);
   GIT_erase_drag_crayon(&own_, true);
   GIT_erase_drag_crayon(&own_, false);
   EXPECT_TRUE(DSS_TEMP__ask_polylines().empty()) << "at once, and the pending erase goes";
   report_drag(&own_, KVUI_BEGIN_DRAG, 30, 40);
-  pass(300);
+  drag_crayon_pass(300);
   EXPECT_EQ(DSS_TEMP__ask_polylines().size(), 1u);
 }
 

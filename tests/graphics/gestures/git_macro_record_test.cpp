@@ -21,7 +21,7 @@ namespace {
 
 std::vector<int> g_reported;
 
-int hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
+int macro_record_hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
   g_reported.push_back(pick->selection->g);
   return 0;
 }
@@ -65,7 +65,7 @@ protected:
     MT__set_ui_up(true);
     g_reported.clear();
     SEL_enable_all_std_types(&own_.filter);
-    GIT_register_gesture_cb(&own_, hear);
+    GIT_register_gesture_cb(&own_, macro_record_hear);
     GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_PRESEL_NOTIFY);
     DSS_DVC_set_cursor_window(WINDOW);
     // A played line names its view by the view list, which gives the first

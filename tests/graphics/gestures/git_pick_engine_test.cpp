@@ -18,22 +18,22 @@
 
 namespace {
 
-std::vector<int> g_reported;
+std::vector<int> g_pick_engine_reported;
 std::vector<tag_t> g_deselected; // as the client saw it in the last report
 
 std::vector<tag_t> tags_of(SEL_list_s *list);
 
-int hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
-  g_reported.push_back(pick->selection->g);
+int pick_engine_hear(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
+  g_pick_engine_reported.push_back(pick->selection->g);
   g_deselected = tags_of(&pick->selection->deselected_list);
   return 0;
 }
 
 // Line 10 runs along y 100..110 from x 100 to 300; line 11 along x 100..110
 // from y 110 to 290; they cross at (105, 110).
-constexpr double ON_10[3] = {200, 105, 0};
+constexpr double PICK_ENGINE_ON_10[3] = {200, 105, 0};
 constexpr double CROSSING[3] = {105, 110, 0};
-constexpr double EMPTY[3] = {700, 700, 0};
+constexpr double PICK_ENGINE_EMPTY[3] = {700, 700, 0};
 // Left of where the two lines meet, as far from each.
 constexpr double BESIDE_BOTH[3] = {95, 110, 0};
 
@@ -50,10 +50,10 @@ class GitPickEngineTest : public GitContextTest {
 protected:
   void SetUp() override {
     GitContextTest::SetUp();
-    g_reported.clear();
+    g_pick_engine_reported.clear();
     g_deselected.clear();
     SEL_enable_all_std_types(&own_.filter);
-    GIT_register_gesture_cb(&own_, hear);
+    GIT_register_gesture_cb(&own_, pick_engine_hear);
     GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION |
                                     GIT_GCB_PRESEL_NOTIFY);
     DSS_DVC_set_cursor_window(WINDOW);
@@ -65,7 +65,7 @@ protected:
     object.view = 1;
     GIT_process_selected_object(&own_, &object);
     return GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, user_gesture,
-                                    ON_10, ON_10);
+                                    PICK_ENGINE_ON_10, PICK_ENGINE_ON_10);
   }
   void select(tag_t tag) {
     SEL_selected_object_s object;
@@ -78,21 +78,21 @@ protected:
 TEST_F(GitPickEngineTest, ClientRequestsSelectAndDeselectTheOfferedObject) {
   client_request(10, GIT_U_PSC_SEL);
   EXPECT_EQ(tags_of(&own_.selected_list), std::vector<tag_t>{10});
-  ASSERT_FALSE(g_reported.empty());
-  EXPECT_EQ(g_reported.back(), KVUI_ANT_SELECT_MSG);
+  ASSERT_FALSE(g_pick_engine_reported.empty());
+  EXPECT_EQ(g_pick_engine_reported.back(), KVUI_ANT_SELECT_MSG);
 
   client_request(10, GIT_U_PSC_DESEL);
   EXPECT_TRUE(tags_of(&own_.selected_list).empty());
   EXPECT_EQ(g_deselected, std::vector<tag_t>{10});
-  EXPECT_EQ(g_reported.back(), KVUI_ANT_DESEL_MSG);
+  EXPECT_EQ(g_pick_engine_reported.back(), KVUI_ANT_DESEL_MSG);
 }
 
 TEST_F(GitPickEngineTest, AClientRequestTheContextRefusesSelectsNothing) {
   SEL_disable_all_types(&own_.filter);
-  const std::size_t before = g_reported.size();
+  const std::size_t before = g_pick_engine_reported.size();
   client_request(10, GIT_U_PSC_SEL);
   EXPECT_TRUE(tags_of(&own_.selected_list).empty());
-  EXPECT_EQ(g_reported.size(), before) << "a refused request is not reported";
+  EXPECT_EQ(g_pick_engine_reported.size(), before) << "a refused request is not reported";
   // Deselecting what is not selected deselects nothing either.
   SEL_enable_all_std_types(&own_.filter);
   client_request(11, GIT_U_PSC_DESEL);
@@ -106,10 +106,10 @@ TEST_F(GitPickEngineTest, TheSelectedObjectUnderThePointerIsTheListedOne) {
     tag_t expected; // 0: none found
   };
   const case_s cases[] = {
-      {ON_10, {10, 12}, 10},
-      {ON_10, {11}, 0},       // line 11 is not under the pointer
+      {PICK_ENGINE_ON_10, {10, 12}, 10},
+      {PICK_ENGINE_ON_10, {11}, 0},       // line 11 is not under the pointer
       {CROSSING, {11}, 11},   // at the crossing only the selected line counts
-      {EMPTY, {10, 11}, 0},
+      {PICK_ENGINE_EMPTY, {10, 11}, 0},
   };
   for (const case_s &c : cases) {
     SEL_free_list(&own_.selected_list, true);
@@ -137,7 +137,7 @@ TEST_F(GitPickEngineTest, ThePopUpOffersTheCandidatesAsNearAsTheFirst) {
     const double *point;
     int count;
   };
-  for (const case_s c : {case_s{BESIDE_BOTH, 2}, case_s{ON_10, 1}, case_s{EMPTY, 0}}) {
+  for (const case_s c : {case_s{BESIDE_BOTH, 2}, case_s{PICK_ENGINE_ON_10, 1}, case_s{PICK_ENGINE_EMPTY, 0}}) {
     own_.view = 1;
     int count = -1;
     SEL_selected_object_s *array = nullptr;
@@ -183,7 +183,7 @@ TEST_F(GitPickEngineTest, TheCandidateCountIsWhatLiesUnderTheCursor) {
     const double *point;
     int count;
   };
-  for (const case_s c : {case_s{CROSSING, 2}, case_s{ON_10, 1}, case_s{EMPTY, 0}}) {
+  for (const case_s c : {case_s{CROSSING, 2}, case_s{PICK_ENGINE_ON_10, 1}, case_s{PICK_ENGINE_EMPTY, 0}}) {
     for (int i = 0; i < 3; ++i)
       own_.point[i] = c.point[i];
     own_.view = own_.vsn = 1;
@@ -206,8 +206,8 @@ TEST_F(GitPickEngineTest, NoPreselectionTextShowsWithinASecondOfASelection) {
     const char *text = KVUI_ask_message(UI_STATUS_AREA);
     return std::string(text != nullptr ? text : "");
   };
-  GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, ON_10,
-                           ON_10);
+  GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, PICK_ENGINE_ON_10,
+                           PICK_ENGINE_ON_10);
   ASSERT_EQ(tags_of(&own_.selected_list), std::vector<tag_t>{10});
   KVUI_set_message(UI_STATUS_AREA, "", false, false);
   const double on_11[3] = {105, 200, 0};
@@ -248,8 +248,8 @@ TEST_F(GitPickEngineTest, DeselectingAnObjectTakesTheMembersOfItsGroupsWithIt) {
     for (tag_t tag : {31, 32, 34, 35})
       select(tag);
     SEL_set_options_mask(&own_, c.options);
-    GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_DESEL_SNGL, ON_10,
-                             ON_10);
+    GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_DESEL_SNGL, PICK_ENGINE_ON_10,
+                             PICK_ENGINE_ON_10);
     EXPECT_EQ(tags_of(&own_.selected_list), c.left) << c.what;
     std::vector<tag_t> heard = g_deselected;
     std::sort(heard.begin(), heard.end());
@@ -264,7 +264,7 @@ TEST_F(GitPickEngineTest, ASelectionIsReportedInTheObjectsViewAndRemembered) {
   double heard_point[3] = {0, 0, 0}, heard_point2[3] = {0, 0, 0};
   static double *point = heard_point, *point2 = heard_point2;
   GIT_register_gesture_cb(&own_, [](DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
-    g_reported.push_back(pick->selection->g);
+    g_pick_engine_reported.push_back(pick->selection->g);
     std::copy(pick->selection->point, pick->selection->point + 3, point);
     std::copy(pick->selection->point2, pick->selection->point2 + 3, point2);
     return 0;
@@ -272,10 +272,10 @@ TEST_F(GitPickEngineTest, ASelectionIsReportedInTheObjectsViewAndRemembered) {
   // The view is moved, so that its points differ from the screen's.
   const double moved[3] = {40, -25, 0};
   DSS_VIEW__set_translation(1, moved);
-  const double at[3] = {ON_10[0] + 3, ON_10[1] + 2, 0};
+  const double at[3] = {PICK_ENGINE_ON_10[0] + 3, PICK_ENGINE_ON_10[1] + 2, 0};
   GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, at, at);
-  ASSERT_FALSE(g_reported.empty());
-  ASSERT_EQ(g_reported.back(), KVUI_SELECT_SINGLE);
+  ASSERT_FALSE(g_pick_engine_reported.empty());
+  ASSERT_EQ(g_pick_engine_reported.back(), KVUI_SELECT_SINGLE);
   double in_view[3] = {0, 0, 0};
   ASSERT_TRUE(UIPOS_in_view(at, 1, in_view));
   ASSERT_NE(in_view[0], at[0]);
@@ -287,12 +287,12 @@ TEST_F(GitPickEngineTest, ASelectionIsReportedInTheObjectsViewAndRemembered) {
   EXPECT_EQ(numerics->last_position_view, 0) << "a selection is no position";
 
   GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_POSITION);
-  GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, EMPTY,
-                           EMPTY);
-  ASSERT_EQ(g_reported.back(), KVUI_POSITION_SINGLE);
+  GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, PICK_ENGINE_EMPTY,
+                           PICK_ENGINE_EMPTY);
+  ASSERT_EQ(g_pick_engine_reported.back(), KVUI_POSITION_SINGLE);
   EXPECT_EQ(numerics->last_position_view, 1);
   EXPECT_EQ(numerics->last_selection_view, 1);
-  EXPECT_DOUBLE_EQ(point[0], EMPTY[0]) << "a position stays on the screen";
+  EXPECT_DOUBLE_EQ(point[0], PICK_ENGINE_EMPTY[0]) << "a position stays on the screen";
   SEL_free_list(&own_.selected_list, true);
 }
 
@@ -348,12 +348,12 @@ TEST_F(GitPickEngineTest, MB3AsksForThePopUpOfTheObjectThePopUpModeFinds) {
     std::vector<tag_t> asked; // what the callback was asked about
   };
   const case_s cases[] = {
-      {"an object that is not selected has none", GIT_DYNPOP_ON_SELECTED_OBJECT, {}, false, ON_10, {}},
-      {"a selected object under the pointer", GIT_DYNPOP_ON_SELECTED_OBJECT, {10}, false, ON_10, {10}},
+      {"an object that is not selected has none", GIT_DYNPOP_ON_SELECTED_OBJECT, {}, false, PICK_ENGINE_ON_10, {}},
+      {"a selected object under the pointer", GIT_DYNPOP_ON_SELECTED_OBJECT, {10}, false, PICK_ENGINE_ON_10, {10}},
       {"the selected one of two", GIT_DYNPOP_ON_SELECTED_OBJECT, {11}, false, CROSSING, {11}},
-      {"one the client offers", GIT_DYNPOP_ON_SELECTED_OBJECT, {}, true, ON_10, {10}},
-      {"anywhere, even over nothing", GIT_DYNPOP_ANYWHERE, {}, false, EMPTY, {0}},
-      {"switched off", GIT_DYNPOP_DISABLED, {10}, false, ON_10, {}},
+      {"one the client offers", GIT_DYNPOP_ON_SELECTED_OBJECT, {}, true, PICK_ENGINE_ON_10, {10}},
+      {"anywhere, even over nothing", GIT_DYNPOP_ANYWHERE, {}, false, PICK_ENGINE_EMPTY, {0}},
+      {"switched off", GIT_DYNPOP_DISABLED, {10}, false, PICK_ENGINE_ON_10, {}},
   };
   GIT_register_popup_callback(&own_, note_popup_object, nullptr, nullptr);
   for (const case_s &c : cases) {
@@ -374,17 +374,17 @@ TEST_F(GitPickEngineTest, MB3AsksForThePopUpOfTheObjectThePopUpModeFinds) {
 }
 
 TEST_F(GitPickEngineTest, AClickOnEmptySpaceIsNotReportedAsASelection) {
-  GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, EMPTY,
-                           EMPTY);
-  for (int g : g_reported)
+  GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, PICK_ENGINE_EMPTY,
+                           PICK_ENGINE_EMPTY);
+  for (int g : g_pick_engine_reported)
     EXPECT_NE(g, KVUI_SELECT_SINGLE);
   EXPECT_TRUE(tags_of(&own_.selected_list).empty());
   // With positions accepted, the same click is a position.
   GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_POSITION);
-  GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, EMPTY,
-                           EMPTY);
-  ASSERT_FALSE(g_reported.empty());
-  EXPECT_EQ(g_reported.back(), KVUI_POSITION_SINGLE);
+  GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, PICK_ENGINE_EMPTY,
+                           PICK_ENGINE_EMPTY);
+  ASSERT_FALSE(g_pick_engine_reported.empty());
+  EXPECT_EQ(g_pick_engine_reported.back(), KVUI_POSITION_SINGLE);
 }
 
 } // namespace

@@ -40,7 +40,7 @@ namespace {
 // One view of 200 x 100 pixels: a black line along y = 20, a blue arc's
 // box, a red filled box, a blanked green box, and a box that reaches
 // past the view and is cut at its edge.
-constexpr const char *MODEL = "part 1\n"
+constexpr const char *IMAGE_EXPORT_MODEL = "part 1\n"
                               "view 1 0 0 200 100 work\n"
                               "object 10 type=3 line=10,20,0,110,20,0 box=1:10,15,110,25\n"
                               "object 11 type=5 colour=4 arc=0,6.283185307179586,150,50,0,20 box=1:130,30,170,70\n"
@@ -67,7 +67,7 @@ protected:
     SessionTest::SetUp();
     MT__set_ui_up(true);
     std::string error;
-    ASSERT_EQ(MODEL_load_text(MODEL, &error), 0) << error;
+    ASSERT_EQ(MODEL_load_text(IMAGE_EXPORT_MODEL, &error), 0) << error;
     IMAGE_init_for_windows();
   }
 

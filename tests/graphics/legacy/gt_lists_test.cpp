@@ -19,7 +19,7 @@
 
 namespace {
 
-C_MSG_PTR msg(const char *text) { return {static_cast<std::int32_t>(std::strlen(text)), text}; }
+C_MSG_PTR lists_msg(const char *text) { return {static_cast<std::int32_t>(std::strlen(text)), text}; }
 
 class GtListsTest : public SessionTest {
 protected:
@@ -56,8 +56,8 @@ int count_header(DLG_cb_data_s *, void *data, void *) {
 }
 
 TEST_F(GtListsTest, TheMainAreaMenuAsksAgainUntilAnswered) {
-  const C_MSG_PTR cue = msg("Main - Choose");
-  const C_MSG_PTR menu = msg("Create*Edit*Delete");
+  const C_MSG_PTR cue = lists_msg("Main - Choose");
+  const C_MSG_PTR menu = lists_msg("Create*Edit*Delete");
   int calls = 0;
   GT100_DATA_t data{count_header, &calls, 0};
   // Cancel, Back and OK without a default show the menu again.
@@ -88,8 +88,8 @@ TEST_F(GtListsTest, TheMainAreaMenuAsksAgainUntilAnswered) {
 }
 
 TEST_F(GtListsTest, TheMainAreaMenuEndsWithCancelWhenItCannotBeShown) {
-  const C_MSG_PTR cue = msg("Main");
-  const C_MSG_PTR menu = msg("Create");
+  const C_MSG_PTR cue = lists_msg("Main");
+  const C_MSG_PTR menu = lists_msg("Create");
   int default_item = 0, flags = 0, response = 0;
   QUILN_set_batch(true);
   gt100_with_panic(&cue, &menu, &default_item, &flags, &response, nullptr);
@@ -103,8 +103,8 @@ TEST_F(GtListsTest, TheMainAreaMenuEndsWithCancelWhenItCannotBeShown) {
 }
 
 TEST_F(GtListsTest, TogglesAnswerAMaskOfTheLinesTicked) {
-  const C_MSG_PTR cue = msg("Options");
-  const C_MSG_PTR menu = msg("Holes*Fillets*Chamfers");
+  const C_MSG_PTR cue = lists_msg("Options");
+  const C_MSG_PTR menu = lists_msg("Holes*Fillets*Chamfers");
   look();
   HL_queue_set_item("Holes", "on");
   HL_queue_set_item("Chamfers", "on");
@@ -122,9 +122,9 @@ TEST_F(GtListsTest, TogglesAnswerAMaskOfTheLinesTicked) {
 }
 
 TEST_F(GtListsTest, NumberListsWriteBackWhatChanged) {
-  const C_MSG_PTR cue = msg("Sizes");
-  const C_MSG_PTR with_alternate = msg("Sizes**Defaults");
-  const C_MSG_PTR menu = msg("Count*Length*Angle");
+  const C_MSG_PTR cue = lists_msg("Sizes");
+  const C_MSG_PTR with_alternate = lists_msg("Sizes**Defaults");
+  const C_MSG_PTR menu = lists_msg("Count*Length*Angle");
   struct case_s {
     const char *what;
     const C_MSG_PTR *cue;
@@ -161,8 +161,8 @@ TEST_F(GtListsTest, NumberListsWriteBackWhatChanged) {
 }
 
 TEST_F(GtListsTest, IntegerAndRealOnlyListsKeepTheirKinds) {
-  const C_MSG_PTR cue = msg("Values");
-  const C_MSG_PTR menu = msg("First*Second");
+  const C_MSG_PTR cue = lists_msg("Values");
+  const C_MSG_PTR menu = lists_msg("First*Second");
   int flags = 0, response = 0;
   HL_queue_set_item("Second", "12");
   HL_queue_press(HL_NAV_OK);
@@ -192,8 +192,8 @@ TEST_F(GtListsTest, IntegerAndRealOnlyListsKeepTheirKinds) {
 }
 
 TEST_F(GtListsTest, AMixedListShowsEachKindAndMarksTheChangedLines) {
-  const C_MSG_PTR cue = msg("Hole");
-  const C_MSG_PTR menu = msg("Count*Depth*Name*Tool*Size*Pitch*Apply*Note*Nothing");
+  const C_MSG_PTR cue = lists_msg("Hole");
+  const C_MSG_PTR menu = lists_msg("Count*Depth*Name*Tool*Size*Pitch*Apply*Note*Nothing");
   int kinds[9] = {1, 2, -3, 4, 5, 6, 7, 8, 9};
   char strings[9 * GT_STRING_SLOT] = {};
   std::memcpy(strings + 2 * GT_STRING_SLOT, "H1", 2);
@@ -258,7 +258,7 @@ TEST_F(GtListsTest, ALongTextComesBackCutWithThePromptCut) {
 TEST_F(GtListsTest, TheMessageHistoryIsRecordedAndListedOnce) {
   int flags = 0, response = 0, unused = 0;
   for (const char *m : {"Part saved", "Hole*created"}) {
-    const C_MSG_PTR message = msg(m);
+    const C_MSG_PTR message = lists_msg(m);
     gt126(&message, &flags, &response, &unused, &unused);
     EXPECT_EQ(response, GT_RESPONSE_OK_UNCHANGED);
   }
@@ -274,7 +274,7 @@ TEST_F(GtListsTest, TheMessageHistoryIsRecordedAndListedOnce) {
       },
       "look");
   HL_queue_press(HL_NAV_OK);
-  const C_MSG_PTR last = msg("Done");
+  const C_MSG_PTR last = lists_msg("Done");
   flags = 0x4 | 0x8;
   gt126(&last, &flags, &response, &unused, &unused);
   EXPECT_EQ(rows, (std::vector<std::string>{"Part saved", "Hole - created", "Done"}));
@@ -283,13 +283,13 @@ TEST_F(GtListsTest, TheMessageHistoryIsRecordedAndListedOnce) {
   flags = 0;
   for (int i = 0; i < GT_HISTORY_MAX + 5; ++i) {
     const std::string m = "m" + std::to_string(i);
-    const C_MSG_PTR message = msg(m.c_str());
+    const C_MSG_PTR message = lists_msg(m.c_str());
     gt126(&message, &flags, &response, &unused, &unused);
   }
   HL_queue_call([&rows] { rows = HL_desc_ask_items(HL_desc_find_item("#0")); }, "look");
   HL_queue_press(HL_NAV_CANCEL);
   flags = 0x4;
-  const C_MSG_PTR end = msg("end");
+  const C_MSG_PTR end = lists_msg("end");
   gt126(&end, &flags, &response, &unused, &unused);
   EXPECT_EQ(response, GT_RESPONSE_CANCEL);
   ASSERT_EQ(rows.size(), static_cast<std::size_t>(GT_HISTORY_MAX - 1));

@@ -21,7 +21,7 @@
 
 namespace {
 
-C_MSG_PTR msg(const char *text) { return {static_cast<std::int32_t>(std::strlen(text)), text}; }
+C_MSG_PTR positions_msg(const char *text) { return {static_cast<std::int32_t>(std::strlen(text)), text}; }
 
 class GtPositionsTest : public SelectionTest {
 protected:
@@ -37,7 +37,7 @@ protected:
     ASSERT_TRUE(DSS_VIEW__set_translation(2, translation));
   }
 
-  const C_MSG_PTR cue_ = msg("Point - Indicate a position");
+  const C_MSG_PTR cue_ = positions_msg("Point - Indicate a position");
 };
 
 TEST_F(GtPositionsTest, APositionComesBackInDeviceCoordinatesAndInItsView) {
@@ -68,7 +68,7 @@ TEST_F(GtPositionsTest, APositionComesBackInDeviceCoordinatesAndInItsView) {
 }
 
 TEST_F(GtPositionsTest, TheNavigationAndTheAlternateActionAnswerWithoutAPosition) {
-  const C_MSG_PTR with_alternate = msg("Point*Indicate*Skip");
+  const C_MSG_PTR with_alternate = positions_msg("Point*Indicate*Skip");
   struct case_s {
     const C_MSG_PTR *cue;
     int flags;
@@ -138,9 +138,9 @@ TEST_F(GtPositionsTest, APlanePositionIsSnappedToTheGrid) {
 }
 
 TEST_F(GtPositionsTest, TheCombinedDialogAnswersANameAMenuButtonOrAPosition) {
-  const C_MSG_PTR menu = msg("Top*Front");
-  const C_MSG_PTR label = msg("NAME     ");
-  const C_MSG_PTR own_label = msg("Part number");
+  const C_MSG_PTR menu = positions_msg("Top*Front");
+  const C_MSG_PTR label = positions_msg("NAME     ");
+  const C_MSG_PTR own_label = positions_msg("Part number");
   struct case_s {
     const char *what;
     int default_item;
@@ -213,8 +213,8 @@ protected:
     return a;
   }
 
-  const C_MSG_PTR cue_ = msg("Object - Choose an object");
-  const C_MSG_PTR empty_ = msg("");
+  const C_MSG_PTR cue_ = positions_msg("Object - Choose an object");
+  const C_MSG_PTR empty_ = positions_msg("");
 };
 
 TEST_F(GtObjectPickTest, AClickOnAnObjectAnswersItsTagAndThePositionInItsView) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr tag_t LINE = 10, SCRATCH = 11;
+constexpr tag_t INFER_PT_RECTIFY_LINE = 10, SCRATCH = 11;
 
 class InferPtRectifyTest : public SessionTest {
 protected:
@@ -26,12 +26,12 @@ protected:
                               &error),
               0)
         << error;
-    part_ = PART_ask_part_of_object(LINE);
+    part_ = PART_ask_part_of_object(INFER_PT_RECTIFY_LINE);
   }
   INFER_PT_data_s *candidate() {
     INFER_PT_data_s *data = INFER_PT_create_data();
     SEL_selected_object_s object{};
-    object.eid = LINE;
+    object.eid = INFER_PT_RECTIFY_LINE;
     object.view = 1;
     INFER_PT_set_snap_objects(data, &object, nullptr);
     const double cursor[3] = {150, 105, 0};

@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr const char *KEY = "HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Velk\\@@@\\Visualization\\";
+constexpr const char *IDLE_REGENERATION_KEY = "HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Velk\\@@@\\Visualization\\";
 
-double session_seconds() { return CGPX_ask_clock_seconds(); }
+double idle_regeneration_session_seconds() { return CGPX_ask_clock_seconds(); }
 
 // `count` boxed bodies in view 1, body i nearer the eye (larger z) the
 // larger i is.
@@ -54,7 +54,7 @@ class IdleRegenerationTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    CLOCK__set_sources_for_tests(session_seconds, nullptr);
+    CLOCK__set_sources_for_tests(idle_regeneration_session_seconds, nullptr);
     KVUI_REG_data_s services{};
     services.regenerate_objects = regenerate;
     KVUI_REG_register(&services);
@@ -67,7 +67,7 @@ protected:
   }
   void start(int count, int representation = DSS_LOD_BOX) {
     load(boxed_bodies(count).c_str());
-    REG_store_int(KEY, "Representation", representation);
+    REG_store_int(IDLE_REGENERATION_KEY, "Representation", representation);
     DSS_LOD_init_interactive();
     DSS_LOD_set_auto_regen(true);
   }
@@ -122,7 +122,7 @@ TEST_F(IdleRegenerationTest, PassesBringTheNearestBackFirstWithTheirProgress) {
   // "Representation" was 0 only for the passes, and never stored so.
   EXPECT_EQ(DSS_LOD_ask_representation(), DSS_LOD_BOX);
   int stored = -1;
-  REG_ask_int(KEY, "Representation", -1, &stored);
+  REG_ask_int(IDLE_REGENERATION_KEY, "Representation", -1, &stored);
   EXPECT_EQ(stored, DSS_LOD_BOX);
   const std::string lines = macros_.take();
   EXPECT_NE(lines.find("SUB_SELECT 4  Create "), std::string::npos) << lines;
@@ -230,7 +230,7 @@ TEST_F(IdleRegenerationTest, OtherOccurrencesOfAPrototypeComeBackWithIt) {
             z + "," + x + ",15," + z + " lod=1:box\n";
   }
   load(text.c_str());
-  REG_store_int(KEY, "Representation", DSS_LOD_BOX);
+  REG_store_int(IDLE_REGENERATION_KEY, "Representation", DSS_LOD_BOX);
   DSS_LOD_init_interactive();
   DSS_LOD_set_auto_regen(true);
   ASSERT_EQ(pending(), 7);

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char *KEY = "HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Velk\\@@@\\Visualization\\";
+constexpr const char *LOD_RENDER_KEY = "HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Velk\\@@@\\Visualization\\";
 
 // Body 80 has 12 faces and a large box; 81 has 9 faces and covers 1600 of
 // the view's 800,000 (small at the default 0.005 share); 82 has 9 faces and
@@ -51,8 +51,8 @@ protected:
   }
   // Settings as the user stored them, read at start-up.
   static void settings(int representation, int small_objects = 0) {
-    REG_store_int(KEY, "Representation", representation);
-    REG_store_int(KEY, "Regenerate Small Objects", small_objects);
+    REG_store_int(LOD_RENDER_KEY, "Representation", representation);
+    REG_store_int(LOD_RENDER_KEY, "Regenerate Small Objects", small_objects);
     DSS_LOD_init_interactive();
   }
   // The display asks, inside a regeneration of view 1, whether level of

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string toolbar_text(const std::string &title, const std::string &items = "BUTTON B\n") {
+std::string manager_toolbar_text(const std::string &title, const std::string &items = "BUTTON B\n") {
   return "TITLE " + title + "\nVERSION 170\n" + items;
 }
 
@@ -30,7 +30,7 @@ std::vector<std::string> titles() {
 TEST_F(ToolbarFilesTest, TheListGrowsByTenAndUnloadingMovesTheLaterToolbarsForward) {
   std::vector<TBR__toolbar_s *> loaded;
   for (int i = 0; i < 11; ++i)
-    loaded.push_back(load("t" + std::to_string(i) + ".tbr", toolbar_text("T" + std::to_string(i))));
+    loaded.push_back(load("t" + std::to_string(i) + ".tbr", manager_toolbar_text("T" + std::to_string(i))));
   EXPECT_EQ(TBR__ask_manager_list()->num_allocations, 20);
   EXPECT_EQ(titles().front(), "T0");
   EXPECT_EQ(titles().back(), "T10");
@@ -44,9 +44,9 @@ TEST_F(ToolbarFilesTest, TheListGrowsByTenAndUnloadingMovesTheLaterToolbarsForwa
 }
 
 TEST_F(ToolbarFilesTest, NamesFindAToolbarByItsWholeFileName) {
-  TBR__toolbar_s *a = load("a.tbr", toolbar_text("A"));
-  TBR__toolbar_s *ba = load("ba.tbr", toolbar_text("BA"));
-  TBR__toolbar_s *sub = load("sub/a.tbr", toolbar_text("SUB A"));
+  TBR__toolbar_s *a = load("a.tbr", manager_toolbar_text("A"));
+  TBR__toolbar_s *ba = load("ba.tbr", manager_toolbar_text("BA"));
+  TBR__toolbar_s *sub = load("sub/a.tbr", manager_toolbar_text("SUB A"));
   const struct {
     const char *name;
     TBR__toolbar_s *found;
@@ -65,7 +65,7 @@ TEST_F(ToolbarFilesTest, NamesFindAToolbarByItsWholeFileName) {
 }
 
 TEST_F(ToolbarFilesTest, UnloadingAToolbarUnloadsItsDropdownsFirst) {
-  TBR__toolbar_s *toolbar = load("drops.tbr", toolbar_text("Drops", "BEGIN_DROPDOWN D\nBUTTON B\n"
+  TBR__toolbar_s *toolbar = load("drops.tbr", manager_toolbar_text("Drops", "BEGIN_DROPDOWN D\nBUTTON B\n"
                                                                     "BEGIN_DROPDOWN E\nBUTTON C\nEND_DROPDOWN\n"
                                                                     "END_DROPDOWN\nBEGIN_DROPDOWN F\nBUTTON G\n"
                                                                     "END_DROPDOWN\n"));
@@ -77,11 +77,11 @@ TEST_F(ToolbarFilesTest, UnloadingAToolbarUnloadsItsDropdownsFirst) {
 }
 
 TEST_F(ToolbarFilesTest, OnlyAManualToolbarIsReloadedAndAFailedReadUnloadsIt) {
-  const std::string path = write("manual.tbr", toolbar_text("Before", "BUTTON OLD\n"));
+  const std::string path = write("manual.tbr", manager_toolbar_text("Before", "BUTTON OLD\n"));
   TBR__toolbar_s *manual = TBR__load_toolbar_from_path(path.c_str(), true, TBR__LOAD_MANUAL);
   ASSERT_NE(manual, nullptr);
   AMX_push_application("MODELING");
-  write("manual.tbr", toolbar_text("After", "BUTTON NEW\nBUTTON NEWER\n"));
+  write("manual.tbr", manager_toolbar_text("After", "BUTTON NEW\nBUTTON NEWER\n"));
   EXPECT_TRUE(TBR__reload_toolbar(manual));
   EXPECT_TRUE(TBR__is_loaded_toolbar(manual)) << "the same toolbar id holds the new contents";
   EXPECT_STREQ(manual->title, "After");
@@ -89,7 +89,7 @@ TEST_F(ToolbarFilesTest, OnlyAManualToolbarIsReloadedAndAFailedReadUnloadsIt) {
   EXPECT_STREQ(manual->application, "MODELING");
   EXPECT_NE(manual->action_list, nullptr);
 
-  const std::string startup = write("startup.tbr", toolbar_text("Startup"));
+  const std::string startup = write("startup.tbr", manager_toolbar_text("Startup"));
   TBR__toolbar_s *from_startup = TBR__load_toolbar_from_path(startup.c_str(), true, TBR__LOAD_STARTUP);
   show_boxes(1);
   EXPECT_FALSE(TBR__reload_toolbar(from_startup));
@@ -99,7 +99,7 @@ TEST_F(ToolbarFilesTest, OnlyAManualToolbarIsReloadedAndAFailedReadUnloadsIt) {
 
   // A file that no longer reads, for a fault in it or because it is gone:
   // the toolbar and its dropdown's bar leave the list, the other stays.
-  ASSERT_NE(load("other.tbr", toolbar_text("Other")), nullptr);
+  ASSERT_NE(load("other.tbr", manager_toolbar_text("Other")), nullptr);
   const struct {
     const char *fault;
     const char *text; // null: the file is removed
@@ -107,7 +107,7 @@ TEST_F(ToolbarFilesTest, OnlyAManualToolbarIsReloadedAndAFailedReadUnloadsIt) {
   show_boxes(static_cast<int>(std::size(cases)));
   for (const auto &c : cases) {
     const std::string failing =
-        write("failing.tbr", toolbar_text("Failing", "BEGIN_DROPDOWN D\nBUTTON B\nEND_DROPDOWN\n"));
+        write("failing.tbr", manager_toolbar_text("Failing", "BEGIN_DROPDOWN D\nBUTTON B\nEND_DROPDOWN\n"));
     TBR__toolbar_s *reloaded = TBR__load_toolbar_from_path(failing.c_str(), true, TBR__LOAD_MANUAL);
     ASSERT_NE(reloaded, nullptr) << c.fault;
     EXPECT_EQ(loaded_count(), 5) << c.fault;
@@ -128,11 +128,11 @@ TEST_F(ToolbarFilesTest, SwitchingAnApplicationsToolbarsOffAndOnRestoresEachOnes
   setenv("KVII_DEFAULT_MENU_DIR", dir.path().c_str(), 1);
   AMX_push_application("MODELING");
   for (const char *name : {"main.tbr", "views.tbr", "off.tbr"})
-    write(name, toolbar_text(name));
+    write(name, manager_toolbar_text(name));
   TBR_toolbar_id *main = MT_show_toolbar("main.tbr", true);
   TBR_toolbar_id *views = MT_show_toolbar("views.tbr", true);
   TBR_toolbar_id *off = MT_show_toolbar("off.tbr", true);
-  TBR__toolbar_s *manual = load("manual.tbr", toolbar_text("Manual"));
+  TBR__toolbar_s *manual = load("manual.tbr", manager_toolbar_text("Manual"));
   ASSERT_NE(off, nullptr);
   EXPECT_TRUE(MT_set_toolbar_available_by_name("off", false));
   EXPECT_FALSE(TBR_set_toolbar_available_by_name("manual", false)) << "only application toolbars by name";
@@ -153,13 +153,13 @@ TEST_F(ToolbarFilesTest, ApplicationToolbarsComeFromApplicationDirectoriesFirstA
   const std::string custom = (dir.path() / "custom").string();
   setenv("KVOPEN_CUSTOM_DIRS", custom.c_str(), 1);
   setenv("KVII_DEFAULT_MENU_DIR", (dir.path() / "site").c_str(), 1);
-  write("custom/application/app.tbr", toolbar_text("From application"));
-  write("site/app.tbr", toolbar_text("From site"));
-  write("site/only_site.tbr", toolbar_text("Only site"));
-  write("custom/startup/s.tbr", toolbar_text("Startup one"));
-  write("custom2/startup/s.tbr", toolbar_text("Startup two"));
+  write("custom/application/app.tbr", manager_toolbar_text("From application"));
+  write("site/app.tbr", manager_toolbar_text("From site"));
+  write("site/only_site.tbr", manager_toolbar_text("Only site"));
+  write("custom/startup/s.tbr", manager_toolbar_text("Startup one"));
+  write("custom2/startup/s.tbr", manager_toolbar_text("Startup two"));
   write("custom2/startup/notes.txt", "not a toolbar");
-  write("custom2/startup/bs.tbr", toolbar_text("Startup bs"));
+  write("custom2/startup/bs.tbr", manager_toolbar_text("Startup bs"));
   setenv("KVOPEN_CUSTOM_DIRS", (custom + ":" + (dir.path() / "custom2").string()).c_str(), 1);
 
   TBR_toolbar_id *app = TBR_load_application_toolbar("app.tbr", true);
@@ -181,7 +181,7 @@ TEST_F(ToolbarFilesTest, ApplicationToolbarsComeFromApplicationDirectoriesFirstA
 }
 
 TEST_F(ToolbarFilesTest, AToolbarsPopupMenuHasItsButtonsSeparatorsAndAnEnd) {
-  ASSERT_NE(load("popup.tbr", toolbar_text("Popup", "BUTTON FIRST\nLABEL First\nBUTTON SECOND\nSEPARATOR\n"
+  ASSERT_NE(load("popup.tbr", manager_toolbar_text("Popup", "BUTTON FIRST\nLABEL First\nBUTTON SECOND\nSEPARATOR\n"
                                                      "EDIT KV_WORKLAYER_CONTROL\n")),
             nullptr);
   TL_menu_entry_s *menu = MT_ask_toolbar_as_tl_menu("popup.tbr");
@@ -216,9 +216,9 @@ TEST_F(ToolbarFilesTest, SuspendingApplicationToolbarsTellsTheToolbarDialog) {
 }
 
 TEST_F(ToolbarFilesTest, TheLoadCommandTakesOnlyToolbarFilesAndReloadsALoadedOne) {
-  const std::string upper = write("UPPER.TBR", toolbar_text("Upper"));
-  write("mixed.Tbr", toolbar_text("Mixed"));
-  write("plain", toolbar_text("Plain"));
+  const std::string upper = write("UPPER.TBR", manager_toolbar_text("Upper"));
+  write("mixed.Tbr", manager_toolbar_text("Mixed"));
+  write("plain", manager_toolbar_text("Plain"));
   show_boxes(0);
   for (const char *refused : {"mixed.Tbr", "plain"}) {
     HL_queue_type_name((dir.path() / refused).string());
@@ -234,7 +234,7 @@ TEST_F(ToolbarFilesTest, TheLoadCommandTakesOnlyToolbarFilesAndReloadsALoadedOne
   EXPECT_EQ(HL_ask_shown_file_boxes().size(), 3u);
   EXPECT_EQ(HL_ask_shown_file_boxes()[0].title, "Load Toolbar File");
 
-  write("UPPER.TBR", toolbar_text("Upper again"));
+  write("UPPER.TBR", manager_toolbar_text("Upper again"));
   HL_queue_type_name(upper);
   HL_queue_accept();
   EXPECT_TRUE(TBR_load_toolbar_file_dialog());
@@ -244,12 +244,12 @@ TEST_F(ToolbarFilesTest, TheLoadCommandTakesOnlyToolbarFilesAndReloadsALoadedOne
 }
 
 TEST_F(ToolbarFilesTest, TheEndOfTheSessionUnloadsEveryToolbar) {
-  load("one.tbr", toolbar_text("One", "BEGIN_DROPDOWN D\nBUTTON B\nEND_DROPDOWN\n"));
-  load("two.tbr", toolbar_text("Two"));
+  load("one.tbr", manager_toolbar_text("One", "BEGIN_DROPDOWN D\nBUTTON B\nEND_DROPDOWN\n"));
+  load("two.tbr", manager_toolbar_text("Two"));
   TBR__unload_all_toolbars();
   EXPECT_EQ(TBR__ask_manager_list()->num_loaded, 0);
   EXPECT_EQ(TBR__find_toolbar_by_file_part("two"), nullptr);
-  EXPECT_NE(load("three.tbr", toolbar_text("Three")), nullptr) << "the list starts afresh";
+  EXPECT_NE(load("three.tbr", manager_toolbar_text("Three")), nullptr) << "the list starts afresh";
 }
 
 } // namespace

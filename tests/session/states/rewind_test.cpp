@@ -23,7 +23,7 @@ namespace {
 std::vector<int> g_end_states;
 std::vector<int> g_other_end_states;
 int g_rewind_result = 0;
-bool g_check_answer = true;
+bool g_rewind_check_answer = true;
 int g_dialogs_shown = 0;
 int g_cancels_refused = 0;
 bool g_show_failure = false;
@@ -32,14 +32,14 @@ int g_second_response = 0;
 
 inline constexpr const char *COMMAND_TEXT = "Cannot start Layer Settings.";
 
-void completion(void *, int end_state) {
+void rewind_completion(void *, int end_state) {
   g_end_states.push_back(end_state);
   if (g_show_failure && end_state != KVUI_REWIND_COMPLETE &&
       end_state != KVUI_REWIND_USER_CANCELLED)
     KVUI_display_rewind_failure_msg(end_state, COMMAND_TEXT);
 }
 void other_completion(void *, int end_state) { g_other_end_states.push_back(end_state); }
-bool check(void *) { return g_check_answer; }
+bool rewind_check(void *) { return g_rewind_check_answer; }
 
 int refuse_cancel(DLG_cb_data_s *, void *, void *) {
   ++g_cancels_refused;
@@ -87,7 +87,7 @@ void refusing_special_command() {
 void start_rewind(int level, KVUI_rewind_check_t with_check) {
   HL_queue_call(
       [level, with_check] {
-        g_rewind_result = KVUI_rewind(level, completion, nullptr, with_check);
+        g_rewind_result = KVUI_rewind(level, rewind_completion, nullptr, with_check);
       },
       "menubar command");
 }
@@ -109,7 +109,7 @@ protected:
     g_end_states.clear();
     g_other_end_states.clear();
     g_rewind_result = 0;
-    g_check_answer = true;
+    g_rewind_check_answer = true;
     g_dialogs_shown = 0;
     g_cancels_refused = 0;
     g_show_failure = false;
@@ -147,14 +147,14 @@ TEST_F(RewindTest, ADialogLeftOpenAfterTheRetriesFailsTheRewindAndShowsTheMessag
       // Without a check function the caller must hear that dialogs are
       // still open.
       {"no check", nullptr, true, KVUI_REWIND_ABORTED},
-      {"refusing check", ::check, false, KVUI_REWIND_ABORTED},
-      {"accepting check", ::check, true, KVUI_REWIND_COMPLETE},
+      {"refusing check", ::rewind_check, false, KVUI_REWIND_ABORTED},
+      {"accepting check", ::rewind_check, true, KVUI_REWIND_COMPLETE},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
     fresh();
     g_show_failure = true;
-    g_check_answer = c.check_answer;
+    g_rewind_check_answer = c.check_answer;
     const bool message = c.end_state != KVUI_REWIND_COMPLETE;
     session(insisting_special_command,
             {
@@ -198,9 +198,9 @@ TEST_F(RewindTest, ACancelCallbackThatRefusesEndsTheRewindAsUserCancelled) {
 
 TEST_F(RewindTest, NothingToCloseAnswersAtOnceWithoutCallingTheCompletion) {
   // No dialog at all.
-  EXPECT_EQ(KVUI_rewind(KVUI_REWIND_TO_TOP, completion, nullptr, nullptr), KVUI_REWIND_UNNECESSARY);
-  g_check_answer = false;
-  EXPECT_EQ(KVUI_rewind(KVUI_REWIND_TO_TOP, completion, nullptr, check), KVUI_REWIND_ABORTED);
+  EXPECT_EQ(KVUI_rewind(KVUI_REWIND_TO_TOP, rewind_completion, nullptr, nullptr), KVUI_REWIND_UNNECESSARY);
+  g_rewind_check_answer = false;
+  EXPECT_EQ(KVUI_rewind(KVUI_REWIND_TO_TOP, rewind_completion, nullptr, rewind_check), KVUI_REWIND_ABORTED);
   EXPECT_FALSE(KVUI_ask_rewind_necessary(KVUI_REWIND_TO_TOP));
 
   // Only an ordinary dialog beneath the top: nothing special to leave.
@@ -213,7 +213,7 @@ TEST_F(RewindTest, NothingToCloseAnswersAtOnceWithoutCallingTheCompletion) {
                    EXPECT_FALSE(KVUI_ask_rewind_necessary(KVUI_REWIND_OUT_OF_EXTRA_SPECIAL));
                    EXPECT_TRUE(KVUI_ask_rewind_necessary(KVUI_REWIND_TO_TOP));
                    g_rewind_result =
-                       KVUI_rewind(KVUI_REWIND_OUT_OF_SPECIAL, completion, nullptr, nullptr);
+                       KVUI_rewind(KVUI_REWIND_OUT_OF_SPECIAL, rewind_completion, nullptr, nullptr);
                  },
                  "menubar command");
            },
@@ -337,7 +337,7 @@ TEST_F(RewindTest, FinishAndNoteOnlyActWhileARewindRuns) {
   EXPECT_FALSE(KVUI_rewind_note_dialog());
   EXPECT_FALSE(KVUI_rewind_ask_note_dialog());
   EXPECT_FALSE(KVUI_is_any_rewind_in_progress());
-  EXPECT_EQ(KVUI_rewind(99, completion, nullptr, nullptr), KVUI_REWIND_UNNECESSARY);
+  EXPECT_EQ(KVUI_rewind(99, rewind_completion, nullptr, nullptr), KVUI_REWIND_UNNECESSARY);
   EXPECT_TRUE(g_end_states.empty());
 }
 

@@ -25,7 +25,7 @@
 
 namespace {
 
-MB_menubar_data_s *main_bar() { return MB_ask_main_menubar(); }
+MB_menubar_data_s *state_monitor_main_bar() { return MB_ask_main_menubar(); }
 
 // Toolkit items of the monitors, in the order they are built.
 namespace menubar_items {
@@ -113,7 +113,7 @@ protected:
 std::string state(int number) { return smUIstateName(number); }
 
 TEST_F(StateMonitorTest, TheMenubarMonitorShowsTheStatesAndFollowsThemOnceABurstIsOver) {
-  smUImanage(main_bar());
+  smUImanage(state_monitor_main_bar());
   testing::internal::CaptureStdout();
   smUIlistStates(0, nullptr, nullptr);
   const std::string listing = testing::internal::GetCapturedStdout();
@@ -126,7 +126,7 @@ TEST_F(StateMonitorTest, TheMenubarMonitorShowsTheStatesAndFollowsThemOnceABurst
   int on = 0;
   std::vector<std::string> on_names;
   for (int s = 1; s <= KVSTATE_NUM_STATES; ++s)
-    if (smUIinState(main_bar(), s)) {
+    if (smUIinState(state_monitor_main_bar(), s)) {
       ++on;
       on_names.push_back(state(s));
     }
@@ -135,9 +135,9 @@ TEST_F(StateMonitorTest, TheMenubarMonitorShowsTheStatesAndFollowsThemOnceABurst
   EXPECT_EQ(selected(menubar_items::STATES), on_names);
 
   // A burst of changes: the monitor waits until 250 ms after the last.
-  smUIenterState(main_bar(), KVSTATE_RECORDING);
+  smUIenterState(state_monitor_main_bar(), KVSTATE_RECORDING);
   wait(200);
-  smUIenterState(main_bar(), KVSTATE_NO_PART);
+  smUIenterState(state_monitor_main_bar(), KVSTATE_NO_PART);
   wait(200);
   EXPECT_EQ(STATE__ask_monitor_refreshes(monitor), 0);
   EXPECT_EQ(widget(menubar_items::LABEL).label, std::to_string(on) + " of 159 set states");
@@ -150,7 +150,7 @@ TEST_F(StateMonitorTest, TheMenubarMonitorShowsTheStatesAndFollowsThemOnceABurst
   EXPECT_EQ(STATE__ask_monitor_refreshes(monitor), 1) << "nothing changed since";
 
   // The user's Back closes it, and no refresh is left pending.
-  smUIenterState(main_bar(), KVSTATE_IN_CAM);
+  smUIenterState(state_monitor_main_bar(), KVSTATE_IN_CAM);
   ASSERT_EQ(HL_dialog_on_top(), static_cast<DLG_cb_data_s *>(monitor)->index);
   user([] { HL_queue_press(HL_NAV_BACK); });
   EXPECT_EQ(STATE__ask_menubar_monitor(), nullptr);
@@ -163,7 +163,7 @@ TEST_F(StateMonitorTest, TheMenubarMonitorShowsTheStatesAndFollowsThemOnceABurst
 }
 
 TEST_F(StateMonitorTest, FindUpperCasesAndMovesToTheNextStateThatHoldsTheText) {
-  smUImanage(main_bar());
+  smUImanage(state_monitor_main_bar());
   smUIlistStates(0, nullptr, nullptr);
   std::vector<int> rows; // 1-based rows of the names holding "PART"
   for (int s = 1; s <= KVSTATE_NUM_STATES; ++s)
@@ -182,8 +182,8 @@ TEST_F(StateMonitorTest, ButtonsAndStatesLeadToEachOther) {
          "BUTTON_A");
   define(102, {KVSTATE_IN_CAM, 0}, "BUTTON_B");
   read_main_menubar();
-  smUImanage(main_bar());
-  smUIenterState(main_bar(), KVSTATE_IN_CAM);
+  smUImanage(state_monitor_main_bar());
+  smUIenterState(state_monitor_main_bar(), KVSTATE_IN_CAM);
   smUIlistStates(0, nullptr, nullptr);
   void *monitor = STATE__ask_menubar_monitor();
 
@@ -212,7 +212,7 @@ TEST_F(StateMonitorTest, ButtonsAndStatesLeadToEachOther) {
   EXPECT_EQ(widget(menubar_items::TERMS).items, std::vector<std::string>{state(KVSTATE_IN_CAM)});
 
   // On this page the refresh lists the button's states again.
-  smUIexitState(main_bar(), KVSTATE_IN_CAM);
+  smUIexitState(state_monitor_main_bar(), KVSTATE_IN_CAM);
   wait(250);
   EXPECT_TRUE(selected(menubar_items::TERMS).empty());
 
@@ -229,7 +229,7 @@ TEST_F(StateMonitorTest, ButtonsAndStatesLeadToEachOther) {
 
 // ---- The monitor of a state object ----
 
-constexpr int BUSY = 1, SELECTED = 2, LOCKED = 3;
+constexpr int MON_BUSY = 1, MON_SELECTED = 2, MON_LOCKED = 3;
 const char *const NAMES[] = {"", "Busy", "Selected", "Locked"};
 
 struct thing_s {
@@ -253,14 +253,14 @@ protected:
     StateMonitorTest::TearDown();
   }
 
-  thing_s run_{"Run", {SELECTED, STATE_MGR_AND, STATE_MGR_NOT, BUSY, 0}};
-  thing_s lock_{nullptr, {SELECTED, LOCKED, 0}};
+  thing_s run_{"Run", {MON_SELECTED, STATE_MGR_AND, STATE_MGR_NOT, MON_BUSY, 0}};
+  thing_s lock_{nullptr, {MON_SELECTED, MON_LOCKED, 0}};
   void *objects_[2] = {&run_, &lock_};
   STATE_MGR_obj_s *mgr_ = nullptr;
 };
 
 TEST_F(ObjectMonitorTest, ShowsTheObjectsStatesAndRefreshesOnceAfterABurst) {
-  STATE_MGR_enter_state(mgr_, LOCKED);
+  STATE_MGR_enter_state(mgr_, MON_LOCKED);
   STATE_build_state_dialog(mgr_, 4, NAMES, objects_, 2, name_of);
   void *monitor = STATE__ask_object_monitor();
   ASSERT_NE(monitor, nullptr);
@@ -269,10 +269,10 @@ TEST_F(ObjectMonitorTest, ShowsTheObjectsStatesAndRefreshesOnceAfterABurst) {
   EXPECT_EQ(selected(object_items::STATES), std::vector<std::string>{"Locked"});
   EXPECT_EQ(widget(object_items::LABEL).label, "1 of 4 set states");
 
-  STATE_MGR_enter_state(mgr_, BUSY);
+  STATE_MGR_enter_state(mgr_, MON_BUSY);
   wait(100);
-  STATE_MGR_enter_state(mgr_, SELECTED);
-  STATE_MGR_exit_state(mgr_, LOCKED);
+  STATE_MGR_enter_state(mgr_, MON_SELECTED);
+  STATE_MGR_exit_state(mgr_, MON_LOCKED);
   wait(249);
   EXPECT_EQ(STATE__ask_monitor_refreshes(monitor), 0);
   wait(1);
@@ -282,7 +282,7 @@ TEST_F(ObjectMonitorTest, ShowsTheObjectsStatesAndRefreshesOnceAfterABurst) {
 }
 
 TEST_F(ObjectMonitorTest, ObjectsAndStatesLeadToEachOther) {
-  STATE_MGR_enter_state(mgr_, SELECTED);
+  STATE_MGR_enter_state(mgr_, MON_SELECTED);
   STATE_build_state_dialog(mgr_, 4, NAMES, objects_, 2, name_of);
   void *monitor = STATE__ask_object_monitor();
   user([] { HL_queue_set_item("Object Name", "Run"); });

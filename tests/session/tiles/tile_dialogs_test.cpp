@@ -23,26 +23,26 @@ struct tile_calls_s {
   std::vector<void *> persistent_windows;
   TILE_dialog_table_s *headless = nullptr;
 };
-tile_calls_s g_calls;
+tile_calls_s g_tile_calls;
 
 TILE_dialog_table_s recording_table(TILE_dialog_table_s *headless) {
-  g_calls = tile_calls_s{};
-  g_calls.headless = headless;
+  g_tile_calls = tile_calls_s{};
+  g_tile_calls.headless = headless;
   TILE_dialog_table_s table = *headless;
   table.free_dialog = [](void *handle, bool flag, TILE__dialog_info_s *record) {
-    g_calls.free_flags.push_back(flag);
-    return g_calls.headless->free_dialog(handle, flag, record);
+    g_tile_calls.free_flags.push_back(flag);
+    return g_tile_calls.headless->free_dialog(handle, flag, record);
   };
   table.show_persistent_dialog = [](TILE__dialog_info_s *record, int kind, int x, int y, int extra,
                                     bool flag) {
-    g_calls.persistent_slots.push_back("27");
-    return g_calls.headless->show_persistent_dialog(record, kind, x, y, extra, flag);
+    g_tile_calls.persistent_slots.push_back("27");
+    return g_tile_calls.headless->show_persistent_dialog(record, kind, x, y, extra, flag);
   };
   table.show_persistent_gwif = [](TILE__dialog_info_s *record, TILE_dialog_index_t index, int kind,
                                   int x, int y, int r1, int r2, void *window, bool flag) {
-    g_calls.persistent_slots.push_back("32");
-    g_calls.persistent_windows.push_back(window);
-    return g_calls.headless->show_persistent_gwif(record, index, kind, x, y, r1, r2, window, flag);
+    g_tile_calls.persistent_slots.push_back("32");
+    g_tile_calls.persistent_windows.push_back(window);
+    return g_tile_calls.headless->show_persistent_gwif(record, index, kind, x, y, r1, r2, window, flag);
   };
   return table;
 }
@@ -315,7 +315,7 @@ TEST_F(TileDialogTest, FreeingAnInputFieldAlwaysDestroysItsWindowAtOnce) {
   TILE_free_dialog(field, false);
   const TILE_dialog_index_t again = new_dialog();
   TILE_free_dialog(again, true);
-  EXPECT_EQ(g_calls.free_flags, (std::vector<bool>{false, true, true}));
+  EXPECT_EQ(g_tile_calls.free_flags, (std::vector<bool>{false, true, true}));
   EXPECT_EQ(HL_tile_dialog_count(), 0u);
 }
 
@@ -335,8 +335,8 @@ TEST_F(TileDialogTest, PersistentPlacementUsesTheGraphicsWindowSlotForInputField
   EXPECT_EQ(TILE_show_persistent_dialog(plain, 0, 150, 160, 1, true), 1);
   for (const int device : {1, 0, 4})
     EXPECT_EQ(TILE_show_persistent_dialog(field, 3, 5, 6, device, false), 1);
-  EXPECT_EQ(g_calls.persistent_slots, (std::vector<std::string>{"27", "32", "32", "32"}));
-  EXPECT_EQ(g_calls.persistent_windows,
+  EXPECT_EQ(g_tile_calls.persistent_slots, (std::vector<std::string>{"27", "32", "32", "32"}));
+  EXPECT_EQ(g_tile_calls.persistent_windows,
             (std::vector<void *>{DSS_DVC_ask_window(1), DSS_DVC_ask_window(2), nullptr}));
   EXPECT_NE(DSS_DVC_ask_window(1), nullptr);
   EXPECT_EQ(DSS_DVC_ask_window(DSS_DVC_ask_current_window()), DSS_DVC_ask_window(2));

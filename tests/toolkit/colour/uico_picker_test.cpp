@@ -31,7 +31,7 @@ struct report_s {
 };
 report_s g_report;
 
-void owner_cb(int *colours, int count, int reason, bool, void *, bool) {
+void uico_picker_owner_cb(int *colours, int count, int reason, bool, void *, bool) {
   ++g_report.calls;
   g_report.reason = reason;
   g_report.colours.assign(colours, colours + count);
@@ -109,7 +109,7 @@ protected:
   }
   // Runs the picker over what was queued.
   void run(int maximum, bool full, std::vector<int> start = {}, bool background = false) {
-    UICO_create_color_cube_dialog(maximum, start.data(), static_cast<int>(start.size()), background, full, owner_cb,
+    UICO_create_color_cube_dialog(maximum, start.data(), static_cast<int>(start.size()), background, full, uico_picker_owner_cb,
                                   nullptr);
     EXPECT_FALSE(UICO_is_color_picker_up());
   }
@@ -433,7 +433,7 @@ TEST_F(ColourPickerTest, TheNumberFieldHasTheColourBoundsAndKeepsTheFocus) {
 
 TEST_F(ColourPickerTest, AnErrorInsideThePickerClosesItsFacesAndPasses) {
   click_cube(3); // then the script runs out while the picker waits
-  EXPECT_THROW(UICO_create_color_cube_dialog(1, nullptr, 0, false, true, owner_cb, nullptr), ERROR_exception_s);
+  EXPECT_THROW(UICO_create_color_cube_dialog(1, nullptr, 0, false, true, uico_picker_owner_cb, nullptr), ERROR_exception_s);
   EXPECT_FALSE(UICO_is_color_picker_up());
   EXPECT_EQ(AW2D__ask_context_count(), 0);
 }

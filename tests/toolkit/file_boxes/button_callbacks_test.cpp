@@ -30,7 +30,7 @@ protected:
 };
 
 std::vector<int> g_events;
-void hear(PSCM_notify_reason_e reason, void *) { g_events.push_back(reason); }
+void button_callbacks_hear(PSCM_notify_reason_e reason, void *) { g_events.push_back(reason); }
 
 TEST_F(ButtonCallbacksTest, EditCommandsClearTheStatusLineAndTellThePersistentSelection) {
   // A client with a selection of its own that serves every Edit command,
@@ -39,7 +39,7 @@ TEST_F(ButtonCallbacksTest, EditCommandsClearTheStatusLineAndTellThePersistentSe
   CLIPBOARD_put(cells);
   PSCM_registration_s registration{};
   registration.flags = PSCM_REG_NOTIFY | PSCM_REG_FORMATS;
-  registration.notify = hear;
+  registration.notify = button_callbacks_hear;
   registration.n_formats = 1;
   registration.formats[0] = cells;
   const int client = PSCM_client_register(&registration);

@@ -20,7 +20,7 @@ struct seen_s {
   MT_ec_value_s value{};
   std::string text;
 };
-seen_s g_seen;
+seen_s g_edit_controls_seen;
 MT_ec_value_s g_init_value{};
 
 void init_cb(int, void *, MT_ec_value_s *value) {
@@ -29,14 +29,14 @@ void init_cb(int, void *, MT_ec_value_s *value) {
     value->value.string_val = SM_string_copy(g_init_value.value.string_val);
 }
 void action_cb(int, void *client, MT_ec_value_s *value) {
-  ++g_seen.action_calls;
-  g_seen.value = *value;
+  ++g_edit_controls_seen.action_calls;
+  g_edit_controls_seen.value = *value;
   if (value->data_type == MT_EDIT_STRING)
-    g_seen.text = value->value.string_val;
+    g_edit_controls_seen.text = value->value.string_val;
   if (client != nullptr)
     ERROR_raise(*static_cast<int *>(client));
 }
-void update_ui_cb(int, void *) { ++g_seen.update_ui_calls; }
+void update_ui_cb(int, void *) { ++g_edit_controls_seen.update_ui_calls; }
 
 void register_worklayer(void *client = nullptr) {
   MT_ec_data_t data;
@@ -90,21 +90,21 @@ TEST_F(EditControlTest, ToolbarEventsReachTheCallbackOfTheirReason) {
   register_worklayer();
   char typed[] = "Layer 7";
   MT_ec_cb_data_t event{MT_EC_ACTION_REASON, MT_EDIT_STRING, typed};
-  g_seen = {};
+  g_edit_controls_seen = {};
   MT_dispatch_edit_ctrl_cb(0, &event);
-  EXPECT_EQ(g_seen.action_calls, 1);
-  EXPECT_EQ(g_seen.text, "Layer 7");
+  EXPECT_EQ(g_edit_controls_seen.action_calls, 1);
+  EXPECT_EQ(g_edit_controls_seen.text, "Layer 7");
 
   event.reason = MT_EC_UPDATE_UI_REASON;
   event.text = nullptr; // no text is converted for the update-UI callback
   MT_dispatch_edit_ctrl_cb(0, &event);
-  EXPECT_EQ(g_seen.update_ui_calls, 1);
-  EXPECT_EQ(g_seen.action_calls, 1);
+  EXPECT_EQ(g_edit_controls_seen.update_ui_calls, 1);
+  EXPECT_EQ(g_edit_controls_seen.action_calls, 1);
 
   event = {MT_EC_SECOND_REASON, MT_EDIT_STRING, typed};
   MT_dispatch_edit_ctrl_cb(0, &event); // not registered: nothing runs
-  EXPECT_EQ(g_seen.action_calls, 1);
-  EXPECT_EQ(g_seen.update_ui_calls, 1);
+  EXPECT_EQ(g_edit_controls_seen.action_calls, 1);
+  EXPECT_EQ(g_edit_controls_seen.update_ui_calls, 1);
 }
 
 TEST_F(EditControlTest, AnErrorOfTheActionCallbackPassesAndItsTextIsFreed) {
