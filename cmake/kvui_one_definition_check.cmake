@@ -1,9 +1,10 @@
 # The test that none of the tree's libraries a release's library loads
 # (the libraries it needs that lie beside it, and the ones they need)
-# defines what the release's library defines: of two definitions a
-# program gets whichever library the loader reaches first. Weak
-# definitions (inline functions, template instances) may repeat. cmake -P,
-# with NM, READELF and LIBRARY (the release's shared library).
+# defines what the release's library defines, nor what another of them
+# defines: of two definitions a program gets whichever library the loader
+# reaches first. Weak definitions (inline functions, template instances)
+# may repeat. cmake -P, with NM, READELF and LIBRARY (the release's shared
+# library).
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(dir ${LIBRARY} DIRECTORY)
 
@@ -55,6 +56,7 @@ foreach(symbol IN LISTS exported)
   set(defined_${symbol} 1)
 endforeach()
 set(faults)
+set(repeats)
 foreach(file IN LISTS loaded)
   strong_symbols(${file} symbols)
   get_filename_component(name ${file} NAME)
@@ -62,11 +64,22 @@ foreach(file IN LISTS loaded)
     if(DEFINED defined_${symbol})
       list(APPEND faults "${symbol}: also in ${name}")
     endif()
+    # Two of the loaded libraries defining one function is the same fault:
+    # each one's callers may reach the other's.
+    if(DEFINED loaded_${symbol})
+      list(APPEND repeats "${symbol}: in ${loaded_${symbol}} and ${name}")
+    else()
+      set(loaded_${symbol} ${name})
+    endif()
   endforeach()
 endforeach()
 if(faults)
   list(JOIN faults "\n  " text)
   message(FATAL_ERROR "Defined by ${LIBRARY} and a library it loads:\n  ${text}")
+endif()
+if(repeats)
+  list(JOIN repeats "\n  " text)
+  message(FATAL_ERROR "Defined by two libraries ${LIBRARY} loads:\n  ${text}")
 endif()
 list(LENGTH loaded count)
 message(STATUS "None of ${count} libraries ${LIBRARY} loads defines what it defines")

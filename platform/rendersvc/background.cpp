@@ -16,7 +16,6 @@ struct state_s {
   int shaded = DISPLAY_BACKGROUND_PLAIN;
   int wire = DISPLAY_BACKGROUND_PLAIN;
   DISPLAY_graduate_data_s graduate = DEFAULT_GRADUATE;
-  int drawing = 0;
   std::map<std::uint32_t, CGP_part_attr_s> shown; // by part
   std::map<std::uint32_t, CGP_part_attr_s> kept;
   std::map<std::uint32_t, colours_t> device_colours;
@@ -80,8 +79,6 @@ void DISPLAY_ask_default_graduate_background_data(DISPLAY_graduate_data_s *data)
     *data = DEFAULT_GRADUATE;
 }
 
-int dsp800() { return s.drawing; }
-
 int CGP_change_part_attr(const CGP_part_attr_s *attr, int mask) {
   if (!showable(attr, mask))
     return 1;
@@ -125,7 +122,5 @@ bool DSS_DVC_ask_colours(std::uint32_t part, double colours[DSS_DEVICE_COLOURS][
 }
 
 int DSS_DVC_ask_colour_loads() { return s.colour_loads; }
-
-void DISPLAY__set_current_drawing(int drawing) { s.drawing = drawing; }
 
 void DISPLAY__reset_background() { s = state_s{}; }

@@ -7,6 +7,7 @@
 
 #include "rendersvc/dss.h"
 #include "rendersvc/dss_xcb.h"
+#include "modeldoc/display/view_table.h"
 #include "winlayer/window_sys.h"
 
 namespace {
@@ -18,7 +19,6 @@ struct mapping_s {
 };
 
 struct devices_s {
-  int current = 1;
   std::map<int, std::uint32_t> work_view{{1, 1}};
   std::map<std::uint32_t, mapping_s> mappings;
   DSS_XCB_timer_fn_t start_timer = nullptr;
@@ -56,8 +56,6 @@ void DSS__call_refresh_function() {
     CGPRefreshDisplay();
 }
 
-int DSS_DVC_ask_current_device() { return devices().current; }
-
 std::uint32_t DSS_DVC_ask_work_view(int device) {
   const auto found = devices().work_view.find(device);
   return found == devices().work_view.end() ? 0 : found->second;
@@ -92,7 +90,8 @@ bool DSS_VIEW_map_model_to_device(std::uint32_t view, const double point[3], int
   return true;
 }
 
-void DSS_DVC__set_current_device(int device) { devices().current = device; }
+// The current device is the display's own; this sets it as the display does.
+void DSS_DVC__set_current_device(int device) { DSS_DVC_set_current_device(device); }
 void DSS_DVC__set_work_view(int device, std::uint32_t view) {
   devices().work_view[device] = view;
   // A callback may register others: they hear of the next change.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "basesvc/session/callback.h"
+#include "basesvc/session/kv_reason.h"
 #include "basesvc/errors/error.h"
 #include "commonkit/rtenv.h"
 #include <kvui/app.h>
@@ -29,7 +30,8 @@ namespace {
 
 // The status the leave-with-status word gets from an application change.
 constexpr int kChangeStatus = 0;
-// The system reason called when an application has been entered.
+// The system reason whose list is called when an application has been
+// entered (the display's listeners are on it).
 constexpr int kEnteredReason = 5;
 constexpr int kPanicValue = 0;
 constexpr int kPanicFlag = 0;
@@ -207,8 +209,7 @@ void entered_application_steps(const APP_application_data_s &application) {
   MT_reset_dialogs();
   if (!UI_APP_is_task_environment())
     smUIreset(MB_ask_main_menubar());
-  if (CALLBACK_ask_reason_name(kEnteredReason) != nullptr)
-    CALLBACK_call_list(kEnteredReason, nullptr);
+  CALLBACK_call_list(KV_REASON_ask_reason_number(kEnteredReason), nullptr);
   if (root_part_exists() && application.id != APP_MODELING_ID && application.id != APP_STUDIO_ID)
     exit_drafting_display();
   if (application.id == APP_BASE_APPLICATION_ID)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kvui/toolkit/colour/colour_internal.h"
+#include "modeldoc/display/view_table.h"
 #include "rendersvc/background.h"
 #include <kvui/dlg.h>
 

@@ -24,7 +24,7 @@ namespace {
 struct state_s {
   std::map<int, int> caps;
   bool cgpv2 = true;
-  int current_device = 0;
+  int current_device = 1; // the first graphics device
   int current_device_field = 0;
   double parallax = 0;
   std::map<int, int> visibility; // view sequence -> viewport visibility

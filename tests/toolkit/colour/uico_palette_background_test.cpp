@@ -5,6 +5,7 @@
 #include "tests/toolkit/colour/palette_page_fixture.h"
 
 #include "headless/headless_dialogs.h"
+#include "modeldoc/display/view_table.h"
 #include "rendersvc/background.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/stub.h"
@@ -163,7 +164,7 @@ TEST_F(PaletteBackgroundTest, WithoutAModelViewOfThePartsOwnPaletteTheBackground
   for (const case_s &c : cases) {
     SCOPED_TRACE(c.what);
     PART_set_display_parts(c.part, c.part);
-    DISPLAY__set_current_drawing(c.drawing);
+    DISPLAY__set_current_drawing(c.drawing, c.drawing);
     COLOR_clr_data_t site = session_palette();
     UICO_alternate_palette_s alternate{&site, "site.cdf", false};
     VISPREF__data_ui_t record{c.alternate ? &alternate : nullptr};

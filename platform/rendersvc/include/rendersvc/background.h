@@ -1,8 +1,8 @@
 // The display library's background of the graphics window: for shaded and
 // for wireframe views a type (plain or graduated) with the graduated top
 // and bottom colours; what the window shows for a part (a preview) and what
-// the part keeps; the query whether a drawing is current; and the colours
-// each part's graphics device was last handed.
+// the part keeps; and the colours each part's graphics device was last
+// handed. Whether a drawing is current is the display's (dsp800).
 #pragma once
 #include <cstdint>
 
@@ -25,10 +25,6 @@ int DISPLAY_set_graduate_background_data(const DISPLAY_graduate_data_s *data);
 void DISPLAY_ask_graduate_background_data(DISPLAY_graduate_data_s *data);
 // The graduated colours a new session starts with.
 void DISPLAY_ask_default_graduate_background_data(DISPLAY_graduate_data_s *data);
-
-// The current drawing, 0 when none: with a drawing current the background
-// is the palette's background colour only.
-int dsp800();
 
 // ---- A part's background as the graphics window shows it ----
 // The attribute mask of the background.
@@ -66,5 +62,4 @@ bool DSS_DVC_ask_colours(std::uint32_t part, double colours[DSS_DEVICE_COLOURS][
 int DSS_DVC_ask_colour_loads();
 
 // Test support.
-void DISPLAY__set_current_drawing(int drawing);
 void DISPLAY__reset_background();

@@ -17,7 +17,8 @@ void DSS_REFRSH__register_functions(DSS_REFRSH_fn_t refresh);
 // What other code calls to say the display was updated.
 void DSS_XCB_start_timer();
 
-// The current graphics device (1 at start) and the work view of a device
+// The current graphics device (the display's own, see
+// modeldoc/display/view_table.h; 1 at start) and the work view of a device
 // (0 when the device has none; device 1 starts with view 1).
 int DSS_DVC_ask_current_device();
 std::uint32_t DSS_DVC_ask_work_view(int device);
