@@ -63,6 +63,7 @@ TEST_F(ModelFileTest, BadFilesAreRefusedWholeWithTheirReason) {
       {"part 1\nobject 2 type=3 colour=x\n", "line 2: bad value in \"colour=x\""},
       {"part 1\nobject 2 type=3 hue=round\n", "line 2: unknown key \"hue\""},
       {"part 1\nobject 2 type=3 box=1:5,5,1,1\n", "line 2: bad value in \"box=1:5,5,1,1\""},
+      {"part 1\nobject 2 type=5 arc=8,1.14,400,300,0,1\n", "line 2: bad value in \"arc=8,1.14,400,300,0,1\""},
       {"part 1\nobject 2 type=3 group=77\n", "object 2: no object 77"},
       {"part 1\nobject 2 type=3 group=3 group=77\nobject 3 type=15\n", "object 2: no object 77"},
       {"part 1\nobject 2 type=3 group=3 group=3\nobject 3 type=15\n",

@@ -229,7 +229,7 @@ std::string MODEL_read_geometry_word(std::string_view key, std::string_view valu
   if (key == "line")
     return once(MODEL_GEOM_LINE) && fixed_numbers(value, &g->line[0][0], 6) ? std::string{} : bad;
   if (key == "arc")
-    return once(MODEL_GEOM_ARC) && fixed_numbers(value, g->arc, 6) && g->arc[5] >= 0 &&
+    return once(MODEL_GEOM_ARC) && fixed_numbers(value, g->arc, 6) && g->arc[5] >= 0 && g->arc[1] >= g->arc[0] &&
                    std::fabs(g->arc[0]) <= 4 * TWO_PI && std::fabs(g->arc[1]) <= 4 * TWO_PI
                ? std::string{}
                : bad;
