@@ -24,7 +24,7 @@ void write_playback_banner(const MACRO_file_s *file);
 bool open_record_file(char *name, MACRO_file_s **file);
 void close_record_file(MACRO_file_s *file);
 
-// ---- Pieces other parts of the engine own (least forms until they land) ----
+// ---- Pieces other parts of the engine own (defined in macro_pending.cpp) ----
 // The "Selection Parameters" and "Display Parameters" lines of the
 // session's current settings.
 std::vector<std::string> current_dss_header_lines();

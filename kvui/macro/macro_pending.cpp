@@ -1,7 +1,4 @@
 // Least forms of the macro pieces not built yet: the dialog manager's user-entry hooks, the multi-line text and colour value hooks, the display header record, translation of older files, extension lines and custom lines (MACRO_play_custom_line answers a sync error).
-#include <algorithm>
-#include <cctype>
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,8 +8,6 @@
 #include "modelview/fit.h"
 #include <kvui/macro.h>
 #include "kvui/base/reports.h"
-#include "kvui/base/session_state.h"
-#include "kvui/base/test_hooks.h"
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>
 #include <kvui/macro_loop.h>
