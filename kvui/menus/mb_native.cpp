@@ -128,6 +128,14 @@ void set_up_action(AMX__action_s *action, const button_obj_s &object,
   *set_up = true;
 }
 
+// A push or toggle command runs its button through the menu item callback
+// that the button's first menu item installs; until a menu holds the
+// button, a bar showing the command shows it greyed, as pressing it could
+// run nothing.
+bool runs_from_action(const button_obj_s &object) {
+  return object.attributes.type == MB_TYPE_CASCADE || object.action_set_up;
+}
+
 // The state of a new item that follows from its button.
 void settle_new_item(MB_button_instance_s *instance, button_obj_s &object, bool visible_wanted,
                      bool filter) {
@@ -152,7 +160,7 @@ void settle_new_item(MB_button_instance_s *instance, button_obj_s &object, bool 
     AMX__set_item_visibility(instance->native_item, shown);
   }
   if (object.action != nullptr)
-    AMX__set_action_sensitivity(object.action, sensitive);
+    AMX__set_action_sensitivity(object.action, sensitive && runs_from_action(object));
 }
 
 void forget_items(MB_button_instance_s *first) {
@@ -502,8 +510,9 @@ void kvui::menus::update_native_visibility(MB_button_instance_s *instance) {
 }
 
 void kvui::menus::MB__set_action_sensitivity(const button_obj_s &object) {
-  if (object.action != nullptr)
-    AMX__set_action_sensitivity(object.action, is_sensitive(&object.attributes));
+  if (object.action == nullptr)
+    return;
+  AMX__set_action_sensitivity(object.action, runs_from_action(object) && is_sensitive(&object.attributes));
 }
 
 void kvui::menus::MB__set_action_toggle(const button_obj_s &object) {

@@ -116,12 +116,16 @@ AMX__action_s *MB__ask_button_action_for_id(int id, const std::string &name, int
     object.link();
     index_object_name(object);
   }
-  // The action is the button's, shared with its menu items: of the
-  // button's own type when the button has one (a toolbar names a toggle
-  // button with a push entry).
+  // A bar that named the button before it was defined holds a placeholder:
+  // the button takes it over, so that bar and button share one command.
+  // Otherwise the action is the button's, shared with its menu items: of
+  // the button's own type when the button has one (a toolbar names a
+  // toggle button with a push entry).
   const char type = object.has_attributes ? object.attributes.type : 0;
-  object.action = new_action_of_kind(is_action_kind(type) || type == MB_TYPE_APPLICATION ? type : kind,
-                                     name.c_str());
+  object.action = take_pending(name);
+  if (object.action == nullptr)
+    object.action = new_action_of_kind(is_action_kind(type) || type == MB_TYPE_APPLICATION ? type : kind,
+                                       name.c_str());
   if (object.action == nullptr)
     return nullptr;
   if (!object.action_available)

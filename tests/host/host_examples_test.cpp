@@ -372,14 +372,16 @@ TEST(HostExamples, ASnapCommandShowsTangentsAndEveryPointAsked) {
       << ends.output;
 }
 
-// Drafting annotations offer their control points when the command asks
-// for annotations; a simulation edge is reached anywhere along it, so its
-// end point snaps, and a circular one gives its centre.
+// Drafting annotations and tolerance features offer their control points
+// when the command asks for annotations; a simulation edge is reached
+// anywhere along it, so its end point snaps, and a circular one gives its
+// centre.
 TEST(HostExamples, ASnapReachesAnnotationsAndSimulationEdges) {
   host_run_s run = run_host(example("snap-annotations-simulation.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(in_order(run.output, {"host: snap Control Point type 13 at (700, 450, 0) objects 40 - exact",
                                     "host: snap Existing Point type 5 at (800, 520, 0) objects 46 - exact",
+                                    "host: snap Existing Point type 5 at (860, 520, 0) objects 47 - exact",
                                     "host: snap End Point type 2 at (760, 560, 0) objects 50 - exact",
                                     "host: snap Arc Center type 6 at (900, 560, 0) objects 51 - exact"}))
       << run.output;

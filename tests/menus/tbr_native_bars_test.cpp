@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "headless/headless_commands.h"
+#include "headless/headless_toolbar_view.h"
+#include "main_menubar_toggles.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
 
@@ -200,6 +202,80 @@ TEST_F(ToolbarBarsTest, APanelStandsInItsWindowAndItsButtonsRunTheirOwnCallbacks
   EXPECT_EQ(shown(inspector), (std::vector<std::string>{"First", "Apply"}));
   ASSERT_TRUE(HL_activate_command("P_APPLY"));
   EXPECT_EQ(heard, "P_APPLY from the inspector");
+}
+
+// A bar whose entry names a toggle button registered by code: the toggle
+// counts its runs and the state it ran with.
+constexpr int GRID_BUTTON = 2790;
+constexpr const char *GRID_BAR = "TITLE Grid\nVERSION 170\nBUTTON TB_GRID\nLABEL Grid\n";
+
+struct grid_runs_s {
+  int runs = 0;
+  int last_state = -1;
+};
+grid_runs_s grid_runs;
+
+int grid_toggled(int, void *, MB_callback_info_t *info) {
+  ++grid_runs.runs;
+  grid_runs.last_state = info != nullptr ? static_cast<int>(info->toggle_state) : -1;
+  return MB_CB_CONTINUE;
+}
+
+void register_grid_button() {
+  grid_runs = grid_runs_s{};
+  MB_standard_buttons_t record{};
+  record.button_id = GRID_BUTTON;
+  record.type = MB_TYPE_TOGGLE;
+  record.name = "TB_GRID";
+  record.source = __FILE__;
+  record.owning_menubars = 1;
+  record.callback = grid_toggled;
+  MB_register_standard_button(&record);
+}
+
+// What pressing the bar's entry gives: "" when it ran, else why not.
+std::string press_grid() {
+  std::string why;
+  return HL_press_toolbar_entry("Grid", {"Grid"}, &why) ? "" : why;
+}
+
+// A bar's entry runs its button through the callback that the button's
+// first menu item installs: while the menus that hold the button have no
+// items yet, the entry stays greyed however sensitive the button is, and
+// once they have, pressing it runs the button.
+TEST_F(ToolbarBarsTest, AnEntryRunsItsButtonOnlyOnceAMenuItemHoldsIt) {
+  register_grid_button();
+  ASSERT_NE(load("grid.tbr", GRID_BAR), nullptr);
+  MB_menubar_data_s *main = make_main_menubar_toggles({GRID_BUTTON});
+  MB_set_sensitivity(main, GRID_BUTTON, true);
+  MB_set_user_sensitivity(main, GRID_BUTTON, true);
+  EXPECT_EQ(press_grid(), "the entry \"Grid\" is greyed");
+  EXPECT_EQ(grid_runs.runs, 0);
+
+  MB_build_native_menus(main);
+  EXPECT_EQ(press_grid(), "");
+  EXPECT_EQ(grid_runs.runs, 1);
+  EXPECT_EQ(grid_runs.last_state, 1) << "the toggle is flipped before its callback runs";
+}
+
+// A bar that names a button before code registers it holds a placeholder;
+// the registered button takes that placeholder over, also when something
+// asks for the button's command before any menu holds it (as the state
+// manager does), so the bar's entry runs the button.
+TEST_F(ToolbarBarsTest, AnEntryNamedBeforeItsButtonIsRegisteredRunsTheButton) {
+  ASSERT_NE(load("grid.tbr", GRID_BAR), nullptr);
+  const AMX__action_s *placeholder = AMX__find_action("TB_GRID", -1);
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(press_grid(), "the entry \"Grid\" is greyed");
+
+  register_grid_button();
+  EXPECT_EQ(MB_ask_action_by_name("TB_GRID", 'c'), placeholder) << "one command for bar and button";
+  MB_menubar_data_s *main = make_main_menubar_toggles({GRID_BUTTON});
+  MB_build_native_menus(main);
+  MB_set_sensitivity(main, GRID_BUTTON, true);
+  MB_set_user_sensitivity(main, GRID_BUTTON, true);
+  EXPECT_EQ(press_grid(), "");
+  EXPECT_EQ(grid_runs.runs, 1);
 }
 
 } // namespace

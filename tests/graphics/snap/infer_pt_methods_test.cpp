@@ -15,6 +15,7 @@
 #include <kvui/infer_pt_pick.h>
 #include <kvui/mb.h>
 #include <kvui/mt_init.h>
+#include <kvui/mt_toolbar.h>
 #include <kvui/sel.h>
 #include <kvui/sm_ui.h>
 #include <kvui/tbr.h>
@@ -42,11 +43,22 @@ protected:
   static bool in_state(int state) { return smUIinState(MB_ask_main_menubar(), state); }
 };
 
-TEST_F(InferPtToolbarTest, StartUpShowsTheToolbarWithItsDefaultTogglesAndTheUserPressesThem) {
+TEST_F(InferPtToolbarTest, StartUpLoadsTheToolbarNotShownWithItsDefaultTogglesAndTheUserShowsAndPressesIt) {
   EXPECT_EQ(INFER_PT_ask_tb_toggles(), 0x40E0) << "control points, intersections, arc centres, tangents";
   EXPECT_FALSE(in_state(KVSTATE_INFER_POINT_STATE));
   std::vector<HL_toolbar_entry_s> entries;
   EXPECT_TRUE(HL_ask_toolbar_entries("Snap Point", &entries)) << "the toolbar is up";
+  // It is loaded not shown and available: the user shows it, and hides it
+  // again, through the toolbar layer.
+  TBR_toolbar_id *bar = TBR__find_toolbar_by_file_part("kv_infer_point.tbr");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(MT_ask_toolbar_vis(bar));
+  MT_set_toolbar_vis(bar, true);
+  EXPECT_TRUE(MT_ask_toolbar_vis(bar));
+  MT_set_toolbar_vis(bar, false);
+  EXPECT_FALSE(MT_ask_toolbar_vis(bar));
+  MT_set_toolbar_vis(bar, true);
+  EXPECT_TRUE(MT_ask_toolbar_vis(bar));
   // The user presses end points on and arc centres off: the menubar calls
   // the toggle callback with each button's new state.
   MB_callback_info_t on_info{1, nullptr}, off_info{0, nullptr};
