@@ -305,4 +305,43 @@ TEST_F(GtObjectPickTest, AClickOnNothingIsAskedAgainUnlessThePositionIsEnough) {
   EXPECT_DOUBLE_EQ(a.point[1], 600);
 }
 
+// A view the model draws at twice its size: the display lays the line from
+// (100, 105) to (300, 105) from (200, 210) to (600, 210) on the screen, and
+// every way of clicking on it answers the model's point under the click.
+class GtScaledViewPickTest : public GtObjectPickTest {
+protected:
+  void place_model() override {
+    load("part 1\nview 1 0 0 1000 800 work scale=2\nobject 10 type=3 name=base line=100,105,0,300,105,0\n");
+  }
+};
+
+TEST_F(GtScaledViewPickTest, AClickOnTheDrawnLineAnswersThePointOfTheModelUnderIt) {
+  HL_queue_click_graphics(0, 500, 213);
+  const answer_s a = ask(0);
+  EXPECT_EQ(a.response, GT_RESPONSE_CHANGED);
+  EXPECT_EQ(a.object, 10u);
+  EXPECT_DOUBLE_EQ(a.point[0], 250);
+  EXPECT_DOUBLE_EQ(a.point[1], 106.5);
+
+  HL_queue_click_graphics(0, 300, 209);
+  const answer_s single = select_single();
+  EXPECT_EQ(single.response, SEL_STATUS_PICKED);
+  EXPECT_EQ(single.object, 10u);
+  EXPECT_DOUBLE_EQ(single.point[0], 150);
+  EXPECT_DOUBLE_EQ(single.point[1], 104.5);
+
+  // A position alone, and back onto the screen where it was indicated.
+  int flags = 0, response = 0;
+  double point[3] = {};
+  HL_queue_click_graphics(0, 400, 210);
+  gt133(&cue_, &flags, &response, point);
+  EXPECT_EQ(response, GT_RESPONSE_CHANGED);
+  EXPECT_DOUBLE_EQ(point[0], 200);
+  EXPECT_DOUBLE_EQ(point[1], 105);
+  double screen[2];
+  ASSERT_TRUE(UIPOS_view_to_vdc(point, 1, screen));
+  EXPECT_DOUBLE_EQ(screen[0], 400);
+  EXPECT_DOUBLE_EQ(screen[1], 210);
+}
+
 } // namespace
