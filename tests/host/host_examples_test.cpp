@@ -221,6 +221,17 @@ TEST(HostExamples, TheLegacyCombinedDialogPicksTheObjectClickedOn) {
       << run.output;
 }
 
+// In a view drawn at twice its size a click picks the line where the window
+// shows it, and the combined dialog answers the model's point under it.
+TEST(HostExamples, AViewDrawnAtTwiceItsSizeIsPickedWhereItIsShown) {
+  host_run_s run = run_host(example("scaled-view.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: selected (1): 10 base_edge_line",
+                                    "host: legacy gt1052: response 5, point (250, 104.5, 0), object 10",
+                                    "session ended"}))
+      << run.output;
+}
+
 TEST(HostExamples, RectangleOverTheModelSelectsAndAShiftClickDeselects) {
   host_run_s run = run_host(example("select-rectangle.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;

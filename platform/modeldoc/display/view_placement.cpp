@@ -9,6 +9,7 @@
 #include "winlayer/window_sys.h"
 
 #include "modeldoc/display/display_layout.h"
+#include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_placement.h"
 
@@ -98,8 +99,10 @@ bool dsp425(int vseq, double *scale, double *x_offset, double *y_offset) {
     return false;
   const view_override_s *o = override_of(vseq);
   const bool own = o != nullptr && o->has_viewport;
+  // The display draws a view at its scale (its objects' boxes are model
+  // lengths times it), so a view point reaches the screen at that scale.
   if (scale != nullptr)
-    *scale = own ? o->scale : 1.0;
+    *scale = own ? o->scale : DSS_VIEW_ask_scale(static_cast<std::uint32_t>(vseq));
   if (x_offset != nullptr)
     *x_offset = own ? o->x_offset : b[0];
   if (y_offset != nullptr)
@@ -352,7 +355,10 @@ double DSS_VIEW_ask_vdc_to_screen_scale(int vseq) {
   double scale = 0;
   if (!dsp425(vseq, &scale, nullptr, nullptr))
     return 0;
-  return std::fabs(scale);
+  // The boxes are drawn at the view's own scale already; only a viewport
+  // set apart from it stretches them on the screen.
+  const double drawn = DSS_VIEW_ask_scale(static_cast<std::uint32_t>(vseq));
+  return drawn != 0 ? std::fabs(scale / drawn) : std::fabs(scale);
 }
 
 bool VIEW_do_clipping(int vseq) {

@@ -31,6 +31,16 @@ void keep_mask(KVUI_selection_s *context, std::uint32_t gestures) {
   GIT_set_gesture_mask(context, gestures | (context->type & KEEP_PRESEL_NOTIFY));
 }
 
+// The screen position of the pick. A single selection from the graphics
+// window reaches the client with its point already placed in the object's
+// view and the screen position kept in point2; placing that point again
+// would move it by the view's scale and offset once more.
+const double *screen_position_of_pick(const KVUI_selection_s *context) {
+  const bool placed = (context->g == KVUI_SELECT_SINGLE || context->g == KVUI_RESELECT_SINGLE) &&
+                      context->action != GIT_A_prog;
+  return placed ? context->point2 : context->point;
+}
+
 } // namespace
 
 namespace sel::blocking {
@@ -111,11 +121,12 @@ int SEL_select_single(const char *cue, const char *title, int button_count, cons
   const bool grew = SEL_ask_num_objects_in_list(&context->selected_list) > before;
   if (status == SEL_STATUS_PICKED) {
     int in_view = context->objView;
-    double mapped[3] = {context->point[0], context->point[1], 0};
+    const double *screen = screen_position_of_pick(context);
+    double mapped[3] = {screen[0], screen[1], 0};
     if (grew)
-      UIPOS_in_view(context->point, in_view, mapped);
+      UIPOS_in_view(screen, in_view, mapped);
     else
-      UIPOS_in_current_view(context->point, &in_view, mapped);
+      UIPOS_in_current_view(screen, &in_view, mapped);
     if (view != nullptr)
       *view = in_view;
     if (point != nullptr)

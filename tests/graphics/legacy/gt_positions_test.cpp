@@ -18,6 +18,8 @@
 #include <kvui/gt.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/sel_blocking.h>
+#include <kvui/uipos.h>
 
 namespace {
 
@@ -186,17 +188,21 @@ protected:
     SelectionTest::SetUp();
     MT__set_ui_up(true);
     STUB_register_kvui();
-    // The view is shown 50 to the right: the line at y 105 from x 100 to
-    // 300 in the view lies from x 150 to 350 on the screen.
-    load("part 1\nview 1 0 0 1000 800 work\n"
-         "object 10 type=3 name=base line=100,105,0,300,105,0 box=1:100,100,300,110\n");
-    ASSERT_TRUE(DSS_VIEW__set_viewport(1, 1, 50, 0));
+    place_model();
     start();
     ASSERT_TRUE(HL_open_graphics_window(0));
     SEL_filter_s lines{};
     const int line_type[] = {3};
     SEL_enable_rm_types(&lines, 1, line_type);
     SEL__load_filters_in_common(&lines, nullptr);
+  }
+
+  // The view is shown 50 to the right: the line at y 105 from x 100 to
+  // 300 in the view lies from x 150 to 350 on the screen.
+  virtual void place_model() {
+    load("part 1\nview 1 0 0 1000 800 work\n"
+         "object 10 type=3 name=base line=100,105,0,300,105,0 box=1:100,100,300,110\n");
+    ASSERT_TRUE(DSS_VIEW__set_viewport(1, 1, 50, 0));
   }
 
   struct answer_s {
@@ -213,6 +219,21 @@ protected:
     return a;
   }
 
+  // The selection model's blocking single pick, on the same filter.
+  answer_s select_single() {
+    answer_s a;
+    KVUI_selection_s context{};
+    SEL_set_defaults(&context, GIT_GCB_SINGLE_SELECTION, 0, nullptr, nullptr, nullptr);
+    SEL_load_filter_from_common(&context.filter);
+    int view = 0;
+    a.response = SEL_select_single("Pick a line", "Line", 0, nullptr, &context, &view, a.point);
+    if (context.selected_list.num_objs > 0)
+      a.object = context.selected_list.objs[0].eid;
+    EXPECT_EQ(view, 1);
+    SEL__free_context_lists(&context);
+    return a;
+  }
+
   const C_MSG_PTR cue_ = positions_msg("Object - Choose an object");
   const C_MSG_PTR empty_ = positions_msg("");
 };
@@ -225,6 +246,15 @@ TEST_F(GtObjectPickTest, AClickOnAnObjectAnswersItsTagAndThePositionInItsView) {
   EXPECT_DOUBLE_EQ(a.point[0], 200);
   EXPECT_DOUBLE_EQ(a.point[1], 104);
   EXPECT_FALSE(ES_is_highlit(10)) << "the dialog's selection is let go";
+}
+
+TEST_F(GtObjectPickTest, TheBlockingSinglePickAnswersThePositionInTheObjectsView) {
+  HL_queue_click_graphics(0, 250, 104);
+  const answer_s a = select_single();
+  EXPECT_EQ(a.response, SEL_STATUS_PICKED);
+  EXPECT_EQ(a.object, 10u);
+  EXPECT_DOUBLE_EQ(a.point[0], 200) << "placed in the view once";
+  EXPECT_DOUBLE_EQ(a.point[1], 104);
 }
 
 TEST_F(GtObjectPickTest, AnObjectAClientOffersAnswersWithoutAPosition) {
@@ -273,6 +303,45 @@ TEST_F(GtObjectPickTest, AClickOnNothingIsAskedAgainUnlessThePositionIsEnough) {
   EXPECT_EQ(a.object, NULL_TAG);
   EXPECT_DOUBLE_EQ(a.point[0], 450);
   EXPECT_DOUBLE_EQ(a.point[1], 600);
+}
+
+// A view the model draws at twice its size: the display lays the line from
+// (100, 105) to (300, 105) from (200, 210) to (600, 210) on the screen, and
+// every way of clicking on it answers the model's point under the click.
+class GtScaledViewPickTest : public GtObjectPickTest {
+protected:
+  void place_model() override {
+    load("part 1\nview 1 0 0 1000 800 work scale=2\nobject 10 type=3 name=base line=100,105,0,300,105,0\n");
+  }
+};
+
+TEST_F(GtScaledViewPickTest, AClickOnTheDrawnLineAnswersThePointOfTheModelUnderIt) {
+  HL_queue_click_graphics(0, 500, 213);
+  const answer_s a = ask(0);
+  EXPECT_EQ(a.response, GT_RESPONSE_CHANGED);
+  EXPECT_EQ(a.object, 10u);
+  EXPECT_DOUBLE_EQ(a.point[0], 250);
+  EXPECT_DOUBLE_EQ(a.point[1], 106.5);
+
+  HL_queue_click_graphics(0, 300, 209);
+  const answer_s single = select_single();
+  EXPECT_EQ(single.response, SEL_STATUS_PICKED);
+  EXPECT_EQ(single.object, 10u);
+  EXPECT_DOUBLE_EQ(single.point[0], 150);
+  EXPECT_DOUBLE_EQ(single.point[1], 104.5);
+
+  // A position alone, and back onto the screen where it was indicated.
+  int flags = 0, response = 0;
+  double point[3] = {};
+  HL_queue_click_graphics(0, 400, 210);
+  gt133(&cue_, &flags, &response, point);
+  EXPECT_EQ(response, GT_RESPONSE_CHANGED);
+  EXPECT_DOUBLE_EQ(point[0], 200);
+  EXPECT_DOUBLE_EQ(point[1], 105);
+  double screen[2];
+  ASSERT_TRUE(UIPOS_view_to_vdc(point, 1, screen));
+  EXPECT_DOUBLE_EQ(screen[0], 400);
+  EXPECT_DOUBLE_EQ(screen[1], 210);
 }
 
 } // namespace

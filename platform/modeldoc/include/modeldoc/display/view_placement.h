@@ -7,8 +7,10 @@
 // Every view of this model looks down its z axis with no rotation: a view
 // point with translation is the model point itself, and one without
 // translation is the model point less the view's translation. A view's
-// screen bounds and viewport start from its bounds in the model file
-// (scale 1, offset its lower-left corner); hosts and tests may change them.
+// screen bounds and viewport start from its record in the model file (its
+// bounds, the scale it is drawn at, offset its lower-left corner); hosts
+// and tests may change them. A viewport changed so moves only the mapping:
+// the objects' boxes, which picks go by, stay where the view is drawn.
 #pragma once
 #include <cstdint>
 #include <vector>
