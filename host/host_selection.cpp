@@ -6,6 +6,7 @@
 // what is selected with what goes with it and "unblank <tag>" shows an
 // object again.
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -15,6 +16,7 @@
 #include "host_commands.h"
 #include "datakeep/lm.h"
 #include "modeldoc/model/model.h"
+#include "rendersvc/dss_xcb.h"
 #include "rendersvc/stub.h"
 #include <kvui/dss_attr.h>
 #include <kvui/ds9.h>
@@ -33,6 +35,8 @@ std::filesystem::path g_script_dir = ".";
 
 // The blank-list routine's list type for the data manager's current list.
 constexpr int CURRENT_LIST = 1;
+// The host's graphics window (device) 0.
+constexpr int GRAPHICS_WINDOW = 0;
 
 void say(const std::string &line) { HL_print("host: " + line); }
 
@@ -44,6 +48,9 @@ void load_model(const std::filesystem::path &path) {
   }
   say("model " + path.filename().string() + " loaded with " +
       std::to_string(MODEL_ask_object_count()) + " objects");
+  // Graphics window 0 shows the part's work view, so that a view named in a
+  // macro leads back to this window.
+  DSS_DVC__set_work_view(GRAPHICS_WINDOW, static_cast<std::uint32_t>(DSS_VIEW_ask_work_view()));
   // The application's global selection takes every standard kind of object,
   // through the filter that asks the mode and the persistent selection's
   // clients.

@@ -1,4 +1,4 @@
-// Least forms of the macro pieces not built yet: the dialog manager's user-entry hooks, the multi-line text and colour value hooks, the display header record, translation of older files, extension lines and custom lines (MACRO_play_custom_line answers a sync error).
+// Least forms of the macro pieces not built yet: the dialog manager's user-entry hooks, the multi-line text and colour value hooks, the display header record, translation of older files, extension lines other than SUB_SELECT, and custom lines (MACRO_play_custom_line answers a sync error).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,15 +29,6 @@ void MACRO_reset_dialogs() {}
 void MACRO_record_ask_value_multi_line_text(int, KVUI_descriptor_s *, UICOM_multi_line_text_t *) {}
 
 void MACRO_record_ask_value_colors(int, KVUI_descriptor_s *, int *, int **) {}
-
-// ---- Hooks of the selection model ----
-void MACRO_record_sub_select(int id, const char *text) {
-  if (text != nullptr)
-    MACRO_log_printf("SUB_SELECT %d %s", id, text);
-  else
-    MACRO_log_printf("SUB_SELECT %d", id);
-}
-
 
 // ---- Hooks of the toolbar controls: their lines are written through the
 // line writer, and their players take the following lines of the played
@@ -81,9 +72,6 @@ void kvui::macro::terminate_dss_playback() {}
 bool kvui::macro::translate_file(MACRO_file_s *, char *, int) { return false; }
 bool kvui::macro::is_save_translated() { return false; }
 void kvui::macro::offer_custom_line(const char *) {}
-void kvui::macro::run_queued_extension_lines() {}
-void kvui::macro::drop_queued_extension_lines() {}
-bool kvui::macro::queue_extension_line(const std::string &) { return false; }
 void kvui::macro::shutdown_timers() {}
 void kvui::macro::end_user_entry() {}
 void kvui::macro::reset_user_entry_state() {}

@@ -3,14 +3,27 @@
 
 #include <vector>
 
+#include "rendersvc/dss_windows.h"
 #include "rendersvc/dss_xcb.h"
 
 int VLL_ask_vli(int vsn) {
+  if (vsn <= 0)
+    return -1;
   const std::vector<int> devices = DSS_DVC_ask_devices();
-  for (std::size_t i = 0; vsn > 0 && i < devices.size(); ++i)
-    if (static_cast<int>(DSS_DVC_ask_work_view(devices[i])) == vsn)
+  // Only an open window can be under the cursor.
+  const int cursor = DSS_DVC_ask_window(DSS_DVC_ask_cursor_window()) != nullptr
+                         ? DSS_DVC_ask_cursor_window()
+                         : -1;
+  int first = -1;
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    if (static_cast<int>(DSS_DVC_ask_work_view(devices[i])) != vsn)
+      continue;
+    if (devices[i] == cursor)
       return static_cast<int>(i);
-  return -1;
+    if (first < 0)
+      first = static_cast<int>(i);
+  }
+  return first;
 }
 
 bool VLL_ask_vsn_and_device_index(int vli, int *vsn, int *device_index) {

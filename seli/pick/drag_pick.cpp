@@ -1,6 +1,8 @@
 // The object under the pointer of a drag over a graphics window. A device
 // point is a point of the work view here: the views keep their boxes in
 // device coordinates.
+#include <algorithm>
+
 #include "modeldoc/model/model.h"
 #include <kvui/sel_drop_pick.h>
 #include <kvui/sel_pick.h>
@@ -16,6 +18,8 @@ bool SEL__pick_for_drop_at(KVUI_selection_s *context, const double point[3],
   if (context == nullptr || point == nullptr || object == nullptr)
     return false;
   context->view = DSS_VIEW_ask_work_view();
+  // The search gives each candidate the context's point: the drop's.
+  std::copy(point, point + 3, context->point);
   SEL__nearest(point, context);
   SEL_selected_object_s *first = nullptr;
   const bool found = SEL_find_head_of_list(&context->q_cand_list, &first) && first != nullptr;

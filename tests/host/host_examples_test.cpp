@@ -478,11 +478,46 @@ TEST(HostExamples, OfTwoObjectsWhoseBoxesBothHoldTheClickTheNearerDrawnOneIsPick
 
 } // namespace
 
+namespace {
+
+// The lines of the example macro after its header, as the host's "macro
+// show" prints them.
+std::vector<std::string> shown_macro_body(const std::string &name) {
+  std::vector<std::string> shown;
+  FILE *f = fopen(example(name).c_str(), "r");
+  if (f == nullptr)
+    return shown;
+  char line[512];
+  bool body = false;
+  while (fgets(line, sizeof line, f) != nullptr) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+      text.pop_back();
+    if (body)
+      shown.push_back("macro: " + text);
+    else
+      body = text == "*****************";
+  }
+  fclose(f);
+  return shown;
+}
+
+// The last "host: selected" line of a run's output; empty when none.
+std::string last_selection(const std::string &output) {
+  const std::size_t at = output.rfind("host: selected");
+  return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+}
+
+} // namespace
+
 // A recorded macro holds its header, the menu choice and the dialog the
 // choice opened, with the values the person gave and the dialog's end as
-// the person pressed it, and the part file dropped on graphics window 0
-// with its point; a recorded macro and a session's log play to their end
-// (the drop made again on the same object) and the session goes on.
+// the person pressed it, the part file dropped on graphics window 0 with
+// its point, a click on the hole's rim and the QuickPick choice over the
+// bracket's corner; the example macro the replay plays is that recording.
+// A recorded macro and a session's log play to their end (the drop made
+// again at the same point on the same object, the same objects selected)
+// and the session goes on.
 TEST(HostExamples, MacrosAreRecordedWithTheirDialogsAndPlayedToTheirEnd) {
   host_run_s run = run_host(example("macro-record.kvs"));
   ASSERT_EQ(run.status, 0) << run.output;
@@ -495,10 +530,20 @@ TEST(HostExamples, MacrosAreRecordedWithTheirDialogsAndPlayedToTheirEnd) {
                                     "macro: DIALOG_END -2, 0 ! Block Settings: OK",
                                     "macro: DDM_EVENT 3 0 <<<0,200,105,0<<< ! Selection Drop",
                                     "macro:         DDM_EVENT 5 1 <<</home/user/parts/bolt.prt<<<2<<< ! Drop file",
+                                    "macro: CURSOR_EVENT 0 3,1,100 ", "macro: CPOS 200,181,0",
+                                    "macro: CURSOR_EVENT 0 4,1,201 ", "macro: CPOS 105,107,0",
+                                    "macro: CONFIRMATION 1",
                                     "macro: MENU, 0, HOST_TOOLS_SHELL",
                                     "macro: TBR COMBO HOST_WORK_LAYER 5 2 1", "macro:   LINE  \"3\""}));
-  const char *dropped = "host: add component /home/user/parts/bolt.prt at 0.000000, 0.000000 on object 10";
-  EXPECT_TRUE(in_order(run.output, {"status: Macro recording started", dropped, "status: Macro recording terminated"}));
+  const char *dropped = "host: add component /home/user/parts/bolt.prt at 200.000000, 105.000000 on object 10";
+  const char *chosen = "QuickPick: closed with 1";
+  const std::string selection = last_selection(run.output);
+  EXPECT_EQ(selection, "host: selected (2): 12 hole_arc, 11 side_line") << run.output;
+  EXPECT_TRUE(in_order(run.output, {"status: Macro recording started", dropped, "host: selected (1): 12 hole_arc",
+                                    chosen, selection, "status: Macro recording terminated"}));
+  const std::vector<std::string> body = shown_macro_body("macros/session.macro");
+  ASSERT_FALSE(body.empty());
+  EXPECT_TRUE(in_order(run.output, body)) << "macros/session.macro is not what the recorder writes";
 
   // The replay prints what the person's session printed, from the macro.
   const struct {
@@ -507,9 +552,9 @@ TEST(HostExamples, MacrosAreRecordedWithTheirDialogsAndPlayedToTheirEnd) {
   } replays[] = {
       {"macro-replay.kvs",
        {"status: Playback started", "host: Length = 30.500", "host: Count = 4",
-        "status: Block settings saved.", dropped, "host: hello from the shell",
+        "status: Block settings saved.", dropped, chosen, "host: hello from the shell",
         "host: combo HOST_WORK_LAYER value \"3\" position 2", "status: Macro playback terminated",
-        "session ended"}},
+        selection, "session ended"}},
       {"macro-syslog.kvs",
        {"status: Playback started", "host: hello from the shell", "status: Macro playback terminated",
         "session ended"}},

@@ -10,7 +10,8 @@
 
 #include "git_context_fixture.h"
 #include "headless/headless.h"
-#include "rendersvc/vll.h"
+#include "rendersvc/dss_windows.h"
+#include "rendersvc/dss_xcb.h"
 #include "temp_dir.h"
 #include <kvui/evt.h>
 #include <kvui/macro.h>
@@ -68,12 +69,6 @@ protected:
     GIT_register_gesture_cb(&own_, macro_record_hear);
     GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_PRESEL_NOTIFY);
     DSS_DVC_set_cursor_window(WINDOW);
-    // A played line names its view by the view list, which gives the first
-    // window showing it: the context listens there too.
-    int device = WINDOW;
-    VLL_ask_vsn_and_device_index(VLL_ask_vli(1), nullptr, &device);
-    if (device != WINDOW)
-      SEL_stack_set_selection_on_device(device, 1, &own_);
   }
   void gesture(int action, int user_gesture, const double *p1, const double *p2 = nullptr) {
     GIT_process_user_gesture(&own_, WINDOW, 1, action, GIT_MB1, user_gesture, p1, p2 ? p2 : p1);
@@ -178,6 +173,46 @@ TEST_F(GitMacroRecordTest, ABeginDragPlaysBackWithBothOfItsPositions) {
   EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_NORMAL) << "the second CPOS line belongs to the gesture";
   EXPECT_DOUBLE_EQ(own_.point2[0], ON_10[0]);
   EXPECT_DOUBLE_EQ(own_.point2[1], ON_10[1]);
+}
+
+// A second window shows the same view with a context of its own.
+class GitMacroTwoWindowsTest : public GitMacroRecordTest {
+protected:
+  static constexpr int SECOND = 2;
+  void SetUp() override {
+    GitMacroRecordTest::SetUp();
+    ASSERT_TRUE(HL_open_graphics_window(SECOND));
+    DSS_DVC__set_work_view(SECOND, 1);
+    GIT_init_context(&second_, nullptr);
+    SEL_enable_all_std_types(&second_.filter);
+    GIT_register_gesture_cb(&second_, macro_record_hear);
+    GIT_set_gesture_mask(&second_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_PRESEL_NOTIFY);
+    SEL_stack_set_selection_on_device(SECOND, 1, &second_);
+  }
+  void TearDown() override {
+    SEL__free_context_lists(&second_);
+    GitMacroRecordTest::TearDown();
+  }
+  KVUI_selection_s second_{};
+};
+
+TEST_F(GitMacroTwoWindowsTest, AClickInTheSecondWindowShowingAViewPlaysBackInThatWindow) {
+  DSS_DVC_set_cursor_window(SECOND);
+  const std::string path = record("second.macro", [&] {
+    GIT_process_user_gesture(&second_, SECOND, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, ON_10, ON_10);
+  });
+  ASSERT_EQ(selected(&second_.selected_list), std::vector<tag_t>{10});
+  const std::vector<std::string> lines = body_lines(path);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines[0].starts_with("CURSOR_EVENT 1 ")) << "the second window's entry: " << lines[0];
+
+  // A fresh session, the cursor over the first window.
+  TearDown();
+  SetUp();
+  play(path);
+  EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_NORMAL);
+  EXPECT_EQ(selected(&second_.selected_list), std::vector<tag_t>{10}) << "played in the window it was made in";
+  EXPECT_TRUE(selected(&own_.selected_list).empty());
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST_F(DialogLinesTest, PlaybackWithoutTheDialogsLinesIsOutOfStep) {
     int response;
   } cases[] = {
       {"MENU, 0, KV_FILE_OPEN ! main\n", "At start of dialog", -2},
-      {"DIALOG_BEGIN \"Runtime\" 4\nSUB_SELECT 1 ! main\n",
+      {"DIALOG_BEGIN \"Runtime\" 4\nSTRAY_LINE 1 ! main\n",
        "Incorrect macro instruction for current dialog.", -2},
   };
   for (const auto &c : cases) {

@@ -405,6 +405,8 @@ TEST_F(GraphicsDropTest, DropOnAnObjectPassesItHighlightedAndClearsTheHighlightA
   const HL_drop_result_s r = HL_drop(HL_ddm_graphics_window(0), HL_drag_data_of("/p/a.prt"), 200, 105);
   EXPECT_EQ(r.drop, 3);
   EXPECT_EQ(g_object.eid, 10u);
+  EXPECT_DOUBLE_EQ(g_object.point[0], 200) << "the drop point, not the object's origin";
+  EXPECT_DOUBLE_EQ(g_object.point[1], 105);
   EXPECT_TRUE(g_highlit_at_drop);
   EXPECT_FALSE(ES_is_highlit(10));
 }
@@ -437,6 +439,8 @@ TEST_F(GraphicsDropTest, ARecordedDropOnGraphicsWindow0IsPlayedAtItsPoint) {
   play_macro(path);
   EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_NORMAL);
   EXPECT_EQ(g_object.eid, 10u) << "the recorded point, not the zero pointer, finds the object";
+  EXPECT_DOUBLE_EQ(g_object.point[0], 200);
+  EXPECT_DOUBLE_EQ(g_object.point[1], 105);
 }
 
 TEST_F(GraphicsDropTest, APositionLineWithoutItsDropLinePlaysNothing) {

@@ -4,7 +4,10 @@
 // sequence numbers themselves may differ in the next session.
 #pragma once
 
-// The list index of a view, -1 for a view no device shows.
+// The list index of a view, -1 for a view no device shows. A view that
+// several devices show is named by the entry of the open window under the
+// cursor when that window shows it (the window a gesture came from), else
+// by the first.
 int VLL_ask_vli(int vsn);
 // The view at a list index, -1 for an index outside the list.
 int VLL_ask_vsn(int vli);
