@@ -59,9 +59,7 @@ KVUI_EXPORT void DYN_POP_free_list(DYN_POP_manager_list_s *list);
 KVUI_EXPORT bool DYN_POP_show_menu(void *parent, int x, int y, DYN_POP_manager_list_s *list,
                                    bool flag);
 
-struct KVUI_descriptor_s;
-// Macro playback of a choice in the item's dynamic pop-up (action 0 a
-// check entry, 1 a push entry; the entry's index and state); false when it
-// cannot be played.
-KVUI_EXPORT bool DYN_POP_macro_playback_action(KVUI_descriptor_s *descriptor, int action, int index,
-                                               int state);
+// Macro playback of a recorded choice in a pop-up list (the entry's kind,
+// id and toggle state); false when it cannot be carried out.
+KVUI_EXPORT bool DYN_POP_macro_playback_action(DYN_POP_manager_list_s *list,
+                                               DYN_POP_item_type_t kind, int id, int state);

@@ -64,6 +64,11 @@ KVUI_EXPORT void MACRO_record_ask_value_dyn_pop(int kind, const char *label, int
 // DYN_POP_BUTTON line; answers a copy of its keyword (SM_free), or null
 // for any other line, which is an internal error of the macro.
 KVUI_EXPORT char *MACRO_parse_dyn_pop_line(const char *line, int *index, int *state);
+// The choice recorded after a file box's FILE_DIALOG_ACTIVATE_PULLDOWN line,
+// carried out in the list its tools pull-down built; a next line of another
+// kind is left unread.
+struct DYN_POP_manager_list_s;
+KVUI_EXPORT void MACRO_pb_dyn_pop_pulldown(DYN_POP_manager_list_s *list);
 KVUI_EXPORT void MACRO_record_ask_value_multi_line_text(int dialog, KVUI_descriptor_s *descriptor,
                                                         UICOM_multi_line_text_t *text);
 KVUI_EXPORT void MACRO_record_ask_value_colors(int dialog, KVUI_descriptor_s *descriptor,

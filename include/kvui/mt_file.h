@@ -57,8 +57,15 @@ struct MT_fsb_tools_call_data_s {
   std::int32_t reserved; // always 0
 };
 
+struct DYN_POP_manager_list_s;
+// A file box's tools pull-down: when it is opened the application builds
+// its list for the current filter. The list answered (DYN_POP_init_list)
+// passes to the caller, who frees it; null shows nothing.
+using MT_fsb_pulldown_cb_t = DYN_POP_manager_list_s *(*)(MT_fsb_tools_call_data_s *call_data,
+                                                           void *client_data);
+
 struct MT_fsb_tools_registration_data_s {
-  void (*pulldown)(void *client_data);
+  MT_fsb_pulldown_cb_t pulldown;
   void *client_data;
 };
 
@@ -125,6 +132,9 @@ KVUI_ENTRY void MT_fsb_dispatch_mt_item_callback(int index, int key);
 KVUI_EXPORT int MT_fsb_get_current_data();
 KVUI_EXPORT void MT_fsb_get_current_data(MT_fsb_tools_call_data_s *call_data);
 KVUI_EXPORT void MT_fsb_set_current_data(int data);
+// The tools registration the box that is up was given; null when it was
+// given none (or none with a pull-down callback) or no box is up.
+KVUI_EXPORT const MT_fsb_tools_registration_data_s *MT_fsb_ask_tools_registration();
 // The windowing layer's report of a new current filter: an extended box
 // records it in the macro and keeps it.
 KVUI_ENTRY void MT_file_dialog_record_update(int data);
@@ -132,9 +142,7 @@ KVUI_ENTRY void MT_file_dialog_record_update(int data);
 // before the end does nothing).
 KVUI_EXPORT void MT_fsb_begin_sub_dialog();
 KVUI_EXPORT void MT_fsb_end_sub_dialog();
-// Frees a pop-up manager list and its nodes; a list without nodes is left
-// alone.
-struct DYN_POP_manager_list_s;
+// Frees a pull-down's pop-up manager list with its nodes.
 KVUI_EXPORT void MT_file_dialog_free_manager_list(DYN_POP_manager_list_s *list);
 // Keys the windowing layer passes on from an extended box.
 inline constexpr int MT_FSB_KEY_RETURN = 13;

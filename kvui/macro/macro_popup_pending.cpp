@@ -25,4 +25,6 @@ void UIPOPUP_set_menu_info(const char *name, int view, const double point[3]) {
     g_info.point = {point[0], point[1], point[2]};
 }
 
-bool DYN_POP_macro_playback_action(KVUI_descriptor_s *, int, int, int) { return false; }
+bool DYN_POP_macro_playback_action(DYN_POP_manager_list_s *, DYN_POP_item_type_t, int, int) {
+  return false;
+}

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include <kvui/desc.h>
 #include <kvui/dyn_pop.h>
 #include <kvui/git.h>
 #include <kvui/listui.h>
@@ -20,6 +21,7 @@
 
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
+#include "kvui/macro/events/macro_dyn_pop_lines.h"
 #include "kvui/macro/events/macro_event_scan.h"
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/macro_rows.h"
@@ -49,8 +51,6 @@ constexpr const char *PICK_PT_DISPLAY = "PICK_PT_DISPLAY";
 constexpr const char *RESET = "RESET";
 constexpr const char *RESET_FAILURE = "Macro reset failure";
 constexpr const char *REWIND_ERROR = "Error attempting rewind to record/playback macro";
-constexpr const char *UNRECOGNIZED = "Unrecognized type from macro %s";
-constexpr const char *UNPLAYABLE = "Unable to playback macro string %s";
 } // namespace text
 
 constexpr double MENUBAR_NAMES_VERSION = 4.0;
@@ -62,8 +62,6 @@ constexpr int SESSION_END_BUTTON = 1107;
 constexpr int MAIN_MENUBAR_ID = 0;
 // The toggle state a recording gives a button it could not find.
 constexpr int UNKNOWN_TOOL_BAR_BUTTON = -1;
-constexpr int DYN_POP_TOGGLE_ACTION = 0;
-constexpr int DYN_POP_BUTTON_ACTION = 1;
 // The played point is shown as one temporary marker of this kind.
 constexpr int PLAYED_POINT_MARKER = 3;
 constexpr int PLAYED_POINT_COLOUR = 1;
@@ -248,13 +246,6 @@ bool play_cursor_line(const std::string &line) {
   return true;
 }
 
-// A message with the played line in place of its "%s".
-std::string with_line(const char *message, const std::string &line) {
-  std::string text = message;
-  const std::size_t at = text.find("%s");
-  return at == std::string::npos ? text : text.replace(at, 2, line);
-}
-
 // ---- RESET ----
 
 void report_rewind_failure(void *, int end_state) {
@@ -283,6 +274,13 @@ bool rewind_all(bool *waiting) {
     MACRO__internal_error(text::REWIND_ERROR);
     return false;
   }
+}
+
+// The pop-up list of a pull-down item; null for any other item.
+DYN_POP_manager_list_s *popup_list(KVUI_descriptor_s *descriptor) {
+  if (descriptor == nullptr || descriptor->type != KVUI_PULL_DOWN || descriptor->parms == nullptr)
+    return nullptr;
+  return static_cast<DESC_pull_down_parms_s *>(descriptor->parms)->popup_list;
 }
 
 } // namespace
@@ -356,19 +354,11 @@ void MACRO_pb_dyn_pop_lines(KVUI_descriptor_s *descriptor) {
         return;
       continue;
     }
-    const bool toggle = next.find("DYN_POP_TOGGLE") != std::string::npos;
-    if (!toggle && next.find("DYN_POP_BUTTON") == std::string::npos)
+    if (next.find("DYN_POP_TOGGLE") == std::string::npos &&
+        next.find("DYN_POP_BUTTON") == std::string::npos)
       return;
     MACRO__read_line(&next);
-    const scanned_s f = scan(next, "%s %d %d");
-    if (f.count() < 3) {
-      MACRO__internal_error(with_line(text::UNRECOGNIZED, next).c_str());
-      return;
-    }
-    const int action = toggle ? DYN_POP_TOGGLE_ACTION : DYN_POP_BUTTON_ACTION;
-    if (!DYN_POP_macro_playback_action(descriptor, action, f.number(1), f.number(2))) {
-      MACRO__internal_error(with_line(text::UNPLAYABLE, next).c_str());
-    }
+    play_dyn_pop_choice(popup_list(descriptor), next);
     return;
   }
 }

@@ -1,6 +1,7 @@
 // Choices in dynamic pop-ups as macro lines: "DYN_POP_TOGGLE <index>
 // <state>" or "DYN_POP_BUTTON <index>", the entry's label as the comment.
-// They are read back with the item whose pop-up they belong to.
+// They are read back with the item whose pop-up they belong to, or with the
+// tools pull-down of the file box that is up.
 #include <string>
 #include <string_view>
 
@@ -8,6 +9,8 @@
 #include <kvui/dyn_pop.h>
 #include <kvui/macro.h>
 #include <kvui/macro_control.h>
+#include <kvui/macro_files.h>
+#include "kvui/macro/events/macro_dyn_pop_lines.h"
 #include "kvui/macro/events/macro_event_scan.h"
 
 using namespace kvui::macro::events;
@@ -18,7 +21,12 @@ namespace text {
 constexpr const char *TOGGLE = "DYN_POP_TOGGLE";
 constexpr const char *BUTTON = "DYN_POP_BUTTON";
 constexpr const char *NOT_RECOGNIZED = "Macro string is not recognized! ";
+constexpr const char *UNRECOGNIZED_TYPE = "Unrecognized type from macro ";
+constexpr const char *UNPLAYABLE = "Unable to playback macro string ";
 } // namespace text
+
+// A toggle plays the lowest bit of its recorded state.
+constexpr int TOGGLE_STATE_BIT = 1;
 
 // A label is a comment, but a line end in it would start a line of its own.
 std::string one_line(const char *label) {
@@ -55,4 +63,36 @@ char *MACRO_parse_dyn_pop_line(const char *line, int *index, int *state) {
     return nullptr;
   }
   return SM_string_copy(keyword.c_str());
+}
+
+void kvui::macro::events::play_dyn_pop_choice(DYN_POP_manager_list_s *list,
+                                               const std::string &line) {
+  const scanned_s word = scan(line, "%s");
+  const std::string keyword = word.count() == 1 ? word.word(0) : std::string();
+  DYN_POP_item_type_t kind = DYN_POP_BUTTON_ITEM;
+  if (keyword == text::TOGGLE) {
+    kind = DYN_POP_TOGGLE_ITEM;
+  } else if (keyword != text::BUTTON) {
+    MACRO__internal_error((text::UNRECOGNIZED_TYPE + keyword).c_str());
+    return;
+  }
+  int index = -1;
+  int state = -1;
+  SM_free(MACRO_parse_dyn_pop_line(line.c_str(), &index, &state));
+  if (kind == DYN_POP_TOGGLE_ITEM)
+    state &= TOGGLE_STATE_BIT;
+  if (list != nullptr && !DYN_POP_macro_playback_action(list, kind, index, state))
+    MACRO__internal_error((text::UNPLAYABLE + line).c_str());
+}
+
+void MACRO_pb_dyn_pop_pulldown(DYN_POP_manager_list_s *list) {
+  std::string line;
+  if (MACRO__peek_line(&line, nullptr) == 0)
+    return;
+  if (!MACRO__is_keyword_line(line.c_str(), text::TOGGLE, nullptr) &&
+      !MACRO__is_keyword_line(line.c_str(), text::BUTTON, nullptr))
+    return;
+  if (!MACRO__read_line(&line))
+    return;
+  play_dyn_pop_choice(list, line);
 }

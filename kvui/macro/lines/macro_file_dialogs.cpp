@@ -11,6 +11,7 @@
 #include <kvui/macro_loop.h>
 #include <kvui/mt.h>
 #include <kvui/mt_file.h>
+#include "kvui/base/guards.h"
 #include "kvui/macro/lines/macro_line_io.h"
 #include "kvui/macro/lines/macro_line_scan.h"
 #include "kvui/macro/macro_rows.h"
@@ -111,11 +112,23 @@ int play_buttons() {
   return 1;
 }
 
-// The box keeps no tools registration, so no pull-down list is asked for:
-// the line is written again and the box goes on.
+// The user opened the box's tools pull-down: the application builds its
+// list again for the current filter, and the choice recorded after the line
+// is made in it. A box without tools only writes the line again.
 int play_pulldown() {
   ml::read(nullptr);
   MACRO_log_printf("%s", text::ACTIVATE_PULLDOWN);
+  const MT_fsb_tools_registration_data_s *registration = MT_fsb_ask_tools_registration();
+  if (registration == nullptr)
+    return 1;
+  const MT_fsb_tools_registration_data_s tools = *registration;
+  MT_fsb_tools_call_data_s current{};
+  MT_fsb_get_current_data(&current);
+  DYN_POP_manager_list_s *list = tools.pulldown(&current, tools.client_data);
+  if (list == nullptr)
+    return 1;
+  const kvui::on_exit free_list([list] { MT_file_dialog_free_manager_list(list); });
+  MACRO_pb_dyn_pop_pulldown(list);
   return 1;
 }
 

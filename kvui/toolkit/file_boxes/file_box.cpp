@@ -36,13 +36,16 @@ constexpr double LAST_PLAIN_VERSION = 7.3;
 // The rewind end state of a file box.
 constexpr int REWIND_END_STATE = 29;
 
-// The box that is up: its extra items and the filter the user has chosen.
+// The box that is up: its extra items, the filter the user has chosen and
+// the application's tools registration (a copy: the macro asks for it
+// while the box runs).
 struct extended_s {
   MT_item_s *items = nullptr;
   int count = 0;
   bool extended = false; // one of the items is an action button
   bool sub_dialog = false;
   int current_data = 0;
+  MT_fsb_tools_registration_data_s tools{}; // no pull-down callback: none
 };
 
 struct state_s {
@@ -213,13 +216,16 @@ void MT_init_file_data(MT_file_dialog_s *dialog) {
 
 int MT_create_file_dialog(MT_file_dialog_s *dialog) { return MT_create_file_dialog(dialog, nullptr); }
 
-// The registration data is accepted but not handed on: the box is extended
-// only through an action button among its items.
-int MT_create_file_dialog(MT_file_dialog_s *dialog, MT_fsb_tools_registration_data_s *) {
+// The box is extended only through an action button among its items; a
+// tools registration is kept while the box is up and handed to the
+// windowing layer.
+int MT_create_file_dialog(MT_file_dialog_s *dialog, MT_fsb_tools_registration_data_s *registration) {
   if (dialog == nullptr || !acceptable(dialog))
     return MT_RESPONSE_CANCEL;
   s.up = extended_s{dialog->items, dialog->num_items,
                     MT_fsb_check_action_button(dialog->items, dialog->num_items)};
+  if (registration != nullptr)
+    s.up.tools = *registration;
   // Macros of older versions recorded every box as a plain one.
   double version = 0.0;
   if (s.up.extended && MACRO_isPlayback() && MACRO__ask_file_version(&version) &&
@@ -265,9 +271,8 @@ int MT_create_file_dialog(MT_file_dialog_s *dialog, MT_fsb_tools_registration_da
     mtPromptArea(dialog->cue);
   KVUI_set_message(UI_STATUS_AREA, BUILDING_TEXT, true, true);
   DESC_set_translate_text(true);
-  int response =
-      kvui::call_slot(kvui::file_boxes::file_table(), &T::run, int{MT_RESPONSE_CANCEL}, dialog,
-                      static_cast<MT_fsb_tools_registration_data_s *>(nullptr));
+  int response = kvui::call_slot(kvui::file_boxes::file_table(), &T::run,
+                                 int{MT_RESPONSE_CANCEL}, dialog, registration);
   resume();
   record_answer(dialog, macro, &response);
   return response;
@@ -443,6 +448,10 @@ void MT_fsb_get_current_data(MT_fsb_tools_call_data_s *call_data) {
 
 void MT_fsb_set_current_data(int data) { s.up.current_data = data; }
 
+const MT_fsb_tools_registration_data_s *MT_fsb_ask_tools_registration() {
+  return s.up.tools.pulldown != nullptr ? &s.up.tools : nullptr;
+}
+
 void MT_file_dialog_record_update(int data) {
   if (!s.up.extended)
     return;
@@ -468,9 +477,12 @@ void MT_fsb_end_sub_dialog() {
   s.up.sub_dialog = false;
 }
 
+// A list the pull-down built without entries is freed too: nothing else
+// holds it.
 void MT_file_dialog_free_manager_list(DYN_POP_manager_list_s *list) {
-  if (list == nullptr || list->first == nullptr)
+  if (list == nullptr)
     return;
-  DYN_POP_free_nodes(list->first);
+  if (list->first != nullptr)
+    DYN_POP_free_nodes(list->first);
   SM_free(list);
 }

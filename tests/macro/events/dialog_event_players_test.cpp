@@ -14,8 +14,11 @@
 #include <kvui/desc.h>
 #include <kvui/dlg.h>
 #include <kvui/dlg_stack.h>
+#include <kvui/dyn_pop.h>
 #include <kvui/macro.h>
 #include <kvui/macro_control.h>
+#include <kvui/mt_runtime.h>
+#include "basesvc/memory/sm.h"
 #include "tests/toolkit/mt_item_access_fixture.h"
 
 namespace {
@@ -190,6 +193,56 @@ TEST_F(DialogEventPlayersTest, ALineMissedByTheDialogsLoopIsAlsoAnInternalErrorW
     EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_SYNC_ERROR);
     EXPECT_EQ(logged_times("Sync error should have been detected in an earlier state.") - before,
               level);
+  }
+}
+
+// Gives the dialog's pull-down (item 5) a list of one entry when it is built.
+int give_pulldown_list(DLG_cb_data_s *handle, void *, void *) {
+  DYN_POP_manager_list_s *list = nullptr;
+  DYN_POP_init_list(&list);
+  DYN_POP_item_s *entry = nullptr;
+  DYN_POP_init_item(&entry);
+  entry->id = 2;
+  entry->kind = DYN_POP_PUSH_ENTRY;
+  DYN_POP_add_item(entry, -1, list);
+  MT_set_pulldown_list(handle, 5, list);
+  return 1;
+}
+
+// The choice recorded after a pull-down's activation is carried out in its
+// list (which cannot carry it out here: the playback ends there); a
+// pull-down without a list only takes the line.
+TEST_F(DialogEventPlayersTest, TheChoiceAfterAPulldownsActivationIsPlayedInItsList) {
+  for (const bool with_list : {false, true}) { // boxes shown are counted from the start
+    SCOPED_TRACE(with_list ? "with a list" : "without a list");
+    g_calls = calls_s{};
+    std::vector<MT_item_s> built = items();
+    built.push_back(mt_item(MT_PULL_DOWN, "More")); // 5
+    if (with_list) {
+      MT_item_s builder;
+      MT_initialize_item(&builder);
+      builder.type = MT_DIALOG_POST_CONSTRUCTOR;
+      builder.proc1 = give_pulldown_list;
+      built.push_back(builder);
+    }
+    const std::string text = macro_header() + "DIALOG_BEGIN \"Runtime\" 0\n" +
+                             "EVENT ACTIVATE 0 0, 5, -1, 0, 0! More\nDYN_POP_BUTTON 2 ! Export\n" +
+                             "EVENT ACTIVATE 0 0, 2, -1, 0, 0! Go\n";
+    ASSERT_TRUE(MACRO__start_playback(write("pulldown.macro", text).c_str()));
+    if (with_list)
+      HL_queue_answer("OK"); // the "Internal Macro Error" box
+    EXPECT_EQ(run(built, {}, HL_NAV_CANCEL), DLG_RESPONSE_CANCEL);
+    const auto shown = [](const std::string &text) {
+      for (const HL_box_state_s &box : HL_ask_shown_boxes())
+        for (const std::string &line : box.lines)
+          if (line.find(text) != std::string::npos)
+            return true;
+      return false;
+    };
+    EXPECT_EQ(shown("Unable to playback macro string DYN_POP_BUTTON 2"), with_list);
+    EXPECT_FALSE(shown("Unrecognized type from macro"));
+    EXPECT_EQ(g_calls.go, with_list ? 0 : 1);
+    EXPECT_FALSE(MACRO_isPlayback());
   }
 }
 

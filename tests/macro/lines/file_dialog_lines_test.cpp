@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <kvui/desc.h>
+#include <kvui/dyn_pop.h>
 #include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_control.h>
@@ -18,6 +19,7 @@
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
+#include "basesvc/memory/sm.h"
 #include "headless/headless_files.h"
 #include "tests/macro/macro_fixture.h"
 #include "mt_items.h"
@@ -33,6 +35,31 @@ int on_preview(DLG_cb_data_s *, void *, void *) {
 int on_filter(DLG_cb_data_s *, void *, void *) {
   g_box_calls.push_back("filter " + std::to_string(MT_fsb_get_current_data()));
   return 0;
+}
+
+// The tools pull-down: what it was told when it was opened, and the list
+// it built, in an area of its own so that what is left can be counted.
+struct pulldown_s {
+  bool answers_list = true;
+  SM_area_id_t area = SM_null_area_id;
+  std::vector<std::string> opened; // "<current filter> <client data>"
+};
+pulldown_s g_pulldown;
+
+DYN_POP_manager_list_s *build_pulldown(MT_fsb_tools_call_data_s *current, void *client_data) {
+  g_pulldown.opened.push_back(std::to_string(current->current_data) + " " +
+                              static_cast<const char *>(client_data));
+  if (!g_pulldown.answers_list)
+    return nullptr;
+  auto *list = static_cast<DYN_POP_manager_list_s *>(
+      SM_calloc_in_area(g_pulldown.area, 1, sizeof(DYN_POP_manager_list_s)));
+  auto *entry = static_cast<DYN_POP_item_s *>(
+      SM_calloc_in_area(g_pulldown.area, 1, sizeof(DYN_POP_item_s)));
+  entry->id = 2;
+  entry->kind = DYN_POP_PUSH_ENTRY;
+  list->first = entry;
+  list->count = 1;
+  return list;
 }
 
 std::string read_macro_file(const std::string &path) {
@@ -59,7 +86,7 @@ protected:
     part_ = (dir_.path() / "my parts, old.prt").string();
   }
 
-  int run_box() {
+  int run_box(MT_fsb_tools_registration_data_s *tools = nullptr) {
     MT_file_dialog_s dialog;
     MT_init_file_data(&dialog);
     dialog.title = "Open Part";
@@ -70,7 +97,7 @@ protected:
     dialog.num_items = static_cast<int>(items_.size());
     dialog.items = items_.data();
     std::strcpy(dialog.filter, "*.prt");
-    return MT_create_file_dialog(&dialog);
+    return MT_create_file_dialog(&dialog, tools);
   }
 
   void play(const std::string &lines, const std::string &version = "Macro Version 7.50") {
@@ -189,6 +216,72 @@ TEST_F(FileDialogLinesTest, OlderMacrosPlayTheBoxAsAPlainOne) {
   EXPECT_STREQ(chosen_, "/p/a.prt");
   EXPECT_EQ(keep_, 1);
   EXPECT_FALSE(box_shown("Macro Out Of Sync", ""));
+}
+
+class FileDialogPulldownTest : public FileDialogLinesTest {
+protected:
+  void SetUp() override {
+    FileDialogLinesTest::SetUp();
+    g_pulldown = pulldown_s{};
+    g_pulldown.area = SM_create_area("file box pull-down", 0);
+  }
+  void TearDown() override {
+    EXPECT_EQ(SM_ask_area_block_count(g_pulldown.area), 0u) << "the pull-down's list is freed";
+    SM_free_area(g_pulldown.area);
+    FileDialogLinesTest::TearDown();
+  }
+
+  static constexpr const char *BEGIN = "FILE_DIALOG_BEGIN 0, ! filebox with tools_data\n";
+  static constexpr const char *END = "FILE_DIALOG_END\nFILE_BOX -2, /p/a.prt  *.prt  0 ! Open Part\n"
+                                     "   SET_VALUE: 1 ! FSB item\n";
+  MT_fsb_tools_registration_data_s tools_{build_pulldown, const_cast<char *>("tools")};
+};
+
+TEST_F(FileDialogPulldownTest, TheToolsPulldownIsBuiltForTheCurrentFilterAndItsChoicePlayed) {
+  // The recorded choice is carried out in the list the tools built again;
+  // the pop-up cannot carry it out here, which ends the playback.
+  const struct {
+    const char *choice;
+    const char *error;
+  } cases[] = {
+      {"DYN_POP_BUTTON 2 ! Export", "Unable to playback macro string DYN_POP_BUTTON 2"},
+      {"DYN_POP_TOGGLE 2 1 ! Grid", "Unable to playback macro string DYN_POP_TOGGLE 2 1"},
+      {"DYN_POP_BUTTONS 2 ! Export", "Unrecognized type from macro DYN_POP_BUTTONS"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.choice);
+    g_pulldown.opened.clear();
+    play(std::string(BEGIN) + "FILE_DIALOG_UPDATE 1\nFILE_DIALOG_ACTIVATE_PULLDOWN\n" + c.choice +
+         "\n" + END);
+    HL_queue_answer("OK"); // the "Internal Macro Error" box
+    HL_queue_dismiss();
+    EXPECT_EQ(run_box(&tools_), MT_RESPONSE_CANCEL) << "the user answers the box";
+    EXPECT_EQ(g_pulldown.opened, (std::vector<std::string>{"1 tools"}));
+    EXPECT_TRUE(box_shown("Internal Macro Error", c.error));
+    EXPECT_FALSE(MACRO_isPlayback());
+    EXPECT_EQ(SM_ask_area_block_count(g_pulldown.area), 0u);
+  }
+}
+
+TEST_F(FileDialogPulldownTest, WithoutAListOrToolsTheLineIsWrittenAgainAndTheBoxGoesOn) {
+  int written = 0;
+  for (const bool registered : {true, false}) {
+    SCOPED_TRACE(registered ? "tools answering no list" : "no tools");
+    g_pulldown.answers_list = false;
+    g_pulldown.opened.clear();
+    keep_ = 0;
+    chosen_[0] = '\0';
+    play(std::string(BEGIN) + "FILE_DIALOG_ACTIVATE_PULLDOWN\n" + END);
+    const std::size_t shown = file_boxes_shown();
+    EXPECT_EQ(run_box(registered ? &tools_ : nullptr), MT_RESPONSE_OK);
+    EXPECT_EQ(file_boxes_shown(), shown) << "the macro answered the box";
+    EXPECT_STREQ(chosen_, "/p/a.prt");
+    EXPECT_EQ(keep_, 1);
+    EXPECT_EQ(g_pulldown.opened.size(), registered ? 1u : 0u);
+    EXPECT_EQ(logged_times("&MACRO FILE_DIALOG_ACTIVATE_PULLDOWN"), ++written) << log();
+    EXPECT_FALSE(box_shown("Internal Macro Error", ""));
+    EXPECT_FALSE(box_shown("Macro Out Of Sync", ""));
+  }
 }
 
 } // namespace

@@ -77,7 +77,7 @@ protected:
   }
 
   // Runs a box of two filters with the first `count` extra items.
-  int run_box(int count) {
+  int run_box(int count, MT_fsb_tools_registration_data_s *registration = nullptr) {
     MT_init_file_data(&dialog_);
     dialog_.title = "Open";
     dialog_.file_name = chosen_;
@@ -87,7 +87,7 @@ protected:
     dialog_.num_items = count;
     dialog_.items = items_.data();
     HL_queue_dismiss();
-    return MT_create_file_dialog(&dialog_);
+    return MT_create_file_dialog(&dialog_, registration);
   }
 
   KVUI_cb_list_s callbacks_[2]{};
@@ -209,18 +209,61 @@ TEST_F(FileBoxToolsTest, AMessageOverTheBoxIsItsSubDialog) {
 }
 
 TEST_F(FileBoxToolsTest, AManagerListIsFreedWithItsNodes) {
-  // In an area of its own, so that what is left can be counted.
-  const SM_area_id_t area = SM_create_area("manager list", 0);
-  auto *node = static_cast<DYN_POP_item_s *>(SM_calloc_in_area(area, 1, sizeof(DYN_POP_item_s)));
-  node->label = static_cast<char *>(SM_calloc_in_area(area, sizeof("Entry"), 1));
-  std::snprintf(node->label, sizeof("Entry"), "%s", "Entry");
-  auto *list = static_cast<DYN_POP_manager_list_s *>(SM_calloc_in_area(area, 1, sizeof(DYN_POP_manager_list_s)));
-  list->first = node;
-  list->count = 1;
-  MT_file_dialog_free_manager_list(list);
-  EXPECT_EQ(SM_ask_area_block_count(area), 0u);
+  for (const bool with_node : {true, false}) {
+    SCOPED_TRACE(with_node ? "a list with an entry" : "a list without entries");
+    // In an area of its own, so that what is left can be counted.
+    const SM_area_id_t area = SM_create_area("manager list", 0);
+    auto *list = static_cast<DYN_POP_manager_list_s *>(
+        SM_calloc_in_area(area, 1, sizeof(DYN_POP_manager_list_s)));
+    if (with_node) {
+      auto *node = static_cast<DYN_POP_item_s *>(SM_calloc_in_area(area, 1, sizeof(DYN_POP_item_s)));
+      node->label = static_cast<char *>(SM_calloc_in_area(area, sizeof("Entry"), 1));
+      std::snprintf(node->label, sizeof("Entry"), "%s", "Entry");
+      list->first = node;
+      list->count = 1;
+    }
+    MT_file_dialog_free_manager_list(list);
+    EXPECT_EQ(SM_ask_area_block_count(area), 0u);
+    SM_free_area(area);
+  }
   MT_file_dialog_free_manager_list(nullptr);
-  SM_free_area(area);
+}
+
+DYN_POP_manager_list_s *no_pulldown_list(MT_fsb_tools_call_data_s *, void *) { return nullptr; }
+
+TEST_F(FileBoxToolsTest, TheToolsRegistrationIsTheBoxsWhileItIsUp) {
+  int client = 0;
+  MT_fsb_tools_registration_data_s tools{no_pulldown_list, &client};
+  MT_fsb_tools_registration_data_s without_callback{nullptr, &client};
+  const struct {
+    const char *name;
+    MT_fsb_tools_registration_data_s *given;
+    int items;
+    bool kept;
+  } cases[] = {{"a registration", &tools, 3, true},
+               {"a registration on a box without an action button", &tools, 0, true},
+               {"none", nullptr, 3, false},
+               {"one without a pull-down callback", &without_callback, 3, false}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    MT_fsb_tools_registration_data_s seen{};
+    bool answered = false;
+    HL_queue_call(
+        [&] {
+          const MT_fsb_tools_registration_data_s *kept = MT_fsb_ask_tools_registration();
+          answered = kept != nullptr;
+          if (kept != nullptr)
+            seen = *kept;
+        },
+        "the tools ask for the registration");
+    run_box(c.items, c.given);
+    EXPECT_EQ(answered, c.kept);
+    if (c.kept) {
+      EXPECT_EQ(seen.pulldown, no_pulldown_list);
+      EXPECT_EQ(seen.client_data, &client);
+    }
+    EXPECT_EQ(MT_fsb_ask_tools_registration(), nullptr) << "no box is up";
+  }
 }
 
 } // namespace
