@@ -55,5 +55,17 @@ void set_disp_point_off();
 void show_played_point(int view, const double values[3]);
 // Rewinds every dialog and writes "RESET".
 void play_reset_action();
+// Reads the "Playback Resize" setting, shows it on its menubar toggle and
+// has it stored again when the session ends.
+void start_resize_setting();
 
 } // namespace kvui::macro
+
+// ---- Start-up steps of the module ----
+// The site's pause length and user-entry instructions, and whether
+// translated files are kept.
+void MACRO_read_customer_defaults();
+// Reads "Playback Resize" while the setting is off, and logs the setting.
+void MACRO__read_resize_registry();
+// Readies the custom-dialog registry once the module is up.
+void MACRO_custom_init_registry(bool module_initialised);

@@ -1,4 +1,4 @@
-// Least forms of the macro pieces not built yet: the dialog manager's user-entry hooks, the multi-line text and colour value hooks, the display header record, translation of older files, extension lines other than SUB_SELECT, and custom lines (MACRO_play_custom_line answers a sync error).
+// Least forms of the macro pieces not built yet: the dialog manager's user-entry hooks, the multi-line text and colour value hooks, the display header record, translation of older files, extension lines other than SUB_SELECT, and custom lines (MACRO_play_custom_line answers a sync error). The start-up settings of pauses, user entry and translation are only kept here, and the custom-dialog registry needs no start of its own yet.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,8 +8,10 @@
 #include "modelview/fit.h"
 #include <kvui/macro.h>
 #include "kvui/base/reports.h"
+#include "kvui/base/session_state.h"
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>
+#include <kvui/macro_settings.h>
 #include <kvui/macro_loop.h>
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/macro_rows.h"
@@ -18,6 +20,26 @@
 #include <kvui/tbr_records.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/macro_dialogs.h>
+
+// ---- Settings read at start-up ----
+namespace {
+struct pending_settings_s {
+  int pause_length = 0;
+  bool verbose_user_entry = false;
+  bool save_translated = false;
+};
+pending_settings_s g_settings;
+const kvui::session_registration settings_reg{"macro pending settings",
+                                              [] { g_settings = pending_settings_s{}; }};
+} // namespace
+
+void MACRO_set_pause_length(int seconds) { g_settings.pause_length = seconds; }
+int MACRO_ask_pause_length() { return g_settings.pause_length; }
+void MACRO__set_verbose_user_entry(bool on) { g_settings.verbose_user_entry = on; }
+bool MACRO_ask_verbose_user_entry() { return g_settings.verbose_user_entry; }
+void MACRO_set_save_translated_file(bool on) { g_settings.save_translated = on; }
+bool MACRO_is_save_translated() { return g_settings.save_translated; }
+void MACRO_custom_init_registry(bool) {}
 
 // ---- Hooks of the dialog manager ----
 void MACRO_end_user_entry(int, int) {}
@@ -70,7 +92,7 @@ std::vector<std::string> kvui::macro::current_dss_header_lines() {
 void kvui::macro::apply_dss_header(const DSS_MACRO_pback_data_s *) {}
 void kvui::macro::terminate_dss_playback() {}
 bool kvui::macro::translate_file(MACRO_file_s *, char *, int) { return false; }
-bool kvui::macro::is_save_translated() { return false; }
+bool kvui::macro::is_save_translated() { return MACRO_is_save_translated(); }
 void kvui::macro::offer_custom_line(const char *) {}
 void kvui::macro::shutdown_timers() {}
 void kvui::macro::end_user_entry() {}

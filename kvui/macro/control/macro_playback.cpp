@@ -12,6 +12,7 @@
 #include "basesvc/text/text.h"
 #include "modeldoc/display/part_display.h"
 #include <kvui/bui.h>
+#include <kvui/dlg_stack.h>
 #include <kvui/ds9.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/mb.h>
@@ -22,13 +23,16 @@
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>
 #include <kvui/macro_loop.h>
+#include <kvui/macro_settings.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_file.h>
+#include <kvui/mt_message_manage.h>
 #include <kvui/uicom.h>
 
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
+#include "kvui/macro/dialogs/macro_dialog_stack.h"
 #include "kvui/macro/macro_internal.h"
 #include "winlayer/aw2d.h"
 #include "winlayer/macro_tables.h"
@@ -85,6 +89,8 @@ constexpr int MESSAGE_BOX_RESPONSE = -2;
 constexpr const char *KEY_PLAYBACK = "KEY_PLAYBACK";
 constexpr int RESIZE_TOGGLE = 13316;
 constexpr int FILE_BOX_MODE = 21;
+// The macro buttons' state with both user-entry buttons insensitive.
+constexpr int USER_ENTRY_BUTTONS_OFF = 5;
 
 struct playback_s {
   int last_dispatched = 0;
@@ -117,7 +123,6 @@ struct playback_s {
   bool first_playback = true;
   bool termination_registered = false;
   bool warning_suppressed = false;
-  bool resize = false;
   MACRO_language_info_t language{};
   bool module_initialised = false;
   MACRO_table_s *native = nullptr; // the windowing layer's "MACRO" table
@@ -252,10 +257,16 @@ void MACRO_initialize() {
   // The graphics device leaves dialogs' overlays undrawn while a playback
   // hides them.
   AW2D_register_pb_cb(MACRO__pb_hides_dialogs);
+  kvui::macro::dialogs::stack().clear();
+  kvui::macro::dialogs::reset_indentation();
   MACRO__init_playback_state(true);
+  MACRO_read_customer_defaults();
   kvui::call_slot_void(kvui::window_table(p.native, MACRO_TABLE), &MACRO_table_s::init_services);
   MACRO_initStep();
+  MACRO_custom_init_registry(true);
   p.module_initialised = true;
+  MACRO__set_macro_buttons(USER_ENTRY_BUTTONS_OFF, 0);
+  kvui::macro::start_resize_setting();
 }
 
 MACRO_playback_state_t MACRO__ask_playback_state() { return p.state; }
@@ -265,16 +276,25 @@ bool MACRO_is_paused() { return p.pause_count != 0; }
 bool MACRO__is_pause_requested() { return p.pause_requested; }
 void MACRO__clear_pause_request() { p.pause_requested = false; }
 
+// While paused the user takes part: the message layer's boxes show.
 int MACRO_pause_playback() {
   ++p.pause_count;
+  MT__set_message_manage_state(true);
   if (p.state != MACRO_STATE_IDLE)
     p.pause_requested = true;
   return p.pause_count;
 }
 
+// The boxes go back out of sight when the last pause ends, unless the
+// playback shows its dialogs: by the user's choice, or because they were
+// switched on during it (a system log played past a session-ending button).
 int MACRO_resume_playback() {
-  if (p.pause_count > 0)
+  if (p.pause_count > 0) {
     --p.pause_count;
+    if (p.pause_count == 0 && p.state != MACRO_STATE_IDLE && !MACRO_ask_pb_manage_state() &&
+        !DLG_obey_managed())
+      MT__set_message_manage_state(false);
+  }
   if (!(p.state != MACRO_STATE_IDLE && p.pause_count > 0))
     p.pause_requested = false;
   return p.pause_count;
@@ -734,7 +754,7 @@ void MACRO__playback_button(bool step) {
   bool started = false;
   while (!started) {
     clear_status();
-    int resize = p.resize ? 1 : 0;
+    int resize = DSS_MACRO_ask_resize_cls() ? 1 : 0;
     MT_item_s toggle{};
     MT_initialize_item(&toggle);
     toggle.type = MT_TOGGLE_BUTTON;
@@ -751,7 +771,7 @@ void MACRO__playback_button(bool step) {
       break;
     started = MACRO__start_playback(name);
     if (started) {
-      p.resize = resize != 0;
+      DSS_MACRO_set_resize_cls(resize != 0);
       MB_main_set_toggle_state(RESIZE_TOGGLE, resize != 0);
     }
   }

@@ -6,6 +6,7 @@
 #include "winlayer/ui_pal_tables.h"
 #include <kvui/dialog_runner.h>
 #include <kvui/macro_control.h>
+#include <kvui/macro_settings.h>
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>
 
@@ -13,6 +14,7 @@ namespace {
 constexpr int MACRO_RECORD_BUTTON = 13313;
 constexpr int MACRO_PLAYBACK_BUTTON = 13314;
 constexpr int MACRO_STEP_BUTTON = 13315;
+constexpr int MACRO_PLAYBACK_RESIZE_BUTTON = 13316;
 } // namespace
 
 namespace {
@@ -39,9 +41,9 @@ MB_cb_status_t step(int id, void *, MB_callback_info_t *) {
   return MB_CB_CONTINUE;
 }
 
-// Start/Stop Record, Playback (or Quit Playback) and Step; the buttons of
-// user entries, pauses and timers are not built yet and say so in the
-// system log.
+// Start/Stop Record, Playback (or Quit Playback), Step and the resize
+// toggle; the buttons of user entries, pauses and timers are not built yet
+// and say so in the system log.
 MB_cb_status_t macro_button(int id, void *, MB_callback_info_t *) {
   switch (id) {
   case MACRO_RECORD_BUTTON:
@@ -52,6 +54,9 @@ MB_cb_status_t macro_button(int id, void *, MB_callback_info_t *) {
     break;
   case MACRO_STEP_BUTTON:
     MACRO__playback_button(true);
+    break;
+  case MACRO_PLAYBACK_RESIZE_BUTTON:
+    MACRO__playback_resize_toggle();
     break;
   default:
     ERROR_lprintf("Macro button %d: not available in this build\n", id);
@@ -105,7 +110,7 @@ void UI_MACRO_register_buttons() {
       button(MACRO_RECORD_BUTTON, PUSH, "KV_MACRO_RECORD", RECORD_BLOCKED, macro_button, 3),
       button(MACRO_PLAYBACK_BUTTON, PUSH, "KV_MACRO_PLAYBACK", PLAYBACK_BLOCKED, macro_button, 3),
       button(MACRO_STEP_BUTTON, PUSH, "KV_MACRO_STEP", STEP_BLOCKED, macro_button, 3),
-      button(13316, TOGGLE, "KV_MACRO_PLAYBACK_RESIZE", nullptr, macro_button, 3),
+      button(MACRO_PLAYBACK_RESIZE_BUTTON, TOGGLE, "KV_MACRO_PLAYBACK_RESIZE", nullptr, macro_button, 3),
       button(13317, PUSH, "KV_MACRO_USER_ENTRY", nullptr, macro_button, 3),
       button(13318, PUSH, "KV_MACRO_USER_ENTRY_INS", nullptr, macro_button, 3),
       button(13319, TOGGLE, "KV_MACRO_USER_ENTRY_FSD", ENTRY_FSD_BLOCKED, macro_button, 3),

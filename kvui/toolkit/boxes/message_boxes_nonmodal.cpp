@@ -7,6 +7,7 @@
 
 #include "basesvc/errors/error.h"
 #include <kvui/dlg_stack.h>
+#include <kvui/mt_message_manage.h>
 #include "kvui/base/reports.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/boxes/message_boxes_internal.h"
@@ -96,9 +97,13 @@ void MT__delete_nonmodal_msg(void *handle) {
 
 int MT__ask_nonmodal_table_size() { return static_cast<int>(g_table.size()); }
 
-void MT_set_obey_manage(bool flag) {
-  DLG_set_obey_manage(flag);
+void MT__set_message_manage_state(bool flag) {
   kvui::call_slot_void(message_table(), &MT_message_table_s::set_obey_manage, flag,
                        static_cast<int>(g_table.size()),
                        static_cast<void *const *>(g_table.data()));
+}
+
+void MT_set_obey_manage(bool flag) {
+  DLG_set_obey_manage(flag);
+  MT__set_message_manage_state(flag);
 }

@@ -3,7 +3,8 @@
 // waits runs a nested loop of context 3 until the user answers it (or the
 // library ends the loop). Everything shown is printed as a user would see it.
 // A message box met by a playback that hides its dialogs stays hidden (its
-// loop runs and the macro answers it) until the dialogs are shown again.
+// loop runs and the macro answers it) until the dialogs are shown again;
+// modeless messages already on screen go out of sight with them.
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -23,7 +24,8 @@ namespace {
 
 struct box_s {
   HL_box_state_s state;
-  bool hidden = false;           // never shown yet: no place in the shown list
+  bool hidden = false;           // out of sight
+  bool listed = false;           // has a place in the shown list
   std::size_t history = 0;       // index in the shown list
   int loop_response = 0;         // the response of a waiting box's loop
   std::size_t next_field = 0;    // the prompt field "enter" types into next
@@ -65,7 +67,7 @@ bool same_label(const std::string &shown, const std::string &typed) {
 }
 
 void sync_history(const box_s &box) {
-  if (!box.hidden)
+  if (box.listed)
     g_store.shown[box.history] = box.state;
 }
 
@@ -108,10 +110,17 @@ void print_box(const HL_box_state_s &state) {
   HL_print(line);
 }
 
+// A box that was on screen before comes back in its place of the shown
+// list; the user sees it again either way.
 void show_box(box_s &box) {
   box.hidden = false;
-  box.history = g_store.shown.size();
-  g_store.shown.push_back(box.state);
+  if (!box.listed) {
+    box.listed = true;
+    box.history = g_store.shown.size();
+    g_store.shown.push_back(box.state);
+  } else {
+    sync_history(box);
+  }
   print_box(box.state);
 }
 
@@ -258,14 +267,23 @@ void delete_nonmodal(void *handle) {
 }
 
 // Showing dialogs again shows the boxes a playback kept hidden, so that the
-// user can answer what the macro did not.
-void set_obey_manage(bool flag, int table_size, void *const *) {
+// user can answer what the macro did not. Hiding them takes the library's
+// modeless messages (`table`) out of sight while a playback hides its
+// dialogs; boxes that wait for an answer stay as they are.
+void set_obey_manage(bool flag, int table_size, void *const *table) {
   note_obey_manage(flag, table_size);
-  if (!flag)
+  if (flag) {
+    for (auto &box : g_store.open)
+      if (box->hidden)
+        show_box(*box);
     return;
-  for (auto &box : g_store.open)
-    if (box->hidden)
-      show_box(*box);
+  }
+  if (!hl::macro::playback_hides_dialogs() || table == nullptr)
+    return;
+  for (int i = 0; i < table_size; ++i)
+    if (box_s *box = table[i] != nullptr ? find_open(table[i]) : nullptr;
+        box != nullptr && box->state.role == HL_BOX_NONMODAL)
+      box->hidden = true;
 }
 
 MT_message_table_s g_message_table{
