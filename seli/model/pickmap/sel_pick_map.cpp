@@ -6,9 +6,13 @@
 // wherever it lies, whatever its box is now.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
@@ -21,8 +25,99 @@
 #include "seli/model/pickmap/pick_map_internal.h"
 #include "seli/model/sel_internal.h"
 
+namespace {
+
+// The cell each filed tag lies in. Every filing, move and removal asks it,
+// and a rebuild files every object of the view again, so it is one table
+// of (tag, cell) pairs, open addressing with linear probing, rather than a
+// node per tag: a map is refilled without an allocation per object. A slot
+// without a cell is empty (any tag, the null tag too, may be filed).
+class cell_index_s {
+public:
+  SEL_idmap_cell_s *find(tag_t tag) const {
+    if (slots_.empty())
+      return nullptr;
+    for (std::size_t i = home(tag);; i = next(i)) {
+      if (slots_[i].cell == nullptr)
+        return nullptr;
+      if (slots_[i].tag == tag)
+        return slots_[i].cell;
+    }
+  }
+
+  void set(tag_t tag, SEL_idmap_cell_s *cell) {
+    if (2 * (used_ + 1) > slots_.size())
+      grow(slots_.empty() ? FIRST_SIZE : 2 * slots_.size());
+    std::size_t i = home(tag);
+    while (slots_[i].cell != nullptr && slots_[i].tag != tag)
+      i = next(i);
+    if (slots_[i].cell == nullptr)
+      ++used_;
+    slots_[i] = {tag, cell};
+  }
+
+  // Empties the table, keeping its size.
+  void clear() {
+    std::fill(slots_.begin(), slots_.end(), slot_s{});
+    used_ = 0;
+  }
+
+  bool erase(tag_t tag) {
+    if (slots_.empty())
+      return false;
+    std::size_t hole = home(tag);
+    while (slots_[hole].tag != tag || slots_[hole].cell == nullptr) {
+      if (slots_[hole].cell == nullptr)
+        return false;
+      hole = next(hole);
+    }
+    slots_[hole] = {};
+    --used_;
+    // Each follower whose home does not lie cyclically in (hole, at] moves
+    // back into the hole, so that no probe stops early.
+    for (std::size_t at = next(hole); slots_[at].cell != nullptr; at = next(at)) {
+      const std::size_t want = home(slots_[at].tag);
+      const bool stays = hole < at ? (want > hole && want <= at) : (want > hole || want <= at);
+      if (stays)
+        continue;
+      slots_[hole] = slots_[at];
+      slots_[at] = {};
+      hole = at;
+    }
+    return true;
+  }
+
+private:
+  struct slot_s {
+    tag_t tag = NULL_TAG;
+    SEL_idmap_cell_s *cell = nullptr;
+  };
+  static constexpr std::size_t FIRST_SIZE = 64;
+  static constexpr std::uint64_t FIBONACCI = 0x9E3779B97F4A7C15ull;
+
+  // Fibonacci hashing spreads neighbouring tags over the table.
+  std::size_t home(tag_t tag) const { return static_cast<std::size_t>((tag * FIBONACCI) >> shift_); }
+  std::size_t next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
+
+  void grow(std::size_t size) {
+    std::vector<slot_s> old = std::move(slots_);
+    slots_.assign(size, slot_s{});
+    shift_ = static_cast<unsigned>(64 - std::countr_zero(size));
+    used_ = 0;
+    for (const slot_s &slot : old)
+      if (slot.cell != nullptr)
+        set(slot.tag, slot.cell);
+  }
+
+  std::vector<slot_s> slots_; // a power of two in size, or empty
+  std::size_t used_ = 0;
+  unsigned shift_ = 64;
+};
+
+} // namespace
+
 struct SEL__idmap_index_s {
-  std::unordered_map<tag_t, SEL_idmap_cell_s *> where;
+  cell_index_s where;
   // The filed entries a pick of bodies can reach: solid bodies and the
   // facet objects that stand for them.
   std::unordered_set<tag_t> bodies;
@@ -234,6 +329,8 @@ bool reaches_body(tag_t tag) {
          (type == TYPE_FACET_OBJECT && subtype == SUBTYPE_FACET_OBJECT);
 }
 
+// Places a tag at the end of a cell's entries (its kind is the caller's to
+// note: an entry moved by a split was noted when it was filed).
 bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag, const double box[4]) {
   if (cell->n_entries == cell->capacity) {
     if (!resize_entries(map, cell, cell->capacity + SEL_MAP_ENTRY_BLOCK))
@@ -244,9 +341,7 @@ bool append(SEL_idmap_s *map, SEL_idmap_cell_s *cell, tag_t tag, const double bo
   }
   set_filed_box(cell, cell->n_entries, box);
   cell->entries[cell->n_entries++] = tag;
-  map->index->where[tag] = cell;
-  if (reaches_body(tag))
-    map->index->bodies.insert(tag);
+  map->index->where.set(tag, cell);
   return true;
 }
 
@@ -358,7 +453,7 @@ void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
     if (dest[i] == nullptr || !append(map, dest[i], tag, boxes[i].data())) {
       set_filed_box(cell, stay, boxes[i].data());
       cell->entries[stay++] = tag; // stays (also when there is no memory to move it)
-      map->index->where[tag] = cell;
+      map->index->where.set(tag, cell);
       continue;
     }
     if (std::find(touched.begin(), touched.end(), dest[i]) == touched.end())
@@ -375,11 +470,10 @@ void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
 
 // Takes a filed tag out of its cell; false when it is not filed.
 bool unfile(SEL_idmap_s *map, tag_t tag) {
-  const auto found = map->index->where.find(tag);
-  if (found == map->index->where.end())
+  SEL_idmap_cell_s *cell = map->index->where.find(tag);
+  if (cell == nullptr)
     return false;
-  SEL_idmap_cell_s *cell = found->second;
-  map->index->where.erase(found);
+  map->index->where.erase(tag);
   map->index->bodies.erase(tag);
   tag_t *end = cell->entries + cell->n_entries;
   tag_t *at = std::find(cell->entries, end, tag);
@@ -528,7 +622,19 @@ bool SEL_maps_may_hold_bodies() {
 void SEL_rebuild_map(int vseq) {
   if (vseq < 1)
     return;
+  // The view shows about as many objects as the old map held: the new map
+  // takes the old one's index, emptied, rather than growing one anew.
+  std::unique_ptr<SEL__idmap_index_s> kept;
+  if (SEL_idmap_s *old = map_of(vseq)) {
+    kept.reset(std::exchange(old->index, nullptr));
+    kept->where.clear();
+    kept->bodies.clear();
+  }
   SEL_init_map_for_view(vseq);
+  if (SEL_idmap_s *map = map_of(vseq); map != nullptr && kept != nullptr) {
+    delete map->index;
+    map->index = kept.release();
+  }
   DSS_VIEW_clear_rotation_flag(vseq);
   DSS_IIF_cycle_records(vseq, refile_record, &vseq);
 }
@@ -565,22 +671,24 @@ int SEL_add_to_map_of_view(int vseq, tag_t object, bool replace, const double ol
   SEL_idmap_s *map = vseq >= 1 ? map_of(vseq) : nullptr;
   if (map == nullptr || new_bounds == nullptr)
     return SEL_MAP_NO_MAP;
-  const auto found = map->index->where.find(object);
-  if (found != map->index->where.end() && !replace && kvui::checking()) {
-    const bool under_old = old_bounds != nullptr && overlaps(old_bounds, found->second->bounds);
+  SEL_idmap_cell_s *filed_in = map->index->where.find(object);
+  if (filed_in != nullptr && !replace && kvui::checking()) {
+    const bool under_old = old_bounds != nullptr && overlaps(old_bounds, filed_in->bounds);
     kvui::report(std::source_location::current(),
                  under_old ? "eid %d was already in map for vseq %d\n"
                            : "Entity %d was already in the map for vseq %d\n",
                  static_cast<int>(object), vseq);
   }
   // An object is filed once: a second filing moves it to its new box.
-  if (found != map->index->where.end())
+  if (filed_in != nullptr)
     unfile(map, object);
   SEL_idmap_cell_s *cell =
       sel::well_placed_box(new_bounds) ? cell_for(map->root, new_bounds) : map->root;
   const bool filed = append(map, cell, object, new_bounds);
   if (filed) {
     ++map->n_entries;
+    if (reaches_body(object))
+      map->index->bodies.insert(object);
     split_if_full(map, cell);
   }
   after_change();
