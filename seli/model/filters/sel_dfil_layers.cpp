@@ -138,10 +138,15 @@ bool SEL_DFIL_ask_layer_items(KVUI_selection_s *context, std::vector<SEL_DFIL_la
   return true;
 }
 
-void SEL_DFIL_load_layer_list(KVUI_selection_s *context) {
+namespace {
+
+using layer_items_t = std::vector<SEL_DFIL_layer_item_s>;
+
+// The list and the box are filled from one reading of the part's layers: a
+// refresh asks for them once, not once per view.
+void fill_layer_list(const layer_items_t &items) {
   DLG_cb_data_s *dialog = SEL_dfil_ui_ask_dialog();
-  std::vector<SEL_DFIL_layer_item_s> items;
-  if (dialog == nullptr || s.inherit != nullptr || !SEL_DFIL_ask_layer_items(context, &items))
+  if (dialog == nullptr || s.inherit != nullptr)
     return;
   if (!s.categories_filled) {
     SEL_DFIL_load_layer_categories(nullptr);
@@ -149,6 +154,8 @@ void SEL_DFIL_load_layer_list(KVUI_selection_s *context) {
   }
   std::vector<std::string> labels;
   std::vector<bool> on;
+  labels.reserve(items.size());
+  on.reserve(items.size());
   int first_enabled = 0;
   for (const SEL_DFIL_layer_item_s &item : items) {
     labels.push_back(item.name);
@@ -161,11 +168,10 @@ void SEL_DFIL_load_layer_list(KVUI_selection_s *context) {
     mtSetListPosition(dialog, SEL_DFIL_ITEM_LAYER_LIST, first_enabled);
 }
 
-void SEL_DFIL_load_layer_combobox(KVUI_selection_s *context) {
-  std::vector<SEL_DFIL_layer_item_s> items;
-  if (!SEL_DFIL_ask_layer_items(context, &items))
-    return;
-  std::vector<std::string> entries{ALL_LAYERS};
+void fill_layer_box(const layer_items_t &items) {
+  std::vector<std::string> entries;
+  entries.reserve(items.size() + 1);
+  entries.emplace_back(ALL_LAYERS);
   int enabled = 0, one = SEL_DFIL_NO_ENTRY;
   for (const SEL_DFIL_layer_item_s &item : items) {
     entries.push_back(item.name);
@@ -182,8 +188,22 @@ void SEL_DFIL_load_layer_combobox(KVUI_selection_s *context) {
   SEL_toolbar_set_layer_box(entries, shown);
 }
 
+} // namespace
+
+void SEL_DFIL_load_layer_list(KVUI_selection_s *context) {
+  layer_items_t items;
+  if (SEL_dfil_ui_ask_dialog() != nullptr && s.inherit == nullptr && SEL_DFIL_ask_layer_items(context, &items))
+    fill_layer_list(items);
+}
+
+void SEL_DFIL_load_layer_combobox(KVUI_selection_s *context) {
+  layer_items_t items;
+  if (SEL_DFIL_ask_layer_items(context, &items))
+    fill_layer_box(items);
+}
+
 void SEL_DFIL_refresh_layers(KVUI_selection_s *context) {
-  std::vector<SEL_DFIL_layer_item_s> items;
+  layer_items_t items;
   if (!SEL_DFIL_ask_layer_items(context, &items))
     return;
   const bool some_off = std::any_of(items.begin(), items.end(),
@@ -192,9 +212,9 @@ void SEL_DFIL_refresh_layers(KVUI_selection_s *context) {
   if (DLG_cb_data_s *dialog = SEL_dfil_ui_ask_dialog()) {
     mtChangeItemSensitivity(dialog, SEL_DFIL_ITEM_LAYER_RESET, some_off ? 1 : 0);
     if (SEL_dfil_ui_ask_active_page() == SEL_DFIL_PAGE_LAYERS)
-      SEL_DFIL_load_layer_list(context);
+      fill_layer_list(items);
   }
-  SEL_DFIL_load_layer_combobox(context);
+  fill_layer_box(items);
 }
 
 void SEL_DFIL_load_layer_categories(const char *filter_text) {
