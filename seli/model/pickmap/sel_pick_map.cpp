@@ -866,3 +866,104 @@ const SEL_clip_boundary_s *sel::clip_boundary_of(int vseq) {
   map->clip_boundary = b;
   return b;
 }
+
+// ---- Copies of a map ------------------------------------------------------------------
+
+// A cell of a copy: what the cell holds, its children (when it has any)
+// following it in the copy's list, depth first.
+struct sel::map_copy_s {
+  struct cell_s {
+    double bounds[4];
+    std::int16_t flags;
+    std::int16_t n_children;
+    int n_entries;
+    int capacity;
+    std::vector<unsigned char> block; // the entry block as it was, or empty
+  };
+  int vseq = 0;
+  int max_level = 0;
+  int n_cells = 0;
+  int n_entries = 0;
+  std::vector<cell_s> cells;
+  std::vector<tag_t> bodies;
+};
+
+void sel::map_copy_deleter_s::operator()(map_copy_s *copy) const { delete copy; }
+
+namespace {
+
+void copy_cell(const SEL_idmap_cell_s *cell, std::vector<sel::map_copy_s::cell_s> *cells) {
+  sel::map_copy_s::cell_s c{{}, cell->flags, cell->n_children, cell->n_entries, cell->capacity, {}};
+  std::copy(cell->bounds, cell->bounds + 4, c.bounds);
+  if (cell->entries != nullptr) {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(cell->entries);
+    c.block.assign(bytes, bytes + entry_block_size(cell->capacity));
+  }
+  cells->push_back(std::move(c));
+  for (int i = 0; i < cell->n_children; ++i)
+    copy_cell(&cell->children[i], cells);
+}
+
+// Gives `cell` the copy's cell at `*next` and, below it, its children;
+// false when memory runs out (what was given stays, to be freed with the map).
+bool restore_cell(SEL_idmap_s *map, SEL_idmap_cell_s *cell, const sel::map_copy_s &copy,
+                  std::size_t *next) {
+  const sel::map_copy_s::cell_s &c = copy.cells[(*next)++];
+  std::copy(c.bounds, c.bounds + 4, cell->bounds);
+  cell->flags = c.flags;
+  if (!c.block.empty()) {
+    cell->entries = alloc_entries(map, c.capacity);
+    if (cell->entries == nullptr)
+      return false;
+    std::memcpy(cell->entries, c.block.data(), c.block.size());
+    cell->capacity = c.capacity;
+    cell->n_entries = c.n_entries;
+    for (int i = 0; i < cell->n_entries; ++i)
+      map->index->where.set(cell->entries[i], cell);
+  }
+  if (c.n_children == 0)
+    return true;
+  cell->children = static_cast<SEL_idmap_cell_s *>(map_alloc(map, sizeof(SEL_idmap_cell_s) * 4));
+  if (cell->children == nullptr)
+    return false;
+  cell->n_children = c.n_children;
+  for (int i = 0; i < cell->n_children; ++i)
+    if (!restore_cell(map, &cell->children[i], copy, next))
+      return false;
+  return true;
+}
+
+} // namespace
+
+sel::map_copy_t sel::copy_pick_map(int vseq) {
+  const SEL_idmap_s *map = map_of(vseq);
+  if (map == nullptr)
+    return nullptr;
+  map_copy_t copy(new map_copy_s);
+  copy->vseq = vseq;
+  copy->max_level = map->max_level;
+  copy->n_cells = map->n_cells;
+  copy->n_entries = map->n_entries;
+  copy_cell(map->root, &copy->cells);
+  copy->bodies.assign(map->index->bodies.begin(), map->index->bodies.end());
+  return copy;
+}
+
+bool sel::restore_pick_map(const map_copy_s &copy) {
+  SEL_init_map_for_view(copy.vseq);
+  SEL_idmap_s *map = map_of(copy.vseq);
+  if (map == nullptr)
+    return false;
+  std::size_t next = 0;
+  const bool whole = restore_cell(map, map->root, copy, &next);
+  if (whole) {
+    map->max_level = copy.max_level;
+    map->n_cells = copy.n_cells;
+    map->n_entries = copy.n_entries;
+    map->index->bodies.insert(copy.bodies.begin(), copy.bodies.end());
+  } else {
+    SEL_delete_map_of_view(copy.vseq);
+  }
+  after_change();
+  return whole;
+}
