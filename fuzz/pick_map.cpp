@@ -377,7 +377,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       const MODEL_tag_t tag = in.tag();
       const double box[4] = {in.coordinate(), in.coordinate(), in.coordinate(), in.coordinate()};
       touch(tag);
-      MODEL_add_object_line((std::to_string(tag) + " type=3").c_str(), &error);
+      if (!g_shown[tag].shown) // a shown object is there already
+        MODEL_add_object_line((std::to_string(tag) + " type=3").c_str(), &error);
       DSS_IIF_set_box(VIEW, tag, box);
       read_shown(tag);
       break;
