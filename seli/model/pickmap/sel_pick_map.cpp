@@ -217,10 +217,20 @@ private:
   std::size_t held_ = 0;
 };
 
+// What a split works on: the boxes of the cell's entries and where each
+// goes. A rebuild splits cell after cell, so they are kept from one split
+// to the next; a split is done with them before the cells it filled split
+// in turn.
+struct split_scratch_s {
+  std::vector<std::array<double, 4>> boxes;
+  std::vector<SEL_idmap_cell_s *> dest; // null when the entry stays
+};
+
 struct state_s {
   SM_area_id_t area = SM_null_area_id;
   std::unordered_map<int, SEL_idmap_s *> maps; // by view sequence
   spare_entry_blocks_s spare;
+  split_scratch_s split;
 };
 state_s s;
 
@@ -362,6 +372,7 @@ void free_everything() {
     free_map(map);
   s.maps.clear();
   s.spare.release(entry_block_size);
+  s.split = {};
   if (s.area != SM_null_area_id)
     SM_free_area(s.area);
   s.area = SM_null_area_id;
@@ -502,8 +513,8 @@ int quadrant_of(const double box[4], double cx, double cy) {
 
 void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
   // The entries' boxes; an entry the display no longer shows is dropped.
-  std::vector<std::array<double, 4>> boxes;
-  boxes.reserve(static_cast<std::size_t>(cell->n_entries));
+  std::vector<std::array<double, 4>> &boxes = s.split.boxes;
+  boxes.clear();
   int kept = 0;
   for (int i = 0; i < cell->n_entries; ++i) {
     const tag_t tag = cell->entries[i];
@@ -521,7 +532,8 @@ void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
   cell->n_entries = kept;
 
   // Where each entry goes, null when it stays.
-  std::vector<SEL_idmap_cell_s *> dest(boxes.size(), nullptr);
+  std::vector<SEL_idmap_cell_s *> &dest = s.split.dest;
+  dest.assign(boxes.size(), nullptr);
   if (cell->n_children == 0) {
     // The centre of the union of the boxes that may go down.
     double u[4] = {INFINITY, INFINITY, -INFINITY, -INFINITY};
