@@ -6,8 +6,9 @@
 //
 // The crowd is built once per process and each input starts from it put
 // back: filing hundreds of objects anew per input would cost more than the
-// input. What an input changed is undone and the map filed again as a fresh
-// set-up files it; a digest of the display index and the map, checked
+// input. What an input changed is undone and the view given back the map a
+// fresh set-up of that crowd filed (a copy taken from the first fresh
+// set-up of each size); a digest of the display index and the map, checked
 // against a fresh set-up's, aborts the run if the kept state ever differs,
 // so that a finding reproduces from its input alone.
 #include <algorithm>
@@ -210,22 +211,34 @@ void fresh_set_up(unsigned crowd) {
   SEL_set_ball(first_ball().type, first_ball().size);
 }
 
+// A fresh set-up of a crowd size: its digest and its map.
+struct fresh_s {
+  std::uint64_t digest = 0;
+  sel::map_copy_t map;
+};
+
 // What an input changed of the crowd, to be undone before the next one.
 struct kept_s {
-  bool started = false;
   unsigned crowd = 0;
   std::vector<bool> touched = std::vector<bool>(TAGS + 1, false); // by tag
   bool rotated = false;
-  std::unordered_map<unsigned, std::uint64_t> fresh_digests; // by crowd size
+  std::unordered_map<unsigned, fresh_s> fresh; // by crowd size
 };
 kept_s g_kept;
 
 void touch(MODEL_tag_t tag) { g_kept.touched[tag] = true; }
 
-// Puts the crowd back as `crowd` objects with their boxes, and files the
-// map again in tag order, as the set-up's objects were filed one by one.
-void put_back(unsigned crowd) {
-  DSS_SEL_register_map_fns(nullptr); // nothing is filed twice meanwhile
+void forget_changes(unsigned crowd) {
+  g_kept.crowd = crowd;
+  std::fill(g_kept.touched.begin(), g_kept.touched.end(), false);
+  g_kept.rotated = false;
+}
+
+// Puts the crowd back as `crowd` objects with their boxes, and gives the
+// view the map a fresh set-up of that crowd filed.
+void put_back(unsigned crowd, const sel::map_copy_s &fresh_map) {
+  // Without a map meanwhile, nothing is filed only to be thrown away.
+  SEL_delete_map_of_view(VIEW);
   const unsigned before = g_kept.crowd;
   // From the last tag down, so that the table moves no record to close a gap.
   for (MODEL_tag_t tag = TAGS; tag > crowd; --tag)
@@ -244,11 +257,10 @@ void put_back(unsigned crowd) {
     }
   }
   DSS_VIEW_clear_rotation_flag(VIEW);
-  sel::start_pick_maps();
+  if (!sel::restore_pick_map(fresh_map))
+    __builtin_trap();
   SEL_set_ball(first_ball().type, first_ball().size);
-  g_kept.crowd = crowd;
-  std::fill(g_kept.touched.begin(), g_kept.touched.end(), false);
-  g_kept.rotated = false;
+  forget_changes(crowd);
 }
 
 // ---- The digest of where an input starts ------------------------------------------
@@ -323,21 +335,22 @@ std::uint64_t state_digest() {
 }
 
 // Brings the kept crowd to where a fresh set-up of `crowd` objects starts;
-// the first input of each size also makes that fresh set-up, to learn its
-// digest. Aborts when the two differ.
+// the first input of each size makes that fresh set-up, to learn its digest
+// and copy its map, and puts it back over itself. Aborts when the kept
+// crowd's digest differs from the fresh one's.
 void start_from(unsigned crowd) {
-  if (!g_kept.started) {
-    fresh_set_up(0);
-    g_kept.started = true;
-  }
-  put_back(crowd);
-  const std::uint64_t kept = state_digest();
-  auto known = g_kept.fresh_digests.find(crowd);
-  if (known == g_kept.fresh_digests.end()) {
+  auto known = g_kept.fresh.find(crowd);
+  if (known == g_kept.fresh.end()) {
     fresh_set_up(crowd);
-    known = g_kept.fresh_digests.emplace(crowd, state_digest()).first;
+    forget_changes(crowd);
+    fresh_s fresh{state_digest(), sel::copy_pick_map(VIEW)};
+    if (fresh.map == nullptr)
+      __builtin_trap();
+    known = g_kept.fresh.emplace(crowd, std::move(fresh)).first;
   }
-  if (known->second != kept) {
+  put_back(crowd, *known->second.map);
+  const std::uint64_t kept = state_digest();
+  if (known->second.digest != kept) {
     std::fprintf(stderr, "the kept crowd of %u objects does not start as a fresh one\n", crowd);
     std::abort();
   }
@@ -364,7 +377,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       const MODEL_tag_t tag = in.tag();
       const double box[4] = {in.coordinate(), in.coordinate(), in.coordinate(), in.coordinate()};
       touch(tag);
-      MODEL_add_object_line((std::to_string(tag) + " type=3").c_str(), &error);
+      if (!g_shown[tag].shown) // a shown object is there already
+        MODEL_add_object_line((std::to_string(tag) + " type=3").c_str(), &error);
       DSS_IIF_set_box(VIEW, tag, box);
       read_shown(tag);
       break;

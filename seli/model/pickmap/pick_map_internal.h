@@ -1,6 +1,8 @@
 // What the pick-map files share and nobody else uses.
 #pragma once
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include <kvui/sel_pickmap.h>
@@ -38,6 +40,21 @@ filed_boxes_s boxes_of_entries(const SEL_idmap_cell_s *cell);
 // valid until the next call.
 using filed_box_t = std::array<float, 4>;
 const std::vector<filed_box_t> *filed_boxes(const SEL_idmap_s *map, const SEL_idmap_cell_s *cell);
+
+// A copy of a view's map as it stands: its cells with their bounds, flags
+// and entry arrays (capacities, entries and boxes as filed), where each tag
+// is filed and which entries reach bodies. Restoring it gives the view that
+// map again in place of the one it has then, without asking the display;
+// the cached clipping boundary is not copied (it is read again when asked).
+struct map_copy_s;
+struct map_copy_deleter_s {
+  void operator()(map_copy_s *copy) const;
+};
+using map_copy_t = std::unique_ptr<map_copy_s, map_copy_deleter_s>;
+// Null when the view has no map.
+map_copy_t copy_pick_map(int vseq);
+// False, leaving the view without a map, when there is no memory for it.
+bool restore_pick_map(const map_copy_s &copy);
 
 // A cell's level (the root is 1) and its children.
 inline int cell_level(const SEL_idmap_cell_s *cell) { return cell->flags >> SEL_CELL_LEVEL_SHIFT; }

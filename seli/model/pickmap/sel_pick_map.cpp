@@ -9,10 +9,23 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SEL_PICK_MAP_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SEL_PICK_MAP_SANITIZED 1
+#endif
+#endif
+#ifdef SEL_PICK_MAP_SANITIZED
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
@@ -132,9 +145,92 @@ constexpr int TYPE_SCALED_OBJECT = 45;
 constexpr int TYPE_DATUM_AXIS = 196;
 constexpr int TYPE_DATUM_PLANE = 197;
 
+// Entry blocks that cells gave up, kept by capacity for the next cell that
+// grows to that capacity. Arrays grow a step at a time and a rebuild files
+// every object of a view again, so its cells pass through the very sizes
+// the old map's cells just freed: they take those blocks back rather than
+// fresh memory at every step. Only small blocks are kept, up to a bound;
+// under the address sanitizer a kept block stays poisoned until it is
+// handed out again, so a use of a freed entry array is still caught.
+class spare_entry_blocks_s {
+public:
+  static constexpr int MOST_CAPACITY = 2 * SEL_MAP_SPLIT_AT;
+  static constexpr std::size_t MOST_BYTES = std::size_t{1} << 21;
+
+  // A cleared block of `bytes` for `capacity` entries, null when none is kept.
+  void *take(int capacity, std::size_t bytes) {
+    std::vector<void *> *kept = list_for(capacity);
+    if (kept == nullptr || kept->empty())
+      return nullptr;
+    void *block = kept->back();
+    kept->pop_back();
+    held_ -= bytes;
+    unpoison(block, bytes);
+    std::memset(block, 0, bytes);
+    return block;
+  }
+
+  // Keeps a block; false when it is not kept (the caller frees it).
+  bool keep(void *block, int capacity, std::size_t bytes) {
+    std::vector<void *> *kept = list_for(capacity);
+    if (kept == nullptr || held_ + bytes > MOST_BYTES)
+      return false;
+    kept->push_back(block);
+    held_ += bytes;
+    poison(block, bytes);
+    return true;
+  }
+
+  // Frees every kept block (before their area goes).
+  template <typename Size> void release(Size bytes_of) {
+    for (std::size_t step = 0; step < by_steps_.size(); ++step)
+      for (void *block : by_steps_[step]) {
+        unpoison(block, bytes_of(static_cast<int>(step) * SEL_MAP_ENTRY_BLOCK));
+        SM_free(block);
+      }
+    for (std::vector<void *> &kept : by_steps_)
+      kept.clear();
+    held_ = 0;
+  }
+
+private:
+  std::vector<void *> *list_for(int capacity) {
+    if (capacity <= 0 || capacity > MOST_CAPACITY || capacity % SEL_MAP_ENTRY_BLOCK != 0)
+      return nullptr;
+    const auto step = static_cast<std::size_t>(capacity / SEL_MAP_ENTRY_BLOCK);
+    if (by_steps_.size() <= step)
+      by_steps_.resize(step + 1);
+    return &by_steps_[step];
+  }
+  static void poison([[maybe_unused]] void *block, [[maybe_unused]] std::size_t bytes) {
+#ifdef SEL_PICK_MAP_SANITIZED
+    __asan_poison_memory_region(block, bytes);
+#endif
+  }
+  static void unpoison([[maybe_unused]] void *block, [[maybe_unused]] std::size_t bytes) {
+#ifdef SEL_PICK_MAP_SANITIZED
+    __asan_unpoison_memory_region(block, bytes);
+#endif
+  }
+
+  std::vector<std::vector<void *>> by_steps_; // by capacity in steps
+  std::size_t held_ = 0;
+};
+
+// What a split works on: the boxes of the cell's entries and where each
+// goes. A rebuild splits cell after cell, so they are kept from one split
+// to the next; a split is done with them before the cells it filled split
+// in turn.
+struct split_scratch_s {
+  std::vector<std::array<double, 4>> boxes;
+  std::vector<SEL_idmap_cell_s *> dest; // null when the entry stays
+};
+
 struct state_s {
   SM_area_id_t area = SM_null_area_id;
   std::unordered_map<int, SEL_idmap_s *> maps; // by view sequence
+  spare_entry_blocks_s spare;
+  split_scratch_s split;
 };
 state_s s;
 
@@ -182,20 +278,39 @@ void set_filed_box(SEL_idmap_cell_s *cell, int at, const double box[4]) {
   y_spans_of(cell)[at] = {static_cast<float>(box[1]), static_cast<float>(box[3])};
 }
 
+// An entry block for `capacity` slots, counted in the map's bytes like any
+// other: a kept one when there is one.
+tag_t *alloc_entries(SEL_idmap_s *map, int capacity) {
+  const std::size_t size = entry_block_size(capacity);
+  if (void *kept = s.spare.take(capacity, size)) {
+    map->n_bytes += static_cast<int>(size);
+    return static_cast<tag_t *>(kept);
+  }
+  return static_cast<tag_t *>(map_alloc(map, size));
+}
+
+void free_entries(SEL_idmap_s *map, tag_t *block, int capacity) {
+  const std::size_t size = entry_block_size(capacity);
+  if (block != nullptr && s.spare.keep(block, capacity, size)) {
+    map->n_bytes -= static_cast<int>(size);
+    return;
+  }
+  map_free(map, block, size);
+}
+
 // Gives a cell's entry array `capacity` slots (0 frees it). The entries
 // and their boxes move to a new block, so that a failure leaves the cell
 // as it was.
 bool resize_entries(SEL_idmap_s *map, SEL_idmap_cell_s *cell, int capacity) {
   if (capacity == cell->capacity)
     return true;
-  const std::size_t old_size = entry_block_size(cell->capacity);
   if (capacity == 0) {
-    map_free(map, cell->entries, old_size);
+    free_entries(map, cell->entries, cell->capacity);
     cell->entries = nullptr;
     cell->capacity = 0;
     return true;
   }
-  auto *block = static_cast<tag_t *>(map_alloc(map, entry_block_size(capacity)));
+  tag_t *block = alloc_entries(map, capacity);
   if (block == nullptr)
     return false;
   const int kept = std::min(cell->n_entries, capacity);
@@ -205,7 +320,7 @@ bool resize_entries(SEL_idmap_s *map, SEL_idmap_cell_s *cell, int capacity) {
     std::copy_n(x_spans_of(cell), kept, x);
     std::copy_n(y_spans_of(cell), kept, x + capacity);
   }
-  map_free(map, cell->entries, old_size);
+  free_entries(map, cell->entries, cell->capacity);
   cell->entries = block;
   cell->capacity = capacity;
   return true;
@@ -256,6 +371,8 @@ void free_everything() {
   for (auto &[vseq, map] : s.maps)
     free_map(map);
   s.maps.clear();
+  s.spare.release(entry_block_size);
+  s.split = {};
   if (s.area != SM_null_area_id)
     SM_free_area(s.area);
   s.area = SM_null_area_id;
@@ -396,8 +513,8 @@ int quadrant_of(const double box[4], double cx, double cy) {
 
 void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
   // The entries' boxes; an entry the display no longer shows is dropped.
-  std::vector<std::array<double, 4>> boxes;
-  boxes.reserve(static_cast<std::size_t>(cell->n_entries));
+  std::vector<std::array<double, 4>> &boxes = s.split.boxes;
+  boxes.clear();
   int kept = 0;
   for (int i = 0; i < cell->n_entries; ++i) {
     const tag_t tag = cell->entries[i];
@@ -415,7 +532,8 @@ void split(SEL_idmap_s *map, SEL_idmap_cell_s *cell) {
   cell->n_entries = kept;
 
   // Where each entry goes, null when it stays.
-  std::vector<SEL_idmap_cell_s *> dest(boxes.size(), nullptr);
+  std::vector<SEL_idmap_cell_s *> &dest = s.split.dest;
+  dest.assign(boxes.size(), nullptr);
   if (cell->n_children == 0) {
     // The centre of the union of the boxes that may go down.
     double u[4] = {INFINITY, INFINITY, -INFINITY, -INFINITY};
@@ -759,4 +877,105 @@ const SEL_clip_boundary_s *sel::clip_boundary_of(int vseq) {
   b->points = points;
   map->clip_boundary = b;
   return b;
+}
+
+// ---- Copies of a map ------------------------------------------------------------------
+
+// A cell of a copy: what the cell holds, its children (when it has any)
+// following it in the copy's list, depth first.
+struct sel::map_copy_s {
+  struct cell_s {
+    double bounds[4];
+    std::int16_t flags;
+    std::int16_t n_children;
+    int n_entries;
+    int capacity;
+    std::vector<unsigned char> block; // the entry block as it was, or empty
+  };
+  int vseq = 0;
+  int max_level = 0;
+  int n_cells = 0;
+  int n_entries = 0;
+  std::vector<cell_s> cells;
+  std::vector<tag_t> bodies;
+};
+
+void sel::map_copy_deleter_s::operator()(map_copy_s *copy) const { delete copy; }
+
+namespace {
+
+void copy_cell(const SEL_idmap_cell_s *cell, std::vector<sel::map_copy_s::cell_s> *cells) {
+  sel::map_copy_s::cell_s c{{}, cell->flags, cell->n_children, cell->n_entries, cell->capacity, {}};
+  std::copy(cell->bounds, cell->bounds + 4, c.bounds);
+  if (cell->entries != nullptr) {
+    const auto *bytes = reinterpret_cast<const unsigned char *>(cell->entries);
+    c.block.assign(bytes, bytes + entry_block_size(cell->capacity));
+  }
+  cells->push_back(std::move(c));
+  for (int i = 0; i < cell->n_children; ++i)
+    copy_cell(&cell->children[i], cells);
+}
+
+// Gives `cell` the copy's cell at `*next` and, below it, its children;
+// false when memory runs out (what was given stays, to be freed with the map).
+bool restore_cell(SEL_idmap_s *map, SEL_idmap_cell_s *cell, const sel::map_copy_s &copy,
+                  std::size_t *next) {
+  const sel::map_copy_s::cell_s &c = copy.cells[(*next)++];
+  std::copy(c.bounds, c.bounds + 4, cell->bounds);
+  cell->flags = c.flags;
+  if (!c.block.empty()) {
+    cell->entries = alloc_entries(map, c.capacity);
+    if (cell->entries == nullptr)
+      return false;
+    std::memcpy(cell->entries, c.block.data(), c.block.size());
+    cell->capacity = c.capacity;
+    cell->n_entries = c.n_entries;
+    for (int i = 0; i < cell->n_entries; ++i)
+      map->index->where.set(cell->entries[i], cell);
+  }
+  if (c.n_children == 0)
+    return true;
+  cell->children = static_cast<SEL_idmap_cell_s *>(map_alloc(map, sizeof(SEL_idmap_cell_s) * 4));
+  if (cell->children == nullptr)
+    return false;
+  cell->n_children = c.n_children;
+  for (int i = 0; i < cell->n_children; ++i)
+    if (!restore_cell(map, &cell->children[i], copy, next))
+      return false;
+  return true;
+}
+
+} // namespace
+
+sel::map_copy_t sel::copy_pick_map(int vseq) {
+  const SEL_idmap_s *map = map_of(vseq);
+  if (map == nullptr)
+    return nullptr;
+  map_copy_t copy(new map_copy_s);
+  copy->vseq = vseq;
+  copy->max_level = map->max_level;
+  copy->n_cells = map->n_cells;
+  copy->n_entries = map->n_entries;
+  copy_cell(map->root, &copy->cells);
+  copy->bodies.assign(map->index->bodies.begin(), map->index->bodies.end());
+  return copy;
+}
+
+bool sel::restore_pick_map(const map_copy_s &copy) {
+  SEL_init_map_for_view(copy.vseq);
+  SEL_idmap_s *map = map_of(copy.vseq);
+  if (map == nullptr)
+    return false;
+  std::size_t next = 0;
+  const bool whole = restore_cell(map, map->root, copy, &next);
+  if (whole) {
+    map->max_level = copy.max_level;
+    map->n_cells = copy.n_cells;
+    map->n_entries = copy.n_entries;
+    map->index->bodies.insert(copy.bodies.begin(), copy.bodies.end());
+  } else {
+    SEL_delete_map_of_view(copy.vseq);
+  }
+  after_change();
+  return whole;
 }

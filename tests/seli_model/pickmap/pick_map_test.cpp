@@ -8,6 +8,7 @@
 
 #include "modeldoc/display/display_index.h"
 #include "../sel_fixture.h"
+#include "seli/model/pickmap/pick_map_internal.h"
 #include <kvui/sel_pickmap.h>
 
 namespace {
@@ -321,6 +322,57 @@ TEST_F(PickMapTest, MapMemoryComesFromTheSelectionMapAreaAndIsCountedPerMap) {
   EXPECT_EQ(map()->n_bytes,
             static_cast<int>(sizeof(SEL_idmap_s) + 5 * sizeof(SEL_idmap_cell_s)))
       << "every entry array freed; the record, the root and its children remain";
+}
+
+// What a map holds, cell by cell in walk order: bounds, flags, capacity,
+// entries and the boxes they were filed under.
+std::vector<double> shape_of(const SEL_idmap_s *map, const SEL_idmap_cell_s *cell) {
+  std::vector<double> out(cell->bounds, cell->bounds + 4);
+  out.insert(out.end(), {double(cell->flags), double(cell->n_children), double(cell->capacity)});
+  out.insert(out.end(), cell->entries, cell->entries + cell->n_entries);
+  if (const auto *boxes = sel::filed_boxes(map, cell))
+    for (const auto &box : *boxes)
+      out.insert(out.end(), box.begin(), box.end());
+  for (int i = 0; i < cell->n_children; ++i) {
+    const std::vector<double> child = shape_of(map, &cell->children[i]);
+    out.insert(out.end(), child.begin(), child.end());
+  }
+  return out;
+}
+
+TEST_F(PickMapTest, ARestoredCopyIsTheMapAsCopiedAndKnowsWhereEachTagIsFiled) {
+  load_and_start(quadrant_boxes(1));
+  ASSERT_EQ(file(900, -5, -5, 200, 200), SEL_MAP_FILED); // stays at the root
+  const std::vector<double> shape = shape_of(map(), map()->root);
+  const SEL_idmap_s counts = *map();
+  const sel::map_copy_t copy = sel::copy_pick_map(VIEW);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(sel::copy_pick_map(2), nullptr) << "a view without a map";
+
+  // The map changes meanwhile: entries leave, move and come.
+  for (tag_t tag = 1; tag <= 40; ++tag)
+    SEL_delete_from_map_of_view(VIEW, tag);
+  ASSERT_TRUE(DSS_move_object(100, 80, -80));
+  ASSERT_EQ(file(901, 1, 1, 2, 2), SEL_MAP_FILED);
+
+  ASSERT_TRUE(sel::restore_pick_map(*copy));
+  EXPECT_EQ(shape_of(map(), map()->root), shape);
+  EXPECT_EQ(map()->n_cells, counts.n_cells);
+  EXPECT_EQ(map()->n_entries, counts.n_entries);
+  EXPECT_EQ(map()->max_level, counts.max_level);
+  EXPECT_EQ(map()->n_bytes, counts.n_bytes);
+  EXPECT_EQ(where(901), nullptr);
+
+  // The restored map finds its tags in its own cells: a removal takes the
+  // entry out, a second filing moves it rather than filing it twice.
+  SEL_idmap_cell_s *of_one = where(1);
+  ASSERT_NE(of_one, nullptr);
+  SEL_delete_from_map_of_view(VIEW, 1);
+  EXPECT_EQ(where(1), nullptr);
+  EXPECT_EQ(map()->n_entries, counts.n_entries - 1);
+  ASSERT_EQ(file(900, 1, 1, 2, 2), SEL_MAP_FILED);
+  EXPECT_EQ(quadrant(where(900)), 2);
+  EXPECT_EQ(map()->n_entries, counts.n_entries - 1);
 }
 
 } // namespace
