@@ -357,16 +357,17 @@ void HL_queue_click_item(const std::string &item) {
   HL_queue_call([item] { click_item(item); }, "click " + item);
 }
 
-// The dialog the layer shows on top; for items whose widgets were made
-// without a shown dialog, the newest dialog whose widgets stand in a shown
-// tile dialog, else the newest dialog that has live widgets.
+// The dialog the layer shows on top; else the newest dialog whose widgets
+// stand in a shown tile dialog, else the newest one whose widgets stand in
+// no tile (a dialog bar's items, shown with the bar). A dialog whose tile is
+// not shown (one whose run has ended) is out of the user's reach.
 int HL_desc_top_dialog() {
   if (const int on_top = HL_dialog_on_top(); on_top != DLG_NULL_DIALOG)
     return on_top;
   int shown_dialog = DLG_NULL_DIALOG;
-  int newest_dialog = DLG_NULL_DIALOG;
+  int tileless_dialog = DLG_NULL_DIALOG;
   unsigned long shown_sequence = 0;
-  unsigned long newest_sequence = 0;
+  unsigned long tileless_sequence = 0;
   // Widgets of the dialog's current items only (a dialog index may have
   // been reused since older widgets were made).
   std::unordered_map<int, std::unordered_set<const void *>> live;
@@ -381,16 +382,16 @@ int HL_desc_top_dialog() {
     }
     if (!found->second.contains(handle))
       return;
-    if (widget->sequence > newest_sequence) {
-      newest_sequence = widget->sequence;
-      newest_dialog = widget->dialog;
+    if (widget->tile_dialog == TILE_NULL_DIALOG_INDEX && widget->sequence > tileless_sequence) {
+      tileless_sequence = widget->sequence;
+      tileless_dialog = widget->dialog;
     }
     if (widget->sequence > shown_sequence && tile_shown(widget->tile_dialog)) {
       shown_sequence = widget->sequence;
       shown_dialog = widget->dialog;
     }
   });
-  return shown_dialog != DLG_NULL_DIALOG ? shown_dialog : newest_dialog;
+  return shown_dialog != DLG_NULL_DIALOG ? shown_dialog : tileless_dialog;
 }
 
 void *HL_desc_find_item(const std::string &item) {
