@@ -4,8 +4,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <list>
 
 #include "commonkit/rtenv.h"
+#include "kvui/base/session_state.h"
+#include <kvui/dlg_run.h>
+#include <kvui/dlg_stack.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_runtime.h>
 
@@ -22,7 +27,49 @@ int button_pressed(DLG_cb_data_s *dialog, void *data, void *) {
 
 std::string line_of(const KVUI_legacy_line_t line) { return {line, strnlen(line, KVUI_LEGACY_LINE_SIZE)}; }
 
+struct kept_block_s {
+  unsigned long serial = 0;
+  std::deque<std::string> texts; // a deque: growing it moves no text
+};
+
+struct kept_state_s {
+  std::list<kept_block_s> blocks;
+  unsigned long next_serial = 0;
+};
+
+kept_state_s kept;
+const kvui::session_registration kept_reg{"legacy dialog texts", [] { kept = kept_state_s{}; }};
+
+kept_block_s *block_of(unsigned long serial) {
+  for (kept_block_s &block : kept.blocks)
+    if (block.serial == serial)
+      return &block;
+  return nullptr;
+}
+
 } // namespace
+
+// Only a build with no run under way and the top tile current is sure to
+// reset the manager; any other keeps every block (a little memory, no
+// dangling pointer).
+kept_texts_s::kept_texts_s()
+    : serial_(++kept.next_serial),
+      resets_manager_(DLG_ask_modal_nesting_count() == 0 && DLG_ask_current_tile() == TILE_top) {
+  kept.blocks.push_back(kept_block_s{serial_, {}});
+}
+
+const char *kept_texts_s::keep(const char *text) {
+  kept_block_s *block = block_of(serial_);
+  if (text == nullptr || block == nullptr)
+    return text;
+  return block->texts.emplace_back(text).c_str();
+}
+
+void kept_texts_s::run_ended() {
+  if (!resets_manager_)
+    return;
+  std::erase_if(kept.blocks, [this](const kept_block_s &block) { return block.serial < serial_; });
+}
 
 bool has_flag(const int *flags, int bit) { return flags != nullptr && (*flags & bit) != 0; }
 
@@ -87,8 +134,14 @@ int run_dialog(const texts_s &t, std::vector<MT_item_s> &items, const run_option
   MT_init_attributes(&attributes, 0);
   attributes.has_nav_buttons = options.nav_buttons;
   attributes.atTop = options.at_top;
-  return mtDialogExtended(t.cue.c_str(), t.title.empty() ? nullptr : t.title.c_str(), static_cast<int>(items.size()),
-                          items.data(), &attributes);
+  kept_texts_s kept_texts;
+  for (MT_item_s &i : items)
+    i.label = kept_texts.keep(i.label);
+  const int result =
+      mtDialogExtended(kept_texts.keep(t.cue.c_str()), kept_texts.keep(t.title.empty() ? nullptr : t.title.c_str()),
+                       static_cast<int>(items.size()), items.data(), &attributes);
+  kept_texts.run_ended();
+  return result;
 }
 
 int response_of(int result) { return result == RESULT_ALTERNATE ? GT_RESPONSE_ALTERNATE : result + RESPONSE_OFFSET; }

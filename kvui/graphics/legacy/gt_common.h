@@ -46,11 +46,34 @@ std::vector<std::string> message_lines(const C_MSG_PTR *message, const int *flag
 
 using kvui::mt::build::item;
 // A line of anything but blanks and dashes is a hot button ending the
-// dialog with `result`; any other line a separator. The label must outlive
-// the dialog.
+// dialog with `result`; any other line a separator. The label must last
+// until run_dialog, which keeps a copy.
 void add_button(std::vector<MT_item_s> &items, const std::string &label, int result);
+// The dialog manager keeps an item's label and a dialog's title by
+// pointer, and a dialog run from module top stays allocated after its run
+// until the manager is next reset there. A routine's own strings end with
+// the routine, so the texts a dialog is shown with are copied into a block
+// kept here: blocks go once a later dialog has run from module top (the
+// reset at its start let go of every record that pointed at them).
+class kept_texts_s {
+public:
+  kept_texts_s();
+  kept_texts_s(const kept_texts_s &) = delete;
+  kept_texts_s &operator=(const kept_texts_s &) = delete;
+  // A copy that lives as long as the records that may point at it; null
+  // stays null.
+  const char *keep(const char *text);
+  // Called when the run has returned normally: the older blocks go if it
+  // ran from module top.
+  void run_ended();
+
+private:
+  unsigned long serial_;
+  bool resets_manager_;
+};
+
 // Adds the alternate action's button (last) and the navigation, runs the
-// dialog and answers its result.
+// dialog with its cue, title and labels kept and answers its result.
 int run_dialog(const texts_s &t, std::vector<MT_item_s> &items, const run_options_s &options);
 int response_of(int result);
 

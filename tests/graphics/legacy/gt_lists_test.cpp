@@ -2,16 +2,20 @@
 // the message history, driven as an older application calls them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "headless/headless.h"
+#include "kvui/base/test_hooks.h"
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "quiln/quiln.h"
 #include "session_fixture.h"
+#include <kvui/dlg.h>
+#include <kvui/dlg_run.h>
 #include <kvui/gt.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/mt_boxes.h>
@@ -100,6 +104,70 @@ TEST_F(GtListsTest, TheMainAreaMenuEndsWithCancelWhenItCannotBeShown) {
   response = 0;
   gt100_with_panic(&cue, &menu, &default_item, &flags, &response, nullptr);
   EXPECT_EQ(response, GT_RESPONSE_CANCEL);
+}
+
+// The texts the last dialog run from module top still names: its record
+// stays until the next dialog there, so they must outlive the routine.
+std::vector<std::string> names_of_last_top_dialog() {
+  std::vector<std::string> names;
+  const int dialog = DLG_ask_last_top_dialog(nullptr);
+  KVUI_descriptor_s *descriptors = nullptr;
+  int count = 0;
+  DLG_ask_descriptors(dialog, &descriptors, &count);
+  for (int i = 0; descriptors != nullptr && i < count; ++i)
+    if (descriptors[i].name != nullptr && *descriptors[i].name != '\0')
+      names.emplace_back(descriptors[i].name);
+  if (const char *title = DLG_ask_title(dialog); title != nullptr)
+    names.emplace_back(title);
+  return names;
+}
+
+TEST_F(GtListsTest, AnEndedDialogStillNamesItsTextsAndIsOutOfTheUsersReach) {
+  const C_MSG_PTR cue = lists_msg("Main - Choose");
+  const C_MSG_PTR menu = lists_msg("Create*Edit*Delete");
+  struct case_s {
+    const char *routine;
+    void (*call)(const C_MSG_PTR &, const C_MSG_PTR &);
+  } cases[] = {
+      {"gt100_with_panic",
+       [](const C_MSG_PTR &c, const C_MSG_PTR &m) {
+         HL_queue_click_item("Edit");
+         int default_item = 0, flags = 0, response = 0;
+         gt100_with_panic(&c, &m, &default_item, &flags, &response, nullptr);
+         EXPECT_EQ(response, 7);
+       }},
+      {"gt151",
+       [](const C_MSG_PTR &c, const C_MSG_PTR &m) {
+         HL_queue_click_item("Edit");
+         int default_item = 0, flags = 0, response = 0;
+         gt151(&c, &m, &default_item, &flags, &response);
+         EXPECT_EQ(response, 6);
+       }},
+      {"gt102",
+       [](const C_MSG_PTR &c, const C_MSG_PTR &m) {
+         HL_queue_press(HL_NAV_CANCEL);
+         int flags = 0, response = 0, mask = 0;
+         gt102(&c, &m, &flags, &response, &mask);
+         EXPECT_EQ(response, GT_RESPONSE_CANCEL);
+       }},
+  };
+  std::vector<std::string> transcript;
+  HL_set_output([&transcript](const std::string &line) { transcript.push_back(line); });
+  for (const case_s &c : cases) {
+    c.call(cue, menu);
+    const std::vector<std::string> names = names_of_last_top_dialog();
+    for (const char *text : {"Create", "Edit", "Delete", "Main"})
+      EXPECT_NE(std::find(names.begin(), names.end(), text), names.end()) << c.routine << ": " << text;
+    // A user cannot click a button of a dialog that has ended.
+    transcript.clear();
+    HL_queue_click_item("Edit");
+    HL_run_pending();
+    EXPECT_NE(std::find(transcript.begin(), transcript.end(),
+                        "nothing to act on: click Edit: no item \"Edit\" in the dialog on top"),
+              transcript.end())
+        << c.routine;
+  }
+  HL_set_output(nullptr);
 }
 
 TEST_F(GtListsTest, TogglesAnswerAMaskOfTheLinesTicked) {

@@ -453,6 +453,7 @@ void HL_reset_desc() {
   all.widgets.clear();
   all.by_tile.clear();
   all.focused.clear();
+  all.left_screen_at.clear();
   all.native_data.clear();
   all.bells = 0;
   all.clipboard.clear();

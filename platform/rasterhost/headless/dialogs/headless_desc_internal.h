@@ -138,6 +138,9 @@ struct widget_store_s {
   // The widget holding the keyboard focus in each dialog, so that moving
   // the focus touches two widgets rather than every widget of the layer.
   std::unordered_map<int, const void *> focused;
+  // The widget sequence when each tile dialog last left the screen: widgets
+  // older than it belong to a showing that has ended.
+  std::unordered_map<TILE_dialog_index_t, unsigned long> left_screen_at;
   unsigned long next_sequence = 1;
   int bells = 0;
   std::string clipboard;
@@ -305,6 +308,9 @@ void free_native_parms(KVUI_descriptor_s *desc);
 void create_widgets(KVUI_descriptor_s *descs, int count, TILE_dialog_index_t tile_dialog);
 // Destroys the widgets made for these descriptors.
 void destroy_widgets(KVUI_descriptor_s *descs, int count);
+// A tile dialog left the screen: its widgets made so far are out of the
+// user's reach until it is shown again or its widgets are made anew.
+void note_tile_left_screen(TILE_dialog_index_t tile_dialog);
 // ---- Tables ----------------------------------------------------------------------
 DESC_util_table_s make_util_table();
 extern const DESC_method_table_s method_table;

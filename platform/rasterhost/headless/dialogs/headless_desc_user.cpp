@@ -357,9 +357,11 @@ void HL_queue_click_item(const std::string &item) {
   HL_queue_call([item] { click_item(item); }, "click " + item);
 }
 
-// The dialog the layer shows on top; for items whose widgets were made
-// without a shown dialog, the newest dialog whose widgets stand in a shown
-// tile dialog, else the newest dialog that has live widgets.
+// The dialog the layer shows on top; else the newest dialog whose widgets
+// stand in a shown tile dialog, else the newest one whose widgets were made
+// since their tile dialog last left the screen (a dialog being built, whose
+// constructor reaches its items, or a dialog bar's items). A dialog whose
+// showing has ended is out of the user's reach.
 int HL_desc_top_dialog() {
   if (const int on_top = HL_dialog_on_top(); on_top != DLG_NULL_DIALOG)
     return on_top;
@@ -367,6 +369,7 @@ int HL_desc_top_dialog() {
   int newest_dialog = DLG_NULL_DIALOG;
   unsigned long shown_sequence = 0;
   unsigned long newest_sequence = 0;
+  const auto &left_screen_at = store().left_screen_at;
   // Widgets of the dialog's current items only (a dialog index may have
   // been reused since older widgets were made).
   std::unordered_map<int, std::unordered_set<const void *>> live;
@@ -381,7 +384,9 @@ int HL_desc_top_dialog() {
     }
     if (!found->second.contains(handle))
       return;
-    if (widget->sequence > newest_sequence) {
+    const auto left = left_screen_at.find(widget->tile_dialog);
+    const bool showing_ended = left != left_screen_at.end() && widget->sequence < left->second;
+    if (widget->sequence > newest_sequence && !showing_ended) {
       newest_sequence = widget->sequence;
       newest_dialog = widget->dialog;
     }
@@ -391,6 +396,10 @@ int HL_desc_top_dialog() {
     }
   });
   return shown_dialog != DLG_NULL_DIALOG ? shown_dialog : newest_dialog;
+}
+
+void hl::desc::note_tile_left_screen(TILE_dialog_index_t tile_dialog) {
+  store().left_screen_at[tile_dialog] = store().next_sequence;
 }
 
 void *HL_desc_find_item(const std::string &item) {

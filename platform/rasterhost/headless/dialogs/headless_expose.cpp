@@ -10,6 +10,7 @@
 
 #include "headless_internal.h"
 #include "bars/headless_layout_internal.h"
+#include "dialogs/headless_desc_internal.h"
 #include "dialogs/headless_dialogs_internal.h"
 #include "headless/headless_tiles.h"
 
@@ -49,6 +50,7 @@ bool uncovered_by(const hl::dialogs::stacked_s &d, const std::vector<uncovered_s
 namespace hl {
 
 void note_tile_dialog_gone(const HL_tile_dialog_state_s &gone) {
+  desc::note_tile_left_screen(gone.index);
   // An input field lies in a graphics window, over no dialog.
   if (gone.graphics_window != nullptr)
     return;
