@@ -42,8 +42,7 @@ MB_cb_status_t step(int id, void *, MB_callback_info_t *) {
 }
 
 // Start/Stop Record, Playback (or Quit Playback), Step and the resize
-// toggle; the buttons of user entries, pauses and timers are not built yet
-// and say so in the system log.
+// toggle run here; any other macro button is logged as not available.
 MB_cb_status_t macro_button(int id, void *, MB_callback_info_t *) {
   switch (id) {
   case MACRO_RECORD_BUTTON:
