@@ -1,4 +1,4 @@
-// Least forms of the macro pieces not built yet: the dialog manager's user-entry hooks, the multi-line text and colour value hooks, the display header record, translation of older files, extension lines other than SUB_SELECT, and custom lines (MACRO_play_custom_line answers a sync error). The start-up settings of pauses, user entry and translation are only kept here, and the custom-dialog registry needs no start of its own yet.
+// Least forms of the macro pieces not built yet: the dialog manager's user-entry hooks, the multi-line text and colour value hooks, the display header record, translation of older files, extension lines other than SUB_SELECT and SUB_SELECT's graphics-window deselection (id 3, with the selection toolbar's deselection), the user-entry, pause and timer macro buttons, and custom lines (MACRO_play_custom_line answers a sync error). The start-up settings of pauses, user entry and translation are only kept here, and the custom-dialog registry needs no start of its own yet.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,6 +16,7 @@
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/macro_rows.h"
 #include "kvui/macro/lines/macro_item_values.h"
+#include "kvui/macro/lines/macro_line_io.h"
 #include <kvui/macro_confirmation.h>
 #include <kvui/tbr_records.h>
 #include <kvui/mt_boxes.h>
@@ -128,3 +129,14 @@ bool kvui::macro::consume_dialog_end() {
 
 void kvui::macro::skip_stale_dialog_ends() { MACRO_skip_orphan_dialog_ends(); }
 void kvui::macro::skip_item_line() { skip_item_value_line(); }
+
+// ---- SUB_SELECT's deselection, the user-entry, pause and timer buttons ----
+void kvui::macro::play_other_sub_select(int) {}
+
+void kvui::macro::press_entry_or_insert_button(int id) {
+  ERROR_lprintf("Macro button %d: not available in this build\n", id);
+}
+
+// User entry for file dialogs is never on: the macro answers every file box
+// it recorded.
+bool kvui::macro::lines::user_entry_for_file_dialogs() { return false; }

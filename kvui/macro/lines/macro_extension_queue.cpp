@@ -1,8 +1,8 @@
 // Extension lines: lines the line loader takes out of the played stream as
 // it meets them and carries out just before the next ordinary line is
-// consumed, so that they never stand between a dialog and its events. Of
-// the extension rows only SUB_SELECT is active yet (the selection code's
-// sub-selection steps, which every click in a graphics window writes).
+// consumed, so that they never stand between a dialog and its events. The
+// row table holds SUB_SELECT (the selection code's sub-selection steps,
+// which every click in a graphics window writes).
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,7 +65,7 @@ void play_sub_select(const std::string &line) {
     if (f.count() < 3 || !DSS_LOD_idle_play_back_action(f.word(2).c_str()))
       MACRO__internal_error(text::UNKNOWN_IDLE_ACTION);
     break;
-  default: break; // id 3 waits for the graphics-window selection's deselection
+  default: kvui::macro::play_other_sub_select(f.number(1)); break;
   }
 }
 

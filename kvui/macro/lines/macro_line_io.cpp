@@ -52,10 +52,6 @@ void record_error(const char *first, const char *second) {
 
 void abort_recording() { MACRO_abort_record(); }
 
-// Nothing turns user entry for file dialogs on: the macro answers every
-// file box it recorded.
-bool user_entry_for_file_dialogs() { return false; }
-
 bool unattended_run() { return is_unattended(); }
 
 bool syslog_playback() { return MACRO__is_syslog_playback(); }

@@ -3,6 +3,7 @@
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
+#include "kvui/macro/macro_internal.h"
 #include "winlayer/ui_pal_tables.h"
 #include <kvui/dialog_runner.h>
 #include <kvui/macro_control.h>
@@ -42,7 +43,8 @@ MB_cb_status_t step(int id, void *, MB_callback_info_t *) {
 }
 
 // Start/Stop Record, Playback (or Quit Playback), Step and the resize
-// toggle run here; any other macro button is logged as not available.
+// toggle run here; the user-entry, pause and timer buttons go to the
+// macro's own handler.
 MB_cb_status_t macro_button(int id, void *, MB_callback_info_t *) {
   switch (id) {
   case MACRO_RECORD_BUTTON:
@@ -58,7 +60,7 @@ MB_cb_status_t macro_button(int id, void *, MB_callback_info_t *) {
     MACRO__playback_resize_toggle();
     break;
   default:
-    ERROR_lprintf("Macro button %d: not available in this build\n", id);
+    kvui::macro::press_entry_or_insert_button(id);
     break;
   }
   return MB_CB_CONTINUE;
