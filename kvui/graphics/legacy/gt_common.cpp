@@ -16,6 +16,11 @@
 
 namespace kvui::gt {
 
+struct kept_block_s {
+  unsigned long serial = 0;
+  std::deque<std::string> texts; // a deque: growing it moves no text
+};
+
 namespace {
 
 constexpr int RTENV_QUIET_PROGRAM = 3;
@@ -27,11 +32,6 @@ int button_pressed(DLG_cb_data_s *dialog, void *data, void *) {
 
 std::string line_of(const KVUI_legacy_line_t line) { return {line, strnlen(line, KVUI_LEGACY_LINE_SIZE)}; }
 
-struct kept_block_s {
-  unsigned long serial = 0;
-  std::deque<std::string> texts; // a deque: growing it moves no text
-};
-
 struct kept_state_s {
   std::list<kept_block_s> blocks;
   unsigned long next_serial = 0;
@@ -40,13 +40,6 @@ struct kept_state_s {
 kept_state_s kept;
 const kvui::session_registration kept_reg{"legacy dialog texts", [] { kept = kept_state_s{}; }};
 
-kept_block_s *block_of(unsigned long serial) {
-  for (kept_block_s &block : kept.blocks)
-    if (block.serial == serial)
-      return &block;
-  return nullptr;
-}
-
 } // namespace
 
 // Only a build with no run under way and the top tile current is sure to
@@ -54,15 +47,11 @@ kept_block_s *block_of(unsigned long serial) {
 // dangling pointer).
 kept_texts_s::kept_texts_s()
     : serial_(++kept.next_serial),
-      resets_manager_(DLG_ask_modal_nesting_count() == 0 && DLG_ask_current_tile() == TILE_top) {
-  kept.blocks.push_back(kept_block_s{serial_, {}});
-}
+      resets_manager_(DLG_ask_modal_nesting_count() == 0 && DLG_ask_current_tile() == TILE_top),
+      block_(&kept.blocks.emplace_back(kept_block_s{serial_, {}})) {}
 
 const char *kept_texts_s::keep(const char *text) {
-  kept_block_s *block = block_of(serial_);
-  if (text == nullptr || block == nullptr)
-    return text;
-  return block->texts.emplace_back(text).c_str();
+  return text != nullptr ? block_->texts.emplace_back(text).c_str() : nullptr;
 }
 
 void kept_texts_s::run_ended() {

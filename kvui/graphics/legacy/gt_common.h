@@ -55,6 +55,7 @@ void add_button(std::vector<MT_item_s> &items, const std::string &label, int res
 // the routine, so the texts a dialog is shown with are copied into a block
 // kept here: blocks go once a later dialog has run from module top (the
 // reset at its start let go of every record that pointed at them).
+struct kept_block_s;
 class kept_texts_s {
 public:
   kept_texts_s();
@@ -70,6 +71,7 @@ public:
 private:
   unsigned long serial_;
   bool resets_manager_;
+  kept_block_s *block_; // texts are kept before the run, while the block stands
 };
 
 // Adds the alternate action's button (last) and the navigation, runs the
