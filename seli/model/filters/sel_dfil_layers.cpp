@@ -4,6 +4,7 @@
 // the selection toolbar's layer box.
 #include <algorithm>
 #include <cctype>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,6 @@ constexpr int INHERIT_SELECTION_KIND = 14;
 constexpr std::uint32_t INHERIT_GESTURES = GIT_GCB_SINGLE_SELECTION;
 
 struct state_s {
-  std::vector<std::string> names; // "1" to "256", made once
   bool categories_filled = false;
   KVUI_selection_s *inherit = nullptr;
 };
@@ -36,11 +36,15 @@ state_s s;
 const kvui::session_registration reg{"detailed filter layers", [] { s = state_s{}; },
                                      kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
+// "1" to "256": the same in every session, made once.
 const std::string &name_of(int layer) {
-  if (s.names.empty())
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> made;
     for (int n = LAYER_FIRST; n <= LAYER_LAST; ++n)
-      s.names.push_back(std::to_string(n));
-  return s.names[static_cast<std::size_t>(layer - LAYER_FIRST)];
+      made.push_back(std::to_string(n));
+    return made;
+  }();
+  return names[static_cast<std::size_t>(layer - LAYER_FIRST)];
 }
 
 bool layer_on(const KVUI_selection_s *c, int layer) {
@@ -123,28 +127,32 @@ void SEL_DFIL_enable_all_layers(KVUI_selection_s *context) {
     set_layer(context, n, true);
 }
 
-bool SEL_DFIL_ask_layer_items(KVUI_selection_s *context, std::vector<SEL_DFIL_layer_item_s> *items) {
-  if (context == nullptr || items == nullptr)
-    return false;
-  items->clear();
-  items->reserve(LAYER_LAST - LAYER_FIRST + 1);
+namespace {
+
+// A selectable layer as the list and the box show it: its name is the
+// module's own text for the number.
+struct layer_row_s {
+  int layer;
+  bool enabled;
+};
+using layer_rows_t = std::vector<layer_row_s>;
+
+layer_rows_t selectable_layers(const KVUI_selection_s *context) {
+  layer_rows_t rows;
+  rows.reserve(LAYER_LAST - LAYER_FIRST + 1);
   int states[LAYER_LAST];
   base_Layer_AskStates(states);
   for (int n = LAYER_FIRST; n <= LAYER_LAST; ++n) {
     const int state = states[n - LAYER_FIRST];
     if (state == LAYER_STATE_SELECTABLE || state == LAYER_STATE_WORK)
-      items->push_back({n, name_of(n), layer_on(context, n)});
+      rows.push_back({n, layer_on(context, n)});
   }
-  return true;
+  return rows;
 }
-
-namespace {
-
-using layer_items_t = std::vector<SEL_DFIL_layer_item_s>;
 
 // The list and the box are filled from one reading of the part's layers: a
 // refresh asks for them once, not once per view.
-void fill_layer_list(const layer_items_t &items) {
+void fill_layer_list(const layer_rows_t &rows) {
   DLG_cb_data_s *dialog = SEL_dfil_ui_ask_dialog();
   if (dialog == nullptr || s.inherit != nullptr)
     return;
@@ -152,36 +160,36 @@ void fill_layer_list(const layer_items_t &items) {
     SEL_DFIL_load_layer_categories(nullptr);
     s.categories_filled = true;
   }
-  std::vector<std::string> labels;
+  std::vector<const char *> labels;
   std::vector<bool> on;
-  labels.reserve(items.size());
-  on.reserve(items.size());
+  labels.reserve(rows.size());
+  on.reserve(rows.size());
   int first_enabled = 0;
-  for (const SEL_DFIL_layer_item_s &item : items) {
-    labels.push_back(item.name);
-    on.push_back(item.enabled);
-    if (item.enabled && first_enabled == 0)
+  for (const layer_row_s &row : rows) {
+    labels.push_back(name_of(row.layer).c_str());
+    on.push_back(row.enabled);
+    if (row.enabled && first_enabled == 0)
       first_enabled = static_cast<int>(labels.size());
   }
-  sel::dfil::fill_list(dialog, SEL_DFIL_ITEM_LAYER_LIST, labels, on);
+  sel::dfil::fill_list(dialog, SEL_DFIL_ITEM_LAYER_LIST, std::span<const char *const>(labels), on);
   if (first_enabled > 0)
     mtSetListPosition(dialog, SEL_DFIL_ITEM_LAYER_LIST, first_enabled);
 }
 
-void fill_layer_box(const layer_items_t &items) {
+void fill_layer_box(const layer_rows_t &rows) {
   std::vector<std::string> entries;
-  entries.reserve(items.size() + 1);
+  entries.reserve(rows.size() + 1);
   entries.emplace_back(ALL_LAYERS);
   int enabled = 0, one = SEL_DFIL_NO_ENTRY;
-  for (const SEL_DFIL_layer_item_s &item : items) {
-    entries.push_back(item.name);
-    if (item.enabled) {
+  for (const layer_row_s &row : rows) {
+    entries.push_back(name_of(row.layer));
+    if (row.enabled) {
       ++enabled;
       one = static_cast<int>(entries.size()) - 1;
     }
   }
   int shown = SEL_DFIL_NO_ENTRY;
-  if (enabled == static_cast<int>(items.size()))
+  if (enabled == static_cast<int>(rows.size()))
     shown = 0;
   else if (enabled == 1)
     shown = one;
@@ -190,31 +198,39 @@ void fill_layer_box(const layer_items_t &items) {
 
 } // namespace
 
+bool SEL_DFIL_ask_layer_items(KVUI_selection_s *context, std::vector<SEL_DFIL_layer_item_s> *items) {
+  if (context == nullptr || items == nullptr)
+    return false;
+  const layer_rows_t rows = selectable_layers(context);
+  items->clear();
+  items->reserve(rows.size());
+  for (const layer_row_s &row : rows)
+    items->push_back({row.layer, name_of(row.layer), row.enabled});
+  return true;
+}
+
 void SEL_DFIL_load_layer_list(KVUI_selection_s *context) {
-  layer_items_t items;
-  if (SEL_dfil_ui_ask_dialog() != nullptr && s.inherit == nullptr && SEL_DFIL_ask_layer_items(context, &items))
-    fill_layer_list(items);
+  if (context != nullptr && SEL_dfil_ui_ask_dialog() != nullptr && s.inherit == nullptr)
+    fill_layer_list(selectable_layers(context));
 }
 
 void SEL_DFIL_load_layer_combobox(KVUI_selection_s *context) {
-  layer_items_t items;
-  if (SEL_DFIL_ask_layer_items(context, &items))
-    fill_layer_box(items);
+  if (context != nullptr)
+    fill_layer_box(selectable_layers(context));
 }
 
 void SEL_DFIL_refresh_layers(KVUI_selection_s *context) {
-  layer_items_t items;
-  if (!SEL_DFIL_ask_layer_items(context, &items))
+  if (context == nullptr)
     return;
-  const bool some_off = std::any_of(items.begin(), items.end(),
-                                    [](const SEL_DFIL_layer_item_s &i) { return !i.enabled; });
+  const layer_rows_t rows = selectable_layers(context);
+  const bool some_off = std::any_of(rows.begin(), rows.end(), [](const layer_row_s &r) { return !r.enabled; });
   SEL_set_reset_button(context, SEL_RESET_LAYERS, some_off);
   if (DLG_cb_data_s *dialog = SEL_dfil_ui_ask_dialog()) {
     mtChangeItemSensitivity(dialog, SEL_DFIL_ITEM_LAYER_RESET, some_off ? 1 : 0);
     if (SEL_dfil_ui_ask_active_page() == SEL_DFIL_PAGE_LAYERS)
-      fill_layer_list(items);
+      fill_layer_list(rows);
   }
-  fill_layer_box(items);
+  fill_layer_box(rows);
 }
 
 void SEL_DFIL_load_layer_categories(const char *filter_text) {

@@ -24,22 +24,29 @@ list_choice_s ask_list(DLG_cb_data_s *dialog, int item) {
   return choice;
 }
 
-void fill_list(DLG_cb_data_s *dialog, int item, const std::vector<std::string> &labels,
+void fill_list(DLG_cb_data_s *dialog, int item, std::span<const char *const> labels,
                const std::vector<bool> &selected) {
   if (dialog == nullptr)
     return;
   mtDeleteAllListItems(dialog, item);
   // The rows in one call: each call is a trip through the windowing layer.
-  std::vector<char *> texts;
-  texts.reserve(labels.size());
-  for (const std::string &label : labels)
-    texts.push_back(const_cast<char *>(label.c_str()));
+  // The layer only reads the texts.
   constexpr int AT_END = 0;
-  mtInsertListItems(dialog, item, AT_END, texts.data(), static_cast<int>(texts.size()), false);
+  mtInsertListItems(dialog, item, AT_END, const_cast<char **>(labels.data()), static_cast<int>(labels.size()),
+                    false);
   constexpr int QUIETLY = 0;
   for (std::size_t i = 0; i < labels.size() && i < selected.size(); ++i)
     if (selected[i])
       mtSelectFromListItem(dialog, item, static_cast<int>(i) + 1, QUIETLY);
+}
+
+void fill_list(DLG_cb_data_s *dialog, int item, const std::vector<std::string> &labels,
+               const std::vector<bool> &selected) {
+  std::vector<const char *> texts;
+  texts.reserve(labels.size());
+  for (const std::string &label : labels)
+    texts.push_back(label.c_str());
+  fill_list(dialog, item, std::span<const char *const>(texts), selected);
 }
 
 } // namespace sel::dfil

@@ -251,7 +251,7 @@ void fill_detail_page(KVUI_selection_s *context, DLG_cb_data_s *dialog) {
   std::vector<bool> none(labels.size(), false);
   fill_list(dialog, SEL_DFIL_ITEM_DETAIL_MENU, labels, none);
   if (count == 0) {
-    fill_list(dialog, SEL_DFIL_ITEM_DETAIL_LIST, {}, {});
+    fill_list(dialog, SEL_DFIL_ITEM_DETAIL_LIST, std::vector<std::string>{}, {});
   } else {
     char label[SEL_DFIL_LABEL_SIZE];
     SEL_DFIL_load_detail_types(context, s.chosen >= 0 && s.chosen < count ? s.chosen : 0, label);

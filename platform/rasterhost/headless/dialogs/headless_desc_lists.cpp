@@ -63,10 +63,10 @@ bool insert_items(DLG_cb_data_s *cb_data, int item, int position, char **labels,
   if (w == nullptr || count < 0 || (count > 0 && labels == nullptr))
     return false;
   const int at = position <= 0 || position > row_count(*w) ? row_count(*w) : position - 1;
-  std::vector<std::string> added;
+  // Room made first, then filled in place: no row is copied twice.
+  w->items.insert(w->items.begin() + at, static_cast<std::size_t>(count), std::string{});
   for (int i = 0; i < count; ++i)
-    added.push_back(text_of(labels[i]));
-  w->items.insert(w->items.begin() + at, added.begin(), added.end());
+    w->items[static_cast<std::size_t>(at + i)] = text_of(labels[i]);
   for (int &row : w->selected)
     if (row >= at)
       row += count;
