@@ -75,10 +75,10 @@ inline void fresh_user_profile() {
 }
 
 // A session per input costs what the session writes: the registry lives in
-// memory and the system log is captured, not synced to files per line.
+// memory and the system log is captured, not written to its file per line.
 // Call at the start of every input.
 inline void quiet_session() {
-  static const bool quiet = (REG__keep_in_memory_for_tests(), ERROR_capture_log(true), true);
+  static const bool quiet = (REG__keep_in_memory_for_tests(), ERROR_capture_log_only(true), true);
   (void)quiet;
   ERROR_take_captured_log();
   fresh_user_profile();

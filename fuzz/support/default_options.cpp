@@ -1,7 +1,8 @@
-// The options a target needs to run cheaply, given to libFuzzer by the
-// target itself, so that a campaign, the test command and a crash input
-// run alone all use them. They come right after the program's name: an
-// option given on the command line comes later and wins.
+// The options a target needs to run cheaply, given to libFuzzer (and the
+// address checker) by the target itself, so that a campaign, the test
+// command and a crash input run alone all use them. libFuzzer's come right
+// after the program's name: an option given on the command line comes
+// later and wins.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,6 +27,10 @@ std::vector<std::string> words(const char *text) {
 }
 
 } // namespace
+
+// The address checker's own options, read before main; ASAN_OPTIONS in the
+// environment still wins.
+extern "C" const char *__asan_default_options() { return KVUI_FUZZ_ASAN_OPTIONS; }
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv) {
   // Lives to the end of the process: libFuzzer keeps the pointers.

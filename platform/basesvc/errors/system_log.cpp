@@ -25,6 +25,7 @@ struct LogState {
   int fd = STDERR_FILENO;
   std::string path = kStandardErrorName;
   bool capturing = false;
+  bool file_skipped = false; // while capturing only
   std::string captured;
   bool write_failed = false; // reported once on standard error
 };
@@ -141,6 +142,10 @@ void write_line(std::string_view raw) {
   const std::string text = escaped_controls(raw);
   LogState &log = state();
   std::lock_guard guard(log.lock);
+  if (log.capturing && log.file_skipped) {
+    log.captured.append(text);
+    return;
+  }
   if (!log.opened)
     open_log(log);
   if (!basesvc::write_all(log.fd, text) && !log.write_failed && log.fd != STDERR_FILENO) {
@@ -256,6 +261,14 @@ void ERROR_capture_log(bool on) {
   LogState &log = state();
   std::lock_guard guard(log.lock);
   log.capturing = on;
+  log.file_skipped = false;
+}
+
+void ERROR_capture_log_only(bool on) {
+  LogState &log = state();
+  std::lock_guard guard(log.lock);
+  log.capturing = on;
+  log.file_skipped = on;
 }
 
 std::string ERROR_take_captured_log() {

@@ -15,6 +15,10 @@ void ERROR_trace(const char *format, ...) __attribute__((format(printf, 1, 2)));
 const char *ERROR_ask_system_log();
 // Test support: while on, log lines are also kept in memory.
 void ERROR_capture_log(bool on);
+// Fuzzing support: while on, log lines are kept in memory only (a fuzzed
+// session's lines are never read back, and a write per line costs more
+// than most of its steps).
+void ERROR_capture_log_only(bool on);
 std::string ERROR_take_captured_log();
 
 // ---- Checking level ---------------------------------------------------------
