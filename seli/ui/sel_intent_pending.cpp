@@ -25,8 +25,10 @@ void UI_SC_set_filter_for_popup(KVUI_selection_s *context, KVUI_selection_s *tem
 }
 
 bool UI_SC_can_process_popup(KVUI_selection_s *) { return false; }
-DYN_POP_manager_list_s *UI_SC_process_popup(KVUI_selection_s *, int, SEL_selected_object_s *) {
-  return nullptr;
+void UI_SC_process_popup(KVUI_selection_s *, int, SEL_selected_object_s *,
+                         const GIT_popup_event_s *, DYN_POP_manager_list_s **list) {
+  if (list != nullptr)
+    *list = nullptr;
 }
 
 // The selection toolbar has no chaining button yet.
