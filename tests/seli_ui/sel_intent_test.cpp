@@ -10,11 +10,14 @@
 #include "../seli_model/sel_fixture.h"
 #include "../seli_pick/solids_fixture.h"
 #include "basesvc/memory/sm.h"
+#include "datakeep/undo.h"
 #include "featmodel/sc/rules.h"
+#include "featmodel/sc/sections.h"
 #include "seli/ui/intent/sc_internal.h"
 #include <kvui/desc_steps.h>
 #include <kvui/dyn_pop.h>
 #include <kvui/git_vocabulary.h>
+#include <kvui/mt_boxes.h>
 #include <kvui/sel_intent.h>
 #include <kvui/sel_ui.h>
 #include <kvui/tbr.h>
@@ -231,14 +234,20 @@ TEST_F(SelIntentTest, EdgeRulesCollectFromTheBody) {
       int kind;
     } const cases[] = {
         {UI_SC_SECTION_BODY_EDGES, edge(AB), 12, SC_EDGE_BODY_EDGES},
+        {UI_SC_SECTION_FACE_EDGES, face(TOP), 4, SC_EDGE_BOUNDARY_EDGES},
+        {UI_SC_CURVE_VERTEX_BIT, edge(AB), 3, SC_EDGE_VERTEX_EDGES},
         {UI_SC_SECTION_SINGLE, edge(AB), 1, -1},
+        // Connected edges without Chain Between: the picked edge alone.
+        {UI_SC_SECTION_CONNECTED, edge(AB), 1, -1},
     };
     for (const case_s &c : cases) {
       SEL_free_list(&context_->selected_list, false);
       equip_edges(c.rule_bit);
-      EXPECT_EQ(pick(c.picked, 3), UI_SC_REPORT) << c.rule_bit;
-      EXPECT_EQ(selected().size(), c.count) << c.rule_bit;
-      EXPECT_EQ(rule_kind_of(c.picked), c.kind) << c.rule_bit;
+      EXPECT_EQ(pick(c.picked, c.picked == face(TOP) ? 2 : 3), UI_SC_REPORT) << c.rule_bit;
+      const std::vector<tag_t> got = selected();
+      EXPECT_EQ(got.size(), c.count) << c.rule_bit;
+      if (!got.empty())
+        EXPECT_EQ(rule_kind_of(got.back()), c.kind) << c.rule_bit;
     }
     // A face goes only to Face Edges; Single Curve leaves it to the engine.
     EXPECT_EQ(pick(face(TOP), 2), UI_SC_DONT_CARE);
@@ -355,6 +364,99 @@ TEST_F(SelIntentTest, SinglePickTestTakesTheSeedAlone) {
     EXPECT_EQ(pick(face(FRONT), 2), UI_SC_REPORT);
     EXPECT_EQ(sc::record_of(context_)->mpicks_context, nullptr);
     EXPECT_EQ(selected(), faces_of({FRONT}));
+  });
+}
+
+TEST_F(SelIntentTest, ChainBetweenRunsOnceFromStartToEnd) {
+  session([&] {
+    UI_SC_data_s d = data(0, 0, UI_SC_SECTION_CONNECTED, 0x3ff, UI_SC_KIND_EDGES);
+    d.options.chain_between = 1;
+    UI_SC_enable_collectors(&d);
+    UI_SC_tbr_data_s *record = sc::record_of(context_);
+    ASSERT_EQ(record->awaiting_seed, 1);
+    EXPECT_EQ(pick(edge(AB), 3), UI_SC_DONT_REPORT);
+    KVUI_selection_s *further = record->mpicks_context;
+    ASSERT_NE(further, nullptr);
+    EXPECT_STREQ(KVUI_ask_message(UI_STATUS_AREA), "Select end edge of connected chain");
+
+    SEL_selected_object_s end = object(edge(CD), 70, 3);
+    SEL_add_to_list(&further->selected_list, &end);
+    further->g = SELECT_SINGLE;
+    KVUI_DIALOG_PICK_CB_s gesture{0, further};
+    sc::mpicks_sel_cb(nullptr, further->appl_data, &gesture); // the end closes the context
+    EXPECT_EQ(record->mpicks_context, nullptr);
+    const std::vector<tag_t> got = selected();
+    EXPECT_NE(std::find(got.begin(), got.end(), edge(AB)), got.end());
+    EXPECT_NE(std::find(got.begin(), got.end(), edge(CD)), got.end());
+    EXPECT_EQ(rule_kind_of(edge(AB)), SC_EDGE_CHAIN_EDGES);
+    EXPECT_EQ(record->awaiting_seed, 1);
+  });
+}
+
+TEST_F(SelIntentTest, DeselectingTheStartForgetsTheChainPicks) {
+  session([&] {
+    UI_SC_data_s d = data(0, 0, UI_SC_SECTION_CONNECTED, 0x3ff, UI_SC_KIND_EDGES);
+    d.options.chain_between = 1;
+    UI_SC_enable_collectors(&d);
+    UI_SC_tbr_data_s *record = sc::record_of(context_);
+    ASSERT_EQ(pick(edge(AB), 3), UI_SC_DONT_REPORT);
+    KVUI_selection_s *further = record->mpicks_context;
+    ASSERT_NE(further, nullptr);
+    SEL_selected_object_s *start = nullptr;
+    ASSERT_TRUE(SEL_find_in_list(&further->selected_list, edge(AB), &start));
+    SEL_selected_object_s gone = *start;
+    gone.tool_data = nullptr;
+    SEL_add_to_list(&further->deselected_list, &gone);
+    SEL_find_and_remove_from_list(&further->selected_list, edge(AB));
+    further->g = DESELECT_SINGLE;
+    KVUI_DIALOG_PICK_CB_s gesture{0, further};
+    sc::mpicks_sel_cb(nullptr, further->appl_data, &gesture);
+    EXPECT_EQ(record->mpicks_context, nullptr);
+    EXPECT_TRUE(selected().empty());
+    EXPECT_EQ(record->awaiting_seed, 1);
+    EXPECT_EQ(record->n_picks, 0);
+  });
+}
+
+TEST_F(SelIntentTest, PopupRuleChangeWithoutAnUndoMarkLeavesTheSectionAlone) {
+  session([&] {
+    UI_SC_tbr_data_s *record = equip_edges(UI_SC_SECTION_BODY_EDGES);
+    SC_section_s *section = nullptr;
+    ASSERT_EQ(SC_section_create(1, 0.01, 0.0095, 0.5, &section), 0);
+    const SC_tag_t picked[1] = {edge(AB)};
+    QJ_SC_input_data_s input;
+    SC_init_input_data(SC_EDGE_DUMB_EDGES, &input);
+    input.entities = {1, picked};
+    const int kind = SC_EDGE_DUMB_EDGES;
+    const double origin[3] = {0, 0, 0};
+    ASSERT_EQ(SC_section__add_rules_to_section(section, 1, &kind, &input, 0.0095, 0.01, 0.5, 0, 0, edge(AB),
+                                               origin, true, false, 0),
+              0);
+    ASSERT_EQ(pick(edge(AB), 3), UI_SC_REPORT);
+    record->section_obj = section;
+    const std::vector<tag_t> before = selected();
+
+    SEL_selected_object_s under = object(edge(AB), 70, 3);
+    DYN_POP_manager_list_s *list = nullptr;
+    UI_SC_process_popup(context_, 1, &under, nullptr, &list);
+    ASSERT_NE(list, nullptr);
+    DYN_POP_item_s *single = nullptr;
+    for (DYN_POP_item_s *item = list->first; item != nullptr; item = item->next)
+      if (std::string(item->label) == "Single Curve")
+        single = item;
+    ASSERT_NE(single, nullptr);
+    context_->g = KVUI_PRE_SELECT;
+    constexpr int MARK_FAILURE = 660001;
+    UNDO__fail_marks(MARK_FAILURE);
+    EXPECT_EQ(raised([&] { single->callback(single->client_data); }), MARK_FAILURE);
+    UNDO__fail_marks(0);
+    DYN_POP_free_list(list);
+    EXPECT_EQ(record->editing_section, 0);
+    EXPECT_EQ(context_->g, KVUI_PRE_SELECT);
+    EXPECT_EQ(selected(), before);
+    EXPECT_EQ(record->awaiting_seed, 0);
+    record->section_obj = nullptr;
+    SC_section_delete(section);
   });
 }
 

@@ -246,9 +246,8 @@ int face_rule(KVUI_selection_s *context, SEL_selected_object_s *picked, int inde
     if (!is_feature(picked->eid) || picked->tool_data == nullptr)
       return UI_SC_DONT_CARE;
     const tag_t feature = picked->eid;
+    // The candidate's record stays with the candidate list that owns it.
     record->seed = static_cast<const feature_candidate_s *>(picked->tool_data)->face;
-    UI_SC_free(picked->tool_data);
-    picked->tool_data = nullptr;
     QJ_SC_input_data_s input;
     SC_init_input_data(SC_FACE_FEATURE_FACES, &input);
     const SC_tag_t features[1] = {feature};
