@@ -58,13 +58,17 @@ struct request_s {
 template <std::size_t N>
 bool parse_list(const std::string &text, const std::array<word_bit_s, N> &words, std::uint32_t *first,
                 std::uint32_t *all, std::string *error, const char *what) {
-  if (text.empty() || text.front() == ',' || text.back() == ',') {
+  if (text.empty() || text.back() == ',') {
     *error = std::string("intent: a list of ") + what + " needs words separated by single commas";
     return false;
   }
   std::stringstream stream(text);
   std::string word;
   while (std::getline(stream, word, ',')) {
+    if (word.empty()) {
+      *error = std::string("intent: a list of ") + what + " needs words separated by single commas";
+      return false;
+    }
     std::uint32_t bit = 0;
     for (const word_bit_s &known : words)
       if (word == known.word)
