@@ -56,10 +56,17 @@ DYN_POP_manager_list_s *intent_popup(KVUI_selection_s *c) {
     return nullptr;
   int count = 0;
   SEL_selected_object_s *candidates = nullptr;
-  if (!GIT_SEL__find_sc_popup_cand(c, c->point, &count, &candidates))
+  if (!GIT_SEL__find_sc_popup_cand(c, c->point, &count, &candidates) || count <= 0)
     return nullptr;
   kvui::on_exit free_candidates([&] { SM_free(candidates); });
-  return UI_SC_process_popup(c, count, candidates);
+  GIT_popup_event_s event{};
+  event.object = candidates[0].eid;
+  event.view_seq = static_cast<std::uint32_t>(c->vsn);
+  for (int axis = 0; axis < 3; ++axis)
+    event.point[axis] = candidates[0].abspoint[axis];
+  DYN_POP_manager_list_s *list = nullptr;
+  UI_SC_process_popup(c, count, candidates, &event, &list);
+  return list;
 }
 
 DYN_POP_manager_list_s *client_popup(KVUI_selection_s *c) {

@@ -1,0 +1,43 @@
+// "intent" lines as the host's user writes them: the prompt a region rule
+// shows, and lines the host refuses before the session starts.
+#include <gtest/gtest.h>
+
+#include "host_runs.h"
+#include "temp_dir.h"
+
+namespace {
+
+TEST(HostIntent, RegionFacesPromptForTheSeedAndOffTakesTheRulesAway) {
+  const temp_dir dir;
+  const std::string script = "model " + example("solids.kvm") +
+                             "\nintent faces region,single kinds faces\nintent off\nintent off\nquit\n";
+  host_run_s run = run_host(dir.write("kvui-host-intent.kvs", script).string());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: selection intent on", "prompt: Select seed face for region",
+                                    "host: selection intent off", "host: selection intent off"}))
+      << run.output;
+}
+
+TEST(HostIntent, MalformedLinesAreRefusedBeforeTheSessionRuns) {
+  const temp_dir dir;
+  const struct {
+    const char *line, *says;
+  } cases[] = {
+      {"intent", "intent needs \"off\""},
+      {"intent faces", "intent needs \"off\""},
+      {"intent faces sideways", "unknown face rule \"sideways\""},
+      {"intent curves body-edges,,single", "single commas"},
+      {"intent faces single,single", "given twice"},
+      {"intent faces single faces body", "given twice"},
+      {"intent kinds edges", "intent needs faces or curves"},
+      {"intent curves single kinds wires", "unknown kind \"wires\""},
+      {"intent off now", "intent needs \"off\""},
+  };
+  for (const auto &c : cases) {
+    host_run_s run = run_host(dir.write("kvui-host-bad-intent.kvs", std::string(c.line) + "\nquit\n").string());
+    EXPECT_EQ(run.status, 1) << c.line;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.line << "\n" << run.output;
+  }
+}
+
+} // namespace
