@@ -57,6 +57,7 @@ struct journal_s {
     UNDO_mark_t after_mark;
   };
   std::vector<handler_s> handlers;
+  int failing_marks = 0; // test support: the code every mark fails with
 };
 journal_s g_journal;
 
@@ -160,6 +161,8 @@ void UNDO_save_bytes(void *address, std::size_t size) {
 
 int JA_SESSION_set_undo_mark(UNDO_KV_user_visibility_t visibility, const char *name,
                              UNDO_mark_t *mark) {
+  if (g_journal.failing_marks != 0)
+    return g_journal.failing_marks;
   const UNDO_mark_t id = ++g_journal.last_mark;
   ++g_journal.epoch;
   const bool visible = visibility != UNDO_KV_INVISIBLE;
@@ -179,6 +182,14 @@ int JA_SESSION_delete_undo_marks_up_to_mark(UNDO_mark_t mark, int) {
 
 int JA_SESSION_undo_to_mark(UNDO_mark_t mark) { return roll_back(mark); }
 int UNDO_KV_undo_to_mark(UNDO_mark_t mark) { return roll_back(mark); }
+
+int UNDO_KV_set_mark(UNDO_KV_user_visibility_t visibility, const char *name, UNDO_mark_t *mark) {
+  return JA_SESSION_set_undo_mark(visibility, name, mark);
+}
+
+int JA_SESSION_delete_undo_mark(UNDO_mark_t mark) { return UNDO_KV_delete_mark(mark); }
+
+void UNDO__fail_marks(int code) { g_journal.failing_marks = code; }
 
 int UNDO_KV_delete_mark(UNDO_mark_t mark) {
   if (!UNDO_KV_mark_exists(mark))

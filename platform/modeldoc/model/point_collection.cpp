@@ -152,3 +152,18 @@ bool JA_POINT_ask_coordinates(MODEL_tag_t point, double coordinates[3]) {
 int JA_POINT_ask_count() { return static_cast<int>(s.points.size()); }
 
 void JA_POINT__reset_for_tests() { s = state_s{}; }
+
+int JAX_SCALAR_COLLECTION_create_scalar(MODEL_tag_t part, double value, int unit, int update, MODEL_tag_t *out) {
+  return JA_SCALAR_COLLECTION_create_scalar(part, value, unit, update, out);
+}
+
+int JAX_POINT_COLLECTION_create_point_on_curve(MODEL_tag_t part, MODEL_tag_t curve, MODEL_tag_t scalar, int update,
+                                               MODEL_tag_t *out) {
+  return JA_POINT_COLLECTION_create_point_on_curve(part, curve, scalar, update, out);
+}
+
+int JAX_POINT_COLLECTION_create_point_intersect_curve_curve(MODEL_tag_t part, MODEL_tag_t first, MODEL_tag_t second,
+                                                            int option, const double help_point[3], int update,
+                                                            MODEL_tag_t *out) {
+  return JA_POINT_COLLECTION_create_point_intersect_curve_curve(part, first, second, option, help_point, update, out);
+}

@@ -51,8 +51,12 @@ int JA_SESSION_delete_undo_marks_up_to_mark(UNDO_mark_t mark, int compress);
 // Rolls back to the mark (which stays) and forgets the marks after it.
 int JA_SESSION_undo_to_mark(UNDO_mark_t mark);
 int UNDO_KV_undo_to_mark(UNDO_mark_t mark);
+// Sets a mark of the data manager with a copy of the name (null is no
+// name): 0 and the mark, as JA_SESSION_set_undo_mark.
+int UNDO_KV_set_mark(UNDO_KV_user_visibility_t visibility, const char *name, UNDO_mark_t *mark);
 // Forgets one mark; its changes belong to the mark before it.
 int UNDO_KV_delete_mark(UNDO_mark_t mark);
+int JA_SESSION_delete_undo_mark(UNDO_mark_t mark);
 int UNDO_KV_delete_all_marks();
 bool UNDO_KV_mark_exists(UNDO_mark_t mark);
 int UNDO_KV_set_mark_visibility(UNDO_mark_t mark, UNDO_KV_user_visibility_t visibility);
@@ -112,6 +116,10 @@ int lm_abort();
 // Test support: opens a data manager list that an abort closes.
 void LM__open_list();
 int LM__open_list_count();
+
+// Test support: while `code` is not 0, setting a mark (either form) fails
+// with it and sets none.
+void UNDO__fail_marks(int code);
 
 // Back to an empty journal.
 void DATAKEEP_reset_session();

@@ -10,6 +10,14 @@ using MODEL_tag_t = std::uint32_t;
 // else an error code and a null *out.
 int JA_SCALAR_COLLECTION_create_scalar(MODEL_tag_t part, double value, int unit, int update,
                                        MODEL_tag_t *out);
+// The unjournaled forms make the same objects (the data manager's marks
+// govern them rather than the session's).
+int JAX_SCALAR_COLLECTION_create_scalar(MODEL_tag_t part, double value, int unit, int update, MODEL_tag_t *out);
+int JAX_POINT_COLLECTION_create_point_on_curve(MODEL_tag_t part, MODEL_tag_t curve, MODEL_tag_t scalar, int update,
+                                               MODEL_tag_t *out);
+int JAX_POINT_COLLECTION_create_point_intersect_curve_curve(MODEL_tag_t part, MODEL_tag_t first, MODEL_tag_t second,
+                                                            int option, const double help_point[3], int update,
+                                                            MODEL_tag_t *out);
 // The scalar's value; false for a tag that is no scalar.
 bool JA_SCALAR_ask_value(MODEL_tag_t scalar, double *value);
 
