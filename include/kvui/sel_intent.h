@@ -124,7 +124,7 @@ struct UI_SC_data_s {
   void *rule_filter_data;
   UI_SC_snap_filter_fn_t snap_filter;
   void *snap_filter_data;
-  void *edited_feature;
+  tag_t edited_feature; // the feature being edited, 0 none
   UI_SC_disable_cb_t disable_cb;
   void *disable_data;
   UI_SC_single_pick_fn_t single_pick_test;
@@ -161,7 +161,7 @@ struct UI_SC_methods_table_s {
 // The toolbar record of an equipped context (context->sc_data), in the pool.
 struct UI_SC_tbr_data_s {
   KVUI_selection_s *sel_context;
-  void *edited_feature;
+  tag_t edited_feature; // the feature being edited, 0 none
   UI_SC_methods_table_s face_methods_table;
   UI_SC_methods_table_s wireframe_methods_table;
   std::int32_t face_rule;  // face rule index in force
@@ -209,7 +209,13 @@ struct UI_SC_tbr_data_s {
   std::int32_t pick_mode; // UI_SC_PICK_MODE_
   std::uint8_t chain_from_end;
   UI_SC_toolbar_method_data_s *options_ptr;
-  std::int32_t alt_region_input[3]; // first above 0: boundary rules instead of faces
+  // Boundary rules the region rules pass instead of boundary faces when
+  // their count is above 0.
+  struct {
+    std::int32_t rule_count;
+    std::int32_t *rule_kinds;
+    QJ_SC_input_data_s *rule_inputs;
+  } alt_region_input;
   std::uint8_t keep_section_open;
   std::uint8_t sorted_collector;
   std::uint8_t journaled;
