@@ -1,4 +1,5 @@
 #include "featmodel/feat.h"
+#include "sc/sc_internal.h"
 
 #include <map>
 
@@ -100,4 +101,7 @@ int execute_udf_func(int feature, const char *) {
 
 const std::vector<int> &FEAT_ask_udf_runs() { return g_model.udf_runs; }
 
-void FEATMODEL_reset_session() { g_model = model_s{}; }
+void FEATMODEL_reset_session() {
+  g_model = model_s{};
+  scm::reset_objects();
+}

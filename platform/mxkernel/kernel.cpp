@@ -109,6 +109,9 @@ void build(kernel_s &k) {
                      MODEL_TO_KERNEL;
         }
         edge = add(k, e);
+        k.entities[e.ends[0]].edges.push_back(edge);
+        if (e.ends[1] != e.ends[0])
+          k.entities[e.ends[1]].edges.push_back(edge);
         k.of_object[v.edge] = edge;
         k.entities[body].edges.push_back(edge);
       }
@@ -263,7 +266,7 @@ std::vector<MK_tag_t> KI_idcoen(MK_tag_t entity, int kind) {
     return e->kind == KI_CLASS_EDGE ? tags_of({e->ends[0], e->ends[1]})
            : e->kind == KI_CLASS_BODY ? tags_of(e->vertices) : std::vector<MK_tag_t>{};
   case KI_ADJ_EDGES:
-    if (e->kind == KI_CLASS_LOOP || e->kind == KI_CLASS_BODY)
+    if (e->kind == KI_CLASS_LOOP || e->kind == KI_CLASS_BODY || e->kind == KI_CLASS_VERTEX)
       return tags_of(e->edges);
     if (e->kind == KI_CLASS_FACE) {
       std::vector<std::size_t> all;

@@ -21,7 +21,7 @@ struct entity_s {
   double normal[3] = {0, 0, 0}; // face
   std::vector<std::size_t> faces;    // body: its faces; edge: the faces it bounds
   std::vector<std::size_t> loops;    // face: outer first; edge: the loops it lies in
-  std::vector<std::size_t> edges;    // body: all; loop: in loop order
+  std::vector<std::size_t> edges;    // body: all; loop: in loop order; vertex: the edges meeting there
   std::vector<std::size_t> vertices; // body
   // ---- curved faces and surfaces
   int surface = KI_SURFACE_PLANE; // face: the kind of its surface

@@ -1030,6 +1030,34 @@ std::string check_drawing_curves(const model_s &m) {
   });
 }
 
+// A feature's curves must have some length where their geometry is given,
+// and the parts not fully loaded must be parts of the model.
+std::string check_feature_curves(const model_s &m) {
+  constexpr double SHORTEST = 1e-9;
+  for (const auto &[feature, curves] : m.solids.feature_curves.lists) {
+    const int line = m.solids.feature_curves.lines.at(feature);
+    for (MODEL_tag_t curve : curves) {
+      const object_s &o = m.objects.find(curve)->second;
+      const MODEL_object_geometry_s &g = o.more->geometry;
+      bool degenerate = false;
+      if (g.given & MODEL_GEOM_LINE)
+        degenerate = std::hypot(g.line[1][0] - g.line[0][0], g.line[1][1] - g.line[0][1],
+                                g.line[1][2] - g.line[0][2]) <= SHORTEST;
+      else if (g.given & MODEL_GEOM_ARC)
+        degenerate = !(g.arc[5] > SHORTEST) || std::fabs(g.arc[1] - g.arc[0]) <= SHORTEST;
+      else if (o.more->has_ends)
+        degenerate = std::hypot(o.more->ends.v[2] - o.more->ends.v[0], o.more->ends.v[3] - o.more->ends.v[1]) <=
+                     SHORTEST;
+      if (degenerate && o.type != 2)
+        return model_words::at_line(line, "curve " + std::to_string(curve) + " is degenerate");
+    }
+  }
+  for (const auto &[part, line] : m.solids.partial)
+    if (std::find(m.parts.begin(), m.parts.end(), part) == m.parts.end())
+      return model_words::at_line(line, "no part " + std::to_string(part));
+  return {};
+}
+
 // References must name what they say they name.
 std::string check_references(model_s &m) {
   m.objects.sort();
@@ -1122,6 +1150,8 @@ std::string check_references(model_s &m) {
         return true;
       });
       !why.empty())
+    return why;
+  if (std::string why = check_feature_curves(m); !why.empty())
     return why;
   if (std::string why = featsets::check(m.features, [&](MODEL_tag_t t) {
         const auto at = m.objects.find(t);

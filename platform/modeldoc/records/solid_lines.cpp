@@ -22,6 +22,11 @@ constexpr int BODY_SUBTYPE = 0;
 constexpr int FACE_SUBTYPE = 2;
 constexpr int EDGE_SUBTYPE = 3;
 constexpr int MIN_LOOP_VERTICES = 3;
+constexpr int POINT_TYPE = 2, LINE_TYPE = 3, ARC_TYPE = 5, CONIC_TYPE = 6, SPLINE_TYPE = 9;
+
+bool is_curve_or_point_type(int type) {
+  return type == POINT_TYPE || type == LINE_TYPE || type == ARC_TYPE || type == CONIC_TYPE || type == SPLINE_TYPE;
+}
 // Relative to the loop's size: shorter edges, thinner loops and points
 // further off the loop's plane are refused.
 constexpr double RELATIVE_TOLERANCE = 1e-9;
@@ -271,6 +276,10 @@ std::string read_frec(store_s &store, const std::vector<std::string_view> &w, in
       frec.suppressed = true;
     else if (word == "udf")
       frec.udf_component = true;
+    else if (word == "curve")
+      frec.curve = true;
+    else if (word == "group")
+      frec.group = true;
     else if (!feature_after("control=", &frec.control) && !feature_after("class=", &frec.class_stands_for))
       return "unknown word \"" + std::string(word) + "\"";
   }
@@ -298,6 +307,33 @@ std::string read_frec_list(frec_lists_s &lists, const std::vector<std::string_vi
   return {};
 }
 
+// "partial <part> ..."
+std::string read_partial(store_s &store, const std::vector<std::string_view> &w, int line) {
+  if (w.size() < 2)
+    return "\"partial\" needs its parts";
+  for (std::size_t i = 1; i < w.size(); ++i) {
+    std::uint32_t part = 0;
+    if (!number(w[i], &part) || part == 0)
+      return "bad part \"" + std::string(w[i]) + "\"";
+    if (!store.partial.emplace(part, line).second)
+      return "part " + std::to_string(part) + " is given twice";
+  }
+  return {};
+}
+
+// "tolerances <distance> <angle>"
+std::string read_tolerances(store_s &store, const std::vector<std::string_view> &w) {
+  double distance = 0, angle = 0;
+  if (w.size() != 3 || !number(w[1], &distance) || !number(w[2], &angle))
+    return "\"tolerances\" needs a distance and an angle";
+  if (!std::isfinite(distance) || !std::isfinite(angle) || !(distance > 0) || !(angle > 0))
+    return "tolerances must be finite and above 0";
+  if (store.tolerances.given)
+    return "\"tolerances\" is given twice";
+  store.tolerances = {true, distance, angle};
+  return {};
+}
+
 std::string read_ncfeat(store_s &store, const std::vector<std::string_view> &w, int line) {
   store_s::ncfeat_s feat;
   feat.line = line;
@@ -321,7 +357,8 @@ std::string read_ncfeat(store_s &store, const std::vector<std::string_view> &w, 
 bool is_statement(std::string_view keyword) {
   return keyword == "body" || keyword == "loop" || keyword == "placement" || keyword == "frec" ||
          keyword == "facefrecs" || keyword == "facethreads" || keyword == "faceregions" ||
-         keyword == "bref" || keyword == "surface" || keyword == "ncfeat";
+         keyword == "bref" || keyword == "surface" || keyword == "ncfeat" || keyword == "featcurves" ||
+         keyword == "partial" || keyword == "tolerances";
 }
 
 std::string read(store_s &store, const std::vector<std::string_view> &w, int line) {
@@ -343,6 +380,12 @@ std::string read(store_s &store, const std::vector<std::string_view> &w, int lin
     return read_surface(store, w, line);
   if (w[0] == "ncfeat")
     return read_ncfeat(store, w, line);
+  if (w[0] == "featcurves")
+    return read_frec_list(store.feature_curves, w, line);
+  if (w[0] == "partial")
+    return read_partial(store, w, line);
+  if (w[0] == "tolerances")
+    return read_tolerances(store, w);
   return read_placement(store, w);
 }
 
@@ -443,6 +486,16 @@ std::string check(const store_s &store, const lookup_fn &lookup) {
     object_kind_s k{};
     if (!lookup(tag, &k) || k.proto == 0 || store.bodies.count(k.proto) == 0)
       return "placement of " + std::to_string(tag) + ": no occurrence of a body";
+  }
+  for (const auto &[feature, curves] : store.feature_curves.lists) {
+    const int line = store.feature_curves.lines.at(feature);
+    if (store.frecs.count(feature) == 0)
+      return at_line(line, "no \"frec\" " + std::to_string(feature));
+    for (std::uint32_t curve : curves) {
+      object_kind_s k{};
+      if (!lookup(curve, &k) || !is_curve_or_point_type(k.type))
+        return at_line(line, "object " + std::to_string(curve) + " is no curve or point");
+    }
   }
   return {};
 }

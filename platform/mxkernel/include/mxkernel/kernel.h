@@ -38,7 +38,7 @@ int KI_enbyty(MK_tag_t entity);
 
 // ---- Adjacency (KI_idcoen, KI_idcoen_sm) --------------------------------------------
 inline constexpr int KI_ADJ_VERTICES = 5001; // of an edge: its two vertices, start first
-inline constexpr int KI_ADJ_EDGES = 5002;    // of a loop: its edges in loop order; of a face or body: all
+inline constexpr int KI_ADJ_EDGES = 5002;    // of a loop: its edges in loop order; of a face or body: all; of a vertex: those meeting there
 inline constexpr int KI_ADJ_LOOPS = 5003;    // of a face: outer loop first; of an edge: the loops it lies in
 inline constexpr int KI_ADJ_FACES = 5004;    // of an edge: the one or two faces it bounds; of a body: all
 // The entities of a kind next to an entity, empty for an unknown entity or

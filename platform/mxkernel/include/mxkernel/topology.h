@@ -48,8 +48,8 @@ inline constexpr int MK_RANGE_STATUS_FOUND = 0;
 inline constexpr int MK_RANGE_STATUS_NOT_FOUND = 18272;
 // The result classes: a vertex, an edge, or the vertex nearest on an edge
 // (5004) or on a face (5006), whose second entity is the topology itself.
-inline constexpr int MK_RANGE_CLASS_VERTEX = 5001;
-inline constexpr int MK_RANGE_CLASS_EDGE = 5002;
+inline constexpr int MK_RANGE_CLASS_VERTEX = KI_CLASS_VERTEX;
+inline constexpr int MK_RANGE_CLASS_EDGE = KI_CLASS_EDGE;
 inline constexpr int MK_RANGE_CLASS_EDGE_VERTEX = 5004;
 inline constexpr int MK_RANGE_CLASS_FACE_EDGE = 5006;
 struct MK_TOPOL_range_result_s {

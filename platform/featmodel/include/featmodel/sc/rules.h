@@ -154,9 +154,8 @@ void SC_copy_input_data(int kind, const QJ_SC_input_data_s *from, QJ_SC_input_da
 // it has one). 0, or SC_ERR_BAD_KIND for a kind of another class,
 // SC_ERR_EMPTY_INPUT for an input that names nothing, SC_ERR_BAD_ENTITY for
 // a seed of the wrong kind, SC_ERR_BAD_VALUE for a bad angle; `out` is
-// emptied first. The edge and curve forms' flag: for edges, collect the
-// chain through laminar edges of other faces too; for curves, whether a
-// chain may cross itself.
+// emptied first. The edge and curve forms take their callers' collection
+// flag; what these rules collect does not depend on it.
 int SC_FACE_find_collected_faces_from_kveids(int kind, const QJ_SC_input_data_s *input,
                                              std::vector<SC_tag_t> *out);
 int SC_EDGE_find_collected_edges_from_kveids(int kind, const QJ_SC_input_data_s *input, bool flag,

@@ -13,6 +13,8 @@ using SC_mode_t = std::int32_t;
 inline constexpr int SC_ERR_SELF_INTERSECTION = 670002;
 // A tag that is no section.
 inline constexpr int SC_ERR_NO_SECTION = 670003;
+// A point added to a section lies farther than the tolerance from its ends.
+inline constexpr int SC_ERR_POINT_AWAY = 670009;
 // The body is not an awake sheet.
 inline constexpr int SC_ERR_NOT_A_SHEET = 670062;
 
@@ -121,8 +123,9 @@ int JA_SECTION_set_angle_tolerance(SC_tag_t section, double value);
 int JAX_SECTION_set_distance_tolerance(SC_tag_t section, double value);
 int JAX_SECTION_set_chaining_tolerance(SC_tag_t section, double value);
 int JAX_SECTION_set_angle_tolerance(SC_tag_t section, double value);
-// Adds a point of the model to the section: its output then closes at the
-// point (the nearest output end within the tolerance is taken to it).
+// Adds a point of the model (or of the point collection) to the section's
+// output: 0 when the output is empty or one of its ends lies within the
+// tolerance of the point, else SC_ERR_POINT_AWAY (nothing added).
 int JA_SECTION_add_smart_point(SC_tag_t section, SC_tag_t point, double tolerance);
 // An extracted point of a point, associated to the section: 0 and the point.
 int POINT_create_extract(SC_tag_t section, int mode, SC_tag_t point, int option, SC_tag_t *out);

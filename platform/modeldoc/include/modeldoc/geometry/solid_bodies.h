@@ -7,8 +7,15 @@
 //   loop <face> <body> x,y,z:<edge> x,y,z:<edge> ...   (the first loop of a
 //        face is its outer loop; each vertex names the edge to the next one)
 //   placement <occurrence> r00,r01,r02,tx,r10,r11,r12,ty,r20,r21,r22,tz
-//   frec <feature> type=<feature type> [hidden]   (a hidden member of its
-//        feature set, the object's "fset=", stands as that set)
+//   frec <feature> type=<feature type> [hidden] [curve] [group] [suppressed]
+//        (a hidden member of its feature set, the object's "fset=", stands
+//        as that set; a curve feature; a group of features; suppressed)
+//   featcurves <feature> <curve> ...   (the curves and points a feature made,
+//        each of type 2, 3, 5, 6 or 9 and, where its geometry is given,
+//        of some length)
+//   partial <part> ...   (parts that are not fully loaded)
+//   tolerances <distance> <angle>   (the modelling distance tolerance and
+//        angular tolerance in degrees, both finite and above 0)
 //   facefrecs <face> <feature> ...   (the feature records owning a face)
 //   ncfeat <feature> <face> ...   (a manufacturing feature, an object of
 //        type 111, and the faces it contains)
@@ -54,6 +61,8 @@ struct frec_s {
   bool meta = false;
   bool suppressed = false;
   bool udf_component = false;        // a selectable component of a user-defined feature
+  bool curve = false;                // a curve feature
+  bool group = false;                // a group of features
   std::uint32_t control = 0;         // a control feature set's control feature
   std::uint32_t class_stands_for = 0; // what the record's class offers in its place
   int line = 0;
@@ -89,6 +98,13 @@ struct store_s {
   };
   std::vector<ncfeat_s> ncfeats; // in file order
   std::map<std::uint32_t, std::array<double, 12>> placements;
+  frec_lists_s feature_curves;          // the curves and points a feature made
+  std::map<std::uint32_t, int> partial; // parts not fully loaded, with their lines
+  struct tolerances_s {
+    bool given = false;
+    double distance = 0;
+    double angle = 0; // degrees
+  } tolerances;
 };
 
 } // namespace solids
