@@ -30,6 +30,7 @@ std::string sections_model() {
   m += "object 11 type=3 line=300,0,0,400,0,0\n";
   m += "object 12 type=3 line=400,0,0,400,100,0\n";
   m += "object 70 type=2 point=500,0,0\n";
+  m += "object 71 type=2 point=300,0,0\n";
   return m;
 }
 
@@ -339,6 +340,111 @@ TEST_F(ScRulesTest, APointStepThatCannotSetItsMarkChangesNothing) {
   const int before = marks();
   UI_SC_add_point_to_section(section, 0, 0.01);
   EXPECT_EQ(marks(), before);
+}
+
+
+// What section completion tells the application, in order.
+struct completion_seen_s {
+  std::vector<std::string> events;
+};
+void completion_changed(SC_section_s *section, tag_t, bool added, void *data) {
+  std::vector<SC_tag_t> out;
+  SC_section_ask_output(section, &out);
+  static_cast<completion_seen_s *>(data)->events.push_back(std::string(added ? "added " : "removed ") +
+                                                           std::to_string(out.size()));
+}
+void completion_done(SC_section_s *, void *data) { static_cast<completion_seen_s *>(data)->events.push_back("done"); }
+
+class ScCompletionTest : public ScRulesTest {
+protected:
+  void SetUp() override {
+    ScRulesTest::SetUp();
+    parent_ = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
+    SEL_set_defaults(parent_, 1u << SELECT_SINGLE, 0, nullptr, nullptr, nullptr);
+    parent_->g = KVUI_SELECT_SINGLE;
+    record_.sel_context = parent_;
+    record_.entity_kinds = UI_SC_KIND_CURVES | UI_SC_KIND_EDGES | UI_SC_KIND_POINTS;
+    record_.distance_tolerance = 0.01;
+    record_.chaining_tolerance = 0.0095;
+    record_.angle_tolerance = 5;
+    parent_->sc_data = &record_;
+    section_ = new_section();
+  }
+  void TearDown() override {
+    parent_->sc_data = nullptr;
+    SEL__free_context_lists(parent_);
+    SM_free(parent_);
+    ScRulesTest::TearDown();
+  }
+  int complete() {
+    UI_SC_section_data_s data{};
+    data.section = section_;
+    data.parent_context = parent_;
+    data.apply_current_selection = 1;
+    data.changed_cb = completion_changed;
+    data.done_cb = completion_done;
+    data.client_data = &seen_;
+    return UI_SC_complete_section(&data);
+  }
+  void select(tag_t tag) {
+    SEL_selected_object_s object{};
+    SEL_initialize_selected_object_full(&object, tag);
+    SEL_add_to_list(&parent_->selected_list, &object);
+  }
+  KVUI_selection_s *parent_ = nullptr;
+  UI_SC_tbr_data_s record_{};
+  SC_section_s *section_ = nullptr;
+  completion_seen_s seen_;
+};
+
+TEST_F(ScCompletionTest, ASelectionGoesIntoTheSectionAndACompletionContextEditsItFurther) {
+  in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [&] {
+    select(10);
+    select(11);
+    KVUI_selection_s *before = SEL_ask_current_selection_context();
+    EXPECT_EQ(complete(), -2);
+    EXPECT_EQ(output(section_), (std::vector<SC_tag_t>{10, 11}));
+    EXPECT_TRUE(tags(&parent_->selected_list).empty()) << "the step's objects leave the parent's list";
+    KVUI_selection_s *completion = SEL_ask_current_selection_context();
+    ASSERT_NE(completion, before);
+    ASSERT_EQ(record_.completion_context, completion);
+    const auto *own = static_cast<const UI_SC_tbr_data_s *>(completion->sc_data);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->parent_context, parent_);
+    EXPECT_EQ(own->section_obj, section_);
+    EXPECT_EQ(tags(&completion->selected_list), (std::vector<tag_t>{10, 11})) << "the output is selected there";
+
+    UI_SC_disable_section();
+    EXPECT_EQ(SEL_ask_current_selection_context(), before);
+    EXPECT_EQ(record_.completion_context, nullptr);
+    EXPECT_EQ(seen_.events, std::vector<std::string>{"done"});
+  });
+}
+
+TEST_F(ScCompletionTest, ASinglePointClosesTheSectionAtOnce) {
+  in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [&] {
+    select(10);
+    EXPECT_EQ(complete(), -2);
+    UI_SC_disable_section();
+    KVUI_selection_s *before = SEL_ask_current_selection_context();
+
+    // A point away from the section's ends is refused: shown, and undone.
+    select(70);
+    HL_queue_answer("OK");
+    EXPECT_EQ(complete(), -2);
+    EXPECT_EQ(SEL_ask_current_selection_context(), before) << "no completion context is left open";
+    EXPECT_EQ(output(section_), std::vector<SC_tag_t>{10});
+    const auto boxes = HL_ask_shown_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Cannot add to section");
+
+    // A point at an end closes the section there.
+    select(71);
+    EXPECT_EQ(complete(), -2);
+    EXPECT_EQ(SEL_ask_current_selection_context(), before);
+    EXPECT_GT(output(section_).size(), 1u);
+    EXPECT_EQ(HL_ask_shown_boxes().size(), 1u);
+  });
 }
 
 } // namespace
