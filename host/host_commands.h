@@ -35,6 +35,9 @@ void host_register_session_commands(const char *script);
 // user interface has started).
 void host_show_screen();
 
+// "intent [faces <rule>,...] [curves <rule>,...] [kinds <kind>,...]" and
+// "intent off": selection intent on the current context.
+void host_register_intent_commands();
 // Registers the script commands "model <file>" (looked up beside `script`
 // when relative) and "selected" (before the script is read).
 void host_register_selection_commands(const char *script);

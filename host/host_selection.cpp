@@ -26,6 +26,7 @@
 #include <kvui/git_context.h>
 #include <kvui/infer_pt.h>
 #include <kvui/sel.h>
+#include <kvui/sel_intent.h>
 #include <kvui/sel_fp.h>
 #include <kvui/sel_ui.h>
 
@@ -265,6 +266,8 @@ void host_start_selection() {
   // The snap methods' toggles and their toolbar (shown when the menu
   // directory holds its file).
   INFER_PT_init_module();
+  // The Selection Intent toolbar, unavailable until a context is equipped.
+  UI_SC_init_module();
   HL_open_graphics_window(0);
   ds9_init_window_options(0);
   // The first graphics window sizes the selection ball from the pick

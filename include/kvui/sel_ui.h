@@ -15,7 +15,8 @@ KVUI_EXPORT bool UI_SC_qualify_inherited_object(SEL_selected_object_s *object,
 // select or deselect gesture.
 KVUI_EXPORT void UI_SC_modify_sel_candidate_list(KVUI_selection_s *context, SEL_list_s *candidates,
                                                  void *appl_data);
-// Frees the smart collectors of selection intent; only code 3 does anything.
+// Frees selection intent's pool (reason 3 only: the persistent list was
+// cleared), unless UI_SC_skip_free_all asked it not to.
 KVUI_EXPORT void UI_SC_free_all(int code);
 // Tells the macro engine that the selection preferences were set.
 KVUI_EXPORT void SEL_set_macro_sel_prefs_flag();
@@ -79,6 +80,10 @@ KVUI_EXPORT void SEL_ask_standard_mode_procs(int mode, SEL_mode_type_list_fn_t *
 // The selected index of the toolbar's scope box (0 the whole assembly, 1 the
 // work part), and the user choosing one.
 KVUI_EXPORT int SEL_ask_scope_filter_index();
+// The selected index of the toolbar's type-filter box, and setting it (the
+// two switches say whether the filter is applied and the box redrawn).
+KVUI_EXPORT int SEL_ask_type_filter_index();
+KVUI_EXPORT void SEL_set_type_filter_index(int index, int apply, int redraw);
 KVUI_EXPORT void SEL_set_scope_filter_index(int index);
 
 // ---- A selection mode's own type list ----

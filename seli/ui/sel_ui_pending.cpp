@@ -1,5 +1,5 @@
-// Stands for the selection user interface (toolbar, selection intent,
-// tabular notes) until it is built: it keeps nothing on screen.
+// Stands for the selection user interface (toolbar, tabular notes) until
+// it is built: it keeps nothing on screen.
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
 #include <kvui/evt.h>
@@ -12,6 +12,7 @@ namespace {
 struct state_s {
   int toolbar_updates = 0;
   int macro_prefs_flags = 0;
+  int type_filter_index = 0;
 };
 state_s s;
 const kvui::session_registration reg{"selection ui", [] { s = state_s{}; }, kvui::reset_phase::normal,
@@ -30,9 +31,6 @@ void SEL_process_edge_highlight_button() {}
 // The detailed-filter dialog does not exist yet: nothing to desensitize.
 void SEL_dfil_ui_desensitize_items() {}
 
-// No collector exists before selection intent does.
-void UI_SC_free_all(int) {}
-bool UI_SC_qualify_inherited_object(SEL_selected_object_s *, KVUI_selection_s *) { return true; }
 
 void SEL_register_error_table() {
   // Texts whose arguments are known only when raised are registered then.
@@ -78,6 +76,10 @@ int select_class(const char *, const char *, KVUI_selection_s *context, int, boo
   return response;
 }
 
-// Selection intent has no rule active until it is built: the candidates
-// of a pick stay as the search left them.
-void UI_SC_modify_sel_candidate_list(KVUI_selection_s *, SEL_list_s *, void *) {}
+// The selection toolbar has no chaining button yet.
+bool SEL_ask_toolbar_chaining() { return false; }
+
+// The selection toolbar's type-filter box does not exist yet: the index is
+// kept, so that a caller that sets the filter up again can put it back.
+int SEL_ask_type_filter_index() { return s.type_filter_index; }
+void SEL_set_type_filter_index(int index, int, int) { s.type_filter_index = index; }

@@ -6,6 +6,7 @@
 
 #include <kvui/sel.h>
 #include <kvui/sel_intent.h>
+#include <kvui/tbr_records.h>
 
 struct DLG_cb_data_s;
 struct KVUI_DIALOG_PICK_CB_s;
@@ -23,7 +24,7 @@ struct UI_SC_popup_record_s {
 // Module state: one instance, registered for reset.
 struct module_s {
   bool started = false;
-  int toolbar_id = 0;
+  TBR_toolbar_id *toolbar = nullptr;
   void *face_combo = nullptr;
   void *curve_combo = nullptr;
   bool intent_on = true;
@@ -40,6 +41,20 @@ struct module_s {
   bool skip_free_all = false;
 };
 module_s &module();
+// Whether some context (the persistent one or another) has selection intent.
+bool any_enabled();
+void note_equipped(KVUI_selection_s *context);
+
+inline constexpr const char *TOOLBAR_FILE = "kv_sc.tbr";
+inline constexpr const char *FACE_COMBO = "KV_SC_FACES";
+inline constexpr const char *CURVE_COMBO = "KV_SC_WIREFRAME";
+inline constexpr int BUTTON_STOP_AT_INTERSECTION = 2121;
+inline constexpr int BUTTON_FOLLOW_FILLET = 2122;
+inline constexpr int BUTTON_MORE_OPTIONS = 2123;
+void register_combo_boxes();
+// The toolbar and its combo boxes, when the module has started.
+void set_toolbar_available(bool available);
+void set_combo_sensitive(void *combo, bool sensitive);
 
 // The toolbar record of a context, or null.
 UI_SC_tbr_data_s *record_of(KVUI_selection_s *context);
@@ -83,9 +98,11 @@ bool rule_filter_accepts(const UI_SC_tbr_data_s *record, tag_t candidate, int ki
                          const QJ_SC_input_data_s *input);
 
 // ---- Selecting ----
-// Selects a member in the picked object's view carrying `rule` (null: none).
+// Selects a member in the picked object's view, carrying a copy of the rule
+// (kind and input; a null input: no rule data), marked as a single pick in
+// `single_view`.
 void select_member(KVUI_selection_s *context, const SEL_selected_object_s *picked, tag_t member,
-                   const UI_SC_rule_data_s *rule, int single_view);
+                   int kind, const QJ_SC_input_data_s *input, int single_view);
 // Records the pick (seed, seed point, seed position) in the record.
 void record_pick(UI_SC_tbr_data_s *record, KVUI_selection_s *context, tag_t seed);
 void clear_pick(UI_SC_tbr_data_s *record);
@@ -113,7 +130,10 @@ const char *curve_label(int index);
 
 // ---- Multiple picks ----
 int mpicks_sel_cb(DLG_cb_data_s *dialog, void *data, KVUI_DIALOG_PICK_CB_s *pick);
-void mpicks_destroy_cb(int done, int reason, void *data);
+// Called when the context is popped: reason 1 is a normal end.
+void mpicks_destroy_cb(int reason, int, void *data);
+// Open requests; freeing the pool forgets them.
+void forget_mpicks_requests();
 int mpicks_filter_cb(tag_t *object, int *type_subtype, void *data, KVUI_selection_s *context);
 // Opens the further picks of a two-pick rule from its seed (result 2), or
 // 0 when the entity is of a kind the record does not allow.
@@ -130,6 +150,14 @@ void publish_face_rule(UI_SC_tbr_data_s *record);
 void publish_curve_rule(UI_SC_tbr_data_s *record);
 
 // ---- Pop-up ----
+// Deselects the whole rule that selected an entity of the selected list.
+bool deselect_rule_of(KVUI_selection_s *context, tag_t entity);
 void free_popup_records();
 
+} // namespace sc
+
+namespace sc {
+// A one-entity rule input for an entity (kind 13 for a face or type 197, 0
+// for an edge, 20 otherwise) naming *storage; answers the kind.
+int single_rule_of(tag_t entity, QJ_SC_input_data_s *input, const tag_t *storage);
 } // namespace sc
