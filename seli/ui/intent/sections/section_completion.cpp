@@ -58,14 +58,6 @@ void take_off_list(SEL_list_s *list, const std::vector<tag_t> &tags) {
     SEL_find_and_remove_objects_from_list(list, static_cast<int>(tags.size()), tags.data());
 }
 
-// Crossings of the chain accepted as limits: those the chain filter takes.
-bool intersection_filter(tag_t member, tag_t other, const double *, void *data) {
-  const auto *filter_data = static_cast<UI_SC_intersection_filter_data_s *>(data);
-  if (filter_data == nullptr || filter_data->record == nullptr)
-    return true;
-  return UI_SC_discover_chains_filter(other, filter_data->record);
-}
-
 // The parameter of a curve nearest a point; false for no curve.
 bool parameter_at(tag_t curve, const double point[3], double *t) {
   EVC_evaluator_s *evaluator = EVC_initialize(curve);
@@ -137,7 +129,7 @@ SC_sort_sin_reference_data_s search_intersections(UI_SC_tbr_data_s *record, int 
   tag_t start_connector = NULL_TAG, end_connector = NULL_TAG;
   UI_SC_collector_discover_intersections(sorted, static_cast<int>(members.size()), members.data(), reversed.get(),
                                          false, record->seed, record->seed_point, record->chaining_tolerance,
-                                         intersection_filter, &data, &start_connector, &end_connector, &found);
+                                         sc::sections::intersection_filter, &data, &start_connector, &end_connector, &found);
   return found;
 }
 

@@ -42,6 +42,10 @@ namespace sc::sections {
 // The suggested section type of a rule kind (UI_SC_SECTION_ bits), with the
 // kind of collector it suits (1 faces, 2 curves, 0 a fillet chain).
 int suggested_type_of_rule(int rule_kind, int n_entities, bool fillet_tangent, int *collector_kind);
+// The filter of a fillet chain and of intersection search: a crossing or
+// continuation the chain filter of the record takes (data: a
+// UI_SC_intersection_filter_data_s).
+bool intersection_filter(tag_t member, tag_t candidate, const double *point, void *data);
 // The error box of a failed section edit, with the error's text.
 void show_cannot_add(int code);
 
