@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "modeldoc/geometry/annotation_points.h"
 #include "modeldoc/geometry/drawing_curves.h"
@@ -22,7 +24,10 @@
 #include "modeldoc/geometry/solid_bodies.h"
 #include "mxkernel/kernel.h"
 #include "datakeep/ki_lists.h"
+#include "featmodel/modl/features.h"
+#include "featmodel/sc/rules.h"
 #include "featmodel/surface_point.h"
+#include "mxkernel/topology.h"
 #include "sampler/arc_curves.h"
 #include "sampler/curve_queries.h"
 #include "sampler/curves.h"
@@ -288,6 +293,76 @@ void shoot_bodies() {
 
 } // namespace
 
+// Selection intent's rules over what loaded: every rule collects from the
+// topology and the features' curves without failing on a seed of the
+// right kind, each member once, and the modelling tolerances are numbers.
+void collect_intent() {
+  if (!(MODL_ask_distance_tol() > 0) || !(MODL_ask_angular_tol() > 0))
+    __builtin_trap();
+  auto check = [](int kind, const QJ_SC_input_data_s &in, bool must_succeed) {
+    std::vector<SC_tag_t> out;
+    const int error = kind >= 20   ? SC_CURVE_find_collected_curves_from_kveids(kind, &in, true, &out)
+                      : kind >= 13 ? SC_FACE_find_collected_faces_from_kveids(kind, &in, &out)
+                                   : SC_EDGE_find_collected_edges_from_kveids(kind, &in, true, &out);
+    if ((must_succeed && error != 0) || (error != 0 && !out.empty()))
+      __builtin_trap();
+    std::sort(out.begin(), out.end());
+    if (std::adjacent_find(out.begin(), out.end()) != out.end())
+      __builtin_trap(); // each member once
+  };
+  const solids::store_s &store = MODEL_ask_solid_bodies();
+  for (const auto &[feature, curves] : store.feature_curves.lists) {
+    FREC_is_curve_frec(feature);
+    FSET_frec_is_a_group(feature);
+    SUP_is_feature_suppressed(feature);
+    QJ_SC_input_data_s in;
+    SC_init_input_data(21, &in);
+    in.entities = {1, &feature};
+    check(21, in, true);
+    SC_init_input_data(23, &in);
+    in.feature_chain = {1, feature, curves.front(), false, MODL_ask_distance_tol(), MODL_ask_angular_tol()};
+    check(22, in, false);
+    check(23, in, false);
+  }
+  for (const auto &[tag, body] : store.bodies) {
+    QJ_SC_input_data_s in;
+    SC_init_input_data(17, &in);
+    in.body.body = tag;
+    check(17, in, true);
+    check(4, in, true);
+    check(6, in, true);
+    const std::vector<MK_tag_t> faces = KI_idcoen(es7010_occ(tag), KI_ADJ_FACES);
+    const std::vector<MK_tag_t> edges = KI_idcoen(es7010_occ(tag), KI_ADJ_EDGES);
+    if (!faces.empty()) {
+      SC_init_input_data(15, &in);
+      in.region.seed = pxlook(faces.front());
+      in.region.angle_tolerance = 30;
+      check(14, in, true);
+      check(15, in, true);
+      SC_init_input_data(18, &in);
+      in.adjacent.face = pxlook(faces.front());
+      check(18, in, true);
+    }
+    if (!edges.empty()) {
+      SC_init_input_data(2, &in);
+      in.chain = {pxlook(edges.front()), pxlook(edges.back()), true, 30, false};
+      check(1, in, true);
+      check(2, in, true);
+      SC_init_input_data(9, &in);
+      in.vertex = {pxlook(edges.front()), false, 30, false};
+      check(8, in, true);
+      check(9, in, true);
+      double box[6];
+      if (PX_ask_box_of_solid(es7010_occ(tag), box)) {
+        MK_TOPOL_range_result_s r{};
+        if (MK_TOPOL_range_vector(box, es7010_occ(tag), 1e-3, MK_RANGE_TOKEN_NEAREST, MK_RANGE_TOKEN_EDGES_VERTICES,
+                                  &r) != KI_OK)
+          __builtin_trap();
+      }
+    }
+  }
+}
+
 // The manufacturing library lists what loaded into a work file: each name
 // fits an entry of the legacy list menu, and the file closes.
 void list_manufacturing() {
@@ -322,6 +397,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     return 0;
   }
   shoot_bodies();
+  collect_intent();
   walk_s walk;
   for (walk.view = 0; walk.view <= 3; ++walk.view)
     DSS_IIF_cycle_view(walk.view, visit, &walk);

@@ -112,8 +112,9 @@ TEST_F(KernelTopology, RaysAndRangesFindTheNearestTopology) {
         << c.what;
     EXPECT_EQ(r.status, c.status) << c.what;
     EXPECT_EQ(r.result_class, c.result_class) << c.what;
-    if (c.object != 0)
+    if (c.object != 0) {
       EXPECT_EQ(pxlook(r.entities[0]), static_cast<MK_model_tag_t>(c.object)) << c.what;
+    }
   }
   MK_TOPOL_range_result_s r{};
   const double nan_point[3] = {std::nan(""), 0, 0}, p[3] = {0, 0, 0};

@@ -8,12 +8,22 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <queue>
 #include <tuple>
 #include <unordered_map>
 
 namespace {
+
+// A query point a float can hold: one beyond it (or not a number) is near
+// nothing, whatever precision the build computes distances in.
+bool within_single_precision(const double p[3]) {
+  for (int i = 0; i < 3; ++i)
+    if (!(std::fabs(p[i]) <= FLT_MAX))
+      return false;
+  return true;
+}
 
 constexpr std::size_t LEAF_CAPACITY = 16;
 constexpr int MAX_DEPTH = 20;
@@ -565,7 +575,7 @@ std::vector<OCTR_tag_t> OCTR_ask_point_neighbors(const OCTR_octree_s *octree, co
 std::vector<OCTR_tag_t> OCTR_ask_point_neighbors_filtered(const OCTR_octree_s *octree, const double point[3],
                                                           double radius, const OCTR_frustum_s *frustum,
                                                           OCTR_filter_fn_t filter, void *data) {
-  if (octree == nullptr || point == nullptr || !(radius >= 0))
+  if (octree == nullptr || point == nullptr || !(radius >= 0) || !within_single_precision(point))
     return {};
   const double r2 = radius * radius;
   auto classify = [&](const double bounds[6]) {

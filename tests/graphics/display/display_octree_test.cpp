@@ -154,6 +154,12 @@ TEST(OctreeTest, RefusesBadBoxesAndAnswersNothingWhenEmpty) {
   OCTR_add_object(tree.get(), 9, a);
   OCTR_add_object(tree.get(), 4, b);
   EXPECT_EQ(OCTR_ask_nearest_with_filter(tree.get(), p, nullptr, nullptr, nullptr), 4u);
+  // A point a float cannot hold, or no number, is near nothing, however wide the radius.
+  EXPECT_EQ(OCTR_ask_point_neighbors(tree.get(), p, 10).size(), 2u);
+  for (double beyond : {1e39, -1e300, std::nan("")}) {
+    const double far[3] = {0, beyond, 0};
+    EXPECT_TRUE(OCTR_ask_point_neighbors(tree.get(), far, HUGE_VAL).empty()) << beyond;
+  }
 }
 
 // View 1 shows x 0..1000, y 0..800 at scale 1 and clips in depth between
