@@ -270,6 +270,7 @@ void host_register_session_commands(const char *script) {
   host_register_toolbar_control_commands();
   host_register_selection_calls();
   host_register_feature_calls();
+  host_register_intent_calls();
 }
 
 void host_show_screen() {

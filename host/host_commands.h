@@ -25,6 +25,9 @@ void host_register_selection_calls();
 // The feature commands "features" (the Select Features dialog) and
 // "inherit-features [<required>]" (before the script is read).
 void host_register_feature_calls();
+// The selection-intent commands "collect" and "section" (before the script
+// is read).
+void host_register_intent_calls();
 // Registers every line a session script may use but those that read or
 // write profile files and define user commands (before the script is read).
 void host_register_session_commands(const char *script);

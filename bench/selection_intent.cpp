@@ -1,0 +1,159 @@
+// Selection intent at scale, each case's cost per member of the large case
+// over that of the small one ("growth", flat is 1; at most 2 holds):
+// chain discovery (connected and straightest) along a staircase of 10,000
+// curves among 100,000 displayed objects against 1,000 curves among 1,000,
+// and the grouping of 10,000 selected objects in 100 rules against 1,000
+// objects in 100 rules. Times are the thread's CPU time.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "bench_pair.h"
+
+#include "basesvc/memory/sm.h"
+#include "featmodel/sc/rules.h"
+#include "headless/headless.h"
+#include "modeldoc/model/model.h"
+#include "session_reset.h"
+#include <kvui/sel.h>
+#include <kvui/sel_intent.h>
+#include <kvui/sel_intent_sections.h>
+
+namespace {
+
+constexpr int SMALL = 1000, LARGE = 10000;
+constexpr int LARGE_DISPLAYED = 100000;
+constexpr double STEP = 10;
+constexpr double TOLERANCE = 0.01;
+constexpr int RULES = 100;
+
+std::string num(double v) { return std::to_string(v); }
+
+// A staircase of `count` lines from the origin, tags from 1, and `others`
+// short lines far from it (tags after), every object in view 1 and the
+// display's octree.
+std::string staircase_model(int count, int others) {
+  std::string m = "part 900000\nview 1 -1000 -1000 2000000 2000000 work\n";
+  m.reserve(static_cast<std::size_t>(count + others) * 120);
+  auto corner = [](int k, double *x, double *y) {
+    *x = ((k + 1) / 2) * STEP;
+    *y = (k / 2) * STEP;
+  };
+  auto line = [&m](int tag, double x0, double y0, double x1, double y1) {
+    const std::string lx = num(std::min(x0, x1)), hx = num(std::max(x0, x1));
+    const std::string ly = num(std::min(y0, y1)), hy = num(std::max(y0, y1));
+    m += "object " + std::to_string(tag) + " type=3 line=" + num(x0) + "," + num(y0) + ",0," + num(x1) + "," +
+         num(y1) + ",0 box3=" + lx + "," + ly + ",0," + hx + "," + hy + ",0 box=1:" + lx + "," + ly + "," + hx +
+         "," + hy + "\n";
+  };
+  for (int i = 0; i < count; ++i) {
+    double a[2], b[2];
+    corner(i, &a[0], &a[1]);
+    corner(i + 1, &b[0], &b[1]);
+    line(i + 1, a[0], a[1], b[0], b[1]);
+  }
+  // The others in rows below the staircase, apart from each other.
+  for (int j = 0; j < others; ++j) {
+    const double x = (j % 1000) * 3 * STEP, y = -STEP * (2 + 2 * (j / 1000));
+    line(count + 1 + j, x, y, x + STEP, y);
+  }
+  return m;
+}
+
+void load(const std::string &model, benchmark::State &state) {
+  kvui_test_reset_session();
+  HL_install();
+  std::string error;
+  if (MODEL_load_text(model.c_str(), &error) != 0)
+    state.SkipWithError(error.c_str());
+}
+
+// CPU nanoseconds of one discovery along the staircase (the members found
+// must be all of it).
+double discover(int count, int type, benchmark::State &state) {
+  int found = 0, n_rules = 0;
+  tag_t *entities = nullptr;
+  std::uint8_t closed = 0;
+  UI_SC_chain_rule_s *rules = nullptr;
+  const double ns = bench::cpu_ns_of([&] {
+    UI_SC_discover_chains(count / 2, type, true, TOLERANCE, 5, nullptr, nullptr, &found, &entities, &closed,
+                          &n_rules, &rules);
+  });
+  if (found != count)
+    state.SkipWithError("the chain did not run the whole staircase");
+  SM_free(entities);
+  UI_SC_free_chain_rules(n_rules, rules);
+  return ns;
+}
+
+void BM_DiscoverChains(benchmark::State &state) {
+  const int type = static_cast<int>(state.range(0));
+  const std::string small_model = staircase_model(SMALL, 0);
+  const std::string large_model = staircase_model(LARGE, LARGE_DISPLAYED - LARGE);
+  double small_ns = 0, large_ns = 0;
+  for (auto _ : state) {
+    load(small_model, state);
+    small_ns += discover(SMALL, type, state);
+    load(large_model, state);
+    large_ns += discover(LARGE, type, state);
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["ns_per_op"] = large_ns / (iterations * LARGE);
+  state.counters["small_ns_per_op"] = small_ns / (iterations * SMALL);
+  state.counters["growth"] = small_ns > 0 ? (large_ns / LARGE) / (small_ns / SMALL) : 0;
+  kvui_test_reset_session();
+}
+BENCHMARK(BM_DiscoverChains)->Arg(UI_SC_CHAIN_CONNECTED)->Arg(UI_SC_CHAIN_STRAIGHTEST)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A list of `count` curves selected by `RULES` rules, each rule's objects
+// carrying its own copy of the rule's input (as a rule selects them).
+void fill_list(SEL_list_s *list, int count) {
+  std::vector<tag_t> seeds(RULES);
+  for (int r = 0; r < RULES; ++r)
+    seeds[r] = static_cast<tag_t>(r + 1);
+  for (int i = 0; i < count; ++i) {
+    const int r = i % RULES;
+    QJ_SC_input_data_s input{};
+    SC_init_input_data(SC_CURVE_DUMB_CURVES, &input);
+    input.entities.count = 1;
+    input.entities.tags = &seeds[r];
+    auto *rule = static_cast<UI_SC_rule_data_s *>(UI_SC_calloc(1, sizeof(UI_SC_rule_data_s)));
+    rule->n_rules = 1;
+    rule->rule_kinds = static_cast<std::int32_t *>(UI_SC_calloc(1, sizeof(std::int32_t)));
+    rule->rule_kinds[0] = SC_CURVE_DUMB_CURVES;
+    rule->rule_inputs = static_cast<QJ_SC_input_data_s *>(UI_SC_calloc(1, sizeof(QJ_SC_input_data_s)));
+    SC_copy_input_data(SC_CURVE_DUMB_CURVES, &input, rule->rule_inputs);
+    SEL_selected_object_s object{};
+    SEL_initialize_selected_object_full(&object, static_cast<tag_t>(1 + i));
+    object.tool_data = rule;
+    SEL_add_to_list(list, &object);
+  }
+}
+
+void BM_GroupRules(benchmark::State &state) {
+  load(staircase_model(LARGE, 0), state);
+  SEL_list_s small{}, large{};
+  SEL_initialize_selection_list(&small);
+  SEL_initialize_selection_list(&large);
+  fill_list(&small, SMALL);
+  fill_list(&large, LARGE);
+  auto run = [&](int n) {
+    SEL_list_s *list = n == SMALL ? &small : &large;
+    int count = 0;
+    int *kinds = nullptr;
+    QJ_SC_input_data_s *inputs = nullptr;
+    const UI_SC_rules_options_s options{false, false, false, false};
+    UI_SC_rules_from_list(list, &options, &count, nullptr, &kinds, &inputs);
+    if (count != RULES)
+      state.SkipWithError("the list did not group into its rules");
+    UI_SC_free_rule_inputs(count, kinds, inputs);
+  };
+  bench::growth(state, SMALL, LARGE, run);
+  SEL_free_list(&small, false);
+  SEL_free_list(&large, false);
+  kvui_test_reset_session();
+}
+BENCHMARK(BM_GroupRules)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
