@@ -1,5 +1,6 @@
 // The reader of user-tool files: keyword lines driven through a table of
 // transitions into a tool record and its components.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <iterator>
@@ -448,12 +449,13 @@ private:
     return true;
   }
 
-  template <typename T> T *grow(T *array, int capacity) {
+  template <typename T> T *grow(T *array, int capacity, int grown_capacity) {
     auto *grown = static_cast<T *>(
-        SM_realloc_in_area(tool_->area, array, static_cast<std::size_t>(capacity + ELEMENT_GROWTH) * sizeof(T)));
+        SM_realloc_in_area(tool_->area, array, static_cast<std::size_t>(grown_capacity) * sizeof(T)));
     if (grown == nullptr)
       ERROR_raise(USRT_ERR_INTERNAL);
-    std::memset(static_cast<void *>(grown + capacity), 0, static_cast<std::size_t>(ELEMENT_GROWTH) * sizeof(T));
+    std::memset(static_cast<void *>(grown + capacity), 0,
+                static_cast<std::size_t>(grown_capacity - capacity) * sizeof(T));
     return grown;
   }
 
@@ -467,14 +469,17 @@ private:
       return false;
     }
     if (index >= component->capacity) {
+      // The arrays double (from 32 entries), so that a long component is
+      // not copied again for every 32 elements.
       const int capacity = component->capacity;
-      component->element_labels = grow(component->element_labels, capacity);
-      component->element_bitmaps = grow(component->element_bitmaps, capacity);
-      component->element_actions = grow(component->element_actions, capacity);
-      component->element_kinds = grow(component->element_kinds, capacity);
-      for (int i = capacity; i < capacity + ELEMENT_GROWTH; ++i)
+      const int grown = std::min(std::max(ELEMENT_GROWTH, 2 * capacity), MAX_ELEMENTS);
+      component->element_labels = grow(component->element_labels, capacity, grown);
+      component->element_bitmaps = grow(component->element_bitmaps, capacity, grown);
+      component->element_actions = grow(component->element_actions, capacity, grown);
+      component->element_kinds = grow(component->element_kinds, capacity, grown);
+      for (int i = capacity; i < grown; ++i)
         component->element_kinds[i] = USRT__ACTION_NONE;
-      component->capacity = static_cast<std::int16_t>(capacity + ELEMENT_GROWTH);
+      component->capacity = static_cast<std::int16_t>(grown);
     }
     // An element left incomplete before this one is overwritten.
     component->element_labels[index] = USRT__copy_text(tool_, reader_.value);

@@ -12,19 +12,28 @@
 #include <kvui/mt_boxes.h>
 
 namespace {
-// Room for an expansion; a result this long is refused anyway.
-constexpr int EXPANSION_ROOM = 4096;
+// Room for an expansion: the first try holds every path that is taken; the
+// second tells a path too long from a variable that is not set.
+constexpr int EXPANSION_ROOM = USRT__MAX_FILE_NAME + 1;
+constexpr int LONG_EXPANSION_ROOM = 4096;
+
+bool expand(const std::string &text, int room, std::string *expanded) {
+  expanded->assign(static_cast<std::size_t>(room), '\0');
+  if (!ENV_expand_name(text.c_str(), expanded->data(), room))
+    return false;
+  expanded->resize(std::strlen(expanded->c_str()));
+  return true;
+}
 } // namespace
 
 bool USRT__normalise_path(std::string *text) {
   // '/' is the separator here; a '\' written in a file means the same.
   std::replace(text->begin(), text->end(), '\\', '/');
-  std::string expanded(EXPANSION_ROOM, '\0');
-  if (!ENV_expand_name(text->c_str(), expanded.data(), EXPANSION_ROOM)) {
+  std::string expanded;
+  if (!expand(*text, EXPANSION_ROOM, &expanded) && !expand(*text, LONG_EXPANSION_ROOM, &expanded)) {
     ERROR_lprintf("*USRT: the environment names of (%s) cannot be expanded\n", text->c_str());
     return false;
   }
-  expanded.resize(std::strlen(expanded.c_str()));
   if (expanded.size() >= static_cast<std::size_t>(USRT__MAX_FILE_NAME)) {
     ERROR_lprintf("File path (%s) is too long\n", expanded.c_str());
     return false;
