@@ -1,12 +1,8 @@
-// Stands in for the user tools until they are built: a user-tool file is
-// accepted when it can be read (tool dialogs are not made); Quiln programs
-// and user-function libraries that user commands name are run, and their
-// failures shown.
+// Stands in for the running of external programs until it is built: Quiln
+// programs and user-function libraries that user commands and tools name
+// are run at once, and their failures shown.
 #include <string>
-#include <unistd.h>
 #include <vector>
-
-#include "basesvc/files/text_file.h"
 
 #include "basesvc/errors/error.h"
 #include "quiln/quiln.h"
@@ -17,7 +13,6 @@
 
 namespace {
 
-constexpr const char *USER_TOOL_ERROR = "User Tool Error";
 constexpr const char *QUILN_ERROR = "Quiln program file error";
 constexpr const char *USER_FUNCTION_ERROR = "User Function program file error";
 constexpr const char *USER_FUNCTION_ENTRY = "qjusr";
@@ -32,12 +27,6 @@ void error_box(const char *title, const std::vector<std::string> &texts) {
                            nullptr, &attr);
 }
 
-std::string error_text(int code) {
-  if (const char *text = ERROR_decode(code))
-    return text;
-  return "Unknown error = " + std::to_string(code);
-}
-
 // A user exit bracket that closes however the program ends.
 struct user_exit_s {
   explicit user_exit_s(QJEXIT_type_e_t kind) : kind(kind) { kvUIbeginUserExit(kind); }
@@ -48,30 +37,6 @@ struct user_exit_s {
 };
 
 } // namespace
-
-int USRT_replace_tool(int, const char *path, bool show, bool *shown) {
-  if (path == nullptr)
-    return USRT_ERROR_NULL_PATH;
-  // A tool file that is a pipe or a device would hold the session up.
-  int fd = -1;
-  std::string why;
-  if (CFI_open_regular_file(path, CFI_TEXT_SIZE_MAX, &fd, &why) != 0) {
-    ERROR_lprintf("%s\n", why.c_str());
-    return USRT_ERROR_UNREADABLE;
-  }
-  ::close(fd);
-  if (shown != nullptr)
-    *shown = show;
-  return 0;
-}
-
-void USRT_report_error(int code, const char *path, const char *text) {
-  std::vector<std::string> lines{error_text(code),
-                                 std::string("User Tool file name = ") + (path != nullptr ? path : "")};
-  if (text != nullptr && *text != '\0')
-    lines.emplace_back(text);
-  error_box(USER_TOOL_ERROR, lines);
-}
 
 bool USRT_run_quiln_program(const char *path) {
   const std::string shown = path != nullptr ? path : "";
