@@ -64,6 +64,9 @@ struct HL_desc_widget_s {
   int highlighted = -1; // highlighted option, -1 none
   // Option labels (or bitmap names when the item shows pixmaps), list rows.
   std::vector<std::string> items;
+  // The bitmap name of each option of a tool palette that has labels and
+  // bitmaps both; empty otherwise.
+  std::vector<std::string> option_pixmaps;
   // Options (or parts) the user cannot use or does not see.
   std::vector<bool> option_insensitive;
   std::vector<bool> option_hidden;

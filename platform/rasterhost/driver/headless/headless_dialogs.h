@@ -36,12 +36,24 @@ struct HL_nav_button_s {
   bool sensitive = false;
 };
 
+// One entry of a palette or button layout, or one row of a list.
+struct HL_dialog_entry_s {
+  std::string label;
+  std::string bitmap; // a palette entry's bitmap name shown beside its label
+  bool sensitive = true;
+  bool chosen = false; // a selected list row
+};
+
 struct HL_dialog_item_s {
   KVUI_DESCRIPTOR_TYPE type = KVUI_NULL_DESCRIPTOR;
   std::string label;
   std::string value;
   bool sensitive = true;
   bool visible = true;
+  // Palettes, button layouts and lists of a persistent dialog (a tool the
+  // user keeps up and works from): their entries as shown, hidden entries
+  // left out.
+  std::vector<HL_dialog_entry_s> entries;
 };
 
 // What the user sees of one dialog.
