@@ -35,6 +35,8 @@ KVUI_EXPORT void MT_manage_partial_modal_pers_dlg(void *dialog_data);
 KVUI_EXPORT void MT_unmanage_partial_modal_pers_dlg(void *dialog_data);
 KVUI_EXPORT bool MT_is_managed_persistent_dialog(void *dialog_data);
 KVUI_EXPORT void MT_position_persistent_dialog(void *dialog_data, int x, int y);
+// The dialog's screen position (0, 0 for a dialog without a tile).
+KVUI_EXPORT void MT_ask_dialog_coords(void *dialog_data, std::int16_t *x, std::int16_t *y);
 // Deactivated at the next pass of the event loop.
 KVUI_EXPORT void MT_delete_persistent_dialog(void *dialog_data);
 // Runs the dialog modally (event-loop context 10) until

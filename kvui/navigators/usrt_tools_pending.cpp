@@ -51,13 +51,13 @@ struct user_exit_s {
 
 int USRT_replace_tool(int, const char *path, bool show, bool *shown) {
   if (path == nullptr)
-    return USRT_ERROR_NULL_PATH;
+    return USRT_ERR_NULL_TOOL_NAME;
   // A tool file that is a pipe or a device would hold the session up.
   int fd = -1;
   std::string why;
   if (CFI_open_regular_file(path, CFI_TEXT_SIZE_MAX, &fd, &why) != 0) {
     ERROR_lprintf("%s\n", why.c_str());
-    return USRT_ERROR_UNREADABLE;
+    return USRT_ERR_INSUFFICIENT_DATA;
   }
   ::close(fd);
   if (shown != nullptr)

@@ -133,12 +133,10 @@ MB_cb_status_t kvui::menus::MB__run_user_tool_action(int, void *client_data, voi
   if (usable_registration(USER_TOOL_BUTTON, activated_menubar(info)) == nullptr)
     return MB_CB_WARNING;
   const std::string &path = record(client_data).text;
-  bool shown = false;
-  const int code = USRT_replace_tool(0, path.c_str(), true, &shown);
-  if (code == 0)
-    return MB_CB_CONTINUE;
-  show_error_box("User Tool Error", {MB__error_text(code), "User Tool file name = " + path});
-  return MB_CB_ERROR;
+  // A failure has been shown to the user by the tool table.
+  bool syntax_error = false;
+  return USRT_replace_tool(USRT_CURRENT_TOOL, path.c_str(), true, &syntax_error) == 0 ? MB_CB_CONTINUE
+                                                                                       : MB_CB_ERROR;
 }
 
 MB_cb_status_t kvui::menus::MB__run_formwright_action(int, void *client_data, void *) {

@@ -34,10 +34,9 @@ void kvui::menus::run_system_command_line(const std::string &written, const std:
 }
 
 void kvui::menus::run_user_tool_command(const std::string &, const std::string &path) {
-  bool shown = false;
-  const int code = USRT_replace_tool(USER_TOOL_NUMBER, path.c_str(), true, &shown);
-  if (code != 0)
-    USRT_report_error(code, path.c_str(), "");
+  // A failure has been shown to the user by the tool table.
+  bool syntax_error = false;
+  USRT_replace_tool(USER_TOOL_NUMBER, path.c_str(), true, &syntax_error);
 }
 
 void kvui::menus::run_macro_command(const std::string &, const std::string &path) {

@@ -139,6 +139,16 @@ void MT_position_persistent_dialog(void *dialog_data, int x, int y) {
     TILE_position_persistent_dialog(tile, x, y);
 }
 
+void MT_ask_dialog_coords(void *dialog_data, std::int16_t *x, std::int16_t *y) {
+  *x = 0;
+  *y = 0;
+  const TILE_dialog_index_t tile = tile_of(dialog_of(dialog_data));
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  if (tile != TILE_NULL_DIALOG_INDEX)
+    TILE_ask_dialog_coords(tile, x, y, &width, &height);
+}
+
 void MT_delete_persistent_dialog(void *dialog_data) {
   const int dialog = persistent_dialog(dialog_data);
   if (dialog == DLG_NULL_DIALOG)
