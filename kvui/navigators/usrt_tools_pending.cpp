@@ -1,7 +1,5 @@
-// Stands in for the user tools until they are built: a user-tool file is
-// accepted when it can be read (tool dialogs are not made); Quiln programs
-// and user-function libraries that user commands name are run, and their
-// failures shown.
+// Stands in for the user tools' table until it is built: a user-tool file is
+// accepted when it can be read (tool dialogs are not made).
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -9,18 +7,12 @@
 #include "basesvc/files/text_file.h"
 
 #include "basesvc/errors/error.h"
-#include "quiln/quiln.h"
 #include <kvui/mt_boxes.h>
-#include <kvui/qjexit.h>
-#include <kvui/ui_states.h>
 #include <kvui/usrt.h>
 
 namespace {
 
 constexpr const char *USER_TOOL_ERROR = "User Tool Error";
-constexpr const char *QUILN_ERROR = "Quiln program file error";
-constexpr const char *USER_FUNCTION_ERROR = "User Function program file error";
-constexpr const char *USER_FUNCTION_ENTRY = "qjusr";
 
 void error_box(const char *title, const std::vector<std::string> &texts) {
   std::vector<const char *> lines;
@@ -37,15 +29,6 @@ std::string error_text(int code) {
     return text;
   return "Unknown error = " + std::to_string(code);
 }
-
-// A user exit bracket that closes however the program ends.
-struct user_exit_s {
-  explicit user_exit_s(QJEXIT_type_e_t kind) : kind(kind) { kvUIbeginUserExit(kind); }
-  ~user_exit_s() { kvUIendUserExit(kind); }
-  user_exit_s(const user_exit_s &) = delete;
-  user_exit_s &operator=(const user_exit_s &) = delete;
-  QJEXIT_type_e_t kind;
-};
 
 } // namespace
 
@@ -71,32 +54,4 @@ void USRT_report_error(int code, const char *path, const char *text) {
   if (text != nullptr && *text != '\0')
     lines.emplace_back(text);
   error_box(USER_TOOL_ERROR, lines);
-}
-
-bool USRT_run_quiln_program(const char *path) {
-  const std::string shown = path != nullptr ? path : "";
-  int result = 0;
-  {
-    const user_exit_s bracket(QJEXIT_std_dialogs_alt);
-    result = QLX_run_quiln_program(path);
-  }
-  if (result == QUILN_RUN_UNREADABLE)
-    error_box(QUILN_ERROR, {"The program file cannot be read.", shown});
-  else if (result == QUILN_RUN_NOT_LOADED)
-    error_box(QUILN_ERROR, {"Failed to load program.", shown});
-  return result == 0;
-}
-
-bool USRT_run_user_function(const char *path) {
-  int response = 0;
-  int status = QJEXIT_STATUS_FAILED;
-  {
-    const user_exit_s bracket(QJEXIT_std_dialogs);
-    status = QJEXIT_run_user_function(path, path, &response, USER_FUNCTION_ENTRY,
-                                      MT_set_working_indicator);
-  }
-  if (status < 0)
-    error_box(USER_FUNCTION_ERROR,
-              {"The user function could not be run; the system log says why.", path != nullptr ? path : ""});
-  return status >= 0;
 }

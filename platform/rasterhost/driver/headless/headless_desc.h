@@ -140,6 +140,9 @@ int HL_desc_bell_count();
 void HL_queue_set_item(const std::string &item, const std::string &value);
 void HL_queue_choose_item(const std::string &item, const std::string &option);
 void HL_queue_click_item(const std::string &item);
+// A double click on a list's row: the row is chosen and the list's default
+// action runs.
+void HL_queue_double_click_item(const std::string &item, const std::string &row);
 // A key pressed while the dialog on top has a key-capture field goes into
 // that field (its key callback hears the key code and the modifier flags,
 // 0x1 Ctrl, 0x2 Alt, 0x4 Shift); false when no such field is shown.
