@@ -48,3 +48,5 @@ void USRT__syntax_error(USRT__reader_s *reader, const char *message) {
                 reader->file_name != nullptr ? reader->file_name : "", message);
   reader->result = USRT_ERR_SYNTAX;
 }
+
+void USRT_init_module() {}

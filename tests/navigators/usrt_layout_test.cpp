@@ -177,6 +177,9 @@ TEST_F(UsrtLayoutTest, WriteReplacesTheStoredLayoutWithEveryEntryInListOrder) {
   EXPECT_FALSE(USRT__apply_layout(&untitled.record));
   tool_t added("Added", "/u/c.utd");
   EXPECT_FALSE(USRT__apply_layout(&added.record));
+  added.record.shown = true;
+  added.record.x = 50;
+  added.record.y = 60;
 
   USRT_write_registry();
   REG__reload_for_tests();
@@ -188,7 +191,7 @@ TEST_F(UsrtLayoutTest, WriteReplacesTheStoredLayoutWithEveryEntryInListOrder) {
                                          : "1,+" + std::to_string(n) + "+" + std::to_string(2 * n));
   }
   EXPECT_EQ(ask(13, "Title"), "Added");
-  EXPECT_EQ(ask(13, "Position"), "1,+-10+-10");
+  EXPECT_EQ(ask(13, "Position"), "1,+50+60"); // a tool's entry takes where it stands
   EXPECT_EQ(REG_list_subkeys(LAYOUT_ROOT).size(), 13u); // no stale key, no untitled tool
 
   // Read back, the entries stand in the same order.

@@ -120,6 +120,16 @@ int option_index(const HL_desc_widget_s &w, const std::string &option) {
   return found == w.items.end() ? -1 : static_cast<int>(found - w.items.begin());
 }
 
+// An option the user can reach: neither greyed (as a whole option or as a
+// part of the item) nor hidden.
+bool option_usable(const HL_desc_widget_s &w, int index) {
+  const auto at = static_cast<std::size_t>(index);
+  const auto part = w.part_sensitive.find(index);
+  return !(at < w.option_insensitive.size() && w.option_insensitive[at]) &&
+         !(at < w.option_hidden.size() && w.option_hidden[at]) &&
+         (part == w.part_sensitive.end() || part->second);
+}
+
 std::vector<std::string> split_lines(const std::string &text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -205,10 +215,7 @@ void choose_item(const std::string &item, const std::string &option) {
   const int index = option_index(w, option);
   if (index < 0)
     refuse(item, ("has no option \"" + option + "\"").c_str());
-  if ((index < static_cast<int>(w.option_insensitive.size()) &&
-       w.option_insensitive[static_cast<std::size_t>(index)]) ||
-      (index < static_cast<int>(w.option_hidden.size()) &&
-       w.option_hidden[static_cast<std::size_t>(index)]))
+  if (!option_usable(w, index))
     refuse(item, ("cannot choose \"" + option + "\" now").c_str());
   switch (w.type) {
   case KVUI_OPTION_MENU:
@@ -263,8 +270,7 @@ void double_click_item(const std::string &item, const std::string &row) {
   const int index = option_index(w, row);
   if (index < 0)
     refuse(item, ("has no row \"" + row + "\"").c_str());
-  if (index < static_cast<int>(w.option_insensitive.size()) &&
-      w.option_insensitive[static_cast<std::size_t>(index)])
+  if (!option_usable(w, index))
     refuse(item, ("cannot choose \"" + row + "\" now").c_str());
   w.selected.assign(1, index);
   if (w.type == KVUI_LIST_SELECTION_BOX)

@@ -411,7 +411,9 @@ std::vector<HL_dialog_entry_s> shown_entries(const HL_desc_widget_s &widget) {
     entry.label = widget.items[i];
     if (i < widget.option_pixmaps.size())
       entry.bitmap = widget.option_pixmaps[i];
-    entry.sensitive = !flag(widget.option_insensitive, i);
+    const auto part = widget.part_sensitive.find(static_cast<int>(i));
+    entry.sensitive = !flag(widget.option_insensitive, i) &&
+                      (part == widget.part_sensitive.end() || part->second);
     entry.chosen = std::find(widget.selected.begin(), widget.selected.end(),
                              static_cast<int>(i)) != widget.selected.end();
     entries.push_back(std::move(entry));
