@@ -246,6 +246,7 @@ void host_register_session_commands(const char *script) {
   host_register_point_file_commands();
   host_register_image_commands();
   host_register_metafile_commands(script);
+  host_register_user_tool_file_commands(script);
   host_register_legacy_commands();
   host_register_exerciser_commands();
   host_register_visualization_commands();

@@ -48,6 +48,8 @@ void host_register_point_file_commands();
 void host_register_image_commands();
 // "metafile <file>" (looked up beside `script` when relative).
 void host_register_metafile_commands(const char *script);
+// "user-tool-file <file>" (looked up beside `script` when relative).
+void host_register_user_tool_file_commands(const char *script);
 // "legacy <routine> \"<message>\" [\"<menu>\"] [flags <n>]".
 void host_register_legacy_commands();
 // "exerciser": the 2-D overlay's test pages on graphics window 0.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "basesvc/memory/sm.h"
 #include <kvui/usrt.h>
@@ -33,6 +34,8 @@ inline constexpr int USRT__DISMISS_ON = 1;
 inline constexpr int USRT__MAX_FILE_NAME = 256;
 // The simple name's room (the file name without its directory).
 inline constexpr int USRT__SIMPLE_NAME_SIZE = 260;
+// The negated file status of a tool file that does not exist.
+inline constexpr int USRT__FILE_MISSING = -1;
 // The default-directory kind of user-tool files (site defaults).
 inline constexpr int USRT__TOOL_DIRECTORY_KIND = 5;
 
@@ -103,6 +106,13 @@ bool USRT__normalise_path(std::string *text);
 // Shows "User Tools Syntax Error" for the reader's line and file with the
 // message, and marks the reading failed with USRT_ERR_SYNTAX.
 void USRT__syntax_error(USRT__reader_s *reader, const char *message);
+
+// ---- Shared helpers ------------------------------------------------------------------
+// A copy of a text in the tool's memory area.
+char *USRT__copy_text(USRT__tool_s *tool, std::string_view text);
+// The common utilities' error dialog (the toolkit's error box when none is
+// registered): a title and lines.
+void USRT__error_dialog(const char *title, const std::vector<std::string> &lines);
 
 // ---- The tool table ------------------------------------------------------------------
 // Registers a file under a number (copied; the record cleared): 0, or

@@ -23,6 +23,11 @@ void log_write(std::string_view text);
 // '?' and the text is cut at `limit` bytes.
 std::string printable(std::string_view text, std::size_t limit = 200);
 
+// Closes a directory listing unit of fm1060: false when the unit is not one.
+bool close_listing(int unit);
+// Forgets every listing (session reset).
+void reset_listings();
+
 // Pieces of ERROR__reset_for_tests.
 void reset_log_capture();
 void reset_checking_level();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "basesvc/errors/error_table.h"
 #include "basesvc_internal.h"
 
 namespace {
@@ -42,6 +43,13 @@ void reset_catalogue() {
   entries.texts.clear();
 }
 } // namespace basesvc
+
+const char *ERROR_decode_in_table(const ERROR_table_row_s *table, int code) {
+  for (const ERROR_table_row_s *row = table; row != nullptr && row->text != nullptr; ++row)
+    if (row->code == code)
+      return row->text;
+  return nullptr;
+}
 
 void ERROR_register_decoder_fn(int first_code, int last_code, ERROR_decoder_fn_t decoder) {
   if (!decoder || first_code > last_code) {

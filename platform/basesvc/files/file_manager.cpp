@@ -189,6 +189,8 @@ int fm1210(int unit, const char *line) {
 }
 
 int fm1400(int unit, int disposition) {
+  if (basesvc::close_listing(unit))
+    return FM_OK;
   files_s &f = files();
   auto found = f.units.find(unit);
   if (found == f.units.end())
@@ -314,6 +316,7 @@ const char *FM_ask_unit_file(int unit) {
 }
 
 void FM__reset_for_tests() {
+  basesvc::reset_listings();
   files_s &f = files();
   for (auto &[number, unit] : f.units) {
     std::fclose(unit.file);

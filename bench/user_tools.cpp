@@ -1,0 +1,150 @@
+// User tools at scale, each growth timed in one run. A user-tool file of
+// 100,000 lines costs per line what one of 1,000 does ("growth" within 2)
+// and within 3 times what reading the same lines with std::getline does
+// ("ratio"); 500 start-up files cost per file what 50 do ("growth" within
+// 2: a name an earlier directory gave is found by index, not by a walk of
+// the table). Each case is a benchmark function of its own.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "basesvc/errors/error.h"
+#include "bench_pair.h"
+#include "kvui/usrt/usrt_internal.h"
+#include "session_reset.h"
+#include <kvui/evt.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/usrt.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder goes when the process ends; it is kept on the heap so that it
+// still stands when the handler that removes it runs.
+const fs::path &work_dir() {
+  static const fs::path *dir = [] {
+    auto *made = new fs::path(fs::temp_directory_path() / ("kvui-bench-user-tools-" + std::to_string(getpid())));
+    fs::create_directories(*made);
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(work_dir(), ignored);
+    });
+    return made;
+  }();
+  return *dir;
+}
+
+void write(const fs::path &path, const std::string &text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A user-tool file of about `lines` lines: icons with bitmaps, buttons and
+// a list, each element four lines, comments between them.
+std::string tool_file(int lines) {
+  std::string text = "TITLE Bench\nVERSION 2\nOPTION DISMISS ON\n";
+  int written = 3;
+  int component = 0;
+  while (written < lines) {
+    const int kind = component++ % 3;
+    text += kind == 0 ? "ICONS\nLABEL Icons\nCOLUMNS 4\n" : kind == 1 ? "BUTTONS\nCOLUMNS 2\n" : "LIST\nSIZE 5\n";
+    written += kind == 0 ? 3 : 2;
+    if (kind == 2) {
+      // One list per tool: the rest of the file is its rows.
+      for (int i = 0; written < lines; ++i, written += 4)
+        text += "NAME Row " + std::to_string(i) + "\nTYPE USRT\nACTION tools/row" + std::to_string(i) + ".utd\n! row\n";
+      break;
+    }
+    for (int i = 0; i < 500 && written < lines; ++i) {
+      text += "NAME Entry " + std::to_string(i) + "\n";
+      if (kind == 0)
+        text += "BITMAP bitmaps/entry" + std::to_string(i % 40) + ".bmp\n";
+      text += "TYPE MACRO\nACTION macros/entry" + std::to_string(i) + ".macro\n";
+      written += kind == 0 ? 4 : 3;
+    }
+  }
+  return text;
+}
+
+void start_session() {
+  kvui_test_reset_session();
+  ERROR_capture_log(true);
+}
+
+fs::path lines_file(int lines) { return work_dir() / ("lines" + std::to_string(lines) + ".utd"); }
+
+void load_and_free(const fs::path &file) {
+  if (USRT_replace_tool(1, file.c_str(), false, nullptr) != 0)
+    std::abort();
+  USRT__unregister_tool(1);
+  ERROR_take_captured_log();
+}
+
+void BM_UserToolFileLines(benchmark::State &state) {
+  constexpr int SMALL = 1000;
+  constexpr int LARGE = 100000;
+  for (const int lines : {SMALL, LARGE})
+    write(lines_file(lines), tool_file(lines));
+  start_session();
+  bench::growth(state, SMALL, LARGE, [](int lines) { load_and_free(lines_file(lines)); });
+}
+BENCHMARK(BM_UserToolFileLines)->Unit(benchmark::kMillisecond);
+
+// The same file read line by line with std::getline, touching each line.
+void BM_UserToolFileAgainstGetline(benchmark::State &state) {
+  constexpr int LINES = 100000;
+  write(lines_file(LINES), tool_file(LINES));
+  start_session();
+  bench::paired(
+      state, LINES, [] { load_and_free(lines_file(LINES)); },
+      [] {
+        std::ifstream in(lines_file(LINES), std::ios::binary);
+        std::string line;
+        std::size_t total = 0;
+        while (std::getline(in, line))
+          total += line.size();
+        benchmark::DoNotOptimize(total);
+      });
+}
+BENCHMARK(BM_UserToolFileAgainstGetline)->Unit(benchmark::kMillisecond);
+
+// Start-up directories of 25 tools each, every directory giving the same
+// names: the first directory's tools load, the others' are found loaded.
+constexpr int TOOLS_PER_DIRECTORY = 25;
+
+std::string startup_dirs(int files) {
+  const fs::path root = work_dir() / ("startup" + std::to_string(files));
+  std::string list;
+  for (int d = 0; d * TOOLS_PER_DIRECTORY < files; ++d) {
+    const fs::path dir = root / ("custom" + std::to_string(d));
+    for (int t = 0; t < TOOLS_PER_DIRECTORY; ++t)
+      write(dir / "startup" / ("tool" + std::to_string(t) + ".utd"), tool_file(40));
+    list += (list.empty() ? "" : ":") + dir.string();
+  }
+  return list;
+}
+
+void BM_StartupUserTools(benchmark::State &state) {
+  constexpr int SMALL = 50;
+  constexpr int LARGE = 500;
+  const std::string small_dirs = startup_dirs(SMALL);
+  const std::string large_dirs = startup_dirs(LARGE);
+  bench::growth(state, SMALL, LARGE, [&](int files) {
+    start_session();
+    MT__set_ui_up(true);
+    setenv("KVOPEN_CUSTOM_DIRS", (files == SMALL ? small_dirs : large_dirs).c_str(), 1);
+    USRT_init_module();
+    EVT__dispatch_event_cbs(EVT_WITHIN_WHILE_LOOP, false);
+    if (USRT__ask_table_size() != TOOLS_PER_DIRECTORY + 1)
+      std::abort();
+    ERROR_take_captured_log();
+  });
+}
+BENCHMARK(BM_StartupUserTools)->Unit(benchmark::kMillisecond);
+
+} // namespace
