@@ -15,6 +15,7 @@
 #include <kvui/bui.h>
 #include <kvui/mb.h>
 #include <kvui/mt.h>
+#include <kvui/mt_persistent.h>
 #include <kvui/usrt.h>
 
 namespace {
@@ -36,17 +37,39 @@ int hello(int, const char *, int *) {
   return 0;
 }
 
+struct dialog_s {
+  std::vector<MT_item_s> items;
+  void *handle = nullptr;
+};
+dialog_s g_dialog;
+
+int close_dialog(DLG_cb_data_s *, void *, void *) {
+  if (g_dialog.handle != nullptr)
+    MT_unmanage_persistent_dialog(g_dialog.handle);
+  return 1;
+}
+
+// The tool toggles as they stand now: the dialog is made afresh each time.
 MB_cb_status_t user_tools_dialog(int, void *, void *) {
-  std::vector<MT_item_s> items(USRT_TOGGLE_COUNT + 1);
-  USRT_add_utd_toggles(items.data(), 0);
-  MT_item_s &load = items[USRT_TOGGLE_COUNT];
+  if (g_dialog.handle != nullptr)
+    MT_delete_persistent_dialog(g_dialog.handle);
+  g_dialog.items.assign(USRT_TOGGLE_COUNT + 2, MT_item_s{});
+  USRT_add_utd_toggles(g_dialog.items.data(), 0);
+  MT_item_s &load = g_dialog.items[USRT_TOGGLE_COUNT];
   MT_initialize_item(&load);
   load.type = MT_ACTION_BUTTON;
   load.label = LOAD_LABEL;
   const KVUI_cb_list_s callbacks[] = {{KVUI_ACTIVATE_REASON, USRT_load_toolbar_cb, nullptr, 1, 1},
                                       {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
   MT_set_item_callbacks(&load, callbacks);
-  mtDialog("", DIALOG_TITLE, static_cast<int>(items.size()), items.data());
+  MT_item_s &cancel = g_dialog.items[USRT_TOGGLE_COUNT + 1];
+  MT_initialize_item(&cancel);
+  cancel.type = MT_CANCEL;
+  MT_add_cancel_proc(&cancel, close_dialog, nullptr);
+  MT_attributes_s attributes;
+  MT_init_attributes(&attributes, 0);
+  g_dialog.handle = MT_create_persistent_dialog(nullptr, DIALOG_TITLE, static_cast<int>(g_dialog.items.size()),
+                                                g_dialog.items.data(), &attributes, true);
   return MB_CB_CONTINUE;
 }
 

@@ -21,7 +21,11 @@
 #include "sitedefaults/cd.h"
 #include "temp_dir.h"
 #include <kvui/dlg.h>
+#include <kvui/dlg_run.h>
+#include <kvui/evt.h>
+#include <kvui/ui_states.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/mt.h>
 #include <kvui/mt_persistent.h>
 
 namespace {
@@ -325,6 +329,36 @@ TEST_F(UsrtDialogTest, ProgramsRunOnlyFromRegularFilesAtAbsolutePaths) {
   HL_run_pending();
   ASSERT_EQ(HL_ask_shown_boxes().size(), 1u);
   EXPECT_EQ(HL_ask_shown_boxes()[0].lines.back(), "Filename too long, maximum 256 characters");
+}
+
+// A program asked for while a dialog is up runs only once the dialog stack
+// has been rewound to the top, never inside the callback that asked.
+TEST_F(UsrtDialogTest, AProgramAskedForUnderADialogRunsWhenTheRewindCompletes) {
+  dir_.write("hello.qln", "");
+  const std::string program = (dir_.path() / "hello.qln").string();
+  DLG_main_init();
+  kvUIsetModuleTop();
+  KVUI_enter_global_da2([] {}, [] {
+    MT_item_s label;
+    MT_initialize_item(&label);
+    label.type = MT_LABEL;
+    label.label = "Busy";
+    mtDialog("", "Edit Feature", 1, &label);
+  }, nullptr, nullptr);
+  bool started = false;
+  std::size_t ran_when_asked = 99;
+  HL_queue_call([&] {
+    started = USRT_run_quiln_program(program.c_str());
+    ran_when_asked = g_ran.size();
+  }, "icon");
+  HL_queue_wait(10);
+  HL_queue_call([] { EVT_loop_set_return_value(1); }, "leave");
+  int response = 0;
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
+  EXPECT_TRUE(started);
+  EXPECT_EQ(ran_when_asked, 0u) << "the program waits for the rewind";
+  EXPECT_EQ(g_ran, std::vector<std::string>{"quiln " + program});
+  EXPECT_FALSE(kvUIinGlobalDa2());
 }
 
 } // namespace

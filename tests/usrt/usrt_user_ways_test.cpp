@@ -15,6 +15,7 @@
 #include "sitedefaults/cd.h"
 #include "user_tools_fixture.h"
 #include <kvui/dlg.h>
+#include <kvui/evt.h>
 #include <kvui/mb.h>
 #include <kvui/mt.h>
 #include <kvui/mt_persistent.h>
@@ -24,6 +25,15 @@ namespace {
 
 std::string buttons_tool(const std::string &title) {
   return "TITLE " + title + "\nVERSION 2\nBUTTONS\nCOLUMNS 1\nNAME a\nTYPE MACRO\nACTION a.macro\n";
+}
+
+// The top-level loop with the session idle for a moment (event callbacks,
+// then idle work), ended by the user's queued action.
+void run_event_loop_pass() {
+  HL_queue_idle(1);
+  HL_queue_call([] { EVT_loop_set_return_value(1); }, "user");
+  int response = 0;
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
 }
 
 class UserWaysTest : public UserToolsTest {
@@ -165,6 +175,9 @@ TEST_F(UserWaysTest, TogglesAreSortedByTitleAndShowTheirTool) {
   void *dialog = MT_create_persistent_dialog(nullptr, "User Tools", static_cast<int>(items.size()),
                                              items.data(), &attributes, true);
   ASSERT_NE(dialog, nullptr);
+  const std::string shown = HL_dialog_text(static_cast<DLG_cb_data_s *>(dialog)->index);
+  EXPECT_EQ(shown.substr(0, shown.find("  [")), "=== User Tools ===\n  Tools\n  A = off\n  B = off\n  C = off\n")
+      << "the rows of unused numbers are not shown";
   HL_queue_set_item("B", "on");
   HL_run_pending();
   EXPECT_TRUE(on_screen(USRT_ask_tool_record(1)));
@@ -233,6 +246,42 @@ TEST_F(UserWaysTest, AToolComesBackWhereItWasMovedInThisSessionAndTheNext) {
   ASSERT_EQ(USRT_replace_tool(2, file.c_str(), false, nullptr), 0);
   EXPECT_EQ(USRT_ask_tool_record(2)->x, 200);
   EXPECT_TRUE(USRT_ask_tool_record(2)->shown);
+}
+
+// A list row's default action runs it; a row that opens the tool it stands
+// in reloads that tool in place, from the tool's own callback.
+TEST_F(UserWaysTest, AListRowThatOpensItsOwnToolReloadsItInPlace) {
+  const std::string file = (dir.path() / "self.utd").string();
+  write("self.utd", "TITLE Self\nVERSION 2\nLIST\nSIZE 3\nNAME Again\nTYPE USRT\nACTION " + file + "\n");
+  ASSERT_EQ(USRT_replace_tool(1, file.c_str(), true, nullptr), 0);
+  HL_queue_double_click_item("#0", "Again");
+  HL_run_pending();
+  EXPECT_TRUE(logged("*USRT: Replace User Tool " + file)) << log();
+  EXPECT_EQ(USRT__ask_table_size(), 2) << "reloaded in place";
+  EXPECT_TRUE(on_screen(USRT_ask_tool_record(1)));
+}
+
+// A menu-button icon follows its menu item: greyed at the next idle pass
+// after a state change makes the item unavailable, and back again after.
+TEST_F(UserWaysTest, AMenuButtonIconIsGreyedAtTheNextIdlePassAfterAStateChange) {
+  MB_menubar_data_s *main = main_menubar();
+  const std::string file = write("icons.utd", "TITLE Icons\nVERSION 2\nICONS\nLABEL Menu\nCOLUMNS 1\n"
+                                              "NAME Reload\nBITMAP r.bmp\nTYPE MENU_BUTTON\nACTION KV_USERTOOL_RELOAD\n");
+  ASSERT_EQ(USRT_replace_tool(1, file.c_str(), true, nullptr), 0);
+  const int dialog = static_cast<DLG_cb_data_s *>(USRT_ask_tool_record(1)->dialog)->index;
+  auto icon = [dialog] {
+    const std::string text = HL_dialog_text(dialog);
+    const std::size_t at = text.find("    - Reload");
+    return at == std::string::npos ? text : text.substr(at, text.find('\n', at) - at);
+  };
+  EXPECT_EQ(icon(), "    - Reload [r.bmp]");
+  smUIenterState(main, MACRO_STATE_USER_ENTRY);
+  EXPECT_EQ(icon(), "    - Reload [r.bmp]") << "nothing changes before the idle pass";
+  run_event_loop_pass();
+  EXPECT_EQ(icon(), "    - Reload [r.bmp] (greyed)");
+  smUIexitState(main, MACRO_STATE_USER_ENTRY);
+  run_event_loop_pass();
+  EXPECT_EQ(icon(), "    - Reload [r.bmp]");
 }
 
 } // namespace

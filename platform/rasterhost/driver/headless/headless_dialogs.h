@@ -79,6 +79,9 @@ HL_nav_button_s HL_dialog_nav_button(int dialog, int button);
 // A text rendering of the dialog as the user sees it, for the host to
 // print; empty when the layer has not shown the dialog.
 std::string HL_dialog_text(int dialog);
+// The user drags a dialog on the screen by its title bar to a screen
+// position; false when the dialog is not on the screen.
+bool HL_move_dialog(int dialog, int x, int y);
 // How often the layer was told that a dialog's run ended.
 int HL_dialog_runs_ended(int dialog);
 

@@ -497,6 +497,18 @@ std::string HL_dialog_text(int dialog) {
   return out;
 }
 
+bool HL_move_dialog(int dialog, int x, int y) {
+  auto found = g_store.dialogs.find(dialog);
+  if (found == g_store.dialogs.end() || !found->second.built)
+    return false;
+  hl::tiles::dialog_s *tile = tile_of(header_of(dialog));
+  if (tile == nullptr || !on_screen(dialog, found->second))
+    return false;
+  tile->state.x = x;
+  tile->state.y = y;
+  return true;
+}
+
 int HL_dialog_runs_ended(int dialog) {
   auto found = g_store.dialogs.find(dialog);
   return found == g_store.dialogs.end() ? 0 : found->second.runs_ended;
