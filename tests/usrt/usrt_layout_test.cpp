@@ -201,4 +201,23 @@ TEST_F(UsrtLayoutTest, WriteReplacesTheStoredLayoutWithEveryEntryInListOrder) {
     EXPECT_EQ(USRT__layout_entry(n - 1)->title, "Tool " + std::to_string(n));
 }
 
+// A tool freed without a dialog (its dialog could not be made) lets go of
+// its entry too: writing the layout later reads no freed tool.
+TEST_F(UsrtLayoutTest, AToolFreedWithoutADialogLetsGoOfItsEntry) {
+  USRT_read_registry();
+  const SM_area_id_t area = SM_create_area("tool without dialog", 4096);
+  auto *tool = static_cast<USRT__tool_s *>(SM_calloc_in_area(area, 1, sizeof(USRT__tool_s)));
+  tool->area = area;
+  static char title[] = "Lonely";
+  static char file[] = "/t/lonely.utd";
+  tool->title = title;
+  tool->file = file;
+  tool->x = 44;
+  tool->y = 55;
+  EXPECT_FALSE(USRT__apply_layout(tool));
+  USRT__free_tool(tool);
+  USRT_write_registry();
+  EXPECT_EQ(ask(1, "Position"), "0,+44+55");
+}
+
 } // namespace

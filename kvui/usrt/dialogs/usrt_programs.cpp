@@ -199,8 +199,8 @@ bool run_program(program_e program, const char *text) {
   request->program = program;
   if (!resolve(program, text, &request->path))
     return false;
-  request_s *pending = request.get();
-  const int result = KVUI_rewind(KVUI_REWIND_TO_TOP, completion, pending, states_allow);
+  request_s *asked = request.get();
+  const int result = KVUI_rewind(KVUI_REWIND_TO_TOP, completion, asked, states_allow);
   switch (result) {
   case KVUI_REWIND_IN_PROGRESS:
     request.release(); // the completion owns it
