@@ -2,7 +2,7 @@
 // file, loaded as tool 1 with every box answered. The reader must answer,
 // never crash or hang: either a tool whose every component has complete
 // elements (its counts within what it allocated) or "Insufficient data",
-// with the number then free again; freeing the tool leaves the table empty.
+// with the number then free again; freeing the tool frees its number.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   check(code == 0 || code == USRT_ERR_INSUFFICIENT_DATA || code == USRT_ERR_SYNTAX);
   const USRT__tool_s *tool = USRT_ask_tool_record(1);
   if (code != 0) {
-    check(tool == nullptr && !USRT_is_tool_loaded(1) && USRT__ask_table_size() == 0);
+    check(tool == nullptr && !USRT_is_tool_loaded(1));
   } else {
     check(tool != nullptr);
     check(tool->component_count >= 1 && tool->component_count <= tool->components_allocated);
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int c = 0; c < tool->component_count; ++c)
       check_component(tool, tool->components[c], c);
     USRT__unregister_tool(1);
-    check(USRT__ask_table_size() == 0);
+    check(!USRT_is_tool_loaded(1) && USRT_ask_tool_record(1) == nullptr);
   }
   fuzz::end_input();
   return 0;

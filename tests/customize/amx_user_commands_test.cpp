@@ -109,10 +109,8 @@ TEST_F(UserCommandTest, EachKindRunsWithThePathItsTextExpandsTo) {
       {AMX_USRCMD_KIND_MACRO, "$UC_DIR/play.macro", [&] { EXPECT_TRUE(MACRO_isPlayback()); }},
       {AMX_USRCMD_KIND_USER_TOOL, "$UC_DIR/missing.utd",
        [&] {
-         EXPECT_EQ(box_titles(), std::vector<std::string>{"User Tool Error"});
-         const std::vector<std::string> lines = box_lines();
-         EXPECT_NE(std::find(lines.begin(), lines.end(), "User Tool file name = " + d + "/missing.utd"),
-                   lines.end());
+         EXPECT_EQ(box_titles(), std::vector<std::string>{"Error"});
+         EXPECT_EQ(box_lines(), (std::vector<std::string>{"File Error", d + "/missing.utd", "", "File does not exist"}));
        }},
       // A library is loaded only by an absolute path.
       {AMX_USRCMD_KIND_USER_FUNCTION, "library.dll",

@@ -279,8 +279,9 @@ TEST_F(RoutinesTest, UserToolsNeedTheirCommandButtonAndHidingNeedsAnAvailableBut
   EXPECT_TRUE(choose("T_TOOL"));
   const auto boxes = HL_ask_shown_boxes();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].title, "User Tool Error");
-  EXPECT_EQ(boxes[0].lines.back(), "User Tool file name = " + (dir_ / "tool.utd").string());
+  EXPECT_EQ(boxes[0].title, "Error");
+  EXPECT_EQ(boxes[0].lines,
+            (std::vector<std::string>{"File Error", (dir_ / "tool.utd").string(), "", "File does not exist"}));
 
   register_button(14338, "T_HIDE_TOOLS", MB_TYPE_BUTTON, hide_tool);
   EXPECT_EQ(MB_run_as_special_action(id_of("T_HIDE")), MB_CB_WARNING) << "T_HIDE names no command";

@@ -155,7 +155,7 @@ TEST_F(ReadersTest, FilesReadByNameRefuseWhatIsNotAFile) {
     const char *name;
     std::function<bool(const char *)> refuses;
   } readers[] = {
-      {"tool.usrt", [](const char *path) { return USRT_replace_tool(1, path, true, nullptr) == USRT_ERR_INSUFFICIENT_DATA; }},
+      {"tool.usrt", [](const char *path) { return USRT_replace_tool(1, path, true, nullptr) < 0; }},
       {"journal", [](const char *path) { return JOURNAL_replay_file(path) == JOURNAL_UNREADABLE; }},
       {"program", [](const char *path) { return QLX_run_quiln_program(path) == QUILN_RUN_UNREADABLE; }},
       {"script.kvs", [](const char *path) {

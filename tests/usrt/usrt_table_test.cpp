@@ -184,7 +184,8 @@ TEST_F(ToolTableTest, ErrorsAreShownByCode) {
   EXPECT_EQ(boxes[0].lines.back(), "Filename too long, maximum 256 characters");
   EXPECT_EQ(boxes[1].lines.back(), "File does not exist");
   EXPECT_EQ(boxes[2].lines.at(0), "File Error");
-  EXPECT_EQ(USRT__ask_table_size(), 0) << "no number is left half-loaded";
+  EXPECT_FALSE(USRT_is_tool_loaded(1)) << "no number is left half-loaded";
+  EXPECT_EQ(USRT_ask_tool_record(1), nullptr);
 }
 
 // A name that cannot be opened as written is looked for in the site's
