@@ -3,7 +3,10 @@
 // and within 3 times what reading the same lines with std::getline does
 // ("ratio"); 500 start-up files cost per file what 50 do ("growth" within
 // 2: a name an earlier directory gave is found by index, not by a walk of
-// the table). Each case is a benchmark function of its own.
+// the table); 1,000 stored layout entries, 25 tools attached to them and the
+// whole layout written at exit, cost per entry what 100 do ("growth" within
+// 2: a tool finds its entry by title and file name, not by a walk of the
+// list). Each case is a benchmark function of its own.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -11,8 +14,11 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "basesvc/errors/error.h"
+#include "basesvc/registry/reg.h"
+#include "kvui/usrt/layout/usrt_layout_internal.h"
 #include "bench_pair.h"
 #include "kvui/usrt/usrt_internal.h"
 #include "session_reset.h"
@@ -146,5 +152,55 @@ void BM_StartupUserTools(benchmark::State &state) {
   });
 }
 BENCHMARK(BM_StartupUserTools)->Unit(benchmark::kMillisecond);
+
+// The stored layout: `entries` entries read at start-up, the 25 tools of a
+// session attached to the last of them, and everything written at exit.
+constexpr const char *LAYOUT_ROOT =
+    "HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Velk\\@@@\\Layout\\User Tools\\";
+constexpr int ATTACHED_TOOLS = 25;
+
+std::string entry_title(int n) { return "Tool " + std::to_string(n); }
+std::string entry_file(int n) { return "/site/tools/tool" + std::to_string(n) + ".utd"; }
+
+void store_layout(int entries) {
+  REG_delete_key(LAYOUT_ROOT);
+  REG_suspend();
+  for (int n = 1; n <= entries; ++n) {
+    const std::string key = std::string(LAYOUT_ROOT) + "User Tool" + std::to_string(n) + "\\";
+    REG_store_string(key.c_str(), "Title", entry_title(n).c_str());
+    REG_store_string(key.c_str(), "File", entry_file(n).c_str());
+    REG_store_string(key.c_str(), "Position", "1,+10+20");
+  }
+  REG_flush();
+}
+
+void BM_UserToolsLayoutEntries(benchmark::State &state) {
+  constexpr int SMALL = 100;
+  constexpr int LARGE = 1000;
+  start_session();
+  REG__keep_in_memory_for_tests();
+  std::vector<std::string> titles(ATTACHED_TOOLS);
+  std::vector<std::string> files(ATTACHED_TOOLS);
+  std::vector<USRT__tool_s> tools(ATTACHED_TOOLS);
+  bench::growth(state, SMALL, LARGE, [&](int entries) {
+    store_layout(entries);
+    USRT_read_registry();
+    for (int t = 0; t < ATTACHED_TOOLS; ++t) {
+      const int n = entries - t;
+      titles[t] = entry_title(n);
+      files[t] = entry_file(n);
+      tools[t] = USRT__tool_s{};
+      tools[t].title = titles[t].data();
+      tools[t].file = files[t].data();
+      if (!USRT__apply_layout(&tools[t]))
+        std::abort();
+    }
+    USRT_write_registry();
+    if (USRT__layout_entry_count() != entries)
+      std::abort();
+    ERROR_take_captured_log();
+  });
+}
+BENCHMARK(BM_UserToolsLayoutEntries)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,7 @@
 // the user would see (dialogs, boxes, answers, values, the status line) is
 // printed on the transcript.
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -113,6 +114,14 @@ void host_register_persistent_commands(const char *script);
 // Registers the Edit menu's standard buttons and the selection preferences
 // (with the menubar module's start).
 void host_register_persistent_buttons();
+// The user-tools module, started with the user interface; its buttons and
+// the host's user-tool actions, registered before the menus are read.
+void host_start_user_tools();
+void host_register_user_tool_buttons();
+// The examples' user tools beside the script: the site's directories of
+// Quiln programs and tool files, the tool file box's folder and the
+// user-tools menu file, each where the session has none.
+void host_user_tools_beside(const std::filesystem::path &script_dir);
 
 // Registers "combo <id> = <text>", "combo <id> #<n>" and "optionmenu <id>
 // #<n>": the user's hands on toolbar controls (before the script is read).

@@ -1,6 +1,8 @@
 // The host's changes to what the graphics window shows, as the user makes
 // them with the application's commands: "move <tag> <dx> <dy>" moves an
-// object in every view (beside the pointer's "move graphics <x> <y>"), "delete <tag>" deletes it, and "rotate <view>"
+// object in every view (beside the pointer's "move graphics <x> <y>" and
+// "move dialog <x> <y>", which drags the dialog on top to a screen
+// position), "delete <tag>" deletes it, and "rotate <view>"
 // turns a view by 90 degrees about its centre; "window-option <bit>
 // [on|off]" shows or sets a graphics-window option. The display keeps the pick
 // maps in step (a turned view's map is built again at the next pick).
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "headless/headless.h"
+#include "headless/headless_dialogs.h"
 #include "headless/headless_graphics.h"
 #include "host_commands.h"
 #include "modeldoc/display/display_index.h"
@@ -51,10 +54,28 @@ bool pointer_move(const std::vector<std::string> &w, HL_action_s *action, std::s
   return true;
 }
 
+// "move dialog <x> <y>": the dialog on top is dragged to a screen position.
+bool dialog_move(const std::vector<std::string> &w, HL_action_s *action, std::string *error) {
+  int x = 0, y = 0;
+  if (w.size() != 3 || !host_whole_number(w[1], &x) || !host_whole_number(w[2], &y)) {
+    *error = "move dialog needs a screen position <x> <y>";
+    return false;
+  }
+  *action = HL_action_s{"move dialog " + w[1] + " " + w[2], [x, y] {
+                          if (HL_move_dialog(HL_dialog_on_top(), x, y))
+                            say("the dialog on top is moved to " + std::to_string(x) + ", " + std::to_string(y));
+                          else
+                            say("no dialog on the screen to move");
+                        }};
+  return true;
+}
+
 bool move_command(const std::string &arguments, HL_action_s *action, std::string *error) {
   const std::vector<std::string> w = words_of(arguments);
   if (!w.empty() && w[0] == "graphics")
     return pointer_move(w, action, error);
+  if (!w.empty() && w[0] == "dialog")
+    return dialog_move(w, action, error);
   MODEL_tag_t tag = 0;
   double dx = 0, dy = 0;
   if (w.size() != 3 || !number(w[0], &tag) || !number(w[1], &dx) || !number(w[2], &dy)) {

@@ -25,6 +25,7 @@
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>
 #include <kvui/tbr.h>
+#include <kvui/usrt.h>
 
 namespace {
 
@@ -102,6 +103,7 @@ void start_menus() {
   sheet.callback = add_sheet;
   MB_register_standard_button(&sheet);
   host_register_persistent_buttons();
+  host_register_user_tool_buttons();
   host_register_flex_priority_buttons();
   host_register_customize_button();
 }
@@ -124,6 +126,8 @@ void load(const std::string &kind, const std::filesystem::path &path) {
       if (id == MB_MAIN_MENUBAR)
         MB_set_main_menubar(menubar);
       MB_build_native_menus(menubar);
+      if (id == MB_MAIN_MENUBAR)
+        USRT__load_user_tools_menu();
     }
   }
   say(path.filename().string() + (result == 0 ? " read" : " not read (error " + std::to_string(result) + ")"));
@@ -152,12 +156,15 @@ void default_directory(const char *variable, const char *beside) {
 void start_up() {
   default_directory("KVII_DEFAULT_MENU_DIR", "menus");
   default_directory("KVOPEN_CUSTOM_DIRS", "custom");
+  host_user_tools_beside(g_script_dir);
   start_menus();
   try {
     MB_startup();
     // The snap methods' toggles were set before the menus held the snap
     // buttons: the buttons (and the snap toolbar) take them now.
     INFER_PT_set_tb_toggles(INFER_PT_ask_tb_toggles());
+    // The user-tools menu goes into the menubar the start-up has built.
+    USRT__load_user_tools_menu();
     say("the menus are built");
   } catch (const ERROR_exception_s &error) {
     say(std::string("the menus cannot be built: ") + error.what());

@@ -28,6 +28,7 @@ void host_start_ui(bool interactive) {
   if (interactive)
     STUB_register_kvui_non_batch();
   MT_init_module();
+  host_start_user_tools();
   UI_MACRO_register_buttons();
   MACRO_initialize();
   MACRO_write_header_to_syslog();

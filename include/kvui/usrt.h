@@ -5,6 +5,10 @@
 #pragma once
 #include <kvui/kvui_export.h>
 
+struct DLG_cb_data_s;
+struct MB_callback_info_t;
+struct MT_item_s;
+
 // ---- Error codes -------------------------------------------------------------
 inline constexpr int USRT_ERR_FIRST = 1150000;
 inline constexpr int USRT_ERR_CODE_COUNT = 5000;
@@ -61,11 +65,41 @@ KVUI_EXPORT void USRT_report_error(int code, const char *file, const char *varia
 KVUI_EXPORT void USRT_read_registry();
 KVUI_EXPORT void USRT_write_registry();
 
+// ---- The user-tools menu --------------------------------------------------------------
+// Reads the menu file named by KVII_USER_TOOLS_MENU and puts its entries in
+// a "User Tools" cascade of the main menubar; the host calls it once its
+// menubars exist. Without the variable the menubar stays as it is.
+KVUI_EXPORT void USRT__load_user_tools_menu();
+// Gives entry `index` (1 to the entry count) a new label and tool file: 0,
+// USRT_ERR_INVALID_MENU_ENTRY or USRT_ERR_NULL_LABEL.
+KVUI_EXPORT int USRT_set_menu_entry(int index, const char *label, const char *file);
+
+// ---- Buttons, boxes and toggles --------------------------------------------------------
+// The standard buttons that show, hide and reload the current tool, blocked
+// during a macro's user-entry pause.
+inline constexpr int USRT_SHOW_BUTTON = 14337;   // KV_USERTOOL_SHOW
+inline constexpr int USRT_HIDE_BUTTON = 14338;   // KV_USERTOOL_HIDE
+inline constexpr int USRT_RELOAD_BUTTON = 14339; // KV_USERTOOL_RELOAD
+// Registers them once; later calls do nothing.
+KVUI_EXPORT void USRT_register_buttons();
+// The toggles a dialog embeds, one per loaded tool sorted by title:
+// USRT_TOGGLE_COUNT items from `first` of the caller's array (the rows of
+// unused numbers are blank and invisible). Ticking one shows its tool.
+inline constexpr int USRT_TOGGLE_COUNT = 50;
+KVUI_EXPORT void USRT_add_utd_toggles(MT_item_s *items, int first);
+// A Load button's callback in that dialog: the "Load Tool File" box, then
+// the toggles brought up to date.
+KVUI_EXPORT int USRT_load_toolbar_cb(DLG_cb_data_s *dialog, void *client_data, void *call_data);
+// A menubar button's callback that loads tools into tool 0 from a file box,
+// one after the other, with an explanation in the listing window.
+KVUI_EXPORT int USRT_load_from_filebox(int button_id, void *client_data, MB_callback_info_t *info);
+
 // ---- External programs ---------------------------------------------------------------
-// Runs a Quiln program file; a failure is shown under "Quiln program file
-// error". Answers whether it ran.
+// Run a Quiln program or a user function's entry "qjusr" once the dialog
+// stack has been rewound to the top. Only a regular file at an absolute path
+// runs: the text as written, or a relative text in the default directory of
+// its kind (each run logged with that path). A failure is shown under
+// "Quiln program file error" or "User Function program file error". Answer
+// whether the program ran or will run when the rewind is done.
 KVUI_EXPORT bool USRT_run_quiln_program(const char *path);
-// Runs the entry "qjusr" of a user-function library, loaded only by an
-// absolute path (each load logged); a failure is shown under "User
-// Function program file error". Answers whether it ran.
 KVUI_EXPORT bool USRT_run_user_function(const char *path);

@@ -96,6 +96,7 @@ TEST_F(UserCommandTest, EachKindRunsWithThePathItsTextExpandsTo) {
   dir_.write("replayed.vb", "journal\n");
   dir_.write("program.qlx", "program\n");
   dir_.write("play.macro", macro_header() + "! a macro\nMENU, 0, FILE_NEW ! KV_GATEWAY_MAIN_MENUBAR\n");
+  dir_.write("notalibrary.dll", "not a library\n");
   struct case_s {
     int kind;
     const char *text;
@@ -112,16 +113,25 @@ TEST_F(UserCommandTest, EachKindRunsWithThePathItsTextExpandsTo) {
          EXPECT_EQ(box_titles(), std::vector<std::string>{"Error"});
          EXPECT_EQ(box_lines(), (std::vector<std::string>{"File Error", d + "/missing.utd", "", "File does not exist"}));
        }},
-      // A library is loaded only by an absolute path.
+      // A library runs only from a regular file at an absolute path: a
+      // relative name is looked for in the site's directory of user
+      // functions (none here), never through the working directory.
       {AMX_USRCMD_KIND_USER_FUNCTION, "library.dll",
        [&] {
-         EXPECT_TRUE(logged("User exit library library.dll not loaded: it must be named by an absolute path"));
-         EXPECT_EQ(box_titles(), std::vector<std::string>{"User Function program file error"});
+         EXPECT_FALSE(logged("Loading user exit library"));
+         EXPECT_EQ(box_lines(), (std::vector<std::string>{"User Function program file error", "library.dll", "",
+                                                         "File does not exist"}));
        }},
       {AMX_USRCMD_KIND_USER_FUNCTION, "$UC_DIR/none.dll",
        [&] {
-         EXPECT_TRUE(logged("Loading user exit library " + d + "/none.dll for qjusr"));
-         EXPECT_TRUE(logged("User exit library " + d + "/none.dll could not be loaded"));
+         EXPECT_FALSE(logged("Loading user exit library " + d + "/none.dll"));
+         EXPECT_EQ(box_lines(), (std::vector<std::string>{"User Function program file error", d + "/none.dll",
+                                                         "", "File does not exist"}));
+       }},
+      {AMX_USRCMD_KIND_USER_FUNCTION, "$UC_DIR/notalibrary.dll",
+       [&] {
+         EXPECT_TRUE(logged("Loading user exit library " + d + "/notalibrary.dll for qjusr"));
+         EXPECT_TRUE(logged("User exit library " + d + "/notalibrary.dll could not be loaded"));
        }},
   };
   for (const case_s &c : cases) {

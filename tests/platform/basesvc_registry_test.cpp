@@ -173,6 +173,38 @@ TEST_F(RegistryTest, ListAndDeleteWholeSubtrees) {
             std::vector<std::string>{});
 }
 
+TEST_F(RegistryTest, KeyInfoNamesImmediateSubkeysAndAClearedKeyLosesItsSubtree) {
+  const std::string tools = std::string(kLayout) + "\\User Tools\\";
+  REG_store_string((tools + "User Tool1").c_str(), "Title", "Holes");
+  REG_store_string((tools + "User Tool2\\Deeper").c_str(), "Title", "Slots");
+  REG_store_int(tools.c_str(), "count", 2);
+
+  REG_key_info_s info;
+  REG_init_info(&info);
+  ASSERT_EQ(REG_query_immediate_key_info(tools.c_str(), &info), REG_OK);
+  ASSERT_EQ(info.subkey_count, 2);
+  EXPECT_STREQ(info.subkeys[0], "User Tool1");
+  EXPECT_STREQ(info.subkeys[1], "User Tool2");
+  ASSERT_EQ(info.value_count, 1);
+  EXPECT_STREQ(info.values[0], "count");
+  // Asking again replaces what the record held.
+  EXPECT_EQ(REG_query_immediate_key_info("HKEY_CURRENT_USER\\Nowhere", &info), REG_KEY_NOT_FOUND);
+  EXPECT_EQ(info.subkey_count, 0);
+  EXPECT_EQ(info.subkeys, nullptr);
+  EXPECT_EQ(REG_query_immediate_key_info("HKEY_CURRENT_USER\\\\Empty part", &info), REG_CORRUPT_KEY);
+  REG_free_info(&info);
+
+  // No value name clears the key: its values and the whole subtree, on file too.
+  EXPECT_EQ(REG_delete_value(tools.c_str(), nullptr), REG_OK);
+  REG__reload_for_tests();
+  ASSERT_EQ(REG_query_immediate_key_info(tools.c_str(), &info), REG_OK);
+  EXPECT_EQ(info.subkey_count, 0);
+  EXPECT_EQ(info.value_count, 0);
+  REG_free_info(&info);
+  int count = 0;
+  EXPECT_EQ(REG_ask_int((tools + "User Tool2\\Deeper").c_str(), "Title", 0, &count), REG_KEY_NOT_FOUND);
+}
+
 TEST_F(RegistryTest, EveryChangeIsWrittenAtomicallyWithNoTemporaryLeft) {
   EXPECT_FALSE(fs::exists(registry_file_));
   EXPECT_STREQ(REG_ask_file(), registry_file_.c_str());

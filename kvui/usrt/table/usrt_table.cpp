@@ -287,9 +287,12 @@ int USRT__reload_tool(int number, const char *file, bool *syntax_error) {
 void USRT__free_tool(USRT__tool_s *tool) {
   if (tool == nullptr)
     return;
-  if (tool->dialog != nullptr) {
+  if (tool->dialog != nullptr)
     MT_ask_dialog_coords(tool->dialog, &tool->x, &tool->y);
-    USRT__remember_layout(tool);
+  // Also a tool without a dialog lets go of its layout entry, which would
+  // otherwise point at the freed tool when the layout is written.
+  USRT__remember_layout(tool);
+  if (tool->dialog != nullptr) {
     MT_unmanage_persistent_dialog(tool->dialog);
     MT_delete_persistent_dialog(tool->dialog);
     tool->dialog = nullptr;

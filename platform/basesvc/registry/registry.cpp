@@ -265,9 +265,10 @@ int REG_delete_value(const char *key, const char *value) {
     found = walk(reg.root, parts, false);
     if (found == nullptr)
       return REG_KEY_NOT_FOUND;
-    if (found->values.empty())
+    if (found->values.empty() && found->subkeys.empty())
       return REG_OK;
     found->values.clear();
+    found->subkeys.clear();
     return persist(reg);
   }
   if (int status = find_value_key(ready(reg), key, value, &found); status != REG_OK)
@@ -295,6 +296,67 @@ int REG_delete_key(const char *key) {
 std::vector<std::string> REG_list_subkeys(const char *key) { return list(key, true); }
 
 std::vector<std::string> REG_list_values(const char *key) { return list(key, false); }
+
+void REG_init_info(REG_key_info_s *info) {
+  if (info != nullptr)
+    *info = REG_key_info_s{};
+}
+
+namespace {
+
+char **copy_names(const std::vector<std::string> &names) {
+  if (names.empty())
+    return nullptr;
+  auto **copies = static_cast<char **>(SM_alloc(names.size() * sizeof(char *)));
+  for (std::size_t i = 0; i < names.size(); ++i)
+    copies[i] = SM_string_copy(names[i].c_str());
+  return copies;
+}
+
+void free_names(char **names, int count) {
+  for (int i = 0; i < count; ++i)
+    SM_free(names[i]);
+  SM_free(names);
+}
+
+// Whether the key exists in the user's registry or the current workspace.
+int key_status(const char *key) {
+  Registry &reg = registry();
+  std::lock_guard guard(reg.lock);
+  std::vector<std::string> parts;
+  std::string why;
+  if (key_parts(ready(reg), key, &parts, &why) != REG_OK)
+    return REG_CORRUPT_KEY;
+  if (walk(reg.root, parts, false) != nullptr || current_workspace_has_key(parts))
+    return REG_OK;
+  return REG_KEY_NOT_FOUND;
+}
+
+} // namespace
+
+int REG_query_immediate_key_info(const char *key, REG_key_info_s *info) {
+  if (info == nullptr)
+    return REG_CORRUPT_VALUE;
+  REG_free_info(info);
+  const int status = key_status(key);
+  if (status != REG_OK)
+    return status;
+  const std::vector<std::string> subkeys = list(key, true);
+  const std::vector<std::string> values = list(key, false);
+  info->subkeys = copy_names(subkeys);
+  info->subkey_count = static_cast<int>(subkeys.size());
+  info->values = copy_names(values);
+  info->value_count = static_cast<int>(values.size());
+  return REG_OK;
+}
+
+void REG_free_info(REG_key_info_s *info) {
+  if (info == nullptr)
+    return;
+  free_names(info->subkeys, info->subkey_count);
+  free_names(info->values, info->value_count);
+  *info = REG_key_info_s{};
+}
 
 int REG_suspend() {
   Registry &reg = registry();

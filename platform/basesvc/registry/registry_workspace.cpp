@@ -147,6 +147,12 @@ void add_current_workspace_names(const std::vector<std::string> &parts, bool sub
       add(value.name);
 }
 
+bool current_workspace_has_key(const std::vector<std::string> &parts) {
+  workspaces_s &w = workspaces();
+  std::lock_guard guard(w.lock);
+  return w.current != nullptr && walk(w.current->root, parts, false) != nullptr;
+}
+
 } // namespace basesvc::reg
 
 namespace {

@@ -64,6 +64,9 @@ struct HL_desc_widget_s {
   int highlighted = -1; // highlighted option, -1 none
   // Option labels (or bitmap names when the item shows pixmaps), list rows.
   std::vector<std::string> items;
+  // The bitmap name of each option of a tool palette that has labels and
+  // bitmaps both; empty otherwise.
+  std::vector<std::string> option_pixmaps;
   // Options (or parts) the user cannot use or does not see.
   std::vector<bool> option_insensitive;
   std::vector<bool> option_hidden;
@@ -137,6 +140,9 @@ int HL_desc_bell_count();
 void HL_queue_set_item(const std::string &item, const std::string &value);
 void HL_queue_choose_item(const std::string &item, const std::string &option);
 void HL_queue_click_item(const std::string &item);
+// A double click on a list's row: the row is chosen and the list's default
+// action runs.
+void HL_queue_double_click_item(const std::string &item, const std::string &row);
 // A key pressed while the dialog on top has a key-capture field goes into
 // that field (its key callback hears the key code and the modifier flags,
 // 0x1 Ctrl, 0x2 Alt, 0x4 Shift); false when no such field is shown.

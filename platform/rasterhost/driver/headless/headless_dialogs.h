@@ -36,12 +36,24 @@ struct HL_nav_button_s {
   bool sensitive = false;
 };
 
+// One entry of a palette or button layout, or one row of a list.
+struct HL_dialog_entry_s {
+  std::string label;
+  std::string bitmap; // a palette entry's bitmap name shown beside its label
+  bool sensitive = true;
+  bool chosen = false; // a selected list row
+};
+
 struct HL_dialog_item_s {
   KVUI_DESCRIPTOR_TYPE type = KVUI_NULL_DESCRIPTOR;
   std::string label;
   std::string value;
   bool sensitive = true;
   bool visible = true;
+  // Palettes, button layouts and lists of a persistent dialog (a tool the
+  // user keeps up and works from): their entries as shown, hidden entries
+  // left out.
+  std::vector<HL_dialog_entry_s> entries;
 };
 
 // What the user sees of one dialog.
@@ -67,6 +79,9 @@ HL_nav_button_s HL_dialog_nav_button(int dialog, int button);
 // A text rendering of the dialog as the user sees it, for the host to
 // print; empty when the layer has not shown the dialog.
 std::string HL_dialog_text(int dialog);
+// The user drags a dialog on the screen by its title bar to a screen
+// position; false when the dialog is not on the screen.
+bool HL_move_dialog(int dialog, int x, int y);
 // How often the layer was told that a dialog's run ended.
 int HL_dialog_runs_ended(int dialog);
 

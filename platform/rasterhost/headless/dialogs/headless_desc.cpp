@@ -260,6 +260,11 @@ void fill_widget(widget_store_s &all, HL_desc_widget_s &widget, const KVUI_descr
   widget.sensitive = desc.sens != 0;
   widget.visible = desc.vis != 0;
   assign_option_items(widget.items, desc);
+  const KVUI_other_options_s &other = desc.options.other;
+  if (desc.type == KVUI_TOOL_PALETTE && other.labels != nullptr && other.pixmaps != nullptr)
+    assign_texts(widget.option_pixmaps, other.pixmaps, other.numOptions);
+  else
+    widget.option_pixmaps.clear();
   if (widget.items.empty()) {
     widget.option_insensitive.clear();
     widget.option_hidden.clear();

@@ -37,6 +37,7 @@ void call(const char *name, KVUI_descriptor_s *desc) {
 
 void value_changed(KVUI_descriptor_s *desc) { call("DESC_value_changed_cb", desc); }
 void activate(KVUI_descriptor_s *desc) { call("DESC_activate_cb", desc); }
+void default_action(KVUI_descriptor_s *desc) { call("DESC_default_action_cb", desc); }
 
 struct found_item_s {
   KVUI_descriptor_s *desc;
@@ -117,6 +118,16 @@ bool parse_switch(const std::string &text, bool *on) {
 int option_index(const HL_desc_widget_s &w, const std::string &option) {
   const auto found = std::find(w.items.begin(), w.items.end(), option);
   return found == w.items.end() ? -1 : static_cast<int>(found - w.items.begin());
+}
+
+// An option the user can reach: neither greyed (as a whole option or as a
+// part of the item) nor hidden.
+bool option_usable(const HL_desc_widget_s &w, int index) {
+  const auto at = static_cast<std::size_t>(index);
+  const auto part = w.part_sensitive.find(index);
+  return !(at < w.option_insensitive.size() && w.option_insensitive[at]) &&
+         !(at < w.option_hidden.size() && w.option_hidden[at]) &&
+         (part == w.part_sensitive.end() || part->second);
 }
 
 std::vector<std::string> split_lines(const std::string &text) {
@@ -204,10 +215,7 @@ void choose_item(const std::string &item, const std::string &option) {
   const int index = option_index(w, option);
   if (index < 0)
     refuse(item, ("has no option \"" + option + "\"").c_str());
-  if ((index < static_cast<int>(w.option_insensitive.size()) &&
-       w.option_insensitive[static_cast<std::size_t>(index)]) ||
-      (index < static_cast<int>(w.option_hidden.size()) &&
-       w.option_hidden[static_cast<std::size_t>(index)]))
+  if (!option_usable(w, index))
     refuse(item, ("cannot choose \"" + option + "\" now").c_str());
   switch (w.type) {
   case KVUI_OPTION_MENU:
@@ -248,6 +256,27 @@ void choose_item(const std::string &item, const std::string &option) {
   default:
     refuse(item, "has no options to choose from");
   }
+}
+
+// A double click on a list row: the row is chosen, then the list's default
+// action runs.
+void double_click_item(const std::string &item, const std::string &row) {
+  const found_item_s found = reach("double-click " + item + " = " + row, item);
+  if (found.widget == nullptr)
+    return;
+  HL_desc_widget_s &w = *found.widget;
+  if (!is_list_type(w.type))
+    refuse(item, "is not a list");
+  const int index = option_index(w, row);
+  if (index < 0)
+    refuse(item, ("has no row \"" + row + "\"").c_str());
+  if (!option_usable(w, index))
+    refuse(item, ("cannot choose \"" + row + "\" now").c_str());
+  w.selected.assign(1, index);
+  if (w.type == KVUI_LIST_SELECTION_BOX)
+    w.value = row;
+  value_changed(found.desc);
+  default_action(found.desc);
 }
 
 void click_item(const std::string &item) {
@@ -317,6 +346,19 @@ bool choose_command(const std::string &arguments, HL_action_s *action, std::stri
   return true;
 }
 
+bool double_click_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  std::string item, row;
+  if (!split_assignment(arguments, &item, &row, error, "double-click"))
+    return false;
+  if (row.empty()) {
+    *error = "double-click needs a row after \"=\"";
+    return false;
+  }
+  *action = HL_action_s{"double-click " + arguments,
+                        [item, row] { double_click_item(item, row); }};
+  return true;
+}
+
 bool click_command(const std::string &arguments, HL_action_s *action, std::string *error) {
   if (hl::is_graphics_action(arguments))
     return hl::graphics_click_command(arguments, action, error);
@@ -339,6 +381,7 @@ void register_user_commands() {
   HL_register_script_command("set", set_command);
   HL_register_script_command("choose", choose_command);
   HL_register_script_command("click", click_command);
+  HL_register_script_command("double-click", double_click_command);
 }
 
 } // namespace hl::desc
@@ -351,6 +394,10 @@ void HL_queue_set_item(const std::string &item, const std::string &value) {
 
 void HL_queue_choose_item(const std::string &item, const std::string &option) {
   HL_queue_call([item, option] { choose_item(item, option); }, "choose " + item + " = " + option);
+}
+
+void HL_queue_double_click_item(const std::string &item, const std::string &row) {
+  HL_queue_call([item, row] { double_click_item(item, row); }, "double-click " + item + " = " + row);
 }
 
 void HL_queue_click_item(const std::string &item) {

@@ -391,6 +391,36 @@ std::string shown_value(const HL_desc_widget_s &widget) {
   }
 }
 
+bool shows_entries(int type) {
+  return type == KVUI_TOOL_PALETTE || type == KVUI_BUTTON_LAYOUT ||
+         type == KVUI_LIST_SELECTION_BOX || type == KVUI_LIST_SINGLE_SELECT ||
+         type == KVUI_LIST_MULTIPLE_SELECT;
+}
+
+std::vector<HL_dialog_entry_s> shown_entries(const HL_desc_widget_s &widget) {
+  std::vector<HL_dialog_entry_s> entries;
+  if (!shows_entries(widget.type))
+    return entries;
+  auto flag = [](const std::vector<bool> &flags, std::size_t i) {
+    return i < flags.size() && flags[i];
+  };
+  for (std::size_t i = 0; i < widget.items.size(); ++i) {
+    if (flag(widget.option_hidden, i))
+      continue;
+    HL_dialog_entry_s entry;
+    entry.label = widget.items[i];
+    if (i < widget.option_pixmaps.size())
+      entry.bitmap = widget.option_pixmaps[i];
+    const auto part = widget.part_sensitive.find(static_cast<int>(i));
+    entry.sensitive = !flag(widget.option_insensitive, i) &&
+                      (part == widget.part_sensitive.end() || part->second);
+    entry.chosen = std::find(widget.selected.begin(), widget.selected.end(),
+                             static_cast<int>(i)) != widget.selected.end();
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
 } // namespace
 
 bool HL_ask_dialog_view(int dialog, HL_dialog_view_s *view) {
@@ -405,11 +435,13 @@ bool HL_ask_dialog_view(int dialog, HL_dialog_view_s *view) {
     view->title = tile->state.title;
     view->sensitive = (tile->state.sensitive & TILE_WIDGETS_UNDER_CHILD) != 0;
   }
+  const bool persistent = h != nullptr && h->dialog_class == KVUI_DIALOG_CLASS_PERSISTENT;
   for (void *handle : HL_desc_dialog_widgets(dialog)) {
     const HL_desc_widget_s *widget = HL_desc_find_widget(handle);
     if (widget != nullptr)
-      view->items.push_back(
-          {widget->type, widget->label, shown_value(*widget), widget->sensitive, widget->visible});
+      view->items.push_back({widget->type, widget->label, shown_value(*widget), widget->sensitive,
+                             widget->visible,
+                             persistent ? shown_entries(*widget) : std::vector<HL_dialog_entry_s>{}});
   }
   for (int b = 0; b < HL_NUM_NAV_BUTTONS; ++b)
     view->buttons[b] = shown_button(found->second, b);
@@ -442,6 +474,16 @@ std::string HL_dialog_text(int dialog) {
     if (!item.sensitive)
       line += " (insensitive)";
     out += line + "\n";
+    for (const HL_dialog_entry_s &entry : item.entries) {
+      std::string shown = "    - " + entry.label;
+      if (!entry.bitmap.empty())
+        shown += " [" + entry.bitmap + "]";
+      if (entry.chosen)
+        shown += " (chosen)";
+      if (!entry.sensitive)
+        shown += " (greyed)";
+      out += shown + "\n";
+    }
   }
   std::string buttons;
   for (int b = 0; b < HL_NUM_NAV_BUTTONS; ++b) {
@@ -453,6 +495,18 @@ std::string HL_dialog_text(int dialog) {
   if (!buttons.empty())
     out += buttons + "\n";
   return out;
+}
+
+bool HL_move_dialog(int dialog, int x, int y) {
+  auto found = g_store.dialogs.find(dialog);
+  if (found == g_store.dialogs.end() || !found->second.built)
+    return false;
+  hl::tiles::dialog_s *tile = tile_of(header_of(dialog));
+  if (tile == nullptr || !on_screen(dialog, found->second))
+    return false;
+  tile->state.x = x;
+  tile->state.y = y;
+  return true;
 }
 
 int HL_dialog_runs_ended(int dialog) {

@@ -13,8 +13,9 @@ int CD_ask_int_default(const char *name, int *value);
 // 1 with the value at `index` (0 first) of a blank-separated list of reals.
 int CD_ask_real_default(const char *name, int index, double *value);
 
-// The site's default directory of a kind (for example 4 macros, 5 user
-// tools), from the default "KV_defaultDir<kind>"; 0 with the directory
+// The site's default directory of a kind (2 Quiln programs, 3 user
+// functions, 4 macros, 5 user tools, ...), from the default
+// "KV_defaultDir<kind>"; 0 with the directory
 // (at most 256 characters), else a non-zero code and an empty text.
 // The macro directory: without a site default, a folder of the user's own
 // in the temporary directory.

@@ -32,7 +32,8 @@ int REG_store_int(const char *key, const char *value, int number);
 int REG_store_double(const char *key, const char *value, double number);
 int REG_store_string(const char *key, const char *value, const char *text);
 
-// A null value name deletes every value of the key.
+// A null value name deletes everything stored under the key: its values and
+// every subkey below it (the key itself stays).
 int REG_delete_value(const char *key, const char *value);
 // Deletes the key with every subkey and value below it.
 int REG_delete_key(const char *key);
@@ -40,6 +41,22 @@ int REG_delete_key(const char *key);
 // workspace is current, its names are added to the user's.
 std::vector<std::string> REG_list_subkeys(const char *key);
 std::vector<std::string> REG_list_values(const char *key);
+
+// What a key holds at the moment it is asked: the names of its immediate
+// subkeys and of its values (as first written), with the workspace's added as
+// REG_list_subkeys does. Start with REG_init_info, end with REG_free_info.
+struct REG_key_info_s {
+  int subkey_count;
+  char **subkeys;
+  int value_count;
+  char **values;
+};
+void REG_init_info(REG_key_info_s *info);
+// Fills the record (what it held before is freed first): REG_OK,
+// REG_CORRUPT_KEY for a bad key name or REG_KEY_NOT_FOUND (the record is
+// then empty).
+int REG_query_immediate_key_info(const char *key, REG_key_info_s *info);
+void REG_free_info(REG_key_info_s *info);
 
 // Holds the writes of the stores that follow until REG_flush, so that a
 // batch of changes reaches the file once.
