@@ -22,6 +22,9 @@ KVUI_EXPORT void UI_SC_set_filter_for_popup(KVUI_selection_s *context, KVUI_sele
 // Whether selection intent makes the MB3 pop-up of a context, and the
 // pop-up it makes for the candidates under the pointer (null: none).
 struct DYN_POP_manager_list_s;
+// The cursor decoration selection intent asks for over the context (0
+// none: the context's own decoration holds).
+KVUI_EXPORT int UI_SC_ask_cursor_cdec(KVUI_selection_s *context);
 KVUI_EXPORT bool UI_SC_can_process_popup(KVUI_selection_s *context);
 KVUI_EXPORT DYN_POP_manager_list_s *UI_SC_process_popup(KVUI_selection_s *context, int count,
                                                         SEL_selected_object_s *candidates);

@@ -25,6 +25,7 @@ void UI_SC_set_filter_for_popup(KVUI_selection_s *context, KVUI_selection_s *tem
 }
 
 bool UI_SC_can_process_popup(KVUI_selection_s *) { return false; }
+int UI_SC_ask_cursor_cdec(KVUI_selection_s *) { return 0; }
 DYN_POP_manager_list_s *UI_SC_process_popup(KVUI_selection_s *, int, SEL_selected_object_s *) {
   return nullptr;
 }
