@@ -28,6 +28,29 @@ protected:
       return -100;
     return c.shape >= 23 ? c.shape + EXTENDED_OFFSET : c.shape;
   }
+  // The gesture state machine fed a press of MB1 and, with `drag`, a motion
+  // that starts a drag.
+  static void press(bool drag) {
+    constexpr GIT_STATE_settings_s UNTRAPPED{false, true, false, false, false};
+    GIT_physical_gesture_s g{};
+    g.window = WINDOW;
+    g.evt_type = MB_DOWN;
+    g.button = GIT_MB1;
+    g.button_mask = GIT_MASK_MB1;
+    g.x = g.y = 100;
+    GIT__ACTION action{};
+    GIT_STATE_ask_action(&g, &UNTRAPPED, &action);
+    if (!drag)
+      return;
+    g.evt_type = MOTION;
+    g.x = 140;
+    GIT_STATE_ask_action(&g, &UNTRAPPED, &action);
+  }
+  // Lets a pending cursor timer fire, so that the next update shows.
+  static void settle() {
+    HL_queue_wait(100);
+    HL_run_pending();
+  }
   static HL_graphics_cursor_s layer() {
     HL_graphics_cursor_s c;
     EXPECT_TRUE(HL_graphics_cursor(WINDOW, &c));
@@ -36,7 +59,7 @@ protected:
 };
 
 TEST_F(GitCursorTest, TheContextUnderTheCursorChoosesTheShapeTheLayerShows) {
-  enum state_t { IDLE, CONF_ZONE, BOGUS_PICK };
+  enum state_t { IDLE, CONF_ZONE, BOGUS_PICK, DRAGGING };
   constexpr std::uint32_t PREVIEW_OPTION = 1u << 27;
   const struct {
     const char *name;
@@ -48,6 +71,7 @@ TEST_F(GitCursorTest, TheContextUnderTheCursorChoosesTheShapeTheLayerShows) {
     bool snap = false;
     bool preview = false;
     std::uint32_t options = 0;
+    bool object_drag = false;
     int expected;
   } rows[] = {
       {.name = "position only", .mask = GIT_GCB_SINGLE_POSITION, .expected = 1000},
@@ -92,16 +116,33 @@ TEST_F(GitCursorTest, TheContextUnderTheCursorChoosesTheShapeTheLayerShows) {
        .options = PREVIEW_OPTION, .expected = 1000},
       {.name = "preview-only, position", .mask = GIT_GCB_SNAP | GIT_GCB_SINGLE_POSITION, .preview = true,
        .expected = 1000},
+      {.name = "dragging, position", .mask = GIT_GCB_SINGLE_POSITION, .state = DRAGGING, .expected = 1000},
+      {.name = "dragging, rectangle", .mask = GIT_GCB_RECTANGLE_SELECTION, .cdec = 2, .state = DRAGGING,
+       .expected = 1104},
+      {.name = "object drag, path", .mask = GIT_GCB_DRAG_PATH | GIT_GCB_SNAP, .state = DRAGGING, .snap = true,
+       .object_drag = true, .expected = 11},
+      {.name = "object drag, snapping", .mask = GIT_GCB_OBJECT_DRAG, .pick_size = 3, .state = DRAGGING,
+       .snap = true, .object_drag = true, .expected = 1022},
+      {.name = "object drag, nowhere to drop", .mask = GIT_GCB_OBJECT_DRAG, .state = DRAGGING,
+       .object_drag = true, .expected = 1007},
+      {.name = "object drag onto an object", .mask = GIT_GCB_DRAG_TO_OBJECT, .state = DRAGGING,
+       .object_drag = true, .expected = 1009},
+      {.name = "object drag onto a preview", .mask = GIT_GCB_DRAG_TO_OBJECT, .state = DRAGGING, .preview = true,
+       .object_drag = true, .expected = 1007},
       {.name = "empty mask", .mask = 0, .cdec = 3, .expected = 0},
       {.name = "double click only", .mask = GIT_GCB_DBCLICK, .expected = 0},
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
+    settle();
     GIT_STATE_init();
     if (row.state == CONF_ZONE)
       GIT_STATE_begin_conf_zone();
+    if (row.state == BOGUS_PICK || row.state == DRAGGING)
+      press(row.state == DRAGGING);
     if (row.state == BOGUS_PICK)
       GIT_STATE_set_bogus_pick();
+    GIT_set_dm_drag(row.object_drag);
     GIT_set_pick_size(row.pick_size);
     own_.type = row.mask;
     own_.presel_csr_hint = row.hint;
@@ -151,9 +192,10 @@ TEST_F(GitCursorTest, TheClientsCursorAndTipWinAndBadValuesFallBackToTheSystemCu
   EXPECT_EQ(GIT_CSR_update_cursor(true), 0) << "a cursor outside the range";
 
   own_.cursor = GIT_CSR_default;
+  press(true);
   GIT_STATE_set_bogus_drag(true);
   EXPECT_EQ(GIT_CSR_update_cursor(true), 10);
-  GIT_STATE_set_bogus_drag(false);
+  GIT_STATE_init();
 
   own_.magic = 0;
   EXPECT_EQ(GIT_CSR_update_cursor(true), 0) << "a context with a bad magic";
