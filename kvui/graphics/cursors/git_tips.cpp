@@ -3,7 +3,8 @@
 // description. A bitmap name nobody registered becomes a new tip of the
 // stealth category, so the table only grows. Lookups by name go through an
 // index of the first entry carrying each name; entries live in a deque so
-// that the texts handed out stay put while the table grows.
+// that the texts handed out stay put while the table grows. A session that
+// asks before the engine's start finds the start-up table already.
 #include <deque>
 #include <optional>
 #include <string>
@@ -73,7 +74,15 @@ constexpr standard_tip_s STANDARD_TIPS[] = {
 };
 constexpr const char *CATEGORY_NAMES[] = {"Handles", "Snapping", "DM Modes", "Stealth"};
 
+void fill();
+state_s &filled() {
+  if (s.tips.empty())
+    fill();
+  return s;
+}
+
 const tip_s *tip(int index) {
+  filled();
   return index >= 0 && index < static_cast<int>(s.tips.size()) ? &s.tips[static_cast<std::size_t>(index)]
                                                               : nullptr;
 }
@@ -110,9 +119,7 @@ void set_category_name(int index, const char *name) {
       name != nullptr ? std::optional<std::string>(name) : std::nullopt;
 }
 
-} // namespace
-
-void GIT_TIP_init() {
+void fill() {
   s = state_s{};
   set_category_name(NO_CATEGORY, nullptr);
   for (const char *name : CATEGORY_NAMES)
@@ -129,9 +136,14 @@ void GIT_TIP_init() {
   }
 }
 
+} // namespace
+
+void GIT_TIP_init() { fill(); }
+
 int GIT_TIP_ask_index(const char *bitmap) {
   if (bitmap == nullptr)
     return 0;
+  filled();
   if (const auto found = s.by_bitmap.find(std::string_view(bitmap)); found != s.by_bitmap.end())
     return found->second;
   const int index = append(tip_s{s.stealth_category, bitmap, NO_SYMBOL, STEALTH_DESCRIPTION});
@@ -155,10 +167,11 @@ const char *GIT_TIP_ask_description(int index) {
   const tip_s *t = tip(index);
   return t != nullptr ? text_of(t->description) : nullptr;
 }
-int GIT_TIP_ask_last_index() { return last_index(); }
-int GIT_TIP_ask_last_category() { return static_cast<int>(s.categories.size()) - 1; }
+int GIT_TIP_ask_last_index() { return static_cast<int>(filled().tips.size()) - 1; }
+int GIT_TIP_ask_last_category() { return static_cast<int>(filled().categories.size()) - 1; }
 
 const char *GIT_TIP_ask_category_name(int category) {
+  filled();
   if (category < 0 || category >= static_cast<int>(s.categories.size()))
     return nullptr;
   return text_of(s.categories[static_cast<std::size_t>(category)]);
