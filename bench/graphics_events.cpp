@@ -86,6 +86,7 @@ void start_session(KVUI_selection_s *client, int objects, int windows) {
                                    GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_SINGLE_POSITION);
   for (int w = 0; w < windows; ++w) {
     HL_open_graphics_window(w);
+    GIT_init_device(w);
     SEL_stack_set_selection_on_device(w, 1, client);
   }
   DSS_DVC_set_cursor_window(0);

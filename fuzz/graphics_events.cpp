@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   SEL_init_module();
   GIT_init_module();
   HL_open_graphics_window(0);
+  GIT_init_device(0);
   DSS_DVC_set_cursor_window(0);
   // A client selecting on the window, so that clicks and drags reach the
   // pick and the gesture reports.

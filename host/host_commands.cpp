@@ -256,6 +256,7 @@ void host_register_session_commands(const char *script) {
   host_register_object_popup_commands();
   host_register_gesture_commands();
   host_register_snap_commands();
+  host_register_cursor_commands();
   host_register_persistent_commands(script);
   host_register_bars_commands();
   host_register_toolbar_commands(script);

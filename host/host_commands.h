@@ -72,6 +72,8 @@ void host_register_object_popup_commands();
 void host_register_gesture_commands();
 // snap-methods; the snap points of a report, printed.
 void host_register_snap_commands();
+// "cursor graphics [watch]": the graphics window's cursor and tip.
+void host_register_cursor_commands();
 struct KVUI_selection_s;
 void host_print_snaps(const KVUI_selection_s *context);
 // Has the context's snap search report to the host every point it offers,

@@ -21,6 +21,7 @@
 #include <kvui/dss_attr.h>
 #include <kvui/ds9.h>
 #include <kvui/evt.h>
+#include <kvui/git.h>
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/git_context.h>
@@ -269,6 +270,7 @@ void host_start_selection() {
   // The Selection Intent toolbar, unavailable until a context is equipped.
   UI_SC_init_module();
   HL_open_graphics_window(0);
+  GIT_init_device(0);
   ds9_init_window_options(0);
   // The first graphics window sizes the selection ball from the pick
   // radius of the preferences.

@@ -72,14 +72,39 @@ KVUI_EXPORT bool GIT_MDYN_ask_dragging();
 // Writes the context's pending graphics event (null: the context of the
 // cursor's window) to the macro being recorded, when it has one.
 KVUI_EXPORT void GIT_macro_record_event(KVUI_selection_s *context);
-// Chooses and sets the cursor of the current graphics window from the
-// selection state; deferred by a short timer unless immediate.
-KVUI_EXPORT void GIT_CSR_update_cursor(bool immediate);
-// Forces a cursor shape (0 to 22) on the graphics window until it is ended
-// with -1.
+// Chooses the cursor of the graphics window under the cursor from the
+// gesture state and its interaction context, stores it in the window's
+// cursor record and, with `update_display`, shows it (held back by a short
+// timer while snapping); returns the identifier shown, the override when
+// one is in force, 0 when the window has no cursor record.
+KVUI_EXPORT int GIT_CSR_update_cursor(bool update_display);
+// Forces a cursor shape (0 to 22, or an engine cursor) on the window under
+// the cursor until it is ended with -1; other values are refused (noted)
+// and the override stays.
 KVUI_EXPORT void GIT_CSR_set_override_cursor(int type);
 // Whether the cursor is inside a graphics window.
 KVUI_EXPORT bool GIT_is_cursor_inside_gw();
+// The windowing layer's answers about the pointer: where it is in a window
+// (false when the window has no cursor record or the layer does not know);
+// of the window under the cursor, the dynamic-device kind, whether a key is
+// still held, the number of queued events and the double-click delay in
+// milliseconds (each 0 when the window has no cursor record).
+KVUI_EXPORT bool GIT_CSR_ask_cursor_pos(int window, int position[2]);
+KVUI_EXPORT int GIT_CSR_ask_dyn_device_kind();
+KVUI_EXPORT int GIT_CSR_ask_key_held();
+KVUI_EXPORT int GIT_CSR_ask_queued_events();
+KVUI_EXPORT int GIT_CSR_ask_dbclick_delay();
+// The cursor tip beside the cursor: cleared at once; the refresh only
+// traces the tip of the window under the cursor.
+KVUI_EXPORT void GIT_CSR_clear_cursor_tip();
+KVUI_EXPORT void GIT_CSR_refresh_cursor_tip();
+// Moves the pointer to a device position of a window that has a cursor
+// record; no event follows. False when nothing moved.
+KVUI_EXPORT bool GIT_CSR__warp_cursor(int window, const int position[2]);
+// Start and end of a graphics window for the interaction engine: its
+// cursor record is started with the windowing layer and stopped again.
+KVUI_EXPORT void GIT_init_device(int window);
+KVUI_EXPORT void GIT_kill_device(int window);
 KVUI_EXPORT int GIT_is_hdl_selble(const KVUI_selection_s *context, tag_t handle);
 // Selection on behalf of a persistent-selection client: 0 select, 1
 // deselect, 2 inherit, processed as a gesture in the current graphics

@@ -152,10 +152,15 @@ KVUI_EXPORT void GIT_set_cursor_cdec(KVUI_selection_s *context, int cdec);
 KVUI_EXPORT int GIT_ask_cursor_cdec(const KVUI_selection_s *context);
 // The context's cursor tip (0 none).
 KVUI_EXPORT void GIT_set_cursor_tip(KVUI_selection_s *context, int tip);
-// The cursor-tip table: a tip's bitmap name, category, symbolic name and
-// description (null, category 0, beyond the table); a category's name; the
-// last index; the index of a bitmap name (0 for null), a new name
-// being added as a new tip of the stealth category.
+// The cursor-tip table, filled by GIT_TIP_init (GIT_init_module calls it):
+// a tip's bitmap name, category, symbolic name and description (null,
+// category 0, outside the table); a category's name (null outside); the
+// last index and the last category; the index of a bitmap name (0 for
+// null), the first entry with that name, a new name being added as a new
+// tip of the stealth category; whether an index names an entry.
+KVUI_EXPORT void GIT_TIP_init();
+KVUI_EXPORT int GIT_TIP_ask_last_category();
+KVUI_EXPORT bool GIT_TIP__ask_in_range(int index);
 KVUI_EXPORT const char *GIT_TIP_ask_bmp_name(int index);
 KVUI_EXPORT int GIT_TIP_ask_category(int index);
 KVUI_EXPORT const char *GIT_TIP_ask_symbol(int index);
@@ -174,6 +179,22 @@ inline constexpr int GIT_TIP_INTERSECTION_POINT = 7;
 inline constexpr int GIT_TIP_POINT_ON_CURVE = 8;
 inline constexpr int GIT_TIP_POINT_ON_SURFACE = 9;
 inline constexpr int GIT_TIP_TANGENT_POINT = 10;
+// The tips of handle manipulations and direct-manipulation modes.
+inline constexpr int GIT_TIP_ROTATE = 11;
+inline constexpr int GIT_TIP_ROTATE_ABOUT_LINE = 12;
+inline constexpr int GIT_TIP_ROTATE_ABOUT_POINT = 13;
+inline constexpr int GIT_TIP_TRANSLATE_FREE_2D = 14;
+inline constexpr int GIT_TIP_TRANSLATE_LEFT_RIGHT = 15;
+inline constexpr int GIT_TIP_TRANSLATE_UP_DOWN = 16;
+inline constexpr int GIT_TIP_TRANSLATE_UPRIGHT_LOWLEFT = 17;
+inline constexpr int GIT_TIP_TRANSLATE_UPLEFT_LOWRIGHT = 18;
+inline constexpr int GIT_TIP_TRANSLATE_ALONG_LINE = 19;
+inline constexpr int GIT_TIP_ORTHO_VECTOR_TRIAD = 20;
+inline constexpr int GIT_TIP_PIECEPART = 21;
+inline constexpr int GIT_TIP_ALIGN_AXIS = 22;
+inline constexpr int GIT_TIP_DYNAMIC_RULER = 23;
+inline constexpr int GIT_TIP_DYNAMIC_PROTRACTOR = 24;
+inline constexpr int GIT_TIP_ALIGN_TEXT = 25;
 // The tip that shows a snap kind (0 for none).
 KVUI_EXPORT int GIT_TIP_ask_snap_tip(INFER_PT_snap_type_t snap_type);
 KVUI_EXPORT void GIT_set_dyn_popup_mode(KVUI_selection_s *context, int mode);

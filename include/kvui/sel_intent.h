@@ -299,6 +299,8 @@ KVUI_EXPORT void UI_SC_process_prehighlight(KVUI_selection_s *context,
 // the text with SM_free when *own is set. false when there is none.
 KVUI_EXPORT bool UI_SC_get_selection_cue(KVUI_selection_s *context, SEL_selected_object_s *object,
                                          int kind, char **text, bool *own);
+// The cursor decoration selection intent asks for over the context (0
+// none: the context's own decoration holds).
 KVUI_EXPORT int UI_SC_ask_cursor_cdec(KVUI_selection_s *context);
 KVUI_EXPORT bool UI_SC_can_process_popup(KVUI_selection_s *context);
 // The MB3 pop-up of selection intent for the candidates under the pointer

@@ -75,9 +75,6 @@ GIT_report_counts_s GIT__ask_report_counts() { return s.counts; }
 
 bool GIT_MDYN_ask_dragging() { return false; }
 
-
-// No graphics window shows a cursor yet.
-void GIT_CSR_update_cursor(bool) {}
 int GIT_is_hdl_selble(const KVUI_selection_s *, tag_t) { return 0; }
 
 void GIT_start_trace_budget() { s.trace_budget = TRACE_BUDGET; }

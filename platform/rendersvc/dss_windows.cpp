@@ -1,4 +1,5 @@
 // Graphics windows of the display (see dss_windows.h).
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -12,6 +13,7 @@ constexpr int NO_WINDOW = -1;
 struct windows_s {
   int cursor = NO_WINDOW; // none set: the current window
   std::map<int, double> vdc_per_pixel;
+  std::map<int, std::array<void *, DSS_DVC_CLIENT_SLOTS>> client_data;
 };
 
 windows_s &windows() {
@@ -59,6 +61,21 @@ bool DSS_DVC_map_device_point(int window, int mapping, const double in[3], doubl
 
 bool DSS_DVC_map_device_vector(int window, int mapping, const double in[3], double out[3]) {
   return map(window, mapping, in, out);
+}
+
+bool DSS_DVC_set_client_data(int window, int slot, void *data) {
+  if (slot < 0 || slot >= DSS_DVC_CLIENT_SLOTS)
+    return false;
+  windows().client_data[window][static_cast<std::size_t>(slot)] = data;
+  return true;
+}
+
+void *DSS_DVC_ask_client_data(int window, int slot) {
+  if (slot < 0 || slot >= DSS_DVC_CLIENT_SLOTS)
+    return nullptr;
+  const auto found = windows().client_data.find(window);
+  return found == windows().client_data.end() ? nullptr
+                                               : found->second[static_cast<std::size_t>(slot)];
 }
 
 bool DSS_DVC__set_vdc_scale(int window, double vdc_per_pixel) {

@@ -59,6 +59,7 @@ protected:
     std::string error;
     ASSERT_EQ(MODEL_load_text(MODEL, &error), 0) << error;
     ASSERT_TRUE(HL_open_graphics_window(0));
+    GIT_init_device(0);
     DSS_DVC_set_cursor_window(0);
     GIT_STATE_init();
   }
@@ -176,6 +177,7 @@ TEST_F(GitStateMachineTest, EveryTransitionOfTheSummary) {
     kvui::reset_session();
     HL_reset();
     ASSERT_TRUE(HL_open_graphics_window(0));
+    GIT_init_device(0);
     DSS_DVC_set_cursor_window(0);
     GIT_STATE_init();
     for (const step_s &step : row.before)

@@ -65,10 +65,13 @@ TEST_F(SelDeveloperTest, TheFeatureModesTestListFillsOnceAndItsProceduresSpeak) 
 
 TEST_F(SelDeveloperTest, TheTipTableGroupsTipsByCategoryAndNamesTheirBitmaps) {
   const std::vector<SEL_cursor_tip_category_s> table = SEL_build_cursor_tip_table();
-  ASSERT_GE(table.size(), 2u);
-  EXPECT_EQ(table[0].name, "Selection");
-  ASSERT_FALSE(table[0].tips.empty());
-  EXPECT_EQ(table[0].tips[0].definition, "Definition:  GIT_TIP_SELECT");
+  ASSERT_GE(table.size(), 4u);
+  EXPECT_TRUE(table[0].tips.empty()) << "tip 0 is no tip";
+  EXPECT_EQ(table[1].name, "Handles");
+  EXPECT_EQ(table[2].name, "Snapping");
+  ASSERT_FALSE(table[2].tips.empty());
+  EXPECT_EQ(table[2].tips[0].definition, "Definition:  GIT_TIP_END_POINT");
+  EXPECT_EQ(table[2].tips[0].description, "Description:  End point of a curve or edge.");
   const struct {
     const char *bitmap;
     const char *stem;

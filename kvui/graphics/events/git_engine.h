@@ -44,6 +44,9 @@ void set_cursor_window(int window);
 
 // The event handler's module items read by the other steps.
 bool crosshair_timer_pending();
+// The idle time-out (50 ms after the last motion) is pending: the cursor
+// shows no tip until it fired.
+bool idle_timer_pending();
 void *popup_client_data();
 
 // Roads and services the event handler hands events to.

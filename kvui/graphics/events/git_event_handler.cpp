@@ -15,10 +15,12 @@
 
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
+#include "kvui/graphics/cursors/csr_override.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
 #include "modeldoc/display/display_layout.h"
 #include "modeldoc/display/hilite.h"
+#include "rendersvc/dss_windows.h"
 
 namespace {
 
@@ -52,6 +54,8 @@ void remove(EVT_registered_timeout_s *&handle) {
 
 unsigned idle_timeout(void *) {
   s.idle_timer = nullptr;
+  git::csr_trace(git::CSR_TIPS_TOKEN, "\n[%d] idle_timeout()-->GIT_CSR_update_cursor(T)",
+                 DSS_DVC_ask_cursor_window());
   GIT_CSR_update_cursor(true);
   return 0;
 }
@@ -227,6 +231,7 @@ namespace git {
 void set_reentry() { s.reentry = true; }
 void forget_motion_position() { s.prev_x = s.prev_y = NO_POSITION; }
 bool crosshair_timer_pending() { return s.crosshair_timer != nullptr; }
+bool idle_timer_pending() { return s.idle_timer != nullptr; }
 void *popup_client_data() { return s.popup_client_data; }
 
 } // namespace git

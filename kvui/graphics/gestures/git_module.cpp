@@ -18,6 +18,7 @@
 #include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
+#include "kvui/graphics/cursors/csr_override.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "modeldoc/display/hilite.h"
@@ -116,6 +117,8 @@ void GIT_init_module() {
   for (const char *token : git::DEBUG_TOKENS)
     DEBUG_register_token(token);
   GIT_STATE_init();
+  git::csr_start_module();
+  GIT_TIP_init();
   OGP_init_module();
   if (s.event_text == nullptr)
     s.event_text = static_cast<char *>(SM_alloc_persistent(git::EVENT_TEXT_SIZE));

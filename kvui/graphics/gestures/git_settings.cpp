@@ -234,6 +234,8 @@ void GIT_set_cursor_cdec(KVUI_selection_s *c, int cdec) {
 }
 int GIT_ask_cursor_cdec(const KVUI_selection_s *c) { return c != nullptr ? c->cursor_cdec : 0; }
 void GIT_set_cursor_tip(KVUI_selection_s *c, int tip) {
+  if (kvui::checking() && !GIT_TIP__ask_in_range(tip))
+    kvui::report(std::source_location::current(), "GIT_TIP__ask_in_range( tip )");
   if (c != nullptr)
     c->cursor_tip = tip;
 }

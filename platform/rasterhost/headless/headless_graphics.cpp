@@ -34,6 +34,7 @@ constexpr int LARGEST_TICKS = 1000;
 struct window_s {
   bool open = false;
   int dbclick_delay = HL_DEFAULT_DBCLICK_MS;
+  HL_graphics_cursor_s cursor{};
 };
 
 struct last_press_s {
@@ -53,6 +54,10 @@ struct graphics_s {
   last_press_s last_press;
   int undelivered = 0;            // events of a running hand action still to come
   bool last_processed = false;
+  int keys = 0;                   // keys the hand holds with its buttons
+  int next_cursor_handle = 1;
+  bool cursor_module_started = false;
+  std::function<void(int device)> cursor_observer;
 };
 graphics_s g;
 
@@ -126,6 +131,7 @@ void press(int device, int x, int y, int button, int keys) {
   g.captured = true;
   // A double click ends the pair: a third press starts a new one.
   g.last_press = second ? last_press_s{} : last_press_s{device, button, x, y, HL_now_ms()};
+  g.keys = keys;
   GIT_physical_gesture_s e = event_at(device, second ? DBCLICK : MB_DOWN, x, y, keys);
   e.button = button;
   e.button_mask = g.mask;
@@ -145,8 +151,10 @@ void release(int device, int x, int y, int button, int keys) {
   g.mask &= ~mask_bit(button);
   if (g.last_button == button)
     g.last_button = 0;
-  if (g.mask == 0)
+  if (g.mask == 0) {
     g.captured = false;
+    g.keys = 0;
+  }
   deliver(e);
 }
 
@@ -198,9 +206,59 @@ void drag(int device, int x0, int y0, int x1, int y1, int button, int keys) {
 }
 
 // ---- "GIT_CSR" ----
+// A window's cursor object is named by a handle the layer gives out when
+// the library starts the window; handles are never reused.
 
-bool ask_cursor_position(int window, int position[2], int) {
-  if (position == nullptr || window != g.pointer_window || !is_open(window))
+int window_of_handle(int native) {
+  if (native <= 0)
+    return NO_WINDOW;
+  for (int device = 0; device < MAX_WINDOWS; ++device)
+    if (g.windows[static_cast<std::size_t>(device)].cursor.handle == native)
+      return device;
+  return NO_WINDOW;
+}
+
+void start_module() { g.cursor_module_started = true; }
+void start_window(int window, GIT_CSR_dvc_data_s *record) {
+  window_s *w = window_of(window);
+  if (w == nullptr || record == nullptr)
+    return;
+  w->cursor = HL_graphics_cursor_s{};
+  w->cursor.handle = g.next_cursor_handle++;
+  record->native = w->cursor.handle;
+}
+void stop_window(int native) {
+  if (window_s *w = window_of(window_of_handle(native)))
+    w->cursor = HL_graphics_cursor_s{};
+}
+void changed(int device) {
+  if (g.cursor_observer)
+    g.cursor_observer(device);
+}
+void set_cursor(int native, int shape, std::uint8_t flag, int tip) {
+  const int device = window_of_handle(native);
+  window_s *w = window_of(device);
+  if (w == nullptr)
+    return;
+  w->cursor.shape = shape;
+  w->cursor.flag = flag;
+  w->cursor.tip = tip;
+  ++w->cursor.changes;
+  changed(device);
+}
+void clear_cursor_tip() {
+  for (int device = 0; device < MAX_WINDOWS; ++device) {
+    HL_graphics_cursor_s &c = g.windows[static_cast<std::size_t>(device)].cursor;
+    if (c.handle != 0 && c.tip != 0) {
+      c.tip = 0;
+      ++c.changes;
+      changed(device);
+    }
+  }
+}
+bool ask_cursor_position(int native, int position[2], int) {
+  const int window = window_of_handle(native);
+  if (position == nullptr || window == NO_WINDOW || window != g.pointer_window || !is_open(window))
     return false;
   position[0] = g.x;
   position[1] = g.y;
@@ -208,26 +266,43 @@ bool ask_cursor_position(int window, int position[2], int) {
 }
 // No 3-D device is attached to a headless window.
 int ask_dyn_device_kind(int) { return 0; }
-int ask_queued_events(int window) { return window == g.pointer_window ? g.undelivered : 0; }
-int ask_dbclick_delay(int window) {
-  const window_s *w = window_of(window);
+int ask_key_held(int native) {
+  const int window = window_of_handle(native);
+  return window != NO_WINDOW && window == g.pointer_window && g.mask != 0 && g.keys != 0 ? 1 : 0;
+}
+int ask_queued_events(int native) {
+  const int window = window_of_handle(native);
+  return window != NO_WINDOW && window == g.pointer_window ? g.undelivered : 0;
+}
+int ask_dbclick_delay(int native) {
+  const window_s *w = window_of(window_of_handle(native));
   return w != nullptr && w->open ? w->dbclick_delay : 0;
 }
 bool is_cursor_inside() { return is_open(g.pointer_window); }
+// The pointer jumps there; the window hears of it only at the next event.
+bool warp_cursor(int native, int window, const int position[2]) {
+  if (position == nullptr || window_of_handle(native) != window || !is_open(window) ||
+      std::abs(position[0]) > LARGEST_POSITION || std::abs(position[1]) > LARGEST_POSITION)
+    return false;
+  g.pointer_window = window;
+  g.x = position[0];
+  g.y = position[1];
+  return true;
+}
 
 GIT_CSR_table_s g_csr_table{
-    .start_module = nullptr,
-    .start_window = nullptr,
-    .stop_window = nullptr,
-    .set_cursor = nullptr,
+    .start_module = start_module,
+    .start_window = start_window,
+    .stop_window = stop_window,
+    .set_cursor = set_cursor,
     .ask_cursor_position = ask_cursor_position,
     .ask_dyn_device_kind = ask_dyn_device_kind,
-    .ask_key_held = nullptr,
+    .ask_key_held = ask_key_held,
     .ask_queued_events = ask_queued_events,
-    .clear_cursor_tip = nullptr,
+    .clear_cursor_tip = clear_cursor_tip,
     .ask_dbclick_delay = ask_dbclick_delay,
     .is_cursor_inside = is_cursor_inside,
-    .warp_cursor = nullptr,
+    .warp_cursor = warp_cursor,
 };
 
 // ---- Script words ----
@@ -377,6 +452,26 @@ void HL_close_graphics_window(int device) {
 }
 
 bool HL_is_graphics_window_open(int device) { return hl::is_open(device); }
+
+bool HL_graphics_cursor(int device, HL_graphics_cursor_s *cursor) {
+  const hl::window_s *w = hl::window_of(device);
+  if (w == nullptr || cursor == nullptr || w->cursor.handle == 0)
+    return false;
+  *cursor = w->cursor;
+  return true;
+}
+
+void HL_set_graphics_cursor_observer(std::function<void(int device)> observer) {
+  hl::g.cursor_observer = std::move(observer);
+}
+
+bool HL_graphics_pointer(int *x, int *y) {
+  if (x == nullptr || y == nullptr || hl::g.pointer_window == hl::NO_WINDOW)
+    return false;
+  *x = hl::g.x;
+  *y = hl::g.y;
+  return true;
+}
 
 void *WINDOW_SYS_ask_graphics_window(int device) {
   return hl::is_open(device) ? hl::window_of(device) : nullptr;

@@ -46,6 +46,7 @@ protected:
          "object 12 type=5 box=1:180,180,220,220\nobject 70 type=149 handle box=1:500,500,510,510\n");
     start();
     HL_open_graphics_window(WINDOW);
+    GIT_init_device(WINDOW);
     GIT_init_context(&own_, nullptr);
     GIT_debug_string(&own_, "test client");
     SEL_stack_set_selection_on_device(WINDOW, 1, &own_);

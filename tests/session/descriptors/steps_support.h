@@ -11,6 +11,7 @@
 #include "modeldoc/model/model.h"
 #include "tests/toolkit/mt_item_access_fixture.h"
 #include <kvui/mt_steps.h>
+#include <kvui/git.h>
 #include <kvui/git_context.h>
 #include <kvui/sel.h>
 
@@ -88,6 +89,7 @@ protected:
     SEL_init_module();
     GIT_init_module();
     ASSERT_TRUE(HL_open_graphics_window(0));
+    GIT_init_device(0);
     steps_test::register_module();
     const char *names[] = {"Edge", "Face", "Body"};
     const char *cues[] = {"Select the edge", "Select faces", "Select the body"};

@@ -16,6 +16,7 @@
 //   right-click graphics <x> <y>        an MB3 click
 // Press, move, release, wheel and leave take no time; "wait" does.
 #pragma once
+#include <functional>
 #include <string>
 
 // Makes the graphics window with this device number (0 to 99) and tells the
@@ -70,3 +71,20 @@ int HL_graphics_pointer_window();
 int HL_graphics_buttons_held();
 bool HL_graphics_mouse_captured();
 bool HL_last_graphics_action_processed();
+
+// A window's cursor as the library last set it through "GIT_CSR": the
+// handle the layer gave its cursor object, the shape (the layer's
+// numbering), the flag byte and the tip index, and how many times it was
+// set. False while the library has not started the window's cursor.
+struct HL_graphics_cursor_s {
+  int handle = 0;
+  int shape = 0;
+  int flag = 0;
+  int tip = 0;
+  int changes = 0;
+};
+bool HL_graphics_cursor(int device, HL_graphics_cursor_s *cursor);
+// Called after every change of a window's cursor (null: none).
+void HL_set_graphics_cursor_observer(std::function<void(int device)> observer);
+// Where the pointer is (false when it is in no window).
+bool HL_graphics_pointer(int *x, int *y);

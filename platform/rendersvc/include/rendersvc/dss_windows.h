@@ -21,6 +21,13 @@ inline constexpr int DSS_DVC_DEVICE_TO_VDC = 5;
 bool DSS_DVC_map_device_point(int window, int mapping, const double in[3], double out[3]);
 bool DSS_DVC_map_device_vector(int window, int mapping, const double in[3], double out[3]);
 
+// Client data a window carries for its users, by slot (0 to
+// DSS_DVC_CLIENT_SLOTS - 1): null until set; a slot outside is refused
+// (false, null).
+inline constexpr int DSS_DVC_CLIENT_SLOTS = 4;
+bool DSS_DVC_set_client_data(int window, int slot, void *data);
+void *DSS_DVC_ask_client_data(int window, int slot);
+
 // Host and test support: a window's virtual device units per pixel (a
 // scale that is not above 0 or not finite is refused).
 bool DSS_DVC__set_vdc_scale(int window, double vdc_per_pixel);
