@@ -101,6 +101,13 @@ bool still_window_context(const KVUI_selection_s *c, int window) {
   return SEL_ask_git_context(window) == c;
 }
 
+// The next rubber band of a gesture is its first, unless the gesture ended
+// the context (its clean-up may have freed it).
+void arm_rub_if_live(KVUI_selection_s *c, int window) {
+  if (still_window_context(c, window))
+    GIT_arm_rub(&c->rub[c->rub_level]);
+}
+
 // The context's rubber band, with crosshairs when they are to be shown; a
 // user abort cannot cut the drawing off halfway.
 void draw_rubber_band_with(KVUI_selection_s *c, bool crosshairs) {
@@ -425,8 +432,9 @@ bool point_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) {
       const int gesture = confirm_gesture(c, cls);
       if (gesture == GIT_U_NONE)
         return true;
+      const int window = a.window;
       const bool result = process(c, action, code, gesture, a.pos1, a.pos1);
-      GIT_arm_rub(&c->rub[c->rub_level]);
+      arm_rub_if_live(c, window);
       return result;
     }
   }
@@ -447,9 +455,9 @@ bool point_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) {
   const int gesture = point_gesture(c, cls, &action);
   if (gesture != GIT_U_NONE) {
     result = process(c, action, code, gesture, a.pos2, a.pos1);
-    GIT_arm_rub(&c->rub[c->rub_level]);
     if (!still_window_context(c, window))
       return result;
+    GIT_arm_rub(&c->rub[c->rub_level]);
   }
   if (a.action == GIT_A_single_pt && result &&
       !(drag_gestures && (c->rub_flags & GIT_RUB_ALWAYS) == 0) && !c->dbclick_cand_set)

@@ -155,7 +155,8 @@ void report_preview(KVUI_selection_s *c) {
 
 // The rubber band over the previewed choice (not while a macro plays back).
 void draw_rubber_band(KVUI_selection_s *c) {
-  if (!git::macro_playing())
+  // The client's report may have ended the context.
+  if (!git::macro_playing() && SEL_is_live_context(c))
     GIT_RUB__display(c, GIT_crosshairs_wanted(c));
 }
 
