@@ -73,8 +73,12 @@ void print_overlay() {
 }
 
 bool overlay_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (arguments == "graphics") {
+    *action = HL_action_s{"overlay graphics", host_print_overlay_graphics};
+    return true;
+  }
   if (!arguments.empty()) {
-    *error = "overlay takes no arguments";
+    *error = "overlay takes nothing or \"graphics\"";
     return false;
   }
   *action = HL_action_s{"overlay", print_overlay};

@@ -70,6 +70,14 @@ void host_register_display_commands();
 void host_register_object_popup_commands();
 // gesture-command [double-click] and end-gesture-command.
 void host_register_gesture_commands();
+struct KVUI_selection_s;
+// The sample gesture command's context while it runs, else null.
+KVUI_selection_s *host_gesture_context();
+// "overlay graphics", "crosshairs on|off", "guide graphics <type> <x> <y>
+// [<x2> <y2>]" and "track [wait <factor>] [sticky]" (before the script is
+// read); the overlay of the graphics window printed.
+void host_register_feedback_commands();
+void host_print_overlay_graphics();
 // snap-methods; the snap points of a report, printed.
 void host_register_snap_commands();
 // "cursor graphics [watch]": the graphics window's cursor and tip.

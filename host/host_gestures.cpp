@@ -109,6 +109,9 @@ void stop_listening() {
   }
   SEL_stack_set_selection_on_device(GRAPHICS_WINDOW, s.previous != nullptr ? s.previous_type : 0,
                                     s.previous);
+  // Tracking made the command's selection the current one; it ends with it.
+  if (SEL_ask_current_selection_context() == &s.context)
+    SEL_set_override_selection(nullptr);
   SEL__free_context_lists(&s.context);
   s.listening = false;
   say("the gesture command ended");
@@ -158,6 +161,8 @@ bool end_gesture_command(const std::string &arguments, HL_action_s *action, std:
 }
 
 } // namespace
+
+KVUI_selection_s *host_gesture_context() { return s.listening ? &s.context : nullptr; }
 
 void host_register_gesture_commands() {
   HL_register_script_command("gesture-command", gesture_command);

@@ -17,6 +17,7 @@
 #include "datakeep/lm.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_xcb.h"
+#include "rendersvc/dvc.h"
 #include "rendersvc/stub.h"
 #include <kvui/dss_attr.h>
 #include <kvui/ds9.h>
@@ -39,6 +40,7 @@ std::filesystem::path g_script_dir = ".";
 constexpr int CURRENT_LIST = 1;
 // The host's graphics window (device) 0.
 constexpr int GRAPHICS_WINDOW = 0;
+constexpr double GRAPHICS_WIDTH = 1000, GRAPHICS_HEIGHT = 800;
 
 void say(const std::string &line) { HL_print("host: " + line); }
 
@@ -270,6 +272,8 @@ void host_start_selection() {
   // The Selection Intent toolbar, unavailable until a context is equipped.
   UI_SC_init_module();
   HL_open_graphics_window(0);
+  // The window shows 1000 by 800 pixels, as the model's views are laid out.
+  DSS_DVC_define_device(0, 0, 0, GRAPHICS_WIDTH, GRAPHICS_HEIGHT);
   GIT_init_device(0);
   ds9_init_window_options(0);
   // The first graphics window sizes the selection ball from the pick

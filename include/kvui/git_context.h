@@ -139,6 +139,64 @@ KVUI_EXPORT void GIT_do_rub_always(KVUI_selection_s *context, bool on);
 KVUI_EXPORT void GIT_kill_crosshairs(KVUI_selection_s *context, bool on);
 // Below 0 the module default (12); else at least 2.
 KVUI_EXPORT void GIT_set_compression_qsize(KVUI_selection_s *context, int size);
+
+// ---- The rubber band ---------------------------------------------------------------------
+// Setters work on the given context at its current rubber-band level; with
+// no context on the pending record while one is being described, else on
+// the interaction context of the current window. With none of these they
+// change nothing.
+KVUI_EXPORT void GIT_set_rub_rectangle(KVUI_selection_s *context, GIT_3way value);
+// For GIT_RUB_TYPE_NONE only the type changes; for other types the view (0:
+// the anchors are screen positions, else model points shown in that view)
+// and the anchors too (the second for GIT_RUB_TYPE_TWO_ANCHORS only).
+KVUI_EXPORT void GIT_set_rub_type(KVUI_selection_s *context, int type, std::uint32_t view,
+                                  const double anchor1[3], const double anchor2[3]);
+KVUI_EXPORT void GIT_register_rub_callback(KVUI_selection_s *context, GIT_rub_cb_t callback,
+                                           void *data);
+KVUI_EXPORT void GIT_set_rub_shift(KVUI_selection_s *context, bool on);
+// The current window's context gets a new level (at most GIT_RUB_LEVELS)
+// with the start values, or drops back one; the pop answers the new level.
+KVUI_EXPORT void GIT_push_rub_context();
+KVUI_EXPORT int GIT_pop_rub_context();
+// Describing the rubber band of a context that does not exist yet: the
+// next context to become active takes it.
+KVUI_EXPORT void GIT_begin_future_rub();
+KVUI_EXPORT void GIT_end_future_rub();
+KVUI_EXPORT void gt364(const int *type, const double anchor1[3], const double anchor2[3]);
+// The next display of a level is the first of its gesture.
+KVUI_EXPORT void GIT_arm_rub(GIT_rub_level_s *level);
+// Draws the context's rubber band into the overlay: the rectangle while
+// dragging, the guide lines to the cursor and the client's callback;
+// `cocheck` brackets each drawing with the overlay's co-check.
+KVUI_EXPORT void GIT_RUB__display(KVUI_selection_s *context, bool cocheck);
+// Full-window crosshairs at the cursor, once per overlay.
+KVUI_EXPORT void GIT_RUB__display_crosshairs();
+// Whether the crosshairs are to be shown for the context, and drawing them
+// when they are (the cursor context).
+KVUI_EXPORT bool GIT_crosshairs_wanted(const KVUI_selection_s *context);
+KVUI_EXPORT int GIT_update_cursor_extensions();
+
+// ---- Tracking callbacks ------------------------------------------------------------------
+// A null context means the current selection context; without one nothing
+// changes (false where there is an answer). At most GIT_TCB_MAX callbacks; a
+// callback/data pair is registered once.
+KVUI_EXPORT bool GIT_TCB_register_callback(KVUI_selection_s *context, GIT_tcb_fn_t callback,
+                                           void *data);
+KVUI_EXPORT void GIT_TCB_remove_callback(KVUI_selection_s *context, GIT_tcb_fn_t callback,
+                                         void *data);
+KVUI_EXPORT void GIT_TCB_remove_cb_list(KVUI_selection_s *context);
+KVUI_EXPORT void GIT_TCB_set_state(KVUI_selection_s *context, bool on);
+// Clamped to 0.5 .. 10; a factor that is not a number keeps the one in force.
+KVUI_EXPORT void GIT_TCB_set_wait_factor(KVUI_selection_s *context, double factor);
+KVUI_EXPORT void GIT_TCB_set_sticky_state(KVUI_selection_s *context, bool on);
+KVUI_EXPORT void GIT_TCB_suspend_updating();
+// Arms the sampling time-out when tracking is on with callbacks and none is pending.
+KVUI_EXPORT void GIT_TCB__start_timer(KVUI_selection_s *context);
+
+// A synthetic motion event 200 ms from now (a later request moves it on),
+// at `point` (virtual device coordinates) when both a context and a point
+// are given, else at the cursor. False during macro playback.
+KVUI_EXPORT bool GIT_post_cursor_motion(KVUI_selection_s *context, const double point[3]);
 // Removes the crayon trace of every view; with `delay` a quarter of a
 // second later (the event loop goes on meanwhile).
 KVUI_EXPORT void GIT_erase_drag_crayon(KVUI_selection_s *context, bool delay);

@@ -76,13 +76,27 @@ using GIT_rub_cb_t = void (*)(GIT_rub_data_s *data, void *cb_data);
 
 // One level of a context's rubber-band stack.
 inline constexpr int GIT_RUB_TYPE_NONE = 1;
+// Guide-line types: a line from the first anchor, horizontal, vertical,
+// horizontal or vertical (the nearer), a rectangle, horizontal then
+// vertical, vertical then horizontal, lines from both anchors.
+inline constexpr int GIT_RUB_TYPE_LINE = 2;
+inline constexpr int GIT_RUB_TYPE_HORIZONTAL = 3;
+inline constexpr int GIT_RUB_TYPE_VERTICAL = 4;
+inline constexpr int GIT_RUB_TYPE_HORIZ_OR_VERT = 5;
+inline constexpr int GIT_RUB_TYPE_RECTANGLE = 6;
+inline constexpr int GIT_RUB_TYPE_HORIZ_THEN_VERT = 8;
+inline constexpr int GIT_RUB_TYPE_VERT_THEN_HORIZ = 9;
+inline constexpr int GIT_RUB_TYPE_TWO_ANCHORS = 11;
 struct GIT_rub_level_s {
   GIT_rub_cb_t cb;
   void *cb_data;
   int type;              // guide-line type, GIT_RUB_TYPE_NONE at start
   std::uint32_t view;    // 0: the anchors are screen positions
   double anchor1[3];
-  double anchor2[3];
+  double anchor2[3];     // second anchor (GIT_RUB_TYPE_TWO_ANCHORS only)
+  GIT_3way dg_rct;       // rectangle while dragging; default: unless an object drag
+  bool bgn_gs;           // the next display is the first of this gesture
+  bool rub_shift;        // the callback draws in the overlay's shift mode
 };
 inline constexpr int GIT_RUB_LEVELS = 3;
 

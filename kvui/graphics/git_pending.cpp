@@ -5,6 +5,7 @@
 
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
+#include "kvui/graphics/gestures/gestures_internal.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/model/model.h"
 #include <kvui/desc_steps.h>
@@ -66,9 +67,15 @@ int GIT_set_filter_reporting(int on) {
 }
 // No selection debug dialog exists yet.
 void GIT_DBG__update_selection(KVUI_selection_s *) {}
-void GIT_sel_stack_was_pushed(KVUI_selection_s *) { ++s.counts.pushed; }
+void GIT_sel_stack_was_pushed(KVUI_selection_s *context) {
+  git::apply_pending_rub(context);
+  ++s.counts.pushed;
+}
 void GIT_sel_stack_was_popped() { ++s.counts.popped; }
-void GIT_sel_stack_was_unset() { ++s.counts.unset; }
+void GIT_sel_stack_was_unset() {
+  git::forget_pending_rub();
+  ++s.counts.unset;
+}
 void GIT_reset_psc_action_processing() { s.psc_actions_enabled = true; }
 bool GIT_ask_psc_actions_enabled() { return s.psc_actions_enabled; }
 GIT_report_counts_s GIT__ask_report_counts() { return s.counts; }

@@ -5,6 +5,7 @@
 
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dss_xcb.h"
+#include "winlayer/ogp.h"
 
 namespace {
 
@@ -51,7 +52,11 @@ int DSS_DVC_ask_cursor_window() {
   return windows().cursor == NO_WINDOW ? DSS_DVC_ask_current_window() : windows().cursor;
 }
 
-void DSS_DVC_set_cursor_window(int window) { windows().cursor = window; }
+// The overlay draws into the window under the cursor.
+void DSS_DVC_set_cursor_window(int window) {
+  windows().cursor = window;
+  OGP_set_device(window);
+}
 
 int VLL_ask_default_vsn(int window) { return static_cast<int>(DSS_DVC_ask_work_view(window)); }
 
@@ -82,7 +87,10 @@ bool DSS_DVC__set_vdc_scale(int window, double vdc_per_pixel) {
   if (!(vdc_per_pixel > 0) || !std::isfinite(vdc_per_pixel))
     return false;
   windows().vdc_per_pixel[window] = vdc_per_pixel;
-  return true;
+  return OGP_set_device_scale(window, vdc_per_pixel);
 }
 
-void DSS_DVC__reset_windows_for_tests() { windows() = windows_s{}; }
+void DSS_DVC__reset_windows_for_tests() {
+  windows() = windows_s{};
+  OGP__reset_for_tests();
+}

@@ -18,6 +18,8 @@ int view_at(int window, const double vdc[3]);
 // window is no pick) and its previous motion position.
 void set_reentry();
 void forget_motion_position();
+// Motion events are no longer held back by a freeze.
+void end_freeze();
 
 // The action processing of one context (false: the gesture ended the
 // selection or failed; `redirect` tells whether the event may go on).
@@ -38,6 +40,11 @@ int csr_queued_events();
 bool csr_cursor_inside();
 bool csr_cursor_position(int window, int position[2]);
 int csr_dyn_device_kind();
+// The effective cursor identifier of a window's cursor record; false when
+// the window has none.
+bool cursor_record_shape(int window, int *identifier);
+// The tracking time-out while it is pending, else null.
+const void *tracking_timer();
 // The window the cursor was last seen in.
 int cursor_window();
 void set_cursor_window(int window);
@@ -54,8 +61,6 @@ void process_popup_event(const GIT_physical_gesture_s *gesture, void *client_dat
 void process_wheel_event(KVUI_selection_s *context, int ticks, const double point[3]);
 void delete_overlay();
 void kill_post_motion_timer();
-bool crosshairs_shown(const KVUI_selection_s *context);
-void draw_crosshairs(KVUI_selection_s *context);
 bool macro_playing();
 // The gesture a report leaves for a later macro line, and its release.
 void cache_gesture(KVUI_selection_s *context);
@@ -76,7 +81,6 @@ int abort_lock_level();
 // The middle-button road of user gestures (centre of rotation, view dynamics).
 bool process_mb2_gesture(KVUI_selection_s *context, int window, int action, int code,
                          int user_gesture, const double *point);
-void draw_rubber_band(KVUI_selection_s *context);
 void kill_action_timers();
 
 // The candidate work of a pick: select, deselect or preselect the first

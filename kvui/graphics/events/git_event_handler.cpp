@@ -59,8 +59,12 @@ unsigned idle_timeout(void *) {
   GIT_CSR_update_cursor(true);
   return 0;
 }
-unsigned crosshair_timeout(void *) {
+// The crosshairs once the cursor has settled, when the cursor window's
+// context and cursor take them.
+unsigned xhr_timeout(void *) {
   s.crosshair_timer = nullptr;
+  if (GIT_crosshairs_wanted(SEL_ask_git_context(DSS_DVC_ask_cursor_window())))
+    GIT_RUB__display_crosshairs();
   return 0;
 }
 
@@ -144,8 +148,10 @@ bool mb2(const GIT_physical_gesture_s *g) {
     GIT_report_dbclick_canceled(nullptr);
   if (s.mb2_action.action != GIT_A_none) {
     const bool result = git::process_mb2_action(&s.mb2_action);
-    if (!result)
+    if (!result) {
       GIT_CSR_update_cursor(true);
+      GIT_update_cursor_extensions();
+    }
     // An MB2 click or hold released browses an open quick pick.
     if ((s.mb2_action.action == GIT_A_single_pt || s.mb2_action.action == GIT_A_mb2_hold_rel) &&
         quick_pick_up()) {
@@ -229,6 +235,10 @@ void mb1_to_confirmation(const GIT_physical_gesture_s *g) {
 namespace git {
 
 void set_reentry() { s.reentry = true; }
+void end_freeze() {
+  remove(s.freeze_timer);
+  s.freeze_count = 0;
+}
 void forget_motion_position() { s.prev_x = s.prev_y = NO_POSITION; }
 bool crosshair_timer_pending() { return s.crosshair_timer != nullptr; }
 bool idle_timer_pending() { return s.idle_timer != nullptr; }
@@ -376,7 +386,7 @@ bool GIT_event_handler(GIT_physical_gesture_s *g, void *client_data) {
     break;
   case DYN_DEVICE:
     GIT_STATE_reset_last_pos();
-    arm(s.crosshair_timer, crosshair_timeout, nullptr, CROSSHAIR_DEVICE_DELAY_MS);
+    arm(s.crosshair_timer, xhr_timeout, nullptr, CROSSHAIR_DEVICE_DELAY_MS);
     if ((c->type & GIT_GCB_INPUT3D_NOTIFY) != 0 &&
         git::csr_dyn_device_kind() == INPUT3D_DEVICE_KIND) {
       a.action = GIT_A_input3d;
@@ -396,17 +406,18 @@ bool GIT_event_handler(GIT_physical_gesture_s *g, void *client_data) {
       result = a.may_redirect;
   } else {
     bool redirect = true;
+    GIT_TCB__start_timer(c);
     if (!git::process_action(c, (c->type & GIT_GCB_DRAG_GESTURES) != 0, &redirect))
       return redirect;
     result = redirect;
   }
   if ((is_button_event(g) || g->evt_type == MOTION) && g->button <= GIT_MB1 &&
-      git::crosshairs_shown(c)) {
+      GIT_crosshairs_wanted(c)) {
     if (g->evt_type == MOTION) {
       if (s.crosshair_timer == nullptr)
-        git::draw_crosshairs(c);
+        GIT_RUB__display_crosshairs();
     } else {
-      arm(s.crosshair_timer, crosshair_timeout, nullptr, CROSSHAIR_CLICK_DELAY_MS);
+      arm(s.crosshair_timer, xhr_timeout, nullptr, CROSSHAIR_CLICK_DELAY_MS);
     }
   }
   GIT_CSR_update_cursor(true);

@@ -62,4 +62,11 @@ void trace(const char *token, const char *format, ...) __attribute__((format(pri
 KVUI_selection_s *current_context();
 KVUI_selection_s *cursor_context();
 
+// A rubber-band level as a fresh context or a push gives it.
+GIT_rub_level_s rub_start_values();
+// The pending rubber band goes into a context becoming active, once.
+void apply_pending_rub(KVUI_selection_s *context);
+// Setters of the rubber band and tracking no longer describe a pending one.
+void forget_pending_rub();
+
 } // namespace git

@@ -11,9 +11,14 @@
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_prefs.h>
 
+#include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
+#include "kvui/graphics/gestures/gestures_internal.h"
+#include "kvui/graphics/gestures/git_selection_internal.h"
+#include "rendersvc/dss.h"
+#include "winlayer/ogp.h"
 
 namespace {
 
@@ -49,6 +54,7 @@ struct state_s {
   EVT_registered_timeout_s *motion_timer = nullptr;
   presel_record_s presel;
   GIT_physical_gesture_s motion{};
+  bool motion_deferred = false; // motion compression held the event back
 };
 state_s s;
 const kvui::session_registration reg{"graphics action processing", [] { s = state_s{}; },
@@ -95,6 +101,32 @@ bool still_window_context(const KVUI_selection_s *c, int window) {
   return SEL_ask_git_context(window) == c;
 }
 
+// The next rubber band of a gesture is its first, unless the gesture ended
+// the context (its clean-up may have freed it).
+void arm_rub_if_live(KVUI_selection_s *c, int window) {
+  if (still_window_context(c, window))
+    GIT_arm_rub(&c->rub[c->rub_level]);
+}
+
+// The context's rubber band, with crosshairs when they are to be shown; a
+// user abort cannot cut the drawing off halfway.
+void draw_rubber_band_with(KVUI_selection_s *c, bool crosshairs) {
+  git::abort_lock_up();
+  const kvui::on_exit down([] { git::abort_lock_down(); });
+  GIT_RUB__display(c, crosshairs);
+}
+void draw_rubber_band(KVUI_selection_s *c) { draw_rubber_band_with(c, GIT_crosshairs_wanted(c)); }
+
+// The rubber band after motion: not without a drag while a context with
+// drag gestures draws it only then, nor while the crosshairs wait to settle.
+void motion_rubber_band(KVUI_selection_s *c, bool drag_gestures, int window) {
+  if (!still_window_context(c, window) || git::crosshair_timer_pending())
+    return;
+  if (GIT_STATE_ask_drag_button(false) == 0 && drag_gestures && (c->rub_flags & GIT_RUB_ALWAYS) == 0)
+    return;
+  draw_rubber_band(c);
+}
+
 unsigned cod_timeout(void *data) {
   s.cod_timer = nullptr;
   auto *c = static_cast<KVUI_selection_s *>(data);
@@ -111,17 +143,92 @@ unsigned cod_timeout(void *data) {
   return 0;
 }
 
+// The candidate work of a preselection nobody confirms: candidates and snap
+// points are dropped.
+void drop_candidates(KVUI_selection_s *c) {
+  SEL_free_candidate_list(c);
+  git::clear_snap_data(c);
+}
+
+bool wants_confirmation(const KVUI_selection_s *c, int user_gesture) {
+  const bool selecting = (user_gesture == GIT_U_PRE_SEL_ND || user_gesture == GIT_U_PRE_SEL_RL) &&
+                         has(c, CONFIRM_MASK);
+  const bool deselecting = user_gesture == GIT_U_PRE_DESEL &&
+                           has(c, GIT_GCB_CLASS_LIKE_SELECTION | GIT_GCB_SINGLE_DESELECTION);
+  return selecting || deselecting;
+}
+
+// The delayed preselection of the object under a resting cursor.
 unsigned presel_timeout(void *) {
+  if (s.presel_timer == nullptr) {
+    GIT_CSR_update_cursor(true);
+    return 0;
+  }
   s.presel_timer = nullptr;
+  if (!DSS_is_display_okay())
+    return 0;
+  git::trace("GIT ogp", "\npresel_timeout: OGP_delete_prims()");
+  OGP_delete_prims();
   const presel_record_s r = s.presel;
-  if (SEL_is_live_context(r.context) && SEL_ask_git_context(r.window) == r.context)
-    GIT_process_user_gesture(r.context, r.window, 0, GIT_A_motion, r.code, r.user_gesture, r.point,
-                             nullptr);
+  KVUI_selection_s *c = r.context;
+  if (!SEL_is_live_context(c))
+    return 0;
+  const int window = c->action_info.window;
+  if (SEL_ask_git_context(window) != c)
+    return 0;
+  bool result = false;
+  {
+    git::abort_lock_up();
+    const kvui::on_exit down([] { git::abort_lock_down(); });
+    const GIT__ACTION &a = c->action_info;
+    if (a.action == GIT_A_drag)
+      result = GIT_process_user_gesture(c, window, 0, a.action, r.code, r.user_gesture, a.pos2,
+                                        a.pos1);
+    else
+      result = GIT_process_user_gesture(c, window, 0, a.action, r.code, r.user_gesture, a.pos1,
+                                        nullptr);
+  }
+  if (SEL_ask_git_context(window) != c)
+    return 0;
+  bool confirming_started = false;
+  if (GIT_STATE_ask_drag_button(true) == 0) {
+    if (!result) {
+      drop_candidates(c);
+      GIT_CSR_update_cursor(true);
+      return 0;
+    }
+    if (wants_confirmation(c, r.user_gesture) && git::has_viable_conf_list(c) &&
+        SEL_ask_confirmation_pref() == 1) {
+      git::trace("GIT_main", "\npresel_timeout: start conf timer: q_cand_list=%d; snap_cand_ct=%d\n",
+                 SEL_ask_num_objects_in_list(&c->q_cand_list), c->snap_cand_count);
+      git::start_conf_timer(c);
+      confirming_started = true;
+    }
+  }
+  if (result) {
+    const bool crosshairs = GIT_crosshairs_wanted(c);
+    if (GIT_STATE_ask_drag_button(false) != 0 || !r.drag_gestures ||
+        (c->rub_flags & GIT_RUB_ALWAYS) != 0) {
+      git::trace("GIT_main", "\npresel_timeout: GIT_RUB__display_rub()");
+      draw_rubber_band_with(c, crosshairs);
+    }
+    if (crosshairs) {
+      git::trace("GIT_main", "\npresel_timeout: GIT_RUB__display_crosshairs()");
+      GIT_RUB__display_crosshairs();
+    }
+  }
+  if (!confirming_started)
+    drop_candidates(c);
+  GIT_CSR_update_cursor(true);
   return 0;
 }
 
+// Motion compression held this event back: it is delivered now.
 unsigned motion_timeout(void *) {
+  if (s.motion_timer == nullptr)
+    return 0;
   s.motion_timer = nullptr;
+  git::trace("GIT motion", "\nmotion_timeout: reprocess last motion evt: GIT_eh()");
   GIT_physical_gesture_s copy = s.motion;
   GIT_event_handler(&copy, nullptr);
   return 0;
@@ -176,6 +283,7 @@ bool motion_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) 
     git::forget_motion_position();
     remove(s.motion_timer);
     s.motion_timer = EVT_add_timeout(motion_timeout, nullptr, MOTION_DELAY_MS);
+    s.motion_deferred = true;
     return true;
   }
   if (a.action == GIT_A_motion || a.action == GIT_A_cod_timeout) {
@@ -324,7 +432,10 @@ bool point_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) {
       const int gesture = confirm_gesture(c, cls);
       if (gesture == GIT_U_NONE)
         return true;
-      return process(c, action, code, gesture, a.pos1, a.pos1);
+      const int window = a.window;
+      const bool result = process(c, action, code, gesture, a.pos1, a.pos1);
+      arm_rub_if_live(c, window);
+      return result;
     }
   }
   if (action == GIT_A_term_drag)
@@ -346,10 +457,11 @@ bool point_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) {
     result = process(c, action, code, gesture, a.pos2, a.pos1);
     if (!still_window_context(c, window))
       return result;
+    GIT_arm_rub(&c->rub[c->rub_level]);
   }
   if (a.action == GIT_A_single_pt && result &&
-      !(drag_gestures && (c->rub_flags & 1u) == 0) && !c->dbclick_cand_set)
-    git::draw_rubber_band(c);
+      !(drag_gestures && (c->rub_flags & GIT_RUB_ALWAYS) == 0) && !c->dbclick_cand_set)
+    draw_rubber_band(c);
   return result;
 }
 
@@ -384,7 +496,15 @@ bool process_action(KVUI_selection_s *c, bool drag_gestures, bool *redirect) {
   case GIT_A_motion:
   case GIT_A_begin_drag:
   case GIT_A_drag:
-  case GIT_A_cod_timeout: return motion_actions(c, drag_gestures, code, cls);
+  case GIT_A_cod_timeout: {
+    const int window = a.window;
+    s.motion_deferred = false;
+    if (!motion_actions(c, drag_gestures, code, cls))
+      return false;
+    if (!s.motion_deferred)
+      motion_rubber_band(c, drag_gestures, window);
+    return true;
+  }
   default: return true;
   }
 }

@@ -153,6 +153,13 @@ void report_preview(KVUI_selection_s *c) {
   GIT_report_gesture(c);
 }
 
+// The rubber band over the previewed choice (not while a macro plays back).
+void draw_rubber_band(KVUI_selection_s *c) {
+  // The client's report may have ended the context.
+  if (!git::macro_playing() && SEL_is_live_context(c))
+    GIT_RUB__display(c, GIT_crosshairs_wanted(c));
+}
+
 int device_coordinate(double value) { return static_cast<int>(std::lround(value)); }
 
 // A snap point previewed as the position it would give.
@@ -171,6 +178,7 @@ void preview_snap(KVUI_selection_s *c, INFER_PT_data_s *point, const char *label
   if (label != nullptr)
     MT_display_status_area_timer(label, STATUS_DELAY_MS, 0, false);
   report_preview(c);
+  draw_rubber_band(c);
 }
 
 void preview(KVUI_selection_s *c, SEL_list_s *list, int index, bool processing,
@@ -197,6 +205,7 @@ void preview(KVUI_selection_s *c, SEL_list_s *list, int index, bool processing,
   if (label != nullptr)
     MT_display_status_area_timer(label, STATUS_DELAY_MS, 0, false);
   report_preview(c);
+  draw_rubber_band(c);
 }
 
 // The preview callback of the quick pick (value) and of the dialog

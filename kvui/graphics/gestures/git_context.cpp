@@ -60,8 +60,7 @@ void clear_filter(SEL_filter_s &filter) {
 // Level 0 of the rubber-band stack as a fresh context has it; the other
 // levels are set when they are pushed.
 void init_rubber_band(KVUI_selection_s &c) {
-  c.rub[0] = GIT_rub_level_s{};
-  c.rub[0].type = GIT_RUB_TYPE_NONE;
+  c.rub[0] = git::rub_start_values();
   c.rub_level = 0;
 }
 

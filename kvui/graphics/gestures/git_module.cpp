@@ -9,6 +9,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "winlayer/ogp.h"
 #include "basesvc/session/callback.h"
 #include "basesvc/errors/debug.h"
 #include "basesvc/errors/debug_registry.h"
@@ -44,7 +45,8 @@ constexpr const char *DEBUG_TOKENS[] = {
     "GIT_main",         "GIT all actions",      "GIT motion",          "GIT_event_handler",
     "GIT prehilite",    "GIT_process_selection", "GIT record csr motion", "GIT GS DBCLICK",
     "GIT Debug Sel BEFORE", "GIT Debug Sel AFTER", "GIT_deselect_all",  "GIT_popup",
-    "GIT MB2 Rotate",   "GIT wheel",            "GIT arborlist QP"};
+    "GIT MB2 Rotate",   "GIT wheel",            "GIT arborlist QP",    "GIT_rub",
+    "GIT TCB",          "GIT ogp"};
 
 constexpr const char *GESTURE_CB_REASON = "GIT_sel_gesture_cb";
 

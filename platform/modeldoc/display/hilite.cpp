@@ -152,9 +152,6 @@ void DSS_TEMP_delete_by_label(int label, const int *view_spec) {
 
 std::vector<DSS_TEMP_marker_s> DSS_TEMP_ask_markers() { return s.markers; }
 
-void OGP_init_module() { ++s.counts.overlay_starts; }
-void OGP_erase_prims() { ++s.counts.erases; }
-void OGP_render_prims() { ++s.counts.renders; }
 void CGP_clear_highlighting_attr(int) {}
 
 

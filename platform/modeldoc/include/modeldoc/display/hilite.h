@@ -76,10 +76,6 @@ void DSS_TEMP_display_markers(int view, int count, const double *points, int kin
                               int size);
 // The markers on the screen, in the order they were drawn.
 std::vector<DSS_TEMP_marker_s> DSS_TEMP_ask_markers();
-// The overlay primitives of the graphics device, started once per session.
-void OGP_init_module();
-void OGP_erase_prims();
-void OGP_render_prims();
 void CGP_clear_highlighting_attr(int which);
 
 
@@ -87,9 +83,6 @@ struct DSS_HILT_counts_s {
   int updates;     // workstation updates asked for
   int series;      // series of changes begun
   int open_series; // series begun and not ended
-  int erases;      // overlay erasures
-  int renders;     // overlay renders
-  int overlay_starts; // starts of the overlay module
   int temp_deletes;
 };
 DSS_HILT_counts_s DSS_HILT_ask_counts();
