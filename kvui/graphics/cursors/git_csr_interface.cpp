@@ -65,6 +65,14 @@ GIT_CSR_dvc_data_s *csr_record(int window) {
   return static_cast<GIT_CSR_dvc_data_s *>(DSS_DVC_ask_client_data(window, RECORD_SLOT));
 }
 
+bool cursor_record_shape(int window, int *identifier) {
+  const GIT_CSR_dvc_data_s *record = csr_record(window);
+  if (record == nullptr || identifier == nullptr)
+    return false;
+  *identifier = csr_identifier_of(record->shape);
+  return true;
+}
+
 void csr_trace(const char *token, const char *format, ...) {
   if (!kvui::checking() || !DEBUG_is_set(token))
     return;
