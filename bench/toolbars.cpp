@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "basesvc/errors/error.h"
+#include "bench_files.h"
 #include "bench_pair.h"
 #include "session_reset.h"
 #include <kvui/mt_init.h>
@@ -22,25 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The folder goes when the process ends; it is kept on the heap so that it
-// still stands when the handler that removes it runs.
-const fs::path &work_dir() {
-  static const fs::path *dir = [] {
-    auto *made = new fs::path(fs::temp_directory_path() / ("kvui-bench-toolbars-" + std::to_string(getpid())));
-    fs::create_directories(*made);
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(work_dir(), ignored);
-    });
-    return made;
-  }();
-  return *dir;
-}
+const fs::path &work_dir() { return bench::scratch_dir("toolbars"); }
 
-void write(const fs::path &path, const std::string &text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+void write(const fs::path &path, const std::string &text) { bench::write_file(path, text); }
 
 // A toolbar file of about `lines` lines: buttons with labels and images,
 // separators and dropdowns of eight buttons.

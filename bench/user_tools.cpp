@@ -19,6 +19,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/registry/reg.h"
 #include "kvui/usrt/layout/usrt_layout_internal.h"
+#include "bench_files.h"
 #include "bench_pair.h"
 #include "kvui/usrt/usrt_internal.h"
 #include "session_reset.h"
@@ -30,25 +31,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The folder goes when the process ends; it is kept on the heap so that it
-// still stands when the handler that removes it runs.
-const fs::path &work_dir() {
-  static const fs::path *dir = [] {
-    auto *made = new fs::path(fs::temp_directory_path() / ("kvui-bench-user-tools-" + std::to_string(getpid())));
-    fs::create_directories(*made);
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(work_dir(), ignored);
-    });
-    return made;
-  }();
-  return *dir;
-}
+const fs::path &work_dir() { return bench::scratch_dir("user-tools"); }
 
-void write(const fs::path &path, const std::string &text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
+void write(const fs::path &path, const std::string &text) { bench::write_file(path, text); }
 
 // A user-tool file of about `lines` lines: icons with bitmaps, buttons and
 // a list, each element four lines, comments between them.

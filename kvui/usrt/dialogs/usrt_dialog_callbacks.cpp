@@ -47,6 +47,15 @@ int chosen(void *call_data, int variable) {
   ERROR_raise(USRT_ERR_NO_LIST_ITEM);
 }
 
+// The list's row the user chose, read from the dialog; a row outside the
+// list is an error.
+int chosen_row(DLG_cb_data_s *dialog, const USRT__tool_s *tool, const USRT__component_s *list) {
+  MT_update_dialog_data(dialog);
+  if (tool->list_value < 0 || tool->list_value >= list->element_count)
+    raise_no_row();
+  return tool->list_value;
+}
+
 // The list's component when the tool has one; raises otherwise.
 USRT__component_s *list_of(USRT__tool_s *tool) {
   if (tool->list_component < 0 || tool->list_component >= tool->component_count) {
@@ -94,11 +103,9 @@ int USRT__list_cb(DLG_cb_data_s *dialog, void *client_data, void *) {
   USRT__tool_s *tool = component->tool;
   if (skipped_by_macro())
     return ACCEPTED;
-  MT_update_dialog_data(dialog);
-  if (tool->list_value < 0 || tool->list_value >= component->element_count)
-    raise_no_row();
+  const int row = chosen_row(dialog, tool, component);
   auto_dismiss(tool);
-  USRT__run_action(tool->list_value, component);
+  USRT__run_action(row, component);
   return ACCEPTED;
 }
 
@@ -107,10 +114,7 @@ int USRT__apply_cb(DLG_cb_data_s *dialog, void *client_data, void *) {
   USRT__component_s *list = list_of(tool);
   if (skipped_by_macro())
     return ACCEPTED;
-  MT_update_dialog_data(dialog);
-  if (tool->list_value < 0 || tool->list_value >= list->element_count)
-    raise_no_row();
-  USRT__run_action(tool->list_value, list);
+  USRT__run_action(chosen_row(dialog, tool, list), list);
   return ACCEPTED;
 }
 
@@ -119,11 +123,9 @@ int USRT__ok_cb(DLG_cb_data_s *dialog, void *client_data, void *) {
   USRT__component_s *list = list_of(tool);
   if (skipped_by_macro())
     return ACCEPTED;
-  MT_update_dialog_data(dialog);
-  if (tool->list_value < 0 || tool->list_value >= list->element_count)
-    raise_no_row();
+  const int row = chosen_row(dialog, tool, list);
   hide(tool);
-  USRT__run_action(tool->list_value, list);
+  USRT__run_action(row, list);
   return ACCEPTED;
 }
 
