@@ -29,6 +29,10 @@ bool expand(const std::string &text, int room, std::string *expanded) {
 bool USRT__normalise_path(std::string *text) {
   // '/' is the separator here; a '\' written in a file means the same.
   std::replace(text->begin(), text->end(), '\\', '/');
+  // Most paths name no variable: they stand as written, and a file of many
+  // elements pays for no expansion.
+  if (text->find('$') == std::string::npos && text->size() < static_cast<std::size_t>(USRT__MAX_FILE_NAME))
+    return true;
   std::string expanded;
   if (!expand(*text, EXPANSION_ROOM, &expanded) && !expand(*text, LONG_EXPANSION_ROOM, &expanded)) {
     ERROR_lprintf("*USRT: the environment names of (%s) cannot be expanded\n", text->c_str());
