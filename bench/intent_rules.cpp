@@ -165,6 +165,10 @@ void BM_ChainBesideAVectorWalk(benchmark::State &state) {
     path.push_back(0);
     return path.size();
   };
+  // The kernel's tables are made at the first question after a load: one
+  // chain before timing keeps that out of the per-step figure.
+  if (bottom_chain(m.chain_within) != CHAIN)
+    state.SkipWithError("the chain did not run along the strip");
   bench::paired(
       state, CHAIN, [&] { benchmark::DoNotOptimize(bottom_chain(m.chain_within)); },
       [&] { benchmark::DoNotOptimize(walk()); });
