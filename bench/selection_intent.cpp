@@ -2,8 +2,9 @@
 // over that of the small one ("growth", flat is 1; at most 2 holds):
 // chain discovery (connected and straightest) along a staircase of 10,000
 // curves among 100,000 displayed objects against 1,000 curves among 1,000,
-// and the grouping of 10,000 selected objects in 100 rules against 1,000
-// objects in 100 rules. Times are the thread's CPU time.
+// the grouping of 10,000 selected objects in 100 rules against 1,000
+// objects in 100 rules, and deselecting one face of a region of 10,000
+// faces against one of 1,000. Times are the thread's CPU time.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,6 +17,7 @@
 #include "headless/headless.h"
 #include "modeldoc/model/model.h"
 #include "session_reset.h"
+#include <kvui/git.h>
 #include <kvui/sel.h>
 #include <kvui/sel_intent.h>
 #include <kvui/sel_intent_sections.h>
@@ -155,5 +157,100 @@ void BM_GroupRules(benchmark::State &state) {
   kvui_test_reset_session();
 }
 BENCHMARK(BM_GroupRules)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A sheet strip of `faces` squares (body 1, faces from 2, edges after
+// them): one region of faces. Each line names one square's four corners.
+std::string strip_model(int faces) {
+  std::string m = "part 900001 work\n";
+  m.reserve(static_cast<std::size_t>(faces) * 160);
+  const int bottoms = 2 + faces, tops = bottoms + faces, rungs = tops + faces, end = rungs + faces + 1;
+  m += "object 1 type=70 subtype=0\n";
+  for (int f = 0; f < faces; ++f)
+    m += "object " + std::to_string(2 + f) + " type=70 subtype=2 form=22\n";
+  for (int e = bottoms; e < end; ++e)
+    m += "object " + std::to_string(e) + " type=70 subtype=3 form=2\n";
+  m += "body 1 sheet\n";
+  auto corner = [](double x, double y, int edge) { return " " + num(x) + "," + num(y) + ",0:" + std::to_string(edge); };
+  for (int f = 0; f < faces; ++f) {
+    const double x = f * STEP;
+    m += "loop " + std::to_string(2 + f) + " 1" + corner(x, 0, bottoms + f) + corner(x + STEP, 0, rungs + f + 1) +
+         corner(x + STEP, STEP, tops + f) + corner(x, STEP, rungs + f) + "\n";
+  }
+  return m;
+}
+
+struct region_s {
+  KVUI_selection_s context{};
+  int faces = 0;
+};
+
+// Loads the strip and selects its region on a context equipped with face
+// rules, each face carrying its own copy of the region rule as the rule
+// selects them.
+void select_region(region_s *region, int faces, benchmark::State &state) {
+  load(strip_model(faces), state);
+  SEL_stack_init_module();
+  SEL_init_module();
+  GIT_init_module();
+  region->context = KVUI_selection_s{};
+  region->faces = faces;
+  SEL_init_select_class(&region->context, 0, nullptr, nullptr);
+  UI_SC_data_s intent;
+  UI_SC_init_sc_data(&intent);
+  intent.face_default = UI_SC_FACE_REGION_BIT;
+  intent.face_rules = UI_SC_FACE_SINGLE_BIT | UI_SC_FACE_REGION_BIT;
+  intent.entity_kinds = UI_SC_KIND_FACES;
+  intent.sel_context = &region->context;
+  UI_SC_enable_collectors(&intent);
+  QJ_SC_input_data_s input;
+  SC_init_input_data(SC_FACE_REGION_FACES, &input);
+  input.region.seed = 2;
+  std::vector<SC_tag_t> members;
+  SC_FACE_find_collected_faces_from_kveids(SC_FACE_REGION_FACES, &input, &members);
+  if (static_cast<int>(members.size()) != faces)
+    state.SkipWithError("the region did not take every face of the strip");
+  for (SC_tag_t member : members) {
+    auto *rule = static_cast<UI_SC_rule_data_s *>(UI_SC_calloc(1, sizeof(UI_SC_rule_data_s)));
+    rule->n_rules = 1;
+    rule->rule_kinds = static_cast<std::int32_t *>(UI_SC_calloc(1, sizeof(std::int32_t)));
+    rule->rule_kinds[0] = SC_FACE_REGION_FACES;
+    rule->rule_inputs = static_cast<QJ_SC_input_data_s *>(UI_SC_calloc(1, sizeof(QJ_SC_input_data_s)));
+    SC_copy_input_data(SC_FACE_REGION_FACES, &input, rule->rule_inputs);
+    SEL_selected_object_s object{};
+    SEL_initialize_selected_object(&object, static_cast<tag_t>(member), 70, 2);
+    object.tool_data = rule;
+    SEL_add_to_list(&region->context.selected_list, &object);
+  }
+}
+
+// CPU nanoseconds of deselecting the region's middle face; the others stay.
+double deselect_one(region_s *region, benchmark::State &state) {
+  SEL_selected_object_s picked{};
+  SEL_initialize_selected_object(&picked, static_cast<tag_t>(2 + region->faces / 2), 70, 2);
+  const double ns = bench::cpu_ns_of([&] { UI_SC_process_deselection(&region->context, &picked); });
+  if (SEL_ask_num_objects_in_list(&region->context.selected_list) != region->faces - 1)
+    state.SkipWithError("the deselection did not keep the other faces");
+  UI_SC_disable_collectors(&region->context);
+  SEL__free_context_lists(&region->context);
+  return ns;
+}
+
+void BM_DeselectOneFaceOfARegion(benchmark::State &state) {
+  double small_ns = 0, large_ns = 0;
+  region_s region;
+  for (auto _ : state) {
+    select_region(&region, SMALL, state);
+    small_ns += deselect_one(&region, state);
+    select_region(&region, LARGE, state);
+    large_ns += deselect_one(&region, state);
+  }
+  // Per face of the region: every other face keeps its selection with a rule.
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["ns_per_op"] = large_ns / (iterations * LARGE);
+  state.counters["small_ns_per_op"] = small_ns / (iterations * SMALL);
+  state.counters["growth"] = small_ns > 0 ? (large_ns / LARGE) / (small_ns / SMALL) : 0;
+  kvui_test_reset_session();
+}
+BENCHMARK(BM_DeselectOneFaceOfARegion)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

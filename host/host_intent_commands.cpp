@@ -4,8 +4,11 @@
 // "end-pick", then prints the selection's rules, members and the collector
 // made from it; "command section" edits a section through section
 // completion and prints the section's output at each change, until
-// "end-pick" or a snap point closes it.
+// "end-pick" or a snap point closes it. While a rule waits for further
+// picks (the boundary faces of a region) in a context of its own over the
+// command's, "end-pick" ends those picks first.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basesvc/errors/error.h"
@@ -14,6 +17,7 @@
 #include "featmodel/sc/sections.h"
 #include "headless/headless.h"
 #include "host_commands.h"
+#include "host_intent.h"
 #include "modeldoc/model/model.h"
 #include <kvui/evt.h>
 #include <kvui/mt_boxes.h>
@@ -38,8 +42,10 @@ KVUI_selection_s *new_context() {
   auto *context = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
   SEL_init_select_class(context, 0, nullptr, nullptr);
   SEL_disable_all_types(&context->filter);
-  const int types[] = {2, 3, 5, 6, 9, 70};
+  const int types[] = {2, 3, 5, 6, 9};
   SEL_enable_rm_types(&context->filter, static_cast<int>(std::size(types)), types);
+  SEL_enable_all_faces(&context->filter, false);
+  SEL_enable_all_edges(&context->filter, false);
   return context;
 }
 
@@ -50,12 +56,17 @@ void free_context(KVUI_selection_s *context) {
   SM_free(context);
 }
 
+// The context of the command waiting for picks, null when none.
+KVUI_selection_s *g_waiting = nullptr;
+
 // Waits for the user's picks until "end-pick" (or a closing snap).
 int run_loop(KVUI_selection_s *context) {
+  KVUI_selection_s *outer = std::exchange(g_waiting, context);
   int response = 0;
   EVT_loop_attributes_s attributes;
   EVT_loop_init_attributes(&attributes);
   EVT_loop_enter(EVT_EVENT_MODAL_DIALOG, nullptr, context, &response, &attributes);
+  g_waiting = outer;
   return response;
 }
 
@@ -161,6 +172,15 @@ void section_command() {
 }
 
 } // namespace
+
+bool host_end_further_picks() {
+  KVUI_selection_s *current = SEL_ask_current_selection_context();
+  if (g_waiting == nullptr || current == nullptr || current == g_waiting)
+    return false;
+  SEL_pop_current_selection(current);
+  say("the further picks end");
+  return true;
+}
 
 void host_register_intent_calls() {
   host_add_command("collect", collect_command);

@@ -14,6 +14,7 @@
 #include "headless/headless.h"
 #include "headless/headless_graphics.h"
 #include "host_commands.h"
+#include "host_intent.h"
 #include "datakeep/lm.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_xcb.h"
@@ -127,6 +128,8 @@ void run_pick_dialog(const std::string &prompt, bool inherit) {
 }
 
 void end_pick() {
+  if (host_end_further_picks())
+    return;
   int *response = nullptr;
   EVT_loop_ask_thread_info(nullptr, nullptr, &response);
   if (response == nullptr || EVT_loop_ask_current_index() < 1) {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "host_commands.h"
+#include "host_intent.h"
 #include "headless/headless.h"
+#include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
 #include <kvui/sel_intent.h>
@@ -168,6 +170,36 @@ bool intent_command(const std::string &arguments, HL_action_s *action, std::stri
   return true;
 }
 
+// The Selection Intent toolbar's buttons of the main menubar.
+struct intent_button_s {
+  int id;
+  char type;
+  const char *name;
+  MB_button_cb_t callback;
+};
+const std::array<intent_button_s, 3> INTENT_BUTTONS{{
+    {2121, MB_TYPE_TOGGLE, "KV_SC_STOP_AT_INTERSECTION", UI_SC_stop_at_intersection_cb},
+    {2122, MB_TYPE_TOGGLE, "KV_SC_FOLLOW_FILLET", UI_SC_follow_fillet_cb},
+    {2123, MB_TYPE_BUTTON, "KV_SC_MORE_OPTIONS",
+     [](int, void *, MB_callback_info_t *) {
+       UI_SC_more_options();
+       return MB_CB_CONTINUE;
+     }},
+}};
+
 } // namespace
+
+void host_register_intent_buttons() {
+  for (const intent_button_s &button : INTENT_BUTTONS) {
+    MB_standard_buttons_t record{};
+    record.button_id = button.id;
+    record.type = button.type;
+    record.name = button.name;
+    record.source = "host_selection_intent.cpp";
+    record.owning_menubars = 1;
+    record.callback = button.callback;
+    MB_register_standard_button(&record);
+  }
+}
 
 void host_register_intent_commands() { HL_register_script_command("intent", intent_command); }

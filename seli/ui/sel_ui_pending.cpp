@@ -13,13 +13,24 @@ struct state_s {
   int toolbar_updates = 0;
   int macro_prefs_flags = 0;
   int type_filter_index = 0;
+  // A type-filter index to put back at the next toolbar update of its context.
+  struct {
+    bool pending = false;
+    int index = 0;
+    KVUI_selection_s *context = nullptr;
+  } deferred;
 };
 state_s s;
 const kvui::session_registration reg{"selection ui", [] { s = state_s{}; }, kvui::reset_phase::normal,
                                      [] { return kvui::record_digest(s); }};
 } // namespace
 
-void SEL_update_toolbar(KVUI_selection_s *, int, int, int, int) { ++s.toolbar_updates; }
+void SEL_update_toolbar(KVUI_selection_s *context, int, int, int, int) {
+  ++s.toolbar_updates;
+  if (s.deferred.pending && s.deferred.context == context)
+    s.type_filter_index = s.deferred.index;
+  s.deferred = {};
+}
 int SEL__ask_toolbar_update_count() { return s.toolbar_updates; }
 
 // The macro engine keeps no preferences flag yet: the calls are counted.
@@ -80,6 +91,16 @@ int select_class(const char *, const char *, KVUI_selection_s *context, int, boo
 bool SEL_ask_toolbar_chaining() { return false; }
 
 // The selection toolbar's type-filter box does not exist yet: the index is
-// kept, so that a caller that sets the filter up again can put it back.
+// kept, so that a caller that sets the filter up again can put it back; a
+// deferred index is put back at the next toolbar update of the context
+// current when it was asked for.
 int SEL_ask_type_filter_index() { return s.type_filter_index; }
-void SEL_set_type_filter_index(int index, int, int) { s.type_filter_index = index; }
+void SEL_set_type_filter_index(int index, int, int deferred) {
+  if (deferred != 0) {
+    s.deferred.pending = true;
+    s.deferred.index = index;
+    s.deferred.context = SEL_ask_current_selection_context();
+    return;
+  }
+  s.type_filter_index = index;
+}

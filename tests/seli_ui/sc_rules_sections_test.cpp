@@ -14,6 +14,8 @@
 #include "featmodel/sc/rules.h"
 #include "featmodel/sc/sections.h"
 #include "headless/headless_boxes.h"
+#include <kvui/git.h>
+#include <kvui/git_vocabulary.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_intent.h>
@@ -418,6 +420,30 @@ TEST_F(ScCompletionTest, ASelectionGoesIntoTheSectionAndACompletionContextEditsI
     EXPECT_EQ(SEL_ask_current_selection_context(), before);
     EXPECT_EQ(record_.completion_context, nullptr);
     EXPECT_EQ(seen_.events, std::vector<std::string>{"done"});
+  });
+}
+
+TEST_F(ScCompletionTest, ADeselectionInTheCompletionContextTakesTheObjectOutOfTheSection) {
+  in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [&] {
+    select(10);
+    select(11);
+    EXPECT_EQ(complete(), -2);
+    KVUI_selection_s *completion = SEL_ask_current_selection_context();
+    ASSERT_EQ(record_.completion_context, completion);
+    // The user deselects one of the two: the engine moves it to the
+    // deselected list and reports the gesture.
+    SEL_selected_object_s *listed = nullptr;
+    ASSERT_TRUE(SEL_find_in_list(&completion->selected_list, 11, &listed));
+    SEL_selected_object_s gone = *listed;
+    gone.tool_data = nullptr;
+    SEL_find_and_remove_from_list(&completion->selected_list, 11);
+    SEL_add_to_list(&completion->deselected_list, &gone);
+    completion->g = DESELECT_SINGLE;
+    GIT_report_gesture(completion);
+    EXPECT_EQ(output(section_), std::vector<SC_tag_t>{10});
+    EXPECT_EQ(tags(&completion->selected_list), std::vector<tag_t>{10}) << "the list shows the section's output";
+    EXPECT_EQ(seen_.events, std::vector<std::string>{"removed 1"});
+    UI_SC_disable_section();
   });
 }
 

@@ -329,6 +329,9 @@ TEST_F(SelIntentTest, RegionTakesBoundaryPicksInAContextOfItsOwn) {
     UI_SC_enable_mpicks(nullptr);
     EXPECT_EQ(record->mpicks_context, further);
 
+    // A face of the seed's body may bound the region.
+    tag_t boundary = face(TOP);
+    EXPECT_EQ(sc::mpicks_filter_cb(&boundary, nullptr, further->appl_data, further), 1);
     // Boundary faces top and bottom, then the context ends: the region runs once.
     for (int f : {TOP, BOTTOM}) {
       SEL_selected_object_s boundary = object(face(f), 70, 2);

@@ -344,7 +344,8 @@ bool GIT_event_handler(GIT_physical_gesture_s *g, void *client_data) {
   if ((is_button_event(g) || g->evt_type == MOTION) && g->button == GIT_MB3)
     return mb3(g, client_data);
 
-  KVUI_selection_s *c = SEL_ask_git_context(g->window);
+  const int window = g->window;
+  KVUI_selection_s *c = SEL_ask_git_context(window);
   if (c == nullptr)
     return unclaimed(g);
   if (c->magic != SEL_CONTEXT_MAGIC) {
@@ -411,8 +412,11 @@ bool GIT_event_handler(GIT_physical_gesture_s *g, void *client_data) {
       return redirect;
     result = redirect;
   }
+  // The gesture's report may have ended its context and freed it (a
+  // context pushed for further picks pops itself once it has them): only
+  // its address is compared, and there are no crosshairs for it then.
   if ((is_button_event(g) || g->evt_type == MOTION) && g->button <= GIT_MB1 &&
-      GIT_crosshairs_wanted(c)) {
+      SEL_ask_git_context(window) == c && GIT_crosshairs_wanted(c)) {
     if (g->evt_type == MOTION) {
       if (s.crosshair_timer == nullptr)
         GIT_RUB__display_crosshairs();

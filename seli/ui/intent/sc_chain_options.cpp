@@ -13,7 +13,9 @@
 namespace {
 
 constexpr unsigned DIALOG_ID = 5002;
-constexpr int CHAIN_BETWEEN_ITEM = 0, ANGLE_ITEM = 1, POST_CONSTRUCTOR_ITEM = 2, ITEM_COUNT = 3;
+constexpr int CHAIN_BETWEEN_ITEM = 0, ANGLE_ITEM = 1, POST_CONSTRUCTOR_ITEM = 2, BACK_ITEM = 3, ITEM_COUNT = 4;
+// What the Back callback answers.
+constexpr int BACK_HANDLED = 1;
 
 struct run_s {
   UI_SC_tbr_data_s *record;
@@ -47,6 +49,13 @@ int chain_between_changed(DLG_cb_data_s *, void *client_data, void *call_data) {
   return 0;
 }
 
+// Back keeps what the user typed, as OK does: the angle is read back from
+// the dialog.
+int back_cb(DLG_cb_data_s *dialog, void *, void *) {
+  MT_update_dialog_data(dialog);
+  return BACK_HANDLED;
+}
+
 } // namespace
 
 int UI_SC_chain_options_dialog(UI_SC_tbr_data_s *record) {
@@ -58,9 +67,11 @@ int UI_SC_chain_options_dialog(UI_SC_tbr_data_s *record) {
       item(MT_TOGGLE_BUTTON, "Chain Between", &run.chain_between),
       item(MT_REAL, "Tangent Angle (Degrees)", &run.angle),
       item(MT_DIALOG_POST_CONSTRUCTOR),
+      item(MT_BACK),
   };
   items[POST_CONSTRUCTOR_ITEM].proc1 = post_construct;
   items[POST_CONSTRUCTOR_ITEM].data1 = &run;
+  items[BACK_ITEM].proc1 = back_cb;
   mtVaAddExtendedAttributes(1, &items[CHAIN_BETWEEN_ITEM], MT_KEY_CALLBACKS, KVUI_VALUE_CHANGED_REASON,
                             chain_between_changed, &run, 0, 0, 0);
   MT_attributes_s attributes;

@@ -5,8 +5,10 @@
 // every hook stays out of the way.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "basesvc/errors/debug.h"
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "featmodel/modl/features.h"
@@ -33,6 +35,7 @@ constexpr int CURSOR_CHAIN_START = 9;
 constexpr int CURSOR_CHAIN_END = 10;
 constexpr int CURSOR_CURVES = 6;
 constexpr int FEATURE_SUBTYPE = 0;
+constexpr const char *CANDIDATES_TRACE = "UI_SC_modify_sel_candidate_list";
 
 bool goes_to_face_rules(tag_t entity) {
   return sc::is_face(entity) || sc::is_face_like(entity) ||
@@ -80,7 +83,10 @@ std::vector<tag_t> members_of_rule(KVUI_selection_s *context, const SEL_selected
   SEL_selected_object_s *cursor = nullptr;
   while (SEL_find_next_in_list(&context->selected_list, &cursor)) {
     const UI_SC_rule_data_s *other = sc::rule_data_of(cursor);
-    if (other != nullptr && same_rule(rule->rule_kinds[0], rule->rule_inputs, other->rule_kinds[0], other->rule_inputs))
+    // Members regrouped together share their input: no need to compare it.
+    if (other != nullptr &&
+        (other->rule_inputs == rule->rule_inputs ||
+         same_rule(rule->rule_kinds[0], rule->rule_inputs, other->rule_kinds[0], other->rule_inputs)))
       members.push_back(cursor->eid);
   }
   return members;
@@ -101,7 +107,10 @@ void deselect_whole_rule(KVUI_selection_s *context, SEL_selected_object_s *liste
 }
 
 // The other members of a rule keep their selection, each with a rule of
-// single entities listing the rest of its kind.
+// single entities listing the rest of its kind. The group's rule is made
+// once and each member's record points at its kind and input, so that a
+// large group costs per member what a small one does: only a member's own
+// record is ever freed by itself, the shared kind and input go with the pool.
 void deselect_one_member(KVUI_selection_s *context, SEL_selected_object_s *listed) {
   const std::vector<tag_t> members = members_of_rule(context, listed);
   std::vector<tag_t> faces, edges, curves;
@@ -122,12 +131,15 @@ void deselect_one_member(KVUI_selection_s *context, SEL_selected_object_s *liste
     SC_init_input_data(kind, &input);
     input.entities.count = static_cast<int>(group.size());
     input.entities.tags = group.data();
+    const UI_SC_rule_data_s *shared = sc::make_rule_data(kind, &input);
     for (tag_t member : group) {
       SEL_selected_object_s *entry = nullptr;
       if (!SEL_find_in_list(&context->selected_list, member, &entry))
         continue;
       UI_SC_free(entry->tool_data);
-      entry->tool_data = sc::make_rule_data(kind, &input);
+      auto *own = static_cast<UI_SC_rule_data_s *>(UI_SC_alloc(sizeof(UI_SC_rule_data_s)));
+      *own = *shared;
+      entry->tool_data = own;
     }
   };
   if (sc::rule_data_of(listed) != nullptr) {
@@ -281,12 +293,28 @@ void UI_SC_process_prehighlight(KVUI_selection_s *context, SEL_selected_object_s
 }
 
 // ---- Candidate list ----
-void UI_SC_modify_sel_candidate_list(KVUI_selection_s *context, SEL_list_s *candidates, void *) {
-  UI_SC_tbr_data_s *record = sc::record_of(context);
-  SEL_selected_object_s *first = nullptr;
-  if (record == nullptr || candidates == nullptr || !SEL_find_head_of_list(candidates, &first))
+namespace {
+
+bool is_deselecting(const KVUI_selection_s *context) {
+  return context->g == DESELECT_SINGLE || context->g == KVUI_PRE_DESEL;
+}
+
+void trace_candidates(KVUI_selection_s *context, SEL_list_s *candidates) {
+  if (ERROR_ask_checking_level() <= 0 || !DEBUG_is_set(CANDIDATES_TRACE))
     return;
-  const bool deselecting = context->g == DESELECT_SINGLE || context->g == KVUI_PRE_DESEL;
+  ERROR_trace("\nUI_SC: UI_SC_modify_sel_candidate_list( sel [%p], gesture [%s] )\n", static_cast<void *>(context),
+              is_deselecting(context) ? "DESELECT" : "SELECT");
+  SEL_selected_object_s *cursor = nullptr;
+  while (SEL_find_next_in_list(candidates, &cursor)) {
+    const std::string name = "tag " + std::to_string(cursor->eid) + " type " + std::to_string(cursor->type) +
+                             " subtype " + std::to_string(cursor->subtype);
+    ERROR_trace("UI_SC:    %s\n", name.c_str());
+  }
+}
+
+void rebuild_candidates(KVUI_selection_s *context, UI_SC_tbr_data_s *record, SEL_list_s *candidates,
+                        SEL_selected_object_s *first) {
+  const bool deselecting = is_deselecting(context);
   SEL_list_s rebuilt;
   SEL_initialize_selection_list(&rebuilt);
   if (deselecting) {
@@ -354,6 +382,17 @@ void UI_SC_modify_sel_candidate_list(KVUI_selection_s *context, SEL_list_s *cand
         SC_section_ask_element_of_entity(record->section_obj, head->eid, &element))
       SEL_move_up_in_list(candidates, head);
   }
+}
+
+} // namespace
+
+void UI_SC_modify_sel_candidate_list(KVUI_selection_s *context, SEL_list_s *candidates, void *) {
+  UI_SC_tbr_data_s *record = sc::record_of(context);
+  SEL_selected_object_s *first = nullptr;
+  if (record == nullptr || candidates == nullptr || !SEL_find_head_of_list(candidates, &first))
+    return;
+  rebuild_candidates(context, record, candidates, first);
+  trace_candidates(context, candidates);
 }
 
 // ---- Cue and cursor ----

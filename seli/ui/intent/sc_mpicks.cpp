@@ -182,9 +182,11 @@ int mpicks_filter_cb(tag_t *object, int *, void *data, KVUI_selection_s *) {
   if (object == nullptr || !is_live(request))
     return 1;
   const tag_t candidate = *object;
+  // A boundary face must lie on the seed's target body: the targets the
+  // face references reach are compared (their faces there always differ).
   if (request->mode == MODE_FACES && request->seed != NULL_TAG) {
-    const tag_t seed_target = FREF_ask_face_on_top_target(MOD_UI_ask_ref_of_disp_entity(request->seed));
-    const tag_t target = FREF_ask_face_on_top_target(MOD_UI_ask_ref_of_disp_entity(candidate));
+    const tag_t seed_target = FREF_ask_top_target_of_fref(MOD_UI_ask_ref_of_disp_entity(request->seed));
+    const tag_t target = FREF_ask_top_target_of_fref(MOD_UI_ask_ref_of_disp_entity(candidate));
     if (target != NULL_TAG && target != seed_target)
       return 0;
   }

@@ -3,6 +3,7 @@
 // force and setting a context's filter up to match its rules.
 #include <cstdio>
 
+#include "basesvc/errors/debug.h"
 #include "basesvc/errors/error.h"
 #include "seli/ui/intent/sc_internal.h"
 #include <kvui/infer_pt.h>
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr int COMBO_ACTIVATE = 1;
+constexpr const char *TRACE_TOKEN = "UI_SC_tbr";
 constexpr int COMBO_WIDTH = 16;
 constexpr int COMBO_HEIGHT = 10;
 constexpr int COMBO_TEXT_LIMIT = 3;
@@ -68,15 +69,39 @@ int chosen_rule(const UI_SC_methods_table_s &table, int position) {
   return table.methods[position];
 }
 
-void face_combo_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *data) {
-  if (data == nullptr || data->type != COMBO_ACTIVATE)
+// The reasons a combo box is called for that ask nothing of selection
+// intent but the curve box's display.
+bool quiet_reason(int reason) {
+  return reason == TBR_COMBOBOX_CB_UPDATE || reason == TBR_COMBOBOX_CB_INIT ||
+         reason == TBR_COMBOBOX_CB_VALUE_CHANGED;
+}
+
+void trace_activation(int position, bool face, int rule) {
+  if (ERROR_ask_checking_level() <= 0 || !DEBUG_is_set(TRACE_TOKEN))
     return;
+  ERROR_trace("MT_TOOLBAR_COMBOBOX_ACTIVATE_REASON\n");
+  ERROR_trace("Combobox index = %d\n", position);
+  if (face)
+    ERROR_trace("face method = %d\n", rule);
+  else
+    ERROR_trace("wire method = %d\n", rule);
+}
+
+void face_combo_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *data) {
+  if (!ERROR_check(data != nullptr, "callback_data != NULL"))
+    return;
+  if (data->type != TBR_COMBOBOX_CB_ACTIVATE) {
+    if (!quiet_reason(data->type))
+      ERROR_note("unknown reason %d", data->type);
+    return;
+  }
   KVUI_selection_s *context = SEL_ask_current_selection_context();
   UI_SC_tbr_data_s *record = sc::record_of(context);
   if (record == nullptr)
     return;
   // An index outside the table (a played-back line, a stale box) keeps the rule.
   const int rule = chosen_rule(record->face_methods_table, data->position);
+  trace_activation(data->position, true, rule);
   if (rule < 0)
     return;
   record->face_rule = rule;
@@ -91,27 +116,38 @@ void face_combo_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *d
   sc::publish_face_rule(record);
 }
 
+void choose_curve_rule(KVUI_selection_s *context, UI_SC_tbr_data_s *record, int position) {
+  const int rule = chosen_rule(record->wireframe_methods_table, position);
+  trace_activation(position, false, rule);
+  if (rule < 0)
+    return;
+  record->curve_rule = rule;
+  // A tangent chain between two picks waits for its start from here on; a
+  // connected one keeps the wait it has.
+  if (rule == UI_SC_CURVE_TANGENT && record->chain_between != 0)
+    record->awaiting_seed = 1;
+  if (rule != UI_SC_CURVE_CONNECTED && rule != UI_SC_CURVE_TANGENT)
+    record->chain_between = 0;
+  if (record->section_obj != nullptr) {
+    sc::set_filter_for_curve(context, true, record, rule);
+  } else if (!sc::has_face_rules(record) || !sc::has_curve_rules(record)) {
+    sc::set_filter_for_curve(record->sel_context, true, record, rule);
+  } else {
+    sc::set_filter_for_both(record->sel_context, true, record);
+    sc::show_chain_prompts(record);
+  }
+  sc::publish_curve_rule(record);
+}
+
 void curve_combo_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_data_t *data) {
+  if (!ERROR_check(data != nullptr, "callback_data != NULL"))
+    return;
   KVUI_selection_s *context = SEL_ask_current_selection_context();
-  UI_SC_tbr_data_s *record = sc::record_of(context);
-  if (data != nullptr && data->type == COMBO_ACTIVATE && record != nullptr) {
-    const int rule = chosen_rule(record->wireframe_methods_table, data->position);
-    if (rule >= 0) {
-      record->curve_rule = rule;
-      if (rule == UI_SC_CURVE_TANGENT && record->chain_between != 0)
-        record->awaiting_seed = 1;
-      if (rule != UI_SC_CURVE_CONNECTED && rule != UI_SC_CURVE_TANGENT)
-        record->chain_between = 0;
-      if (record->section_obj != nullptr) {
-        sc::set_filter_for_curve(context, true, record, rule);
-      } else if (!sc::has_face_rules(record) || !sc::has_curve_rules(record)) {
-        sc::set_filter_for_curve(record->sel_context, true, record, rule);
-      } else {
-        sc::set_filter_for_both(record->sel_context, true, record);
-        sc::show_chain_prompts(record);
-      }
-      sc::publish_curve_rule(record);
-    }
+  if (data->type == TBR_COMBOBOX_CB_ACTIVATE) {
+    if (UI_SC_tbr_data_s *record = sc::record_of(context))
+      choose_curve_rule(context, record, data->position);
+  } else if (!quiet_reason(data->type)) {
+    ERROR_note("unknown reason %d", data->type);
   }
   UI_SC_update_collector_tb_dsiplay(context);
 }

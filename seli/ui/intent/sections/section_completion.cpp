@@ -22,6 +22,7 @@
 #include <kvui/git_context.h>
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_intent_sections.h>
+#include <kvui/sel_ui.h>
 
 namespace {
 
@@ -368,8 +369,12 @@ bool UI_SC_collector_enable_section(KVUI_selection_s *context, SC_section_s *sec
   UI_SC_tbr_data_s *record = record_of(context);
   if (record == nullptr)
     return false;
-  if (context == SEL_ask_current_selection_context())
+  if (context == SEL_ask_current_selection_context()) {
+    // The selection toolbar's type filter keeps its entry across the set-up.
+    const int type_filter = SEL_ask_type_filter_index();
     sc::set_filter_for_curve(context, true, record, record->curve_rule);
+    SEL_set_type_filter_index(type_filter, 0, 1);
+  }
   record->section_obj = section;
   return true;
 }
