@@ -39,20 +39,6 @@ bool goes_to_face_rules(tag_t entity) {
          (sc::is_feature(entity) && !FREC_is_curve_frec(entity));
 }
 
-// Whether two rules are the same rule, by the class of the first's kind.
-bool same_rule(int kind1, const QJ_SC_input_data_s *input1, int kind2, const QJ_SC_input_data_s *input2) {
-  switch (SC_class_of_kind(kind1)) {
-  case SC_FACE_c:
-    return SC_FACE__is_data_same(kind1, input1, kind2, input2);
-  case SC_EDGE_c:
-    return SC_EDGE__is_data_same(kind1, input1, kind2, input2);
-  case SC_CURVE_c:
-    return SC_CURVE__is_data_same(kind1, input1, kind2, input2);
-  default:
-    return false;
-  }
-}
-
 // Takes one entry off the selected list the way a deselection does.
 void deselect_entry(KVUI_selection_s *context, SEL_selected_object_s *entry) {
   GIT_process_selected_object(context, entry);
@@ -80,7 +66,7 @@ std::vector<tag_t> members_of_rule(KVUI_selection_s *context, const SEL_selected
   SEL_selected_object_s *cursor = nullptr;
   while (SEL_find_next_in_list(&context->selected_list, &cursor)) {
     const UI_SC_rule_data_s *other = sc::rule_data_of(cursor);
-    if (other != nullptr && same_rule(rule->rule_kinds[0], rule->rule_inputs, other->rule_kinds[0], other->rule_inputs))
+    if (other != nullptr && sc::same_rule_data(rule->rule_kinds[0], rule->rule_inputs, other->rule_kinds[0], other->rule_inputs))
       members.push_back(cursor->eid);
   }
   return members;
