@@ -170,16 +170,39 @@ bool programmatic_work(KVUI_selection_s *c) {
   return true;
 }
 
-// A drag that begins on an object: the drag filter decides whether the
-// object is dragged; refused, the drag becomes a rectangle, a rectangle
-// position or nothing.
+// Offers the preselected object to the drag filter; acceptance stores the
+// filter's cursor hint.
+bool drag_filter_accepts(KVUI_selection_s *c) {
+  GIT_presel_csr_hint_t hint = 0;
+  if (c->drag_filter_cb == nullptr || !c->drag_filter_cb(&c->presel, c, c->drag_filter_data, &hint))
+    return false;
+  c->presel_csr_hint = hint;
+  return true;
+}
+
+// A handle the context drags: one the pick already offered to the drag
+// filter, or one the filter accepts now.
+bool draggable_handle(KVUI_selection_s *c) {
+  if (!DISP_OBJ_is_handle(c->presel.eid))
+    return false;
+  if (c->hdl_checked)
+    return true;
+  return has(c, GIT_GCB_HANDLE_DRAG) && drag_filter_accepts(c);
+}
+
+// A drag that begins on an object: a handle is dragged as the pick found
+// it; for any other object the drag filter decides; refused, the drag
+// becomes a rectangle, a rectangle position or nothing.
 bool begin_object_drag(KVUI_selection_s *c) {
   const int cls = c->gesture_modifier;
   const bool found = git::preselect(c);
-  GIT_presel_csr_hint_t hint = 0;
-  if (found && has(c, GIT_GCB_OBJECT_DRAG) && c->drag_filter_cb != nullptr &&
-      c->drag_filter_cb(&c->presel, c, c->drag_filter_data, &hint)) {
-    c->presel_csr_hint = hint;
+  if (found && c->hdl_checked && !DISP_OBJ_is_handle(c->presel.eid)) {
+    GIT_STATE_set_bogus_drag(true);
+    c->drag_obj.eid = NULL_TAG;
+    c->presel.eid = NULL_TAG;
+    return false;
+  }
+  if (found && (draggable_handle(c) || (has(c, GIT_GCB_OBJECT_DRAG) && drag_filter_accepts(c)))) {
     c->drag_obj = c->presel;
     c->g = KVUI_BEGIN_DRAG;
     return true;
