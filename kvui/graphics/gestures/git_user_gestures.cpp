@@ -223,6 +223,17 @@ bool begin_object_drag(KVUI_selection_s *c) {
   return false;
 }
 
+// A context that takes snapped positions preselects through the candidate
+// work, which finds the snap point under the cursor, marks it and sets its
+// tip; true when a snap point (not a handle) was found.
+bool snap_preselect(KVUI_selection_s *c) {
+  git::do_gw_sel(c);
+  if (c->snap_data_ptr == nullptr || DISP_OBJ_is_handle(c->presel.eid))
+    return false;
+  c->g = KVUI_SNAP_PRE_POSITION;
+  return true;
+}
+
 // The selection work of a gesture; false when nothing is to be reported.
 bool selection_work(KVUI_selection_s *c) {
   if (c->action == GIT_A_prog &&
@@ -255,6 +266,8 @@ bool selection_work(KVUI_selection_s *c) {
   case GIT_U_PRE_SEL_RL:
   case GIT_U_PRE_SEL_CH:
   case GIT_U_PRE_DESEL: {
+    if (c->user_gesture == GIT_U_PRE_SEL_ND && has(c, GIT_GCB_SNAP) && snap_preselect(c))
+      return true;
     const bool found = git::preselect(c);
     if (!found) {
       c->g = KVUI_PRE_POSITION;
