@@ -278,8 +278,6 @@ bool selection_work(KVUI_selection_s *c) {
       c->presel.eid = NULL_TAG;
       return false;
     }
-    if (git::ambiguous(c) && has(c, GIT_GCB_SELECT_BITS | GIT_GCB_SNAP))
-      git::start_conf_timer(c);
     return true;
   }
   default: return true;
