@@ -10,26 +10,23 @@
 #include <string>
 
 #include "bench_pair.h"
+#include "graphics_session.h"
 #include "session_reset.h"
 
 #include "headless/headless.h"
 #include "headless/headless_graphics.h"
-#include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dvc.h"
 #include "winlayer/ogp.h"
-#include <kvui/evt.h>
 #include <kvui/git.h>
 #include <kvui/git_context.h>
 #include <kvui/sel.h>
-#include <kvui/sel_prefs.h>
 
 namespace {
 
 constexpr int EVENTS = 1000000;
 constexpr int BLOCK = 100000;
 constexpr int VIEW_WIDTH = 1000, VIEW_HEIGHT = 800;
-constexpr unsigned CLOCK_STEP_MS = 4;
 constexpr int PRESS_X = 50, PRESS_Y = 50;
 // The rectangle and guide line of one event: four lines and one.
 constexpr std::size_t LINES_PER_EVENT = 5;
@@ -37,26 +34,10 @@ constexpr std::size_t LINES_PER_EVENT = 5;
 int answer(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *) { return 0; }
 
 void start_session(KVUI_selection_s *client) {
-  kvui_test_reset_session();
-  MODEL__reset_for_tests();
-  std::string error;
   const std::string model = "part 1\nview 1 0 0 " + std::to_string(VIEW_WIDTH) + " " +
                             std::to_string(VIEW_HEIGHT) + " work\n";
-  if (MODEL_load_text(model.c_str(), &error) != 0)
-    throw std::runtime_error("model: " + error);
-  SEL_stack_init_module();
-  SEL_init_module();
-  GIT_init_module();
-  SEL_prefs_record_s prefs{};
-  SEL_fill_prefs_record(&prefs);
-  prefs.preselection = 0;
-  prefs.confirmation = 0;
-  SEL_apply_prefs_record(&prefs);
+  bench::start_graphics_session(model, client, answer, GIT_GCB_SINGLE_SELECTION | GIT_GCB_RECTANGLE_SELECTION);
   GIT_set_crosshairs(true);
-  GIT_init_context(client, nullptr);
-  SEL_enable_all_std_types(&client->filter);
-  GIT_register_gesture_cb(client, answer);
-  GIT_set_gesture_mask(client, GIT_GCB_SINGLE_SELECTION | GIT_GCB_RECTANGLE_SELECTION);
   HL_open_graphics_window(0);
   DSS_DVC_define_device(0, 0, 0, VIEW_WIDTH, VIEW_HEIGHT);
   SEL_stack_set_selection_on_device(0, 1, client);
@@ -65,18 +46,7 @@ void start_session(KVUI_selection_s *client) {
   GIT_set_rub_type(client, GIT_RUB_TYPE_LINE, 0, anchor, nullptr);
 }
 
-void deliver(int type, int x, int y) {
-  GIT_physical_gesture_s g{};
-  g.window = 0;
-  g.evt_type = type;
-  g.button = GIT_MB1;
-  g.button_mask = GIT_MASK_MB1;
-  g.x = x;
-  g.y = y;
-  GIT_event_handler(&g, nullptr);
-  HL_queue_wait(CLOCK_STEP_MS);
-  HL_run_pending();
-}
+void deliver(int type, int x, int y) { bench::deliver_graphics_event(0, type, GIT_MB1, GIT_MASK_MB1, x, y); }
 
 // The pointer wanders over the window, never resting, the button held.
 double run_block(int first) {
@@ -95,24 +65,17 @@ result_s drag() {
   KVUI_selection_s client{};
   start_session(&client);
   result_s r;
-  HL_queue_call(
-      [&r] {
-        deliver(MB_DOWN, PRESS_X, PRESS_Y);
-        for (int first = 0; first < EVENTS; first += BLOCK) {
-          const double ns = run_block(first);
-          if (first == 0)
-            r.early = ns;
-          r.late = ns;
-        }
-        r.lines = OGP_ask_lines(0).size();
-        deliver(MB_UP, PRESS_X + 1, PRESS_Y + 1);
-        EVT_loop_set_return_value(1);
-      },
-      "drag");
-  int response = 0;
-  EVT_loop_attributes_s attributes;
-  EVT_loop_init_attributes(&attributes);
-  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, &client, &response, &attributes);
+  bench::run_in_top_loop(&client, "drag", [&r] {
+    deliver(MB_DOWN, PRESS_X, PRESS_Y);
+    for (int first = 0; first < EVENTS; first += BLOCK) {
+      const double ns = run_block(first);
+      if (first == 0)
+        r.early = ns;
+      r.late = ns;
+    }
+    r.lines = OGP_ask_lines(0).size();
+    deliver(MB_UP, PRESS_X + 1, PRESS_Y + 1);
+  });
   SEL__free_context_lists(&client);
   kvui_test_reset_session();
   // The drag drew what a user sees: the rectangle and the guide line.

@@ -12,16 +12,14 @@
 #include <string>
 
 #include "bench_pair.h"
+#include "graphics_session.h"
 #include "session_reset.h"
 
 #include "headless/headless.h"
 #include "headless/headless_graphics.h"
-#include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
-#include <kvui/evt.h>
 #include <kvui/git.h>
 #include <kvui/sel.h>
-#include <kvui/sel_prefs.h>
 
 namespace {
 
@@ -34,7 +32,6 @@ constexpr int WARM_EVENTS = 10000;
 // tick and motion for the rest.
 constexpr int CYCLE = 100;
 constexpr int VIEW_WIDTH = 1000, VIEW_HEIGHT = 800;
-constexpr unsigned CLOCK_STEP_MS = 4;
 // Object tags start past the part's own.
 constexpr int FIRST_TAG = 1000;
 
@@ -63,47 +60,17 @@ std::string model_text(int objects) {
 }
 
 void start_session(KVUI_selection_s *client, int objects, int windows) {
-  kvui_test_reset_session();
-  MODEL__reset_for_tests();
-  std::string error;
-  if (MODEL_load_text(model_text(objects).c_str(), &error) != 0)
-    throw std::runtime_error("model: " + error);
-  SEL_stack_init_module();
-  SEL_init_module();
-  GIT_init_module();
-  SEL_prefs_record_s prefs{};
-  SEL_fill_prefs_record(&prefs);
-  prefs.preselection = 0;
-  // No QuickPick over overlapping boxes: its list would wait for a user.
-  prefs.confirmation = 0;
-  SEL_apply_prefs_record(&prefs);
-  GIT_init_context(client, nullptr);
-  SEL_enable_all_std_types(&client->filter);
-  GIT_register_gesture_cb(client, answer);
   // Positions too, so that a click on empty space is reported as well
   // (most clicks miss the small boxes).
-  GIT_set_gesture_mask(client, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION |
-                                   GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_SINGLE_POSITION);
+  bench::start_graphics_session(model_text(objects), client, answer,
+                                GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION |
+                                    GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_SINGLE_POSITION);
   for (int w = 0; w < windows; ++w) {
     HL_open_graphics_window(w);
     GIT_init_device(w);
     SEL_stack_set_selection_on_device(w, 1, client);
   }
   DSS_DVC_set_cursor_window(0);
-}
-
-void deliver(int window, int type, int button, int mask, int x, int y, int ticks = 0) {
-  GIT_physical_gesture_s g{};
-  g.window = window;
-  g.evt_type = type;
-  g.button = button;
-  g.button_mask = mask;
-  g.x = x;
-  g.y = y;
-  g.wheel_ticks = ticks;
-  GIT_event_handler(&g, nullptr);
-  HL_queue_wait(CLOCK_STEP_MS);
-  HL_run_pending();
 }
 
 // CPU nanoseconds of `events` events; the pointer goes from window to
@@ -116,17 +83,17 @@ double run_events(int windows, int events) {
       const int x = (e * 37) % VIEW_WIDTH, y = (e * 53) % VIEW_HEIGHT;
       switch (e % CYCLE) {
       case 0:
-        deliver(window, MB_DOWN, GIT_MB1, GIT_MASK_MB1, x, y);
+        bench::deliver_graphics_event(window, MB_DOWN, GIT_MB1, GIT_MASK_MB1, x, y);
         break;
       case 1:
-        deliver(window, MB_UP, GIT_MB1, GIT_MASK_MB1, x, y);
+        bench::deliver_graphics_event(window, MB_UP, GIT_MB1, GIT_MASK_MB1, x, y);
         break;
       case 2:
-        deliver(window, WHEEL, GIT_NO_BUTTON, 0, x, y, wheel_sign);
+        bench::deliver_graphics_event(window, WHEEL, GIT_NO_BUTTON, 0, x, y, wheel_sign);
         wheel_sign = -wheel_sign;
         break;
       default:
-        deliver(window, MOTION, GIT_NO_BUTTON, 0, x, y);
+        bench::deliver_graphics_event(window, MOTION, GIT_NO_BUTTON, 0, x, y);
       }
     }
   });
@@ -137,18 +104,11 @@ double per_event(int objects, int windows) {
   start_session(&client, objects, windows);
   double spent = 0;
   // The events arrive while the application's top loop waits for the user.
-  HL_queue_call(
-      [&] {
-        run_events(windows, WARM_EVENTS);
-        g_reports = 0;
-        spent = run_events(windows, EVENTS) / EVENTS;
-        EVT_loop_set_return_value(1);
-      },
-      "events");
-  int response = 0;
-  EVT_loop_attributes_s attributes;
-  EVT_loop_init_attributes(&attributes);
-  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, &client, &response, &attributes);
+  bench::run_in_top_loop(&client, "events", [&] {
+    run_events(windows, WARM_EVENTS);
+    g_reports = 0;
+    spent = run_events(windows, EVENTS) / EVENTS;
+  });
   // Clicks that reached the client: the events did what a user's would.
   if (g_reports == 0)
     throw std::runtime_error("no click reached the client");

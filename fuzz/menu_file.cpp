@@ -14,7 +14,7 @@
 #include <string>
 
 #include "kvui/menus/menu_files/mb_menu_file.h"
-#include "session_reset.h"
+#include "menubar_session.h"
 #include "session_runs.h"
 #include <kvui/app.h>
 #include <kvui/mb.h>
@@ -43,8 +43,6 @@ MENU F_FILE
   ACTIONS f_action
 END_OF_MENU
 )";
-
-MB_cb_status_t nothing(int, void *, void *) { return MB_CB_CONTINUE; }
 
 // Everything a read may change, as text.
 void describe(const MB_button_instance_s *first, std::string *out) {
@@ -99,14 +97,7 @@ APP_application_data_s application(int id, const char *name) {
 // nothing, so the session carries on to the next input; one that changed the
 // session is followed by a fresh one.
 void start_session() {
-  kvui_test_reset_session();
-  HL_set_output([](const std::string &) {}); // the transcript is not looked at
-  MB_init_module();
-  static const MB_action_t actions[] = {{"f_action", nothing, nullptr, {}}, {nullptr, nullptr, nullptr, {}}};
-  MB_register_user_actions(actions, 2);
-  MB_menubar_data_s *main = nullptr;
-  if (kvui::menus::file::create_menubar_from_text("base.men", BASE, MB_MAIN_MENUBAR, &main) != 0)
-    __builtin_trap();
+  fuzz::start_menubar_session(BASE);
   for (const APP_application_data_s &data :
        {application(APP_MODELING_ID, "MODELING"), application(APP_DRAFTING_ID, "DRAFTING")})
     if (APP_register_application(&data) < 0)

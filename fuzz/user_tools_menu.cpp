@@ -9,9 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "kvui/menus/menu_files/mb_menu_file.h"
 #include "kvui/usrt/layout/usrt_layout_internal.h"
-#include "session_reset.h"
+#include "menubar_session.h"
 #include "session_runs.h"
 #include <kvui/mb.h>
 #include <kvui/usrt.h>
@@ -32,19 +31,7 @@ MENU F_FILE
 END_OF_MENU
 )";
 
-MB_cb_status_t nothing(int, void *, void *) { return MB_CB_CONTINUE; }
-
-void start_session() {
-  kvui_test_reset_session();
-  HL_set_output([](const std::string &) {}); // the transcript is not looked at
-  MB_init_module();
-  static const MB_action_t actions[] = {{"f_action", nothing, nullptr, {}}, {nullptr, nullptr, nullptr, {}}};
-  MB_register_user_actions(actions, 2);
-  MB_menubar_data_s *main = nullptr;
-  if (kvui::menus::file::create_menubar_from_text("base.men", BASE, MB_MAIN_MENUBAR, &main) != 0)
-    __builtin_trap();
-  MB_set_main_menubar(main);
-}
+void start_session() { MB_set_main_menubar(fuzz::start_menubar_session(BASE)); }
 
 const std::filesystem::path &menu_file() {
   static const std::filesystem::path file = [] {

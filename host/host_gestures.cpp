@@ -6,6 +6,9 @@
 //                                    the command takes snapped positions only,
 //                                    the snap records' option bits <n>, and
 //                                    prints each report's snap points
+//   gesture-command handle           the command drags the model's handles:
+//                                    over one the cursor shows the handle
+//                                    cursor, and a drag moves it
 //   end-gesture-command              the window goes back to the selection
 //                                    it served before
 #include <cstdio>
@@ -13,6 +16,8 @@
 
 #include "headless/headless.h"
 #include "host_commands.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/model/model.h"
 #include <kvui/desc_steps.h>
 #include <kvui/git_context.h>
 #include <kvui/git_vocabulary.h>
@@ -30,10 +35,16 @@ constexpr std::uint32_t SAMPLE_GESTURES = GIT_GCB_SINGLE_POSITION | GIT_GCB_SING
 
 constexpr std::uint32_t SNAP_GESTURES = GIT_GCB_SINGLE_POSITION | GIT_GCB_SNAP;
 
+// Handles are display objects: the command takes display objects besides
+// the model's own, and tells the cursor that a handle under it moves freely.
+constexpr int OBJECTS_AND_DISPLAY_OBJECTS = 2;
+constexpr GIT_presel_csr_hint_t MOVE_HANDLE_HINT = 2;
+
 struct options_s {
   bool double_clicks = false;
   bool snap = false;
   std::int32_t snap_options = 0;
+  bool handles = false;
 };
 
 struct state_s {
@@ -41,12 +52,35 @@ struct state_s {
   bool listening = false;
   bool double_clicks = false;
   bool snap = false;
+  bool handles = false;
   int previous_type = 0;
   KVUI_selection_s *previous = nullptr;
 };
 state_s s;
 
 void say(const std::string &line) { HL_print("host: " + line); }
+
+// Only the model's handles may be dragged.
+bool drag_handles_only(SEL_selected_object_s *object, KVUI_selection_s *, void *, GIT_presel_csr_hint_t *hint) {
+  if (object == nullptr || !DISP_OBJ_is_handle(object->eid))
+    return false;
+  if (hint != nullptr)
+    *hint = MOVE_HANDLE_HINT;
+  return true;
+}
+
+// The end of a handle's drag moves it by the drag, from the press to the
+// release.
+void move_dragged_handle(const KVUI_selection_s *c) {
+  const tag_t handle = c->drag_obj.eid;
+  if (c->g != KVUI_END_DRAG || handle == NULL_TAG || !DISP_OBJ_is_handle(handle))
+    return;
+  // The report's first point is the press, its second the release.
+  const double dx = c->point2[0] - c->point[0], dy = c->point2[1] - c->point[1];
+  char moved[96];
+  std::snprintf(moved, sizeof moved, "handle %u moved by (%g, %g)", static_cast<unsigned>(handle), dx, dy);
+  say(DSS_move_object(handle, dx, dy) ? moved : "the handle could not be moved");
+}
 
 int print_report(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
   KVUI_selection_s *c = pick->selection;
@@ -59,6 +93,8 @@ int print_report(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
       std::to_string(SEL_ask_num_objects_in_list(&c->deselected_list)));
   if (s.snap)
     host_print_snaps(c);
+  if (s.handles)
+    move_dragged_handle(c);
   // A command that takes double clicks offers the object it just picked.
   if (s.double_clicks && c->g == KVUI_SELECT_SINGLE && c->candidate.eid != 0)
     GIT_set_dbclick_candidate(c, c->candidate.eid);
@@ -87,6 +123,10 @@ void start_listening(const options_s &options) {
     // The sample command offers tangents besides the toolbar's usual methods.
     GIT_add_snap_tb_methods(&s.context, INFER_PT_METHOD_TANG, true);
     host_listen_to_snaps(&s.context);
+  } else if (options.handles) {
+    GIT_set_gesture_mask(&s.context, GIT_GCB_HANDLE_DRAG);
+    GIT_register_drag_filter_cb(&s.context, drag_handles_only, nullptr);
+    SEL_set_object_selection(&s.context, OBJECTS_AND_DISPLAY_OBJECTS);
   } else {
     GIT_set_gesture_mask(&s.context, SAMPLE_GESTURES | (double_clicks ? GIT_GCB_DBCLICK : 0));
   }
@@ -98,8 +138,9 @@ void start_listening(const options_s &options) {
   s.listening = true;
   s.double_clicks = double_clicks;
   s.snap = options.snap;
+  s.handles = options.handles;
   say(std::string("the gesture command listens") + (double_clicks ? ", double clicks too" : "") +
-      (options.snap ? ", snapped positions only" : ""));
+      (options.snap ? ", snapped positions only" : "") + (options.handles ? ", to handle drags" : ""));
 }
 
 void stop_listening() {
@@ -143,8 +184,10 @@ bool gesture_command(const std::string &arguments, HL_action_s *action, std::str
   options_s options;
   if (arguments == "double-click")
     options.double_clicks = true;
+  else if (arguments == "handle")
+    options.handles = true;
   else if (!arguments.empty() && !read_snap_options(arguments, &options)) {
-    *error = "gesture-command takes nothing, \"double-click\" or \"snap [options <0-255>]\"";
+    *error = "gesture-command takes nothing, \"double-click\", \"handle\" or \"snap [options <0-255>]\"";
     return false;
   }
   *action = HL_action_s{"gesture-command " + arguments, [options] { start_listening(options); }};

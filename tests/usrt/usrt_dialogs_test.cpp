@@ -3,6 +3,7 @@
 // actions of each kind and the programs they run.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -21,7 +22,9 @@
 #include "sitedefaults/cd.h"
 #include "temp_dir.h"
 #include <kvui/dlg.h>
+#include <kvui/desc.h>
 #include <kvui/dlg_run.h>
+#include <kvui/dlg_stack.h>
 #include <kvui/evt.h>
 #include <kvui/ui_states.h>
 #include <kvui/mt_boxes.h>
@@ -359,6 +362,72 @@ TEST_F(UsrtDialogTest, AProgramAskedForUnderADialogRunsWhenTheRewindCompletes) {
   EXPECT_EQ(ran_when_asked, 0u) << "the program waits for the rewind";
   EXPECT_EQ(g_ran, std::vector<std::string>{"quiln " + program});
   EXPECT_FALSE(kvUIinGlobalDa2());
+}
+
+// A dialog that stays up when the rewind presses its Cancel: its callback
+// refuses, as an application's does that insists on an answer.
+int usrt_refuse_cancel(DLG_cb_data_s *, void *, void *) { return 0; }
+
+void open_insisting_dialog() {
+  KVUI_dialog_attributes_s *attributes = nullptr;
+  const int dialog =
+      DLG_allocate_dialog(0, false, KVUI_DIALOG_CLASS_TOOLKIT, "", "", 0, 0, false, &attributes);
+  attributes->title = "Edit Feature";
+  DLG_set_header_has_nav_buttons(dialog, true);
+  const KVUI_cb_list_s callbacks[] = {{KVUI_CANCEL_REASON, usrt_refuse_cancel, nullptr, 0, 1},
+                                      {KVUI_NULL_REASON, nullptr, nullptr, 0, 0}};
+  DLG_add_dialog_cb_list(dialog, 2, callbacks);
+  int response[DLG_RESPONSE_SIZE] = {0, 0};
+  DLG_create_dialog(dialog, nullptr, response);
+}
+
+// The user kept the dialog the program waited for: the rewind ends as the
+// user's cancel, and the program neither runs nor reports a failure.
+TEST_F(UsrtDialogTest, AProgramWhoseRewindTheUserCancelledNeitherRunsNorComplains) {
+  dir_.write("hello.qln", "");
+  const std::string program = (dir_.path() / "hello.qln").string();
+  DLG_main_init();
+  kvUIsetModuleTop();
+  KVUI_enter_global_da2([] {}, open_insisting_dialog, nullptr, nullptr);
+  bool started = false;
+  bool dialog_kept = false;
+  HL_queue_call([&] { started = USRT_run_quiln_program(program.c_str()); }, "icon");
+  HL_queue_wait(10);
+  HL_queue_call([&] { dialog_kept = DLG_ask_current() != DLG_NULL_DIALOG; }, "look");
+  HL_queue_press(HL_NAV_OK);
+  HL_queue_call([] { EVT_loop_set_return_value(1); }, "leave");
+  int response = 0;
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
+  EXPECT_TRUE(started) << "the program waited for the rewind";
+  EXPECT_TRUE(dialog_kept);
+  EXPECT_TRUE(g_ran.empty());
+  EXPECT_TRUE(HL_ask_shown_boxes().empty()) << "a rewind the user cancelled is no failure";
+  EXPECT_FALSE(KVUI_is_any_rewind_in_progress());
+}
+
+// A user function named without a folder is found in the default directory
+// of user functions and runs from there.
+TEST_F(UsrtDialogTest, AUserFunctionIsFoundInItsDefaultDirectory) {
+  const std::filesystem::path library = KVUI_TEST_MENU_LIBRARY;
+  CD_set_default("KV_defaultDir3", library.parent_path().c_str());
+  ::unsetenv("KVUI_TEST_QJUSR");
+  EXPECT_TRUE(USRT_run_user_function(library.filename().c_str()));
+  HL_run_pending();
+  EXPECT_TRUE(logged("*USRT: Run qjun program file " + library.string())) << log();
+  EXPECT_NE(std::getenv("KVUI_TEST_QJUSR"), nullptr) << "the library's user function ran";
+  EXPECT_TRUE(HL_ask_shown_boxes().empty());
+
+  // The folder of Quiln programs is not the user functions' folder.
+  CD_clear_default("KV_defaultDir3");
+  CD_set_default("KV_defaultDir2", library.parent_path().c_str());
+  HL_reset_boxes();
+  HL_queue_answer("OK");
+  EXPECT_FALSE(USRT_run_user_function(library.filename().c_str())) << "not from the Quiln programs' folder";
+  HL_run_pending();
+  ASSERT_EQ(HL_ask_shown_boxes().size(), 1u);
+  EXPECT_EQ(HL_ask_shown_boxes()[0].lines,
+            (std::vector<std::string>{"User Function program file error", library.filename().string(), "",
+                                      "File does not exist"}));
 }
 
 } // namespace

@@ -150,8 +150,11 @@ void drop_candidates(KVUI_selection_s *c) {
   git::clear_snap_data(c);
 }
 
-bool wants_confirmation(const KVUI_selection_s *c, int user_gesture) {
-  const bool selecting = (user_gesture == GIT_U_PRE_SEL_ND || user_gesture == GIT_U_PRE_SEL_RL) &&
+// Whether a preselection of this gesture may ask for confirmation; a chain
+// preselection may when it was made at once.
+bool wants_confirmation(const KVUI_selection_s *c, int user_gesture, bool chain_too = false) {
+  const bool selecting = (user_gesture == GIT_U_PRE_SEL_ND || user_gesture == GIT_U_PRE_SEL_RL ||
+                          (chain_too && user_gesture == GIT_U_PRE_SEL_CH)) &&
                          has(c, CONFIRM_MASK);
   const bool deselecting = user_gesture == GIT_U_PRE_DESEL &&
                            has(c, GIT_GCB_CLASS_LIKE_SELECTION | GIT_GCB_SINGLE_DESELECTION);
@@ -300,9 +303,17 @@ bool motion_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) 
         delayed = true;
       } else {
         const int window = a.window;
-        const bool result = process(c, a.action, code, gesture, a.pos1, nullptr);
-        if (still_window_context(c, window) && !result)
+        const int action = a.action;
+        const bool result = process(c, action, code, gesture, a.pos1, nullptr);
+        if (!still_window_context(c, window))
+          return true;
+        if (!result)
           return false;
+        // Ambiguous candidates ask for confirmation when the user wants it,
+        // or when the button was held over them.
+        if (wants_confirmation(c, gesture, true) && git::has_viable_conf_list(c) &&
+            (SEL_ask_confirmation_pref() != 0 || action == GIT_A_cod_timeout))
+          git::start_conf_timer(c);
         return true;
       }
     }

@@ -170,16 +170,39 @@ bool programmatic_work(KVUI_selection_s *c) {
   return true;
 }
 
-// A drag that begins on an object: the drag filter decides whether the
-// object is dragged; refused, the drag becomes a rectangle, a rectangle
-// position or nothing.
+// Offers the preselected object to the drag filter; acceptance stores the
+// filter's cursor hint.
+bool drag_filter_accepts(KVUI_selection_s *c) {
+  GIT_presel_csr_hint_t hint = 0;
+  if (c->drag_filter_cb == nullptr || !c->drag_filter_cb(&c->presel, c, c->drag_filter_data, &hint))
+    return false;
+  c->presel_csr_hint = hint;
+  return true;
+}
+
+// A handle the context drags: one the pick already offered to the drag
+// filter, or one the filter accepts now.
+bool draggable_handle(KVUI_selection_s *c) {
+  if (!DISP_OBJ_is_handle(c->presel.eid))
+    return false;
+  if (c->hdl_checked)
+    return true;
+  return has(c, GIT_GCB_HANDLE_DRAG) && drag_filter_accepts(c);
+}
+
+// A drag that begins on an object: a handle is dragged as the pick found
+// it; for any other object the drag filter decides; refused, the drag
+// becomes a rectangle, a rectangle position or nothing.
 bool begin_object_drag(KVUI_selection_s *c) {
   const int cls = c->gesture_modifier;
   const bool found = git::preselect(c);
-  GIT_presel_csr_hint_t hint = 0;
-  if (found && has(c, GIT_GCB_OBJECT_DRAG) && c->drag_filter_cb != nullptr &&
-      c->drag_filter_cb(&c->presel, c, c->drag_filter_data, &hint)) {
-    c->presel_csr_hint = hint;
+  if (found && c->hdl_checked && !DISP_OBJ_is_handle(c->presel.eid)) {
+    GIT_STATE_set_bogus_drag(true);
+    c->drag_obj.eid = NULL_TAG;
+    c->presel.eid = NULL_TAG;
+    return false;
+  }
+  if (found && (draggable_handle(c) || (has(c, GIT_GCB_OBJECT_DRAG) && drag_filter_accepts(c)))) {
     c->drag_obj = c->presel;
     c->g = KVUI_BEGIN_DRAG;
     return true;
@@ -198,6 +221,17 @@ bool begin_object_drag(KVUI_selection_s *c) {
   }
   GIT_STATE_set_bogus_drag(true);
   return false;
+}
+
+// A context that takes snapped positions preselects through the candidate
+// work, which finds the snap point under the cursor, marks it and sets its
+// tip; true when a snap point (not a handle) was found.
+bool snap_preselect(KVUI_selection_s *c) {
+  git::do_gw_sel(c);
+  if (c->snap_data_ptr == nullptr || DISP_OBJ_is_handle(c->presel.eid))
+    return false;
+  c->g = KVUI_SNAP_PRE_POSITION;
+  return true;
 }
 
 // The selection work of a gesture; false when nothing is to be reported.
@@ -232,6 +266,8 @@ bool selection_work(KVUI_selection_s *c) {
   case GIT_U_PRE_SEL_RL:
   case GIT_U_PRE_SEL_CH:
   case GIT_U_PRE_DESEL: {
+    if (c->user_gesture == GIT_U_PRE_SEL_ND && has(c, GIT_GCB_SNAP) && snap_preselect(c))
+      return true;
     const bool found = git::preselect(c);
     if (!found) {
       c->g = KVUI_PRE_POSITION;
@@ -242,8 +278,6 @@ bool selection_work(KVUI_selection_s *c) {
       c->presel.eid = NULL_TAG;
       return false;
     }
-    if (git::ambiguous(c) && has(c, GIT_GCB_SELECT_BITS | GIT_GCB_SNAP))
-      git::start_conf_timer(c);
     return true;
   }
   default: return true;

@@ -383,18 +383,6 @@ private:
   std::unordered_map<std::uint64_t, std::vector<std::pair<SC_tag_t, int>>> cells_;
 };
 
-// The direction of travel of a curve at its end e, arriving or leaving.
-bool curve_travel(SC_tag_t curve, int end, bool leaving, double out[3]) {
-  SC_sort_curve_properties_s p{};
-  if (!SC_sort_ask_curve_properties(curve, &p))
-    return false;
-  const double *t = end == 0 ? p.start_tangent : p.end_tangent;
-  const double sign = (end == 1) != leaving ? 1.0 : -1.0;
-  for (int i = 0; i < 3; ++i)
-    out[i] = sign * t[i];
-  return true;
-}
-
 // The candidates meeting `curve` at its end `end` (tangentially when the
 // angle is not negative).
 void meeting(const end_index_c &index, SC_tag_t curve, int end, double angle, tags_t *next) {
@@ -404,12 +392,12 @@ void meeting(const end_index_c &index, SC_tag_t curve, int end, double angle, ta
   std::vector<std::pair<SC_tag_t, int>> near;
   index.near(p->data(), &near);
   double in[3];
-  const bool tangent = angle >= 0 && curve_travel(curve, end, false, in);
+  const bool tangent = angle >= 0 && travel_direction(curve, end, false, in);
   for (const auto &[other, e] : near) {
     if (other == curve)
       continue;
     double out[3];
-    if (angle >= 0 && (!tangent || !curve_travel(other, e, true, out) || angle_between(in, out) > angle + SLACK))
+    if (angle >= 0 && (!tangent || !travel_direction(other, e, true, out) || angle_between(in, out) > angle + SLACK))
       continue;
     next->push_back(other);
   }

@@ -45,17 +45,6 @@ std::vector<SC_tag_t> near_point(const OCTR_octree_s *octree, const point_t &p, 
   return out;
 }
 
-bool direction_at(SC_tag_t curve, int end, bool leaving, double out[3]) {
-  SC_sort_curve_properties_s p{};
-  if (!SC_sort_ask_curve_properties(curve, &p))
-    return false;
-  const double *t = end == 0 ? p.start_tangent : p.end_tangent;
-  const double sign = (end == 1) != leaving ? 1.0 : -1.0;
-  for (int i = 0; i < 3; ++i)
-    out[i] = sign * t[i];
-  return true;
-}
-
 } // namespace
 
 int SC_follow_fillet_get_all_wireframes(const OCTR_octree_s *octree, SC_tag_t seed, const double pick_point[3],
@@ -91,7 +80,7 @@ int SC_follow_fillet_get_all_wireframes(const OCTR_octree_s *octree, SC_tag_t se
     SC_sort_ask_curve_properties(at, &p);
     const point_t here = out_end == 1 ? point_t{p.end[0], p.end[1], p.end[2]} : point_t{p.start[0], p.start[1], p.start[2]};
     double arriving[3];
-    direction_at(at, out_end, false, arriving);
+    scm::travel_direction(at, out_end, false, arriving);
     SC_tag_t next = 0;
     int next_out = 0, found = 0;
     bool closes = false;
@@ -109,7 +98,7 @@ int SC_follow_fillet_get_all_wireframes(const OCTR_octree_s *octree, SC_tag_t se
       if (in_end < 0)
         continue;
       double leaving[3];
-      if (tangent && (!direction_at(c, in_end, true, leaving) ||
+      if (tangent && (!scm::travel_direction(c, in_end, true, leaving) ||
                       scm::angle_between(arriving, leaving) > angle_tolerance + scm::SLACK))
         continue;
       if (filter != nullptr && !filter(at, c, here.data(), filter_data))

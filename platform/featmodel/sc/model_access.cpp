@@ -198,6 +198,17 @@ std::vector<std::array<double, 3>> polyline(SC_tag_t curve) {
 
 double distance(const double a[3], const double b[3]) { return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]); }
 
+bool travel_direction(SC_tag_t curve, int end, bool leaving, double out[3]) {
+  SC_sort_curve_properties_s p{};
+  if (!SC_sort_ask_curve_properties(curve, &p))
+    return false;
+  const double *t = end == 0 ? p.start_tangent : p.end_tangent;
+  const double sign = (end == 1) != leaving ? 1.0 : -1.0;
+  for (int i = 0; i < 3; ++i)
+    out[i] = sign * t[i];
+  return true;
+}
+
 double angle_between(const double a[3], const double b[3]) {
   const double na = std::hypot(a[0], a[1], a[2]), nb = std::hypot(b[0], b[1], b[2]);
   if (!(na > 0) || !(nb > 0))

@@ -61,6 +61,9 @@ bool face_normal_at(SC_tag_t face, const double point[3], double normal[3]);
 std::vector<std::array<double, 3>> polyline(SC_tag_t curve);
 double distance(const double a[3], const double b[3]);
 double angle_between(const double a[3], const double b[3]); // degrees, 0..180
+// The direction of travel of a curve at its start (0) or end (1), leaving
+// the curve there or arriving at it; false for no curve.
+bool travel_direction(SC_tag_t curve, int end, bool leaving, double out[3]);
 constexpr double SLACK = 1e-10;
 // The squared distance between segments p0-p1 and q0-q1, with the point of
 // the first nearest the second.

@@ -42,20 +42,6 @@ bool goes_to_face_rules(tag_t entity) {
          (sc::is_feature(entity) && !FREC_is_curve_frec(entity));
 }
 
-// Whether two rules are the same rule, by the class of the first's kind.
-bool same_rule(int kind1, const QJ_SC_input_data_s *input1, int kind2, const QJ_SC_input_data_s *input2) {
-  switch (SC_class_of_kind(kind1)) {
-  case SC_FACE_c:
-    return SC_FACE__is_data_same(kind1, input1, kind2, input2);
-  case SC_EDGE_c:
-    return SC_EDGE__is_data_same(kind1, input1, kind2, input2);
-  case SC_CURVE_c:
-    return SC_CURVE__is_data_same(kind1, input1, kind2, input2);
-  default:
-    return false;
-  }
-}
-
 // Takes one entry off the selected list the way a deselection does.
 void deselect_entry(KVUI_selection_s *context, SEL_selected_object_s *entry) {
   GIT_process_selected_object(context, entry);
@@ -86,7 +72,7 @@ std::vector<tag_t> members_of_rule(KVUI_selection_s *context, const SEL_selected
     // Members regrouped together share their input: no need to compare it.
     if (other != nullptr &&
         (other->rule_inputs == rule->rule_inputs ||
-         same_rule(rule->rule_kinds[0], rule->rule_inputs, other->rule_kinds[0], other->rule_inputs)))
+         sc::same_rule_data(rule->rule_kinds[0], rule->rule_inputs, other->rule_kinds[0], other->rule_inputs)))
       members.push_back(cursor->eid);
   }
   return members;

@@ -88,6 +88,9 @@ std::uint32_t kind_bit(tag_t entity);
 // Rule data of one rule with a copy of its input, in the pool.
 UI_SC_rule_data_s *make_rule_data(int kind, const QJ_SC_input_data_s *input);
 void free_rule_data(UI_SC_rule_data_s *data);
+// Whether two rules' inputs are the same, compared as rules of the first
+// kind's class (faces, edges or curves; any other class never matches).
+bool same_rule_data(int kind1, const QJ_SC_input_data_s *input1, int kind2, const QJ_SC_input_data_s *input2);
 // The one-word record a feature candidate of the feature-faces rule carries.
 struct feature_candidate_s {
   tag_t face;

@@ -1,10 +1,16 @@
 // Posted cursor motion: a client asks for a synthetic motion event, which
 // the engine sends through its event handler 200 ms after the last request.
 #include <array>
+#include <cstdio>
+#include <fstream>
 #include <limits>
+#include <string>
+#include <unistd.h>
 
 #include "../gestures/git_context_fixture.h"
 #include "kvui/graphics/events/git_state.h"
+#include "macro_header.h"
+#include <kvui/macro_control.h>
 #include <kvui/git_context.h>
 
 namespace {
@@ -59,6 +65,32 @@ TEST_F(PostMotionTest, APointOutsideTheDeviceRangePostsNoMotion) {
     run();
     EXPECT_EQ(last(), (std::array<int, 2>{100, 100})) << x;
   }
+}
+
+// A macro that plays back moves the cursor itself: a posted motion is
+// refused and none arrives.
+TEST_F(PostMotionTest, DuringMacroPlaybackNoMotionIsPosted) {
+  const std::string macro = ::testing::TempDir() + "post-motion-" + std::to_string(::getpid()) + ".macro";
+  // A click in empty space to play, so that the playback still runs when
+  // the motion is asked for.
+  std::ofstream(macro) << macro_header() << "CURSOR_EVENT 0 3,1,100 ! single_pt\nCPOS 700,700,0\n";
+  bool playing = false;
+  posted_ = true;
+  HL_queue_move_graphics(WINDOW, 100, 100);
+  HL_queue_call(
+      [&] {
+        ASSERT_TRUE(MACRO__start_playback(macro.c_str()));
+        playing = MACRO_isPlayback();
+        const double point[3] = {250, 180, 0};
+        posted_ = GIT_post_cursor_motion(&own_, point);
+      },
+      "post while playing");
+  HL_queue_wait(300);
+  run();
+  std::remove(macro.c_str());
+  EXPECT_TRUE(playing) << log();
+  EXPECT_FALSE(posted_);
+  EXPECT_NE(last(), (std::array<int, 2>{250, 180})) << "no motion came to the asked point";
 }
 
 } // namespace

@@ -91,6 +91,19 @@ std::uint32_t kind_bit(tag_t entity) {
   return 0;
 }
 
+bool same_rule_data(int kind1, const QJ_SC_input_data_s *input1, int kind2, const QJ_SC_input_data_s *input2) {
+  switch (SC_class_of_kind(kind1)) {
+  case SC_FACE_c:
+    return SC_FACE__is_data_same(kind1, input1, kind2, input2);
+  case SC_EDGE_c:
+    return SC_EDGE__is_data_same(kind1, input1, kind2, input2);
+  case SC_CURVE_c:
+    return SC_CURVE__is_data_same(kind1, input1, kind2, input2);
+  default:
+    return false;
+  }
+}
+
 UI_SC_rule_data_s *make_rule_data(int kind, const QJ_SC_input_data_s *input) {
   auto *data = static_cast<UI_SC_rule_data_s *>(UI_SC_calloc(1, sizeof(UI_SC_rule_data_s)));
   data->n_rules = 1;

@@ -25,19 +25,9 @@ namespace {
 
 tag_t prototype_of(tag_t entity) { return OCC_is_occurrence(entity) ? OCC_ask_prototype(entity) : entity; }
 
+// Rules of different kinds are never the same rule.
 bool same_rule(int kind1, const QJ_SC_input_data_s *input1, int kind2, const QJ_SC_input_data_s *input2) {
-  if (kind1 != kind2)
-    return false;
-  switch (SC_class_of_kind(kind1)) {
-  case SC_FACE_c:
-    return SC_FACE__is_data_same(kind1, input1, kind2, input2);
-  case SC_EDGE_c:
-    return SC_EDGE__is_data_same(kind1, input1, kind2, input2);
-  case SC_CURVE_c:
-    return SC_CURVE__is_data_same(kind1, input1, kind2, input2);
-  default:
-    return false;
-  }
+  return kind1 == kind2 && sc::same_rule_data(kind1, input1, kind2, input2);
 }
 
 // One rule of the grouping: its kind, input (the first entry's) and the
