@@ -109,9 +109,9 @@ std::vector<std::string> lines_of(const std::string &text) {
 // the windowing layer and the base services among them, reset after every
 // input): the selection module and its preferences, highlighting, list
 // copies and mode buttons that its start sets up, the dialog and the layers
-// it filters, and the graphics window's cursor and reports that the dialog's
-// loop consults. Every other module with a digest must stay as a fresh
-// session has it.
+// it filters, and the graphics window's cursor, its tips and its reports
+// that the dialog's loop consults. Every other module with a digest must
+// stay as a fresh session has it.
 std::vector<std::string> touched() {
   return {"selection module",
           "selection preferences",
@@ -122,6 +122,7 @@ std::vector<std::string> touched() {
           "detailed filtering dialog pending",
           "detailed filter layers",
           "graphics cursor choice",
+          "cursor tips",
           "graphics selection reports"};
 }
 
