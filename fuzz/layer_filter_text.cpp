@@ -105,12 +105,33 @@ std::vector<std::string> lines_of(const std::string &text) {
   return lines;
 }
 
+// What an input can change beside every module without a digest (the model,
+// the windowing layer and the base services among them, reset after every
+// input): the selection module and its preferences, highlighting, list
+// copies and mode buttons that its start sets up, the dialog and the layers
+// it filters, and the graphics window's cursor, its tips and its reports
+// that the dialog's loop consults. Every other module with a digest must
+// stay as a fresh session has it.
+std::vector<std::string> touched() {
+  return {"selection module",
+          "selection preferences",
+          "selection highlighting",
+          "selection list copies",
+          "selection mode buttons pending",
+          "selection ui",
+          "detailed filtering dialog pending",
+          "detailed filter layers",
+          "graphics cursor choice",
+          "cursor tips",
+          "graphics selection reports"};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  kvui::kept_session &session = fuzz::kept_session(touched());
   fuzz::quiet_session();
-  kvui_test_reset_session();
-  MODEL__reset_for_tests();
+  const fuzz::put_back_at_end put_back{session};
   const std::string text(reinterpret_cast<const char *>(data), std::min<std::size_t>(size, INPUT_LIMIT));
   std::string model = BASE;
   std::vector<std::string> strings;

@@ -30,7 +30,7 @@ void set_name(COLOR_entry_t &entry, const char *name) {
 
 // The built-in palette: the 6 x 6 x 6 colour cube, black background, the
 // first 30 colours as favourites.
-COLOR_clr_data_t system_palette() {
+COLOR_clr_data_t make_system_palette() {
   COLOR_clr_data_t p;
   set_name(p.entries[0], "Background");
   for (int i = 1; i <= COLOR_MAX_COLOR; ++i) {
@@ -45,6 +45,13 @@ COLOR_clr_data_t system_palette() {
     e.favourite = i <= COLOR_QUICK_COUNT ? i - 1 : -1;
   }
   return p;
+}
+
+// Made once: every session starts from it, and its names cost a formatting
+// each.
+const COLOR_clr_data_t &system_palette() {
+  static const COLOR_clr_data_t made = make_system_palette();
+  return made;
 }
 
 state_s fresh() {

@@ -5,7 +5,9 @@
 // index of the first entry carrying each name; entries live in a deque so
 // that the texts handed out stay put while the table grows. A session that
 // asks before the engine's start finds the start-up table already.
+#include <cstddef>
 #include <deque>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,7 +41,6 @@ struct state_s {
   int stealth_category = 0;
 };
 state_s s;
-const kvui::session_registration reg{"cursor tips", [] { s = state_s{}; }};
 
 struct standard_tip_s {
   int category;
@@ -73,6 +74,9 @@ constexpr standard_tip_s STANDARD_TIPS[] = {
     {DM_MODES, "align_text_horizontal", "GIT_TIP_ALIGN_TEXT", "Align Text."},
 };
 constexpr const char *CATEGORY_NAMES[] = {"Handles", "Snapping", "DM Modes", "Stealth"};
+// The start-up table: an empty entry, then the standard tips. Stealth tips
+// only ever add to it, so a table of this many entries is the start-up one.
+constexpr std::size_t START_UP_TIPS = 1 + std::size(STANDARD_TIPS);
 
 void fill();
 state_s &filled() {
@@ -136,9 +140,19 @@ void fill() {
   }
 }
 
+// A session starts with the start-up table; its size tells whether stealth
+// tips were added since.
+const kvui::session_registration reg{"cursor tips", [] { fill(); }, kvui::reset_phase::normal,
+                                     [] { return kvui::state_digest{}.add(s.tips.size()).value(); }};
+
 } // namespace
 
-void GIT_TIP_init() { fill(); }
+// The engine's start drops the stealth tips; a start-up table is kept as it
+// is, so the texts it handed out stay put.
+void GIT_TIP_init() {
+  if (s.tips.size() != START_UP_TIPS)
+    fill();
+}
 
 int GIT_TIP_ask_index(const char *bitmap) {
   if (bitmap == nullptr)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "basesvc/errors/error.h"
+#include "kvui/base/session_state.h"
 #include "session_fixture.h"
 #include <kvui/git_context.h>
 
@@ -76,6 +77,29 @@ TEST_F(GitTipsTest, AnUnknownBitmapNameBecomesAStealthTipOnce) {
 
   EXPECT_EQ(GIT_TIP_ask_index(""), 127) << "an empty name is a name";
   EXPECT_STREQ(GIT_TIP_ask_bmp_name(127), "");
+}
+
+// The engine's start (again) leaves the start-up table as it is, texts
+// handed out included, and drops stealth tips; a session reset brings back
+// the start-up table, not an empty one.
+TEST_F(GitTipsTest, TheEngineStartDropsStealthTipsAndKeepsTheStartUpTable) {
+  const char *rotate = GIT_TIP_ask_bmp_name(GIT_TIP_ROTATE);
+  GIT_TIP_init();
+  EXPECT_EQ(GIT_TIP_ask_bmp_name(GIT_TIP_ROTATE), rotate);
+
+  ERROR_capture_log(true);
+  EXPECT_EQ(GIT_TIP_ask_index("new_tip"), 26);
+  ERROR_capture_log(false);
+  GIT_TIP_init();
+  EXPECT_EQ(GIT_TIP_ask_last_index(), 25);
+  EXPECT_FALSE(GIT_TIP__ask_in_range(26));
+
+  ERROR_capture_log(true);
+  GIT_TIP_ask_index("new_tip");
+  ERROR_capture_log(false);
+  kvui::reset_session();
+  EXPECT_EQ(GIT_TIP_ask_last_index(), 25);
+  EXPECT_STREQ(GIT_TIP_ask_bmp_name(GIT_TIP_ROTATE), "rotate");
 }
 
 TEST_F(GitTipsTest, AccessorsOutsideTheTableAnswerNothing) {
