@@ -317,8 +317,9 @@ TEST_F(UsrtDialogTest, ProgramsRunOnlyFromRegularFilesAtAbsolutePaths) {
     EXPECT_EQ(USRT_run_quiln_program(c.text), c.runs);
     HL_run_pending();
     EXPECT_EQ(g_ran.size(), c.runs ? 1u : 0u);
-    if (c.runs)
+    if (c.runs) {
       EXPECT_TRUE(logged("*USRT: Run quiln program file " + d + "/hello.qln"));
+    }
     if (c.line != nullptr) {
       const std::vector<HL_box_state_s> boxes = HL_ask_shown_boxes();
       ASSERT_EQ(boxes.size(), 1u);
