@@ -119,10 +119,19 @@ KVUI_EXPORT bool GIT_process_inherit_gesture(KVUI_selection_s *context, int gest
 KVUI_EXPORT void GIT_process_selected_object(KVUI_selection_s *context,
                                              const SEL_selected_object_s *object);
 
-// ---- Settings ---------------------------------------------------------------------
-// Lets the next trace lines of graphics interaction through.
+// ---- Traces and context dumps -------------------------------------------------------
+// Lets the next 1500 trace lines of graphics interaction through to the
+// error log, whatever the checking level and debug tokens.
 KVUI_EXPORT void GIT_start_trace_budget();
-KVUI_EXPORT int GIT_ask_trace_budget();
+// Whether trace lines of that budget are left.
+KVUI_EXPORT bool GIT_trace_budget_left();
+// Dumps the interaction state of the context (null: the interaction
+// context of the current window) as trace lines of "GIT_main".
+KVUI_EXPORT void GIT_debug(KVUI_selection_s *context, const char *message);
+// Dumps the gesture, mask, preselected object and selected list of the
+// current window's interaction context to the error log and standard
+// output, whatever the tokens.
+KVUI_EXPORT void GIT_debug_sel(const char *message);
 
 // ---- Graphics-window events, user gestures and gesture reports ---------------------
 // The one entry through which the windowing layer hands in every event of a

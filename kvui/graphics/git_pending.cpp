@@ -17,11 +17,8 @@
 
 namespace {
 
-constexpr int TRACE_BUDGET = 1500;
-
 struct state_s {
   GIT_report_counts_s counts{};
-  int trace_budget = 0;
   bool psc_actions_enabled = true;
   bool filter_reporting = true;
 };
@@ -83,9 +80,6 @@ GIT_report_counts_s GIT__ask_report_counts() { return s.counts; }
 bool GIT_MDYN_ask_dragging() { return false; }
 
 int GIT_is_hdl_selble(const KVUI_selection_s *, tag_t) { return 0; }
-
-void GIT_start_trace_budget() { s.trace_budget = TRACE_BUDGET; }
-int GIT_ask_trace_budget() { return s.trace_budget; }
 
 bool GIT_process_psc_action(int action, const SEL_selected_object_s *object) {
   if (!s.psc_actions_enabled)
