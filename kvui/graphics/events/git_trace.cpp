@@ -1,7 +1,6 @@
 // The interaction engine's trace convention and its budget of lines.
 #include "kvui/graphics/events/git_trace.h"
 
-#include <cstdio>
 #include <string>
 
 #include "basesvc/errors/debug.h"
@@ -23,12 +22,13 @@ const kvui::session_registration reg{"graphics interaction traces", [] { s = sta
                                      kvui::reset_phase::normal,
                                      [] { return kvui::record_digest(s); }};
 
+// ERROR_trace writes the error log and standard output, ERROR_lprintf the
+// error log alone.
 void print(const std::string &line, bool to_standard_output) {
-  ERROR_lprintf("%s", line.c_str());
-  if (!to_standard_output)
-    return;
-  std::fputs(line.c_str(), stdout);
-  std::fflush(stdout);
+  if (to_standard_output)
+    ERROR_trace("%s", line.c_str());
+  else
+    ERROR_lprintf("%s", line.c_str());
 }
 
 } // namespace
