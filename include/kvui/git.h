@@ -59,9 +59,17 @@ KVUI_EXPORT void GIT_report_filter(const void *filter);
 // Reporting of filter changes: 0 off, 1 on, anything else leaves it; the
 // state afterwards (on at start).
 KVUI_EXPORT int GIT_set_filter_reporting(int on);
-// Refreshes the selection debug dialog with the context (null: the
-// current one) when the dialog is open.
+// The selection debug dialog: refreshes of the types and subtypes the
+// context's filter admits (null: the current context) and of the current
+// context's address, name and gesture mask; both do nothing while the
+// dialog is closed.
 KVUI_EXPORT void GIT_DBG__update_selection(KVUI_selection_s *context);
+KVUI_EXPORT void GIT_DBG__update_context();
+#if KVUI_CURRENT_API()
+// Opens a new selection debug dialog ("GIT/SEL Debug Info"), which the
+// refreshes then serve; a developer's command.
+KVUI_EXPORT void GIT_DBG__create_dialog();
+#endif
 KVUI_EXPORT void GIT_sel_stack_was_pushed(KVUI_selection_s *context);
 KVUI_EXPORT void GIT_sel_stack_was_popped();
 KVUI_EXPORT void GIT_sel_stack_was_unset();

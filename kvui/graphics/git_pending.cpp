@@ -62,8 +62,6 @@ int GIT_set_filter_reporting(int on) {
     s.filter_reporting = on == 1;
   return s.filter_reporting ? 1 : 0;
 }
-// No selection debug dialog exists yet.
-void GIT_DBG__update_selection(KVUI_selection_s *) {}
 void GIT_sel_stack_was_pushed(KVUI_selection_s *context) {
   git::apply_pending_rub(context);
   ++s.counts.pushed;
