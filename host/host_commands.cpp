@@ -267,6 +267,7 @@ void host_register_session_commands(const char *script) {
   host_register_colour_commands();
   host_register_menu_commands(script);
   host_register_state_monitor_commands();
+  host_register_git_debug_commands();
   host_register_command_model_commands();
   host_register_customize_commands();
   host_register_tool_commands();

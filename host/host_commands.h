@@ -116,6 +116,9 @@ void host_register_colour_commands();
 void host_register_menu_commands(const char *script);
 // Registers "state-monitor" and "show-monitor" (before the script is read).
 void host_register_state_monitor_commands();
+// Registers "git-debug", "show-git-debug" and "git-dump <message>" (before
+// the script is read).
+void host_register_git_debug_commands();
 
 // Registers the persistent selection's lines: "show graphics", "client",
 // "client-select", "clipboard", "undo-mark" and "undo" (before the script

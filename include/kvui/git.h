@@ -59,9 +59,17 @@ KVUI_EXPORT void GIT_report_filter(const void *filter);
 // Reporting of filter changes: 0 off, 1 on, anything else leaves it; the
 // state afterwards (on at start).
 KVUI_EXPORT int GIT_set_filter_reporting(int on);
-// Refreshes the selection debug dialog with the context (null: the
-// current one) when the dialog is open.
+// The selection debug dialog: refreshes of the types and subtypes the
+// context's filter admits (null: the current context) and of the current
+// context's address, name and gesture mask; both do nothing while the
+// dialog is closed.
 KVUI_EXPORT void GIT_DBG__update_selection(KVUI_selection_s *context);
+KVUI_EXPORT void GIT_DBG__update_context();
+#if KVUI_CURRENT_API()
+// Opens a new selection debug dialog ("GIT/SEL Debug Info"), which the
+// refreshes then serve; a developer's command.
+KVUI_EXPORT void GIT_DBG__create_dialog();
+#endif
 KVUI_EXPORT void GIT_sel_stack_was_pushed(KVUI_selection_s *context);
 KVUI_EXPORT void GIT_sel_stack_was_popped();
 KVUI_EXPORT void GIT_sel_stack_was_unset();
@@ -119,10 +127,19 @@ KVUI_EXPORT bool GIT_process_inherit_gesture(KVUI_selection_s *context, int gest
 KVUI_EXPORT void GIT_process_selected_object(KVUI_selection_s *context,
                                              const SEL_selected_object_s *object);
 
-// ---- Settings ---------------------------------------------------------------------
-// Lets the next trace lines of graphics interaction through.
+// ---- Traces and context dumps -------------------------------------------------------
+// Lets the next 1500 trace lines of graphics interaction through to the
+// error log, whatever the checking level and debug tokens.
 KVUI_EXPORT void GIT_start_trace_budget();
-KVUI_EXPORT int GIT_ask_trace_budget();
+// Whether trace lines of that budget are left.
+KVUI_EXPORT bool GIT_trace_budget_left();
+// Dumps the interaction state of the context (null: the interaction
+// context of the current window) as trace lines of "GIT_main".
+KVUI_EXPORT void GIT_debug(KVUI_selection_s *context, const char *message);
+// Dumps the gesture, mask, preselected object and selected list of the
+// current window's interaction context to the error log and standard
+// output, whatever the tokens.
+KVUI_EXPORT void GIT_debug_sel(const char *message);
 
 // ---- Graphics-window events, user gestures and gesture reports ---------------------
 // The one entry through which the windowing layer hands in every event of a

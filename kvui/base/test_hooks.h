@@ -66,6 +66,9 @@ struct GIT_report_counts_s {
   int deselect_alls;
 };
 GIT_report_counts_s GIT__ask_report_counts();
+// The trace lines of the budget left, and a budget of a given size.
+int GIT__ask_trace_budget_for_tests();
+void GIT__set_trace_budget_for_tests(int lines);
 // What graphics interaction does when the user asks for a popup over an
 // object of the context (null_tag: none): the context's popup callback's
 // answer and popup.

@@ -17,11 +17,8 @@
 
 namespace {
 
-constexpr int TRACE_BUDGET = 1500;
-
 struct state_s {
   GIT_report_counts_s counts{};
-  int trace_budget = 0;
   bool psc_actions_enabled = true;
   bool filter_reporting = true;
 };
@@ -65,8 +62,6 @@ int GIT_set_filter_reporting(int on) {
     s.filter_reporting = on == 1;
   return s.filter_reporting ? 1 : 0;
 }
-// No selection debug dialog exists yet.
-void GIT_DBG__update_selection(KVUI_selection_s *) {}
 void GIT_sel_stack_was_pushed(KVUI_selection_s *context) {
   git::apply_pending_rub(context);
   ++s.counts.pushed;
@@ -83,9 +78,6 @@ GIT_report_counts_s GIT__ask_report_counts() { return s.counts; }
 bool GIT_MDYN_ask_dragging() { return false; }
 
 int GIT_is_hdl_selble(const KVUI_selection_s *, tag_t) { return 0; }
-
-void GIT_start_trace_budget() { s.trace_budget = TRACE_BUDGET; }
-int GIT_ask_trace_budget() { return s.trace_budget; }
 
 bool GIT_process_psc_action(int action, const SEL_selected_object_s *object) {
   if (!s.psc_actions_enabled)

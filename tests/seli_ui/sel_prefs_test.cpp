@@ -161,7 +161,7 @@ TEST_F(SelPrefsTest, ApplyWithTheTraceCombinationLetsTraceLinesThrough) {
       {"off", "17", "71", "on", true},
   };
   start();
-  ASSERT_EQ(GIT_ask_trace_budget(), 0);
+  ASSERT_FALSE(GIT_trace_budget_left());
   for (const case_s &c : cases) {
     HL_queue_set_item("Preview Selection", c.preselection);
     HL_queue_set_item("Cursor Crosshairs", c.crosshairs);
@@ -170,7 +170,7 @@ TEST_F(SelPrefsTest, ApplyWithTheTraceCombinationLetsTraceLinesThrough) {
     HL_queue_press(HL_NAV_APPLY);
     HL_queue_press(HL_NAV_CANCEL);
     SEL_run_selection_preferences();
-    EXPECT_EQ(GIT_ask_trace_budget() > 0, c.traced)
+    EXPECT_EQ(GIT_trace_budget_left(), c.traced)
         << c.preselection << " " << c.preview_delay << " " << c.quickpick_delay << " " << c.crosshairs;
     EXPECT_EQ(SEL_ask_preselection_scale(), std::atoi(c.preview_delay)) << "the scales run to 100";
     EXPECT_EQ(GIT_ask_confirmation_delay(), std::atoi(c.quickpick_delay));

@@ -2,6 +2,7 @@
 // cursor record of a window, and the override in force on the cursor
 // window.
 #pragma once
+#include "kvui/graphics/events/git_trace.h"
 #include "winlayer/git_csr_tables.h"
 
 // The override shape in force on the cursor window as an identifier, -1
@@ -28,8 +29,6 @@ int csr_identifier_of(int shape);
 // it is pending.
 int csr_deferred_updates();
 bool csr_timer_pending();
-// A trace line under a cursor debug token.
-void csr_trace(const char *token, const char *format, ...) __attribute__((format(printf, 2, 3)));
 inline constexpr const char *CSR_TOKEN = "GIT_CSR";
 inline constexpr const char *CSR_TIPS_TOKEN = "GIT_CSR tips";
 

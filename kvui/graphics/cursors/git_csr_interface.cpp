@@ -3,7 +3,6 @@
 // record (started and stopped with the window, kept as its client data
 // slot 0), and the answers about the pointer. Without a table, or for a
 // window without a record, every answer is the neutral one.
-#include <cstdarg>
 #include <utility>
 #include <vector>
 
@@ -71,16 +70,6 @@ bool cursor_record_shape(int window, int *identifier) {
     return false;
   *identifier = csr_identifier_of(record->shape);
   return true;
-}
-
-void csr_trace(const char *token, const char *format, ...) {
-  if (!kvui::checking() || !DEBUG_is_set(token))
-    return;
-  std::va_list args;
-  va_start(args, format);
-  const std::string line = kvui::vformat(format, args);
-  va_end(args);
-  ERROR_lprintf("%s", line.c_str());
 }
 
 void csr_start_module() {

@@ -29,6 +29,7 @@ constexpr unsigned IDLE_DELAY_MS = 50;
 constexpr unsigned CROSSHAIR_DEVICE_DELAY_MS = 500;
 constexpr unsigned CROSSHAIR_CLICK_DELAY_MS = 30;
 constexpr int INPUT3D_DEVICE_KIND = 2;
+constexpr const char *DIAGNOSTIC_HEADING = "============== CTRL-ALT-SHIFT-MB1-DOWN ================";
 constexpr const char *BAD_MAGIC = "GIT__VALIDATE_CTX( ctx=%p ) failed: Bad Magic Number!!!!!";
 
 struct state_s {
@@ -191,13 +192,18 @@ void restart_stop_motion(KVUI_selection_s *c) {
   GIT_arm_stop_motion_timeout(wanted ? c : nullptr);
 }
 
-// The diagnostic gesture: MB1 alone with Ctrl, Alt and Shift held.
+// In checking runs the debug dialog follows the context, and the diagnostic
+// gesture (MB1 alone with Ctrl, Alt and Shift held) is swallowed, its
+// release dumping the current context.
 bool diagnostic(const GIT_physical_gesture_s *g) {
-  if (ERROR_ask_checking_level() <= 0 || g->button != GIT_MB1 || g->modifiers != GIT_MOD_ALL ||
+  if (ERROR_ask_checking_level() <= 0)
+    return false;
+  GIT_DBG__update_context();
+  if (g->button != GIT_MB1 || g->modifiers != GIT_MOD_ALL ||
       (g->evt_type != MB_DOWN && g->evt_type != MB_UP && g->evt_type != MOTION))
     return false;
   if (g->evt_type == MB_UP)
-    ERROR_note("============== CTRL-ALT-SHIFT-MB1-DOWN ================");
+    GIT_debug_sel(DIAGNOSTIC_HEADING);
   return true;
 }
 

@@ -7,6 +7,8 @@
 
 #include <kvui/git_context.h>
 
+#include "kvui/graphics/events/git_trace.h"
+
 namespace git {
 
 inline constexpr int PICK_SIZES = 3;
@@ -54,8 +56,6 @@ struct module_s {
 };
 module_s &module();
 
-// A trace line to the system log when checking is on and the token is set.
-void trace(const char *token, const char *format, ...) __attribute__((format(printf, 2, 3)));
 
 // The interaction context of the current window and of the window under
 // the cursor (null when the window has none).

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -97,16 +96,6 @@ bool usable(double value) { return std::isfinite(value) && value > 0; }
 } // namespace
 
 module_s &module() { return s; }
-
-void trace(const char *token, const char *format, ...) {
-  if (!kvui::checking() || !DEBUG_is_set(token))
-    return;
-  std::va_list args;
-  va_start(args, format);
-  const std::string line = kvui::vformat(format, args);
-  va_end(args);
-  ERROR_lprintf("%s", line.c_str());
-}
 
 KVUI_selection_s *current_context() { return SEL_ask_git_context(DSS_DVC_ask_current_window()); }
 KVUI_selection_s *cursor_context() { return SEL_ask_git_context(DSS_DVC_ask_cursor_window()); }

@@ -18,7 +18,13 @@ std::uint32_t changeable(const KVUI_selection_s *c, std::uint32_t bits) {
   return is_persistent(c) && !unrestricted(c) ? bits & GIT__NON_GS_GESTURE_BITS : bits;
 }
 
-void mask_changed() { GIT_CSR_update_cursor(true); }
+// The cursor follows a changed mask at once, and in checking runs so does
+// the selection debug dialog.
+void mask_changed() {
+  GIT_CSR_update_cursor(true);
+  if (kvui::checking())
+    GIT_DBG__update_context();
+}
 
 void set_option(KVUI_selection_s *c, std::uint32_t bit, bool set) {
   if (c == nullptr)

@@ -169,6 +169,13 @@ void release_chain(node_s &level_node_ref, int reason) {
   free_chain(chain);
 }
 
+// In checking runs the selection debug dialog follows every change of the
+// stack's contexts.
+void refresh_debug_dialog() {
+  if (kvui::checking())
+    GIT_DBG__update_context();
+}
+
 KVUI_selection_s *persistent_context() {
   if (!s.persistent_exists)
     return nullptr;
@@ -329,6 +336,7 @@ KVUI_selection_s *SEL_push_current_selection(int kind, bool clearable, bool clea
   level_ref->stack_entry = node;
   GIT_debug_string(context, "PUSHED_SEL_CTX");
   call_gs_reason();
+  refresh_debug_dialog();
   return context;
 }
 
@@ -362,6 +370,7 @@ int SEL_pop_current_selection(KVUI_selection_s *context) {
   GIT_sel_stack_was_popped();
   update_toolbars_for_current(0, 0, 1, 0);
   call_gs_reason();
+  refresh_debug_dialog();
   return 0;
 }
 
@@ -420,6 +429,7 @@ bool SEL_clear_detailed_mdyn_selection(int clear_kind) {
   if (removed) {
     GIT_sel_stack_was_popped();
     update_toolbars_for_current(0, 0, 1, 0);
+    refresh_debug_dialog();
   }
   return removed;
 }
@@ -449,6 +459,7 @@ void SEL_set_override_selection(KVUI_selection_s *context) {
   node_s *node = level_node(ahead || at < 0 ? at + 1 : at);
   node->override_context = context;
   SEL_update_toolbar(context, 1, 0, 0, 0);
+  refresh_debug_dialog();
 }
 
 // ---- The event loop's hooks ----
@@ -491,6 +502,7 @@ void SEL_set_active_selection(KVUI_selection_s *context, int loop_kind, void *da
     SEL_update_toolbar(context, 1, 0, 0, 0);
   if (main_or_dialog)
     call_gs_reason();
+  refresh_debug_dialog();
   // A command prepared to inherit the selection: its loop is entered now.
   if (main_or_dialog && context != nullptr && SEL_ask_delayed_inheritance())
     SEL_activate_inheritance(context);
@@ -547,6 +559,7 @@ void SEL_unset_active_selection(KVUI_selection_s *context, int loop_kind, int re
   GIT_sel_stack_was_unset();
   if (loop_kind == 1 || loop_kind == 2)
     call_gs_reason();
+  refresh_debug_dialog();
 }
 
 void SEL_STACK_inform_on_reentry(bool gather) {
@@ -600,6 +613,7 @@ int SEL_push_persistent_sel_context(KVUI_selection_s *context) {
   context->dfil.word_before_count = 0;
   context->dfil.flag = 0;
   SEL_update_toolbar(SEL_ask_current_selection_context(), 1, 0, 1, 0);
+  refresh_debug_dialog();
   return s.current_persistent_index;
 }
 
@@ -610,6 +624,7 @@ void SEL_pop_persistent_sel_context(int index) {
   }
   reset_node(s.persistent[static_cast<std::size_t>(index)]);
   --s.current_persistent_index;
+  refresh_debug_dialog();
 }
 
 // ---- Device stacks ----

@@ -1,0 +1,157 @@
+// The rows of the selection debug dialog's three lists.
+#include <iterator>
+
+#include "kvui/graphics/debug/git_dbg_internal.h"
+#include "modeldoc/model/entity_types.h"
+#include <kvui/git_vocabulary.h>
+
+namespace git::dbg {
+
+namespace {
+
+constexpr std::size_t BITS_PER_WORD = 32;
+
+constexpr std::array<row_s, GESTURE_ROWS> GESTURES = {{
+    {"GIT_GCB_SINGLE_POSITION", GIT_GCB_SINGLE_POSITION},
+    {"GIT_GCB_RECTANGLE_POSITION", GIT_GCB_RECTANGLE_POSITION},
+    {"GIT_GCB_CLASS_LIKE_SELECTION", GIT_GCB_CLASS_LIKE_SELECTION},
+    {"GIT_GCB_SINGLE_SELECTION", GIT_GCB_SINGLE_SELECTION},
+    {"GIT_GCB_RESELECT_LAST", GIT_GCB_RESELECT_LAST},
+    {"GIT_GCB_RECTANGLE_SELECTION", GIT_GCB_RECTANGLE_SELECTION},
+    {"GIT_GCB_SINGLE_DESELECTION", GIT_GCB_SINGLE_DESELECTION},
+    {"GIT_GCB_CHAIN_SELECTION", GIT_GCB_CHAIN_SELECTION},
+    {"GIT_GCB_PSC_SELECTION", GIT_GCB_PSC_SELECTION},
+    {"GIT_GCB_HANDLE_DRAG", GIT_GCB_HANDLE_DRAG},
+    {"GIT_GCB_OBJECT_DRAG", GIT_GCB_OBJECT_DRAG},
+    {"GIT_GCB_DETACHED_DRAG", GIT_GCB_DETACHED_DRAG},
+    {"GIT_GCB_DRAG_PATH", GIT_GCB_DRAG_PATH},
+    {"GIT_GCB_DRAG_TO_OBJECT", GIT_GCB_DRAG_TO_OBJECT},
+    {"GIT_GCB_NAME_SELECTION", GIT_GCB_NAME_SELECTION},
+    {"GIT_GCB_ALL_DESELECTION", GIT_GCB_ALL_DESELECTION},
+    {"GIT_GCB_PRESEL_NOTIFY", GIT_GCB_PRESEL_NOTIFY},
+    {"GIT_GCB_PRE_DESELECT_NOTIFY", GIT_GCB_PRE_DESELECT_NOTIFY},
+    {"GIT_GCB_DRAG_PRESEL_NOTIFY", GIT_GCB_DRAG_PRESEL_NOTIFY},
+    {"GIT_GCB_PRE_POSITION_NOTIFY", GIT_GCB_PRE_POSITION_NOTIFY},
+    {"GIT_GCB_NULL_POSITION", GIT_GCB_NULL_POSITION},
+    {"GIT_GCB_INPUT3D_NOTIFY", GIT_GCB_INPUT3D_NOTIFY},
+    {"GIT_GCB_SNAP", GIT_GCB_SNAP},
+    {"GIT_GCB_DRAG_SNAP", GIT_GCB_DRAG_SNAP},
+    {"GIT_GCB_DBCLICK", GIT_GCB_DBCLICK},
+}};
+
+constexpr std::array<row_s, SUBTYPE_ROWS> SUBTYPES = {{
+    {"SEL_ELLIPSE", 1},
+    {"SEL_PARABOLA", 2},
+    {"SEL_HYPERBOLA", 3},
+    {"SEL_LINEAR_DIMENSIONS", 4},
+    {"SEL_ANGULAR_DIMENSIONS", 5},
+    {"SEL_CIRCULAR_DIMENSIONS", 6},
+    {"SEL_ORDINATE_DIMENSIONS", 7},
+    {"SEL_GENERAL_DRAFTING_AIDS", 8},
+    {"SEL_CROSSHATCHING", 9},
+    {"SEL_ASSORTED_PARTS", 10},
+    {"SEL_CENTERLINE", 12},
+    {"SEL_TARGET_POINT", 13},
+    {"SEL_APPARENT_INTERSECTION", 14},
+    {"SEL_STANDALONE_SYMBOL", 15},
+    {"SEL_CYLINDER", 16},
+    {"SEL_CONE", 17},
+    {"SEL_SPHERE", 18},
+    {"SEL_SURFACE_OF_REVOLUTION", 19},
+    {"SEL_TABULATED_CYLINDER", 20},
+    {"SEL_RULED_SURFACE", 21},
+    {"SEL_BOUNDED_PLANE", 22},
+    {"SEL_BLENDED_SURFACE", 23},
+    {"SEL_SCULPTURED_SURFACE", 24},
+    {"SEL_PATTERN_ITSELF", 25},
+    {"SEL_PATTERN_POINT", 26},
+    {"SEL_ANNOTATION_NOTE", 27},
+    {"SEL_AREA_FILL", 28},
+    {"SEL_FULL_CIRCULAR_CENTERLINE", 29},
+    {"SEL_PARTIAL_CIRCULAR_CENTERLINE", 30},
+    {"SEL_FULL_BOLT_CIRCLE", 31},
+    {"SEL_PARTIAL_BOLT_CIRCLE", 32},
+    {"SEL_V9N_LINEAR_CENTERLINE", 33},
+    {"SEL_SOLID_FILL", 34},
+    {"SEL_OFFSET_CENTERLINE", 35},
+    {"SEL_CYLINDRICAL_OFFSET_CENTERLINE", 36},
+    {"SEL_SYMMETRICAL_CENTERLINE", 37},
+    {"SEL_LABEL", 38},
+    {"SEL_ID_SYMBOL", 39},
+    {"SEL_GDT_SYMBOL", 40},
+    {"SEL_B_SURFACE", 43},
+    {"SEL_OFFSET_SURFACE", 65},
+    {"SEL_FOREIGN_SURFACE", 66},
+    {"SEL_SOLID_FEATURE", 70},
+    {"SEL_SOLID_BODY_SUBTYPE", 71},
+    {"SEL_SOLID_FACE_SUBTYPE", 72},
+    {"SEL_SOLID_EDGE_SUBTYPE", 73},
+    {"SEL_SOLID_LINEAR_EDGE", 74},
+    {"SEL_SOLID_CIRCULAR_EDGE", 75},
+    {"SEL_SOLID_LINEAR_CIRCULAR_OR_ELLIPTICAL_EDGE", 76},
+    {"SEL_SOLID_SILHOUETTE", 77},
+    {"SEL_SOLID_LINEAR_SILHOUETTE", 78},
+    {"SEL_SOLID_CIRCULAR_SILHOUETTE", 79},
+    {"SEL_HATCH_SILHOUETTE", 80},
+    {"SEL_SIMPLIFIED_DRAWING_CURVE", 81},
+    {"SEL_TABULAR_NOTE", 82},
+    {"SEL_BREAK_LINE", 83},
+    {"SEL_FACET_MODEL_NORMAL_SUBTYPE", 84},
+    {"SEL_FACET_MODEL_CLOUD_SUBTYPE", 85},
+    {"SEL_SFCOMP_BODY_SUBTYPE", 86},
+    {"SEL_SFCOMP_FACE_SUBTYPE", 87},
+    {"SEL_SFCOMP_EDGE_SUBTYPE", 88},
+    {"SEL_BUSH_SUBTYPE", 89},
+    {"SEL_VECTOR_FORCE_SUBTYPE", 90},
+    {"SEL_VECTOR_TORQUE_SUBTYPE", 91},
+    {"SEL_CONTACT_SUBTYPE", 92},
+    {"SEL_BREAK_VIEW", 93},
+    {"SEL_DMV_FACET_REP", 94},
+    {"SEL_ANALYSIS_DDAO_SUBTYPE", 95},
+    {"SEL_ANALYSIS_SSAO_SUBTYPE", 96},
+    {"SEL_BLOCK_CENTERLINE", 97},
+    {"SEL_ANALYSIS_MSAO_SUBTYPE", 98},
+    {"SEL_LABEL_ON_PARENT", 99},
+    {"SEL_TABLE_CELL", 100},
+    {"SEL_TABLE_ROW", 101},
+    {"SEL_TABLE_COL", 102},
+    {"SEL_ANALYSIS_HPAO_SUBTYPE", 103},
+    {"SEL_ANALYSIS_SCAO_SUBTYPE", 104},
+    {"SEL_MODEL_FEATURE", 105},
+    {"SEL_INSTANCE_ARRAY", 106},
+    {"SEL_LIKE_GEOMETRY", 107},
+    {"SEL_CAEGEOM_BODY_SUBTYPE", 108},
+    {"SEL_CAEGEOM_FACE_SUBTYPE", 109},
+    {"SEL_CAEGEOM_EDGE_SUBTYPE", 110},
+    {"SEL_CAEGEOM_VERTEX_SUBTYPE", 111},
+    {"SEL_SFEM_VELKLOAD_SUBTYPE", 112},
+    {"SEL_SFEM_VELKCONSTRAINT_SUBTYPE", 113},
+    {"SEL_SFEM_VELKSSSO_SUBTYPE", 114},
+    {"SEL_CURVE_FEATURE_SUBTYPE", 115},
+    {"SEL_DISPLAYED_CONSTRAINT_SUBTYPE", 116},
+}};
+
+} // namespace
+
+const std::array<row_s, GESTURE_ROWS> &gesture_rows() { return GESTURES; }
+const std::array<row_s, SUBTYPE_ROWS> &subtype_rows() { return SUBTYPES; }
+const std::vector<row_s> &type_rows() { return state().type_rows; }
+
+void build_type_rows() {
+  std::vector<row_s> &rows = state().type_rows;
+  if (!rows.empty())
+    return;
+  int count = 0;
+  const RM_entity_type_name_s *types = RM_ask_entity_type_names(&count);
+  for (int i = 0; types != nullptr && i < count; ++i)
+    rows.push_back({types[i].name, static_cast<std::uint32_t>(types[i].type)});
+}
+
+bool bit_set(const std::uint32_t *words, std::size_t word_count, std::uint32_t number) {
+  const std::size_t word = number / BITS_PER_WORD;
+  if (words == nullptr || word >= word_count)
+    return false;
+  return (words[word] >> (number % BITS_PER_WORD) & 1u) != 0;
+}
+
+} // namespace git::dbg
