@@ -126,7 +126,9 @@ int run_dialog(const char *cue, const char *title, const std::vector<std::string
       // A typed name selects its object; a name that matches nothing
       // leaves the dialog up with the field cleared.
       const sel::restore<bool> in_ok(run.in_ok, true);
-      if (GIT_select_by_name(context, run.name, false)) {
+      const int before = SEL_ask_num_objects_in_list(&context->selected_list);
+      const bool finished = GIT_select_by_name(context, run.name, false);
+      if (finished || SEL_ask_num_objects_in_list(&context->selected_list) > before) {
         SEL_safe_pop_if_needed();
         return SEL_STATUS_BY_NAME;
       }
