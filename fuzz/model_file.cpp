@@ -18,6 +18,7 @@
 #include "modeldoc/model/manufacturing.h"
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/model.h"
+#include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/pick_records.h"
 #include <kvui/sel_pick.h>
 #include "modeldoc/geometry/object_pieces.h"
@@ -409,5 +410,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   MODL_ask_features_of_work_part();
   list_manufacturing();
+  // The work coordinate system and the display objects' applied attributes.
+  double origin[3];
+  WCS_ask_origin(origin);
+  if (!std::isfinite(origin[0] + origin[1] + origin[2]))
+    __builtin_trap(); // the reader keeps only finite origins
+  const MODEL_tag_t wcs = WCS_ask_display_object();
+  if (wcs != 0 && !DISP_OBJ_is_display_object(wcs))
+    __builtin_trap();
+  WCS_set_selectable(true);
+  DISP_OBJ_is_selectable(wcs);
+  WCS_set_selectable(false);
+  for (MODEL_tag_t tag = 1; tag <= 128; ++tag)
+    DISP_OBJ_ask_applied_object_attr(tag, DISP_OBJ_ATTR_APPLIED_DESELECTABLE);
   return 0;
 }

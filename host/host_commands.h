@@ -68,6 +68,8 @@ void host_register_frame_rate_commands();
 // script is read).
 void host_register_display_commands();
 void host_register_object_popup_commands();
+// select-name, select-all, up-one-level and "wcs on".
+void host_register_programmatic_commands();
 // gesture-command [double-click] and end-gesture-command.
 void host_register_gesture_commands();
 struct KVUI_selection_s;

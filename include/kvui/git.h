@@ -121,8 +121,8 @@ KVUI_EXPORT int GIT_is_hdl_selble(const KVUI_selection_s *context, tag_t handle)
 inline constexpr int GIT_PSC_SELECT = 0, GIT_PSC_DESELECT = 1, GIT_PSC_INHERIT = 2;
 KVUI_EXPORT bool GIT_process_psc_action(int action, const SEL_selected_object_s *object);
 KVUI_EXPORT bool GIT_ask_psc_actions_enabled();
-// Sets the context's gesture and reports the inherited objects of its
-// selected list to its gesture callback (gesture 1, 5 or 11).
+// Reports the objects a context inherited as gesture 1, 5 or 11, down the
+// road of a click; true when the gesture callback asked to finish.
 KVUI_EXPORT bool GIT_process_inherit_gesture(KVUI_selection_s *context, int gesture);
 KVUI_EXPORT void GIT_process_selected_object(KVUI_selection_s *context,
                                              const SEL_selected_object_s *object);

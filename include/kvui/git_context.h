@@ -35,10 +35,14 @@ inline constexpr std::uint32_t GIT_RUB_ALWAYS = 1u << 0;
 // Sets every member of a context (the selection model's and the engine's);
 // lists are emptied, not freed.
 KVUI_EXPORT void GIT_init_context(KVUI_selection_s *context, void *appl_data);
-// Runs the name selection for the name in the context (every matching
-// object when asked) and reports it; false when nothing was selected or
-// the context is null.
+// Programmatic gestures, each one gesture down the road of a click: select
+// the objects of a name (every matching one when asked), select all in a
+// view (0: the work view), replace the last selected object by its parent.
+// True when the context's gesture callback asked to finish; false for a
+// null context or when the gesture went on.
 KVUI_EXPORT bool GIT_select_by_name(KVUI_selection_s *context, const char *name, bool find_all);
+KVUI_EXPORT bool GIT_select_all(KVUI_selection_s *context, std::uint32_t view_tag);
+KVUI_EXPORT bool GIT_process_up_one_level(KVUI_selection_s *context);
 // Start-up of the engine: debug tokens, the gesture-callback reason, the
 // modifier classes and the environment switches.
 KVUI_EXPORT void GIT_init_module();

@@ -25,6 +25,13 @@ KVUI_EXPORT int SEL__ask_macro_sel_prefs_count();
 KVUI_EXPORT void SEL_process_edge_highlight_button();
 // Registers the selection error messages (codes 930000 to 934999).
 KVUI_EXPORT void SEL_register_error_table();
+// Replaces an object of the context's selected list by its parent one
+// level up: the first group that owns it, else the user-defined object that
+// owns it, else its owning feature. The parent's record is written to
+// `parent`, whose identifier stays 0 when there is none (the list is then
+// unchanged).
+KVUI_EXPORT void SEL_up_one_level(KVUI_selection_s *context, const SEL_selected_object_s *object,
+                                  SEL_selected_object_s *parent);
 // Tabular-note selection: the gesture callback the global context hands its
 // gestures to, and the drag filter that accepts only tabular notes.
 KVUI_EXPORT int SEL_tabnot_gesture_cb(DLG_cb_data_s *dialog, void *appl_data,

@@ -5,6 +5,7 @@
 
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
+#include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/model/model.h"
@@ -73,52 +74,10 @@ void GIT_sel_stack_was_unset() {
 }
 void GIT_reset_psc_action_processing() { s.psc_actions_enabled = true; }
 bool GIT_ask_psc_actions_enabled() { return s.psc_actions_enabled; }
+namespace git {
+void set_psc_actions_enabled(bool on) { s.psc_actions_enabled = on; }
+} // namespace git
 GIT_report_counts_s GIT__ask_report_counts() { return s.counts; }
 
 bool GIT_MDYN_ask_dragging() { return false; }
 
-int GIT_is_hdl_selble(const KVUI_selection_s *, tag_t) { return 0; }
-
-bool GIT_process_psc_action(int action, const SEL_selected_object_s *object) {
-  if (!s.psc_actions_enabled)
-    return false;
-  if (object == nullptr || !DSS_is_display_open())
-    return true;
-  KVUI_selection_s *c = SEL_ask_git_context(0);
-  if (!SEL_is_live_context(c))
-    c = SEL_ask_persistent_context();
-  if (!SEL_is_live_context(c))
-    return true;
-  c->candidate = *object;
-  c->candidate.tool_data = nullptr;
-  SEL_selected_object_s *listed = nullptr;
-  const bool on_list = SEL_find_in_list(&c->selected_list, object->eid, &listed);
-  if (action == GIT_PSC_DESELECT) {
-    if (!on_list)
-      return true;
-    c->g = DESELECT_SINGLE;
-    SEL_remove_object_from_list(&c->selected_list, listed);
-    SEL_unhighlight_single(&c->candidate);
-  } else {
-    if (on_list)
-      return true;
-    c->g = SELECT_SINGLE;
-    SEL_process_add_to_list(c, &c->candidate, true);
-  }
-  if (c->gesture_cb != nullptr) {
-    KVUI_DIALOG_PICK_CB_s pick{KVUI_PICK_REASON_GESTURE, c};
-    c->gesture_cb(nullptr, c->appl_data, &pick);
-  }
-  return true;
-}
-
-bool GIT_process_inherit_gesture(KVUI_selection_s *c, int gesture) {
-  if (c == nullptr)
-    return false;
-  c->g = gesture;
-  if (c->gesture_cb != nullptr) {
-    KVUI_DIALOG_PICK_CB_s pick{KVUI_PICK_REASON_GESTURE, c};
-    c->gesture_cb(nullptr, c->appl_data, &pick);
-  }
-  return true;
-}

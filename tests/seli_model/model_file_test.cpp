@@ -2,6 +2,7 @@
 // whole with the line and the reason, leaving the model as it was.
 #include "basesvc/memory/om.h"
 #include "modeldoc/display/display_index.h"
+#include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
 #include <algorithm>
 #include <array>
@@ -89,6 +90,16 @@ TEST_F(ModelFileTest, BadFilesAreRefusedWholeWithTheirReason) {
       {"part 1\nobject 2 type=158 inherited=3\nobject 3 type=3\n",
        "object 2: object 3 is no other product information"},
       {"part 1\nobject 2 type=26 inherited=2\n", "object 2: object 2 is no other product information"},
+      {"part 1\nobject 2 type=149 applied=x\n", "line 2: bad value in \"applied=x\""},
+      {"part 1\nwcs 2\n", "line 2: \"wcs\" needs a tag, an origin and may have two axes"},
+      {"part 1\nwcs 2 1,2\n", "line 2: bad origin \"1,2\""},
+      {"part 1\nwcs 2 1,2,inf\n", "line 2: bad origin \"1,2,inf\""},
+      {"part 1\nwcs 2 0,0,0 1,0,0,1,0,0\n",
+       "line 2: the axes of the work coordinate system are not unit length and at right angles"},
+      {"part 1\nwcs 2 0,0,0\nwcs 2 0,0,0\n", "line 3: the work coordinate system is given twice"},
+      {"part 1\nobject 2 type=3\nwcs 2 0,0,0\n",
+       "the work coordinate system 2 is no display object (type 149)"},
+      {"part 1\nwcs 9 0,0,0\n", "the work coordinate system 9 is no display object (type 149)"},
   };
   for (const case_s &c : cases) {
     std::string error;
@@ -107,6 +118,29 @@ TEST_F(ModelFileTest, BadFilesAreRefusedWholeWithTheirReason) {
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(MODEL_ask_object_count(), 1) << "the model in place stays";
   std::filesystem::remove(dir);
+}
+
+// The work coordinate system is a display object picked only while made
+// selectable; its origin and axes become the session's WCS.
+TEST_F(ModelFileTest, TheWorkCoordinateSystemIsADisplayObjectOfTheFile) {
+  load("part 1\nobject 70 type=149 handle applied=1024\nobject 71 type=149\n"
+       "object 90 type=149\nwcs 90 5,6,7 0,1,0,-1,0,0\n");
+  EXPECT_EQ(WCS_ask_display_object(), 90u);
+  double origin[3];
+  WCS_ask_origin(origin);
+  EXPECT_EQ(std::vector<double>(origin, origin + 3), (std::vector<double>{5, 6, 7}));
+  const ACOM_s *acom = ACOM_ask_record();
+  EXPECT_EQ(std::vector<double>(acom->wcs_matrix, acom->wcs_matrix + 9),
+            (std::vector<double>{0, 1, 0, -1, 0, 0, 0, 0, 1}));
+  EXPECT_FALSE(DISP_OBJ_is_selectable(90));
+  EXPECT_FALSE(WCS_set_selectable(true));
+  EXPECT_TRUE(DISP_OBJ_is_selectable(90));
+  EXPECT_TRUE(WCS_set_selectable(false));
+  EXPECT_TRUE(DISP_OBJ_is_selectable(71));
+  EXPECT_TRUE(DISP_OBJ_ask_applied_object_attr(70, DISP_OBJ_ATTR_APPLIED_DESELECTABLE));
+  EXPECT_FALSE(DISP_OBJ_ask_applied_object_attr(71, DISP_OBJ_ATTR_APPLIED_DESELECTABLE));
+  load("part 1\n");
+  EXPECT_EQ(WCS_ask_display_object(), 0u);
 }
 
 bool note_tag(MODEL_tag_t tag, void *data) {

@@ -98,6 +98,9 @@ bool confirm_point(KVUI_selection_s *context);
 void start_conf_timer(KVUI_selection_s *context);
 void kill_conf_timer();
 
+// Persistent-selection clients' actions are processed (the switch).
+void set_psc_actions_enabled(bool on);
+
 // The running user gesture's loop end: the event loop's status word and
 // return value.
 void end_running_loop();

@@ -53,6 +53,11 @@ struct module_s {
   void *erase_timeout = nullptr;
   KVUI_selection_s *erase_context = nullptr;
   SEL_selected_object_s programmatic_object{};
+  // What a programmatic name selection or select-all asks for, kept only
+  // while its gesture runs.
+  const char *name_to_select = nullptr;
+  int name_find_all = 0;
+  int select_all_view = 0;
 };
 module_s &module();
 

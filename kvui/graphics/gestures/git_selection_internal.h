@@ -90,7 +90,12 @@ INFER_PT_data_s *snap_point(int index);
 bool snapping();
 // The snap point's marker under the cursor, in the preselection colour.
 void draw_snap_marker(const INFER_PT_data_s *point);
-// Whether the cursor is on the work coordinate system (its pick state kept).
+// Whether the position (virtual device coordinates) is on the work
+// coordinate system; `where` becomes 0 not on it, 1 on its origin, 2
+// elsewhere on it. The ball, the post filter and the WCS's selectability
+// are as before when it returns, however it returns.
+bool is_cursor_on_wcs(KVUI_selection_s *context, const double position[3], int *where);
+// The same at the context's point, the answer kept as the pick's WCS state.
 bool is_cursor_on_wcs(KVUI_selection_s *context);
 
 } // namespace git

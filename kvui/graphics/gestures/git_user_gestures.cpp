@@ -11,7 +11,9 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
 #include <kvui/sel_hilite.h>
+#include <kvui/sel_intent.h>
 #include <kvui/sel_msg.h>
+#include <kvui/sel_ui.h>
 
 #include "basesvc/errors/error.h"
 #include "kvui/base/guards.h"
@@ -19,7 +21,9 @@
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
+#include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
+#include "rendersvc/stub.h"
 
 namespace {
 
@@ -27,6 +31,9 @@ constexpr std::uint32_t OPTION_POSITION_SELECT = 0x8000000;
 constexpr std::uint32_t DRAG_PATH_OPTIONS = 0x100;
 constexpr std::uint32_t OPTION_DISPLAYED_ONLY = 0x800000;
 constexpr int OBJECT_SELECTION_DISPLAYED = 2;
+constexpr int STATUS_NO_OBJECT_OF_NAME = 3;
+constexpr const char *NO_HIGHER_PARENTS =
+    "No higher level parents of the last selected object were available.";
 constexpr const char *BAD_MAGIC = "GIT__VALIDATE_CTX( ctx=%p ) failed: Bad Magic Number!!!!!";
 
 bool has(const KVUI_selection_s *c, std::uint32_t bits) { return (c->type & bits) != 0; }
@@ -170,6 +177,94 @@ bool programmatic_work(KVUI_selection_s *c) {
   return true;
 }
 
+// Name selection: the objects of the stored name go to the selected list,
+// a single one through selection intent first.
+bool name_work(KVUI_selection_s *c) {
+  const git::module_s &m = git::module();
+  SEL_list_s found;
+  SEL_initialize_selection_list(&found);
+  bool keep_highlight = false;
+  kvui::on_exit free_found([&] { SEL_free_list(&found, !keep_highlight); });
+  const char *name = m.name_to_select != nullptr ? m.name_to_select : "";
+  const int count = SEL_process_name_selection_to_list(c, name, m.name_find_all, &found);
+  if (count <= 0) {
+    if (*name != '\0')
+      SEL_output_status_message(STATUS_NO_OBJECT_OF_NAME);
+    return false;
+  }
+  SEL_selected_object_s *last = nullptr;
+  SEL_find_tail_of_list(&found, &last);
+  for (int i = 0; i < 3; ++i)
+    c->point[i] = c->point2[i] = last->point[i];
+  c->objView = last->view;
+  c->prev_g = KVUI_NAME_SELECTION;
+  int intent = UI_SC_DONT_CARE;
+  if (count == 1)
+    intent = UI_SC_process_selection(c, last);
+  if (intent == UI_SC_DONT_REPORT)
+    return false;
+  keep_highlight = true;
+  if (intent == UI_SC_DONT_CARE) {
+    SEL_selected_object_s *object = nullptr;
+    while (SEL_find_next_in_list(&found, &object)) {
+      SEL_selected_object_s *listed = nullptr;
+      if (!SEL_find_in_list(&c->selected_list, object->eid, &listed))
+        SEL_add_to_list(&c->selected_list, object);
+    }
+  }
+  if (has(c, GIT_GCB_NAME_SELECTION))
+    c->g = KVUI_NAME_SELECTION;
+  else if (count == 1 && has(c, GIT_GCB_SINGLE_SELECTION))
+    c->g = KVUI_SELECT_SINGLE;
+  else
+    c->g = KVUI_SELECT_RECTANGLE;
+  return true;
+}
+
+// Select all: everything selectable in the stored view (the work view when
+// none was stored); reported when anything was selected.
+bool select_all_work(KVUI_selection_s *c) {
+  GIT_set_cursor_tip(c, 0);
+  git::delete_overlay();
+  const int stored = git::module().select_all_view;
+  const int view = stored > 0 ? stored : DSS_VIEW_ask_work_vseq();
+  return SEL_process_all_selection(c, view) > 0;
+}
+
+// Up one level: the last selected object gives way to its parent, which
+// becomes the current candidate.
+bool up_one_level_work(KVUI_selection_s *c) {
+  SEL_selected_object_s *last = nullptr;
+  SEL_selected_object_s parent{};
+  if (SEL_find_tail_of_list(&c->selected_list, &last)) {
+    const SEL_selected_object_s object = *last;
+    SEL_up_one_level(c, &object, &parent);
+  }
+  if (parent.eid == NULL_TAG) {
+    if (STUB_mtStatusArea_fn_t show = STUB_ask_mtStatusArea_fp())
+      show(NO_HIGHER_PARENTS);
+    return false;
+  }
+  c->candidate = parent;
+  c->candidate.tool_data = nullptr;
+  return true;
+}
+
+// A client's selection: selection intent may take back the object the
+// client put on the list.
+bool client_selection_intent(KVUI_selection_s *c) {
+  SEL_selected_object_s *last = nullptr;
+  if (!SEL_find_tail_of_list(&c->selected_list, &last))
+    return true;
+  if (UI_SC_process_selection(c, last) == UI_SC_DONT_REPORT) {
+    SEL_selected_object_s taken = *last;
+    taken.tool_data = nullptr;
+    SEL_remove_object_from_list(&c->selected_list, last);
+    SEL_unhighlight_single(&taken);
+  }
+  return true;
+}
+
 // Offers the preselected object to the drag filter; acceptance stores the
 // filter's cursor hint.
 bool drag_filter_accepts(KVUI_selection_s *c) {
@@ -251,8 +346,11 @@ bool selection_work(KVUI_selection_s *c) {
   case GIT_U_DESEL_RECT:
   case GIT_U_CHAIN:
   case GIT_U_CHAIN_WC:
-  case GIT_U_PSC_SEL:
   case GIT_U_PSC_DESEL: return git::do_gw_sel(c);
+  case GIT_U_PSC_SEL: return git::do_gw_sel(c) && client_selection_intent(c);
+  case GIT_U_NAME_SEL: return name_work(c);
+  case GIT_U_SEL_ALL: return select_all_work(c);
+  case GIT_U_UP_ONE_LEVEL: return up_one_level_work(c);
   case GIT_U_DRAG_RLS: return c->g != KVUI_SELECT_RECTANGLE || git::do_gw_sel(c);
   case GIT_U_PRE_SEL_BD: return begin_object_drag(c);
   case GIT_U_DESEL_ALL: SEL_process_deselect_all(c); return true;

@@ -175,6 +175,23 @@ void MAP_model_to_view(int vseq, const double model[3], double view[3]) {
     view[i] = model[i] - t[i];
 }
 
+bool MAP_abs_to_vdc(int vseq, const double model[3], double vdc[3]) {
+  double scale = 0, x_offset = 0, y_offset = 0;
+  if (model == nullptr || vdc == nullptr || !dsp425(vseq, &scale, &x_offset, &y_offset))
+    return false;
+  double view[3];
+  MAP_model_to_view(vseq, model, view);
+  vdc[0] = view[0] * scale + x_offset;
+  vdc[1] = view[1] * scale + y_offset;
+  vdc[2] = 0;
+  return true;
+}
+
+void WCS_ask_origin(double origin[3]) {
+  const ACOM_s &a = st().acom;
+  std::copy(a.wcs_origin, a.wcs_origin + 3, origin);
+}
+
 std::vector<int> DISPLAY_ask_active_layouts() {
   std::vector<int> active;
   for (const auto &[id, layout] : st().layouts)

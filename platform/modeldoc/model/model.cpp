@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -201,6 +202,7 @@ struct object_more_s {
   MODEL_tag_t displays = 0;  // facet display object: the object it displays
   MODEL_tag_t solid = 0;     // facetted body: the solid it is the facet model of
   bool stub = false;         // part occurrence that shows nothing of its own
+  std::uint32_t applied_attrs = 0; // display object: its applied object's attribute bits
   std::vector<MODEL_attribute_s> attributes;
   MODEL_object_geometry_s geometry;
 };
@@ -437,6 +439,12 @@ struct model_s {
     double offset[3] = {0, 0, 0};
   };
   std::unordered_map<MODEL_tag_t, moved_s> moved;
+  // The work coordinate system: the display object that shows it, its
+  // origin and its axes (rows X, Y, Z), and whether a pick may take it.
+  MODEL_tag_t wcs = 0;
+  double wcs_origin[3] = {0, 0, 0};
+  double wcs_matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  bool wcs_selectable = false;
 };
 
 // Every group that holds the object, the first one first.
@@ -823,6 +831,8 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
     } else if (key == "box3") {
       ok = !o->more->has_box3 && six_numbers(value, o->more->box3) && o->more->box3[0] <= o->more->box3[3] &&
            o->more->box3[1] <= o->more->box3[4] && o->more->box3[2] <= o->more->box3[5] && (o->more->has_box3 = true);
+    } else if (key == "applied") {
+      ok = number(value, &o->more->applied_attrs);
     } else if (key == "ends") {
       ok = four_numbers(value, &o->more->ends) && !o->more->has_ends && (o->more->has_ends = true);
     } else if (key == "lod") {
@@ -853,6 +863,41 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
   for (auto &[view, box] : o->boxes)
     box.address = next_address();
   return MODEL_check_geometry(o->more->geometry);
+}
+
+// "wcs <tag> <x>,<y>,<z> [<X axis x>,<y>,<z>,<Y axis x>,<y>,<z>]": the
+// display object that shows the work coordinate system, its origin and its
+// axes (Z is X x Y; X and Y must be unit length and at right angles).
+std::string read_wcs(model_s &m, const std::vector<std::string_view> &w) {
+  constexpr double UNIT_TOLERANCE = 1e-6;
+  MODEL_tag_t tag = 0;
+  if (m.wcs != 0)
+    return "the work coordinate system is given twice";
+  if (w.size() < 3 || w.size() > 4 || !number(w[1], &tag) || tag == 0)
+    return "\"wcs\" needs a tag, an origin and may have two axes";
+  double origin[3];
+  if (!numbers(w[2], origin, 3) ||
+      !std::all_of(origin, origin + 3, [](double v) {
+        return std::isfinite(v) && std::fabs(v) <= model_words::COORDINATE_LIMIT;
+      }))
+    return "bad origin \"" + std::string(w[2]) + "\"";
+  double axes[6] = {1, 0, 0, 0, 1, 0};
+  if (w.size() == 4 && !numbers(w[3], axes, 6))
+    return "bad axes \"" + std::string(w[3]) + "\"";
+  const double *x = axes, *y = axes + 3;
+  const double xx = x[0] * x[0] + x[1] * x[1] + x[2] * x[2];
+  const double yy = y[0] * y[0] + y[1] * y[1] + y[2] * y[2];
+  const double xy = x[0] * y[0] + x[1] * y[1] + x[2] * y[2];
+  if (!(std::fabs(xx - 1) < UNIT_TOLERANCE && std::fabs(yy - 1) < UNIT_TOLERANCE &&
+        std::fabs(xy) < UNIT_TOLERANCE))
+    return "the axes of the work coordinate system are not unit length and at right angles";
+  m.wcs = tag;
+  std::copy(origin, origin + 3, m.wcs_origin);
+  std::copy(axes, axes + 6, m.wcs_matrix);
+  m.wcs_matrix[6] = x[1] * y[2] - x[2] * y[1];
+  m.wcs_matrix[7] = x[2] * y[0] - x[0] * y[2];
+  m.wcs_matrix[8] = x[0] * y[1] - x[1] * y[0];
+  return {};
 }
 
 std::string read_line(model_s &m, std::string_view line, int line_number) {
@@ -932,6 +977,8 @@ std::string read_line(model_s &m, std::string_view line, int line_number) {
     (w[0] == "workocc" ? m.work_occ : m.root_occ) = tag;
     return {};
   }
+  if (w[0] == "wcs")
+    return read_wcs(m, w);
   if (w[0] == "object") {
     object_s o;
     std::string why = read_object(w, 1, &o);
@@ -1192,6 +1239,9 @@ int load(const next_line_fn &next_line, std::string *error) {
     return 1;
   }
   std::string why = check_references(m);
+  if (why.empty() && m.wcs != 0 &&
+      (m.objects.find(m.wcs) == m.objects.end() || m.objects.at(m.wcs).type != 149))
+    why = "the work coordinate system " + std::to_string(m.wcs) + " is no display object (type 149)";
   if (!why.empty()) {
     if (error != nullptr)
       *error = why;
@@ -1201,6 +1251,11 @@ int load(const next_line_fn &next_line, std::string *error) {
   DISPLAY__views_going(view_numbers(g_model));
   drop_views_from_maps();
   replace_model(std::move(m));
+  if (g_model.wcs != 0) {
+    ACOM_s *acom = ACOM_ask_record();
+    std::copy(g_model.wcs_origin, g_model.wcs_origin + 3, acom->wcs_origin);
+    std::copy(g_model.wcs_matrix, g_model.wcs_matrix + 9, acom->wcs_matrix);
+  }
   ++g_change_count;
   file_all_in_octree();
   DISPLAY__views_defined(view_numbers(g_model));
@@ -2029,7 +2084,21 @@ void DSS_clear_visibility_changed() { g_model.visibility_changed = false; }
 
 bool DISP_OBJ_is_selectable(MODEL_tag_t tag) {
   const object_s *o = find(tag);
+  if (tag == g_model.wcs && !g_model.wcs_selectable)
+    return false;
   return o != nullptr && o->type == 149 && !o->attrs.blanked && !o->unselectable;
+}
+
+bool DISP_OBJ_ask_applied_object_attr(MODEL_tag_t tag, std::uint32_t attribute) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->type == 149 && (o->more->applied_attrs & attribute) != 0;
+}
+
+MODEL_tag_t WCS_ask_display_object() { return g_model.wcs; }
+bool WCS_set_selectable(bool on) {
+  const bool was = g_model.wcs_selectable;
+  g_model.wcs_selectable = on;
+  return was;
 }
 
 bool DISP_OBJ_is_handle(MODEL_tag_t tag) {

@@ -1,10 +1,12 @@
 // The selection dialog of the blocking calls: a "Name" field, the caller's
 // row of buttons, OK, Back and Cancel, and the caller's context taking
 // picks in the graphics window while it is up.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "seli/model/blocking/sel_blocking_internal.h"
@@ -126,7 +128,14 @@ int run_dialog(const char *cue, const char *title, const std::vector<std::string
       // A typed name selects its object; a name that matches nothing
       // leaves the dialog up with the field cleared.
       const sel::restore<bool> in_ok(run.in_ok, true);
-      if (GIT_select_by_name(context, run.name, false)) {
+      const int before = SEL_ask_num_objects_in_list(&context->selected_list);
+      // The name stands for a pick: where the user last pointed still
+      // tells, say, the end a chain leaves its start from.
+      double pointed[3];
+      std::copy(context->point, context->point + 3, pointed);
+      const kvui::on_exit put_back([&] { std::copy(pointed, pointed + 3, context->point); });
+      const bool finished = GIT_select_by_name(context, run.name, false);
+      if (finished || SEL_ask_num_objects_in_list(&context->selected_list) > before) {
         SEL_safe_pop_if_needed();
         return SEL_STATUS_BY_NAME;
       }

@@ -40,6 +40,9 @@ bool VIEW_is_drafting_member(std::uint32_t view);
 bool DSS_VIEW_is_on_screen(std::uint32_t view);
 // Model point to view point (translation removed).
 void MAP_model_to_view(int vseq, const double model[3], double view[3]);
+// Model point to the screen's virtual device coordinates through the view
+// (its translation, scale and offset; z 0); false for a view not there.
+bool MAP_abs_to_vdc(int vseq, const double model[3], double vdc[3]);
 
 // ---- View boxes, lengths on the screen and clipping ---------------------------------
 // Whether a view is active, and its box in view coordinates (x min, y min,
@@ -101,6 +104,8 @@ ACOM_s *ACOM_ask_record();
 bool ds4021(int vseq, const double plane_point[3], const double origin[3], const double matrix[9],
             double model[3]);
 bool SKELETON_GRID_is_snap_on();
+// The work coordinate system's origin in model space.
+void WCS_ask_origin(double origin[3]);
 // The nearest grid point of the work coordinate system's plane.
 void WCS_snap_to_grid_point(const double point[3], double snapped[3]);
 // The grid's parameters: rectangular (spacing along X and Y) or polar

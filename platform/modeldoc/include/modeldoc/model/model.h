@@ -314,6 +314,15 @@ bool DISP_OBJ_is_selectable(MODEL_tag_t tag);
 bool DISP_OBJ_is_handle(MODEL_tag_t tag);
 // A display object given "highpriority": a point that a pick prefers.
 bool DISP_OBJ_is_high_priority_point(MODEL_tag_t tag);
+// Whether the object a display object is applied to has an attribute bit
+// ("applied=<bits>"); false for anything but a display object.
+inline constexpr std::uint32_t DISP_OBJ_ATTR_APPLIED_DESELECTABLE = 1024;
+bool DISP_OBJ_ask_applied_object_attr(MODEL_tag_t tag, std::uint32_t attribute);
+// The model file's work coordinate system ("wcs" line): the display object
+// that shows it (0 for none). It is picked only while made selectable
+// (answers the setting before).
+MODEL_tag_t WCS_ask_display_object();
+bool WCS_set_selectable(bool on);
 // Whether an object is a display object (type 149).
 bool DISP_OBJ_is_display_object(MODEL_tag_t tag);
 // Whether a feature is a member of a feature set ("fset=").
