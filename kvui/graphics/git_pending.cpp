@@ -5,6 +5,7 @@
 
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
+#include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/model/model.h"
@@ -20,10 +21,7 @@ namespace {
 constexpr int TRACE_BUDGET = 1500;
 
 struct state_s {
-  GIT_report_counts_s counts{};
   int trace_budget = 0;
-  bool psc_actions_enabled = true;
-  bool filter_reporting = true;
 };
 state_s s;
 const kvui::session_registration reg{"graphics selection reports", [] { s = state_s{}; },
@@ -31,54 +29,9 @@ const kvui::session_registration reg{"graphics selection reports", [] { s = stat
 
 } // namespace
 
-// The clients of the persistent selection hear of every change of the
-// current list; the persistent list's undo copy follows it.
-void GIT_report_object_added(const SEL_selected_object_s *object, bool persistent) {
-  ++s.counts.added;
-  SEL_selected_object_s copy = *object;
-  PSCM_object_added(&copy);
-  if (!persistent)
-    return;
-  ++s.counts.added_persistent;
-  SEL_PSCM_add_to_om_psl(object);
-}
-void GIT_report_object_removed(const SEL_selected_object_s *object, bool persistent) {
-  ++s.counts.removed;
-  SEL_selected_object_s copy = *object;
-  PSCM_object_removed(&copy);
-  if (!persistent)
-    return;
-  ++s.counts.removed_persistent;
-  SEL_PSCM_remove_from_om_psl(object);
-}
-void GIT_report_freed_list() {
-  ++s.counts.freed_lists;
-  PSCM_freed_list();
-}
-void GIT_report_deselect_all(SEL_list_s *) { ++s.counts.deselect_alls; }
-void GIT_report_filter(const void *) {
-  if (s.filter_reporting)
-    ++s.counts.filters;
-}
-int GIT_set_filter_reporting(int on) {
-  if (on == 0 || on == 1)
-    s.filter_reporting = on == 1;
-  return s.filter_reporting ? 1 : 0;
-}
+void GIT_report_deselect_all(SEL_list_s *) { git::count_deselect_all(); }
 // No selection debug dialog exists yet.
 void GIT_DBG__update_selection(KVUI_selection_s *) {}
-void GIT_sel_stack_was_pushed(KVUI_selection_s *context) {
-  git::apply_pending_rub(context);
-  ++s.counts.pushed;
-}
-void GIT_sel_stack_was_popped() { ++s.counts.popped; }
-void GIT_sel_stack_was_unset() {
-  git::forget_pending_rub();
-  ++s.counts.unset;
-}
-void GIT_reset_psc_action_processing() { s.psc_actions_enabled = true; }
-bool GIT_ask_psc_actions_enabled() { return s.psc_actions_enabled; }
-GIT_report_counts_s GIT__ask_report_counts() { return s.counts; }
 
 bool GIT_MDYN_ask_dragging() { return false; }
 
@@ -88,7 +41,7 @@ void GIT_start_trace_budget() { s.trace_budget = TRACE_BUDGET; }
 int GIT_ask_trace_budget() { return s.trace_budget; }
 
 bool GIT_process_psc_action(int action, const SEL_selected_object_s *object) {
-  if (!s.psc_actions_enabled)
+  if (!GIT_ask_psc_actions_enabled())
     return false;
   if (object == nullptr || !DSS_is_display_open())
     return true;

@@ -9,6 +9,7 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
 #include <kvui/sel_hilite.h>
+#include <kvui/sel_intent.h>
 #include <kvui/sel_prefs.h>
 
 #include "kvui/base/guards.h"
@@ -81,7 +82,9 @@ bool reselect_possible(const KVUI_selection_s *c) {
          SEL_ask_num_objects_in_list(&c->selected_list) > 0;
 }
 
-bool chaining(int cls) { return cls == GIT_ask_chain_gmod(); }
+// The chain modifier, or chaining made the default for picks on the
+// selection toolbar.
+bool chaining(int cls) { return cls == GIT_ask_chain_gmod() || SEL_ask_toolbar_chaining(); }
 
 bool confirming(const KVUI_selection_s *c) {
   return SEL_ask_confirmation(c) && SEL_ask_confirmation_pref() != 0 && !SEL_ask_preselection_mode();
@@ -303,6 +306,7 @@ bool motion_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) 
         const bool result = process(c, a.action, code, gesture, a.pos1, nullptr);
         if (still_window_context(c, window) && !result)
           return false;
+        git::arm_pointer_left_timer();
         return true;
       }
     }
@@ -312,6 +316,7 @@ bool motion_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) 
     } else if (!delayed) {
       KVUI_replace_cached_status_message();
     }
+    git::arm_pointer_left_timer();
     return true;
   }
   if (a.action == GIT_A_begin_drag) {
