@@ -72,7 +72,7 @@ void run_dialog() {
 // toolbars they name; the dialogs consult the graphics window's options
 // and reports and the selection user interface.
 std::vector<std::string> touched() {
-  return {"toolbar module",      "profile files",           "graphics selection reports",
+  return {"toolbar module",      "profile files",           "graphics list reports", "graphics cursor choice",
           "custom applications", "dialog-visibility toggle", "selection ui"};
 }
 

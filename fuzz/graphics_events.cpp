@@ -3,9 +3,12 @@
 // the gesture state machine stays in one of its states 1 to 8 and each of
 // its time-outs is either pending or gone, with no crash and no hang.
 // Between events a client changes its rubber band and its tracking
-// callbacks, posts motions and forces override cursors: the rubber-band
-// level stays 0 to 2, the tracking count 0 to 12 and the tracking time-out
-// pending or gone.
+// callbacks, posts motions and forces override cursors, the selection stack
+// pushes, pops and unsets contexts, and the host ends event loops, closes
+// and starts windows and freezes motion: the rubber-band level stays 0 to
+// 2, the tracking count 0 to 12, every time-out of the engine pending or
+// gone, client actions are processed after a loop's end and a closed
+// window keeps no cursor record.
 // The events are the user's queued actions, so an ambiguous pick that puts
 // up the QuickPick list sees the rest of them arrive while it waits (or a
 // Cancel on the list), and an input that leaves the list waiting ends the
@@ -21,6 +24,7 @@
 #include "headless/headless.h"
 #include "headless/headless_dialogs.h"
 #include "headless/headless_graphics.h"
+#include "kvui/graphics/cursors/csr_override.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
 #include "modeldoc/model/model.h"
@@ -65,26 +69,79 @@ bool tracker(double position[3], void *data) {
 }
 void rub_callback(GIT_rub_data_s *, void *) {}
 
+// What a client or the host may do between events: each operation reads
+// its bytes (e[3] its choice, e[8] a second one) with the client or null
+// (e[2] bit 0) and a point (e[4] to e[7]).
+struct operand_s {
+  const std::uint8_t *e;
+  KVUI_selection_s *c;
+  const double *a;
+};
+struct operation_s {
+  const char *what;
+  void (*run)(const operand_s &);
+};
+
+// The stack hooks and the host's window and loop calls leave these behind.
+enum class after_t { nothing, loop_exit, device_killed };
+after_t g_after = after_t::nothing;
+int g_killed = 0;
+
+constexpr operation_s OPERATIONS[] = {
+    {"register tracker", [](const operand_s &o) {
+       GIT_TCB_register_callback(o.c, tracker, &g_tracker_data[o.e[3] % TRACKERS]);
+     }},
+    {"remove tracker", [](const operand_s &o) {
+       GIT_TCB_remove_callback(o.c, tracker, &g_tracker_data[o.e[3] % TRACKERS]);
+     }},
+    {"tracking state", [](const operand_s &o) { GIT_TCB_set_state(o.c, o.e[3] & 1); }},
+    {"tracking wait", [](const operand_s &o) {
+       GIT_TCB_set_wait_factor(o.c, static_cast<std::int8_t>(o.e[3]) / 8.0);
+     }},
+    {"sticky tracking", [](const operand_s &o) { GIT_TCB_set_sticky_state(o.c, o.e[3] & 1); }},
+    {"remove trackers", [](const operand_s &o) { GIT_TCB_remove_cb_list(o.c); }},
+    {"push rubber band", [](const operand_s &) { GIT_push_rub_context(); }},
+    {"pop rubber band", [](const operand_s &) { GIT_pop_rub_context(); }},
+    {"rubber-band type", [](const operand_s &o) {
+       GIT_set_rub_type(o.c, o.e[3] % 13, o.e[8] % 3, o.a, o.a);
+     }},
+    {"rubber-band rectangle", [](const operand_s &o) {
+       GIT_set_rub_rectangle(o.c, static_cast<GIT_3way>(o.e[3] % 3));
+     }},
+    {"rubber-band callback", [](const operand_s &o) {
+       GIT_register_rub_callback(o.c, o.e[3] & 1 ? rub_callback : nullptr, nullptr);
+     }},
+    {"future rubber band", [](const operand_s &o) {
+       o.e[3] & 1 ? GIT_begin_future_rub() : GIT_end_future_rub();
+     }},
+    {"post motion", [](const operand_s &o) { GIT_post_cursor_motion(o.c, o.e[3] & 1 ? o.a : nullptr); }},
+    {"override cursor", [](const operand_s &o) {
+       GIT_CSR_set_override_cursor(o.e[3] % LAST_OVERRIDE - 1);
+     }},
+    {"context pushed", [](const operand_s &o) { GIT_sel_stack_was_pushed(o.c); }},
+    {"context popped", [](const operand_s &) { GIT_sel_stack_was_popped(); }},
+    {"no context active", [](const operand_s &) { GIT_sel_stack_was_unset(); }},
+    {"client action refused", [](const operand_s &) { git::set_psc_actions_enabled(false); }},
+    {"event loop ended", [](const operand_s &) {
+       GIT_event_loop_exit();
+       g_after = after_t::loop_exit;
+     }},
+    {"window closed", [](const operand_s &o) {
+       g_killed = o.e[3] & 1;
+       GIT_kill_device(g_killed);
+       g_after = after_t::device_killed;
+     }},
+    {"window started", [](const operand_s &o) { GIT_init_device(o.e[3] & 1); }},
+    {"freeze", [](const operand_s &o) { GIT_do_freeze_timeout_with_value(o.e[3]); }},
+    {"timers killed", [](const operand_s &) { GIT_kill_timers(); }},
+};
+constexpr std::size_t OPERATION_COUNT = sizeof OPERATIONS / sizeof OPERATIONS[0];
+
 void operate(const std::uint8_t *e) {
-  KVUI_selection_s *c = e[2] & 1 ? g_client : nullptr;
   const double a[3] = {static_cast<double>(e[4] | (e[5] << 8)) - 1000,
                        static_cast<double>(e[6] | (e[7] << 8)) - 1000, 0};
-  switch (e[1] % 14) {
-  case 0: GIT_TCB_register_callback(c, tracker, &g_tracker_data[e[3] % TRACKERS]); break;
-  case 1: GIT_TCB_remove_callback(c, tracker, &g_tracker_data[e[3] % TRACKERS]); break;
-  case 2: GIT_TCB_set_state(c, e[3] & 1); break;
-  case 3: GIT_TCB_set_wait_factor(c, static_cast<std::int8_t>(e[3]) / 8.0); break;
-  case 4: GIT_TCB_set_sticky_state(c, e[3] & 1); break;
-  case 5: GIT_TCB_remove_cb_list(c); break;
-  case 6: GIT_push_rub_context(); break;
-  case 7: GIT_pop_rub_context(); break;
-  case 8: GIT_set_rub_type(c, e[3] % 13, e[8] % 3, a, a); break;
-  case 9: GIT_set_rub_rectangle(c, static_cast<GIT_3way>(e[3] % 3)); break;
-  case 10: GIT_register_rub_callback(c, e[3] & 1 ? rub_callback : nullptr, nullptr); break;
-  case 11: e[3] & 1 ? GIT_begin_future_rub() : GIT_end_future_rub(); break;
-  case 12: GIT_post_cursor_motion(c, e[3] & 1 ? a : nullptr); break;
-  default: GIT_CSR_set_override_cursor(e[3] % LAST_OVERRIDE - 1); break;
-  }
+  g_after = after_t::nothing;
+  OPERATIONS[e[1] % OPERATION_COUNT].run(operand_s{e, e[2] & 1 ? g_client : nullptr, a});
 }
 
 int answer(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *) { return 0; }
@@ -102,6 +159,20 @@ void check_machine() {
   }
   const void *tracking = git::tracking_timer();
   check(tracking == nullptr || HL_timeout_due(tracking) != UINT64_MAX);
+  const void *engine[git::ENGINE_TIMEOUTS];
+  git::ask_engine_timeouts(engine);
+  for (const void *handle : engine)
+    check(handle == nullptr || HL_timeout_due(handle) != UINT64_MAX);
+  const void *filter = git::filter_timer();
+  check(filter == nullptr || HL_timeout_due(filter) != UINT64_MAX);
+  // A loop's end lets client actions through again; a closed window keeps
+  // no cursor record.
+  if (g_after == after_t::loop_exit)
+    check(GIT_ask_psc_actions_enabled());
+  if (g_after == after_t::device_killed) {
+    HL_graphics_cursor_s shown{};
+    check(git::csr_record(g_killed) == nullptr && !HL_graphics_cursor(g_killed, &shown));
+  }
 }
 
 } // namespace

@@ -123,7 +123,7 @@ std::vector<std::string> touched() {
           "detailed filter layers",
           "graphics cursor choice",
           "cursor tips",
-          "graphics selection reports"};
+          "graphics list reports"};
 }
 
 } // namespace

@@ -86,7 +86,7 @@ void check_idle() {
 // boxes, the listing window and main window it hides and shows again, and
 // the graphics window's reports and the selection user interface the boxes consult.
 std::vector<std::string> touched() {
-  return {"file boxes", "listing window", "main window layout", "graphics selection reports",
+  return {"file boxes", "listing window", "main window layout", "graphics list reports", "graphics cursor choice",
           "selection ui"};
 }
 

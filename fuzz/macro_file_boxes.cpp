@@ -77,7 +77,7 @@ void directory_box() {
 // without a digest: the file boxes, and the graphics window's options and
 // reports and the selection user interface they consult.
 std::vector<std::string> touched() {
-  return {"file boxes", "listing window", "main window layout", "graphics selection reports",
+  return {"file boxes", "listing window", "main window layout", "graphics list reports", "graphics cursor choice",
           "selection ui"};
 }
 

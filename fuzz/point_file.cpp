@@ -23,7 +23,7 @@ namespace {
 // the reader's own choices, the boxes, and the graphics window's reports
 // and the selection user interface that a box's loop consults.
 std::vector<std::string> touched() {
-  return {"file boxes", "point files", "message boxes", "graphics selection reports", "selection ui"};
+  return {"file boxes", "point files", "message boxes", "graphics list reports", "graphics cursor choice", "selection ui"};
 }
 
 void check(bool holds) {

@@ -11,6 +11,10 @@
 //                                    cursor, and a drag moves it
 //   end-gesture-command              the window goes back to the selection
 //                                    it served before
+//   freeze                           motion in the graphics window is
+//                                    ignored for a while, as after the host
+//                                    changed the view under the cursor
+// The command also hears when the cursor has left the graphics window.
 #include <cstdio>
 #include <string>
 
@@ -19,6 +23,7 @@
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/model/model.h"
 #include <kvui/desc_steps.h>
+#include <kvui/git.h>
 #include <kvui/git_context.h>
 #include <kvui/git_vocabulary.h>
 #include <kvui/infer_pt.h>
@@ -101,6 +106,8 @@ int print_report(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
   return 0;
 }
 
+void cursor_left(KVUI_selection_s *) { say("the cursor left the graphics window"); }
+
 void start_listening(const options_s &options) {
   const bool double_clicks = options.double_clicks;
   // A new session has the window's selection of its own again.
@@ -117,6 +124,7 @@ void start_listening(const options_s &options) {
   GIT_debug_string(&s.context, "host gesture command");
   SEL_enable_all_std_types(&s.context.filter);
   GIT_register_gesture_cb(&s.context, print_report);
+  GIT_register_exit_gw_cb(&s.context, cursor_left);
   if (options.snap) {
     GIT_set_gesture_mask(&s.context, SNAP_GESTURES);
     GIT_set_default_infer_pt_options(&s.context, static_cast<std::uint32_t>(options.snap_options));
@@ -203,6 +211,15 @@ bool end_gesture_command(const std::string &arguments, HL_action_s *action, std:
   return true;
 }
 
+bool freeze_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (!arguments.empty()) {
+    *error = "freeze takes no arguments";
+    return false;
+  }
+  *action = HL_action_s{"freeze", GIT_do_freeze_timeout};
+  return true;
+}
+
 } // namespace
 
 KVUI_selection_s *host_gesture_context() { return s.listening ? &s.context : nullptr; }
@@ -210,4 +227,5 @@ KVUI_selection_s *host_gesture_context() { return s.listening ? &s.context : nul
 void host_register_gesture_commands() {
   HL_register_script_command("gesture-command", gesture_command);
   HL_register_script_command("end-gesture-command", end_gesture_command);
+  HL_register_script_command("freeze", freeze_command);
 }

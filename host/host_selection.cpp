@@ -15,6 +15,7 @@
 #include "headless/headless_graphics.h"
 #include "host_commands.h"
 #include "host_intent.h"
+#include "basesvc/session/sys.h"
 #include "datakeep/lm.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_xcb.h"
@@ -251,6 +252,11 @@ bool unblank_command(const std::string &arguments, HL_action_s *action, std::str
   return true;
 }
 
+void close_graphics_window() {
+  GIT_kill_device(GRAPHICS_WINDOW);
+  HL_close_graphics_window(GRAPHICS_WINDOW);
+}
+
 } // namespace
 
 void host_register_selection_commands(const char *script) {
@@ -277,11 +283,13 @@ void host_start_selection() {
   HL_open_graphics_window(0);
   // The window shows 1000 by 800 pixels, as the model's views are laid out.
   DSS_DVC_define_device(0, 0, 0, GRAPHICS_WIDTH, GRAPHICS_HEIGHT);
-  GIT_init_device(0);
+  // The engine starts the window (the first one sizes the selection ball
+  // from the pick radius of the preferences), hears of every event loop
+  // that ends and lets go of the window when it closes with the session.
+  GIT_init_device(GRAPHICS_WINDOW);
+  HL_set_loop_exit_observer(GIT_event_loop_exit);
+  SYS_register_termination_fn(close_graphics_window);
   ds9_init_window_options(0);
-  // The first graphics window sizes the selection ball from the pick
-  // radius of the preferences.
-  GIT_compute_pick_radii();
   // The selection toolbar shows its mode buttons, general objects pressed.
   std::array<int, MODE_BUTTONS.size()> ids{};
   for (std::size_t i = 0; i < MODE_BUTTONS.size(); ++i)

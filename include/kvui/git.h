@@ -15,6 +15,10 @@
 KVUI_EXPORT int GS_build_popup(SEL_list_s *list, void **popup, int mode, int flags);
 // Forgets what the object popup tracked of the selection.
 KVUI_EXPORT void GS_cleanup();
+// The objects the persistent selection gained or lost, for the popup's
+// tracking of what they have in common; 0.
+KVUI_EXPORT int GS_process_selection(int count, const SEL_selected_object_s *objects);
+KVUI_EXPORT int GS_process_deselection(int count, const SEL_selected_object_s *objects);
 
 // Operations offered on the object popup: a main-menubar button registered
 // for object classes (the model's entity types).
@@ -109,10 +113,36 @@ KVUI_EXPORT void GIT_CSR_refresh_cursor_tip();
 // Moves the pointer to a device position of a window that has a cursor
 // record; no event follows. False when nothing moved.
 KVUI_EXPORT bool GIT_CSR__warp_cursor(int window, const int position[2]);
-// Start and end of a graphics window for the interaction engine: its
-// cursor record is started with the windowing layer and stopped again.
+// The host tells the engine of the life of its graphics windows and event
+// loops. A window is started once before its events come: its cursor
+// record and its overlay (the first window also sizes the pick radii); a
+// window started already keeps its record. A window that closes lets go
+// of both.
 KVUI_EXPORT void GIT_init_device(int window);
 KVUI_EXPORT void GIT_kill_device(int window);
+// An event loop ended: the engine lets go of the loop's feedback and
+// time-outs, processes client actions again and, unless a macro plays
+// back, has the crosshairs come back shortly.
+KVUI_EXPORT void GIT_event_loop_exit();
+// Motion events are ignored for 200 ms and then for 15 more of them (the
+// host changed the view under the cursor); with a value, for that many
+// milliseconds. Nothing is armed while a macro plays back.
+KVUI_EXPORT void GIT_do_freeze_timeout();
+KVUI_EXPORT void GIT_do_freeze_timeout_with_value(int milliseconds);
+// Removes the engine's own time-outs: preselection, confirmation, motion,
+// posted motion and overlay render.
+KVUI_EXPORT void GIT_kill_timers();
+// Ends mouse view dynamics as an MB2 release does.
+KVUI_EXPORT void GIT_kill_mb2_dynamics();
+// A client that takes over a graphics window: with the custom type a new,
+// zero-filled context the caller initialises (GIT_init_context) and the
+// window's selection then works on; with the default type the window's
+// usual selection (null). Null too when the window refused it.
+inline constexpr int GIT_DEVICE_DEFAULT_SELECTION = 0;
+inline constexpr int GIT_DEVICE_CUSTOM_SELECTION = 1;
+KVUI_EXPORT KVUI_selection_s *GIT_create_client_on_device(int window, int client_type);
+KVUI_EXPORT KVUI_selection_s *GIT_ask_client_on_device(int window);
+KVUI_EXPORT int GIT_ask_type_on_device(int window);
 KVUI_EXPORT int GIT_is_hdl_selble(const KVUI_selection_s *context, tag_t handle);
 // Selection on behalf of a persistent-selection client: 0 select, 1
 // deselect, 2 inherit, processed as a gesture in the current graphics

@@ -57,7 +57,10 @@ KVUI_EXPORT void SEL_pop_mode_button_ids();
 // Tell the selection toolbar that global selection started or ended, and
 // copy its filter choices into the selection context.
 KVUI_EXPORT void SEL_inform_toolbar_on_gs_state(int a, int b, int c);
-KVUI_EXPORT void SEL_update_toolbar_filters(int flag);
+// Refreshes the selection toolbar's filter controls from the current (0)
+// or the persistent (1) context: 0 when the toolbar is busy or the context
+// has no toolbar filter, -1 when not applicable, else the refresh's result.
+KVUI_EXPORT int SEL_update_toolbar_filters(int flag);
 // Has the toolbar hand the current mode's filter procedure to the global
 // filter (SEL_set_global_filter_proc).
 KVUI_EXPORT void SEL_install_current_mode_filter();

@@ -59,10 +59,6 @@ struct GIT_report_counts_s {
   int added_persistent;
   int removed_persistent;
   int freed_lists;
-  int filters;
-  int pushed;
-  int popped;
-  int unset;
   int deselect_alls;
 };
 GIT_report_counts_s GIT__ask_report_counts();
@@ -87,6 +83,8 @@ PSCM_notice_counts_s PSCM__ask_notice_counts();
 // ---- Selection user interface ----
 // How often the toolbar was brought up to date.
 int SEL__ask_toolbar_update_count();
+// How often the toolbar's filter controls were brought up to date.
+int SEL__ask_toolbar_filter_update_count();
 
 // ---- Selection context stacks ----
 // Whether the stacks have been started.

@@ -242,4 +242,9 @@ int GS_build_popup(SEL_list_s *list, void **popup, int, int location) {
   return 0;
 }
 
+// Each build looks at the list it is given: the objects the persistent
+// selection gains or loses need no tracking.
+int GS_process_selection(int, const SEL_selected_object_s *) { return 0; }
+int GS_process_deselection(int, const SEL_selected_object_s *) { return 0; }
+
 void GS_cleanup() {}

@@ -10,6 +10,7 @@
 #include "kvui/base/session_state.h"
 #include <kvui/sel_dfil.h>
 #include <kvui/sel_ui.h>
+#include "kvui/base/test_hooks.h"
 
 namespace {
 
@@ -77,12 +78,20 @@ void SEL_pop_mode_button_ids() {
 }
 
 void SEL_inform_toolbar_on_gs_state(int, int, int) { ++s.toolbar_informs; }
-// The toolbar's filter is the current mode's: the global context takes it.
-void SEL_update_toolbar_filters(int) {
+// The toolbar's filter is the current mode's: the global context takes
+// it. No toolbar shows the current context's filter: there is nothing to
+// refresh for it.
+int SEL_update_toolbar_filters(int persistent) {
   ++s.filter_updates;
-  if (KVUI_selection_s *global = SEL_ask_persistent_context())
-    SEL_setup_mode(global, SEL_ask_current_mode_ix());
+  if (persistent == 0)
+    return SEL_ask_current_selection_context() != nullptr ? 1 : 0;
+  KVUI_selection_s *global = SEL_ask_persistent_context();
+  if (global == nullptr)
+    return 0;
+  SEL_setup_mode(global, SEL_ask_current_mode_ix());
+  return 1;
 }
+int SEL__ask_toolbar_filter_update_count() { return s.filter_updates; }
 void SEL_register_standard_mode_procs(int mode, SEL_mode_type_list_fn_t type_list,
                                       SEL_mode_button_fn_t button, SEL_filter_fn_t filter) {
   if (mode < 0 || mode >= STANDARD_MODES)

@@ -20,6 +20,11 @@ void set_reentry();
 void forget_motion_position();
 // Motion events are no longer held back by a freeze.
 void end_freeze();
+// A motion event the freeze drops: true while the freeze time-out is
+// pending, or while the freeze count lasts (each such event spends one).
+bool freeze_drops_motion();
+// A press or key ends the freeze count (not a pending freeze time-out).
+void reset_freeze_count();
 
 // The action processing of one context (false: the gesture ended the
 // selection or failed; `redirect` tells whether the event may go on).
@@ -31,6 +36,34 @@ bool process_mb2_action(GIT__ACTION *action);
 void kill_timers();
 void kill_cod_timer();
 bool cod_timer_pending();
+// The guard after a middle-button drag release while a confirmation is up
+// (150 ms: the next MB1 release does not answer it), removed by a press or
+// a motion without buttons.
+void arm_qp_guard();
+void kill_qp_guard();
+bool qp_guard_pending();
+// The guard after a selection (1000 ms: no preselection text meanwhile).
+void arm_selection_guard();
+bool selection_guard_pending();
+// The overlay is rendered 300 ms after a posted motion was delivered.
+void arm_render_timer();
+void kill_render_timer();
+// The pointer-left time-out (300 ms after the last motion): unless a drag
+// goes on or the cursor is back inside, the window lets go of the
+// cursor's feedback and its context hears that the cursor left.
+void arm_pointer_left_timer();
+void kill_pointer_left_timer();
+// The confirmation time-out, armed by the confirmation timer's start: when
+// it fires the state machine enters its confirmation zone.
+void arm_conf_timer(unsigned ms);
+// Whether each of the engine's time-outs is pending, and their handles
+// (null when not pending), for checks that none outlives what armed it.
+bool freeze_timer_pending();
+bool pointer_left_timer_pending();
+bool render_timer_pending();
+bool conf_timer_pending();
+inline constexpr int ENGINE_TIMEOUTS = 6;
+void ask_engine_timeouts(const void *handles[ENGINE_TIMEOUTS]);
 
 // The windowing layer's answers about the window under the cursor
 // ("GIT_CSR" table): double-click delay, queued events, whether the cursor
@@ -51,6 +84,8 @@ void set_cursor_window(int window);
 
 // The event handler's module items read by the other steps.
 bool crosshair_timer_pending();
+void arm_crosshair_timer(unsigned ms);
+void kill_crosshair_timer();
 // The idle time-out (50 ms after the last motion) is pending: the cursor
 // shows no tip until it fired.
 bool idle_timer_pending();
@@ -100,9 +135,21 @@ void kill_conf_timer();
 
 // Persistent-selection clients' actions are processed (the switch).
 void set_psc_actions_enabled(bool on);
+// The filter time-out (the selection toolbar follows a changed type
+// filter 100 ms later).
+void kill_filter_timer();
+bool filter_timer_pending();
+const void *filter_timer();
+// A deselect-all report of the selection model, counted with the others.
+void count_deselect_all();
 
 // The running user gesture's loop end: the event loop's status word and
 // return value.
 void end_running_loop();
 
 } // namespace git
+
+// Mouse view dynamics ends (MB2 released), and is ended and forgotten
+// (event-loop exit).
+void GIT_MDYN__process_end_drag();
+void GIT_MDYN__kill();

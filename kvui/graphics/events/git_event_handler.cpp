@@ -37,9 +37,6 @@ struct state_s {
   bool reentry = false;
   EVT_registered_timeout_s *idle_timer = nullptr;
   EVT_registered_timeout_s *crosshair_timer = nullptr;
-  EVT_registered_timeout_s *qp_press_guard = nullptr;
-  EVT_registered_timeout_s *freeze_timer = nullptr;
-  int freeze_count = 0;
   GIT__ACTION mb2_action{};
   void *popup_client_data = nullptr;
 };
@@ -226,7 +223,7 @@ void mb1_to_confirmation(const GIT_physical_gesture_s *g) {
       to_quick_pick(g, UI_QP_EVENT_MB1_DOWN, shift_held(g));
     return;
   }
-  if (GIT_STATE_ask_drag_button(true) != 0 || s.qp_press_guard != nullptr)
+  if (GIT_STATE_ask_drag_button(true) != 0 || git::qp_guard_pending())
     return;
   if (GIT_ask_use_quick_pick()) {
     to_quick_pick(g, UI_QP_EVENT_MB1_UP, shift_held(g));
@@ -241,12 +238,10 @@ void mb1_to_confirmation(const GIT_physical_gesture_s *g) {
 namespace git {
 
 void set_reentry() { s.reentry = true; }
-void end_freeze() {
-  remove(s.freeze_timer);
-  s.freeze_count = 0;
-}
 void forget_motion_position() { s.prev_x = s.prev_y = NO_POSITION; }
 bool crosshair_timer_pending() { return s.crosshair_timer != nullptr; }
+void arm_crosshair_timer(unsigned ms) { arm(s.crosshair_timer, xhr_timeout, nullptr, ms); }
+void kill_crosshair_timer() { remove(s.crosshair_timer); }
 bool idle_timer_pending() { return s.idle_timer != nullptr; }
 void *popup_client_data() { return s.popup_client_data; }
 
@@ -280,15 +275,12 @@ bool GIT_event_handler(GIT_physical_gesture_s *g, void *client_data) {
     if ((g->modifiers & GIT_MOD_ALT) == 0)
       GIT_set_menubar_activation(true);
     git::kill_post_motion_timer();
-    if (s.freeze_timer != nullptr)
+    git::kill_render_timer();
+    if (git::freeze_drops_motion())
       return true;
-    if (s.freeze_count > 0) {
-      --s.freeze_count;
-      return true;
-    }
   }
   if (g->evt_type == MB_DOWN || g->evt_type == ACCEL_KEY) {
-    s.freeze_count = 0;
+    git::reset_freeze_count();
     // A press or a key ends the display of completed polygons.
     GIT__erase_polygon_feedback();
   }
@@ -317,9 +309,9 @@ bool GIT_event_handler(GIT_physical_gesture_s *g, void *client_data) {
   s.reentry = false;
   git::kill_timers();
   if (g->evt_type == MB_DOWN)
-    remove(s.qp_press_guard);
+    git::kill_qp_guard();
   if (g->evt_type == MOTION && g->button_mask == 0) {
-    remove(s.qp_press_guard);
+    git::kill_qp_guard();
     if (GIT_MDYN_ask_dragging()) {
       end_dynamics_drag();
       result = false;

@@ -10,3 +10,7 @@ bool process_mb2_gesture(KVUI_selection_s *, int, int, int, int, const double *)
 void process_wheel_event(KVUI_selection_s *, int, const double *) {}
 
 } // namespace git
+
+// No view dynamics ever runs: there is none to end or forget.
+void GIT_MDYN__process_end_drag() {}
+void GIT_MDYN__kill() {}

@@ -13,17 +13,14 @@
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dss_xcb.h"
-#include "winlayer/ogp.h"
 
 namespace {
 
 constexpr const char *TOKEN = "GIT motion";
 constexpr unsigned POST_DELAY_MS = 200;
-constexpr unsigned RENDER_DELAY_MS = 300;
 
 struct state_s {
   EVT_registered_timeout_s *post_timer = nullptr;
-  EVT_registered_timeout_s *render_timer = nullptr;
   KVUI_selection_s *context = nullptr;
   bool point_given = false;
 };
@@ -36,12 +33,6 @@ void remove(EVT_registered_timeout_s *&handle) {
   if (handle != nullptr)
     EVT_remove_timeout(handle);
   handle = nullptr;
-}
-
-unsigned render_ogp_timeout(void *) {
-  s.render_timer = nullptr;
-  OGP_render_prims();
-  return 0;
 }
 
 // A device coordinate cut toward zero; false when it is not a number or
@@ -86,8 +77,8 @@ unsigned post_motion_timeout(void *) {
         g.evt_type = MOTION;
         git::trace(TOKEN, "### Calling GIT_event_handler() ###");
         GIT_event_handler(&g, nullptr);
-        remove(s.render_timer);
-        s.render_timer = EVT_add_timeout(render_ogp_timeout, nullptr, RENDER_DELAY_MS);
+        git::arm_render_timer();
+        git::kill_pointer_left_timer();
       }
     }
   }
@@ -99,10 +90,7 @@ unsigned post_motion_timeout(void *) {
 
 namespace git {
 
-void kill_post_motion_timer() {
-  remove(s.post_timer);
-  remove(s.render_timer);
-}
+void kill_post_motion_timer() { remove(s.post_timer); }
 
 } // namespace git
 

@@ -9,6 +9,7 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
 #include <kvui/sel_hilite.h>
+#include <kvui/sel_intent.h>
 #include <kvui/sel_prefs.h>
 
 #include "kvui/base/guards.h"
@@ -81,7 +82,9 @@ bool reselect_possible(const KVUI_selection_s *c) {
          SEL_ask_num_objects_in_list(&c->selected_list) > 0;
 }
 
-bool chaining(int cls) { return cls == GIT_ask_chain_gmod(); }
+// The chain modifier, or chaining made the default for picks on the
+// selection toolbar.
+bool chaining(int cls) { return cls == GIT_ask_chain_gmod() || SEL_ask_toolbar_chaining(); }
 
 bool confirming(const KVUI_selection_s *c) {
   return SEL_ask_confirmation(c) && SEL_ask_confirmation_pref() != 0 && !SEL_ask_preselection_mode();
@@ -314,6 +317,7 @@ bool motion_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) 
         if (wants_confirmation(c, gesture, true) && git::has_viable_conf_list(c) &&
             (SEL_ask_confirmation_pref() != 0 || action == GIT_A_cod_timeout))
           git::start_conf_timer(c);
+        git::arm_pointer_left_timer();
         return true;
       }
     }
@@ -323,6 +327,7 @@ bool motion_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) 
     } else if (!delayed) {
       KVUI_replace_cached_status_message();
     }
+    git::arm_pointer_left_timer();
     return true;
   }
   if (a.action == GIT_A_begin_drag) {

@@ -56,7 +56,6 @@ constexpr const char *PREVIEW_FAILED = "\nERROR_REC: conf_callback() - while in 
 struct client_s;
 
 struct state_s {
-  EVT_registered_timeout_s *conf_timer = nullptr;
   client_s *confirming = nullptr; // the confirmation on screen
 };
 state_s s;
@@ -95,13 +94,6 @@ int threshold(const KVUI_selection_s *c) {
   if (c->user_gesture == GIT_U_PRE_DESEL)
     return 1;
   return c->num_to_select > 0 ? c->num_to_select : 1;
-}
-
-unsigned conf_timeout(void *) {
-  s.conf_timer = nullptr;
-  GIT_STATE_begin_conf_zone();
-  GIT_CSR_update_cursor(true);
-  return 0;
 }
 
 // An object deleted while a confirmation is up is no longer offered: its
@@ -337,14 +329,7 @@ void start_conf_timer(KVUI_selection_s *c) {
   const unsigned ms = delay == 0 ? NO_DELAY_CONF_MS
                                  : static_cast<unsigned>((delay - 1) * CONF_DELAY_STEP +
                                                          SHORTEST_CONF_MS);
-  kill_conf_timer();
-  s.conf_timer = EVT_add_timeout(conf_timeout, c, ms);
-}
-
-void kill_conf_timer() {
-  if (s.conf_timer != nullptr)
-    EVT_remove_timeout(s.conf_timer);
-  s.conf_timer = nullptr;
+  arm_conf_timer(ms);
 }
 
 bool do_on_site_confirmation(KVUI_selection_s *c, SEL_list_s *list, bool run_processing,

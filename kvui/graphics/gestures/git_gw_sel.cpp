@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr unsigned POST_SELECTION_MS = 1000;
 constexpr int PRESEL_STATUS_DELAY_MS = 50;
 constexpr std::uint32_t SNAP_DRAG_OPTION = 0x40;
 constexpr std::uint32_t PRESEL_SELECT_MASK = 0xbc;
@@ -66,16 +65,12 @@ constexpr int NO_MARKER = 0;
 constexpr int SNAP_MARKER_SIZE = 3;
 
 struct state_s {
-  std::vector<INFER_PT_data_s *> snaps; // accepted snap points, in order
   bool snapping = false;
-  EVT_registered_timeout_s *post_selection = nullptr;
 };
 state_s s;
-const kvui::session_registration reg{"candidate work", [] {
-  for (INFER_PT_data_s *p : s.snaps)
-    INFER_PT_free_data(p);
-  s = state_s{};
-}};
+const kvui::session_registration reg{"candidate work", [] { s = state_s{}; },
+                                     kvui::reset_phase::normal,
+                                     [] { return kvui::record_digest(s); }};
 
 bool has(const KVUI_selection_s *c, std::uint32_t bits) { return (c->type & bits) != 0; }
 
@@ -156,16 +151,7 @@ bool object_has(KVUI_selection_s *c, const INFER_PT_data_s *p, std::uint32_t fla
 }
 
 template <typename Drop> void remove_snaps(KVUI_selection_s *c, Drop drop) {
-  std::vector<INFER_PT_data_s *> kept;
-  for (INFER_PT_data_s *p : s.snaps) {
-    if (drop(p))
-      INFER_PT_free_data(p);
-    else
-      kept.push_back(p);
-  }
-  s.snaps = std::move(kept);
-  c->snap_cand_count = static_cast<int>(s.snaps.size());
-  c->snap_data_ptr = s.snaps.empty() ? nullptr : s.snaps.front();
+  git::drop_snaps(c, drop);
 }
 
 // Snap records for each snap candidate, rectified and offered to the client.
@@ -213,10 +199,7 @@ void collect_snaps(KVUI_selection_s *c, std::int32_t methods, std::int32_t optio
         INFER_PT_data_s *rest = point->next;
         point->next = nullptr;
         if (c->snap_candidate_cb == nullptr || c->snap_candidate_cb(c, point)) {
-          s.snaps.push_back(point);
-          ++c->snap_cand_count;
-          if (c->snap_data_ptr == nullptr)
-            c->snap_data_ptr = point;
+          git::keep_snap(c, point);
         } else {
           INFER_PT_free_data(point);
         }
@@ -225,13 +208,14 @@ void collect_snaps(KVUI_selection_s *c, std::int32_t methods, std::int32_t optio
     }
     o = next;
   }
-  if (s.snaps.empty())
+  const int kept = git::snap_count();
+  if (kept == 0)
     return;
-  const bool drag_first = (s.snaps.front()->options & SNAP_DRAG_OPTION) != 0;
+  const bool drag_first = (git::snap_point(0)->options & SNAP_DRAG_OPTION) != 0;
   bool any_exact = false;
-  for (const INFER_PT_data_s *p : s.snaps)
-    any_exact = any_exact || exact(p);
-  if (drag_first || (s.snaps.size() > 1 && any_exact))
+  for (int i = 0; i < kept; ++i)
+    any_exact = any_exact || exact(git::snap_point(i));
+  if (drag_first || (kept > 1 && any_exact))
     remove_snaps(c, [](const INFER_PT_data_s *p) { return !exact(p); });
 }
 
@@ -271,7 +255,7 @@ double depth_in_view(int view, const double model[3]) {
 // user points at.
 void cut_snaps_behind(KVUI_selection_s *c, const SEL_selected_object_s *hit) {
   const int view = hit->view;
-  if (s.snaps.empty() ||
+  if (git::snap_count() == 0 ||
       VIEW_ask_rendering_style(DISPLAY_ask_tag_of_vseq(view)) == SHADED_STYLE_WITHOUT_DEPTH)
     return;
   const double scale = DSS_VIEW_ask_scale(DISPLAY_ask_tag_of_vseq(view));
@@ -449,34 +433,9 @@ bool search(KVUI_selection_s *c, int cls, bool *report) {
   return true;
 }
 
-unsigned post_selection_timeout(void *) {
-  s.post_selection = nullptr;
-  return 0;
-}
-
-void arm_post_selection() {
-  if (s.post_selection != nullptr)
-    EVT_remove_timeout(s.post_selection);
-  s.post_selection = EVT_add_timeout(post_selection_timeout, nullptr, POST_SELECTION_MS);
-}
-
 } // namespace
 
 namespace git {
-
-void clear_snap_data(KVUI_selection_s *c) {
-  for (INFER_PT_data_s *p : s.snaps)
-    INFER_PT_free_data(p);
-  s.snaps.clear();
-  if (c != nullptr) {
-    c->snap_cand_count = 0;
-    c->snap_data_ptr = nullptr;
-  }
-}
-
-INFER_PT_data_s *snap_point(int index) {
-  return index >= 0 && index < static_cast<int>(s.snaps.size()) ? s.snaps[index] : nullptr;
-}
 
 bool snapping() { return s.snapping; }
 
@@ -640,7 +599,7 @@ int process_selection(KVUI_selection_s *c) {
   if (still && (g == KVUI_SELECT_SINGLE || g == KVUI_RESELECT_SINGLE ||
                 g == KVUI_DESELECT_SINGLE || g == KVUI_SELECT_RECTANGLE ||
                 g == KVUI_DESELECT_RECTANGLE || g == KVUI_SNAP_POSITION))
-    arm_post_selection();
+    git::arm_selection_guard();
   output_presel_status_info(c);
   if (!presel_or_drag_kind(g))
     SEL_free_candidate_list(c);
@@ -654,7 +613,7 @@ void output_presel_status_info(KVUI_selection_s *c) {
   if (!own_object)
     SEL_initialize_selected_object(&object, c->snap_data_ptr->object1.eid, 0, 0);
   const int g = c->g;
-  if (s.post_selection != nullptr || (g == KVUI_PRE_DESEL && object.eid == NULL_TAG))
+  if (git::selection_guard_pending() || (g == KVUI_PRE_DESEL && object.eid == NULL_TAG))
     return;
   const bool shown_kind = g == KVUI_PRE_SELECT || g == KVUI_PRE_RESEL || g == KVUI_DRAG_PRESEL ||
                           g == KVUI_DRAG_PRE_RESEL || g == KVUI_PRE_DESEL ||

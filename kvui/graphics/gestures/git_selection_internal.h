@@ -1,6 +1,7 @@
 // The pick engine and the confirmation of ambiguous picks, as the gesture
 // road calls them.
 #pragma once
+#include <functional>
 #include <cstdint>
 
 #include <kvui/sel.h>
@@ -84,9 +85,29 @@ int process_selection(KVUI_selection_s *context);
 void output_presel_status_info(KVUI_selection_s *context);
 // Snap points plus candidates under the cursor, -1 when the work failed.
 int candidate_count(KVUI_selection_s *context);
-// The accepted snap points: freed, the context's count and pointer cleared.
+// The store of accepted snap points, in order, kept for the confirmation
+// of the current pick: freed with the context's count and pointer cleared;
+// the point at an index (null past the end) and the count.
 void clear_snap_data(KVUI_selection_s *context);
 INFER_PT_data_s *snap_point(int index);
+int snap_count();
+// The store takes a point; the context's count follows and its pointer
+// names the first point.
+void keep_snap(KVUI_selection_s *context, INFER_PT_data_s *point);
+// Frees the points `drop` names; the context's count and pointer follow.
+void drop_snaps(KVUI_selection_s *context, const std::function<bool(const INFER_PT_data_s *)> &drop);
+// For the pop-up: the count and a new array of copies of the stored points
+// (the caller frees each with INFER_PT_free_data and the array with
+// SM_free); 0 and null without a context or points.
+int copy_snap_candidates(const KVUI_selection_s *context, INFER_PT_data_s ***copies);
+// For a quick pick from a pop-up entry: the store holds copies of the
+// given points instead of its own (the given ones may be its own).
+void replace_snap_candidates(INFER_PT_data_s *const *points, int count);
+// Frees every stored point; the contexts' counts are their owners' to clear.
+void free_snap_candidates();
+// A drag begins: the drag-path search runs in the active view of the view
+// under the context's point, else in the work view.
+void set_drag_path_view(const KVUI_selection_s *context);
 bool snapping();
 // The snap point's marker under the cursor, in the preselection colour.
 void draw_snap_marker(const INFER_PT_data_s *point);

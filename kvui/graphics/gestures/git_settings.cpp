@@ -5,7 +5,11 @@
 
 #include "kvui/base/reports.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
+#include "kvui/graphics/gestures/git_selection_internal.h"
+#include "modeldoc/model/model.h"
+#include "rendersvc/dss.h"
 #include <kvui/git.h>
+#include <kvui/uipos.h>
 
 namespace {
 
@@ -184,6 +188,17 @@ void GIT_set_drag_path_view(KVUI_selection_s *c, int view) {
   if (c != nullptr)
     git::module().drag_path_view = view;
 }
+
+namespace git {
+
+void set_drag_path_view(const KVUI_selection_s *c) {
+  const double position[2] = {c->point[0], c->point[1]};
+  const std::uint32_t view = UIPOS_ask_view_of_sel_point(position, UIPOS_SMALLEST_VIEW);
+  const int active = view != 0 ? DSS_VIEW_ask_active_vseq_of_tag(view) : 0;
+  module().drag_path_view = active != 0 ? active : DSS_VIEW_ask_work_view();
+}
+
+} // namespace git
 void GIT_set_drag_presel_delay(KVUI_selection_s *c, bool on) {
   if (c != nullptr)
     c->drag_presel_delay = on;

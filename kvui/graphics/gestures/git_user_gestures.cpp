@@ -115,12 +115,14 @@ int dispatch(KVUI_selection_s *c, int user_gesture) {
     if (c->action == GIT_A_motion)
       return KVUI_PRE_POSITION;
     if (c->action == GIT_A_begin_drag) {
+      git::set_drag_path_view(c);
       c->drag_obj.eid = NULL_TAG;
       git::set_dm_drag(has(c, GIT_GCB_DETACHED_DRAG | GIT_GCB_DRAG_PATH));
       return KVUI_BEGIN_DRAG;
     }
     return KVUI_DRAG_POSITION;
   case GIT_U_PRE_SEL_BD:
+    git::set_drag_path_view(c);
     c->drag_obj.eid = NULL_TAG;
     git::set_dm_drag(true);
     return KVUI_PRE_SELECT;
@@ -571,8 +573,13 @@ bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view, i
       c->g = g;
       answer = process_gesture(c);
     }
-    if (g == KVUI_END_DRAG)
+    if (g == KVUI_END_DRAG) {
       git::set_dm_drag(false);
+      if ((button_code & GIT_CODE_FIELD) == GIT_MB2) {
+        GIT_MDYN__process_end_drag();
+        git::arm_qp_guard();
+      }
+    }
   }
   if (answer == 0)
     return true;

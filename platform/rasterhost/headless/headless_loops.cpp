@@ -4,6 +4,7 @@
 // nothing queued raises the system's error instead of hanging.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct Loops {
   bool woken = false;
   bool quit_requested = false;
   bool quit_ends_session = true;
+  std::function<void()> exit_observer;
 };
 Loops loops;
 
@@ -197,6 +199,13 @@ void end_session_if_quit() {
     SYS_quit(HL_QUIT_EXIT_STATUS);
 }
 
+// The client hears of every loop that ended, after the selection stacks
+// followed it.
+void tell_loop_ended() {
+  if (loops.exit_observer)
+    loops.exit_observer();
+}
+
 void run_loop(EVT_event_context_t context, void *descriptors, void *selection, int *response,
               EVT_loop_attributes_s *attributes) {
   const std::uint64_t id = loops.next_id++;
@@ -212,9 +221,11 @@ void run_loop(EVT_event_context_t context, void *descriptors, void *selection, i
     run_passes(id);
   } catch (...) {
     call_unset_active_selection(selection, context, 2);
+    tell_loop_ended();
     throw;
   }
   call_unset_active_selection(selection, context, 0);
+  tell_loop_ended();
 }
 
 void slot_enter(EVT_event_context_t context, void *descriptors, void *selection, int *response,
@@ -302,4 +313,7 @@ bool HL_prior_cbs_enabled() { return hl::loops.prior_on; }
 bool HL_within_cbs_enabled() { return hl::loops.within_on; }
 bool HL_quit_requested() { return hl::loops.quit_requested; }
 void HL_set_quit_ends_session(bool on) { hl::loops.quit_ends_session = on; }
+void HL_set_loop_exit_observer(std::function<void()> observer) {
+  hl::loops.exit_observer = std::move(observer);
+}
 int HL_task_environment_depth() { return hl::loops.task_environments; }

@@ -134,6 +134,9 @@ TEST_F(GitCursorTest, TheContextUnderTheCursorChoosesTheShapeTheLayerShows) {
   };
   for (const auto &row : rows) {
     SCOPED_TRACE(row.name);
+    // The pick size shows its own cursor first (the window's start sized
+    // the pick radii); that update settles before the row's.
+    GIT_set_pick_size(row.pick_size);
     settle();
     GIT_STATE_init();
     if (row.state == CONF_ZONE)
@@ -143,7 +146,6 @@ TEST_F(GitCursorTest, TheContextUnderTheCursorChoosesTheShapeTheLayerShows) {
     if (row.state == BOGUS_PICK)
       GIT_STATE_set_bogus_pick();
     GIT_set_dm_drag(row.object_drag);
-    GIT_set_pick_size(row.pick_size);
     own_.type = row.mask;
     own_.presel_csr_hint = row.hint;
     own_.cursor_cdec = row.cdec;

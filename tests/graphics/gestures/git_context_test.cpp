@@ -124,12 +124,9 @@ TEST_F(GitContextTest, TheModuleStartSetsClassesReasonAndSwitches) {
 TEST_F(GitContextTest, PickRadiiComeFromTheScreensPitch) {
   HL_set_screen_dimensions(1600, 1200);
   HL_set_screen_physical_size(16, 12);
-  GIT_set_pick_size(2);
-  const double before = ball_inches();
-  EXPECT_EQ(GIT_ask_pick_radius(2), 0) << "not computed yet";
+  EXPECT_GT(GIT_ask_pick_radius(2), 0) << "the fixture's window, the first, sized them";
   GIT_set_pick_size(3);
   EXPECT_EQ(GIT_ask_pick_size(), 3);
-  EXPECT_DOUBLE_EQ(ball_inches(), before) << "the ball waits for the radii";
 
   GIT_set_pick_size(2);
   GIT_compute_pick_radii();

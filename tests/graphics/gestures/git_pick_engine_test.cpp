@@ -308,7 +308,10 @@ TEST_F(GitPickEngineTest, ADragPathSampleTellsTheClientWhichObjectsItCrossed) {
   });
   GIT_set_gesture_mask(&own_, GIT_GCB_SINGLE_SELECTION | GIT_GCB_DRAG_PATH);
   // Down across line 10, then along empty space; then across it again with
-  // drag-path selection switched off.
+  // drag-path selection switched off. The samples find exact crossings
+  // only: no selection ball reaches round them (the window's start gave
+  // one of the pick size's radius).
+  SEL_set_ball(0, 0);
   const double before[3] = {200, 80, 0}, after[3] = {200, 130, 0}, away[3] = {700, 650, 0};
   const auto sample = [this](const double *from, const double *to) {
     GIT_process_user_gesture(&own_, WINDOW, 0, GIT_A_drag, GIT_MB1, GIT_U_DRAG_PATH, from, to);

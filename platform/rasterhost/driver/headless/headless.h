@@ -53,6 +53,9 @@ void HL_queue_quit();
 inline constexpr int HL_QUIT_EXIT_STATUS = 0;
 // Tests of the loops themselves keep the process after a quit.
 void HL_set_quit_ends_session(bool on);
+// Called after every event loop has ended (its selection stacks followed
+// it), as a toolkit tells its client; null: nothing is called.
+void HL_set_loop_exit_observer(std::function<void()> observer);
 // Whether the user has quit since the last HL_reset.
 bool HL_quit_requested();
 // Prints a line, as a note in the user's session transcript.
