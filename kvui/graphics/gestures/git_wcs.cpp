@@ -179,8 +179,12 @@ bool drag_filter_accepts(KVUI_selection_s *c, tag_t handle, int type, int subtyp
     return false;
   SEL_selected_object_s record{};
   SEL_initialize_selected_object(&record, handle, type, subtype);
+  // An accepted handle's hint chooses the cursor shown over it.
   GIT_presel_csr_hint_t hint = 0;
-  return c->drag_filter_cb(&record, c, c->drag_filter_data, &hint);
+  if (!c->drag_filter_cb(&record, c, c->drag_filter_data, &hint))
+    return false;
+  c->presel_csr_hint = hint;
+  return true;
 }
 
 int selectable_or_draggable(KVUI_selection_s *c, tag_t handle, int type, int subtype) {

@@ -60,6 +60,13 @@ protected:
                                wcs_set_selectable);
   }
 
+  // The pick size, then the normal ball the reach is measured against (a
+  // started window's pick size sets the ball from its pick radii).
+  void set_pick_size(int size) {
+    GIT_set_pick_size(size);
+    SEL_set_ball(SEL_BALL_INCHES, WCS_BALL_INCHES);
+  }
+
   int where_at(double dx) {
     const double at[3] = {ORIGIN[0] + dx, ORIGIN[1], 0};
     int where = -1;
@@ -81,14 +88,14 @@ TEST_F(GitWcsTest, TheOriginReachesFurtherForSmallerPickSizes) {
   for (const case_s &k : cases) {
     SCOPED_TRACE("pick size " + std::to_string(k.pick_size) + ", " + std::to_string(k.dx) +
                  " pixels from the origin");
-    GIT_set_pick_size(k.pick_size);
+    set_pick_size(k.pick_size);
     EXPECT_EQ(where_at(k.dx), k.where);
   }
 }
 
 TEST_F(GitWcsTest, TheTestLeavesBallFilterAndSelectabilityAsTheyWere) {
   SEL_set_post_filter(refuse_all, &g_wcs_available);
-  GIT_set_pick_size(3);
+  set_pick_size(3);
   EXPECT_EQ(where_at(0), 1); // the post filter is off while the WCS is looked for
   int type = 0;
   double size = 0;
