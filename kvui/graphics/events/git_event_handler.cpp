@@ -2,6 +2,7 @@
 // event, keeps the engine's time-outs in step with it and routes it to the
 // wheel, the middle-button road, the MB3 pop-up, or through the gesture
 // state machine into the action processing of the window's context.
+#include "kvui/graphics/events/git_timeout_handle.h"
 #include <cstdio>
 
 #include <kvui/git_polygon.h>
@@ -44,11 +45,7 @@ state_s s;
 const kvui::session_registration reg{"graphics event handler", [] { s = state_s{}; },
                                      kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
-void remove(EVT_registered_timeout_s *&handle) {
-  if (handle != nullptr)
-    EVT_remove_timeout(handle);
-  handle = nullptr;
-}
+void remove(EVT_registered_timeout_s *&handle) { git::remove_timeout(handle); }
 
 unsigned idle_timeout(void *) {
   s.idle_timer = nullptr;
@@ -67,8 +64,7 @@ unsigned xhr_timeout(void *) {
 }
 
 void arm(EVT_registered_timeout_s *&handle, EVT_timeout_proc_t proc, void *data, unsigned ms) {
-  remove(handle);
-  handle = EVT_add_timeout(proc, data, ms);
+  git::rearm_timeout(handle, proc, data, ms);
 }
 
 bool is_button_event(const GIT_physical_gesture_s *g) {

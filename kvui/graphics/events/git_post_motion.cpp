@@ -1,5 +1,6 @@
 // Posted cursor motion: a client asks for a synthetic motion event at a
 // point or at the cursor, sent through the event handler 200 ms later.
+#include "kvui/graphics/events/git_timeout_handle.h"
 #include <cmath>
 #include <limits>
 
@@ -29,11 +30,7 @@ const kvui::session_registration reg{"posted cursor motion", [] { s = state_s{};
                                      kvui::reset_phase::normal,
                                      [] { return kvui::record_digest(s); }};
 
-void remove(EVT_registered_timeout_s *&handle) {
-  if (handle != nullptr)
-    EVT_remove_timeout(handle);
-  handle = nullptr;
-}
+void remove(EVT_registered_timeout_s *&handle) { git::remove_timeout(handle); }
 
 // A device coordinate cut toward zero; false when it is not a number or
 // lies outside the int range.

@@ -1,6 +1,7 @@
 // The gesture state machine. One record for the process; five one-shot
 // time-outs on the event loop, each of which forgets its own handle before
 // anything else so that a late removal is harmless.
+#include "kvui/graphics/events/git_timeout_handle.h"
 #include "kvui/graphics/events/git_state.h"
 
 #include <iterator>
@@ -59,11 +60,7 @@ struct state_s {
 state_s gs;
 const kvui::session_registration reg{"gesture state machine", [] { gs = state_s{}; }};
 
-void remove(EVT_registered_timeout_s *&handle) {
-  if (handle != nullptr)
-    EVT_remove_timeout(handle);
-  handle = nullptr;
-}
+void remove(EVT_registered_timeout_s *&handle) { git::remove_timeout(handle); }
 
 bool left_zone(int x, int y, int rx, int ry, int threshold) {
   const long dx = static_cast<long>(x) - rx, dy = static_cast<long>(y) - ry;

@@ -4,6 +4,7 @@
 // confirmation time-out, the overlay render after a posted motion and the
 // pointer-left time-out. Each callback forgets its handle first; arming
 // removes a pending one.
+#include "kvui/graphics/events/git_timeout_handle.h"
 #include <kvui/evt.h>
 #include <kvui/git.h>
 #include <kvui/git_context.h>
@@ -43,15 +44,10 @@ const kvui::session_registration reg{"graphics engine time-outs", [] { s = state
                                      kvui::reset_phase::normal,
                                      [] { return kvui::record_digest(s); }};
 
-void remove(EVT_registered_timeout_s *&handle) {
-  if (handle != nullptr)
-    EVT_remove_timeout(handle);
-  handle = nullptr;
-}
+void remove(EVT_registered_timeout_s *&handle) { git::remove_timeout(handle); }
 
 void arm(EVT_registered_timeout_s *&handle, EVT_timeout_proc_t proc, unsigned ms) {
-  remove(handle);
-  handle = EVT_add_timeout(proc, nullptr, ms);
+  git::rearm_timeout(handle, proc, nullptr, ms);
 }
 
 unsigned freeze_timeout(void *) {

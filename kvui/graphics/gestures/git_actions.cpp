@@ -3,6 +3,7 @@
 // context's accepted classes become a user gesture, handed to user-gesture
 // processing. The time-outs that belong to an action start here: click or
 // drag, preselection and motion compression.
+#include "kvui/graphics/events/git_timeout_handle.h"
 #include <kvui/evt.h>
 #include <kvui/git.h>
 #include <kvui/git_context.h>
@@ -61,11 +62,7 @@ state_s s;
 const kvui::session_registration reg{"graphics action processing", [] { s = state_s{}; },
                                      kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
-void remove(EVT_registered_timeout_s *&handle) {
-  if (handle != nullptr)
-    EVT_remove_timeout(handle);
-  handle = nullptr;
-}
+void remove(EVT_registered_timeout_s *&handle) { git::remove_timeout(handle); }
 
 bool has(const KVUI_selection_s *c, std::uint32_t bits) { return (c->type & bits) != 0; }
 
