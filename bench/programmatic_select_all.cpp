@@ -3,12 +3,20 @@
 // set against the selection model's select-all alone on the same context
 // ("ratio", at most 1.5) and against its cost per object over 1,000
 // objects ("growth", flat is 1, at most 2).
+//
+// The persistent list with the object popup tracking its objects: adding
+// then removing N objects, each addition and removal reported, a removed
+// tag let go by the tracking only when no other record still lists it.
+// Its cost per object over 100,000 objects against 1,000 ("growth", at
+// most 2).
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
 #include "bench_pair.h"
+#include "kvui/base/test_hooks.h"
 #include "session_reset.h"
 
 #include "headless/headless.h"
@@ -29,8 +37,9 @@ constexpr int COLUMNS = 400;
 
 int report(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *) { return 0; }
 
-// A session whose work view shows n small lines in a grid.
-void start_session(KVUI_selection_s *client, int n) {
+// A fresh session whose work view shows n small lines in a grid, tags 2
+// to n + 1.
+void load_grid(int n) {
   kvui_test_reset_session();
   HL_install();
   std::string error;
@@ -42,6 +51,10 @@ void start_session(KVUI_selection_s *client, int n) {
     // Tag 1 is the part's.
     MODEL_add_object_line((std::to_string(t + 1) + " type=3 box=1:" + box).c_str(), &error);
   }
+}
+
+void start_session(KVUI_selection_s *client, int n) {
+  load_grid(n);
   SEL_stack_init_module();
   SEL_init_module();
   HL_open_graphics_window(WINDOW);
@@ -86,5 +99,65 @@ void BM_SelectAllByGesture(benchmark::State &state) {
   kvui_test_reset_session();
 }
 BENCHMARK(BM_SelectAllByGesture)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int LINE_TYPE = 3;
+constexpr int POPUP_BUTTON = 101;
+constexpr int POPUP_GROUP = 0;
+// Room for the largest case's records, so that no case pays the system's
+// first touch of fresh pages.
+constexpr std::size_t HEAP_HELD = std::size_t{256} << 20;
+
+// The persistent selection over n model lines with a popup operation
+// registered for lines, so that the tracking has an operation to follow.
+KVUI_selection_s *start_persistent_session(int n) {
+  load_grid(n);
+  SEL_stack_init_module();
+  SEL_init_module();
+  GS_button_registration_s *registration = GS_new_registration_node(1);
+  registration->classes[0] = LINE_TYPE;
+  registration->type = POPUP_GROUP;
+  if (GS_register_operation(POPUP_BUTTON, registration, nullptr) != 0)
+    throw std::runtime_error("the popup operation was refused");
+  return SEL_ask_persistent_context();
+}
+
+// CPU nanoseconds of adding then removing the n lines on the persistent
+// list; every change must have reached the tracking.
+double add_then_remove(int n) {
+  KVUI_selection_s *persistent = start_persistent_session(n);
+  SEL_list_s *list = &persistent->selected_list;
+  const GIT_report_counts_s before = GIT__ask_report_counts();
+  const double spent = bench::cpu_ns_of([&] {
+    for (int t = 2; t <= n + 1; ++t) {
+      SEL_selected_object_s object{};
+      SEL_initialize_selected_object(&object, static_cast<tag_t>(t), LINE_TYPE, 0);
+      SEL_add_to_list(list, &object);
+    }
+    for (int t = 2; t <= n + 1; ++t)
+      SEL_find_and_remove_from_list(list, static_cast<tag_t>(t));
+  });
+  const GIT_report_counts_s after = GIT__ask_report_counts();
+  if (after.added_persistent - before.added_persistent != n ||
+      after.removed_persistent - before.removed_persistent != n ||
+      SEL_ask_num_objects_in_list(list) != 0)
+    throw std::runtime_error("the persistent list's changes were not all reported");
+  return spent;
+}
+
+void BM_PersistentListWithPopupTracking(benchmark::State &state) {
+  static const bool held = (bench::hold_heap(HEAP_HELD), true);
+  (void)held;
+  double small = 0, large = 0;
+  for (auto _ : state) {
+    small += add_then_remove(SMALL);
+    large += add_then_remove(LARGE);
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["ns_per_object_100000"] = large / (iterations * LARGE);
+  state.counters["ns_per_object_1000"] = small / (iterations * SMALL);
+  state.counters["growth"] = small > 0 ? (large / LARGE) / (small / SMALL) : 0;
+  kvui_test_reset_session();
+}
+BENCHMARK(BM_PersistentListWithPopupTracking)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

@@ -8,7 +8,10 @@
 // and starts windows and freezes motion: the rubber-band level stays 0 to
 // 2, the tracking count 0 to 12, every time-out of the engine pending or
 // gone, client actions are processed after a loop's end and a closed
-// window keeps no cursor record.
+// window keeps no cursor record. Commands also select by name (a known
+// name or bytes of the input), select all (in a view tag good or bad), go
+// up one level, report inherited lists and act for a persistent-selection
+// client: each leaves no stored name, mode or select-all view behind.
 // The events are the user's queued actions, so an ambiguous pick that puts
 // up the QuickPick list sees the rest of them arrive while it waits (or a
 // Cancel on the list), and an input that leaves the list waiting ends the
@@ -19,6 +22,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "headless/headless.h"
@@ -27,6 +31,7 @@
 #include "kvui/graphics/cursors/csr_override.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
+#include "kvui/graphics/gestures/gestures_internal.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
 #include "session_reset.h"
@@ -37,10 +42,13 @@
 
 namespace {
 
+// Named objects and a group, so that name selection and up one level
+// find something.
 constexpr const char *MODEL = "part 1\nview 1 0 0 1000 800 work\n"
-                              "object 10 type=3 box=1:100,100,300,110\n"
-                              "object 11 type=3 box=1:100,110,110,290\n"
-                              "object 12 type=5 box=1:180,180,220,220\n";
+                              "object 13 type=15 name=fixings box=1:600,600,620,620\n"
+                              "object 10 type=3 name=bar box=1:100,100,300,110\n"
+                              "object 11 type=3 name=bar group=13 box=1:100,110,110,290\n"
+                              "object 12 type=5 name=hole box=1:180,180,220,220\n";
 // Bytes per event: type, button, modifiers, mask, x (2), y (2), ticks, clock step.
 constexpr std::size_t EVENT_BYTES = 10;
 constexpr std::size_t MAX_EVENTS = 200;
@@ -86,6 +94,48 @@ struct operation_s {
 enum class after_t { nothing, loop_exit, device_killed };
 after_t g_after = after_t::nothing;
 int g_killed = 0;
+
+// Names a command may ask for (one of the model's, an unknown one, none);
+// an input may also spell its own.
+constexpr const char *NAMES[] = {"bar", "hole", "fixings", "nothing", ""};
+constexpr std::size_t NAME_BYTES = 5;
+constexpr int INHERITED[] = {KVUI_SELECT_SINGLE, KVUI_SELECT_RECTANGLE, KVUI_INHERIT_SELECTION};
+// Client actions 0 to 2 and one past them.
+constexpr int PSC_ACTIONS = 4;
+constexpr int TAGS = 16;
+// Small view tags name the model's view or none; others are bad ones.
+constexpr int SMALL_VIEW_TAGS = 4;
+
+// A programmatic gesture runs on the client or, without it, the persistent
+// context.
+KVUI_selection_s *context_of(const operand_s &o) {
+  return o.c != nullptr ? o.c : SEL_ask_persistent_context();
+}
+
+void select_by_name(const operand_s &o) {
+  std::string name;
+  if (o.e[3] & 0x80) {
+    const char *bytes = reinterpret_cast<const char *>(o.e + 4);
+    name.assign(bytes, std::find(bytes, bytes + NAME_BYTES, '\0'));
+  } else {
+    name = NAMES[o.e[3] % std::size(NAMES)];
+  }
+  GIT_select_by_name(context_of(o), name.c_str(), (o.e[2] & 2) != 0);
+}
+
+void select_all(const operand_s &o) {
+  const std::uint32_t tag = o.e[3] & 1 ? o.e[4] % SMALL_VIEW_TAGS
+                                        : static_cast<std::uint32_t>(o.e[4] | (o.e[5] << 8) |
+                                                                     (o.e[6] << 16) |
+                                                                     (static_cast<std::uint32_t>(o.e[7]) << 24));
+  GIT_select_all(context_of(o), tag);
+}
+
+void psc_action(const operand_s &o) {
+  SEL_selected_object_s object{};
+  SEL_initialize_selected_object(&object, static_cast<tag_t>(o.e[4] % TAGS), o.e[5] % 8, 0);
+  GIT_process_psc_action(o.e[3] % PSC_ACTIONS, o.e[2] & 2 ? &object : nullptr);
+}
 
 constexpr operation_s OPERATIONS[] = {
     {"register tracker", [](const operand_s &o) {
@@ -134,6 +184,13 @@ constexpr operation_s OPERATIONS[] = {
     {"window started", [](const operand_s &o) { GIT_init_device(o.e[3] & 1); }},
     {"freeze", [](const operand_s &o) { GIT_do_freeze_timeout_with_value(o.e[3]); }},
     {"timers killed", [](const operand_s &) { GIT_kill_timers(); }},
+    {"select by name", select_by_name},
+    {"select all", select_all},
+    {"up one level", [](const operand_s &o) { GIT_process_up_one_level(context_of(o)); }},
+    {"inherited list", [](const operand_s &o) {
+       GIT_process_inherit_gesture(context_of(o), INHERITED[o.e[3] % std::size(INHERITED)]);
+     }},
+    {"client action", psc_action},
 };
 constexpr std::size_t OPERATION_COUNT = sizeof OPERATIONS / sizeof OPERATIONS[0];
 
@@ -165,6 +222,9 @@ void check_machine() {
     check(handle == nullptr || HL_timeout_due(handle) != UINT64_MAX);
   const void *filter = git::filter_timer();
   check(filter == nullptr || HL_timeout_due(filter) != UINT64_MAX);
+  // What a programmatic gesture stored lives only while it runs.
+  const git::module_s &m = git::module();
+  check(m.name_to_select == nullptr && m.name_find_all == 0 && m.select_all_view == 0);
   // A loop's end lets client actions through again; a closed window keeps
   // no cursor record.
   if (g_after == after_t::loop_exit)
@@ -180,6 +240,8 @@ void check_machine() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   fuzz::quiet_session();
   kvui_test_reset_session();
+  // What the last input's operation left behind says nothing of this one.
+  g_after = after_t::nothing;
   HL_set_output([](const std::string &) {}); // the transcript is not looked at
   std::string error;
   if (MODEL_load_text(MODEL, &error) != 0)
