@@ -8,7 +8,7 @@
 // Brings the selection toolbar in line with a context (null: no context).
 KVUI_EXPORT void SEL_update_toolbar(KVUI_selection_s *context, int a, int b, int c, int d);
 // Whether selection intent lets an inherited object with tool data go to a
-// context (every one, until selection intent exists).
+// context (it lets every one go).
 KVUI_EXPORT bool UI_SC_qualify_inherited_object(SEL_selected_object_s *object,
                                                 KVUI_selection_s *context);
 // Lets the active selection-intent rule adjust the candidate list of a

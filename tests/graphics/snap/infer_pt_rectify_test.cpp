@@ -59,7 +59,7 @@ TEST_F(InferPtRectifyTest, ThePartNavigatorAndDisplayAreLeftAsTheyWereAndTempora
     INFER_PT_data_s *data = candidate();
     UPDATE_log_entity_to_delete(SCRATCH);
     INFER_PT_data_s *given = data;
-    EXPECT_FALSE(INFER_PT_rectify_pos(&data)) << "no kind of this build snaps to a line yet";
+    EXPECT_FALSE(INFER_PT_rectify_pos(&data)) << "no snap kind rectifies onto a line";
     EXPECT_EQ(data, given);
     EXPECT_EQ(INFER_PT_ask_snap_type(data), INFER_PT_no_snap);
     EXPECT_EQ(PART_ask_transient_mod(part_), c.transient);
