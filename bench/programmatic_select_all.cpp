@@ -34,6 +34,12 @@ namespace {
 constexpr int SMALL = 1000, LARGE = 100000;
 constexpr int WINDOW = 1;
 constexpr int COLUMNS = 400;
+constexpr int LINE_TYPE = 3;
+constexpr int POPUP_BUTTON = 101;
+constexpr int POPUP_GROUP = 0;
+// Room for the largest case's records, so that no case pays the system's
+// first touch of fresh pages.
+constexpr std::size_t HEAP_HELD = std::size_t{256} << 20;
 
 int report(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *) { return 0; }
 
@@ -74,17 +80,26 @@ void check_all_selected(KVUI_selection_s *client, int n) {
 
 // CPU nanoseconds of one select-all by gesture and by the selection model
 // alone over n objects.
+// Each runs in a session of its own, so that neither finds the list's array
+// or the view's map already grown by the other.
 void select_all(int n, double *by_gesture, double *alone) {
+  {
+    KVUI_selection_s client{};
+    start_session(&client, n);
+    *by_gesture += bench::cpu_ns_of([&] { GIT_select_all(&client, 0); });
+    check_all_selected(&client, n);
+    SEL__free_context_lists(&client);
+  }
   KVUI_selection_s client{};
   start_session(&client, n);
-  *by_gesture += bench::cpu_ns_of([&] { GIT_select_all(&client, 0); });
-  check_all_selected(&client, n);
   *alone += bench::cpu_ns_of([&] { SEL_process_all_selection(&client, DSS_VIEW_ask_work_vseq()); });
   check_all_selected(&client, n);
   SEL__free_context_lists(&client);
 }
 
 void BM_SelectAllByGesture(benchmark::State &state) {
+  static const bool held = (bench::hold_heap(HEAP_HELD), true);
+  (void)held;
   double small = 0, small_alone = 0, large = 0, large_alone = 0;
   for (auto _ : state) {
     select_all(SMALL, &small, &small_alone);
@@ -100,12 +115,6 @@ void BM_SelectAllByGesture(benchmark::State &state) {
 }
 BENCHMARK(BM_SelectAllByGesture)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-constexpr int LINE_TYPE = 3;
-constexpr int POPUP_BUTTON = 101;
-constexpr int POPUP_GROUP = 0;
-// Room for the largest case's records, so that no case pays the system's
-// first touch of fresh pages.
-constexpr std::size_t HEAP_HELD = std::size_t{256} << 20;
 
 // The persistent selection over n model lines with a popup operation
 // registered for lines, so that the tracking has an operation to follow.
