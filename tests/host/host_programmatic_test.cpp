@@ -26,10 +26,12 @@ TEST(HostProgrammatic, SelectionsByCallReachTheCommandAndTheStatusLine) {
       << run.output;
 }
 
-TEST(HostProgrammatic, AClickAsksTheWcsFunctionsWhetherTheCursorIsOnIt) {
+TEST(HostProgrammatic, TheCursorOnTheWcsAsksTheWcsFunctionsWhetherItIsOnIt) {
   host_run_s run = run_host(example("wcs-pick.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(in_order(run.output, {"host: the WCS functions are registered", "host: wcs selectable on",
+                                    "host: wcs selectable off", "host: wcs prehighlight on",
+                                    "host: wcs prehighlight off", "host: wcs selectable on",
                                     "host: wcs selectable off", "host: selected (0):",
                                     "host: wcs selectable on", "host: wcs selectable off",
                                     "host: selected (1): 10 base_edge_line"}))

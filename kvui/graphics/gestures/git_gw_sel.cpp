@@ -453,6 +453,28 @@ void draw_snap_marker(const INFER_PT_data_s *p) {
   DSS_TEMP_end_override_label();
 }
 
+bool wcs_tested(const KVUI_selection_s *c) {
+  return c->gesture_modifier == 0 && !SEL_ask_toolbar_chaining();
+}
+
+bool wcs_takes_preselection(KVUI_selection_s *c, bool on_wcs) {
+  if (!on_wcs) {
+    wcs_prehighlight(false);
+    return false;
+  }
+  // An object under the cursor is preselected before the WCS.
+  if (c->presel.eid != NULL_TAG)
+    return false;
+  if (!wcs_prehighlighted()) {
+    SEL_clear_superhilite();
+    GIT_set_cursor_tip(c, 0);
+    delete_overlay();
+    SEL_free_candidate_list(c);
+    wcs_prehighlight(true);
+  }
+  return true;
+}
+
 bool do_gw_sel(KVUI_selection_s *c) {
   clear_snap_data(c);
   SEL_free_candidate_list(c);
@@ -460,7 +482,7 @@ bool do_gw_sel(KVUI_selection_s *c) {
   const int u = c->user_gesture;
   const bool confirming = c->action == GIT_A_confirm_pt || c->action == GIT_A_confirm_pt_pb;
   bool wcs_preselect = false, wcs_select = false;
-  if (c->gesture_modifier == 0 && !SEL_ask_toolbar_chaining()) {
+  if (wcs_tested(c)) {
     if (u == GIT_U_PRE_SEL_ND && !confirming)
       wcs_preselect = is_cursor_on_wcs(c);
     else if ((u == GIT_U_SEL_SNGL && c->action != GIT_A_prog && c->g != KVUI_POSITION_SINGLE) ||
@@ -498,15 +520,7 @@ bool do_gw_sel(KVUI_selection_s *c) {
         return false;
       }
       wcs_prehighlight(false);
-    } else if (c->presel.eid == NULL_TAG) {
-      if (!wcs_prehighlighted()) {
-        SEL_clear_superhilite();
-        c->presel.eid = NULL_TAG;
-        GIT_set_cursor_tip(c, 0);
-        delete_overlay();
-        SEL_free_candidate_list(c);
-        wcs_prehighlight(true);
-      }
+    } else if (wcs_takes_preselection(c, true)) {
       return false;
     }
   } else if (!DISP_OBJ_is_handle(c->presel.eid)) {

@@ -80,6 +80,12 @@ bool do_on_site_confirmation(KVUI_selection_s *context, SEL_list_s *list, bool r
 // The work under the cursor: snap points, the candidate search and what
 // selection intent makes of it; true when there is something to report.
 bool do_gw_sel(KVUI_selection_s *context);
+// Whether a pick of this context may be meant for the WCS (no modifier
+// class, no chaining).
+bool wcs_tested(const KVUI_selection_s *context);
+// A preselection over the WCS with no object preselected prehighlights the
+// WCS and takes the gesture (true); off the WCS its prehighlight goes.
+bool wcs_takes_preselection(KVUI_selection_s *context, bool on_wcs);
 // The gesture turned into its report; the report's answer.
 int process_selection(KVUI_selection_s *context);
 void output_presel_status_info(KVUI_selection_s *context);

@@ -366,9 +366,14 @@ bool selection_work(KVUI_selection_s *c) {
   case GIT_U_PRE_SEL_RL:
   case GIT_U_PRE_SEL_CH:
   case GIT_U_PRE_DESEL: {
-    if (c->user_gesture == GIT_U_PRE_SEL_ND && has(c, GIT_GCB_SNAP) && snap_preselect(c))
+    const bool hover = c->user_gesture == GIT_U_PRE_SEL_ND;
+    if (hover && has(c, GIT_GCB_SNAP) && snap_preselect(c))
       return true;
+    GIT__set_wcs_pick_state(GIT_WCS_PICK_NONE);
+    const bool on_wcs = hover && git::wcs_tested(c) && git::is_cursor_on_wcs(c);
     const bool found = git::preselect(c);
+    if (hover && git::wcs_takes_preselection(c, on_wcs && !(found && DISP_OBJ_is_handle(c->presel.eid))))
+      return false;
     if (!found) {
       c->g = KVUI_PRE_POSITION;
       return true;
