@@ -2,24 +2,16 @@
 // the menubar, one of them greyed out until the drawing state is entered.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "tests/host/host_runs.h"
 
 namespace {
 
+// A run in a user folder of its own, so that the person's real registry and
+// user.mtx are neither read nor written.
 std::string run_host(const std::string &script) {
-  const std::string command = "timeout 60 " + std::string(KVUI_HOST_PROGRAM) + " --examples " +
-                              KVUI_EXAMPLES_DIR + " " + KVUI_EXAMPLES_DIR + "/" + script + " 2>&1";
-  std::string output;
-  FILE *pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr)
-    return output;
-  std::array<char, 512> buffer{};
-  while (fgets(buffer.data(), buffer.size(), pipe))
-    output += buffer.data();
-  pclose(pipe);
-  return output;
+  return ::run_host("--examples " + std::string(KVUI_EXAMPLES_DIR) + " " + example(script)).output;
 }
 
 TEST(HostMenus, APersonChoosesEntriesOfTheMenusReadFromTheExampleFiles) {
