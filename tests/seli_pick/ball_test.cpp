@@ -66,6 +66,7 @@ TEST_F(BallTest, TheTraceFileIsOwnerOnlyBoundedAndNeverWrittenThroughALink) {
   ASSERT_EQ(::stat(trace.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
   EXPECT_EQ(info.st_size, 511);
+  std::filesystem::remove(trace);
 }
 
 } // namespace
