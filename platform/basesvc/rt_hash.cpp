@@ -1,13 +1,23 @@
 // Hash tables keyed by texts or pointers.
 #include "basesvc/memory/rt_hash.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+
+namespace {
+// Texts are looked up without a copy of the key.
+struct text_hash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+} // namespace
 
 struct RT_HASH_table_s {
   RT_HASH_key_kind_t kind;
   RT_HASH_free_fn_t free_value;
-  std::unordered_map<std::string, void *> by_text;
+  std::unordered_map<std::string, void *, text_hash, std::equal_to<>> by_text;
   std::unordered_map<const void *, void *> by_pointer;
 };
 
@@ -19,7 +29,7 @@ void free_entry(const RT_HASH_table_s *table, void *value) {
 }
 
 // A text key read as the table holds it: null stands for "".
-std::string text_key(const void *key) { return key != nullptr ? static_cast<const char *>(key) : ""; }
+std::string_view text_key(const void *key) { return key != nullptr ? static_cast<const char *>(key) : ""; }
 
 } // namespace
 
@@ -48,7 +58,7 @@ bool RT_HASH_insert(RT_HASH_table_s *table, const void *key, void *value) {
   if (table == nullptr)
     return false;
   if (table->kind == RT_HASH_STRING_KEYS)
-    return table->by_text.try_emplace(text_key(key), value).second;
+    return table->by_text.try_emplace(std::string(text_key(key)), value).second;
   return table->by_pointer.try_emplace(key, value).second;
 }
 
@@ -78,7 +88,7 @@ bool RT_HASH_remove(RT_HASH_table_s *table, const void *key) {
   if (!RT_HASH_lookup(table, key, &value))
     return false;
   if (table->kind == RT_HASH_STRING_KEYS)
-    table->by_text.erase(text_key(key));
+    table->by_text.erase(table->by_text.find(text_key(key)));
   else
     table->by_pointer.erase(key);
   free_entry(table, value);

@@ -25,11 +25,13 @@ constexpr mode_t OTHERS_BITS = S_IRWXG | S_IRWXO;
 // Directories inside a private directory are removed this deep at most.
 constexpr int DEEPEST = 64;
 
-const bool registered = [] {
+// The catalogue is emptied with the session: the texts go in with each
+// failure.
+int failed(int code) {
   ERROR_register_message(CFI_ERR_DIRECTORY_NOT_MADE, "The directory could not be created");
   ERROR_register_message(CFI_ERR_DIRECTORY_NOT_REMOVED, "The directory could not be removed");
-  return true;
-}();
+  return code;
+}
 
 std::string reason(const std::string &path, const char *what, int error) {
   return path + ": " + what + ": " + std::strerror(error);
@@ -102,18 +104,18 @@ int CFI_create_private_directory(const char *path, std::string *message) {
   std::string &why = message != nullptr ? *message : ignored;
   if (path == nullptr || *path == '\0') {
     why = "no directory name";
-    return CFI_ERR_DIRECTORY_NOT_MADE;
+    return failed(CFI_ERR_DIRECTORY_NOT_MADE);
   }
   if (::mkdir(path, OWNER_ONLY) != 0) {
     why = reason(path, "cannot be created", errno);
-    return CFI_ERR_DIRECTORY_NOT_MADE;
+    return failed(CFI_ERR_DIRECTORY_NOT_MADE);
   }
   // The umask may have taken bits away, never added any; the owner's are
   // made sure of.
   if (::chmod(path, OWNER_ONLY) != 0) {
     why = reason(path, "cannot be made private", errno);
     ::rmdir(path);
-    return CFI_ERR_DIRECTORY_NOT_MADE;
+    return failed(CFI_ERR_DIRECTORY_NOT_MADE);
   }
   return 0;
 }
@@ -129,18 +131,18 @@ int CFI_remove_private_directory(const char *path, std::string *message) {
   std::string &why = message != nullptr ? *message : ignored;
   if (path == nullptr || *path == '\0') {
     why = "no directory name";
-    return CFI_ERR_DIRECTORY_NOT_REMOVED;
+    return failed(CFI_ERR_DIRECTORY_NOT_REMOVED);
   }
   const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) {
     why = reason(path, "cannot be opened", errno);
-    return CFI_ERR_DIRECTORY_NOT_REMOVED;
+    return failed(CFI_ERR_DIRECTORY_NOT_REMOVED);
   }
   if (!empty_directory(fd, path, 0, &why))
-    return CFI_ERR_DIRECTORY_NOT_REMOVED;
+    return failed(CFI_ERR_DIRECTORY_NOT_REMOVED);
   if (::rmdir(path) != 0) {
     why = reason(path, "cannot be removed", errno);
-    return CFI_ERR_DIRECTORY_NOT_REMOVED;
+    return failed(CFI_ERR_DIRECTORY_NOT_REMOVED);
   }
   return 0;
 }
