@@ -90,7 +90,9 @@ int set_popup_in_progress(int flag) {
 int ask_default_rotate_type(void *) { return 0; }
 
 void write_number_cell(KVUI_REG_sheet_t sheet, int row, int column, double value) {
-  static_cast<Sheet *>(sheet)->cells[{row, column}] = std::to_string(value);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  static_cast<Sheet *>(sheet)->cells[{row, column}] = text;
 }
 void write_text_cell(KVUI_REG_sheet_t sheet, int row, int column, const char *value) {
   static_cast<Sheet *>(sheet)->cells[{row, column}] = text(value);
