@@ -53,7 +53,6 @@ struct state_s {
   double applied = 0;              // the last scale applied
   double field = 0;                // the Scale field
   int *sequence = nullptr;         // the display's current view sequence
-  KVUI_selection_s *rectangle_context = nullptr;
   KVUI_selection_s *zio_context = nullptr;
 };
 state_s s;
@@ -139,14 +138,6 @@ int constructed(DLG_cb_data_s *dialog, void *, void *) {
   return 0;
 }
 
-void start_rectangle_context() {
-  s.rectangle_context = SEL_push_current_selection(0, false, false, nullptr, nullptr, CUE);
-  if (s.rectangle_context == nullptr)
-    return;
-  GIT_set_gesture_mask(s.rectangle_context, GIT_GCB_RECTANGLE_POSITION);
-  GIT_set_cursor(s.rectangle_context, RECTANGLE_CURSOR);
-  GIT_register_gesture_cb(s.rectangle_context, MZOOM_rzoom_gesture_cb);
-}
 
 MT_item_s make(MT_TYPE type, const char *label = nullptr, void *data = nullptr) {
   MT_item_s it;
@@ -179,7 +170,11 @@ void bui_Display_ZoomView() {
   KVUI_REG_set_help_context(HELP_TOPIC);
   const int sequence = current_sequence();
   s.applied = s.field = DSS_get_view_scale(sequence);
-  start_rectangle_context();
+  // The dialog's own selection context takes a rectangle dragged in the
+  // graphics window while it is up.
+  KVUI_selection_s rectangle{};
+  SEL_set_defaults(&rectangle, GIT_GCB_RECTANGLE_POSITION, 0, nullptr, MZOOM_rzoom_gesture_cb, nullptr);
+  GIT_set_cursor(&rectangle, RECTANGLE_CURSOR);
   std::vector<MT_item_s> items;
   items.push_back(make(MT_REAL, "Scale", &s.field));
   items.push_back(make(MT_SEPARATOR));
@@ -202,6 +197,7 @@ void bui_Display_ZoomView() {
   MT_item_s apply = make(MT_APPLY);
   apply.proc1 = apply_cb;
   items.push_back(apply);
+  items.push_back(make(MT_EXTENDED_CURSOR, nullptr, &rectangle));
   MT_item_s ok = make(MT_OK);
   MT_add_ok_proc(&ok, ok_cb, nullptr);
   items.push_back(ok);
@@ -210,10 +206,7 @@ void bui_Display_ZoomView() {
   const int response = mtDialogExtended(CUE, TITLE, static_cast<int>(items.size()), items.data(), &attributes);
   (void)response;
   s.dialog = nullptr;
-  if (s.rectangle_context != nullptr) {
-    SEL_pop_current_selection(s.rectangle_context);
-    s.rectangle_context = nullptr;
-  }
+  SEL_free_list(&rectangle.selected_list, true);
   KVUI_REG_reset_help_context();
 }
 
