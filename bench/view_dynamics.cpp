@@ -67,28 +67,34 @@ struct context_s {
   ~context_s() { SEL__free_context_lists(&c); }
 };
 
-// Wheel events over the middle of a view, in and out by turns so that the
+// Wheel events over the middle of view 1, in and out by turns so that the
 // view comes back to its scale.
-void wheel_events(int view, int count) {
-  const double x0 = view == 1 ? 0 : 3 * VIEW_EXTENT;
+void wheel_events(int count) {
   for (int i = 0; i < count; ++i) {
-    const double at[3] = {x0 + VIEW_EXTENT / 2 + i % 7, VIEW_EXTENT / 2 + i % 5, 0};
+    const double at[3] = {VIEW_EXTENT / 2 + i % 7, VIEW_EXTENT / 2 + i % 5, 0};
     git::process_wheel_event(WINDOW, i % 2 == 0 ? -NOTCH : NOTCH, at);
   }
 }
 
+// Each size in a session of its own, the view in the same place on the
+// screen.
 void BM_WheelEvent(benchmark::State &state) {
-  std::string model = "part 900000\n" + view_line(1, 0) + view_line(2, 3 * VIEW_EXTENT);
-  add_lines(&model, 1, 0, 1, SMALL, 1);
-  add_lines(&model, 2, 3 * VIEW_EXTENT, SMALL + 1, LARGE, 2);
-  start_session(model);
+  std::string small = "part 900000\n" + view_line(1, 0), large = small;
+  add_lines(&small, 1, 0, 1, SMALL, 1);
+  add_lines(&large, 1, 0, 1, LARGE, 2);
   constexpr int EVENTS = 200;
-  wheel_events(1, EVENTS);
-  wheel_events(2, EVENTS);
   double small_ns = 0, large_ns = 0;
   for (auto _ : state) {
-    small_ns += bench::cpu_ns_of([] { wheel_events(1, EVENTS); });
-    large_ns += bench::cpu_ns_of([] { wheel_events(2, EVENTS); });
+    state.PauseTiming();
+    start_session(small);
+    wheel_events(EVENTS);
+    state.ResumeTiming();
+    small_ns += bench::cpu_ns_of([] { wheel_events(EVENTS); });
+    state.PauseTiming();
+    start_session(large);
+    wheel_events(EVENTS);
+    state.ResumeTiming();
+    large_ns += bench::cpu_ns_of([] { wheel_events(EVENTS); });
   }
   const double n = static_cast<double>(state.iterations()) * EVENTS;
   state.counters["ns_per_event_1000"] = small_ns / n;
