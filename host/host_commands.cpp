@@ -253,6 +253,7 @@ void host_register_session_commands(const char *script) {
   host_register_visualization_commands();
   host_register_frame_rate_commands();
   host_register_display_commands();
+  host_register_view_commands();
   host_register_object_popup_commands();
   host_register_gesture_commands();
   host_register_programmatic_commands();

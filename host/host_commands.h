@@ -67,6 +67,10 @@ void host_register_frame_rate_commands();
 // "move <tag> <dx> <dy>", "delete <tag>" and "rotate <view>" (before the
 // script is read).
 void host_register_display_commands();
+// "view <n>": a view's scale, centre and orientation.
+void host_register_view_commands();
+// The View menu's buttons.
+void host_register_view_buttons();
 void host_register_object_popup_commands();
 // select-name, select-all, up-one-level and "wcs on".
 void host_register_programmatic_commands();

@@ -13,6 +13,9 @@ namespace git {
 // Maps a device position of `window` into its virtual device coordinates
 // (z 0); true when it lies inside the window.
 bool window_test(int window, int x, int y, double vdc[3]);
+// The window's bounds in virtual device coordinates (its device's, else the
+// span of the views it shows); false when it has none.
+bool window_bounds(int window, double low[2], double high[2]);
 // The view under a virtual-device point of a window (0 when none).
 int view_at(int window, const double vdc[3]);
 
@@ -95,7 +98,9 @@ void *popup_client_data();
 
 // Roads and services the event handler hands events to.
 void process_popup_event(const GIT_physical_gesture_s *gesture, void *client_data);
-void process_wheel_event(KVUI_selection_s *context, int ticks, const double point[3]);
+// The wheel zoom: ticks of one wheel event at a position (virtual device
+// coordinates) of a graphics device.
+void process_wheel_event(int device, int ticks, const double position[3]);
 void delete_overlay();
 void kill_post_motion_timer();
 bool macro_playing();

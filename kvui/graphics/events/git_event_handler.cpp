@@ -3,6 +3,7 @@
 // wheel, the middle-button road, the MB3 pop-up, or through the gesture
 // state machine into the action processing of the window's context.
 #include "kvui/graphics/events/git_timeout_handle.h"
+#include <climits>
 #include <cstdio>
 
 #include <kvui/git_polygon.h>
@@ -173,7 +174,10 @@ bool wheel(const GIT_physical_gesture_s *g) {
   if (local.dbclick_canceled)
     GIT_report_dbclick_canceled(nullptr);
   if (g->button == 0 && g->modifiers == 0 && local.action == GIT_A_wheel) {
-    const int ticks = mode == GIT_WHEEL_REVERSED ? -g->wheel_ticks : g->wheel_ticks;
+    // INT_MIN has no negative in an int: it turns into INT_MAX.
+    const int ticks = mode != GIT_WHEEL_REVERSED ? g->wheel_ticks
+                      : g->wheel_ticks == INT_MIN ? INT_MAX
+                                                  : -g->wheel_ticks;
     double vdc[3];
     git::window_test(g->window, g->x, g->y, vdc);
     GIT_process_user_gesture(nullptr, g->window, 0, GIT_A_wheel, ticks, GIT_U_NONE, vdc, nullptr);

@@ -498,7 +498,7 @@ bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view, i
   if (action == GIT_A_wheel) {
     // The ticks stand in the place of the button code.
     git::record_window_gesture(view, action, button_code, user_gesture, point1);
-    git::process_wheel_event(context, button_code, point1);
+    git::process_wheel_event(window, button_code, point1);
     return true;
   }
   if ((button_code & GIT_CODE_FIELD) == GIT_MB2) {

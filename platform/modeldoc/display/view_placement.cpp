@@ -8,6 +8,7 @@
 
 #include "winlayer/window_sys.h"
 
+#include "geometry/geometry_internal.h"
 #include "modeldoc/display/display_layout.h"
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/model.h"
@@ -103,10 +104,13 @@ bool dsp425(int vseq, double *scale, double *x_offset, double *y_offset) {
   // lengths times it), so a view point reaches the screen at that scale.
   if (scale != nullptr)
     *scale = own ? o->scale : DSS_VIEW_ask_scale(static_cast<std::uint32_t>(vseq));
+  // A view that moved shows the model shifted by its pan.
+  const MODEL_view_geometry_s *g = MODEL__view_geometry_of(vseq);
+  const double pan[2] = {g != nullptr ? g->pan[0] : 0, g != nullptr ? g->pan[1] : 0};
   if (x_offset != nullptr)
-    *x_offset = own ? o->x_offset : b[0];
+    *x_offset = own ? o->x_offset : b[0] + pan[0];
   if (y_offset != nullptr)
-    *y_offset = own ? o->y_offset : b[1];
+    *y_offset = own ? o->y_offset : b[1] + pan[1];
   return true;
 }
 
