@@ -2,6 +2,8 @@
 // the window test, the roads an event takes after the state machine, and
 // the event handler's module flags.
 #pragma once
+#include <cstddef>
+
 #include <kvui/git_vocabulary.h>
 
 struct KVUI_selection_s;
@@ -118,9 +120,22 @@ void abort_lock_up();
 void abort_lock_down();
 int abort_lock_level();
 
-// The middle-button road of user gestures (centre of rotation, view dynamics).
-bool process_mb2_gesture(KVUI_selection_s *context, int window, int action, int code,
-                         int user_gesture, const double *point);
+// The middle-button gestures user-gesture processing hands to the centre of
+// rotation and the view dynamics: true when they took it (`result` is then
+// the answer), false when the gesture goes on to the window's context.
+bool process_mb2_gesture(int window, int view, int action, int code, int user_gesture,
+                         const double *point, bool *result);
+// The middle-button action record being processed (null outside).
+const GIT__ACTION *mb2_action_record();
+// The drag path of a drag-path drag: started at its begin drag, a point
+// added per drag event (with the 20 ms time-out, or at every 75th event
+// sampled at once), sampled to the end at the release.
+void start_drag_path(KVUI_selection_s *context);
+bool drag_path_event(KVUI_selection_s *context, int code);
+bool process_drag_path(KVUI_selection_s *context, bool use_clock);
+// The drag-path time-out while it is pending, else null.
+const void *drag_path_timer();
+std::size_t drag_path_points();
 void kill_action_timers();
 
 // The candidate work of a pick: select, deselect or preselect the first
@@ -154,7 +169,3 @@ void end_running_loop();
 
 } // namespace git
 
-// Mouse view dynamics ends (MB2 released), and is ended and forgotten
-// (event-loop exit).
-void GIT_MDYN__process_end_drag();
-void GIT_MDYN__kill();

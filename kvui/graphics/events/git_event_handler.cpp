@@ -9,6 +9,7 @@
 #include <kvui/git_polygon.h>
 #include <kvui/evt.h>
 #include <kvui/git.h>
+#include <kvui/git_dynamics.h>
 #include <kvui/git_context.h>
 #include <kvui/sel.h>
 #include <kvui/sel_hilite.h>
@@ -31,6 +32,7 @@ constexpr unsigned IDLE_DELAY_MS = 50;
 constexpr unsigned CROSSHAIR_DEVICE_DELAY_MS = 500;
 constexpr unsigned CROSSHAIR_CLICK_DELAY_MS = 30;
 constexpr int INPUT3D_DEVICE_KIND = 2;
+constexpr int FKEY_FLAGS = GIT_FKEY_PAN | GIT_FKEY_ZOOM | GIT_FKEY_ROTATE;
 constexpr const char *DIAGNOSTIC_HEADING = "============== CTRL-ALT-SHIFT-MB1-DOWN ================";
 constexpr const char *BAD_MAGIC = "GIT__VALIDATE_CTX( ctx=%p ) failed: Bad Magic Number!!!!!";
 
@@ -183,6 +185,22 @@ bool wheel(const GIT_physical_gesture_s *g) {
   return false;
 }
 
+// A dynamics key pressed with the pointer in a graphics window is a motion
+// there; the function-key dynamics see every event first. False when they
+// consumed it.
+bool function_keys(GIT_physical_gesture_s *g) {
+  int position[2];
+  const int window = DSS_DVC_ask_cursor_window();
+  if (g->evt_type == ACCEL_KEY && (g->accel_flags & FKEY_FLAGS) != 0 && GIT_is_cursor_inside_gw() &&
+      GIT_CSR_ask_cursor_pos(window, position)) {
+    g->evt_type = MOTION;
+    g->window = window;
+    g->x = position[0];
+    g->y = position[1];
+  }
+  return GIT_FKEY__process_event(g);
+}
+
 // A null context only removes a pending stop-motion time-out.
 void restart_stop_motion(KVUI_selection_s *c) {
   const bool wanted = !git::macro_playing() && c->stop_motion_cb != nullptr;
@@ -310,6 +328,8 @@ bool GIT_event_handler(GIT_physical_gesture_s *g, void *client_data) {
   git::kill_timers();
   if (g->evt_type == MB_DOWN)
     git::kill_qp_guard();
+  if (GIT_ask_fkey_dynamics() && !function_keys(g))
+    return false;
   if (g->evt_type == MOTION && g->button_mask == 0) {
     git::kill_qp_guard();
     if (GIT_MDYN_ask_dragging()) {

@@ -352,6 +352,8 @@ bool motion_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) 
     return true;
   }
   if (a.action == GIT_A_drag && a.button == GIT_MB1) {
+    if (git::dm_drag() && has(c, GIT_GCB_DRAG_PATH) && a.inside)
+      return git::drag_path_event(c, code);
     if (git::dm_drag())
       return process(c, a.action, code, GIT_U_PRE_POS, a.pos2, a.pos1);
     if (!has(c, GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_CLASS_LIKE_SELECTION) &&
@@ -383,6 +385,10 @@ int confirm_gesture(KVUI_selection_s *c, int cls) {
 int point_gesture(KVUI_selection_s *c, int cls, int *action) {
   const bool single = *action == GIT_A_single_pt;
   if (!single && git::dm_drag()) {
+    if (has(c, GIT_GCB_DRAG_PATH)) {
+      git::process_drag_path(c, false);
+      return GIT_U_DRAG_RLS;
+    }
     if (has(c, GIT_GCB_DRAG_SNAP | GIT_GCB_DRAG_TO_OBJECT) && c->action_info.inside)
       return GIT_U_PRE_SEL_ED;
     return GIT_U_DRAG_RLS;
