@@ -107,6 +107,7 @@ void start_menus() {
   host_register_user_tool_buttons();
   host_register_flex_priority_buttons();
   host_register_intent_buttons();
+  host_register_selection_toolbar_buttons();
   host_register_customize_button();
 }
 
