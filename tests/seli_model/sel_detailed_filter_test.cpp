@@ -280,8 +280,8 @@ TEST_F(SelDetailedFilterTest, InAModeWithItsOwnListTheDialogShowsThatListAndItsR
     HL_queue_choose_item("Mode Filter", "Pockets");
     look({"Any", "Holes", "Pockets"}, true);
   });
-  EXPECT_EQ(own_list_s::populated, 1) << "filled when first shown";
-  EXPECT_EQ(own_list_s::chosen, (std::vector<int>{0, 2})) << "the first entry, then the user's";
+  EXPECT_EQ(own_list_s::populated, 0) << "filled when the mode became current, not again";
+  EXPECT_EQ(own_list_s::chosen, (std::vector<int>{2})) << "the user's entry";
   EXPECT_EQ(SEL_ask_mode_type_toolbar_data(1)->selected_index, 2);
   EXPECT_TRUE(SEL_ask_reset_bits(ctx_) & SEL_RESET_TYPES);
 
@@ -297,7 +297,7 @@ TEST_F(SelDetailedFilterTest, InAModeWithItsOwnListTheDialogShowsThatListAndItsR
     HL_queue_click_item("Reset");
     look({"Any", "Holes", "Pockets"}, false);
   });
-  EXPECT_EQ(own_list_s::populated, 2);
+  EXPECT_EQ(own_list_s::populated, 1);
   EXPECT_EQ(own_list_s::chosen.back(), 0);
   EXPECT_FALSE(SEL_ask_reset_bits(ctx_) & SEL_RESET_TYPES);
 

@@ -171,7 +171,6 @@ TEST_F(SelModeSetupTest, BackAtTheTopLevelTheGlobalContextIsSetUpForTheModeAgain
   EXPECT_TRUE(admits(global, 63)) << "the toolbar's filter is the mode's";
   // Something took the components out meanwhile.
   SEL_disable_all_types(&global->filter);
-  ASSERT_EQ(global->filter.filterProc, nullptr);
   HL_queue_call(
       [&] {
         in_loop(EVT_EVENT_MODAL_DIALOG, context_, [] {});

@@ -62,7 +62,9 @@ TEST_F(SelToolbarTest, WithNoPartOpenEveryItemButTheTypeListsIsUnavailableUntilA
   MODEL__reset_for_tests(); // no part
   SEL_type_filter_update_cb();
   ASSERT_TRUE(on(SEL_NO_PART_OPEN));
-  EXPECT_EQ(unavailable().size(), static_cast<std::size_t>(SEL_TOOLBAR_ITEM_COUNT - 2));
+  // Only the standard type list stays: its lists name no part (the custom
+  // one is hidden while the type list shows).
+  EXPECT_EQ(unavailable().size(), static_cast<std::size_t>(SEL_TOOLBAR_ITEM_COUNT - 1));
   EXPECT_TRUE(available("SEL_TYPE_FILTER_LIST_ITEM"));
   EXPECT_FALSE(MB_is_button_available(menubar_, 2092)) << "the menubar button follows its item";
   const long calls = STATE_MGR__ask_change_calls(states_);
