@@ -242,6 +242,7 @@ void host_register_session_commands(const char *script) {
   host_register_flex_priority_commands();
   host_register_area_commands();
   host_register_intent_commands();
+  host_register_selection_toolbar_commands();
   host_register_arc_centre_commands();
   host_register_macro_commands(script);
   host_register_point_file_commands();

@@ -39,6 +39,11 @@ void host_show_screen();
 // "intent [faces <rule>,...] [curves <rule>,...] [kinds <kind>,...]" and
 // "intent off": selection intent on the current context.
 void host_register_intent_commands();
+// The selection toolbar: its main-menubar buttons (before the menu files
+// are read), its levels at start-up, and the line "selection-states".
+void host_register_selection_toolbar_buttons();
+void host_start_selection_toolbar();
+void host_register_selection_toolbar_commands();
 // Registers the script commands "model <file>" (looked up beside `script`
 // when relative) and "selected" (before the script is read).
 void host_register_selection_commands(const char *script);

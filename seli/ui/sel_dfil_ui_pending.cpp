@@ -154,7 +154,7 @@ int type_list_changed(DLG_cb_data_s *, void *, void *) {
 int mode_entry_chosen(DLG_cb_data_s *, void *, void *call_data) {
   const auto *value = static_cast<const KVUI_value_cb_s *>(call_data);
   const SEL_mode_type_toolbar_data_t *list = SEL_ask_mode_type_toolbar_data(SEL_ask_current_mode_ix());
-  if (value != nullptr && list != nullptr && value->integer_value != list->current)
+  if (value != nullptr && list != nullptr && value->integer_value != list->selected_index)
     SEL_type_filter_select(value->integer_value);
   return 0;
 }

@@ -39,8 +39,6 @@ int SEL__ask_toolbar_update_count() { return s.toolbar_updates; }
 // The macro engine keeps no preferences flag yet: the calls are counted.
 void SEL_set_macro_sel_prefs_flag() { ++s.macro_prefs_flags; }
 int SEL__ask_macro_sel_prefs_count() { return s.macro_prefs_flags; }
-// No edge-highlight toggle buttons exist yet.
-void SEL_process_edge_highlight_button() {}
 
 // The detailed-filter dialog does not exist yet: nothing to desensitize.
 void SEL_dfil_ui_desensitize_items() {}
@@ -89,9 +87,6 @@ int select_class(const char *, const char *, KVUI_selection_s *context, int, boo
     return 3;
   return response;
 }
-
-// The selection toolbar has no chaining button yet.
-bool SEL_ask_toolbar_chaining() { return false; }
 
 // The selection toolbar's type-filter box does not exist yet: the index is
 // kept, so that a caller that sets the filter up again can put it back; a

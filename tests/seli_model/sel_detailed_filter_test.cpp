@@ -247,11 +247,10 @@ struct own_list_s {
   static inline std::vector<int> chosen;
   static bool populate(SEL_mode_type_toolbar_data_t *data) {
     ++populated;
-    const char *labels[] = {"Any", "Holes", "Pockets"};
-    data->count = 0;
-    for (const char *label : labels)
-      std::snprintf(data->labels[data->count++], SEL_MODE_TYPE_LABEL_SIZE, "%s", label);
-    data->current = 0;
+    static const char *labels[] = {"Any", "Holes", "Pockets"};
+    data->labels = labels;
+    data->label_count = 3;
+    data->selected_index = 0;
     return true;
   }
   static void choose(int index, SEL_mode_type_toolbar_data_t *) { chosen.push_back(index); }
@@ -260,7 +259,8 @@ struct own_list_s {
 TEST_F(SelDetailedFilterTest, InAModeWithItsOwnListTheDialogShowsThatListAndItsReset) {
   constexpr int GENERAL = 601, FEATURES = 602, COMPONENTS = 603;
   const int ids[] = {GENERAL, FEATURES, COMPONENTS};
-  SEL_push_mode_button_ids(ids, 3);
+  SEL_define_sel_buttons(ids, 3, nullptr, 0);
+  SEL_show_std_selection_toolbar();
   SEL_register_standard_mode_procs(1, own_list_s::populate, own_list_s::choose, nullptr);
   SEL_set_mode_button(FEATURES);
   own_list_s::populated = 0;
@@ -280,9 +280,9 @@ TEST_F(SelDetailedFilterTest, InAModeWithItsOwnListTheDialogShowsThatListAndItsR
     HL_queue_choose_item("Mode Filter", "Pockets");
     look({"Any", "Holes", "Pockets"}, true);
   });
-  EXPECT_EQ(own_list_s::populated, 1) << "filled when first shown";
-  EXPECT_EQ(own_list_s::chosen, (std::vector<int>{0, 2})) << "the first entry, then the user's";
-  EXPECT_EQ(SEL_ask_mode_type_toolbar_data(1)->current, 2);
+  EXPECT_EQ(own_list_s::populated, 0) << "filled when the mode became current, not again";
+  EXPECT_EQ(own_list_s::chosen, (std::vector<int>{2})) << "the user's entry";
+  EXPECT_EQ(SEL_ask_mode_type_toolbar_data(1)->selected_index, 2);
   EXPECT_TRUE(SEL_ask_reset_bits(ctx_) & SEL_RESET_TYPES);
 
   // Reopened, the list still shows the user's entry; Reset fills it again.
@@ -297,7 +297,7 @@ TEST_F(SelDetailedFilterTest, InAModeWithItsOwnListTheDialogShowsThatListAndItsR
     HL_queue_click_item("Reset");
     look({"Any", "Holes", "Pockets"}, false);
   });
-  EXPECT_EQ(own_list_s::populated, 2);
+  EXPECT_EQ(own_list_s::populated, 1);
   EXPECT_EQ(own_list_s::chosen.back(), 0);
   EXPECT_FALSE(SEL_ask_reset_bits(ctx_) & SEL_RESET_TYPES);
 
@@ -311,7 +311,6 @@ TEST_F(SelDetailedFilterTest, InAModeWithItsOwnListTheDialogShowsThatListAndItsR
         },
         "look at the types page");
   });
-  SEL_pop_mode_button_ids();
 }
 
 } // namespace

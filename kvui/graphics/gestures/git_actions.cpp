@@ -12,7 +12,9 @@
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_intent.h>
 #include <kvui/sel_prefs.h>
+#include <kvui/sel_ui.h>
 
+#include "bootstate/state_mgr.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
@@ -81,7 +83,10 @@ bool reselect_possible(const KVUI_selection_s *c) {
 
 // The chain modifier, or chaining made the default for picks on the
 // selection toolbar.
-bool chaining(int cls) { return cls == GIT_ask_chain_gmod() || SEL_ask_toolbar_chaining(); }
+bool chaining(int cls) {
+  return cls == GIT_ask_chain_gmod() ||
+         STATE_MGR_is_state_on(SEL_ask_toolbar_state_obj(), SEL_IN_CHAINING);
+}
 
 bool confirming(const KVUI_selection_s *c) {
   return SEL_ask_confirmation(c) && SEL_ask_confirmation_pref() != 0 && !SEL_ask_preselection_mode();

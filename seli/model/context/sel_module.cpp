@@ -63,11 +63,12 @@ void before_root_part_change() {
 // The mode buttons show the current mode again.
 void after_root_part_change() {
   const int mode = SEL_ask_current_mode_ix();
-  const std::vector<int> ids = SEL_ask_mode_button_ids();
+  const int *ids = nullptr;
+  const int count = SEL_ask_mode_button_ids(&ids);
   if (mode == 3)
     SEL_set_mode_button(0);
-  else if (mode >= 0 && mode < static_cast<int>(ids.size()))
-    SEL_set_mode_button(ids[static_cast<std::size_t>(mode)]);
+  else if (mode >= 0 && mode < count)
+    SEL_set_mode_button(ids[mode]);
 }
 
 } // namespace

@@ -201,15 +201,15 @@ void SEL_DFIL_show_mode_filter(KVUI_selection_s *context) {
     return;
   const SEL_mode_type_toolbar_data_t *list = SEL_ask_mode_type_toolbar_data(SEL_ask_current_mode_ix());
   // A mode whose own list was never filled fills it now.
-  if (list != nullptr && list->count == 0)
+  if (list != nullptr && list->label_count == 0)
     SEL_reset_custom_type_list();
   std::vector<std::string> labels;
   std::vector<bool> chosen;
-  const int count = list != nullptr ? std::clamp(list->count, 0, SEL_MODE_TYPE_MAX_ENTRIES) : 0;
+  const int count = list != nullptr && list->labels != nullptr ? std::max(list->label_count, 0) : 0;
   for (int i = 0; i < count; ++i) {
     const char *label = list->labels[i];
-    labels.emplace_back(label, strnlen(label, SEL_MODE_TYPE_LABEL_SIZE));
-    chosen.push_back(i == list->current);
+    labels.emplace_back(label != nullptr ? label : "");
+    chosen.push_back(i == list->selected_index);
   }
   sel::dfil::fill_list(dialog, SEL_DFIL_ITEM_MODE_LIST, labels, chosen);
   mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_TYPE_LIST, 0);
