@@ -23,6 +23,9 @@ bool host_run_named_command(const char *name);
 // The selection commands "detailed-filter", "select-face" and "chain"
 // (before the script is read).
 void host_register_selection_calls();
+// "command select-by-type": the Select by Type dialog (before the script
+// is read).
+void host_register_select_by_type();
 // The feature commands "features" (the Select Features dialog) and
 // "inherit-features [<required>]" (before the script is read).
 void host_register_feature_calls();

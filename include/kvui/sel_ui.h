@@ -4,6 +4,7 @@
 #include <kvui/kvui_export.h>
 #include <kvui/sel.h>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Brings the selection toolbar in line with a context (null: no context).
@@ -55,10 +56,12 @@ KVUI_EXPORT void SEL_dfil_ui_desensitize_items();
 // The selected index of the toolbar's scope box (0 the whole assembly, 1 the
 // work part), and the user choosing one.
 KVUI_EXPORT int SEL_ask_scope_filter_index();
-// The selected index of the toolbar's type-filter box, and setting it (the
-// two switches say whether the filter is applied and the box redrawn).
-KVUI_EXPORT int SEL_ask_type_filter_index();
-KVUI_EXPORT void SEL_set_type_filter_index(int index, int apply, int redraw);
+// The entry last chosen in the toolbar's type box (0 when none; with
+// `by_row`, the row behind it plus 1), with the number of entries; and
+// choosing one, by entry or by row plus 1, at once or (deferred) at the next
+// filter change of the context current now.
+KVUI_EXPORT int SEL_ask_type_filter_index(int by_row = 0, int *count_out = nullptr);
+KVUI_EXPORT void SEL_set_type_filter_index(int value, int by_row, int deferred);
 KVUI_EXPORT void SEL_set_scope_filter_index(int index);
 // An entry of the type list chosen: in a mode with its own list, the mode's
 // procedure takes it and the type filter counts as changed.
@@ -300,3 +303,178 @@ KVUI_EXPORT void SEL_close_attribute_filter_dialog();
 KVUI_EXPORT void SEL_set_attribute_filter_reset(bool keep);
 KVUI_EXPORT void SEL_set_attribute_filter_sensitivity(bool on);
 // ==== end of the selection toolbar's block ====
+
+// ---- Type rows, select-by dialogs and the toolbar's filter boxes ----
+// One row of a type-filter list: the kind of object it names (an entity
+// type, a subtype, an object-manager class, a composite entry or a
+// non-modelling type), its label and its marks. A list ends with a row of
+// kind SEL_ROW_END. Rows built for a context own their label.
+inline constexpr int SEL_ROW_ENTITY_TYPE = 0;
+inline constexpr int SEL_ROW_SUBTYPE = 1;
+inline constexpr int SEL_ROW_CLASS = 2;
+inline constexpr int SEL_ROW_COMPOSITE = 3;
+inline constexpr int SEL_ROW_NONRM = 4;
+inline constexpr int SEL_ROW_END = -1;
+struct SEL_type_row_s {
+  std::int32_t kind;
+  std::int32_t number;
+  char *label;
+  std::int32_t offered;  // shown: the reference filter enables it
+  std::int32_t chosen;   // the filter enables it, or the user chose it
+  std::int32_t applied;  // the chosen state last written to the filter
+  std::int32_t detailed; // has a select-by dialog of its own
+};
+// The labels of the toolbar's type box, each with the index of its row.
+// The selection toolbar's filter state of a context: the filter-changed
+// bits (SEL_FILTER_CHANGED_), the mode filter changed while class selection
+// was up, the backup of the type filter with a copy of the full filter (its
+// attribute search left out), the colour and layer sets reset puts back,
+// and the type entry chosen (0 "Any" when shown, -1 none). The type rows,
+// their count, their labels and whether they are set up are the context's
+// dfil tables[1], word_before_count, tables[0] and count.
+struct SEL_toolbar_filter_state_s {
+  std::uint8_t changed_bits;
+  bool mode_filter_in_class_selection;
+  bool backup_taken;
+  std::int32_t selected_type_index;
+  std::uint32_t backup[SEL_FILTER_BIT_WORDS];
+  SEL_full_filter_s saved_full_filter;
+  std::uint32_t default_colours[7];
+  std::uint32_t default_layers[17];
+};
+// The state of a context (made when first asked for; null for null).
+KVUI_EXPORT SEL_toolbar_filter_state_s *SEL_ask_toolbar_filter_state(const KVUI_selection_s *context);
+struct SEL_type_filter_labels_s {
+  std::int32_t count;
+  char **labels;
+  std::int32_t *row_of;
+  bool has_any; // the first label is "Any"
+};
+inline constexpr int SEL_STANDARD_TYPE_ROWS = 56;
+// The type data state of a context: not set up yet, set up.
+inline constexpr std::int32_t SEL_TYPE_DATA_NOT_SET_UP = 1000;
+inline constexpr std::int32_t SEL_TYPE_DATA_SET_UP = 2000;
+inline constexpr const char *SEL_TYPE_ANY_LABEL = "Any";
+
+KVUI_EXPORT void SEL_build_type_filter_list(KVUI_selection_s *context, SEL_type_filter_labels_s *labels,
+                                            SEL_type_row_s **rows, int *row_count);
+KVUI_EXPORT void sel_populate_tbr_info(int row_count, SEL_type_filter_labels_s *labels,
+                                       const SEL_type_row_s *rows);
+KVUI_EXPORT void SEL_mark_enabled_type_rows(KVUI_selection_s *context, SEL_type_row_s *rows);
+KVUI_EXPORT void SEL_mark_enabled_type_items(KVUI_selection_s *context, SEL_type_row_s *rows);
+// For each row, whether the context's type filter enables it; false for a
+// missing context, count or rows.
+KVUI_EXPORT bool SEL_ask_type_list_enabled(KVUI_selection_s *context, int count, bool enabled[],
+                                           const SEL_type_row_s *rows);
+// Writes the rows' chosen states into the context's type filter.
+KVUI_EXPORT void SEL_apply_type_list_to_filter(KVUI_selection_s *context, SEL_type_row_s *rows);
+// The entity types, subtypes or classes of a filter kind (0 to 14); the
+// count, 0 for any other kind. `values` holds at least 20.
+inline constexpr int SEL_FILTER_KIND_MAX_VALUES = 20;
+KVUI_EXPORT int SEL_ask_filter_kind_types(int *values, int kind);
+// Frees a labels record's contents and, when given, a row list with its labels.
+KVUI_EXPORT void SEL_free_type_filter_list(SEL_type_filter_labels_s *labels, SEL_type_row_s *rows);
+// The name of the display-object row (copied; null takes the row away).
+KVUI_EXPORT void SEL_add_display_object_type(const char *name);
+// The tags of a list whose type and subtype match one of `count` pairs
+// (every tag with count 0); the number stored. The caller frees *tags
+// with SM_free.
+KVUI_EXPORT int SEL_extract_objects(SEL_list_s *list, int count, const int *types, const int *subtypes,
+                                    tag_t **tags);
+// The context's own rows and labels, as the toolbar keeps them (null when
+// not built).
+KVUI_EXPORT SEL_type_row_s *SEL_ask_context_type_rows(const KVUI_selection_s *context, int *row_count);
+KVUI_EXPORT SEL_type_filter_labels_s *SEL_ask_context_type_labels(const KVUI_selection_s *context);
+
+// Select by Type and the select-by dialogs: the dialog's response (-2 OK,
+// -3 Cancel, -4 Back).
+KVUI_EXPORT int SEL_select_by_type(KVUI_selection_s *context, const char *cue);
+KVUI_EXPORT int SEL_select_by_curve(KVUI_selection_s *context);
+KVUI_EXPORT int SEL_select_by_boundary(KVUI_selection_s *context);
+KVUI_EXPORT int SEL_select_by_dimension(KVUI_selection_s *context);
+KVUI_EXPORT int SEL_select_by_symbol(KVUI_selection_s *context);
+KVUI_EXPORT int SEL_select_by_face(KVUI_selection_s *context);
+KVUI_EXPORT int SEL_select_by_edge(KVUI_selection_s *context);
+KVUI_EXPORT int SEL_select_by_datum(KVUI_selection_s *context);
+KVUI_EXPORT int SEL_select_by_route(KVUI_selection_s *context);
+KVUI_EXPORT int SEL_select_by_facet(KVUI_selection_s *context);
+KVUI_EXPORT int SEL_select_by_force(KVUI_selection_s *context);
+KVUI_EXPORT int SEL_select_by_analysis(KVUI_selection_s *context);
+inline constexpr const char *SEL_MUST_CHOOSE_TYPE = "Must choose at least one type";
+
+// The global selection mask: twenty words, entity types from word 0 and
+// selection subtypes from word 15.
+inline constexpr int SEL_GLOBAL_MASK_WORDS = 20;
+inline constexpr int SEL_GLOBAL_MASK_SUBTYPE_WORD = 15;
+inline constexpr int SEL_GLOBAL_MASK_LAST_TYPE = 479;
+inline constexpr int SEL_GLOBAL_MASK_LAST_SUBTYPE = 159;
+KVUI_EXPORT void SEL_clear_global_mask();
+KVUI_EXPORT void SEL_ask_global_mask(std::uint32_t mask[SEL_GLOBAL_MASK_WORDS]);
+KVUI_EXPORT void SEL_set_global_mask(const std::uint32_t mask[SEL_GLOBAL_MASK_WORDS]);
+KVUI_EXPORT bool SEL_ask_global_bit_by_normal_type(int type);
+KVUI_EXPORT void SEL_set_global_bit_by_normal_type(int type, bool on);
+KVUI_EXPORT bool SEL_ask_global_bit_by_sel_subtype(int subtype);
+KVUI_EXPORT void SEL_set_global_bit_by_sel_subtype(int subtype, bool on);
+KVUI_EXPORT void sel_ftn_no_faces();
+
+// Selection settings kept around a macro playback.
+struct SEL_macro_settings_s {
+  double ball_size;
+  std::int32_t ball_units;
+  std::int32_t confirmation;
+  std::int32_t collect_all;
+};
+// The selection settings of one playback: those saved when it started and
+// the selection parameters of the macro's header (null or without
+// selection parameters: the macro has none).
+struct DSS_MACRO_pback_data_s;
+struct SEL_macro_playback_s {
+  SEL_macro_settings_s saved;
+  const DSS_MACRO_pback_data_s *header;
+};
+KVUI_EXPORT void SEL_save_macro_selection_settings(SEL_macro_settings_s *settings);
+KVUI_EXPORT void SEL_apply_macro_default_selection(SEL_macro_playback_s *playback);
+KVUI_EXPORT void SEL_apply_macro_selection_header(const SEL_macro_playback_s *playback);
+KVUI_EXPORT void SEL_restore_macro_selection_settings(const SEL_macro_playback_s *playback);
+
+// ---- The toolbar's filter boxes ----
+inline constexpr std::uint8_t SEL_FILTER_CHANGED_COLOUR = 0x01;
+inline constexpr std::uint8_t SEL_FILTER_CHANGED_LAYER = 0x02;
+inline constexpr std::uint8_t SEL_FILTER_CHANGED_TYPE = 0x04;
+inline constexpr std::uint8_t SEL_FILTER_CHANGED_DISPLAY = 0x08;
+inline constexpr std::uint8_t SEL_FILTER_CHANGED_ATTRIBUTE = 0x10;
+inline constexpr std::uint8_t SEL_FILTER_CHANGED_OTHER = 0x20;
+inline constexpr int SEL_FIRST_LAYER = 1;
+inline constexpr int SEL_LAST_LAYER = 256;
+// The longest name the name box takes.
+inline constexpr std::size_t SEL_NAME_SELECTION_MAX = 132;
+inline constexpr const char *SEL_COLOR_FILTER_BOX_ID = "Toolbar_Color_Filter";
+
+struct TBR_combobox_s;
+struct UICOM_toolbar_combobox_cb_data_t;
+struct STATE_MGR_obj_s;
+// Registers the four combo boxes (once) and the toolbar's state object.
+KVUI_EXPORT void SEL_create_and_init_tb_filters();
+KVUI_EXPORT void SEL_reset_type_filter_combo(KVUI_selection_s *context);
+KVUI_EXPORT bool sel__set_filter_type_as_selected(KVUI_selection_s *context, bool from_index);
+KVUI_EXPORT void SEL_type_filter_init_cb(TBR_combobox_s *combobox, KVUI_selection_s *context);
+KVUI_EXPORT TBR_combobox_s *SEL_ask_layer_combobox();
+// Reset (button 2093) and the colour filter (button 2094).
+KVUI_EXPORT void SEL_reset_filter_callback();
+KVUI_EXPORT void SEL_color_filter_callback();
+// Applies a recorded colour-filter line ("<reason> Color: <groups>"); false
+// when it changes nothing (Cancel, no text, no "Color: ", bad groups).
+KVUI_EXPORT bool SEL_play_color_filter_line(KVUI_selection_s *context, const char *line);
+// The colour line recorded for a choice of colours (reason -2 OK).
+KVUI_EXPORT std::string SEL_color_filter_line(int reason, const int *colours, int count);
+// An entry of the layer box chosen: 0 all layers, else the layer its text
+// names (a whole number 1 to 256; anything else is refused, false).
+KVUI_EXPORT bool SEL_choose_layer_filter_entry(KVUI_selection_s *context, int position, const char *text);
+// A name typed into the name box: selects by it and keeps it in the
+// history of ten; true when something was selected.
+KVUI_EXPORT bool SEL_select_by_toolbar_name(const char *text);
+KVUI_EXPORT std::vector<std::string> SEL_ask_name_selection_history();
+KVUI_EXPORT void SEL_forget_name_selection_history();
+// A deferred type-filter request made for a context that goes is dropped.
+KVUI_EXPORT void SEL_forget_type_filter_request(KVUI_selection_s *context);
+

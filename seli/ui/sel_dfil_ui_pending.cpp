@@ -1,8 +1,7 @@
 // Stands for the selection user interface's Detailed Filtering dialog and
 // the selection toolbar's filter boxes until they are built: a dialog with
 // the items the detailed filter reads and fills (a button per page heads
-// each group of items and makes it the active page), the standard type
-// table, the filter-changed bits, the type-filter entry and the layer box.
+// each group of items and makes it the active page).
 #include <array>
 #include <cstring>
 #include <string>
@@ -28,96 +27,18 @@ constexpr int ITEM_COUNT = 30;
 constexpr int SELECTION_ITEM = 28;
 constexpr int POST_CONSTRUCTOR_ITEM = 29;
 constexpr int TEXT_SIZE = 133;
-constexpr int LAST_ENTITY_TYPE = 351;
-
-// The standard type list of the selection toolbar.
-constexpr std::uint32_t SHOWN = SEL_ROW_SHOWN;
-constexpr std::uint32_t DETAILED = SEL_ROW_SHOWN | SEL_ROW_HAS_DETAILS;
-const SEL_type_row_s STANDARD_ROWS[] = {
-    {SEL_ROW_ENTITY_TYPE, 9999, "Curve", DETAILED, 0, 9999},
-    {SEL_ROW_ENTITY_TYPE, 26, "Dimension", DETAILED, 0, 26},
-    {SEL_ROW_SUBTYPE_CODE, 72, "Face", DETAILED, 1, 2500},
-    {SEL_ROW_SUBTYPE_CODE, 73, "Edge", DETAILED, 1, 73},
-    {SEL_ROW_SUBTYPE_CODE, 71, "Solid Body", SHOWN, 0, 0},
-    {SEL_ROW_ENTITY_TYPE, 63, "Component", SHOWN, 0, 0},
-    {SEL_ROW_ENTITY_TYPE, 9998, "Datum", DETAILED, 3, 3},
-    {SEL_ROW_ENTITY_TYPE, 15, "Group", SHOWN, 0, 0},
-};
-const SEL_type_table_s STANDARD_TABLE{static_cast<int>(std::size(STANDARD_ROWS)), STANDARD_ROWS};
 
 struct state_s {
   bool open = false;
   DLG_cb_data_s dialog{};
   KVUI_selection_s *context = nullptr; // the context the dialog narrows
   int page = SEL_DFIL_PAGE_TYPES;
-  std::string type_filter_label;
-  bool has_type_filter_label = false;
-  std::vector<std::string> layer_box;
-  int layer_box_shown = SEL_DFIL_NO_ENTRY;
   char category_text[TEXT_SIZE] = {};
   char layer_text[TEXT_SIZE] = {};
 };
 state_s s;
 const kvui::session_registration reg{"detailed filtering dialog pending", [] { s = state_s{}; },
                                      kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
-
-bool is_entity_type(int key) { return key >= 1 && key <= LAST_ENTITY_TYPE; }
-
-// A group row stands for its detailed types together.
-bool row_enabled(KVUI_selection_s *c, const SEL_type_row_s &row) {
-  const SEL_filter_s &f = c->filter;
-  switch (row.kind) {
-  case SEL_ROW_ENTITY_TYPE: {
-    if (is_entity_type(row.key))
-      return sel::type_bit(f, row.key);
-    int count = 0;
-    const SEL_type_row_s *entries = SEL_DFIL_ask_detail_entries(row.detail_kind, row.detail_key, &count);
-    for (int i = 0; i < count; ++i)
-      if (row_enabled(c, entries[i]))
-        return true;
-    return false;
-  }
-  case SEL_ROW_SUBTYPE_CODE:
-    return sel::code_bit(f, row.key);
-  case SEL_ROW_FORM_CLASS:
-    return sel::class_bit(f, row.key);
-  case SEL_ROW_UDO_CLASS:
-    return sel::type_bit(f, 191);
-  default:
-    return false;
-  }
-}
-
-void apply_row(KVUI_selection_s *c, const SEL_type_row_s &row) {
-  const bool on = (row.flags & SEL_ROW_ENABLED) != 0;
-  SEL_filter_s *f = &c->filter;
-  switch (row.kind) {
-  case SEL_ROW_ENTITY_TYPE:
-    if (is_entity_type(row.key)) {
-      (on ? SEL_enable_rm_types : SEL_disable_rm_types)(f, 1, &row.key);
-    } else {
-      int count = 0;
-      const SEL_type_row_s *entries = SEL_DFIL_ask_detail_entries(row.detail_kind, row.detail_key, &count);
-      for (int i = 0; i < count; ++i) {
-        SEL_type_row_s entry = entries[i];
-        entry.flags = row.flags & SEL_ROW_ENABLED;
-        apply_row(c, entry);
-      }
-    }
-    return;
-  case SEL_ROW_SUBTYPE_CODE:
-    (on ? SEL_enable_rm_subtypes : SEL_disable_rm_subtypes)(f, 1, &row.key);
-    return;
-  case SEL_ROW_FORM_CLASS:
-    (on ? SEL_enable_om_classes : SEL_disable_om_classes)(f, 1, &row.key);
-    return;
-  case SEL_ROW_UDO_CLASS:
-    SEL_set_udo_filter_active(row.key, on);
-    return;
-  default:
-    return;
-  }
-}
 
 DLG_cb_data_s *open_dialog() { return s.open ? &s.dialog : nullptr; }
 
@@ -316,70 +237,4 @@ int SEL_dfil_ui_run_dialog(int page) {
   SEL_DFIL_end_inherit_layer();
   SEL_DFIL_free_detail_type_table();
   return response;
-}
-
-void SEL_set_type_filter_table(KVUI_selection_s *context, const SEL_type_table_s *table) {
-  if (context == nullptr)
-    return;
-  context->dfil.tables[1] = const_cast<SEL_type_table_s *>(table != nullptr ? table : &STANDARD_TABLE);
-  context->dfil.count = SEL_DFIL_TABLE;
-  context->dfil.flag |= SEL_DFIL_DETAILS_ALLOWED;
-}
-
-const SEL_type_table_s *SEL_ask_type_filter_table(const KVUI_selection_s *context) {
-  if (context == nullptr || context->dfil.count != SEL_DFIL_TABLE)
-    return nullptr;
-  return static_cast<const SEL_type_table_s *>(context->dfil.tables[1]);
-}
-
-bool SEL_ask_type_list_enabled(KVUI_selection_s *context, int count, bool enabled[],
-                               const SEL_type_row_s *rows) {
-  if (context == nullptr || count <= 0 || enabled == nullptr || rows == nullptr)
-    return false;
-  for (int i = 0; i < count; ++i)
-    enabled[i] = row_enabled(context, rows[i]);
-  return true;
-}
-
-void SEL_apply_type_list_to_filter(KVUI_selection_s *context, const SEL_type_row_s *rows) {
-  if (context == nullptr || rows == nullptr)
-    return;
-  for (const SEL_type_row_s *row = rows; row->kind != SEL_ROW_END; ++row)
-    apply_row(context, *row);
-}
-
-void SEL_set_reset_button(KVUI_selection_s *context, std::uint32_t bits, bool set) {
-  if (context == nullptr)
-    return;
-  if (set) {
-    context->full_filter.flags |= bits;
-    return;
-  }
-  context->full_filter.flags &= ~bits;
-  if (bits & SEL_RESET_FONTS) {
-    std::fill(std::begin(context->full_filter.colours), std::end(context->full_filter.colours), ~0u);
-    context->full_filter.fonts = context->full_filter.widths = ~0u;
-  }
-}
-
-std::uint32_t SEL_ask_reset_bits(const KVUI_selection_s *context) {
-  return context != nullptr ? context->full_filter.flags : 0;
-}
-
-void SEL_set_type_filter_index_by_label(const char *label) {
-  s.has_type_filter_label = label != nullptr;
-  s.type_filter_label = label != nullptr ? label : "";
-}
-const char *SEL_ask_type_filter_label() {
-  return s.has_type_filter_label ? s.type_filter_label.c_str() : nullptr;
-}
-
-void SEL_toolbar_set_layer_box(const std::vector<std::string> &entries, int shown) {
-  s.layer_box = entries;
-  s.layer_box_shown = shown;
-}
-std::vector<std::string> SEL_toolbar_ask_layer_box(int *shown) {
-  if (shown != nullptr)
-    *shown = s.layer_box_shown;
-  return s.layer_box;
 }
