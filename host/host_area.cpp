@@ -70,6 +70,9 @@ void print_overlay() {
       text += " " + point_text(&l.points[i]);
     say(text);
   }
+  for (const DSS_TEMP_text_s &t : DSS_TEMP__ask_texts())
+    say("  label " + std::to_string(t.label) + " text \"" + (t.lines.empty() ? "" : t.lines.front()) + "\" at " +
+        point_text(t.point));
 }
 
 bool overlay_command(const std::string &arguments, HL_action_s *action, std::string *error) {

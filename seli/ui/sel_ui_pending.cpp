@@ -66,10 +66,6 @@ void SEL_register_error_table() {
     ERROR_register_message(entry.code, entry.text);
 }
 
-// No tabular note can be picked before tabular-note selection exists.
-int SEL_tabnot_gesture_cb(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *) { return 0; }
-bool SEL_tabnot_drag_filter_cb(KVUI_selection_s *, tag_t) { return false; }
-
 int select_class(const char *, const char *, KVUI_selection_s *context, int, bool allow_inherit,
                  bool) {
   if (!SEL_is_live_context(context))
