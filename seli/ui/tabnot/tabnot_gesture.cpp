@@ -4,6 +4,7 @@
 #include "tabnot_internal.h"
 
 #include "datakeep/undo.h"
+#include "kvui/base/guards.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/model/model.h"
 #include <kvui/desc_steps.h>
@@ -235,6 +236,10 @@ int SEL_tabnot_gesture_cb(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) 
   state_s &s = state();
   if (ctx == nullptr || root() == nullptr)
     return 1;
+  // The gesture's own context is the one worked on until the callback returns.
+  KVUI_selection_s *const outer = s.gesture_context;
+  s.gesture_context = ctx;
+  const kvui::on_exit restore([outer] { state().gesture_context = outer; });
   const int gesture = ctx->g;
   const double position[2] = {ctx->point[0], ctx->point[1]};
   tag_t under = ctx->presel.eid;

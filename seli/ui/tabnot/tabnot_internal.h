@@ -46,6 +46,8 @@ struct state_s {
   tag_t drag_element = NULL_TAG;
   int drag_mark = 0;
   bool yes_to_all = false; // the auto-size warning's answer for the session
+  // The context whose gesture is being handled: its list is the one worked on.
+  KVUI_selection_s *gesture_context = nullptr;
 };
 state_s &state();
 

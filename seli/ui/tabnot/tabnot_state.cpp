@@ -45,6 +45,8 @@ bool is_table_object(tag_t object) { return GRIDS_ask_class(object) != GRIDS_NO_
 state_s &state() { return s; }
 
 KVUI_selection_s *context() {
+  if (s.gesture_context != nullptr)
+    return s.gesture_context;
   KVUI_selection_s *current = SEL_ask_current_selection_context();
   return current != nullptr ? current : SEL_ask_persistent_context();
 }
