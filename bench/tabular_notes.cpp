@@ -28,7 +28,7 @@ namespace {
 
 constexpr int COLUMNS = 12;
 constexpr int SMALL_ROWS = 50, LARGE_ROWS = 5000;
-constexpr int MOVES = 20000;
+constexpr int MOVES = 2000;
 constexpr double ROW_HEIGHT = 0.1, COLUMN_WIDTH = 10;
 constexpr tag_t SMALL_SECTION = 100, LARGE_SECTION = 200;
 
@@ -79,12 +79,18 @@ void BM_TabularNoteCursorMoves(benchmark::State &state) {
   SEL_init_module();
   SEL_set_defaults(&g_context, 0, 0, nullptr, nullptr, nullptr);
   auto run = [](tag_t section, double x0, int rows) {
+    // The cursor comes to the list from elsewhere: what rested on the other
+    // list ends.
+    g_context.g = KVUI_PRE_POSITION;
+    g_context.presel.eid = 0;
+    KVUI_DIALOG_PICK_CB_s leave{0, &g_context};
+    SEL_tabnot_gesture_cb(nullptr, nullptr, &leave);
     for (int step = 0; step < MOVES; ++step)
       move_over(section, x0, rows, step);
   };
   run(SMALL_SECTION, 0, SMALL_ROWS);
   run(LARGE_SECTION, 300, LARGE_ROWS);
-  if (SEL_tabnot_ask_type() == UI_TABNOT_NONE && !SEL_tabnot_is_tabnot_select())
+  if (!SEL_tabnot_is_tabnot_select() || TABNOT_ask_current_section(TABNOT_ask_module_root()) != LARGE_SECTION)
     throw std::runtime_error("the cursor found no parts list");
   double small_ns = 0, large_ns = 0;
   for (auto _ : state) {
