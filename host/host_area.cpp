@@ -81,6 +81,9 @@ void print_overlay() {
                     m.point[1]);
       say(line);
     }
+  for (const DSS_TEMP_text_s &t : DSS_TEMP__ask_texts())
+    say("  label " + std::to_string(t.label) + " text \"" + (t.lines.empty() ? "" : t.lines.front()) + "\" at " +
+        point_text(t.point));
 }
 
 bool overlay_command(const std::string &arguments, HL_action_s *action, std::string *error) {

@@ -258,6 +258,7 @@ void host_register_session_commands(const char *script) {
   host_register_object_popup_commands();
   host_register_gesture_commands();
   host_register_programmatic_commands();
+  host_register_tabnote_commands();
   host_register_feedback_commands();
   host_register_snap_commands();
   host_register_cursor_commands();

@@ -82,6 +82,8 @@ void host_register_view_buttons();
 void host_register_object_popup_commands();
 // select-name, select-all, up-one-level and "wcs on".
 void host_register_programmatic_commands();
+// "tabnote <operation>": table-element commands on the selection.
+void host_register_tabnote_commands();
 // gesture-command [double-click] and end-gesture-command.
 void host_register_gesture_commands();
 struct KVUI_selection_s;

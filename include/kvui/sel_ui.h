@@ -36,7 +36,8 @@ KVUI_EXPORT void SEL_up_one_level(KVUI_selection_s *context, const SEL_selected_
 // gestures to, and the drag filter that accepts only tabular notes.
 KVUI_EXPORT int SEL_tabnot_gesture_cb(DLG_cb_data_s *dialog, void *appl_data,
                                       KVUI_DIALOG_PICK_CB_s *pick);
-KVUI_EXPORT bool SEL_tabnot_drag_filter_cb(KVUI_selection_s *context, tag_t object);
+// The hint, when asked for, is 2 over a section's handle, else 1.
+KVUI_EXPORT bool SEL_tabnot_drag_filter_cb(KVUI_selection_s *context, tag_t object, int *cursor_hint = nullptr);
 
 // The class selection dialog on a context: the user picks in the graphics
 // window while it is up. Returns 3 when it closes with OK and objects on
@@ -478,3 +479,85 @@ KVUI_EXPORT void SEL_forget_name_selection_history();
 // A deferred type-filter request made for a context that goes is dropped.
 KVUI_EXPORT void SEL_forget_type_filter_request(KVUI_selection_s *context);
 
+
+// ---- Tabular-note element selection ----
+// What is selected inside a table, or under the cursor.
+enum UI_TABNOT_element_type_t : int {
+  UI_TABNOT_NONE = 0,
+  UI_TABNOT_CELL = 1,
+  UI_TABNOT_ROW_GRID_LINE = 2,
+  UI_TABNOT_COL_GRID_LINE = 3,
+  UI_TABNOT_ROW = 4,
+  UI_TABNOT_COL = 5,
+  UI_TABNOT_SECTION = 6,
+  UI_TABNOT_TABLE = 7,
+};
+// What the application's callback is handed after a finished selection.
+struct SEL_tabnot_data_s {
+  UI_TABNOT_element_type_t element_type;
+  tag_t anchor;
+  tag_t current_section;
+};
+using SEL_tabnot_cb_t = int (*)(SEL_tabnot_data_s *data, void *appl_data);
+// Starts element selection in a section (type 0 does nothing), and ends it.
+KVUI_EXPORT void SEL_tabnot_initialize(KVUI_selection_s *context, tag_t section,
+                                       UI_TABNOT_element_type_t type, SEL_tabnot_cb_t callback,
+                                       void *data);
+KVUI_EXPORT void SEL_tabnot_cleanup();
+KVUI_EXPORT void SEL_tabnot_terminate();
+KVUI_EXPORT bool SEL_tabnot_is_tabnot_select();
+KVUI_EXPORT UI_TABNOT_element_type_t SEL_tabnot_ask_type();
+// The selected objects of a class of the tables library (0 any) on a
+// context (null: the current, else the persistent one): a section stands
+// for its table when tables are asked for, a shadow cell for its master;
+// each once.
+KVUI_EXPORT std::vector<tag_t> SEL_tabnot_ask_objects_of_sel(int owner_class, KVUI_selection_s *context);
+KVUI_EXPORT std::vector<tag_t> SEL_tabnot_ask_objects(int owner_class);
+KVUI_EXPORT tag_t SEL_tabnot_ask_section();
+KVUI_EXPORT tag_t SEL_tabnot_ask_table();
+// The selected objects of the class, or else those the user picks with
+// class selection (none when the user does not accept).
+KVUI_EXPORT std::vector<tag_t> SEL_tabnot_acquire_objects(const char *cue, const char *title,
+                                                          int owner_class);
+KVUI_EXPORT void SEL_tabnot_add(tag_t object);
+KVUI_EXPORT void SEL_tabnot_remove(tag_t object);
+KVUI_EXPORT void SEL_tabnot_reset(bool keep_none);
+// Conversions between element kinds for the application's menu commands.
+KVUI_EXPORT void SEL_tabnot_rows_from_cells();
+KVUI_EXPORT void SEL_tabnot_cols_from_cells();
+KVUI_EXPORT void SEL_tabnot_cells_from_rows();
+KVUI_EXPORT void SEL_tabnot_cells_from_cols();
+KVUI_EXPORT void SEL_tabnot_rows_from_section();
+KVUI_EXPORT void SEL_tabnot_cols_from_section();
+KVUI_EXPORT void SEL_tabnot_cells_from_section();
+KVUI_EXPORT void SEL_tabnot_section_from_cells();
+KVUI_EXPORT void SEL_tabnot_section_from_rows();
+KVUI_EXPORT void SEL_tabnot_section_from_cols();
+KVUI_EXPORT void SEL_tabnot_repair();
+#if KVUI_CURRENT_API()
+// False while the module adds an element, and for the current section while
+// elements are selected in it.
+KVUI_EXPORT bool SEL_tabnot_okay_to_highlight(tag_t section);
+// The picked components become the rows of parts lists that reference them.
+KVUI_EXPORT void SEL_tabnot_parts_list_rows();
+KVUI_EXPORT int SEL_tabnot_dialog_gesture_cb(DLG_cb_data_s *dialog, void *appl_data,
+                                             KVUI_DIALOG_PICK_CB_s *pick);
+#endif
+// The element of a section under a screen position: its kind (0 none) and
+// the element (a row or column for a grid line, none for a table's first
+// line). `current` 0 lets any kind be hit; a context's type filter says
+// which kinds may be.
+struct SEL_tabnot_hit_s {
+  UI_TABNOT_element_type_t type;
+  tag_t element;
+};
+KVUI_EXPORT SEL_tabnot_hit_s SEL_tabnot_find_element_at_point(tag_t section, KVUI_selection_s *context,
+                                                              const double position[2],
+                                                              UI_TABNOT_element_type_t current);
+// Redraws the feedback of the context's selection.
+KVUI_EXPORT void SEL_tabnot_do_highlight(KVUI_selection_s *context);
+// Before an edit removes the auto-size fit of the given rows or columns:
+// false when the user refused.
+KVUI_EXPORT bool SEL_tabnot_check_for_autosize(int count, const tag_t *rows_or_cols, tag_t section);
+// Deletes a cell, row, column or section the way the tables want it.
+KVUI_EXPORT bool SEL_tabnot_delete_table_elements(tag_t object);

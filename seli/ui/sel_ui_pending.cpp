@@ -11,15 +11,8 @@
 #include <kvui/sel_ui.h>
 #include "kvui/base/test_hooks.h"
 
-
-
 // The detailed-filter dialog does not exist yet: nothing to desensitize.
 void SEL_dfil_ui_desensitize_items() {}
-
-
-// No tabular note can be picked before tabular-note selection exists.
-int SEL_tabnot_gesture_cb(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *) { return 0; }
-bool SEL_tabnot_drag_filter_cb(KVUI_selection_s *, tag_t) { return false; }
 
 int select_class(const char *, const char *, KVUI_selection_s *context, int, bool allow_inherit,
                  bool) {
@@ -40,7 +33,6 @@ int select_class(const char *, const char *, KVUI_selection_s *context, int, boo
     return 3;
   return response;
 }
-
 
 namespace {
 

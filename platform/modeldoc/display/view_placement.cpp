@@ -44,7 +44,7 @@ struct layout_s {
 struct state_s {
   std::map<int, view_override_s> views;
   std::map<int, layout_s> layouts{{MODEL_LAYOUT, layout_s{}}};
-  ACOM_s acom{0, 0, {0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0, 0};
+  ACOM_s acom{0, 0, {0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0, 0, ACOM_TABNOTE_PICK_LENGTH};
   bool grid_snap = false;
   double grid_spacing = 1;
   bool grid_polar = false;
@@ -352,6 +352,10 @@ void SKELETON_GRID_ask_parameters(SKELETON_GRID_params_s *params) {
 }
 
 int dsp599() { return st().acom.current_view; }
+void dsp598(int vseq) {
+  if (vseq > 0 && DSS_VIEW_is_active(vseq))
+    st().acom.current_view = vseq;
+}
 
 void map02(const double model[3], double view[3]) { MAP_model_to_view(DSS_VIEW_ask_work_vseq(), model, view); }
 

@@ -6,6 +6,7 @@
 #include "geometry/geometry_internal.h"
 #include "records/layers_internal.h"
 #include "records/manufacturing_lists_internal.h"
+#include "records/grid_words_internal.h"
 #include "records/occurrence_placement_internal.h"
 #include "records/patterns_internal.h"
 #include "records/reader_words.h"
@@ -437,6 +438,7 @@ struct model_s {
   // ---- drawing curves: what each curve of a drawing view shows
   dcurves::store_s drawing_curves;
   mfglists::store_s manufacturing; // the manufacturing library's lists
+  gridwords::store_s grids;         // the tables library's tables
   // Objects moved since the model was loaded: how often, and by how much
   // in model space.
   struct moved_s {
@@ -1007,6 +1009,8 @@ std::string read_line(model_s &m, std::string_view line, int line_number) {
     return dcurves::read(m.drawing_curves, w, line_number);
   if (mfglists::is_statement(w[0]))
     return mfglists::read(m.manufacturing, w);
+  if (gridwords::is_statement(w[0]))
+    return gridwords::read(m.grids, w, line_number);
   return "unknown statement \"" + std::string(w[0]) + "\"";
 }
 
@@ -1220,6 +1224,14 @@ std::string check_references(model_s &m) {
     return why;
   if (std::string why = check_drawing_curves(m); !why.empty())
     return why;
+  if (std::string why = gridwords::check(m.grids, [&](MODEL_tag_t t) {
+        if (m.part_tags.count(t) != 0)
+          return 0;
+        const auto at = m.objects.find(t);
+        return at == m.objects.end() ? -1 : at->second.type;
+      });
+      !why.empty())
+    return why;
   return check_chains(m, [](const object_s &o) { return o.more->parent; }, "its parents form a loop");
 }
 
@@ -1283,6 +1295,7 @@ const solids::store_s &MODEL_ask_solid_bodies() { return g_model.solids; }
 const featsets::store_s &featsets::current() { return g_model.features; }
 const dcurves::store_s &dcurves::current() { return g_model.drawing_curves; }
 const mfglists::store_s &mfglists::current() { return g_model.manufacturing; }
+const gridwords::store_s &gridwords::current() { return g_model.grids; }
 unsigned MODEL_ask_change_count() { return g_change_count; }
 
 std::uint64_t MODEL_ask_object_version(MODEL_tag_t tag) {
@@ -1910,6 +1923,23 @@ MODEL_tag_t OCC_ask_real_occurrence(MODEL_tag_t tag) {
   const object_s *o = find(tag);
   return o != nullptr && o->shadow_of != 0 ? o->shadow_of : tag;
 }
+
+MODEL_tag_t ES_SHADOW_ask_displayed_entity(MODEL_tag_t tag) {
+  // The shadows by what they stand for, made again when the model changed.
+  static unsigned built_at = ~0u;
+  static std::unordered_map<MODEL_tag_t, MODEL_tag_t> shadow_of;
+  if (built_at != g_change_count) {
+    shadow_of.clear();
+    for (const auto &[t, o] : g_model.objects)
+      if (o.shadow_of != 0)
+        shadow_of.emplace(o.shadow_of, t); // objects run in tag order: the first stays
+    built_at = g_change_count;
+  }
+  const auto found = shadow_of.find(tag);
+  return found != shadow_of.end() ? found->second : 0;
+}
+
+MODEL_tag_t CONTEXT_ask_root_part() { return PART_ask_root_part(); }
 
 MODEL_tag_t OCC_find_occurrence(MODEL_tag_t part_occurrence, MODEL_tag_t prototype) {
   if (part_occurrence == 0 || prototype == 0)

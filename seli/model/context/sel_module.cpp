@@ -43,8 +43,8 @@ int global_gesture_cb(DLG_cb_data_s *dialog, void *appl_data, KVUI_DIALOG_PICK_C
 
 // The global context drags what tabular-note selection lets drag.
 bool global_drag_filter(SEL_selected_object_s *object, KVUI_selection_s *context, void *,
-                        GIT_presel_csr_hint_t *) {
-  return object != nullptr && SEL_tabnot_drag_filter_cb(context, object->eid);
+                        GIT_presel_csr_hint_t *hint) {
+  return object != nullptr && SEL_tabnot_drag_filter_cb(context, object->eid, hint);
 }
 
 bool every_snap_candidate(KVUI_selection_s *, INFER_PT_data_s *) { return true; }
