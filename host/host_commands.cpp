@@ -264,6 +264,7 @@ void host_register_session_commands(const char *script) {
   host_register_cursor_commands();
   host_register_persistent_commands(script);
   host_register_bars_commands();
+  host_register_tree_commands();
   host_register_toolbar_commands(script);
   host_register_application_commands(script);
   host_register_file_commands(script);

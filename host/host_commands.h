@@ -112,6 +112,8 @@ void host_start_drops();
 // Registers the script command "pattern": a dialog with a dialog bar and an
 // input field (before the script is read).
 void host_register_bars_commands();
+// Registers "navigators": the navigator windows, one line each.
+void host_register_tree_commands();
 // Registers "toolbar load|app|reload|remove|info <file or title>" (before
 // the script is read).
 void host_register_toolbar_commands(const char *script);

@@ -33,6 +33,7 @@ void host_start_ui(bool interactive) {
   UI_MACRO_register_buttons();
   MACRO_initialize();
   MACRO_write_header_to_syslog();
+  host_start_tree_lists();
   DSS_XCB_init_interactive();
   DSS_REFRSH_init_interactive();
   DSS_VIEW_init_interactive();

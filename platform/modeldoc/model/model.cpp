@@ -24,8 +24,7 @@
 #include "modeldoc/display/frame_rate_display.h"
 #include "modeldoc/display/lod_update_sets.h"
 #include "modeldoc/display/lod_display.h"
-#include "modeldoc/model/om.h"
-#include "modeldoc/model/om_objects.h"
+#include "basesvc/memory/om.h"
 #include "modeldoc/model/pick_records.h"
 #include "records/object_pieces_internal.h"
 #include "records/solid_lines_internal.h"
@@ -34,7 +33,6 @@
 #include "records/drawing_curves_internal.h"
 #include "modeldoc/model/proxy.h"
 #include "basesvc/errors/error.h"
-#include "basesvc/memory/om.h"
 #include "basesvc/files/text_file.h"
 
 #include <algorithm>
@@ -688,11 +686,11 @@ std::vector<std::string_view> words(std::string_view line) {
 
 // One "object" line's words after the keyword into `o`; an empty answer is
 // success, anything else says what is wrong.
-// The object manager's own objects are tagged from OM_FIRST_OBJECT_TAG up.
+// The object manager's own files and objects are tagged from OM_FIRST_FILE_TAG up.
 std::string beyond_model_tags(MODEL_tag_t tag) {
-  if (tag < OM_FIRST_OBJECT_TAG)
+  if (tag < OM_FIRST_FILE_TAG)
     return {};
-  return "tag " + std::to_string(tag) + " is not below " + std::to_string(OM_FIRST_OBJECT_TAG);
+  return "tag " + std::to_string(tag) + " is not below " + std::to_string(OM_FIRST_FILE_TAG);
 }
 
 std::string read_object(const std::vector<std::string_view> &w, std::size_t first, object_s *o) {
