@@ -18,6 +18,7 @@
 #include "headless/headless_graphics.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_xcb.h"
+#include <kvui/evt.h>
 #include <kvui/git.h>
 #include <kvui/git_context.h>
 #include <kvui/sel.h>
@@ -50,20 +51,31 @@ void start_session(KVUI_selection_s *few, KVUI_selection_s *many) {
   }
 }
 
-// CPU nanoseconds of the passes with `context` current; the first pass,
+// CPU nanoseconds of the passes with `context` current (inside an event
+// loop entered with it, as a command's selection runs); the first pass,
 // which brings the states in line with it, is not timed.
 double passes(KVUI_selection_s *context, long *calls) {
-  SEL_stack_set_selection_on_device(WINDOW, 1, context);
-  if (SEL_ask_current_selection_context() != context)
-    throw std::runtime_error("the context is not the current one");
-  SEL_type_filter_update_cb();
-  STATE_MGR_obj_s *states = SEL_ask_toolbar_state_obj();
-  const long before = STATE_MGR__ask_change_calls(states);
-  const double spent = bench::cpu_ns_of([] {
-    for (int i = 0; i < PASSES; ++i)
-      SEL_type_filter_update_cb();
-  });
-  *calls += STATE_MGR__ask_change_calls(states) - before;
+  double spent = 0;
+  HL_queue_call(
+      [&] {
+        if (SEL_ask_current_selection_context() != context)
+          throw std::runtime_error("the context is not the current one");
+        SEL_type_filter_update_cb();
+        SEL_type_filter_update_cb();
+        STATE_MGR_obj_s *states = SEL_ask_toolbar_state_obj();
+        const long before = STATE_MGR__ask_change_calls(states);
+        spent = bench::cpu_ns_of([] {
+          for (int i = 0; i < PASSES; ++i)
+            SEL_type_filter_update_cb();
+        });
+        *calls += STATE_MGR__ask_change_calls(states) - before;
+        EVT_loop_set_return_value(1);
+      },
+      "update passes");
+  int response = 0;
+  EVT_loop_attributes_s attributes;
+  EVT_loop_init_attributes(&attributes);
+  EVT_loop_enter(EVT_EVENT_MODAL_DIALOG, nullptr, context, &response, &attributes);
   return spent;
 }
 
@@ -96,7 +108,6 @@ void BM_ToolbarUpdatePass(benchmark::State &state) {
   state.counters["state_calls_unchanged"] = static_cast<double>(calls);
   state.counters["baseline_ns_per_pass"] = plain_ns / total;
   state.counters["ratio"] = plain_ns > 0 ? many_ns / plain_ns : 0;
-  SEL_stack_set_selection_on_device(WINDOW, 1, nullptr);
   SEL__free_context_lists(&few);
   SEL__free_context_lists(&many);
   kvui_test_reset_session();
