@@ -28,7 +28,7 @@ namespace {
 
 constexpr int COLUMNS = 12;
 constexpr int SMALL_ROWS = 50, LARGE_ROWS = 5000;
-constexpr int MOVES = 2000;
+constexpr int MOVES = 5000;
 constexpr double ROW_HEIGHT = 0.1, COLUMN_WIDTH = 10;
 constexpr tag_t SMALL_SECTION = 100, LARGE_SECTION = 200;
 

@@ -94,7 +94,7 @@ void erase_feedback() {
 
 void hilight_in_display(tag_t section, int mode) { DSS_HILT_hilight_in_display(section, mode, work_view()); }
 
-void outline_range(tag_t section, const std::vector<tag_t> &cells, int colour) {
+void outline_range(tag_t section, const std::vector<tag_t> &cells, int colour, bool marks) {
   if (cells.empty())
     return;
   std::vector<tag_t> rows, cols;
@@ -125,7 +125,7 @@ void outline_range(tag_t section, const std::vector<tag_t> &cells, int colour) {
   for (double grow : {d, -d})
     rectangle(section, LABEL_OUTLINE, colour, left - grow, -top + grow, right + grow, -bottom - grow);
   section_handle(section, colour);
-  if (colour == SELECTION_COLOUR)
+  if (marks)
     header_marks(section, colour);
 }
 
@@ -192,12 +192,12 @@ void header_marks(tag_t section, int colour) {
 
 void show_status_for(UI_TABNOT_element_type_t type, tag_t element) { set_status(status_text(type, element)); }
 
-void element_feedback(UI_TABNOT_element_type_t type, tag_t first, tag_t last, int colour) {
+void element_feedback(UI_TABNOT_element_type_t type, tag_t first, tag_t last, int colour, bool marks) {
   set_prompt("");
   const tag_t section = TABNOT_ask_section_of(first);
   const auto [a, b] = corner_cells(type, first, last);
   if (a != NULL_TAG && b != NULL_TAG)
-    outline_range(section, range(UI_TABNOT_CELL, a, b), colour);
+    outline_range(section, range(UI_TABNOT_CELL, a, b), colour, marks);
   set_prompt(CONTEXT_MENU_PROMPT);
   show_status_for(type, first);
 }
@@ -229,7 +229,7 @@ void preselection_feedback(KVUI_selection_s *ctx, const double position[2], bool
     if (!elements_selected) {
       erase_feedback();
       const auto [a, b] = corner_cells(hit.type, hit.element, hit.element);
-      outline_range(section, range(UI_TABNOT_CELL, a, b), colour);
+      outline_range(section, range(UI_TABNOT_CELL, a, b), colour, false);
       set_prompt("");
     }
     break;

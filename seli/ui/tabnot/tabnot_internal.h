@@ -83,8 +83,10 @@ std::vector<tag_t> range(UI_TABNOT_element_type_t type, tag_t from, tag_t to);
 
 // Feedback.
 void erase_feedback();
-void element_feedback(UI_TABNOT_element_type_t type, tag_t first, tag_t last, int colour);
-void outline_range(tag_t section, const std::vector<tag_t> &cells, int colour);
+// The header and parts-list marks come with a selection's feedback, not
+// with what the cursor rests on.
+void element_feedback(UI_TABNOT_element_type_t type, tag_t first, tag_t last, int colour, bool marks = true);
+void outline_range(tag_t section, const std::vector<tag_t> &cells, int colour, bool marks);
 void section_handle(tag_t section, int colour);
 void header_marks(tag_t section, int colour);
 void show_section_selected(tag_t section);
