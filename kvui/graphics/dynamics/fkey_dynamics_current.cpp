@@ -144,10 +144,13 @@ bool start(GIT_physical_gesture_s *g, int type) {
   begin_service(type);
   s.context = SEL_ask_git_context(g->window);
   s.view = view;
-  if (s.context != nullptr)
+  if (s.context != nullptr) {
     report(s.context, a, true);
-  else
+  } else {
+    // No context to report to: the host's service begun ends at once.
+    end_service(type);
     s.type = GIT_MDYN_NONE;
+  }
   return false;
 }
 
