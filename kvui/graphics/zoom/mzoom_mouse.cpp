@@ -6,6 +6,7 @@
 #include <kvui/desc_steps.h>
 #include <kvui/git.h>
 #include <kvui/git_context.h>
+#include <kvui/git_dynamics.h>
 #include <kvui/git_vocabulary.h>
 #include <kvui/mzoom.h>
 #include <kvui/uipos.h>
@@ -190,7 +191,10 @@ void MZOOM_in_out_process_mouse_zoom(KVUI_selection_s *context) {
 void MZOOM_in_out_motion_handler(double, double y) {
   if (s.view == 0 || s.sequence == 0)
     return;
-  GIT_macro_record_event(SEL_ask_current_selection_context());
+  // A zoom that function-key dynamics drive comes from a held key, not from
+  // a gesture of the context: there is nothing of the context to record.
+  if (!GIT_FKEY_is_active())
+    GIT_macro_record_event(SEL_ask_current_selection_context());
   const double height = s.high[1] - s.low[1];
   if (!(height > 0) || !std::isfinite(y))
     return;
