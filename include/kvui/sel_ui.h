@@ -64,9 +64,6 @@ KVUI_EXPORT int SEL_update_toolbar_filters(int flag);
 // Has the toolbar hand the current mode's filter procedure to the global
 // filter (SEL_set_global_filter_proc).
 KVUI_EXPORT void SEL_install_current_mode_filter();
-// Makes the type, detailed-type, layer, category and attribute items of the
-// detailed-filter dialog insensitive.
-KVUI_EXPORT void SEL_dfil_ui_desensitize_items();
 // The standard procedures of a selection mode (0 to 4) the toolbar keeps: a
 // type-filter list procedure, a button procedure and the selected-object
 // filter procedure. A null procedure keeps the one registered before.
@@ -112,3 +109,51 @@ KVUI_EXPORT void SEL_type_filter_select(int position);
 // Makes each flexible-priority button of the main menubar (2136 to 2144)
 // available exactly when its category belongs to the current set.
 KVUI_EXPORT void SEL_update_flex_pri_buttons();
+
+// ---- Selection filter dialogs: Detailed Filtering ----
+struct STATE_MGR_obj_s;
+// The selection toolbar's state object (null before it is made); leaving
+// and re-entering every state that is on re-applies availability; the class
+// selection dialog's state (2) on or off.
+KVUI_EXPORT STATE_MGR_obj_s *SEL_ask_toolbar_state_obj();
+KVUI_EXPORT void SEL_refresh_toolbar_states();
+KVUI_EXPORT void SEL_set_class_dialog_state(bool on);
+// The type box shows "Any" while the context's type filter is its maximal
+// filter, else no entry.
+KVUI_EXPORT void SEL_reset_type_filter_combo(KVUI_selection_s *context);
+// The persistent Detailed Filtering dialog (the toolbar's toggle 2126 opens
+// and closes it): it shows the current context's filters on four pages and
+// applies each change at once.
+KVUI_EXPORT void SEL_open_detailed_filtering_dialog();
+KVUI_EXPORT void SEL_close_detailed_filtering_dialog();
+// With false enters, with true leaves the toolbar's state of no detailed
+// type filtering.
+KVUI_EXPORT void SEL_dfil_ui_set_state(bool details);
+// Rebuilds the detailed-type kinds of the open dialog from the current
+// context and loads the first kind's list.
+KVUI_EXPORT void SEL_dfil_ui_update_detail_types();
+// An inherit pick ended: the Inherit toggle goes off unless kept.
+KVUI_EXPORT void SEL_dfil_ui_clear_inherit_toggle(bool keep);
+// Makes the open dialog's five Reset buttons insensitive.
+KVUI_EXPORT void SEL_dfil_ui_desensitize_items();
+
+// ---- Selection filter dialogs: Selection Methods and Attribute Filter ----
+// The modal "Selection Methods" dialog on a context (cue null: "Choose
+// method"); the Type button serves only with `type_button` 1, the rectangle
+// method is offered when asked. It edits a copy of the context's filters
+// and writes it back only on OK: -2 accepted, -4 Back, -3 a step cancelled.
+KVUI_EXPORT int SEL_edit_filters(KVUI_selection_s *context, const char *cue, int type_button,
+                                 int with_rectangle);
+// The Select by Type dialog on a context's type filter: its response.
+KVUI_EXPORT int SEL_select_by_type(KVUI_selection_s *context, const char *cue);
+// With false frees the current context's attribute-filter entries; the
+// persistent attribute dialog's Reset is sensitive exactly when true.
+KVUI_EXPORT void SEL_set_attribute_filter_reset(bool flag);
+#if KVUI_CURRENT_API()
+// The persistent "Attribute Filter" dialog of the toolbar's toggle 2132, on
+// the persistent context's attribute filter; closing sets the toggle off;
+// the toolbar switches its fields on and off.
+KVUI_EXPORT void SEL_open_attribute_filter_dialog();
+KVUI_EXPORT void SEL_close_attribute_filter_dialog();
+KVUI_EXPORT void SEL_set_attribute_filter_sensitivity(bool on);
+#endif

@@ -42,9 +42,6 @@ int SEL__ask_macro_sel_prefs_count() { return s.macro_prefs_flags; }
 // No edge-highlight toggle buttons exist yet.
 void SEL_process_edge_highlight_button() {}
 
-// The detailed-filter dialog does not exist yet: nothing to desensitize.
-void SEL_dfil_ui_desensitize_items() {}
-
 
 void SEL_register_error_table() {
   // Texts whose arguments are known only when raised are registered then.
@@ -106,6 +103,7 @@ void SEL_set_type_filter_index(int index, int, int deferred) {
     return;
   }
   s.type_filter_index = index;
+  SEL_type_filter_select(index);
 }
 
 namespace {
