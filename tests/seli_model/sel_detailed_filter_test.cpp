@@ -150,8 +150,7 @@ TEST_F(SelDetailedFilterTest, TheLayerBoxAndTheResetBitFollowTheLayers) {
   });
 }
 
-TEST_F(SelDetailedFilterTest, LayersChosenInTheDialogListAreTheSelectableOnes) {
-  EXPECT_EQ(dragged(), (std::vector<tag_t>{10, 11, 12}));
+TEST_F(SelDetailedFilterTest, LayersChosenInTheDialogListLimitWhatADragSelects) {
   dialog(SEL_DFIL_PAGE_LAYERS, [] {
     HL_queue_call(
         [] {
@@ -165,6 +164,7 @@ TEST_F(SelDetailedFilterTest, LayersChosenInTheDialogListAreTheSelectableOnes) {
   });
   EXPECT_EQ(layers(), (std::set<int>{5, 6, 7}));
   EXPECT_EQ(SEL_dfil_ui_ask_dialog(), nullptr) << "closed";
+  EXPECT_EQ(dragged(), (std::vector<tag_t>{10, 12}));
 
 }
 
