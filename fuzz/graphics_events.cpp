@@ -12,6 +12,10 @@
 // name or bytes of the input), select all (in a view tag good or bad), go
 // up one level, report inherited lists and act for a persistent-selection
 // client: each leaves no stored name, mode or select-all view behind.
+// Middle-button drags and holds, wheel ticks and any key-flag byte run view
+// dynamics through host services that count what runs: once no button or
+// key is held, nothing runs, and at most one drag-path and one repeat
+// time-out is pending.
 // The events are the user's queued actions, so an ambiguous pick that puts
 // up the QuickPick list sees the rest of them arrive while it waits (or a
 // Cancel on the list), and an input that leaves the list waiting ends the
@@ -29,6 +33,7 @@
 #include "headless/headless_dialogs.h"
 #include "headless/headless_graphics.h"
 #include "kvui/graphics/cursors/csr_override.h"
+#include "kvui/graphics/dynamics/dynamics_internal.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
@@ -37,7 +42,9 @@
 #include "session_reset.h"
 #include "session_runs.h"
 #include <kvui/git.h>
+#include <kvui/git_dynamics.h>
 #include <kvui/git_context.h>
+#include <kvui/kvui_reg.h>
 #include <kvui/sel.h>
 
 namespace {
@@ -203,6 +210,43 @@ void operate(const std::uint8_t *e) {
 
 int answer(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *) { return 0; }
 
+// The host's view services: how many of each kind run (begun, not ended).
+int g_running[3] = {};
+void count(int kind, int begin) {
+  g_running[kind] += begin != 0 ? 1 : -1;
+  check(g_running[kind] >= 0 && g_running[kind] <= 1);
+}
+void register_view_services() {
+  KVUI_REG_data_s record{};
+  record.rotate_view = [](const KVUI_REG_rotate_spec_s *, int begin) { count(0, begin); };
+  record.pan_view = [](int, int begin) { count(1, begin); };
+  record.zoom_view = [](int, int begin) { count(2, begin); };
+  record.ask_default_rotate_type = [](void *) { return GIT_MDYN_COR_ROTATE_TYPE; };
+  record.set_help_context = [](const char *) {};
+  record.reset_help_context = [] { return 0; };
+  KVUI_REG_register(&record);
+  std::fill(std::begin(g_running), std::end(g_running), 0);
+}
+
+// With the hand empty, a few plain motions (more than a freeze drops) and
+// time for the key poll end every dynamics.
+void check_hand_empty() {
+  // A pending freeze would drop every motion: it runs out first.
+  HL_queue_wait(1000);
+  HL_run_pending();
+  for (int i = 0; i < 20; ++i) {
+    GIT_physical_gesture_s g{};
+    g.evt_type = MOTION;
+    g.x = 10 + i;
+    g.y = 10;
+    GIT_event_handler(&g, nullptr);
+  }
+  HL_queue_wait(1000);
+  HL_run_pending();
+  check(!GIT_MDYN_ask_dragging() && !GIT_FKEY_is_active());
+  check(g_running[0] == 0 && g_running[1] == 0 && g_running[2] == 0);
+}
+
 void check_machine() {
   const int state = GIT_STATE_ask_state();
   check(state >= GIT_S_motion && state <= GIT_S_single_pt_zone);
@@ -222,6 +266,8 @@ void check_machine() {
     check(handle == nullptr || HL_timeout_due(handle) != UINT64_MAX);
   const void *filter = git::filter_timer();
   check(filter == nullptr || HL_timeout_due(filter) != UINT64_MAX);
+  for (const void *handle : {git::drag_path_timer(), mdyn::fkey_repeat_timer()})
+    check(handle == nullptr || HL_timeout_due(handle) != UINT64_MAX);
   // What a programmatic gesture stored lives only while it runs.
   const git::module_s &m = git::module();
   check(m.name_to_select == nullptr && m.name_find_all == 0 && m.select_all_view == 0);
@@ -246,6 +292,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   std::string error;
   if (MODEL_load_text(MODEL, &error) != 0)
     return 0;
+  register_view_services();
+  // Odd-sized inputs also hold view dynamics with function keys and ask
+  // for the drag path.
+  const bool odd = size % 2 != 0;
+  if (odd)
+    setenv("KVII_FKEY_DYNAMICS", "1", 1);
+  else
+    unsetenv("KVII_FKEY_DYNAMICS");
   SEL_stack_init_module();
   SEL_init_module();
   GIT_init_module();
@@ -260,7 +314,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   SEL_enable_all_std_types(&client.filter);
   GIT_register_gesture_cb(&client, answer);
   GIT_set_gesture_mask(&client, GIT_GCB_SINGLE_SELECTION | GIT_GCB_SINGLE_DESELECTION |
-                                    GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_DBCLICK);
+                                    GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_DBCLICK |
+                                    (odd ? GIT_GCB_DRAG_PATH : 0u));
   SEL_stack_set_selection_on_device(0, 1, &client);
   g_client = &client;
   for (std::size_t i = 0; i + EVENT_BYTES <= size && i / EVENT_BYTES < MAX_EVENTS; i += EVENT_BYTES) {
@@ -300,6 +355,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   fuzz::run_session([] {
     HL_run_pending();
     check_machine();
+    check_hand_empty();
   });
   g_client = nullptr;
   SEL__free_context_lists(&client);

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <vector>
 
+#include "grids/grids.h"
 #include "modeldoc/geometry/annotation_points.h"
+#include "modeldoc/model/grid_words.h"
 #include "modeldoc/geometry/drawing_curves.h"
 #include "basesvc/files/wf.h"
 #include "modeldoc/model/feature_sets.h"
@@ -388,6 +390,48 @@ void list_manufacturing() {
     __builtin_trap();
 }
 
+// Every table the file gives answers its rows, columns and cells: the
+// running offsets grow, a row or column found at a place holds that place,
+// and a merged cell's master covers the cells that point at it.
+void ask_tables() {
+  for (const gridwords::section_s &given : gridwords::current().sections) {
+    const GRIDS_tag_t section = given.tag;
+    const auto &rows = TABNOT_ask_rows(section);
+    const auto &cols = TABNOT_ask_cols(section);
+    double last = 0;
+    for (GRIDS_tag_t row : rows) {
+      double top = 0, bottom = 0;
+      if (!TABNOT_ask_row_extent(row, &top, &bottom) || bottom < top || bottom < last)
+        __builtin_trap();
+      last = bottom;
+      // A shown row is found at its own middle.
+      if (bottom > top && TABNOT_find_row_at_depth(section, (top + bottom) / 2) != row)
+        __builtin_trap();
+    }
+    for (GRIDS_tag_t col : cols) {
+      double left = 0, right = 0;
+      if (!TABNOT_ask_col_extent(col, &left, &right) || right < left)
+        __builtin_trap();
+      for (GRIDS_tag_t row : rows) {
+        const GRIDS_tag_t cell = TABNOT_ask_cell_at_row_col(section, row, col);
+        const GRIDS_tag_t master = TABNOT_ask_master_cell(cell);
+        GRIDS_tag_t mr = 0, mc = 0;
+        int span_rows = 0, span_cols = 0;
+        if (cell == 0 || !TABNOT_ask_cell_row_col(master, &mr, &mc))
+          __builtin_trap();
+        TABNOT_ask_cell_span(master, &span_rows, &span_cols);
+        const int r = TABNOT_ask_index(row), c = TABNOT_ask_index(col);
+        const int r0 = TABNOT_ask_index(mr), c0 = TABNOT_ask_index(mc);
+        if (r < r0 || r >= r0 + span_rows || c < c0 || c >= c0 + span_cols)
+          __builtin_trap();
+      }
+    }
+    TABNOT_find_col_at(section, -1);
+    TABNOT_find_col_at(section, 1e9);
+    TABNOT_find_row_at_depth(section, 1e9);
+  }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   MODEL__reset_for_tests();
   const std::string text(reinterpret_cast<const char *>(data), size);
@@ -410,6 +454,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   }
   MODL_ask_features_of_work_part();
   list_manufacturing();
+  ask_tables();
   // The work coordinate system and the display objects' applied attributes.
   double origin[3];
   WCS_ask_origin(origin);

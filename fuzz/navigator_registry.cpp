@@ -1,12 +1,16 @@
 // The navigator layouts in the registry. Arbitrary "ID" and "Position"
 // values under an application's navigator keys must be read without a
 // crash; and layouts the module wrote must come back as they were: read,
-// write, read again and write again give the same registry.
+// write, read again and write again give the same registry. Column-width
+// texts of the tree lists read as widths within their bounds that a tree
+// writes back the same.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "basesvc/memory/sm.h"
 #include "basesvc/registry/reg.h"
 #include "headless/headless.h"
 #include "headless/headless_navigators.h"
@@ -14,6 +18,7 @@
 #include "session_reset.h"
 #include "session_runs.h"
 #include <kvui/mt_init.h>
+#include <kvui/kvtl.h>
 #include <kvui/tbr.h>
 
 namespace {
@@ -49,6 +54,36 @@ void store_raw_values(reader_s &in) {
   }
 }
 
+// The rest of the input: a column-width text as the registry may hold it.
+// Its widths are within 0 to 9999; written from a tree and read again, they
+// come back as they were.
+void check_column_widths(reader_s &in) {
+  const std::string text = in.text(in.size);
+  REG_store_string(KVTL_COLUMNS_KEY, "fuzz", text.c_str());
+  int count = 0;
+  int *widths = nullptr;
+  KVTL_ask_registry_column_widths(KVTL_COLUMNS_KEY, "fuzz", &count, &widths);
+  if (count < 0 || static_cast<std::size_t>(count) > text.size())
+    __builtin_trap();
+  Arborschema_initialize();
+  TL_initialize();
+  TL_tree_list_s *tree = TL_create_tree();
+  for (int i = 0; i < count; ++i) {
+    if (widths[i] < 0 || widths[i] > KVTL_MAX_COLUMN_WIDTH)
+      __builtin_trap();
+    tree->ops->add_column(tree, "", widths[i]);
+  }
+  KVTL_write_registry_column_widths(tree, KVTL_COLUMNS_KEY, "fuzz");
+  int again_count = 0;
+  int *again = nullptr;
+  KVTL_ask_registry_column_widths(KVTL_COLUMNS_KEY, "fuzz", &again_count, &again);
+  if (again_count != count || (count > 0 && std::memcmp(again, widths, sizeof(int) * count) != 0))
+    __builtin_trap();
+  SM_free(widths);
+  SM_free(again);
+  TL_delete_tree(tree);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -82,8 +117,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   TBR__store_registry_layouts();
   if (REG__ask_text() != written)
     __builtin_trap(); // what was written did not come back as it was
+  check_column_widths(in);
   // The input frees what it made.
   REG_delete_key(ROOT);
+  REG_delete_key(KVTL_COLUMNS_KEY);
   TBR__reset_navigators_for_tests();
   fuzz::end_input();
   return 0;

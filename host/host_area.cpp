@@ -2,6 +2,7 @@
 // per point and the user's end, and a listing of the temporary display.
 //   polygon graphics <x1> <y1> <x2> <y2> ...
 //   overlay
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include <kvui/sel.h>
 
 namespace {
+
+constexpr int CENTRE_OF_ROTATION_MARKER = 97;
 
 constexpr int MOST_POLYGON_WORDS = 2 * 256;
 
@@ -70,6 +73,17 @@ void print_overlay() {
       text += " " + point_text(&l.points[i]);
     say(text);
   }
+  // The centre of rotation, while its marker shows.
+  for (const DSS_TEMP_marker_s &m : DSS_TEMP_ask_markers())
+    if (m.kind == CENTRE_OF_ROTATION_MARKER) {
+      char line[128];
+      std::snprintf(line, sizeof line, "  centre of rotation in view %d at (%g, %g)", m.view, m.point[0],
+                    m.point[1]);
+      say(line);
+    }
+  for (const DSS_TEMP_text_s &t : DSS_TEMP__ask_texts())
+    say("  label " + std::to_string(t.label) + " text \"" + (t.lines.empty() ? "" : t.lines.front()) + "\" at " +
+        point_text(t.point));
 }
 
 bool overlay_command(const std::string &arguments, HL_action_s *action, std::string *error) {

@@ -242,6 +242,7 @@ void host_register_session_commands(const char *script) {
   host_register_flex_priority_commands();
   host_register_area_commands();
   host_register_intent_commands();
+  host_register_selection_toolbar_commands();
   host_register_arc_centre_commands();
   host_register_macro_commands(script);
   host_register_point_file_commands();
@@ -253,14 +254,17 @@ void host_register_session_commands(const char *script) {
   host_register_visualization_commands();
   host_register_frame_rate_commands();
   host_register_display_commands();
+  host_register_view_commands();
   host_register_object_popup_commands();
   host_register_gesture_commands();
   host_register_programmatic_commands();
+  host_register_tabnote_commands();
   host_register_feedback_commands();
   host_register_snap_commands();
   host_register_cursor_commands();
   host_register_persistent_commands(script);
   host_register_bars_commands();
+  host_register_tree_commands();
   host_register_toolbar_commands(script);
   host_register_application_commands(script);
   host_register_file_commands(script);

@@ -23,6 +23,9 @@ bool host_run_named_command(const char *name);
 // The selection commands "detailed-filter", "select-face" and "chain"
 // (before the script is read).
 void host_register_selection_calls();
+// "command select-by-type": the Select by Type dialog (before the script
+// is read).
+void host_register_select_by_type();
 // The feature commands "features" (the Select Features dialog) and
 // "inherit-features [<required>]" (before the script is read).
 void host_register_feature_calls();
@@ -39,6 +42,11 @@ void host_show_screen();
 // "intent [faces <rule>,...] [curves <rule>,...] [kinds <kind>,...]" and
 // "intent off": selection intent on the current context.
 void host_register_intent_commands();
+// The selection toolbar: its main-menubar buttons (before the menu files
+// are read), its levels at start-up, and the line "selection-states".
+void host_register_selection_toolbar_buttons();
+void host_start_selection_toolbar();
+void host_register_selection_toolbar_commands();
 // Registers the script commands "model <file>" (looked up beside `script`
 // when relative) and "selected" (before the script is read).
 void host_register_selection_commands(const char *script);
@@ -67,9 +75,15 @@ void host_register_frame_rate_commands();
 // "move <tag> <dx> <dy>", "delete <tag>" and "rotate <view>" (before the
 // script is read).
 void host_register_display_commands();
+// "view <n>": a view's scale, centre and orientation.
+void host_register_view_commands();
+// The View menu's buttons.
+void host_register_view_buttons();
 void host_register_object_popup_commands();
 // select-name, select-all, up-one-level and "wcs on".
 void host_register_programmatic_commands();
+// "tabnote <operation>": table-element commands on the selection.
+void host_register_tabnote_commands();
 // gesture-command [double-click] and end-gesture-command.
 void host_register_gesture_commands();
 struct KVUI_selection_s;
@@ -98,6 +112,8 @@ void host_start_drops();
 // Registers the script command "pattern": a dialog with a dialog bar and an
 // input field (before the script is read).
 void host_register_bars_commands();
+// Registers "navigators": the navigator windows, one line each.
+void host_register_tree_commands();
 // Registers "toolbar load|app|reload|remove|info <file or title>" (before
 // the script is read).
 void host_register_toolbar_commands(const char *script);

@@ -14,6 +14,7 @@
 
 #include "headless/headless.h"
 #include "headless/headless_dialogs.h"
+#include "headless/headless_dynamics.h"
 #include "headless/headless_graphics.h"
 #include "host_commands.h"
 #include "modeldoc/display/display_index.h"
@@ -42,15 +43,27 @@ template <typename T> bool number(const std::string &text, T *out) {
 // pointer's.
 constexpr int LARGEST_POSITION = 1000000;
 
+// "move graphics <x> <y> [shift] [ctrl] [alt]": key words name the keys the
+// hand holds with its buttons from now on.
 bool pointer_move(const std::vector<std::string> &w, HL_action_s *action, std::string *error) {
   int x = 0, y = 0;
-  if (w.size() != 3 || !number(w[1], &x) || !number(w[2], &y) || std::abs(x) > LARGEST_POSITION ||
+  if (w.size() < 3 || !number(w[1], &x) || !number(w[2], &y) || std::abs(x) > LARGEST_POSITION ||
       std::abs(y) > LARGEST_POSITION) {
     *error = "move graphics needs two positions";
     return false;
   }
-  *action = HL_action_s{"move graphics " + w[1] + " " + w[2],
-                        [x, y] { HL_move_graphics_now(0, x, y); }};
+  int keys = 0;
+  std::string text = "move graphics " + w[1] + " " + w[2];
+  for (std::size_t i = 3; i < w.size(); ++i) {
+    const int key = w[i] == "shift" ? HL_SHIFT : w[i] == "ctrl" ? HL_CTRL : w[i] == "alt" ? HL_ALT : 0;
+    if (key == 0) {
+      *error = "move graphics takes the keys shift, ctrl and alt, not \"" + w[i] + "\"";
+      return false;
+    }
+    keys |= key;
+    text += " " + w[i];
+  }
+  *action = HL_action_s{text, [x, y, keys] { HL_move_graphics_now_with_keys(0, x, y, keys); }};
   return true;
 }
 

@@ -9,6 +9,8 @@
 //   gesture-command handle           the command drags the model's handles:
 //                                    over one the cursor shows the handle
 //                                    cursor, and a drag moves it
+//   gesture-command drag-path        the command follows a drag's path and
+//                                    prints the objects each stretch crosses
 //   end-gesture-command              the window goes back to the selection
 //                                    it served before
 //   freeze                           motion in the graphics window is
@@ -50,6 +52,7 @@ struct options_s {
   bool snap = false;
   std::int32_t snap_options = 0;
   bool handles = false;
+  bool drag_path = false;
 };
 
 struct state_s {
@@ -58,6 +61,7 @@ struct state_s {
   bool double_clicks = false;
   bool snap = false;
   bool handles = false;
+  bool drag_path = false;
   int previous_type = 0;
   KVUI_selection_s *previous = nullptr;
 };
@@ -87,6 +91,17 @@ void move_dragged_handle(const KVUI_selection_s *c) {
   say(DSS_move_object(handle, dx, dy) ? moved : "the handle could not be moved");
 }
 
+// The tags a stretch of the drag path crossed.
+void print_drag_path(const KVUI_selection_s *c) {
+  const GIT_drag_path_data_s *crossed = GIT_ask_drag_path_data(c);
+  if (c->g != KVUI_DRAG_POSITION || crossed == nullptr || crossed->count <= 0)
+    return;
+  std::string tags;
+  for (int i = 0; i < crossed->count; ++i)
+    tags += " " + std::to_string(crossed->ids[i]);
+  say("the drag path crosses" + tags);
+}
+
 int print_report(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
   KVUI_selection_s *c = pick->selection;
   char gesture[GESTURE_TEXT_SIZE];
@@ -100,6 +115,8 @@ int print_report(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
     host_print_snaps(c);
   if (s.handles)
     move_dragged_handle(c);
+  if (s.drag_path)
+    print_drag_path(c);
   // A command that takes double clicks offers the object it just picked.
   if (s.double_clicks && c->g == KVUI_SELECT_SINGLE && c->candidate.eid != 0)
     GIT_set_dbclick_candidate(c, c->candidate.eid);
@@ -131,6 +148,8 @@ void start_listening(const options_s &options) {
     // The sample command offers tangents besides the toolbar's usual methods.
     GIT_add_snap_tb_methods(&s.context, INFER_PT_METHOD_TANG, true);
     host_listen_to_snaps(&s.context);
+  } else if (options.drag_path) {
+    GIT_set_gesture_mask(&s.context, GIT_GCB_DRAG_PATH);
   } else if (options.handles) {
     GIT_set_gesture_mask(&s.context, GIT_GCB_HANDLE_DRAG);
     GIT_register_drag_filter_cb(&s.context, drag_handles_only, nullptr);
@@ -147,8 +166,10 @@ void start_listening(const options_s &options) {
   s.double_clicks = double_clicks;
   s.snap = options.snap;
   s.handles = options.handles;
+  s.drag_path = options.drag_path;
   say(std::string("the gesture command listens") + (double_clicks ? ", double clicks too" : "") +
-      (options.snap ? ", snapped positions only" : "") + (options.handles ? ", to handle drags" : ""));
+      (options.snap ? ", snapped positions only" : "") + (options.handles ? ", to handle drags" : "") +
+      (options.drag_path ? ", to drag paths" : ""));
 }
 
 void stop_listening() {
@@ -194,8 +215,10 @@ bool gesture_command(const std::string &arguments, HL_action_s *action, std::str
     options.double_clicks = true;
   else if (arguments == "handle")
     options.handles = true;
+  else if (arguments == "drag-path")
+    options.drag_path = true;
   else if (!arguments.empty() && !read_snap_options(arguments, &options)) {
-    *error = "gesture-command takes nothing, \"double-click\", \"handle\" or \"snap [options <0-255>]\"";
+    *error = "gesture-command takes nothing, \"double-click\", \"handle\", \"drag-path\" or \"snap [options <0-255>]\"";
     return false;
   }
   *action = HL_action_s{"gesture-command " + arguments, [options] { start_listening(options); }};

@@ -21,6 +21,7 @@
 #include "headless/headless_menubars.h"
 #include "host_commands.h"
 #include "host_intent.h"
+#include "host_services.h"
 #include "host_customize.h"
 #include <kvui/infer_pt.h>
 #include <kvui/mb.h>
@@ -106,7 +107,10 @@ void start_menus() {
   host_register_persistent_buttons();
   host_register_user_tool_buttons();
   host_register_flex_priority_buttons();
+  host_register_view_buttons();
+  host_register_rotation_point_buttons();
   host_register_intent_buttons();
+  host_register_selection_toolbar_buttons();
   host_register_customize_button();
 }
 

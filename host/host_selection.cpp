@@ -79,7 +79,9 @@ struct mode_button_s {
   int id;
 };
 constexpr std::array<mode_button_s, 3> MODE_BUTTONS{
-    {{"general", 7101}, {"features", 7102}, {"components", 7103}}};
+    {{"general", SEL_BUTTON_GENERAL_OBJECTS},
+     {"features", SEL_BUTTON_FEATURE_OBJECTS},
+     {"components", SEL_BUTTON_COMPONENTS_OBJECTS}}};
 
 std::string named_tags(SEL_list_s *list) {
   std::string line;
@@ -290,11 +292,8 @@ void host_start_selection() {
   HL_set_loop_exit_observer(GIT_event_loop_exit);
   SYS_register_termination_fn(close_graphics_window);
   ds9_init_window_options(0);
-  // The selection toolbar shows its mode buttons, general objects pressed.
-  std::array<int, MODE_BUTTONS.size()> ids{};
-  for (std::size_t i = 0; i < MODE_BUTTONS.size(); ++i)
-    ids[i] = MODE_BUTTONS[i].id;
-  SEL_push_mode_button_ids(ids.data(), static_cast<int>(ids.size()));
+  // The selection toolbar shows its first level, general objects pressed.
+  host_start_selection_toolbar();
   SEL_set_mode_button(MODE_BUTTONS[0].id);
   // The user's selection comes back after a command that took it over.
   if (KVUI_selection_s *global = SEL_ask_persistent_context())

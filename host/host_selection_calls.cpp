@@ -100,4 +100,5 @@ void host_register_selection_calls() {
   host_add_command("selection-methods", selection_methods_command);
   host_add_command("select-face", select_face_command);
   host_add_command("chain", chain_command);
+  host_register_select_by_type();
 }

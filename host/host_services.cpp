@@ -30,11 +30,9 @@ struct Sheet {
   std::map<std::pair<int, int>, std::string> cells;
 };
 
-void rotate_view(const KVUI_REG_rotate_spec_s *spec, int begin) {
-  say(std::string(begin ? "begin" : "end") + " view rotation");
-}
-void pan_view(int, int begin) { say(std::string(begin ? "begin" : "end") + " view pan"); }
-void zoom_view(int, int begin) { say(std::string(begin ? "begin" : "end") + " view zoom"); }
+void rotate_view(const KVUI_REG_rotate_spec_s *spec, int begin) { host_rotate_view(spec, begin); }
+void pan_view(int zero, int begin) { host_pan_view(zero, begin); }
+void zoom_view(int zero, int begin) { host_zoom_view(zero, begin); }
 
 int select_layers(const char *title, const char *cue, int, std::uint8_t *layers) {
   // No layer dialog in this host: every layer stays as it is.
@@ -87,10 +85,13 @@ int set_popup_in_progress(int flag) {
   g_host.popup_in_progress = flag;
   return previous;
 }
-int ask_default_rotate_type(void *) { return 0; }
+// Every view turns about its centre of rotation when it has one.
+int ask_default_rotate_type(void *) { return HOST_DEFAULT_ROTATE_TYPE; }
 
 void write_number_cell(KVUI_REG_sheet_t sheet, int row, int column, double value) {
-  static_cast<Sheet *>(sheet)->cells[{row, column}] = std::to_string(value);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  static_cast<Sheet *>(sheet)->cells[{row, column}] = text;
 }
 void write_text_cell(KVUI_REG_sheet_t sheet, int row, int column, const char *value) {
   static_cast<Sheet *>(sheet)->cells[{row, column}] = text(value);

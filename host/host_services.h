@@ -4,3 +4,16 @@
 
 // The host's record of services; each reports what it does on the transcript.
 const KVUI_REG_data_s &host_services();
+
+// Registers the browser that opens exported pages and has the session's end
+// tell the libraries that the session terminates.
+void host_start_exports();
+
+// The view services: rotate, pan and zoom move the view under the pointer
+// from their begin (flag 1) as the pointer moves, until their end (0).
+inline constexpr int HOST_DEFAULT_ROTATE_TYPE = 3;
+void host_rotate_view(const KVUI_REG_rotate_spec_s *spec, int begin);
+void host_pan_view(int zero, int begin);
+void host_zoom_view(int zero, int begin);
+// The View menu's Set Rotation Point (16432) and Clear Rotation Point (16433).
+void host_register_rotation_point_buttons();

@@ -24,6 +24,7 @@ void host_start_ui(bool interactive) {
   // The session's timers read the session's clock, on which drawing takes time.
   CLOCK__set_sources_for_tests(CGPX_ask_clock_seconds, nullptr);
   KVUI_REG_register(&host_services());
+  host_start_exports();
   STUB_register_kvui();
   if (interactive)
     STUB_register_kvui_non_batch();
@@ -32,6 +33,7 @@ void host_start_ui(bool interactive) {
   UI_MACRO_register_buttons();
   MACRO_initialize();
   MACRO_write_header_to_syslog();
+  host_start_tree_lists();
   DSS_XCB_init_interactive();
   DSS_REFRSH_init_interactive();
   DSS_VIEW_init_interactive();

@@ -14,6 +14,8 @@ inline constexpr std::uint16_t HOST_DIALOG_AREA_HEIGHT = 1024;
 // toolkit's start-up and the dialog manager's, and shows the dialogs that
 // come on top.
 void host_start_ui(bool interactive);
+// Registers the tree lists' object-manager schemas, as the application does.
+void host_start_tree_lists();
 
 // The host's top-level command level: waits in the top-level event loop for
 // the user's next act. The global-function loop calls it again and again.

@@ -13,6 +13,10 @@ cmake --build "$build" -j "$(nproc)" --target kvui-host
 status=0
 for script in "$root"/examples/*.kvs; do
   echo "=== $(basename "$script")"
-  "$build/bin/kvui-host" --examples "$root/examples" "$script" || status=1
+  environment=()
+  # The function-key example holds view dynamics with keys, which are on
+  # only when the environment says so.
+  [ "$(basename "$script")" = function-keys.kvs ] && environment=(KVII_FKEY_DYNAMICS=1)
+  env "${environment[@]}" "$build/bin/kvui-host" --examples "$root/examples" "$script" || status=1
 done
 exit $status

@@ -22,3 +22,10 @@ KVUI_EXPORT bool MACRO_ask_verbose_user_entry();
 // Whether the translated copy of an older macro file is kept.
 KVUI_EXPORT void MACRO_set_save_translated_file(bool on);
 KVUI_EXPORT bool MACRO_is_save_translated();
+
+// The selection preferences were applied during playback (set), asked at
+// its end and cleared at its start.
+KVUI_EXPORT void DSS_MACRO_set_sel_prefs_flag();
+KVUI_EXPORT bool DSS_MACRO_ask_sel_prefs_flag();
+KVUI_EXPORT void DSS_MACRO_clear_sel_prefs_flag();
+KVUI_EXPORT int DSS_MACRO__ask_sel_prefs_count();

@@ -8,35 +8,18 @@
 
 #include <kvui/kvui_export.h>
 #include <kvui/sel.h>
+#include <kvui/sel_ui.h>
 
 struct DLG_cb_data_s;
 
 // ---- Type rows ---------------------------------------------------------------
-// One row of a type list: what it enables (kind and key), its label and
-// flags. Kinds: 0 an entity type (a key beyond the entity types names a
-// group that only its detailed types spell out), 1 a subtype code, 2 a form
-// class, 3 a user-defined object class. A list of rows ends with kind -1.
-inline constexpr int SEL_ROW_ENTITY_TYPE = 0;
-inline constexpr int SEL_ROW_SUBTYPE_CODE = 1;
-inline constexpr int SEL_ROW_FORM_CLASS = 2;
-inline constexpr int SEL_ROW_UDO_CLASS = 3;
-inline constexpr int SEL_ROW_END = -1;
-inline constexpr std::uint32_t SEL_ROW_ENABLED = 1u << 0;
-inline constexpr std::uint32_t SEL_ROW_SHOWN = 1u << 1;
-inline constexpr std::uint32_t SEL_ROW_HAS_DETAILS = 1u << 2;
-// A row with detailed types names their table by a kind and key of its own.
-struct SEL_type_row_s {
-  int kind;
-  int key;
-  const char *label;
-  std::uint32_t flags;
-  int detail_kind;
-  int detail_key;
-};
-// The type table a context uses (tables[1] of its detailed-filter state).
+// The type rows (SEL_type_row_s) are the selection user interface's; a row
+// with a select-by dialog names its detailed types by its own kind and number.
+// The type rows a context uses (tables[1] of its detailed-filter state,
+// their count word_before_count).
 struct SEL_type_table_s {
   int count;
-  const SEL_type_row_s *rows;
+  SEL_type_row_s *rows;
 };
 // Table modes of a context's detailed-filter state.
 inline constexpr std::int32_t SEL_DFIL_PLAIN = 1000;
@@ -132,18 +115,12 @@ KVUI_EXPORT int SEL_dfil_ui_ask_active_page();
 // The context the open dialog shows (the current one); null while it is
 // closed.
 KVUI_EXPORT KVUI_selection_s *SEL_dfil_ui_ask_context();
-// Gives a context a type table (SEL_DFIL_TABLE mode); the rows stay the
-// caller's. Null gives it the standard table.
+// Gives a context its type rows (SEL_DFIL_TABLE mode): a copy of the given
+// ones, or the standard list built for it when null.
 KVUI_EXPORT void SEL_set_type_filter_table(KVUI_selection_s *context, const SEL_type_table_s *table);
-KVUI_EXPORT const SEL_type_table_s *SEL_ask_type_filter_table(const KVUI_selection_s *context);
-// For each row, whether the context's filter enables it; false for a null
-// context, count or output.
-KVUI_EXPORT bool SEL_ask_type_list_enabled(KVUI_selection_s *context, int count, bool enabled[],
-                                           const SEL_type_row_s *rows);
-// Applies the enabled state of each row (ended by kind -1) to the filter.
-KVUI_EXPORT void SEL_apply_type_list_to_filter(KVUI_selection_s *context,
-                                               const SEL_type_row_s *rows);
-// The detailed-type entries a row's kind and key name (null when none).
+// The context's type rows ({0, null} while it has none).
+KVUI_EXPORT SEL_type_table_s SEL_ask_type_filter_table(const KVUI_selection_s *context);
+// The detailed-type entries of a row's kind and number (null when none).
 KVUI_EXPORT const SEL_type_row_s *SEL_DFIL_ask_detail_entries(int kind, int key, int *count);
 // The filter-changed bits of the context: set or clear; the toolbar's reset
 // button follows whether any is set.

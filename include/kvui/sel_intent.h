@@ -335,5 +335,3 @@ KVUI_EXPORT void UI_SC_set_section_face_filter_callback(KVUI_selection_s *contex
 KVUI_EXPORT int UI_SC_complete_section(UI_SC_section_data_s *data);
 KVUI_EXPORT void UI_SC_disable_section();
 
-// Whether the selection toolbar's chaining state is on.
-KVUI_EXPORT bool SEL_ask_toolbar_chaining();

@@ -17,8 +17,7 @@ inline constexpr int TOOLTL_APP_METHOD_28 = 28;
 inline constexpr int TOOLTL_APP_INITIALISER = 2;
 using TOOLTL_app_initialiser_t = void (*)(OM_object_s *object, int, int, int, int, int, int);
 
-// The class's public descriptor (defined below "OM_methodic_object" on
-// first use).
+// The class's public descriptor (its schema registered on first use).
 KVUI_EXPORT OM_class_s *TOOLTL__ask_app_class();
 // Creates a TOOLTL_app object and calls the class initialiser with it and
 // the six arguments.

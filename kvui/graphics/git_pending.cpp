@@ -1,9 +1,6 @@
 // Stands for graphics-window interaction until it is built: the selection
-// model's deselect-all report (counted with the others) and the question
-// whether view dynamics drag.
+// model's deselect-all report (counted with the others).
 #include "kvui/graphics/events/git_engine.h"
 #include <kvui/git.h>
 
 void GIT_report_deselect_all(SEL_list_s *) { git::count_deselect_all(); }
-
-bool GIT_MDYN_ask_dragging() { return false; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <kvui/easytl.h>
+#include <kvui/kvtl_schemas.h>
 
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
@@ -93,7 +94,10 @@ EASYTL_list_s::row_s *find_row(EASYTL_list_s *list, int row) {
 
 } // namespace
 
-void EASYTL_init_schema(int) { s.schema_registered = true; }
+void EASYTL_init_schema(int) {
+  Arborschema_initialize();
+  s.schema_registered = EASYTL_register_schema() != 0;
+}
 
 EASYTL_list_s *EASYTL_create_list(TL_tree_list_s *tree, const char *identifier,
                                   const char *first_title,

@@ -37,7 +37,7 @@ void run_cascade(cascade_s &cascade, int method, OM_object_s *object) {
 OM_class_s *TOOLTL__ask_app_class() {
   if (OM_class_s *cls = OM_lookup_class(TOOLTL_APP_CLASS))
     return cls;
-  return OM_define_class(TOOLTL_APP_CLASS, OM_lookup_class(OM_METHODIC_OBJECT_CLASS));
+  return TOOLTL_init_schema();
 }
 
 OM_object_s *TOOLTL__create_app_object(int a1, int a2, int a3, int a4, int a5, int a6) {

@@ -11,6 +11,7 @@
 #include "kvui/base/window_tables.h"
 #include "winlayer/arborlist_tables.h"
 #include <kvui/mt_tree.h>
+#include <kvui/kvtl_schemas.h>
 #include <kvui/tooltl.h>
 
 struct TOOLTL_app_s {
@@ -57,10 +58,9 @@ template <typename Fn, typename... Args> void native_void(TOOLTL_app_s *app, Fn 
 } // namespace
 
 OM_class_s *TOOLTL_init_schema() {
-  OM_class_s *base = OM_lookup_class(OM_METHODIC_OBJECT_CLASS);
-  if (OM_lookup_class(TOOLTL_NODE_CLASS) == nullptr)
-    OM_define_class(TOOLTL_NODE_CLASS, base);
-  return TOOLTL__ask_app_class();
+  Arborschema_initialize();
+  TOOLTL_register_schema();
+  return OM_lookup_class(TOOLTL_APP_CLASS);
 }
 
 TOOLTL_app_s *TOOLTL_create_app(DLG_cb_data_s *dialog, int item, const char *identifier,

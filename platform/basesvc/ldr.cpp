@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "basesvc/registry/env.h"
 #include "basesvc/errors/error.h"
@@ -21,6 +22,14 @@ struct state_s {
   int unloads = 0;
 };
 state_s s;
+
+struct provided_s {
+  std::string module;
+  std::string entry;
+  LDR_module_entry_t fn;
+};
+// Kept across resets: the windowing layer provides its modules once.
+std::vector<provided_s> g_provided;
 
 bool plain_name(const std::string &name) {
   if (name.empty() || name.size() > 128 || name[0] == '.')
@@ -70,6 +79,33 @@ void *LDR_find_entry(void *handle, const char *entry) {
   if (handle == nullptr || entry == nullptr)
     return nullptr;
   return dlsym(handle, entry);
+}
+
+void LDR_provide_module(const char *module, const char *entry, LDR_module_entry_t fn) {
+  if (module == nullptr || entry == nullptr || fn == nullptr)
+    return;
+  for (provided_s &p : g_provided)
+    if (p.module == module && p.entry == entry) {
+      p.fn = fn;
+      return;
+    }
+  g_provided.push_back({module, entry, fn});
+}
+
+void *LDR_load_module(const char *module, const char *entry, int code) {
+  if (module == nullptr || entry == nullptr)
+    return nullptr;
+  for (const provided_s &p : g_provided)
+    if (p.module == module && p.entry == entry)
+      return p.fn(code);
+  void *handle = LDR_load_image(module);
+  auto fn = reinterpret_cast<LDR_module_entry_t>(LDR_find_entry(handle, entry));
+  if (fn == nullptr) {
+    if (handle != nullptr)
+      ERROR_lprintf("Module %s has no entry %s\n", module, entry);
+    return nullptr;
+  }
+  return fn(code);
 }
 
 int ldr_unload_module(void *handle) {

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "basesvc/memory/om.h"
+#include "basesvc/memory/sm.h"
 #include "basesvc/session/callback.h"
 
 namespace {
@@ -55,7 +58,13 @@ struct journal_s {
   struct handler_s {
     UNDO_handler_fn_t fn;
     UNDO_mark_t after_mark;
+    UNDO_record_handler_fn_t record_fn = nullptr;
+    void *record = nullptr; // the record's owner is the journal: freed with SM_free
   };
+  // The undo logging: told before a roll-back and after it, with its mark.
+  UNDO_KV_log_fn_t log_before = nullptr;
+  UNDO_KV_log_mark_fn_t log_after = nullptr;
+  bool log_on = false;
   std::vector<handler_s> handlers;
   int failing_marks = 0; // test support: the code every mark fails with
 };
@@ -107,6 +116,8 @@ int roll_back(UNDO_mark_t mark) {
   if (!UNDO_KV_mark_exists(mark))
     return UNDO_ERROR_NO_SUCH_MARK;
   tell(UNDO_KV_EVENT_UNDO, mark, 0);
+  if (g_journal.log_on && g_journal.log_before != nullptr)
+    g_journal.log_before();
   {
     g_journal.backing = true;
     ++g_journal.epoch;
@@ -119,18 +130,33 @@ int roll_back(UNDO_mark_t mark) {
     }
     // The handlers of the changes taken back, newest first; each once.
     std::vector<journal_s::handler_s> &handlers = g_journal.handlers;
-    std::vector<UNDO_handler_fn_t> due;
+    std::vector<journal_s::handler_s> due;
     while (!handlers.empty() && handlers.back().after_mark >= mark) {
-      due.push_back(handlers.back().fn);
+      due.push_back(handlers.back());
       handlers.pop_back();
     }
     struct end_backing {
       ~end_backing() { g_journal.backing = false; }
     } end;
-    for (UNDO_handler_fn_t fn : due)
-      fn();
+    // Each record is freed once its handler has run, even when one raises.
+    struct free_records {
+      std::vector<journal_s::handler_s> *due;
+      ~free_records() {
+        for (journal_s::handler_s &h : *due)
+          SM_free(std::exchange(h.record, nullptr));
+      }
+    } freed{&due};
+    for (journal_s::handler_s &h : due) {
+      if (h.fn != nullptr)
+        h.fn();
+      if (h.record_fn != nullptr)
+        h.record_fn(h.record);
+    }
   }
+  const UNDO_mark_t logged_mark = mark;
   forget_marks_after(mark);
+  if (g_journal.log_on && g_journal.log_after != nullptr)
+    g_journal.log_after(logged_mark);
   tell(UNDO_KV_EVENT_UNDO, mark, 1);
   return 0;
 }
@@ -146,6 +172,28 @@ void UNDO_set_handler(UNDO_handler_fn_t handler) {
     if (h.fn == handler && h.after_mark == g_journal.last_mark)
       return;
   g_journal.handlers.push_back({handler, g_journal.last_mark});
+}
+
+void UNDO_set_handler(UNDO_record_handler_fn_t handler, void *record) {
+  if (handler == nullptr || g_journal.marks.empty()) {
+    SM_free(record); // nothing can roll back to before it
+    return;
+  }
+  g_journal.handlers.push_back({nullptr, g_journal.last_mark, handler, record});
+}
+
+void UNDO_KV_init_log_fns(UNDO_KV_log_fn_t before, UNDO_KV_log_mark_fn_t after) {
+  g_journal.log_before = before;
+  g_journal.log_after = after;
+}
+
+void UNDO_KV_log_on() { g_journal.log_on = true; }
+
+int UNDO_KV_ask_mark_visibility(UNDO_mark_t mark) {
+  const auto found = g_journal.marks.find(mark);
+  if (found == g_journal.marks.end())
+    return -1;
+  return found->second.visible ? UNDO_KV_VISIBLE : UNDO_KV_INVISIBLE;
 }
 
 int UNDO_ask_epoch() { return g_journal.epoch; }
@@ -335,7 +383,17 @@ void LM__open_list() { ++g_journal.open_lists; }
 int LM__open_list_count() { return g_journal.open_lists; }
 
 void DATAKEEP_reset_session() {
+  for (journal_s::handler_s &h : g_journal.handlers)
+    SM_free(h.record);
   g_journal = journal_s{};
   LM_clear_entities_selected();
   KI__reset_for_tests();
 }
+
+namespace {
+// The object manager logs its objects into this journal.
+const bool g_object_journal_installed = [] {
+  OM__set_journal(OM_journal_s{UNDO_save_bytes, UNDO_ask_epoch, UNDO_ask_rollback_count});
+  return true;
+}();
+} // namespace

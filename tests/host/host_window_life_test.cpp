@@ -9,12 +9,12 @@
 
 namespace {
 
-host_run_s run_example(const char *script) {
+host_run_s run_window_example(const char *script) {
   return run_shell(isolated("cd " + std::string(KVUI_EXAMPLES_DIR) + " && " + host_command(script)));
 }
 
 TEST(HostWindowLife, TheGestureCommandHearsThatTheCursorLeftTheWindow) {
-  const auto [status, output] = run_example("cursor-left.kvs");
+  const auto [status, output] = run_window_example("cursor-left.kvs");
   EXPECT_EQ(status, 0) << output;
   EXPECT_TRUE(in_order(output, {"the gesture command listens",
                                 "host: the cursor left the graphics window",
@@ -23,7 +23,7 @@ TEST(HostWindowLife, TheGestureCommandHearsThatTheCursorLeftTheWindow) {
 }
 
 TEST(HostWindowLife, FrozenMotionBringsNoConfirmationZoneUntilAClickEndsTheFreeze) {
-  const auto [status, output] = run_example("freeze.kvs");
+  const auto [status, output] = run_window_example("freeze.kvs");
   EXPECT_EQ(status, 0) << output;
   const std::string rested = "the pointer rested over the corner while motion was frozen";
   const std::string zone = "cursor: window 0 shape 25";

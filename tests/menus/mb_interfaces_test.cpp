@@ -110,7 +110,8 @@ TEST_F(InterfacesTest, TheMainMenubarsTogglesAreItsButtonsToggleStates) {
 
   // The selection model presses and releases the real mode buttons.
   const int ids[] = {MODE_GENERAL, MODE_FEATURES, MODE_COMPONENTS};
-  SEL_push_mode_button_ids(ids, 3);
+  SEL_define_sel_buttons(ids, 3, nullptr, 0);
+  SEL_show_std_selection_toolbar();
   SEL_set_mode_button(MODE_COMPONENTS);
   EXPECT_FALSE(toggled(MODE_GENERAL));
   EXPECT_FALSE(toggled(MODE_FEATURES));

@@ -2,11 +2,14 @@
 // box (solids_fixture), a sheet with a filleted bend, and a chain of wires
 // made by one curve feature.
 #pragma once
+#include <limits>
 #include <string>
 
 #include "../seli_pick/solids_fixture.h"
 
 namespace featmodel_fixture {
+
+inline constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 inline const std::string HEADER = "part 1 work root\nview 1 0 0 1000 800 work\n";
 

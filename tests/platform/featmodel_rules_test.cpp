@@ -22,8 +22,6 @@ using namespace featmodel_fixture;
 using tags_t = std::vector<SC_tag_t>;
 namespace sf = solids_fixture;
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
 class FeatmodelRules : public SessionTest {
 protected:
   void SetUp() override {

@@ -25,7 +25,6 @@ namespace {
 using namespace featmodel_fixture;
 using tags_t = std::vector<SC_tag_t>;
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr SC_tag_t ACROSS_RUN = 506, ACROSS_TURN = 509, END_POINT = 507, FAR_POINT = 508;
 
 const std::string EXTRA = "object 506 type=3 line=5,-5,0,5,5,0\n"

@@ -57,8 +57,8 @@ TEST_F(ModelFileTest, BadFilesAreRefusedWholeWithTheirReason) {
     const char *reason;
   } cases[] = {
       {"part 1\nobject 0 type=3\n", "line 2: an object needs a tag above 0"},
-      {"part 1\nobject 1073741824 type=3\n", "line 2: tag 1073741824 is not below 1073741824"},
-      {"part 1073741825\n", "line 1: tag 1073741825 is not below 1073741824"},
+      {"part 1\nobject 520093696 type=3\n", "line 2: tag 520093696 is not below 520093696"},
+      {"part 536870913\n", "line 1: tag 536870913 is not below 520093696"},
       {"part 1\nobject 2 type=3\nobject 2 type=5\n", "line 3: tag 2 is given twice"},
       {"part 1\nobject 2 type=400\n", "line 2: bad value in \"type=400\""},
       {"part 1\nobject 2 type=3 colour=x\n", "line 2: bad value in \"colour=x\""},

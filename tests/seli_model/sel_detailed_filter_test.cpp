@@ -205,17 +205,23 @@ TEST_F(SelDetailedFilterTest, FontsChosenInTheDialogFilterAndNoneDisablesEveryFo
 
 TEST_F(SelDetailedFilterTest, DetailedTypesComeFromTheirTableAndAnUnknownOneIsRefused) {
   int count = 0;
-  ASSERT_NE(SEL_DFIL_ask_detail_entries(0, 9999, &count), nullptr);
+  const SEL_type_row_s *curve = SEL_DFIL_ask_detail_entries(0, 3569, &count);
+  ASSERT_NE(curve, nullptr);
   EXPECT_EQ(count, 6);
+  EXPECT_STREQ(curve[0].label, "Line") << "Curve shows curve kinds";
+  int face_count = 0;
+  const SEL_type_row_s *face = SEL_DFIL_ask_detail_entries(1, 72, &face_count);
+  ASSERT_NE(face, nullptr);
+  EXPECT_STREQ(face[0].label, "Plane");
   EXPECT_EQ(SEL_DFIL_ask_detail_entries(1, 74, &count), nullptr);
 
   // Forty rows with detailed types, all enabled: 32 are kept; the first
   // names a table that does not exist.
-  std::vector<SEL_type_row_s> rows(
-      40, SEL_type_row_s{SEL_ROW_ENTITY_TYPE, 3, "Line", SEL_ROW_SHOWN | SEL_ROW_HAS_DETAILS, 0, 9999});
-  rows[0] = SEL_type_row_s{SEL_ROW_ENTITY_TYPE, 26, "Dim", SEL_ROW_SHOWN | SEL_ROW_HAS_DETAILS, 4, 4};
-  const int dimensions = 26;
-  SEL_enable_rm_types(&ctx_->filter, 1, &dimensions);
+  char curve_label[] = "Curve", other_label[] = "Other";
+  std::vector<SEL_type_row_s> rows(40, SEL_type_row_s{SEL_ROW_ENTITY_TYPE, 3569, curve_label, 1, 0, 0, 1});
+  rows[0] = SEL_type_row_s{SEL_ROW_ENTITY_TYPE, 4, other_label, 1, 0, 0, 1};
+  const int types[] = {3, 4};
+  SEL_enable_rm_types(&ctx_->filter, 2, types);
   const SEL_type_table_s table{static_cast<int>(rows.size()), rows.data()};
   SEL_set_type_filter_table(ctx_, &table);
   const std::vector<std::string> labels = SEL_DFIL_build_detail_type_table(ctx_, &count);
@@ -223,21 +229,21 @@ TEST_F(SelDetailedFilterTest, DetailedTypesComeFromTheirTableAndAnUnknownOneIsRe
   EXPECT_EQ(labels.size(), static_cast<std::size_t>(SEL_DFIL_MAX_DETAIL_LABELS));
   char label[SEL_DFIL_LABEL_SIZE] = "";
   SEL_DFIL_load_detail_types(ctx_, 1, label);
-  EXPECT_STREQ(label, "Line");
+  EXPECT_STREQ(label, "Curve");
   SEL_DFIL_load_detail_types(ctx_, 99, label); // out of range: nothing
-  EXPECT_STREQ(label, "Line");
+  EXPECT_STREQ(label, "Curve");
   EXPECT_EQ(raised([&] { SEL_DFIL_load_detail_types(ctx_, 0, label); }), SEL_ERR_DETAIL_SWITCH);
   SEL_DFIL_free_detail_type_table();
   SEL_set_type_filter_table(ctx_, nullptr);
 }
 
 TEST_F(SelDetailedFilterTest, ATypeListAppliedInTheDialogNarrowsTheTypes) {
-  SEL_set_type_filter_table(ctx_, nullptr);
+  SEL_set_type_filter_table(ctx_, nullptr); // every standard type offered
   const int lines = 3;
   SEL_disable_all_types(&ctx_->filter);
   SEL_enable_rm_types(&ctx_->filter, 1, &lines);
   dialog(SEL_DFIL_PAGE_TYPES, [] {
-    HL_queue_call([] { EXPECT_EQ(HL_desc_ask_items(HL_desc_find_item("#1")).front(), "Curve"); },
+    HL_queue_call([] { EXPECT_EQ(HL_desc_ask_items(HL_desc_find_item("#1")).front(), "Component"); },
                   "look at the list");
     HL_queue_choose_item("#1", "Component");
   });
@@ -259,11 +265,10 @@ struct own_list_s {
   static inline std::vector<int> chosen;
   static bool populate(SEL_mode_type_toolbar_data_t *data) {
     ++populated;
-    const char *labels[] = {"Any", "Holes", "Pockets"};
-    data->count = 0;
-    for (const char *label : labels)
-      std::snprintf(data->labels[data->count++], SEL_MODE_TYPE_LABEL_SIZE, "%s", label);
-    data->current = 0;
+    static const char *labels[] = {"Any", "Holes", "Pockets"};
+    data->labels = labels;
+    data->label_count = 3;
+    data->selected_index = 0;
     return true;
   }
   static void choose(int index, SEL_mode_type_toolbar_data_t *) { chosen.push_back(index); }
@@ -272,7 +277,8 @@ struct own_list_s {
 TEST_F(SelDetailedFilterTest, InAModeWithItsOwnListTheDialogShowsThatListAndItsReset) {
   constexpr int GENERAL = 601, FEATURES = 602, COMPONENTS = 603;
   const int ids[] = {GENERAL, FEATURES, COMPONENTS};
-  SEL_push_mode_button_ids(ids, 3);
+  SEL_define_sel_buttons(ids, 3, nullptr, 0);
+  SEL_show_std_selection_toolbar();
   SEL_register_standard_mode_procs(1, own_list_s::populate, own_list_s::choose, nullptr);
   SEL_set_mode_button(FEATURES);
   own_list_s::populated = 0;
@@ -292,9 +298,9 @@ TEST_F(SelDetailedFilterTest, InAModeWithItsOwnListTheDialogShowsThatListAndItsR
     HL_queue_choose_item("#2", "Pockets");
     look({"Any", "Holes", "Pockets"}, true);
   });
-  EXPECT_EQ(own_list_s::populated, 1) << "filled when first shown";
-  EXPECT_EQ(own_list_s::chosen, (std::vector<int>{0, 2})) << "the first entry, then the user's";
-  EXPECT_EQ(SEL_ask_mode_type_toolbar_data(1)->current, 2);
+  EXPECT_EQ(own_list_s::populated, 0) << "filled when the mode became current, not again";
+  EXPECT_EQ(own_list_s::chosen, (std::vector<int>{2})) << "the user's entry";
+  EXPECT_EQ(SEL_ask_mode_type_toolbar_data(1)->selected_index, 2);
   EXPECT_TRUE(SEL_ask_reset_bits(ctx_) & SEL_RESET_TYPES);
 
   // Reopened, the list still shows the user's entry; Reset fills it again.
@@ -309,7 +315,7 @@ TEST_F(SelDetailedFilterTest, InAModeWithItsOwnListTheDialogShowsThatListAndItsR
     HL_queue_click_item("#4");
     look({"Any", "Holes", "Pockets"}, false);
   });
-  EXPECT_EQ(own_list_s::populated, 2);
+  EXPECT_EQ(own_list_s::populated, 1);
   EXPECT_EQ(own_list_s::chosen.back(), 0);
   EXPECT_FALSE(SEL_ask_reset_bits(ctx_) & SEL_RESET_TYPES);
 
@@ -323,7 +329,6 @@ TEST_F(SelDetailedFilterTest, InAModeWithItsOwnListTheDialogShowsThatListAndItsR
         },
         "look at the types page");
   });
-  SEL_pop_mode_button_ids();
 }
 
 } // namespace

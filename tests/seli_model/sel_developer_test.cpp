@@ -52,10 +52,10 @@ TEST_F(SelDeveloperTest, TheFeatureModesTestListFillsOnceAndItsProceduresSpeak) 
   SEL_mode_type_toolbar_data_t data{};
   EXPECT_TRUE(list(&data));
   EXPECT_TRUE(list(&data));
-  ASSERT_EQ(data.count, 5);
+  ASSERT_EQ(data.label_count, 5);
   EXPECT_STREQ(data.labels[0], "Any");
   EXPECT_STREQ(data.labels[4], "Feature Filter 4");
-  EXPECT_EQ(data.current, 0);
+  EXPECT_EQ(data.selected_index, 0);
   testing::internal::CaptureStdout();
   button(3, &data);
   tag_t tag = 10;

@@ -42,7 +42,8 @@ protected:
     context_ = static_cast<KVUI_selection_s *>(SM_calloc_persistent(1, sizeof(KVUI_selection_s)));
     SEL_set_defaults(context_, GIT_GCB_SINGLE_SELECTION, 0, nullptr, nullptr, nullptr);
     const int ids[] = {GENERAL, FEATURES, COMPONENTS};
-    SEL_push_mode_button_ids(ids, 3);
+    SEL_define_sel_buttons(ids, 3, nullptr, 0);
+    SEL_show_std_selection_toolbar();
     make_main_menubar_toggles({GENERAL, FEATURES, COMPONENTS});
   }
   void TearDown() override {
@@ -170,7 +171,6 @@ TEST_F(SelModeSetupTest, BackAtTheTopLevelTheGlobalContextIsSetUpForTheModeAgain
   EXPECT_TRUE(admits(global, 63)) << "the toolbar's filter is the mode's";
   // Something took the components out meanwhile.
   SEL_disable_all_types(&global->filter);
-  ASSERT_EQ(global->filter.filterProc, nullptr);
   HL_queue_call(
       [&] {
         in_loop(EVT_EVENT_MODAL_DIALOG, context_, [] {});

@@ -17,7 +17,8 @@ protected:
   void SetUp() override {
     SelectionTest::SetUp();
     const int ids[] = {MODES_GENERAL, MODES_FEATURES, MODES_COMPONENTS};
-    SEL_push_mode_button_ids(ids, 3);
+    SEL_define_sel_buttons(ids, 3, nullptr, 0);
+    SEL_show_std_selection_toolbar();
     make_main_menubar_toggles({MODES_GENERAL, MODES_FEATURES, MODES_COMPONENTS});
   }
   static bool pressed(int id) {
@@ -66,11 +67,12 @@ TEST_F(SelModesTest, TheStackHoldsFourLevelsAndRefusesAFifthWithoutWritingPastIt
 
 TEST_F(SelModesTest, TheSavedModeMayComeFromThePreviousToolbarLevel) {
   SEL_set_mode_button(MODES_COMPONENTS);
-  const int command_ids[] = {601, 602};
-  SEL_push_mode_button_ids(command_ids, 2);
-  SEL_set_default_mode_button(601, true);
+  // A command's toolbar level shows the general objects' button only.
+  const int command_ids[] = {MODES_GENERAL};
+  SEL_show_selection_toolbar("command.tbr", command_ids, 1, false);
+  SEL_set_default_mode_button(MODES_GENERAL, true);
   EXPECT_EQ(SEL_ask_current_mode_ix(), 0);
-  SEL_pop_mode_button_ids();
+  SEL_restore_selection_toolbar();
   SEL_restore_default_mode_button();
   EXPECT_EQ(SEL_ask_current_mode_ix(), 2);
   EXPECT_TRUE(pressed(MODES_COMPONENTS));

@@ -4,7 +4,7 @@
 #include "datakeep/undo.h"
 #include "headless/headless_graphics.h"
 #include "modeldoc/model/model.h"
-#include "modeldoc/model/om_objects.h"
+#include "basesvc/memory/om.h"
 #include "sel_fixture.h"
 #include <kvui/sel_pscm.h>
 #include <kvui/sel_schema.h>

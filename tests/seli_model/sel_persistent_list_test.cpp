@@ -168,7 +168,8 @@ TEST_F(SelPersistentListTest, ADeletedObjectLeavesEveryListAndThePreselection) {
 
 TEST_F(SelPersistentListTest, ANewRootPartStartsWithNothingSelected) {
   const int ids[] = {901, 902, 903};
-  SEL_push_mode_button_ids(ids, 3);
+  SEL_define_sel_buttons(ids, 3, nullptr, 0);
+  SEL_show_std_selection_toolbar();
   make_main_menubar_toggles({901, 902, 903});
   SEL_set_mode_button(902);
   in_loop(EVT_EVENT_TOP_LEVEL, nullptr, [&] {
@@ -258,7 +259,8 @@ TEST_F(SelPersistentListTest, ReadingTheListFollowsTheCurrentContext) {
 
 TEST_F(SelPersistentListTest, AddingFollowsTheSelectionMode) {
   const int ids[] = {901, 902, 903};
-  SEL_push_mode_button_ids(ids, 3);
+  SEL_define_sel_buttons(ids, 3, nullptr, 0);
+  SEL_show_std_selection_toolbar();
   make_main_menubar_toggles({901, 902, 903});
   const struct {
     int mode_button;

@@ -1,8 +1,7 @@
 // Selection proxies: their schemas with fixed ids, what stands for an
 // object in a receiving context, and the feature-record proxy.
 #include "basesvc/memory/sm.h"
-#include "modeldoc/model/om.h"
-#include "modeldoc/model/om_objects.h"
+#include "basesvc/memory/om.h"
 #include "sel_fixture.h"
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_proxy.h>

@@ -1,6 +1,6 @@
 // The schema "SEL" as the object manager holds it after the module starts.
 #include "modeldoc/model/model.h"
-#include "modeldoc/model/om.h"
+#include "basesvc/memory/om.h"
 #include "sel_fixture.h"
 #include "session_reset.h"
 #include <kvui/sel_pscm.h>

@@ -401,9 +401,11 @@ TEST_F(ScToolbarTest, SectionSetUpKeepsTheTypeFilterEntry) {
     ASSERT_EQ(SC_section_create(PART_ask_work_part(), 0.01, 0.0095, 5, &section), 0);
     SEL_set_type_filter_index(3, 0, 0);
     ASSERT_TRUE(UI_SC_collector_enable_section(context_, section));
-    // The type list is built anew after the set-up; the entry comes back.
+    // The type list is built anew after the set-up; the entry comes back
+    // with the filter change that follows, for this context.
     SEL_set_type_filter_index(0, 0, 0);
-    SEL_update_toolbar(context_, 1, 0, 0, 0);
+    context_->dfil.count = SEL_TYPE_DATA_SET_UP;
+    EXPECT_EQ(SEL_update_toolbar_filters(0), 1);
     EXPECT_EQ(SEL_ask_type_filter_index(), 3);
     sc::record_of(context_)->section_obj = nullptr;
     SC_section_delete(section);

@@ -26,9 +26,9 @@ namespace {
 
 using namespace solids_fixture;
 
-constexpr int T = 10; // the box's body; its faces T+1..T+6, edges T+7..T+18
-constexpr tag_t face(int f) { return static_cast<tag_t>(T + f); }
-constexpr tag_t edge(int e) { return static_cast<tag_t>(T + e); }
+constexpr int BOX_BODY = 10; // the box's body; its faces BOX_BODY+1..BOX_BODY+6, edges BOX_BODY+7..BOX_BODY+18
+constexpr tag_t face(int f) { return static_cast<tag_t>(BOX_BODY + f); }
+constexpr tag_t edge(int e) { return static_cast<tag_t>(BOX_BODY + e); }
 
 // What the application's rule filter was asked and what it refuses.
 struct filter_log_s {
@@ -47,7 +47,7 @@ class SelIntentTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(("part 1\nview 1 0 0 1000 800 work\n" + box(T, 0, 0, 0, 100, 100, 100)).c_str());
+    load(("part 1\nview 1 0 0 1000 800 work\n" + box(BOX_BODY, 0, 0, 0, 100, 100, 100)).c_str());
     start();
     UI_SC_init_module();
     g_filter = filter_log_s{};

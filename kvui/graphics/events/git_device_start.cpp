@@ -2,6 +2,7 @@
 // started for the engine before its events come, and an event loop that
 // ends leaves nothing of its gestures behind.
 #include <kvui/git.h>
+#include <kvui/git_dynamics.h>
 #include <kvui/git_context.h>
 #include <kvui/sel_hilite.h>
 

@@ -2,6 +2,8 @@
 // the window test, the roads an event takes after the state machine, and
 // the event handler's module flags.
 #pragma once
+#include <cstddef>
+
 #include <kvui/git_vocabulary.h>
 
 struct KVUI_selection_s;
@@ -11,6 +13,9 @@ namespace git {
 // Maps a device position of `window` into its virtual device coordinates
 // (z 0); true when it lies inside the window.
 bool window_test(int window, int x, int y, double vdc[3]);
+// The window's bounds in virtual device coordinates (its device's, else the
+// span of the views it shows); false when it has none.
+bool window_bounds(int window, double low[2], double high[2]);
 // The view under a virtual-device point of a window (0 when none).
 int view_at(int window, const double vdc[3]);
 
@@ -93,7 +98,9 @@ void *popup_client_data();
 
 // Roads and services the event handler hands events to.
 void process_popup_event(const GIT_physical_gesture_s *gesture, void *client_data);
-void process_wheel_event(KVUI_selection_s *context, int ticks, const double point[3]);
+// The wheel zoom: ticks of one wheel event at a position (virtual device
+// coordinates) of a graphics device.
+void process_wheel_event(int device, int ticks, const double position[3]);
 void delete_overlay();
 void kill_post_motion_timer();
 bool macro_playing();
@@ -113,9 +120,22 @@ void abort_lock_up();
 void abort_lock_down();
 int abort_lock_level();
 
-// The middle-button road of user gestures (centre of rotation, view dynamics).
-bool process_mb2_gesture(KVUI_selection_s *context, int window, int action, int code,
-                         int user_gesture, const double *point);
+// The middle-button gestures user-gesture processing hands to the centre of
+// rotation and the view dynamics: true when they took it (`result` is then
+// the answer), false when the gesture goes on to the window's context.
+bool process_mb2_gesture(int window, int view, int action, int code, int user_gesture,
+                         const double *point, bool *result);
+// The middle-button action record being processed (null outside).
+const GIT__ACTION *mb2_action_record();
+// The drag path of a drag-path drag: started at its begin drag, a point
+// added per drag event (with the 20 ms time-out, or at every 75th event
+// sampled at once), sampled to the end at the release.
+void start_drag_path(KVUI_selection_s *context);
+bool drag_path_event(KVUI_selection_s *context, int code);
+bool process_drag_path(KVUI_selection_s *context, bool use_clock);
+// The drag-path time-out while it is pending, else null.
+const void *drag_path_timer();
+std::size_t drag_path_points();
 void kill_action_timers();
 
 // The candidate work of a pick: select, deselect or preselect the first
@@ -149,7 +169,3 @@ void end_running_loop();
 
 } // namespace git
 
-// Mouse view dynamics ends (MB2 released), and is ended and forgotten
-// (event-loop exit).
-void GIT_MDYN__process_end_drag();
-void GIT_MDYN__kill();

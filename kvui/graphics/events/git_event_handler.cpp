@@ -3,11 +3,13 @@
 // wheel, the middle-button road, the MB3 pop-up, or through the gesture
 // state machine into the action processing of the window's context.
 #include "kvui/graphics/events/git_timeout_handle.h"
+#include <climits>
 #include <cstdio>
 
 #include <kvui/git_polygon.h>
 #include <kvui/evt.h>
 #include <kvui/git.h>
+#include <kvui/git_dynamics.h>
 #include <kvui/git_context.h>
 #include <kvui/sel.h>
 #include <kvui/sel_hilite.h>
@@ -30,6 +32,7 @@ constexpr unsigned IDLE_DELAY_MS = 50;
 constexpr unsigned CROSSHAIR_DEVICE_DELAY_MS = 500;
 constexpr unsigned CROSSHAIR_CLICK_DELAY_MS = 30;
 constexpr int INPUT3D_DEVICE_KIND = 2;
+constexpr int FKEY_FLAGS = GIT_FKEY_PAN | GIT_FKEY_ZOOM | GIT_FKEY_ROTATE;
 constexpr const char *DIAGNOSTIC_HEADING = "============== CTRL-ALT-SHIFT-MB1-DOWN ================";
 constexpr const char *BAD_MAGIC = "GIT__VALIDATE_CTX( ctx=%p ) failed: Bad Magic Number!!!!!";
 
@@ -171,12 +174,31 @@ bool wheel(const GIT_physical_gesture_s *g) {
   if (local.dbclick_canceled)
     GIT_report_dbclick_canceled(nullptr);
   if (g->button == 0 && g->modifiers == 0 && local.action == GIT_A_wheel) {
-    const int ticks = mode == GIT_WHEEL_REVERSED ? -g->wheel_ticks : g->wheel_ticks;
+    // INT_MIN has no negative in an int: it turns into INT_MAX.
+    const int ticks = mode != GIT_WHEEL_REVERSED ? g->wheel_ticks
+                      : g->wheel_ticks == INT_MIN ? INT_MAX
+                                                  : -g->wheel_ticks;
     double vdc[3];
     git::window_test(g->window, g->x, g->y, vdc);
     GIT_process_user_gesture(nullptr, g->window, 0, GIT_A_wheel, ticks, GIT_U_NONE, vdc, nullptr);
   }
   return false;
+}
+
+// A dynamics key pressed with the pointer in a graphics window is a motion
+// there; the function-key dynamics see every event first. False when they
+// consumed it.
+bool function_keys(GIT_physical_gesture_s *g) {
+  int position[2];
+  const int window = DSS_DVC_ask_cursor_window();
+  if (g->evt_type == ACCEL_KEY && (g->accel_flags & FKEY_FLAGS) != 0 && GIT_is_cursor_inside_gw() &&
+      GIT_CSR_ask_cursor_pos(window, position)) {
+    g->evt_type = MOTION;
+    g->window = window;
+    g->x = position[0];
+    g->y = position[1];
+  }
+  return GIT_FKEY__process_event(g);
 }
 
 // A null context only removes a pending stop-motion time-out.
@@ -306,6 +328,8 @@ bool GIT_event_handler(GIT_physical_gesture_s *g, void *client_data) {
   git::kill_timers();
   if (g->evt_type == MB_DOWN)
     git::kill_qp_guard();
+  if (GIT_ask_fkey_dynamics() && !function_keys(g))
+    return false;
   if (g->evt_type == MOTION && g->button_mask == 0) {
     git::kill_qp_guard();
     if (GIT_MDYN_ask_dragging()) {

@@ -7,6 +7,7 @@
 #include "kvui/graphics/events/git_timeout_handle.h"
 #include <kvui/evt.h>
 #include <kvui/git.h>
+#include <kvui/git_dynamics.h>
 #include <kvui/git_context.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_hilite.h>

@@ -71,4 +71,13 @@ bool window_test(int window, int x, int y, double vdc[3]) {
 
 int view_at(int, const double vdc[3]) { return UIPOS_ask_view(vdc); }
 
+bool window_bounds(int window, double low[2], double high[2]) {
+  const span_s span = window_span(window);
+  for (int i = 0; i < 2; ++i) {
+    low[i] = span.lo[i];
+    high[i] = span.hi[i];
+  }
+  return span.any;
+}
+
 } // namespace git

@@ -12,7 +12,9 @@
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_intent.h>
 #include <kvui/sel_prefs.h>
+#include <kvui/sel_ui.h>
 
+#include "bootstate/state_mgr.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
@@ -81,7 +83,10 @@ bool reselect_possible(const KVUI_selection_s *c) {
 
 // The chain modifier, or chaining made the default for picks on the
 // selection toolbar.
-bool chaining(int cls) { return cls == GIT_ask_chain_gmod() || SEL_ask_toolbar_chaining(); }
+bool chaining(int cls) {
+  return cls == GIT_ask_chain_gmod() ||
+         STATE_MGR_is_state_on(SEL_ask_toolbar_state_obj(), SEL_IN_CHAINING);
+}
 
 bool confirming(const KVUI_selection_s *c) {
   return SEL_ask_confirmation(c) && SEL_ask_confirmation_pref() != 0 && !SEL_ask_preselection_mode();
@@ -352,6 +357,8 @@ bool motion_actions(KVUI_selection_s *c, bool drag_gestures, int code, int cls) 
     return true;
   }
   if (a.action == GIT_A_drag && a.button == GIT_MB1) {
+    if (git::dm_drag() && has(c, GIT_GCB_DRAG_PATH) && a.inside)
+      return git::drag_path_event(c, code);
     if (git::dm_drag())
       return process(c, a.action, code, GIT_U_PRE_POS, a.pos2, a.pos1);
     if (!has(c, GIT_GCB_RECTANGLE_SELECTION | GIT_GCB_CLASS_LIKE_SELECTION) &&
@@ -383,6 +390,10 @@ int confirm_gesture(KVUI_selection_s *c, int cls) {
 int point_gesture(KVUI_selection_s *c, int cls, int *action) {
   const bool single = *action == GIT_A_single_pt;
   if (!single && git::dm_drag()) {
+    if (has(c, GIT_GCB_DRAG_PATH)) {
+      git::process_drag_path(c, false);
+      return GIT_U_DRAG_RLS;
+    }
     if (has(c, GIT_GCB_DRAG_SNAP | GIT_GCB_DRAG_TO_OBJECT) && c->action_info.inside)
       return GIT_U_PRE_SEL_ED;
     return GIT_U_DRAG_RLS;

@@ -24,6 +24,7 @@
 #include <kvui/uipos.h>
 
 #include "basesvc/memory/sm.h"
+#include "bootstate/state_mgr.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
@@ -38,6 +39,9 @@
 #include "modeldoc/display/view_placement.h"
 
 namespace {
+
+// Chaining made the default for picks on the selection toolbar.
+bool toolbar_chaining() { return STATE_MGR_is_state_on(SEL_ask_toolbar_state_obj(), SEL_IN_CHAINING); }
 
 constexpr int PRESEL_STATUS_DELAY_MS = 50;
 constexpr std::uint32_t SNAP_DRAG_OPTION = 0x40;
@@ -225,7 +229,7 @@ void snap(KVUI_selection_s *c, int cls) {
   const bool pick_snap = has(c, GIT_GCB_SNAP) && (u == GIT_U_PRE_SEL_ND || u == GIT_U_SEL_SNGL) &&
                          allowed(cls, c->pos_gmods);
   const bool drag_snap = has(c, GIT_GCB_DRAG_SNAP) && (u == GIT_U_PRE_SEL_DD || u == GIT_U_PRE_SEL_ED);
-  if (SEL_ask_toolbar_chaining() || !(pick_snap || drag_snap))
+  if (toolbar_chaining() || !(pick_snap || drag_snap))
     return;
   const std::int32_t methods = INFER_PT_ask_tb_toggles() & static_cast<std::int32_t>(c->snap_tb_vis_mask &
                                                                                     c->snap_tb_sens_mask);
@@ -454,7 +458,7 @@ void draw_snap_marker(const INFER_PT_data_s *p) {
 }
 
 bool wcs_tested(const KVUI_selection_s *c) {
-  return c->gesture_modifier == 0 && !SEL_ask_toolbar_chaining();
+  return c->gesture_modifier == 0 && !toolbar_chaining();
 }
 
 bool wcs_takes_preselection(KVUI_selection_s *c, bool on_wcs) {

@@ -7,6 +7,7 @@
 
 #include <kvui/evt.h>
 #include <kvui/git.h>
+#include <kvui/git_dynamics.h>
 #include <kvui/git_context.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
@@ -118,6 +119,8 @@ int dispatch(KVUI_selection_s *c, int user_gesture) {
       git::set_drag_path_view(c);
       c->drag_obj.eid = NULL_TAG;
       git::set_dm_drag(has(c, GIT_GCB_DETACHED_DRAG | GIT_GCB_DRAG_PATH));
+      if (has(c, GIT_GCB_DRAG_PATH))
+        git::start_drag_path(c);
       return KVUI_BEGIN_DRAG;
     }
     return KVUI_DRAG_POSITION;
@@ -125,6 +128,8 @@ int dispatch(KVUI_selection_s *c, int user_gesture) {
     git::set_drag_path_view(c);
     c->drag_obj.eid = NULL_TAG;
     git::set_dm_drag(true);
+    if (has(c, GIT_GCB_DRAG_PATH))
+      git::start_drag_path(c);
     return KVUI_PRE_SELECT;
   case GIT_U_PRE_SEL_ND:
   case GIT_U_PRE_SEL_DD:
@@ -493,7 +498,7 @@ bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view, i
   if (action == GIT_A_wheel) {
     // The ticks stand in the place of the button code.
     git::record_window_gesture(view, action, button_code, user_gesture, point1);
-    git::process_wheel_event(context, button_code, point1);
+    git::process_wheel_event(window, button_code, point1);
     return true;
   }
   if ((button_code & GIT_CODE_FIELD) == GIT_MB2) {
@@ -501,11 +506,16 @@ bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view, i
       git::record_window_gesture(view, action, button_code, user_gesture, point1);
     else if (action == GIT_A_term_drag && GIT_MDYN_ask_dragging())
       git::record_window_gesture(view, action, button_code, user_gesture, nullptr);
-    return git::process_mb2_gesture(context, window, action, button_code, user_gesture, point1);
+    bool taken = true;
+    if (git::process_mb2_gesture(window, view, action, button_code, user_gesture, point1, &taken))
+      return taken;
   }
   KVUI_selection_s *c = usable_context(context, window);
   if (c == nullptr)
     return false;
+  if ((button_code & GIT_CODE_FIELD) == GIT_MB2)
+    if (const GIT__ACTION *record = git::mb2_action_record())
+      c->action_info = *record;
   c->action = action;
   c->user_gesture = user_gesture;
   c->modifiers = button_code;

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "geometry/geometry_internal.h"
+#include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/display/frame_rate_display.h"
 #include "modeldoc/model/layers.h"
@@ -91,34 +92,26 @@ bool RM_displayable_entity_change_ff_level(DSS_VIEW_ff_level_request_s *request)
 }
 
 bool DSS_VIEW__turn(int view, double degrees) {
-  MODEL_view_geometry_s *v = MODEL__edit_view_geometry(view);
-  if (v == nullptr || !std::isfinite(degrees))
+  if (!std::isfinite(degrees))
     return false;
-  // R' = Ry(a) R: the model turns about the screen's vertical axis.
+  // The model turns about the screen's vertical axis through the centre.
   const double a = degrees * PI / DEGREES_PER_HALF_TURN, c = std::cos(a), s = std::sin(a);
-  double r[3][3];
-  for (int j = 0; j < 3; ++j) {
-    r[0][j] = c * v->rotation[0][j] + s * v->rotation[2][j];
-    r[1][j] = v->rotation[1][j];
-    r[2][j] = -s * v->rotation[0][j] + c * v->rotation[2][j];
-  }
-  std::copy(&r[0][0], &r[0][0] + 9, &v->rotation[0][0]);
-  return true;
+  const double about_up[9] = {c, 0, s, 0, 1, 0, -s, 0, c};
+  return DSS_VIEW__turn_in_view(view, about_up);
 }
 
 bool DSS_VIEW__pan(int view, double dx, double dy) {
   const MODEL_view_geometry_s *v = MODEL__view_geometry_of(view);
   if (v == nullptr || !std::isfinite(dx) || !std::isfinite(dy))
     return false;
-  return MODEL__shift_view_bounds(view, dx * v->scale, dy * v->scale);
+  // The view looks (dx, dy) model units further on: what it shows moves back.
+  return DSS_VIEW__pan_device(view, -dx * v->scale, -dy * v->scale);
 }
 
 bool DSS_VIEW__zoom(int view, double factor) {
-  MODEL_view_geometry_s *v = MODEL__edit_view_geometry(view);
-  if (v == nullptr || !std::isfinite(factor) || !(factor > 0))
+  if (!std::isfinite(factor) || !(factor > 0))
     return false;
-  v->scale *= factor;
-  return true;
+  return DSS_VIEW__zoom_about_centre(view, factor);
 }
 
 void DISPLAY__reset_frame_rate_for_tests() { st() = state_s{}; }

@@ -92,18 +92,19 @@ bool DSS_OCTR_ask_view_frustum(int view, OCTR_frustum_s *frustum) {
     return false;
   double m[16];
   DSS_VIEW_ask_4x4(static_cast<std::uint32_t>(view), m);
-  // A device coordinate is scale x (screen - translation), the screen
-  // coordinate row . p / w: each side of the clipping is a plane
+  // A device coordinate is scale x (screen - translation) + pan, the
+  // screen coordinate row . p / w: each side of the clipping is a plane
   // row . p - c w . p >= 0 (or <= 0) in model space.
   const double *w = m + 12;
   auto side = [&](const double *row, double c, double sign, double plane[4]) {
     for (int j = 0; j < 4; ++j)
       plane[j] = sign * (row[j] - c * w[j]);
   };
-  side(m, bounds[0] / v->scale + v->translation[0], 1, frustum->planes[LEFT]);
-  side(m, bounds[2] / v->scale + v->translation[0], -1, frustum->planes[RIGHT]);
-  side(m + 4, bounds[1] / v->scale + v->translation[1], 1, frustum->planes[BOTTOM]);
-  side(m + 4, bounds[3] / v->scale + v->translation[1], -1, frustum->planes[TOP]);
+  const double *pan = v->pan;
+  side(m, (bounds[0] - pan[0]) / v->scale + v->translation[0], 1, frustum->planes[LEFT]);
+  side(m, (bounds[2] - pan[0]) / v->scale + v->translation[0], -1, frustum->planes[RIGHT]);
+  side(m + 4, (bounds[1] - pan[1]) / v->scale + v->translation[1], 1, frustum->planes[BOTTOM]);
+  side(m + 4, (bounds[3] - pan[1]) / v->scale + v->translation[1], -1, frustum->planes[TOP]);
   double nearest, farthest;
   model_depths(m, &nearest, &farthest);
   if (v->front_status != 0)

@@ -13,6 +13,7 @@
 #include "modeldoc/display/display_blank.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_table.h"
+#include "modeldoc/display/view_motion.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ void take_back(const DSS_UNDO_entry_s &entry) {
       DSS_blank_partition(sequence, entry.data[0]);
     break;
   }
+  case DSS_UNDO_VIEW_CHANGED:
+    DSS_VIEW__take_back_change(static_cast<int>(entry.data[0]), entry.data[1]);
+    break;
   default:
     break;
   }

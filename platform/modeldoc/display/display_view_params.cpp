@@ -1,5 +1,6 @@
 // View parameters beside the geometry, detached views, transient changes
 // of parts and the suppression of transform invalidation.
+#include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_params.h"
 
 #include <algorithm>
@@ -88,8 +89,7 @@ void VIEW_set_edge_styles(std::uint32_t view, const VIEW_edge_styles_s *styles) 
 }
 
 void DSS_VIEW_set_3x3(std::uint32_t view, const double matrix[9]) {
-  if (MODEL_view_geometry_s *g = geometry(view); g != nullptr && matrix != nullptr)
-    std::copy(matrix, matrix + 9, &g->rotation[0][0]);
+  DSS_VIEW__set_orientation(static_cast<int>(view), matrix);
 }
 void DSS_VIEW_set_translation(std::uint32_t view, const double translation[3]) {
   DSS_VIEW__set_translation(static_cast<int>(view), translation);
@@ -101,8 +101,7 @@ void DSS_VIEW_set_xy_clipping(std::uint32_t view, const double clipping[4]) {
   MODEL__set_view_bounds(static_cast<int>(view), bounds);
 }
 void DSS_VIEW_set_scale(std::uint32_t view, double scale) {
-  if (MODEL_view_geometry_s *g = geometry(view); g != nullptr && scale > 0)
-    g->scale = scale;
+  DSS_VIEW__set_scale(static_cast<int>(view), scale);
 }
 void DSS_VIEW_set_front_clip_stat(std::uint32_t view, int status) {
   if (MODEL_view_geometry_s *g = geometry(view))

@@ -27,6 +27,7 @@ struct state_s {
   int open_group = 0;
   std::map<int, int> group_of_label;
   int pre_sel_colour = 0;
+  std::unordered_map<MODEL_tag_t, int> display_modes;
 };
 state_s s;
 
@@ -53,6 +54,14 @@ void DSS_HILT_do_highlighting(MODEL_tag_t tag, void *, int action) {
   case DSS_HILT_REMOVE_SUPERHIGHLIGHT: superhilite(tag, false); break;
   default: break;
   }
+}
+
+void DSS_HILT_highlight_object(MODEL_tag_t tag) { DSS_HILT_do_highlighting(tag, nullptr, DSS_HILT_HIGHLIGHT); }
+
+void DSS_HILT_hilight_in_display(MODEL_tag_t tag, int mode, int) { s.display_modes[tag] = mode; }
+int DSS_HILT__ask_display_mode(MODEL_tag_t tag) {
+  const auto found = s.display_modes.find(tag);
+  return found != s.display_modes.end() ? found->second : 0;
 }
 
 bool DISPLAY_is_superhilite(MODEL_tag_t tag) { return s.by_tag.count(tag) != 0; }

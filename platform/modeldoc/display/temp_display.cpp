@@ -13,7 +13,9 @@ struct state_s {
   int override_label = NO_LABEL;
   bool show_through = false;
   bool width_display = false;
+  bool protect = false;
   std::vector<DSS_TEMP_polyline_s> polylines;
+  std::vector<DSS_TEMP_text_s> texts;
 };
 state_s &st() {
   static state_s the_state;
@@ -36,8 +38,26 @@ void DSS_TEMP_display_polyline(int view, int count, const double *points, int, i
   const int label = st().override_label != NO_LABEL ? st().override_label : DSS_TEMP__ask_open_label();
   st().polylines.push_back({label, view,
                             std::vector<double>(points, points + 3 * count), colour, font, width,
-                            st().show_through, st().width_display});
+                            st().show_through, st().width_display, st().protect});
 }
+
+void DSS_TEMP_set_protect_status(bool on) { st().protect = on; }
+bool DSS_TEMP__ask_protect_status() { return st().protect; }
+
+void DSS_TEMP_display_multiline_text(int view, int count, const char *const *lines, const double point[3],
+                                     const double *, int, double size_factor, const int justification[2],
+                                     int colour) {
+  if (lines == nullptr || count <= 0 || point == nullptr)
+    return;
+  const int label = st().override_label != NO_LABEL ? st().override_label : DSS_TEMP__ask_open_label();
+  DSS_TEMP_text_s text{label, view, {}, {point[0], point[1], point[2]}, size_factor,
+                       {justification != nullptr ? justification[0] : 0, justification != nullptr ? justification[1] : 0},
+                       colour, st().protect};
+  for (int i = 0; i < count; ++i)
+    text.lines.emplace_back(lines[i] != nullptr ? lines[i] : "");
+  st().texts.push_back(std::move(text));
+}
+std::vector<DSS_TEMP_text_s> DSS_TEMP__ask_texts() { return st().texts; }
 
 void MAP_view_to_abs(unsigned view_tag, const double view[3], double abs[3]) {
   double t[3] = {0, 0, 0};
@@ -64,6 +84,7 @@ void DSS_TEMP__forget_label(int label) {
   lines.erase(std::remove_if(lines.begin(), lines.end(),
                              [label](const DSS_TEMP_polyline_s &p) { return p.label == label; }),
               lines.end());
+  std::erase_if(st().texts, [label](const DSS_TEMP_text_s &t) { return t.label == label; });
 }
 
 void DSS_TEMP__reset() { st() = state_s{}; }

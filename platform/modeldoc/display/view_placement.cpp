@@ -8,6 +8,7 @@
 
 #include "winlayer/window_sys.h"
 
+#include "geometry/geometry_internal.h"
 #include "modeldoc/display/display_layout.h"
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/model.h"
@@ -43,7 +44,7 @@ struct layout_s {
 struct state_s {
   std::map<int, view_override_s> views;
   std::map<int, layout_s> layouts{{MODEL_LAYOUT, layout_s{}}};
-  ACOM_s acom{0, 0, {0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0, 0};
+  ACOM_s acom{0, 0, {0, 0, 0}, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0, 0, ACOM_TABNOTE_PICK_LENGTH};
   bool grid_snap = false;
   double grid_spacing = 1;
   bool grid_polar = false;
@@ -103,10 +104,13 @@ bool dsp425(int vseq, double *scale, double *x_offset, double *y_offset) {
   // lengths times it), so a view point reaches the screen at that scale.
   if (scale != nullptr)
     *scale = own ? o->scale : DSS_VIEW_ask_scale(static_cast<std::uint32_t>(vseq));
+  // A view that moved shows the model shifted by its pan.
+  const MODEL_view_geometry_s *g = MODEL__view_geometry_of(vseq);
+  const double pan[2] = {g != nullptr ? g->pan[0] : 0, g != nullptr ? g->pan[1] : 0};
   if (x_offset != nullptr)
-    *x_offset = own ? o->x_offset : b[0];
+    *x_offset = own ? o->x_offset : b[0] + pan[0];
   if (y_offset != nullptr)
-    *y_offset = own ? o->y_offset : b[1];
+    *y_offset = own ? o->y_offset : b[1] + pan[1];
   return true;
 }
 
@@ -348,6 +352,10 @@ void SKELETON_GRID_ask_parameters(SKELETON_GRID_params_s *params) {
 }
 
 int dsp599() { return st().acom.current_view; }
+void dsp598(int vseq) {
+  if (vseq > 0 && DSS_VIEW_is_active(vseq))
+    st().acom.current_view = vseq;
+}
 
 void map02(const double model[3], double view[3]) { MAP_model_to_view(DSS_VIEW_ask_work_vseq(), model, view); }
 

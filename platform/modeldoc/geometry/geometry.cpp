@@ -381,8 +381,8 @@ bool MODEL_geometry_box(const MODEL_object_geometry_s &g, const MODEL_view_geome
   for (const auto &p : points) {
     double q[3];
     view_pick_space(view, p.data(), q);
-    const double x = (q[0] - view.translation[0]) * view.scale;
-    const double y = (q[1] - view.translation[1]) * view.scale;
+    const double x = (q[0] - view.translation[0]) * view.scale + view.pan[0];
+    const double y = (q[1] - view.translation[1]) * view.scale + view.pan[1];
     box[0] = std::min(box[0], x);
     box[1] = std::min(box[1], y);
     box[2] = std::max(box[2], x);
@@ -406,6 +406,8 @@ bool DSS_VIEW_load_entsel(int view) {
   entsel.vseq = static_cast<std::uint32_t>(view);
   entsel.view = static_cast<std::uint32_t>(view);
   entsel.perspective = v->perspective ? 1 : 0;
+  entsel.pan[0] = v->pan[0];
+  entsel.pan[1] = v->pan[1];
   return true;
 }
 

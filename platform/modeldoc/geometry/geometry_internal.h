@@ -22,6 +22,12 @@ struct MODEL_view_geometry_s {
   double back_limit = 0;
   int section_count = 0;
   double sections[3][2][3] = {};
+  // Where the view shows the model on the screen beyond its orientation
+  // and scale: device = scale x (orientation p).xy + pan. The file's views
+  // start without one; view moves change it. `depth` is the view depth of
+  // the plane through the view's centre.
+  double pan[2] = {0, 0};
+  double depth = 0;
 };
 
 // Which geometry words an object was given.
@@ -95,6 +101,12 @@ const MODEL_object_geometry_s *MODEL__geometry_of(MODEL_tag_t object);
 const MODEL_view_geometry_s *MODEL__view_geometry_of(int view);
 // The same, to be changed (a view that moves).
 MODEL_view_geometry_s *MODEL__edit_view_geometry(int view);
+// A view moved (`before` is how it stood): its boxes are brought up to date
+// once, when next read, and its pick map is built anew at its next pick.
+void MODEL__view_moved(int view, const MODEL_view_geometry_s &before);
+void MODEL__bring_boxes_up_to_date(int view);
+// How many views wait for their boxes.
+int MODEL__ask_stale_views();
 // Moves the part of the model a view shows by (dx, dy) device units.
 bool MODEL__shift_view_bounds(int view, double dx, double dy);
 // Sets a view's bounds (x min, y min, x max, y max).

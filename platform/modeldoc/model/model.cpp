@@ -6,6 +6,7 @@
 #include "geometry/geometry_internal.h"
 #include "records/layers_internal.h"
 #include "records/manufacturing_lists_internal.h"
+#include "records/grid_words_internal.h"
 #include "records/occurrence_placement_internal.h"
 #include "records/patterns_internal.h"
 #include "records/reader_words.h"
@@ -13,6 +14,7 @@
 #include "modeldoc/model/part_update.h"
 #include "modeldoc/model/point_collection.h"
 #include "modeldoc/display/view_placement.h"
+#include "modeldoc/display/view_motion.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/lod_drawing.h"
 #include "modeldoc/display/facet_drawing.h"
@@ -22,8 +24,7 @@
 #include "modeldoc/display/frame_rate_display.h"
 #include "modeldoc/display/lod_update_sets.h"
 #include "modeldoc/display/lod_display.h"
-#include "modeldoc/model/om.h"
-#include "modeldoc/model/om_objects.h"
+#include "basesvc/memory/om.h"
 #include "modeldoc/model/pick_records.h"
 #include "records/object_pieces_internal.h"
 #include "records/solid_lines_internal.h"
@@ -32,7 +33,6 @@
 #include "records/drawing_curves_internal.h"
 #include "modeldoc/model/proxy.h"
 #include "basesvc/errors/error.h"
-#include "basesvc/memory/om.h"
 #include "basesvc/files/text_file.h"
 
 #include <algorithm>
@@ -236,6 +236,10 @@ struct view_s {
   bool scaled = false;               // its scale changed
   std::set<MODEL_tag_t> out_of_date; // objects whose map entries are stale
   MODEL_view_geometry_s geometry;
+  // A view that moved keeps its objects' boxes as they were until they are
+  // next read: how the view stood when they were made.
+  bool boxes_stale = false;
+  MODEL_view_geometry_s boxes_made_for;
 };
 
 // The model's objects in tag order. A tag finds its object's place
@@ -432,6 +436,7 @@ struct model_s {
   // ---- drawing curves: what each curve of a drawing view shows
   dcurves::store_s drawing_curves;
   mfglists::store_s manufacturing; // the manufacturing library's lists
+  gridwords::store_s grids;         // the tables library's tables
   // Objects moved since the model was loaded: how often, and by how much
   // in model space.
   struct moved_s {
@@ -477,6 +482,7 @@ std::map<int, RM_add_to_selection_fn_t> g_add_methods;
 model_s g_model;
 unsigned g_change_count = 0; // bumped whenever the model changes
 unsigned g_generation = 0;   // bumped whenever another model replaces it
+int g_stale_views = 0;       // views whose boxes wait for their next reading
 
 // A model without objects takes the emptied table of the one it replaces:
 // objects added to it one by one then need no growth of the table, whose
@@ -484,6 +490,7 @@ unsigned g_generation = 0;   // bumped whenever another model replaces it
 void replace_model(model_s &&next) {
   object_table_s kept = std::move(g_model.objects);
   g_model = std::move(next);
+  g_stale_views = 0;
   ++g_generation;
   if (g_model.objects.empty()) {
     kept.clear();
@@ -679,11 +686,11 @@ std::vector<std::string_view> words(std::string_view line) {
 
 // One "object" line's words after the keyword into `o`; an empty answer is
 // success, anything else says what is wrong.
-// The object manager's own objects are tagged from OM_FIRST_OBJECT_TAG up.
+// The object manager's own files and objects are tagged from OM_FIRST_FILE_TAG up.
 std::string beyond_model_tags(MODEL_tag_t tag) {
-  if (tag < OM_FIRST_OBJECT_TAG)
+  if (tag < OM_FIRST_FILE_TAG)
     return {};
-  return "tag " + std::to_string(tag) + " is not below " + std::to_string(OM_FIRST_OBJECT_TAG);
+  return "tag " + std::to_string(tag) + " is not below " + std::to_string(OM_FIRST_FILE_TAG);
 }
 
 std::string read_object(const std::vector<std::string_view> &w, std::size_t first, object_s *o) {
@@ -1000,6 +1007,8 @@ std::string read_line(model_s &m, std::string_view line, int line_number) {
     return dcurves::read(m.drawing_curves, w, line_number);
   if (mfglists::is_statement(w[0]))
     return mfglists::read(m.manufacturing, w);
+  if (gridwords::is_statement(w[0]))
+    return gridwords::read(m.grids, w, line_number);
   return "unknown statement \"" + std::string(w[0]) + "\"";
 }
 
@@ -1032,6 +1041,19 @@ std::string check_chains(const model_s &m, MODEL_tag_t (*link)(const object_s &)
 
 // An object with geometry and no box in a view has the box of its
 // geometry as the view shows it.
+bool geometry_box_in_view(const object_s &o, int number, const MODEL_view_geometry_s &view, double box[4]) {
+  // Where the object's display transform in the view puts it.
+  if (const auto x = o.more->geometry.transforms.find(number); x != o.more->geometry.transforms.end()) {
+    MODEL_object_geometry_s shown = o.more->geometry;
+    const auto &a = x->second;
+    const double q[3][3] = {{a[0], a[1], a[2]}, {a[4], a[5], a[6]}, {a[8], a[9], a[10]}};
+    const double t[3] = {a[3], a[7], a[11]};
+    move_geometry(shown, q, t);
+    return MODEL_geometry_box(shown, view, o.subtype, box);
+  }
+  return MODEL_geometry_box(o.more->geometry, view, o.subtype, box);
+}
+
 void fill_geometry_boxes(const model_s &m, object_s &o) {
   if (o.more->geometry.given == 0)
     return;
@@ -1039,15 +1061,7 @@ void fill_geometry_boxes(const model_s &m, object_s &o) {
     box_s box{};
     if (o.boxes.count(number) != 0)
       continue;
-    // Where the object's display transform in the view puts it.
-    MODEL_object_geometry_s shown = o.more->geometry;
-    if (const auto x = o.more->geometry.transforms.find(number); x != o.more->geometry.transforms.end()) {
-      const auto &a = x->second;
-      const double q[3][3] = {{a[0], a[1], a[2]}, {a[4], a[5], a[6]}, {a[8], a[9], a[10]}};
-      const double t[3] = {a[3], a[7], a[11]};
-      move_geometry(shown, q, t);
-    }
-    if (MODEL_geometry_box(shown, view.geometry, o.subtype, box.v))
+    if (geometry_box_in_view(o, number, view.geometry, box.v))
       o.boxes.emplace(number, box);
   }
 }
@@ -1208,6 +1222,14 @@ std::string check_references(model_s &m) {
     return why;
   if (std::string why = check_drawing_curves(m); !why.empty())
     return why;
+  if (std::string why = gridwords::check(m.grids, [&](MODEL_tag_t t) {
+        if (m.part_tags.count(t) != 0)
+          return 0;
+        const auto at = m.objects.find(t);
+        return at == m.objects.end() ? -1 : at->second.type;
+      });
+      !why.empty())
+    return why;
   return check_chains(m, [](const object_s &o) { return o.more->parent; }, "its parents form a loop");
 }
 
@@ -1271,6 +1293,7 @@ const solids::store_s &MODEL_ask_solid_bodies() { return g_model.solids; }
 const featsets::store_s &featsets::current() { return g_model.features; }
 const dcurves::store_s &dcurves::current() { return g_model.drawing_curves; }
 const mfglists::store_s &mfglists::current() { return g_model.manufacturing; }
+const gridwords::store_s &gridwords::current() { return g_model.grids; }
 unsigned MODEL_ask_change_count() { return g_change_count; }
 
 std::uint64_t MODEL_ask_object_version(MODEL_tag_t tag) {
@@ -1899,6 +1922,23 @@ MODEL_tag_t OCC_ask_real_occurrence(MODEL_tag_t tag) {
   return o != nullptr && o->shadow_of != 0 ? o->shadow_of : tag;
 }
 
+MODEL_tag_t ES_SHADOW_ask_displayed_entity(MODEL_tag_t tag) {
+  // The shadows by what they stand for, made again when the model changed.
+  static unsigned built_at = ~0u;
+  static std::unordered_map<MODEL_tag_t, MODEL_tag_t> shadow_of;
+  if (built_at != g_change_count) {
+    shadow_of.clear();
+    for (const auto &[t, o] : g_model.objects)
+      if (o.shadow_of != 0)
+        shadow_of.emplace(o.shadow_of, t); // objects run in tag order: the first stays
+    built_at = g_change_count;
+  }
+  const auto found = shadow_of.find(tag);
+  return found != shadow_of.end() ? found->second : 0;
+}
+
+MODEL_tag_t CONTEXT_ask_root_part() { return PART_ask_root_part(); }
+
 MODEL_tag_t OCC_find_occurrence(MODEL_tag_t part_occurrence, MODEL_tag_t prototype) {
   if (part_occurrence == 0 || prototype == 0)
     return 0;
@@ -2211,6 +2251,7 @@ bool MODEL__set_view_bounds(int view, const double bounds[4]) {
 int DSS_VIEW_ask_work_view() { return g_model.work_view; }
 
 bool DSS_IIF_lookup_box(int view, MODEL_tag_t tag, double box[4]) {
+  MODEL__bring_boxes_up_to_date(view);
   const object_s *o = find(tag);
   if (o == nullptr || box == nullptr)
     return false;
@@ -2224,6 +2265,7 @@ bool DSS_IIF_lookup_box(int view, MODEL_tag_t tag, double box[4]) {
 void DSS_IIF_cycle_view(int view, MODEL_object_fn_t fn, void *data) {
   if (fn == nullptr)
     return;
+  MODEL__bring_boxes_up_to_date(view);
   for (const auto &[tag, o] : g_model.objects)
     if (o.boxes.count(view) != 0 && fn(tag, data))
       return;
@@ -2271,6 +2313,7 @@ DSS_IIF_record_s record_of(MODEL_tag_t tag, const box_s &box) {
 }
 
 box_s *shown_box(int view, MODEL_tag_t tag) {
+  MODEL__bring_boxes_up_to_date(view);
   object_s *o = find_mut(tag);
   if (o == nullptr)
     return nullptr;
@@ -2349,6 +2392,8 @@ void show_views_in_maps() {
   if (!g_has_map_fns)
     return;
   for (const auto &[view, v] : g_model.views)
+    MODEL__bring_boxes_up_to_date(view);
+  for (const auto &[view, v] : g_model.views)
     g_map_fns.init_view(view);
   for (const auto &[tag, o] : g_model.objects)
     for (const auto &[view, box] : o.boxes) {
@@ -2390,6 +2435,7 @@ bool DSS_IIF_lookup_in_iif(int view, DSS_tag_t tag, DSS_IIF_record_s *record) {
 void DSS_IIF_cycle_records(int view, DSS_IIF_record_fn_t fn, void *data) {
   if (fn == nullptr)
     return;
+  MODEL__bring_boxes_up_to_date(view);
   for (const auto &[tag, o] : g_model.objects) {
     const auto it = o.boxes.find(view);
     if (it == o.boxes.end())
@@ -2417,6 +2463,7 @@ void DSS_SEL_update_map(int vseq, const DSS_IIF_record_s *record, bool replace) 
 }
 
 bool DSS_IIF_set_box(int view, DSS_tag_t tag, const double box[4]) {
+  MODEL__bring_boxes_up_to_date(view);
   object_s *o = find_mut(tag);
   if (o == nullptr || box == nullptr || g_model.views.count(view) == 0)
     return false;
@@ -2437,6 +2484,7 @@ bool DSS_IIF_set_box(int view, DSS_tag_t tag, const double box[4]) {
 }
 
 bool DSS_IIF_insert_in_iif(int view, const DSS_IIF_record_s *record, bool) {
+  MODEL__bring_boxes_up_to_date(view);
   object_s *o = record != nullptr ? find_mut(record->tag) : nullptr;
   if (o == nullptr || g_model.views.count(view) == 0)
     return false;
@@ -2494,6 +2542,9 @@ bool DSS_move_object(DSS_tag_t tag, double dx, double dy) {
   object_s *o = find_mut(tag);
   if (o == nullptr)
     return false;
+  // The shift is in the views as they stand now.
+  for (const auto &[view, box] : o->boxes)
+    MODEL__bring_boxes_up_to_date(view);
   // Its geometry and model box move with it, as the first view that shows
   // it sees it.
   if (!o->boxes.empty()) {
@@ -2526,41 +2577,10 @@ bool DSS_move_object(DSS_tag_t tag, double dx, double dy) {
 }
 
 bool DSS_VIEW_rotate(int view) {
-  const auto v = g_model.views.find(view);
-  if (v == g_model.views.end())
-    return false;
-  const double *b = v->second.bounds.v;
-  const double cx = (b[0] + b[2]) / 2, cy = (b[1] + b[3]) / 2;
-  // Geometry turns in model space about the line of sight through the
-  // view's centre: Q = R^T Z R (Z a quarter turn), t = c - Q c.
-  const MODEL_view_geometry_s &vg = v->second.geometry;
-  double q[3][3] = {};
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      q[i][j] = -vg.rotation[0][i] * vg.rotation[1][j] + vg.rotation[1][i] * vg.rotation[0][j] +
-                vg.rotation[2][i] * vg.rotation[2][j];
-  double c[3], qc[3], t[3];
-  device_shift_to_model(vg, cx, cy, c);
-  for (int i = 0; i < 3; ++i)
-    qc[i] = q[i][0] * c[0] + q[i][1] * c[1] + q[i][2] * c[2];
-  for (int i = 0; i < 3; ++i)
-    t[i] = c[i] - qc[i];
-  // (x, y) goes to (cx - (y - cy), cy + (x - cx)).
-  for (auto &[tag, o] : g_model.objects) {
-    const auto it = o.boxes.find(view);
-    if (it == o.boxes.end())
-      continue;
-    if (o.more->geometry.given != 0)
-      move_geometry(o.more->geometry, q, t);
-    double *box = it->second.v;
-    const double x0 = box[0], y0 = box[1], x1 = box[2], y1 = box[3];
-    box[0] = cx - (y1 - cy);
-    box[2] = cx - (y0 - cy);
-    box[1] = cy + (x0 - cx);
-    box[3] = cy + (x1 - cx);
-  }
-  v->second.rotated = true;
-  return true;
+  // A quarter turn of the view about its line of sight through its centre:
+  // the model stays where it is.
+  constexpr double QUARTER_TURN[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
+  return DSS_VIEW__turn_in_view(view, QUARTER_TURN);
 }
 
 void DSS_VIEW_set_scale_changed(int view) {
@@ -2648,6 +2668,67 @@ const MODEL_object_geometry_s *MODEL__geometry_of(MODEL_tag_t object) {
   const object_s *o = find(object);
   return o != nullptr ? &o->more->geometry : nullptr;
 }
+
+namespace {
+
+// A box as a flat rectangle on the view's centre plane, carried from the
+// view as it stood to the view as it stands.
+void carry_flat_box(const MODEL_view_geometry_s &was, const MODEL_view_geometry_s &now, double box[4]) {
+  const double ws = was.scale != 0 ? was.scale : 1;
+  double out[4] = {1e300, 1e300, -1e300, -1e300};
+  for (int corner = 0; corner < 4; ++corner) {
+    const double v[3] = {(box[corner & 1 ? 2 : 0] - was.pan[0]) / ws, (box[corner & 2 ? 3 : 1] - was.pan[1]) / ws,
+                         was.depth};
+    double p[3];
+    for (int i = 0; i < 3; ++i)
+      p[i] = was.rotation[0][i] * v[0] + was.rotation[1][i] * v[1] + was.rotation[2][i] * v[2];
+    for (int axis = 0; axis < 2; ++axis) {
+      const double d =
+          (now.rotation[axis][0] * p[0] + now.rotation[axis][1] * p[1] + now.rotation[axis][2] * p[2]) * now.scale +
+          now.pan[axis];
+      out[axis] = std::min(out[axis], d);
+      out[axis + 2] = std::max(out[axis + 2], d);
+    }
+  }
+  std::copy(out, out + 4, box);
+}
+
+} // namespace
+
+void MODEL__view_moved(int view, const MODEL_view_geometry_s &before) {
+  const auto v = g_model.views.find(view);
+  if (v == g_model.views.end())
+    return;
+  if (!v->second.boxes_stale) {
+    v->second.boxes_stale = true;
+    v->second.boxes_made_for = before;
+    ++g_stale_views;
+  }
+  // Its pick map is built anew at its next pick, from the boxes as they
+  // then stand.
+  v->second.rotated = true;
+}
+
+void MODEL__bring_boxes_up_to_date(int view) {
+  if (g_stale_views == 0)
+    return;
+  const auto v = g_model.views.find(view);
+  if (v == g_model.views.end() || !v->second.boxes_stale)
+    return;
+  v->second.boxes_stale = false;
+  --g_stale_views;
+  const MODEL_view_geometry_s &now = v->second.geometry;
+  for (auto &[tag, o] : g_model.objects) {
+    const auto it = o.boxes.find(view);
+    if (it == o.boxes.end())
+      continue;
+    double *box = it->second.v;
+    if (o.more->geometry.given == 0 || !geometry_box_in_view(o, view, now, box))
+      carry_flat_box(v->second.boxes_made_for, now, box);
+  }
+}
+
+int MODEL__ask_stale_views() { return g_stale_views; }
 
 const MODEL_view_geometry_s *MODEL__view_geometry_of(int view) {
   const auto found = g_model.views.find(view);

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "modeldoc/model/model.h"
-#include "modeldoc/model/om_objects.h"
+#include "basesvc/memory/om.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // to place, so that taking one out or asking for one costs the same however
 // large the set grows.
 #include "modeldoc/model/tag_sets.h"
-#include "modeldoc/model/om_objects.h"
+#include "basesvc/memory/om.h"
 
 #include <cstdint>
 #include <unordered_map>

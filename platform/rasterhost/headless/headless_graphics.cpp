@@ -14,6 +14,7 @@
 
 #include "basesvc/errors/error.h"
 #include "headless/headless_graphics.h"
+#include "headless/headless_dynamics.h"
 #include "headless_internal.h"
 #include "winlayer/git_csr_tables.h"
 #include "winlayer/uip.h"
@@ -55,6 +56,8 @@ struct graphics_s {
   int undelivered = 0;            // events of a running hand action still to come
   bool last_processed = false;
   int keys = 0;                   // keys the hand holds with its buttons
+  int fkey = 0;                   // the view-dynamics key held (its key flag)
+  std::function<void(const HL_graphics_motion_s &)> motion_observer;
   int next_cursor_handle = 1;
   bool cursor_module_started = false;
   std::function<void(int device)> cursor_observer;
@@ -98,17 +101,40 @@ GIT_physical_gesture_s event_at(int device, int type, int x, int y, int keys) {
   return e;
 }
 
+// A motion carries the keys the hand holds with its buttons and the
+// view-dynamics key held.
 void move(int device, int x, int y) {
   g.pointer_window = device;
   g.x = x;
   g.y = y;
-  GIT_physical_gesture_s e = event_at(device, MOTION, x, y, 0);
+  GIT_physical_gesture_s e = event_at(device, MOTION, x, y, g.mask != 0 ? g.keys : 0);
+  e.accel_flags = g.fkey;
   // A motion names the lowest button held.
   for (int button = HL_MB1; button <= HL_MB3; ++button)
     if ((g.mask & mask_bit(button)) != 0) {
       e.button = button;
       break;
     }
+  e.button_mask = g.mask;
+  deliver(e);
+  if (g.motion_observer)
+    g.motion_observer(HL_graphics_motion_s{device, x, y, g.mask, e.modifiers, g.fkey});
+}
+
+// A move that names keys: while buttons are held the hand now holds those.
+void move_with_keys(int device, int x, int y, int keys) {
+  if (g.mask != 0 && keys != 0)
+    g.keys = keys;
+  move(device, x, y);
+}
+
+void fkey(int flag) {
+  g.fkey = flag;
+  if (flag == 0)
+    return;
+  const int device = g.pointer_window != NO_WINDOW ? g.pointer_window : 0;
+  GIT_physical_gesture_s e = event_at(device, ACCEL_KEY, g.x, g.y, 0);
+  e.accel_flags = flag;
   e.button_mask = g.mask;
   deliver(e);
 }
@@ -268,7 +294,10 @@ bool ask_cursor_position(int native, int position[2], int) {
 int ask_dyn_device_kind(int) { return 0; }
 int ask_key_held(int native) {
   const int window = window_of_handle(native);
-  return window != NO_WINDOW && window == g.pointer_window && g.mask != 0 && g.keys != 0 ? 1 : 0;
+  return window != NO_WINDOW && window == g.pointer_window &&
+                 (g.fkey != 0 || (g.mask != 0 && g.keys != 0))
+             ? 1
+             : 0;
 }
 int ask_queued_events(int native) {
   const int window = window_of_handle(native);
@@ -381,6 +410,29 @@ HL_script_command_fn_t command(const char *name, int count, bool takes_hand, han
   };
 }
 
+// "fkey graphics rotate|pan|zoom|release".
+bool fkey_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  static constexpr struct {
+    const char *word;
+    int flag;
+  } KEYS[] = {{"pan", 1}, {"zoom", 2}, {"rotate", 4}, {"release", 0}};
+  std::istringstream in(arguments);
+  std::string word, key, extra;
+  if (!(in >> word) || word != "graphics" || !(in >> key) || (in >> extra)) {
+    *error = "the action needs \"graphics\" and one of rotate, pan, zoom, release";
+    return false;
+  }
+  const auto *found = std::find_if(std::begin(KEYS), std::end(KEYS),
+                                   [&](const auto &k) { return key == k.word; });
+  if (found == std::end(KEYS)) {
+    *error = "unexpected \"" + key + "\"";
+    return false;
+  }
+  const int flag = found->flag;
+  *action = HL_action_s{"fkey " + arguments, [flag] { fkey(flag); }};
+  return true;
+}
+
 } // namespace
 
 bool is_graphics_action(const std::string &arguments) {
@@ -404,7 +456,10 @@ bool graphics_press_command(const std::string &arguments, HL_action_s *action,
 
 void register_graphics_commands(
     const std::function<void(const char *, HL_script_command_fn_t)> &add) {
-  add("move", command("move", 2, false, [](const int *p, hand_s) { move(0, p[0], p[1]); }));
+  add("move", command("move", 2, true, [](const int *p, hand_s h) {
+        move_with_keys(0, p[0], p[1], h.keys);
+      }));
+  add("fkey", fkey_command);
   add("release", command("release", 2, true, [](const int *p, hand_s h) {
         release(0, p[0], p[1], h.button == HL_MB1 ? 0 : h.button, h.keys);
       }));
@@ -491,6 +546,12 @@ void HL_queue_move_graphics(int device, int x, int y) {
   HL_queue_call([=] { hl::move(device, x, y); }, "move graphics");
 }
 void HL_move_graphics_now(int device, int x, int y) { hl::move(device, x, y); }
+void HL_move_graphics_now_with_keys(int device, int x, int y, int keys) {
+  hl::move_with_keys(device, x, y, keys);
+}
+void HL_queue_move_graphics_with_keys(int device, int x, int y, int keys) {
+  HL_queue_call([=] { hl::move_with_keys(device, x, y, keys); }, "move graphics");
+}
 void HL_queue_release_graphics(int device, int x, int y, int button, int keys) {
   HL_queue_call([=] { hl::release(device, x, y, button, keys); }, "release graphics");
 }
@@ -537,3 +598,11 @@ int HL_graphics_pointer_window() { return hl::g.pointer_window; }
 int HL_graphics_buttons_held() { return hl::g.mask; }
 bool HL_graphics_mouse_captured() { return hl::g.captured; }
 bool HL_last_graphics_action_processed() { return hl::g.last_processed; }
+
+void HL_set_graphics_motion_observer(std::function<void(const HL_graphics_motion_s &)> observer) {
+  hl::g.motion_observer = std::move(observer);
+}
+void HL_queue_fkey_graphics(int flag) {
+  HL_queue_call([=] { hl::fkey(flag); }, "fkey graphics");
+}
+int HL_graphics_fkey_held() { return hl::g.fkey; }

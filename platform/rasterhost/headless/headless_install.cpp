@@ -48,6 +48,7 @@ void HL_install() {
   HL_install_files();
   HL_install_colour();
   HL_install_quick_pick();
+  hl::install_bitmap_gif();
   hl::reset_graphics();
 }
 

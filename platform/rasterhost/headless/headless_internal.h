@@ -123,4 +123,9 @@ inline constexpr const char *SCRIPT_FILE_REJECTED =
     "headless windowing layer: script file %s rejected: %s\n";
 } // namespace text
 
+// ---- Named bitmaps as GIF images ("BITMAP2GIF") ----
+// The file of a named bitmap in the layer's search places, empty when none.
+std::string bitmap_file(const char *name);
+void install_bitmap_gif();
+
 } // namespace hl

@@ -30,6 +30,13 @@ int current_button(const std::vector<int> &ids) {
   return ids[static_cast<std::size_t>(s.mode_index)];
 }
 
+// The mode buttons of the toolbar's current level (or the one below it).
+std::vector<int> mode_buttons(bool last_level = false) {
+  const int *ids = nullptr;
+  const int count = last_level ? SEL_ask_last_mode_button_ids(&ids) : SEL_ask_mode_button_ids(&ids);
+  return ids != nullptr && count > 0 ? std::vector<int>(ids, ids + count) : std::vector<int>{};
+}
+
 // The toolbar and the client manager follow a change of mode.
 void tell_toolbar() {
   PSCM_reset_selection_filter();
@@ -50,7 +57,7 @@ int mode_button(int number, MB_callback_info_t *info) {
 int SEL_ask_current_mode_ix() { return s.mode_index; }
 
 void SEL_set_mode_button(int button_id) {
-  const std::vector<int> ids = SEL_ask_mode_button_ids();
+  const std::vector<int> ids = mode_buttons();
   s.mode_index = 3;
   for (std::size_t i = 0; i < ids.size(); ++i) {
     if (ids[i] == button_id) {
@@ -64,7 +71,7 @@ void SEL_set_mode_button(int button_id) {
 }
 
 void SEL_process_mode_button(int number, MB_callback_info_t *info) {
-  const std::vector<int> ids = SEL_ask_mode_button_ids();
+  const std::vector<int> ids = mode_buttons();
   int position = -1;
   for (std::size_t i = 0; i < ids.size(); ++i)
     if (ids[i] == number)
@@ -94,8 +101,7 @@ int SEL_components_button(int number, void *, MB_callback_info_t *info) {
 }
 
 void SEL_set_default_mode_button(int button_id, bool from_last_level) {
-  const int saved = current_button(from_last_level ? SEL_ask_last_mode_button_ids()
-                                                   : SEL_ask_mode_button_ids());
+  const int saved = current_button(mode_buttons(from_last_level));
   // The stack holds four levels; a fifth save is refused rather than
   // written past its end, and the button is still pressed.
   if (s.level < DEFAULT_MODE_LEVELS)

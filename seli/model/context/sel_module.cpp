@@ -43,8 +43,8 @@ int global_gesture_cb(DLG_cb_data_s *dialog, void *appl_data, KVUI_DIALOG_PICK_C
 
 // The global context drags what tabular-note selection lets drag.
 bool global_drag_filter(SEL_selected_object_s *object, KVUI_selection_s *context, void *,
-                        GIT_presel_csr_hint_t *) {
-  return object != nullptr && SEL_tabnot_drag_filter_cb(context, object->eid);
+                        GIT_presel_csr_hint_t *hint) {
+  return object != nullptr && SEL_tabnot_drag_filter_cb(context, object->eid, hint);
 }
 
 bool every_snap_candidate(KVUI_selection_s *, INFER_PT_data_s *) { return true; }
@@ -63,11 +63,12 @@ void before_root_part_change() {
 // The mode buttons show the current mode again.
 void after_root_part_change() {
   const int mode = SEL_ask_current_mode_ix();
-  const std::vector<int> ids = SEL_ask_mode_button_ids();
+  const int *ids = nullptr;
+  const int count = SEL_ask_mode_button_ids(&ids);
   if (mode == 3)
     SEL_set_mode_button(0);
-  else if (mode >= 0 && mode < static_cast<int>(ids.size()))
-    SEL_set_mode_button(ids[static_cast<std::size_t>(mode)]);
+  else if (mode >= 0 && mode < count)
+    SEL_set_mode_button(ids[mode]);
 }
 
 } // namespace

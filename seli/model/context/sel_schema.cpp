@@ -3,8 +3,7 @@
 #include <kvui/sel_schema.h>
 
 #include "kvui/base/session_state.h"
-#include "modeldoc/model/om.h"
-#include "modeldoc/model/om_objects.h"
+#include "basesvc/memory/om.h"
 #include "seli/model/pscm/sel_om_internal.h"
 
 SEL_om_id_t SEL_module_root_c = 0;

@@ -2,7 +2,7 @@
 // type-filter list shows five test entries, and its button and object
 // procedures say on the standard output what they were given.
 #include <cstdio>
-#include <cstring>
+#include <iterator>
 
 #include <kvui/mb.h>
 #include <kvui/sel_developer.h>
@@ -14,16 +14,15 @@ constexpr int FEATURE_MODE = 1;
 constexpr const char *ENTRIES[] = {"Any", "Feature Filter 1", "Feature Filter 2", "Feature Filter 3",
                                    "Feature Filter 4"};
 
+const char *LABELS[std::size(ENTRIES)] = {ENTRIES[0], ENTRIES[1], ENTRIES[2], ENTRIES[3], ENTRIES[4]};
+
 bool type_list(SEL_mode_type_toolbar_data_t *data) {
   if (data == nullptr)
     return false;
-  if (data->count == 0) {
-    for (const char *entry : ENTRIES) {
-      std::strncpy(data->labels[data->count], entry, SEL_MODE_TYPE_LABEL_SIZE - 1);
-      data->labels[data->count][SEL_MODE_TYPE_LABEL_SIZE - 1] = '\0';
-      ++data->count;
-    }
-    data->current = 0;
+  if (data->label_count == 0) {
+    data->labels = LABELS;
+    data->label_count = static_cast<int>(std::size(LABELS));
+    data->selected_index = 0;
   }
   return true;
 }

@@ -29,34 +29,39 @@ struct detail_table_s {
   std::vector<SEL_type_row_s> entries;
 };
 
-SEL_type_row_s entry(int kind, int key, const char *label) { return {kind, key, label, 0, 0, 0}; }
+// Entries of the static tables: their labels are never freed.
+SEL_type_row_s entry(int kind, int number, const char *label) {
+  return {kind, number, const_cast<char *>(label), 1, 0, 0, 0};
+}
 
+// Keyed by the row that owns the detailed types: Curve shows curve kinds,
+// Face surface kinds, and so on, as the select-by dialogs do.
 const std::vector<detail_table_s> &detail_tables() {
   static const std::vector<detail_table_s> tables = {
-      {0, 14, {entry(1, 84, "Normal"), entry(1, 85, "Cloud")}},
+      {0, 14, {entry(3, 4, "Members")}},
       {0, 26, {entry(1, 4, "Linear"), entry(1, 5, "Angular"), entry(1, 6, "Circular"), entry(1, 7, "Ordinate")}},
-      {0, 139, {entry(3, 4, "Members")}},
+      {0, 139, {entry(1, 84, "Normal"), entry(1, 85, "Cloud")}},
       {0, 169, {entry(1, 95, "Deviation Gauge"), entry(1, 96, "Section Analysis"),
                 entry(1, 98, "Grid Section Analysis"), entry(1, 103, "Highlight Lines Analysis"),
                 entry(1, 104, "Surface Continuity Analysis")}},
-      {0, 3569, {entry(0, 88, "Spring"), entry(0, 98, "Damper"), entry(0, 90, "Scalar Force"),
+      {0, 3569, {entry(0, 3, "Line"), entry(0, 5, "Arc"), entry(1, 1, "Ellipse"), entry(1, 3, "Hyperbola"),
+                 entry(1, 2, "Parabola"), entry(0, 9, "Spline")}},
+      {0, 9999, {entry(0, 88, "Spring"), entry(0, 98, "Damper"), entry(0, 90, "Scalar Force"),
                  entry(0, 99, "Scalar Torque"), entry(1, 90, "Vector Force"), entry(1, 91, "Vector Torque"),
                  entry(1, 89, "Bushing"), entry(1, 92, "Contact"), entry(0, 150, "Curve/Curve Contact")}},
-      {0, 9999, {entry(0, 3, "Line"), entry(0, 5, "Arc"), entry(1, 1, "Ellipse"), entry(1, 3, "Hyperbola"),
-                 entry(1, 2, "Parabola"), entry(0, 9, "Spline")}},
-      {1, 72, {entry(1, 12, "Centerline"), entry(1, 40, "GD&T Symbol"), entry(1, 39, "ID Symbol"),
-               entry(1, 14, "Intersection"), entry(1, 13, "Target Point"), entry(1, 15, "User Defined Symbol"),
-               entry(1, 28, "Area Fill"), entry(1, 9, "Crosshatching"), entry(1, 10, "Dim by Parts"),
-               entry(1, 94, "DMV Faceted Representation"), entry(1, 99, "Label on Parent")}},
+      {1, 72, {entry(2, 21, "Plane"), entry(2, 22, "Cylinder"), entry(2, 23, "Cone"), entry(2, 24, "Sphere"),
+               entry(2, 25, "Torus"), entry(2, 26, "B-surface"), entry(2, 27, "Blended"), entry(2, 28, "Offset"),
+               entry(2, 30, "Revolved"), entry(2, 29, "Extruded"), entry(2, 31, "Foreign")}},
       {1, 73, {entry(2, 2, "Line"), entry(2, 3, "Circle"), entry(2, 4, "Ellipse"), entry(2, 5, "Intersection"),
                entry(2, 6, "Spline"), entry(2, 7, "SP-Curve"), entry(2, 8, "Foreign"),
                entry(2, 9, "Constant Parameter")}},
-      {1, 2500, {entry(2, 21, "Plane"), entry(2, 22, "Cylinder"), entry(2, 23, "Cone"), entry(2, 24, "Sphere"),
-                 entry(2, 25, "Torus"), entry(2, 26, "B-surface"), entry(2, 27, "Blended"), entry(2, 28, "Offset"),
-                 entry(2, 30, "Revolved"), entry(2, 29, "Extruded"), entry(2, 31, "Foreign")}},
-      {3, 3, {entry(0, 197, "Datum Plane"), entry(0, 196, "Datum Axis")}},
-      {3, 8, {entry(0, 220, "Control Point"), entry(0, 221, "Port"), entry(3, 5, "Segment"),
+      {1, 2500, {entry(1, 12, "Centerline"), entry(1, 40, "GD&T Symbol"), entry(1, 39, "ID Symbol"),
+                 entry(1, 14, "Intersection"), entry(1, 13, "Target Point"), entry(1, 15, "User Defined Symbol"),
+                 entry(1, 28, "Area Fill"), entry(1, 9, "Crosshatching"), entry(1, 10, "Dim by Parts"),
+                 entry(1, 94, "DMV Faceted Representation"), entry(1, 99, "Label on Parent")}},
+      {3, 3, {entry(0, 220, "Control Point"), entry(0, 221, "Port"), entry(3, 5, "Segment"),
               entry(0, 225, "Part Anchor"), entry(3, 6, "Stock")}},
+      {3, 8, {entry(0, 197, "Datum Plane"), entry(0, 196, "Datum Axis")}},
   };
   return tables;
 }
@@ -74,16 +79,22 @@ state_s s;
 const kvui::session_registration reg{"detailed filter types", [] { s = state_s{}; },
                                      kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
-const SEL_type_table_s *table_of(const KVUI_selection_s *context) {
-  return SEL_ask_type_filter_table(context);
+SEL_type_table_s table_of(const KVUI_selection_s *context) { return SEL_ask_type_filter_table(context); }
+
+std::vector<SEL_type_row_s> rows_of(const SEL_type_table_s &table) {
+  return table.rows != nullptr ? std::vector<SEL_type_row_s>(table.rows, table.rows + table.count)
+                               : std::vector<SEL_type_row_s>{};
 }
 
-std::vector<SEL_type_row_s> rows_of(const SEL_type_table_s *table) {
-  return table != nullptr ? std::vector<SEL_type_row_s>(table->rows, table->rows + table->count)
-                          : std::vector<SEL_type_row_s>{};
-}
+SEL_type_row_s ended() { return {SEL_ROW_END, 0, nullptr, 0, 0, 0, 0}; }
 
-SEL_type_row_s ended() { return {SEL_ROW_END, 0, nullptr, 0, 0, 0}; }
+// A row to write: chosen as given, and marked as not yet applied so that
+// the application writes it.
+SEL_type_row_s to_write(SEL_type_row_s row, bool on) {
+  row.chosen = on ? 1 : 0;
+  row.applied = on ? 0 : 1;
+  return row;
+}
 
 void apply_rows(KVUI_selection_s *context, std::vector<SEL_type_row_s> rows) {
   rows.push_back(ended());
@@ -122,7 +133,7 @@ std::vector<std::string> SEL_DFIL_build_detail_type_table(KVUI_selection_s *cont
   s.detail_rows.clear();
   s.detail_labels.clear();
   for (const SEL_type_row_s &row : rows_of(table_of(context))) {
-    if ((row.flags & SEL_ROW_HAS_DETAILS) == 0 || !enabled(context, row))
+    if (row.detailed == 0 || !enabled(context, row))
       continue;
     if (static_cast<int>(s.detail_rows.size()) >= SEL_DFIL_MAX_DETAIL_LABELS) {
       kvui::note_checking("Detailed filter: more than %d detailed types, the rest left out",
@@ -149,7 +160,7 @@ void SEL_DFIL_load_detail_types(KVUI_selection_s *context, int row, char *label)
     return;
   const SEL_type_row_s &chosen = s.detail_rows[static_cast<std::size_t>(row)];
   int count = 0;
-  const SEL_type_row_s *entries = SEL_DFIL_ask_detail_entries(chosen.detail_kind, chosen.detail_key, &count);
+  const SEL_type_row_s *entries = SEL_DFIL_ask_detail_entries(chosen.kind, chosen.number, &count);
   if (entries == nullptr)
     sel::raise_text(SEL_ERR_DETAIL_SWITCH, SEL_ERR_DETAIL_SWITCH_TEXT);
   s.chosen = row;
@@ -176,19 +187,16 @@ void SEL_DFIL_apply_detail_types(KVUI_selection_s *context) {
       s.chosen >= static_cast<int>(s.detail_rows.size()))
     return;
   const SEL_type_row_s &chosen = s.detail_rows[static_cast<std::size_t>(s.chosen)];
-  if (chosen.detail_kind == KIND_IGNORED_ON_APPLY &&
-      SEL_DFIL_ask_detail_entries(chosen.detail_kind, chosen.detail_key, nullptr) == nullptr)
+  if (chosen.kind == KIND_IGNORED_ON_APPLY && SEL_DFIL_ask_detail_entries(chosen.kind, chosen.number, nullptr) == nullptr)
     return;
   int count = 0;
-  const SEL_type_row_s *entries = SEL_DFIL_ask_detail_entries(chosen.detail_kind, chosen.detail_key, &count);
+  const SEL_type_row_s *entries = SEL_DFIL_ask_detail_entries(chosen.kind, chosen.number, &count);
   if (entries == nullptr)
     sel::raise_text(SEL_ERR_DETAIL_SWITCH, SEL_ERR_DETAIL_SWITCH_TEXT);
   const list_choice_s choice = sel::dfil::ask_list(dialog, SEL_DFIL_ITEM_DETAIL_LIST);
   std::vector<SEL_type_row_s> rows;
   for (int i = 0; i < count && i < static_cast<int>(choice.selected.size()); ++i) {
-    SEL_type_row_s row = entries[i];
-    row.flags = choice.selected[static_cast<std::size_t>(i)] ? SEL_ROW_ENABLED : 0;
-    rows.push_back(row);
+    rows.push_back(to_write(entries[i], choice.selected[static_cast<std::size_t>(i)]));
   }
   apply_rows(context, rows);
   SEL_set_reset_button(context, SEL_RESET_DETAILS, true);
@@ -201,15 +209,15 @@ void SEL_DFIL_show_mode_filter(KVUI_selection_s *context) {
     return;
   const SEL_mode_type_toolbar_data_t *list = SEL_ask_mode_type_toolbar_data(SEL_ask_current_mode_ix());
   // A mode whose own list was never filled fills it now.
-  if (list != nullptr && list->count == 0)
+  if (list != nullptr && list->label_count == 0)
     SEL_reset_custom_type_list();
   std::vector<std::string> labels;
   std::vector<bool> chosen;
-  const int count = list != nullptr ? std::clamp(list->count, 0, SEL_MODE_TYPE_MAX_ENTRIES) : 0;
+  const int count = list != nullptr && list->labels != nullptr ? std::max(list->label_count, 0) : 0;
   for (int i = 0; i < count; ++i) {
     const char *label = list->labels[i];
-    labels.emplace_back(label, strnlen(label, SEL_MODE_TYPE_LABEL_SIZE));
-    chosen.push_back(i == list->current);
+    labels.emplace_back(label != nullptr ? label : "");
+    chosen.push_back(i == list->selected_index);
   }
   sel::dfil::fill_list(dialog, SEL_DFIL_ITEM_MODE_LIST, labels, chosen);
   mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_TYPE_LIST, 0);
@@ -229,7 +237,7 @@ void fill_type_list(KVUI_selection_s *context, DLG_cb_data_s *dialog) {
   std::vector<std::string> labels;
   std::vector<bool> on;
   for (const SEL_type_row_s &row : rows_of(table_of(context)))
-    if (row.flags & SEL_ROW_SHOWN) {
+    if (row.offered != 0) {
       labels.emplace_back(row.label != nullptr ? row.label : "");
       on.push_back(enabled(context, row));
     }
@@ -285,16 +293,15 @@ bool SEL_DFIL_apply_type_list(bool *has_details) {
     return false;
   std::vector<SEL_type_row_s> shown;
   for (const SEL_type_row_s &row : rows_of(table_of(context)))
-    if (row.flags & SEL_ROW_SHOWN)
+    if (row.offered != 0)
       shown.push_back(row);
   const list_choice_s choice = sel::dfil::ask_list(dialog, SEL_DFIL_ITEM_TYPE_LIST);
   std::vector<SEL_type_row_s> rows;
   std::vector<std::string> selected_labels;
   for (std::size_t i = 0; i < shown.size() && i < choice.selected.size(); ++i)
     if (choice.selected[i]) {
-      SEL_type_row_s row = shown[i];
-      row.flags |= SEL_ROW_ENABLED;
-      rows.push_back(row);
+      const SEL_type_row_s &row = shown[i];
+      rows.push_back(to_write(row, true));
       selected_labels.emplace_back(row.label != nullptr ? row.label : "");
     }
   // The detailed types chosen before stay as they were.
@@ -302,17 +309,13 @@ bool SEL_DFIL_apply_type_list(bool *has_details) {
   if (!s.detail_rows.empty()) {
     for (const SEL_type_row_s &detail : s.detail_rows)
       if (std::find(selected_labels.begin(), selected_labels.end(), detail.label) == selected_labels.end()) {
-        SEL_type_row_s off = detail;
-        off.flags &= ~SEL_ROW_ENABLED;
-        rows.push_back(off);
+        rows.push_back(to_write(detail, false));
         kept = true;
       }
     for (const SEL_type_row_s &row : rows_of(table_of(context)))
-      if (!(row.flags & SEL_ROW_HAS_DETAILS) && enabled(context, row) &&
+      if (row.detailed == 0 && enabled(context, row) &&
           std::find(selected_labels.begin(), selected_labels.end(), row.label) == selected_labels.end()) {
-        SEL_type_row_s on = row;
-        on.flags |= SEL_ROW_ENABLED;
-        rows.push_back(on);
+        rows.push_back(to_write(row, true));
         kept = true;
       }
   }
@@ -328,9 +331,8 @@ bool SEL_DFIL_apply_type_list(bool *has_details) {
     SEL_set_type_filter_index_by_label("Any");
   else
     SEL_set_type_filter_index_by_label(nullptr);
-  const bool details = std::any_of(rows.begin(), rows.end(), [](const SEL_type_row_s &r) {
-    return (r.flags & SEL_ROW_ENABLED) && (r.flags & SEL_ROW_HAS_DETAILS);
-  });
+  const bool details = std::any_of(rows.begin(), rows.end(),
+                                   [](const SEL_type_row_s &r) { return r.chosen != 0 && r.detailed != 0; });
   if (has_details != nullptr)
     *has_details = details;
   SEL_DFIL_build_detail_type_table(context, nullptr);

@@ -103,9 +103,8 @@ void process_container(container_s &c, SEL__pick_s *pick) {
     DSS_IIF_record_s record{};
     if (!DSS_IIF_lookup_in_iif(pick->vseq, object.eid, &record))
       continue;
-    const double s = entsel.s != 0 ? entsel.s : 1;
     for (int b = 0; b < 4; ++b)
-      pick->object_box[b] = record.bounds[b] / s;
+      pick->object_box[b] = entsel_device_to_view(record.bounds[b], b % 2);
     double distance = 0;
     std::uint16_t flags = 0;
     if (SEL__check_distance(pick, object.eid, object.eid, &distance, &flags))

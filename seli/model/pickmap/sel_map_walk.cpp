@@ -229,9 +229,8 @@ void set_up_view(SEL__pick_s *pick, int view, const double point[3]) {
   pick->view = view_tag;
   pick->vseq = view;
   SEL_update_pickmap_as_needed(view_tag, view);
-  const double s = entsel.s != 0 ? entsel.s : 1;
-  pick->point[0] = point[0] / s;
-  pick->point[1] = point[1] / s;
+  pick->point[0] = entsel_device_to_view(point[0], 0);
+  pick->point[1] = entsel_device_to_view(point[1], 1);
   pick->point[2] = 0;
   pick->offset_point[0] = pick->point[0] + entsel.T[0];
   pick->offset_point[1] = pick->point[1] + entsel.T[1];
@@ -290,9 +289,8 @@ bool stop_requested(const SEL__pick_s *pick) {
 int object_bounds_code(SEL__pick_s *pick, tag_t object) {
   DSS_IIF_record_s record{};
   if (DSS_IIF_lookup_in_iif(pick->vseq, object, &record) && !(record.bounds[2] < record.bounds[0])) {
-    const double s = entsel.s != 0 ? entsel.s : 1;
     for (int i = 0; i < 4; ++i)
-      pick->object_box[i] = record.bounds[i] / s;
+      pick->object_box[i] = entsel_device_to_view(record.bounds[i], i % 2);
     return bounds_code(pick, record.bounds[0], record.bounds[1], record.bounds[2], record.bounds[3]);
   }
   return type_of(object) == TYPE_UDO ? SEL_BOUNDS_PARTLY : SEL_BOUNDS_OUTSIDE;
@@ -573,9 +571,8 @@ void test_view_object(SEL__pick_s *pick, int view) {
   const tag_t view_tag = DISPLAY_ask_tag_of_vseq(view);
   if (!pickable_view_type(VIEW_ask_type(view_tag)) || type_of(view_tag) != TYPE_VIEW)
     return;
-  const double s = entsel.s != 0 ? entsel.s : 1;
   for (int i = 0; i < 4; ++i)
-    pick->object_box[i] = pick->view_box[i] / s;
+    pick->object_box[i] = entsel_device_to_view(pick->view_box[i], i % 2);
   pick->code = SEL_BOUNDS_PARTLY;
   test_candidate(pick, view_tag);
 }
@@ -590,9 +587,8 @@ void test_member_views(SEL__pick_s *pick, tag_t drawing_view) {
     if (type_of(member) != TYPE_VIEW || DSS_IIF_lookup_in_iif(pick->vseq, member, &filed) ||
         !DSS_VIEW_ask_bounds(static_cast<int>(member), box))
       continue;
-    const double s = entsel.s != 0 ? entsel.s : 1;
     for (int i = 0; i < 4; ++i)
-      pick->object_box[i] = box[i] / s;
+      pick->object_box[i] = entsel_device_to_view(box[i], i % 2);
     if (pick->cell_fn(pick, pick->search_box, box) == SEL_BOUNDS_OUTSIDE)
       continue;
     pick->code = SEL_BOUNDS_PARTLY;

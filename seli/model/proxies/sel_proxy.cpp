@@ -7,7 +7,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
-#include "modeldoc/model/om_objects.h"
+#include "basesvc/memory/om.h"
 #include "modeldoc/model/proxy.h"
 #include "seli/model/proxies/sel_proxy_internal.h"
 #include "seli/model/pscm/sel_om_internal.h"

@@ -1,6 +1,6 @@
 // The object-manager classes of the selection proxies, each in a schema of
 // its own with the same fixed ids.
-#include "modeldoc/model/om.h"
+#include "basesvc/memory/om.h"
 #include "modeldoc/model/proxy.h"
 #include "seli/model/proxies/sel_proxy_internal.h"
 #include <kvui/sel_proxy.h>

@@ -18,7 +18,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/model/model.h"
-#include "modeldoc/model/om_objects.h"
+#include "basesvc/memory/om.h"
 #include "seli/model/pscm/sel_om_internal.h"
 #include "seli/model/sel_internal.h"
 #include <kvui/sel_hilite.h>

@@ -18,9 +18,8 @@ namespace kvui::area {
 void model_to_device(const double model[3], double out[3]) {
   double p[3];
   b705(model, p);
-  const double s = entsel.s != 0 ? entsel.s : 1;
-  out[0] = (p[0] - entsel.T[0]) * s;
-  out[1] = (p[1] - entsel.T[1]) * s;
+  out[0] = entsel_view_to_device(p[0] - entsel.T[0], 0);
+  out[1] = entsel_view_to_device(p[1] - entsel.T[1], 1);
   out[2] = p[2];
 }
 
@@ -233,10 +232,10 @@ bool SEL__polygon_close_point_test(SEL__pick_s *pick, int subtype, tag_t object)
   const double depth = (view[0][2] + view[1][2]) / 2;
   const int n = std::clamp(idcom.count, 0, IDCOM_MAX_POINTS);
   const int step = std::max(1, n / POLYGON_CLOSE_POINT_SAMPLES);
-  const double s = entsel.s != 0 ? entsel.s : 1;
   int c[3] = {0, 0, 0};
   for (int i = 0; i < n && c[SEL_CLASS_DECIDED] == 0; i += step) {
-    double p[3] = {idcom.points[i][0] / s, idcom.points[i][1] / s, depth - entsel.T[2]};
+    double p[3] = {entsel_device_to_view(idcom.points[i][0], 0), entsel_device_to_view(idcom.points[i][1], 1),
+                   depth - entsel.T[2]};
     MAP_view_to_abs(static_cast<std::uint32_t>(pick->vseq), p);
     for (double &x : p)
       x *= pick->model_to_kernel;

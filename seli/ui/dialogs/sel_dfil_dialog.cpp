@@ -73,9 +73,9 @@ constexpr int RESET_ITEMS[] = {TYPE_RESET, MODE_RESET, DETAIL_RESET, LAYER_RESET
 constexpr const char *PLACEHOLDER_KINDS[] = {"dummy", "dummy", "dummy"};
 
 // States of the selection toolbar the dialog follows or sets.
-constexpr int STATE_MODE_LIST = 20;
-constexpr int STATE_NO_DETAILS = 21;
-constexpr int DETAILED_FILTER_TOGGLE = 2126;
+constexpr int STATE_MODE_LIST = SEL_IN_CUSTOM_TYPE_FILTER_STATE;
+constexpr int STATE_NO_DETAILS = SEL_NO_DETAILED_TYPE_FILTERING;
+constexpr int DETAILED_FILTER_TOGGLE = SEL_BUTTON_DETAILED_FILTERING;
 // The type filter's option bit that marks a change made from the toolbar.
 constexpr std::uint32_t FILTER_SET_FROM_TOOLBAR = 0x04;
 
@@ -214,7 +214,7 @@ int on_mode_entry(DLG_cb_data_s *, void *, void *call) {
   if (value == nullptr)
     return 0;
   const SEL_mode_type_toolbar_data_t *list = SEL_ask_mode_type_toolbar_data(SEL_ask_current_mode_ix());
-  if (list == nullptr || value->integer_value != list->current)
+  if (list == nullptr || value->integer_value != list->selected_index)
     SEL_set_type_filter_index(value->integer_value, 0, 0);
   sensitive(MODE_RESET, true);
   return 0;

@@ -3,13 +3,19 @@
 // ends, motion frozen for a while, and the pointer-left time-out that tells
 // a client the cursor has gone.
 #include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
 
 #include "../gestures/git_context_fixture.h"
 #include "basesvc/errors/debug.h"
 #include "kvui/graphics/cursors/csr_override.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
+#include "macro_header.h"
 #include <kvui/git_context.h>
+#include <kvui/macro_control.h>
 
 namespace {
 
@@ -94,6 +100,36 @@ TEST_F(GitDeviceLifeTest, ALoopExitLetsGoOfTheLoopsFeedbackAndBringsTheCrosshair
   HL_queue_wait(30);
   HL_queue_call([] { EXPECT_FALSE(git::crosshair_timer_pending()); }, "look");
   run();
+}
+
+// A macro that plays back places the cursor itself: a loop that ends while
+// it plays keeps the cursor's last place and brings no crosshairs back.
+TEST_F(GitDeviceLifeTest, ALoopEndingDuringPlaybackKeepsTheCursorsPlaceAndTheCrosshairsAway) {
+  const std::string macro = ::testing::TempDir() + "loop-exit-" + std::to_string(::getpid()) + ".macro";
+  // A click in empty space to play, so that the playback still runs when
+  // the loop ends.
+  std::ofstream(macro) << macro_header() << "CURSOR_EVENT 0 3,1,100 ! single_pt\nCPOS 700,700,0\n";
+  bool playing = false;
+  std::array<int, 2> kept{};
+  bool crosshairs = true;
+  HL_queue_move_graphics(WINDOW, 150, 150);
+  HL_queue_call(
+      [&] {
+        ASSERT_TRUE(MACRO__start_playback(macro.c_str()));
+        playing = MACRO_isPlayback();
+        GIT_CSR_set_override_cursor(3);
+        GIT_event_loop_exit();
+        kept = last();
+        crosshairs = git::crosshair_timer_pending();
+        EXPECT_EQ(GIT_CSR_ask_override_cursor(), -1) << "the override goes whatever plays";
+      },
+      "the loop ends while a macro plays");
+  HL_queue_wait(100);
+  run();
+  std::remove(macro.c_str());
+  EXPECT_TRUE(playing) << log();
+  EXPECT_EQ(kept, (std::array<int, 2>{150, 150}));
+  EXPECT_FALSE(crosshairs);
 }
 
 TEST_F(GitDeviceLifeTest, FrozenMotionIsIgnoredFor200MsThen15MoreMotions) {

@@ -31,7 +31,8 @@ protected:
     RuntimeTest::SetUp();
     g_refreshes = 0;
     area_ = SM_create_area("state items test", 4096);
-    mgr_ = STATE_MGR_create(3, STATE_NAMES, STATE_MGR_ask_states_of_object, STATE_MGR_set_object_state);
+    mgr_ = STATE_MGR_create("state items test", 0, nullptr, 3, STATE_NAMES, nullptr,
+                            STATE_MGR_ask_states_of_object, STATE_MGR_set_object_state, nullptr);
     ASSERT_NE(mgr_, nullptr);
   }
   void TearDown() override {
@@ -40,8 +41,9 @@ protected:
     RuntimeTest::TearDown();
   }
 
-  // Button "Run": on when Selected and not Busy. Integer "Count": on when
-  // Selected, set to 7. Multi-line "Notes": on when Busy or Selected.
+  // Button "Run": off while Selected is off or Busy is on. Integer "Count":
+  // off while Selected is off, set to 7. Multi-line "Notes": off while both
+  // Busy and Selected are off.
   int run_items(const std::function<void(DLG_cb_data_s *)> &fn) {
     int count = 0;
     return run({mt_item(MT_ACTION_BUTTON, "Run"), mt_item(MT_INTEGER, "Count", &count),
@@ -54,9 +56,9 @@ protected:
 };
 
 TEST_F(StateItemsTest, ItemsFollowTheStatesTheirListsName) {
-  static const int run_states[] = {SELECTED, STATE_MGR_AND, STATE_MGR_NOT, BUSY, 0};
-  static const int count_states[] = {SELECTED, 0};
-  static const int notes_states[] = {BUSY, SELECTED, 0};
+  static const int run_states[] = {STATE_MGR_NOT, SELECTED, BUSY, 0};
+  static const int count_states[] = {STATE_MGR_NOT, SELECTED, 0};
+  static const int notes_states[] = {STATE_MGR_NOT, BUSY, STATE_MGR_AND, STATE_MGR_NOT, SELECTED, 0};
   run_items([&](DLG_cb_data_s *h) {
     STATE_MGR_item_s run_item, count_item, notes_item;
     STATE_MGR_init_item(&run_item, STATE_MGR_IS_AN_ITEM, 0, 0, run_states, "run_on.bmp", "run_off.bmp");
@@ -150,9 +152,11 @@ TEST_F(StateItemsTest, OtherItemKindsAndMisuse) {
 TEST_F(StateItemsTest, TheStateObjectAnswersTheMonitorsQuestions) {
   static const int states[] = {SELECTED, STATE_MGR_AND, STATE_MGR_NOT, BUSY, 0};
   static int applied = 0;
+  // Off while Selected is on and Busy off.
   STATE_MGR_obj_s *mgr = STATE_MGR_create(
-      3, STATE_NAMES, [](void *object, void *) -> void * { return const_cast<int *>(states); },
-      [](STATE_MGR_obj_s *, void *, int on, void *) { applied += on ? 10 : 1; });
+      "monitor questions", 0, nullptr, 3, STATE_NAMES, nullptr,
+      [](void *, void *) -> void * { return const_cast<int *>(states); },
+      [](STATE_MGR_obj_s *, void *, int available, void *) { applied += available ? 10 : 1; }, nullptr);
   int a = 0, b = 0;
   STATE_MGR_set_named_objs_fn(mgr, [](void *object) -> const char * {
     return *static_cast<int *>(object) == 1 ? "Alpha" : nullptr;
@@ -161,7 +165,7 @@ TEST_F(StateItemsTest, TheStateObjectAnswersTheMonitorsQuestions) {
   STATE_MGR_add_object(mgr, &a, nullptr);
   STATE_MGR_add_object(mgr, &b, nullptr);
   EXPECT_FALSE(STATE_MGR_add_object(mgr, &b, nullptr));
-  EXPECT_EQ(applied, 2);
+  EXPECT_EQ(applied, 20) << "each object is told its availability when added";
   EXPECT_EQ(STATE_MGR_ask_object_by_name(mgr, "Alpha"), &a);
   EXPECT_EQ(STATE_MGR_ask_object_by_name(mgr, "Beta"), nullptr);
   const int *tokens = nullptr;
@@ -180,7 +184,8 @@ TEST_F(StateItemsTest, TheStateObjectAnswersTheMonitorsQuestions) {
   EXPECT_FALSE(STATE_MGR_enter_state(mgr, 3)) << "outside the states";
   EXPECT_FALSE(STATE_MGR_exit_state(mgr, 0));
   EXPECT_STREQ(STATE_MGR_ask_state_name(mgr, BUSY), "Busy");
-  EXPECT_EQ(STATE_MGR_create(1, nullptr, STATE_MGR_ask_states_of_object, STATE_MGR_set_object_state),
+  EXPECT_EQ(STATE_MGR_create("none", 0, nullptr, 1, nullptr, nullptr, STATE_MGR_ask_states_of_object,
+                             STATE_MGR_set_object_state, nullptr),
             nullptr);
   STATE_MGR_delete(mgr);
 }

@@ -244,7 +244,7 @@ class ObjectMonitorTest : public StateMonitorTest {
 protected:
   void SetUp() override {
     StateMonitorTest::SetUp();
-    mgr_ = STATE_MGR_create(4, NAMES, states_of, apply);
+    mgr_ = STATE_MGR_create("monitored", 0, nullptr, 4, NAMES, nullptr, states_of, apply, nullptr);
     for (thing_s *t : {&run_, &lock_})
       STATE_MGR_add_object(mgr_, t, nullptr);
   }
@@ -316,7 +316,7 @@ TEST_F(ObjectMonitorTest, MisuseIsRefusedAndReported) {
     EXPECT_TRUE(logged(what)) << what;
 
   STATE_build_state_dialog(mgr_, 4, NAMES, objects_, 2, name_of);
-  STATE_MGR_obj_s *other = STATE_MGR_create(2, NAMES, states_of, apply);
+  STATE_MGR_obj_s *other = STATE_MGR_create("other", 0, nullptr, 2, NAMES, nullptr, states_of, apply, nullptr);
   STATE_update_state_dialog(other);
   EXPECT_TRUE(logged("pStateMgr == STATE_pStateMgr"));
   STATE_MGR_delete(other);

@@ -33,6 +33,19 @@ bool UNDO_is_backing();
 // it has put the bytes back (once; forgotten with the change).
 using UNDO_handler_fn_t = void (*)();
 void UNDO_set_handler(UNDO_handler_fn_t handler);
+// The same with a record: the handler gets it, then the journal frees it
+// with SM_free (also when nothing can roll back to before the change, or
+// the journal is reset).
+using UNDO_record_handler_fn_t = void (*)(void *record);
+void UNDO_set_handler(UNDO_record_handler_fn_t handler, void *record);
+// The undo logging: `before` runs before every roll-back, `after` after it
+// with the mark rolled back to; both once UNDO_KV_log_on has run.
+using UNDO_KV_log_fn_t = void (*)();
+using UNDO_KV_log_mark_fn_t = void (*)(UNDO_mark_t mark);
+void UNDO_KV_init_log_fns(UNDO_KV_log_fn_t before, UNDO_KV_log_mark_fn_t after);
+void UNDO_KV_log_on();
+// 1 for a mark the user sees, 0 for another, -1 for no such mark.
+int UNDO_KV_ask_mark_visibility(UNDO_mark_t mark);
 // Changes when a mark is set and when the journal rolls back: an object
 // logged in the present epoch need not be logged again.
 int UNDO_ask_epoch();

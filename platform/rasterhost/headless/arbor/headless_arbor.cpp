@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "headless/headless_arbor.h"
+#include "headless/headless_arbor_engine.h"
 #include "headless_internal.h"
 #include "winlayer/arborlist_tables.h"
 #include "winlayer/uip.h"
@@ -312,6 +313,46 @@ void act_or_note(const std::string &tree, const std::string &verb, const std::st
     hl::nothing_to_act_on("tree " + tree + " " + verb + " " + path, why);
 }
 
+// The engine's tree shown in a navigator window of that title, or null.
+TL_tree_list_s *navigator_tree(const std::string &name) {
+  const std::vector<HL_navigator_window_s> windows = HL_navigator_windows();
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (it->title == name)
+      return it->tree;
+  return nullptr;
+}
+
+constexpr const char *ENGINE_VERBS[] = {"select", "select-add", "expand", "collapse", "check", "uncheck",
+                                        "choose", "hover",      "menu",   "edit",     "sort"};
+
+bool engine_verb(const std::string &verb) {
+  return std::find(std::begin(ENGINE_VERBS), std::end(ENGINE_VERBS), verb) != std::end(ENGINE_VERBS);
+}
+
+void show_tree(const std::string &tree) {
+  if (TL_tree_list_s *engine_tree = navigator_tree(tree)) {
+    for (const std::string &line : HL_arbor_lines(engine_tree))
+      HL_print(line);
+    return;
+  }
+  if (!HL_tree_exists(tree)) {
+    hl::nothing_to_act_on("tree " + tree, "no such tree is shown");
+    return;
+  }
+  for (const std::string &line : HL_tree_lines(tree))
+    HL_print(line);
+}
+
+void act_on_tree(const std::string &tree, const std::string &verb, const std::string &arguments) {
+  if (TL_tree_list_s *engine_tree = navigator_tree(tree)) {
+    std::string why;
+    if (!HL_arbor_act(engine_tree, verb, arguments, &why))
+      hl::nothing_to_act_on("tree " + tree + " " + verb + " " + arguments, why);
+    return;
+  }
+  act_or_note(tree, verb, arguments);
+}
+
 bool tree_command(const std::string &arguments, HL_action_s *action, std::string *error) {
   std::istringstream in(arguments);
   std::string tree;
@@ -320,40 +361,38 @@ bool tree_command(const std::string &arguments, HL_action_s *action, std::string
   std::string path;
   std::getline(in >> std::ws, path);
   if (tree.empty() || verb.empty()) {
-    *error = "tree needs a tree name and select, choose, check, uncheck or show";
+    *error = "tree needs a tree name and an action or show";
     return false;
   }
   if (verb == "show") {
-    *action = HL_action_s{"tree " + arguments, [tree] {
-                            if (!HL_tree_exists(tree)) {
-                              hl::nothing_to_act_on("tree " + tree, "no such tree is shown");
-                              return;
-                            }
-                            for (const std::string &line : HL_tree_lines(tree))
-                              HL_print(line);
-                          }};
+    *action = HL_action_s{"tree " + arguments, [tree] { show_tree(tree); }};
     return true;
   }
-  if (verb != "select" && verb != "choose" && verb != "check" && verb != "uncheck") {
-    *error = "tree knows select, choose, check, uncheck and show, not " + verb;
+  if (!engine_verb(verb)) {
+    *error = "tree knows select, select-add, choose, check, uncheck, expand, collapse, hover, menu, "
+             "edit, sort and show, not " + verb;
     return false;
   }
   if (path.empty()) {
-    *error = "tree " + verb + " needs the path of a node";
+    *error = "tree " + verb + (verb == "sort" ? " needs a column" : " needs the path of an item");
     return false;
   }
-  *action = HL_action_s{"tree " + arguments, [tree, verb, path] { act_or_note(tree, verb, path); }};
+  *action = HL_action_s{"tree " + arguments, [tree, verb, path] { act_on_tree(tree, verb, path); }};
   return true;
 }
 
 } // namespace
 
 void HL_install_arbor() {
+  HL_install_arbor_engine();
   UIP_register_interface(ARBOR_LIST_TABLE, &g_table);
   HL_register_script_command("tree", tree_command);
 }
 
-void HL_reset_arbor() { g_store = store_s{}; }
+void HL_reset_arbor() {
+  g_store = store_s{};
+  HL_reset_arbor_engine();
+}
 
 bool HL_tree_exists(const std::string &tree) { return named(tree) != nullptr; }
 

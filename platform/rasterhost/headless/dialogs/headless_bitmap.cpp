@@ -12,6 +12,7 @@
 #include "basesvc/registry/env.h"
 #include "basesvc/errors/error.h"
 #include "headless/headless_bitmap.h"
+#include "headless_internal.h"
 #include "winlayer/mt_service_tables.h"
 #include "winlayer/uip.h"
 
@@ -123,6 +124,8 @@ MT_bitmap_table_s g_table{
 };
 
 } // namespace
+
+std::string hl::bitmap_file(const char *name) { return find_file(name).string(); }
 
 void HL_install_bitmap() { UIP_register_interface(MT_BITMAP_TABLE, &g_table); }
 

@@ -46,4 +46,5 @@ struct ARBOR_list_table_s {
   void (*collapse_node)(void *tree, int node, bool collapsed);                       // 14
 };
 
-inline constexpr const char *ARBOR_LIST_TABLE = "KVArborList";
+// The rows of the least tree lists, beside the tree-list engine.
+inline constexpr const char *ARBOR_LIST_TABLE = "KVArborListRows";

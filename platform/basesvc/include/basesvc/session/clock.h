@@ -30,6 +30,21 @@ double CLOCK_cpu();
 inline constexpr int CLOCK_FORM_DATE_TIME = 4;
 inline constexpr int CLOCK_PRECISION_SECONDS = 7;
 std::string CLOCK_ask_date_time_text(int form, int precision);
+// Calendar dates as the user types them: "DD-Mon-YYYY", optionally
+// followed by " hh:mm" or " hh:mm:ss" (today's date is given in that form
+// without the time).
+struct CLOCK_date_s {
+  int year, month, day; // month 1 to 12
+  int hour, minute, second;
+};
+std::string CLOCK_get_date_string();
+// False for text that is no date of that form.
+bool CLOCK_string_to_date(const char *text, CLOCK_date_s *date);
+// Whether the date exists on the calendar (years 1900 to 9999).
+bool CLOCK_valid_date(const CLOCK_date_s &date);
+// The date as the day count since 1 January 1970 and the second of the day;
+// false for a date that is not valid.
+bool CLOCK_date_to_kv_comp(const CLOCK_date_s &date, int *day, int *time);
 // A random number from 0 to 2^31 - 1.
 long RAND_lrand48();
 

@@ -10,6 +10,15 @@ inline constexpr const char *LDR_COMPANION_DIR_VARIABLE = "KVUI_COMPANION_DIR";
 void *LDR_load_image(const char *name);
 // An entry of a loaded library, or null.
 void *LDR_find_entry(void *handle, const char *entry);
+// A module's entry: called with the caller's code, it answers the module's
+// table of operations (null when it cannot start).
+using LDR_module_entry_t = void *(*)(int code);
+// A module the windowing layer provides itself, under its name and entry.
+void LDR_provide_module(const char *module, const char *entry, LDR_module_entry_t fn);
+// Loads a module and answers its table: a module the windowing layer
+// provides, else a companion library of that name whose entry is called
+// with `code`. Null when neither gives one (logged).
+void *LDR_load_module(const char *module, const char *entry, int code);
 // Unloads a library; 0 on success.
 int ldr_unload_module(void *handle);
 

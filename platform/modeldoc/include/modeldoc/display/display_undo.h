@@ -13,6 +13,7 @@ inline constexpr int DSS_UNDO_VIEW_DEFINED = 5;     // view, view sequence
 inline constexpr int DSS_UNDO_BLANK_CHANGED = 6;    // object, blanked before
 inline constexpr int DSS_UNDO_VSEQ_REMOVED = 7;     // view, view sequence
 inline constexpr int DSS_UNDO_CGP_ATTR = 8;         // object, view, view sequence, attribute
+inline constexpr int DSS_UNDO_VIEW_CHANGED = 9;     // view sequence, its saved state
 inline constexpr int DSS_UNDO_ENTRY_WORDS = 4;
 struct DSS_UNDO_entry_s {
   int kind;

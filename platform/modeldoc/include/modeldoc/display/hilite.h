@@ -25,6 +25,14 @@ bool DISPLAY_is_superhilite(MODEL_tag_t tag);
 // (null when there are none); the count is returned.
 int DISPLAY_ask_superhilite_list(MODEL_tag_t **tags);
 void DISPLAY_remove_all_superhilite();
+// Highlights one object of the model (as the highlight action does).
+void DSS_HILT_highlight_object(MODEL_tag_t tag);
+// How an object is shown in a view: 3 preselected, 4 normally (other modes
+// are kept as given); 0 when never set.
+inline constexpr int DSS_HILT_SHOW_PRESELECTED = 3;
+inline constexpr int DSS_HILT_SHOW_NORMAL = 4;
+void DSS_HILT_hilight_in_display(MODEL_tag_t tag, int mode, int view);
+int DSS_HILT__ask_display_mode(MODEL_tag_t tag);
 // The colour of the preselection feedback drawn under the cursor.
 int DSS_HILT_ask_pre_sel_color();
 void DSS_HILT__set_pre_sel_color(int colour);

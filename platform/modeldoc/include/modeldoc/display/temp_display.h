@@ -2,6 +2,7 @@
 // the override label, show-through and line-width display switched around
 // them, deleted by label.
 #pragma once
+#include <string>
 #include <vector>
 
 // The label the next temporary primitives are drawn under, until ended.
@@ -17,6 +18,27 @@ void DISPLAY_set_width_display(bool on);
 void DSS_TEMP_display_polyline(int view, int count, const double *points, int space, int colour,
                                int font, int width);
 
+// Whether the primitives drawn next are protected (kept by a regeneration
+// of the view).
+void DSS_TEMP_set_protect_status(bool on);
+bool DSS_TEMP__ask_protect_status();
+// Lines of text at a point, in the plane of `matrix` (rows x, y, normal),
+// with a size factor and a pair of justification codes (horizontal,
+// vertical), under the override label.
+void DSS_TEMP_display_multiline_text(int view, int count, const char *const *lines, const double point[3],
+                                     const double matrix[9], int space, double size_factor,
+                                     const int justification[2], int colour);
+struct DSS_TEMP_text_s {
+  int label;
+  int view;
+  std::vector<std::string> lines;
+  double point[3];
+  double size_factor;
+  int justification[2];
+  int colour;
+  bool protect;
+};
+std::vector<DSS_TEMP_text_s> DSS_TEMP__ask_texts();
 // Model space from view space of a view (every view of this model is its
 // model space moved by the view's translation) and the conversion of a
 // plane between coordinate spaces (every space here is model space).
@@ -33,6 +55,7 @@ struct DSS_TEMP_polyline_s {
   std::vector<double> points;
   int colour, font, width;
   bool show_through, width_display;
+  bool protect;
 };
 std::vector<DSS_TEMP_polyline_s> DSS_TEMP__ask_polylines();
 // Forgets the polylines of a label (the delete by label does).

@@ -86,6 +86,7 @@ using DISPLAY_view_visitor_t = bool (*)(int vseq, void *data);
 void DISPLAY_for_all_views_in_layout(int layout, DISPLAY_view_visitor_t fn, void *data);
 
 // ---- The shared mathematics record -----------------------------------------------
+inline constexpr double ACOM_TABNOTE_PICK_LENGTH = 16.0;
 struct ACOM_s {
   int current_view;            // view-sequence number, 0 none
   std::uint32_t options;       // bit 3: every screen position maps to the work view
@@ -93,6 +94,9 @@ struct ACOM_s {
   double wcs_matrix[9];        // rows X, Y, Z (Z the plane's normal)
   int last_position_view;      // view of the last position picked, 0 none
   int last_selection_view;     // view of the last object selected, 0 none
+  // The tabular-note pick length: the model length from which a table's
+  // pick bands, handle and marks are measured.
+  double tabnote_pick_length = ACOM_TABNOTE_PICK_LENGTH;
 };
 inline constexpr std::uint32_t ACOM_WORK_VIEW_ONLY = 1u << 3;
 ACOM_s *ACOM_ask_record();
@@ -121,6 +125,8 @@ void SKELETON_GRID_ask_parameters(SKELETON_GRID_params_s *params);
 // The current view's number (the view of the last position indicated or
 // made current), 0 when there is none.
 int dsp599();
+// Makes a view of the model current (any other number changes nothing).
+void dsp598(int vseq);
 // A model point in the work view's coordinates (its translation removed).
 void map02(const double model[3], double view[3]);
 

@@ -48,6 +48,8 @@ void CONTEXT_add_chg_root_part_cb(CONTEXT_root_part_cb_t cb);
 int PART_ask_num_parts();
 MODEL_tag_t PART_ask_work_part();
 MODEL_tag_t PART_ask_root_part();
+// The root part as the session context has it (0 without a model).
+MODEL_tag_t CONTEXT_ask_root_part();
 // The part an object belongs to (its prototype's part for an occurrence).
 MODEL_tag_t PART_ask_part_of_object(MODEL_tag_t object);
 // A part line may say "fem" (a finite-element part) or "sim" (a simulation part).
@@ -260,6 +262,8 @@ bool OCC_is_below(MODEL_tag_t occurrence, MODEL_tag_t above);
 // A shadow occurrence ("shadow=<real occurrence>") stands for another
 // occurrence; the real occurrence of anything else is itself.
 bool OCC_is_shadow_occurrence(MODEL_tag_t tag);
+// The shadow that displays an entity (the first one given), 0 for none.
+MODEL_tag_t ES_SHADOW_ask_displayed_entity(MODEL_tag_t tag);
 MODEL_tag_t OCC_ask_real_occurrence(MODEL_tag_t tag);
 // The occurrence of a prototype held by a part occurrence, 0 for none.
 MODEL_tag_t OCC_find_occurrence(MODEL_tag_t part_occurrence, MODEL_tag_t prototype);

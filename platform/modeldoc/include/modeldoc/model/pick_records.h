@@ -49,10 +49,21 @@ struct entsel_s {
   std::uint32_t vseq = 0;       // view sequence of the pick view
   std::uint32_t view = 0;       // the pick view
   int perspective = 0;          // 1: perspective view
+  double pan[2] = {0, 0};       // device offset of a moved view
 };
+
 
 extern acom_s acom;
 extern entsel_s entsel;
+
+// A device (display index) coordinate of the pick view to its own view
+// coordinate along one axis (0 x, 1 y), and back.
+inline double entsel_device_to_view(double device, int axis) {
+  return (device - entsel.pan[axis]) / (entsel.s != 0 ? entsel.s : 1);
+}
+inline double entsel_view_to_device(double view, int axis) {
+  return view * (entsel.s != 0 ? entsel.s : 1) + entsel.pan[axis];
+}
 extern csblay_s csblay;
 extern cfdsel_s cfdsel;
 extern idcom_s idcom;

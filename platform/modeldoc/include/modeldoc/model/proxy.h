@@ -8,7 +8,7 @@
 #pragma once
 #include <vector>
 
-#include "modeldoc/model/om.h"
+#include "basesvc/memory/om.h"
 
 using MODEL_tag_t = std::uint32_t;
 

@@ -1,0 +1,110 @@
+// Resting the cursor on a parts list: each move hit-tests the table under
+// the cursor and redraws the preselection feedback. Rows and columns keep
+// their sizes as running offsets, so a move over a list of 5,000 rows by
+// 12 columns costs what one over 50 rows does: "large_vs_small" (at most 2)
+// is the cost of one move over the large list over that of one over the
+// small list, timed in the same iteration.
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "bench_pair.h"
+#include "session_reset.h"
+
+#include "grids/grids.h"
+#include "headless/headless.h"
+#include "modeldoc/display/view_placement.h"
+#include "modeldoc/model/model.h"
+#include <kvui/git_context.h>
+#include <kvui/git_vocabulary.h>
+#include <kvui/sel.h>
+#include <kvui/sel_ui.h>
+#include <kvui/desc_steps.h>
+#include <kvui/mt_boxes.h>
+#include <kvui/uipos.h>
+
+namespace {
+
+constexpr int COLUMNS = 12;
+constexpr int SMALL_ROWS = 50, LARGE_ROWS = 5000;
+constexpr int MOVES = 2000;
+constexpr double ROW_HEIGHT = 0.1, COLUMN_WIDTH = 10;
+constexpr tag_t SMALL_SECTION = 100, LARGE_SECTION = 200;
+
+// A parts list of `rows` rows: its section at (x, 790), rows from tag
+// `first_row` on, their cells from `first_cell` on.
+std::string parts_list(tag_t table, tag_t section, double x, int rows, tag_t first_col, tag_t first_row,
+                       tag_t first_cell) {
+  std::string text = "object " + std::to_string(section) + " type=165\ntable " + std::to_string(table) +
+                     " kind=parts\nsection " + std::to_string(section) + " table=" + std::to_string(table) +
+                     " origin=" + std::to_string(x) + ",790,0 header=1\n";
+  for (int c = 0; c < COLUMNS; ++c)
+    text += "column " + std::to_string(first_col + c) + " section=" + std::to_string(section) +
+            " width=" + std::to_string(COLUMN_WIDTH) + "\n";
+  for (int r = 0; r < rows; ++r)
+    text += "row " + std::to_string(first_row + r) + " section=" + std::to_string(section) +
+            " height=" + std::to_string(ROW_HEIGHT) + " cells=" + std::to_string(first_cell + r * COLUMNS) +
+            (r % 7 == 3 ? " flagged" : "") + "\n";
+  return text;
+}
+
+KVUI_selection_s g_context{};
+
+// One cursor move over a section: the callback's preselection road.
+void move_over(tag_t section, double x0, int rows, int step) {
+  const int row = (step * 7919) % rows, col = (step * 31) % COLUMNS;
+  const double model[3] = {x0 + (col + 0.5) * COLUMN_WIDTH, 790 - (row + 0.5) * ROW_HEIGHT, 0};
+  double view[3], screen[2];
+  map02(model, view);
+  UIPOS_view_to_vdc(view, 1, screen);
+  g_context.g = KVUI_PRE_SELECT;
+  g_context.point[0] = screen[0];
+  g_context.point[1] = screen[1];
+  g_context.presel.eid = section;
+  KVUI_DIALOG_PICK_CB_s pick{0, &g_context};
+  SEL_tabnot_gesture_cb(nullptr, nullptr, &pick);
+}
+
+void BM_TabularNoteCursorMoves(benchmark::State &state) {
+  kvui_test_reset_session();
+  HL_install();
+  const std::string model = "part 1\nview 1 0 0 1000 800 work\n" +
+                            parts_list(90, SMALL_SECTION, 0, SMALL_ROWS, 1000, 2000, 100000) +
+                            parts_list(91, LARGE_SECTION, 300, LARGE_ROWS, 3000, 10000, 200000);
+  std::string error;
+  if (MODEL_load_text(model.c_str(), &error) != 0)
+    throw std::runtime_error(error);
+  SEL_stack_init_module();
+  SEL_init_module();
+  SEL_set_defaults(&g_context, 0, 0, nullptr, nullptr, nullptr);
+  auto run = [](tag_t section, double x0, int rows) {
+    // The cursor comes to the list from elsewhere: what rested on the other
+    // list ends.
+    g_context.g = KVUI_PRE_POSITION;
+    g_context.presel.eid = 0;
+    KVUI_DIALOG_PICK_CB_s leave{0, &g_context};
+    SEL_tabnot_gesture_cb(nullptr, nullptr, &leave);
+    for (int step = 0; step < MOVES; ++step)
+      move_over(section, x0, rows, step);
+  };
+  run(SMALL_SECTION, 0, SMALL_ROWS);
+  run(LARGE_SECTION, 300, LARGE_ROWS);
+  if (!SEL_tabnot_is_tabnot_select() || TABNOT_ask_current_section(TABNOT_ask_module_root()) != LARGE_SECTION)
+    throw std::runtime_error("the cursor found no parts list");
+  double small_ns = 0, large_ns = 0;
+  for (auto _ : state) {
+    small_ns += bench::cpu_ns_of([&] { run(SMALL_SECTION, 0, SMALL_ROWS); });
+    large_ns += bench::cpu_ns_of([&] { run(LARGE_SECTION, 300, LARGE_ROWS); });
+  }
+  const double moves = static_cast<double>(state.iterations()) * MOVES;
+  state.counters["ns_per_move_50_rows"] = small_ns / moves;
+  state.counters["ns_per_move_5000_rows"] = large_ns / moves;
+  state.counters["large_vs_small"] = large_ns / small_ns;
+  SEL_tabnot_cleanup();
+  SEL_free_list(&g_context.selected_list, false);
+  kvui_test_reset_session();
+}
+BENCHMARK(BM_TabularNoteCursorMoves)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

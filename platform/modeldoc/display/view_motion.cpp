@@ -1,0 +1,479 @@
+// Views that move (see view_motion.h). Every move changes the view's
+// orientation, scale and pan alone, checks the result and tells the model
+// that the view moved; the model brings the view's boxes up to date when
+// they are next read.
+#include "modeldoc/display/view_motion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geometry/geometry_internal.h"
+#include "modeldoc/display/display_space.h"
+#include "modeldoc/display/display_undo.h"
+#include "modeldoc/display/view_placement.h"
+#include "modeldoc/model/model.h"
+
+namespace {
+
+constexpr double HALF = 0.5, DOUBLE = 2, REDUCE = 0.9, INCREASE = 1.1;
+constexpr double LEAST_EXTENT = 1e-12;
+
+// Saved states of views, for the undo journal's entries.
+std::vector<MODEL_view_geometry_s> &saved_states() {
+  static std::vector<MODEL_view_geometry_s> saved;
+  return saved;
+}
+
+struct view_ref_s {
+  int vseq = 0;
+  MODEL_view_geometry_s *g = nullptr;
+  double centre[2] = {0, 0}; // of the view's bounds, device units
+};
+
+bool ref_of(std::uint32_t view, view_ref_s *r) {
+  r->vseq = static_cast<int>(view);
+  r->g = r->vseq > 0 ? MODEL__edit_view_geometry(r->vseq) : nullptr;
+  double b[4];
+  if (r->g == nullptr || !DSS_VIEW_ask_bounds(r->vseq, b))
+    return false;
+  r->centre[0] = (b[0] + b[2]) / 2;
+  r->centre[1] = (b[1] + b[3]) / 2;
+  return true;
+}
+
+void turn(const double (*m)[3], const double in[3], double out[3]) {
+  for (int i = 0; i < 3; ++i)
+    out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
+}
+void turn_back(const double (*m)[3], const double in[3], double out[3]) {
+  for (int i = 0; i < 3; ++i)
+    out[i] = m[0][i] * in[0] + m[1][i] * in[1] + m[2][i] * in[2];
+}
+
+double safe_scale(const MODEL_view_geometry_s &g) { return g.scale != 0 ? g.scale : 1; }
+
+// The model point shown at the centre of the view's bounds.
+void centre_of(const view_ref_s &r, double c[3]) {
+  const double s = safe_scale(*r.g);
+  const double v[3] = {(r.centre[0] - r.g->pan[0]) / s, (r.centre[1] - r.g->pan[1]) / s, r.g->depth};
+  turn_back(r.g->rotation, v, c);
+}
+
+// Makes the model point `c` the one shown at the centre of the bounds.
+void put_centre(const view_ref_s &r, const double c[3]) {
+  double v[3];
+  turn(r.g->rotation, c, v);
+  r.g->pan[0] = r.centre[0] - r.g->scale * v[0];
+  r.g->pan[1] = r.centre[1] - r.g->scale * v[1];
+  r.g->depth = v[2];
+}
+
+bool usable(const MODEL_view_geometry_s &g) {
+  if (!(g.scale >= DSS_VIEW_SCALE_LEAST && g.scale <= DSS_VIEW_SCALE_MOST))
+    return false;
+  for (const double x : {g.pan[0], g.pan[1], g.depth})
+    if (!std::isfinite(x))
+      return false;
+  for (const auto &row : g.rotation)
+    for (const double x : row)
+      if (!std::isfinite(x))
+        return false;
+  return true;
+}
+
+// Keeps a changed view when it can be shown, else puts it back as it was.
+int settle(const view_ref_s &r, const MODEL_view_geometry_s &before) {
+  if (!usable(*r.g)) {
+    *r.g = before;
+    return JA_VIEW_ERR_SCALE;
+  }
+  MODEL__view_moved(r.vseq, before);
+  return 0;
+}
+
+void journal(const view_ref_s &r) {
+  saved_states().push_back(*r.g);
+  DSS_UNDO_entry_s entry{DSS_UNDO_VIEW_CHANGED, {static_cast<std::uint32_t>(r.vseq),
+                                                 static_cast<std::uint32_t>(saved_states().size() - 1), 0, 0},
+                         false};
+  DSS_UNDO_add_entry(&entry);
+}
+
+// A new scale keeping the device point `fixed` still.
+int scale_about_device_point(const view_ref_s &r, double scale, const double fixed[2]) {
+  const double factor = scale / safe_scale(*r.g);
+  if (!std::isfinite(factor) || !(factor > 0))
+    return JA_VIEW_ERR_SCALE;
+  const MODEL_view_geometry_s before = *r.g;
+  r.g->scale = scale;
+  for (int i = 0; i < 2; ++i)
+    r.g->pan[i] = fixed[i] - factor * (fixed[i] - r.g->pan[i]);
+  return settle(r, before);
+}
+
+// Scale by `factor` keeping the device point `fixed` still.
+int zoom_about_device_point(const view_ref_s &r, double factor, const double fixed[2]) {
+  if (!std::isfinite(factor) || !(factor > 0))
+    return JA_VIEW_ERR_SCALE;
+  return scale_about_device_point(r, r.g->scale * factor, fixed);
+}
+
+int zoom_about_view_point(std::uint32_t view, double factor, const double point[3], bool journalled) {
+  view_ref_s r;
+  if (!ref_of(view, &r) || point == nullptr)
+    return JA_VIEW_ERR_NO_VIEW;
+  const double fixed[2] = {r.g->scale * point[0] + r.g->pan[0], r.g->scale * point[1] + r.g->pan[1]};
+  if (!std::isfinite(fixed[0]) || !std::isfinite(fixed[1]))
+    return JA_VIEW_ERR_SCALE;
+  if (journalled)
+    journal(r);
+  return zoom_about_device_point(r, factor, fixed);
+}
+
+int zoom_about_centre(std::uint32_t view, double factor, bool journalled) {
+  view_ref_s r;
+  if (!ref_of(view, &r))
+    return JA_VIEW_ERR_NO_VIEW;
+  if (journalled)
+    journal(r);
+  return zoom_about_device_point(r, factor, r.centre);
+}
+
+bool view_bounds(int vseq, double low[2], double high[2]) {
+  double b[4];
+  if (!DSS_VIEW_ask_bounds(vseq, b))
+    return false;
+  low[0] = b[0];
+  low[1] = b[1];
+  high[0] = b[2];
+  high[1] = b[3];
+  return true;
+}
+
+// The layout that shows the view expanded, 0 when none does.
+int expanding_layout(std::uint32_t view) {
+  for (int layout : DISPLAY_ask_active_layouts())
+    if (DISPLAY_ask_work_view_expanded_in_layout(layout) &&
+        LAYOUT_ask_current_work_view(layout) == static_cast<int>(view))
+      return layout;
+  return 0;
+}
+
+struct union_s {
+  double low[2] = {1e300, 1e300}, high[2] = {-1e300, -1e300};
+};
+
+} // namespace
+
+// ---- Spaces ---------------------------------------------------------------------------
+
+bool dssSpace_point_to_point(int vseq, int from, const double in[3], int to, double out[3]) {
+  view_ref_s r;
+  if (in == nullptr || out == nullptr || !ref_of(static_cast<std::uint32_t>(vseq), &r))
+    return false;
+  const double s = safe_scale(*r.g);
+  double v[3]; // view coordinates
+  switch (from) {
+  case DSS_SPACE_MODEL_POINT:
+    turn(r.g->rotation, in, v);
+    break;
+  case DSS_SPACE_DEVICE:
+    v[0] = (in[0] - r.g->pan[0]) / s;
+    v[1] = (in[1] - r.g->pan[1]) / s;
+    v[2] = r.g->depth + in[2] / s;
+    break;
+  case DSS_SPACE_VIEW_COORDS:
+    std::copy(in, in + 3, v);
+    break;
+  default:
+    return false;
+  }
+  double result[3];
+  switch (to) {
+  case DSS_SPACE_MODEL_POINT:
+    turn_back(r.g->rotation, v, result);
+    break;
+  case DSS_SPACE_DEVICE:
+    result[0] = v[0] * s + r.g->pan[0];
+    result[1] = v[1] * s + r.g->pan[1];
+    result[2] = (v[2] - r.g->depth) * s;
+    break;
+  case DSS_SPACE_VIEW_COORDS:
+    std::copy(v, v + 3, result);
+    break;
+  default:
+    return false;
+  }
+  std::copy(result, result + 3, out);
+  return true;
+}
+
+bool dssSpace_Bounds_Center(int vseq, int space, double out[3]) {
+  view_ref_s r;
+  if (out == nullptr || !ref_of(static_cast<std::uint32_t>(vseq), &r))
+    return false;
+  const double centre[3] = {r.centre[0], r.centre[1], 0};
+  return dssSpace_point_to_point(vseq, DSS_SPACE_DEVICE, centre, space, out);
+}
+
+bool dssSpace_Vdc_Bounds(int vseq, int which, double low[2], double high[2]) {
+  if (low == nullptr || high == nullptr || !view_bounds(vseq, low, high))
+    return false;
+  const int layout = which == 1 ? expanding_layout(static_cast<std::uint32_t>(vseq)) : 0;
+  if (layout == 0)
+    return true;
+  // Expanded, the view takes the room of every view of its layout.
+  union_s u;
+  DISPLAY_for_all_views_in_layout(
+      layout,
+      [](int member, void *data) {
+        auto *all = static_cast<union_s *>(data);
+        double lo[2], hi[2];
+        if (view_bounds(member, lo, hi))
+          for (int i = 0; i < 2; ++i) {
+            all->low[i] = std::min(all->low[i], lo[i]);
+            all->high[i] = std::max(all->high[i], hi[i]);
+          }
+        return false;
+      },
+      &u);
+  if (u.low[0] < u.high[0] && u.low[1] < u.high[1]) {
+    std::copy(u.low, u.low + 2, low);
+    std::copy(u.high, u.high + 2, high);
+  }
+  return true;
+}
+
+bool DSS_BNDS_ask_vp_center(int vseq, int, double out[3]) {
+  return dssSpace_Bounds_Center(vseq, DSS_SPACE_DEVICE, out);
+}
+
+// ---- What a view is ---------------------------------------------------------------------
+
+double DSS_get_view_scale(int vseq) {
+  const MODEL_view_geometry_s *g = vseq > 0 ? MODEL__view_geometry_of(vseq) : nullptr;
+  return g != nullptr ? g->scale : 0;
+}
+
+double DSS_view_GetExpFactor(int vseq) {
+  double low[2], high[2], elow[2], ehigh[2];
+  if (!dssSpace_Vdc_Bounds(vseq, 0, low, high) || !dssSpace_Vdc_Bounds(vseq, 1, elow, ehigh))
+    return 1;
+  const double own = high[0] - low[0];
+  return own > LEAST_EXTENT ? (ehigh[0] - elow[0]) / own : 1;
+}
+
+bool DISPLAY_is_view_expanded(std::uint32_t view) { return view != 0 && expanding_layout(view) != 0; }
+
+std::uint32_t DMV_ask_drawing_of_view(std::uint32_t view) {
+  if (view == 0 || !VIEW_is_drafting_member(view))
+    return 0;
+  struct search_s {
+    std::uint32_t member, drawing;
+  } search{view, 0};
+  for (int layout : DISPLAY_ask_active_layouts()) {
+    DISPLAY_for_all_views_in_layout(
+        layout,
+        [](int candidate, void *data) {
+          auto *s = static_cast<search_s *>(data);
+          const auto drawing = DWG_ask_drawing_of_view(static_cast<std::uint32_t>(candidate));
+          if (drawing == 0)
+            return false;
+          for (const std::uint32_t member : DWG_ask_views_of_drawing(drawing))
+            if (member == s->member) {
+              s->drawing = drawing;
+              return true;
+            }
+          return false;
+        },
+        &search);
+    if (search.drawing != 0)
+      return search.drawing;
+  }
+  return 0;
+}
+
+bool DSS_VIEW_is_unexpanded_member_view(std::uint32_t view) {
+  return DMV_ask_drawing_of_view(view) != 0 && !DISPLAY_is_view_expanded(view);
+}
+
+int *base_Display_GetSeqNum() {
+  static int current = 0;
+  current = DSS_VIEW_ask_work_vseq();
+  return &current;
+}
+
+bool DSS_VIEW_ask_motion(int vseq, double centre[3], double matrix[9], double *scale) {
+  view_ref_s r;
+  if (!ref_of(static_cast<std::uint32_t>(vseq), &r))
+    return false;
+  if (centre != nullptr)
+    centre_of(r, centre);
+  if (matrix != nullptr)
+    std::copy(&r.g->rotation[0][0], &r.g->rotation[0][0] + 9, matrix);
+  if (scale != nullptr)
+    *scale = r.g->scale;
+  return true;
+}
+
+// ---- View operations ------------------------------------------------------------------
+
+int JA_VIEW_zoom_about_point(std::uint32_t view, double factor, const double point[3], const double *) {
+  return zoom_about_view_point(view, factor, point, true);
+}
+
+int JAX_VIEW_zoom_about_point(std::uint32_t view, double factor, const double point[3], const double *) {
+  return zoom_about_view_point(view, factor, point, false);
+}
+
+int JA_VIEW_zoom_by_rectangle(std::uint32_t view, const double corner1[3], const double corner2[3]) {
+  view_ref_s r;
+  double low[2], high[2];
+  if (!ref_of(view, &r) || corner1 == nullptr || corner2 == nullptr || !view_bounds(r.vseq, low, high))
+    return JA_VIEW_ERR_NO_VIEW;
+  const double w = std::fabs(corner2[0] - corner1[0]), h = std::fabs(corner2[1] - corner1[1]);
+  if (!(w > LEAST_EXTENT) || !(h > LEAST_EXTENT) || !std::isfinite(w) || !std::isfinite(h))
+    return JA_VIEW_ERR_EMPTY;
+  const double scale = std::min((high[0] - low[0]) / w, (high[1] - low[1]) / h);
+  const MODEL_view_geometry_s before = *r.g;
+  journal(r);
+  r.g->scale = scale;
+  for (int i = 0; i < 2; ++i)
+    r.g->pan[i] = r.centre[i] - scale * (corner1[i] + corner2[i]) / 2;
+  return settle(r, before);
+}
+
+int JA_VIEW_zoom(std::uint32_t view, int factor) {
+  constexpr double FACTORS[] = {HALF, DOUBLE, REDUCE, INCREASE};
+  if (factor < 0 || factor >= static_cast<int>(std::size(FACTORS)))
+    return JA_VIEW_ERR_SCALE;
+  return zoom_about_centre(view, FACTORS[factor], true);
+}
+
+int JA_VIEW_set_scale(std::uint32_t view, double scale) {
+  view_ref_s r;
+  if (!ref_of(view, &r))
+    return JA_VIEW_ERR_NO_VIEW;
+  if (!(scale >= DSS_VIEW_SCALE_LEAST && scale <= DSS_VIEW_SCALE_MOST))
+    return JA_VIEW_ERR_SCALE;
+  journal(r);
+  return scale_about_device_point(r, scale, r.centre);
+}
+
+int JAX_VIEW_concatenate_rotation(std::uint32_t view, const double rotation[9], const double about[3]) {
+  view_ref_s r;
+  if (!ref_of(view, &r) || rotation == nullptr)
+    return JA_VIEW_ERR_NO_VIEW;
+  const double(*q)[3] = reinterpret_cast<const double(*)[3]>(rotation);
+  const MODEL_view_geometry_s before = *r.g;
+  double c[3], x[3];
+  centre_of(r, c);
+  if (about != nullptr)
+    std::copy(about, about + 3, x);
+  else
+    std::copy(c, c + 3, x);
+  // R' = R Q; the centre turns about x: c' = x + Q^T (c - x).
+  double turned[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      turned[i][j] = r.g->rotation[i][0] * q[0][j] + r.g->rotation[i][1] * q[1][j] + r.g->rotation[i][2] * q[2][j];
+  const double d[3] = {c[0] - x[0], c[1] - x[1], c[2] - x[2]};
+  double back[3], moved[3];
+  turn_back(q, d, back);
+  for (int i = 0; i < 3; ++i)
+    moved[i] = x[i] + back[i];
+  std::copy(&turned[0][0], &turned[0][0] + 9, &r.g->rotation[0][0]);
+  put_centre(r, moved);
+  return settle(r, before);
+}
+
+int JAX_VIEW_concatenate_translation(std::uint32_t view, const double translation[3]) {
+  view_ref_s r;
+  if (!ref_of(view, &r) || translation == nullptr)
+    return JA_VIEW_ERR_NO_VIEW;
+  const MODEL_view_geometry_s before = *r.g;
+  double c[3];
+  centre_of(r, c);
+  for (int i = 0; i < 3; ++i)
+    c[i] += translation[i];
+  put_centre(r, c);
+  return settle(r, before);
+}
+
+int JAX_VIEW_COLLECTION_get_work_view(std::uint32_t, std::uint32_t *view) {
+  const int work = DSS_VIEW_ask_work_vseq();
+  if (view == nullptr || work <= 0 || MODEL__view_geometry_of(work) == nullptr)
+    return JA_VIEW_ERR_NO_VIEW;
+  *view = static_cast<std::uint32_t>(work);
+  return 0;
+}
+
+// ---- The display's own moves ----------------------------------------------------------
+
+bool DSS_VIEW__turn_in_view(int vseq, const double turn_rows[9]) {
+  view_ref_s r;
+  if (turn_rows == nullptr || !ref_of(static_cast<std::uint32_t>(vseq), &r))
+    return false;
+  // In model terms the turn is Q = R^T Z R about the view's centre.
+  const double(*z)[3] = reinterpret_cast<const double(*)[3]>(turn_rows);
+  const auto &rot = r.g->rotation;
+  double q[9];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      double sum = 0;
+      for (int a = 0; a < 3; ++a)
+        for (int b = 0; b < 3; ++b)
+          sum += rot[a][i] * z[a][b] * rot[b][j];
+      q[3 * i + j] = sum;
+    }
+  return JAX_VIEW_concatenate_rotation(static_cast<std::uint32_t>(vseq), q, nullptr) == 0;
+}
+
+bool DSS_VIEW__zoom_about_centre(int vseq, double factor) {
+  return zoom_about_centre(static_cast<std::uint32_t>(vseq), factor, false) == 0;
+}
+
+bool DSS_VIEW__pan_device(int vseq, double dx, double dy) {
+  view_ref_s r;
+  if (!ref_of(static_cast<std::uint32_t>(vseq), &r))
+    return false;
+  const MODEL_view_geometry_s before = *r.g;
+  r.g->pan[0] += dx;
+  r.g->pan[1] += dy;
+  return settle(r, before) == 0;
+}
+
+bool DSS_VIEW__set_orientation(int vseq, const double matrix[9]) {
+  view_ref_s r;
+  if (matrix == nullptr || !ref_of(static_cast<std::uint32_t>(vseq), &r))
+    return false;
+  const MODEL_view_geometry_s before = *r.g;
+  double c[3];
+  centre_of(r, c);
+  std::copy(matrix, matrix + 9, &r.g->rotation[0][0]);
+  put_centre(r, c);
+  return settle(r, before) == 0;
+}
+
+bool DSS_VIEW__set_scale(int vseq, double scale) {
+  view_ref_s r;
+  if (!ref_of(static_cast<std::uint32_t>(vseq), &r) || !(scale > 0))
+    return false;
+  return scale_about_device_point(r, scale, r.centre) == 0;
+}
+
+void DSS_VIEW__take_back_change(int vseq, std::uint32_t saved) {
+  view_ref_s r;
+  if (saved >= saved_states().size() || !ref_of(static_cast<std::uint32_t>(vseq), &r))
+    return;
+  const MODEL_view_geometry_s before = *r.g;
+  // Only the view's motion comes back: what else the view is may have
+  // changed through other roads since.
+  const MODEL_view_geometry_s &was = saved_states()[saved];
+  r.g->scale = was.scale;
+  std::copy(&was.rotation[0][0], &was.rotation[0][0] + 9, &r.g->rotation[0][0]);
+  std::copy(was.pan, was.pan + 2, r.g->pan);
+  r.g->depth = was.depth;
+  settle(r, before);
+}

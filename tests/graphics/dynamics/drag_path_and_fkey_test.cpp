@@ -1,0 +1,116 @@
+// The drag path a client asked for, sampled evenly along a fast drag, and
+// the function keys that hold view dynamics while the mouse moves.
+#include <cmath>
+#include <cstdlib>
+
+#include "view_dynamics_fixture.h"
+
+namespace {
+
+class DragPathTest : public ViewDynamicsTest {
+protected:
+  void SetUp() override {
+    ViewDynamicsTest::SetUp();
+    GIT_set_gesture_mask(&own_, GIT_GCB_DRAG_PATH);
+  }
+  static std::vector<heard_s> samples() {
+    std::vector<heard_s> out;
+    for (const heard_s &h : heard())
+      if (h.user_gesture == GIT_U_DRAG_PATH)
+        out.push_back(h);
+    return out;
+  }
+};
+
+TEST_F(DragPathTest, AFastDragIsWalkedEvenlyFromThePressToTheRelease) {
+  HL_queue_mouse_drag_graphics(WINDOW, 100, 400, 900, 400, HL_MB1, 0);
+  run();
+  const std::vector<heard_s> s = samples();
+  ASSERT_GE(s.size(), 4u) << "a long drag gives many samples however few events it had";
+  EXPECT_EQ(s.front().path_x, 100);
+  EXPECT_EQ(s.back().x, 900);
+  double longest = 0, shortest = 1e300;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (i > 0)
+      EXPECT_EQ(s[i].path_x, s[i - 1].x) << "sample " << i << " goes on where the last ended";
+    EXPECT_EQ(s[i].y, 400);
+    const double step = s[i].x - s[i].path_x;
+    EXPECT_GT(step, 0);
+    longest = std::max(longest, step);
+    if (i + 1 < s.size())
+      shortest = std::min(shortest, step);
+  }
+  EXPECT_LE(longest, 2 * shortest + 1e-9) << "the samples are about evenly spaced";
+  EXPECT_FALSE(heard().empty());
+  EXPECT_EQ(heard().back().g, KVUI_END_DRAG);
+}
+
+TEST_F(DragPathTest, ADragOfNoLengthSamplesNothingAndLeavesNoTimeOut) {
+  HL_queue_move_graphics(WINDOW, 100, 400);
+  HL_queue_press_graphics(WINDOW, 100, 400);
+  HL_queue_wait(200);
+  HL_queue_move_graphics(WINDOW, 101, 400);
+  HL_queue_move_graphics(WINDOW, 100, 400);
+  HL_queue_wait(100);
+  HL_queue_release_graphics(WINDOW, 100, 400);
+  HL_queue_wait(100);
+  run();
+  for (const heard_s &h : samples())
+    EXPECT_LE(std::abs(h.x - h.path_x), 1);
+}
+
+// ---- Function keys ----
+
+class FunctionKeyTest : public ViewDynamicsTest {
+protected:
+  void SetUp() override {
+    setenv("KVII_FKEY_DYNAMICS", "1", 1);
+    ViewDynamicsTest::SetUp();
+    GIT_set_gesture_mask(&own_, GIT_GCB_PRE_POSITION_NOTIFY);
+  }
+  void TearDown() override {
+    ViewDynamicsTest::TearDown();
+    unsetenv("KVII_FKEY_DYNAMICS");
+  }
+  static std::vector<int> drag_gestures() {
+    std::vector<int> out;
+    for (const heard_s &h : heard())
+      if (h.g == KVUI_BEGIN_DRAG || h.g == KVUI_DRAG_POSITION || h.g == KVUI_END_DRAG)
+        out.push_back(h.g);
+    return out;
+  }
+};
+
+TEST_F(FunctionKeyTest, HoldingTheRotateKeyRotatesAsTheMouseMovesUntilItIsLetGo) {
+  HL_queue_move_graphics(WINDOW, 400, 300);
+  HL_queue_fkey_graphics(GIT_FKEY_ROTATE);
+  HL_queue_move_graphics(WINDOW, 410, 300);
+  HL_queue_move_graphics(WINDOW, 420, 300);
+  run();
+  EXPECT_TRUE(GIT_FKEY_is_active());
+  EXPECT_EQ(services(), (std::vector<std::string>{"rotate 1"}));
+  HL_queue_fkey_graphics(0);
+  HL_queue_wait(300);
+  run();
+  EXPECT_FALSE(GIT_FKEY_is_active()) << "the poll saw the key let go";
+  EXPECT_EQ(services(), (std::vector<std::string>{"rotate 1", "rotate 0"}));
+  EXPECT_EQ(drag_gestures(), (std::vector<int>{KVUI_BEGIN_DRAG, KVUI_DRAG_POSITION,
+                                                KVUI_DRAG_POSITION, KVUI_END_DRAG}));
+}
+
+TEST_F(FunctionKeyTest, AnotherKeyEndsThePanAndStartsAZoomAndAPressEndsThat) {
+  HL_queue_move_graphics(WINDOW, 400, 300);
+  HL_queue_fkey_graphics(GIT_FKEY_PAN);
+  HL_queue_move_graphics(WINDOW, 410, 300);
+  HL_queue_fkey_graphics(GIT_FKEY_ZOOM);
+  HL_queue_move_graphics(WINDOW, 410, 320);
+  run();
+  EXPECT_EQ(services(), (std::vector<std::string>{"pan 1", "pan 0", "zoom 1"}));
+  HL_queue_press_graphics(WINDOW, 410, 320, HL_MB1, 0);
+  HL_queue_release_graphics(WINDOW, 410, 320);
+  run();
+  EXPECT_FALSE(GIT_FKEY_is_active());
+  EXPECT_EQ(services().back(), "zoom 0");
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// Middle-button view dynamics as the hand drives them: which host service
+// a drag starts and ends, keys changed mid-drag, and the centre of
+// rotation that holding the button still sets.
+#include <cmath>
+
+#include "modeldoc/display/hilite.h"
+#include "view_dynamics_fixture.h"
+
+namespace {
+
+TEST(MouseDynamicsKinds, ButtonsAndKeysChooseTheKind) {
+  const struct {
+    int modifiers, mask, kind;
+  } cases[] = {
+      {0, GIT_MASK_MB2, GIT_MDYN_ROTATE},
+      {GIT_MOD_SHIFT, GIT_MASK_MB2, GIT_MDYN_PAN},
+      {GIT_MOD_CTRL, GIT_MASK_MB2, GIT_MDYN_ZOOM},
+      {GIT_MOD_ALT, GIT_MASK_MB2, GIT_MDYN_INVALID},
+      {GIT_MOD_CTRL | GIT_MOD_SHIFT, GIT_MASK_MB2, GIT_MDYN_INVALID},
+      {0, GIT_MASK_MB1 | GIT_MASK_MB2, GIT_MDYN_ZOOM},
+      {GIT_MOD_SHIFT, GIT_MASK_MB1 | GIT_MASK_MB2, GIT_MDYN_ZOOM},
+      {0, GIT_MASK_MB2 | GIT_MASK_MB3, GIT_MDYN_PAN},
+      {0, GIT_MASK_MB1, GIT_MDYN_INVALID},
+      {0, GIT_MASK_ALL, GIT_MDYN_INVALID},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(GIT_MDYN__type_of(c.modifiers, c.mask), c.kind) << c.modifiers << " " << c.mask;
+    EXPECT_EQ(GIT_MDYN__is_applicable(c.modifiers, c.mask), c.kind != GIT_MDYN_INVALID);
+  }
+}
+
+TEST_F(ViewDynamicsTest, AnMb2DragRunsTheHostServiceOfItsKindFromPressToRelease) {
+  const struct {
+    int keys;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {0, {"rotate 3 32 1", "rotate 0"}},
+      {HL_SHIFT, {"pan 1", "pan 0"}},
+      {HL_CTRL, {"zoom 1", "zoom 0"}},
+      {HL_ALT, {}},
+  };
+  for (const auto &c : cases) {
+    services().clear();
+    heard().clear();
+    mb2_drag(c.keys);
+    run();
+    EXPECT_EQ(services(), c.calls) << "keys " << c.keys;
+    EXPECT_FALSE(GIT_MDYN_ask_dragging()) << "nothing runs once the button is up";
+    EXPECT_TRUE(heard().empty()) << "the client hears nothing of the view's move";
+  }
+}
+
+TEST_F(ViewDynamicsTest, AKeyPressedMidDragEndsTheRotationAndPans) {
+  HL_queue_move_graphics(WINDOW, 400, 300);
+  HL_queue_press_graphics(WINDOW, 400, 300, HL_MB2, 0);
+  HL_queue_wait(200);
+  HL_queue_move_graphics(WINDOW, 420, 300);
+  HL_queue_move_graphics_with_keys(WINDOW, 440, 300, HL_SHIFT);
+  HL_queue_move_graphics(WINDOW, 460, 300);
+  run();
+  EXPECT_EQ(services(), (std::vector<std::string>{"rotate 3 32 1", "rotate 0", "pan 1"}));
+  EXPECT_TRUE(GIT_MDYN_ask_dragging());
+  HL_queue_release_graphics(WINDOW, 460, 300, HL_MB2, HL_SHIFT);
+  run();
+  EXPECT_EQ(services().back(), "pan 0");
+  EXPECT_FALSE(GIT_MDYN_ask_dragging());
+}
+
+TEST_F(ViewDynamicsTest, AMotionWithNoButtonEndsADynamicsLeftRunning) {
+  HL_queue_move_graphics(WINDOW, 400, 300);
+  HL_queue_press_graphics(WINDOW, 400, 300, HL_MB2, HL_CTRL);
+  HL_queue_wait(200);
+  HL_queue_move_graphics(WINDOW, 420, 300);
+  run();
+  ASSERT_TRUE(GIT_MDYN_ask_dragging());
+  GIT_kill_mb2_dynamics();
+  EXPECT_FALSE(GIT_MDYN_ask_dragging());
+  EXPECT_EQ(services(), (std::vector<std::string>{"zoom 1", "zoom 0"}));
+}
+
+// ---- Centre of rotation ----
+
+int markers_of_kind(int kind) {
+  int n = 0;
+  for (const DSS_TEMP_marker_s &m : DSS_TEMP_ask_markers())
+    n += m.kind == kind ? 1 : 0;
+  return n;
+}
+constexpr int COR_MARKER = 97;
+
+TEST_F(ViewDynamicsTest, HoldingMb2StillSetsATemporaryCentreUntilTheRelease) {
+  double centre[3];
+  EXPECT_FALSE(GIT_MDYN_ask_cor_of_view(work_view(), centre));
+  HL_queue_move_graphics(WINDOW, 600, 600);
+  HL_queue_press_graphics(WINDOW, 600, 600, HL_MB2, 0);
+  HL_queue_wait(GIT_ask_mb2_hold() + 50);
+  run();
+  ASSERT_TRUE(GIT_MDYN_ask_cor_of_view(work_view(), centre));
+  EXPECT_TRUE(std::isfinite(centre[0]) && std::isfinite(centre[1]) && std::isfinite(centre[2]));
+  EXPECT_EQ(markers_of_kind(COR_MARKER), 1) << "the marker shows where the view will turn";
+
+  HL_queue_release_graphics(WINDOW, 600, 600, HL_MB2, 0);
+  run();
+  EXPECT_FALSE(GIT_MDYN_ask_cor_of_view(work_view(), centre)) << "the centre lasted one hold";
+  EXPECT_EQ(markers_of_kind(COR_MARKER), 0);
+  EXPECT_FALSE(GIT_MDYN_ask_dragging());
+}
+
+TEST_F(ViewDynamicsTest, NoCentreWhereTheHostRotatesOtherwise) {
+  default_rotate_type() = 1;
+  HL_queue_move_graphics(WINDOW, 600, 600);
+  HL_queue_press_graphics(WINDOW, 600, 600, HL_MB2, 0);
+  HL_queue_wait(GIT_ask_mb2_hold() + 50);
+  run();
+  double centre[3];
+  EXPECT_FALSE(GIT_MDYN_ask_cor_of_view(work_view(), centre));
+  EXPECT_EQ(markers_of_kind(COR_MARKER), 0);
+  HL_queue_release_graphics(WINDOW, 600, 600, HL_MB2, 0);
+  run();
+}
+
+} // namespace

@@ -1,0 +1,200 @@
+// Views that move and the zooms that move them: the display's view
+// operations, the wheel, the mouse zoom's curve and the unzoom list.
+#include <climits>
+#include <cmath>
+
+#include "../../seli_model/sel_fixture.h"
+#include "datakeep/undo.h"
+#include "kvui/graphics/events/git_engine.h"
+#include "modeldoc/display/display_index.h"
+#include "modeldoc/display/view_motion.h"
+#include "modeldoc/display/view_placement.h"
+#include <kvui/mzoom.h>
+#include <kvui/sel_pick.h>
+
+namespace {
+
+// One view of 1000 by 800 device units; a line from (100, 105) to
+// (300, 105) and an arc of radius 20 about (200, 200).
+constexpr const char *MODEL = "part 1\nview 1 0 0 1000 800 work\n"
+                              "object 10 type=3 line=100,105,0,300,105,0\n"
+                              "object 12 type=5 arc=0,6.283185307179586,200,200,0,20\n";
+
+class ViewZoomTest : public SelectionTest {
+protected:
+  void SetUp() override {
+    SelectionTest::SetUp();
+    load(MODEL);
+    start();
+  }
+
+  static double scale() { return DSS_get_view_scale(1); }
+
+  // Where the view shows a model point.
+  static void device_of(const double model[3], double out[3]) {
+    ASSERT_TRUE(dssSpace_point_to_point(1, DSS_SPACE_MODEL_POINT, model, DSS_SPACE_DEVICE, out));
+  }
+
+  static tag_t picked_at(double x, double y) {
+    KVUI_selection_s c{};
+    GIT_init_context(&c, nullptr);
+    const int types[] = {3, 5};
+    SEL_enable_rm_types(&c.filter, 2, types);
+    c.view = 1;
+    const double at[3] = {x, y, 0};
+    SEL__nearest(at, &c);
+    const std::vector<tag_t> found = tags(&c.q_cand_list);
+    const tag_t tag = found.empty() ? NULL_TAG : found.front();
+    SEL__free_context_lists(&c);
+    return tag;
+  }
+};
+
+TEST_F(ViewZoomTest, AZoomAboutAPointKeepsThatModelPointStillAndUndoBringsTheViewBack) {
+  UNDO_mark_t mark = 0;
+  ASSERT_EQ(JA_SESSION_set_undo_mark(UNDO_KV_VISIBLE, "zoom", &mark), 0);
+  const double model[3] = {200, 200, 0};
+  double before[3], view_point[3], mirror[3] = {0, 0, 0};
+  device_of(model, before);
+  ASSERT_TRUE(dssSpace_point_to_point(1, DSS_SPACE_MODEL_POINT, model, DSS_SPACE_VIEW_COORDS, view_point));
+  ASSERT_EQ(JA_VIEW_zoom_about_point(1, 1.25, view_point, mirror), 0);
+  EXPECT_DOUBLE_EQ(scale(), 1.25);
+  double after[3];
+  device_of(model, after);
+  EXPECT_NEAR(after[0], before[0], 1e-9);
+  EXPECT_NEAR(after[1], before[1], 1e-9);
+  const double other[3] = {220, 200, 0};
+  double moved[3];
+  device_of(other, moved);
+  EXPECT_NEAR(moved[0] - after[0], 25, 1e-9) << "20 model units at the new scale";
+  JA_SESSION_undo_to_mark(mark);
+  EXPECT_DOUBLE_EQ(scale(), 1);
+  device_of(other, moved);
+  EXPECT_NEAR(moved[0] - before[0], 20, 1e-9);
+}
+
+TEST_F(ViewZoomTest, ScalesOutsideTheDisplaysRangeAndEmptyRectanglesAreRefused) {
+  const double p[3] = {0, 0, 0};
+  EXPECT_EQ(JA_VIEW_zoom_about_point(1, 1e12, p, p), JA_VIEW_ERR_SCALE);
+  EXPECT_EQ(JA_VIEW_zoom_about_point(1, INFINITY, p, p), JA_VIEW_ERR_SCALE);
+  EXPECT_EQ(JA_VIEW_zoom_about_point(1, 0, p, p), JA_VIEW_ERR_SCALE);
+  EXPECT_EQ(JA_VIEW_set_scale(1, -2), JA_VIEW_ERR_SCALE);
+  const double corner[3] = {10, 10, 0};
+  EXPECT_EQ(JA_VIEW_zoom_by_rectangle(1, corner, corner), JA_VIEW_ERR_EMPTY);
+  EXPECT_EQ(JA_VIEW_zoom_about_point(99, 2, p, p), JA_VIEW_ERR_NO_VIEW);
+  EXPECT_DOUBLE_EQ(scale(), 1) << "nothing changed";
+}
+
+TEST_F(ViewZoomTest, TheScaleButtonsZoomAboutTheViewsCentre) {
+  struct case_s {
+    int factor;
+    double scale;
+  };
+  const case_s cases[] = {{JA_VIEW_HALF_SCALE, 0.5}, {JA_VIEW_DOUBLE_SCALE, 2}, {JA_VIEW_REDUCE_10, 0.9},
+                          {JA_VIEW_INCREASE_10, 1.1}};
+  double centre[3];
+  ASSERT_TRUE(dssSpace_Bounds_Center(1, DSS_SPACE_MODEL_POINT, centre));
+  for (const case_s &k : cases) {
+    SCOPED_TRACE(k.factor);
+    ASSERT_TRUE(DSS_VIEW__set_scale(1, 1));
+    ASSERT_EQ(JA_VIEW_zoom(1, k.factor), 0);
+    EXPECT_DOUBLE_EQ(scale(), k.scale);
+    double now[3];
+    ASSERT_TRUE(dssSpace_Bounds_Center(1, DSS_SPACE_MODEL_POINT, now));
+    EXPECT_NEAR(now[0], centre[0], 1e-9);
+    EXPECT_NEAR(now[1], centre[1], 1e-9);
+  }
+  EXPECT_EQ(JA_VIEW_zoom(1, 4), JA_VIEW_ERR_SCALE);
+}
+
+TEST_F(ViewZoomTest, ARectangleFillsTheView) {
+  const double c1[3] = {150, 150, 0}, c2[3] = {250, 250, 0};
+  ASSERT_EQ(JA_VIEW_zoom_by_rectangle(1, c1, c2), 0);
+  EXPECT_DOUBLE_EQ(scale(), 8) << "100 model units across 800 device units of height";
+  const double mid[3] = {200, 200, 0};
+  double at[3];
+  device_of(mid, at);
+  EXPECT_NEAR(at[0], 500, 1e-9);
+  EXPECT_NEAR(at[1], 400, 1e-9);
+}
+
+TEST_F(ViewZoomTest, APickAfterTheViewMovedFindsWhatTheViewNowShows) {
+  EXPECT_EQ(picked_at(240, 200), NULL_TAG) << "beside the arc before the zoom";
+  const double model[3] = {200, 200, 0};
+  double view_point[3];
+  ASSERT_TRUE(dssSpace_point_to_point(1, DSS_SPACE_MODEL_POINT, model, DSS_SPACE_VIEW_COORDS, view_point));
+  ASSERT_EQ(JAX_VIEW_zoom_about_point(1, 2, view_point, view_point), 0);
+  EXPECT_EQ(picked_at(240, 200), 12u) << "the arc's rim lies 40 device units from its centre now";
+  ASSERT_TRUE(DSS_VIEW_rotate(1));
+  double centre[3], matrix[9], s = 0;
+  ASSERT_TRUE(DSS_VIEW_ask_motion(1, centre, matrix, &s));
+  EXPECT_NEAR(matrix[1], -1, 1e-12) << "a quarter turn of the view";
+  EXPECT_DOUBLE_EQ(s, 2);
+  double line_end[3];
+  const double end[3] = {300, 105, 0};
+  device_of(end, line_end);
+  EXPECT_EQ(picked_at(line_end[0], line_end[1]), 10u) << "the line where the turned view shows it";
+}
+
+// The notches a wheel event counts and the scale it gives (1.25 a notch
+// towards the user, 0.8 away).
+TEST_F(ViewZoomTest, WheelTicksZoomByWholeNotchesAboutThePointer) {
+  struct case_s {
+    int ticks;
+    double scale;
+  };
+  const case_s cases[] = {{89, 1},          {-89, 1},          {90, 0.8},         {209, 0.8},
+                          {210, 0.64},      {-120, 1.25},      {-240, 1.5625},    {INT_MIN, 1},
+                          {INT_MAX, 1}};
+  for (const case_s &k : cases) {
+    SCOPED_TRACE(k.ticks);
+    ASSERT_TRUE(DSS_VIEW__set_scale(1, 1));
+    const double at[3] = {200, 200, 0};
+    git::process_wheel_event(0, k.ticks, at);
+    EXPECT_NEAR(scale(), k.scale, 1e-12) << "an event far beyond the display's range changes nothing";
+  }
+  ASSERT_TRUE(DSS_VIEW__set_scale(1, 1));
+  const double edge[3] = {0, 400, 0};
+  git::process_wheel_event(0, -120, edge);
+  EXPECT_DOUBLE_EQ(scale(), 1) << "on the window's outermost edge";
+}
+
+// Own process: the wheel's detection of a fine wheel lasts for the process.
+TEST_F(ViewZoomTest, SixEventsOf360FromTheStartMakeAFineWheel) {
+  const double at[3] = {200, 200, 0};
+  for (int i = 0; i < 6; ++i)
+    git::process_wheel_event(0, -360, at);
+  ASSERT_TRUE(DSS_VIEW__set_scale(1, 1));
+  git::process_wheel_event(0, -360, at);
+  EXPECT_DOUBLE_EQ(scale(), 1.25) << "360 is one notch of a fine wheel";
+  git::process_wheel_event(0, -120, at);
+  ASSERT_TRUE(DSS_VIEW__set_scale(1, 1));
+  git::process_wheel_event(0, -360, at);
+  EXPECT_DOUBLE_EQ(scale(), 1.953125) << "after an event of 120, 360 is three notches for good";
+}
+
+TEST(MouseZoom, AMotionZoomGivesSixAtHalfTheViewHeight) {
+  EXPECT_NEAR(MZOOM_motion_factor(0.5), 6, 1e-12);
+  EXPECT_NEAR(MZOOM_motion_factor(-0.5), 1.0 / 6, 1e-12);
+  EXPECT_DOUBLE_EQ(MZOOM_motion_factor(0), 1);
+  EXPECT_DOUBLE_EQ(MZOOM_motion_factor(-2), MZOOM_motion_factor(-0.9)) << "a drag down stops at 0.9";
+  EXPECT_DOUBLE_EQ(MZOOM_motion_factor(NAN), 1);
+}
+
+TEST_F(ViewZoomTest, TheUnzoomListKeepsTheLastTwentyStepsAndTakesThemBack) {
+  const double centre[3] = {500, 400, 0};
+  for (int i = 1; i <= 21; ++i)
+    EXPECT_EQ(MZOOM_save_zoom_data(centre, centre, 1, 1), std::min(i, BUI_UNZOOM_STEPS));
+  for (int i = 0; i < 20; ++i)
+    bui_Display_UnZoomView();
+  EXPECT_EQ(BUI_ask_unzoom_list()->count, 0);
+  bui_Display_UnZoomView();
+  EXPECT_EQ(BUI_ask_unzoom_list()->count, 0) << "a twenty-first Unzoom does nothing";
+  // A zoom saved as a step comes back whole.
+  ASSERT_EQ(JA_VIEW_zoom(1, JA_VIEW_HALF_SCALE), 0);
+  MZOOM_save_zoom_data(centre, centre, 2, 1);
+  bui_Display_UnZoomView();
+  EXPECT_DOUBLE_EQ(scale(), 1);
+}
+
+} // namespace

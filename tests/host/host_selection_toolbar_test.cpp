@@ -1,0 +1,33 @@
+// The selection toolbar's states as a person meets them through the host:
+// greyed before a part is open, then following the selection and the mode.
+#include <gtest/gtest.h>
+
+#include "host_runs.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(HostSelectionToolbar, ButtonsAreGreyedUntilAPartIsOpenAndFollowTheSelection) {
+  const host_run_s run = run_host(example("selection-toolbar.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  const std::vector<std::string> lines = {
+      "host: selection states on: SEL_NO_PART_OPEN\n"
+      "host: unavailable: SEL_GS_GENERAL_OBJECTS_BUTTON,",
+      "host: model selection-model.kvm loaded",
+      "host: selection states on: SEL_IN_MULTI_SELECTION_STATE, SEL_IN_GENERAL_OBJECTS_STATE, "
+      "SEL_NO_OBJECTS_SELECTED_STATE",
+      "host: unavailable: SEL_RESET_BUTTON, SEL_DESELECT_ALL_BUTTON, SEL_FIND_IN_NAV_BUTTON",
+      // Three objects selected: deselect all and the selection's buttons come.
+      "SEL_DESELECT_ALL_STATE",
+      "host: unavailable: SEL_RESET_BUTTON, SEL_UP_ONE_LEVEL_BUTTON, SEL_CHAINING, "
+      "SEL_CUSTOM_TYPE_FILTER_LIST_ITEM\n",
+      // The feature mode shows its own type list and greys the colour filter.
+      "host: selection mode features",
+      "SEL_IN_FEATURE_OBJECTS_STATE",
+      "host: unavailable: SEL_TYPE_COLOR_FILTER_BUTTON,"};
+  EXPECT_TRUE(in_order(run.output, lines)) << run.output;
+}
+
+} // namespace

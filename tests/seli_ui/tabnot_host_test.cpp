@@ -1,0 +1,27 @@
+// The tabular-note example as a person runs it: picked components become
+// parts-list rows, the table commands convert the selection, the overlay
+// shows the feedback labels and deletion takes the rows out of the list;
+// a table command with a word it does not know is refused.
+#include "../host/host_runs.h"
+
+namespace {
+
+TEST(TabnotHost, TheExampleWalksAPartsList) {
+  const host_run_s run = run_host(example("tabular-notes.kvs"));
+  EXPECT_TRUE(in_order(run.output, {"host: tabnote parts-list-rows: element type 4, selected 100 302",
+                                    "host: status: Parts List Row selected",
+                                    "host: tabnote cells-from-rows: element type 1, selected 411 412 413",
+                                    "host: tabnote section-from-cells: element type 6, selected 100",
+                                    "host: tabnote rows-from-section: element type 4, selected 301 302 303 304",
+                                    "label 21 group 0: 100,500", "label 22 group 0:",
+                                    "host: tabnote delete 304: true", "host: tables: remove-row 301"}));
+}
+
+TEST(TabnotHost, AnUnknownOperationIsRefused) {
+  const host_run_s run = run_shell(isolated("printf 'tabnote rows-from-nothing\\n' > \"$d/t.kvs\"; " +
+                                            host_command("\"$d/t.kvs\"")));
+  EXPECT_NE(run.status, 0);
+  EXPECT_NE(run.output.find("tabnote takes rows-from-cells"), std::string::npos) << run.output;
+}
+
+} // namespace
