@@ -335,7 +335,7 @@ TEST(HostExamples, AGestureCommandHearsEachReportDoubleClicksToo) {
                                "host: the gesture command ended"}));
   host_run_s wrong = run_script("kvui-host-gesture-words.kvs", "gesture-command triple-click\nquit\n");
   EXPECT_NE(wrong.status, 0);
-  EXPECT_NE(wrong.output.find("gesture-command takes nothing, \"double-click\", \"handle\" or \"snap [options <0-255>]\""),
+  EXPECT_NE(wrong.output.find("gesture-command takes nothing, \"double-click\", \"handle\", \"drag-path\" or \"snap [options <0-255>]\""),
             std::string::npos)
       << wrong.output;
 }
