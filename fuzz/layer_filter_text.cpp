@@ -23,6 +23,7 @@
 #include <kvui/git.h>
 #include <kvui/sel.h>
 #include <kvui/sel_dfil.h>
+#include <kvui/sel_ui.h>
 
 namespace {
 
@@ -117,9 +118,9 @@ std::vector<std::string> touched() {
           "selection preferences",
           "selection highlighting",
           "selection list copies",
-          "selection mode buttons pending",
+          "selection toolbar modes",
           "selection ui",
-          "detailed filtering dialog pending",
+          "detailed filtering dialog",
           "detailed filter layers",
           "graphics cursor choice",
           "cursor tips",
@@ -152,14 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   SEL_init_module();
   GIT_init_module();
 
-  HL_queue_call(
-      [] {
-        SEL_dfil_ui_run_dialog(SEL_DFIL_PAGE_LAYERS);
-        EVT_loop_set_return_value(1);
-      },
-      "the dialog");
+  HL_queue_call([] { SEL_open_detailed_filtering_dialog(); }, "the dialog");
   if (!strings.empty())
-    HL_queue_set_item("Category Filter", strings.front());
+    HL_queue_set_item("Filter", strings.front());
   // What the layers were before each string: asked of the dialog before
   // the first; for each later one it is what the check after the string
   // before it found, as nothing runs between the two.
@@ -177,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
           before->known = true;
         },
         "before");
-    HL_queue_set_item("Layer or Category", typed);
+    HL_queue_set_item("Range or Category", typed);
     HL_queue_call(
         [before, typed] {
           const layer_set_t now = enabled_layers();
@@ -186,7 +182,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         },
         "after");
   }
-  HL_queue_press(HL_NAV_OK);
+  HL_queue_call(
+      [] {
+        SEL_close_detailed_filtering_dialog();
+        EVT_loop_set_return_value(1);
+      },
+      "close the dialog");
   fuzz::run_session([] {
     int response = 0;
     EVT_loop_attributes_s attributes;

@@ -1,5 +1,6 @@
-// The host's selection commands: "command detailed-filter" narrows the
-// selection in the Detailed Filtering dialog; "command select-face" asks
+// The host's selection commands: "command detailed-filter" opens the
+// Detailed Filtering dialog, as the toolbar's toggle does, and a second one
+// closes it and tells the selectable layers; "command select-face" asks
 // for one face and "command chain" for a chain of curves or edges through
 // the blocking selection dialog, picked with clicks or typed names.
 #include <string>
@@ -12,6 +13,7 @@
 #include <kvui/sel.h>
 #include <kvui/sel_blocking.h>
 #include <kvui/sel_dfil.h>
+#include <kvui/sel_ui.h>
 
 namespace {
 
@@ -23,8 +25,14 @@ std::string named(tag_t tag) {
 }
 
 void detailed_filter_command() {
-  const int response = SEL_dfil_ui_run_dialog(SEL_DFIL_PAGE_LAYERS);
-  say("the detailed filter closed with " + std::to_string(response));
+  if (SEL_dfil_ui_ask_dialog() == nullptr) {
+    SEL_open_detailed_filtering_dialog();
+    say(SEL_dfil_ui_ask_dialog() != nullptr ? "the Detailed Filtering dialog is open"
+                                            : "the Detailed Filtering dialog did not open");
+    return;
+  }
+  SEL_close_detailed_filtering_dialog();
+  say("the Detailed Filtering dialog is closed");
   std::vector<SEL_DFIL_layer_item_s> items;
   std::string on;
   if (SEL_DFIL_ask_layer_items(SEL_ask_current_selection_context(), &items))
@@ -32,6 +40,21 @@ void detailed_filter_command() {
       if (item.enabled)
         on += (on.empty() ? "" : ", ") + item.name;
   say("selectable layers: " + (on.empty() ? std::string("none") : on));
+}
+
+// The Selection Methods dialog on the current context, then what its
+// filters let through.
+void selection_methods_command() {
+  KVUI_selection_s *context = SEL_ask_current_selection_context();
+  const int response = SEL_edit_filters(context, nullptr, 1, 1);
+  say("selection methods answered " + std::to_string(response));
+  if (context == nullptr)
+    return;
+  int colours = 0;
+  for (int colour = 1; colour < 32 * 7; ++colour)
+    if ((context->full_filter.colours[colour / 32] >> (colour % 32)) & 1u)
+      ++colours;
+  say("selectable colours: " + std::to_string(colours));
 }
 
 void select_face_command() {
@@ -74,6 +97,7 @@ void chain_command() {
 
 void host_register_selection_calls() {
   host_add_command("detailed-filter", detailed_filter_command);
+  host_add_command("selection-methods", selection_methods_command);
   host_add_command("select-face", select_face_command);
   host_add_command("chain", chain_command);
   host_register_select_by_type();

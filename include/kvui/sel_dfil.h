@@ -47,20 +47,20 @@ inline constexpr int SEL_DFIL_PAGE_LAYERS = 12;
 inline constexpr int SEL_DFIL_PAGE_FONTS = 24;
 inline constexpr int SEL_DFIL_ITEM_TYPE_LIST = 1;
 inline constexpr int SEL_DFIL_ITEM_MODE_LIST = 2;
-inline constexpr int SEL_DFIL_ITEM_DETAILS_BUTTON = 3;
+inline constexpr int SEL_DFIL_ITEM_TYPE_RESET = 3;
 inline constexpr int SEL_DFIL_ITEM_MODE_RESET = 4;
-inline constexpr int SEL_DFIL_ITEM_DETAIL_MENU = 7;
+inline constexpr int SEL_DFIL_ITEM_DETAIL_MENU = 8;
 inline constexpr int SEL_DFIL_ITEM_DETAIL_LIST = 9;
-inline constexpr int SEL_DFIL_ITEM_DETAIL_APPLY = 10;
+inline constexpr int SEL_DFIL_ITEM_DETAIL_RESET = 10;
+inline constexpr int SEL_DFIL_ITEM_LAYER_STRING = 13;
 inline constexpr int SEL_DFIL_ITEM_CATEGORY_FILTER = 15;
 inline constexpr int SEL_DFIL_ITEM_CATEGORY_LIST = 16;
-inline constexpr int SEL_DFIL_ITEM_LAYER_STRING = 18;
 inline constexpr int SEL_DFIL_ITEM_LAYER_LIST = 19;
-inline constexpr int SEL_DFIL_ITEM_INHERIT_LAYER = 20;
 inline constexpr int SEL_DFIL_ITEM_LAYER_RESET = 21;
+inline constexpr int SEL_DFIL_ITEM_INHERIT_LAYER = 22;
 inline constexpr int SEL_DFIL_ITEM_FONT_LIST = 25;
 inline constexpr int SEL_DFIL_ITEM_WIDTH_LIST = 26;
-inline constexpr int SEL_DFIL_ITEM_FONT_EXTRA = 27;
+inline constexpr int SEL_DFIL_ITEM_FONT_RESET = 27;
 
 // The toolbar layer box shows no entry.
 inline constexpr int SEL_DFIL_NO_ENTRY = -66;
@@ -102,7 +102,9 @@ KVUI_EXPORT void SEL_DFIL_set_layers_from_categories(int count, const char *cons
 // outside 1 to 256 is refused with a message and changes nothing; false
 // then, and for a string that names nothing.
 KVUI_EXPORT bool SEL_DFIL_set_layers_from_string(const char *text);
-KVUI_EXPORT void SEL_DFIL_start_inherit_layer();
+// Starts the pick of an object whose layer is to be enabled; false when it
+// cannot start.
+KVUI_EXPORT bool SEL_DFIL_start_inherit_layer();
 KVUI_EXPORT void SEL_DFIL_end_inherit_layer();
 
 // ---- What the selection user interface gives the model ----------------------------
@@ -110,11 +112,9 @@ KVUI_EXPORT void SEL_DFIL_end_inherit_layer();
 // closed), and its active page.
 KVUI_EXPORT DLG_cb_data_s *SEL_dfil_ui_ask_dialog();
 KVUI_EXPORT int SEL_dfil_ui_ask_active_page();
-// The context the open dialog narrows; null while it is closed.
+// The context the open dialog shows (the current one); null while it is
+// closed.
 KVUI_EXPORT KVUI_selection_s *SEL_dfil_ui_ask_context();
-// Runs the Detailed Filtering dialog on the current context, opening on a
-// page; the dialog's response.
-KVUI_EXPORT int SEL_dfil_ui_run_dialog(int page);
 // Gives a context its type rows (SEL_DFIL_TABLE mode): a copy of the given
 // ones, or the standard list built for it when null.
 KVUI_EXPORT void SEL_set_type_filter_table(KVUI_selection_s *context, const SEL_type_table_s *table);

@@ -51,8 +51,7 @@ KVUI_EXPORT int select_class(const char *prompt, const char *title, KVUI_selecti
 // or the persistent (1) context: 0 when the toolbar is busy or the context
 // has no toolbar filter, -1 when not applicable, else the refresh's result.
 KVUI_EXPORT int SEL_update_toolbar_filters(int flag);
-// Makes the type, detailed-type, layer, category and attribute items of the
-// detailed-filter dialog insensitive.
+// Makes the open Detailed Filtering dialog's five Reset buttons insensitive.
 KVUI_EXPORT void SEL_dfil_ui_desensitize_items();
 // The selected index of the toolbar's scope box (0 the whole assembly, 1 the
 // work part), and the user choosing one.
@@ -304,6 +303,22 @@ KVUI_EXPORT void SEL_close_attribute_filter_dialog();
 KVUI_EXPORT void SEL_set_attribute_filter_reset(bool keep);
 KVUI_EXPORT void SEL_set_attribute_filter_sensitivity(bool on);
 // ==== end of the selection toolbar's block ====
+
+// ---- Selection filter dialogs ----
+// With false enters, with true leaves the toolbar's state of no detailed
+// type filtering.
+KVUI_EXPORT void SEL_dfil_ui_set_state(bool details);
+// Rebuilds the detailed-type kinds of the open Detailed Filtering dialog
+// from the current context and loads the first kind's list.
+KVUI_EXPORT void SEL_dfil_ui_update_detail_types();
+// An inherit pick ended: the Inherit toggle goes off unless kept.
+KVUI_EXPORT void SEL_dfil_ui_clear_inherit_toggle(bool keep);
+// The modal "Selection Methods" dialog on a context (cue null: "Choose
+// method"); the Type button serves only with `type_button` 1, the rectangle
+// method is offered when asked. It edits a copy of the context's filters
+// and writes it back only on OK: -2 accepted, -4 Back, -3 a step cancelled.
+KVUI_EXPORT int SEL_edit_filters(KVUI_selection_s *context, const char *cue, int type_button,
+                                 int with_rectangle);
 
 // ---- Type rows, select-by dialogs and the toolbar's filter boxes ----
 // One row of a type-filter list: the kind of object it names (an entity

@@ -11,8 +11,6 @@
 #include <kvui/sel_ui.h>
 #include "kvui/base/test_hooks.h"
 
-// The detailed-filter dialog does not exist yet: nothing to desensitize.
-void SEL_dfil_ui_desensitize_items() {}
 
 int select_class(const char *, const char *, KVUI_selection_s *context, int, bool allow_inherit,
                  bool) {

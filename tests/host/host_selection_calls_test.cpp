@@ -17,8 +17,15 @@ std::string run_example(const char *name) {
 }
 
 TEST(HostSelectionCalls, LayersTypedInTheDetailedFilterLimitWhatADragSelects) {
-  EXPECT_TRUE(in_order(run_example("detailed-filter.kvs"), {"=== Detailed Filtering ===", "host: selectable layers: 5, 6, 7",
+  EXPECT_TRUE(in_order(run_example("detailed-filter.kvs"), {"host: the Detailed Filtering dialog is open", "=== Detailed Filtering ===",
+                   "host: the Detailed Filtering dialog is closed", "host: selectable layers: 5, 6, 7",
                    "host: selected (2): 10 bolt_axis, 11 bolt_edge"}));
+}
+
+TEST(HostSelectionCalls, SelectionMethodsRunsItsLayerStepAndShowsItselfAgainUntilOk) {
+  EXPECT_TRUE(in_order(run_example("selection-methods.kvs"),
+                       {"=== Selection Methods ===", "host: layer selection \"Set selectable layers\" left unchanged",
+                        "=== Selection Methods ===", "host: selection methods answered -2", "session ended"}));
 }
 
 TEST(HostSelectionCalls, AFaceIsTakenFromAClickAndNotFromALineOrAWrongName) {

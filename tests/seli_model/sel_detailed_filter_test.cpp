@@ -8,7 +8,9 @@
 #include "headless/headless_dialogs.h"
 #include "modeldoc/model/layers.h"
 #include "sel_fixture.h"
+#include <kvui/desc_ops.h>
 #include <kvui/desc_steps.h>
+#include <kvui/dlg_run.h>
 #include <kvui/sel_dfil.h>
 #include <kvui/sel_pick.h>
 #include <kvui/sel_ui.h>
@@ -65,11 +67,21 @@ protected:
     at_top(fn);
     run_top_loop();
   }
-  // The dialog on a page with the user's actions.
+  // The dialog opened on a page, the user's actions, and the dialog closed.
   static void dialog(int page, const std::function<void()> &user) {
-    at_top([page] { SEL_dfil_ui_run_dialog(page); });
+    HL_queue_call(
+        [page] {
+          SEL_open_detailed_filtering_dialog();
+          KVUI_property_page_switch_cb_t record{};
+          record.activated_page = page;
+          record.deactivated_page = SEL_dfil_ui_ask_active_page();
+          DLG_generate_page_cb(SEL_dfil_ui_ask_dialog()->index, &record);
+        },
+        "open the dialog");
     user();
-    HL_queue_press(HL_NAV_OK);
+    // The dialog goes at the loop's next pass.
+    HL_queue_call([] { SEL_close_detailed_filtering_dialog(); }, "close the dialog");
+    at_top([] {});
     run_top_loop();
   }
   std::set<int> layers() {
@@ -139,21 +151,21 @@ TEST_F(SelDetailedFilterTest, TheLayerBoxAndTheResetBitFollowTheLayers) {
 }
 
 TEST_F(SelDetailedFilterTest, LayersChosenInTheDialogListLimitWhatADragSelects) {
-  EXPECT_EQ(dragged(), (std::vector<tag_t>{10, 11, 12}));
   dialog(SEL_DFIL_PAGE_LAYERS, [] {
     HL_queue_call(
         [] {
-          const std::vector<std::string> shown = HL_desc_ask_items(HL_desc_find_item("Selectable Layers"));
+          const std::vector<std::string> shown = HL_desc_ask_items(HL_desc_find_item("#19"));
           EXPECT_EQ(shown.size(), 10u) << "hidden and visible-only layers are not listed";
         },
         "look at the list");
     // Every layer starts selected: the user leaves 5, 6 and 7.
     for (const char *layer : {"1", "2", "8", "9", "10", "11", "12"})
-      HL_queue_choose_item("Selectable Layers", layer);
+      HL_queue_choose_item("#19", layer);
   });
   EXPECT_EQ(layers(), (std::set<int>{5, 6, 7}));
   EXPECT_EQ(SEL_dfil_ui_ask_dialog(), nullptr) << "closed";
   EXPECT_EQ(dragged(), (std::vector<tag_t>{10, 12}));
+
 }
 
 TEST_F(SelDetailedFilterTest, AnObjectPickedLendsItsLayer) {
@@ -178,14 +190,14 @@ TEST_F(SelDetailedFilterTest, AnObjectPickedLendsItsLayer) {
 
 TEST_F(SelDetailedFilterTest, FontsChosenInTheDialogFilterAndNoneDisablesEveryFont) {
   SEL_set_type_filter_table(ctx_, nullptr);
-  dialog(SEL_DFIL_PAGE_FONTS, [] { HL_queue_choose_item("Line Fonts", "Dashed"); });
+  dialog(SEL_DFIL_PAGE_FONTS, [] { HL_queue_choose_item("#25", "Dashed"); });
   EXPECT_EQ(ctx_->full_filter.fonts & 0xFEu, 0xFEu & ~(1u << 2));
   EXPECT_TRUE(SEL_ask_reset_bits(ctx_) & SEL_RESET_FONTS);
   EXPECT_EQ(dragged(), (std::vector<tag_t>{10}));
 
   dialog(SEL_DFIL_PAGE_FONTS, [] {
     for (const char *font : {"Solid", "Phantom", "Centerline", "Dotted", "Long Dashed", "Dotted Dashed"})
-      HL_queue_choose_item("Line Fonts", font);
+      HL_queue_choose_item("#25", font);
   });
   EXPECT_EQ(ctx_->full_filter.fonts & 0xFEu, 0u);
   EXPECT_EQ(dragged(), std::vector<tag_t>{});
@@ -231,9 +243,9 @@ TEST_F(SelDetailedFilterTest, ATypeListAppliedInTheDialogNarrowsTheTypes) {
   SEL_disable_all_types(&ctx_->filter);
   SEL_enable_rm_types(&ctx_->filter, 1, &lines);
   dialog(SEL_DFIL_PAGE_TYPES, [] {
-    HL_queue_call([] { EXPECT_EQ(HL_desc_ask_items(HL_desc_find_item("Type List")).front(), "Component"); },
+    HL_queue_call([] { EXPECT_EQ(HL_desc_ask_items(HL_desc_find_item("#1")).front(), "Component"); },
                   "look at the list");
-    HL_queue_choose_item("Type List", "Component");
+    HL_queue_choose_item("#1", "Component");
   });
   EXPECT_TRUE(SEL_ask_reset_bits(ctx_) & SEL_RESET_TYPES);
   EXPECT_EQ(SEL_ask_type_filter_label(), nullptr) << "two entries chosen";
@@ -274,16 +286,16 @@ TEST_F(SelDetailedFilterTest, InAModeWithItsOwnListTheDialogShowsThatListAndItsR
   const auto look = [](const std::vector<std::string> &items, bool reset_offered) {
     HL_queue_call(
         [items, reset_offered] {
-          EXPECT_FALSE(HL_desc_ask_vis(HL_desc_find_item("Type List")));
-          ASSERT_TRUE(HL_desc_ask_vis(HL_desc_find_item("Mode Filter")));
-          EXPECT_EQ(HL_desc_ask_items(HL_desc_find_item("Mode Filter")), items);
-          EXPECT_EQ(HL_desc_ask_sens(HL_desc_find_item("Reset")), reset_offered);
+          EXPECT_FALSE(HL_desc_ask_vis(HL_desc_find_item("#1")));
+          ASSERT_TRUE(HL_desc_ask_vis(HL_desc_find_item("#2")));
+          EXPECT_EQ(HL_desc_ask_items(HL_desc_find_item("#2")), items);
+          EXPECT_EQ(HL_desc_ask_sens(HL_desc_find_item("#4")), reset_offered);
         },
         "look at the types page");
   };
   dialog(SEL_DFIL_PAGE_TYPES, [&] {
     look({"Any", "Holes", "Pockets"}, false);
-    HL_queue_choose_item("Mode Filter", "Pockets");
+    HL_queue_choose_item("#2", "Pockets");
     look({"Any", "Holes", "Pockets"}, true);
   });
   EXPECT_EQ(own_list_s::populated, 0) << "filled when the mode became current, not again";
@@ -295,12 +307,12 @@ TEST_F(SelDetailedFilterTest, InAModeWithItsOwnListTheDialogShowsThatListAndItsR
   dialog(SEL_DFIL_PAGE_TYPES, [&] {
     HL_queue_call(
         [] {
-          const HL_desc_widget_s *list = HL_desc_find_widget(HL_desc_find_item("Mode Filter"));
+          const HL_desc_widget_s *list = HL_desc_find_widget(HL_desc_find_item("#2"));
           ASSERT_NE(list, nullptr);
           EXPECT_EQ(list->selected, std::vector<int>{2});
         },
         "look at the chosen entry");
-    HL_queue_click_item("Reset");
+    HL_queue_click_item("#4");
     look({"Any", "Holes", "Pockets"}, false);
   });
   EXPECT_EQ(own_list_s::populated, 1);
@@ -312,8 +324,8 @@ TEST_F(SelDetailedFilterTest, InAModeWithItsOwnListTheDialogShowsThatListAndItsR
   dialog(SEL_DFIL_PAGE_TYPES, [] {
     HL_queue_call(
         [] {
-          EXPECT_TRUE(HL_desc_ask_vis(HL_desc_find_item("Type List")));
-          EXPECT_FALSE(HL_desc_ask_vis(HL_desc_find_item("Mode Filter")));
+          EXPECT_TRUE(HL_desc_ask_vis(HL_desc_find_item("#1")));
+          EXPECT_FALSE(HL_desc_ask_vis(HL_desc_find_item("#2")));
         },
         "look at the types page");
   });

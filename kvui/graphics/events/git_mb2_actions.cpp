@@ -11,6 +11,7 @@
 #include <kvui/sel.h>
 #include <kvui/sel_hilite.h>
 #include <kvui/sel_intent.h>
+#include <kvui/sel_ui.h>
 
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
@@ -78,7 +79,7 @@ bool single_point(const GIT__ACTION *a, int *user_gesture) {
   }
   if (a->modifiers != 0 || c == nullptr)
     return true;
-  if (SEL_ask_toolbar_chaining()) {
+  if (SEL_is_toolbar_state_on(SEL_IN_CHAINING)) {
     *user_gesture = GIT_U_COMPLETE_CHN;
     s.window = a->window;
     return false;

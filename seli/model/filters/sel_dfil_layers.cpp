@@ -19,6 +19,7 @@
 #include <kvui/mt_runtime.h>
 #include <kvui/mt_support.h>
 #include <kvui/sel_dfil.h>
+#include <kvui/sel_ui.h>
 
 namespace {
 
@@ -105,6 +106,7 @@ int inherit_gesture(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
     return 0;
   const tag_t picked = object->eid;
   end_inherit_context();
+  SEL_dfil_ui_clear_inherit_toggle(false);
   MODEL_display_attributes_s attributes{};
   KVUI_selection_s *current = SEL_ask_current_selection_context();
   if (current == nullptr || !ES_ask_display_attributes(picked, &attributes) || !in_range(attributes.layer))
@@ -301,19 +303,20 @@ bool SEL_DFIL_set_layers_from_string(const char *text) {
   return true;
 }
 
-void SEL_DFIL_start_inherit_layer() {
+bool SEL_DFIL_start_inherit_layer() {
   if (s.inherit != nullptr)
-    return;
+    return true;
   KVUI_selection_s *context =
       SEL_push_current_selection(INHERIT_SELECTION_KIND, false, false, inherit_popped, nullptr, INHERIT_CUE);
   if (context == nullptr)
-    return;
+    return false;
   GIT_debug_string(context, INHERIT_NAME);
   context->appl_data = nullptr;
   GIT_set_gesture_mask(context, INHERIT_GESTURES);
   SEL_enable_all_std_types(&context->filter);
   GIT_register_gesture_cb(context, inherit_gesture);
   s.inherit = context;
+  return true;
 }
 
 void SEL_DFIL_end_inherit_layer() { end_inherit_context(); }

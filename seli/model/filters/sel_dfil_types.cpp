@@ -222,7 +222,7 @@ void SEL_DFIL_show_mode_filter(KVUI_selection_s *context) {
   sel::dfil::fill_list(dialog, SEL_DFIL_ITEM_MODE_LIST, labels, chosen);
   mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_TYPE_LIST, 0);
   mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_MODE_LIST, 1);
-  mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_DETAILS_BUTTON, 0);
+  mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_TYPE_RESET, 0);
   mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_MODE_RESET, 1);
   // Its Reset is offered while the mode's choice differs from what the
   // mode's list was reset to.
@@ -244,10 +244,23 @@ void fill_type_list(KVUI_selection_s *context, DLG_cb_data_s *dialog) {
   fill_list(dialog, SEL_DFIL_ITEM_TYPE_LIST, labels, on);
   mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_TYPE_LIST, 1);
   mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_MODE_LIST, 0);
-  const bool details = (context->dfil.flag & SEL_DFIL_DETAILS_ALLOWED) != 0;
-  mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_DETAILS_BUTTON, details ? 1 : 0);
-  mtChangeItemSensitivity(dialog, SEL_DFIL_ITEM_DETAILS_BUTTON, details ? 1 : 0);
+  mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_TYPE_RESET, 1);
+  mtChangeItemSensitivity(dialog, SEL_DFIL_ITEM_TYPE_RESET,
+                          (SEL_ask_reset_bits(context) & SEL_RESET_TYPES) != 0 ? 1 : 0);
   mtChangeItemVisibility(dialog, SEL_DFIL_ITEM_MODE_RESET, 0);
+}
+
+// The option menu of detailed-type kinds: one entry per kind (an empty menu
+// keeps one blank entry, as an option menu shows one).
+void fill_detail_menu(DLG_cb_data_s *dialog, const std::vector<std::string> &labels) {
+  std::vector<char *> entries;
+  static char blank[] = "";
+  for (const std::string &label : labels)
+    entries.push_back(const_cast<char *>(label.c_str()));
+  if (entries.empty())
+    entries.push_back(blank);
+  MT_change_option_menu_options(dialog, SEL_DFIL_ITEM_DETAIL_MENU, static_cast<int>(entries.size()),
+                                entries.data(), nullptr);
 }
 
 // The detailed-types page: the type list, then the detailed types of the
@@ -256,8 +269,7 @@ void fill_detail_page(KVUI_selection_s *context, DLG_cb_data_s *dialog) {
   fill_type_list(context, dialog);
   int count = 0;
   const std::vector<std::string> labels = SEL_DFIL_build_detail_type_table(context, &count);
-  std::vector<bool> none(labels.size(), false);
-  fill_list(dialog, SEL_DFIL_ITEM_DETAIL_MENU, labels, none);
+  fill_detail_menu(dialog, labels);
   if (count == 0) {
     fill_list(dialog, SEL_DFIL_ITEM_DETAIL_LIST, std::vector<std::string>{}, {});
   } else {
@@ -267,7 +279,7 @@ void fill_detail_page(KVUI_selection_s *context, DLG_cb_data_s *dialog) {
   const list_choice_s detail = ask_list(dialog, SEL_DFIL_ITEM_DETAIL_LIST);
   const bool unselected = std::find(detail.selected.begin(), detail.selected.end(), false) !=
                           detail.selected.end();
-  mtChangeItemSensitivity(dialog, SEL_DFIL_ITEM_DETAIL_APPLY, unselected ? 1 : 0);
+  mtChangeItemSensitivity(dialog, SEL_DFIL_ITEM_DETAIL_RESET, unselected ? 1 : 0);
 }
 
 } // namespace sel::dfil
@@ -370,8 +382,8 @@ void SEL_DFIL_load_font_width_lists(KVUI_selection_s *context) {
     return;
   fill_bits(dialog, SEL_DFIL_ITEM_FONT_LIST, FONTS, context->full_filter.fonts);
   fill_bits(dialog, SEL_DFIL_ITEM_WIDTH_LIST, WIDTHS, context->full_filter.widths);
-  mtChangeItemSensitivity(dialog, SEL_DFIL_ITEM_FONT_EXTRA,
-                          (context->dfil.flag & SEL_DFIL_FONT_EXTRA) != 0 ? 1 : 0);
+  mtChangeItemSensitivity(dialog, SEL_DFIL_ITEM_FONT_RESET,
+                          (SEL_ask_reset_bits(context) & SEL_RESET_FONTS) != 0 ? 1 : 0);
 }
 
 void SEL_DFIL_apply_font_width_lists() {
