@@ -41,22 +41,8 @@ int answer(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *) {
   return 0;
 }
 
-// Small boxes scattered over the view as a drawing puts them (rows of a
-// regular grid would lie across the pick maps' split lines).
 std::string model_text(int objects) {
-  std::string text = "part 1\nview 1 0 0 " + std::to_string(VIEW_WIDTH) + " " +
-                     std::to_string(VIEW_HEIGHT) + " work\n";
-  std::uint32_t seed = 12345;
-  const auto next = [&seed](int range) {
-    seed = seed * 1664525u + 1013904223u;
-    return static_cast<double>((seed >> 8) % static_cast<std::uint32_t>(range * 100)) / 100;
-  };
-  for (int t = 1; t <= objects; ++t) {
-    const double x = next(VIEW_WIDTH - 2), y = next(VIEW_HEIGHT - 2);
-    text += "object " + std::to_string(FIRST_TAG + t) + " type=3 box=1:" + std::to_string(x) + "," +
-            std::to_string(y) + "," + std::to_string(x + 1) + "," + std::to_string(y + 1) + "\n";
-  }
-  return text;
+  return bench::scattered_boxes_model(objects, VIEW_WIDTH, VIEW_HEIGHT, FIRST_TAG);
 }
 
 void start_session(KVUI_selection_s *client, int objects, int windows) {

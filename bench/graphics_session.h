@@ -24,6 +24,25 @@ namespace bench {
 // The virtual time that passes after each event.
 constexpr unsigned GRAPHICS_CLOCK_STEP_MS = 4;
 
+// Small boxes scattered over one work view as a drawing puts them (rows of
+// a regular grid would lie across the pick maps' split lines): `objects`
+// lines of type 3 tagged from `first_tag` + 1, the same for every run.
+inline std::string scattered_boxes_model(int objects, int view_width, int view_height, int first_tag) {
+  std::string text = "part 1\nview 1 0 0 " + std::to_string(view_width) + " " + std::to_string(view_height) +
+                     " work\n";
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<double>((seed >> 8) % static_cast<std::uint32_t>(range * 100)) / 100;
+  };
+  for (int t = 1; t <= objects; ++t) {
+    const double x = next(view_width - 2), y = next(view_height - 2);
+    text += "object " + std::to_string(first_tag + t) + " type=3 box=1:" + std::to_string(x) + "," +
+            std::to_string(y) + "," + std::to_string(x + 1) + "," + std::to_string(y + 1) + "\n";
+  }
+  return text;
+}
+
 // A fresh session on `model_text` whose client context takes every standard
 // type, gives each gesture of `mask` to `gesture_cb` and serves no window yet.
 inline void start_graphics_session(const std::string &model_text, KVUI_selection_s *client,

@@ -23,14 +23,14 @@
 
 namespace {
 
-constexpr const char *MODEL = "part 1 work\nview 1 0 0 1000 800 work\n"
+constexpr const char *TYPE_ROWS_MODEL = "part 1 work\nview 1 0 0 1000 800 work\n"
                               "object 10 type=3 box=1:0,0,10,10\n";
 
 class SelTypeRowsTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(TYPE_ROWS_MODEL);
     start();
     ctx_ = SEL_ask_persistent_context();
     SEL_disable_all_types(&ctx_->filter);

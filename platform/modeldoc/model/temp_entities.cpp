@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "basesvc/memory/om.h"
 #include "modeldoc/model/model.h"
 
 namespace {
 
-// Temporary tags are taken from the top of the model's tag range down.
-constexpr MODEL_tag_t HIGHEST_TAG = 0x3FFFFFFFu;
-constexpr MODEL_tag_t LOWEST_TAG = 0x3F000000u;
+// Temporary tags are taken from the top of the model's tag range down
+// (the object manager's tags start above it).
+constexpr MODEL_tag_t HIGHEST_TAG = OM_FIRST_FILE_TAG - 1;
+constexpr MODEL_tag_t LOWEST_TAG = 0x1E000000u;
 constexpr int ARC_TYPE = 5;
 constexpr int NUMBER_ROOM = 32;
 

@@ -16,7 +16,7 @@ namespace {
 
 // One view of 1000 by 800 device units; a line from (100, 105) to
 // (300, 105) and an arc of radius 20 about (200, 200).
-constexpr const char *MODEL = "part 1\nview 1 0 0 1000 800 work\n"
+constexpr const char *ZOOM_MODEL = "part 1\nview 1 0 0 1000 800 work\n"
                               "object 10 type=3 line=100,105,0,300,105,0\n"
                               "object 12 type=5 arc=0,6.283185307179586,200,200,0,20\n";
 
@@ -24,7 +24,7 @@ class ViewZoomTest : public SelectionTest {
 protected:
   void SetUp() override {
     SelectionTest::SetUp();
-    load(MODEL);
+    load(ZOOM_MODEL);
     start();
   }
 
