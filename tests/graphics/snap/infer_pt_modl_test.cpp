@@ -11,10 +11,12 @@
 
 namespace {
 
-constexpr tag_t LINE = 10, ARC = 12, POINT = 20;
-
 class InferPtModlTest : public SessionTest {
 protected:
+  // The model's objects; members, so that no other test file compiled in
+  // the same unit sees these names.
+  static constexpr tag_t LINE = 10, ARC = 12, POINT = 20;
+
   void SetUp() override {
     SessionTest::SetUp();
     std::string error;
