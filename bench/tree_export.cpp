@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "basesvc/files/text_file.h"
 #include "basesvc/memory/sm.h"
 #include "bench_pair.h"
 #include "session_reset.h"
@@ -26,6 +28,8 @@ constexpr int ROOTS = 100;
 constexpr int CHILDREN = 999; // each root and its children: 100,000 rows
 constexpr int COLUMNS = 5;
 constexpr int ICONS = 50;
+// The page of 100,000 rows the bench writes is some megabytes.
+constexpr std::size_t PAGE_SIZE_MAX = std::size_t{1} << 30;
 
 export_fake::fake_tree make_tree() {
   export_fake::fake_tree tree(export_fake::text_columns(COLUMNS));
@@ -49,8 +53,11 @@ export_fake::fake_tree make_tree() {
 }
 
 std::vector<std::string> lines_of(const std::string &path) {
-  std::ifstream in(path);
+  std::string page, why;
+  if (CFI_read_whole_file(path.c_str(), PAGE_SIZE_MAX, &page, &why) != 0)
+    throw std::runtime_error(path + ": " + why);
   std::vector<std::string> lines;
+  std::istringstream in(page);
   for (std::string line; std::getline(in, line);)
     lines.push_back(line);
   return lines;

@@ -36,3 +36,7 @@ namespace {
 const kvui::session_registration reg{"tree lists in dialogs", [] { s = state_s{}; }, kvui::reset_phase::normal,
                                      [] { return kvui::record_digest(s); }};
 } // namespace
+
+// The export's engine view (export/engine_view_current.cpp) asks none of
+// the engine's columns and items: wire it to the engine's operations when
+// the easy tree list lands on the engine.

@@ -1,10 +1,8 @@
 // The export's view of a tree list of the tree-list engine: the one place
 // that asks the engine for columns, items and what they show.
 //
-// The engine's trees keep no columns or items yet (they hold what a
-// dialog's tree item tells them), so a tree shows nothing and exports as a
-// page or sheet of no columns and no rows. The view grows with the engine:
-// each question below becomes the engine's answer for the tree.
+// It answers a tree of no columns and no rows, so an engine tree exports
+// as an empty page or sheet.
 #include <memory>
 
 #include "kvui/navigators/export/export_internal.h"

@@ -588,8 +588,8 @@ int SEL_update_toolbar_filters(int persistent) {
     return 0;
   const int mode = SEL_ask_current_mode_ix();
   if (!s.initialised) {
-    // No type box to keep in step yet: the persistent context only follows
-    // the mode.
+    // Before the filter boxes are made there is no type box to keep in
+    // step: the persistent context only follows the mode.
     if (persistent != 0)
       SEL_setup_mode(c, mode);
     const deferred_s request = s.deferred;
