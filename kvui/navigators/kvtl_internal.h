@@ -11,3 +11,8 @@ void KVTL__init_base_tables();
 TL_object_t KVTL__create_macro_handler();
 void KVTL__register_tree(TL_object_t handler, const char *name, TL_tree_list_s *tree);
 void KVTL__unregister_tree(TL_object_t handler, const char *name);
+
+// The operations of the easy and tool tree lists' classes, stored in their
+// tables when their schemas register.
+void EASYTL__install_methods();
+void TOOLTL__install_methods();
