@@ -214,6 +214,8 @@ struct TL_tree_ops_s {
   // The image set_images gave (-1 for none).
   int (*get_image)(TL_tree_list_s *tree, TL_item_t item);
   void (*set_text_colour)(TL_tree_list_s *tree, TL_item_t item, const char *colour);
+  // The bitmap set_icon gave, the engine's own; null for none.
+  const char *(*get_icon)(TL_tree_list_s *tree, TL_item_t item);
 };
 
 struct TL_tree_list_s {

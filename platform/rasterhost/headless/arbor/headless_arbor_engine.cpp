@@ -543,6 +543,11 @@ void set_text_colour(TL_tree_list_s *tree, TL_item_t item, const char *colour) {
     i->colour = colour != nullptr ? colour : "";
 }
 
+const char *get_icon(TL_tree_list_s *tree, TL_item_t item) {
+  const item_s *i = item_of(tree_of(tree), item);
+  return i != nullptr && !i->icon.empty() ? i->icon.c_str() : nullptr;
+}
+
 const char *play_event(TL_tree_list_s *tree, int type, TL_item_t item, int column, const char *data);
 
 const TL_tree_ops_s g_tree_ops{
@@ -589,6 +594,7 @@ const TL_tree_ops_s g_tree_ops{
     .set_item_option = set_item_option,
     .get_image = get_image,
     .set_text_colour = set_text_colour,
+    .get_icon = get_icon,
 };
 
 // ---- Acts: the user's, and the same played from a macro ----
