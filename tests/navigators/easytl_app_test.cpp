@@ -224,12 +224,13 @@ TEST_F(EasyTreeListTest, MenuBlocksGiveTheirEntriesAndCommandsOutsideThemGoToThe
   for (const case_s &c : cases) {
     background = block;
     background.count = c.count;
-    background.builder = c.builder ? [](TL_object_t, int count, const int *, void *) {
+    const EASYTL_menu_builder_fn_t builder = [](TL_object_t, int count, const int *, void *) {
       auto *menu = static_cast<TL_menu_entry_s *>(SM_alloc(2 * sizeof(TL_menu_entry_s)));
       menu[0] = TL_menu_entry_s{TL_MENU_ENTRY_BUTTON, 0, count, const_cast<char *>("Built"), nullptr};
       menu[1] = TL_menu_entry_s{TL_MENU_ENTRY_END, 0, 0, nullptr, nullptr};
       return menu;
-    } : nullptr;
+    };
+    background.builder = c.builder ? builder : nullptr;
     ops_->SetContextMenuFunctions(app, &background);
     TL_menu_entry_s *menu = ops_->base.engine.GetContextMenu(app, tree_);
     std::vector<std::string> titles;
