@@ -3,8 +3,12 @@
 // by the script lines and exported from the background menu.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
+#include <unistd.h>
 
 #include "../host/host_runs.h"
 
@@ -31,4 +35,19 @@ TEST(EasyTreeListHost, NavigatorsShowTheModelsGroupsAndTheirChecksBlank) {
                                        "navigator Parts shown\nnavigator Everything hidden\n",
                                    }));
   EXPECT_EQ(run.output.find("nothing to act on"), std::string::npos) << run.output;
+}
+
+// A navigator closed with a widened column opens with it in the next
+// session of the same user.
+TEST(EasyTreeListHost, ANavigatorOpensWithTheWidthsItWasClosedWith) {
+  char folder[] = "/tmp/kvui-easytl-host-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string registry = "KVUI_REGISTRY=" + std::string(folder) + "/registry";
+  const host_run_s first = run_host(example("navigator.kvs"), registry);
+  ASSERT_EQ(first.status, 0) << first.output;
+  const host_run_s again = run_host(example("navigator-again.kvs"), registry);
+  ASSERT_EQ(again.status, 0) << again.output;
+  EXPECT_TRUE(in_order(again.output, {"host: navigator Parts opens with the columns Name 150, Type 120, Layer 40"}));
+  std::remove((std::string(folder) + "/registry").c_str());
+  rmdir(folder);
 }

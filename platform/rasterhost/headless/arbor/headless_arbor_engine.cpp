@@ -1072,6 +1072,19 @@ bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::stri
     sort_column(t, column);
     return true;
   }
+  // "<column> <pixels>": the user drags the column's border.
+  if (verb == "width") {
+    const std::size_t at = arguments.rfind(' ');
+    const std::string pixels = at != std::string::npos ? arguments.substr(at + 1) : "";
+    const int column = at != std::string::npos ? column_named(t, arguments.substr(0, at)) : TL_NO_COLUMN;
+    if (column_of(t, column) == nullptr || pixels.empty() || pixels.size() > 4 ||
+        pixels.find_first_not_of("0123456789") != std::string::npos) {
+      *why = "a width is written <column> <pixels>, pixels 0 to 9999";
+      return false;
+    }
+    column_of(t, column)->width = std::stoi(pixels);
+    return true;
+  }
   // "<path>" or, for menu and edit, "<path> : ..." and "<path> [#n] = ...".
   std::string path = arguments;
   std::string rest;
