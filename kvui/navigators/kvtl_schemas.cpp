@@ -8,6 +8,7 @@
 #include "basesvc/memory/om.h"
 #include "kvui/base/reports.h"
 #include "kvui/navigators/kvtl_internal.h"
+#include "kvui/navigators/kvtl_macro_internal.h"
 #include <kvui/easytl.h>
 #include <kvui/tooltl.h>
 
@@ -274,6 +275,7 @@ TL_class_id_t KVTL_boot_schema() { return boot(KVTL); }
 void KVTL_init_methods(int) {
   init_methods(KVTL);
   KVTL__init_base_tables();
+  KVTL__init_macro_tables();
 }
 TL_class_id_t KVTL_init_schema() { return init_schema(KVTL, KVTL_init_methods); }
 
