@@ -16,3 +16,6 @@ void KVTL__unregister_tree(TL_object_t handler, const char *name);
 // playback error of custom dialog 25 shown through the macro engine.
 void KVTL__init_macro_handler_table();
 void KVTL__display_custom_error(const char *title, const char *message);
+
+// The operation tables of the multiway classes, stored in their classes.
+void KVTL__init_multiway_tables();

@@ -614,6 +614,9 @@ TL_object_t KVTL__create_macro_handler(TL_class_id_t cls) {
     return 0;
   if (cls == 0)
     cls = KVTL_macro_handler_c;
+  // Set again before each handler is made: the object manager may have
+  // forgotten its methods since the table was made.
+  OM_set_descriptor_method(KVTL_macro_handler_c, OM_METHOD_CLEAN_UP_REFERENCES, clean_up);
   OM_object_s *made = OM_create_object(OM_ask_class_of_class_id(cls));
   const TL_object_t handler = OM_ask_object_tag(made);
   if (handler == 0 || !OM_check_ptr_class(handler, KVTL_macro_handler_c))
@@ -664,5 +667,4 @@ void KVTL__init_macro_handler_table() {
       .ColumnOfText = column_of_text,
       .FindTree = find_tree,
   };
-  OM_set_descriptor_method(KVTL_macro_handler_c, OM_METHOD_CLEAN_UP_REFERENCES, clean_up);
 }

@@ -281,7 +281,10 @@ TL_class_id_t KVTL_init_schema() { return init_schema(KVTL, KVTL_init_methods); 
 
 void KVTL_MULTIWAY_init_ids() { init_ids(MULTIWAY); }
 TL_class_id_t KVTL_MULTIWAY_boot_schema() { return boot(MULTIWAY); }
-void KVTL_MULTIWAY_init_methods(int) { init_methods(MULTIWAY); }
+void KVTL_MULTIWAY_init_methods(int) {
+  init_methods(MULTIWAY);
+  KVTL__init_multiway_tables();
+}
 TL_class_id_t KVTL_MULTIWAY_init_schema() { return init_schema(MULTIWAY, KVTL_MULTIWAY_init_methods); }
 
 void EASYTL_init_ids() { init_ids(EASYTL); }
