@@ -146,7 +146,13 @@ char *copy(const std::string &text) { return SM_string_copy(text.c_str()); }
 
 // ---- Initialisation and clean-up ----
 
+// The handler's part of the clean-up, set again whenever a handler is made
+// ready: the object manager may have forgotten its methods since the
+// table was made.
+int clean_up(OM_tag_t handler, OM_id_t descriptor);
+
 void init_handler(TL_object_t handler) {
+  OM_set_descriptor_method(KVTL_macro_handler_c, OM_METHOD_CLEAN_UP_REFERENCES, clean_up);
   OM_set_s *set = OM_create_2hash_set(match_name, hash_name, key_of);
   OM_set_tag(handler, ATT_active_tree_set__KVTL6786, OM_ask_set_tag(set));
   OM_insert_into_set(all_handlers(), handler);
@@ -168,6 +174,10 @@ int clean_up(OM_tag_t handler, OM_id_t descriptor) {
 // ---- Registration ----
 
 void register_tree(TL_object_t handler, const char *name, TL_tree_list_s *tree) {
+  // A handler made without its class's create operation is made ready on
+  // its first tree.
+  if (active_trees(handler) == nullptr && tree != nullptr)
+    init_handler(handler);
   OM_set_s *set = active_trees(handler);
   if (name == nullptr || set == nullptr)
     return;
@@ -614,9 +624,6 @@ TL_object_t KVTL__create_macro_handler(TL_class_id_t cls) {
     return 0;
   if (cls == 0)
     cls = KVTL_macro_handler_c;
-  // Set again before each handler is made: the object manager may have
-  // forgotten its methods since the table was made.
-  OM_set_descriptor_method(KVTL_macro_handler_c, OM_METHOD_CLEAN_UP_REFERENCES, clean_up);
   OM_object_s *made = OM_create_object(OM_ask_class_of_class_id(cls));
   const TL_object_t handler = OM_ask_object_tag(made);
   if (handler == 0 || !OM_check_ptr_class(handler, KVTL_macro_handler_c))
