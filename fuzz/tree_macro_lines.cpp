@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   fuzz::quiet_session();
   static session_s s = start();
   // Nothing held from the last input's pieces.
-  OM_set_string(KVTL_get_macro(), ATT_current_macro_lin__KVTL7273, "");
+  if (const char *held = OM_ask_string(KVTL_get_macro(), ATT_current_macro_lin__KVTL7273); held != nullptr && *held)
+    OM_set_string(KVTL_get_macro(), ATT_current_macro_lin__KVTL7273, "");
   s.tree = fresh_tree(s);
   const std::string input(reinterpret_cast<const char *>(data), size);
   std::size_t at = 0;

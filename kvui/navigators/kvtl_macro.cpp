@@ -106,6 +106,16 @@ const KVTL_macro_ops_s *kvui::tree_macro::macro_ops(TL_object_t macro) {
                                                  : nullptr;
 }
 
+namespace {
+// The object manager keeps every text it is given: the held text is
+// written only when it changes.
+void hold(TL_object_t macro, const std::string &held) {
+  const char *now = OM_ask_string(macro, ATT_current_macro_lin__KVTL7273);
+  if (held != (now != nullptr ? now : ""))
+    OM_set_string(macro, ATT_current_macro_lin__KVTL7273, held.c_str());
+}
+} // namespace
+
 bool kvui::tree_macro::read_custom_line(TL_object_t macro, const char *piece_text, const char *comment) {
   const KVTL_macro_ops_s *ops = macro_ops(macro);
   if (ops == nullptr || piece_text == nullptr)
@@ -118,7 +128,7 @@ bool kvui::tree_macro::read_custom_line(TL_object_t macro, const char *piece_tex
   if (!held.empty()) {
     // A line that should go on but does not: what was held is refused.
     if (piece.empty() || piece.front() != MORE) {
-      OM_set_string(macro, ATT_current_macro_lin__KVTL7273, "");
+      hold(macro, "");
       ops->ShowMacroError(macro, text::HALTED, text::CORRUPT_DATA);
       return false;
     }
@@ -126,16 +136,16 @@ bool kvui::tree_macro::read_custom_line(TL_object_t macro, const char *piece_tex
   }
   held += piece;
   if (held.size() > MAX_LINE_LENGTH) {
-    OM_set_string(macro, ATT_current_macro_lin__KVTL7273, "");
+    hold(macro, "");
     ops->ShowMacroError(macro, text::HALTED, text::CORRUPT_DATA);
     return false;
   }
   if (!held.empty() && held.back() == CONTINUED) {
     held.pop_back();
-    OM_set_string(macro, ATT_current_macro_lin__KVTL7273, held.c_str());
+    hold(macro, held);
     return true;
   }
-  OM_set_string(macro, ATT_current_macro_lin__KVTL7273, "");
+  hold(macro, "");
   std::vector<std::string> parts = split_fields(held);
   for (std::string &part : parts)
     part = decode_field(part);
