@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "basesvc/errors/error.h"
 #include "basesvc/memory/om.h"
 #include "headless/headless_arbor_engine.h"
 #include "kvui/base/test_hooks.h"
@@ -258,6 +259,30 @@ TEST_F(KvtlMacroTest, TreesPlayUnderTheNameTheyAreRegisteredWith) {
   EXPECT_TRUE(logged("No active PA*RTS! tree."));
   ops->RegisterTree(handler_, "PA*RTS!", tree_);
   EXPECT_TRUE(play({"TL_EXPAND", "(1)", "1"}));
+}
+
+// With checking on, an event that does not carry what its format says is
+// reported and writes nothing; a reserved or unknown one likewise.
+TEST_F(KvtlMacroTest, EventsThatBreakTheirFormatAreReportedInCheckingRuns) {
+  ERROR_set_checking_level(1);
+  const auto *ops = static_cast<const KVTL_macro_handler_ops_s *>(OM_ask_object_table(handler_));
+  const TL_item_t datum = tree_->ops->next_sibling(tree_, body_);
+  ops->engine.RecordEvent(handler_, TL_MACRO_EXPAND, tree_, body_, 0, "1");
+  ops->engine.RecordEvent(handler_, TL_MACRO_SELECT, tree_, TL_NULL_ITEM, 0, "1");
+  ops->engine.RecordEvent(handler_, TL_MACRO_COLUMN_SORT, tree_, TL_NULL_ITEM, TL_NO_COLUMN, nullptr);
+  ops->engine.RecordEvent(handler_, TL_MACRO_DEFAULT_ACTION, tree_, datum, 0, "x");
+  ops->engine.RecordEvent(handler_, TL_MACRO_EDIT_TEXT, tree_, datum, 0, nullptr);
+  ops->engine.RecordEvent(handler_, TL_MACRO_MENU_COMMAND, tree_, datum, 0, "-1");
+  ops->engine.RecordEvent(handler_, 8, tree_, datum, 0, nullptr);
+  ERROR_set_checking_level(0);
+  EXPECT_TRUE(custom_lines().empty());
+  for (const char *error : {"Macro format 4 should not have a column defined.",
+                            "Macro format 0 should have an item defined, not NULL.",
+                            "Macro format 6 should have a column defined.", "Macro format 5 should not be passing in data &",
+                            "Macro format 2 should have data, not NULL",
+                            "Popup menu id -1 is reserved by the arborlist, do not use",
+                            "Unsupported macro record for arborlist event type 8"})
+    EXPECT_TRUE(logged(error)) << error;
 }
 
 } // namespace
