@@ -209,6 +209,7 @@ void host_start_tree_lists() {
   EASYTL_register_schema();
   TOOLTL_register_schema();
   WIZNAV_init_schema();
+  KVTL_undo_log_module();
 }
 
 void host_register_tree_commands() {

@@ -56,7 +56,8 @@ std::vector<HL_navigator_window_s> HL_navigator_windows();
 // "check", "uncheck", "choose", "hover" with a path (first-column texts
 // joined by " > ", or positions from 1 as "(2 1 3)"); "menu" with
 // "<path>|background : <entry>[ > <entry>]"; "edit" with
-// "<path> [#<column>] = <text>"; "sort" with a column title or number. Each
+// "<path> [#<column>] = <text>"; "sort" with a column title or number;
+// "drag" with "<path> to <path>" (the first dropped on the second). Each
 // act is told to the item's node (or the application) and to the tree's
 // macro handler. False, with the reason, when it would do nothing.
 bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::string &arguments,

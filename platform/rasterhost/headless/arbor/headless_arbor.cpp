@@ -119,7 +119,7 @@ TL_tree_list_s *navigator_tree(const std::string &name) {
 }
 
 constexpr const char *ENGINE_VERBS[] = {"select", "select-add", "expand", "collapse", "check", "uncheck",
-                                        "choose", "hover",      "menu",   "edit",     "sort"};
+                                        "choose", "hover",      "menu",   "edit",     "sort",  "drag"};
 
 bool engine_verb(const std::string &verb) {
   return std::find(std::begin(ENGINE_VERBS), std::end(ENGINE_VERBS), verb) != std::end(ENGINE_VERBS);
@@ -166,7 +166,7 @@ bool tree_command(const std::string &arguments, HL_action_s *action, std::string
   }
   if (!engine_verb(verb)) {
     *error = "tree knows select, select-add, choose, check, uncheck, expand, collapse, hover, menu, "
-             "edit, sort and show, not " + verb;
+             "edit, sort, drag and show, not " + verb;
     return false;
   }
   if (path.empty()) {
