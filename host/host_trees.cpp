@@ -20,6 +20,7 @@
 #include <kvui/mt.h>
 #include <kvui/mt_persistent.h>
 #include <kvui/mt_tree.h>
+#include <kvui/sel.h>
 #include <kvui/sel_pscm.h>
 #include <kvui/wiznav.h>
 
@@ -96,28 +97,31 @@ bool collect_object(MODEL_tag_t object, void *data) {
   return false;
 }
 
-// A group of the wizard: its objects of one type, each with the object menu
-// and "Rename". A child's children show last first, so they are given in
-// reverse.
-void fill_group(WIZ_wiznav_child_node_data_s *group, const char *title, int type) {
-  WIZNAV_init_wiznav_child_data(group);
-  group->name = const_cast<char *>(title);
-  group->arrow = true;
+// The wizard's objects: its loads, then its constraints, each with the
+// object menu and "Rename".
+std::vector<MODEL_tag_t> wizard_objects() {
   std::vector<MODEL_tag_t> objects;
-  ES_cycle_entities_by_type(PART_ask_work_part(), type, collect_object, &objects);
-  group->n_children = static_cast<int>(objects.size());
-  group->children = static_cast<WIZ_wiznav_child_node_data_s *>(
-      SM_alloc(std::max<std::size_t>(objects.size(), 1) * sizeof(WIZ_wiznav_child_node_data_s)));
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    WIZ_wiznav_child_node_data_s &child = group->children[objects.size() - 1 - i];
-    WIZNAV_init_wiznav_child_data(&child);
-    child.object_tag = objects[i];
-    child.name = SM_string_copy(object_text(objects[i]).c_str());
-    child.name_owned = true;
-    child.menu_entries = object_menu();
-    child.n_menu_entries = OBJECT_MENU_ENTRIES;
-    child.rename = true;
-  }
+  ES_cycle_entities_by_type(PART_ask_work_part(), WIZNAV_LOAD_TYPE, collect_object, &objects);
+  ES_cycle_entities_by_type(PART_ask_work_part(), WIZNAV_BOUNDARY_CONDITION_TYPE, collect_object, &objects);
+  return objects;
+}
+
+void fill_child(WIZ_wiznav_child_node_data_s *child, MODEL_tag_t object) {
+  WIZNAV_init_wiznav_child_data(child);
+  child->object_tag = object;
+  child->name = SM_string_copy(object_text(object).c_str());
+  child->name_owned = true;
+  child->menu_entries = object_menu();
+  child->n_menu_entries = OBJECT_MENU_ENTRIES;
+  child->rename = true;
+}
+
+// The wizard's objects are selectable while it is up.
+bool wizard_filters(KVUI_selection_s *persistent) {
+  const int types[] = {WIZNAV_LOAD_TYPE, WIZNAV_BOUNDARY_CONDITION_TYPE};
+  if (persistent != nullptr)
+    SEL_enable_rm_types(&persistent->filter, 2, types);
+  return false;
 }
 
 void wizard_closed(void *, int created) {
@@ -161,12 +165,16 @@ void open_wizard(const std::string &name) {
   data.root_object_tag = PART_ask_work_part();
   data.root_menu_entries = menu_of({{TL_MENU_ENTRY_BUTTON, 0, 0, nullptr, "Check Model", {}, nullptr, wizard_check, false, false}});
   data.n_root_menu_entries = 1;
-  data.n_children = 2;
-  data.children = static_cast<WIZ_wiznav_child_node_data_s *>(SM_alloc(2 * sizeof(WIZ_wiznav_child_node_data_s)));
-  fill_group(&data.children[0], "Loads", WIZNAV_LOAD_TYPE);
-  fill_group(&data.children[1], "Constraints", WIZNAV_BOUNDARY_CONDITION_TYPE);
+  const std::vector<MODEL_tag_t> objects = wizard_objects();
+  data.n_children = static_cast<int>(objects.size());
+  data.children = static_cast<WIZ_wiznav_child_node_data_s *>(
+      SM_alloc(std::max<std::size_t>(objects.size(), 1) * sizeof(WIZ_wiznav_child_node_data_s)));
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    fill_child(&data.children[i], objects[i]);
   data.registration = static_cast<PSCM_registration_s *>(SM_alloc(sizeof(PSCM_registration_s)));
   *data.registration = PSCM_registration_s{};
+  data.registration->flags = PSCM_REG_FILTERS_PERSISTENT;
+  data.registration->filters_persistent = wizard_filters;
   data.close_cb = wizard_closed;
   std::vector<MT_item_s> items(2);
   MT_initialize_item(&items[WIZARD_TREE_ITEM]);

@@ -153,6 +153,7 @@ void selection_hook(PSCM_notify_reason_e reason, void *data) {
   if (app == 0 || !OM_is_live_object(app))
     return;
   const auto *object = static_cast<const SEL_selected_object_s *>(data);
+  trace("wizard hears selection event %d of %u", static_cast<int>(reason), object != nullptr ? object->eid : 0u);
   if (reason == PSCM_CLEAR)
     select_root_item(app);
   else if ((reason == PSCM_OBJECT_ADDED || reason == PSCM_OBJECT_REMOVED) && object != nullptr)
