@@ -62,3 +62,12 @@ std::vector<HL_navigator_window_s> HL_navigator_windows();
 // macro handler. False, with the reason, when it would do nothing.
 bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::string &arguments,
                   std::string *why);
+
+// ---- Trees shown in dialogs, by name ----
+// Whether the engine still has the tree.
+bool HL_arbor_tree_is_live(TL_tree_list_s *tree);
+// The user reaches a tree of a dialog by a name, as a navigator window's
+// by its title: the name of a tree the engine no longer has is forgotten.
+void HL_arbor_name_tree(TL_tree_list_s *tree, const std::string &name);
+TL_tree_list_s *HL_arbor_named_tree(const std::string &name);
+void HL_arbor_forget_named_trees();

@@ -111,6 +111,8 @@ void act_or_note(const std::string &tree, const std::string &verb, const std::st
 
 // The engine's tree shown in a navigator window of that title, or null.
 TL_tree_list_s *navigator_tree(const std::string &name) {
+  if (TL_tree_list_s *named = HL_arbor_named_tree(name))
+    return named;
   const std::vector<HL_navigator_window_s> windows = HL_navigator_windows();
   for (auto it = windows.rbegin(); it != windows.rend(); ++it)
     if (it->title == name)

@@ -866,6 +866,7 @@ void HL_arbor_delete_tree(TL_tree_list_s *tree) { delete_tree(tree); }
 
 void HL_reset_arbor_engine() {
   HL_reset_navigator_windows();
+  HL_arbor_forget_named_trees();
   const TL_icon_lookup_t lookup = s.icon_lookup;
   s = state_s{};
   s.icon_lookup = lookup;
@@ -985,6 +986,8 @@ bool HL_arbor_end_edit(TL_tree_list_s *tree, TL_item_t item, int column, const c
   } else if (answer.answer != TL_EDIT_REFUSED && answer.answer != TL_EDIT_UNCHANGED) {
     set_text(tree, item, column, text);
     done = true;
+  } else if (answer.answer == TL_EDIT_UNCHANGED) {
+    done = true; // the node took the text and shows what it made of it
   }
   SM_free(answer.text);
   if (done)
@@ -1305,3 +1308,5 @@ bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::stri
   *why = "unknown action " + verb;
   return false;
 }
+
+bool HL_arbor_tree_is_live(TL_tree_list_s *tree) { return tree != nullptr && tree_of(tree) != nullptr; }
