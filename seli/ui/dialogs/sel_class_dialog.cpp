@@ -185,8 +185,8 @@ bool ok_check(record_s &r, bool enter_only) {
     return accept_as_is(r) || enter_only;
   const int before = SEL_ask_num_objects_in_list(&r.context->selected_list);
   GIT_select_by_name(r.context, r.current_name, true);
-  update_ok(r);
   if (SEL_ask_num_objects_in_list(&r.context->selected_list) > before) {
+    update_ok(r);
     r.lookup_succeeded = true;
     copy_name(r.last_name, r.current_name);
     return !enter_only && accept_as_is(r);
@@ -380,7 +380,9 @@ int on_post(DLG_cb_data_s *d, void *client, void *) {
   }
   mtChangeItemVisibility(d, ITEM_FEATURES, r->features_allowed ? 1 : 0);
   show_colours(*r);
+  r->constructing = true;
   apply_record(*r);
+  r->constructing = false;
   return 0;
 }
 
@@ -491,6 +493,9 @@ int run_dialog(record_s &r, const char *title, bool force) {
   callback_item(items[ITEM_POST], MT_DIALOG_POST_CONSTRUCTOR, on_post, r);
   callback_item(items[ITEM_PANIC], MT_PANIC, on_panic, r);
   callback_item(items[ITEM_FOCUS], MT_DIALOG_FOCUS_CB, on_focus, r);
+  const int ok = SEL_ask_num_objects_in_list(&r.context->selected_list) > 0 || (r.flags & FLAG_OK_WITH_NOTHING) != 0;
+  MT_nav_sensitivity_s nav{ok, 1, 1, 1};
+  at(items, ITEM_NAV_SENSITIVITY, MT_NAV_SENSITIVITY).options = &nav;
 
   MT_attributes_s attributes;
   MT_init_attributes(&attributes, 0);
@@ -656,7 +661,7 @@ void prompt(const record_s &, const char *text) { mtPromptArea(text != nullptr ?
 
 void update_ok(record_s &r) {
   const int sensitive = has_selection(r) || (r.flags & FLAG_OK_WITH_NOTHING) != 0 ? 1 : 0;
-  if (r.dialog != nullptr)
+  if (r.dialog != nullptr && !r.constructing)
     mtChangeNavButtonSensitivity(r.dialog, DLG_OK_BUTTON_INDEX, sensitive);
   if (r.form != nullptr && r.form_ok_item >= 0)
     mtChangeItemSensitivity(static_cast<DLG_cb_data_s *>(r.form), r.form_ok_item, sensitive);
@@ -690,13 +695,15 @@ void apply_record(record_s &r) {
   mtChangeSensWithinItem(d, ITEM_METHODS, METHOD_POLYGON,
                          r.chain_state == CHAIN_NONE && (!r.polygon.active || r.polygon.end_allowed),
                          nullptr);
+  update_ok(r);
+  if (r.constructing)
+    return;
   if (r.chain_state == CHAIN_WAIT_END)
     MT_set_default_action(d, ITEM_METHODS, METHOD_CHAIN);
   else if (r.polygon.active && r.polygon.end_allowed)
     MT_set_default_action(d, ITEM_METHODS, METHOD_POLYGON);
   else
     MT_set_default_action(d, MT_RESPONSE_CANCEL, MT_RESPONSE_CANCEL);
-  update_ok(r);
 }
 
 } // namespace sel::class_selection
@@ -728,6 +735,8 @@ int select_class(const char *cue, const char *title, KVUI_selection_s *context, 
   r.cue = cue;
   r.prompt = cue;
   r.flags = flags;
+  // A forced dialog shows in full from the start, without the short form.
+  r.revealed = force;
   r.class_kind = static_cast<int>((context->options_mask >> CLASS_KIND_SHIFT) & 3u);
   set_up_groups(context, r.class_kind);
   r.filter_copy = context->filter;

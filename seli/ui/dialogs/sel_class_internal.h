@@ -33,6 +33,7 @@ enum item_t : int {
   ITEM_POST,
   ITEM_PANIC,
   ITEM_FOCUS,
+  ITEM_NAV_SENSITIVITY, // OK's sensitivity when the dialog is built
   ITEM_COUNT
 };
 enum filter_method_t : int { FILTER_TYPE, FILTER_LAYER, FILTER_OTHER, FILTER_RESET, FILTER_METHOD_COUNT };
@@ -108,6 +109,9 @@ struct record_s {
   int saved_count = 0;
   SEL_list_s saved{};
   bool gesture_reported = false;
+  // While the dialog is being built its buttons take their state from the
+  // items, not from run-time changes.
+  bool constructing = false;
   SEL_gesture_cb_t caller_gesture_cb = nullptr;
   void *caller_appl_data = nullptr;
   SEL_filter_fn_t caller_filter_proc = nullptr;
