@@ -1,6 +1,7 @@
 // Class selection: the user picks in the graphics window while the dialog
 // is up; the entry points differ in the context and in inheriting.
 #include "headless/headless_desc.h"
+#include "headless/headless_dialogs.h"
 #include "headless/headless_graphics.h"
 #include "modeldoc/model/pick_records.h"
 #include "basesvc/files/recfile.h"
@@ -100,9 +101,9 @@ TEST_F(SelClassSelectTest, InheritingTakesThePersistentSelectionWithoutADialog) 
   EXPECT_EQ(tags(&context.selected_list), (std::vector<tag_t>{11}));
   SEL__free_context_lists(&context);
 
-  answer(MT_RESPONSE_CANCEL);
+  HL_queue_press(HL_NAV_CANCEL);
   EXPECT_EQ(select_class_no_inherit("Pick", nullptr, &context, 0), 2)
-      << "no inheriting: the dialog runs";
+      << "no inheriting: the full dialog runs";
   SEL__free_context_lists(persistent);
 }
 
