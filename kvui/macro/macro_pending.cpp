@@ -1,4 +1,4 @@
-// Least forms of the macro pieces not built yet: the dialog manager's user-entry hooks, the multi-line text and colour value hooks, the display header record, translation of older files, extension lines other than SUB_SELECT and SUB_SELECT's graphics-window deselection (id 3, with the selection toolbar's deselection), the user-entry, pause and timer macro buttons, and custom lines (MACRO_play_custom_line answers a sync error). The start-up settings of pauses, user entry and translation are only kept here, and the custom-dialog registry needs no start of its own yet.
+// Least forms of the macro pieces not built yet: the dialog manager's user-entry hooks, the multi-line text and colour value hooks, the display header record, translation of older files, extension lines other than SUB_SELECT and SUB_SELECT's graphics-window deselection (id 3, with the selection toolbar's deselection), the user-entry, pause and timer macro buttons. The start-up settings of pauses, user entry and translation are only kept here.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,7 +40,6 @@ void MACRO__set_verbose_user_entry(bool on) { g_settings.verbose_user_entry = on
 bool MACRO_ask_verbose_user_entry() { return g_settings.verbose_user_entry; }
 void MACRO_set_save_translated_file(bool on) { g_settings.save_translated = on; }
 bool MACRO_is_save_translated() { return g_settings.save_translated; }
-void MACRO_custom_init_registry(bool) {}
 
 // ---- Hooks of the dialog manager ----
 void MACRO_end_user_entry(int, int) {}
@@ -94,11 +93,9 @@ void kvui::macro::apply_dss_header(const DSS_MACRO_pback_data_s *) {}
 void kvui::macro::terminate_dss_playback() {}
 bool kvui::macro::translate_file(MACRO_file_s *, char *, int) { return false; }
 bool kvui::macro::is_save_translated() { return MACRO_is_save_translated(); }
-void kvui::macro::offer_custom_line(const char *) {}
 void kvui::macro::shutdown_timers() {}
 void kvui::macro::end_user_entry() {}
 void kvui::macro::reset_user_entry_state() {}
-void kvui::macro::reset_custom_dialogs() {}
 
 
 

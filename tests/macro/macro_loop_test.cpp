@@ -73,7 +73,7 @@ TEST_F(MacroLoop, ContextChecksRefuseLinesThatDoNotFitTheWaitingLoop) {
       {"SWITCH 1 2 3", "At top level"},
       {"EVENT ACTIVATE -2 0, 1, 0, 0, 0! x", "There are no dialogs present."},
       {"DYN_POP_TOGGLE 1 1", "Macro file is possibly corrupt."},
-      {"CUSTOM 3 turn 90 ! knob", "Unexpected Macro Custom line"},
+      {"CUSTOM 3 turn 90 ! knob", "Dialog with identity 3 is not registered"},
   };
   for (const auto &c : cases) {
     g_order.clear();
