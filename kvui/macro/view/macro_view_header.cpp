@@ -41,6 +41,7 @@ struct played_s {
 struct state_s {
   std::vector<played_s> played;
   int selection_changes = 0;
+  bool selection_changed = false;
 };
 state_s s;
 const kvui::session_registration registration{"macro display header", [] { s = state_s{}; }};
@@ -206,20 +207,25 @@ void DSS_MACRO_set_disp_prefs_flag() {
     data->display_prefs_changed = true;
 }
 
+// The flag of the played record; with no record, the session keeps it
+// until the next playback starts.
 void DSS_MACRO_set_sel_prefs_flag() {
   ++s.selection_changes;
   if (DSS_MACRO_pback_data_s *data = top_record())
     data->selection_prefs_changed = true;
+  else
+    s.selection_changed = true;
 }
 
 bool DSS_MACRO_ask_sel_prefs_flag() {
   const DSS_MACRO_pback_data_s *data = top_record();
-  return data != nullptr && data->selection_prefs_changed;
+  return data != nullptr ? data->selection_prefs_changed : s.selection_changed;
 }
 
 void DSS_MACRO_clear_sel_prefs_flag() {
   if (DSS_MACRO_pback_data_s *data = top_record())
     data->selection_prefs_changed = false;
+  s.selection_changed = false;
 }
 
 int DSS_MACRO__ask_sel_prefs_count() { return s.selection_changes; }
