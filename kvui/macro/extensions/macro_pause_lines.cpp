@@ -79,6 +79,11 @@ void kvui::macro::extensions::play_pause(const std::string &line) {
   }
   LAYUI_show_macro_record(text::INDICATOR);
   s.running = true;
+  // However the box ends (an error passing through too), the countdown
+  // and the indicator go with it.
+  struct stop_s {
+    ~stop_s() { stop_pause(); }
+  } stop;
   {
     MT_BUTTONS_t buttons{};
     buttons.present[0] = 1;
@@ -89,7 +94,6 @@ void kvui::macro::extensions::play_pause(const std::string &line) {
     MACRO_pause_guard_s paused;
     kvui::macro::show_box(text::TITLE, lines, 1, INFORMATION_MB, &buttons);
   }
-  stop_pause();
 }
 
 void kvui::macro::extensions::stop_pause() {
