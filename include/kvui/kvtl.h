@@ -138,6 +138,21 @@ inline constexpr int TL_MACRO_EDIT_TEXT = 4;
 inline constexpr int TL_MACRO_COLUMN_SORT = 5;
 inline constexpr int TL_MACRO_STATE_CHANGE = 6;
 inline constexpr int TL_MACRO_DRAG_AND_DROP = 7;
+// What an event's data holds, by type: select and expand a flag text ("1"
+// selected or expanded, "0" not), a menu command its number as text, an
+// edit the new text, drag and drop a TL_drop_s; the other types none.
+
+// ---- Drag and drop ------------------------------------------------------------------
+// Where a dragged item was dropped: the target item and column, and the
+// drop's effect and the keys held while dropping.
+inline constexpr int TL_DROP_MOVE = 1;
+inline constexpr int TL_DROP_COPY = 2;
+struct TL_drop_s {
+  TL_item_t target;
+  int column;
+  int effect;
+  int keys;
+};
 
 // ---- A tree ---------------------------------------------------------------------------
 // What a tree was told: parent, geometry, whether it is shown.
@@ -194,8 +209,9 @@ struct TL_tree_ops_s {
   void (*set_drawing)(TL_tree_list_s *tree, bool on);
   bool (*is_drawing)(TL_tree_list_s *tree);
   // Plays a recorded event: null on success, else why it could not be.
+  // The data as the macro handler records it (see TL_MACRO_*).
   const char *(*play_event)(TL_tree_list_s *tree, int type, TL_item_t item, int column,
-                            const char *data);
+                            const void *data);
   void (*focus_cell)(TL_tree_list_s *tree, TL_item_t item, int column);
   void (*begin_edit)(TL_tree_list_s *tree, TL_item_t item, int column);
   // Sorts the items of every level by the column's texts.
@@ -216,6 +232,11 @@ struct TL_tree_ops_s {
   void (*set_text_colour)(TL_tree_list_s *tree, TL_item_t item, const char *colour);
   // The bitmap set_icon gave, the engine's own; null for none.
   const char *(*get_icon)(TL_tree_list_s *tree, TL_item_t item);
+  // An item's place among its siblings, from 1 (0 for no item), and the
+  // item at a place below a parent (TL_ITEM_ROOT: the root level; the
+  // absent item past the last), both without walking the siblings.
+  int (*sibling_position)(TL_tree_list_s *tree, TL_item_t item);
+  TL_item_t (*sibling_at)(TL_tree_list_s *tree, TL_item_t parent, int position);
 };
 
 struct TL_tree_list_s {
@@ -266,6 +287,12 @@ struct TL_node_ops_s {
   int (*further_6)(TL_object_t node);
   // A new text (freed with SM_free) or null.
   char *(*GetStateIconName)(TL_object_t node, int state);
+  // Drag and drop: whether the item may be dragged (no operation: it may),
+  // and the drop of a dragged item on this node's item, answering whether
+  // the node took it (no operation: nothing takes it).
+  bool (*OnBeginDrag)(TL_object_t node, TL_tree_list_s *tree, TL_item_t item, int column);
+  bool (*OnDrop)(TL_object_t node, TL_tree_list_s *tree, TL_item_t dragged, int column,
+                 const TL_drop_s *drop);
 };
 
 // An application's operations, in the order of the engine's base class
@@ -284,7 +311,7 @@ struct TL_app_ops_s {
 // "TL_tree_list_macro_handler": the engine reports every event of its tree.
 struct TL_macro_handler_ops_s {
   void (*RecordEvent)(TL_object_t handler, int type, TL_tree_list_s *tree, TL_item_t item,
-                      int column, const char *data);
+                      int column, const void *data);
 };
 
 // Notification codes of OnNotify.
@@ -346,6 +373,9 @@ struct KVTL_manager_engine_ops_s {
   void (*SetWindowTitle)(KVTL_tree_list_manager_s *manager, const char *title);
   // Makes the window anew (its tree too); the application is told 1100.
   void (*Rebuild)(KVTL_tree_list_manager_s *manager);
+  // The window's tree for another application than its own (a window that
+  // several applications share shows one at a time): made on first ask.
+  TL_tree_list_s *(*GetTreeFor)(KVTL_tree_list_manager_s *manager, TL_object_t application);
 };
 struct KVTL_tree_list_manager_s {
   const KVTL_manager_engine_ops_s *ops;
@@ -394,6 +424,25 @@ KVUI_EXPORT void KVTL_undo_tree_created_in_dialog(TL_tree_list_s *tree, TL_tree_
 // Records that a tree was removed from its dialog; called right after
 // TL_delete_tree, so the tree is only compared, never read.
 KVUI_EXPORT void KVTL_undo_tree_removed_from_dialog(TL_tree_list_s *tree);
+// Registers the trees with the undo logging: drawing held back while an
+// undo runs, and no item left selected after an undo to an invisible mark.
+KVUI_EXPORT void KVTL_undo_log_module();
+
+// ---- Tree-list macros --------------------------------------------------------------------
+// The object that writes and reads every tree's macro lines (custom
+// dialog 25, "KVTL_macro"), made on first use.
+inline constexpr int KVTL_MACRO_IDENTITY = 25;
+inline constexpr const char *KVTL_MACRO_NAME = "KVTL_macro";
+KVUI_EXPORT TL_object_t KVTL_get_macro();
+
+// ---- Multiway tree lists: applications sharing one navigator window -----------------------
+// The one multiway application (made with its window on first use).
+KVUI_EXPORT TL_object_t KVTL_establish_multiway_app();
+// A manager that shows the application in the shared window; it behaves to
+// the application as an ordinary tree manager.
+KVUI_EXPORT KVTL_tree_list_manager_s *KVTL_create_multiway_tree_manager(TL_object_t application);
+// The object behind a multiway manager (0 for any other manager).
+KVUI_EXPORT TL_object_t KVTL_ask_multiway_tree_manager_object(KVTL_tree_list_manager_s *manager);
 
 // ---- Managers, redraw, menus, macro handlers and column widths ---------------------------
 KVUI_EXPORT KVTL_tree_list_manager_s *KVTL_create_tree_manager(TL_object_t application);

@@ -35,8 +35,11 @@ void OnDelete(TL_object_t node, TL_tree_list_s *, TL_item_t) {
   OM_delete_instance(node);
 }
 
+// The engine reports the state the user's click gives the box: a box that
+// showed 1 (unchecked) now shows 2 and the caller hears it checked; any
+// other box now shows 1.
 void OnStateChange(TL_object_t node, TL_tree_list_s *tree, TL_item_t item, int state) {
-  const int now = state == TL_CHECK_OFF ? TL_CHECK_ON : TL_CHECK_OFF;
+  const int now = state == TL_CHECK_ON ? TL_CHECK_ON : TL_CHECK_OFF;
   tree->ops->set_state(tree, item, TL_check_state_bits(now), TL_STATE_CHECK_MASK);
   report(app_of_node(node), tag_of_node(node), now == TL_CHECK_ON ? EASYTL_NODE_CHECKED : EASYTL_NODE_UNCHECKED);
 }

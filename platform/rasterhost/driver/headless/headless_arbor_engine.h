@@ -57,8 +57,18 @@ std::vector<HL_navigator_window_s> HL_navigator_windows();
 // joined by " > ", or positions from 1 as "(2 1 3)"); "menu" with
 // "<path>|background : <entry>[ > <entry>]"; "edit" with
 // "<path> [#<column>] = <text>"; "sort" with a column title or number;
+// "drag" with "<path> to <path>" (the first dropped on the second);
 // "width" with "<column> <pixels>" (the column's border dragged). Each
 // act is told to the item's node (or the application) and to the tree's
 // macro handler. False, with the reason, when it would do nothing.
 bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::string &arguments,
                   std::string *why);
+
+// ---- Trees shown in dialogs, by name ----
+// Whether the engine still has the tree.
+bool HL_arbor_tree_is_live(TL_tree_list_s *tree);
+// The user reaches a tree of a dialog by a name, as a navigator window's
+// by its title: the name of a tree the engine no longer has is forgotten.
+void HL_arbor_name_tree(TL_tree_list_s *tree, const std::string &name);
+TL_tree_list_s *HL_arbor_named_tree(const std::string &name);
+void HL_arbor_forget_named_trees();

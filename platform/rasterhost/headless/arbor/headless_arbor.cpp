@@ -111,6 +111,8 @@ void act_or_note(const std::string &tree, const std::string &verb, const std::st
 
 // The engine's tree shown in a navigator window of that title, or null.
 TL_tree_list_s *navigator_tree(const std::string &name) {
+  if (TL_tree_list_s *named = HL_arbor_named_tree(name))
+    return named;
   const std::vector<HL_navigator_window_s> windows = HL_navigator_windows();
   for (auto it = windows.rbegin(); it != windows.rend(); ++it)
     if (it->title == name)
@@ -119,7 +121,8 @@ TL_tree_list_s *navigator_tree(const std::string &name) {
 }
 
 constexpr const char *ENGINE_VERBS[] = {"select", "select-add", "expand", "collapse", "check", "uncheck",
-                                        "choose", "hover",      "menu",   "edit",     "sort",    "width"};
+                                        "choose", "hover",      "menu",   "edit",     "sort",  "drag",
+                                        "width"};
 
 bool engine_verb(const std::string &verb) {
   return std::find(std::begin(ENGINE_VERBS), std::end(ENGINE_VERBS), verb) != std::end(ENGINE_VERBS);
@@ -166,7 +169,7 @@ bool tree_command(const std::string &arguments, HL_action_s *action, std::string
   }
   if (!engine_verb(verb)) {
     *error = "tree knows select, select-add, choose, check, uncheck, expand, collapse, hover, menu, "
-             "edit, sort, width and show, not " + verb;
+             "edit, sort, drag, width and show, not " + verb;
     return false;
   }
   if (path.empty()) {
