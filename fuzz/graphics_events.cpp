@@ -15,13 +15,17 @@
 // Middle-button drags and holds, wheel ticks and any key-flag byte run view
 // dynamics through host services that count what runs: once no button or
 // key is held, nothing runs, and at most one drag-path and one repeat
-// time-out is pending.
+// time-out is pending. Wheel events carry any ticks from INT_MIN to INT_MAX
+// (the notch counts' edges among them), at any position or on and just
+// off the window's edges, and come in runs of six 360s that make a fine
+// wheel: every view's scale stays a finite number in the display's range.
 // The events are the user's queued actions, so an ambiguous pick that puts
 // up the QuickPick list sees the rest of them arrive while it waits (or a
 // Cancel on the list), and an input that leaves the list waiting ends the
 // session as a user who walked away would.
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +41,7 @@
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
+#include "modeldoc/display/view_motion.h"
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
 #include "session_reset.h"
@@ -105,6 +110,40 @@ int g_killed = 0;
 // Names a command may ask for (one of the model's, an unknown one, none);
 // an input may also spell its own.
 constexpr const char *NAMES[] = {"bar", "hole", "fixings", "nothing", ""};
+
+// Wheel ticks at the edges of what a notch count and an int hold.
+constexpr int EDGE_TICKS[] = {INT_MIN, INT_MAX, INT_MIN + 1, -INT_MAX, 360, -360, 720,
+                              120,     -120,    89,          -89,      90,  209, 210, 0};
+constexpr int TICKS_STEP = 30; // a byte's ticks: quarter notches
+constexpr int FINE_WHEEL_RUN = 6;
+constexpr int FINE_WHEEL_TICKS = 360;
+
+// A position on, just inside or just off an edge of the window, by a byte
+// per axis.
+int edge_position(std::uint8_t byte, double low, double high) {
+  const double at[] = {low, low + 1, high - 1, high, low - 1, high + 1};
+  return static_cast<int>(std::lround(at[byte % std::size(at)]));
+}
+
+void wheel_at(int x, int y, int ticks) {
+  GIT_physical_gesture_s g{};
+  g.evt_type = WHEEL;
+  g.x = x;
+  g.y = y;
+  g.wheel_ticks = ticks;
+  GIT_event_handler(&g, nullptr);
+}
+
+// Six wheel events of 360 ticks (either way), at the operand's point or
+// on an edge of the window.
+void fine_wheel_run(const operand_s &o) {
+  double low[2] = {0, 0}, high[2] = {0, 0};
+  const bool edge = (o.e[3] & 2) != 0 && git::window_bounds(0, low, high);
+  const int x = edge ? edge_position(o.e[4], low[0], high[0]) : static_cast<int>(o.a[0]);
+  const int y = edge ? edge_position(o.e[6], low[1], high[1]) : static_cast<int>(o.a[1]);
+  for (int i = 0; i < FINE_WHEEL_RUN; ++i)
+    wheel_at(x, y, o.e[3] & 1 ? FINE_WHEEL_TICKS : -FINE_WHEEL_TICKS);
+}
 constexpr std::size_t NAME_BYTES = 5;
 constexpr int INHERITED[] = {KVUI_SELECT_SINGLE, KVUI_SELECT_RECTANGLE, KVUI_INHERIT_SELECTION};
 // Client actions 0 to 2 and one past them.
@@ -198,6 +237,7 @@ constexpr operation_s OPERATIONS[] = {
        GIT_process_inherit_gesture(context_of(o), INHERITED[o.e[3] % std::size(INHERITED)]);
      }},
     {"client action", psc_action},
+    {"six wheel notches of 360", fine_wheel_run},
 };
 constexpr std::size_t OPERATION_COUNT = sizeof OPERATIONS / sizeof OPERATIONS[0];
 
@@ -247,7 +287,18 @@ void check_hand_empty() {
   check(g_running[0] == 0 && g_running[1] == 0 && g_running[2] == 0);
 }
 
+// Every view shows at a finite scale in the display's range, its centre a
+// finite point.
+void check_views() {
+  double centre[3], matrix[9], scale = 0;
+  if (!DSS_VIEW_ask_motion(1, centre, matrix, &scale))
+    return;
+  check(std::isfinite(scale) && scale >= DSS_VIEW_SCALE_LEAST && scale <= DSS_VIEW_SCALE_MOST);
+  check(std::isfinite(centre[0]) && std::isfinite(centre[1]) && std::isfinite(centre[2]));
+}
+
 void check_machine() {
+  check_views();
   const int state = GIT_STATE_ask_state();
   check(state >= GIT_S_motion && state <= GIT_S_single_pt_zone);
   const GIT_STATE_timers_s t = GIT_STATE_ask_timers();
@@ -341,8 +392,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
       g.button_mask = e[3] & 0x80 ? e[3] : e[3] & 7;
       g.x = static_cast<int>(e[4] | (e[5] << 8)) - 1000;
       g.y = static_cast<int>(e[6] | (e[7] << 8)) - 1000;
-      g.wheel_ticks = static_cast<std::int8_t>(e[8]);
+      g.wheel_ticks = static_cast<std::int8_t>(e[8]) * TICKS_STEP;
+      if (e[1] & 0x40)
+        g.wheel_ticks = EDGE_TICKS[e[8] % std::size(EDGE_TICKS)];
       g.accel_flags = e[8];
+      // A wheel event on or just off an edge of the window, now and then.
+      double low[2] = {0, 0}, high[2] = {0, 0};
+      if (g.evt_type == WHEEL && (e[2] & 0x40) != 0 && git::window_bounds(0, low, high)) {
+        g.x = edge_position(e[4], low[0], high[0]);
+        g.y = edge_position(e[6], low[1], high[1]);
+      }
       HL_queue_call(
           [g]() mutable {
             GIT_event_handler(&g, nullptr);

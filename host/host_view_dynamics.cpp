@@ -117,8 +117,10 @@ void follow(const HL_graphics_motion_s &motion) {
 
 void begin(kind_t kind, const char *name) {
   d = dynamics_s{};
+  // A drag's dynamics begin once the pointer has moved: they start from
+  // where the button went down, so that the first motion moves the view.
   int x = 0, y = 0;
-  if (HL_graphics_pointer(&x, &y)) {
+  if (HL_graphics_press_point(&x, &y) || HL_graphics_pointer(&x, &y)) {
     const double device[3] = {static_cast<double>(x), static_cast<double>(y), 0};
     double vdc[3];
     DSS_DVC_map_device_point(GRAPHICS_WINDOW, DSS_DVC_DEVICE_TO_VDC, device, vdc);

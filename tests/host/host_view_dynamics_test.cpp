@@ -2,8 +2,12 @@
 // drives them: an MB2 drag, function keys, and a drag path.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "host_runs.h"
 
@@ -30,6 +34,26 @@ TEST(HostViewDynamics, Mb2DragsMoveTheViewAndHoldingStillShowsTheCentre) {
   for (std::size_t i = 1; i < 5; ++i)
     EXPECT_NE(views[i], views[i - 1]) << "drag " << i << " moved the view";
   EXPECT_EQ(run.output.find("nan"), std::string::npos) << run.output;
+}
+
+// A drag's dynamics begin at its first motion, from where the button went
+// down: a pan of one motion keeps the model point under the press under
+// the pointer.
+TEST(HostViewDynamics, TheFirstMotionOfADragMovesTheView) {
+  const std::string script = (std::filesystem::temp_directory_path() /
+                              ("first-motion-" + std::to_string(getpid()) + ".kvs")).string();
+  {
+    std::ofstream out(script);
+    out << "model " << example("selection-model.kvm") << "\n"
+        << "press graphics 400 300 mb2 shift\nwait 200\nmove graphics 450 300\n"
+        << "release graphics 450 300 mb2\nview 1\nquit\n";
+  }
+  const host_run_s run = run_host(script);
+  std::filesystem::remove(script);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"begin view pan", "end view pan",
+                                    "host: view 1 scale 1 centre 450 400 0"}))
+      << run.output;
 }
 
 TEST(HostViewDynamics, FunctionKeysHoldDynamicsOnlyWhenSwitchedOn) {

@@ -203,7 +203,7 @@ TEST_F(WiznavTest, CheckBoxesBlankAndShowTheirObjects) {
   const TL_item_t group = item(data->tree, 3);
   const TL_object_t node = data->tree->ops->get_node(data->tree, group);
   const auto *ops = static_cast<const TL_node_ops_s *>(OM_ask_object_table(node));
-  ops->OnStateChange(node, data->tree, group, TL_CHECK_OFF);
+  ops->OnStateChange(node, data->tree, group, TL_CHECK_ON);
   EXPECT_FALSE(ES_is_blanked(FIXINGS));
   // The application shows a blank change made elsewhere.
   const auto *app = static_cast<const WIZNAV_app_ops_s *>(OM_ask_object_table(data->application));

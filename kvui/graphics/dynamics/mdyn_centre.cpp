@@ -20,6 +20,8 @@
 #include <kvui/uipos.h>
 
 #include "basesvc/errors/error.h"
+#include "basesvc/session/callback.h"
+#include "basesvc/session/kv_reason.h"
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/dynamics/dynamics_internal.h"
 #include "kvui/graphics/events/git_state.h"
@@ -29,6 +31,7 @@
 #include "modeldoc/display/temp_display.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/geometry/geometry.h"
+#include "modeldoc/model/model.h"
 #include "rendersvc/dss.h"
 
 namespace {
@@ -46,6 +49,8 @@ constexpr int SUBTYPE_FACE = 2;
 constexpr int ENTITY_DATUM_PLANE = 139;
 constexpr int ENTITY_POINT_SET = 45;
 constexpr int SEARCH_SCOPE = 3;
+// The system's reason for views laid out anew.
+constexpr int LAYOUT_CHANGED_REASON = 5;
 constexpr std::uint32_t SEARCH_OPTIONS = 0x100;
 constexpr int SPACE_VIEW = 4;
 constexpr int SPACE_ABSOLUTE = 3;
@@ -397,6 +402,18 @@ void GIT_MDYN_define_cor(int action, int vseq, const double position[3]) {
   }
 }
 
+namespace {
+
+// The views were laid out anew: their centre objects are drawn again.
+void layout_changed(int, void *, void *) { GIT_MDYN_update_cor_objects(); }
+// Another part: the centre selection has nothing left to pick in.
+void part_changing() {
+  if (s.selection != nullptr)
+    SEL_pop_current_selection(s.selection);
+}
+
+} // namespace
+
 void GIT_MDYN_activate_cor() {
   if (s.selection != nullptr)
     SEL_pop_current_selection(s.selection);
@@ -424,6 +441,11 @@ void GIT_MDYN_activate_cor() {
   s.saved_scope = SEL_ask_default_scope();
   SEL_set_default_scope(SEARCH_SCOPE);
   rebuild_cor_objects();
+  if (s.first_activation) {
+    CALLBACK_register(KV_REASON_ask_reason_number(LAYOUT_CHANGED_REASON), layout_changed, nullptr);
+    CONTEXT_add_pre_chg_rt_pt_cb(part_changing);
+    CONTEXT_add_chg_work_part_cb(part_changing);
+  }
   s.first_activation = false;
 }
 

@@ -292,7 +292,7 @@ void WIZNAV_startup(WIZ_wiznav_data_s *data) {
     return;
   wiznav::init_app_table();
   wiznav::init_node_tables();
-  data->macro_handler = OM_create_object_of_class(WIZNAV_macro_handler_c);
+  data->macro_handler = KVTL__create_macro_handler(WIZNAV_macro_handler_c);
   wiznav::create_app(data);
 }
 

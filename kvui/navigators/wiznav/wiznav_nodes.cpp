@@ -205,8 +205,9 @@ void child_on_delete(TL_object_t node, TL_tree_list_s *tree, TL_item_t item) {
   OM_delete_instance(node);
 }
 
-// The engine reports the check state the user gave the box: checked shows
-// the object, unchecked blanks it. The box then shows what the object is.
+// The engine reports the check state of the box the user clicked: the red
+// check (the object shown) blanks the object, the unchecked box shows it
+// again. The box then shows what the object is.
 void child_state_change(TL_object_t node, TL_tree_list_s *tree, TL_item_t item, int state) {
   WIZ_wiznav_child_node_data_s *child = data_of_child(node);
   if (child != nullptr && child->hooks.check_state_changed != nullptr) {
@@ -218,7 +219,7 @@ void child_state_change(TL_object_t node, TL_tree_list_s *tree, TL_item_t item, 
     return;
   {
     working busy;
-    if (state == TL_CHECK_OFF) {
+    if (state == TL_CHECK_ON) {
       DSS_ATTR_blank_objects(1, &object);
     } else {
       DSS_ATTR_unblank_objects(1, &object);
@@ -226,7 +227,7 @@ void child_state_change(TL_object_t node, TL_tree_list_s *tree, TL_item_t item, 
         DSS_HILT_highlight_object(object);
     }
   }
-  trace("wizard object %u %s", object, state == TL_CHECK_OFF ? "blanked" : "unblanked");
+  trace("wizard object %u %s", object, state == TL_CHECK_ON ? "blanked" : "unblanked");
   show_blank_state(tree, item, object);
 }
 

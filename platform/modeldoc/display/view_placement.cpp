@@ -175,8 +175,13 @@ bool DSS_VIEW_is_on_screen(std::uint32_t view) {
 void MAP_model_to_view(int vseq, const double model[3], double view[3]) {
   double t[3] = {0, 0, 0};
   DSS_VIEW_ask_translation(static_cast<std::uint32_t>(vseq), t);
+  const double moved[3] = {model[0] - t[0], model[1] - t[1], model[2] - t[2]};
+  // A turned view shows the model through its orientation (rows: its right,
+  // up and out directions), as its pick map and its device mapping do.
+  const MODEL_view_geometry_s *g = MODEL__view_geometry_of(vseq);
   for (int i = 0; i < 3; ++i)
-    view[i] = model[i] - t[i];
+    view[i] = g == nullptr ? moved[i]
+                           : g->rotation[i][0] * moved[0] + g->rotation[i][1] * moved[1] + g->rotation[i][2] * moved[2];
 }
 
 bool MAP_abs_to_vdc(int vseq, const double model[3], double vdc[3]) {

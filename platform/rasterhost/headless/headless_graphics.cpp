@@ -147,10 +147,18 @@ bool double_click(int device, int button, int x, int y) {
          std::abs(p.x - x) <= HL_DBCLICK_PIXELS && std::abs(p.y - y) <= HL_DBCLICK_PIXELS;
 }
 
+// Where the buttons held now went down (the first of them).
+struct held_press_s {
+  int x = 0, y = 0;
+};
+held_press_s held_press;
+
 void press(int device, int x, int y, int button, int keys) {
   g.pointer_window = device;
   g.x = x;
   g.y = y;
+  if (g.mask == 0)
+    held_press = held_press_s{x, y};
   const bool second = double_click(device, button, x, y);
   g.mask |= mask_bit(button);
   g.last_button = button;
@@ -518,6 +526,14 @@ bool HL_graphics_cursor(int device, HL_graphics_cursor_s *cursor) {
 
 void HL_set_graphics_cursor_observer(std::function<void(int device)> observer) {
   hl::g.cursor_observer = std::move(observer);
+}
+
+bool HL_graphics_press_point(int *x, int *y) {
+  if (x == nullptr || y == nullptr || hl::g.mask == 0)
+    return false;
+  *x = hl::held_press.x;
+  *y = hl::held_press.y;
+  return true;
 }
 
 bool HL_graphics_pointer(int *x, int *y) {

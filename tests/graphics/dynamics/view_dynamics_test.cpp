@@ -3,7 +3,10 @@
 // rotation that holding the button still sets.
 #include <cmath>
 
+#include "basesvc/session/callback.h"
+#include "basesvc/session/kv_reason.h"
 #include "modeldoc/display/hilite.h"
+#include "modeldoc/display/view_motion.h"
 #include "view_dynamics_fixture.h"
 
 namespace {
@@ -117,6 +120,21 @@ TEST_F(ViewDynamicsTest, NoCentreWhereTheHostRotatesOtherwise) {
   EXPECT_EQ(markers_of_kind(COR_MARKER), 0);
   HL_queue_release_graphics(WINDOW, 600, 600, HL_MB2, 0);
   run();
+}
+
+// Set Rotation Point runs until the part changes; a new layout while it
+// runs draws the centre objects again.
+TEST_F(ViewDynamicsTest, TheCentreSelectionEndsWithThePart) {
+  in_loop(EVT_EVENT_TOP_LEVEL, &own_, [] {
+    const std::uint32_t view = DISPLAY_ask_tag_of_active_vseq(1);
+    GIT_MDYN_activate_cor();
+    EXPECT_FALSE(GIT_MDYN_allow_cor_mode(view, true, nullptr)) << "the centre selection runs";
+    CALLBACK_call_list(KV_REASON_ask_reason_number(5), nullptr);
+    EXPECT_FALSE(GIT_MDYN_allow_cor_mode(view, true, nullptr)) << "a new layout leaves it running";
+    load("part 1\nview 1 0 0 1000 800 work\n");
+    EXPECT_TRUE(GIT_MDYN_allow_cor_mode(DISPLAY_ask_tag_of_active_vseq(1), true, nullptr))
+        << "another part ends the centre selection";
+  });
 }
 
 } // namespace

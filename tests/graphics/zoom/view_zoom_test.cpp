@@ -9,6 +9,7 @@
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_placement.h"
+#include "modeldoc/geometry/geometry.h"
 #include <kvui/mzoom.h>
 #include <kvui/sel_pick.h>
 
@@ -134,6 +135,27 @@ TEST_F(ViewZoomTest, APickAfterTheViewMovedFindsWhatTheViewNowShows) {
   const double end[3] = {300, 105, 0};
   device_of(end, line_end);
   EXPECT_EQ(picked_at(line_end[0], line_end[1]), 10u) << "the line where the turned view shows it";
+}
+
+// A turned view maps a model point to the screen through its orientation,
+// the same way its device mapping does.
+TEST_F(ViewZoomTest, ATurnedViewMapsModelPointsToTheScreenAsItShowsThem) {
+  ASSERT_TRUE(DSS_VIEW_rotate(1));
+  const double points[][3] = {{300, 105, 0}, {200, 200, 0}, {-50, 700, 10}};
+  for (const auto &p : points) {
+    double shown[3], mapped[3];
+    device_of(p, shown);
+    ASSERT_TRUE(MAP_abs_to_vdc(1, p, mapped));
+    EXPECT_NEAR(mapped[0], shown[0], 1e-9);
+    EXPECT_NEAR(mapped[1], shown[1], 1e-9);
+    double view[3], back[3];
+    MAP_model_to_view(1, p, view);
+    std::copy(view, view + 3, back);
+    MAP_view_to_abs(1, back);
+    EXPECT_NEAR(back[0], p[0], 1e-9) << "the view's coordinates turn back to the model point";
+    EXPECT_NEAR(back[1], p[1], 1e-9);
+    EXPECT_NEAR(back[2], p[2], 1e-9);
+  }
 }
 
 // The notches a wheel event counts and the scale it gives (1.25 a notch

@@ -88,3 +88,5 @@ bool HL_graphics_cursor(int device, HL_graphics_cursor_s *cursor);
 void HL_set_graphics_cursor_observer(std::function<void(int device)> observer);
 // Where the pointer is (false when it is in no window).
 bool HL_graphics_pointer(int *x, int *y);
+// Where the buttons held now went down (false while none is held).
+bool HL_graphics_press_point(int *x, int *y);
