@@ -85,10 +85,12 @@ KVUI_EXPORT void MACRO_record_ask_value_real(int dialog, KVUI_value_cb_s *value,
 KVUI_EXPORT void MACRO_record_ask_value_str(int dialog, KVUI_value_cb_s *value,
                                             KVUI_descriptor_s *descriptor);
 // ---- Values of more than one part, and list values ----
+#if KVUI_CURRENT_API()
 // An option toggle's option and toggle (from the record's extra data, or
 // the item's data without a record).
 KVUI_EXPORT void MACRO_record_ask_value_option_toggle(int dialog, KVUI_value_cb_s *value,
                                                       KVUI_descriptor_s *descriptor);
+#endif
 // A selection steps item's step and filter.
 KVUI_EXPORT void MACRO_record_ask_value_steps(int dialog, KVUI_value_cb_s *step_value,
                                               KVUI_value_cb_s *filter_value,

@@ -6,6 +6,7 @@
 #include <kvui/macro_lists.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
