@@ -4,6 +4,12 @@
 // line what a 10,000-line one does; and recording a line stays near a
 // plain loop that formats the same text with snprintf, writes it with a
 // buffered fprintf and hands it to the system log's writer.
+//
+// Item values: a 400-item dialog recorded and played with its BEG_ and END_
+// blocks costs per item what a 40-item one does; a 10,000-row list of
+// dynamic layout playing 1,000 recorded entries costs per entry what a
+// 100-row list with 10 does (entries are found by their text through an
+// index).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +18,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "basesvc/errors/error.h"
 #include "bench_pair.h"
@@ -29,6 +36,7 @@
 #include <kvui/macro_files.h>
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/mt_support.h>
 
 namespace fs = std::filesystem;
 
@@ -262,8 +270,137 @@ void BM_record_against_plain_writes(benchmark::State &state) {
   fs::remove(plain);
 }
 
+// ---- Item blocks and list values ----
+
+constexpr int SMALL_DIALOG = 40;
+constexpr int LARGE_DIALOG = 400;
+constexpr int SMALL_ENTRIES = 10;
+constexpr int LARGE_ENTRIES = 1000;
+constexpr int ROWS_PER_ENTRY = 10;
+
+std::vector<MT_item_s> integer_items(std::vector<int> &values) {
+  std::vector<MT_item_s> items(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    MT_initialize_item(&items[i]);
+    items[i].type = MT_INTEGER;
+    items[i].label = "Value";
+    items[i].data = &values[i];
+  }
+  return items;
+}
+
+// Records a dialog of `count` items (its begin and end blocks), then plays
+// the recording: each block read, compared, applied and verified.
+bool record_and_play_dialog(int count, const std::string &file) {
+  std::vector<int> values(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i)
+    values[static_cast<std::size_t>(i)] = i;
+  std::vector<MT_item_s> items = integer_items(values);
+  if (!MACRO__start_record(file.c_str(), false))
+    return false;
+  HL_queue_press(HL_NAV_OK);
+  mtDialog("Blocks", "Blocks", count, items.data());
+  MACRO_abort_record();
+  for (int &value : values)
+    value = -1;
+  if (!MACRO__start_playback(file.c_str()))
+    return false;
+  HL_queue_press(HL_NAV_OK);
+  mtDialog("Blocks", "Blocks", count, items.data());
+  const bool played = MACRO__ask_end_reason() != MACRO_END_SYNC_ERROR && values.back() == count - 1;
+  MACRO_abort_playback();
+  ERROR_take_captured_log();
+  return played;
+}
+
+void BM_item_block_growth(benchmark::State &state) {
+  start_session();
+  DLG_manager_init(10, 20, 400, 600);
+  MACRO_set_file_overwrite(true);
+  const std::string file = temp_file("blocks.macro");
+  bench::growth(state, SMALL_DIALOG, LARGE_DIALOG, [&](int items) {
+    if (!record_and_play_dialog(items, file))
+      state.SkipWithError("the dialog's blocks were not played");
+  });
+  fs::remove(file);
+}
+
+std::string row_text(int row) { return "Row " + std::to_string(row); }
+
+// A recorded selection of `entries` rows from the end of a list of
+// ROWS_PER_ENTRY rows per entry.
+std::string write_list_macro(int entries) {
+  const std::string file = temp_file("list-" + std::to_string(entries) + ".macro");
+  std::ofstream out(file);
+  out << macro_header();
+  out << "ASK_ITEM  0 (1 MULT 0) = " << entries << "  ! \n";
+  const int rows = entries * ROWS_PER_ENTRY;
+  for (int i = 0; i < entries; ++i) {
+    const int row = rows - 1 - i * ROWS_PER_ENTRY;
+    out << "     POSITION = " << row << " \"" << row_text(row) << "\" ! Index/contents of selected item\n";
+  }
+  return file;
+}
+
+// Plays the recorded entries into a dynamic list of the size they were
+// recorded in.
+bool play_list(int entries, const std::string &file) {
+  const int rows = entries * ROWS_PER_ENTRY;
+  std::vector<std::string> texts;
+  texts.reserve(static_cast<std::size_t>(rows));
+  for (int row = 0; row < rows; ++row)
+    texts.push_back(row_text(row));
+  std::vector<char *> labels;
+  for (std::string &text : texts)
+    labels.push_back(text.data());
+  int chosen = 0;
+  MT_item_s item;
+  MT_initialize_item(&item);
+  item.type = MT_LIST_MULTIPLE_SELECT;
+  item.data = &chosen;
+  int selected = -1;
+  HL_queue_call(
+      [&] {
+        DLG_cb_data_s *handle = DLG_ask_cb_data(HL_dialog_on_top());
+        DESC_set_dynamic_layout(handle->index, 0, true);
+        mtInsertListItems(handle, 0, 0, labels.data(), rows, false);
+        if (!MACRO__start_playback(file.c_str()))
+          return;
+        KVUI_value_cb_s value{};
+        value.reason = KVUI_ACTIVATE_REASON;
+        mtAskItemValue(handle, 0, &value);
+        char **all = nullptr;
+        char **picked = nullptr;
+        int *positions = nullptr;
+        int count = 0;
+        mtQueryList(handle, 0, &all, &count, &picked, &positions, &selected);
+        mtFreeListQuery(handle, 0, all, count, picked, positions, selected);
+        MACRO_abort_playback();
+      },
+      "play the list");
+  HL_queue_press(HL_NAV_CANCEL);
+  mtDialog("List", "List", 1, &item);
+  ERROR_take_captured_log();
+  return selected == entries;
+}
+
+void BM_list_entries_growth(benchmark::State &state) {
+  start_session();
+  DLG_manager_init(10, 20, 400, 600);
+  const std::string small = write_list_macro(SMALL_ENTRIES);
+  const std::string large = write_list_macro(LARGE_ENTRIES);
+  bench::growth(state, SMALL_ENTRIES, LARGE_ENTRIES, [&](int entries) {
+    if (!play_list(entries, entries == SMALL_ENTRIES ? small : large))
+      state.SkipWithError("the recorded entries were not selected");
+  });
+  fs::remove(small);
+  fs::remove(large);
+}
+
 } // namespace
 
+BENCHMARK(BM_item_block_growth)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_list_entries_growth)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_macro_playback_growth)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_syslog_playback_growth)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_record_against_plain_writes)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -304,7 +304,7 @@ KVUI_EXPORT KVUI_descriptor_s *DESC_ask_descriptor_from_index(int dialog, int mt
 KVUI_EXPORT bool DESC_does_dialog_have_group(int dialog);
 // The callback data of the item (its dialog bar's, or its dialog's), set to
 // name this descriptor.
-KVUI_EXPORT DLG_cb_data_s *DESC_ask_cb_data(KVUI_descriptor_s *desc);
+KVUI_ENTRY DLG_cb_data_s *DESC_ask_cb_data(KVUI_descriptor_s *desc);
 KVUI_EXPORT bool DESC_ask_iti(const KVUI_descriptor_s *desc);
 KVUI_EXPORT void DESC_update_desc_attachlist(KVUI_descriptor_s *desc,
                                              const UICOM_attachment_s *attachments);

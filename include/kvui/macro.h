@@ -85,16 +85,18 @@ KVUI_EXPORT void MACRO_record_ask_value_real(int dialog, KVUI_value_cb_s *value,
 KVUI_EXPORT void MACRO_record_ask_value_str(int dialog, KVUI_value_cb_s *value,
                                             KVUI_descriptor_s *descriptor);
 // ---- Values of more than one part, and list values ----
+#if KVUI_CURRENT_API()
 // An option toggle's option and toggle (from the record's extra data, or
 // the item's data without a record).
 KVUI_EXPORT void MACRO_record_ask_value_option_toggle(int dialog, KVUI_value_cb_s *value,
                                                       KVUI_descriptor_s *descriptor);
+#endif
 // A selection steps item's step and filter.
 KVUI_EXPORT void MACRO_record_ask_value_steps(int dialog, KVUI_value_cb_s *step_value,
                                               KVUI_value_cb_s *filter_value,
                                               KVUI_descriptor_s *descriptor);
 // A list item's selection: the count, then a POSITION line per entry.
-KVUI_EXPORT void MACRO_record_ask_value_list(DLG_cb_data_s *cb_data, int item, int count,
+KVUI_ENTRY void MACRO_record_ask_value_list(DLG_cb_data_s *cb_data, int item, int count,
                                              const int *positions, char **texts,
                                              const char *comment);
 // The windowing layer's list code: a list's value asked in playback (the
@@ -102,24 +104,24 @@ KVUI_EXPORT void MACRO_record_ask_value_list(DLG_cb_data_s *cb_data, int item, i
 // list's text and index asked in recording and playback (the index -1
 // for no text, -2 when playback finds the recorded text no longer in a
 // list of dynamic layout).
-KVUI_EXPORT void MACRO_query_list(int dialog, KVUI_descriptor_s *descriptor, bool flag);
-KVUI_EXPORT void MACRO_set_value_list(int dialog, const char *text, KVUI_value_cb_s *value,
+KVUI_ENTRY void MACRO_query_list(int dialog, KVUI_descriptor_s *descriptor, bool flag);
+KVUI_ENTRY void MACRO_set_value_list(int dialog, const char *text, KVUI_value_cb_s *value,
                                       char *buffer, KVUI_descriptor_s *descriptor);
 // The item type's code in macro lines ("INTE", "BLO ", ...), the prefix of
 // value lines ("ASK_" unless an item block is written) and the formats of
 // list value lines.
-KVUI_EXPORT const char *MACRO__ask_desc_char_type(int type);
-KVUI_EXPORT const char *MACRO__ask_preceding_item();
-KVUI_EXPORT const char *MACRO__ask_int_format();
-KVUI_EXPORT const char *MACRO__ask_selection_format();
-KVUI_EXPORT const char *MACRO__ask_list_pos_format();
+KVUI_ENTRY const char *MACRO__ask_desc_char_type(int type);
+KVUI_ENTRY const char *MACRO__ask_preceding_item();
+KVUI_ENTRY const char *MACRO__ask_int_format();
+KVUI_ENTRY const char *MACRO__ask_selection_format();
+KVUI_ENTRY const char *MACRO__ask_list_pos_format();
 
 // ---- Hooks of message boxes, prompts and confirmations ------------------------
 #include <string>
 
 // One line in the macro being recorded, formatted and indented by one blank
 // per level of nested dialogs.
-KVUI_EXPORT void MACRO_log_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+KVUI_ENTRY void MACRO_log_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
 
 
 // ---- Hooks of the rewinding of open dialogs -------------------------------------

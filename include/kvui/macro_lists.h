@@ -15,6 +15,7 @@ struct MACRO_list_data_s {
 };
 
 // Reads `count` lines into new arrays of positions and texts; a line that
-// is not a POSITION line, or is missing, leaves its entry without text.
+// is not a POSITION line, or is missing, leaves its entry without text
+// and at position -1.
 KVUI_EXPORT void MACRO__read_list_values(MACRO_list_data_s *list);
 KVUI_EXPORT void MACRO__free_list_data(MACRO_list_data_s *list);

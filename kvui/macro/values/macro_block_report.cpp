@@ -7,7 +7,6 @@
 #include <kvui/macro.h>
 #include <kvui/macro_control.h>
 #include <kvui/macro_dialogs.h>
-#include <kvui/macro_files.h>
 #include "kvui/base/reports.h"
 #include "kvui/macro/values/macro_item_blocks.h"
 
@@ -29,9 +28,8 @@ const char *code_of(int type) {
 }
 
 void add_heading(const mv::block_s &block, int marked, int error) {
-  const MACRO_file_s *file = MACRO__ask_playback_file();
-  if (file != nullptr && file->file_name != nullptr)
-    add(kvui::format("Macro File: %s\n\n", file->file_name));
+  if (!block.file_name.empty())
+    add(kvui::format("Macro File: %s\n\n", block.file_name.c_str()));
   for (const char *line : {"Macros has detected a discrepancy between the recorded dialog information and",
                            "the current dialog.\n",
                            "The current dialog information is listed below alongside the recorded",

@@ -326,6 +326,7 @@ bool MACRO__read_multi_line_parts(int count, std::vector<std::string> *lines) {
 
 // ---- The hooks ----
 
+#if KVUI_CURRENT_API()
 void MACRO_record_ask_value_option_toggle(int dialog, KVUI_value_cb_s *value,
                                           KVUI_descriptor_s *item) {
   if (item == nullptr || !mv::is_recorded(dialog))
@@ -358,6 +359,7 @@ void MACRO_record_ask_value_option_toggle(int dialog, KVUI_value_cb_s *value,
                    head.sensitive, head.code, head.dialog_id, pair.option, pair.toggle,
                    mv::comment_of(item, pair.option).c_str());
 }
+#endif
 
 void MACRO_record_ask_value_steps(int dialog, KVUI_value_cb_s *step_value,
                                   KVUI_value_cb_s *filter_value, KVUI_descriptor_s *item) {

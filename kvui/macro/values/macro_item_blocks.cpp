@@ -6,6 +6,7 @@
 // checks at last that every value took.
 #include "kvui/macro/values/macro_item_blocks.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +147,8 @@ void block_error(const char *what, const char *hint, const char *expected, const
   if (checking) {
     MACRO__add_sync_error_hint(MACRO_HINT_DIALOG);
     g_block.noted_line = MACRO__ask_current_line_number();
+    const MACRO_file_s *file = MACRO__ask_playback_file();
+    g_block.file_name = file != nullptr && file->file_name != nullptr ? file->file_name : "";
   }
   const int hints = MACRO_sync_error(what, hint, expected, line.empty() ? nullptr : line.c_str());
   if (checking && (hints & MACRO_HINT_DIALOG) != 0)
@@ -288,7 +291,7 @@ read_answer_t compare_items(bool begin) {
   if (recorded_count == 0 && g_block.live.empty())
     return BLOCK_ACCEPTED;
   if (recorded_count != g_block.live.size()) {
-    item_error(0, mv::ITEM_COUNT);
+    item_error(-1, mv::ITEM_COUNT);
     return BLOCK_FAILED;
   }
   for (std::size_t i = 0; i < recorded_count; ++i) {

@@ -36,6 +36,7 @@ struct block_s {
   std::vector<recorded_item_s> recorded;
   std::vector<live_item_s> live;
   int noted_line = 0;
+  std::string file_name; // the played file's, noted with the line
 };
 
 // Item errors of a block.

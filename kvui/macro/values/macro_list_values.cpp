@@ -6,6 +6,7 @@
 #include <kvui/macro_lists.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -234,6 +235,8 @@ void MACRO__read_list_values(MACRO_list_data_s *list) {
   list->positions = static_cast<std::int32_t *>(SM_calloc_persistent(count, sizeof(std::int32_t)));
   list->texts = static_cast<char **>(SM_calloc_persistent(count, sizeof(char *)));
   for (std::size_t i = 0; i < count; ++i) {
+    // An entry whose line does not read has no place in the list.
+    list->positions[i] = NO_ENTRY;
     std::string line;
     int position = 0;
     std::string text;

@@ -52,8 +52,10 @@ value_hook_t value_hook_of(const KVUI_descriptor_s *desc) {
   case KVUI_BUTTON_LAYOUT:
   case KVUI_BEGIN_TAB_CONTROL:
     return value_hook_t::integer;
+#if KVUI_CURRENT_API()
   case KVUI_OPTION_TOGGLE:
     return value_hook_t::option_toggle;
+#endif
   case KVUI_SELECTION_STEPS:
     return value_hook_t::steps;
   default:
@@ -73,7 +75,9 @@ void call_value_hook(value_hook_t hook, KVUI_descriptor_s *desc, KVUI_value_cb_s
     MACRO_record_ask_value_int(desc->dialog, value, desc);
     break;
   case value_hook_t::option_toggle:
+#if KVUI_CURRENT_API()
     MACRO_record_ask_value_option_toggle(desc->dialog, value, desc);
+#endif
     break;
   case value_hook_t::steps:
   case value_hook_t::none:

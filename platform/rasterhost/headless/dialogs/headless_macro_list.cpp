@@ -4,6 +4,7 @@
 // text through an index of each list's rows, made when first asked and
 // made again when a text is missing from it or it no longer matches the
 // rows.
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
