@@ -84,10 +84,12 @@ void check_idle() {
 
 // What playing a macro can change beside every module without a digest: the
 // boxes, the listing window and main window it hides and shows again, and
-// the graphics window's reports and the selection user interface the boxes consult.
+// the graphics window's reports and the selection user interface the boxes
+// consult, and the selection preferences a playback reads, sets from the
+// file's header and puts back.
 std::vector<std::string> touched() {
   return {"file boxes", "listing window", "main window layout", "graphics list reports", "graphics cursor choice",
-          "selection ui"};
+          "selection ui", "selection preferences"};
 }
 
 } // namespace
