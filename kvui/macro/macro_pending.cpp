@@ -1,4 +1,4 @@
-// Least forms of the macro pieces not built yet: the dialog manager's user-entry hooks, the multi-line text and colour value hooks, translation of older files, the user-entry macro buttons. The start-up settings of user entry and translation are only kept here.
+// Least forms of the macro pieces not built yet: the dialog manager's user-entry hooks, translation of older files, the user-entry macro buttons. The start-up settings of user entry and translation are only kept here.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,7 +14,7 @@
 #include <kvui/macro_loop.h>
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/macro_rows.h"
-#include "kvui/macro/lines/macro_item_values.h"
+#include "kvui/macro/values/macro_item_values.h"
 #include "kvui/macro/lines/macro_line_io.h"
 #include <kvui/macro_confirmation.h>
 #include <kvui/tbr_records.h>
@@ -42,11 +42,6 @@ void MACRO_end_user_entry(int, int) {}
 void MACRO_reset_user_entry_state() {}
 void MACRO_reset_dialogs() {}
 
-
-// ---- Hooks of item dispatch and the item operations ----
-void MACRO_record_ask_value_multi_line_text(int, KVUI_descriptor_s *, UICOM_multi_line_text_t *) {}
-
-void MACRO_record_ask_value_colors(int, KVUI_descriptor_s *, int *, int **) {}
 
 // ---- Hooks of the toolbar controls: their lines are written through the
 // line writer, and their players take the following lines of the played
@@ -101,11 +96,14 @@ void kvui::macro::play_confirmation(MACRO_event_dispatch_s *record) {
 
 bool kvui::macro::has_macro_dialog() { return MACRO_is_dialog_open(); }
 
-// Only a DIALOG_END line next is the current dialog's end.
+// Only a DIALOG_END line next, or the END_ITEM block before it, is the
+// current dialog's end.
 bool kvui::macro::consume_dialog_end() {
   std::string line;
   return MACRO_is_dialog_open() && MACRO__peek_line(&line, nullptr) != 0 &&
-         MACRO__is_keyword_line(line.c_str(), "DIALOG_END", nullptr) && MACRO_play_dialog_end();
+         (MACRO__is_keyword_line(line.c_str(), "DIALOG_END", nullptr) ||
+          MACRO__is_keyword_line(line.c_str(), "END_ITEM", nullptr)) &&
+         MACRO_play_dialog_end();
 }
 
 void kvui::macro::skip_stale_dialog_ends() { MACRO_skip_orphan_dialog_ends(); }

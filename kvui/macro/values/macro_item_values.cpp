@@ -4,7 +4,7 @@
 // recorded line, checks it against the live item and puts the recorded
 // value into the item, so that the application receives what the user
 // gave at recording time, and then writes the line again.
-#include "kvui/macro/lines/macro_item_values.h"
+#include "kvui/macro/values/macro_item_values.h"
 
 #include <cmath>
 #include <cstdio>
@@ -26,6 +26,8 @@
 #include "kvui/base/session_state.h"
 #include "kvui/macro/lines/macro_line_io.h"
 #include "kvui/macro/lines/macro_line_scan.h"
+#include "kvui/macro/values/macro_value_hooks.h"
+#include "sitedefaults/format.h"
 
 namespace ml = kvui::macro::lines;
 
@@ -64,16 +66,13 @@ constexpr const char *OLD_STRING = "Syntax expected is ASK_ITEM = < string value
 
 // The prefix of value lines while no item block is written.
 constexpr const char *ASK_PREFIX = "ASK_";
-constexpr int DIALOG_BAR = -20;
-// Playback levels of the checks.
-constexpr int LENIENT_LEVEL = 7;  // up to it a wrong item number or type is passed over
-constexpr int STRICT_LEVEL = 8;   // from it a wrong type or value is an error
+using kvui::macro::values::DIALOG_BAR;
+using kvui::macro::values::LENIENT_LEVEL;
+using kvui::macro::values::STRICT_LEVEL;
 // The file versions whose lines carry a dialog id, and the oldest form.
 constexpr double VERSION_WITH_ID = 7.0;
 constexpr double OLD_VERSION = 2.9;
 constexpr double OLD_VERSION_EPSILON = 0.005;
-// Digits of a real written into a line: enough to give the same double back.
-constexpr int REAL_DIGITS = 15;
 
 // Where a value lies in the value record.
 enum value_slot_t : int {
@@ -199,14 +198,9 @@ std::string comment_of(const KVUI_descriptor_s *item, int choice) {
 
 // The first part of every value line: prefix, "ITEM", number and the
 // parenthesised sensitivity, code and dialog id.
-struct line_head_s {
-  int number;
-  int sensitive;
-  const char *code;
-  unsigned dialog_id;
-};
+using kvui::macro::values::line_head_s;
 
-bool head_of(KVUI_descriptor_s *item, int option, line_head_s *head) {
+bool make_head(KVUI_descriptor_s *item, int option, line_head_s *head) {
   const desc_code_s *row = row_of(item->type);
   if (row == nullptr) {
     ERROR_internal(kvui::format(text::NO_CODE, item->type).c_str());
@@ -217,12 +211,19 @@ bool head_of(KVUI_descriptor_s *item, int option, line_head_s *head) {
   return true;
 }
 
-std::string format_real(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*g", REAL_DIGITS, value);
-  std::string_view shown = ml::trimmed(buffer);
-  return std::string(shown);
-}
+// The site's formatting of the real, its leading blanks removed.
+std::string format_real(double value) { return std::string(ml::trimmed(FORMAT_real(value))); }
+
+// The prefix of value lines; "ASK_" unless an item block is at work.
+struct prefix_s {
+  char text[5] = "ASK_";
+  // Raised while an item block records the dialog's values: the hooks
+  // then write and read nothing.
+  int block_recording = 0;
+};
+prefix_s g_prefix;
+const kvui::session_registration prefix_registration{"macro item prefix",
+                                                     [] { g_prefix = prefix_s{}; }};
 
 // ---- Reading ----
 
@@ -408,13 +409,7 @@ bool recorded_value(KVUI_descriptor_s *item, MACRO_read_mode_t mode, MACRO_item_
   return MACRO_read_ask_item(item, value, mode) == MACRO_ITEM_ACCEPTED;
 }
 
-// Raised for a scope: values the macro sets are not recorded as the user's.
-struct value_suppression_s {
-  value_suppression_s() { MACRO__suppress_value_record(true); }
-  value_suppression_s(const value_suppression_s &) = delete;
-  value_suppression_s &operator=(const value_suppression_s &) = delete;
-  ~value_suppression_s() { MACRO__suppress_value_record(false); }
-};
+using kvui::macro::values::value_suppression_s;
 
 void copy_text(KVUI_value_cb_s *value, const std::string &text) {
   const std::size_t length = std::min(text.size(), static_cast<std::size_t>(KVUI_VALUE_STRING_LEN));
@@ -473,7 +468,7 @@ bool reads_macro_lines() {
 // runs, or is held only by a suspension under which a recording writes the
 // line (the dialog manager takes a dialog's values under one).
 bool plays_lines() {
-  if (!MACRO__is_playback_running() || !reads_macro_lines())
+  if (!MACRO__is_playback_running() || g_prefix.block_recording > 0 || !reads_macro_lines())
     return false;
   return MACRO_isPlayback() || MACRO_ask_suspend_count() > 0;
 }
@@ -504,7 +499,35 @@ const char *MACRO__ask_desc_char_type(int type) {
   return nullptr;
 }
 
-const char *MACRO__ask_preceding_item() { return ASK_PREFIX; }
+const char *MACRO__ask_preceding_item() { return g_prefix.text; }
+
+void MACRO__set_item_prefix(const char *prefix) {
+  std::snprintf(g_prefix.text, sizeof g_prefix.text, "%s", prefix != nullptr ? prefix : ASK_PREFIX);
+}
+
+int MACRO__ask_desc_kind(int type) {
+  const desc_code_s *row = row_of(type);
+  return row != nullptr ? row->kind : 2;
+}
+
+int MACRO__type_of_code(const char *code) { return code != nullptr ? type_of_code(code) : -1; }
+
+// ---- What the other hooks share ----
+
+bool kvui::macro::values::is_recorded(int dialog) { return ::is_recorded(dialog); }
+bool kvui::macro::values::head_of(KVUI_descriptor_s *item, int option, line_head_s *head) {
+  return ::make_head(item, option, head);
+}
+std::string kvui::macro::values::comment_of(const KVUI_descriptor_s *item, int choice) {
+  return ::comment_of(item, choice);
+}
+bool kvui::macro::values::plays_lines() { return ::plays_lines(); }
+bool kvui::macro::values::old_file() { return ::old_file(); }
+bool kvui::macro::values::lines_with_dialog_ids() { return ml::file_version() >= VERSION_WITH_ID; }
+const char *kvui::macro::values::prefix() { return g_prefix.text; }
+void kvui::macro::values::hold_reading(bool on) { g_prefix.block_recording += on ? 1 : -1; }
+bool kvui::macro::values::take_line(std::string *line) { return ::take_line(line); }
+bool kvui::macro::values::next_line(std::string *line) { return ::next_line(line); }
 const char *MACRO__ask_int_format() { return "%s%s %2d (%d %s %d) = %d  ! %s"; }
 const char *MACRO__ask_selection_format() { return "     %s = %c%s%c"; }
 const char *MACRO__ask_list_pos_format() { return "     %s = %d %c%s%c ! %s"; }
@@ -519,9 +542,9 @@ void MACRO_record_ask_value_int(int dialog, KVUI_value_cb_s *value, KVUI_descrip
     else if (item->data != nullptr)
       integer = *static_cast<const int *>(item->data);
     line_head_s head{};
-    if (!head_of(item, integer, &head))
+    if (!make_head(item, integer, &head))
       return;
-    MACRO_log_printf(MACRO__ask_int_format(), ASK_PREFIX, text::ITEM, head.number, head.sensitive,
+    MACRO_log_printf(MACRO__ask_int_format(), g_prefix.text, text::ITEM, head.number, head.sensitive,
                      head.code, head.dialog_id, integer, comment_of(item, integer).c_str());
   });
 }
@@ -531,9 +554,9 @@ void MACRO_record_ask_value_real(int dialog, KVUI_value_cb_s *value, KVUI_descri
     return;
   hook(dialog, value, item, MACRO_READ_REAL, [&] {
     line_head_s head{};
-    if (!head_of(item, 0, &head))
+    if (!make_head(item, 0, &head))
       return;
-    MACRO_log_printf("%s%s %2d (%d %s %d) = %s  ! %s", ASK_PREFIX, text::ITEM, head.number,
+    MACRO_log_printf("%s%s %2d (%d %s %d) = %s  ! %s", g_prefix.text, text::ITEM, head.number,
                      head.sensitive, head.code, head.dialog_id,
                      format_real(value->real_value).c_str(), comment_of(item, -1).c_str());
   });
@@ -544,11 +567,11 @@ void MACRO_record_ask_value_str(int dialog, KVUI_value_cb_s *value, KVUI_descrip
     return;
   hook(dialog, value, item, MACRO_READ_TEXT, [&] {
     line_head_s head{};
-    if (!head_of(item, 0, &head))
+    if (!make_head(item, 0, &head))
       return;
     // A password is never written.
     const char *shown = DESC_is_password(item) ? "" : value->string_value;
-    MACRO_log_printf("%s%s %2d (%d %s %d) = %c%s%c  ! %s", ASK_PREFIX, text::ITEM, head.number,
+    MACRO_log_printf("%s%s %2d (%d %s %d) = %c%s%c  ! %s", g_prefix.text, text::ITEM, head.number,
                      head.sensitive, head.code, head.dialog_id, '"', shown, '"',
                      comment_of(item, -1).c_str());
   });
@@ -627,7 +650,8 @@ bool MACRO_parse_item_value(int type, const char *value_text, int max_length,
     // The lines follow on LINE and SUB_LINE lines of their own.
     const auto count = ml::take_int(rest);
     value->integer = count.value_or(0);
-    return count.has_value();
+    return count.has_value() && *count >= 0 &&
+           MACRO__read_multi_line_parts(*count, &value->lines);
   }
   case MACRO_FORM_OPTION_TOGGLE: {
     const auto option = ml::take_int(rest);
