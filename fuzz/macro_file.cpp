@@ -14,6 +14,7 @@
 #include <kvui/evt.h>
 #include <kvui/macro.h>
 #include <kvui/macro_control.h>
+#include <kvui/macro_custom.h>
 #include <kvui/macro_files.h>
 #include <kvui/macro_loop.h>
 #include <kvui/mt.h>
@@ -69,6 +70,26 @@ void message_box() {
   mtMessage(INFORMATION_MB, lines, 1);
 }
 
+// A component with macro support of its own: it takes its CUSTOM lines,
+// reads one more when its line asks for it and reports a line it cannot
+// take, as a real component does.
+bool custom_line(std::int16_t identity, void *, MACRO_custom_line_t *line) {
+  const std::string text = line->line != nullptr ? line->line : "";
+  if (text == "more")
+    return MACRO_read_custom_line(identity, line);
+  if (text == "bad")
+    MACRO_display_custom_error(identity, "Bad line", nullptr, "good", text.c_str());
+  return true;
+}
+
+void register_custom_dialog() {
+  MACRO_custom_data_t data{};
+  MACRO_init_custom_data(custom_line, "Fuzzed", 20, 1, &data);
+  data.synchronization = custom_line;
+  data.initialization = custom_line;
+  MACRO_register_custom_dialog(&data);
+}
+
 // Nothing of a playback may outlive it.
 void check_idle() {
   const bool idle = MACRO__ask_playback_state() == MACRO_STATE_IDLE && !MACRO_isPlayback() &&
@@ -84,10 +105,12 @@ void check_idle() {
 
 // What playing a macro can change beside every module without a digest: the
 // boxes, the listing window and main window it hides and shows again, and
-// the graphics window's reports and the selection user interface the boxes consult.
+// the graphics window's reports and the selection user interface the boxes
+// consult, and the selection preferences a playback reads, sets from the
+// file's header and puts back.
 std::vector<std::string> touched() {
   return {"file boxes", "listing window", "main window layout", "graphics list reports", "graphics cursor choice",
-          "selection ui"};
+          "selection ui", "selection preferences"};
 }
 
 } // namespace
@@ -106,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     return 0;
   std::fwrite(data + 1, 1, size - 1, out);
   std::fclose(out);
+  register_custom_dialog();
   if (MACRO__start_playback(path.c_str())) {
     for (int round = 0; round < ROUNDS && MACRO_isPlayback(); ++round) {
       fuzz::run_session([&] {

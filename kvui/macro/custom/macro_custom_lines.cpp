@@ -497,6 +497,11 @@ bool MACRO_support_not_available(const char *message) {
     return true;
   std::string shown = message != nullptr ? message : text::UNSUPPORTED;
   shown = shown.substr(0, shown.find_first_of("\r\n"));
+  // Nobody answers a box in an unattended run: the playback goes on.
+  if (playing && kvui::macro::is_unattended()) {
+    ERROR_lprintf("%s: %s\n", text::PLAYBACK_TITLE, shown.c_str());
+    return true;
+  }
   const char *lines[] = {shown.c_str(), recording ? text::RECORD_QUESTION : text::PLAYBACK_QUESTION};
   MT_BUTTONS_t buttons{};
   buttons.present[0] = buttons.present[1] = 1;

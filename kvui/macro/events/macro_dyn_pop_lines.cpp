@@ -2,6 +2,7 @@
 // <state>" or "DYN_POP_BUTTON <index>", the entry's label as the comment.
 // They are read back with the item whose pop-up they belong to, or with the
 // tools pull-down of the file box that is up.
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,18 @@ std::string one_line(const char *label) {
   return std::string(text.substr(0, text.find_first_of("\r\n")));
 }
 
+// A whole int after blanks; false (nothing taken) for anything else.
+bool read_int(std::string_view &text, int *value) {
+  std::size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+    ++at;
+  const auto [end, error] = std::from_chars(text.data() + at, text.data() + text.size(), *value);
+  if (error != std::errc{})
+    return false;
+  text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+  return true;
+}
+
 } // namespace
 
 void MACRO_record_ask_value_dyn_pop(int kind, const char *label, int index, int state) {
@@ -48,16 +61,16 @@ char *MACRO_parse_dyn_pop_line(const char *line, int *index, int *state) {
   const std::string_view given = line != nullptr ? line : "";
   const scanned_s word = scan(given, "%s");
   const std::string keyword = word.count() == 1 ? word.word(0) : std::string();
-  if (keyword == text::TOGGLE) {
-    const scanned_s f = scan(given, "%s %d %d");
-    if (f.count() >= 2 && index != nullptr)
-      *index = f.number(1);
-    if (f.count() >= 3 && state != nullptr)
-      *state = f.number(2);
-  } else if (keyword == text::BUTTON) {
-    const scanned_s f = scan(given, "%s %d");
-    if (f.count() >= 2 && index != nullptr)
-      *index = f.number(1);
+  if (keyword == text::TOGGLE || keyword == text::BUTTON) {
+    // A number that does not fit an int is not read (never wrapped).
+    std::string_view rest = given.substr(given.find(keyword) + keyword.size());
+    int number = 0;
+    if (read_int(rest, &number)) {
+      if (index != nullptr)
+        *index = number;
+      if (keyword == text::TOGGLE && read_int(rest, &number) && state != nullptr)
+        *state = number;
+    }
   } else {
     MACRO__internal_error((text::NOT_RECOGNIZED + keyword).c_str());
     return nullptr;

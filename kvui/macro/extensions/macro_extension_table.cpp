@@ -103,6 +103,10 @@ bool MACRO_ext_queue_line(const char *given) {
   return false;
 }
 
+void kvui::macro::extensions::queue_player(player_t player, const std::string &line) {
+  s.queue.push_back(queued_s{player, line});
+}
+
 void MACRO_ext_run_queue() {
   if (s.busy)
     return;

@@ -16,6 +16,11 @@ void play_persistent_end(const std::string &line);
 void play_focus_change(const std::string &line);
 void play_mgw_action(const std::string &line);
 
+// Queues a player of the engine's own (whatever the queue holds), run
+// before the next line is consumed: a fault met while a playback starts
+// ends it only once the start has finished with its file.
+void queue_player(void (*player)(const std::string &line), const std::string &line);
+
 // Shutdown operations.
 void stop_pause();
 

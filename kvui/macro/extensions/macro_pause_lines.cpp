@@ -3,6 +3,7 @@
 // or waits for the user's "Resume" when it has no length.
 #include <string>
 
+#include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/macro/extensions/macro_extensions_internal.h"
@@ -27,6 +28,7 @@ constexpr const char *REMAINING = "Seconds remaining";
 constexpr const char *TITLE = "Macro Playback";
 constexpr const char *RESUME = "Resume";
 constexpr const char *INDICATOR = "pause.ubm";
+constexpr const char *UNATTENDED = "(unattended run: not waiting for Resume)";
 } // namespace text
 
 constexpr unsigned STEP_MS = 1000;
@@ -72,6 +74,11 @@ void kvui::macro::extensions::play_pause(const std::string &line) {
   if (!read_number(at, &seconds) || seconds == 0)
     seconds = s.default_length;
   if (seconds <= 0) {
+    // Nobody is there to press Resume in an unattended run.
+    if (kvui::macro::is_unattended()) {
+      ERROR_lprintf("%s %s\n", text::PAUSED, text::UNATTENDED);
+      return;
+    }
     show_status(text::PAUSED);
   } else {
     s.seconds_left = seconds;

@@ -14,6 +14,7 @@
 #include "winlayer/window_sys.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
+#include "kvui/macro/extensions/macro_extensions_internal.h"
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/view/macro_view_internal.h"
 #include <kvui/macro.h>
@@ -162,9 +163,12 @@ void DSS_MACRO_apply_header(DSS_MACRO_pback_data_s *data) {
   if (data->has_display) {
     // Display parameters without selection parameters: the header was
     // edited by hand.
+    // The playback ends before its first line, once its start is done with
+    // the file record.
     if (!data->has_selection) {
-      MACRO_abort_playback();
       ERROR_internal(MODIFIED);
+      kvui::macro::extensions::queue_player([](const std::string &) { MACRO__internal_error(MODIFIED); },
+                                            MODIFIED);
       return;
     }
     base_Display_SetFitPercent(data->display[0] * MODELVIEW_FULL_FIT_PERCENT);

@@ -168,6 +168,11 @@ int DSS_MACRO_play_window_resize(const char *values) {
   }
   if (!DSS_MACRO_ask_resize_cls())
     return GO_ON;
+  // Nobody answers the warning in an unattended run: it is logged.
+  if (kvui::macro::is_unattended()) {
+    ERROR_lprintf("%s %s\n", text::WARNING_TITLE, text::WARNING[0]);
+    return GO_ON;
+  }
   MT_BUTTONS_t buttons{};
   buttons.present[0] = buttons.present[1] = 1;
   buttons.label[0] = "OK";

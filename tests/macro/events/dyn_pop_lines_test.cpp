@@ -94,6 +94,8 @@ TEST_F(DynPopLinesTest, LinesAreReadIntoIndexAndState) {
       {"DYN_POP_BUTTON 8", "DYN_POP_BUTTON", 8, -1},
       {"DYN_POP_TOGGLE 7", "DYN_POP_TOGGLE", 7, -1},
       {"MENU, 0, KV_X", nullptr, -1, -1},
+      {"DYN_POP_BUTTON 3000000000", "DYN_POP_BUTTON", -1, -1}, // never a wrapped index
+      {"DYN_POP_TOGGLE 2 4294967297", "DYN_POP_TOGGLE", 2, -1},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.line);

@@ -90,6 +90,18 @@ TEST_F(ExtensionRowsTest, APauseWithoutLengthWaitsForResume) {
   EXPECT_TRUE(box_shown("Macro Playback", "Macro Paused"));
 }
 
+TEST_F(ExtensionRowsTest, AnUnattendedRunDoesNotWaitForResume) {
+  MACRO_set_pause_length(0);
+  const bnmark_s before = bnmark;
+  bnmark.batch = 1;
+  bnmark.command_line = 1;
+  play("PAUSE -1\nRESET\n");
+  bnmark = before;
+  EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_NORMAL) << log();
+  EXPECT_FALSE(box_shown("Macro Playback", "Macro Paused"));
+  EXPECT_TRUE(logged("Macro Paused (unattended run"));
+}
+
 TEST_F(ExtensionRowsTest, PlayedTimersKeepTheirLabelsWholeAndIgnoreNesting) {
   play("TIMER START\nTIMER START \"again\" TRUE\nTIMER STOP\nTIMER STOP\nRESET\n");
   EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_NORMAL) << log();

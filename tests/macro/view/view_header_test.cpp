@@ -12,6 +12,7 @@
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/dvc.h"
 #include "tests/macro/macro_fixture.h"
+#include <kvui/evt.h>
 #include <kvui/macro.h>
 #include <kvui/macro_control.h>
 #include <kvui/macro_settings.h>
@@ -126,5 +127,18 @@ TEST_F(ViewHeaderTest, TheBallIsScaledOnlyWhileAMacroWithDisplayParametersPlays)
   EXPECT_DOUBLE_EQ(DSS_MACRO_scale_playback_distance(1.0), 80.0 * DSS_ask_vdc_to_screen_scale(0));
 }
 
+
+TEST_F(ViewHeaderTest, DisplayParametersWithoutSelectionParametersEndThePlayback) {
+  HL_queue_answer("OK");
+  ASSERT_TRUE(MACRO__start_playback(
+      write("edited.macro", header("Macro Version 7.50", "Display Parameters 1 8 6 0 0 800 600\n") + "RESET\n")
+          .c_str()));
+  HL_queue_call([] { EVT_loop_set_return_value(1); }, "user");
+  int response = 0;
+  EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
+  EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_INTERNAL_ERROR);
+  EXPECT_TRUE(box_shown("Internal Macro Error", "Macro incorrectly modifed...")) << log();
+  EXPECT_EQ(geometry().width, 808) << "nothing of the header applied";
+}
 
 } // namespace
