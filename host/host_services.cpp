@@ -34,10 +34,8 @@ void rotate_view(const KVUI_REG_rotate_spec_s *spec, int begin) { host_rotate_vi
 void pan_view(int zero, int begin) { host_pan_view(zero, begin); }
 void zoom_view(int zero, int begin) { host_zoom_view(zero, begin); }
 
-int select_layers(const char *title, const char *cue, int, std::uint8_t *layers) {
-  // No layer dialog in this host: every layer stays as it is.
-  say(std::string("layer selection \"") + text(title) + "\" left unchanged");
-  return 0;
+int select_layers(const char *title, const char *cue, int flags, std::uint8_t *layers) {
+  return host_select_layers(title, cue, flags, layers);
 }
 int end_macro_run(int status) {
   say("macro run ended with status " + std::to_string(status));

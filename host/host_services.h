@@ -1,9 +1,15 @@
 // The services that the host application hands to the user interface.
 #pragma once
+#include <cstdint>
 #include <kvui/kvui_reg.h>
 
 // The host's record of services; each reports what it does on the transcript.
 const KVUI_REG_data_s &host_services();
+
+// The layer dialog: a modal list of the layers 1 to 256 (`layers` holds a
+// byte per layer, index 1 to 256), the dialog's response; the bytes change
+// only on OK.
+int host_select_layers(const char *title, const char *cue, int flags, std::uint8_t *layers);
 
 // Registers the browser that opens exported pages and has the session's end
 // tell the libraries that the session terminates.

@@ -156,7 +156,7 @@ KVUI_EXPORT void DLG__call_dialog_callback(int dialog, int reason);
 KVUI_ENTRY void DLG__dispatch_dialog_cb(int dialog, int reason);
 // The windowing layer's Apply button.
 KVUI_ENTRY void DLG__dispatch_apply_cb(DLG_cb_data_s *data);
-KVUI_EXPORT void DLG__dispatch_page_cb(DLG_cb_data_s *data, KVUI_property_page_switch_cb_t *record);
+KVUI_ENTRY void DLG__dispatch_page_cb(DLG_cb_data_s *data, KVUI_property_page_switch_cb_t *record);
 KVUI_EXPORT void DLG_generate_page_cb(int dialog, KVUI_property_page_switch_cb_t *record);
 KVUI_EXPORT void DLG_generate_tab_switch_callback(int dialog,
                                                   KVUI_property_page_switch_cb_t *record);

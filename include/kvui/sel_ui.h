@@ -323,6 +323,9 @@ KVUI_EXPORT void SEL_dfil_ui_set_state(bool details);
 KVUI_EXPORT void SEL_dfil_ui_update_detail_types();
 // An inherit pick ended: the Inherit toggle goes off unless kept.
 KVUI_EXPORT void SEL_dfil_ui_clear_inherit_toggle(bool keep);
+// A selection ended: the attribute-filter dialogs forget the records they
+// were adding entries to.
+KVUI_EXPORT void SEL_clear_attribute_filter_data();
 // The modal "Selection Methods" dialog on a context (cue null: "Choose
 // method"); the Type button serves only with `type_button` 1, the rectangle
 // method is offered when asked. It edits a copy of the context's filters
@@ -526,6 +529,11 @@ struct SEL_tabnot_data_s {
   tag_t current_section;
 };
 using SEL_tabnot_cb_t = int (*)(SEL_tabnot_data_s *data, void *appl_data);
+// Registers the module once with the persistent selection's client
+// manager, with the record the application supplies; the client's index
+// (-2 when the manager refused it).
+struct PSCM_registration_s;
+KVUI_EXPORT int SEL_tabnot_register_client(const PSCM_registration_s *registration);
 // Starts element selection in a section (type 0 does nothing), and ends it.
 KVUI_EXPORT void SEL_tabnot_initialize(KVUI_selection_s *context, tag_t section,
                                        UI_TABNOT_element_type_t type, SEL_tabnot_cb_t callback,

@@ -24,7 +24,7 @@ TEST(HostSelectionCalls, LayersTypedInTheDetailedFilterLimitWhatADragSelects) {
 
 TEST(HostSelectionCalls, SelectionMethodsRunsItsLayerStepAndShowsItselfAgainUntilOk) {
   EXPECT_TRUE(in_order(run_example("selection-methods.kvs"),
-                       {"=== Selection Methods ===", "host: layer selection \"Set selectable layers\" left unchanged",
+                       {"=== Selection Methods ===", "=== Set selectable layers ===",
                         "=== Selection Methods ===", "host: selection methods answered -2", "session ended"}));
 }
 

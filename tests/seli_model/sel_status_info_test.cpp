@@ -52,10 +52,9 @@ protected:
 TEST_F(SelStatusInfoTest, RectanglesCountWhatTheyAddAndTheTotal) {
   user([] { HL_queue_drag_graphics(0, 50, 50, 350, 320); });
   EXPECT_EQ(status(), "3 objects selected");
-  // The face is not among the standard kinds: a walk's type test takes a
-  // face only when faces are enabled.
+  // The toolbar's type box shows "Any": the face is taken too.
   user([] { HL_queue_drag_graphics(0, 450, 50, 960, 760); });
-  EXPECT_EQ(status(), "4 objects selected  - total 7");
+  EXPECT_EQ(status(), "5 objects selected  - total 8");
 }
 
 TEST_F(SelStatusInfoTest, SinglePicksNameTheObjectAndTotalFromTheSecond) {

@@ -171,6 +171,26 @@ TEST_F(SelClassDialogTest, APolygonTakesEightyVerticesAndIgnoresARepeatedOne) {
   EXPECT_FALSE(selected().empty()) << "the polygon selected what it encloses";
 }
 
+TEST_F(SelClassDialogTest, TheColourToolSetsTheColoursAndResetPutsThemBack) {
+  const auto colours = [this] {
+    std::vector<int> on;
+    for (int n = 1; n < 7 * 32; ++n)
+      if ((context_.full_filter.colours[n / 32] >> (n % 32)) & 1u)
+        on.push_back(n);
+    return on;
+  };
+  SEL_enable_attributes(&context_.full_filter);
+  std::string error;
+  ASSERT_TRUE(HL_load_script_text("set #7 = 3 5\n", &error)) << error;
+  look([&] { EXPECT_EQ(colours(), (std::vector<int>{3, 5})); });
+  ASSERT_TRUE(HL_load_script_text("set #7 = -1\n", &error)) << error;
+  look([&] { EXPECT_TRUE(colours().empty()) << "-1 alone: none chosen"; });
+  HL_queue_choose_item("#5", "Reset");
+  look([&] { EXPECT_FALSE(colours().empty()) << "Reset enables every colour again"; });
+  HL_queue_press(HL_NAV_CANCEL);
+  EXPECT_EQ(select_class_no_inherit("Pick", nullptr, &context_, 0), 2);
+}
+
 TEST_F(SelClassDialogTest, AfterAFilterStepThatIsNotCancelledTheDialogComesBack) {
   HL_queue_choose_item("#5", "Type");
   look([] { EXPECT_NE(HL_desc_top_dialog(), DLG_NULL_DIALOG); });

@@ -121,6 +121,8 @@ void SEL_init_module() {
   CONTEXT_add_chg_root_part_cb(after_root_part_change);
   CONTEXT_add_pre_chg_rt_pt_cb(before_root_part_change);
   sel::listen_for_deleted_objects();
+  // The selection toolbar's filter boxes and its state object.
+  SEL_create_and_init_tb_filters();
 }
 
 bool SEL__ask_csd_on_toolbar() { return s.csd_on_toolbar; }

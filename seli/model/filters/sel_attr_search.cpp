@@ -5,6 +5,7 @@
 #include "basesvc/memory/sm.h"
 #include "modeldoc/model/model.h"
 #include "seli/model/sel_internal.h"
+#include <kvui/sel_ui.h>
 
 namespace {
 
@@ -197,6 +198,7 @@ void SEL_free_attr_search_lists(SEL_attribute_s *record) {
 }
 
 void SEL_terminate_selection(SEL_full_filter_s *full_filter) {
+  SEL_clear_attribute_filter_data();
   if (full_filter == nullptr || full_filter->attributes == nullptr)
     return;
   SEL_free_attr_search_lists(full_filter->attributes);

@@ -11,6 +11,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
+#include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
 #include "seli/model/sel_internal.h"
 #include "seli/ui/dialogs/sel_attribute_filter_internal.h"
@@ -54,6 +55,8 @@ struct state_s {
   bool dates_filled = false;
   bool persistent_open = false;
   DLG_cb_data_s persistent_dialog{};
+  // The record the modal dialog adds entries to while it runs.
+  SEL_attribute_s *modal_record = nullptr;
 };
 state_s s;
 const kvui::session_registration reg{"attribute filter dialog", [] { s = state_s{}; },
@@ -302,7 +305,10 @@ int run_attribute_filter_dialog(SEL_attribute_s *record) {
   fill_dates_once();
   attribute_run_s run;
   run.fields = &s.modal;
-  run.record = [record] { return record; };
+  // Asked at each entry: a selection that ends meanwhile takes the record.
+  s.modal_record = record;
+  const kvui::on_exit forget([] { s.modal_record = nullptr; });
+  run.record = [] { return s.modal_record; };
   constexpr int COUNT = ATTR_FIELDS_END + ATTR_TAIL_COUNT;
   MT_item_s items[COUNT];
   MT_options_s types;
@@ -314,6 +320,12 @@ int run_attribute_filter_dialog(SEL_attribute_s *record) {
 }
 
 } // namespace sel::dialogs
+
+void SEL_clear_attribute_filter_data() {
+  // The persistent dialog asks the persistent context for its record at
+  // each entry, so only the modal dialog's record is held here.
+  sel::dialogs::s.modal_record = nullptr;
+}
 
 void SEL_set_attribute_filter_reset(bool flag) {
   using namespace sel::dialogs;

@@ -3,7 +3,6 @@
 // By default the full dialog stays hidden and the user works with its
 // short form in the dialog bar (OK and Cancel beside the graphics window).
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <unordered_set>
@@ -11,6 +10,7 @@
 
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
+#include "basesvc/registry/env.h"
 #include "basesvc/session/callback.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/release.h"
@@ -81,8 +81,8 @@ void read_environment() {
   s.environment_read = true;
   if constexpr (kvui::earlier_release)
     return;
-  s.force_full = std::getenv(FORCE_FULL_DIALOG_ENV) != nullptr;
-  s.form_class_button = std::getenv(FORM_CLASS_BUTTON_ENV) != nullptr;
+  s.force_full = ENV_is_set(FORCE_FULL_DIALOG_ENV);
+  s.form_class_button = ENV_is_set(FORM_CLASS_BUTTON_ENV);
 }
 
 // A site default read as a whole number; anything else counts as 0.

@@ -147,6 +147,12 @@ void select_elements(const std::vector<tag_t> &elements) {
 
 using namespace tabnot;
 
+int SEL_tabnot_register_client(const PSCM_registration_s *registration) {
+  if (s.client < 0)
+    s.client = PSCM_client_register(registration);
+  return s.client;
+}
+
 void SEL_tabnot_initialize(KVUI_selection_s *, tag_t section, UI_TABNOT_element_type_t type,
                            SEL_tabnot_cb_t callback, void *data) {
   if (type == UI_TABNOT_NONE)

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <sstream>
+#include <vector>
 
 #include "dialogs/headless_desc_internal.h"
 #include "files/headless_files_internal.h"
@@ -142,6 +144,27 @@ std::vector<std::string> split_lines(const std::string &text) {
   }
 }
 
+// Colour numbers separated by blanks: whole numbers from 1 up to the
+// colour tool's limit, or -1 alone.
+constexpr long MOST_COLOUR = 255;
+bool parse_colour_numbers(const std::string &text, std::vector<int> *colours) {
+  std::istringstream words(text);
+  std::string word;
+  while (words >> word) {
+    long n = 0;
+    if (!read_plain_whole(word.data(), word.data() + word.size(), n))
+      return false;
+    if (n == -1 && colours->empty() && !(words >> word)) {
+      colours->push_back(-1);
+      return true;
+    }
+    if (n < 1 || n > MOST_COLOUR)
+      return false;
+    colours->push_back(static_cast<int>(n));
+  }
+  return !colours->empty();
+}
+
 void set_item(const std::string &item, const std::string &value) {
   const found_item_s found = reach("set " + item + " = " + value, item);
   if (found.widget == nullptr)
@@ -172,6 +195,15 @@ void set_item(const std::string &item, const std::string &value) {
                                           : std::to_string(static_cast<long long>(number));
     if (auto changed = entry<item_cb_fn_t>("DESC_scale_value_changed_cb"))
       changed(desc->widget, desc, nullptr);
+    return;
+  }
+  case KVUI_COLOR_TOOL: {
+    // The user marks colours by number; -1 alone marks none.
+    std::vector<int> colours;
+    if (!parse_colour_numbers(value, &colours))
+      refuse(item, "takes colour numbers (1 and up, or -1 alone)");
+    w.colours = colours;
+    value_changed(desc);
     return;
   }
   case KVUI_MULTI_LINE_TEXT:

@@ -17,7 +17,10 @@
 #include "winlayer/uip.h"
 #include "winlayer/desc_tables.h"
 #include "winlayer/dlg_tables.h"
+#include <kvui/desc_ops.h>
+#include <kvui/dlg.h>
 #include <kvui/dlg_run.h>
+#include <kvui/dlg_stack.h>
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 
@@ -317,11 +320,56 @@ bool press_command(const std::string &arguments, HL_action_s *action, std::strin
   return true;
 }
 
+// ---- The user's choice of a property page or a tab ("page <label>") ----
+
+bool switch_tab(int dialog, const std::string &label) {
+  for (void *handle : HL_desc_dialog_widgets(dialog)) {
+    HL_desc_widget_s *w = HL_desc_find_widget(handle);
+    if (w == nullptr || w->type != KVUI_BEGIN_TAB_CONTROL)
+      continue;
+    const auto found = std::find(w->items.begin(), w->items.end(), label);
+    if (found == w->items.end())
+      continue;
+    const int position = static_cast<int>(found - w->items.begin());
+    if (position == w->active_page)
+      return true;
+    KVUI_property_page_switch_cb_t record{};
+    record.activated_page = position;
+    record.deactivated_page = w->active_page;
+    w->active_page = position;
+    // The widget's descriptor belongs to the live dialog on top.
+    if (auto switched = entry<decltype(&DESC_switch_cb)>("DESC_switch_cb"))
+      switched(const_cast<KVUI_descriptor_s *>(w->descriptor), &record);
+    return true;
+  }
+  return false;
+}
+
+void choose_page(const std::string &label) {
+  const int dialog = HL_dialog_on_top();
+  if (dialog == DLG_NULL_DIALOG) {
+    hl::nothing_to_act_on("page " + label, "no dialog is on the screen");
+    return;
+  }
+  if (!switch_tab(dialog, label))
+    hl::nothing_to_act_on("page " + label, "no tab \"" + label + "\" in the dialog on top");
+}
+
+bool page_command(const std::string &arguments, HL_action_s *action, std::string *error) {
+  if (arguments.empty()) {
+    *error = "page needs the label of a tab";
+    return false;
+  }
+  *action = HL_action_s{"page " + arguments, [arguments] { choose_page(arguments); }};
+  return true;
+}
+
 } // namespace
 
 void HL_install_dialogs() {
   UIP_register_interface(DLG_DIALOG_TABLE, &g_table);
   HL_register_script_command("press", press_command);
+  HL_register_script_command("page", page_command);
 }
 
 void HL_reset_dialogs() {
