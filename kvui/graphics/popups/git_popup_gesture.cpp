@@ -356,7 +356,8 @@ void cleanup_list(DYN_POP_manager_list_s *list, void *) {
 
 unsigned radial_fired(void *) {
   s.radial_timeout = nullptr;
-  if (s.radial != nullptr && GIT_STATE_ask_drag_button(false) == GIT_MB3)
+  // MB3 still held, moved or not.
+  if (s.radial != nullptr && GIT_STATE_ask_drag_button(true) == GIT_MB3)
     UIPOPUP_display_radial_popup(s.radial);
   return 0;
 }
