@@ -14,6 +14,7 @@
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
+#include "modeldoc/model/model.h"
 #include <kvui/dyn_pop.h>
 #include <kvui/evt.h>
 #include <kvui/git.h>
@@ -71,6 +72,8 @@ struct state_s {
   int window_word = 0;
   int view = 0;
   KVUI_selection_s *quick_pick_context = nullptr;
+  double press_point[3] = {};
+  SEL_selected_object_s quick_pick_object{}; // the object chosen in QuickPick with MB3
   bool launch_pending = false;
 };
 state_s s;
@@ -197,6 +200,8 @@ bool listed(KVUI_selection_s *c, tag_t object) {
 }
 
 tag_t popup_object(KVUI_selection_s *c) {
+  if (c->user_gesture == GIT_U_QP_POPUP)
+    return s.quick_pick_object.eid;
   const bool persistent = c == SEL_ask_persistent_context();
   tag_t object = listed_under_pointer(c, &c->selected_list, true);
   if (object == NULL_TAG && persistent)
@@ -260,7 +265,8 @@ DYN_POP_manager_list_s *client_popup(KVUI_selection_s *c) {
   s.object_expected = object == NULL_TAG;
   if (object == NULL_TAG && c->dyn_popup_mode != GIT_DYNPOP_ANYWHERE)
     return nullptr;
-  if (object != NULL_TAG && c == SEL_ask_persistent_context() && !listed(c, object))
+  if (object != NULL_TAG && c == SEL_ask_persistent_context() &&
+      (c->user_gesture == GIT_U_QP_POPUP || !listed(c, object)))
     select_for_menu(c, object);
   void *popup = nullptr;
   GIT_invoke_popup_cb(c, object, &popup);
@@ -280,6 +286,7 @@ DYN_POP_manager_list_s *client_popup(KVUI_selection_s *c) {
 // QuickPick is offered when the pick under the pointer is ambiguous.
 void prepare_quick_pick(KVUI_selection_s *c, int modifiers) {
   s.quick_pick_context = nullptr;
+  std::memcpy(s.press_point, c->point, sizeof s.press_point);
   if (s.quick_pick_disabled || modifiers != 0 || !SEL_ask_confirmation(c))
     return;
   SEL_list_s *candidates = nullptr;
@@ -321,7 +328,9 @@ bool build_menu(KVUI_selection_s *c, int action, int modifiers) {
     MACRO_sync_error(text::TITLE, nullptr, text::NEED_CALLBACK, text::NO_CALLBACK);
     return false;
   }
-  prepare_quick_pick(c, modifiers);
+  s.quick_pick_context = nullptr;
+  if (c->user_gesture != GIT_U_QP_POPUP)
+    prepare_quick_pick(c, modifiers);
   s.object_expected = false;
   s.list = intent_popup(c);
   if (s.list == nullptr)
@@ -535,11 +544,84 @@ void GIT_warp_cursor_to_MB3_pos() {
   GIT_post_cursor_motion(nullptr, nullptr);
 }
 
+namespace {
+
+// QuickPick starts from the event loop, once the pop-up is gone and the
+// selection made for it is put back.
+bool launch_quick_pick(void *) {
+  EVT_remove_event_cb(launch_quick_pick);
+  s.launch_pending = false;
+  KVUI_selection_s *c = s.quick_pick_context;
+  if (c == nullptr)
+    return false;
+  std::memcpy(c->point, s.press_point, sizeof s.press_point);
+  int index = -1;
+  return git::do_on_site_confirmation(c, nullptr, true, &index);
+}
+
+} // namespace
+
 int GIT_quick_pick_button_cb(int, void *, MB_callback_info_t *) {
   if (s.quick_pick_context == nullptr || MACRO_isPlayback())
     return 0;
+  EVT_attribute_t attributes{};
+  EVT_init_attributes(launch_quick_pick, nullptr, EVT_WITHIN_WHILE_LOOP, &attributes);
+  EVT_add_event_cb(&attributes);
   s.launch_pending = true;
   return 0;
 }
 
-void GIT_do_qp_popup(void *, KVUI_selection_s *, const SEL_selected_object_s *, int, int, const int *) {}
+namespace {
+
+// The object pop-up after a QuickPick choice made with MB3, asked for from
+// the event loop once QuickPick has closed.
+struct qp_popup_s {
+  KVUI_selection_s *context = nullptr;
+  SEL_selected_object_s object{};
+  int view = 0;
+  int window = 0;
+  int position[2] = {};
+};
+qp_popup_s g_qp_popup;
+
+bool qp_popup_callback(void *) {
+  EVT_remove_event_cb(qp_popup_callback);
+  KVUI_selection_s *c = g_qp_popup.context;
+  g_qp_popup.context = nullptr;
+  // The object is looked for by its tag: one deleted meanwhile is skipped,
+  // whatever now lives at its old address.
+  if (c == nullptr || !MODEL_object_exists(g_qp_popup.object.eid))
+    return false;
+  if (SEL_ask_git_context(g_qp_popup.window) != c || c->popup_cb == nullptr ||
+      c->dyn_popup_mode == GIT_DYNPOP_DISABLED)
+    return false;
+  c->action = GIT_A_popup;
+  c->user_gesture = GIT_U_QP_POPUP;
+  c->objView = g_qp_popup.view;
+  s.quick_pick_object = g_qp_popup.object;
+  s.window_word = g_qp_popup.window;
+  s.client = UIPOPUP_client_data_s{&s.window_word, g_qp_popup.position[0], g_qp_popup.position[1],
+                                   view_popup_menubar()};
+  GIT__ACTION a{};
+  a.action = GIT_A_popup;
+  a.button = GIT_MB3;
+  GIT_CSR_set_override_cursor(0);
+  kvui::on_exit cursor_back([] { GIT_CSR_set_override_cursor(-1); });
+  s.context = c;
+  GIT__process_mb3_gesture(c, &a, 0);
+  cleanup_if_needed();
+  return false;
+}
+
+} // namespace
+
+void GIT_do_qp_popup(void *, KVUI_selection_s *context, const SEL_selected_object_s *object, int view, int window,
+                     const int position[2]) {
+  if (MACRO_isPlayback() || context == nullptr || object == nullptr)
+    return;
+  g_qp_popup = qp_popup_s{context, *object, view, window, {position != nullptr ? position[0] : 0,
+                                                           position != nullptr ? position[1] : 0}};
+  EVT_attribute_t attributes{};
+  EVT_init_attributes(qp_popup_callback, nullptr, EVT_WITHIN_WHILE_LOOP, &attributes);
+  EVT_add_event_cb(&attributes);
+}
