@@ -22,6 +22,7 @@
 #include "headless/headless_popups.h"
 #include "headless/headless_arbor.h"
 #include "winlayer/macro_misc_table.h"
+#include "winlayer/macro_list_table.h"
 #include "winlayer/macro_tables.h"
 
 void HL_install() {
@@ -35,6 +36,7 @@ void HL_install() {
   HL_install_desc();
   HL_install_desc_steps();
   HL_install_macro_misc();
+  HL_install_macro_list();
   HL_install_macro();
   HL_install_thumbnails();
   HL_install_dialogs();
