@@ -278,6 +278,8 @@ void host_register_selection_commands(const char *script) {
 void host_start_selection() {
   SEL_init_module();
   GIT_init_module();
+  // The object pop-up's operations and their error texts.
+  GS_init_module();
   // The snap methods' toggles and their toolbar (shown when the menu
   // directory holds its file).
   INFER_PT_init_module();

@@ -1,24 +1,13 @@
-// Least forms of the pop-up display until the view pop-up is built: a list
-// is shown as a dynamic pop-up, no list shows the view pop-up menubar, the
-// radial pop-up is built and answered as the MB3 gesture asks, and the menu
-// info keeps the view and point last given. No macro playback of a choice,
-// no gateway or post clean-up.
-#include <array>
-
-#include "kvui/base/session_state.h"
+// Least forms of the pop-up display until it is built with the view
+// pop-up: a list is shown as a dynamic pop-up, no list shows the view
+// pop-up menubar, and the radial pop-up is built and answered as the MB3
+// gesture asks. No macro playback of a recorded choice yet.
 #include <kvui/dyn_pop.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/mb.h>
 #include <kvui/uipopup.h>
 
 namespace {
-struct info_s {
-  int view = 0;
-  std::array<double, 3> point{};
-};
-info_s g_info;
-const kvui::session_registration registration{"view pop-up info", [] { g_info = info_s{}; }};
-
 bool show(void *data, DYN_POP_manager_list_s *list, UIPOPUP_cleanup_cb_t cleanup, const UIPOPUP_client_data_s *client) {
   if (list == nullptr) {
     if (client == nullptr)
@@ -98,21 +87,4 @@ int UIPOPUP_dismiss_radial_popup(void *radial, const UIPOPUP_client_data_s *clie
     return DYN_POP_RADIAL_NONE;
   }
   return DYN_POP_dismiss_radial_popup(radial, client->x, client->y, cancel);
-}
-
-void UIPOPUP_set_menu_info(int view_sequence, const double view_point[3]) {
-  g_info.view = view_sequence;
-  if (view_point != nullptr)
-    g_info.point = {view_point[0], view_point[1], view_point[2]};
-}
-
-void UIPOPUP_reset_view_sequence_number() { g_info = info_s{}; }
-
-bool UIPOPUP_get_menu_info(int *view_sequence, double view_point[3]) {
-  if (view_sequence != nullptr)
-    *view_sequence = g_info.view;
-  if (view_point != nullptr)
-    for (int i = 0; i < 3; ++i)
-      view_point[i] = g_info.point[static_cast<std::size_t>(i)];
-  return true;
 }
