@@ -23,6 +23,7 @@
 #include "headless/headless_graphics.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/model/model.h"
+#include "modeldoc/model/object_classes.h"
 #include "rendersvc/dss_xcb.h"
 #include <kvui/desc_steps.h>
 #include <kvui/git.h>
@@ -123,7 +124,7 @@ KVUI_selection_s *start_persistent_session(int n) {
   SEL_stack_init_module();
   SEL_init_module();
   GS_button_registration_s *registration = GS_new_registration_node(1);
-  registration->classes[0] = LINE_TYPE;
+  registration->classes[0] = static_cast<std::int32_t>(MODEL_ask_class_by_name("Line"));
   registration->type = POPUP_GROUP;
   if (GS_register_operation(POPUP_BUTTON, registration, nullptr) != 0)
     throw std::runtime_error("the popup operation was refused");

@@ -84,6 +84,8 @@ void host_register_view_commands();
 // The View menu's buttons.
 void host_register_view_buttons();
 void host_register_object_popup_commands();
+// The view pop-up's layout and navigation buttons.
+void host_register_view_popup_buttons();
 // select-name, select-all, up-one-level and "wcs on".
 void host_register_programmatic_commands();
 // "tabnote <operation>": table-element commands on the selection.

@@ -109,6 +109,7 @@ void start_menus() {
   host_register_flex_priority_buttons();
   host_register_view_buttons();
   host_register_rotation_point_buttons();
+  host_register_view_popup_buttons();
   host_register_intent_buttons();
   host_register_selection_toolbar_buttons();
   host_register_customize_button();

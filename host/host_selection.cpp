@@ -21,6 +21,7 @@
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/dvc.h"
 #include "rendersvc/stub.h"
+#include <kvui/dyn_pop.h>
 #include <kvui/dss_attr.h>
 #include <kvui/ds9.h>
 #include <kvui/evt.h>
@@ -277,9 +278,13 @@ void host_register_selection_commands(const char *script) {
 void host_start_selection() {
   SEL_init_module();
   GIT_init_module();
+  // The object pop-up's operations and their error texts.
+  GS_init_module();
   // The snap methods' toggles and their toolbar (shown when the menu
   // directory holds its file).
   INFER_PT_init_module();
+  // The dynamic pop-up menus' debug token.
+  DYN_POP_init_module();
   // The Selection Intent toolbar, unavailable until a context is equipped.
   UI_SC_init_module();
   HL_open_graphics_window(0);

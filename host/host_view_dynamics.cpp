@@ -162,7 +162,7 @@ void register_button(int id, const char *name, MB_button_cb_t callback) {
   record.type = MB_TYPE_BUTTON;
   record.name = name;
   record.source = "host_view_dynamics.cpp";
-  record.owning_menubars = 1;
+  record.owning_menubars = 1 | (1u << MB_VIEW_POPUP); // the View menu and the view pop-up
   record.callback = callback;
   MB_register_standard_button(&record);
 }

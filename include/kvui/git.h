@@ -8,50 +8,8 @@
 #include <kvui/kvui_export.h>
 #include <kvui/sel.h>
 
-// ---- Object-specific popups -------------------------------------------------------
-// Builds the popup of the commands registered for the objects of the list
-// (`mode` and `flags` as the caller's); 0 and the popup, or non-zero when
-// none could be built.
-KVUI_EXPORT int GS_build_popup(SEL_list_s *list, void **popup, int mode, int flags);
-// Forgets what the object popup tracked of the selection.
-KVUI_EXPORT void GS_cleanup();
-// The objects the persistent selection gained or lost, for the popup's
-// tracking of what they have in common; 0.
-KVUI_EXPORT int GS_process_selection(int count, const SEL_selected_object_s *objects);
-KVUI_EXPORT int GS_process_deselection(int count, const SEL_selected_object_s *objects);
-
-// Operations offered on the object popup: a main-menubar button registered
-// for object classes (the model's entity types).
-inline constexpr int GS_ERR_INVALID_OPERATION = 3290004;
-inline constexpr int GS_ERR_INVALID_DEFAULT = 3290005;
-inline constexpr int GS_OPERATION_TYPES = 7; // popup groups 0..6
-inline constexpr int GS_NO_RADIAL_SPOT = 8;
-
-using GS_filter_fn_t = bool (*)(tag_t object);
-
-struct GS_button_registration_s {
-  std::int32_t type;              // popup group 0..6
-  std::int32_t location;          // 0 any popup, else the only one offering it
-  std::uint8_t multiple;          // valid with several objects selected
-  std::uint8_t outside_work_part; // valid for objects outside the work part
-  std::uint8_t default_action;    // may be an object's default action
-  void *dynamic_generation;       // entries made at popup time (none here)
-  GS_filter_fn_t filter;          // the operation applies to this object
-  void *dynamic_default_action;
-  std::int32_t class_count;
-  std::int32_t *classes;          // class_count class ids, zeroed
-  std::int32_t radial_spot;       // 0..7, -1 never radial, 8 none
-};
-
-// A registration with the defaults for `class_count` classes (the caller
-// fills `classes`); null for a count below 1.
-KVUI_EXPORT GS_button_registration_s *GS_new_registration_node(int class_count);
-// Registers (or, for a known button id of the same type, widens) an
-// operation; takes the registration. 0 or a GS_ERR_ code.
-KVUI_EXPORT int GS_register_operation(int button_id, GS_button_registration_s *registration,
-                                      const char *op_name);
-KVUI_EXPORT bool GS_is_registered(int button_id);
-KVUI_EXPORT int GS_deregister_all_operations();
+// ---- Object-specific popups: the GS_ family ------------------------------------
+#include <kvui/gs.h>
 
 // ---- Reports from the selection model ----------------------------------------
 KVUI_EXPORT void GIT_report_object_added(const SEL_selected_object_s *object, bool persistent);

@@ -3,12 +3,14 @@
 // the selection work runs for it and the result is reported. Working
 // indicator, transient status and abort lock are held by scope guards so
 // that an error from a callback leaves none of them behind.
+#include <algorithm>
 #include <cstdio>
 
 #include <kvui/evt.h>
 #include <kvui/git.h>
 #include <kvui/git_dynamics.h>
 #include <kvui/git_context.h>
+#include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
 #include <kvui/sel_hilite.h>
@@ -416,9 +418,68 @@ void find_drag_path_objects(KVUI_selection_s *c) {
   c->drag_path_data_ptr = GIT_SEL__drag_snap_sel(&path, view, c->drag_path_point, c->point2, nullptr);
 }
 
+// The main menubar's command a double click on the work coordinate system runs.
+constexpr int WCS_DOUBLE_CLICK_BUTTON = 8194;
+
+void forget_dbclick_candidate(KVUI_selection_s *c) {
+  c->dbclick_cand_set = false;
+  c->dbclick_tag = NULL_TAG;
+}
+
+// A double click on the persistent context runs the default action of the
+// selected object under it, with that object alone selected; an object
+// without one is deselected.
+void persistent_double_click(KVUI_selection_s *c) {
+  const tag_t tag = c->dbclick_tag;
+  SEL_selected_object_s *listed = nullptr;
+  if (tag == NULL_TAG || !SEL_find_in_list(&c->selected_list, tag, &listed)) {
+    forget_dbclick_candidate(c);
+    return;
+  }
+  int button = 0;
+  if (!GS_ask_default_action(tag, &button)) {
+    deselect(c, tag);
+    forget_dbclick_candidate(c);
+    return;
+  }
+  if (SEL_ask_num_objects_in_list(&c->selected_list) > 1) {
+    SEL_selected_object_s object = *listed;
+    object.tool_data = nullptr;
+    // The programmatic gestures leave the double click's points and codes.
+    double point[3], point2[3];
+    std::copy(c->point, c->point + 3, point);
+    std::copy(c->point2, c->point2 + 3, point2);
+    const auto action = c->action;
+    const auto user_gesture = c->user_gesture;
+    const auto modifiers = c->modifiers;
+    const auto g = c->g;
+    GIT_deselect_all(c);
+    GIT_select_single(c, c->view, &object);
+    std::copy(point, point + 3, c->point);
+    std::copy(point2, point2 + 3, c->point2);
+    c->action = action;
+    c->user_gesture = user_gesture;
+    c->modifiers = modifiers;
+    c->g = g;
+  }
+  c->prev_g = -1;
+  forget_dbclick_candidate(c);
+  MB_activate_button(MB_ask_main_menubar(), button);
+}
+
 // The selection work of the gesture and its report; nonzero when the
 // gesture callback asked to finish.
 int process_gesture(KVUI_selection_s *c) {
+  if (c->user_gesture == GIT_U_DBCLICK) {
+    if (c->dbclick_pending) {
+      MB_activate_button(MB_ask_main_menubar(), WCS_DOUBLE_CLICK_BUTTON);
+      return 0;
+    }
+    if (c == SEL_ask_persistent_context()) {
+      persistent_double_click(c);
+      return 0;
+    }
+  }
   if (c->user_gesture == GIT_U_DBCLICK_CANCELED)
     c->g = KVUI_DBCLICK_CANCELED;
   c->presel_csr_hint = 1;

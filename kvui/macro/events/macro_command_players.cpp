@@ -179,7 +179,7 @@ bool play_popup_line(const std::string &line) {
     return false;
   }
   const double point[3] = {f.real(at + 1), f.real(at + 2), f.real(at + 3)};
-  UIPOPUP_set_menu_info(name.c_str(), view, point);
+  UIPOPUP_set_menu_info(view, point);
   MACRO_log_printf("%s %s %d, %.15g, %.15g, %.15g", "POPUP", name.c_str(), index, point[0],
                    point[1], point[2]);
   return true;

@@ -326,6 +326,17 @@ const char *OM_ask_class_name(OM_id_t owner_class) {
   return c != nullptr ? c->name.c_str() : nullptr;
 }
 
+std::vector<OM_id_t> OM_ask_superclasses(OM_id_t owner_class) {
+  std::vector<OM_id_t> chain;
+  for (std::size_t steps = 0; owner_class != OM_NULL_ID && steps <= om().classes.size(); ++steps) {
+    if (class_of(owner_class) == nullptr)
+      break;
+    chain.push_back(owner_class);
+    owner_class = OM_ask_class_parent(owner_class);
+  }
+  return chain;
+}
+
 bool OM_is_subclass(OM_id_t owner_class, OM_id_t ancestor) {
   if (ancestor == OM_NULL_ID)
     return false;

@@ -178,6 +178,7 @@ struct object_more_s {
   MODEL_tag_t feature_set = 0; // feature: the feature set holding it
   int feature_kind = 3;      // feature: its kind (0 dual curve, 1 datum, 2 dual sketch, 3 other)
   MODEL_tag_t general_of = 0; // a general object of this feature
+  std::string class_name;     // the object-manager class the file gives it ("class=")
   MODEL_tag_t section = 0;   // the section line (type 200 or 202) the object promotes to
   int routing = 0;           // 1 routing segment, 2 body stock, 3 segment stock
   MODEL_tag_t thread_of = 0; // a thread arc of this solid body
@@ -807,6 +808,8 @@ std::string read_object(const std::vector<std::string_view> &w, std::size_t firs
       ok = number(value, &o->more->feature_kind) && o->more->feature_kind >= 0 && o->more->feature_kind <= 3;
     else if (key == "general")
       ok = number(value, &o->more->general_of) && o->more->general_of != 0;
+    else if (key == "class")
+      ok = model_words::class_word(value) && (o->more->class_name = value, true);
     else if (key == "section")
       ok = number(value, &o->more->section) && o->more->section != 0;
     else if (key == "routing")
@@ -1419,8 +1422,15 @@ bool MODEL_add_object_line(const char *line, std::string *error) {
 namespace {
 
 // The libraries that keep objects hear of one going while it still exists.
+// The objects being deleted while the deletion callbacks run.
+std::vector<MODEL_tag_t> g_being_deleted;
+
 void tell_deleted(MODEL_tag_t tag) {
   const std::vector<UPDATE_delete_cb_t> copy = g_delete_cbs; // a callback may add one
+  g_being_deleted.push_back(tag);
+  struct done_s {
+    ~done_s() { g_being_deleted.pop_back(); }
+  } done;
   for (UPDATE_delete_cb_t cb : copy) {
     try {
       cb(tag);
@@ -1723,6 +1733,12 @@ int MOD_UI_ask_feature_kind(MODEL_tag_t feature) {
 MODEL_tag_t MOD_UI_ask_fset_of_feature(MODEL_tag_t feature) {
   const object_s *o = find(feature);
   return o != nullptr ? o->more->feature_set : 0;
+}
+
+std::vector<MODEL_tag_t> MODL_ask_general_prototypes_of_feature(MODEL_tag_t feature) {
+  std::vector<MODEL_tag_t> found = MODL_ask_general_objects_of_feature(feature);
+  std::erase_if(found, [](MODEL_tag_t tag) { return OCC_is_occurrence(tag); });
+  return found;
 }
 
 std::vector<MODEL_tag_t> MODL_ask_general_objects_of_feature(MODEL_tag_t feature) {
@@ -2273,6 +2289,30 @@ void DSS_IIF_cycle_view(int view, MODEL_object_fn_t fn, void *data) {
 }
 
 // ---- Product information ------------------------------------------------------------
+
+bool PMI_is_pmi(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && is_pmi_type(o->type);
+}
+
+bool PMI_is_pmi_display(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->type == 149 && PMI_is_pmi(o->more->displays);
+}
+
+bool UPDATE_is_object_logged_to_delete(MODEL_tag_t tag) {
+  return tag != 0 && std::find(g_being_deleted.begin(), g_being_deleted.end(), tag) != g_being_deleted.end();
+}
+
+const char *MODEL_ask_class_word(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && !o->more->class_name.empty() ? o->more->class_name.c_str() : nullptr;
+}
+
+MODEL_tag_t MODL_ask_feature_of_general_object(MODEL_tag_t object) {
+  const object_s *o = find(object);
+  return o != nullptr && find(o->more->general_of) != nullptr ? o->more->general_of : 0;
+}
 
 bool PMI_is_inherited(MODEL_tag_t tag) {
   const object_s *o = find(tag);

@@ -50,4 +50,17 @@ inline bool orthonormal(const double m[9], double tolerance) {
   return true;
 }
 
+// A class name: a letter, then up to 63 letters, digits and underscores.
+inline bool class_word(std::string_view text) {
+  constexpr std::size_t LONGEST = 64;
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (text.empty() || text.size() > LONGEST || !letter(text[0]))
+    return false;
+  for (char c : text)
+    if (!letter(c) && !digit(c) && c != '_')
+      return false;
+  return true;
+}
+
 } // namespace model_words

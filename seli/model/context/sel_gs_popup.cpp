@@ -21,11 +21,12 @@ bool global_popup_cb(KVUI_selection_s *context, tag_t object, void **popup, void
   const KVUI_selection_s *persistent = SEL_ask_persistent_context();
   if (persistent == nullptr || persistent->selected_list.num_objs == 0)
     kvui::report(std::source_location::current(), "Asked for dynamic popup with nothing selected");
-  if (GS_build_popup(list, popup, 0, 1) != 0) {
-    *popup = nullptr;
+  DYN_POP_manager_list_s *built = nullptr;
+  if (GS_build_popup(list, &built, false, GS_MB3_POPUP_LOCATION) != 0) {
     kvui::note("Object specific popup requested but no objects were selected.");
     return false;
   }
+  *popup = built;
   return true;
 }
 

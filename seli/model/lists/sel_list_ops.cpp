@@ -235,9 +235,12 @@ void SEL__free_list(SEL_list_s *list, bool unhighlight, bool report) {
       if (unhighlight)
         unhighlight_object(&record);
     }
-    return;
+  } else {
+    SEL__free_list_items(list);
   }
-  SEL__free_list_items(list);
+  // The object pop-up forgets what it tracked of the persistent selection.
+  if (persistent)
+    GS_cleanup();
 }
 
 void SEL_free_list(SEL_list_s *list, bool unhighlight) {

@@ -8,6 +8,7 @@
 #include "basesvc/memory/sm.h"
 #include "commands/headless_commands_internal.h"
 #include "headless/headless.h"
+#include "headless_internal.h"
 
 namespace hl::commands {
 namespace {
@@ -369,14 +370,32 @@ void print_popup(const list_s &list) {
   HL_print(line);
 }
 
-void *popup_list(void *widget, void *, int, int, int, int, int, int) {
+// The library's gateway of the view pop-up, asked before the pop-up comes
+// up, and its clean-up after.
+constexpr const char *VIEW_POPUP_LIST = "KV_VIEW_POPUP_MENU";
+using gateway_fn_t = bool (*)(void *window, int x, int y);
+using clean_up_fn_t = void (*)();
+
+void *chosen_action(list_s *list, const std::string &choice);
+
+void *popup_list(void *widget, void *window, int x, int y, int, int, int, int) {
   list_s *list = list_of(widget);
   std::string choice = std::move(g_store.next_popup_choice);
   g_store.next_popup_choice.clear();
+  const bool view_popup = list != nullptr && list->name == VIEW_POPUP_LIST;
+  if (view_popup)
+    if (auto gateway = hl::entry<gateway_fn_t>("UIPOPUP_should_set_gateway"))
+      gateway(window, x, y);
   if (list != nullptr)
     print_popup(*list);
-  if (list == nullptr || choice.empty())
-    return nullptr;
+  void *chosen = list != nullptr && !choice.empty() ? chosen_action(list, choice) : nullptr;
+  if (view_popup)
+    if (auto clean_up = hl::entry<clean_up_fn_t>("UIPOPUP_post_clean_up"))
+      clean_up();
+  return chosen;
+}
+
+void *chosen_action(list_s *list, const std::string &choice) {
   // The user points at an entry by what it shows, or by its command's name.
   for (item_s *item : list->items())
     if (item->visible && item->action != nullptr && item->action->name() == choice)

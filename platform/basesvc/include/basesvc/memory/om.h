@@ -91,6 +91,9 @@ OM_id_t OM_ask_class_schema(OM_id_t owner_class);
 const char *OM_ask_class_name(OM_id_t owner_class);
 // Whether `owner_class` is `ancestor` or derives from it.
 bool OM_is_subclass(OM_id_t owner_class, OM_id_t ancestor);
+// The class and its superclasses, the class first and the top class last;
+// empty for an unknown class.
+std::vector<OM_id_t> OM_ask_superclasses(OM_id_t owner_class);
 // The class whose operations a class uses; itself by default.
 void OM_set_class_descriptor(OM_id_t owner_class, OM_id_t descriptor_of);
 OM_id_t OM_ask_class_descriptor(OM_id_t owner_class);

@@ -253,6 +253,21 @@ bool PMI_is_inherited(MODEL_tag_t tag);
 void PMI_preprocess_for_selection(MODEL_tag_t root_part, MODEL_tag_t object, MODEL_tag_t to_add,
                                   MODEL_tag_t to_remove);
 
+// ---- Object classes and dual objects ------------------------------------------------
+// Whether an object is product manufacturing information (types 25, 26 and
+// 158), or a display object (type 149) that "displays=" one.
+bool PMI_is_pmi(MODEL_tag_t tag);
+bool PMI_is_pmi_display(MODEL_tag_t tag);
+// The object-manager class a model file gives an object ("class=<name>"),
+// null when it gives none.
+const char *MODEL_ask_class_word(MODEL_tag_t tag);
+// The feature a general object belongs to ("general=<feature>"), 0 for none.
+MODEL_tag_t MODL_ask_feature_of_general_object(MODEL_tag_t object);
+// The general objects of a feature that are no occurrences, in tag order.
+std::vector<MODEL_tag_t> MODL_ask_general_prototypes_of_feature(MODEL_tag_t feature);
+// Whether the object is being deleted (the deletion callbacks are running).
+bool UPDATE_is_object_logged_to_delete(MODEL_tag_t tag);
+
 // ---- Occurrences ---------------------------------------------------------------
 bool OCC_is_occurrence(MODEL_tag_t tag);
 bool OCC_is_part_occurrence(MODEL_tag_t tag);

@@ -1,0 +1,62 @@
+// The view pop-up's own buttons, which its menu files place: expand the work
+// view (a toggle), make the view under the pointer the work view, fit all
+// views (the three a single-view layout leaves insensitive while the pop-up
+// is up), and the mirrors of the current dialog's navigation buttons. Each
+// tells on the transcript what it does and where the pop-up was asked for.
+#include <cstdio>
+#include <string>
+
+#include "headless/headless.h"
+#include "host_commands.h"
+#include <kvui/mb.h>
+#include <kvui/uipopup.h>
+
+namespace {
+
+// The mirrors of the dialog's navigation buttons 0 to 3.
+constexpr int FIRST_NAV_MIRROR = 16385;
+
+struct popup_button_s {
+  int id;
+  char type;
+  const char *name;
+  const char *says;
+};
+constexpr popup_button_s BUTTONS[] = {
+    {UIPOPUP_EXPAND_VIEW_BUTTON, MB_TYPE_TOGGLE, "KV_VIEW_POPUP_EXPAND_WORK", "expand the work view"},
+    {UIPOPUP_LAYOUT_BUTTON_2, MB_TYPE_BUTTON, "KV_VIEW_POPUP_SELECT_WORK", "make it the work view"},
+    {UIPOPUP_LAYOUT_BUTTON_3, MB_TYPE_BUTTON, "KV_VIEW_POPUP_FIT_ALL", "fit all views"},
+    {FIRST_NAV_MIRROR, MB_TYPE_BUTTON, "KV_VIEW_POPUP_OK", "dialog OK"},
+    {FIRST_NAV_MIRROR + 1, MB_TYPE_BUTTON, "KV_VIEW_POPUP_APPLY", "dialog Apply"},
+    {FIRST_NAV_MIRROR + 2, MB_TYPE_BUTTON, "KV_VIEW_POPUP_BACK", "dialog Back"},
+    {FIRST_NAV_MIRROR + 3, MB_TYPE_BUTTON, "KV_VIEW_POPUP_CANCEL", "dialog Cancel"},
+};
+
+MB_cb_status_t pressed(int, void *client_data, MB_callback_info_t *) {
+  const auto *button = static_cast<const popup_button_s *>(client_data);
+  int vseq = 0;
+  double point[3] = {0, 0, 0};
+  UIPOPUP_get_menu_info(&vseq, point);
+  char line[256];
+  std::snprintf(line, sizeof line, "host: %s (view %d at %g, %g)", button->says, vseq, point[0] + 0.0,
+                point[1] + 0.0);
+  HL_print(line);
+  return MB_CB_CONTINUE;
+}
+
+} // namespace
+
+void host_register_view_popup_buttons() {
+  constexpr unsigned VIEW_POPUP_MENUBAR = 1u << MB_VIEW_POPUP;
+  for (const popup_button_s &button : BUTTONS) {
+    MB_standard_buttons_t record{};
+    record.button_id = button.id;
+    record.type = button.type;
+    record.name = button.name;
+    record.source = "host_view_popup.cpp";
+    record.owning_menubars = VIEW_POPUP_MENUBAR;
+    record.callback = pressed;
+    record.client_data = const_cast<popup_button_s *>(&button);
+    MB_register_standard_button(&record);
+  }
+}

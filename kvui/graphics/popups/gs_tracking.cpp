@@ -1,0 +1,379 @@
+// Which registered operations apply to the selected objects: each object's
+// operation set (through its class's superclass chain, its prototype and
+// its dual objects), the sets of the persistent selection's objects kept
+// while they are selected and deselected, the set valid for all of them,
+// an object's default action and one operation's validity.
+//
+// Objects whose sets are equal share one entry of a count table, so that a
+// deselection costs a count change and the combined set is ANDed again
+// only over the distinct sets, when one of them is left by its last object.
+#include <algorithm>
+#include <array>
+#include <source_location>
+
+#include "basesvc/errors/error.h"
+#include "gs_internal.h"
+#include "kvui/base/reports.h"
+#include "kvui/base/session_state.h"
+#include "modeldoc/model/model.h"
+#include "modeldoc/model/object_classes.h"
+#include <kvui/mb.h>
+#include <kvui/sel_pscm.h>
+
+namespace gs {
+namespace {
+
+// Errors a filter raises from this range make only its operation invalid.
+constexpr int FIRST_FILTER_ERROR = 820000;
+constexpr int LAST_FILTER_ERROR = 829999;
+constexpr int FEATURE_TYPE = 205;
+// The order in which default actions of the four types win.
+constexpr std::array<int, 4> DEFAULT_RANK = {3, 4, 1, 6};
+
+struct set_hash_s {
+  std::size_t operator()(const set_t &set) const noexcept {
+    std::size_t h = set.size();
+    for (std::uint32_t w : set)
+      h = h * 1000003u ^ w;
+    return h;
+  }
+};
+
+struct tracked_s {
+  const set_t *set = nullptr; // the key of its entry in the count table
+};
+
+struct tracking_s {
+  bool active = false; // the combined set exists
+  set_t combined;
+  std::unordered_map<tag_t, tracked_s> objects;
+  std::unordered_map<set_t, int, set_hash_s> counts; // distinct sets -> objects having them
+};
+tracking_s g_tracking;
+std::vector<tracking_s> g_aside; // live states put aside by builds over their own lists
+
+// The records that apply to a class's objects, gathered through the
+// superclass chain: those without a filter give a ready set per flags.
+struct class_entry_s {
+  std::array<set_t, 4> base;               // by flags (multiple, in work part)
+  std::vector<const record_s *> filtered;  // records with a filter, in chain order
+};
+struct class_cache_s {
+  std::uint64_t generation = ~0ull;
+  std::unordered_map<OM_id_t, class_entry_s> classes;
+};
+class_cache_s g_cache;
+
+const kvui::session_registration reg{"object pop-up tracking", [] {
+                                       g_tracking = tracking_s{};
+                                       g_aside.clear();
+                                       g_cache = class_cache_s{};
+                                     }};
+
+std::size_t words() { return words_for(registry().operations.size()); }
+
+void set_bit(set_t &set, int index) {
+  set[static_cast<std::size_t>(index) / 32] |= 1u << (index % 32);
+}
+
+bool record_applies(const record_s *record, bool multiple, bool in_work_part) {
+  const GS_button_registration_s *r = record->registration;
+  return (!multiple || r->multiple != 0) && (in_work_part || r->outside_work_part != 0);
+}
+
+int flags_index(bool multiple, bool in_work_part) { return (multiple ? 2 : 0) + (in_work_part ? 1 : 0); }
+
+const class_entry_s &entry_of(OM_id_t cls) {
+  if (g_cache.generation != registry().generation) {
+    g_cache.classes.clear();
+    g_cache.generation = registry().generation;
+  }
+  if (const auto found = g_cache.classes.find(cls); found != g_cache.classes.end())
+    return found->second;
+  class_entry_s entry;
+  for (set_t &set : entry.base)
+    set.assign(words(), 0);
+  for (OM_id_t c : OM_ask_superclasses(cls)) {
+    const auto listed = registry().classes.find(static_cast<std::int32_t>(c));
+    if (listed == registry().classes.end())
+      continue;
+    for (const record_s *record : listed->second) {
+      if (record->registration->filter != nullptr) {
+        entry.filtered.push_back(record);
+        continue;
+      }
+      for (int f = 0; f < 4; ++f)
+        if (record_applies(record, (f & 2) != 0, (f & 1) != 0))
+          set_bit(entry.base[static_cast<std::size_t>(f)], record->index);
+    }
+  }
+  return g_cache.classes.emplace(cls, std::move(entry)).first->second;
+}
+
+// A filter's answer; errors of the filter range count as "no".
+bool filter_accepts(const record_s *record, tag_t object) {
+  try {
+    return record->registration->filter(object);
+  } catch (const ERROR_exception_s &error) {
+    if (error.code() < FIRST_FILTER_ERROR || error.code() > LAST_FILTER_ERROR)
+      throw;
+    kvui::note("Failed trying to determine gs_popup state\n object %u", static_cast<unsigned>(object));
+    return false;
+  }
+}
+
+tag_t prototype_of(tag_t object) {
+  if (OCC_is_occurrence(object) && !PMI_is_pmi(object) && !PMI_is_pmi_display(object))
+    if (const tag_t prototype = OCC_ask_prototype(object); prototype != NULL_TAG)
+      return prototype;
+  return object;
+}
+
+bool in_work_part(tag_t object) { return PART_ask_part_of_object(object) == PART_ask_work_part(); }
+
+std::vector<tag_t> dual_objects(tag_t object) {
+  int type = 0, subtype = 0;
+  RM_ask_entity_type_and_subtype(object, &type, &subtype);
+  if (type == FEATURE_TYPE)
+    return MODL_ask_general_prototypes_of_feature(object);
+  if (const tag_t feature = MODL_ask_feature_of_general_object(object); feature != NULL_TAG)
+    return {feature};
+  return {};
+}
+
+// The set of the object's own classes, without its dual objects.
+set_t own_set(tag_t object, bool multiple) {
+  const bool in_work = in_work_part(object);
+  const class_entry_s &entry = entry_of(MODEL_ask_object_class(object));
+  set_t set = entry.base[static_cast<std::size_t>(flags_index(multiple, in_work))];
+  for (const record_s *record : entry.filtered)
+    if (record_applies(record, multiple, in_work) && filter_accepts(record, object))
+      set_bit(set, record->index);
+  return set;
+}
+
+void and_into(set_t &into, const set_t &set) {
+  for (std::size_t i = 0; i < into.size() && i < set.size(); ++i)
+    into[i] &= set[i];
+}
+
+// Live availability: a button that is defined and shown now (a dynamic-only
+// operation always is).
+bool button_available(int button_id) {
+  if (button_id == 0)
+    return true;
+  bool sensitive = false, shown = false;
+  return MB_is_button_currently_defined(button_id, &sensitive, &shown) && shown;
+}
+
+void refresh_available() {
+  for (record_s *head : registry().operations) {
+    const bool available = button_available(head->button_id);
+    for (record_s *r = head; r != nullptr; r = r->next)
+      r->available = available;
+  }
+}
+
+// ---- The count table ------------------------------------------------------------
+
+void count_in(tracked_s &tracked, set_t set) {
+  const auto [entry, added] = g_tracking.counts.try_emplace(std::move(set), 0);
+  ++entry->second;
+  tracked.set = &entry->first;
+}
+
+// True when the set was left by its last object.
+bool count_out(tracked_s &tracked) {
+  const auto entry = g_tracking.counts.find(*tracked.set);
+  tracked.set = nullptr;
+  if (entry == g_tracking.counts.end())
+    return false;
+  if (--entry->second > 0)
+    return false;
+  g_tracking.counts.erase(entry);
+  return true;
+}
+
+void recompute_combined() {
+  g_tracking.combined.assign(words(), ~0u);
+  for (const auto &[set, count] : g_tracking.counts)
+    and_into(g_tracking.combined, set);
+}
+
+// The one object left is valid for single-selection operations again (and
+// the one first tracked is not, once a second comes).
+void reset_single(bool multiple) {
+  auto &[tag, tracked] = *g_tracking.objects.begin();
+  count_out(tracked);
+  count_in(tracked, object_set(tag, multiple));
+  g_tracking.combined = *tracked.set;
+}
+
+void end_tracking() { g_tracking = tracking_s{}; }
+
+int track(tag_t object) {
+  bool first = false;
+  if (!g_tracking.active) {
+    if (!g_tracking.objects.empty()) {
+      kvui::report(std::source_location::current(), "Some Object are already selected???");
+      return GS_ERR_BIT_MASK_CORRUPTED;
+    }
+    g_tracking.active = true;
+    g_tracking.combined.assign(words(), ~0u);
+    refresh_available();
+    first = true;
+  }
+  if (g_tracking.objects.size() == 1)
+    reset_single(true);
+  set_t set = object_set(object, !first);
+  and_into(g_tracking.combined, set);
+  count_in(g_tracking.objects[object], std::move(set));
+  return 0;
+}
+
+} // namespace
+
+bool tracking() { return g_tracking.active; }
+
+bool considered(tag_t object) {
+  if (object == NULL_TAG || !MODEL_object_exists(object))
+    return false;
+  return !(SEL_is_nonrm_object(object) && !PSCM_is_object_psc_specific(object));
+}
+
+set_t object_set(tag_t object, bool multiple) {
+  const tag_t prototype = prototype_of(object);
+  set_t set = own_set(prototype, multiple);
+  const std::vector<tag_t> duals = dual_objects(prototype);
+  if (duals.empty())
+    return set;
+  const bool dual_multiple = duals.size() == 1 ? multiple : true;
+  set_t common(set.size(), ~0u);
+  for (tag_t dual : duals)
+    and_into(common, own_set(dual, dual_multiple));
+  for (std::size_t i = 0; i < set.size(); ++i)
+    set[i] |= common[i];
+  return set;
+}
+
+std::vector<tag_t> tracked_objects(std::size_t most) {
+  std::vector<tag_t> tags;
+  if (g_tracking.objects.size() > most)
+    return tags;
+  for (const auto &[tag, tracked] : g_tracking.objects)
+    tags.push_back(tag);
+  return tags;
+}
+
+const set_t &combined_set() { return g_tracking.combined; }
+
+void put_tracking_aside() {
+  g_aside.push_back(std::move(g_tracking));
+  g_tracking = tracking_s{};
+}
+
+void restore_tracking() {
+  if (g_aside.empty())
+    return;
+  g_tracking = std::move(g_aside.back());
+  g_aside.pop_back();
+}
+
+} // namespace gs
+
+using namespace gs;
+
+int GS_process_selection(int count, const SEL_selected_object_s *objects) {
+  for (int i = 0; objects != nullptr && i < count; ++i) {
+    const tag_t object = objects[i].eid;
+    if (!considered(object) || g_tracking.objects.contains(object))
+      continue;
+    if (const int code = track(object); code != 0)
+      return code;
+  }
+  return 0;
+}
+
+int GS_process_deselection(int count, const SEL_selected_object_s *objects) {
+  bool left_set = false;
+  for (int i = 0; objects != nullptr && i < count; ++i) {
+    const auto found = g_tracking.objects.find(objects[i].eid);
+    if (found == g_tracking.objects.end())
+      continue;
+    left_set = count_out(found->second) || left_set;
+    g_tracking.objects.erase(found);
+    if (g_tracking.objects.size() == 1) {
+      reset_single(false);
+      left_set = false;
+    }
+  }
+  if (g_tracking.objects.empty()) {
+    if (g_tracking.active)
+      end_tracking();
+  } else if (left_set) {
+    recompute_combined();
+  }
+  return 0;
+}
+
+int GS_cleanup() {
+  end_tracking();
+  return 0;
+}
+
+bool GS_is_op_valid_for_obj(int button_id, tag_t object) {
+  if (!GS_is_registered(button_id)) {
+    kvui::report(std::source_location::current(), "The operation 0 %s (%u) is not registered", "",
+                 static_cast<unsigned>(button_id));
+    return false;
+  }
+  if (!considered(object))
+    return false;
+  return has_bit(object_set(object, false), registry().by_button.at(button_id));
+}
+
+bool GS_ask_default_action(tag_t object, int *button_id) {
+  if (button_id != nullptr)
+    *button_id = 0;
+  if (!considered(object))
+    return false;
+  const tag_t prototype = prototype_of(object);
+  std::vector<tag_t> examined{prototype};
+  for (tag_t dual : dual_objects(prototype))
+    examined.push_back(dual);
+  std::array<int, GS_OPERATION_TYPES> first_of_type{};
+  std::array<bool, GS_OPERATION_TYPES> found{};
+  for (tag_t candidate : examined) {
+    const bool in_work = in_work_part(candidate);
+    for (OM_id_t c : OM_ask_superclasses(MODEL_ask_object_class(candidate))) {
+      const auto listed = registry().classes.find(static_cast<std::int32_t>(c));
+      if (listed == registry().classes.end())
+        continue;
+      for (const record_s *record : listed->second) {
+        const GS_button_registration_s *r = record->registration;
+        if (r->default_action == 0 || (!in_work && r->outside_work_part == 0) ||
+            found[static_cast<std::size_t>(r->type)])
+          continue;
+        if (!button_available(record->button_id))
+          continue;
+        if (r->filter != nullptr && !filter_accepts(record, candidate))
+          continue;
+        if (r->dynamic_default_action != nullptr && !r->dynamic_default_action(record->button_id, candidate))
+          continue;
+        if (!may_be_default(r->type)) {
+          kvui::note("Improper default action found ");
+          continue;
+        }
+        found[static_cast<std::size_t>(r->type)] = true;
+        first_of_type[static_cast<std::size_t>(r->type)] = record->button_id;
+      }
+    }
+  }
+  for (int type : DEFAULT_RANK)
+    if (found[static_cast<std::size_t>(type)]) {
+      if (button_id != nullptr)
+        *button_id = first_of_type[static_cast<std::size_t>(type)];
+      return true;
+    }
+  return false;
+}

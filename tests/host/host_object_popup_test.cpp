@@ -1,0 +1,24 @@
+// Runs the host program on the examples of the object pop-up's operations:
+// what a double click runs and what the view pop-up shows, as a person
+// would see them.
+#include <gtest/gtest.h>
+
+#include "host_runs.h"
+
+#include <string>
+
+namespace {
+
+TEST(HostObjectPopup, ADoubleClickRunsTheDefaultActionOfTheObjectAlone) {
+  host_run_s run = run_host(example("default-action.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"status: Arc 'hole_arc' selected - total 2",
+                                    "status: 2 objects deselected", "status: Arc 'hole_arc' selected",
+                                    "host: hello from the shell", "host: selected (1): 12 hole_arc",
+                                    "status: Line 'side_line' selected - total 2",
+                                    "host: selected (1): 12 hole_arc", "session ended"}))
+      << run.output;
+  EXPECT_EQ(run.output.find("host: hello from the shell"), run.output.rfind("host: hello from the shell"));
+}
+
+} // namespace
