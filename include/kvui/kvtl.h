@@ -67,6 +67,25 @@ struct TL_tree_attributes_s {
   void *user_data;
 };
 
+// A tree's style: the fields `mask` names (lines at root as in the tree
+// attributes).
+inline constexpr std::uint32_t TL_STYLE_BUTTONS = 0x1;
+inline constexpr std::uint32_t TL_STYLE_LINES = 0x2;
+inline constexpr std::uint32_t TL_STYLE_LINES_AT_ROOT = 0x8;
+struct TL_tree_style_s {
+  std::uint32_t mask;
+  bool buttons; // expand buttons beside items with children
+  bool lines;   // lines between items
+  bool lines_at_root;
+};
+// Column options besides the column information: A right-aligns the
+// column's texts, B lets the user sort by the column.
+inline constexpr std::uint32_t TL_COLUMN_OPTION_A = 0x10;
+inline constexpr std::uint32_t TL_COLUMN_OPTION_B = 0x20;
+// Item state bit 0x40: the item was expanded once (its later children do
+// not expand it again).
+inline constexpr std::uint32_t TL_STATE_EXPANDED_ONCE = 0x40;
+
 // ---- Context-menu entries -----------------------------------------------------------
 // One entry of a context menu, of a tree or of a toolbar shown as a menu;
 // arrays end with an entry of type 5. A cascade's entries are its sub-menu.
@@ -119,6 +138,21 @@ inline constexpr int TL_MACRO_EDIT_TEXT = 4;
 inline constexpr int TL_MACRO_COLUMN_SORT = 5;
 inline constexpr int TL_MACRO_STATE_CHANGE = 6;
 inline constexpr int TL_MACRO_DRAG_AND_DROP = 7;
+// What an event's data holds, by type: select and expand a flag text ("1"
+// selected or expanded, "0" not), a menu command its number as text, an
+// edit the new text, drag and drop a TL_drop_s; the other types none.
+
+// ---- Drag and drop ------------------------------------------------------------------
+// Where a dragged item was dropped: the target item and column, and the
+// drop's effect and the keys held while dropping.
+inline constexpr int TL_DROP_MOVE = 1;
+inline constexpr int TL_DROP_COPY = 2;
+struct TL_drop_s {
+  TL_item_t target;
+  int column;
+  int effect;
+  int keys;
+};
 
 // ---- A tree ---------------------------------------------------------------------------
 // What a tree was told: parent, geometry, whether it is shown.
@@ -175,12 +209,34 @@ struct TL_tree_ops_s {
   void (*set_drawing)(TL_tree_list_s *tree, bool on);
   bool (*is_drawing)(TL_tree_list_s *tree);
   // Plays a recorded event: null on success, else why it could not be.
+  // The data as the macro handler records it (see TL_MACRO_*).
   const char *(*play_event)(TL_tree_list_s *tree, int type, TL_item_t item, int column,
-                            const char *data);
+                            const void *data);
   void (*focus_cell)(TL_tree_list_s *tree, TL_item_t item, int column);
   void (*begin_edit)(TL_tree_list_s *tree, TL_item_t item, int column);
   // Sorts the items of every level by the column's texts.
   void (*sort_column)(TL_tree_list_s *tree, int column);
+
+  // ---- What the easy and tool tree lists set besides ----
+  void (*set_style)(TL_tree_list_s *tree, const TL_tree_style_s *style);
+  // The height of a row, in the engine's units.
+  void (*set_row_setting)(TL_tree_list_s *tree, double value);
+  // A column's option (TL_COLUMN_OPTION_A or TL_COLUMN_OPTION_B) on or off.
+  void (*set_column_option)(TL_tree_list_s *tree, int column, std::uint32_t option, bool on);
+  bool (*get_column_option)(TL_tree_list_s *tree, int column, std::uint32_t option);
+  // An item's option value, and the colour of its texts ("#rrggbb", null
+  // for the default).
+  void (*set_item_option)(TL_tree_list_s *tree, TL_item_t item, int value);
+  // The image set_images gave (-1 for none).
+  int (*get_image)(TL_tree_list_s *tree, TL_item_t item);
+  void (*set_text_colour)(TL_tree_list_s *tree, TL_item_t item, const char *colour);
+  // The bitmap set_icon gave, the engine's own; null for none.
+  const char *(*get_icon)(TL_tree_list_s *tree, TL_item_t item);
+  // An item's place among its siblings, from 1 (0 for no item), and the
+  // item at a place below a parent (TL_ITEM_ROOT: the root level; the
+  // absent item past the last), both without walking the siblings.
+  int (*sibling_position)(TL_tree_list_s *tree, TL_item_t item);
+  TL_item_t (*sibling_at)(TL_tree_list_s *tree, TL_item_t parent, int position);
 };
 
 struct TL_tree_list_s {
@@ -231,6 +287,12 @@ struct TL_node_ops_s {
   int (*further_6)(TL_object_t node);
   // A new text (freed with SM_free) or null.
   char *(*GetStateIconName)(TL_object_t node, int state);
+  // Drag and drop: whether the item may be dragged (no operation: it may),
+  // and the drop of a dragged item on this node's item, answering whether
+  // the node took it (no operation: nothing takes it).
+  bool (*OnBeginDrag)(TL_object_t node, TL_tree_list_s *tree, TL_item_t item, int column);
+  bool (*OnDrop)(TL_object_t node, TL_tree_list_s *tree, TL_item_t dragged, int column,
+                 const TL_drop_s *drop);
 };
 
 // An application's operations, in the order of the engine's base class
@@ -249,7 +311,7 @@ struct TL_app_ops_s {
 // "TL_tree_list_macro_handler": the engine reports every event of its tree.
 struct TL_macro_handler_ops_s {
   void (*RecordEvent)(TL_object_t handler, int type, TL_tree_list_s *tree, TL_item_t item,
-                      int column, const char *data);
+                      int column, const void *data);
 };
 
 // Notification codes of OnNotify.
@@ -311,6 +373,9 @@ struct KVTL_manager_engine_ops_s {
   void (*SetWindowTitle)(KVTL_tree_list_manager_s *manager, const char *title);
   // Makes the window anew (its tree too); the application is told 1100.
   void (*Rebuild)(KVTL_tree_list_manager_s *manager);
+  // The window's tree for another application than its own (a window that
+  // several applications share shows one at a time): made on first ask.
+  TL_tree_list_s *(*GetTreeFor)(KVTL_tree_list_manager_s *manager, TL_object_t application);
 };
 struct KVTL_tree_list_manager_s {
   const KVTL_manager_engine_ops_s *ops;
@@ -359,6 +424,25 @@ KVUI_EXPORT void KVTL_undo_tree_created_in_dialog(TL_tree_list_s *tree, TL_tree_
 // Records that a tree was removed from its dialog; called right after
 // TL_delete_tree, so the tree is only compared, never read.
 KVUI_EXPORT void KVTL_undo_tree_removed_from_dialog(TL_tree_list_s *tree);
+// Registers the trees with the undo logging: drawing held back while an
+// undo runs, and no item left selected after an undo to an invisible mark.
+KVUI_EXPORT void KVTL_undo_log_module();
+
+// ---- Tree-list macros --------------------------------------------------------------------
+// The object that writes and reads every tree's macro lines (custom
+// dialog 25, "KVTL_macro"), made on first use.
+inline constexpr int KVTL_MACRO_IDENTITY = 25;
+inline constexpr const char *KVTL_MACRO_NAME = "KVTL_macro";
+KVUI_EXPORT TL_object_t KVTL_get_macro();
+
+// ---- Multiway tree lists: applications sharing one navigator window -----------------------
+// The one multiway application (made with its window on first use).
+KVUI_EXPORT TL_object_t KVTL_establish_multiway_app();
+// A manager that shows the application in the shared window; it behaves to
+// the application as an ordinary tree manager.
+KVUI_EXPORT KVTL_tree_list_manager_s *KVTL_create_multiway_tree_manager(TL_object_t application);
+// The object behind a multiway manager (0 for any other manager).
+KVUI_EXPORT TL_object_t KVTL_ask_multiway_tree_manager_object(KVTL_tree_list_manager_s *manager);
 
 // ---- Managers, redraw, menus, macro handlers and column widths ---------------------------
 KVUI_EXPORT KVTL_tree_list_manager_s *KVTL_create_tree_manager(TL_object_t application);

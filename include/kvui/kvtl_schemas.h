@@ -157,3 +157,85 @@ struct KVTL_manager_ops_s {
 };
 // The error a call of an obsolete or abstract operation raises.
 inline constexpr int KVTL_ERROR_PROGRAMMING = 1160000;
+
+// ---- Operation tables of the tree-list macro classes ----------------------------
+// Texts and arrays the operations answer are new, freed with SM_free.
+//
+// KVTL_macro: the one object that writes and reads the tree lines.
+struct KVTL_macro_ops_s {
+  // Enters a handler under a tree name (0 removes the name).
+  void (*RegisterHandler)(TL_object_t macro, const char *name, TL_object_t handler);
+  // Writes one line: the tree name and the fields, encoded and joined.
+  void (*WriteTreeLine)(TL_object_t macro, const char *name, int count, const char *const *fields,
+                        const char *comment);
+  // Shows a playback error through the macro's custom-dialog error display.
+  void (*ShowMacroError)(TL_object_t macro, const char *title, const char *message);
+};
+
+// KVTL_macro_handler: one per window of trees; turns a tree's events into
+// lines and lines back into events.
+struct KVTL_macro_handler_ops_s {
+  TL_macro_handler_ops_s engine; // RecordEvent
+  // With a tree, registers (or updates) it under the name; with none,
+  // forgets the name.
+  void (*RegisterTree)(TL_object_t handler, const char *name, TL_tree_list_s *tree);
+  void (*WriteLine)(TL_object_t handler, TL_tree_list_s *tree, int count, const char *const *fields,
+                    const char *comment);
+  // Plays one decoded line: true when the tree played it.
+  bool (*PlayLine)(TL_object_t handler, const char *name, int count, const char *const *fields,
+                   const char *comment);
+  char *(*MakeComment)(TL_object_t handler, TL_tree_list_s *tree, TL_item_t item, int column);
+  void (*RecordSelect)(TL_object_t handler, TL_tree_list_s *tree, TL_item_t item, int column, bool selected);
+  void (*RecordExpand)(TL_object_t handler, TL_tree_list_s *tree, TL_item_t item, bool expanded);
+  void (*RecordMenuCommand)(TL_object_t handler, TL_tree_list_s *tree, TL_item_t item, int column,
+                            int command);
+  void (*RecordDefaultAction)(TL_object_t handler, TL_tree_list_s *tree, TL_item_t item, int column);
+  void (*RecordEditText)(TL_object_t handler, TL_tree_list_s *tree, TL_item_t item, int column,
+                         const char *text);
+  void (*RecordColumnSort)(TL_object_t handler, TL_tree_list_s *tree, int column);
+  void (*RecordStateChange)(TL_object_t handler, TL_tree_list_s *tree, TL_item_t item);
+  void (*RecordDragAndDrop)(TL_object_t handler, TL_tree_list_s *tree, TL_item_t item, int column,
+                            const TL_drop_s *drop);
+  // Item paths: the 1-based sibling positions from the root level down
+  // ("(2 1 3)"). The count, or -1 for no item or a malformed text.
+  int (*PathOfItem)(TL_object_t handler, TL_tree_list_s *tree, TL_item_t item, int **positions);
+  // The item of a path text; shows the error and answers the absent item
+  // when there is none.
+  TL_item_t (*ItemOfPath)(TL_object_t handler, TL_tree_list_s *tree, const char *path);
+  char *(*FormatPath)(TL_object_t handler, const int *positions, int count);
+  int (*ParsePath)(TL_object_t handler, const char *text, int **positions);
+  TL_item_t (*WalkPath)(TL_object_t handler, TL_tree_list_s *tree, const int *positions, int count);
+  // Several texts in one field, and back (false for a malformed field).
+  char *(*JoinTexts)(TL_object_t handler, const char *const *texts, int count);
+  bool (*SplitTexts)(TL_object_t handler, const char *field, char ***texts, int *count);
+  char *(*TextOfInteger)(TL_object_t handler, int value);
+  char *(*TextOfFlag)(TL_object_t handler, bool flag);
+  char *(*TextOfColumn)(TL_object_t handler, int column);
+  bool (*IntegerOfText)(TL_object_t handler, const char *text, int *value);
+  bool (*FlagOfText)(TL_object_t handler, const char *text, bool *flag);
+  bool (*ColumnOfText)(TL_object_t handler, const char *text, int *column);
+  TL_tree_list_s *(*FindTree)(TL_object_t handler, const char *name);
+};
+
+// ---- Operation tables of the multiway classes --------------------------------------
+// KVTL_multiway_app: an application that shows, in one window, the
+// application of whichever multiway manager is current.
+struct KVTL_multiway_app_ops_s {
+  KVTL_app_ops_s app;
+  // Activates the manager that shows the application; with none, the one
+  // activated before the current one (the window hides when none is left).
+  void (*SetCurrentApplication)(TL_object_t multiway, TL_object_t application);
+  TL_object_t (*AskCurrentApplication)(TL_object_t multiway);
+  KVTL_tree_list_manager_s *(*AskTreeManager)(TL_object_t multiway);
+  void (*AddTreeManager)(TL_object_t multiway, TL_object_t manager);
+  void (*RemoveTreeManager)(TL_object_t multiway, TL_object_t manager);
+};
+// KVTL_multiway_tree_manager: its own operations (the manager operations
+// its application calls are those of the manager it is handed as).
+struct KVTL_multiway_manager_ops_s {
+  KVTL_manager_ops_s manager;
+  TL_object_t (*AskApplication)(TL_object_t manager);
+  void (*Activate)(TL_object_t manager, int timestamp);
+  bool (*Deactivate)(TL_object_t manager);
+  int (*AskVisibilityTimestamp)(TL_object_t manager);
+};

@@ -177,6 +177,9 @@ int TL__ask_num_trees();
 int KVTL__ask_num_dialog_trees();
 bool TL__ask_tree_state(const TL_tree_list_s *tree, TL__tree_state_s *state);
 bool TL__is_initialized();
+// One CUSTOM 25 line's text handed to the tree-list macro's reader, as the
+// macro engine hands it over in playback.
+bool KVTL__read_custom_line(const char *text, const char *comment);
 
 // The "Stretch Graphics" flag (0 or 1).
 int LAYUI_ask_stretch_graphics();

@@ -8,6 +8,7 @@
 #include "basesvc/memory/om.h"
 #include "kvui/base/reports.h"
 #include "kvui/navigators/kvtl_internal.h"
+#include "kvui/navigators/kvtl_macro_internal.h"
 #include <kvui/easytl.h>
 #include <kvui/tooltl.h>
 
@@ -274,22 +275,32 @@ TL_class_id_t KVTL_boot_schema() { return boot(KVTL); }
 void KVTL_init_methods(int) {
   init_methods(KVTL);
   KVTL__init_base_tables();
+  KVTL__init_macro_tables();
 }
 TL_class_id_t KVTL_init_schema() { return init_schema(KVTL, KVTL_init_methods); }
 
 void KVTL_MULTIWAY_init_ids() { init_ids(MULTIWAY); }
 TL_class_id_t KVTL_MULTIWAY_boot_schema() { return boot(MULTIWAY); }
-void KVTL_MULTIWAY_init_methods(int) { init_methods(MULTIWAY); }
+void KVTL_MULTIWAY_init_methods(int) {
+  init_methods(MULTIWAY);
+  KVTL__init_multiway_tables();
+}
 TL_class_id_t KVTL_MULTIWAY_init_schema() { return init_schema(MULTIWAY, KVTL_MULTIWAY_init_methods); }
 
 void EASYTL_init_ids() { init_ids(EASYTL); }
 TL_class_id_t EASYTL_boot_schema() { return boot(EASYTL); }
-void EASYTL_init_methods(int) { init_methods(EASYTL); }
+void EASYTL_init_methods(int) {
+  init_methods(EASYTL);
+  EASYTL__install_methods();
+}
 TL_class_id_t EASYTL_register_schema() { return init_schema(EASYTL, EASYTL_init_methods); }
 
 void TOOLTL_init_ids() { init_ids(TOOLTL); }
 TL_class_id_t TOOLTL_boot_schema() { return boot(TOOLTL); }
-void TOOLTL_init_methods(int) { init_methods(TOOLTL); }
+void TOOLTL_init_methods(int) {
+  init_methods(TOOLTL);
+  TOOLTL__install_methods();
+}
 TL_class_id_t TOOLTL_register_schema() { return init_schema(TOOLTL, TOOLTL_init_methods); }
 
 void WIZNAV_init_ids() { init_ids(WIZNAV); }

@@ -212,8 +212,9 @@ TEST_F(KvtlEngineTest, UsersActsReachTheNodesAndTheMacroHandler) {
     handler_class = OM_create_class(schema, "KVTL_test_handler", "KVTL_macro_handler", 0);
   auto *handler_ops =
       static_cast<TL_macro_handler_ops_s *>(OM_init_class_descriptor(handler_class, KVTL_macro_handler_c, 0));
-  handler_ops->RecordEvent = [](TL_object_t, int type, TL_tree_list_s *, TL_item_t, int column, const char *data) {
-    g_heard.push_back("record " + std::to_string(type) + " " + std::to_string(column) + " " + (data ? data : "-"));
+  handler_ops->RecordEvent = [](TL_object_t, int type, TL_tree_list_s *, TL_item_t, int column, const void *data) {
+    const char *text = static_cast<const char *>(data);
+    g_heard.push_back("record " + std::to_string(type) + " " + std::to_string(column) + " " + (text ? text : "-"));
   };
   auto *ops = static_cast<KVTL_node_ops_s *>(OM_ask_descriptor_table(g_nodes.cls));
   ops->OnStateChange = [](TL_object_t node, TL_tree_list_s *, TL_item_t, int state) {
@@ -263,8 +264,8 @@ TEST_F(KvtlEngineTest, UsersActsReachTheNodesAndTheMacroHandler) {
   for (const auto &a : acts)
     EXPECT_EQ(HL_arbor_act(tree, a.verb, a.arguments, &why), a.done) << a.verb << " " << a.arguments << ": " << why;
   EXPECT_EQ(g_heard, (std::vector<std::string>{
-                         "record 1 0 1",
-                         "record 6 0 2", "state Pin 2",
+                         "record 1 -1 1",
+                         "record 6 -1 -", "state Pin 1",
                          "record 0 0 0", "record 0 0 1",
                          "record 2 0 7", "command Pin 7",
                          "record 4 1 4",

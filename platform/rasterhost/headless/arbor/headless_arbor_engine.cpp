@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,14 @@
 #include <kvui/kvtl.h>
 
 namespace {
+
+// The items of one sibling list in order, with each one's place, made
+// again when the tree's structure has changed since: paths of macro lines
+// find an item's place and the item at a place without walking siblings.
+struct sibling_index_s {
+  std::uint64_t built = ~std::uint64_t{0};
+  std::vector<TL_item_t> items;
+};
 
 struct item_s {
   TL_object_t node = 0;
@@ -30,6 +39,10 @@ struct item_s {
   bool live = true;
   bool children_made = false;
   bool sorted = false; // placed among its siblings by its first text
+  int option = 0;
+  std::string colour; // "#rrggbb", empty for the default
+  sibling_index_s children_index;
+  int position = 0; // among its siblings, from 1, as of the parent's index
 };
 
 struct column_s {
@@ -37,6 +50,7 @@ struct column_s {
   int width = 0;
   bool shown = true;
   bool bitmap = false;
+  std::uint32_t options = 0; // TL_COLUMN_OPTION_A, TL_COLUMN_OPTION_B
 };
 
 struct tree_s : TL_tree_list_s {
@@ -52,6 +66,11 @@ struct tree_s : TL_tree_list_s {
   int draws = 0;
   int sorted_column = TL_NO_COLUMN;
   std::string played_error;
+  TL_tree_style_s style{0, false, false, false};
+  double row_setting = 0.0;
+  std::uint64_t structure = 0; // grows with every item linked or unlinked
+  sibling_index_s roots_index;
+  std::set<TL_item_t> selected; // so that a new selection visits only these
 };
 
 struct state_s {
@@ -91,7 +110,7 @@ template <typename Fn, typename... Args> void tell_node(TL_object_t node, Fn TL_
     (ops->*op)(node, args...);
 }
 
-void record(tree_s *t, int type, TL_item_t item, int column, const char *data) {
+void record(tree_s *t, int type, TL_item_t item, int column, const void *data) {
   const auto *ops = static_cast<const TL_macro_handler_ops_s *>(OM_ask_object_table(t->macro_handler));
   if (ops != nullptr && ops->RecordEvent != nullptr)
     ops->RecordEvent(t->macro_handler, type, t, item, column, data);
@@ -180,6 +199,7 @@ const std::string &first_text(const item_s &i) {
 }
 
 void link_after(tree_s *t, TL_item_t parent, TL_item_t after, TL_item_t made) {
+  ++t->structure;
   item_s &m = t->items[made - 1];
   item_s *p = parent == TL_ITEM_ROOT ? nullptr : &t->items[parent - 1];
   TL_item_t &first = p != nullptr ? p->first_child : t->first_root;
@@ -198,6 +218,7 @@ void link_after(tree_s *t, TL_item_t parent, TL_item_t after, TL_item_t made) {
 }
 
 void unlink(tree_s *t, TL_item_t item) {
+  ++t->structure;
   item_s &i = t->items[item - 1];
   item_s *p = i.parent != TL_NULL_ITEM ? &t->items[i.parent - 1] : nullptr;
   TL_item_t &first = p != nullptr ? p->first_child : t->first_root;
@@ -320,6 +341,8 @@ void expand(TL_tree_list_s *tree, TL_item_t item, int code) {
     if (i == nullptr)
       return;
   }
+  // Expanded once either way: a later child leaves the item as it was put.
+  i->state |= TL_STATE_EXPANDED_ONCE;
   if (open)
     i->state |= TL_STATE_EXPANDED;
   else
@@ -330,10 +353,13 @@ void set_selected(tree_s *t, TL_item_t item, bool selected) {
   item_s &i = t->items[item - 1];
   if (((i.state & TL_STATE_SELECTED) != 0) == selected)
     return;
-  if (selected)
+  if (selected) {
     i.state |= TL_STATE_SELECTED;
-  else
+    t->selected.insert(item);
+  } else {
     i.state &= ~TL_STATE_SELECTED;
+    t->selected.erase(item);
+  }
   tell_node(i.node, &TL_node_ops_s::OnSelect, static_cast<TL_tree_list_s *>(t), item, 0, selected);
 }
 
@@ -341,10 +367,13 @@ void select(TL_tree_list_s *tree, TL_item_t item, bool adding) {
   tree_s *t = tree_of(tree);
   if (t == nullptr || (item != TL_NULL_ITEM && item_of(t, item) == nullptr))
     return;
-  if (!adding)
-    for (TL_item_t n = 1; n <= t->items.size() && tree_of(tree) != nullptr; ++n)
-      if (n != item && t->items[n - 1].live && (t->items[n - 1].state & TL_STATE_SELECTED) != 0)
+  if (!adding) {
+    const std::vector<TL_item_t> were(t->selected.begin(), t->selected.end());
+    for (TL_item_t n : were)
+      if (tree_of(tree) != nullptr && n != item && t->items[n - 1].live &&
+          (t->items[n - 1].state & TL_STATE_SELECTED) != 0)
         set_selected(t, n, false);
+  }
   if (item != TL_NULL_ITEM && tree_of(tree) != nullptr && item_of(t, item) != nullptr)
     set_selected(t, item, true);
 }
@@ -359,6 +388,12 @@ void set_state(TL_tree_list_s *tree, TL_item_t item, std::uint32_t state, std::u
   if (i == nullptr)
     return;
   i->state = (i->state & ~mask) | (state & mask);
+  if ((mask & TL_STATE_SELECTED) != 0) {
+    if ((state & TL_STATE_SELECTED) != 0)
+      tree_of(tree)->selected.insert(item);
+    else
+      tree_of(tree)->selected.erase(item);
+  }
 }
 
 const char *get_text(TL_tree_list_s *tree, TL_item_t item, int column) {
@@ -489,7 +524,61 @@ void begin_edit(TL_tree_list_s *tree, TL_item_t item, int column) {
   (void)tree, (void)item, (void)column;
 }
 
-const char *play_event(TL_tree_list_s *tree, int type, TL_item_t item, int column, const char *data);
+// ---- What the easy and tool tree lists set besides ----
+
+void set_style(TL_tree_list_s *tree, const TL_tree_style_s *style) {
+  tree_s *t = tree_of(tree);
+  if (t == nullptr || style == nullptr)
+    return;
+  if (style->mask & TL_STYLE_BUTTONS)
+    t->style.buttons = style->buttons;
+  if (style->mask & TL_STYLE_LINES)
+    t->style.lines = style->lines;
+  if (style->mask & TL_STYLE_LINES_AT_ROOT) {
+    t->style.lines_at_root = style->lines_at_root;
+    t->attributes.lines_at_root = style->lines_at_root;
+  }
+  t->style.mask |= style->mask;
+}
+
+void set_row_setting(TL_tree_list_s *tree, double value) {
+  if (tree_s *t = tree_of(tree))
+    t->row_setting = value;
+}
+
+void set_column_option(TL_tree_list_s *tree, int column, std::uint32_t option, bool on) {
+  if (column_s *c = column_of(tree_of(tree), column))
+    c->options = on ? c->options | option : c->options & ~option;
+}
+
+bool get_column_option(TL_tree_list_s *tree, int column, std::uint32_t option) {
+  const column_s *c = column_of(tree_of(tree), column);
+  return c != nullptr && (c->options & option) != 0;
+}
+
+void set_item_option(TL_tree_list_s *tree, TL_item_t item, int value) {
+  if (item_s *i = item_of(tree_of(tree), item))
+    i->option = value;
+}
+
+int get_image(TL_tree_list_s *tree, TL_item_t item) {
+  const item_s *i = item_of(tree_of(tree), item);
+  return i != nullptr ? i->image : -1;
+}
+
+void set_text_colour(TL_tree_list_s *tree, TL_item_t item, const char *colour) {
+  if (item_s *i = item_of(tree_of(tree), item))
+    i->colour = colour != nullptr ? colour : "";
+}
+
+const char *get_icon(TL_tree_list_s *tree, TL_item_t item) {
+  const item_s *i = item_of(tree_of(tree), item);
+  return i != nullptr && !i->icon.empty() ? i->icon.c_str() : nullptr;
+}
+
+const char *play_event(TL_tree_list_s *tree, int type, TL_item_t item, int column, const void *data);
+int sibling_position(TL_tree_list_s *tree, TL_item_t item);
+TL_item_t sibling_at(TL_tree_list_s *tree, TL_item_t parent, int position);
 
 const TL_tree_ops_s g_tree_ops{
     .set_parent = set_parent,
@@ -528,38 +617,63 @@ const TL_tree_ops_s g_tree_ops{
     .focus_cell = focus_cell,
     .begin_edit = begin_edit,
     .sort_column = sort_column,
+    .set_style = set_style,
+    .set_row_setting = set_row_setting,
+    .set_column_option = set_column_option,
+    .get_column_option = get_column_option,
+    .set_item_option = set_item_option,
+    .get_image = get_image,
+    .set_text_colour = set_text_colour,
+    .get_icon = get_icon,
+    .sibling_position = sibling_position,
+    .sibling_at = sibling_at,
 };
 
 // ---- Acts: the user's, and the same played from a macro ----
 
+// The check box shows `state`; the node hears the state shown when the box
+// was clicked, so that a node that keeps its own states (1 and 2) can set
+// the one it wants.
 bool change_check(tree_s *t, TL_item_t item, int state) {
   item_s &i = t->items[item - 1];
   if (state < 0 || state > TL_MAX_CHECK_STATE)
     return false;
+  const int clicked = static_cast<int>((i.state & TL_STATE_CHECK_MASK) >> TL_STATE_CHECK_SHIFT);
   i.state = (i.state & ~TL_STATE_CHECK_MASK) | TL_check_state_bits(state);
-  tell_node(i.node, &TL_node_ops_s::OnStateChange, static_cast<TL_tree_list_s *>(t), item, state);
+  tell_node(i.node, &TL_node_ops_s::OnStateChange, static_cast<TL_tree_list_s *>(t), item, clicked);
   return true;
 }
 
-const char *play_event(TL_tree_list_s *tree, int type, TL_item_t item, int column, const char *data) {
+bool flag_of(const void *data) { return data != nullptr && std::strcmp(static_cast<const char *>(data), "0") != 0; }
+
+// A click on the item's check box: checked and unchecked change places,
+// any other state becomes checked.
+int clicked_check(int state) { return state == TL_CHECK_ON ? TL_CHECK_OFF : TL_CHECK_ON; }
+
+const char *drop(tree_s *t, TL_item_t dragged, int column, const TL_drop_s &where);
+
+const char *play_event(TL_tree_list_s *tree, int type, TL_item_t item, int column, const void *data) {
   tree_s *t = tree_of(tree);
   if (t == nullptr)
     return "no such tree";
-  if (type != TL_MACRO_COLUMN_SORT && item_of(t, item) == nullptr)
+  const bool needs_item = type != TL_MACRO_COLUMN_SORT && type != TL_MACRO_MENU_COMMAND;
+  if ((needs_item || item != TL_NULL_ITEM) && item_of(t, item) == nullptr)
     return "no such item";
   switch (type) {
   case TL_MACRO_SELECT:
-    select(tree, item, data != nullptr && std::strcmp(data, "1") == 0);
+    select(tree, item, flag_of(data));
     return nullptr;
   case TL_MACRO_EXPAND:
-    expand(tree, item, data != nullptr && std::strcmp(data, "0") == 0 ? TL_COLLAPSE : TL_EXPAND);
+    expand(tree, item, flag_of(data) ? TL_EXPAND : TL_COLLAPSE);
     return nullptr;
   case TL_MACRO_DEFAULT_ACTION:
     tell_node(t->items[item - 1].node, &TL_node_ops_s::OnDefaultAction, tree, item);
     return nullptr;
   case TL_MACRO_STATE_CHANGE: {
-    const int state = data != nullptr ? std::atoi(data) : -1;
-    return change_check(t, item, state) ? nullptr : "check state out of range";
+    const int now = static_cast<int>((t->items[item - 1].state & TL_STATE_CHECK_MASK) >> TL_STATE_CHECK_SHIFT);
+    if (now == 0)
+      return "the item has no check box";
+    return change_check(t, item, clicked_check(now)) ? nullptr : "check state out of range";
   }
   case TL_MACRO_COLUMN_SORT:
     if (column_of(t, column) == nullptr)
@@ -567,17 +681,78 @@ const char *play_event(TL_tree_list_s *tree, int type, TL_item_t item, int colum
     sort_column(tree, column);
     return nullptr;
   case TL_MACRO_MENU_COMMAND: {
-    const int command = data != nullptr ? std::atoi(data) : 0;
-    tell_node(t->items[item - 1].node, &TL_node_ops_s::OnMenuCommand, tree, item, command, 0);
+    const int command = data != nullptr ? std::atoi(static_cast<const char *>(data)) : 0;
+    if (item != TL_NULL_ITEM) {
+      tell_node(t->items[item - 1].node, &TL_node_ops_s::OnMenuCommand, tree, item, command, 0);
+    } else if (const TL_app_ops_s *ops = app_ops(t->application); ops != nullptr && ops->OnMenuCommand != nullptr) {
+      ops->OnMenuCommand(t->application, tree, TL_NULL_ITEM, column, command, 0);
+    }
     return nullptr;
   }
   case TL_MACRO_EDIT_TEXT:
     if (data == nullptr)
       return "no text";
-    return HL_arbor_end_edit(tree, item, column < 0 ? 0 : column, data) ? nullptr : "the edit is refused";
+    return HL_arbor_end_edit(tree, item, column < 0 ? 0 : column, static_cast<const char *>(data))
+               ? nullptr
+               : "the edit is refused";
+  case TL_MACRO_DRAG_AND_DROP:
+    if (data == nullptr)
+      return "no drop";
+    return drop(t, item, column, *static_cast<const TL_drop_s *>(data));
   default:
     return "unknown event";
   }
+}
+
+// ---- Places among siblings ----
+
+sibling_index_s &index_of_level(tree_s *t, TL_item_t parent) {
+  const bool root = parent == TL_NULL_ITEM || parent == TL_ITEM_ROOT;
+  sibling_index_s &index = root ? t->roots_index : t->items[parent - 1].children_index;
+  if (index.built != t->structure) {
+    index.items.clear();
+    int place = 0;
+    for (TL_item_t c = root ? t->first_root : t->items[parent - 1].first_child; c != TL_NULL_ITEM;
+         c = t->items[c - 1].next) {
+      index.items.push_back(c);
+      t->items[c - 1].position = ++place;
+    }
+    index.built = t->structure;
+  }
+  return index;
+}
+
+int sibling_position(TL_tree_list_s *tree, TL_item_t item) {
+  tree_s *t = tree_of(tree);
+  const item_s *i = item_of(t, item);
+  if (i == nullptr)
+    return 0;
+  index_of_level(t, i->parent);
+  return t->items[item - 1].position;
+}
+
+TL_item_t sibling_at(TL_tree_list_s *tree, TL_item_t parent, int position) {
+  tree_s *t = tree_of(tree);
+  if (t == nullptr || position < 1 || (parent != TL_ITEM_ROOT && item_of(t, parent) == nullptr))
+    return TL_NULL_ITEM;
+  const sibling_index_s &index = index_of_level(t, parent);
+  return static_cast<std::size_t>(position) <= index.items.size() ? index.items[static_cast<std::size_t>(position) - 1]
+                                                                  : TL_NULL_ITEM;
+}
+
+// ---- Drag and drop ----
+
+// The dragged item is dropped on the target: its node decides what the
+// drop does. Null when it took the drop, else why not.
+const char *drop(tree_s *t, TL_item_t dragged, int column, const TL_drop_s &where) {
+  const item_s *target = item_of(t, where.target);
+  if (target == nullptr)
+    return "no such target";
+  const TL_object_t node = target->node;
+  const TL_node_ops_s *ops = node_ops(node);
+  if (ops == nullptr || ops->OnDrop == nullptr || !ops->OnDrop(node, t, dragged, column, &where))
+    return "the target does not take the drop";
+  return nullptr;
 }
 
 // ---- The engine's table ----
@@ -691,6 +866,7 @@ void HL_arbor_delete_tree(TL_tree_list_s *tree) { delete_tree(tree); }
 
 void HL_reset_arbor_engine() {
   HL_reset_navigator_windows();
+  HL_arbor_forget_named_trees();
   const TL_icon_lookup_t lookup = s.icon_lookup;
   s = state_s{};
   s.icon_lookup = lookup;
@@ -760,6 +936,31 @@ std::vector<std::string> HL_arbor_lines(TL_tree_list_s *tree) {
   return lines;
 }
 
+std::vector<TL_tree_list_s *> HL_arbor_trees() {
+  std::vector<TL_tree_list_s *> trees;
+  for (const auto &t : s.trees)
+    trees.push_back(t.get());
+  return trees;
+}
+
+bool HL_arbor_item(TL_tree_list_s *tree, TL_item_t item, HL_arbor_item_s *out) {
+  tree_s *t = tree_of(tree);
+  const item_s *i = item_of(t, item);
+  if (i == nullptr || out == nullptr)
+    return false;
+  out->cells = i->cells;
+  while (out->cells.size() > 1 && out->cells.back().empty())
+    out->cells.pop_back();
+  out->check = static_cast<int>((i->state & TL_STATE_CHECK_MASK) >> TL_STATE_CHECK_SHIFT);
+  out->icon = i->icon;
+  out->colour = i->colour;
+  out->selected = (i->state & TL_STATE_SELECTED) != 0;
+  out->expanded = (i->state & TL_STATE_EXPANDED) != 0;
+  out->expanded_once = (i->state & TL_STATE_EXPANDED_ONCE) != 0;
+  out->has_children = has_children(t, item);
+  return true;
+}
+
 int HL_arbor_draws(TL_tree_list_s *tree) {
   const tree_s *t = tree_of(tree);
   return t != nullptr ? t->draws : 0;
@@ -785,6 +986,8 @@ bool HL_arbor_end_edit(TL_tree_list_s *tree, TL_item_t item, int column, const c
   } else if (answer.answer != TL_EDIT_REFUSED && answer.answer != TL_EDIT_UNCHANGED) {
     set_text(tree, item, column, text);
     done = true;
+  } else if (answer.answer == TL_EDIT_UNCHANGED) {
+    done = true; // the node took the text and shows what it made of it
   }
   SM_free(answer.text);
   if (done)
@@ -958,6 +1161,46 @@ int column_named(tree_s *t, const std::string &name) {
   return TL_NO_COLUMN;
 }
 
+// "<path> to <path>": the first item dragged and dropped on the second, as
+// a move with no keys held.
+bool act_drag(tree_s *t, const std::string &arguments, std::string *why) {
+  constexpr const char *TO = " to ";
+  const std::size_t at = arguments.find(TO);
+  if (at == std::string::npos) {
+    *why = "a drag is written <path> to <path>";
+    return false;
+  }
+  const TL_item_t dragged = find_item(t, arguments.substr(0, at));
+  const TL_item_t target = find_item(t, arguments.substr(at + std::strlen(TO)));
+  if (dragged == TL_NULL_ITEM || target == TL_NULL_ITEM) {
+    *why = "the tree has no such item";
+    return false;
+  }
+  if (dragged == target) {
+    *why = "an item is not dropped on itself";
+    return false;
+  }
+  const TL_object_t node = t->items[dragged - 1].node;
+  if (const TL_node_ops_s *ops = node_ops(node);
+      ops != nullptr && ops->OnBeginDrag != nullptr && !ops->OnBeginDrag(node, t, dragged, 0)) {
+    *why = "the item cannot be dragged";
+    return false;
+  }
+  const TL_object_t target_node = t->items[target - 1].node;
+  const TL_node_ops_s *target_ops = node_ops(target_node);
+  if (target_ops == nullptr || target_ops->OnDrop == nullptr) {
+    *why = "the target does not take the drop";
+    return false;
+  }
+  const TL_drop_s where{target, 0, TL_DROP_MOVE, 0};
+  record(t, TL_MACRO_DRAG_AND_DROP, dragged, 0, &where);
+  if (!target_ops->OnDrop(target_node, t, dragged, 0, &where)) {
+    *why = "the target does not take the drop";
+    return false;
+  }
+  return true;
+}
+
 } // namespace
 
 bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::string &arguments,
@@ -1000,6 +1243,8 @@ bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::stri
   }
   if (verb == "menu" && path == "background")
     return act_menu(t, TL_NULL_ITEM, rest, why);
+  if (verb == "drag")
+    return act_drag(t, arguments, why);
   const TL_item_t item = find_item(t, path);
   if (item == TL_NULL_ITEM) {
     *why = "the tree has no such item";
@@ -1020,7 +1265,7 @@ bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::stri
       *why = open ? "the item does not expand" : "the item is not expanded";
       return false;
     }
-    record(t, TL_MACRO_EXPAND, item, 0, open ? "1" : "0");
+    record(t, TL_MACRO_EXPAND, item, TL_NO_COLUMN, open ? "1" : "0");
     expand(t, item, open ? TL_EXPAND : TL_COLLAPSE);
     return true;
   }
@@ -1030,12 +1275,14 @@ bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::stri
       *why = check == 0 ? "the item has no check box" : "the check box shows that already";
       return false;
     }
-    record(t, TL_MACRO_STATE_CHANGE, item, 0, std::to_string(wanted).c_str());
+    record(t, TL_MACRO_STATE_CHANGE, item, TL_NO_COLUMN, nullptr);
     return change_check(t, item, wanted);
   }
   if (verb == "choose") {
-    if (!selected)
+    if (!selected) {
+      record(t, TL_MACRO_SELECT, item, 0, "0");
       select(t, item, false);
+    }
     if (item_of(t, item) == nullptr)
       return true;
     record(t, TL_MACRO_DEFAULT_ACTION, item, 0, nullptr);
@@ -1061,3 +1308,5 @@ bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::stri
   *why = "unknown action " + verb;
   return false;
 }
+
+bool HL_arbor_tree_is_live(TL_tree_list_s *tree) { return tree != nullptr && tree_of(tree) != nullptr; }

@@ -23,6 +23,8 @@ struct window_s : KVTL_tree_list_manager_s {
   TL_tree_list_s *tree = nullptr;
   std::string title;
   bool visible = true;
+  // The trees of the other applications the window shows in turn.
+  std::vector<std::pair<TL_object_t, TL_tree_list_s *>> other_trees;
 };
 
 std::vector<std::unique_ptr<window_s>> g_windows;
@@ -62,6 +64,9 @@ void close(KVTL_tree_list_manager_s *manager) {
   window_s *w = window_of(manager);
   if (w == nullptr)
     return;
+  for (const auto &[application, tree] : w->other_trees)
+    if (tree != w->tree)
+      HL_arbor_delete_tree(tree);
   HL_arbor_delete_tree(w->tree);
   std::erase_if(g_windows, [w](const std::unique_ptr<window_s> &x) { return x.get() == w; });
 }
@@ -95,6 +100,19 @@ void rebuild(KVTL_tree_list_manager_s *manager) {
   w->tree = HL_arbor_create_tree(w->application);
 }
 
+TL_tree_list_s *get_tree_for(KVTL_tree_list_manager_s *manager, TL_object_t application) {
+  window_s *w = window_of(manager);
+  if (w == nullptr)
+    return nullptr;
+  if (application == w->application)
+    return w->tree;
+  for (const auto &[app, tree] : w->other_trees)
+    if (app == application)
+      return tree;
+  w->other_trees.emplace_back(application, HL_arbor_create_tree(application));
+  return w->other_trees.back().second;
+}
+
 const KVTL_manager_engine_ops_s g_ops{
     .GetTree = get_tree,
     .ReleaseTree = release_tree,
@@ -106,6 +124,7 @@ const KVTL_manager_engine_ops_s g_ops{
     .ResetRegistry = reset_registry,
     .SetWindowTitle = set_window_title,
     .Rebuild = rebuild,
+    .GetTreeFor = get_tree_for,
 };
 
 KVTL_tree_list_manager_s *create_manager(TL_object_t application) {
