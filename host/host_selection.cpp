@@ -21,6 +21,7 @@
 #include "rendersvc/dss_xcb.h"
 #include "rendersvc/dvc.h"
 #include "rendersvc/stub.h"
+#include <kvui/dyn_pop.h>
 #include <kvui/dss_attr.h>
 #include <kvui/ds9.h>
 #include <kvui/evt.h>
@@ -282,6 +283,8 @@ void host_start_selection() {
   // The snap methods' toggles and their toolbar (shown when the menu
   // directory holds its file).
   INFER_PT_init_module();
+  // The dynamic pop-up menus' debug token.
+  DYN_POP_init_module();
   // The Selection Intent toolbar, unavailable until a context is equipped.
   UI_SC_init_module();
   HL_open_graphics_window(0);

@@ -120,7 +120,7 @@ KVUI_EXPORT DYN_POP_item_s *DYN_POP_create_from_menubar(int button_id);
 KVUI_EXPORT bool DYN_POP_show_menu(void *window, int x, int y, DYN_POP_manager_list_s *list,
                                    bool screen);
 // Runs a chosen entry (a client toggle flips first).
-KVUI_EXPORT void DYN_POP_dispatch_button_cb(DYN_POP_item_s *item);
+KVUI_ENTRY void DYN_POP_dispatch_button_cb(DYN_POP_item_s *item);
 // Plays back a recorded choice of the list; false when it could not be
 // carried out.
 KVUI_EXPORT bool DYN_POP_macro_playback_action(DYN_POP_manager_list_s *list,

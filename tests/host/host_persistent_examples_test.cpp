@@ -76,9 +76,13 @@ TEST(HostPersistentExamples, TheObjectPopupOffersWhatIsRegisteredForEverySelecte
                                "status: Arc 'hole_arc' selected - total 2",
                                "pop-up Dynamic Popup: Say Hello\n", "host: hello from the shell",
                                "session ended"}));
-  // MB3 over the side line, which is not selected, shows nothing.
+  // MB3 over the side line, which is not selected, selects it for the menu;
+  // closed without a choice, the user's selection comes back.
   const std::size_t hello = run.output.find("host: hello from the shell");
-  EXPECT_EQ(run.output.find("pop-up", hello), std::string::npos) << run.output;
+  EXPECT_TRUE(in_order(run.output.substr(hello),
+                       {"status: Line 'side_line' selected", "pop-up Dynamic Popup: Say Hello | About",
+                        "status: Line 'base_edge_line' selected", "status: Arc 'hole_arc' selected - total 2"}))
+      << run.output;
 }
 
 } // namespace

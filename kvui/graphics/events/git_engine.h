@@ -97,7 +97,7 @@ bool idle_timer_pending();
 void *popup_client_data();
 
 // Roads and services the event handler hands events to.
-void process_popup_event(const GIT_physical_gesture_s *gesture, void *client_data);
+
 // The wheel zoom: ticks of one wheel event at a position (virtual device
 // coordinates) of a graphics device.
 void process_wheel_event(int device, int ticks, const double position[3]);
@@ -169,3 +169,6 @@ void end_running_loop();
 
 } // namespace git
 
+// The MB3 road of the event handler, and the pop-up gesture's steps.
+void GIT__popup_event(const GIT_physical_gesture_s *gesture, void *client_data);
+void GIT__process_mb3_gesture(KVUI_selection_s *context, const GIT__ACTION *action, int modifiers);

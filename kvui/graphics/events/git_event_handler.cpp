@@ -121,7 +121,7 @@ bool mb3(const GIT_physical_gesture_s *g, void *client_data) {
     GIT_STATE_reset_last_pos();
     s.reentry = true;
   }
-  git::process_popup_event(g, client_data);
+  GIT__popup_event(g, client_data);
   int last[2];
   GIT_STATE_ask_last_pos(last);
   if (last[0] < 0)

@@ -488,7 +488,7 @@ bool do_on_site_confirmation(KVUI_selection_s *c, SEL_list_s *list, bool run_pro
   if (quick_pick && final_state == UI_QP_CHOSEN_LIST && c->user_gesture != GIT_U_PRE_DESEL) {
     // Chosen in the list: the object's pop-up menu is what the user asked
     // for; nothing is selected.
-    open_object_popup(c, position);
+    GIT_do_qp_popup(nullptr, c, &copy, copy.view, c->device, position);
     set_reentry();
     return false;
   }

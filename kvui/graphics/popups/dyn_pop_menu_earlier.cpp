@@ -14,5 +14,8 @@ bool kvui::dyn_pop::builder_active() { return false; }
 
 bool DYN_POP_show_menu(void *window, int x, int y, DYN_POP_manager_list_s *list, bool screen) {
   DYN_POP_dynamic_table_s *table = kvui::window_table(g_table, DYN_POP_DYNAMIC_TABLE);
-  return kvui::call_slot(table, &DYN_POP_dynamic_table_s::show, false, window, x, y, list, screen);
+  const bool chosen = kvui::call_slot(table, &DYN_POP_dynamic_table_s::show, false, window, x, y, list, screen);
+  if (list != nullptr && list->free_after_show != 0)
+    DYN_POP_free_list(list);
+  return chosen;
 }

@@ -19,6 +19,7 @@
 #include "headless/headless_files.h"
 #include "headless/headless_navigators.h"
 #include "headless/headless_quick_pick.h"
+#include "headless/headless_popups.h"
 #include "headless/headless_arbor.h"
 #include "winlayer/macro_misc_table.h"
 #include "winlayer/macro_list_table.h"
@@ -50,6 +51,7 @@ void HL_install() {
   HL_install_files();
   HL_install_colour();
   HL_install_quick_pick();
+  HL_install_popups();
   hl::install_bitmap_gif();
   hl::reset_graphics();
 }
@@ -74,6 +76,7 @@ void HL_reset() {
   HL_reset_arbor();
   HL_reset_files();
   HL_reset_quick_pick();
+  HL_reset_popups();
   HL_reset_macro();
   CGPX__reset_for_tests();
   AW2D__reset_for_tests();

@@ -1,0 +1,34 @@
+// Runs the host program on the pop-up examples: the MB3 list pop-up with a
+// menu closed without a choice, and the radial pop-up.
+#include <gtest/gtest.h>
+
+#include "host_runs.h"
+
+#include <string>
+
+namespace {
+
+TEST(HostPopupExamples, AListChoiceRunsAndAMenuClosedWithoutOneGivesTheSelectionBack) {
+  host_run_s run = run_host(example("list-popup.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"status: Line 'base_edge_line' selected", "pop-up Dynamic Popup: Say Hello | About",
+                                    "host: the About box would come up", "status: Line 'side_line' selected",
+                                    "pop-up Dynamic Popup: Say Hello | About",
+                                    "status: Line 'base_edge_line' selected", "session ended"}))
+      << run.output;
+  // SHIFT+MB3 opened nothing: two menus in all.
+  const std::size_t second = run.output.rfind("pop-up Dynamic Popup");
+  EXPECT_EQ(run.output.find("pop-up", second + 1), std::string::npos) << run.output;
+}
+
+TEST(HostPopupExamples, AHeldMB3ShowsTheRadialPopUpAndTheReleaseChoosesItsSector) {
+  host_run_s run = run_host(example("radial-popup.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"radial pop-up: 0 Say Hello, 1 About, 2 -, 3 -, 4 -, 5 -, 6 -, 7 -",
+                                    "radial pop-up: chose 0 Say Hello", "host: hello from the shell",
+                                    "radial pop-up: nothing chosen", "radial pop-up: nothing chosen",
+                                    "pop-up Dynamic Popup: Say Hello | About", "session ended"}))
+      << run.output;
+}
+
+} // namespace
