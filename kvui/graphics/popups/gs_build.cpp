@@ -14,6 +14,7 @@
 #include "kvui/base/session_state.h"
 #include "modeldoc/model/object_classes.h"
 #include <kvui/dyn_pop.h>
+#include <kvui/mb.h>
 
 namespace gs {
 namespace {
@@ -60,6 +61,12 @@ DYN_POP_item_s *menubar_entry(int button_id, const char *label) {
     DYN_POP_free_nodes(item);
     return nullptr;
   }
+  // The menubar's label, unless the operation names itself: the radial
+  // pop-up shows the entry's own label.
+  if (label == nullptr)
+    label = MB_ask_popup_label(MB_ask_main_menubar(), button_id);
+  if (label == nullptr)
+    label = MB_ask_label(MB_ask_main_menubar(), button_id);
   if (label != nullptr) {
     SM_free(item->label);
     item->label = SM_string_copy(label);
