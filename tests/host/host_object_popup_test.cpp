@@ -21,4 +21,12 @@ TEST(HostObjectPopup, ADoubleClickRunsTheDefaultActionOfTheObjectAlone) {
   EXPECT_EQ(run.output.find("host: hello from the shell"), run.output.rfind("host: hello from the shell"));
 }
 
+TEST(HostObjectPopup, CtrlWithMb3BringsUpTheViewPopup) {
+  host_run_s run = run_host(example("view-popup.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  const std::string popup = "pop-up KV_VIEW_POPUP_MENU: &Fit, &Refresh | &Expand, &Work View, Fit &All Views | "
+                            "Set &Rotation Point, Clear Rotation Poin&t | &OK, A&pply, &Back, &Cancel";
+  EXPECT_TRUE(in_order(run.output, {popup, popup, "host: the view is refreshed", "session ended"})) << run.output;
+}
+
 } // namespace

@@ -350,8 +350,10 @@ int GS_register_operation(int button_id, GS_button_registration_s *registration,
   record_s *record =
       new_record(button_id, registration, op_name, static_cast<int>(g_registry.operations.size()));
   const int code = file_record(record);
-  if (code != 0 && !has_classes(registration)) {
-    // Refused for its last class: nothing of it stays filed.
+  if (code != 0) {
+    // Refused for its last class: the operation is not registered, and
+    // nothing of it stays filed under the classes before.
+    unfile_record(record);
     debug_note("Error while registering the operation. Operation %u %s (%u) is not registered",
                static_cast<unsigned>(record->index), name_of(record), static_cast<unsigned>(button_id));
     free_registration(registration);
@@ -397,7 +399,8 @@ int GS_add_reuse_of_operation(int button_id, GS_button_registration_s *registrat
     registration->dynamic_default_action = head->registration->dynamic_default_action;
   record_s *record = new_record(button_id, registration, head->has_name ? head->op_name.c_str() : nullptr, head->index);
   const int code = file_record(record);
-  if (code != 0 && !has_classes(registration)) {
+  if (code != 0) {
+    unfile_record(record);
     free_registration(registration);
     delete record;
     return code;

@@ -177,7 +177,7 @@ void refresh_available() {
 // ---- The count table ------------------------------------------------------------
 
 void count_in(tracked_s &tracked, set_t set) {
-  const auto [entry, added] = g_tracking.counts.try_emplace(std::move(set), 0);
+  const auto entry = g_tracking.counts.try_emplace(std::move(set), 0).first;
   ++entry->second;
   tracked.set = &entry->first;
 }

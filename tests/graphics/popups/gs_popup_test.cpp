@@ -12,6 +12,7 @@
 #include "modeldoc/model/object_classes.h"
 #include <kvui/dyn_pop.h>
 #include <kvui/gs.h>
+#include <kvui/mb.h>
 
 namespace {
 
@@ -74,8 +75,16 @@ protected:
   // The entries of a pop-up as the user reads them, "|" for a separator.
   static std::vector<std::string> entries(DYN_POP_manager_list_s *list) {
     std::vector<std::string> out;
-    for (DYN_POP_item_s *item = list != nullptr ? list->first : nullptr; item != nullptr; item = item->next)
-      out.push_back(item->label != nullptr ? item->label : "|");
+    for (DYN_POP_item_s *item = list != nullptr ? list->first : nullptr; item != nullptr; item = item->next) {
+      if (item->type == DYN_POP_SEPARATOR)
+        out.push_back("|");
+      else if (item->label != nullptr)
+        out.push_back(item->label);
+      else if (const char *shown = MB_ask_label(MB_ask_main_menubar(), item->id))
+        out.push_back(shown);
+      if ((item->flags & DYN_POP_FLAG_DEFAULT) != 0)
+        out.back() += " (default)";
+    }
     return out;
   }
   static std::string label(int button) { return "TEST_TOGGLE_" + std::to_string(button); }
@@ -273,6 +282,37 @@ TEST_F(GsPopupTest, ThePersistentSelectionIsTrackedUntilItsListIsFreed) {
   SEL_free_persistent_list(false, false);
   EXPECT_EQ(offered(), gs_entries_t{});
   EXPECT_EQ(reg(MEASURE, {"Line"}), 0);
+}
+
+TEST_F(GsPopupTest, GeneratedEntriesComeAtPopupTimeAndARefusedGeneratorLeavesNoTrace) {
+  static int second_calls;
+  second_calls = 0;
+  GS_button_registration_s *first = GS_new_registration_node(1);
+  first->classes[0] = cls("Line");
+  first->type = 1;
+  first->dynamic_generation = [](GS_dynamic_data_s *data) {
+    ASSERT_EQ(GS_init_dynamic_buttons(3, data), 0);
+    data->buttons[0].menubar_button = 0;
+    data->buttons[0].name = SM_string_copy("Inspect");
+    data->buttons[1].id = EDIT;
+    data->buttons[2].id = HIDE;
+    data->buttons[2].name = SM_string_copy("Hide It");
+  };
+  ASSERT_EQ(GS_register_operation(0, first, nullptr), 0);
+  // A second generator for the arc and the line: the line already has one,
+  // so it is refused, and the arc keeps nothing of it.
+  GS_button_registration_s *second = GS_new_registration_node(2);
+  second->classes[0] = cls("Arc");
+  second->classes[1] = cls("Line");
+  second->dynamic_generation = [](GS_dynamic_data_s *) { ++second_calls; };
+  EXPECT_EQ(GS_register_operation(0, second, nullptr), GS_ERR_ALREADY_REGISTERED);
+  ASSERT_EQ(reg(SHOW, {"Curve"}, {.type = 3, .default_action = true}), 0);
+  select({ARC});
+  EXPECT_EQ(offered(), (gs_entries_t{label(SHOW) + " (default)"}));
+  EXPECT_EQ(second_calls, 0);
+  deselect({ARC});
+  select({LINE});
+  EXPECT_EQ(offered(), (gs_entries_t{"Inspect", label(EDIT), "Hide It", "|", label(SHOW) + " (default)"}));
 }
 
 } // namespace
