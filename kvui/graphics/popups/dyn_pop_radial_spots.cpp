@@ -2,22 +2,14 @@
 // spot of the dynamic button it was made from, else its registration's.
 #include <kvui/dyn_pop.h>
 #include <kvui/git.h>
-#if __has_include(<kvui/gs.h>)
 #include <kvui/gs.h>
-#define KVUI_DYN_POP_BUTTON_SPOTS 1
-#endif
 
 namespace {
 
 bool is_spot(int spot) { return spot >= 0 && spot < DYN_POP_RADIAL_SPOTS; }
 
 int spot_of(const GS_dynamic_button_s *button) {
-#ifdef KVUI_DYN_POP_BUTTON_SPOTS
   return button->radial_spot;
-#else
-  (void)button;
-  return DYN_POP_RADIAL_NONE;
-#endif
 }
 
 } // namespace
