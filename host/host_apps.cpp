@@ -73,6 +73,7 @@ void register_applications() {
     std::strncpy(data.name, application.name, APP_NAME_LENGTH);
     data.id = application.id;
     data.built_in = 1;
+    data.radial_popup = 1;
     data.entry = entered;
     data.loop = reinterpret_cast<void *>(&UI_APP_event_loop);
     if (application.task) {

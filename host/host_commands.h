@@ -55,6 +55,10 @@ void host_register_area_commands();
 // "arc-centres on|off".
 void host_register_arc_centre_commands();
 void host_register_macro_commands(const char *script);
+// "resize graphics <w> <h>" and "counter add <n>"; the counter registers
+// as a custom dialog of the macro when the user interface starts.
+void host_register_macro_extension_commands();
+void host_start_counter();
 // "point-file list|rows|slope [<tag>]".
 void host_register_point_file_commands();
 // "export-image png|jpeg|tiff|gif|bmp" and "image-file <file> [<x> <y>]";

@@ -32,6 +32,7 @@ void host_start_ui(bool interactive) {
   host_start_user_tools();
   UI_MACRO_register_buttons();
   MACRO_initialize();
+  host_start_counter();
   MACRO_write_header_to_syslog();
   host_start_tree_lists();
   DSS_XCB_init_interactive();

@@ -206,6 +206,19 @@ KVUI_EXPORT bool GIT_is_gesture_in_progress(const KVUI_selection_s *context);
 // Cancels the MB3 pop-up gesture under way.
 KVUI_EXPORT void GIT_cancel_popup();
 
+// ---- The MB3 pop-up -------------------------------------------------------------
+// Puts the cursor back where MB3 was pressed (once) before a chosen pop-up
+// entry runs; nothing when no position is kept.
+KVUI_EXPORT void GIT_warp_cursor_to_MB3_pos();
+// The view pop-up's "Select from List..." button: QuickPick on the
+// candidates under the MB3 press.
+KVUI_EXPORT int GIT_quick_pick_button_cb(int button_id, void *client_data,
+                                         MB_callback_info_t *info);
+// Asks for the object pop-up of an object chosen in QuickPick with MB3.
+KVUI_EXPORT void GIT_do_qp_popup(void *client_data, KVUI_selection_s *context,
+                                 const SEL_selected_object_s *object, int view, int window,
+                                 const int position[2]);
+
 // ---- Confirmation among objects of the application's own ----------------------
 // Lets the user confirm one of `count` objects on site; true with the
 // chosen object's index, false on cancel or from inside a gesture callback.

@@ -67,6 +67,25 @@ struct TL_tree_attributes_s {
   void *user_data;
 };
 
+// A tree's style: the fields `mask` names (lines at root as in the tree
+// attributes).
+inline constexpr std::uint32_t TL_STYLE_BUTTONS = 0x1;
+inline constexpr std::uint32_t TL_STYLE_LINES = 0x2;
+inline constexpr std::uint32_t TL_STYLE_LINES_AT_ROOT = 0x8;
+struct TL_tree_style_s {
+  std::uint32_t mask;
+  bool buttons; // expand buttons beside items with children
+  bool lines;   // lines between items
+  bool lines_at_root;
+};
+// Column options besides the column information: A right-aligns the
+// column's texts, B lets the user sort by the column.
+inline constexpr std::uint32_t TL_COLUMN_OPTION_A = 0x10;
+inline constexpr std::uint32_t TL_COLUMN_OPTION_B = 0x20;
+// Item state bit 0x40: the item was expanded once (its later children do
+// not expand it again).
+inline constexpr std::uint32_t TL_STATE_EXPANDED_ONCE = 0x40;
+
 // ---- Context-menu entries -----------------------------------------------------------
 // One entry of a context menu, of a tree or of a toolbar shown as a menu;
 // arrays end with an entry of type 5. A cascade's entries are its sub-menu.
@@ -197,6 +216,22 @@ struct TL_tree_ops_s {
   void (*begin_edit)(TL_tree_list_s *tree, TL_item_t item, int column);
   // Sorts the items of every level by the column's texts.
   void (*sort_column)(TL_tree_list_s *tree, int column);
+
+  // ---- What the easy and tool tree lists set besides ----
+  void (*set_style)(TL_tree_list_s *tree, const TL_tree_style_s *style);
+  // The height of a row, in the engine's units.
+  void (*set_row_setting)(TL_tree_list_s *tree, double value);
+  // A column's option (TL_COLUMN_OPTION_A or TL_COLUMN_OPTION_B) on or off.
+  void (*set_column_option)(TL_tree_list_s *tree, int column, std::uint32_t option, bool on);
+  bool (*get_column_option)(TL_tree_list_s *tree, int column, std::uint32_t option);
+  // An item's option value, and the colour of its texts ("#rrggbb", null
+  // for the default).
+  void (*set_item_option)(TL_tree_list_s *tree, TL_item_t item, int value);
+  // The image set_images gave (-1 for none).
+  int (*get_image)(TL_tree_list_s *tree, TL_item_t item);
+  void (*set_text_colour)(TL_tree_list_s *tree, TL_item_t item, const char *colour);
+  // The bitmap set_icon gave, the engine's own; null for none.
+  const char *(*get_icon)(TL_tree_list_s *tree, TL_item_t item);
   // An item's place among its siblings, from 1 (0 for no item), and the
   // item at a place below a parent (TL_ITEM_ROOT: the root level; the
   // absent item past the last), both without walking the siblings.

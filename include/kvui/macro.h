@@ -44,6 +44,7 @@ struct KVUI_value_cb_s;
 struct KVUI_spin_cb_t;
 struct KVUI_drawing_area_cb_t;
 struct UICOM_multi_line_text_t;
+struct DLG_cb_data_s;
 
 // True while the macro engine itself sets an item value.
 KVUI_EXPORT bool MACRO_is_value_record_suppressed();
@@ -83,6 +84,27 @@ KVUI_EXPORT void MACRO_record_ask_value_real(int dialog, KVUI_value_cb_s *value,
                                              KVUI_descriptor_s *descriptor);
 KVUI_EXPORT void MACRO_record_ask_value_str(int dialog, KVUI_value_cb_s *value,
                                             KVUI_descriptor_s *descriptor);
+// ---- Values of more than one part, and list values ----
+// An option toggle's option and toggle (from the record's extra data, or
+// the item's data without a record).
+KVUI_EXPORT void MACRO_record_ask_value_option_toggle(int dialog, KVUI_value_cb_s *value,
+                                                      KVUI_descriptor_s *descriptor);
+// A selection steps item's step and filter.
+KVUI_EXPORT void MACRO_record_ask_value_steps(int dialog, KVUI_value_cb_s *step_value,
+                                              KVUI_value_cb_s *filter_value,
+                                              KVUI_descriptor_s *descriptor);
+// A list item's selection: the count, then a POSITION line per entry.
+KVUI_EXPORT void MACRO_record_ask_value_list(DLG_cb_data_s *cb_data, int item, int count,
+                                             const int *positions, char **texts,
+                                             const char *comment);
+// The windowing layer's list code: a list's value asked in playback (the
+// recorded entries compared or selected through "MACRO_LIST"), and a
+// list's text and index asked in recording and playback (the index -1
+// for no text, -2 when playback finds the recorded text no longer in a
+// list of dynamic layout).
+KVUI_EXPORT void MACRO_query_list(int dialog, KVUI_descriptor_s *descriptor, bool flag);
+KVUI_EXPORT void MACRO_set_value_list(int dialog, const char *text, KVUI_value_cb_s *value,
+                                      char *buffer, KVUI_descriptor_s *descriptor);
 // The item type's code in macro lines ("INTE", "BLO ", ...), the prefix of
 // value lines ("ASK_" unless an item block is written) and the formats of
 // list value lines.

@@ -27,6 +27,18 @@ inline constexpr const char *MACRO_SYSLOG_MARKER = "&MACRO";
 inline constexpr const char *MACRO_HEADER_END = "*****************";
 inline constexpr int MACRO_TRANSLATED_PATH_SIZE = 259;
 
+// The session's display settings a playback compares with the recorded
+// ones: the fit, the graphics window's size in the screen's physical units
+// (inches) and in pixels, and its device window.
+struct DSS_MACRO_settings_s {
+  double fit;             // the view fit percentage / 100
+  double window_width;    // inches
+  double window_height;
+  double device_window[4]; // x min, y min, x max, y max
+  std::int32_t device_width; // pixels
+  std::int32_t device_height;
+};
+
 // The display and selection state of a file's header: the values of its
 // "Selection Parameters" and "Display Parameters" lines.
 struct DSS_MACRO_pback_data_s {
@@ -37,6 +49,16 @@ struct DSS_MACRO_pback_data_s {
   std::int32_t collect_all;
   bool has_display;
   double display[7]; // fit percentage, window width and height, device window
+  // ---- The session's side, taken when the playback starts ----
+  bool session_taken;
+  std::int16_t start_x, start_y; // the graphics window's geometry then
+  std::uint16_t start_width, start_height;
+  std::int32_t start_value;
+  DSS_MACRO_settings_s current;
+  bool display_prefs_changed;   // the user changed them during the playback
+  bool selection_prefs_changed;
+  bool window_resized;          // to the recorded size
+  bool refresh_pending;         // the current device values are to be taken again
 };
 
 struct MACRO_file_s {

@@ -25,13 +25,17 @@ KVUI_EXPORT void SEL_set_macro_sel_prefs_flag();
 KVUI_EXPORT int SEL__ask_macro_sel_prefs_count();
 // Registers the selection error messages (codes 930000 to 934999).
 KVUI_EXPORT void SEL_register_error_table();
-// Replaces an object of the context's selected list by its parent one
-// level up: the first group that owns it, else the user-defined object that
-// owns it, else its owning feature. The parent's record is written to
-// `parent`, whose identifier stays 0 when there is none (the list is then
-// unchanged).
+// Replaces a selected object of the context's list by what owns it one
+// level up: its single group, else its parent component, else a
+// user-defined object it belongs to whose class may be picked (the user
+// confirms one on site). The replacement's record is written to
+// `replacement`, whose identifier stays 0 when there is none (the list is
+// then unchanged).
 KVUI_EXPORT void SEL_up_one_level(KVUI_selection_s *context, const SEL_selected_object_s *object,
-                                  SEL_selected_object_s *parent);
+                                  SEL_selected_object_s *replacement);
+// Whether the object can go one level further up by a kind (63 components,
+// 191 user-defined objects, 15 groups).
+KVUI_EXPORT bool SEL__ask_upOneLevel_status(KVUI_selection_s *context, tag_t object, int kind);
 // Tabular-note selection: the gesture callback the global context hands its
 // gestures to, and the drag filter that accepts only tabular notes.
 KVUI_EXPORT int SEL_tabnot_gesture_cb(DLG_cb_data_s *dialog, void *appl_data,
@@ -40,12 +44,18 @@ KVUI_EXPORT int SEL_tabnot_gesture_cb(DLG_cb_data_s *dialog, void *appl_data,
 KVUI_EXPORT bool SEL_tabnot_drag_filter_cb(KVUI_selection_s *context, tag_t object, int *cursor_hint = nullptr);
 
 // The class selection dialog on a context: the user picks in the graphics
-// window while it is up. Returns 3 when it closes with OK and objects on
-// the context's selected list (with `allow_inherit`, 3 at once when the
-// persistent selection holds objects, which the context then inherits),
-// otherwise the dialog's response. The sixth switch is taken as given.
+// window while it is up, in its short form in the dialog bar unless the
+// full dialog is forced. Returns 3 for OK, 2 for Cancel, 1 for Back (with
+// `allow_inherit`, 3 at once when the context inherits the persistent
+// selection). Flags: 0x1 OK with nothing selected, 0x2 the context's
+// objects are kept (a copy is saved), 0x4 Cancel gives the copy back.
 KVUI_EXPORT int select_class(const char *prompt, const char *title, KVUI_selection_s *context,
-                             int flags, bool allow_inherit, bool sixth);
+                             int flags, bool allow_inherit, bool force);
+// The gesture callback class selection installs on its context.
+KVUI_EXPORT int classSelection_CB(DLG_cb_data_s *dialog, void *appl_data, KVUI_DIALOG_PICK_CB_s *pick);
+// The rectangle procedure handed to the selection model while the dialog
+// is up (it does nothing).
+KVUI_EXPORT void SEL__update_class_sel_rect(int method);
 
 // Refreshes the selection toolbar's filter controls from the current (0)
 // or the persistent (1) context: 0 when the toolbar is busy or the context
@@ -475,9 +485,11 @@ KVUI_EXPORT void SEL_reset_type_filter_combo(KVUI_selection_s *context);
 KVUI_EXPORT bool sel__set_filter_type_as_selected(KVUI_selection_s *context, bool from_index);
 KVUI_EXPORT void SEL_type_filter_init_cb(TBR_combobox_s *combobox, KVUI_selection_s *context);
 KVUI_EXPORT TBR_combobox_s *SEL_ask_layer_combobox();
-// Reset (button 2093) and the colour filter (button 2094).
-KVUI_EXPORT void SEL_reset_filter_callback();
-KVUI_EXPORT void SEL_color_filter_callback();
+// Reset (button 2093), the colour filter (button 2094) and class
+// selection (button 2095) on the current context.
+KVUI_EXPORT int SEL_reset_filter_callback(int button, void *data, MB_callback_info_t *info);
+KVUI_EXPORT int SEL_color_filter_callback(int button, void *data, MB_callback_info_t *info);
+KVUI_EXPORT int SEL_class_selection_callback(int button, void *data, MB_callback_info_t *info);
 // Applies a recorded colour-filter line ("<reason> Color: <groups>"); false
 // when it changes nothing (Cancel, no text, no "Color: ", bad groups).
 KVUI_EXPORT bool SEL_play_color_filter_line(KVUI_selection_s *context, const char *line);

@@ -2,6 +2,7 @@
 // TOOLTL schema): its create entry, its two cascading methods, the class's
 // object set and the key test of the nodes' hash set.
 #pragma once
+#include <kvui/easytl.h>
 #include <kvui/kvui_export.h>
 
 struct OM_object_s;
@@ -31,6 +32,72 @@ KVUI_EXPORT void TOOLTL__app_method_28(OM_object_s *object);
 KVUI_EXPORT OM_set_s *TOOLTL__ask_app_set();
 // Non-zero when the node's tag differs from the tag `key` points to.
 KVUI_EXPORT int TOOLTL__node_key_differs(const void *key, const OM_object_s *node);
+
+// ---- The tool tree list -----------------------------------------------------------
+// The easy tree list for tool panels (classes TOOLTL_app and TOOLTL_node):
+// no exports, no column widths in the registry, no engine notifications
+// passed on, and a cell edited at once. Its callbacks, menu blocks and
+// options are the easy tree list's (a registry identifier and the second
+// flag byte of the options are not read; the background block starts with
+// no entries).
+inline constexpr const char *TOOLTL_DEFAULT_IDENTIFIER = "TOOLTL";
+struct TOOLTL_app_ops_s {
+  KVTL_app_ops_s base;
+  TL_object_t (*Create)(TL_tree_list_s *tree, const char *name, bool listbox, const EASYTL_menu_block_s *block,
+                        const EASYTL_options_s *options, void *data);
+  TL_item_t (*AddNode)(TL_object_t app, int parent, int tag, const char *name, int flags);
+  void (*DeleteNode)(TL_object_t app, int tag);
+  void (*DeleteAllNodes)(TL_object_t app);
+  void (*SetCellText)(TL_object_t app, int tag, int column, const char *text);
+  void (*AddColumn)(TL_object_t app, const char *title);
+  void (*AddColumnWithWidth)(TL_object_t app, const char *title, int width);
+  void (*AskSelectedObjects)(TL_object_t app, int *count, int **tags);
+  void (*SetCheckState)(TL_object_t app, int tag, int state);
+  void (*SetItemFlag)(TL_object_t app, int tag, bool on);
+  bool (*AskItemFlag)(TL_object_t app, int tag);
+  // Focuses the cell and edits it at once.
+  void (*EditCell)(TL_object_t app, int tag, int column);
+  void (*SetColumnFlagA)(TL_object_t app, int column);
+  void (*SetItemImage)(TL_object_t app, int tag, int image);
+  // The widths of the first `count` columns, shown or not.
+  int (*AskColumnsWidth)(TL_object_t app, int count, bool extra);
+  int (*AskItemImage)(TL_object_t app, int tag);
+  void (*SetSelected)(TL_object_t app, int tag, bool on);
+  const EASYTL_menu_block_s *(*AskNodeMenuFunctions)(TL_object_t app);
+  void (*SetColumnFlagB)(TL_object_t app, int column, bool on);
+  void (*SetColumnWidth)(TL_object_t app, int column, int width);
+  int (*AskColumnWidth)(TL_object_t app, int column);
+  void (*AskRowTexts)(TL_object_t app, int tag, int *count, char ***texts);
+  void (*SetRowTexts)(TL_object_t app, int tag, int count, const char *const *texts);
+  bool (*IsSelected)(TL_object_t app, int tag);
+  void (*SetCheckmarkIcons)(TL_object_t app, int count, const char *const *names);
+  TL_menu_entry_s *(*BuildNodeMenu)(TL_object_t app);
+  void (*FreeMenu)(TL_object_t app, TL_menu_entry_s *menu);
+  void (*OnNodeMenuCommand)(TL_object_t app, int command, TL_object_t node);
+  const EASYTL_callbacks_s *(*AskCallbacks)(TL_object_t app);
+  const char *(*AskCheckmarkIcon)(TL_object_t app, int state);
+  void (*RemoveNode)(TL_object_t app, TL_object_t node);
+  TL_item_t (*ItemOfObject)(TL_object_t app, int tag);
+  void (*SelectItem)(TL_object_t app, int tag, bool on);
+  // Selects the item without deselecting the others.
+  void (*AddToSelection)(TL_object_t app, int tag);
+  int (*NextObject)(TL_object_t app, int tag);
+  int (*PreviousObject)(TL_object_t app, int tag);
+  int (*ParentObject)(TL_object_t app, int tag);
+  TL_item_t (*InsertNode)(TL_object_t app, int tag, const char *name, int flags, int sibling, int place);
+  TL_tree_list_s *(*AskTree)(TL_object_t app);
+  void (*FocusCell)(TL_object_t app, int tag, int column);
+  void (*SetColumnFlagC)(TL_object_t app, int column, bool on);
+  // Expands when `flag` is exactly 1, else collapses.
+  void (*Expand)(TL_object_t app, int tag, int flag);
+  void (*SetContextMenuFunctions)(TL_object_t app, EASYTL_menu_block_s *block);
+  // Hands the value to the engine's item option.
+  void (*SetItemOption)(TL_object_t app, int tag, int value);
+};
+
+// The operations of class TOOLTL_app (the schema registered on first use);
+// null when the schema cannot be registered.
+KVUI_EXPORT const TOOLTL_app_ops_s *TOOLTL_ask_app_ops();
 
 // ---- The tool tree-list application on a dialog's tree control ----
 // Nodes (rows) carry numbers from 1, given in insertion order over the whole
@@ -69,6 +136,8 @@ KVUI_EXPORT TOOLTL_app_s *TOOLTL_create_app_checklist(DLG_cb_data_s *dialog, int
                                                       TOOLTL_node_cb_t cb, void *client_data);
 // Takes the application off its tree; null is ignored.
 KVUI_EXPORT void TOOLTL_destroy_app(TOOLTL_app_s *app);
+// The flat application's tool tree list.
+KVUI_EXPORT TL_object_t TOOLTL_ask_app(const TOOLTL_app_s *app);
 
 // Columns: add answers the column index (from 0), -1 on failure.
 KVUI_EXPORT int TOOLTL_add_column(TOOLTL_app_s *app, const char *title, int width);

@@ -117,10 +117,6 @@ std::vector<bool> valid_for_all(const std::vector<tag_t> &objects, int location)
   return valid;
 }
 
-void launch(void *client_data) {
-  MB_launch_callback_by_id(static_cast<int>(reinterpret_cast<std::intptr_t>(client_data)));
-}
-
 DYN_POP_item_s *entry_for(const operation_s &operation) {
   bool sensitive = false, shown = false;
   if (!MB_is_button_currently_defined(operation.button_id, &sensitive, &shown) || !sensitive)
@@ -130,18 +126,15 @@ DYN_POP_item_s *entry_for(const operation_s &operation) {
                           : MB_ask_label(MB_ask_main_menubar(), operation.button_id);
   DYN_POP_item_s *item = nullptr;
   DYN_POP_init_item(&item);
-  item->kind = DYN_POP_PUSH_ENTRY;
   item->id = operation.button_id;
   item->label = SM_string_copy(label != nullptr ? label : "");
-  item->callback = launch;
-  item->client_data = reinterpret_cast<void *>(static_cast<std::intptr_t>(operation.button_id));
   return item;
 }
 
 void add_separator(DYN_POP_manager_list_s *list) {
   DYN_POP_item_s *item = nullptr;
   DYN_POP_init_item(&item);
-  item->kind = DYN_POP_SEPARATOR;
+  item->type = DYN_POP_SEPARATOR;
   DYN_POP_add_item(item, -1, list);
 }
 

@@ -1,11 +1,10 @@
-// Least forms of the macro pieces not built yet: the dialog manager's user-entry hooks, the multi-line text and colour value hooks, the display header record, translation of older files, extension lines other than SUB_SELECT and SUB_SELECT's graphics-window deselection (id 3, with the selection toolbar's deselection), the user-entry, pause and timer macro buttons, and custom lines (MACRO_play_custom_line answers a sync error). The start-up settings of pauses, user entry and translation are only kept here, and the custom-dialog registry needs no start of its own yet.
+// Least forms of the macro pieces not built yet: the dialog manager's user-entry hooks, translation of older files, the user-entry macro buttons. The start-up settings of user entry and translation are only kept here.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "basesvc/errors/error.h"
-#include "modelview/fit.h"
 #include <kvui/macro.h>
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
@@ -15,7 +14,7 @@
 #include <kvui/macro_loop.h>
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/macro_rows.h"
-#include "kvui/macro/lines/macro_item_values.h"
+#include "kvui/macro/values/macro_item_values.h"
 #include "kvui/macro/lines/macro_line_io.h"
 #include <kvui/macro_confirmation.h>
 #include <kvui/tbr_records.h>
@@ -25,7 +24,6 @@
 // ---- Settings read at start-up ----
 namespace {
 struct pending_settings_s {
-  int pause_length = 0;
   bool verbose_user_entry = false;
   bool save_translated = false;
 };
@@ -34,24 +32,16 @@ const kvui::session_registration settings_reg{"macro pending settings",
                                               [] { g_settings = pending_settings_s{}; }};
 } // namespace
 
-void MACRO_set_pause_length(int seconds) { g_settings.pause_length = seconds; }
-int MACRO_ask_pause_length() { return g_settings.pause_length; }
 void MACRO__set_verbose_user_entry(bool on) { g_settings.verbose_user_entry = on; }
 bool MACRO_ask_verbose_user_entry() { return g_settings.verbose_user_entry; }
 void MACRO_set_save_translated_file(bool on) { g_settings.save_translated = on; }
 bool MACRO_is_save_translated() { return g_settings.save_translated; }
-void MACRO_custom_init_registry(bool) {}
 
 // ---- Hooks of the dialog manager ----
 void MACRO_end_user_entry(int, int) {}
 void MACRO_reset_user_entry_state() {}
 void MACRO_reset_dialogs() {}
 
-
-// ---- Hooks of item dispatch and the item operations ----
-void MACRO_record_ask_value_multi_line_text(int, KVUI_descriptor_s *, UICOM_multi_line_text_t *) {}
-
-void MACRO_record_ask_value_colors(int, KVUI_descriptor_s *, int *, int **) {}
 
 // ---- Hooks of the toolbar controls: their lines are written through the
 // line writer, and their players take the following lines of the played
@@ -81,24 +71,10 @@ bnmark_s bnmark{};
 bool kvui::macro::is_batch_run() { return bnmark.batch != 0 && bnmark.command_line != 0; }
 bool kvui::macro::is_unattended() { return bnmark.batch != 0 && bnmark.command_line != 0; }
 
-// The fit percentage is the part display's (as a fraction); the window's
-// values wait for the display header record.
-std::vector<std::string> kvui::macro::current_dss_header_lines() {
-  char display[128];
-  std::snprintf(display, sizeof display,
-                "Display Parameters %f 0.000000 0.000000 0.000000 0.000000 0.000000 0.000000",
-                base_Display_GetFitPercent() / MODELVIEW_FULL_FIT_PERCENT);
-  return {"Selection Parameters 0 0 0.000000 0", display};
-}
-void kvui::macro::apply_dss_header(const DSS_MACRO_pback_data_s *) {}
-void kvui::macro::terminate_dss_playback() {}
 bool kvui::macro::translate_file(MACRO_file_s *, char *, int) { return false; }
 bool kvui::macro::is_save_translated() { return MACRO_is_save_translated(); }
-void kvui::macro::offer_custom_line(const char *) {}
-void kvui::macro::shutdown_timers() {}
 void kvui::macro::end_user_entry() {}
 void kvui::macro::reset_user_entry_state() {}
-void kvui::macro::reset_custom_dialogs() {}
 
 
 
@@ -120,18 +96,20 @@ void kvui::macro::play_confirmation(MACRO_event_dispatch_s *record) {
 
 bool kvui::macro::has_macro_dialog() { return MACRO_is_dialog_open(); }
 
-// Only a DIALOG_END line next is the current dialog's end.
+// Only a DIALOG_END line next, or the END_ITEM block before it, is the
+// current dialog's end.
 bool kvui::macro::consume_dialog_end() {
   std::string line;
   return MACRO_is_dialog_open() && MACRO__peek_line(&line, nullptr) != 0 &&
-         MACRO__is_keyword_line(line.c_str(), "DIALOG_END", nullptr) && MACRO_play_dialog_end();
+         (MACRO__is_keyword_line(line.c_str(), "DIALOG_END", nullptr) ||
+          MACRO__is_keyword_line(line.c_str(), "END_ITEM", nullptr)) &&
+         MACRO_play_dialog_end();
 }
 
 void kvui::macro::skip_stale_dialog_ends() { MACRO_skip_orphan_dialog_ends(); }
 void kvui::macro::skip_item_line() { skip_item_value_line(); }
 
-// ---- SUB_SELECT's deselection, the user-entry, pause and timer buttons ----
-void kvui::macro::play_other_sub_select(int) {}
+// ---- The user-entry buttons ----
 
 void kvui::macro::press_entry_or_insert_button(int id) {
   ERROR_lprintf("Macro button %d: not available in this build\n", id);

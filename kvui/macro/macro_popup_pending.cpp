@@ -1,10 +1,8 @@
-// Least forms of the pop-up menus until they are built: the position of
-// the view pop-up is kept for the menu to come, and no dynamic pop-up
-// choice can be played yet.
+// Least form of the view pop-up's menu info: the position of the view
+// pop-up is kept for the menu to come.
 #include <array>
 #include <string>
 
-#include <kvui/dyn_pop.h>
 #include <kvui/uipopup.h>
 #include "kvui/base/session_state.h"
 
@@ -23,8 +21,4 @@ void UIPOPUP_set_menu_info(const char *name, int view, const double point[3]) {
   g_info.view = view;
   if (point != nullptr)
     g_info.point = {point[0], point[1], point[2]};
-}
-
-bool DYN_POP_macro_playback_action(DYN_POP_manager_list_s *, DYN_POP_item_type_t, int, int) {
-  return false;
 }

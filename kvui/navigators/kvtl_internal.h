@@ -12,6 +12,11 @@ TL_object_t KVTL__create_macro_handler(TL_class_id_t cls = 0); // 0: KVTL_macro_
 void KVTL__register_tree(TL_object_t handler, const char *name, TL_tree_list_s *tree);
 void KVTL__unregister_tree(TL_object_t handler, const char *name);
 
+// The operations of the easy and tool tree lists' classes, stored in their
+// tables when their schemas register.
+void EASYTL__install_methods();
+void TOOLTL__install_methods();
+
 // The tree-list macro classes: the handler's operation table, and a
 // playback error of custom dialog 25 shown through the macro engine.
 void KVTL__init_macro_handler_table();

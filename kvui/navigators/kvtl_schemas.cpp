@@ -289,12 +289,18 @@ TL_class_id_t KVTL_MULTIWAY_init_schema() { return init_schema(MULTIWAY, KVTL_MU
 
 void EASYTL_init_ids() { init_ids(EASYTL); }
 TL_class_id_t EASYTL_boot_schema() { return boot(EASYTL); }
-void EASYTL_init_methods(int) { init_methods(EASYTL); }
+void EASYTL_init_methods(int) {
+  init_methods(EASYTL);
+  EASYTL__install_methods();
+}
 TL_class_id_t EASYTL_register_schema() { return init_schema(EASYTL, EASYTL_init_methods); }
 
 void TOOLTL_init_ids() { init_ids(TOOLTL); }
 TL_class_id_t TOOLTL_boot_schema() { return boot(TOOLTL); }
-void TOOLTL_init_methods(int) { init_methods(TOOLTL); }
+void TOOLTL_init_methods(int) {
+  init_methods(TOOLTL);
+  TOOLTL__install_methods();
+}
 TL_class_id_t TOOLTL_register_schema() { return init_schema(TOOLTL, TOOLTL_init_methods); }
 
 void WIZNAV_init_ids() { init_ids(WIZNAV); }

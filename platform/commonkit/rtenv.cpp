@@ -35,6 +35,7 @@ void ABORT_request_abort() {
 }
 
 bool ABORT_is_abort_requested() { return g_run.abort_requested; }
+bool ABORT_ask_flag_status() { return g_run.abort_requested && g_run.lock_level == 0; }
 void ABORT_clear_abort() { g_run.abort_requested = false; }
 void ABORT_raise_lock_level() { ++g_run.lock_level; }
 int ABORT_ask_lock_level() { return g_run.lock_level; }

@@ -94,3 +94,7 @@ void DSS_DVC__reset_windows_for_tests() {
   windows() = windows_s{};
   OGP__reset_for_tests();
 }
+
+double DSS_ask_vdc_to_screen_scale(int window) {
+  return 1.0 / scale_of(window == 0 ? DSS_DVC_ask_current_window() : window);
+}

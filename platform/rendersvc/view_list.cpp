@@ -41,3 +41,21 @@ int VLL_ask_vsn(int vli) {
   int vsn = -1;
   return VLL_ask_vsn_and_device_index(vli, &vsn, nullptr) ? vsn : -1;
 }
+
+// A window's id is its device's number plus one, for as long as it is open.
+namespace {
+constexpr int FIRST_WINDOW_ID = 1;
+} // namespace
+
+int VLL_ask_window_id(int device) {
+  if (device < 0 || DSS_DVC_ask_window(device) == nullptr)
+    return 0;
+  return device + FIRST_WINDOW_ID;
+}
+
+int VLL_ask_device_index(int window_id) {
+  if (window_id < FIRST_WINDOW_ID)
+    return -1;
+  const int device = window_id - FIRST_WINDOW_ID;
+  return DSS_DVC_ask_window(device) != nullptr ? device : -1;
+}

@@ -17,7 +17,8 @@
 #include "command_fixture.h"
 #include "temp_dir.h"
 #include "winlayer/amx_tables.h"
-#include "winlayer/arborlist_tables.h"
+#include "basesvc/session/ldr.h"
+#include <kvui/kvtl.h>
 #include "winlayer/uip.h"
 #include <kvui/amx_roles.h>
 #include "headless/headless.h"
@@ -332,7 +333,7 @@ void *refuse_dialog_bar_items(const char *name, void *list, void *action, int in
     return nullptr;
   return layer_add_item(name, list, action, index);
 }
-void *no_tree(void *, const char *, const char *, ARBOR_node_cb_t, void *) { return nullptr; }
+TL_tree_list_s *no_tree() { return nullptr; }
 
 } // namespace
 
@@ -341,7 +342,7 @@ void *no_tree(void *, const char *, const char *, ARBOR_node_cb_t, void *) { ret
 // and closes without it, and outside checking runs nothing is said.
 TEST_F(KeyboardDialogTest, ARecordTheLayerCannotMakeIsAnAssertionInACheckingRun) {
   auto *commands = static_cast<AMX_manager_table_s *>(UIP_query_interface(AMX_MANAGER_TABLE));
-  auto *trees = static_cast<ARBOR_list_table_s *>(UIP_query_interface(ARBOR_LIST_TABLE));
+  auto *trees = static_cast<TL_engine_table_s *>(LDR_load_module(TL_ENGINE_MODULE, TL_ENGINE_ENTRY, TL_ENGINE_CODE));
   ASSERT_NE(commands, nullptr);
   ASSERT_NE(trees, nullptr);
   layer_add_item = commands->add_action_item;
@@ -367,7 +368,7 @@ TEST_F(KeyboardDialogTest, ARecordTheLayerCannotMakeIsAnAssertionInACheckingRun)
       const int before = logged_times(line);
       {
         const bool no_trees = c.assertion == std::string("tree_list != NULL");
-        slot_change tree_slot(&trees->create, no_trees ? &no_tree : trees->create);
+        slot_change tree_slot(&trees->create_tree, no_trees ? &no_tree : trees->create_tree);
         slot_change item_slot(&commands->add_action_item,
                               no_trees ? layer_add_item : &refuse_dialog_bar_items);
         open();

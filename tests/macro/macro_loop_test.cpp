@@ -73,7 +73,7 @@ TEST_F(MacroLoop, ContextChecksRefuseLinesThatDoNotFitTheWaitingLoop) {
       {"SWITCH 1 2 3", "At top level"},
       {"EVENT ACTIVATE -2 0, 1, 0, 0, 0! x", "There are no dialogs present."},
       {"DYN_POP_TOGGLE 1 1", "Macro file is possibly corrupt."},
-      {"CUSTOM 3 turn 90 ! knob", "Unexpected Macro Custom line"},
+      {"CUSTOM 3 turn 90 ! knob", "Dialog with identity 3 is not registered"},
   };
   for (const auto &c : cases) {
     g_order.clear();
@@ -120,7 +120,7 @@ TEST_F(MacroLoop, TopLevelCommandLinesThatCannotBePlayedStopThePlayback) {
 }
 
 // A dialog's begin the loop meets itself opened no dialog: it is written
-// again with the item-block starts and persistent ends that follow it.
+// again with the item-block starts that follow it.
 TEST_F(MacroLoop, DialogBeginMetAtTopLevelIsWrittenAgainWithItsFollowers) {
   g_order.clear();
   ASSERT_TRUE(MACRO__start_playback(
@@ -133,7 +133,9 @@ TEST_F(MacroLoop, DialogBeginMetAtTopLevelIsWrittenAgainWithItsFollowers) {
   EXPECT_EQ(MACRO__ask_end_reason(), MACRO_END_NORMAL);
   EXPECT_TRUE(logged("&MACRO DIALOG_BEGIN \"Persistent Dialog\" 7\n")) << log();
   EXPECT_TRUE(logged("&MACRO BEG_ITEM 0\n"));
-  EXPECT_TRUE(logged("&MACRO DIALOG_PERSISTENT_END 7\n"));
+  // The persistent end is an extension line: the loader takes it out of
+  // the stream and its player does nothing.
+  EXPECT_FALSE(logged("&MACRO DIALOG_PERSISTENT_END 7\n"));
 }
 
 TEST_F(MacroLoop, AMessageBoxMetByAnotherLineHaltsThePlayback) {

@@ -121,6 +121,9 @@ TEST_F(MacroStartup, PlaybackResizeComesFromTheRegistryOntoItsToggle) {
     bool toggle = !c.on;
     EXPECT_EQ(MB_main_ask_toggle_state(RESIZE_TOGGLE, &toggle), MB_RESULT_OK);
     EXPECT_EQ(toggle, c.on) << "the menubar toggle shows the setting";
+    if (c.stored != nullptr && std::string(c.stored) == "text") {
+      EXPECT_TRUE(logged("The registry value \"Playback Resize\" is not a whole number")) << log();
+    }
   }
 }
 

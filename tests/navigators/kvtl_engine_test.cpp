@@ -265,7 +265,7 @@ TEST_F(KvtlEngineTest, UsersActsReachTheNodesAndTheMacroHandler) {
     EXPECT_EQ(HL_arbor_act(tree, a.verb, a.arguments, &why), a.done) << a.verb << " " << a.arguments << ": " << why;
   EXPECT_EQ(g_heard, (std::vector<std::string>{
                          "record 1 -1 1",
-                         "record 6 -1 -", "state Pin 2",
+                         "record 6 -1 -", "state Pin 1",
                          "record 0 0 0", "record 0 0 1",
                          "record 2 0 7", "command Pin 7",
                          "record 4 1 4",

@@ -110,10 +110,10 @@ TEST_F(TreeListTest, TheUsersClicksReachTheCallback) {
         };
         const refusal_s refusals[] = {
             {"NONE", "select", "Bar A", "no such tree is shown"},
-            {"BARS", "select", "Bar D", "the tree has no such node"},
+            {"BARS", "select", "Bar D", "the tree has no such item"},
             {"BARS", "select", "Bar C > Inner", "the node is already selected"},
-            {"BARS", "check", "Bar B", "the node is already checked"},
-            {"BARS", "check", "Bar C > Inner", "the node has no check box"},
+            {"BARS", "check", "Bar B", "the check box shows that already"},
+            {"BARS", "check", "Bar C > Inner", "the item has no check box"},
         };
         heard.events.clear();
         for (const refusal_s &r : refusals) {
@@ -140,7 +140,7 @@ TEST_F(TreeListTest, ScriptLinesActOnTheTree) {
       }},
       -1);
   EXPECT_EQ(heard.events, (std::vector<event_s>{{2, TOOLTL_EVENT_CHECKED}}));
-  EXPECT_EQ(printed.at(0), "nothing to act on: tree BARS select Bar Z: the tree has no such node");
+  EXPECT_EQ(printed.at(0), "nothing to act on: tree BARS select Bar Z: the tree has no such item");
   EXPECT_EQ(printed.at(1), "Bars");
   EXPECT_EQ(printed.at(3), "  [x] Bar B (#ff0000)");
 }

@@ -1,11 +1,14 @@
 // Class selection: the user picks in the graphics window while the dialog
 // is up; the entry points differ in the context and in inheriting.
+#include "headless/headless_desc.h"
+#include "headless/headless_dialogs.h"
 #include "headless/headless_graphics.h"
 #include "modeldoc/model/pick_records.h"
 #include "basesvc/files/recfile.h"
 #include "sel_fixture.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/sel_pick.h>
+#include <kvui/sel_pscm.h>
 
 namespace {
 
@@ -51,17 +54,10 @@ protected:
     SEL__free_list(&list_, true, false);
     SelectionTest::TearDown();
   }
-  // The user closes the dialog with a response.
+  // The user closes the dialog with a button of its short form in the
+  // dialog bar.
   static void answer(int response) {
-    HL_queue_call(
-        [response] {
-          int *where = nullptr;
-          EVT_loop_ask_thread_info(nullptr, nullptr, &where);
-          if (where != nullptr)
-            *where = response;
-          EVT_loop_set_return_value(1);
-        },
-        "close class selection");
+    HL_queue_click_item(response == MT_RESPONSE_OK ? "OK" : "Cancel");
   }
   SEL_list_s list_{};
 };
@@ -75,7 +71,7 @@ TEST_F(SelClassSelectTest, ByClassHandsOverWhatTheUserSelectedOnlyOnOk) {
 
   HL_queue_drag_graphics(0, 90, 90, 330, 410);
   answer(MT_RESPONSE_CANCEL);
-  EXPECT_EQ(SEL_select_by_class("Select curves", nullptr, 0, filters, &list_), MT_RESPONSE_CANCEL);
+  EXPECT_EQ(SEL_select_by_class("Select curves", nullptr, 0, filters, &list_), 2);
   EXPECT_EQ(list_.objs, nullptr);
   EXPECT_EQ(DSS_HILT_ask_highlight_count(), 0) << "a cancelled selection leaves nothing shown";
 
@@ -85,9 +81,10 @@ TEST_F(SelClassSelectTest, ByClassHandsOverWhatTheUserSelectedOnlyOnOk) {
   EXPECT_EQ(tags(&list_), (std::vector<tag_t>{10, 11})) << "the face is not a curve";
 
   answer(MT_RESPONSE_OK);
+  answer(MT_RESPONSE_CANCEL);
   SEL_list_s untouched{};
-  EXPECT_EQ(SEL_select_by_class("Nothing", nullptr, 0, filters, &untouched), MT_RESPONSE_OK)
-      << "OK with nothing selected is the dialog's own answer";
+  EXPECT_EQ(SEL_select_by_class("Nothing", nullptr, 0, filters, &untouched), 2)
+      << "OK with nothing selected is refused; Cancel ends";
   EXPECT_EQ(untouched.objs, nullptr);
 }
 
@@ -96,13 +93,17 @@ TEST_F(SelClassSelectTest, InheritingTakesThePersistentSelectionWithoutADialog) 
   add(&persistent->selected_list, 11);
   KVUI_selection_s context{};
   SEL_init_select_class(&context, 0, nullptr, nullptr);
-  EXPECT_EQ(SEL_select_class_or_inherit("Pick", nullptr, &context, 0), 3);
+  // A command started from the user's own selection (the persistent one).
+  in_loop(EVT_EVENT_TOP_LEVEL, persistent, [&] {
+    ASSERT_TRUE(SEL_PSCM_pers_is_active());
+    EXPECT_EQ(SEL_select_class_or_inherit("Pick", nullptr, &context, 0), 3);
+  });
   EXPECT_EQ(tags(&context.selected_list), (std::vector<tag_t>{11}));
   SEL__free_context_lists(&context);
 
-  answer(MT_RESPONSE_CANCEL);
-  EXPECT_EQ(select_class_no_inherit("Pick", nullptr, &context, 0), MT_RESPONSE_CANCEL)
-      << "no inheriting: the dialog runs";
+  HL_queue_press(HL_NAV_CANCEL);
+  EXPECT_EQ(select_class_no_inherit("Pick", nullptr, &context, 0), 2)
+      << "no inheriting: the full dialog runs";
   SEL__free_context_lists(persistent);
 }
 
@@ -135,7 +136,7 @@ TEST_F(SelClassSelectTest, OlderCommandsGetTheSelectionInTheLegacyFile) {
   HL_queue_drag_graphics(0, 90, 90, 330, 410);
   answer(MT_RESPONSE_CANCEL);
   b108(&prompt, &options, &status);
-  EXPECT_EQ(status, MT_RESPONSE_CANCEL);
+  EXPECT_EQ(status, 2) << "the dialog's result";
   EXPECT_TRUE(selection_file().empty()) << "nothing written";
 
   HL_queue_drag_graphics(0, 90, 90, 330, 410);
@@ -196,7 +197,7 @@ TEST_F(SelClassSelectTest, ALegacyPromptCountIsBoundedAndABadOneIsEmpty) {
     int options = 2 << 24, status = -1;
     answer(MT_RESPONSE_CANCEL);
     b108(&prompt, &options, &status);
-    EXPECT_EQ(status, MT_RESPONSE_CANCEL) << length;
+    EXPECT_EQ(status, 2) << length;
     EXPECT_EQ(options & (1 << 24), 0) << "restriction 2 builds no maximal filter";
   }
 }

@@ -451,7 +451,7 @@ TEST_F(SelIntentTest, PopupRuleChangeWithoutAnUndoMarkLeavesTheSectionAlone) {
     context_->g = KVUI_PRE_SELECT;
     constexpr int MARK_FAILURE = 660001;
     UNDO__fail_marks(MARK_FAILURE);
-    EXPECT_EQ(raised([&] { single->callback(single->client_data); }), MARK_FAILURE);
+    EXPECT_EQ(raised([&] { single->callback(single->id, single->client_data, nullptr); }), MARK_FAILURE);
     UNDO__fail_marks(0);
     DYN_POP_free_list(list);
     EXPECT_EQ(record->editing_section, 0);
@@ -508,7 +508,7 @@ TEST_F(SelIntentTest, PopupOffersTheOtherRulesThatSuitAFace) {
     // Choosing Adjacent Faces re-applies it to the face.
     for (DYN_POP_item_s *item = list->first; item != nullptr; item = item->next)
       if (std::string(item->label) == "Adjacent Faces")
-        item->callback(item->client_data);
+        item->callback(item->id, item->client_data, nullptr);
     DYN_POP_free_list(list);
     // The body's rule goes as a whole; the faces around the top come in.
     EXPECT_EQ(selected(), faces_of({FRONT, RIGHT, BACK, LEFT}));

@@ -42,7 +42,7 @@ struct choice_s {
   int index;
 };
 
-void choose(void *data) {
+void choose(int, void *data, DYN_POP_call_data_s *) {
   auto *choice = static_cast<choice_s *>(data);
   if (choice->index < 0)
     choice->menu->customize = true;
@@ -72,7 +72,10 @@ struct formwright_pause_s {
 
 class builder_s {
 public:
-  explicit builder_s(menu_s &menu) : menu_(menu) { DYN_POP_init_list(&list_); }
+  explicit builder_s(menu_s &menu) : menu_(menu) {
+    DYN_POP_init_list(&list_);
+    list_->free_after_show = 0;
+  }
   ~builder_s() { DYN_POP_free_list(list_); }
   builder_s(const builder_s &) = delete;
   builder_s &operator=(const builder_s &) = delete;
@@ -80,19 +83,21 @@ public:
   void toolbar(AMX__action_list_s *list) {
     const int index = static_cast<int>(menu_.offered.size());
     menu_.offered.push_back(offered_s{list, list->name});
-    entry(DYN_POP_CHECK_ENTRY, DYN_POP_OPTION_10 | (list->visible ? DYN_POP_CHECKED : 0),
+    entry(DYN_POP_TOGGLE, DYN_POP_FLAG_UNTRANSLATED | (list->visible ? DYN_POP_FLAG_ON : DYN_POP_FLAG_OFF),
           list->title != nullptr ? list->title : list->name, index);
   }
   void separator() { entry(DYN_POP_SEPARATOR, 0, nullptr, 0); }
-  void customize(bool on) { entry(DYN_POP_PUSH_ENTRY, on ? DYN_POP_OPTION_4 : 0, CUSTOMIZE_LABEL, -1); }
+  void customize(bool on) { entry(DYN_POP_BUTTON, on ? DYN_POP_FLAG_INSENSITIVE : 0, CUSTOMIZE_LABEL, -1); }
   DYN_POP_manager_list_s *list() { return list_; }
 
 private:
-  void entry(int kind, std::uint32_t options, const char *label, int index) {
+  void entry(DYN_POP_item_type_t type, std::int32_t flags, const char *label, int index) {
     DYN_POP_item_s *item = nullptr;
     DYN_POP_init_item(&item);
-    item->kind = kind;
-    item->options = options;
+    item->type = type;
+    item->kind = DYN_POP_KIND_CLIENT;
+    item->id = list_->count;
+    item->flags = flags;
     item->label = label != nullptr ? SM_string_copy(label) : nullptr;
     choices_.push_back(choice_s{&menu_, index});
     item->callback = choose;

@@ -106,9 +106,11 @@ void process_popup_event(const GIT_physical_gesture_s *g, void *) {
     list = client_popup(c);
   if (list == nullptr)
     return;
-  list->flags &= ~DYN_POP_FREE_AFTER_SHOW;
+  list->free_after_show = 0;
   DYN_POP_show_menu(nullptr, g->x, g->y, list, true);
   DYN_POP_free_list(list);
 }
 
 } // namespace git
+
+void GIT_warp_cursor_to_MB3_pos() {}

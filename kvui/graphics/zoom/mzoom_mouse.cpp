@@ -12,6 +12,7 @@
 #include <kvui/uipos.h>
 
 #include "kvui/base/session_state.h"
+#include "kvui/graphics/zoom/zoom_internal.h"
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_placement.h"
 
@@ -132,7 +133,7 @@ void MZOOM_process_mouse_zoom(KVUI_selection_s *context) {
   double before_view[3];
   const double probe[3] = {0, 0, 0};
   dssSpace_point_to_point(s.sequence, DSS_SPACE_VIEW_COORDS, probe, DSS_SPACE_DEVICE, before_view);
-  if (JA_VIEW_zoom_by_rectangle(s.view, c1, c2) != 0)
+  if (zoom::fill_rectangle(s.view, s.sequence, context->point, context->point2, c1, c2) != 0)
     return;
   const double new_scale = DSS_get_view_scale(s.sequence);
   double after_view[3];
@@ -203,6 +204,6 @@ void MZOOM_in_out_motion_handler(double, double y) {
   double focal[3], old_centre[3];
   if (!std::isfinite(step) || !to_view(s.sequence, s.focal, focal) || !to_view(s.sequence, s.old_centre, old_centre))
     return;
-  if (JAX_VIEW_zoom_about_point(s.view, step, focal, old_centre) == 0)
+  if (zoom::motion_step(s.view, s.sequence, step, focal, old_centre) == 0)
     s.accumulated = f;
 }

@@ -18,6 +18,7 @@
 
 #include "basesvc/errors/error.h"
 #include "kvui/base/session_state.h"
+#include "kvui/graphics/zoom/zoom_internal.h"
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/model/model.h"
 
@@ -37,7 +38,7 @@ constexpr int ZIO_CURSOR = 3;
 constexpr int ZIO_SELECTION_KIND = 5;
 constexpr int MESSAGE_ERROR = 0;
 
-// Each button's journalled factor and the ratio that takes it back.
+// Each button's scale step and the ratio that takes it back.
 struct scale_button_s {
   const char *label;
   int factor;
@@ -88,7 +89,7 @@ int scale_button(DLG_cb_data_s *, void *data, void *) {
   const int sequence = current_sequence();
   clear_status();
   const std::uint32_t view = work_view();
-  if (JA_VIEW_zoom(view, button->factor) == 0)
+  if (zoom::scale_step(view, button->factor))
     status(RESTORE_RESET);
   s.applied = s.field = DSS_get_view_scale(sequence);
   save_centre_step(sequence, button->ratio);

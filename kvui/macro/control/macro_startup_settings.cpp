@@ -27,6 +27,7 @@ constexpr int SHOW_INSTRUCTIONS_YES = 1;
 constexpr const char *RESIZE_KEY = "HKEY_CURRENT_USER\\Software\\Corvane Solutions\\Velk\\@@@\\Macro\\";
 constexpr const char *RESIZE_VALUE = "Playback Resize";
 constexpr const char *RESIZE_LOG = "Macros resize flag is %s\n";
+constexpr const char *RESIZE_UNREADABLE = "The registry value \"%s\" is not a whole number; it is not used.";
 constexpr int RESIZE_TOGGLE = 13316;
 
 struct settings_s {
@@ -73,10 +74,14 @@ void DSS_MACRO_set_resize_cls(bool on) { s.resize = on; }
 void MACRO__read_resize_registry() {
   if (!s.resize) {
     int stored = 0;
-    if (REG_ask_int(RESIZE_KEY, RESIZE_VALUE, 0, &stored) == REG_OK)
+    const int status = REG_ask_int(RESIZE_KEY, RESIZE_VALUE, 0, &stored);
+    if (status == REG_OK)
       s.resize = stored > 0;
     else if (KVUI_is_display_debug())
       s.resize = true;
+    // A value that is there but no whole number is told, not guessed at.
+    if (status == REG_CORRUPT_VALUE)
+      ERROR_note(RESIZE_UNREADABLE, RESIZE_VALUE);
   }
   ERROR_lprintf(RESIZE_LOG, s.resize ? "ON" : "OFF");
 }

@@ -18,7 +18,7 @@
 #include <kvui/ui_states.h>
 #include "kvui/base/session_state.h"
 #include "kvui/macro/dialogs/macro_dialog_stack.h"
-#include "kvui/macro/lines/macro_item_values.h"
+#include "kvui/macro/values/macro_item_values.h"
 #include "kvui/macro/lines/macro_line_io.h"
 #include "kvui/macro/lines/macro_line_scan.h"
 #include "kvui/macro/macro_rows.h"
@@ -38,6 +38,7 @@ constexpr const char *DIALOG_PERSISTENT_END = "DIALOG_PERSISTENT_END";
 constexpr const char *PROP_PAGE = "PROP_PAGE";
 constexpr const char *END_ITEM = "END_ITEM";
 constexpr const char *END_BLOCK = "END_";
+constexpr const char *BEGIN_BLOCK = "BEG_";
 constexpr const char *ASK_ITEM = "ASK_ITEM";
 constexpr const char *POSITION = "POSITION";
 constexpr const char *MESSAGE = "MESSAGE";
@@ -221,6 +222,7 @@ void play_begin(int dialog, const std::string &name) {
     register_guard();
     if (DLG_ask_property_page_number(dialog) > 0)
       play_property_page(dialog);
+    MACRO_play_item_block(dialog, text::BEGIN_BLOCK, true);
     if (!guard_was_registered)
       unregister_guard();
     return;
@@ -404,6 +406,8 @@ void MACRO_set_nav_response_allowed(bool allowed) { g.nav_allowed = allowed; }
 
 bool MACRO_is_dialog_open() { return !md::stack().empty(); }
 
+const char *MACRO__ask_recorded_dialog_name() { return g.recorded_name.c_str(); }
+
 void MACRO_dialog_begin(int dialog) {
   g.nav_allowed = false;
   if (!DLG_should_record_dialog(dialog))
@@ -437,6 +441,7 @@ void MACRO_dialog_begin(int dialog) {
     MACRO_log_printf("%s %d ! %s", text::PROP_PAGE, page,
                      title != nullptr && *title != '\0' ? title : "  ");
   }
+  MACRO_record_item_block(dialog, text::BEGIN_BLOCK);
   if (persistent)
     MACRO_log_printf("%s %u", text::DIALOG_PERSISTENT_END, id);
 }
@@ -446,8 +451,12 @@ bool MACRO_play_dialog_end() {
   const int dialog = md::top_dialog();
   if (dialog < 0 || !MACRO_isPlayback() || !ml::peek(&line))
     return false;
-  // Item blocks are not recorded: an END_ block has nothing to give.
-  const bool result = !ml::begins_with(line, text::END_BLOCK) || ml::begins_with(line, text::DIALOG_END);
+  bool result = true;
+  if (ml::begins_with(line, text::END_BLOCK)) {
+    result = MACRO_play_item_block(dialog, text::END_BLOCK, false);
+    if (!result || !ml::peek(&line))
+      return false;
+  }
   if (!ml::begins_with(line, text::DIALOG_END))
     return result;
   ml::read(&line);
@@ -494,6 +503,8 @@ void MACRO_dialog_end(int flag, int *response) {
   }
   const std::string ending =
       flag != 0 ? ending_text(dialog, pair[0], pair[1]) : std::string(text::AUTO_CANCEL);
+  if (pair[0] != RESPONSE_CANCEL && pair[0] != RESPONSE_BACK)
+    MACRO_record_item_block(dialog, text::END_BLOCK);
   if (!special_kind(dialog))
     md::lower_indentation();
   md::stack().pop_back();

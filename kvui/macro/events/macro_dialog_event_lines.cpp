@@ -13,6 +13,7 @@
 #include <kvui/dlg.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/macro.h>
+#include "kvui/macro/values/macro_item_values.h"
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_dialogs.h>
 #include "kvui/base/session_state.h"
@@ -184,6 +185,7 @@ void MACRO_record_navigation_button(int dialog, int response) {
     break;
   case DLG_RESPONSE_APPLY:
     MACRO_log_printf("%s %d %u ! Apply Callback", "APPLY", code, unique_id);
+    MACRO_record_item_block(dialog, "APP_");
     break;
   case DLG_RESPONSE_BACK:
     MACRO_log_printf("%s %d %u ! Back Callback", "BACK", code, unique_id);

@@ -12,6 +12,7 @@
 #include <kvui/dlg_run.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/macro.h>
+#include "kvui/macro/values/macro_item_values.h"
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_control.h>
 #include <kvui/macro_dialogs.h>
@@ -631,10 +632,12 @@ void MACRO_pb_navigation_button(int *dialog, int *response) {
     *dialog = found;
 }
 
-void MACRO_pb_apply_items(int) {
+void MACRO_pb_apply_items(int dialog) {
   std::string line;
-  if (MACRO_isPlayback() && MACRO__peek_line(&line, nullptr) != 0 && first_word(line) == "APPLY")
-    MACRO__read_line(nullptr);
+  if (!MACRO_isPlayback() || MACRO__peek_line(&line, nullptr) == 0 || first_word(line) != "APPLY")
+    return;
+  MACRO__read_line(nullptr);
+  MACRO_play_item_block(dialog, "APP_", false);
 }
 
 bool kvui::macro::play_focus_out_line(const std::string &line) {

@@ -27,7 +27,7 @@ auto visibility_scope(KVUI_descriptor_s *desc) {
   return kvui::on_exit([desc] { DESC_visibility_changed(desc); });
 }
 
-enum class value_hook_t { none, integer, real, text };
+enum class value_hook_t { none, integer, real, text, option_toggle, steps };
 
 // The macro's value hook of the item's kind: recording writes the value
 // the application asked for, playback puts the recorded one into the item
@@ -52,6 +52,10 @@ value_hook_t value_hook_of(const KVUI_descriptor_s *desc) {
   case KVUI_BUTTON_LAYOUT:
   case KVUI_BEGIN_TAB_CONTROL:
     return value_hook_t::integer;
+  case KVUI_OPTION_TOGGLE:
+    return value_hook_t::option_toggle;
+  case KVUI_SELECTION_STEPS:
+    return value_hook_t::steps;
   default:
     return value_hook_t::none;
   }
@@ -68,19 +72,42 @@ void call_value_hook(value_hook_t hook, KVUI_descriptor_s *desc, KVUI_value_cb_s
   case value_hook_t::integer:
     MACRO_record_ask_value_int(desc->dialog, value, desc);
     break;
+  case value_hook_t::option_toggle:
+    MACRO_record_ask_value_option_toggle(desc->dialog, value, desc);
+    break;
+  case value_hook_t::steps:
   case value_hook_t::none:
     break;
   }
 }
 
+using ask_value_fn_t = decltype(DESC_method_table_s::ask_value);
+
+// A steps item's value is its step and its filter, asked one by one.
+void ask_steps_for_application(ask_value_fn_t ask_value, KVUI_descriptor_s *desc,
+                               KVUI_value_cb_s *value) {
+  KVUI_value_cb_s step{};
+  KVUI_value_cb_s filter{};
+  step.reason = KVUI_STEP_UPDATE_REASON;
+  filter.reason = KVUI_STEP_FILTER_REASON;
+  ask_value(desc, false, &step);
+  ask_value(desc, false, &filter);
+  MACRO_record_ask_value_steps(desc->dialog, &step, &filter, desc);
+  if (value != nullptr)
+    ask_value(desc, true, value);
+}
+
 // Asks the layer for the value and hands it to the macro; a value that
 // playback put into the item is asked again, so that the record and the
 // application's variable hold it.
-using ask_value_fn_t = decltype(DESC_method_table_s::ask_value);
 
 void ask_for_application(ask_value_fn_t ask_value, KVUI_descriptor_s *desc,
                          KVUI_value_cb_s *value) {
   const value_hook_t hook = value_hook_of(desc);
+  if (hook == value_hook_t::steps) {
+    ask_steps_for_application(ask_value, desc, value);
+    return;
+  }
   if (hook == value_hook_t::none) {
     ask_value(desc, true, value);
     return;

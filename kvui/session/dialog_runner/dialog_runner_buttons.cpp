@@ -7,6 +7,7 @@
 #include "winlayer/ui_pal_tables.h"
 #include <kvui/dialog_runner.h>
 #include <kvui/macro_control.h>
+#include <kvui/macro_extensions.h>
 #include <kvui/macro_settings.h>
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>
@@ -43,7 +44,7 @@ MB_cb_status_t step(int id, void *, MB_callback_info_t *) {
 }
 
 // Start/Stop Record, Playback (or Quit Playback), Step and the resize
-// toggle run here; the user-entry, pause and timer buttons go to the
+// toggle, Pause and Start Timer run here; the user-entry buttons go to the
 // macro's own handler.
 MB_cb_status_t macro_button(int id, void *, MB_callback_info_t *) {
   switch (id) {
@@ -58,6 +59,12 @@ MB_cb_status_t macro_button(int id, void *, MB_callback_info_t *) {
     break;
   case MACRO_PLAYBACK_RESIZE_BUTTON:
     MACRO__playback_resize_toggle();
+    break;
+  case MACRO_PAUSE_BUTTON:
+    MACRO__pause_button();
+    break;
+  case MACRO_TIMER_BUTTON:
+    MACRO__timer_button();
     break;
   default:
     kvui::macro::press_entry_or_insert_button(id);

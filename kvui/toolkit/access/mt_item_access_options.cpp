@@ -8,8 +8,6 @@ using namespace kvui::mtrt;
 
 namespace {
 
-// The flags of a pop-up list that showing it starts afresh.
-constexpr std::uint32_t kPulldownShowResetFlags = 0x3;
 
 bool has_widget(const KVUI_descriptor_s *desc) {
   return desc != nullptr && desc->widget != nullptr;
@@ -162,7 +160,9 @@ void MT_show_pulldown_list(DLG_cb_data_s *dialog_data, int item) {
   DESC_pull_down_parms_s *parms = pull_down_parms(desc);
   if (parms == nullptr || parms->popup_list == nullptr)
     return;
-  parms->popup_list->flags &= ~kPulldownShowResetFlags;
+  // The item keeps its list after the menu, shown with the plain option.
+  parms->popup_list->free_after_show = 0;
+  parms->popup_list->option = 0;
   int x = 0;
   int y = 0;
   DESC_ask_primary_position(desc, &x, &y, false, false);

@@ -3,6 +3,7 @@
 // are kept beside it.
 #include "basesvc/memory/om.h"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -105,11 +106,17 @@ bool OM_delete_from_set(OM_set_s *set, OM_tag_t member) {
   set->members[found->second] = 0;
   set->at.erase(found);
   --set->count;
-  for (auto it = set->by_hash.begin(); it != set->by_hash.end(); ++it)
-    if (it->second == member) {
+  if (set->hash != nullptr && set->key != nullptr) {
+    // Under the member's own hash; its key may have changed since, so the
+    // whole table is searched only when it is not found there.
+    const auto [first, last] = set->by_hash.equal_range(set->hash(set->key(member)));
+    auto it = std::find_if(first, last, [member](const auto &entry) { return entry.second == member; });
+    if (it == last)
+      it = std::find_if(set->by_hash.begin(), set->by_hash.end(),
+                        [member](const auto &entry) { return entry.second == member; });
+    if (it != set->by_hash.end())
       set->by_hash.erase(it);
-      break;
-    }
+  }
   compact(set);
   return true;
 }

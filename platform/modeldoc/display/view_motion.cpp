@@ -327,7 +327,12 @@ int JAX_VIEW_zoom_about_point(std::uint32_t view, double factor, const double po
   return zoom_about_view_point(view, factor, point, false);
 }
 
-int JA_VIEW_zoom_by_rectangle(std::uint32_t view, const double corner1[3], const double corner2[3]) {
+namespace {
+
+// The rectangle of two corners (view coordinates) fills the view; the
+// earlier release's plain zoom brings a scale outside the display's range
+// to its nearest bound, the journalled one refuses it.
+int zoom_to_rectangle(std::uint32_t view, const double corner1[3], const double corner2[3], bool journalled) {
   view_ref_s r;
   double low[2], high[2];
   if (!ref_of(view, &r) || corner1 == nullptr || corner2 == nullptr || !view_bounds(r.vseq, low, high))
@@ -335,13 +340,22 @@ int JA_VIEW_zoom_by_rectangle(std::uint32_t view, const double corner1[3], const
   const double w = std::fabs(corner2[0] - corner1[0]), h = std::fabs(corner2[1] - corner1[1]);
   if (!(w > LEAST_EXTENT) || !(h > LEAST_EXTENT) || !std::isfinite(w) || !std::isfinite(h))
     return JA_VIEW_ERR_EMPTY;
-  const double scale = std::min((high[0] - low[0]) / w, (high[1] - low[1]) / h);
+  double scale = std::min((high[0] - low[0]) / w, (high[1] - low[1]) / h);
+  if (!journalled && std::isfinite(scale))
+    scale = std::clamp(scale, DSS_VIEW_SCALE_LEAST, DSS_VIEW_SCALE_MOST);
   const MODEL_view_geometry_s before = *r.g;
-  journal(r);
+  if (journalled)
+    journal(r);
   r.g->scale = scale;
   for (int i = 0; i < 2; ++i)
     r.g->pan[i] = r.centre[i] - scale * (corner1[i] + corner2[i]) / 2;
   return settle(r, before);
+}
+
+} // namespace
+
+int JA_VIEW_zoom_by_rectangle(std::uint32_t view, const double corner1[3], const double corner2[3]) {
+  return zoom_to_rectangle(view, corner1, corner2, true);
 }
 
 int JA_VIEW_zoom(std::uint32_t view, int factor) {
@@ -477,3 +491,39 @@ void DSS_VIEW__take_back_change(int vseq, std::uint32_t saved) {
   r.g->depth = was.depth;
   settle(r, before);
 }
+
+// ---- The earlier release's display ----------------------------------------------------
+
+int DSS_scale_view(int vseq, int mode, double value) {
+  view_ref_s r;
+  if (!ref_of(static_cast<std::uint32_t>(vseq), &r))
+    return JA_VIEW_ERR_NO_VIEW;
+  if (!std::isfinite(value) || !(value > 0))
+    return JA_VIEW_ERR_SCALE;
+  const double wanted = mode == DSS_SCALE_RELATIVE ? r.g->scale * value : value;
+  return scale_about_device_point(r, std::clamp(wanted, DSS_VIEW_SCALE_LEAST, DSS_VIEW_SCALE_MOST), r.centre);
+}
+
+int DSS_zoom_view(int vseq, const double position1[3], const double position2[3]) {
+  double c1[3], c2[3];
+  if (position1 == nullptr || position2 == nullptr ||
+      !dssSpace_point_to_point(vseq, DSS_SPACE_DEVICE, position1, DSS_SPACE_VIEW_COORDS, c1) ||
+      !dssSpace_point_to_point(vseq, DSS_SPACE_DEVICE, position2, DSS_SPACE_VIEW_COORDS, c2))
+    return JA_VIEW_ERR_NO_VIEW;
+  return zoom_to_rectangle(static_cast<std::uint32_t>(vseq), c1, c2, false);
+}
+
+namespace {
+
+bool scale_step(double factor) {
+  const int vseq = DSS_VIEW_ask_work_vseq();
+  const double before = DSS_get_view_scale(vseq);
+  return DSS_scale_view(vseq, DSS_SCALE_RELATIVE, factor) == 0 && DSS_get_view_scale(vseq) != before;
+}
+
+} // namespace
+
+bool base_Display_HalfScale() { return scale_step(HALF); }
+bool base_Display_DoubleScale() { return scale_step(DOUBLE); }
+bool base_Display_ReduceScale() { return scale_step(REDUCE); }
+bool base_Display_IncreaseScale() { return scale_step(INCREASE); }

@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -2748,4 +2749,42 @@ int PART_ask_units(MODEL_tag_t part) {
 MODEL_tag_t TLINE_ask_traceline_shape(MODEL_tag_t trace_line) {
   const object_s *o = find(trace_line);
   return o != nullptr && o->type == TRACE_LINE_TYPE ? o->more->shape : 0;
+}
+
+// ---- Names and classes the wizard navigator asks for ----
+
+namespace {
+constexpr std::size_t MAX_NAME_LENGTH = 128; // as a model file's "name="
+// Modelling types whose objects the views never draw themselves.
+constexpr int UNDRAWN_TYPES[] = {15, 205};
+} // namespace
+
+bool ES_is_entity_named(MODEL_tag_t tag) { return ES_read_entity_name(tag) != nullptr; }
+
+bool ES_remove_entity_name(MODEL_tag_t tag) {
+  object_s *o = find_mut(tag);
+  if (o == nullptr)
+    return false;
+  o->more->name.clear();
+  return true;
+}
+
+bool ES_add_entity_name(MODEL_tag_t tag, const char *name) {
+  object_s *o = find_mut(tag);
+  if (o == nullptr || name == nullptr || *name == '\0' || std::strlen(name) >= MAX_NAME_LENGTH)
+    return false;
+  o->more->name = name;
+  return true;
+}
+
+bool ES_is_blanked(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  return o != nullptr && o->attrs.blanked;
+}
+
+bool RM_is_displayable_entity(MODEL_tag_t tag) {
+  const object_s *o = find(tag);
+  if (o == nullptr || o->type == 0)
+    return false;
+  return std::find(std::begin(UNDRAWN_TYPES), std::end(UNDRAWN_TYPES), o->type) == std::end(UNDRAWN_TYPES);
 }

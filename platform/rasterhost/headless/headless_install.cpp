@@ -21,6 +21,7 @@
 #include "headless/headless_quick_pick.h"
 #include "headless/headless_arbor.h"
 #include "winlayer/macro_misc_table.h"
+#include "winlayer/macro_list_table.h"
 #include "winlayer/macro_tables.h"
 
 void HL_install() {
@@ -34,6 +35,7 @@ void HL_install() {
   HL_install_desc();
   HL_install_desc_steps();
   HL_install_macro_misc();
+  HL_install_macro_list();
   HL_install_macro();
   HL_install_thumbnails();
   HL_install_dialogs();

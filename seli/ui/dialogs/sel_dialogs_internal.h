@@ -36,6 +36,9 @@ void on(MT_item_s &item, int reason, KVUI_cb_fn_t fn, void *client);
 // "Select by Attribute" on the working copy: -2, -4, or -3 when it or its
 // attribute dialog was cancelled.
 int select_by_attribute(working_filters_s &work);
+// The host's layer dialog on the working copy's layers ("Set selectable
+// layers"); the copy changes only on OK.
+int layer_step(KVUI_selection_s *context, working_filters_s &work);
 // The modal "Attribute Filter" dialog adding entries to a record.
 int run_attribute_filter_dialog(SEL_attribute_s *record);
 

@@ -294,6 +294,8 @@ int show_by_attribute(by_attribute_run_s &run) {
   return mtDialogExtended(BY_ATTRIBUTE_CUE, BY_ATTRIBUTE_TITLE, BY_ATTRIBUTE_COUNT, items.data(), &attributes);
 }
 
+} // namespace
+
 int layer_step(KVUI_selection_s *context, working_filters_s &work) {
   std::uint8_t layers[LAYER_BYTES] = {};
   for (int layer = 1; layer < LAYER_BYTES; ++layer)
@@ -310,8 +312,6 @@ int layer_step(KVUI_selection_s *context, working_filters_s &work) {
   }
   return response;
 }
-
-} // namespace
 
 void on(MT_item_s &item, int reason, KVUI_cb_fn_t fn, void *client) {
   const KVUI_cb_list_s list[] = {{static_cast<KVUI_CB_REASON>(reason), fn, client, 0, 1},

@@ -197,7 +197,7 @@ void reapply_curve_rule(KVUI_selection_s *context, SEL_selected_object_s *object
   sc::publish_curve_rule(record);
 }
 
-void popup_item_cb(void *client_data) {
+void popup_item_cb(int, void *client_data, DYN_POP_call_data_s *) {
   auto *popup = static_cast<sc::UI_SC_popup_record_s *>(client_data);
   if (!is_popup_record(popup))
     return;
@@ -291,7 +291,8 @@ void UI_SC_process_popup(KVUI_selection_s *context, int count, SEL_selected_obje
       keep_popup_record(popup);
       DYN_POP_item_s *item = nullptr;
       DYN_POP_init_item(&item);
-      item->kind = DYN_POP_PUSH_ENTRY;
+      item->kind = DYN_POP_KIND_CLIENT;
+      item->id = *list != nullptr ? (*list)->count : 0;
       item->label = SM_string_copy(table.labels[entry]);
       item->callback = popup_item_cb;
       item->client_data = popup;

@@ -691,11 +691,11 @@ void restore_defaults(KVUI_selection_s *c) {
 }
 } // namespace
 
-void SEL_reset_filter_callback() {
+int SEL_reset_filter_callback(int, void *, MB_callback_info_t *) {
   KVUI_selection_s *c = SEL_ask_current_selection_context();
   ERROR_check(c != nullptr, "context != NULL");
   if (c == nullptr)
-    return;
+    return MB_CB_CONTINUE;
   SEL_DFIL_enable_all_layers(c);
   SEL_DFIL_refresh_layers(c);
   SEL_DFIL_load_layer_categories(nullptr);
@@ -714,7 +714,7 @@ void SEL_reset_filter_callback() {
     SEL_update_toolbar(c, 0, 0, 0, 0);
     sel::filters::clear_changed_and_refresh(c);
     UI_SC_process_filter_change(c);
-    return;
+    return MB_CB_CONTINUE;
   }
   tb(c).mode_filter_in_class_selection = false;
   SEL_mode_populate_fn_t own_list = nullptr;
@@ -733,6 +733,7 @@ void SEL_reset_filter_callback() {
   }
   sel::filters::clear_changed_and_refresh(c);
   SEL_dfil_ui_desensitize_items();
+  return MB_CB_CONTINUE;
 }
 
 // ---- Layer box ------------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "seli/ui/toolbar/sel_filters_internal.h"
 #include <kvui/macro_boxes.h>
 #include <kvui/mt_boxes.h>
+#include <kvui/mb.h>
 #include <kvui/sel_ui.h>
 #include <kvui/uico.h>
 
@@ -143,15 +144,15 @@ bool SEL_play_color_filter_line(KVUI_selection_s *c, const char *line) {
   return true;
 }
 
-void SEL_color_filter_callback() {
+int SEL_color_filter_callback(int, void *, MB_callback_info_t *) {
   KVUI_selection_s *c = SEL_ask_current_selection_context();
   ERROR_check(c != nullptr, "context != NULL");
   if (c == nullptr)
-    return;
+    return MB_CB_CONTINUE;
   char recorded[LINE_SIZE] = {};
   if (MACRO_pb_generic_box(recorded, sizeof recorded, SEL_COLOR_FILTER_BOX_ID)) {
     SEL_play_color_filter_line(c, recorded);
-    return;
+    return MB_CB_CONTINUE;
   }
   std::vector<int> enabled;
   for (int n = 1; n <= colour_count(); ++n)
@@ -159,4 +160,5 @@ void SEL_color_filter_callback() {
       enabled.push_back(n);
   UICO_create_color_cube_dialog(colour_count(), enabled.data(), static_cast<int>(enabled.size()), false, true,
                                 colour_chosen, c);
+  return MB_CB_CONTINUE;
 }

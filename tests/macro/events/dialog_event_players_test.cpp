@@ -203,7 +203,7 @@ int give_pulldown_list(DLG_cb_data_s *handle, void *, void *) {
   DYN_POP_item_s *entry = nullptr;
   DYN_POP_init_item(&entry);
   entry->id = 2;
-  entry->kind = DYN_POP_PUSH_ENTRY;
+  entry->kind = DYN_POP_KIND_CLIENT;
   DYN_POP_add_item(entry, -1, list);
   MT_set_pulldown_list(handle, 5, list);
   return 1;

@@ -16,7 +16,7 @@
 namespace {
 
 int g_popup_runs = 0;
-void count_popup_run(void *) { ++g_popup_runs; }
+void count_popup_run(int, void *, DYN_POP_call_data_s *) { ++g_popup_runs; }
 
 // The lines after the header.
 std::vector<std::string> popup_body_lines(const std::string &path) {
@@ -40,19 +40,20 @@ protected:
     const struct {
       const char *label;
       int id;
-      int kind;
+      DYN_POP_item_type_t type;
       bool checked;
       bool runs;
-    } entries[] = {{"Grid", 7, DYN_POP_CHECK_ENTRY, true, true},
-                   {button_label, 8, DYN_POP_PUSH_ENTRY, false, true},
-                   {"Inert", 9, DYN_POP_PUSH_ENTRY, false, false}};
+    } entries[] = {{"Grid", 7, DYN_POP_TOGGLE, true, true},
+                   {button_label, 8, DYN_POP_BUTTON, false, true},
+                   {"Inert", 9, DYN_POP_BUTTON, false, false}};
     for (const auto &e : entries) {
       DYN_POP_item_s *item = nullptr;
       DYN_POP_init_item(&item);
       item->label = SM_string_copy(e.label);
       item->id = e.id;
-      item->kind = e.kind;
-      item->options = e.checked ? DYN_POP_CHECKED : 0;
+      item->type = e.type;
+      item->kind = DYN_POP_KIND_CLIENT;
+      item->flags = e.checked ? DYN_POP_FLAG_ON : DYN_POP_FLAG_OFF;
       item->callback = e.runs ? count_popup_run : nullptr;
       DYN_POP_add_item(item, -1, list);
     }
@@ -61,6 +62,7 @@ protected:
   void choose(const std::string &label, const char *button_label = "Fit") {
     DYN_POP_manager_list_s *list = make_list(button_label);
     HL_choose_in_next_popup(label);
+    list->free_after_show = 0;
     EXPECT_TRUE(DYN_POP_show_menu(nullptr, 10, 10, list, false));
     DYN_POP_free_list(list);
   }

@@ -56,7 +56,8 @@ DYN_POP_manager_list_s *build_pulldown(MT_fsb_tools_call_data_s *current, void *
   auto *entry = static_cast<DYN_POP_item_s *>(
       SM_calloc_in_area(g_pulldown.area, 1, sizeof(DYN_POP_item_s)));
   entry->id = 2;
-  entry->kind = DYN_POP_PUSH_ENTRY;
+  entry->type = DYN_POP_BUTTON;
+  entry->kind = DYN_POP_KIND_CLIENT;
   list->first = entry;
   list->count = 1;
   return list;

@@ -39,7 +39,7 @@ struct APP_application_data_s {
   std::uint8_t task_environment;
   std::uint8_t task_marker;  // set in the table's copy of a task environment
   const char *cue;
-  std::uint8_t last;
+  std::uint8_t radial_popup;  // the application offers the radial pop-up
 };
 
 void APP_init_data(APP_application_data_s *data);

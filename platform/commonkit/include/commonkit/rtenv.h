@@ -27,6 +27,9 @@ using ABORT_routine_t = void (*)();
 // of the first abort since the routine was registered.
 void ABORT_request_abort();
 bool ABORT_is_abort_requested();
+// Whether a long operation is to stop now: the user asked to abort and no
+// lock holds the request back.
+bool ABORT_ask_flag_status();
 void ABORT_clear_abort();
 void ABORT_raise_lock_level();
 int ABORT_ask_lock_level();

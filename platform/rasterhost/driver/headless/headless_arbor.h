@@ -1,8 +1,9 @@
-// Tool tree lists of the headless windowing layer ("KVArborList"): every
-// tree made on a dialog's tree control, with its nodes (cells, icon, check
-// state, text colour, collapsed or not) and its selection, as a person
-// sees it. The user's hands select, check and uncheck a node named by its
-// path: the texts of its first column from the top, joined by " > ".
+// Trees of dialogs of the headless windowing layer: every tree of the
+// tree-list engine named by its application (identifier, else long name),
+// with its items (cells, icon, check state, text colour, collapsed or not)
+// and their selection, as a person sees them. The user's hands select,
+// check and uncheck an item named by its path: the texts of its first
+// column from the top, joined by " > ".
 #pragma once
 #include <string>
 #include <vector>

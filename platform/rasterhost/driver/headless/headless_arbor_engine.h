@@ -15,6 +15,21 @@ void HL_reset_arbor_engine();
 // "[-] " for an item with children, "[ ] ", "[x] " or "[<state>] " for a
 // check state, the cells joined by " | ", " {icon}" and " <selected>".
 std::vector<std::string> HL_arbor_lines(TL_tree_list_s *tree);
+// The live trees, in making order.
+std::vector<TL_tree_list_s *> HL_arbor_trees();
+// What one item shows: its cells up to the last that holds a text, check
+// state, icon, text colour ("" for the default) and state.
+struct HL_arbor_item_s {
+  std::vector<std::string> cells;
+  int check = 0;
+  std::string icon;
+  std::string colour;
+  bool selected = false;
+  bool expanded = false;
+  bool expanded_once = false; // expanded or collapsed at least once
+  bool has_children = false;
+};
+bool HL_arbor_item(TL_tree_list_s *tree, TL_item_t item, HL_arbor_item_s *out);
 // How many times the tree was drawn again after its drawing was held back.
 int HL_arbor_draws(TL_tree_list_s *tree);
 // The user ends editing a cell with `text`: the node decides; the cell
@@ -47,3 +62,12 @@ std::vector<HL_navigator_window_s> HL_navigator_windows();
 // macro handler. False, with the reason, when it would do nothing.
 bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::string &arguments,
                   std::string *why);
+
+// ---- Trees shown in dialogs, by name ----
+// Whether the engine still has the tree.
+bool HL_arbor_tree_is_live(TL_tree_list_s *tree);
+// The user reaches a tree of a dialog by a name, as a navigator window's
+// by its title: the name of a tree the engine no longer has is forgotten.
+void HL_arbor_name_tree(TL_tree_list_s *tree, const std::string &name);
+TL_tree_list_s *HL_arbor_named_tree(const std::string &name);
+void HL_arbor_forget_named_trees();

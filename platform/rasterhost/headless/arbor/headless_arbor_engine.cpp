@@ -39,6 +39,8 @@ struct item_s {
   bool live = true;
   bool children_made = false;
   bool sorted = false; // placed among its siblings by its first text
+  int option = 0;
+  std::string colour; // "#rrggbb", empty for the default
   sibling_index_s children_index;
   int position = 0; // among its siblings, from 1, as of the parent's index
 };
@@ -48,6 +50,7 @@ struct column_s {
   int width = 0;
   bool shown = true;
   bool bitmap = false;
+  std::uint32_t options = 0; // TL_COLUMN_OPTION_A, TL_COLUMN_OPTION_B
 };
 
 struct tree_s : TL_tree_list_s {
@@ -63,6 +66,8 @@ struct tree_s : TL_tree_list_s {
   int draws = 0;
   int sorted_column = TL_NO_COLUMN;
   std::string played_error;
+  TL_tree_style_s style{0, false, false, false};
+  double row_setting = 0.0;
   std::uint64_t structure = 0; // grows with every item linked or unlinked
   sibling_index_s roots_index;
   std::set<TL_item_t> selected; // so that a new selection visits only these
@@ -339,6 +344,8 @@ void expand(TL_tree_list_s *tree, TL_item_t item, int code) {
     if (i == nullptr)
       return;
   }
+  // Expanded once either way: a later child leaves the item as it was put.
+  i->state |= TL_STATE_EXPANDED_ONCE;
   if (open)
     i->state |= TL_STATE_EXPANDED;
   else
@@ -520,6 +527,58 @@ void begin_edit(TL_tree_list_s *tree, TL_item_t item, int column) {
   (void)tree, (void)item, (void)column;
 }
 
+// ---- What the easy and tool tree lists set besides ----
+
+void set_style(TL_tree_list_s *tree, const TL_tree_style_s *style) {
+  tree_s *t = tree_of(tree);
+  if (t == nullptr || style == nullptr)
+    return;
+  if (style->mask & TL_STYLE_BUTTONS)
+    t->style.buttons = style->buttons;
+  if (style->mask & TL_STYLE_LINES)
+    t->style.lines = style->lines;
+  if (style->mask & TL_STYLE_LINES_AT_ROOT) {
+    t->style.lines_at_root = style->lines_at_root;
+    t->attributes.lines_at_root = style->lines_at_root;
+  }
+  t->style.mask |= style->mask;
+}
+
+void set_row_setting(TL_tree_list_s *tree, double value) {
+  if (tree_s *t = tree_of(tree))
+    t->row_setting = value;
+}
+
+void set_column_option(TL_tree_list_s *tree, int column, std::uint32_t option, bool on) {
+  if (column_s *c = column_of(tree_of(tree), column))
+    c->options = on ? c->options | option : c->options & ~option;
+}
+
+bool get_column_option(TL_tree_list_s *tree, int column, std::uint32_t option) {
+  const column_s *c = column_of(tree_of(tree), column);
+  return c != nullptr && (c->options & option) != 0;
+}
+
+void set_item_option(TL_tree_list_s *tree, TL_item_t item, int value) {
+  if (item_s *i = item_of(tree_of(tree), item))
+    i->option = value;
+}
+
+int get_image(TL_tree_list_s *tree, TL_item_t item) {
+  const item_s *i = item_of(tree_of(tree), item);
+  return i != nullptr ? i->image : -1;
+}
+
+void set_text_colour(TL_tree_list_s *tree, TL_item_t item, const char *colour) {
+  if (item_s *i = item_of(tree_of(tree), item))
+    i->colour = colour != nullptr ? colour : "";
+}
+
+const char *get_icon(TL_tree_list_s *tree, TL_item_t item) {
+  const item_s *i = item_of(tree_of(tree), item);
+  return i != nullptr && !i->icon.empty() ? i->icon.c_str() : nullptr;
+}
+
 const char *play_event(TL_tree_list_s *tree, int type, TL_item_t item, int column, const void *data);
 int sibling_position(TL_tree_list_s *tree, TL_item_t item);
 TL_item_t sibling_at(TL_tree_list_s *tree, TL_item_t parent, int position);
@@ -561,18 +620,30 @@ const TL_tree_ops_s g_tree_ops{
     .focus_cell = focus_cell,
     .begin_edit = begin_edit,
     .sort_column = sort_column,
+    .set_style = set_style,
+    .set_row_setting = set_row_setting,
+    .set_column_option = set_column_option,
+    .get_column_option = get_column_option,
+    .set_item_option = set_item_option,
+    .get_image = get_image,
+    .set_text_colour = set_text_colour,
+    .get_icon = get_icon,
     .sibling_position = sibling_position,
     .sibling_at = sibling_at,
 };
 
 // ---- Acts: the user's, and the same played from a macro ----
 
+// The check box shows `state`; the node hears the state shown when the box
+// was clicked, so that a node that keeps its own states (1 and 2) can set
+// the one it wants.
 bool change_check(tree_s *t, TL_item_t item, int state) {
   item_s &i = t->items[item - 1];
   if (state < 0 || state > TL_MAX_CHECK_STATE)
     return false;
+  const int clicked = static_cast<int>((i.state & TL_STATE_CHECK_MASK) >> TL_STATE_CHECK_SHIFT);
   i.state = (i.state & ~TL_STATE_CHECK_MASK) | TL_check_state_bits(state);
-  tell_node(i.node, &TL_node_ops_s::OnStateChange, static_cast<TL_tree_list_s *>(t), item, state);
+  tell_node(i.node, &TL_node_ops_s::OnStateChange, static_cast<TL_tree_list_s *>(t), item, clicked);
   return true;
 }
 
@@ -812,6 +883,7 @@ void HL_arbor_delete_tree(TL_tree_list_s *tree) { delete_tree(tree); }
 
 void HL_reset_arbor_engine() {
   HL_reset_navigator_windows();
+  HL_arbor_forget_named_trees();
   const TL_icon_lookup_t lookup = s.icon_lookup;
   s = state_s{};
   s.icon_lookup = lookup;
@@ -881,6 +953,31 @@ std::vector<std::string> HL_arbor_lines(TL_tree_list_s *tree) {
   return lines;
 }
 
+std::vector<TL_tree_list_s *> HL_arbor_trees() {
+  std::vector<TL_tree_list_s *> trees;
+  for (const auto &t : s.trees)
+    trees.push_back(t.get());
+  return trees;
+}
+
+bool HL_arbor_item(TL_tree_list_s *tree, TL_item_t item, HL_arbor_item_s *out) {
+  tree_s *t = tree_of(tree);
+  const item_s *i = item_of(t, item);
+  if (i == nullptr || out == nullptr)
+    return false;
+  out->cells = i->cells;
+  while (out->cells.size() > 1 && out->cells.back().empty())
+    out->cells.pop_back();
+  out->check = static_cast<int>((i->state & TL_STATE_CHECK_MASK) >> TL_STATE_CHECK_SHIFT);
+  out->icon = i->icon;
+  out->colour = i->colour;
+  out->selected = (i->state & TL_STATE_SELECTED) != 0;
+  out->expanded = (i->state & TL_STATE_EXPANDED) != 0;
+  out->expanded_once = (i->state & TL_STATE_EXPANDED_ONCE) != 0;
+  out->has_children = has_children(t, item);
+  return true;
+}
+
 int HL_arbor_draws(TL_tree_list_s *tree) {
   const tree_s *t = tree_of(tree);
   return t != nullptr ? t->draws : 0;
@@ -906,6 +1003,8 @@ bool HL_arbor_end_edit(TL_tree_list_s *tree, TL_item_t item, int column, const c
   } else if (answer.answer != TL_EDIT_REFUSED && answer.answer != TL_EDIT_UNCHANGED) {
     set_text(tree, item, column, text);
     done = true;
+  } else if (answer.answer == TL_EDIT_UNCHANGED) {
+    done = true; // the node took the text and shows what it made of it
   }
   SM_free(answer.text);
   if (done)
@@ -1226,3 +1325,5 @@ bool HL_arbor_act(TL_tree_list_s *tree, const std::string &verb, const std::stri
   *why = "unknown action " + verb;
   return false;
 }
+
+bool HL_arbor_tree_is_live(TL_tree_list_s *tree) { return tree != nullptr && tree_of(tree) != nullptr; }

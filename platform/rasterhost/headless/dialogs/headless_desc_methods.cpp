@@ -6,6 +6,8 @@
 
 #include "basesvc/memory/sm.h"
 #include "dialogs/headless_desc_internal.h"
+#include "winlayer/macro_list_table.h"
+#include "winlayer/uip.h"
 
 namespace hl::desc {
 namespace {
@@ -124,6 +126,33 @@ void set_value(KVUI_descriptor_s *desc, const void *value) {
   }
 }
 
+// A list's value taken by the application goes through the macro: a
+// single choice as its text and index (playback may choose another row),
+// a multiple selection as its entries (playback selects the recorded ones).
+void tell_macro_list_value(KVUI_descriptor_s *desc, HL_desc_widget_s &w, KVUI_value_cb_s &out) {
+  if (desc->type == KVUI_LIST_MULTIPLE_SELECT) {
+    using playback_fn_t = bool (*)();
+    using query_fn_t = void (*)(int, KVUI_descriptor_s *, bool);
+    auto playing = entry<playback_fn_t>("MACRO_isPlayback");
+    auto query = entry<query_fn_t>("MACRO_query_list");
+    if (playing != nullptr && query != nullptr && playing())
+      query(desc->dialog, desc, desc->dynamic_layout != 0);
+    const auto *lists = static_cast<const MACRO_list_table_s *>(UIP_query_interface(MACRO_LIST_TABLE));
+    if (lists != nullptr && lists->record != nullptr)
+      lists->record(desc);
+    return;
+  }
+  using set_fn_t = void (*)(int, const char *, KVUI_value_cb_s *, char *, KVUI_descriptor_s *);
+  auto set_value = entry<set_fn_t>("MACRO_set_value_list");
+  if (set_value == nullptr)
+    return;
+  out.integer_value = first_selected(w);
+  copy_text(out.string_value, KVUI_VALUE_STRING_LEN, option_label(w, out.integer_value));
+  set_value(desc->dialog, out.string_value, &out, nullptr, desc);
+  if (out.integer_value >= 0 && out.integer_value != first_selected(w))
+    select_row(w, out.integer_value);
+}
+
 // Reads the widget into the record and, when asked, the application's
 // variable.
 void ask_value(KVUI_descriptor_s *desc, bool update_variable, KVUI_value_cb_s *record) {
@@ -188,6 +217,8 @@ void ask_value(KVUI_descriptor_s *desc, bool update_variable, KVUI_value_cb_s *r
   case KVUI_LIST_SELECTION_BOX:
   case KVUI_LIST_SINGLE_SELECT:
   case KVUI_LIST_MULTIPLE_SELECT:
+    if (update_variable && record != nullptr)
+      tell_macro_list_value(desc, *w, out);
     out.integer_value = first_selected(*w);
     copy_text(out.string_value, KVUI_VALUE_STRING_LEN, option_label(*w, out.integer_value));
     if (data && desc->type != KVUI_LIST_MULTIPLE_SELECT)

@@ -3,6 +3,7 @@
 // playback hides its dialogs, through the query the library registered
 // with the graphics device.
 #include "macro/headless_macro_internal.h"
+#include "headless/headless_tiles.h"
 #include "winlayer/aw2d.h"
 #include "winlayer/macro_tables.h"
 #include "winlayer/uip.h"
@@ -16,11 +17,15 @@ void init_services() {
   ++g_services.starts;
 }
 
+// The main window wears the headless layer's own decoration.
+int frame_border_width() { return HL_TILE_BORDER; }
+int title_height() { return HL_TILE_TITLE_BAR; }
+
 MACRO_table_s g_table{
     .init_services = init_services,
     .list_entry_started = nullptr,
-    .ask_frame_border_width = nullptr,
-    .ask_title_height = nullptr,
+    .ask_frame_border_width = frame_border_width,
+    .ask_title_height = title_height,
 };
 
 } // namespace

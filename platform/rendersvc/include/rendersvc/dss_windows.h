@@ -21,6 +21,10 @@ inline constexpr int DSS_DVC_DEVICE_TO_VDC = 5;
 bool DSS_DVC_map_device_point(int window, int mapping, const double in[3], double out[3]);
 bool DSS_DVC_map_device_vector(int window, int mapping, const double in[3], double out[3]);
 
+// Screen pixels per virtual device unit of a window (0: the current
+// window): the inverse of its virtual device units per pixel.
+double DSS_ask_vdc_to_screen_scale(int window);
+
 // Client data a window carries for its users, by slot (0 to
 // DSS_DVC_CLIENT_SLOTS - 1): null until set; a slot outside is refused
 // (false, null).

@@ -14,3 +14,10 @@ int VLL_ask_vsn(int vli);
 // The view at a list index and the device that shows it; false (nothing
 // set) for an index outside the list.
 bool VLL_ask_vsn_and_device_index(int vli, int *vsn, int *device_index);
+
+// ---- Windows of the graphics devices ----
+// The id of the open window that shows a device (above 0), 0 while the
+// device has no open window.
+int VLL_ask_window_id(int device);
+// The device whose open window has the id, -1 when no open window has it.
+int VLL_ask_device_index(int window_id);

@@ -74,6 +74,21 @@ int JAX_VIEW_concatenate_translation(std::uint32_t view, const double translatio
 // The work view of the part's view collection.
 int JAX_VIEW_COLLECTION_get_work_view(std::uint32_t part, std::uint32_t *view);
 
+// ---- The earlier release's display: plain scaling and zoom ----------------------------
+// Not journalled; a scale outside the display's range is brought to its
+// nearest bound. A view's scale about its centre: `mode` 1 multiplies it
+// by `value`, any other mode sets it (0, or an error above).
+inline constexpr int DSS_SCALE_RELATIVE = 1;
+int DSS_scale_view(int vseq, int mode, double value);
+// The rectangle of two device points fills the view.
+int DSS_zoom_view(int vseq, const double position1[3], const double position2[3]);
+// The part display's scale steps on the work view (half, double, 10% less,
+// 10% more): whether the scale changed.
+bool base_Display_HalfScale();
+bool base_Display_DoubleScale();
+bool base_Display_ReduceScale();
+bool base_Display_IncreaseScale();
+
 // ---- The display's own moves ------------------------------------------------------
 // Turns a view by `turn` (rows, in the view's own axes) about its centre.
 bool DSS_VIEW__turn_in_view(int vseq, const double turn[9]);

@@ -81,6 +81,17 @@ int ES_solid_read_entity_form(MODEL_tag_t tag);
 bool MODEL_ask_curve_ends(MODEL_tag_t tag, double ends[4]);
 // The entity's name, null when it has none.
 const char *ES_read_entity_name(MODEL_tag_t tag);
+// Names as the wizard navigator changes them: whether the object has a
+// name, its removal, and a new one (false for an unknown object, an empty
+// name or one of 128 characters or more).
+bool ES_is_entity_named(MODEL_tag_t tag);
+bool ES_remove_entity_name(MODEL_tag_t tag);
+bool ES_add_entity_name(MODEL_tag_t tag, const char *name);
+// Whether the object is blanked (false for an unknown tag).
+bool ES_is_blanked(MODEL_tag_t tag);
+// Whether the object's class derives from the displayable-entity class:
+// a modelling object the views draw (groups and features are not).
+bool RM_is_displayable_entity(MODEL_tag_t tag);
 struct MODEL_display_attributes_s {
   int layer;
   bool blanked;
