@@ -17,10 +17,8 @@ void KVTL__unregister_tree(TL_object_t handler, const char *name);
 void EASYTL__install_methods();
 void TOOLTL__install_methods();
 
-// The tree-list macro classes: the handler's operation table, and a
-// playback error of custom dialog 25 shown through the macro engine.
+// The operation table of the macro handler class.
 void KVTL__init_macro_handler_table();
-void KVTL__display_custom_error(const char *title, const char *message);
 
 // The operation tables of the multiway classes, stored in their classes.
 void KVTL__init_multiway_tables();

@@ -94,7 +94,7 @@ void write_tree_line(TL_object_t, const char *name, int count, const char *const
 
 void show_macro_error(TL_object_t, const char *title, const char *message) {
   kvui::note("%s %s", title != nullptr ? title : "", message != nullptr ? message : "");
-  KVTL__display_custom_error(title, message);
+  MACRO_display_custom_error(KVTL_MACRO_IDENTITY, title, message, nullptr, nullptr);
 }
 
 } // namespace

@@ -195,6 +195,7 @@ TEST_F(KvtlMacroTest, PlayedLinesActOnTheTreeOfTheirName) {
                                        "[ ] Datum <selected>",
                                    }));
   EXPECT_EQ(heard_, (std::vector<std::string>{"default Datum", "drop Block on Datum 2"}));
+  EXPECT_EQ(custom_lines().size(), 8u) << "each played line is written again once, for a recording";
   // Outside a playing macro a menu command does not run.
   EXPECT_FALSE(play({"TL_MENU_COMMAND", "7"}));
   EXPECT_EQ(heard_.size(), 2u);

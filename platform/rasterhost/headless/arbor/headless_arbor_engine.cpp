@@ -71,6 +71,7 @@ struct tree_s : TL_tree_list_s {
   std::uint64_t structure = 0; // grows with every item linked or unlinked
   sibling_index_s roots_index;
   std::set<TL_item_t> selected; // so that a new selection visits only these
+  bool playing = false;         // a played event is not recorded again
 };
 
 struct state_s {
@@ -111,6 +112,8 @@ template <typename Fn, typename... Args> void tell_node(TL_object_t node, Fn TL_
 }
 
 void record(tree_s *t, int type, TL_item_t item, int column, const void *data) {
+  if (t->playing)
+    return;
   const auto *ops = static_cast<const TL_macro_handler_ops_s *>(OM_ask_object_table(t->macro_handler));
   if (ops != nullptr && ops->RecordEvent != nullptr)
     ops->RecordEvent(t->macro_handler, type, t, item, column, data);
@@ -648,10 +651,24 @@ int clicked_check(int state) { return state == TL_CHECK_ON ? TL_CHECK_OFF : TL_C
 
 const char *drop(tree_s *t, TL_item_t dragged, int column, const TL_drop_s &where);
 
+const char *play_recorded(tree_s *t, int type, TL_item_t item, int column, const void *data);
+
+// The macro handler wrote the played line already: what the event does is
+// not recorded again.
 const char *play_event(TL_tree_list_s *tree, int type, TL_item_t item, int column, const void *data) {
   tree_s *t = tree_of(tree);
   if (t == nullptr)
     return "no such tree";
+  const bool was_playing = t->playing;
+  t->playing = true;
+  const char *why = play_recorded(t, type, item, column, data);
+  if ((t = tree_of(tree)) != nullptr)
+    t->playing = was_playing;
+  return why;
+}
+
+const char *play_recorded(tree_s *t, int type, TL_item_t item, int column, const void *data) {
+  TL_tree_list_s *tree = t;
   const bool needs_item = type != TL_MACRO_COLUMN_SORT && type != TL_MACRO_MENU_COMMAND;
   if ((needs_item || item != TL_NULL_ITEM) && item_of(t, item) == nullptr)
     return "no such item";
