@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "headless/headless_boxes.h"
 #include "tests/macro/values/values_fixture.h"
 #include <kvui/macro_user_entry.h>
+#include <kvui/mb.h>
 #include <kvui/sm_ui.h>
 
 namespace {
@@ -41,6 +43,16 @@ protected:
       lines.push_back(line);
     }
     return lines;
+  }
+
+  // Whether a box with the title was shown whose lines hold `text`.
+  static bool entry_box_shown(const std::string &title, const std::string &text) {
+    for (const HL_box_state_s &box : HL_ask_shown_boxes())
+      if (box.title == title)
+        for (const std::string &line : box.lines)
+          if (line.find(text) != std::string::npos)
+            return true;
+    return false;
   }
 
   std::string record_path() const { return (values_dir_.path() / "entry.macro").string(); }
@@ -123,6 +135,114 @@ TEST_F(UserEntryTest, PressWithoutDialogIsAnInternalErrorAndStartsNothing) {
   MACRO_abort_record();
   EXPECT_TRUE(logged("There is no dialog available for user entry.")) << log();
   EXPECT_TRUE(entry_lines(record_path()).empty());
+}
+
+} // namespace
+
+namespace {
+
+class UserEntryPlaybackTest : public UserEntryTest {
+protected:
+  // A main menubar with the "User Entry" button, as the session has it.
+  void SetUp() override {
+    UserEntryTest::SetUp();
+    static const MB_button_definition_s entry[] = {
+        {13317, MB_TYPE_BUTTON, "KV_MACRO_USER_ENTRY", "User Entry",
+         [](int, void *, MB_callback_info_t *) {
+           MACRO_user_entry(false);
+           return MB_CB_CONTINUE;
+         },
+         nullptr, nullptr, nullptr, 0},
+        {}};
+    static const MB_button_definition_s top[] = {
+        {MB_LAST_BUTTON_ID - 1, MB_TYPE_CASCADE, "TEST_MACRO", "Macro", nullptr, nullptr, entry,
+         nullptr, 0},
+        {}};
+    MB_menubar_data_s *menubar = MB__new_menubar(MB_MAIN_MENUBAR, nullptr, nullptr, false);
+    MB__build_menubar_instances(menubar, nullptr, top);
+    MB__register_button_instances(menubar, MB_ask_first_instance(menubar));
+    MB_register_menubar(menubar);
+    MB_set_main_menubar(menubar);
+  }
+
+  // A dialog whose entry point holds Count at 5 and whose recorded
+  // default actions ask Count again.
+  static std::string entry_macro(const std::string &prompt) {
+    return "DIALOG_BEGIN \"Runtime\" 0\n"
+           "MENU, 0, KV_MACRO_USER_ENTRY KV_GATEWAY_MAIN_MENUBAR ! KV_MACRO_USER_ENTRY\n" +
+           prompt +
+           "USE_ITEM  0 (1 REAL 0) = 1  ! Length\nUSE_ITEM  1 (1 INTE 0) = 5  ! Count\n"
+           "USE_ITEM  2 (1 BOOL 0) = 0  ! Flag\nUSE_ITEM  3 (1 OPTM 0) = 0  ! Steel\n"
+           "USE_ITEM  4 (1 STRN 0) = \"block\"  ! Name\n"
+           "USER_ENTRY_BEGIN\n"
+           "ASK_ITEM  1 (1 INTE 0) = 9  ! Count\n"
+           "USER_ENTRY_END\n"
+           "DIALOG_END -2, 0 ! Runtime: OK\n";
+  }
+
+  // Plays the macro in the dialog; the entry point is reached through its
+  // recorded "User Entry" button press.
+  void play_entry(const std::string &lines, std::vector<std::function<void(DLG_cb_data_s *)>> user = {},
+                  int finish = HL_NAV_OK) {
+    play_lines(lines);
+    run(value_items(), std::move(user), finish);
+  }
+};
+
+TEST_F(UserEntryPlaybackTest, DefaultsArePlayedWithoutAskingWhenSoSet) {
+  MACRO_set_ue_pb_with_defaults(true);
+  play_entry(entry_macro("USER_ENTRY_PROMPT -2 0\n"));
+  EXPECT_EQ(count, 5) << "the entry's block " << log();
+  EXPECT_FALSE(logged("Macro Out Of Sync")) << log();
+  EXPECT_FALSE(entry_box_shown("User Entry Default", "Macro User Entry Point."));
+  EXPECT_FALSE(MACRO_ask_user_entry_active());
+}
+
+TEST_F(UserEntryPlaybackTest, StartEntryLeavesTheDialogToTheUserUntilTheContinue) {
+  MACRO_set_def_user_entry_dialog(true);
+  HL_queue_answer("Start Entry");
+  bool paused = false;
+  bool values_off = false;
+  int asked = -1;
+  play_entry(entry_macro("USER_ENTRY_PROMPT -2 0\n"),
+             {[&](DLG_cb_data_s *h) {
+               paused = MACRO_ask_user_entry_active() && MACRO_is_paused();
+               values_off = !MACRO_ask_recorded_values_switch();
+               const int typed = 7;
+               mtSetItemValue(h, 1, &typed);
+               KVUI_value_cb_s value{};
+               value.reason = KVUI_ACTIVATE_REASON;
+               mtAskItemValue(h, 1, &value);
+               asked = value.integer_value;
+               MACRO_end_user_entry(h->index, 1);
+             }},
+             -1);
+  EXPECT_TRUE(entry_box_shown("User Entry Default", "Macro User Entry Point.")) << log();
+  EXPECT_TRUE(paused);
+  EXPECT_TRUE(values_off);
+  EXPECT_EQ(asked, 7) << "the user's value, not the recorded 9";
+  EXPECT_FALSE(MACRO_ask_user_entry_active());
+  EXPECT_FALSE(logged("Macro Out Of Sync")) << log();
+}
+
+TEST_F(UserEntryPlaybackTest, PromptMismatchesAreSyncErrors) {
+  struct case_s {
+    const char *prompt;
+    const char *error;
+  };
+  const case_s cases[] = {
+      {"USER_ENTRY_PROMPT -2\n", "Incorrect number of fields in user entry prompt"},
+      {"USER_ENTRY_PROMPT -2 99999999999 1\n", "Incorrect number of fields in user entry prompt"},
+      {"USER_ENTRY_PROMPT -2 2 1\nUSER_ENTRY_PROMPT_TEXT only one\n",
+       "Incorrect number of fields in user entry prompt"},
+  };
+  for (const case_s &c : cases) {
+    const std::size_t mark = log().size();
+    HL_queue_answer("OK");
+    play_entry(entry_macro(c.prompt));
+    EXPECT_NE(log_since(mark).find(c.error), std::string::npos) << c.prompt << log_since(mark);
+    EXPECT_FALSE(MACRO_ask_user_entry_active());
+  }
 }
 
 } // namespace
