@@ -8,8 +8,10 @@
 // The "User Entry" buttons (13317 without, 13318 with instructions); the
 // press during an active entry is the continue.
 KVUI_EXPORT bool MACRO_user_entry(bool with_instructions);
+#if KVUI_CURRENT_API()
 // The managed file dialog starts an entry by itself.
 KVUI_EXPORT void MACRO_user_entry_from_managed_file_dialog();
+#endif
 // Recording or playback starts: the buttons are offered when a dialog is
 // open and no entry is active.
 KVUI_EXPORT void MACRO_offer_user_entry();

@@ -471,17 +471,6 @@ void MACRO_show_user_entry_bar(bool show) {
   }
 }
 
-void MACRO_user_entry_from_managed_file_dialog() {
-  if (MACRO_isPlayback()) {
-    std::string line;
-    if (MACRO__peek_line(&line, nullptr) != 0 && !words_of(line).empty() &&
-        words_of(line)[0] == text::PROMPT)
-      MACRO_user_entry(false);
-  } else if (MACRO_isRecord() && g_ue.prefs.file_dialogs) {
-    MACRO_user_entry(false);
-  }
-}
-
 bool MACRO_ask_user_entry_continue_ready() { return g_ue.entry.continue_ready; }
 bool MACRO_ask_recorded_values_switch() { return g_ue.dialog.recorded_values; }
 bool MACRO_ask_user_entry_active() { return g_ue.entry.active; }
@@ -493,6 +482,11 @@ void MACRO_set_user_entry_fsd(bool on) { g_ue.prefs.file_dialogs = on; }
 bool MACRO_ask_user_entry_fsd() { return g_ue.prefs.file_dialogs; }
 
 // ---- What the rest of the engine asks of user entry ----
+
+bool kvui::macro::is_user_entry_prompt(const std::string &line) {
+  const std::vector<std::string_view> words = words_of(line);
+  return !words.empty() && words[0] == text::PROMPT;
+}
 
 void kvui::macro::end_user_entry() {
   if (g_ue.entry.active)
