@@ -180,7 +180,9 @@ void begin_entry_state(int dialog, bool playback) {
 // that holds `word`; false when the file ends first.
 bool consume_through(const char *word) {
   std::string line;
-  while (MACRO__read_line_no_step(&line))
+  // Reading past the last line would end the playback before the missing
+  // line could be reported.
+  while (MACRO__ask_playback_state() != MACRO_STATE_END_OF_FILE && MACRO__read_line_no_step(&line))
     if (line.find(word) != std::string::npos)
       return true;
   return false;

@@ -245,4 +245,52 @@ TEST_F(UserEntryPlaybackTest, PromptMismatchesAreSyncErrors) {
   }
 }
 
+TEST_F(UserEntryPlaybackTest, DefaultBoxAnswersAndMissingBlocks) {
+  MACRO_set_def_user_entry_dialog(true);
+  const std::string no_begin = "DIALOG_BEGIN \"Runtime\" 0\n"
+                               "MENU, 0, KV_MACRO_USER_ENTRY KV_GATEWAY_MAIN_MENUBAR ! KV_MACRO_USER_ENTRY\n"
+                               "USER_ENTRY_PROMPT -2 0\n"
+                               "USE_ITEM  0 (1 REAL 0) = 1  ! Length\nUSE_ITEM  1 (1 INTE 0) = 5  ! Count\n"
+                               "USE_ITEM  2 (1 BOOL 0) = 0  ! Flag\nUSE_ITEM  3 (1 OPTM 0) = 0  ! Steel\n"
+                               "USE_ITEM  4 (1 STRN 0) = \"block\"  ! Name\n";
+  struct case_s {
+    const char *answer;
+    std::string lines;
+    const char *seen; // in the log, or null
+    MACRO_end_reason_t reason;
+  };
+  const case_s cases[] = {
+      {"Default Entry", entry_macro("USER_ENTRY_PROMPT -2 0\n"), nullptr, MACRO_END_NONE},
+      {"Quit Playback", entry_macro("USER_ENTRY_PROMPT -2 0\n"), nullptr, MACRO_END_SESSION_END},
+      {"Default Entry", no_begin + "DIALOG_END -2, 0 ! Runtime: OK\n",
+       "User entry default block is not available.", MACRO_END_SYNC_ERROR},
+      {"Start Entry", no_begin + "USER_ENTRY_BEGIN\n", "End of user entry not found", MACRO_END_SYNC_ERROR},
+      // A cancelled instructions prompt: the entry ends at once and the
+      // playback goes on with the dialog.
+      {nullptr,
+       "DIALOG_BEGIN \"Runtime\" 0\n"
+       "MENU, 0, KV_MACRO_USER_ENTRY KV_GATEWAY_MAIN_MENUBAR ! KV_MACRO_USER_ENTRY\n"
+       "USER_ENTRY_PROMPT -3 2 1\nDIALOG_END -2, 0 ! Runtime: OK\n",
+       nullptr, MACRO_END_NONE},
+  };
+  for (const case_s &c : cases) {
+    SCOPED_TRACE(c.answer != nullptr ? c.answer : "cancelled prompt");
+    const std::size_t mark = log().size();
+    if (c.answer != nullptr)
+      HL_queue_answer(c.answer);
+    if (c.reason == MACRO_END_SYNC_ERROR)
+      HL_queue_answer("OK");
+    play_entry(c.lines);
+    const std::string seen = log_since(mark);
+    if (c.seen != nullptr)
+      EXPECT_NE(seen.find(c.seen), std::string::npos) << seen;
+    if (c.reason != MACRO_END_NONE)
+      EXPECT_EQ(MACRO__ask_end_reason(), c.reason) << seen;
+    else
+      EXPECT_EQ(seen.find("Macro Out Of Sync"), std::string::npos) << seen;
+    EXPECT_FALSE(MACRO_ask_user_entry_active());
+    MACRO_abort_playback();
+  }
+}
+
 } // namespace
