@@ -10,6 +10,7 @@
 
 #include "headless/headless_boxes.h"
 #include "tests/macro/values/values_fixture.h"
+#include <kvui/macro_settings.h>
 #include <kvui/macro_user_entry.h>
 #include <kvui/mb.h>
 #include <kvui/sm_ui.h>
@@ -291,6 +292,25 @@ TEST_F(UserEntryPlaybackTest, DefaultBoxAnswersAndMissingBlocks) {
     EXPECT_FALSE(MACRO_ask_user_entry_active());
     MACRO_abort_playback();
   }
+}
+
+TEST_F(UserEntryPlaybackTest, InstructionsStayOnScreenForTheEntry) {
+  MACRO__set_verbose_user_entry(true);
+  HL_queue_answer("Start Entry");
+  bool shown_during = false;
+  play_entry(entry_macro("USER_ENTRY_PROMPT -2 2 1\nUSER_ENTRY_PROMPT_TEXT Type a count. \n"
+                         "USER_ENTRY_PROMPT_TEXT Then press OK. \n"),
+             {[&](DLG_cb_data_s *) {
+               for (const HL_box_state_s &box : HL_ask_shown_boxes())
+                 shown_during = shown_during || (box.role == HL_BOX_NONMODAL &&
+                                                 box.title == "User Entry Instructions");
+             }});
+  MACRO__set_verbose_user_entry(false);
+  EXPECT_TRUE(entry_box_shown("User Entry Default", "Type a count.")) << log();
+  EXPECT_TRUE(entry_box_shown("User Entry Instructions", "Then press OK.")) << log();
+  EXPECT_TRUE(shown_during);
+  EXPECT_FALSE(MACRO_ask_user_entry_active()) << "OK in the dialog ends the entry";
+  EXPECT_FALSE(logged("Macro Out Of Sync")) << log();
 }
 
 } // namespace
