@@ -313,4 +313,22 @@ TEST_F(UserEntryPlaybackTest, InstructionsStayOnScreenForTheEntry) {
   EXPECT_FALSE(logged("Macro Out Of Sync")) << log();
 }
 
+TEST_F(UserEntryPlaybackTest, SystemLogPlaybackTakesEveryDefaultWithoutABox) {
+  MACRO_set_def_user_entry_dialog(true);
+  std::string log_text;
+  const std::string macro = macro_header("Macro Version 7.50") + entry_macro("USER_ENTRY_PROMPT -2 0\n");
+  for (std::size_t at = 0; at < macro.size();) {
+    const std::size_t end = macro.find('\n', at);
+    log_text += "&MACRO " + macro.substr(at, end - at) + "\n";
+    at = end + 1;
+  }
+  const auto path = values_dir_.write("entry.syslog", log_text);
+  ASSERT_TRUE(MACRO__start_playback(path.c_str()));
+  ASSERT_TRUE(MACRO__is_syslog_playback());
+  run(value_items(), {});
+  EXPECT_EQ(count, 5) << log();
+  EXPECT_FALSE(entry_box_shown("User Entry Default", "Macro User Entry Point."));
+  EXPECT_FALSE(logged("Macro Out Of Sync")) << log();
+}
+
 } // namespace
