@@ -390,6 +390,13 @@ bool MACRO_user_entry(bool with_instructions) {
     internal_error(text::BAD_VALUES);
     return false;
   }
+  // The continue press of a recorded entry is among its default actions:
+  // when they play, it finds no entry and no prompt line to start one.
+  if (MACRO_isPlayback()) {
+    std::string next;
+    if (MACRO__peek_line(&next, nullptr) != 0 && !kvui::macro::is_user_entry_prompt(next))
+      return true;
+  }
   reset_entry();
   const int dialog = DLG_ask_current();
   if (dialog == DLG_NULL_DIALOG) {

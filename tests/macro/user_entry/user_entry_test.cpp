@@ -199,6 +199,17 @@ TEST_F(UserEntryPlaybackTest, DefaultsArePlayedWithoutAskingWhenSoSet) {
   EXPECT_FALSE(MACRO_ask_user_entry_active());
 }
 
+TEST_F(UserEntryPlaybackTest, RecordedContinuePressAmongTheDefaultsStartsNothing) {
+  MACRO_set_ue_pb_with_defaults(true);
+  std::string lines = entry_macro("USER_ENTRY_PROMPT -2 0\n");
+  lines.insert(lines.find("ASK_ITEM"),
+               "MENU, 0, KV_MACRO_USER_ENTRY KV_GATEWAY_MAIN_MENUBAR ! KV_MACRO_USER_ENTRY\n");
+  play_entry(lines);
+  EXPECT_EQ(count, 5) << log();
+  EXPECT_FALSE(logged("Macro Out Of Sync")) << log();
+  EXPECT_FALSE(MACRO_ask_user_entry_active());
+}
+
 TEST_F(UserEntryPlaybackTest, StartEntryLeavesTheDialogToTheUserUntilTheContinue) {
   MACRO_set_def_user_entry_dialog(true);
   HL_queue_answer("Start Entry");
