@@ -46,6 +46,8 @@ void shutdown_timers();
 // User entry.
 void end_user_entry();
 void reset_user_entry_state();
+// Whether a macro line is a user entry's prompt line.
+bool is_user_entry_prompt(const std::string &line);
 // Custom-dialog registrations.
 void arm_custom_dialogs(bool on);
 void reset_custom_dialogs();

@@ -1,4 +1,4 @@
-// Least forms of the macro pieces not built yet: the dialog manager's user-entry hooks, translation of older files, the user-entry macro buttons. The start-up settings of user entry and translation are only kept here.
+// Least forms of the macro pieces not built yet: translation of older files. The start-up settings of user entry and translation are only kept here.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,6 +20,7 @@
 #include <kvui/tbr_records.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/macro_dialogs.h>
+#include <kvui/macro_user_entry.h>
 
 // ---- Settings read at start-up ----
 namespace {
@@ -38,9 +39,7 @@ void MACRO_set_save_translated_file(bool on) { g_settings.save_translated = on; 
 bool MACRO_is_save_translated() { return g_settings.save_translated; }
 
 // ---- Hooks of the dialog manager ----
-void MACRO_end_user_entry(int, int) {}
-void MACRO_reset_user_entry_state() {}
-void MACRO_reset_dialogs() {}
+void MACRO_reset_dialogs() { MACRO_cancel_user_entry(); }
 
 
 // ---- Hooks of the toolbar controls: their lines are written through the
@@ -73,8 +72,6 @@ bool kvui::macro::is_unattended() { return bnmark.batch != 0 && bnmark.command_l
 
 bool kvui::macro::translate_file(MACRO_file_s *, char *, int) { return false; }
 bool kvui::macro::is_save_translated() { return MACRO_is_save_translated(); }
-void kvui::macro::end_user_entry() {}
-void kvui::macro::reset_user_entry_state() {}
 
 
 
@@ -108,13 +105,3 @@ bool kvui::macro::consume_dialog_end() {
 
 void kvui::macro::skip_stale_dialog_ends() { MACRO_skip_orphan_dialog_ends(); }
 void kvui::macro::skip_item_line() { skip_item_value_line(); }
-
-// ---- The user-entry buttons ----
-
-void kvui::macro::press_entry_or_insert_button(int id) {
-  ERROR_lprintf("Macro button %d: not available in this build\n", id);
-}
-
-// User entry for file dialogs is never on: the macro answers every file box
-// it recorded.
-bool kvui::macro::lines::user_entry_for_file_dialogs() { return false; }

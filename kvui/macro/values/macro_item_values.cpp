@@ -19,6 +19,7 @@
 #include <kvui/dlg.h>
 #include <kvui/macro.h>
 #include <kvui/macro_control.h>
+#include <kvui/macro_user_entry.h>
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_dialogs.h>
 #include <kvui/mt_runtime.h>
@@ -469,6 +470,9 @@ bool reads_macro_lines() {
 // line (the dialog manager takes a dialog's values under one).
 bool plays_lines() {
   if (!MACRO__is_playback_running() || g_prefix.block_recording > 0 || !reads_macro_lines())
+    return false;
+  // While the user makes an entry by hand the recorded values stay out.
+  if (!MACRO_ask_recorded_values_switch())
     return false;
   return MACRO_isPlayback() || MACRO_ask_suspend_count() > 0;
 }

@@ -4,6 +4,7 @@
 // The entries live in the windowing layer, which records and selects them
 // through its "MACRO_LIST" table.
 #include <kvui/macro_lists.h>
+#include <kvui/macro_user_entry.h>
 
 #include <cstring>
 #include <optional>
@@ -157,6 +158,9 @@ bool MACRO_read_list_lines(int type, int count, MACRO_list_data_s *list) {
 void MACRO_query_list(int dialog, KVUI_descriptor_s *item, bool flag) {
   (void)dialog;
   if (item == nullptr || !MACRO_isPlayback())
+    return;
+  // While the user makes an entry by hand the recorded lists stay out.
+  if (!MACRO_ask_recorded_values_switch())
     return;
   std::string line;
   if (!MACRO__read_line(&line))
