@@ -111,7 +111,8 @@ std::vector<std::string> lines_of(const std::string &text) {
 // input): the selection module and its preferences, highlighting, list
 // copies and mode buttons that its start sets up, the dialog and the layers
 // it filters, and the graphics window's cursor, its tips and its reports
-// that the dialog's loop consults. Every other module with a digest must
+// that the dialog's loop consults, and the selection toolbar's layer box
+// that follows the layers. Every other module with a digest must
 // stay as a fresh session has it.
 std::vector<std::string> touched() {
   return {"selection module",
@@ -122,6 +123,7 @@ std::vector<std::string> touched() {
           "selection ui",
           "detailed filtering dialog",
           "detailed filter layers",
+          "toolbar combo boxes",
           "graphics cursor choice",
           "cursor tips",
           "graphics list reports"};

@@ -75,10 +75,11 @@ void directory_box() {
 
 // What playing a macro against the boxes can change, beside every module
 // without a digest: the file boxes, and the graphics window's options and
-// reports and the selection user interface they consult.
+// reports and the selection user interface they consult, and the selection
+// preferences a played macro's header sets.
 std::vector<std::string> touched() {
   return {"file boxes", "listing window", "main window layout", "graphics list reports", "graphics cursor choice",
-          "selection ui"};
+          "selection ui", "selection preferences"};
 }
 
 } // namespace

@@ -217,9 +217,11 @@ void child_state_change(TL_object_t node, TL_tree_list_s *tree, TL_item_t item, 
   const std::uint32_t object = child_object(node);
   if (!RM_is_displayable_entity(object) || (state != TL_CHECK_ON && state != TL_CHECK_OFF))
     return;
+  // The engine reports the state the box shows after the click: a box the
+  // user cleared blanks its object, a box checked again shows it.
   {
     working busy;
-    if (state == TL_CHECK_ON) {
+    if (state == TL_CHECK_OFF) {
       DSS_ATTR_blank_objects(1, &object);
     } else {
       DSS_ATTR_unblank_objects(1, &object);
@@ -227,7 +229,7 @@ void child_state_change(TL_object_t node, TL_tree_list_s *tree, TL_item_t item, 
         DSS_HILT_highlight_object(object);
     }
   }
-  trace("wizard object %u %s", object, state == TL_CHECK_ON ? "blanked" : "unblanked");
+  trace("wizard object %u %s", object, state == TL_CHECK_OFF ? "blanked" : "unblanked");
   show_blank_state(tree, item, object);
 }
 
