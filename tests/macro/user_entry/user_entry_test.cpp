@@ -3,11 +3,12 @@
 // user fill the dialog in until the continue button.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "basesvc/files/text_file.h"
 #include "headless/headless_boxes.h"
 #include "tests/macro/values/values_fixture.h"
 #include <kvui/macro_settings.h>
@@ -32,8 +33,12 @@ protected:
 
   // The recorded file's user-entry lines and USE_ITEM block, without their
   // comments.
+  static constexpr std::size_t RECORDING_LIMIT = 1 << 20;
+
   static std::vector<std::string> entry_lines(const std::string &path) {
-    std::ifstream in(path);
+    std::string text, message;
+    EXPECT_EQ(CFI_read_whole_file(path.c_str(), RECORDING_LIMIT, &text, &message), 0) << message;
+    std::istringstream in(text);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {
       line.erase(0, line.find_first_not_of(' '));
