@@ -246,6 +246,7 @@ void host_register_session_commands(const char *script) {
   host_register_arc_centre_commands();
   host_register_macro_commands(script);
   host_register_macro_extension_commands();
+  host_register_journal_commands(script);
   host_register_point_file_commands();
   host_register_image_commands();
   host_register_metafile_commands(script);

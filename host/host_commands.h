@@ -59,6 +59,9 @@ void host_register_macro_commands(const char *script);
 // as a custom dialog of the macro when the user interface starts.
 void host_register_macro_extension_commands();
 void host_start_counter();
+// "journal record|stop|play" and "step [<n>]"; the functions journals call
+// ("say", "menu") and the recording of the commands the user chooses.
+void host_register_journal_commands(const char *script);
 // "point-file list|rows|slope [<tag>]".
 void host_register_point_file_commands();
 // "export-image png|jpeg|tiff|gif|bmp" and "image-file <file> [<x> <y>]";

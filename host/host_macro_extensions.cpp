@@ -103,9 +103,9 @@ bool resize_command(const std::string &arguments, HL_action_s *action, std::stri
                           geometry.width = static_cast<std::uint16_t>(width + FRAME_WIDTH);
                           geometry.height = static_cast<std::uint16_t>(height + FRAME_HEIGHT);
                           KVUI_load_graphics_geometry(&geometry);
+                          // The display tells the macro engine, which records the resize.
                           DSS_DVC_define_device(DSS_DVC_ask_current_device(), 0, 0,
                                                 static_cast<double>(width), static_cast<double>(height));
-                          DSS_MACRO_handle_resize();
                           say("the graphics window is " + std::to_string(width) + " x " +
                               std::to_string(height));
                         }};

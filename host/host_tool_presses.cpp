@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "basesvc/files/journal.h"
 #include "headless/headless.h"
 #include "headless/headless_commands.h"
 #include "headless/headless_toolbar_view.h"
@@ -22,13 +21,6 @@ namespace {
 constexpr const char *POSITIONS[] = {"top", "bottom", "left", "right", "float"};
 
 void say(const std::string &line) { HL_print("host: " + line); }
-
-// The site's recorded journal that the example's toolbar button plays.
-constexpr const char *GREETING_JOURNAL = "greeting";
-bool replay_greeting(const char *) {
-  say("the greeting journal is replayed");
-  return true;
-}
 
 std::string trimmed(const std::string &text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -120,7 +112,6 @@ bool host_print_file_toolbar(const std::string &bar_name, const std::function<st
 }
 
 void host_register_tool_commands() {
-  JOURNAL_register_replay(GREETING_JOURNAL, replay_greeting);
   HL_register_script_command("tool", tool_command);
   HL_register_script_command("bars", bars_command);
 }

@@ -1,1 +1,3 @@
-' A journal the site recorded; the host replays it by its name.
+# A journal the site recorded: it greets the user.
+main
+say "the greeting journal is replayed"

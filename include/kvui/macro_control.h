@@ -182,3 +182,19 @@ KVUI_EXPORT bool MACRO_ask_pb_manage_state();
 KVUI_EXPORT void MACRO_set_pb_manage_state(bool on);
 KVUI_EXPORT void MACRO__set_obey_manage(bool flag);
 KVUI_EXPORT bool MACRO__pb_hides_dialogs();
+
+// ---- Preferences and the engine's boxes ------------------------------------------------
+// Whether every transform is recorded (the site default
+// "KV_macroRecordAllTransforms", asked once); a change is told to every
+// custom dialog.
+KVUI_EXPORT bool MACRO_ask_all_transform_state();
+KVUI_EXPORT void MACRO_set_all_transform_state(bool all);
+// A played custom line's text is no longer than the custom-line limit (a
+// synchronisation error naming the limit and the line `found` otherwise);
+// a comment that would make both too long is dropped.
+KVUI_EXPORT bool MACRO__check_custom_line(const char *text, std::string *comment, const char *found);
+// A message box shown with recording suspended; its answer.
+enum KVUI_MESSAGE_BOX_TYPE : int;
+struct MT_BUTTONS_t;
+KVUI_EXPORT int MACRO__message_dialog(const char *title, const char *const *lines, int count, bool flag,
+                                      KVUI_MESSAGE_BOX_TYPE type, const MT_BUTTONS_t *buttons);

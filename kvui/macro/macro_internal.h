@@ -60,10 +60,11 @@ void play_reset_action();
 // Reads the "Playback Resize" setting, shows it on its menubar toggle and
 // has it stored again when the session ends.
 void start_resize_setting();
-// A played SUB_SELECT step other than the ones the extension queue plays.
-void play_other_sub_select(int id);
 // The macro buttons of user entry, pauses and timers.
 void press_entry_or_insert_button(int id);
+// Has the display tell the engine of graphics-window resizes and of the
+// user's changes of the display preferences.
+void start_display_hooks();
 
 } // namespace kvui::macro
 

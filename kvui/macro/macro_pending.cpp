@@ -21,6 +21,7 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/macro_dialogs.h>
 #include <kvui/macro_user_entry.h>
+#include <kvui/macro_extensions.h>
 
 // ---- Settings read at start-up ----
 namespace {
@@ -39,7 +40,12 @@ void MACRO_set_save_translated_file(bool on) { g_settings.save_translated = on; 
 bool MACRO_is_save_translated() { return g_settings.save_translated; }
 
 // ---- Hooks of the dialog manager ----
-void MACRO_reset_dialogs() { MACRO_cancel_user_entry(); }
+// A reset of the dialogs also ends a running pause and lets the queued
+// extension lines run again.
+void MACRO_reset_dialogs() {
+  MACRO_cancel_user_entry();
+  MACRO_ext_shutdown();
+}
 
 
 // ---- Hooks of the toolbar controls: their lines are written through the

@@ -1,7 +1,6 @@
 #include "basesvc/session/session_extras.h"
 
 #include "basesvc/errors/autolog.h"
-#include "basesvc/files/journal.h"
 #include "basesvc/session/ldr.h"
 #include "basesvc/memory/om.h"
 
@@ -9,5 +8,4 @@ void BASESVC_reset_extras() {
   OM__reset_for_tests();
   AUTOLOG__reset_for_tests();
   LDR__reset_for_tests();
-  JOURNAL__reset_replays_for_tests();
 }

@@ -1,5 +1,7 @@
 #include "commonkit/rtenv.h"
 
+#include "basesvc/errors/error.h"
+
 namespace {
 
 struct run_s {
@@ -52,5 +54,7 @@ ABORT_routine_t ABORT_ask_abort_routine() { return g_run.routine; }
 
 // The request is noted; the operation that polls it raises the abort.
 void ABORT_standard_kv_abort() { g_run.abort_requested = true; }
+
+void ERROR_user_abort() { ERROR_raise(ERROR_USER_ABORT); }
 
 void RTENV__reset_for_tests() { g_run = run_s{}; }

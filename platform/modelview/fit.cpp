@@ -7,6 +7,7 @@
 
 namespace {
 double g_fit_percent = MODELVIEW_FULL_FIT_PERCENT;
+base_Display_prefs_cb_t g_prefs_changed = nullptr;
 } // namespace
 
 double base_Display_GetFitPercent() { return g_fit_percent; }
@@ -18,4 +19,17 @@ bool base_Display_SetFitPercent(double percent) {
   return true;
 }
 
-void MODELVIEW_reset_fit() { g_fit_percent = MODELVIEW_FULL_FIT_PERCENT; }
+void base_Display_register_prefs_cb(base_Display_prefs_cb_t callback) { g_prefs_changed = callback; }
+
+bool base_Display_user_set_fit_percent(double percent) {
+  if (!base_Display_SetFitPercent(percent))
+    return false;
+  if (g_prefs_changed != nullptr)
+    g_prefs_changed();
+  return true;
+}
+
+void MODELVIEW_reset_fit() {
+  g_fit_percent = MODELVIEW_FULL_FIT_PERCENT;
+  g_prefs_changed = nullptr;
+}

@@ -11,7 +11,7 @@
 
 #include "macro_files.h"
 #include "macro_header.h"
-#include "basesvc/files/journal.h"
+#include "journal/jam.h"
 #include "command_fixture.h"
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
@@ -33,8 +33,10 @@ namespace {
 
 std::vector<std::string> g_ran; // "journal <path>", "quiln <path>"
 
-bool replay_journal(const char *path) {
-  g_ran.push_back(std::string("journal ") + path);
+// The journals here call it; it notes the journal that runs.
+bool note_journal(void *, int, const char *const *, std::string *) {
+  const char *journal = JAM_ask_executing_journal();
+  g_ran.push_back(std::string("journal ") + (journal != nullptr ? journal : ""));
   return true;
 }
 
@@ -57,12 +59,12 @@ protected:
     DLG_manager_init(10, 20, 400, 600);
     DLG_set_current_to_top();
     MT__set_ui_up(true);
-    JOURNAL_register_replay("replayed", replay_journal);
+    JAM_register_function("note_journal", note_journal, nullptr);
     QUILN_register_program("program", run_quiln);
     ::setenv("UC_DIR", dir_.path().c_str(), 1);
   }
   void TearDown() override {
-    JOURNAL_register_replay("replayed", nullptr);
+    JAM_register_function("note_journal", nullptr, nullptr);
     QUILN_register_program("program", nullptr);
     MACRO_abort_playback();
     CommandTest::TearDown();
@@ -93,7 +95,7 @@ protected:
 
 TEST_F(UserCommandTest, EachKindRunsWithThePathItsTextExpandsTo) {
   const std::string d = dir_.path().string();
-  dir_.write("replayed.vb", "journal\n");
+  dir_.write("replayed.vb", "main\nnote_journal\n");
   dir_.write("program.qlx", "program\n");
   dir_.write("play.macro", macro_header() + "! a macro\nMENU, 0, FILE_NEW ! KV_GATEWAY_MAIN_MENUBAR\n");
   dir_.write("notalibrary.dll", "not a library\n");
@@ -244,7 +246,7 @@ TEST_F(UserCommandTest, ADefinitionReadFromAFileSetsWhatItGivesAndMarksIt) {
 }
 
 TEST_F(UserCommandTest, PressingAUserCommandsButtonRunsIt) {
-  dir_.write("replayed.vb", "journal\n");
+  dir_.write("replayed.vb", "main\nnote_journal\n");
   AMX__action_list_s *bar = AMX__create_toolbar("MyBar");
   AMX__action_s *command = AMX__create_my_usrcmd("USRCMD_1", AMX_ORIGIN_CUSTOM);
   ASSERT_NE(command, nullptr);

@@ -14,7 +14,7 @@
 
 #include "headless/headless_boxes.h"
 #include "menu_fixture.h"
-#include "basesvc/files/journal.h"
+#include "journal/jam.h"
 #include "commonkit/journal.h"
 #include "quiln/quiln.h"
 #include <kvui/app.h>
@@ -235,32 +235,34 @@ TEST_F(RoutinesTest, ProgramsRunThroughTheInterpreterAndFailuresAreShown) {
   EXPECT_TRUE(logged("terminated when action, unknown.qlx, returned status Error"));
 }
 
-std::string g_replayed;
-bool replay_to_end(const char *path) {
-  g_replayed = path;
+int g_routines_journal_calls = 0;
+bool routines_journal_call(void *, int, const char *const *, std::string *) {
+  ++g_routines_journal_calls;
   return true;
 }
-bool replay_stopping(const char *) { return false; }
+bool routines_journal_failure(void *, int, const char *const *, std::string *why) {
+  *why = "it stops";
+  return false;
+}
 
-// A journal replays through the journal player: one it knows continues the
-// button's actions; one it does not know, or one that stops, ends them.
+// A ".vb" action replays its journal: one that runs to its end continues
+// the button's actions; one that cannot be read, or stops on an error,
+// ends them.
 TEST_F(RoutinesTest, JournalsReplayThroughTheJournalPlayer) {
-  for (const char *name : {"known.vb", "stranger.vb", "broken.VB"})
-    write(name, "journal\n");
-  JOURNAL_register_replay("known", replay_to_end);
-  JOURNAL_register_replay("broken", replay_stopping);
+  g_routines_journal_calls = 0;
+  write("known.vb", "main\nroutines_call\n");
+  write("broken.VB", "main\nroutines_failure\n");
+  JAM_register_function("routines_call", routines_journal_call, nullptr);
+  JAM_register_function("routines_failure", routines_journal_failure, nullptr);
   ASSERT_NE(menu_with("  BUTTON T_KNOWN\n  ACTIONS known.vb\n"
-                      "  BUTTON T_STRANGER\n  ACTIONS stranger.vb\n"
                       "  BUTTON T_BROKEN\n  ACTIONS broken.VB\n"),
             nullptr);
   EXPECT_TRUE(choose("T_KNOWN"));
-  EXPECT_EQ(g_replayed, (dir_ / "known.vb").string());
+  EXPECT_EQ(g_routines_journal_calls, 1);
   EXPECT_FALSE(logged("terminated when action, known.vb"));
-  EXPECT_TRUE(choose("T_STRANGER"));
-  EXPECT_TRUE(logged("Journal: no journal stranger in " + (dir_ / "stranger.vb").string()));
-  EXPECT_TRUE(logged("terminated when action, stranger.vb, returned status Error"));
   EXPECT_TRUE(choose("T_BROKEN"));
   EXPECT_TRUE(logged("terminated when action, broken.VB, returned status Error"));
+  EXPECT_TRUE(logged("Journal line 2: routines_failure: it stops"));
 }
 
 TEST_F(RoutinesTest, UserToolsNeedTheirCommandButtonAndHidingNeedsAnAvailableButton) {

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "basesvc/files/journal.h"
+#include "journal/jam.h"
 #include "basesvc/session/ldr.h"
 #include "headless/headless.h"
 #include "hostile_files.h"
@@ -156,7 +156,11 @@ TEST_F(ReadersTest, FilesReadByNameRefuseWhatIsNotAFile) {
     std::function<bool(const char *)> refuses;
   } readers[] = {
       {"tool.usrt", [](const char *path) { return USRT_replace_tool(1, path, true, nullptr) < 0; }},
-      {"journal", [](const char *path) { return JOURNAL_replay_file(path) == JOURNAL_UNREADABLE; }},
+      {"journal", [](const char *path) {
+         char *text = JAM_read_file_as_string(path);
+         JAM_free_string(text);
+         return text == nullptr;
+       }},
       {"program", [](const char *path) { return QLX_run_quiln_program(path) == QUILN_RUN_UNREADABLE; }},
       {"script.kvs", [](const char *path) {
          std::string error;

@@ -1,6 +1,6 @@
 // A session reset empties what the journal keeps for a session: the
-// commands' journal indicators and the registered replays alike, whichever
-// of the libraries holding them the process loaded first.
+// commands' journal indicators and the functions journals call alike,
+// whichever of the libraries holding them the process loaded first.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,30 +8,29 @@
 #include <fstream>
 #include <string>
 
-#include "basesvc/files/journal.h"
 #include "commonkit/journal.h"
+#include "journal/jam.h"
 #include "session_reset.h"
 
 namespace {
 
-bool journal_probe_replay(const char *) { return true; }
+bool journal_probe_call(void *, int, const char *const *, std::string *) { return true; }
 
-TEST(StandInSessionReset, TheJournalsIndicatorsAndReplaysAreEmptied) {
-  char folder[] = "/tmp/kvui-journal-reset-XXXXXX";
-  ASSERT_NE(::mkdtemp(folder), nullptr);
-  const std::string journal = std::string(folder) + "/probe.jou";
-  std::ofstream(journal) << "journal\n";
-
+TEST(StandInSessionReset, TheJournalsIndicatorsAndFunctionsAreEmptied) {
+  const char *journal = "main\nprobe\n";
   kvui_test_reset_session();
   ASSERT_TRUE(JOURNAL_set_indicator("HOST_JOURNAL_PROBE", 1));
-  JOURNAL_register_replay("probe", journal_probe_replay);
+  ASSERT_TRUE(JAM_register_function("probe", journal_probe_call, nullptr));
   ASSERT_EQ(MB_ask_journal_indicator("HOST_JOURNAL_PROBE"), 1);
-  ASSERT_EQ(JOURNAL_replay_file(journal.c_str()), JOURNAL_REPLAYED);
+  JAM_execute_error_info_s info;
+  JAM_execute(journal, 0, false, &info);
+  ASSERT_EQ(info.kind, JAM_ERROR_NONE);
 
   kvui_test_reset_session();
   EXPECT_EQ(MB_ask_journal_indicator("HOST_JOURNAL_PROBE"), JOURNAL_NOT_JOURNALED);
-  EXPECT_EQ(JOURNAL_replay_file(journal.c_str()), JOURNAL_NOT_LOADED);
-  std::filesystem::remove_all(folder);
+  JAM_execute(journal, 0, false, &info);
+  EXPECT_EQ(info.kind, JAM_ERROR_EXECUTION);
+  JAM_free_error_info(&info);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "featmodel/feat.h"
 #include "obscura/hidden_line.h"
 #include "quiln/quiln.h"
+#include "journal/jam.h"
 #include "headless/headless.h"
 #include "headless/headless_layui.h"
 #include "kvui/base/session_state.h"
@@ -40,6 +41,7 @@ std::vector<kvui::kept_session::module_s> kvui_test_platform_modules() {
       {"undo data", DATAKEEP_reset_session, {}},
       {"feature model", FEATMODEL_reset_session, {}},
       {"quilting", QUILN_reset_session, {}},
+      {"journaling", JAM__reset_for_tests, {}},
       {"hidden lines", OBSCURA_reset_session, {}},
       {"windowing layout order", [] { HL_set_layui_earlier_order(kvui_earlier_library); }, {}},
       {"boot state", BOOTSTATE_reset_session, {}},

@@ -257,6 +257,7 @@ void MACRO_initialize() {
   // The graphics device leaves dialogs' overlays undrawn while a playback
   // hides them.
   AW2D_register_pb_cb(MACRO__pb_hides_dialogs);
+  kvui::macro::start_display_hooks();
   kvui::macro::dialogs::stack().clear();
   kvui::macro::dialogs::reset_indentation();
   MACRO__init_playback_state(true);

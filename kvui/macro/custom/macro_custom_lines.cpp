@@ -53,7 +53,6 @@ constexpr const char *NOT_PLAYING = "Macros is not in plaback mode.";
 constexpr const char *NO_READ = "Custom dialog with identity %hd is not allowed to initiate a read.";
 constexpr const char *ERROR_NOT_REGISTERED = "Custom dialog %hd is not registered";
 constexpr const char *NOT_RECEIVING = "Custom dialog %hd is not currently receiving playback line.";
-constexpr const char *CHECK_EXPECT = "Custom <ID> <Line> ! <Comment>";
 constexpr const char *RECORD_TITLE = "Macro Record Warning";
 constexpr const char *PLAYBACK_TITLE = "Macro Playback Warning";
 constexpr const char *UNSUPPORTED =
@@ -142,14 +141,7 @@ bool read_plain(std::string_view rest, std::int16_t *identity, std::string_view 
 // line a component wrote; a comment that would make both too long is
 // dropped.
 bool check_length(std::string_view text, std::string *comment, std::string_view found) {
-  if (text.size() > static_cast<std::size_t>(MACRO_CUSTOM_LINE_LIMIT)) {
-    sync_error(kvui::format(text::TOO_LONG, MACRO_CUSTOM_LINE_LIMIT), nullptr, text::CHECK_EXPECT,
-               found);
-    return false;
-  }
-  if (text.size() + comment->size() > static_cast<std::size_t>(MACRO_CUSTOM_LINE_LIMIT))
-    comment->clear();
-  return true;
+  return MACRO__check_custom_line(std::string(text).c_str(), comment, std::string(found).c_str());
 }
 
 bool header_read(std::int16_t identity) {

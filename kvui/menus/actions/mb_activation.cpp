@@ -252,9 +252,31 @@ step_t rewind_level(MB__activation_record_s *record, int level) {
   return step_t::next; // go on to the next level
 }
 
+// ---- The journal's comment on a menu command ----
+namespace {
+
+std::string journal_label(const MB_button_instance_s *instance) {
+  if (!instance->label.empty())
+    return instance->label;
+  const char *name = instance->attributes != nullptr ? instance->attributes->action_name : nullptr;
+  return name != nullptr ? name : "";
+}
+
+// The labels from the top-level menu down to the button: "File->Open".
+std::string journal_menu_path(const MB_button_instance_s *instance) {
+  std::string path = journal_label(instance);
+  for (const MB_button_instance_s *menu = instance->parent; menu != nullptr; menu = menu->parent)
+    path = journal_label(menu) + "->" + path;
+  return path;
+}
+
+} // namespace
+
 void MB__activate_instance(MB_button_instance_s *instance,
                            std::unique_ptr<MB__activation_record_s> activation, bool record) {
   MB_button_attributes_s &attributes = *instance->attributes;
+  if (UI_JAM_insert_ui_comments())
+    UI_JAM_comment_menu(journal_menu_path(instance).c_str());
   const button_obj_s *object = object_of(&attributes);
   if (record && !MB__is_unrecorded_button(attributes.button_id) &&
       !(attributes.type == MB_TYPE_CASCADE && instance->first_child != nullptr)) {

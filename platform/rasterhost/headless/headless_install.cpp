@@ -24,6 +24,7 @@
 #include "winlayer/macro_misc_table.h"
 #include "winlayer/macro_list_table.h"
 #include "winlayer/macro_tables.h"
+#include "winlayer/macro_step_table.h"
 
 void HL_install() {
   UIP_register_interface(EVT_LOOP_TABLE, hl::loop_table());
@@ -38,6 +39,7 @@ void HL_install() {
   HL_install_macro_misc();
   HL_install_macro_list();
   HL_install_macro();
+  HL_install_macro_step();
   HL_install_thumbnails();
   HL_install_dialogs();
   HL_install_boxes();
@@ -78,6 +80,7 @@ void HL_reset() {
   HL_reset_quick_pick();
   HL_reset_popups();
   HL_reset_macro();
+  HL_reset_macro_step();
   CGPX__reset_for_tests();
   AW2D__reset_for_tests();
   HL_install();

@@ -40,5 +40,9 @@ void ABORT_set_abort_routine(ABORT_routine_t routine);
 ABORT_routine_t ABORT_ask_abort_routine();
 // The routine the user interface installs for every application.
 void ABORT_standard_kv_abort();
+// The user asked to stop what runs: the catalogue's abort code, raised as
+// the system's error.
+inline constexpr int ERROR_USER_ABORT = 66;
+[[noreturn]] void ERROR_user_abort();
 
 void RTENV__reset_for_tests();

@@ -1,8 +1,10 @@
 // The headless "MACRO" table: the native macro services. Started once at
 // the macro module's start (slot 0), they let the boxes ask whether a
 // playback hides its dialogs, through the query the library registered
-// with the graphics device.
+// with the graphics device; each entry of a macro list that starts is
+// noted in the system log (slot 1).
 #include "macro/headless_macro_internal.h"
+#include "basesvc/errors/error.h"
 #include "headless/headless_tiles.h"
 #include "winlayer/aw2d.h"
 #include "winlayer/macro_tables.h"
@@ -17,13 +19,18 @@ void init_services() {
   ++g_services.starts;
 }
 
+void list_entry_started() {
+  ++g_services.list_entries;
+  ERROR_lprintf("Macro services: list entry %d started\n", g_services.list_entries);
+}
+
 // The main window wears the headless layer's own decoration.
 int frame_border_width() { return HL_TILE_BORDER; }
 int title_height() { return HL_TILE_TITLE_BAR; }
 
 MACRO_table_s g_table{
     .init_services = init_services,
-    .list_entry_started = nullptr,
+    .list_entry_started = list_entry_started,
     .ask_frame_border_width = frame_border_width,
     .ask_title_height = title_height,
 };

@@ -27,5 +27,6 @@ void HL_reset_macro();
 struct HL_macro_services_state_s {
   bool started = false;
   int starts = 0; // slot 0 calls
+  int list_entries = 0; // slot 1 calls
 };
 HL_macro_services_state_s HL_ask_macro_services();
