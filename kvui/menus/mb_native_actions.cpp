@@ -14,6 +14,7 @@
 #include <kvui/sm_ui.h>
 #include <kvui/amx.h>
 #include <kvui/mb.h>
+#include <kvui/ui_jam.h>
 
 using namespace kvui::menus;
 
@@ -43,7 +44,9 @@ state_s s;
 const kvui::session_registration reg{"menubar placeholder actions", [] { s = state_s{}; },
                                      kvui::reset_phase::normal, [] { return kvui::record_digest(s); }};
 
-bool shows_journal_marks() { return ERROR_ask_checking_level() > 0; }
+// Asked for by the journal's indicator setting, and always shown in
+// checking runs.
+bool shows_journal_marks() { return UI_JAM_show_indicators() || ERROR_ask_checking_level() > 0; }
 
 void set_journal_mark(const button_obj_s &object) {
   if (object.action == nullptr || !shows_journal_marks())

@@ -37,6 +37,9 @@ protected:
                                           nullptr, &menubar),
               0);
     ASSERT_NE(menubar, nullptr);
+    MB_set_main_menubar(menubar);
+    MB_build_native_menus(menubar);
+    ASSERT_TRUE(menu_shown());
   }
   static bool sensitive(int button) {
     bool on = false;
@@ -95,9 +98,8 @@ TEST_F(MacroButtonsTest, EachStateSetsItsButtonsLabelsAndIndicator) {
     MACRO__set_macro_buttons(c.state, c.argument);
     for (const auto &[button, on] : c.sensitivity)
       EXPECT_EQ(sensitive(button), on) << button;
-    if (menu_shown())
-      for (const auto &[button, text] : c.labels)
-        EXPECT_EQ(label(button), text) << button;
+    for (const auto &[button, text] : c.labels)
+      EXPECT_EQ(label(button), text) << button;
     EXPECT_EQ(indicator(), c.indicator);
   }
   // The playback waits for the user while an entry runs, and goes on after it.
@@ -112,6 +114,7 @@ TEST_F(MacroButtonsTest, AnUnknownStateChangesNothingAndIsReportedWhenChecking) 
   MACRO__set_macro_buttons(0, 0);
   MACRO__set_macro_buttons(7, 0);
   EXPECT_TRUE(sensitive(13313));
+  EXPECT_EQ(label(13313), "Start Record...");
   EXPECT_TRUE(logged("a known macro button state")) << log();
 }
 
