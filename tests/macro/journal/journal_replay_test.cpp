@@ -12,6 +12,7 @@
 
 #include "basesvc/errors/error.h"
 #include "basesvc/session/callback.h"
+#include "basesvc/text/nat.h"
 #include "commonkit/rtenv.h"
 #include "journal/jam.h"
 #include "tests/macro/macro_fixture.h"
@@ -271,6 +272,24 @@ TEST_F(JournalReplayTest, ARecordedJournalTakesMenuAndDialogCommentsButNoDialogC
   // The recorded journal replays.
   EXPECT_TRUE(UI_JAM_run_journal(path.c_str()));
   EXPECT_EQ(calls_, std::vector<std::string>{"note [with \"quotes\"]"});
+}
+
+TEST_F(JournalReplayTest, AJournalOfTheInternationalFormatTakesItsCommentsTranslated) {
+  NAT_set_translation("  Dialog Begin Options\n", "  Dialogbeginn Optionen\n");
+  for (const int format : {JAM_FORMAT_PLAIN, JAM_FORMAT_INTERNATIONAL}) {
+    SCOPED_TRACE(format);
+    const std::string path = (dir_.path() / "international.jou").string();
+    JAM_record_options_s options;
+    options.file_format = format;
+    std::string why;
+    ASSERT_EQ(JAM_start_recording(path.c_str(), options, &why), 0);
+    UI_JAM_comment_dialog("Options");
+    ASSERT_EQ(JAM_stop_recording(&why), 0) << why;
+    const std::string text = file_text(path);
+    EXPECT_NE(text.find(format == JAM_FORMAT_PLAIN ? "#   Dialog Begin Options\n" : "#   Dialogbeginn Optionen\n"),
+              std::string::npos)
+        << text;
+  }
 }
 
 TEST_F(JournalReplayTest, AJournalReplayedWhileOneIsRecordedIsCopiedIntoIt) {
