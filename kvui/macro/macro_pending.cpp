@@ -13,6 +13,7 @@
 #include <kvui/macro_settings.h>
 #include <kvui/macro_loop.h>
 #include "kvui/macro/macro_internal.h"
+#include "kvui/macro/runs/macro_runs.h"
 #include "kvui/macro/macro_rows.h"
 #include "kvui/macro/values/macro_item_values.h"
 #include "kvui/macro/lines/macro_line_io.h"
@@ -57,6 +58,7 @@ void MACRO_record_tbr_event(const char *text) {
 
 int kvui::macro::show_box(const char *title, const char *const *lines, int count,
                           KVUI_MESSAGE_BOX_TYPE type, const MT_BUTTONS_t *buttons) {
+  kvui::macro::runs::note_message_box();
   MACRO_suspension_guard_s suspended;
   MT_message_attr_s attr{};
   MT_init_message_attr(&attr);
