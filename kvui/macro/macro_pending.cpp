@@ -59,6 +59,8 @@ void MACRO_record_tbr_event(const char *text) {
 int kvui::macro::show_box(const char *title, const char *const *lines, int count,
                           KVUI_MESSAGE_BOX_TYPE type, const MT_BUTTONS_t *buttons) {
   kvui::macro::runs::note_message_box();
+  if (kvui::macro::is_batch_run())
+    return kvui::macro::runs::log_unanswered_box(lines, count, buttons);
   MACRO_suspension_guard_s suspended;
   MT_message_attr_s attr{};
   MT_init_message_attr(&attr);

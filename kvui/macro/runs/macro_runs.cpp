@@ -13,6 +13,7 @@
 #include <kvui/macro.h>
 #include <kvui/macro_control.h>
 #include <kvui/macro_runs.h>
+#include <kvui/mt_boxes.h>
 
 #include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
@@ -35,6 +36,8 @@ constexpr const char *USER_TOOL_TOO_LONG = "Macro %s not played back: the path i
 constexpr const char *FILE_ERROR_TITLE = "Macro File Error";
 constexpr const char *LIST_CANNOT_OPEN = "The macro list file specified cannot be opened.";
 constexpr const char *CANNOT_OPEN = "The macro file specified cannot be opened.";
+constexpr const char *LOGGED_BOX = "!!!&MACRO MESSAGE_BOX %d %s\n";
+constexpr const char *LOGGED_BOX_TEXT = "!!!&MACRO MESSAGE_TEXT %s\n";
 } // namespace text
 
 // Asks for the command-line run at once instead of from an idle work
@@ -224,6 +227,19 @@ void kvui::macro::runs::report_end(int status) {
 }
 
 void kvui::macro::runs::note_message_box() { ++s.message_boxes; }
+
+int kvui::macro::runs::log_unanswered_box(const char *const *lines, int count,
+                                          const MT_BUTTONS_t *buttons) {
+  const auto line = [&](int i) { return i < count && lines[i] != nullptr ? lines[i] : ""; };
+  ERROR_lprintf(text::LOGGED_BOX, MT_RESPONSE_OK, line(0));
+  for (int i = 1; i < count; ++i)
+    ERROR_lprintf(text::LOGGED_BOX_TEXT, line(i));
+  if (buttons != nullptr)
+    for (int i = 0; i < 3; ++i)
+      if (buttons->present[i] != 0)
+        return buttons->response[i];
+  return MT_RESPONSE_OK;
+}
 
 // ---- Starts ----
 

@@ -7,6 +7,8 @@
 
 #include "basesvc/files/text_file.h"
 
+struct MT_BUTTONS_t;
+
 namespace kvui::macro::runs {
 
 // ---- For the end of a playback and its boxes ----
@@ -23,6 +25,9 @@ bool error_macro_running();
 // Tells the host how the run ended (0 it succeeded, 1 it failed); the host
 // learns one outcome per run.
 void report_end(int status);
+// A box of the engine in a batch run, where nobody would answer it: its
+// lines go to the system log and its first button answers.
+int log_unanswered_box(const char *const *lines, int count, const MT_BUTTONS_t *buttons);
 // A playback message box was given (counted, so that a start that failed
 // without one gets its box).
 void note_message_box();

@@ -164,6 +164,16 @@ TEST_F(MacroRunsTest, AFileThatCannotBePlayedFailsTheRunWithItsBox) {
     EXPECT_TRUE(logged("!!!&MACRO MESSAGE_TEXT " + run_file_)) << log();
   }
   EXPECT_TRUE(logged("!!!&MACRO MESSAGE_BOX -2 The macro list file specified cannot be opened."));
+
+  // A header the player refuses: its box is logged too.
+  run_reports().clear();
+  write("no-version.macro", "KV 1.0\n*****************\nRESET\n");
+  ask_for_run("no-version.macro", true);
+  const int logged_boxes = logged_times("!!!&MACRO MESSAGE_BOX -2 ");
+  MACRO_playbackFromCommandLine();
+  idle_then_leave();
+  EXPECT_EQ(run_reports(), std::vector<int>{1});
+  EXPECT_EQ(logged_times("!!!&MACRO MESSAGE_BOX -2 "), logged_boxes + 1) << log();
   EXPECT_TRUE(boxes().empty()) << "a batch run shows no box";
 
   // Outside a batch run the person reads the box.
