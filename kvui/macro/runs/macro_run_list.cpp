@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "kvui/macro/runs/macro_runs.h"
 
@@ -48,8 +49,14 @@ bool open_list(const char *path, list_reader_s *list, std::string *why) {
 bool read_error_macro_line(list_reader_s *list, std::string *error_macro) {
   error_macro->clear();
   std::string line, why;
-  if (list->file == nullptr || CFI_read_text_line(list->file.get(), &line, &why) != 0)
+  if (list->file == nullptr)
     return false;
+  const int got = CFI_read_text_line(list->file.get(), &line, &why);
+  if (got != 0) {
+    if (got != CFI_END_OF_FILE)
+      list->fault = why;
+    return false;
+  }
   if (line.find(ERROR_MACRO_KEYWORD) == std::string::npos) {
     list->held = std::move(line);
     list->has_held = true;
@@ -64,6 +71,11 @@ bool read_error_macro_line(list_reader_s *list, std::string *error_macro) {
 
 int next_macro_name(list_reader_s *list, std::string *name, std::string *why) {
   name->clear();
+  if (!list->fault.empty()) {
+    *why = std::exchange(list->fault, {});
+    list->file.reset();
+    return -1;
+  }
   while (true) {
     std::string line;
     if (list->has_held) {
@@ -79,6 +91,13 @@ int next_macro_name(list_reader_s *list, std::string *name, std::string *why) {
         return -1;
     }
     line = without_trailing_blanks(std::move(line));
+    // A name is text: a line with a NUL would name another file than it shows.
+    if (line.find('\0') != std::string::npos) {
+      *why = "line " + std::to_string(CFI_ask_text_line_number(list->file.get())) +
+             " holds a NUL character";
+      list->file.reset();
+      return -1;
+    }
     if (!line.empty()) {
       *name = std::move(line);
       return 1;

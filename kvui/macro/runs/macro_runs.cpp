@@ -177,6 +177,7 @@ void follow_list(int reason) {
     return;
   } else if (s.error_macro.empty() || s.error_macro_running) {
     end_list(STATUS_FAILED);
+    return;
   } else {
     play_error_macro();
   }

@@ -43,6 +43,7 @@ struct list_reader_s {
   CFI_text_file_t file;
   std::string held; // a first line that named no error macro
   bool has_held = false;
+  std::string fault; // why the first line could not be read
 };
 // Opens the list: true, or false with *why set.
 bool open_list(const char *path, list_reader_s *list, std::string *why);
@@ -52,7 +53,8 @@ bool open_list(const char *path, list_reader_s *list, std::string *why);
 bool read_error_macro_line(list_reader_s *list, std::string *error_macro);
 // The next macro name, without its trailing line ends and blanks; lines
 // that are then empty are skipped. 1 with *name, 0 at the end of the list,
-// -1 with *why when the list cannot be read further.
+// -1 with *why when the list cannot be read further or a line holds a
+// character no file name has.
 int next_macro_name(list_reader_s *list, std::string *name, std::string *why);
 // Whether a file name names a list: its last extension holds ".LXT" or
 // ".lxt".

@@ -208,6 +208,10 @@ TEST_F(MacroRunsTest, AListPlaysItsEntriesAndItsErrorMacroAfterAFailure) {
       {"an error macro that cannot start", "IFERR missing.macro\nbad.macro\nok.macro\n",
        {"bad.macro"}, 1, "Read default macro file missing.macro failed"},
       {"a long line is one name", slashes + path_of("ok.macro") + "\nok2.macro\n", {}, 1, nullptr},
+      {"a first line longer than the list takes", std::string(5000, 'x') + "\nok.macro\n", {}, 1,
+       "is longer than"},
+      {"a NUL inside a name", std::string("ok.macro\0.bak\nok2.macro\n", 23), {}, 1,
+       "holds a NUL character"},
   };
   int number = 0;
   for (const auto &c : cases) {
