@@ -229,8 +229,9 @@ TEST_F(MacroRunsTest, AListPlaysItsEntriesAndItsErrorMacroAfterAFailure) {
     std::filesystem::current_path(cwd);
     EXPECT_EQ(ran(from), c.ran) << log().substr(from);
     EXPECT_EQ(run_reports(), std::vector<int>{c.status});
-    if (c.logged != nullptr)
+    if (c.logged != nullptr) {
       EXPECT_TRUE(logged(c.logged)) << log();
+    }
     EXPECT_TRUE(boxes().empty()) << "a batch run shows no box";
   }
 }
