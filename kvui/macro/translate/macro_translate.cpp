@@ -28,6 +28,8 @@ using kvui::macro::translate::pass_io;
 namespace text {
 constexpr const char *FAILED = "Macro translation failed in %s at line %d (\"%s\"): %s\n";
 constexpr const char *NOT_OPENED = "Macro translation: a scratch buffer cannot be opened: %s\n";
+constexpr const char *NOT_REREAD = "Macro translation: \"%s\" cannot be read again from its first line\n";
+constexpr const char *NOT_REWOUND = "Macro translation: a scratch buffer cannot be rewound after %s\n";
 constexpr const char *LINE_TOO_LONG = "the line is longer than the 542 characters of a translated line";
 constexpr const char *NOT_WRITTEN = "the translated line cannot be written";
 constexpr const char *BAD_CHARACTER = "the line holds a character no macro line may hold";
@@ -296,8 +298,10 @@ bool pass_io::fail(const char *why) {
 bool MACRO__translate_file(const char *path, int handle, int *unit, int *lines, char *saved, int saved_size) {
   if (saved != nullptr && saved_size > 0)
     saved[0] = '\0';
-  if (!kvui::macro::rewind_played_file(handle))
+  if (!kvui::macro::rewind_played_file(handle)) {
+    ERROR_lprintf(text::NOT_REREAD, shown(path != nullptr ? path : "").c_str());
     return false;
+  }
   buffers_s buffers;
   if (!open_buffer(&buffers.one) || !open_buffer(&buffers.two))
     return false;
@@ -311,14 +315,18 @@ bool MACRO__translate_file(const char *path, int handle, int *unit, int *lines, 
     if (first) {
       // The macro file was the first input: the first result becomes the
       // input, the other buffer stays the output.
-      if (!rewind_buffer(output))
+      if (!rewind_buffer(output)) {
+        ERROR_lprintf(text::NOT_REWOUND, pass.name);
         return false;
+      }
       std::swap(input, output);
       first = false;
       continue;
     }
-    if (!rewind_buffer(input) || !rewind_buffer(output))
+    if (!rewind_buffer(input) || !rewind_buffer(output)) {
+      ERROR_lprintf(text::NOT_REWOUND, pass.name);
       return false;
+    }
     std::swap(input, output);
     output->lines_written = 0;
   }
