@@ -262,15 +262,6 @@ bool class_selection(pass_io &io) {
   bool inner_block = false; // an inner dialog's END_ITEM lines
   std::string line;
   while (io.read(&line)) {
-    if (!treating) {
-      if (!io.write(line))
-        return false;
-      if (class_selection_dialog(line)) {
-        treating = true;
-        nesting = 1;
-      }
-      continue;
-    }
     const bool end_item = begins(line, "END_ITEM");
     if (in_block) {
       if (end_item) {
@@ -281,8 +272,15 @@ bool class_selection(pass_io &io) {
       }
       // The first line after the block ends the dialog's treatment.
       treating = in_block = false;
+    }
+    if (!treating) {
       if (!io.write(line))
         return false;
+      if (class_selection_dialog(line)) {
+        treating = true;
+        nesting = 1;
+        inner_block = false;
+      }
       continue;
     }
     if (end_item) {

@@ -155,6 +155,10 @@ TEST_F(MacroTranslation, OldLinesTakeTheNewerForms) {
       {"EVENT 0, -2, 1\nEVENT 1, -2, 1\nEVENT 2, -2, 1\nCURSOR_EVENT 1, 2\n",
        "EVENT ACTIVATE -2, 1\nEVENT DEFAULT_ACTION -2, 1\nEVENT DRAG -2, 1\nCURSOR_EVENT 1, 2\n"},
       {"DIALOG BEGIN ! EVENT Log\nEND -2\n", "DIALOG_BEGIN  \" EVENT Log\"\nDIALOG_END -2\n"},
+      // The items of the newer class selection.
+      {"DIALOG BEGIN ! Mirror Sketch\nEVENT 3, -5, 11, 4\nSET_VALUE  4\nEND -2\nITEM 10 (1) = 1\nITEM 11 (1) = 4\n",
+       "DIALOG_BEGIN  \" Mirror Sketch\"\nEVENT VALUE_CHANGED -5, 10, 4\nASK_ITEM = 4\n"
+       "END_ITEM 10 (1 UNKN) = -1  ! Blo\nDIALOG_END -2\n"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(translated_body(c.old_lines), c.newer_lines) << c.old_lines;
