@@ -222,6 +222,20 @@ TEST_F(MacroTranslation, WhatCannotBeTranslatedIsRefusedWholeAndNamed) {
   }
 }
 
+TEST_F(MacroTranslation, ADialogAtTheTranslatorsLimitsIsTranslatedWhole) {
+  std::string body = "DIALOG BEGIN ! Select by Type\nEVENT 3, -6, 0, 1\nEND -2\n";
+  for (int i = 0; i < 50; ++i)
+    body += "ITEM " + std::to_string(i) + " (1) = 1  ! Kind" + std::to_string(i) + "\n";
+  body += "DIALOG BEGIN ! Blend\n";
+  for (int i = 0; i < 101; ++i)
+    body += "SET_VALUE  " + std::to_string(i) + "\n";
+  body += "END -2\n";
+  const std::string newer = translated_body(body);
+  EXPECT_NE(newer.find("ASK_ITEM = 50\n"), std::string::npos);
+  EXPECT_NE(newer.find("   POSITION  = 0 \"Kind49\"\nOK -6  ! OK Button Pressed\n"), std::string::npos);
+  EXPECT_NE(newer.find("ASK_ITEM = 100\nDIALOG_BEGIN  \" Blend\"\nDIALOG_END -2\n"), std::string::npos) << newer;
+}
+
 TEST_F(MacroTranslation, ACopyThatCannotBeSavedDoesNotStopThePlayback) {
   MACRO_set_save_translated_file(true);
   const std::string not_a_directory = write("plain-file", "x");
