@@ -84,6 +84,17 @@ std::uint32_t word_at(const std::uint8_t *data) {
   return w;
 }
 
+// Runs `fn` until it returns or waits for a user who is not there (the
+// options dialog or a box of the playback).
+template <typename Fn> void until_the_user_is_wanted(Fn fn) {
+  try {
+    fn();
+  } catch (const ERROR_exception_s &error) {
+    if (!fuzz::script_ended(error.code()))
+      throw;
+  }
+}
+
 void play_lines(const std::uint8_t *data, std::size_t size) {
   const std::string path = (fuzz::scratch_dir() / "input3d.macro").string();
   std::FILE *out = std::fopen(path.c_str(), "wb");
@@ -95,29 +106,23 @@ void play_lines(const std::uint8_t *data, std::size_t size) {
   std::fclose(out);
   if (!MACRO__start_playback(path.c_str()))
     return;
-  try {
+  until_the_user_is_wanted([] {
     HL_queue_call([] { EVT_loop_set_return_value(1); }, "user");
     int response = 0;
     EVT_loop_enter(EVT_EVENT_TOP_LEVEL, nullptr, nullptr, &response, nullptr);
-  } catch (const ERROR_exception_s &error) {
-    // The dialog or a box waits for a user who is not there.
-    if (!fuzz::script_ended(error.code()))
-      throw;
-  }
-  MACRO_abort_playback();
+  });
+  // Ending the playback may report what the file left pending in a box.
+  until_the_user_is_wanted([] { MACRO_abort_playback(); });
 }
 
 void send_messages(const std::uint8_t *data, std::size_t size) {
   constexpr std::size_t MESSAGE_SIZE = WORDS_PER_MESSAGE * sizeof(std::uint32_t);
-  try {
+  until_the_user_is_wanted([data, size] {
     for (std::size_t at = 0; at + MESSAGE_SIZE <= size; at += MESSAGE_SIZE) {
       message_s m{word_at(data + at), word_at(data + at + 4), word_at(data + at + 8)};
       INPUT3D_process_event(&m);
     }
-  } catch (const ERROR_exception_s &error) {
-    if (!fuzz::script_ended(error.code()))
-      throw;
-  }
+  });
 }
 
 void check_view_and_device() {
