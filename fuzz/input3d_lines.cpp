@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "headless/headless.h"
 #include "kvui/graphics/input3d/input3d_internal.h"
@@ -147,14 +148,32 @@ void check_view_and_device() {
     __builtin_trap();
 }
 
+// What a session of the device can change beside every module without a
+// digest: what a playback changes (its boxes, the windows it hides and
+// shows again, the graphics reports and the selection interface and
+// preferences it consults), the toolbar's boxes and the applications that
+// follow the special mode the options dialog runs in, and the graphics
+// event handler that hears of each motion with the selection modules
+// started under it.
+std::vector<std::string> touched() {
+  return {"file boxes",           "listing window",          "main window layout",
+          "graphics list reports", "graphics cursor choice",  "selection ui",
+          "selection preferences", "toolbar combo boxes",     "custom applications",
+          "graphics event handler", "selection module",       "selection highlighting",
+          "selection list copies", "selection toolbar modes", "selection mode procedures"};
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  if (size == 0)
+    return 0;
+  kvui::kept_session &session = fuzz::kept_session(touched());
   fuzz::quiet_session();
-  kvui_test_reset_session();
+  const fuzz::put_back_at_end put_back{session};
   HL_set_output([](const std::string &) {});
   std::string error;
-  if (size == 0 || MODEL_load_text(MODEL, &error) != 0)
+  if (MODEL_load_text(MODEL, &error) != 0)
     return 0;
   MT__set_ui_up(true);
   MACRO_initialize();
