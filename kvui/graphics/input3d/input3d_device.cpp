@@ -3,6 +3,7 @@
 // attention-point marker and the end of a motion sequence.
 #include "kvui/graphics/input3d/input3d_internal.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "basesvc/errors/debug.h"

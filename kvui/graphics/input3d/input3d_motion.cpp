@@ -182,6 +182,13 @@ void input3d::apply_motion(int row, int kinds, const double v[INPUT3D_AXES]) {
       dssSpace_point_to_point(d.vseq, DSS_SPACE_VIEW_COORDS, unit, DSS_SPACE_MODEL_POINT, tip);
       for (int i = 0; i < 3; ++i)
         axis[i] = tip[i] - zero[i];
+      // A unit axis keeps the turn orthonormal, so rounding in the view's
+      // orientation never feeds back into the next turn.
+      const double axis_length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+      if (!(axis_length > 0) || !std::isfinite(axis_length))
+        return;
+      for (double &x : axis)
+        x /= axis_length;
       axis_turn(axis, length * 2 * std::numbers::pi, turn);
       if (device->rotate_about_attention_point != 0) {
         std::copy(d.attention_point, d.attention_point + 3, about);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "geometry/geometry_internal.h"
@@ -92,8 +93,21 @@ int settle(const view_ref_s &r, const MODEL_view_geometry_s &before) {
   return 0;
 }
 
-void journal(const view_ref_s &r) {
-  saved_states().push_back(*r.g);
+// How each view stood before the moves that were not journalled since its
+// last journalled change: a journalled change that ends such moves (the
+// final view of a motion sequence) is undone back to there.
+std::map<int, MODEL_view_geometry_s> &moved_from() {
+  static std::map<int, MODEL_view_geometry_s> before;
+  return before;
+}
+
+void note_unjournalled(const view_ref_s &r) { moved_from().try_emplace(r.vseq, *r.g); }
+
+void journal(const view_ref_s &r, bool from_before_moves = false) {
+  const auto moved = moved_from().find(r.vseq);
+  saved_states().push_back(from_before_moves && moved != moved_from().end() ? moved->second : *r.g);
+  if (moved != moved_from().end())
+    moved_from().erase(moved);
   DSS_UNDO_entry_s entry{DSS_UNDO_VIEW_CHANGED, {static_cast<std::uint32_t>(r.vseq),
                                                  static_cast<std::uint32_t>(saved_states().size() - 1), 0, 0},
                          false};
@@ -437,6 +451,7 @@ int concatenate(std::uint32_t view, const double *translation, const double *sca
       (about != nullptr && !finite3(about, 3)))
     return JA_VIEW_ERR_SCALE;
   const MODEL_view_geometry_s before = *r.g;
+  note_unjournalled(r);
   if (translation != nullptr)
     shift_centre(r, translation);
   if (scale != nullptr && !scale_about_centre(r, *scale)) {
@@ -516,7 +531,7 @@ int set_motion(std::uint32_t view, const double matrix[9], const double centre[3
     }
   const MODEL_view_geometry_s before = *r.g;
   if (journalled)
-    journal(r);
+    journal(r, true);
   std::copy(matrix, matrix + 9, &r.g->rotation[0][0]);
   r.g->scale = scale;
   put_centre(r, centre);

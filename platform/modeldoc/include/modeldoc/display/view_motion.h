@@ -85,7 +85,9 @@ int JAX_VIEW_concatenate_scale(std::uint32_t view, double scale);
 int JAX_VIEW_concatenate_scale_rotation(std::uint32_t view, double scale, const double rotation[9],
                                         const double about[3]);
 // Journalled: the view takes an orientation (rows, orthonormal), the model
-// point shown at its centre (its translation) and a scale.
+// point shown at its centre (its translation) and a scale. Undone, the view
+// goes back to how it stood before the moves that were not journalled since
+// its last journalled change (a motion sequence ends this way).
 int JA_VIEW_set_rotation_translation_scale(std::uint32_t view, const double matrix[9],
                                            const double translation[3], double scale);
 // Journalled: the view goes back to its saved state (as the model file
