@@ -2,6 +2,8 @@
 // work view; its buttons change the device's options, and the session tells
 // the device's action library of application changes.
 #pragma once
+#include <cstdint>
+
 #include <kvui/kvui_export.h>
 
 // ---- Device framework -------------------------------------------------------------
@@ -61,8 +63,9 @@ struct INPUT3D_driver_s {
 
 // Called by the host for each graphics window.
 KVUI_EXPORT void INPUT3D_connect_window(void *a, void *b, void *window, void *extra);
-// Hands a native event to the connected devices; 1 when one took it.
-KVUI_EXPORT int INPUT3D_process_event(void *event);
+// Hands a native event to the connected devices; 1 when one took it. The
+// windowing layer finds it by its plain name.
+KVUI_ENTRY int INPUT3D_process_event(void *event);
 // Whether device events are processed; returns the previous setting.
 KVUI_EXPORT int INPUT3D_enable_input(int flag);
 // Every connected device describes itself through `print`.
@@ -73,5 +76,70 @@ KVUI_EXPORT void INPUT3D_output_device_info(INPUT3D_print_fn_t print);
 // one); its result.
 KVUI_EXPORT int INPUT3D_open_device_control_dialog(int row);
 
-// ---- Action library -----------------------------------------------------------------
+// ---- The device maker's action library ----
+// The library named by KVII_3DCONNEXION_LIBRARY (a plain name, loaded from
+// the companion directory) is entered through INPUT3D_ACTION_ENTRY with a
+// cleared record that it fills; it then receives the tree of the current
+// application's menu commands and names the commands that device buttons
+// run.
+inline constexpr const char *INPUT3D_ACTION_LIBRARY_VARIABLE = "KVII_3DCONNEXION_LIBRARY";
+inline constexpr const char *INPUT3D_ACTION_ENTRY = "MagellanInitActionInterface";
+inline constexpr int INPUT3D_ACTION_INTERFACE_VERSION = 1;
+// Room the button operation has for the action name it writes.
+inline constexpr int INPUT3D_ACTION_NAME_SIZE = 1024;
+
+// Kinds of the nodes of an exported tree.
+inline constexpr int INPUT3D_NODE_APPLICATION = 0;
+inline constexpr int INPUT3D_NODE_CASCADE = 1;
+inline constexpr int INPUT3D_NODE_COMMAND = 2;
+
+// A node of an exported tree; its two texts are stored right after it. The
+// tree lives only during the export call: a library copies what it keeps.
+struct INPUT3D_action_node_s {
+  INPUT3D_action_node_s *next;        // next sibling
+  INPUT3D_action_node_s *parent;
+  INPUT3D_action_node_s *first_child;
+  const char *name;
+  const char *label;
+  std::int32_t kind;                  // INPUT3D_NODE_*
+};
+
+// Growable arrays of the record (grown by `growth` entries at a time).
+struct INPUT3D_id_array_s {
+  std::int32_t count;
+  std::int32_t growth;
+  std::int32_t capacity;
+  std::int32_t *items;
+};
+struct INPUT3D_text_array_s {
+  std::int32_t count;
+  std::int32_t growth;
+  std::int32_t capacity;
+  char **items;
+};
+
+using INPUT3D_export_tree_fn_t = void (*)(INPUT3D_action_node_s *root);
+// (button number, pressed 1 or released 0, action name out) -> non-zero
+// with a non-empty name when that action is to run.
+using INPUT3D_button_fn_t = int (*)(int button, int pressed, char *action_name);
+using INPUT3D_terminate_fn_t = void (*)();
+
+struct INPUT3D_action_interface_s {
+  std::int32_t version;             // set by the library: INPUT3D_ACTION_INTERFACE_VERSION
+  std::int32_t export_every_time;   // 0: an application's full tree goes once
+  INPUT3D_export_tree_fn_t export_tree; // required
+  INPUT3D_button_fn_t button;           // required
+  INPUT3D_terminate_fn_t terminate;     // optional
+  INPUT3D_id_array_s exported_applications;
+  INPUT3D_text_array_s pending_actions;
+};
+using INPUT3D_action_entry_fn_t = int (*)(INPUT3D_action_interface_s *record);
+
+// Tells the library of the current application: exports its menu tree.
 KVUI_EXPORT void INPUT3D_set_application();
+// Calls the library's terminate operation, when it has one.
+KVUI_EXPORT void INPUT3D_terminate();
+
+// ---- The motion controller's window-message protocol ----
+// Registers the window-message driver as the device framework's driver 0.
+KVUI_EXPORT void INPUT3D_init_for_windows();
