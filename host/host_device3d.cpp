@@ -31,6 +31,7 @@
 #include <kvui/input3d.h>
 
 #include "basesvc/session/ldr.h"
+#include "basesvc/session/sys.h"
 #include "headless/headless.h"
 #include "headless/headless_controller.h"
 #include "host_commands.h"
@@ -219,4 +220,6 @@ void host_start_input_devices() {
   INPUT3D_init_for_windows();
   void *window = WINDOW_SYS_ask_graphics_window(GRAPHICS_WINDOW);
   INPUT3D_connect_window(nullptr, nullptr, &window, nullptr);
+  // The maker's library hears of the session's end.
+  SYS_register_termination_fn(INPUT3D_terminate);
 }

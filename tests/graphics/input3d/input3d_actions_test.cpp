@@ -54,6 +54,10 @@ protected:
     ASSERT_EQ(kvui::menus::file::create_menubar_from_text("device.men", MENUS, MB_MAIN_MENUBAR, &main), 0);
     MB_set_main_menubar(main);
     set_application("DEVICE_APP");
+    const char *companions = std::getenv(LDR_COMPANION_DIR_VARIABLE);
+    had_companions_ = companions != nullptr;
+    if (had_companions_)
+      old_companions_ = companions;
     setenv(LDR_COMPANION_DIR_VARIABLE, KVUI_DEVICE_ACTIONS_DIR, 1);
     setenv(INPUT3D_ACTION_LIBRARY_VARIABLE, "device_actions", 1);
     input3d_load_action_library();
@@ -66,6 +70,10 @@ protected:
       dlclose(library_);
     input3d__reset_actions_for_tests();
     unsetenv(INPUT3D_ACTION_LIBRARY_VARIABLE);
+    if (had_companions_)
+      setenv(LDR_COMPANION_DIR_VARIABLE, old_companions_.c_str(), 1);
+    else
+      unsetenv(LDR_COMPANION_DIR_VARIABLE);
     SessionTest::TearDown();
   }
 
@@ -155,6 +163,8 @@ END_OF_MENU
 )";
 
   void *library_ = nullptr;
+  bool had_companions_ = false;
+  std::string old_companions_;
 };
 
 TEST_F(Input3dActions, ExportedTreeLeavesOutWhatNoDeviceMayRun) {
