@@ -80,11 +80,12 @@ KVUI_EXPORT bool TBR__layout_capture_toolbar(TBR__toolbar_s *toolbar, bool detac
 KVUI_EXPORT void TBR__layout_capture_application(const char *application, int flag);
 KVUI_EXPORT bool TBR__layout_ask_visibility(TBR__toolbar_s *toolbar, bool *shown);
 KVUI_EXPORT bool TBR__layout_is_set(TBR__toolbar_s *toolbar);
-KVUI_EXPORT bool TBR__ask_pos_state(TBR__toolbar_s *toolbar, int *docking_position, std::int16_t *float_x,
+// The windowing layer asks these by name when it places a toolbar.
+KVUI_ENTRY bool TBR__ask_pos_state(TBR__toolbar_s *toolbar, int *docking_position, std::int16_t *float_x,
                                     std::int16_t *float_y, std::int16_t *float_width, std::int16_t *float_height,
                                     std::int16_t *dock_x, std::int16_t *dock_y, std::int16_t *row,
                                     std::int16_t *column, std::int16_t *shown, std::int16_t *default_position);
-KVUI_EXPORT bool TBR__ask_pos_state_app(TBR__toolbar_s *toolbar, const char *application, int *docking_position,
+KVUI_ENTRY bool TBR__ask_pos_state_app(TBR__toolbar_s *toolbar, const char *application, int *docking_position,
                                         std::int16_t *float_x, std::int16_t *float_y, std::int16_t *float_width,
                                         std::int16_t *float_height, std::int16_t *dock_x, std::int16_t *dock_y,
                                         std::int16_t *row, std::int16_t *column, std::int16_t *shown,
