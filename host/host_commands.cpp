@@ -281,6 +281,8 @@ void host_register_session_commands(const char *script) {
   host_register_selection_calls();
   host_register_feature_calls();
   host_register_intent_calls();
+  host_register_registry_commands();
+  host_register_stats_commands();
 }
 
 void host_show_screen() {

@@ -138,6 +138,12 @@ void host_register_colour_commands();
 // Registers the menu commands "menubar", "popup", "menuedit", "showmenu",
 // "menu" and "state" (before the script is read).
 void host_register_menu_commands(const char *script);
+// Registers "registry <key>": the values and subkeys under a registry key
+// (before the script is read).
+void host_register_registry_commands();
+// Registers "stats": the usage statistics counted so far (before the
+// script is read).
+void host_register_stats_commands();
 // Registers "state-monitor" and "show-monitor" (before the script is read).
 void host_register_state_monitor_commands();
 // Registers "git-debug", "show-git-debug" and "git-dump <message>" (before

@@ -91,6 +91,7 @@ void write_number_cell(KVUI_REG_sheet_t sheet, int row, int column, double value
   std::snprintf(text, sizeof text, "%.15g", value);
   static_cast<Sheet *>(sheet)->cells[{row, column}] = text;
 }
+#if KVUI_CURRENT_API()
 void write_text_cell(KVUI_REG_sheet_t sheet, int row, int column, const char *value) {
   static_cast<Sheet *>(sheet)->cells[{row, column}] = text(value);
 }
@@ -114,6 +115,8 @@ int play_action_event(int recorded_id, int) {
   return 0;
 }
 
+#endif
+
 } // namespace
 
 const KVUI_REG_data_s &host_services() {
@@ -126,10 +129,12 @@ const KVUI_REG_data_s &host_services() {
       change_window_focus, ask_pick_settings,
       ask_object_pick_distance, set_popup_in_progress,
       ask_default_rotate_type, write_number_cell,
+#if KVUI_CURRENT_API()
       write_text_cell,     set_sheet_title,
       open_spreadsheet,    format_spreadsheet,
       show_spreadsheet,    close_spreadsheet,
       play_action_event,
+#endif
   };
   return services;
 }

@@ -9,6 +9,7 @@
 #include "host_apps.h"
 #include "host_command_model.h"
 #include "host_profiles.h"
+#include "host_release.h"
 #include "host_commands.h"
 #include "host_files.h"
 #include "host_startup.h"
@@ -25,6 +26,7 @@ int usage() {
 
 // The session ends through the system services when the user quits.
 void session_ended() {
+  host_end_release_session();
   std::printf("kvui-host: session ended\n");
   std::fflush(stdout);
 }
@@ -50,6 +52,7 @@ int main(int argc, char **argv) {
   // The whole script is checked before the user interface starts (and
   // before the registry is read): a bad script changes nothing.
   HL_install();
+  host_install_release_components();
   host_register_session_commands(script);
   host_register_profile_commands(script);
   host_register_user_command_commands();
