@@ -8,13 +8,14 @@
 #include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "host_commands.h"
+#include "host_release.h"
 #include <kvui/kvui_bitmap.h>
 
 namespace {
 
 std::filesystem::path g_script_dir = ".";
 
-void say(const std::string &line) { HL_print("host: " + line); }
+[[maybe_unused]] void say(const std::string &line) { HL_print("host: " + line); }
 
 bool path_command(const std::string &arguments, HL_action_s *action, std::string *error) {
   if (arguments.empty()) {
@@ -24,9 +25,13 @@ bool path_command(const std::string &arguments, HL_action_s *action, std::string
   std::filesystem::path path = arguments;
   if (path.is_relative())
     path = g_script_dir / path;
-  *action = HL_action_s{"bitmap-path " + arguments, [path] {
+  *action = HL_action_s{"bitmap-path " + arguments, [path, arguments] {
+#if KVUI_CURRENT_API()
                           setenv(KVUI_BITMAP_PATH_VARIABLE, path.c_str(), 1);
                           say("bitmaps are searched in " + path.filename().string());
+#elif KVUI_EARLIER_API()
+                          host_say_not_in_release("bitmap-path " + arguments);
+#endif
                         }};
   return true;
 }
@@ -37,6 +42,7 @@ bool bitmap_command(const std::string &arguments, HL_action_s *action, std::stri
     return false;
   }
   *action = HL_action_s{"bitmap " + arguments, [arguments] {
+#if KVUI_CURRENT_API()
                           int length = 0;
                           unsigned char *bytes = nullptr;
                           if (KVUI_load_high_quality_bitmap(arguments.c_str(), &length, &bytes))
@@ -44,6 +50,9 @@ bool bitmap_command(const std::string &arguments, HL_action_s *action, std::stri
                           else
                             say("bitmap " + arguments + " was not found");
                           SM_free(bytes);
+#elif KVUI_EARLIER_API()
+                          host_say_not_in_release("bitmap " + arguments);
+#endif
                         }};
   return true;
 }

@@ -8,6 +8,7 @@
 // ("key Ctrl+Shift+F5" presses a key; the headless layer reads that line.)
 #include "host_command_model.h"
 #include "host_commands.h"
+#include "host_release.h"
 
 #include <cctype>
 #include <sstream>
@@ -226,8 +227,12 @@ bool dock_command(const std::string &arguments, HL_action_s *action, std::string
 
 bool bar_popup_command(const std::string &arguments, HL_action_s *action, std::string *) {
   *action = HL_action_s{"bar-popup " + arguments, [arguments] {
+#if KVUI_CURRENT_API()
                           HL_choose_in_next_popup(arguments);
                           AMX__show_common_popup_menu(0, 0);
+#elif KVUI_EARLIER_API()
+                          host_say_not_in_release("bar-popup " + arguments);
+#endif
                         }};
   return true;
 }

@@ -249,6 +249,7 @@ void host_register_session_commands(const char *script) {
   host_register_journal_commands(script);
   host_register_point_file_commands();
   host_register_image_commands();
+  host_register_device3d_commands();
   host_register_metafile_commands(script);
   host_register_user_tool_file_commands(script);
   host_register_legacy_commands();
@@ -282,6 +283,8 @@ void host_register_session_commands(const char *script) {
   host_register_selection_calls();
   host_register_feature_calls();
   host_register_intent_calls();
+  host_register_registry_commands();
+  host_register_stats_commands();
 }
 
 void host_show_screen() {

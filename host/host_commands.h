@@ -67,6 +67,11 @@ void host_register_point_file_commands();
 // "export-image png|jpeg|tiff|gif|bmp" and "image-file <file> [<x> <y>]";
 // installs the platform's image writers.
 void host_register_image_commands();
+// The motion controller's lines "device3d", and its start-up (the
+// controller plugged in when the script asked, the graphics window
+// connected).
+void host_register_device3d_commands();
+void host_start_input_devices();
 // "metafile <file>" (looked up beside `script` when relative).
 void host_register_metafile_commands(const char *script);
 // "user-tool-file <file>" (looked up beside `script` when relative).
@@ -141,6 +146,12 @@ void host_register_colour_commands();
 // Registers the menu commands "menubar", "popup", "menuedit", "showmenu",
 // "menu" and "state" (before the script is read).
 void host_register_menu_commands(const char *script);
+// Registers "registry <key>": the values and subkeys under a registry key
+// (before the script is read).
+void host_register_registry_commands();
+// Registers "stats": the usage statistics counted so far (before the
+// script is read).
+void host_register_stats_commands();
 // Registers "state-monitor" and "show-monitor" (before the script is read).
 void host_register_state_monitor_commands();
 // Registers "git-debug", "show-git-debug" and "git-dump <message>" (before

@@ -6,6 +6,7 @@
 // the drop moves the command; the Commands page's bars ("DialogBar_...")
 // are named like any other bar.
 #include "host_customize.h"
+#include "host_release.h"
 
 #include <string>
 
@@ -98,7 +99,11 @@ bool drag_command(const std::string &arguments, HL_action_s *action, std::string
 }
 
 MB_cb_status_t open_customize(int, void *, MB_callback_info_t *) {
+#if KVUI_CURRENT_API()
   MT_amx_customize_dialog();
+#elif KVUI_EARLIER_API()
+  host_say_not_in_release("Customize");
+#endif
   return MB_CB_CONTINUE;
 }
 

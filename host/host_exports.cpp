@@ -6,6 +6,7 @@
 #include "basesvc/session/sys.h"
 #include "headless/headless.h"
 #include "host_services.h"
+#include "host_release.h"
 #include <kvui/kvtl_export.h>
 
 namespace {
@@ -13,7 +14,7 @@ namespace {
 constexpr const char *TERMINATE_REASON = "KVII: terminate";
 
 // No browser in this host: it says what it would open.
-int open_in_browser(const char *path) {
+[[maybe_unused]] int open_in_browser(const char *path) {
   HL_print(std::string("host: browser opens ") + (path != nullptr ? path : ""));
   return 1;
 }
@@ -24,7 +25,9 @@ void terminate_session() { CALLBACK_call_list(CALLBACK_add_reason(TERMINATE_REAS
 } // namespace
 
 void host_start_exports() {
+#if KVUI_CURRENT_API()
   EASYTL_NAV_register_browser_fn(open_in_browser);
+#endif
   static const bool registered = [] {
     SYS_register_termination_fn(terminate_session);
     return true;

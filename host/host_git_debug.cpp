@@ -10,6 +10,7 @@
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "host_commands.h"
+#include "host_release.h"
 #include "modeldoc/display/view_table.h"
 #include <kvui/git.h>
 
@@ -93,7 +94,13 @@ void host_register_git_debug_commands() {
                                              std::string *error) {
     if (!no_arguments("git-debug", arguments, error))
       return false;
-    *action = HL_action_s{"git-debug", [] { GIT_DBG__create_dialog(); }};
+    *action = HL_action_s{"git-debug", [] {
+#if KVUI_CURRENT_API()
+                            GIT_DBG__create_dialog();
+#elif KVUI_EARLIER_API()
+                            host_say_not_in_release("git-debug");
+#endif
+                          }};
     return true;
   });
   HL_register_script_command("show-git-debug", [](const std::string &arguments, HL_action_s *action,

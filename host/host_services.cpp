@@ -9,6 +9,8 @@
 #include <string>
 
 #include "basesvc/memory/sm.h"
+#include "basesvc/session/sys.h"
+#include <kvui/macro_control.h>
 #include "headless/headless.h"
 
 namespace {
@@ -37,8 +39,11 @@ void zoom_view(int zero, int begin) { host_zoom_view(zero, begin); }
 int select_layers(const char *title, const char *cue, int flags, std::uint8_t *layers) {
   return host_select_layers(title, cue, flags, layers);
 }
+// A batch run is over when the host is told how it ended.
 int end_macro_run(int status) {
   say("macro run ended with status " + std::to_string(status));
+  if (bnmark.batch != 0)
+    SYS_quit(status);
   return status;
 }
 void task_environment_changed() { say("task environment changed"); }
@@ -91,6 +96,7 @@ void write_number_cell(KVUI_REG_sheet_t sheet, int row, int column, double value
   std::snprintf(text, sizeof text, "%.15g", value);
   static_cast<Sheet *>(sheet)->cells[{row, column}] = text;
 }
+#if KVUI_CURRENT_API()
 void write_text_cell(KVUI_REG_sheet_t sheet, int row, int column, const char *value) {
   static_cast<Sheet *>(sheet)->cells[{row, column}] = text(value);
 }
@@ -114,6 +120,8 @@ int play_action_event(int recorded_id, int) {
   return 0;
 }
 
+#endif
+
 } // namespace
 
 const KVUI_REG_data_s &host_services() {
@@ -126,10 +134,12 @@ const KVUI_REG_data_s &host_services() {
       change_window_focus, ask_pick_settings,
       ask_object_pick_distance, set_popup_in_progress,
       ask_default_rotate_type, write_number_cell,
+#if KVUI_CURRENT_API()
       write_text_cell,     set_sheet_title,
       open_spreadsheet,    format_spreadsheet,
       show_spreadsheet,    close_spreadsheet,
       play_action_event,
+#endif
   };
   return services;
 }

@@ -13,6 +13,7 @@
 
 #include "headless/headless.h"
 #include "host_commands.h"
+#include "host_release.h"
 #include "modeldoc/model/point_collection.h"
 #include <kvui/git_context.h>
 #include <kvui/infer_pt.h>
@@ -48,6 +49,7 @@ state_s s;
 void say(const std::string &line) { HL_print("host: " + line); }
 
 void make_model_point() {
+#if KVUI_CURRENT_API()
   tag_t point = NULL_TAG;
   if (s.last != nullptr)
     INFER_PT_modl_create_point(s.last, s.last->object1.eid, &point);
@@ -59,6 +61,9 @@ void make_model_point() {
   char text[128];
   std::snprintf(text, sizeof text, "point %u at (%g, %g, %g)", point, at[0], at[1], at[2]);
   say(text);
+#elif KVUI_EARLIER_API()
+  host_say_not_in_release("model-point");
+#endif
 }
 
 bool model_point_command(const std::string &arguments, HL_action_s *action, std::string *error) {

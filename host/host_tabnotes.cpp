@@ -13,6 +13,7 @@
 #include "grids/grids.h"
 #include "headless/headless.h"
 #include "host_commands.h"
+#include "host_release.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
 #include <kvui/sel_ui.h>
@@ -36,7 +37,11 @@ constexpr operation_s OPERATIONS[] = {
     {"section-from-cells", SEL_tabnot_section_from_cells},
     {"section-from-rows", SEL_tabnot_section_from_rows},
     {"section-from-cols", SEL_tabnot_section_from_cols},
+#if KVUI_CURRENT_API()
     {"parts-list-rows", SEL_tabnot_parts_list_rows},
+#elif KVUI_EARLIER_API()
+    {"parts-list-rows", [] { host_say_not_in_release("tabnote parts-list-rows"); }},
+#endif
 };
 
 KVUI_selection_s *target() {

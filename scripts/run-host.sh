@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds libkvui and its host program, then runs the host on every bundled
-# example script, as a person would drive a session.
+# Builds libkvui and its host programs, then runs the host on every bundled
+# example script, as a person would drive a session, and the earlier
+# release's host on the earlier release's examples.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -8,8 +9,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 build="$root/build/host"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKVUI_BUILD_TESTS=OFF -DKVUI_BUILD_BENCH=OFF -DKVUI_BUILD_EARLIER=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target kvui-host
+  -DKVUI_BUILD_TESTS=OFF -DKVUI_BUILD_BENCH=OFF -DKVUI_BUILD_EARLIER=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target kvui-host kvui-host-earlier
 status=0
 for script in "$root"/examples/*.kvs; do
   echo "=== $(basename "$script")"
@@ -18,5 +19,32 @@ for script in "$root"/examples/*.kvs; do
   # only when the environment says so.
   [ "$(basename "$script")" = function-keys.kvs ] && environment=(KVII_FKEY_DYNAMICS=1)
   env "${environment[@]}" "$build/bin/kvui-host" --examples "$root/examples" "$script" || status=1
+done
+# The motion controller's examples; the bound button's loads the device
+# maker's library from the build's companion folder.
+for script in "$root"/examples/input3d/*.kvs; do
+  echo "=== input3d/$(basename "$script")"
+  environment=(KVUI_COMPANION_DIR="$build/companions")
+  [ "$(basename "$script")" = bound-button.kvs ] && environment+=(KVII_3DCONNEXION_LIBRARY=device_actions)
+  env "${environment[@]}" "$build/bin/kvui-host" --examples "$root/examples" "$script" || status=1
+done
+# ---- The earlier release ----
+# The usage-statistics example reads and writes the user's statistics file
+# in a directory of its own, seeded with examples/earlier/usage.stat.
+for script in "$root"/examples/earlier/*.kvs; do
+  echo "=== earlier/$(basename "$script")"
+  environment=()
+  stats_dir=""
+  if [ "$(basename "$script")" = stats.kvs ]; then
+    stats_dir=$(mktemp -d)
+    cp "$root/examples/earlier/usage.stat" "$stats_dir/$(id -un).stat"
+    environment=(KVII_UI_STATS_DIR="$stats_dir")
+  fi
+  env "${environment[@]}" "$build/bin/kvui-host-earlier" --examples "$root/examples/earlier" "$script" || status=1
+  if [ -n "$stats_dir" ]; then
+    echo "--- the statistics file written at the end of the session:"
+    cat "$stats_dir/$(id -un).stat"
+    rm -rf "$stats_dir"
+  fi
 done
 exit $status

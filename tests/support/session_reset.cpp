@@ -13,6 +13,7 @@
 #include "journal/jam.h"
 #include "headless/headless.h"
 #include "headless/headless_layui.h"
+#include "headless/headless_toolbars_earlier.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/part_display.h"
@@ -44,6 +45,7 @@ std::vector<kvui::kept_session::module_s> kvui_test_platform_modules() {
       {"journaling", JAM__reset_for_tests, {}},
       {"hidden lines", OBSCURA_reset_session, {}},
       {"windowing layout order", [] { HL_set_layui_earlier_order(kvui_earlier_library); }, {}},
+      {"windowing toolbar tables", [] { HL_set_toolbars_earlier_order(kvui_earlier_library); }, {}},
       {"boot state", BOOTSTATE_reset_session, {}},
       {"model tools", MODELTOOLS_reset_session, {}},
       {"model views", MODELVIEW_reset_session, {}},

@@ -14,8 +14,10 @@
 #include <kvui/macro.h>
 #include <kvui/macro_boxes.h>
 #include <kvui/macro_dialogs.h>
+#include <kvui/macro_stats.h>
 #include <kvui/tile.h>
 #include <kvui/ui_states.h>
+#include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "kvui/macro/dialogs/macro_dialog_stack.h"
 #include "kvui/macro/values/macro_item_values.h"
@@ -425,6 +427,10 @@ void MACRO_dialog_begin(int dialog) {
     levels.push_back(level);
   }
   const std::string name = dialog_name(dialog, "  ");
+  // The earlier release counts how often and how long each dialog is used.
+  if constexpr (kvui::earlier_release)
+    if (!persistent)
+      MACRO_stats_start_timing(dialog_name(dialog, MACRO_STATS_NO_NAME_KEY).c_str());
   if (MACRO_isPlayback())
     play_begin(dialog, name);
   if (!persistent && UI_JAM_insert_ui_comments()) {
@@ -508,6 +514,8 @@ void MACRO_dialog_end(int flag, int *response) {
   if (!special_kind(dialog))
     md::lower_indentation();
   md::stack().pop_back();
+  if constexpr (kvui::earlier_release)
+    MACRO_stats_stop_timing(dialog_name(dialog, MACRO_STATS_NO_NAME_KEY).c_str());
   MACRO_log_printf("%s %d, %d ! %s: %s", text::DIALOG_END, pair[0], pair[1],
                    dialog_name(dialog, " ").c_str(), ending.c_str());
   if (released && md::top_dialog() >= 0)

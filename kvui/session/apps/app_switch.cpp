@@ -14,6 +14,7 @@
 #include <kvui/app.h>
 #include <kvui/dlg.h>
 #include <kvui/evt.h>
+#include <kvui/macro_stats.h>
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_init.h>
@@ -21,6 +22,7 @@
 #include <kvui/sm_ui.h>
 #include <kvui/ui_editf.h>
 #include <kvui/ui_states.h>
+#include "kvui/base/release.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/apps/app_switch_internal.h"
@@ -257,6 +259,9 @@ void change_application(APP_application_data_s next, const char *title, bool esc
     role_suspend_exit();
     role_resume_exit();
   }
+  // The earlier release counts how long each application is used.
+  if constexpr (kvui::earlier_release)
+    MACRO_stats_set_application(next.name, !runs, false);
 
   APP_set_app_mods(next.id, current_id);
   if (!next.task_environment && runs && !(next.options & APP_OPTION_KEEP_DRAFTING) &&

@@ -1,0 +1,14 @@
+#include "host_release.h"
+
+#include "headless/headless.h"
+#include "headless/headless_layui.h"
+
+void host_install_release_components() {
+#if KVUI_EARLIER_API()
+  HL_set_layui_earlier_order(true);
+#endif
+}
+
+void host_say_not_in_release(const std::string &line) {
+  HL_print("host: " + line + ": " + HOST_NOT_IN_EARLIER);
+}

@@ -1,0 +1,78 @@
+// The earlier release's host program on the earlier release's examples, as
+// a person runs them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "../host/host_runs.h"
+#include "basesvc/text/text.h"
+
+namespace {
+
+std::string earlier_example(const std::string &name) {
+  return std::string(KVUI_EXAMPLES_DIR) + "/earlier/" + name;
+}
+
+host_run_s run_earlier_host(const std::string &script, const std::string &environment = "") {
+  return run_shell(isolated(environment + " timeout 60 " + KVUI_HOST_EARLIER_PROGRAM + " " + script + " 2>&1"));
+}
+
+class EarlierHostExamples : public testing::Test {
+protected:
+  std::filesystem::path stats_dir_;
+  void SetUp() override {
+    stats_dir_ = std::filesystem::temp_directory_path() /
+                 ("kvui-earlier-stats-" + std::to_string(::getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(stats_dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(stats_dir_); }
+  std::string read_stats_file(const std::string &user) const {
+    std::ifstream in(stats_dir_ / (user + ".stat"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(EarlierHostExamples, MenusShowTheApplicationsEdits) {
+  const host_run_s run = run_earlier_host(earlier_example("menus.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: entered MODELING", "host:     &Measure",
+                                    "host: the Measure tool starts", "host: registry Layout:",
+                                    "session ended"}));
+}
+
+TEST_F(EarlierHostExamples, StatisticsAreReadCountedAndWrittenBack) {
+  const char *user = MACH_ask_username();
+  std::filesystem::copy_file(earlier_example("usage.stat"), stats_dir_ / (std::string(user) + ".stat"));
+  const host_run_s run =
+      run_earlier_host(earlier_example("stats.kvs"), "KVII_UI_STATS_DIR=" + stats_dir_.string());
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host:   \"Application: MODELING\": 12 uses, 3600 s",
+                                    "host: entered MODELING",
+                                    "host:   \"Application: MODELING\": 13 uses, 3600 s, timing",
+                                    "host: entered DRAFTING", "\"Application: DRAFTING\": 1 use, 0 s, timing"}));
+  const std::string written = read_stats_file(user);
+  // The earlier session's date line first, then this session's, then the
+  // entries with time counted.
+  EXPECT_TRUE(in_order(written, {"Date Mon Dec  7 09:12:03 2026 - Mon Dec  7 17:40:55 2026\nDate ",
+                                 "13\t3600\t276.923077\tApplication: MODELING\n"}));
+  EXPECT_NE(written.find("3\t9\t3.000000\tExport Options\n"), std::string::npos);
+}
+
+TEST_F(EarlierHostExamples, LinesTheEarlierReleaseCannotServeSaySo) {
+  const std::string script = (stats_dir_ / "kvui-earlier-unserved.kvs").string();
+  std::ofstream(script) << "git-debug\nbitmap x.png\nquit\n";
+  const host_run_s run = run_earlier_host(script);
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: git-debug: not in the earlier release",
+                                    "host: bitmap x.png: not in the earlier release"}));
+}
+
+} // namespace
