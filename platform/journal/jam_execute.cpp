@@ -23,6 +23,7 @@ struct function_s {
 struct execution_s {
   std::map<std::string, function_s, std::less<>> functions;
   std::vector<JAM_start_cb_t> start_callbacks;
+  int depth = 0; // executions running, one inside the other
 };
 execution_s g;
 
@@ -199,6 +200,18 @@ void JAM_execute(const char *text, int, bool record, JAM_execute_error_info_s *i
   JAM_execute_error_info_s unused;
   if (info == nullptr)
     info = &unused;
+  // A journal whose calls replay journals, itself among them, ends at a
+  // depth instead of taking the whole stack.
+  if (g.depth >= JAM_MAX_NESTING) {
+    fill(info, JAM_ERROR_EXECUTION,
+         {{0, "journals are nested deeper than " + std::to_string(JAM_MAX_NESTING) + " levels"}});
+    JAM_free_error_info(&unused);
+    return;
+  }
+  struct depth_s {
+    depth_s() { ++g.depth; }
+    ~depth_s() { --g.depth; }
+  } running;
   std::vector<jam::statement_s> program;
   std::vector<error_s> errors;
   const std::int32_t kind = parse(text != nullptr ? text : "", &program, &errors);

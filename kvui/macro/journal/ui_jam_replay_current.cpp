@@ -181,16 +181,21 @@ bool UI_JAM_run_journal(const char *path) {
     return false;
   }
   JAM_execute_error_info_s info;
+  // A journal a journal's call replays gives the outer one back afterwards.
+  const char *outer = JAM_ask_executing_journal();
+  const bool nested = outer != nullptr;
+  const std::string outer_path = nested ? outer : "";
+  const auto give_back = [&] { JAM_set_executing_journal(nested ? outer_path.c_str() : nullptr); };
   JAM_set_executing_journal(path);
   try {
     UI_JAM_execute_source(source.get(), &info);
   } catch (...) {
     JAM_free_error_info(&info);
-    JAM_set_executing_journal(nullptr);
+    give_back();
     UI_JAM_dispatch_error_during_replay_cb(path);
     throw;
   }
-  JAM_set_executing_journal(nullptr);
+  give_back();
   bool ran = true;
   if (info.kind != JAM_ERROR_NONE) {
     UI_JAM_display_journal_error(&info);

@@ -31,6 +31,15 @@ protected:
     JAM_register_function("refuse", refuse, this);
     JAM_register_function("abort_here", abort_here, this);
     JAM_register_function("raise_code", raise_code, this);
+    JAM_register_function("replay", replay, this);
+  }
+  // A call that replays a journal, as a menu command of a journal may.
+  static bool replay(void *self, int count, const char *const *arguments, std::string *why) {
+    static_cast<JournalReplayTest *>(self)->calls_.push_back(std::string("replay in ") + JAM_ask_executing_journal());
+    if (count == 1 && UI_JAM_run_journal(arguments[0]))
+      return true;
+    *why = "the replayed journal did not run";
+    return false;
   }
 
   static bool note(void *self, int count, const char *const *arguments, std::string *) {
@@ -272,6 +281,21 @@ TEST_F(JournalReplayTest, ARecordedJournalTakesMenuAndDialogCommentsButNoDialogC
   // The recorded journal replays.
   EXPECT_TRUE(UI_JAM_run_journal(path.c_str()));
   EXPECT_EQ(calls_, std::vector<std::string>{"note [with \"quotes\"]"});
+}
+
+TEST_F(JournalReplayTest, JournalsReplayedByAJournalNestOnlySoDeepAndGiveTheOuterJournalBack) {
+  const std::string inner = write("inner.jou", "main\nnote\n");
+  const std::string outer = write("outer.jou", "main\nreplay \"" + inner + "\"\nreplay \"" + inner + "\"\n");
+  EXPECT_TRUE(UI_JAM_run_journal(outer.c_str()));
+  EXPECT_EQ(calls_, (std::vector<std::string>{"replay in " + outer, "note", "replay in " + outer, "note"}));
+
+  const std::string self = (dir_.path() / "self.jou").string();
+  write("self.jou", "main\nreplay \"" + self + "\"\n");
+  calls_.clear();
+  EXPECT_FALSE(UI_JAM_run_journal(self.c_str()));
+  EXPECT_EQ(calls_.size(), static_cast<std::size_t>(JAM_MAX_NESTING));
+  EXPECT_EQ(JAM_ask_executing_journal(), nullptr);
+  EXPECT_TRUE(logged("journals are nested deeper than 16 levels")) << log();
 }
 
 TEST_F(JournalReplayTest, AJournalOfTheInternationalFormatTakesItsCommentsTranslated) {

@@ -34,6 +34,7 @@ inline constexpr std::size_t JAM_MAX_FILE_SIZE = std::size_t{4} << 20;
 inline constexpr std::size_t JAM_MAX_LINE = 4096;
 inline constexpr int JAM_MAX_ARGUMENTS = 32;
 inline constexpr int JAM_MAX_ERRORS = 100; // syntax errors listed before the rest is passed over
+inline constexpr int JAM_MAX_NESTING = 16;  // journals a journal's calls may run inside it
 
 // ---- Reading --------------------------------------------------------------------
 // The whole journal file as one text (a regular file of at most
