@@ -212,8 +212,8 @@ void kvui::earlier::configure_edit_buttons(int application, const int *ids, int 
     MB_button_edit_s *found = std::lower_bound(all.records, all.records + all.count, ids[i], by_id);
     if (found == all.records + all.count || id_of(*found) != ids[i])
       continue;
-    // Hiding what has no native item yet changes nothing the user sees.
-    if (found->operation == MB_EDIT_HIDE && found->instance->native_item == nullptr)
+    // Hiding what is not on the screen changes nothing the user sees.
+    if (found->operation == MB_EDIT_HIDE && !managed(found->instance))
       continue;
     kvui::menus::append_edit(subset.edits, *found, kvui::menus::CONFIG_EDIT_STEP);
     chosen.push_back(found);
