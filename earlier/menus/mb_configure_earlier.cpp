@@ -39,19 +39,35 @@ MB_button_instance_s *first_sibling(const MB_button_instance_s *instance) {
   return instance->parent != nullptr ? instance->parent->first_child : instance->menubar->first;
 }
 
-// Orders entries by menu position: menubar, depth, menu, then the order of
-// the entries in their menu. Entries of different menubars are ordered by
-// menubar first, so that every run sorts the same strict way.
-class menu_position_order {
+// Each entry's place in its menu, numbered once per menu the list edits.
+class menu_places {
 public:
-  explicit menu_position_order(const MB_button_edit_list_s &list) {
+  explicit menu_places(const MB_button_edit_list_s &list) {
     for (int i = 0; i < list.count; ++i) {
       const MB_button_instance_s *instance = list.records[i].instance;
-      if (instance == nullptr || place_.count(instance) != 0)
+      if (place_.count(instance) != 0)
         continue;
-      number_menu(first_sibling(instance));
+      int n = 0;
+      for (const MB_button_instance_s *sibling = first_sibling(instance); sibling != nullptr;
+           sibling = sibling->next)
+        place_.emplace(sibling, n++);
     }
   }
+  int place(const MB_button_instance_s *instance) const {
+    const auto found = place_.find(instance);
+    return found != place_.end() ? found->second : 0;
+  }
+
+private:
+  std::unordered_map<const MB_button_instance_s *, int> place_;
+};
+
+// Orders entries by menu position: menubar, depth, menu, then the order of
+// the entries in their menu. Entries of different menubars are ordered by
+// menubar first, so that every run sorts the same strict way. (A small
+// object: the sort copies it freely.)
+struct menu_position_order {
+  const menu_places *places;
   bool operator()(const MB_button_edit_s &a, const MB_button_edit_s &b) const {
     const MB_button_instance_s *x = a.instance;
     const MB_button_instance_s *y = b.instance;
@@ -62,26 +78,14 @@ public:
       return dx < dy;
     if (x->parent != y->parent)
       return std::less<>{}(x->parent, y->parent);
-    return place(x) < place(y);
-  }
-
-private:
-  std::unordered_map<const MB_button_instance_s *, int> place_;
-  void number_menu(const MB_button_instance_s *first) {
-    int n = 0;
-    for (const MB_button_instance_s *sibling = first; sibling != nullptr; sibling = sibling->next)
-      place_.emplace(sibling, n++);
-  }
-  int place(const MB_button_instance_s *instance) const {
-    const auto found = place_.find(instance);
-    return found != place_.end() ? found->second : 0;
+    return places->place(x) < places->place(y);
   }
 };
 
 void sort_by_menu_position(MB_button_edit_list_s &list) {
   if (list.count > 1) {
-    const menu_position_order order(list);
-    std::stable_sort(list.records, list.records + list.count, order);
+    const menu_places places(list);
+    std::stable_sort(list.records, list.records + list.count, menu_position_order{&places});
   }
   list.sort_order = MB_EDITS_BY_DEPTH;
 }
