@@ -463,6 +463,18 @@ KVUI_EXPORT void KVTL_load_and_translate_menu(TL_menu_entry_s *menu);
 // and takes it away.
 KVUI_EXPORT void KVTL_set_macro_handler(TL_tree_list_s *tree, TL_object_t application);
 KVUI_EXPORT void KVTL_clear_macro_handler(TL_tree_list_s *tree, TL_object_t application);
+#if KVUI_EARLIER_API()
+// The stored window state of a tree-list window, under
+// General\<window>\WindowState\: docked state, floating size and place,
+// docked size and place. Stored only while layouts are saved.
+inline constexpr int KVTL_WINDOW_STATE_VALUES = 9;
+KVUI_EXPORT void KVTL__store_state(const char *window, int docked_state, int width, int height, int x, int y,
+                                   int docked_width, int docked_height, int docked_x, int docked_y);
+// True when all nine were read; each value not read stays -1.
+KVUI_EXPORT bool KVTL__get_state(const char *window, int *docked_state, int *width, int *height, int *x, int *y,
+                                 int *docked_width, int *docked_height, int *docked_x, int *docked_y);
+KVUI_EXPORT bool KVTL__reset_state(const char *window);
+#endif
 #if KVUI_CURRENT_API()
 // Hides the separators of a menu's top level that separate nothing.
 KVUI_EXPORT void KVTL_remove_trailing_separators(TL_menu_entry_s *menu);

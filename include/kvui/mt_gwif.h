@@ -42,3 +42,8 @@ KVUI_EXPORT void *MT_gwif_ask_dialog_data(unsigned dialog_id);
 KVUI_EXPORT int MT_gwif_ask_dialog_id(void *dialog_data);
 // The field's screen rectangle (from its tile dialog).
 KVUI_EXPORT void MT_gwif_ask_geometry(void *dialog_data, int *x, int *y, int *width, int *height);
+
+#if KVUI_EARLIER_API()
+// The locked style of an input field's item (the earlier release's own).
+KVUI_EXPORT void MT_gwif_set_locked_style(DLG_cb_data_s *dialog_data, int item, bool locked);
+#endif

@@ -56,6 +56,17 @@ KVUI_EXPORT void MT__dialog_visibility_menu_reset(bool dialogs);
 KVUI_EXPORT void MT__set_up_dialog_visibility_toggle();
 #endif
 
+#if KVUI_EARLIER_API()
+// The earlier release's toggle: alternately hides and shows the current
+// dialog and the toggle list of input fields; the main menubar's toggle
+// button 6206 is kept in step at idle time.
+inline constexpr int MT_DIALOG_VISIBILITY_BUTTON = 6206;
+KVUI_EXPORT void MT_toggle_dialog_visibility();
+KVUI_EXPORT bool MT__dialogs_hidden_by_toggle();
+// Asks the toggle button to be brought in step when the loop is next idle.
+KVUI_EXPORT void MT__request_dialog_visibility_sync();
+#endif
+
 // ---- The main window's title --------------------------------------------------------
 // The product part (the main menubar's title, else the version text; the
 // long version text with display debugging on), " - " and `text` (null: the

@@ -102,6 +102,19 @@ KVUI_EXPORT void MT_suspend_init_appstate();
 KVUI_EXPORT void MT_resume_init_appstate();
 KVUI_EXPORT void MT_reset_current_application_layout();
 KVUI_EXPORT void MT_save_current_application_layout(const char *name);
+#if KVUI_EARLIER_API()
+// The application whose toolbars are on top, and the task environment
+// (sub-application) running in it.
+KVUI_EXPORT void MT_set_appname(const char *name);
+KVUI_EXPORT void MT_set_subapp_name(const char *name);
+KVUI_EXPORT void MT_unset_subapp_name(const char *name);
+// Captures the state of the application's toolbars into its layouts.
+KVUI_EXPORT void MT_write_appstate(const char *name);
+KVUI_EXPORT void MT_suspend_hide_toolbar_app(const char *name);
+KVUI_EXPORT void MT_resume_hide_toolbar_app(const char *name);
+KVUI_EXPORT void MT_suspend_show_toolbar_app(const char *name);
+KVUI_EXPORT void MT_resume_show_toolbar_app(const char *name);
+#endif
 
 // ---- Suspending and hiding all ----
 KVUI_EXPORT void MT_suspend_hide_toolbar();

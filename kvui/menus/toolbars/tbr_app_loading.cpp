@@ -11,6 +11,7 @@
 #include "commonkit/kvopen.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/toolbars/tbr_internal.h"
+#include <kvui/tbr_layout.h>
 #include <kvui/amx.h>
 #include <kvui/layui.h>
 #include <kvui/tbr.h>
@@ -128,8 +129,13 @@ bool TBR_set_toolbar_available(TBR_toolbar_id *toolbar, bool available) {
   if (!valid(toolbar, "TBR_set_toolbar_available"))
     return false;
   const bool previous = TBR__is_toolbar_available(toolbar);
-  if (previous != available)
+  if (previous != available) {
+#if KVUI_EARLIER_API()
+    TBR__list_toolbar_available(toolbar, available, false);
+#else
     TBR__set_toolbar_availability(toolbar, available, false);
+#endif
+  }
   return previous;
 }
 
@@ -144,8 +150,13 @@ bool TBR_set_toolbar_vis(TBR_toolbar_id *toolbar, bool vis) {
   if (!valid(toolbar, "TBR_set_toolbar_vis"))
     return false;
   const bool previous = TBR__ask_toolbar_vis(toolbar);
-  if (previous != vis)
+  if (previous != vis) {
+#if KVUI_EARLIER_API()
+    TBR__list_set_toolbar_vis(toolbar, vis);
+#else
     TBR__set_toolbar_vis(toolbar, vis);
+#endif
+  }
   return previous;
 }
 

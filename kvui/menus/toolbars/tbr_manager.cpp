@@ -24,6 +24,7 @@
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_toolbar.h>
 #include <kvui/tbr.h>
+#include <kvui/tbr_layout.h>
 
 using namespace kvui::toolbars;
 
@@ -60,7 +61,9 @@ state_s s;
 const kvui::session_registration reg{"toolbar manager list", [] { s = state_s{}; }, kvui::reset_phase::normal,
                                      [] { return kvui::record_digest(s); }};
 
+#if KVUI_CURRENT_API()
 TBR_dialog_table_s *dialog_table() { return kvui::window_table(s.dialog, TBR_DIALOG_TABLE); }
+#endif
 
 std::string index_key(const TBR__toolbar_s *toolbar) {
   return std::string(file_part(toolbar->file_name != nullptr ? toolbar->file_name : ""));
@@ -151,6 +154,9 @@ void enter_read_toolbar(TBR__toolbar_s *toolbar) {
     TBR__add_toolbar(toolbar);
   attach_edit_items(toolbar);
   TBR__build_toolbar(toolbar);
+#if KVUI_EARLIER_API()
+  TBR__list_toolbar_entered(toolbar);
+#endif
 }
 
 void unload_sub_toolbars(TBR__toolbar_s *toolbar) {
@@ -267,6 +273,9 @@ void TBR__unload_toolbar(TBR_toolbar_id *toolbar) {
   if (!TBR__is_loaded_toolbar(toolbar))
     return;
   unload_sub_toolbars(toolbar);
+#if KVUI_EARLIER_API()
+  TBR__list_toolbar_leaving(toolbar);
+#endif
   TBR__destroy_toolbar_bar(toolbar);
   take_out_of_list(toolbar);
   if (TBR__item_s *owner = toolbar->owner_item; owner != nullptr && owner->dropdown != nullptr) {
@@ -321,6 +330,13 @@ bool TBR__reload_toolbar(TBR__toolbar_s *toolbar) {
 
 void TBR__unload_all_toolbars() {
   s.archive.clear();
+#if KVUI_EARLIER_API()
+  for (int i = 0; i < s.list.num_loaded; ++i) {
+    TBR__layout_detach_toolbar(s.list.tool_list[i]);
+    TBR__list_forget_toolbar(s.list.tool_list[i]);
+  }
+  TBR__init_menu_toggles();
+#endif
   // The native bars are gone by now: each definition only forgets its own.
   for (int i = 0; i < s.list.num_loaded; ++i) {
     TBR__toolbar_s *toolbar = s.list.tool_list[i];
@@ -391,14 +407,19 @@ void TBR__set_application_toolbars_available(const char *application, bool avail
 void TBR_suspend_application_toolbars() {
   ERROR_check(!s.suspend_show, "suspend_show != 1");
   s.suspend_show = true;
+#if KVUI_CURRENT_API()
   kvui::call_slot_void(dialog_table(), &TBR_dialog_table_s::suspend_toolbars, 1);
+#endif
 }
 
 void TBR_resume_application_toolbars() {
   ERROR_check(s.suspend_show, "suspend_show != 0");
   s.suspend_show = false;
+  // The earlier release's toolbar lists tell its own table.
+#if KVUI_CURRENT_API()
   kvui::call_slot_void(dialog_table(), &TBR_dialog_table_s::show_application_toolbars, AMX_ask_top_application());
   kvui::call_slot_void(dialog_table(), &TBR_dialog_table_s::suspend_toolbars, 0);
+#endif
 }
 
 bool TBR__is_suspend_show_toolbar() { return s.suspend_show; }

@@ -12,6 +12,7 @@
 #include "basesvc/session/sys.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/toolbars/tbr_internal.h"
+#include <kvui/tbr_layout.h>
 #include <kvui/amx.h>
 #include <kvui/amx_profiles.h>
 #include <kvui/amx_roles.h>
@@ -98,6 +99,9 @@ void TBR_init_module() {
   EVT_init_attributes(toolbar_event_cb, nullptr, EVT_WITHIN_WHILE_LOOP, &attr);
   EVT_add_event_cb(&attr);
   SYS_register_termination_fn(toolbar_termination);
+#if KVUI_EARLIER_API()
+  TBR__register_startup_callback();
+#endif
   s.initialized = true;
 }
 

@@ -18,6 +18,7 @@
 #include <kvui/layui.h>
 #include <kvui/mb.h>
 #include <kvui/mt_persistent.h>
+#include <kvui/mt_toolbar.h>
 #include <kvui/sel_pscm.h>
 #include <kvui/sm_ui.h>
 #include "modeldoc/display/view_table.h"
@@ -72,18 +73,42 @@ int load_application_library(const char *application, const char *library) {
 }
 void set_application_toolbars_available(bool available) { s.toolbars_available = available; }
 
+// The earlier release keeps the applications' toolbars in its own lists;
+// the role's stack of names stays the command model's in both.
 void role_push(const char *name, bool task) {
   if (task)
     AMX_push_task(name);
   else
     AMX_push_application(name);
+#if KVUI_EARLIER_API()
+  if (task)
+    MT_set_subapp_name(name);
+  else
+    MT_set_appname(name);
+#endif
 }
 
-void role_pop_task(const char *name) { AMX_pop_task(name); }
+void role_pop_task(const char *name) {
+  AMX_pop_task(name);
+#if KVUI_EARLIER_API()
+  MT_unset_subapp_name(name);
+#endif
+}
+
+#if KVUI_EARLIER_API()
+void role_suspend_exit() {
+  MT_write_appstate(MT_get_appname());
+  AMX_suspend_application_ui_exit();
+}
+void role_resume_exit() { AMX_resume_application_ui_exit(); }
+void role_suspend_init() { MT_suspend_init_appstate(); }
+void role_resume_init() { MT_resume_init_appstate(); }
+#else
 void role_suspend_exit() { AMX_suspend_application_ui_exit(); }
 void role_resume_exit() { AMX_resume_application_ui_exit(); }
 void role_suspend_init() { AMX_suspend_application_ui_init(); }
 void role_resume_init() { AMX_resume_application_ui_init(); }
+#endif
 
 void set_title(const char *title) {
   s.title = title != nullptr ? title : "";

@@ -9,6 +9,7 @@
 #include "basesvc/session/sys.h"
 #include "basesvc/session/sys_ui.h"
 #include "winlayer/cgpx.h"
+#include <kvui/mt_persistent.h>
 #include <kvui/dlg_run.h>
 #include <kvui/evt.h>
 #include "kvui/base/release.h"
@@ -65,6 +66,9 @@ Module g_module;
 bool first_event_cb(void *) {
   EVT_remove_event_cb(first_event_cb);
   MT__set_ui_up(true);
+#if KVUI_EARLIER_API()
+  MT__request_dialog_visibility_sync();
+#endif
   if constexpr (!kvui::earlier_release) {
     set_up_dialog_visibility_toggle();
     SYS_set_wake_evt_loop_fn(EVT_wake_event_loop);

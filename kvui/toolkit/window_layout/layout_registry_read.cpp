@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include <kvui/tbr_layout.h>
 #include <kvui/amx.h>
 #include "basesvc/errors/error.h"
 #include "basesvc/registry/reg.h"
@@ -270,6 +271,9 @@ constexpr read_step_s READ_STEPS[] = {
     {"USRT_read_registry", USRT_read_registry},
 #if KVUI_CURRENT_API()
     {"AMX_read_profiles", AMX_read_profiles},
+#endif
+#if KVUI_EARLIER_API()
+    {"TBR__layout_read_registry", TBR__layout_read_registry},
 #endif
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include <kvui/tbr_layout.h>
 #include <kvui/amx.h>
 #include <kvui/dbar.h>
 #include <kvui/dlg_stack.h>
@@ -96,6 +97,9 @@ void call_writers() {
   if constexpr (!kvui::earlier_release)
     AMX_write_profiles();
   TBR__store_registry_layouts();
+#if KVUI_EARLIER_API()
+  TBR__layout_write_registry();
+#endif
   KVTL_write_registry();
   USRT_write_registry();
   MT_write_resource_bar_registry();

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "headless/headless_navigators.h"
+#include "headless/headless_toolbars_earlier.h"
 #include "winlayer/tbr_dialog_tables.h"
 #include "winlayer/uip.h"
 
@@ -38,9 +39,16 @@ TBR_dialog_table_s g_table{
 
 } // namespace
 
-void HL_install_navigators() { UIP_register_interface(TBR_DIALOG_TABLE, &g_table); }
+// The earlier release's toolbars answer under the same name.
+void HL_install_navigators() {
+  if (HL_toolbars_earlier_order())
+    HL_install_toolbars_earlier();
+  else
+    UIP_register_interface(TBR_DIALOG_TABLE, &g_table);
+}
 
 void HL_reset_navigators() {
+  HL_reset_toolbars_earlier();
   g_panes.clear();
   g_toolbar_application.clear();
   g_toolbars_suspended = false;
