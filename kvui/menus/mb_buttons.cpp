@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "earlier/menus/mb_configure_earlier.h"
+#include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menubar_lifetime.h"
 #include "kvui/menus/menus_internal.h"
@@ -196,9 +198,13 @@ void MB_set_main_menubar(MB_menubar_data_s *menubar) { s.main = menubar; }
 
 const char *MB_ask_main_menubar_title() { return MB_ask_main_menubar()->title.c_str(); }
 
-void MB_configure_buttons(int, const int *ids, int count, MB_menubar_edit_s *edit) {
-  if (edit == nullptr) // a menu file's edits are configured whole, never by button
+void MB_configure_buttons(int application, const int *ids, int count, MB_menubar_edit_s *edit) {
+  if (edit == nullptr)
     set_configured(ids, count, true);
+  // The current release configures a menu file's edits whole, never by
+  // button; the earlier release applies the given buttons' edits.
+  else if constexpr (kvui::earlier_release)
+    kvui::earlier::configure_edit_buttons(application, ids, count, edit);
 }
 
 void MB_unconfigure_buttons(int application, const int *ids, int count, MB_menubar_edit_s *edit) {

@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "earlier/menus/mb_reports_earlier.h"
+#include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/amx_accel.h>
@@ -434,7 +436,12 @@ MB_cb_status_t MB_info_menubar_custom_items(int, void *, MB_callback_info_t *) {
 
 MB_cb_status_t MB_info_menubar_report_accl(int, void *, MB_callback_info_t *) {
   kvUIbeginSpecial();
-  AMX__report_accelerators();
+  // The earlier release reports the menubars' own accelerators; the
+  // current one those of the command model.
+  if constexpr (kvui::earlier_release)
+    kvui::earlier::report_menubar_accelerators();
+  else
+    AMX__report_accelerators();
   kvUIendSpecial();
   return MB_CB_CONTINUE;
 }

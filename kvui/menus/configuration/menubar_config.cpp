@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "earlier/menus/mb_configure_earlier.h"
+#include "kvui/base/release.h"
 #include "kvui/menus/configuration/menubar_edits_internal.h"
 #include <kvui/amx.h>
 #include <kvui/mb_edits.h>
@@ -379,6 +381,9 @@ void MB_configure_menubar(int application, MB_menubar_edit_s *edit) {
   working_list_s working(file, CONFIGURE);
   working.extend(application);
   sort_edits(working.list(), MB_EDITS_BY_DEPTH);
+  // The earlier release keeps the menus' separators tidy as it configures.
+  if constexpr (kvui::earlier_release)
+    MB__configure_edit_list(&working.list(), 0);
   apply_working_list(working.list());
   copy_states(working.list(), file);
 }
@@ -389,6 +394,8 @@ void MB_unconfigure_menubar(MB_menubar_edit_s *edit) {
   AMX__hold_layout(true);
   working_list_s working(edit->edits, UNCONFIGURE);
   working.extend(current_application());
+  if constexpr (kvui::earlier_release)
+    MB__configure_edit_list(&working.list(), 1);
   withdraw(working.list(), edit->menubar_id, true);
 }
 

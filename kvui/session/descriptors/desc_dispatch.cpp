@@ -16,6 +16,7 @@
 #include <kvui/dlg.h>
 #include <kvui/dlg_gwif.h>
 #include "kvui/base/guards.h"
+#include "kvui/base/protected_call.h"
 #include "kvui/session/descriptors/desc_internal.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 #include <kvui/macro.h>
@@ -89,7 +90,7 @@ void call_application(int reason, KVUI_cb_fn_t callback, DLG_cb_data_s *cb_data,
                       void *client_data, KVUI_value_cb_s *record) {
   if constexpr (kvui::earlier_release) {
     if (callback != nullptr)
-      callback(cb_data, client_data, record);
+      kvui::protected_call([&] { callback(cb_data, client_data, record); });
   } else {
     dispatch(reason, callback, cb_data, client_data, record);
   }

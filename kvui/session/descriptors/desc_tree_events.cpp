@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "basesvc/errors/error.h"
+#include "kvui/base/protected_call.h"
 #include "kvui/base/reports.h"
 #include "kvui/session/descriptors/desc_ops_internal.h"
 #include <kvui/desc_ops.h>
@@ -32,11 +33,14 @@ struct tree_event_s {
   TL_event_fn_t completion;
 };
 
+// The application's tree event, guarded in the earlier release.
 void run_both(TL_tree_event_s *event, TL_event_fn_t engine, TL_event_fn_t completion) {
-  if (engine != nullptr)
-    engine(event);
-  if (completion != nullptr)
-    completion(event);
+  kvui::protected_call([&] {
+    if (engine != nullptr)
+      engine(event);
+    if (completion != nullptr)
+      completion(event);
+  });
 }
 
 KVUI_descriptor_s *dialog_item_of(const TL_tree_event_s *event) {

@@ -6,6 +6,7 @@
 #include <kvui/dbar.h>
 #include <kvui/desc_ops.h>
 #include "kvui/base/guards.h"
+#include "kvui/base/protected_call.h"
 #include "kvui/session/dialogs/dlg_create_state.h"
 #include <kvui/evt.h>
 #include <kvui/macro.h>
@@ -175,7 +176,7 @@ void DLG__dispatch_apply_cb(DLG_cb_data_s *data) {
   logged("DLG__dispatch_apply_cb", [&] {
     dispatch().apply_dialog = dialog;
     const kvui::on_exit clear_apply([] { dispatch().apply_dialog = DLG_NULL_DIALOG; });
-    run_dialog_callbacks(dialog, KVUI_APPLY_REASON, &record, true);
+    kvui::protected_call([&] { run_dialog_callbacks(dialog, KVUI_APPLY_REASON, &record, true); });
   });
 }
 
@@ -189,7 +190,7 @@ void DLG__dispatch_page_cb(DLG_cb_data_s *data, KVUI_property_page_switch_cb_t *
   working_indicator_on();
   MACRO_record_switch_event(dialog, record, 0);
   logged("DLG__dispatch_page_cb",
-         [&] { run_dialog_callbacks(dialog, KVUI_SWITCH_REASON, record, true); });
+         [&] { kvui::protected_call([&] { run_dialog_callbacks(dialog, KVUI_SWITCH_REASON, record, true); }); });
 }
 
 void DLG_generate_page_cb(int dialog, KVUI_property_page_switch_cb_t *record) {

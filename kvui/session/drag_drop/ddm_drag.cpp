@@ -6,6 +6,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/files/cfi.h"
 #include "basesvc/memory/sm.h"
+#include "kvui/base/protected_call.h"
 #include "kvui/base/session_state.h"
 #include "kvui/session/drag_drop/ddm_internal.h"
 #include "modeldoc/model/model.h"
@@ -78,11 +79,12 @@ SEL_filter_s *fresh_filter() {
 }
 
 // Errors a handler raises are reported with their source position and
-// swallowed; escapes travel on.
+// swallowed; escapes travel on. In the earlier release the handler runs
+// under a callback guard, which ends the call with the handler's result
+// left at its default.
 template <typename Fn> bool trapped(const char *what, Fn &&fn) {
   try {
-    fn();
-    return true;
+    return kvui::protected_call(fn);
   } catch (const ERROR_exception_s &error) {
     if (error.kind() != ERROR_KIND_ERROR)
       throw;
