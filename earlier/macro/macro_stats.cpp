@@ -147,7 +147,7 @@ struct dump_data_s {
 
 bool write_entry(const void *key, void *value, void *data) {
   const auto *entry = static_cast<const entry_s *>(value);
-  if (entry->total == 0)
+  if (entry->total == 0 || std::strlen(static_cast<const char *>(key)) > kvui::earlier::STATS_KEY_MAX)
     return true;
   const int count = entry->use_count > 0 ? entry->use_count : 1;
   char numbers[96];
@@ -253,7 +253,10 @@ std::optional<stats_line_s> parse_stats_line(std::string line) {
   if (at == line.size())
     return std::nullopt;
   // A count below one says nothing about how long a use takes.
-  if (*count < 1)
+  if (*count < 1 || line.size() - at > STATS_KEY_MAX)
+    return std::nullopt;
+  // A key is text: a NUL byte would cut it short in the table.
+  if (line.find('\0', at) != std::string::npos)
     return std::nullopt;
   return stats_line_s{static_cast<int>(*count), static_cast<int>(*total), line.substr(at)};
 }
@@ -274,7 +277,11 @@ std::string stats_file_text() {
 void read_stats_lines(const std::vector<std::string> &lines) {
   if (s.table == nullptr)
     s.table.reset(RT_HASH_create_table(TABLE_SIZE, RT_HASH_STRING_KEYS, free_entry));
-  for (const std::string &line : lines) {
+  for (std::string line : lines) {
+    // A carriage return at the end is part of a line end, whatever the
+    // file's own line ends are.
+    while (!line.empty() && line.back() == '\r')
+      line.pop_back();
     if (line.find(DATE_MARK) != std::string::npos) {
       s.date_lines.push_back(line);
       continue;
@@ -285,6 +292,12 @@ void read_stats_lines(const std::vector<std::string> &lines) {
 }
 
 std::vector<std::string> stats_date_lines() { return s.date_lines; }
+
+void read_stats_file() {
+  if (s.table == nullptr)
+    s.table.reset(RT_HASH_create_table(TABLE_SIZE, RT_HASH_STRING_KEYS, free_entry));
+  read_file();
+}
 
 } // namespace kvui::earlier
 
