@@ -10,6 +10,9 @@
 // dynamic layout playing 1,000 recorded entries costs per entry what a
 // 100-row list with 10 does (entries are found by their text through an
 // index).
+//
+// Translation: a 100,000-line macro file of version 1.1 is translated
+// before it plays at a cost per line within twice that of a 1,000-line one.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -37,6 +40,7 @@
 #include <kvui/mt.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_support.h>
+#include "basesvc/files/fm.h"
 
 namespace fs = std::filesystem;
 
@@ -397,6 +401,68 @@ void BM_list_entries_growth(benchmark::State &state) {
   fs::remove(large);
 }
 
+// ---- Translation of older files ----
+
+constexpr int SMALL_OLD_FILE = 1000;
+constexpr int LARGE_OLD_FILE = 100000;
+
+// One old dialog of each kind the translation rewrites, 20 lines.
+constexpr const char *OLD_LINES[] = {
+    "DIALOG BEGIN ! Blend",
+    "    SET_VALUE  5.000000  ! Radius",
+    "    EVENT 3, -2, 0, 0 ! Radius",
+    "    APPLY -2 ! Apply",
+    "    ITEM 0 (1) = 5.000000  ! Radius",
+    "    END -2 ! OK",
+    "    ITEM 0 (1) = 5.000000  ! Radius",
+    "DIALOG -2, 0 ! Information",
+    "FILE_BOX -2 ! Open Part",
+    "SET_VALUE  \"model.prt\"",
+    "FILE_NAME model.prt",
+    "DIALOG BEGIN ! Select by Type",
+    "EVENT 3, -6, 0, 1 ! Types",
+    "END -2 ! OK",
+    "ITEM 0 (1) = 1  ! Body",
+    "ITEM 1 (2) = 1  ! Datum Plane",
+    "MENU, 0, HOST_TOOLS_SHELL ! HOST_MAIN Say Hello",
+    "DIALOG BEGIN ! Filter Methods",
+    "END 2 ! Curves",
+    "MENU, 0, HOST_TOOLS_SHELL ! HOST_MAIN Say Hello",
+};
+
+std::string write_old_macro(int lines) {
+  const std::string file = temp_file("old-" + std::to_string(lines) + ".macro");
+  std::ofstream out(file);
+  out << macro_header("Macro Version 1.10");
+  constexpr int per_block = static_cast<int>(sizeof OLD_LINES / sizeof OLD_LINES[0]);
+  for (int i = 0; i < lines; ++i)
+    out << OLD_LINES[i % per_block] << '\n';
+  return file;
+}
+
+// Opens the file for playback, which translates it; closes it again.
+bool translate_old(const std::string &file) {
+  char name[FM_MAX_SPEC + 1] = {};
+  std::snprintf(name, sizeof name, "%s", file.c_str());
+  const bool opened = MACRO__open_file(name, MACRO_KIND_MACRO, true);
+  const bool translated = opened && MACRO__ask_top_file()->translated == 1;
+  MACRO__reset_file_stack();
+  ERROR_take_captured_log();
+  return translated;
+}
+
+void BM_translation_growth(benchmark::State &state) {
+  const std::string small = write_old_macro(SMALL_OLD_FILE);
+  const std::string large = write_old_macro(LARGE_OLD_FILE);
+  start_session();
+  bench::growth(state, SMALL_OLD_FILE, LARGE_OLD_FILE, [&](int lines) {
+    if (!translate_old(lines == SMALL_OLD_FILE ? small : large))
+      state.SkipWithError("the older file was not translated");
+  });
+  fs::remove(small);
+  fs::remove(large);
+}
+
 } // namespace
 
 BENCHMARK(BM_item_block_growth)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -404,3 +470,4 @@ BENCHMARK(BM_list_entries_growth)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_macro_playback_growth)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_syslog_playback_growth)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_record_against_plain_writes)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_translation_growth)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -248,6 +248,7 @@ void host_register_session_commands(const char *script) {
   host_register_macro_extension_commands();
   host_register_point_file_commands();
   host_register_image_commands();
+  host_register_device3d_commands();
   host_register_metafile_commands(script);
   host_register_user_tool_file_commands(script);
   host_register_legacy_commands();

@@ -64,6 +64,11 @@ void host_register_point_file_commands();
 // "export-image png|jpeg|tiff|gif|bmp" and "image-file <file> [<x> <y>]";
 // installs the platform's image writers.
 void host_register_image_commands();
+// The motion controller's lines "device3d", and its start-up (the
+// controller plugged in when the script asked, the graphics window
+// connected).
+void host_register_device3d_commands();
+void host_start_input_devices();
 // "metafile <file>" (looked up beside `script` when relative).
 void host_register_metafile_commands(const char *script);
 // "user-tool-file <file>" (looked up beside `script` when relative).

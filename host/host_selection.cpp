@@ -297,6 +297,7 @@ void host_start_selection() {
   HL_set_loop_exit_observer(GIT_event_loop_exit);
   SYS_register_termination_fn(close_graphics_window);
   ds9_init_window_options(0);
+  host_start_input_devices();
   // The selection toolbar shows its first level, general objects pressed.
   host_start_selection_toolbar();
   SEL_set_mode_button(MODE_BUTTONS[0].id);

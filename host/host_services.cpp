@@ -9,6 +9,8 @@
 #include <string>
 
 #include "basesvc/memory/sm.h"
+#include "basesvc/session/sys.h"
+#include <kvui/macro_control.h>
 #include "headless/headless.h"
 
 namespace {
@@ -37,8 +39,11 @@ void zoom_view(int zero, int begin) { host_zoom_view(zero, begin); }
 int select_layers(const char *title, const char *cue, int flags, std::uint8_t *layers) {
   return host_select_layers(title, cue, flags, layers);
 }
+// A batch run is over when the host is told how it ended.
 int end_macro_run(int status) {
   say("macro run ended with status " + std::to_string(status));
+  if (bnmark.batch != 0)
+    SYS_quit(status);
   return status;
 }
 void task_environment_changed() { say("task environment changed"); }

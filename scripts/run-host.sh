@@ -20,6 +20,14 @@ for script in "$root"/examples/*.kvs; do
   [ "$(basename "$script")" = function-keys.kvs ] && environment=(KVII_FKEY_DYNAMICS=1)
   env "${environment[@]}" "$build/bin/kvui-host" --examples "$root/examples" "$script" || status=1
 done
+# The motion controller's examples; the bound button's loads the device
+# maker's library from the build's companion folder.
+for script in "$root"/examples/input3d/*.kvs; do
+  echo "=== input3d/$(basename "$script")"
+  environment=(KVUI_COMPANION_DIR="$build/companions")
+  [ "$(basename "$script")" = bound-button.kvs ] && environment+=(KVII_3DCONNEXION_LIBRARY=device_actions)
+  env "${environment[@]}" "$build/bin/kvui-host" --examples "$root/examples" "$script" || status=1
+done
 # ---- The earlier release ----
 # The usage-statistics example reads and writes the user's statistics file
 # in a directory of its own, seeded with examples/earlier/usage.stat.

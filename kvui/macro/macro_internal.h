@@ -20,6 +20,13 @@ bool is_batch_run();
 // Writes the playback banner of the file into the system log.
 void write_playback_banner(const MACRO_file_s *file);
 
+// The physical lines of a played file by its handle, for the translation
+// of older files: start again from the first line (false when the file
+// cannot be read again), and the next line (false at the end, or after a
+// line the file's reader refuses, *why then saying why).
+bool rewind_played_file(int handle);
+bool read_played_line(int handle, std::string *line, std::string *why);
+
 // The file being recorded, kept apart from the stack of played files.
 bool open_record_file(char *name, MACRO_file_s **file);
 void close_record_file(MACRO_file_s *file);
@@ -32,8 +39,7 @@ std::vector<std::string> current_dss_header_lines();
 // force before a playback.
 void apply_dss_header(const DSS_MACRO_pback_data_s *data);
 void terminate_dss_playback();
-// Translates an older macro file into a copy; false when it cannot.
-bool translate_file(MACRO_file_s *file, char *path, int size);
+// Whether translated copies of older files are kept.
 bool is_save_translated();
 // Offers a recorded line to the custom-dialog recorder.
 void offer_custom_line(const char *line);

@@ -1,4 +1,5 @@
-// Least forms of the macro pieces not built yet: translation of older files. The start-up settings of user entry and translation are only kept here.
+// Least forms of the macro pieces not built yet. The start-up setting of
+// user entry is only kept here.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include <kvui/macro_settings.h>
 #include <kvui/macro_loop.h>
 #include "kvui/macro/macro_internal.h"
+#include "kvui/macro/runs/macro_runs.h"
 #include "kvui/macro/macro_rows.h"
 #include "kvui/macro/values/macro_item_values.h"
 #include "kvui/macro/lines/macro_line_io.h"
@@ -26,7 +28,6 @@
 namespace {
 struct pending_settings_s {
   bool verbose_user_entry = false;
-  bool save_translated = false;
 };
 pending_settings_s g_settings;
 const kvui::session_registration settings_reg{"macro pending settings",
@@ -35,8 +36,6 @@ const kvui::session_registration settings_reg{"macro pending settings",
 
 void MACRO__set_verbose_user_entry(bool on) { g_settings.verbose_user_entry = on; }
 bool MACRO_ask_verbose_user_entry() { return g_settings.verbose_user_entry; }
-void MACRO_set_save_translated_file(bool on) { g_settings.save_translated = on; }
-bool MACRO_is_save_translated() { return g_settings.save_translated; }
 
 // ---- Hooks of the dialog manager ----
 void MACRO_reset_dialogs() { MACRO_cancel_user_entry(); }
@@ -57,6 +56,9 @@ void MACRO_record_tbr_event(const char *text) {
 
 int kvui::macro::show_box(const char *title, const char *const *lines, int count,
                           KVUI_MESSAGE_BOX_TYPE type, const MT_BUTTONS_t *buttons) {
+  kvui::macro::runs::note_message_box();
+  if (kvui::macro::is_batch_run())
+    return kvui::macro::runs::log_unanswered_box(lines, count, buttons);
   MACRO_suspension_guard_s suspended;
   MT_message_attr_s attr{};
   MT_init_message_attr(&attr);
@@ -70,8 +72,6 @@ bnmark_s bnmark{};
 bool kvui::macro::is_batch_run() { return bnmark.batch != 0 && bnmark.command_line != 0; }
 bool kvui::macro::is_unattended() { return bnmark.batch != 0 && bnmark.command_line != 0; }
 
-bool kvui::macro::translate_file(MACRO_file_s *, char *, int) { return false; }
-bool kvui::macro::is_save_translated() { return MACRO_is_save_translated(); }
 
 
 

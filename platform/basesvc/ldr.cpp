@@ -75,6 +75,15 @@ void *LDR_load_image(const char *name) {
   return handle;
 }
 
+void *LDR_load_imageEx(const char *name, int, const char *, int, int, int *status) {
+  void *handle = LDR_load_image(name);
+  if (status != nullptr)
+    *status = handle != nullptr ? 0 : LDR_ERR_NOT_LOADED;
+  return handle;
+}
+
+void *LDR_find_symbol_tol(void *handle, const char *symbol) { return LDR_find_entry(handle, symbol); }
+
 void *LDR_find_entry(void *handle, const char *entry) {
   if (handle == nullptr || entry == nullptr)
     return nullptr;

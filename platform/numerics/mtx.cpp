@@ -97,3 +97,32 @@ void h262(int subtype, const double axes[2], const double param[2], const double
   out[0] = centre[0] + direction[0] * x - direction[1] * y;
   out[1] = centre[1] + direction[1] * x + direction[0] * y;
 }
+
+bool MTX3_ortho_normalize(MTX3_s *matrix) {
+  constexpr double LEAST_LENGTH = 1e-9;
+  if (matrix == nullptr)
+    return false;
+  double rows[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      rows[i][j] = matrix->m[3 * i + j];
+      if (!std::isfinite(rows[i][j]))
+        return false;
+    }
+  for (int i = 0; i < 3; ++i) {
+    for (int k = 0; k < i; ++k) {
+      const double dot = rows[i][0] * rows[k][0] + rows[i][1] * rows[k][1] + rows[i][2] * rows[k][2];
+      for (int j = 0; j < 3; ++j)
+        rows[i][j] -= dot * rows[k][j];
+    }
+    const double length = std::sqrt(rows[i][0] * rows[i][0] + rows[i][1] * rows[i][1] + rows[i][2] * rows[i][2]);
+    if (!(length > LEAST_LENGTH) || !std::isfinite(length))
+      return false;
+    for (double &x : rows[i])
+      x /= length;
+  }
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      matrix->m[3 * i + j] = rows[i][j];
+  return true;
+}

@@ -558,6 +558,9 @@ TEST(HostExamples, MacrosAreRecordedWithTheirDialogsAndPlayedToTheirEnd) {
       {"macro-syslog.kvs",
        {"status: Playback started", "host: hello from the shell", "status: Macro playback terminated",
         "session ended"}},
+      {"macro-older.kvs",
+       {"status: Playback started", "host: hello from the shell", "status: Macro playback terminated",
+        "session ended"}},
   };
   for (const auto &replay : replays) {
     run = run_shell(isolated("cd " + std::string(KVUI_EXAMPLES_DIR) + " && " + host_command(replay.script)));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "basesvc/errors/log_file_status.h"
 #include "basesvc/files/fm.h"
 #include "basesvc/session/sys.h"
 #include "basesvc/text/text.h"
@@ -34,6 +35,7 @@
 #include "kvui/base/window_tables.h"
 #include "kvui/macro/dialogs/macro_dialog_stack.h"
 #include "kvui/macro/macro_internal.h"
+#include "kvui/macro/runs/macro_runs.h"
 #include "winlayer/aw2d.h"
 #include "winlayer/macro_tables.h"
 
@@ -693,7 +695,8 @@ bool MACRO__start_playback(const char *name) {
 }
 
 void MACRO__end_playback(int reason) {
-  MACRO__set_obey_manage(true);
+  if (!kvui::macro::runs::keeps_dialogs_hidden())
+    MACRO__set_obey_manage(true);
   p.step_mode = false;
   if (reason == MACRO_END_ABORTED || reason == MACRO_END_NORMAL)
     kvui::macro::run_queued_extension_lines();
@@ -729,8 +732,12 @@ void MACRO__end_playback(int reason) {
   kvui::macro::reset_user_entry_state();
   MACRO__reset_suspend_stack();
   p.end_reason = static_cast<MACRO_end_reason_t>(reason);
+  kvui::macro::runs::playback_ended(reason);
   MACRO__set_playback_level(p.saved_level);
 }
+
+void MACRO__set_user_tool_playback(bool on) { p.user_tool = on; }
+void MACRO__forget_end_reason() { p.end_reason = MACRO_END_NONE; }
 
 void MACRO_abort_playback() {
   if (p.state != MACRO_STATE_IDLE)
@@ -831,7 +838,9 @@ int MACRO_sync_error(const char *what, const char *hint, const char *expected,
   }
   if (stops)
     p.state = MACRO_STATE_IDLE;
-  if (!kvui::macro::is_batch_run())
+  // An error macro still to come keeps the dialogs out of sight.
+  namespace runs = kvui::macro::runs;
+  if ((!runs::error_macro_named() && !kvui::macro::is_batch_run()) || runs::error_macro_running())
     MACRO__set_obey_manage(true);
   if (ERROR_ask_checking_level() > 0)
     ERROR_note("%s", "MACRO_sync_error");
@@ -858,12 +867,25 @@ void MACRO__internal_error(const char *message) {
 void MACRO__add_sync_error_hint(int bits) { p.hint_bits |= bits; }
 
 int MACRO__message_box(const char *title, const char *const *lines, int count) {
-  if (kvui::macro::is_batch_run()) {
+  namespace runs = kvui::macro::runs;
+  runs::note_message_box();
+  const bool batch = kvui::macro::is_batch_run();
+  if (batch || runs::error_macro_named()) {
     ERROR_lprintf("!!!&MACRO MESSAGE_BOX %d %s\n", MESSAGE_BOX_RESPONSE,
                   count > 0 && lines[0] != nullptr ? lines[0] : "");
     for (int i = 1; i < count; ++i)
       ERROR_lprintf("!!!&MACRO MESSAGE_TEXT %s\n", lines[i] != nullptr ? lines[i] : "");
-    KVUI_REG_end_macro_run(1);
+    ERROR_set_log_file_status(1);
+    // The error macro, when one is still to come, answers for the failure;
+    // else a batch run tells the host, and shows no box that nobody would
+    // answer: the log holds it.
+    const bool error_macro_to_come = runs::error_macro_named() && !runs::error_macro_running();
+    if (!error_macro_to_come && batch)
+      runs::report_end(1);
+    if (error_macro_to_come || batch) {
+      p.hint_bits = 0;
+      return 0;
+    }
   }
   const int hints = p.hint_bits;
   p.hint_bits = 0;

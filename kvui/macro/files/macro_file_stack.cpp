@@ -27,6 +27,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/macro/macro_internal.h"
+#include "kvui/macro/translate/macro_translate.h"
 
 namespace {
 
@@ -93,12 +94,16 @@ constexpr int SELECTION_VALUES = 4;
 constexpr int DISPLAY_VALUES = 7;
 constexpr int RECORD_BUTTON = 13313;
 
-// One open file: a reader of a played file, or the unit of a recorded one.
+// One open file: a reader of a played file, the unit of a recorded one, or
+// the scratch unit that holds a translated file's lines.
 struct open_file_s {
   CFI_text_file_t reader;
   int unit = 0;
   std::string path;
   std::size_t max_size = 0;
+  int scratch = 0;       // the scratch unit
+  int scratch_lines = 0; // the lines it holds (it may hold older ones after them)
+  int scratch_read = 0;
 };
 
 struct files_s {
@@ -141,11 +146,24 @@ open_file_s *find_open(int handle) {
   return it != f.open.end() ? &it->second : nullptr;
 }
 
+// Takes the scratch unit of a translation as a played file of `lines` lines.
+int adopt_scratch(int unit, int lines) {
+  const int handle = f.next_handle++;
+  open_file_s &entry = f.open[handle];
+  entry.scratch = unit;
+  entry.scratch_lines = lines;
+  return handle;
+}
+
 // Reads the file again from its first line.
 bool rewind_reader(int handle) {
   open_file_s *entry = find_open(handle);
   if (entry == nullptr || entry->unit != 0)
     return false;
+  if (entry->scratch > 0) {
+    entry->scratch_read = 0;
+    return fm1320(entry->scratch) == FM_OK;
+  }
   CFI_text_file_s *reader = nullptr;
   std::string why;
   CFI_text_limits_s limits;
@@ -165,6 +183,8 @@ void close_handle(int handle) {
     return;
   if (entry->unit > 0)
     fm1400(entry->unit, 0);
+  if (entry->scratch > 0)
+    fm1400(entry->scratch, 0);
   f.open.erase(handle);
 }
 
@@ -172,6 +192,17 @@ void close_handle(int handle) {
 // line the reader refuses (its reason kept).
 bool next_physical_line(int handle, std::string *line) {
   open_file_s *entry = find_open(handle);
+  if (entry != nullptr && entry->scratch > 0) {
+    if (entry->scratch_read >= entry->scratch_lines)
+      return false;
+    char *read = CFI_read_line(entry->scratch);
+    if (read == nullptr)
+      return false;
+    ++entry->scratch_read;
+    line->assign(read);
+    std::free(read);
+    return true;
+  }
   if (entry == nullptr || !entry->reader)
     return false;
   std::string why;
@@ -302,8 +333,11 @@ bool check_selection(MACRO_file_s *file, const char *line) {
   char extra = 0;
   const int got = std::sscanf(line + std::strlen(prefix::SELECTION), "%d %d %lf %d %c",
                               &confirmation, &units, &size, &collect, &extra);
+  // The translation of an older file appends a collect-all value to the
+  // line; a file that had one keeps the recorded value.
   const bool ok = got == SELECTION_VALUES ||
-                  (got == SELECTION_VALUES - 1 && file->version == OLDEST_VERSION);
+                  (got == SELECTION_VALUES - 1 && file->version == OLDEST_VERSION) ||
+                  (got == SELECTION_VALUES + 1 && file->translated && extra == '0');
   if (!ok) {
     header_fault(text::BAD_SELECTION, "-2Unable to replay the requested macro.",
                  "The macro header contains incorrect Selection parameters.");
@@ -527,21 +561,24 @@ bool translation_check(MACRO_file_s *file) {
                          file->version == SECOND_TRANSLATED;
   if (!translate)
     return true;
+  // A nested header shares its file with the record below it: that file is
+  // a system log, which is neither translated nor given up.
   char path[MACRO_TRANSLATED_PATH_SIZE] = {};
-  if (!kvui::macro::translate_file(file, path, sizeof path)) {
+  int unit = -1;
+  int lines = 0;
+  if (file->nested_header || file->kind != MACRO_KIND_MACRO ||
+      !MACRO__translate_file(file->file_name, file->handle, &unit, &lines, path, sizeof path)) {
     error_box(text::NOT_TRANSLATED);
     return false;
   }
   close_handle(file->handle);
-  file->handle = open_reader(path, MACRO_MAX_MACRO_FILE);
-  if (file->handle < 0)
-    return false;
+  file->handle = adopt_scratch(unit, lines);
   file->translated = 1;
   std::snprintf(file->translated_path, sizeof file->translated_path, "%s", path);
   file->version = 0;
   file->lines_read = 0;
   file->header_lines = 0;
-  file->total_lines = count_lines(file->handle);
+  file->total_lines = lines;
   return MACRO__read_file_header(file);
 }
 
@@ -829,7 +866,7 @@ int MACRO__ask_line_number() { return f.top != nullptr ? f.top->lines_read : 0; 
 const char *MACRO_get_filename() {
   if (f.top == nullptr)
     return nullptr;
-  if (f.top->translated && kvui::macro::is_save_translated())
+  if (f.top->translated && kvui::macro::is_save_translated() && f.top->translated_path[0] != '\0')
     return f.top->translated_path;
   return f.top->file_name;
 }
@@ -880,4 +917,21 @@ void kvui::macro::close_record_file(MACRO_file_s *file) {
   if (file->handle >= 0)
     close_handle(file->handle);
   free_record(file);
+}
+
+// ---- Lines of a played file for the translation of older files ----
+
+bool kvui::macro::rewind_played_file(int handle) {
+  f.read_failure.clear();
+  return rewind_reader(handle);
+}
+
+bool kvui::macro::read_played_line(int handle, std::string *line, std::string *why) {
+  f.read_failure.clear();
+  if (next_physical_line(handle, line))
+    return true;
+  if (why != nullptr)
+    *why = f.read_failure;
+  f.read_failure.clear();
+  return false;
 }

@@ -1,5 +1,6 @@
 // The system log: one plain text file per process, every write sent to the
 // file at once, optionally also kept in memory for tests.
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 
 #include "basesvc/registry/env.h"
 #include "basesvc/errors/error.h"
+#include "basesvc/errors/log_file_status.h"
 #include "basesvc_internal.h"
 #include "registry/registry_file.h"
 
@@ -276,3 +278,10 @@ std::string ERROR_take_captured_log() {
   std::lock_guard guard(log.lock);
   return std::exchange(log.captured, {});
 }
+
+namespace {
+std::atomic<int> g_log_file_status{1};
+} // namespace
+
+void ERROR_set_log_file_status(int status) { g_log_file_status.store(status != 0 ? 1 : 0); }
+int ERROR_ask_log_file_status() { return g_log_file_status.load(); }

@@ -14,6 +14,7 @@
 
 #include "basesvc/registry/env.h"
 #include "basesvc/errors/error.h"
+#include "basesvc/files/cfi.h"
 #include "basesvc/files/file_replace.h"
 #include "basesvc/files/fm.h"
 #include "basesvc/files/text_file.h"
@@ -28,6 +29,9 @@ struct unit_s {
   std::string name;      // the file the caller named (or the print file)
   bool replaces = false; // a new file that replaces the named one at close
   CFI_replacement_s replacement;
+  int record_size = 0; // the longest line written; 0 for no limit
+  bool scratch = false; // a scratch buffer: nothing to keep at close
+  bool made_new = false; // made by the open: a failed close leaves nothing half-written
 };
 
 struct files_s {
@@ -131,6 +135,52 @@ int open_for_replacing(files_s &f, unit_s unit) {
   return add_unit(f, std::move(unit));
 }
 
+// A file made new: never one that stands there already, nor through a link.
+int open_new(files_s &f, unit_s unit) {
+  const int fd = ::open(unit.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
+  const std::string shown = "\"" + basesvc::printable(unit.name) + "\"";
+  if (fd < 0) {
+    const int error = errno;
+    fail(f, error == EEXIST ? FM_ERR_EXISTS : FM_ERR_OPEN, shown + " cannot be made: " + std::strerror(error));
+    return error == EEXIST ? FM_ERR_EXISTS : FM_ERR_OPEN;
+  }
+  unit.file = ::fdopen(fd, "w");
+  if (unit.file == nullptr) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(unit.name.c_str());
+    return fail(f, FM_ERR_OPEN, shown + " cannot be made: " + std::strerror(error));
+  }
+  unit.made_new = true;
+  return add_unit(f, std::move(unit));
+}
+
+// A scratch buffer: a file of the temporary directory without a name, so
+// that nothing else can reach it and it is gone once closed.
+int open_scratch(files_s &f, unit_s unit) {
+  const char *directory = CFI_ask_temporary_directory();
+  if (directory == nullptr)
+    return fail(f, FM_ERR_OPEN, "a scratch buffer cannot be made: there is no temporary directory");
+  int fd = ::open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    // A file system without unnamed files: a new name, removed at once.
+    std::string name = std::string(directory) + "/kvui-scratch-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+      ::unlink(name.c_str());
+  }
+  if (fd < 0)
+    return fail(f, FM_ERR_OPEN, std::string("a scratch buffer cannot be made: ") + std::strerror(errno));
+  unit.file = ::fdopen(fd, "w+");
+  if (unit.file == nullptr) {
+    ::close(fd);
+    return fail(f, FM_ERR_OPEN, std::string("a scratch buffer cannot be made: ") + std::strerror(errno));
+  }
+  unit.name = "";
+  unit.scratch = true;
+  return add_unit(f, std::move(unit));
+}
+
 unit_s *find(int unit) {
   auto found = files().units.find(unit);
   return found != files().units.end() ? &found->second : nullptr;
@@ -150,6 +200,8 @@ int fm1010(const char *spec, int access, int) {
     // Written beside its name and renamed at close, as every file is.
     return open_for_replacing(f, std::move(unit));
   }
+  if (access == FM_ACCESS_SCRATCH)
+    return open_scratch(f, std::move(unit));
   if (!valid_spec(spec))
     return FM_ERR_NAME;
   unit.name = spec;
@@ -160,6 +212,8 @@ int fm1010(const char *spec, int access, int) {
     return open_for_appending(f, std::move(unit));
   case FM_ACCESS_WRITE:
     return open_for_replacing(f, std::move(unit));
+  case FM_ACCESS_NEW:
+    return open_new(f, std::move(unit));
   default:
     return FM_ERR_ACCESS;
   }
@@ -183,6 +237,8 @@ int fm1210(int unit, const char *line) {
   unit_s *u = find(unit);
   if (u == nullptr)
     return FM_ERR_UNIT;
+  if (u->record_size > 0 && line != nullptr && std::strlen(line) > static_cast<std::size_t>(u->record_size))
+    return FM_ERR_RECORD;
   if (std::fputs(line != nullptr ? line : "", u->file) < 0 || std::fputc('\n', u->file) == EOF)
     return FM_ERR_WRITE;
   return FM_OK;
@@ -197,6 +253,8 @@ int fm1400(int unit, int disposition) {
     return FM_ERR_UNIT;
   unit_s u = std::move(found->second);
   f.units.erase(found);
+  if (u.scratch)
+    return std::fclose(u.file) == 0 ? FM_OK : FM_ERR_CLOSE;
   bool ok = std::fflush(u.file) == 0 && ::fsync(::fileno(u.file)) == 0;
   const int error = errno;
   ok = std::fclose(u.file) == 0 && ok;
@@ -212,7 +270,7 @@ int fm1400(int unit, int disposition) {
       return fail(f, FM_ERR_CLOSE, why);
     return FM_OK;
   }
-  if (disposition == 1)
+  if (disposition == 1 || (!ok && u.made_new))
     std::remove(u.name.c_str());
   return ok ? FM_OK : fail(f, FM_ERR_CLOSE, "\"" + basesvc::printable(u.name) + "\" cannot be written: " + std::strerror(error));
 }
@@ -248,6 +306,16 @@ int fm1320(int unit) {
   if (u == nullptr)
     return FM_ERR_UNIT;
   return std::fseek(u->file, 0, SEEK_SET) == 0 ? FM_OK : FM_ERR_OPEN;
+}
+
+int fm1441(int unit, int setting, int value) {
+  unit_s *u = find(unit);
+  if (u == nullptr)
+    return FM_ERR_UNIT;
+  if (setting != FM_SET_RECORD_SIZE || value < 1)
+    return FM_ERR_ACCESS;
+  u->record_size = value;
+  return FM_OK;
 }
 
 int fm1420(int unit) { return find(unit) != nullptr ? FM_OK : FM_ERR_UNIT; }
@@ -287,6 +355,10 @@ const char *fm1930(int status) {
     return "File could not be closed";
   case FM_ERR_END:
     return "End of file";
+  case FM_ERR_RECORD:
+    return "Line longer than the record size";
+  case FM_ERR_EXISTS:
+    return "File already exists";
   default:
     return "Unknown file manager status";
   }
@@ -307,6 +379,8 @@ char *CFI_read_line(int unit) {
     line[length - 1] = '\0';
   return line;
 }
+
+int FM_ask_unit_count() { return static_cast<int>(files().units.size()); }
 
 const char *FM_ask_last_failure() { return files().last_failure.c_str(); }
 

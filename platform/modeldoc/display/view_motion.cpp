@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "geometry/geometry_internal.h"
@@ -92,8 +93,21 @@ int settle(const view_ref_s &r, const MODEL_view_geometry_s &before) {
   return 0;
 }
 
-void journal(const view_ref_s &r) {
-  saved_states().push_back(*r.g);
+// How each view stood before the moves that were not journalled since its
+// last journalled change: a journalled change that ends such moves (the
+// final view of a motion sequence) is undone back to there.
+std::map<int, MODEL_view_geometry_s> &moved_from() {
+  static std::map<int, MODEL_view_geometry_s> before;
+  return before;
+}
+
+void note_unjournalled(const view_ref_s &r) { moved_from().try_emplace(r.vseq, *r.g); }
+
+void journal(const view_ref_s &r, bool from_before_moves = false) {
+  const auto moved = moved_from().find(r.vseq);
+  saved_states().push_back(from_before_moves && moved != moved_from().end() ? moved->second : *r.g);
+  if (moved != moved_from().end())
+    moved_from().erase(moved);
   DSS_UNDO_entry_s entry{DSS_UNDO_VIEW_CHANGED, {static_cast<std::uint32_t>(r.vseq),
                                                  static_cast<std::uint32_t>(saved_states().size() - 1), 0, 0},
                          false};
@@ -375,12 +389,12 @@ int JA_VIEW_set_scale(std::uint32_t view, double scale) {
   return scale_about_device_point(r, scale, r.centre);
 }
 
-int JAX_VIEW_concatenate_rotation(std::uint32_t view, const double rotation[9], const double about[3]) {
-  view_ref_s r;
-  if (!ref_of(view, &r) || rotation == nullptr)
-    return JA_VIEW_ERR_NO_VIEW;
+namespace {
+
+// The steps of a combined move, each on the view as the step before left
+// it; the caller settles the view once.
+void turn_about(const view_ref_s &r, const double rotation[9], const double about[3]) {
   const double(*q)[3] = reinterpret_cast<const double(*)[3]>(rotation);
-  const MODEL_view_geometry_s before = *r.g;
   double c[3], x[3];
   centre_of(r, c);
   if (about != nullptr)
@@ -399,21 +413,159 @@ int JAX_VIEW_concatenate_rotation(std::uint32_t view, const double rotation[9], 
     moved[i] = x[i] + back[i];
   std::copy(&turned[0][0], &turned[0][0] + 9, &r.g->rotation[0][0]);
   put_centre(r, moved);
-  return settle(r, before);
 }
 
-int JAX_VIEW_concatenate_translation(std::uint32_t view, const double translation[3]) {
-  view_ref_s r;
-  if (!ref_of(view, &r) || translation == nullptr)
-    return JA_VIEW_ERR_NO_VIEW;
-  const MODEL_view_geometry_s before = *r.g;
+void shift_centre(const view_ref_s &r, const double translation[3]) {
   double c[3];
   centre_of(r, c);
   for (int i = 0; i < 3; ++i)
     c[i] += translation[i];
   put_centre(r, c);
+}
+
+// A scale factor about the centre of the view's bounds; false for a factor
+// that is not a positive number.
+bool scale_about_centre(const view_ref_s &r, double factor) {
+  if (!std::isfinite(factor) || !(factor > 0))
+    return false;
+  r.g->scale *= factor;
+  for (int i = 0; i < 2; ++i)
+    r.g->pan[i] = r.centre[i] - factor * (r.centre[i] - r.g->pan[i]);
+  return true;
+}
+
+bool finite3(const double *v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(v[i]))
+      return false;
+  return true;
+}
+
+// Translation, then scale, then rotation, as one change of the view.
+int concatenate(std::uint32_t view, const double *translation, const double *scale, const double *rotation,
+                const double *about) {
+  view_ref_s r;
+  if (!ref_of(view, &r))
+    return JA_VIEW_ERR_NO_VIEW;
+  if ((translation != nullptr && !finite3(translation, 3)) || (rotation != nullptr && !finite3(rotation, 9)) ||
+      (about != nullptr && !finite3(about, 3)))
+    return JA_VIEW_ERR_SCALE;
+  const MODEL_view_geometry_s before = *r.g;
+  note_unjournalled(r);
+  if (translation != nullptr)
+    shift_centre(r, translation);
+  if (scale != nullptr && !scale_about_centre(r, *scale)) {
+    *r.g = before;
+    return JA_VIEW_ERR_SCALE;
+  }
+  if (rotation != nullptr)
+    turn_about(r, rotation, about);
   return settle(r, before);
 }
+
+} // namespace
+
+int JAX_VIEW_concatenate_rotation(std::uint32_t view, const double rotation[9], const double about[3]) {
+  if (rotation == nullptr)
+    return JA_VIEW_ERR_NO_VIEW;
+  return concatenate(view, nullptr, nullptr, rotation, about);
+}
+
+int JAX_VIEW_concatenate_translation(std::uint32_t view, const double translation[3]) {
+  if (translation == nullptr)
+    return JA_VIEW_ERR_NO_VIEW;
+  return concatenate(view, translation, nullptr, nullptr, nullptr);
+}
+
+int JAX_VIEW_concatenate_translation_rotation(std::uint32_t view, const double translation[3],
+                                              const double rotation[9], const double about[3]) {
+  if (translation == nullptr || rotation == nullptr)
+    return JA_VIEW_ERR_NO_VIEW;
+  return concatenate(view, translation, nullptr, rotation, about);
+}
+
+int JAX_VIEW_concatenate_translation_scale(std::uint32_t view, const double translation[3], double scale) {
+  if (translation == nullptr)
+    return JA_VIEW_ERR_NO_VIEW;
+  return concatenate(view, translation, &scale, nullptr, nullptr);
+}
+
+int JAX_VIEW_concatenate_translation_scale_rotation(std::uint32_t view, const double translation[3],
+                                                    double scale, const double rotation[9],
+                                                    const double about[3]) {
+  if (translation == nullptr || rotation == nullptr)
+    return JA_VIEW_ERR_NO_VIEW;
+  return concatenate(view, translation, &scale, rotation, about);
+}
+
+int JAX_VIEW_concatenate_scale(std::uint32_t view, double scale) {
+  return concatenate(view, nullptr, &scale, nullptr, nullptr);
+}
+
+int JAX_VIEW_concatenate_scale_rotation(std::uint32_t view, double scale, const double rotation[9],
+                                        const double about[3]) {
+  if (rotation == nullptr)
+    return JA_VIEW_ERR_NO_VIEW;
+  return concatenate(view, nullptr, &scale, rotation, about);
+}
+
+namespace {
+
+// The view takes an orientation (rows), the model point at its centre and
+// a scale; refused unless the orientation is orthonormal.
+int set_motion(std::uint32_t view, const double matrix[9], const double centre[3], double scale,
+               bool journalled) {
+  view_ref_s r;
+  if (!ref_of(view, &r) || matrix == nullptr || centre == nullptr)
+    return JA_VIEW_ERR_NO_VIEW;
+  if (!finite3(matrix, 9) || !finite3(centre, 3) || !(scale >= DSS_VIEW_SCALE_LEAST && scale <= DSS_VIEW_SCALE_MOST))
+    return JA_VIEW_ERR_SCALE;
+  constexpr double ORTHONORMAL_TOLERANCE = 1e-6;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      double dot = 0;
+      for (int k = 0; k < 3; ++k)
+        dot += matrix[3 * i + k] * matrix[3 * j + k];
+      if (std::fabs(dot - (i == j ? 1 : 0)) > ORTHONORMAL_TOLERANCE)
+        return JA_VIEW_ERR_SCALE;
+    }
+  const MODEL_view_geometry_s before = *r.g;
+  if (journalled)
+    journal(r, true);
+  std::copy(matrix, matrix + 9, &r.g->rotation[0][0]);
+  r.g->scale = scale;
+  put_centre(r, centre);
+  return settle(r, before);
+}
+
+// The view as its record in the model file gave it.
+int back_to_saved(std::uint32_t view, bool journalled) {
+  view_ref_s r;
+  const MODEL_view_geometry_s *saved = MODEL__saved_view_geometry_of(static_cast<int>(view));
+  if (!ref_of(view, &r) || saved == nullptr)
+    return JA_VIEW_ERR_NO_VIEW;
+  const MODEL_view_geometry_s before = *r.g;
+  if (journalled)
+    journal(r);
+  r.g->scale = saved->scale;
+  std::copy(&saved->rotation[0][0], &saved->rotation[0][0] + 9, &r.g->rotation[0][0]);
+  std::copy(saved->pan, saved->pan + 2, r.g->pan);
+  r.g->depth = saved->depth;
+  return settle(r, before);
+}
+
+} // namespace
+
+int JA_VIEW_set_rotation_translation_scale(std::uint32_t view, const double matrix[9],
+                                           const double translation[3], double scale) {
+  return set_motion(view, matrix, translation, scale, true);
+}
+
+int JA_VIEW_restore(std::uint32_t view) { return back_to_saved(view, true); }
+
+bool DSS_restore_view(int vseq) { return back_to_saved(static_cast<std::uint32_t>(vseq), false) == 0; }
+
+double DSS_DVC_ask_max_zoom_scale() { return DSS_DVC_MAX_ZOOM_SCALE; }
 
 int JAX_VIEW_COLLECTION_get_work_view(std::uint32_t, std::uint32_t *view) {
   const int work = DSS_VIEW_ask_work_vseq();

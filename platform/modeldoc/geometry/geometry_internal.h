@@ -101,6 +101,8 @@ const MODEL_object_geometry_s *MODEL__geometry_of(MODEL_tag_t object);
 const MODEL_view_geometry_s *MODEL__view_geometry_of(int view);
 // The same, to be changed (a view that moves).
 MODEL_view_geometry_s *MODEL__edit_view_geometry(int view);
+// The view's geometry as the model file gave it (its saved state).
+const MODEL_view_geometry_s *MODEL__saved_view_geometry_of(int view);
 // A view moved (`before` is how it stood): its boxes are brought up to date
 // once, when next read, and its pick map is built anew at its next pick.
 void MODEL__view_moved(int view, const MODEL_view_geometry_s &before);

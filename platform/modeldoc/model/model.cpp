@@ -242,6 +242,7 @@ struct view_s {
   // next read: how the view stood when they were made.
   bool boxes_stale = false;
   MODEL_view_geometry_s boxes_made_for;
+  MODEL_view_geometry_s saved; // as the file gave it
 };
 
 // The model's objects in tag order. A tag finds its object's place
@@ -968,6 +969,7 @@ std::string read_line(model_s &m, std::string_view line, int line_number) {
       if (!why.empty())
         return why;
     }
+    m.views[seq].saved = m.views[seq].geometry;
     return {};
   }
   if (w[0] == "layer" || w[0] == "category")
@@ -2774,6 +2776,11 @@ int MODEL__ask_stale_views() { return g_stale_views; }
 const MODEL_view_geometry_s *MODEL__view_geometry_of(int view) {
   const auto found = g_model.views.find(view);
   return found != g_model.views.end() ? &found->second.geometry : nullptr;
+}
+
+const MODEL_view_geometry_s *MODEL__saved_view_geometry_of(int view) {
+  const auto found = g_model.views.find(view);
+  return found != g_model.views.end() ? &found->second.saved : nullptr;
 }
 
 MODEL_view_geometry_s *MODEL__edit_view_geometry(int view) {

@@ -21,6 +21,8 @@
 #include "headless/headless_quick_pick.h"
 #include "headless/headless_popups.h"
 #include "headless/headless_arbor.h"
+#include "headless/headless_controller.h"
+#include "headless/headless_messages.h"
 #include "winlayer/macro_misc_table.h"
 #include "winlayer/macro_list_table.h"
 #include "winlayer/macro_tables.h"
@@ -78,6 +80,8 @@ void HL_reset() {
   HL_reset_quick_pick();
   HL_reset_popups();
   HL_reset_macro();
+  HL_reset_controller();
+  HL_reset_window_messages();
   CGPX__reset_for_tests();
   AW2D__reset_for_tests();
   HL_install();

@@ -66,6 +66,11 @@ void note_tile_dialog_back(const HL_tile_dialog_state_s &back);
 bool deliver_exposes();
 void reset_exposes();
 
+// ---- Window messages ----
+// Delivers the first queued window message (graphics windows first); false
+// when every queue is empty.
+bool deliver_window_message();
+
 // ---- Nested loops ("EVTLoop") ----
 EVT_loop_table_s *loop_table();
 void quit_all_loops();

@@ -102,7 +102,7 @@ void run_passes(std::uint64_t id) {
       if (must_return(id))
         break;
     }
-    bool progressed = deliver_exposes() || fire_due_timeout();
+    bool progressed = deliver_exposes() || deliver_window_message() || fire_due_timeout();
     // Before the loop would wait for the user, a playing macro plays its
     // lines; the user's queued actions wait until it has played what it
     // can (a line it leaves for later is met again on the next turn).

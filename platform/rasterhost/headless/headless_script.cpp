@@ -134,12 +134,16 @@ std::string parse_line(const std::string &raw, bool too_long, HL_action_s *actio
   return {};
 }
 
+// Action lines of the script being checked before the line now checked.
+std::size_t actions_before_line = 0;
+
 bool parse(std::istream &in, std::vector<HL_action_s> *parsed, std::string *error) {
   ensure_builtins();
   std::string line;
   bool too_long = false;
   for (int number = 1; read_line(in, &line, &too_long); ++number) {
     HL_action_s action;
+    actions_before_line = parsed->size();
     const std::string why = parse_line(line, too_long, &action);
     if (!why.empty()) {
       *error = "line " + std::to_string(number) + ": " + why;
@@ -176,6 +180,8 @@ void HL_register_script_command(const std::string &name, HL_script_command_fn_t 
     return;
   hl::commands()[name] = std::move(command);
 }
+
+std::size_t HL_script_actions_before_line() { return hl::actions_before_line; }
 
 bool HL_load_script_text(const std::string &text, std::string *error) {
   std::istringstream in(text);

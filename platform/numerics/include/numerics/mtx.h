@@ -37,3 +37,8 @@ void h805(double value, double reference, int selector, int *is_zero);
 // turned by the axis direction (cos, sin) and moved to the centre.
 void h262(int subtype, const double axes[2], const double param[2], const double centre[2],
           const double direction[2], double out[2]);
+
+// Makes the rows of a 3x3 matrix orthonormal (Gram-Schmidt, in row order);
+// false (the matrix untouched) when a value is not finite or the rows do
+// not span the space.
+bool MTX3_ortho_normalize(MTX3_s *matrix);

@@ -83,6 +83,9 @@ using HL_script_command_fn_t =
     std::function<bool(const std::string &arguments, HL_action_s *action, std::string *error)>;
 void HL_register_script_command(const std::string &name, HL_script_command_fn_t command);
 bool HL_load_script_text(const std::string &text, std::string *error);
+// While a script is checked: how many action lines (not blank, not
+// comments) came before the line a command is checking now.
+std::size_t HL_script_actions_before_line();
 bool HL_load_script_file(const char *path, std::string *error);
 // Where script "echo" lines and user-visible output go (default stdout).
 void HL_set_output(std::function<void(const std::string &)> sink);

@@ -8,9 +8,15 @@ inline constexpr int FM_MAX_SPEC = 260;
 // Access codes of fm1010.
 enum FM_access_t : int {
   FM_ACCESS_READ = 1,
+  FM_ACCESS_NEW = 2,     // a file made new under a name that stands for nothing yet
   FM_ACCESS_WRITE = 3,  // a new file; it replaces an existing one when closed
   FM_ACCESS_APPEND = 4,
   FM_ACCESS_PRINTER = 6, // a new print file in the spool directory (name ignored)
+  FM_ACCESS_SCRATCH = 7, // a scratch buffer of its own, read and written (name ignored)
+};
+// What fm1441 sets.
+enum FM_setting_t : int {
+  FM_SET_RECORD_SIZE = 8, // the most characters of one line (record) of the unit
 };
 // Statuses (units are 1 or more).
 enum FM_status_t : int {
@@ -22,6 +28,8 @@ enum FM_status_t : int {
   FM_ERR_WRITE = -5,
   FM_ERR_CLOSE = -6,
   FM_ERR_END = -7,       // no more lines
+  FM_ERR_RECORD = -8,    // a line longer than the unit's record size
+  FM_ERR_EXISTS = -9,    // FM_ACCESS_NEW: the name already stands for a file, a link or anything else
 };
 // The printer's spool directory is named by KVUI_PRINT_SPOOL (else
 // "kvui-spool" in the temporary directory).
@@ -34,6 +42,16 @@ inline constexpr const char *FM_PRINT_SPOOL_VARIABLE = "KVUI_PRINT_SPOOL";
 // name that is a link is written through, one that is not a regular file
 // (a directory, pipe or device node) is refused.
 int fm1010(const char *spec, int access, int record_length);
+// A new file (FM_ACCESS_NEW) is made only where its name stands for
+// nothing, a link included (never followed); it is written in place, and
+// closing it with disposition 1 removes it again.
+// A scratch buffer (FM_ACCESS_SCRATCH) is a file of the temporary
+// directory that no name reaches and that is gone when its unit closes:
+// lines written are read back after a rewind (fm1320), and a rewind before
+// writing writes over the earlier lines from the first.
+// Sets a unit's setting (FM_SET_RECORD_SIZE: 1 or more characters); a unit
+// with a record size refuses a longer line with FM_ERR_RECORD, never cuts it.
+int fm1441(int unit, int setting, int value);
 // Reads the next line (without its line end) into `buffer` of `size`
 // characters; a longer line comes in pieces.
 int fm1110(int unit, char *buffer, int size);
@@ -68,6 +86,8 @@ char *CFI_read_line(int unit);
 const char *FM_ask_last_failure();
 // The name of the file open in a unit ("" for none): the print file of a printer unit.
 const char *FM_ask_unit_file(int unit);
+// How many units are open (scratch buffers among them).
+int FM_ask_unit_count();
 // Closes every unit, dropping unfinished new files (session reset).
 void FM__reset_for_tests();
 

@@ -19,6 +19,14 @@ void LDR_provide_module(const char *module, const char *entry, LDR_module_entry_
 // provides, else a companion library of that name whose entry is called
 // with `code`. Null when neither gives one (logged).
 void *LDR_load_module(const char *module, const char *entry, int code);
+// The same load with the fuller call's arguments: the mode, search list
+// and flags ask nothing more of the companion directory's rule; *status is
+// 0 on success, LDR_ERR_NOT_LOADED when nothing was loaded.
+inline constexpr int LDR_ERR_NOT_LOADED = 1;
+void *LDR_load_imageEx(const char *name, int mode, const char *search, int flags, int options,
+                       int *status);
+// A symbol of a loaded library, or null.
+void *LDR_find_symbol_tol(void *handle, const char *symbol);
 // Unloads a library; 0 on success.
 int ldr_unload_module(void *handle);
 

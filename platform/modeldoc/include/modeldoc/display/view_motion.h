@@ -71,6 +71,31 @@ int JAX_VIEW_zoom_about_point(std::uint32_t view, double factor, const double po
 int JAX_VIEW_concatenate_rotation(std::uint32_t view, const double rotation[9], const double about[3]);
 // The view's centre moves by a model vector.
 int JAX_VIEW_concatenate_translation(std::uint32_t view, const double translation[3]);
+// Moves of several kinds as one change of the view: the centre moves by
+// the model vector, then the scale is multiplied by `scale` about the
+// centre of the view's bounds, then the model turns as above. A move whose
+// result cannot be shown leaves the view as it was.
+int JAX_VIEW_concatenate_translation_rotation(std::uint32_t view, const double translation[3],
+                                              const double rotation[9], const double about[3]);
+int JAX_VIEW_concatenate_translation_scale(std::uint32_t view, const double translation[3], double scale);
+int JAX_VIEW_concatenate_translation_scale_rotation(std::uint32_t view, const double translation[3],
+                                                    double scale, const double rotation[9],
+                                                    const double about[3]);
+int JAX_VIEW_concatenate_scale(std::uint32_t view, double scale);
+int JAX_VIEW_concatenate_scale_rotation(std::uint32_t view, double scale, const double rotation[9],
+                                        const double about[3]);
+// Journalled: the view takes an orientation (rows, orthonormal), the model
+// point shown at its centre (its translation) and a scale. Undone, the view
+// goes back to how it stood before the moves that were not journalled since
+// its last journalled change (a motion sequence ends this way).
+int JA_VIEW_set_rotation_translation_scale(std::uint32_t view, const double matrix[9],
+                                           const double translation[3], double scale);
+// Journalled: the view goes back to its saved state (as the model file
+// gave it).
+int JA_VIEW_restore(std::uint32_t view);
+// The largest scale factor the device zooms by in one step.
+inline constexpr double DSS_DVC_MAX_ZOOM_SCALE = 10.0;
+double DSS_DVC_ask_max_zoom_scale();
 // The work view of the part's view collection.
 int JAX_VIEW_COLLECTION_get_work_view(std::uint32_t part, std::uint32_t *view);
 
@@ -98,5 +123,7 @@ bool DSS_VIEW__pan_device(int vseq, double dx, double dy);
 // A new orientation (rows) or scale about the view's centre.
 bool DSS_VIEW__set_orientation(int vseq, const double matrix[9]);
 bool DSS_VIEW__set_scale(int vseq, double scale);
+// Back to the saved state, not journalled (the earlier release's restore).
+bool DSS_restore_view(int vseq);
 // The undo journal takes a saved view state back.
 void DSS_VIEW__take_back_change(int vseq, std::uint32_t saved);
