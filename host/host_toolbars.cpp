@@ -1,11 +1,17 @@
 // The host's toolbar files: "toolbar load <file>" loads a file as the user
 // would by hand, "toolbar app <file name>" asks for an application toolbar,
 // "toolbar reload|remove|info <file or title>" reloads, removes or lists a
-// loaded toolbar. What happened is printed on the transcript.
+// loaded toolbar, "toolbar hide|show <title>" hides or shows it. In the
+// earlier release "toolbar place <title>" prints where it stands and
+// "toolbar move <title> top|bottom|left|right <row> <column>" or
+// "toolbar move <title> float <x> <y>" moves it as the user drags it.
+// What happened is printed on the transcript.
 #include <filesystem>
 #include <string>
 
 #include "headless/headless.h"
+#include "headless/headless_toolbars_earlier.h"
+#include <sstream>
 #include "host_commands.h"
 #include <kvui/mt_toolbar.h>
 #include <kvui/tbr.h>
@@ -33,7 +39,53 @@ TBR__toolbar_s *loaded(const std::string &name) {
   return toolbar;
 }
 
+#if KVUI_EARLIER_API()
+constexpr const char *SIDES[] = {"float", "top", "bottom", "left", "right"};
+
+void say_place(TBR__toolbar_s *toolbar) {
+  HL_earlier_toolbar_s bar;
+  if (!HL_ask_earlier_toolbar(toolbar, &bar)) {
+    say("toolbar \"" + std::string(toolbar->title) + "\" has no window");
+    return;
+  }
+  std::string place = bar.docking_position > 0 && bar.docking_position < 5
+                          ? std::string("docked ") + SIDES[bar.docking_position] + " row " + std::to_string(bar.row) +
+                                " column " + std::to_string(bar.column)
+                          : "floating at " + std::to_string(bar.float_x) + "," + std::to_string(bar.float_y);
+  say("toolbar \"" + std::string(toolbar->title) + "\": " + (bar.shown ? "shown, " : "hidden, ") + place);
+}
+
+// "<title> <side> <row> <column>" or "<title> float <x> <y>".
+bool move(const std::string &arguments) {
+  std::istringstream in(arguments);
+  std::string title, side;
+  int first = 0, second = 0;
+  if (!(in >> title >> side >> first >> second))
+    return false;
+  TBR__toolbar_s *toolbar = loaded(title);
+  if (toolbar == nullptr)
+    return true;
+  for (int i = 0; i < 5; ++i)
+    if (side == SIDES[i]) {
+      if (i == 0)
+        HL_float_earlier_toolbar(toolbar, first, second);
+      else
+        HL_dock_earlier_toolbar(toolbar, i, first, second);
+      say_place(toolbar);
+      return true;
+    }
+  return false;
+}
+#endif
+
 void run(const std::string &verb, const std::string &name) {
+#if KVUI_EARLIER_API()
+  if (verb == "move") {
+    if (!move(name))
+      say("toolbar move " + name + ": not a place");
+    return;
+  }
+#endif
   if (verb == "load") {
     const fs::path path = fs::path(name).is_absolute() ? fs::path(name) : g_script_dir / name;
     TBR__toolbar_s *toolbar = TBR__load_toolbar_from_path(path.string().c_str(), true, TBR__LOAD_MANUAL);
@@ -44,6 +96,13 @@ void run(const std::string &verb, const std::string &name) {
   } else if (TBR__toolbar_s *toolbar = loaded(name)) {
     if (verb == "reload") {
       say(TBR__reload_toolbar(toolbar) ? described(toolbar) + " reloaded" : name + " not reloaded");
+    } else if (verb == "hide" || verb == "show") {
+      MT_set_toolbar_vis(toolbar, verb == "show");
+      say(described(toolbar) + (verb == "show" ? " shown" : " hidden"));
+#if KVUI_EARLIER_API()
+    } else if (verb == "place") {
+      say_place(toolbar);
+#endif
     } else if (verb == "remove") {
       say(described(toolbar) + " removed");
       MT_remove_toolbar(toolbar);
@@ -59,8 +118,11 @@ bool toolbar_script_command(const std::string &arguments, HL_action_s *action, s
   const std::string verb = arguments.substr(0, blank);
   const std::size_t start = blank == std::string::npos ? std::string::npos : arguments.find_first_not_of(' ', blank);
   const std::string name = start == std::string::npos ? "" : arguments.substr(start);
-  if ((verb != "load" && verb != "app" && verb != "reload" && verb != "remove" && verb != "info") || name.empty()) {
-    *error = "toolbar load|app|reload|remove|info <file or title>";
+  const bool earlier_verb = KVUI_EARLIER_API() && (verb == "place" || verb == "move");
+  if ((verb != "load" && verb != "app" && verb != "reload" && verb != "remove" && verb != "info" && verb != "hide" &&
+       verb != "show" && !earlier_verb) ||
+      name.empty()) {
+    *error = "toolbar load|app|reload|remove|info|hide|show <file or title>";
     return false;
   }
   *action = HL_action_s{"toolbar " + arguments, [verb, name] { run(verb, name); }};

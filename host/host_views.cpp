@@ -57,12 +57,14 @@ MB_cb_status_t zoom_pressed(int, void *, MB_callback_info_t *) {
   return MB_CB_CONTINUE;
 }
 
+#if KVUI_CURRENT_API()
 MB_cb_status_t zoom_in_out_pressed(int, void *, MB_callback_info_t *) {
   bool on = false;
   MB_ask_toggle_state(MB_ask_main_menubar(), BUI_ZOOM_IN_OUT_BUTTON, &on);
   bui_Display_ZoomInOutView(on);
   return MB_CB_CONTINUE;
 }
+#endif
 
 MB_cb_status_t unzoom_pressed(int, void *, MB_callback_info_t *) {
   bui_Display_UnZoomView();
@@ -85,7 +87,10 @@ void register_button(int id, char type, const char *name, MB_button_cb_t callbac
 
 void host_register_view_buttons() {
   register_button(ZOOM_BUTTON, MB_TYPE_BUTTON, "KV_VIEW_ZOOM", zoom_pressed, nullptr);
+  // In the earlier release the id is the first of the Toolbars toggles.
+#if KVUI_CURRENT_API()
   register_button(BUI_ZOOM_IN_OUT_BUTTON, MB_TYPE_TOGGLE, "KV_VIEW_ZOOM_IN_OUT", zoom_in_out_pressed, nullptr);
+#endif
   register_button(UNZOOM_BUTTON, MB_TYPE_BUTTON, "KV_VIEW_UNZOOM", unzoom_pressed, UNZOOM_STATES);
 }
 

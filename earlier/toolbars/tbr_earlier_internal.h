@@ -62,6 +62,8 @@ void unbind_menu_toggle(TBR__toolbar_s *toolbar);
 void menu_toggle_follow(TBR__toolbar_s *toolbar);
 void menu_toggle_available(TBR__toolbar_s *toolbar, bool available);
 void sync_menu_toggles();
+// One pass of the idle sync: the toggles, then every shown toolbar's buttons.
+void sync_buttons();
 // The registry's log line for a failed read of a value.
 void log_registry_error(int code, const char *tag);
 bool debug_dump_on();

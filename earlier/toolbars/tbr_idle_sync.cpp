@@ -79,7 +79,9 @@ void sync_item(TBR__toolbar_s *toolbar, TBR__item_s *item) {
   native_set_item_sensitivity(toolbar, item, sensitive);
 }
 
-void sync_buttons() {
+} // namespace
+
+void kvui::earlier_toolbars::sync_buttons() {
   sync_menu_toggles();
   const TBR__loaded_tools_s *list = TBR__ask_manager_list();
   for (int i = 0; i < list->num_loaded; ++i) {
@@ -90,6 +92,8 @@ void sync_buttons() {
       sync_item(toolbar, item);
   }
 }
+
+namespace {
 
 bool sync_work_proc(void *) {
   s.pending = nullptr;

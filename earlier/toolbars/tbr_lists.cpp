@@ -301,11 +301,11 @@ void TBR__list_toolbar_leaving(TBR__toolbar_s *toolbar) {
   TBR__layout_capture_toolbar(toolbar, true);
   TBR__layout_detach_toolbar(toolbar);
   TBR__list_forget_toolbar(toolbar);
-  unbind_menu_toggle(toolbar);
   native_manage(toolbar, false);
 }
 
 void TBR__list_forget_toolbar(TBR__toolbar_s *toolbar) {
+  unbind_menu_toggle(toolbar);
   std::erase(s.pending, toolbar);
   std::erase(s.unavailable, toolbar);
   std::erase(s.hidden, toolbar);

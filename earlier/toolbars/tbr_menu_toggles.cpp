@@ -2,6 +2,7 @@
 // loaded toolbars each have one, labelled with the toolbar's title and set
 // while the toolbar shows; pressing one shows or hides its toolbar.
 #include <array>
+#include <string>
 
 #include "basesvc/errors/error.h"
 #include "earlier/toolbars/tbr_earlier_internal.h"
@@ -149,13 +150,36 @@ void sync_menu_toggles() {
 } // namespace kvui::earlier_toolbars
 
 void TBR__init_menu_toggles() {
-  s = state_s{};
+  s.started = false;
   start();
+  if (MB_ask_main_menubar() != nullptr)
+    for (int slot = 0; slot < s.count; ++slot)
+      dress(slot);
 }
 
 TBR__toolbar_s *TBR__ask_menu_toggle_toolbar(int button_id) {
   const int slot = button_id - TBR_MENU_TOGGLE_FIRST_ID;
   return slot >= 0 && slot < s.count ? s.toolbars[static_cast<std::size_t>(slot)] : nullptr;
+}
+
+void TBR_register_toolbar_toggles() {
+  static const std::array<std::string, TBR_MENU_TOGGLE_COUNT> names = [] {
+    std::array<std::string, TBR_MENU_TOGGLE_COUNT> made;
+    for (int slot = 0; slot < TBR_MENU_TOGGLE_COUNT; ++slot)
+      made[static_cast<std::size_t>(slot)] = TBR_MENU_TOGGLE_NAME_STEM + std::to_string(slot + 1);
+    return made;
+  }();
+  std::array<MB_standard_buttons_t, TBR_MENU_TOGGLE_COUNT> buttons{};
+  for (int slot = 0; slot < TBR_MENU_TOGGLE_COUNT; ++slot) {
+    MB_standard_buttons_t &b = buttons[static_cast<std::size_t>(slot)];
+    b.button_id = id_of(slot);
+    b.type = MB_TYPE_TOGGLE;
+    b.name = names[static_cast<std::size_t>(slot)].c_str();
+    b.source = __FILE__;
+    b.owning_menubars = 1; // the main menubar
+    b.callback = TBR_show_toolbar;
+  }
+  MB_register_standard_buttons(buttons.data(), TBR_MENU_TOGGLE_COUNT);
 }
 
 MB_cb_status_t TBR_show_toolbar(int button_id, void *, MB_callback_info_t *info) {

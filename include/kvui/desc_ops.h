@@ -397,3 +397,21 @@ KVUI_EXPORT void DESC_free_list_items(int count, char **items);
 KVUI_EXPORT int DESC_ask_list_position(DLG_cb_data_s *cb_data, int item);
 #endif
 
+
+#if KVUI_EARLIER_API()
+// ---- Groups of items (the earlier release) ----
+// Begin-group items ('$', KVUI_BEGIN_GROUP) open a group and end-group items
+// ('%') close it; a group's number is its begin item's place in the
+// dialog's items. An equal-height group has resize policy 3, or is named as
+// master by another group of policy 3.
+KVUI_EXPORT KVUI_descriptor_s *DESC_ask_begin_group_items(KVUI_descriptor_s *desc);
+KVUI_EXPORT bool DESC_is_item_in_group(KVUI_descriptor_s *desc, KVUI_descriptor_s **begin);
+KVUI_EXPORT bool DESC_is_equal_height_group(KVUI_descriptor_s *desc);
+KVUI_EXPORT KVUI_descriptor_s *DESC_get_master_group_descriptor(int dialog, int group_number);
+// 1 when a circular dependency was found and the group set to grow only.
+KVUI_EXPORT int DESC_group_check_equal_height_dependency(KVUI_descriptor_s *group);
+inline constexpr int DESC_GROW_ONLY_POLICY = 2;
+KVUI_EXPORT void DESC_do_dynamic_attachments(KVUI_descriptor_s *descs, int count, int dialog, int width,
+                                             int height, bool grow_only);
+KVUI_EXPORT void DESC_do_bottom_attachment();
+#endif

@@ -207,3 +207,13 @@ KVUI_EXPORT void DLG_ask_input_field_color(int kind, int *red, int *green, int *
 
 // Runs the dialog's post callback (reason 23).
 KVUI_EXPORT void DLG_dispatch_post(DLG_cb_data_s *dialog_data);
+
+#if KVUI_EARLIER_API()
+// ---- The graphics window moved or sized (the earlier release) ----
+// While the window is dragged or sized the display's input fields are taken
+// down, and put back when it ends; then every shown field placed relative
+// to the window or at a model point is placed again.
+KVUI_EXPORT void DLG_input_field_view_enter_sizemove(bool entering);
+KVUI_EXPORT void DLG_input_field_view_on_size();
+KVUI_EXPORT void DLG_input_field_view_on_move();
+#endif

@@ -101,3 +101,8 @@ KVUI_EXPORT int LISTUI_save_text(const char *text, const char *file);
 inline constexpr int LISTUI_MAX_FILE_NAME = 259;
 // Pieces a line is written in.
 inline constexpr int LISTUI_WRITE_PIECE = 256;
+
+#if KVUI_EARLIER_API()
+// Whether a file's extension is "txt" or "TXT".
+KVUI_EXPORT bool LISTUI__is_txt_file(const char *file);
+#endif

@@ -117,6 +117,10 @@ KVUI_EXPORT void TBR__load_menu_button_attributes(TBR__item_s *item, int button_
 // The menubar callback of the Toolbars toggles.
 KVUI_EXPORT MB_cb_status_t TBR_show_toolbar(int button_id, void *client_data, MB_callback_info_t *info);
 KVUI_EXPORT void TBR__init_menu_toggles();
+// Registers the eight toggles as standard buttons of the main menubar,
+// named "KV_TOOLBAR_1" to "KV_TOOLBAR_8", for menu files to place.
+inline constexpr const char *TBR_MENU_TOGGLE_NAME_STEM = "KV_TOOLBAR_";
+KVUI_EXPORT void TBR_register_toolbar_toggles();
 // The toolbar bound to a Toolbars toggle, or null.
 KVUI_EXPORT TBR__toolbar_s *TBR__ask_menu_toggle_toolbar(int button_id);
 // Asks the idle sync of the toolbars' items with the menubar.

@@ -331,11 +331,12 @@ bool TBR__reload_toolbar(TBR__toolbar_s *toolbar) {
 void TBR__unload_all_toolbars() {
   s.archive.clear();
 #if KVUI_EARLIER_API()
+  // Their layouts keep the state they end the session in.
   for (int i = 0; i < s.list.num_loaded; ++i) {
+    TBR__layout_capture_toolbar(s.list.tool_list[i], false);
     TBR__layout_detach_toolbar(s.list.tool_list[i]);
     TBR__list_forget_toolbar(s.list.tool_list[i]);
   }
-  TBR__init_menu_toggles();
 #endif
   // The native bars are gone by now: each definition only forgets its own.
   for (int i = 0; i < s.list.num_loaded; ++i) {

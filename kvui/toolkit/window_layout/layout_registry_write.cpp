@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include <kvui/mt_toolbar.h>
 #include <kvui/tbr_layout.h>
 #include <kvui/amx.h>
 #include <kvui/dbar.h>
@@ -98,6 +99,9 @@ void call_writers() {
     AMX_write_profiles();
   TBR__store_registry_layouts();
 #if KVUI_EARLIER_API()
+  // The toolbars as they stand now are the application's layout.
+  const char *top = TBR__ask_top_appID();
+  MT_write_appstate(top != nullptr ? top : TBR_LAYOUT_DEFAULT_APPLICATION);
   TBR__layout_write_registry();
 #endif
   KVTL_write_registry();

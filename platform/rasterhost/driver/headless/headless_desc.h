@@ -136,6 +136,19 @@ std::size_t HL_desc_native_data_count();
 // Times the layer rang the bell ("DESCUtil" slot 43).
 int HL_desc_bell_count();
 
+// What the earlier release's attachments did ("DESCUtil" slots 18 and 56):
+// the passes over a dialog's items, the dialog and size of the last, and
+// the bottom attachments made.
+struct HL_attachments_s {
+  int passes = 0;
+  int dialog = -1;
+  int width = 0;
+  int height = 0;
+  int items = 0;
+  int bottom_attachments = 0;
+};
+HL_attachments_s HL_desc_ask_attachments();
+
 // ---- The user's hands on items (queued; taken when a loop waits) ----
 void HL_queue_set_item(const std::string &item, const std::string &value);
 void HL_queue_choose_item(const std::string &item, const std::string &option);

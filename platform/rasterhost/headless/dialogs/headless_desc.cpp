@@ -454,6 +454,7 @@ void HL_install_desc() {
 }
 
 void HL_reset_desc() {
+  hl::desc::reset_attachments();
   widget_store_s &all = store();
   all.widgets.clear();
   all.by_tile.clear();

@@ -313,6 +313,7 @@ void destroy_widgets(KVUI_descriptor_s *descs, int count);
 void note_tile_left_screen(TILE_dialog_index_t tile_dialog);
 // ---- Tables ----------------------------------------------------------------------
 DESC_util_table_s make_util_table();
+void reset_attachments();
 extern const DESC_method_table_s method_table;
 extern const DESC_list_table_s list_table;
 void register_user_commands();

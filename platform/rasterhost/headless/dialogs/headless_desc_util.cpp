@@ -613,6 +613,18 @@ int action_list_view_op(KVUI_descriptor_s *desc, int operation) {
 // Nothing remains to do after a value change.
 void after_value_change(void *) {}
 
+HL_attachments_s g_attachments;
+
+void do_dynamic_attachments(KVUI_descriptor_s *, int count, int dialog, int width, int height, bool) {
+  ++g_attachments.passes;
+  g_attachments.dialog = dialog;
+  g_attachments.width = width;
+  g_attachments.height = height;
+  g_attachments.items = count;
+}
+
+void do_bottom_attachment() { ++g_attachments.bottom_attachments; }
+
 } // namespace
 
 DESC_util_table_s make_util_table() {
@@ -635,6 +647,7 @@ DESC_util_table_s make_util_table() {
   t.unset_last_choice = no_choice_memory;                  // 15
   t.reset_last_saved_choice = no_choice_memory;            // 16
   t.reset_last_choice = no_choice_memory;                  // 17
+  t.do_dynamic_attachments = do_dynamic_attachments;       // 18
   t.is_event_for_item = is_event_for_item;                 // 19
   t.change_pixmap = change_pixmap;                         // 20
   t.change_option_menu_sens = change_option_menu_sens;     // 21
@@ -672,6 +685,7 @@ DESC_util_table_s make_util_table() {
   t.change_base_height = change_base_size;                 // 53
   t.ask_selected_colors = ask_selected_colors;             // 54
   t.set_selected_colors = set_selected_colors;             // 55
+  t.do_bottom_attachment = do_bottom_attachment;           // 56
   t.show_value_has_changed = show_value_has_changed;       // 57
   t.set_focus_to_graphics = set_focus_to_graphics;         // 58
   t.set_locked_style = set_locked_style;                   // 59
@@ -695,4 +709,8 @@ DESC_util_table_s make_util_table() {
   return t;
 }
 
+void reset_attachments() { g_attachments = HL_attachments_s{}; }
+
 } // namespace hl::desc
+
+HL_attachments_s HL_desc_ask_attachments() { return hl::desc::g_attachments; }

@@ -40,7 +40,10 @@ struct DESC_util_table_s {
   void (*unset_last_choice)();                                                         // 15
   void (*reset_last_saved_choice)();                                                   // 16
   void (*reset_last_choice)();                                                         // 17
-  void (*reserved18)();                                                                // 18
+  // The earlier release's attachments of a dialog's items: the items, their
+  // count, the dialog, its new width and height, and whether it grows only.
+  void (*do_dynamic_attachments)(KVUI_descriptor_s *descs, int count, int dialog, int width, int height,
+                                 bool grow_only);                                      // 18
   bool (*is_event_for_item)(void *native_context, KVUI_descriptor_s *desc);            // 19
   void (*change_pixmap)(KVUI_descriptor_s *desc, const char *pixmap);                  // 20
   bool (*change_option_menu_sens)(DLG_cb_data_s *cb_data, int item, int option,
@@ -85,7 +88,8 @@ struct DESC_util_table_s {
   void (*change_base_height)(KVUI_descriptor_s *desc, int height);                     // 53
   int (*ask_selected_colors)(KVUI_descriptor_s *desc, int **colours);                  // 54
   void (*set_selected_colors)(KVUI_descriptor_s *desc, int *colours, int count);       // 55
-  void (*reserved56)();                                                                // 56
+  // The earlier release: the last dialog laid out keeps its bottom attached.
+  void (*do_bottom_attachment)();                                                      // 56
   void (*show_value_has_changed)(KVUI_descriptor_s *desc, bool flag);                  // 57
   void (*set_focus_to_graphics)(KVUI_descriptor_s *desc);                              // 58
   void (*set_locked_style)(KVUI_descriptor_s *desc, bool flag);                        // 59
