@@ -4,27 +4,34 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <system_error>
 #include <unistd.h>
 
 namespace bench {
 
-// "kvui-bench-<name>-<pid>" in the temporary directory, made at first use.
-// It is kept on the heap so that it still stands when the handler that
-// removes it runs.
+// "kvui-bench-<name>-<pid>" in the temporary directory, made at first use;
+// the files of one program each ask for a folder of their own. The folders
+// are kept on the heap so that they still stand when the handler that
+// removes them runs.
 inline const std::filesystem::path &scratch_dir(const char *name) {
-  static const std::filesystem::path *dir = [name] {
-    auto *made = new std::filesystem::path(std::filesystem::temp_directory_path() /
-                                           ("kvui-bench-" + std::string(name) + "-" + std::to_string(getpid())));
-    std::filesystem::create_directories(*made);
+  static auto *dirs = [] {
+    auto *made = new std::map<std::string, std::filesystem::path>;
     std::atexit([] {
       std::error_code ignored;
-      std::filesystem::remove_all(*dir, ignored);
+      for (const auto &[key, dir] : *dirs)
+        std::filesystem::remove_all(dir, ignored);
     });
     return made;
   }();
-  return *dir;
+  const auto [at, added] = dirs->try_emplace(name);
+  if (added) {
+    at->second = std::filesystem::temp_directory_path() /
+                 ("kvui-bench-" + std::string(name) + "-" + std::to_string(getpid()));
+    std::filesystem::create_directories(at->second);
+  }
+  return at->second;
 }
 
 inline void write_file(const std::filesystem::path &path, const std::string &text) {
