@@ -74,4 +74,17 @@ TEST(HostViewDynamics, ADragPathIsReportedStretchByStretch) {
                                     "gesture DRAG_POSITION", "gesture END_DRAG"}));
 }
 
+// Set Rotation Point takes the click that follows it: the centre is set
+// where the user clicked, and Clear Rotation Point removes it.
+TEST(HostViewDynamics, SetRotationPointTakesTheNextClick) {
+  const host_run_s run = run_host(example("rotation-point.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"prompt: Specify Center of Rotation",
+                                    "centre of rotation in view 1 at (400, 300)",
+                                    "chooses View > Clear Rotation Point"}))
+      << run.output;
+  const std::size_t cleared = run.output.find("chooses View > Clear Rotation Point");
+  EXPECT_EQ(run.output.find("centre of rotation in view", cleared), std::string::npos) << run.output;
+}
+
 } // namespace
