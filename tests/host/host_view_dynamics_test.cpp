@@ -72,6 +72,10 @@ TEST(HostViewDynamics, ADragPathIsReportedStretchByStretch) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(in_order(run.output, {"listens, to drag paths", "gesture BEGIN_DRAG", "gesture DRAG_POSITION",
                                     "gesture DRAG_POSITION", "gesture END_DRAG"}));
+  // The second drag runs down the side line and crosses the bottom one.
+  EXPECT_TRUE(in_order(run.output, {"the drag path crosses 10", "gesture END_DRAG",
+                                    "the drag path crosses 11 10", "gesture END_DRAG"}))
+      << run.output;
 }
 
 // Set Rotation Point takes the click that follows it: the centre is set
