@@ -7,6 +7,7 @@
 #include "datakeep/undo.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "modeldoc/display/display_index.h"
+#include "modeldoc/display/temp_display.h"
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/geometry/geometry.h"
@@ -156,6 +157,25 @@ TEST_F(ViewZoomTest, ATurnedViewMapsModelPointsToTheScreenAsItShowsThem) {
     EXPECT_NEAR(back[1], p[1], 1e-9);
     EXPECT_NEAR(back[2], p[2], 1e-9);
   }
+}
+
+// A view both turned and moved: its coordinates go back to the model point
+// they came from, the turn and the translation both taken back.
+TEST_F(ViewZoomTest, ATurnedAndMovedViewsCoordinatesGoBackToTheModel) {
+  ASSERT_TRUE(DSS_VIEW_rotate(1));
+  const double moved[3] = {40, -25, 7};
+  ASSERT_TRUE(DSS_VIEW__set_translation(1, moved));
+  const double points[][3] = {{300, 105, 0}, {0, 0, 0}, {-50, 700, 10}};
+  for (const auto &p : points) {
+    double view[3], back[3];
+    MAP_model_to_view(1, p, view);
+    MAP_view_to_abs(1u, view, back);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(back[i], p[i], 1e-9) << "axis " << i << " of (" << p[0] << ", " << p[1] << ", " << p[2] << ")";
+  }
+  double origin[3];
+  MAP_model_to_view(1, moved, origin);
+  EXPECT_NEAR(std::hypot(origin[0], origin[1], origin[2]), 0, 1e-9) << "the translation is the view's origin";
 }
 
 // The notches a wheel event counts and the scale it gives (1.25 a notch
