@@ -13,6 +13,7 @@
 #include "modeldoc/geometry/geometry.h"
 #include <kvui/mzoom.h>
 #include <kvui/sel_pick.h>
+#include <kvui/uipos.h>
 
 namespace {
 
@@ -176,6 +177,26 @@ TEST_F(ViewZoomTest, ATurnedAndMovedViewsCoordinatesGoBackToTheModel) {
   double origin[3];
   MAP_model_to_view(1, moved, origin);
   EXPECT_NEAR(std::hypot(origin[0], origin[1], origin[2]), 0, 1e-9) << "the translation is the view's origin";
+}
+
+// Where a turned, zoomed and panned view shows a model point, the screen
+// position there names that point again.
+TEST_F(ViewZoomTest, AScreenPositionInATurnedViewNamesTheModelPointShownThere) {
+  ASSERT_TRUE(DSS_VIEW_rotate(1));
+  const double about[3] = {0, 0, 0};
+  ASSERT_EQ(JAX_VIEW_zoom_about_point(1, 2, about, about), 0);
+  const double pan[3] = {30, -20, 0};
+  ASSERT_EQ(JAX_VIEW_concatenate_translation(DISPLAY_ask_tag_of_active_vseq(1), pan), 0);
+  const double points[][3] = {{300, 105, 0}, {200, 200, 0}, {-50, 700, 0}};
+  for (const auto &p : points) {
+    double shown[3];
+    device_of(p, shown);
+    double view[3], back[3];
+    ASSERT_TRUE(UIPOS_in_view(shown, 1, view));
+    MAP_view_to_abs(1u, view, back);
+    EXPECT_NEAR(back[0], p[0], 1e-6) << p[0] << ", " << p[1];
+    EXPECT_NEAR(back[1], p[1], 1e-6) << p[0] << ", " << p[1];
+  }
 }
 
 // The notches a wheel event counts and the scale it gives (1.25 a notch
