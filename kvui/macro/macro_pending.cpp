@@ -71,13 +71,6 @@ int kvui::macro::show_box(const char *title, const char *const *lines, int count
   return MT_create_message_dialog(title, lines, count, true, type, buttons, &attr);
 }
 
-// The host fills it before it asks for an unattended run; no run is asked
-// for until then.
-bnmark_s bnmark{};
-
-bool kvui::macro::is_batch_run() { return bnmark.batch != 0 && bnmark.command_line != 0; }
-bool kvui::macro::is_unattended() { return bnmark.batch != 0 && bnmark.command_line != 0; }
-
 
 
 

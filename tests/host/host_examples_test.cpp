@@ -377,7 +377,7 @@ TEST(HostExamples, ASnapCommandShowsTangentsAndEveryPointAsked) {
       << tangent.output;
   host_run_s ends = run_host(example("snap-ends.kvs"));
   EXPECT_EQ(ends.status, 0) << ends.output;
-  EXPECT_TRUE(in_order(ends.output, {"host: gesture SELECT_SINGLE at (300, 150)",
+  EXPECT_TRUE(in_order(ends.output, {"host: gesture SNAP_POSITION at (300, 150)",
                                      "host: snap Start Point type 1 at (300, 150, 0) objects 31 - exact",
                                      "host: snap End Point type 2 at (300.02, 150, 0) objects 31 - exact"}))
       << ends.output;

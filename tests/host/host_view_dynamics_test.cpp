@@ -72,6 +72,23 @@ TEST(HostViewDynamics, ADragPathIsReportedStretchByStretch) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(in_order(run.output, {"listens, to drag paths", "gesture BEGIN_DRAG", "gesture DRAG_POSITION",
                                     "gesture DRAG_POSITION", "gesture END_DRAG"}));
+  // The second drag runs down the side line and crosses the bottom one.
+  EXPECT_TRUE(in_order(run.output, {"the drag path crosses 10", "gesture END_DRAG",
+                                    "the drag path crosses 11 10", "gesture END_DRAG"}))
+      << run.output;
+}
+
+// Set Rotation Point takes the click that follows it: the centre is set
+// where the user clicked, and Clear Rotation Point removes it.
+TEST(HostViewDynamics, SetRotationPointTakesTheNextClick) {
+  const host_run_s run = run_host(example("rotation-point.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"prompt: Specify Center of Rotation",
+                                    "centre of rotation in view 1 at (400, 300)",
+                                    "chooses View > Clear Rotation Point"}))
+      << run.output;
+  const std::size_t cleared = run.output.find("chooses View > Clear Rotation Point");
+  EXPECT_EQ(run.output.find("centre of rotation in view", cleared), std::string::npos) << run.output;
 }
 
 } // namespace

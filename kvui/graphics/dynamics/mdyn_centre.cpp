@@ -285,8 +285,7 @@ void point_under(int vseq, const double position[3], double out[3]) {
     return;
   double view[3] = {};
   UIPOS_in_view(position, vseq, view);
-  MAP_view_to_abs(static_cast<std::uint32_t>(vseq), view);
-  std::copy(view, view + 3, out);
+  MAP_view_to_abs(static_cast<unsigned>(vseq), view, out);
 }
 
 // ---- The centre selection ----
@@ -317,8 +316,7 @@ int cor_gesture_cb(DLG_cb_data_s *, void *, KVUI_DIALOG_PICK_CB_s *pick) {
     double at[3] = {};
     if (!UIPOS_in_current_view(c->point, &vseq, at))
       return 0;
-    MAP_view_to_abs(static_cast<std::uint32_t>(vseq), at);
-    std::copy(at, at + 3, point);
+    MAP_view_to_abs(static_cast<unsigned>(vseq), at, point);
     view = DISPLAY_ask_tag_of_active_vseq(vseq);
   } else if (c->g == KVUI_SNAP_POSITION) {
     const INFER_PT_data_s *snap = GIT_ask_snap_data(c);

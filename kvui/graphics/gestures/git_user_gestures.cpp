@@ -10,6 +10,7 @@
 #include <kvui/git.h>
 #include <kvui/git_dynamics.h>
 #include <kvui/git_context.h>
+#include <kvui/infer_pt.h>
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>
 #include <kvui/sel.h>
@@ -338,6 +339,36 @@ bool snap_preselect(KVUI_selection_s *c) {
   return true;
 }
 
+// What a single click reports after the candidate work: a snap point as a
+// snapped position; on a context that takes positions, a click that found
+// nothing to select (or only a double-click object) as a plain position.
+bool single_click_outcome(KVUI_selection_s *c, int cls, bool worked) {
+  SEL_selected_object_s *first = git::candidate_at(c, 0);
+  if (has(c, GIT_GCB_SNAP) && c->snap_data_ptr != nullptr &&
+      (c->g != KVUI_SELECT_SINGLE || first == nullptr || !DISP_OBJ_is_handle(first->eid))) {
+    c->g = KVUI_SNAP_POSITION;
+    c->view = INFER_PT_ask_snap_vseq(c->snap_data_ptr);
+    return true;
+  }
+  // Without select bits the candidate search does not run: nothing found
+  // there is no failure for a context that takes positions.
+  const bool searched = has(c, GIT_GCB_SELECT_BITS) && allowed(cls, c->sel_gmods);
+  if (!worked && searched)
+    return false;
+  const bool takes_position =
+      (has(c, GIT_GCB_SINGLE_POSITION) || (c->sel_options & OPTION_POSITION_SELECT) != 0) &&
+      allowed(cls, c->pos_gmods);
+  if (first != nullptr && SEL_is_dbclick_only_object(first))
+    GIT_set_dbclick_candidate(c, first->eid);
+  else if (first != nullptr)
+    return worked;
+  if (!takes_position)
+    return worked;
+  SEL_free_candidate_list(c);
+  c->g = KVUI_POSITION_SINGLE;
+  return true;
+}
+
 // The selection work of a gesture; false when nothing is to be reported.
 bool selection_work(KVUI_selection_s *c) {
   if (c->action == GIT_A_prog &&
@@ -350,7 +381,7 @@ bool selection_work(KVUI_selection_s *c) {
   case GIT_U_SEL_SNGL:
     if (c->g == KVUI_POSITION_SINGLE)
       return allowed(cls, c->pos_gmods);
-    return git::do_gw_sel(c);
+    return single_click_outcome(c, cls, git::do_gw_sel(c));
   case GIT_U_DESEL_SNGL:
   case GIT_U_DESEL_RECT:
   case GIT_U_CHAIN:

@@ -208,7 +208,14 @@ bool end_work(void *) {
 
 } // namespace
 
+// The host fills it before it asks for an unattended run; no run is asked
+// for until then.
+bnmark_s bnmark{};
+
 // ---- What the rest of the engine asks ----
+
+bool kvui::macro::is_batch_run() { return bnmark.batch != 0 && bnmark.command_line != 0; }
+bool kvui::macro::is_unattended() { return bnmark.batch != 0 && bnmark.command_line != 0; }
 
 void kvui::macro::runs::playback_ended(int reason) {
   s.end_reason = reason;

@@ -59,13 +59,6 @@ void DSS_TEMP_display_multiline_text(int view, int count, const char *const *lin
 }
 std::vector<DSS_TEMP_text_s> DSS_TEMP__ask_texts() { return st().texts; }
 
-void MAP_view_to_abs(unsigned view_tag, const double view[3], double abs[3]) {
-  double t[3] = {0, 0, 0};
-  DSS_VIEW_ask_translation(view_tag, t);
-  for (int i = 0; i < 3; ++i)
-    abs[i] = view[i] + t[i];
-}
-
 void CONTEXT_adjust_matrix(int, int, const double in[9], double out[9]) {
   std::copy(in, in + 9, out);
 }

@@ -13,6 +13,7 @@
 #include "modeldoc/geometry/geometry.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_placement.h"
+#include "modeldoc/display/temp_display.h"
 
 namespace {
 
@@ -182,6 +183,22 @@ void MAP_model_to_view(int vseq, const double model[3], double view[3]) {
   for (int i = 0; i < 3; ++i)
     view[i] = g == nullptr ? moved[i]
                            : g->rotation[i][0] * moved[0] + g->rotation[i][1] * moved[1] + g->rotation[i][2] * moved[2];
+}
+
+// The inverse of MAP_model_to_view: the orientation is orthonormal, so its
+// transpose turns the view's directions back before the translation is
+// put back.
+void MAP_view_to_abs(unsigned view_tag, const double view[3], double abs[3]) {
+  const int vseq = static_cast<int>(view_tag);
+  double t[3] = {0, 0, 0};
+  DSS_VIEW_ask_translation(view_tag, t);
+  const MODEL_view_geometry_s *g = MODEL__view_geometry_of(vseq);
+  double turned[3];
+  for (int i = 0; i < 3; ++i)
+    turned[i] = g == nullptr ? view[i]
+                             : g->rotation[0][i] * view[0] + g->rotation[1][i] * view[1] + g->rotation[2][i] * view[2];
+  for (int i = 0; i < 3; ++i)
+    abs[i] = turned[i] + t[i];
 }
 
 bool MAP_abs_to_vdc(int vseq, const double model[3], double vdc[3]) {

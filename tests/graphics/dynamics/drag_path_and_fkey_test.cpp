@@ -1,5 +1,6 @@
 // The drag path a client asked for, sampled evenly along a fast drag, and
 // the function keys that hold view dynamics while the mouse moves.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -20,7 +21,32 @@ protected:
         out.push_back(h);
     return out;
   }
+  // The tags each stretch of the path crossed, in stretch order.
+  static std::vector<std::uint32_t> &crossed() {
+    static std::vector<std::uint32_t> tags;
+    return tags;
+  }
+  static int hear_crossings(DLG_cb_data_s *d, void *a, KVUI_DIALOG_PICK_CB_s *pick) {
+    if (const GIT_drag_path_data_s *path = GIT_ask_drag_path_data(pick->selection))
+      crossed().insert(crossed().end(), path->ids, path->ids + path->count);
+    return hear(d, a, pick);
+  }
 };
+
+// The path from above the bottom line down through the arc crosses both;
+// the side line it never comes near is not reported.
+TEST_F(DragPathTest, EachStretchReportsTheLinesItCrosses) {
+  crossed().clear();
+  GIT_register_gesture_cb(&own_, hear_crossings);
+  HL_queue_mouse_drag_graphics(WINDOW, 200, 50, 200, 400, HL_MB1, 0);
+  run();
+  const auto seen = [](std::uint32_t tag) {
+    return std::count(crossed().begin(), crossed().end(), tag);
+  };
+  EXPECT_GE(seen(10), 1) << "the bottom line";
+  EXPECT_GE(seen(12), 1) << "the arc";
+  EXPECT_EQ(seen(11), 0) << "the side line lies far off the path";
+}
 
 TEST_F(DragPathTest, AFastDragIsWalkedEvenlyFromThePressToTheRelease) {
   HL_queue_mouse_drag_graphics(WINDOW, 100, 400, 900, 400, HL_MB1, 0);

@@ -8,6 +8,7 @@
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/display/view_motion.h"
 #include "view_dynamics_fixture.h"
+#include <kvui/uipos.h>
 
 namespace {
 
@@ -135,6 +136,31 @@ TEST_F(ViewDynamicsTest, TheCentreSelectionEndsWithThePart) {
     EXPECT_TRUE(GIT_MDYN_allow_cor_mode(DISPLAY_ask_tag_of_active_vseq(1), true, nullptr))
         << "another part ends the centre selection";
   });
+}
+
+// Set Rotation Point takes the next position the user gives: in a window
+// that shares the session's selection, the click reaches the centre
+// selection, not the loop's client, and the selection ends with it.
+TEST_F(ViewDynamicsTest, AClickDuringTheCentreSelectionSetsTheViewsCentre) {
+  SEL_stack_set_selection_on_device(WINDOW, GIT_DEVICE_DEFAULT_SELECTION, nullptr);
+  const std::uint32_t view = work_view();
+  double centre[3];
+  HL_queue_call([] { GIT_MDYN_activate_cor(); }, "Set Rotation Point");
+  HL_queue_mouse_click_graphics(WINDOW, 700, 600, HL_MB1, 0);
+  HL_queue_wait(500);
+  HL_queue_call([&] {
+    ASSERT_TRUE(GIT_MDYN_ask_cor_of_view(view, centre)) << "the click set the centre";
+    EXPECT_TRUE(GIT_MDYN_allow_cor_mode(view, true, nullptr)) << "the centre selection ended";
+  }, "check");
+  run();
+  EXPECT_TRUE(heard().empty()) << "the window's client heard nothing of the click";
+  // Empty space: the position projected into the view.
+  const double position[2] = {700, 600};
+  double expected[3] = {}, at[3] = {};
+  ASSERT_TRUE(UIPOS_in_view(position, 1, expected));
+  MAP_model_to_view(1, centre, at);
+  EXPECT_NEAR(at[0], expected[0], 1e-6);
+  EXPECT_NEAR(at[1], expected[1], 1e-6);
 }
 
 } // namespace

@@ -7,11 +7,13 @@
 #include "datakeep/undo.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "modeldoc/display/display_index.h"
+#include "modeldoc/display/temp_display.h"
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_placement.h"
 #include "modeldoc/geometry/geometry.h"
 #include <kvui/mzoom.h>
 #include <kvui/sel_pick.h>
+#include <kvui/uipos.h>
 
 namespace {
 
@@ -155,6 +157,45 @@ TEST_F(ViewZoomTest, ATurnedViewMapsModelPointsToTheScreenAsItShowsThem) {
     EXPECT_NEAR(back[0], p[0], 1e-9) << "the view's coordinates turn back to the model point";
     EXPECT_NEAR(back[1], p[1], 1e-9);
     EXPECT_NEAR(back[2], p[2], 1e-9);
+  }
+}
+
+// A view both turned and moved: its coordinates go back to the model point
+// they came from, the turn and the translation both taken back.
+TEST_F(ViewZoomTest, ATurnedAndMovedViewsCoordinatesGoBackToTheModel) {
+  ASSERT_TRUE(DSS_VIEW_rotate(1));
+  const double moved[3] = {40, -25, 7};
+  ASSERT_TRUE(DSS_VIEW__set_translation(1, moved));
+  const double points[][3] = {{300, 105, 0}, {0, 0, 0}, {-50, 700, 10}};
+  for (const auto &p : points) {
+    double view[3], back[3];
+    MAP_model_to_view(1, p, view);
+    MAP_view_to_abs(1u, view, back);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(back[i], p[i], 1e-9) << "axis " << i << " of (" << p[0] << ", " << p[1] << ", " << p[2] << ")";
+  }
+  double origin[3];
+  MAP_model_to_view(1, moved, origin);
+  EXPECT_NEAR(std::hypot(origin[0], origin[1], origin[2]), 0, 1e-9) << "the translation is the view's origin";
+}
+
+// Where a turned, zoomed and panned view shows a model point, the screen
+// position there names that point again.
+TEST_F(ViewZoomTest, AScreenPositionInATurnedViewNamesTheModelPointShownThere) {
+  ASSERT_TRUE(DSS_VIEW_rotate(1));
+  const double about[3] = {0, 0, 0};
+  ASSERT_EQ(JAX_VIEW_zoom_about_point(1, 2, about, about), 0);
+  const double pan[3] = {30, -20, 0};
+  ASSERT_EQ(JAX_VIEW_concatenate_translation(DISPLAY_ask_tag_of_active_vseq(1), pan), 0);
+  const double points[][3] = {{300, 105, 0}, {200, 200, 0}, {-50, 700, 0}};
+  for (const auto &p : points) {
+    double shown[3];
+    device_of(p, shown);
+    double view[3], back[3];
+    ASSERT_TRUE(UIPOS_in_view(shown, 1, view));
+    MAP_view_to_abs(1u, view, back);
+    EXPECT_NEAR(back[0], p[0], 1e-6) << p[0] << ", " << p[1];
+    EXPECT_NEAR(back[1], p[1], 1e-6) << p[0] << ", " << p[1];
   }
 }
 
