@@ -31,4 +31,14 @@ TEST(HostPopupExamples, AHeldMB3ShowsTheRadialPopUpAndTheReleaseChoosesItsSector
       << run.output;
 }
 
+TEST(HostPopupExamples, AnAmbiguousPickOffersSelectFromListWhichOpensQuickPickOnBothLines) {
+  host_run_s run = run_host(example("select-from-list.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"pop-up Dynamic Popup: Select from List... | Say Hello",
+                                    "QuickPick: the list is up", "base_edge_line", "side_line",
+                                    "QuickPick: closed with -3", "pop-up Dynamic Popup: Say Hello",
+                                    "host: hello from the shell", "session ended"}))
+      << run.output;
+}
+
 } // namespace
