@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../gestures/git_context_fixture.h"
+#include "headless/headless_commands.h"
 #include <kvui/dyn_pop.h>
 #include <kvui/sel.h>
 
@@ -12,12 +13,22 @@ namespace {
 
 int g_mb3_asked = 0;   // pop-up callbacks asked for a menu
 int g_mb3_chosen = 0;  // entries run
+std::vector<tag_t> g_mb3_selected_when_asked;
+
+std::vector<tag_t> mb3_tags(SEL_list_s *list) {
+  std::vector<tag_t> tags;
+  SEL_selected_object_s *o = nullptr;
+  for (bool more = SEL_find_head_of_list(list, &o); more && o != nullptr; more = SEL_find_next_in_list(list, &o))
+    tags.push_back(o->eid);
+  return tags;
+}
 
 void mb3_entry_ran(int, void *, DYN_POP_call_data_s *) { ++g_mb3_chosen; }
 
 // One client entry, in sector 0 of the radial pop-up.
-bool mb3_offer(KVUI_selection_s *, std::uint32_t, void **popup, void *) {
+bool mb3_offer(KVUI_selection_s *context, std::uint32_t, void **popup, void *) {
   ++g_mb3_asked;
+  g_mb3_selected_when_asked = mb3_tags(&context->selected_list);
   DYN_POP_manager_list_s *list = nullptr;
   DYN_POP_init_list(&list);
   DYN_POP_item_s *item = nullptr;
@@ -102,6 +113,37 @@ TEST_F(GitPopupGestureTest, AQuickReleaseShowsAListAndAHeldButtonTheRadialPopUp)
   EXPECT_TRUE(shown("radial pop-up: chose 0 Probe"));
   EXPECT_EQ(g_mb3_chosen, 1);
   EXPECT_FALSE(shown("pop-up Dynamic Popup"));
+}
+
+TEST_F(GitPopupGestureTest, AnUnselectedObjectIsSelectedForItsMenuAndPutBackWhenNothingIsChosen) {
+  KVUI_selection_s *persistent = SEL_ask_persistent_context();
+  ASSERT_NE(persistent, nullptr);
+  SEL_stack_set_selection_on_device(WINDOW, 1, persistent);
+  GIT_register_popup_callback(persistent, mb3_offer, nullptr, nullptr);
+  struct case_s {
+    const char *what;
+    bool choose;
+    std::vector<tag_t> after;
+  };
+  const case_s cases[] = {
+      {"closed without a choice: the user's selection comes back", false, {11}},
+      {"an entry chosen: the object stays selected alone", true, {10}},
+  };
+  for (const case_s &c : cases) {
+    GIT_deselect_all(persistent);
+    SEL_selected_object_s line{};
+    SEL_initialize_selected_object(&line, 11, 3, 0);
+    line.view = 1;
+    GIT_select_single(persistent, 1, &line);
+    g_mb3_selected_when_asked.clear();
+    if (c.choose)
+      HL_choose_in_next_popup("Probe");
+    HL_queue_mouse_click_graphics(WINDOW, MB3_ON_LINE_X, MB3_ON_LINE_Y, HL_MB3, 0);
+    in_loop(EVT_EVENT_TOP_LEVEL, persistent, [] {});
+    EXPECT_EQ(g_mb3_selected_when_asked, std::vector<tag_t>{10}) << c.what;
+    EXPECT_EQ(mb3_tags(&persistent->selected_list), c.after) << c.what;
+  }
+  GIT_deselect_all(persistent);
 }
 
 } // namespace
