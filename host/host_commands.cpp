@@ -259,6 +259,7 @@ void host_register_session_commands(const char *script) {
   host_register_display_commands();
   host_register_view_commands();
   host_register_object_popup_commands();
+  host_register_radial_popup_commands();
   host_register_gesture_commands();
   host_register_programmatic_commands();
   host_register_tabnote_commands();

@@ -92,6 +92,8 @@ void host_register_view_commands();
 // The View menu's buttons.
 void host_register_view_buttons();
 void host_register_object_popup_commands();
+// "radial graphics <x> <y> <0-7|label|centre>".
+void host_register_radial_popup_commands();
 // The view pop-up's layout and navigation buttons.
 void host_register_view_popup_buttons();
 // select-name, select-all, up-one-level and "wcs on".

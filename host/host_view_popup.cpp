@@ -3,15 +3,22 @@
 // views (the three a single-view layout leaves insensitive while the pop-up
 // is up), and the mirrors of the current dialog's navigation buttons. Each
 // tells on the transcript what it does and where the pop-up was asked for.
+// "Select from List...", which MB3 puts at the head of an ambiguous pick's
+// menu, starts QuickPick through the library's own callback.
 #include <cstdio>
 #include <string>
 
 #include "headless/headless.h"
 #include "host_commands.h"
+#include <kvui/git.h>
 #include <kvui/mb.h>
+#include <kvui/sm_ui.h>
 #include <kvui/uipopup.h>
 
 namespace {
+
+// "Select from List..." is blocked while QuickPick is not offered.
+const int QUICK_PICK_BLOCKED[] = {KVSTATE_NO_QUICK_PICK, KVSTATE_NULL_STATE};
 
 // The mirrors of the dialog's navigation buttons 0 to 3.
 constexpr int FIRST_NAV_MIRROR = 16385;
@@ -59,4 +66,13 @@ void host_register_view_popup_buttons() {
     record.client_data = const_cast<popup_button_s *>(&button);
     MB_register_standard_button(&record);
   }
+  MB_standard_buttons_t quick_pick{};
+  quick_pick.button_id = UIPOPUP_SELECT_FROM_LIST_BUTTON;
+  quick_pick.type = MB_TYPE_BUTTON;
+  quick_pick.name = "KV_VIEW_POPUP_QUICK_PICK";
+  quick_pick.source = "host_view_popup.cpp";
+  quick_pick.required_states = QUICK_PICK_BLOCKED;
+  quick_pick.owning_menubars = VIEW_POPUP_MENUBAR;
+  quick_pick.callback = GIT_quick_pick_button_cb;
+  MB_register_standard_button(&quick_pick);
 }

@@ -4,7 +4,11 @@
 
 #include "host_runs.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +33,41 @@ TEST(HostPopupExamples, AHeldMB3ShowsTheRadialPopUpAndTheReleaseChoosesItsSector
                                     "radial pop-up: nothing chosen", "radial pop-up: nothing chosen",
                                     "pop-up Dynamic Popup: Say Hello | About", "session ended"}))
       << run.output;
+}
+
+TEST(HostPopupExamples, AnAmbiguousPickOffersSelectFromListWhichOpensQuickPickOnBothLines) {
+  host_run_s run = run_host(example("select-from-list.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"pop-up Dynamic Popup: Select from List... | Say Hello",
+                                    "QuickPick: the list is up", "base_edge_line", "side_line",
+                                    "QuickPick: closed with -3", "pop-up Dynamic Popup: Say Hello",
+                                    "host: hello from the shell", "session ended"}))
+      << run.output;
+}
+
+TEST(HostPopupExamples, ARadialLineReleasesInTheSectorNamedByNumberOrLabel) {
+  host_run_s run = run_host(example("radial-sectors.kvs"));
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"radial pop-up: chose 0 Say Hello", "host: hello from the shell",
+                                    "radial pop-up: chose 1 About", "host: the About box would come up",
+                                    "radial pop-up: nothing chosen", "radial pop-up: nothing chosen",
+                                    "host: no sector of the radial pop-up shows \"Nothing Here\"",
+                                    "radial pop-up: nothing chosen", "session ended"}))
+      << run.output;
+}
+
+TEST(HostPopupExamples, BadRadialLinesRejectTheScript) {
+  const std::string dir = std::filesystem::temp_directory_path() / ("radial-host-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string script = dir + "/bad.kvs";
+  for (const char *line : {"radial graphics 10 10", "radial graphics 10 10 8", "radial graphics 10 10 -1",
+                           "radial graphics ten 10 0", "radial 10 10 0", "radial graphics 10 -4 centre"}) {
+    std::ofstream(script) << line << "\nquit\n";
+    const host_run_s run = run_host(script);
+    EXPECT_NE(run.status, 0) << line;
+    EXPECT_NE(run.output.find("line 1: radial needs"), std::string::npos) << line << run.output;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 } // namespace

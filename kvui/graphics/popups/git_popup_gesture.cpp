@@ -75,8 +75,22 @@ struct state_s {
   double press_point[3] = {};
   SEL_selected_object_s quick_pick_object{}; // the object chosen in QuickPick with MB3
   bool launch_pending = false;
+  SEL_list_s quick_pick_candidates{}; // the ambiguous pick, kept for "Select from List..."
+  bool candidates_kept = false;
 };
 state_s s;
+
+void forget_quick_pick_candidates() {
+  if (s.candidates_kept)
+    SEL_free_list(&s.quick_pick_candidates, false);
+  s.candidates_kept = false;
+}
+
+void copy_list(SEL_list_s *from, SEL_list_s *to) {
+  SEL_selected_object_s *cursor = nullptr;
+  for (bool more = SEL_find_head_of_list(from, &cursor); more; more = SEL_find_next_in_list(from, &cursor))
+    SEL_add_to_list(to, cursor);
+}
 
 void forget_timeout() {
   if (s.radial_timeout != nullptr)
@@ -88,6 +102,7 @@ const kvui::session_registration registration{"MB3 pop-up", [] {
                                                 forget_timeout();
                                                 if (s.saved_kept)
                                                   SEL_free_list(&s.saved, false);
+                                                forget_quick_pick_candidates();
                                                 s = state_s{};
                                               }};
 
@@ -296,8 +311,15 @@ void prepare_quick_pick(KVUI_selection_s *c, int modifiers) {
   SEL_selected_object_s *cursor = nullptr;
   for (bool more = SEL_find_head_of_list(candidates, &cursor); more; more = SEL_find_next_in_list(candidates, &cursor))
     ++count;
-  if (count > 1)
+  if (count > 1) {
     s.quick_pick_context = c;
+    // The menu may search again before the entry runs: QuickPick gets the
+    // candidates of the press.
+    forget_quick_pick_candidates();
+    SEL_initialize_selection_list(&s.quick_pick_candidates);
+    copy_list(candidates, &s.quick_pick_candidates);
+    s.candidates_kept = true;
+  }
 }
 
 void add_quick_pick_entry() {
@@ -555,6 +577,12 @@ bool launch_quick_pick(void *) {
   if (c == nullptr)
     return false;
   std::memcpy(c->point, s.press_point, sizeof s.press_point);
+  if (s.candidates_kept) {
+    SEL_free_list(&c->q_cand_list, false);
+    SEL_initialize_selection_list(&c->q_cand_list);
+    copy_list(&s.quick_pick_candidates, &c->q_cand_list);
+    forget_quick_pick_candidates();
+  }
   int index = -1;
   return git::do_on_site_confirmation(c, nullptr, true, &index);
 }

@@ -211,7 +211,7 @@ TEST_F(Input3dActions, BoundButtonsRunAtTheNextTurnAndReleasesRunNothing) {
   EXPECT_EQ(ran().size(), 2u);
 }
 
-TEST_F(Input3dActions, InsensitiveButtonsAndModalLoopsMakeActionsUnavailable) {
+TEST_F(Input3dActions, HiddenOrInsensitiveButtonsAndModalLoopsMakeActionsUnavailable) {
   INPUT3D_set_application();
   ASSERT_EQ(bind(1, "DEVICE_FILE_NEW"), 0);
   ASSERT_EQ(bind(2, "DEVICE_MORE_SAVE"), 0);
@@ -221,6 +221,15 @@ TEST_F(Input3dActions, InsensitiveButtonsAndModalLoopsMakeActionsUnavailable) {
   EXPECT_TRUE(ran().empty());
   EXPECT_EQ(logged_times("INPUT3D: Action DEVICE_FILE_NEW unavailable"), 1);
 
+  MB_hide_button(MB_ask_main_menubar(), id_of("DEVICE_MORE_SAVE"));
+  MB_flush_hides_and_shows();
+  input3d_action_button(2, true);
+  turn();
+  EXPECT_TRUE(ran().empty());
+  EXPECT_EQ(logged_times("INPUT3D: Action DEVICE_MORE_SAVE unavailable"), 1);
+  MB_show_button(MB_ask_main_menubar(), id_of("DEVICE_MORE_SAVE"));
+  MB_flush_hides_and_shows();
+
   MB_set_sensitivity(MB_ask_main_menubar(), id_of("DEVICE_FILE_NEW"), true);
   input3d_action_button(1, true);
   input3d_action_button(2, true);
@@ -229,7 +238,7 @@ TEST_F(Input3dActions, InsensitiveButtonsAndModalLoopsMakeActionsUnavailable) {
   EVT_loop_decrement_modal();
   EXPECT_TRUE(ran().empty());
   EXPECT_EQ(logged_times("INPUT3D: Action DEVICE_FILE_NEW unavailable"), 2);
-  EXPECT_EQ(logged_times("INPUT3D: Action DEVICE_MORE_SAVE unavailable"), 1);
+  EXPECT_EQ(logged_times("INPUT3D: Action DEVICE_MORE_SAVE unavailable"), 2);
 }
 
 // A command whose run lets the device queue more leaves those for the

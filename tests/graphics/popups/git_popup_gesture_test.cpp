@@ -1,0 +1,149 @@
+// MB3 over the graphics window as the user meets it: which keys open what,
+// a list at a quick release or the radial pop-up once MB3 is held, and the
+// object selected only for its menu.
+#include <string>
+#include <vector>
+
+#include "../gestures/git_context_fixture.h"
+#include "headless/headless_commands.h"
+#include <kvui/dyn_pop.h>
+#include <kvui/sel.h>
+
+namespace {
+
+int g_mb3_asked = 0;   // pop-up callbacks asked for a menu
+int g_mb3_chosen = 0;  // entries run
+std::vector<tag_t> g_mb3_selected_when_asked;
+
+std::vector<tag_t> mb3_tags(SEL_list_s *list) {
+  std::vector<tag_t> tags;
+  SEL_selected_object_s *o = nullptr;
+  for (bool more = SEL_find_head_of_list(list, &o); more && o != nullptr; more = SEL_find_next_in_list(list, &o))
+    tags.push_back(o->eid);
+  return tags;
+}
+
+void mb3_entry_ran(int, void *, DYN_POP_call_data_s *) { ++g_mb3_chosen; }
+
+// One client entry, in sector 0 of the radial pop-up.
+bool mb3_offer(KVUI_selection_s *context, std::uint32_t, void **popup, void *) {
+  ++g_mb3_asked;
+  g_mb3_selected_when_asked = mb3_tags(&context->selected_list);
+  DYN_POP_manager_list_s *list = nullptr;
+  DYN_POP_init_list(&list);
+  DYN_POP_item_s *item = nullptr;
+  DYN_POP_init_item(&item);
+  item->kind = DYN_POP_KIND_CLIENT;
+  item->id = 1;
+  item->label = SM_string_copy("Probe");
+  item->callback = mb3_entry_ran;
+  item->radial_spot = 0;
+  DYN_POP_add_item(item, -1, list);
+  *popup = list;
+  return true;
+}
+
+class GitPopupGestureTest : public GitContextTest {
+protected:
+  void SetUp() override {
+    GitContextTest::SetUp();
+    g_mb3_asked = g_mb3_chosen = 0;
+    SEL_enable_all_std_types(&own_.filter);
+    DSS_DVC_set_cursor_window(WINDOW);
+    HL_set_output([this](const std::string &line) { shown_.push_back(line); });
+  }
+  void run_queued() { in_loop(EVT_EVENT_TOP_LEVEL, &own_, [] {}); }
+  bool shown(const std::string &start) const {
+    for (const std::string &line : shown_)
+      if (line.rfind(start, 0) == 0)
+        return true;
+    return false;
+  }
+  std::vector<std::string> shown_;
+};
+
+// Over line 10 (100..300 x 100..110).
+constexpr int MB3_ON_LINE_X = 200, MB3_ON_LINE_Y = 105;
+
+TEST_F(GitPopupGestureTest, ModifiersDecideWhetherTheObjectMenuIsAskedFor) {
+  struct case_s {
+    const char *what;
+    int keys;
+    int asked;
+  };
+  const case_s cases[] = {
+      {"plain MB3 asks the client", 0, 1},
+      {"SHIFT opens nothing", HL_SHIFT, 0},
+      {"CTRL brings the view pop-up instead", HL_CTRL, 0},
+  };
+  GIT_register_popup_callback(&own_, mb3_offer, nullptr, nullptr);
+  GIT_set_dyn_popup_mode(&own_, GIT_DYNPOP_ANYWHERE);
+  for (const case_s &c : cases) {
+    g_mb3_asked = 0;
+    shown_.clear();
+    HL_queue_mouse_click_graphics(WINDOW, MB3_ON_LINE_X, MB3_ON_LINE_Y, HL_MB3, c.keys);
+    run_queued();
+    EXPECT_EQ(g_mb3_asked, c.asked) << c.what;
+    EXPECT_EQ(shown("pop-up Dynamic Popup"), c.asked == 1) << c.what;
+  }
+}
+
+TEST_F(GitPopupGestureTest, AQuickReleaseShowsAListAndAHeldButtonTheRadialPopUp) {
+  GIT_register_popup_callback(&own_, mb3_offer, nullptr, nullptr);
+  GIT_set_dyn_popup_mode(&own_, GIT_DYNPOP_ANYWHERE);
+  HL_queue_mouse_click_graphics(WINDOW, MB3_ON_LINE_X, MB3_ON_LINE_Y, HL_MB3, 0);
+  run_queued();
+  EXPECT_TRUE(shown("pop-up Dynamic Popup: Probe"));
+  EXPECT_FALSE(shown("radial pop-up"));
+  // The radial pop-up is wanted though no application offers one.
+  DYN_POP_set_radial_popup_state(DYN_POP_RADIAL_STATE_OWN_SPOTS);
+  // Held for 250 ms: still no radial; past 300 ms it comes, and a release
+  // in sector 0 runs the entry.
+  shown_.clear();
+  HL_queue_press_graphics(WINDOW, MB3_ON_LINE_X, MB3_ON_LINE_Y, HL_MB3);
+  HL_queue_wait(250);
+  bool radial_early = true;
+  HL_queue_call([&] { radial_early = shown("radial pop-up"); }, "look at 250 ms");
+  HL_queue_wait(100);
+  HL_queue_move_graphics(WINDOW, MB3_ON_LINE_X, MB3_ON_LINE_Y - 60);
+  HL_queue_release_graphics(WINDOW, MB3_ON_LINE_X, MB3_ON_LINE_Y - 60, HL_MB3);
+  run_queued();
+  EXPECT_FALSE(radial_early);
+  EXPECT_TRUE(shown("radial pop-up: 0 Probe, 1 -"));
+  EXPECT_TRUE(shown("radial pop-up: chose 0 Probe"));
+  EXPECT_EQ(g_mb3_chosen, 1);
+  EXPECT_FALSE(shown("pop-up Dynamic Popup"));
+}
+
+TEST_F(GitPopupGestureTest, AnUnselectedObjectIsSelectedForItsMenuAndPutBackWhenNothingIsChosen) {
+  KVUI_selection_s *persistent = SEL_ask_persistent_context();
+  ASSERT_NE(persistent, nullptr);
+  SEL_stack_set_selection_on_device(WINDOW, 1, persistent);
+  GIT_register_popup_callback(persistent, mb3_offer, nullptr, nullptr);
+  struct case_s {
+    const char *what;
+    bool choose;
+    std::vector<tag_t> after;
+  };
+  const case_s cases[] = {
+      {"closed without a choice: the user's selection comes back", false, {11}},
+      {"an entry chosen: the object stays selected alone", true, {10}},
+  };
+  for (const case_s &c : cases) {
+    GIT_deselect_all(persistent);
+    SEL_selected_object_s line{};
+    SEL_initialize_selected_object(&line, 11, 3, 0);
+    line.view = 1;
+    GIT_select_single(persistent, 1, &line);
+    g_mb3_selected_when_asked.clear();
+    if (c.choose)
+      HL_choose_in_next_popup("Probe");
+    HL_queue_mouse_click_graphics(WINDOW, MB3_ON_LINE_X, MB3_ON_LINE_Y, HL_MB3, 0);
+    in_loop(EVT_EVENT_TOP_LEVEL, persistent, [] {});
+    EXPECT_EQ(g_mb3_selected_when_asked, std::vector<tag_t>{10}) << c.what;
+    EXPECT_EQ(mb3_tags(&persistent->selected_list), c.after) << c.what;
+  }
+  GIT_deselect_all(persistent);
+}
+
+} // namespace
