@@ -1,29 +1,38 @@
-// A 3-D input device's played lines and its driver's messages. The lines
-// of a macro file are outside input, and so are the words of the messages
-// a device's driver receives: whatever arrives, the work view's orientation
-// stays orthonormal and finite, its scale a positive number, and the
-// device's options hold what the device can hold (view option 3, 4 or 7,
-// sensitivity -5 to 5).
+// A 3-D input device's played lines and the messages its controller
+// posts. The lines of a macro file are outside input, and so are the words
+// of the window messages the graphics window receives: whatever arrives,
+// the work view's orientation stays orthonormal and finite, its scale a
+// positive number, and the device's options hold what the device can hold
+// (view option 3, 4 or 7, sensitivity -5 to 5).
 //
-// The first byte chooses: even, the rest is custom lines of the device
-// played after its header; odd, the rest is messages of three 32-bit words
-// (kind, first and second parameter) handed to the device's event
-// processing, motion packed as the controller packs it.
+// The device is the simulated controller of the headless layer, connected
+// through the session's own driver. The first byte chooses: even, the rest
+// is custom lines of the device played after its header; odd, the rest is
+// messages of three 32-bit words (which message: one of the controller's
+// four or any other id; its first and second parameter) posted to the
+// graphics window and then delivered, or handed straight to the device's
+// event processing.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "headless/headless.h"
+#include "headless/headless_controller.h"
+#include "headless/headless_graphics.h"
+#include "headless/headless_messages.h"
 #include "kvui/graphics/input3d/input3d_internal.h"
 #include "macro_header.h"
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/model/model.h"
 #include "session_reset.h"
 #include "session_runs.h"
+#include "winlayer/window_messages.h"
+#include "winlayer/window_sys.h"
 #include <kvui/evt.h>
 #include <kvui/git.h>
 #include <kvui/input3d.h>
@@ -36,48 +45,9 @@ namespace {
 
 constexpr const char *MODEL = "part 1\nview 1 0 0 1000 800 work\n";
 constexpr const char *HEADER_LINE = "CUSTOM HEADER 24 \"INPUT3D\" 1\n";
-// The controller's scale factors per axis.
-constexpr double SCALES[INPUT3D_AXES] = {-0.00025, -0.00025, 0.00005, 0.00006, 0.00006, 0.00006};
-constexpr int WORDS_PER_MESSAGE = 3;
-
-enum message_e : std::uint32_t { MOTION = 0, PRESS = 1, RELEASE = 2, OTHER = 3 };
-
-struct message_s {
-  std::uint32_t kind, first, second;
-};
-
-// A signed field of `bits` bits at `shift`.
-double field(std::uint32_t word, int shift, int bits) {
-  const std::uint32_t raw = (word >> shift) & ((1u << bits) - 1);
-  const std::int32_t sign = static_cast<std::int32_t>(1u << (bits - 1));
-  return static_cast<double>(static_cast<std::int32_t>(raw ^ static_cast<std::uint32_t>(sign)) - sign);
-}
-
-int connect(void *, void *, void *, void *, int state, INPUT3D_device_s *device, double scales[INPUT3D_AXES]) {
-  if (state != 1)
-    return 0;
-  for (int i = 0; i < INPUT3D_AXES; ++i)
-    scales[i] = SCALES[i];
-  INPUT3D__read_customer_defaults(device);
-  return 1;
-}
-void info(INPUT3D_print_fn_t) {}
-int process(void *native) {
-  const auto *m = static_cast<const message_s *>(native);
-  switch (m->kind % 4) {
-  case MOTION: {
-    const double values[INPUT3D_AXES] = {field(m->first, 0, 11),  field(m->first, 11, 11),
-                                         field(m->first, 22, 10), field(m->second, 0, 11),
-                                         field(m->second, 11, 11), field(m->second, 22, 10)};
-    INPUT3D__motion_report(INPUT3D_FIRST_ROW, values);
-    return 1;
-  }
-  case PRESS: INPUT3D__device_button(INPUT3D_FIRST_ROW, static_cast<int>(m->first % 12)); return 1;
-  case RELEASE: return 1;
-  default: return 0;
-  }
-}
-void sensitivity(double) {}
+constexpr std::size_t WORDS_PER_MESSAGE = 3;
+constexpr std::size_t MESSAGE_SIZE = WORDS_PER_MESSAGE * sizeof(std::uint32_t);
+constexpr int GRAPHICS_WINDOW = 0;
 
 std::uint32_t word_at(const std::uint8_t *data) {
   std::uint32_t w = 0;
@@ -116,13 +86,30 @@ void play_lines(const std::uint8_t *data, std::size_t size) {
   until_the_user_is_wanted([] { MACRO_abort_playback(); });
 }
 
+// The message a word names: one of the controller's (its low bits), or the
+// word itself as any other id.
+unsigned message_id(std::uint32_t word) {
+  static const char *const NAMES[] = {HL_CONTROLLER_MOTION_MESSAGE, HL_CONTROLLER_PRESS_MESSAGE,
+                                      HL_CONTROLLER_RELEASE_MESSAGE, HL_CONTROLLER_COMMAND_MESSAGE};
+  const std::uint32_t pick = word % (std::size(NAMES) + 1);
+  return pick < std::size(NAMES) ? RegisterWindowMessageA(NAMES[pick]) : word;
+}
+
 void send_messages(const std::uint8_t *data, std::size_t size) {
-  constexpr std::size_t MESSAGE_SIZE = WORDS_PER_MESSAGE * sizeof(std::uint32_t);
-  until_the_user_is_wanted([data, size] {
+  WINDOW_handle_t window = WINDOW_SYS_ask_graphics_window(GRAPHICS_WINDOW);
+  until_the_user_is_wanted([data, size, window] {
     for (std::size_t at = 0; at + MESSAGE_SIZE <= size; at += MESSAGE_SIZE) {
-      message_s m{word_at(data + at), word_at(data + at + 4), word_at(data + at + 8)};
-      INPUT3D_process_event(&m);
+      const std::uint32_t kind = word_at(data + at);
+      const WINDOW_message_s m{window, message_id(kind >> 1), word_at(data + at + 4),
+                               static_cast<std::int32_t>(word_at(data + at + 8))};
+      // Posted messages wait in the queue (motion behind motion collapses);
+      // others go straight to the device.
+      if ((kind & 1) != 0)
+        PostMessageA(window, m.message, m.wparam, m.lparam);
+      else
+        INPUT3D_process_event(const_cast<WINDOW_message_s *>(&m));
     }
+    HL_deliver_window_messages();
   });
 }
 
@@ -180,8 +167,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   SEL_stack_init_module();
   SEL_init_module();
   GIT_init_module();
-  INPUT3D__register_driver(0, INPUT3D_driver_s{connect, info, process, sensitivity});
-  INPUT3D_connect_window(nullptr, nullptr, nullptr, nullptr);
+  HL_open_graphics_window(GRAPHICS_WINDOW);
+  HL_plug_controller();
+  INPUT3D_init_for_windows();
+  void *window = WINDOW_SYS_ask_graphics_window(GRAPHICS_WINDOW);
+  INPUT3D_connect_window(nullptr, nullptr, &window, nullptr);
   if ((data[0] & 1) == 0)
     play_lines(data + 1, size - 1);
   else
