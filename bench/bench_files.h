@@ -16,8 +16,9 @@ namespace bench {
 // are kept on the heap so that they still stand when the handler that
 // removes them runs.
 inline const std::filesystem::path &scratch_dir(const char *name) {
-  static auto *dirs = [] {
-    auto *made = new std::map<std::string, std::filesystem::path>;
+  using folders_t = std::map<std::string, std::filesystem::path>;
+  static folders_t *const dirs = [] {
+    auto *made = new folders_t;
     std::atexit([] {
       std::error_code ignored;
       for (const auto &[key, dir] : *dirs)
