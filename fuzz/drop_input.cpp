@@ -86,7 +86,7 @@ void play(const std::string &lines) {
 // with a digest must stay as a fresh session has it.
 std::vector<std::string> touched() {
   return {"drop handlers", "DDM table", "file boxes", "listing window", "main window layout",
-          "graphics list reports", "graphics cursor choice", "selection ui", "selection preferences"};
+          "graphics list reports", "graphics cursor choice", "selection ui", "selection preferences", "macro preferences"};
 }
 
 } // namespace

@@ -147,7 +147,8 @@ std::vector<std::string> touched() {
           "graphics list reports", "graphics cursor choice",  "selection ui",
           "selection preferences", "toolbar combo boxes",     "custom applications",
           "graphics event handler", "selection module",       "selection highlighting",
-          "selection list copies", "selection toolbar modes", "selection mode procedures"};
+          "selection list copies", "selection toolbar modes", "selection mode procedures",
+          "macro preferences"};
 }
 
 } // namespace

@@ -110,7 +110,7 @@ void check_idle() {
 // file's header and puts back.
 std::vector<std::string> touched() {
   return {"file boxes", "listing window", "main window layout", "graphics list reports", "graphics cursor choice",
-          "selection ui", "selection preferences"};
+          "selection ui", "selection preferences", "macro preferences"};
 }
 
 } // namespace

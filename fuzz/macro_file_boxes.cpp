@@ -79,7 +79,7 @@ void directory_box() {
 // preferences a played macro's header sets.
 std::vector<std::string> touched() {
   return {"file boxes", "listing window", "main window layout", "graphics list reports", "graphics cursor choice",
-          "selection ui", "selection preferences"};
+          "selection ui", "selection preferences", "macro preferences"};
 }
 
 } // namespace

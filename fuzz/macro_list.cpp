@@ -118,7 +118,7 @@ void check_idle() {
 // What a played dialog may change beside every module without a digest.
 std::vector<std::string> touched() {
   return {"file boxes", "listing window", "main window layout", "graphics list reports", "graphics cursor choice",
-          "selection ui", "selection preferences"};
+          "selection ui", "selection preferences", "macro preferences"};
 }
 
 } // namespace

@@ -104,6 +104,9 @@ void kvui::macro::extensions::play_pause(const std::string &line) {
 }
 
 void kvui::macro::extensions::stop_pause() {
+  // The status line is the pause's only while it counts down: a shutdown
+  // with no pause leaves whatever another piece shows there.
+  const bool pausing = s.running || s.timeout != nullptr || s.seconds_left > 0;
   if (s.timeout != nullptr) {
     EVT_remove_timeout(s.timeout);
     s.timeout = nullptr;
@@ -112,5 +115,6 @@ void kvui::macro::extensions::stop_pause() {
     LAYUI_hide_macro_record();
   s.running = false;
   s.seconds_left = 0;
-  show_status("");
+  if (pausing)
+    show_status("");
 }
