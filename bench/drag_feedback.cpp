@@ -17,7 +17,7 @@
 #include "headless/headless_graphics.h"
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dvc.h"
-#include "winlayer/ogp.h"
+#include "winlayer/graphics/ogp.h"
 #include <kvui/git.h>
 #include <kvui/git_context.h>
 #include <kvui/sel.h>

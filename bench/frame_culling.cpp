@@ -17,7 +17,7 @@
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/octree.h"
 #include "session_reset.h"
-#include "winlayer/cgpx.h"
+#include "winlayer/graphics/cgpx.h"
 #include <kvui/dss_frame_rate.h>
 #include <kvui/dss_lod.h>
 #include <kvui/dss_view.h>

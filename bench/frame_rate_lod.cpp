@@ -15,7 +15,7 @@
 #include "modeldoc/display/lod_update_sets.h"
 #include "modeldoc/model/model.h"
 #include "session_reset.h"
-#include "winlayer/cgpx.h"
+#include "winlayer/graphics/cgpx.h"
 #include <kvui/dss_frame_rate.h>
 #include <kvui/dss_lod.h>
 #include <kvui/dss_view.h>

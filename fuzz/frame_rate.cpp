@@ -11,7 +11,7 @@
 #include <string>
 
 #include "basesvc/session/clock.h"
-#include "winlayer/cgpx.h"
+#include "winlayer/graphics/cgpx.h"
 #include "headless/headless.h"
 #include "kvui/graphics/view/frame_internal.h"
 #include "modeldoc/display/display_index.h"

@@ -24,6 +24,7 @@
 #include "headless/headless.h"
 #include "headless/headless_files.h"
 #include "session_reset.h"
+#include "macro_runs.h"
 #include "session_runs.h"
 
 namespace {
@@ -90,35 +91,12 @@ void register_custom_dialog() {
   MACRO_register_custom_dialog(&data);
 }
 
-// Nothing of a playback may outlive it.
-void check_idle() {
-  const bool idle = MACRO__ask_playback_state() == MACRO_STATE_IDLE && !MACRO_isPlayback() &&
-                    MACRO__ask_file_count() == 0 && MACRO_ask_suspend_count() == 0 &&
-                    !MACRO_is_paused() && MACRO_ask_cb_flag_count() == 0;
-  if (!idle) {
-    std::fprintf(stderr, "the playback left state %d, %d files, %d suspensions, %d callback levels\n",
-                 static_cast<int>(MACRO__ask_playback_state()), MACRO__ask_file_count(),
-                 MACRO_ask_suspend_count(), MACRO_ask_cb_flag_count());
-    std::abort();
-  }
-}
-
-// What playing a macro can change beside every module without a digest: the
-// boxes, the listing window and main window it hides and shows again, and
-// the graphics window's reports and the selection user interface the boxes
-// consult, and the selection preferences a playback reads, sets from the
-// file's header and puts back.
-std::vector<std::string> touched() {
-  return {"file boxes", "listing window", "main window layout", "graphics list reports", "graphics cursor choice",
-          "selection ui", "selection preferences", "macro preferences"};
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size == 0)
     return 0;
-  kvui::kept_session &session = fuzz::kept_session(touched());
+  kvui::kept_session &session = fuzz::kept_session(fuzz::macro_playback_touched());
   fuzz::quiet_session();
   const fuzz::put_back_at_end put_back{session};
   HL_set_output([](const std::string &) {});
@@ -143,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
   }
   MACRO_abort_playback();
-  check_idle();
+  fuzz::check_playback_idle();
   fuzz::end_input();
   return 0;
 }

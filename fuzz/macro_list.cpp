@@ -25,6 +25,7 @@
 #include "headless/headless_dialogs.h"
 #include "kvui/macro/values/macro_item_values.h"
 #include "session_reset.h"
+#include "macro_runs.h"
 #include "session_runs.h"
 
 namespace {
@@ -103,30 +104,12 @@ void read_block_lists(std::uint8_t choice) {
   MACRO__free_list_data(&list);
 }
 
-void check_idle() {
-  const bool idle = MACRO__ask_playback_state() == MACRO_STATE_IDLE && !MACRO_isPlayback() &&
-                    MACRO__ask_file_count() == 0 && MACRO_ask_suspend_count() == 0 &&
-                    !MACRO_is_paused() && MACRO_ask_cb_flag_count() == 0;
-  if (!idle) {
-    std::fprintf(stderr, "the playback left state %d, %d files, %d suspensions, %d callback levels\n",
-                 static_cast<int>(MACRO__ask_playback_state()), MACRO__ask_file_count(),
-                 MACRO_ask_suspend_count(), MACRO_ask_cb_flag_count());
-    std::abort();
-  }
-}
-
-// What a played dialog may change beside every module without a digest.
-std::vector<std::string> touched() {
-  return {"file boxes", "listing window", "main window layout", "graphics list reports", "graphics cursor choice",
-          "selection ui", "selection preferences", "macro preferences"};
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size == 0)
     return 0;
-  kvui::kept_session &session = fuzz::kept_session(touched());
+  kvui::kept_session &session = fuzz::kept_session(fuzz::macro_playback_touched());
   fuzz::quiet_session();
   const fuzz::put_back_at_end put_back{session};
   HL_set_output([](const std::string &) {});
@@ -146,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
   }
   MACRO_abort_playback();
-  check_idle();
+  fuzz::check_playback_idle();
   fuzz::end_input();
   return 0;
 }

@@ -10,7 +10,7 @@
 #include "headless/headless_graphics.h"
 #include "host_commands.h"
 #include "rendersvc/dss_windows.h"
-#include "winlayer/git_csr_tables.h"
+#include "winlayer/graphics/git_csr_tables.h"
 #include <kvui/git_context.h>
 
 namespace {

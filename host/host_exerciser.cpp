@@ -9,7 +9,7 @@
 
 #include "headless/headless.h"
 #include "host_commands.h"
-#include "winlayer/aw2d.h"
+#include "winlayer/graphics/aw2d.h"
 #include "winlayer/window_sys.h"
 #include <kvui/aw2d_exerciser.h>
 

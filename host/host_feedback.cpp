@@ -20,7 +20,7 @@
 #include "headless/headless.h"
 #include "host_commands.h"
 #include "rendersvc/dss_windows.h"
-#include "winlayer/ogp.h"
+#include "winlayer/graphics/ogp.h"
 #include <kvui/git_context.h>
 #include <kvui/sel.h>
 

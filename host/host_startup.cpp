@@ -17,7 +17,7 @@
 #include <kvui/ui_states.h>
 #include "basesvc/session/clock.h"
 #include "headless/headless.h"
-#include "winlayer/cgpx.h"
+#include "winlayer/graphics/cgpx.h"
 
 void host_start_ui(bool interactive) {
   HL_install();

@@ -12,7 +12,7 @@ void MB__configure_edit_list(MB_button_edit_list_s *list, int state_index);
 
 namespace kvui::earlier {
 // Applies the edits of the given buttons only, from an application's edit
-// list: ids without an entry, and hides of buttons not yet on the screen,
+// list: ids without an entry, and hides of buttons not on the screen,
 // are skipped.
 void configure_edit_buttons(int application, const int *ids, int count, MB_menubar_edit_s *edit);
 } // namespace kvui::earlier

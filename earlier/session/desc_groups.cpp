@@ -6,7 +6,7 @@
 
 #include "basesvc/errors/error.h"
 #include "kvui/session/descriptors/desc_internal.h"
-#include "winlayer/desc_tables.h"
+#include "winlayer/dialogs/desc_tables.h"
 #include <kvui/desc.h>
 #include <kvui/desc_ops.h>
 #include <kvui/dlg.h>

@@ -4,7 +4,7 @@
 #include "earlier/toolbars/tbr_earlier_internal.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
-#include "winlayer/tbr_dialog_tables.h"
+#include "winlayer/menus/tbr_dialog_tables.h"
 
 namespace kvui::earlier_toolbars {
 namespace {

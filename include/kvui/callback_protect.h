@@ -12,7 +12,7 @@
 
 #if KVUI_ONE_RELEASE()
 // Arms a guard whose resume point is `buffer`: clears the guard-fired flag
-// (noting, in checking runs, a flag still set from an error not yet
+// (noting, in checking runs, a flag left set by an error nobody
 // processed) and sets an escape handler that, when an error reaches the
 // protected call, sets the flag and binds the error to `buffer`. Answers
 // the handler's token.

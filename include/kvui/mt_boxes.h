@@ -3,7 +3,7 @@
 // the working (busy) dialog, messages the user can hide for good, the
 // object confirmation dialog, the prompt and status lines and the progress
 // meter. The windowing layer draws them through the tables of
-// winlayer/mt_tables.h; this family decides what is shown and answers.
+// winlayer/dialogs/mt_tables.h; this family decides what is shown and answers.
 #pragma once
 #include <cstdint>
 

@@ -410,8 +410,8 @@ KVUI_EXPORT void SEL_add_display_object_type(const char *name);
 // with SM_free.
 KVUI_EXPORT int SEL_extract_objects(SEL_list_s *list, int count, const int *types, const int *subtypes,
                                     tag_t **tags);
-// The context's own rows and labels, as the toolbar keeps them (null when
-// not built).
+// The context's own rows and labels, as the toolbar keeps them (null until
+// the toolbar has made them for the context).
 KVUI_EXPORT SEL_type_row_s *SEL_ask_context_type_rows(const KVUI_selection_s *context, int *row_count);
 KVUI_EXPORT SEL_type_filter_labels_s *SEL_ask_context_type_labels(const KVUI_selection_s *context);
 

@@ -13,7 +13,7 @@
 #if KVUI_EARLIER_API()
 
 // ---- Numbers ----
-// A position value nobody knows yet.
+// A position value the layout does not hold.
 inline constexpr std::int16_t TBR_LAYOUT_UNKNOWN = -10;
 inline constexpr int TBR_LAYOUT_DEFAULT_VALUES = 3;
 // The application whose layouts are kept under Layout\Toolbars\.

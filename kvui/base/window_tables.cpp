@@ -3,7 +3,7 @@
 #include <string>
 
 #include "basesvc/errors/error.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 
 namespace kvui {
 

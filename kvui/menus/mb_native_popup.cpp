@@ -11,7 +11,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/menus/menus_internal.h"
-#include "winlayer/mb_tables.h"
+#include "winlayer/menus/mb_tables.h"
 #include <kvui/amx.h>
 
 using namespace kvui::menus;

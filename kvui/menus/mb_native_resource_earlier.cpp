@@ -11,7 +11,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/files/file_replace.h"
 #include "kvui/menus/menus_internal.h"
-#include "winlayer/mb_tables.h"
+#include "winlayer/menus/mb_tables.h"
 #include <kvui/mb.h>
 
 using namespace kvui::menus;

@@ -1,7 +1,7 @@
 // The 2-D overlay: each context records the polylines and filled polygons
 // drawn between start and stop, and the last finished pair becomes the
 // widget's picture.
-#include "winlayer/aw2d.h"
+#include "winlayer/graphics/aw2d.h"
 
 #include "basesvc/errors/error.h"
 

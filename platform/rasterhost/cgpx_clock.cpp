@@ -1,6 +1,6 @@
 // The time the graphics pipeline's drawing takes, on the session's clock.
 #include "headless_internal.h"
-#include "winlayer/cgpx.h"
+#include "winlayer/graphics/cgpx.h"
 
 #include "headless/headless.h"
 

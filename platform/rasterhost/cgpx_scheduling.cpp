@@ -1,5 +1,5 @@
 // The graphics pipeline's scheduling through the user interface's event loop.
-#include "winlayer/cgpx.h"
+#include "winlayer/graphics/cgpx.h"
 
 namespace {
 

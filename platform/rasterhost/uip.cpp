@@ -1,6 +1,6 @@
 // The named-table lookup through which the library reaches the windowing
 // layer's operations.
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 
 #include <map>
 #include <string>

@@ -5,7 +5,7 @@
 
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dss_xcb.h"
-#include "winlayer/ogp.h"
+#include "winlayer/graphics/ogp.h"
 
 namespace {
 

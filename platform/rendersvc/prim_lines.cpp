@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "winlayer/aw2d.h"
+#include "winlayer/graphics/aw2d.h"
 
 namespace {
 

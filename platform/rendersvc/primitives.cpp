@@ -2,7 +2,7 @@
 // library's 2-D overlay.
 #include "rendersvc/dss_prim.h"
 
-#include "winlayer/aw2d.h"
+#include "winlayer/graphics/aw2d.h"
 
 namespace {
 constexpr int SOLID = 1;

@@ -19,7 +19,7 @@
 #include "winlayer/amx_tables.h"
 #include "basesvc/session/ldr.h"
 #include <kvui/kvtl.h>
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 #include <kvui/amx_roles.h>
 #include "headless/headless.h"
 #include "headless/headless_arbor.h"

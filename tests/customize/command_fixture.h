@@ -11,7 +11,7 @@
 #include "headless/headless_commands.h"
 #include "session_fixture.h"
 #include "winlayer/amx_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 
 class CommandTest : public SessionTest {
 protected:

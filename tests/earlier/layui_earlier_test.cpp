@@ -7,7 +7,7 @@
 #include "basesvc/registry/reg.h"
 #include "basesvc/memory/sm.h"
 #include "session_fixture.h"
-#include "winlayer/layui_tables.h"
+#include "winlayer/menus/layui_tables.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "headless/headless_menubars.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
-#include "winlayer/mb_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/menus/mb_tables.h"
+#include "winlayer/graphics/uip.h"
 #include <kvui/mb.h>
 
 namespace {

@@ -15,7 +15,7 @@
 #include "headless/headless_commands.h"
 #include "session_fixture.h"
 #include "winlayer/amx_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 
 namespace {
 

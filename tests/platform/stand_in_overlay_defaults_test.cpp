@@ -10,7 +10,7 @@
 #include "session_fixture.h"
 #include "temp_dir.h"
 #include "rendersvc/dss_prim.h"
-#include "winlayer/aw2d.h"
+#include "winlayer/graphics/aw2d.h"
 
 namespace {
 

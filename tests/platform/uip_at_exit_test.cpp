@@ -8,7 +8,7 @@
 #include <kvui/evt.h>
 #include "session_reset.h"
 #include "winlayer/evt_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "basesvc/errors/error.h"
 #include "boxes_support.h"
 #include <kvui/macro_control.h>
-#include "winlayer/uip.h"
-#include "winlayer/mt_tables.h"
+#include "winlayer/graphics/uip.h"
+#include "winlayer/dialogs/mt_tables.h"
 #include "kvui/base/test_hooks.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "rendersvc/stub.h"
 #include <kvui/evt.h>
 #include <kvui/tile.h>
-#include "winlayer/uip.h"
-#include "winlayer/mt_tables.h"
+#include "winlayer/graphics/uip.h"
+#include "winlayer/dialogs/mt_tables.h"
 #include "kvui/base/test_hooks.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/registry/reg.h"
 #include "basesvc/session/sys_ui.h"
-#include "winlayer/cgpx.h"
+#include "winlayer/graphics/cgpx.h"
 #include <kvui/dlg_run.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/evt.h>
@@ -24,10 +24,10 @@
 #include "session_fixture.h"
 #include <kvui/ui_states.h>
 #include <kvui/uicom.h>
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 #include "winlayer/evt_tables.h"
 #include "headless/headless.h"
-#include "winlayer/mt_init_tables.h"
+#include "winlayer/dialogs/mt_init_tables.h"
 #include "kvui/base/test_hooks.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "basesvc/memory/sm.h"
 #include <kvui/dyn_pop.h>
 #include "mt_item_access_fixture.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 #include "winlayer/tile_tables.h"
 #include "kvui/base/test_hooks.h"
 

@@ -7,7 +7,7 @@
 #include "basesvc/memory/sm.h"
 #include "mt_item_access_fixture.h"
 #include <kvui/tnl.h>
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 #include "kvui/base/test_hooks.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // window.
 #pragma once
 #include "kvui/graphics/events/git_trace.h"
-#include "winlayer/git_csr_tables.h"
+#include "winlayer/graphics/git_csr_tables.h"
 
 // The override shape in force on the cursor window as an identifier, -1
 // when none.

@@ -19,7 +19,7 @@
 #include "modeldoc/model/model.h"
 #include "rendersvc/dss_windows.h"
 #include "rendersvc/dvc.h"
-#include "winlayer/ogp.h"
+#include "winlayer/graphics/ogp.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "modeldoc/display/view_motion.h"
 #include "modeldoc/display/view_placement.h"
 #include "rendersvc/dss.h"
-#include "winlayer/ogp.h"
+#include "winlayer/graphics/ogp.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_wheel.h"
 #include "modeldoc/display/view_motion.h"
-#include "winlayer/ogp.h"
+#include "winlayer/graphics/ogp.h"
 
 namespace git {
 

@@ -22,7 +22,7 @@
 #include "kvui/graphics/gestures/gestures_internal.h"
 #include "kvui/graphics/gestures/git_selection_internal.h"
 #include "rendersvc/dss.h"
-#include "winlayer/ogp.h"
+#include "winlayer/graphics/ogp.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/graphics/cursors/csr_override.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
-#include "winlayer/ogp.h"
+#include "winlayer/graphics/ogp.h"
 
 KVUI_selection_s *GIT_create_client_on_device(int window, int client_type) {
   const bool known =

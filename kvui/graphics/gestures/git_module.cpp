@@ -8,7 +8,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "winlayer/ogp.h"
+#include "winlayer/graphics/ogp.h"
 #include "basesvc/session/callback.h"
 #include "basesvc/errors/debug.h"
 #include "basesvc/errors/debug_registry.h"

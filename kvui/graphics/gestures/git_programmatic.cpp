@@ -1,7 +1,7 @@
 // Gestures a client runs on its context by call: select one object,
 // deselect one, deselect all; and what the last gesture's modifiers were
 // and where a point beside the cursor lies.
-#include "winlayer/ogp.h"
+#include "winlayer/graphics/ogp.h"
 #include "basesvc/errors/error.h"
 #include "kvui/base/release.h"
 #include "kvui/base/reports.h"

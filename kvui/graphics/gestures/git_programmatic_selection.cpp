@@ -14,7 +14,7 @@
 #include "modeldoc/display/view_placement.h"
 #include "rendersvc/dss.h"
 #include "rendersvc/dss_windows.h"
-#include "winlayer/ogp.h"
+#include "winlayer/graphics/ogp.h"
 #include <kvui/git.h>
 #include <kvui/git_context.h>
 #include <kvui/git_polygon.h>

@@ -11,7 +11,7 @@
 #include "basesvc/errors/error.h"
 #include "rendersvc/dss_prim.h"
 #include "rendersvc/dss_prim_lines.h"
-#include "winlayer/aw2d.h"
+#include "winlayer/graphics/aw2d.h"
 #include <kvui/mt_boxes.h>
 
 namespace {

@@ -22,7 +22,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/graphics/quick_pick/quick_pick_internal.h"
-#include "winlayer/ui_qp_tables.h"
+#include "winlayer/graphics/ui_qp_tables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "winlayer/ogp.h"
+#include "winlayer/graphics/ogp.h"
 #include "basesvc/errors/debug.h"
 #include "basesvc/errors/debug_registry.h"
 #include "basesvc/errors/error.h"

@@ -13,7 +13,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/graphics/view/lod_idle.h"
 #include "rendersvc/dss_prim.h"
-#include "winlayer/aw2d.h"
+#include "winlayer/graphics/aw2d.h"
 #include "winlayer/window_sys.h"
 #include <kvui/dss_lod.h>
 #include <kvui/layui.h>

@@ -36,8 +36,8 @@
 #include "kvui/macro/dialogs/macro_dialog_stack.h"
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/runs/macro_runs.h"
-#include "winlayer/aw2d.h"
-#include "winlayer/macro_tables.h"
+#include "winlayer/graphics/aw2d.h"
+#include "winlayer/macro/macro_tables.h"
 
 namespace {
 

@@ -18,14 +18,14 @@ namespace {
 constexpr const char *SHOW_DIALOGS_DEFAULT = "KV_showPlaybackDialogs";
 constexpr const char *ALL_TRANSFORMS_DEFAULT = "KV_macroRecordAllTransforms";
 constexpr int DEFAULT_YES = 1;
-// The record-all-transforms cache: not asked yet, then the transform state.
+// The record-all-transforms cache: 0 before the first ask, then the transform state.
 constexpr int TRANSFORMS_NOT_ASKED = 0;
 
 constexpr const char *CUSTOM_TOO_LONG = "String length of Line is greater than %d";
 constexpr const char *CUSTOM_EXPECTED = "Custom <ID> <Line> ! <Comment>";
 
 struct preferences_s {
-  signed char show_dialogs = -1; // not asked yet
+  signed char show_dialogs = -1; // -1 before the first ask
   int all_transforms = TRANSFORMS_NOT_ASKED;
 };
 preferences_s s;

@@ -1,6 +1,6 @@
 // The step window of the windowing layer ("MACRO_STEP"), looked up once a
 // session. Without it no playback is step-wise and every line passes.
-#include "winlayer/macro_step_table.h"
+#include "winlayer/macro/macro_step_table.h"
 #include <kvui/macro_control.h>
 
 #include "kvui/base/session_state.h"

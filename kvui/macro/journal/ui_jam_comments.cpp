@@ -23,7 +23,7 @@ constexpr const char *INDICATOR_VARIABLE = "KVII_JOURNAL_INDICATOR";
 
 struct comments_s {
   bool after_menu = false;        // a menu comment was the last one written
-  signed char indicators = -1;    // not read yet
+  signed char indicators = -1;    // -1 before the first read
 };
 comments_s s;
 

@@ -20,7 +20,7 @@
 #include "kvui/base/window_tables.h"
 #include "kvui/macro/macro_internal.h"
 #include "kvui/macro/runs/macro_runs.h"
-#include "winlayer/macro_tables.h"
+#include "winlayer/macro/macro_tables.h"
 
 namespace {
 

@@ -138,7 +138,7 @@ std::string saved_directory() {
   return system != nullptr ? system : "";
 }
 
-// Creates a new file for the copy under a name no file or link has yet,
+// Creates a new file for the copy under a name no file or link has,
 // another suffix on a clash: its unit, or a status below 0.
 int create_saved_file(const std::string &path_stem, std::string *path) {
   for (int attempt = 0; attempt < SAVE_ATTEMPTS; ++attempt) {

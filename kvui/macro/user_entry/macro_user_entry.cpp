@@ -523,7 +523,7 @@ void kvui::macro::press_entry_or_insert_button(int id) {
     break;
   }
   default:
-    ERROR_lprintf("Macro button %d: not available in this build\n", id);
+    ERROR_lprintf("Macro button %d: not a user-entry button\n", id);
     break;
   }
 }

@@ -9,7 +9,7 @@
 #include <kvui/macro_boxes.h>
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
-#include "winlayer/macro_misc_table.h"
+#include "winlayer/macro/macro_misc_table.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "kvui/macro/lines/macro_line_scan.h"
 #include "kvui/macro/values/macro_item_values.h"
 #include "kvui/macro/values/macro_value_hooks.h"
-#include "winlayer/macro_list_table.h"
+#include "winlayer/macro/macro_list_table.h"
 
 namespace ml = kvui::macro::lines;
 namespace mv = kvui::macro::values;

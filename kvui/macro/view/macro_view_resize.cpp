@@ -6,7 +6,7 @@
 #include <string>
 
 #include "basesvc/errors/error.h"
-#include "winlayer/macro_tables.h"
+#include "winlayer/macro/macro_tables.h"
 #include "winlayer/window_sys.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"

@@ -17,7 +17,7 @@
 #include "kvui/base/window_tables.h"
 #include "kvui/menus/menus_internal.h"
 #include "kvui/menus/toolbars/tbr_internal.h"
-#include "winlayer/tbr_dialog_tables.h"
+#include "winlayer/menus/tbr_dialog_tables.h"
 #include <kvui/amx.h>
 #include <kvui/kvtl.h>
 #include <kvui/mb.h>

@@ -4,7 +4,7 @@
 
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
-#include "winlayer/skin_colour_tables.h"
+#include "winlayer/graphics/skin_colour_tables.h"
 
 namespace {
 struct state_s {

@@ -22,7 +22,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
 #include "kvui/base/window_tables.h"
-#include "winlayer/tbr_dialog_tables.h"
+#include "winlayer/menus/tbr_dialog_tables.h"
 #include <kvui/amx.h>
 #include <kvui/mt_init.h>
 #include <kvui/tbr.h>

@@ -14,8 +14,8 @@
 #include "basesvc/memory/sm.h"
 #include "kvui/navigators/export/export_internal.h"
 #include "picture/picture.h"
-#include "winlayer/bitmap_gif_table.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/bitmap_gif_table.h"
+#include "winlayer/graphics/uip.h"
 
 namespace kvui::tree_export {
 namespace {

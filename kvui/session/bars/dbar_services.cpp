@@ -3,7 +3,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/session/bars/dbar_internal.h"
-#include "winlayer/dbar_tables.h"
+#include "winlayer/dialogs/dbar_tables.h"
 
 namespace kvui::dbar {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <kvui/dlg_gwif.h>
 
-#include "winlayer/layui_tables.h"
+#include "winlayer/menus/layui_tables.h"
 #include "kvui/base/release.h" // holds the windowing layer's table, whose shape differs by release
 
 namespace kvui::gwif {

@@ -8,7 +8,7 @@
 #include "commonkit/app.h"
 #include "commonkit/rtenv.h"
 #include "modeldoc/display/part_display.h"
-#include "winlayer/mt_init_tables.h"
+#include "winlayer/dialogs/mt_init_tables.h"
 #include <kvui/uifw.h>
 
 namespace {

@@ -11,8 +11,8 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "rendersvc/dvc.h"
-#include "winlayer/dlg_tables.h"
-#include "winlayer/layui_tables.h"
+#include "winlayer/dialogs/dlg_tables.h"
+#include "winlayer/menus/layui_tables.h"
 #include <kvui/dlg.h>
 #include <kvui/dlg_covered.h>
 #include <kvui/dlg_gwif.h>

@@ -11,7 +11,7 @@
 #include "kvui/session/dialogs/dlg_header_lookup.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/release.h"
-#include "winlayer/desc_tables.h"
+#include "winlayer/dialogs/desc_tables.h"
 
 namespace kvui::desc {
 

@@ -7,7 +7,7 @@
 
 #include <kvui/desc.h>
 #include "kvui/base/release.h"
-#include "winlayer/desc_tables.h"
+#include "winlayer/dialogs/desc_tables.h"
 
 namespace kvui::desc_ops {
 

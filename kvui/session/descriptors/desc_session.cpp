@@ -9,7 +9,7 @@
 #include "kvui/session/dialogs/dlg_header_lookup.h"
 #include "kvui/base/reports.h"
 #include "kvui/base/window_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 #include "kvui/base/session_state.h"
 
 namespace kvui::desc {

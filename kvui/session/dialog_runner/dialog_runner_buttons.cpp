@@ -4,7 +4,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/macro/macro_internal.h"
-#include "winlayer/ui_pal_tables.h"
+#include "winlayer/graphics/ui_pal_tables.h"
 #include <kvui/dialog_runner.h>
 #include <kvui/macro_control.h>
 #include <kvui/macro_extensions.h>

@@ -16,7 +16,7 @@
 #include <kvui/macro.h>
 #include "kvui/base/guards.h"
 #include "kvui/base/reports.h"
-#include "winlayer/dlg_tables.h"
+#include "winlayer/dialogs/dlg_tables.h"
 
 namespace kvui::run {
 

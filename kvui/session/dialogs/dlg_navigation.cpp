@@ -5,7 +5,7 @@
 #include <kvui/dlg_run.h>
 #include "kvui/session/dialogs/stack/dlg_stack_internal.h"
 #include <kvui/evt.h>
-#include "winlayer/dlg_tables.h"
+#include "winlayer/dialogs/dlg_tables.h"
 
 using namespace kvui::dlg_stack;
 

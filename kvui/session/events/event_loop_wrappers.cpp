@@ -7,7 +7,7 @@
 
 #include "basesvc/errors/debug.h"
 #include "basesvc/errors/error.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 #include "kvui/base/session_state.h"
 
 namespace kvui::evt {

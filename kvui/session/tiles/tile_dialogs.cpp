@@ -12,7 +12,7 @@
 #include "basesvc/memory/sm.h"
 #include "kvui/base/reports.h"
 #include "kvui/session/tiles/tile_internal.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
 

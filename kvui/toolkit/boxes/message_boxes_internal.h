@@ -7,7 +7,7 @@
 #include <vector>
 
 #include <kvui/mt_boxes.h>
-#include "winlayer/mt_tables.h"
+#include "winlayer/dialogs/mt_tables.h"
 
 namespace kvui::mt {
 

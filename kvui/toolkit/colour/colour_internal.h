@@ -9,7 +9,7 @@
 #include "modeltools/color.h"
 #include <kvui/mt.h>
 #include <kvui/uico.h>
-#include "winlayer/aw2d.h"
+#include "winlayer/graphics/aw2d.h"
 
 namespace kvui::colour {
 

@@ -2,7 +2,7 @@
 // list it is handed.
 #include "basesvc/errors/error.h"
 #include "kvui/toolkit/access/mt_item_access_internal.h"
-#include "winlayer/desc_tables.h"
+#include "winlayer/dialogs/desc_tables.h"
 #include <kvui/desc_ops.h>
 #include <kvui/mt_tree.h>
 

@@ -3,7 +3,7 @@
 // scrolled window over it when there is no picture.
 #include "basesvc/memory/sm.h"
 #include "kvui/toolkit/components/mt_component_internal.h"
-#include "winlayer/aw2d.h"
+#include "winlayer/graphics/aw2d.h"
 #include <kvui/component.h>
 #include <kvui/mt.h>
 #include <kvui/mt_init.h>

@@ -7,7 +7,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/access/mt_item_access_internal.h"
-#include "winlayer/mt_service_tables.h"
+#include "winlayer/dialogs/mt_service_tables.h"
 #include <kvui/desc_ops.h>
 #include <kvui/desc_steps.h>
 #include <kvui/kvtl.h>

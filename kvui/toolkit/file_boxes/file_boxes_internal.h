@@ -3,7 +3,7 @@
 #include <string>
 
 #include <kvui/mt_file.h>
-#include "winlayer/mt_file_tables.h"
+#include "winlayer/dialogs/mt_file_tables.h"
 
 namespace kvui::file_boxes {
 

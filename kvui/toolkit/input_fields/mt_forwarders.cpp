@@ -4,7 +4,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/input_fields/mt_forwarders_internal.h"
-#include "winlayer/mt_service_tables.h"
+#include "winlayer/dialogs/mt_service_tables.h"
 #include <kvui/mt_init.h>
 #include <kvui/mt_support.h>
 

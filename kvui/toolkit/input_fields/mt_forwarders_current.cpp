@@ -1,7 +1,7 @@
 // The resource bar's visibility, which only the current release offers.
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/input_fields/mt_forwarders_internal.h"
-#include "winlayer/mt_service_tables.h"
+#include "winlayer/dialogs/mt_service_tables.h"
 #include <kvui/mt_support.h>
 
 using kvui::mt_forward::resource_bar;

@@ -9,7 +9,7 @@
 #include "kvui/base/reports.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
-#include "winlayer/mt_tables.h"
+#include "winlayer/dialogs/mt_tables.h"
 #include <kvui/desc.h>
 #include <kvui/mb.h>
 #include <kvui/mt_boxes.h>

@@ -1,6 +1,6 @@
 // What the listing window's files share.
 #pragma once
-#include "winlayer/listui_tables.h"
+#include "winlayer/dialogs/listui_tables.h"
 
 namespace kvui::listing {
 

@@ -8,7 +8,7 @@
 #include "basesvc/errors/error.h"
 #include "basesvc/session/sys.h"
 #include "basesvc/session/sys_ui.h"
-#include "winlayer/cgpx.h"
+#include "winlayer/graphics/cgpx.h"
 #include <kvui/mt_persistent.h>
 #include <kvui/dlg_run.h>
 #include <kvui/evt.h>
@@ -21,7 +21,7 @@
 #include <kvui/sel.h>
 #include <kvui/ui_states.h>
 #include <kvui/uicom.h>
-#include "winlayer/mt_init_tables.h"
+#include "winlayer/dialogs/mt_init_tables.h"
 #include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
 

@@ -6,7 +6,7 @@
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/startup/mt_init_internal.h"
 #include <kvui/mt_init.h>
-#include "winlayer/mt_init_tables.h"
+#include "winlayer/dialogs/mt_init_tables.h"
 
 namespace kvui::mt_init {
 namespace {

@@ -19,7 +19,7 @@
 #include "basesvc/memory/sm.h"
 #include "kvui/base/release.h"
 #include "kvui/toolkit/window_layout/layui_internal.h"
-#include "winlayer/layui_tables.h"
+#include "winlayer/menus/layui_tables.h"
 
 namespace kvui::layui {
 namespace {

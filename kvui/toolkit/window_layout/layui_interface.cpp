@@ -7,7 +7,7 @@
 #include "kvui/base/session_state.h"
 #include "kvui/base/window_tables.h"
 #include "kvui/toolkit/window_layout/layui_internal.h"
-#include "winlayer/layui_tables.h"
+#include "winlayer/menus/layui_tables.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/display/lod_display.h"
 #include "modeldoc/model/model.h"
-#include "winlayer/cgpx.h"
+#include "winlayer/graphics/cgpx.h"
 
 namespace {
 

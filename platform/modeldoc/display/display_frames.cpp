@@ -4,7 +4,7 @@
 #include "modeldoc/display/display_blank.h"
 #include "modeldoc/display/display_index.h"
 #include "modeldoc/model/model.h"
-#include "winlayer/cgpx.h"
+#include "winlayer/graphics/cgpx.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "modeldoc/geometry/solid_bodies.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/view_placement.h"
-#include "winlayer/cgpx.h"
+#include "winlayer/graphics/cgpx.h"
 
 #include <algorithm>
 #include <vector>

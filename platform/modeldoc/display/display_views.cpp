@@ -17,7 +17,7 @@
 #include "modeldoc/display/view_table.h"
 #include "modeldoc/display/view_params.h"
 #include "modeldoc/display/view_placement.h"
-#include "winlayer/cgpx.h"
+#include "winlayer/graphics/cgpx.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "headless/headless_graphics.h"
 #include "headless/headless_dynamics.h"
 #include "headless_internal.h"
-#include "winlayer/git_csr_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/git_csr_tables.h"
+#include "winlayer/graphics/uip.h"
 #include "winlayer/window_sys.h"
 #include <kvui/git.h>
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "basesvc/memory/sm.h"
-#include "winlayer/uip.h"
-#include "winlayer/mt_init_tables.h"
+#include "winlayer/graphics/uip.h"
+#include "winlayer/dialogs/mt_init_tables.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The overlay of the graphics pipeline (see winlayer/ogp.h).
-#include "winlayer/ogp.h"
+// The overlay of the graphics pipeline (see winlayer/graphics/ogp.h).
+#include "winlayer/graphics/ogp.h"
 
 #include <cmath>
 #include <map>

@@ -5,7 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "winlayer/ogp.h"
+#include "winlayer/graphics/ogp.h"
 #include "basesvc/session/callback.h"
 #include "basesvc/errors/debug.h"
 #include "basesvc/memory/sm.h"

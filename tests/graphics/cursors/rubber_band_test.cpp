@@ -12,7 +12,7 @@
 #include "kvui/graphics/events/git_state.h"
 #include "modeldoc/display/display_space.h"
 #include "rendersvc/dvc.h"
-#include "winlayer/ogp.h"
+#include "winlayer/graphics/ogp.h"
 #include <kvui/git_context.h>
 #include <kvui/uipos.h>
 

@@ -10,7 +10,7 @@
 #include "git_context_fixture.h"
 #include "headless/headless_boxes.h"
 #include "kvui/graphics/gestures/gestures_internal.h"
-#include "winlayer/ogp.h"
+#include "winlayer/graphics/ogp.h"
 #include <kvui/git_vocabulary.h>
 
 namespace {

@@ -12,7 +12,7 @@
 #include "headless/headless_boxes.h"
 #include "rendersvc/dss_prim_lines.h"
 #include "session_fixture.h"
-#include "winlayer/aw2d.h"
+#include "winlayer/graphics/aw2d.h"
 #include <kvui/aw2d_exerciser.h>
 #include <kvui/mt_boxes.h>
 

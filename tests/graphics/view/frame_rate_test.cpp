@@ -16,7 +16,7 @@
 #include "modeldoc/display/octree.h"
 #include "modeldoc/display/view_table.h"
 #include "rendersvc/frame_display.h"
-#include "winlayer/cgpx.h"
+#include "winlayer/graphics/cgpx.h"
 #include <kvui/dss_frame_rate.h>
 #include <kvui/dss_view.h>
 #include <kvui/mt_boxes.h>

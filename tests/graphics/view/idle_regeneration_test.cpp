@@ -16,8 +16,8 @@
 #include "modeldoc/display/display_sets.h"
 #include "modeldoc/display/lod_update_sets.h"
 #include "modeldoc/display/view_table.h"
-#include "winlayer/aw2d.h"
-#include "winlayer/cgpx.h"
+#include "winlayer/graphics/aw2d.h"
+#include "winlayer/graphics/cgpx.h"
 #include <kvui/dss_lod.h>
 #include <kvui/kvui_reg.h>
 #include <kvui/mt_support.h>

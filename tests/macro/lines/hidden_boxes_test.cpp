@@ -7,8 +7,8 @@
 
 #include "tests/macro/macro_fixture.h"
 #include "sitedefaults/cd.h"
-#include "winlayer/aw2d.h"
-#include "winlayer/macro_tables.h"
+#include "winlayer/graphics/aw2d.h"
+#include "winlayer/macro/macro_tables.h"
 #include <kvui/macro_control.h>
 #include <kvui/macro_files.h>
 

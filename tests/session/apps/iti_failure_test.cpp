@@ -8,8 +8,8 @@
 #include <kvui/dlg.h>
 #include <kvui/evt.h>
 #include "kvui/base/test_hooks.h"
-#include "winlayer/mt_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/dialogs/mt_tables.h"
+#include "winlayer/graphics/uip.h"
 
 using namespace apps_test;
 

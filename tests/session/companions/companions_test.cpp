@@ -22,7 +22,7 @@
 #include "session_fixture.h"
 #include <kvui/app.h>
 #include <kvui/mt_boxes.h>
-#include "winlayer/mt_init_tables.h"
+#include "winlayer/dialogs/mt_init_tables.h"
 #include <kvui/uifw.h>
 
 namespace {

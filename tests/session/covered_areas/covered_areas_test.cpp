@@ -8,8 +8,8 @@
 #include "mt_items.h"
 #include "rendersvc/dvc.h"
 #include "session_fixture.h"
-#include "winlayer/dlg_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/dialogs/dlg_tables.h"
+#include "winlayer/graphics/uip.h"
 #include <kvui/dlg_covered.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/layui.h>
@@ -19,7 +19,7 @@
 #include <kvui/tile.h>
 #include "headless/headless_desc.h"
 #include "headless/headless_layui.h"
-#include "winlayer/layui_tables.h"
+#include "winlayer/menus/layui_tables.h"
 #include <kvui/mt_persistent.h>
 
 static bool operator==(const UICOM_geometry_t &a, const UICOM_geometry_t &b) {

@@ -15,7 +15,7 @@
 #include <kvui/macro.h>
 #include "session_fixture.h"
 #include <kvui/tile.h>
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 #include "headless/headless.h"
 #include "headless/headless_desc.h"
 

@@ -12,8 +12,8 @@
 #include <kvui/dlg_stack.h>
 #include <kvui/dyn_pop.h>
 #include "headless/headless.h"
-#include "winlayer/uip.h"
-#include "winlayer/desc_tables.h"
+#include "winlayer/graphics/uip.h"
+#include "winlayer/dialogs/desc_tables.h"
 #include "kvui/base/test_hooks.h"
 
 namespace {

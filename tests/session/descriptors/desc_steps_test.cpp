@@ -10,8 +10,8 @@
 #include <kvui/desc_steps.h>
 #include <kvui/kvtl.h>
 #include <kvui/tnl.h>
-#include "winlayer/uip.h"
-#include "winlayer/desc_steps_table.h"
+#include "winlayer/graphics/uip.h"
+#include "winlayer/dialogs/desc_steps_table.h"
 #include "kvui/base/test_hooks.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "headless/headless_boxes.h"
 #include "headless/headless_desc.h"
 #include "steps_support.h"
-#include "winlayer/desc_steps_table.h"
+#include "winlayer/dialogs/desc_steps_table.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "event_test_callbacks.h"
 #include <kvui/evt.h>
 #include "session_fixture.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 #include "winlayer/evt_tables.h"
 #include "kvui/base/test_hooks.h"
 

@@ -6,7 +6,7 @@
 #include "session_fixture.h"
 #include <kvui/tile.h>
 #include <kvui/uicom.h>
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 #include "headless/headless_tiles.h"
 #include "winlayer/tile_tables.h"
 #include "kvui/base/test_hooks.h"

@@ -4,7 +4,7 @@
 // picture drawn again when a dialog over it closes.
 #include "kvui/toolkit/components/mt_component_internal.h"
 #include "tests/toolkit/mt_item_access_fixture.h"
-#include "winlayer/aw2d.h"
+#include "winlayer/graphics/aw2d.h"
 #include <kvui/component.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/mt_init.h>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/toolkit/mt_item_access_fixture.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 #include <kvui/kvtl.h>
 #include <kvui/dlg_stack.h>
 #include <kvui/mt_tree.h>

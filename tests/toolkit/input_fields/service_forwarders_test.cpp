@@ -7,8 +7,8 @@
 #include "headless/headless_resource_bar.h"
 #include "session_fixture.h"
 #include "temp_dir.h"
-#include "winlayer/mt_service_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/dialogs/mt_service_tables.h"
+#include "winlayer/graphics/uip.h"
 #include <kvui/mt_init.h>
 #include <kvui/mt_support.h>
 #include <kvui/mt_tree.h>

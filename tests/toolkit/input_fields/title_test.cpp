@@ -8,8 +8,8 @@
 #include "basesvc/memory/sm.h"
 #include "headless/headless_boxes.h"
 #include "session_fixture.h"
-#include "winlayer/mt_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/dialogs/mt_tables.h"
+#include "winlayer/graphics/uip.h"
 #include <kvui/mt_boxes.h>
 #include <kvui/mt_persistent.h>
 

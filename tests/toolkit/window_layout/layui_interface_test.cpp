@@ -10,8 +10,8 @@
 #include "headless/headless_layui.h"
 #include "kvui/base/test_hooks.h"
 #include "session_fixture.h"
-#include "winlayer/layui_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/menus/layui_tables.h"
+#include "winlayer/graphics/uip.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <kvui/desc_steps.h>
 #include <kvui/dlg.h>
-#include "winlayer/desc_steps_table.h"
+#include "winlayer/dialogs/desc_steps_table.h"
 
 namespace kvui::steps {
 

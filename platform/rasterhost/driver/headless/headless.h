@@ -37,7 +37,7 @@ void HL_reset();
 // ---- Virtual clock ----
 std::uint64_t HL_now_ms();
 // The clock with the time that work spent below a millisecond (frames the
-// display draws take time: winlayer/cgpx.h).
+// display draws take time: winlayer/graphics/cgpx.h).
 std::uint64_t HL_now_us();
 
 // ---- The user's hands (queued; taken when a loop waits) ----

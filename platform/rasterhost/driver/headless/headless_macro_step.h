@@ -13,7 +13,7 @@ struct HL_macro_step_state_s {
   bool started = false;      // slot 0 called
   bool stepping = false;     // a step-wise playback runs
   bool user_entry = false;   // a user entry of that playback runs
-  int allowed = 0;           // lines the user let go and not yet taken
+  int allowed = 0;           // lines the user let go that the player has to take
   int held = 0;              // times a line was held back
 };
 HL_macro_step_state_s HL_ask_macro_step_state();

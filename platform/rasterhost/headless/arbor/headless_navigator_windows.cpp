@@ -10,7 +10,7 @@
 #include "basesvc/memory/sm.h"
 #include "basesvc/registry/reg.h"
 #include "headless/headless_arbor_engine.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 #include <kvui/kvtl.h>
 
 namespace {

@@ -14,8 +14,8 @@
 #include "dialogs/headless_desc_internal.h"
 #include "headless_internal.h"
 #include "bars/headless_layout_internal.h"
-#include "winlayer/dbar_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/dialogs/dbar_tables.h"
+#include "winlayer/graphics/uip.h"
 #include <kvui/desc_ops.h>
 #include <kvui/dlg.h>
 #include <kvui/dlg_run.h>

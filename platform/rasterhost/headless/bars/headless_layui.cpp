@@ -5,8 +5,8 @@
 
 #include "headless/headless_layui.h"
 #include "headless_internal.h"
-#include "winlayer/layui_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/menus/layui_tables.h"
+#include "winlayer/graphics/uip.h"
 #include "winlayer/window_sys.h"
 
 namespace {

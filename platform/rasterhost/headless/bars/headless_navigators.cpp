@@ -7,8 +7,8 @@
 
 #include "headless/headless_navigators.h"
 #include "headless/headless_toolbars_earlier.h"
-#include "winlayer/tbr_dialog_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/menus/tbr_dialog_tables.h"
+#include "winlayer/graphics/uip.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "basesvc/registry/reg.h"
 #include "basesvc/memory/sm.h"
 #include "headless/headless_resource_bar.h"
-#include "winlayer/mt_service_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/dialogs/mt_service_tables.h"
+#include "winlayer/graphics/uip.h"
 
 namespace {
 

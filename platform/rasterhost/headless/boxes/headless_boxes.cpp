@@ -17,7 +17,7 @@
 #include "boxes/headless_boxes_internal.h"
 #include "headless_internal.h"
 #include "macro/headless_macro_internal.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 
 namespace hl::boxes {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "headless/headless.h"
 #include "headless/headless_boxes.h"
-#include "winlayer/mt_tables.h"
+#include "winlayer/dialogs/mt_tables.h"
 
 namespace hl::boxes {
 

@@ -8,8 +8,8 @@
 #include "basesvc/memory/sm.h"
 #include "headless/headless.h"
 #include "headless_internal.h"
-#include "winlayer/skin_colour_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/skin_colour_tables.h"
+#include "winlayer/graphics/uip.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "basesvc/errors/error.h"
 #include "commands/headless_commands_internal.h"
 #include "headless_internal.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 
 namespace hl::commands {
 namespace {

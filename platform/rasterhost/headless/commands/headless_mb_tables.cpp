@@ -14,8 +14,8 @@
 #include "basesvc/files/text_file.h"
 #include "headless/headless_mb_tables.h"
 #include "headless_internal.h"
-#include "winlayer/mb_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/menus/mb_tables.h"
+#include "winlayer/graphics/uip.h"
 #include "menu_text.h"
 #include <kvui/mb.h>
 

@@ -13,8 +13,8 @@
 #include "basesvc/errors/error.h"
 #include "headless/headless_bitmap.h"
 #include "headless_internal.h"
-#include "winlayer/mt_service_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/dialogs/mt_service_tables.h"
+#include "winlayer/graphics/uip.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 #include "basesvc/memory/sm.h"
 #include "headless_internal.h"
 #include "picture/picture.h"
-#include "winlayer/bitmap_gif_table.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/bitmap_gif_table.h"
+#include "winlayer/graphics/uip.h"
 
 namespace {
 

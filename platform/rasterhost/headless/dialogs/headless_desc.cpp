@@ -11,7 +11,7 @@
 #include "dialogs/headless_desc_internal.h"
 #include "headless_internal.h"
 #include "thumbnails/headless_thumbnails_internal.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 
 namespace hl::desc {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "basesvc/errors/error.h"
-#include "winlayer/desc_tables.h"
+#include "winlayer/dialogs/desc_tables.h"
 #include "headless/headless_desc.h"
 #include "pointer_map.h"
 

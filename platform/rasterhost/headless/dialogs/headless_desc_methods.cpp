@@ -6,8 +6,8 @@
 
 #include "basesvc/memory/sm.h"
 #include "dialogs/headless_desc_internal.h"
-#include "winlayer/macro_list_table.h"
-#include "winlayer/uip.h"
+#include "winlayer/macro/macro_list_table.h"
+#include "winlayer/graphics/uip.h"
 
 namespace hl::desc {
 namespace {

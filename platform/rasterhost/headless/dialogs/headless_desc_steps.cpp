@@ -1,7 +1,7 @@
 // The headless "DESCSteps" table: each selection-steps item's active step,
 // step filters, visibility and sensitivity, kept per descriptor.
-#include "winlayer/uip.h"
-#include "winlayer/desc_steps_table.h"
+#include "winlayer/graphics/uip.h"
+#include "winlayer/dialogs/desc_steps_table.h"
 
 namespace {
 

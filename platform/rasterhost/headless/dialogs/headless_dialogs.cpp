@@ -14,9 +14,9 @@
 #include "bars/headless_layout_internal.h"
 #include "tiles/headless_tiles_internal.h"
 #include "dialogs/headless_dialogs_internal.h"
-#include "winlayer/uip.h"
-#include "winlayer/desc_tables.h"
-#include "winlayer/dlg_tables.h"
+#include "winlayer/graphics/uip.h"
+#include "winlayer/dialogs/desc_tables.h"
+#include "winlayer/dialogs/dlg_tables.h"
 #include <kvui/desc_ops.h>
 #include <kvui/dlg.h>
 #include <kvui/dlg_run.h>

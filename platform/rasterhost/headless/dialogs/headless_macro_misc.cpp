@@ -1,8 +1,8 @@
 // The headless "MACRO_MISC" table: an item's choice and sensitivity as its
 // widget shows them to the user.
 #include "headless/headless_desc.h"
-#include "winlayer/macro_misc_table.h"
-#include "winlayer/uip.h"
+#include "winlayer/macro/macro_misc_table.h"
+#include "winlayer/graphics/uip.h"
 
 namespace {
 

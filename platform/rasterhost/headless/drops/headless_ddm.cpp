@@ -9,7 +9,7 @@
 #include "headless/headless_ddm.h"
 #include "headless_internal.h"
 #include "winlayer/ddm_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "basesvc/files/cfi.h"
 #include "files/headless_files_internal.h"
 #include "headless_internal.h"
-#include "winlayer/mt_file_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/dialogs/mt_file_tables.h"
+#include "winlayer/graphics/uip.h"
 #include <kvui/desc.h>
 #include <kvui/mt.h>
 

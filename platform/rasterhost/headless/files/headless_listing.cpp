@@ -9,8 +9,8 @@
 #include "headless/headless_files.h"
 #include "files/headless_files_internal.h"
 #include "headless_internal.h"
-#include "winlayer/listui_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/dialogs/listui_tables.h"
+#include "winlayer/graphics/uip.h"
 
 namespace hl::files {
 namespace {

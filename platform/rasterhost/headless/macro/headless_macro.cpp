@@ -6,9 +6,9 @@
 #include "macro/headless_macro_internal.h"
 #include "basesvc/errors/error.h"
 #include "headless/headless_tiles.h"
-#include "winlayer/aw2d.h"
-#include "winlayer/macro_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/aw2d.h"
+#include "winlayer/macro/macro_tables.h"
+#include "winlayer/graphics/uip.h"
 
 namespace {
 

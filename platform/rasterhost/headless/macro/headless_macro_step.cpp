@@ -9,8 +9,8 @@
 #include "headless/headless.h"
 #include "headless_internal.h"
 #include "headless/headless_macro_step.h"
-#include "winlayer/macro_step_table.h"
-#include "winlayer/uip.h"
+#include "winlayer/macro/macro_step_table.h"
+#include "winlayer/graphics/uip.h"
 
 namespace {
 

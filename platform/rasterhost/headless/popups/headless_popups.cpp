@@ -10,7 +10,7 @@
 #include "headless/headless.h"
 #include "headless/headless_popups.h"
 #include "headless_internal.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 #include <kvui/dyn_pop.h>
 
 namespace {

@@ -13,8 +13,8 @@
 #include "headless/headless_arbor.h"
 #include "headless/headless_quick_pick.h"
 #include "headless_internal.h"
-#include "winlayer/ui_qp_tables.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/ui_qp_tables.h"
+#include "winlayer/graphics/uip.h"
 
 namespace {
 

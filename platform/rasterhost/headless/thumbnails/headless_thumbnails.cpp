@@ -11,7 +11,7 @@
 #include "thumbnails/headless_thumbnails_internal.h"
 #include "headless/headless.h"
 #include "headless/headless_thumbnails.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "basesvc/errors/error.h"
 #include "headless_internal.h"
 #include "tiles/headless_tiles_internal.h"
-#include "winlayer/uip.h"
+#include "winlayer/graphics/uip.h"
 
 namespace hl::tiles {
 namespace {

@@ -8,7 +8,7 @@ inline constexpr int FM_MAX_SPEC = 260;
 // Access codes of fm1010.
 enum FM_access_t : int {
   FM_ACCESS_READ = 1,
-  FM_ACCESS_NEW = 2,     // a file made new under a name that stands for nothing yet
+  FM_ACCESS_NEW = 2,     // a file made new under a name where no file or link stands
   FM_ACCESS_WRITE = 3,  // a new file; it replaces an existing one when closed
   FM_ACCESS_APPEND = 4,
   FM_ACCESS_PRINTER = 6, // a new print file in the spool directory (name ignored)

@@ -8,7 +8,7 @@
 #pragma once
 #include <string>
 
-#include "winlayer/mt_tables.h"
+#include "winlayer/dialogs/mt_tables.h"
 
 // Completes the "MTInit" table registered so far (the working indicator of
 // the boxes) with the module start and the windowing-system start, and
