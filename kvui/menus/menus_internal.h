@@ -45,6 +45,8 @@ struct MB_button_instance_s {
   // placing a cascade asks its own record, not its whole sub-tree.
   int levels_below = 0;
   int deepest_entries = 0;
+  // The earlier release's native entry (the "MBMenuBar" table's) exists.
+  bool native_prepared = false;
 };
 
 struct MB_menubar_data_s {
@@ -288,6 +290,10 @@ bool is_task_like(int application);
 // Builds (or brings up to date) the native menus of a menubar.
 void build_native_menus(MB_menubar_data_s *menubar);
 void update_native_visibility(MB_button_instance_s *instance);
+// What the native entry of an instance shows: it is shown and not
+// suppressed, its button may be shown, and a cascade's menu has something
+// to show.
+bool shows_on_screen(const MB_button_instance_s *instance);
 // Applies the queued hides and shows in order and empties the queue.
 void MB__flush_visibility();
 void MB__set_action_sensitivity(const button_obj_s &object);
