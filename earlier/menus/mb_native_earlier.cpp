@@ -2,6 +2,8 @@
 // "MBMenuBar" table, looked up once and kept.
 #include "earlier/menus/mb_native_earlier.h"
 
+#include "earlier/menus/mb_lookups_earlier.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -318,8 +320,11 @@ void kvui::earlier::native_build(MB_menubar_data_s *menubar) {
   if (menubar->id == MB_MAIN_MENUBAR)
     kvui::call_slot_void(table(), &MB_menubar_earlier_table_s::regenerate_main_menus);
   forget_chain(menubar->first);
-  runs_s runs;
-  build_chain(menubar->first, runs);
+  {
+    runs_s runs;
+    build_chain(menubar->first, runs);
+  }
+  MB__rebuild_name_hash(menubar);
 }
 
 void kvui::earlier::native_release(MB_menubar_data_s *menubar) {
