@@ -122,8 +122,22 @@ std::filesystem::path beside_script(const std::string &name) {
   return path.is_relative() ? g_script_dir / path : path;
 }
 
+// Sets a variable to a directory beside the script unless it is set.
+void default_directory(const char *variable, const char *beside) {
+  if (std::getenv(variable) != nullptr)
+    return;
+  std::error_code error;
+  const std::filesystem::path directory = std::filesystem::absolute(g_script_dir / beside, error);
+  ::setenv(variable, directory.c_str(), 1);
+}
+
 void load(const std::string &kind, const std::filesystem::path &path) {
   start_menus();
+#if KVUI_EARLIER_API()
+  // Menu files of the earlier release may name user-tool files of the
+  // application directories, which start-up would set beside the script.
+  default_directory("KVOPEN_CUSTOM_DIRS", "custom");
+#endif
   int result = 0;
   if (kind == "menuedit") {
     result = MB_edit_menubar_from_file(path.c_str(), 0, nullptr, false);
@@ -153,14 +167,6 @@ bool file_command(const std::string &kind, const std::string &arguments, HL_acti
   return true;
 }
 
-// Sets a variable to a directory beside the script unless it is set.
-void default_directory(const char *variable, const char *beside) {
-  if (std::getenv(variable) != nullptr)
-    return;
-  std::error_code error;
-  const std::filesystem::path directory = std::filesystem::absolute(g_script_dir / beside, error);
-  ::setenv(variable, directory.c_str(), 1);
-}
 
 void start_up() {
   default_directory("KVII_DEFAULT_MENU_DIR", "menus");
