@@ -62,15 +62,7 @@ bool kvui::menus::set_button_position(int id, int position) {
 
 bool kvui::menus::button_id_accepted(int id) { return MB__button_index_of_id(&g_family.data, id) >= 0; }
 
-void kvui::menus::reset_button_positions() {
-  const std::vector<int> slots = g_family.data.group_slots;
-  g_family = family_s{};
-  // The family keeps the groups its creator gave.
-  std::vector<MB__group_slots_s> groups;
-  for (std::size_t k = 0; k < slots.size(); ++k)
-    groups.push_back({static_cast<int>(k) + 1, slots[k]});
-  MB__set_group_offsets(&g_family.data, static_cast<int>(groups.size()), groups.data());
-}
+void kvui::menus::reset_button_positions() { g_family = family_s{}; }
 
 bool MB__set_family_groups(int count, const MB__group_slots_s *groups) {
   if (g_family.data.slots_in_use > 0 || count < 0 || (count > 0 && groups == nullptr))
