@@ -44,7 +44,8 @@ TEST_F(EarlierHostExamples, MenusShowTheApplicationsEdits) {
   const host_run_s run = run_earlier_host(earlier_example("menus.kvs"));
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(in_order(run.output, {"host: entered MODELING", "host:     &Measure",
-                                    "host: the Measure tool starts", "listing: File-New  ", "Ctrl+N",
+                                    "host: the Measure tool starts", "host:     Say &Hello\nhost:     S&urvey Tools",
+                                    "=== Survey Tools ===", "    - New Survey Part", "listing: File-New  ", "Ctrl+N",
                                     "HOST_FILE_NEW", "host: registry Layout:",
                                     "session ended"}));
 }
