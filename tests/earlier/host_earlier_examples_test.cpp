@@ -77,4 +77,13 @@ TEST_F(EarlierHostExamples, LinesTheEarlierReleaseCannotServeSaySo) {
                                     "host: bitmap x.png: not in the earlier release"}));
 }
 
+TEST_F(EarlierHostExamples, DroppedLinksOpenAndDroppedFilesAreNotTaken) {
+  const host_run_s run = run_earlier_host(earlier_example("drops.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: open text/html page https://www.example.com/notes.html",
+                                    "host: open local file /home/user/My Parts/pin.prt", "session ended"}));
+  EXPECT_EQ(run.output.find("host: open part"), std::string::npos) << run.output;
+}
+
 } // namespace
+
