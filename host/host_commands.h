@@ -89,6 +89,9 @@ void host_register_frame_rate_commands();
 void host_register_display_commands();
 // "view <n>": a view's scale, centre and orientation.
 void host_register_view_commands();
+// The earlier release's view, unblank and overlay lines (after the lines
+// they extend; nothing in the current release).
+void host_register_earlier_view_commands();
 // The View menu's buttons.
 void host_register_view_buttons();
 void host_register_object_popup_commands();
