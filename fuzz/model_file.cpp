@@ -24,6 +24,7 @@
 #include "modeldoc/model/pick_records.h"
 #include <kvui/sel_pick.h>
 #include "modeldoc/geometry/object_pieces.h"
+#include "modeldoc/geometry/facet_faces.h"
 #include "modeldoc/geometry/solid_bodies.h"
 #include "mxkernel/kernel.h"
 #include "datakeep/ki_lists.h"
@@ -70,6 +71,12 @@ void ask_pieces(MODEL_tag_t object) {
   const double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
   FACET_hit_record_s hit{};
   FACET_find_face_for_selection(object, m, nullptr, nullptr, 1, 1, &hit);
+  // A body's faces name only vertices it has.
+  FACET_FACES_topology_s faces{};
+  if (FACET_FACES_ask_topology(object, &faces))
+    for (int e = 0; e < faces.facet_starts[faces.facet_count]; ++e)
+      if (faces.indices[e] < 0 || faces.indices[e] >= count)
+        __builtin_trap();
   ROUTE_port_s port{};
   ROUTE_ask_port(object, &port);
   KMC_ask_cable_jnt_atten_point(object, p);
