@@ -76,4 +76,14 @@ TEST_F(EarlierHostExamples, LinesTheEarlierReleaseCannotServeSaySo) {
                                     "host: bitmap x.png: not in the earlier release"}));
 }
 
+TEST_F(EarlierHostExamples, FacetBodiesArePickedByTheirFacetsAndEdgesWithinReach) {
+  const host_run_s run = run_earlier_host(earlier_example("facets.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: selected (0):", "Object 'stepped_casting' selected",
+                                    "host: selected (1): 105 stepped_casting",
+                                    "host: selected (2): 105 stepped_casting, 106 cover_plate",
+                                    "status: No object selected",
+                                    "host: selected (2): 105 stepped_casting, 106 cover_plate"}));
+}
+
 } // namespace
