@@ -86,4 +86,11 @@ TEST_F(EarlierHostExamples, FacetBodiesArePickedByTheirFacetsAndEdgesWithinReach
                                     "host: selected (2): 105 stepped_casting, 106 cover_plate"}));
 }
 
+TEST_F(EarlierHostExamples, AnalysisObjectsLoadAndADatumPlaneIsPickedByItsOutline) {
+  const host_run_s run = run_earlier_host(earlier_example("analysis.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: model analysis.kvm loaded with 8 objects", "host: selected (0):",
+                                    "Object 'mid_plane' selected", "host: selected (1): 40 mid_plane"}));
+}
+
 } // namespace

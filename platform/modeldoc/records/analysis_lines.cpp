@@ -414,3 +414,5 @@ bool ANALYSIS_ask_attach_point(MODEL_tag_t object, double at[3]) {
     std::copy(p->begin(), p->end(), at);
   return p != nullptr;
 }
+
+bool ANALYSIS_has_lines(MODEL_tag_t object) { return analysis::current().lines.count(object) != 0; }

@@ -75,3 +75,5 @@ std::vector<MODEL_tag_t> ANALYSIS_ask_composite_faces(MODEL_tag_t body);
 std::vector<MODEL_tag_t> ANALYSIS_ask_composite_edges_of_base(MODEL_tag_t edge);
 
 bool ANALYSIS_ask_attach_point(MODEL_tag_t object, double at[3]);
+// Whether a line of these gives the object.
+bool ANALYSIS_has_lines(MODEL_tag_t object);
