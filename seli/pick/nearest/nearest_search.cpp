@@ -2,6 +2,8 @@
 // every object near the pick to the list function here, which measures it
 // and keeps it in the context's candidate list (or records a body for the
 // kernel pick); the ordering rules then run over the list in a fixed order.
+#include "earlier/selection/sel_earlier_hooks.h"
+#include "kvui/base/release.h"
 #include <algorithm>
 #include <cmath>
 
@@ -307,6 +309,8 @@ int SEL__nearest_object(SEL__nearest_work_s *work, const double position[3],
     SEL_CON_report_hits(context);
   }
   continue_after_next_object(list);
+  if constexpr (kvui::earlier_release)
+    kvui::earlier_selection::order_candidates(list);
   UI_SC_modify_sel_candidate_list(context, list, context->appl_data);
   if (SEL_is_fp_active())
     SEL__order_by_fp_priority(list);
