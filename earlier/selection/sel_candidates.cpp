@@ -208,3 +208,5 @@ void kvui::earlier_selection::order_candidates(SEL_list_s *list) {
   SEL__move_occurrences_last(list);
   SEL__move_type60_last(list);
 }
+
+bool kvui::earlier_selection::confirm_all_objects() { return SEL__ask_confirm_all_objects(); }

@@ -10,6 +10,8 @@ namespace kvui::earlier_selection {
 void highlight_by_type(const SEL_selected_object_s *object, bool on);
 // Every component of the root part unhighlighted (after an undo).
 void unhighlight_components();
+// "Confirm All Objects", read once.
+bool confirm_all_objects();
 // The earlier order of a candidate list: components, then views, last.
 void order_candidates(SEL_list_s *list);
 // The facets of components shown as facets join a blank or unblank list.

@@ -103,6 +103,27 @@ TEST_F(SelToolbarRowsEarlierTest, DisabledItemsOverrideTheColumns) {
   EXPECT_TRUE(available(2084)) << "the mode buttons follow column A";
 }
 
+TEST_F(SelToolbarRowsEarlierTest, TheDisableItemsTogglesAddUpOnTheCurrentContext) {
+  KVUI_selection_s context{};
+  SEL_set_defaults(&context, 0x04, 0, nullptr, nullptr, nullptr);
+  in_loop(EVT_EVENT_MODAL_DIALOG, &context, [&] {
+    using namespace kvui::earlier_selection;
+    constexpr std::uint32_t ITEM_BITS = 0x07;
+    SEL__toolbar_debug_toggle_cb(DEBUG_NAME_BOX, true);
+    EXPECT_EQ(context.disabled_tb_items & ITEM_BITS, 1u);
+    SEL__toolbar_debug_toggle_cb(DEBUG_FILTERING, true);
+    EXPECT_EQ(context.disabled_tb_items & ITEM_BITS, 3u);
+    SEL__toolbar_debug_toggle_cb(DEBUG_NAME_BOX, false);
+    EXPECT_EQ(context.disabled_tb_items & ITEM_BITS, 2u) << "a toggle set off takes its bit away";
+    SEL__toolbar_debug_toggle_cb(DEBUG_ALL, true);
+    EXPECT_EQ(context.disabled_tb_items & ITEM_BITS, 7u);
+    SEL__toolbar_debug_toggle_cb(DEBUG_ALL, false);
+    SEL__toolbar_debug_toggle_cb(DEBUG_FILTERING, false);
+    EXPECT_EQ(context.disabled_tb_items, 0u);
+  });
+  SEL__free_context_lists(&context);
+}
+
 TEST_F(SelToolbarRowsEarlierTest, TheUpdatePassChoosesTheStateFromTheContext) {
   struct case_s {
     std::uint32_t mask;

@@ -92,7 +92,13 @@ bool SEL__add_to_confirm_wlist(KVUI_selection_s *context, tag_t object, double d
   SEL_selected_object_s *listed = nullptr;
   const bool absent = !SEL_find_in_list(list, object, &listed);
   bool to_add = absent;
-  if (absent && add_option == 0 && !SEL_ask_collect_all_candidates()) {
+  // The earlier release keeps every candidate while "Confirm All Objects" is on.
+  bool collect_all = false;
+  if constexpr (kvui::earlier_release)
+    collect_all = kvui::earlier_selection::confirm_all_objects();
+  else
+    collect_all = SEL_ask_collect_all_candidates();
+  if (absent && add_option == 0 && !collect_all) {
     SEL_selected_object_s *first = nullptr;
     if (SEL_find_head_of_list(list, &first)) {
       if (first->distanceSquared - TIE <= distance) {
