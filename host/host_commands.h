@@ -47,6 +47,8 @@ void host_register_intent_commands();
 void host_register_selection_toolbar_buttons();
 void host_start_selection_toolbar();
 void host_register_selection_toolbar_commands();
+// "selection-toolbar": the earlier release's toolbar and its state.
+void host_register_earlier_selection_commands();
 // Registers the script commands "model <file>" (looked up beside `script`
 // when relative) and "selected" (before the script is read).
 void host_register_selection_commands(const char *script);

@@ -102,5 +102,16 @@ TEST_F(EarlierHostExamples, AnalysisObjectsLoadAndADatumPlaneIsPickedByItsOutlin
                                     "Object 'mid_plane' selected", "host: selected (1): 40 mid_plane"}));
 }
 
+TEST_F(EarlierHostExamples, TheSelectionToolbarFollowsItsTableOfStates) {
+  const host_run_s run = run_earlier_host(earlier_example("selection-toolbar.kvs"));
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_TRUE(in_order(run.output, {"host: selection toolbar: Global Selection General Mode",
+                                    "host: unavailable: Restore\n", "host: selection mode features",
+                                    "host: selection toolbar: Global Selection Features",
+                                    "host: unavailable: Restore, Fit, Find, Select All, Reset",
+                                    "host:   Layer Filter: 5", "host:   Category Filter: ",
+                                    "host: selection toolbar: Global Selection General Mode"}));
+}
+
 } // namespace
 
