@@ -11,6 +11,7 @@
 #include "featmodel/sc/rules.h"
 #include "featmodel/sc/sections.h"
 #include "featmodel/sc/sorting.h"
+#include "kvui/base/release.h"
 #include "modeldoc/geometry/geometry.h"
 #include "mxkernel/kernel.h"
 #include "mxkernel/topology.h"
@@ -506,7 +507,8 @@ tag_t face_toward_pick(UI_SC_tbr_data_s *record, KVUI_selection_s *context, tag_
     if (found != NULL_TAG)
       return found;
   }
-  return pxlook(faces[0]);
+  // The earlier release offers no face when the ray meets neither.
+  return kvui::earlier_release ? NULL_TAG : pxlook(faces[0]);
 }
 
 void show_chain_prompts(UI_SC_tbr_data_s *record) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "basesvc/errors/debug.h"
+#include "kvui/base/release.h"
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "featmodel/modl/features.h"
@@ -502,6 +503,12 @@ UI_SC_chain_rule_s *rule_array(const std::vector<UI_SC_chain_rule_s> &rules, boo
 void trace_chain(const std::vector<tag_t> &chain) {
   if (!sc::chains::tracing())
     return;
+  if constexpr (kvui::earlier_release) {
+    ERROR_lprintf("Curves in chain\n");
+    for (tag_t entity : chain)
+      ERROR_lprintf("    %d\n", static_cast<int>(entity));
+    return;
+  }
   ERROR_lprintf("UI_SC_discover_chains: Returning Chain\n");
   for (tag_t entity : chain)
     ERROR_lprintf("UI_SC_discover_chains:    %s\n", sc::chains::name_of(entity).c_str());
