@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
+#include "../seli_pick/solids_fixture.h"
+#include "featmodel/sc/rules.h"
 #include "headless/headless_desc.h"
 #include "headless/headless_dialogs.h"
 #include "seli/ui/intent/sc_internal.h"
@@ -18,11 +20,14 @@ namespace {
 
 class ScIntentPiecesEarlierTest : public SelectionTest {
 protected:
+  static constexpr tag_t INTENT_BODY = 100, INTENT_OTHER_BODY = 200;
   void SetUp() override {
     SelectionTest::SetUp();
     STUB_register_kvui();
     MT__set_ui_up(true);
-    load("part 1\nview 1 0 0 1000 800 work\n");
+    load(("part 1\nview 1 0 0 1000 800 work\n" + solids_fixture::box(INTENT_BODY, 0, 0, 0, 100, 100, 100) +
+          solids_fixture::box(INTENT_OTHER_BODY, 300, 0, 0, 100, 100, 100))
+             .c_str());
     start();
   }
 
@@ -133,6 +138,45 @@ TEST_F(ScIntentPiecesEarlierTest, TheOptionsOfferWhatTheMethodsAndKindsAllow) {
       UI_SC_chain_options_dialog(record);
     });
   }
+}
+
+TEST_F(ScIntentPiecesEarlierTest, ARegionBoundaryFaceIsOfferedOnlyOnTheSeedsBody) {
+  using namespace solids_fixture;
+  struct asked_s {
+    tag_t candidate;
+    int kind;
+    tag_t seed;
+    std::vector<tag_t> boundary;
+    double angle;
+  };
+  std::vector<asked_s> asked;
+  UI_SC_tbr_data_s *record = record_with(0x01, 0x01, UI_SC_KIND_FACES);
+  tag_t picks[1] = {INTENT_BODY + TOP};
+  record->picks = picks;
+  record->n_picks = 1;
+  record->angle_tolerance = 12;
+  record->rule_filter = [](tag_t candidate, int kind, const QJ_SC_input_data_s *input, void *data) {
+    const SC_region_input_s &region = input->region;
+    static_cast<std::vector<asked_s> *>(data)->push_back(
+        {candidate, kind, region.seed, {region.boundary, region.boundary + region.boundary_count},
+         region.angle_tolerance});
+    return true;
+  };
+  record->rule_filter_data = &asked;
+  KVUI_selection_s context{};
+  context.sc_data = record;
+  const UI_SC_candidate_filter_fn_t filter = sc::face_filter(UI_SC_FACE_REGION);
+  EXPECT_FALSE(filter(INTENT_OTHER_BODY + FRONT, &context)) << "another body";
+  EXPECT_FALSE(filter(INTENT_BODY + TOP, &context)) << "the seed again";
+  EXPECT_TRUE(asked.empty()) << "both refused before the application is asked";
+  EXPECT_TRUE(filter(INTENT_BODY + FRONT, &context));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].kind, 13);
+  EXPECT_EQ(asked[0].seed, INTENT_BODY + TOP);
+  EXPECT_EQ(asked[0].boundary, std::vector<tag_t>{INTENT_BODY + FRONT});
+  EXPECT_DOUBLE_EQ(asked[0].angle, 12);
+  context.sc_data = nullptr;
+  record->picks = nullptr;
 }
 
 } // namespace
