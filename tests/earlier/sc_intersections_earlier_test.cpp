@@ -98,10 +98,12 @@ TEST_F(ScIntersectionsEarlierTest, EachSideStopsAtTheFirstCurveCrossingIt) {
     EXPECT_EQ(ends.result, 0);
     EXPECT_EQ(ends.start, row.start);
     EXPECT_EQ(ends.end, row.end);
-    if (row.start != NULL_TAG)
+    if (row.start != NULL_TAG) {
       EXPECT_LT(gap(ends.start_point, row.start_x, 0), 1e-6);
-    if (row.end != NULL_TAG)
+    }
+    if (row.end != NULL_TAG) {
       EXPECT_LT(gap(ends.end_point, row.end_x, 0), 1e-6);
+    }
   }
 }
 

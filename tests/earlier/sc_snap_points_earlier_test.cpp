@@ -110,8 +110,9 @@ TEST_F(ScSnapPointsEarlierTest, EachSnappedObjectGivesItsKindOfPoint) {
     snap_and_add(row.object, row.position);
     EXPECT_EQ(point_kind_at(row.at), row.kind);
     EXPECT_EQ(JA_POINT_ask_count() - points_before, row.kind != 0 ? 1 : 0);
-    if (row.expression_part != 0)
+    if (row.expression_part != 0) {
       EXPECT_EQ(formula_of(row.expression_part, "p1_x"), "5");
+    }
     SC_section_clear(section_, false);
   }
   EXPECT_EQ(formula_of(SNAP_WORK_PART, "p1_x"), "(none)") << "no expression left in the current part";
