@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
+#include "../seli_pick/solids_fixture.h"
 #include <kvui/sel_intent_earlier.h>
 
 namespace {
 
 class ScIntersectionsEarlierTest : public SelectionTest {
 protected:
+  static constexpr tag_t INTERSECTIONS_BODY = 300;
   // A straight curve at z 0 filed in view 1 and the display's octree.
   static std::string line_of(int tag, double x0, double y0, double x1, double y1, const char *extra = "") {
     auto n = [](double v) { return std::to_string(v); };
@@ -29,7 +31,8 @@ protected:
   // 10-12 run along y 0 from 0 to 300, crossed by 20 at x 50 and 21 at x
   // 250; 22 (another part) and 23 cross 11. 30 is a circle crossed once,
   // by 31. 40 runs along y 300 and 41 lies on it from x 50 to 150. 60-64
-  // a lasso: 60 leads to the loop 61-64.
+  // a lasso: 60 leads to the loop 61-64. 70 runs at z 0 into the box body
+  // 300 (x 1000 to 1100), crossing its bottom edge along y at x 1000.
   void SetUp() override {
     SelectionTest::SetUp();
     std::string m = "part 1 work\npart 2\nview 1 -1000 -1000 2000 2000 work\n";
@@ -49,6 +52,8 @@ protected:
     m += line_of(62, 200, 600, 200, 700);
     m += line_of(63, 200, 700, 100, 700);
     m += line_of(64, 100, 700, 100, 600);
+    m += line_of(70, 950, 50, 1050, 50);
+    m += solids_fixture::box(INTERSECTIONS_BODY, 1000, 0, 0, 100, 100, 100, "box3=1000,0,0,1100,100,100");
     load(m.c_str());
     start();
   }
@@ -165,6 +170,13 @@ TEST_F(ScIntersectionsEarlierTest, ABadToleranceIsTheErrorOfFilingTheChain) {
             0);
   EXPECT_EQ(connectors[0], NULL_TAG);
   EXPECT_EQ(connectors[1], NULL_TAG);
+}
+
+TEST_F(ScIntersectionsEarlierTest, ABodyStopsTheChainWhereOneOfItsEdgesCrossesIt) {
+  const ends_s ends = discover({70}, 70, 960, 50);
+  EXPECT_EQ(ends.start, NULL_TAG);
+  EXPECT_EQ(ends.end, INTERSECTIONS_BODY + solids_fixture::DA);
+  EXPECT_LT(gap(ends.end_point, 1000, 50), 1e-6);
 }
 
 } // namespace
