@@ -159,6 +159,9 @@ void host_register_registry_commands();
 // Registers "stats": the usage statistics counted so far (before the
 // script is read).
 void host_register_stats_commands();
+// Registers "intersections": where a chain stops at intersections (before
+// the script is read).
+void host_register_earlier_intent_commands();
 // Registers "state-monitor" and "show-monitor" (before the script is read).
 void host_register_state_monitor_commands();
 // Registers "git-debug", "show-git-debug" and "git-dump <message>" (before
