@@ -88,7 +88,27 @@ mkdir -p "$build/gcc-check"
   echo "  deps = gcc"
   echo "  description = GCC check \$out"
   if [ "$mode" = headers ]; then
-    # One source a header and release, holding only its include.
+    # One source a header and release, holding only its include. A header
+    # of the library is checked in the earlier release too when it reads
+    # the release, itself or through a header of the library it includes;
+    # the others read the same text in both.
+    readers=$(awk '
+      FNR == 1 { name = FILENAME; sub(/.*\/include\//, "", name) }
+      name != "kvui/kvui_export.h" && /KVUI_(CURRENT|EARLIER|ONE)_(API|RELEASE)\(\)|KVUI_EARLIER_RELEASE/ { reads[name] = 1 }
+      /^[ \t]*#[ \t]*include[ \t]*[<"]kvui\// {
+        included = $0
+        sub(/^[^<"]*[<"]/, "", included)
+        sub(/[>"].*$/, "", included)
+        edges++; from[edges] = name; to[edges] = included
+      }
+      END {
+        do {
+          changed = 0
+          for (i = 1; i <= edges; i++)
+            if ((to[i] in reads) && !(from[i] in reads)) { reads[from[i]] = 1; changed = 1 }
+        } while (changed)
+        for (name in reads) print name
+      }' "$root"/include/kvui/*.h)
     includes=""
     for dir in "$root"/include "$root"/platform/*/include; do includes+=" -I$dir"; done
     flags="-std=c++20 -Wall -Wextra$includes"
@@ -97,7 +117,7 @@ mkdir -p "$build/gcc-check"
       name=${header#"$root"/include/}
       name=${name#"$root"/platform/*/include/}
       releases=current
-      [ "${name%%/*}" = kvui ] && releases="current earlier"
+      grep -qxF "$name" <<< "$readers" && releases="current earlier"
       for release in $releases; do
         source="$build/gcc-check/headers/${name//\//_}.$release.cpp"
         line="#include <$name>"

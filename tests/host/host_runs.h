@@ -19,10 +19,14 @@ struct host_run_s {
 };
 
 // `command` run in a fresh, empty configuration and temporary folder
-// removed afterwards.
+// removed afterwards. The leak check at the end of each run is off (options
+// given in ASAN_OPTIONS still win): it was a fifth of a short run's
+// processor time, and the test programs, which run the same library code
+// in-process, keep theirs.
 inline std::string isolated(const std::string &command) {
-  return "d=$(mktemp -d) || exit 1; export XDG_CONFIG_HOME=\"$d\" TMPDIR=\"$d\"; " + command +
-         "; s=$?; rm -rf \"$d\"; exit $s";
+  return "d=$(mktemp -d) || exit 1; export XDG_CONFIG_HOME=\"$d\" TMPDIR=\"$d\" "
+         "ASAN_OPTIONS=\"detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}\"; " +
+         command + "; s=$?; rm -rf \"$d\"; exit $s";
 }
 
 // The host on `arguments` with its errors on its output; `environment`
