@@ -2,6 +2,7 @@
 // outline data, reasons 18 and 19, occurrences unblanked through their part
 // occurrence), view removal, and the repair of wireframe erasures after the
 // user has been idle.
+#include <algorithm>
 #include <string>
 #include <vector>
 
