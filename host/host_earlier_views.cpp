@@ -16,7 +16,9 @@
 //   overlay             also the wireframe primitives erased and repaired
 // A line the earlier release does not take here goes to the line before it.
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>

@@ -43,8 +43,6 @@ using tag_set = std::unordered_set<std::uint32_t>;
 
 struct state_s {
   int trace_depth = 0;
-  // Exists only while an unblank runs.
-  tag_set *unblank_set = nullptr;
 };
 state_s s;
 const kvui::session_registration reg{"earlier blanking", [] { s.trace_depth = 0; }};
@@ -200,8 +198,8 @@ void DSS_ATTR_unblank_objects(int count, const std::uint32_t *objects) {
   if (temp_was_open)
     DSS_SCRATCH_save_temp();
   DSS_SCRATCH_open_file();
+  // The objects unblanked; it lives only while the unblank runs.
   tag_set set;
-  s.unblank_set = &set;
   try {
     const std::vector<std::uint32_t> listed =
         count == ALL_ON_LIST ? LM_get_undeleted_contents()
@@ -213,11 +211,9 @@ void DSS_ATTR_unblank_objects(int count, const std::uint32_t *objects) {
     if (!set.empty())
       call_set_reason(dssv2::REASON_UNBLANKED, &set);
   } catch (...) {
-    s.unblank_set = nullptr;
     finish_unblank(views, temp_was_open);
     throw;
   }
-  s.unblank_set = nullptr;
   finish_unblank(views, temp_was_open);
 }
 
@@ -225,11 +221,6 @@ void DSS_ATTR__unblank_all_stub(int *out) {
   DSS_ATTR_unblank_objects(ALL_ON_LIST, nullptr);
   if (out != nullptr)
     *out = 1;
-}
-
-void DSS_ATTR__note_unblanked(std::uint32_t object) {
-  if (s.unblank_set != nullptr)
-    s.unblank_set->insert(object);
 }
 
 void DSS_ATTR_register_blank_stubs() {

@@ -133,10 +133,8 @@ void fit(int vsn, int percent) {
   update_fitted(vsn);
 }
 
-void stub_DSS_fit_view_percent(int vsn, int percent) {
-  dssv2::device_check();
-  if (!dssv2::valid(vsn))
-    return;
+// A fit outside any setup of the stubs is a view change of its own.
+void bracketed_fit(int vsn, int percent) {
   const bool bracket = s.nesting < 1;
   if (bracket)
     dsp091_();
@@ -145,15 +143,18 @@ void stub_DSS_fit_view_percent(int vsn, int percent) {
     dsp092_();
 }
 
+void stub_DSS_fit_view_percent(int vsn, int percent) {
+  dssv2::device_check();
+  if (dssv2::valid(vsn))
+    bracketed_fit(vsn, percent);
+}
+
 void stub_DSS_fit_view_all(int percent) {
   dssv2::device_check();
   if (DISPLAY_ask_work_view_expanded_in_layout(0))
     DSSV2_expand_view(DSS_VIEW_ask_work_vseq(), 0);
-  for (int vsn : DSS_VIEW_ask_list_of_views(FITTED_VIEWS)) {
-    dsp091_();
-    fit(vsn, percent);
-    dsp092_();
-  }
+  for (int vsn : DSS_VIEW_ask_list_of_views(FITTED_VIEWS))
+    bracketed_fit(vsn, percent);
   DSS_update_ws_immediate();
 }
 

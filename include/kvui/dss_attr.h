@@ -39,6 +39,4 @@ KVUI_EXPORT void DSS_ATTR__blank_object_list(int list_type, int count, const std
 KVUI_EXPORT void DSS_ATTR__blank_list_stub(int *list_type);
 KVUI_EXPORT void DSS_ATTR__unblank_all_stub(int *out);
 KVUI_EXPORT void DSS_ATTR_register_blank_stubs();
-// While an unblank runs, an object the single-object unblank brought back.
-KVUI_EXPORT void DSS_ATTR__note_unblanked(std::uint32_t object);
 #endif

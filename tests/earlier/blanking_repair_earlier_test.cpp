@@ -2,16 +2,20 @@
 // outline data, reasons 18 and 19, occurrences unblanked through their part
 // occurrence), view removal, and the repair of wireframe erasures after the
 // user has been idle.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
+#include "basesvc/errors/debug.h"
 #include "basesvc/errors/error.h"
 #include "basesvc/session/callback.h"
 #include "basesvc/session/kv_reason.h"
 #include "modelcore/blanking.h"
 #include "modelcore/views.h"
 #include "modeldoc/display/display_undo.h"
+#include "modeldoc/display/view_table.h"
+#include "rendersvc/dss.h"
 #include "modeldoc/model/model.h"
 #include "winlayer/graphics/cgp_erasures.h"
 #include "winlayer/graphics/ogp.h"
@@ -132,6 +136,41 @@ TEST_F(EarlierBlankingTest, AnErrorWhileUnblankingStillClosesTheScratchAndOutlin
 TEST_F(EarlierBlankingTest, RemovingAViewAddsAKind7EntryAndDropsItsPickData) {
   DSS_VIEW__remove_view(1, false);
   EXPECT_EQ(DSS_UNDO_ask_entry_count(DSS_UNDO_VSEQ_REMOVED), 1);
+}
+
+TEST_F(EarlierBlankingTest, DeletingAViewFromItsLayoutRemovesItKeepingItsPickDataWhenAsked) {
+  struct case_s {
+    int value;
+    bool pick_data_goes;
+  };
+  for (const case_s c : {case_s{0, true}, case_s{1, false}}) {
+    SCOPED_TRACE(c.value);
+    DSS__clear_view_calls();
+    const int immediate = DSS__ask_immediate_update_count();
+    const int removed = DSS_UNDO_ask_entry_count(DSS_UNDO_VSEQ_REMOVED);
+    DSS_VIEW_delete_view_from_layout(1, true, c.value);
+    const std::vector<std::string> &calls = DSS__ask_view_calls();
+    const auto called = [&](const std::string &call) {
+      return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
+    EXPECT_TRUE(called("DSS_LYT_remove_view 1"));
+    EXPECT_TRUE(called("VLL_delete 1"));
+    EXPECT_TRUE(called("HRT_set_mod_status 1 0"));
+    EXPECT_EQ(called("DSS_IIF_delete_iif 1"), c.pick_data_goes);
+    EXPECT_EQ(DSS_UNDO_ask_entry_count(DSS_UNDO_VSEQ_REMOVED), removed + 1);
+    EXPECT_EQ(DSS__ask_immediate_update_count(), immediate + 1);
+  }
+}
+
+TEST_F(EarlierBlankingTest, TheBlankTraceFollowsEachObjectOfAView) {
+  DEBUG_set_enabled("DSS_ATTR_blank", true);
+  const std::uint32_t objects[] = {10};
+  DSS_ATTR_blank_objects(1, objects);
+  DEBUG_set_enabled("DSS_ATTR_blank", false);
+  for (const char *line : {"Entering blank_in_a_view: ", "vsn 1  view_tag 1  count 1",
+                           "trying to blank eid 10  type 70  subtype 0", "Leaving  blank_in_a_view: ",
+                           "default exit"})
+    EXPECT_TRUE(logged(line)) << line;
 }
 
 class EarlierRepairTest : public SelectionTest {

@@ -11,6 +11,7 @@
 #include "datakeep/view_stubs.h"
 #include "modelcore/views.h"
 #include "modeldoc/display/view_motion.h"
+#include "rendersvc/dss.h"
 #include "rendersvc/stub.h"
 #include <kvui/dss_view_earlier.h>
 #include <kvui/kvui_reg.h>
@@ -260,6 +261,10 @@ TEST_F(EarlierViewLayerTest, TheStubsAreHandedOverInOrderAndNestTheirOwnSetups) 
   EXPECT_EQ(MC_VIEW_ask_change_depth(), 0);
   EXPECT_EQ(MC_VIEW_ask_updates(1), 1);
   EXPECT_NEAR(DSSV2_ask_saved_full_scale(1), frame().scale, 1e-12) << "a fit of everything is the full scale";
+  const int immediate = DSS__ask_immediate_update_count();
+  STUB_ask_DSS_fit_view_all_fp()(0);
+  EXPECT_EQ(MC_VIEW_ask_updates(1), 2);
+  EXPECT_EQ(DSS__ask_immediate_update_count(), immediate + 1) << "the whole display at once, last";
 }
 
 } // namespace

@@ -175,6 +175,14 @@ void DSS_VIEW_init_interactive() {
   table.pre_render_frame = pre_render_frame;
   table.post_render_frame = DSS_VIEW_post_render_frame;
   dss_view::fill_removal_slots(&table);
+#if KVUI_EARLIER_API()
+  // The earlier release deletes a view from its layout and removes a view
+  // itself.
+  table.remove_sequence_and_members = [](int vsn, int drawing_flag, int keep_flag, int, int) {
+    DSS_VIEW_delete_view_from_layout(vsn, drawing_flag != 0, keep_flag);
+  };
+  table.remove_sequence_display = [](int vsn, int keep_flag) { DSS_VIEW__remove_view(vsn, keep_flag != 0); };
+#endif
   // Slot 5 belongs to frame-rate control, which fills it as it starts.
   DSS_VIEW__register_functions(&table);
   dss_frame::init_frame_rate();
