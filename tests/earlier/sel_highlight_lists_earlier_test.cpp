@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
-#include "basesvc/errors/escape_handlers.h"
 #include "basesvc/registry/reg.h"
 #include "modelcore/objects.h"
 #include <kvui/sel_earlier.h>
@@ -225,14 +224,19 @@ TEST_F(SelHighlightListsEarlierTest, BlankingAComponentShownAsFacetsTakesItsFace
 
 TEST_F(SelHighlightListsEarlierTest, AnErrorUnwindsThePushedScopesToTheirEntry) {
   const int before = SEL_ask_default_scope();
-  SEL__push_scope_with_restore(1, nullptr, nullptr);
-  SEL__push_scope_with_restore(3, nullptr, nullptr);
-  ASSERT_EQ(SEL_ask_default_scope(), 3);
-  const ERROR_exception_s error(930001, ERROR_KIND_ERROR, std::source_location::current());
-  EXPECT_TRUE(ERROR_run_escape_handler(error));
-  EXPECT_EQ(SEL_ask_default_scope(), 1) << "the innermost entry is restored";
-  SEL__pop_scope_with_restore();
-  EXPECT_EQ(SEL_ask_default_scope(), before);
+  try {
+    const SEL_scope_restore_s outer(1);
+    {
+      const SEL_scope_restore_s inner(3);
+      ASSERT_EQ(SEL_ask_default_scope(), 3);
+    }
+    EXPECT_EQ(SEL_ask_default_scope(), 1) << "a holder that ends pops its scope";
+    SEL_push_default_scope(3); // pushed below and never popped
+    ERROR_raise(930001);
+  } catch (const ERROR_exception_s &) {
+  }
+  EXPECT_EQ(SEL_ask_default_scope(), before) << "the error took the stack back to the outer entry";
+  EXPECT_EQ(SEL_ask_default_shadow_scope(), 1);
 }
 
 } // namespace
