@@ -14,6 +14,7 @@
 #include "headless/headless.h"
 #include "headless/headless_layui.h"
 #include "headless/headless_toolbars_earlier.h"
+#include "headless/headless_mb_tables_earlier.h"
 #include "kvui/base/session_state.h"
 #include "modeldoc/model/model.h"
 #include "modeldoc/display/part_display.h"
@@ -49,6 +50,7 @@ std::vector<kvui::kept_session::module_s> kvui_test_platform_modules() {
       {"hidden lines", OBSCURA_reset_session, {}},
       {"windowing layout order", [] { HL_set_layui_earlier_order(kvui_earlier_library); }, {}},
       {"windowing toolbar tables", [] { HL_set_toolbars_earlier_order(kvui_earlier_library); }, {}},
+      {"windowing menubar table", [] { HL_set_menubar_earlier_order(kvui_earlier_library); }, {}},
       {"boot state", BOOTSTATE_reset_session, {}},
       {"model tools", MODELTOOLS_reset_session, {}},
       {"model views", MODELVIEW_reset_session, {}},
