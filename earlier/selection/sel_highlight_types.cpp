@@ -9,6 +9,7 @@
 
 #include "earlier/selection/sel_earlier_hooks.h"
 #include "earlier/selection/sel_earlier_internal.h"
+#include "meshgen/meshgen.h"
 #include "modelcore/objects.h"
 #include "modeldoc/display/hilite.h"
 #include "modeldoc/model/feature_sets.h"

@@ -1,63 +1,36 @@
 // Two steps the earlier release adds to the selection model: a pushed
 // scope that an error takes back to its entry, and the step of blank and
 // unblank that turns components shown as facets into their facets.
+#include <exception>
 #include <vector>
 
-#include "basesvc/errors/escape_handlers.h"
 #include "earlier/selection/sel_earlier_hooks.h"
 #include "earlier/selection/sel_earlier_internal.h"
-#include "kvui/base/session_state.h"
 #include "kvui/base/test_hooks.h"
 #include "modelcore/objects.h"
 
-namespace kvui::earlier_selection {
-namespace {
-
-struct entry_s {
-  int depth;  // the stack's depth before the push
-  int token;  // the escape handler's
-};
-struct state_s {
-  std::vector<entry_s> entries;
-};
-state_s s;
-const kvui::session_registration reg{"earlier selection scopes", [] { s = state_s{}; }};
-
-void unwind_to(int depth) {
-  while (SEL_ask_scope_stack_depth() > depth)
-    SEL_pop_default_scope();
-}
-
-} // namespace
-} // namespace kvui::earlier_selection
-
 using namespace kvui::earlier_selection;
 
-void SEL__push_scope_with_restore(int scope, SEL_filter_fn_t post_filter, void *data) {
-  const int depth = SEL_ask_scope_stack_depth();
+int SEL__push_scope_with_restore(int scope, SEL_filter_fn_t post_filter, void *data) {
+  const int entry = SEL_ask_scope_stack_depth();
   SEL_push_default_sel_scope(scope, post_filter, data);
-  s.entries.push_back({depth, 0});
-  s.entries.back().token = ERROR_set_escape_handler(
-      SEL__restore_scope_on_error, reinterpret_cast<void *>(static_cast<std::intptr_t>(depth)));
+  return entry;
 }
 
-void SEL__pop_scope_with_restore() {
-  if (s.entries.empty()) {
+void SEL__restore_scope_on_error(int entry) {
+  // Each pop sets again what its entry saved; the last one, this entry's.
+  while (SEL_ask_scope_stack_depth() > entry)
     SEL_pop_default_scope();
-    return;
-  }
-  const entry_s entry = s.entries.back();
-  s.entries.pop_back();
-  ERROR_cancel_handler(entry.token);
-  unwind_to(entry.depth);
 }
 
-void SEL__restore_scope_on_error(const ERROR_exception_s &, void *entry) {
-  const int depth = static_cast<int>(reinterpret_cast<std::intptr_t>(entry));
-  // The entries pushed after this one go with it.
-  while (!s.entries.empty() && s.entries.back().depth >= depth)
-    s.entries.pop_back();
-  unwind_to(depth);
+SEL_scope_restore_s::SEL_scope_restore_s(int scope, SEL_filter_fn_t post_filter, void *data)
+    : entry_(SEL__push_scope_with_restore(scope, post_filter, data)), errors_(std::uncaught_exceptions()) {}
+
+SEL_scope_restore_s::~SEL_scope_restore_s() {
+  if (std::uncaught_exceptions() > errors_)
+    SEL__restore_scope_on_error(entry_);
+  else if (SEL_ask_scope_stack_depth() > entry_)
+    SEL_pop_default_scope();
 }
 
 void SEL__preprocess_blank_unblank(SEL_list_s *list) {

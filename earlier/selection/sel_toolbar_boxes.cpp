@@ -12,6 +12,8 @@
 
 #include "basesvc/errors/debug.h"
 #include "basesvc/errors/error.h"
+#include "basesvc/memory/sm.h"
+#include "basesvc/text/iti.h"
 #include "earlier/selection/sel_earlier_hooks.h"
 #include "earlier/selection/sel_toolbar_internal.h"
 #include "kvui/base/session_state.h"
@@ -170,7 +172,17 @@ void SEL__layer_activate_cb(TBR_combobox_s *, void *, UICOM_toolbar_combobox_cb_
   KVUI_selection_s *c = SEL_ask_current_selection_context();
   if (c == nullptr || data == nullptr)
     return;
-  const char *text = data->text;
+  // The windowing layer hands the typed text as plain or as wide text.
+  std::string typed;
+  if (data->text != nullptr) {
+    typed = data->text;
+  } else if (data->iti_text != nullptr) {
+    bool lost = false;
+    char *plain = TEXT_ask_string(data->iti_text, &lost);
+    typed = plain != nullptr ? plain : "";
+    SM_free(plain);
+  }
+  const char *text = typed.c_str();
   int layer = ALL_LAYERS_VALUE;
   std::string error;
   if (!typed_layer(text, &layer, &error)) {

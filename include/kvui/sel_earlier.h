@@ -64,13 +64,26 @@ KVUI_EXPORT void SEL__move_occurrences_last(SEL_list_s *list);
 KVUI_EXPORT void SEL__move_type60_last(SEL_list_s *list);
 
 // ---- Scopes and blank/unblank ----
-// Pushes a scope (with its post filter) whose entry is restored when an
-// error unwinds through it, and pops it; the handler that an error runs
-// takes the stack back to the entry it was registered with.
-class ERROR_exception_s;
-KVUI_EXPORT void SEL__push_scope_with_restore(int scope, SEL_filter_fn_t post_filter, void *data);
-KVUI_EXPORT void SEL__pop_scope_with_restore();
-KVUI_EXPORT void SEL__restore_scope_on_error(const ERROR_exception_s &error, void *entry);
+// Pushes a scope (with its post filter) and answers its entry: the depth of
+// the scope stack before the push. An error that unwinds through the code
+// that pushed it takes the stack back to that entry, which sets the
+// default scope, the shadow scope and the post filter saved with it again
+// (SEL_scope_restore_s does so for its holder).
+KVUI_EXPORT int SEL__push_scope_with_restore(int scope, SEL_filter_fn_t post_filter, void *data);
+KVUI_EXPORT void SEL__restore_scope_on_error(int entry);
+// Holds a pushed scope: pops it when its holder ends, and on an error
+// unwinding through the holder restores the entry.
+class KVUI_EXPORT SEL_scope_restore_s {
+public:
+  SEL_scope_restore_s(int scope, SEL_filter_fn_t post_filter = nullptr, void *data = nullptr);
+  ~SEL_scope_restore_s();
+  SEL_scope_restore_s(const SEL_scope_restore_s &) = delete;
+  SEL_scope_restore_s &operator=(const SEL_scope_restore_s &) = delete;
+
+private:
+  int entry_;
+  int errors_;
+};
 KVUI_EXPORT void SEL__preprocess_blank_unblank(SEL_list_s *list);
 
 // ---- Type rows and filter shortcuts ----

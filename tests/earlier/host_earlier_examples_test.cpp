@@ -109,8 +109,9 @@ TEST_F(EarlierHostExamples, TheSelectionToolbarFollowsItsTableOfStates) {
                                     "host: unavailable: Restore\n", "host: selection mode features",
                                     "host: selection toolbar: Global Selection Features",
                                     "host: unavailable: Restore, Fit, Find, Select All, Reset",
-                                    "host:   Layer Filter: 5", "host:   Category Filter: ",
-                                    "host: selection toolbar: Global Selection General Mode"}));
+                                    "host: selection toolbar: Global Selection General Mode",
+                                    "host: unavailable: Restore, Find\n", "host:   Layer Filter:",
+                                    "host:   Category Filter:", "host:   (Find)"}));
 }
 
 } // namespace

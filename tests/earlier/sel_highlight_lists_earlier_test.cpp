@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "../seli_model/sel_fixture.h"
-#include "basesvc/errors/escape_handlers.h"
 #include "basesvc/registry/reg.h"
 #include "modelcore/objects.h"
 #include <kvui/sel_earlier.h>
@@ -36,9 +35,11 @@ constexpr const char *EARLIER_HIGHLIGHT_MODEL = "part 1 work root\n"
                                         "object 61 type=3 udo=60\n"
                                         "object 62 type=191 udo=60\n"
                                         "object 63 type=5 udo=62\n"
-                                        "object 70 type=146\n"
-                                        "object 71 type=70 subtype=2\n"
-                                        "object 72 type=70 subtype=2\n"
+                                        "object 70 type=146 subtype=2\n"
+                                        "object 71 type=70 subtype=2 body=73\n"
+                                        "object 72 type=70 subtype=2 body=73\n"
+                                        "object 73 type=70\n"
+                                        "compface 70 body=73 bases=71,72\n"
                                         "object 80 type=3\n";
 
 class SelHighlightListsEarlierTest : public SelectionTest {
@@ -64,14 +65,13 @@ protected:
 };
 
 TEST_F(SelHighlightListsEarlierTest, EachEntityTypeLightsUpWhatTheUserSees) {
-  MODELCORE__relate(MODELCORE_relation_t::composite_base_faces, 70, {71, 72});
   struct case_s {
     const char *what;
     tag_t tag;
     int type, subtype;
     std::vector<tag_t> lit;
   };
-  const std::initializer_list<tag_t> all = {10, 11, 12, 20, 21, 22, 30, 40, 41, 50, 51, 60, 61, 62, 63, 70, 71, 72, 80};
+  const std::initializer_list<tag_t> all = {10, 11, 12, 20, 21, 22, 30, 40, 41, 50, 51, 60, 61, 62, 63, 70, 71, 72, 73, 80};
   const case_s cases[] = {
       {"a group with its members and itself", 10, 15, 0, {10, 11, 12}},
       {"a component through its members and its facets", 20, 63, 1, {21, 22}},
@@ -80,6 +80,7 @@ TEST_F(SelHighlightListsEarlierTest, EachEntityTypeLightsUpWhatTheUserSees) {
       {"a link through its geometry", 50, 87, 0, {51}},
       {"a user-defined object with all it owns, below too", 60, 191, 0, {60, 61, 62, 63}},
       {"a composite face through its base faces", 70, 146, 2, {71, 72}},
+      {"a composite body through its body", 70, 146, 0, {73}},
       {"a composite object of subtype 4: nothing", 70, 146, 4, {}},
       {"any other object itself", 80, 3, 0, {80}},
   };
@@ -225,14 +226,19 @@ TEST_F(SelHighlightListsEarlierTest, BlankingAComponentShownAsFacetsTakesItsFace
 
 TEST_F(SelHighlightListsEarlierTest, AnErrorUnwindsThePushedScopesToTheirEntry) {
   const int before = SEL_ask_default_scope();
-  SEL__push_scope_with_restore(1, nullptr, nullptr);
-  SEL__push_scope_with_restore(3, nullptr, nullptr);
-  ASSERT_EQ(SEL_ask_default_scope(), 3);
-  const ERROR_exception_s error(930001, ERROR_KIND_ERROR, std::source_location::current());
-  EXPECT_TRUE(ERROR_run_escape_handler(error));
-  EXPECT_EQ(SEL_ask_default_scope(), 1) << "the innermost entry is restored";
-  SEL__pop_scope_with_restore();
-  EXPECT_EQ(SEL_ask_default_scope(), before);
+  try {
+    const SEL_scope_restore_s outer(1);
+    {
+      const SEL_scope_restore_s inner(3);
+      ASSERT_EQ(SEL_ask_default_scope(), 3);
+    }
+    EXPECT_EQ(SEL_ask_default_scope(), 1) << "a holder that ends pops its scope";
+    SEL_push_default_scope(3); // pushed below and never popped
+    ERROR_raise(930001);
+  } catch (const ERROR_exception_s &) {
+  }
+  EXPECT_EQ(SEL_ask_default_scope(), before) << "the error took the stack back to the outer entry";
+  EXPECT_EQ(SEL_ask_default_shadow_scope(), 1);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "../seli_model/sel_fixture.h"
 #include "earlier/selection/sel_toolbar_internal.h"
 #include "main_menubar_toggles.h"
+#include "modeldoc/display/view_placement.h"
 #include <kvui/mb.h>
 #include <kvui/sel_earlier.h>
 #include <kvui/sel_dfil.h>
@@ -122,6 +123,30 @@ TEST_F(SelToolbarRowsEarlierTest, TheDisableItemsTogglesAddUpOnTheCurrentContext
     EXPECT_EQ(context.disabled_tb_items, 0u);
   });
   SEL__free_context_lists(&context);
+}
+
+TEST_F(SelToolbarRowsEarlierTest, SelectabilityByReferenceFollowsTheCommonFilter) {
+  load("part 1 work root\nview 1 0 0 1000 800 work\nobject 10 type=3 box=1:0,0,10,10\n");
+  dsp598(1); // the view the test takes its view data from
+  struct case_s {
+    bool lines_enabled;
+    int status;
+  };
+  for (const case_s &c : {case_s{true, 1}, case_s{false, 0}}) {
+    SEL_filter_s filter{};
+    SEL_full_filter_s full{};
+    SEL_enable_attributes(&full);
+    if (c.lines_enabled) {
+      const int line = 3;
+      SEL_enable_rm_types(&filter, 1, &line);
+    }
+    SEL__load_filters_in_common(&filter, &full);
+    const tag_t object = 10;
+    const int option = 0;
+    int status = -1;
+    EXPECT_EQ(sel_ftn_test_selectability_(&object, &option, &status), c.status);
+    EXPECT_EQ(status, c.status) << "the status is stored for the caller too";
+  }
 }
 
 TEST_F(SelToolbarRowsEarlierTest, TheUpdatePassChoosesTheStateFromTheContext) {
