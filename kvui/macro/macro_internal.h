@@ -31,7 +31,7 @@ bool read_played_line(int handle, std::string *line, std::string *why);
 bool open_record_file(char *name, MACRO_file_s **file);
 void close_record_file(MACRO_file_s *file);
 
-// ---- Pieces other parts of the engine own (defined in macro_pending.cpp) ----
+// ---- Pieces other parts of the engine own ----
 // The "Selection Parameters" and "Display Parameters" lines of the
 // session's current settings.
 std::vector<std::string> current_dss_header_lines();

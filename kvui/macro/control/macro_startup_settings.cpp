@@ -33,6 +33,7 @@ constexpr int RESIZE_TOGGLE = 13316;
 struct settings_s {
   bool resize = false; // off until the registry is read
   bool write_registered = false;
+  bool verbose_user_entry = false;
 };
 settings_s s;
 
@@ -67,6 +68,9 @@ void MACRO_read_customer_defaults() {
   if (keep != nullptr && std::string_view(keep) == KEEP_TRANSLATED_ON)
     MACRO_set_save_translated_file(true);
 }
+
+void MACRO__set_verbose_user_entry(bool on) { s.verbose_user_entry = on; }
+bool MACRO_ask_verbose_user_entry() { return s.verbose_user_entry; }
 
 bool DSS_MACRO_ask_resize_cls() { return s.resize; }
 void DSS_MACRO_set_resize_cls(bool on) { s.resize = on; }

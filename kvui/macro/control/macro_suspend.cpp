@@ -8,6 +8,8 @@
 #include <kvui/mt_boxes.h>
 
 #include "kvui/base/session_state.h"
+#include "kvui/macro/macro_internal.h"
+#include "kvui/macro/runs/macro_runs.h"
 
 namespace {
 
@@ -59,8 +61,18 @@ void MACRO__reset_suspend_stack() {
 
 int MACRO__message_dialog(const char *title, const char *const *lines, int count, bool flag,
                           KVUI_MESSAGE_BOX_TYPE type, const MT_BUTTONS_t *buttons) {
+  // In an unattended run nobody answers: the box is logged and answered
+  // with its first button.
+  kvui::macro::runs::note_message_box();
+  if (kvui::macro::is_batch_run())
+    return kvui::macro::runs::log_unanswered_box(lines, count, buttons);
   MACRO_suspension_guard_s suspended;
   MT_message_attr_s attr{};
   MT_init_message_attr(&attr);
   return MT_create_message_dialog(title, lines, count, flag, type, buttons, &attr);
+}
+
+int kvui::macro::show_box(const char *title, const char *const *lines, int count, KVUI_MESSAGE_BOX_TYPE type,
+                          const MT_BUTTONS_t *buttons) {
+  return MACRO__message_dialog(title, lines, count, true, type, buttons);
 }

@@ -1,42 +1,22 @@
-// Least forms of the macro pieces not built yet. The start-up setting of
-// user entry is only kept here.
-#include <cstdio>
-#include <cstring>
+// The engine's hooks into its neighbours: the dialog manager's reset, the
+// toolbar controls' lines and the players the event dispatcher hands the
+// confirmation's and the dialogs' lines to.
 #include <string>
-#include <vector>
 
-#include "basesvc/errors/error.h"
 #include <kvui/macro.h>
-#include "kvui/base/reports.h"
-#include "kvui/base/session_state.h"
+#include <kvui/macro_confirmation.h>
 #include <kvui/macro_control.h>
+#include <kvui/macro_dialogs.h>
+#include <kvui/macro_extensions.h>
 #include <kvui/macro_files.h>
-#include <kvui/macro_settings.h>
 #include <kvui/macro_loop.h>
+#include <kvui/macro_user_entry.h>
+#include <kvui/tbr_records.h>
+
+#include "kvui/macro/lines/macro_line_io.h"
 #include "kvui/macro/macro_internal.h"
-#include "kvui/macro/runs/macro_runs.h"
 #include "kvui/macro/macro_rows.h"
 #include "kvui/macro/values/macro_item_values.h"
-#include "kvui/macro/lines/macro_line_io.h"
-#include <kvui/macro_confirmation.h>
-#include <kvui/tbr_records.h>
-#include <kvui/mt_boxes.h>
-#include <kvui/macro_dialogs.h>
-#include <kvui/macro_user_entry.h>
-#include <kvui/macro_extensions.h>
-
-// ---- Settings read at start-up ----
-namespace {
-struct pending_settings_s {
-  bool verbose_user_entry = false;
-};
-pending_settings_s g_settings;
-const kvui::session_registration settings_reg{"macro pending settings",
-                                              [] { g_settings = pending_settings_s{}; }};
-} // namespace
-
-void MACRO__set_verbose_user_entry(bool on) { g_settings.verbose_user_entry = on; }
-bool MACRO_ask_verbose_user_entry() { return g_settings.verbose_user_entry; }
 
 // ---- Hooks of the dialog manager ----
 // A reset of the dialogs also ends a running pause and lets the queued
@@ -45,7 +25,6 @@ void MACRO_reset_dialogs() {
   MACRO_cancel_user_entry();
   MACRO_ext_shutdown();
 }
-
 
 // ---- Hooks of the toolbar controls: their lines are written through the
 // line writer, and their players take the following lines of the played
@@ -57,22 +36,6 @@ constexpr const char *TOOLBAR_PREFIX = "TBR";
 void MACRO_record_tbr_event(const char *text) {
   MACRO_log_printf("%s %s", TOOLBAR_PREFIX, text != nullptr ? text : "");
 }
-
-// ---- What the engine asks of the pieces still to come ----
-
-int kvui::macro::show_box(const char *title, const char *const *lines, int count,
-                          KVUI_MESSAGE_BOX_TYPE type, const MT_BUTTONS_t *buttons) {
-  kvui::macro::runs::note_message_box();
-  if (kvui::macro::is_batch_run())
-    return kvui::macro::runs::log_unanswered_box(lines, count, buttons);
-  MACRO_suspension_guard_s suspended;
-  MT_message_attr_s attr{};
-  MT_init_message_attr(&attr);
-  return MT_create_message_dialog(title, lines, count, true, type, buttons, &attr);
-}
-
-
-
 
 // The toolbar takes the line from its control's keyword on.
 void kvui::macro::play_tbr(MACRO_event_dispatch_s *) {
