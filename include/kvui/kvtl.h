@@ -28,7 +28,6 @@ inline constexpr int TL_NO_COLUMN = -1;
 inline constexpr std::uint32_t TL_STATE_SELECTED = 0x2;
 inline constexpr std::uint32_t TL_STATE_HIGHLIGHTED = 0x8;
 inline constexpr std::uint32_t TL_STATE_EXPANDED = 0x20;
-inline constexpr std::uint32_t TL_STATE_BOLD = 0x40;
 inline constexpr std::uint32_t TL_STATE_CHECK_MASK = 0xF000;
 inline constexpr int TL_STATE_CHECK_SHIFT = 12;
 // Check states are 0 (no check box) to 15; the easy tree lists use 1 for

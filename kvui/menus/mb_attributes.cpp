@@ -220,8 +220,10 @@ void kvui::menus::add_action_index(MB_button_attributes_s *attributes, int actio
   }
 }
 
-bool kvui::menus::MB__add_button_action(MB_button_attributes_s *attributes, const char *word,
-                                    bool post) {
+namespace {
+
+bool add_action(MB_button_attributes_s *attributes, const char *word, bool post) {
+  using namespace kvui::menus;
   const int action = MB__resolve_action(word);
   if (action < 0)
     return false;
@@ -230,6 +232,16 @@ bool kvui::menus::MB__add_button_action(MB_button_attributes_s *attributes, cons
     return false;
   add_action_index(attributes, action, post || kind == MB_KIND_FORMWRIGHT_TOP);
   return true;
+}
+
+} // namespace
+
+bool kvui::menus::MB__add_button_action(MB_button_attributes_s *attributes, const char *word) {
+  return add_action(attributes, word, false);
+}
+
+bool kvui::menus::MB__add_post_action(MB_button_attributes_s *attributes, const char *word) {
+  return add_action(attributes, word, true);
 }
 
 void kvui::menus::merge_qj_states(MB_button_attributes_s *attributes) {

@@ -208,7 +208,9 @@ int MB__new_instance_and_button(MB_menubar_data_s *menubar, int application, cha
                             MB_button_instance_s **instance);
 bool MB__apply_std_registration(MB_button_attributes_s *attributes);
 bool MB__apply_std_registration(button_obj_s &object);
-bool MB__add_button_action(MB_button_attributes_s *attributes, const char *word, bool post);
+bool MB__add_button_action(MB_button_attributes_s *attributes, const char *word);
+// The same as a post-action (a user tool cannot be one).
+bool MB__add_post_action(MB_button_attributes_s *attributes, const char *word);
 void add_action_index(MB_button_attributes_s *attributes, int action, bool post);
 // Resolves the word as a top dialog and makes it the button's post-action.
 bool MB__add_formwright_top_action(MB_button_attributes_s *attributes, const char *word);

@@ -35,12 +35,14 @@ TEST(HostPopupExamples, AHeldMB3ShowsTheRadialPopUpAndTheReleaseChoosesItsSector
       << run.output;
 }
 
-TEST(HostPopupExamples, AnAmbiguousPickOffersSelectFromListWhichOpensQuickPickOnBothLines) {
+TEST(HostPopupExamples, SelectFromListOpensQuickPickOnBothLinesAndSelectsTheChosenOne) {
   host_run_s run = run_host(example("select-from-list.kvs"));
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(in_order(run.output, {"pop-up Dynamic Popup: Select from List... | Say Hello",
                                     "QuickPick: the list is up", "base_edge_line", "side_line",
-                                    "QuickPick: closed with -3", "pop-up Dynamic Popup: Say Hello",
+                                    "QuickPick: closed with -3", "QuickPick: the list is up",
+                                    "QuickPick: closed with 1", "status: Line 'side_line' selected",
+                                    "host: selected (1): 11 side_line", "pop-up Dynamic Popup: Say Hello",
                                     "host: hello from the shell", "session ended"}))
       << run.output;
 }

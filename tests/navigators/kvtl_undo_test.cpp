@@ -31,8 +31,8 @@ protected:
     tree->ops->add_column(tree, "Name", 100);
     const TL_item_t first = tree->ops->insert_item(tree, TL_ITEM_ROOT, TL_ITEM_LAST, OM_create_object_of_class(KVTL_node_c));
     const TL_item_t child = tree->ops->insert_item(tree, first, TL_ITEM_LAST, OM_create_object_of_class(KVTL_node_c));
-    tree->ops->set_state(tree, child, TL_STATE_SELECTED | TL_STATE_HIGHLIGHTED | TL_STATE_BOLD,
-                         TL_STATE_SELECTED | TL_STATE_HIGHLIGHTED | TL_STATE_BOLD);
+    tree->ops->set_state(tree, child, TL_STATE_SELECTED | TL_STATE_HIGHLIGHTED | TL_STATE_EXPANDED,
+                         TL_STATE_SELECTED | TL_STATE_HIGHLIGHTED | TL_STATE_EXPANDED);
     return tree;
   }
 
@@ -73,7 +73,7 @@ TEST_F(KvtlUndoTest, ARemovedTreeIsLeftAloneByTheUndo) {
 
   ASSERT_EQ(UNDO_KV_undo_to_mark(program), 0);
   EXPECT_EQ(child_state(removed) & TL_STATE_SELECTED, TL_STATE_SELECTED) << "a removed tree's items stay as they are";
-  EXPECT_EQ(child_state(other), TL_STATE_BOLD) << "selection and highlight go, the rest stays";
+  EXPECT_EQ(child_state(other), TL_STATE_EXPANDED) << "selection and highlight go, the rest stays";
   EXPECT_EQ(field, nullptr);
   EXPECT_FALSE(other->ops->is_drawing(other)) << "no tree draws while the undo runs";
   HL_queue_wait(1);

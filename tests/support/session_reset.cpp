@@ -24,6 +24,9 @@
 #include "modelview/display_kinds.h"
 #include "sampler/curves.h"
 #include "meshobj/elem_coll.h"
+#if defined(KVUI_EARLIER_RELEASE)
+#include "modelcore/objects.h"
+#endif
 
 namespace {
 // The library these tests link reads "LAYUI" in its release's slot order.
@@ -56,6 +59,9 @@ std::vector<kvui::kept_session::module_s> kvui_test_platform_modules() {
       {"headless windowing layer", HL_reset, {}},
       {"model", MODEL__reset_for_tests, {}},
       {"part display", PART_DISPLAY__reset_for_tests, {}},
+#if defined(KVUI_EARLIER_RELEASE)
+      {"earlier part library objects", MODELCORE__reset_objects, {}},
+#endif
   };
 }
 

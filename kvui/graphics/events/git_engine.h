@@ -150,6 +150,9 @@ bool ambiguous(KVUI_selection_s *context);
 // choice when they are ambiguous, and the chosen one selected or
 // deselected; false when the user cancelled.
 bool confirm_point(KVUI_selection_s *context);
+// The same from the candidates the context already holds (no search);
+// `index` becomes the chosen candidate's position, negative for a snap point.
+bool confirm_candidates(KVUI_selection_s *context, int *index);
 void start_conf_timer(KVUI_selection_s *context);
 void kill_conf_timer();
 

@@ -15,6 +15,7 @@
 #include "basesvc/errors/debug.h"
 #include "basesvc/errors/error.h"
 #include "kvui/base/reports.h"
+#include "kvui/base/session_state.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_wheel.h"
 #include "modeldoc/display/view_motion.h"
@@ -28,16 +29,16 @@ constexpr long long WHOLE_STEP = 360;   // three notches: what a fine wheel send
 constexpr int FINE_WHEEL_EVENTS = 6;
 constexpr long long FINE_DIVISOR = 3;
 
-// How the wheel reports its notches; learnt once for the process.
+// How the wheel reports its notches; learnt once for the session.
 struct detection_s {
   bool learning = true;
   int whole_steps = 0;
   bool division = false;
 };
-detection_s &detection() {
-  static detection_s d;
-  return d;
-}
+detection_s g_detection;
+const kvui::session_registration reg{"mouse wheel detection", [] { g_detection = detection_s{}; }};
+
+detection_s &detection() { return g_detection; }
 
 long long detect(long long ticks) {
   detection_s &d = detection();
@@ -54,8 +55,6 @@ long long detect(long long ticks) {
   }
   return d.division ? ticks / FINE_DIVISOR : ticks;
 }
-
-
 
 // A point of the view's own bounds mapped into its expanded bounds; left
 // as it is when either has no extent.

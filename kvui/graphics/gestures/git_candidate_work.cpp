@@ -98,17 +98,23 @@ bool confirm_point(KVUI_selection_s *c) {
     c->g = KVUI_POSITION_SINGLE;
     return true;
   }
+  int index = 0;
+  return confirm_candidates(c, &index);
+}
+
+bool confirm_candidates(KVUI_selection_s *c, int *index) {
+  *index = 0;
+  SEL_selected_object_s *first = candidate_at(c, 0);
   if (has_viable_conf_list(c)) {
     if (c->action == GIT_A_confirm_pt_pb)
       SEL_clear_presel_feedback(SEL_CLEAR_PRESEL_ALL);
     c->presel.eid = NULL_TAG;
-    int index = 0;
-    if (!do_on_site_confirmation(c, nullptr, true, &index)) {
+    if (!do_on_site_confirmation(c, nullptr, true, index)) {
       SEL_free_candidate_list(c);
       clear_snap_data(c);
       return false;
     }
-    if (index < 0) {
+    if (*index < 0) {
       // A snap point was chosen: the client hears of the position.
       c->g = KVUI_SNAP_POSITION;
       c->view = INFER_PT_ask_snap_vseq(c->snap_data_ptr);

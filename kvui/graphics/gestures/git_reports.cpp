@@ -12,6 +12,7 @@
 #include <kvui/sel.h>
 
 #include "basesvc/errors/error.h"
+#include "basesvc/session/callback.h"
 #include "basesvc/memory/sm.h"
 #include "kvui/base/guards.h"
 #include "kvui/base/session_state.h"
@@ -175,11 +176,16 @@ bool GIT_report_multi_select(KVUI_selection_s *c) {
     return false;
   if (SEL_ask_num_objects_in_list(&c->selected_list) == 0)
     return false;
-  if ((c->type & RECTANGLE_BITS) == 0 || c->gesture_cb == nullptr)
+  if ((c->type & RECTANGLE_BITS) == 0)
     return true;
-  prepare_programmatic(c);
-  c->g = KVUI_SELECT_RECTANGLE;
-  return GIT_report_gesture(c) == 0;
+  bool result = true;
+  if (c->gesture_cb != nullptr) {
+    prepare_programmatic(c);
+    c->g = KVUI_SELECT_RECTANGLE;
+    result = GIT_report_gesture(c) == 0;
+  }
+  CALLBACK_call_list(GIT_ask_sel_gesture_cb_reason(), c);
+  return result;
 }
 
 void GIT_report_dbclick_canceled(KVUI_selection_s *context) {

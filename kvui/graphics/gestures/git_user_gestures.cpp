@@ -20,6 +20,7 @@
 #include <kvui/sel_ui.h>
 
 #include "basesvc/errors/error.h"
+#include "basesvc/session/callback.h"
 #include "kvui/base/guards.h"
 #include "kvui/graphics/events/git_engine.h"
 #include "kvui/graphics/events/git_state.h"
@@ -500,6 +501,21 @@ void persistent_double_click(KVUI_selection_s *c) {
 
 // The selection work of the gesture and its report; nonzero when the
 // gesture callback asked to finish.
+int report_selection(KVUI_selection_s *c);
+
+// What the client's selection-done callbacks hear of: the selection and
+// deselection gestures, not positions, drags or preselection.
+bool selection_done_gesture(int g) {
+  return (g >= 1 && g <= 3) || (g >= 5 && g <= 7) || (g >= 9 && g <= 11) || g == 27 || g == 28;
+}
+
+// A gesture that reported nothing still tells the context's selection-done
+// callbacks, while the window still has this context.
+void selection_done(KVUI_selection_s *c, int window) {
+  if (SEL_ask_git_context(window) == c && selection_done_gesture(c->g))
+    CALLBACK_call_list(GIT_ask_sel_gesture_cb_reason(), c);
+}
+
 int process_gesture(KVUI_selection_s *c) {
   if (c->user_gesture == GIT_U_DBCLICK) {
     if (c->dbclick_pending) {
@@ -524,6 +540,11 @@ int process_gesture(KVUI_selection_s *c) {
   }
   if (c->user_gesture == GIT_U_DRAG_PATH && c->g == KVUI_DRAG_POSITION)
     find_drag_path_objects(c);
+  return report_selection(c);
+}
+
+// The gesture's view, then its report; the report's answer.
+int report_selection(KVUI_selection_s *c) {
   if (c->g == KVUI_PRE_POSITION && c->presel.eid != NULL_TAG)
     c->g = KVUI_PRE_RESEL;
   switch (c->g) {
@@ -680,6 +701,8 @@ bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view, i
       c->g = g;
       answer = process_gesture(c);
     }
+    if (answer == 0)
+      selection_done(c, window);
     if (g == KVUI_END_DRAG) {
       git::set_dm_drag(false);
       if ((button_code & GIT_CODE_FIELD) == GIT_MB2) {
@@ -693,6 +716,39 @@ bool GIT_process_user_gesture(KVUI_selection_s *context, int window, int view, i
   if (action != GIT_A_prog)
     git::end_running_loop();
   return false;
+}
+
+bool GIT__do_on_site_confirmation(KVUI_selection_s *c, int *index) {
+  int chosen = 0;
+  if (index != nullptr)
+    *index = 0;
+  if (c == nullptr)
+    return false;
+  c->action = GIT_A_confirm_pt;
+  c->user_gesture = GIT_U_PRE_SEL_ND;
+  c->g = KVUI_PRE_SELECT;
+  const int window = c->device;
+  int answer = 0;
+  git::abort_lock_up();
+  {
+    kvui::on_exit cleanup([&] {
+      git::abort_lock_down();
+      if (SEL_ask_git_context(window) == c && c->post_cb != nullptr)
+        c->post_cb(c, c->post_data);
+      SEL_safe_pop_if_needed();
+    });
+    const int previous = SEL_ask_num_objects_in_list(&c->selected_list);
+    if (!git::confirm_candidates(c, &chosen))
+      return false;
+    if (SEL_ask_num_objects_in_list(&c->selected_list) != previous)
+      SEL_output_status_info(c, previous);
+    answer = report_selection(c);
+    if (answer == 0)
+      selection_done(c, window);
+  }
+  if (index != nullptr)
+    *index = chosen;
+  return answer != 0;
 }
 
 bool GIT_inject_user_gesture(KVUI_selection_s *context, int window, int view, int action,

@@ -584,7 +584,7 @@ bool launch_quick_pick(void *) {
     forget_quick_pick_candidates();
   }
   int index = -1;
-  return git::do_on_site_confirmation(c, nullptr, true, &index);
+  return GIT__do_on_site_confirmation(c, &index);
 }
 
 } // namespace

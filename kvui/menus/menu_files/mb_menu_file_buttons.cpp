@@ -396,7 +396,7 @@ void actions_line(STATE_MACH_reader_s *reader, build_s &build) {
       }
       continue;
     }
-    const bool ok = MB__add_button_action(attributes, word, post);
+    const bool ok = post ? MB__add_post_action(attributes, word) : MB__add_button_action(attributes, word);
     if (!ok) {
       attributes->flags |= MB_FLAG_UNREGISTERED_ACTION;
       continue;

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct OM_class_s {
@@ -51,7 +52,7 @@ constexpr const char *STANDARD_ATTRIBUTES[] = {"isa",         "om_flags",   "om_
 struct om_s {
   std::map<OM_id_t, schema_s> schemas;
   std::map<OM_id_t, std::unique_ptr<OM_class_s>> classes; // records never move
-  std::map<std::string, OM_id_t> class_by_name;
+  std::map<std::string, OM_id_t, std::less<>> class_by_name; // found by any text, no copy
   std::map<OM_id_t, attribute_s> attributes;
   OM_id_t next_id = FIRST_FREE_ID;
   // Fixed ids are a schema's own: (schema, fixed id) to the id in use, and
@@ -79,7 +80,7 @@ OM_class_s *class_of(OM_id_t id) {
   return it != g_om.classes.end() ? it->second.get() : nullptr;
 }
 
-OM_id_t class_named(const std::string &name) {
+OM_id_t class_named(std::string_view name) {
   const auto it = g_om.class_by_name.find(name);
   return it != g_om.class_by_name.end() ? it->second : OM_NULL_ID;
 }

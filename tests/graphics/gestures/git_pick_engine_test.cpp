@@ -14,6 +14,7 @@
 #include <kvui/sel_ball.h>
 #include <kvui/uipos.h>
 
+#include "basesvc/session/callback.h"
 #include "modeldoc/display/view_placement.h"
 
 namespace {
@@ -388,6 +389,22 @@ TEST_F(GitPickEngineTest, AClickOnEmptySpaceIsNotReportedAsASelection) {
                            PICK_ENGINE_EMPTY);
   ASSERT_FALSE(g_pick_engine_reported.empty());
   EXPECT_EQ(g_pick_engine_reported.back(), KVUI_POSITION_SINGLE);
+}
+
+// The context's selection-done callbacks hear of a selection gesture that
+// reported nothing, and of no preselection.
+TEST_F(GitPickEngineTest, ASelectionThatReportsNothingTellsTheSelectionDoneCallbacks) {
+  static std::vector<KVUI_selection_s *> heard;
+  heard.clear();
+  const auto hear = [](int, void *context, void *) { heard.push_back(static_cast<KVUI_selection_s *>(context)); };
+  ASSERT_TRUE(CALLBACK_register(GIT_ask_sel_gesture_cb_reason(), hear, nullptr));
+  GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_single_pt, GIT_MB1, GIT_U_SEL_SNGL, PICK_ENGINE_EMPTY,
+                           PICK_ENGINE_EMPTY);
+  EXPECT_EQ(heard, std::vector<KVUI_selection_s *>{&own_}) << "a click on empty space";
+  GIT_process_user_gesture(&own_, WINDOW, 1, GIT_A_motion, GIT_MB1, GIT_U_PRE_SEL_ND, PICK_ENGINE_ON_10,
+                           PICK_ENGINE_ON_10);
+  EXPECT_EQ(heard.size(), 1U) << "a preselection is no selection";
+  CALLBACK_unregister(GIT_ask_sel_gesture_cb_reason(), hear, nullptr);
 }
 
 } // namespace

@@ -222,7 +222,7 @@ TEST_F(ViewZoomTest, WheelTicksZoomByWholeNotchesAboutThePointer) {
   EXPECT_DOUBLE_EQ(scale(), 1) << "on the window's outermost edge";
 }
 
-// Own process: the wheel's detection of a fine wheel lasts for the process.
+// The wheel's detection of a fine wheel lasts for the session.
 TEST_F(ViewZoomTest, SixEventsOf360FromTheStartMakeAFineWheel) {
   const double at[3] = {200, 200, 0};
   for (int i = 0; i < 6; ++i)
