@@ -327,11 +327,9 @@ void kvui::earlier::native_build(MB_menubar_data_s *menubar) {
   MB__rebuild_name_hash(menubar);
 }
 
-void kvui::earlier::native_release(MB_menubar_data_s *menubar) {
-  if (menubar == nullptr)
-    return;
+void kvui::earlier::native_take_off(MB_button_instance_s *first) {
   runs_s runs;
-  for (MB_button_instance_s *instance = menubar->first; instance != nullptr; instance = instance->next)
+  for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next)
     if (managed(instance))
       runs.add(instance, false);
 }

@@ -48,8 +48,8 @@ namespace kvui::earlier {
 // The native entries of a menubar's tree made afresh (the main menubar's
 // replace what the layer showed) and the visible ones managed.
 void native_build(MB_menubar_data_s *menubar);
-// Takes the top level of a menubar off the screen.
-void native_release(MB_menubar_data_s *menubar);
+// Takes a chain of instances off the screen.
+void native_take_off(MB_button_instance_s *first);
 // Brings an instance's native entry, and those of the menus above it, in
 // line with what the menubar shows; `instances` of one menu in runs.
 void native_sync(MB_button_instance_s *instance);

@@ -2,14 +2,14 @@
 // of its menu, a pop-up list for each cascade's menu, and the reset
 // callback through which the command model has the menus restore their
 // order, titles, images and styles after it rebuilt a list.
-#include "earlier/menus/mb_native_earlier.h"
-#include "kvui/base/release.h"
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "basesvc/errors/error.h"
+#include "earlier/menus/mb_native_earlier.h"
+#include "kvui/base/release.h"
 #include "kvui/base/session_state.h"
 #include "kvui/menus/menus_internal.h"
 #include <kvui/amx.h>
@@ -438,10 +438,14 @@ bool kvui::menus::MB__is_instance_shown(const MB_button_instance_s *instance) {
 
 void kvui::menus::manage_native_chain(MB_button_instance_s *first, bool manage) {
   if constexpr (kvui::earlier_release) {
-    std::vector<MB_button_instance_s *> chain;
-    for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next)
-      chain.push_back(instance);
-    kvui::earlier::native_sync_run(chain.data(), static_cast<int>(chain.size()));
+    if (manage) {
+      std::vector<MB_button_instance_s *> chain;
+      for (MB_button_instance_s *instance = first; instance != nullptr; instance = instance->next)
+        chain.push_back(instance);
+      kvui::earlier::native_sync_run(chain.data(), static_cast<int>(chain.size()));
+    } else {
+      kvui::earlier::native_take_off(first);
+    }
   }
   MB_menubar_data_s *menubar = first != nullptr ? first->menubar : nullptr;
   if (menubar == nullptr || menubar->native_list == nullptr)

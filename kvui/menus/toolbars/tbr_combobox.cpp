@@ -621,11 +621,11 @@ void TBR__set_combobox_sens(TBR_combobox_s *box, bool sensitive) {
 }
 
 void TBR__set_combobox_items(TBR_combobox_s *box, int count, const char *const *items) {
-  // The earlier release sends the entries to the toolbar items that show the box.
+  // The earlier release also sends the entries to the toolbar items that show the box.
   if constexpr (kvui::earlier_release) {
-    if (registered(box))
-      kvui::earlier_toolbars::combobox_set_items(box, -1, item_texts(box, std::max(count, 0), items));
-    return;
+    if (!registered(box))
+      return;
+    kvui::earlier_toolbars::combobox_set_items(box, -1, item_texts(box, std::max(count, 0), items));
   }
   if (box != nullptr && box->action != nullptr)
     set_items(box, item_texts(box, std::max(count, 0), items));
@@ -633,9 +633,9 @@ void TBR__set_combobox_items(TBR_combobox_s *box, int count, const char *const *
 
 void TBR__insert_combobox_items(TBR_combobox_s *box, int position, int count, const char *const *items) {
   if constexpr (kvui::earlier_release) {
-    if (registered(box))
-      kvui::earlier_toolbars::combobox_set_items(box, std::max(position, 0), item_texts(box, std::max(count, 0), items));
-    return;
+    if (!registered(box))
+      return;
+    kvui::earlier_toolbars::combobox_set_items(box, std::max(position, 0), item_texts(box, std::max(count, 0), items));
   }
   if (registered(box) && box->action != nullptr)
     insert_items(box, position, item_texts(box, std::max(count, 0), items));
@@ -666,9 +666,9 @@ void TBR__set_combobox_tooltip(TBR_combobox_s *, const char *) {}
 
 void TBR__select_combobox_value(TBR_combobox_s *box, int index) {
   if constexpr (kvui::earlier_release) {
-    if (registered(box))
-      kvui::earlier_toolbars::combobox_select(box, index == TBR_COMBOBOX_CLEAR_INDEX ? -1 : index, nullptr);
-    return;
+    if (!registered(box))
+      return;
+    kvui::earlier_toolbars::combobox_select(box, index == TBR_COMBOBOX_CLEAR_INDEX ? -1 : index, nullptr);
   }
   if (!registered(box) || box->action == nullptr)
     return;
@@ -706,7 +706,8 @@ void TBR__set_combobox_value(TBR_combobox_s *box, const void *value, bool intern
   }
   if constexpr (kvui::earlier_release) {
     kvui::earlier_toolbars::combobox_select(box, -1, text.c_str());
-    return;
+    if (box->action == nullptr)
+      return;
   }
   TBR__show_combobox_value(box, text.c_str());
 }

@@ -335,15 +335,13 @@ void TBR__set_optionmenu_items(TBR_optionmenu_s *menu, int count, const char *co
                                const char *const *bitmaps) {
   if (!registered(menu))
     return;
-  // The earlier release sends the entries to the toolbar items that show the menu.
-  if constexpr (kvui::earlier_release) {
-    kvui::earlier_toolbars::optionmenu_set_items(menu, -1, label_texts(count, labels));
-    return;
-  }
   if (palette(menu) && palette_has_items(menu)) {
     kvui::report(std::source_location::current(), text::SET_ONCE, menu->id);
     return;
   }
+  // The earlier release also sends the entries to the toolbar items that show the menu.
+  if constexpr (kvui::earlier_release)
+    kvui::earlier_toolbars::optionmenu_set_items(menu, -1, label_texts(count, labels));
   if (menu->action == nullptr || !palette(menu))
     return;
   std::vector<std::string> texts;
@@ -363,16 +361,15 @@ void TBR__insert_optionmenu_items(TBR_optionmenu_s *menu, int position, int coun
                                   const char *const *) {
   if (menu == nullptr)
     return;
-  if constexpr (kvui::earlier_release) {
-    if (registered(menu))
-      kvui::earlier_toolbars::optionmenu_set_items(menu, std::max(position, 0), label_texts(count, labels));
-    return;
-  }
   if (palette(menu)) {
     kvui::report(std::source_location::current(), text::SET_ONCE, menu->id);
     return;
   }
-  registered(menu);
+  if (!registered(menu))
+    return;
+  // The earlier release sends the entries to the toolbar items that show the menu.
+  if constexpr (kvui::earlier_release)
+    kvui::earlier_toolbars::optionmenu_set_items(menu, std::max(position, 0), label_texts(count, labels));
 }
 
 void TBR__remove_optionmenu_items(TBR_optionmenu_s *menu, int, int) {
@@ -404,12 +401,12 @@ void TBR__set_optionmenu_dimension(TBR_optionmenu_s *menu, int dimension) {
 }
 
 void TBR_select_optionmenu_value(TBR_optionmenu_s *menu, int index) {
+  // The earlier release also sends the choice to the toolbar items that show the menu.
   if constexpr (kvui::earlier_release) {
-    if (registered(menu)) {
-      menu->selected = index;
-      kvui::earlier_toolbars::optionmenu_select(menu, index);
-    }
-    return;
+    if (!registered(menu))
+      return;
+    menu->selected = index;
+    kvui::earlier_toolbars::optionmenu_select(menu, index);
   }
   if (!registered(menu) || menu->action == nullptr)
     return;
