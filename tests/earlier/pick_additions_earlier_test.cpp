@@ -249,6 +249,27 @@ TEST_F(PickAdditionsEarlierTest, ThePickBoxAndClippingFollowTheView) {
   SEL__face_hit_s hit{};
   hit.point[2] = 1e6;
   EXPECT_EQ(SEL__face_clipped_in_view(&data, &hit), 1); // no clipping: everything passes
+
+  // View 2 clips in front of depth 50 and behind depth -10.
+  std::string error;
+  ASSERT_EQ(MODEL_load_text("part 1\nview 1 0 0 100 100\nview 2 0 0 100 100 front=50 back=-10\n", &error), 0)
+      << error;
+  data.view = 2;
+  const struct {
+    double depth;
+    int passes;
+  } depths[] = {{60, 0}, {50, 1}, {0, 1}, {-10, 1}, {-20, 0}};
+  for (const auto &d : depths) {
+    hit.point[2] = d.depth;
+    EXPECT_EQ(SEL__face_clipped_in_view(&data, &hit), d.passes) << d.depth;
+  }
+  traversal = SEL__traversal_clip_s{};
+  traversal.view = 2;
+  SEL__setup_view_clipping(&traversal);
+  EXPECT_EQ(traversal.front_status, 1);
+  EXPECT_EQ(traversal.limits[0], 50);
+  EXPECT_EQ(traversal.limits[1], -10);
+  EXPECT_EQ(traversal.view_direction[2], 1);
 }
 
 TEST_F(PickAdditionsEarlierTest, ChainCandidatesAndInferredPointsCarryWhatTheyAreGiven) {
