@@ -224,8 +224,9 @@ TEST_F(PickAdditionsEarlierTest, TheMeshTypeTableJudgesARecipesElementKindAndDim
     int code = -1;
     EXPECT_EQ(SEL_is_mesh_of_right_type(c.mesh, &context, &code), c.right)
         << "code " << c.code << " mesh " << c.mesh;
-    if (c.mesh != 66)
+    if (c.mesh != 66) {
       EXPECT_EQ(code, c.code);
+    }
   }
 }
 
