@@ -101,6 +101,9 @@ struct UI_SC_toolbar_method_data_s {
   double tangent_angle;
   std::int32_t snap_toggles;
   std::uint8_t further_picks_pending;
+  // The earlier release's chain toggles: a connected or a tangent chain.
+  std::uint8_t connected_chain;
+  std::uint8_t tangent_chain;
 };
 
 // What an application passes to UI_SC_enable_collectors.
@@ -225,6 +228,9 @@ struct UI_SC_tbr_data_s {
   std::uint8_t use_saved_position;
   std::int32_t current_view;
   std::uint8_t may_skip_sorting;
+  // The earlier release's Options dialog: chain connected or tangent curves.
+  std::uint8_t chain;
+  std::uint8_t chain_tangent;
 };
 
 inline constexpr std::int32_t UI_SC_PICK_MODE_REGION = -1;

@@ -1568,6 +1568,14 @@ bool ES_ask_display_attributes(MODEL_tag_t tag, MODEL_display_attributes_s *out)
   return true;
 }
 
+int LAYER_count_objects(MODEL_tag_t part, int layer) {
+  int count = 0;
+  for (const auto &[tag, o] : g_model.objects)
+    if (o.attrs.layer == layer && o.more->part == part)
+      ++count;
+  return count;
+}
+
 void ES_cycle_entities_by_type(MODEL_tag_t part, int type, MODEL_object_fn_t fn, void *data) {
   if (fn == nullptr)
     return;

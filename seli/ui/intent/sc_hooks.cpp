@@ -264,6 +264,8 @@ void UI_SC_process_prehighlight(KVUI_selection_s *context, SEL_selected_object_s
   } else if (rule == UI_SC_CURVE_FACE_EDGES && sc::is_edge(entity)) {
     SEL_clear_superhilite();
     const SC_tag_t faces[1] = {sc::face_toward_pick(record, context, entity)};
+    if (faces[0] == NULL_TAG)
+      return;
     superhighlight(faces[0], candidate->view);
     QJ_SC_input_data_s input;
     SC_init_input_data(SC_EDGE_BOUNDARY_EDGES, &input);

@@ -110,6 +110,28 @@ void give_any_its_filter(UI_SC_methods_table_s *table, int any_index, bool (*cou
   table->filters[any_at] = chosen;
 }
 
+// The earlier release's Any filters like the last offered of the tangent
+// chain, face, sheet boundary and feature rules; without them like the
+// connected rule when it is offered, else like the first entry.
+void give_any_earlier_curve_filter(UI_SC_methods_table_s *table) {
+  int any_at = -1, chosen_at = -1, connected_at = -1;
+  for (int at = 0; at < table->n_methods; ++at) {
+    const int rule = table->methods[at];
+    if (rule == UI_SC_CURVE_ANY)
+      any_at = at;
+    else if (rule == UI_SC_CURVE_TANGENT || rule == UI_SC_CURVE_FACE_EDGES || rule == UI_SC_CURVE_SHEET_EDGES ||
+             rule == UI_SC_CURVE_FEATURE)
+      chosen_at = at;
+    else if (rule == UI_SC_CURVE_CONNECTED)
+      connected_at = at;
+  }
+  if (any_at < 0)
+    return;
+  if (chosen_at < 0)
+    chosen_at = connected_at >= 0 ? connected_at : 0;
+  table->filters[any_at] = table->filters[chosen_at];
+}
+
 bool more_than_edges(std::uint32_t kinds) { return (kinds & ~UI_SC_KIND_EDGES) != 0; }
 
 } // namespace
@@ -205,8 +227,11 @@ void build_curve_table(UI_SC_tbr_data_s *record, std::uint32_t curve_default, st
   for (const rule_row_s &row : CURVE_ROWS)
     if ((offered & row.bit) != 0 && exists(row))
       append(&record->wireframe_methods_table, row, curve_filter(row.index));
-  give_any_its_filter(&record->wireframe_methods_table, UI_SC_CURVE_ANY,
-                      [](int rule) { return rule != UI_SC_CURVE_BODY_EDGES; });
+  if constexpr (kvui::earlier_release)
+    give_any_earlier_curve_filter(&record->wireframe_methods_table);
+  else
+    give_any_its_filter(&record->wireframe_methods_table, UI_SC_CURVE_ANY,
+                        [](int rule) { return rule != UI_SC_CURVE_BODY_EDGES; });
   ERROR_check(record->wireframe_methods_table.n_methods > 0,
               "tbr_data->wireframe_methods_table.n_methods > 0");
 }

@@ -5,6 +5,7 @@
 
 #include "basesvc/errors/debug.h"
 #include "basesvc/errors/error.h"
+#include "kvui/base/release.h"
 #include "seli/ui/intent/sc_internal.h"
 #include <kvui/infer_pt.h>
 #include <kvui/mb.h>
@@ -324,6 +325,10 @@ void publish_curve_rule(UI_SC_tbr_data_s *record) {
   else if (rule == UI_SC_CURVE_VERTEX_TANGENT)
     options.curve_rule = UI_SC_CURVE_VERTEX_TANGENT_BIT;
   options.chain_between = options.stop_at_intersection = options.follow_fillet = options.option4 = 0;
+  if constexpr (kvui::earlier_release) {
+    options.connected_chain = record->chain;
+    options.tangent_chain = record->chain_tangent;
+  }
   if (rule == UI_SC_CURVE_SINGLE) {
     options.stop_at_intersection = record->stop_at_intersection;
   } else if (rule == UI_SC_CURVE_CONNECTED || rule == UI_SC_CURVE_TANGENT) {

@@ -11,6 +11,7 @@
 #include "featmodel/sc/rules.h"
 #include "featmodel/sc/sections.h"
 #include "featmodel/sc/sorting.h"
+#include "kvui/base/release.h"
 #include "modeldoc/geometry/geometry.h"
 #include "mxkernel/kernel.h"
 #include "mxkernel/topology.h"
@@ -65,6 +66,8 @@ bool face_edges_filter(tag_t candidate, KVUI_selection_s *context) {
     return true;
   if (kinds_hold(record, UI_SC_KIND_EDGES) && (sc::is_edge(candidate) || sc::is_face(candidate))) {
     const tag_t face = sc::is_edge(candidate) ? sc::face_toward_pick(record, context, candidate) : candidate;
+    if (face == NULL_TAG)
+      return false;
     const tag_t faces[1] = {face};
     QJ_SC_input_data_s input;
     SC_init_input_data(SC_EDGE_BOUNDARY_EDGES, &input);
@@ -348,6 +351,8 @@ int face_edges_rule(KVUI_selection_s *context, SEL_selected_object_s *picked) {
   if (!sc::is_face(entity) && !sc::is_edge(entity))
     return UI_SC_DONT_CARE;
   const tag_t face = sc::is_edge(entity) ? sc::face_toward_pick(record, context, entity) : entity;
+  if (face == NULL_TAG)
+    return UI_SC_DONT_REPORT;
   const SC_tag_t faces[1] = {face};
   QJ_SC_input_data_s input;
   SC_init_input_data(SC_EDGE_BOUNDARY_EDGES, &input);
@@ -506,7 +511,8 @@ tag_t face_toward_pick(UI_SC_tbr_data_s *record, KVUI_selection_s *context, tag_
     if (found != NULL_TAG)
       return found;
   }
-  return pxlook(faces[0]);
+  // The earlier release offers no face when the ray meets neither.
+  return kvui::earlier_release ? NULL_TAG : pxlook(faces[0]);
 }
 
 void show_chain_prompts(UI_SC_tbr_data_s *record) {

@@ -8,6 +8,7 @@
 #include "basesvc/errors/error.h"
 #include "featmodel/modl/features.h"
 #include "featmodel/sc/rules.h"
+#include "kvui/base/release.h"
 #include "mxkernel/kernel.h"
 #include "seli/ui/intent/sc_internal.h"
 #include <kvui/git.h>
@@ -19,6 +20,11 @@ namespace {
 bool has_context_record(KVUI_selection_s *context) { return sc::record_of(context) != nullptr; }
 
 tag_t body_of(tag_t face) { return ES_solid_ask_body(face); }
+
+// The earlier release hands the application its own rule numbers for the
+// region boundary and feature faces.
+constexpr int EARLIER_REGION_RULE_KIND = 13;
+constexpr int EARLIER_FEATURE_RULE_KIND = 14;
 
 // ---- Candidate filters ----
 bool single_face_filter(tag_t candidate, KVUI_selection_s *context) {
@@ -58,9 +64,10 @@ bool region_like_filter(tag_t candidate, KVUI_selection_s *context, int kind) {
   }
   input.region.boundary_count = static_cast<int>(boundary.size());
   input.region.boundary = boundary.empty() ? nullptr : boundary.data();
-  if (kind == SC_FACE_TANGENT_FACES)
+  if (kind == SC_FACE_TANGENT_FACES || kvui::earlier_release)
     input.region.angle_tolerance = record->angle_tolerance;
-  return sc::rule_filter_accepts(record, candidate, kind, &input);
+  const int offered_kind = kvui::earlier_release && kind == SC_FACE_REGION_FACES ? EARLIER_REGION_RULE_KIND : kind;
+  return sc::rule_filter_accepts(record, candidate, offered_kind, &input);
 }
 
 bool region_filter(tag_t candidate, KVUI_selection_s *context) {
@@ -99,7 +106,8 @@ bool feature_accepted(const UI_SC_tbr_data_s *record, tag_t offered, tag_t featu
   const SC_tag_t features[1] = {feature};
   input.entities.count = 1;
   input.entities.tags = features;
-  return sc::rule_filter_accepts(record, offered, SC_FACE_FEATURE_FACES, &input);
+  return sc::rule_filter_accepts(record, offered,
+                                 kvui::earlier_release ? EARLIER_FEATURE_RULE_KIND : SC_FACE_FEATURE_FACES, &input);
 }
 
 bool feature_filter(tag_t candidate, KVUI_selection_s *context) {

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "basesvc/errors/debug.h"
+#include "kvui/base/release.h"
 #include "basesvc/errors/error.h"
 #include "basesvc/memory/sm.h"
 #include "featmodel/modl/features.h"
+#include "featmodel/sc/feature_chains.h"
 #include "featmodel/sc/rules.h"
 #include "featmodel/sc/sorting.h"
 #include "modeldoc/display/hilite.h"
@@ -196,13 +198,24 @@ private:
     input.feature_chain.chaining_tolerance = tolerance_;
     input.feature_chain.angle_tolerance = kind == SC_CURVE_FEATURE_TANGENT_CHAIN ? angle_ : 0;
     std::vector<tag_t> curves;
-    const bool sorted = record_ != nullptr ? record_->sorted_collector != 0 : true;
-    if (SC_CURVE_find_collected_curves_from_kveids(kind, &input, sorted, &curves) != 0)
-      return found;
+    if constexpr (kvui::earlier_release) {
+      // Asked of the feature directly; only the chain's filter thins them.
+      std::vector<SC_tag_t> asked;
+      const int error = kind == SC_CURVE_FEATURE_TANGENT_CHAIN
+                            ? SC_CURVE_ask_feat_tangent_curves(feature, prototype_of(entity), tolerance_, angle_, &asked)
+                            : SC_CURVE_ask_feat_chain_curves(feature, prototype_of(entity), tolerance_, &asked);
+      if (error != 0)
+        return found;
+      curves.assign(asked.begin(), asked.end());
+    } else {
+      const bool sorted = record_ != nullptr ? record_->sorted_collector != 0 : true;
+      if (SC_CURVE_find_collected_curves_from_kveids(kind, &input, sorted, &curves) != 0)
+        return found;
+    }
     found.clear();
     bool dropped = false;
     for (tag_t curve : curves) {
-      if (visible_in_view(curve, view_of(record_)) && accepts(curve))
+      if ((kvui::earlier_release || visible_in_view(curve, view_of(record_))) && accepts(curve))
         found.push_back(curve);
       else
         dropped = true;
@@ -502,6 +515,12 @@ UI_SC_chain_rule_s *rule_array(const std::vector<UI_SC_chain_rule_s> &rules, boo
 void trace_chain(const std::vector<tag_t> &chain) {
   if (!sc::chains::tracing())
     return;
+  if constexpr (kvui::earlier_release) {
+    ERROR_lprintf("Curves in chain\n");
+    for (tag_t entity : chain)
+      ERROR_lprintf("    %d\n", static_cast<int>(entity));
+    return;
+  }
   ERROR_lprintf("UI_SC_discover_chains: Returning Chain\n");
   for (tag_t entity : chain)
     ERROR_lprintf("UI_SC_discover_chains:    %s\n", sc::chains::name_of(entity).c_str());

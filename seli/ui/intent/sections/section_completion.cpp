@@ -125,12 +125,7 @@ SC_sort_sin_reference_data_s search_intersections(UI_SC_tbr_data_s *record, int 
     ERROR_raise(SC_ERR_NOT_ONE_RULE);
   std::vector<SC_tag_t> members;
   SC_collector_ask_members(sorted, &members);
-  const std::unique_ptr<bool[]> reversed{new bool[std::max<std::size_t>(1, members.size())]()};
-  UI_SC_intersection_filter_data_s data{record, NULL_TAG};
-  tag_t start_connector = NULL_TAG, end_connector = NULL_TAG;
-  UI_SC_collector_discover_intersections(sorted, static_cast<int>(members.size()), members.data(), reversed.get(),
-                                         false, record->seed, record->seed_point, record->chaining_tolerance,
-                                         sc::sections::intersection_filter, &data, &start_connector, &end_connector, &found);
+  found = sc::sections::discover_chain_ends(sorted, members, record);
   return found;
 }
 

@@ -6,8 +6,10 @@
 
 #include "basesvc/errors/error.h"
 #include "datakeep/undo.h"
+#include "featmodel/sc/collectors.h"
 
 #include <kvui/sel.h>
+#include <kvui/sel_intent.h>
 
 namespace sc::chains {
 
@@ -46,6 +48,13 @@ int suggested_type_of_rule(int rule_kind, int n_entities, bool fillet_tangent, i
 // continuation the chain filter of the record takes (data: a
 // UI_SC_intersection_filter_data_s).
 bool intersection_filter(tag_t member, tag_t candidate, const double *point, void *data);
+// Where Stop at Intersection cuts the chain of a sorted collector's single
+// rule (its members given), searched from the record's seed and pick.
+// Makes the point the context's snap offers for a section: 0 with the
+// point (null when the snap makes none), or an error code.
+int make_snap_point(KVUI_selection_s *context, SC_section_s *section, tag_t *point);
+SC_sort_sin_reference_data_s discover_chain_ends(SC_collector_s *sorted, const std::vector<SC_tag_t> &members,
+                                                 UI_SC_tbr_data_s *record);
 // The error box of a failed section edit, with the error's text.
 void show_cannot_add(int code);
 
