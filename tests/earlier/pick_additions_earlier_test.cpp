@@ -276,7 +276,7 @@ TEST_F(PickAdditionsEarlierTest, ThePickBoxAndClippingFollowTheView) {
 TEST_F(PickAdditionsEarlierTest, ChainCandidatesAndInferredPointsCarryWhatTheyAreGiven) {
   load("object 2 type=2 point=1,2,3\nobject 31 type=32\nfenode 31 at=4,5,6\n"
        "object 86 type=86\nobject 87 type=86\nattach 86 at=7,8,9\nattach 87 at=1,1,1\n"
-       "object 97 type=97\nattach 97 at=2,2,2\nobject 220 type=220\nattach 220 at=3,3,3\n"
+       "object 97 type=97\nattach 97 at=2,2,2\nobject 220 type=220 point=3,3,3\n"
        "object 3 type=3 line=0,0,0,10,0,0\n");
   SEL_selected_object_s object{};
   SEL_initialize_selected_object(&object, 31, 32, 0);
